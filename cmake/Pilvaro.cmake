@@ -1,0 +1,54 @@
+# Helpers that keep each folder's CMakeLists.txt to one short call.
+
+# pilvaro_library(<name> SOURCES <files...> [DEPENDS <targets...>])
+# A static library of one folder; DEPENDS are linked publicly.
+function(pilvaro_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  if(ARG_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "pilvaro_library(${name}): unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
+  endif()
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
+endfunction()
+
+# pilvaro_test(<name> SOURCES <files...> [DEPENDS <targets...>] [TIMEOUT <seconds>] [SANITIZE])
+# A Qt Test executable run by CTest offscreen, in a home of its own so that no test
+# touches the user's registry store, ODBC files or settings. SRCDIR names the test's
+# source folder for fixtures. SANITIZE builds the test with AddressSanitizer and
+# UndefinedBehaviorSanitizer (list the sources under test in SOURCES so that they are
+# instrumented too).
+function(pilvaro_test name)
+  cmake_parse_arguments(ARG "SANITIZE" "TIMEOUT" "SOURCES;DEPENDS" ${ARGN})
+  if(ARG_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "pilvaro_test(${name}): unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
+  endif()
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_DEPENDS})
+  target_compile_definitions(${name} PRIVATE SRCDIR="${CMAKE_CURRENT_SOURCE_DIR}")
+  if(ARG_SANITIZE)
+    target_compile_options(${name} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer)
+    target_link_options(${name} PRIVATE -fsanitize=address,undefined)
+  endif()
+  set(home ${CMAKE_CURRENT_BINARY_DIR}/home/${name})
+  add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} -E env
+           HOME=${home} XDG_CONFIG_HOME=${home}/.config
+           ODBCINI=${home}/.odbc.ini
+           QT_QPA_PLATFORM=offscreen
+           $<TARGET_FILE:${name}>)
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+  add_custom_command(TARGET ${name} POST_BUILD COMMAND ${CMAKE_COMMAND} -E make_directory ${home}/.config)
+endfunction()
+
+# pilvaro_bench(<name> SOURCES <files...> [DEPENDS <targets...>])
+# A benchmark program: built with the rest, run by hand, never by CTest.
+function(pilvaro_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  if(ARG_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "pilvaro_bench(${name}): unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS})
+endfunction()
