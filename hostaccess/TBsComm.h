@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <atomic>
+#include <functional>
+#include <memory>
+
+class TSockets;
+
+// One connection to one configured host system. Reads the system's settings from
+// its registry key at every connect, opens the TCP connection, signs on, and sends
+// and receives whole messages. A failing socket marks the connection not connected;
+// the next TBsCall::Call then connects and signs on again.
+//
+// No lock: one call at a time runs on a connection (the user-interface thread, or
+// one worker thread while the user interface waits).
+class TBsComm
+{
+public:
+    using Event = std::function<void(TBsComm *sender)>;
+    using ErrorEvent = std::function<void(TBsComm *sender, int error, const QString &msg)>;
+
+    // Communication types of the registry value CommType.
+    enum CommType { NotConfigured = 0, Tcp = 1 };
+
+    // Error number of a system without a communication configuration.
+    static constexpr int ConfigurationMissing = 9999;
+
+    TBsComm();
+    ~TBsComm();
+    TBsComm(const TBsComm &) = delete;
+    TBsComm &operator=(const TBsComm &) = delete;
+
+    QString SystemName() const;
+    void setSystemName(const QString &name);
+    QString UserId() const;
+    void setUserId(const QString &userId);
+    // Held in memory only, for the sign-on of every (re)connect.
+    QString Password() const;
+    void setPassword(const QString &password);
+
+    // Signed on and usable.
+    bool Connected() const;
+
+    // Connects and signs on; Connected() tells the outcome. Every failure has been
+    // reported (OnCommError or a box) before it returns. A socket left from an
+    // earlier connection is closed first.
+    void Connect();
+    // Closes the socket and marks the connection not connected.
+    void DisConnect();
+    // The YKSIGNON call with the connection's user and password; true when accepted.
+    bool SignOn();
+
+    // Sends one request message (compressed here when the system's Compress is on).
+    // A failure marks the connection not connected and is reported.
+    void Send(QByteArray message);
+    // Receives one whole reply message, expanded. False, with the connection marked
+    // not connected and the failure reported, when the socket fails or the host
+    // closes the connection, or when the reply cannot be read.
+    bool Receive(QByteArray &message);
+
+    // Fired before each connect, send and receive.
+    Event OnCommActive;
+    // Fired after each successful connect, send and receive.
+    Event OnCommComplete;
+    // Connection failures; without a handler the message is shown in a box (none
+    // under the service's title "Quillantrex").
+    ErrorEvent OnCommError;
+
+private:
+    bool LoadIni();
+    void TcpErrorOccurred(int error, const QString &msg);
+    void reportError(int error, const QString &msg);
+    void closeSocket();
+    void fire(const Event &event);
+    bool receiveExactly(char *data, int length);
+
+    QString m_system;
+    std::atomic<bool> m_connected = false;
+    int m_commType = NotConfigured;
+    QString m_userId;
+    QString m_password;
+    bool m_compress = true;
+    QString m_ipAddress;
+    QString m_port;
+    std::unique_ptr<TSockets> m_socket;
+};
