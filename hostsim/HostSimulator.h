@@ -1,0 +1,102 @@
+#pragma once
+
+#include "hostsim/ProgramCall.h"
+
+#include <QHostAddress>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+
+class HostContext;
+class HostServer;
+
+// A call request as the simulator received and decoded it.
+struct ReceivedCall
+{
+    QString job;                       // qualified job name of the session
+    QString user;                      // signed-on user; empty before sign-on
+    QString program;
+    QString library;
+    bool compressed = false;           // the request's compression flag
+    QStringList parameterNames;        // trimmed, in request order
+    QMap<QString, QString> parameters; // trimmed name -> decoded text (ProgramCall::text);
+                                       // the sign-on password is never kept
+};
+
+// Rows of a statement run directly against the host's tables.
+struct QueryResult
+{
+    bool ok = false;
+    QString error;                     // SQL message id and text when not ok
+    QStringList columns;
+    QList<QVariantList> rows;
+};
+
+using HandlerFunction = std::function<void(ProgramCall &call)>;
+
+// The host simulator: a host in a data folder (one SQLite file per library) served
+// over TCP, one session thread per connection. Every member function is
+// thread-safe; observations cover calls from every session since the last
+// clearLog().
+class HostSimulator
+{
+public:
+    explicit HostSimulator(const QString &dataDir);
+    ~HostSimulator(); // stops serving
+    HostSimulator(const HostSimulator &) = delete;
+    HostSimulator &operator=(const HostSimulator &) = delete;
+
+    // Creates a new host in `dir` (created when missing; must not hold a host yet):
+    // libraries, product tables, catalogue and sample data. Same as `hostsim init`.
+    static bool initHost(const QString &dir, QString *error);
+
+    // Product and sample library names of every host made by initHost.
+    static QString programLibrary(); // "YKPGM"
+    static QString dataLibrary();    // "YKDATA"
+    static QString sampleLibrary();  // "SAMPLE"
+
+    // Adds a user profile or changes its password (stored as a salted hash).
+    bool addUser(const QString &name, const QString &password, QString *error = nullptr);
+
+    // Starts serving; port 0 picks a free port (see port()).
+    bool start(const QHostAddress &address = QHostAddress::LocalHost, quint16 port = 0,
+               QString *error = nullptr);
+    quint16 port() const;
+    QHostAddress address() const;
+    bool isRunning() const;
+    // Closes the listener and every session, then waits for their threads.
+    void stop();
+    // Sessions whose connection is still open.
+    int sessionCount() const;
+
+    // Observation.
+    QList<ReceivedCall> calls() const;
+    QStringList statements() const; // SQL statements as received, in the order run
+    QStringList commands() const;   // host commands as received, in the order run
+    void clearLog();
+
+    // Fault injection. The next call (of any session) is answered with this server
+    // message and the end-of-call reply; its program does not run.
+    void injectServerMessage(const QString &text);
+    // Every call waits this long before its program runs (0: no delay).
+    void setDelay(int milliseconds);
+    // The next reply of any session is cut: part of its first message is sent,
+    // then the connection is closed.
+    void dropConnectionMidReply();
+
+    // Adds (or replaces) a host program; it runs on the session's thread.
+    void registerProgram(const QString &name, HandlerFunction handler);
+
+    // Runs one statement (DB2 forms allowed) on a connection of its own with
+    // `library` first in the library list; a select gives its rows.
+    QueryResult query(const QString &library, const QString &sql) const;
+
+private:
+    std::shared_ptr<HostContext> m_context;
+    std::unique_ptr<HostServer> m_server;
+};

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Remote field kinds as they travel in descriptors (VChar 101, Short 102, Long 103,
+// Char 104, Byte 106, LongLong 108).
+namespace RemoteKind {
+constexpr qint16 VChar = 101;
+constexpr qint16 Short = 102;
+constexpr qint16 Long = 103;
+constexpr qint16 Char = 104;
+constexpr qint16 Byte = 106;
+constexpr qint16 LongLong = 108;
+} // namespace RemoteKind
+
+// One field of a record description sent by a host program.
+struct FieldDescription
+{
+    QString name;        // at most 12 characters
+    qint16 remoteType = RemoteKind::Char;
+    qint16 remoteLength = 1;
+};
+
+// One call of a host program as a handler sees it: the parameters of the request,
+// read by name, and the replies the handler sends. Every reply is queued in order;
+// the end-of-call reply (the request's data area with the outputs written into it)
+// follows once the handler returns.
+class ProgramCall
+{
+public:
+    virtual ~ProgramCall() = default;
+
+    virtual QString program() const = 0;
+    virtual QString library() const = 0;
+    virtual QString userId() const = 0;   // signed-on user, empty before sign-on
+    virtual QString jobName() const = 0;  // qualified: number/user/name
+
+    // Parameter names are compared trimmed and case-sensitively, as sent.
+    virtual QStringList parameterNames() const = 0;
+    virtual bool hasParameter(const QString &name) const = 0;
+    virtual qint16 remoteType(const QString &name) const = 0;   // 0 when absent
+    virtual qint16 remoteLength(const QString &name) const = 0; // 0 when absent
+    // Text of any field: VChar its n bytes, Char and Byte their bytes up to the first
+    // zero byte (trailing blanks kept), numbers their signed decimal text.
+    virtual QString text(const QString &name) const = 0;
+    // Number of any field: numeric fields as sent, text fields parsed after trimming.
+    virtual qint64 number(const QString &name, bool *ok = nullptr) const = 0;
+
+    // Writes an output into the named parameter's field of the end-of-call data area,
+    // encoded by its remote kind; unknown names are ignored.
+    virtual void setOutput(const QString &name, const QString &text) = 0;
+    virtual void setOutput(const QString &name, qint64 value) = 0;
+
+    // Record description (reply type 2, or 7 with a format name); later records
+    // are laid out by it.
+    virtual void describe(const QList<FieldDescription> &fields,
+                          const QString &formatName = QString()) = 0;
+    // One data record: one value per described field, encoded by its kind
+    // (text values of numeric fields are parsed; blank or invalid gives 0).
+    virtual void addRecord(const QStringList &values) = 0;
+    // A server message (reply type 6). The text also goes to the job log.
+    virtual void sendServerMessage(const QString &messageId, const QString &text) = 0;
+    // Any reply type with a raw body, for tests of the client's reply handling.
+    virtual void sendRawReply(qint16 type, const QByteArray &body) = 0;
+};
