@@ -1,28 +1,12 @@
 #pragma once
 
+#include "hostaccess/wire/FieldDescription.h"
+#include "hostaccess/wire/WireConstants.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
-
-// Remote field kinds as they travel in descriptors (VChar 101, Short 102, Long 103,
-// Char 104, Byte 106, LongLong 108).
-namespace RemoteKind {
-constexpr qint16 VChar = 101;
-constexpr qint16 Short = 102;
-constexpr qint16 Long = 103;
-constexpr qint16 Char = 104;
-constexpr qint16 Byte = 106;
-constexpr qint16 LongLong = 108;
-} // namespace RemoteKind
-
-// One field of a record description sent by a host program.
-struct FieldDescription
-{
-    QString name;        // at most 12 characters
-    qint16 remoteType = RemoteKind::Char;
-    qint16 remoteLength = 1;
-};
 
 // One call of a host program as a handler sees it: the parameters of the request,
 // read by name, and the replies the handler sends. Every reply is queued in order;
@@ -55,7 +39,7 @@ public:
     virtual void setOutput(const QString &name, qint64 value) = 0;
 
     // Record description (reply type 2, or 7 with a format name); later records
-    // are laid out by it.
+    // are laid out by it. Remote kinds and codes are those of Wire::RemoteKind.
     virtual void describe(const QList<FieldDescription> &fields,
                           const QString &formatName = QString()) = 0;
     // One data record: one value per described field, encoded by its kind
