@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QString>
+
+#include <atomic>
+#include <functional>
+
+// One client TCP socket to the host: resolves the address and port, connects, sends,
+// receives and closes, and reports every failure through OnErrorOccurred with the
+// socket, an error number and its text (SocketErrorDesc). The numbers are those the
+// suite has always shown (10061 for a refused connection, 99 for missing settings and
+// unknown hosts), whatever the platform's own codes are.
+//
+// Calls block and may be made from whichever one thread runs the host call. Sends and
+// receives are not bounded in time (a long host call must complete); the connect is,
+// so that an unreachable address does not hang the user.
+class TSockets
+{
+public:
+    // Sender, socket, error number, description.
+    using TErrorOccurred = std::function<void(TSockets *sender, int socket, int error,
+                                              const QString &msg)>;
+
+    // The socket's receive buffer size.
+    static constexpr int ReceiveBufferSize = 32764;
+    // Bound of SConnect in milliseconds.
+    static constexpr int DefaultConnectTimeout = 5000;
+    // Error number of missing settings and failed look-ups.
+    static constexpr int LookupError = 99;
+
+    TSockets();
+    // Closes the socket when one is open.
+    ~TSockets();
+    TSockets(const TSockets &) = delete;
+    TSockets &operator=(const TSockets &) = delete;
+
+    // Port number (0..65535) or TCP service name.
+    QString Port() const { return m_port; }
+    void setPort(const QString &port) { m_port = port; }
+    // Dotted IPv4 or IPv6 address, or host name.
+    QString IPAddr() const { return m_ipAddr; }
+    void setIPAddr(const QString &address) { m_ipAddr = address; }
+    // -1 when none.
+    int SocketNumber() const { return m_socket.load(); }
+    int connectTimeout() const { return m_connectTimeout; }
+    void setConnectTimeout(int milliseconds) { m_connectTimeout = milliseconds; }
+
+    // Every failure; without a handler a box shows it.
+    TErrorOccurred OnErrorOccurred;
+
+    // Resolves and connects; true when connected. Each address the name resolves to is
+    // tried in turn. A failed connect leaves no socket open.
+    bool SConnect();
+    // Sends the whole buffer; length becomes the number of bytes sent, or -1 after a
+    // failure (reported). Returns it (0 without a socket).
+    int SSend(int socket, const char *buffer, int &length);
+    // Receives at most length bytes; returns the number received, or -1 after a failure
+    // or when the host closed the connection (both reported). -1 without a socket.
+    int SReceive(int socket, char *buffer, int length);
+    // Resets the connection at once (no lingering) and forgets the socket. Also breaks
+    // a send or receive blocked in another thread.
+    void SClose();
+
+    // Reports error through OnErrorOccurred, or without a handler in a box.
+    void SocketError(int socket, const QString &place, int error);
+    // The text of an error number.
+    static QString SocketErrorDesc(int error);
+    // The error number the suite uses for a platform errno.
+    static int errorNumberOf(int osError);
+
+private:
+    bool reportMissingSettings();
+    // The port in host order, or -1 after reporting why not.
+    int resolvePort();
+    bool connectAny(int port);
+    // 0 when connected, else the error number.
+    int connectOne(const void *address, unsigned addressLength, int family);
+    void receiveFailed(int error);
+
+    QString m_port;
+    QString m_ipAddr;
+    std::atomic<int> m_socket{-1};
+    int m_connectTimeout = DefaultConnectTimeout;
+};

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "hostaccess/wire/TBsParm.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+// The ordered parameters of a host call or the fields of its returned records. It owns
+// its parameters; the caller owns the variables they point to, which must outlive
+// every call that uses the descriptor.
+// Invariant: a parameter's offset is the sum of the remote lengths of the parameters
+// before it, and totalLength() is the sum of them all (for a read descriptor after a
+// record description: the record length).
+class TBsDescriptor
+{
+public:
+    TBsDescriptor();
+    ~TBsDescriptor();
+    TBsDescriptor(const TBsDescriptor &) = delete;
+    TBsDescriptor &operator=(const TBsDescriptor &) = delete;
+
+    // Appends a parameter (a second one of the same name too). Every number must fit
+    // 16 bits signed, else WireError (range check).
+    TBsParm *DefineParm(const QString &name, int lclType, int lclLen, void *lclBuf,
+                        int rmtType, int rmtLen, int usage);
+    // Binds a variable to a field by name: a described field keeps its remote kind,
+    // length and offset and becomes usage Out; an unknown name is appended with the
+    // default remote kind of its local kind.
+    TBsParm *Define(const QString &name, int lclType, int lclLen, void *lclBuf);
+    // The first parameter whose name equals the first 12 characters of name (case
+    // matters; a zero byte ends either name); nullptr when none.
+    TBsParm *FindParm(const QString &name) const;
+    // Appends an empty parameter (kinds none, conversion 0) at the current total.
+    TBsParm *AddParm();
+
+    // A record description restarts the running offset at 0; describeField() then
+    // places each described field (found by name or appended with usage In and no
+    // variable) at the running offset, sets its remote kind and length, chooses its
+    // conversion again and advances the offset. Throws WireError on a negative length
+    // or an offset past the largest.
+    void restartDescription();
+    TBsParm *describeField(const QByteArray &paddedName, int rmtType, int rmtLen);
+
+    int parmCount() const { return int(m_parms.size()); }
+    int totalLength() const { return m_nextOffset; }
+    TBsParm *parm(int index) const { return m_parms.at(size_t(index)).get(); }
+    const std::vector<std::unique_ptr<TBsParm>> &parms() const { return m_parms; }
+
+    // The data area of a request: totalLength() zero bytes with every parameter
+    // encoded at its offset (whatever its usage). Throws WireError.
+    QByteArray encodeAll() const;
+    // Decodes every Out and InOut field of a data area or record into its variable;
+    // an area shorter than a field it must read throws WireError (invalid message).
+    void decodeReadBack(const char *area, qsizetype areaSize) const;
+
+private:
+    TBsParm *append();
+
+    std::vector<std::unique_ptr<TBsParm>> m_parms;
+    int m_nextOffset = 0;
+};
