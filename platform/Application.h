@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 
 class QObject;
@@ -32,7 +33,8 @@ public:
         FilterLifted &operator=(const FilterLifted &) = delete;
 
     private:
-        QObject *m_saved;
+        QPointer<QObject> m_saved;
+        quint64 m_liftedAt = 0;
     };
 
     // Handles pending events and returns (ProcessMessages).
@@ -48,5 +50,12 @@ public:
         ~BusyCursor();
         BusyCursor(const BusyCursor &) = delete;
         BusyCursor &operator=(const BusyCursor &) = delete;
+
+    private:
+        bool m_shown;
     };
+
+private:
+    // Counts installations and removals of the input filter.
+    static quint64 inputFilterChanges();
 };

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 // The configuration store the tools know as "the registry": keys under two roots,
 // each holding named, typed values. Key and value names compare case-insensitively
 // and keep the case they were first written with. Paths separate keys with '\';
@@ -68,5 +70,5 @@ public:
 
 private:
     struct Private;
-    Private *d;
+    std::unique_ptr<Private> d;
 };

@@ -1,0 +1,165 @@
+#include "platform/Dialogs.h"
+
+#include "platform/Application.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QMetaObject>
+#include <QThread>
+
+#include <utility>
+
+namespace {
+
+constexpr std::pair<Dialogs::Button, QMessageBox::StandardButton> ButtonMap[] = {
+    {Dialogs::Ok, QMessageBox::Ok},
+    {Dialogs::Cancel, QMessageBox::Cancel},
+    {Dialogs::Yes, QMessageBox::Yes},
+    {Dialogs::No, QMessageBox::No},
+    {Dialogs::Abort, QMessageBox::Abort},
+    {Dialogs::Retry, QMessageBox::Retry},
+    {Dialogs::Ignore, QMessageBox::Ignore},
+    {Dialogs::YesToAll, QMessageBox::YesToAll},
+    {Dialogs::NoToAll, QMessageBox::NoToAll},
+};
+
+QMessageBox::StandardButton toQt(Dialogs::Button button)
+{
+    for (const auto &[ours, qt] : ButtonMap) {
+        if (ours == button)
+            return qt;
+    }
+    return QMessageBox::NoButton;
+}
+
+QMessageBox::StandardButtons toQt(Dialogs::Buttons buttons)
+{
+    QMessageBox::StandardButtons result;
+    for (const auto &[ours, qt] : ButtonMap) {
+        if (buttons.testFlag(ours))
+            result |= qt;
+    }
+    return result;
+}
+
+Dialogs::Button fromQt(int button)
+{
+    for (const auto &[ours, qt] : ButtonMap) {
+        if (qt == button)
+            return ours;
+    }
+    return Dialogs::NoButton;
+}
+
+QMessageBox::Icon toQt(Dialogs::Icon icon)
+{
+    switch (icon) {
+    case Dialogs::Icon::Information:
+        return QMessageBox::Information;
+    case Dialogs::Icon::Warning:
+        return QMessageBox::Warning;
+    case Dialogs::Icon::Error:
+        return QMessageBox::Critical;
+    case Dialogs::Icon::Question:
+        return QMessageBox::Question;
+    case Dialogs::Icon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+Dialogs::Responder &responder()
+{
+    static Dialogs::Responder instance;
+    return instance;
+}
+
+Dialogs::ModalHook &modalHook()
+{
+    static Dialogs::ModalHook instance;
+    return instance;
+}
+
+// Runs `work` on the user-interface thread and returns its result; a worker waits
+// for it there.
+template<typename Work>
+auto onUserInterfaceThread(Work work) -> decltype(work())
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() == app->thread())
+        return work();
+    decltype(work()) result{};
+    QMetaObject::invokeMethod(app, work, Qt::BlockingQueuedConnection, &result);
+    return result;
+}
+
+// A program without a screen (the push service) cannot show a box: the text goes to
+// its error output and the box's default answer is taken.
+Dialogs::Button answerWithoutScreen(const Dialogs::Box &box)
+{
+    qWarning("%s: %s", qUtf8Printable(box.caption), qUtf8Printable(box.text));
+    return box.defaultButton != Dialogs::NoButton ? box.defaultButton : Dialogs::Ok;
+}
+
+Dialogs::Button runMessageBox(const Dialogs::Box &box)
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return answerWithoutScreen(box);
+    QMessageBox dialog(toQt(box.icon), box.caption, box.text, toQt(box.buttons),
+                       QApplication::activeWindow());
+    if (box.defaultButton != Dialogs::NoButton)
+        dialog.setDefaultButton(toQt(box.defaultButton));
+    dialog.exec();
+    return fromQt(dialog.standardButton(dialog.clickedButton()));
+}
+
+} // namespace
+
+void Dialogs::showMessage(const QString &text)
+{
+    show({QString(), text, Icon::None, Ok, NoButton});
+}
+
+Dialogs::Button Dialogs::messageDlg(const QString &text, Icon icon, Buttons buttons,
+                                    Button defaultButton)
+{
+    return show({QString(), text, icon, buttons, defaultButton});
+}
+
+Dialogs::Button Dialogs::messageBox(const QString &text, const QString &caption, Icon icon,
+                                    Buttons buttons, Button defaultButton)
+{
+    return show({caption, text, icon, buttons, defaultButton});
+}
+
+Dialogs::Button Dialogs::show(const Box &box)
+{
+    Box shown = box;
+    if (shown.caption.isEmpty())
+        shown.caption = Application::title();
+    return onUserInterfaceThread([shown] {
+        const Application::FilterLifted lifted;
+        return responder() ? responder()(shown) : runMessageBox(shown);
+    });
+}
+
+int Dialogs::execModal(QDialog *dialog)
+{
+    if (!dialog)
+        return QDialog::Rejected;
+    return onUserInterfaceThread([dialog] {
+        const Application::FilterLifted lifted;
+        return modalHook() ? modalHook()(dialog) : dialog->exec();
+    });
+}
+
+void Dialogs::setResponder(Responder responder)
+{
+    ::responder() = std::move(responder);
+}
+
+void Dialogs::setModalHook(ModalHook hook)
+{
+    modalHook() = std::move(hook);
+}
