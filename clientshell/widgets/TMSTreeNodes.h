@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+
+class TMSTreeNode;
+class TMSTreeView;
+
+// The node collection of a multi-select tree: adds, inserts, deletes and orders nodes.
+class TMSTreeNodes
+{
+public:
+    explicit TMSTreeNodes(TMSTreeView *owner);
+
+    TMSTreeView *Owner() const { return m_owner; }
+
+    // `sibling` or `parent` may be none: the node goes to the top level.
+    TMSTreeNode *Add(TMSTreeNode *sibling, const QString &text);
+    TMSTreeNode *AddFirst(TMSTreeNode *sibling, const QString &text);
+    TMSTreeNode *AddChild(TMSTreeNode *parent, const QString &text);
+    TMSTreeNode *AddChildFirst(TMSTreeNode *parent, const QString &text);
+    // Inserts before `sibling` (at the end of the top level when none).
+    TMSTreeNode *Insert(TMSTreeNode *sibling, const QString &text);
+
+    void Delete(TMSTreeNode *node);
+    void Clear();
+
+    void BeginUpdate();
+    void EndUpdate();
+
+    int Count() const;
+    TMSTreeNode *Item(int index) const; // in depth-first order
+    TMSTreeNode *GetFirstNode() const;
+
+    // Gives `start` (the first node when none) and every node after it consecutive whole
+    // order keys, beginning with its own key rounded, plus 3.
+    void ReOrder(TMSTreeNode *start = nullptr);
+    // Gives the k-th node from `first` up to, not including, `stop` the key base + k * step;
+    // with a step of 0 or less renumbers from the node before `first`.
+    void OrderChildren(TMSTreeNode *first, TMSTreeNode *stop, long double base, long double step);
+
+    // Order key for a node just put into the tree, from its depth-first neighbours.
+    void assignOrder(TMSTreeNode *node);
+
+private:
+    TMSTreeNode *place(TMSTreeNode *node, TMSTreeNode *parent, int index);
+
+    TMSTreeView *m_owner;
+    int m_updateCount = 0;
+};
