@@ -1,0 +1,250 @@
+#include "platform/Application.h"
+#include "platform/Dialogs.h"
+
+#include <QPushButton>
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QThread>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+
+Q_DECLARE_METATYPE(Dialogs::Icon)
+Q_DECLARE_METATYPE(Dialogs::Button)
+Q_DECLARE_METATYPE(Dialogs::Buttons)
+
+namespace {
+
+const QString Title = QStringLiteral("Pilvaro");
+
+// Swallows key presses, as the input filter of a host wait does, and counts them.
+class KeyFilter : public QObject
+{
+public:
+    int swallowed = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        ++swallowed;
+        return true;
+    }
+};
+
+// Runs `inspect` on the message box once it is up, polling until it is.
+void whenBoxIsUp(const std::function<void(QMessageBox *)> &inspect)
+{
+    QTimer::singleShot(0, [inspect] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+            inspect(box);
+        else
+            whenBoxIsUp(inspect);
+    });
+}
+
+} // namespace
+
+class tst_Dialogs : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void responderSeesTheBox_data();
+    void responderSeesTheBox();
+    void workerCallsReachTheUserInterfaceThread();
+    void filterIsLiftedWhileABoxIsUp();
+    void realBoxShowsTextsAndReturnsTheClick();
+    void realModalRunReturnsItsResult();
+};
+
+void tst_Dialogs::initTestCase()
+{
+    Application::setTitle(Title);
+}
+
+void tst_Dialogs::cleanup()
+{
+    Dialogs::setResponder({});
+    Dialogs::setModalHook({});
+    Application::setInputFilter(nullptr);
+}
+
+void tst_Dialogs::responderSeesTheBox_data()
+{
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<Dialogs::Icon>("icon");
+    QTest::addColumn<Dialogs::Buttons>("buttons");
+    QTest::addColumn<Dialogs::Button>("defaultButton");
+    QTest::addColumn<QString>("shownCaption");
+    QTest::addColumn<Dialogs::Button>("answer");
+
+    QTest::newRow("showMessage: title and OK")
+        << "showMessage" << QString() << Dialogs::Icon::None << Dialogs::Buttons(Dialogs::Ok)
+        << Dialogs::NoButton << Title << Dialogs::Ok;
+    QTest::newRow("messageDlg: title, icon, buttons and default")
+        << "messageDlg" << QString() << Dialogs::Icon::Question
+        << Dialogs::Buttons(Dialogs::Yes | Dialogs::No) << Dialogs::Yes << Title << Dialogs::No;
+    QTest::newRow("messageBox: its own caption")
+        << "messageBox" << "Change connection" << Dialogs::Icon::Warning
+        << Dialogs::Buttons(Dialogs::Abort | Dialogs::Retry | Dialogs::Ignore) << Dialogs::Retry
+        << "Change connection" << Dialogs::Ignore;
+    QTest::newRow("show: empty caption takes the title")
+        << "show" << QString() << Dialogs::Icon::Error
+        << Dialogs::Buttons(Dialogs::YesToAll | Dialogs::NoToAll) << Dialogs::NoButton << Title
+        << Dialogs::NoToAll;
+}
+
+void tst_Dialogs::responderSeesTheBox()
+{
+    QFETCH(QString, call);
+    QFETCH(QString, caption);
+    QFETCH(Dialogs::Icon, icon);
+    QFETCH(Dialogs::Buttons, buttons);
+    QFETCH(Dialogs::Button, defaultButton);
+    QFETCH(QString, shownCaption);
+    QFETCH(Dialogs::Button, answer);
+
+    const QString text = QStringLiteral("Changing the connection will close all of the active "
+                                        "windows.  Are you sure you want to &continue?");
+    QList<Dialogs::Box> seen;
+    Dialogs::setResponder([&](const Dialogs::Box &box) {
+        seen.append(box);
+        return answer;
+    });
+
+    Dialogs::Button returned = Dialogs::Ok;
+    if (call == "showMessage")
+        Dialogs::showMessage(text);
+    else if (call == "messageDlg")
+        returned = Dialogs::messageDlg(text, icon, buttons, defaultButton);
+    else if (call == "messageBox")
+        returned = Dialogs::messageBox(text, caption, icon, buttons, defaultButton);
+    else
+        returned = Dialogs::show({caption, text, icon, buttons, defaultButton});
+
+    QCOMPARE(seen.size(), 1);
+    QCOMPARE(seen[0].caption, shownCaption);
+    QCOMPARE(seen[0].text, text);
+    QCOMPARE(seen[0].icon, icon);
+    QCOMPARE(seen[0].buttons, buttons);
+    QCOMPARE(seen[0].defaultButton, defaultButton);
+    QCOMPARE(returned, answer);
+}
+
+void tst_Dialogs::workerCallsReachTheUserInterfaceThread()
+{
+    QThread *boxThread = nullptr;
+    QThread *modalThread = nullptr;
+    Dialogs::setResponder([&](const Dialogs::Box &) {
+        boxThread = QThread::currentThread();
+        return Dialogs::Retry;
+    });
+    Dialogs::setModalHook([&](QDialog *) {
+        modalThread = QThread::currentThread();
+        return 7;
+    });
+    QDialog dialog;
+    Dialogs::Button answer = Dialogs::NoButton;
+    int result = 0;
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        answer = Dialogs::messageDlg("Error during autocommit processing.", Dialogs::Icon::Error,
+                                     Dialogs::Retry | Dialogs::Cancel);
+        result = Dialogs::execModal(&dialog);
+    }));
+    worker->start();
+    QTRY_VERIFY(worker->isFinished());
+
+    QCOMPARE(boxThread, qApp->thread());
+    QCOMPARE(modalThread, qApp->thread());
+    QCOMPARE(answer, Dialogs::Retry);
+    QCOMPARE(result, 7);
+}
+
+void tst_Dialogs::filterIsLiftedWhileABoxIsUp()
+{
+    KeyFilter filter;
+    QLineEdit edit;
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    Application::setInputFilter(&filter);
+
+    QObject *filterDuringBox = &filter;
+    Dialogs::setResponder([&](const Dialogs::Box &) {
+        filterDuringBox = Application::inputFilter();
+        QTest::keyClick(&edit, Qt::Key_A); // the box's user can type
+        return Dialogs::Ok;
+    });
+    QObject *filterDuringModal = &filter;
+    Dialogs::setModalHook([&](QDialog *) {
+        filterDuringModal = Application::inputFilter();
+        return int(QDialog::Accepted);
+    });
+
+    Dialogs::showMessage("No object is currently selected.");
+    QDialog dialog;
+    Dialogs::execModal(&dialog);
+
+    QCOMPARE(filterDuringBox, nullptr);
+    QCOMPARE(filterDuringModal, nullptr);
+    QCOMPARE(edit.text(), "a");
+    QCOMPARE(filter.swallowed, 0);
+    QCOMPARE(Application::inputFilter(), &filter);
+    QTest::keyClick(&edit, Qt::Key_B); // the wait swallows again
+    QCOMPARE(filter.swallowed, 1);
+    QCOMPARE(edit.text(), "a");
+}
+
+void tst_Dialogs::realBoxShowsTextsAndReturnsTheClick()
+{
+    KeyFilter filter;
+    Application::setInputFilter(&filter);
+    QString caption;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    QObject *filterDuringBox = &filter;
+    whenBoxIsUp([&](QMessageBox *box) {
+        caption = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        buttons = box->standardButtons();
+        defaultButton = box->standardButton(box->defaultButton());
+        filterDuringBox = Application::inputFilter();
+        box->button(QMessageBox::No)->click();
+    });
+
+    const Dialogs::Button answer = Dialogs::messageDlg(
+        "Delete the index?  It cannot be undone.", Dialogs::Icon::Question,
+        Dialogs::Yes | Dialogs::No | Dialogs::Cancel, Dialogs::Yes);
+
+    QCOMPARE(answer, Dialogs::No);
+    QCOMPARE(caption, Title);
+    QCOMPARE(text, "Delete the index?  It cannot be undone.");
+    QCOMPARE(icon, QMessageBox::Question);
+    QCOMPARE(buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    QCOMPARE(defaultButton, QMessageBox::Yes);
+    QCOMPARE(filterDuringBox, nullptr);
+    QCOMPARE(Application::inputFilter(), &filter);
+}
+
+void tst_Dialogs::realModalRunReturnsItsResult()
+{
+    QDialog dialog;
+    QTimer::singleShot(0, &dialog, [&dialog] { dialog.done(42); });
+    QCOMPARE(Dialogs::execModal(&dialog), 42);
+    QCOMPARE(Dialogs::execModal(nullptr), int(QDialog::Rejected));
+}
+
+QTEST_MAIN(tst_Dialogs)
+
+#include "tst_Dialogs.moc"
