@@ -3,6 +3,10 @@
 #include <QByteArray>
 #include <QString>
 #include <functional>
+#include <memory>
+#include <optional>
+
+#include "hostaccess/wire/DataRecords.h"
 
 class TBsComm;
 class TBsDescriptor;
@@ -65,26 +69,36 @@ public:
     DescribeEvent OnDescribe;        // per described field
     FormatChangeEvent OnFormatChange; // per named record description
     DataEvent OnDataAvailable;       // per decoded data record
-    ErrorEvent OnCallError;          // per server message; without it the last text is kept
+    // Per server message (error 0); without it the last text is kept and shown at the
+    // end of the call. Also gets, with error -1, why a value of the call could not be
+    // converted (the call is then abandoned; without it the text goes to a box).
+    ErrorEvent OnCallError;
 
 private:
+    bool sendRequest();
     bool Read();
-    bool receive();
-    void decodeRecord();
-    void describe(const QByteArray &message, bool named);
+    bool describe(const QByteArray &message, bool named);
     void serverMessage(const QByteArray &message);
-    void endOfCall(const QByteArray &message);
-    void fail();
+    bool endOfCall(const QByteArray &message);
+    void nextRecord();
+    bool dropConnection(const QString &reason);
+    void abandon(const QString &text);
+    void reportAbandoned();
+    TBsDescriptor &parms();
+    TBsDescriptor &fields();
 
     TBsComm *m_system = nullptr;
     TBsDescriptor *m_parmDescriptor = nullptr;
     TBsDescriptor *m_readDescriptor = nullptr;
+    // Stand in when the caller gives no descriptor, so that replies are still read.
+    std::unique_ptr<TBsDescriptor> m_ownParms;
+    std::unique_ptr<TBsDescriptor> m_ownFields;
     QString m_program;
     QString m_library;
     bool m_error = false;
     bool m_parallel = false;
     bool m_endOfData = true;
-    QByteArray m_message;  // the reply being read
-    int m_recordPos = 0;   // next record in m_message
-    QString m_msgText;     // the last server message when no OnCallError is set
+    std::optional<DataRecords> m_records; // the rest of the current data-records reply
+    QString m_msgText;   // the last server message when no OnCallError is set
+    QString m_abandoned; // why values of this call could not be converted
 };

@@ -21,11 +21,14 @@ public:
     using Event = std::function<void(TBsComm *sender)>;
     using ErrorEvent = std::function<void(TBsComm *sender, int error, const QString &msg)>;
 
-    // Communication types of the registry value CommType.
+    // Communication types of the registry value CommType: only TCP is known.
     enum CommType { NotConfigured = 0, Tcp = 1 };
 
     // Error number of a system without a communication configuration.
     static constexpr int ConfigurationMissing = 9999;
+
+    // The registry key of a system's settings (HKEY_LOCAL_MACHINE).
+    static QString systemKey(const QString &system);
 
     TBsComm();
     ~TBsComm();
@@ -59,6 +62,10 @@ public:
     // not connected and the failure reported, when the socket fails or the host
     // closes the connection, or when the reply cannot be read.
     bool Receive(QByteArray &message);
+    // The host sent what cannot be read: the stream is out of step, so the
+    // connection is closed, marked not connected and the reason reported as for a
+    // socket failure (error number 0).
+    void dropConnection(const QString &reason);
 
     // Fired before each connect, send and receive.
     Event OnCommActive;
@@ -71,14 +78,13 @@ public:
 private:
     bool LoadIni();
     void TcpErrorOccurred(int error, const QString &msg);
-    void reportError(int error, const QString &msg);
-    void closeSocket();
+    void report(int error, const QString &msg, bool quietInService);
+    bool openSocket();
+    bool receiveFramed(QByteArray &message);
     void fire(const Event &event);
-    bool receiveExactly(char *data, int length);
 
     QString m_system;
     std::atomic<bool> m_connected = false;
-    int m_commType = NotConfigured;
     QString m_userId;
     QString m_password;
     bool m_compress = true;

@@ -1,0 +1,236 @@
+#include "hostaccess/TBsComm.h"
+
+#include "hostaccess/TBsCall.h"
+#include "hostaccess/TSockets.h"
+#include "hostaccess/wire/MessageFramer.h"
+#include "hostaccess/wire/Squish.h"
+#include "hostaccess/wire/TBsDescriptor.h"
+#include "platform/Application.h"
+#include "platform/Dialogs.h"
+#include "platform/Registry.h"
+
+namespace {
+
+// Under the service's title connection failures show no box.
+const QString serviceTitle = QStringLiteral("Quillantrex");
+
+} // namespace
+
+QString TBsComm::systemKey(const QString &system)
+{
+    return QStringLiteral("\\SOFTWARE\\Quillantrex\\Systems\\") + system;
+}
+
+TBsComm::TBsComm() = default;
+
+TBsComm::~TBsComm()
+{
+    DisConnect();
+}
+
+QString TBsComm::SystemName() const
+{
+    return m_system;
+}
+
+void TBsComm::setSystemName(const QString &name)
+{
+    m_system = name;
+}
+
+QString TBsComm::UserId() const
+{
+    return m_userId;
+}
+
+void TBsComm::setUserId(const QString &userId)
+{
+    m_userId = userId;
+}
+
+QString TBsComm::Password() const
+{
+    return m_password;
+}
+
+void TBsComm::setPassword(const QString &password)
+{
+    m_password = password;
+}
+
+bool TBsComm::Connected() const
+{
+    return m_connected;
+}
+
+void TBsComm::Connect()
+{
+    if (m_system.isEmpty()) {
+        Dialogs::showMessage(QStringLiteral("System name required."));
+        return;
+    }
+    if (!LoadIni())
+        return;
+    if (m_userId.isEmpty() || m_password.isEmpty()) {
+        Dialogs::showMessage(QStringLiteral("User id and password required."));
+        return;
+    }
+    fire(OnCommActive);
+    if (!openSocket())
+        return;
+    if (!SignOn()) {
+        DisConnect();
+        return;
+    }
+    fire(OnCommComplete);
+}
+
+// A socket left from a failed or lost connection is closed first, so that nothing
+// leaks across reconnects.
+bool TBsComm::openSocket()
+{
+    DisConnect();
+    m_socket = std::make_unique<TSockets>();
+    m_socket->setIPAddr(m_ipAddress);
+    m_socket->setPort(m_port);
+    m_socket->OnErrorOccurred = [this](TSockets *, int, int error, const QString &msg) {
+        TcpErrorOccurred(error, msg);
+    };
+    m_connected = true;
+    if (!m_socket->SConnect())
+        m_connected = false;
+    return m_connected;
+}
+
+void TBsComm::DisConnect()
+{
+    if (m_socket)
+        m_socket->SClose();
+    m_socket.reset();
+    m_connected = false;
+}
+
+bool TBsComm::LoadIni()
+{
+    Registry key;
+    if (!key.openKeyReadOnly(systemKey(m_system))
+        || !key.valueExists(QStringLiteral("CommType"))
+        || key.readInteger(QStringLiteral("CommType")) != Tcp) {
+        report(ConfigurationMissing,
+               QStringLiteral("Communication configuration required for ") + m_system
+                   + QStringLiteral("."),
+               false);
+        return false;
+    }
+    m_compress = key.readBool(QStringLiteral("Compress"), false);
+    m_ipAddress = key.readString(QStringLiteral("IpAddress"));
+    m_port = key.readString(QStringLiteral("Port"));
+    return true;
+}
+
+bool TBsComm::SignOn()
+{
+    QString user = m_userId;
+    QString password = m_password;
+    TBsDescriptor parms;
+    parms.DefineParm(QStringLiteral("USERID"), Wire::LocalString, 10, &user, Wire::RemoteVChar, 12,
+                     Wire::UsageIn);
+    parms.DefineParm(QStringLiteral("PW"), Wire::LocalString, 128, &password, Wire::RemoteVChar,
+                     130, Wire::UsageIn);
+
+    TBsCall call(this);
+    call.setProgramName(QStringLiteral("YKSIGNON"));
+    call.setParmDescriptor(&parms);
+    call.Call();
+    return !call.Error();
+}
+
+void TBsComm::Send(QByteArray message)
+{
+    fire(OnCommActive);
+    if (!m_socket) {
+        m_connected = false;
+        return;
+    }
+    // A request that would not fit the buffer compressed goes out plain (flag 0).
+    if (m_compress) {
+        if (auto squished = Squish::squish(message))
+            message = squished.value();
+    }
+    int length = int(message.size());
+    m_socket->SSend(m_socket->SocketNumber(), message.constData(), length);
+    if (length < 0)
+        m_connected = false;
+    if (m_connected)
+        fire(OnCommComplete);
+}
+
+bool TBsComm::Receive(QByteArray &message)
+{
+    fire(OnCommActive);
+    QByteArray framed;
+    if (!receiveFramed(framed))
+        return false;
+    auto expanded = Squish::expandIfFlagged(framed, Squish::Rules::Reply);
+    if (!expanded) {
+        dropConnection(expanded.error());
+        return false;
+    }
+    message = std::move(expanded).value();
+    fire(OnCommComplete);
+    return true;
+}
+
+// Asks the socket for no more than the message still lacks, so that nothing of the
+// next message is read with this one.
+bool TBsComm::receiveFramed(QByteArray &message)
+{
+    if (!m_socket) {
+        m_connected = false;
+        return false;
+    }
+    MessageFramer framer;
+    QByteArray chunk;
+    while (!framer.hasMessage()) {
+        if (framer.hasError()) {
+            dropConnection(framer.error());
+            return false;
+        }
+        chunk.resize(framer.bytesNeeded());
+        const int received = m_socket->SReceive(m_socket->SocketNumber(), chunk.data(),
+                                                int(chunk.size()));
+        if (received <= 0) {
+            m_connected = false; // the socket has reported why
+            return false;
+        }
+        framer.append(QByteArrayView(chunk.constData(), received));
+    }
+    message = framer.takeMessage();
+    return true;
+}
+
+void TBsComm::dropConnection(const QString &reason)
+{
+    DisConnect();
+    report(0, reason, true);
+}
+
+void TBsComm::TcpErrorOccurred(int error, const QString &msg)
+{
+    m_connected = false;
+    report(error, msg, true);
+}
+
+void TBsComm::report(int error, const QString &msg, bool quietInService)
+{
+    if (OnCommError)
+        OnCommError(this, error, msg);
+    else if (!quietInService || Application::title() != serviceTitle)
+        Dialogs::showMessage(msg);
+}
+
+void TBsComm::fire(const Event &event)
+{
+    if (event)
+        event(this);
+}

@@ -1,0 +1,44 @@
+#include "tests/hostaccess/HostFixture.h"
+
+#include "hostaccess/TBsComm.h"
+#include "platform/Registry.h"
+
+HostFixture::HostFixture()
+{
+    const QString dir = m_dir.filePath(QStringLiteral("host"));
+    if (!HostSimulator::initHost(dir, &m_error))
+        return;
+    m_host = std::make_unique<HostSimulator>(dir);
+    if (m_host->addUser(user(), password(), &m_error))
+        m_host->start(QHostAddress::LocalHost, 0, &m_error);
+}
+
+HostFixture::~HostFixture() = default;
+
+void HostFixture::configureSystem(const QString &system, bool compress)
+{
+    Registry key;
+    key.openKey(TBsComm::systemKey(system), true);
+    key.writeInteger(QStringLiteral("CommType"), TBsComm::Tcp);
+    key.writeBool(QStringLiteral("Compress"), compress);
+    key.writeString(QStringLiteral("IpAddress"), QStringLiteral("127.0.0.1"));
+    key.writeString(QStringLiteral("Port"), QString::number(m_host->port()));
+}
+
+void HostFixture::removeSystem(const QString &system)
+{
+    Registry().deleteKey(TBsComm::systemKey(system));
+}
+
+BoxRecorder::BoxRecorder(Dialogs::Button answer)
+{
+    Dialogs::setResponder([this, answer](const Dialogs::Box &box) {
+        texts.append(box.text);
+        return answer;
+    });
+}
+
+BoxRecorder::~BoxRecorder()
+{
+    Dialogs::setResponder({});
+}

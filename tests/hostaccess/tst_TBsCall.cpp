@@ -1,0 +1,419 @@
+#include "hostaccess/TBsCall.h"
+#include "hostaccess/TBsComm.h"
+#include "hostaccess/wire/TBsDescriptor.h"
+#include "hostaccess/wire/WireConstants.h"
+#include "platform/Registry.h"
+#include "tests/hostaccess/HostFixture.h"
+
+#include <QtEndian>
+#include <QtTest>
+
+namespace {
+
+const QString systemName = QStringLiteral("SYSC");
+
+bool isNumber(qint16 remoteType)
+{
+    return remoteType == Wire::RemoteShort || remoteType == Wire::RemoteLong
+        || remoteType == Wire::RemoteLongLong;
+}
+
+// Copies every In parameter "I..." to its Out parameter "O..." and answers every
+// InOut parameter "X..." with its number doubled or its text trimmed and lower-cased.
+void echo(ProgramCall &call)
+{
+    for (const QString &name : call.parameterNames()) {
+        const bool number = isNumber(call.remoteType(name));
+        if (name.startsWith(QLatin1Char('I'))) {
+            const QString out = QLatin1Char('O') + name.mid(1);
+            number ? call.setOutput(out, call.number(name)) : call.setOutput(out, call.text(name));
+        } else if (name.startsWith(QLatin1Char('X'))) {
+            number ? call.setOutput(name, call.number(name) * 2)
+                   : call.setOutput(name, call.text(name).trimmed().toLower());
+        }
+    }
+}
+
+QByteArray record(const QByteArray &name, qint32 quantity, const QByteArray &note)
+{
+    QByteArray bytes = name.leftJustified(8, ' ', true);
+    bytes.resize(12);
+    qToBigEndian(quantity, bytes.data() + 8);
+    return bytes + note.leftJustified(4, ' ', true);
+}
+
+// A description naming NAME, QTY and NOTE, then five records in two messages with a
+// reply of an unknown type between them.
+void records(ProgramCall &call)
+{
+    call.describe({FieldDescription(QStringLiteral("NAME"), Wire::RemoteChar, 8),
+                   FieldDescription(QStringLiteral("QTY"), Wire::RemoteLong, 4),
+                   FieldDescription(QStringLiteral("NOTE"), Wire::RemoteChar, 4)},
+                  QStringLiteral("ITEMFMT"));
+    call.sendRawReply(Wire::DataRecordsReply,
+                      record("ONE", 1, "a") + record("TWO", 2, "b") + record("THREE", 3, "c"));
+    call.sendRawReply(9, QByteArray("ignored"));
+    call.sendRawReply(Wire::DataRecordsReply, record("FOUR", 4, "d") + record("FIVE", -5, "e"));
+}
+
+// Two server messages, then the end of the call with its Out parameter set.
+void messages(ProgramCall &call)
+{
+    call.sendServerMessage(QStringLiteral("CPF9801"), QStringLiteral("First message"));
+    call.sendServerMessage(QStringLiteral("CPF9802"), QStringLiteral("Last message"));
+    call.setOutput(QStringLiteral("RESULT"), 7);
+}
+
+// The caller's variable behind one parameter, whatever its local kind.
+struct Variable
+{
+    Variable(int localType, int localLength, const QString &value)
+        : type(localType), length(localLength), bytes(localLength, '\0')
+    {
+        set(value);
+    }
+
+    void *address()
+    {
+        switch (type) {
+        case Wire::LocalString: return &text;
+        case Wire::LocalShort: return &shortValue;
+        case Wire::LocalLong: return &longValue;
+        case Wire::LocalLongLong: return &longLongValue;
+        default: return bytes.data();
+        }
+    }
+
+    void set(const QString &value)
+    {
+        text = value;
+        shortValue = qint16(value.toInt());
+        longValue = value.toInt();
+        longLongValue = value.toLongLong();
+        bytes.fill('\0');
+        bytes.replace(0, qMin(value.size(), length), value.toLatin1().left(length));
+    }
+
+    QString value() const
+    {
+        switch (type) {
+        case Wire::LocalString: return text;
+        case Wire::LocalShort: return QString::number(shortValue);
+        case Wire::LocalLong: return QString::number(longValue);
+        case Wire::LocalLongLong: return QString::number(longLongValue);
+        case Wire::LocalCStr: return QString::fromLatin1(bytes.constData());
+        default: return QString::fromLatin1(bytes);
+        }
+    }
+
+    int type;
+    int length;
+    QString text;
+    qint16 shortValue = 0;
+    qint32 longValue = 0;
+    qint64 longLongValue = 0;
+    QByteArray bytes;
+};
+
+} // namespace
+
+class tst_TBsCall : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void kindsTravelBothWays_data();
+    void kindsTravelBothWays();
+    void recordsArriveInOrder();
+    void serverMessages_data();
+    void serverMessages();
+    void droppedConnectionEndsCallAndNextReconnects();
+    void failedReconnectSendsNothing();
+    void unconvertibleValueKeepsConnection();
+
+private:
+    bool echoAsNumber(const QString &sent, qint32 &number);
+
+    HostFixture m_fixture;
+    std::unique_ptr<TBsComm> m_comm;
+};
+
+void tst_TBsCall::initTestCase()
+{
+    QVERIFY2(m_fixture.error().isEmpty(), qPrintable(m_fixture.error()));
+    m_fixture.host().registerProgram(QStringLiteral("YKECHO"), echo);
+    m_fixture.host().registerProgram(QStringLiteral("YKRECS"), records);
+    m_fixture.host().registerProgram(QStringLiteral("YKMSGS"), messages);
+}
+
+void tst_TBsCall::init()
+{
+    m_fixture.configureSystem(systemName);
+    m_comm = std::make_unique<TBsComm>();
+    m_comm->setSystemName(systemName);
+    m_comm->setUserId(HostFixture::user());
+    m_comm->setPassword(HostFixture::password());
+    m_comm->Connect();
+    QVERIFY(m_comm->Connected());
+    m_fixture.host().clearLog();
+}
+
+void tst_TBsCall::kindsTravelBothWays_data()
+{
+    QTest::addColumn<int>("localType");
+    QTest::addColumn<int>("localLength");
+    QTest::addColumn<int>("remoteType");
+    QTest::addColumn<int>("remoteLength");
+    QTest::addColumn<QString>("in");
+    QTest::addColumn<QString>("inOut");
+    QTest::addColumn<QString>("out");       // read back from the Out parameter
+    QTest::addColumn<QString>("inOutBack"); // read back from the InOut parameter
+
+    using namespace Wire;
+    QTest::newRow("String-VChar") << int(LocalString) << 20 << int(RemoteVChar) << 22
+                                  << "Hello, host" << "MiXed" << "Hello, host" << "mixed";
+    QTest::newRow("String-Char") << int(LocalString) << 10 << int(RemoteChar) << 10 << "ABC"
+                                 << "Zed" << "ABC       " << "zed       ";
+    QTest::newRow("String-Long") << int(LocalString) << 11 << int(RemoteLong) << 4 << "123"
+                                 << "7" << "123" << "14";
+    QTest::newRow("Short-Short") << int(LocalShort) << 2 << int(RemoteShort) << 2 << "-2"
+                                 << "300" << "-2" << "600";
+    QTest::newRow("Long-Long") << int(LocalLong) << 4 << int(RemoteLong) << 4 << "70000" << "-5"
+                               << "70000" << "-10";
+    QTest::newRow("LongLong-LongLong") << int(LocalLongLong) << 8 << int(RemoteLongLong) << 8
+                                       << "-9000000000" << "21" << "-9000000000" << "42";
+    QTest::newRow("Char-Char") << int(LocalChar) << 6 << int(RemoteChar) << 6 << "AB" << "QR"
+                               << "AB    " << "qr    ";
+    QTest::newRow("Byte-Byte") << int(LocalByte) << 4 << int(RemoteByte) << 4 << "WXYZ"
+                               << "KLMN" << "WXYZ" << "klmn";
+    QTest::newRow("CStr-VChar") << int(LocalCStr) << 16 << int(RemoteVChar) << 18 << "cstring"
+                                << "UP" << "cstring" << "up";
+}
+
+void tst_TBsCall::kindsTravelBothWays()
+{
+    QFETCH(int, localType);
+    QFETCH(int, localLength);
+    QFETCH(int, remoteType);
+    QFETCH(int, remoteLength);
+    QFETCH(QString, in);
+    QFETCH(QString, inOut);
+    QFETCH(QString, out);
+    QFETCH(QString, inOutBack);
+
+    Variable inVar(localType, localLength, in);
+    Variable outVar(localType, localLength, QString());
+    Variable inOutVar(localType, localLength, inOut);
+    TBsDescriptor parms;
+    parms.DefineParm(QStringLiteral("IVALUE"), localType, localLength, inVar.address(),
+                     remoteType, remoteLength, Wire::UsageIn);
+    parms.DefineParm(QStringLiteral("OVALUE"), localType, localLength, outVar.address(),
+                     remoteType, remoteLength, Wire::UsageOut);
+    parms.DefineParm(QStringLiteral("XVALUE"), localType, localLength, inOutVar.address(),
+                     remoteType, remoteLength, Wire::UsageInOut);
+
+    TBsCall call(m_comm.get());
+    call.setProgramName(QStringLiteral("ykecho"));
+    call.setParmDescriptor(&parms);
+    call.Call();
+
+    QVERIFY(!call.Error());
+    QVERIFY(call.EndOfData());
+    QCOMPARE(outVar.value(), out);
+    QCOMPARE(inOutVar.value(), inOutBack);
+    QCOMPARE(inVar.value(), Variable(localType, localLength, in).value()); // In is never read back
+    const ReceivedCall received = m_fixture.host().calls().last();
+    QCOMPARE(received.program, QStringLiteral("YKECHO"));
+    QCOMPARE(received.library, QStringLiteral("*LIBL"));
+    QCOMPARE(received.parameterNames, (QStringList{"IVALUE", "OVALUE", "XVALUE"}));
+}
+
+void tst_TBsCall::recordsArriveInOrder()
+{
+    QString name;
+    qint32 quantity = 0;
+    TBsDescriptor fields;
+    fields.Define(QStringLiteral("NAME"), Wire::LocalString, 8, &name);
+    fields.Define(QStringLiteral("QTY"), Wire::LocalLong, 4, &quantity);
+
+    TBsCall call(m_comm.get());
+    call.setProgramName(QStringLiteral("YKRECS"));
+    call.setReadDescriptor(&fields);
+    QStringList formats;
+    QStringList described;
+    QStringList rows;
+    call.OnFormatChange = [&](const QString &format) { formats.append(format); };
+    call.OnDescribe = [&](TBsDescriptor *desc, const QString &field, int, int) {
+        QCOMPARE(desc, &fields);
+        described.append(field);
+    };
+    call.OnDataAvailable = [&](TBsCall *sender) {
+        QCOMPARE(sender, &call);
+        QVERIFY(!sender->EndOfData());
+        rows.append(name.trimmed() + QLatin1Char('=') + QString::number(quantity));
+    };
+    call.Call();
+
+    QVERIFY(!call.Error());
+    QCOMPARE(formats, QStringList{QStringLiteral("ITEMFMT")});
+    QCOMPARE(described, (QStringList{"NAME", "QTY", "NOTE"}));
+    QCOMPARE(rows, (QStringList{"ONE=1", "TWO=2", "THREE=3", "FOUR=4", "FIVE=-5"}));
+    // The field the caller never defined was added without a variable and is not read.
+    const TBsParm *note = fields.FindParm(QStringLiteral("NOTE"));
+    QVERIFY(note);
+    QVERIFY(!note->iLclBuf);
+    QVERIFY(!note->isReadBack());
+    QCOMPARE(note->iOffset, qint16(12));
+}
+
+void tst_TBsCall::serverMessages_data()
+{
+    QTest::addColumn<bool>("handler");
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<QStringList>("boxes");
+
+    QTest::newRow("without handler: last text once, at the end")
+        << false << QStringList() << QStringList{"Last message"};
+    QTest::newRow("with handler: every text, no box")
+        << true << QStringList{"First message", "Last message"} << QStringList();
+}
+
+void tst_TBsCall::serverMessages()
+{
+    QFETCH(bool, handler);
+    QFETCH(QStringList, events);
+    QFETCH(QStringList, boxes);
+
+    qint32 result = 0;
+    TBsDescriptor parms;
+    parms.DefineParm(QStringLiteral("RESULT"), Wire::LocalLong, 4, &result, Wire::RemoteLong, 4,
+                     Wire::UsageOut);
+    TBsCall call(m_comm.get());
+    call.setProgramName(QStringLiteral("YKMSGS"));
+    call.setParmDescriptor(&parms);
+    QStringList received;
+    if (handler) {
+        call.OnCallError = [&](TBsCall *sender, int error, const QString &msg) {
+            QCOMPARE(sender, &call);
+            QCOMPARE(error, 0);
+            received.append(msg);
+        };
+    }
+    QStringList shown;
+    QList<qint32> resultWhenShown;
+    Dialogs::setResponder([&](const Dialogs::Box &box) {
+        shown.append(box.text);
+        resultWhenShown.append(result);
+        return Dialogs::Ok;
+    });
+    call.Call();
+    Dialogs::setResponder({});
+
+    QVERIFY(call.Error());
+    QCOMPARE(result, 7);
+    QCOMPARE(received, events);
+    QCOMPARE(shown, boxes);
+    if (!boxes.isEmpty())
+        QCOMPARE(resultWhenShown.first(), 7); // shown after the end-of-call reply
+    QVERIFY(m_comm->Connected());
+}
+
+void tst_TBsCall::droppedConnectionEndsCallAndNextReconnects()
+{
+    qint32 in = 5;
+    qint32 out = 0;
+    TBsDescriptor parms;
+    parms.DefineParm(QStringLiteral("INUM"), Wire::LocalLong, 4, &in, Wire::RemoteLong, 4,
+                     Wire::UsageIn);
+    parms.DefineParm(QStringLiteral("ONUM"), Wire::LocalLong, 4, &out, Wire::RemoteLong, 4,
+                     Wire::UsageOut);
+    TBsCall call(m_comm.get());
+    call.setProgramName(QStringLiteral("YKECHO"));
+    call.setParmDescriptor(&parms);
+    QList<int> errors;
+    m_comm->OnCommError = [&](TBsComm *, int error, const QString &msg) {
+        QVERIFY(!msg.isEmpty());
+        errors.append(error);
+    };
+
+    BoxRecorder boxes; // the socket may show its own box
+    m_fixture.host().dropConnectionMidReply();
+    call.Call();
+    QVERIFY(call.Error());
+    QVERIFY(call.EndOfData());
+    QVERIFY(!m_comm->Connected());
+    QCOMPARE(errors.size(), 1);
+    QCOMPARE(out, 0);
+    QTRY_COMPARE(m_fixture.host().sessionCount(), 0);
+
+    m_fixture.host().clearLog();
+    call.Call();
+    QVERIFY(!call.Error());
+    QCOMPARE(out, 5);
+    QVERIFY(m_comm->Connected());
+    const QList<ReceivedCall> calls = m_fixture.host().calls();
+    QCOMPARE(calls.size(), 2);
+    QCOMPARE(calls.at(0).program, QStringLiteral("YKSIGNON"));
+    QCOMPARE(calls.at(1).program, QStringLiteral("YKECHO"));
+    QCOMPARE(m_fixture.host().sessionCount(), 1);
+    QCOMPARE(errors.size(), 1);
+}
+
+void tst_TBsCall::failedReconnectSendsNothing()
+{
+    TBsCall call(m_comm.get());
+    call.setProgramName(QStringLiteral("YKECHO"));
+    m_fixture.host().dropConnectionMidReply();
+    {
+        BoxRecorder boxes;
+        call.Call();
+    }
+    QVERIFY(!m_comm->Connected());
+    HostFixture::removeSystem(systemName);
+    m_fixture.host().clearLog();
+
+    BoxRecorder boxes;
+    call.Call();
+    QVERIFY(call.Error());
+    QCOMPARE(boxes.texts,
+             QStringList{QStringLiteral("Communication configuration required for SYSC.")});
+    QVERIFY(m_fixture.host().calls().isEmpty());
+}
+
+// The host echoes the text into a Char field that the caller reads as a Long.
+bool tst_TBsCall::echoAsNumber(const QString &sent, qint32 &number)
+{
+    QString text = sent;
+    const int length = int(sent.size());
+    TBsDescriptor parms;
+    parms.DefineParm(QStringLiteral("ITEXT"), Wire::LocalString, length, &text, Wire::RemoteChar,
+                     length, Wire::UsageIn);
+    parms.DefineParm(QStringLiteral("OTEXT"), Wire::LocalLong, 4, &number, Wire::RemoteChar,
+                     length, Wire::UsageOut);
+    TBsCall call(m_comm.get());
+    call.setProgramName(QStringLiteral("YKECHO"));
+    call.setParmDescriptor(&parms);
+    call.Call();
+    return !call.Error();
+}
+
+void tst_TBsCall::unconvertibleValueKeepsConnection()
+{
+    qint32 number = 0;
+    {
+        BoxRecorder boxes;
+        QVERIFY(!echoAsNumber(QStringLiteral("abc"), number));
+        QCOMPARE(boxes.texts.size(), 1);
+    }
+    QVERIFY(m_comm->Connected());
+
+    QVERIFY(echoAsNumber(QStringLiteral("42"), number));
+    QCOMPARE(number, 42);
+    QCOMPARE(m_fixture.host().calls().size(), 2); // no sign-on between: the session went on
+}
+
+QTEST_MAIN(tst_TBsCall)
+#include "tst_TBsCall.moc"
