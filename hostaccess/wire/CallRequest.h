@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 class TBsDescriptor;
 
 // A host program call request (message type 1):
@@ -58,6 +60,8 @@ public:
     WireStatus setNumber(const QString &name, qint64 value);
 
 private:
-    WireStatus setField(const QString &name, const WireResult<QByteArray> &field);
+    // The bytes of a parameter in the data area; nullopt when the area does not hold them.
+    std::optional<QByteArrayView> fieldBytes(int index) const;
+    WireStatus setField(int index, const WireResult<QByteArray> &field);
     static WireResult<int> dataAreaLength(const QList<FieldDescription> &parms);
 };

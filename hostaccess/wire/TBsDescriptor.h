@@ -3,6 +3,7 @@
 #include "hostaccess/wire/TBsParm.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <memory>
@@ -57,7 +58,9 @@ public:
     void decodeReadBack(const char *area, qsizetype areaSize) const;
 
 private:
-    TBsParm *append();
+    // Appends a copy of values at the running offset and advances it.
+    TBsParm *append(const TBsParm &values);
+    TBsParm *findByName(QByteArrayView name) const;
 
     std::vector<std::unique_ptr<TBsParm>> m_parms;
     int m_nextOffset = 0;

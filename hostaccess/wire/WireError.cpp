@@ -35,3 +35,8 @@ QString WireError::invalidMessageText(const QString &detail)
 {
     return QStringLiteral("Invalid message received from the server: %1.").arg(detail);
 }
+
+QString WireError::invalidRequestText(const QString &detail)
+{
+    return QStringLiteral("Invalid request received from the client: %1.").arg(detail);
+}

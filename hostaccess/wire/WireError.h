@@ -28,6 +28,8 @@ public:
     static QString rangeCheckText();
     // "Invalid message received from the server: <detail>."
     static QString invalidMessageText(const QString &detail);
+    // The host side's counterpart: "Invalid request received from the client: <detail>."
+    static QString invalidRequestText(const QString &detail);
 
 private:
     QString m_text;

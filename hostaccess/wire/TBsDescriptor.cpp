@@ -1,0 +1,149 @@
+#include "hostaccess/wire/TBsDescriptor.h"
+
+#include "hostaccess/wire/FieldDescription.h"
+#include "hostaccess/wire/WireError.h"
+
+#include <limits>
+
+using namespace Wire;
+
+namespace {
+
+qint16 checked16(int value)
+{
+    if (value < std::numeric_limits<qint16>::min() || value > std::numeric_limits<qint16>::max())
+        throw WireError::rangeCheck();
+    return qint16(value);
+}
+
+// Lengths must also be non-negative; a field cannot start past the largest offset.
+qint16 checkedLength(int value)
+{
+    if (value < 0)
+        throw WireError::rangeCheck();
+    return checked16(value);
+}
+
+// The names of FindParm compare exactly, and a zero byte ends either of them.
+bool sameName(QByteArrayView stored, QByteArrayView wanted)
+{
+    for (qsizetype i = 0; i < NameLength; ++i) {
+        const char a = i < stored.size() ? stored[i] : '\0';
+        const char b = i < wanted.size() ? wanted[i] : '\0';
+        if (a != b)
+            return false;
+        if (a == '\0')
+            return true;
+    }
+    return true;
+}
+
+} // namespace
+
+TBsDescriptor::TBsDescriptor() = default;
+TBsDescriptor::~TBsDescriptor() = default;
+
+TBsParm *TBsDescriptor::append(const TBsParm &values)
+{
+    if (m_nextOffset > MaxFieldOffset)
+        throw WireError::rangeCheck();
+    auto parm = std::make_unique<TBsParm>(values);
+    parm->iOffset = qint16(m_nextOffset);
+    m_nextOffset += parm->iRmtLen;
+    m_parms.push_back(std::move(parm));
+    return m_parms.back().get();
+}
+
+TBsParm *TBsDescriptor::AddParm()
+{
+    return append(TBsParm());
+}
+
+TBsParm *TBsDescriptor::DefineParm(const QString &name, int lclType, int lclLen, void *lclBuf,
+                                   int rmtType, int rmtLen, int usage)
+{
+    TBsParm values;
+    values.iName = FieldDescription::paddedName(name);
+    values.iLclType = checked16(lclType);
+    values.iLclLen = checkedLength(lclLen);
+    values.iLclBuf = lclBuf;
+    values.iRmtType = checked16(rmtType);
+    values.iRmtLen = checkedLength(rmtLen);
+    values.iUsage = checked16(usage);
+    values.SetConversion();
+    return append(values);
+}
+
+TBsParm *TBsDescriptor::Define(const QString &name, int lclType, int lclLen, void *lclBuf)
+{
+    TBsParm values;
+    values.iName = FieldDescription::paddedName(name);
+    values.iLclType = checked16(lclType);
+    values.iLclLen = checkedLength(lclLen);
+    values.iLclBuf = lclBuf;
+    values.iUsage = UsageOut;
+    TBsParm *described = findByName(values.iName);
+    if (!described) {
+        values.SetDefaultConversion();
+        return append(values);
+    }
+    described->iLclType = values.iLclType;
+    described->iLclLen = values.iLclLen;
+    described->iLclBuf = lclBuf;
+    described->iUsage = UsageOut;
+    described->SetConversion();
+    return described;
+}
+
+TBsParm *TBsDescriptor::FindParm(const QString &name) const
+{
+    // Compared in the stored form, blank padded, so that a trimmed name finds its field.
+    return findByName(FieldDescription::paddedName(name));
+}
+
+TBsParm *TBsDescriptor::findByName(QByteArrayView name) const
+{
+    for (const auto &parm : m_parms)
+        if (sameName(parm->iName, name))
+            return parm.get();
+    return nullptr;
+}
+
+void TBsDescriptor::restartDescription()
+{
+    m_nextOffset = 0;
+}
+
+TBsParm *TBsDescriptor::describeField(const QByteArray &paddedName, int rmtType, int rmtLen)
+{
+    if (rmtLen < 0 || m_nextOffset > MaxFieldOffset)
+        throw WireError::invalidMessage(QStringLiteral("a record description past the largest record"));
+    TBsParm *parm = findByName(paddedName);
+    if (!parm) {
+        TBsParm values;
+        values.iName = FieldDescription::paddedName(QString::fromLatin1(paddedName));
+        values.iUsage = UsageIn;
+        parm = append(values);
+    }
+    parm->iRmtType = checked16(rmtType);
+    parm->iRmtLen = checkedLength(rmtLen);
+    parm->iOffset = qint16(m_nextOffset);
+    parm->SetConversion();
+    m_nextOffset += parm->iRmtLen;
+    return parm;
+}
+
+QByteArray TBsDescriptor::encodeAll() const
+{
+    QByteArray area(m_nextOffset, '\0');
+    for (const auto &parm : m_parms)
+        parm->NetConvert(area.data(), area.size());
+    return area;
+}
+
+void TBsDescriptor::decodeReadBack(const char *area, qsizetype areaSize) const
+{
+    for (const auto &parm : m_parms)
+        if (parm->isReadBack())
+            parm->Convert(area, areaSize);
+}
