@@ -54,6 +54,8 @@ struct Registry::Private
     bool fail(const QString &text);
     bool storeFailure(const RegistryStore &store);
     std::optional<Key> resolve(const QString &path, bool create);
+    std::optional<Key> descend(RegistryStore &store, Key from, const QStringList &names,
+                               bool create);
     std::optional<Key> child(RegistryStore &store, const Key &parent, const QString &name,
                              bool create);
     void open(const Key &opened, bool readOnly);
@@ -98,22 +100,40 @@ std::optional<Registry::Private::Key> Registry::Private::resolve(const QString &
     RegistryStore *s = store();
     if (!s)
         return std::nullopt;
-    Key found = path.startsWith(Separator) ? Key{rootKeyId(root), {}} : key;
+    const Key start = path.startsWith(Separator) ? Key{rootKeyId(root), {}} : key;
     const QStringList names = path.split(Separator, Qt::SkipEmptyParts);
-    const auto walk = [&] {
-        for (const QString &name : names) {
-            const std::optional<Key> next = child(*s, found, name, create);
-            if (!next)
-                return false;
-            found = *next;
-        }
-        return true;
-    };
+    // Most keys opened "creating when missing" exist: finding them takes no write
+    // lock, so readers neither wait for other programs nor need a writable store.
+    const QString previousError = error;
+    std::optional<Key> found = descend(*s, start, names, false);
+    if (found || !create)
+        return found;
+    error = previousError;
     // Keys made on the way appear together or not at all.
-    const bool walked = create && !names.isEmpty() ? s->transaction(walk) : walk();
-    if (!walked)
-        return std::nullopt;
-    return found;
+    bool walked = false;
+    const bool committed = s->transaction([&] {
+        walked = true;
+        found = descend(*s, start, names, true);
+        return found.has_value();
+    });
+    if (committed)
+        return found;
+    if (!walked || found) // the store refused the transaction itself
+        storeFailure(*s);
+    return std::nullopt;
+}
+
+std::optional<Registry::Private::Key> Registry::Private::descend(RegistryStore &s, Key from,
+                                                                  const QStringList &names,
+                                                                  bool create)
+{
+    for (const QString &name : names) {
+        const std::optional<Key> next = child(s, from, name, create);
+        if (!next)
+            return std::nullopt;
+        from = *next;
+    }
+    return from;
 }
 
 std::optional<Registry::Private::Key> Registry::Private::child(RegistryStore &s,
