@@ -1,0 +1,74 @@
+#include "hostaccess/QueueWorker.h"
+
+#include "hostaccess/ServerErrorBox.h"
+#include "hostaccess/TBsCall.h"
+#include "hostaccess/wire/TBsDescriptor.h"
+#include "hostaccess/wire/WireError.h"
+
+QueueWorker::QueueWorker(TBsComm *system, const QStringList &queue, const QString &program,
+                         const QString &lengthName, const QString &textName)
+    : BsComm1(system), m_queue(queue), m_program(program), m_lengthName(lengthName),
+      m_textName(textName)
+{
+}
+
+void QueueWorker::run()
+{
+    if (m_queue.isEmpty())
+        return;
+    if (!BsComm1) {
+        serverMessage(QStringLiteral("No system is connected.  Connect to a system and try "
+                                     "again."));
+        return;
+    }
+    TBsDescriptor parms;
+    parms.DefineParm(m_lengthName, Wire::LocalShort, 2, &m_length, Wire::RemoteShort, 2,
+                     Wire::UsageIn);
+    parms.DefineParm(m_textName, Wire::LocalString, MaxTextLength + 2, &m_text,
+                     Wire::RemoteVChar, MaxTextLength + 2, Wire::UsageIn);
+    TBsCall call(BsComm1);
+    call.setProgramName(m_program);
+    call.setParmDescriptor(&parms);
+    call.OnCallError = [this](TBsCall *, int, const QString &text) { serverMessage(text); };
+    BsCall = &call;
+    for (const QString &text : std::as_const(m_queue)) {
+        if (text == QLatin1String("END"))
+            break;
+        runText(text);
+    }
+    afterQueue();
+    BsCall = nullptr;
+    if (m_showDetails)
+        ServerErrorBox::showJoblog();
+}
+
+bool QueueWorker::runText(const QString &text)
+{
+    if (text.size() > MaxTextLength) {
+        serverMessage(QStringLiteral("The text is %1 characters long; the host accepts at "
+                                     "most %2:\n%3")
+                          .arg(text.size())
+                          .arg(MaxTextLength)
+                          .arg(text.left(80)));
+        return false;
+    }
+    m_length = qint16(text.size());
+    m_text = text;
+    try {
+        BsCall->Call();
+    } catch (const WireError &error) {
+        serverMessage(error.text());
+        return false;
+    }
+    if (BsCall->Error())
+        m_error = true;
+    return !BsCall->Error();
+}
+
+void QueueWorker::serverMessage(const QString &text)
+{
+    m_error = true;
+    m_msgText = text;
+    if (showsBox() && ServerErrorBox::ask(text))
+        m_showDetails = true;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+// How a server message reaches the user: the error box with the host's text and,
+// when the user chooses Details there, the joblog window. Both are created and shown
+// on the user-interface thread with the input filter lifted, whichever thread asks.
+class ServerErrorBox
+{
+public:
+    // Shows the error box; true when the user chose Details.
+    static bool ask(const QString &text);
+    // Shows the joblog window of the active system modally.
+    static void showJoblog();
+    // The error box, then the joblog window on Details.
+    static void show(const QString &text);
+    // Makes TBsCall show its kept server messages this way (done at start-up).
+    static void install();
+};

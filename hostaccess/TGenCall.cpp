@@ -1,0 +1,105 @@
+#include "hostaccess/TGenCall.h"
+
+#include "hostaccess/HostText.h"
+#include "hostaccess/ModalWait.h"
+#include "hostaccess/ServerErrorBox.h"
+#include "hostaccess/TBsCall.h"
+#include "hostaccess/TBsResults.h"
+#include "hostaccess/wire/WireError.h"
+#include "platform/Dialogs.h"
+
+#include <cstring>
+
+namespace {
+
+// Numbers arrive as decimal text.
+int bufferSize(int rmtType, int rmtLen)
+{
+    if (rmtType == Wire::RemoteShort || rmtType == Wire::RemoteLong
+        || rmtType == Wire::RemoteLongLong) {
+        return 32;
+    }
+    return rmtLen + 1;
+}
+
+} // namespace
+
+TGenCall::TGenCall(TBsResults *resultSet, TBsComm *system, const QString &program,
+                   const QString &library, TBsDescriptor *parms)
+    : ResultSet(resultSet), m_system(system), m_program(program), m_library(library),
+      m_parms(parms)
+{
+}
+
+TGenCall::~TGenCall() = default;
+
+void TGenCall::run()
+{
+    if (!m_system)
+        return;
+    try {
+        callProgram();
+    } catch (const WireError &error) {
+        handOverRows();
+        ModalWait::onUiThread([&] { Dialogs::showMessage(error.text()); });
+    }
+    handOverRows();
+    if (showDetails)
+        ServerErrorBox::showJoblog();
+}
+
+void TGenCall::callProgram()
+{
+    TBsCall call(m_system);
+    call.setProgramName(m_program);
+    if (!m_library.isEmpty())
+        call.setLibraryName(m_library);
+    call.setParmDescriptor(m_parms);
+    call.setReadDescriptor(&hRead);
+    call.OnDescribe = [this](TBsDescriptor *, const QString &name, int rmtType, int rmtLen) {
+        OnDescribe(name, rmtType, rmtLen);
+    };
+    call.OnDataAvailable = [this](TBsCall *) { OnDataAvailable(); };
+    call.OnCallError = [this](TBsCall *, int, const QString &msg) { OnCallError(msg); };
+    call.Call();
+}
+
+void TGenCall::OnDescribe(const QString &name, int rmtType, int rmtLen)
+{
+    handOverRows();
+    const int size = bufferSize(rmtType, rmtLen);
+    const int position = CurPos++;
+    ModalWait::onUiThread(
+        [&] { ResultSet->describeField(name, rmtType, rmtLen, position, size); });
+    DataList.push_back(std::make_unique<char[]>(size_t(size)));
+    m_bufferSizes.push_back(size);
+    hRead.Define(trimmedHostText(name), Wire::LocalCStr, size, DataList.back().get());
+}
+
+void TGenCall::OnDataAvailable()
+{
+    m_values.resize(DataList.size());
+    for (size_t i = 0; i < DataList.size(); ++i) {
+        const char *buffer = DataList[i].get();
+        const size_t length = strnlen(buffer, size_t(m_bufferSizes[i]));
+        m_values[i] = trimmedHostBytes(QByteArrayView(buffer, qsizetype(length)));
+    }
+    m_batch.appendRow(m_values.data(), int(m_values.size()));
+    if (m_batch.count() >= BatchRows)
+        handOverRows();
+}
+
+void TGenCall::OnCallError(const QString &msg)
+{
+    handOverRows();
+    if (ServerErrorBox::ask(msg))
+        showDetails = true;
+}
+
+void TGenCall::handOverRows()
+{
+    if (m_batch.isEmpty())
+        return;
+    ModalWait::onUiThread([this] { ResultSet->appendRows(std::move(m_batch)); });
+    m_batch = RowStore();
+}
