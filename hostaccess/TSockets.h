@@ -69,13 +69,22 @@ public:
     static int errorNumberOf(int osError);
 
 private:
-    bool reportMissingSettings();
-    // The port in host order, or -1 after reporting why not.
+    // Where a connect failed: the socket tried, the place name and the error number.
+    struct Failure
+    {
+        int socket = -1;
+        QString place;
+        int error = 0;
+    };
+
+    // Missing settings and failed look-ups: socket 0, error 99, only to a handler.
+    void reportLookupFailure(const QString &text);
+    // The port, or -1 after reporting why there is none.
     int resolvePort();
     bool connectAny(int port);
-    // 0 when connected, else the error number.
-    int connectOne(const void *address, unsigned addressLength, int family);
-    void receiveFailed(int error);
+    // Connects one resolved address; error 0 when connected.
+    Failure connectOne(const struct sockaddr *address, unsigned addressLength, int family);
+    void receiveFailed(int socket, int error);
 
     QString m_port;
     QString m_ipAddr;
