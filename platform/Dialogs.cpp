@@ -108,6 +108,8 @@ Dialogs::Button runMessageBox(const Dialogs::Box &box)
         return answerWithoutScreen(box);
     QMessageBox dialog(toQt(box.icon), box.caption, box.text, toQt(box.buttons),
                        QApplication::activeWindow());
+    // Texts come from the host and from files too: never read them as markup.
+    dialog.setTextFormat(Qt::PlainText);
     if (box.defaultButton != Dialogs::NoButton)
         dialog.setDefaultButton(toQt(box.defaultButton));
     dialog.exec();

@@ -209,6 +209,7 @@ void tst_Dialogs::realBoxShowsTextsAndReturnsTheClick()
     Application::setInputFilter(&filter);
     QString caption;
     QString text;
+    Qt::TextFormat format = Qt::AutoText;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
@@ -216,6 +217,7 @@ void tst_Dialogs::realBoxShowsTextsAndReturnsTheClick()
     whenBoxIsUp([&](QMessageBox *box) {
         caption = box->windowTitle();
         text = box->text();
+        format = box->textFormat();
         icon = box->icon();
         buttons = box->standardButtons();
         defaultButton = box->standardButton(box->defaultButton());
@@ -224,12 +226,13 @@ void tst_Dialogs::realBoxShowsTextsAndReturnsTheClick()
     });
 
     const Dialogs::Button answer = Dialogs::messageDlg(
-        "Delete the index?  It cannot be undone.", Dialogs::Icon::Question,
+        "Delete the index <b>IX1</b>?  It cannot be undone.", Dialogs::Icon::Question,
         Dialogs::Yes | Dialogs::No | Dialogs::Cancel, Dialogs::Yes);
 
     QCOMPARE(answer, Dialogs::No);
     QCOMPARE(caption, Title);
-    QCOMPARE(text, "Delete the index?  It cannot be undone.");
+    QCOMPARE(text, "Delete the index <b>IX1</b>?  It cannot be undone.");
+    QCOMPARE(format, Qt::PlainText);
     QCOMPARE(icon, QMessageBox::Question);
     QCOMPARE(buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     QCOMPARE(defaultButton, QMessageBox::Yes);
