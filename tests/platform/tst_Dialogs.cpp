@@ -1,6 +1,7 @@
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 
+#include <QProcess>
 #include <QPushButton>
 #include <QApplication>
 #include <QDialog>
@@ -48,6 +49,15 @@ void whenBoxIsUp(const std::function<void(QMessageBox *)> &inspect)
     });
 }
 
+// Child mode: a program without a screen, such as the push service, asks a question.
+int askWithoutScreen(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    Application::setTitle("Quillantrex");
+    return Dialogs::messageDlg("Restart the service?", Dialogs::Icon::Question,
+                               Dialogs::Yes | Dialogs::No, Dialogs::No);
+}
+
 } // namespace
 
 class tst_Dialogs : public QObject
@@ -63,6 +73,7 @@ private slots:
     void filterIsLiftedWhileABoxIsUp();
     void realBoxShowsTextsAndReturnsTheClick();
     void realModalRunReturnsItsResult();
+    void boxWithoutScreenTakesTheDefault();
 };
 
 void tst_Dialogs::initTestCase()
@@ -248,6 +259,24 @@ void tst_Dialogs::realModalRunReturnsItsResult()
     QCOMPARE(Dialogs::execModal(nullptr), int(QDialog::Rejected));
 }
 
-QTEST_MAIN(tst_Dialogs)
+void tst_Dialogs::boxWithoutScreenTakesTheDefault()
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {"--ask-without-screen"});
+    QVERIFY(child.waitForFinished(30000));
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), int(Dialogs::No));
+    QVERIFY(child.readAllStandardError().contains("Quillantrex: Restart the service?"));
+}
+
+int main(int argc, char *argv[])
+{
+    if (argc == 2 && qstrcmp(argv[1], "--ask-without-screen") == 0)
+        return askWithoutScreen(argc, argv);
+    QApplication app(argc, argv);
+    tst_Dialogs test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 
 #include "tst_Dialogs.moc"
