@@ -35,7 +35,7 @@ CREATE TABLE IF NOT EXISTS registry_values (
     data,
     UNIQUE (key, fold));
 INSERT OR IGNORE INTO registry_keys (id, parent, name, fold)
-    VALUES (1, NULL, 'HKEY_LOCAL_MACHINE', ''), (2, NULL, 'HKEY_CURRENT_USER', '');
+    VALUES (1, NULL, 'LocalMachine', ''), (2, NULL, 'CurrentUser', '');
 PRAGMA user_version = 1;
 )";
 
