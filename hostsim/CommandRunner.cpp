@@ -1,0 +1,139 @@
+#include "hostsim/CommandRunner.h"
+
+#include "hostsim/HostCommand.h"
+#include "hostsim/HostContext.h"
+#include "hostsim/HostNames.h"
+#include "hostsim/ObjectCatalogue.h"
+#include "hostsim/SqlMessages.h"
+#include "hostsim/SqlRunner.h"
+
+#include <QDateTime>
+#include <QSet>
+
+namespace {
+
+// Commands that are accepted and recorded but have no effect on the simulated host.
+const QSet<QString> recordedCommands = {
+    // the product's own
+    QStringLiteral("AUTODBA"), QStringLiteral("CRTPRF"), QStringLiteral("DLTPRF"), QStringLiteral("RNMPRF"),
+    QStringLiteral("SETINI"), QStringLiteral("ADDRVEXIT"), QStringLiteral("RMVRVEXIT"),
+    // the system's
+    QStringLiteral("ADDJOBSCDE"), QStringLiteral("ADDLIBLE"), QStringLiteral("ADDPFM"), QStringLiteral("CALL"),
+    QStringLiteral("CHGJOB"), QStringLiteral("CHGJOBSCDE"), QStringLiteral("CHGQRYA"), QStringLiteral("CPYF"),
+    QStringLiteral("CRTDUPOBJ"), QStringLiteral("CRTSRCPF"), QStringLiteral("DLTOVR"), QStringLiteral("DSPFD"),
+    QStringLiteral("DSPFFD"), QStringLiteral("ENDDBG"), QStringLiteral("ENDDBMON"), QStringLiteral("ENDJOB"),
+    QStringLiteral("ENDSRVJOB"), QStringLiteral("HLDJOBSCDE"), QStringLiteral("OVRDBF"), QStringLiteral("PRTSQLINF"),
+    QStringLiteral("RLSJOBSCDE"), QStringLiteral("RMVJOBSCDE"), QStringLiteral("RMVLIBLE"), QStringLiteral("RMVM"),
+    QStringLiteral("RUNSQLSTM"), QStringLiteral("SBMJOB"), QStringLiteral("SNDPGMMSG"), QStringLiteral("STRDBG"),
+    QStringLiteral("STRDBMON"), QStringLiteral("STRSRVJOB"), QStringLiteral("WRKACTJOB"),
+};
+
+HostMessage libraryNotFound(const QString &library)
+{
+    return {QStringLiteral("CPF9810"), QStringLiteral("Library %1 not found.").arg(library)};
+}
+
+HostMessage objectNotFound(const QString &name, const QString &library)
+{
+    return {QStringLiteral("CPF9801"), QStringLiteral("Object %1 in library %2 not found.").arg(name, library)};
+}
+
+} // namespace
+
+CommandRunner::CommandRunner(HostContext &context, SqlRunner &sql)
+    : m_context(context)
+    , m_sql(sql)
+{
+}
+
+bool CommandRunner::run(const QString &text, const QString &jobName, const QString &userId, HostMessage *error)
+{
+    m_context.recordCommand(text);
+    const HostCommand command = HostCommand::parse(text);
+    if (!command.isValid()) {
+        *error = {QStringLiteral("CPD0013"), command.error()};
+        return false;
+    }
+    if (command.name() == QLatin1String("CHKOBJ"))
+        return checkObject(command, error);
+    if (command.name() == QLatin1String("DLTF"))
+        return deleteFile(command, error);
+    if (command.name() == QLatin1String("CLRPFM"))
+        return clearMember(command, error);
+    if (recordedCommands.contains(command.name()))
+        return record(text, jobName, userId, error);
+    *error = {QStringLiteral("CPD0030"),
+              QStringLiteral("Command %1 in library %2 not found.").arg(command.name(), command.library())};
+    return false;
+}
+
+bool CommandRunner::checkObject(const HostCommand &command, HostMessage *error)
+{
+    const auto [library, name] = HostCommand::qualifiedName(command.value(QStringLiteral("OBJ")));
+    const QString type = command.value(QStringLiteral("OBJTYPE"));
+    const ObjectCatalogue catalogue(m_sql.connection(), m_sql.libraries(), m_context.storage());
+    if (!library.startsWith(u'*') && !catalogue.libraryExists(library)) {
+        *error = libraryNotFound(library);
+        return false;
+    }
+    if (name.isEmpty() || type.isEmpty() || !catalogue.exists(library, name, type)) {
+        *error = objectNotFound(name, library);
+        return false;
+    }
+    return true;
+}
+
+bool CommandRunner::resolveFile(const QString &qualified, QString *library, QString *file, HostMessage *error)
+{
+    const auto parts = HostCommand::qualifiedName(qualified);
+    *library = parts.first;
+    *file = parts.second;
+    const ObjectCatalogue catalogue(m_sql.connection(), m_sql.libraries(), m_context.storage());
+    for (const HostObject &object : catalogue.list(*library, QStringLiteral("*FILE"), QString())) {
+        if (object.name == *file && HostNames::isValidName(*file)) {
+            *library = object.library;
+            return true;
+        }
+    }
+    *error = objectNotFound(*file, *library);
+    return false;
+}
+
+bool CommandRunner::deleteFile(const HostCommand &command, HostMessage *error)
+{
+    QString library;
+    QString file;
+    if (!resolveFile(command.value(QStringLiteral("FILE")), &library, &file, error))
+        return false;
+    ResultTable ignored;
+    return m_sql.run(QStringLiteral("DROP TABLE %1.%2").arg(library, file), SqlRunner::Commit::EachStatement, 0,
+                     &ignored, error);
+}
+
+bool CommandRunner::clearMember(const HostCommand &command, HostMessage *error)
+{
+    QString library;
+    QString file;
+    if (!resolveFile(command.value(QStringLiteral("FILE")), &library, &file, error))
+        return false;
+    ResultTable ignored;
+    return m_sql.run(QStringLiteral("DELETE FROM %1.%2").arg(library, file), SqlRunner::Commit::EachStatement, 0,
+                     &ignored, error);
+}
+
+// On a connection of its own: a command takes effect whatever the job's transaction does.
+bool CommandRunner::record(const QString &text, const QString &jobName, const QString &userId, HostMessage *error)
+{
+    SqliteConnection log;
+    SqlError failure;
+    ResultTable ignored;
+    if (!log.open(m_context.storage().libraryPath(HostNames::dataLibrary), &failure)
+        || !log.run(QStringLiteral("INSERT INTO YKCMDLOG VALUES (?, ?, ?, ?)"),
+                    {QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-hh.mm.ss.zzz000")), jobName,
+                     userId, text},
+                    &ignored, &failure)) {
+        *error = SqlMessages::fromSqlite(failure);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "hostsim/HostMessage.h"
+
+#include <QString>
+
+class HostCommand;
+class HostContext;
+class SqlRunner;
+
+// Host commands of one session. The few that the tools rely on are carried out
+// (CHKOBJ, DLTF, CLRPFM); the others the product or the system knows are recorded
+// in the command log table YKDATA/YKCMDLOG; anything else is not found.
+class CommandRunner
+{
+public:
+    CommandRunner(HostContext &context, SqlRunner &sql);
+
+    bool run(const QString &text, const QString &jobName, const QString &userId, HostMessage *error);
+
+private:
+    bool checkObject(const HostCommand &command, HostMessage *error);
+    bool deleteFile(const HostCommand &command, HostMessage *error);
+    bool clearMember(const HostCommand &command, HostMessage *error);
+    bool record(const QString &text, const QString &jobName, const QString &userId, HostMessage *error);
+    bool resolveFile(const QString &qualified, QString *library, QString *file, HostMessage *error);
+
+    HostContext &m_context;
+    SqlRunner &m_sql;
+};

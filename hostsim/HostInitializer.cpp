@@ -1,0 +1,95 @@
+#include "hostsim/HostInitializer.h"
+
+#include "hostsim/HostNames.h"
+#include "hostsim/HostStorage.h"
+#include "hostsim/IdGenerator.h"
+#include "hostsim/ProductTables.h"
+#include "hostsim/ProgramRegistry.h"
+#include "hostsim/SampleData.h"
+#include "hostsim/SqliteConnection.h"
+#include "hostsim/UserStore.h"
+
+#include <QDir>
+
+namespace {
+
+// Sessions read and write the same files at once: WAL lets readers go on beside a writer.
+const QString newDatabase = QStringLiteral("PRAGMA journal_mode = WAL;");
+
+bool openNew(SqliteConnection *db, const QString &path, const QString &script, QString *error)
+{
+    SqlError failure;
+    if (!db->open(path, &failure) || !db->execute(newDatabase + QStringLiteral("BEGIN;") + script
+                                                   + QStringLiteral("COMMIT;"), &failure)) {
+        *error = QStringLiteral("%1: %2").arg(path, failure.text);
+        return false;
+    }
+    return true;
+}
+
+const UserProfile initialProfiles[] = {
+    {QStringLiteral("QSECOFR"), false, QString(), QStringLiteral("Security officer")},
+    {QStringLiteral("DBAGRP"), true, QString(), QStringLiteral("Database administrators")},
+    {QStringLiteral("OPERGRP"), true, QString(), QStringLiteral("Operators")},
+};
+
+} // namespace
+
+HostInitializer::HostInitializer(const HostStorage &storage)
+    : m_storage(storage)
+{
+}
+
+bool HostInitializer::run(QString *error) const
+{
+    if (m_storage.hasHost()) {
+        *error = QStringLiteral("%1 already holds a host.").arg(m_storage.dataDir());
+        return false;
+    }
+    if (!QDir().mkpath(m_storage.dataDir() + QStringLiteral("/libraries"))) {
+        *error = QStringLiteral("Cannot create %1.").arg(m_storage.dataDir());
+        return false;
+    }
+    return createLibrary(HostNames::systemLibrary, ProductTables::systemLibrarySchema(), error)
+           && createLibrary(HostNames::programLibrary, QString(), error)
+           && createLibrary(HostNames::dataLibrary,
+                            ProductTables::dataLibrarySchema()
+                                + ProductTables::catalogueRows(ProgramRegistry::builtInNames()),
+                            error)
+           && createLibrary(HostNames::generalLibrary, QString(), error)
+           && createLibrary(HostNames::sampleLibrary, SampleData::schema(), error) && fillSampleLibrary(error)
+           && createSystemDatabase(error);
+}
+
+// Written last: its presence marks a complete host.
+bool HostInitializer::createSystemDatabase(QString *error) const
+{
+    SqliteConnection db;
+    if (!openNew(&db, m_storage.systemDatabasePath(), UserStore::schema() + IdGenerator::schema(), error))
+        return false;
+    const UserStore users(m_storage);
+    for (const UserProfile &profile : initialProfiles) {
+        if (!users.addProfile(profile, error))
+            return false;
+    }
+    return true;
+}
+
+bool HostInitializer::createLibrary(const QString &library, const QString &script, QString *error) const
+{
+    SqliteConnection db;
+    return openNew(&db, m_storage.libraryPath(library), script, error);
+}
+
+bool HostInitializer::fillSampleLibrary(QString *error) const
+{
+    SqliteConnection db;
+    SqlError failure;
+    if (!db.open(m_storage.libraryPath(HostNames::sampleLibrary), &failure) || !db.execute(QStringLiteral("BEGIN"))) {
+        *error = failure.text;
+        return false;
+    }
+    if (!SampleData::fill(&db, error))
+        return false;
+    return db.execute(QStringLiteral("CREATE INDEX ORDERLINE2 ON ORDERLINE (ITEMNO); COMMIT;"), &failure);
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// The host's rules for object and profile names, and the names every host has.
+namespace HostNames {
+
+// 1 to 10 characters: A-Z, 0-9, #, @, $, _; not starting with a digit or _.
+bool isValidName(const QString &name);
+
+inline const QString programLibrary = QStringLiteral("YKPGM");
+inline const QString dataLibrary = QStringLiteral("YKDATA");
+inline const QString sampleLibrary = QStringLiteral("SAMPLE");
+inline const QString systemLibrary = QStringLiteral("QSYS");
+inline const QString generalLibrary = QStringLiteral("QGPL");
+inline const QString tempLibrary = QStringLiteral("QTEMP");
+
+} // namespace HostNames

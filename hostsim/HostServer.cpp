@@ -1,0 +1,96 @@
+#include "hostsim/HostServer.h"
+
+#include "hostsim/HostSession.h"
+#include "hostsim/SessionListener.h"
+
+#include <QThread>
+
+HostServer::HostServer(std::shared_ptr<HostContext> context)
+    : m_context(std::move(context))
+{
+}
+
+HostServer::~HostServer()
+{
+    stop();
+}
+
+bool HostServer::start(const QHostAddress &address, quint16 port, QString *error)
+{
+    if (m_listening) {
+        *error = QStringLiteral("Already serving on port %1.").arg(m_port);
+        return false;
+    }
+    m_thread = std::make_unique<QThread>();
+    m_listener = std::make_unique<SessionListener>([this](qintptr socket) { startSession(socket); });
+    m_listener->moveToThread(m_thread.get());
+    m_thread->start();
+    // The listening socket belongs to the listener's thread, so it is opened there.
+    QMetaObject::invokeMethod(
+        m_listener.get(),
+        [&] {
+            m_listening = m_listener->listen(address, port);
+            m_port = m_listener->serverPort();
+            m_address = m_listener->serverAddress();
+            *error = m_listener->errorString();
+        },
+        Qt::BlockingQueuedConnection);
+    if (!m_listening)
+        stop();
+    return m_listening;
+}
+
+void HostServer::stop()
+{
+    if (m_thread) {
+        QMetaObject::invokeMethod(m_listener.get(), [this] { m_listener->close(); }, Qt::BlockingQueuedConnection);
+        m_thread->quit();
+        m_thread->wait();
+        m_listener.reset();
+        m_thread.reset();
+    }
+    m_listening = false;
+    std::list<Running> sessions;
+    {
+        const std::lock_guard lock(m_mutex);
+        sessions.swap(m_sessions);
+    }
+    for (Running &running : sessions)
+        running.session->close();
+    for (Running &running : sessions)
+        running.thread.join();
+}
+
+int HostServer::sessionCount() const
+{
+    const std::lock_guard lock(m_mutex);
+    int open = 0;
+    for (const Running &running : m_sessions)
+        open += running.session->isFinished() ? 0 : 1;
+    return open;
+}
+
+void HostServer::startSession(qintptr socket)
+{
+    reapFinished();
+    auto session = std::make_unique<HostSession>(m_context, socket);
+    HostSession *served = session.get();
+    const std::lock_guard lock(m_mutex);
+    m_sessions.push_back({std::move(session), std::thread([served] { served->run(); })});
+}
+
+void HostServer::reapFinished()
+{
+    std::list<Running> finished;
+    {
+        const std::lock_guard lock(m_mutex);
+        for (auto it = m_sessions.begin(); it != m_sessions.end();) {
+            if (it->session->isFinished())
+                finished.splice(finished.end(), m_sessions, it++);
+            else
+                ++it;
+        }
+    }
+    for (Running &running : finished)
+        running.thread.join();
+}

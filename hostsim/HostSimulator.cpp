@@ -1,0 +1,87 @@
+#include "hostsim/HostSimulator.h"
+
+#include "hostsim/HostContext.h"
+#include "hostsim/HostInitializer.h"
+#include "hostsim/HostNames.h"
+#include "hostsim/HostServer.h"
+#include "hostsim/SqlAdapter.h"
+#include "hostsim/SqlMessages.h"
+#include "hostsim/SqliteConnection.h"
+#include "hostsim/UserStore.h"
+
+HostSimulator::HostSimulator(const QString &dataDir)
+    : m_context(std::make_shared<HostContext>(dataDir))
+    , m_server(std::make_unique<HostServer>(m_context))
+{
+}
+
+HostSimulator::~HostSimulator()
+{
+    stop();
+}
+
+bool HostSimulator::initHost(const QString &dir, QString *error)
+{
+    const HostStorage storage(dir);
+    return HostInitializer(storage).run(error);
+}
+
+QString HostSimulator::programLibrary() { return HostNames::programLibrary; }
+QString HostSimulator::dataLibrary() { return HostNames::dataLibrary; }
+QString HostSimulator::sampleLibrary() { return HostNames::sampleLibrary; }
+
+bool HostSimulator::addUser(const QString &name, const QString &password, QString *error)
+{
+    QString ignored;
+    return UserStore(m_context->storage()).setPassword(name, password, error ? error : &ignored);
+}
+
+bool HostSimulator::start(const QHostAddress &address, quint16 port, QString *error)
+{
+    QString ignored;
+    QString &failure = error ? *error : ignored;
+    if (!m_context->storage().hasHost()) {
+        failure = QStringLiteral("%1 holds no host; create one with init first.").arg(m_context->storage().dataDir());
+        return false;
+    }
+    return m_server->start(address, port, &failure);
+}
+
+quint16 HostSimulator::port() const { return m_server->port(); }
+QHostAddress HostSimulator::address() const { return m_server->address(); }
+bool HostSimulator::isRunning() const { return m_server->isRunning(); }
+void HostSimulator::stop() { m_server->stop(); }
+int HostSimulator::sessionCount() const { return m_server->sessionCount(); }
+
+QList<ReceivedCall> HostSimulator::calls() const { return m_context->calls(); }
+QStringList HostSimulator::statements() const { return m_context->statements(); }
+QStringList HostSimulator::commands() const { return m_context->commands(); }
+void HostSimulator::clearLog() { m_context->clearLog(); }
+
+void HostSimulator::injectServerMessage(const QString &text) { m_context->injectServerMessage(text); }
+void HostSimulator::setDelay(int milliseconds) { m_context->setDelay(milliseconds); }
+void HostSimulator::dropConnectionMidReply() { m_context->dropNextReply(); }
+
+void HostSimulator::registerProgram(const QString &name, HandlerFunction handler)
+{
+    m_context->programs().add(name, std::move(handler));
+}
+
+QueryResult HostSimulator::query(const QString &library, const QString &sql) const
+{
+    QueryResult result;
+    SqliteConnection connection;
+    SqlError failure;
+    ResultTable table;
+    const HostStorage &storage = m_context->storage();
+    if (!storage.openSession(&connection, library, &failure)
+        || !connection.run(SqlAdapter(storage.libraries()).toSqlite(sql), {}, &table, &failure)) {
+        result.error = SqlMessages::fromSqlite(failure).formatted();
+        return result;
+    }
+    result.ok = true;
+    for (const ResultColumn &column : table.columns)
+        result.columns << column.name;
+    result.rows = table.rows;
+    return result;
+}

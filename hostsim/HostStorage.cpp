@@ -1,0 +1,67 @@
+#include "hostsim/HostStorage.h"
+
+#include "hostsim/HostNames.h"
+#include "hostsim/SqlFunctions.h"
+#include "hostsim/SqliteConnection.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+HostStorage::HostStorage(const QString &dataDir)
+    : m_dataDir(QDir(dataDir).absolutePath())
+{
+}
+
+QString HostStorage::systemDatabasePath() const
+{
+    return m_dataDir + QStringLiteral("/system.db");
+}
+
+QString HostStorage::libraryPath(const QString &library) const
+{
+    return m_dataDir + QStringLiteral("/libraries/") + library.toUpper() + QStringLiteral(".db");
+}
+
+bool HostStorage::hasHost() const
+{
+    return QFileInfo::exists(systemDatabasePath());
+}
+
+QStringList HostStorage::libraries() const
+{
+    const QStringList preferred = {HostNames::systemLibrary, HostNames::programLibrary,
+                                   HostNames::dataLibrary, HostNames::generalLibrary,
+                                   HostNames::sampleLibrary};
+    QStringList present;
+    const QDir folder(m_dataDir + QStringLiteral("/libraries"));
+    for (const QFileInfo &file : folder.entryInfoList({QStringLiteral("*.db")}, QDir::Files, QDir::Name)) {
+        const QString name = file.completeBaseName().toUpper();
+        if (HostNames::isValidName(name) && name != HostNames::tempLibrary)
+            present << name;
+    }
+    QStringList ordered;
+    for (const QString &library : preferred) {
+        if (present.removeAll(library) > 0)
+            ordered << library;
+    }
+    ordered += present;
+    return ordered.mid(0, MaxLibraries);
+}
+
+bool HostStorage::openSession(SqliteConnection *connection, const QString &firstLibrary,
+                              SqlError *error) const
+{
+    if (!connection->open(QStringLiteral(":memory:"), error))
+        return false;
+    SqlFunctions::registerAll(connection);
+    QStringList order = libraries();
+    const QString first = firstLibrary.toUpper();
+    if (order.removeAll(first) > 0)
+        order.prepend(first);
+    for (const QString &library : order) {
+        if (!connection->attach(libraryPath(library), library, error))
+            return false;
+        connection->execute(QStringLiteral("PRAGMA \"%1\".synchronous = NORMAL").arg(library));
+    }
+    return true;
+}

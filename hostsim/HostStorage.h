@@ -1,0 +1,37 @@
+#pragma once
+
+#include "hostsim/SqlResult.h"
+
+#include <QString>
+#include <QStringList>
+
+class SqliteConnection;
+
+// Where a host keeps its data: DIR/system.db (user profiles with their password
+// hashes, the id generator; never attached to a session) and one SQLite file per
+// library in DIR/libraries/NAME.db.
+class HostStorage
+{
+public:
+    // SQLite attaches at most this many databases besides the session's QTEMP.
+    static constexpr int MaxLibraries = 10;
+
+    explicit HostStorage(const QString &dataDir);
+
+    QString dataDir() const { return m_dataDir; }
+    QString systemDatabasePath() const;
+    QString libraryPath(const QString &library) const;
+    bool hasHost() const;
+
+    // The libraries present, in library list order: the system, product, general
+    // and sample libraries first, then the others by name.
+    QStringList libraries() const;
+
+    // A connection whose `main` database is a new QTEMP and with every library
+    // attached, `firstLibrary` (when given) first in the search order.
+    bool openSession(SqliteConnection *connection, const QString &firstLibrary,
+                     SqlError *error) const;
+
+private:
+    QString m_dataDir;
+};

@@ -1,0 +1,28 @@
+#include "hostsim/IdGenerator.h"
+
+#include "hostsim/HostStorage.h"
+#include "hostsim/SqliteConnection.h"
+
+IdGenerator::IdGenerator(const HostStorage &storage)
+    : m_path(storage.systemDatabasePath())
+{
+}
+
+QString IdGenerator::schema()
+{
+    return QStringLiteral("CREATE TABLE IDGEN (LASTID INTEGER NOT NULL); INSERT INTO IDGEN VALUES (1000);");
+}
+
+qint64 IdGenerator::next(QString *error) const
+{
+    SqliteConnection db;
+    SqlError failure;
+    ResultTable row;
+    if (!db.open(m_path, &failure)
+        || !db.run(QStringLiteral("UPDATE IDGEN SET LASTID = LASTID + 1 RETURNING LASTID"), {}, &row, &failure)
+        || row.rows.isEmpty()) {
+        *error = failure.text.isEmpty() ? QStringLiteral("Id generator is empty.") : failure.text;
+        return -1;
+    }
+    return row.rows.first().first().toLongLong();
+}

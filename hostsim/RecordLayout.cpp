@@ -1,0 +1,142 @@
+#include "hostsim/RecordLayout.h"
+
+#include "hostaccess/wire/WireConstants.h"
+
+#include <QRegularExpression>
+
+#include <limits>
+
+namespace {
+
+constexpr int MaxRecordLength = Wire::ReceiveBufferSize - Wire::ReplyHeaderLength;
+constexpr int MaxTextLength = 32000;
+
+int declaredLength(const QString &type, int fallback)
+{
+    static const QRegularExpression length(QStringLiteral("\\(\\s*(\\d+)"));
+    const auto match = length.match(type);
+    return match.hasMatch() ? match.captured(1).toInt() : fallback;
+}
+
+int declaredScale(const QString &type)
+{
+    static const QRegularExpression scale(QStringLiteral("\\(\\s*\\d+\\s*,\\s*(\\d+)"));
+    const auto match = scale.match(type);
+    return match.hasMatch() ? match.captured(1).toInt() : 0;
+}
+
+bool allIntegers(const QList<QVariantList> &rows, int index, bool *needs64)
+{
+    bool sawValue = false;
+    for (const QVariantList &row : rows) {
+        const QVariant &value = row.at(index);
+        if (!value.isValid())
+            continue;
+        if (value.typeId() != QMetaType::LongLong)
+            return false;
+        sawValue = true;
+        const qint64 number = value.toLongLong();
+        if (number < std::numeric_limits<qint32>::min() || number > std::numeric_limits<qint32>::max())
+            *needs64 = true;
+    }
+    return sawValue;
+}
+
+int longestText(const QList<QVariantList> &rows, int index)
+{
+    int longest = 1;
+    for (const QVariantList &row : rows)
+        longest = qMax(longest, int(row.at(index).toString().size()));
+    return longest;
+}
+
+bool isOneOf(const QString &type, std::initializer_list<const char *> words)
+{
+    for (const char *word : words) {
+        if (type.startsWith(QLatin1String(word)))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+RecordLayout RecordLayout::fromResult(const ResultTable &table)
+{
+    RecordLayout layout;
+    for (int i = 0; i < table.columns.size(); ++i) {
+        FieldDescription field(table.columns.at(i).name.toUpper(), Wire::RemoteChar, 1);
+        layout.m_columns << classify(table.columns.at(i), table.rows, i, &field);
+        layout.m_fields << field;
+    }
+    layout.fitIntoMessage();
+    return layout;
+}
+
+RecordLayout::Column RecordLayout::classify(const ResultColumn &column, const QList<QVariantList> &rows,
+                                            int index, FieldDescription *field)
+{
+    const QString &type = column.declaredType;
+    const int longest = longestText(rows, index);
+    bool needs64 = type.contains(QLatin1String("BIGINT"));
+    const bool integerColumn = type.isEmpty() || type.contains(QLatin1String("INT"));
+    if (integerColumn && (allIntegers(rows, index, &needs64) || !type.isEmpty())) {
+        field->remoteType = needs64 ? Wire::RemoteLongLong : Wire::RemoteLong;
+        field->remoteLength = needs64 ? 8 : 4;
+        return {Kind::Integer};
+    }
+    if (isOneOf(type, {"DEC", "NUMERIC"})) {
+        const int precision = declaredLength(type, 15);
+        field->remoteLength = qint16(qMax(precision + 2, longest));
+        return {Kind::Decimal, declaredScale(type)};
+    }
+    if (isOneOf(type, {"REAL", "DOUBLE", "FLOAT"})) {
+        field->remoteLength = qint16(qMax(24, longest));
+        return {Kind::Decimal};
+    }
+    const int fixed = type == QLatin1String("DATE") ? 10
+                      : type == QLatin1String("TIME") ? 8
+                      : type == QLatin1String("TIMESTAMP") ? 26
+                                                          : declaredLength(type, 0);
+    field->remoteLength = qint16(qMin(MaxTextLength, qMax(fixed, longest)));
+    return {Kind::Text};
+}
+
+// Cuts the widest text fields until one record fits a data-records message.
+void RecordLayout::fitIntoMessage()
+{
+    auto total = [this] {
+        int sum = 0;
+        for (const FieldDescription &field : m_fields)
+            sum += field.remoteLength;
+        return sum;
+    };
+    while (total() > MaxRecordLength) {
+        FieldDescription *widest = nullptr;
+        for (FieldDescription &field : m_fields) {
+            if (field.remoteType == Wire::RemoteChar && (!widest || field.remoteLength > widest->remoteLength))
+                widest = &field;
+        }
+        if (!widest || widest->remoteLength <= 1)
+            return;
+        widest->remoteLength = qint16(qMax(1, widest->remoteLength - (total() - MaxRecordLength)));
+    }
+}
+
+QStringList RecordLayout::values(const QVariantList &row) const
+{
+    QStringList values;
+    for (int i = 0; i < m_columns.size(); ++i) {
+        const QVariant &value = row.at(i);
+        const Column &column = m_columns.at(i);
+        if (!value.isValid())
+            values << (column.kind == Kind::Integer ? QStringLiteral("0") : QString());
+        else if (column.kind == Kind::Decimal && column.scale >= 0 && value.canConvert<double>())
+            values << QString::number(value.toDouble(), 'f', column.scale);
+        else if (column.kind == Kind::Integer)
+            values << QString::number(value.toLongLong());
+        else
+            values << value.toString();
+    }
+    return values;
+}

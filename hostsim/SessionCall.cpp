@@ -1,0 +1,142 @@
+#include "hostsim/SessionCall.h"
+
+#include "hostsim/HostMessage.h"
+#include "hostsim/JobLog.h"
+
+#include "hostaccess/wire/ReplyBuilder.h"
+
+namespace {
+// Messages of the simulator itself about a reply it could not build.
+const QString replyFailedId = QStringLiteral("CPF9898");
+} // namespace
+
+SessionCall::SessionCall(CallRequest request, QString userId, QString jobName, JobLog *jobLog)
+    : m_request(std::move(request))
+    , m_userId(std::move(userId))
+    , m_jobName(std::move(jobName))
+    , m_jobLog(jobLog)
+{
+}
+
+QString SessionCall::program() const { return m_request.program; }
+QString SessionCall::library() const { return m_request.library; }
+QString SessionCall::userId() const { return m_userId; }
+QString SessionCall::jobName() const { return m_jobName; }
+
+QStringList SessionCall::parameterNames() const
+{
+    QStringList names;
+    for (const FieldDescription &parm : m_request.parms)
+        names << parm.trimmedName();
+    return names;
+}
+
+bool SessionCall::hasParameter(const QString &name) const
+{
+    return m_request.indexOf(name) >= 0;
+}
+
+qint16 SessionCall::remoteType(const QString &name) const
+{
+    const int index = m_request.indexOf(name);
+    return index < 0 ? 0 : m_request.parms.at(index).remoteType;
+}
+
+qint16 SessionCall::remoteLength(const QString &name) const
+{
+    const int index = m_request.indexOf(name);
+    return index < 0 ? 0 : m_request.parms.at(index).remoteLength;
+}
+
+QString SessionCall::text(const QString &name) const
+{
+    const auto value = m_request.text(name);
+    return value ? value.value() : QString();
+}
+
+qint64 SessionCall::number(const QString &name, bool *ok) const
+{
+    auto value = m_request.number(name);
+    if (!value && remoteType(name) != 0) {
+        // Text fields hold numbers blank padded; the host reads them trimmed.
+        bool parsed = false;
+        const qint64 number = text(name).trimmed().toLongLong(&parsed);
+        if (ok)
+            *ok = parsed;
+        return parsed ? number : 0;
+    }
+    if (ok)
+        *ok = value.isOk();
+    return value ? value.value() : 0;
+}
+
+void SessionCall::setOutput(const QString &name, const QString &text)
+{
+    m_request.setText(name, text);
+}
+
+void SessionCall::setOutput(const QString &name, qint64 value)
+{
+    m_request.setNumber(name, value);
+}
+
+void SessionCall::describe(const QList<FieldDescription> &fields, const QString &formatName)
+{
+    flushRecords();
+    m_fields = fields;
+    queue(formatName.isEmpty() ? ReplyBuilder::recordDescription(fields)
+                               : ReplyBuilder::recordDescription(formatName, fields));
+}
+
+void SessionCall::addRecord(const QStringList &values)
+{
+    auto record = ReplyBuilder::record(m_fields, values);
+    if (!record) {
+        sendServerMessage(replyFailedId, record.error());
+        return;
+    }
+    m_records << record.value();
+}
+
+void SessionCall::sendServerMessage(const QString &messageId, const QString &text)
+{
+    flushRecords();
+    const HostMessage message{messageId, text};
+    m_jobLog->add(message);
+    m_replies << ReplyBuilder::serverMessage(message.code(), message.formatted());
+    m_failed = true;
+}
+
+void SessionCall::sendRawReply(qint16 type, const QByteArray &body)
+{
+    flushRecords();
+    queue(ReplyBuilder::reply(type, body));
+}
+
+QList<QByteArray> SessionCall::finish()
+{
+    flushRecords();
+    queue(ReplyBuilder::endOfCall(m_request.dataArea));
+    return std::exchange(m_replies, {});
+}
+
+void SessionCall::flushRecords()
+{
+    if (m_records.isEmpty())
+        return;
+    const auto messages = ReplyBuilder::dataRecords(m_records);
+    m_records.clear();
+    if (!messages) {
+        sendServerMessage(replyFailedId, messages.error());
+        return;
+    }
+    m_replies += messages.value();
+}
+
+void SessionCall::queue(const WireResult<QByteArray> &reply)
+{
+    if (reply)
+        m_replies << reply.value();
+    else
+        sendServerMessage(replyFailedId, reply.error());
+}

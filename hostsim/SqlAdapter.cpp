@@ -1,0 +1,216 @@
+#include "hostsim/SqlAdapter.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+constexpr QChar literalStart(0x01);
+constexpr QChar literalEnd(0x02);
+
+const QRegularExpression::PatternOptions caseless = QRegularExpression::CaseInsensitiveOption;
+
+// Literals and quoted names are swapped for numbered marks while the code is rewritten.
+struct Protected
+{
+    QString code;
+    QStringList literals;
+};
+
+Protected protectLiterals(const QString &sql)
+{
+    Protected result;
+    int i = 0;
+    while (i < sql.size()) {
+        const QChar quote = sql.at(i);
+        if (quote != u'\'' && quote != u'"') {
+            result.code += quote;
+            ++i;
+            continue;
+        }
+        int end = i + 1;
+        while (end < sql.size()) {
+            if (sql.at(end) == quote) {
+                if (end + 1 < sql.size() && sql.at(end + 1) == quote) {
+                    end += 2;
+                    continue;
+                }
+                break;
+            }
+            ++end;
+        }
+        const int length = qMin(end + 1, int(sql.size())) - i;
+        result.code += literalStart + QString::number(result.literals.size()) + literalEnd;
+        result.literals << sql.mid(i, length);
+        i += length;
+    }
+    return result;
+}
+
+QString restoreLiterals(QString code, const QStringList &literals)
+{
+    static const QRegularExpression mark(QStringLiteral("\\x01(\\d+)\\x02"));
+    QString out;
+    qsizetype last = 0;
+    auto it = mark.globalMatch(code);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        out += code.mid(last, m.capturedStart() - last);
+        out += literals.value(m.captured(1).toInt());
+        last = m.capturedEnd();
+    }
+    return out + code.mid(last);
+}
+
+QString replaceAll(QString code, const QString &pattern, const QString &with)
+{
+    return code.replace(QRegularExpression(pattern, caseless), with);
+}
+
+QString firstWord(const QString &statement)
+{
+    static const QRegularExpression word(QStringLiteral("^\\s*\\(*\\s*([A-Za-z]+)"));
+    return word.match(statement).captured(1).toUpper();
+}
+
+QString rewriteFetchFirst(const QString &code)
+{
+    static const QRegularExpression fetch(
+        QStringLiteral("\\bFETCH\\s+(?:FIRST|NEXT)\\s+(\\d*)\\s*ROWS?\\s+ONLY\\b"), caseless);
+    QString out = code;
+    QRegularExpressionMatch m;
+    while ((m = fetch.match(out)).hasMatch()) {
+        const QString count = m.captured(1).isEmpty() ? QStringLiteral("1") : m.captured(1);
+        out.replace(m.capturedStart(), m.capturedLength(), QStringLiteral("LIMIT ") + count);
+    }
+    return out;
+}
+
+// CHAR columns compare blank-padded on the host: trailing blanks never matter.
+QString rewriteCreateTable(QString code)
+{
+    code = replaceAll(code, QStringLiteral("\\s+FOR\\s+BIT\\s+DATA\\b"), QString());
+    code = replaceAll(code,
+                      QStringLiteral("\\b((?:VAR)?CHAR(?:ACTER)?(?:\\s+VARYING)?\\s*\\(\\s*\\d+\\s*\\))"
+                                     "(?!\\s*COLLATE)"),
+                      QStringLiteral("\\1 COLLATE RTRIM"));
+    code = replaceAll(code, QStringLiteral("(COLLATE RTRIM[^,]*?)WITH\\s+DEFAULT(?=\\s*[,)])"),
+                      QStringLiteral("\\1DEFAULT ''"));
+    code = replaceAll(code, QStringLiteral("\\bWITH\\s+DEFAULT(?=\\s*[,)])"),
+                      QStringLiteral("DEFAULT 0"));
+    return replaceAll(code, QStringLiteral("\\bWITH\\s+DEFAULT\\b"), QStringLiteral("DEFAULT"));
+}
+
+// SQLite wants the index qualified by the table's schema and the table unqualified.
+QString rewriteCreateIndex(const QString &code)
+{
+    static const QRegularExpression index(
+        QStringLiteral("^(\\s*CREATE\\s+(?:UNIQUE\\s+)?INDEX\\s+)(?:(\\w+)\\.)?(\\w+)\\s+ON\\s+"
+                       "(?:(\\w+)\\.)?(\\w+)"),
+        caseless);
+    const auto m = index.match(code);
+    if (!m.hasMatch())
+        return code;
+    const QString schema = m.captured(4).isEmpty() ? m.captured(2) : m.captured(4);
+    const QString indexName = schema.isEmpty() ? m.captured(3) : schema + u'.' + m.captured(3);
+    return m.captured(1) + indexName + QStringLiteral(" ON ") + m.captured(5)
+           + code.mid(m.capturedEnd());
+}
+
+} // namespace
+
+SqlAdapter::SqlAdapter(const QStringList &libraries)
+{
+    for (const QString &library : libraries)
+        m_libraries << library.toUpper();
+    if (!m_libraries.contains(QStringLiteral("QTEMP")))
+        m_libraries << QStringLiteral("QTEMP");
+}
+
+QString SqlAdapter::toSqlite(const QString &statement) const
+{
+    QString text = statement.trimmed();
+    while (text.endsWith(u';'))
+        text.chop(1);
+    const Protected parts = protectLiterals(text);
+    return restoreLiterals(rewriteCode(parts.code), parts.literals);
+}
+
+QString SqlAdapter::rewriteCode(QString code) const
+{
+    code = rewriteSystemNames(code);
+    code = replaceAll(code, QStringLiteral("\\bQTEMP\\s*\\.\\s*"), QStringLiteral("main."));
+    code = replaceAll(code, QStringLiteral("\\bSYSIBM\\s*\\.\\s*SYSDUMMY1\\b"),
+                      QStringLiteral("(SELECT 'Y' AS IBMREQD)"));
+    code = rewriteFetchFirst(code);
+    code = replaceAll(code, QStringLiteral("\\bOPTIMIZE\\s+FOR\\s+(?:\\d+|ALL)\\s+ROWS?\\b"), QString());
+    code = replaceAll(code, QStringLiteral("\\bFOR\\s+(?:READ|FETCH)\\s+ONLY\\b"), QString());
+    code = replaceAll(code, QStringLiteral("\\bWITH\\s+(?:UR|NC|CS|RS|RR)\\s*$"), QString());
+    code = replaceAll(code, QStringLiteral("\\bCURRENT[ _]TIMESTAMP\\b"), QStringLiteral("HS_TIMESTAMP()"));
+    code = replaceAll(code, QStringLiteral("\\bCURRENT[ _]DATE\\b"), QStringLiteral("HS_DATE()"));
+    code = replaceAll(code, QStringLiteral("\\bCURRENT[ _]TIME\\b"), QStringLiteral("HS_TIME()"));
+    const QString first = firstWord(code);
+    if (first == QLatin1String("CREATE")) {
+        if (code.contains(QRegularExpression(QStringLiteral("^\\s*CREATE\\s+TABLE\\b"), caseless)))
+            return rewriteCreateTable(code);
+        return rewriteCreateIndex(code);
+    }
+    return code.trimmed();
+}
+
+// LIB/NAME is system naming only when LIB is a library; anything else is a division.
+QString SqlAdapter::rewriteSystemNames(const QString &code) const
+{
+    static const QRegularExpression qualifier(
+        QStringLiteral("(\\*LIBL|\\*CURLIB|\\b[A-Za-z#@$][A-Za-z0-9#@$_]{0,9})\\s*/\\s*"
+                       "(?=[A-Za-z#@$\\x01])"));
+    QString out;
+    qsizetype last = 0;
+    auto it = qualifier.globalMatch(code);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        const QString name = m.captured(1).toUpper();
+        const bool special = name.startsWith(u'*');
+        if (!special && !m_libraries.contains(name))
+            continue;
+        out += code.mid(last, m.capturedStart() - last);
+        if (!special)
+            out += name + u'.';
+        last = m.capturedEnd();
+    }
+    return out + code.mid(last);
+}
+
+SqlAdapter::Kind SqlAdapter::kindOf(const QString &statement)
+{
+    const QString first = firstWord(statement);
+    if (first == QLatin1String("SELECT") || first == QLatin1String("WITH")
+        || first == QLatin1String("VALUES"))
+        return Kind::Query;
+    if (first == QLatin1String("COMMIT"))
+        return Kind::Commit;
+    if (first == QLatin1String("ROLLBACK"))
+        return Kind::Rollback;
+    if (first == QLatin1String("CALL"))
+        return Kind::Call;
+    if (first == QLatin1String("SET") || first == QLatin1String("LABEL")
+        || first == QLatin1String("COMMENT"))
+        return Kind::Noop;
+    return Kind::Change;
+}
+
+bool SqlAdapter::parseCall(const QString &statement, QString *routine, QStringList *arguments)
+{
+    static const QRegularExpression call(
+        QStringLiteral("^\\s*CALL\\s+(?:[A-Za-z0-9#@$_*]+\\s*[./]\\s*)?([A-Za-z0-9#@$_]+)\\s*"
+                       "(?:\\((.*)\\))?\\s*;?\\s*$"),
+        caseless | QRegularExpression::DotMatchesEverythingOption);
+    const auto m = call.match(statement);
+    if (!m.hasMatch())
+        return false;
+    *routine = m.captured(1).toUpper();
+    arguments->clear();
+    const Protected parts = protectLiterals(m.captured(2));
+    for (const QString &argument : parts.code.split(u',', Qt::SkipEmptyParts))
+        *arguments << restoreLiterals(argument.trimmed(), parts.literals);
+    return true;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Turns the DB2 for i forms the tools send into SQLite. Only text outside string
+// literals and quoted names is touched. Libraries are attached databases named
+// after the library; QTEMP is the session's `main` database.
+class SqlAdapter
+{
+public:
+    enum class Kind { Query, Commit, Rollback, Call, Noop, Change };
+
+    // `libraries`: every library that may qualify a name (upper case).
+    explicit SqlAdapter(const QStringList &libraries);
+
+    QString toSqlite(const QString &statement) const;
+
+    static Kind kindOf(const QString &statement);
+    // For CALL: the routine's name (unqualified, upper case) and its argument list text.
+    static bool parseCall(const QString &statement, QString *routine, QStringList *arguments);
+
+private:
+    QString rewriteCode(QString code) const;
+    QString rewriteSystemNames(const QString &code) const;
+
+    QStringList m_libraries;
+};

@@ -1,0 +1,114 @@
+#include "hostsim/SqlRunner.h"
+
+#include "hostsim/HostContext.h"
+#include "hostsim/SqlMessages.h"
+
+namespace {
+
+HostMessage notOpen()
+{
+    return {QStringLiteral("SQL0901"), QStringLiteral("SQL system error. The job's database is not available.")};
+}
+
+// QCMDEXC('text', length): the command text with its doubled quotes undone.
+QString commandText(const QString &argument)
+{
+    QString text = argument.trimmed();
+    if (text.size() >= 2 && text.startsWith(u'\'') && text.endsWith(u'\''))
+        text = text.mid(1, text.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
+    return text;
+}
+
+} // namespace
+
+SqlRunner::SqlRunner(HostContext &context)
+    : m_context(context)
+{
+}
+
+SqlRunner::~SqlRunner()
+{
+    if (m_open && m_connection.inTransaction())
+        m_connection.execute(QStringLiteral("ROLLBACK"));
+}
+
+bool SqlRunner::open(HostMessage *error)
+{
+    SqlError failure;
+    if (!m_context.storage().openSession(&m_connection, QString(), &failure)) {
+        *error = SqlMessages::fromSqlite(failure);
+        return false;
+    }
+    m_libraries = m_context.storage().libraries();
+    m_adapter = std::make_unique<SqlAdapter>(m_libraries);
+    m_open = true;
+    return true;
+}
+
+bool SqlRunner::run(const QString &statement, Commit commit, int rowLimit, ResultTable *result,
+                    HostMessage *error)
+{
+    m_context.recordStatement(statement);
+    *result = {};
+    if (!m_open) {
+        *error = notOpen();
+        return false;
+    }
+    switch (SqlAdapter::kindOf(statement)) {
+    case SqlAdapter::Kind::Commit:
+        return endTransaction(QStringLiteral("COMMIT"), error);
+    case SqlAdapter::Kind::Rollback:
+        return endTransaction(QStringLiteral("ROLLBACK"), error);
+    case SqlAdapter::Kind::Noop:
+        return true;
+    case SqlAdapter::Kind::Call:
+        return runCall(statement, error);
+    case SqlAdapter::Kind::Query:
+        return runAdapted(statement, Commit::EachStatement, rowLimit, result, error);
+    case SqlAdapter::Kind::Change:
+        break;
+    }
+    return runAdapted(statement, commit, 0, result, error);
+}
+
+bool SqlRunner::runAdapted(const QString &statement, Commit commit, int rowLimit, ResultTable *result,
+                           HostMessage *error)
+{
+    SqlError failure;
+    if (commit == Commit::InTransaction && !m_connection.inTransaction()
+        && !m_connection.execute(QStringLiteral("BEGIN"), &failure)) {
+        *error = SqlMessages::fromSqlite(failure);
+        return false;
+    }
+    const int limit = rowLimit > 0 ? qMin(rowLimit, MaxRows) : MaxRows;
+    if (!m_connection.run(m_adapter->toSqlite(statement), {}, result, &failure, limit)) {
+        *error = SqlMessages::fromSqlite(failure);
+        return false;
+    }
+    return true;
+}
+
+bool SqlRunner::endTransaction(const QString &verb, HostMessage *error)
+{
+    SqlError failure;
+    if (m_connection.inTransaction() && !m_connection.execute(verb, &failure)) {
+        *error = SqlMessages::fromSqlite(failure);
+        return false;
+    }
+    return true;
+}
+
+bool SqlRunner::runCall(const QString &statement, HostMessage *error)
+{
+    QString routine;
+    QStringList arguments;
+    if (!SqlAdapter::parseCall(statement, &routine, &arguments)) {
+        *error = {QStringLiteral("SQL0104"), QStringLiteral("Token CALL was not valid.")};
+        return false;
+    }
+    if (routine == QLatin1String("QCMDEXC") && !arguments.isEmpty() && m_commandHook)
+        return m_commandHook(commandText(arguments.first()), error);
+    *error = {QStringLiteral("SQL0440"),
+              QStringLiteral("Routine %1 in *LIBL not found with specified parameters.").arg(routine)};
+    return false;
+}

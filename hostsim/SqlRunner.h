@@ -1,0 +1,56 @@
+#pragma once
+
+#include "hostsim/HostMessage.h"
+#include "hostsim/SqlAdapter.h"
+#include "hostsim/SqlResult.h"
+#include "hostsim/SqliteConnection.h"
+
+#include <functional>
+#include <memory>
+
+class HostContext;
+
+// The SQL of one session: its own connection (QTEMP plus every library) and its
+// own transaction. A failing statement leaves the connection and any open
+// transaction as they were before it.
+class SqlRunner
+{
+public:
+    enum class Commit {
+        InTransaction, // changes wait for a COMMIT; the session's end rolls them back
+        EachStatement, // changes are committed at once (unless a transaction is open)
+    };
+    // Rows a select may return at most, whatever its row limit.
+    static constexpr int MaxRows = 1000000;
+
+    using CommandHook = std::function<bool(const QString &command, HostMessage *error)>;
+
+    explicit SqlRunner(HostContext &context);
+    ~SqlRunner();
+
+    bool open(HostMessage *error);
+    bool isOpen() const { return m_open; }
+    // CALL QCMDEXC('command', length) runs a host command through this hook.
+    void setCommandHook(CommandHook hook) { m_commandHook = std::move(hook); }
+
+    // Runs one statement; a query's rows (at most rowLimit when above 0) go to
+    // `result`.
+    bool run(const QString &statement, Commit commit, int rowLimit, ResultTable *result,
+             HostMessage *error);
+
+    QStringList libraries() const { return m_libraries; }
+    SqliteConnection &connection() { return m_connection; }
+
+private:
+    bool runCall(const QString &statement, HostMessage *error);
+    bool endTransaction(const QString &verb, HostMessage *error);
+    bool runAdapted(const QString &statement, Commit commit, int rowLimit, ResultTable *result,
+                    HostMessage *error);
+
+    HostContext &m_context;
+    SqliteConnection m_connection;
+    QStringList m_libraries;
+    std::unique_ptr<SqlAdapter> m_adapter;
+    CommandHook m_commandHook;
+    bool m_open = false;
+};

@@ -1,0 +1,166 @@
+#include "hostsim/SqliteConnection.h"
+
+#include <sqlite3.h>
+
+#include <memory>
+
+namespace {
+
+struct StatementCloser
+{
+    void operator()(sqlite3_stmt *statement) const { sqlite3_finalize(statement); }
+};
+using StatementPtr = std::unique_ptr<sqlite3_stmt, StatementCloser>;
+
+bool bind(sqlite3_stmt *statement, int index, const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::UnknownType:
+        return sqlite3_bind_null(statement, index) == SQLITE_OK;
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::Bool:
+        return sqlite3_bind_int64(statement, index, value.toLongLong()) == SQLITE_OK;
+    case QMetaType::Double:
+        return sqlite3_bind_double(statement, index, value.toDouble()) == SQLITE_OK;
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        return sqlite3_bind_blob(statement, index, bytes.constData(), int(bytes.size()),
+                                 SQLITE_TRANSIENT) == SQLITE_OK;
+    }
+    default: {
+        const QByteArray text = value.toString().toUtf8();
+        return sqlite3_bind_text(statement, index, text.constData(), int(text.size()),
+                                 SQLITE_TRANSIENT) == SQLITE_OK;
+    }
+    }
+}
+
+QVariant columnValue(sqlite3_stmt *statement, int column)
+{
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_column_int64(statement, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(statement, column));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(statement, column)),
+                                   sqlite3_column_bytes(statement, column)));
+    case SQLITE_NULL:
+        return QVariant();
+    default:
+        return QVariant(QString::fromUtf8(
+            reinterpret_cast<const char *>(sqlite3_column_text(statement, column)),
+            sqlite3_column_bytes(statement, column)));
+    }
+}
+
+QList<ResultColumn> describeColumns(sqlite3_stmt *statement)
+{
+    QList<ResultColumn> columns;
+    const int count = sqlite3_column_count(statement);
+    for (int i = 0; i < count; ++i) {
+        const char *declared = sqlite3_column_decltype(statement, i);
+        columns.append({QString::fromUtf8(sqlite3_column_name(statement, i)),
+                        declared ? QString::fromUtf8(declared).toUpper() : QString()});
+    }
+    return columns;
+}
+
+void setError(SqlError *error, const SqlError &value)
+{
+    if (error)
+        *error = value;
+}
+
+} // namespace
+
+SqliteConnection::~SqliteConnection()
+{
+    if (m_db)
+        sqlite3_close_v2(m_db);
+}
+
+bool SqliteConnection::open(const QString &path, SqlError *error, int busyTimeoutMs)
+{
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, flags, nullptr) != SQLITE_OK) {
+        setError(error, lastError());
+        return false;
+    }
+    sqlite3_busy_timeout(m_db, busyTimeoutMs);
+    sqlite3_extended_result_codes(m_db, 1);
+    return true;
+}
+
+bool SqliteConnection::attach(const QString &path, const QString &schema, SqlError *error)
+{
+    ResultTable ignored;
+    return run(QStringLiteral("ATTACH DATABASE ? AS \"%1\"").arg(schema), {path}, &ignored, error);
+}
+
+bool SqliteConnection::execute(const QString &sql, SqlError *error)
+{
+    if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+        setError(error, lastError());
+        return false;
+    }
+    return true;
+}
+
+bool SqliteConnection::run(const QString &sql, const QVariantList &bindings, ResultTable *result,
+                           SqlError *error, int rowLimit)
+{
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt *raw = nullptr;
+    const char *tail = nullptr;
+    if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &raw, &tail) != SQLITE_OK) {
+        setError(error, lastError());
+        return false;
+    }
+    StatementPtr statement(raw);
+    if (!statement || !QByteArray(tail).trimmed().isEmpty()) {
+        setError(error, {SQLITE_ERROR, QStringLiteral("exactly one statement expected")});
+        return false;
+    }
+    for (int i = 0; i < bindings.size(); ++i) {
+        if (!bind(statement.get(), i + 1, bindings.at(i))) {
+            setError(error, lastError());
+            return false;
+        }
+    }
+    result->columns = describeColumns(statement.get());
+    result->rows.clear();
+    const int columnCount = int(result->columns.size());
+    int code;
+    while ((code = sqlite3_step(statement.get())) == SQLITE_ROW) {
+        QVariantList row;
+        row.reserve(columnCount);
+        for (int i = 0; i < columnCount; ++i)
+            row << columnValue(statement.get(), i);
+        result->rows << row;
+        if (rowLimit > 0 && result->rows.size() >= rowLimit)
+            return true;
+    }
+    if (code != SQLITE_DONE) {
+        setError(error, lastError());
+        return false;
+    }
+    return true;
+}
+
+qint64 SqliteConnection::changes() const
+{
+    return sqlite3_changes64(m_db);
+}
+
+bool SqliteConnection::inTransaction() const
+{
+    return sqlite3_get_autocommit(m_db) == 0;
+}
+
+SqlError SqliteConnection::lastError() const
+{
+    return {sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db))};
+}

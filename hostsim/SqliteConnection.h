@@ -1,0 +1,38 @@
+#pragma once
+
+#include "hostsim/SqlResult.h"
+
+#include <QVariantList>
+
+struct sqlite3;
+
+// One SQLite connection, used by one thread at a time.
+class SqliteConnection
+{
+public:
+    SqliteConnection() = default;
+    ~SqliteConnection();
+    SqliteConnection(const SqliteConnection &) = delete;
+    SqliteConnection &operator=(const SqliteConnection &) = delete;
+
+    // Opens (and creates) a database file, or ":memory:"; waits for locks up to
+    // `busyTimeoutMs`.
+    bool open(const QString &path, SqlError *error, int busyTimeoutMs = 10000);
+    bool attach(const QString &path, const QString &schema, SqlError *error);
+
+    // Runs a script of statements without results.
+    bool execute(const QString &sql, SqlError *error = nullptr);
+    // Runs one statement with positional bindings; rows beyond `rowLimit` (when
+    // above 0) are not read.
+    bool run(const QString &sql, const QVariantList &bindings, ResultTable *result,
+             SqlError *error, int rowLimit = 0);
+
+    qint64 changes() const;
+    bool inTransaction() const;
+    sqlite3 *handle() const { return m_db; }
+
+private:
+    SqlError lastError() const;
+
+    sqlite3 *m_db = nullptr;
+};

@@ -1,0 +1,41 @@
+#include "hostsim/handlers/CallHelpers.h"
+
+#include "hostsim/ProgramCall.h"
+#include "hostsim/RecordLayout.h"
+
+QString CallHelpers::lengthBoundText(const ProgramCall &call, const QStringList &textNames,
+                                     const QString &lengthName)
+{
+    QString text;
+    for (const QString &name : textNames) {
+        if (call.hasParameter(name)) {
+            text = call.text(name);
+            break;
+        }
+    }
+    bool ok = false;
+    const qint64 length = call.number(lengthName, &ok);
+    if (ok && length > 0 && length < text.size())
+        text.truncate(length);
+    return text;
+}
+
+void CallHelpers::sendMessage(ProgramCall &call, const HostMessage &message)
+{
+    call.sendServerMessage(message.id, message.text);
+}
+
+void CallHelpers::sendRows(ProgramCall &call, const ResultTable &table)
+{
+    const RecordLayout layout = RecordLayout::fromResult(table);
+    call.describe(layout.fields());
+    for (const QVariantList &row : table.rows)
+        call.addRecord(layout.values(row));
+}
+
+void CallHelpers::sendRows(ProgramCall &call, const QList<FieldDescription> &fields, const QList<QStringList> &rows)
+{
+    call.describe(fields);
+    for (const QStringList &row : rows)
+        call.addRecord(row);
+}

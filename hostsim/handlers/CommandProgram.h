@@ -1,0 +1,10 @@
+#pragma once
+
+#include "hostsim/HostProgram.h"
+
+// YKCMD: one host command (CMD cut to CMDLEN).
+class CommandProgram : public HostProgram
+{
+public:
+    void run(ProgramCall &call, HostSession &session) override;
+};

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "hostsim/HostProgram.h"
+
+// YKGENID: a new unique id in the Out parameter ID.
+class GenIdProgram : public HostProgram
+{
+public:
+    void run(ProgramCall &call, HostSession &session) override;
+};

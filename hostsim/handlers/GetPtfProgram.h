@@ -1,0 +1,10 @@
+#pragma once
+
+#include "hostsim/HostProgram.h"
+
+// YKGETPTF: STATUS "Y" when PTF of PRODUCTID is applied (QSYS/HSPTF), else "N".
+class GetPtfProgram : public HostProgram
+{
+public:
+    void run(ProgramCall &call, HostSession &session) override;
+};

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "hostsim/HostProgram.h"
+
+// YKSQLSEL, YKSQLSEL2, YKSQLSELN, YKSQLSELN2: one statement (SQLSTMT cut to SQLLEN),
+// its rows up to ROWLIMIT (0: all) as records. Naming and adopted authority make no
+// difference here: both naming forms are understood and authority is not checked.
+class SqlSelectProgram : public HostProgram
+{
+public:
+    void run(ProgramCall &call, HostSession &session) override;
+};

@@ -1,0 +1,117 @@
+// hostsim: a host for the tools to talk to.
+//   hostsim init DIR                          create a new host in DIR
+//   hostsim adduser DIR NAME                  add a user or change its password (one line on stdin)
+//   hostsim serve DIR [--listen ADDR:PORT]    serve it (default 127.0.0.1:9918)
+
+#include "hostsim/HostSimulator.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+namespace {
+
+constexpr quint16 DefaultPort = 9918;
+
+int usage()
+{
+    std::fputs("usage: hostsim init DIR\n"
+               "       hostsim adduser DIR NAME   (password on standard input)\n"
+               "       hostsim serve DIR [--listen ADDR:PORT]\n",
+               stderr);
+    return 2;
+}
+
+int fail(const QString &text)
+{
+    std::fprintf(stderr, "hostsim: %s\n", qPrintable(text));
+    return 1;
+}
+
+int init(const QString &dir)
+{
+    QString error;
+    return HostSimulator::initHost(dir, &error) ? 0 : fail(error);
+}
+
+int addUser(const QString &dir, const QString &name)
+{
+    std::string line;
+    if (!std::getline(std::cin, line))
+        return fail(QStringLiteral("no password on standard input"));
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    HostSimulator host(dir);
+    QString error;
+    return host.addUser(name, QString::fromStdString(line), &error) ? 0 : fail(error);
+}
+
+bool parseListen(const QString &text, QHostAddress *address, quint16 *port)
+{
+    const qsizetype colon = text.lastIndexOf(u':');
+    bool ok = false;
+    const uint number = text.mid(colon + 1).toUInt(&ok);
+    QString host = text.left(colon);
+    if (host.startsWith(u'[') && host.endsWith(u']'))
+        host = host.mid(1, host.size() - 2);
+    if (colon <= 0 || !ok || number > 65535 || !address->setAddress(host))
+        return false;
+    *port = quint16(number);
+    return true;
+}
+
+QString hostText(const QHostAddress &address)
+{
+    const QString text = address.toString();
+    return address.protocol() == QAbstractSocket::IPv6Protocol ? u'[' + text + u']' : text;
+}
+
+void quitOnSignal(int)
+{
+    QCoreApplication::quit();
+}
+
+int serve(int argc, char **argv, const QString &dir, const QStringList &options)
+{
+    QHostAddress address(QHostAddress::LocalHost);
+    quint16 port = DefaultPort;
+    if (options.size() == 2 && options.first() == QLatin1String("--listen")) {
+        if (!parseListen(options.last(), &address, &port))
+            return fail(QStringLiteral("--listen wants ADDR:PORT, not %1").arg(options.last()));
+    } else if (!options.isEmpty()) {
+        return usage();
+    }
+    QCoreApplication app(argc, argv);
+    HostSimulator host(dir);
+    QString error;
+    if (!host.start(address, port, &error))
+        return fail(error);
+    std::printf("listening on %s:%u\n", qPrintable(hostText(host.address())), unsigned(host.port()));
+    std::fflush(stdout);
+    std::signal(SIGINT, quitOnSignal);
+    std::signal(SIGTERM, quitOnSignal);
+    const int result = app.exec();
+    host.stop();
+    return result;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    const QString command = args.value(0);
+    if (command == QLatin1String("init") && args.size() == 2)
+        return init(args.at(1));
+    if (command == QLatin1String("adduser") && args.size() == 3)
+        return addUser(args.at(1), args.at(2));
+    if (command == QLatin1String("serve") && args.size() >= 2)
+        return serve(argc, argv, args.at(1), args.mid(2));
+    return usage();
+}
