@@ -1,0 +1,31 @@
+#pragma once
+
+#include "explain/PlanBuildState.h"
+
+class MessageFields;
+class TIndexAccess;
+class TTableScan;
+
+// The optimizer's access method for one file: a table scan (CPI4329, and CPI4327 for
+// a file of a nested-loop join) or an index access (CPI4328, and CPI4326 for a file of
+// a nested-loop join), each with the facts of its 3000 or 3001 monitor row.
+class AccessMessages
+{
+public:
+    explicit AccessMessages(PlanBuildState &state);
+
+    void CPI4329(const MessageFields &fields);
+    void CPI4327(const MessageFields &fields);
+    void CPI4326(const MessageFields &fields);
+    void CPI4328(const MessageFields &fields);
+
+private:
+    std::unique_ptr<TTableScan> tableScan(const MessageFields &fields, const QString &source);
+    void indexAccess(const MessageFields &fields, TSubPlan &subPlan, const QString &source);
+    void mergeTemporaryAccess(TIndexAccess &access);
+    void setJoinFacts(TSubPlan &subPlan) const;
+    void setCounts(TPlanStep &step, QString &numberRecords, QString &recordsSelected,
+                   QString &percentRows) const;
+
+    PlanBuildState &m_state;
+};

@@ -1,0 +1,28 @@
+#include "explain/MonitorRows.h"
+
+MonitorRows::MonitorRows(const QStringList &columns)
+    : m_columns(columns)
+{
+    for (int i = 0; i < columns.size(); ++i)
+        m_index.insert(columns[i].toUpper(), i);
+}
+
+void MonitorRows::addRow(const QStringList &values)
+{
+    m_rows.append(values);
+}
+
+int MonitorRows::columnIndex(const QString &name) const
+{
+    return m_index.value(name.toUpper(), -1);
+}
+
+bool MonitorRows::hasValue(int row, int column) const
+{
+    return row >= 0 && row < m_rows.size() && column >= 0 && column < m_rows[row].size();
+}
+
+QString MonitorRows::value(int row, int column) const
+{
+    return hasValue(row, column) ? m_rows[row][column] : QString();
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "explain/MonitorCursor.h"
+#include "explain/PendingSubPlans.h"
+#include "explain/PlanContext.h"
+
+#include <QLocale>
+#include <QStringList>
+
+// Everything one build works on: the pending sub-plans, the monitor cursor, the flags
+// the handlers and passes share, and the boxes shown so far. Made afresh for every
+// build, so nothing of an earlier explain reaches a later one.
+class PlanBuildState
+{
+public:
+    PlanBuildState(const PlanContext &context, const MonitorRows *rows);
+
+    const PlanContext &context;
+    PendingSubPlans SubPlanList;
+    MonitorCursor DbMon;
+    bool NestedJoin = false;
+    bool UnionProcessingDone = false;
+    bool UnknownSMPInformation = false;
+    QString LastHashStep;
+    QString OverallTime;
+    int GroupByCount = 0;
+    // The user's decimal separator, as in force when the build started.
+    QLocale locale;
+    QStringList boxes;
+
+    // Removes the first pending chain that a message about a temporary object may take
+    // over and returns its first step; null when there is none.
+    StepPtr FindSubPlan(const QString &File, const QString &Lib, const QString &Mbr,
+                        bool AllowTemp, const QString &MsgId);
+    static bool CompatibleSubplan(const TSubPlan &SubPlan, const QString &MsgId);
+
+    // The last pending sub-plan; when none is pending, a new empty one is started so
+    // that a message that works on the last chain still shows its step.
+    TSubPlan &lastSubPlan();
+    void showBox(const QString &text);
+    QString monitor(MonitorColumn column) const { return DbMon.value(column); }
+    bool hasMonitorRow() const { return DbMon.DbMonAvailable; }
+
+private:
+    StepPtr take(TSubPlan *subPlan);
+};

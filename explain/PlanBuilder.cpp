@@ -1,0 +1,142 @@
+#include "explain/PlanBuilder.h"
+
+#include "explain/MessageFields.h"
+
+namespace {
+// Lines named by the box about incomplete messages; the rest are counted.
+const int incompleteLines = 10;
+
+bool keepsJoinOpen(QStringView id)
+{
+    return id == QLatin1String("CPI432F") || id == QLatin1String("CPI432C")
+           || id == QLatin1String("CPI4338");
+}
+} // namespace
+
+PlanBuilder::PlanBuilder(const PlanContext &context, const MonitorRows *rows)
+    : m_state(context, rows)
+    , m_resolver(m_state)
+    , m_lists(m_state)
+    , m_access(m_state)
+    , m_temporary(m_state, m_resolver)
+{
+}
+
+void PlanBuilder::CPF427F(const QString &message)
+{
+    m_lists.CPF427F(MessageFields(message));
+}
+
+std::unique_ptr<TSqlPlan> PlanBuilder::BuildPlan(const QStringList &MsgList)
+{
+    m_state.GroupByCount = 0;
+    if (MsgList.isEmpty())
+        return {};
+    m_state.UnionProcessingDone = false;
+    for (int i = 0; i < MsgList.size(); ++i)
+        handle(MsgList[i], i + 1);
+
+    auto root = std::make_unique<TSqlPlan>();
+    root->SqlStmt = m_state.context.statement;
+    if (m_state.NestedJoin)
+        m_resolver.ResolveJoins();
+    m_resolver.ResolveUnions();
+    std::vector<std::unique_ptr<TSubPlan>> remaining = m_state.SubPlanList.takeAll();
+    if (!remaining.empty()) {
+        if (remaining.front()->Step)
+            root->Step = std::move(remaining.front()->Step);
+        else
+            root.reset();
+    }
+    reportIncomplete();
+    return root;
+}
+
+void PlanBuilder::handle(const QString &message, int number)
+{
+    m_state.DbMon.ProcDbMon(message);
+    const MessageFields fields(message);
+    const QStringView id = QStringView(message).left(7);
+    closeOrOpenJoin(id, fields);
+    dispatch(id, fields);
+    noteIncomplete(id, number, fields);
+}
+
+void PlanBuilder::closeOrOpenJoin(QStringView id, const MessageFields &fields)
+{
+    if (id == QLatin1String("CPI4326")) {
+        if (m_state.NestedJoin && fields.optionalField(11) == QLatin1String("1"))
+            m_resolver.ResolveJoins();
+        m_access.CPI4326(fields);
+        m_state.NestedJoin = true;
+    } else if (id == QLatin1String("CPI4327")) {
+        if (m_state.NestedJoin)
+            m_resolver.ResolveJoins();
+        m_access.CPI4327(fields);
+        m_state.NestedJoin = true;
+    } else if (id.startsWith(QLatin1String("CPI")) && !keepsJoinOpen(id) && m_state.NestedJoin) {
+        m_resolver.ResolveJoins();
+    }
+}
+
+void PlanBuilder::dispatch(QStringView id, const MessageFields &fields)
+{
+    using Handler = void (*)(PlanBuilder &, const MessageFields &);
+    static const struct
+    {
+        const char *id;
+        Handler handler;
+    } handlers[] = {
+        {"CPI4321", [](PlanBuilder &b, const MessageFields &f) { b.m_temporary.CPI4321(f); }},
+        {"CPI4322", [](PlanBuilder &b, const MessageFields &f) { b.m_temporary.CPI4322(f); }},
+        {"CPI4324", [](PlanBuilder &b, const MessageFields &f) { b.m_temporary.CPI4324(f); }},
+        {"CPI4325", [](PlanBuilder &b, const MessageFields &f) { b.m_temporary.CPI4325(f); }},
+        {"CPI4328", [](PlanBuilder &b, const MessageFields &f) { b.m_access.CPI4328(f); }},
+        {"CPI4329", [](PlanBuilder &b, const MessageFields &f) { b.m_access.CPI4329(f); }},
+        {"CPI4333", [](PlanBuilder &b, const MessageFields &f) { b.m_lists.CPI4333(f); }},
+        {"CPI4338", [](PlanBuilder &b, const MessageFields &f) { b.m_lists.CPI4338(f); }},
+        {"CPF427F", [](PlanBuilder &b, const MessageFields &f) { b.m_lists.CPF427F(f); }},
+        {"CPI4330", [](PlanBuilder &b, const MessageFields &f) { b.m_lists.CPI4330(f); }},
+        {"CPI4331", [](PlanBuilder &b, const MessageFields &f) { b.m_lists.CPI4330(f); }},
+    };
+    for (const auto &entry : handlers) {
+        if (id == QLatin1String(entry.id)) {
+            entry.handler(*this, fields);
+            return;
+        }
+    }
+}
+
+void PlanBuilder::noteIncomplete(QStringView id, int number, const MessageFields &fields)
+{
+    QStringList lacks;
+    if (fields.lacksFields()) {
+        lacks.append(fields.firstMissing() == fields.lastMissing()
+                         ? QStringLiteral("field %1").arg(fields.firstMissing())
+                         : QStringLiteral("fields %1 to %2").arg(fields.firstMissing())
+                               .arg(fields.lastMissing()));
+    }
+    const QStringList columns = m_state.DbMon.takeMissing();
+    if (!columns.isEmpty())
+        lacks.append(QStringLiteral("the monitor columns %1").arg(columns.join(QStringLiteral(", "))));
+    if (lacks.isEmpty())
+        return;
+    ++m_incompleteCount;
+    if (m_incomplete.size() < incompleteLines)
+        m_incomplete.append(QStringLiteral("Message %1 (number %2) lacks %3.")
+                                .arg(id.toString()).arg(number)
+                                .arg(lacks.join(QStringLiteral(" and "))));
+}
+
+void PlanBuilder::reportIncomplete()
+{
+    if (m_incompleteCount == 0)
+        return;
+    QString text = QStringLiteral("Some optimizer messages are incomplete:\n")
+                   + m_incomplete.join(QLatin1Char('\n'));
+    if (m_incompleteCount > m_incomplete.size())
+        text += QStringLiteral("\n... and %1 more.").arg(m_incompleteCount - m_incomplete.size());
+    text += QStringLiteral("\nThe plan displayed shows what could be built from them and may not "
+                           "be representative of the actual query implementation.");
+    m_state.showBox(text);
+}

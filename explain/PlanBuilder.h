@@ -1,0 +1,46 @@
+#pragma once
+
+#include "explain/AccessMessages.h"
+#include "explain/ListMessages.h"
+#include "explain/PlanBuildState.h"
+#include "explain/PlanResolver.h"
+#include "explain/TSqlPlan.h"
+#include "explain/TempObjectMessages.h"
+
+// Turns the optimizer messages and database-monitor rows of one explain into a plan.
+// One builder serves one build: it starts clean, so nothing of an earlier explain
+// reaches it. The explain window, the saved plan files and the tests all build here.
+class PlanBuilder
+{
+public:
+    // rows may be null (a saved plan, or an explain that brought none back); they must
+    // outlive the builder.
+    explicit PlanBuilder(const PlanContext &context, const MonitorRows *rows = nullptr);
+
+    // The run's own elapsed-time estimate, handed in before the build as the pseudo
+    // message "CPF427F:)" followed by the seconds.
+    void CPF427F(const QString &message);
+
+    // Runs every message through its handler and resolves what is pending. No root when
+    // there are no messages, or when the resolved plan has no first step.
+    std::unique_ptr<TSqlPlan> BuildPlan(const QStringList &MsgList);
+
+    QString OverallTime() const { return m_state.OverallTime; }
+    // The texts of the boxes the build showed, in order.
+    QStringList boxes() const { return m_state.boxes; }
+
+private:
+    void handle(const QString &message, int number);
+    void closeOrOpenJoin(QStringView id, const MessageFields &fields);
+    void dispatch(QStringView id, const MessageFields &fields);
+    void noteIncomplete(QStringView id, int number, const MessageFields &fields);
+    void reportIncomplete();
+
+    PlanBuildState m_state;
+    PlanResolver m_resolver;
+    ListMessages m_lists;
+    AccessMessages m_access;
+    TempObjectMessages m_temporary;
+    QStringList m_incomplete;
+    int m_incompleteCount = 0;
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QLocale>
+#include <QString>
+
+#include <optional>
+
+class TPlanStep;
+
+// The figures the builder derives from monitor values, written with the user's
+// decimal separator.
+namespace PlanFigures {
+
+// A monitor time in seconds; nothing when it is not a finite number. With
+// pointFallback a text that fails with the locale's separator is tried with a point.
+std::optional<double> seconds(const QString &text, const QLocale &locale, bool pointFallback);
+
+// Minutes: the whole seconds divided by 60; Seconds: the rest, two significant
+// digits shown with two decimals. Both stay empty when the time is not a number.
+void setTime(TPlanStep &step, const QString &text, const QLocale &locale,
+             bool pointFallback = false);
+
+// 100 x selected / rows, three significant digits shown with four decimals; 100 when
+// the table has no rows; empty when a count is not a whole number.
+QString percentRows(const QString &numberRecords, const QString &recordsSelected,
+                    const QLocale &locale);
+
+// The share of rows a temporary index keeps of the selected rows when it is built for
+// a selection (19 %), rounded halves to even; the text as it is when not a number.
+QString selectionShare(const QString &recordsSelected);
+
+} // namespace PlanFigures

@@ -1,0 +1,347 @@
+#include "explain/PlanResolver.h"
+
+#include "explain/PlanSearch.h"
+#include "explain/TIndexAccess.h"
+#include "explain/TJoin.h"
+#include "explain/TSort.h"
+#include "explain/TTableScan.h"
+
+namespace {
+bool isParallelSource(const QString &source)
+{
+    return source == QLatin1String("CPI4330") || source == QLatin1String("CPI4331");
+}
+
+QString joinLine(const QStringList &values)
+{
+    QString line;
+    for (const QString &value : values)
+        line += value + QLatin1Char(',');
+    return line;
+}
+
+// The facts every parallel index kind carries, wherever its class keeps them.
+struct ParallelFacts
+{
+    QString tasks;
+    QString optTask;
+    QString reason;
+};
+
+ParallelFacts parallelFacts(const TPlanStep *smp)
+{
+    if (const auto *evi = dynamic_cast<const TPEviScan *>(smp))
+        return {evi->Tasks, evi->OptTask, evi->Reason};
+    if (const auto *index = dynamic_cast<const TPIndexAccess *>(smp))
+        return {index->Tasks, index->OptTask, index->Reason};
+    return {};
+}
+
+// Puts Replacement in Target's place: it takes over the old step's chain, and the old
+// step is freed.
+void replaceStep(StepPtr &Target, StepPtr Replacement)
+{
+    Replacement->Step = std::move(Target->Step);
+    Target = std::move(Replacement);
+}
+} // namespace
+
+PlanResolver::PlanResolver(PlanBuildState &state)
+    : m_state(state)
+{
+}
+
+QString PlanResolver::JoinType(const QString &Code)
+{
+    static const QHash<QString, QString> texts = {
+        {QString(), QStringLiteral("-")},           {QStringLiteral("NL"), QStringLiteral("No")},
+        {QStringLiteral("MF"), QStringLiteral("Yes")}, {QStringLiteral("HJ"), QStringLiteral("No")},
+        {QStringLiteral("IN"), QStringLiteral("Inner")},
+        {QStringLiteral("PO"), QStringLiteral("Left-outer")},
+        {QStringLiteral("EX"), QStringLiteral("Exception")},
+        {QStringLiteral("CP"), QStringLiteral("Cartesian")},
+    };
+    // A code the table does not know is shown as it is.
+    return texts.value(Code, Code);
+}
+
+int PlanResolver::expectedSubPlans(const QString &statement)
+{
+    const QString text = statement.toUpper();
+    int expected = 1;
+    for (qsizetype at = text.indexOf(QLatin1String("UNION")); at >= 0;
+         at = text.indexOf(QLatin1String("UNION"), at + 1))
+        ++expected;
+    return expected;
+}
+
+void PlanResolver::ResolveJoins()
+{
+    m_state.NestedJoin = false;
+    std::vector<std::unique_ptr<TSubPlan>> joined = m_state.SubPlanList.takeJoins();
+    if (joined.empty())
+        return; // nothing was joined: no empty join step
+    auto join = std::make_unique<TJoin>();
+    join->Source = QStringLiteral("JOIN");
+    for (const std::unique_ptr<TSubPlan> &subPlan : joined) {
+        join->JoinSteps.push_back(std::move(subPlan->Step));
+        join->JoinInfo.append(joinLine({JoinType(subPlan->JoinType), JoinType(subPlan->JoinOp),
+                                        subPlan->JoinRows, JoinType(subPlan->JoinSelection)}));
+        join->NumberRecords = subPlan->JoinRows;
+    }
+    auto result = std::make_unique<TSubPlan>();
+    result->Source = QStringLiteral("JOIN");
+    StepPtr &first = join->JoinSteps.front();
+    if (isExactly<TGroupBy>(first.get())) {
+        // Grouping of the first file is done on the join's result.
+        StepPtr groupBy = std::move(first);
+        first = std::move(groupBy->Step);
+        groupBy->Step = std::move(join);
+        result->Step = std::move(groupBy);
+        result->RefFile = result->RefLib = result->RefMbr = QStringLiteral("*N");
+    } else {
+        result->Step = std::move(join);
+    }
+    m_state.SubPlanList.append(std::move(result));
+}
+
+bool PlanResolver::ResolveHashJoin()
+{
+    PendingSubPlans &list = m_state.SubPlanList;
+    for (int i = 1; i < list.size(); ++i) {
+        TSubPlan *input = list.at(i);
+        for (TPlanStep *step = list.at(i - 1)->Step.get(); step; step = step->Step.get()) {
+            auto *hashJoin = dynamic_cast<TJoin *>(step);
+            if (!hashJoin || step->Source != QLatin1String("CPI4333"))
+                continue;
+            for (StepPtr &entry : hashJoin->JoinSteps) {
+                const auto *scan = dynamic_cast<const TTableScan *>(entry.get());
+                const bool readsInput = isExactly<TTableScan>(scan) && !scan->Step
+                                        && scan->NamedFile == input->RefFile
+                                        && scan->NamedLib == input->RefLib
+                                        && scan->NamedMbr == input->RefMbr;
+                if (readsInput) {
+                    hashJoin->JoinInfo.append(joinLine({input->JoinType, input->JoinOp,
+                                                        input->JoinRows, input->JoinSelection}));
+                    hashJoin->NumberRecords = input->JoinRows;
+                } else if (!isExactly<TUnknownRelationship>(entry.get())) {
+                    continue;
+                }
+                entry = std::move(input->Step);
+                list.takeAt(i);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool PlanResolver::ResolveIntermediateResults()
+{
+    PendingSubPlans &list = m_state.SubPlanList;
+    bool changed = false;
+    for (int i = 1; i < list.size(); ++i) {
+        TSubPlan *reader = list.at(i);
+        if (isParallelSource(reader->Source))
+            continue;
+        const QString any = QStringLiteral("*");
+        TPlanStep *found = PlanSearch::FindFile(reader->Step.get(), any, QStringLiteral("*QUERY*"),
+                                                any, any, any, any, true, nullptr);
+        if (!found || found->Step)
+            continue;
+        found->Step = std::move(list.at(i - 1)->Step);
+        list.takeAt(i - 1);
+        changed = true;
+    }
+    return changed;
+}
+
+bool PlanResolver::ResolveTempTables()
+{
+    PendingSubPlans &list = m_state.SubPlanList;
+    for (int i = 1; i < list.size(); ++i) {
+        TPlanStep *found = PlanSearch::FindStep(list.at(i)->Step.get(), QStringLiteral("TTempFile"),
+                                                true, nullptr);
+        if (found && !found->Step) {
+            found->Step = std::move(list.at(0)->Step);
+            list.takeAt(0);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool PlanResolver::ResolveSMPResults()
+{
+    PendingSubPlans &list = m_state.SubPlanList;
+    for (int i = 1; i < list.size(); ++i) {
+        if (!isParallelSource(list.at(i)->Source))
+            continue;
+        StepPtr &smp = list.at(i)->Step;
+        bool applied = false;
+        for (int j = 0; j < i && !applied; ++j)
+            applied = smp && ApplySmpToSubplan(list.at(j)->Step, smp, false);
+        if (!applied)
+            m_state.UnknownSMPInformation = true;
+        list.takeAt(i);
+        return true;
+    }
+    return false;
+}
+
+bool PlanResolver::ApplySmpToSubplan(StepPtr &Target, StepPtr &Smp, bool InBitmap)
+{
+    // Iterative along the chain, recursive into auxiliary and joined chains.
+    for (StepPtr *slot = &Target; *slot;) {
+        if (applyDirectly(*slot, Smp, InBitmap))
+            return true;
+        TPlanStep *step = slot->get();
+        if (isExactly<TPEviScan>(Smp.get()) && step->AuxPlan
+            && ApplySmpToSubplan(step->AuxPlan, Smp, true))
+            return true;
+        if (step->Step) {
+            slot = &step->Step;
+            continue;
+        }
+        if (auto *join = dynamic_cast<TJoin *>(step)) {
+            for (StepPtr &joined : join->JoinSteps) {
+                if (ApplySmpToSubplan(joined, Smp, InBitmap))
+                    return true;
+            }
+        }
+        return false;
+    }
+    return false;
+}
+
+bool PlanResolver::applyDirectly(StepPtr &Target, StepPtr &Smp, bool InBitmap)
+{
+    if (isParallelSource(Target->Source) || (isA<TPEviScan>(Smp.get()) && !InBitmap))
+        return false;
+    if (isExactly<TPTableScan>(Smp.get()))
+        return applyToScan(Target, Smp);
+    return applyToIndex(Target, Smp);
+}
+
+bool PlanResolver::applyToScan(StepPtr &Target, StepPtr &Smp)
+{
+    auto *scan = dynamic_cast<TTableScan *>(Target.get());
+    auto *parallel = static_cast<TPTableScan *>(Smp.get());
+    if (!scan || !PlanSearch::patternMatches(scan->ScanFile, parallel->ScanFile)
+        || !PlanSearch::patternMatches(scan->ScanLib, parallel->ScanLib))
+        return false;
+    if (!scan->AuxPlan) {
+        replaceStep(Target, std::move(Smp));
+        return true;
+    }
+    if (auto *bitmapScan = dynamic_cast<TPBitmapTableScan *>(scan)) {
+        bitmapScan->Tasks = parallel->Tasks;
+        bitmapScan->OptTask = parallel->OptTask;
+        bitmapScan->Reason = parallel->Reason;
+        bitmapScan->Source = parallel->Source;
+        Smp.reset();
+        return true;
+    }
+    auto replacement = std::make_unique<TPBitmapTableScan>();
+    replacement->Tasks = parallel->Tasks;
+    replacement->OptTask = parallel->OptTask;
+    replacement->Reason = parallel->Reason;
+    replacement->Source = parallel->Source;
+    if (const auto *bitmap = dynamic_cast<const TBitmapTableScan *>(scan))
+        replacement->Bitmaps = bitmap->Bitmaps;
+    replacement->NamedFile = scan->NamedFile;
+    replacement->NamedLib = scan->NamedLib;
+    replacement->NamedMbr = scan->NamedMbr;
+    replacement->ScanFile = scan->ScanFile;
+    replacement->ScanLib = scan->ScanLib;
+    replacement->ScanMbr = scan->ScanMbr;
+    replacement->NumberRecords = scan->NumberRecords;
+    replacement->RecordSize = scan->RecordSize;
+    replacement->AuxPlan = std::move(scan->AuxPlan);
+    replaceStep(Target, std::move(replacement));
+    Smp.reset();
+    return true;
+}
+
+bool PlanResolver::applyToIndex(StepPtr &Target, StepPtr &Smp)
+{
+    auto *access = dynamic_cast<TIndexAccess *>(Target.get());
+    const auto *parallel = dynamic_cast<const TIndexAccess *>(Smp.get());
+    if (!access || !parallel || !PlanSearch::patternMatches(access->NamedFile, parallel->NamedFile)
+        || !PlanSearch::patternMatches(access->NamedLib, parallel->NamedLib))
+        return false;
+    if (isExactly<TPEviScan>(parallel) && isA<TEviScan>(access)) {
+        replaceStep(Target, std::move(Smp));
+        return true;
+    }
+    if (!isExactly<TIndexOnlySeek>(access))
+        return false;
+    auto replacement = std::make_unique<TPIndexOnlySeek>();
+    const ParallelFacts facts = parallelFacts(parallel);
+    replacement->Tasks = facts.tasks;
+    replacement->OptTask = facts.optTask;
+    replacement->Reason = facts.reason;
+    replacement->AuxPlan = std::move(access->AuxPlan);
+    replacement->NamedFile = access->NamedFile;
+    replacement->NamedLib = access->NamedLib;
+    replacement->NamedMbr = access->NamedMbr;
+    replacement->IdxFile = access->IdxFile;
+    replacement->IdxLib = access->IdxLib;
+    replacement->IdxMbr = access->IdxMbr;
+    replacement->NumberRecords = access->NumberRecords;
+    replacement->KeyFields = access->KeyFields;
+    replaceStep(Target, std::move(replacement));
+    Smp.reset();
+    return true;
+}
+
+void PlanResolver::repeatWhileShrinking(int expected, bool (PlanResolver::*pass)())
+{
+    int before = 0;
+    do {
+        before = m_state.SubPlanList.size();
+        if (before <= expected)
+            return;
+        (this->*pass)();
+    } while (m_state.SubPlanList.size() != before);
+}
+
+void PlanResolver::ResolveUnions()
+{
+    const int expected = m_state.UnionProcessingDone
+                             ? 1
+                             : expectedSubPlans(m_state.context.statement);
+    m_state.UnionProcessingDone = true;
+    repeatWhileShrinking(expected, &PlanResolver::ResolveHashJoin);
+    repeatWhileShrinking(expected, &PlanResolver::ResolveIntermediateResults);
+    repeatWhileShrinking(expected, &PlanResolver::ResolveTempTables);
+    m_state.UnknownSMPInformation = false;
+    repeatWhileShrinking(expected, &PlanResolver::ResolveSMPResults);
+    if (m_state.UnknownSMPInformation)
+        m_state.showBox(QStringLiteral(
+            "Some of the SMP information could not be displayed in the SQL plan because it was "
+            "incomplete or inaccurate.  See messages CPI4330 and CPI4331 in the SQL log tab for "
+            "information on SMP."));
+    if (m_state.SubPlanList.size() > expected)
+        m_state.showBox(QStringLiteral(
+            "SQL plan integrity check.  Unreferenced subplan items were detected and treated as "
+            "a union. The plan displayed may not be representative of the actual query "
+            "implementation. Take corrective actions for any previous error messages and try "
+            "the request again. If the SQL statement contains sub-queries, the SQL statement is "
+            "not supported by this version of Pilvaro. If the problem continues, select the "
+            "menu option 'SQL'->'Save current SQL plan'.  Send the saved file to ")
+            + m_state.context.supportAddress + QStringLiteral(" for analysis."));
+    if (m_state.SubPlanList.size() > 1)
+        uniteRemaining();
+}
+
+void PlanResolver::uniteRemaining()
+{
+    auto unionStep = std::make_unique<TUnion>();
+    for (std::unique_ptr<TSubPlan> &subPlan : m_state.SubPlanList.takeAll())
+        unionStep->JoinSteps.push_back(std::move(subPlan->Step));
+    auto result = std::make_unique<TSubPlan>();
+    result->Source = QStringLiteral("UNION");
+    result->Step = std::move(unionStep);
+    m_state.SubPlanList.append(std::move(result));
+}

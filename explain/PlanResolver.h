@@ -1,0 +1,39 @@
+#pragma once
+
+#include "explain/PlanBuildState.h"
+
+// The passes that tie pending sub-plans together: the chains of a nested-loop join
+// into one join step, hash-join inputs into their slots, temporary results and files
+// under the steps that read them, parallel variants onto the steps they describe, and
+// what is left over into one union.
+class PlanResolver
+{
+public:
+    explicit PlanResolver(PlanBuildState &state);
+
+    void ResolveJoins();
+    void ResolveUnions();
+    // Each pass makes at most the changes its rules allow in one call and says whether
+    // it changed the number of sub-plans.
+    bool ResolveHashJoin();
+    bool ResolveIntermediateResults();
+    bool ResolveTempTables();
+    bool ResolveSMPResults();
+
+    // Applies the parallel step Smp to the first fitting step at or below Target; on
+    // success Smp has been used (moved into the plan or freed).
+    bool ApplySmpToSubplan(StepPtr &Target, StepPtr &Smp, bool InBitmap);
+
+    static QString JoinType(const QString &Code);
+    // The number of sub-plans a statement explains: one per part of a union.
+    static int expectedSubPlans(const QString &statement);
+
+private:
+    bool applyDirectly(StepPtr &Target, StepPtr &Smp, bool InBitmap);
+    bool applyToScan(StepPtr &Target, StepPtr &Smp);
+    bool applyToIndex(StepPtr &Target, StepPtr &Smp);
+    void repeatWhileShrinking(int expected, bool (PlanResolver::*pass)());
+    void uniteRemaining();
+
+    PlanBuildState &m_state;
+};

@@ -1,0 +1,86 @@
+#include "explain/PlanSearch.h"
+
+#include "explain/FieldSplitter.h"
+#include "explain/TIndexAccess.h"
+#include "explain/TJoin.h"
+#include "explain/TTableScan.h"
+
+#include <functional>
+
+namespace PlanSearch {
+namespace {
+using Match = std::function<bool(const TPlanStep *)>;
+
+TPlanStep *search(TPlanStep *step, const Match &matches, bool ToEnd, const TPlanStep *After)
+{
+    // Iterative along the chain, recursive only into joined chains.
+    while (step) {
+        if (matches(step)) {
+            if (After) {
+                if (step == After)
+                    After = nullptr;
+            } else if (!ToEnd || !step->Step) {
+                return step;
+            }
+        } else if (const auto *join = dynamic_cast<const TJoin *>(step)) {
+            for (const StepPtr &joined : join->JoinSteps) {
+                if (TPlanStep *found = search(joined.get(), matches, ToEnd, After))
+                    return found;
+            }
+            return nullptr;
+        }
+        step = step->Step.get();
+    }
+    return nullptr;
+}
+
+bool allMatch(const QString (&values)[6], const QString (&patterns)[6])
+{
+    for (int i = 0; i < 6; ++i) {
+        if (!patternMatches(values[i], patterns[i]))
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+bool patternMatches(const QString &Value, const QString &Pattern)
+{
+    if (Pattern == QLatin1String("*") || trimBlanks(Value) == trimBlanks(Pattern))
+        return true;
+    if (!Pattern.endsWith(QLatin1Char('*')))
+        return false;
+    const qsizetype n = Pattern.size() - 1;
+    return QStringView(Value).left(n) == QStringView(Pattern).left(n);
+}
+
+TPlanStep *FindFile(TPlanStep *Step, const QString &Lib, const QString &File, const QString &Mbr,
+                    const QString &SecondLib, const QString &SecondFile, const QString &SecondMbr,
+                    bool ToEnd, const TPlanStep *After)
+{
+    const QString patterns[6] = {File, Lib, Mbr, SecondFile, SecondLib, SecondMbr};
+    const Match matches = [&patterns](const TPlanStep *step) {
+        if (const auto *scan = dynamic_cast<const TTableScan *>(step)) {
+            const QString values[6] = {scan->NamedFile, scan->NamedLib, scan->NamedMbr,
+                                       scan->ScanFile,  scan->ScanLib,  scan->ScanMbr};
+            return allMatch(values, patterns);
+        }
+        if (const auto *access = dynamic_cast<const TIndexAccess *>(step)) {
+            const QString values[6] = {access->NamedFile, access->NamedLib, access->NamedMbr,
+                                       access->IdxFile,   access->IdxLib,   access->IdxMbr};
+            return allMatch(values, patterns);
+        }
+        return false;
+    };
+    return search(Step, matches, ToEnd, After);
+}
+
+TPlanStep *FindStep(TPlanStep *Step, const QString &ClassName, bool ToEnd, const TPlanStep *After)
+{
+    const Match matches = [&ClassName](const TPlanStep *step) {
+        return ClassName.compare(QLatin1String(step->className()), Qt::CaseInsensitive) == 0;
+    };
+    return search(Step, matches, ToEnd, After);
+}
+
+} // namespace PlanSearch

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+class TPlanStep;
+
+// Searches of a chain used by the resolution passes. Both follow a chain through its
+// Step links and go into the chains of a join that does not match; with ToEnd on they
+// follow matches downwards and return a match at the end of its chain.
+namespace PlanSearch {
+
+// True when Pattern is "*", when both are equal once trimmed, or when Pattern ends with
+// "*" and Value begins with the rest of it.
+bool patternMatches(const QString &Value, const QString &Pattern);
+
+TPlanStep *FindFile(TPlanStep *Step, const QString &Lib, const QString &File, const QString &Mbr,
+                    const QString &SecondLib, const QString &SecondFile, const QString &SecondMbr,
+                    bool ToEnd, const TPlanStep *After);
+
+// A step matches when its exact class name is ClassName, letter case ignored.
+TPlanStep *FindStep(TPlanStep *Step, const QString &ClassName, bool ToEnd, const TPlanStep *After);
+
+} // namespace PlanSearch

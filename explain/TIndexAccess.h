@@ -1,0 +1,120 @@
+#pragma once
+
+#include "explain/TPlanStep.h"
+
+// Access to a table through an index. IdxFile "*N" names a temporary index. The
+// abstract kinds (TIndexAccess, TBitmapAccess, TPIndexAccess) are never made
+// themselves.
+class TIndexAccess : public TPlanStep
+{
+public:
+    QString NamedFile;
+    QString NamedLib;
+    QString NamedMbr;
+    QString IdxFile;
+    QString IdxLib;
+    QString IdxMbr;
+    QString NumberRecords;
+    QString RecordsSelected;
+    QString PercentRows;
+    QString KeyFields;
+
+protected:
+    TIndexAccess() = default;
+};
+
+class TIndexSeek : public TIndexAccess
+{
+public:
+    TIndexSeek();
+};
+
+class TIndexOnlySeek : public TIndexAccess
+{
+public:
+    TIndexOnlySeek();
+};
+
+class TIndexScan : public TIndexAccess
+{
+public:
+    TIndexScan();
+};
+
+class TIndexOnlyScan : public TIndexAccess
+{
+public:
+    TIndexOnlyScan();
+};
+
+class TBitmapAccess : public TIndexAccess
+{
+public:
+    QString Bitmap;
+
+protected:
+    TBitmapAccess() = default;
+};
+
+class TBitmapScan : public TBitmapAccess
+{
+public:
+    TBitmapScan();
+};
+
+class TBitmapSeek : public TBitmapAccess
+{
+public:
+    TBitmapSeek();
+};
+
+class TBitmapOnlySeek : public TBitmapAccess
+{
+public:
+    TBitmapOnlySeek();
+};
+
+class TBitmapOnlyScan : public TBitmapAccess
+{
+public:
+    TBitmapOnlyScan();
+};
+
+class TPIndexAccess : public TIndexAccess
+{
+public:
+    QString Tasks;
+    QString OptTask;
+    QString Reason;
+
+protected:
+    TPIndexAccess() = default;
+};
+
+class TPIndexOnlySeek : public TPIndexAccess
+{
+public:
+    TPIndexOnlySeek();
+};
+
+class TPIndexOnlyScan : public TPIndexAccess
+{
+public:
+    TPIndexOnlyScan();
+};
+
+class TEviScan : public TIndexAccess
+{
+public:
+    TEviScan();
+};
+
+class TPEviScan : public TEviScan
+{
+public:
+    TPEviScan();
+
+    QString Tasks;
+    QString OptTask;
+    QString Reason;
+};

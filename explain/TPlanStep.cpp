@@ -1,0 +1,53 @@
+#include "explain/TPlanStep.h"
+
+namespace {
+bool g_showTime = false;
+}
+
+TPlanStep::TPlanStep()
+{
+    HintSize.setCoords(0, 0, 300, 80);
+}
+
+TPlanStep::~TPlanStep()
+{
+    std::vector<StepPtr> pending;
+    TPlanStep::releaseOwned(pending);
+    freeAll(pending);
+}
+
+bool TPlanStep::showTime()
+{
+    return g_showTime;
+}
+
+void TPlanStep::setShowTime(bool on)
+{
+    g_showTime = on;
+}
+
+void TPlanStep::setKind(const Kind &kind)
+{
+    m_className = kind.className;
+    Operation = QString::fromLatin1(kind.operation);
+    Desc = QString::fromLatin1(kind.desc);
+    Icon = kind.icon;
+    HintSize.setCoords(0, 0, kind.width, g_showTime ? kind.tallHeight : kind.height);
+}
+
+void TPlanStep::releaseOwned(std::vector<StepPtr> &pending)
+{
+    if (Step)
+        pending.push_back(std::move(Step));
+    if (AuxPlan)
+        pending.push_back(std::move(AuxPlan));
+}
+
+void TPlanStep::freeAll(std::vector<StepPtr> &pending)
+{
+    while (!pending.empty()) {
+        StepPtr step = std::move(pending.back());
+        pending.pop_back();
+        step->releaseOwned(pending);
+    }
+}

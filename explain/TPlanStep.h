@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QRect>
+#include <QString>
+#include <Qt>
+
+#include <memory>
+#include <typeinfo>
+#include <vector>
+
+class TPlanStep;
+using StepPtr = std::unique_ptr<TPlanStep>;
+
+// One step of a plan. Its class is its kind: the constructor of each kind fixes the
+// name, description, picture and hint size. A step owns what hangs below it: the
+// chain that feeds it (Step), its auxiliary bitmap step (AuxPlan) and, for joins, the
+// joined chains; freeing a step frees all of them.
+class TPlanStep
+{
+public:
+    TPlanStep();
+    virtual ~TPlanStep();
+    TPlanStep(const TPlanStep &) = delete;
+    TPlanStep &operator=(const TPlanStep &) = delete;
+
+    // The exact class name of the kind ("TTableScan"); the plan searches by it.
+    const char *className() const { return m_className; }
+
+    // The show-time switch shared by every explain window: a step made while it is on
+    // gets the taller hint of its kind.
+    static bool showTime();
+    static void setShowTime(bool on);
+
+    QString Operation;
+    QString Desc;
+    StepPtr Step;
+    int Icon = 0;
+    Qt::GlobalColor Color = Qt::black;
+    QRect HintSize; // left and top 0, right the hint's width, bottom its height
+    QString Source;
+    StepPtr AuxPlan;
+    QString Minutes;
+    QString Seconds;
+
+protected:
+    struct Kind
+    {
+        const char *className;
+        const char *operation;
+        int icon;
+        int width;
+        int height;
+        int tallHeight; // the height while the show-time switch is on
+        const char *desc;
+    };
+    void setKind(const Kind &kind);
+
+    // Moves every step this one owns into pending, so that freeing a long chain takes
+    // no deep recursion.
+    virtual void releaseOwned(std::vector<StepPtr> &pending);
+    static void freeAll(std::vector<StepPtr> &pending);
+
+private:
+    const char *m_className = "TPlanStep";
+};
+
+// Kind tests: isA succeeds for descendants, isExactly only for the class itself.
+template<class T>
+T *stepAs(TPlanStep *step)
+{
+    return dynamic_cast<T *>(step);
+}
+
+template<class T>
+bool isA(const TPlanStep *step)
+{
+    return dynamic_cast<const T *>(step) != nullptr;
+}
+
+template<class T>
+bool isExactly(const TPlanStep *step)
+{
+    return step && typeid(*step) == typeid(T);
+}

@@ -1,0 +1,9 @@
+#include "explain/TRecordSelection.h"
+
+TRecordSelection::TRecordSelection()
+{
+    setKind({"TRecordSelection", "Selection filter", 1, 300, 80, 80,
+             "Determines if the record should be included in the result set passed to the next "
+             "query processing step.  Typically, selection filters should be used early in query "
+             "processing to reduce the number of records processed on the follwing steps."});
+}

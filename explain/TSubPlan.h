@@ -1,0 +1,31 @@
+#pragma once
+
+#include "explain/TPlanStep.h"
+
+// One pending chain of the builder: Step is its first step, RefFile, RefLib and RefMbr
+// the file it reads or builds, the join fields the monitor's join facts.
+class TSubPlan
+{
+public:
+    TSubPlan() = default;
+    virtual ~TSubPlan() = default;
+    TSubPlan(const TSubPlan &) = delete;
+    TSubPlan &operator=(const TSubPlan &) = delete;
+
+    QString RefFile;
+    QString RefLib;
+    QString RefMbr;
+    StepPtr Step;
+    QString Source;
+    QString JoinType;
+    QString JoinOp;
+    QString JoinRows;
+    QString JoinSelection;
+};
+
+// A chain that takes part in a nested-loop join; JoinStep is its position in the join.
+class TSubPlanJoin : public TSubPlan
+{
+public:
+    int JoinStep = 0;
+};

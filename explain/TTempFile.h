@@ -1,0 +1,22 @@
+#pragma once
+
+#include "explain/TPlanStep.h"
+
+// A temporary file holding part of the query's results; the shared kind reads one
+// that was already built.
+class TTempFile : public TPlanStep
+{
+public:
+    TTempFile();
+
+    QString NamedFile;
+    QString NamedLib;
+    QString NamedMbr;
+    QString NumberRecords;
+};
+
+class TSharedTempFile : public TTempFile
+{
+public:
+    TSharedTempFile();
+};

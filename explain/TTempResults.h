@@ -1,0 +1,11 @@
+#pragma once
+
+#include "explain/TPlanStep.h"
+
+class TTempResults : public TPlanStep
+{
+public:
+    TTempResults();
+
+    QString NumberRecords;
+};

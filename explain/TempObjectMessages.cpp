@@ -1,0 +1,322 @@
+#include "explain/TempObjectMessages.h"
+
+#include "explain/MessageFields.h"
+#include "explain/PlanFigures.h"
+#include "explain/PlanResolver.h"
+#include "explain/TIndexAccess.h"
+#include "explain/TIndexBuild.h"
+#include "explain/TRecordSelection.h"
+#include "explain/TSort.h"
+#include "explain/TTableScan.h"
+#include "explain/TTempFile.h"
+#include "explain/TTempResults.h"
+
+namespace {
+bool isTemporaryName(const QString &name)
+{
+    const QStringView start = QStringView(name).left(6);
+    return start == QLatin1String("*QUERY") || start == QLatin1String("*TEMPX");
+}
+
+// Puts step on top of chain and returns the new chain.
+StepPtr onTop(StepPtr step, StepPtr chain)
+{
+    step->Step = std::move(chain);
+    return step;
+}
+
+template<class T>
+void setNames(T &step, const MessageFields &fields, int first)
+{
+    step.NamedFile = fields.field(first);
+    step.NamedLib = fields.field(first + 1);
+    step.NamedMbr = fields.field(first + 2);
+}
+
+void setRefNames(TSubPlan &subPlan, const MessageFields &fields, int first)
+{
+    subPlan.RefFile = fields.field(first);
+    subPlan.RefLib = fields.field(first + 1);
+    subPlan.RefMbr = fields.field(first + 2);
+}
+
+template<class T>
+void setScanNames(T &step, const MessageFields &fields)
+{
+    step.ScanFile = fields.field(7);
+    step.ScanLib = fields.field(8);
+    step.ScanMbr = fields.field(9);
+}
+
+void setTemporaryIndex(TIndexAccess &access, const MessageFields &fields, const QString &source)
+{
+    access.Source = source;
+    setNames(access, fields, 4);
+    access.IdxFile = access.IdxLib = access.IdxMbr = QStringLiteral("*N");
+    access.NumberRecords = fields.field(15);
+    access.KeyFields = fields.field(17);
+}
+} // namespace
+
+TempObjectMessages::TempObjectMessages(PlanBuildState &state, PlanResolver &resolver)
+    : m_state(state)
+    , m_resolver(resolver)
+{
+}
+
+void TempObjectMessages::setMonitorTime(TPlanStep &step) const
+{
+    // The monitor writes this time with a point whatever the user's separator is.
+    PlanFigures::setTime(step, m_state.monitor(MonitorColumn::QQEPT2), m_state.locale, true);
+}
+
+void TempObjectMessages::CPI4324(const MessageFields &fields)
+{
+    const QString source = QStringLiteral("CPI4324");
+    auto subPlan = std::make_unique<TSubPlan>();
+    setRefNames(*subPlan, fields, 1);
+    subPlan->Source = source;
+    StepPtr chain = m_state.FindSubPlan(subPlan->RefFile, subPlan->RefLib, subPlan->RefMbr, false,
+                                        source);
+    if (!chain && !m_state.SubPlanList.isEmpty()) {
+        TSubPlan *last = m_state.SubPlanList.last();
+        if (const auto *built = dynamic_cast<const TTempFile *>(last->Step.get())) {
+            if (built->NamedFile == subPlan->RefFile && built->NamedLib == subPlan->RefLib
+                && built->NamedMbr == subPlan->RefMbr) {
+                auto shared = std::make_unique<TSharedTempFile>();
+                shared->Source = source;
+                setNames(*shared, fields, 1);
+                subPlan->Step = std::move(shared);
+                m_state.SubPlanList.append(std::move(subPlan));
+                return;
+            }
+        } else {
+            chain = std::move(last->Step);
+            m_state.SubPlanList.takeAt(m_state.SubPlanList.size() - 1);
+        }
+    }
+    auto file = std::make_unique<TTempFile>();
+    file->Minutes = fields.field(5);
+    file->Seconds = fields.field(6);
+    setNames(*file, fields, 1);
+    file->NumberRecords = m_state.monitor(MonitorColumn::QQTMPR);
+    file->Source = source;
+    subPlan->Step = onTop(std::move(file), std::move(chain));
+    m_state.SubPlanList.append(std::move(subPlan));
+}
+
+StepPtr TempObjectMessages::indexBuild(const MessageFields &fields, const QString &source) const
+{
+    auto build = std::make_unique<TIndexBuild>();
+    build->Source = source;
+    setNames(*build, fields, 4);
+    setScanNames(*build, fields);
+    build->NumberRecords = fields.field(15);
+    build->KeyFields = fields.field(17);
+    build->SortLib = fields.field(14);
+    build->SortFile = fields.field(13);
+    build->Minutes = fields.field(11);
+    build->Seconds = fields.field(12);
+    if (source == QLatin1String("CPI4322") && m_state.hasMonitorRow()) {
+        const QString entries = m_state.monitor(MonitorColumn::QQRIDX);
+        build->NumberRecords = entries == QLatin1String("0") ? m_state.monitor(MonitorColumn::QQREST)
+                                                              : entries;
+    }
+    return build;
+}
+
+void TempObjectMessages::appendTemporaryIndex(const MessageFields &fields, StepPtr chain,
+                                              const QString &source)
+{
+    auto subPlan = std::make_unique<TSubPlan>();
+    setRefNames(*subPlan, fields, 4);
+    subPlan->Source = source;
+    subPlan->Step = std::move(chain);
+    if (m_state.hasMonitorRow()) {
+        subPlan->JoinType = m_state.monitor(MonitorColumn::QQC22);
+        subPlan->JoinOp = m_state.monitor(MonitorColumn::QQC23);
+        subPlan->JoinRows = m_state.monitor(MonitorColumn::QQAJN);
+        subPlan->JoinSelection = m_state.monitor(MonitorColumn::QQC21);
+    }
+    m_state.SubPlanList.append(std::move(subPlan));
+}
+
+void TempObjectMessages::CPI4321(const MessageFields &fields)
+{
+    const QString source = QStringLiteral("CPI4321");
+    const bool monitored = m_state.hasMonitorRow();
+    StepPtr chain;
+    if (fields.field(4) == QLatin1String("*N") || isTemporaryName(fields.field(7)))
+        chain = m_state.FindSubPlan(fields.field(4), fields.field(5), fields.field(6), true, source);
+
+    const bool serial = fields.field(16) == QLatin1String("0");
+    std::unique_ptr<TTableScan> scan;
+    if (serial) {
+        scan = std::make_unique<TTableScan>();
+    } else {
+        auto parallel = std::make_unique<TPTableScan>();
+        parallel->Tasks = fields.field(16);
+        scan = std::move(parallel);
+    }
+    scan->Source = source;
+    setNames(*scan, fields, 4);
+    setScanNames(*scan, fields);
+    scan->DataSpace = true;
+    if (monitored) {
+        scan->NumberRecords = m_state.monitor(MonitorColumn::QQTOTR);
+        scan->RecordsSelected = m_state.monitor(serial ? MonitorColumn::QQREST : MonitorColumn::QQRIDX);
+        scan->DataSpace = m_state.monitor(MonitorColumn::QQDSS) == QLatin1String("Y");
+        scan->PercentRows = PlanFigures::percentRows(scan->NumberRecords, scan->RecordsSelected,
+                                                     m_state.locale);
+    }
+    chain = onTop(std::move(scan), std::move(chain));
+    chain = onTop(indexBuild(fields, source), std::move(chain));
+
+    const bool keyPositioning = monitored
+                                && m_state.monitor(MonitorColumn::QQKP) == QLatin1String("Y");
+    std::unique_ptr<TIndexAccess> access;
+    if (keyPositioning)
+        access = std::make_unique<TIndexScan>();
+    else
+        access = std::make_unique<TIndexSeek>();
+    setTemporaryIndex(*access, fields, source);
+    if (monitored) {
+        const QString entries = m_state.monitor(MonitorColumn::QQRIDX);
+        access->RecordsSelected = entries == QLatin1String("0")
+                                      ? m_state.monitor(MonitorColumn::QQREST)
+                                      : entries;
+        access->NumberRecords = access->RecordsSelected;
+        access->PercentRows = PlanFigures::percentRows(access->NumberRecords,
+                                                       access->RecordsSelected, m_state.locale);
+    }
+    chain = onTop(std::move(access), std::move(chain));
+
+    if (fields.field(10) == QLatin1String("3")
+        && m_state.context.statement.toUpper().contains(QLatin1String("WHERE"))) {
+        auto selection = std::make_unique<TRecordSelection>();
+        selection->Source = source;
+        chain = onTop(std::move(selection), std::move(chain));
+    }
+    appendTemporaryIndex(fields, std::move(chain), source);
+}
+
+void TempObjectMessages::CPI4322(const MessageFields &fields)
+{
+    const QString source = QStringLiteral("CPI4322");
+    const bool monitored = m_state.hasMonitorRow();
+    StepPtr chain;
+    if (fields.field(4) == QLatin1String("*N"))
+        chain = m_state.FindSubPlan(fields.field(4), fields.field(5), fields.field(6), true, source);
+
+    std::unique_ptr<TIndexAccess> existing;
+    if (monitored && m_state.monitor(MonitorColumn::QQKP) != QLatin1String("Y"))
+        existing = std::make_unique<TIndexSeek>();
+    else
+        existing = std::make_unique<TIndexScan>();
+    existing->Source = source;
+    setNames(*existing, fields, 4);
+    existing->IdxFile = fields.field(1);
+    existing->IdxLib = fields.field(2);
+    existing->IdxMbr = fields.field(3);
+    existing->RecordsSelected = fields.field(15);
+    existing->KeyFields = QStringLiteral("Unknown");
+    if (monitored) {
+        existing->NumberRecords = m_state.monitor(MonitorColumn::QQTOTR);
+        existing->RecordsSelected = m_state.monitor(MonitorColumn::QQREST);
+        existing->PercentRows = PlanFigures::percentRows(existing->NumberRecords,
+                                                         existing->RecordsSelected, m_state.locale);
+    }
+    chain = onTop(std::move(existing), std::move(chain));
+
+    if (monitored && m_state.monitor(MonitorColumn::QQDSS) == QLatin1String("N")) {
+        auto selection = std::make_unique<TRecordSelection>();
+        selection->Source = source;
+        chain = onTop(std::move(selection), std::move(chain));
+    }
+    chain = onTop(indexBuild(fields, source), std::move(chain));
+
+    auto access = std::make_unique<TIndexSeek>();
+    setTemporaryIndex(*access, fields, source);
+    if (monitored) {
+        access->NumberRecords = m_state.monitor(MonitorColumn::QQREST);
+        access->RecordsSelected = access->NumberRecords;
+        if (fields.field(10) == QLatin1String("3"))
+            access->RecordsSelected = PlanFigures::selectionShare(access->RecordsSelected);
+        access->PercentRows = PlanFigures::percentRows(access->NumberRecords,
+                                                       access->RecordsSelected, m_state.locale);
+    }
+    appendTemporaryIndex(fields, onTop(std::move(access), std::move(chain)), source);
+}
+
+void TempObjectMessages::setSortFacts(TSort &sort, bool onTempResults) const
+{
+    if (!m_state.hasMonitorRow())
+        return;
+    sort.NumberRecords = m_state.monitor(onTempResults ? MonitorColumn::QQTMPR : MonitorColumn::QQRSS);
+    if (m_state.monitor(MonitorColumn::QQRID) == QLatin1String("3003")) {
+        sort.SizeOfSpace = m_state.monitor(MonitorColumn::QQI1);
+        sort.PoolSize = m_state.monitor(MonitorColumn::QQI2);
+        sort.PoolNum = m_state.monitor(MonitorColumn::QQI3);
+        sort.IntBufSize = m_state.monitor(MonitorColumn::QQI4);
+        sort.ExtBufSize = m_state.monitor(MonitorColumn::QQI5);
+    }
+    setMonitorTime(sort);
+}
+
+void TempObjectMessages::addCpi4325Step(StepPtr step, std::unique_ptr<TTempResults> &results,
+                                        TTempResults *&resultsInPlan)
+{
+    TSubPlan &last = m_state.lastSubPlan();
+    step->Source = QStringLiteral("CPI4325");
+    if (auto *sort = dynamic_cast<TSort *>(step.get()))
+        setSortFacts(*sort, resultsInPlan != nullptr);
+    if (!resultsInPlan) {
+        last.Step = onTop(std::move(step), std::move(last.Step));
+    } else {
+        // The temporary results stay on top; the new step goes directly below them.
+        if (results)
+            last.Step = onTop(std::move(results), std::move(last.Step));
+        resultsInPlan->Step = onTop(std::move(step), std::move(resultsInPlan->Step));
+    }
+    last.Source = QStringLiteral("CPI4325");
+}
+
+void TempObjectMessages::CPI4325(const MessageFields &fields)
+{
+    std::unique_ptr<TTempResults> results;
+    TTempResults *resultsInPlan = nullptr;
+    if (m_state.hasMonitorRow() && m_state.monitor(MonitorColumn::QQRID) == QLatin1String("3004")) {
+        results = std::make_unique<TTempResults>();
+        results->Source = QStringLiteral("CPI4325");
+        results->NumberRecords = m_state.monitor(MonitorColumn::QQTMPR);
+        setMonitorTime(*results);
+        resultsInPlan = results.get();
+    }
+    const QString code = fields.field(4);
+    if (code == QLatin1String("1")) {
+        addCpi4325Step(std::make_unique<TGroupBy>(), results, resultsInPlan);
+        ++m_state.GroupByCount;
+    }
+    if (code == QLatin1String("3") && m_state.GroupByCount < 1)
+        addCpi4325Step(std::make_unique<TGroupBy>(), results, resultsInPlan);
+    if (!code.isEmpty() && QStringView(u"2367").contains(code.front()))
+        addCpi4325Step(std::make_unique<TSort>(), results, resultsInPlan);
+    if (code == QLatin1String("4"))
+        addCpi4325Step(std::make_unique<TDistinct>(), results, resultsInPlan);
+    if (code == QLatin1String("5")) {
+        if (m_state.NestedJoin)
+            m_resolver.ResolveJoins();
+        m_resolver.ResolveUnions();
+        if (!results) {
+            results = std::make_unique<TTempResults>();
+            results->Source = QStringLiteral("CPI4325");
+        }
+        TSubPlan &last = m_state.lastSubPlan();
+        last.Step = onTop(std::move(results), std::move(last.Step));
+        last.Source = QStringLiteral("CPI4325");
+    }
+    if (code == QLatin1String("8"))
+        addCpi4325Step(std::make_unique<TRecordSelection>(), results, resultsInPlan);
+    if (code == QLatin1String("9"))
+        addCpi4325Step(std::make_unique<THashGroupBy>(), results, resultsInPlan);
+}
