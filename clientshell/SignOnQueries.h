@@ -1,0 +1,33 @@
+#pragma once
+
+#include "clientshell/HostLevels.h"
+#include "clientshell/PrivilegeGate.h"
+
+#include <QList>
+#include <optional>
+#include <QString>
+
+class TBsComm;
+
+// The two reads of the connect sequence, each a result set on the new connection.
+class SignOnQueries
+{
+public:
+    struct LevelReply
+    {
+        // False when the call itself failed (lost connection, or a server message
+        // instead of an answer): the levels are then unknown.
+        bool answered = false;
+        qint32 returnCode = 0;
+        HostLevels levels;
+        QString privProf; // the profile whose privilege rows apply to the user
+    };
+
+    // YKGETINF: sends the client's level and the user id, receives the host's levels,
+    // product libraries, patch level and privilege profile, trimmed.
+    static LevelReply exchangeLevels(TBsComm *connection, const QString &clientLevel);
+
+    // The privilege rows of a profile (YKPRIVUSR), in the host's order; nothing when
+    // the read failed.
+    static std::optional<QList<PrivilegeGate::Row>> privileges(TBsComm *connection, const QString &profile);
+};

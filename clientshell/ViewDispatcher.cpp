@@ -1,0 +1,167 @@
+#include "clientshell/ViewDispatcher.h"
+
+#include "clientshell/HelpFile.h"
+#include "clientshell/PrivilegeGate.h"
+#include "platform/Dialogs.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace {
+
+const QString explainId = QStringLiteral("EXPLAIN");
+const QString furtherExplainId = QStringLiteral("SQL2");
+
+struct ViewRule
+{
+    QStringList privileges;
+    QString refusal;
+};
+
+QString refusal(const QString &what)
+{
+    return QStringLiteral("You are not authorized to %1.  Contact your administrator for "
+                          "authorization.")
+        .arg(what);
+}
+
+const QHash<QString, ViewRule> &rules()
+{
+    static const QString analysis = refusal(QStringLiteral("use the analysis reports"));
+    static const QString explain = refusal(QStringLiteral("use SQL visual explain"));
+    static const QHash<QString, ViewRule> table = {
+        {"DBE", {{"DBE", "BWSDBINF", "DBINF"}, refusal("use the information explorer")}},
+        {"IDXADV", {{"DBE", "IDXADV"}, refusal("use the index advisor")}},
+        {"DATACOL", {{"DBE", "DBPROF"}, refusal("use the database profiler")}},
+        {"RPTMAIN", {{"DBE", "DBPROF"}, analysis}},
+        {"ANZDETAIL", {{"DBE", "DBPROF"}, analysis}},
+        {"ANZMGR", {{"DBE", "DBPROF"}, analysis}},
+        {explainId, {{"DBE", "SQL"}, explain}},
+        {furtherExplainId, {{"DBE", "SQL"}, explain}},
+        {"AUTODBA",
+         {{"AUTODBA"},
+          "You are not authorized to use Autonomic DBA assistant. Contact your administrator "
+          "for authorization."}},
+    };
+    return table;
+}
+
+} // namespace
+
+ViewDispatcher::ViewDispatcher(QMdiArea *area, const PrivilegeGate &gate,
+                               const ViewRegistry &registry)
+    : m_area(area), m_gate(gate), m_registry(registry)
+{
+}
+
+QStringList ViewDispatcher::privilegesOf(const QString &id)
+{
+    return rules().value(id.toUpper()).privileges;
+}
+
+QString ViewDispatcher::refusalOf(const QString &id)
+{
+    return rules().value(id.toUpper()).refusal;
+}
+
+QString ViewDispatcher::createIndexRefusal()
+{
+    return refusal(QStringLiteral("create indexes"));
+}
+
+bool ViewDispatcher::checkPrivileges(const QStringList &codes, const QString &refusal) const
+{
+    for (const QString &code : codes) {
+        if (!m_gate.CheckPriv(code)) {
+            Dialogs::showMessage(refusal);
+            return false;
+        }
+    }
+    return true;
+}
+
+QList<QMdiSubWindow *> ViewDispatcher::children() const
+{
+    return m_area->subWindowList(QMdiArea::CreationOrder);
+}
+
+void ViewDispatcher::ActivateView(const QString &requested)
+{
+    ViewRequest request{requested.toUpper()};
+    if (request.id == QLatin1String("ASSIST"))
+        return;
+    if (request.id == QLatin1String("PEXPLAIN")) {
+        request.id = explainId;
+        request.assistant = false;
+    }
+    if (request.id == QLatin1String("HELP")) {
+        HelpFile::show(HelpFile::contents());
+        return;
+    }
+    if (request.id == QLatin1String("IDXWIZ")) {
+        createIndex();
+        return;
+    }
+    const QList<QMdiSubWindow *> open = children();
+    for (int i = findChild(request.id, 0); i >= 0; i = findChild(request.id, i + 1)) {
+        if (request.id != explainId || m_registry.reuse(explainId, open.at(i)->widget())) {
+            bringToFront(open.at(i));
+            return;
+        }
+        request.id = furtherExplainId;
+        request.assistant = false;
+    }
+    this->open(request);
+}
+
+int ViewDispatcher::findChild(const QString &id, int from) const
+{
+    const QList<QMdiSubWindow *> open = children();
+    for (int i = from; i < open.size(); ++i) {
+        const QString name = open.at(i)->objectName();
+        if (name == id || (id == QLatin1String("ANZMGR") && name == QLatin1String("ANZDETAIL")))
+            return i;
+    }
+    return -1;
+}
+
+void ViewDispatcher::createIndex() const
+{
+    const bool granted = m_gate.CheckPriv(QStringLiteral("DBE"))
+                         && (m_gate.CheckPriv(QStringLiteral("CRTIDX"))
+                             || m_gate.CheckPriv(QStringLiteral("CRTIDXSCR")));
+    if (!granted) {
+        Dialogs::showMessage(createIndexRefusal());
+        return;
+    }
+    m_registry.run(ViewRegistry::Command::CreateIndex, m_area->window());
+}
+
+void ViewDispatcher::open(const ViewRequest &request)
+{
+    const auto rule = rules().constFind(request.id);
+    if (rule == rules().constEnd() || !checkPrivileges(rule->privileges, rule->refusal))
+        return;
+    const QString factoryId = request.id == furtherExplainId ? explainId : request.id;
+    QWidget *window = m_registry.create(factoryId, request, m_area->window());
+    if (!window)
+        return;
+    // Further explain windows stay unnamed, so that every request opens another one.
+    const QString name = request.id == furtherExplainId ? QString() : request.id;
+    if (m_registry.placement(factoryId) == ViewRegistry::Placement::ToolWindow) {
+        window->setObjectName(name);
+        window->show();
+        return;
+    }
+    QMdiSubWindow *child = m_area->addSubWindow(window);
+    child->setAttribute(Qt::WA_DeleteOnClose);
+    child->setObjectName(name);
+    child->show();
+}
+
+void ViewDispatcher::bringToFront(QMdiSubWindow *child) const
+{
+    if (child->isMinimized())
+        child->showNormal();
+    m_area->setActiveSubWindow(child);
+}

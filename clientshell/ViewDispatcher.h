@@ -1,0 +1,45 @@
+#pragma once
+
+#include "clientshell/ViewRegistry.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class PrivilegeGate;
+class QMdiArea;
+class QMdiSubWindow;
+
+// Opens the tools of the database main window by view id: asks the privilege gate
+// for what the view needs, brings an open window of that id to the front or has the
+// registry make one, and names it after the id so that the next request finds it.
+class ViewDispatcher
+{
+public:
+    ViewDispatcher(QMdiArea *area, const PrivilegeGate &gate, const ViewRegistry &registry);
+
+    // The id is compared upper-cased. A refused privilege shows the view's refusal in
+    // a plain box and opens nothing; an unknown id does nothing.
+    void ActivateView(const QString &id);
+
+    // True when every code is granted; otherwise shows `refusal` and returns false.
+    bool checkPrivileges(const QStringList &codes, const QString &refusal) const;
+    // The view's privileges and refusal; empty codes for an id that is not a view.
+    static QStringList privilegesOf(const QString &id);
+    static QString refusalOf(const QString &id);
+    static QString createIndexRefusal();
+
+    // The MDI children in the frame's order (the order they were opened).
+    QList<QMdiSubWindow *> children() const;
+
+private:
+    void createIndex() const;
+    // The open window that answers `id`, searching from `from` on; -1 when none.
+    int findChild(const QString &id, int from) const;
+    void open(const ViewRequest &request);
+    void bringToFront(QMdiSubWindow *child) const;
+
+    QMdiArea *m_area;
+    const PrivilegeGate &m_gate;
+    const ViewRegistry &m_registry;
+};
