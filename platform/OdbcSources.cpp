@@ -91,12 +91,6 @@ QString installerError()
     return QString();
 }
 
-bool isPasswordKey(const QString &key)
-{
-    static const QStringList secrets = {QStringLiteral("PWD"), QStringLiteral("Password")};
-    return secrets.contains(key.trimmed(), Qt::CaseInsensitive);
-}
-
 bool hasLineBreak(const QString &text)
 {
     return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'))
@@ -116,7 +110,7 @@ OdbcSources::Status checkKey(const QString &key)
         || trimmed.startsWith(QLatin1Char(';')) || trimmed.startsWith(QLatin1Char('#'))) {
         return failure(QStringLiteral("\"%1\" cannot be used as the name of an ODBC data source value.").arg(key));
     }
-    if (isPasswordKey(key))
+    if (OdbcSources::isSecret(key))
         return failure(QStringLiteral("A password is never saved in an ODBC data source."));
     return {};
 }
@@ -311,6 +305,12 @@ OdbcSources::Status OdbcSources::checkName(const QString &name)
     if (name.trimmed().compare(listSection(), Qt::CaseInsensitive) == 0)
         return failure(QStringLiteral("The data source name \"%1\" is reserved.").arg(name));
     return {};
+}
+
+bool OdbcSources::isSecret(const QString &key)
+{
+    static const QStringList secrets = {QStringLiteral("PWD"), QStringLiteral("Password")};
+    return secrets.contains(key.trimmed(), Qt::CaseInsensitive);
 }
 
 OdbcSources::Status OdbcSources::checkWritable(Scope scope, const QString &name, const Values &values)

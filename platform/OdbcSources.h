@@ -78,6 +78,9 @@ public:
     // Refuses a data source name that is empty or would corrupt an odbc.ini file or
     // a connection string.
     static Status checkName(const QString &name);
+    // Whether a value of this name holds a password ("PWD", "Password"): such a value
+    // is never written, and never shown.
+    static bool isSecret(const QString &key);
     // Checks that a data source with these values could be written now: names and
     // values acceptable, no password among them, the file writable.
     static Status checkWritable(Scope scope, const QString &name, const Values &values);

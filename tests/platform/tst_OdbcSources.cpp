@@ -1,7 +1,6 @@
 #include "platform/OdbcSources.h"
 #include "platform/Registry.h"
 
-#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -12,9 +11,10 @@
 using Scope = OdbcSources::Scope;
 using Values = OdbcSources::Values;
 
-// Every test works on real unixODBC files in a folder of its own. unixODBC caches
-// values it has read for a few seconds, so each test uses data source names of its
-// own instead of rewriting another test's.
+// Every test works on real unixODBC files in a folder of its own. unixODBC reads
+// ODBCSYSINI once per process, so the system files stay in one folder that each test
+// rewrites; and it caches values it has read for a few seconds, so each test uses
+// data source names of its own instead of rewriting another test's.
 class tst_OdbcSources : public QObject
 {
     Q_OBJECT
@@ -44,11 +44,14 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_dir;
     QTemporaryDir m_registryDir;
+    QTemporaryDir m_systemDir;
 };
 
 void tst_OdbcSources::initTestCase()
 {
     QVERIFY(m_registryDir.isValid());
+    QVERIFY(m_systemDir.isValid());
+    qputenv("ODBCSYSINI", m_systemDir.path().toUtf8());
     qputenv("PILVARO_REGISTRY", m_registryDir.filePath("registry.db").toUtf8());
 }
 
@@ -56,10 +59,9 @@ void tst_OdbcSources::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
-    QVERIFY(QDir(m_dir->path()).mkdir("etc"));
     qputenv("ODBCINI", m_dir->filePath(".odbc.ini").toUtf8());
-    qputenv("ODBCSYSINI", m_dir->filePath("etc").toUtf8());
     qputenv("HOME", m_dir->path().toUtf8());
+    write("etc/odbc.ini", "");
     write("etc/odbcinst.ini", "[IBM i Access ODBC Driver]\n"
                           "Description=IBM i Access for Linux ODBC Driver\n"
                           "Driver=/opt/ibm/iaccess/lib64/libcwbodbc.so\n"
@@ -70,7 +72,9 @@ void tst_OdbcSources::init()
 
 void tst_OdbcSources::write(const QString &fileName, const QByteArray &text)
 {
-    QFile file(m_dir->filePath(fileName));
+    const QString system = "etc/";
+    QFile file(fileName.startsWith(system) ? m_systemDir.filePath(fileName.mid(system.size()))
+                                           : m_dir->filePath(fileName));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(text);
 }

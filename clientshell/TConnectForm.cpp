@@ -1,0 +1,136 @@
+#include "clientshell/TConnectForm.h"
+
+#include "clientshell/HostSystems.h"
+#include "clientshell/NamedWidget.h"
+#include "clientshell/TAutoConfigForm.h"
+#include "clientshell/TSYSPROP.h"
+#include "platform/Dialogs.h"
+
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QPushButton *button(const QString &name, const QString &text, QWidget *parent)
+{
+    return namedWidget(new QPushButton(text, parent), name);
+}
+
+} // namespace
+
+TConnectForm::TConnectForm(QWidget *parent, const QString &dataLibrary)
+    : QDialog(parent)
+    , m_dataLibrary(dataLibrary)
+{
+    setWindowTitle(QStringLiteral("iSeries or AS/400 System"));
+
+    auto *text = new QLabel(QStringLiteral("Select the iSeries or AS/400 system that you want to work with and "
+                                           "click &Connect.  To configure access to a system that is not listed, "
+                                           "click &New."), this);
+    text->setWordWrap(true);
+    text->setTextFormat(Qt::PlainText);
+    SysList = namedWidget(new QTreeWidget(this), QStringLiteral("SysList"));
+    SysList->setHeaderLabels({QStringLiteral("System"), QStringLiteral("Description")});
+    SysList->setColumnHidden(1, true); // a column of width 0 that stays empty
+    SysList->setRootIsDecorated(false);
+    SysList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    SysList->setMouseTracking(true);
+    SysList->setSelectionMode(QAbstractItemView::SingleSelection);
+    SpeedButton1 = button(QStringLiteral("SpeedButton1"), QStringLiteral("&Connect"), this);
+    SpeedButton1->setDefault(true);
+    BitBtn1 = button(QStringLiteral("BitBtn1"), QStringLiteral("&New"), this);
+    BitBtn2 = button(QStringLiteral("BitBtn2"), QStringLiteral("&Remove"), this);
+    BitBtn3 = button(QStringLiteral("BitBtn3"), QStringLiteral("&Properties"), this);
+    SpeedButton4 = button(QStringLiteral("SpeedButton4"), QStringLiteral("C&lose"), this);
+
+    auto *layout = new QGridLayout(this);
+    layout->addWidget(text, 0, 0, 1, 2);
+    layout->addWidget(SysList, 1, 0, 6, 1);
+    int row = 1;
+    for (QPushButton *each : {SpeedButton1, BitBtn1, BitBtn2, BitBtn3, SpeedButton4})
+        layout->addWidget(each, row++, 1);
+    layout->setRowStretch(row - 1, 1);
+
+    connect(SpeedButton1, &QPushButton::clicked, this, &TConnectForm::SpeedButton1Click);
+    connect(SysList, &QTreeWidget::itemDoubleClicked, this, &TConnectForm::SysListDblClick);
+    connect(BitBtn1, &QPushButton::clicked, this, &TConnectForm::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &TConnectForm::BitBtn2Click);
+    connect(BitBtn3, &QPushButton::clicked, this, &TConnectForm::BitBtn3Click);
+    connect(SpeedButton4, &QPushButton::clicked, this, &TConnectForm::SpeedButton4Click);
+    FormCreate();
+}
+
+void TConnectForm::FormCreate()
+{
+    TAutoConfigForm::run(m_dataLibrary, this);
+    LoadSystems();
+    if (SysList->topLevelItemCount() > 0) {
+        SysList->setCurrentItem(SysList->topLevelItem(0));
+        SysList->setFocus();
+    }
+}
+
+void TConnectForm::LoadSystems()
+{
+    SysList->clear();
+    for (const QString &name : HostSystems::names())
+        SysList->addTopLevelItem(new QTreeWidgetItem({name, QString()}));
+}
+
+QString TConnectForm::selectedSystem() const
+{
+    const QList<QTreeWidgetItem *> selected = SysList->selectedItems();
+    return selected.isEmpty() ? QString() : selected.first()->text(0);
+}
+
+void TConnectForm::SpeedButton1Click()
+{
+    if (!selectedSystem().isEmpty())
+        accept();
+}
+
+void TConnectForm::SysListDblClick()
+{
+    SpeedButton1Click();
+}
+
+void TConnectForm::BitBtn1Click()
+{
+    showProperties(QString());
+}
+
+void TConnectForm::BitBtn3Click()
+{
+    const QString system = selectedSystem();
+    if (!system.isEmpty())
+        showProperties(system);
+}
+
+void TConnectForm::showProperties(const QString &system)
+{
+    TSYSPROP properties(this);
+    properties.SysName->setText(system);
+    properties.DataLibrary = m_dataLibrary;
+    Dialogs::execModal(&properties);
+    LoadSystems();
+}
+
+void TConnectForm::BitBtn2Click()
+{
+    const QString system = selectedSystem();
+    if (system.isEmpty())
+        return;
+    if (const HostSystems::Status status = HostSystems::remove(system); !status.ok())
+        Dialogs::showMessage(status.error);
+    LoadSystems();
+}
+
+void TConnectForm::SpeedButton4Click()
+{
+    reject();
+}
