@@ -79,7 +79,8 @@ QString unquote(const QString &element)
 {
     if (element.size() >= 2 && element.startsWith(u'\'') && element.endsWith(u'\''))
         return element.mid(1, element.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
-    return element.toUpper();
+    // A nested keyword such as PARM('a') keeps its quoted text as written.
+    return element.contains(u'\'') ? element : element.toUpper();
 }
 
 QStringList splitElements(const QString &value)
@@ -90,12 +91,14 @@ QStringList splitElements(const QString &value)
         QString element;
         if (scanner.peek() == u'\'') {
             scanner.quoted(&element);
-        } else if (scanner.peek() == u'(') {
-            scanner.advance();
-            scanner.parenthesized(&element);
         } else {
             element = scanner.word();
-            if (element.isEmpty()) {
+            if (scanner.peek() == u'(') {
+                scanner.advance();
+                QString inner;
+                scanner.parenthesized(&inner);
+                element += u'(' + inner + u')';
+            } else if (element.isEmpty()) {
                 scanner.advance();
                 continue;
             }
@@ -110,6 +113,10 @@ QStringList splitElements(const QString &value)
 HostCommand HostCommand::parse(const QString &text)
 {
     HostCommand command;
+    if (text.count(u'\'') % 2 != 0) {
+        command.m_error = QStringLiteral("Closing apostrophe missing.");
+        return command;
+    }
     Scanner scanner(text);
     const QString head = scanner.atEnd() ? QString() : scanner.word().toUpper();
     const qsizetype slash = head.indexOf(u'/');

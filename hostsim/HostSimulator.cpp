@@ -74,8 +74,9 @@ QueryResult HostSimulator::query(const QString &library, const QString &sql) con
     SqlError failure;
     ResultTable table;
     const HostStorage &storage = m_context->storage();
-    if (!storage.openSession(&connection, library, &failure)
-        || !connection.run(SqlAdapter(storage.libraries()).toSqlite(sql), {}, &table, &failure)) {
+    const QString current = library.isEmpty() ? HostNames::generalLibrary : library.toUpper();
+    if (!storage.openSession(&connection, current, &failure)
+        || !connection.run(SqlAdapter(storage.libraries(), current).toSqlite(sql), {}, &table, &failure)) {
         result.error = SqlMessages::fromSqlite(failure).formatted();
         return result;
     }

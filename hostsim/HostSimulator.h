@@ -93,7 +93,9 @@ public:
     void registerProgram(const QString &name, HandlerFunction handler);
 
     // Runs one statement (DB2 forms allowed) on a connection of its own with
-    // `library` first in the library list; a select gives its rows.
+    // `library` first in the library list (and the library of unqualified CREATE
+    // TABLE and VIEW); a select gives its rows. Sessions create unqualified tables
+    // in QGPL.
     QueryResult query(const QString &library, const QString &sql) const;
 
 private:

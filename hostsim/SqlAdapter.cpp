@@ -118,7 +118,8 @@ QString rewriteCreateIndex(const QString &code)
 
 } // namespace
 
-SqlAdapter::SqlAdapter(const QStringList &libraries)
+SqlAdapter::SqlAdapter(const QStringList &libraries, const QString &currentLibrary)
+    : m_currentLibrary(currentLibrary.toUpper())
 {
     for (const QString &library : libraries)
         m_libraries << library.toUpper();
@@ -139,7 +140,7 @@ QString SqlAdapter::rewriteCode(QString code) const
 {
     code = rewriteSystemNames(code);
     code = replaceAll(code, QStringLiteral("\\bQTEMP\\s*\\.\\s*"), QStringLiteral("main."));
-    code = replaceAll(code, QStringLiteral("\\bSYSIBM\\s*\\.\\s*SYSDUMMY1\\b"),
+    code = replaceAll(code, QStringLiteral("\\bSYSIBM\\s*[./]\\s*SYSDUMMY1\\b"),
                       QStringLiteral("(SELECT 'Y' AS IBMREQD)"));
     code = rewriteFetchFirst(code);
     code = replaceAll(code, QStringLiteral("\\bOPTIMIZE\\s+FOR\\s+(?:\\d+|ALL)\\s+ROWS?\\b"), QString());
@@ -150,6 +151,10 @@ QString SqlAdapter::rewriteCode(QString code) const
     code = replaceAll(code, QStringLiteral("\\bCURRENT[ _]TIME\\b"), QStringLiteral("HS_TIME()"));
     const QString first = firstWord(code);
     if (first == QLatin1String("CREATE")) {
+        static const QRegularExpression unqualified(
+            QStringLiteral("^(\\s*CREATE\\s+(?:TABLE|VIEW)\\s+)(?=[A-Za-z#@$\\x01][A-Za-z0-9#@$_\\x01\\x02]*\\s*[(\\s])"),
+            caseless);
+        code.replace(unqualified, QStringLiteral("\\1") + m_currentLibrary + u'.');
         if (code.contains(QRegularExpression(QStringLiteral("^\\s*CREATE\\s+TABLE\\b"), caseless)))
             return rewriteCreateTable(code);
         return rewriteCreateIndex(code);

@@ -11,8 +11,9 @@ class SqlAdapter
 public:
     enum class Kind { Query, Commit, Rollback, Call, Noop, Change };
 
-    // `libraries`: every library that may qualify a name (upper case).
-    explicit SqlAdapter(const QStringList &libraries);
+    // `libraries`: every library that may qualify a name (upper case). Tables and
+    // views created without a library go to `currentLibrary`.
+    SqlAdapter(const QStringList &libraries, const QString &currentLibrary);
 
     QString toSqlite(const QString &statement) const;
 
@@ -25,4 +26,5 @@ private:
     QString rewriteSystemNames(const QString &code) const;
 
     QStringList m_libraries;
+    QString m_currentLibrary;
 };

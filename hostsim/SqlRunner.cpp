@@ -1,6 +1,7 @@
 #include "hostsim/SqlRunner.h"
 
 #include "hostsim/HostContext.h"
+#include "hostsim/HostNames.h"
 #include "hostsim/SqlMessages.h"
 
 namespace {
@@ -40,7 +41,7 @@ bool SqlRunner::open(HostMessage *error)
         return false;
     }
     m_libraries = m_context.storage().libraries();
-    m_adapter = std::make_unique<SqlAdapter>(m_libraries);
+    m_adapter = std::make_unique<SqlAdapter>(m_libraries, HostNames::generalLibrary);
     m_open = true;
     return true;
 }

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "hostaccess/wire/CallRequest.h"
+#include "hostaccess/wire/FieldDescription.h"
+#include "hostaccess/wire/MessageFramer.h"
+
+#include <QList>
+#include <QStringList>
+#include <QTcpSocket>
+#include <QVariant>
+
+// One request parameter: a text or a number in a field of the given kind and length.
+struct CallParm
+{
+    QString name;
+    qint16 type;
+    qint16 length;
+    QVariant value;
+};
+
+// What came back for one call, decoded with the project's codec.
+struct CallReply
+{
+    bool complete = false; // the end-of-call reply arrived
+    QList<int> replyTypes; // in arrival order
+    QList<FieldDescription> fields; // the last record description
+    QList<QStringList> records;     // each field's text, trailing blanks kept
+    QStringList messages;           // server message texts
+    CallRequest end;                // the request with the end-of-call data area
+
+    QString output(const QString &name) const;
+    qint64 number(const QString &name) const;
+    QStringList column(int index, bool trimmed = true) const;
+};
+
+// A client of the simulator over real TCP that builds requests and reads replies
+// with the wire codec, blocking in the calling thread.
+class HostClient
+{
+public:
+    bool connectTo(quint16 port);
+    CallReply call(const QString &program, const QList<CallParm> &parms, bool compress = false);
+    bool signOn(const QString &user, const QString &password);
+    // The SQL programs' usual parameter lists.
+    CallReply select(const QString &statement, int rowLimit = 0, const QString &program = QStringLiteral("YKSQLSEL"));
+    CallReply execute(const QString &statement, const QString &program = QStringLiteral("YKSQLEXEC"));
+    CallReply command(const QString &text);
+
+    bool sendRaw(const QByteArray &bytes);
+    // True when the host closed the connection (waits for it).
+    bool closedByHost();
+
+    static CallRequest request(const QString &program, const QList<CallParm> &parms);
+
+private:
+    bool readMessage(QByteArray *message);
+
+    QTcpSocket m_socket;
+    MessageFramer m_framer;
+};

@@ -1,0 +1,657 @@
+// End to end: an in-process simulator on a loopback port, spoken to over TCP with
+// the project's wire codec.
+
+#include "HostClient.h"
+
+#include "hostsim/HostSimulator.h"
+#include "hostsim/HostStorage.h"
+#include "hostsim/UserStore.h"
+
+#include "hostaccess/wire/ByteWriter.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+const QString user = QStringLiteral("ALICE");
+const QString password = QStringLiteral("Wonder land'1");
+} // namespace
+
+class tst_HostSimulator : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void signOn_data();
+    void signOn();
+    void callsBeforeSignOnAreRefused_data();
+    void callsBeforeSignOnAreRefused();
+    void unknownProgram();
+
+    void selectDescribesEveryColumnKind();
+    void db2Forms_data();
+    void db2Forms();
+    void rowLimit_data();
+    void rowLimit();
+    void insertIsSeenByOthersOnlyAfterCommit();
+    void insertWithImmediateCommitIsSeenAtOnce();
+    void uncommittedChangesEndWithTheSession();
+    void failingStatementLeavesSessionUsable();
+
+    void commands_data();
+    void commands();
+    void generatedIdsDiffer();
+    void jobLogIsMostRecentFirstWithContinuations();
+    void levelExchange();
+    void privilegeProfileIsTheGroupWhenOnlyItHasRows();
+    void listUsers_data();
+    void listUsers();
+    void listObjects_data();
+    void listObjects();
+    void ptfStatus_data();
+    void ptfStatus();
+
+    void compressedRequestIsServed();
+    void registeredProgramReadsAndWritesParameters();
+    void injectedServerMessageReplacesTheNextCall();
+    void droppedReplyEndsOnlyThatConnection();
+    void malformedRequestEndsOnlyItsSession_data();
+    void malformedRequestEndsOnlyItsSession();
+
+private:
+    std::unique_ptr<HostClient> signedOnClient();
+    QString sampleOne(const QString &statement);
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<HostSimulator> m_host;
+};
+
+void tst_HostSimulator::initTestCase()
+{
+    QString error;
+    QVERIFY2(HostSimulator::initHost(m_dir.path(), &error), qPrintable(error));
+    m_host = std::make_unique<HostSimulator>(m_dir.path());
+    QVERIFY(m_host->addUser(user, password));
+    const UserStore users{HostStorage(m_dir.path())};
+    QVERIFY(users.addProfile({QStringLiteral("CAROL"), false, QStringLiteral("DBAGRP"), QStringLiteral("Carol")}, &error));
+    QVERIFY(users.setPassword(QStringLiteral("CAROL"), QStringLiteral("c"), &error));
+    QVERIFY(m_host->start());
+    QVERIFY(m_host->port() != 0);
+    QVERIFY(m_host->query(QStringLiteral("QGPL"),
+                          QStringLiteral("CREATE TABLE KINDS (NAME CHAR(10) NOT NULL, NOTE VARCHAR(40), "
+                                         "COUNT INTEGER, SMALL SMALLINT, BIG BIGINT, PRICE DECIMAL(9,2), "
+                                         "DAY DATE, STAMP TIMESTAMP)"))
+                .ok);
+    QVERIFY(m_host->query(QStringLiteral("QGPL"),
+                          QStringLiteral("INSERT INTO KINDS VALUES ('ABC', 'first', 7, -3, 5000000000, 12.5, "
+                                         "'2026-12-14', '2026-12-14-10.11.12.000000'), "
+                                         "('XYZ', NULL, NULL, 1, 2, 3, '2026-01-01', '2026-01-01-00.00.00.000000')"))
+                .ok);
+    QVERIFY(m_host->query(QStringLiteral("QGPL"),
+                          QStringLiteral("CREATE TABLE TRX (ID INTEGER PRIMARY KEY, TEXT CHAR(20))"))
+                .ok);
+}
+
+void tst_HostSimulator::init()
+{
+    m_host->clearLog();
+}
+
+std::unique_ptr<HostClient> tst_HostSimulator::signedOnClient()
+{
+    auto client = std::make_unique<HostClient>();
+    if (!client->connectTo(m_host->port()) || !client->signOn(user, password))
+        return nullptr;
+    return client;
+}
+
+QString tst_HostSimulator::sampleOne(const QString &statement)
+{
+    auto client = signedOnClient();
+    if (!client)
+        return QStringLiteral("<no sign-on>");
+    const CallReply reply = client->select(statement);
+    if (!reply.messages.isEmpty())
+        return reply.messages.join(u'|');
+    return reply.records.isEmpty() ? QStringLiteral("<no rows>") : reply.records.first().first().trimmed();
+}
+
+void tst_HostSimulator::signOn_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("secret");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("right password") << user << password << true;
+    QTest::newRow("name in small letters") << user.toLower() << password << true;
+    QTest::newRow("wrong password") << user << QStringLiteral("wonder land'1") << false;
+    QTest::newRow("password with a blank added") << user << password + u' ' << false;
+    QTest::newRow("unknown user") << QStringLiteral("MALLORY") << password << false;
+    QTest::newRow("profile without a password") << QStringLiteral("QSECOFR") << QString() << false;
+}
+
+void tst_HostSimulator::signOn()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, secret);
+    QFETCH(bool, accepted);
+    HostClient client;
+    QVERIFY(client.connectTo(m_host->port()));
+    const CallReply reply = client.call(QStringLiteral("YKSIGNON"),
+                                        {{QStringLiteral("USERID"), Wire::RemoteVChar, 12, name},
+                                         {QStringLiteral("PW"), Wire::RemoteVChar, 130, secret}});
+    QVERIFY(reply.complete);
+    QCOMPARE(reply.messages.isEmpty(), accepted);
+    if (!accepted)
+        QCOMPARE(reply.messages.first(),
+                 QStringLiteral("CPF22E2 - Password not correct for user profile %1.").arg(name.toUpper()));
+    // After a refusal the session is still not signed on.
+    QCOMPARE(client.call(QStringLiteral("YKGENID"), {{QStringLiteral("ID"), Wire::RemoteLong, 4, 0}}).messages.isEmpty(),
+             accepted);
+    const ReceivedCall received = m_host->calls().first();
+    QCOMPARE(received.parameters.value(QStringLiteral("USERID")), name);
+    QVERIFY(!received.parameters.value(QStringLiteral("PW")).contains(secret) || secret.isEmpty());
+}
+
+void tst_HostSimulator::callsBeforeSignOnAreRefused_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QList<CallParm>>("parms");
+    const QString insert = QStringLiteral("INSERT INTO QGPL.TRX VALUES (999, 'SNEAKY')");
+    QTest::newRow("SQL statement") << QStringLiteral("YKSQLEXEC0")
+                                   << QList<CallParm>{{QStringLiteral("SQLLEN"), Wire::RemoteShort, 2, qint64(insert.size())},
+                                                      {QStringLiteral("SQL"), Wire::RemoteVChar, 200, insert}};
+    QTest::newRow("command") << QStringLiteral("YKCMD")
+                             << QList<CallParm>{{QStringLiteral("CMDLEN"), Wire::RemoteShort, 2, qint64(6)},
+                                                {QStringLiteral("CMD"), Wire::RemoteVChar, 200, QStringLiteral("CHGJOB")}};
+    QTest::newRow("id") << QStringLiteral("YKGENID") << QList<CallParm>{{QStringLiteral("ID"), Wire::RemoteLong, 4, 0}};
+    QTest::newRow("unknown program") << QStringLiteral("NOSUCHPGM") << QList<CallParm>{};
+}
+
+void tst_HostSimulator::callsBeforeSignOnAreRefused()
+{
+    QFETCH(QString, program);
+    QFETCH(QList<CallParm>, parms);
+    HostClient client;
+    QVERIFY(client.connectTo(m_host->port()));
+    const CallReply reply = client.call(program, parms);
+    QVERIFY(reply.complete);
+    QCOMPARE(reply.replyTypes, (QList<int>{Wire::ServerMessageReply, Wire::EndOfCallReply}));
+    QVERIFY(reply.messages.first().startsWith(QStringLiteral("CPF2204 - Not signed on.")));
+    QVERIFY(m_host->statements().isEmpty());
+    QVERIFY(m_host->commands().isEmpty());
+    QCOMPARE(reply.end.dataArea, HostClient::request(program, parms).dataArea);
+    QCOMPARE(m_host->query(QStringLiteral("QGPL"), QStringLiteral("SELECT * FROM TRX WHERE ID = 999")).rows.size(), 0);
+}
+
+void tst_HostSimulator::unknownProgram()
+{
+    auto client = signedOnClient();
+    QVERIFY(client);
+    const CallReply reply = client->call(QStringLiteral("NOSUCHPGM"), {});
+    QVERIFY(reply.complete);
+    QCOMPARE(reply.messages, QStringList{QStringLiteral("CPD0170 - Program NOSUCHPGM in library *LIBL not found.")});
+}
+
+void tst_HostSimulator::selectDescribesEveryColumnKind()
+{
+    auto client = signedOnClient();
+    QVERIFY(client);
+    const CallReply reply = client->select(
+        QStringLiteral("SELECT NAME, NOTE, COUNT, SMALL, BIG, PRICE, DAY, STAMP, COUNT * 2 AS TWICE, "
+                       "'lit' AS LIT FROM QGPL.KINDS ORDER BY NAME"));
+    QVERIFY(reply.complete);
+    QVERIFY2(reply.messages.isEmpty(), qPrintable(reply.messages.join(u'\n')));
+    const QList<FieldDescription> expected = {
+        {QStringLiteral("NAME"), Wire::RemoteChar, 10},   {QStringLiteral("NOTE"), Wire::RemoteChar, 40},
+        {QStringLiteral("COUNT"), Wire::RemoteLong, 4},   {QStringLiteral("SMALL"), Wire::RemoteLong, 4},
+        {QStringLiteral("BIG"), Wire::RemoteLongLong, 8}, {QStringLiteral("PRICE"), Wire::RemoteChar, 11},
+        {QStringLiteral("DAY"), Wire::RemoteChar, 10},    {QStringLiteral("STAMP"), Wire::RemoteChar, 26},
+        {QStringLiteral("TWICE"), Wire::RemoteLong, 4},   {QStringLiteral("LIT"), Wire::RemoteChar, 3}};
+    QCOMPARE(reply.fields, expected);
+    QCOMPARE(reply.records.size(), 2);
+    QCOMPARE(reply.records.at(0),
+             (QStringList{QStringLiteral("ABC       "), QStringLiteral("first").leftJustified(40), QStringLiteral("7"),
+                          QStringLiteral("-3"), QStringLiteral("5000000000"), QStringLiteral("12.50      "),
+                          QStringLiteral("2026-12-14"), QStringLiteral("2026-12-14-10.11.12.000000"),
+                          QStringLiteral("14"), QStringLiteral("lit")}));
+    // NULL travels as blanks or zero.
+    QCOMPARE(reply.records.at(1).at(1).trimmed(), QString());
+    QCOMPARE(reply.records.at(1).at(2), QStringLiteral("0"));
+}
+
+void tst_HostSimulator::db2Forms_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QString>("first");
+    QTest::newRow("system naming") << QStringLiteral("SELECT NAME FROM QGPL/KINDS ORDER BY NAME") << QStringLiteral("ABC");
+    QTest::newRow("sql naming") << QStringLiteral("SELECT NAME FROM QGPL.KINDS ORDER BY NAME DESC") << QStringLiteral("XYZ");
+    QTest::newRow("unqualified through the library list")
+        << QStringLiteral("SELECT COUNT(*) FROM CUSTOMER") << QStringLiteral("5000");
+    QTest::newRow("fetch first rows only")
+        << QStringLiteral("SELECT COUNT(*) FROM (SELECT * FROM SAMPLE.ITEM FETCH FIRST 7 ROWS ONLY)") << QStringLiteral("7");
+    QTest::newRow("blank padded comparison")
+        << QStringLiteral("SELECT COUNT(*) FROM QGPL.KINDS WHERE NAME = 'ABC    '") << QStringLiteral("1");
+    QTest::newRow("current date") << QStringLiteral("SELECT LENGTH(CURRENT DATE) FROM SYSIBM.SYSDUMMY1")
+                                  << QStringLiteral("10");
+    QTest::newRow("current timestamp") << QStringLiteral("SELECT SUBSTR(CURRENT TIMESTAMP, 11, 1) FROM SYSIBM/SYSDUMMY1")
+                                       << QStringLiteral("-");
+    QTest::newRow("division is not a library") << QStringLiteral("SELECT COUNT / 7 FROM QGPL.KINDS WHERE NAME = 'ABC'")
+                                               << QStringLiteral("1");
+    QTest::newRow("quote in a literal") << QStringLiteral("SELECT 'it''s QGPL/KINDS' FROM SYSIBM.SYSDUMMY1")
+                                        << QStringLiteral("it's QGPL/KINDS");
+    QTest::newRow("with isolation clause") << QStringLiteral("SELECT UCASE(NOTE) FROM QGPL.KINDS WHERE NAME = 'ABC' WITH NC")
+                                           << QStringLiteral("FIRST");
+}
+
+void tst_HostSimulator::db2Forms()
+{
+    QFETCH(QString, statement);
+    QFETCH(QString, first);
+    QCOMPARE(sampleOne(statement), first);
+}
+
+void tst_HostSimulator::rowLimit_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("no limit") << QStringLiteral("YKSQLSEL") << 0 << 1000;
+    QTest::newRow("limit below the rows") << QStringLiteral("YKSQLSELN2") << 25 << 25;
+    QTest::newRow("limit above the rows") << QStringLiteral("YKSQLSEL2") << 5000 << 1000;
+    QTest::newRow("call form of the statement program") << QStringLiteral("YKSQLEXEC") << 3 << 3;
+}
+
+void tst_HostSimulator::rowLimit()
+{
+    QFETCH(QString, program);
+    QFETCH(int, limit);
+    QFETCH(int, rows);
+    auto client = signedOnClient();
+    QVERIFY(client);
+    const CallReply reply = client->select(QStringLiteral("SELECT * FROM SAMPLE.ITEM ORDER BY ITEMNO"), limit, program);
+    QVERIFY(reply.complete);
+    QCOMPARE(reply.records.size(), rows);
+    QCOMPARE(reply.records.last().first(), QString::number(rows));
+    // Every message holds whole records: the codec refuses any other.
+    QVERIFY(reply.replyTypes.count(Wire::DataRecordsReply) >= (rows > 300 ? 2 : 1));
+}
+
+void tst_HostSimulator::insertIsSeenByOthersOnlyAfterCommit()
+{
+    auto writer = signedOnClient();
+    auto reader = signedOnClient();
+    QVERIFY(writer && reader);
+    const QString count = QStringLiteral("SELECT COUNT(*) FROM QGPL.TRX WHERE ID = 1");
+    QVERIFY(writer->execute(QStringLiteral("INSERT INTO QGPL/TRX VALUES (1, 'pending')")).messages.isEmpty());
+    QCOMPARE(writer->select(count).records.first().first(), QStringLiteral("1"));
+    QCOMPARE(reader->select(count).records.first().first(), QStringLiteral("0"));
+    QVERIFY(writer->execute(QStringLiteral("COMMIT")).messages.isEmpty());
+    QCOMPARE(reader->select(count).records.first().first(), QStringLiteral("1"));
+    QCOMPARE(m_host->statements().count(QStringLiteral("COMMIT")), 1);
+}
+
+void tst_HostSimulator::insertWithImmediateCommitIsSeenAtOnce()
+{
+    auto writer = signedOnClient();
+    auto reader = signedOnClient();
+    QVERIFY(writer && reader);
+    QVERIFY(writer->execute(QStringLiteral("INSERT INTO QGPL.TRX VALUES (2, 'now')"), QStringLiteral("YKSQLEXEC0"))
+                .messages.isEmpty());
+    QCOMPARE(reader->select(QStringLiteral("SELECT TEXT FROM QGPL.TRX WHERE ID = 2")).column(0),
+             QStringList{QStringLiteral("now")});
+}
+
+void tst_HostSimulator::uncommittedChangesEndWithTheSession()
+{
+    {
+        auto writer = signedOnClient();
+        QVERIFY(writer);
+        QVERIFY(writer->execute(QStringLiteral("INSERT INTO QGPL.TRX VALUES (3, 'lost')")).messages.isEmpty());
+    }
+    QTRY_COMPARE(m_host->sessionCount(), 0);
+    QCOMPARE(m_host->query(QStringLiteral("QGPL"), QStringLiteral("SELECT * FROM TRX WHERE ID = 3")).rows.size(), 0);
+}
+
+void tst_HostSimulator::failingStatementLeavesSessionUsable()
+{
+    auto client = signedOnClient();
+    QVERIFY(client);
+    QVERIFY(client->execute(QStringLiteral("INSERT INTO QGPL.TRX VALUES (4, 'kept')")).messages.isEmpty());
+    const CallReply duplicate = client->execute(QStringLiteral("INSERT INTO QGPL.TRX VALUES (4, 'twice')"));
+    QVERIFY(duplicate.complete);
+    QCOMPARE(duplicate.replyTypes, (QList<int>{Wire::ServerMessageReply, Wire::EndOfCallReply}));
+    QVERIFY(duplicate.messages.first().startsWith(QStringLiteral("SQL0803 - ")));
+    const CallReply missing = client->select(QStringLiteral("SELECT * FROM QGPL.NOSUCH"));
+    QCOMPARE(missing.messages, QStringList{QStringLiteral("SQL0204 - NOSUCH in QGPL type *FILE not found.")});
+    const CallReply syntax = client->select(QStringLiteral("SELEKT 1"));
+    QVERIFY(syntax.messages.first().startsWith(QStringLiteral("SQL0104 - ")));
+    QVERIFY(client->execute(QStringLiteral("COMMIT")).messages.isEmpty());
+    QCOMPARE(m_host->query(QStringLiteral("QGPL"), QStringLiteral("SELECT TEXT FROM TRX WHERE ID = 4")).rows,
+             (QList<QVariantList>{{QStringLiteral("kept")}}));
+}
+
+void tst_HostSimulator::commands_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("logged");
+    QTest::newRow("CHKOBJ of a table") << QStringLiteral("CHKOBJ OBJ(SAMPLE/CUSTOMER) OBJTYPE(*FILE)") << QString() << 0;
+    QTest::newRow("CHKOBJ through the library list") << QStringLiteral("chkobj obj(ORDERS) objtype(*file)") << QString() << 0;
+    QTest::newRow("CHKOBJ of a catalogued job description")
+        << QStringLiteral("QSYS/CHKOBJ OBJ(QGPL/QDFTJOBD) OBJTYPE(*JOBD)") << QString() << 0;
+    QTest::newRow("CHKOBJ of a missing object") << QStringLiteral("CHKOBJ OBJ(SAMPLE/NOPE) OBJTYPE(*FILE)")
+                                                << QStringLiteral("CPF9801 - Object NOPE in library SAMPLE not found.") << 0;
+    QTest::newRow("CHKOBJ in a missing library") << QStringLiteral("CHKOBJ OBJ(NOLIB/CUSTOMER) OBJTYPE(*FILE)")
+                                                 << QStringLiteral("CPF9810 - Library NOLIB not found.") << 0;
+    QTest::newRow("recorded command") << QStringLiteral("CHGJOB LOG(4 00 *SECLVL) TEXT('It''s mine')") << QString() << 1;
+    QTest::newRow("product command") << QStringLiteral("YKPGM/AUTODBA ACTION(*START)") << QString() << 1;
+    QTest::newRow("unknown command") << QStringLiteral("FROBNICATE X(1)")
+                                     << QStringLiteral("CPD0030 - Command FROBNICATE in library *LIBL not found.") << 0;
+    QTest::newRow("unclosed quote") << QStringLiteral("CHGJOB TEXT('open)") << QStringLiteral("CPD0013 - Closing apostrophe missing.")
+                                    << 0;
+}
+
+void tst_HostSimulator::commands()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, message);
+    QFETCH(int, logged);
+    auto client = signedOnClient();
+    QVERIFY(client);
+    const QString before = QStringLiteral("SELECT COUNT(*) FROM YKCMDLOG WHERE COMMAND = '%1'")
+                               .arg(QString(command).replace(u'\'', QStringLiteral("''")));
+    const CallReply reply = client->command(command);
+    QVERIFY(reply.complete);
+    QCOMPARE(reply.messages.value(0), message);
+    QCOMPARE(m_host->commands(), QStringList{command});
+    QCOMPARE(m_host->query(QStringLiteral("YKDATA"), before).rows.first().first().toInt(), logged);
+}
+
+void tst_HostSimulator::generatedIdsDiffer()
+{
+    auto first = signedOnClient();
+    auto second = signedOnClient();
+    QVERIFY(first && second);
+    const CallParm id{QStringLiteral("ID"), Wire::RemoteLong, 4, qint64(-1)};
+    const qint64 a = first->call(QStringLiteral("YKGENID"), {id}).number(QStringLiteral("ID"));
+    const qint64 b = first->call(QStringLiteral("YKGENID"), {id}).number(QStringLiteral("ID"));
+    const qint64 c = second->call(QStringLiteral("YKGENID"), {id}).number(QStringLiteral("ID"));
+    QVERIFY(a > 0);
+    QVERIFY(b > a);
+    QVERIFY(c > b);
+}
+
+void tst_HostSimulator::jobLogIsMostRecentFirstWithContinuations()
+{
+    auto client = signedOnClient();
+    QVERIFY(client);
+    client->select(QStringLiteral("SELECT * FROM QGPL.NOSUCH"));
+    const QString longText = QStringLiteral("A long message. ").repeated(15).trimmed();
+    m_host->injectServerMessage(longText);
+    QCOMPARE(client->call(QStringLiteral("YKGENID"), {{QStringLiteral("ID"), Wire::RemoteLong, 4, 0}}).messages.size(), 1);
+    const CallReply reply = client->call(QStringLiteral("YKJOBLOGDT"),
+                                         {{QStringLiteral("NUMMSGS"), Wire::RemoteShort, 2, 0},
+                                          {QStringLiteral("JOB"), Wire::RemoteChar, 26, QString(26, u' ')}});
+    QVERIFY(reply.complete);
+    QCOMPARE(reply.fields, (QList<FieldDescription>{{QStringLiteral("DATA"), Wire::RemoteChar, 132}}));
+    // Joined as the joblog window joins them: "M" records continue into the next.
+    QStringList lines;
+    QString pending;
+    for (const QStringList &record : reply.records) {
+        QCOMPARE(record.first().size(), 132);
+        pending += record.first().mid(1);
+        if (!record.first().startsWith(u'M')) {
+            lines << pending.trimmed();
+            pending.clear();
+        }
+    }
+    QVERIFY(pending.isEmpty());
+    QVERIFY(reply.records.first().first().startsWith(u'M'));
+    QVERIFY2(lines.first().contains(longText), qPrintable(lines.first()));
+    QVERIFY(lines.at(1).contains(QStringLiteral("SQL0204")));
+    QVERIFY(lines.last().contains(QStringLiteral("started")));
+    QCOMPARE(reply.number(QStringLiteral("NUMMSGS")), qint64(lines.size()));
+    QCOMPARE(reply.output(QStringLiteral("JOB")).trimmed(), m_host->calls().last().job);
+    QVERIFY(QRegularExpression(QStringLiteral("^\\d{6}/QUSER/RIZEDIVI$")).match(m_host->calls().last().job).hasMatch());
+}
+
+void tst_HostSimulator::levelExchange()
+{
+    auto client = signedOnClient();
+    QVERIFY(client);
+    const auto text = [](const char *name, int length, const QString &value = QString()) {
+        return CallParm{QLatin1String(name), Wire::RemoteChar, qint16(length), value};
+    };
+    const QList<CallParm> parms = {text("PCLEVEL", 11, QStringLiteral("DBA4.0.001")), text("AS400LEVEL", 11),
+                                   text("SERVERLEVEL", 11), {QStringLiteral("RETURNCODE"), Wire::RemoteLong, 4, 0},
+                                   text("PRIVPROF", 11, user), text("PROGRAMLIBRARY", 11), text("DATALIBRARY", 11),
+                                   text("CUMEPATCHLEVEL", 4), text("CUMEPATCHDATE", 10)};
+    CallReply reply = client->call(QStringLiteral("YKGETINF"), parms);
+    QVERIFY(reply.messages.isEmpty());
+    QCOMPARE(reply.output(QStringLiteral("AS400LEVEL")).trimmed(), QStringLiteral("V07R04M00"));
+    QCOMPARE(reply.output(QStringLiteral("SERVERLEVEL")).trimmed(), QStringLiteral("DBA4.0.001"));
+    QCOMPARE(reply.number(QStringLiteral("RETURNCODE")), 0);
+    QCOMPARE(reply.output(QStringLiteral("PRIVPROF")).trimmed(), user);
+    QCOMPARE(reply.output(QStringLiteral("PROGRAMLIBRARY")).trimmed(), HostSimulator::programLibrary());
+    QCOMPARE(reply.output(QStringLiteral("DATALIBRARY")).trimmed(), HostSimulator::dataLibrary());
+    QCOMPARE(reply.output(QStringLiteral("CUMEPATCHLEVEL")), QStringLiteral("0012"));
+
+    QVERIFY(m_host->query(QStringLiteral("QSYS"),
+                          QStringLiteral("UPDATE HSSYSVAL SET VALUE = 'DBA4.0.002' WHERE NAME = 'CLIENTLEVEL'"))
+                .ok);
+    reply = client->call(QStringLiteral("YKGETINF"), parms);
+    QCOMPARE(reply.number(QStringLiteral("RETURNCODE")), 99);
+    QVERIFY(m_host->query(QStringLiteral("QSYS"),
+                          QStringLiteral("UPDATE HSSYSVAL SET VALUE = 'DBA4.0.001' WHERE NAME = 'CLIENTLEVEL'"))
+                .ok);
+}
+
+void tst_HostSimulator::privilegeProfileIsTheGroupWhenOnlyItHasRows()
+{
+    QVERIFY(m_host->query(QStringLiteral("YKDATA"),
+                          QStringLiteral("INSERT INTO YKPRIVUSR VALUES ('CONNECT', 'DBAGRP', 'YES')"))
+                .ok);
+    HostClient client;
+    QVERIFY(client.connectTo(m_host->port()) && client.signOn(QStringLiteral("carol"), QStringLiteral("c")));
+    const CallParm privProf{QStringLiteral("PRIVPROF"), Wire::RemoteChar, 11, QStringLiteral("CAROL")};
+    QCOMPARE(client.call(QStringLiteral("YKGETINF"), {privProf}).output(QStringLiteral("PRIVPROF")).trimmed(),
+             QStringLiteral("DBAGRP"));
+    const CallReply rows = client.select(QStringLiteral("SELECT * FROM YKPRIVUSR WHERE USERID = 'DBAGRP     '"));
+    QCOMPARE(rows.column(2), QStringList{QStringLiteral("YES")});
+}
+
+void tst_HostSimulator::listUsers_data()
+{
+    QTest::addColumn<QString>("subset");
+    QTest::addColumn<QStringList>("profiles");
+    QTest::newRow("every profile") << QStringLiteral("*USER")
+                                   << QStringList{QStringLiteral("ALICE"), QStringLiteral("CAROL"), QStringLiteral("DBAGRP"),
+                                                  QStringLiteral("OPERGRP"), QStringLiteral("QSECOFR")};
+    QTest::newRow("groups") << QStringLiteral("*GROUP") << QStringList{QStringLiteral("DBAGRP"), QStringLiteral("OPERGRP")};
+    QTest::newRow("members of a group") << QStringLiteral("DBAGRP") << QStringList{QStringLiteral("CAROL")};
+    QTest::newRow("OneWorld users") << QStringLiteral("*ONEWORLD") << QStringList{};
+}
+
+void tst_HostSimulator::listUsers()
+{
+    QFETCH(QString, subset);
+    QFETCH(QStringList, profiles);
+    auto client = signedOnClient();
+    QVERIFY(client);
+    const CallReply reply = client->call(QStringLiteral("YKLSTUSR"), {{QStringLiteral("SUBSET"), Wire::RemoteChar, 10, subset}});
+    QCOMPARE(reply.column(0), profiles);
+    QCOMPARE(reply.fields.value(1).trimmedName(), QStringLiteral("GRPIND"));
+    for (const QStringList &record : reply.records)
+        QCOMPARE(record.at(1), record.at(0).trimmed().endsWith(QLatin1String("GRP")) ? QStringLiteral("Y") : QStringLiteral("N"));
+}
+
+void tst_HostSimulator::listObjects_data()
+{
+    QTest::addColumn<QString>("library");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("subtype");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("libraries") << QStringLiteral("QSYS") << QStringLiteral("*LIB") << QStringLiteral("*ALL")
+                               << QStringList{QStringLiteral("QSYS"), QStringLiteral("YKPGM"), QStringLiteral("YKDATA"),
+                                              QStringLiteral("QGPL"), QStringLiteral("SAMPLE")};
+    QTest::newRow("physical files") << QStringLiteral("SAMPLE") << QStringLiteral("*FILE") << QStringLiteral("PF")
+                                    << QStringList{QStringLiteral("CUSTOMER"), QStringLiteral("ITEM"),
+                                                   QStringLiteral("ORDERLINE"), QStringLiteral("ORDERS")};
+    QTest::newRow("indexes are logical files") << QStringLiteral("SAMPLE") << QStringLiteral("*FILE") << QStringLiteral("LF")
+                                               << QStringList{QStringLiteral("ORDERLINE2")};
+    QTest::newRow("job descriptions of the library list") << QStringLiteral("*LIBL") << QStringLiteral("*JOBD") << QString()
+                                                          << QStringList{QStringLiteral("YKJOBD"), QStringLiteral("QDFTJOBD")};
+    QTest::newRow("missing library") << QStringLiteral("NOLIB") << QStringLiteral("*FILE") << QString() << QStringList{};
+}
+
+void tst_HostSimulator::listObjects()
+{
+    QFETCH(QString, library);
+    QFETCH(QString, type);
+    QFETCH(QString, subtype);
+    QFETCH(QStringList, names);
+    auto client = signedOnClient();
+    QVERIFY(client);
+    QList<CallParm> parms = {{QStringLiteral("LIBRARY"), Wire::RemoteChar, 10, library},
+                             {QStringLiteral("OBJTYPE"), Wire::RemoteChar, 10, type}};
+    if (!subtype.isEmpty())
+        parms << CallParm{QStringLiteral("OBJSUBTYPE"), Wire::RemoteChar, 10, subtype};
+    const CallReply reply = client->call(QStringLiteral("YKLSTOBJ"), parms);
+    QVERIFY(reply.messages.isEmpty());
+    QCOMPARE(reply.column(0), names);
+    QCOMPARE(reply.fields.value(0), FieldDescription(QStringLiteral("OBJECTNAME"), Wire::RemoteChar, 10));
+}
+
+void tst_HostSimulator::ptfStatus_data()
+{
+    QTest::addColumn<QString>("ptf");
+    QTest::addColumn<QString>("product");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("applied") << QStringLiteral("SI24580") << QStringLiteral("5722SS1") << QStringLiteral("Y");
+    QTest::newRow("not applied") << QStringLiteral("SI16313") << QStringLiteral("5722SS1") << QStringLiteral("N");
+    QTest::newRow("other product") << QStringLiteral("SI24580") << QStringLiteral("5722999") << QStringLiteral("N");
+}
+
+void tst_HostSimulator::ptfStatus()
+{
+    QFETCH(QString, ptf);
+    QFETCH(QString, product);
+    QFETCH(QString, status);
+    auto client = signedOnClient();
+    QVERIFY(client);
+    const CallReply reply = client->call(QStringLiteral("YKGETPTF"), {{QStringLiteral("OPTION"), Wire::RemoteLong, 4, 2},
+                                                                       {QStringLiteral("PTF"), Wire::RemoteChar, 7, ptf},
+                                                                       {QStringLiteral("PRODUCTID"), Wire::RemoteChar, 7, product},
+                                                                       {QStringLiteral("STATUS"), Wire::RemoteChar, 1, QString()}});
+    QCOMPARE(reply.output(QStringLiteral("STATUS")), status);
+}
+
+void tst_HostSimulator::compressedRequestIsServed()
+{
+    auto client = signedOnClient();
+    QVERIFY(client);
+    const QString statement = QStringLiteral("SELECT CUSTNO, NAME FROM SAMPLE.CUSTOMER WHERE CUSTNO <= 400 ORDER BY CUSTNO");
+    const CallReply reply = client->call(QStringLiteral("YKSQLSEL"),
+                                         {{QStringLiteral("SQLLEN"), Wire::RemoteShort, 2, qint64(statement.size())},
+                                          {QStringLiteral("SQLSTMT"), Wire::RemoteVChar, 32000, statement},
+                                          {QStringLiteral("ROWLIMIT"), Wire::RemoteLong, 4, 0}},
+                                         true);
+    QVERIFY(reply.complete);
+    QCOMPARE(reply.records.size(), 400);
+    QCOMPARE(reply.records.last().at(1).trimmed(), QStringLiteral("CUSTOMER 00400"));
+    QVERIFY(m_host->calls().last().compressed);
+    QCOMPARE(m_host->calls().last().parameters.value(QStringLiteral("SQLSTMT")), statement);
+}
+
+void tst_HostSimulator::registeredProgramReadsAndWritesParameters()
+{
+    m_host->registerProgram(QStringLiteral("TSTECHO"), [](ProgramCall &call) {
+        call.setOutput(QStringLiteral("OUTTEXT"), call.text(QStringLiteral("INTEXT")).toUpper());
+        call.setOutput(QStringLiteral("OUTNUM"), call.number(QStringLiteral("INNUM")) * 2);
+        call.sendRawReply(9, QByteArray("ignored"));
+        call.describe({FieldDescription(QStringLiteral("WHO"), Wire::RemoteChar, 10)}, QStringLiteral("FMT1"));
+        call.addRecord({call.userId()});
+    });
+    auto client = signedOnClient();
+    QVERIFY(client);
+    const CallReply reply = client->call(QStringLiteral("tstecho"), {{QStringLiteral("INTEXT"), Wire::RemoteVChar, 20, QStringLiteral("hello")},
+                                                                     {QStringLiteral("INNUM"), Wire::RemoteShort, 2, 21},
+                                                                     {QStringLiteral("OUTTEXT"), Wire::RemoteChar, 8, QString()},
+                                                                     {QStringLiteral("OUTNUM"), Wire::RemoteLongLong, 8, 0}});
+    QCOMPARE(reply.replyTypes, (QList<int>{9, Wire::NamedRecordDescriptionReply, Wire::DataRecordsReply, Wire::EndOfCallReply}));
+    QCOMPARE(reply.output(QStringLiteral("OUTTEXT")), QStringLiteral("HELLO   "));
+    QCOMPARE(reply.number(QStringLiteral("OUTNUM")), 42);
+    QCOMPARE(reply.column(0), QStringList{user});
+    QCOMPARE(m_host->calls().last().parameterNames,
+             (QStringList{QStringLiteral("INTEXT"), QStringLiteral("INNUM"), QStringLiteral("OUTTEXT"), QStringLiteral("OUTNUM")}));
+    QCOMPARE(m_host->calls().last().parameters.value(QStringLiteral("INNUM")), QStringLiteral("21"));
+}
+
+void tst_HostSimulator::injectedServerMessageReplacesTheNextCall()
+{
+    auto client = signedOnClient();
+    QVERIFY(client);
+    m_host->injectServerMessage(QStringLiteral("Host is busy."));
+    const CallReply failed = client->select(QStringLiteral("SELECT 1 FROM SYSIBM.SYSDUMMY1"));
+    QCOMPARE(failed.messages, QStringList{QStringLiteral("CPF9898 - Host is busy.")});
+    QVERIFY(failed.records.isEmpty());
+    QVERIFY(m_host->statements().isEmpty());
+    QCOMPARE(client->select(QStringLiteral("SELECT 1 FROM SYSIBM.SYSDUMMY1")).column(0), QStringList{QStringLiteral("1")});
+}
+
+void tst_HostSimulator::droppedReplyEndsOnlyThatConnection()
+{
+    auto victim = signedOnClient();
+    auto bystander = signedOnClient();
+    QVERIFY(victim && bystander);
+    m_host->dropConnectionMidReply();
+    const CallReply cut = victim->select(QStringLiteral("SELECT * FROM SAMPLE.ITEM"));
+    QVERIFY(!cut.complete);
+    QVERIFY(victim->closedByHost());
+    QCOMPARE(bystander->select(QStringLiteral("SELECT COUNT(*) FROM SAMPLE.ITEM")).column(0), QStringList{QStringLiteral("1000")});
+    QVERIFY(signedOnClient());
+}
+
+void tst_HostSimulator::malformedRequestEndsOnlyItsSession_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    const QByteArray good = HostClient::request(QStringLiteral("YKGENID"), {{QStringLiteral("ID"), Wire::RemoteLong, 4, 0}})
+                                .toMessage()
+                                .value();
+    auto withShortAt = [](QByteArray message, int offset, qint16 value) {
+        message[offset] = char(quint16(value) >> 8);
+        message[offset + 1] = char(value & 0xff);
+        return message;
+    };
+    QTest::newRow("negative length") << withShortAt(good, 0, qint16(-2));
+    QTest::newRow("length below the frame") << QByteArray::fromHex("00020000");
+    QTest::newRow("not a call") << QByteArray::fromHex("0008000058585858");
+    QTest::newRow("more parameters than described") << withShortAt(good, good.size() - 4 - 16 - 2, 500);
+    QTest::newRow("parameter longer than the data") << withShortAt(good, good.size() - 4 - 2, 4000);
+    QTest::newRow("negative parameter length") << withShortAt(good, good.size() - 4 - 2, -4);
+    QTest::newRow("program name past the end") << withShortAt(good, 18, 30000);
+    QTest::newRow("compressed run past the end") << withShortAt(QByteArray::fromHex("00090001C17FFF41"), 0, 8);
+}
+
+void tst_HostSimulator::malformedRequestEndsOnlyItsSession()
+{
+    QFETCH(QByteArray, bytes);
+    auto bystander = signedOnClient();
+    QVERIFY(bystander);
+    HostClient attacker;
+    QVERIFY(attacker.connectTo(m_host->port()));
+    QVERIFY(attacker.signOn(user, password));
+    QVERIFY(attacker.sendRaw(bytes));
+    QVERIFY(attacker.closedByHost());
+    const CallParm id{QStringLiteral("ID"), Wire::RemoteLong, 4, 0};
+    QVERIFY(bystander->call(QStringLiteral("YKGENID"), {id}).number(QStringLiteral("ID")) > 0);
+    QVERIFY(m_host->isRunning());
+}
+
+QTEST_GUILESS_MAIN(tst_HostSimulator)
+#include "tst_HostSimulator.moc"
