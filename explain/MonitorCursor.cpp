@@ -31,11 +31,16 @@ const Pairing *pairingOf(QStringView id)
 }
 } // namespace
 
+QString monitorColumnName(MonitorColumn column)
+{
+    return QString::fromLatin1(columnNames[int(column)]);
+}
+
 MonitorCursor::MonitorCursor(const MonitorRows *rows)
     : m_rows(rows)
 {
     for (int i = 0; i < int(MonitorColumn::Count); ++i)
-        m_columns[i] = rows ? rows->columnIndex(QString::fromLatin1(columnNames[i])) : -1;
+        m_columns[i] = rows ? rows->columnIndex(monitorColumnName(MonitorColumn(i))) : -1;
 }
 
 void MonitorCursor::ProcDbMon(const QString &Msg)
@@ -70,7 +75,7 @@ QString MonitorCursor::value(MonitorColumn column) const
         return {};
     const int index = m_columns[int(column)];
     if (!m_rows->hasValue(DbMonIdx, index)) {
-        const QString name = QString::fromLatin1(columnNames[int(column)]);
+        const QString name = monitorColumnName(column);
         if (!m_missing.contains(name))
             m_missing.append(name);
         return {};

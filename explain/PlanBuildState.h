@@ -15,7 +15,7 @@ class PlanBuildState
 public:
     PlanBuildState(const PlanContext &context, const MonitorRows *rows);
 
-    const PlanContext &context;
+    const PlanContext context;
     PendingSubPlans SubPlanList;
     MonitorCursor DbMon;
     bool NestedJoin = false;

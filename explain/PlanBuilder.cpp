@@ -52,6 +52,14 @@ std::unique_ptr<TSqlPlan> PlanBuilder::BuildPlan(const QStringList &MsgList)
     return root;
 }
 
+std::unique_ptr<TSqlPlan> PlanBuilder::buildSaved(const SavedPlan &saved, PlanContext context)
+{
+    context.statement = saved.LastSql;
+    context.NoStatsCollection = true;
+    PlanBuilder builder(context);
+    return builder.BuildPlan(saved.MsgList);
+}
+
 void PlanBuilder::handle(const QString &message, int number)
 {
     m_state.DbMon.ProcDbMon(message);

@@ -4,6 +4,7 @@
 #include "explain/ListMessages.h"
 #include "explain/PlanBuildState.h"
 #include "explain/PlanResolver.h"
+#include "explain/SqpFile.h"
 #include "explain/TSqlPlan.h"
 #include "explain/TempObjectMessages.h"
 
@@ -24,6 +25,10 @@ public:
     // Runs every message through its handler and resolves what is pending. No root when
     // there are no messages, or when the resolved plan has no first step.
     std::unique_ptr<TSqlPlan> BuildPlan(const QStringList &MsgList);
+
+    // Rebuilds a saved plan without the host: no monitor rows, no index lookups, the
+    // saved statement in place of the SQL pane's text.
+    static std::unique_ptr<TSqlPlan> buildSaved(const SavedPlan &saved, PlanContext context);
 
     QString OverallTime() const { return m_state.OverallTime; }
     // The texts of the boxes the build showed, in order.

@@ -1,0 +1,237 @@
+// The resolution passes and their searches, on hand-built chains where no message
+// stream reaches a case.
+
+#include "explain/PlanDump.h"
+#include "explain/PlanResolver.h"
+#include "explain/PlanSearch.h"
+#include "explain/TIndexAccess.h"
+#include "explain/TJoin.h"
+#include "explain/TSort.h"
+#include "explain/TTableScan.h"
+
+#include <QtTest>
+
+namespace {
+std::unique_ptr<TTableScan> tableScan(const QString &file)
+{
+    auto scan = std::make_unique<TTableScan>();
+    scan->NamedFile = scan->ScanFile = file;
+    scan->NamedLib = scan->ScanLib = QStringLiteral("LIBA");
+    return scan;
+}
+
+template<class T>
+std::unique_ptr<T> indexStep(const QString &file, const QString &index)
+{
+    auto step = std::make_unique<T>();
+    step->NamedFile = file;
+    step->NamedLib = QStringLiteral("LIBA");
+    step->IdxFile = step->IdxMbr = index;
+    step->IdxLib = QStringLiteral("LIBA");
+    return step;
+}
+
+struct Resolution
+{
+    PlanContext context;
+    PlanBuildState state{context, nullptr};
+    PlanResolver resolver{state};
+};
+} // namespace
+
+class tst_PlanResolver : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void patternTest_data();
+    void patternTest();
+    void joinType_data();
+    void joinType();
+    void expectedSubPlans_data();
+    void expectedSubPlans();
+    void findFileFollowsMatchesToTheEnd();
+    void findFileAfterAStep();
+    void findStepDoesNotEnterAMatchingJoin();
+    void groupByIsLiftedAboveTheJoin();
+    void resolvingWithoutJoinedChains();
+    void parallelEviOutsideBitmapIsNotApplied();
+    void parallelIndexOnlyReplacesIndexOnlySeek();
+};
+
+void tst_PlanResolver::patternTest_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<bool>("matches");
+    QTest::newRow("star") << "anything" << "*" << true;
+    QTest::newRow("equal once trimmed") << " T1 " << "T1" << true;
+    QTest::newRow("prefix") << "*QUERY0001" << "*QUERY*" << true;
+    QTest::newRow("prefix longer than value") << "*QUE" << "*QUERY*" << false;
+    QTest::newRow("prefix is case-sensitive") << "*query01" << "*QUERY*" << false;
+    QTest::newRow("different") << "T1" << "T2" << false;
+}
+
+void tst_PlanResolver::patternTest()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, pattern);
+    QFETCH(bool, matches);
+    QCOMPARE(PlanSearch::patternMatches(value, pattern), matches);
+}
+
+void tst_PlanResolver::joinType_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("empty") << "" << "-";
+    QTest::newRow("NL") << "NL" << "No";
+    QTest::newRow("MF") << "MF" << "Yes";
+    QTest::newRow("HJ") << "HJ" << "No";
+    QTest::newRow("IN") << "IN" << "Inner";
+    QTest::newRow("PO") << "PO" << "Left-outer";
+    QTest::newRow("EX") << "EX" << "Exception";
+    QTest::newRow("CP") << "CP" << "Cartesian";
+    QTest::newRow("unknown code is shown as it is") << "ZZ" << "ZZ";
+}
+
+void tst_PlanResolver::joinType()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, text);
+    QCOMPARE(PlanResolver::JoinType(code), text);
+}
+
+void tst_PlanResolver::expectedSubPlans_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("no union") << "SELECT * FROM T" << 1;
+    QTest::newRow("one union, lower case") << "select a from t union select a from u" << 2;
+    QTest::newRow("union all twice") << "SELECT 1 UNION ALL SELECT 2 UNION SELECT 3" << 3;
+    QTest::newRow("inside a name") << "SELECT * FROM UNIONS" << 2;
+    QTest::newRow("inside a literal") << "SELECT 'union' FROM T" << 2;
+}
+
+void tst_PlanResolver::expectedSubPlans()
+{
+    QFETCH(QString, statement);
+    QFETCH(int, expected);
+    QCOMPARE(PlanResolver::expectedSubPlans(statement), expected);
+}
+
+void tst_PlanResolver::findFileFollowsMatchesToTheEnd()
+{
+    // T1 -> T1 -> T2: with ToEnd the last T1 has a non-matching step below: none.
+    auto top = tableScan(QStringLiteral("T1"));
+    top->Step = tableScan(QStringLiteral("T1"));
+    TPlanStep *second = top->Step.get();
+    const QString any = QStringLiteral("*");
+    QCOMPARE(PlanSearch::FindFile(top.get(), any, QStringLiteral("T1"), any, any, any, any, false, nullptr),
+             top.get());
+    QCOMPARE(PlanSearch::FindFile(top.get(), any, QStringLiteral("T1"), any, any, any, any, true, nullptr),
+             second);
+    second->Step = tableScan(QStringLiteral("T2"));
+    QCOMPARE(PlanSearch::FindFile(top.get(), any, QStringLiteral("T1"), any, any, any, any, true, nullptr),
+             nullptr);
+}
+
+void tst_PlanResolver::findFileAfterAStep()
+{
+    auto top = tableScan(QStringLiteral("T1"));
+    top->Step = indexStep<TIndexScan>(QStringLiteral("T1"), QStringLiteral("IX"));
+    TPlanStep *below = top->Step.get();
+    const QString any = QStringLiteral("*");
+    QCOMPARE(PlanSearch::FindFile(top.get(), any, QStringLiteral("T1"), any, any, any, any, false, top.get()),
+             below);
+    QCOMPARE(PlanSearch::FindFile(top.get(), any, QStringLiteral("T1"), any, any, any, any, false, below),
+             nullptr);
+}
+
+void tst_PlanResolver::findStepDoesNotEnterAMatchingJoin()
+{
+    auto join = std::make_unique<TJoin>();
+    join->JoinSteps.push_back(std::make_unique<TJoin>());
+    QCOMPARE(PlanSearch::FindStep(join.get(), QStringLiteral("tjoin"), true, nullptr), join.get());
+    auto hashJoin = std::make_unique<THashJoin>();
+    hashJoin->JoinSteps.push_back(std::move(join));
+    QCOMPARE(PlanSearch::FindStep(hashJoin.get(), QStringLiteral("TJoin"), false, nullptr),
+             hashJoin->JoinSteps.front().get());
+}
+
+void tst_PlanResolver::groupByIsLiftedAboveTheJoin()
+{
+    Resolution r;
+    auto first = std::make_unique<TSubPlanJoin>();
+    auto groupBy = std::make_unique<TGroupBy>();
+    groupBy->Step = tableScan(QStringLiteral("T1"));
+    first->Step = std::move(groupBy);
+    first->JoinType = QStringLiteral("NL");
+    first->JoinOp = QStringLiteral("IN");
+    first->JoinRows = QStringLiteral("10");
+    auto second = std::make_unique<TSubPlanJoin>();
+    second->Step = tableScan(QStringLiteral("T2"));
+    second->JoinRows = QStringLiteral("12");
+    r.state.SubPlanList.append(std::move(first));
+    r.state.SubPlanList.append(std::move(second));
+    r.state.NestedJoin = true;
+    r.resolver.ResolveJoins();
+
+    QVERIFY(!r.state.NestedJoin);
+    QCOMPARE(r.state.SubPlanList.size(), 1);
+    const TSubPlan &result = *r.state.SubPlanList.at(0);
+    QCOMPARE(result.RefFile, QStringLiteral("*N"));
+    QCOMPARE(result.Source, QStringLiteral("JOIN"));
+    QCOMPARE(PlanDump::dump(result.Step.get()),
+             QStringLiteral("TGroupBy\nTJoin <JOIN> NumberRecords=12\n  join 1 [No,Inner,10,-,]\n"
+                            "    TTableScan Named=LIBA/T1.; Scan=LIBA/T1.; DataSpace=off\n"
+                            "  join 2 [-,-,12,-,]\n    TTableScan Named=LIBA/T2.; Scan=LIBA/T2.; DataSpace=off\n"));
+}
+
+void tst_PlanResolver::resolvingWithoutJoinedChains()
+{
+    Resolution r;
+    auto plain = std::make_unique<TSubPlan>();
+    plain->Step = tableScan(QStringLiteral("T1"));
+    r.state.SubPlanList.append(std::move(plain));
+    r.state.NestedJoin = true;
+    r.resolver.ResolveJoins();
+    QVERIFY(!r.state.NestedJoin);
+    QCOMPARE(r.state.SubPlanList.size(), 1);
+    QVERIFY(isExactly<TTableScan>(r.state.SubPlanList.at(0)->Step.get()));
+}
+
+void tst_PlanResolver::parallelEviOutsideBitmapIsNotApplied()
+{
+    Resolution r;
+    StepPtr target = indexStep<TEviScan>(QStringLiteral("T1"), QStringLiteral("EVI"));
+    StepPtr smp = indexStep<TPEviScan>(QStringLiteral("T1"), QStringLiteral("EVI"));
+    QVERIFY(!r.resolver.ApplySmpToSubplan(target, smp, false));
+    QVERIFY(smp);
+    QVERIFY(isExactly<TEviScan>(target.get()));
+    QVERIFY(r.resolver.ApplySmpToSubplan(target, smp, true));
+    QVERIFY(!smp);
+    QVERIFY(isExactly<TPEviScan>(target.get()));
+}
+
+void tst_PlanResolver::parallelIndexOnlyReplacesIndexOnlySeek()
+{
+    Resolution r;
+    auto scanStep = tableScan(QStringLiteral("T0"));
+    auto seek = indexStep<TIndexOnlySeek>(QStringLiteral("T1"), QStringLiteral("IX"));
+    seek->KeyFields = QStringLiteral("K");
+    seek->Step = std::move(scanStep);
+    StepPtr target = std::move(seek);
+    auto parallel = indexStep<TPIndexOnlyScan>(QStringLiteral("T1"), QStringLiteral("IX"));
+    parallel->Tasks = QStringLiteral("4");
+    parallel->Reason = QStringLiteral("R");
+    StepPtr smp = std::move(parallel);
+    QVERIFY(r.resolver.ApplySmpToSubplan(target, smp, false));
+    QVERIFY(!smp);
+    QCOMPARE(PlanDump::dump(target.get()),
+             QStringLiteral("TPIndexOnlySeek Named=LIBA/T1.; Idx=LIBA/IX.IX; KeyFields=K; Tasks=4; Reason=R\n"
+                            "TTableScan Named=LIBA/T0.; Scan=LIBA/T0.; DataSpace=off\n"));
+}
+
+QTEST_APPLESS_MAIN(tst_PlanResolver)
+#include "tst_PlanResolver.moc"
