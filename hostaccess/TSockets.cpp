@@ -322,7 +322,9 @@ void TSockets::SClose()
     const int socket = m_socket.exchange(-1);
     if (socket < 0)
         return;
-    ::shutdown(socket, SHUT_RDWR);
+    // Shutting down the receiving side wakes a receive blocked in another thread; the
+    // sending side is left alone so that the close below resets rather than ends.
+    ::shutdown(socket, SHUT_RD);
     const linger reset{1, 0};
     setsockopt(socket, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
     if (::close(socket) != 0)
