@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
+#include <QThread>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -88,6 +89,7 @@ private slots:
     void storePath();
     void storeFilesArePrivate();
     void twoProcessesWriteAtOnce();
+    void workerThreadsShareTheStore();
     void unwritableStoreIsReported_data();
     void unwritableStoreIsReported();
 
@@ -389,6 +391,22 @@ void tst_Registry::twoProcessesWriteAtOnce()
         for (int i = 0; i < ValuesPerWriter; ++i)
             QCOMPARE(registry.readInteger(QStringLiteral("%1-%2").arg(name).arg(i), -1), i);
     }
+}
+
+void tst_Registry::workerThreadsShareTheStore()
+{
+    // An object opened on one thread and used on another, as a worker does with its
+    // window's settings.
+    Registry registry;
+    QVERIFY(registry.openKey("\\SOFTWARE\\Quillantrex\\Systems\\Prod", true));
+    bool written = false;
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        written = registry.writeInteger("INTERVAL", 30) && registry.readInteger("INTERVAL") == 30;
+    }));
+    worker->start();
+    QVERIFY(worker->wait(30000));
+    QVERIFY2(written, qPrintable(registry.lastError()));
+    QCOMPARE(registry.readInteger("interval"), 30);
 }
 
 void tst_Registry::unwritableStoreIsReported_data()
