@@ -1,0 +1,91 @@
+// pilvaro-setup: the registry entries the database program needs before its first
+// start, in the store PILVARO_REGISTRY names (default: the user's own).
+//
+//   pilvaro-setup install DIR
+//       the family key: InstallDir DIR, DLOPATH DIR/layouts/, ReportPath DIR/reports/
+//   pilvaro-setup system NAME ADDRESS PORT [USER]
+//       a host system reached over TCP with compression; USER is offered at sign-on
+
+#include "clientshell/FamilyKey.h"
+#include "clientshell/HostSystems.h"
+#include "platform/Registry.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <cstdio>
+
+namespace {
+
+int usage()
+{
+    std::fputs("usage: pilvaro-setup install DIR\n"
+               "       pilvaro-setup system NAME ADDRESS PORT [USER]\n",
+               stderr);
+    return 2;
+}
+
+int fail(const QString &text)
+{
+    std::fprintf(stderr, "pilvaro-setup: %s\n", qPrintable(text));
+    return 1;
+}
+
+// A folder value of the family key: the file name is appended to it directly.
+QString folderValue(const QDir &dir, const QString &name)
+{
+    return dir.filePath(name) + QLatin1Char('/');
+}
+
+int install(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.isDir())
+        return fail(QStringLiteral("%1 is not a folder").arg(path));
+    const QDir dir(info.absoluteFilePath());
+    Registry family;
+    if (!family.openKey(FamilyKey::path(), true))
+        return fail(family.lastError());
+    const bool written =
+        family.writeString(QStringLiteral("InstallDir"), dir.absolutePath())
+        && family.writeString(QStringLiteral("DLOPATH"), folderValue(dir, QStringLiteral("layouts")))
+        && family.writeString(QStringLiteral("ReportPath"), folderValue(dir, QStringLiteral("reports")));
+    return written ? 0 : fail(family.lastError());
+}
+
+int system(const QStringList &args)
+{
+    const QString &name = args.at(0);
+    bool numeric = false;
+    const uint port = args.at(2).toUInt(&numeric);
+    if (!numeric || port == 0 || port > 65535)
+        return fail(QStringLiteral("%1 is not a port number").arg(args.at(2)));
+    if (args.at(1).trimmed().isEmpty())
+        return fail(QStringLiteral("the address is empty"));
+    HostSystems::Status status = HostSystems::checkName(name);
+    if (status.ok())
+        status = HostSystems::writeConnection(name, {args.at(1).trimmed(), QString::number(port), true});
+    if (status.ok() && args.size() > 3)
+        status = HostSystems::writeText(name, QStringLiteral("LastUser"), args.at(3).toUpper());
+    return status.ok() ? 0 : fail(status.error);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    if (args.isEmpty())
+        return usage();
+    const QString command = args.takeFirst();
+    QString error;
+    if (!Registry::storeWritable(&error))
+        return fail(error);
+    if (command == QLatin1String("install") && args.size() == 1)
+        return install(args.at(0));
+    if (command == QLatin1String("system") && (args.size() == 3 || args.size() == 4))
+        return system(args);
+    return usage();
+}

@@ -1,0 +1,241 @@
+#include "clientshell/PrivilegeGate.h"
+#include "clientshell/ViewDispatcher.h"
+#include "clientshell/ViewRegistry.h"
+#include "platform/Dialogs.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QtTest>
+
+using Rows = QList<PrivilegeGate::Row>;
+
+class tst_ViewDispatcher : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void checkPriv_data();
+    void checkPriv();
+    void opensOnceThenBringsToFront();
+    void refusedPrivilegeOpensNothing_data();
+    void refusedPrivilegeOpensNothing();
+    void explainAsksBeforeASecondWindow_data();
+    void explainAsksBeforeASecondWindow();
+    void analysisManagerFindsTheResultWindow();
+    void createIndexNeedsEitherRight_data();
+    void createIndexNeedsEitherRight();
+    void unknownIdDoesNothing();
+
+private:
+    void registerView(const QString &id);
+    void grant(const Rows &rows);
+    QStringList openNames() const;
+
+    std::unique_ptr<QMdiArea> m_area;
+    PrivilegeGate m_gate;
+    ViewRegistry m_registry;
+    std::unique_ptr<ViewDispatcher> m_dispatcher;
+    QStringList m_boxes;
+    QStringList m_created; // "ID" or "ID without assistant", per factory call
+};
+
+void tst_ViewDispatcher::init()
+{
+    m_area = std::make_unique<QMdiArea>();
+    m_area->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_area.get()));
+    m_gate = PrivilegeGate();
+    m_registry = ViewRegistry();
+    m_dispatcher = std::make_unique<ViewDispatcher>(m_area.get(), m_gate, m_registry);
+    m_boxes.clear();
+    m_created.clear();
+    Dialogs::setResponder([this](const Dialogs::Box &box) {
+        m_boxes << box.text;
+        return Dialogs::Ok;
+    });
+    for (const char *id : {"DBE", "IDXADV", "DATACOL", "ANZDETAIL", "EXPLAIN", "AUTODBA"})
+        registerView(QString::fromLatin1(id));
+}
+
+void tst_ViewDispatcher::cleanup()
+{
+    Dialogs::setResponder({});
+    m_dispatcher.reset();
+    m_area.reset();
+}
+
+void tst_ViewDispatcher::registerView(const QString &id)
+{
+    m_registry.addView(id, ViewRegistry::Placement::MdiChild,
+                       [this](const ViewRequest &request, QWidget *) {
+                           m_created << request.id + (request.assistant ? "" : " without assistant");
+                           auto *window = new QWidget;
+                           window->setWindowTitle(request.id);
+                           return window;
+                       });
+}
+
+// A host level that keeps privileges, with these rows.
+void tst_ViewDispatcher::grant(const Rows &rows)
+{
+    m_gate.setServerVersion(QStringLiteral("DBA4.0.001"));
+    m_gate.setRows(rows);
+}
+
+QStringList tst_ViewDispatcher::openNames() const
+{
+    QStringList names;
+    for (const QMdiSubWindow *child : m_dispatcher->children())
+        names << child->objectName();
+    return names;
+}
+
+void tst_ViewDispatcher::checkPriv_data()
+{
+    QTest::addColumn<QString>("serverLevel");
+    QTest::addColumn<Rows>("rows");
+    QTest::addColumn<bool>("granted");
+    const Rows refused = {{"DBE", "NO"}};
+    QTest::newRow("AUTH NO refuses") << "DBA1.0.002" << refused << false;
+    QTest::newRow("below DBA1.0.002 grants everything") << "DBA1.0.001" << refused << true;
+    QTest::newRow("no row grants") << "DBA4.0.001" << Rows{{"SQL", "NO"}} << true;
+    QTest::newRow("lower-case no grants") << "DBA4.0.001" << Rows{{"DBE", "no"}} << true;
+    QTest::newRow("first row counts")
+        << "DBA4.0.001" << Rows{{"DBE", "YES"}, {"DBE", "NO"}} << true;
+    QTest::newRow("padded values are trimmed") << "DBA4.0.001" << Rows{{"DBE  ", " NO "}} << false;
+    QTest::newRow("code compared exactly") << "DBA4.0.001" << Rows{{"dbe", "NO"}} << true;
+}
+
+void tst_ViewDispatcher::checkPriv()
+{
+    QFETCH(QString, serverLevel);
+    QFETCH(Rows, rows);
+    QFETCH(bool, granted);
+    m_gate.setServerVersion(serverLevel);
+    m_gate.setRows(rows);
+    QCOMPARE(m_gate.CheckPriv(QStringLiteral("DBE")), granted);
+}
+
+void tst_ViewDispatcher::opensOnceThenBringsToFront()
+{
+    m_dispatcher->ActivateView(QStringLiteral("idxadv"));
+    m_dispatcher->ActivateView(QStringLiteral("DBE"));
+    QCOMPARE(m_area->activeSubWindow()->objectName(), QStringLiteral("DBE"));
+
+    // Found by name: no privilege is asked again, even one refused since.
+    grant({{"IDXADV", "NO"}});
+    m_dispatcher->ActivateView(QStringLiteral("IDXADV"));
+
+    QCOMPARE(m_created, QStringList({"IDXADV", "DBE"}));
+    QCOMPARE(openNames(), QStringList({"IDXADV", "DBE"}));
+    QCOMPARE(m_area->activeSubWindow()->objectName(), QStringLiteral("IDXADV"));
+    QVERIFY(m_boxes.isEmpty());
+}
+
+void tst_ViewDispatcher::refusedPrivilegeOpensNothing_data()
+{
+    QTest::addColumn<QString>("view");
+    QTest::addColumn<Rows>("rows");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("explorer, second right")
+        << "DBE" << Rows{{"BWSDBINF", "NO"}}
+        << "You are not authorized to use the information explorer.  Contact your "
+           "administrator for authorization.";
+    QTest::newRow("usage tracking, area right")
+        << "DATACOL" << Rows{{"DBE", "NO"}}
+        << "You are not authorized to use the database profiler.  Contact your administrator "
+           "for authorization.";
+    QTest::newRow("analysis results")
+        << "ANZDETAIL" << Rows{{"DBPROF", "NO"}}
+        << "You are not authorized to use the analysis reports.  Contact your administrator "
+           "for authorization.";
+    QTest::newRow("autonomic DBA, single blank")
+        << "AUTODBA" << Rows{{"AUTODBA", "NO"}}
+        << "You are not authorized to use Autonomic DBA assistant. Contact your administrator "
+           "for authorization.";
+}
+
+void tst_ViewDispatcher::refusedPrivilegeOpensNothing()
+{
+    QFETCH(QString, view);
+    QFETCH(Rows, rows);
+    QFETCH(QString, refusal);
+    grant(rows);
+    m_dispatcher->ActivateView(view);
+    QCOMPARE(m_boxes, QStringList{refusal});
+    QVERIFY(m_created.isEmpty());
+    QVERIFY(m_area->subWindowList().isEmpty());
+}
+
+void tst_ViewDispatcher::explainAsksBeforeASecondWindow_data()
+{
+    QTest::addColumn<bool>("reuse");
+    QTest::addColumn<QStringList>("created");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("use existing") << true << QStringList{"EXPLAIN"} << QStringList{"EXPLAIN"};
+    QTest::newRow("new session")
+        << false << QStringList{"EXPLAIN", "SQL2 without assistant", "SQL2 without assistant"}
+        << QStringList{"EXPLAIN", "", ""};
+}
+
+void tst_ViewDispatcher::explainAsksBeforeASecondWindow()
+{
+    QFETCH(bool, reuse);
+    QFETCH(QStringList, created);
+    QFETCH(QStringList, names);
+    int asked = 0;
+    m_registry.setReusePrompt(QStringLiteral("EXPLAIN"), [&](QWidget *) {
+        ++asked;
+        return reuse;
+    });
+    for (int i = 0; i < 3; ++i)
+        m_dispatcher->ActivateView(QStringLiteral("EXPLAIN"));
+    QCOMPARE(asked, 2);
+    QCOMPARE(m_created, created);
+    QCOMPARE(openNames(), names);
+}
+
+void tst_ViewDispatcher::analysisManagerFindsTheResultWindow()
+{
+    m_dispatcher->ActivateView(QStringLiteral("ANZDETAIL"));
+    m_dispatcher->ActivateView(QStringLiteral("DBE"));
+    m_dispatcher->ActivateView(QStringLiteral("ANZMGR"));
+    QCOMPARE(m_created, QStringList({"ANZDETAIL", "DBE"}));
+    QCOMPARE(m_area->activeSubWindow()->objectName(), QStringLiteral("ANZDETAIL"));
+}
+
+void tst_ViewDispatcher::createIndexNeedsEitherRight_data()
+{
+    QTest::addColumn<Rows>("rows");
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("script right suffices") << Rows{{"CRTIDX", "NO"}} << true;
+    QTest::newRow("neither right") << Rows{{"CRTIDX", "NO"}, {"CRTIDXSCR", "NO"}} << false;
+    QTest::newRow("no area right") << Rows{{"DBE", "NO"}} << false;
+}
+
+void tst_ViewDispatcher::createIndexNeedsEitherRight()
+{
+    QFETCH(Rows, rows);
+    QFETCH(bool, opened);
+    int runs = 0;
+    m_registry.addCommand(ViewRegistry::Command::CreateIndex, [&](QWidget *) { ++runs; });
+    grant(rows);
+    m_dispatcher->ActivateView(QStringLiteral("IDXWIZ"));
+    QCOMPARE(runs, opened ? 1 : 0);
+    QCOMPARE(m_boxes.isEmpty(), opened);
+    QVERIFY(m_area->subWindowList().isEmpty());
+}
+
+void tst_ViewDispatcher::unknownIdDoesNothing()
+{
+    m_dispatcher->ActivateView(QStringLiteral("NOSUCHVIEW"));
+    m_dispatcher->ActivateView(QStringLiteral("ASSIST"));
+    QVERIFY(m_created.isEmpty());
+    QVERIFY(m_boxes.isEmpty());
+    QVERIFY(m_area->subWindowList().isEmpty());
+}
+
+QTEST_MAIN(tst_ViewDispatcher)
+#include "tst_ViewDispatcher.moc"
