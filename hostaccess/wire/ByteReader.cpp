@@ -23,37 +23,12 @@ bool ByteReader::take(qsizetype count)
     return true;
 }
 
-quint8 ByteReader::readByte()
-{
-    if (!take(1))
-        return 0;
-    return quint8(m_bytes[m_position++]);
-}
-
 qint16 ByteReader::readShort()
 {
     if (!take(2))
         return 0;
     const qint16 value = qFromBigEndian<qint16>(m_bytes.data() + m_position);
     m_position += 2;
-    return value;
-}
-
-qint32 ByteReader::readLong()
-{
-    if (!take(4))
-        return 0;
-    const qint32 value = qFromBigEndian<qint32>(m_bytes.data() + m_position);
-    m_position += 4;
-    return value;
-}
-
-qint64 ByteReader::readLongLong()
-{
-    if (!take(8))
-        return 0;
-    const qint64 value = qFromBigEndian<qint64>(m_bytes.data() + m_position);
-    m_position += 8;
     return value;
 }
 

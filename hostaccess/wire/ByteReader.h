@@ -17,10 +17,7 @@ public:
     bool atEnd() const { return remaining() <= 0; }
     bool failed() const { return m_failed; }
 
-    quint8 readByte();
     qint16 readShort();
-    qint32 readLong();
-    qint64 readLongLong();
     QByteArrayView readBytes(qsizetype count);
     // A 12-byte name as it stands, blanks included.
     QByteArrayView readName();

@@ -18,12 +18,6 @@ bool ByteWriter::makeRoom(qsizetype count)
     return true;
 }
 
-void ByteWriter::writeByte(quint8 value)
-{
-    if (makeRoom(1))
-        m_bytes.append(char(value));
-}
-
 void ByteWriter::writeShort(qint16 value)
 {
     char bytes[2];
@@ -38,23 +32,10 @@ void ByteWriter::writeLong(qint32 value)
     writeBytes(QByteArrayView(bytes, 4));
 }
 
-void ByteWriter::writeLongLong(qint64 value)
-{
-    char bytes[8];
-    qToBigEndian(value, bytes);
-    writeBytes(QByteArrayView(bytes, 8));
-}
-
 void ByteWriter::writeBytes(QByteArrayView bytes)
 {
     if (makeRoom(bytes.size()))
         m_bytes.append(bytes);
-}
-
-void ByteWriter::writeZeros(qsizetype count)
-{
-    if (makeRoom(count))
-        m_bytes.append(count, '\0');
 }
 
 void ByteWriter::writeName(QByteArrayView name)

@@ -15,12 +15,9 @@ public:
     bool overflowed() const { return m_overflowed; }
     const QByteArray &bytes() const { return m_bytes; }
 
-    void writeByte(quint8 value);
     void writeShort(qint16 value);
     void writeLong(qint32 value);
-    void writeLongLong(qint64 value);
     void writeBytes(QByteArrayView bytes);
-    void writeZeros(qsizetype count);
     // 12 bytes: the name blank padded, or cut to its first 12 bytes.
     void writeName(QByteArrayView name);
     // A Short length then the bytes.

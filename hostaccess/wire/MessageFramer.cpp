@@ -7,28 +7,30 @@
 
 void MessageFramer::append(QByteArrayView bytes)
 {
-    if (!hasError())
-        m_buffer.append(bytes);
+    if (hasError())
+        return;
+    m_buffer.append(bytes);
+    checkFront();
+}
+
+void MessageFramer::checkFront()
+{
+    // A Short can never exceed the largest message; only the lower bound needs checking.
+    const qsizetype length = frontLength();
+    if (m_buffer.size() >= 2 && length < Wire::FrameHeaderLength)
+        m_error = WireError::invalidMessageText(QStringLiteral("a message length of %1 bytes").arg(length));
 }
 
 qsizetype MessageFramer::frontLength() const
 {
-    if (hasError() || m_buffer.size() < 2)
+    if (m_buffer.size() < 2)
         return 0;
-    const qint16 length = qFromBigEndian<qint16>(m_buffer.constData());
-    // A Short can never exceed the largest message; only the lower bound needs checking.
-    if (length < Wire::FrameHeaderLength) {
-        m_error = WireError::invalidMessageText(
-            QStringLiteral("a message length of %1 bytes").arg(length));
-        return 0;
-    }
-    return length;
+    return qFromBigEndian<qint16>(m_buffer.constData());
 }
 
 bool MessageFramer::hasMessage() const
 {
-    const qsizetype length = frontLength();
-    return length > 0 && m_buffer.size() >= length;
+    return !hasError() && m_buffer.size() >= 2 && m_buffer.size() >= frontLength();
 }
 
 QByteArray MessageFramer::takeMessage()
@@ -38,6 +40,7 @@ QByteArray MessageFramer::takeMessage()
     const qsizetype length = frontLength();
     QByteArray message = m_buffer.first(length);
     m_buffer.remove(0, length);
+    checkFront();
     return message;
 }
 
@@ -47,10 +50,7 @@ qsizetype MessageFramer::bytesNeeded() const
         return 0;
     if (m_buffer.size() < 2)
         return 2 - m_buffer.size();
-    const qsizetype length = frontLength();
-    if (length == 0)
-        return 0;
-    return qMax<qsizetype>(0, length - m_buffer.size());
+    return qMax<qsizetype>(0, frontLength() - m_buffer.size());
 }
 
 void MessageFramer::clear()

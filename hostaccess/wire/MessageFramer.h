@@ -30,9 +30,11 @@ public:
     void clear();
 
 private:
-    // Length of the message at the front, 0 while unknown; sets the error when bad.
+    // The length field of the message at the front; 0 while it has not arrived.
     qsizetype frontLength() const;
+    // Puts the framer in error when the length field at the front is bad.
+    void checkFront();
 
     QByteArray m_buffer;
-    mutable QString m_error;
+    QString m_error;
 };

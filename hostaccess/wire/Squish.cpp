@@ -16,6 +16,8 @@ constexpr char Marker4 = char(0xC4);
 constexpr int StreamStart = 2;
 constexpr int CountLength = 2;
 constexpr qsizetype MaxCount = 32767;
+// Shortest run the request compressor replaces by 0xC1 n b.
+constexpr qsizetype MinimumRun = 5;
 
 // Bytes a marker repeats: 1 for 0xC1, 2 for 0xC2, 4 for 0xC4; 0 when the byte is no
 // marker under the rules.
@@ -117,7 +119,7 @@ WireResult<QByteArray> Squish::squish(const QByteArray &message)
     QByteArray out = source.first(StreamStart);
     for (qsizetype i = StreamStart; i < source.size();) {
         const qsizetype run = repeats(source, i, 1);
-        if (run >= 5)
+        if (run >= MinimumRun)
             appendRepeat(out, Marker1, run, source.sliced(i, 1));
         else
             for (qsizetype k = 0; k < run; ++k)
