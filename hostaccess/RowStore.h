@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-class TBsRow;
+#include "hostaccess/TBsRow.h"
 
 // The rows of a result set, kept compactly: each row's values are stored as the
 // bytes received (already trimmed by the caller) back to back in large blocks,

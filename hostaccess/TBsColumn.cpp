@@ -4,13 +4,15 @@
 
 namespace {
 
-// Looks `text` up in `keys` without regard to case and gives the trimmed entry at
-// the same position of `values`, or the trimmed text when it is not there.
+// Looks the trimmed text up among the trimmed `keys` without regard to case and
+// gives the trimmed entry at the same position of `values`, or the trimmed text
+// when it is not there. Entries are trimmed too, so that what GetMap shows UnMap
+// finds again.
 QString lookUp(const QStringList &keys, const QStringList &values, const QString &text)
 {
     const QString trimmed = trimmedHostText(text);
     for (qsizetype i = 0; i < keys.size() && i < values.size(); ++i) {
-        if (keys.at(i).compare(trimmed, Qt::CaseInsensitive) == 0)
+        if (trimmedHostText(keys.at(i)).compare(trimmed, Qt::CaseInsensitive) == 0)
             return trimmedHostText(values.at(i));
     }
     return trimmed;

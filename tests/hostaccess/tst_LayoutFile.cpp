@@ -1,0 +1,212 @@
+#include "hostaccess/LayoutFile.h"
+#include "hostaccess/TBsResults.h"
+#include "platform/Registry.h"
+#include "tests/hostaccess/HostFixture.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QString readAll(const QString &path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return QString::fromUtf8(file.readAll());
+}
+
+void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes);
+}
+
+TBsColumn &addColumn(TBsResults &results, const QString &name)
+{
+    results.ColList.push_back(std::make_unique<TBsColumn>());
+    TBsColumn &column = *results.ColList.back();
+    column.Name = name;
+    return column;
+}
+
+} // namespace
+
+class tst_LayoutFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { QVERIFY(m_dir.isValid()); }
+
+    void roundTrip_data();
+    void roundTrip();
+    void programLayoutHasNoQuerySection();
+    void oneLineFileReadsAsBefore();
+    void readRules_data();
+    void readRules();
+    void damagedWidthStopsWithMessage();
+    void setDloReadsFromTheLayoutFolder();
+    void missingFileLeavesResultSetAlone();
+
+private:
+    QString path() const { return m_dir.filePath(QStringLiteral("TEST.DLO")); }
+    QTemporaryDir m_dir;
+};
+
+void tst_LayoutFile::roundTrip_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QStringList>("pre");
+    QTest::addColumn<QStringList>("post");
+    QTest::newRow("one line") << QStringLiteral("SELECT * FROM YKDATA.YKSCD") << QStringList()
+                              << QStringList();
+    QTest::newRow("several lines")
+        << QStringLiteral("SELECT A,\n       B\nFROM T\n\nWHERE A = 'x=1'") << QStringList()
+        << QStringList();
+    QTest::newRow("extra statements")
+        << QStringLiteral("SELECT 1 FROM SYSIBM.SYSDUMMY1")
+        << QStringList{QStringLiteral("SET PATH = *LIBL"), QStringLiteral("DELETE\nFROM X")}
+        << QStringList{QStringLiteral("DROP TABLE QTEMP.T")};
+}
+
+void tst_LayoutFile::roundTrip()
+{
+    QFETCH(QString, sql);
+    QFETCH(QStringList, pre);
+    QFETCH(QStringList, post);
+
+    TBsResults saved;
+    saved.SqlPath = true;
+    saved.SqlStmt = sql;
+    saved.Title = QStringLiteral("Schedules");
+    saved.PreSqlList = pre;
+    saved.PostSqlList = post;
+    TBsColumn &status = addColumn(saved, QStringLiteral("STATUS"));
+    status.Desc = QStringLiteral("Status");
+    status.DspWidth = 80;
+    status.Visible = true;
+    status.ValueList = {QStringLiteral("A"), QStringLiteral("I")};
+    status.SubstList = {QStringLiteral("Active"), QStringLiteral("Inactive")};
+    addColumn(saved, QStringLiteral("NOTE")).DspWidth = 12;
+    QString error;
+    QVERIFY2(LayoutFile::write(path(), saved, &error), qPrintable(error));
+
+    const QString text = readAll(path());
+    QVERIFY(text.endsWith(QLatin1String("\r\n")));
+    QVERIFY(!text.contains(QRegularExpression(QStringLiteral("[^\r]\n"))));
+
+    TBsResults read;
+    QVERIFY2(LayoutFile::read(path(), read, &error), qPrintable(error));
+    QVERIFY(read.SqlPath);
+    QCOMPARE(read.SqlStmt, sql);
+    QCOMPARE(read.Title, QStringLiteral("Schedules"));
+    QCOMPARE(read.PreSqlList, pre);
+    QCOMPARE(read.PostSqlList, post);
+    QCOMPARE(read.ColList.size(), size_t(2));
+    const TBsColumn &column = *read.ColList.front();
+    QCOMPARE(column.Name, QStringLiteral("STATUS"));
+    QCOMPARE(column.Desc, QStringLiteral("Status"));
+    QCOMPARE(column.DspWidth, 80);
+    QVERIFY(column.Visible);
+    QCOMPARE(column.ValueList, status.ValueList);
+    QCOMPARE(column.SubstList, status.SubstList);
+    QCOMPARE(column.DataPos, TBsColumn::NotDescribed);
+    QVERIFY(!read.ColList.back()->Visible);
+}
+
+void tst_LayoutFile::programLayoutHasNoQuerySection()
+{
+    TBsResults saved;
+    addColumn(saved, QStringLiteral("STATUS")).Desc = QStringLiteral("Status");
+    QString error;
+    QVERIFY(LayoutFile::write(path(), saved, &error));
+    QCOMPARE(readAll(path()), QStringLiteral("[COLUMNS]\r\nNAME=STATUS\r\nDESC=Status\r\n"
+                                             "WIDTH=0\r\nVISIBLE=FALSE\r\n"));
+    TBsResults read;
+    QVERIFY(LayoutFile::read(path(), read, &error));
+    QVERIFY(!read.SqlPath);
+}
+
+// A file of the old form, where a text of several lines was cut into lines of
+// their own: the first line is the SQL text, the rest are ignored.
+void tst_LayoutFile::oneLineFileReadsAsBefore()
+{
+    writeAll(path(), "[QUERY]\r\nTITLE=T\r\nSQL=SELECT A\r\nFROM B\r\n[COLUMNS]\r\nNAME=A\r\n");
+    TBsResults read;
+    QString error;
+    QVERIFY(LayoutFile::read(path(), read, &error));
+    QCOMPARE(read.SqlStmt, QStringLiteral("SELECT A"));
+    QCOMPARE(read.ColList.size(), size_t(1));
+}
+
+void tst_LayoutFile::readRules_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<bool>("visible");
+    QTest::addColumn<int>("maxBytes");
+    QTest::addColumn<QStringList>("values");
+    QTest::newRow("VISIBLE in small letters") << QByteArray("VISIBLE=true") << false << 1
+                                              << QStringList();
+    QTest::newRow("VISIBLE=TRUE") << QByteArray("VISIBLE=TRUE") << true << 1 << QStringList();
+    QTest::newRow("REPLACE raises widest bytes")
+        << QByteArray("VALUE=X\r\nREPLACE=exactly twenty chars") << false << 20
+        << QStringList{QStringLiteral("X")};
+    QTest::newRow("value keeps text after first =")
+        << QByteArray("VALUE=A=B=C") << false << 1 << QStringList{QStringLiteral("A=B=C")};
+}
+
+void tst_LayoutFile::readRules()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(bool, visible);
+    QFETCH(int, maxBytes);
+    QFETCH(QStringList, values);
+    writeAll(path(), "VALUE=before any column\r\n[COLUMNS]\r\nNAME=C\r\n" + line + "\r\n");
+    TBsResults read;
+    QString error;
+    QVERIFY(LayoutFile::read(path(), read, &error));
+    QCOMPARE(read.ColList.size(), size_t(1));
+    QCOMPARE(read.ColList.front()->Visible, visible);
+    QCOMPARE(read.ColList.front()->MaxBytes, maxBytes);
+    QCOMPARE(read.ColList.front()->ValueList, values);
+}
+
+void tst_LayoutFile::damagedWidthStopsWithMessage()
+{
+    writeAll(path(), "[COLUMNS]\r\nNAME=A\r\nWIDTH=12\r\nNAME=B\r\nWIDTH=wide\r\nNAME=C\r\n");
+    TBsResults results;
+    results.DloPath = path();
+    BoxRecorder boxes;
+    QVERIFY(!results.LoadFormat());
+    QCOMPARE(boxes.texts.size(), 1);
+    QVERIFY(boxes.texts.first().contains(QLatin1String("\"wide\" on line 5")));
+    QCOMPARE(results.ColList.size(), size_t(2));
+    QCOMPARE(results.ColList.front()->DspWidth, 12);
+}
+
+void tst_LayoutFile::setDloReadsFromTheLayoutFolder()
+{
+    Registry key;
+    QVERIFY(key.openKey(QStringLiteral("\\SOFTWARE\\Quillantrex\\Corvellinthra"), true));
+    QVERIFY(key.writeString(QStringLiteral("DLOPATH"), m_dir.path() + QLatin1Char('/')));
+    writeAll(path(), "[COLUMNS]\r\nNAME=A\r\nDESC=Heading\r\n");
+    TBsResults results;
+    QVERIFY(results.SetDlo(QStringLiteral("TEST.DLO")));
+    QCOMPARE(results.DloPath, path());
+    QCOMPARE(results.ColList.size(), size_t(1));
+    QCOMPARE(results.ColList.front()->Desc, QStringLiteral("Heading"));
+}
+
+void tst_LayoutFile::missingFileLeavesResultSetAlone()
+{
+    TBsResults results;
+    results.DloPath = m_dir.filePath(QStringLiteral("NONE.DLO"));
+    QVERIFY(results.LoadFormat());
+    QVERIFY(results.ColList.empty());
+    QVERIFY(!results.SqlPath);
+}
+
+QTEST_MAIN(tst_LayoutFile)
+#include "tst_LayoutFile.moc"

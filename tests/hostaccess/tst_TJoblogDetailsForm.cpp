@@ -1,0 +1,184 @@
+#include "hostaccess/ActiveSystem.h"
+#include "hostaccess/TJoblogDetailsForm.h"
+#include "hostaccess/TRunCmd.h"
+#include "platform/Registry.h"
+#include "tests/hostaccess/ActiveHost.h"
+
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QtTest>
+
+namespace {
+
+const QString appearanceKey =
+    QStringLiteral("\\SOFTWARE\\Quillantrex\\Corvellinthra\\Views\\JoblogDetails");
+
+// The text of a record as the host pads it.
+QString padded(const QString &text)
+{
+    return text.leftJustified(131);
+}
+
+QStringList logLines(const TJoblogDetailsForm &form)
+{
+    return form.Log->toPlainText().split(QLatin1Char('\n'));
+}
+
+} // namespace
+
+class tst_TJoblogDetailsForm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY2(m_host.error().isEmpty(), qPrintable(m_host.error())); }
+    void init();
+
+    void listsMessagesMostRecentFirst();
+    void continuedRecordsJoin_data();
+    void continuedRecordsJoin();
+    void appearanceSurvivesReopening();
+    void fontStylesFromRegistry();
+    void findSearchesForward();
+    void noActiveSystemSaysSo();
+
+private:
+    ActiveHost m_host;
+};
+
+void tst_TJoblogDetailsForm::init()
+{
+    m_host.clearLog();
+    Registry().deleteKey(appearanceKey);
+}
+
+// A long server message, continued over several records, comes back whole as the
+// first line; the caption names the host's count and job.
+void tst_TJoblogDetailsForm::listsMessagesMostRecentFirst()
+{
+    const QString longText = QStringLiteral("Object NOSUCH not found ") + QString(150, QLatin1Char('x'))
+                             + QStringLiteral(" end of message.");
+    m_host.host().injectServerMessage(longText);
+    TRunCmd run;
+    run.DisplayError = false;
+    run.AddCmd(QStringLiteral("SNDPGMMSG MSG('x')"));
+    run.Execute();
+    QVERIFY(run.ErrorOccurred());
+    m_host.clearLog();
+
+    TJoblogDetailsForm form;
+    form.show();
+    QTRY_VERIFY(form.windowTitle() != TJoblogDetailsForm::initialCaption());
+
+    const QList<ReceivedCall> calls = m_host.host().calls();
+    QCOMPARE(calls.size(), 1);
+    QCOMPARE(calls.first().program, QStringLiteral("YKJOBLOGDT"));
+    QCOMPARE(calls.first().parameters.value(QStringLiteral("NUMMSGS")), QStringLiteral("0"));
+    const QStringList lines = logLines(form);
+    QVERIFY2(lines.first().contains(longText), qPrintable(lines.first()));
+    QVERIFY(lines.last().contains(QLatin1String("started")));
+    QCOMPARE(form.windowTitle(),
+             QStringLiteral("Last %1 joblog messages for job %2, beginning with the most recent")
+                 .arg(lines.size())
+                 .arg(calls.first().job));
+    QVERIFY(form.isEnabled());
+    QVERIFY(!form.Log->textCursor().hasSelection());
+}
+
+void tst_TJoblogDetailsForm::continuedRecordsJoin_data()
+{
+    QTest::addColumn<QStringList>("records");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("M joins the next record, blanks kept")
+        << QStringList{"Mfirst", "Mnext", " last", " third"}
+        << QStringList{padded("first") + padded("next") + padded("last"), padded("third")};
+    QTest::newRow("a last M record still makes its line")
+        << QStringList{" one", "Mtwo"} << QStringList{padded("one"), padded("two")};
+}
+
+void tst_TJoblogDetailsForm::continuedRecordsJoin()
+{
+    QFETCH(QStringList, records);
+    QFETCH(QStringList, lines);
+    m_host.host().registerProgram(QStringLiteral("YKJOBLOGDT"), [records](ProgramCall &call) {
+        QList<FieldDescription> fields{FieldDescription(QStringLiteral("DATA"), Wire::RemoteChar, 132)};
+        call.describe(fields);
+        for (const QString &record : records)
+            call.addRecord({record});
+    });
+    TJoblogDetailsForm form;
+    form.RefreshClick();
+    QCOMPARE(logLines(form), lines);
+    QCOMPARE(form.windowTitle(), QStringLiteral("Additional joblog messages, most recent first"));
+}
+
+void tst_TJoblogDetailsForm::appearanceSurvivesReopening()
+{
+    {
+        TJoblogDetailsForm form;
+        form.AutoRefresh = false;
+        form.show();
+        form.findChild<QAction *>(QStringLiteral("As400Default1"))->trigger();
+        form.findChild<QAction *>(QStringLiteral("Exit1"))->trigger();
+    }
+    TJoblogDetailsForm reopened;
+    QCOMPARE(reopened.textColor(), QColor(0, 255, 0));
+    QCOMPARE(reopened.backgroundColor(), QColor(Qt::black));
+    Registry key;
+    QVERIFY(key.openKeyReadOnly(appearanceKey));
+    QCOMPARE(key.readInteger(QStringLiteral("FONTCOLOR")), 65280);
+    QCOMPARE(key.readInteger(QStringLiteral("BACKGROUNDCOLOR")), 0);
+}
+
+void tst_TJoblogDetailsForm::fontStylesFromRegistry()
+{
+    Registry key;
+    QVERIFY(key.openKey(appearanceKey, true));
+    key.writeBool(QStringLiteral("FONTBOLD"), true);
+    key.writeBool(QStringLiteral("FONTITALIC"), true);
+    key.writeInteger(QStringLiteral("FONTSIZE"), 11);
+    TJoblogDetailsForm form;
+    QVERIFY(form.Log->font().bold());
+    QVERIFY(form.Log->font().italic());
+    QVERIFY(!form.Log->font().underline());
+    QCOMPARE(form.Log->font().pointSize(), 11);
+}
+
+void tst_TJoblogDetailsForm::findSearchesForward()
+{
+    TJoblogDetailsForm form;
+    form.AutoRefresh = false;
+    form.Log->setPlainText(QStringLiteral("alpha beta\nBeta gamma\nbetamax"));
+
+    form.setFindOptions(QStringLiteral("beta"), false, true);
+    form.FindDialog1Find();
+    QCOMPARE(form.Log->textCursor().selectionStart(), 6);
+    form.FindDialog1Find();
+    QCOMPARE(form.Log->textCursor().selectionStart(), 11);
+    form.FindDialog1Find(); // "betamax" is no whole word
+    QVERIFY(!form.Log->textCursor().hasSelection());
+    QCOMPARE(form.Log->textCursor().position(), 0);
+
+    form.setFindOptions(QStringLiteral("Beta"), true, false);
+    form.FindDialog1Find();
+    QCOMPARE(form.Log->textCursor().selectionStart(), 11);
+    form.setFindOptions(QStringLiteral("delta"), false, false);
+    form.FindDialog1Find();
+    QVERIFY(!form.Log->textCursor().hasSelection());
+    QCOMPARE(form.Log->textCursor().position(), 0);
+}
+
+void tst_TJoblogDetailsForm::noActiveSystemSaysSo()
+{
+    BoxRecorder boxes;
+    ActiveSystem::setSystemList(nullptr);
+    TJoblogDetailsForm form;
+    form.RefreshClick();
+    m_host.reactivate();
+    QCOMPARE(boxes.texts, QStringList{TJoblogDetailsForm::noSystemText()});
+    QVERIFY(m_host.host().calls().isEmpty());
+    QVERIFY(form.isEnabled());
+}
+
+QTEST_MAIN(tst_TJoblogDetailsForm)
+#include "tst_TJoblogDetailsForm.moc"

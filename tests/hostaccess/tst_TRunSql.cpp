@@ -1,0 +1,156 @@
+#include "hostaccess/TRunSql.h"
+#include "hostaccess/ActiveSystem.h"
+#include "platform/Application.h"
+#include "tests/hostaccess/ActiveHost.h"
+
+#include <QtTest>
+
+namespace {
+
+QStringList sentTexts(HostSimulator &host)
+{
+    QStringList texts;
+    for (const ReceivedCall &call : host.calls())
+        texts.append(call.parameters.value(QStringLiteral("SQL")));
+    return texts;
+}
+
+const QString insertOne = QStringLiteral("INSERT INTO SAMPLE.RUNLOG VALUES (1)");
+const QString insertTwo = QStringLiteral("INSERT INTO SAMPLE.RUNLOG VALUES (2)");
+const QString badStatement = QStringLiteral("INSERT INTO SAMPLE.NOSUCHTABLE VALUES (1)");
+
+} // namespace
+
+class tst_TRunSql : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init() { m_host.clearLog(); }
+
+    void queue_data();
+    void queue();
+    void failuresReachTheCaller_data();
+    void failuresReachTheCaller();
+    void detailsShowTheJoblogOnceAtTheEnd();
+    void noActiveSystemFails();
+
+private:
+    ActiveHost m_host;
+};
+
+void tst_TRunSql::initTestCase()
+{
+    QVERIFY2(m_host.error().isEmpty(), qPrintable(m_host.error()));
+    QVERIFY(m_host.host().query(HostSimulator::sampleLibrary(),
+                                QStringLiteral("CREATE TABLE RUNLOG (N INTEGER)")).ok);
+}
+
+void tst_TRunSql::queue_data()
+{
+    QTest::addColumn<QStringList>("statements");
+    QTest::addColumn<bool>("autoCommit");
+    QTest::addColumn<bool>("noCommit");
+    QTest::addColumn<QStringList>("programs");
+    QTest::addColumn<QStringList>("sent");
+
+    const QStringList three{insertOne, insertTwo, insertOne};
+    const QString exec = QStringLiteral("YKSQLEXEC");
+    const QString exec0 = QStringLiteral("YKSQLEXEC0");
+    QTest::newRow("autocommit ends with COMMIT")
+        << three << true << false << QStringList{exec, exec, exec, exec}
+        << three + QStringList{QStringLiteral("COMMIT")};
+    QTest::newRow("NoCommit runs through YKSQLEXEC0") << three << true << true
+                                                      << QStringList{exec0, exec0, exec0} << three;
+    QTest::newRow("autocommit off sends no commit") << three << false << false
+                                                    << QStringList{exec, exec, exec} << three;
+    QTest::newRow("END stops the queue")
+        << QStringList{insertOne, QStringLiteral("END"), insertTwo} << true << false
+        << QStringList{exec, exec} << QStringList{insertOne, QStringLiteral("COMMIT")};
+    QTest::newRow("empty queue sends nothing") << QStringList() << true << false << QStringList()
+                                               << QStringList();
+}
+
+void tst_TRunSql::queue()
+{
+    QFETCH(QStringList, statements);
+    QFETCH(bool, autoCommit);
+    QFETCH(bool, noCommit);
+    QFETCH(QStringList, programs);
+    QFETCH(QStringList, sent);
+    ModalRecorder windows;
+    TRunSql run;
+    run.AddSqlList(statements);
+    run.AutoCommit = autoCommit;
+    run.NoCommit = noCommit;
+    run.Execute();
+
+    QCOMPARE(m_host.programsCalled(), programs);
+    QCOMPARE(sentTexts(m_host.host()), sent);
+    QVERIFY(!run.ErrorOccurred());
+    QVERIFY(windows.windows.isEmpty());
+    QVERIFY(!Application::inputFilter());
+    QVERIFY(!run.ThreadActive());
+}
+
+void tst_TRunSql::failuresReachTheCaller_data()
+{
+    QTest::addColumn<bool>("showErrorMsg");
+    QTest::addColumn<int>("boxes");
+    QTest::newRow("errors shown") << true << 2;
+    QTest::newRow("errors not shown") << false << 0;
+}
+
+void tst_TRunSql::failuresReachTheCaller()
+{
+    QFETCH(bool, showErrorMsg);
+    QFETCH(int, boxes);
+    ModalRecorder windows;
+    TRunSql run;
+    run.ShowErrorMsg = showErrorMsg;
+    run.AddSql(badStatement);
+    run.AddSql(insertOne);
+    run.AddSql(badStatement);
+    run.Execute();
+
+    QCOMPARE(m_host.programsCalled().size(), 4); // the queue and the commit
+    QVERIFY(run.ErrorOccurred());
+    QVERIFY(run.msg().contains(QLatin1String("NOSUCHTABLE")));
+    QCOMPARE(windows.errorTexts.size(), boxes);
+    QVERIFY(!windows.windows.contains(QLatin1String("TJoblogDetailsForm")));
+
+    TRunSql good;
+    good.AddSql(insertTwo);
+    good.Execute();
+    QVERIFY(!good.ErrorOccurred());
+}
+
+// After Details the later errors are only kept; the joblog window follows the run.
+void tst_TRunSql::detailsShowTheJoblogOnceAtTheEnd()
+{
+    ModalRecorder windows(true);
+    TRunSql run;
+    run.AddSqlList({badStatement, badStatement, insertOne});
+    run.Execute();
+
+    QCOMPARE(windows.windows,
+             (QStringList{QStringLiteral("TShowException"), QStringLiteral("TJoblogDetailsForm")}));
+    QCOMPARE(m_host.programsCalled().size(), 4);
+}
+
+void tst_TRunSql::noActiveSystemFails()
+{
+    ModalRecorder windows;
+    ActiveSystem::setSystemList(nullptr);
+    TRunSql run;
+    run.AddSql(insertOne);
+    run.Execute();
+    m_host.reactivate();
+    QVERIFY(run.ErrorOccurred());
+    QCOMPARE(windows.errorTexts.size(), 1);
+    QVERIFY(m_host.host().calls().isEmpty());
+}
+
+QTEST_MAIN(tst_TRunSql)
+#include "tst_TRunSql.moc"
