@@ -31,15 +31,22 @@ Dialogs::Button reportBox(const Dialogs::Box &box)
     return Dialogs::Ok;
 }
 
-// The main window with the dialog centred over it, as the user sees them; drawn from
-// the widgets themselves, so no window manager or compositor is needed.
+// The main window under a caption bar with the dialog centred over it, as the user
+// sees them; drawn from the widgets themselves, so no window manager is needed.
 bool savePicture(QWidget *mainWindow, QWidget *dialog, const QString &path)
 {
-    QPixmap picture = mainWindow->grab();
+    constexpr int captionHeight = 28;
+    const QPixmap window = mainWindow->grab();
     const QPixmap front = dialog->grab();
+    QPixmap picture(window.width(), window.height() + captionHeight);
+    picture.fill(QColor(0x2b, 0x4c, 0x7e));
     QPainter painter(&picture);
-    painter.drawPixmap((picture.width() - front.width()) / 2,
-                       (picture.height() - front.height()) / 2, front);
+    painter.setPen(Qt::white);
+    painter.drawText(QRect(8, 0, window.width() - 16, captionHeight), Qt::AlignVCenter,
+                     mainWindow->windowTitle());
+    painter.drawPixmap(0, captionHeight, window);
+    painter.drawPixmap((window.width() - front.width()) / 2,
+                       captionHeight + (window.height() - front.height()) / 2, front);
     painter.end();
     return picture.save(path, "PNG");
 }

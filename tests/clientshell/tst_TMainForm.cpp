@@ -1,6 +1,8 @@
 #include "clientshell/FamilyKey.h"
 #include "clientshell/HelpFile.h"
+#include "clientshell/TAboutForm.h"
 #include "clientshell/TConnectForm.h"
+#include "clientshell/TGettingStarted.h"
 #include "clientshell/TInitWizForm.h"
 #include "clientshell/TMainForm.h"
 #include "hostaccess/InputFilter.h"
@@ -14,6 +16,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -65,6 +68,9 @@ private slots:
     void windowMenuListsOpenWindows();
     void welcomeChooser_data();
     void welcomeChooser();
+    void aboutShowsTheHostLevels();
+    void gettingStartedStoresDontAsk_data();
+    void gettingStartedStoresDontAsk();
 
 private:
     void writeFamilyKey();
@@ -396,9 +402,11 @@ void tst_TMainForm::filterInstalledStopsGuardedCommands()
 
     form->SQLanalyzer1Click();
     form->Databaseexplorer1Click();
+    form->About1Click();
     form->Datacollection1Click(); // the toolbar's usage tracking does not look at the filter
     Application::setInputFilter(nullptr);
 
+    QVERIFY(!m_dialogs.contains("TAboutForm"));
     QStringList open;
     for (const QMdiSubWindow *child : form->MdiArea->subWindowList())
         open << child->objectName();
@@ -483,6 +491,45 @@ void tst_TMainForm::welcomeChooser()
     QCOMPARE(result, opened);
     QCOMPARE(form->AssistLevel, ok ? QStringLiteral("WIZARD") : QString());
     QCOMPARE(familyValue("FirstScreen"), firstScreen);
+}
+
+void tst_TMainForm::aboutShowsTheHostLevels()
+{
+    m_serverLevel = QStringLiteral("DBA1.0.002");
+    auto form = startSignedOn();
+    QStringList shown;
+    Dialogs::setModalHook([&](QDialog *dialog) {
+        if (auto *about = qobject_cast<TAboutForm *>(dialog))
+            shown << about->HostVersion->text() << about->OsVersion->text()
+                  << about->PatchLevel->text() << about->PatchDate->text();
+        return int(QDialog::Accepted);
+    });
+    form->About1Click();
+    QCOMPARE(shown, QStringList({"1.0.002", "V07R04M00", "0003", "2026-01-31"}));
+}
+
+void tst_TMainForm::gettingStartedStoresDontAsk_data()
+{
+    QTest::addColumn<bool>("dontAsk");
+    QTest::addColumn<bool>("closeBox");
+    QTest::newRow("no, ask again") << false << false;
+    QTest::newRow("no, don't ask again") << true << false;
+    QTest::newRow("close box, don't ask again") << true << true;
+}
+
+void tst_TMainForm::gettingStartedStoresDontAsk()
+{
+    QFETCH(bool, dontAsk);
+    QFETCH(bool, closeBox);
+    writeFamilyKey();
+    QVERIFY(TGettingStarted::shouldAsk());
+    TGettingStarted prompt;
+    prompt.show();
+    prompt.DontAsk->setChecked(dontAsk);
+    closeBox ? (void)prompt.close() : prompt.Button2Click();
+    QCOMPARE(prompt.result(), int(QDialog::Rejected));
+    QCOMPARE(familyValue("AUTODBA_GETTING_STARTED"), dontAsk ? QString("1") : QString("0"));
+    QCOMPARE(TGettingStarted::shouldAsk(), !dontAsk);
 }
 
 QTEST_MAIN(tst_TMainForm)
