@@ -3,6 +3,9 @@
 #include "hostaccess/TBsComm.h"
 #include "platform/Registry.h"
 
+#include <QDialog>
+#include <QLabel>
+
 HostFixture::HostFixture()
 {
     const QString dir = m_dir.filePath(QStringLiteral("host"));
@@ -33,12 +36,25 @@ void HostFixture::removeSystem(const QString &system)
 BoxRecorder::BoxRecorder(Dialogs::Button answer)
 {
     Dialogs::setResponder([this, answer](const Dialogs::Box &box) {
-        texts.append(box.text);
+        record(box.text);
         return answer;
+    });
+    Dialogs::setModalHook([this](QDialog *dialog) {
+        const auto *label = dialog->findChild<QLabel *>(QStringLiteral("FirstLevelText"));
+        record(label ? label->text() : QString::fromLatin1(dialog->metaObject()->className()));
+        return int(QDialog::Rejected);
     });
 }
 
 BoxRecorder::~BoxRecorder()
 {
     Dialogs::setResponder({});
+    Dialogs::setModalHook({});
+}
+
+void BoxRecorder::record(const QString &text)
+{
+    texts.append(text);
+    if (onShow)
+        onShow();
 }

@@ -4,6 +4,7 @@
 #include "platform/Dialogs.h"
 
 #include <QStringList>
+#include <functional>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -33,7 +34,8 @@ private:
     QString m_error;
 };
 
-// Answers every box with OK (or the given button) and keeps its text.
+// Answers every box with OK (or the given button) and cancels every modal dialog,
+// keeping the text each showed: a box's text, the error box's FirstLevelText.
 class BoxRecorder
 {
 public:
@@ -41,4 +43,9 @@ public:
     ~BoxRecorder();
 
     QStringList texts;
+    // Called as each box or dialog is shown.
+    std::function<void()> onShow;
+
+private:
+    void record(const QString &text);
 };

@@ -205,7 +205,8 @@ void tst_TBsCall::kindsTravelBothWays()
     QFETCH(QString, inOutBack);
 
     Variable inVar(localType, localLength, in);
-    Variable outVar(localType, localLength, QString());
+    // Out parameters are sent too: "0" is a value every kind can carry.
+    Variable outVar(localType, localLength, QStringLiteral("0"));
     Variable inOutVar(localType, localLength, inOut);
     TBsDescriptor parms;
     parms.DefineParm(QStringLiteral("IVALUE"), localType, localLength, inVar.address(),
@@ -218,8 +219,10 @@ void tst_TBsCall::kindsTravelBothWays()
     TBsCall call(m_comm.get());
     call.setProgramName(QStringLiteral("ykecho"));
     call.setParmDescriptor(&parms);
+    BoxRecorder boxes;
     call.Call();
 
+    QCOMPARE(boxes.texts.join(QLatin1Char('|')), QString());
     QVERIFY(!call.Error());
     QVERIFY(call.EndOfData());
     QCOMPARE(outVar.value(), out);
@@ -276,9 +279,10 @@ void tst_TBsCall::serverMessages_data()
     QTest::addColumn<QStringList>("boxes");
 
     QTest::newRow("without handler: last text once, at the end")
-        << false << QStringList() << QStringList{"Last message"};
+        << false << QStringList() << QStringList{"CPF9802 - Last message"};
     QTest::newRow("with handler: every text, no box")
-        << true << QStringList{"First message", "Last message"} << QStringList();
+        << true << QStringList{"CPF9801 - First message", "CPF9802 - Last message"}
+        << QStringList();
 }
 
 void tst_TBsCall::serverMessages()
@@ -302,20 +306,17 @@ void tst_TBsCall::serverMessages()
             received.append(msg);
         };
     }
-    QStringList shown;
     QList<qint32> resultWhenShown;
-    Dialogs::setResponder([&](const Dialogs::Box &box) {
-        shown.append(box.text);
-        resultWhenShown.append(result);
-        return Dialogs::Ok;
-    });
-    call.Call();
-    Dialogs::setResponder({});
+    {
+        BoxRecorder shown;
+        shown.onShow = [&] { resultWhenShown.append(result); };
+        call.Call();
+        QCOMPARE(shown.texts, boxes);
+    }
 
     QVERIFY(call.Error());
     QCOMPARE(result, 7);
     QCOMPARE(received, events);
-    QCOMPARE(shown, boxes);
     if (!boxes.isEmpty())
         QCOMPARE(resultWhenShown.first(), 7); // shown after the end-of-call reply
     QVERIFY(m_comm->Connected());

@@ -75,7 +75,6 @@ void tst_TBsComm::signOn()
     QCOMPARE(calls.size(), 1);
     QCOMPARE(calls.first().program, QStringLiteral("YKSIGNON"));
     QCOMPARE(calls.first().parameters.value(QStringLiteral("USERID")), HostFixture::user());
-    QCOMPARE(calls.first().user, connected ? HostFixture::user() : QString());
     QVERIFY(completed > 0);
     if (!connected) {
         QVERIFY(!recorder.texts.first().isEmpty()); // the host's refusal

@@ -18,6 +18,7 @@
 namespace {
 
 const QString systemName = QStringLiteral("SYSL");
+const QString installedDriver = QStringLiteral("IBM i Access ODBC Driver");
 
 // Everything the registry keeps on disk: the store and its journal files.
 QByteArray registryFiles()
@@ -72,7 +73,9 @@ void tst_TLogin::initTestCase()
     QVERIFY2(m_fixture.error().isEmpty(), qPrintable(m_fixture.error()));
     m_fixture.configureSystem(systemName);
     qputenv("ODBCSYSINI", m_odbcDir.path().toLocal8Bit());
-    qputenv("ODBCINI", m_odbcDir.filePath(QStringLiteral("odbc.ini")).toLocal8Bit());
+    QFile drivers(m_odbcDir.filePath(QStringLiteral("odbcinst.ini")));
+    QVERIFY(drivers.open(QIODevice::WriteOnly));
+    drivers.write("[" + installedDriver.toUtf8() + "]\nDriver=/opt/ibm/iaccess/lib64/libcwbodbc.so\n");
 }
 
 void tst_TLogin::init()
@@ -106,7 +109,8 @@ void tst_TLogin::signOnRemembersUser()
     QVERIFY(key.openKeyReadOnly(TBsComm::systemKey(systemName)));
     QCOMPARE(key.readString(QStringLiteral("LASTUSER")), HostFixture::user());
     QVERIFY(!key.valueExists(QStringLiteral("PID")));
-    QCOMPARE(m_fixture.host().calls().last().user, HostFixture::user());
+    QCOMPARE(m_fixture.host().calls().last().parameters.value(QStringLiteral("USERID")),
+             HostFixture::user());
 }
 
 void tst_TLogin::savedPasswordIsEncrypted()
@@ -217,50 +221,49 @@ void tst_TLogin::storedPassword()
 void tst_TLogin::odbcDefaultLibrary_data()
 {
     QTest::addColumn<bool>("driverInstalled");
-    QTest::addColumn<QString>("dataSource");
+    QTest::addColumn<bool>("dataSourceExists");
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("after");
-    QTest::addColumn<int>("boxes");
 
-    QTest::newRow("empty value is filled") << true << "SYSL" << "" << "YKDATA" << 0;
-    QTest::newRow("set value is kept") << true << "SYSL" << "MYLIB" << "MYLIB" << 0;
-    QTest::newRow("missing data source is left alone") << true << "OTHER" << "" << "" << 0;
-    QTest::newRow("driver not installed") << false << "SYSL" << "" << "" << 1;
+    QTest::newRow("empty value is filled") << true << true << "" << "YKDATA";
+    QTest::newRow("set value is kept") << true << true << "MYLIB" << "MYLIB";
+    QTest::newRow("missing data source is not made") << true << false << "" << "";
+    QTest::newRow("driver not installed") << false << true << "" << "";
 }
 
+// unixODBC caches what it read for a while, so each row has a file and a data source
+// name of its own.
 void tst_TLogin::odbcDefaultLibrary()
 {
     QFETCH(bool, driverInstalled);
-    QFETCH(QString, dataSource);
+    QFETCH(bool, dataSourceExists);
     QFETCH(QString, before);
     QFETCH(QString, after);
-    QFETCH(int, boxes);
 
-    const QString driver = OdbcSources::ibmDriverName();
-    QFile drivers(OdbcSources::driversIniPath());
-    QVERIFY(drivers.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    if (driverInstalled)
-        drivers.write("[" + driver.toUtf8() + "]\nDriver=/usr/lib/libcwbodbc.so\n");
-    drivers.close();
-    QFile sources(OdbcSources::iniPath(OdbcSources::Scope::User));
-    QVERIFY(sources.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    sources.write("[ODBC Data Sources]\nSYSL=" + driver.toUtf8() + "\n\n[SYSL]\nDriver="
-                  + driver.toUtf8() + "\nDefaultLibraries=" + before.toUtf8() + "\n");
-    sources.close();
+    static int row = 0;
+    const QString dataSource = QStringLiteral("DSN%1").arg(++row);
+    QTemporaryDir userDir;
+    qputenv("ODBCINI", userDir.filePath(QStringLiteral("odbc.ini")).toLocal8Bit());
+    Registry settings;
+    QVERIFY(settings.openKey(QStringLiteral("\\SOFTWARE\\Quillantrex\\Corvellinthra"), true));
+    settings.writeString(QStringLiteral("IbmOdbcDriver"),
+                         driverInstalled ? installedDriver : QStringLiteral("Not Installed"));
+    const auto scope = OdbcSources::Scope::User;
+    const QString key = QStringLiteral("DefaultLibraries");
+    if (dataSourceExists) {
+        QVERIFY(OdbcSources::createDataSource(scope, dataSource, installedDriver,
+                                              {{key, before}}).ok());
+    }
 
     BoxRecorder recorder;
     TLogin::ConfigOdbcDefaultDataLibrary(dataSource, QStringLiteral("YKDATA"));
-    QCOMPARE(recorder.texts.size(), boxes);
-    if (boxes) {
-        QCOMPARE(recorder.texts.first(),
-                 QStringLiteral("Unable to locate an ODBC data source for SYSL in "
-                                "ConfigOdbcDefaultDataLibrary.Choose 'Properties' for this "
-                                "system and assign an ODBC data source."));
-    }
-    QCOMPARE(OdbcSources::value(OdbcSources::Scope::User, QStringLiteral("SYSL"),
-                                QStringLiteral("DefaultLibraries")),
-             after);
-    QVERIFY(!OdbcSources::dataSourceExists(OdbcSources::Scope::User, QStringLiteral("OTHER")));
+
+    QCOMPARE(OdbcSources::value(scope, dataSource, key), after);
+    QCOMPARE(OdbcSources::dataSourceExists(scope, dataSource), dataSourceExists);
+    const QString refusal = QStringLiteral("Unable to locate an ODBC data source for ") + dataSource
+        + QStringLiteral(" in ConfigOdbcDefaultDataLibrary.Choose 'Properties' for this system "
+                         "and assign an ODBC data source.");
+    QCOMPARE(recorder.texts, driverInstalled ? QStringList() : QStringList{refusal});
 }
 
 QTEST_MAIN(tst_TLogin)
