@@ -10,11 +10,12 @@
 #include "hostsim/UserStore.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace {
 
 // Sessions read and write the same files at once: WAL lets readers go on beside a writer.
-const QString newDatabase = QStringLiteral("PRAGMA journal_mode = WAL;");
+const QString newDatabase = QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA synchronous = OFF;");
 
 bool openNew(SqliteConnection *db, const QString &path, const QString &script, QString *error)
 {
@@ -67,6 +68,8 @@ bool HostInitializer::createSystemDatabase(QString *error) const
     SqliteConnection db;
     if (!openNew(&db, m_storage.systemDatabasePath(), UserStore::schema() + IdGenerator::schema(), error))
         return false;
+    // It holds the password hashes: for the owner's eyes only.
+    QFile::setPermissions(m_storage.systemDatabasePath(), QFile::ReadOwner | QFile::WriteOwner);
     const UserStore users(m_storage);
     for (const UserProfile &profile : initialProfiles) {
         if (!users.addProfile(profile, error))
@@ -85,7 +88,7 @@ bool HostInitializer::fillSampleLibrary(QString *error) const
 {
     SqliteConnection db;
     SqlError failure;
-    if (!db.open(m_storage.libraryPath(HostNames::sampleLibrary), &failure) || !db.execute(QStringLiteral("BEGIN"))) {
+    if (!db.open(m_storage.libraryPath(HostNames::sampleLibrary), &failure) || !db.execute(QStringLiteral("PRAGMA synchronous = OFF; BEGIN"), &failure)) {
         *error = failure.text;
         return false;
     }

@@ -66,6 +66,7 @@ void HostSession::run()
     QByteArray message;
     while (readMessage(&message) && serve(message)) {
     }
+    m_sql.close();
     release();
     m_finished = true;
 }

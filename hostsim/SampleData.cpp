@@ -40,12 +40,9 @@ bool insertRows(SqliteConnection *db, const QString &sql, int count,
                 const std::function<QVariantList(int)> &row, QString *error)
 {
     SqlError failure;
-    ResultTable ignored;
-    for (int i = 1; i <= count; ++i) {
-        if (!db->run(sql, row(i), &ignored, &failure)) {
-            *error = failure.text;
-            return false;
-        }
+    if (!db->runBatch(sql, count, [&](int index) { return row(index + 1); }, &failure)) {
+        *error = failure.text;
+        return false;
     }
     return true;
 }

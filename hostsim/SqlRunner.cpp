@@ -29,8 +29,15 @@ SqlRunner::SqlRunner(HostContext &context)
 
 SqlRunner::~SqlRunner()
 {
+    close();
+}
+
+void SqlRunner::close()
+{
     if (m_open && m_connection.inTransaction())
         m_connection.execute(QStringLiteral("ROLLBACK"));
+    m_connection.close();
+    m_open = false;
 }
 
 bool SqlRunner::open(HostMessage *error)

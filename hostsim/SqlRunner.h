@@ -21,7 +21,7 @@ public:
         EachStatement, // changes are committed at once (unless a transaction is open)
     };
     // Rows a select may return at most, whatever its row limit.
-    static constexpr int MaxRows = 1000000;
+    static constexpr int MaxRows = 200000;
 
     using CommandHook = std::function<bool(const QString &command, HostMessage *error)>;
 
@@ -29,6 +29,9 @@ public:
     ~SqlRunner();
 
     bool open(HostMessage *error);
+    // Rolls back what was not committed and lets go of the libraries, so that the
+    // job's locks end with the job.
+    void close();
     bool isOpen() const { return m_open; }
     // CALL QCMDEXC('command', length) runs a host command through this hook.
     void setCommandHook(CommandHook hook) { m_commandHook = std::move(hook); }

@@ -78,8 +78,14 @@ void setError(SqlError *error, const SqlError &value)
 
 SqliteConnection::~SqliteConnection()
 {
+    close();
+}
+
+void SqliteConnection::close()
+{
     if (m_db)
         sqlite3_close_v2(m_db);
+    m_db = nullptr;
 }
 
 bool SqliteConnection::open(const QString &path, SqlError *error, int busyTimeoutMs)
@@ -146,6 +152,33 @@ bool SqliteConnection::run(const QString &sql, const QVariantList &bindings, Res
     if (code != SQLITE_DONE) {
         setError(error, lastError());
         return false;
+    }
+    return true;
+}
+
+bool SqliteConnection::runBatch(const QString &sql, int count,
+                                const std::function<QVariantList(int row)> &bindings, SqlError *error)
+{
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt *raw = nullptr;
+    if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &raw, nullptr) != SQLITE_OK) {
+        setError(error, lastError());
+        return false;
+    }
+    StatementPtr statement(raw);
+    for (int row = 0; row < count; ++row) {
+        const QVariantList values = bindings(row);
+        for (int i = 0; i < values.size(); ++i) {
+            if (!bind(statement.get(), i + 1, values.at(i))) {
+                setError(error, lastError());
+                return false;
+            }
+        }
+        if (sqlite3_step(statement.get()) != SQLITE_DONE) {
+            setError(error, lastError());
+            return false;
+        }
+        sqlite3_reset(statement.get());
     }
     return true;
 }

@@ -4,6 +4,8 @@
 
 #include <QVariantList>
 
+#include <functional>
+
 struct sqlite3;
 
 // One SQLite connection, used by one thread at a time.
@@ -19,6 +21,7 @@ public:
     // `busyTimeoutMs`.
     bool open(const QString &path, SqlError *error, int busyTimeoutMs = 10000);
     bool attach(const QString &path, const QString &schema, SqlError *error);
+    void close();
 
     // Runs a script of statements without results.
     bool execute(const QString &sql, SqlError *error = nullptr);
@@ -26,6 +29,10 @@ public:
     // above 0) are not read.
     bool run(const QString &sql, const QVariantList &bindings, ResultTable *result,
              SqlError *error, int rowLimit = 0);
+
+    // Runs one statement `count` times, prepared once, with the bindings of each row.
+    bool runBatch(const QString &sql, int count, const std::function<QVariantList(int row)> &bindings,
+                  SqlError *error);
 
     qint64 changes() const;
     bool inTransaction() const;

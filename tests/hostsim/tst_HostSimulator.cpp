@@ -308,13 +308,18 @@ void tst_HostSimulator::insertWithImmediateCommitIsSeenAtOnce()
 
 void tst_HostSimulator::uncommittedChangesEndWithTheSession()
 {
+    auto next = signedOnClient();
+    QVERIFY(next);
     {
         auto writer = signedOnClient();
         QVERIFY(writer);
         QVERIFY(writer->execute(QStringLiteral("INSERT INTO QGPL.TRX VALUES (3, 'lost')")).messages.isEmpty());
     }
-    QTRY_COMPARE(m_host->sessionCount(), 0);
+    QTRY_COMPARE(m_host->sessionCount(), 1);
     QCOMPARE(m_host->query(QStringLiteral("QGPL"), QStringLiteral("SELECT * FROM TRX WHERE ID = 3")).rows.size(), 0);
+    // Its lock ended with it: a job already running writes the same table at once.
+    QCOMPARE(next->execute(QStringLiteral("INSERT INTO QGPL.TRX VALUES (3, 'next')"), QStringLiteral("YKSQLEXEC0")).messages,
+             QStringList{});
 }
 
 void tst_HostSimulator::failingStatementLeavesSessionUsable()

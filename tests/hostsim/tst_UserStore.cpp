@@ -1,3 +1,4 @@
+#include "hostsim/HostContext.h"
 #include "hostsim/HostSimulator.h"
 #include "hostsim/HostStorage.h"
 #include "hostsim/SqliteConnection.h"
@@ -17,6 +18,7 @@ private slots:
     void changedPasswordReplacesTheOld();
     void refusesBadNames_data();
     void refusesBadNames();
+    void repeatedSignOnFailuresAreHeldBackLonger();
 
 private:
     QTemporaryDir m_dir;
@@ -87,6 +89,24 @@ void tst_UserStore::refusesBadNames()
     QString error;
     QVERIFY(!UserStore(HostStorage(m_dir.path())).setPassword(name, password, &error));
     QVERIFY(!error.isEmpty());
+}
+
+void tst_UserStore::repeatedSignOnFailuresAreHeldBackLonger()
+{
+    HostContext context(m_dir.path());
+    const QString name = QStringLiteral("HENRY");
+    QCOMPARE(context.signOnFailed(name), 0);
+    int previous = 0;
+    for (int failure = 2; failure <= 5; ++failure) {
+        const int wait = context.signOnFailed(name);
+        QVERIFY2(wait > previous, qPrintable(QString::number(failure)));
+        previous = wait;
+    }
+    for (int failure = 0; failure < 20; ++failure)
+        QVERIFY(context.signOnFailed(name) <= 4000);
+    QCOMPARE(context.signOnFailed(QStringLiteral("IRIS")), 0);
+    context.signOnSucceeded(name);
+    QCOMPARE(context.signOnFailed(name), 0);
 }
 
 QTEST_APPLESS_MAIN(tst_UserStore)
