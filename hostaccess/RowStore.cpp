@@ -2,45 +2,77 @@
 
 #include "hostaccess/TBsRow.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
 
-// A row is a header word (value count, and a flag for wide offsets), the end offset
-// of each value relative to the row's bytes, then the bytes. Offsets are 16 bits
-// unless the row's bytes exceed that.
-constexpr quint16 WideFlag = 0x8000;
+// A row is a header word (value count, and the width of its offsets), the end
+// offset of each value relative to the row's bytes, then the bytes. Offsets take
+// one byte while the row's bytes stay below 256, two below 65536, else four.
+constexpr int WidthShift = 14;
+constexpr quint16 CountMask = (1 << WidthShift) - 1;
 constexpr qsizetype BlockSize = 1 << 20;
 
 struct RowHeader
 {
     int count;
-    bool wide;
+    int width; // bytes per offset: 1, 2 or 4
 };
 
 RowHeader header(const char *row)
 {
     quint16 word;
     std::memcpy(&word, row, sizeof word);
-    return {word & ~WideFlag, (word & WideFlag) != 0};
+    static constexpr int widths[] = {1, 2, 4, 4};
+    return {word & CountMask, widths[word >> WidthShift]};
+}
+
+quint16 headerWord(int count, int width)
+{
+    const int code = width == 1 ? 0 : width == 2 ? 1 : 2;
+    return quint16(count | (code << WidthShift));
+}
+
+int offsetWidth(qsizetype bytes)
+{
+    return bytes <= 0xFF ? 1 : bytes <= 0xFFFF ? 2 : 4;
 }
 
 qsizetype endOffset(const char *row, const RowHeader &h, int field)
 {
-    const char *at = row + sizeof(quint16);
-    if (h.wide) {
-        quint32 end;
-        std::memcpy(&end, at + field * sizeof end, sizeof end);
+    const char *at = row + sizeof(quint16) + qsizetype(field) * h.width;
+    switch (h.width) {
+    case 1: return static_cast<unsigned char>(*at);
+    case 2: {
+        quint16 end;
+        std::memcpy(&end, at, sizeof end);
         return end;
     }
-    quint16 end;
-    std::memcpy(&end, at + field * sizeof end, sizeof end);
-    return end;
+    default: {
+        quint32 end;
+        std::memcpy(&end, at, sizeof end);
+        return end;
+    }
+    }
+}
+
+void setEndOffset(char *at, int width, qsizetype end)
+{
+    if (width == 1) {
+        *at = char(quint8(end));
+    } else if (width == 2) {
+        const quint16 e = quint16(end);
+        std::memcpy(at, &e, sizeof e);
+    } else {
+        const quint32 e = quint32(end);
+        std::memcpy(at, &e, sizeof e);
+    }
 }
 
 const char *rowBytes(const char *row, const RowHeader &h)
 {
-    return row + sizeof(quint16) + h.count * (h.wide ? sizeof(quint32) : sizeof(quint16));
+    return row + sizeof(quint16) + qsizetype(h.count) * h.width;
 }
 
 } // namespace
@@ -80,30 +112,25 @@ TBsRow RowStore::row(int row) const
 
 void RowStore::appendRow(const QByteArrayView *values, int count)
 {
-    Q_ASSERT(count >= 0 && count < WideFlag);
+    // A row keeps at most CountMask values; a host that describes more fields than
+    // that loses the rest rather than the row store its shape.
+    count = std::clamp(count, 0, int(CountMask));
     qsizetype bytes = 0;
     for (int i = 0; i < count; ++i)
         bytes += values[i].size();
-    const bool wide = bytes > 0xFFFF;
-    const qsizetype offsetSize = wide ? sizeof(quint32) : sizeof(quint16);
-    char *row = allocate(sizeof(quint16) + count * offsetSize + bytes);
+    const int width = offsetWidth(bytes);
+    char *row = allocate(sizeof(quint16) + qsizetype(count) * width + bytes);
 
-    const quint16 word = quint16(count) | (wide ? WideFlag : 0);
+    const quint16 word = headerWord(count, width);
     std::memcpy(row, &word, sizeof word);
     char *offsets = row + sizeof word;
-    char *data = offsets + count * offsetSize;
+    char *data = offsets + qsizetype(count) * width;
     qsizetype end = 0;
     for (int i = 0; i < count; ++i) {
         if (!values[i].isEmpty())
             std::memcpy(data + end, values[i].data(), values[i].size());
         end += values[i].size();
-        if (wide) {
-            const quint32 e = quint32(end);
-            std::memcpy(offsets + i * offsetSize, &e, sizeof e);
-        } else {
-            const quint16 e = quint16(end);
-            std::memcpy(offsets + i * offsetSize, &e, sizeof e);
-        }
+        setEndOffset(offsets + qsizetype(i) * width, width, end);
     }
     m_rows.push_back(row);
 }
@@ -112,6 +139,7 @@ void RowStore::append(RowStore &&other)
 {
     if (other.m_blocks.empty())
         return;
+    other.trimLastBlock();
     // The other store's partly used last block becomes one of ours, but new rows
     // keep going into our own current block.
     const auto insertAt = m_blocks.empty() ? 0 : m_blocks.size() - 1;
@@ -149,6 +177,25 @@ qsizetype RowStore::memoryUsed() const
     for (qsizetype size : m_blockSizes)
         total += size;
     return total;
+}
+
+// Moves the rows of the partly used last block into a block of just their size, so
+// that a store made of many handed-over batches wastes no block tails.
+void RowStore::trimLastBlock()
+{
+    if (m_blockUsed == m_blockSizes.back())
+        return;
+    const auto begin = reinterpret_cast<quintptr>(m_blocks.back().get());
+    const auto end = begin + quintptr(m_blockUsed);
+    auto trimmed = std::make_unique_for_overwrite<char[]>(std::max<qsizetype>(m_blockUsed, 1));
+    std::memcpy(trimmed.get(), m_blocks.back().get(), m_blockUsed);
+    for (const char *&row : m_rows) {
+        const auto at = reinterpret_cast<quintptr>(row);
+        if (at >= begin && at < end)
+            row = trimmed.get() + (at - begin);
+    }
+    m_blocks.back() = std::move(trimmed);
+    m_blockSizes.back() = m_blockUsed;
 }
 
 char *RowStore::allocate(qsizetype size)

@@ -3,7 +3,6 @@
 #include <QByteArrayView>
 #include <QString>
 
-#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -45,6 +44,7 @@ public:
 
 private:
     char *allocate(qsizetype size);
+    void trimLastBlock();
 
     std::vector<std::unique_ptr<char[]>> m_blocks;
     std::vector<qsizetype> m_blockSizes;
