@@ -248,6 +248,12 @@ void tst_TBsCall::recordsArriveInOrder()
     QStringList formats;
     QStringList described;
     QStringList rows;
+    int calls = 0;
+    call.OnProgramCall = [&](TBsCall *sender) {
+        QCOMPARE(sender, &call);
+        QVERIFY(rows.isEmpty() && described.isEmpty());
+        ++calls;
+    };
     call.OnFormatChange = [&](const QString &format) { formats.append(format); };
     call.OnDescribe = [&](TBsDescriptor *desc, const QString &field, int, int) {
         QCOMPARE(desc, &fields);
@@ -261,6 +267,7 @@ void tst_TBsCall::recordsArriveInOrder()
     call.Call();
 
     QVERIFY(!call.Error());
+    QCOMPARE(calls, 1);
     QCOMPARE(formats, QStringList{QStringLiteral("ITEMFMT")});
     QCOMPARE(described, (QStringList{"NAME", "QTY", "NOTE"}));
     QCOMPARE(rows, (QStringList{"ONE=1", "TWO=2", "THREE=3", "FOUR=4", "FIVE=-5"}));

@@ -1,4 +1,5 @@
 #include "hostaccess/TBsComm.h"
+#include "platform/Application.h"
 #include "platform/Registry.h"
 #include "tests/hostaccess/HostFixture.h"
 
@@ -18,6 +19,7 @@ private slots:
     void refusedBeforeConnecting_data();
     void refusedBeforeConnecting();
     void missingConfigurationGoesToEvent();
+    void socketFailureMarksNotConnected_data();
     void socketFailureMarksNotConnected();
     void compressionFlag_data();
     void compressionFlag();
@@ -136,8 +138,25 @@ void tst_TBsComm::missingConfigurationGoesToEvent()
     QVERIFY(recorder.texts.isEmpty());
 }
 
+void tst_TBsComm::socketFailureMarksNotConnected_data()
+{
+    QTest::addColumn<bool>("handler");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("events");
+    QTest::addColumn<int>("boxes");
+
+    QTest::newRow("to the error event") << true << "Pilvaro" << 1 << 0;
+    QTest::newRow("without a handler in a box") << false << "Pilvaro" << 0 << 1;
+    QTest::newRow("the service shows no box") << false << "Quillantrex" << 0 << 0;
+}
+
 void tst_TBsComm::socketFailureMarksNotConnected()
 {
+    QFETCH(bool, handler);
+    QFETCH(QString, title);
+    QFETCH(int, events);
+    QFETCH(int, boxes);
+
     QTcpServer closed;
     QVERIFY(closed.listen(QHostAddress::LocalHost));
     const quint16 port = closed.serverPort();
@@ -148,21 +167,32 @@ void tst_TBsComm::socketFailureMarksNotConnected()
     key.writeString(QStringLiteral("IpAddress"), QStringLiteral("127.0.0.1"));
     key.writeString(QStringLiteral("Port"), QString::number(port));
 
+    Application::setTitle(title);
+    BoxRecorder recorder;
     TBsComm comm;
     comm.setSystemName(QStringLiteral("CLOSED"));
     comm.setUserId(HostFixture::user());
     comm.setPassword(HostFixture::password());
     QList<QPair<int, QString>> errors;
-    comm.OnCommError = [&](TBsComm *, int error, const QString &msg) {
-        errors.append({error, msg});
-    };
+    if (handler) {
+        comm.OnCommError = [&](TBsComm *, int error, const QString &msg) {
+            errors.append({error, msg});
+        };
+    }
+    int completed = 0;
+    comm.OnCommComplete = [&](TBsComm *) { ++completed; };
     comm.Connect();
+    Application::setTitle(QString());
 
+    const QString refused = QStringLiteral("Server not active on the system or the port specified.");
     QVERIFY(!comm.Connected());
-    QCOMPARE(errors.size(), 1);
-    QCOMPARE(errors.first().first, 10061);
-    QCOMPARE(errors.first().second,
-             QStringLiteral("Server not active on the system or the port specified."));
+    QCOMPARE(completed, 0);
+    QCOMPARE(errors.size(), events);
+    if (events)
+        QCOMPARE(errors.first(), qMakePair(10061, refused));
+    QCOMPARE(recorder.texts.size(), boxes);
+    if (boxes)
+        QCOMPARE(recorder.texts.first(), refused);
 }
 
 void tst_TBsComm::compressionFlag_data()

@@ -16,6 +16,7 @@ class tst_TBsSysList : public QObject
 
 private slots:
     void initTestCase();
+    void init();
     void cleanup();
 
     void connectingMakesActiveAndDisconnectingFallsBack();
@@ -34,6 +35,12 @@ void tst_TBsSysList::initTestCase()
     QVERIFY2(m_fixture.error().isEmpty(), qPrintable(m_fixture.error()));
     m_fixture.configureSystem(QStringLiteral("SYSA"));
     m_fixture.configureSystem(QStringLiteral("SYSB"));
+}
+
+void tst_TBsSysList::init()
+{
+    QTRY_COMPARE(m_fixture.host().sessionCount(), 0);
+    m_fixture.host().clearLog();
 }
 
 void tst_TBsSysList::cleanup()
@@ -141,7 +148,7 @@ void tst_TBsSysList::missingCredentialsShowSignOn()
     const QVariantList expected{QStringLiteral("SYSA"), user, password, false, saveForced,
                                 !saveForced};
     QCOMPARE(shown.first(), expected);
-    QCOMPARE(m_fixture.host().sessionCount(), 0);
+    QVERIFY(m_fixture.host().calls().isEmpty());
 }
 
 QTEST_MAIN(tst_TBsSysList)

@@ -84,6 +84,8 @@ void tst_TLogin::init()
     QVERIFY(key.openKey(TBsComm::systemKey(systemName), true));
     key.deleteValue(QStringLiteral("PID"));
     key.deleteValue(QStringLiteral("LASTUSER"));
+    QTRY_COMPARE(m_fixture.host().sessionCount(), 0);
+    m_fixture.host().clearLog();
 }
 
 int tst_TLogin::signOn(const QString &password, bool remember, TBsSysList &list)
@@ -147,14 +149,13 @@ void tst_TLogin::emptyPasswordIsNotSaved()
     Registry key;
     QVERIFY(key.openKeyReadOnly(TBsComm::systemKey(systemName)));
     QVERIFY(!key.valueExists(QStringLiteral("PID")));
-    QCOMPARE(m_fixture.host().sessionCount(), 0);
+    QVERIFY(m_fixture.host().calls().isEmpty()); // nothing was sent
 }
 
 void tst_TLogin::refusedSignOnClosesWithCancel()
 {
     BoxRecorder boxes;
     TBsSysList list;
-    m_fixture.host().clearLog();
     QCOMPARE(signOn(QStringLiteral("wrong"), false, list), int(QDialog::Rejected));
     QVERIFY(!list.ActSystem());
     QCOMPARE(boxes.texts.size(), 1);
