@@ -1,0 +1,485 @@
+#include "clientshell/widgets/TBsDataGrid.h"
+
+#include "clientshell/widgets/TBsCustCol.h"
+#include "clientshell/widgets/TBsGridModel.h"
+#include "clientshell/widgets/TEditForm.h"
+#include "hostaccess/TBsColumn.h"
+#include "hostaccess/TBsResults.h"
+#include "hostaccess/TBsRow.h"
+#include "platform/Dialogs.h"
+#include "platform/Registry.h"
+
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScrollBar>
+
+namespace {
+
+const QString kFamilyKey = QStringLiteral("\\SOFTWARE\\Quillantrex\\Corvellinthra");
+
+QString withoutMnemonics(QString text)
+{
+    return text.remove(QLatin1Char('&'));
+}
+
+bool menuHas(const QMenu *menu, const QString &caption)
+{
+    for (const QAction *action : menu->actions()) {
+        if (withoutMnemonics(action->text()) == caption)
+            return true;
+    }
+    return false;
+}
+
+// The columns of a result set as they stand, to put back after a cancelled change.
+struct ColumnSnapshot {
+    std::vector<TBsColumn *> order;
+    std::vector<TBsColumn> values;
+
+    explicit ColumnSnapshot(const TBsResults &results)
+    {
+        for (const auto &column : results.ColList) {
+            order.push_back(column.get());
+            values.push_back(*column);
+        }
+    }
+
+    void restore(TBsResults &results) const
+    {
+        TBsCustCol::arrangeColumns(results, order);
+        for (size_t i = 0; i < order.size(); ++i)
+            *order[i] = values[i];
+    }
+};
+
+} // namespace
+
+TBsDataGrid::TBsDataGrid(QWidget *parent)
+    : QTreeView(parent)
+    , m_ownedResults(std::make_unique<TBsResults>())
+    , m_model(new TBsGridModel(this))
+{
+    m_results = m_ownedResults.get();
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setAllColumnsShowFocus(true);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setModel(m_model);
+    header()->setStretchLastSection(false);
+    header()->setSectionsClickable(true);
+    header()->setSectionsMovable(false);
+    header()->setSortIndicatorShown(false);
+    header()->viewport()->installEventFilter(this);
+    connect(header(), &QHeaderView::sectionClicked, this, &TBsDataGrid::BsColumnClick);
+    connect(header(), &QHeaderView::sectionHandleDoubleClicked, this,
+            &TBsDataGrid::columnWidthsChanged);
+}
+
+TBsDataGrid::~TBsDataGrid()
+{
+    setModel(nullptr);
+}
+
+void TBsDataGrid::setCheckboxes(bool on)
+{
+    m_model->setCheckable(on);
+}
+
+bool TBsDataGrid::checkboxes() const
+{
+    return m_model->isCheckable();
+}
+
+bool TBsDataGrid::isChecked(int row) const
+{
+    return m_model->isChecked(row);
+}
+
+void TBsDataGrid::setMultiSelect(bool on)
+{
+    setSelectionMode(on ? QAbstractItemView::ExtendedSelection
+                        : QAbstractItemView::SingleSelection);
+}
+
+void TBsDataGrid::setPopupMenu(QMenu *menu)
+{
+    m_popup = menu;
+}
+
+QIcon TBsDataGrid::smallImage(int index) const
+{
+    return index >= 0 && index < m_images.size() ? m_images.at(index) : QIcon();
+}
+
+QString TBsDataGrid::cellText(int row, int column) const
+{
+    const TBsColumn *source = m_model->column(column);
+    if (!source)
+        return QString();
+    const QString raw = m_results->value(*source, row);
+    return source->ValueList.isEmpty() ? raw : source->GetMap(raw);
+}
+
+void TBsDataGrid::GetPath()
+{
+    Registry registry(Registry::Root::LocalMachine);
+    registry.openKey(kFamilyKey, true);
+    m_dloName = registry.readString(QStringLiteral("DLOPATH")) + DloPath;
+}
+
+void TBsDataGrid::Refresh()
+{
+    const int scroll = horizontalScrollBar()->value();
+    m_results->RowLimit = RowLimit;
+    GetPath();
+    m_results->DloPath = m_dloName;
+    if (m_results->ColList.empty()) {
+        // Without a layout file name the folder itself is no layout file.
+        if (!DloPath.trimmed().isEmpty())
+            m_results->LoadFormat();
+        LoadHeadings();
+    }
+    if (!SQL.isEmpty()) {
+        m_results->SqlPath = true;
+        m_results->SqlStmt = SQL;
+    }
+    m_results->SqlNaming = SqlNaming;
+    m_results->AdoptAuthority = AdoptAuthority;
+    m_results->BsComm = System;
+    m_results->PgmName = ProgramName;
+    m_results->LibName = LibraryName;
+    m_results->Parms = ParameterDescriptor;
+    SaveSelectedItem();
+
+    QPointer<TBsDataGrid> self(this);
+    m_results->Refresh();
+    if (!self)
+        return;
+
+    LoadHeadings();
+    LoadData();
+    horizontalScrollBar()->setValue(scroll);
+    if (m_lastSortedColumn >= 0)
+        SetSortIndicator(m_lastSortedColumn, m_imageToShow);
+}
+
+void TBsDataGrid::LoadHeadings()
+{
+    m_model->reload(m_results);
+    for (int section = 0; section < m_model->columnCount(); ++section)
+        header()->resizeSection(section, m_model->column(section)->DspWidth);
+    header()->setSortIndicatorShown(false);
+}
+
+void TBsDataGrid::LoadData()
+{
+    m_model->reloadRows();
+    if (checkboxes() && m_checkBoxValues.size() >= 2)
+        m_model->loadCheckStates(m_checkBoxValues.at(0), m_checkBoxValues.at(1));
+    reselectSavedRow();
+}
+
+void TBsDataGrid::reselectSavedRow()
+{
+    const std::optional<QStringList> saved = std::exchange(m_currentValues, std::nullopt);
+    if (DistinctColumns.isEmpty() || !saved || saved->size() != DistinctColumns.size())
+        return;
+    std::vector<const TBsColumn *> columns;
+    for (const QString &name : DistinctColumns) {
+        const TBsColumn *column = m_results->FindColumn(name);
+        if (!column)
+            return;
+        columns.push_back(column);
+    }
+    for (int row = 0; row < m_results->rowCount(); ++row) {
+        bool same = true;
+        for (size_t i = 0; same && i < columns.size(); ++i)
+            same = m_results->value(*columns[i], row) == saved->at(qsizetype(i));
+        if (same) {
+            const QModelIndex cell = m_model->index(row, 0);
+            selectionModel()->setCurrentIndex(
+                cell, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            scrollTo(cell, QAbstractItemView::EnsureVisible);
+            return;
+        }
+    }
+}
+
+void TBsDataGrid::SaveSelectedItem()
+{
+    int row = selectedRow();
+    if (row < 0) {
+        // Nothing selected: the row at the top, when the list was scrolled down.
+        const int top = indexAt(QPoint(1, 1)).row();
+        row = top > 0 && top < m_results->rowCount() ? top : -1;
+    }
+    if (row < 0) {
+        m_currentValues.reset();
+        return;
+    }
+    QStringList values;
+    for (const QString &name : DistinctColumns) {
+        const TBsColumn *column = m_results->FindColumn(name);
+        values << (column ? m_results->value(*column, row) : QString());
+    }
+    m_currentValues = values;
+}
+
+int TBsDataGrid::selectedRow() const
+{
+    int first = -1;
+    for (const QModelIndex &index : selectionModel()->selectedRows())
+        first = first < 0 ? index.row() : std::min(first, index.row());
+    return first;
+}
+
+QString TBsDataGrid::GetValue(const QString &columnName)
+{
+    const int row = selectedRow();
+    if (row < 0) {
+        Dialogs::showMessage(QStringLiteral("No row selected for GetValue function."));
+        return QString();
+    }
+    return m_results->GetValue(columnName, row);
+}
+
+std::optional<TBsRow> TBsDataGrid::GetSelected() const
+{
+    const int row = selectedRow();
+    if (row < 0 || row >= m_results->rowCount())
+        return std::nullopt;
+    return m_results->RowList().row(row);
+}
+
+bool TBsDataGrid::GetRowState(int row) const
+{
+    return row >= 1 && row <= m_model->rowCount()
+           && selectionModel()->isRowSelected(row - 1, QModelIndex());
+}
+
+void TBsDataGrid::SetRowState(int row, bool selected)
+{
+    if (row < 1 || row > m_model->rowCount())
+        return;
+    const QModelIndex cell = m_model->index(row - 1, 0);
+    selectionModel()->select(cell, (selected ? QItemSelectionModel::Select
+                                             : QItemSelectionModel::Deselect)
+                                       | QItemSelectionModel::Rows);
+}
+
+void TBsDataGrid::takeResults(TBsResults *results, bool owned)
+{
+    m_model->reload(nullptr);
+    if (results == m_ownedResults.get()) {
+        if (!owned)
+            (void)m_ownedResults.release(); // the caller takes it over
+    } else {
+        m_ownedResults.reset(owned ? results : nullptr);
+    }
+    m_results = results;
+    m_lastSortedColumn = -1;
+}
+
+void TBsDataGrid::ResetResults()
+{
+    auto fresh = std::make_unique<TBsResults>();
+    TBsResults *results = fresh.get();
+    m_ownedResults.reset();
+    m_ownedResults = std::move(fresh);
+    takeResults(results, true);
+    LoadHeadings();
+}
+
+void TBsDataGrid::Exchange(const QString &dloName, TBsResults *results, bool owned)
+{
+    takeResults(results, owned);
+    DloPath = dloName;
+    GetPath();
+    if (m_results->DloPath.isEmpty()) {
+        m_results->DloPath = m_dloName;
+        if (!DloPath.trimmed().isEmpty())
+            m_results->LoadFormat();
+    }
+    LoadHeadings();
+    LoadData();
+    selectionModel()->clearSelection();
+}
+
+void TBsDataGrid::AddAllColumns()
+{
+    for (auto &column : m_results->ColList)
+        column->Visible = true;
+    reloadKeepingSelection();
+}
+
+void TBsDataGrid::reloadKeepingSelection()
+{
+    SaveSelectedItem();
+    LoadHeadings();
+    LoadData();
+    if (m_lastSortedColumn >= 0 && m_lastSortedColumn < m_model->columnCount())
+        SetSortIndicator(m_lastSortedColumn, m_imageToShow);
+}
+
+void TBsDataGrid::SaveDloFormat()
+{
+    if (m_results->ColList.empty() || DloPath.trimmed().isEmpty())
+        return;
+    GetPath();
+    m_results->DloPath = m_dloName;
+    m_results->SaveFormat();
+}
+
+int TBsDataGrid::GetSortImageIndicator(int index)
+{
+    if (index == m_lastSortedColumn) {
+        m_descending = !m_descending;
+        m_imageToShow = 1 - m_imageToShow;
+    } else {
+        m_descending = true;
+        m_imageToShow = 0;
+    }
+    return m_imageToShow;
+}
+
+void TBsDataGrid::SetSortIndicator(int index, int image)
+{
+    if (image == -1) {
+        image = GetSortImageIndicator(index);
+    } else {
+        m_imageToShow = image;
+        m_descending = image == 0;
+    }
+    m_lastSortedColumn = index;
+    header()->setSortIndicatorShown(true);
+    header()->setSortIndicator(index, image == 0 ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+void TBsDataGrid::BsColumnClick(int section)
+{
+    TBsColumn *column = m_model->column(section);
+    if (!column)
+        return;
+    const int scroll = horizontalScrollBar()->value();
+    SaveSelectedItem();
+    GetSortImageIndicator(section);
+    SortCharDescending = m_descending;
+    SortNumDescending = m_descending;
+    m_results->SortCharDescending(m_descending);
+    m_results->SortNumDescending(m_descending);
+    m_results->SortColumn(column->DataPos, column);
+    LoadData();
+    horizontalScrollBar()->setValue(scroll);
+    SetSortIndicator(section, m_imageToShow);
+}
+
+void TBsDataGrid::PrepColumnDataForClipboard(const QPoint &pos)
+{
+    if (m_model->rowCount() == 0)
+        return;
+    const int column = columnAt(pos.x());
+    if (column < 0)
+        return;
+    m_columnOffset = column;
+    m_copiedText.clear();
+    QList<int> rows;
+    for (const QModelIndex &index : selectionModel()->selectedRows())
+        rows << index.row();
+    std::sort(rows.begin(), rows.end());
+    for (int row : rows)
+        m_copiedText += cellText(row, column) + QStringLiteral("\r\n");
+}
+
+void TBsDataGrid::addGridMenuItems()
+{
+    if (!m_popup)
+        m_popup = new QMenu(this);
+    if (!menuHas(m_popup, QStringLiteral("Copy cell"))) {
+        if (!m_popup->actions().isEmpty())
+            m_popup->addSeparator();
+        m_popup->addAction(QStringLiteral("&Copy cell"), this, &TBsDataGrid::CopyToClipboard);
+    }
+    if (!menuHas(m_popup, QStringLiteral("View cell content")))
+        m_popup->addAction(QStringLiteral("&View cell content"), this,
+                           &TBsDataGrid::DisplayCellContent);
+    if (allowCustomizeMenuOption && !menuHas(m_popup, QStringLiteral("Customize"))) {
+        m_popup->addSeparator();
+        m_popup->addAction(QStringLiteral("&Customize"), this, &TBsDataGrid::EditValue);
+    }
+}
+
+QMenu *TBsDataGrid::preparePopup(const QPoint &pos)
+{
+    PrepColumnDataForClipboard(pos);
+    addGridMenuItems();
+    return m_popup;
+}
+
+void TBsDataGrid::contextMenuEvent(QContextMenuEvent *event)
+{
+    preparePopup(event->pos())->popup(event->globalPos());
+    event->accept();
+}
+
+void TBsDataGrid::CopyToClipboard()
+{
+    QGuiApplication::clipboard()->setText(m_copiedText);
+}
+
+void TBsDataGrid::DisplayCellContent()
+{
+    TEditForm box(this);
+    box.showText(m_copiedText, width() / 3);
+    Dialogs::execModal(&box);
+}
+
+void TBsDataGrid::copyListWidthsToColumns()
+{
+    for (int section = 0; section < m_model->columnCount(); ++section)
+        m_model->column(section)->DspWidth = columnWidth(section);
+}
+
+void TBsDataGrid::EditValue()
+{
+    copyListWidthsToColumns();
+    const ColumnSnapshot before(*m_results);
+    TBsCustCol dialog(this);
+    dialog.ResultSet = m_results;
+    if (Dialogs::execModal(&dialog) == QDialog::Accepted) {
+        SaveDloFormat();
+    } else {
+        // A cancelled customisation leaves the columns as they were, so that nothing
+        // of it reaches the layout file later.
+        before.restore(*m_results);
+        copyListWidthsToColumns();
+    }
+    reloadKeepingSelection();
+}
+
+bool TBsDataGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == header()->viewport() && event->type() == QEvent::MouseButtonRelease)
+        columnWidthsChanged();
+    return QTreeView::eventFilter(watched, event);
+}
+
+void TBsDataGrid::columnWidthsChanged()
+{
+    bool changed = false;
+    for (int section = 0; section < m_model->columnCount(); ++section) {
+        TBsColumn *column = m_model->column(section);
+        if (column->DspWidth != columnWidth(section)) {
+            column->DspWidth = columnWidth(section);
+            changed = true;
+        }
+    }
+    if (changed)
+        SaveDloFormat();
+}

@@ -1,0 +1,148 @@
+#include "clientshell/widgets/TBsGridModel.h"
+
+#include "clientshell/widgets/TBsDataGrid.h"
+#include "hostaccess/TBsColumn.h"
+#include "hostaccess/TBsResults.h"
+#include "hostaccess/TBsRow.h"
+#include "hostaccess/wire/WireConstants.h"
+
+namespace {
+
+bool isNumberKind(int remoteKind)
+{
+    return remoteKind == Wire::RemoteShort || remoteKind == Wire::RemoteLong
+           || remoteKind == Wire::RemoteByte || remoteKind == Wire::RemoteLongLong;
+}
+
+} // namespace
+
+TBsGridModel::TBsGridModel(TBsDataGrid *grid)
+    : QAbstractTableModel(grid)
+    , m_grid(grid)
+{
+}
+
+void TBsGridModel::reload(TBsResults *results)
+{
+    beginResetModel();
+    m_results = results;
+    m_columns.clear();
+    if (results) {
+        for (const auto &column : results->ColList) {
+            if (column->Visible)
+                m_columns.push_back(column.get());
+        }
+    }
+    m_checked.assign(size_t(rowCount()), 0);
+    endResetModel();
+}
+
+void TBsGridModel::reloadRows()
+{
+    beginResetModel();
+    m_checked.assign(size_t(rowCount()), 0);
+    endResetModel();
+}
+
+TBsColumn *TBsGridModel::column(int section) const
+{
+    return section >= 0 && size_t(section) < m_columns.size() ? m_columns[size_t(section)] : nullptr;
+}
+
+void TBsGridModel::setCheckable(bool checkable)
+{
+    beginResetModel();
+    m_checkable = checkable;
+    endResetModel();
+}
+
+bool TBsGridModel::isChecked(int row) const
+{
+    return row >= 0 && size_t(row) < m_checked.size() && m_checked[size_t(row)];
+}
+
+void TBsGridModel::setChecked(int row, bool checked)
+{
+    if (row < 0 || size_t(row) >= m_checked.size())
+        return;
+    m_checked[size_t(row)] = checked;
+    const QModelIndex cell = index(row, 0);
+    emit dataChanged(cell, cell, {Qt::CheckStateRole});
+}
+
+void TBsGridModel::loadCheckStates(const QString &columnName, const QString &checkedValue)
+{
+    const TBsColumn *checkColumn = m_results ? m_results->FindColumn(columnName) : nullptr;
+    if (!checkColumn)
+        return;
+    for (int row = 0; row < rowCount(); ++row)
+        m_checked[size_t(row)] = m_results->value(*checkColumn, row) == checkedValue;
+    if (rowCount() > 0 && columnCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, 0), {Qt::CheckStateRole});
+}
+
+int TBsGridModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() || !m_results ? 0 : m_results->rowCount();
+}
+
+int TBsGridModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+QVariant TBsGridModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return QVariant();
+    switch (role) {
+    case Qt::DisplayRole:
+        return m_grid->cellText(index.row(), index.column());
+    case Qt::TextAlignmentRole: {
+        const bool number = isNumberKind(m_columns[size_t(index.column())]->NativeType);
+        return int((number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    }
+    case Qt::DecorationRole:
+        if (index.column() == 0 && m_grid->OnSelectBitmap) {
+            int image = -1;
+            m_grid->OnSelectBitmap(m_grid, m_results->RowList().row(index.row()), image);
+            return m_grid->smallImage(image);
+        }
+        return QVariant();
+    case Qt::CheckStateRole:
+        if (m_checkable && index.column() == 0)
+            return isChecked(index.row()) ? Qt::Checked : Qt::Unchecked;
+        return QVariant();
+    default:
+        return QVariant();
+    }
+}
+
+bool TBsGridModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!m_checkable || role != Qt::CheckStateRole || index.column() != 0)
+        return false;
+    setChecked(index.row(), value.toInt() == Qt::Checked);
+    return true;
+}
+
+QVariant TBsGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    const TBsColumn *heading = orientation == Qt::Horizontal ? column(section) : nullptr;
+    if (!heading)
+        return QVariant();
+    if (role == Qt::DisplayRole)
+        return heading->Desc;
+    if (role == Qt::TextAlignmentRole)
+        return int((isNumberKind(heading->NativeType) ? Qt::AlignRight : Qt::AlignLeft)
+                   | Qt::AlignVCenter);
+    return QVariant();
+}
+
+Qt::ItemFlags TBsGridModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    if (m_checkable && index.column() == 0)
+        flags |= Qt::ItemIsUserCheckable;
+    return flags;
+}

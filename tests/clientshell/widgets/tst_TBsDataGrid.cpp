@@ -1,0 +1,364 @@
+#include "clientshell/widgets/TBsCustCol.h"
+#include "clientshell/widgets/TBsDataGrid.h"
+#include "clientshell/widgets/TEditForm.h"
+#include "hostaccess/TBsColumn.h"
+#include "hostaccess/TBsResults.h"
+#include "platform/Registry.h"
+#include "tests/hostaccess/ActiveHost.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString kSelect = QStringLiteral("SELECT ID, NAME, CODE FROM SAMPLE.GRIDT");
+
+// NAME before ID in the file, ID hidden: each shown cell must still be its own.
+const char kLayout[] = "[COLUMNS]\r\n"
+                       "NAME=ID\r\nDESC=Number\r\nWIDTH=40\r\nVISIBLE=FALSE\r\n"
+                       "NAME=NAME\r\nDESC=Customer name\r\nWIDTH=150\r\nVISIBLE=TRUE\r\n"
+                       "NAME=CODE\r\nDESC=Status\r\nWIDTH=70\r\nVISIBLE=TRUE\r\n"
+                       "VALUE=A\r\nREPLACE=Active\r\nVALUE=X\r\nREPLACE=Closed\r\n";
+
+QString readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+} // namespace
+
+class tst_TBsDataGrid : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void showsSelectThroughLayoutFile();
+    void headerClicksSortDescendingFirst();
+    void refreshKeepsSelectedRowByDistinctColumns();
+    void copyCellPutsSelectedRowsOnClipboard();
+    void viewCellContentShowsGatheredText();
+    void popupItemsAreAddedOnce_data();
+    void popupItemsAreAddedOnce();
+    void widthIsSavedOnlyWithLayoutFile_data();
+    void widthIsSavedOnlyWithLayoutFile();
+    void customizeHidesAndMovesColumns();
+    void cancelledCustomizeChangesNothing();
+    void getValueWithoutSelectionSaysSo();
+    void gridWithoutSourceCallsNoHost();
+    void checkBoxesFollowCheckBoxValues();
+
+private:
+    void writeLayout(const char *content = kLayout);
+    void refresh(const QString &dlo = QStringLiteral("GRID.DLO"));
+    QStringList column(int section) const;
+    QString layoutPath() const { return m_dir.path() + QStringLiteral("/GRID.DLO"); }
+
+    std::unique_ptr<ActiveHost> m_host;
+    QTemporaryDir m_dir;
+    std::unique_ptr<TBsDataGrid> m_grid;
+    std::unique_ptr<BoxRecorder> m_boxes;
+};
+
+void tst_TBsDataGrid::initTestCase()
+{
+    m_host = std::make_unique<ActiveHost>();
+    QVERIFY2(m_host->error().isEmpty(), qPrintable(m_host->error()));
+    HostSimulator &host = m_host->host();
+    QVERIFY(host.query("SAMPLE", "CREATE TABLE SAMPLE.GRIDT (ID INTEGER, NAME CHAR(10), CODE CHAR(1))").ok);
+    const QStringList rows{"1,'ADAMS','A'", "2,'BAKER','X'", "3,'CLARK','A'", "4,'DAVIS','B'", "5,'EVANS','X'"};
+    for (const QString &row : rows)
+        QVERIFY(host.query("SAMPLE", "INSERT INTO SAMPLE.GRIDT VALUES (" + row + ")").ok);
+    Registry registry;
+    QVERIFY(registry.openKey("\\SOFTWARE\\Quillantrex\\Corvellinthra", true));
+    QVERIFY(registry.writeString("DLOPATH", m_dir.path() + "/"));
+}
+
+void tst_TBsDataGrid::init()
+{
+    QFile::remove(layoutPath());
+    m_boxes = std::make_unique<BoxRecorder>();
+    m_grid = std::make_unique<TBsDataGrid>();
+    new QAbstractItemModelTester(m_grid->model(), QAbstractItemModelTester::FailureReportingMode::QtTest,
+                                 m_grid.get());
+    m_grid->resize(600, 300);
+    m_grid->System = m_host->connection();
+    m_grid->SQL = kSelect;
+    m_grid->show();
+}
+
+void tst_TBsDataGrid::cleanup()
+{
+    m_grid.reset();
+    m_boxes.reset();
+}
+
+void tst_TBsDataGrid::writeLayout(const char *content)
+{
+    QFile file(layoutPath());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+void tst_TBsDataGrid::refresh(const QString &dlo)
+{
+    m_grid->DloPath = dlo;
+    m_grid->Refresh();
+    // Without a layout file the described columns start hidden.
+    if (dlo.trimmed().isEmpty())
+        m_grid->AddAllColumns();
+}
+
+QStringList tst_TBsDataGrid::column(int section) const
+{
+    QStringList texts;
+    for (int row = 0; row < m_grid->model()->rowCount(); ++row)
+        texts << m_grid->model()->index(row, section).data().toString();
+    return texts;
+}
+
+void tst_TBsDataGrid::showsSelectThroughLayoutFile()
+{
+    writeLayout();
+    refresh();
+
+    QAbstractItemModel *model = m_grid->model();
+    QCOMPARE(model->columnCount(), 2);
+    QCOMPARE(model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Customer name"));
+    QCOMPARE(model->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Status"));
+    QCOMPARE(m_grid->columnWidth(0), 150);
+    QCOMPARE(m_grid->columnWidth(1), 70);
+    QCOMPARE(column(0), (QStringList{"ADAMS", "BAKER", "CLARK", "DAVIS", "EVANS"}));
+    QCOMPARE(column(1), (QStringList{"Active", "Closed", "Active", "B", "Closed"}));
+    QVERIFY(m_host->host().statements().contains(kSelect));
+}
+
+void tst_TBsDataGrid::headerClicksSortDescendingFirst()
+{
+    refresh(QString());
+    QHeaderView *header = m_grid->header();
+    auto click = [&](int section) {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(section) + 5, header->height() / 2));
+    };
+
+    click(1);
+    QCOMPARE(column(1), (QStringList{"EVANS", "DAVIS", "CLARK", "BAKER", "ADAMS"}));
+    QCOMPARE(header->sortIndicatorSection(), 1);
+    QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+
+    click(1);
+    QCOMPARE(column(1), (QStringList{"ADAMS", "BAKER", "CLARK", "DAVIS", "EVANS"}));
+    QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
+
+    click(0);
+    QCOMPARE(column(0), (QStringList{"5", "4", "3", "2", "1"}));
+    QCOMPARE(header->sortIndicatorSection(), 0);
+    QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+
+    m_grid->Refresh(); // the mark stays where the user put it
+    QCOMPARE(header->sortIndicatorSection(), 0);
+    QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+}
+
+void tst_TBsDataGrid::refreshKeepsSelectedRowByDistinctColumns()
+{
+    m_grid->DistinctColumns = QStringList{"ID"};
+    refresh(QString());
+    m_grid->SetRowState(3, true); // CLARK
+    QCOMPARE(m_grid->GetValue("NAME"), QStringLiteral("CLARK"));
+
+    QVERIFY(m_host->host().query("SAMPLE", "INSERT INTO SAMPLE.GRIDT VALUES (0,'AARON','A')").ok);
+    m_grid->SQL = kSelect + " ORDER BY NAME";
+    m_grid->Refresh();
+
+    QCOMPARE(m_grid->selectedRow(), 3);
+    QCOMPARE(m_grid->GetValue("NAME"), QStringLiteral("CLARK"));
+    QVERIFY(m_host->host().query("SAMPLE", "DELETE FROM SAMPLE.GRIDT WHERE ID = 0").ok);
+}
+
+void tst_TBsDataGrid::copyCellPutsSelectedRowsOnClipboard()
+{
+    m_grid->setMultiSelect(true);
+    refresh(QString());
+    for (int row : {1, 2, 4})
+        m_grid->SetRowState(row, true);
+
+    const QPoint nameColumn(m_grid->header()->sectionViewportPosition(1) + 3, 3);
+    QMenu *menu = m_grid->preparePopup(nameColumn);
+    QAction *copy = nullptr;
+    for (QAction *action : menu->actions())
+        copy = action->text() == QLatin1String("&Copy cell") ? action : copy;
+    QVERIFY(copy);
+    copy->trigger();
+
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("ADAMS\r\nBAKER\r\nDAVIS\r\n"));
+}
+
+void tst_TBsDataGrid::viewCellContentShowsGatheredText()
+{
+    refresh(QString());
+    m_grid->SetRowState(2, true);
+    m_grid->preparePopup(QPoint(m_grid->header()->sectionViewportPosition(1) + 3, 3));
+    QString shown;
+    Dialogs::setModalHook([&](QDialog *dialog) {
+        auto *box = qobject_cast<TEditForm *>(dialog);
+        shown = box ? box->Memo()->toPlainText() : QString();
+        return int(QDialog::Accepted);
+    });
+    m_grid->DisplayCellContent();
+    QCOMPARE(shown, QStringLiteral("BAKER\n"));
+}
+
+void tst_TBsDataGrid::popupItemsAreAddedOnce_data()
+{
+    QTest::addColumn<bool>("toolMenu");
+    QTest::addColumn<bool>("customize");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("tool menu") << true << true
+                               << QStringList{"Refresh", "", "&Copy cell", "&View cell content", "", "&Customize"};
+    QTest::newRow("own menu") << false << true
+                              << QStringList{"&Copy cell", "&View cell content", "", "&Customize"};
+    QTest::newRow("no customizing") << false << false
+                                    << QStringList{"&Copy cell", "&View cell content"};
+}
+
+void tst_TBsDataGrid::popupItemsAreAddedOnce()
+{
+    QFETCH(bool, toolMenu);
+    QFETCH(bool, customize);
+    QFETCH(QStringList, expected);
+    QMenu menu;
+    if (toolMenu) {
+        menu.addAction("Refresh");
+        m_grid->setPopupMenu(&menu);
+    }
+    m_grid->allowCustomizeMenuOption = customize;
+    refresh(QString());
+
+    m_grid->preparePopup(QPoint(3, 3));
+    QMenu *popup = m_grid->preparePopup(QPoint(3, 3));
+
+    QStringList captions;
+    for (QAction *action : popup->actions())
+        captions << action->text();
+    QCOMPARE(captions, expected);
+}
+
+void tst_TBsDataGrid::widthIsSavedOnlyWithLayoutFile_data()
+{
+    QTest::addColumn<QString>("dlo");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("with layout file") << QStringLiteral("GRID.DLO") << true;
+    QTest::newRow("blank layout name") << QStringLiteral("  ") << false;
+}
+
+void tst_TBsDataGrid::widthIsSavedOnlyWithLayoutFile()
+{
+    QFETCH(QString, dlo);
+    QFETCH(bool, written);
+    writeLayout();
+    refresh(QStringLiteral("GRID.DLO"));
+    m_grid->DloPath = dlo;
+    const QString before = readFile(layoutPath());
+
+    m_grid->header()->resizeSection(0, 222);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(m_grid->header()->viewport(), &release);
+
+    const QString after = readFile(layoutPath());
+    QCOMPARE(after.contains("WIDTH=222"), written);
+    if (!written)
+        QCOMPARE(after, before);
+}
+
+void tst_TBsDataGrid::customizeHidesAndMovesColumns()
+{
+    refresh(QStringLiteral("GRID.DLO"));
+    m_grid->AddAllColumns();
+    Dialogs::setModalHook([](QDialog *dialog) {
+        dialog->show(); // runs its activation
+        auto *list = dialog->findChild<QListWidget *>("ColumnList");
+        list->item(1)->setCheckState(Qt::Unchecked); // NAME
+        list->setCurrentRow(2);
+        dialog->findChild<QPushButton *>("Button1")->click(); // CODE up, before NAME
+        dialog->findChild<QPushButton *>("Button8")->click(); // Save
+        return dialog->result();
+    });
+    m_grid->EditValue();
+
+    QCOMPARE(m_grid->model()->columnCount(), 2);
+    QCOMPARE(column(1), (QStringList{"A", "X", "A", "B", "X"}));
+    const QString file = readFile(layoutPath());
+    const qsizetype id = file.indexOf("NAME=ID");
+    const qsizetype code = file.indexOf("NAME=CODE");
+    const qsizetype name = file.indexOf("NAME=NAME");
+    QVERIFY(id >= 0 && id < code && code < name);
+    QVERIFY(file.mid(name).contains("VISIBLE=FALSE"));
+}
+
+void tst_TBsDataGrid::cancelledCustomizeChangesNothing()
+{
+    writeLayout();
+    refresh();
+    m_grid->SaveDloFormat();
+    const QString before = readFile(layoutPath());
+    Dialogs::setModalHook([](QDialog *dialog) {
+        dialog->show();
+        auto *list = dialog->findChild<QListWidget *>("ColumnList");
+        list->setCurrentRow(2);
+        dialog->findChild<QPushButton *>("Button1")->click(); // moves at once in memory
+        dialog->findChild<QPushButton *>("Button3")->click(); // Cancel
+        return dialog->result();
+    });
+    m_grid->EditValue();
+
+    QCOMPARE(m_grid->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Customer name"));
+    QCOMPARE(readFile(layoutPath()), before);
+    m_grid->SaveDloFormat(); // what a later width change would write
+    QCOMPARE(readFile(layoutPath()), before);
+}
+
+void tst_TBsDataGrid::getValueWithoutSelectionSaysSo()
+{
+    refresh(QString());
+    QCOMPARE(m_grid->GetValue("NAME"), QString());
+    QCOMPARE(m_boxes->texts, QStringList{"No row selected for GetValue function."});
+}
+
+void tst_TBsDataGrid::gridWithoutSourceCallsNoHost()
+{
+    m_grid->SQL.clear();
+    m_host->clearLog();
+    refresh(QString());
+    QVERIFY(m_host->host().calls().isEmpty());
+    QCOMPARE(m_grid->model()->rowCount(), 0);
+}
+
+void tst_TBsDataGrid::checkBoxesFollowCheckBoxValues()
+{
+    m_grid->setCheckboxes(true);
+    m_grid->fillCheckBoxValues({"CODE", "X"});
+    refresh(QString());
+    QList<bool> checked;
+    for (int row = 0; row < 5; ++row)
+        checked << m_grid->isChecked(row);
+    QCOMPARE(checked, (QList<bool>{false, true, false, false, true}));
+}
+
+QTEST_MAIN(tst_TBsDataGrid)
+#include "tst_TBsDataGrid.moc"
