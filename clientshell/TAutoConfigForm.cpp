@@ -97,8 +97,13 @@ void TAutoConfigForm::Button2Click()
 
 void TAutoConfigForm::Button1Click()
 {
-    storeDisable();
     reject();
+}
+
+void TAutoConfigForm::reject()
+{
+    storeDisable();
+    QDialog::reject();
 }
 
 void TAutoConfigForm::configure(const QString &system, TSourceInfo info)

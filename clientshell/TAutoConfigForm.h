@@ -30,6 +30,9 @@ public:
 
     void Button2Click();
     void Button1Click();
+    // Cancel, Escape and closing the window alike store "&Disable auto configuration
+    // on startup" and write nothing else.
+    void reject() override;
 
 private:
     void storeDisable();

@@ -9,6 +9,10 @@
 #include "clientshell/TConnectForm.h"
 #include "clientshell/TIPAddrForm.h"
 #include "clientshell/TSYSPROP.h"
+#include "hostaccess/TBsComm.h"
+#include "hostaccess/TBsSysList.h"
+#include "hostaccess/TLogin.h"
+#include "hostsim/HostSimulator.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -70,6 +74,9 @@ private slots:
     void newDataSourceFromProperties();
     void autoConfiguration();
     void autoConfigurationSkipAndDisable();
+    void autoConfigurationWritesNothing_data();
+    void autoConfigurationWritesNothing();
+    void systemAddedHereSignsOn();
 };
 
 void tst_TConnectForm::emptyChooserOnlyNewAndClose()
@@ -341,6 +348,78 @@ void tst_TConnectForm::autoConfigurationSkipAndDisable()
     TConnectForm again;
     QVERIFY(fixture.allModalsRun());
     QCOMPARE(listed(again), QStringList{"AS5"});
+}
+
+void tst_TConnectForm::autoConfigurationWritesNothing_data()
+{
+    QTest::addColumn<QString>("button"); // "ok" with every entry unchecked, "cancel", "escape"
+    QTest::addColumn<bool>("disable");
+    QTest::newRow("ok with nothing checked, disabled") << "ok" << true;
+    QTest::newRow("ok with nothing checked") << "ok" << false;
+    QTest::newRow("cancel, disabled") << "cancel" << true;
+    QTest::newRow("escape, disabled") << "escape" << true;
+    QTest::newRow("cancel") << "cancel" << false;
+}
+
+void tst_TConnectForm::autoConfigurationWritesNothing()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, disable);
+    ConfigFixture fixture;
+    fixture.installDrivers();
+    fixture.writeFile(".odbc.ini", "[H5]\nDriver=HiT ODBC/400 Optimized 32bit\nServer=AS6\nHost IP Address=10.0.0.6\n");
+    fixture.expectModal<TAutoConfigForm>([&](TAutoConfigForm *form) {
+        form->Disable->setChecked(disable);
+        form->SysNames->item(0)->setCheckState(Qt::Unchecked);
+        if (button == "ok")
+            form->Button2->click();
+        else if (button == "cancel")
+            form->Button1->click();
+        else
+            QTest::keyClick(form, Qt::Key_Escape);
+    });
+    TConnectForm chooser;
+    QVERIFY(fixture.allModalsRun());
+    QVERIFY(listed(chooser).isEmpty());
+    QVERIFY(OdbcSources::dataSources(Scope::User) == QStringList{"H5"});
+    QCOMPARE(SystemDiscovery::enabled(), !disable);
+}
+
+void tst_TConnectForm::systemAddedHereSignsOn()
+{
+    ConfigFixture fixture;
+    QTemporaryDir hostDir;
+    QString error;
+    QVERIFY2(HostSimulator::initHost(hostDir.filePath("host"), &error), qPrintable(error));
+    HostSimulator host(hostDir.filePath("host"));
+    QVERIFY2(host.addUser("QPGMR", "s3cret-Pw", &error), qPrintable(error));
+    QVERIFY2(host.start(QHostAddress::LocalHost, 0, &error), qPrintable(error));
+
+    TConnectForm chooser;
+    chooser.show();
+    fixture.expectModal<TSYSPROP>([&host](TSYSPROP *properties) {
+        fillProperties(properties, "SIM", "127.0.0.1", QString::number(host.port()));
+        properties->Button1->click();
+    });
+    chooser.BitBtn1->click();
+    chooser.SysList->setCurrentItem(chooser.SysList->topLevelItem(0));
+    chooser.SpeedButton1->click();
+    QCOMPARE(chooser.result(), int(QDialog::Accepted));
+
+    fixture.expectModal<TLogin>([](TLogin *login) {
+        QCOMPARE(login->SysName->text(), "SIM");
+        login->SysUser->setText("QPGMR");
+        login->SysPwd->setText("s3cret-Pw");
+        login->Button1->click();
+    });
+    TBsSysList systems;
+    QVERIFY(systems.Connect(chooser.selectedSystem(), QString(), QString()));
+    QVERIFY2(fixture.allModalsRun(), qPrintable(fixture.unexpectedModals().join(',')));
+    QVERIFY(systems.ActSystem());
+    QVERIFY(!host.calls().isEmpty());
+    QCOMPARE(host.calls().first().program, "YKSIGNON");
+    QCOMPARE(host.calls().first().compressed, true); // the dialog's "Enable data compression"
+    QVERIFY2(fixture.boxes.isEmpty(), qPrintable(fixture.boxes.join('\n')));
 }
 
 QTEST_MAIN(tst_TConnectForm)
