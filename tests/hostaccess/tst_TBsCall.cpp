@@ -1,3 +1,4 @@
+#include "hostaccess/ServerErrorBox.h"
 #include "hostaccess/TBsCall.h"
 #include "hostaccess/TBsComm.h"
 #include "hostaccess/wire/TBsDescriptor.h"
@@ -62,6 +63,20 @@ void messages(ProgramCall &call)
     call.sendServerMessage(QStringLiteral("CPF9801"), QStringLiteral("First message"));
     call.sendServerMessage(QStringLiteral("CPF9802"), QStringLiteral("Last message"));
     call.setOutput(QStringLiteral("RESULT"), 7);
+}
+
+// Replies that cannot be read, chosen by the parameter KIND.
+void malformed(ProgramCall &call)
+{
+    const QString kind = call.text(QStringLiteral("KIND")).trimmed();
+    if (kind == QLatin1String("partial record")) {
+        call.describe({FieldDescription(QStringLiteral("NAME"), Wire::RemoteChar, 8)});
+        call.sendRawReply(Wire::DataRecordsReply, QByteArray("ABCDE"));
+    } else if (kind == QLatin1String("records undescribed")) {
+        call.sendRawReply(Wire::DataRecordsReply, QByteArray("ABCDEFGH"));
+    } else {
+        call.sendRawReply(Wire::RecordDescriptionReply, QByteArray("\x00\x05", 2));
+    }
 }
 
 // The caller's variable behind one parameter, whatever its local kind.
@@ -133,6 +148,9 @@ private slots:
     void droppedConnectionEndsCallAndNextReconnects();
     void failedReconnectSendsNothing();
     void unconvertibleValueKeepsConnection();
+    void unreadableReplyDropsConnection_data();
+    void unreadableReplyDropsConnection();
+    void errorBoxHookShowsKeptMessage();
 
 private:
     bool echoAsNumber(const QString &sent, qint32 &number);
@@ -147,6 +165,7 @@ void tst_TBsCall::initTestCase()
     m_fixture.host().registerProgram(QStringLiteral("YKECHO"), echo);
     m_fixture.host().registerProgram(QStringLiteral("YKRECS"), records);
     m_fixture.host().registerProgram(QStringLiteral("YKMSGS"), messages);
+    m_fixture.host().registerProgram(QStringLiteral("YKBAD"), malformed);
 }
 
 void tst_TBsCall::init()
@@ -421,6 +440,72 @@ void tst_TBsCall::unconvertibleValueKeepsConnection()
     QVERIFY(echoAsNumber(QStringLiteral("42"), number));
     QCOMPARE(number, 42);
     QCOMPARE(m_fixture.host().calls().size(), 2); // no sign-on between: the session went on
+}
+
+void tst_TBsCall::unreadableReplyDropsConnection_data()
+{
+    QTest::addColumn<QString>("kind");
+
+    QTest::newRow("records not a whole number") << "partial record";
+    QTest::newRow("records without a description") << "records undescribed";
+    QTest::newRow("description past its end") << "description cut";
+}
+
+void tst_TBsCall::unreadableReplyDropsConnection()
+{
+    QFETCH(QString, kind);
+
+    QString name;
+    TBsDescriptor parms;
+    parms.DefineParm(QStringLiteral("KIND"), Wire::LocalString, 20, &kind, Wire::RemoteChar, 20,
+                     Wire::UsageIn);
+    TBsDescriptor fields;
+    fields.Define(QStringLiteral("NAME"), Wire::LocalString, 8, &name);
+    TBsCall call(m_comm.get());
+    call.setProgramName(QStringLiteral("YKBAD"));
+    call.setParmDescriptor(&parms);
+    if (kind != QLatin1String("records undescribed")) // else records have no length
+        call.setReadDescriptor(&fields);
+    int records = 0;
+    call.OnDataAvailable = [&](TBsCall *) { ++records; };
+    BoxRecorder boxes;
+    call.Call();
+
+    QVERIFY(call.Error());
+    QCOMPARE(records, 0);
+    QVERIFY(!m_comm->Connected());
+    QCOMPARE(boxes.texts.size(), 1);
+    QVERIFY2(boxes.texts.first().startsWith(QStringLiteral("Invalid message received from the server")),
+             qPrintable(boxes.texts.first()));
+    QTRY_COMPARE(m_fixture.host().sessionCount(), 0);
+
+    call.setProgramName(QStringLiteral("YKECHO"));
+    call.Call();
+    QVERIFY(!call.Error());
+    QVERIFY(m_comm->Connected());
+}
+
+void tst_TBsCall::errorBoxHookShowsKeptMessage()
+{
+    TBsCall call(m_comm.get());
+    qint32 result = 0;
+    TBsDescriptor parms;
+    parms.DefineParm(QStringLiteral("RESULT"), Wire::LocalLong, 4, &result, Wire::RemoteLong, 4,
+                     Wire::UsageOut);
+    call.setProgramName(QStringLiteral("YKMSGS"));
+    call.setParmDescriptor(&parms);
+    QStringList hooked;
+    TBsCall::setErrorBoxHook([&](const QString &text) { hooked.append(text); });
+    BoxRecorder boxes;
+    call.Call();
+    QCOMPARE(hooked, QStringList{QStringLiteral("CPF9802 - Last message")});
+    QVERIFY(boxes.texts.isEmpty());
+
+    TBsCall::setErrorBoxHook({}); // without a hook: a plain box
+    call.Call();
+    QCOMPARE(boxes.texts, QStringList{QStringLiteral("CPF9802 - Last message")});
+    QCOMPARE(hooked.size(), 1);
+    ServerErrorBox::install();
 }
 
 QTEST_MAIN(tst_TBsCall)
