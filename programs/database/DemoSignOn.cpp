@@ -67,7 +67,10 @@ public:
             return signOn(login);
         if (auto *welcome = qobject_cast<TInitWizForm *>(dialog))
             return photograph(welcome);
-        return dialog->exec();
+        // Nobody is there to answer anything else.
+        std::fprintf(stderr, "database: \"%s\" closed unanswered\n",
+                     qPrintable(dialog->windowTitle()));
+        return QDialog::Rejected;
     }
 
     int exitCode() const { return m_exitCode; }

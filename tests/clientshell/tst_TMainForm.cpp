@@ -4,6 +4,7 @@
 #include "clientshell/TConnectForm.h"
 #include "clientshell/TGettingStarted.h"
 #include "clientshell/TInitWizForm.h"
+#include "clientshell/TSplashForm.h"
 #include "clientshell/TMainForm.h"
 #include "hostaccess/InputFilter.h"
 #include "hostaccess/TBsSysList.h"
@@ -60,6 +61,7 @@ private slots:
     void noFamilyKeyEndsTheProgram();
     void settingsFromTheFamilyKey_data();
     void settingsFromTheFamilyKey();
+    void splashShowsThePictureUntilStartUp();
     void startUp_data();
     void startUp();
     void changeConnectionForgetsThePreviousSystem();
@@ -283,6 +285,27 @@ void tst_TMainForm::settingsFromTheFamilyKey()
     QCOMPARE(familyValue("FirstScreen"), QStringLiteral("ASSIST"));
     QCOMPARE(form.InitInterface, QStringLiteral("ASSIST"));
     QCOMPARE(form.windowTitle(), QStringLiteral("Pilvaro"));
+}
+
+void tst_TMainForm::splashShowsThePictureUntilStartUp()
+{
+    writeFamilyKey();
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    QVERIFY(picture.save(m_installDir.filePath("cd.jpg"), "JPEG"));
+    TMainForm form;
+    auto *splash = form.findChild<TSplashForm *>();
+    QVERIFY(splash);
+    QVERIFY(splash->isVisible());
+    QVERIFY(!splash->Image->pixmap().isNull());
+    QVERIFY(!form.isVisible());
+
+    m_choosers = 1; // the chooser is closed: the program ends
+    form.MainTimerTimer();
+
+    QVERIFY(!form.findChild<TSplashForm *>());
+    QCOMPARE(m_dialogs, QStringList{"TConnectForm"});
+    QVERIFY(!form.isVisible());
 }
 
 void tst_TMainForm::startUp_data()
