@@ -151,6 +151,7 @@ private slots:
     void unreadableReplyDropsConnection_data();
     void unreadableReplyDropsConnection();
     void errorBoxHookShowsKeptMessage();
+    void truncatedTextIsShownAndSent();
 
 private:
     bool echoAsNumber(const QString &sent, qint32 &number);
@@ -506,6 +507,29 @@ void tst_TBsCall::errorBoxHookShowsKeptMessage()
     QCOMPARE(boxes.texts, QStringList{QStringLiteral("CPF9802 - Last message")});
     QCOMPARE(hooked.size(), 1);
     ServerErrorBox::install();
+}
+
+void tst_TBsCall::truncatedTextIsShownAndSent()
+{
+    QString in = QStringLiteral("ABCDEFGHIJKL");
+    QString out = QStringLiteral("0");
+    TBsDescriptor parms;
+    parms.DefineParm(QStringLiteral("IVALUE"), Wire::LocalString, 12, &in, Wire::RemoteChar, 10,
+                     Wire::UsageIn);
+    parms.DefineParm(QStringLiteral("OVALUE"), Wire::LocalString, 10, &out, Wire::RemoteChar, 10,
+                     Wire::UsageOut);
+    TBsCall call(m_comm.get());
+    call.setProgramName(QStringLiteral("YKECHO"));
+    call.setParmDescriptor(&parms);
+    BoxRecorder boxes;
+    call.Call();
+
+    QVERIFY(!call.Error());
+    QCOMPARE(boxes.texts,
+             QStringList{QStringLiteral("String truncated during transmission to the server.")});
+    QCOMPARE(out, QStringLiteral("ABCDEFGHIJ"));
+    QCOMPARE(m_fixture.host().calls().last().parameters.value(QStringLiteral("IVALUE")),
+             QStringLiteral("ABCDEFGHIJ"));
 }
 
 QTEST_MAIN(tst_TBsCall)
