@@ -2,6 +2,7 @@
 
 #include "clientshell/FamilyKey.h"
 #include "clientshell/HelpFile.h"
+#include "clientshell/HostSystems.h"
 #include "clientshell/SignOnQueries.h"
 #include "clientshell/TAboutForm.h"
 #include "clientshell/TConnectForm.h"
@@ -368,7 +369,7 @@ bool ShellWindow::ConnectLogin(const QString &system)
     login.SystemList = SystemList;
     login.SysName->setText(system);
     Registry systemKey;
-    if (systemKey.openKey(FamilyKey::systems() + QLatin1Char('\\') + system, true)) {
+    if (systemKey.openKey(HostSystems::key(system), true)) {
         fillSignOn(login, systemKey);
         OdbcDataSource = systemKey.readString(QStringLiteral("Odbc"));
     }
@@ -392,7 +393,8 @@ bool ShellWindow::exchangeWithHost(TProgressForm *progress)
     } else if (reply.returnCode > 0) {
         return refuseSignOn(connection, m_texts.exchangeError.arg(reply.returnCode));
     }
-    if (m_levels.ServerVersion > lastLevelWithoutPrivileges && !loadPrivileges(connection, reply.privProf, progress))
+    const bool keepsPrivileges = m_levels.ServerVersion > lastLevelWithoutPrivileges;
+    if (keepsPrivileges && !loadPrivileges(connection, reply.privProf, progress))
         return false;
     if (!OdbcDataSource.isEmpty())
         TLogin::ConfigOdbcDefaultDataLibrary(OdbcDataSource, m_levels.DataLibrary);
@@ -400,7 +402,7 @@ bool ShellWindow::exchangeWithHost(TProgressForm *progress)
 }
 
 bool ShellWindow::loadPrivileges(TBsComm *connection, const QString &profile,
-                               TProgressForm *progress)
+                                 TProgressForm *progress)
 {
     const auto rows = SignOnQueries::privileges(connection, profile);
     if (!rows)
@@ -443,7 +445,7 @@ void ShellWindow::Connection1Click()
     TChgSysForm prompt(this);
     if (Dialogs::execModal(&prompt) != QDialog::Accepted)
         return;
-    m_gate.clearRows();
+    // A tool window that refuses to close keeps the connection and its privileges.
     if (!closeChildren())
         return;
     if (TBsComm *active = SystemList->ActSystem())

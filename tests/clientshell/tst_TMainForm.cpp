@@ -1,5 +1,6 @@
 #include "clientshell/FamilyKey.h"
 #include "clientshell/HelpFile.h"
+#include "clientshell/HostSystems.h"
 #include "clientshell/TAboutForm.h"
 #include "clientshell/TConnectForm.h"
 #include "clientshell/TGettingStarted.h"
@@ -194,7 +195,7 @@ void tst_TMainForm::writeFamilyKey()
     QVERIFY(family.openKey(FamilyKey::path(), true));
     QVERIFY(family.writeString(QStringLiteral("InstallDir"), m_installDir.path()));
     Registry system;
-    QVERIFY(system.openKey(FamilyKey::systems() + QLatin1Char('\\') + systemName, true));
+    QVERIFY(system.openKey(HostSystems::key(systemName), true));
     system.writeInteger(QStringLiteral("CommType"), 1);
     system.writeString(QStringLiteral("IpAddress"), QStringLiteral("127.0.0.1"));
     system.writeString(QStringLiteral("Port"), QString::number(m_host->port()));
