@@ -59,26 +59,28 @@ struct ColumnSnapshot {
 } // namespace
 
 TBsDataGrid::TBsDataGrid(QWidget *parent)
-    : QTreeView(parent)
+    : QTableView(parent)
     , m_ownedResults(std::make_unique<TBsResults>())
     , m_model(new TBsGridModel(this))
 {
     m_results = m_ownedResults.get();
-    setRootIsDecorated(false);
-    setItemsExpandable(false);
-    setUniformRowHeights(true);
-    setAllColumnsShowFocus(true);
+    // A table view keeps a million equal rows as one span; it never lays rows out one by one.
+    setShowGrid(false);
+    setWordWrap(false);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setModel(m_model);
-    header()->setStretchLastSection(false);
-    header()->setSectionsClickable(true);
-    header()->setSectionsMovable(false);
-    header()->setSortIndicatorShown(false);
-    header()->viewport()->installEventFilter(this);
-    connect(header(), &QHeaderView::sectionClicked, this, &TBsDataGrid::BsColumnClick);
-    connect(header(), &QHeaderView::sectionHandleDoubleClicked, this,
+    horizontalHeader()->setStretchLastSection(false);
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setSectionsMovable(false);
+    horizontalHeader()->setSortIndicatorShown(false);
+    horizontalHeader()->viewport()->installEventFilter(this);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &TBsDataGrid::BsColumnClick);
+    connect(horizontalHeader(), &QHeaderView::sectionHandleDoubleClicked, this,
             &TBsDataGrid::columnWidthsChanged);
 }
 
@@ -174,8 +176,8 @@ void TBsDataGrid::LoadHeadings()
 {
     m_model->reload(m_results);
     for (int section = 0; section < m_model->columnCount(); ++section)
-        header()->resizeSection(section, m_model->column(section)->DspWidth);
-    header()->setSortIndicatorShown(false);
+        horizontalHeader()->resizeSection(section, m_model->column(section)->DspWidth);
+    horizontalHeader()->setSortIndicatorShown(false);
 }
 
 void TBsDataGrid::LoadData()
@@ -358,8 +360,8 @@ void TBsDataGrid::SetSortIndicator(int index, int image)
         m_descending = image == 0;
     }
     m_lastSortedColumn = index;
-    header()->setSortIndicatorShown(true);
-    header()->setSortIndicator(index, image == 0 ? Qt::DescendingOrder : Qt::AscendingOrder);
+    horizontalHeader()->setSortIndicatorShown(true);
+    horizontalHeader()->setSortIndicator(index, image == 0 ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
 void TBsDataGrid::BsColumnClick(int section)
@@ -465,9 +467,9 @@ void TBsDataGrid::EditValue()
 
 bool TBsDataGrid::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == header()->viewport() && event->type() == QEvent::MouseButtonRelease)
+    if (watched == horizontalHeader()->viewport() && event->type() == QEvent::MouseButtonRelease)
         columnWidthsChanged();
-    return QTreeView::eventFilter(watched, event);
+    return QTableView::eventFilter(watched, event);
 }
 
 void TBsDataGrid::columnWidthsChanged()

@@ -4,7 +4,7 @@
 #include <QList>
 #include <QPointer>
 #include <QStringList>
-#include <QTreeView>
+#include <QTableView>
 
 #include <functional>
 #include <memory>
@@ -25,7 +25,7 @@ class TBsRow;
 // The tool sets System, DloPath and either ProgramName/LibraryName/
 // ParameterDescriptor or SQL, then calls Refresh(). Changes take effect at the next
 // Refresh().
-class TBsDataGrid : public QTreeView
+class TBsDataGrid : public QTableView
 {
     Q_OBJECT
 

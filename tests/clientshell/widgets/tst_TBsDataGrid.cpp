@@ -149,7 +149,7 @@ void tst_TBsDataGrid::showsSelectThroughLayoutFile()
 void tst_TBsDataGrid::headerClicksSortDescendingFirst()
 {
     refresh(QString());
-    QHeaderView *header = m_grid->header();
+    QHeaderView *header = m_grid->horizontalHeader();
     auto click = [&](int section) {
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                           QPoint(header->sectionViewportPosition(section) + 5, header->height() / 2));
@@ -197,7 +197,7 @@ void tst_TBsDataGrid::copyCellPutsSelectedRowsOnClipboard()
     for (int row : {1, 2, 4})
         m_grid->SetRowState(row, true);
 
-    const QPoint nameColumn(m_grid->header()->sectionViewportPosition(1) + 3, 3);
+    const QPoint nameColumn(m_grid->horizontalHeader()->sectionViewportPosition(1) + 3, 3);
     QMenu *menu = m_grid->preparePopup(nameColumn);
     QAction *copy = nullptr;
     for (QAction *action : menu->actions())
@@ -212,7 +212,7 @@ void tst_TBsDataGrid::viewCellContentShowsGatheredText()
 {
     refresh(QString());
     m_grid->SetRowState(2, true);
-    m_grid->preparePopup(QPoint(m_grid->header()->sectionViewportPosition(1) + 3, 3));
+    m_grid->preparePopup(QPoint(m_grid->horizontalHeader()->sectionViewportPosition(1) + 3, 3));
     QString shown;
     Dialogs::setModalHook([&](QDialog *dialog) {
         auto *box = qobject_cast<TEditForm *>(dialog);
@@ -275,10 +275,10 @@ void tst_TBsDataGrid::widthIsSavedOnlyWithLayoutFile()
     m_grid->DloPath = dlo;
     const QString before = readFile(layoutPath());
 
-    m_grid->header()->resizeSection(0, 222);
+    m_grid->horizontalHeader()->resizeSection(0, 222);
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
                         Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(m_grid->header()->viewport(), &release);
+    QCoreApplication::sendEvent(m_grid->horizontalHeader()->viewport(), &release);
 
     const QString after = readFile(layoutPath());
     QCOMPARE(after.contains("WIDTH=222"), written);
