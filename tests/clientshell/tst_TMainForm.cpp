@@ -66,6 +66,7 @@ private slots:
     void startUp_data();
     void startUp();
     void changeConnectionForgetsThePreviousSystem();
+    void cancelledChangeKeepsEverything();
     void filterInstalledStopsGuardedCommands();
     void exitClosesToolWindowsThroughTheirHandlers();
     void windowMenuListsOpenWindows();
@@ -98,6 +99,7 @@ private:
     QStringList m_dialogs;
     int m_choosers = 0;
     int m_closes = 0;
+    int m_changeAnswer = QDialog::Accepted;
     QString m_levelAtSecondChooser;
     std::function<int(TInitWizForm *)> m_welcome;
 };
@@ -140,6 +142,7 @@ void tst_TMainForm::init()
     m_dialogs.clear();
     m_choosers = 0;
     m_closes = 0;
+    m_changeAnswer = QDialog::Accepted;
     m_levelAtSecondChooser.clear();
     m_welcome = [](TInitWizForm *welcome) {
         welcome->Button2Click();
@@ -184,7 +187,7 @@ void tst_TMainForm::answerDialogs()
         if (auto *welcome = qobject_cast<TInitWizForm *>(dialog))
             return m_welcome(welcome);
         if (qobject_cast<TChgSysForm *>(dialog))
-            return QDialog::Accepted;
+            return m_changeAnswer;
         return QDialog::Rejected;
     });
 }
@@ -416,6 +419,24 @@ void tst_TMainForm::changeConnectionForgetsThePreviousSystem()
     QVERIFY(form->SystemList->Systems().isEmpty());
     QCOMPARE(form->hostLevels().DataLibrary, QString());
     QTRY_COMPARE(m_host->sessionCount(), 0);
+}
+
+void tst_TMainForm::cancelledChangeKeepsEverything()
+{
+    m_host->query("YKDATA", "INSERT INTO YKPRIVUSR (PRIVTYPE, USERID, AUTH) VALUES "
+                            "('DBINF', 'DBAUSER', 'NO')");
+    auto form = startSignedOn();
+    form->ActivateView(QStringLiteral("IDXADV"));
+    m_boxes.clear();
+    m_changeAnswer = QDialog::Rejected;
+
+    form->Connection1Click();
+
+    QCOMPARE(m_choosers, 1);
+    QCOMPARE(form->MdiArea->subWindowList().size(), 1);
+    QVERIFY(!form->CheckPriv(QStringLiteral("DBINF")));
+    QCOMPARE(form->windowTitle(), "Pilvaro - " + systemName);
+    QCOMPARE(m_host->sessionCount(), 1);
 }
 
 void tst_TMainForm::filterInstalledStopsGuardedCommands()
