@@ -60,6 +60,9 @@ bool CommandRunner::run(const QString &text, const QString &jobName, const QStri
         return deleteFile(command, error);
     if (command.name() == QLatin1String("CLRPFM"))
         return clearMember(command, error);
+    if (command.name() == QLatin1String("DSPFD") && command.value(QStringLiteral("TYPE")) == QLatin1String("*MBRLIST")
+        && command.value(QStringLiteral("OUTPUT")) == QLatin1String("*OUTFILE"))
+        return writeMemberList(command, error);
     if (recordedCommands.contains(command.name()))
         return record(text, jobName, userId, error);
     *error = {QStringLiteral("CPD0030"),
@@ -119,6 +122,36 @@ bool CommandRunner::clearMember(const HostCommand &command, HostMessage *error)
     ResultTable ignored;
     return m_sql.run(QStringLiteral("DELETE FROM %1.%2").arg(library, file), SqlRunner::Commit::EachStatement, 0,
                      &ignored, error);
+}
+
+// An SQL table has one member, named after the file; the output file is replaced.
+bool CommandRunner::writeMemberList(const HostCommand &command, HostMessage *error)
+{
+    QString library;
+    QString file;
+    if (!resolveFile(command.value(QStringLiteral("FILE")), &library, &file, error))
+        return false;
+    const auto [outLibrary, outFile] = HostCommand::qualifiedName(command.value(QStringLiteral("OUTFILE")));
+    const QString schema = outLibrary == HostNames::tempLibrary || outLibrary.startsWith(u'*') ? QStringLiteral("main")
+                                                                                                 : outLibrary;
+    if (!HostNames::isValidName(outFile) || (schema != QLatin1String("main") && !m_sql.libraries().contains(schema))) {
+        *error = objectNotFound(outFile, outLibrary);
+        return false;
+    }
+    const QString target = QStringLiteral("\"%1\".\"%2\"").arg(schema, outFile);
+    SqlError failure;
+    ResultTable ignored;
+    if (!m_sql.connection().execute(QStringLiteral("DROP TABLE IF EXISTS %1; CREATE TABLE %1 (MLLIB CHAR(10) COLLATE RTRIM, "
+                                                   "MLFILE CHAR(10) COLLATE RTRIM, MLNAME CHAR(10) COLLATE RTRIM, "
+                                                   "MLMTXT CHAR(50) COLLATE RTRIM)")
+                                        .arg(target),
+                                    &failure)
+        || !m_sql.connection().run(QStringLiteral("INSERT INTO %1 VALUES (?, ?, ?, '')").arg(target),
+                                   {library, file, file}, &ignored, &failure)) {
+        *error = SqlMessages::fromSqlite(failure);
+        return false;
+    }
+    return true;
 }
 
 // On a connection of its own: a command takes effect whatever the job's transaction does.

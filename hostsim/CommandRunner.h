@@ -9,7 +9,7 @@ class HostContext;
 class SqlRunner;
 
 // Host commands of one session. The few that the tools rely on are carried out
-// (CHKOBJ, DLTF, CLRPFM); the others the product or the system knows are recorded
+// (CHKOBJ, DLTF, CLRPFM, and DSPFD of a member list into an output file); the others the product or the system knows are recorded
 // in the command log table YKDATA/YKCMDLOG; anything else is not found.
 class CommandRunner
 {
@@ -22,6 +22,7 @@ private:
     bool checkObject(const HostCommand &command, HostMessage *error);
     bool deleteFile(const HostCommand &command, HostMessage *error);
     bool clearMember(const HostCommand &command, HostMessage *error);
+    bool writeMemberList(const HostCommand &command, HostMessage *error);
     bool record(const QString &text, const QString &jobName, const QString &userId, HostMessage *error);
     bool resolveFile(const QString &qualified, QString *library, QString *file, HostMessage *error);
 

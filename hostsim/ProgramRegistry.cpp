@@ -27,34 +27,45 @@ private:
 
 } // namespace
 
-ProgramRegistry::ProgramRegistry()
+namespace {
+
+QList<QPair<QString, std::shared_ptr<HostProgram>>> builtInPrograms()
 {
     const auto select = std::make_shared<SqlSelectProgram>();
-    add(QStringLiteral("YKSIGNON"), std::make_shared<SignOnProgram>());
-    add(QStringLiteral("YKGETINF"), std::make_shared<GetInfoProgram>());
-    add(QStringLiteral("YKSQLSEL"), select);
-    add(QStringLiteral("YKSQLSEL2"), select);
-    add(QStringLiteral("YKSQLSELN"), select);
-    add(QStringLiteral("YKSQLSELN2"), select);
-    add(QStringLiteral("YKSQLEXEC"), std::make_shared<SqlExecProgram>(SqlRunner::Commit::InTransaction));
-    add(QStringLiteral("YKSQLEXEC0"), std::make_shared<SqlExecProgram>(SqlRunner::Commit::EachStatement));
-    add(QStringLiteral("YKCMD"), std::make_shared<CommandProgram>());
-    add(QStringLiteral("YKGENID"), std::make_shared<GenIdProgram>());
-    add(QStringLiteral("YKJOBLOGDT"), std::make_shared<JobLogProgram>());
-    add(QStringLiteral("YKGETPTF"), std::make_shared<GetPtfProgram>());
-    add(QStringLiteral("YKLSTUSR"), std::make_shared<ListUsersProgram>());
-    add(QStringLiteral("YKLSTOBJ"), std::make_shared<ListObjectsProgram>());
+    return {
+        {QStringLiteral("YKSIGNON"), std::make_shared<SignOnProgram>()},
+        {QStringLiteral("YKGETINF"), std::make_shared<GetInfoProgram>()},
+        {QStringLiteral("YKSQLSEL"), select},
+        {QStringLiteral("YKSQLSEL2"), select},
+        {QStringLiteral("YKSQLSELN"), select},
+        {QStringLiteral("YKSQLSELN2"), select},
+        {QStringLiteral("YKSQLEXEC"), std::make_shared<SqlExecProgram>(SqlRunner::Commit::InTransaction)},
+        {QStringLiteral("YKSQLEXEC0"), std::make_shared<SqlExecProgram>(SqlRunner::Commit::EachStatement)},
+        {QStringLiteral("YKCMD"), std::make_shared<CommandProgram>()},
+        {QStringLiteral("YKGENID"), std::make_shared<GenIdProgram>()},
+        {QStringLiteral("YKJOBLOGDT"), std::make_shared<JobLogProgram>()},
+        {QStringLiteral("YKGETPTF"), std::make_shared<GetPtfProgram>()},
+        {QStringLiteral("YKLSTUSR"), std::make_shared<ListUsersProgram>()},
+        {QStringLiteral("YKLSTOBJ"), std::make_shared<ListObjectsProgram>()},
+    };
+}
+
+} // namespace
+
+ProgramRegistry::ProgramRegistry()
+{
+    for (const auto &[name, program] : builtInPrograms())
+        add(name, program);
 }
 
 ProgramRegistry::~ProgramRegistry() = default;
 
 QStringList ProgramRegistry::builtInNames()
 {
-    return {QStringLiteral("YKSIGNON"),  QStringLiteral("YKGETINF"),   QStringLiteral("YKSQLSEL"),
-            QStringLiteral("YKSQLSEL2"), QStringLiteral("YKSQLSELN"),  QStringLiteral("YKSQLSELN2"),
-            QStringLiteral("YKSQLEXEC"), QStringLiteral("YKSQLEXEC0"), QStringLiteral("YKCMD"),
-            QStringLiteral("YKGENID"),   QStringLiteral("YKJOBLOGDT"), QStringLiteral("YKGETPTF"),
-            QStringLiteral("YKLSTUSR"),  QStringLiteral("YKLSTOBJ")};
+    QStringList names;
+    for (const auto &entry : builtInPrograms())
+        names << entry.first;
+    return names;
 }
 
 void ProgramRegistry::add(const QString &name, std::shared_ptr<HostProgram> program)

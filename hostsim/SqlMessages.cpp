@@ -30,6 +30,14 @@ const Rule rules[] = {
     {"unknown database (\\S+)", "SQL0204", "%1 in QSYS type *LIB not found."},
 };
 
+// The session's QTEMP is SQLite's main database.
+QString libraryName(const QString &schema)
+{
+    if (schema.isEmpty())
+        return QStringLiteral("*LIBL");
+    return schema == QLatin1String("main") ? QStringLiteral("QTEMP") : schema.toUpper();
+}
+
 } // namespace
 
 HostMessage SqlMessages::fromSqlite(const SqlError &error)
@@ -43,9 +51,7 @@ HostMessage SqlMessages::fromSqlite(const SqlError &error)
             continue;
         QString text = QLatin1String(rule.text);
         if (text.contains(QLatin1String("%2")))
-            return {QLatin1String(rule.id),
-                    text.arg(match.captured(2).toUpper(),
-                             match.captured(1).isEmpty() ? QStringLiteral("*LIBL") : match.captured(1).toUpper())};
+            return {QLatin1String(rule.id), text.arg(match.captured(2).toUpper(), libraryName(match.captured(1)))};
         if (text.contains(QLatin1String("%1")))
             text = text.arg(match.captured(1).toUpper());
         return {QLatin1String(rule.id), text};

@@ -45,6 +45,7 @@ private slots:
 
     void commands_data();
     void commands();
+    void memberListGoesToTheSessionsOwnQtemp();
     void generatedIdsDiffer();
     void jobLogIsMostRecentFirstWithContinuations();
     void levelExchange();
@@ -375,6 +376,20 @@ void tst_HostSimulator::commands()
     QCOMPARE(reply.messages.value(0), message);
     QCOMPARE(m_host->commands(), QStringList{command});
     QCOMPARE(m_host->query(QStringLiteral("YKDATA"), before).rows.first().first().toInt(), logged);
+}
+
+void tst_HostSimulator::memberListGoesToTheSessionsOwnQtemp()
+{
+    auto owner = signedOnClient();
+    auto other = signedOnClient();
+    QVERIFY(owner && other);
+    const QString select = QStringLiteral("SELECT MLNAME AS OBJECTNAME, MLMTXT AS OBJECTDESC FROM QTEMP/MBRLIST");
+    const CallReply listed = owner->command(
+        QStringLiteral("DSPFD FILE(SAMPLE/ORDERS) TYPE(*MBRLIST) OUTPUT(*OUTFILE) FILEATR(*PF) "
+                       "OUTFILE(QTEMP/MBRLIST) OUTMBR(*FIRST *REPLACE)"));
+    QCOMPARE(listed.messages, QStringList{});
+    QCOMPARE(owner->select(select).column(0), QStringList{QStringLiteral("ORDERS")});
+    QCOMPARE(other->select(select).messages, QStringList{QStringLiteral("SQL0204 - MBRLIST in QTEMP type *FILE not found.")});
 }
 
 void tst_HostSimulator::generatedIdsDiffer()
