@@ -5,18 +5,32 @@
 #include <QHash>
 #include <QList>
 
+#include <array>
 #include <functional>
-
 #include <memory>
 #include <vector>
 
-// The builder's list of pending sub-plans, oldest first. Besides the order it keeps
-// the entries by file name and the entries that began with a temporary file, so that
-// finding the chain of a temporary object does not walk the whole list. A sub-plan's
-// file names are fixed once it is in the list.
+// The builder's list of pending sub-plans, oldest first. Besides the order it files the
+// entries by name and by the kind of their first step, so that finding the chain of a
+// temporary object looks only at entries that can fit instead of walking the list.
+// A sub-plan's names are fixed once it is in the list; whoever changes the first step
+// of an entry in the list calls refile.
 class PendingSubPlans
 {
 public:
+    // What a message may take over, by the kind of the chain's first step.
+    enum Category {
+        Joined,      // a chain of a nested-loop join: never taken by name
+        Plain,       // no step, or a kind none of the others names
+        TempFile,    // a temporary file
+        IndexBuild,  // a temporary index build
+        IndexAccess, // an index access
+        ScanOrJoin,  // a table scan or a join
+        CategoryCount
+    };
+    using Categories = unsigned;
+    static Category categoryOf(const TSubPlan &subPlan);
+
     int size() const { return int(m_entries.size()); }
     bool isEmpty() const { return m_entries.empty(); }
     TSubPlan *at(int i) const { return m_entries[size_t(i)].get(); }
@@ -28,21 +42,36 @@ public:
     std::vector<std::unique_ptr<TSubPlan>> takeAll();
     // Every TSubPlanJoin, in list order.
     std::vector<std::unique_ptr<TSubPlan>> takeJoins();
+    void refile(TSubPlan *subPlan);
 
-    // Entries named so, in list order.
-    QList<TSubPlan *> named(const QString &file, const QString &lib, const QString &mbr) const;
+    // The first entry, in list order, with these names and of one of the categories (a
+    // bit mask of 1 << Category); null when there is none.
+    TSubPlan *firstNamed(const QString &file, const QString &lib, const QString &mbr,
+                         Categories categories) const;
     // The first entry, in list order, whose chain begins with a temporary file and that
     // accept takes; null when there is none.
     TSubPlan *firstWithTempFile(const std::function<bool(const TSubPlan &)> &accept);
 
 private:
+    struct Filing
+    {
+        QString key;
+        Category category;
+        quint64 order;
+    };
+    using Shelves = std::array<QList<TSubPlan *>, CategoryCount>;
+
     static QString key(const QString &file, const QString &lib, const QString &mbr);
+    void insertInOrder(QList<TSubPlan *> &shelf, TSubPlan *subPlan, quint64 order) const;
+    void shelve(TSubPlan *subPlan, const Filing &filing);
+    void unshelve(TSubPlan *subPlan, const Filing &filing);
 
     std::vector<std::unique_ptr<TSubPlan>> m_entries;
-    QHash<QString, QList<TSubPlan *>> m_byName;
-    // The entries that began with a temporary file when they were added. No step ever
-    // puts a temporary file on top of a pending chain, so an entry that lost it is
-    // dropped for good.
+    QHash<const TSubPlan *, Filing> m_filings;
+    QHash<QString, Shelves> m_byName; // each shelf in list order
+    // The entries whose chain began with a temporary file when they were filed, in list
+    // order; an entry that lost it is dropped when next looked at.
     QList<TSubPlan *> m_tempFiles;
+    quint64 m_nextOrder = 0;
     int m_joinCount = 0;
 };

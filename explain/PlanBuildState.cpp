@@ -9,6 +9,7 @@
 
 PlanBuildState::PlanBuildState(const PlanContext &context, const MonitorRows *rows)
     : context(context)
+    , upperStatement(context.statement.toUpper())
     , DbMon(rows)
 {
 }
@@ -25,16 +26,28 @@ bool PlanBuildState::CompatibleSubplan(const TSubPlan &SubPlan, const QString &M
     return true;
 }
 
+namespace {
+// The categories of pending chains that CompatibleSubplan lets a message take over.
+PendingSubPlans::Categories compatibleCategories(const QString &MsgId, bool AllowTemp)
+{
+    using P = PendingSubPlans;
+    const P::Categories temp = AllowTemp ? 1u << P::TempFile : 0u;
+    if (MsgId == QLatin1String("CPI4321") || MsgId == QLatin1String("CPI4329")
+        || MsgId == QLatin1String("CPI4327"))
+        return 1u << P::Plain | 1u << P::IndexBuild | temp;
+    if (MsgId == QLatin1String("CPI4322") || MsgId == QLatin1String("CPI4326")
+        || MsgId == QLatin1String("CPI4328"))
+        return 1u << P::IndexBuild | 1u << P::IndexAccess;
+    return 1u << P::Plain | 1u << P::IndexBuild | 1u << P::IndexAccess | 1u << P::ScanOrJoin | temp;
+}
+} // namespace
+
 StepPtr PlanBuildState::FindSubPlan(const QString &File, const QString &Lib, const QString &Mbr,
                                     bool AllowTemp, const QString &MsgId)
 {
-    for (TSubPlan *entry : SubPlanList.named(File, Lib, Mbr)) {
-        if (dynamic_cast<TSubPlanJoin *>(entry) || !CompatibleSubplan(*entry, MsgId))
-            continue;
-        if (isA<TTempFile>(entry->Step.get()) && !AllowTemp)
-            continue;
+    if (TSubPlan *entry = SubPlanList.firstNamed(File, Lib, Mbr,
+                                                 compatibleCategories(MsgId, AllowTemp)))
         return take(entry);
-    }
     if (!AllowTemp || File != QLatin1String("*N"))
         return {};
     TSubPlan *entry = SubPlanList.firstWithTempFile(

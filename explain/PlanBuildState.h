@@ -16,6 +16,8 @@ public:
     PlanBuildState(const PlanContext &context, const MonitorRows *rows);
 
     const PlanContext context;
+    // The statement in upper case, as the handlers search it.
+    const QString upperStatement;
     PendingSubPlans SubPlanList;
     MonitorCursor DbMon;
     bool NestedJoin = false;

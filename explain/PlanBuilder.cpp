@@ -67,6 +67,9 @@ void PlanBuilder::handle(const QString &message, int number)
     const QStringView id = QStringView(message).left(7);
     closeOrOpenJoin(id, fields);
     dispatch(id, fields);
+    // Handlers change the first step of the last chain only.
+    if (TSubPlan *last = m_state.SubPlanList.last())
+        m_state.SubPlanList.refile(last);
     noteIncomplete(id, number, fields);
 }
 

@@ -11,7 +11,10 @@ constexpr double limit = 1e15;
 
 double significant(double value, int digits)
 {
-    return QString::number(value, 'g', digits).toDouble();
+    if (value == 0)
+        return 0;
+    const double scale = std::pow(10.0, digits - 1 - int(std::floor(std::log10(std::abs(value)))));
+    return std::round(value * scale) / scale;
 }
 
 std::optional<double> finite(double value, bool ok)

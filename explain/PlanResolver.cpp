@@ -65,9 +65,9 @@ QString PlanResolver::JoinType(const QString &Code)
     return texts.value(Code, Code);
 }
 
-int PlanResolver::expectedSubPlans(const QString &statement)
+int PlanResolver::expectedSubPlans(const QString &upperStatement)
 {
-    const QString text = statement.toUpper();
+    const QString &text = upperStatement;
     int expected = 1;
     for (qsizetype at = text.indexOf(QLatin1String("UNION")); at >= 0;
          at = text.indexOf(QLatin1String("UNION"), at + 1))
@@ -310,7 +310,7 @@ void PlanResolver::ResolveUnions()
 {
     const int expected = m_state.UnionProcessingDone
                              ? 1
-                             : expectedSubPlans(m_state.context.statement);
+                             : expectedSubPlans(m_state.upperStatement);
     m_state.UnionProcessingDone = true;
     repeatWhileShrinking(expected, &PlanResolver::ResolveHashJoin);
     repeatWhileShrinking(expected, &PlanResolver::ResolveIntermediateResults);

@@ -25,8 +25,9 @@ public:
     bool ApplySmpToSubplan(StepPtr &Target, StepPtr &Smp, bool InBitmap);
 
     static QString JoinType(const QString &Code);
-    // The number of sub-plans a statement explains: one per part of a union.
-    static int expectedSubPlans(const QString &statement);
+    // The number of sub-plans a statement (in upper case) explains: one per part of a
+    // union.
+    static int expectedSubPlans(const QString &upperStatement);
 
 private:
     bool applyDirectly(StepPtr &Target, StepPtr &Smp, bool InBitmap);

@@ -1,12 +1,12 @@
 #include "explain/TJoin.h"
 
 namespace {
-const char *const joinDesc = "Join several tables together to extract the combined results.";
+const char16_t *const joinDesc = u"Join several tables together to extract the combined results.";
 }
 
 TJoin::TJoin()
 {
-    setKind({"TJoin", "Join", 12, 300, 80, 80, joinDesc});
+    setKind({"TJoin", u"Join", 12, 300, 80, 80, joinDesc});
 }
 
 TJoin::~TJoin()
@@ -28,24 +28,24 @@ void TJoin::releaseOwned(std::vector<StepPtr> &pending)
 
 THashJoin::THashJoin()
 {
-    setKind({"THashJoin", "Hash join", 13, 300, 80, 80, joinDesc});
+    setKind({"THashJoin", u"Hash join", 13, 300, 80, 80, joinDesc});
 }
 
 TUnion::TUnion()
 {
-    setKind({"TUnion", "Union", 20, 300, 80, 80,
-             "Combine the results of several independent query steps."});
+    setKind({"TUnion", u"Union", 20, 300, 80, 80,
+             u"Combine the results of several independent query steps."});
 }
 
 TUnknownRelationship::TUnknownRelationship()
 {
-    setKind({"TUnknownRelationship", "Unknown relationship", 23, 300, 60, 60,
-             "The relationship between the associated query steps cannot be determined based "
-             "on the available information."});
+    setKind({"TUnknownRelationship", u"Unknown relationship", 23, 300, 60, 60,
+             u"The relationship between the associated query steps cannot be determined based "
+             u"on the available information."});
 }
 
 TBitmapPrep::TBitmapPrep()
 {
-    setKind({"TBitmapPrep", "Bitmap processing", 26, 300, 80, 80,
-             "Create a bitmap to assist in accessing records faster."});
+    setKind({"TBitmapPrep", u"Bitmap processing", 26, 300, 80, 80,
+             u"Create a bitmap to assist in accessing records faster."});
 }

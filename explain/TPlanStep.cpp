@@ -29,8 +29,8 @@ void TPlanStep::setShowTime(bool on)
 void TPlanStep::setKind(const Kind &kind)
 {
     m_className = kind.className;
-    Operation = QString::fromLatin1(kind.operation);
-    Desc = QString::fromLatin1(kind.desc);
+    Operation = QString::fromRawData(kind.operation.data(), kind.operation.size());
+    Desc = QString::fromRawData(kind.desc.data(), kind.desc.size());
     Icon = kind.icon;
     HintSize.setCoords(0, 0, kind.width, g_showTime ? kind.tallHeight : kind.height);
 }

@@ -46,12 +46,12 @@ protected:
     struct Kind
     {
         const char *className;
-        const char *operation;
+        QStringView operation; // literals: the texts are shared, never copied
         int icon;
         int width;
         int height;
         int tallHeight; // the height while the show-time switch is on
-        const char *desc;
+        QStringView desc;
     };
     void setKind(const Kind &kind);
 

@@ -2,7 +2,7 @@
 
 TTempResults::TTempResults()
 {
-    setKind({"TTempResults", "Temporary results", 22, 300, 130, 130,
-             "Create an intermediate copy of the results that have been returned up to this "
-             "point."});
+    setKind({"TTempResults", u"Temporary results", 22, 300, 130, 130,
+             u"Create an intermediate copy of the results that have been returned up to this "
+             u"point."});
 }

@@ -192,7 +192,7 @@ void TempObjectMessages::CPI4321(const MessageFields &fields)
     chain = onTop(std::move(access), std::move(chain));
 
     if (fields.field(10) == QLatin1String("3")
-        && m_state.context.statement.toUpper().contains(QLatin1String("WHERE"))) {
+        && m_state.upperStatement.contains(QLatin1String("WHERE"))) {
         auto selection = std::make_unique<TRecordSelection>();
         selection->Source = source;
         chain = onTop(std::move(selection), std::move(chain));

@@ -117,7 +117,7 @@ void tst_PlanResolver::expectedSubPlans()
 {
     QFETCH(QString, statement);
     QFETCH(int, expected);
-    QCOMPARE(PlanResolver::expectedSubPlans(statement), expected);
+    QCOMPARE(PlanResolver::expectedSubPlans(statement.toUpper()), expected);
 }
 
 void tst_PlanResolver::findFileFollowsMatchesToTheEnd()
