@@ -373,7 +373,7 @@ void tst_TBsCall::droppedConnectionEndsCallAndNextReconnects()
     QVERIFY(call.Error());
     QVERIFY(call.EndOfData());
     QVERIFY(!m_comm->Connected());
-    QCOMPARE(errors.size(), 1);
+    QCOMPARE(errors, QList<int>{10054}); // "Connection reset by peer"
     QCOMPARE(out, 0);
     QTRY_COMPARE(m_fixture.host().sessionCount(), 0);
 
