@@ -61,12 +61,14 @@ SignOnQueries::LevelReply SignOnQueries::exchangeLevels(TBsComm *connection,
     return reply;
 }
 
-std::optional<QList<PrivilegeGate::Row>> SignOnQueries::privileges(TBsComm *connection, const QString &profile)
+std::optional<QList<PrivilegeGate::Row>> SignOnQueries::privileges(TBsComm *connection,
+                                                                   const QString &profile)
 {
     TBsResults results;
     results.BsComm = connection;
     results.SqlPath = true;
-    results.SqlStmt = QStringLiteral("SELECT * FROM YKPRIVUSR WHERE USERID = ") + sqlLiteral(profile);
+    results.SqlStmt =
+        QStringLiteral("SELECT * FROM YKPRIVUSR WHERE USERID = ") + sqlLiteral(profile);
     results.Refresh();
 
     // A select that ran describes its columns even when no row matches.

@@ -29,5 +29,6 @@ public:
 
     // The privilege rows of a profile (YKPRIVUSR), in the host's order; nothing when
     // the read failed.
-    static std::optional<QList<PrivilegeGate::Row>> privileges(TBsComm *connection, const QString &profile);
+    static std::optional<QList<PrivilegeGate::Row>> privileges(TBsComm *connection,
+                                                               const QString &profile);
 };

@@ -31,7 +31,8 @@ TMainForm::TMainForm(ViewRegistry views, QWidget *parent)
     createToolsMenu(tools);
     createWindowMenu();
     QMenu *help = createHelpMenu();
-    addCommand(help, QStringLiteral("AutoDbaHelp"), QStringLiteral("Getting started with Autonomic &DBA"),
+    addCommand(help, QStringLiteral("AutoDbaHelp"),
+               QStringLiteral("Getting started with Autonomic &DBA"),
                [this] { AutoDbaHelpClick(); });
     addAbout(help);
     createToolBar();

@@ -49,8 +49,8 @@ int install(const QString &path)
         return fail(family.lastError());
     const bool written =
         family.writeString(QStringLiteral("InstallDir"), dir.absolutePath())
-        && family.writeString(QStringLiteral("DLOPATH"), folderValue(dir, QStringLiteral("layouts")))
-        && family.writeString(QStringLiteral("ReportPath"), folderValue(dir, QStringLiteral("reports")));
+        && family.writeString(QStringLiteral("DLOPATH"), folderValue(dir, "layouts"))
+        && family.writeString(QStringLiteral("ReportPath"), folderValue(dir, "reports"));
     return written ? 0 : fail(family.lastError());
 }
 
@@ -65,7 +65,8 @@ int system(const QStringList &args)
         return fail(QStringLiteral("the address is empty"));
     HostSystems::Status status = HostSystems::checkName(name);
     if (status.ok())
-        status = HostSystems::writeConnection(name, {args.at(1).trimmed(), QString::number(port), true});
+        status = HostSystems::writeConnection(
+            name, {args.at(1).trimmed(), QString::number(port), true});
     if (status.ok() && args.size() > 3)
         status = HostSystems::writeText(name, QStringLiteral("LastUser"), args.at(3).toUpper());
     return status.ok() ? 0 : fail(status.error);

@@ -114,7 +114,8 @@ void tst_TMainForm::initTestCase()
     QVERIFY(m_host->start());
     m_host->registerProgram(QStringLiteral("YKGETINF"), [this](ProgramCall &call) {
         if (m_failExchange) {
-            call.sendServerMessage(QStringLiteral("CPF9898"), QStringLiteral("Level exchange failed."));
+            call.sendServerMessage(QStringLiteral("CPF9898"),
+                                   QStringLiteral("Level exchange failed."));
             return;
         }
         call.setOutput(QStringLiteral("AS400LEVEL"), QStringLiteral("V07R04M00"));

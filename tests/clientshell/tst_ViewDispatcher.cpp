@@ -70,7 +70,8 @@ void tst_ViewDispatcher::registerView(const QString &id)
 {
     m_registry.addView(id, ViewRegistry::Placement::MdiChild,
                        [this](const ViewRequest &request, QWidget *) {
-                           m_created << request.id + (request.assistant ? "" : " without assistant");
+                           m_created << request.id
+                                            + (request.assistant ? "" : " without assistant");
                            auto *window = new QWidget;
                            window->setWindowTitle(request.id);
                            return window;
