@@ -2,8 +2,12 @@
 
 #include "hostaccess/TBsRow.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -12,7 +16,9 @@ namespace {
 // one byte while the row's bytes stay below 256, two below 65536, else four.
 constexpr int WidthShift = 14;
 constexpr quint16 CountMask = (1 << WidthShift) - 1;
-constexpr qsizetype BlockSize = 1 << 20;
+// Blocks are large pages where the system offers them: a page fault per 2 MB
+// instead of one per 4 KB is most of the cost of storing a big result.
+constexpr qsizetype BlockSize = qsizetype(2) << 20;
 
 struct RowHeader
 {
@@ -179,15 +185,33 @@ qsizetype RowStore::memoryUsed() const
     return total;
 }
 
-// Moves the rows of the partly used last block into a block of just their size, so
-// that a store made of many handed-over batches wastes no block tails.
+void RowStore::FreeBlock::operator()(char *block) const
+{
+    std::free(block);
+}
+
+RowStore::Block RowStore::newBlock(qsizetype size)
+{
+    if (size < BlockSize)
+        return Block(static_cast<char *>(std::malloc(size_t(std::max<qsizetype>(size, 1)))));
+    const qsizetype rounded = (size + BlockSize - 1) / BlockSize * BlockSize;
+    auto *block = static_cast<char *>(std::aligned_alloc(size_t(BlockSize), size_t(rounded)));
+    if (block)
+        ::madvise(block, size_t(rounded), MADV_HUGEPAGE);
+    return Block(block);
+}
+
+// Moves the rows of a last block that is less than half used into a block of just
+// their size, so that a store made of handed-over batches wastes little.
 void RowStore::trimLastBlock()
 {
-    if (m_blockUsed == m_blockSizes.back())
+    if (m_blockUsed >= m_blockSizes.back() / 2)
         return;
     const auto begin = reinterpret_cast<quintptr>(m_blocks.back().get());
     const auto end = begin + quintptr(m_blockUsed);
-    auto trimmed = std::make_unique_for_overwrite<char[]>(std::max<qsizetype>(m_blockUsed, 1));
+    Block trimmed = newBlock(m_blockUsed);
+    if (!trimmed)
+        throw std::bad_alloc();
     std::memcpy(trimmed.get(), m_blocks.back().get(), m_blockUsed);
     for (const char *&row : m_rows) {
         const auto at = reinterpret_cast<quintptr>(row);
@@ -201,8 +225,11 @@ void RowStore::trimLastBlock()
 char *RowStore::allocate(qsizetype size)
 {
     if (m_blocks.empty() || m_blockUsed + size > m_blockSizes.back()) {
-        const qsizetype blockSize = std::max(size, BlockSize);
-        m_blocks.push_back(std::make_unique_for_overwrite<char[]>(blockSize));
+        const qsizetype blockSize = (std::max(size, BlockSize) + BlockSize - 1) / BlockSize * BlockSize;
+        Block block = newBlock(blockSize);
+        if (!block)
+            throw std::bad_alloc();
+        m_blocks.push_back(std::move(block));
         m_blockSizes.push_back(blockSize);
         m_blockUsed = 0;
     }

@@ -43,10 +43,17 @@ public:
     qsizetype memoryUsed() const;
 
 private:
+    struct FreeBlock
+    {
+        void operator()(char *block) const;
+    };
+    using Block = std::unique_ptr<char[], FreeBlock>;
+
+    static Block newBlock(qsizetype size);
     char *allocate(qsizetype size);
     void trimLastBlock();
 
-    std::vector<std::unique_ptr<char[]>> m_blocks;
+    std::vector<Block> m_blocks;
     std::vector<qsizetype> m_blockSizes;
     qsizetype m_blockUsed = 0;
     std::vector<const char *> m_rows;

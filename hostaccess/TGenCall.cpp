@@ -85,7 +85,7 @@ void TGenCall::OnDataAvailable()
         m_values[i] = trimmedHostBytes(QByteArrayView(buffer, qsizetype(length)));
     }
     m_batch.appendRow(m_values.data(), int(m_values.size()));
-    if (m_batch.count() >= BatchRows)
+    if (m_batch.memoryUsed() >= HandOverBytes)
         handOverRows();
 }
 

@@ -26,8 +26,9 @@ public:
              const QString &library, TBsDescriptor *parms);
     ~TGenCall() override;
 
-    // Rows collected before they are handed over.
-    static constexpr int BatchRows = 16384;
+    // Bytes of rows collected before they are handed over: a few whole blocks of
+    // the row store, so that little of a batch's last block goes unused.
+    static constexpr qsizetype HandOverBytes = qsizetype(16) << 20;
 
 protected:
     void run() override;

@@ -3,12 +3,22 @@
 // rows from the same file. Prints rows per second, the row store's memory per row
 // and per byte of row text, the process's peak memory, and the ratio of the times.
 //
+// The simulator's own select program returns at most 200,000 rows, so the bench
+// registers a select program of its own in the simulator that streams the table's
+// rows from the library's SQLite file through the simulator's session (encoding,
+// framing, loopback). The simulator builds its whole reply in memory before it sends
+// it, so a second run replays the same rows, already encoded, from a bare loopback
+// server: that is the client's stack alone (socket, framing, field decoding, row
+// store, hand-over).
+//
 //   bench_TBsResults [rows]      (default 1000000)
 
 #include "hostaccess/TBsComm.h"
 #include "hostaccess/TBsResults.h"
 #include "hostaccess/TBsSysList.h"
 #include "hostsim/HostSimulator.h"
+#include "hostaccess/wire/ReplyBuilder.h"
+#include "hostaccess/wire/WireConstants.h"
 #include "platform/Registry.h"
 
 #include <QApplication>
@@ -18,7 +28,14 @@
 
 #include <sqlite3.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <thread>
 
 namespace {
 
@@ -115,10 +132,155 @@ qint64 peakResidentKb()
     return -1;
 }
 
-void configureSystem(quint16 port)
+// The replayed rows: the fields as the simulator describes the table.
+QList<FieldDescription> benchFields()
+{
+    return {FieldDescription(QStringLiteral("ID"), Wire::RemoteLong, 4),
+            FieldDescription(QStringLiteral("NAME"), Wire::RemoteChar, 20),
+            FieldDescription(QStringLiteral("CITY"), Wire::RemoteChar, 30),
+            FieldDescription(QStringLiteral("AMOUNT"), Wire::RemoteChar, 12),
+            FieldDescription(QStringLiteral("QTY"), Wire::RemoteLong, 4),
+            FieldDescription(QStringLiteral("CODE"), Wire::RemoteChar, 4),
+            FieldDescription(QStringLiteral("CREATED"), Wire::RemoteChar, 10),
+            FieldDescription(QStringLiteral("STATUS"), Wire::RemoteChar, 1),
+            FieldDescription(QStringLiteral("NOTE"), Wire::RemoteChar, 40),
+            FieldDescription(QStringLiteral("REGION"), Wire::RemoteChar, 8)};
+}
+
+// Rows of one value list each, from the bench table of the library file.
+template<typename RowHandler>
+void forEachRow(const QString &file, const RowHandler &handle)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt *select = nullptr;
+    const QByteArray sql = QByteArray("SELECT ") + columns + " FROM BENCH";
+    sqlite3_prepare_v2(db, sql.constData(), -1, &select, nullptr);
+    QStringList values;
+    while (sqlite3_step(select) == SQLITE_ROW) {
+        values.clear();
+        for (int c = 0; c < 10; ++c)
+            values.append(QString::fromLatin1(
+                reinterpret_cast<const char *>(sqlite3_column_text(select, c))));
+        handle(values);
+    }
+    sqlite3_finalize(select);
+    sqlite3_close(db);
+}
+
+// The select program the simulator runs for the bench (its own stops at 200,000 rows).
+HandlerFunction benchSelect(const QString &file)
+{
+    return [file](ProgramCall &call) {
+        call.describe(benchFields());
+        forEachRow(file, [&](const QStringList &values) { call.addRecord(values); });
+    };
+}
+
+// The reply messages of the select: description, data records, end of call.
+QList<QByteArray> encodeReplies(const QString &file)
+{
+    const QList<FieldDescription> fields = benchFields();
+    QList<QByteArray> replies{ReplyBuilder::recordDescription(fields).value()};
+    QList<QByteArray> records;
+    const auto flush = [&] {
+        if (!records.isEmpty())
+            replies.append(ReplyBuilder::dataRecords(records).value());
+        records.clear();
+    };
+    constexpr int recordsPerMessage = 10000; // packed into full messages
+    forEachRow(file, [&](const QStringList &values) {
+        records.append(ReplyBuilder::record(fields, values).value());
+        if (records.size() == recordsPerMessage)
+            flush();
+    });
+    flush();
+    replies.append(ReplyBuilder::endOfCall(QByteArray()).value());
+    return replies;
+}
+
+bool readExactly(int socket, char *data, qsizetype length)
+{
+    while (length > 0) {
+        const ssize_t got = ::recv(socket, data, size_t(length), 0);
+        if (got <= 0)
+            return false;
+        data += got;
+        length -= got;
+    }
+    return true;
+}
+
+bool readRequest(int socket)
+{
+    char length[2];
+    if (!readExactly(socket, length, 2))
+        return false;
+    QByteArray rest((quint8(length[0]) << 8 | quint8(length[1])) - 2, '\0');
+    return readExactly(socket, rest.data(), rest.size());
+}
+
+void sendAll(int socket, const QList<QByteArray> &messages)
+{
+    for (const QByteArray &message : messages)
+        ::send(socket, message.constData(), size_t(message.size()), MSG_NOSIGNAL);
+}
+
+// A loopback server that answers the sign-on, then the select with `replies`.
+class ReplayHost
+{
+public:
+    explicit ReplayHost(QList<QByteArray> replies) : m_replies(std::move(replies))
+    {
+        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(m_listener, reinterpret_cast<sockaddr *>(&address), sizeof address);
+        ::listen(m_listener, 1);
+        socklen_t size = sizeof address;
+        ::getsockname(m_listener, reinterpret_cast<sockaddr *>(&address), &size);
+        m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this] { serve(); });
+    }
+
+    ~ReplayHost()
+    {
+        ::shutdown(m_listener, SHUT_RDWR);
+        ::close(m_listener);
+        m_thread.join();
+    }
+
+    quint16 port() const { return m_port; }
+
+private:
+    void serve()
+    {
+        const int socket = ::accept(m_listener, nullptr, nullptr);
+        if (socket < 0)
+            return;
+        const int noDelay = 1;
+        ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
+        if (readRequest(socket))
+            sendAll(socket, {ReplyBuilder::endOfCall(QByteArray()).value()});
+        if (readRequest(socket))
+            sendAll(socket, m_replies);
+        char byte;
+        while (::recv(socket, &byte, 1, 0) > 0) {
+        }
+        ::close(socket);
+    }
+
+    QList<QByteArray> m_replies;
+    int m_listener = -1;
+    quint16 m_port = 0;
+    std::thread m_thread;
+};
+
+void configureSystem(const QString &system, quint16 port)
 {
     Registry key;
-    key.openKey(TBsComm::systemKey(systemName), true);
+    key.openKey(TBsComm::systemKey(system), true);
     key.writeInteger(QStringLiteral("CommType"), TBsComm::Tcp);
     key.writeBool(QStringLiteral("Compress"), false);
     key.writeString(QStringLiteral("IpAddress"), QStringLiteral("127.0.0.1"));
@@ -172,22 +334,44 @@ int main(int argc, char **argv)
     HostSimulator host(hostDir);
     if (!host.addUser(user, password, &error) || !host.start(QHostAddress::LocalHost, 0, &error))
         return fail(qPrintable(error));
-    configureSystem(host.port());
+    host.registerProgram(QStringLiteral("YKSQLSEL"), benchSelect(sampleFile));
+    configureSystem(systemName, host.port());
     TBsSysList systems;
     if (!systems.connectSystem(systemName, user, password))
         return fail("cannot sign on to the simulator");
 
+    const QString select = QStringLiteral("SELECT %1 FROM %2.BENCH")
+                               .arg(QLatin1String(columns), HostSimulator::sampleLibrary());
     TBsResults results;
     results.BsComm = systems.ActSystem();
     results.SqlPath = true;
-    results.SqlStmt = QStringLiteral("SELECT %1 FROM %2.BENCH")
-                          .arg(QLatin1String(columns), HostSimulator::sampleLibrary());
+    results.SqlStmt = select;
     const qint64 peakBeforeKb = peakResidentKb();
     QElapsedTimer timer;
     timer.start();
     results.Refresh();
     const qint64 stackNs = timer.nsecsElapsed();
     const qint64 peakAfterKb = peakResidentKb();
+    host.stop();
+
+    qint64 replayNs = 0;
+    int replayRows = 0;
+    {
+        ReplayHost replay(encodeReplies(sampleFile));
+        configureSystem(QStringLiteral("REPLAY"), replay.port());
+        TBsSysList replaySystems;
+        if (!replaySystems.connectSystem(QStringLiteral("REPLAY"), user, password))
+            return fail("cannot sign on to the replay host");
+        TBsResults replayed;
+        replayed.BsComm = replaySystems.ActSystem();
+        replayed.SqlPath = true;
+        replayed.SqlStmt = select;
+        timer.start();
+        replayed.Refresh();
+        replayNs = timer.nsecsElapsed();
+        replayRows = replayed.rowCount();
+        replaySystems.Disconnect(replaySystems.ActSystem());
+    }
 
     qint64 textBytes = 0;
     const qint64 readNs = readAll(results, &textBytes);
@@ -205,6 +389,9 @@ int main(int argc, char **argv)
                 sqliteNs / 1e9, sqliteRows / (sqliteNs / 1e9), sqliteRows,
                 double(sqliteBytes) / sqliteRows);
     std::printf("stack time / SQLite time:       %.2f\n", double(stackNs) / double(sqliteNs));
+    std::printf("client stack alone (replayed):  %.3f s, %.0f rows/s (%d rows)\n",
+                replayNs / 1e9, replayRows / (replayNs / 1e9), replayRows);
+    std::printf("client stack / SQLite time:     %.2f\n", double(replayNs) / double(sqliteNs));
     std::printf("row store memory:               %.1f bytes per row, %.2f bytes per byte of row text\n",
                 storeBytes / rows, storeBytes / double(textBytes));
     std::printf("process peak (incl. simulator): %.1f MB before, %.1f MB after, %.1f bytes per row\n",

@@ -77,8 +77,11 @@ void tst_RowStore::batchesKeepTheirOrder()
     QCOMPARE(all.count(), next);
     for (int i = 0; i < next; ++i)
         QCOMPARE(all.rawValue(i, 0), QByteArray::number(i));
-    // Each row costs its bytes, a header of one-byte offsets and its index entry.
-    QVERIFY(all.memoryUsed() < next * (2 + 2 + 60 + 5 + qsizetype(sizeof(void *))) * 1.15);
+    // Each row costs its bytes, a header of one-byte offsets and its index entry;
+    // a batch's last block is kept only when it is at least half used.
+    const qsizetype rowCost = 2 + 2 + 60 + 5 + qsizetype(sizeof(void *));
+    const qsizetype block = qsizetype(2) << 20;
+    QVERIFY(all.memoryUsed() < next * rowCost * 1.15 + block / 2);
 }
 
 void tst_RowStore::reorderMovesWholeRows()
