@@ -73,6 +73,7 @@ void HostSession::run()
 
 void HostSession::close()
 {
+    m_sql.cancel();
     const std::lock_guard lock(m_socketMutex);
     if (m_socket >= 0)
         ::shutdown(m_socket, SHUT_RDWR);

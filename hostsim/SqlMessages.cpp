@@ -45,6 +45,8 @@ HostMessage SqlMessages::fromSqlite(const SqlError &error)
     const int primary = error.code & 0xff;
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
         return {QStringLiteral("SQL0913"), QStringLiteral("Row or object in use.")};
+    if (primary == SQLITE_INTERRUPT)
+        return {QStringLiteral("SQL0666"), QStringLiteral("SQL query exceeds specified time limit or storage limit.")};
     for (const Rule &rule : rules) {
         const auto match = QRegularExpression(QLatin1String(rule.pattern)).match(error.text);
         if (!match.hasMatch())

@@ -4,6 +4,8 @@
 #include "hostsim/HostNames.h"
 #include "hostsim/SqlMessages.h"
 
+#include <sqlite3.h>
+
 namespace {
 
 HostMessage notOpen()
@@ -48,15 +50,23 @@ bool SqlRunner::open(HostMessage *error)
         return false;
     }
     m_libraries = m_context.storage().libraries();
+    sqlite3_progress_handler(m_connection.handle(), 10000, &SqlRunner::checkProgress, this);
     m_adapter = std::make_unique<SqlAdapter>(m_libraries, HostNames::generalLibrary);
     m_open = true;
     return true;
+}
+
+int SqlRunner::checkProgress(void *runner)
+{
+    const auto *self = static_cast<SqlRunner *>(runner);
+    return self->m_cancelled || std::chrono::steady_clock::now() > self->m_deadline ? 1 : 0;
 }
 
 bool SqlRunner::run(const QString &statement, Commit commit, int rowLimit, ResultTable *result,
                     HostMessage *error)
 {
     m_context.recordStatement(statement);
+    m_deadline = std::chrono::steady_clock::now() + std::chrono::seconds(TimeLimitSeconds);
     *result = {};
     if (!m_open) {
         *error = notOpen();

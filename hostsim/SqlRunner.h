@@ -5,6 +5,8 @@
 #include "hostsim/SqlResult.h"
 #include "hostsim/SqliteConnection.h"
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -22,6 +24,8 @@ public:
     };
     // Rows a select may return at most, whatever its row limit.
     static constexpr int MaxRows = 200000;
+    // A statement running longer is ended, as a host query time limit would end it.
+    static constexpr int TimeLimitSeconds = 120;
 
     using CommandHook = std::function<bool(const QString &command, HostMessage *error)>;
 
@@ -32,6 +36,8 @@ public:
     // Rolls back what was not committed and lets go of the libraries, so that the
     // job's locks end with the job.
     void close();
+    // Ends the statement now running, from any thread.
+    void cancel() { m_cancelled = true; }
     bool isOpen() const { return m_open; }
     // CALL QCMDEXC('command', length) runs a host command through this hook.
     void setCommandHook(CommandHook hook) { m_commandHook = std::move(hook); }
@@ -47,6 +53,7 @@ public:
 private:
     bool runCall(const QString &statement, HostMessage *error);
     bool endTransaction(const QString &verb, HostMessage *error);
+    static int checkProgress(void *runner);
     bool runAdapted(const QString &statement, Commit commit, int rowLimit, ResultTable *result,
                     HostMessage *error);
 
@@ -56,4 +63,6 @@ private:
     std::unique_ptr<SqlAdapter> m_adapter;
     CommandHook m_commandHook;
     bool m_open = false;
+    std::atomic<bool> m_cancelled{false};
+    std::chrono::steady_clock::time_point m_deadline;
 };

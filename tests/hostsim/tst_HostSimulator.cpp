@@ -13,6 +13,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <thread>
 
 namespace {
 const QString user = QStringLiteral("ALICE");
@@ -61,6 +62,7 @@ private slots:
     void registeredProgramReadsAndWritesParameters();
     void injectedServerMessageReplacesTheNextCall();
     void droppedReplyEndsOnlyThatConnection();
+    void stopEndsSessionsEvenInTheMiddleOfAStatement();
     void malformedRequestEndsOnlyItsSession_data();
     void malformedRequestEndsOnlyItsSession();
 
@@ -635,6 +637,24 @@ void tst_HostSimulator::droppedReplyEndsOnlyThatConnection()
     QVERIFY(victim->closedByHost());
     QCOMPARE(bystander->select(QStringLiteral("SELECT COUNT(*) FROM SAMPLE.ITEM")).column(0), QStringList{QStringLiteral("1000")});
     QVERIFY(signedOnClient());
+}
+
+void tst_HostSimulator::stopEndsSessionsEvenInTheMiddleOfAStatement()
+{
+    HostSimulator second(m_dir.path());
+    QVERIFY(second.start());
+    HostClient client;
+    QVERIFY(client.connectTo(second.port()));
+    QVERIFY(client.signOn(user, password));
+    CallReply reply;
+    std::thread caller([&] {
+        reply = client.select(QStringLiteral("SELECT COUNT(*) FROM SAMPLE.ORDERLINE A, SAMPLE.ORDERLINE B"));
+    });
+    QTRY_COMPARE(second.statements().size(), 1);
+    second.stop();
+    caller.join();
+    QVERIFY(!reply.complete);
+    QCOMPARE(second.sessionCount(), 0);
 }
 
 void tst_HostSimulator::malformedRequestEndsOnlyItsSession_data()
