@@ -3,6 +3,7 @@
 #include "hostaccess/TBsComm.h"
 #include "tests/hostaccess/ActiveHost.h"
 
+#include <QAbstractItemView>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -222,7 +223,7 @@ void tst_TBsObjCombo::hostErrorShowsItsText()
             call.describe({FieldDescription("OBJECTNAME", Wire::RemoteChar, 10)});
             call.addRecord({"ALPHA"});
             call.addRecord({"BETA"});
-            call.sendServerMessage("CPF2110", text);
+            call.sendServerMessage("CPF9898", text);
         });
     } else {
         fixture.host().injectServerMessage(text);
@@ -236,7 +237,7 @@ void tst_TBsObjCombo::hostErrorShowsItsText()
 
     m_combo->DropDownHit();
 
-    QCOMPARE(boxes.texts, QStringList{text});
+    QCOMPARE(boxes.texts, QStringList{"CPF9898 - " + text});
     QVERIFY(!filteredAtBox);
     QCOMPARE(items(*m_combo), names);
     m_combo->DropDownHit();

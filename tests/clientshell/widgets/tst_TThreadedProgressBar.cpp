@@ -5,6 +5,7 @@
 #include "hostaccess/TShowException.h"
 #include "tests/hostaccess/ActiveHost.h"
 
+#include <QLabel>
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QTest>
