@@ -1,4 +1,6 @@
 #include "hostaccess/ActiveSystem.h"
+#include "hostaccess/TBsCall.h"
+#include "hostaccess/wire/TBsDescriptor.h"
 #include "hostaccess/TJoblogDetailsForm.h"
 #include "hostaccess/TRunCmd.h"
 #include "platform/Registry.h"
@@ -41,6 +43,7 @@ private slots:
     void fontStylesFromRegistry();
     void findSearchesForward();
     void noActiveSystemSaysSo();
+    void keptCallMessageShowsErrorBoxThenJoblog();
 
 private:
     ActiveHost m_host;
@@ -178,6 +181,27 @@ void tst_TJoblogDetailsForm::noActiveSystemSaysSo()
     QCOMPARE(boxes.texts, QStringList{TJoblogDetailsForm::noSystemText()});
     QVERIFY(m_host.host().calls().isEmpty());
     QVERIFY(form.isEnabled());
+}
+
+// A call without its own error handler shows its message at the end through the
+// error box; Details there opens the joblog window.
+void tst_TJoblogDetailsForm::keptCallMessageShowsErrorBoxThenJoblog()
+{
+    ModalRecorder windows(true);
+    m_host.host().injectServerMessage(QStringLiteral("Not authorized to program."));
+    qint32 id = 0;
+    TBsDescriptor parms;
+    parms.DefineParm(QStringLiteral("ID"), Wire::LocalLong, 4, &id, Wire::RemoteLong, 4,
+                     Wire::UsageOut);
+    TBsCall call(m_host.connection());
+    call.setProgramName(QStringLiteral("YKGENID"));
+    call.setParmDescriptor(&parms);
+    call.Call();
+    QVERIFY(call.Error());
+    QCOMPARE(windows.windows,
+             (QStringList{QStringLiteral("TShowException"), QStringLiteral("TJoblogDetailsForm")}));
+    QCOMPARE(windows.errorTexts.size(), 1);
+    QVERIFY(windows.errorTexts.first().contains(QLatin1String("Not authorized to program.")));
 }
 
 QTEST_MAIN(tst_TJoblogDetailsForm)
