@@ -201,7 +201,8 @@ void tst_TBsObjCombo::hostErrorShowsItsText_data()
 
     // An empty list is loaded again; one with names is not.
     QTest::newRow("message instead of the list") << false << QStringList{} << 2;
-    QTest::newRow("message after two names") << true << QStringList{"ALPHA", "BETA"} << 1;
+    QTest::newRow("message between names")
+        << true << QStringList{"ALPHA", "BETA", "GAMMA"} << 1;
 }
 
 void tst_TBsObjCombo::hostErrorShowsItsText()
@@ -224,6 +225,7 @@ void tst_TBsObjCombo::hostErrorShowsItsText()
             call.addRecord({"ALPHA"});
             call.addRecord({"BETA"});
             call.sendServerMessage("CPF9898", text);
+            call.addRecord({"GAMMA"});
         });
     } else {
         fixture.host().injectServerMessage(text);
@@ -234,12 +236,18 @@ void tst_TBsObjCombo::hostErrorShowsItsText()
     BoxRecorder boxes;
     bool filteredAtBox = true;
     boxes.onShow = [&] { filteredAtBox = InputFilter::isInstalled(); };
+    // The box lifts the input filter only while it is up.
+    QList<bool> filteredAtName;
+    const QObject listening;
+    connect(m_combo->model(), &QAbstractItemModel::rowsInserted, &listening,
+            [&] { filteredAtName.append(InputFilter::isInstalled()); });
 
     m_combo->DropDownHit();
 
     QCOMPARE(boxes.texts, QStringList{"CPF9898 - " + text});
     QVERIFY(!filteredAtBox);
     QCOMPARE(items(*m_combo), names);
+    QCOMPARE(filteredAtName, QList<bool>(names.size(), true));
     m_combo->DropDownHit();
     int calls = 0;
     for (const ReceivedCall &call : fixture.host().calls())
