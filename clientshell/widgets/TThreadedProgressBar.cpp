@@ -28,7 +28,7 @@ TThreadedProgressBar::TThreadedProgressBar(QWidget *owner, Job job)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       ProgressBar1(new QProgressBar(this)), Timer1(new QTimer(this)), ExecCmd(std::move(job))
 {
-    setObjectName(QStringLiteral("TThreadedProgressBar"));
+    setObjectName(QStringLiteral("ThreadedProgressBar"));
     setWindowTitle(QStringLiteral("Working..."));
     setFixedSize(498, 59);
 
