@@ -37,6 +37,11 @@ void ServerErrorBox::show(const QString &text)
         showJoblog();
 }
 
+void ServerErrorBox::showMessage(const QString &text)
+{
+    ModalWait::onUiThread([&] { Dialogs::showMessage(text); });
+}
+
 void ServerErrorBox::install()
 {
     TBsCall::setErrorBoxHook(&ServerErrorBox::show);

@@ -14,6 +14,8 @@ public:
     static void showJoblog();
     // The error box, then the joblog window on Details.
     static void show(const QString &text);
+    // A plain message box (OK), shown on the user-interface thread.
+    static void showMessage(const QString &text);
     // Makes TBsCall show its kept server messages this way (done at start-up).
     static void install();
 };

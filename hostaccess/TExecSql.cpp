@@ -1,7 +1,6 @@
 #include "hostaccess/TExecSql.h"
 
-#include "hostaccess/ModalWait.h"
-#include "platform/Dialogs.h"
+#include "hostaccess/ServerErrorBox.h"
 
 TExecSql::TExecSql(TBsComm *system, const QStringList &statements, bool noCommit,
                    bool autoCommitOff, bool showErrorMsg)
@@ -22,7 +21,6 @@ void TExecSql::afterQueue()
     if (NoCommit || AutoCommitOff)
         return;
     if (!runText(QStringLiteral("COMMIT"))) {
-        ModalWait::onUiThread(
-            [] { Dialogs::showMessage(QStringLiteral("Error during autocommit processing.")); });
+        ServerErrorBox::showMessage(QStringLiteral("Error during autocommit processing."));
     }
 }

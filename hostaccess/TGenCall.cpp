@@ -6,7 +6,6 @@
 #include "hostaccess/TBsCall.h"
 #include "hostaccess/TBsResults.h"
 #include "hostaccess/wire/WireError.h"
-#include "platform/Dialogs.h"
 
 #include <cstring>
 
@@ -41,7 +40,7 @@ void TGenCall::run()
         callProgram();
     } catch (const WireError &error) {
         handOverRows();
-        ModalWait::onUiThread([&] { Dialogs::showMessage(error.text()); });
+        ServerErrorBox::showMessage(error.text());
     }
     handOverRows();
     if (showDetails)

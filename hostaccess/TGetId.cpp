@@ -1,19 +1,9 @@
 #include "hostaccess/TGetId.h"
 
-#include "hostaccess/ModalWait.h"
+#include "hostaccess/ServerErrorBox.h"
 #include "hostaccess/TBsCall.h"
 #include "hostaccess/wire/TBsDescriptor.h"
 #include "hostaccess/wire/WireError.h"
-#include "platform/Dialogs.h"
-
-namespace {
-
-void showOnUiThread(const QString &text)
-{
-    ModalWait::onUiThread([&] { Dialogs::showMessage(text); });
-}
-
-} // namespace
 
 TGetId::TGetId(TBsComm *system) : BsComm1(system) {}
 
@@ -28,18 +18,18 @@ void TGetId::run()
         TBsCall call(BsComm1);
         call.setProgramName(QStringLiteral("YKGENID"));
         call.setParmDescriptor(&parms);
-        call.OnCallError = [](TBsCall *, int, const QString &text) { showOnUiThread(text); };
+        call.OnCallError = [](TBsCall *, int, const QString &text) { ServerErrorBox::showMessage(text); };
         try {
             call.Call();
             failed = call.Error();
         } catch (const WireError &error) {
-            showOnUiThread(error.text());
+            ServerErrorBox::showMessage(error.text());
             failed = true;
         }
     }
     if (failed || id == -1) {
         id = -1;
-        showOnUiThread(QStringLiteral("Error retrieving object id from the AS/400."));
+        ServerErrorBox::showMessage(QStringLiteral("Error retrieving object id from the AS/400."));
     }
     m_id = id;
 }

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QueueWorker;
+
+// What the SQL and command queues share: the queue, the wait for their worker on the
+// main window's active system, and the outcome of the last run.
+class QueueRunner
+{
+public:
+    bool ThreadActive() const { return m_threadActive; }
+    // Whether a call of the last run failed, and the last server message of that run.
+    bool ErrorOccurred() const { return m_error; }
+    QString msg() const { return m_msg; }
+
+protected:
+    QueueRunner() = default;
+    ~QueueRunner() = default;
+
+    // Runs the worker behind the input filter and takes over its outcome.
+    void run(QueueWorker &worker);
+
+    QStringList m_queue;
+
+private:
+    bool m_threadActive = false;
+    bool m_error = false;
+    QString m_msg;
+};
