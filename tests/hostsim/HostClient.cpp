@@ -78,6 +78,7 @@ CallReply HostClient::call(const QString &program, const QList<CallParm> &parms,
         const QByteArray &plain = expanded.value();
         const int type = ReplyReader::replyType(plain).value();
         reply.replyTypes << type;
+        reply.sizes << int(plain.size());
         if (type == Wire::RecordDescriptionReply || type == Wire::NamedRecordDescriptionReply) {
             const auto description = ReplyReader::recordDescription(plain);
             reply.fields = description->fields;

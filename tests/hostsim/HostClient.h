@@ -23,6 +23,7 @@ struct CallReply
 {
     bool complete = false; // the end-of-call reply arrived
     QList<int> replyTypes; // in arrival order
+    QList<int> sizes;      // each reply's length once expanded
     QList<FieldDescription> fields; // the last record description
     QList<QStringList> records;     // each field's text, trailing blanks kept
     QStringList messages;           // server message texts

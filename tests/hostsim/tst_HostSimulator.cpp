@@ -39,6 +39,8 @@ private slots:
     void db2Forms();
     void rowLimit_data();
     void rowLimit();
+    void messagesStayWithinTheReceiveBuffer_data();
+    void messagesStayWithinTheReceiveBuffer();
     void insertIsSeenByOthersOnlyAfterCommit();
     void insertWithImmediateCommitIsSeenAtOnce();
     void uncommittedChangesEndWithTheSession();
@@ -267,6 +269,36 @@ void tst_HostSimulator::rowLimit_data()
     QTest::newRow("limit below the rows") << QStringLiteral("YKSQLSELN2") << 25 << 25;
     QTest::newRow("limit above the rows") << QStringLiteral("YKSQLSEL2") << 5000 << 1000;
     QTest::newRow("call form of the statement program") << QStringLiteral("YKSQLEXEC") << 3 << 3;
+}
+
+void tst_HostSimulator::messagesStayWithinTheReceiveBuffer_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("recordLength");
+    QTest::newRow("many small records") << QStringLiteral("SELECT * FROM SAMPLE.ORDERLINE") << 60000 << 27;
+    QTest::newRow("one record wider than a message")
+        << QStringLiteral("SELECT 7 AS N, HEX(RANDOMBLOB(10000)) AS WIDE, HEX(RANDOMBLOB(10000)) AS WIDER") << 1
+        << Wire::ReceiveBufferSize - Wire::ReplyHeaderLength;
+}
+
+void tst_HostSimulator::messagesStayWithinTheReceiveBuffer()
+{
+    QFETCH(QString, statement);
+    QFETCH(int, rows);
+    QFETCH(int, recordLength);
+    auto client = signedOnClient();
+    QVERIFY(client);
+    const CallReply reply = client->select(statement);
+    QVERIFY(reply.complete);
+    QCOMPARE(reply.records.size(), rows);
+    int length = 0;
+    for (const FieldDescription &field : reply.fields)
+        length += field.remoteLength;
+    QCOMPARE(length, recordLength);
+    QVERIFY(*std::max_element(reply.sizes.cbegin(), reply.sizes.cend()) <= Wire::ReceiveBufferSize);
+    // Records are packed: a message is not left half empty when more records follow.
+    QVERIFY(*std::max_element(reply.sizes.cbegin(), reply.sizes.cend()) > Wire::ReceiveBufferSize - recordLength - Wire::ReplyHeaderLength);
 }
 
 void tst_HostSimulator::rowLimit()
