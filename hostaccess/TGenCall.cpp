@@ -7,6 +7,7 @@
 #include "hostaccess/TBsResults.h"
 #include "hostaccess/wire/WireError.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -18,7 +19,7 @@ int bufferSize(int rmtType, int rmtLen)
         || rmtType == Wire::RemoteLongLong) {
         return 32;
     }
-    return rmtLen + 1;
+    return std::max(rmtLen, 0) + 1;
 }
 
 } // namespace

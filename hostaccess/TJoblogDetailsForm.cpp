@@ -244,14 +244,14 @@ void TJoblogDetailsForm::chooseFont()
     QFontDialog dialog(Log->font(), this);
     dialog.setOption(QFontDialog::MonospacedFonts);
     if (Dialogs::execModal(&dialog) == QDialog::Accepted)
-        Log->setFont(dialog.selectedFont());
+        Log->setFont(dialog.currentFont());
 }
 
 void TJoblogDetailsForm::chooseBackground()
 {
     QColorDialog dialog(backgroundColor(), this);
     if (Dialogs::execModal(&dialog) == QDialog::Accepted)
-        setColors(textColor(), dialog.selectedColor());
+        setColors(textColor(), dialog.currentColor());
 }
 
 QColor TJoblogDetailsForm::textColor() const

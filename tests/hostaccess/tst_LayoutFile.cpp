@@ -49,6 +49,7 @@ private slots:
     void damagedWidthStopsWithMessage();
     void setDloReadsFromTheLayoutFolder();
     void missingFileLeavesResultSetAlone();
+    void lineBreaksInOneLineValuesBecomeBlanks();
 
 private:
     QString path() const { return m_dir.filePath(QStringLiteral("TEST.DLO")); }
@@ -206,6 +207,23 @@ void tst_LayoutFile::missingFileLeavesResultSetAlone()
     QVERIFY(results.LoadFormat());
     QVERIFY(results.ColList.empty());
     QVERIFY(!results.SqlPath);
+}
+
+// A heading or mapping can never start a line of its own (and so a column).
+void tst_LayoutFile::lineBreaksInOneLineValuesBecomeBlanks()
+{
+    TBsResults saved;
+    TBsColumn &column = addColumn(saved, QStringLiteral("A"));
+    column.Desc = QStringLiteral("Two\nNAME=lines");
+    column.ValueList = {QStringLiteral("x\r\ny")};
+    column.SubstList = {QStringLiteral("shown")};
+    QString error;
+    QVERIFY(LayoutFile::write(path(), saved, &error));
+    TBsResults read;
+    QVERIFY(LayoutFile::read(path(), read, &error));
+    QCOMPARE(read.ColList.size(), size_t(1));
+    QCOMPARE(read.ColList.front()->Desc, QStringLiteral("Two NAME=lines"));
+    QCOMPARE(read.ColList.front()->ValueList, QStringList{QStringLiteral("x y")});
 }
 
 QTEST_MAIN(tst_LayoutFile)

@@ -6,7 +6,13 @@
 #include "platform/Registry.h"
 #include "tests/hostaccess/ActiveHost.h"
 
+#include <QColorDialog>
+#include <QFileInfo>
+#include <QFontDialog>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QtTest>
 
@@ -42,6 +48,7 @@ private slots:
     void appearanceSurvivesReopening();
     void fontStylesFromRegistry();
     void findSearchesForward();
+    void commandsGoThroughTheirDialogs();
     void noActiveSystemSaysSo();
     void keptCallMessageShowsErrorBoxThenJoblog();
 
@@ -169,6 +176,38 @@ void tst_TJoblogDetailsForm::findSearchesForward()
     form.FindDialog1Find();
     QVERIFY(!form.Log->textCursor().hasSelection());
     QCOMPARE(form.Log->textCursor().position(), 0);
+}
+
+// Print, font and background each run their dialog; what the user chooses there
+// reaches the printer file and the log.
+void tst_TJoblogDetailsForm::commandsGoThroughTheirDialogs()
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("joblog.pdf"));
+    Dialogs::setModalHook([&](QDialog *dialog) {
+        if (auto *print = qobject_cast<QPrintDialog *>(dialog)) {
+            print->printer()->setOutputFormat(QPrinter::PdfFormat);
+            print->printer()->setOutputFileName(pdf);
+        } else if (auto *font = qobject_cast<QFontDialog *>(dialog)) {
+            QFont chosen = font->currentFont();
+            chosen.setPointSize(14);
+            font->setCurrentFont(chosen);
+        } else if (auto *color = qobject_cast<QColorDialog *>(dialog)) {
+            color->setCurrentColor(QColor(0, 0, 128));
+        }
+        return int(QDialog::Accepted);
+    });
+    TJoblogDetailsForm form;
+    form.AutoRefresh = false;
+    form.Log->setPlainText(QStringLiteral("CPF9801 Object not found."));
+    form.findChild<QAction *>(QStringLiteral("Print1"))->trigger();
+    form.findChild<QAction *>(QStringLiteral("Font1"))->trigger();
+    form.findChild<QAction *>(QStringLiteral("BackgroundColors1"))->trigger();
+
+    Dialogs::setModalHook({});
+    QVERIFY(QFileInfo(pdf).size() > 0);
+    QCOMPARE(form.Log->font().pointSize(), 14);
+    QCOMPARE(form.backgroundColor(), QColor(0, 0, 128));
 }
 
 void tst_TJoblogDetailsForm::noActiveSystemSaysSo()
