@@ -182,6 +182,7 @@ void TBsDataGrid::LoadHeadings()
 
 void TBsDataGrid::LoadData()
 {
+    selectionModel()->clearSelection();
     m_model->reloadRows();
     if (checkboxes() && m_checkBoxValues.size() >= 2)
         m_model->loadCheckStates(m_checkBoxValues.at(0), m_checkBoxValues.at(1));

@@ -33,15 +33,27 @@ void TBsGridModel::reload(TBsResults *results)
                 m_columns.push_back(column.get());
         }
     }
-    m_checked.assign(size_t(rowCount()), 0);
+    m_rowCount = results ? results->rowCount() : 0;
+    resetCheckStates();
     endResetModel();
 }
 
 void TBsGridModel::reloadRows()
 {
-    beginResetModel();
-    m_checked.assign(size_t(rowCount()), 0);
-    endResetModel();
+    const int rows = m_results ? m_results->rowCount() : 0;
+    if (rows != m_rowCount) {
+        reload(m_results);
+        return;
+    }
+    // Same rows in another order: the cells change, the structure does not.
+    resetCheckStates();
+    if (m_rowCount > 0 && !m_columns.empty())
+        emit dataChanged(index(0, 0), index(m_rowCount - 1, int(m_columns.size()) - 1));
+}
+
+void TBsGridModel::resetCheckStates()
+{
+    m_checked.assign(m_checkable ? size_t(m_rowCount) : 0, 0);
 }
 
 TBsColumn *TBsGridModel::column(int section) const
@@ -53,6 +65,7 @@ void TBsGridModel::setCheckable(bool checkable)
 {
     beginResetModel();
     m_checkable = checkable;
+    resetCheckStates();
     endResetModel();
 }
 
@@ -83,7 +96,7 @@ void TBsGridModel::loadCheckStates(const QString &columnName, const QString &che
 
 int TBsGridModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() || !m_results ? 0 : m_results->rowCount();
+    return parent.isValid() ? 0 : m_rowCount;
 }
 
 int TBsGridModel::columnCount(const QModelIndex &parent) const
@@ -93,7 +106,7 @@ int TBsGridModel::columnCount(const QModelIndex &parent) const
 
 QVariant TBsGridModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= rowCount())
+    if (!index.isValid() || index.row() >= m_rowCount || index.row() >= m_results->rowCount())
         return QVariant();
     switch (role) {
     case Qt::DisplayRole:

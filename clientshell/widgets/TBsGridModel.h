@@ -42,9 +42,14 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
 private:
+    void resetCheckStates();
+
     TBsDataGrid *m_grid;
     TBsResults *m_results = nullptr;
     std::vector<TBsColumn *> m_columns;
+    // The row count the view was last told of; the result set may hold more or fewer
+    // rows until the next reload.
+    int m_rowCount = 0;
     std::vector<char> m_checked;
     bool m_checkable = false;
 };
