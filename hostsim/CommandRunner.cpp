@@ -57,9 +57,9 @@ bool CommandRunner::run(const QString &text, const QString &jobName, const QStri
     if (command.name() == QLatin1String("CHKOBJ"))
         return checkObject(command, error);
     if (command.name() == QLatin1String("DLTF"))
-        return deleteFile(command, error);
+        return runOnFile(command, QStringLiteral("DROP TABLE %1.%2"), error);
     if (command.name() == QLatin1String("CLRPFM"))
-        return clearMember(command, error);
+        return runOnFile(command, QStringLiteral("DELETE FROM %1.%2"), error);
     if (command.name() == QLatin1String("DSPFD") && command.value(QStringLiteral("TYPE")) == QLatin1String("*MBRLIST")
         && command.value(QStringLiteral("OUTPUT")) == QLatin1String("*OUTFILE"))
         return writeMemberList(command, error);
@@ -102,26 +102,14 @@ bool CommandRunner::resolveFile(const QString &qualified, QString *library, QStr
     return false;
 }
 
-bool CommandRunner::deleteFile(const HostCommand &command, HostMessage *error)
+bool CommandRunner::runOnFile(const HostCommand &command, const QString &statement, HostMessage *error)
 {
     QString library;
     QString file;
     if (!resolveFile(command.value(QStringLiteral("FILE")), &library, &file, error))
         return false;
     ResultTable ignored;
-    return m_sql.run(QStringLiteral("DROP TABLE %1.%2").arg(library, file), SqlRunner::Commit::EachStatement, 0,
-                     &ignored, error);
-}
-
-bool CommandRunner::clearMember(const HostCommand &command, HostMessage *error)
-{
-    QString library;
-    QString file;
-    if (!resolveFile(command.value(QStringLiteral("FILE")), &library, &file, error))
-        return false;
-    ResultTable ignored;
-    return m_sql.run(QStringLiteral("DELETE FROM %1.%2").arg(library, file), SqlRunner::Commit::EachStatement, 0,
-                     &ignored, error);
+    return m_sql.run(statement.arg(library, file), SqlRunner::Commit::EachStatement, 0, &ignored, error);
 }
 
 // An SQL table has one member, named after the file; the output file is replaced.
@@ -157,14 +145,13 @@ bool CommandRunner::writeMemberList(const HostCommand &command, HostMessage *err
 // On a connection of its own: a command takes effect whatever the job's transaction does.
 bool CommandRunner::record(const QString &text, const QString &jobName, const QString &userId, HostMessage *error)
 {
-    SqliteConnection log;
     SqlError failure;
     ResultTable ignored;
-    if (!log.open(m_context.storage().libraryPath(HostNames::dataLibrary), &failure)
-        || !log.run(QStringLiteral("INSERT INTO YKCMDLOG VALUES (?, ?, ?, ?)"),
-                    {QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-hh.mm.ss.zzz000")), jobName,
-                     userId, text},
-                    &ignored, &failure)) {
+    if (!SqliteConnection::runOnce(m_context.storage().libraryPath(HostNames::dataLibrary),
+                                   QStringLiteral("INSERT INTO YKCMDLOG VALUES (?, ?, ?, ?)"),
+                                   {QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-hh.mm.ss.zzz000")),
+                                    jobName, userId, text},
+                                   &ignored, &failure)) {
         *error = SqlMessages::fromSqlite(failure);
         return false;
     }

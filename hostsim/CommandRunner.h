@@ -20,8 +20,8 @@ public:
 
 private:
     bool checkObject(const HostCommand &command, HostMessage *error);
-    bool deleteFile(const HostCommand &command, HostMessage *error);
-    bool clearMember(const HostCommand &command, HostMessage *error);
+    // Runs a statement with %1 and %2 set to the library and name of the command's FILE.
+    bool runOnFile(const HostCommand &command, const QString &statement, HostMessage *error);
     bool writeMemberList(const HostCommand &command, HostMessage *error);
     bool record(const QString &text, const QString &jobName, const QString &userId, HostMessage *error);
     bool resolveFile(const QString &qualified, QString *library, QString *file, HostMessage *error);

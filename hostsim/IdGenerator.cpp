@@ -15,11 +15,10 @@ QString IdGenerator::schema()
 
 qint64 IdGenerator::next(QString *error) const
 {
-    SqliteConnection db;
     SqlError failure;
     ResultTable row;
-    if (!db.open(m_path, &failure)
-        || !db.run(QStringLiteral("UPDATE IDGEN SET LASTID = LASTID + 1 RETURNING LASTID"), {}, &row, &failure)
+    if (!SqliteConnection::runOnce(m_path, QStringLiteral("UPDATE IDGEN SET LASTID = LASTID + 1 RETURNING LASTID"), {},
+                                   &row, &failure)
         || row.rows.isEmpty()) {
         *error = failure.text.isEmpty() ? QStringLiteral("Id generator is empty.") : failure.text;
         return -1;

@@ -183,9 +183,11 @@ bool SqliteConnection::runBatch(const QString &sql, int count,
     return true;
 }
 
-qint64 SqliteConnection::changes() const
+bool SqliteConnection::runOnce(const QString &path, const QString &sql, const QVariantList &bindings,
+                               ResultTable *result, SqlError *error)
 {
-    return sqlite3_changes64(m_db);
+    SqliteConnection connection;
+    return connection.open(path, error) && connection.run(sql, bindings, result, error);
 }
 
 bool SqliteConnection::inTransaction() const

@@ -34,7 +34,11 @@ public:
     bool runBatch(const QString &sql, int count, const std::function<QVariantList(int row)> &bindings,
                   SqlError *error);
 
-    qint64 changes() const;
+    // Opens `path`, runs one statement, closes: for work that must not join any
+    // session's transaction.
+    static bool runOnce(const QString &path, const QString &sql, const QVariantList &bindings,
+                        ResultTable *result, SqlError *error);
+
     bool inTransaction() const;
     sqlite3 *handle() const { return m_db; }
 

@@ -42,44 +42,26 @@ bool UserStore::setPassword(const QString &name, const QString &password, QStrin
         return false;
     }
     const PasswordHash hash = PasswordHash::create(password);
-    SqliteConnection db;
-    SqlError failure;
     ResultTable ignored;
-    if (!db.open(m_path, &failure)
-        || !db.run(QStringLiteral("INSERT INTO USERS (PROFILE, ITERATIONS, SALT, HASH) VALUES (?, ?, ?, ?) "
-                                  "ON CONFLICT(PROFILE) DO UPDATE SET ITERATIONS = excluded.ITERATIONS, "
-                                  "SALT = excluded.SALT, HASH = excluded.HASH"),
-                   {profile, hash.iterations(), hash.salt(), hash.hash()}, &ignored, &failure)) {
-        *error = failure.text;
-        return false;
-    }
-    return true;
+    return run(QStringLiteral("INSERT INTO USERS (PROFILE, ITERATIONS, SALT, HASH) VALUES (?, ?, ?, ?) "
+                              "ON CONFLICT(PROFILE) DO UPDATE SET ITERATIONS = excluded.ITERATIONS, "
+                              "SALT = excluded.SALT, HASH = excluded.HASH"),
+               {profile, hash.iterations(), hash.salt(), hash.hash()}, &ignored, error);
 }
 
 bool UserStore::addProfile(const UserProfile &profile, QString *error) const
 {
-    SqliteConnection db;
-    SqlError failure;
     ResultTable ignored;
-    if (!db.open(m_path, &failure)
-        || !db.run(QStringLiteral("INSERT OR REPLACE INTO USERS (%1) VALUES (?, ?, ?, ?)").arg(profileColumns),
-                   {profile.name, profile.isGroup ? QStringLiteral("Y") : QStringLiteral("N"),
-                    profile.group, profile.text},
-                   &ignored, &failure)) {
-        *error = failure.text;
-        return false;
-    }
-    return true;
+    return run(QStringLiteral("INSERT OR REPLACE INTO USERS (%1) VALUES (?, ?, ?, ?)").arg(profileColumns),
+               {profile.name, profile.isGroup ? QStringLiteral("Y") : QStringLiteral("N"), profile.group, profile.text},
+               &ignored, error);
 }
 
 bool UserStore::verify(const QString &name, const QString &password) const
 {
-    SqliteConnection db;
-    SqlError failure;
     ResultTable found;
-    if (!db.open(m_path, &failure)
-        || !db.run(QStringLiteral("SELECT SALT, HASH, ITERATIONS FROM USERS WHERE PROFILE = ? AND HASH IS NOT NULL"),
-                   {name.trimmed().toUpper()}, &found, &failure)
+    if (!run(QStringLiteral("SELECT SALT, HASH, ITERATIONS FROM USERS WHERE PROFILE = ? AND HASH IS NOT NULL"),
+             {name.trimmed().toUpper()}, &found)
         || found.rows.isEmpty())
         return false;
     const QVariantList &row = found.rows.first();
@@ -87,35 +69,32 @@ bool UserStore::verify(const QString &name, const QString &password) const
         .matches(password);
 }
 
-bool UserStore::exists(const QString &name) const
-{
-    return !profile(name).name.isEmpty();
-}
-
 UserProfile UserStore::profile(const QString &name) const
 {
-    SqliteConnection db;
-    SqlError failure;
-    ResultTable found;
-    if (!db.open(m_path, &failure)
-        || !db.run(QStringLiteral("SELECT %1 FROM USERS WHERE PROFILE = ?").arg(profileColumns),
-                   {name.trimmed().toUpper()}, &found, &failure)
-        || found.rows.isEmpty())
-        return {};
-    return toProfile(found.rows.first());
+    return select(QStringLiteral("WHERE PROFILE = ?"), {name.trimmed().toUpper()}).value(0);
 }
 
 QList<UserProfile> UserStore::profiles() const
 {
-    SqliteConnection db;
-    SqlError failure;
+    return select(QString(), {});
+}
+
+QList<UserProfile> UserStore::select(const QString &condition, const QVariantList &bindings) const
+{
     ResultTable found;
+    run(QStringLiteral("SELECT %1 FROM USERS %2 ORDER BY PROFILE").arg(profileColumns, condition), bindings, &found);
     QList<UserProfile> result;
-    if (!db.open(m_path, &failure)
-        || !db.run(QStringLiteral("SELECT %1 FROM USERS ORDER BY PROFILE").arg(profileColumns), {}, &found,
-                   &failure))
-        return result;
     for (const QVariantList &row : found.rows)
         result << toProfile(row);
     return result;
+}
+
+bool UserStore::run(const QString &sql, const QVariantList &bindings, ResultTable *rows, QString *error) const
+{
+    SqlError failure;
+    if (SqliteConnection::runOnce(m_path, sql, bindings, rows, &failure))
+        return true;
+    if (error)
+        *error = failure.text;
+    return false;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QList>
+#include "hostsim/SqlResult.h"
+
 #include <QString>
 
 class HostStorage;
@@ -25,12 +27,14 @@ public:
     bool setPassword(const QString &name, const QString &password, QString *error) const;
     bool addProfile(const UserProfile &profile, QString *error) const;
     bool verify(const QString &name, const QString &password) const;
-    bool exists(const QString &name) const;
     UserProfile profile(const QString &name) const;
     QList<UserProfile> profiles() const;
 
     static QString schema();
 
 private:
+    bool run(const QString &sql, const QVariantList &bindings, ResultTable *rows, QString *error = nullptr) const;
+    QList<UserProfile> select(const QString &condition, const QVariantList &bindings) const;
+
     QString m_path;
 };

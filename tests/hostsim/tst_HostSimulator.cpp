@@ -48,6 +48,7 @@ private slots:
 
     void commands_data();
     void commands();
+    void fileCommandsChangeTheFiles();
     void memberListGoesToTheSessionsOwnQtemp();
     void generatedIdsDiffer();
     void jobLogIsMostRecentFirstWithContinuations();
@@ -410,6 +411,21 @@ void tst_HostSimulator::commands()
     QCOMPARE(reply.messages.value(0), message);
     QCOMPARE(m_host->commands(), QStringList{command});
     QCOMPARE(m_host->query(QStringLiteral("YKDATA"), before).rows.first().first().toInt(), logged);
+}
+
+void tst_HostSimulator::fileCommandsChangeTheFiles()
+{
+    QVERIFY(m_host->query(QStringLiteral("QGPL"), QStringLiteral("CREATE TABLE SCRATCH (A INTEGER)")).ok);
+    QVERIFY(m_host->query(QStringLiteral("QGPL"), QStringLiteral("INSERT INTO SCRATCH VALUES (1), (2)")).ok);
+    auto client = signedOnClient();
+    QVERIFY(client);
+    QCOMPARE(client->command(QStringLiteral("CLRPFM FILE(SCRATCH)")).messages, QStringList{});
+    QCOMPARE(m_host->query(QStringLiteral("QGPL"), QStringLiteral("SELECT * FROM SCRATCH")).rows.size(), 0);
+    QCOMPARE(client->command(QStringLiteral("DLTF FILE(QGPL/SCRATCH)")).messages, QStringList{});
+    QCOMPARE(client->command(QStringLiteral("CHKOBJ OBJ(QGPL/SCRATCH) OBJTYPE(*FILE)")).messages,
+             QStringList{QStringLiteral("CPF9801 - Object SCRATCH in library QGPL not found.")});
+    QCOMPARE(client->command(QStringLiteral("DLTF FILE(QGPL/SCRATCH)")).messages,
+             QStringList{QStringLiteral("CPF9801 - Object SCRATCH in library QGPL not found.")});
 }
 
 void tst_HostSimulator::memberListGoesToTheSessionsOwnQtemp()
