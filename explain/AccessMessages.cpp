@@ -54,8 +54,8 @@ void AccessMessages::setCounts(TPlanStep &step, QString &numberRecords, QString 
 {
     numberRecords = m_state.monitor(MonitorColumn::QQTOTR);
     recordsSelected = m_state.monitor(MonitorColumn::QQREST);
-    PlanFigures::setTime(step, m_state.monitor(MonitorColumn::QQEPT), m_state.locale);
-    percentRows = PlanFigures::percentRows(numberRecords, recordsSelected, m_state.locale);
+    PlanFigures::setTime(step, m_state.monitor(MonitorColumn::QQEPT), m_state.decimalSeparator);
+    percentRows = PlanFigures::percentRows(numberRecords, recordsSelected, m_state.decimalSeparator);
 }
 
 void AccessMessages::setJoinFacts(TSubPlan &subPlan) const

@@ -14,7 +14,7 @@ qsizetype positionOf(const QString &needle, const QString &text)
 }
 } // namespace
 
-QString trimBlanks(QStringView text)
+QStringView trimmedView(QStringView text)
 {
     qsizetype begin = 0;
     qsizetype end = text.size();
@@ -22,7 +22,12 @@ QString trimBlanks(QStringView text)
         ++begin;
     while (end > begin && text[end - 1].unicode() <= 0x20)
         --end;
-    return text.mid(begin, end - begin).toString();
+    return text.mid(begin, end - begin);
+}
+
+QString trimBlanks(QStringView text)
+{
+    return trimmedView(text).toString();
 }
 
 QString ExtractDelim(const QString &Delim, const QString &Text, int N)

@@ -13,3 +13,4 @@ QString Extract(const QString &Text, int N); // ExtractDelim with ":)"
 
 // Leading and trailing blanks and control characters removed.
 QString trimBlanks(QStringView text);
+QStringView trimmedView(QStringView text);

@@ -187,9 +187,12 @@ void ListMessages::AddBitmapInfo(TPlanStep &Step, const QString &IndexList, cons
         const QString entry = trimBlanks(rawEntry);
         if (entry.isEmpty())
             break;
-        const QString named = entry + QLatin1Char('/');
-        const QString lib = ExtractDelim(QStringLiteral("/"), named, 0);
-        const QString index = ExtractDelim(QStringLiteral("/"), named, 1);
+        // LIB/INDEX; an entry without a library names the library alone.
+        const qsizetype slash = entry.indexOf(QLatin1Char('/'));
+        const QStringView rest = slash < 0 ? QStringView() : QStringView(entry).mid(slash + 1);
+        const QString lib = trimBlanks(slash < 0 ? QStringView(entry) : QStringView(entry).left(slash));
+        const qsizetype end = rest.indexOf(QLatin1Char('/'));
+        const QString index = trimBlanks(end < 0 ? rest : rest.left(end));
         std::unique_ptr<TIndexAccess> access;
         if (GetIndexType(index, lib) == QLatin1String("E"))
             access = std::make_unique<TEviScan>();

@@ -5,6 +5,7 @@
 MessageFields::MessageFields(const QString &text)
 {
     const QStringView view(text);
+    m_fields.reserve(24); // the longest message the builder reads has 18 fields
     qsizetype start = 0;
     for (;;) {
         const qsizetype end = view.indexOf(u":)", start);

@@ -73,14 +73,12 @@ QString MonitorCursor::value(MonitorColumn column) const
 {
     if (!DbMonAvailable)
         return {};
-    const int index = m_columns[int(column)];
-    if (!m_rows->hasValue(DbMonIdx, index)) {
-        const QString name = monitorColumnName(column);
-        if (!m_missing.contains(name))
-            m_missing.append(name);
-        return {};
-    }
-    return m_rows->value(DbMonIdx, index);
+    if (const QString *found = m_rows->cell(DbMonIdx, m_columns[int(column)]))
+        return *found;
+    const QString name = monitorColumnName(column);
+    if (!m_missing.contains(name))
+        m_missing.append(name);
+    return {};
 }
 
 QStringList MonitorCursor::takeMissing()

@@ -17,12 +17,15 @@ int MonitorRows::columnIndex(const QString &name) const
     return m_index.value(name.toUpper(), -1);
 }
 
-bool MonitorRows::hasValue(int row, int column) const
+const QString *MonitorRows::cell(int row, int column) const
 {
-    return row >= 0 && row < m_rows.size() && column >= 0 && column < m_rows[row].size();
+    if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_rows[row].size())
+        return nullptr;
+    return &m_rows[row][column];
 }
 
 QString MonitorRows::value(int row, int column) const
 {
-    return hasValue(row, column) ? m_rows[row][column] : QString();
+    const QString *found = cell(row, column);
+    return found ? *found : QString();
 }

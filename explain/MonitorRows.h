@@ -18,9 +18,10 @@ public:
     int rowCount() const { return int(m_rows.size()); }
     // -1 when the rows have no such column (names compared in upper case).
     int columnIndex(const QString &name) const;
-    // Empty when the row or the column does not exist; hasValue tells them apart.
+    // Empty when the row or the column does not exist.
     QString value(int row, int column) const;
-    bool hasValue(int row, int column) const;
+    // Null when the row or the column does not exist.
+    const QString *cell(int row, int column) const;
 
 private:
     QStringList m_columns;

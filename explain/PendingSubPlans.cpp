@@ -8,10 +8,12 @@
 
 #include <algorithm>
 
-QString PendingSubPlans::key(const QString &file, const QString &lib, const QString &mbr)
+namespace {
+bool isEntry(const TSubPlan *entry, const auto &shelved)
 {
-    return file + QChar(0) + lib + QChar(0) + mbr;
+    return shelved.entry == entry;
 }
+} // namespace
 
 PendingSubPlans::Category PendingSubPlans::categoryOf(const TSubPlan &subPlan)
 {
@@ -29,6 +31,11 @@ PendingSubPlans::Category PendingSubPlans::categoryOf(const TSubPlan &subPlan)
     return Plain;
 }
 
+PendingSubPlans::Name PendingSubPlans::nameOf(const TSubPlan &subPlan)
+{
+    return {subPlan.RefFile, subPlan.RefLib, subPlan.RefMbr};
+}
+
 int PendingSubPlans::indexOf(const TSubPlan *subPlan) const
 {
     // Entries taken are mostly recent ones: search from the end.
@@ -39,70 +46,79 @@ int PendingSubPlans::indexOf(const TSubPlan *subPlan) const
     return -1;
 }
 
-void PendingSubPlans::insertInOrder(QList<TSubPlan *> &shelf, TSubPlan *subPlan,
-                                    quint64 order) const
+void PendingSubPlans::insertInOrder(Shelf &shelf, const Shelved &shelved)
 {
+    if (shelf.isEmpty() || shelf.last().order < shelved.order) {
+        shelf.append(shelved); // the newest entry, as nearly always
+        return;
+    }
     // An entry filed anew goes before the entries added after it.
-    const auto at = std::upper_bound(shelf.begin(), shelf.end(), order,
-                                     [this](quint64 own, const TSubPlan *other) {
-                                         return own < m_filings.value(other).order;
+    const auto at = std::upper_bound(shelf.begin(), shelf.end(), shelved.order,
+                                     [](quint64 order, const Shelved &other) {
+                                         return order < other.order;
                                      });
-    shelf.insert(at, subPlan);
+    shelf.insert(at, shelved);
 }
 
 void PendingSubPlans::shelve(TSubPlan *subPlan, const Filing &filing)
 {
-    insertInOrder(m_byName[filing.key][filing.category], subPlan, filing.order);
-    if (filing.category == TempFile && !m_tempFiles.contains(subPlan))
-        insertInOrder(m_tempFiles, subPlan, filing.order);
+    const Shelved shelved{filing.order, subPlan};
+    insertInOrder(m_byName[nameOf(*subPlan)][filing.category], shelved);
+    if (filing.category == TempFile
+        && std::none_of(m_tempFiles.cbegin(), m_tempFiles.cend(),
+                        [subPlan](const Shelved &s) { return isEntry(subPlan, s); }))
+        insertInOrder(m_tempFiles, shelved);
 }
 
 void PendingSubPlans::unshelve(TSubPlan *subPlan, const Filing &filing)
 {
-    auto shelves = m_byName.find(filing.key);
+    auto shelves = m_byName.find(nameOf(*subPlan));
     if (shelves == m_byName.end())
         return;
-    QList<TSubPlan *> &shelf = (*shelves)[filing.category];
-    if (!shelf.isEmpty() && shelf.last() == subPlan)
+    Shelf &shelf = (*shelves)[filing.category];
+    if (!shelf.isEmpty() && shelf.last().entry == subPlan)
         shelf.removeLast();
     else
-        shelf.removeOne(subPlan);
-    if (std::all_of(shelves->begin(), shelves->end(), [](const auto &s) { return s.isEmpty(); }))
+        shelf.removeIf([subPlan](const Shelved &s) { return isEntry(subPlan, s); });
+    if (std::all_of(shelves->begin(), shelves->end(), [](const Shelf &s) { return s.isEmpty(); }))
         m_byName.erase(shelves);
 }
 
 void PendingSubPlans::append(std::unique_ptr<TSubPlan> subPlan)
 {
-    TSubPlan *entry = subPlan.get();
-    const Filing filing{key(entry->RefFile, entry->RefLib, entry->RefMbr), categoryOf(*entry),
-                        m_nextOrder++};
-    m_filings.insert(entry, filing);
-    shelve(entry, filing);
+    const Filing filing{categoryOf(*subPlan), m_nextOrder++, subPlan->Step.get()};
+    shelve(subPlan.get(), filing);
     if (filing.category == Joined)
         ++m_joinCount;
+    m_filings.push_back(filing);
     m_entries.push_back(std::move(subPlan));
 }
 
 void PendingSubPlans::refile(TSubPlan *subPlan)
 {
-    auto filing = m_filings.find(subPlan);
-    if (filing == m_filings.end())
+    const int i = indexOf(subPlan);
+    if (i < 0)
         return;
+    Filing &filing = m_filings[size_t(i)];
+    if (filing.first == subPlan->Step.get())
+        return;
+    filing.first = subPlan->Step.get();
     const Category category = categoryOf(*subPlan);
-    if (category == filing->category)
+    if (category == filing.category)
         return;
-    unshelve(subPlan, *filing);
-    filing->category = category;
-    shelve(subPlan, *filing);
+    unshelve(subPlan, filing);
+    filing.category = category;
+    shelve(subPlan, filing);
 }
 
 std::unique_ptr<TSubPlan> PendingSubPlans::takeAt(int i)
 {
     std::unique_ptr<TSubPlan> entry = std::move(m_entries[size_t(i)]);
+    const Filing filing = m_filings[size_t(i)];
     m_entries.erase(m_entries.begin() + i);
-    const Filing filing = m_filings.take(entry.get());
+    m_filings.erase(m_filings.begin() + i);
     unshelve(entry.get(), filing);
-    m_tempFiles.removeOne(entry.get());
+    m_tempFiles.removeIf([&entry](const Shelved &s) { return isEntry(entry.get(), s); });
     if (filing.category == Joined)
         --m_joinCount;
     return entry;
@@ -123,7 +139,7 @@ std::vector<std::unique_ptr<TSubPlan>> PendingSubPlans::takeJoins()
     // of them are found.
     std::vector<std::unique_ptr<TSubPlan>> joins;
     for (int i = size() - 1; i >= 0 && m_joinCount > 0; --i) {
-        if (m_filings.value(at(i)).category == Joined)
+        if (m_filings[size_t(i)].category == Joined)
             joins.insert(joins.begin(), takeAt(i));
     }
     return joins;
@@ -132,28 +148,23 @@ std::vector<std::unique_ptr<TSubPlan>> PendingSubPlans::takeJoins()
 TSubPlan *PendingSubPlans::firstNamed(const QString &file, const QString &lib, const QString &mbr,
                                       Categories categories) const
 {
-    const auto shelves = m_byName.constFind(key(file, lib, mbr));
+    const auto shelves = m_byName.constFind(Name{file, lib, mbr});
     if (shelves == m_byName.cend())
         return nullptr;
-    TSubPlan *first = nullptr;
-    quint64 firstOrder = 0;
+    const Shelved *first = nullptr;
     for (int category = 0; category < CategoryCount; ++category) {
-        const QList<TSubPlan *> &shelf = (*shelves)[category];
-        if (!(categories & (1u << category)) || shelf.isEmpty())
-            continue;
-        const quint64 order = m_filings.value(shelf.front()).order;
-        if (!first || order < firstOrder) {
-            first = shelf.front();
-            firstOrder = order;
-        }
+        const Shelf &shelf = (*shelves)[category];
+        if ((categories & (1u << category)) && !shelf.isEmpty()
+            && (!first || shelf.front().order < first->order))
+            first = &shelf.front();
     }
-    return first;
+    return first ? first->entry : nullptr;
 }
 
 TSubPlan *PendingSubPlans::firstWithTempFile(const std::function<bool(const TSubPlan &)> &accept)
 {
     for (auto it = m_tempFiles.begin(); it != m_tempFiles.end();) {
-        TSubPlan *entry = *it;
+        TSubPlan *entry = it->entry;
         if (!isA<TTempFile>(entry->Step.get())) {
             it = m_tempFiles.erase(it);
             continue;

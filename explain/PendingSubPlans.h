@@ -53,25 +53,46 @@ public:
     TSubPlan *firstWithTempFile(const std::function<bool(const TSubPlan &)> &accept);
 
 private:
+    struct Name
+    {
+        QString file;
+        QString lib;
+        QString mbr;
+        friend bool operator==(const Name &a, const Name &b)
+        {
+            return a.file == b.file && a.lib == b.lib && a.mbr == b.mbr;
+        }
+        friend size_t qHash(const Name &name, size_t seed = 0)
+        {
+            return qHashMulti(seed, name.file, name.lib, name.mbr);
+        }
+    };
+    // What the list knows of each entry, kept beside it.
     struct Filing
     {
-        QString key;
         Category category;
-        quint64 order;
+        quint64 order;           // the entry's place in list order, for every shelf
+        const TPlanStep *first;  // the first step when the entry was last filed
     };
-    using Shelves = std::array<QList<TSubPlan *>, CategoryCount>;
+    struct Shelved
+    {
+        quint64 order;
+        TSubPlan *entry;
+    };
+    using Shelf = QList<Shelved>;
+    using Shelves = std::array<Shelf, CategoryCount>;
 
-    static QString key(const QString &file, const QString &lib, const QString &mbr);
-    void insertInOrder(QList<TSubPlan *> &shelf, TSubPlan *subPlan, quint64 order) const;
+    static Name nameOf(const TSubPlan &subPlan);
+    static void insertInOrder(Shelf &shelf, const Shelved &shelved);
     void shelve(TSubPlan *subPlan, const Filing &filing);
     void unshelve(TSubPlan *subPlan, const Filing &filing);
 
     std::vector<std::unique_ptr<TSubPlan>> m_entries;
-    QHash<const TSubPlan *, Filing> m_filings;
-    QHash<QString, Shelves> m_byName; // each shelf in list order
+    std::vector<Filing> m_filings; // one for each entry, in the same order
+    QHash<Name, Shelves> m_byName; // each shelf in list order
     // The entries whose chain began with a temporary file when they were filed, in list
     // order; an entry that lost it is dropped when next looked at.
-    QList<TSubPlan *> m_tempFiles;
+    Shelf m_tempFiles;
     quint64 m_nextOrder = 0;
     int m_joinCount = 0;
 };

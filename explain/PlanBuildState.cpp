@@ -1,5 +1,6 @@
 #include "explain/PlanBuildState.h"
 
+#include "explain/PlanFigures.h"
 #include "explain/TIndexAccess.h"
 #include "explain/TIndexBuild.h"
 #include "explain/TJoin.h"
@@ -11,6 +12,7 @@ PlanBuildState::PlanBuildState(const PlanContext &context, const MonitorRows *ro
     : context(context)
     , upperStatement(context.statement.toUpper())
     , DbMon(rows)
+    , decimalSeparator(PlanFigures::decimalSeparator())
 {
 }
 

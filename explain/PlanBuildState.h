@@ -4,7 +4,6 @@
 #include "explain/PendingSubPlans.h"
 #include "explain/PlanContext.h"
 
-#include <QLocale>
 #include <QStringList>
 
 // Everything one build works on: the pending sub-plans, the monitor cursor, the flags
@@ -27,7 +26,7 @@ public:
     QString OverallTime;
     int GroupByCount = 0;
     // The user's decimal separator, as in force when the build started.
-    QLocale locale;
+    const QChar decimalSeparator;
     QStringList boxes;
 
     // Removes the first pending chain that a message about a temporary object may take

@@ -2,6 +2,8 @@
 
 #include "explain/TPlanStep.h"
 
+#include <QLocale>
+
 #include <cmath>
 
 namespace PlanFigures {
@@ -23,30 +25,55 @@ std::optional<double> finite(double value, bool ok)
         return std::nullopt;
     return value;
 }
-} // namespace
 
-std::optional<double> seconds(const QString &text, const QLocale &locale, bool pointFallback)
+std::optional<double> withSeparator(const QString &text, QChar separator)
 {
-    bool ok = false;
-    const double value = locale.toDouble(text, &ok);
-    if (ok || !pointFallback)
+    if (separator == QLatin1Char('.')) {
+        bool ok = false;
+        const double value = text.toDouble(&ok);
         return finite(value, ok);
-    const double pointValue = QLocale::c().toDouble(text, &ok);
-    return finite(pointValue, ok);
+    }
+    if (text.contains(QLatin1Char('.')))
+        return std::nullopt;
+    bool ok = false;
+    const double value = QString(text).replace(separator, QLatin1Char('.')).toDouble(&ok);
+    return finite(value, ok);
 }
 
-void setTime(TPlanStep &step, const QString &text, const QLocale &locale, bool pointFallback)
+QString fixed(double value, int decimals, QChar separator)
 {
-    const std::optional<double> total = seconds(text, locale, pointFallback);
+    QString text = QString::number(value, 'f', decimals);
+    if (separator != QLatin1Char('.'))
+        text.replace(QLatin1Char('.'), separator);
+    return text;
+}
+} // namespace
+
+QChar decimalSeparator()
+{
+    const QString separator = QLocale().decimalPoint();
+    return separator.size() == 1 ? separator.front() : QLatin1Char('.');
+}
+
+std::optional<double> seconds(const QString &text, QChar separator, bool pointFallback)
+{
+    const std::optional<double> value = withSeparator(text, separator);
+    if (value || !pointFallback)
+        return value;
+    return withSeparator(text, QLatin1Char('.'));
+}
+
+void setTime(TPlanStep &step, const QString &text, QChar separator, bool pointFallback)
+{
+    const std::optional<double> total = seconds(text, separator, pointFallback);
     if (!total)
         return;
     const qint64 minutes = qint64(std::trunc(*total)) / 60;
     step.Minutes = QString::number(minutes);
-    step.Seconds = locale.toString(significant(*total - 60.0 * double(minutes), 2), 'f', 2);
+    step.Seconds = fixed(significant(*total - 60.0 * double(minutes), 2), 2, separator);
 }
 
-QString percentRows(const QString &numberRecords, const QString &recordsSelected,
-                    const QLocale &locale)
+QString percentRows(const QString &numberRecords, const QString &recordsSelected, QChar separator)
 {
     double percent = 100;
     if (numberRecords != QLatin1String("0")) {
@@ -59,7 +86,7 @@ QString percentRows(const QString &numberRecords, const QString &recordsSelected
         if (rows != 0)
             percent = 100.0 * double(selected) / double(rows);
     }
-    return locale.toString(significant(percent, 3), 'f', 4);
+    return fixed(significant(percent, 3), 4, separator);
 }
 
 QString selectionShare(const QString &recordsSelected)

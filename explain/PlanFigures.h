@@ -1,29 +1,30 @@
 #pragma once
 
-#include <QLocale>
+#include <QChar>
 #include <QString>
 
 #include <optional>
 
 class TPlanStep;
 
-// The figures the builder derives from monitor values, written with the user's
-// decimal separator.
+// The figures the builder derives from monitor values. Monitor values are plain
+// numbers, read and written with the user's decimal separator.
 namespace PlanFigures {
 
+// The user's decimal separator, from the default locale.
+QChar decimalSeparator();
+
 // A monitor time in seconds; nothing when it is not a finite number. With
-// pointFallback a text that fails with the locale's separator is tried with a point.
-std::optional<double> seconds(const QString &text, const QLocale &locale, bool pointFallback);
+// pointFallback a text that fails with the user's separator is tried with a point.
+std::optional<double> seconds(const QString &text, QChar separator, bool pointFallback);
 
 // Minutes: the whole seconds divided by 60; Seconds: the rest, two significant
 // digits shown with two decimals. Both stay empty when the time is not a number.
-void setTime(TPlanStep &step, const QString &text, const QLocale &locale,
-             bool pointFallback = false);
+void setTime(TPlanStep &step, const QString &text, QChar separator, bool pointFallback = false);
 
 // 100 x selected / rows, three significant digits shown with four decimals; 100 when
 // the table has no rows; empty when a count is not a whole number.
-QString percentRows(const QString &numberRecords, const QString &recordsSelected,
-                    const QLocale &locale);
+QString percentRows(const QString &numberRecords, const QString &recordsSelected, QChar separator);
 
 // The share of rows a temporary index keeps of the selected rows when it is built for
 // a selection (19 %), rounded halves to even; the text as it is when not a number.

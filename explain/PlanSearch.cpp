@@ -5,12 +5,9 @@
 #include "explain/TJoin.h"
 #include "explain/TTableScan.h"
 
-#include <functional>
-
 namespace PlanSearch {
 namespace {
-using Match = std::function<bool(const TPlanStep *)>;
-
+template<class Match>
 TPlanStep *search(TPlanStep *step, const Match &matches, bool ToEnd, const TPlanStep *After)
 {
     // Iterative along the chain, recursive only into joined chains.
@@ -46,7 +43,7 @@ bool allMatch(const QString (&values)[6], const QString (&patterns)[6])
 
 bool patternMatches(const QString &Value, const QString &Pattern)
 {
-    if (Pattern == QLatin1String("*") || trimBlanks(Value) == trimBlanks(Pattern))
+    if (Pattern == QLatin1String("*") || trimmedView(Value) == trimmedView(Pattern))
         return true;
     if (!Pattern.endsWith(QLatin1Char('*')))
         return false;
@@ -59,7 +56,7 @@ TPlanStep *FindFile(TPlanStep *Step, const QString &Lib, const QString &File, co
                     bool ToEnd, const TPlanStep *After)
 {
     const QString patterns[6] = {File, Lib, Mbr, SecondFile, SecondLib, SecondMbr};
-    const Match matches = [&patterns](const TPlanStep *step) {
+    const auto matches = [&patterns](const TPlanStep *step) {
         if (const auto *scan = dynamic_cast<const TTableScan *>(step)) {
             const QString values[6] = {scan->NamedFile, scan->NamedLib, scan->NamedMbr,
                                        scan->ScanFile,  scan->ScanLib,  scan->ScanMbr};
@@ -77,7 +74,7 @@ TPlanStep *FindFile(TPlanStep *Step, const QString &Lib, const QString &File, co
 
 TPlanStep *FindStep(TPlanStep *Step, const QString &ClassName, bool ToEnd, const TPlanStep *After)
 {
-    const Match matches = [&ClassName](const TPlanStep *step) {
+    const auto matches = [&ClassName](const TPlanStep *step) {
         return ClassName.compare(QLatin1String(step->className()), Qt::CaseInsensitive) == 0;
     };
     return search(Step, matches, ToEnd, After);

@@ -67,7 +67,7 @@ TempObjectMessages::TempObjectMessages(PlanBuildState &state, PlanResolver &reso
 void TempObjectMessages::setMonitorTime(TPlanStep &step) const
 {
     // The monitor writes this time with a point whatever the user's separator is.
-    PlanFigures::setTime(step, m_state.monitor(MonitorColumn::QQEPT2), m_state.locale, true);
+    PlanFigures::setTime(step, m_state.monitor(MonitorColumn::QQEPT2), m_state.decimalSeparator, true);
 }
 
 void TempObjectMessages::CPI4324(const MessageFields &fields)
@@ -167,7 +167,7 @@ void TempObjectMessages::CPI4321(const MessageFields &fields)
         scan->RecordsSelected = m_state.monitor(serial ? MonitorColumn::QQREST : MonitorColumn::QQRIDX);
         scan->DataSpace = m_state.monitor(MonitorColumn::QQDSS) == QLatin1String("Y");
         scan->PercentRows = PlanFigures::percentRows(scan->NumberRecords, scan->RecordsSelected,
-                                                     m_state.locale);
+                                                     m_state.decimalSeparator);
     }
     chain = onTop(std::move(scan), std::move(chain));
     chain = onTop(indexBuild(fields, source), std::move(chain));
@@ -187,7 +187,7 @@ void TempObjectMessages::CPI4321(const MessageFields &fields)
                                       : entries;
         access->NumberRecords = access->RecordsSelected;
         access->PercentRows = PlanFigures::percentRows(access->NumberRecords,
-                                                       access->RecordsSelected, m_state.locale);
+                                                       access->RecordsSelected, m_state.decimalSeparator);
     }
     chain = onTop(std::move(access), std::move(chain));
 
@@ -224,7 +224,7 @@ void TempObjectMessages::CPI4322(const MessageFields &fields)
         existing->NumberRecords = m_state.monitor(MonitorColumn::QQTOTR);
         existing->RecordsSelected = m_state.monitor(MonitorColumn::QQREST);
         existing->PercentRows = PlanFigures::percentRows(existing->NumberRecords,
-                                                         existing->RecordsSelected, m_state.locale);
+                                                         existing->RecordsSelected, m_state.decimalSeparator);
     }
     chain = onTop(std::move(existing), std::move(chain));
 
@@ -243,7 +243,7 @@ void TempObjectMessages::CPI4322(const MessageFields &fields)
         if (fields.field(10) == QLatin1String("3"))
             access->RecordsSelected = PlanFigures::selectionShare(access->RecordsSelected);
         access->PercentRows = PlanFigures::percentRows(access->NumberRecords,
-                                                       access->RecordsSelected, m_state.locale);
+                                                       access->RecordsSelected, m_state.decimalSeparator);
     }
     appendTemporaryIndex(fields, onTop(std::move(access), std::move(chain)), source);
 }

@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <limits>
+#include <utility>
 
 namespace {
 struct Stream
@@ -64,40 +66,57 @@ Stream makeStream(int messageCount)
     return stream;
 }
 
-// The best of a few runs, in nanoseconds.
-qint64 best(int runs, const std::function<void()> &work)
+// The best of a few runs of each, taken in turns so that both see the same machine.
+std::pair<qint64, qint64> best(int runs, const std::function<qint64()> &first,
+                               const std::function<qint64()> &second)
 {
-    qint64 fastest = std::numeric_limits<qint64>::max();
+    qint64 fastestFirst = std::numeric_limits<qint64>::max();
+    qint64 fastestSecond = fastestFirst;
     for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        fastest = std::min(fastest, timer.nsecsElapsed());
+        fastestFirst = std::min(fastestFirst, first());
+        fastestSecond = std::min(fastestSecond, second());
     }
-    return fastest;
+    return {fastestFirst, fastestSecond};
+}
+
+qint64 timed(const std::function<void()> &work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return timer.nsecsElapsed();
 }
 
 void measure(int messageCount)
 {
     const Stream stream = makeStream(messageCount);
     qsizetype fieldCount = 0;
-    const qint64 split = best(5, [&] {
-        for (const QString &message : stream.messages)
-            fieldCount += MessageFields(message).count();
-    });
-    qsizetype steps = 0;
-    const qint64 build = best(5, [&] {
+    const auto split = [&] {
+        return timed([&] {
+            for (const QString &message : stream.messages)
+                fieldCount += MessageFields(message).count();
+        });
+    };
+    qsizetype plans = 0;
+    // The build, from the first message to the root; the plan is freed later, as the
+    // explain window frees it when it clears the plan.
+    const auto build = [&] {
         PlanContext context;
         context.statement = QStringLiteral("SELECT * FROM LIBA/A, LIBA/B, LIBA/I WHERE A.K = B.K");
         context.showBox = [](const QString &) {};
         PlanBuilder builder(context, &stream.rows);
-        steps += builder.BuildPlan(stream.messages) ? 1 : 0;
-    });
+        std::unique_ptr<TSqlPlan> plan;
+        const qint64 elapsed = timed([&] { plan = builder.BuildPlan(stream.messages); });
+        plans += plan ? 1 : 0;
+        return elapsed;
+    };
+    const auto [splitTime, buildTime] = best(7, split, build);
     const double n = stream.messages.size();
     std::printf("%7d messages: build %8.1f ns/message, split %7.1f ns/message, ratio %.2f"
                 " (%lld fields, %lld plans)\n",
-                int(n), double(build) / n, double(split) / n, double(build) / double(split),
-                static_cast<long long>(fieldCount), static_cast<long long>(steps));
+                int(n), double(buildTime) / n, double(splitTime) / n,
+                double(buildTime) / double(splitTime),
+                static_cast<long long>(fieldCount), static_cast<long long>(plans));
 }
 } // namespace
 

@@ -49,7 +49,9 @@ void tst_PlanFigures::time()
     QFETCH(QString, minutes);
     QFETCH(QString, seconds);
     TTableScan step;
-    PlanFigures::setTime(step, text, QLocale(locale), pointFallback);
+    QLocale::setDefault(QLocale(locale));
+    PlanFigures::setTime(step, text, PlanFigures::decimalSeparator(), pointFallback);
+    QLocale::setDefault(QLocale::c());
     QCOMPARE(step.Minutes, minutes);
     QCOMPARE(step.Seconds, seconds);
 }
@@ -74,7 +76,7 @@ void tst_PlanFigures::percentRows()
     QFETCH(QString, rows);
     QFETCH(QString, selected);
     QFETCH(QString, percent);
-    QCOMPARE(PlanFigures::percentRows(rows, selected, QLocale::c()), percent);
+    QCOMPARE(PlanFigures::percentRows(rows, selected, QLatin1Char('.')), percent);
 }
 
 void tst_PlanFigures::selectionShare_data()
