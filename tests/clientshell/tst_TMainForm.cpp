@@ -495,19 +495,22 @@ void tst_TMainForm::windowMenuListsOpenWindows()
 void tst_TMainForm::welcomeChooser_data()
 {
     QTest::addColumn<QString>("option");
-    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("answer"); // "OK", "Cancel" or "double click" on the option
     QTest::addColumn<bool>("doNotShow");
     QTest::addColumn<QString>("opened");
     QTest::addColumn<QString>("firstScreen");
-    QTest::newRow("tool opened as wizard") << "Explain" << true << false << "EXPLAIN" << "WELCOME";
-    QTest::newRow("help opens the help file") << "Help" << true << false << "HELP" << "WELCOME";
-    QTest::newRow("cancel remembers do not show") << "DbProf" << false << true << "" << "ASSIST";
+    QTest::newRow("tool opened as wizard") << "Explain" << "OK" << false << "EXPLAIN" << "WELCOME";
+    QTest::newRow("double click opens at once")
+        << "IdxMgr" << "double click" << true << "IDXADV" << "ASSIST";
+    QTest::newRow("help opens the help file") << "Help" << "OK" << false << "HELP" << "WELCOME";
+    QTest::newRow("cancel remembers do not show")
+        << "DbProf" << "Cancel" << true << "" << "ASSIST";
 }
 
 void tst_TMainForm::welcomeChooser()
 {
     QFETCH(QString, option);
-    QFETCH(bool, ok);
+    QFETCH(QString, answer);
     QFETCH(bool, doNotShow);
     QFETCH(QString, opened);
     QFETCH(QString, firstScreen);
@@ -521,9 +524,15 @@ void tst_TMainForm::welcomeChooser()
         return true;
     });
     m_welcome = [&](TInitWizForm *welcome) {
-        welcome->findChild<QRadioButton *>(option)->setChecked(true);
+        auto *choice = welcome->findChild<QRadioButton *>(option);
         welcome->DoNotShow->setChecked(doNotShow);
-        ok ? welcome->Button1Click() : welcome->Button2Click();
+        if (answer == "double click") {
+            welcome->show();
+            QTest::mouseDClick(choice, Qt::LeftButton);
+        } else {
+            choice->setChecked(true);
+            answer == "OK" ? welcome->Button1Click() : welcome->Button2Click();
+        }
         return welcome->result();
     };
 
@@ -535,7 +544,7 @@ void tst_TMainForm::welcomeChooser()
     else if (!form->MdiArea->subWindowList().isEmpty())
         result = form->MdiArea->subWindowList().first()->objectName();
     QCOMPARE(result, opened);
-    QCOMPARE(form->AssistLevel, ok ? QStringLiteral("WIZARD") : QString());
+    QCOMPARE(form->AssistLevel, opened.isEmpty() ? QString() : QStringLiteral("WIZARD"));
     QCOMPARE(familyValue("FirstScreen"), firstScreen);
 }
 
