@@ -1,7 +1,6 @@
 #include "clientshell/TDupOdbcForm.h"
 
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>

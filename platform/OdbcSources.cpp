@@ -180,6 +180,13 @@ QString registryText(const QString &valueName, const QString &fallback)
     return text.isEmpty() ? fallback : text;
 }
 
+// unixODBC's folder of system files (it reads ODBCSYSINI once per process).
+QString systemFolder()
+{
+    const QString folder = qEnvironmentVariable("ODBCSYSINI");
+    return folder.isEmpty() ? QStringLiteral("/etc") : folder;
+}
+
 // "libcwbodbc.so.2" and "CWBODBC.DLL" both become "CWBODBC".
 QString driverFileKey(const QString &path)
 {
@@ -372,24 +379,10 @@ OdbcSources::Status OdbcSources::removeDataSource(Scope scope, const QString &na
     return removeUnlocked(name);
 }
 
-namespace {
-QString systemFolder()
-{
-    const QString folder = qEnvironmentVariable("ODBCSYSINI");
-    return folder.isEmpty() ? QStringLiteral("/etc") : folder;
-}
-} // namespace
-
 QString OdbcSources::iniPath(Scope scope)
 {
     if (scope == Scope::System)
         return QDir(systemFolder()).filePath(QStringLiteral("odbc.ini"));
     const QString user = qEnvironmentVariable("ODBCINI");
     return user.isEmpty() ? QDir::home().filePath(QStringLiteral(".odbc.ini")) : user;
-}
-
-QString OdbcSources::driversIniPath()
-{
-    const QString name = qEnvironmentVariable("ODBCINSTINI");
-    return QDir(systemFolder()).filePath(name.isEmpty() ? QStringLiteral("odbcinst.ini") : name);
 }

@@ -99,7 +99,6 @@ public:
     // Removes a data source and its entry in the list section.
     static Status removeDataSource(Scope scope, const QString &name);
 
-    // Where the files of a scope and the drivers live for this process.
+    // The odbc.ini file of a scope for this process.
     static QString iniPath(Scope scope);
-    static QString driversIniPath();
 };
