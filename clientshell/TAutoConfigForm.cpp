@@ -7,6 +7,7 @@
 #include "platform/Dialogs.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,16 +33,20 @@ TAutoConfigForm::TAutoConfigForm(const QList<SystemDiscovery::Found> &found, con
     , m_dataLibrary(dataLibrary)
 {
     setWindowTitle(QStringLiteral("Auto Configuration"));
+    setMinimumWidth(440);
 
     auto *text = new QLabel(QStringLiteral(
         "The following AS/400 or iSeries systems that are not configured but that you may want to manage were "
         "detected.  Select the systems that you want to automatically configure."), this);
     text->setWordWrap(true);
     SysNames = namedWidget(new QListWidget(this), QStringLiteral("SysNames"));
-    // A check list in three columns.
+    // A check list in three columns, each a third of the list's width, filled top
+    // to bottom.
     SysNames->setFlow(QListView::TopToBottom);
     SysNames->setWrapping(true);
     SysNames->setResizeMode(QListView::Adjust);
+    SysNames->setSpacing(0);
+    SysNames->viewport()->installEventFilter(this);
     for (const SystemDiscovery::Found &item : m_found) {
         auto *entry = new QListWidgetItem(item.name, SysNames);
         entry->setFlags(entry->flags() | Qt::ItemIsUserCheckable);
@@ -65,6 +70,15 @@ TAutoConfigForm::TAutoConfigForm(const QList<SystemDiscovery::Found> &found, con
 
     connect(Button2, &QPushButton::clicked, this, &TAutoConfigForm::Button2Click);
     connect(Button1, &QPushButton::clicked, this, &TAutoConfigForm::Button1Click);
+}
+
+bool TAutoConfigForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == SysNames->viewport() && event->type() == QEvent::Resize) {
+        const int height = SysNames->fontMetrics().height() + 6;
+        SysNames->setGridSize(QSize(qMax(1, SysNames->viewport()->width() / 3), height));
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TAutoConfigForm::run(const QString &dataLibrary, QWidget *parent)

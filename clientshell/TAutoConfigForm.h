@@ -34,6 +34,9 @@ public:
     // on startup" and write nothing else.
     void reject() override;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void storeDisable();
     void configure(const QString &system, TSourceInfo info);
