@@ -1,11 +1,12 @@
 #pragma once
 
 #include <QString>
-#include <QVector>
+#include <QVarLengthArray>
 
 // One optimizer message split once into its fields: the identifier (field 0), then the
-// text after each ":)". A field the text does not have reads as empty and is noted, so
-// that the builder can say which fields a message lacked.
+// text after each ":)". A field becomes a string when it is first read, so fields no
+// handler reads cost nothing. A field the text does not have reads as empty and is
+// noted, so that the builder can say which fields a message lacked.
 class MessageFields
 {
 public:
@@ -15,14 +16,24 @@ public:
     QString field(int n) const;
     // Field n where a missing field simply ends a list.
     QString optionalField(int n) const;
-    int count() const { return int(m_fields.size()); }
+    int count() const { return int(m_spans.size()); }
 
     bool lacksFields() const { return m_firstMissing > 0; }
     int firstMissing() const { return m_firstMissing; }
     int lastMissing() const { return m_lastMissing; }
 
 private:
-    QVector<QString> m_fields;
+    struct Span
+    {
+        qsizetype start;
+        qsizetype length; // of the trimmed field
+    };
+    // The longest message the builder reads has 18 fields.
+    static constexpr int inlineFields = 24;
+
+    QString m_text;
+    QVarLengthArray<Span, inlineFields> m_spans;
+    mutable QVarLengthArray<QString, inlineFields> m_read;
     mutable int m_firstMissing = 0;
     mutable int m_lastMissing = 0;
 };

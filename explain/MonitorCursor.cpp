@@ -57,16 +57,17 @@ void MonitorCursor::ProcDbMon(const QString &Msg)
             DbMonAvailable = false;
             return;
         }
-        const QString r = rid();
+        const QStringView r = rid();
         if (r == QLatin1String(pairing->rid)
             || (pairing->otherRid && r == QLatin1String(pairing->otherRid)))
             return;
     }
 }
 
-QString MonitorCursor::rid() const
+QStringView MonitorCursor::rid() const
 {
-    return m_rows->value(DbMonIdx, m_columns[int(MonitorColumn::QQRID)]);
+    const QString *found = m_rows->cell(DbMonIdx, m_columns[int(MonitorColumn::QQRID)]);
+    return found ? QStringView(*found) : QStringView();
 }
 
 QString MonitorCursor::value(MonitorColumn column) const

@@ -33,7 +33,7 @@ public:
     bool DbMonAvailable = false;
 
 private:
-    QString rid() const;
+    QStringView rid() const;
 
     const MonitorRows *m_rows = nullptr;
     std::array<int, int(MonitorColumn::Count)> m_columns{};

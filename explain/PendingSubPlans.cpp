@@ -62,6 +62,8 @@ void PendingSubPlans::insertInOrder(Shelf &shelf, const Shelved &shelved)
 
 void PendingSubPlans::shelve(TSubPlan *subPlan, const Filing &filing)
 {
+    if (filing.category == Joined)
+        return; // never taken by name
     const Shelved shelved{filing.order, subPlan};
     insertInOrder(m_byName[nameOf(*subPlan)][filing.category], shelved);
     if (filing.category == TempFile
@@ -72,6 +74,8 @@ void PendingSubPlans::shelve(TSubPlan *subPlan, const Filing &filing)
 
 void PendingSubPlans::unshelve(TSubPlan *subPlan, const Filing &filing)
 {
+    if (filing.category == Joined)
+        return;
     auto shelves = m_byName.find(nameOf(*subPlan));
     if (shelves == m_byName.end())
         return;

@@ -31,7 +31,7 @@ TPlanStep *search(TPlanStep *step, const Match &matches, bool ToEnd, const TPlan
     return nullptr;
 }
 
-bool allMatch(const QString (&values)[6], const QString (&patterns)[6])
+bool allMatch(const QStringView (&values)[6], const QStringView (&patterns)[6])
 {
     for (int i = 0; i < 6; ++i) {
         if (!patternMatches(values[i], patterns[i]))
@@ -41,29 +41,29 @@ bool allMatch(const QString (&values)[6], const QString (&patterns)[6])
 }
 } // namespace
 
-bool patternMatches(const QString &Value, const QString &Pattern)
+bool patternMatches(QStringView Value, QStringView Pattern)
 {
     if (Pattern == QLatin1String("*") || trimmedView(Value) == trimmedView(Pattern))
         return true;
     if (!Pattern.endsWith(QLatin1Char('*')))
         return false;
     const qsizetype n = Pattern.size() - 1;
-    return QStringView(Value).left(n) == QStringView(Pattern).left(n);
+    return Value.left(n) == Pattern.left(n);
 }
 
 TPlanStep *FindFile(TPlanStep *Step, const QString &Lib, const QString &File, const QString &Mbr,
                     const QString &SecondLib, const QString &SecondFile, const QString &SecondMbr,
                     bool ToEnd, const TPlanStep *After)
 {
-    const QString patterns[6] = {File, Lib, Mbr, SecondFile, SecondLib, SecondMbr};
+    const QStringView patterns[6] = {File, Lib, Mbr, SecondFile, SecondLib, SecondMbr};
     const auto matches = [&patterns](const TPlanStep *step) {
         if (const auto *scan = dynamic_cast<const TTableScan *>(step)) {
-            const QString values[6] = {scan->NamedFile, scan->NamedLib, scan->NamedMbr,
+            const QStringView values[6] = {scan->NamedFile, scan->NamedLib, scan->NamedMbr,
                                        scan->ScanFile,  scan->ScanLib,  scan->ScanMbr};
             return allMatch(values, patterns);
         }
         if (const auto *access = dynamic_cast<const TIndexAccess *>(step)) {
-            const QString values[6] = {access->NamedFile, access->NamedLib, access->NamedMbr,
+            const QStringView values[6] = {access->NamedFile, access->NamedLib, access->NamedMbr,
                                        access->IdxFile,   access->IdxLib,   access->IdxMbr};
             return allMatch(values, patterns);
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 class TPlanStep;
 
@@ -11,7 +12,7 @@ namespace PlanSearch {
 
 // True when Pattern is "*", when both are equal once trimmed, or when Pattern ends with
 // "*" and Value begins with the rest of it.
-bool patternMatches(const QString &Value, const QString &Pattern);
+bool patternMatches(QStringView Value, QStringView Pattern);
 
 TPlanStep *FindFile(TPlanStep *Step, const QString &Lib, const QString &File, const QString &Mbr,
                     const QString &SecondLib, const QString &SecondFile, const QString &SecondMbr,

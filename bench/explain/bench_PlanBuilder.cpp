@@ -1,6 +1,7 @@
 // Builds a plan from a long stream of optimizer messages with their monitor rows and
 // compares the time per message with the time to merely split the same messages into
-// fields. The builder should stay within 5 times the splitting, at every length.
+// fields (every field of every message made a string, with the builder's splitter).
+// The builder should stay within 5 times the splitting, at every length.
 
 #include "explain/MessageFields.h"
 #include "explain/PlanBuilder.h"
@@ -93,8 +94,11 @@ void measure(int messageCount)
     qsizetype fieldCount = 0;
     const auto split = [&] {
         return timed([&] {
-            for (const QString &message : stream.messages)
-                fieldCount += MessageFields(message).count();
+            for (const QString &message : stream.messages) {
+                const MessageFields fields(message);
+                for (int n = 0; n < fields.count(); ++n)
+                    fieldCount += fields.field(n).size();
+            }
         });
     };
     qsizetype plans = 0;
@@ -113,7 +117,7 @@ void measure(int messageCount)
     const auto [splitTime, buildTime] = best(7, split, build);
     const double n = stream.messages.size();
     std::printf("%7d messages: build %8.1f ns/message, split %7.1f ns/message, ratio %.2f"
-                " (%lld fields, %lld plans)\n",
+                " (%lld characters in fields, %lld plans)\n",
                 int(n), double(buildTime) / n, double(splitTime) / n,
                 double(buildTime) / double(splitTime),
                 static_cast<long long>(fieldCount), static_cast<long long>(plans));
