@@ -161,6 +161,9 @@ bool HostSession::serve(const QByteArray &message)
             call.sendServerMessage(QStringLiteral("CPF9999"),
                                    QStringLiteral("Function check. %1 unmonitored by %2.")
                                        .arg(QString::fromLocal8Bit(failure.what()), request.program));
+        } catch (...) {
+            call.sendServerMessage(QStringLiteral("CPF9999"),
+                                   QStringLiteral("Function check unmonitored by %1.").arg(request.program));
         }
     }
     return sendReplies(call.finish(), compress);

@@ -6,7 +6,9 @@
 #include "hostsim/HostSimulator.h"
 
 #include <QCoreApplication>
-#include <QTextStream>
+
+#include <pthread.h>
+#include <signal.h>
 
 #include <csignal>
 #include <cstdio>
@@ -70,11 +72,6 @@ QString hostText(const QHostAddress &address)
     return address.protocol() == QAbstractSocket::IPv6Protocol ? u'[' + text + u']' : text;
 }
 
-void quitOnSignal(int)
-{
-    QCoreApplication::quit();
-}
-
 int serve(int argc, char **argv, const QString &dir, const QStringList &options)
 {
     QHostAddress address(QHostAddress::LocalHost);
@@ -85,6 +82,16 @@ int serve(int argc, char **argv, const QString &dir, const QStringList &options)
     } else if (!options.isEmpty()) {
         return usage();
     }
+    // Every thread started from here on inherits the blocked signals; this one
+    // waits for them, so stopping needs nothing that is unsafe in a signal handler.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    // A signal ignored (as a shell ignores SIGINT for background jobs) never reaches sigwait.
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     QCoreApplication app(argc, argv);
     HostSimulator host(dir);
     QString error;
@@ -92,11 +99,10 @@ int serve(int argc, char **argv, const QString &dir, const QStringList &options)
         return fail(error);
     std::printf("listening on %s:%u\n", qPrintable(hostText(host.address())), unsigned(host.port()));
     std::fflush(stdout);
-    std::signal(SIGINT, quitOnSignal);
-    std::signal(SIGTERM, quitOnSignal);
-    const int result = app.exec();
+    int received = 0;
+    sigwait(&stopSignals, &received);
     host.stop();
-    return result;
+    return 0;
 }
 
 } // namespace
