@@ -1,7 +1,6 @@
 #include "explain/MonitorRows.h"
 
 MonitorRows::MonitorRows(const QStringList &columns)
-    : m_columns(columns)
 {
     for (int i = 0; i < columns.size(); ++i)
         m_index.insert(columns[i].toUpper(), i);
@@ -24,8 +23,3 @@ const QString *MonitorRows::cell(int row, int column) const
     return &m_rows[row][column];
 }
 
-QString MonitorRows::value(int row, int column) const
-{
-    const QString *found = cell(row, column);
-    return found ? *found : QString();
-}

@@ -14,17 +14,13 @@ public:
 
     void addRow(const QStringList &values);
 
-    const QStringList &columns() const { return m_columns; }
     int rowCount() const { return int(m_rows.size()); }
     // -1 when the rows have no such column (names compared in upper case).
     int columnIndex(const QString &name) const;
-    // Empty when the row or the column does not exist.
-    QString value(int row, int column) const;
     // Null when the row or the column does not exist.
     const QString *cell(int row, int column) const;
 
 private:
-    QStringList m_columns;
     QHash<QString, int> m_index;
     QVector<QStringList> m_rows;
 };

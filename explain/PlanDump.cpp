@@ -131,6 +131,21 @@ void addKindAttributes(Attributes &a, const TPlanStep &step)
         a.add("SqlStmt", root->SqlStmt);
 }
 
+QString stepLine(const TPlanStep &step)
+{
+    QString line = QLatin1String(step.className());
+    if (!step.Source.isEmpty())
+        line += QStringLiteral(" <") + step.Source + QLatin1Char('>');
+    Attributes attributes;
+    addKindAttributes(attributes, step);
+    attributes.add("Minutes", step.Minutes);
+    attributes.add("Seconds", step.Seconds);
+    const QString text = attributes.text();
+    if (!text.isEmpty())
+        line += QLatin1Char(' ') + text;
+    return line;
+}
+
 void dumpChain(const TPlanStep *step, int indent, QString &out);
 
 void dumpJoined(const TJoin &join, int indent, QString &out)
@@ -161,21 +176,6 @@ void dumpChain(const TPlanStep *step, int indent, QString &out)
     }
 }
 } // namespace
-
-QString stepLine(const TPlanStep &step)
-{
-    QString line = QLatin1String(step.className());
-    if (!step.Source.isEmpty())
-        line += QStringLiteral(" <") + step.Source + QLatin1Char('>');
-    Attributes attributes;
-    addKindAttributes(attributes, step);
-    attributes.add("Minutes", step.Minutes);
-    attributes.add("Seconds", step.Seconds);
-    const QString text = attributes.text();
-    if (!text.isEmpty())
-        line += QLatin1Char(' ') + text;
-    return line;
-}
 
 QString dump(const TPlanStep *root)
 {

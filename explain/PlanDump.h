@@ -10,5 +10,4 @@ class TPlanStep;
 // "join n [join line]" and "aux" headings.
 namespace PlanDump {
 QString dump(const TPlanStep *root);
-QString stepLine(const TPlanStep &step);
 } // namespace PlanDump

@@ -32,7 +32,7 @@ void TPlanStep::setKind(const Kind &kind)
     Operation = QString::fromRawData(kind.operation.data(), kind.operation.size());
     Desc = QString::fromRawData(kind.desc.data(), kind.desc.size());
     Icon = kind.icon;
-    HintSize.setCoords(0, 0, kind.width, g_showTime ? kind.tallHeight : kind.height);
+    HintSize.setCoords(0, 0, kind.width, showTime() ? kind.tallHeight : kind.height);
 }
 
 void TPlanStep::releaseOwned(std::vector<StepPtr> &pending)
