@@ -133,10 +133,22 @@ void tst_PlanBuilder::edgeCases_data()
         << QStringList();
     QTest::newRow("no selection: data space N and all rows selected")
         << select << QStringList{scan("CPI4329", "T1")}
+        << QStringList{QStringLiteral("QQRID=3018"), QStringLiteral("QQRID=3000 QQTOTR=5 QQREST=5 QQDSS=N")}
+        << root + QStringLiteral("TTableScan <CPI4329> Named=LIBA/T1.T1; Scan=LIBA/T1.T1; NumberRecords=5; "
+                                 "RecordsSelected=5; PercentRows=100.0000; DataSpace=off\n")
+        << QStringList();
+    QTest::newRow("selection: empty table, rows selected differ")
+        << select << QStringList{scan("CPI4329", "T1")}
         << QStringList{QStringLiteral("QQRID=3018"), QStringLiteral("QQRID=3000 QQTOTR=0 QQREST=5 QQDSS=N")}
         << root + QStringLiteral("TRecordSelection <CPI4329>\nTTableScan <CPI4329> Named=LIBA/T1.T1; "
                                  "Scan=LIBA/T1.T1; NumberRecords=0; RecordsSelected=5; "
                                  "PercentRows=100.0000; DataSpace=off\n")
+        << QStringList();
+    QTest::newRow("no selection: data space Y and fewer rows selected")
+        << select << QStringList{scan("CPI4329", "T1")}
+        << QStringList{QStringLiteral("QQRID=3018"), QStringLiteral("QQRID=3000 QQTOTR=4 QQREST=1 QQDSS=Y")}
+        << root + QStringLiteral("TTableScan <CPI4329> Named=LIBA/T1.T1; Scan=LIBA/T1.T1; NumberRecords=4; "
+                                 "RecordsSelected=1; PercentRows=25.0000; DataSpace=on\n")
         << QStringList();
     QTest::newRow("two CPI4327: the second closes the first join")
         << select << QStringList{scan("CPI4327", "T1"), scan("CPI4327", "T2")} << QStringList()

@@ -108,6 +108,13 @@ void tst_SqpFile::fileForm()
     QFile written(file);
     QVERIFY(written.open(QIODevice::ReadOnly));
     QCOMPARE(written.readAll(), QByteArray("SELECT '\xc3\x84'  FROM T\r\nCPI4329:)T:)L\r\nCPI432F\r\n"));
+
+    // Saved before any explain: an empty first line and nothing more.
+    const QString empty = path(QStringLiteral("empty.SQP"));
+    QCOMPARE(SqpFile::write(empty, {}), QString());
+    QFile emptyFile(empty);
+    QVERIFY(emptyFile.open(QIODevice::ReadOnly));
+    QCOMPARE(emptyFile.readAll(), QByteArray("\r\n"));
 }
 
 void tst_SqpFile::shortFiles_data()
