@@ -40,9 +40,9 @@ struct QueryResult
 using HandlerFunction = std::function<void(ProgramCall &call)>;
 
 // The host simulator: a host in a data folder (one SQLite file per library) served
-// over TCP, one session thread per connection. Every member function is
-// thread-safe; observations cover calls from every session since the last
-// clearLog().
+// over TCP, one session thread per connection. Observation, fault injection,
+// registerProgram and query may be used from any thread while it serves;
+// observations cover calls from every session since the last clearLog().
 class HostSimulator
 {
 public:

@@ -63,6 +63,7 @@ private slots:
 
     void compressedRequestIsServed();
     void registeredProgramReadsAndWritesParameters();
+    void compressedRequestKeepsC2AndC4Bytes();
     void injectedServerMessageReplacesTheNextCall();
     void droppedReplyEndsOnlyThatConnection();
     void stopEndsSessionsEvenInTheMiddleOfAStatement();
@@ -660,6 +661,19 @@ void tst_HostSimulator::registeredProgramReadsAndWritesParameters()
     QCOMPARE(m_host->calls().last().parameterNames,
              (QStringList{QStringLiteral("INTEXT"), QStringLiteral("INNUM"), QStringLiteral("OUTTEXT"), QStringLiteral("OUTNUM")}));
     QCOMPARE(m_host->calls().last().parameters.value(QStringLiteral("INNUM")), QStringLiteral("21"));
+}
+
+void tst_HostSimulator::compressedRequestKeepsC2AndC4Bytes()
+{
+    m_host->registerProgram(QStringLiteral("TSTNOOP"), [](ProgramCall &) {});
+    auto client = signedOnClient();
+    QVERIFY(client);
+    // In a request only 0xC1 marks a run; these bytes are data.
+    const QString text = QString::fromLatin1("\xC2\xC2\x00\x03ab\xC4\xC4\x00\x02wxyz");
+    const CallReply reply = client->call(QStringLiteral("TSTNOOP"), {{QStringLiteral("INTEXT"), Wire::RemoteVChar, 200, text}}, true);
+    QVERIFY(reply.complete);
+    QVERIFY(m_host->calls().last().compressed);
+    QCOMPARE(m_host->calls().last().parameters.value(QStringLiteral("INTEXT")), text);
 }
 
 void tst_HostSimulator::injectedServerMessageReplacesTheNextCall()
