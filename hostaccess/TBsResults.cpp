@@ -9,19 +9,36 @@
 #include "platform/Dialogs.h"
 #include "platform/Registry.h"
 
+#include <charconv>
+#include <cstring>
 #include <QLocale>
 
 namespace {
 
 const QString productKey = QStringLiteral("\\SOFTWARE\\Quillantrex\\Corvellinthra");
 
-// A row's sort value: the mapped text, and the number it reads as (if it does).
+// A row's sort value: the number its text reads as (if it does) and the text itself,
+// either the stored bytes (one character per byte, so a byte comparison orders them
+// as the texts) or, for a mapped column, the shown text.
 struct SortKey
 {
-    QString text;
     double number = 0;
+    QByteArrayView bytes;
+    const QString *mapped = nullptr;
+    int row = 0;
     bool isNumber = false;
 };
+
+int compareTexts(const SortKey &a, const SortKey &b)
+{
+    if (a.mapped && b.mapped)
+        return QString::compare(*a.mapped, *b.mapped, Qt::CaseSensitive);
+    const qsizetype common = std::min(a.bytes.size(), b.bytes.size());
+    const int c = common > 0 ? std::memcmp(a.bytes.data(), b.bytes.data(), size_t(common)) : 0;
+    if (c != 0)
+        return c;
+    return a.bytes.size() < b.bytes.size() ? -1 : (a.bytes.size() > b.bytes.size() ? 1 : 0);
+}
 
 int compareKeys(const SortKey &a, const SortKey &b, int numOrder, int charOrder)
 {
@@ -30,34 +47,102 @@ int compareKeys(const SortKey &a, const SortKey &b, int numOrder, int charOrder)
             return 0;
         return a.number < b.number ? -numOrder : numOrder;
     }
-    const int c = QString::compare(a.text, b.text, Qt::CaseSensitive);
+    const int c = compareTexts(a, b);
     if (c == 0)
         return 0;
     return c < 0 ? -charOrder : charOrder;
 }
 
-// Top-down merge sort of row numbers. A row of the first run goes first only when
-// it compares below the row of the second run, so rows that compare equal end up
-// in the reverse of their order before.
-template<typename Compare>
-void mergeSort(std::vector<int> &order, std::vector<int> &scratch, size_t low, size_t high,
+// Reads a text as a number as the user's locale does; plain decimal texts (the bulk of
+// a numeric column) take a fast path when the locale writes numbers that way.
+class NumberReader
+{
+public:
+    NumberReader()
+        : m_locale(QLocale::system())
+    {
+        m_locale.setNumberOptions(QLocale::RejectGroupSeparator);
+        m_plainDecimals = m_locale.decimalPoint() == QLatin1String(".")
+                          && m_locale.negativeSign() == QLatin1String("-");
+    }
+
+    bool read(QByteArrayView bytes, const QString *text, double *number) const
+    {
+        if (!text && m_plainDecimals && isPlainDecimal(bytes)) {
+            const auto [end, error] = std::from_chars(bytes.data(), bytes.data() + bytes.size(), *number);
+            if (error == std::errc() && end == bytes.data() + bytes.size())
+                return true;
+        }
+        if (!text && startsLikeAWord(bytes))
+            return false;
+        bool ok = false;
+        *number = text ? m_locale.toDouble(*text, &ok)
+                       : m_locale.toDouble(QString::fromLatin1(bytes), &ok);
+        return ok;
+    }
+
+private:
+    // Digits, with an optional minus sign and one decimal point between digits.
+    static bool isPlainDecimal(QByteArrayView bytes)
+    {
+        const qsizetype first = !bytes.isEmpty() && bytes.front() == '-' ? 1 : 0;
+        if (first >= bytes.size() || !isDigit(bytes[first]) || !isDigit(bytes.back()))
+            return false;
+        bool point = false;
+        for (qsizetype i = first; i < bytes.size(); ++i) {
+            if (bytes[i] == '.' && !point)
+                point = true;
+            else if (!isDigit(bytes[i]))
+                return false;
+        }
+        return true;
+    }
+
+    static bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+    // A text that starts with a letter reads as no number, unless it names infinity or
+    // "not a number".
+    static bool startsLikeAWord(QByteArrayView bytes)
+    {
+        if (bytes.isEmpty())
+            return false;
+        const char c = char(bytes.front() | 0x20);
+        if (c < 'a' || c > 'z')
+            return false;
+        for (const char *word : {"inf", "nan", "infinity"}) {
+            if (bytes.size() == qsizetype(std::strlen(word))
+                && qstrnicmp(bytes.data(), word, size_t(bytes.size())) == 0)
+                return false;
+        }
+        return true;
+    }
+
+    QLocale m_locale;
+    bool m_plainDecimals = false;
+};
+
+// Top-down merge sort. An element of the first run goes first only when it compares
+// below the element of the second run, so elements that compare equal end up in the
+// reverse of their order before. Safe with any comparison, consistent or not.
+template<typename T, typename Compare>
+void mergeSort(std::vector<T> &items, std::vector<T> &scratch, size_t low, size_t high,
                const Compare &compare)
 {
     if (high - low < 2)
         return;
     const size_t middle = (low + high) / 2;
-    mergeSort(order, scratch, low, middle, compare);
-    mergeSort(order, scratch, middle, high, compare);
+    mergeSort(items, scratch, low, middle, compare);
+    mergeSort(items, scratch, middle, high, compare);
     size_t i = low;
     size_t j = middle;
     size_t k = low;
     while (i < middle && j < high)
-        scratch[k++] = compare(order[i], order[j]) < 0 ? order[i++] : order[j++];
+        scratch[k++] = compare(items[i], items[j]) < 0 ? items[i++] : items[j++];
     while (i < middle)
-        scratch[k++] = order[i++];
+        scratch[k++] = items[i++];
     while (j < high)
-        scratch[k++] = order[j++];
-    std::copy(scratch.begin() + low, scratch.begin() + high, order.begin() + low);
+        scratch[k++] = items[j++];
+    std::copy(scratch.begin() + low, scratch.begin() + high, items.begin() + low);
 }
 
 } // namespace
@@ -207,23 +292,30 @@ void TBsResults::Sort()
 {
     if (!pSortColumn || m_rows.count() < 2)
         return;
-    QLocale locale = QLocale::system();
-    locale.setNumberOptions(QLocale::RejectGroupSeparator);
-    std::vector<SortKey> keys(size_t(m_rows.count()));
-    for (int row = 0; row < m_rows.count(); ++row) {
+    const int rows = m_rows.count();
+    const bool mapped = !pSortColumn->ValueList.isEmpty();
+    std::vector<QString> mappedTexts(mapped ? static_cast<size_t>(rows) : 0);
+    std::vector<SortKey> keys(static_cast<size_t>(rows));
+    const NumberReader numbers;
+    for (int row = 0; row < rows; ++row) {
         SortKey &key = keys[size_t(row)];
-        key.text = pSortColumn->GetMap(m_rows.value(row, iSortColumn));
-        key.number = locale.toDouble(key.text, &key.isNumber);
+        key.row = row;
+        key.bytes = trimmedHostBytes(m_rows.rawValue(row, iSortColumn));
+        if (mapped) {
+            mappedTexts[size_t(row)] = pSortColumn->GetMap(QString::fromLatin1(key.bytes));
+            key.mapped = &mappedTexts[size_t(row)];
+        }
+        key.isNumber = numbers.read(key.bytes, key.mapped, &key.number);
     }
-    std::vector<int> order(keys.size());
-    for (size_t i = 0; i < order.size(); ++i)
-        order[i] = int(i);
-    std::vector<int> scratch(order.size());
+    std::vector<SortKey> scratch(keys.size());
     const int numOrder = iNumSortOrder;
     const int charOrder = iCharSortOrder;
-    mergeSort(order, scratch, 0, order.size(), [&](int a, int b) {
-        return compareKeys(keys[size_t(a)], keys[size_t(b)], numOrder, charOrder);
+    mergeSort(keys, scratch, 0, keys.size(), [&](const SortKey &a, const SortKey &b) {
+        return compareKeys(a, b, numOrder, charOrder);
     });
+    std::vector<int> order(keys.size());
+    for (size_t i = 0; i < keys.size(); ++i)
+        order[i] = keys[i].row;
     m_rows.reorder(order);
 }
 

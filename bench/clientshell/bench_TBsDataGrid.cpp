@@ -77,11 +77,24 @@ int main(int argc, char **argv)
     TBsDataGrid grid;
     grid.resize(1200, 800);
     grid.show();
-    QCoreApplication::processEvents();
+    // A grid that already showed some rows, as in the program: fonts and glyphs are
+    // ready before the big result arrives.
+    auto warmUp = std::make_unique<TBsResults>();
+    for (const auto &column : results->ColList) {
+        warmUp->describeField(column->Name, column->NativeType, column->NativeLen, column->DataPos, 13);
+        warmUp->ColList.back()->Visible = true;
+    }
+    RowStore warmRows;
+    for (int r = 0; r < 100; ++r)
+        warmRows.appendRow(std::vector<QByteArrayView>(kColumns, "WARM 123").data(), kColumns);
+    warmUp->appendRows(std::move(warmRows));
+    grid.Exchange(QString(), warmUp.get(), false);
+    paint(grid);
 
     QElapsedTimer timer;
     timer.start();
     grid.Exchange(QString(), results.get(), false);
+    const double load = elapsedMs(timer);
     paint(grid);
     const double firstScreen = elapsedMs(timer);
 
@@ -101,7 +114,8 @@ int main(int argc, char **argv)
     const double scroll = elapsedMs(timer);
 
     std::printf("rows: %d, columns: %d\n", kRows, kColumns);
-    std::printf("first screen after the rows arrived: %.1f ms\n", firstScreen);
+    std::printf("first screen after the rows arrived: %.1f ms (headings and rows %.1f ms)\n",
+                firstScreen, load);
     std::printf("header-click sort (with reload and repaint): %.1f ms\n", gridSort);
     std::printf("std::stable_sort of the same values: %.1f ms (ratio %.2f)\n", baselineSort,
                 gridSort / baselineSort);
