@@ -1,5 +1,6 @@
 #include "clientshell/SignOnQueries.h"
 
+#include "hostaccess/SqlText.h"
 #include "hostaccess/TBsComm.h"
 #include "hostaccess/TBsResults.h"
 #include "hostaccess/wire/TBsDescriptor.h"
@@ -11,14 +12,6 @@ void defineText(TBsDescriptor &parms, const QString &name, int length, QString *
                 int usage)
 {
     parms.DefineParm(name, Wire::LocalString, length, variable, Wire::RemoteChar, length, usage);
-}
-
-// Text put into an SQL string literal: single quotes doubled.
-QString sqlLiteral(const QString &text)
-{
-    QString doubled = text;
-    doubled.replace(QLatin1Char('\''), QLatin1String("''"));
-    return QLatin1Char('\'') + doubled + QLatin1Char('\'');
 }
 
 } // namespace
@@ -68,7 +61,7 @@ std::optional<QList<PrivilegeGate::Row>> SignOnQueries::privileges(TBsComm *conn
     results.BsComm = connection;
     results.SqlPath = true;
     results.SqlStmt =
-        QStringLiteral("SELECT * FROM YKPRIVUSR WHERE USERID = ") + sqlLiteral(profile);
+        QStringLiteral("SELECT * FROM YKPRIVUSR WHERE USERID = ") + SqlText::quoted(profile);
     results.Refresh();
 
     // A select that ran describes its columns even when no row matches.
