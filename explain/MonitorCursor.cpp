@@ -70,16 +70,17 @@ QStringView MonitorCursor::rid() const
     return found ? QStringView(*found) : QStringView();
 }
 
-QString MonitorCursor::value(MonitorColumn column) const
+const QString &MonitorCursor::value(MonitorColumn column) const
 {
+    static const QString none;
     if (!DbMonAvailable)
-        return {};
+        return none;
     if (const QString *found = m_rows->cell(DbMonIdx, m_columns[int(column)]))
         return *found;
     const QString name = monitorColumnName(column);
     if (!m_missing.contains(name))
         m_missing.append(name);
-    return {};
+    return none;
 }
 
 QStringList MonitorCursor::takeMissing()

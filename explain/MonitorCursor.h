@@ -25,7 +25,7 @@ public:
 
     // The current row's value; empty when no row belongs to the message. A column that
     // the row lacks reads as empty and is noted.
-    QString value(MonitorColumn column) const;
+    const QString &value(MonitorColumn column) const;
     // The columns the paired rows lacked since the last call, by name.
     QStringList takeMissing();
 

@@ -39,7 +39,7 @@ public:
     // that a message that works on the last chain still shows its step.
     TSubPlan &lastSubPlan();
     void showBox(const QString &text);
-    QString monitor(MonitorColumn column) const { return DbMon.value(column); }
+    const QString &monitor(MonitorColumn column) const { return DbMon.value(column); }
     bool hasMonitorRow() const { return DbMon.DbMonAvailable; }
 
 private:
