@@ -1,3 +1,4 @@
+#include "tests/platform/KeyFilter.h"
 #include "platform/Application.h"
 
 #include <QApplication>
@@ -8,26 +9,6 @@
 
 #include <atomic>
 #include <memory>
-
-namespace {
-
-// Swallows key presses, as the input filter of a host wait does, and counts them.
-class KeyFilter : public QObject
-{
-public:
-    int swallowed = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        ++swallowed;
-        return true;
-    }
-};
-
-} // namespace
 
 class tst_Application : public QObject
 {

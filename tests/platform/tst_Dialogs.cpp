@@ -1,3 +1,4 @@
+#include "tests/platform/KeyFilter.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 
@@ -22,21 +23,6 @@ namespace {
 
 const QString Title = QStringLiteral("Pilvaro");
 
-// Swallows key presses, as the input filter of a host wait does, and counts them.
-class KeyFilter : public QObject
-{
-public:
-    int swallowed = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        ++swallowed;
-        return true;
-    }
-};
 
 // Runs `inspect` on the message box once it is up, polling until it is.
 void whenBoxIsUp(const std::function<void(QMessageBox *)> &inspect)
