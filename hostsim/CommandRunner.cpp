@@ -108,8 +108,7 @@ bool CommandRunner::runOnFile(const HostCommand &command, const QString &stateme
     QString file;
     if (!resolveFile(command.value(QStringLiteral("FILE")), &library, &file, error))
         return false;
-    ResultTable ignored;
-    return m_sql.run(statement.arg(library, file), SqlRunner::Commit::EachStatement, 0, &ignored, error);
+    return m_sql.run(statement.arg(library, file), SqlRunner::Commit::EachStatement, 0, RowSink{}, error);
 }
 
 // An SQL table has one member, named after the file; the output file is replaced.

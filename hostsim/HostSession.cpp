@@ -140,10 +140,11 @@ bool HostSession::serve(const QByteArray &message)
     CallRequest request = std::move(parsed).value();
     const bool compress = message.size() > 3 && message.at(3) == char(Wire::CompressedFlag);
     recordCall(request, compress);
-    SessionCall call(request, m_userId, m_jobName, &m_jobLog);
+    SessionCall call(request, m_userId, m_jobName, &m_jobLog,
+                     [this, compress](const QByteArray &reply) { return sendReply(reply, compress); });
     if (const auto injected = m_context->takeInjectedMessage()) {
         call.sendServerMessage(QStringLiteral("CPF9898"), *injected);
-        return sendReplies(call.finish(), compress);
+        return call.finish();
     }
     if (m_context->delay() > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(m_context->delay()));
@@ -166,7 +167,7 @@ bool HostSession::serve(const QByteArray &message)
                                    QStringLiteral("Function check unmonitored by %1.").arg(request.program));
         }
     }
-    return sendReplies(call.finish(), compress);
+    return call.finish();
 }
 
 void HostSession::recordCall(const CallRequest &request, bool compressed)
@@ -186,16 +187,11 @@ void HostSession::recordCall(const CallRequest &request, bool compressed)
 }
 
 // Replies are compressed when the request was: the client's expander then sees every form.
-bool HostSession::sendReplies(const QList<QByteArray> &replies, bool compress)
+bool HostSession::sendReply(const QByteArray &reply, bool compress)
 {
     if (m_context->takeDropReply()) {
-        const QByteArray first = replies.value(0);
-        writeAll(first.left(qMax<qsizetype>(1, first.size() / 2)));
+        writeAll(reply.left(qMax<qsizetype>(1, reply.size() / 2)));
         return false;
     }
-    for (const QByteArray &reply : replies) {
-        if (!writeAll(compress ? Squish::squishReply(reply) : reply))
-            return false;
-    }
-    return true;
+    return writeAll(compress ? Squish::squishReply(reply) : reply);
 }

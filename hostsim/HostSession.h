@@ -50,7 +50,7 @@ private:
     bool writeAll(const QByteArray &bytes);
     bool serve(const QByteArray &message);
     void recordCall(const CallRequest &request, bool compressed);
-    bool sendReplies(const QList<QByteArray> &replies, bool compress);
+    bool sendReply(const QByteArray &reply, bool compress);
 
     std::shared_ptr<HostContext> m_context;
     std::mutex m_socketMutex;

@@ -9,9 +9,9 @@
 #include <QStringList>
 
 // One call of a host program as a handler sees it: the parameters of the request,
-// read by name, and the replies the handler sends. Every reply is queued in order;
-// the end-of-call reply (the request's data area with the outputs written into it)
-// follows once the handler returns.
+// read by name, and the replies the handler sends. Replies go to the client in order
+// as they fill; the end-of-call reply (the request's data area with the outputs
+// written into it) follows once the handler returns.
 class ProgramCall
 {
 public:
@@ -49,4 +49,6 @@ public:
     virtual void sendServerMessage(const QString &messageId, const QString &text) = 0;
     // Any reply type with a raw body, for tests of the client's reply handling.
     virtual void sendRawReply(qint16 type, const QByteArray &body) = 0;
+    // False once the client is gone: later replies go nowhere, so long work may stop.
+    virtual bool connected() const = 0;
 };

@@ -59,28 +59,59 @@ bool isOneOf(const QString &type, std::initializer_list<const char *> words)
     return false;
 }
 
+int fixedLength(const QString &type)
+{
+    return type == QLatin1String("DATE")        ? 10
+           : type == QLatin1String("TIME")      ? 8
+           : type == QLatin1String("TIMESTAMP") ? 26
+                                                : declaredLength(type, 0);
+}
+
+bool isSettledByType(const QString &type)
+{
+    return type.contains(QLatin1String("INT")) || isOneOf(type, {"DEC", "NUMERIC", "REAL", "DOUBLE", "FLOAT"})
+           || fixedLength(type) > 0;
+}
+
 } // namespace
 
 RecordLayout RecordLayout::fromResult(const ResultTable &table)
 {
     RecordLayout layout;
     for (int i = 0; i < table.columns.size(); ++i) {
-        FieldDescription field(table.columns.at(i).name.toUpper(), Wire::RemoteChar, 1);
-        layout.m_columns << classify(table.columns.at(i), table.rows, i, &field);
-        layout.m_fields << field;
+        bool needs64 = false;
+        const bool integers = allIntegers(table.rows, i, &needs64);
+        layout.add(table.columns.at(i), longestText(table.rows, i), integers, needs64);
     }
     layout.fitIntoMessage();
     return layout;
 }
 
-RecordLayout::Column RecordLayout::classify(const ResultColumn &column, const QList<QVariantList> &rows,
-                                            int index, FieldDescription *field)
+std::optional<RecordLayout> RecordLayout::fromColumns(const QList<ResultColumn> &columns)
 {
-    const QString &type = column.declaredType;
-    const int longest = longestText(rows, index);
-    bool needs64 = type.contains(QLatin1String("BIGINT"));
+    RecordLayout layout;
+    for (const ResultColumn &column : columns) {
+        if (!isSettledByType(column.declaredType))
+            return std::nullopt;
+        layout.add(column, 0, false, false);
+    }
+    layout.fitIntoMessage();
+    return layout;
+}
+
+void RecordLayout::add(const ResultColumn &column, int longest, bool integers, bool needs64)
+{
+    FieldDescription field(column.name.toUpper(), Wire::RemoteChar, 1);
+    m_columns << classify(column.declaredType, longest, integers, needs64, &field);
+    m_fields << field;
+}
+
+RecordLayout::Column RecordLayout::classify(const QString &type, int longest, bool integers, bool needs64,
+                                            FieldDescription *field)
+{
+    needs64 = needs64 || type.contains(QLatin1String("BIGINT"));
     const bool integerColumn = type.isEmpty() || type.contains(QLatin1String("INT"));
-    if (integerColumn && (allIntegers(rows, index, &needs64) || !type.isEmpty())) {
+    if (integerColumn && (integers || !type.isEmpty())) {
         field->remoteType = needs64 ? Wire::RemoteLongLong : Wire::RemoteLong;
         field->remoteLength = needs64 ? 8 : 4;
         return {Kind::Integer};
@@ -94,11 +125,7 @@ RecordLayout::Column RecordLayout::classify(const ResultColumn &column, const QL
         field->remoteLength = qint16(qMax(24, longest));
         return {Kind::Decimal};
     }
-    const int fixed = type == QLatin1String("DATE") ? 10
-                      : type == QLatin1String("TIME") ? 8
-                      : type == QLatin1String("TIMESTAMP") ? 26
-                                                          : declaredLength(type, 0);
-    field->remoteLength = qint16(qMin(MaxTextLength, qMax(fixed, longest)));
+    field->remoteLength = qint16(qMin(MaxTextLength, qMax(fixedLength(type), longest)));
     return {Kind::Text};
 }
 

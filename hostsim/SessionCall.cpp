@@ -10,11 +10,12 @@ namespace {
 const QString replyFailedId = QStringLiteral("CPF9898");
 } // namespace
 
-SessionCall::SessionCall(CallRequest request, QString userId, QString jobName, JobLog *jobLog)
+SessionCall::SessionCall(CallRequest request, QString userId, QString jobName, JobLog *jobLog, ReplySender sender)
     : m_request(std::move(request))
     , m_userId(std::move(userId))
     , m_jobName(std::move(jobName))
     , m_jobLog(jobLog)
+    , m_sender(std::move(sender))
 {
 }
 
@@ -95,6 +96,10 @@ void SessionCall::addRecord(const QStringList &values)
         sendServerMessage(replyFailedId, record.error());
         return;
     }
+    // A message holds whole records: one that would not fit starts the next.
+    if (m_recordBytes + record.value().size() > MaxBody)
+        flushRecords();
+    m_recordBytes += record.value().size();
     m_records << record.value();
 }
 
@@ -103,7 +108,7 @@ void SessionCall::sendServerMessage(const QString &messageId, const QString &tex
     flushRecords();
     const HostMessage message{messageId, text};
     m_jobLog->add(message);
-    m_replies << ReplyBuilder::serverMessage(message.code(), message.formatted());
+    send(ReplyBuilder::serverMessage(message.code(), message.formatted()));
     m_failed = true;
 }
 
@@ -113,11 +118,11 @@ void SessionCall::sendRawReply(qint16 type, const QByteArray &body)
     queue(ReplyBuilder::reply(type, body));
 }
 
-QList<QByteArray> SessionCall::finish()
+bool SessionCall::finish()
 {
     flushRecords();
     queue(ReplyBuilder::endOfCall(m_request.dataArea));
-    return std::exchange(m_replies, {});
+    return m_connected;
 }
 
 void SessionCall::flushRecords()
@@ -126,17 +131,24 @@ void SessionCall::flushRecords()
         return;
     const auto messages = ReplyBuilder::dataRecords(m_records);
     m_records.clear();
+    m_recordBytes = 0;
     if (!messages) {
         sendServerMessage(replyFailedId, messages.error());
         return;
     }
-    m_replies += messages.value();
+    for (const QByteArray &message : messages.value())
+        send(message);
 }
 
 void SessionCall::queue(const WireResult<QByteArray> &reply)
 {
     if (reply)
-        m_replies << reply.value();
+        send(reply.value());
     else
         sendServerMessage(replyFailedId, reply.error());
+}
+
+void SessionCall::send(const QByteArray &reply)
+{
+    m_connected = m_connected && m_sender(reply);
 }

@@ -6,15 +6,20 @@
 
 #include <QList>
 
+#include <functional>
+
 class JobLog;
 
-// A call being served: the request's parameters for the program, and the replies it
-// queues, ready to send once the program returns. Data records are packed into as
+// A call being served: the request's parameters for the program, and its replies,
+// each handed to the sender as soon as it is whole. Data records are packed into as
 // few messages as fit, each holding whole records behind their description.
 class SessionCall : public ProgramCall
 {
 public:
-    SessionCall(CallRequest request, QString userId, QString jobName, JobLog *jobLog);
+    // Sends one reply message; false when the connection is gone.
+    using ReplySender = std::function<bool(const QByteArray &reply)>;
+
+    SessionCall(CallRequest request, QString userId, QString jobName, JobLog *jobLog, ReplySender sender);
 
     QString program() const override;
     QString library() const override;
@@ -35,21 +40,27 @@ public:
     void addRecord(const QStringList &values) override;
     void sendServerMessage(const QString &messageId, const QString &text) override;
     void sendRawReply(qint16 type, const QByteArray &body) override;
+    bool connected() const override { return m_connected; }
 
     bool failed() const { return m_failed; }
-    // Every reply message, ending with the end-of-call reply.
-    QList<QByteArray> finish();
+    // Sends what is left and the end-of-call reply; false when the connection is gone.
+    bool finish();
 
 private:
     void flushRecords();
     void queue(const WireResult<QByteArray> &reply);
+    void send(const QByteArray &reply);
+
+    static constexpr qsizetype MaxBody = Wire::ReceiveBufferSize - Wire::ReplyHeaderLength;
 
     CallRequest m_request;
     QString m_userId;
     QString m_jobName;
     JobLog *m_jobLog;
     QList<FieldDescription> m_fields;
+    ReplySender m_sender;
     QList<QByteArray> m_records;
-    QList<QByteArray> m_replies;
+    qsizetype m_recordBytes = 0;
     bool m_failed = false;
+    bool m_connected = true;
 };

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 // An SQLite failure: its result code and text.
 struct SqlError
 {
@@ -23,4 +25,12 @@ struct ResultTable
 {
     QList<ResultColumn> columns;
     QList<QVariantList> rows;
+};
+
+// Takes a statement's rows as SQLite steps through them: the columns first, then
+// each row; a row handler answering false reads no more rows.
+struct RowSink
+{
+    std::function<void(const QList<ResultColumn> &)> columns;
+    std::function<bool(const QVariantList &)> row;
 };

@@ -6,6 +6,8 @@
 
 #include <sqlite3.h>
 
+#include <memory>
+
 namespace {
 
 HostMessage notOpen()
@@ -20,6 +22,17 @@ QString commandText(const QString &argument)
     if (text.size() >= 2 && text.startsWith(u'\'') && text.endsWith(u'\''))
         text = text.mid(1, text.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
     return text;
+}
+
+// The sink reading at most `rowLimit` rows (all when 0 or below).
+RowSink limited(const RowSink &sink, int rowLimit)
+{
+    if (rowLimit <= 0 || !sink.row)
+        return sink;
+    auto seen = std::make_shared<int>(0);
+    return {sink.columns, [row = sink.row, rowLimit, seen](const QVariantList &values) {
+                return row(values) && ++*seen < rowLimit;
+            }};
 }
 
 } // namespace
@@ -62,12 +75,10 @@ int SqlRunner::checkProgress(void *runner)
     return self->m_cancelled || std::chrono::steady_clock::now() > self->m_deadline ? 1 : 0;
 }
 
-bool SqlRunner::run(const QString &statement, Commit commit, int rowLimit, ResultTable *result,
-                    HostMessage *error)
+bool SqlRunner::run(const QString &statement, Commit commit, int rowLimit, const RowSink &sink, HostMessage *error)
 {
     m_context.recordStatement(statement);
     m_deadline = std::chrono::steady_clock::now() + std::chrono::seconds(TimeLimitSeconds);
-    *result = {};
     if (!m_open) {
         *error = notOpen();
         return false;
@@ -82,15 +93,14 @@ bool SqlRunner::run(const QString &statement, Commit commit, int rowLimit, Resul
     case SqlAdapter::Kind::Call:
         return runCall(statement, error);
     case SqlAdapter::Kind::Query:
-        return runAdapted(statement, Commit::EachStatement, rowLimit, result, error);
+        return runAdapted(statement, Commit::EachStatement, limited(sink, rowLimit), error);
     case SqlAdapter::Kind::Change:
         break;
     }
-    return runAdapted(statement, commit, 0, result, error);
+    return runAdapted(statement, commit, sink, error);
 }
 
-bool SqlRunner::runAdapted(const QString &statement, Commit commit, int rowLimit, ResultTable *result,
-                           HostMessage *error)
+bool SqlRunner::runAdapted(const QString &statement, Commit commit, const RowSink &sink, HostMessage *error)
 {
     SqlError failure;
     if (commit == Commit::InTransaction && !m_connection.inTransaction()
@@ -98,8 +108,7 @@ bool SqlRunner::runAdapted(const QString &statement, Commit commit, int rowLimit
         *error = SqlMessages::fromSqlite(failure);
         return false;
     }
-    const int limit = rowLimit > 0 ? qMin(rowLimit, MaxRows) : MaxRows;
-    if (!m_connection.run(m_adapter->toSqlite(statement), {}, result, &failure, limit)) {
+    if (!m_connection.run(m_adapter->toSqlite(statement), {}, sink, &failure)) {
         *error = SqlMessages::fromSqlite(failure);
         return false;
     }

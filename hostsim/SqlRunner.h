@@ -22,8 +22,6 @@ public:
         InTransaction, // changes wait for a COMMIT; the session's end rolls them back
         EachStatement, // changes are committed at once (unless a transaction is open)
     };
-    // Rows a select may return at most, whatever its row limit.
-    static constexpr int MaxRows = 200000;
     // A statement running longer is ended, as a host query time limit would end it.
     static constexpr int TimeLimitSeconds = 120;
 
@@ -43,9 +41,8 @@ public:
     void setCommandHook(CommandHook hook) { m_commandHook = std::move(hook); }
 
     // Runs one statement; a query's rows (at most rowLimit when above 0) go to
-    // `result`.
-    bool run(const QString &statement, Commit commit, int rowLimit, ResultTable *result,
-             HostMessage *error);
+    // `sink` as they are read.
+    bool run(const QString &statement, Commit commit, int rowLimit, const RowSink &sink, HostMessage *error);
 
     QStringList libraries() const { return m_libraries; }
     SqliteConnection &connection() { return m_connection; }
@@ -54,8 +51,7 @@ private:
     bool runCall(const QString &statement, HostMessage *error);
     bool endTransaction(const QString &verb, HostMessage *error);
     static int checkProgress(void *runner);
-    bool runAdapted(const QString &statement, Commit commit, int rowLimit, ResultTable *result,
-                    HostMessage *error);
+    bool runAdapted(const QString &statement, Commit commit, const RowSink &sink, HostMessage *error);
 
     HostContext &m_context;
     SqliteConnection m_connection;

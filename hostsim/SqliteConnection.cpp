@@ -118,6 +118,17 @@ bool SqliteConnection::execute(const QString &sql, SqlError *error)
 bool SqliteConnection::run(const QString &sql, const QVariantList &bindings, ResultTable *result,
                            SqlError *error, int rowLimit)
 {
+    result->rows.clear();
+    const RowSink sink{[result](const QList<ResultColumn> &columns) { result->columns = columns; },
+                       [result, rowLimit](const QVariantList &row) {
+                           result->rows << row;
+                           return rowLimit <= 0 || result->rows.size() < rowLimit;
+                       }};
+    return run(sql, bindings, sink, error);
+}
+
+bool SqliteConnection::run(const QString &sql, const QVariantList &bindings, const RowSink &sink, SqlError *error)
+{
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt *raw = nullptr;
     const char *tail = nullptr;
@@ -136,17 +147,18 @@ bool SqliteConnection::run(const QString &sql, const QVariantList &bindings, Res
             return false;
         }
     }
-    result->columns = describeColumns(statement.get());
-    result->rows.clear();
-    const int columnCount = int(result->columns.size());
+    const QList<ResultColumn> columns = describeColumns(statement.get());
+    if (sink.columns)
+        sink.columns(columns);
+    const int columnCount = int(columns.size());
+    QVariantList row;
     int code;
     while ((code = sqlite3_step(statement.get())) == SQLITE_ROW) {
-        QVariantList row;
+        row.clear();
         row.reserve(columnCount);
         for (int i = 0; i < columnCount; ++i)
             row << columnValue(statement.get(), i);
-        result->rows << row;
-        if (rowLimit > 0 && result->rows.size() >= rowLimit)
+        if (sink.row && !sink.row(row))
             return true;
     }
     if (code != SQLITE_DONE) {

@@ -29,6 +29,8 @@ public:
     // above 0) are not read.
     bool run(const QString &sql, const QVariantList &bindings, ResultTable *result,
              SqlError *error, int rowLimit = 0);
+    // Runs one statement, handing its rows to `sink` one at a time.
+    bool run(const QString &sql, const QVariantList &bindings, const RowSink &sink, SqlError *error);
 
     // Runs one statement `count` times, prepared once, with the bindings of each row.
     bool runBatch(const QString &sql, int count, const std::function<QVariantList(int row)> &bindings,

@@ -3,13 +3,10 @@
 // rows from the same file. Prints rows per second, the row store's memory per row
 // and per byte of row text, the process's peak memory, and the ratio of the times.
 //
-// The simulator's own select program returns at most 200,000 rows, so the bench
-// registers a select program of its own in the simulator that streams the table's
-// rows from the library's SQLite file through the simulator's session (encoding,
-// framing, loopback). The simulator builds its whole reply in memory before it sends
-// it, so a second run replays the same rows, already encoded, from a bare loopback
-// server: that is the client's stack alone (socket, framing, field decoding, row
-// store, hand-over).
+// The simulator's own select program streams the rows as SQLite reads them (the
+// table's declared types settle the records). A second run replays the same rows,
+// already encoded, from a bare loopback server: that is the client's stack alone
+// (socket, framing, field decoding, row store, hand-over).
 //
 //   bench_TBsResults [rows]      (default 1000000)
 
@@ -138,7 +135,7 @@ QList<FieldDescription> benchFields()
     return {FieldDescription(QStringLiteral("ID"), Wire::RemoteLong, 4),
             FieldDescription(QStringLiteral("NAME"), Wire::RemoteChar, 20),
             FieldDescription(QStringLiteral("CITY"), Wire::RemoteChar, 30),
-            FieldDescription(QStringLiteral("AMOUNT"), Wire::RemoteChar, 12),
+            FieldDescription(QStringLiteral("AMOUNT"), Wire::RemoteChar, 13),
             FieldDescription(QStringLiteral("QTY"), Wire::RemoteLong, 4),
             FieldDescription(QStringLiteral("CODE"), Wire::RemoteChar, 4),
             FieldDescription(QStringLiteral("CREATED"), Wire::RemoteChar, 10),
@@ -166,15 +163,6 @@ void forEachRow(const QString &file, const RowHandler &handle)
     }
     sqlite3_finalize(select);
     sqlite3_close(db);
-}
-
-// The select program the simulator runs for the bench (its own stops at 200,000 rows).
-HandlerFunction benchSelect(const QString &file)
-{
-    return [file](ProgramCall &call) {
-        call.describe(benchFields());
-        forEachRow(file, [&](const QStringList &values) { call.addRecord(values); });
-    };
 }
 
 // The reply messages of the select: description, data records, end of call.
@@ -334,7 +322,6 @@ int main(int argc, char **argv)
     HostSimulator host(hostDir);
     if (!host.addUser(user, password, &error) || !host.start(QHostAddress::LocalHost, 0, &error))
         return fail(qPrintable(error));
-    host.registerProgram(QStringLiteral("YKSQLSEL"), benchSelect(sampleFile));
     configureSystem(systemName, host.port());
     TBsSysList systems;
     if (!systems.connectSystem(systemName, user, password))

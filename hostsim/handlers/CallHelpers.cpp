@@ -1,7 +1,7 @@
 #include "hostsim/handlers/CallHelpers.h"
 
 #include "hostsim/ProgramCall.h"
-#include "hostsim/RecordLayout.h"
+#include "hostsim/handlers/RowSender.h"
 
 QString CallHelpers::lengthBoundText(const ProgramCall &call, const QStringList &textNames,
                                      const QString &lengthName)
@@ -25,12 +25,16 @@ void CallHelpers::sendMessage(ProgramCall &call, const HostMessage &message)
     call.sendServerMessage(message.id, message.text);
 }
 
-void CallHelpers::sendRows(ProgramCall &call, const ResultTable &table)
+void CallHelpers::runStatement(ProgramCall &call, SqlRunner &sql, const QString &statement, SqlRunner::Commit commit,
+                               std::optional<int> rowLimit)
 {
-    const RecordLayout layout = RecordLayout::fromResult(table);
-    call.describe(layout.fields());
-    for (const QVariantList &row : table.rows)
-        call.addRecord(layout.values(row));
+    RowSender rows(call);
+    HostMessage error;
+    if (!sql.run(statement, commit, rowLimit.value_or(0), rowLimit ? rows.sink() : RowSink{}, &error)) {
+        sendMessage(call, error);
+        return;
+    }
+    rows.finish();
 }
 
 void CallHelpers::sendRows(ProgramCall &call, const QList<FieldDescription> &fields, const QList<QStringList> &rows)

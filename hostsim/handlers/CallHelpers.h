@@ -1,12 +1,14 @@
 #pragma once
 
 #include "hostsim/HostMessage.h"
-#include "hostsim/SqlResult.h"
+#include "hostsim/SqlRunner.h"
 
 #include "hostaccess/wire/FieldDescription.h"
 
 #include <QList>
 #include <QStringList>
+
+#include <optional>
 
 class ProgramCall;
 
@@ -19,8 +21,10 @@ namespace CallHelpers {
 QString lengthBoundText(const ProgramCall &call, const QStringList &textNames, const QString &lengthName);
 
 void sendMessage(ProgramCall &call, const HostMessage &message);
-// The rows of a statement: a record description, then one record per row.
-void sendRows(ProgramCall &call, const ResultTable &table);
+// Runs a statement; its rows (at most rowLimit when above 0; none without a row
+// limit) go to the call as a record description and records, a failure as a message.
+void runStatement(ProgramCall &call, SqlRunner &sql, const QString &statement, SqlRunner::Commit commit,
+                  std::optional<int> rowLimit);
 // Rows of a fixed layout.
 void sendRows(ProgramCall &call, const QList<FieldDescription> &fields, const QList<QStringList> &rows);
 

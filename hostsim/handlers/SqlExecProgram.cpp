@@ -8,14 +8,9 @@ void SqlExecProgram::run(ProgramCall &call, HostSession &session)
 {
     const QString statement = CallHelpers::lengthBoundText(call, {QStringLiteral("SQL"), QStringLiteral("SQLSTMT")},
                                                            QStringLiteral("SQLLEN"));
-    const bool returnsRows = call.hasParameter(QStringLiteral("ROWLIMIT"));
-    const int rowLimit = returnsRows ? int(call.number(QStringLiteral("ROWLIMIT"))) : 0;
-    ResultTable result;
-    HostMessage error;
-    if (!session.sql().run(statement, m_commit, rowLimit, &result, &error)) {
-        CallHelpers::sendMessage(call, error);
-        return;
-    }
-    if (returnsRows && !result.columns.isEmpty())
-        CallHelpers::sendRows(call, result);
+    // Rows come back only when the caller asked for them with a row limit.
+    std::optional<int> rowLimit;
+    if (call.hasParameter(QStringLiteral("ROWLIMIT")))
+        rowLimit = int(call.number(QStringLiteral("ROWLIMIT")));
+    CallHelpers::runStatement(call, session.sql(), statement, m_commit, rowLimit);
 }

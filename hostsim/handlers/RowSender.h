@@ -1,0 +1,33 @@
+#pragma once
+
+#include "hostsim/RecordLayout.h"
+#include "hostsim/SqlResult.h"
+
+#include <optional>
+
+class ProgramCall;
+
+// Sends a statement's rows to a call as SQLite reads them, when the declared column
+// types settle the record layout. When they do not (an expression, text of no
+// declared length) the layout depends on the values: the rows are held, at most
+// MaxHeldRows of them, and sent once the statement has ended.
+class RowSender
+{
+public:
+    static constexpr int MaxHeldRows = 200000;
+
+    explicit RowSender(ProgramCall &call);
+
+    // Valid as long as this sender.
+    RowSink sink();
+    // Sends the held rows, if any; only after the statement ended well.
+    void finish();
+
+private:
+    void start(const QList<ResultColumn> &columns);
+    bool take(const QVariantList &row);
+
+    ProgramCall &m_call;
+    std::optional<RecordLayout> m_layout;
+    ResultTable m_held;
+};
