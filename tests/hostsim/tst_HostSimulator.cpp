@@ -6,12 +6,14 @@
 #include "hostsim/HostSimulator.h"
 #include "hostsim/HostStorage.h"
 #include "hostsim/UserStore.h"
+#include "hostsim/handlers/RowSender.h"
 
 #include "hostaccess/wire/ByteWriter.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
 #include <memory>
 #include <thread>
 
@@ -41,6 +43,8 @@ private slots:
     void rowLimit();
     void messagesStayWithinTheReceiveBuffer_data();
     void messagesStayWithinTheReceiveBuffer();
+    void onlyRowsLaidOutByTheirValuesAreCapped_data();
+    void onlyRowsLaidOutByTheirValuesAreCapped();
     void insertIsSeenByOthersOnlyAfterCommit();
     void insertWithImmediateCommitIsSeenAtOnce();
     void uncommittedChangesEndWithTheSession();
@@ -66,6 +70,7 @@ private slots:
     void compressedRequestKeepsC2AndC4Bytes();
     void injectedServerMessageReplacesTheNextCall();
     void droppedReplyEndsOnlyThatConnection();
+    void programLearnsTheClientIsGoneMidReply();
     void stopEndsSessionsEvenInTheMiddleOfAStatement();
     void malformedRequestEndsOnlyItsSession_data();
     void malformedRequestEndsOnlyItsSession();
@@ -101,6 +106,13 @@ void tst_HostSimulator::initTestCase()
                 .ok);
     QVERIFY(m_host->query(QStringLiteral("QGPL"),
                           QStringLiteral("CREATE TABLE TRX (ID INTEGER PRIMARY KEY, TEXT CHAR(20))"))
+                .ok);
+    // One row more than the simulator holds of rows laid out by their values.
+    QVERIFY(m_host->query(QStringLiteral("QGPL"), QStringLiteral("CREATE TABLE MANY (ID INTEGER)")).ok);
+    QVERIFY(m_host->query(QStringLiteral("QGPL"),
+                          QStringLiteral("INSERT INTO MANY WITH RECURSIVE N(ID) AS (SELECT 1 UNION ALL "
+                                         "SELECT ID + 1 FROM N WHERE ID < %1) SELECT ID FROM N")
+                              .arg(RowSender::MaxHeldRows + 1))
                 .ok);
 }
 
@@ -316,6 +328,28 @@ void tst_HostSimulator::rowLimit()
     QCOMPARE(reply.records.last().first(), QString::number(rows));
     // Every message holds whole records: the codec refuses any other.
     QVERIFY(reply.replyTypes.count(Wire::DataRecordsReply) >= (rows > 300 ? 2 : 1));
+}
+
+void tst_HostSimulator::onlyRowsLaidOutByTheirValuesAreCapped_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("declared columns stream every row") << QStringLiteral("SELECT ID FROM QGPL.MANY")
+                                                       << RowSender::MaxHeldRows + 1;
+    QTest::newRow("an expression is held and capped") << QStringLiteral("SELECT ID + 0 AS N FROM QGPL.MANY")
+                                                      << RowSender::MaxHeldRows;
+}
+
+void tst_HostSimulator::onlyRowsLaidOutByTheirValuesAreCapped()
+{
+    QFETCH(QString, statement);
+    QFETCH(int, rows);
+    auto client = signedOnClient();
+    QVERIFY(client);
+    const CallReply reply = client->select(statement);
+    QVERIFY(reply.complete);
+    QCOMPARE(reply.records.size(), rows);
+    QCOMPARE(reply.records.last().first(), QString::number(rows));
 }
 
 void tst_HostSimulator::insertIsSeenByOthersOnlyAfterCommit()
@@ -699,6 +733,27 @@ void tst_HostSimulator::droppedReplyEndsOnlyThatConnection()
     QVERIFY(victim->closedByHost());
     QCOMPARE(bystander->select(QStringLiteral("SELECT COUNT(*) FROM SAMPLE.ITEM")).column(0), QStringList{QStringLiteral("1000")});
     QVERIFY(signedOnClient());
+}
+
+// Replies leave as they fill, so a program sees a cut connection before it ends.
+void tst_HostSimulator::programLearnsTheClientIsGoneMidReply()
+{
+    constexpr int wanted = 10000; // many messages of records
+    const auto added = std::make_shared<std::atomic<int>>(-1);
+    m_host->registerProgram(QStringLiteral("TSTMANY"), [added](ProgramCall &call) {
+        call.describe({FieldDescription(QStringLiteral("TEXT"), Wire::RemoteChar, 100)});
+        int count = 0;
+        for (; count < wanted && call.connected(); ++count)
+            call.addRecord({QStringLiteral("row")});
+        *added = count;
+    });
+    auto client = signedOnClient();
+    QVERIFY(client);
+    m_host->dropConnectionMidReply();
+    const CallReply cut = client->call(QStringLiteral("TSTMANY"), {});
+    QVERIFY(!cut.complete);
+    QTRY_VERIFY(*added >= 0);
+    QCOMPARE(added->load(), 0);
 }
 
 void tst_HostSimulator::stopEndsSessionsEvenInTheMiddleOfAStatement()
