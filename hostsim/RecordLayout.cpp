@@ -153,6 +153,7 @@ void RecordLayout::fitIntoMessage()
 QStringList RecordLayout::values(const QVariantList &row) const
 {
     QStringList values;
+    values.reserve(m_columns.size());
     for (int i = 0; i < m_columns.size(); ++i) {
         const QVariant &value = row.at(i);
         const Column &column = m_columns.at(i);

@@ -78,7 +78,11 @@ WireResult<QByteArray> ReplyBuilder::record(const QList<FieldDescription> &field
     if (fields.size() != values.size())
         return WireResult<QByteArray>::failure(
             QStringLiteral("A record of %1 values for %2 fields.").arg(values.size()).arg(fields.size()));
+    qsizetype length = 0;
+    for (const FieldDescription &field : fields)
+        length += field.remoteLength;
     QByteArray record;
+    record.reserve(length);
     for (qsizetype i = 0; i < fields.size(); ++i) {
         const WireResult<QByteArray> field =
             FieldCodec::encodeText(values[i], fields[i].remoteType, fields[i].remoteLength);
