@@ -37,6 +37,15 @@ private:
     QStringList m_items;
 };
 
+// The parallel kinds share their task fields; only the label of their reason differs.
+template<typename Parallel>
+void addParallel(Attributes &a, const Parallel &parallel, const char *reasonLabel)
+{
+    a.add("Tasks", parallel.Tasks);
+    a.add("OptTask", parallel.OptTask);
+    a.add(reasonLabel, parallel.Reason);
+}
+
 void addTableScan(Attributes &a, const TTableScan &scan)
 {
     a.addFile("Named", scan.NamedLib, scan.NamedFile, scan.NamedMbr);
@@ -51,17 +60,12 @@ void addTableScan(Attributes &a, const TTableScan &scan)
     a.add("JoinAlg", scan.JoinAlg);
     a.add("JoinType", scan.JoinType);
     a.add("JoinOp", scan.JoinOp);
-    if (const auto *parallel = dynamic_cast<const TPTableScan *>(&scan)) {
-        a.add("Tasks", parallel->Tasks);
-        a.add("OptTask", parallel->OptTask);
-        a.add("ParallelReason", parallel->Reason);
-    }
+    if (const auto *parallel = dynamic_cast<const TPTableScan *>(&scan))
+        addParallel(a, *parallel, "ParallelReason");
     if (const auto *bitmap = dynamic_cast<const TBitmapTableScan *>(&scan))
         a.add("Bitmaps", bitmap->Bitmaps);
     if (const auto *parallel = dynamic_cast<const TPBitmapTableScan *>(&scan)) {
-        a.add("Tasks", parallel->Tasks);
-        a.add("OptTask", parallel->OptTask);
-        a.add("ParallelReason", parallel->Reason);
+        addParallel(a, *parallel, "ParallelReason");
         a.add("BitmapTasks", parallel->BitmapTasks);
     }
 }
@@ -76,16 +80,10 @@ void addIndexAccess(Attributes &a, const TIndexAccess &access)
     a.add("KeyFields", access.KeyFields);
     if (const auto *bitmap = dynamic_cast<const TBitmapAccess *>(&access))
         a.add("Bitmap", bitmap->Bitmap);
-    if (const auto *parallel = dynamic_cast<const TPIndexAccess *>(&access)) {
-        a.add("Tasks", parallel->Tasks);
-        a.add("OptTask", parallel->OptTask);
-        a.add("Reason", parallel->Reason);
-    }
-    if (const auto *parallel = dynamic_cast<const TPEviScan *>(&access)) {
-        a.add("Tasks", parallel->Tasks);
-        a.add("OptTask", parallel->OptTask);
-        a.add("Reason", parallel->Reason);
-    }
+    if (const auto *parallel = dynamic_cast<const TPIndexAccess *>(&access))
+        addParallel(a, *parallel, "Reason");
+    if (const auto *parallel = dynamic_cast<const TPEviScan *>(&access))
+        addParallel(a, *parallel, "Reason");
 }
 
 void addIndexBuild(Attributes &a, const TIndexBuild &build)
