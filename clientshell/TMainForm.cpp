@@ -3,8 +3,8 @@
 #include "clientshell/Catalogue.h"
 #include "clientshell/HelpFile.h"
 #include "clientshell/TInitWizForm.h"
-#include "hostaccess/InputFilter.h"
 #include "platform/Dialogs.h"
+#include "platform/InputFilter.h"
 
 #include <QMenu>
 #include <QMenuBar>
