@@ -3,7 +3,6 @@
 #include "hostaccess/ServerErrorBox.h"
 #include "hostaccess/TBsCall.h"
 #include "hostaccess/wire/TBsDescriptor.h"
-#include "hostaccess/wire/WireError.h"
 
 QueueWorker::QueueWorker(TBsComm *system, const QStringList &queue, const QString &program,
                          const QString &lengthName, const QString &textName)
@@ -54,12 +53,7 @@ bool QueueWorker::runText(const QString &text)
     }
     m_length = qint16(text.size());
     m_text = text;
-    try {
-        BsCall->Call();
-    } catch (const WireError &error) {
-        serverMessage(error.text());
-        return false;
-    }
+    BsCall->Call();
     if (BsCall->Error())
         m_error = true;
     return !BsCall->Error();

@@ -148,7 +148,26 @@ void mergeSort(std::vector<T> &items, std::vector<T> &scratch, size_t low, size_
 } // namespace
 
 TBsResults::TBsResults() = default;
-TBsResults::~TBsResults() = default;
+
+TBsResults::~TBsResults()
+{
+    if (!m_waiting)
+        return;
+    m_waiting->destroyed = true;
+    m_waiting->worker->detach();
+}
+
+void TBsResults::setRowsChanging(QObject *receiver, std::function<void()> handler)
+{
+    m_rowsReceiver = receiver;
+    m_rowsChanging = std::move(handler);
+}
+
+void TBsResults::rowsChanging()
+{
+    if (m_rowsReceiver && m_rowsChanging)
+        m_rowsChanging();
+}
 
 QString TBsResults::sqlProgram(const QString &statement, bool adoptAuthority, bool sqlNaming)
 {
@@ -164,14 +183,13 @@ void TBsResults::Refresh()
     if (m_threadActive || (PgmName.isEmpty() && !SqlPath))
         return;
     Application::BusyCursor busy;
+    rowsChanging();
     m_rows.clear();
     // Positions come from this refresh's record descriptions.
     for (const auto &column : ColList)
         column->DataPos = TBsColumn::NotDescribed;
-    if (SqlPath)
-        runSql();
-    else
-        runWorker(Parms);
+    if (!(SqlPath ? runSql() : runWorker(Parms)))
+        return;
     if (pSortColumn)
         Sort();
 }
@@ -183,7 +201,7 @@ bool TBsResults::runSql()
                                             "host accepts at most %2.")
                                  .arg(SqlStmt.size())
                                  .arg(MaxSqlLength));
-        return false;
+        return true;
     }
     PgmName = sqlProgram(SqlStmt, AdoptAuthority, SqlNaming);
     LibName = QStringLiteral("*LIBL");
@@ -197,18 +215,28 @@ bool TBsResults::runSql()
                      Wire::RemoteVChar, 32000, Wire::UsageIn);
     parms.DefineParm(QStringLiteral("ROWLIMIT"), Wire::LocalLong, 4, &rowLimit, Wire::RemoteLong,
                      4, Wire::UsageIn);
-    runWorker(&parms);
-    return true;
+    return runWorker(&parms);
 }
 
-void TBsResults::runWorker(TBsDescriptor *parms)
+bool TBsResults::runWorker(TBsDescriptor *parms)
 {
-    TGenCall worker(this, BsComm, PgmName, LibName, parms);
+    TGenCall worker(BsComm, PgmName, LibName, parms);
+    worker.OnColumn = [this](const QString &name, int rmtType, int rmtLen, int dataPos,
+                             int bufferSize) {
+        describeField(name, rmtType, rmtLen, dataPos, bufferSize);
+    };
+    worker.OnRows = [this](RowStore &&rows) { appendRows(std::move(rows)); };
     const auto pumping = Application::isService() ? ModalWait::Pumping::PollOnly
                                                   : ModalWait::Pumping::WaitForEach;
+    Waiting waiting{&worker};
+    m_waiting = &waiting;
     m_threadActive = true;
     HostWait::run(worker, BsComm, nullptr, InputFilter::Variant::Standard, pumping);
+    if (waiting.destroyed)
+        return false;
+    m_waiting = nullptr;
     m_threadActive = false;
+    return true;
 }
 
 void TBsResults::describeField(const QString &name, int rmtType, int rmtLen, int dataPos,

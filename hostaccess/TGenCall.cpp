@@ -3,8 +3,6 @@
 #include "hostaccess/HostText.h"
 #include "hostaccess/ServerErrorBox.h"
 #include "hostaccess/TBsCall.h"
-#include "hostaccess/TBsResults.h"
-#include "hostaccess/wire/WireError.h"
 #include "platform/UiThread.h"
 
 #include <algorithm>
@@ -24,25 +22,25 @@ int bufferSize(int rmtType, int rmtLen)
 
 } // namespace
 
-TGenCall::TGenCall(TBsResults *resultSet, TBsComm *system, const QString &program,
-                   const QString &library, TBsDescriptor *parms)
-    : ResultSet(resultSet), m_system(system), m_program(program), m_library(library),
-      m_parms(parms)
+TGenCall::TGenCall(TBsComm *system, const QString &program, const QString &library,
+                   TBsDescriptor *parms)
+    : m_system(system), m_program(program), m_library(library), m_parms(parms)
 {
 }
 
 TGenCall::~TGenCall() = default;
 
+void TGenCall::detach()
+{
+    OnColumn = {};
+    OnRows = {};
+}
+
 void TGenCall::run()
 {
     if (!m_system)
         return;
-    try {
-        callProgram();
-    } catch (const WireError &error) {
-        handOverRows();
-        ServerErrorBox::showMessage(error.text());
-    }
+    callProgram();
     handOverRows();
     if (showDetails)
         ServerErrorBox::showJoblog();
@@ -69,8 +67,10 @@ void TGenCall::OnDescribe(const QString &name, int rmtType, int rmtLen)
     handOverRows();
     const int size = bufferSize(rmtType, rmtLen);
     const int position = CurPos++;
-    UiThread::run(
-        [&] { ResultSet->describeField(name, rmtType, rmtLen, position, size); });
+    UiThread::run([&] {
+        if (OnColumn)
+            OnColumn(name, rmtType, rmtLen, position, size);
+    });
     DataList.push_back(std::make_unique<char[]>(size_t(size)));
     m_bufferSizes.push_back(size);
     hRead.Define(trimmedHostText(name), Wire::LocalCStr, size, DataList.back().get());
@@ -100,6 +100,9 @@ void TGenCall::handOverRows()
 {
     if (m_batch.isEmpty())
         return;
-    UiThread::run([this] { ResultSet->appendRows(std::move(m_batch)); });
+    UiThread::run([this] {
+        if (OnRows)
+            OnRows(std::move(m_batch));
+    });
     m_batch = RowStore();
 }

@@ -4,7 +4,6 @@
 #include "hostaccess/HostText.h"
 #include "hostaccess/TBsCall.h"
 #include "hostaccess/wire/TBsDescriptor.h"
-#include "hostaccess/wire/WireError.h"
 #include "platform/Dialogs.h"
 #include "platform/UiThread.h"
 
@@ -24,11 +23,7 @@ TObjLst::TObjLst(TBsObjCombo *objCombo)
 
 void TObjLst::run()
 {
-    try {
-        callHost();
-    } catch (const WireError &error) {
-        BsCall1CallError(error.text());
-    }
+    callHost();
 }
 
 void TObjLst::callHost()
