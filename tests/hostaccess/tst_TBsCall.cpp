@@ -139,6 +139,7 @@ class tst_TBsCall : public QObject
 private slots:
     void initTestCase();
     void init();
+    void cleanup();
 
     void kindsTravelBothWays_data();
     void kindsTravelBothWays();
@@ -167,6 +168,12 @@ void tst_TBsCall::initTestCase()
     m_fixture.host().registerProgram(QStringLiteral("YKRECS"), records);
     m_fixture.host().registerProgram(QStringLiteral("YKMSGS"), messages);
     m_fixture.host().registerProgram(QStringLiteral("YKBAD"), malformed);
+}
+
+// A case that fails midway still leaves the suite's error box in place.
+void tst_TBsCall::cleanup()
+{
+    ServerErrorBox::install();
 }
 
 void tst_TBsCall::init()
@@ -506,7 +513,6 @@ void tst_TBsCall::errorBoxHookShowsKeptMessage()
     call.Call();
     QCOMPARE(boxes.texts, QStringList{QStringLiteral("CPF9802 - Last message")});
     QCOMPARE(hooked.size(), 1);
-    ServerErrorBox::install();
 }
 
 void tst_TBsCall::truncatedTextIsShownAndSent()

@@ -4,6 +4,7 @@
 #include "hostaccess/TJoblogDetailsForm.h"
 #include "hostaccess/TRunCmd.h"
 #include "platform/Application.h"
+#include "platform/Dialogs.h"
 #include "platform/Registry.h"
 #include "tests/hostaccess/ActiveHost.h"
 
@@ -68,6 +69,7 @@ void tst_TJoblogDetailsForm::init()
 void tst_TJoblogDetailsForm::cleanup()
 {
     m_host.host().setDelay(0);
+    Dialogs::setModalHook({});
 }
 
 // The load runs behind the host wait: timers tick (the progress box's among them)
@@ -238,7 +240,6 @@ void tst_TJoblogDetailsForm::commandsGoThroughTheirDialogs()
     form.findChild<QAction *>(QStringLiteral("Font1"))->trigger();
     form.findChild<QAction *>(QStringLiteral("BackgroundColors1"))->trigger();
 
-    Dialogs::setModalHook({});
     QVERIFY(QFileInfo(pdf).size() > 0);
     QCOMPARE(form.Log->font().pointSize(), 14);
     QCOMPARE(form.backgroundColor(), QColor(0, 0, 128));
