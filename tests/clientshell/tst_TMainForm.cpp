@@ -503,7 +503,8 @@ void tst_TMainForm::windowMenuListsOpenWindows()
 void tst_TMainForm::welcomeChooser_data()
 {
     QTest::addColumn<QString>("option");
-    QTest::addColumn<QString>("answer"); // "OK", "Cancel" or "double click" on the option
+    // "OK", "Cancel", "double click" on the option, "Escape" or "close box"
+    QTest::addColumn<QString>("answer");
     QTest::addColumn<bool>("doNotShow");
     QTest::addColumn<QString>("opened");
     QTest::addColumn<QString>("firstScreen");
@@ -513,6 +514,9 @@ void tst_TMainForm::welcomeChooser_data()
     QTest::newRow("help opens the help file") << "Help" << "OK" << false << "HELP" << "WELCOME";
     QTest::newRow("cancel remembers do not show")
         << "DbProf" << "Cancel" << true << "" << "ASSIST";
+    // The sign-on's own chooser has already stored "WELCOME".
+    QTest::newRow("escape remembers") << "Explain" << "Escape" << true << "" << "ASSIST";
+    QTest::newRow("close box remembers") << "Explain" << "close box" << true << "" << "ASSIST";
 }
 
 void tst_TMainForm::welcomeChooser()
@@ -537,6 +541,12 @@ void tst_TMainForm::welcomeChooser()
         if (answer == "double click") {
             welcome->show();
             QTest::mouseDClick(choice, Qt::LeftButton);
+        } else if (answer == "Escape") {
+            welcome->show();
+            QTest::keyClick(welcome, Qt::Key_Escape);
+        } else if (answer == "close box") {
+            welcome->show();
+            welcome->close();
         } else {
             choice->setChecked(true);
             answer == "OK" ? welcome->Button1Click() : welcome->Button2Click();
