@@ -38,7 +38,7 @@ void TGenCall::run()
     if (!m_system)
         return;
     try {
-        callProgram();
+        m_failed = !callProgram();
     } catch (const WireError &error) {
         handOverRows();
         ServerErrorBox::showMessage(error.text());
@@ -48,7 +48,7 @@ void TGenCall::run()
         ServerErrorBox::showJoblog();
 }
 
-void TGenCall::callProgram()
+bool TGenCall::callProgram()
 {
     TBsCall call(m_system);
     call.setProgramName(m_program);
@@ -62,6 +62,7 @@ void TGenCall::callProgram()
     call.OnDataAvailable = [this](TBsCall *) { OnDataAvailable(); };
     call.OnCallError = [this](TBsCall *, int, const QString &msg) { OnCallError(msg); };
     call.Call();
+    return !call.Error();
 }
 
 void TGenCall::OnDescribe(const QString &name, int rmtType, int rmtLen)
