@@ -75,7 +75,7 @@ QueryResult HostSimulator::query(const QString &library, const QString &sql) con
     ResultTable table;
     const HostStorage &storage = m_context->storage();
     const QString current = library.isEmpty() ? HostNames::generalLibrary : library.toUpper();
-    if (!storage.openSession(&connection, current, &failure)
+    if (!storage.openSession(&connection, current, &failure, HostStorage::Access::Trusted)
         || !connection.run(SqlAdapter(storage.libraries(), current).toSqlite(sql), {}, &table, &failure)) {
         result.error = SqlMessages::fromSqlite(failure).formatted();
         return result;
