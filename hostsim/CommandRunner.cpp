@@ -72,8 +72,8 @@ bool CommandRunner::run(const QString &text, const QString &jobName, const QStri
 
 bool CommandRunner::checkObject(const HostCommand &command, HostMessage *error)
 {
-    const auto [library, name] = HostCommand::qualifiedName(command.value(QStringLiteral("OBJ")));
-    const QString type = command.value(QStringLiteral("OBJTYPE"));
+    const auto [library, name] = HostCommand::qualifiedName(command.argument(QStringLiteral("OBJ"), 0));
+    const QString type = command.argument(QStringLiteral("OBJTYPE"), 1);
     const ObjectCatalogue catalogue(m_sql.connection(), m_sql.libraries(), m_context.storage());
     if (!library.startsWith(u'*') && !catalogue.libraryExists(library)) {
         *error = libraryNotFound(library);

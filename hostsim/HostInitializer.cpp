@@ -6,6 +6,7 @@
 #include "hostsim/ProductTables.h"
 #include "hostsim/ProgramRegistry.h"
 #include "hostsim/SampleData.h"
+#include "hostsim/ScheduleTables.h"
 #include "hostsim/SqliteConnection.h"
 #include "hostsim/UserStore.h"
 
@@ -61,6 +62,7 @@ bool HostInitializer::run(QString *error) const
                             ProductTables::dataLibrarySchema()
                                 + ProductTables::catalogueRows(ProgramRegistry::builtInNames()),
                             error)
+           && ScheduleTables(m_storage).create(error)
            && createLibrary(HostNames::generalLibrary, QString(), error)
            && createLibrary(HostNames::sampleLibrary, SampleData::schema(), error) && fillSampleLibrary(error)
            && createSystemDatabase(error);

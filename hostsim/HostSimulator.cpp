@@ -12,6 +12,7 @@
 HostSimulator::HostSimulator(const QString &dataDir)
     : m_context(std::make_shared<HostContext>(dataDir))
     , m_server(std::make_unique<HostServer>(m_context))
+    , m_scheduler(std::make_unique<Scheduler>(*m_context))
 {
 }
 
@@ -50,7 +51,11 @@ bool HostSimulator::start(const QHostAddress &address, quint16 port, QString *er
 quint16 HostSimulator::port() const { return m_server->port(); }
 QHostAddress HostSimulator::address() const { return m_server->address(); }
 bool HostSimulator::isRunning() const { return m_server->isRunning(); }
-void HostSimulator::stop() { m_server->stop(); }
+void HostSimulator::stop()
+{
+    m_scheduler->stop();
+    m_server->stop();
+}
 int HostSimulator::sessionCount() const { return m_server->sessionCount(); }
 
 QList<ReceivedCall> HostSimulator::calls() const { return m_context->calls(); }
@@ -86,3 +91,7 @@ QueryResult HostSimulator::query(const QString &library, const QString &sql) con
     result.rows = table.rows;
     return result;
 }
+
+void HostSimulator::setClock(const QDateTime &now) { m_scheduler->setClock(now); }
+QList<ScheduledRun> HostSimulator::advanceClock(const QDateTime &to) { return m_scheduler->advanceClock(to); }
+void HostSimulator::startScheduler() { m_scheduler->startRealClock(); }
