@@ -1,5 +1,6 @@
 #include "clientshell/TMainForm.h"
 
+#include "clientshell/AutoDbaAvailability.h"
 #include "clientshell/Catalogue.h"
 #include "clientshell/HelpFile.h"
 #include "clientshell/TInitWizForm.h"
@@ -25,6 +26,7 @@ TMainForm::TMainForm(ViewRegistry views, QWidget *parent)
       m_dispatcher(MdiArea, gate(), m_views)
 {
     MainForm = this;
+    m_dispatcher.autoDbaAvailable = [this] { return CheckAutoDbaAvailability(); };
     createFileMenu();
     QMenu *tools = menuBar()->addMenu(QStringLiteral("&Tools"));
     tools->setObjectName(QStringLiteral("Tools1"));
@@ -258,4 +260,9 @@ void TMainForm::SpeedButton8Click()
 void TMainForm::AutoDbaHelpClick()
 {
     HelpFile::show(HelpFile::autoDbaGettingStarted());
+}
+
+bool TMainForm::CheckAutoDbaAvailability()
+{
+    return AutoDbaAvailability::check(hostLevels().As400Version);
 }

@@ -44,6 +44,9 @@ public:
     void SpeedButton8Click();
     void AutoDbaHelpClick();
 
+    // Whether the autonomic DBA console may open on the connected host's level.
+    bool CheckAutoDbaAvailability();
+
 protected:
     void registerCatalogue() override;
 

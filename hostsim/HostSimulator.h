@@ -63,6 +63,10 @@ public:
     // Adds a user profile or changes its password (stored as a salted hash).
     bool addUser(const QString &name, const QString &password, QString *error = nullptr);
 
+    // Records whether a PTF of a licensed program is applied (what YKGETPTF answers).
+    bool setPtfApplied(const QString &product, const QString &ptf, bool applied,
+                       QString *error = nullptr);
+
     // Starts serving; port 0 picks a free port (see port()).
     bool start(const QHostAddress &address = QHostAddress::LocalHost, quint16 port = 0,
                QString *error = nullptr);
