@@ -3,6 +3,7 @@
 #include "clientshell/AutoDbaAvailability.h"
 #include "clientshell/Catalogue.h"
 #include "clientshell/HelpFile.h"
+#include "clientshell/ReportLauncher.h"
 #include "clientshell/TInitWizForm.h"
 #include "hostaccess/InputFilter.h"
 #include "platform/Dialogs.h"
@@ -265,4 +266,30 @@ void TMainForm::AutoDbaHelpClick()
 bool TMainForm::CheckAutoDbaAvailability()
 {
     return AutoDbaAvailability::check(hostLevels().As400Version);
+}
+
+QString TMainForm::ActivateReport(const QString &name, const QString &group, const QString &root)
+{
+    return ReportLauncher::run(MdiArea, {name, OdbcDataSource, group, root, QString()},
+                               ReportLauncher::Errors::ToCaller);
+}
+
+void TMainForm::ActivateReport2(const QString &name)
+{
+    ReportLauncher::run(MdiArea, {name, OdbcDataSource, QString(), QString(), QString()},
+                        ReportLauncher::Errors::Box);
+}
+
+QString TMainForm::ActivateReport3(const QString &name, const QString &table)
+{
+    return ReportLauncher::run(MdiArea, {name, OdbcDataSource, QString(), QString(), table},
+                               ReportLauncher::Errors::ToCaller);
+}
+
+void TMainForm::ActivateReport4(const QString &name, const QString &table)
+{
+    ReportLauncher::run(MdiArea,
+                        {name, OdbcDataSource, QString(), QString(), table,
+                         TReportChild::Source::Analysis},
+                        ReportLauncher::Errors::Box);
 }

@@ -36,6 +36,11 @@ bool HostSimulator::addUser(const QString &name, const QString &password, QStrin
     return UserStore(m_context->storage()).setPassword(name, password, error ? error : &ignored);
 }
 
+QString HostSimulator::libraryFile(const QString &library) const
+{
+    return m_context->storage().libraryPath(library);
+}
+
 bool HostSimulator::setPtfApplied(const QString &product, const QString &ptf, bool applied,
                                   QString *error)
 {

@@ -63,6 +63,10 @@ public:
     // Adds a user profile or changes its password (stored as a salted hash).
     bool addUser(const QString &name, const QString &password, QString *error = nullptr);
 
+    // The SQLite file of a library, for readers that open it directly (the ODBC data
+    // source of the reports).
+    QString libraryFile(const QString &library) const;
+
     // Records whether a PTF of a licensed program is applied (what YKGETPTF answers).
     bool setPtfApplied(const QString &product, const QString &ptf, bool applied,
                        QString *error = nullptr);
