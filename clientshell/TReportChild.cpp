@@ -129,7 +129,8 @@ TReportChild::Outcome TReportChild::ActivateReport(const Request &request)
     const QString file = family.readString(QStringLiteral("ReportPath")) + entry.file;
     setWindowTitle(entry.title);
 
-    QWidget *main = ActiveSystem::mainWindow();
+    // The frame this window lives in takes no input while the report loads.
+    QWidget *main = window() != this ? window() : nullptr;
     if (main)
         main->setEnabled(false);
     TReportLoadForm loading;
