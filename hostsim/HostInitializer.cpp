@@ -5,6 +5,7 @@
 #include "hostsim/IdGenerator.h"
 #include "hostsim/ProductTables.h"
 #include "hostsim/ProgramRegistry.h"
+#include "hostsim/ReportTables.h"
 #include "hostsim/SampleData.h"
 #include "hostsim/SqliteConnection.h"
 #include "hostsim/UserStore.h"
@@ -55,7 +56,8 @@ bool HostInitializer::run(QString *error) const
            && createLibrary(HostNames::programLibrary, QString(), error)
            && createLibrary(HostNames::dataLibrary,
                             ProductTables::dataLibrarySchema()
-                                + ProductTables::catalogueRows(ProgramRegistry::builtInNames()),
+                                + ProductTables::catalogueRows(ProgramRegistry::builtInNames())
+                                + ReportTables::schema(),
                             error)
            && createLibrary(HostNames::generalLibrary, QString(), error)
            && createLibrary(HostNames::sampleLibrary, SampleData::schema(), error) && fillSampleLibrary(error)
