@@ -5,6 +5,7 @@
 #include "hostsim/IdGenerator.h"
 #include "hostsim/ProductTables.h"
 #include "hostsim/ProgramRegistry.h"
+#include "hostsim/ReportTables.h"
 #include "hostsim/SampleData.h"
 #include "hostsim/ScheduleTables.h"
 #include "hostsim/SqliteConnection.h"
@@ -60,7 +61,8 @@ bool HostInitializer::run(QString *error) const
            && createLibrary(HostNames::programLibrary, QString(), error)
            && createLibrary(HostNames::dataLibrary,
                             ProductTables::dataLibrarySchema()
-                                + ProductTables::catalogueRows(ProgramRegistry::builtInNames()),
+                                + ProductTables::catalogueRows(ProgramRegistry::builtInNames())
+                                + ReportTables::schema(),
                             error)
            && ScheduleTables(m_storage).create(error)
            && createLibrary(HostNames::generalLibrary, QString(), error)

@@ -37,6 +37,27 @@ bool HostSimulator::addUser(const QString &name, const QString &password, QStrin
     return UserStore(m_context->storage()).setPassword(name, password, error ? error : &ignored);
 }
 
+QString HostSimulator::libraryFile(const QString &library) const
+{
+    return m_context->storage().libraryPath(library);
+}
+
+bool HostSimulator::setPtfApplied(const QString &product, const QString &ptf, bool applied,
+                                  QString *error)
+{
+    SqlError failure;
+    ResultTable none;
+    const bool done = SqliteConnection::runOnce(
+        m_context->storage().libraryPath(HostNames::systemLibrary),
+        QStringLiteral("INSERT OR REPLACE INTO HSPTF VALUES (?, ?, ?)"),
+        {product.trimmed().toUpper(), ptf.trimmed().toUpper(),
+         applied ? QStringLiteral("Y") : QStringLiteral("N")},
+        &none, &failure);
+    if (!done && error)
+        *error = failure.text;
+    return done;
+}
+
 bool HostSimulator::start(const QHostAddress &address, quint16 port, QString *error)
 {
     QString ignored;
