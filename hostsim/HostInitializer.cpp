@@ -8,6 +8,7 @@
 #include "hostsim/SampleData.h"
 #include "hostsim/SqliteConnection.h"
 #include "hostsim/UserStore.h"
+#include "hostsim/usage/UsageTables.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,7 +55,7 @@ bool HostInitializer::run(QString *error) const
     return createLibrary(HostNames::systemLibrary, ProductTables::systemLibrarySchema(), error)
            && createLibrary(HostNames::programLibrary, QString(), error)
            && createLibrary(HostNames::dataLibrary,
-                            ProductTables::dataLibrarySchema()
+                            ProductTables::dataLibrarySchema() + UsageTables::schema()
                                 + ProductTables::catalogueRows(ProgramRegistry::builtInNames()),
                             error)
            && createLibrary(HostNames::generalLibrary, QString(), error)

@@ -30,12 +30,12 @@ const Rule rules[] = {
     {"unknown database (\\S+)", "SQL0204", "%1 in QSYS type *LIB not found."},
 };
 
-// The session's QTEMP is SQLite's main database.
+// The session's QTEMP is SQLite's temp database, where views may use every library.
 QString libraryName(const QString &schema)
 {
     if (schema.isEmpty())
         return QStringLiteral("*LIBL");
-    return schema == QLatin1String("main") ? QStringLiteral("QTEMP") : schema.toUpper();
+    return schema == QLatin1String("temp") ? QStringLiteral("QTEMP") : schema.toUpper();
 }
 
 } // namespace
