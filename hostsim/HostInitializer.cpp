@@ -10,6 +10,7 @@
 #include "hostsim/ScheduleTables.h"
 #include "hostsim/SqliteConnection.h"
 #include "hostsim/UserStore.h"
+#include "hostsim/usage/UsageTables.h"
 
 #include <QDir>
 #include <QFile>
@@ -60,7 +61,7 @@ bool HostInitializer::run(QString *error) const
     return createLibrary(HostNames::systemLibrary, ProductTables::systemLibrarySchema(), error)
            && createLibrary(HostNames::programLibrary, QString(), error)
            && createLibrary(HostNames::dataLibrary,
-                            ProductTables::dataLibrarySchema()
+                            ProductTables::dataLibrarySchema() + UsageTables::schema()
                                 + ProductTables::catalogueRows(ProgramRegistry::builtInNames())
                                 + ReportTables::schema(),
                             error)
