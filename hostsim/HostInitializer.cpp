@@ -6,6 +6,7 @@
 #include "hostsim/ProductTables.h"
 #include "hostsim/ProgramRegistry.h"
 #include "hostsim/SampleData.h"
+#include "hostsim/SampleFiles.h"
 #include "hostsim/SqliteConnection.h"
 #include "hostsim/UserStore.h"
 
@@ -59,6 +60,7 @@ bool HostInitializer::run(QString *error) const
                             error)
            && createLibrary(HostNames::generalLibrary, QString(), error)
            && createLibrary(HostNames::sampleLibrary, SampleData::schema(), error) && fillSampleLibrary(error)
+           && SampleFiles(m_storage).create(error)
            && createSystemDatabase(error);
 }
 

@@ -52,6 +52,7 @@ private:
     bool endTransaction(const QString &verb, HostMessage *error);
     static int checkProgress(void *runner);
     bool runAdapted(const QString &statement, Commit commit, const RowSink &sink, HostMessage *error);
+    void updateCatalogue();
 
     HostContext &m_context;
     SqliteConnection m_connection;
@@ -59,6 +60,7 @@ private:
     std::unique_ptr<SqlAdapter> m_adapter;
     CommandHook m_commandHook;
     bool m_open = false;
+    bool m_catalogueStale = false; // a definition ran since the catalogue was refreshed
     std::atomic<bool> m_cancelled{false};
     std::chrono::steady_clock::time_point m_deadline;
 };
