@@ -165,6 +165,7 @@ void TBsResults::Refresh()
         return;
     Application::BusyCursor busy;
     m_rows.clear();
+    m_error = false;
     // Positions come from this refresh's record descriptions.
     for (const auto &column : ColList)
         column->DataPos = TBsColumn::NotDescribed;
@@ -183,6 +184,7 @@ bool TBsResults::runSql()
                                             "host accepts at most %2.")
                                  .arg(SqlStmt.size())
                                  .arg(MaxSqlLength));
+        m_error = true;
         return false;
     }
     PgmName = sqlProgram(SqlStmt, AdoptAuthority, SqlNaming);
@@ -210,6 +212,7 @@ void TBsResults::runWorker(TBsDescriptor *parms)
     m_threadActive = true;
     ModalWait::run(worker, InputFilter::Variant::Standard, pumping);
     m_threadActive = false;
+    m_error = worker.failed();
 }
 
 void TBsResults::describeField(const QString &name, int rmtType, int rmtLen, int dataPos,

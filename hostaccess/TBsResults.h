@@ -60,6 +60,9 @@ public:
     int iCharSortOrder = 1;
 
     bool ThreadActive() const { return m_threadActive; }
+    // The last Refresh() failed: no connection, a lost one, a server message or a
+    // statement too long to send. The rows that arrived stay.
+    bool Error() const { return m_error; }
     const RowStore &RowList() const { return m_rows; }
     int rowCount() const { return m_rows.count(); }
 
@@ -102,4 +105,5 @@ private:
 
     RowStore m_rows;
     bool m_threadActive = false;
+    bool m_error = false;
 };

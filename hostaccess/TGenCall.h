@@ -30,6 +30,10 @@ public:
     // the row store, so that little of a batch's last block goes unused.
     static constexpr qsizetype HandOverBytes = qsizetype(16) << 20;
 
+    // After the run: the call did not end cleanly (no system, a lost connection, a
+    // server message or a damaged reply).
+    bool failed() const { return m_failed; }
+
 protected:
     void run() override;
 
@@ -52,4 +56,5 @@ private:
     RowStore m_batch;
     int CurPos = 0;
     bool showDetails = false;
+    bool m_failed = false;
 };
