@@ -35,11 +35,14 @@ TGenCall::~TGenCall() = default;
 
 void TGenCall::run()
 {
-    if (!m_system)
+    if (!m_system) {
+        m_failed = true;
         return;
+    }
     try {
         m_failed = !callProgram();
     } catch (const WireError &error) {
+        m_failed = true;
         handOverRows();
         ServerErrorBox::showMessage(error.text());
     }
@@ -92,6 +95,7 @@ void TGenCall::OnDataAvailable()
 
 void TGenCall::OnCallError(const QString &msg)
 {
+    m_failed = true;
     handOverRows();
     if (ServerErrorBox::ask(msg))
         showDetails = true;

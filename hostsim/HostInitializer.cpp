@@ -8,6 +8,7 @@
 #include "hostsim/ReportTables.h"
 #include "hostsim/SampleData.h"
 #include "hostsim/ScheduleTables.h"
+#include "hostsim/SampleFiles.h"
 #include "hostsim/SqliteConnection.h"
 #include "hostsim/UserStore.h"
 #include "hostsim/usage/UsageTables.h"
@@ -68,6 +69,7 @@ bool HostInitializer::run(QString *error) const
            && ScheduleTables(m_storage).create(error)
            && createLibrary(HostNames::generalLibrary, QString(), error)
            && createLibrary(HostNames::sampleLibrary, SampleData::schema(), error) && fillSampleLibrary(error)
+           && SampleFiles(m_storage).create(error)
            && createSystemDatabase(error);
 }
 

@@ -59,6 +59,7 @@ private:
     bool endTransaction(const QString &verb, HostMessage *error);
     static int checkProgress(void *runner);
     bool runAdapted(const QString &statement, Commit commit, const RowSink &sink, HostMessage *error);
+    void updateCatalogue();
 
     HostContext &m_context;
     SqliteConnection m_connection;
@@ -68,6 +69,7 @@ private:
     JobAttributes m_attributes;
     StatementObserver *m_observer = nullptr;
     bool m_open = false;
+    bool m_catalogueStale = false; // a definition ran since the catalogue was refreshed
     std::atomic<bool> m_cancelled{false};
     std::chrono::steady_clock::time_point m_deadline;
 };
