@@ -5,8 +5,8 @@
 #include "clientshell/HelpFile.h"
 #include "clientshell/ReportLauncher.h"
 #include "clientshell/TInitWizForm.h"
-#include "hostaccess/InputFilter.h"
 #include "platform/Dialogs.h"
+#include "platform/InputFilter.h"
 
 #include <QMenu>
 #include <QMenuBar>
