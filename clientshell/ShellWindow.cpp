@@ -50,8 +50,7 @@ void fillSignOn(TLogin &login, Registry &systemKey)
 {
     login.SysUser->setText(systemKey.readString(QStringLiteral("LASTUSER")));
     login.SysPwd->setText(TLogin::Decrypt(systemKey));
-    if (!login.SysUser->text().isEmpty())
-        login.SysPwd->setFocus();
+    (login.SysUser->text().isEmpty() ? login.SysUser : login.SysPwd)->setFocus();
     if (!login.SysPwd->text().isEmpty())
         login.Remember->setChecked(true);
 }
