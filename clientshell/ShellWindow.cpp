@@ -130,7 +130,9 @@ bool ShellWindow::FormCreate()
         Dialogs::showMessage(QStringLiteral(
             "No authority to product registry for this user. Have your PC Administrator set "
             "Quillantrex registry permissions. If problem persists, contact Quillantrex "
-            "Technology support."));
+            "Technology support.\n\n"
+            "To set up the registry for this user, run \"pilvaro-setup install\" with the folder "
+            "Pilvaro is installed in, such as: pilvaro-setup install /usr/local/share/pilvaro"));
         return false;
     }
     installDirectory = ShellSettings::installDirectory(familyKey);

@@ -250,7 +250,9 @@ void tst_TMainForm::noFamilyKeyEndsTheProgram()
     QCOMPARE(m_boxes, QStringList{
         "No authority to product registry for this user. Have your PC Administrator set "
         "Quillantrex registry permissions. If problem persists, contact Quillantrex "
-        "Technology support."});
+        "Technology support.\n\n"
+        "To set up the registry for this user, run \"pilvaro-setup install\" with the folder "
+        "Pilvaro is installed in, such as: pilvaro-setup install /usr/local/share/pilvaro"});
     QVERIFY(!Registry().keyExists(FamilyKey::path()));
 }
 
