@@ -118,12 +118,12 @@ void tst_TConnectForm::addChangeRemoveSystem()
     fixture.expectModal<TSYSPROP>([](TSYSPROP *properties) {
         QCOMPARE(properties->SysName->text(), "AS1");
         QCOMPARE(properties->IPAddr->text(), "10.0.0.9");
-        properties->Port->setText("9920");
+        properties->Port->setText(" ssh "); // a service name, as the connection takes it
         properties->CprDta->setChecked(false);
         properties->Button1->click();
     });
     chooser.BitBtn3->click();
-    QCOMPARE(systemValues("AS1"), QStringList({"CommType=1", "Compress=0", "IpAddress=10.0.0.9", "Odbc=", "Port=9920"}));
+    QCOMPARE(systemValues("AS1"), QStringList({"CommType=1", "Compress=0", "IpAddress=10.0.0.9", "Odbc=", "Port=ssh"}));
 
     chooser.SysList->setCurrentItem(chooser.SysList->topLevelItem(0));
     QSignalSpy accepted(&chooser, &QDialog::accepted);
@@ -148,8 +148,10 @@ void tst_TConnectForm::propertiesRefusals_data()
     QTest::newRow("no name") << "  " << "10.0.0.1" << "9918" << "" << "System name is required.";
     QTest::newRow("no address") << "AS2" << " " << "9918" << "" << "IP address is required.";
     QTest::newRow("no port") << "AS2" << "10.0.0.1" << "" << "" << "Port is required.";
-    QTest::newRow("port not a number") << "AS2" << "10.0.0.1" << "99x" << ""
-                                       << "Port must be a number from 1 to 65535.";
+    const QString badPort = "Port must be a number from 1 to 65535 or a TCP service name.";
+    QTest::newRow("port neither number nor service") << "AS2" << "10.0.0.1" << "99x" << "" << badPort;
+    QTest::newRow("port zero") << "AS2" << "10.0.0.1" << "0" << "" << badPort;
+    QTest::newRow("port too big") << "AS2" << "10.0.0.1" << "65536" << "" << badPort;
     QTest::newRow("name with a backslash") << "AS2\\Sub" << "10.0.0.1" << "9918" << ""
                                            << "The system name \"AS2\\Sub\" cannot be used.  A system name "
                                               "cannot contain \\ [ ] = ; { } or a line break.";
