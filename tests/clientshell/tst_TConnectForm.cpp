@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QTextDocument>
 #include <QTreeWidget>
 
 using Scope = OdbcSources::Scope;
@@ -66,6 +67,9 @@ class tst_TConnectForm : public QObject
 private slots:
     void emptyChooserOnlyNewAndClose();
     void addChangeRemoveSystem();
+    void selectionSurvivesTheDialogs_data();
+    void selectionSurvivesTheDialogs();
+    void instructionShowsNoAmpersand();
     void propertiesRefusals_data();
     void propertiesRefusals();
     void propertiesOfExistingSystem();
@@ -136,6 +140,59 @@ void tst_TConnectForm::addChangeRemoveSystem()
     QVERIFY(!Registry(Registry::Root::LocalMachine).keyExists(HostSystems::key("AS1")));
     QVERIFY2(fixture.allModalsRun(), qPrintable(fixture.unexpectedModals().join(',')));
     QVERIFY(fixture.boxes.isEmpty());
+}
+
+void tst_TConnectForm::selectionSurvivesTheDialogs_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("save"); // OK in the properties dialog, else Cancel
+    QTest::newRow("properties saved") << "BitBtn3" << true;
+    QTest::newRow("properties cancelled") << "BitBtn3" << false;
+    QTest::newRow("new system saved") << "BitBtn1" << true;
+    QTest::newRow("new system cancelled") << "BitBtn1" << false;
+}
+
+// Enter connects to the system chosen before the properties dialog, whatever it did.
+void tst_TConnectForm::selectionSurvivesTheDialogs()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, save);
+    ConfigFixture fixture;
+    for (const char *name : {"AS1", "AS2"})
+        QVERIFY(HostSystems::writeConnection(name, {"10.0.0.1", "9918", true}).ok());
+    TConnectForm chooser;
+    chooser.show();
+    chooser.SysList->setCurrentItem(chooser.SysList->topLevelItem(1));
+    fixture.expectModal<TSYSPROP>([save](TSYSPROP *properties) {
+        if (properties->SysName->text().isEmpty())
+            fillProperties(properties, "AS0", "10.0.0.2", "9918");
+        (save ? properties->Button1 : properties->Button2)->click();
+    });
+    chooser.findChild<QPushButton *>(button)->click();
+    QVERIFY(fixture.allModalsRun());
+
+    QSignalSpy accepted(&chooser, &QDialog::accepted);
+    QTest::keyClick(&chooser, Qt::Key_Return);
+    QCOMPARE(accepted.size(), 1);
+    QCOMPARE(chooser.selectedSystem(), "AS2");
+}
+
+// The "&" of the instruction marks underlined letters, as on the buttons it names.
+void tst_TConnectForm::instructionShowsNoAmpersand()
+{
+    ConfigFixture fixture;
+    TConnectForm chooser;
+    const QLabel *text = chooser.findChild<QLabel *>();
+    QVERIFY(text);
+    QTextDocument shown;
+    if (text->textFormat() == Qt::RichText)
+        shown.setHtml(text->text());
+    else
+        shown.setPlainText(text->text());
+    QCOMPARE(shown.toPlainText(), "Select the iSeries or AS/400 system that you want to work with and "
+                                  "click Connect.  To configure access to a system that is not listed, "
+                                  "click New.");
+    QVERIFY(text->text().contains("<u>C</u>onnect"));
 }
 
 void tst_TConnectForm::propertiesRefusals_data()
