@@ -151,6 +151,8 @@ void ViewDispatcher::open(const ViewRequest &request)
     const auto rule = rules().constFind(request.id);
     if (rule == rules().constEnd() || !checkPrivileges(rule->privileges, rule->refusal))
         return;
+    if (request.id == QLatin1String("AUTODBA") && autoDbaAvailable && !autoDbaAvailable())
+        return;
     const QString factoryId = request.id == furtherExplainId ? explainId : request.id;
     if (!m_registry.hasView(factoryId)) {
         Dialogs::showMessage(notBuiltYet());

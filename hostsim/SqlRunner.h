@@ -4,6 +4,7 @@
 #include "hostsim/SqlAdapter.h"
 #include "hostsim/SqlResult.h"
 #include "hostsim/SqliteConnection.h"
+#include "hostsim/explain/JobAttributes.h"
 
 #include <atomic>
 #include <chrono>
@@ -46,6 +47,7 @@ public:
 
     QStringList libraries() const { return m_libraries; }
     SqliteConnection &connection() { return m_connection; }
+    JobAttributes &attributes() { return m_attributes; }
 
 private:
     bool runCall(const QString &statement, HostMessage *error);
@@ -58,6 +60,7 @@ private:
     QStringList m_libraries;
     std::unique_ptr<SqlAdapter> m_adapter;
     CommandHook m_commandHook;
+    JobAttributes m_attributes;
     bool m_open = false;
     std::atomic<bool> m_cancelled{false};
     std::chrono::steady_clock::time_point m_deadline;
