@@ -69,6 +69,11 @@ QString ViewDispatcher::createIndexRefusal()
     return refusal(QStringLiteral("create indexes"));
 }
 
+QString ViewDispatcher::notBuiltYet()
+{
+    return QStringLiteral("This tool is not part of this version of Pilvaro yet.");
+}
+
 bool ViewDispatcher::checkPrivileges(const QStringList &codes, const QString &refusal) const
 {
     for (const QString &code : codes) {
@@ -134,6 +139,10 @@ void ViewDispatcher::createIndex() const
         Dialogs::showMessage(createIndexRefusal());
         return;
     }
+    if (!m_registry.hasCommand(ViewRegistry::Command::CreateIndex)) {
+        Dialogs::showMessage(notBuiltYet());
+        return;
+    }
     m_registry.run(ViewRegistry::Command::CreateIndex, m_area->window());
 }
 
@@ -145,6 +154,10 @@ void ViewDispatcher::open(const ViewRequest &request)
     if (request.id == QLatin1String("AUTODBA") && autoDbaAvailable && !autoDbaAvailable())
         return;
     const QString factoryId = request.id == furtherExplainId ? explainId : request.id;
+    if (!m_registry.hasView(factoryId)) {
+        Dialogs::showMessage(notBuiltYet());
+        return;
+    }
     QWidget *window = m_registry.create(factoryId, request, m_area->window());
     if (!window)
         return;

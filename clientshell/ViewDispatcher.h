@@ -21,7 +21,8 @@ public:
     ViewDispatcher(QMdiArea *area, const PrivilegeGate &gate, const ViewRegistry &registry);
 
     // The id is compared upper-cased. A refused privilege shows the view's refusal in
-    // a plain box and opens nothing; an unknown id does nothing.
+    // a plain box and opens nothing; an unknown id does nothing. A granted view whose
+    // window no linked tool registers says so in a box.
     void ActivateView(const QString &id);
 
     // True when every code is granted; otherwise shows `refusal` and returns false.
@@ -30,6 +31,7 @@ public:
     static QStringList privilegesOf(const QString &id);
     static QString refusalOf(const QString &id);
     static QString createIndexRefusal();
+    static QString notBuiltYet();
 
     // The MDI children in the frame's order (the order they were opened).
     QList<QMdiSubWindow *> children() const;

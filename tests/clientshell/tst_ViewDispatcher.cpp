@@ -28,6 +28,8 @@ private slots:
     void createIndexNeedsEitherRight_data();
     void createIndexNeedsEitherRight();
     void unknownIdDoesNothing();
+    void unbuiltToolSaysSoOnceGranted_data();
+    void unbuiltToolSaysSoOnceGranted();
 
 private:
     void registerView(const QString &id);
@@ -256,6 +258,30 @@ void tst_ViewDispatcher::unknownIdDoesNothing()
     m_dispatcher->ActivateView(QStringLiteral("ASSIST"));
     QVERIFY(m_created.isEmpty());
     QVERIFY(m_boxes.isEmpty());
+    QVERIFY(m_area->subWindowList().isEmpty());
+}
+
+void tst_ViewDispatcher::unbuiltToolSaysSoOnceGranted_data()
+{
+    QTest::addColumn<QString>("view");
+    QTest::addColumn<Rows>("rows");
+    QTest::addColumn<QString>("box");
+    const QString notBuilt = "This tool is not part of this version of Pilvaro yet.";
+    QTest::newRow("granted view") << "RPTMAIN" << Rows{} << notBuilt;
+    QTest::newRow("refused view") << "RPTMAIN" << Rows{{"DBPROF", "NO"}}
+                                  << "You are not authorized to use the analysis reports.  "
+                                     "Contact your administrator for authorization.";
+    QTest::newRow("create index") << "IDXWIZ" << Rows{} << notBuilt;
+}
+
+void tst_ViewDispatcher::unbuiltToolSaysSoOnceGranted()
+{
+    QFETCH(QString, view);
+    QFETCH(Rows, rows);
+    QFETCH(QString, box);
+    grant(rows);
+    m_dispatcher->ActivateView(view);
+    QCOMPARE(m_boxes, QStringList{box});
     QVERIFY(m_area->subWindowList().isEmpty());
 }
 
