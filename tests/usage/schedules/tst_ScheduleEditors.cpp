@@ -1,6 +1,9 @@
 #include "clientshell/widgets/TBsObjCombo.h"
+#include "clientshell/FamilyKey.h"
+#include "hostaccess/TGenId.h"
 #include "hostsim/HostSimulator.h"
 #include "platform/Dialogs.h"
+#include "platform/Registry.h"
 #include "tests/hostaccess/ActiveHost.h"
 #include "usage/schedules/ScheduleText.h"
 #include "usage/schedules/TCollectOptionForm.h"
@@ -141,6 +144,8 @@ private slots:
     void refusedJobDescriptionWritesNothing_data();
     void refusedJobDescriptionWritesNothing();
     void newScheduleGetsTheDefaults();
+    void failedStatementWritesNothingAndStaysOpen();
+    void jobDescriptionLibraryFilterIsRemembered();
 
 private:
     QList<QVariantList> rows(const QString &select);
@@ -416,6 +421,60 @@ void tst_ScheduleEditors::newScheduleGetsTheDefaults()
     QVERIFY(editor.Singleton);
     QVERIFY(editor.DailyButton->isEnabled());
     QVERIFY(editor.MonthlyButton->isEnabled());
+}
+
+void tst_ScheduleEditors::failedStatementWritesNothingAndStaysOpen()
+{
+    DialogDriver driver;
+    TCollectOptionForm editor;
+    editor.ProgramLibrary = programLibrary;
+    editor.ProfileId = 8;
+    editor.show();
+    driver.steps = {daily({"Sat"}, QTime(1, 0), QTime(2, 0))};
+    editor.DailyClick();
+
+    // The sample's end row will get the id after next, which a stored row already has.
+    const int taken = TGenId().GetId() + 2;
+    QVERIFY(m_host.host().query(HostSimulator::dataLibrary(),
+                                QStringLiteral("INSERT INTO YKSCD VALUES(%1, 'X', 'X', '*ONCE', '', '*CURRENT', "
+                                               "'*CURRENT', '', 'YKTCP', 'YKPGM', '*JOBD', '', '*CURRENT', 'x','X', '')")
+                                    .arg(taken))
+                .ok);
+    editor.OkClick();
+    QCOMPARE(editor.result(), int(QDialog::Rejected));
+    QCOMPARE(driver.shown.count(QStringLiteral("TShowException")), 1);
+    QVERIFY(editor.ApplyButton->isEnabled());
+    QVERIFY(rows(QStringLiteral("SELECT * FROM YKDTACOL")).isEmpty());
+    QCOMPARE(rows(QStringLiteral("SELECT SCDID FROM YKSCD")), (QList<QVariantList>{{taken}}));
+
+    // Once the host takes it, the same sample is written with new ids.
+    QVERIFY(m_host.host().query(HostSimulator::dataLibrary(), QStringLiteral("DELETE FROM YKSCD")).ok);
+    editor.OkClick();
+    QCOMPARE(editor.result(), int(QDialog::Accepted));
+    const QList<QVariantList> links = rows(QStringLiteral("SELECT STARTID, ENDID FROM YKDTACOL"));
+    QCOMPARE(links, (QList<QVariantList>{{taken + 1, taken + 2}}));
+    QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM YKSCD")).value(0).value(0), QVariant(2));
+}
+
+void tst_ScheduleEditors::jobDescriptionLibraryFilterIsRemembered()
+{
+    Registry familyKey;
+    QVERIFY(familyKey.openKey(FamilyKey::path(), true));
+    familyKey.deleteValue(QStringLiteral("ISQL_JOBDLIBS_ONLY"));
+    {
+        TCollectOptionForm editor;
+        editor.ProgramLibrary = programLibrary;
+        QVERIFY(editor.JobdLibsOnly->isChecked());
+        QCOMPARE(editor.JobdLib->ObjectSubtype, QStringLiteral("*JOBD"));
+        editor.JobdLib->setEditText(QStringLiteral("QGPL"));
+        editor.JobdLibsOnly->click();
+        QCOMPARE(editor.JobdLib->ObjectSubtype, QString());
+        QCOMPARE(editor.JobdLib->currentText(), programLibrary);
+        QCOMPARE(editor.Jobd->currentText(), QStringLiteral("YKTCP"));
+    }
+    TGenericScheduleForm next;
+    QVERIFY(!next.JobdLibsOnly->isChecked());
+    QCOMPARE(next.JobdLibDropDown->ObjectSubtype, QString());
 }
 
 QTEST_MAIN(tst_ScheduleEditors)
