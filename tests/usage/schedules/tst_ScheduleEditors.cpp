@@ -145,7 +145,9 @@ private slots:
     void refusedJobDescriptionWritesNothing();
     void newScheduleGetsTheDefaults();
     void failedStatementWritesNothingAndStaysOpen();
+    void failedIdFetchWritesNothing();
     void jobDescriptionLibraryFilterIsRemembered();
+    void leavingTheJobDescriptionBoxes();
 
 private:
     QList<QVariantList> rows(const QString &select);
@@ -253,6 +255,17 @@ void tst_ScheduleEditors::collectionScheduleIsStoredAndReadBack()
     QCOMPARE(reopened.samples().texts(), texts);
     QCOMPARE(reopened.samples().entry(2).Date, "''" + ScheduleText::hostDate(m_day) + "''");
     QVERIFY(!reopened.ApplyButton->isEnabled());
+
+    // The host's scheduler runs the one-date sample's start and end at their times.
+    const QVariantList dated = links.at(2);
+    m_host.host().setClock(QDateTime(m_day, QTime(21, 0)));
+    const QList<ScheduledRun> runs = m_host.host().advanceClock(QDateTime(m_day.addDays(1), QTime(3, 0)));
+    QCOMPARE(runs.size(), 2);
+    const QString ran = QStringLiteral("CALL PGM(YKPGM/%1) PARM('5' '%2')");
+    QCOMPARE(runs.at(0).command, ran.arg("YKPRFSTR", dated.at(2).toString()));
+    QCOMPARE(runs.at(0).due, QDateTime(m_day, QTime(22, 0)));
+    QCOMPARE(runs.at(1).command, ran.arg("YKPRFEND", dated.at(3).toString()));
+    QCOMPARE(runs.at(1).due, QDateTime(m_day.addDays(1), QTime(2, 0)));
 }
 
 void tst_ScheduleEditors::removingARunningSampleStopsItThenDeletesIt()
@@ -456,6 +469,48 @@ void tst_ScheduleEditors::failedStatementWritesNothingAndStaysOpen()
     QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM YKSCD")).value(0).value(0), QVariant(2));
 }
 
+void tst_ScheduleEditors::failedIdFetchWritesNothing()
+{
+    const QString noId = QStringLiteral("Error retrieving object id from the AS/400.");
+    {
+        ActiveHost locked; // a host of its own whose id generator fails, now the active system
+        QVERIFY2(locked.error().isEmpty(), qPrintable(locked.error()));
+        locked.host().registerProgram(QStringLiteral("YKGENID"), [](ProgramCall &call) {
+            call.sendServerMessage(QStringLiteral("CPF9898"), QStringLiteral("Id generator locked."));
+        });
+        DialogDriver driver;
+        TGenericScheduleForm editor;
+        editor.ProgramLibrary = programLibrary;
+        editor.SetUniqueVariables("AUTODBA", "x", "YKPGM/AUTODBA OPTION(*BOTH)", QString(), 42, "YKAUTODBA",
+                                  "YKAUTODBA", programLibrary, QString());
+        editor.show();
+        driver.steps = {oneDate(m_day, QTime(10, 0))};
+        editor.DateClick();
+        editor.OkClick();
+        QCOMPARE(editor.result(), int(QDialog::Rejected));
+        QVERIFY(driver.boxes.contains(noId));
+        QCOMPARE(locked.host().statements(),
+                 QStringList{QStringLiteral("SELECT * FROM YKSCDCOLV WHERE SCHEDULEID = 42")});
+        QCOMPARE(editor.samples().newSamples().size(), 1);
+    }
+    m_host.reactivate();
+
+    // A schedule id that a failed fetch gave is not written either.
+    DialogDriver driver;
+    TGenericScheduleForm editor;
+    editor.ProgramLibrary = programLibrary;
+    editor.SetUniqueVariables("AUTODBA", "x", "YKPGM/AUTODBA OPTION(*BOTH)", QString(), -1, "YKAUTODBA", "YKAUTODBA",
+                              programLibrary, QString());
+    editor.show();
+    driver.steps = {oneDate(m_day, QTime(10, 0))};
+    editor.DateClick();
+    editor.OkClick();
+    QCOMPARE(editor.result(), int(QDialog::Rejected));
+    QCOMPARE(driver.boxes, QStringList{noId});
+    QVERIFY(m_host.host().commands().isEmpty());
+    QVERIFY(!m_host.programsCalled().contains(QStringLiteral("YKSQLEXEC")));
+}
+
 void tst_ScheduleEditors::jobDescriptionLibraryFilterIsRemembered()
 {
     Registry familyKey;
@@ -475,6 +530,33 @@ void tst_ScheduleEditors::jobDescriptionLibraryFilterIsRemembered()
     TGenericScheduleForm next;
     QVERIFY(!next.JobdLibsOnly->isChecked());
     QCOMPARE(next.JobdLibDropDown->ObjectSubtype, QString());
+}
+
+void tst_ScheduleEditors::leavingTheJobDescriptionBoxes()
+{
+    DialogDriver driver;
+    TGenericScheduleForm editor;
+    editor.ProgramLibrary = programLibrary;
+    editor.SetUniqueVariables("AUTODBA", "x", "X", QString(), 43, QString(), QString(), QString(), QString());
+    editor.show();
+    const auto leave = [](QWidget *box, Qt::FocusReason reason) {
+        QFocusEvent event(QEvent::FocusOut, reason);
+        QCoreApplication::sendEvent(box, &event);
+    };
+
+    // Another window taking the focus is not leaving.
+    leave(editor.JobdLibDropDown, Qt::ActiveWindowFocusReason);
+    QCOMPARE(editor.JobdDropDown->currentText(), QStringLiteral("YKTCP"));
+    QVERIFY(!editor.ApplyButton->isEnabled());
+
+    editor.JobdLibDropDown->setEditText(QStringLiteral("QGPL"));
+    leave(editor.JobdLibDropDown, Qt::TabFocusReason);
+    QVERIFY(editor.ApplyButton->isEnabled());
+    QCOMPARE(editor.JobdDropDown->LibraryName, QStringLiteral("QGPL"));
+    QCOMPARE(editor.JobdDropDown->currentText(), QStringLiteral(" "));
+    leave(editor.JobdDropDown, Qt::TabFocusReason);
+    QCOMPARE(driver.boxes, QStringList{"You must select or enter a valid entry for the object name drop down."});
+    QCOMPARE(editor.JobdDropDown->currentText(), QString());
 }
 
 QTEST_MAIN(tst_ScheduleEditors)
