@@ -1,5 +1,6 @@
 #include "hostsim/HostSimulator.h"
 
+#include "hostsim/CatalogueFiles.h"
 #include "hostsim/HostContext.h"
 #include "hostsim/HostInitializer.h"
 #include "hostsim/HostNames.h"
@@ -35,6 +36,27 @@ bool HostSimulator::addUser(const QString &name, const QString &password, QStrin
 {
     QString ignored;
     return UserStore(m_context->storage()).setPassword(name, password, error ? error : &ignored);
+}
+
+QString HostSimulator::libraryFile(const QString &library) const
+{
+    return m_context->storage().libraryPath(library);
+}
+
+bool HostSimulator::setPtfApplied(const QString &product, const QString &ptf, bool applied,
+                                  QString *error)
+{
+    SqlError failure;
+    ResultTable none;
+    const bool done = SqliteConnection::runOnce(
+        m_context->storage().libraryPath(HostNames::systemLibrary),
+        QStringLiteral("INSERT OR REPLACE INTO HSPTF VALUES (?, ?, ?)"),
+        {product.trimmed().toUpper(), ptf.trimmed().toUpper(),
+         applied ? QStringLiteral("Y") : QStringLiteral("N")},
+        &none, &failure);
+    if (!done && error)
+        *error = failure.text;
+    return done;
 }
 
 bool HostSimulator::start(const QHostAddress &address, quint16 port, QString *error)
@@ -80,11 +102,13 @@ QueryResult HostSimulator::query(const QString &library, const QString &sql) con
     ResultTable table;
     const HostStorage &storage = m_context->storage();
     const QString current = library.isEmpty() ? HostNames::generalLibrary : library.toUpper();
-    if (!storage.openSession(&connection, current, &failure)
+    if (!storage.openSession(&connection, current, &failure, HostStorage::Access::Trusted)
         || !connection.run(SqlAdapter(storage.libraries(), current).toSqlite(sql), {}, &table, &failure)) {
         result.error = SqlMessages::fromSqlite(failure).formatted();
         return result;
     }
+    if (CatalogueFiles::changesFiles(sql))
+        CatalogueFiles(storage).refresh();
     result.ok = true;
     for (const ResultColumn &column : table.columns)
         result.columns << column.name;

@@ -64,6 +64,14 @@ public:
     // Adds a user profile or changes its password (stored as a salted hash).
     bool addUser(const QString &name, const QString &password, QString *error = nullptr);
 
+    // The SQLite file of a library, for readers that open it directly (the ODBC data
+    // source of the reports).
+    QString libraryFile(const QString &library) const;
+
+    // Records whether a PTF of a licensed program is applied (what YKGETPTF answers).
+    bool setPtfApplied(const QString &product, const QString &ptf, bool applied,
+                       QString *error = nullptr);
+
     // Starts serving; port 0 picks a free port (see port()).
     bool start(const QHostAddress &address = QHostAddress::LocalHost, quint16 port = 0,
                QString *error = nullptr);
