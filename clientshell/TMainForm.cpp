@@ -48,9 +48,9 @@ TMainForm::~TMainForm()
         MainForm = nullptr;
 }
 
-void TMainForm::ActivateView(const QString &viewId)
+QWidget *TMainForm::ActivateView(const QString &viewId)
 {
-    m_dispatcher.ActivateView(viewId);
+    return m_dispatcher.ActivateView(viewId);
 }
 
 void TMainForm::LoadInitialInterface()
