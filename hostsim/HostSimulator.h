@@ -1,6 +1,7 @@
 #pragma once
 
 #include "hostsim/ProgramCall.h"
+#include "hostsim/scheduler/Scheduler.h"
 
 #include <QHostAddress>
 #include <QList>
@@ -106,7 +107,14 @@ public:
     // in QGPL.
     QueryResult query(const QString &library, const QString &sql) const;
 
+    // The job scheduler over YKSCD (see Scheduler): tests set and move its clock,
+    // `hostsim serve` lets it follow the wall clock.
+    void setClock(const QDateTime &now);
+    QList<ScheduledRun> advanceClock(const QDateTime &to);
+    void startScheduler();
+
 private:
     std::shared_ptr<HostContext> m_context;
     std::unique_ptr<HostServer> m_server;
+    std::unique_ptr<Scheduler> m_scheduler;
 };
