@@ -1,5 +1,6 @@
 #include "programs/database/DatabaseProgram.h"
 
+#include "clientshell/TPropForm.h"
 #include "platform/Application.h"
 
 namespace DatabaseProgram {
@@ -15,6 +16,7 @@ ViewRegistry views()
 {
     ViewRegistry registry;
     // Each tool window registers here: registry.addView(id, placement, factory).
+    registry.addCommand(ViewRegistry::Command::Options, &TPropForm::open);
     return registry;
 }
 
