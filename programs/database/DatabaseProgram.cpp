@@ -1,6 +1,7 @@
 #include "programs/database/DatabaseProgram.h"
 
 #include "platform/Application.h"
+#include "programs/database/ExplainViews.h"
 
 namespace DatabaseProgram {
 
@@ -15,6 +16,7 @@ ViewRegistry views()
 {
     ViewRegistry registry;
     // Each tool window registers here: registry.addView(id, placement, factory).
+    ExplainViews::add(registry);
     return registry;
 }
 
