@@ -2,6 +2,7 @@
 
 #include "clientshell/TPropForm.h"
 #include "platform/Application.h"
+#include "programs/database/ExplainViews.h"
 
 namespace DatabaseProgram {
 
@@ -17,6 +18,7 @@ ViewRegistry views()
     ViewRegistry registry;
     // Each tool window registers here: registry.addView(id, placement, factory).
     registry.addCommand(ViewRegistry::Command::Options, &TPropForm::open);
+    ExplainViews::add(registry);
     return registry;
 }
 
