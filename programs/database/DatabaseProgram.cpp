@@ -1,6 +1,7 @@
 #include "programs/database/DatabaseProgram.h"
 
 #include "platform/Application.h"
+#include "usage/profiles/TProfileForm.h"
 
 namespace DatabaseProgram {
 
@@ -15,6 +16,9 @@ ViewRegistry views()
 {
     ViewRegistry registry;
     // Each tool window registers here: registry.addView(id, placement, factory).
+    registry.addView(QStringLiteral("DATACOL"), ViewRegistry::Placement::MdiChild, [](const ViewRequest &, QWidget *parent) {
+        return new TProfileForm(UsageEnvironment::fromMainForm(), parent);
+    });
     return registry;
 }
 
