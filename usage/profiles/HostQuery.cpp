@@ -15,9 +15,10 @@ std::unique_ptr<TBsResults> HostQuery::select(const QString &sql)
     return results;
 }
 
-bool HostQuery::execute(const QStringList &statements)
+bool HostQuery::execute(const QStringList &statements, bool noCommit)
 {
     TRunSql queue;
+    queue.NoCommit = noCommit;
     queue.AddSqlList(statements);
     queue.Execute();
     return !queue.ErrorOccurred();

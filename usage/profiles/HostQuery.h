@@ -10,8 +10,9 @@ class TBsResults;
 // host errors have been shown and leave the rows that arrived.
 namespace HostQuery {
 std::unique_ptr<TBsResults> select(const QString &sql);
-// Runs statements in one queue; false when one of them failed (its error was shown).
-bool execute(const QStringList &statements);
+// Runs statements in one queue (each committed at once with `noCommit`); false when
+// one of them failed (its error was shown).
+bool execute(const QStringList &statements, bool noCommit = false);
 // Runs host commands in one queue; false when one of them failed (its error was shown).
 bool command(const QStringList &commands);
 } // namespace HostQuery

@@ -15,6 +15,8 @@
 #include "usage/profiles/TDelDbProf.h"
 #include "usage/profiles/TLoadStatForm.h"
 #include "usage/profiles/TMaxSize.h"
+#include "usage/profiles/TNewProf3.h"
+#include "usage/profiles/FilterPages.h"
 
 #include <QAbstractItemDelegate>
 #include <QAction>
@@ -22,6 +24,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSplitter>
@@ -145,6 +149,7 @@ void TProfileForm::buildMenus()
     addAction(m_delete);
     profile->addAction(refresh);
     profile->addSeparator();
+    profile->addAction(action(QStringLiteral("New1"), QStringLiteral("&New"), &TProfileForm::SpeedButton1Click));
     profile->addAction(m_delete);
     profile->addSeparator();
     profile->addAction(action(QStringLiteral("Indexadvisor1"), QStringLiteral("&ardova/INDEX"),
@@ -159,6 +164,7 @@ void TProfileForm::buildMenus()
     PopupMenu1->addAction(start);
     m_startActions << start;
     PopupMenu1->addSeparator();
+    PopupMenu1->addAction(action(QStringLiteral("New2"), QStringLiteral("&New"), &TProfileForm::SpeedButton1Click));
     PopupMenu1->addAction(action(QStringLiteral("N5"), QStringLiteral("&Rename"), &TProfileForm::N5Click));
     PopupMenu1->addAction(action(QStringLiteral("Delete2"), QStringLiteral("&Delete"), &TProfileForm::SpeedButton2Click));
     PopupMenu1->addSeparator();
@@ -182,6 +188,7 @@ void TProfileForm::buildCommands(QToolBar *tools)
         const char *hint;
         void (TProfileForm::*handler)();
     } buttons[] = {
+        {"SpeedButton1", "New profile", &TProfileForm::SpeedButton1Click},
         {"SpeedButton2", "Remove profile", &TProfileForm::SpeedButton2Click},
         {"Refresh", "Refresh", &TProfileForm::RefreshClick},
         {"SpeedButton8", "Start/stop data collection", &TProfileForm::ListButtonxClick},
@@ -334,11 +341,34 @@ void TProfileForm::FormActivate()
 {
     m_activated = true;
     refresh(true);
-    if (Profiles->topLevelItemCount() == 0 || m_environment.assistLevel != QLatin1String("WIZARD")
-        || !TDbProfWiz1Form::wanted())
+    if (Profiles->topLevelItemCount() == 0) {
+        SpeedButton1Click();
+        return;
+    }
+    if (m_environment.assistLevel != QLatin1String("WIZARD") || !TDbProfWiz1Form::wanted())
         return;
     TDbProfWiz1Form chooser(this);
-    Dialogs::execModal(&chooser);
+    if (Dialogs::execModal(&chooser) == QDialog::Accepted && chooser.New->isChecked())
+        SpeedButton1Click();
+}
+
+void TProfileForm::SpeedButton1Click()
+{
+    if (hostBusy() || !allowed(QStringLiteral("CRTDBPROF"), createRefusal))
+        return;
+    {
+        TNewProf3 wizard(m_environment, this);
+        for (QWidget *page : {wizard.JobListTab, wizard.filters->tab(FilterRules::Page::JobUser),
+                              wizard.filters->JobNameTab, wizard.filters->SubsystemTab})
+            wizard.filters->setShown(page, false);
+        wizard.jobsRetrieved = false;
+        wizard.filters->SubsystemList->addItem(QStringLiteral("*ALL"));
+        if (Dialogs::execModal(&wizard) == QDialog::Accepted) {
+            const Application::BusyCursor busy;
+            HostQuery::command({m_commands.start(wizard.profileId)});
+        }
+    }
+    refresh(true);
 }
 
 bool TProfileForm::WarnIfEndingActiveOrStartingInactiveScheduledProfile(qint64 profileId)

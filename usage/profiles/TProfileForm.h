@@ -41,6 +41,7 @@ public:
     enum Column { NameColumn, StatusColumn, TypeColumn, IdColumn, DbStatusColumn, TypeCodeColumn };
 
     void RefreshClick();
+    void SpeedButton1Click();   // new profile
     void SpeedButton2Click();   // delete profiles
     void ListButtonxClick();    // start or stop collection
     void editProfileButtonClick();
