@@ -164,6 +164,7 @@ void TBsResults::Refresh()
     if (m_threadActive || (PgmName.isEmpty() && !SqlPath))
         return;
     Application::BusyCursor busy;
+    m_callFailed = true;
     m_rows.clear();
     // Positions come from this refresh's record descriptions.
     for (const auto &column : ColList)
@@ -210,6 +211,7 @@ void TBsResults::runWorker(TBsDescriptor *parms)
     m_threadActive = true;
     ModalWait::run(worker, InputFilter::Variant::Standard, pumping);
     m_threadActive = false;
+    m_callFailed = worker.failed();
 }
 
 void TBsResults::describeField(const QString &name, int rmtType, int rmtLen, int dataPos,

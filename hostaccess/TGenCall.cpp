@@ -35,11 +35,14 @@ TGenCall::~TGenCall() = default;
 
 void TGenCall::run()
 {
-    if (!m_system)
+    if (!m_system) {
+        m_failed = true;
         return;
+    }
     try {
-        callProgram();
+        m_failed = !callProgram();
     } catch (const WireError &error) {
+        m_failed = true;
         handOverRows();
         ServerErrorBox::showMessage(error.text());
     }
@@ -48,7 +51,7 @@ void TGenCall::run()
         ServerErrorBox::showJoblog();
 }
 
-void TGenCall::callProgram()
+bool TGenCall::callProgram()
 {
     TBsCall call(m_system);
     call.setProgramName(m_program);
@@ -62,6 +65,7 @@ void TGenCall::callProgram()
     call.OnDataAvailable = [this](TBsCall *) { OnDataAvailable(); };
     call.OnCallError = [this](TBsCall *, int, const QString &msg) { OnCallError(msg); };
     call.Call();
+    return !call.Error();
 }
 
 void TGenCall::OnDescribe(const QString &name, int rmtType, int rmtLen)
@@ -91,6 +95,7 @@ void TGenCall::OnDataAvailable()
 
 void TGenCall::OnCallError(const QString &msg)
 {
+    m_failed = true;
     handOverRows();
     if (ServerErrorBox::ask(msg))
         showDetails = true;

@@ -6,6 +6,7 @@
 #include "hostsim/ObjectCatalogue.h"
 #include "hostsim/SqlMessages.h"
 #include "hostsim/SqlRunner.h"
+#include "hostsim/explain/ExplainCommands.h"
 #include "hostsim/usage/UsageCommands.h"
 
 #include <QDateTime>
@@ -16,16 +17,16 @@ namespace {
 // Commands that are accepted and recorded but have no effect on the simulated host.
 const QSet<QString> recordedCommands = {
     // the product's own
-    QStringLiteral("AUTODBA"), QStringLiteral("SETINI"), QStringLiteral("ADDRVEXIT"), QStringLiteral("RMVRVEXIT"),
+    QStringLiteral("AUTODBA"), QStringLiteral("ADDRVEXIT"), QStringLiteral("RMVRVEXIT"),
     // the system's
     QStringLiteral("ADDJOBSCDE"), QStringLiteral("ADDLIBLE"), QStringLiteral("ADDPFM"), QStringLiteral("CALL"),
-    QStringLiteral("CHGJOB"), QStringLiteral("CHGJOBSCDE"), QStringLiteral("CHGQRYA"), QStringLiteral("CPYF"),
+    QStringLiteral("CHGJOB"), QStringLiteral("CHGJOBSCDE"), QStringLiteral("CPYF"),
     QStringLiteral("CRTDUPOBJ"), QStringLiteral("CRTSRCPF"), QStringLiteral("DLTOVR"), QStringLiteral("DSPFD"),
-    QStringLiteral("DSPFFD"), QStringLiteral("ENDDBG"), QStringLiteral("ENDDBMON"), QStringLiteral("ENDJOB"),
+    QStringLiteral("DSPFFD"), QStringLiteral("ENDDBG"), QStringLiteral("ENDJOB"),
     QStringLiteral("ENDSRVJOB"), QStringLiteral("HLDJOBSCDE"), QStringLiteral("OVRDBF"), QStringLiteral("PRTSQLINF"),
     QStringLiteral("RLSJOBSCDE"), QStringLiteral("RMVJOBSCDE"), QStringLiteral("RMVLIBLE"), QStringLiteral("RMVM"),
     QStringLiteral("RUNSQLSTM"), QStringLiteral("SBMJOB"), QStringLiteral("SNDPGMMSG"), QStringLiteral("STRDBG"),
-    QStringLiteral("STRDBMON"), QStringLiteral("STRSRVJOB"), QStringLiteral("WRKACTJOB"),
+    QStringLiteral("STRSRVJOB"), QStringLiteral("WRKACTJOB"),
 };
 
 HostMessage libraryNotFound(const QString &library)
@@ -54,6 +55,8 @@ bool CommandRunner::run(const QString &text, const QString &jobName, const QStri
         *error = {QStringLiteral("CPD0013"), command.error()};
         return false;
     }
+    if (ExplainCommands::handles(command.name()))
+        return ExplainCommands(m_sql).run(command, error);
     if (command.name() == QLatin1String("CHKOBJ"))
         return checkObject(command, error);
     if (command.name() == QLatin1String("DLTF"))
@@ -74,8 +77,8 @@ bool CommandRunner::run(const QString &text, const QString &jobName, const QStri
 
 bool CommandRunner::checkObject(const HostCommand &command, HostMessage *error)
 {
-    const auto [library, name] = HostCommand::qualifiedName(command.value(QStringLiteral("OBJ")));
-    const QString type = command.value(QStringLiteral("OBJTYPE"));
+    const auto [library, name] = HostCommand::qualifiedName(command.argument(QStringLiteral("OBJ"), 0));
+    const QString type = command.argument(QStringLiteral("OBJTYPE"), 1);
     const ObjectCatalogue catalogue(m_sql.connection(), m_sql.libraries(), m_context.storage());
     if (!library.startsWith(u'*') && !catalogue.libraryExists(library)) {
         *error = libraryNotFound(library);

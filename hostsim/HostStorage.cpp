@@ -50,7 +50,7 @@ QStringList HostStorage::libraries() const
 }
 
 bool HostStorage::openSession(SqliteConnection *connection, const QString &firstLibrary,
-                              SqlError *error) const
+                              SqlError *error, Access access) const
 {
     if (!connection->open(QStringLiteral(":memory:"), error))
         return false;
@@ -65,5 +65,7 @@ bool HostStorage::openSession(SqliteConnection *connection, const QString &first
             return false;
         connection->execute(QStringLiteral("PRAGMA \"%1\".synchronous = NORMAL").arg(library));
     }
+    if (access == Access::Confined)
+        connection->confine();
     return true;
 }

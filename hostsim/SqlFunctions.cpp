@@ -3,6 +3,7 @@
 #include "hostsim/SqliteConnection.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QString>
 
 #include <sqlite3.h>
@@ -129,6 +130,42 @@ void position(sqlite3_context *context, int argc, sqlite3_value **argv)
     sqlite3_result_int64(context, source.indexOf(search) + 1);
 }
 
+// The value as SQLite's own strftime formats it; NULL when it cannot.
+void nativeFormat(sqlite3_context *context, const char *format, sqlite3_value *value)
+{
+    sqlite3_stmt *statement = nullptr;
+    sqlite3 *db = sqlite3_context_db_handle(context);
+    if (sqlite3_prepare_v2(db, "SELECT strftime(?1, ?2)", -1, &statement, nullptr) != SQLITE_OK) {
+        sqlite3_result_null(context);
+        return;
+    }
+    sqlite3_bind_text(statement, 1, format, -1, SQLITE_STATIC);
+    sqlite3_bind_value(statement, 2, value);
+    if (sqlite3_step(statement) == SQLITE_ROW)
+        sqlite3_result_value(context, sqlite3_column_value(statement, 0));
+    else
+        sqlite3_result_null(context);
+    sqlite3_finalize(statement);
+}
+
+// DATE and TIME read the host's timestamps (yyyy-mm-dd-hh.mm.ss.nnnnnn) as the host
+// does; any other value as SQLite's date and time functions do.
+template <bool Date>
+void timestampPart(sqlite3_context *context, int argc, sqlite3_value **argv)
+{
+    if (anyNull(argc, argv)) {
+        sqlite3_result_null(context);
+        return;
+    }
+    static const QRegularExpression hostTimestamp(
+        QStringLiteral("^(\\d{4}-\\d\\d-\\d\\d)-(\\d\\d\\.\\d\\d\\.\\d\\d)"));
+    const auto m = hostTimestamp.match(textArg(argv[0]));
+    if (m.hasMatch())
+        resultText(context, m.captured(Date ? 1 : 2));
+    else
+        nativeFormat(context, Date ? "%Y-%m-%d" : "%H:%M:%S", argv[0]);
+}
+
 using Function = void (*)(sqlite3_context *, int, sqlite3_value **);
 
 void add(sqlite3 *db, const char *name, int argc, Function function, bool deterministic = true)
@@ -159,4 +196,6 @@ void SqlFunctions::registerAll(SqliteConnection *connection)
     add(db, "VALUE", -1, value);
     add(db, "POSSTR", 2, position<0>);
     add(db, "LOCATE", 2, position<1>);
+    add(db, "DATE", 1, timestampPart<true>, false);
+    add(db, "TIME", 1, timestampPart<false>, false);
 }

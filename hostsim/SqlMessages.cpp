@@ -28,6 +28,7 @@ const Rule rules[] = {
     {"table (\\S+) has (\\d+) columns but (\\d+) values were supplied", "SQL0117",
      "Statement inserts wrong number of values."},
     {"unknown database (\\S+)", "SQL0204", "%1 in QSYS type *LIB not found."},
+    {"not authorized: (.+)", "SQL0552", "Not authorized to %1."},
 };
 
 // The session's QTEMP is SQLite's temp database, where views may use every library.

@@ -1,7 +1,9 @@
 #include "hostsim/SqlRunner.h"
 
+#include "hostsim/CatalogueFiles.h"
 #include "hostsim/HostContext.h"
 #include "hostsim/HostNames.h"
+#include "hostsim/NullIndicators.h"
 #include "hostsim/SqlMessages.h"
 #include "hostsim/usage/StatementObserver.h"
 
@@ -53,6 +55,7 @@ void SqlRunner::close()
     if (m_open && m_connection.inTransaction())
         m_connection.execute(QStringLiteral("ROLLBACK"));
     m_connection.close();
+    updateCatalogue();
     m_open = false;
 }
 
@@ -104,11 +107,26 @@ bool SqlRunner::runStatement(const QString &statement, Commit commit, int rowLim
     case SqlAdapter::Kind::Call:
         return runCall(statement, error);
     case SqlAdapter::Kind::Query:
-        return runAdapted(statement, Commit::EachStatement, limited(sink, rowLimit), error);
+        return runAdapted(statement, Commit::EachStatement, NullIndicators::around(limited(sink, rowLimit)), error);
     case SqlAdapter::Kind::Change:
         break;
     }
-    return runAdapted(statement, commit, sink, error);
+    if (!runAdapted(statement, commit, sink, error))
+        return false;
+    m_catalogueStale = m_catalogueStale || CatalogueFiles::changesFiles(statement);
+    updateCatalogue();
+    return true;
+}
+
+// The catalogue describes what is committed: a definition inside a transaction shows
+// once the transaction ends. A catalogue that cannot be written now catches up with
+// the next definition.
+void SqlRunner::updateCatalogue()
+{
+    if (!m_catalogueStale || (m_connection.handle() && m_connection.inTransaction()))
+        return;
+    m_catalogueStale = false;
+    CatalogueFiles(m_context.storage()).refresh();
 }
 
 bool SqlRunner::runAdapted(const QString &statement, Commit commit, const RowSink &sink, HostMessage *error)
@@ -133,6 +151,7 @@ bool SqlRunner::endTransaction(const QString &verb, HostMessage *error)
         *error = SqlMessages::fromSqlite(failure);
         return false;
     }
+    updateCatalogue();
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "hostsim/SqlAdapter.h"
 #include "hostsim/SqlResult.h"
 #include "hostsim/SqliteConnection.h"
+#include "hostsim/explain/JobAttributes.h"
 
 #include <atomic>
 #include <chrono>
@@ -50,6 +51,7 @@ public:
 
     QStringList libraries() const { return m_libraries; }
     SqliteConnection &connection() { return m_connection; }
+    JobAttributes &attributes() { return m_attributes; }
 
 private:
     bool runStatement(const QString &statement, Commit commit, int rowLimit, const RowSink &sink, HostMessage *error);
@@ -57,14 +59,17 @@ private:
     bool endTransaction(const QString &verb, HostMessage *error);
     static int checkProgress(void *runner);
     bool runAdapted(const QString &statement, Commit commit, const RowSink &sink, HostMessage *error);
+    void updateCatalogue();
 
     HostContext &m_context;
     SqliteConnection m_connection;
     QStringList m_libraries;
     std::unique_ptr<SqlAdapter> m_adapter;
     CommandHook m_commandHook;
+    JobAttributes m_attributes;
     StatementObserver *m_observer = nullptr;
     bool m_open = false;
+    bool m_catalogueStale = false; // a definition ran since the catalogue was refreshed
     std::atomic<bool> m_cancelled{false};
     std::chrono::steady_clock::time_point m_deadline;
 };

@@ -105,6 +105,7 @@ void tst_TBsResults::selectFillsColumnsAndTrimmedRows()
                                                    "ORDER BY QTY"));
     results->RowLimit = 100;
     results->Refresh();
+    QVERIFY(!results->Error());
 
     QCOMPARE(columnNames(*results), (QStringList{"NAME", "QTY", "NOTE"}));
     for (int i = 0; i < 3; ++i) {
@@ -229,6 +230,7 @@ void tst_TBsResults::serverMessageInTheMiddleOfRows()
     QVERIFY(boxes.errorTexts.first().contains(QLatin1String("Data mapping error.")));
     QCOMPARE(allRows(*m_results), (QList<QStringList>{{"A", "1"}, {"B", "2"}, {"C", "-3"}}));
     QVERIFY(!m_results->ThreadActive());
+    QVERIFY(m_results->Error());
 }
 
 void tst_TBsResults::sort_data()
