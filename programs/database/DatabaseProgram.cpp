@@ -3,6 +3,7 @@
 #include "clientshell/TPropForm.h"
 #include "platform/Application.h"
 #include "programs/database/ExplainViews.h"
+#include "usage/profiles/TProfileForm.h"
 
 namespace DatabaseProgram {
 
@@ -19,6 +20,9 @@ ViewRegistry views()
     // Each tool window registers here: registry.addView(id, placement, factory).
     registry.addCommand(ViewRegistry::Command::Options, &TPropForm::open);
     ExplainViews::add(registry);
+    registry.addView(QStringLiteral("DATACOL"), ViewRegistry::Placement::MdiChild, [](const ViewRequest &, QWidget *parent) {
+        return new TProfileForm(UsageEnvironment::fromMainForm(), parent);
+    });
     return registry;
 }
 
