@@ -1,6 +1,7 @@
 #include "programs/database/DatabaseProgram.h"
 
 #include "platform/Application.h"
+#include "usage/explorer/TDBIAForm.h"
 
 namespace DatabaseProgram {
 
@@ -15,6 +16,8 @@ ViewRegistry views()
 {
     ViewRegistry registry;
     // Each tool window registers here: registry.addView(id, placement, factory).
+    registry.addView(QStringLiteral("DBE"), ViewRegistry::Placement::MdiChild,
+                     [](const ViewRequest &, QWidget *parent) { return new TDBIAForm(parent); });
     return registry;
 }
 
