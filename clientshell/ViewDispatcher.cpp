@@ -145,6 +145,8 @@ void ViewDispatcher::open(const ViewRequest &request)
     const auto rule = rules().constFind(request.id);
     if (rule == rules().constEnd() || !checkPrivileges(rule->privileges, rule->refusal))
         return;
+    if (request.id == QLatin1String("AUTODBA") && autoDbaAvailable && !autoDbaAvailable())
+        return;
     const QString factoryId = request.id == furtherExplainId ? explainId : request.id;
     QWidget *window = m_registry.create(factoryId, request, m_area->window());
     if (!window)

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class PrivilegeGate;
 class QMdiArea;
 class QMdiSubWindow;
@@ -31,6 +33,10 @@ public:
 
     // The MDI children in the frame's order (the order they were opened).
     QList<QMdiSubWindow *> children() const;
+
+    // Asked after the AUTODBA privilege, before the console opens; false keeps it
+    // closed (the check has told the user why).
+    std::function<bool()> autoDbaAvailable;
 
 private:
     void createIndex() const;

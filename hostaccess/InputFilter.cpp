@@ -2,6 +2,7 @@
 
 #include "platform/Application.h"
 
+#include <QAbstractScrollArea>
 #include <QEvent>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
@@ -36,10 +37,8 @@ bool InputFilter::eventFilter(QObject *watched, QEvent *event)
     case QEvent::NonClientAreaMouseButtonDblClick: {
         // Decided where the event reaches a widget; the window level passes it on.
         const auto *widget = qobject_cast<const QWidget *>(watched);
-        if (!widget || !isFilteredButton(static_cast<QMouseEvent *>(event))
-            || isOpenSurface(widget)) {
+        if (!widget || !swallows(widget, static_cast<QMouseEvent *>(event)))
             return false;
-        }
         event->accept();
         return true;
     }
@@ -56,22 +55,51 @@ bool InputFilter::eventFilter(QObject *watched, QEvent *event)
     }
 }
 
+// The release of a press that was swallowed goes too: a list or table would take
+// it, without its press, as a click on the item it last pressed.
+bool InputFilter::swallows(const QWidget *widget, const QMouseEvent *event)
+{
+    const Qt::MouseButton button = event->button();
+    if (isRelease(event) && m_swallowedPresses.testFlag(button)) {
+        m_swallowedPresses &= ~Qt::MouseButtons(button);
+        return true;
+    }
+    if (!isFilteredButton(event) || isOpenSurface(widget))
+        return false;
+    if (!isRelease(event))
+        m_swallowedPresses |= button;
+    return true;
+}
+
+bool InputFilter::isRelease(const QMouseEvent *event)
+{
+    return event->type() == QEvent::MouseButtonRelease
+           || event->type() == QEvent::NonClientAreaMouseButtonRelease;
+}
+
 bool InputFilter::isFilteredButton(const QMouseEvent *event) const
 {
     const Qt::MouseButton button = event->button();
     if (button != Qt::LeftButton && button != Qt::RightButton && button != Qt::MiddleButton)
         return false;
-    const bool release = event->type() == QEvent::MouseButtonRelease
-                         || event->type() == QEvent::NonClientAreaMouseButtonRelease;
-    return !release || button != Qt::LeftButton || m_variant == Variant::IdFetch;
+    return !isRelease(event) || button != Qt::LeftButton || m_variant == Variant::IdFetch;
 }
 
 // Scroll bars keep scrolling, and a window's (or MDI child's) bare surface can
 // still be clicked to move or activate it; a plain container widget is such a
-// surface too.
+// surface too. The viewport of a list, table, tree, header or other scroll area is
+// plain as well, yet it is the control the user clicks: it counts as its area.
 bool InputFilter::isOpenSurface(const QWidget *widget)
 {
-    return qobject_cast<const QScrollBar *>(widget) || widget->isWindow()
-           || qobject_cast<const QMdiSubWindow *>(widget)
-           || widget->metaObject() == &QWidget::staticMetaObject;
+    if (qobject_cast<const QScrollBar *>(widget) || widget->isWindow()
+        || qobject_cast<const QMdiSubWindow *>(widget)) {
+        return true;
+    }
+    return widget->metaObject() == &QWidget::staticMetaObject && !isScrollAreaViewport(widget);
+}
+
+bool InputFilter::isScrollAreaViewport(const QWidget *widget)
+{
+    const auto *area = qobject_cast<const QAbstractScrollArea *>(widget->parentWidget());
+    return area && area->viewport() == widget;
 }

@@ -8,7 +8,8 @@ class QWidget;
 // The application-wide input filter of a host wait: while it is installed the user
 // cannot start anything, yet the screen stays alive. It swallows key presses and
 // releases, shortcuts and context menus, mouse button presses and double clicks
-// (and the right and middle button releases) on controls, and the closing of
+// (and the right and middle button releases) on controls, lists, tables, trees and
+// headers included, the releases of presses it swallowed, and the closing of
 // windows; clicks on scroll bars and on the bare surface of a window, moves and the
 // wheel pass.
 class InputFilter : public QObject
@@ -31,8 +32,12 @@ public:
     static bool isInstalled();
 
 private:
+    bool swallows(const QWidget *widget, const QMouseEvent *event);
+    static bool isRelease(const QMouseEvent *event);
     bool isFilteredButton(const QMouseEvent *event) const;
     static bool isOpenSurface(const QWidget *widget);
+    static bool isScrollAreaViewport(const QWidget *widget);
 
     Variant m_variant;
+    Qt::MouseButtons m_swallowedPresses;
 };

@@ -164,8 +164,8 @@ void TBsResults::Refresh()
     if (m_threadActive || (PgmName.isEmpty() && !SqlPath))
         return;
     Application::BusyCursor busy;
+    m_callFailed = true;
     m_rows.clear();
-    m_error = false;
     // Positions come from this refresh's record descriptions.
     for (const auto &column : ColList)
         column->DataPos = TBsColumn::NotDescribed;
@@ -184,7 +184,6 @@ bool TBsResults::runSql()
                                             "host accepts at most %2.")
                                  .arg(SqlStmt.size())
                                  .arg(MaxSqlLength));
-        m_error = true;
         return false;
     }
     PgmName = sqlProgram(SqlStmt, AdoptAuthority, SqlNaming);
@@ -212,7 +211,7 @@ void TBsResults::runWorker(TBsDescriptor *parms)
     m_threadActive = true;
     ModalWait::run(worker, InputFilter::Variant::Standard, pumping);
     m_threadActive = false;
-    m_error = worker.failed();
+    m_callFailed = worker.failed();
 }
 
 void TBsResults::describeField(const QString &name, int rmtType, int rmtLen, int dataPos,

@@ -60,9 +60,9 @@ public:
     int iCharSortOrder = 1;
 
     bool ThreadActive() const { return m_threadActive; }
-    // The last Refresh() failed: no connection, a lost one, a server message or a
-    // statement too long to send. The rows that arrived stay.
-    bool Error() const { return m_error; }
+    // The last refresh's call could not be made or ended in an error (its rows and
+    // out values are then whatever arrived before the failure).
+    bool callFailed() const { return m_callFailed; }
     const RowStore &RowList() const { return m_rows; }
     int rowCount() const { return m_rows.count(); }
 
@@ -105,5 +105,5 @@ private:
 
     RowStore m_rows;
     bool m_threadActive = false;
-    bool m_error = false;
+    bool m_callFailed = false;
 };

@@ -40,7 +40,7 @@ void TGenCall::run()
         return;
     }
     try {
-        callProgram();
+        m_failed = !callProgram();
     } catch (const WireError &error) {
         m_failed = true;
         handOverRows();
@@ -51,7 +51,7 @@ void TGenCall::run()
         ServerErrorBox::showJoblog();
 }
 
-void TGenCall::callProgram()
+bool TGenCall::callProgram()
 {
     TBsCall call(m_system);
     call.setProgramName(m_program);
@@ -65,7 +65,7 @@ void TGenCall::callProgram()
     call.OnDataAvailable = [this](TBsCall *) { OnDataAvailable(); };
     call.OnCallError = [this](TBsCall *, int, const QString &msg) { OnCallError(msg); };
     call.Call();
-    m_failed = m_failed || call.Error();
+    return !call.Error();
 }
 
 void TGenCall::OnDescribe(const QString &name, int rmtType, int rmtLen)

@@ -5,6 +5,7 @@
 #include "hostsim/HostNames.h"
 #include "hostsim/NullIndicators.h"
 #include "hostsim/SqlMessages.h"
+#include "hostsim/usage/StatementObserver.h"
 
 #include <sqlite3.h>
 
@@ -79,6 +80,16 @@ int SqlRunner::checkProgress(void *runner)
 }
 
 bool SqlRunner::run(const QString &statement, Commit commit, int rowLimit, const RowSink &sink, HostMessage *error)
+{
+    if (m_observer && m_open)
+        return m_observer->observe(*this, statement, sink, [&](const RowSink &observed) {
+            return runStatement(statement, commit, rowLimit, observed, error);
+        });
+    return runStatement(statement, commit, rowLimit, sink, error);
+}
+
+bool SqlRunner::runStatement(const QString &statement, Commit commit, int rowLimit, const RowSink &sink,
+                             HostMessage *error)
 {
     m_context.recordStatement(statement);
     m_deadline = std::chrono::steady_clock::now() + std::chrono::seconds(TimeLimitSeconds);

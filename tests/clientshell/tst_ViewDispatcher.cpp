@@ -21,6 +21,7 @@ private slots:
     void opensOnceThenBringsToFront();
     void refusedPrivilegeOpensNothing_data();
     void refusedPrivilegeOpensNothing();
+    void autoDbaOpensOnlyWhenAvailable();
     void explainAsksBeforeASecondWindow_data();
     void explainAsksBeforeASecondWindow();
     void analysisManagerFindsTheResultWindow();
@@ -168,6 +169,26 @@ void tst_ViewDispatcher::refusedPrivilegeOpensNothing()
     QCOMPARE(m_boxes, QStringList{refusal});
     QVERIFY(m_created.isEmpty());
     QVERIFY(m_area->subWindowList().isEmpty());
+}
+
+void tst_ViewDispatcher::autoDbaOpensOnlyWhenAvailable()
+{
+    QStringList asked;
+    bool available = false;
+    m_dispatcher->autoDbaAvailable = [&] {
+        asked << "availability";
+        return available;
+    };
+    grant({{"AUTODBA", "NO"}});
+    m_dispatcher->ActivateView(QStringLiteral("AUTODBA"));
+    QVERIFY(asked.isEmpty()); // the privilege comes first
+    grant({});
+    m_dispatcher->ActivateView(QStringLiteral("AUTODBA"));
+    QCOMPARE(asked.size(), 1);
+    QVERIFY(m_created.isEmpty());
+    available = true;
+    m_dispatcher->ActivateView(QStringLiteral("AUTODBA"));
+    QCOMPARE(m_created, QStringList{"AUTODBA"});
 }
 
 void tst_ViewDispatcher::explainAsksBeforeASecondWindow_data()

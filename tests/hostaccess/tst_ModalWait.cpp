@@ -6,10 +6,14 @@
 
 #include <QAction>
 #include <QFrame>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSemaphore>
+#include <QTableWidget>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -26,20 +30,38 @@ protected:
     void mousePressEvent(QMouseEvent *) override { ++presses; }
 };
 
-enum class Action { TypeIntoEdit, ClickButton, ShortcutOfAction, RightClickControl,
-                    ClickScrollBar, CloseWindow };
+// Counts the presses that reach an object (the bare surface of the window).
+class PressCounter : public QObject
+{
+public:
+    int presses = 0;
 
-// A window with a button, an edit and a scroll bar, and what happened to them.
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress)
+            ++presses;
+        return false;
+    }
+};
+
+enum class Action { TypeIntoEdit, ClickButton, ShortcutOfAction, RightClickControl,
+                    ClickScrollBar, CloseWindow, ClickListItem, ClickListItemAgain,
+                    ClickTreeItem, DoubleClickTreeItem, ClickTableCell, ClickHeader,
+                    ClickBareSurface };
+
+// A window with every kind of control, and what happened to them.
 struct Screen
 {
     Screen()
     {
         auto *layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(20, 20, 20, 20);
         button = new QPushButton(QStringLiteral("&Go"), &window);
         auto *go = new QAction(&window);
         go->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
         window.addAction(go);
-        QObject::connect(go, &QAction::triggered, [this] { ++clicks; });
+        QObject::connect(go, &QAction::triggered, [this] { ++effects; });
         edit = new QLineEdit(&window);
         scrollBar = new QScrollBar(Qt::Vertical, &window);
         scrollBar->setRange(0, 100);
@@ -47,13 +69,28 @@ struct Screen
         scrollBar->setMinimumHeight(120);
         target = new PressTarget(&window);
         target->setMinimumSize(40, 20);
-        layout->addWidget(button);
-        layout->addWidget(target);
-        layout->addWidget(edit);
-        layout->addWidget(scrollBar);
-        QObject::connect(button, &QPushButton::clicked, [this] { ++clicks; });
+        list = new QListWidget(&window);
+        list->addItems({QStringLiteral("one"), QStringLiteral("two")});
+        tree = new QTreeWidget(&window);
+        tree->setHeaderLabel(QStringLiteral("Objects"));
+        new QTreeWidgetItem(tree, {QStringLiteral("LIB1")});
+        table = new QTableWidget(2, 1, &window);
+        table->setItem(0, 0, new QTableWidgetItem(QStringLiteral("b")));
+        table->setItem(1, 0, new QTableWidgetItem(QStringLiteral("a")));
+        for (QWidget *control : std::initializer_list<QWidget *>{button, target, edit, scrollBar,
+                                                                 list, tree, table})
+            layout->addWidget(control);
+        QObject::connect(button, &QPushButton::clicked, [this] { ++effects; });
+        QObject::connect(list, &QListWidget::itemClicked, [this] { ++effects; });
+        QObject::connect(tree, &QTreeWidget::itemDoubleClicked, [this] { ++effects; });
+        QObject::connect(table->horizontalHeader(), &QHeaderView::sectionClicked,
+                         [this] { ++effects; });
+        window.installEventFilter(&surface);
+        window.resize(300, 600);
         window.show();
     }
+
+    static QPoint centre(const QRect &rect) { return rect.center(); }
 
     void act(Action action)
     {
@@ -75,21 +112,63 @@ struct Screen
                               QPoint(scrollBar->width() / 2, scrollBar->height() - 20));
             break;
         case Action::CloseWindow: window.close(); break;
+        case Action::ClickListItem:
+        case Action::ClickListItemAgain:
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              centre(list->visualItemRect(list->item(0))));
+            break;
+        case Action::ClickTreeItem:
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                              centre(tree->visualItemRect(tree->topLevelItem(0))));
+            break;
+        case Action::DoubleClickTreeItem:
+            QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {},
+                               centre(tree->visualItemRect(tree->topLevelItem(0))));
+            break;
+        case Action::ClickTableCell:
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                              centre(table->visualItemRect(table->item(1, 0))));
+            break;
+        case Action::ClickHeader: {
+            QHeaderView *header = table->horizontalHeader();
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                              QPoint(header->sectionSize(0) / 2, header->height() / 2));
+            break;
         }
+        case Action::ClickBareSurface:
+            QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(5, 5));
+            break;
+        }
+    }
+
+    // Makes an earlier click part of the state the action starts from.
+    void prepare(Action action)
+    {
+        if (action != Action::ClickListItemAgain)
+            return;
+        act(action);
+        list->clearSelection();
+        effects = 0;
     }
 
     bool changed() const
     {
-        return clicks > 0 || target->presses > 0 || !edit->text().isEmpty() || scrollBar->value() > 0
-               || !window.isVisible();
+        return effects > 0 || target->presses > 0 || !edit->text().isEmpty()
+               || scrollBar->value() > 0 || !window.isVisible() || !list->selectedItems().isEmpty()
+               || !tree->selectedItems().isEmpty() || !table->selectedItems().isEmpty()
+               || surface.presses > 0;
     }
 
     QWidget window;
+    PressCounter surface;
     QPushButton *button;
     QLineEdit *edit;
     QScrollBar *scrollBar;
     PressTarget *target;
-    int clicks = 0;
+    QListWidget *list;
+    QTreeWidget *tree;
+    QTableWidget *table;
+    int effects = 0;
 };
 
 } // namespace
@@ -101,11 +180,18 @@ class tst_ModalWait : public QObject
     Q_OBJECT
 
 private slots:
+    void cleanup();
     void inputDuringWait_data();
     void inputDuringWait();
     void boxDuringWaitCanBeAnswered();
     void workerHandsOverToUiThread();
 };
+
+void tst_ModalWait::cleanup()
+{
+    Dialogs::setModalHook({});
+    Application::setInputFilter(nullptr);
+}
 
 void tst_ModalWait::inputDuringWait_data()
 {
@@ -117,6 +203,16 @@ void tst_ModalWait::inputDuringWait_data()
     QTest::newRow("a right click on a control is swallowed") << Action::RightClickControl << false;
     QTest::newRow("a scroll bar still scrolls") << Action::ClickScrollBar << true;
     QTest::newRow("a window cannot be closed") << Action::CloseWindow << false;
+    QTest::newRow("a list item is not selected") << Action::ClickListItem << false;
+    QTest::newRow("a list item clicked before is not clicked again")
+        << Action::ClickListItemAgain << false;
+    QTest::newRow("a tree item is not selected") << Action::ClickTreeItem << false;
+    QTest::newRow("a double click on a tree item is swallowed")
+        << Action::DoubleClickTreeItem << false;
+    QTest::newRow("a table cell is not selected") << Action::ClickTableCell << false;
+    QTest::newRow("a header click does not sort") << Action::ClickHeader << false;
+    QTest::newRow("the bare surface of a window takes clicks")
+        << Action::ClickBareSurface << true;
 }
 
 void tst_ModalWait::inputDuringWait()
@@ -129,18 +225,24 @@ void tst_ModalWait::inputDuringWait()
     // Outside a wait every action has its effect.
     Screen control;
     QVERIFY(QTest::qWaitForWindowExposed(&control.window));
+    control.prepare(action);
     control.act(action);
     QVERIFY(control.changed());
 
+    screen.prepare(action);
+    // Recorded here and checked after the wait: a failed check inside the timer
+    // would skip the release and leave the worker waiting for ever.
     QSemaphore release;
+    bool filteredDuringWait = false;
     std::unique_ptr<QThread> worker(QThread::create([&] { release.acquire(); }));
     QTimer::singleShot(0, [&] {
-        QVERIFY(Application::inputFilter());
+        filteredDuringWait = Application::inputFilter() != nullptr;
         screen.act(action);
         release.release();
     });
     ModalWait::run(*worker);
 
+    QVERIFY(filteredDuringWait);
     QCOMPARE(screen.changed(), passes);
     QVERIFY(!Application::inputFilter());
 }
@@ -161,7 +263,6 @@ void tst_ModalWait::boxDuringWaitCanBeAnswered()
     std::unique_ptr<QThread> worker(
         QThread::create([&] { details = ServerErrorBox::ask(QStringLiteral("CPF0001")); }));
     ModalWait::run(*worker);
-    Dialogs::setModalHook({});
     QVERIFY(details);
 }
 

@@ -64,7 +64,7 @@ bool TDbaSysObject::addChildren(TBsResults &results)
     for (int row = 0; row < results.rowCount(); ++row)
         AddChild(results, row);
     TreeNode->treeWidget()->setUpdatesEnabled(true);
-    return !results.Error();
+    return !results.callFailed();
 }
 
 QStringList TDbaSysObject::rowValues(const TBsResults &results, int row, const QStringList &values,
