@@ -99,6 +99,9 @@ QWidget *ViewDispatcher::ActivateView(const QString &requested)
         request.id = explainId;
         request.assistant = false;
     }
+    // The catalogue of views names the explorer by its own id.
+    if (request.id == QLatin1String("DBEXPLORER"))
+        request.id = QStringLiteral("DBE");
     if (request.id == QLatin1String("HELP")) {
         HelpFile::show(HelpFile::contents());
         return nullptr;

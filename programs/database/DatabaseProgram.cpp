@@ -4,6 +4,7 @@
 #include "platform/Application.h"
 #include "programs/database/ExplainViews.h"
 #include "usage/profiles/TProfileForm.h"
+#include "usage/explorer/TDBIAForm.h"
 
 namespace DatabaseProgram {
 
@@ -23,6 +24,8 @@ ViewRegistry views()
     registry.addView(QStringLiteral("DATACOL"), ViewRegistry::Placement::MdiChild, [](const ViewRequest &, QWidget *parent) {
         return new TProfileForm(UsageEnvironment::fromMainForm(), parent);
     });
+    registry.addView(QStringLiteral("DBE"), ViewRegistry::Placement::MdiChild,
+                     [](const ViewRequest &, QWidget *parent) { return new TDBIAForm(parent); });
     return registry;
 }
 
