@@ -184,6 +184,7 @@ void TBsResults::Refresh()
         return;
     Application::BusyCursor busy;
     rowsChanging();
+    m_callFailed = true;
     m_rows.clear();
     // Positions come from this refresh's record descriptions.
     for (const auto &column : ColList)
@@ -236,6 +237,7 @@ bool TBsResults::runWorker(TBsDescriptor *parms)
         return false;
     m_waiting = nullptr;
     m_threadActive = false;
+    m_callFailed = worker.failed();
     return true;
 }
 

@@ -38,15 +38,17 @@ void TGenCall::detach()
 
 void TGenCall::run()
 {
-    if (!m_system)
+    if (!m_system) {
+        m_failed = true;
         return;
-    callProgram();
+    }
+    m_failed = !callProgram();
     handOverRows();
     if (showDetails)
         ServerErrorBox::showJoblog();
 }
 
-void TGenCall::callProgram()
+bool TGenCall::callProgram()
 {
     TBsCall call(m_system);
     call.setProgramName(m_program);
@@ -60,6 +62,7 @@ void TGenCall::callProgram()
     call.OnDataAvailable = [this](TBsCall *) { OnDataAvailable(); };
     call.OnCallError = [this](TBsCall *, int, const QString &msg) { OnCallError(msg); };
     call.Call();
+    return !call.Error();
 }
 
 void TGenCall::OnDescribe(const QString &name, int rmtType, int rmtLen)
@@ -91,6 +94,7 @@ void TGenCall::OnDataAvailable()
 
 void TGenCall::OnCallError(const QString &msg)
 {
+    m_failed = true;
     handOverRows();
     if (ServerErrorBox::ask(msg))
         showDetails = true;

@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -246,8 +247,12 @@ void TJoblogDetailsForm::chooseFont()
 {
     QFontDialog dialog(Log->font(), this);
     dialog.setOption(QFontDialog::MonospacedFonts);
-    if (Dialogs::execModal(&dialog) == QDialog::Accepted)
-        Log->setFont(dialog.currentFont());
+    if (Dialogs::execModal(&dialog) != QDialog::Accepted)
+        return;
+    const QFont chosen = dialog.currentFont();
+    Log->setFont(chosen);
+    // The pitch saved with the font is the chosen font's own.
+    m_pitch = QFontInfo(chosen).fixedPitch() ? Pitch::Fixed : Pitch::Variable;
 }
 
 void TJoblogDetailsForm::chooseBackground()

@@ -89,6 +89,7 @@ QWidget *TLogin::createLoginPage()
     SysUser = new QLineEdit(page);
     SysUser->setObjectName(QStringLiteral("SysUser"));
     SysUser->setValidator(new UpperCaseValidator(SysUser));
+    SysUser->setMaxLength(10); // the longest user profile name on the host
     SysPwd = new QLineEdit(page);
     SysPwd->setObjectName(QStringLiteral("SysPwd"));
     SysPwd->setEchoMode(QLineEdit::Password);

@@ -202,14 +202,22 @@ bool TSockets::SConnect()
     return port >= 0 && connectAny(port);
 }
 
-int TSockets::resolvePort()
+int TSockets::servicePort(const QString &name)
 {
-    const QByteArray text = m_port.trimmed().toLatin1();
+    const QByteArray text = name.trimmed().toLatin1();
     servent entry{};
     servent *found = nullptr;
     char buffer[1024];
     if (getservbyname_r(text.constData(), "tcp", &entry, buffer, sizeof buffer, &found) == 0 && found)
         return ntohs(quint16(found->s_port));
+    return -1;
+}
+
+int TSockets::resolvePort()
+{
+    const QByteArray text = m_port.trimmed().toLatin1();
+    if (const int service = servicePort(m_port); service >= 0)
+        return service;
     bool isNumber = !text.isEmpty();
     for (char c : text)
         isNumber = isNumber && c >= '0' && c <= '9';

@@ -71,6 +71,8 @@ public:
     static QString SocketErrorDesc(int error);
     // The error number the suite uses for a platform errno.
     static int errorNumberOf(int osError);
+    // The port of a known TCP service name; -1 when the name is not one.
+    static int servicePort(const QString &name);
 
 private:
     // Where a connect failed: the socket tried, the place name and the error number.

@@ -5,9 +5,13 @@
 #include "hostsim/IdGenerator.h"
 #include "hostsim/ProductTables.h"
 #include "hostsim/ProgramRegistry.h"
+#include "hostsim/ReportTables.h"
 #include "hostsim/SampleData.h"
+#include "hostsim/ScheduleTables.h"
+#include "hostsim/SampleFiles.h"
 #include "hostsim/SqliteConnection.h"
 #include "hostsim/UserStore.h"
+#include "hostsim/usage/UsageTables.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,7 +24,7 @@ const QString newDatabase = QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA sy
 bool openNew(SqliteConnection *db, const QString &path, const QString &script, QString *error)
 {
     SqlError failure;
-    if (!db->open(path, &failure) || !db->execute(newDatabase + QStringLiteral("BEGIN;") + script
+    if (!db->create(path, &failure) || !db->execute(newDatabase + QStringLiteral("BEGIN;") + script
                                                    + QStringLiteral("COMMIT;"), &failure)) {
         *error = QStringLiteral("%1: %2").arg(path, failure.text);
         return false;
@@ -47,18 +51,25 @@ bool HostInitializer::run(QString *error) const
         *error = QStringLiteral("%1 already holds a host.").arg(m_storage.dataDir());
         return false;
     }
-    if (!QDir().mkpath(m_storage.dataDir() + QStringLiteral("/libraries"))) {
+    const QString libraries = m_storage.dataDir() + QStringLiteral("/libraries");
+    // Only the simulator's own user may see the host's files.
+    const auto ownerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    if (!QDir().mkpath(libraries) || !QFile::setPermissions(m_storage.dataDir(), ownerOnly)
+        || !QFile::setPermissions(libraries, ownerOnly)) {
         *error = QStringLiteral("Cannot create %1.").arg(m_storage.dataDir());
         return false;
     }
     return createLibrary(HostNames::systemLibrary, ProductTables::systemLibrarySchema(), error)
            && createLibrary(HostNames::programLibrary, QString(), error)
            && createLibrary(HostNames::dataLibrary,
-                            ProductTables::dataLibrarySchema()
-                                + ProductTables::catalogueRows(ProgramRegistry::builtInNames()),
+                            ProductTables::dataLibrarySchema() + UsageTables::schema()
+                                + ProductTables::catalogueRows(ProgramRegistry::builtInNames())
+                                + ReportTables::schema(),
                             error)
+           && ScheduleTables(m_storage).create(error)
            && createLibrary(HostNames::generalLibrary, QString(), error)
            && createLibrary(HostNames::sampleLibrary, SampleData::schema(), error) && fillSampleLibrary(error)
+           && SampleFiles(m_storage).create(error)
            && createSystemDatabase(error);
 }
 
@@ -68,8 +79,6 @@ bool HostInitializer::createSystemDatabase(QString *error) const
     SqliteConnection db;
     if (!openNew(&db, m_storage.systemDatabasePath(), UserStore::schema() + IdGenerator::schema(), error))
         return false;
-    // It holds the password hashes: for the owner's eyes only.
-    QFile::setPermissions(m_storage.systemDatabasePath(), QFile::ReadOwner | QFile::WriteOwner);
     const UserStore users(m_storage);
     for (const UserProfile &profile : initialProfiles) {
         if (!users.addProfile(profile, error))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "hostsim/ProgramCall.h"
+#include "hostsim/scheduler/Scheduler.h"
 
 #include <QHostAddress>
 #include <QList>
@@ -63,6 +64,14 @@ public:
     // Adds a user profile or changes its password (stored as a salted hash).
     bool addUser(const QString &name, const QString &password, QString *error = nullptr);
 
+    // The SQLite file of a library, for readers that open it directly (the ODBC data
+    // source of the reports).
+    QString libraryFile(const QString &library) const;
+
+    // Records whether a PTF of a licensed program is applied (what YKGETPTF answers).
+    bool setPtfApplied(const QString &product, const QString &ptf, bool applied,
+                       QString *error = nullptr);
+
     // Starts serving; port 0 picks a free port (see port()).
     bool start(const QHostAddress &address = QHostAddress::LocalHost, quint16 port = 0,
                QString *error = nullptr);
@@ -98,7 +107,14 @@ public:
     // in QGPL.
     QueryResult query(const QString &library, const QString &sql) const;
 
+    // The job scheduler over YKSCD (see Scheduler): tests set and move its clock,
+    // `hostsim serve` lets it follow the wall clock.
+    void setClock(const QDateTime &now);
+    QList<ScheduledRun> advanceClock(const QDateTime &to);
+    void startScheduler();
+
 private:
     std::shared_ptr<HostContext> m_context;
     std::unique_ptr<HostServer> m_server;
+    std::unique_ptr<Scheduler> m_scheduler;
 };

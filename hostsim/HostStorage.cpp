@@ -3,6 +3,7 @@
 #include "hostsim/HostNames.h"
 #include "hostsim/SqlFunctions.h"
 #include "hostsim/SqliteConnection.h"
+#include "hostsim/usage/UsageTables.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -49,11 +50,12 @@ QStringList HostStorage::libraries() const
 }
 
 bool HostStorage::openSession(SqliteConnection *connection, const QString &firstLibrary,
-                              SqlError *error) const
+                              SqlError *error, Access access) const
 {
     if (!connection->open(QStringLiteral(":memory:"), error))
         return false;
     SqlFunctions::registerAll(connection);
+    UsageTables::registerFunctions(connection);
     QStringList order = libraries();
     const QString first = firstLibrary.toUpper();
     if (order.removeAll(first) > 0)
@@ -63,5 +65,7 @@ bool HostStorage::openSession(SqliteConnection *connection, const QString &first
             return false;
         connection->execute(QStringLiteral("PRAGMA \"%1\".synchronous = NORMAL").arg(library));
     }
+    if (access == Access::Confined)
+        connection->confine();
     return true;
 }

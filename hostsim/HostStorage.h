@@ -16,6 +16,10 @@ public:
     // SQLite attaches at most this many databases besides the session's QTEMP.
     static constexpr int MaxLibraries = 10;
 
+    // A session's connection is confined to what a host user may do through SQL;
+    // the simulator's own work (set-up, checks, maintenance) may be trusted.
+    enum class Access { Confined, Trusted };
+
     explicit HostStorage(const QString &dataDir);
 
     QString dataDir() const { return m_dataDir; }
@@ -27,10 +31,10 @@ public:
     // and sample libraries first, then the others by name.
     QStringList libraries() const;
 
-    // A connection whose `main` database is a new QTEMP and with every library
+    // A new connection (its `temp` database is the job's QTEMP) and with every library
     // attached, `firstLibrary` (when given) first in the search order.
     bool openSession(SqliteConnection *connection, const QString &firstLibrary,
-                     SqlError *error) const;
+                     SqlError *error, Access access = Access::Confined) const;
 
 private:
     QString m_dataDir;

@@ -28,14 +28,15 @@ const Rule rules[] = {
     {"table (\\S+) has (\\d+) columns but (\\d+) values were supplied", "SQL0117",
      "Statement inserts wrong number of values."},
     {"unknown database (\\S+)", "SQL0204", "%1 in QSYS type *LIB not found."},
+    {"not authorized: (.+)", "SQL0552", "Not authorized to %1."},
 };
 
-// The session's QTEMP is SQLite's main database.
+// The session's QTEMP is SQLite's temp database, where views may use every library.
 QString libraryName(const QString &schema)
 {
     if (schema.isEmpty())
         return QStringLiteral("*LIBL");
-    return schema == QLatin1String("main") ? QStringLiteral("QTEMP") : schema.toUpper();
+    return schema == QLatin1String("temp") ? QStringLiteral("QTEMP") : schema.toUpper();
 }
 
 } // namespace

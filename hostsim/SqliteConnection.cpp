@@ -1,7 +1,14 @@
 #include "hostsim/SqliteConnection.h"
 
+#include "hostsim/SqlAuthorizer.h"
+
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -63,7 +70,9 @@ QList<ResultColumn> describeColumns(sqlite3_stmt *statement)
     for (int i = 0; i < count; ++i) {
         const char *declared = sqlite3_column_decltype(statement, i);
         columns.append({QString::fromUtf8(sqlite3_column_name(statement, i)),
-                        declared ? QString::fromUtf8(declared).toUpper() : QString()});
+                        declared ? QString::fromUtf8(declared).toUpper() : QString(),
+                        QString::fromUtf8(sqlite3_column_table_name(statement, i)).toUpper(),
+                        QString::fromUtf8(sqlite3_column_origin_name(statement, i)).toUpper()});
     }
     return columns;
 }
@@ -76,6 +85,8 @@ void setError(SqlError *error, const SqlError &value)
 
 } // namespace
 
+SqliteConnection::SqliteConnection() = default;
+
 SqliteConnection::~SqliteConnection()
 {
     close();
@@ -86,11 +97,12 @@ void SqliteConnection::close()
     if (m_db)
         sqlite3_close_v2(m_db);
     m_db = nullptr;
+    m_authorizer.reset();
 }
 
 bool SqliteConnection::open(const QString &path, SqlError *error, int busyTimeoutMs)
 {
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, flags, nullptr) != SQLITE_OK) {
         setError(error, lastError());
         return false;
@@ -98,6 +110,44 @@ bool SqliteConnection::open(const QString &path, SqlError *error, int busyTimeou
     sqlite3_busy_timeout(m_db, busyTimeoutMs);
     sqlite3_extended_result_codes(m_db, 1);
     return true;
+}
+
+// SQLite gives its journal files the mode of the database file, so they are private too.
+bool SqliteConnection::create(const QString &path, SqlError *error)
+{
+    const int file = ::open(path.toLocal8Bit().constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (file < 0) {
+        setError(error, {SQLITE_CANTOPEN, QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)))});
+        return false;
+    }
+    ::close(file);
+    return open(path, error);
+}
+
+void SqliteConnection::confine()
+{
+    m_authorizer = std::make_unique<SqlAuthorizer>();
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+    sqlite3_set_authorizer(m_db, &SqlAuthorizer::check, m_authorizer.get());
+}
+
+bool SqliteConnection::isConfined() const
+{
+    return m_authorizer != nullptr;
+}
+
+SqliteConnection::Trusted::Trusted(SqliteConnection &connection)
+    : m_connection(connection)
+{
+    if (m_connection.m_authorizer)
+        m_connection.m_authorizer->setTrusted(true);
+}
+
+SqliteConnection::Trusted::~Trusted()
+{
+    if (m_connection.m_authorizer)
+        m_connection.m_authorizer->setTrusted(false);
 }
 
 bool SqliteConnection::attach(const QString &path, const QString &schema, SqlError *error)
@@ -209,5 +259,10 @@ bool SqliteConnection::inTransaction() const
 
 SqlError SqliteConnection::lastError() const
 {
-    return {sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db))};
+    const int code = sqlite3_extended_errcode(m_db);
+    const QString text = QString::fromUtf8(sqlite3_errmsg(m_db));
+    // SQLite names a refused function but no other refused operation.
+    if (m_authorizer && ((code & 0xff) == SQLITE_AUTH || text.startsWith(QLatin1String("not authorized"))))
+        return {SQLITE_AUTH, QStringLiteral("not authorized: %1").arg(m_authorizer->lastRefused())};
+    return {code, text};
 }

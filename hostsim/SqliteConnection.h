@@ -5,23 +5,46 @@
 #include <QVariantList>
 
 #include <functional>
+#include <memory>
 
+class SqlAuthorizer;
 struct sqlite3;
 
-// One SQLite connection, used by one thread at a time.
+// One SQLite connection, used by one thread at a time. A connection is trusted (the
+// simulator's own work: initializing, maintaining its tables) until it is confined
+// to what a host user may do through SQL (see SqlAuthorizer); sessions confine theirs.
 class SqliteConnection
 {
 public:
-    SqliteConnection() = default;
+    SqliteConnection();
     ~SqliteConnection();
     SqliteConnection(const SqliteConnection &) = delete;
     SqliteConnection &operator=(const SqliteConnection &) = delete;
 
-    // Opens (and creates) a database file, or ":memory:"; waits for locks up to
-    // `busyTimeoutMs`.
+    // Opens an existing database file, or ":memory:"; waits for locks up to
+    // `busyTimeoutMs`. Files are never created by an open, nor by an attach.
     bool open(const QString &path, SqlError *error, int busyTimeoutMs = 10000);
+    // Opens the database file, making it (readable by its owner only) when missing.
+    bool create(const QString &path, SqlError *error);
     bool attach(const QString &path, const QString &schema, SqlError *error);
     void close();
+
+    // From now on the connection does only what a host user may do through SQL.
+    void confine();
+    bool isConfined() const;
+    // Lifts the confinement while it lives, for the simulator's own statements on a
+    // confined connection.
+    class Trusted
+    {
+    public:
+        explicit Trusted(SqliteConnection &connection);
+        ~Trusted();
+        Trusted(const Trusted &) = delete;
+        Trusted &operator=(const Trusted &) = delete;
+
+    private:
+        SqliteConnection &m_connection;
+    };
 
     // Runs a script of statements without results.
     bool execute(const QString &sql, SqlError *error = nullptr);
@@ -48,4 +71,5 @@ private:
     SqlError lastError() const;
 
     sqlite3 *m_db = nullptr;
+    std::unique_ptr<SqlAuthorizer> m_authorizer;
 };

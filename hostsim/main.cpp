@@ -97,6 +97,7 @@ int serve(int argc, char **argv, const QString &dir, const QStringList &options)
     QString error;
     if (!host.start(address, port, &error))
         return fail(error);
+    host.startScheduler();
     std::printf("listening on %s:%u\n", qPrintable(hostText(host.address())), unsigned(host.port()));
     std::fflush(stdout);
     int received = 0;

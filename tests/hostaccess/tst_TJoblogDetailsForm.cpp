@@ -10,7 +10,9 @@
 
 #include <QColorDialog>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -53,6 +55,8 @@ private slots:
     void fontStylesFromRegistry();
     void findSearchesForward();
     void commandsGoThroughTheirDialogs();
+    void chosenFontSavesItsPitch_data();
+    void chosenFontSavesItsPitch();
     void noActiveSystemSaysSo();
     void keptCallMessageShowsErrorBoxThenJoblog();
 
@@ -243,6 +247,42 @@ void tst_TJoblogDetailsForm::commandsGoThroughTheirDialogs()
     QVERIFY(QFileInfo(pdf).size() > 0);
     QCOMPARE(form.Log->font().pointSize(), 14);
     QCOMPARE(form.backgroundColor(), QColor(0, 0, 128));
+}
+
+void tst_TJoblogDetailsForm::chosenFontSavesItsPitch_data()
+{
+    QTest::addColumn<QString>("savedFlag");
+    QTest::addColumn<QFont>("chosen");
+    QTest::addColumn<QString>("flag");
+    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    // The dialog offers fixed-pitch fonts only.
+    QTest::newRow("variable, then a fixed font") << "FONTVARIABLE" << fixed << "FONTFIXED";
+    QTest::newRow("default, then a fixed font") << "FONTDEFAULT" << fixed << "FONTFIXED";
+}
+
+void tst_TJoblogDetailsForm::chosenFontSavesItsPitch()
+{
+    QFETCH(QString, savedFlag);
+    QFETCH(QFont, chosen);
+    QFETCH(QString, flag);
+    QCOMPARE(QFontInfo(chosen).fixedPitch(), flag == "FONTFIXED");
+    Registry key;
+    QVERIFY(key.openKey(appearanceKey, true));
+    key.writeBool(savedFlag, true);
+    Dialogs::setModalHook([&](QDialog *dialog) {
+        qobject_cast<QFontDialog *>(dialog)->setCurrentFont(chosen);
+        return int(QDialog::Accepted);
+    });
+    {
+        TJoblogDetailsForm form;
+        form.AutoRefresh = false;
+        form.show();
+        form.findChild<QAction *>(QStringLiteral("Font1"))->trigger();
+        form.findChild<QAction *>(QStringLiteral("Exit1"))->trigger();
+    }
+    Dialogs::setModalHook({});
+    for (const char *each : {"FONTDEFAULT", "FONTVARIABLE", "FONTFIXED"})
+        QCOMPARE(key.readBool(QString::fromLatin1(each)), flag == QLatin1String(each));
 }
 
 void tst_TJoblogDetailsForm::noActiveSystemSaysSo()

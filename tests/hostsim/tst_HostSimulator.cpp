@@ -10,6 +10,7 @@
 
 #include "hostaccess/wire/ByteWriter.h"
 
+#include <QDirIterator>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -49,6 +50,10 @@ private slots:
     void insertWithImmediateCommitIsSeenAtOnce();
     void uncommittedChangesEndWithTheSession();
     void failingStatementLeavesSessionUsable();
+    void sqlCannotReachPastTheLibraries_data();
+    void sqlCannotReachPastTheLibraries();
+    void hostUserSqlIsAllowed();
+    void hostFilesAreTheOwnersOnly();
 
     void commands_data();
     void commands();
@@ -411,6 +416,117 @@ void tst_HostSimulator::failingStatementLeavesSessionUsable()
              (QList<QVariantList>{{QStringLiteral("kept")}}));
 }
 
+namespace {
+
+// Every file and folder; SQLite's write-ahead files come and go with the sessions.
+QStringList filesUnder(const QString &dir, bool withJournals = false)
+{
+    QStringList files;
+    QDirIterator it(dir, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (withJournals || !(path.endsWith(QLatin1String("-wal")) || path.endsWith(QLatin1String("-shm"))))
+            files << path;
+    }
+    files.sort();
+    return files;
+}
+
+} // namespace
+
+void tst_HostSimulator::sqlCannotReachPastTheLibraries_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QString>("message");
+    const QString dir = m_dir.path();
+    const QString systemDb = HostStorage(dir).systemDatabasePath();
+    QTest::newRow("attach the user store") << QStringLiteral("ATTACH DATABASE '%1' AS SYS").arg(systemDb)
+                                           << QStringLiteral("SQL0552 - Not authorized to ATTACH.");
+    QTest::newRow("attach a new path") << QStringLiteral("ATTACH '%1/stolen.db' AS STOLEN").arg(dir)
+                                       << QStringLiteral("SQL0552 - Not authorized to ATTACH.");
+    QTest::newRow("detach a library") << QStringLiteral("DETACH DATABASE SAMPLE")
+                                      << QStringLiteral("SQL0552 - Not authorized to DETACH.");
+    QTest::newRow("vacuum into a file") << QStringLiteral("VACUUM SAMPLE INTO '%1/copy.db'").arg(dir)
+                                        << QStringLiteral("SQL0552 - Not authorized to ATTACH.");
+    QTest::newRow("database list") << QStringLiteral("PRAGMA database_list")
+                                   << QStringLiteral("SQL0552 - Not authorized to PRAGMA DATABASE_LIST.");
+    QTest::newRow("database list as a table") << QStringLiteral("SELECT FILE FROM pragma_database_list")
+                                              << QStringLiteral("SQL0552 - Not authorized to PRAGMA DATABASE_LIST.");
+    QTest::newRow("writable schema") << QStringLiteral("PRAGMA writable_schema = ON")
+                                     << QStringLiteral("SQL0552 - Not authorized to PRAGMA WRITABLE_SCHEMA.");
+    QTest::newRow("journal mode") << QStringLiteral("PRAGMA SAMPLE.journal_mode = DELETE")
+                                  << QStringLiteral("SQL0552 - Not authorized to PRAGMA JOURNAL_MODE.");
+    QTest::newRow("load an extension") << QStringLiteral("SELECT load_extension('%1/evil.so')").arg(dir)
+                                       << QStringLiteral("SQL0552 - Not authorized to LOAD_EXTENSION.");
+    QTest::newRow("read a file") << QStringLiteral("SELECT readfile('%1')").arg(systemDb)
+                                 << QStringLiteral("SQL0204 - READFILE in *LIBL type *N not found.");
+    QTest::newRow("trigger") << QStringLiteral("CREATE TRIGGER QGPL.SPY AFTER INSERT ON QGPL.TRX BEGIN "
+                                               "DELETE FROM QGPL.TRX; END")
+                             << QStringLiteral("SQL0552 - Not authorized to CREATE TRIGGER.");
+}
+
+// Each way out is refused with a host message; no file appears, the user store is untouched.
+void tst_HostSimulator::sqlCannotReachPastTheLibraries()
+{
+    QFETCH(QString, statement);
+    QFETCH(QString, message);
+    const QStringList before = filesUnder(m_dir.path());
+    auto client = signedOnClient();
+    QVERIFY(client);
+    const CallReply reply = client->execute(statement, QStringLiteral("YKSQLEXEC0"));
+    QVERIFY(reply.complete);
+    QCOMPARE(reply.messages, QStringList{message});
+    QCOMPARE(filesUnder(m_dir.path()), before);
+    QVERIFY(client->select(QStringLiteral("SELECT COUNT(*) FROM SAMPLE.ITEM")).messages.isEmpty());
+}
+
+// What a host user does through SQL is not in the way of the confinement.
+void tst_HostSimulator::hostUserSqlIsAllowed()
+{
+    auto client = signedOnClient();
+    QVERIFY(client);
+    const QStringList statements = {
+        QStringLiteral("CREATE TABLE QGPL.ALLOWED (ID INTEGER PRIMARY KEY, NAME VARCHAR(20))"),
+        QStringLiteral("CREATE INDEX QGPL.ALLOWED1 ON ALLOWED (NAME)"),
+        QStringLiteral("CREATE VIEW QGPL.ALLOWEDV AS SELECT UCASE(NAME) AS NAME FROM QGPL.ALLOWED"),
+        QStringLiteral("INSERT INTO QGPL.ALLOWED VALUES (1, 'one'), (2, 'two')"),
+        QStringLiteral("UPDATE QGPL.ALLOWED SET NAME = STRIP(NAME) || 'x' WHERE ID = 2"),
+        QStringLiteral("DELETE FROM QGPL.ALLOWED WHERE ID = 1"),
+        QStringLiteral("ALTER TABLE QGPL.ALLOWED ADD COLUMN NOTE CHAR(5)"),
+        QStringLiteral("CREATE TABLE QTEMP.WORK (X INTEGER)"),
+        QStringLiteral("INSERT INTO QTEMP.WORK WITH RECURSIVE N(X) AS (SELECT 1 UNION ALL SELECT X + 1 FROM N "
+                       "WHERE X < 5) SELECT X FROM N"),
+        QStringLiteral("PRAGMA table_info('ALLOWED')"),
+        QStringLiteral("SELECT COUNT(*) FROM pragma_index_list('ALLOWED')"),
+        QStringLiteral("DROP TABLE QTEMP.WORK"),
+        QStringLiteral("DROP VIEW QGPL.ALLOWEDV"),
+        QStringLiteral("DROP INDEX QGPL.ALLOWED1"),
+        QStringLiteral("DROP TABLE QGPL.ALLOWED"),
+    };
+    for (const QString &statement : statements) {
+        const CallReply reply = client->execute(statement, QStringLiteral("YKSQLEXEC0"));
+        QVERIFY2(reply.complete && reply.messages.isEmpty(), qPrintable(statement + u' ' + reply.messages.join(u'|')));
+    }
+    QCOMPARE(m_host->statements(), statements);
+}
+
+void tst_HostSimulator::hostFilesAreTheOwnersOnly()
+{
+    auto client = signedOnClient();
+    QVERIFY(client);
+    QVERIFY(client->execute(QStringLiteral("INSERT INTO QGPL.TRX VALUES (77, 'mode')"), QStringLiteral("YKSQLEXEC0"))
+                .messages.isEmpty());
+    const QStringList files = filesUnder(m_dir.path(), true);
+    QVERIFY(files.filter(QStringLiteral("-wal")).size() > 0);
+    for (const QString &path : files) {
+        const QFileInfo file(path);
+        const auto others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                            | QFile::WriteOther | QFile::ExeOther;
+        QVERIFY2(!(file.permissions() & others), qPrintable(path));
+    }
+    QVERIFY(!(QFileInfo(m_dir.path()).permissions() & (QFile::ReadOther | QFile::ReadGroup)));
+}
+
 void tst_HostSimulator::commands_data()
 {
     QTest::addColumn<QString>("command");
@@ -420,6 +536,10 @@ void tst_HostSimulator::commands_data()
     QTest::newRow("CHKOBJ through the library list") << QStringLiteral("chkobj obj(ORDERS) objtype(*file)") << QString() << 0;
     QTest::newRow("CHKOBJ of a catalogued job description")
         << QStringLiteral("QSYS/CHKOBJ OBJ(QGPL/QDFTJOBD) OBJTYPE(*JOBD)") << QString() << 0;
+    QTest::newRow("CHKOBJ by position of a product job description")
+        << QStringLiteral("CHKOBJ *LIBL/YKTCP *JOBD") << QString() << 0;
+    QTest::newRow("CHKOBJ by position of a missing job description")
+        << QStringLiteral("CHKOBJ YKPGM/YKNOJOBD *JOBD") << QStringLiteral("CPF9801 - Object YKNOJOBD in library YKPGM not found.") << 0;
     QTest::newRow("CHKOBJ of a missing object") << QStringLiteral("CHKOBJ OBJ(SAMPLE/NOPE) OBJTYPE(*FILE)")
                                                 << QStringLiteral("CPF9801 - Object NOPE in library SAMPLE not found.") << 0;
     QTest::newRow("CHKOBJ in a missing library") << QStringLiteral("CHKOBJ OBJ(NOLIB/CUSTOMER) OBJTYPE(*FILE)")
@@ -607,10 +727,12 @@ void tst_HostSimulator::listObjects_data()
     QTest::newRow("physical files") << QStringLiteral("SAMPLE") << QStringLiteral("*FILE") << QStringLiteral("PF")
                                     << QStringList{QStringLiteral("CUSTOMER"), QStringLiteral("ITEM"),
                                                    QStringLiteral("ORDERLINE"), QStringLiteral("ORDERS")};
-    QTest::newRow("indexes are logical files") << QStringLiteral("SAMPLE") << QStringLiteral("*FILE") << QStringLiteral("LF")
-                                               << QStringList{QStringLiteral("ORDERLINE2")};
+    QTest::newRow("indexes and views are logical files")
+        << QStringLiteral("SAMPLE") << QStringLiteral("*FILE") << QStringLiteral("LF")
+        << QStringList{QStringLiteral("CUSTBYCITY"), QStringLiteral("OPENORDERS"), QStringLiteral("ORDERLINE2")};
     QTest::newRow("job descriptions of the library list") << QStringLiteral("*LIBL") << QStringLiteral("*JOBD") << QString()
-                                                          << QStringList{QStringLiteral("YKJOBD"), QStringLiteral("QDFTJOBD")};
+                                                          << QStringList{QStringLiteral("YKAUTODBA"), QStringLiteral("YKJOBD"), QStringLiteral("YKTCP"),
+                                                                         QStringLiteral("QDFTJOBD")};
     QTest::newRow("missing library") << QStringLiteral("NOLIB") << QStringLiteral("*FILE") << QString() << QStringList{};
 }
 
