@@ -192,12 +192,10 @@ bool TBsResults::runSql()
     QString statement = SqlStmt;
     qint32 rowLimit = RowLimit;
     TBsDescriptor parms;
-    parms.DefineParm(QStringLiteral("SQLLEN"), Wire::LocalShort, 2, &sqlLength, Wire::RemoteShort,
-                     2, Wire::UsageIn);
-    parms.DefineParm(QStringLiteral("SQLSTMT"), Wire::LocalString, 32000, &statement,
+    parms.DefineParm(QStringLiteral("SQLLEN"), &sqlLength, Wire::RemoteShort, 2, Wire::UsageIn);
+    parms.DefineParm(QStringLiteral("SQLSTMT"), &statement,
                      Wire::RemoteVChar, 32000, Wire::UsageIn);
-    parms.DefineParm(QStringLiteral("ROWLIMIT"), Wire::LocalLong, 4, &rowLimit, Wire::RemoteLong,
-                     4, Wire::UsageIn);
+    parms.DefineParm(QStringLiteral("ROWLIMIT"), &rowLimit, Wire::RemoteLong, 4, Wire::UsageIn);
     runWorker(&parms);
     return true;
 }

@@ -432,12 +432,11 @@ void TJoblogDetailsForm::loadFrom(TBsComm *system)
     QString job(26, QLatin1Char(' '));
     QString record;
     TBsDescriptor parms;
-    parms.DefineParm(QStringLiteral("NUMMSGS"), Wire::LocalShort, 2, &messageCount,
+    parms.DefineParm(QStringLiteral("NUMMSGS"), &messageCount,
                      Wire::RemoteShort, 2, Wire::UsageInOut);
-    parms.DefineParm(QStringLiteral("JOB"), Wire::LocalString, 28, &job, Wire::RemoteChar, 26,
-                     Wire::UsageInOut);
+    parms.DefineParm(QStringLiteral("JOB"), &job, Wire::RemoteChar, 26, Wire::UsageInOut);
     TBsDescriptor read;
-    read.Define(QStringLiteral("DATA"), Wire::LocalString, recordLength, &record);
+    read.Define(QStringLiteral("DATA"), &record, recordLength);
 
     TBsCall call(system);
     call.setProgramName(QStringLiteral("YKJOBLOGDT"));
