@@ -64,6 +64,31 @@ private:
     const char *m_className = "TPlanStep";
 };
 
+// What every parallel kind adds to its serial kind: the number of tasks, the
+// optimizer's task count and the reason for going parallel. A second base of those
+// kinds, so that a kind test can find it whatever the step's serial kind.
+struct TParallelTasks
+{
+    QString Tasks;
+    QString OptTask;
+    QString Reason;
+};
+
+// The facts every table or index access carries that a replacement of the step by
+// another kind keeps: the file in the query, the figures and the time.
+template<class Access>
+void copyAccessFacts(Access &to, const Access &from)
+{
+    to.NamedFile = from.NamedFile;
+    to.NamedLib = from.NamedLib;
+    to.NamedMbr = from.NamedMbr;
+    to.NumberRecords = from.NumberRecords;
+    to.RecordsSelected = from.RecordsSelected;
+    to.PercentRows = from.PercentRows;
+    to.Minutes = from.Minutes;
+    to.Seconds = from.Seconds;
+}
+
 // Kind tests: isA succeeds for descendants, isExactly only for the class itself.
 template<class T>
 T *stepAs(TPlanStep *step)
