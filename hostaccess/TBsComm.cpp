@@ -7,6 +7,7 @@
 #include "hostaccess/wire/TBsDescriptor.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
+#include "platform/FamilyKey.h"
 #include "platform/Registry.h"
 
 namespace {
@@ -18,7 +19,7 @@ const QString serviceTitle = QStringLiteral("Quillantrex");
 
 QString TBsComm::systemKey(const QString &system)
 {
-    return QStringLiteral("\\SOFTWARE\\Quillantrex\\Systems\\") + system;
+    return FamilyKey::systems() + QLatin1Char('\\') + system;
 }
 
 TBsComm::TBsComm() = default;

@@ -7,15 +7,12 @@
 #include "hostaccess/wire/TBsDescriptor.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
-#include "platform/Registry.h"
 
 #include <charconv>
 #include <cstring>
 #include <QLocale>
 
 namespace {
-
-const QString productKey = QStringLiteral("\\SOFTWARE\\Quillantrex\\Corvellinthra");
 
 // A row's sort value: the number its text reads as (if it does) and the text itself,
 // either the stored bytes (one character per byte, so a byte comparison orders them
@@ -321,9 +318,7 @@ void TBsResults::Sort()
 
 bool TBsResults::SetDlo(const QString &fileName)
 {
-    Registry registry(Registry::Root::LocalMachine);
-    registry.openKey(productKey, true);
-    DloPath = registry.readString(QStringLiteral("DLOPATH")) + fileName;
+    DloPath = LayoutFile::folder() + fileName;
     return LoadFormat();
 }
 

@@ -8,6 +8,7 @@
 #include "hostaccess/wire/WireError.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
+#include "platform/FamilyKey.h"
 #include "platform/Registry.h"
 
 #include <QApplication>
@@ -32,8 +33,7 @@
 
 namespace {
 
-const QString appearanceKey =
-    QStringLiteral("\\SOFTWARE\\Quillantrex\\Corvellinthra\\Views\\JoblogDetails");
+const QString appearanceKey = FamilyKey::sub(QStringLiteral("Views\\JoblogDetails"));
 constexpr int firstTimerMs = 5000;
 constexpr int laterTimerMs = 2000;
 constexpr int recordLength = 132;
