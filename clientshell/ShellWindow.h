@@ -124,7 +124,7 @@ private:
     PrivilegeGate m_gate;
     HostLevels m_levels;
     bool m_usable = false;
-    QPointer<TSplashForm> m_splash;
+    std::unique_ptr<TSplashForm> m_splash; // a child window, freed once start-up is over
     QMenu *m_windowMenu = nullptr;
     std::unique_ptr<QPrinter> m_printer;
 };

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -342,7 +343,8 @@ void TBsCustCol::Button7Click()
     QTreeWidgetItem *row = m_mappingList->currentItem();
     if (!row)
         return;
-    delete row;
+    const std::unique_ptr<QTreeWidgetItem> removed(
+        m_mappingList->takeTopLevelItem(m_mappingList->indexOfTopLevelItem(row)));
     if (m_mappingList->topLevelItemCount() == 0)
         return;
     QTreeWidgetItem *top = m_mappingList->itemAt(0, 0);
