@@ -29,6 +29,8 @@ class TSplashForm;
 // commands every program has (close view, change connection, print setup, exit, the
 // Window and Help menus, About). Each program adds its menus, its tools and its
 // catalogue.
+// Names: PascalCase ones are the system's own and kept as it names them; camelCase
+// functions and m_ members are ours.
 class ShellWindow : public QMainWindow
 {
     Q_OBJECT

@@ -15,6 +15,8 @@ using StepPtr = std::unique_ptr<TPlanStep>;
 // name, description, picture and hint size. A step owns what hangs below it: the
 // chain that feeds it (Step), its auxiliary bitmap step (AuxPlan) and, for joins, the
 // joined chains; freeing a step frees all of them.
+// Names: PascalCase ones are the system's own and kept as it names them; camelCase
+// functions and m_ members are ours.
 class TPlanStep
 {
 public:

@@ -19,6 +19,8 @@ class TBsDescriptor;
 // Refresh() runs the call on a worker thread while the user-interface thread waits
 // behind the input filter; the caller must not touch the result set until it
 // returns. Rows stay in the compact row store (RowList()) for the grid to read.
+// Names: PascalCase ones are the system's own and kept as it names them; camelCase
+// functions and m_ members are ours.
 class TBsResults
 {
 public:

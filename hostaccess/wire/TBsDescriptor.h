@@ -15,6 +15,8 @@
 // Invariant: a parameter's offset is the sum of the remote lengths of the parameters
 // before it, and totalLength() is the sum of them all (for a read descriptor after a
 // record description: the record length).
+// Names: PascalCase ones are the system's own and kept as it names them; camelCase
+// functions and m_ members are ours.
 class TBsDescriptor
 {
 public:
