@@ -8,7 +8,7 @@
 #include "clientshell/TConnectForm.h"
 #include "clientshell/TSplashForm.h"
 #include "hostaccess/ActiveSystem.h"
-#include "hostaccess/InputFilter.h"
+#include "hostaccess/ServerErrorBox.h"
 #include "hostaccess/TBsComm.h"
 #include "hostaccess/TBsSysList.h"
 #include "hostaccess/TChgSysForm.h"
@@ -16,6 +16,7 @@
 #include "hostaccess/TProgressForm.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
+#include "platform/InputFilter.h"
 #include "platform/Registry.h"
 
 #include <QCheckBox>
@@ -65,6 +66,7 @@ ShellWindow::ShellWindow(Texts texts, QWidget *parent)
 {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(m_texts.caption);
+    ServerErrorBox::install();
 
     MdiArea->setObjectName(QStringLiteral("MdiArea"));
     MdiArea->setBackground(Qt::white);

@@ -158,7 +158,8 @@ void TLogin::Button1Click()
         Progress->Bar->setValue(40);
 
     const bool connected = SystemList
-        && SystemList->connectSystem(SysName->text(), SysUser->text(), SysPwd->text());
+        && SystemList->connectSystem(SysName->text(), SysUser->text(), SysPwd->text(),
+                                     Progress);
     done(connected ? QDialog::Accepted : QDialog::Rejected);
 }
 

@@ -7,6 +7,7 @@
 #include "hostsim/SqlMessages.h"
 #include "hostsim/SqlRunner.h"
 #include "hostsim/explain/ExplainCommands.h"
+#include "hostsim/usage/UsageCommands.h"
 
 #include <QDateTime>
 #include <QSet>
@@ -16,8 +17,7 @@ namespace {
 // Commands that are accepted and recorded but have no effect on the simulated host.
 const QSet<QString> recordedCommands = {
     // the product's own
-    QStringLiteral("AUTODBA"), QStringLiteral("CRTPRF"), QStringLiteral("DLTPRF"), QStringLiteral("RNMPRF"),
-    QStringLiteral("ADDRVEXIT"), QStringLiteral("RMVRVEXIT"),
+    QStringLiteral("AUTODBA"), QStringLiteral("ADDRVEXIT"), QStringLiteral("RMVRVEXIT"),
     // the system's
     QStringLiteral("ADDJOBSCDE"), QStringLiteral("ADDLIBLE"), QStringLiteral("ADDPFM"), QStringLiteral("CALL"),
     QStringLiteral("CHGJOB"), QStringLiteral("CHGJOBSCDE"), QStringLiteral("CPYF"),
@@ -66,6 +66,8 @@ bool CommandRunner::run(const QString &text, const QString &jobName, const QStri
     if (command.name() == QLatin1String("DSPFD") && command.value(QStringLiteral("TYPE")) == QLatin1String("*MBRLIST")
         && command.value(QStringLiteral("OUTPUT")) == QLatin1String("*OUTFILE"))
         return writeMemberList(command, error);
+    if (UsageCommands::handles(command))
+        return UsageCommands(m_context.storage()).run(command, error);
     if (recordedCommands.contains(command.name()))
         return record(text, jobName, userId, error);
     *error = {QStringLiteral("CPD0030"),
@@ -122,9 +124,9 @@ bool CommandRunner::writeMemberList(const HostCommand &command, HostMessage *err
     if (!resolveFile(command.value(QStringLiteral("FILE")), &library, &file, error))
         return false;
     const auto [outLibrary, outFile] = HostCommand::qualifiedName(command.value(QStringLiteral("OUTFILE")));
-    const QString schema = outLibrary == HostNames::tempLibrary || outLibrary.startsWith(u'*') ? QStringLiteral("main")
+    const QString schema = outLibrary == HostNames::tempLibrary || outLibrary.startsWith(u'*') ? QStringLiteral("temp")
                                                                                                  : outLibrary;
-    if (!HostNames::isValidName(outFile) || (schema != QLatin1String("main") && !m_sql.libraries().contains(schema))) {
+    if (!HostNames::isValidName(outFile) || (schema != QLatin1String("temp") && !m_sql.libraries().contains(schema))) {
         *error = objectNotFound(outFile, outLibrary);
         return false;
     }

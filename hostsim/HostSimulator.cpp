@@ -1,5 +1,6 @@
 #include "hostsim/HostSimulator.h"
 
+#include "hostsim/CatalogueFiles.h"
 #include "hostsim/HostContext.h"
 #include "hostsim/HostInitializer.h"
 #include "hostsim/HostNames.h"
@@ -106,6 +107,8 @@ QueryResult HostSimulator::query(const QString &library, const QString &sql) con
         result.error = SqlMessages::fromSqlite(failure).formatted();
         return result;
     }
+    if (CatalogueFiles::changesFiles(sql))
+        CatalogueFiles(storage).refresh();
     result.ok = true;
     for (const ResultColumn &column : table.columns)
         result.columns << column.name;

@@ -5,15 +5,15 @@
 #include "clientshell/TConnectForm.h"
 #include "clientshell/TGettingStarted.h"
 #include "clientshell/TInitWizForm.h"
-#include "clientshell/TSplashForm.h"
 #include "clientshell/TMainForm.h"
-#include "hostaccess/InputFilter.h"
+#include "clientshell/TSplashForm.h"
 #include "hostaccess/TBsSysList.h"
 #include "hostaccess/TChgSysForm.h"
 #include "hostaccess/TLogin.h"
 #include "hostsim/HostSimulator.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
+#include "platform/InputFilter.h"
 #include "platform/Registry.h"
 
 #include <QAction>

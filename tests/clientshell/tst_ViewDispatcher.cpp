@@ -124,13 +124,14 @@ void tst_ViewDispatcher::checkPriv()
 
 void tst_ViewDispatcher::opensOnceThenBringsToFront()
 {
-    m_dispatcher->ActivateView(QStringLiteral("idxadv"));
-    m_dispatcher->ActivateView(QStringLiteral("DBE"));
+    QWidget *advisor = m_dispatcher->ActivateView(QStringLiteral("idxadv"));
+    QWidget *explorer = m_dispatcher->ActivateView(QStringLiteral("DBE"));
     QCOMPARE(m_area->activeSubWindow()->objectName(), QStringLiteral("DBE"));
+    QCOMPARE(m_area->activeSubWindow()->widget(), explorer);
 
     // Found by name: no privilege is asked again, even one refused since.
     grant({{"IDXADV", "NO"}});
-    m_dispatcher->ActivateView(QStringLiteral("IDXADV"));
+    QCOMPARE(m_dispatcher->ActivateView(QStringLiteral("IDXADV")), advisor);
 
     QCOMPARE(m_created, QStringList({"IDXADV", "DBE"}));
     QCOMPARE(openNames(), QStringList({"IDXADV", "DBE"}));
@@ -167,7 +168,7 @@ void tst_ViewDispatcher::refusedPrivilegeOpensNothing()
     QFETCH(Rows, rows);
     QFETCH(QString, refusal);
     grant(rows);
-    m_dispatcher->ActivateView(view);
+    QCOMPARE(m_dispatcher->ActivateView(view), nullptr);
     QCOMPARE(m_boxes, QStringList{refusal});
     QVERIFY(m_created.isEmpty());
     QVERIFY(m_area->subWindowList().isEmpty());
@@ -254,8 +255,8 @@ void tst_ViewDispatcher::createIndexNeedsEitherRight()
 
 void tst_ViewDispatcher::unknownIdDoesNothing()
 {
-    m_dispatcher->ActivateView(QStringLiteral("NOSUCHVIEW"));
-    m_dispatcher->ActivateView(QStringLiteral("ASSIST"));
+    QCOMPARE(m_dispatcher->ActivateView(QStringLiteral("NOSUCHVIEW")), nullptr);
+    QCOMPARE(m_dispatcher->ActivateView(QStringLiteral("ASSIST")), nullptr);
     QVERIFY(m_created.isEmpty());
     QVERIFY(m_boxes.isEmpty());
     QVERIFY(m_area->subWindowList().isEmpty());

@@ -106,6 +106,7 @@ void tst_TBsResults::selectFillsColumnsAndTrimmedRows()
                                                    "ORDER BY QTY"));
     results->RowLimit = 100;
     results->Refresh();
+    QVERIFY(!results->callFailed());
 
     QCOMPARE(columnNames(*results), (QStringList{"NAME", "QTY", "NOTE"}));
     for (int i = 0; i < 3; ++i) {

@@ -3,6 +3,7 @@
 #include "hostaccess/wire/TBsDescriptor.h"
 #include "hostaccess/TJoblogDetailsForm.h"
 #include "hostaccess/TRunCmd.h"
+#include "platform/Application.h"
 #include "platform/Registry.h"
 #include "tests/hostaccess/ActiveHost.h"
 
@@ -43,8 +44,10 @@ class tst_TJoblogDetailsForm : public QObject
 private slots:
     void initTestCase() { QVERIFY2(m_host.error().isEmpty(), qPrintable(m_host.error())); }
     void init();
+    void cleanup();
 
     void listsMessagesMostRecentFirst();
+    void loadWaitsWhileTheScreenStaysAlive();
     void continuedRecordsJoin_data();
     void continuedRecordsJoin();
     void appearanceSurvivesReopening();
@@ -64,6 +67,37 @@ void tst_TJoblogDetailsForm::init()
 {
     m_host.clearLog();
     Registry().deleteKey(appearanceKey);
+}
+
+void tst_TJoblogDetailsForm::cleanup()
+{
+    m_host.host().setDelay(0);
+}
+
+// The load runs behind the host wait: timers tick (the progress box's among them)
+// and the input filter holds while the host takes its time.
+void tst_TJoblogDetailsForm::loadWaitsWhileTheScreenStaysAlive()
+{
+    TJoblogDetailsForm form;
+    m_host.host().setDelay(300);
+    int ticks = 0;
+    int filteredTicks = 0;
+    QTimer ticker;
+    ticker.setInterval(10);
+    connect(&ticker, &QTimer::timeout, [&] {
+        ++ticks;
+        if (Application::inputFilter())
+            ++filteredTicks;
+    });
+    ticker.start();
+    form.RefreshClick();
+    ticker.stop();
+
+    QVERIFY2(filteredTicks >= 5, qPrintable(QString::number(filteredTicks)));
+    QCOMPARE(filteredTicks, ticks);
+    QCOMPARE(m_host.host().calls().size(), 1);
+    QVERIFY(form.isEnabled());
+    QVERIFY(!Application::inputFilter());
 }
 
 // A long server message, continued over several records, comes back whole as the

@@ -727,8 +727,9 @@ void tst_HostSimulator::listObjects_data()
     QTest::newRow("physical files") << QStringLiteral("SAMPLE") << QStringLiteral("*FILE") << QStringLiteral("PF")
                                     << QStringList{QStringLiteral("CUSTOMER"), QStringLiteral("ITEM"),
                                                    QStringLiteral("ORDERLINE"), QStringLiteral("ORDERS")};
-    QTest::newRow("indexes are logical files") << QStringLiteral("SAMPLE") << QStringLiteral("*FILE") << QStringLiteral("LF")
-                                               << QStringList{QStringLiteral("ORDERLINE2")};
+    QTest::newRow("indexes and views are logical files")
+        << QStringLiteral("SAMPLE") << QStringLiteral("*FILE") << QStringLiteral("LF")
+        << QStringList{QStringLiteral("CUSTBYCITY"), QStringLiteral("OPENORDERS"), QStringLiteral("ORDERLINE2")};
     QTest::newRow("job descriptions of the library list") << QStringLiteral("*LIBL") << QStringLiteral("*JOBD") << QString()
                                                           << QStringList{QStringLiteral("YKAUTODBA"), QStringLiteral("YKJOBD"), QStringLiteral("YKTCP"),
                                                                          QStringLiteral("QDFTJOBD")};
