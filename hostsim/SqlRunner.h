@@ -46,6 +46,7 @@ public:
 
     QStringList libraries() const { return m_libraries; }
     SqliteConnection &connection() { return m_connection; }
+    HostContext &context() const { return m_context; }
 
 private:
     bool runCall(const QString &statement, HostMessage *error);

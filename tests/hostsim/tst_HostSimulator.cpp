@@ -46,6 +46,8 @@ private slots:
     void messagesStayWithinTheReceiveBuffer();
     void onlyRowsLaidOutByTheirValuesAreCapped_data();
     void onlyRowsLaidOutByTheirValuesAreCapped();
+    void rowsTheHostCannotDescribeAreRefused_data();
+    void rowsTheHostCannotDescribeAreRefused();
     void insertIsSeenByOthersOnlyAfterCommit();
     void insertWithImmediateCommitIsSeenAtOnce();
     void uncommittedChangesEndWithTheSession();
@@ -75,6 +77,7 @@ private slots:
     void compressedRequestKeepsC2AndC4Bytes();
     void injectedServerMessageReplacesTheNextCall();
     void droppedReplyEndsOnlyThatConnection();
+    void replyBeforeGarbageArrivesWhole();
     void programLearnsTheClientIsGoneMidReply();
     void stopEndsSessionsEvenInTheMiddleOfAStatement();
     void malformedRequestEndsOnlyItsSession_data();
@@ -92,7 +95,9 @@ void tst_HostSimulator::initTestCase()
 {
     QString error;
     QVERIFY2(HostSimulator::initHost(m_dir.path(), &error), qPrintable(error));
-    m_host = std::make_unique<HostSimulator>(m_dir.path());
+    HostSettings settings;
+    settings.keepLogsAfterSession = true;
+    m_host = std::make_unique<HostSimulator>(m_dir.path(), settings);
     QVERIFY(m_host->addUser(user, password));
     const UserStore users{HostStorage(m_dir.path())};
     QVERIFY(users.addProfile({QStringLiteral("CAROL"), false, QStringLiteral("DBAGRP"), QStringLiteral("Carol")}, &error));
@@ -112,6 +117,10 @@ void tst_HostSimulator::initTestCase()
     QVERIFY(m_host->query(QStringLiteral("QGPL"),
                           QStringLiteral("CREATE TABLE TRX (ID INTEGER PRIMARY KEY, TEXT CHAR(20))"))
                 .ok);
+    QVERIFY(m_host->query(QStringLiteral("QGPL"),
+                          QStringLiteral("CREATE TABLE ODD (B BLOB, WIDE DECIMAL(40000, 2), SCALED DECIMAL(5, 999999999))"))
+                .ok);
+    QVERIFY(m_host->query(QStringLiteral("QGPL"), QStringLiteral("INSERT INTO ODD VALUES (X'00FF', 1.5, 2)")).ok);
     // One row more than the simulator holds of rows laid out by their values.
     QVERIFY(m_host->query(QStringLiteral("QGPL"), QStringLiteral("CREATE TABLE MANY (ID INTEGER)")).ok);
     QVERIFY(m_host->query(QStringLiteral("QGPL"),
@@ -176,9 +185,13 @@ void tst_HostSimulator::signOn()
     // After a refusal the session is still not signed on.
     QCOMPARE(client.call(QStringLiteral("YKGENID"), {{QStringLiteral("ID"), Wire::RemoteLong, 4, 0}}).messages.isEmpty(),
              accepted);
-    const ReceivedCall received = m_host->calls().first();
-    QCOMPARE(received.parameters.value(QStringLiteral("USERID")), name);
-    QVERIFY(!received.parameters.value(QStringLiteral("PW")).contains(secret) || secret.isEmpty());
+    // Nothing is kept of a caller who has not signed on; the password is never kept.
+    const QList<ReceivedCall> received = m_host->calls();
+    QCOMPARE(received.size(), accepted ? 2 : 0);
+    if (accepted) {
+        QCOMPARE(received.first().parameters.value(QStringLiteral("USERID")), name);
+        QCOMPARE(received.first().parameters.value(QStringLiteral("PW")), QStringLiteral("********"));
+    }
 }
 
 void tst_HostSimulator::callsBeforeSignOnAreRefused_data()
@@ -355,6 +368,35 @@ void tst_HostSimulator::onlyRowsLaidOutByTheirValuesAreCapped()
     QVERIFY(reply.complete);
     QCOMPARE(reply.records.size(), rows);
     QCOMPARE(reply.records.last().first(), QString::number(rows));
+}
+
+void tst_HostSimulator::rowsTheHostCannotDescribeAreRefused_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("binary column") << QStringLiteral("SELECT B FROM QGPL.ODD")
+                                   << QStringLiteral("SQL0351 - Column B has a data type that is not supported.");
+    QTest::newRow("binary value") << QStringLiteral("SELECT X'0102' AS BIN FROM QGPL.ODD")
+                                  << QStringLiteral("SQL0351 - Column BIN has a data type that is not supported.");
+    QTest::newRow("precision past 16 bits")
+        << QStringLiteral("SELECT WIDE FROM QGPL.ODD")
+        << QStringLiteral("SQL0604 - Length, precision, or scale attribute for column WIDE not valid.");
+    QTest::newRow("scale past the length")
+        << QStringLiteral("SELECT SCALED FROM QGPL.ODD")
+        << QStringLiteral("SQL0604 - Length, precision, or scale attribute for column SCALED not valid.");
+}
+
+void tst_HostSimulator::rowsTheHostCannotDescribeAreRefused()
+{
+    QFETCH(QString, statement);
+    QFETCH(QString, message);
+    auto client = signedOnClient();
+    QVERIFY(client);
+    const CallReply reply = client->select(statement);
+    QVERIFY(reply.complete);
+    QCOMPARE(reply.messages, QStringList{message});
+    QVERIFY(reply.records.isEmpty());
+    QVERIFY(reply.fields.isEmpty());
 }
 
 void tst_HostSimulator::insertIsSeenByOthersOnlyAfterCommit()
@@ -849,6 +891,24 @@ void tst_HostSimulator::droppedReplyEndsOnlyThatConnection()
     QVERIFY(victim->closedByHost());
     QCOMPARE(bystander->select(QStringLiteral("SELECT COUNT(*) FROM SAMPLE.ITEM")).column(0), QStringList{QStringLiteral("1000")});
     QVERIFY(signedOnClient());
+}
+
+// The garbage ends the session; that must not cut off the reply before it, which
+// waits in the socket buffers while the client is not reading.
+void tst_HostSimulator::replyBeforeGarbageArrivesWhole()
+{
+    auto client = signedOnClient();
+    QVERIFY(client);
+    const QString statement = QStringLiteral("SELECT * FROM SAMPLE.ORDERLINE");
+    const QList<CallParm> parms = {{QStringLiteral("SQLLEN"), Wire::RemoteShort, 2, qint64(statement.size())},
+                                   {QStringLiteral("SQLSTMT"), Wire::RemoteVChar, 200, statement},
+                                   {QStringLiteral("ROWLIMIT"), Wire::RemoteLong, 4, 5000}};
+    QVERIFY(client->send(QStringLiteral("YKSQLSEL"), parms, false, QByteArray(64 * 1024, char(0xff))));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500)); // no event loop: nothing is read meanwhile
+    const CallReply reply = client->receive(QStringLiteral("YKSQLSEL"), parms);
+    QVERIFY(reply.complete);
+    QCOMPARE(reply.records.size(), 5000);
+    QVERIFY(client->closedByHost());
 }
 
 // Replies leave as they fill, so a program sees a cut connection before it ends.
