@@ -2,7 +2,7 @@
 //   hostsim init DIR                          create a new host in DIR
 //   hostsim adduser DIR NAME                  add a user or change its password (one line on stdin)
 //   hostsim enableuser DIR NAME               enable a profile that failed sign-ons disabled
-//   hostsim serve DIR [--listen ADDR:PORT]    serve it (default 127.0.0.1:9918)
+//   hostsim serve DIR [--listen ADDR:PORT]    serve it (default 127.0.0.1:9918, loopback only)
 
 #include "hostsim/HostSimulator.h"
 
@@ -106,7 +106,9 @@ int serve(int argc, char **argv, const QString &dir, const QStringList &options)
     QString error;
     if (!host.start(address, port, &error))
         return fail(error);
-    std::printf("listening on %s:%u\n", qPrintable(hostText(host.address())), unsigned(host.port()));
+    // Served on loopback, the host is out of reach of other machines; say which it is.
+    std::printf("listening on %s:%u%s\n", qPrintable(hostText(host.address())), unsigned(host.port()),
+                host.address().isLoopback() ? " (loopback only)" : "");
     std::fflush(stdout);
     int received = 0;
     sigwait(&stopSignals, &received);
