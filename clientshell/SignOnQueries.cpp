@@ -48,9 +48,8 @@ SignOnQueries::LevelReply SignOnQueries::exchangeLevels(TBsComm *connection,
                     dataLibrary.trimmed(),    patchLevel.trimmed(),  patchDate.trimmed()};
     reply.privProf = privProf.trimmed();
     reply.returnCode = returnCode;
-    // A host that answered always names its server level; a blank one would open
-    // every privilege.
-    reply.answered = connection->Connected() && !reply.levels.ServerVersion.isEmpty();
+    // Only the call's own status tells: a host may fill the levels and still fail.
+    reply.answered = connection->Connected() && !results.callFailed();
     return reply;
 }
 
@@ -64,8 +63,7 @@ std::optional<QList<PrivilegeGate::Row>> SignOnQueries::privileges(TBsComm *conn
         QStringLiteral("SELECT * FROM YKPRIVUSR WHERE USERID = ") + SqlText::quoted(profile);
     results.Refresh();
 
-    // A select that ran describes its columns even when no row matches.
-    if (!connection->Connected() || !results.FindColumn(QStringLiteral("PRIVTYPE")))
+    if (!connection->Connected() || results.callFailed())
         return std::nullopt;
     QList<PrivilegeGate::Row> rows;
     for (int i = 0; i < results.rowCount(); ++i)

@@ -148,8 +148,13 @@ void TInitWizForm::Button1Click()
 
 void TInitWizForm::Button2Click()
 {
-    CommonClose();
     reject();
+}
+
+void TInitWizForm::reject()
+{
+    CommonClose();
+    QDialog::reject();
 }
 
 void TInitWizForm::CommonClose()

@@ -33,6 +33,9 @@ public:
     // The view id of the selected option.
     QString selectedView() const;
 
+    // Cancel, Escape and the close box all end here, and all store FirstScreen.
+    void reject() override;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

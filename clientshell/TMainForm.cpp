@@ -1,10 +1,12 @@
 #include "clientshell/TMainForm.h"
 
+#include "clientshell/AutoDbaAvailability.h"
 #include "clientshell/Catalogue.h"
 #include "clientshell/HelpFile.h"
+#include "clientshell/ReportLauncher.h"
 #include "clientshell/TInitWizForm.h"
-#include "hostaccess/InputFilter.h"
 #include "platform/Dialogs.h"
+#include "platform/InputFilter.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -25,6 +27,7 @@ TMainForm::TMainForm(ViewRegistry views, QWidget *parent)
       m_dispatcher(MdiArea, gate(), m_views)
 {
     MainForm = this;
+    m_dispatcher.autoDbaAvailable = [this] { return CheckAutoDbaAvailability(); };
     createFileMenu();
     QMenu *tools = menuBar()->addMenu(QStringLiteral("&Tools"));
     tools->setObjectName(QStringLiteral("Tools1"));
@@ -45,9 +48,9 @@ TMainForm::~TMainForm()
         MainForm = nullptr;
 }
 
-void TMainForm::ActivateView(const QString &viewId)
+QWidget *TMainForm::ActivateView(const QString &viewId)
 {
-    m_dispatcher.ActivateView(viewId);
+    return m_dispatcher.ActivateView(viewId);
 }
 
 void TMainForm::LoadInitialInterface()
@@ -258,4 +261,35 @@ void TMainForm::SpeedButton8Click()
 void TMainForm::AutoDbaHelpClick()
 {
     HelpFile::show(HelpFile::autoDbaGettingStarted());
+}
+
+bool TMainForm::CheckAutoDbaAvailability()
+{
+    return AutoDbaAvailability::check(hostLevels().As400Version);
+}
+
+QString TMainForm::ActivateReport(const QString &name, const QString &group, const QString &root)
+{
+    return ReportLauncher::run(MdiArea, {name, OdbcDataSource, group, root, QString()},
+                               ReportLauncher::Errors::ToCaller);
+}
+
+void TMainForm::ActivateReport2(const QString &name)
+{
+    ReportLauncher::run(MdiArea, {name, OdbcDataSource, QString(), QString(), QString()},
+                        ReportLauncher::Errors::Box);
+}
+
+QString TMainForm::ActivateReport3(const QString &name, const QString &table)
+{
+    return ReportLauncher::run(MdiArea, {name, OdbcDataSource, QString(), QString(), table},
+                               ReportLauncher::Errors::ToCaller);
+}
+
+void TMainForm::ActivateReport4(const QString &name, const QString &table)
+{
+    ReportLauncher::run(MdiArea,
+                        {name, OdbcDataSource, QString(), QString(), table,
+                         TReportChild::Source::Analysis},
+                        ReportLauncher::Errors::Box);
 }

@@ -27,7 +27,8 @@ public:
     QPointer<QWidget> ResultPaine;
     QPointer<QWidget> MgrPaine;
 
-    void ActivateView(const QString &viewId);
+    // The tool window of the view, brought to the front or opened; nullptr when none.
+    QWidget *ActivateView(const QString &viewId);
     void LoadInitialInterface() override;
 
     void Datacollection1Click();
@@ -43,6 +44,23 @@ public:
     void Privileges1Click();
     void SpeedButton8Click();
     void AutoDbaHelpClick();
+
+    // The report launchers: each opens a new report window over OdbcDataSource.
+    // ActivateReport and ActivateReport3 return the report engine's error for the
+    // caller to show (empty when the report shows or the user has been told why not);
+    // ActivateReport2 and ActivateReport4 show the report error box themselves.
+    // Catalogue entry: Views\<name> without group and root, else Reports\<root>\<group>\<name>.
+    QString ActivateReport(const QString &name, const QString &group, const QString &root);
+    // Views\<name>.
+    void ActivateReport2(const QString &name);
+    // Views\<name>, reading `table` (as given) in place of the report's first table.
+    QString ActivateReport3(const QString &name, const QString &table);
+    // The analysis catalogue's report `name`, reading `table` (the part after a
+    // library and "/") in place of the report's first table.
+    void ActivateReport4(const QString &name, const QString &table);
+
+    // Whether the autonomic DBA console may open on the connected host's level.
+    bool CheckAutoDbaAvailability();
 
 protected:
     void registerCatalogue() override;

@@ -1,11 +1,11 @@
 #include "hostaccess/TGenCall.h"
 
 #include "hostaccess/HostText.h"
-#include "hostaccess/ModalWait.h"
 #include "hostaccess/ServerErrorBox.h"
 #include "hostaccess/TBsCall.h"
 #include "hostaccess/TBsResults.h"
 #include "hostaccess/wire/WireError.h"
+#include "platform/UiThread.h"
 
 #include <algorithm>
 #include <cstring>
@@ -35,11 +35,14 @@ TGenCall::~TGenCall() = default;
 
 void TGenCall::run()
 {
-    if (!m_system)
+    if (!m_system) {
+        m_failed = true;
         return;
+    }
     try {
-        callProgram();
+        m_failed = !callProgram();
     } catch (const WireError &error) {
+        m_failed = true;
         handOverRows();
         ServerErrorBox::showMessage(error.text());
     }
@@ -48,7 +51,7 @@ void TGenCall::run()
         ServerErrorBox::showJoblog();
 }
 
-void TGenCall::callProgram()
+bool TGenCall::callProgram()
 {
     TBsCall call(m_system);
     call.setProgramName(m_program);
@@ -62,6 +65,7 @@ void TGenCall::callProgram()
     call.OnDataAvailable = [this](TBsCall *) { OnDataAvailable(); };
     call.OnCallError = [this](TBsCall *, int, const QString &msg) { OnCallError(msg); };
     call.Call();
+    return !call.Error();
 }
 
 void TGenCall::OnDescribe(const QString &name, int rmtType, int rmtLen)
@@ -69,7 +73,7 @@ void TGenCall::OnDescribe(const QString &name, int rmtType, int rmtLen)
     handOverRows();
     const int size = bufferSize(rmtType, rmtLen);
     const int position = CurPos++;
-    ModalWait::onUiThread(
+    UiThread::run(
         [&] { ResultSet->describeField(name, rmtType, rmtLen, position, size); });
     DataList.push_back(std::make_unique<char[]>(size_t(size)));
     m_bufferSizes.push_back(size);
@@ -91,6 +95,7 @@ void TGenCall::OnDataAvailable()
 
 void TGenCall::OnCallError(const QString &msg)
 {
+    m_failed = true;
     handOverRows();
     if (ServerErrorBox::ask(msg))
         showDetails = true;
@@ -100,6 +105,6 @@ void TGenCall::handOverRows()
 {
     if (m_batch.isEmpty())
         return;
-    ModalWait::onUiThread([this] { ResultSet->appendRows(std::move(m_batch)); });
+    UiThread::run([this] { ResultSet->appendRows(std::move(m_batch)); });
     m_batch = RowStore();
 }

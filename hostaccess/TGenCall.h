@@ -30,6 +30,9 @@ public:
     // the row store, so that little of a batch's last block goes unused.
     static constexpr qsizetype HandOverBytes = qsizetype(16) << 20;
 
+    // After the run: the call could not be made, or it ended in an error.
+    bool failed() const { return m_failed; }
+
 protected:
     void run() override;
 
@@ -38,7 +41,7 @@ private:
     void OnDataAvailable();
     void OnCallError(const QString &msg);
     void handOverRows();
-    void callProgram();
+    bool callProgram();
 
     TBsResults *ResultSet;
     TBsComm *m_system;
@@ -52,4 +55,5 @@ private:
     RowStore m_batch;
     int CurPos = 0;
     bool showDetails = false;
+    bool m_failed = true;
 };

@@ -6,6 +6,8 @@
 #include "hostsim/ObjectCatalogue.h"
 #include "hostsim/SqlMessages.h"
 #include "hostsim/SqlRunner.h"
+#include "hostsim/explain/ExplainCommands.h"
+#include "hostsim/usage/UsageCommands.h"
 
 #include <QDateTime>
 #include <QSet>
@@ -15,17 +17,16 @@ namespace {
 // Commands that are accepted and recorded but have no effect on the simulated host.
 const QSet<QString> recordedCommands = {
     // the product's own
-    QStringLiteral("AUTODBA"), QStringLiteral("CRTPRF"), QStringLiteral("DLTPRF"), QStringLiteral("RNMPRF"),
-    QStringLiteral("SETINI"), QStringLiteral("ADDRVEXIT"), QStringLiteral("RMVRVEXIT"),
+    QStringLiteral("AUTODBA"), QStringLiteral("ADDRVEXIT"), QStringLiteral("RMVRVEXIT"),
     // the system's
     QStringLiteral("ADDJOBSCDE"), QStringLiteral("ADDLIBLE"), QStringLiteral("ADDPFM"), QStringLiteral("CALL"),
-    QStringLiteral("CHGJOB"), QStringLiteral("CHGJOBSCDE"), QStringLiteral("CHGQRYA"), QStringLiteral("CPYF"),
+    QStringLiteral("CHGJOB"), QStringLiteral("CHGJOBSCDE"), QStringLiteral("CPYF"),
     QStringLiteral("CRTDUPOBJ"), QStringLiteral("CRTSRCPF"), QStringLiteral("DLTOVR"), QStringLiteral("DSPFD"),
-    QStringLiteral("DSPFFD"), QStringLiteral("ENDDBG"), QStringLiteral("ENDDBMON"), QStringLiteral("ENDJOB"),
+    QStringLiteral("DSPFFD"), QStringLiteral("ENDDBG"), QStringLiteral("ENDJOB"),
     QStringLiteral("ENDSRVJOB"), QStringLiteral("HLDJOBSCDE"), QStringLiteral("OVRDBF"), QStringLiteral("PRTSQLINF"),
     QStringLiteral("RLSJOBSCDE"), QStringLiteral("RMVJOBSCDE"), QStringLiteral("RMVLIBLE"), QStringLiteral("RMVM"),
     QStringLiteral("RUNSQLSTM"), QStringLiteral("SBMJOB"), QStringLiteral("SNDPGMMSG"), QStringLiteral("STRDBG"),
-    QStringLiteral("STRDBMON"), QStringLiteral("STRSRVJOB"), QStringLiteral("WRKACTJOB"),
+    QStringLiteral("STRSRVJOB"), QStringLiteral("WRKACTJOB"),
 };
 
 HostMessage libraryNotFound(const QString &library)
@@ -54,6 +55,8 @@ bool CommandRunner::run(const QString &text, const QString &jobName, const QStri
         *error = {QStringLiteral("CPD0013"), command.error()};
         return false;
     }
+    if (ExplainCommands::handles(command.name()))
+        return ExplainCommands(m_sql).run(command, error);
     if (command.name() == QLatin1String("CHKOBJ"))
         return checkObject(command, error);
     if (command.name() == QLatin1String("DLTF"))
@@ -63,6 +66,8 @@ bool CommandRunner::run(const QString &text, const QString &jobName, const QStri
     if (command.name() == QLatin1String("DSPFD") && command.value(QStringLiteral("TYPE")) == QLatin1String("*MBRLIST")
         && command.value(QStringLiteral("OUTPUT")) == QLatin1String("*OUTFILE"))
         return writeMemberList(command, error);
+    if (UsageCommands::handles(command))
+        return UsageCommands(m_context.storage()).run(command, error);
     if (recordedCommands.contains(command.name()))
         return record(text, jobName, userId, error);
     *error = {QStringLiteral("CPD0030"),
@@ -72,8 +77,8 @@ bool CommandRunner::run(const QString &text, const QString &jobName, const QStri
 
 bool CommandRunner::checkObject(const HostCommand &command, HostMessage *error)
 {
-    const auto [library, name] = HostCommand::qualifiedName(command.value(QStringLiteral("OBJ")));
-    const QString type = command.value(QStringLiteral("OBJTYPE"));
+    const auto [library, name] = HostCommand::qualifiedName(command.argument(QStringLiteral("OBJ"), 0));
+    const QString type = command.argument(QStringLiteral("OBJTYPE"), 1);
     const ObjectCatalogue catalogue(m_sql.connection(), m_sql.libraries(), m_context.storage());
     if (!library.startsWith(u'*') && !catalogue.libraryExists(library)) {
         *error = libraryNotFound(library);
@@ -119,9 +124,9 @@ bool CommandRunner::writeMemberList(const HostCommand &command, HostMessage *err
     if (!resolveFile(command.value(QStringLiteral("FILE")), &library, &file, error))
         return false;
     const auto [outLibrary, outFile] = HostCommand::qualifiedName(command.value(QStringLiteral("OUTFILE")));
-    const QString schema = outLibrary == HostNames::tempLibrary || outLibrary.startsWith(u'*') ? QStringLiteral("main")
+    const QString schema = outLibrary == HostNames::tempLibrary || outLibrary.startsWith(u'*') ? QStringLiteral("temp")
                                                                                                  : outLibrary;
-    if (!HostNames::isValidName(outFile) || (schema != QLatin1String("main") && !m_sql.libraries().contains(schema))) {
+    if (!HostNames::isValidName(outFile) || (schema != QLatin1String("temp") && !m_sql.libraries().contains(schema))) {
         *error = objectNotFound(outFile, outLibrary);
         return false;
     }

@@ -183,6 +183,11 @@ QString HostCommand::value(const QString &keyword) const
     return values(keyword).value(0);
 }
 
+QString HostCommand::argument(const QString &keyword, int position) const
+{
+    return hasKeyword(keyword) ? value(keyword) : m_positional.value(position);
+}
+
 QPair<QString, QString> HostCommand::qualifiedName(const QString &value)
 {
     const qsizetype slash = value.indexOf(u'/');

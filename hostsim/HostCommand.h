@@ -25,6 +25,9 @@ public:
     // The first element, or empty.
     QString value(const QString &keyword) const;
     QStringList positional() const { return m_positional; }
+    // The keyword's first element, or else the positional value at `position`
+    // (CHKOBJ LIB/OBJ *TYPE means CHKOBJ OBJ(LIB/OBJ) OBJTYPE(*TYPE)).
+    QString argument(const QString &keyword, int position) const;
 
     // A qualified name LIB/OBJ split into its parts; library "*LIBL" when not given.
     static QPair<QString, QString> qualifiedName(const QString &value);

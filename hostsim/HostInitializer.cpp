@@ -5,9 +5,13 @@
 #include "hostsim/IdGenerator.h"
 #include "hostsim/ProductTables.h"
 #include "hostsim/ProgramRegistry.h"
+#include "hostsim/ReportTables.h"
 #include "hostsim/SampleData.h"
+#include "hostsim/ScheduleTables.h"
+#include "hostsim/SampleFiles.h"
 #include "hostsim/SqliteConnection.h"
 #include "hostsim/UserStore.h"
+#include "hostsim/usage/UsageTables.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,11 +62,14 @@ bool HostInitializer::run(QString *error) const
     return createLibrary(HostNames::systemLibrary, ProductTables::systemLibrarySchema(), error)
            && createLibrary(HostNames::programLibrary, QString(), error)
            && createLibrary(HostNames::dataLibrary,
-                            ProductTables::dataLibrarySchema()
-                                + ProductTables::catalogueRows(ProgramRegistry::builtInNames()),
+                            ProductTables::dataLibrarySchema() + UsageTables::schema()
+                                + ProductTables::catalogueRows(ProgramRegistry::builtInNames())
+                                + ReportTables::schema(),
                             error)
+           && ScheduleTables(m_storage).create(error)
            && createLibrary(HostNames::generalLibrary, QString(), error)
            && createLibrary(HostNames::sampleLibrary, SampleData::schema(), error) && fillSampleLibrary(error)
+           && SampleFiles(m_storage).create(error)
            && createSystemDatabase(error);
 }
 

@@ -7,6 +7,7 @@
 #include "hostaccess/wire/CallRequest.h"
 #include "hostaccess/wire/Squish.h"
 
+#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -34,6 +35,17 @@ HostMessage notSignedOn(const QString &program)
 {
     return {QStringLiteral("CPF2204"),
             QStringLiteral("Not signed on. Program %1 cannot run before a sign-on.").arg(program)};
+}
+
+QString peerAddress(int socket)
+{
+    sockaddr_storage peer{};
+    socklen_t length = sizeof peer;
+    if (::getpeername(socket, reinterpret_cast<sockaddr *>(&peer), &length) != 0 || peer.ss_family != AF_INET)
+        return QString();
+    char text[INET_ADDRSTRLEN] = {};
+    ::inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in *>(&peer)->sin_addr, text, sizeof text);
+    return QString::fromLatin1(text);
 }
 
 HostMessage programNotFound(const QString &program, const QString &library)
@@ -68,9 +80,18 @@ HostSession::HostSession(std::shared_ptr<HostContext> context, qintptr socket, M
     , m_jobName(QStringLiteral("%1/%2/%3")
                     .arg(m_context->nextJobNumber(), 6, 10, QLatin1Char('0'))
                     .arg(serverJobUser, serverJobName))
+    , m_clientAddress(peerAddress(m_socket))
     , m_sql(*m_context)
+    , m_usage(m_context->storage(),
+              [this] {
+                  JobIdentity job = JobIdentity::fromJobName(m_jobName);
+                  job.currentUser = m_userId;
+                  job.address = m_clientAddress;
+                  return job;
+              })
     , m_commands(*m_context, m_sql)
 {
+    m_sql.setObserver(&m_usage);
     m_sql.setCommandHook([this](const QString &command, HostMessage *error) { return runCommand(command, error); });
     // A call's replies are small messages in a row: none may wait for the one before to be acknowledged.
     const int on = 1;
@@ -221,6 +242,7 @@ bool HostSession::serve(const QByteArray &message)
     const bool compress = message.size() > 3 && message.at(3) == char(Wire::CompressedFlag);
     // Nothing is kept for a caller who has not signed on: no job log, no call log entry.
     SessionCall call(request, m_userId, m_jobName, isSignedOn() ? &m_jobLog : nullptr,
+    m_usage.setProgram(request.program);
                      [this, compress](const QByteArray &reply) { return sendReply(reply, compress); });
     if (isRefusing()) {
         const HostMessage refused = tooManyConnections(m_context->settings().maxConnections);

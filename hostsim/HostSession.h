@@ -3,6 +3,7 @@
 #include "hostsim/CommandRunner.h"
 #include "hostsim/JobLog.h"
 #include "hostsim/SqlRunner.h"
+#include "hostsim/usage/UsageCollector.h"
 
 #include "hostaccess/wire/MessageFramer.h"
 
@@ -44,6 +45,8 @@ public:
 
     QString jobName() const { return m_jobName; }
     QString userId() const { return m_userId; }
+    // The client's IPv4 address, dotted; empty when it is none.
+    QString clientAddress() const { return m_clientAddress; }
     bool isSignedOn() const { return !m_userId.isEmpty(); }
     // The job starts for the user: its job log and its libraries.
     void setSignedOn(const QString &userId);
@@ -77,7 +80,9 @@ private:
     QString m_jobName;
     QString m_userId;
     JobLog m_jobLog;
+    QString m_clientAddress;
     SqlRunner m_sql;
+    UsageCollector m_usage;
     CommandRunner m_commands;
     MessageFramer m_framer;
 };

@@ -1,5 +1,6 @@
 #include "hostsim/HostSimulator.h"
 
+#include "hostsim/CatalogueFiles.h"
 #include "hostsim/HostContext.h"
 #include "hostsim/HostInitializer.h"
 #include "hostsim/HostNames.h"
@@ -12,6 +13,7 @@
 HostSimulator::HostSimulator(const QString &dataDir, const HostSettings &settings)
     : m_context(std::make_shared<HostContext>(dataDir, settings))
     , m_server(std::make_unique<HostServer>(m_context))
+    , m_scheduler(std::make_unique<Scheduler>(*m_context))
 {
 }
 
@@ -43,6 +45,27 @@ bool HostSimulator::enableUser(const QString &name, QString *error)
     return users.upgrade(error ? error : &ignored) && users.enable(name, error ? error : &ignored);
 }
 
+QString HostSimulator::libraryFile(const QString &library) const
+{
+    return m_context->storage().libraryPath(library);
+}
+
+bool HostSimulator::setPtfApplied(const QString &product, const QString &ptf, bool applied,
+                                  QString *error)
+{
+    SqlError failure;
+    ResultTable none;
+    const bool done = SqliteConnection::runOnce(
+        m_context->storage().libraryPath(HostNames::systemLibrary),
+        QStringLiteral("INSERT OR REPLACE INTO HSPTF VALUES (?, ?, ?)"),
+        {product.trimmed().toUpper(), ptf.trimmed().toUpper(),
+         applied ? QStringLiteral("Y") : QStringLiteral("N")},
+        &none, &failure);
+    if (!done && error)
+        *error = failure.text;
+    return done;
+}
+
 bool HostSimulator::start(const QHostAddress &address, quint16 port, QString *error)
 {
     QString ignored;
@@ -57,7 +80,11 @@ bool HostSimulator::start(const QHostAddress &address, quint16 port, QString *er
 quint16 HostSimulator::port() const { return m_server->port(); }
 QHostAddress HostSimulator::address() const { return m_server->address(); }
 bool HostSimulator::isRunning() const { return m_server->isRunning(); }
-void HostSimulator::stop() { m_server->stop(); }
+void HostSimulator::stop()
+{
+    m_scheduler->stop();
+    m_server->stop();
+}
 int HostSimulator::sessionCount() const { return m_server->sessionCount(); }
 
 QList<ReceivedCall> HostSimulator::calls() const { return m_context->calls(); }
@@ -88,9 +115,15 @@ QueryResult HostSimulator::query(const QString &library, const QString &sql) con
         result.error = SqlMessages::fromSqlite(failure).formatted();
         return result;
     }
+    if (CatalogueFiles::changesFiles(sql))
+        CatalogueFiles(storage).refresh();
     result.ok = true;
     for (const ResultColumn &column : table.columns)
         result.columns << column.name;
     result.rows = table.rows;
     return result;
 }
+
+void HostSimulator::setClock(const QDateTime &now) { m_scheduler->setClock(now); }
+QList<ScheduledRun> HostSimulator::advanceClock(const QDateTime &to) { return m_scheduler->advanceClock(to); }
+void HostSimulator::startScheduler() { m_scheduler->startRealClock(); }

@@ -2,6 +2,7 @@
 
 #include "hostsim/HostSettings.h"
 #include "hostsim/ProgramCall.h"
+#include "hostsim/scheduler/Scheduler.h"
 
 #include <QHostAddress>
 #include <QList>
@@ -67,6 +68,14 @@ public:
     // Enables a profile that failed sign-ons disabled. Same as `hostsim enableuser`.
     bool enableUser(const QString &name, QString *error = nullptr);
 
+    // The SQLite file of a library, for readers that open it directly (the ODBC data
+    // source of the reports).
+    QString libraryFile(const QString &library) const;
+
+    // Records whether a PTF of a licensed program is applied (what YKGETPTF answers).
+    bool setPtfApplied(const QString &product, const QString &ptf, bool applied,
+                       QString *error = nullptr);
+
     // Starts serving; port 0 picks a free port (see port()).
     bool start(const QHostAddress &address = QHostAddress::LocalHost, quint16 port = 0,
                QString *error = nullptr);
@@ -104,7 +113,14 @@ public:
     // in QGPL.
     QueryResult query(const QString &library, const QString &sql) const;
 
+    // The job scheduler over YKSCD (see Scheduler): tests set and move its clock,
+    // `hostsim serve` lets it follow the wall clock.
+    void setClock(const QDateTime &now);
+    QList<ScheduledRun> advanceClock(const QDateTime &to);
+    void startScheduler();
+
 private:
     std::shared_ptr<HostContext> m_context;
     std::unique_ptr<HostServer> m_server;
+    std::unique_ptr<Scheduler> m_scheduler;
 };

@@ -3,6 +3,7 @@
 #include "hostsim/HostNames.h"
 #include "hostsim/SqlFunctions.h"
 #include "hostsim/SqliteConnection.h"
+#include "hostsim/usage/UsageTables.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -54,6 +55,7 @@ bool HostStorage::openSession(SqliteConnection *connection, const QString &first
     if (!connection->open(QStringLiteral(":memory:"), error))
         return false;
     SqlFunctions::registerAll(connection);
+    UsageTables::registerFunctions(connection);
     QStringList order = libraries();
     const QString first = firstLibrary.toUpper();
     if (order.removeAll(first) > 0)

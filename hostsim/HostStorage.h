@@ -31,7 +31,7 @@ public:
     // and sample libraries first, then the others by name.
     QStringList libraries() const;
 
-    // A connection whose `main` database is a new QTEMP and with every library
+    // A new connection (its `temp` database is the job's QTEMP) and with every library
     // attached, `firstLibrary` (when given) first in the search order.
     bool openSession(SqliteConnection *connection, const QString &firstLibrary,
                      SqlError *error, Access access = Access::Confined) const;

@@ -92,7 +92,7 @@ QList<HostObject> ObjectCatalogue::objectsOf(const QString &library) const
 
 QList<HostObject> ObjectCatalogue::filesOf(const QString &library) const
 {
-    const QString schema = library == HostNames::tempLibrary ? QStringLiteral("main") : library;
+    const QString schema = library == HostNames::tempLibrary ? QStringLiteral("temp") : library;
     ResultTable rows;
     SqlError failure;
     m_session.run(QStringLiteral("SELECT UPPER(name), type FROM \"%1\".sqlite_master "

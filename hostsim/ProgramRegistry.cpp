@@ -1,6 +1,7 @@
 #include "hostsim/ProgramRegistry.h"
 
 #include "hostsim/HostProgram.h"
+#include "hostsim/explain/ExplainProgram.h"
 #include "hostsim/handlers/CommandProgram.h"
 #include "hostsim/handlers/GenIdProgram.h"
 #include "hostsim/handlers/GetInfoProgram.h"
@@ -47,6 +48,7 @@ QList<QPair<QString, std::shared_ptr<HostProgram>>> builtInPrograms()
         {QStringLiteral("YKGETPTF"), std::make_shared<GetPtfProgram>()},
         {QStringLiteral("YKLSTUSR"), std::make_shared<ListUsersProgram>()},
         {QStringLiteral("YKLSTOBJ"), std::make_shared<ListObjectsProgram>()},
+        {QStringLiteral("YKEXPLAIN"), std::make_shared<ExplainProgram>()},
     };
 }
 

@@ -139,7 +139,7 @@ QString SqlAdapter::toSqlite(const QString &statement) const
 QString SqlAdapter::rewriteCode(QString code) const
 {
     code = rewriteSystemNames(code);
-    code = replaceAll(code, QStringLiteral("\\bQTEMP\\s*\\.\\s*"), QStringLiteral("main."));
+    code = replaceAll(code, QStringLiteral("\\bQTEMP\\s*\\.\\s*"), QStringLiteral("temp."));
     code = replaceAll(code, QStringLiteral("\\bSYSIBM\\s*[./]\\s*SYSDUMMY1\\b"),
                       QStringLiteral("(SELECT 'Y' AS IBMREQD)"));
     code = rewriteFetchFirst(code);
@@ -157,6 +157,11 @@ QString SqlAdapter::rewriteCode(QString code) const
         code.replace(unqualified, QStringLiteral("\\1") + m_currentLibrary + u'.');
         if (code.contains(QRegularExpression(QStringLiteral("^\\s*CREATE\\s+TABLE\\b"), caseless)))
             return rewriteCreateTable(code);
+        // CREATE VIEW v AS (SELECT ...): SQLite takes the select without its parentheses.
+        static const QRegularExpression bracketedView(
+            QStringLiteral("^(\\s*CREATE\\s+VIEW\\s+.*?\\bAS\\s*)\\((.*)\\)\\s*$"),
+            caseless | QRegularExpression::DotMatchesEverythingOption);
+        code.replace(bracketedView, QStringLiteral("\\1\\2"));
         return rewriteCreateIndex(code);
     }
     return code.trimmed();

@@ -5,7 +5,7 @@
 
 // Turns the DB2 for i forms the tools send into SQLite. Only text outside string
 // literals and quoted names is touched. Libraries are attached databases named
-// after the library; QTEMP is the session's `main` database.
+// after the library; QTEMP is the session's `temp` database.
 class SqlAdapter
 {
 public:

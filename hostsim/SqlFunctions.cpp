@@ -129,6 +129,53 @@ void position(sqlite3_context *context, int argc, sqlite3_value **argv)
     sqlite3_result_int64(context, source.indexOf(search) + 1);
 }
 
+// The value as SQLite's own strftime formats it; NULL when it cannot.
+void nativeFormat(sqlite3_context *context, const char *format, sqlite3_value *value)
+{
+    sqlite3_stmt *statement = nullptr;
+    sqlite3 *db = sqlite3_context_db_handle(context);
+    if (sqlite3_prepare_v2(db, "SELECT strftime(?1, ?2)", -1, &statement, nullptr) != SQLITE_OK) {
+        sqlite3_result_null(context);
+        return;
+    }
+    sqlite3_bind_text(statement, 1, format, -1, SQLITE_STATIC);
+    sqlite3_bind_value(statement, 2, value);
+    if (sqlite3_step(statement) == SQLITE_ROW)
+        sqlite3_result_value(context, sqlite3_column_value(statement, 0));
+    else
+        sqlite3_result_null(context);
+    sqlite3_finalize(statement);
+}
+
+// A host timestamp: yyyy-mm-dd-hh.mm.ss, then the fraction.
+bool isHostTimestamp(const QString &text)
+{
+    static const char form[] = "9999-99-99-99.99.99";
+    if (text.size() < qsizetype(sizeof form) - 1)
+        return false;
+    for (qsizetype i = 0; i < qsizetype(sizeof form) - 1; ++i) {
+        if (form[i] == '9' ? !text.at(i).isDigit() : text.at(i) != QLatin1Char(form[i]))
+            return false;
+    }
+    return true;
+}
+
+// DATE and TIME read the host's timestamps (yyyy-mm-dd-hh.mm.ss.nnnnnn) as the host
+// does; any other value as SQLite's date and time functions do.
+template <bool Date>
+void timestampPart(sqlite3_context *context, int argc, sqlite3_value **argv)
+{
+    if (anyNull(argc, argv)) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const QString text = textArg(argv[0]);
+    if (isHostTimestamp(text))
+        resultText(context, Date ? text.left(10) : text.mid(11, 8));
+    else
+        nativeFormat(context, Date ? "%Y-%m-%d" : "%H:%M:%S", argv[0]);
+}
+
 using Function = void (*)(sqlite3_context *, int, sqlite3_value **);
 
 void add(sqlite3 *db, const char *name, int argc, Function function, bool deterministic = true)
@@ -159,4 +206,6 @@ void SqlFunctions::registerAll(SqliteConnection *connection)
     add(db, "VALUE", -1, value);
     add(db, "POSSTR", 2, position<0>);
     add(db, "LOCATE", 2, position<1>);
+    add(db, "DATE", 1, timestampPart<true>, false);
+    add(db, "TIME", 1, timestampPart<false>, false);
 }

@@ -31,12 +31,12 @@ const Rule rules[] = {
     {"not authorized: (.+)", "SQL0552", "Not authorized to %1."},
 };
 
-// The session's QTEMP is SQLite's main database.
+// The session's QTEMP is SQLite's temp database, where views may use every library.
 QString libraryName(const QString &schema)
 {
     if (schema.isEmpty())
         return QStringLiteral("*LIBL");
-    return schema == QLatin1String("main") ? QStringLiteral("QTEMP") : schema.toUpper();
+    return schema == QLatin1String("temp") ? QStringLiteral("QTEMP") : schema.toUpper();
 }
 
 } // namespace

@@ -17,6 +17,8 @@ struct ResultColumn
 {
     QString name;
     QString declaredType; // as declared in the table, empty for expressions
+    QString table;        // the table and column a plain column reads; empty for expressions
+    QString origin;
 };
 
 // Rows of one statement: integers as qint64, reals as double, text as QString,

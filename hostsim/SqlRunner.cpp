@@ -1,8 +1,11 @@
 #include "hostsim/SqlRunner.h"
 
+#include "hostsim/CatalogueFiles.h"
 #include "hostsim/HostContext.h"
 #include "hostsim/HostNames.h"
+#include "hostsim/NullIndicators.h"
 #include "hostsim/SqlMessages.h"
+#include "hostsim/usage/StatementObserver.h"
 
 #include <sqlite3.h>
 
@@ -52,6 +55,7 @@ void SqlRunner::close()
     if (m_open && m_connection.inTransaction())
         m_connection.execute(QStringLiteral("ROLLBACK"));
     m_connection.close();
+    updateCatalogue();
     m_open = false;
 }
 
@@ -77,6 +81,16 @@ int SqlRunner::checkProgress(void *runner)
 
 bool SqlRunner::run(const QString &statement, Commit commit, int rowLimit, const RowSink &sink, HostMessage *error)
 {
+    if (m_observer && m_open)
+        return m_observer->observe(*this, statement, sink, [&](const RowSink &observed) {
+            return runStatement(statement, commit, rowLimit, observed, error);
+        });
+    return runStatement(statement, commit, rowLimit, sink, error);
+}
+
+bool SqlRunner::runStatement(const QString &statement, Commit commit, int rowLimit, const RowSink &sink,
+                             HostMessage *error)
+{
     m_context.recordStatement(statement);
     m_deadline = std::chrono::steady_clock::now() + std::chrono::seconds(TimeLimitSeconds);
     if (!m_open) {
@@ -93,11 +107,26 @@ bool SqlRunner::run(const QString &statement, Commit commit, int rowLimit, const
     case SqlAdapter::Kind::Call:
         return runCall(statement, error);
     case SqlAdapter::Kind::Query:
-        return runAdapted(statement, Commit::EachStatement, limited(sink, rowLimit), error);
+        return runAdapted(statement, Commit::EachStatement, NullIndicators::around(limited(sink, rowLimit)), error);
     case SqlAdapter::Kind::Change:
         break;
     }
-    return runAdapted(statement, commit, sink, error);
+    if (!runAdapted(statement, commit, sink, error))
+        return false;
+    m_catalogueStale = m_catalogueStale || CatalogueFiles::changesFiles(statement);
+    updateCatalogue();
+    return true;
+}
+
+// The catalogue describes what is committed: a definition inside a transaction shows
+// once the transaction ends. A catalogue that cannot be written now catches up with
+// the next definition.
+void SqlRunner::updateCatalogue()
+{
+    if (!m_catalogueStale || (m_connection.handle() && m_connection.inTransaction()))
+        return;
+    m_catalogueStale = false;
+    CatalogueFiles(m_context.storage()).refresh();
 }
 
 bool SqlRunner::runAdapted(const QString &statement, Commit commit, const RowSink &sink, HostMessage *error)
@@ -122,6 +151,7 @@ bool SqlRunner::endTransaction(const QString &verb, HostMessage *error)
         *error = SqlMessages::fromSqlite(failure);
         return false;
     }
+    updateCatalogue();
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "hostsim/SqlAdapter.h"
 #include "hostsim/SqlResult.h"
 #include "hostsim/SqliteConnection.h"
+#include "hostsim/explain/JobAttributes.h"
 
 #include <atomic>
 #include <chrono>
@@ -11,6 +12,7 @@
 #include <memory>
 
 class HostContext;
+class StatementObserver;
 
 // The SQL of one session: its own connection (QTEMP plus every library) and its
 // own transaction. A failing statement leaves the connection and any open
@@ -39,6 +41,9 @@ public:
     bool isOpen() const { return m_open; }
     // CALL QCMDEXC('command', length) runs a host command through this hook.
     void setCommandHook(CommandHook hook) { m_commandHook = std::move(hook); }
+    // Sees every statement run (the usage collection); none by default.
+    void setObserver(StatementObserver *observer) { m_observer = observer; }
+    QString toSqlite(const QString &statement) const { return m_adapter->toSqlite(statement); }
 
     // Runs one statement; a query's rows (at most rowLimit when above 0) go to
     // `sink` as they are read.
@@ -47,19 +52,25 @@ public:
     QStringList libraries() const { return m_libraries; }
     SqliteConnection &connection() { return m_connection; }
     HostContext &context() const { return m_context; }
+    JobAttributes &attributes() { return m_attributes; }
 
 private:
+    bool runStatement(const QString &statement, Commit commit, int rowLimit, const RowSink &sink, HostMessage *error);
     bool runCall(const QString &statement, HostMessage *error);
     bool endTransaction(const QString &verb, HostMessage *error);
     static int checkProgress(void *runner);
     bool runAdapted(const QString &statement, Commit commit, const RowSink &sink, HostMessage *error);
+    void updateCatalogue();
 
     HostContext &m_context;
     SqliteConnection m_connection;
     QStringList m_libraries;
     std::unique_ptr<SqlAdapter> m_adapter;
     CommandHook m_commandHook;
+    JobAttributes m_attributes;
+    StatementObserver *m_observer = nullptr;
     bool m_open = false;
+    bool m_catalogueStale = false; // a definition ran since the catalogue was refreshed
     std::atomic<bool> m_cancelled{false};
     std::chrono::steady_clock::time_point m_deadline;
 };

@@ -70,7 +70,9 @@ QList<ResultColumn> describeColumns(sqlite3_stmt *statement)
     for (int i = 0; i < count; ++i) {
         const char *declared = sqlite3_column_decltype(statement, i);
         columns.append({QString::fromUtf8(sqlite3_column_name(statement, i)),
-                        declared ? QString::fromUtf8(declared).toUpper() : QString()});
+                        declared ? QString::fromUtf8(declared).toUpper() : QString(),
+                        QString::fromUtf8(sqlite3_column_table_name(statement, i)).toUpper(),
+                        QString::fromUtf8(sqlite3_column_origin_name(statement, i)).toUpper()});
     }
     return columns;
 }

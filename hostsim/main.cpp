@@ -106,6 +106,7 @@ int serve(int argc, char **argv, const QString &dir, const QStringList &options)
     QString error;
     if (!host.start(address, port, &error))
         return fail(error);
+    host.startScheduler();
     // Served on loopback, the host is out of reach of other machines; say which it is.
     std::printf("listening on %s:%u%s\n", qPrintable(hostText(host.address())), unsigned(host.port()),
                 host.address().isLoopback() ? " (loopback only)" : "");

@@ -18,6 +18,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -205,9 +206,8 @@ TBsColumn *TBsCustCol::chosenColumn() const
 TBsColumn *TBsCustCol::editedColumn() const
 {
     const int index = m_editColumn->currentIndex();
-    if (!ResultSet || index < 0 || size_t(index) >= ResultSet->ColList.size())
-        return nullptr;
-    return ResultSet->ColList[size_t(index)].get();
+    return index >= 0 && size_t(index) < m_editEntries.size() ? m_editEntries[size_t(index)]
+                                                               : nullptr;
 }
 
 void TBsCustCol::ColumnListClick()
@@ -271,11 +271,16 @@ void TBsCustCol::EditColumnDropDown()
     if (!ResultSet)
         return;
     const QSignalBlocker quiet(m_editColumn);
-    const int chosen = m_editColumn->currentIndex();
     m_editColumn->clear();
-    for (const auto &column : ResultSet->ColList)
+    m_editEntries.clear();
+    for (const auto &column : ResultSet->ColList) {
         m_editColumn->addItem(column->Desc);
-    m_editColumn->setCurrentIndex(chosen);
+        m_editEntries.push_back(column.get());
+    }
+    const auto mapped = std::find(m_editEntries.begin(), m_editEntries.end(), m_mappedColumn);
+    m_editColumn->setCurrentIndex(mapped == m_editEntries.end()
+                                      ? -1
+                                      : int(mapped - m_editEntries.begin()));
 }
 
 void TBsCustCol::EditColumnChange()
@@ -283,7 +288,8 @@ void TBsCustCol::EditColumnChange()
     m_originalValue->clear();
     m_newValue->clear();
     m_mappingList->clear();
-    const TBsColumn *column = editedColumn();
+    m_mappedColumn = editedColumn();
+    const TBsColumn *column = m_mappedColumn;
     if (!column)
         return;
     for (int i = 0; i < column->ValueList.size(); ++i)
@@ -350,7 +356,7 @@ void TBsCustCol::Button7Click()
 
 void TBsCustCol::SaveMapping()
 {
-    TBsColumn *column = editedColumn();
+    TBsColumn *column = m_mappedColumn;
     if (!column)
         return;
     column->ValueList.clear();

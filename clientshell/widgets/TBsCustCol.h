@@ -53,7 +53,11 @@ private:
     TBsColumn *editedColumn() const;
 
     bool m_activated = false;
-    std::vector<TBsColumn *> m_entries; // the column of each ColumnList entry
+    // Columns are kept by object, never by index: "Move up" and "Move down" reorder
+    // the result set's list while both pages are open.
+    std::vector<TBsColumn *> m_entries;     // the column of each ColumnList entry
+    std::vector<TBsColumn *> m_editEntries; // the column of each EditColumn entry
+    TBsColumn *m_mappedColumn = nullptr;    // the column whose pairs MappingList shows
 
     QListWidget *m_columnList;
     QLabel *m_actualName;

@@ -5,15 +5,15 @@
 #include "clientshell/TConnectForm.h"
 #include "clientshell/TGettingStarted.h"
 #include "clientshell/TInitWizForm.h"
-#include "clientshell/TSplashForm.h"
 #include "clientshell/TMainForm.h"
-#include "hostaccess/InputFilter.h"
+#include "clientshell/TSplashForm.h"
 #include "hostaccess/TBsSysList.h"
 #include "hostaccess/TChgSysForm.h"
 #include "hostaccess/TLogin.h"
 #include "hostsim/HostSimulator.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
+#include "platform/InputFilter.h"
 #include "platform/Registry.h"
 
 #include <QAction>
@@ -65,6 +65,8 @@ private slots:
     void splashShowsThePictureUntilStartUp();
     void startUp_data();
     void startUp();
+    void signOnDialogTakesTypedText_data();
+    void signOnDialogTakesTypedText();
     void changeConnectionForgetsThePreviousSystem();
     void cancelledChangeKeepsEverything();
     void filterInstalledStopsGuardedCommands();
@@ -88,9 +90,10 @@ private:
     std::unique_ptr<HostSimulator> m_host;
 
     // What the host's level exchange answers.
+    enum Exchange { Answers, Fails, FailsAfterTheLevels };
     QString m_serverLevel;
     int m_returnCode = 0;
-    bool m_failExchange = false;
+    int m_exchange = Answers;
 
     // What the sign-on dialog is given, and what was shown.
     QString m_user;
@@ -113,11 +116,13 @@ void tst_TMainForm::initTestCase()
     QVERIFY(m_host->addUser(QStringLiteral("QSECOFR"), dbaPassword));
     QVERIFY(m_host->start());
     m_host->registerProgram(QStringLiteral("YKGETINF"), [this](ProgramCall &call) {
-        if (m_failExchange) {
+        if (m_exchange == Fails) {
             call.sendServerMessage(QStringLiteral("CPF9898"),
                                    QStringLiteral("Level exchange failed."));
             return;
         }
+        if (m_exchange == FailsAfterTheLevels)
+            call.sendServerMessage(QStringLiteral("CPF9898"), QStringLiteral("Profile damaged."));
         call.setOutput(QStringLiteral("AS400LEVEL"), QStringLiteral("V07R04M00"));
         call.setOutput(QStringLiteral("SERVERLEVEL"), m_serverLevel);
         call.setOutput(QStringLiteral("RETURNCODE"), qint64(m_returnCode));
@@ -136,7 +141,7 @@ void tst_TMainForm::init()
     m_host->clearLog();
     m_serverLevel = QStringLiteral("DBA4.0.001");
     m_returnCode = 0;
-    m_failExchange = false;
+    m_exchange = Answers;
     m_user = dbaUser;
     m_password = dbaPassword;
     m_boxes.clear();
@@ -245,7 +250,9 @@ void tst_TMainForm::noFamilyKeyEndsTheProgram()
     QCOMPARE(m_boxes, QStringList{
         "No authority to product registry for this user. Have your PC Administrator set "
         "Quillantrex registry permissions. If problem persists, contact Quillantrex "
-        "Technology support."});
+        "Technology support.\n\n"
+        "To set up the registry for this user, run \"pilvaro-setup install\" with the folder "
+        "Pilvaro is installed in, such as: pilvaro-setup install /usr/local/share/pilvaro"});
     QVERIFY(!Registry().keyExists(FamilyKey::path()));
 }
 
@@ -319,7 +326,7 @@ void tst_TMainForm::startUp_data()
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("serverLevel");
     QTest::addColumn<int>("returnCode");
-    QTest::addColumn<bool>("failExchange");
+    QTest::addColumn<int>("exchange");
     QTest::addColumn<QString>("connectAuth");
     QTest::addColumn<bool>("signedOn");
     QTest::addColumn<bool>("privilegesRead");
@@ -327,29 +334,34 @@ void tst_TMainForm::startUp_data()
 
     const QString noConnect = "You are not authorized to use Pilvaro on this system.  Contact "
                               "your administrator for authorization.";
-    QTest::newRow("good sign-on") << dbaUser << dbaPassword << "DBA4.0.001" << 0 << false
+    QTest::newRow("good sign-on") << dbaUser << dbaPassword << "DBA4.0.001" << 0 << int(Answers)
                                   << "YES" << true << true << QString();
-    QTest::newRow("refused password") << dbaUser << "wrong" << "DBA4.0.001" << 0 << false
+    QTest::newRow("refused password") << dbaUser << "wrong" << "DBA4.0.001" << 0 << int(Answers)
                                       << "YES" << false << false << QString();
     QTest::newRow("newer client note")
-        << dbaUser << dbaPassword << "DBA4.0.001" << 99 << false << "YES" << true << true
+        << dbaUser << dbaPassword << "DBA4.0.001" << 99 << int(Answers) << "YES" << true << true
         << "A newer version of the PC client is available.  Install the latest version to "
            "ensure proper operation.";
     QTest::newRow("exchange error code")
-        << dbaUser << dbaPassword << "DBA4.0.001" << 7 << false << "YES" << false << false
+        << dbaUser << dbaPassword << "DBA4.0.001" << 7 << int(Answers) << "YES" << false << false
         << "An error occurred while exchanging information with the server.  Check the "
            "AS/400 joblog for more information.  The error code is 7.";
     QTest::newRow("failed exchange is a failed sign-on")
-        << dbaUser << dbaPassword << "DBA4.0.001" << 0 << true << "YES" << false << false
+        << dbaUser << dbaPassword << "DBA4.0.001" << 0 << int(Fails) << "YES" << false << false
         << "The server did not report its level.  Check the AS/400 joblog for more "
            "information.";
-    QTest::newRow("no CONNECT") << dbaUser << dbaPassword << "DBA4.0.001" << 0 << false << "NO"
+    QTest::newRow("error after the levels is a failed sign-on")
+        << dbaUser << dbaPassword << "DBA4.0.001" << 0 << int(FailsAfterTheLevels) << "YES"
+        << false << false
+        << "The server did not report its level.  Check the AS/400 joblog for more "
+           "information.";
+    QTest::newRow("no CONNECT") << dbaUser << dbaPassword << "DBA4.0.001" << 0 << int(Answers) << "NO"
                                 << false << true << noConnect;
     QTest::newRow("security officer without CONNECT")
-        << "QSECOFR" << dbaPassword << "DBA4.0.001" << 0 << false << "NO" << true << true
+        << "QSECOFR" << dbaPassword << "DBA4.0.001" << 0 << int(Answers) << "NO" << true << true
         << QString();
     QTest::newRow("old server keeps no privileges")
-        << dbaUser << dbaPassword << "DBA1.0.001" << 0 << false << "NO" << true << false
+        << dbaUser << dbaPassword << "DBA1.0.001" << 0 << int(Answers) << "NO" << true << false
         << QString();
 }
 
@@ -359,7 +371,7 @@ void tst_TMainForm::startUp()
     QFETCH(QString, password);
     QFETCH(QString, serverLevel);
     QFETCH(int, returnCode);
-    QFETCH(bool, failExchange);
+    QFETCH(int, exchange);
     QFETCH(QString, connectAuth);
     QFETCH(bool, signedOn);
     QFETCH(bool, privilegesRead);
@@ -368,7 +380,7 @@ void tst_TMainForm::startUp()
     m_password = password;
     m_serverLevel = serverLevel;
     m_returnCode = returnCode;
-    m_failExchange = failExchange;
+    m_exchange = exchange;
     m_host->query("YKDATA", QString("INSERT INTO YKPRIVUSR (PRIVTYPE, USERID, AUTH) VALUES "
                                     "('CONNECT', '%1', '%2')").arg(user, connectAuth));
 
@@ -402,6 +414,49 @@ void tst_TMainForm::startUp()
     Registry groups;
     QVERIFY(groups.openKeyReadOnly(FamilyKey::sub("Groups")));
     QCOMPARE(groups.readString("Version"), QStringLiteral("1.0.0.11"));
+}
+
+void tst_TMainForm::signOnDialogTakesTypedText_data()
+{
+    QTest::addColumn<QString>("lastUser");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("password");
+    QTest::newRow("no user remembered") << "" << "dbauser" << "DBAUSER" << "";
+    QTest::newRow("user cut to the host's length") << "" << "abcdefghijkl" << "ABCDEFGHIJ" << "";
+    QTest::newRow("user remembered") << "DBAUSER" << "Secret" << "DBAUSER" << "Secret";
+}
+
+void tst_TMainForm::signOnDialogTakesTypedText()
+{
+    QFETCH(QString, lastUser);
+    QFETCH(QString, typed);
+    QFETCH(QString, user);
+    QFETCH(QString, password);
+    writeFamilyKey();
+    Registry system;
+    QVERIFY(system.openKey(HostSystems::key(systemName), false));
+    system.writeString(QStringLiteral("LASTUSER"), lastUser);
+    QStringList entered;
+    Dialogs::setModalHook([&](QDialog *dialog) -> int {
+        if (auto *chooser = qobject_cast<TConnectForm *>(dialog)) {
+            if (++m_choosers > 1)
+                return QDialog::Rejected;
+            chooser->SpeedButton1Click();
+            return chooser->result();
+        }
+        if (auto *login = qobject_cast<TLogin *>(dialog)) {
+            login->show();
+            // Keys go where the dialog's focus is; without one they reach no field.
+            QWidget *focus = login->focusWidget();
+            QTest::keyClicks(focus ? focus : login, typed);
+            entered << login->SysUser->text() << login->SysPwd->text();
+        }
+        return QDialog::Rejected;
+    });
+    TMainForm form(toolViews());
+    form.MainTimerTimer();
+    QCOMPARE(entered, (QStringList{user, password}));
 }
 
 void tst_TMainForm::changeConnectionForgetsThePreviousSystem()
@@ -495,7 +550,8 @@ void tst_TMainForm::windowMenuListsOpenWindows()
 void tst_TMainForm::welcomeChooser_data()
 {
     QTest::addColumn<QString>("option");
-    QTest::addColumn<QString>("answer"); // "OK", "Cancel" or "double click" on the option
+    // "OK", "Cancel", "double click" on the option, "Escape" or "close box"
+    QTest::addColumn<QString>("answer");
     QTest::addColumn<bool>("doNotShow");
     QTest::addColumn<QString>("opened");
     QTest::addColumn<QString>("firstScreen");
@@ -505,6 +561,9 @@ void tst_TMainForm::welcomeChooser_data()
     QTest::newRow("help opens the help file") << "Help" << "OK" << false << "HELP" << "WELCOME";
     QTest::newRow("cancel remembers do not show")
         << "DbProf" << "Cancel" << true << "" << "ASSIST";
+    // The sign-on's own chooser has already stored "WELCOME".
+    QTest::newRow("escape remembers") << "Explain" << "Escape" << true << "" << "ASSIST";
+    QTest::newRow("close box remembers") << "Explain" << "close box" << true << "" << "ASSIST";
 }
 
 void tst_TMainForm::welcomeChooser()
@@ -529,6 +588,12 @@ void tst_TMainForm::welcomeChooser()
         if (answer == "double click") {
             welcome->show();
             QTest::mouseDClick(choice, Qt::LeftButton);
+        } else if (answer == "Escape") {
+            welcome->show();
+            QTest::keyClick(welcome, Qt::Key_Escape);
+        } else if (answer == "close box") {
+            welcome->show();
+            welcome->close();
         } else {
             choice->setChecked(true);
             answer == "OK" ? welcome->Button1Click() : welcome->Button2Click();

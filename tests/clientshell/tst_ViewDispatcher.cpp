@@ -21,12 +21,15 @@ private slots:
     void opensOnceThenBringsToFront();
     void refusedPrivilegeOpensNothing_data();
     void refusedPrivilegeOpensNothing();
+    void autoDbaOpensOnlyWhenAvailable();
     void explainAsksBeforeASecondWindow_data();
     void explainAsksBeforeASecondWindow();
     void analysisManagerFindsTheResultWindow();
     void createIndexNeedsEitherRight_data();
     void createIndexNeedsEitherRight();
     void unknownIdDoesNothing();
+    void unbuiltToolSaysSoOnceGranted_data();
+    void unbuiltToolSaysSoOnceGranted();
 
 private:
     void registerView(const QString &id);
@@ -121,13 +124,14 @@ void tst_ViewDispatcher::checkPriv()
 
 void tst_ViewDispatcher::opensOnceThenBringsToFront()
 {
-    m_dispatcher->ActivateView(QStringLiteral("idxadv"));
-    m_dispatcher->ActivateView(QStringLiteral("DBE"));
+    QWidget *advisor = m_dispatcher->ActivateView(QStringLiteral("idxadv"));
+    QWidget *explorer = m_dispatcher->ActivateView(QStringLiteral("DBE"));
     QCOMPARE(m_area->activeSubWindow()->objectName(), QStringLiteral("DBE"));
+    QCOMPARE(m_area->activeSubWindow()->widget(), explorer);
 
     // Found by name: no privilege is asked again, even one refused since.
     grant({{"IDXADV", "NO"}});
-    m_dispatcher->ActivateView(QStringLiteral("IDXADV"));
+    QCOMPARE(m_dispatcher->ActivateView(QStringLiteral("IDXADV")), advisor);
 
     QCOMPARE(m_created, QStringList({"IDXADV", "DBE"}));
     QCOMPARE(openNames(), QStringList({"IDXADV", "DBE"}));
@@ -164,10 +168,30 @@ void tst_ViewDispatcher::refusedPrivilegeOpensNothing()
     QFETCH(Rows, rows);
     QFETCH(QString, refusal);
     grant(rows);
-    m_dispatcher->ActivateView(view);
+    QCOMPARE(m_dispatcher->ActivateView(view), nullptr);
     QCOMPARE(m_boxes, QStringList{refusal});
     QVERIFY(m_created.isEmpty());
     QVERIFY(m_area->subWindowList().isEmpty());
+}
+
+void tst_ViewDispatcher::autoDbaOpensOnlyWhenAvailable()
+{
+    QStringList asked;
+    bool available = false;
+    m_dispatcher->autoDbaAvailable = [&] {
+        asked << "availability";
+        return available;
+    };
+    grant({{"AUTODBA", "NO"}});
+    m_dispatcher->ActivateView(QStringLiteral("AUTODBA"));
+    QVERIFY(asked.isEmpty()); // the privilege comes first
+    grant({});
+    m_dispatcher->ActivateView(QStringLiteral("AUTODBA"));
+    QCOMPARE(asked.size(), 1);
+    QVERIFY(m_created.isEmpty());
+    available = true;
+    m_dispatcher->ActivateView(QStringLiteral("AUTODBA"));
+    QCOMPARE(m_created, QStringList{"AUTODBA"});
 }
 
 void tst_ViewDispatcher::explainAsksBeforeASecondWindow_data()
@@ -231,10 +255,34 @@ void tst_ViewDispatcher::createIndexNeedsEitherRight()
 
 void tst_ViewDispatcher::unknownIdDoesNothing()
 {
-    m_dispatcher->ActivateView(QStringLiteral("NOSUCHVIEW"));
-    m_dispatcher->ActivateView(QStringLiteral("ASSIST"));
+    QCOMPARE(m_dispatcher->ActivateView(QStringLiteral("NOSUCHVIEW")), nullptr);
+    QCOMPARE(m_dispatcher->ActivateView(QStringLiteral("ASSIST")), nullptr);
     QVERIFY(m_created.isEmpty());
     QVERIFY(m_boxes.isEmpty());
+    QVERIFY(m_area->subWindowList().isEmpty());
+}
+
+void tst_ViewDispatcher::unbuiltToolSaysSoOnceGranted_data()
+{
+    QTest::addColumn<QString>("view");
+    QTest::addColumn<Rows>("rows");
+    QTest::addColumn<QString>("box");
+    const QString notBuilt = "This tool is not part of this version of Pilvaro yet.";
+    QTest::newRow("granted view") << "RPTMAIN" << Rows{} << notBuilt;
+    QTest::newRow("refused view") << "RPTMAIN" << Rows{{"DBPROF", "NO"}}
+                                  << "You are not authorized to use the analysis reports.  "
+                                     "Contact your administrator for authorization.";
+    QTest::newRow("create index") << "IDXWIZ" << Rows{} << notBuilt;
+}
+
+void tst_ViewDispatcher::unbuiltToolSaysSoOnceGranted()
+{
+    QFETCH(QString, view);
+    QFETCH(Rows, rows);
+    QFETCH(QString, box);
+    grant(rows);
+    m_dispatcher->ActivateView(view);
+    QCOMPARE(m_boxes, QStringList{box});
     QVERIFY(m_area->subWindowList().isEmpty());
 }
 

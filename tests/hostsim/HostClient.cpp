@@ -29,8 +29,10 @@ QStringList CallReply::column(int index, bool trimmed) const
     return values;
 }
 
-bool HostClient::connectTo(quint16 port)
+bool HostClient::connectTo(quint16 port, const QHostAddress &from)
 {
+    if (!from.isNull() && !m_socket.bind(from))
+        return false;
     m_socket.connectToHost(QHostAddress::LocalHost, port);
     return m_socket.waitForConnected(WaitMs);
 }

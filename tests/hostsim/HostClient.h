@@ -39,7 +39,8 @@ struct CallReply
 class HostClient
 {
 public:
-    bool connectTo(quint16 port);
+    // `from`, when given, is the loopback address the connection comes from.
+    bool connectTo(quint16 port, const QHostAddress &from = QHostAddress());
     CallReply call(const QString &program, const QList<CallParm> &parms, bool compress = false);
     // A call in two steps: the request (and `trailing` bytes in the same send), then
     // its replies.

@@ -587,6 +587,10 @@ void tst_HostSimulator::commands_data()
     QTest::newRow("CHKOBJ through the library list") << QStringLiteral("chkobj obj(ORDERS) objtype(*file)") << QString() << 0;
     QTest::newRow("CHKOBJ of a catalogued job description")
         << QStringLiteral("QSYS/CHKOBJ OBJ(QGPL/QDFTJOBD) OBJTYPE(*JOBD)") << QString() << 0;
+    QTest::newRow("CHKOBJ by position of a product job description")
+        << QStringLiteral("CHKOBJ *LIBL/YKTCP *JOBD") << QString() << 0;
+    QTest::newRow("CHKOBJ by position of a missing job description")
+        << QStringLiteral("CHKOBJ YKPGM/YKNOJOBD *JOBD") << QStringLiteral("CPF9801 - Object YKNOJOBD in library YKPGM not found.") << 0;
     QTest::newRow("CHKOBJ of a missing object") << QStringLiteral("CHKOBJ OBJ(SAMPLE/NOPE) OBJTYPE(*FILE)")
                                                 << QStringLiteral("CPF9801 - Object NOPE in library SAMPLE not found.") << 0;
     QTest::newRow("CHKOBJ in a missing library") << QStringLiteral("CHKOBJ OBJ(NOLIB/CUSTOMER) OBJTYPE(*FILE)")
@@ -774,10 +778,12 @@ void tst_HostSimulator::listObjects_data()
     QTest::newRow("physical files") << QStringLiteral("SAMPLE") << QStringLiteral("*FILE") << QStringLiteral("PF")
                                     << QStringList{QStringLiteral("CUSTOMER"), QStringLiteral("ITEM"),
                                                    QStringLiteral("ORDERLINE"), QStringLiteral("ORDERS")};
-    QTest::newRow("indexes are logical files") << QStringLiteral("SAMPLE") << QStringLiteral("*FILE") << QStringLiteral("LF")
-                                               << QStringList{QStringLiteral("ORDERLINE2")};
+    QTest::newRow("indexes and views are logical files")
+        << QStringLiteral("SAMPLE") << QStringLiteral("*FILE") << QStringLiteral("LF")
+        << QStringList{QStringLiteral("CUSTBYCITY"), QStringLiteral("OPENORDERS"), QStringLiteral("ORDERLINE2")};
     QTest::newRow("job descriptions of the library list") << QStringLiteral("*LIBL") << QStringLiteral("*JOBD") << QString()
-                                                          << QStringList{QStringLiteral("YKJOBD"), QStringLiteral("QDFTJOBD")};
+                                                          << QStringList{QStringLiteral("YKAUTODBA"), QStringLiteral("YKJOBD"), QStringLiteral("YKTCP"),
+                                                                         QStringLiteral("QDFTJOBD")};
     QTest::newRow("missing library") << QStringLiteral("NOLIB") << QStringLiteral("*FILE") << QString() << QStringList{};
 }
 

@@ -23,7 +23,7 @@ void tst_SqlAdapter::toSqlite_data()
     QTest::newRow("library list qualifier") << QStringLiteral("SELECT * FROM *LIBL/T") << QStringLiteral("SELECT * FROM T");
     QTest::newRow("division stays") << QStringLiteral("SELECT A/B FROM T") << QStringLiteral("SELECT A/B FROM T");
     QTest::newRow("QTEMP is the job's own database") << QStringLiteral("SELECT * FROM QTEMP/MBRLIST")
-                                                      << QStringLiteral("SELECT * FROM main.MBRLIST");
+                                                      << QStringLiteral("SELECT * FROM temp.MBRLIST");
     QTest::newRow("fetch first n rows") << QStringLiteral("SELECT * FROM T ORDER BY A FETCH FIRST 10 ROWS ONLY")
                                         << QStringLiteral("SELECT * FROM T ORDER BY A LIMIT 10");
     QTest::newRow("fetch first row") << QStringLiteral("select * from t fetch first row only") << QStringLiteral("select * from t LIMIT 1");
@@ -44,6 +44,9 @@ void tst_SqlAdapter::toSqlite_data()
                                                << QStringLiteral("CREATE TABLE SAMPLE.T (A INT)");
     QTest::newRow("create index") << QStringLiteral("CREATE INDEX QGPL/IX1 ON SAMPLE/ORDERS (CUSTNO)")
                                   << QStringLiteral("CREATE INDEX SAMPLE.IX1 ON ORDERS (CUSTNO)");
+    QTest::newRow("create view of a bracketed select")
+        << QStringLiteral("CREATE VIEW QTEMP/V AS (SELECT A FROM T WHERE B IN (SELECT C FROM U))")
+        << QStringLiteral("CREATE VIEW temp.V AS SELECT A FROM T WHERE B IN (SELECT C FROM U)");
 }
 
 void tst_SqlAdapter::toSqlite()

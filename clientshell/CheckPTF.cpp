@@ -1,0 +1,62 @@
+#include "clientshell/CheckPTF.h"
+
+#include "hostaccess/ActiveSystem.h"
+#include "hostaccess/ModalWait.h"
+#include "hostaccess/ServerErrorBox.h"
+#include "hostaccess/TBsCall.h"
+#include "hostaccess/wire/TBsDescriptor.h"
+#include "hostaccess/wire/WireConstants.h"
+#include "hostaccess/wire/WireError.h"
+
+#include <QThread>
+
+#include <memory>
+
+namespace {
+
+constexpr qint32 appliedOption = 2;
+
+QString askHost(TBsComm *connection, QString ptf, QString productId)
+{
+    qint32 option = appliedOption;
+    QString status;
+    TBsDescriptor parms;
+    parms.DefineParm(QStringLiteral("OPTION"), Wire::LocalLong, 4, &option, Wire::RemoteLong, 4,
+                     Wire::UsageIn);
+    parms.DefineParm(QStringLiteral("PTF"), Wire::LocalString, 7, &ptf, Wire::RemoteChar, 7,
+                     Wire::UsageIn);
+    parms.DefineParm(QStringLiteral("PRODUCTID"), Wire::LocalString, 7, &productId,
+                     Wire::RemoteChar, 7, Wire::UsageIn);
+    parms.DefineParm(QStringLiteral("STATUS"), Wire::LocalString, 1, &status, Wire::RemoteChar,
+                     1, Wire::UsageOut);
+    TBsCall call(connection);
+    call.setProgramName(QStringLiteral("YKGETPTF"));
+    call.setLibraryName(QStringLiteral("*LIBL"));
+    call.setParmDescriptor(&parms);
+    // A value out of range only means the PTF is not reported applied.
+    call.OnCallError = [](TBsCall *, int error, const QString &text) {
+        if (error == 0)
+            ServerErrorBox::show(text);
+    };
+    call.Call();
+    return call.Error() ? QString() : status;
+}
+
+} // namespace
+
+bool CheckPTF(const QString &ptf, const QString &productId)
+{
+    TBsComm *connection = ActiveSystem::connection();
+    if (!connection)
+        return false;
+    QString status;
+    const std::unique_ptr<QThread> worker(QThread::create([&] {
+        try {
+            status = askHost(connection, ptf, productId);
+        } catch (const WireError &error) {
+            ServerErrorBox::showMessage(error.text());
+        }
+    }));
+    ModalWait::run(*worker);
+    return status.trimmed() == QLatin1String("Y");
+}

@@ -1,0 +1,34 @@
+#include "clientshell/ReportLauncher.h"
+
+#include "platform/Dialogs.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+QString ReportLauncher::errorBoxText()
+{
+    return QStringLiteral(
+        "Rodaziza Virozov was unable to run the report. It is likely that the ODBC "
+        "configuration is not correct. See the ODBC.DOC file in the Quillantrex install "
+        "directory for the steps to verify your PC is properly configured.");
+}
+
+QString ReportLauncher::run(QMdiArea *area, const TReportChild::Request &request, Errors errors)
+{
+    auto *child = new TReportChild;
+    QMdiSubWindow *window = area->addSubWindow(child);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    const TReportChild::Outcome outcome = child->ActivateReport(request);
+    if (outcome == TReportChild::Outcome::Shown)
+        return QString();
+    const QString error = child->lastError();
+    // An empty report window helps nobody: it goes in every case.
+    window->close();
+    if (outcome == TReportChild::Outcome::Stopped)
+        return QString();
+    if (errors == Errors::ToCaller)
+        return error;
+    Dialogs::messageDlg(errorBoxText(), Dialogs::Icon::Error, Dialogs::Ok);
+    return QString();
+}

@@ -1,0 +1,90 @@
+#include "explain/ui/ExplainRun.h"
+
+#include "explain/ExplainSteps.h"
+#include "hostaccess/ActiveSystem.h"
+#include "hostaccess/TBsResults.h"
+#include "hostaccess/TRunCmd.h"
+#include "hostaccess/wire/TBsDescriptor.h"
+
+#include <QElapsedTimer>
+
+#include <cmath>
+
+namespace {
+
+constexpr int StatementLength = 28000;
+
+QStringList rowValues(const TBsResults &results, int row)
+{
+    QStringList values;
+    for (const auto &column : results.ColList)
+        values << results.value(*column, row);
+    return values;
+}
+
+} // namespace
+
+ExplainRun::ExplainRun()
+    : m_messages(std::make_unique<TBsResults>())
+    , m_dbMon(std::make_unique<TBsResults>())
+{
+}
+
+ExplainRun::~ExplainRun() = default;
+
+bool ExplainRun::runCommands(const QStringList &commands)
+{
+    TRunCmd queue;
+    for (const QString &command : commands)
+        queue.AddCmd(command);
+    queue.Execute();
+    return !queue.ErrorOccurred();
+}
+
+void ExplainRun::run(const QString &sent, const ExplainOptions &options, const QString &as400Version)
+{
+    runCommands(ExplainSteps::prepareCommands(options, as400Version));
+
+    qint16 length = qint16(qMin(sent.size(), qsizetype(StatementLength)));
+    QString text = sent;
+    QString code = ExplainSteps::optionsCode(options);
+    TBsDescriptor parms;
+    parms.DefineParm(QStringLiteral("LEN"), Wire::LocalShort, 2, &length, Wire::RemoteShort, 2, Wire::UsageIn);
+    parms.DefineParm(QStringLiteral("SQLTEXT"), Wire::LocalString, StatementLength, &text, Wire::RemoteChar,
+                     StatementLength, Wire::UsageIn);
+    parms.DefineParm(QStringLiteral("OPTIONS"), Wire::LocalString, 4, &code, Wire::RemoteChar, 4, Wire::UsageIn);
+    m_messages = std::make_unique<TBsResults>();
+    m_messages->BsComm = ActiveSystem::connection();
+    m_messages->PgmName = QStringLiteral("YKEXPLAIN");
+    m_messages->LibName = QStringLiteral("*LIBL");
+    m_messages->Parms = &parms;
+    QElapsedTimer timer;
+    timer.start();
+    m_messages->Refresh();
+    m_elapsed = QStringLiteral("CPF427F:)") + QString::number(std::lrint(double(timer.elapsed()) / 1000.0));
+    m_messages->Parms = nullptr;
+
+    runCommands(ExplainSteps::finishCommands());
+
+    m_dbMon = std::make_unique<TBsResults>();
+    m_dbMon->BsComm = ActiveSystem::connection();
+    m_dbMon->SqlPath = true;
+    m_dbMon->SqlStmt = ExplainSteps::monitorSelect();
+    m_dbMon->Refresh();
+
+    // Taken now, before any grid sorts the rows.
+    m_msgList.clear();
+    for (int row = 0; row < m_messages->rowCount(); ++row)
+        m_msgList << m_messages->GetValue(QStringLiteral("REPLACEMENT"), row);
+}
+
+MonitorRows ExplainRun::monitorRows() const
+{
+    QStringList columns;
+    for (const auto &column : m_dbMon->ColList)
+        columns << column->Name;
+    MonitorRows rows(columns);
+    for (int row = 0; row < m_dbMon->rowCount(); ++row)
+        rows.addRow(rowValues(*m_dbMon, row));
+    return rows;
+}

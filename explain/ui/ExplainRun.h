@@ -1,0 +1,43 @@
+#pragma once
+
+#include "explain/ExplainOptions.h"
+#include "explain/MonitorRows.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class TBsResults;
+
+// The host side of one explain on the main window's active system: the commands that
+// prepare the job, YKEXPLAIN with the statement and its options, the commands that end
+// it and the re-read of the monitor records. Each step is a modal wait of its own.
+class ExplainRun
+{
+public:
+    ExplainRun();
+    ~ExplainRun();
+
+    // Runs the explain of a statement as it is sent (ExplainSteps::sentText).
+    void run(const QString &sent, const ExplainOptions &options, const QString &as400Version);
+
+    // The message rows of the last run (1STLEVEL, 2NDLEVEL, REPLACEMENT) and the
+    // monitor records; the window shows the first in its log grid.
+    TBsResults &messageRows() const { return *m_messages; }
+    TBsResults &DbMon() const { return *m_dbMon; }
+    // The REPLACEMENT texts in the order the host returned them.
+    const QStringList &MsgList() const { return m_msgList; }
+    MonitorRows monitorRows() const;
+    // The run's own elapsed time as the pseudo message "CPF427F:)" + whole seconds.
+    QString elapsedMessage() const { return m_elapsed; }
+
+    // Runs a command queue on the active system; false when a command failed.
+    static bool runCommands(const QStringList &commands);
+
+private:
+    std::unique_ptr<TBsResults> m_messages;
+    std::unique_ptr<TBsResults> m_dbMon;
+    QStringList m_msgList;
+    QString m_elapsed;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+class HostStorage;
+
+// The job schedule of a new host: the product's schedule entry table YKSCD, the
+// link tables of its two editors (YKSCDCOL by schedule id, YKDTACOL by profile)
+// with their views YKSCDCOLV and YKVDSCD, the job descriptions the schedules run
+// under, and the system's history of scheduled job runs QSYS/HSJOBHST.
+class ScheduleTables
+{
+public:
+    explicit ScheduleTables(const HostStorage &storage);
+
+    bool create(QString *error) const;
+
+private:
+    bool runScript(const QString &library, const QString &script, QString *error) const;
+
+    const HostStorage &m_storage;
+};

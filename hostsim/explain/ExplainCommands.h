@@ -1,0 +1,31 @@
+#pragma once
+
+#include "hostsim/HostMessage.h"
+
+#include <QString>
+
+class HostCommand;
+class SqlRunner;
+
+// The commands with which a job prepares an explain and its later queries: the
+// database monitor (STRDBMON, ENDDBMON), the query attributes (CHGQRYA), the query
+// options settings (SETINI) and the library list (CHGLIBL). Each checks its values
+// as the host would and sets the job's attributes.
+class ExplainCommands
+{
+public:
+    explicit ExplainCommands(SqlRunner &sql);
+
+    static bool handles(const QString &commandName);
+    bool run(const HostCommand &command, HostMessage *error);
+
+private:
+    bool startMonitor(const HostCommand &command, HostMessage *error);
+    bool endMonitor(const HostCommand &command, HostMessage *error);
+    bool changeQueryAttributes(const HostCommand &command, HostMessage *error);
+    bool setOption(const HostCommand &command, HostMessage *error);
+    bool changeLibraryList(const HostCommand &command, HostMessage *error);
+    bool isLibrary(const QString &name) const;
+
+    SqlRunner &m_sql;
+};

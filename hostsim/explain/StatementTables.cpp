@@ -1,0 +1,191 @@
+#include "hostsim/explain/StatementTables.h"
+
+namespace {
+
+const QSet<QString> &reservedWords()
+{
+    static const QSet<QString> words = {
+        "WHERE", "JOIN", "INNER", "LEFT", "RIGHT", "FULL", "CROSS", "OUTER", "ON", "USING", "GROUP", "ORDER",
+        "HAVING", "UNION", "EXCEPT", "INTERSECT", "LIMIT", "OFFSET", "FETCH", "FOR", "NATURAL", "SET", "VALUES",
+        "SELECT", "FROM", "AND", "OR", "NOT", "AS", "WINDOW", "RETURNING", "WITH", "OPTIMIZE", "ALL"};
+    return words;
+}
+
+bool isNameStart(QChar c)
+{
+    return c.isLetter() || c == u'_' || c == u'#' || c == u'@' || c == u'$';
+}
+
+bool isNamePart(QChar c)
+{
+    return isNameStart(c) || c.isDigit();
+}
+
+QString key(const TableRef &table)
+{
+    return table.library + u'.' + table.file;
+}
+
+// QTEMP is the session's temporary schema.
+bool isTempSchema(const QString &schema)
+{
+    return schema == QLatin1String("TEMP") || schema == QLatin1String("MAIN");
+}
+
+const QSet<QString> conditionOperators = {"=", "<", ">", "<=", ">=", "<>", "!=", "LIKE", "BETWEEN", "IN", "IS"};
+
+} // namespace
+
+StatementTables::StatementTables(const QString &sqliteText, const QStringList &libraries, LibraryOf libraryOf,
+                                 ColumnsOf columnsOf)
+    : m_libraries(libraries)
+    , m_libraryOf(std::move(libraryOf))
+    , m_columnsOf(std::move(columnsOf))
+{
+    const QList<Token> tokens = tokenize(sqliteText);
+    readTables(tokens);
+    readConditions(tokens);
+}
+
+QList<StatementTables::Token> StatementTables::tokenize(const QString &text)
+{
+    QList<Token> tokens;
+    for (int i = 0; i < text.size();) {
+        const QChar c = text.at(i);
+        if (c.isSpace()) {
+            ++i;
+        } else if (c == u'\'') { // a literal: skipped, doubled quotes included
+            for (++i; i < text.size(); ++i) {
+                if (text.at(i) == u'\'' && (i + 1 >= text.size() || text.at(i + 1) != u'\''))
+                    break;
+                if (text.at(i) == u'\'')
+                    ++i;
+            }
+            ++i;
+            tokens.append({Token::Other, QStringLiteral("'")});
+        } else if (c == u'"') {
+            const int end = text.indexOf(u'"', i + 1);
+            const int stop = end < 0 ? int(text.size()) : end;
+            tokens.append({Token::Name, text.mid(i + 1, stop - i - 1).toUpper()});
+            i = stop + 1;
+        } else if (isNameStart(c)) {
+            int j = i;
+            while (j < text.size() && isNamePart(text.at(j)))
+                ++j;
+            const QString word = text.mid(i, j - i).toUpper();
+            tokens.append({conditionOperators.contains(word) ? Token::Operator : Token::Name, word});
+            i = j;
+        } else {
+            const QString two = text.mid(i, 2);
+            const QString op = conditionOperators.contains(two) ? two : QString(c);
+            tokens.append({conditionOperators.contains(op) ? Token::Operator : Token::Other, op});
+            i += int(op.size());
+        }
+    }
+    return tokens;
+}
+
+// A table name at `index` (LIB.FILE or FILE), advancing past it; invalid when the
+// name is no table.
+TableRef StatementTables::tableAt(const QList<Token> &tokens, int *index) const
+{
+    const int i = *index;
+    if (tokens.at(i).kind != Token::Name)
+        return {};
+    if (i + 2 < tokens.size() && tokens.at(i + 1).text == QLatin1String(".") && tokens.at(i + 2).kind == Token::Name) {
+        const QString library = isTempSchema(tokens.at(i).text) ? QStringLiteral("QTEMP") : tokens.at(i).text;
+        if (!m_libraries.contains(library))
+            return {};
+        *index = i + 2;
+        return {library, tokens.at(i + 2).text};
+    }
+    const QString library = m_libraryOf(tokens.at(i).text);
+    return library.isEmpty() ? TableRef{} : TableRef{library, tokens.at(i).text};
+}
+
+void StatementTables::readTables(const QList<Token> &tokens)
+{
+    for (int i = 0; i < tokens.size(); ++i) {
+        int end = i;
+        const TableRef table = tableAt(tokens, &end);
+        if (!table.isValid() || (end + 1 < tokens.size() && tokens.at(end + 1).text == QLatin1String("(")))
+            continue;
+        if (!m_tables.contains(table))
+            m_tables.append(table);
+        m_names.insert(table.file, table);
+        int next = end + 1;
+        if (next < tokens.size() && tokens.at(next).text == QLatin1String("AS"))
+            ++next;
+        if (next < tokens.size() && tokens.at(next).kind == Token::Name && !reservedWords().contains(tokens.at(next).text))
+            m_names.insert(tokens.at(next).text, table);
+        i = end;
+    }
+}
+
+void StatementTables::readConditions(const QList<Token> &tokens)
+{
+    for (int i = 0; i < tokens.size(); ++i) {
+        if (tokens.at(i).kind != Token::Name)
+            continue;
+        QString qualifier;
+        int last = i;
+        if (i + 2 < tokens.size() && tokens.at(i + 1).text == QLatin1String(".") && tokens.at(i + 2).kind == Token::Name) {
+            qualifier = tokens.at(i).text;
+            last = i + 2;
+        }
+        const bool before = i > 0 && tokens.at(i - 1).kind == Token::Operator;
+        const bool after = last + 1 < tokens.size() && tokens.at(last + 1).kind == Token::Operator;
+        if (before || after) {
+            const bool equality = (after && tokens.at(last + 1).text == QLatin1String("="))
+                                  || (before && tokens.at(i - 1).text == QLatin1String("="));
+            noteColumn(qualifier, tokens.at(last).text, equality);
+        }
+        i = last;
+    }
+}
+
+void StatementTables::noteColumn(const QString &qualifier, const QString &column, bool equality)
+{
+    QList<TableRef> candidates;
+    if (!qualifier.isEmpty()) {
+        const TableRef named = m_names.value(qualifier);
+        if (named.isValid())
+            candidates.append(named);
+    } else {
+        candidates = m_tables;
+    }
+    for (const TableRef &table : candidates) {
+        if (!m_columnsOf(table).contains(column))
+            continue;
+        QStringList &tested = m_tested[key(table)];
+        if (!tested.contains(column))
+            tested.append(column);
+        if (equality)
+            m_equal[key(table)].insert(column);
+    }
+}
+
+TableRef StatementTables::resolve(const QString &planName) const
+{
+    const QString name = planName.toUpper();
+    const int dot = name.indexOf(u'.');
+    if (dot > 0) {
+        const QString library = isTempSchema(name.left(dot)) ? QStringLiteral("QTEMP") : name.left(dot);
+        return {library, name.mid(dot + 1)};
+    }
+    const TableRef named = m_names.value(name);
+    if (named.isValid())
+        return named;
+    const QString library = m_libraryOf(name);
+    return library.isEmpty() ? TableRef{} : TableRef{library, name};
+}
+
+QStringList StatementTables::testedColumns(const TableRef &table) const
+{
+    return m_tested.value(key(table));
+}
+
+bool StatementTables::testedForEquality(const TableRef &table, const QString &column) const
+{
+    return m_equal.value(key(table)).contains(column);
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// A table of the host: its library and file name (an SQL table has one member,
+// named after the file).
+struct TableRef
+{
+    QString library;
+    QString file;
+    bool isValid() const { return !file.isEmpty(); }
+    bool operator==(const TableRef &other) const = default;
+};
+
+// What a statement says about its tables, read from its SQLite text: which table a
+// name of the query plan stands for (a correlation name, a qualified or an
+// unqualified name), and which columns its selection and join conditions test.
+class StatementTables
+{
+public:
+    // The library of a table name, searched in the job's order; empty when no library
+    // holds it.
+    using LibraryOf = std::function<QString(const QString &file)>;
+    using ColumnsOf = std::function<QStringList(const TableRef &table)>;
+
+    StatementTables(const QString &sqliteText, const QStringList &libraries, LibraryOf libraryOf,
+                    ColumnsOf columnsOf);
+
+    // The table a plan names: "LIB.FILE", a correlation name or a file name.
+    TableRef resolve(const QString &planName) const;
+
+    // Columns of the table that a condition tests, in the order first met, and those
+    // tested for equality.
+    QStringList testedColumns(const TableRef &table) const;
+    bool testedForEquality(const TableRef &table, const QString &column) const;
+
+private:
+    struct Token
+    {
+        enum Kind { Name, Operator, Other } kind;
+        QString text; // names upper-cased
+    };
+    static QList<Token> tokenize(const QString &text);
+    void readTables(const QList<Token> &tokens);
+    void readConditions(const QList<Token> &tokens);
+    void noteColumn(const QString &qualifier, const QString &column, bool equality);
+    TableRef tableAt(const QList<Token> &tokens, int *index) const;
+
+    QStringList m_libraries;
+    LibraryOf m_libraryOf;
+    ColumnsOf m_columnsOf;
+    QHash<QString, TableRef> m_names; // correlation and file names
+    QList<TableRef> m_tables;
+    QHash<QString, QStringList> m_tested;    // "LIB.FILE" -> columns
+    QHash<QString, QSet<QString>> m_equal;   // "LIB.FILE" -> columns tested with =
+};

@@ -1,0 +1,162 @@
+#include "hostsim/scheduler/Scheduler.h"
+
+#include "hostsim/CommandRunner.h"
+#include "hostsim/HostContext.h"
+#include "hostsim/HostNames.h"
+#include "hostsim/SqlRunner.h"
+#include "hostsim/SqliteConnection.h"
+#include "hostsim/scheduler/ScheduleEntry.h"
+
+#include <algorithm>
+
+namespace {
+
+// Scheduled jobs run under the profile that owns the product's job descriptions.
+const QString jobUser = QStringLiteral("QPGMR");
+const QString defaultJobName = QStringLiteral("QJOBSCD");
+const QString historyTime = QStringLiteral("yyyy-MM-dd-hh.mm.ss");
+
+QString historyPath(const HostContext &context)
+{
+    return context.storage().libraryPath(HostNames::systemLibrary);
+}
+
+} // namespace
+
+Scheduler::Scheduler(HostContext &context)
+    : m_context(context)
+    , m_clock(QDateTime::currentDateTime())
+{
+}
+
+Scheduler::~Scheduler()
+{
+    stop();
+}
+
+void Scheduler::setClock(const QDateTime &now)
+{
+    const std::lock_guard lock(m_clockMutex);
+    m_clock = now;
+}
+
+QDateTime Scheduler::clock() const
+{
+    const std::lock_guard lock(m_clockMutex);
+    return m_clock;
+}
+
+QList<ScheduleEntry> Scheduler::entries(QString *error) const
+{
+    ResultTable table;
+    SqlError failure;
+    if (!SqliteConnection::runOnce(m_context.storage().libraryPath(HostNames::dataLibrary),
+                                   QStringLiteral("SELECT * FROM YKSCD ORDER BY SCDID"), {}, &table, &failure)) {
+        *error = failure.text;
+        return {};
+    }
+    QList<ScheduleEntry> result;
+    for (const QVariantList &row : table.rows)
+        result << ScheduleEntry::fromRow(row);
+    return result;
+}
+
+bool Scheduler::ranBefore(qint64 scheduleId) const
+{
+    ResultTable table;
+    SqlError failure;
+    return SqliteConnection::runOnce(historyPath(m_context),
+                                     QStringLiteral("SELECT 1 FROM HSJOBHST WHERE SCDID = ? LIMIT 1"), {scheduleId},
+                                     &table, &failure)
+           && !table.rows.isEmpty();
+}
+
+QList<ScheduledRun> Scheduler::advanceClock(const QDateTime &to)
+{
+    const std::lock_guard lock(m_clockMutex);
+    QList<ScheduledRun> runs;
+    if (to <= m_clock)
+        return runs;
+    QString error;
+    const QList<ScheduleEntry> all = entries(&error);
+    // The clock stays where it was, so that the next advance runs what is due.
+    if (!error.isEmpty())
+        return runs;
+    QList<std::pair<QDateTime, ScheduleEntry>> due;
+    for (const ScheduleEntry &entry : all) {
+        if (entry.isOnce() && ranBefore(entry.id()))
+            continue;
+        const QList<QDateTime> times = entry.runsBetween(m_clock, to);
+        for (const QDateTime &time : entry.isOnce() ? times.mid(0, 1) : times)
+            due.append({time, entry});
+    }
+    std::stable_sort(due.begin(), due.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (const auto &[time, entry] : due)
+        runs << run(entry, time);
+    m_clock = to;
+    return runs;
+}
+
+// A job of its own: its own connection and transaction, ended with the job.
+ScheduledRun Scheduler::run(const ScheduleEntry &entry, const QDateTime &due)
+{
+    const QString name = HostNames::isValidName(entry.jobName()) ? entry.jobName() : defaultJobName;
+    ScheduledRun result;
+    result.job = QStringLiteral("%1/%2/%3").arg(m_context.nextJobNumber(), 6, 10, QLatin1Char('0')).arg(jobUser, name);
+    result.scheduleId = entry.id();
+    result.due = due;
+    result.command = entry.command();
+    SqlRunner sql(m_context);
+    CommandRunner commands(m_context, sql);
+    sql.setCommandHook([&](const QString &command, HostMessage *error) {
+        return commands.run(command, result.job, jobUser, error);
+    });
+    HostMessage failure;
+    result.completed = sql.open(&failure) && commands.run(result.command, result.job, jobUser, &failure);
+    if (!result.completed)
+        result.message = failure.formatted();
+    sql.close();
+    record(entry, result);
+    return result;
+}
+
+void Scheduler::record(const ScheduleEntry &entry, const ScheduledRun &run) const
+{
+    ResultTable ignored;
+    SqlError failure;
+    SqliteConnection::runOnce(historyPath(m_context),
+                              QStringLiteral("INSERT INTO HSJOBHST (JOB, SCDID, SCDTYPE, DUETIME, COMMAND, STATUS, "
+                                             "MESSAGE) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                              {run.job, run.scheduleId, entry.type(), run.due.toString(historyTime), run.command,
+                               run.completed ? QStringLiteral("COMPLETED") : QStringLiteral("FAILED"), run.message},
+                              &ignored, &failure);
+}
+
+void Scheduler::startRealClock(int intervalMs)
+{
+    stop();
+    setClock(QDateTime::currentDateTime());
+    {
+        const std::lock_guard lock(m_stopMutex);
+        m_stopping = false;
+    }
+    m_thread = std::thread([this, intervalMs] {
+        std::unique_lock lock(m_stopMutex);
+        while (!m_stopped.wait_for(lock, std::chrono::milliseconds(intervalMs), [this] { return m_stopping; })) {
+            lock.unlock();
+            advanceClock(QDateTime::currentDateTime());
+            lock.lock();
+        }
+    });
+}
+
+void Scheduler::stop()
+{
+    {
+        const std::lock_guard lock(m_stopMutex);
+        m_stopping = true;
+    }
+    m_stopped.notify_all();
+    if (m_thread.joinable())
+        m_thread.join();
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+class HostContext;
+class ScheduleEntry;
+
+// One run of a schedule entry, as the job history QSYS/HSJOBHST records it.
+struct ScheduledRun
+{
+    QString job;       // qualified job name of the run's own job
+    qint64 scheduleId = 0;
+    QDateTime due;
+    QString command;   // as it ran
+    bool completed = false;
+    QString message;   // the host message when it failed
+};
+
+// The host's job scheduler over the YKSCD entries. Its clock moves only when told:
+// advanceClock runs, in time order, every entry due after the clock's time up to
+// the new time, each in a job of its own through the host's command path, and
+// records each run in the job history. A once entry runs at most once. Tests move
+// the clock by hand; startRealClock follows the wall clock (hostsim serve).
+class Scheduler
+{
+public:
+    explicit Scheduler(HostContext &context);
+    ~Scheduler();
+    Scheduler(const Scheduler &) = delete;
+    Scheduler &operator=(const Scheduler &) = delete;
+
+    // Sets the clock without running anything.
+    void setClock(const QDateTime &now);
+    QDateTime clock() const;
+    QList<ScheduledRun> advanceClock(const QDateTime &to);
+
+    // From now on, checks the wall clock every `intervalMs` until stop().
+    void startRealClock(int intervalMs = 1000);
+    void stop();
+
+private:
+    QList<ScheduleEntry> entries(QString *error) const;
+    bool ranBefore(qint64 scheduleId) const;
+    ScheduledRun run(const ScheduleEntry &entry, const QDateTime &due);
+    void record(const ScheduleEntry &entry, const ScheduledRun &run) const;
+
+    HostContext &m_context;
+    mutable std::mutex m_clockMutex; // one advance at a time
+    QDateTime m_clock;
+
+    std::mutex m_stopMutex;
+    std::condition_variable m_stopped;
+    bool m_stopping = false;
+    std::thread m_thread;
+};

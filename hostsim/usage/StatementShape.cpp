@@ -1,0 +1,133 @@
+#include "hostsim/usage/StatementShape.h"
+
+#include "hostsim/HostNames.h"
+#include "hostsim/SqliteConnection.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+// Shapes kept per session before the oldest are dropped.
+constexpr int maxShapes = 2000;
+
+bool hasClause(const QString &text, const char *pattern)
+{
+    return QRegularExpression(QLatin1String(pattern), QRegularExpression::CaseInsensitiveOption).match(text).hasMatch();
+}
+
+bool changesSchema(const QString &sqlite)
+{
+    static const QRegularExpression ddl(QStringLiteral("^\\s*(CREATE|DROP|ALTER)\\b"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    return ddl.match(sqlite).hasMatch();
+}
+
+} // namespace
+
+void StatementAnalyzer::forget()
+{
+    m_shapes.clear();
+    m_objects.clear();
+    m_databases.clear();
+}
+
+StatementShape StatementAnalyzer::shapeOf(SqliteConnection &connection, const QString &sqlite, const QString &original)
+{
+    if (changesSchema(sqlite)) {
+        forget();
+        return {};
+    }
+    const auto known = m_shapes.constFind(sqlite);
+    if (known != m_shapes.cend())
+        return *known;
+    StatementShape shape;
+    readOpenedObjects(connection, sqlite, &shape);
+    readPlan(connection, sqlite, &shape);
+    shape.ordering = hasClause(original, "\\bORDER\\s+BY\\b");
+    shape.grouping = hasClause(original, "\\bGROUP\\s+BY\\b");
+    shape.unioning = shape.unioning || hasClause(original, "\\bUNION\\b");
+    shape.subquery = shape.subquery || hasClause(original, "\\(\\s*SELECT\\b");
+    if (m_shapes.size() >= maxShapes)
+        m_shapes.clear();
+    m_shapes.insert(sqlite, shape);
+    return shape;
+}
+
+StatementAnalyzer::Object StatementAnalyzer::objectAt(SqliteConnection &connection, int database, qint64 rootPage)
+{
+    const auto key = qMakePair(database, rootPage);
+    const auto known = m_objects.constFind(key);
+    if (known != m_objects.cend())
+        return *known;
+    if (m_databases.isEmpty()) {
+        ResultTable list;
+        connection.run(QStringLiteral("PRAGMA database_list"), {}, &list, nullptr);
+        for (const QVariantList &row : std::as_const(list.rows)) {
+            const int seq = row.value(0).toInt();
+            while (m_databases.size() <= seq)
+                m_databases << QString();
+            m_databases[seq] = row.value(1).toString();
+        }
+    }
+    Object object;
+    const QString schema = m_databases.value(database);
+    ResultTable rows;
+    if (!schema.isEmpty() && schema != QLatin1String("main")
+        && connection.run(QStringLiteral("SELECT name, type FROM \"%1\".sqlite_master WHERE rootpage = ?").arg(schema),
+                          {rootPage}, &rows, nullptr)
+        && !rows.rows.isEmpty()) {
+        object.library = schema == QLatin1String("temp") ? HostNames::tempLibrary : schema.toUpper();
+        object.name = rows.rows.first().value(0).toString().toUpper();
+        object.isIndex = rows.rows.first().value(1).toString() == QLatin1String("index");
+    }
+    m_objects.insert(key, object);
+    return object;
+}
+
+// The cursors the program opens name the tables and indexes by root page.
+void StatementAnalyzer::readOpenedObjects(SqliteConnection &connection, const QString &sqlite, StatementShape *shape)
+{
+    ResultTable program;
+    if (!connection.run(QStringLiteral("EXPLAIN ") + sqlite, {}, &program, nullptr))
+        return;
+    for (const QVariantList &op : std::as_const(program.rows)) {
+        const QString opcode = op.value(1).toString();
+        if (opcode != QLatin1String("OpenRead") && opcode != QLatin1String("OpenWrite"))
+            continue;
+        const Object object = objectAt(connection, op.value(4).toInt(), op.value(3).toLongLong());
+        if (object.name.isEmpty())
+            continue;
+        QStringList &list = object.isIndex ? shape->indexes : shape->tables;
+        const QString qualified = object.library + u'/' + object.name;
+        if (!list.contains(qualified))
+            list << qualified;
+    }
+}
+
+void StatementAnalyzer::readPlan(SqliteConnection &connection, const QString &sqlite, StatementShape *shape)
+{
+    ResultTable plan;
+    if (!connection.run(QStringLiteral("EXPLAIN QUERY PLAN ") + sqlite, {}, &plan, nullptr))
+        return;
+    int topLevelLoops = 0;
+    for (const QVariantList &step : std::as_const(plan.rows)) {
+        const QString detail = step.value(3).toString();
+        const bool loop = detail.startsWith(QLatin1String("SCAN ")) || detail.startsWith(QLatin1String("SEARCH "));
+        if (loop && step.value(1).toInt() == 0)
+            ++topLevelLoops;
+        if (detail.contains(QLatin1String("AUTOMATIC")))
+            ++shape->indexesBuilt;
+        else if (detail.contains(QLatin1String(" INDEX ")))
+            ++shape->indexesUsed;
+        else if (detail.startsWith(QLatin1String("SCAN ")) && !detail.contains(QLatin1String("CONSTANT ROW")))
+            ++shape->tableScans;
+        if (detail.contains(QLatin1String("TEMP B-TREE")))
+            ++shape->tempFiles;
+        if (detail.startsWith(QLatin1String("COMPOUND")))
+            shape->unioning = true;
+        if (detail.contains(QLatin1String("SCALAR SUBQUERY")) || detail.contains(QLatin1String("LIST SUBQUERY"))
+            || detail.contains(QLatin1String("CORRELATED")))
+            shape->subquery = true;
+    }
+    shape->joining = topLevelLoops > 1;
+}

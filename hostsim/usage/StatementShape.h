@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QHash>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+class SqliteConnection;
+
+// What the optimizer did for one statement text, read from SQLite's own plan: the
+// tables and indexes it opened and the operations the repository counts.
+struct StatementShape
+{
+    QStringList tables;  // LIB/FILE
+    QStringList indexes; // LIB/INDEX
+    int tableScans = 0;
+    int indexesUsed = 0;
+    int indexesBuilt = 0;
+    int tempFiles = 0;
+    bool ordering = false;
+    bool grouping = false;
+    bool joining = false;
+    bool unioning = false;
+    bool subquery = false;
+};
+
+// Works out statement shapes on a session's connection, keeping each text's shape
+// (and which library holds each opened object) until the schema changes.
+class StatementAnalyzer
+{
+public:
+    // `sqlite` is the statement as the connection runs it; `original` as the job sent it.
+    StatementShape shapeOf(SqliteConnection &connection, const QString &sqlite, const QString &original);
+    void forget();
+
+private:
+    struct Object
+    {
+        QString library;
+        QString name;
+        bool isIndex = false;
+    };
+    Object objectAt(SqliteConnection &connection, int database, qint64 rootPage);
+    void readOpenedObjects(SqliteConnection &connection, const QString &sqlite, StatementShape *shape);
+    void readPlan(SqliteConnection &connection, const QString &sqlite, StatementShape *shape);
+
+    QHash<QString, StatementShape> m_shapes;
+    QHash<QPair<int, qint64>, Object> m_objects;
+    QStringList m_databases;
+};

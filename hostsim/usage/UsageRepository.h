@@ -1,0 +1,58 @@
+#pragma once
+
+#include "hostsim/usage/JobIdentity.h"
+#include "hostsim/usage/StatementShape.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+class SqliteConnection;
+
+// One run of a statement as the repository keeps it.
+struct StatementRun
+{
+    QString text;
+    QString program;
+    JobIdentity job;
+    QDateTime started;
+    qint64 elapsedMicroseconds = 0;
+    qint64 rowsRead = 0;
+    qint64 rowsWritten = 0;
+    StatementShape shape;
+    QList<QPair<qint64, qint64>> runs; // (profile id, collection run id) it belongs to
+};
+
+// Writes statement runs into the repository tables on the collector's own
+// connection, keeping the ids of statements, jobs, programs, libraries and files it
+// has written until forget().
+class UsageRepository
+{
+public:
+    explicit UsageRepository(SqliteConnection &db);
+
+    bool record(const StatementRun &run);
+    void forget();
+
+private:
+    qint64 statementId(const QString &text);
+    qint64 jobId(const JobIdentity &job);
+    qint64 libraryId(const QString &library);
+    qint64 programId(const QString &program);
+    qint64 fileId(const QString &qualified);
+    void noteIndex(const QString &qualified);
+    // Runs an insert or lookup and gives the first column of its first row; -1 on failure.
+    qint64 single(const QString &sql, const QVariantList &bindings);
+    bool exec(const QString &sql, const QVariantList &bindings);
+    qint64 findOrAdd(const QString &find, const QString &add, const QVariantList &bindings);
+
+    SqliteConnection &m_db;
+    QHash<QString, qint64> m_statements;
+    QHash<QString, qint64> m_jobs;
+    QHash<QString, qint64> m_libraries;
+    QHash<QString, qint64> m_programs;
+    QHash<QString, qint64> m_files;
+    QHash<QString, bool> m_indexes;
+};

@@ -1,0 +1,365 @@
+#include "platform/report/ReportDocument.h"
+
+#include <QFile>
+#include <QFontMetricsF>
+#include <QLocale>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using Column = ReportDefinition::Column;
+using Total = ReportDefinition::Total;
+
+// Page geometry in points.
+constexpr qreal fontSize = 8;
+constexpr qreal lineHeight = 11;
+constexpr qreal titleHeight = 22;
+constexpr qreal headingHeight = 15;
+constexpr qreal charWidth = fontSize * 0.6;
+constexpr qreal columnGap = 6;
+
+std::optional<double> number(const QVariant &value)
+{
+    if (value.isNull())
+        return std::nullopt;
+    bool ok = false;
+    const double read = value.toString().trimmed().toDouble(&ok);
+    return ok ? std::optional<double>(read) : std::nullopt;
+}
+
+int compareValues(const QVariant &a, const QVariant &b)
+{
+    const auto x = number(a);
+    const auto y = number(b);
+    if (x && y)
+        return *x < *y ? -1 : (*x > *y ? 1 : 0);
+    return QString::compare(a.toString().trimmed(), b.toString().trimmed());
+}
+
+int indexOf(const QStringList &columns, const QString &name)
+{
+    for (int i = 0; i < columns.size(); ++i) {
+        if (columns.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+QVariant cell(const QVariantList &row, int index)
+{
+    return index >= 0 && index < row.size() ? row.at(index) : QVariant();
+}
+
+std::optional<double> totalOf(Total kind, const QList<const QVariantList *> &rows, int index)
+{
+    double sum = 0;
+    int count = 0;
+    std::optional<double> low, high;
+    for (const QVariantList *row : rows) {
+        const QVariant value = cell(*row, index);
+        if (value.isNull())
+            continue;
+        ++count;
+        const auto n = number(value);
+        if (!n)
+            continue;
+        sum += *n;
+        low = low ? std::min(*low, *n) : *n;
+        high = high ? std::max(*high, *n) : *n;
+    }
+    switch (kind) {
+    case Total::Sum: return sum;
+    case Total::Count: return count;
+    case Total::Min: return low;
+    case Total::Max: return high;
+    case Total::Average: return count > 0 ? std::optional<double>(sum / count) : std::nullopt;
+    case Total::None: break;
+    }
+    return std::nullopt;
+}
+
+QString csvField(const QString &text)
+{
+    if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n')
+        && !text.contains(u'\r'))
+        return text;
+    return u'"' + QString(text).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+Qt::Alignment alignmentOf(ReportDefinition::Align align)
+{
+    switch (align) {
+    case ReportDefinition::Align::Right: return Qt::AlignRight;
+    case ReportDefinition::Align::Center: return Qt::AlignHCenter;
+    case ReportDefinition::Align::Left: break;
+    }
+    return Qt::AlignLeft;
+}
+
+QFont reportFont(bool bold)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSizeF(fontSize);
+    font.setBold(bold);
+    return font;
+}
+
+} // namespace
+
+ReportDocument::ReportDocument(ReportDefinition definition, const ReportData &data)
+    : m_definition(std::move(definition)),
+      m_layout(QPageSize(QPageSize::A4),
+               m_definition.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+               QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter)
+{
+    build(data);
+}
+
+QStringList ReportDocument::headings() const
+{
+    QStringList list;
+    for (const Column &column : m_definition.columns)
+        list << column.heading;
+    return list;
+}
+
+void ReportDocument::build(const ReportData &data)
+{
+    QList<int> source;
+    for (const Column &column : m_definition.columns) {
+        source << indexOf(data.columns, column.name);
+        if (source.last() < 0)
+            m_missing << column.name;
+    }
+    const int group = m_definition.groupColumn.isEmpty()
+                          ? -1 : indexOf(data.columns, m_definition.groupColumn);
+    QList<QPair<int, bool>> keys; // data index, descending
+    if (group >= 0)
+        keys.append({group, false});
+    for (const auto &key : m_definition.sort)
+        keys.append({indexOf(data.columns, key.column), key.descending});
+
+    QList<const QVariantList *> rows;
+    rows.reserve(data.rows.size());
+    for (const QVariantList &row : data.rows)
+        rows << &row;
+    std::stable_sort(rows.begin(), rows.end(), [&keys](const QVariantList *a, const QVariantList *b) {
+        for (const auto &[index, descending] : keys) {
+            const int order = compareValues(cell(*a, index), cell(*b, index));
+            if (order != 0)
+                return descending ? order > 0 : order < 0;
+        }
+        return false;
+    });
+    if (m_definition.limit > 0 && rows.size() > m_definition.limit)
+        rows.resize(m_definition.limit);
+
+    m_lines.reserve(rows.size() * 11 / 10 + 2);
+    QList<const QVariantList *> groupRows;
+    QString groupValue;
+    for (const QVariantList *row : rows) {
+        const QString value = cell(*row, group).toString().trimmed();
+        if (group >= 0 && (groupRows.isEmpty() || value != groupValue)) {
+            if (!groupRows.isEmpty())
+                appendTotals(LineKind::Subtotal, groupRows, source, QStringLiteral("Total ") + groupValue);
+            groupRows.clear();
+            groupValue = value;
+            m_lines.append({LineKind::GroupHeading,
+                            {QString(m_definition.groupHeading).replace(QLatin1String("{value}"), value)}});
+        }
+        if (group >= 0)
+            groupRows << row;
+        Line line;
+        for (int i = 0; i < source.size(); ++i)
+            line.cells << format(m_definition.columns.at(i), cell(*row, source.at(i)));
+        m_lines.append(std::move(line));
+    }
+    if (!groupRows.isEmpty())
+        appendTotals(LineKind::Subtotal, groupRows, source, QStringLiteral("Total ") + groupValue);
+    appendTotals(LineKind::Total, rows, source, QStringLiteral("Grand total"));
+}
+
+void ReportDocument::appendTotals(LineKind kind, const QList<const QVariantList *> &rows,
+                                  const QList<int> &source, const QString &label)
+{
+    if (!m_definition.hasTotals())
+        return;
+    Line line{kind, {}};
+    for (int i = 0; i < source.size(); ++i) {
+        Column column = m_definition.columns.at(i);
+        if (column.total == Total::Count)
+            column.decimals = 0;
+        else if (column.total == Total::Average)
+            column.decimals = std::max(column.decimals, 2);
+        const auto total = totalOf(column.total, rows, source.at(i));
+        line.cells << (total ? format(column, *total) : QString());
+    }
+    // The label goes to the first column without a total.
+    for (int i = 0; i < line.cells.size(); ++i) {
+        if (m_definition.columns.at(i).total == Total::None) {
+            line.cells[i] = label;
+            break;
+        }
+    }
+    m_lines.append(std::move(line));
+}
+
+QString ReportDocument::format(const Column &column, const QVariant &value) const
+{
+    if (value.isNull())
+        return QString();
+    const QString text = value.toString().trimmed();
+    if (column.decimals < 0)
+        return text;
+    const auto n = number(value);
+    if (!n)
+        return text;
+    static const QLocale english(QLocale::English, QLocale::UnitedStates);
+    return english.toString(*n, 'f', column.decimals);
+}
+
+QPageLayout ReportDocument::pageLayout() const
+{
+    return m_layout;
+}
+
+void ReportDocument::setPageLayout(const QPageLayout &layout)
+{
+    m_layout = layout;
+}
+
+int ReportDocument::linesPerPage() const
+{
+    const qreal height = m_layout.paintRect(QPageLayout::Point).height();
+    return std::max(1, int((height - titleHeight - headingHeight) / lineHeight));
+}
+
+int ReportDocument::pageCount() const
+{
+    return std::max<int>(1, (m_lines.size() + linesPerPage() - 1) / linesPerPage());
+}
+
+int ReportDocument::firstLine(int page) const
+{
+    return page * linesPerPage();
+}
+
+int ReportDocument::find(const QString &text, int fromPage) const
+{
+    if (text.isEmpty())
+        return -1;
+    for (int i = std::max(0, firstLine(fromPage)); i < m_lines.size(); ++i) {
+        for (const QString &cellText : m_lines.at(i).cells) {
+            if (cellText.contains(text, Qt::CaseInsensitive))
+                return i / linesPerPage();
+        }
+    }
+    return -1;
+}
+
+QList<qreal> ReportDocument::columnWidths(qreal available) const
+{
+    QList<qreal> widths;
+    qreal sum = 0;
+    for (const Column &column : m_definition.columns) {
+        widths << column.width * charWidth;
+        sum += widths.last() + columnGap;
+    }
+    if (sum > available) {
+        for (qreal &width : widths)
+            width *= available / sum;
+    }
+    return widths;
+}
+
+void ReportDocument::paintPage(QPainter &painter, int page) const
+{
+    const QRectF area(QPointF(0, 0), m_layout.paintRect(QPageLayout::Point).size());
+    const QList<qreal> widths = columnWidths(area.width());
+    const auto drawCells = [&](qreal y, const QStringList &cells, bool bold) {
+        painter.setFont(reportFont(bold));
+        const QFontMetricsF metrics(painter.font(), painter.device());
+        qreal x = 0;
+        for (int i = 0; i < widths.size() && i < cells.size(); ++i) {
+            const QRectF box(x, y, widths.at(i), lineHeight);
+            painter.drawText(box, alignmentOf(m_definition.columns.at(i).align) | Qt::AlignVCenter,
+                             metrics.elidedText(cells.at(i), Qt::ElideRight, box.width()));
+            x += widths.at(i) + columnGap;
+        }
+    };
+
+    painter.setPen(Qt::black);
+    QFont title = reportFont(true);
+    title.setPointSizeF(12);
+    painter.setFont(title);
+    painter.drawText(QRectF(0, 0, area.width(), titleHeight), Qt::AlignLeft | Qt::AlignTop,
+                     m_definition.title);
+    painter.setFont(reportFont(false));
+    painter.drawText(QRectF(0, 0, area.width(), titleHeight), Qt::AlignRight | Qt::AlignTop,
+                     QStringLiteral("Page %1 of %2").arg(page + 1).arg(pageCount()));
+    drawCells(titleHeight, headings(), true);
+    painter.drawLine(QPointF(0, titleHeight + lineHeight + 1), QPointF(area.width(), titleHeight + lineHeight + 1));
+
+    qreal y = titleHeight + headingHeight;
+    const int last = std::min<int>(m_lines.size(), firstLine(page) + linesPerPage());
+    for (int i = firstLine(page); i < last; ++i, y += lineHeight) {
+        const Line &line = m_lines.at(i);
+        if (line.kind == LineKind::GroupHeading) {
+            painter.setFont(reportFont(true));
+            painter.drawText(QRectF(0, y, area.width(), lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                             line.cells.value(0));
+            continue;
+        }
+        if (line.kind != LineKind::Detail)
+            painter.drawLine(QPointF(0, y), QPointF(area.width(), y));
+        drawCells(y, line.cells, line.kind != LineKind::Detail);
+    }
+}
+
+bool ReportDocument::print(QPagedPaintDevice *device) const
+{
+    device->setPageLayout(m_layout);
+    QPainter painter;
+    if (!painter.begin(device))
+        return false;
+    const qreal scale = device->logicalDpiX() / 72.0;
+    for (int page = 0; page < pageCount(); ++page) {
+        if (page > 0 && !device->newPage())
+            return false;
+        painter.save();
+        painter.scale(scale, scale);
+        paintPage(painter, page);
+        painter.restore();
+    }
+    return painter.end();
+}
+
+bool ReportDocument::exportPdf(const QString &path) const
+{
+    QPdfWriter writer(path);
+    writer.setTitle(m_definition.title);
+    writer.setResolution(300);
+    return print(&writer);
+}
+
+bool ReportDocument::exportCsv(QIODevice *device) const
+{
+    QStringList fields;
+    for (const QString &heading : headings())
+        fields << csvField(heading);
+    QByteArray text = fields.join(u',').toUtf8() + "\r\n";
+    for (const Line &line : m_lines) {
+        if (line.kind != LineKind::Detail)
+            continue;
+        fields.clear();
+        for (const QString &cellText : line.cells)
+            fields << csvField(cellText);
+        text += fields.join(u',').toUtf8() + "\r\n";
+    }
+    return device->write(text) == text.size();
+}

@@ -1,0 +1,390 @@
+#include "clientshell/FamilyKey.h"
+#include "clientshell/ReportLauncher.h"
+#include "clientshell/TMainForm.h"
+#include "clientshell/TReportChild.h"
+#include "clientshell/TReportLoadForm.h"
+#include "platform/OdbcSources.h"
+#include "platform/Registry.h"
+#include "platform/report/ReportDocument.h"
+#include "platform/report/ReportPreview.h"
+#include "tests/hostaccess/ActiveHost.h"
+
+#include <QDirIterator>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSqlDatabase>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+using Scope = OdbcSources::Scope;
+
+// The report window end to end: catalogue entries in the registry, definition files in
+// the report folder, and a real unixODBC data source (the SQLite ODBC driver over the
+// in-process host's data library).
+class tst_TReportChild : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void launchersResolveTheirEntry_data();
+    void launchersResolveTheirEntry();
+    void reportShowsGroupsAndTotals();
+    void emptyReportPathUsesTheBareFileName();
+    void errorsReachTheLauncher_data();
+    void errorsReachTheLauncher();
+    void passwordIsNeverWritten();
+    void securityReportRestoresOdbcValues_data();
+    void securityReportRestoresOdbcValues();
+    void securityReportWithoutDataSourceFreesTheWindow();
+
+private:
+    void writeFile(const QString &path, const QByteArray &text);
+    void writeEntry(const QString &path, const QStringList &values);
+    QString run(int launcher, const QString &name, const QString &group, const QString &root,
+                const QString &table);
+    TReportChild *openChild() const;
+    QStringList lines() const;
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<ActiveHost> m_host;
+    std::unique_ptr<TMainForm> m_form;
+    QString m_reports;
+    BoxRecorder *m_boxes = nullptr;
+};
+
+namespace {
+
+const QString dataSource = QStringLiteral("PILVARO_RPT");
+
+const QByteArray cpuDefinition =
+    "title: CPU by user\n"
+    "table: RPTA\n"
+    "sql: SELECT USERID, JOBNAME, CPUMS FROM {table}\n"
+    "sort: CPUMS desc\n"
+    "group: USERID | User {value}\n"
+    "column: JOBNAME | Job | 12 | left\n"
+    "column: CPUMS | CPU (ms) | 10 | right | integer | sum\n";
+
+QString family(const QString &sub)
+{
+    return FamilyKey::sub(sub);
+}
+
+} // namespace
+
+void tst_TReportChild::writeFile(const QString &path, const QByteArray &text)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+}
+
+// Values as name, text pairs.
+void tst_TReportChild::writeEntry(const QString &path, const QStringList &values)
+{
+    Registry key;
+    QVERIFY(key.openKey(path, true));
+    for (int i = 0; i + 1 < values.size(); i += 2)
+        key.writeString(values.at(i), values.at(i + 1));
+}
+
+void tst_TReportChild::initTestCase()
+{
+    qApp->setQuitOnLastWindowClosed(false);
+    QVERIFY(m_dir.isValid());
+    qputenv("ODBCSYSINI", m_dir.path().toUtf8());
+    qputenv("ODBCINI", m_dir.filePath("odbc.ini").toUtf8());
+    writeFile(m_dir.filePath("odbcinst.ini"),
+              "[SQLite3]\nDescription=SQLite3 ODBC Driver\nDriver=libsqlite3odbc.so\n");
+    m_host = std::make_unique<ActiveHost>();
+    QVERIFY2(m_host->error().isEmpty(), qPrintable(m_host->error()));
+    const QString database = m_host->host().libraryFile(HostSimulator::dataLibrary());
+    writeFile(m_dir.filePath("odbc.ini"),
+              "[ODBC Data Sources]\nPILVARO_RPT=SQLite3\n\n[PILVARO_RPT]\nDriver=SQLite3\n"
+              "Database="
+                  + database.toUtf8() + "\n");
+
+    const QString lib = HostSimulator::dataLibrary();
+    for (const char *sql :
+         {"CREATE TABLE RPTA (USERID CHAR(10), JOBNAME CHAR(10), CPUMS INTEGER)",
+          "INSERT INTO RPTA VALUES ('QPGMR', 'QZDASOINIT', 900), ('ALICE', 'QZDASOINIT', 1500), "
+          "('QPGMR', 'QZRCSRVS', 10000), ('QPGMR', 'QPADEV0001', 25)",
+          "CREATE TABLE RPTB (USERID CHAR(10), JOBNAME CHAR(10), CPUMS INTEGER)",
+          "INSERT INTO RPTB VALUES ('BOB', 'BATCH', 7)"}) {
+        const QueryResult result = m_host->host().query(lib, QString::fromLatin1(sql));
+        QVERIFY2(result.ok, qPrintable(result.error));
+    }
+
+    m_reports = m_dir.filePath("reports") + "/";
+    QVERIFY(QDir().mkpath(m_reports));
+    writeFile(m_reports + "TESTA.RPT", cpuDefinition);
+    writeFile(m_reports + "BADSQL.RPT",
+              "title: Bad\nsql: SELECT USERID FROM NOSUCHTABLE\ncolumn: USERID | User | 10 | left\n");
+    writeEntry(FamilyKey::path(), {"InstallDir", m_dir.path(), "ReportPath", m_reports});
+    writeEntry(family("Views\\TESTA"), {"NAME", "CPU by user", "REPORT", "TESTA.RPT"});
+    writeEntry(family("Views\\BADSQL"), {"NAME", "Bad", "REPORT", "BADSQL.RPT"});
+    writeEntry(family("Views\\MISSING"), {"NAME", "Missing", "REPORT", "NOFILE.RPT"});
+    writeEntry(family("Views\\" + TReportChild::securityDetailReport()),
+               {"NAME", "Security detail", "REPORT", "TESTA.RPT"});
+    writeEntry(family("Reports\\UserAccess\\Impact\\TESTA"),
+               {"NAME", "Impact CPU", "REPORT", "TESTA.RPT"});
+    writeEntry("\\SOFTWARE\\Quillantrex\\Analysis\\Reports\\Analysis CPU", {"Crystal", "TESTA.RPT"});
+    writeEntry("\\SOFTWARE\\Quillantrex\\Analysis\\Reports\\Analysis bad", {"Crystal", "BADSQL.RPT"});
+}
+
+void tst_TReportChild::init()
+{
+    m_form = std::make_unique<TMainForm>();
+    m_form->MainTimer->stop();
+    m_form->OdbcDataSource = dataSource;
+    m_form->show();
+    m_host->reactivate();
+    m_boxes = new BoxRecorder;
+}
+
+void tst_TReportChild::cleanup()
+{
+    delete m_boxes;
+    m_boxes = nullptr;
+    m_form.reset();
+    writeEntry(FamilyKey::path(), {"ReportPath", m_reports});
+}
+
+QString tst_TReportChild::run(int launcher, const QString &name, const QString &group,
+                              const QString &root, const QString &table)
+{
+    switch (launcher) {
+    case 1: return m_form->ActivateReport(name, group, root);
+    case 2: m_form->ActivateReport2(name); return QString();
+    case 3: return m_form->ActivateReport3(name, table);
+    default: m_form->ActivateReport4(name, table); return QString();
+    }
+}
+
+TReportChild *tst_TReportChild::openChild() const
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QList<QMdiSubWindow *> windows = m_form->MdiArea->subWindowList();
+    return windows.size() == 1 ? qobject_cast<TReportChild *>(windows.first()->widget()) : nullptr;
+}
+
+QStringList tst_TReportChild::lines() const
+{
+    QStringList list;
+    TReportChild *child = openChild();
+    if (!child || !child->preview()->document())
+        return list;
+    for (const ReportDocument::Line &line : child->preview()->document()->lines())
+        list << line.cells.join(u'|');
+    return list;
+}
+
+void tst_TReportChild::launchersResolveTheirEntry_data()
+{
+    QTest::addColumn<int>("launcher");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<QString>("root");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("tableRead");
+
+    QTest::newRow("1: view") << 1 << "TESTA" << "" << "" << "" << "CPU by user" << "RPTA";
+    QTest::newRow("1: report tree") << 1 << "TESTA" << "Impact" << "UserAccess" << ""
+                                    << "Impact CPU" << "RPTA";
+    QTest::newRow("2: view") << 2 << "TESTA" << "" << "" << "" << "CPU by user" << "RPTA";
+    QTest::newRow("3: table") << 3 << "TESTA" << "" << "" << "RPTB" << "CPU by user" << "RPTB";
+    QTest::newRow("4: library/table") << 4 << "Analysis CPU" << "" << "" << "YKDATA/RPTB"
+                                      << "Analysis CPU" << "RPTB";
+    QTest::newRow("4: table") << 4 << "Analysis CPU" << "" << "" << "RPTB" << "Analysis CPU"
+                              << "RPTB";
+}
+
+void tst_TReportChild::launchersResolveTheirEntry()
+{
+    QFETCH(int, launcher);
+    QFETCH(QString, name);
+    QFETCH(QString, group);
+    QFETCH(QString, root);
+    QFETCH(QString, table);
+    QFETCH(QString, title);
+    QFETCH(QString, tableRead);
+
+    QCOMPARE(run(launcher, name, group, root, table), QString());
+    QCOMPARE(m_boxes->texts, QStringList());
+    TReportChild *child = openChild();
+    QVERIFY(child);
+    QCOMPARE(child->windowTitle(), title);
+    QCOMPARE(child->preview()->document()->definition().table, tableRead);
+    QCOMPARE(lines().contains("BATCH|7"), tableRead == "RPTB");
+    QVERIFY(m_form->isEnabled());
+    QVERIFY(!qApp->findChild<TReportLoadForm *>());
+}
+
+void tst_TReportChild::reportShowsGroupsAndTotals()
+{
+    // Refresh reads the rows again.
+    m_form->ActivateReport2("TESTA");
+    QCOMPARE(lines(), QStringList({"User ALICE", "QZDASOINIT|1,500", "Total ALICE|1,500",
+                                   "User QPGMR", "QZRCSRVS|10,000", "QZDASOINIT|900",
+                                   "QPADEV0001|25", "Total QPGMR|10,925", "Grand total|12,425"}));
+    QCOMPARE(openChild()->preview()->document()->headings(), QStringList({"Job", "CPU (ms)"}));
+    QVERIFY(m_host->host().query(HostSimulator::dataLibrary(),
+                                 "INSERT INTO RPTA VALUES ('ALICE', 'BATCH', 5)").ok);
+    openChild()->preview()->findChild<QAction *>("Refresh")->trigger();
+    QVERIFY(lines().contains("Total ALICE|1,505"));
+    QVERIFY(m_host->host().query(HostSimulator::dataLibrary(),
+                                 "DELETE FROM RPTA WHERE JOBNAME = 'BATCH'").ok);
+}
+
+void tst_TReportChild::emptyReportPathUsesTheBareFileName()
+{
+    writeEntry(FamilyKey::path(), {"ReportPath", ""});
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(m_reports);
+    const QString error = m_form->ActivateReport("TESTA", "", "");
+    QDir::setCurrent(previous);
+    QCOMPARE(error, QString());
+    QVERIFY(openChild());
+    QCOMPARE(openChild()->windowTitle(), QString("CPU by user"));
+}
+
+void tst_TReportChild::errorsReachTheLauncher_data()
+{
+    QTest::addColumn<int>("launcher");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("error"); // start of the error passed to launchers 1 and 3
+
+    const QString missing = "The report file " + m_reports + "NOFILE.RPT cannot be read";
+    const QString logOn = "Cannot log on to the ODBC data source NOSUCHDSN";
+    const QString sql = "The report's query failed";
+    QTest::newRow("1: missing definition") << 1 << "MISSING" << "" << dataSource << missing;
+    QTest::newRow("2: missing definition") << 2 << "MISSING" << "" << dataSource << missing;
+    QTest::newRow("3: failed log-on") << 3 << "TESTA" << "RPTB" << "NOSUCHDSN" << logOn;
+    QTest::newRow("4: failed log-on") << 4 << "Analysis CPU" << "" << "NOSUCHDSN" << logOn;
+    QTest::newRow("1: SQL error") << 1 << "BADSQL" << "" << dataSource << sql;
+    QTest::newRow("4: SQL error") << 4 << "Analysis bad" << "" << dataSource << sql;
+    QTest::newRow("3: library/table taken whole") << 3 << "TESTA" << "YKDATA/RPTB" << dataSource
+                                                   << sql;
+    QTest::newRow("3: not a table name") << 3 << "TESTA" << "RPTB; DROP TABLE RPTA" << dataSource
+                                         << "RPTB; DROP TABLE RPTA is not a valid table name.";
+}
+
+void tst_TReportChild::errorsReachTheLauncher()
+{
+    QFETCH(int, launcher);
+    QFETCH(QString, name);
+    QFETCH(QString, table);
+    QFETCH(QString, source);
+    QFETCH(QString, error);
+
+    m_form->OdbcDataSource = source;
+    const QString passed = run(launcher, name, "", "", table);
+    if (launcher == 2 || launcher == 4) {
+        QCOMPARE(m_boxes->texts, QStringList{ReportLauncher::errorBoxText()});
+        QCOMPARE(passed, QString());
+    } else {
+        QCOMPARE(m_boxes->texts, QStringList());
+        QVERIFY2(passed.startsWith(error), qPrintable(passed));
+    }
+    QVERIFY(!openChild());
+    QVERIFY(m_form->MdiArea->subWindowList().isEmpty());
+    QVERIFY(m_form->isEnabled());
+    QVERIFY(!qApp->findChild<TReportLoadForm *>());
+    QVERIFY(m_host->host().query(HostSimulator::dataLibrary(), "SELECT * FROM RPTA").ok);
+}
+
+void tst_TReportChild::passwordIsNeverWritten()
+{
+    static QStringList messages;
+    messages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext &, const QString &text) { messages << text; });
+    m_form->ActivateReport2("TESTA");
+    m_form->OdbcDataSource = "NOSUCHDSN";
+    const QString failed = m_form->ActivateReport3("TESTA", "");
+    qInstallMessageHandler(previous);
+
+    QVERIFY(openChild());
+    QVERIFY(!failed.isEmpty());
+    const QString password = ActiveHost::password();
+    QVERIFY(!failed.contains(password));
+    for (const QString &text : messages)
+        QVERIFY2(!text.contains(password), qPrintable(text));
+    QVERIFY(QSqlDatabase::connectionNames().isEmpty());
+    // The ODBC files and the registry store.
+    for (const QString &root : {m_dir.path(), QFileInfo(Registry::storePath()).path()}) {
+        QDirIterator files(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            if (file.open(QIODevice::ReadOnly))
+                QVERIFY2(!file.readAll().contains(password.toUtf8()), qPrintable(file.fileName()));
+        }
+    }
+}
+
+void tst_TReportChild::securityReportRestoresOdbcValues_data()
+{
+    QTest::addColumn<QString>("allowProcCalls"); // "-" for absent
+    QTest::addColumn<QString>("extendedDynamic");
+    QTest::newRow("both absent") << "-" << "-";
+    QTest::newRow("both to change") << "0" << "1";
+    QTest::newRow("already right") << "1" << "0";
+}
+
+void tst_TReportChild::securityReportRestoresOdbcValues()
+{
+    QFETCH(QString, allowProcCalls);
+    QFETCH(QString, extendedDynamic);
+    const QString name = "PILVARO_SEC_" + QString(QTest::currentDataTag()).replace(' ', '_');
+    OdbcSources::Values values = {{"Driver", "SQLite3"},
+                                  {"Database", m_host->host().libraryFile("YKDATA")}};
+    if (allowProcCalls != "-")
+        values.append({"AllowProcCalls", allowProcCalls});
+    if (extendedDynamic != "-")
+        values.append({"ExtendedDynamic", extendedDynamic});
+    QVERIFY(OdbcSources::createDataSource(Scope::User, name, "SQLite3", values).ok());
+
+    // While the report loads, the data source allows procedure calls without
+    // extended dynamic support.
+    QStringList during;
+    m_form->OdbcDataSource = name;
+    TReportChild child;
+    // The loading form is a top-level window: catch it when it shows.
+    const auto watch = [&] {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (qobject_cast<TReportLoadForm *>(top) && top->isVisible() && during.isEmpty())
+                during << OdbcSources::value(Scope::User, name, "AllowProcCalls")
+                       << OdbcSources::value(Scope::User, name, "ExtendedDynamic");
+        }
+    };
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, this, watch);
+    timer.start(0);
+    const auto outcome = child.ActivateReport(
+        {TReportChild::securityDetailReport(), name, "", "", "", TReportChild::Source::Catalogue});
+    timer.stop();
+    QCOMPARE(outcome, TReportChild::Outcome::Shown);
+    QCOMPARE(during, QStringList({"1", "0"}));
+    QCOMPARE(OdbcSources::values(Scope::User, name), values);
+}
+
+void tst_TReportChild::securityReportWithoutDataSourceFreesTheWindow()
+{
+    m_form->OdbcDataSource = "NOSUCHDSN";
+    QCOMPARE(m_form->ActivateReport(TReportChild::securityDetailReport(), "", ""), QString());
+    QCOMPARE(m_boxes->texts,
+             QStringList{"You must setup an ODBC data source first. Click on TOOLS->Options."});
+    QVERIFY(!openChild());
+    QVERIFY(m_form->MdiArea->subWindowList().isEmpty());
+}
+
+QTEST_MAIN(tst_TReportChild)
+#include "tst_TReportChild.moc"

@@ -1,0 +1,184 @@
+#include "hostsim/HostSimulator.h"
+
+#include <QtTest>
+
+namespace {
+
+struct Entry
+{
+    int id;
+    QString frequency;
+    QString days;
+    QString date; // as the column holds it
+    QString time;
+    QString weeks;
+    QString omit;
+    QString command = QStringLiteral("SNDPGMMSG MSG(''Run'')"); // as the column holds it
+    QString type = QStringLiteral("YKAUTODBA");
+    QString job = QStringLiteral("YKAUTOSCD");
+};
+
+QString doubled(const QString &text)
+{
+    return QString(text).replace(u'\'', QStringLiteral("''"));
+}
+
+QDateTime at(int month, int day, int hour, int minute = 0)
+{
+    return QDateTime(QDate(2027, month, day), QTime(hour, minute));
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Entry)
+
+class tst_Scheduler : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void entriesRunAtTheirTimes_data();
+    void entriesRunAtTheirTimes();
+    void onceEntryRunsOnce();
+    void collectionStartAndEndRunAtTheirTimes();
+    void failedCommandIsRecordedAsFailed();
+
+private:
+    void add(const Entry &entry);
+    QList<QVariantList> history(const QString &columns);
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<HostSimulator> m_host;
+};
+
+void tst_Scheduler::initTestCase()
+{
+    QVERIFY(HostSimulator::initHost(m_dir.path(), nullptr));
+    m_host = std::make_unique<HostSimulator>(m_dir.path());
+}
+
+// No entries, no runs, nothing logged.
+void tst_Scheduler::init()
+{
+    for (const char *table : {"YKDATA.YKSCD", "YKDATA.YKCMDLOG", "QSYS.HSJOBHST"})
+        QVERIFY(m_host->query(QString(), QStringLiteral("DELETE FROM %1").arg(QLatin1String(table))).ok);
+    m_host->clearLog();
+}
+
+// As the schedule editors write it.
+void tst_Scheduler::add(const Entry &e)
+{
+    const QString statement =
+        QStringLiteral("INSERT INTO YKSCD VALUES(%1, '%2', '%3', '%4', '%5', '%6', '''%7''', '%8', 'YKTCP', 'YKPGM', "
+                       "'*JOBD', '', '*CURRENT', 'sample','%9', '%10')")
+            .arg(e.id)
+            .arg(e.type, e.job, e.frequency, e.days, doubled(e.date), e.time, e.weeks, doubled(e.command))
+            .arg(doubled(e.omit));
+    const QueryResult result = m_host->query(HostSimulator::dataLibrary(), statement);
+    QVERIFY2(result.ok, qPrintable(result.error));
+}
+
+QList<QVariantList> tst_Scheduler::history(const QString &columns)
+{
+    return m_host->query(QStringLiteral("QSYS"), QStringLiteral("SELECT %1 FROM HSJOBHST ORDER BY RUNID").arg(columns))
+        .rows;
+}
+
+void tst_Scheduler::entriesRunAtTheirTimes_data()
+{
+    QTest::addColumn<Entry>("entry");
+    QTest::addColumn<QDateTime>("from");
+    QTest::addColumn<QDateTime>("to");
+    QTest::addColumn<QList<QDateTime>>("runs");
+    const QString none = QStringLiteral("*NONE");
+    // 01/01/2027 is a Friday.
+    QTest::newRow("weekly on its days") << Entry{1, "*WEEKLY", "(*MON) (*FRI)", none, "08:00:00", "", ""}
+                                        << at(1, 1, 0) << at(1, 15, 0)
+                                        << QList<QDateTime>{at(1, 1, 8), at(1, 4, 8), at(1, 8, 8), at(1, 11, 8)};
+    QTest::newRow("weekly, omitted date skipped")
+        << Entry{1, "*WEEKLY", "(*MON) (*FRI)", none, "08:00:00", "", "'01/08/27' '01/12/27' "} << at(1, 1, 0)
+        << at(1, 15, 0) << QList<QDateTime>{at(1, 1, 8), at(1, 4, 8), at(1, 11, 8)};
+    QTest::newRow("monthly in its weeks") << Entry{1, "*MONTHLY", "(*Mon)", none, "09:30:00", "(2) (*LAST)", ""}
+                                          << at(1, 1, 0) << at(3, 1, 0)
+                                          << QList<QDateTime>{at(1, 11, 9, 30), at(1, 25, 9, 30), at(2, 8, 9, 30),
+                                                              at(2, 22, 9, 30)};
+    QTest::newRow("one date") << Entry{1, "*ONCE", "*NONE", "'01/15/27'", "22:00:00", "", ""} << at(1, 1, 0)
+                              << at(2, 1, 0) << QList<QDateTime>{at(1, 15, 22)};
+    QTest::newRow("only after the clock's time") << Entry{1, "*WEEKLY", "(*FRI)", none, "08:00:00", "", ""}
+                                                 << at(1, 1, 8) << at(1, 8, 7, 59) << QList<QDateTime>{};
+    QTest::newRow("submitted now") << Entry{1, "*ONCE", "", "*CURRENT", "*CURRENT", "", ""} << at(1, 1, 0)
+                                   << at(1, 1, 0, 1) << QList<QDateTime>{at(1, 1, 0, 1)};
+}
+
+void tst_Scheduler::entriesRunAtTheirTimes()
+{
+    QFETCH(Entry, entry);
+    QFETCH(QDateTime, from);
+    QFETCH(QDateTime, to);
+    QFETCH(QList<QDateTime>, runs);
+    add(entry);
+    m_host->setClock(from);
+    QList<QDateTime> due;
+    for (const ScheduledRun &run : m_host->advanceClock(to)) {
+        due << run.due;
+        QVERIFY(run.completed);
+        QCOMPARE(run.command, QStringLiteral("SNDPGMMSG MSG('Run')"));
+    }
+    QCOMPARE(due, runs);
+    QCOMPARE(history(QStringLiteral("SCDID, DUETIME, STATUS")).size(), runs.size());
+    QCOMPARE(m_host->commands(), QStringList(runs.size(), QStringLiteral("SNDPGMMSG MSG('Run')")));
+}
+
+void tst_Scheduler::onceEntryRunsOnce()
+{
+    add({7, "*ONCE", "*NONE", "'01/15/27'", "22:00:00", "", ""});
+    m_host->setClock(at(1, 15, 12));
+    QCOMPARE(m_host->advanceClock(at(1, 15, 23)).size(), 1);
+    m_host->setClock(at(1, 15, 12));
+    QVERIFY(m_host->advanceClock(at(1, 16, 0)).isEmpty());
+    QCOMPARE(history(QStringLiteral("SCDID")).size(), 1);
+}
+
+void tst_Scheduler::collectionStartAndEndRunAtTheirTimes()
+{
+    // A collection sample from 22:00 to 02:00 of profile 5, as its editor stores it.
+    const QString call = QStringLiteral("CALL PGM(YKPGM/%1) PARM('5' '%2')");
+    add({301, "*ONCE", "*NONE", "'01/15/27'", "22:00:00", "", "", call.arg("YKPRFSTR").arg(301), "DATACOL", "YKPROFILER"});
+    add({302, "*ONCE", "*NONE", "'01/16/27'", "02:00:00", "", "", call.arg("YKPRFEND").arg(302), "DATACOL", "YKPROFILER"});
+    m_host->setClock(at(1, 15, 21));
+    QVERIFY(m_host->advanceClock(at(1, 15, 21, 59)).isEmpty());
+    QCOMPARE(m_host->advanceClock(at(1, 16, 1)).size(), 1);
+    QCOMPARE(m_host->advanceClock(at(1, 16, 12)).size(), 1);
+
+    const QList<QVariantList> runs = history(QStringLiteral("SCDID, SCDTYPE, DUETIME, COMMAND, STATUS, JOB"));
+    QCOMPARE(runs.size(), 2);
+    QCOMPARE(runs.at(0).mid(0, 5), (QVariantList{301, "DATACOL", "2027-01-15-22.00.00", call.arg("YKPRFSTR").arg(301),
+                                                 "COMPLETED"}));
+    QCOMPARE(runs.at(1).mid(0, 5), (QVariantList{302, "DATACOL", "2027-01-16-02.00.00", call.arg("YKPRFEND").arg(302),
+                                                 "COMPLETED"}));
+    // Each in a job of its own, named after the entry's job.
+    QVERIFY(runs.at(0).at(5).toString().endsWith(QLatin1String("/QPGMR/YKPROFILER")));
+    QVERIFY(runs.at(0).at(5) != runs.at(1).at(5));
+    QCOMPARE(m_host->commands(), (QStringList{call.arg("YKPRFSTR").arg(301), call.arg("YKPRFEND").arg(302)}));
+    const QueryResult logged = m_host->query(HostSimulator::dataLibrary(), QStringLiteral("SELECT JOB FROM YKCMDLOG"));
+    QCOMPARE(logged.rows.size(), 2);
+    QCOMPARE(logged.rows.at(0).at(0), runs.at(0).at(5));
+}
+
+void tst_Scheduler::failedCommandIsRecordedAsFailed()
+{
+    Entry entry{9, "*ONCE", "*NONE", "'01/15/27'", "10:00:00", "", ""};
+    entry.command = QStringLiteral("YKPGM/NOSUCHCMD");
+    add(entry);
+    m_host->setClock(at(1, 15, 0));
+    const QList<ScheduledRun> runs = m_host->advanceClock(at(1, 16, 0));
+    QCOMPARE(runs.size(), 1);
+    QVERIFY(!runs.first().completed);
+    QCOMPARE(history(QStringLiteral("STATUS, MESSAGE")).value(0),
+             (QVariantList{"FAILED", "CPD0030 - Command NOSUCHCMD in library YKPGM not found."}));
+}
+
+QTEST_GUILESS_MAIN(tst_Scheduler)
+#include "tst_Scheduler.moc"

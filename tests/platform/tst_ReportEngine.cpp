@@ -1,0 +1,260 @@
+#include "platform/report/ReportDefinition.h"
+#include "platform/report/ReportDocument.h"
+#include "platform/report/ReportPreview.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using Kind = ReportDocument::LineKind;
+
+// The report engine without a database: definitions as files hold them, and the
+// pages, search and exports of a document made of rows given here.
+class tst_ReportEngine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void parseRefuses_data();
+    void parseRefuses();
+    void groupsSubtotalsAndTotals();
+    void sortThenLimit();
+    void searchPagesAndCsv();
+    void pdfHasOnePagePerPageOfLines_data();
+    void pdfHasOnePagePerPageOfLines();
+    void previewNavigates();
+};
+
+namespace {
+
+const QString cpuByUser = QStringLiteral(
+    "# CPU by user\n"
+    "title: CPU usage by user\n"
+    "table: YKCONLOG\n"
+    "sql: SELECT USERID, JOBNAME, CPUMS\n"
+    "sql:   FROM {table}\n"
+    "sort: CPUMS desc\n"
+    "group: USERID | User {value}\n"
+    "column: JOBNAME | Job | 12 | left\n"
+    "column: CPUMS | CPU (ms) | 10 | right | integer | sum\n"
+    "column: USERID | Runs | 6 | right | text | count\n");
+
+ReportDefinition parsed(const QString &text)
+{
+    ReportDefinition definition;
+    QString error;
+    if (!ReportDefinition::parse(text, &definition, &error))
+        qWarning("%s", qPrintable(error));
+    return definition;
+}
+
+ReportData rows(const QStringList &columns, const QList<QVariantList> &values)
+{
+    return {columns, values};
+}
+
+QStringList texts(const ReportDocument &document)
+{
+    QStringList list;
+    for (const ReportDocument::Line &line : document.lines())
+        list << line.cells.join(u'|');
+    return list;
+}
+
+} // namespace
+
+void tst_ReportEngine::parseRefuses_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("error");
+    const QString head = "title: T\nsql: SELECT A FROM X\n";
+    QTest::newRow("unknown entry") << head + "colour: red\ncolumn: A | A | 5 | left\n"
+                                   << "Line 3: unknown entry \"colour\".";
+    QTest::newRow("width not a number") << head + "column: A | A | wide | left\n"
+                                        << "Line 3: \"wide\" is not a number of 1 or more.";
+    QTest::newRow("bad alignment") << head + "column: A | A | 5 | middle\n"
+                                   << "Line 3: unknown alignment \"middle\".";
+    QTest::newRow("bad format") << head + "column: A | A | 5 | left | money\n"
+                                << "Line 3: unknown format \"money\".";
+    QTest::newRow("bad total") << head + "column: A | A | 5 | left | integer | median\n"
+                               << "Line 3: unknown total \"median\".";
+    QTest::newRow("bad sort") << head + "sort: A upwards\ncolumn: A | A | 5 | left\n"
+                              << "Line 3: a sort key is a column, then asc or desc.";
+    QTest::newRow("negative limit") << head + "limit: -1\ncolumn: A | A | 5 | left\n"
+                                    << "Line 3: \"-1\" is not a number of 0 or more.";
+    QTest::newRow("no column") << head << "The definition has no column.";
+    QTest::newRow("table placeholder without table")
+        << "title: T\nsql: SELECT A FROM {table}\ncolumn: A | A | 5 | left\n"
+        << "The sql names {table} but the definition has no table.";
+    QTest::newRow("empty file") << "" << "The definition has no title.";
+}
+
+void tst_ReportEngine::parseRefuses()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, error);
+    ReportDefinition definition;
+    definition.title = "untouched";
+    QString reason;
+    QVERIFY(!ReportDefinition::parse(text, &definition, &reason));
+    QCOMPARE(reason, error);
+    QCOMPARE(definition.title, QString("untouched"));
+}
+
+void tst_ReportEngine::groupsSubtotalsAndTotals()
+{
+    ReportDefinition definition = parsed(cpuByUser);
+    QCOMPARE(definition.statement(), QString("SELECT USERID, JOBNAME, CPUMS FROM YKCONLOG"));
+    definition.table = "QTEMP.T1";
+    QCOMPARE(definition.statement(), QString("SELECT USERID, JOBNAME, CPUMS FROM QTEMP.T1"));
+
+    // Numbers as the driver may give them: text, padded, with nulls.
+    const ReportDocument document(
+        definition, rows({"userid", "JOBNAME", "CPUMS"},
+                         {{"QPGMR     ", "QZDASOINIT", "900"},
+                          {"ALICE", "QZDASOINIT", 1500},
+                          {"QPGMR", "QZRCSRVS", "10000"},
+                          {"ALICE", "QZDASOINIT", QVariant()},
+                          {"QPGMR", "QPADEV0001", 25}}));
+    QCOMPARE(document.headings(), QStringList({"Job", "CPU (ms)", "Runs"}));
+    QVERIFY(document.missingColumns().isEmpty());
+    QCOMPARE(texts(document), QStringList({"User ALICE",
+                                           "QZDASOINIT|1,500|ALICE",
+                                           "QZDASOINIT||ALICE",
+                                           "Total ALICE|1,500|2",
+                                           "User QPGMR",
+                                           "QZRCSRVS|10,000|QPGMR",
+                                           "QZDASOINIT|900|QPGMR",
+                                           "QPADEV0001|25|QPGMR",
+                                           "Total QPGMR|10,925|3",
+                                           "Grand total|12,425|5"}));
+    QCOMPARE(document.lines().at(0).kind, Kind::GroupHeading);
+    QCOMPARE(document.lines().at(3).kind, Kind::Subtotal);
+    QCOMPARE(document.lines().last().kind, Kind::Total);
+
+    const ReportDocument missing(definition, rows({"USERID", "CPUMS"}, {}));
+    QCOMPARE(missing.missingColumns(), QStringList{"JOBNAME"});
+}
+
+void tst_ReportEngine::sortThenLimit()
+{
+    const ReportDefinition definition = parsed(
+        "title: Top 2\nsql: SELECT STMT, CPU FROM X\nsort: CPU desc, STMT\nlimit: 2\n"
+        "column: STMT | Statement | 30 | left\ncolumn: CPU | CPU | 8 | right | decimal:2 | avg\n");
+    const ReportDocument document(definition, rows({"STMT", "CPU"}, {{"a", "9"},
+                                                                       {"b", "10"},
+                                                                       {"c", "1234.5"},
+                                                                       {"d", "10"}}));
+    QCOMPARE(texts(document),
+             QStringList({"c|1,234.50", "b|10.00", "Grand total|622.25"}));
+}
+
+void tst_ReportEngine::searchPagesAndCsv()
+{
+    const ReportDefinition definition = parsed(
+        "title: Statements\nsql: SELECT STMT, N FROM X\norientation: portrait\n"
+        "column: STMT | Statement, text | 30 | left\ncolumn: N | Runs | 5 | right | integer\n");
+    QList<QVariantList> values;
+    for (int i = 0; i < 200; ++i)
+        values.append({QString("SELECT %1 FROM T").arg(i), i});
+    values[150][0] = "UPDATE \"T\" SET A = 1, B = 2";
+    const ReportDocument document(definition, rows({"STMT", "N"}, values));
+
+    const int perPage = document.firstLine(1);
+    QVERIFY(perPage > 10);
+    QCOMPARE(document.pageCount(), (200 + perPage - 1) / perPage);
+    QCOMPARE(document.find("update", 0), 150 / perPage);
+    QCOMPARE(document.find("select 199 ", 1), 199 / perPage);
+    QCOMPARE(document.find("SELECT 3 ", 1), -1); // before the page searched from
+    QCOMPARE(document.find("no such text", 0), -1);
+
+    QBuffer csv;
+    csv.open(QIODevice::WriteOnly);
+    QVERIFY(document.exportCsv(&csv));
+    const QList<QByteArray> lines = csv.data().split('\n');
+    QCOMPARE(lines.size(), 202); // headings, 200 rows, the end of the last line
+    QCOMPARE(lines.at(0), QByteArray("\"Statement, text\",Runs\r"));
+    QCOMPARE(lines.at(151), QByteArray("\"UPDATE \"\"T\"\" SET A = 1, B = 2\",150\r"));
+}
+
+void tst_ReportEngine::pdfHasOnePagePerPageOfLines_data()
+{
+    QTest::addColumn<QString>("orientation");
+    QTest::addColumn<int>("rowCount");
+    QTest::addColumn<int>("pages");
+    // A4 with 15 mm margins, 11-point lines under a 37-point page head: 42 lines a
+    // page across, 65 down.
+    QTest::newRow("landscape, exactly one page") << "landscape" << 42 << 1;
+    QTest::newRow("landscape, one line more") << "landscape" << 43 << 2;
+    QTest::newRow("landscape, 100 rows") << "landscape" << 100 << 3;
+    QTest::newRow("portrait, 100 rows") << "portrait" << 100 << 2;
+    QTest::newRow("no rows still has a page") << "portrait" << 0 << 1;
+}
+
+void tst_ReportEngine::pdfHasOnePagePerPageOfLines()
+{
+    QFETCH(QString, orientation);
+    QFETCH(int, rowCount);
+    QFETCH(int, pages);
+    const ReportDefinition definition = parsed("title: Rows\nsql: SELECT N FROM X\norientation: "
+                                               + orientation + "\ncolumn: N | N | 5 | right\n");
+    QList<QVariantList> values;
+    for (int i = 0; i < rowCount; ++i)
+        values.append(QVariantList{i});
+    const ReportDocument document(definition, rows({"N"}, values));
+    QCOMPARE(document.pageCount(), pages);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("report.pdf");
+    QVERIFY(document.exportPdf(path));
+    QFile pdf(path);
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    const QByteArray bytes = pdf.readAll();
+    QVERIFY(bytes.startsWith("%PDF"));
+    QCOMPARE(int(bytes.count("/Type /Page\n") + bytes.count("/Type /Page ") + bytes.count("/Type /Page/")
+                 + bytes.count("/Type /Page>")), pages);
+    QVERIFY(!document.exportPdf(dir.filePath("no/such/folder/report.pdf")));
+}
+
+void tst_ReportEngine::previewNavigates()
+{
+    const ReportDefinition definition = parsed("title: Rows\nsql: SELECT N FROM X\n"
+                                               "column: N | Number | 8 | right\n");
+    QList<QVariantList> values;
+    for (int i = 0; i < 100; ++i)
+        values.append(QVariantList{QString("row%1").arg(i)});
+    ReportPreview preview;
+    preview.resize(900, 700);
+    preview.setDocument(std::make_shared<ReportDocument>(definition, rows({"N"}, values)));
+    preview.show();
+    QCOMPARE(preview.currentPage(), 0);
+    preview.findChild<QAction *>("LastPage")->trigger();
+    QCOMPARE(preview.currentPage(), 2);
+    preview.findChild<QAction *>("NextPage")->trigger();
+    QCOMPARE(preview.currentPage(), 2);
+    preview.findChild<QAction *>("FirstPage")->trigger();
+    preview.findChild<QAction *>("PriorPage")->trigger();
+    QCOMPARE(preview.currentPage(), 0);
+
+    QVERIFY(preview.search("row50"));
+    QCOMPARE(preview.currentPage(), 1);
+    QVERIFY(!preview.search("row100"));
+    QCOMPARE(preview.currentPage(), 1);
+
+    auto *page = preview.findChild<QWidget *>("ReportPage");
+    const int width = page->width();
+    preview.setZoom(200);
+    QVERIFY(qAbs(page->width() - 2 * width) <= 2);
+    // The page is painted: not all white.
+    const QImage image = page->grab().toImage();
+    bool inked = false;
+    for (int y = 0; y < image.height() && !inked; y += 3) {
+        for (int x = 0; x < image.width() && !inked; x += 3)
+            inked = image.pixelColor(x, y) != Qt::white;
+    }
+    QVERIFY(inked);
+}
+
+QTEST_MAIN(tst_ReportEngine)
+#include "tst_ReportEngine.moc"

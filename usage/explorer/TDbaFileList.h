@@ -1,0 +1,17 @@
+#pragma once
+
+#include "usage/explorer/TDbaSysObject.h"
+
+// "Physical files", "Logical files" or "SQL indexes" of a library.
+class TDbaFileList : public TDbaSysObject
+{
+public:
+    using TDbaSysObject::TDbaSysObject;
+
+    QString FileType; // the attributes listed, quoted: "'PF','TB'"
+
+    bool LoadChildren() override;
+    void AddChild(const TBsResults &results, int row) override;
+    void LoadExplore() override;
+    void LoadIndexes() override;
+};

@@ -1,0 +1,29 @@
+#include "usage/explorer/TDbaLibraryList.h"
+
+#include "clientshell/widgets/TMSTreeNode.h"
+#include "hostaccess/TBsResults.h"
+#include "hostaccess/wire/TBsDescriptor.h"
+#include "usage/explorer/TDbaLibrary.h"
+
+bool TDbaLibraryList::LoadChildren()
+{
+    if (hasChildNodes())
+        return true;
+    QString library = QStringLiteral("QSYS");
+    QString objectType = QStringLiteral("*LIB");
+    TBsDescriptor parameters;
+    parameters.DefineParm(QStringLiteral("LIBRARY"), Wire::LocalString, 10, &library, Wire::RemoteChar, 10,
+                          Wire::UsageIn);
+    parameters.DefineParm(QStringLiteral("OBJTYPE"), Wire::LocalString, 10, &objectType, Wire::RemoteChar, 10,
+                          Wire::UsageIn);
+    return LoadChildrenFromProgram(QStringLiteral("YKLSTOBJ"), QStringLiteral("*LIBL"), &parameters);
+}
+
+void TDbaLibraryList::AddChild(const TBsResults &results, int row)
+{
+    const QString name = results.GetValue(QStringLiteral("OBJECTNAME"), row);
+    TDbaLibrary *library = NewChild<TDbaLibrary>(name, LibraryImage);
+    library->TreeNode->setHasChildren(true);
+    library->LibName = name;
+    library->Description = results.GetValue(QStringLiteral("OBJECTDESC"), row);
+}

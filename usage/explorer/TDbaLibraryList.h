@@ -1,0 +1,13 @@
+#pragma once
+
+#include "usage/explorer/TDbaSysObject.h"
+
+// "Libraries": the host's libraries as the object list program gives them.
+class TDbaLibraryList : public TDbaSysObject
+{
+public:
+    using TDbaSysObject::TDbaSysObject;
+
+    bool LoadChildren() override;
+    void AddChild(const TBsResults &results, int row) override;
+};
