@@ -3,6 +3,9 @@
 #include "clientshell/TPrivForm.h"
 #include "clientshell/TPropForm.h"
 #include "platform/Application.h"
+#include "programs/database/ExplainViews.h"
+#include "usage/profiles/TProfileForm.h"
+#include "usage/explorer/TDBIAForm.h"
 
 namespace DatabaseProgram {
 
@@ -19,6 +22,12 @@ ViewRegistry views()
     // Each tool window registers here: registry.addView(id, placement, factory).
     registry.addCommand(ViewRegistry::Command::Options, &TPropForm::open);
     registry.addCommand(ViewRegistry::Command::Privileges, &TPrivForm::open);
+    ExplainViews::add(registry);
+    registry.addView(QStringLiteral("DATACOL"), ViewRegistry::Placement::MdiChild, [](const ViewRequest &, QWidget *parent) {
+        return new TProfileForm(UsageEnvironment::fromMainForm(), parent);
+    });
+    registry.addView(QStringLiteral("DBE"), ViewRegistry::Placement::MdiChild,
+                     [](const ViewRequest &, QWidget *parent) { return new TDBIAForm(parent); });
     return registry;
 }
 
