@@ -27,7 +27,8 @@ public:
     QPointer<QWidget> ResultPaine;
     QPointer<QWidget> MgrPaine;
 
-    void ActivateView(const QString &viewId);
+    // The tool window of the view, brought to the front or opened; nullptr when none.
+    QWidget *ActivateView(const QString &viewId);
     void LoadInitialInterface() override;
 
     void Datacollection1Click();

@@ -5,6 +5,7 @@
 #include "clientshell/NamedWidget.h"
 #include "clientshell/OdbcProviders.h"
 #include "clientshell/TCfgOdbcForm.h"
+#include "hostaccess/TSockets.h"
 #include "platform/Dialogs.h"
 #include "platform/Registry.h"
 
@@ -25,11 +26,12 @@ QPushButton *button(const QString &name, const QString &text, QWidget *parent)
     return namedWidget(new QPushButton(text, parent), name);
 }
 
-bool isPortNumber(const QString &text)
+// What the connection accepts: a port number or a TCP service name.
+bool isPort(const QString &text)
 {
     bool number = false;
     const int port = text.toInt(&number);
-    return number && port >= 1 && port <= 65535;
+    return number ? port >= 1 && port <= 65535 : TSockets::servicePort(text) >= 0;
 }
 
 } // namespace
@@ -168,8 +170,8 @@ bool TSYSPROP::Validate()
         return refuse(QStringLiteral("Port is required."));
     if (const HostSystems::Status status = HostSystems::checkName(name); !status.ok())
         return refuse(status.error);
-    if (!isPortNumber(Port->text().trimmed()))
-        return refuse(QStringLiteral("Port must be a number from 1 to 65535."));
+    if (!isPort(Port->text().trimmed()))
+        return refuse(QStringLiteral("Port must be a number from 1 to 65535 or a TCP service name."));
     if (isOtherConfiguredSystem(name)) {
         return refuse(QStringLiteral("The system %1 is already configured.  Choose Properties for that "
                                      "system to change it.")

@@ -21,6 +21,7 @@ public:
     // The longest text the queue programs accept.
     static constexpr int MaxTextLength = 19998;
 
+    TBsComm *connection() const { return BsComm1; }
     bool ErrorOccurred() const { return m_error; }
     // The last server message of the run.
     QString msg() const { return m_msgText; }

@@ -1,8 +1,8 @@
 #include "hostaccess/TBsResults.h"
 
 #include "hostaccess/HostText.h"
+#include "hostaccess/HostWait.h"
 #include "hostaccess/LayoutFile.h"
-#include "hostaccess/ModalWait.h"
 #include "hostaccess/TGenCall.h"
 #include "hostaccess/wire/TBsDescriptor.h"
 #include "platform/Application.h"
@@ -205,11 +205,10 @@ bool TBsResults::runSql()
 void TBsResults::runWorker(TBsDescriptor *parms)
 {
     TGenCall worker(this, BsComm, PgmName, LibName, parms);
-    const auto pumping = Application::title() == QLatin1String("Quillantrex")
-                             ? ModalWait::Pumping::PollOnly
-                             : ModalWait::Pumping::WaitForEach;
+    const auto pumping = Application::isService() ? ModalWait::Pumping::PollOnly
+                                                  : ModalWait::Pumping::WaitForEach;
     m_threadActive = true;
-    ModalWait::run(worker, InputFilter::Variant::Standard, pumping);
+    HostWait::run(worker, BsComm, nullptr, InputFilter::Variant::Standard, pumping);
     m_threadActive = false;
     m_callFailed = worker.failed();
 }

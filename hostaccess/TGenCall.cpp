@@ -1,11 +1,11 @@
 #include "hostaccess/TGenCall.h"
 
 #include "hostaccess/HostText.h"
-#include "hostaccess/ModalWait.h"
 #include "hostaccess/ServerErrorBox.h"
 #include "hostaccess/TBsCall.h"
 #include "hostaccess/TBsResults.h"
 #include "hostaccess/wire/WireError.h"
+#include "platform/UiThread.h"
 
 #include <algorithm>
 #include <cstring>
@@ -73,7 +73,7 @@ void TGenCall::OnDescribe(const QString &name, int rmtType, int rmtLen)
     handOverRows();
     const int size = bufferSize(rmtType, rmtLen);
     const int position = CurPos++;
-    ModalWait::onUiThread(
+    UiThread::run(
         [&] { ResultSet->describeField(name, rmtType, rmtLen, position, size); });
     DataList.push_back(std::make_unique<char[]>(size_t(size)));
     m_bufferSizes.push_back(size);
@@ -105,6 +105,6 @@ void TGenCall::handOverRows()
 {
     if (m_batch.isEmpty())
         return;
-    ModalWait::onUiThread([this] { ResultSet->appendRows(std::move(m_batch)); });
+    UiThread::run([this] { ResultSet->appendRows(std::move(m_batch)); });
     m_batch = RowStore();
 }

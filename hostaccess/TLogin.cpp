@@ -89,6 +89,7 @@ QWidget *TLogin::createLoginPage()
     SysUser = new QLineEdit(page);
     SysUser->setObjectName(QStringLiteral("SysUser"));
     SysUser->setValidator(new UpperCaseValidator(SysUser));
+    SysUser->setMaxLength(10); // the longest user profile name on the host
     SysPwd = new QLineEdit(page);
     SysPwd->setObjectName(QStringLiteral("SysPwd"));
     SysPwd->setEchoMode(QLineEdit::Password);
@@ -157,7 +158,8 @@ void TLogin::Button1Click()
         Progress->Bar->setValue(40);
 
     const bool connected = SystemList
-        && SystemList->connectSystem(SysName->text(), SysUser->text(), SysPwd->text());
+        && SystemList->connectSystem(SysName->text(), SysUser->text(), SysPwd->text(),
+                                     Progress);
     done(connected ? QDialog::Accepted : QDialog::Rejected);
 }
 

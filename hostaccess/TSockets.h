@@ -60,6 +60,10 @@ public:
     // Resets the connection at once (no lingering) and forgets the socket. Also breaks
     // a send or receive blocked in another thread.
     void SClose();
+    // Shuts the connection down from another thread, for a host that does not answer:
+    // the send or receive blocked on it fails with 10053 (reported) and the socket
+    // stays open until SClose, so that its number cannot be reused meanwhile.
+    void abort();
 
     // Reports error through OnErrorOccurred, or without a handler in a box.
     void SocketError(int socket, const QString &place, int error);
@@ -67,6 +71,8 @@ public:
     static QString SocketErrorDesc(int error);
     // The error number the suite uses for a platform errno.
     static int errorNumberOf(int osError);
+    // The port of a known TCP service name; -1 when the name is not one.
+    static int servicePort(const QString &name);
 
 private:
     // Where a connect failed: the socket tried, the place name and the error number.
@@ -85,9 +91,12 @@ private:
     // Connects one resolved address; error 0 when connected.
     Failure connectOne(const struct sockaddr *address, unsigned addressLength, int family);
     void receiveFailed(int socket, int error);
+    // The number of a failed send or receive: 10053 once aborted.
+    int failureNumber(int osError) const;
 
     QString m_port;
     QString m_ipAddr;
     std::atomic<int> m_socket{-1};
+    std::atomic<bool> m_aborted{false};
     int m_connectTimeout = DefaultConnectTimeout;
 };

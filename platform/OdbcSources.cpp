@@ -194,7 +194,7 @@ QString driverFileKey(const QString &path)
                                            QRegularExpression::CaseInsensitiveOption);
     QString file = OdbcSources::GetDriverName(path).trimmed();
     file.remove(suffix);
-    if (file.startsWith(QLatin1String("lib")) && file.size() > 3)
+    if (file.startsWith(QLatin1String("lib"), Qt::CaseInsensitive) && file.size() > 3)
         file.remove(0, 3);
     return file.toUpper();
 }

@@ -2,11 +2,11 @@
 
 #include "clientshell/widgets/TBsObjCombo.h"
 #include "hostaccess/HostText.h"
-#include "hostaccess/ModalWait.h"
 #include "hostaccess/TBsCall.h"
 #include "hostaccess/wire/TBsDescriptor.h"
 #include "hostaccess/wire/WireError.h"
 #include "platform/Dialogs.h"
+#include "platform/UiThread.h"
 
 #include <cstring>
 
@@ -55,7 +55,7 @@ void TObjLst::callHost()
 
 void TObjLst::ObjDataAvailable()
 {
-    ModalWait::onUiThread([this] { AddData(); });
+    UiThread::run([this] { AddData(); });
 }
 
 // Runs on the user-interface thread while the worker waits, so AObj holds still.
@@ -70,7 +70,7 @@ void TObjLst::AddData()
 void TObjLst::BsCall1CallError(const QString &msg)
 {
     msgtext = msg;
-    ModalWait::onUiThread([this] { ShowError(); });
+    UiThread::run([this] { ShowError(); });
 }
 
 // The box lifts the input filter only while it is up; the rest of the load stays

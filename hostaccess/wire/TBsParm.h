@@ -39,7 +39,9 @@ public:
     void SetConversion();
     // Encodes the variable into its field at iOffset of a data area of areaSize bytes.
     void NetConvert(char *area, qsizetype areaSize) const;
-    // Decodes the field at iOffset of a data area or record into the variable.
+    // Decodes the field at iOffset of a data area or record into the variable. A field
+    // without a conversion throws, so that the call ends with one report rather than
+    // one notice for every record.
     void Convert(const char *area, qsizetype areaSize) const;
 
     // The name without its padding blanks.

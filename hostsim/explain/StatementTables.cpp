@@ -26,6 +26,12 @@ QString key(const TableRef &table)
     return table.library + u'.' + table.file;
 }
 
+// QTEMP is the session's temporary schema.
+bool isTempSchema(const QString &schema)
+{
+    return schema == QLatin1String("TEMP") || schema == QLatin1String("MAIN");
+}
+
 const QSet<QString> conditionOperators = {"=", "<", ">", "<=", ">=", "<>", "!=", "LIKE", "BETWEEN", "IN", "IS"};
 
 } // namespace
@@ -87,7 +93,7 @@ TableRef StatementTables::tableAt(const QList<Token> &tokens, int *index) const
     if (tokens.at(i).kind != Token::Name)
         return {};
     if (i + 2 < tokens.size() && tokens.at(i + 1).text == QLatin1String(".") && tokens.at(i + 2).kind == Token::Name) {
-        const QString library = tokens.at(i).text == QLatin1String("MAIN") ? QStringLiteral("QTEMP") : tokens.at(i).text;
+        const QString library = isTempSchema(tokens.at(i).text) ? QStringLiteral("QTEMP") : tokens.at(i).text;
         if (!m_libraries.contains(library))
             return {};
         *index = i + 2;
@@ -164,7 +170,7 @@ TableRef StatementTables::resolve(const QString &planName) const
     const QString name = planName.toUpper();
     const int dot = name.indexOf(u'.');
     if (dot > 0) {
-        const QString library = name.left(dot) == QLatin1String("MAIN") ? QStringLiteral("QTEMP") : name.left(dot);
+        const QString library = isTempSchema(name.left(dot)) ? QStringLiteral("QTEMP") : name.left(dot);
         return {library, name.mid(dot + 1)};
     }
     const TableRef named = m_names.value(name);

@@ -1,5 +1,6 @@
 #include "tests/hostaccess/HostFixture.h"
 
+#include "hostaccess/ServerErrorBox.h"
 #include "hostaccess/TBsComm.h"
 #include "platform/Registry.h"
 
@@ -8,6 +9,8 @@
 
 HostFixture::HostFixture()
 {
+    // As the programs' main windows do.
+    ServerErrorBox::install();
     const QString dir = m_dir.filePath(QStringLiteral("host"));
     if (!HostSimulator::initHost(dir, &m_error))
         return;

@@ -402,11 +402,16 @@ void tst_WireConversions::missingRoutine()
     parm.iRmtLen = 4;
     QByteArray area("WXYZ");
     parm.NetConvert(area.data(), area.size());
-    parm.Convert(area.constData(), area.size());
+    QString thrown;
+    try {
+        parm.Convert(area.constData(), area.size());
+    } catch (const WireError &error) {
+        thrown = error.text();
+    }
     QCOMPARE(area, QByteArray("WXYZ"));
     QCOMPARE(variable, QStringLiteral("unchanged"));
-    QCOMPARE(m_messages, (QStringList{"Internal error.  Conversion routine missing.",
-                                      "Internal error.  Network to local conversion routine missing."}));
+    QCOMPARE(m_messages, QStringList{"Internal error.  Conversion routine missing."});
+    QCOMPARE(thrown, QStringLiteral("Internal error.  Network to local conversion routine missing."));
 }
 
 void tst_WireConversions::defineParmPlacesParameters()
