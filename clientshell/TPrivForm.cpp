@@ -126,8 +126,7 @@ void TPrivForm::LoadUsers()
     const Application::BusyCursor busy;
     QString subset = QStringLiteral("*USER");
     TBsDescriptor parms;
-    parms.DefineParm(QStringLiteral("SUBSET"), Wire::LocalString, 10, &subset, Wire::RemoteChar, 10,
-                     Wire::UsageIn);
+    parms.DefineParm(QStringLiteral("SUBSET"), &subset, Wire::RemoteChar, 10, Wire::UsageIn);
     TBsResults results;
     results.BsComm = ActiveSystem::connection();
     results.PgmName = QStringLiteral("YKLSTUSR");
