@@ -2,6 +2,7 @@
 
 #include "hostaccess/ActiveSystem.h"
 #include "hostaccess/HostWait.h"
+#include "platform/ModalWait.h"
 #include "hostaccess/ServerErrorBox.h"
 #include "hostaccess/TBsCall.h"
 #include "hostaccess/wire/TBsDescriptor.h"

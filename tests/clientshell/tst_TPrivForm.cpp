@@ -1,7 +1,9 @@
+#include "clientshell/FamilyKey.h"
 #include "clientshell/TMainForm.h"
 #include "clientshell/TPrivForm.h"
 #include "clientshell/widgets/TMSTreeNode.h"
 #include "clientshell/widgets/TMSTreeView.h"
+#include "platform/Registry.h"
 #include "tests/hostaccess/ActiveHost.h"
 
 #include <QAction>
@@ -231,6 +233,8 @@ void tst_TPrivForm::removeDeletesTheRows()
 void tst_TPrivForm::oldHostLevelOpensNothing()
 {
     // Not signed on: the host level is the oldest, which grants every privilege.
+    Registry family;
+    QVERIFY(family.openKey(FamilyKey::path(), true));
     TMainForm main;
     main.MainTimer->stop();
     TPrivForm::open(&main);
