@@ -3,7 +3,6 @@
 #include "hostsim/SqliteConnection.h"
 
 #include <QDateTime>
-#include <QRegularExpression>
 #include <QString>
 
 #include <sqlite3.h>
@@ -148,6 +147,19 @@ void nativeFormat(sqlite3_context *context, const char *format, sqlite3_value *v
     sqlite3_finalize(statement);
 }
 
+// A host timestamp: yyyy-mm-dd-hh.mm.ss, then the fraction.
+bool isHostTimestamp(const QString &text)
+{
+    static const char form[] = "9999-99-99-99.99.99";
+    if (text.size() < qsizetype(sizeof form) - 1)
+        return false;
+    for (qsizetype i = 0; i < qsizetype(sizeof form) - 1; ++i) {
+        if (form[i] == '9' ? !text.at(i).isDigit() : text.at(i) != QLatin1Char(form[i]))
+            return false;
+    }
+    return true;
+}
+
 // DATE and TIME read the host's timestamps (yyyy-mm-dd-hh.mm.ss.nnnnnn) as the host
 // does; any other value as SQLite's date and time functions do.
 template <bool Date>
@@ -157,11 +169,9 @@ void timestampPart(sqlite3_context *context, int argc, sqlite3_value **argv)
         sqlite3_result_null(context);
         return;
     }
-    static const QRegularExpression hostTimestamp(
-        QStringLiteral("^(\\d{4}-\\d\\d-\\d\\d)-(\\d\\d\\.\\d\\d\\.\\d\\d)"));
-    const auto m = hostTimestamp.match(textArg(argv[0]));
-    if (m.hasMatch())
-        resultText(context, m.captured(Date ? 1 : 2));
+    const QString text = textArg(argv[0]);
+    if (isHostTimestamp(text))
+        resultText(context, Date ? text.left(10) : text.mid(11, 8));
     else
         nativeFormat(context, Date ? "%Y-%m-%d" : "%H:%M:%S", argv[0]);
 }

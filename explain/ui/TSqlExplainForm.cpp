@@ -10,10 +10,10 @@
 #include "explain/ui/PlanView.h"
 #include "explain/ui/TSqlWiz1Form.h"
 #include "hostaccess/ActiveSystem.h"
-#include "hostaccess/InputFilter.h"
 #include "hostaccess/SqlText.h"
 #include "hostaccess/TBsResults.h"
 #include "platform/Dialogs.h"
+#include "platform/InputFilter.h"
 #include "platform/Registry.h"
 
 #include <QApplication>

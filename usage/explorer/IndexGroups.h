@@ -7,7 +7,8 @@
 
 // Index rows come one per key field, ordered by index. Consecutive rows with the same
 // index name and library form one index whose keys read "K1 (A), K2 (D)"; its other
-// columns come from the group's last row.
+// columns come from the group's last row. An index is listed both over its file and
+// as a keyed file of its own: each key position is shown once.
 class IndexGroups
 {
 public:

@@ -159,14 +159,17 @@ void tst_ExplorerRules::fileImages()
 
 void tst_ExplorerRules::indexGroups_data()
 {
-    QTest::addColumn<QStringList>("rows"); // index|library|key|order
+    QTest::addColumn<QStringList>("rows"); // index|library|key|order|position
     QTest::addColumn<QStringList>("groups"); // last row: keys
-    QTest::newRow("two keys") << QStringList{"IX1|LIB|K1|A", "IX1|LIB|K2|D"} << QStringList{"1: K1 (A), K2 (D)"};
+    QTest::newRow("two keys") << QStringList{"IX1|LIB|K1|A|1", "IX1|LIB|K2|D|2"} << QStringList{"1: K1 (A), K2 (D)"};
     QTest::newRow("indexes follow each other")
-        << QStringList{"IX1|LIB|K1|A", "IX2|LIB|K1|D", "IX2|LIB|K3|A", "IX3|LIB|K2|A"}
+        << QStringList{"IX1|LIB|K1|A|1", "IX2|LIB|K1|D|1", "IX2|LIB|K3|A|2", "IX3|LIB|K2|A|1"}
         << QStringList{"0: K1 (A)", "2: K1 (D), K3 (A)", "3: K2 (A)"};
-    QTest::newRow("same name in another library") << QStringList{"IX1|LIB|K1|A", "IX1|OTHER|K1|A"}
+    QTest::newRow("same name in another library") << QStringList{"IX1|LIB|K1|A|1", "IX1|OTHER|K1|A|1"}
                                                   << QStringList{"0: K1 (A)", "1: K1 (A)"};
+    QTest::newRow("index over its file and as a keyed file")
+        << QStringList{"LF1|LIB|K1|A|1", "LF1|LIB|K2|D|2", "LF1|LIB|K1|A|1", "LF1|LIB|K2|D|2"}
+        << QStringList{"3: K1 (A), K2 (D)"};
     QTest::newRow("no rows") << QStringList() << QStringList();
 }
 
@@ -174,7 +177,7 @@ void tst_ExplorerRules::indexGroups()
 {
     QFETCH(QStringList, rows);
     QFETCH(QStringList, groups);
-    const QStringList columns = {"NAME", "LIB", "DBKFLD", "DBKORD"};
+    const QStringList columns = {"NAME", "LIB", "DBKFLD", "DBKORD", "DBKPOS"};
     const auto value = [&](const QString &column, int row) {
         return rows.at(row).split(u'|').at(columns.indexOf(column));
     };
