@@ -317,6 +317,10 @@ void tst_TSqlExplainForm::statementsThatChangeDataAreConfirmed()
     explain(QStringLiteral("DELETE FROM SAMPLE/ORDERS WHERE STATUS = 'C'"));
     QCOMPARE(m_boxes.size(), 1);
     QVERIFY(m_host->calls().isEmpty());
+    // Run query does not run what was not confirmed.
+    openWindow()->findChild<QAction *>(QStringLiteral("ToolButton8"))->trigger();
+    QCOMPARE(m_boxes.size(), 2);
+    QVERIFY(m_host->calls().isEmpty());
     m_answer = Dialogs::Yes;
     TSqlExplainForm *form = explain(QStringLiteral("DELETE FROM SAMPLE/ORDERS WHERE STATUS = 'C'"));
     QVERIFY(form->Plan());
