@@ -1,7 +1,7 @@
 #include "clientshell/CheckPTF.h"
 
 #include "hostaccess/ActiveSystem.h"
-#include "hostaccess/ModalWait.h"
+#include "platform/ModalWait.h"
 #include "hostaccess/ServerErrorBox.h"
 #include "hostaccess/TBsCall.h"
 #include "hostaccess/wire/TBsDescriptor.h"

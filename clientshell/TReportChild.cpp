@@ -3,7 +3,7 @@
 #include "clientshell/FamilyKey.h"
 #include "clientshell/TReportLoadForm.h"
 #include "hostaccess/ActiveSystem.h"
-#include "hostaccess/ModalWait.h"
+#include "platform/ModalWait.h"
 #include "hostaccess/TBsComm.h"
 #include "platform/Dialogs.h"
 #include "platform/OdbcSources.h"

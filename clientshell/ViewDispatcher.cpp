@@ -144,7 +144,7 @@ void ViewDispatcher::createIndex() const
     }
     if (!m_registry.hasCommand(ViewRegistry::Command::CreateIndex)) {
         Dialogs::showMessage(notBuiltYet());
-        return nullptr;
+        return;
     }
     m_registry.run(ViewRegistry::Command::CreateIndex, m_area->window());
 }

@@ -10,7 +10,7 @@
 #include "explain/ui/PlanView.h"
 #include "explain/ui/TSqlWiz1Form.h"
 #include "hostaccess/ActiveSystem.h"
-#include "hostaccess/InputFilter.h"
+#include "platform/InputFilter.h"
 #include "hostaccess/SqlText.h"
 #include "hostaccess/TBsResults.h"
 #include "platform/Dialogs.h"
