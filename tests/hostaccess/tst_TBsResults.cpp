@@ -57,6 +57,7 @@ private slots:
     void sqlProgramChosen();
     void layoutShapesColumnsAndSurvivesRefresh();
     void serverMessageInTheMiddleOfRows();
+    void unsupportedFieldEndsTheCallWithOneReport();
     void sort_data();
     void sort();
     void unknownColumnIsReported();
@@ -105,7 +106,7 @@ void tst_TBsResults::selectFillsColumnsAndTrimmedRows()
                                                    "ORDER BY QTY"));
     results->RowLimit = 100;
     results->Refresh();
-    QVERIFY(!results->Error());
+    QVERIFY(!results->callFailed());
 
     QCOMPARE(columnNames(*results), (QStringList{"NAME", "QTY", "NOTE"}));
     for (int i = 0; i < 3; ++i) {
@@ -230,7 +231,35 @@ void tst_TBsResults::serverMessageInTheMiddleOfRows()
     QVERIFY(boxes.errorTexts.first().contains(QLatin1String("Data mapping error.")));
     QCOMPARE(allRows(*m_results), (QList<QStringList>{{"A", "1"}, {"B", "2"}, {"C", "-3"}}));
     QVERIFY(!m_results->ThreadActive());
-    QVERIFY(m_results->Error());
+    QVERIFY(m_results->callFailed());
+}
+
+void tst_TBsResults::unsupportedFieldEndsTheCallWithOneReport()
+{
+    constexpr int unknownKind = 105;
+    m_host.host().registerProgram(QStringLiteral("YKODD"), [](ProgramCall &call) {
+        call.describe({FieldDescription(QStringLiteral("CODE"), Wire::RemoteChar, 4),
+                       FieldDescription(QStringLiteral("ODD"), unknownKind, 4)});
+        for (int i = 0; i < 50; ++i)
+            call.addRecord({QString::number(i), QStringLiteral("x")});
+    });
+    BoxRecorder boxes;
+    TBsDescriptor parms;
+    m_results = std::make_unique<TBsResults>();
+    m_results->BsComm = m_host.connection();
+    m_results->PgmName = QStringLiteral("YKODD");
+    m_results->Parms = &parms;
+    m_results->Refresh();
+
+    // The field's description is reported once, and so is its first record.
+    QCOMPARE(boxes.texts, (QStringList{
+        "Internal error.  Unsupported null terminated string conversion required.",
+        "Internal error.  Network to local conversion routine missing."}));
+    QVERIFY(m_results->callFailed());
+    QCOMPARE(m_results->rowCount(), 0);
+    // The connection stays in step: the next call works.
+    newSelect(itemsSelect)->Refresh();
+    QVERIFY(!m_results->callFailed());
 }
 
 void tst_TBsResults::sort_data()
