@@ -1,12 +1,11 @@
 #include "clientshell/CheckPTF.h"
 
 #include "hostaccess/ActiveSystem.h"
-#include "hostaccess/ModalWait.h"
+#include "hostaccess/HostWait.h"
 #include "hostaccess/ServerErrorBox.h"
 #include "hostaccess/TBsCall.h"
 #include "hostaccess/wire/TBsDescriptor.h"
 #include "hostaccess/wire/WireConstants.h"
-#include "hostaccess/wire/WireError.h"
 
 #include <QThread>
 
@@ -21,14 +20,10 @@ QString askHost(TBsComm *connection, QString ptf, QString productId)
     qint32 option = appliedOption;
     QString status;
     TBsDescriptor parms;
-    parms.DefineParm(QStringLiteral("OPTION"), Wire::LocalLong, 4, &option, Wire::RemoteLong, 4,
-                     Wire::UsageIn);
-    parms.DefineParm(QStringLiteral("PTF"), Wire::LocalString, 7, &ptf, Wire::RemoteChar, 7,
-                     Wire::UsageIn);
-    parms.DefineParm(QStringLiteral("PRODUCTID"), Wire::LocalString, 7, &productId,
-                     Wire::RemoteChar, 7, Wire::UsageIn);
-    parms.DefineParm(QStringLiteral("STATUS"), Wire::LocalString, 1, &status, Wire::RemoteChar,
-                     1, Wire::UsageOut);
+    parms.DefineParm(QStringLiteral("OPTION"), &option, Wire::RemoteLong, 4, Wire::UsageIn);
+    parms.DefineParm(QStringLiteral("PTF"), &ptf, Wire::RemoteChar, 7, Wire::UsageIn);
+    parms.DefineParm(QStringLiteral("PRODUCTID"), &productId, Wire::RemoteChar, 7, Wire::UsageIn);
+    parms.DefineParm(QStringLiteral("STATUS"), &status, Wire::RemoteChar, 1, Wire::UsageOut);
     TBsCall call(connection);
     call.setProgramName(QStringLiteral("YKGETPTF"));
     call.setLibraryName(QStringLiteral("*LIBL"));
@@ -50,13 +45,8 @@ bool CheckPTF(const QString &ptf, const QString &productId)
     if (!connection)
         return false;
     QString status;
-    const std::unique_ptr<QThread> worker(QThread::create([&] {
-        try {
-            status = askHost(connection, ptf, productId);
-        } catch (const WireError &error) {
-            ServerErrorBox::showMessage(error.text());
-        }
-    }));
-    ModalWait::run(*worker);
+    const std::unique_ptr<QThread> worker(
+        QThread::create([&] { status = askHost(connection, ptf, productId); }));
+    HostWait::run(*worker, connection);
     return status.trimmed() == QLatin1String("Y");
 }

@@ -8,7 +8,7 @@
 #include "clientshell/TConnectForm.h"
 #include "clientshell/TSplashForm.h"
 #include "hostaccess/ActiveSystem.h"
-#include "hostaccess/InputFilter.h"
+#include "hostaccess/ServerErrorBox.h"
 #include "hostaccess/TBsComm.h"
 #include "hostaccess/TBsSysList.h"
 #include "hostaccess/TChgSysForm.h"
@@ -16,6 +16,7 @@
 #include "hostaccess/TProgressForm.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
+#include "platform/InputFilter.h"
 #include "platform/Registry.h"
 
 #include <QCheckBox>
@@ -50,8 +51,7 @@ void fillSignOn(TLogin &login, Registry &systemKey)
 {
     login.SysUser->setText(systemKey.readString(QStringLiteral("LASTUSER")));
     login.SysPwd->setText(TLogin::Decrypt(systemKey));
-    if (!login.SysUser->text().isEmpty())
-        login.SysPwd->setFocus();
+    (login.SysUser->text().isEmpty() ? login.SysUser : login.SysPwd)->setFocus();
     if (!login.SysPwd->text().isEmpty())
         login.Remember->setChecked(true);
 }
@@ -66,6 +66,7 @@ ShellWindow::ShellWindow(Texts texts, QWidget *parent)
 {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(m_texts.caption);
+    ServerErrorBox::install();
 
     MdiArea->setObjectName(QStringLiteral("MdiArea"));
     MdiArea->setBackground(Qt::white);
@@ -124,14 +125,16 @@ bool ShellWindow::FormCreate()
         resize(screen->availableGeometry().size());
     setWindowState(Qt::WindowMaximized);
     m_gate.setServerVersion(m_levels.ServerVersion);
-    m_splash = new TSplashForm(this);
+    m_splash = std::make_unique<TSplashForm>(this);
 
     Registry familyKey;
     if (!Registry::storeWritable() || !familyKey.openKey(FamilyKey::path(), false)) {
         Dialogs::showMessage(QStringLiteral(
             "No authority to product registry for this user. Have your PC Administrator set "
             "Quillantrex registry permissions. If problem persists, contact Quillantrex "
-            "Technology support."));
+            "Technology support.\n\n"
+            "To set up the registry for this user, run \"pilvaro-setup install\" with the folder "
+            "Pilvaro is installed in, such as: pilvaro-setup install /usr/local/share/pilvaro"));
         return false;
     }
     installDirectory = ShellSettings::installDirectory(familyKey);
@@ -214,7 +217,7 @@ void ShellWindow::MainTimerTimer()
     MainTimer->stop();
     showMaximized();
     registerCatalogue();
-    delete m_splash;
+    m_splash.reset();
     Connect();
 }
 

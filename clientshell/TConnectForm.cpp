@@ -10,13 +10,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTreeWidget>
 
 namespace {
 
-QPushButton *button(const QString &name, const QString &text, QWidget *parent)
+// A label's "&" marks the next letter underlined, as on the buttons the text names;
+// blanks are kept as they are.
+QString underlinedMnemonics(const QString &text)
 {
-    return namedWidget(new QPushButton(text, parent), name);
+    QString html = text.toHtmlEscaped();
+    html.replace(QRegularExpression(QStringLiteral("&amp;([^&])")), QStringLiteral("<u>\\1</u>"));
+    return QStringLiteral("<span style=\"white-space: pre-wrap\">") + html + QStringLiteral("</span>");
 }
 
 } // namespace
@@ -27,11 +32,13 @@ TConnectForm::TConnectForm(QWidget *parent, const QString &dataLibrary)
 {
     setWindowTitle(QStringLiteral("iSeries or AS/400 System"));
 
-    auto *text = new QLabel(QStringLiteral("Select the iSeries or AS/400 system that you want to work with and "
-                                           "click &Connect.  To configure access to a system that is not listed, "
-                                           "click &New."), this);
+    auto *text = new QLabel(underlinedMnemonics(QStringLiteral(
+                                "Select the iSeries or AS/400 system that you want to work with and "
+                                "click &Connect.  To configure access to a system that is not listed, "
+                                "click &New.")),
+                            this);
     text->setWordWrap(true);
-    text->setTextFormat(Qt::PlainText);
+    text->setTextFormat(Qt::RichText);
     SysList = namedWidget(new QTreeWidget(this), QStringLiteral("SysList"));
     SysList->setHeaderLabels({QStringLiteral("System"), QStringLiteral("Description")});
     SysList->setColumnHidden(1, true); // a column of width 0 that stays empty
@@ -39,12 +46,12 @@ TConnectForm::TConnectForm(QWidget *parent, const QString &dataLibrary)
     SysList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     SysList->setMouseTracking(true);
     SysList->setSelectionMode(QAbstractItemView::SingleSelection);
-    SpeedButton1 = button(QStringLiteral("SpeedButton1"), QStringLiteral("&Connect"), this);
+    SpeedButton1 = namedButton(QStringLiteral("SpeedButton1"), QStringLiteral("&Connect"), this);
     SpeedButton1->setDefault(true);
-    BitBtn1 = button(QStringLiteral("BitBtn1"), QStringLiteral("&New"), this);
-    BitBtn2 = button(QStringLiteral("BitBtn2"), QStringLiteral("&Remove"), this);
-    BitBtn3 = button(QStringLiteral("BitBtn3"), QStringLiteral("&Properties"), this);
-    SpeedButton4 = button(QStringLiteral("SpeedButton4"), QStringLiteral("C&lose"), this);
+    BitBtn1 = namedButton(QStringLiteral("BitBtn1"), QStringLiteral("&New"), this);
+    BitBtn2 = namedButton(QStringLiteral("BitBtn2"), QStringLiteral("&Remove"), this);
+    BitBtn3 = namedButton(QStringLiteral("BitBtn3"), QStringLiteral("&Properties"), this);
+    SpeedButton4 = namedButton(QStringLiteral("SpeedButton4"), QStringLiteral("C&lose"), this);
 
     auto *layout = new QGridLayout(this);
     layout->addWidget(text, 0, 0, 1, 2);
@@ -67,17 +74,22 @@ void TConnectForm::FormCreate()
 {
     TAutoConfigForm::run(m_dataLibrary, this);
     LoadSystems();
-    if (SysList->topLevelItemCount() > 0) {
-        SysList->setCurrentItem(SysList->topLevelItem(0));
-        SysList->setFocus();
-    }
 }
 
+// Keeps the chosen system chosen (else the first) and the list focused, so that
+// Enter still connects after the properties dialog.
 void TConnectForm::LoadSystems()
 {
+    const QString chosen = selectedSystem();
     SysList->clear();
     for (const QString &name : HostSystems::names())
         SysList->addTopLevelItem(new QTreeWidgetItem({name, QString()}));
+    const QList<QTreeWidgetItem *> same = SysList->findItems(chosen, Qt::MatchFixedString);
+    QTreeWidgetItem *select = same.isEmpty() ? SysList->topLevelItem(0) : same.first();
+    if (select) {
+        SysList->setCurrentItem(select);
+        SysList->setFocus();
+    }
 }
 
 QString TConnectForm::selectedSystem() const

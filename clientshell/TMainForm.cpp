@@ -5,8 +5,8 @@
 #include "clientshell/HelpFile.h"
 #include "clientshell/ReportLauncher.h"
 #include "clientshell/TInitWizForm.h"
-#include "hostaccess/InputFilter.h"
 #include "platform/Dialogs.h"
+#include "platform/InputFilter.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -48,9 +48,9 @@ TMainForm::~TMainForm()
         MainForm = nullptr;
 }
 
-void TMainForm::ActivateView(const QString &viewId)
+QWidget *TMainForm::ActivateView(const QString &viewId)
 {
-    m_dispatcher.ActivateView(viewId);
+    return m_dispatcher.ActivateView(viewId);
 }
 
 void TMainForm::LoadInitialInterface()

@@ -5,6 +5,7 @@
 #include "clientshell/NamedWidget.h"
 #include "clientshell/OdbcProviders.h"
 #include "clientshell/TCfgOdbcForm.h"
+#include "hostaccess/TSockets.h"
 #include "platform/Dialogs.h"
 #include "platform/Registry.h"
 
@@ -20,16 +21,12 @@
 
 namespace {
 
-QPushButton *button(const QString &name, const QString &text, QWidget *parent)
-{
-    return namedWidget(new QPushButton(text, parent), name);
-}
-
-bool isPortNumber(const QString &text)
+// What the connection accepts: a port number or a TCP service name.
+bool isPort(const QString &text)
 {
     bool number = false;
     const int port = text.toInt(&number);
-    return number && port >= 1 && port <= 65535;
+    return number ? port >= 1 && port <= 65535 : TSockets::servicePort(text) >= 0;
 }
 
 } // namespace
@@ -42,10 +39,10 @@ TSYSPROP::TSYSPROP(QWidget *parent)
     m_pages = new QTabWidget(this);
     m_pages->addTab(createGeneralPage(), QStringLiteral("&General"));
     m_pages->addTab(createOdbcPage(), QStringLiteral("&ODBC"));
-    Button1 = button(QStringLiteral("Button1"), QStringLiteral("OK"), this);
+    Button1 = namedButton(QStringLiteral("Button1"), QStringLiteral("OK"), this);
     Button1->setDefault(true);
-    Button2 = button(QStringLiteral("Button2"), QStringLiteral("Cancel"), this);
-    Button3 = button(QStringLiteral("Button3"), QStringLiteral("&Apply"), this);
+    Button2 = namedButton(QStringLiteral("Button2"), QStringLiteral("Cancel"), this);
+    Button3 = namedButton(QStringLiteral("Button3"), QStringLiteral("&Apply"), this);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_pages);
@@ -92,7 +89,7 @@ QWidget *TSYSPROP::createOdbcPage()
     OdbcSource->setInsertPolicy(QComboBox::NoInsert);
     auto *fields = new QFormLayout(group);
     fields->addRow(QStringLiteral("&Data source name:"), OdbcSource);
-    Button4 = button(QStringLiteral("Button4"), QStringLiteral("&New"), group);
+    Button4 = namedButton(QStringLiteral("Button4"), QStringLiteral("&New"), group);
     fields->addRow(QString(), Button4);
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(group);
@@ -168,8 +165,8 @@ bool TSYSPROP::Validate()
         return refuse(QStringLiteral("Port is required."));
     if (const HostSystems::Status status = HostSystems::checkName(name); !status.ok())
         return refuse(status.error);
-    if (!isPortNumber(Port->text().trimmed()))
-        return refuse(QStringLiteral("Port must be a number from 1 to 65535."));
+    if (!isPort(Port->text().trimmed()))
+        return refuse(QStringLiteral("Port must be a number from 1 to 65535 or a TCP service name."));
     if (isOtherConfiguredSystem(name)) {
         return refuse(QStringLiteral("The system %1 is already configured.  Choose Properties for that "
                                      "system to change it.")

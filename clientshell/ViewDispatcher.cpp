@@ -69,6 +69,11 @@ QString ViewDispatcher::createIndexRefusal()
     return refusal(QStringLiteral("create indexes"));
 }
 
+QString ViewDispatcher::notBuiltYet()
+{
+    return QStringLiteral("This tool is not part of this version of Pilvaro yet.");
+}
+
 bool ViewDispatcher::checkPrivileges(const QStringList &codes, const QString &refusal) const
 {
     for (const QString &code : codes) {
@@ -85,11 +90,11 @@ QList<QMdiSubWindow *> ViewDispatcher::children() const
     return m_area->subWindowList(QMdiArea::CreationOrder);
 }
 
-void ViewDispatcher::ActivateView(const QString &requested)
+QWidget *ViewDispatcher::ActivateView(const QString &requested)
 {
     ViewRequest request{requested.toUpper()};
     if (request.id == QLatin1String("ASSIST"))
-        return;
+        return nullptr;
     if (request.id == QLatin1String("PEXPLAIN")) {
         request.id = explainId;
         request.assistant = false;
@@ -99,22 +104,22 @@ void ViewDispatcher::ActivateView(const QString &requested)
         request.id = QStringLiteral("DBE");
     if (request.id == QLatin1String("HELP")) {
         HelpFile::show(HelpFile::contents());
-        return;
+        return nullptr;
     }
     if (request.id == QLatin1String("IDXWIZ")) {
         createIndex();
-        return;
+        return nullptr;
     }
     const QList<QMdiSubWindow *> open = children();
     for (int i = findChild(request.id, 0); i >= 0; i = findChild(request.id, i + 1)) {
         if (request.id != explainId || m_registry.reuse(explainId, open.at(i)->widget())) {
             bringToFront(open.at(i));
-            return;
+            return open.at(i)->widget();
         }
         request.id = furtherExplainId;
         request.assistant = false;
     }
-    this->open(request);
+    return this->open(request);
 }
 
 int ViewDispatcher::findChild(const QString &id, int from) const
@@ -137,31 +142,40 @@ void ViewDispatcher::createIndex() const
         Dialogs::showMessage(createIndexRefusal());
         return;
     }
+    if (!m_registry.hasCommand(ViewRegistry::Command::CreateIndex)) {
+        Dialogs::showMessage(notBuiltYet());
+        return;
+    }
     m_registry.run(ViewRegistry::Command::CreateIndex, m_area->window());
 }
 
-void ViewDispatcher::open(const ViewRequest &request)
+QWidget *ViewDispatcher::open(const ViewRequest &request)
 {
     const auto rule = rules().constFind(request.id);
     if (rule == rules().constEnd() || !checkPrivileges(rule->privileges, rule->refusal))
-        return;
+        return nullptr;
     if (request.id == QLatin1String("AUTODBA") && autoDbaAvailable && !autoDbaAvailable())
-        return;
+        return nullptr;
     const QString factoryId = request.id == furtherExplainId ? explainId : request.id;
+    if (!m_registry.hasView(factoryId)) {
+        Dialogs::showMessage(notBuiltYet());
+        return nullptr;
+    }
     QWidget *window = m_registry.create(factoryId, request, m_area->window());
     if (!window)
-        return;
+        return nullptr;
     // Further explain windows stay unnamed, so that every request opens another one.
     const QString name = request.id == furtherExplainId ? QString() : request.id;
     if (m_registry.placement(factoryId) == ViewRegistry::Placement::ToolWindow) {
         window->setObjectName(name);
         window->show();
-        return;
+        return window;
     }
     QMdiSubWindow *child = m_area->addSubWindow(window);
     child->setAttribute(Qt::WA_DeleteOnClose);
     child->setObjectName(name);
     child->show();
+    return window;
 }
 
 void ViewDispatcher::bringToFront(QMdiSubWindow *child) const

@@ -11,18 +11,23 @@
 class PrivilegeGate;
 class QMdiArea;
 class QMdiSubWindow;
+class QWidget;
 
 // Opens the tools of the database main window by view id: asks the privilege gate
 // for what the view needs, brings an open window of that id to the front or has the
 // registry make one, and names it after the id so that the next request finds it.
+// Names: PascalCase ones are the system's own and kept as it names them; camelCase
+// functions and m_ members are ours.
 class ViewDispatcher
 {
 public:
     ViewDispatcher(QMdiArea *area, const PrivilegeGate &gate, const ViewRegistry &registry);
 
     // The id is compared upper-cased. A refused privilege shows the view's refusal in
-    // a plain box and opens nothing; an unknown id does nothing.
-    void ActivateView(const QString &id);
+    // a plain box and opens nothing; an unknown id does nothing. A granted view whose
+    // window no linked tool registers says so in a box. Returns the tool window brought
+    // to the front or opened, nullptr when there is none.
+    QWidget *ActivateView(const QString &id);
 
     // True when every code is granted; otherwise shows `refusal` and returns false.
     bool checkPrivileges(const QStringList &codes, const QString &refusal) const;
@@ -30,6 +35,7 @@ public:
     static QStringList privilegesOf(const QString &id);
     static QString refusalOf(const QString &id);
     static QString createIndexRefusal();
+    static QString notBuiltYet();
 
     // The MDI children in the frame's order (the order they were opened).
     QList<QMdiSubWindow *> children() const;
@@ -42,7 +48,7 @@ private:
     void createIndex() const;
     // The open window that answers `id`, searching from `from` on; -1 when none.
     int findChild(const QString &id, int from) const;
-    void open(const ViewRequest &request);
+    QWidget *open(const ViewRequest &request);
     void bringToFront(QMdiSubWindow *child) const;
 
     QMdiArea *m_area;

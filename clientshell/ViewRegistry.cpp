@@ -17,6 +17,11 @@ void ViewRegistry::addCommand(Command command, CommandHandler handler)
     m_commands.insert(command, std::move(handler));
 }
 
+bool ViewRegistry::hasView(const QString &id) const
+{
+    return m_views.contains(id.toUpper());
+}
+
 ViewRegistry::Placement ViewRegistry::placement(const QString &id) const
 {
     return m_views.value(id.toUpper()).placement;

@@ -39,6 +39,7 @@ public:
     void setReusePrompt(const QString &id, ReusePrompt prompt);
     void addCommand(Command command, CommandHandler handler);
 
+    bool hasView(const QString &id) const;
     Placement placement(const QString &id) const;
     // Runs the factory registered under `id` for the request; nullptr when none is
     // registered or the factory declined.

@@ -1,12 +1,12 @@
 #include "hostaccess/QueueRunner.h"
 
-#include "hostaccess/ModalWait.h"
+#include "hostaccess/HostWait.h"
 #include "hostaccess/QueueWorker.h"
 
 void QueueRunner::run(QueueWorker &worker)
 {
     m_threadActive = true;
-    ModalWait::run(worker);
+    HostWait::run(worker, worker.connection());
     m_threadActive = false;
     m_error = worker.ErrorOccurred();
     m_msg = worker.msg();

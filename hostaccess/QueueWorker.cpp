@@ -3,7 +3,6 @@
 #include "hostaccess/ServerErrorBox.h"
 #include "hostaccess/TBsCall.h"
 #include "hostaccess/wire/TBsDescriptor.h"
-#include "hostaccess/wire/WireError.h"
 
 QueueWorker::QueueWorker(TBsComm *system, const QStringList &queue, const QString &program,
                          const QString &lengthName, const QString &textName)
@@ -22,10 +21,8 @@ void QueueWorker::run()
         return;
     }
     TBsDescriptor parms;
-    parms.DefineParm(m_lengthName, Wire::LocalShort, 2, &m_length, Wire::RemoteShort, 2,
-                     Wire::UsageIn);
-    parms.DefineParm(m_textName, Wire::LocalString, MaxTextLength + 2, &m_text,
-                     Wire::RemoteVChar, MaxTextLength + 2, Wire::UsageIn);
+    parms.DefineParm(m_lengthName, &m_length, Wire::RemoteShort, 2, Wire::UsageIn);
+    parms.DefineParm(m_textName, &m_text, Wire::RemoteVChar, MaxTextLength + 2, Wire::UsageIn);
     TBsCall call(BsComm1);
     call.setProgramName(m_program);
     call.setParmDescriptor(&parms);
@@ -54,12 +51,7 @@ bool QueueWorker::runText(const QString &text)
     }
     m_length = qint16(text.size());
     m_text = text;
-    try {
-        BsCall->Call();
-    } catch (const WireError &error) {
-        serverMessage(error.text());
-        return false;
-    }
+    BsCall->Call();
     if (BsCall->Error())
         m_error = true;
     return !BsCall->Error();

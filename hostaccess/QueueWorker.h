@@ -13,6 +13,8 @@ class TBsComm;
 // Failures never stop the queue; each server message is kept as the last message
 // and, as the subclass decides, shown in the error box on the user-interface
 // thread. Choosing Details there shows the joblog window once the queue has run.
+// Names: PascalCase ones are the system's own and kept as it names them; camelCase
+// functions and m_ members are ours.
 class QueueWorker : public QThread
 {
     Q_OBJECT
@@ -21,6 +23,7 @@ public:
     // The longest text the queue programs accept.
     static constexpr int MaxTextLength = 19998;
 
+    TBsComm *connection() const { return BsComm1; }
     bool ErrorOccurred() const { return m_error; }
     // The last server message of the run.
     QString msg() const { return m_msgText; }

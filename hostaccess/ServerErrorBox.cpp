@@ -1,57 +1,56 @@
 #include "hostaccess/ServerErrorBox.h"
 
 #include "hostaccess/ActiveSystem.h"
-#include "hostaccess/ModalWait.h"
 #include "hostaccess/TBsCall.h"
 #include "hostaccess/TJoblogDetailsForm.h"
 #include "hostaccess/TShowException.h"
-#include "platform/Application.h"
+#include "hostaccess/wire/WireMessages.h"
 #include "platform/Dialogs.h"
+#include "platform/UiThread.h"
 
-#include <QCoreApplication>
+namespace {
+
+// On the user-interface thread; Dialogs lifts the input filter while each is up.
+bool askHere(const QString &text)
+{
+    TShowException box;
+    box.SetLabelText(text);
+    return Dialogs::execModal(&box) == QDialog::Accepted;
+}
+
+void showJoblogHere()
+{
+    TJoblogDetailsForm form(ActiveSystem::mainWindow());
+    Dialogs::execModal(&form);
+}
+
+} // namespace
 
 bool ServerErrorBox::ask(const QString &text)
 {
-    bool details = false;
-    ModalWait::onUiThread([&] {
-        Application::FilterLifted lifted;
-        TShowException box;
-        box.SetLabelText(text);
-        details = Dialogs::execModal(&box) == QDialog::Accepted;
-    });
-    return details;
+    return UiThread::run([&] { return askHere(text); });
 }
 
 void ServerErrorBox::showJoblog()
 {
-    ModalWait::onUiThread([] {
-        Application::FilterLifted lifted;
-        TJoblogDetailsForm form(ActiveSystem::mainWindow());
-        Dialogs::execModal(&form);
-    });
+    UiThread::run([] { showJoblogHere(); });
 }
 
 void ServerErrorBox::show(const QString &text)
 {
-    if (ask(text))
-        showJoblog();
+    UiThread::run([&] {
+        if (askHere(text))
+            showJoblogHere();
+    });
 }
 
 void ServerErrorBox::showMessage(const QString &text)
 {
-    ModalWait::onUiThread([&] { Dialogs::showMessage(text); });
+    Dialogs::showMessage(text);
 }
 
 void ServerErrorBox::install()
 {
     TBsCall::setErrorBoxHook(&ServerErrorBox::show);
+    WireMessages::setHandler([](const QString &text) { Dialogs::showMessage(text); });
 }
-
-namespace {
-void installServerErrorBox()
-{
-    ServerErrorBox::install();
-}
-} // namespace
-
-Q_COREAPP_STARTUP_FUNCTION(installServerErrorBox)

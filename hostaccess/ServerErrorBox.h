@@ -4,7 +4,8 @@
 
 // How a server message reaches the user: the error box with the host's text and,
 // when the user chooses Details there, the joblog window. Both are created and shown
-// on the user-interface thread with the input filter lifted, whichever thread asks.
+// on the user-interface thread with the input filter lifted, whichever thread asks;
+// the error box and the joblog window after it are handed over together.
 class ServerErrorBox
 {
 public:
@@ -16,6 +17,8 @@ public:
     static void show(const QString &text);
     // A plain message box (OK), shown on the user-interface thread.
     static void showMessage(const QString &text);
-    // Makes TBsCall show its kept server messages this way (done at start-up).
+    // Makes TBsCall show its kept server messages this way, and the notices of the
+    // field conversions (a text cut to its field) in plain boxes. Each program's main
+    // window installs it as it is made.
     static void install();
 };

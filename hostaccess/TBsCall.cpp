@@ -5,10 +5,8 @@
 #include "hostaccess/wire/ReplyReader.h"
 #include "hostaccess/wire/TBsDescriptor.h"
 #include "hostaccess/wire/WireError.h"
-#include "hostaccess/wire/WireMessages.h"
 #include "platform/Dialogs.h"
 
-#include <QCoreApplication>
 #include <QMutex>
 #include <QMutexLocker>
 #include <utility>
@@ -22,16 +20,7 @@ TBsCall::ErrorBoxHook &errorBoxHook()
     return hook;
 }
 
-// The notices of the field conversions (a text cut to its field) are boxes of the
-// suite, shown by the thread of the call, which then carries on.
-void showConversionNotices()
-{
-    WireMessages::setHandler([](const QString &text) { Dialogs::showMessage(text); });
-}
-
 } // namespace
-
-Q_COREAPP_STARTUP_FUNCTION(showConversionNotices)
 
 TBsCall::TBsCall(TBsComm *system)
     : m_system(system)

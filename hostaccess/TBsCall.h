@@ -56,7 +56,10 @@ public:
     bool EndOfData() const;
 
     // Runs the whole call: (re)connects when needed, sends the request, reads the
-    // replies until the end of the call. Returns only when the call is over.
+    // replies until the end of the call. Returns only when the call is over. Never
+    // throws: what cannot be encoded or read ends the call with Error() set and its
+    // text in OnCallError (or a box), and a reply that cannot be read drops the
+    // connection as a socket failure would.
     void Call();
     // Shows the kept server message through the error box hook and forgets it.
     void ShowJoblogDetails();

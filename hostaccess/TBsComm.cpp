@@ -7,18 +7,12 @@
 #include "hostaccess/wire/TBsDescriptor.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
+#include "platform/FamilyKey.h"
 #include "platform/Registry.h"
-
-namespace {
-
-// Under the service's title connection failures show no box.
-const QString serviceTitle = QStringLiteral("Quillantrex");
-
-} // namespace
 
 QString TBsComm::systemKey(const QString &system)
 {
-    return QStringLiteral("\\SOFTWARE\\Quillantrex\\Systems\\") + system;
+    return FamilyKey::systems() + QLatin1Char('\\') + system;
 }
 
 TBsComm::TBsComm() = default;
@@ -63,6 +57,16 @@ bool TBsComm::Connected() const
     return m_connected;
 }
 
+QString TBsComm::ipAddress() const
+{
+    return m_ipAddress;
+}
+
+QString TBsComm::port() const
+{
+    return m_port;
+}
+
 void TBsComm::Connect()
 {
     if (m_system.isEmpty()) {
@@ -90,24 +94,45 @@ void TBsComm::Connect()
 bool TBsComm::openSocket()
 {
     DisConnect();
-    m_socket = std::make_unique<TSockets>();
-    m_socket->setIPAddr(m_ipAddress);
-    m_socket->setPort(m_port);
-    m_socket->OnErrorOccurred = [this](TSockets *, int, int error, const QString &msg) {
-        TcpErrorOccurred(error, msg);
+    auto socket = std::make_unique<TSockets>();
+    socket->setIPAddr(m_ipAddress);
+    socket->setPort(m_port);
+    socket->OnErrorOccurred = [this](TSockets *, int, int error, const QString &msg) {
+        TcpErrorOccurred(error, m_connecting ? withTarget(msg) : msg);
     };
+    replaceSocket(std::move(socket));
     m_connected = true;
+    m_connecting = true;
     if (!m_socket->SConnect())
         m_connected = false;
+    m_connecting = false;
     return m_connected;
+}
+
+QString TBsComm::withTarget(const QString &msg) const
+{
+    return msg + QStringLiteral("\n\n%1: address %2, port %3.").arg(m_system, m_ipAddress, m_port);
 }
 
 void TBsComm::DisConnect()
 {
     if (m_socket)
         m_socket->SClose();
-    m_socket.reset();
+    replaceSocket(nullptr);
     m_connected = false;
+}
+
+void TBsComm::replaceSocket(std::unique_ptr<TSockets> socket)
+{
+    const std::lock_guard lock(m_socketMutex);
+    m_socket = std::move(socket);
+}
+
+void TBsComm::abort()
+{
+    const std::lock_guard lock(m_socketMutex);
+    if (m_socket)
+        m_socket->abort();
 }
 
 bool TBsComm::LoadIni()
@@ -133,10 +158,8 @@ bool TBsComm::SignOn()
     QString user = m_userId;
     QString password = m_password;
     TBsDescriptor parms;
-    parms.DefineParm(QStringLiteral("USERID"), Wire::LocalString, 10, &user, Wire::RemoteVChar, 12,
-                     Wire::UsageIn);
-    parms.DefineParm(QStringLiteral("PW"), Wire::LocalString, 128, &password, Wire::RemoteVChar,
-                     130, Wire::UsageIn);
+    parms.DefineParm(QStringLiteral("USERID"), &user, Wire::RemoteVChar, 12, Wire::UsageIn);
+    parms.DefineParm(QStringLiteral("PW"), &password, Wire::RemoteVChar, 130, Wire::UsageIn);
 
     TBsCall call(this);
     call.setProgramName(QStringLiteral("YKSIGNON"));
@@ -225,7 +248,7 @@ void TBsComm::report(int error, const QString &msg, bool quietInService)
 {
     if (OnCommError)
         OnCommError(this, error, msg);
-    else if (!quietInService || Application::title() != serviceTitle)
+    else if (!quietInService || !Application::isService())
         Dialogs::showMessage(msg);
 }
 

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 class TSockets;
 
@@ -13,8 +14,8 @@ class TSockets;
 // and receives whole messages. A failing socket marks the connection not connected;
 // the next TBsCall::Call then connects and signs on again.
 //
-// No lock: one call at a time runs on a connection (the user-interface thread, or
-// one worker thread while the user interface waits).
+// No lock on the calls: one call at a time runs on a connection, on a worker
+// thread while the user interface waits. Only abort() comes from another thread.
 class TBsComm
 {
 public:
@@ -45,6 +46,9 @@ public:
 
     // Signed on and usable.
     bool Connected() const;
+    // The address and port of the last connect, as the registry gave them.
+    QString ipAddress() const;
+    QString port() const;
 
     // Connects and signs on; Connected() tells the outcome. Every failure has been
     // reported (OnCommError or a box) before it returns. A socket left from an
@@ -52,6 +56,10 @@ public:
     void Connect();
     // Closes the socket and marks the connection not connected.
     void DisConnect();
+    // Shuts the connection down from the user-interface thread while a worker waits
+    // on it (the host does not answer): that call ends as a lost connection, and the
+    // next call connects again.
+    void abort();
     // The YKSIGNON call with the connection's user and password; true when accepted.
     bool SignOn();
 
@@ -80,6 +88,9 @@ private:
     void TcpErrorOccurred(int error, const QString &msg);
     void report(int error, const QString &msg, bool quietInService);
     bool openSocket();
+    void replaceSocket(std::unique_ptr<TSockets> socket);
+    // A connect failure names where it tried.
+    QString withTarget(const QString &msg) const;
     bool receiveFramed(QByteArray &message);
     void fire(const Event &event);
 
@@ -90,5 +101,8 @@ private:
     bool m_compress = true;
     QString m_ipAddress;
     QString m_port;
+    // Replaced by the thread of the call, shut down by abort() from another.
+    std::mutex m_socketMutex;
     std::unique_ptr<TSockets> m_socket;
+    bool m_connecting = false;
 };

@@ -1,21 +1,18 @@
 #include "hostaccess/TBsResults.h"
 
 #include "hostaccess/HostText.h"
+#include "hostaccess/HostWait.h"
 #include "hostaccess/LayoutFile.h"
-#include "hostaccess/ModalWait.h"
 #include "hostaccess/TGenCall.h"
 #include "hostaccess/wire/TBsDescriptor.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
-#include "platform/Registry.h"
 
 #include <charconv>
 #include <cstring>
 #include <QLocale>
 
 namespace {
-
-const QString productKey = QStringLiteral("\\SOFTWARE\\Quillantrex\\Corvellinthra");
 
 // A row's sort value: the number its text reads as (if it does) and the text itself,
 // either the stored bytes (one character per byte, so a byte comparison orders them
@@ -148,7 +145,26 @@ void mergeSort(std::vector<T> &items, std::vector<T> &scratch, size_t low, size_
 } // namespace
 
 TBsResults::TBsResults() = default;
-TBsResults::~TBsResults() = default;
+
+TBsResults::~TBsResults()
+{
+    if (!m_waiting)
+        return;
+    m_waiting->destroyed = true;
+    m_waiting->worker->detach();
+}
+
+void TBsResults::setRowsChanging(QObject *receiver, std::function<void()> handler)
+{
+    m_rowsReceiver = receiver;
+    m_rowsChanging = std::move(handler);
+}
+
+void TBsResults::rowsChanging()
+{
+    if (m_rowsReceiver && m_rowsChanging)
+        m_rowsChanging();
+}
 
 QString TBsResults::sqlProgram(const QString &statement, bool adoptAuthority, bool sqlNaming)
 {
@@ -164,15 +180,14 @@ void TBsResults::Refresh()
     if (m_threadActive || (PgmName.isEmpty() && !SqlPath))
         return;
     Application::BusyCursor busy;
+    rowsChanging();
     m_callFailed = true;
     m_rows.clear();
     // Positions come from this refresh's record descriptions.
     for (const auto &column : ColList)
         column->DataPos = TBsColumn::NotDescribed;
-    if (SqlPath)
-        runSql();
-    else
-        runWorker(Parms);
+    if (!(SqlPath ? runSql() : runWorker(Parms)))
+        return;
     if (pSortColumn)
         Sort();
 }
@@ -184,7 +199,7 @@ bool TBsResults::runSql()
                                             "host accepts at most %2.")
                                  .arg(SqlStmt.size())
                                  .arg(MaxSqlLength));
-        return false;
+        return true;
     }
     PgmName = sqlProgram(SqlStmt, AdoptAuthority, SqlNaming);
     LibName = QStringLiteral("*LIBL");
@@ -192,26 +207,33 @@ bool TBsResults::runSql()
     QString statement = SqlStmt;
     qint32 rowLimit = RowLimit;
     TBsDescriptor parms;
-    parms.DefineParm(QStringLiteral("SQLLEN"), Wire::LocalShort, 2, &sqlLength, Wire::RemoteShort,
-                     2, Wire::UsageIn);
-    parms.DefineParm(QStringLiteral("SQLSTMT"), Wire::LocalString, 32000, &statement,
+    parms.DefineParm(QStringLiteral("SQLLEN"), &sqlLength, Wire::RemoteShort, 2, Wire::UsageIn);
+    parms.DefineParm(QStringLiteral("SQLSTMT"), &statement,
                      Wire::RemoteVChar, 32000, Wire::UsageIn);
-    parms.DefineParm(QStringLiteral("ROWLIMIT"), Wire::LocalLong, 4, &rowLimit, Wire::RemoteLong,
-                     4, Wire::UsageIn);
-    runWorker(&parms);
-    return true;
+    parms.DefineParm(QStringLiteral("ROWLIMIT"), &rowLimit, Wire::RemoteLong, 4, Wire::UsageIn);
+    return runWorker(&parms);
 }
 
-void TBsResults::runWorker(TBsDescriptor *parms)
+bool TBsResults::runWorker(TBsDescriptor *parms)
 {
-    TGenCall worker(this, BsComm, PgmName, LibName, parms);
-    const auto pumping = Application::title() == QLatin1String("Quillantrex")
-                             ? ModalWait::Pumping::PollOnly
-                             : ModalWait::Pumping::WaitForEach;
+    TGenCall worker(BsComm, PgmName, LibName, parms);
+    worker.OnColumn = [this](const QString &name, int rmtType, int rmtLen, int dataPos,
+                             int bufferSize) {
+        describeField(name, rmtType, rmtLen, dataPos, bufferSize);
+    };
+    worker.OnRows = [this](RowStore &&rows) { appendRows(std::move(rows)); };
+    const auto pumping = Application::isService() ? ModalWait::Pumping::PollOnly
+                                                  : ModalWait::Pumping::WaitForEach;
+    Waiting waiting{&worker};
+    m_waiting = &waiting;
     m_threadActive = true;
-    ModalWait::run(worker, InputFilter::Variant::Standard, pumping);
+    HostWait::run(worker, BsComm, nullptr, InputFilter::Variant::Standard, pumping);
+    if (waiting.destroyed)
+        return false;
+    m_waiting = nullptr;
     m_threadActive = false;
     m_callFailed = worker.failed();
+    return true;
 }
 
 void TBsResults::describeField(const QString &name, int rmtType, int rmtLen, int dataPos,
@@ -323,9 +345,7 @@ void TBsResults::Sort()
 
 bool TBsResults::SetDlo(const QString &fileName)
 {
-    Registry registry(Registry::Root::LocalMachine);
-    registry.openKey(productKey, true);
-    DloPath = registry.readString(QStringLiteral("DLOPATH")) + fileName;
+    DloPath = LayoutFile::folder() + fileName;
     return LoadFormat();
 }
 

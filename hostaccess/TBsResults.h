@@ -3,14 +3,18 @@
 #include "hostaccess/RowStore.h"
 #include "hostaccess/TBsColumn.h"
 
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 class TBsComm;
 class TBsDescriptor;
+class TGenCall;
 
 // The rows that one host program returns as data records, or the rows of one SQL
 // statement that the host runs, every value a trimmed text; with columns that carry
@@ -18,7 +22,12 @@ class TBsDescriptor;
 //
 // Refresh() runs the call on a worker thread while the user-interface thread waits
 // behind the input filter; the caller must not touch the result set until it
-// returns. Rows stay in the compact row store (RowList()) for the grid to read.
+// returns. Rows stay in the compact row store (RowList()) for the grid to read; its
+// model is told before they change. A result set destroyed during its refresh (its
+// window closed) takes nothing more from the worker, and the refresh returns
+// without touching it once the worker has ended.
+// Names: PascalCase ones are the system's own and kept as it names them; camelCase
+// functions and m_ members are ours.
 class TBsResults
 {
 public:
@@ -68,6 +77,9 @@ public:
 
     // Drops the rows (the columns stay) and fills them from the host.
     void Refresh();
+    // Told before the rows change (a refresh drops them), while `receiver` lives: a
+    // grid's model empties itself there, so that no view reads rows that are going.
+    void setRowsChanging(QObject *receiver, std::function<void()> handler);
 
     // The first column whose name equals the trimmed name exactly; nullptr if none.
     TBsColumn *FindColumn(const QString &name) const;
@@ -93,17 +105,29 @@ public:
     // The host program that runs an SQL text.
     static QString sqlProgram(const QString &statement, bool adoptAuthority, bool sqlNaming);
 
-    // Hand-over targets of the refresh worker, on the user-interface thread.
-    // A described field: its column (found by name or appended, invisible, headed
-    // by its name) takes the remote kind and length and the data position.
+    // What the refresh worker delivers, on the user-interface thread. A described
+    // field: its column (found by name or appended, invisible, headed by its name)
+    // takes the remote kind and length and the data position.
     void describeField(const QString &name, int rmtType, int rmtLen, int dataPos, int bufferSize);
     void appendRows(RowStore &&rows);
 
 private:
+    // What a refresh in progress shares with the destructor.
+    struct Waiting
+    {
+        TGenCall *worker = nullptr;
+        bool destroyed = false;
+    };
+
+    void rowsChanging();
+    // Both false when the result set was destroyed during the wait.
     bool runSql();
-    void runWorker(TBsDescriptor *parms);
+    bool runWorker(TBsDescriptor *parms);
 
     RowStore m_rows;
     bool m_threadActive = false;
     bool m_callFailed = false;
+    Waiting *m_waiting = nullptr;
+    QPointer<QObject> m_rowsReceiver;
+    std::function<void()> m_rowsChanging;
 };

@@ -1,5 +1,6 @@
 #include "hostaccess/TBsSysList.h"
 
+#include "hostaccess/HostWait.h"
 #include "hostaccess/TBsComm.h"
 #include "hostaccess/TLogin.h"
 #include "platform/Application.h"
@@ -8,6 +9,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QThread>
 
 TBsSysList::TBsSysList(QWidget *parent)
     : QComboBox(parent)
@@ -40,13 +42,14 @@ bool TBsSysList::Connect(const QString &system, const QString &user, const QStri
 }
 
 bool TBsSysList::connectSystem(const QString &system, const QString &user,
-                               const QString &password)
+                               const QString &password, TProgressForm *progress)
 {
     auto comm = std::make_unique<TBsComm>();
     comm->setSystemName(system);
     comm->setUserId(user);
     comm->setPassword(password);
-    comm->Connect();
+    const std::unique_ptr<QThread> worker(QThread::create([&comm] { comm->Connect(); }));
+    HostWait::run(*worker, comm.get(), progress);
     if (!comm->Connected())
         return false;
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 class TBsComm;
+class TProgressForm;
 
 // The system list of a main window: a hidden combo box naming the connected host
 // systems in the order connected, owning one connection per system and knowing the
@@ -24,9 +25,11 @@ public:
     // dialog for the system instead. True when the system is connected.
     bool Connect(const QString &system, const QString &user, const QString &password);
     // Connects with the credentials given, without the dialog (what the sign-on
-    // dialog's Connect button does). A connection that fails is freed; its reasons
-    // have been shown by the connection.
-    bool connectSystem(const QString &system, const QString &user, const QString &password);
+    // dialog's Connect button does), on a worker behind the host wait; the progress
+    // box, when given, carries the wait's offer to disconnect. A connection that
+    // fails is freed; its reasons have been shown by the connection.
+    bool connectSystem(const QString &system, const QString &user, const QString &password,
+                       TProgressForm *progress = nullptr);
     // Disconnects and frees the connection; when it was the active one the first
     // remaining connection becomes active, or none.
     void Disconnect(TBsComm *comm);

@@ -1,11 +1,9 @@
 #include "hostaccess/TGenCall.h"
 
 #include "hostaccess/HostText.h"
-#include "hostaccess/ModalWait.h"
 #include "hostaccess/ServerErrorBox.h"
 #include "hostaccess/TBsCall.h"
-#include "hostaccess/TBsResults.h"
-#include "hostaccess/wire/WireError.h"
+#include "platform/UiThread.h"
 
 #include <algorithm>
 #include <cstring>
@@ -24,14 +22,19 @@ int bufferSize(int rmtType, int rmtLen)
 
 } // namespace
 
-TGenCall::TGenCall(TBsResults *resultSet, TBsComm *system, const QString &program,
-                   const QString &library, TBsDescriptor *parms)
-    : ResultSet(resultSet), m_system(system), m_program(program), m_library(library),
-      m_parms(parms)
+TGenCall::TGenCall(TBsComm *system, const QString &program, const QString &library,
+                   TBsDescriptor *parms)
+    : m_system(system), m_program(program), m_library(library), m_parms(parms)
 {
 }
 
 TGenCall::~TGenCall() = default;
+
+void TGenCall::detach()
+{
+    OnColumn = {};
+    OnRows = {};
+}
 
 void TGenCall::run()
 {
@@ -39,13 +42,7 @@ void TGenCall::run()
         m_failed = true;
         return;
     }
-    try {
-        m_failed = !callProgram();
-    } catch (const WireError &error) {
-        m_failed = true;
-        handOverRows();
-        ServerErrorBox::showMessage(error.text());
-    }
+    m_failed = !callProgram();
     handOverRows();
     if (showDetails)
         ServerErrorBox::showJoblog();
@@ -73,8 +70,10 @@ void TGenCall::OnDescribe(const QString &name, int rmtType, int rmtLen)
     handOverRows();
     const int size = bufferSize(rmtType, rmtLen);
     const int position = CurPos++;
-    ModalWait::onUiThread(
-        [&] { ResultSet->describeField(name, rmtType, rmtLen, position, size); });
+    UiThread::run([&] {
+        if (OnColumn)
+            OnColumn(name, rmtType, rmtLen, position, size);
+    });
     DataList.push_back(std::make_unique<char[]>(size_t(size)));
     m_bufferSizes.push_back(size);
     hRead.Define(trimmedHostText(name), Wire::LocalCStr, size, DataList.back().get());
@@ -105,6 +104,9 @@ void TGenCall::handOverRows()
 {
     if (m_batch.isEmpty())
         return;
-    ModalWait::onUiThread([this] { ResultSet->appendRows(std::move(m_batch)); });
+    UiThread::run([this] {
+        if (OnRows)
+            OnRows(std::move(m_batch));
+    });
     m_batch = RowStore();
 }

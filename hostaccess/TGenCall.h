@@ -5,26 +5,42 @@
 
 #include <QThread>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 class TBsCall;
 class TBsComm;
-class TBsResults;
 
 // The worker of a result set's refresh: runs the program call and turns each
-// record description into columns and each data record into a row of trimmed
-// texts. Columns, rows and boxes reach the result set on the user-interface thread
-// through the synchronous hand-over; rows travel in batches, always before the
-// description or message that follows them, so their order is kept.
+// record description into a column and each data record into a row of trimmed
+// texts. Columns, rows and boxes reach the user-interface thread through the
+// synchronous hand-over; rows travel in batches, always before the description or
+// message that follows them, so their order is kept.
+// Names: PascalCase ones are the system's own and kept as it names them; camelCase
+// functions and m_ members are ours.
 class TGenCall : public QThread
 {
     Q_OBJECT
 
 public:
-    TGenCall(TBsResults *resultSet, TBsComm *system, const QString &program,
-             const QString &library, TBsDescriptor *parms);
+    // A described field: its name, remote kind and length, its position in each row
+    // and the size of its value buffer.
+    using ColumnEvent = std::function<void(const QString &name, int rmtType, int rmtLen,
+                                           int dataPos, int bufferSize)>;
+    using RowsEvent = std::function<void(RowStore &&rows)>;
+
+    TGenCall(TBsComm *system, const QString &program, const QString &library,
+             TBsDescriptor *parms);
     ~TGenCall() override;
+
+    // Both run on the user-interface thread while the worker waits.
+    ColumnEvent OnColumn;
+    RowsEvent OnRows;
+    // On the user-interface thread: the owner of the events is going; later columns
+    // and rows are dropped (the call still runs to its end, so that the
+    // connection stays in step).
+    void detach();
 
     // Bytes of rows collected before they are handed over: a few whole blocks of
     // the row store, so that little of a batch's last block goes unused.
@@ -43,7 +59,6 @@ private:
     void handOverRows();
     bool callProgram();
 
-    TBsResults *ResultSet;
     TBsComm *m_system;
     QString m_program;
     QString m_library;

@@ -1,14 +1,15 @@
 #include "hostaccess/TGenId.h"
 
 #include "hostaccess/ActiveSystem.h"
-#include "hostaccess/ModalWait.h"
+#include "hostaccess/HostWait.h"
 #include "hostaccess/TGetId.h"
 
 int TGenId::GetId()
 {
-    TGetId worker(ActiveSystem::connection());
+    TBsComm *connection = ActiveSystem::connection();
+    TGetId worker(connection);
     m_threadActive = true;
-    ModalWait::run(worker, InputFilter::Variant::IdFetch);
+    HostWait::run(worker, connection, nullptr, InputFilter::Variant::IdFetch);
     m_threadActive = false;
     GlobalId = worker.AId();
     return GlobalId;

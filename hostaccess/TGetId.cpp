@@ -3,7 +3,6 @@
 #include "hostaccess/ServerErrorBox.h"
 #include "hostaccess/TBsCall.h"
 #include "hostaccess/wire/TBsDescriptor.h"
-#include "hostaccess/wire/WireError.h"
 
 TGetId::TGetId(TBsComm *system) : BsComm1(system) {}
 
@@ -13,19 +12,13 @@ void TGetId::run()
     bool failed = !BsComm1;
     if (BsComm1) {
         TBsDescriptor parms;
-        parms.DefineParm(QStringLiteral("ID"), Wire::LocalLong, 4, &id, Wire::RemoteLong, 4,
-                         Wire::UsageOut);
+        parms.DefineParm(QStringLiteral("ID"), &id, Wire::RemoteLong, 4, Wire::UsageOut);
         TBsCall call(BsComm1);
         call.setProgramName(QStringLiteral("YKGENID"));
         call.setParmDescriptor(&parms);
         call.OnCallError = [](TBsCall *, int, const QString &text) { ServerErrorBox::showMessage(text); };
-        try {
-            call.Call();
-            failed = call.Error();
-        } catch (const WireError &error) {
-            ServerErrorBox::showMessage(error.text());
-            failed = true;
-        }
+        call.Call();
+        failed = call.Error();
     }
     if (failed || id == -1) {
         id = -1;

@@ -1,19 +1,21 @@
 #include "hostaccess/TJoblogDetailsForm.h"
 
 #include "hostaccess/ActiveSystem.h"
+#include "hostaccess/HostWait.h"
 #include "hostaccess/TBsCall.h"
 #include "hostaccess/TBsComm.h"
 #include "hostaccess/TProgressForm.h"
 #include "hostaccess/wire/TBsDescriptor.h"
-#include "hostaccess/wire/WireError.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
+#include "platform/FamilyKey.h"
 #include "platform/Registry.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,13 +28,15 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTextBlock>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace {
 
-const QString appearanceKey =
-    QStringLiteral("\\SOFTWARE\\Quillantrex\\Corvellinthra\\Views\\JoblogDetails");
+const QString appearanceKey = FamilyKey::sub(QStringLiteral("Views\\JoblogDetails"));
 constexpr int firstTimerMs = 5000;
 constexpr int laterTimerMs = 2000;
 constexpr int recordLength = 132;
@@ -243,8 +247,12 @@ void TJoblogDetailsForm::chooseFont()
 {
     QFontDialog dialog(Log->font(), this);
     dialog.setOption(QFontDialog::MonospacedFonts);
-    if (Dialogs::execModal(&dialog) == QDialog::Accepted)
-        Log->setFont(dialog.currentFont());
+    if (Dialogs::execModal(&dialog) != QDialog::Accepted)
+        return;
+    const QFont chosen = dialog.currentFont();
+    Log->setFont(chosen);
+    // The pitch saved with the font is the chosen font's own.
+    m_pitch = QFontInfo(chosen).fixedPitch() ? Pitch::Fixed : Pitch::Variable;
 }
 
 void TJoblogDetailsForm::chooseBackground()
@@ -411,7 +419,8 @@ QString TJoblogDetailsForm::noSystemText()
 void TJoblogDetailsForm::loadFrom(TBsComm *system)
 {
     Application::BusyCursor busy;
-    Progress = new TProgressForm(this);
+    const auto progress = std::make_unique<TProgressForm>(this);
+    Progress = progress.get();
     Progress->setWindowTitle(QStringLiteral("Joblog data"));
     Progress->Status->setText(QStringLiteral("Retrieving information from the iSeries"));
     Progress->Bar->setValue(1);
@@ -425,29 +434,14 @@ void TJoblogDetailsForm::loadFrom(TBsComm *system)
 
     qint16 messageCount = 0;
     QString job(26, QLatin1Char(' '));
-    QString record;
-    TBsDescriptor parms;
-    parms.DefineParm(QStringLiteral("NUMMSGS"), Wire::LocalShort, 2, &messageCount,
-                     Wire::RemoteShort, 2, Wire::UsageInOut);
-    parms.DefineParm(QStringLiteral("JOB"), Wire::LocalString, 28, &job, Wire::RemoteChar, 26,
-                     Wire::UsageInOut);
-    TBsDescriptor read;
-    read.Define(QStringLiteral("DATA"), Wire::LocalString, recordLength, &record);
-
-    TBsCall call(system);
-    call.setProgramName(QStringLiteral("YKJOBLOGDT"));
-    call.setParmDescriptor(&parms);
-    call.setReadDescriptor(&read);
-    call.OnDataAvailable = [&](TBsCall *) { LoadJoblogDetails(record); };
-    call.OnCallError = [](TBsCall *, int, const QString &msg) { Dialogs::showMessage(msg); };
-    bool failed = false;
-    try {
-        call.Call();
-        failed = call.Error();
-    } catch (const WireError &error) {
-        Dialogs::showMessage(error.text());
-        failed = true;
-    }
+    QStringList records;
+    bool failed = true;
+    const std::unique_ptr<QThread> worker(QThread::create([&] {
+        failed = callJoblog(system, messageCount, job, records);
+    }));
+    HostWait::run(*worker, system, Progress);
+    for (const QString &record : std::as_const(records))
+        LoadJoblogDetails(record);
     if (failed) {
         Dialogs::showMessage(QStringLiteral("Failed to retrieve joblog log information. ") + "\n"
                              + QStringLiteral("Do WRKACTJOB JOB(RIZEDIVI*) on the green screen "
@@ -458,6 +452,28 @@ void TJoblogDetailsForm::loadFrom(TBsComm *system)
     finishLoad(messageCount, job);
 }
 
+// On the worker: the records come back as they are, for the window to list.
+bool TJoblogDetailsForm::callJoblog(TBsComm *system, qint16 &messageCount, QString &job,
+                                    QStringList &records)
+{
+    QString record;
+    TBsDescriptor parms;
+    parms.DefineParm(QStringLiteral("NUMMSGS"), &messageCount,
+                     Wire::RemoteShort, 2, Wire::UsageInOut);
+    parms.DefineParm(QStringLiteral("JOB"), &job, Wire::RemoteChar, 26, Wire::UsageInOut);
+    TBsDescriptor read;
+    read.Define(QStringLiteral("DATA"), &record, recordLength);
+
+    TBsCall call(system);
+    call.setProgramName(QStringLiteral("YKJOBLOGDT"));
+    call.setParmDescriptor(&parms);
+    call.setReadDescriptor(&read);
+    call.OnDataAvailable = [&](TBsCall *) { records.append(record); };
+    call.OnCallError = [](TBsCall *, int, const QString &msg) { Dialogs::showMessage(msg); };
+    call.Call();
+    return call.Error();
+}
+
 void TJoblogDetailsForm::finishLoad(int messageCount, const QString &job)
 {
     setEnabled(true);
@@ -465,7 +481,6 @@ void TJoblogDetailsForm::finishLoad(int messageCount, const QString &job)
     Log->moveCursor(QTextCursor::Start);
     Log->setUpdatesEnabled(true);
     Timer->stop();
-    delete Progress;
     if (messageCount != 0) {
         setWindowTitle(QStringLiteral("Last ") + QString::number(messageCount)
                        + QStringLiteral(" joblog messages for job ") + job.trimmed()

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QDialog>
 #include <QPointer>
+#include <QStringList>
 
 #include <functional>
 
@@ -76,6 +77,8 @@ private:
     void readAppearance();
     void writeAppearance() const;
     void loadFrom(TBsComm *system);
+    static bool callJoblog(TBsComm *system, qint16 &messageCount, QString &job,
+                           QStringList &records);
     void finishLoad(int messageCount, const QString &job);
     void showFind();
     void printLog();

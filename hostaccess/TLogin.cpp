@@ -89,6 +89,7 @@ QWidget *TLogin::createLoginPage()
     SysUser = new QLineEdit(page);
     SysUser->setObjectName(QStringLiteral("SysUser"));
     SysUser->setValidator(new UpperCaseValidator(SysUser));
+    SysUser->setMaxLength(10); // the longest user profile name on the host
     SysPwd = new QLineEdit(page);
     SysPwd->setObjectName(QStringLiteral("SysPwd"));
     SysPwd->setEchoMode(QLineEdit::Password);
@@ -157,7 +158,8 @@ void TLogin::Button1Click()
         Progress->Bar->setValue(40);
 
     const bool connected = SystemList
-        && SystemList->connectSystem(SysName->text(), SysUser->text(), SysPwd->text());
+        && SystemList->connectSystem(SysName->text(), SysUser->text(), SysPwd->text(),
+                                     Progress);
     done(connected ? QDialog::Accepted : QDialog::Rejected);
 }
 
@@ -175,14 +177,14 @@ void TLogin::rememberCredentials()
     key.writeString(lastUserValue, SysUser->text());
     const QString password = SysPwd->text();
     if (Remember->isChecked() && !password.isEmpty())
-        WriteEncryptedPassword(Encrypt(password), key);
+        WriteEncryptedPassword(Encrypt(password, SysName->text()), key);
     else
         key.deleteValue(passwordValue);
 }
 
-QByteArray TLogin::Encrypt(const QString &password)
+QByteArray TLogin::Encrypt(const QString &password, const QString &system)
 {
-    return PasswordVault::encrypt(password.left(maxSavedPasswordLength));
+    return PasswordVault::encrypt(password.left(maxSavedPasswordLength), system);
 }
 
 QString TLogin::Decrypt(Registry &key)
@@ -190,7 +192,9 @@ QString TLogin::Decrypt(Registry &key)
     const QByteArray encrypted = ReadEncryptedPassword(key);
     if (encrypted.isEmpty())
         return QString();
-    return PasswordVault::decrypt(encrypted).value_or(QString());
+    // The system is the last name of its key's path.
+    const QString system = key.currentPath().section(u'\\', -1);
+    return PasswordVault::decrypt(encrypted, system).value_or(QString());
 }
 
 void TLogin::WriteEncryptedPassword(const QByteArray &encrypted, Registry &key)

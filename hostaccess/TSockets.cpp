@@ -97,6 +97,7 @@ constexpr ErrnoNumber errnoNumbers[] = {
     {EDQUOT, 10069}, {ESTALE, 10070}, {EREMOTE, 10071},
 };
 
+constexpr int ConnectionAborted = 10053;
 constexpr int ConnectionReset = 10054;
 constexpr int ConnectionTimedOut = 10060;
 
@@ -201,14 +202,22 @@ bool TSockets::SConnect()
     return port >= 0 && connectAny(port);
 }
 
-int TSockets::resolvePort()
+int TSockets::servicePort(const QString &name)
 {
-    const QByteArray text = m_port.trimmed().toLatin1();
+    const QByteArray text = name.trimmed().toLatin1();
     servent entry{};
     servent *found = nullptr;
     char buffer[1024];
     if (getservbyname_r(text.constData(), "tcp", &entry, buffer, sizeof buffer, &found) == 0 && found)
         return ntohs(quint16(found->s_port));
+    return -1;
+}
+
+int TSockets::resolvePort()
+{
+    const QByteArray text = m_port.trimmed().toLatin1();
+    if (const int service = servicePort(m_port); service >= 0)
+        return service;
     bool isNumber = !text.isEmpty();
     for (char c : text)
         isNumber = isNumber && c >= '0' && c <= '9';
@@ -282,7 +291,7 @@ int TSockets::SSend(int socket, const char *buffer, int &length)
             continue;
         if (n < 0) {
             length = -1;
-            SocketError(socket, QStringLiteral("SSend"), errorNumberOf(errno));
+            SocketError(socket, QStringLiteral("SSend"), failureNumber(errno));
             return length;
         }
         sent += int(n);
@@ -306,19 +315,35 @@ int TSockets::SReceive(int socket, char *buffer, int length)
     // A socket closed by SClose (a cancelled call) ends the receive without a report.
     if (m_socket.load() != socket)
         return -1;
-    receiveFailed(socket, n == 0 ? ConnectionReset : errorNumberOf(errno));
+    receiveFailed(socket, n == 0 && !m_aborted ? ConnectionReset : failureNumber(errno));
     return -1;
 }
 
+// The user who dropped the connection has no time-out to be told of.
 void TSockets::receiveFailed(int socket, int error)
 {
-    if (Application::title() != QStringLiteral("Quillantrex"))
+    if (!Application::isService() && !m_aborted)
         Dialogs::showMessage(receiveFailedText);
     SocketError(socket, QStringLiteral("SReceive"), error);
 }
 
+int TSockets::failureNumber(int osError) const
+{
+    return m_aborted ? ConnectionAborted : errorNumberOf(osError);
+}
+
+void TSockets::abort()
+{
+    const int socket = m_socket.load();
+    if (socket < 0)
+        return;
+    m_aborted = true;
+    ::shutdown(socket, SHUT_RDWR);
+}
+
 void TSockets::SClose()
 {
+    m_aborted = false;
     const int socket = m_socket.exchange(-1);
     if (socket < 0)
         return;

@@ -14,6 +14,8 @@
 // Calls block and may be made from whichever one thread runs the host call. Sends and
 // receives are not bounded in time (a long host call must complete); the connect is,
 // so that an unreachable address does not hang the user.
+// Names: PascalCase ones are the system's own and kept as it names them; camelCase
+// functions and m_ members are ours.
 class TSockets
 {
 public:
@@ -60,6 +62,10 @@ public:
     // Resets the connection at once (no lingering) and forgets the socket. Also breaks
     // a send or receive blocked in another thread.
     void SClose();
+    // Shuts the connection down from another thread, for a host that does not answer:
+    // the send or receive blocked on it fails with 10053 (reported) and the socket
+    // stays open until SClose, so that its number cannot be reused meanwhile.
+    void abort();
 
     // Reports error through OnErrorOccurred, or without a handler in a box.
     void SocketError(int socket, const QString &place, int error);
@@ -67,6 +73,8 @@ public:
     static QString SocketErrorDesc(int error);
     // The error number the suite uses for a platform errno.
     static int errorNumberOf(int osError);
+    // The port of a known TCP service name; -1 when the name is not one.
+    static int servicePort(const QString &name);
 
 private:
     // Where a connect failed: the socket tried, the place name and the error number.
@@ -85,9 +93,12 @@ private:
     // Connects one resolved address; error 0 when connected.
     Failure connectOne(const struct sockaddr *address, unsigned addressLength, int family);
     void receiveFailed(int socket, int error);
+    // The number of a failed send or receive: 10053 once aborted.
+    int failureNumber(int osError) const;
 
     QString m_port;
     QString m_ipAddr;
     std::atomic<int> m_socket{-1};
+    std::atomic<bool> m_aborted{false};
     int m_connectTimeout = DefaultConnectTimeout;
 };

@@ -1,12 +1,13 @@
 #include "platform/Application.h"
 
+#include "platform/UiThread.h"
+
 #include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QPointer>
-#include <QThread>
 
 namespace {
 
@@ -38,12 +39,6 @@ void writeLocked(QString State::*field, const QString &value)
     state().*field = value;
 }
 
-bool onUserInterfaceThread()
-{
-    const QCoreApplication *app = QCoreApplication::instance();
-    return app && QThread::currentThread() == app->thread();
-}
-
 } // namespace
 
 QString Application::title()
@@ -54,6 +49,11 @@ QString Application::title()
 void Application::setTitle(const QString &title)
 {
     writeLocked(&State::title, title);
+}
+
+bool Application::isService()
+{
+    return title() == QLatin1String("Quillantrex");
 }
 
 QString Application::helpFile()
@@ -125,7 +125,7 @@ void Application::handleMessage()
 // without a screen, there is none to change.
 Application::BusyCursor::BusyCursor()
     : m_shown(qobject_cast<QGuiApplication *>(QCoreApplication::instance())
-              && onUserInterfaceThread())
+              && UiThread::isCurrent())
 {
     if (m_shown)
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);

@@ -14,6 +14,10 @@ public:
     static QString title();
     static void setTitle(const QString &title);
 
+    // Whether this program is the push service (its title is "Quillantrex"): its
+    // connections show no socket boxes and its result sets poll while they wait.
+    static bool isService();
+
     static QString helpFile();
     static void setHelpFile(const QString &path);
 

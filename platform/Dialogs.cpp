@@ -1,12 +1,11 @@
 #include "platform/Dialogs.h"
 
 #include "platform/Application.h"
+#include "platform/UiThread.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
-#include <QMetaObject>
-#include <QThread>
 
 #include <utility>
 
@@ -81,19 +80,6 @@ Dialogs::ModalHook &modalHook()
     return instance;
 }
 
-// Runs `work` on the user-interface thread and returns its result; a worker waits
-// for it there.
-template<typename Work>
-auto onUserInterfaceThread(Work work) -> decltype(work())
-{
-    QCoreApplication *app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() == app->thread())
-        return work();
-    decltype(work()) result{};
-    QMetaObject::invokeMethod(app, work, Qt::BlockingQueuedConnection, &result);
-    return result;
-}
-
 // A program without a screen (the push service) cannot show a box: the text goes to
 // its error output and the box's default answer is taken.
 Dialogs::Button answerWithoutScreen(const Dialogs::Box &box)
@@ -140,7 +126,7 @@ Dialogs::Button Dialogs::show(const Box &box)
     Box shown = box;
     if (shown.caption.isEmpty())
         shown.caption = Application::title();
-    return onUserInterfaceThread([shown] {
+    return UiThread::run([shown] {
         const Application::FilterLifted lifted;
         return responder() ? responder()(shown) : runMessageBox(shown);
     });
@@ -150,7 +136,7 @@ int Dialogs::execModal(QDialog *dialog)
 {
     if (!dialog)
         return QDialog::Rejected;
-    return onUserInterfaceThread([dialog] {
+    return UiThread::run([dialog] {
         const Application::FilterLifted lifted;
         return modalHook() ? modalHook()(dialog) : dialog->exec();
     });

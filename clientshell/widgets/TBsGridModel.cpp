@@ -26,6 +26,8 @@ void TBsGridModel::reload(TBsResults *results)
 {
     beginResetModel();
     m_results = results;
+    if (results)
+        results->setRowsChanging(this, [this] { dropRows(); });
     m_columns.clear();
     if (results) {
         for (const auto &column : results->ColList) {
@@ -49,6 +51,16 @@ void TBsGridModel::reloadRows()
     resetCheckStates();
     if (m_rowCount > 0 && !m_columns.empty())
         emit dataChanged(index(0, 0), index(m_rowCount - 1, int(m_columns.size()) - 1));
+}
+
+// Before the result set drops its rows: the views hold no row that is going, and
+// the columns stay for the wait.
+void TBsGridModel::dropRows()
+{
+    beginResetModel();
+    m_rowCount = 0;
+    resetCheckStates();
+    endResetModel();
 }
 
 void TBsGridModel::resetCheckStates()

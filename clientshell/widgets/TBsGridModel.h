@@ -10,7 +10,8 @@ class TBsResults;
 
 // The table model of a data grid: reads straight from the grid's result set, one
 // model column per visible result column, and creates nothing per cell until a
-// cell is painted. Reset once per load of headings and rows.
+// cell is painted. Reset once per load of headings and rows, and emptied before the
+// result set drops its rows for a refresh.
 class TBsGridModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -42,6 +43,7 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
 private:
+    void dropRows();
     void resetCheckStates();
 
     TBsDataGrid *m_grid;

@@ -2,7 +2,7 @@
 
 #include "clientshell/widgets/TObjLst.h"
 #include "clientshell/widgets/UpperCaseValidator.h"
-#include "hostaccess/ModalWait.h"
+#include "hostaccess/HostWait.h"
 #include "platform/Application.h"
 
 #include <QLineEdit>
@@ -39,7 +39,7 @@ bool TBsObjCombo::loadList()
     const Application::BusyCursor busy;
     TObjLst worker(this);
     m_threadActive = true;
-    ModalWait::run(worker);
+    HostWait::run(worker, System);
     if (!self)
         return false;
     m_threadActive = false;

@@ -2,11 +2,10 @@
 
 #include "clientshell/widgets/TBsObjCombo.h"
 #include "hostaccess/HostText.h"
-#include "hostaccess/ModalWait.h"
 #include "hostaccess/TBsCall.h"
 #include "hostaccess/wire/TBsDescriptor.h"
-#include "hostaccess/wire/WireError.h"
 #include "platform/Dialogs.h"
+#include "platform/UiThread.h"
 
 #include <cstring>
 
@@ -24,24 +23,20 @@ TObjLst::TObjLst(TBsObjCombo *objCombo)
 
 void TObjLst::run()
 {
-    try {
-        callHost();
-    } catch (const WireError &error) {
-        BsCall1CallError(error.text());
-    }
+    callHost();
 }
 
 void TObjLst::callHost()
 {
     TBsDescriptor parms;
-    parms.DefineParm(QStringLiteral("LIBRARY"), Wire::LocalString, NameLength, &m_library,
+    parms.DefineParm(QStringLiteral("LIBRARY"), &m_library,
                      Wire::RemoteChar, NameLength, Wire::UsageIn);
-    parms.DefineParm(QStringLiteral("OBJTYPE"), Wire::LocalString, NameLength, &m_type,
+    parms.DefineParm(QStringLiteral("OBJTYPE"), &m_type,
                      Wire::RemoteChar, NameLength, Wire::UsageIn);
-    parms.DefineParm(QStringLiteral("OBJSUBTYPE"), Wire::LocalString, NameLength, &m_subtype,
+    parms.DefineParm(QStringLiteral("OBJSUBTYPE"), &m_subtype,
                      Wire::RemoteChar, NameLength, Wire::UsageIn);
     TBsDescriptor hRead;
-    hRead.Define(QStringLiteral("OBJECTNAME"), Wire::LocalCStr, sizeof AObj, AObj);
+    hRead.Define(QStringLiteral("OBJECTNAME"), AObj);
 
     TBsCall BsCall(BsComm1);
     BsCall.setProgramName(QStringLiteral("YKLSTOBJ"));
@@ -55,7 +50,7 @@ void TObjLst::callHost()
 
 void TObjLst::ObjDataAvailable()
 {
-    ModalWait::onUiThread([this] { AddData(); });
+    UiThread::run([this] { AddData(); });
 }
 
 // Runs on the user-interface thread while the worker waits, so AObj holds still.
@@ -70,7 +65,7 @@ void TObjLst::AddData()
 void TObjLst::BsCall1CallError(const QString &msg)
 {
     msgtext = msg;
-    ModalWait::onUiThread([this] { ShowError(); });
+    UiThread::run([this] { ShowError(); });
 }
 
 // The box lifts the input filter only while it is up; the rest of the load stays

@@ -330,10 +330,8 @@ void TBsParm::NetConvert(char *area, qsizetype areaSize) const
 void TBsParm::Convert(const char *area, qsizetype areaSize) const
 {
     const Conversion *conversion = usableConversion(*this);
-    if (!conversion) {
-        WireMessages::show(QStringLiteral("Internal error.  Network to local conversion routine missing."));
-        return;
-    }
+    if (!conversion)
+        throw WireError(QStringLiteral("Internal error.  Network to local conversion routine missing."));
     if (!fieldFits(*this, areaSize))
         throw WireError::invalidMessage(QStringLiteral("a field past the end of its record"));
     const char *field = area + iOffset;

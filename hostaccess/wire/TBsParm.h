@@ -20,6 +20,8 @@
 // Failures: text that is no number and values that do not fit throw WireError (the
 // call is abandoned); a text cut to its field and the internal errors of an unknown
 // kind or code are shown through WireMessages and the call carries on.
+// Names: PascalCase ones are the system's own and kept as it names them; camelCase
+// functions and m_ members are ours.
 class TBsParm
 {
 public:
@@ -39,7 +41,9 @@ public:
     void SetConversion();
     // Encodes the variable into its field at iOffset of a data area of areaSize bytes.
     void NetConvert(char *area, qsizetype areaSize) const;
-    // Decodes the field at iOffset of a data area or record into the variable.
+    // Decodes the field at iOffset of a data area or record into the variable. A field
+    // without a conversion throws, so that the call ends with one report rather than
+    // one notice for every record.
     void Convert(const char *area, qsizetype areaSize) const;
 
     // The name without its padding blanks.

@@ -85,6 +85,7 @@ bool ExplainCommands::startMonitor(const HostCommand &command, HostMessage *erro
     }
     const bool replace = command.values(QStringLiteral("OUTMBR")).contains(QStringLiteral("*REPLACE"));
     SqlError failure;
+    const SqliteConnection::Trusted trusted(m_sql.connection());
     if (!MonitorFile::create(m_sql.connection(), TableStatistics::schemaOf(outLibrary), file, replace, &failure)) {
         *error = SqlMessages::fromSqlite(failure);
         return false;

@@ -47,6 +47,7 @@ StatementTables::LibraryOf librarySearch(SqliteConnection &connection, const Job
             order << library;
     }
     return [&connection, order](const QString &file) {
+        const SqliteConnection::Trusted trusted(connection);
         for (const QString &library : order) {
             ResultTable found;
             SqlError ignored;
@@ -101,6 +102,7 @@ void ExplainProgram::run(ProgramCall &call, HostSession &session)
                                  [&statistics](const TableRef &table) { return statistics.columns(table); });
     const ExplainResult result = PlanExplainer(statistics, tables).explain(plan);
     const JobAttributes &job = sql.attributes();
+    const SqliteConnection::Trusted trusted(sql.connection()); // the monitor writes as the system
     if (job.monitorActive()
         && !MonitorFile::append(sql.connection(), TableStatistics::schemaOf(job.monitorLibrary), job.monitorFile,
                                 {session.jobName(), session.userId(), statement, QDateTime::currentDateTime()},

@@ -43,11 +43,13 @@ TableStatistics::TableStatistics(SqliteConnection &connection)
 
 QString TableStatistics::schemaOf(const QString &library)
 {
-    return library == QLatin1String("QTEMP") ? QStringLiteral("main") : library;
+    return library == QLatin1String("QTEMP") ? QStringLiteral("temp") : library;
 }
 
 QList<QVariantList> TableStatistics::rows(const QString &sql)
 {
+    // The optimizer's own look at the tables, not the user's SQL.
+    const SqliteConnection::Trusted trusted(m_connection);
     ResultTable result;
     SqlError ignored;
     m_connection.run(sql, {}, &result, &ignored);

@@ -78,8 +78,12 @@ QList<ScheduledRun> Scheduler::advanceClock(const QDateTime &to)
     if (to <= m_clock)
         return runs;
     QString error;
+    const QList<ScheduleEntry> all = entries(&error);
+    // The clock stays where it was, so that the next advance runs what is due.
+    if (!error.isEmpty())
+        return runs;
     QList<std::pair<QDateTime, ScheduleEntry>> due;
-    for (const ScheduleEntry &entry : entries(&error)) {
+    for (const ScheduleEntry &entry : all) {
         if (entry.isOnce() && ranBefore(entry.id()))
             continue;
         const QList<QDateTime> times = entry.runsBetween(m_clock, to);

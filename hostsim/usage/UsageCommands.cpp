@@ -109,9 +109,9 @@ bool UsageCommands::dispatch(SqliteConnection &db, const HostCommand &command, H
 
 bool UsageCommands::createProfile(SqliteConnection &db, const HostCommand &command, HostMessage *error)
 {
-    const QString name = command.value(QStringLiteral("PRF")).trimmed();
+    const QString name = command.value(QStringLiteral("PRF"));
     const QString type = profileTypes.value(command.value(QStringLiteral("PRFTYPE")));
-    if (name.isEmpty() || name.size() > 50 || type.isEmpty()) {
+    if (name.trimmed().isEmpty() || name.size() > 50 || type.isEmpty()) {
         *error = UsageStore::failure(QStringLiteral("Profile name or type not valid for CRTPRF."));
         return false;
     }
@@ -166,12 +166,12 @@ bool UsageCommands::deleteProfile(SqliteConnection &db, const HostCommand &comma
 bool UsageCommands::renameProfile(SqliteConnection &db, const HostCommand &command, HostMessage *error)
 {
     UsageStore store(db);
-    const QString newName = command.value(QStringLiteral("NEWPRF")).trimmed();
+    const QString newName = command.value(QStringLiteral("NEWPRF"));
     const qint64 id = store.profileByName(command.value(QStringLiteral("OLDPRF")), error);
     if (id < 0)
         return false;
     HostMessage missing;
-    if (newName.isEmpty() || newName.size() > 50 || store.profileByName(newName, &missing) >= 0) {
+    if (newName.trimmed().isEmpty() || newName.size() > 50 || store.profileByName(newName, &missing) >= 0) {
         *error = UsageStore::failure(QStringLiteral("Database profile %1 already exists or is not a valid name.").arg(newName));
         return false;
     }

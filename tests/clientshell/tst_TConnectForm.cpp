@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QTextDocument>
 #include <QTreeWidget>
 
 using Scope = OdbcSources::Scope;
@@ -66,6 +67,9 @@ class tst_TConnectForm : public QObject
 private slots:
     void emptyChooserOnlyNewAndClose();
     void addChangeRemoveSystem();
+    void selectionSurvivesTheDialogs_data();
+    void selectionSurvivesTheDialogs();
+    void instructionShowsNoAmpersand();
     void propertiesRefusals_data();
     void propertiesRefusals();
     void propertiesOfExistingSystem();
@@ -118,12 +122,12 @@ void tst_TConnectForm::addChangeRemoveSystem()
     fixture.expectModal<TSYSPROP>([](TSYSPROP *properties) {
         QCOMPARE(properties->SysName->text(), "AS1");
         QCOMPARE(properties->IPAddr->text(), "10.0.0.9");
-        properties->Port->setText("9920");
+        properties->Port->setText(" ssh "); // a service name, as the connection takes it
         properties->CprDta->setChecked(false);
         properties->Button1->click();
     });
     chooser.BitBtn3->click();
-    QCOMPARE(systemValues("AS1"), QStringList({"CommType=1", "Compress=0", "IpAddress=10.0.0.9", "Odbc=", "Port=9920"}));
+    QCOMPARE(systemValues("AS1"), QStringList({"CommType=1", "Compress=0", "IpAddress=10.0.0.9", "Odbc=", "Port=ssh"}));
 
     chooser.SysList->setCurrentItem(chooser.SysList->topLevelItem(0));
     QSignalSpy accepted(&chooser, &QDialog::accepted);
@@ -138,6 +142,59 @@ void tst_TConnectForm::addChangeRemoveSystem()
     QVERIFY(fixture.boxes.isEmpty());
 }
 
+void tst_TConnectForm::selectionSurvivesTheDialogs_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("save"); // OK in the properties dialog, else Cancel
+    QTest::newRow("properties saved") << "BitBtn3" << true;
+    QTest::newRow("properties cancelled") << "BitBtn3" << false;
+    QTest::newRow("new system saved") << "BitBtn1" << true;
+    QTest::newRow("new system cancelled") << "BitBtn1" << false;
+}
+
+// Enter connects to the system chosen before the properties dialog, whatever it did.
+void tst_TConnectForm::selectionSurvivesTheDialogs()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, save);
+    ConfigFixture fixture;
+    for (const char *name : {"AS1", "AS2"})
+        QVERIFY(HostSystems::writeConnection(name, {"10.0.0.1", "9918", true}).ok());
+    TConnectForm chooser;
+    chooser.show();
+    chooser.SysList->setCurrentItem(chooser.SysList->topLevelItem(1));
+    fixture.expectModal<TSYSPROP>([save](TSYSPROP *properties) {
+        if (properties->SysName->text().isEmpty())
+            fillProperties(properties, "AS0", "10.0.0.2", "9918");
+        (save ? properties->Button1 : properties->Button2)->click();
+    });
+    chooser.findChild<QPushButton *>(button)->click();
+    QVERIFY(fixture.allModalsRun());
+
+    QSignalSpy accepted(&chooser, &QDialog::accepted);
+    QTest::keyClick(&chooser, Qt::Key_Return);
+    QCOMPARE(accepted.size(), 1);
+    QCOMPARE(chooser.selectedSystem(), "AS2");
+}
+
+// The "&" of the instruction marks underlined letters, as on the buttons it names.
+void tst_TConnectForm::instructionShowsNoAmpersand()
+{
+    ConfigFixture fixture;
+    TConnectForm chooser;
+    const QLabel *text = chooser.findChild<QLabel *>();
+    QVERIFY(text);
+    QTextDocument shown;
+    if (text->textFormat() == Qt::RichText)
+        shown.setHtml(text->text());
+    else
+        shown.setPlainText(text->text());
+    QCOMPARE(shown.toPlainText(), "Select the iSeries or AS/400 system that you want to work with and "
+                                  "click Connect.  To configure access to a system that is not listed, "
+                                  "click New.");
+    QVERIFY(text->text().contains("<u>C</u>onnect"));
+}
+
 void tst_TConnectForm::propertiesRefusals_data()
 {
     QTest::addColumn<QString>("name");
@@ -148,8 +205,10 @@ void tst_TConnectForm::propertiesRefusals_data()
     QTest::newRow("no name") << "  " << "10.0.0.1" << "9918" << "" << "System name is required.";
     QTest::newRow("no address") << "AS2" << " " << "9918" << "" << "IP address is required.";
     QTest::newRow("no port") << "AS2" << "10.0.0.1" << "" << "" << "Port is required.";
-    QTest::newRow("port not a number") << "AS2" << "10.0.0.1" << "99x" << ""
-                                       << "Port must be a number from 1 to 65535.";
+    const QString badPort = "Port must be a number from 1 to 65535 or a TCP service name.";
+    QTest::newRow("port neither number nor service") << "AS2" << "10.0.0.1" << "99x" << "" << badPort;
+    QTest::newRow("port zero") << "AS2" << "10.0.0.1" << "0" << "" << badPort;
+    QTest::newRow("port too big") << "AS2" << "10.0.0.1" << "65536" << "" << badPort;
     QTest::newRow("name with a backslash") << "AS2\\Sub" << "10.0.0.1" << "9918" << ""
                                            << "The system name \"AS2\\Sub\" cannot be used.  A system name "
                                               "cannot contain \\ [ ] = ; { } or a line break.";

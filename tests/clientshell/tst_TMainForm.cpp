@@ -5,15 +5,15 @@
 #include "clientshell/TConnectForm.h"
 #include "clientshell/TGettingStarted.h"
 #include "clientshell/TInitWizForm.h"
-#include "clientshell/TSplashForm.h"
 #include "clientshell/TMainForm.h"
-#include "hostaccess/InputFilter.h"
+#include "clientshell/TSplashForm.h"
 #include "hostaccess/TBsSysList.h"
 #include "hostaccess/TChgSysForm.h"
 #include "hostaccess/TLogin.h"
 #include "hostsim/HostSimulator.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
+#include "platform/InputFilter.h"
 #include "platform/Registry.h"
 
 #include <QAction>
@@ -65,6 +65,8 @@ private slots:
     void splashShowsThePictureUntilStartUp();
     void startUp_data();
     void startUp();
+    void signOnDialogTakesTypedText_data();
+    void signOnDialogTakesTypedText();
     void changeConnectionForgetsThePreviousSystem();
     void cancelledChangeKeepsEverything();
     void filterInstalledStopsGuardedCommands();
@@ -248,7 +250,9 @@ void tst_TMainForm::noFamilyKeyEndsTheProgram()
     QCOMPARE(m_boxes, QStringList{
         "No authority to product registry for this user. Have your PC Administrator set "
         "Quillantrex registry permissions. If problem persists, contact Quillantrex "
-        "Technology support."});
+        "Technology support.\n\n"
+        "To set up the registry for this user, run \"pilvaro-setup install\" with the folder "
+        "Pilvaro is installed in, such as: pilvaro-setup install /usr/local/share/pilvaro"});
     QVERIFY(!Registry().keyExists(FamilyKey::path()));
 }
 
@@ -410,6 +414,49 @@ void tst_TMainForm::startUp()
     Registry groups;
     QVERIFY(groups.openKeyReadOnly(FamilyKey::sub("Groups")));
     QCOMPARE(groups.readString("Version"), QStringLiteral("1.0.0.11"));
+}
+
+void tst_TMainForm::signOnDialogTakesTypedText_data()
+{
+    QTest::addColumn<QString>("lastUser");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("password");
+    QTest::newRow("no user remembered") << "" << "dbauser" << "DBAUSER" << "";
+    QTest::newRow("user cut to the host's length") << "" << "abcdefghijkl" << "ABCDEFGHIJ" << "";
+    QTest::newRow("user remembered") << "DBAUSER" << "Secret" << "DBAUSER" << "Secret";
+}
+
+void tst_TMainForm::signOnDialogTakesTypedText()
+{
+    QFETCH(QString, lastUser);
+    QFETCH(QString, typed);
+    QFETCH(QString, user);
+    QFETCH(QString, password);
+    writeFamilyKey();
+    Registry system;
+    QVERIFY(system.openKey(HostSystems::key(systemName), false));
+    system.writeString(QStringLiteral("LASTUSER"), lastUser);
+    QStringList entered;
+    Dialogs::setModalHook([&](QDialog *dialog) -> int {
+        if (auto *chooser = qobject_cast<TConnectForm *>(dialog)) {
+            if (++m_choosers > 1)
+                return QDialog::Rejected;
+            chooser->SpeedButton1Click();
+            return chooser->result();
+        }
+        if (auto *login = qobject_cast<TLogin *>(dialog)) {
+            login->show();
+            // Keys go where the dialog's focus is; without one they reach no field.
+            QWidget *focus = login->focusWidget();
+            QTest::keyClicks(focus ? focus : login, typed);
+            entered << login->SysUser->text() << login->SysPwd->text();
+        }
+        return QDialog::Rejected;
+    });
+    TMainForm form(toolViews());
+    form.MainTimerTimer();
+    QCOMPARE(entered, (QStringList{user, password}));
 }
 
 void tst_TMainForm::changeConnectionForgetsThePreviousSystem()

@@ -28,6 +28,8 @@ private slots:
     void createIndexNeedsEitherRight_data();
     void createIndexNeedsEitherRight();
     void unknownIdDoesNothing();
+    void unbuiltToolSaysSoOnceGranted_data();
+    void unbuiltToolSaysSoOnceGranted();
 
 private:
     void registerView(const QString &id);
@@ -122,13 +124,14 @@ void tst_ViewDispatcher::checkPriv()
 
 void tst_ViewDispatcher::opensOnceThenBringsToFront()
 {
-    m_dispatcher->ActivateView(QStringLiteral("idxadv"));
-    m_dispatcher->ActivateView(QStringLiteral("DBE"));
+    QWidget *advisor = m_dispatcher->ActivateView(QStringLiteral("idxadv"));
+    QWidget *explorer = m_dispatcher->ActivateView(QStringLiteral("DBE"));
     QCOMPARE(m_area->activeSubWindow()->objectName(), QStringLiteral("DBE"));
+    QCOMPARE(m_area->activeSubWindow()->widget(), explorer);
 
     // Found by name: no privilege is asked again, even one refused since.
     grant({{"IDXADV", "NO"}});
-    m_dispatcher->ActivateView(QStringLiteral("IDXADV"));
+    QCOMPARE(m_dispatcher->ActivateView(QStringLiteral("IDXADV")), advisor);
 
     QCOMPARE(m_created, QStringList({"IDXADV", "DBE"}));
     QCOMPARE(openNames(), QStringList({"IDXADV", "DBE"}));
@@ -165,7 +168,7 @@ void tst_ViewDispatcher::refusedPrivilegeOpensNothing()
     QFETCH(Rows, rows);
     QFETCH(QString, refusal);
     grant(rows);
-    m_dispatcher->ActivateView(view);
+    QCOMPARE(m_dispatcher->ActivateView(view), nullptr);
     QCOMPARE(m_boxes, QStringList{refusal});
     QVERIFY(m_created.isEmpty());
     QVERIFY(m_area->subWindowList().isEmpty());
@@ -252,10 +255,34 @@ void tst_ViewDispatcher::createIndexNeedsEitherRight()
 
 void tst_ViewDispatcher::unknownIdDoesNothing()
 {
-    m_dispatcher->ActivateView(QStringLiteral("NOSUCHVIEW"));
-    m_dispatcher->ActivateView(QStringLiteral("ASSIST"));
+    QCOMPARE(m_dispatcher->ActivateView(QStringLiteral("NOSUCHVIEW")), nullptr);
+    QCOMPARE(m_dispatcher->ActivateView(QStringLiteral("ASSIST")), nullptr);
     QVERIFY(m_created.isEmpty());
     QVERIFY(m_boxes.isEmpty());
+    QVERIFY(m_area->subWindowList().isEmpty());
+}
+
+void tst_ViewDispatcher::unbuiltToolSaysSoOnceGranted_data()
+{
+    QTest::addColumn<QString>("view");
+    QTest::addColumn<Rows>("rows");
+    QTest::addColumn<QString>("box");
+    const QString notBuilt = "This tool is not part of this version of Pilvaro yet.";
+    QTest::newRow("granted view") << "RPTMAIN" << Rows{} << notBuilt;
+    QTest::newRow("refused view") << "RPTMAIN" << Rows{{"DBPROF", "NO"}}
+                                  << "You are not authorized to use the analysis reports.  "
+                                     "Contact your administrator for authorization.";
+    QTest::newRow("create index") << "IDXWIZ" << Rows{} << notBuilt;
+}
+
+void tst_ViewDispatcher::unbuiltToolSaysSoOnceGranted()
+{
+    QFETCH(QString, view);
+    QFETCH(Rows, rows);
+    QFETCH(QString, box);
+    grant(rows);
+    m_dispatcher->ActivateView(view);
+    QCOMPARE(m_boxes, QStringList{box});
     QVERIFY(m_area->subWindowList().isEmpty());
 }
 

@@ -184,7 +184,10 @@ void tst_TBsComm::socketFailureMarksNotConnected()
     comm.Connect();
     Application::setTitle(QString());
 
-    const QString refused = QStringLiteral("Server not active on the system or the port specified.");
+    // A failed connect names where it tried.
+    const QString refused = QStringLiteral("Server not active on the system or the port "
+                                           "specified.\n\nCLOSED: address 127.0.0.1, port %1.")
+                                .arg(port);
     QVERIFY(!comm.Connected());
     QCOMPARE(completed, 0);
     QCOMPARE(errors.size(), events);

@@ -1,14 +1,48 @@
+#include "hostaccess/HostWait.h"
 #include "hostaccess/TBsComm.h"
 #include "hostaccess/TBsSysList.h"
 #include "hostaccess/TLogin.h"
+#include "hostaccess/TProgressForm.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
+#include "platform/Registry.h"
 #include "tests/hostaccess/HostFixture.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QPushButton>
+#include <QTcpServer>
 #include <QtTest>
+
+namespace {
+
+// A main window that counts how often it is painted.
+class PaintCounter : public QMainWindow
+{
+public:
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        ++paints;
+        QMainWindow::paintEvent(event);
+    }
+};
+
+QPushButton *visibleDisconnectButton()
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        auto *button = window->findChild<QPushButton *>(QStringLiteral("Disconnect"));
+        if (button && button->isVisible() && button->isEnabled())
+            return button;
+    }
+    return nullptr;
+}
+
+} // namespace
 
 class tst_TBsSysList : public QObject
 {
@@ -25,6 +59,8 @@ private slots:
     void comboTextChoosesActive();
     void missingCredentialsShowSignOn_data();
     void missingCredentialsShowSignOn();
+    void silentHostCanBeDisconnected_data();
+    void silentHostCanBeDisconnected();
 
 private:
     HostFixture m_fixture;
@@ -47,6 +83,7 @@ void tst_TBsSysList::cleanup()
 {
     Dialogs::setModalHook({});
     Application::setTitle(QString());
+    HostWait::setOfferAfter(0);
 }
 
 void tst_TBsSysList::connectingMakesActiveAndDisconnectingFallsBack()
@@ -149,6 +186,75 @@ void tst_TBsSysList::missingCredentialsShowSignOn()
                                 !saveForced};
     QCOMPARE(shown.first(), expected);
     QVERIFY(m_fixture.host().calls().isEmpty());
+}
+
+
+void tst_TBsSysList::silentHostCanBeDisconnected_data()
+{
+    QTest::addColumn<bool>("withProgressBox");
+    QTest::newRow("in the sign-on's progress box") << true;
+    QTest::newRow("in a box of the wait's own") << false;
+}
+
+// A host (or a firewall) that accepts the connection and never answers: the window
+// keeps painting, the wait offers "Disconnect", which ends the sign-on as a lost
+// connection; the next sign-on to a working host succeeds.
+void tst_TBsSysList::silentHostCanBeDisconnected()
+{
+    QFETCH(bool, withProgressBox);
+    QTcpServer silent; // its connections are accepted and never read
+    QVERIFY(silent.listen(QHostAddress::LocalHost));
+    Registry key;
+    QVERIFY(key.openKey(TBsComm::systemKey(QStringLiteral("SILENT")), true));
+    key.writeInteger(QStringLiteral("CommType"), TBsComm::Tcp);
+    key.writeString(QStringLiteral("IpAddress"), QStringLiteral("127.0.0.1"));
+    key.writeString(QStringLiteral("Port"), QString::number(silent.serverPort()));
+    HostWait::setOfferAfter(100);
+
+    PaintCounter window;
+    auto *list = new TBsSysList(&window);
+    TProgressForm progress(&window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    if (withProgressBox)
+        progress.show();
+    BoxRecorder boxes;
+
+    // Checked after the wait, so that a failure cannot leave it hanging.
+    bool clicked = false;
+    QString offer;
+    QWidget *offeredIn = nullptr;
+    QTimer ticker;
+    ticker.setInterval(10);
+    connect(&ticker, &QTimer::timeout, [&] {
+        window.update();
+        QPushButton *drop = clicked ? nullptr : visibleDisconnectButton();
+        if (!drop)
+            return;
+        clicked = true;
+        offeredIn = drop->window();
+        offer = offeredIn->findChild<QLabel *>(QStringLiteral("Status"))->text();
+        QTest::mouseClick(drop, Qt::LeftButton);
+    });
+    const int paintsBefore = window.paints;
+    ticker.start();
+    const bool connected = list->connectSystem(QStringLiteral("SILENT"), HostFixture::user(),
+                                               HostFixture::password(),
+                                               withProgressBox ? &progress : nullptr);
+    ticker.stop();
+
+    QVERIFY(!connected);
+    QVERIFY(clicked);
+    QVERIFY2(window.paints - paintsBefore >= 5, qPrintable(QString::number(window.paints)));
+    QCOMPARE(offeredIn == &progress, withProgressBox);
+    QCOMPARE(offer, QStringLiteral("Waiting for SILENT (address 127.0.0.1, port %1) to answer.")
+                        .arg(silent.serverPort()));
+    QCOMPARE(boxes.texts, QStringList{QStringLiteral("Software caused connection abort")});
+    QVERIFY(list->Systems().isEmpty());
+    QVERIFY(!visibleDisconnectButton());
+
+    QVERIFY(list->connectSystem(QStringLiteral("SYSA"), HostFixture::user(),
+                                HostFixture::password()));
 }
 
 QTEST_MAIN(tst_TBsSysList)

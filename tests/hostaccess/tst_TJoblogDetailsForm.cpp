@@ -3,12 +3,16 @@
 #include "hostaccess/wire/TBsDescriptor.h"
 #include "hostaccess/TJoblogDetailsForm.h"
 #include "hostaccess/TRunCmd.h"
+#include "platform/Application.h"
+#include "platform/Dialogs.h"
 #include "platform/Registry.h"
 #include "tests/hostaccess/ActiveHost.h"
 
 #include <QColorDialog>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -41,14 +45,18 @@ class tst_TJoblogDetailsForm : public QObject
 private slots:
     void initTestCase() { QVERIFY2(m_host.error().isEmpty(), qPrintable(m_host.error())); }
     void init();
+    void cleanup();
 
     void listsMessagesMostRecentFirst();
+    void loadWaitsWhileTheScreenStaysAlive();
     void continuedRecordsJoin_data();
     void continuedRecordsJoin();
     void appearanceSurvivesReopening();
     void fontStylesFromRegistry();
     void findSearchesForward();
     void commandsGoThroughTheirDialogs();
+    void chosenFontSavesItsPitch_data();
+    void chosenFontSavesItsPitch();
     void noActiveSystemSaysSo();
     void keptCallMessageShowsErrorBoxThenJoblog();
 
@@ -60,6 +68,38 @@ void tst_TJoblogDetailsForm::init()
 {
     m_host.clearLog();
     Registry().deleteKey(appearanceKey);
+}
+
+void tst_TJoblogDetailsForm::cleanup()
+{
+    m_host.host().setDelay(0);
+    Dialogs::setModalHook({});
+}
+
+// The load runs behind the host wait: timers tick (the progress box's among them)
+// and the input filter holds while the host takes its time.
+void tst_TJoblogDetailsForm::loadWaitsWhileTheScreenStaysAlive()
+{
+    TJoblogDetailsForm form;
+    m_host.host().setDelay(300);
+    int ticks = 0;
+    int filteredTicks = 0;
+    QTimer ticker;
+    ticker.setInterval(10);
+    connect(&ticker, &QTimer::timeout, [&] {
+        ++ticks;
+        if (Application::inputFilter())
+            ++filteredTicks;
+    });
+    ticker.start();
+    form.RefreshClick();
+    ticker.stop();
+
+    QVERIFY2(filteredTicks >= 5, qPrintable(QString::number(filteredTicks)));
+    QCOMPARE(filteredTicks, ticks);
+    QCOMPARE(m_host.host().calls().size(), 1);
+    QVERIFY(form.isEnabled());
+    QVERIFY(!Application::inputFilter());
 }
 
 // A long server message, continued over several records, comes back whole as the
@@ -204,10 +244,45 @@ void tst_TJoblogDetailsForm::commandsGoThroughTheirDialogs()
     form.findChild<QAction *>(QStringLiteral("Font1"))->trigger();
     form.findChild<QAction *>(QStringLiteral("BackgroundColors1"))->trigger();
 
-    Dialogs::setModalHook({});
     QVERIFY(QFileInfo(pdf).size() > 0);
     QCOMPARE(form.Log->font().pointSize(), 14);
     QCOMPARE(form.backgroundColor(), QColor(0, 0, 128));
+}
+
+void tst_TJoblogDetailsForm::chosenFontSavesItsPitch_data()
+{
+    QTest::addColumn<QString>("savedFlag");
+    QTest::addColumn<QFont>("chosen");
+    QTest::addColumn<QString>("flag");
+    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    // The dialog offers fixed-pitch fonts only.
+    QTest::newRow("variable, then a fixed font") << "FONTVARIABLE" << fixed << "FONTFIXED";
+    QTest::newRow("default, then a fixed font") << "FONTDEFAULT" << fixed << "FONTFIXED";
+}
+
+void tst_TJoblogDetailsForm::chosenFontSavesItsPitch()
+{
+    QFETCH(QString, savedFlag);
+    QFETCH(QFont, chosen);
+    QFETCH(QString, flag);
+    QCOMPARE(QFontInfo(chosen).fixedPitch(), flag == "FONTFIXED");
+    Registry key;
+    QVERIFY(key.openKey(appearanceKey, true));
+    key.writeBool(savedFlag, true);
+    Dialogs::setModalHook([&](QDialog *dialog) {
+        qobject_cast<QFontDialog *>(dialog)->setCurrentFont(chosen);
+        return int(QDialog::Accepted);
+    });
+    {
+        TJoblogDetailsForm form;
+        form.AutoRefresh = false;
+        form.show();
+        form.findChild<QAction *>(QStringLiteral("Font1"))->trigger();
+        form.findChild<QAction *>(QStringLiteral("Exit1"))->trigger();
+    }
+    Dialogs::setModalHook({});
+    for (const char *each : {"FONTDEFAULT", "FONTVARIABLE", "FONTFIXED"})
+        QCOMPARE(key.readBool(QString::fromLatin1(each)), flag == QLatin1String(each));
 }
 
 void tst_TJoblogDetailsForm::noActiveSystemSaysSo()
@@ -230,8 +305,7 @@ void tst_TJoblogDetailsForm::keptCallMessageShowsErrorBoxThenJoblog()
     m_host.host().injectServerMessage(QStringLiteral("Not authorized to program."));
     qint32 id = 0;
     TBsDescriptor parms;
-    parms.DefineParm(QStringLiteral("ID"), Wire::LocalLong, 4, &id, Wire::RemoteLong, 4,
-                     Wire::UsageOut);
+    parms.DefineParm(QStringLiteral("ID"), &id, Wire::RemoteLong, 4, Wire::UsageOut);
     TBsCall call(m_host.connection());
     call.setProgramName(QStringLiteral("YKGENID"));
     call.setParmDescriptor(&parms);

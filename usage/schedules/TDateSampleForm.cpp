@@ -11,7 +11,7 @@ TDateSampleForm::TDateSampleForm(QWidget *parent)
     : TSampleForm(QStringLiteral("Sample Date"), parent)
 {
     setObjectName(QStringLiteral("TDateSampleForm"));
-    DateEdit = createDatePicker();
+    DateEdit = createDatePicker(body());
     body()->addWidget(createPeriod(QTime(23, 50)));
     finish(true);
 }

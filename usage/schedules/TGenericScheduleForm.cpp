@@ -4,7 +4,7 @@
 #include "hostaccess/SqlText.h"
 #include "platform/Dialogs.h"
 
-#include <QEvent>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -166,7 +166,11 @@ void TGenericScheduleForm::JobdDropDownExit()
 
 bool TGenericScheduleForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusOut) {
+    if (event->type() != QEvent::FocusOut)
+        return TScheduleEditor::eventFilter(watched, event);
+    // Focus that moves to another window or to the box's own list is not leaving it.
+    const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
         if (watched == JobdLibDropDown)
             JobdLibDropDownExit();
         else if (watched == JobdDropDown)

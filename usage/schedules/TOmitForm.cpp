@@ -1,10 +1,9 @@
 #include "usage/schedules/TOmitForm.h"
 
 #include "platform/Dialogs.h"
+#include "usage/schedules/TSampleForm.h"
 
 #include <QDateEdit>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -13,31 +12,10 @@ TOmitForm::TOmitForm(QWidget *parent)
 {
     setObjectName(QStringLiteral("TOmitForm"));
     setWindowTitle(QStringLiteral("Omit Date"));
-    DateEdit = new QDateEdit(QDate::currentDate());
-    DateEdit->setObjectName(QStringLiteral("DateEdit"));
-    DateEdit->setLocale(QLocale::c());
-    DateEdit->setDisplayFormat(QLocale::c().dateFormat(QLocale::LongFormat));
-    DateEdit->setCalendarPopup(true);
-    auto *label = new QLabel(QStringLiteral("D&ate:"));
-    label->setBuddy(DateEdit);
-    ApplyButton = new QPushButton(QStringLiteral("&Apply"));
-    ApplyButton->setObjectName(QStringLiteral("ApplyButton"));
-    ApplyButton->setDefault(true);
-    CancelButton = new QPushButton(QStringLiteral("Cancel"));
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
-
     auto *layout = new QVBoxLayout(this);
-    auto *row = new QHBoxLayout;
-    row->addWidget(label);
-    row->addWidget(DateEdit, 1);
-    layout->addLayout(row);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ApplyButton);
-    buttons->addWidget(CancelButton);
-    layout->addLayout(buttons);
+    DateEdit = TSampleForm::createDatePicker(layout);
+    std::tie(ApplyButton, CancelButton) = TSampleForm::createButtons(this, layout, true);
     connect(ApplyButton, &QPushButton::clicked, this, &TOmitForm::ApplyClick);
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 QDate TOmitForm::date() const

@@ -79,7 +79,7 @@ QGroupBox *TSampleForm::createPeriod(const QTime &end)
     return group;
 }
 
-QDateEdit *TSampleForm::createDatePicker()
+QDateEdit *TSampleForm::createDatePicker(QVBoxLayout *layout)
 {
     auto *picker = new QDateEdit(QDate::currentDate());
     picker->setObjectName(QStringLiteral("DateEdit"));
@@ -91,25 +91,32 @@ QDateEdit *TSampleForm::createDatePicker()
     label->setBuddy(picker);
     row->addWidget(label);
     row->addWidget(picker, 1);
-    m_body->addLayout(row);
+    layout->addLayout(row);
     return picker;
+}
+
+std::pair<QPushButton *, QPushButton *> TSampleForm::createButtons(QDialog *dialog, QVBoxLayout *layout,
+                                                                  bool applyIsDefault)
+{
+    auto *apply = new QPushButton(QStringLiteral("&Apply"));
+    apply->setObjectName(QStringLiteral("ApplyButton"));
+    apply->setDefault(applyIsDefault);
+    apply->setAutoDefault(applyIsDefault);
+    auto *cancel = new QPushButton(QStringLiteral("Cancel"));
+    cancel->setObjectName(QStringLiteral("CancelButton"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(apply);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    return {apply, cancel};
 }
 
 void TSampleForm::finish(bool applyIsDefault)
 {
-    ApplyButton = new QPushButton(QStringLiteral("&Apply"));
-    ApplyButton->setObjectName(QStringLiteral("ApplyButton"));
-    ApplyButton->setDefault(applyIsDefault);
-    ApplyButton->setAutoDefault(applyIsDefault);
-    CancelButton = new QPushButton(QStringLiteral("Cancel"));
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ApplyButton);
-    buttons->addWidget(CancelButton);
-    m_body->addLayout(buttons);
+    std::tie(ApplyButton, CancelButton) = createButtons(this, m_body, applyIsDefault);
     connect(ApplyButton, &QPushButton::clicked, this, &TSampleForm::ApplyClick);
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 QTime TSampleForm::startTime() const

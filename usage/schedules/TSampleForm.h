@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include <array>
+#include <utility>
 
 class QCheckBox;
 class QDateEdit;
@@ -38,6 +39,12 @@ public:
     // Closes with OK when the input passes the dialog's checks.
     void ApplyClick();
 
+    // A date picker set to today, in the long date format, and its row "D&ate:".
+    static QDateEdit *createDatePicker(QVBoxLayout *layout);
+    // "&Apply" and "Cancel" (which rejects) at the foot of a dialog.
+    static std::pair<QPushButton *, QPushButton *> createButtons(QDialog *dialog, QVBoxLayout *layout,
+                                                                  bool applyIsDefault);
+
 protected:
     TSampleForm(const QString &caption, QWidget *parent);
 
@@ -50,7 +57,6 @@ protected:
     // The " Days " group; `initial` Monday to Sunday.
     QGroupBox *createDays(const ScheduleText::Days &initial);
     QGroupBox *createPeriod(const QTime &end);
-    QDateEdit *createDatePicker();
     // Adds the buttons; call last.
     void finish(bool applyIsDefault);
     // The daily and monthly checks of the times and the days.

@@ -3,6 +3,7 @@
 #include "clientshell/widgets/TEditForm.h"
 #include "hostaccess/TBsColumn.h"
 #include "hostaccess/TBsResults.h"
+#include "platform/Application.h"
 #include "platform/Registry.h"
 #include "tests/hostaccess/ActiveHost.h"
 
@@ -14,9 +15,11 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -60,6 +63,8 @@ private slots:
     void getValueWithoutSelectionSaysSo();
     void gridWithoutSourceCallsNoHost();
     void checkBoxesFollowCheckBoxValues();
+    void gridEmptiesBeforeItsRowsAreDropped();
+    void gridDestroyedDuringRefreshEndsCleanly();
 
 private:
     void writeLayout(const char *content = kLayout);
@@ -102,6 +107,7 @@ void tst_TBsDataGrid::init()
 
 void tst_TBsDataGrid::cleanup()
 {
+    m_host->host().setDelay(0);
     m_grid.reset();
     m_boxes.reset();
 }
@@ -358,6 +364,59 @@ void tst_TBsDataGrid::checkBoxesFollowCheckBoxValues()
     for (int row = 0; row < 5; ++row)
         checked << m_grid->isChecked(row);
     QCOMPARE(checked, (QList<bool>{false, true, false, false, true}));
+}
+
+
+// While a refresh waits for the host, the view is never told of rows the result set
+// no longer holds: the grid empties before the rows are dropped.
+void tst_TBsDataGrid::gridEmptiesBeforeItsRowsAreDropped()
+{
+    refresh(QString());
+    QCOMPARE(m_grid->model()->rowCount(), 5);
+    m_host->host().setDelay(200);
+    int ticks = 0;
+    int rowsAheadOfResults = 0;
+    QTimer ticker;
+    ticker.setInterval(10);
+    connect(&ticker, &QTimer::timeout, [&] {
+        ++ticks;
+        m_grid->viewport()->repaint();
+        if (m_grid->model()->rowCount() > m_grid->ResultSet()->rowCount())
+            ++rowsAheadOfResults;
+    });
+    ticker.start();
+    m_grid->Refresh();
+    ticker.stop();
+
+    QVERIFY2(ticks >= 5, qPrintable(QString::number(ticks)));
+    QCOMPARE(rowsAheadOfResults, 0);
+    QCOMPARE(m_grid->model()->rowCount(), 5);
+}
+
+// The grid's window is closed while the host takes its time: the wait still ends,
+// nothing reaches the destroyed result set, and the connection stays in step.
+void tst_TBsDataGrid::gridDestroyedDuringRefreshEndsCleanly()
+{
+    auto window = std::make_unique<QWidget>();
+    m_grid->setParent(window.get());
+    QPointer<TBsDataGrid> grid = m_grid.release();
+    window->show();
+    m_host->host().setDelay(300);
+    m_host->clearLog();
+    QTimer::singleShot(50, [&] { window.reset(); });
+    grid->Refresh();
+
+    QVERIFY(!grid);
+    QVERIFY(!Application::inputFilter());
+    QCOMPARE(m_host->host().statements(), QStringList{kSelect});
+
+    m_host->host().setDelay(0);
+    TBsResults results;
+    results.BsComm = m_host->connection();
+    results.SqlPath = true;
+    results.SqlStmt = kSelect;
+    results.Refresh();
+    QCOMPARE(results.rowCount(), 5);
 }
 
 QTEST_MAIN(tst_TBsDataGrid)

@@ -1,6 +1,6 @@
 #include "clientshell/widgets/TBsObjCombo.h"
-#include "hostaccess/InputFilter.h"
 #include "hostaccess/TBsComm.h"
+#include "platform/InputFilter.h"
 #include "tests/hostaccess/ActiveHost.h"
 
 #include <QAbstractItemView>

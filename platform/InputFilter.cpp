@@ -1,4 +1,4 @@
-#include "hostaccess/InputFilter.h"
+#include "platform/InputFilter.h"
 
 #include "platform/Application.h"
 
@@ -19,8 +19,28 @@ bool InputFilter::isInstalled()
     return Application::inputFilter() != nullptr;
 }
 
+void InputFilter::allow(QWidget *window)
+{
+    m_allowed.append(window);
+}
+
+bool InputFilter::isAllowed(const QObject *watched) const
+{
+    const auto *widget = qobject_cast<const QWidget *>(watched);
+    if (!widget)
+        return false;
+    const QWidget *window = widget->window();
+    for (const QPointer<QWidget> &allowed : m_allowed) {
+        if (allowed == window)
+            return true;
+    }
+    return false;
+}
+
 bool InputFilter::eventFilter(QObject *watched, QEvent *event)
 {
+    if (!m_allowed.isEmpty() && isAllowed(watched))
+        return false;
     switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease:

@@ -1,10 +1,10 @@
-#include "hostaccess/ModalWait.h"
-#include "hostaccess/ServerErrorBox.h"
-#include "hostaccess/TShowException.h"
+#include "platform/ModalWait.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
+#include "platform/UiThread.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -185,6 +185,8 @@ private slots:
     void inputDuringWait();
     void boxDuringWaitCanBeAnswered();
     void workerHandsOverToUiThread();
+    void handOverToAGoneContextDoesNothing();
+    void lastingWaitOffersAWindowThatTakesClicks();
 };
 
 void tst_ModalWait::cleanup()
@@ -247,8 +249,8 @@ void tst_ModalWait::inputDuringWait()
     QVERIFY(!Application::inputFilter());
 }
 
-// The box is shown from the worker; its button is clicked for real while the wait
-// holds the filter.
+// The box is made on the user-interface thread for the worker, and its button is
+// clicked for real while the wait holds the filter.
 void tst_ModalWait::boxDuringWaitCanBeAnswered()
 {
     Dialogs::setModalHook([](QDialog *dialog) {
@@ -260,8 +262,15 @@ void tst_ModalWait::boxDuringWaitCanBeAnswered()
         return dialog->result();
     });
     bool details = false;
-    std::unique_ptr<QThread> worker(
-        QThread::create([&] { details = ServerErrorBox::ask(QStringLiteral("CPF0001")); }));
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        details = UiThread::run([] {
+            QDialog box;
+            auto *button = new QPushButton(QStringLiteral("Details"), &box);
+            button->setObjectName(QStringLiteral("Details"));
+            QObject::connect(button, &QPushButton::clicked, &box, &QDialog::accept);
+            return Dialogs::execModal(&box) == QDialog::Accepted;
+        });
+    }));
     ModalWait::run(*worker);
     QVERIFY(details);
 }
@@ -269,10 +278,73 @@ void tst_ModalWait::boxDuringWaitCanBeAnswered()
 void tst_ModalWait::workerHandsOverToUiThread()
 {
     QThread *seen = nullptr;
-    std::unique_ptr<QThread> worker(QThread::create(
-        [&] { ModalWait::onUiThread([&] { seen = QThread::currentThread(); }); }));
+    int answer = 0;
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        answer = UiThread::run([&] {
+            seen = QThread::currentThread();
+            return 42;
+        });
+    }));
     ModalWait::run(*worker);
     QCOMPARE(seen, qApp->thread());
+    QCOMPARE(answer, 42);
+}
+
+// A window destroyed while the worker's hand-over waits for its turn: nothing runs,
+// and the worker is not left waiting.
+void tst_ModalWait::handOverToAGoneContextDoesNothing()
+{
+    auto context = std::make_unique<QObject>();
+    QSemaphore handingOver;
+    bool ran = false;
+    int answer = -1;
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        handingOver.release();
+        answer = UiThread::run(context.get(), [&] {
+            ran = true;
+            return 1;
+        });
+    }));
+    QTimer::singleShot(0, [&] {
+        handingOver.acquire();
+        QThread::msleep(20); // lets the worker post its hand-over before the context goes
+        context.reset();
+    });
+    ModalWait::run(*worker);
+    QVERIFY(!ran);
+    QCOMPARE(answer, 0);
+}
+
+// What a wait that does not end offers: a window of its own that takes clicks
+// while every other window is held.
+void tst_ModalWait::lastingWaitOffersAWindowThatTakesClicks()
+{
+    Screen screen;
+    QVERIFY(QTest::qWaitForWindowExposed(&screen.window));
+    QSemaphore release;
+    std::unique_ptr<QThread> worker(QThread::create([&] { release.acquire(); }));
+    QWidget offer;
+    auto *drop = new QPushButton(QStringLiteral("Disconnect"), &offer);
+    bool dropped = false;
+    QObject::connect(drop, &QPushButton::clicked, [&] { dropped = true; });
+    bool offered = false;
+
+    ModalWait wait;
+    wait.whenLasting(50, [&] {
+        offered = true;
+        wait.allow(&offer);
+        offer.show();
+        if (QTest::qWaitForWindowExposed(&offer)) {
+            screen.act(Action::ClickButton);
+            QTest::mouseClick(drop, Qt::LeftButton);
+        }
+        release.release();
+    });
+    wait.exec(*worker);
+
+    QVERIFY(offered);
+    QVERIFY(dropped);
+    QVERIFY(!screen.changed());
 }
 
 QTEST_MAIN(tst_ModalWait)

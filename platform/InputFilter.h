@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
+#include <QPointer>
 
 class QMouseEvent;
 class QWidget;
@@ -27,6 +29,9 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+    // A window of the wait itself (its progress box): everything passes there.
+    void allow(QWidget *window);
+
     // Whether a host wait holds the application's input filter: guarded commands
     // then do nothing.
     static bool isInstalled();
@@ -38,6 +43,9 @@ private:
     static bool isOpenSurface(const QWidget *widget);
     static bool isScrollAreaViewport(const QWidget *widget);
 
+    bool isAllowed(const QObject *watched) const;
+
     Variant m_variant;
+    QList<QPointer<QWidget>> m_allowed;
     Qt::MouseButtons m_swallowedPresses;
 };

@@ -1,0 +1,483 @@
+#include "clientshell/TPropForm.h"
+
+#include "clientshell/FamilyKey.h"
+#include "clientshell/HostSystems.h"
+#include "clientshell/OdbcProviders.h"
+#include "clientshell/ShellWindow.h"
+#include "clientshell/TCfgOdbcForm.h"
+#include "hostaccess/TBsComm.h"
+#include "hostaccess/TBsSysList.h"
+#include "platform/Dialogs.h"
+#include "platform/Registry.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFontDialog>
+#include <QFontInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString rowLimitName = QStringLiteral("AUTODBA_ROW_LIMIT");
+const QString shippedRowLimit = QStringLiteral("5000");
+
+qint32 registryColor(const QColor &color)
+{
+    return color.red() | (color.green() << 8) | (color.blue() << 16);
+}
+
+void writeFont(Registry &key, const QString &prefix, const ToolFont &tool)
+{
+    const QFont &font = tool.font;
+    const bool fixed = font.fixedPitch() || QFontInfo(font).fixedPitch();
+    const bool variable = !fixed && font.styleHint() != QFont::AnyStyle;
+    key.writeString(prefix, font.family());
+    key.writeInteger(prefix + QLatin1String("CHARSET"), 0);
+    key.writeInteger(prefix + QLatin1String("COLOR"), registryColor(tool.color));
+    key.writeInteger(prefix + QLatin1String("SIZE"), font.pointSize());
+    key.writeBool(prefix + QLatin1String("DEFAULT"), !fixed && !variable);
+    key.writeBool(prefix + QLatin1String("VARIABLE"), variable);
+    key.writeBool(prefix + QLatin1String("FIXED"), fixed);
+    key.writeBool(prefix + QLatin1String("BOLD"), font.bold());
+    key.writeBool(prefix + QLatin1String("ITALIC"), font.italic());
+    key.writeBool(prefix + QLatin1String("UNDERLINE"), font.underline());
+    key.writeBool(prefix + QLatin1String("STRIKEOUT"), font.strikeOut());
+}
+
+bool isPort(const QString &text)
+{
+    bool ok = false;
+    const uint port = text.toUInt(&ok);
+    return ok && port >= 1 && port <= 65535;
+}
+
+QGroupBox *group(const QString &title, QLayout *layout, QWidget *parent)
+{
+    auto *box = new QGroupBox(title, parent);
+    box->setLayout(layout);
+    return box;
+}
+
+template <typename T>
+T *named(T *widget, const char *name)
+{
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+} // namespace
+
+TPropForm::TPropForm(ShellWindow *main, const QString &systemName, QWidget *parent)
+    : QDialog(parent), m_main(main), m_system(systemName)
+{
+    setObjectName(QStringLiteral("PropForm"));
+    setWindowTitle(QStringLiteral("Options"));
+    PageControl1 = named(new QTabWidget(this), "PageControl1");
+    PageControl1->addTab(createStartupPage(), QStringLiteral("Startup"));
+    PageControl1->addTab(createAppearancePage(), QStringLiteral("Appearance"));
+    PageControl1->addTab(createSystemPage(), QStringLiteral("System"));
+    PageControl1->addTab(createUserOptionsPage(), QStringLiteral("User options"));
+    PageControl1->addTab(createAutoDbaPage(), QStringLiteral("Autonomic DBA"));
+    PageControl1->setTabVisible(1, false);
+    PageControl1->setTabVisible(3, false);
+
+    auto *buttons = new QDialogButtonBox(this);
+    QPushButton *ok = named(buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole), "OK");
+    ok->setDefault(true);
+    QPushButton *cancel =
+        named(buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole), "Cancel");
+    QPushButton *apply = named(buttons->addButton(QStringLiteral("Apply"), QDialogButtonBox::ApplyRole), "Apply");
+    connect(ok, &QPushButton::clicked, this, &TPropForm::OkClick);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(apply, &QPushButton::clicked, this, &TPropForm::ApplyClick);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(PageControl1);
+    layout->addWidget(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    FormCreate();
+}
+
+void TPropForm::open(QWidget *parent)
+{
+    auto *main = qobject_cast<ShellWindow *>(parent);
+    TBsComm *active = main && main->SystemList ? main->SystemList->ActSystem() : nullptr;
+    TPropForm form(main, active ? active->SystemName() : QString(), parent);
+    Dialogs::execModal(&form);
+}
+
+QWidget *TPropForm::createStartupPage()
+{
+    auto *page = new QWidget;
+    AutoConfig = named(new QCheckBox(QStringLiteral("Perform autoconfiguration during startup"), page), "AutoConfig");
+    auto *auto_ = new QVBoxLayout;
+    auto_->addWidget(AutoConfig);
+
+    Welcome = named(new QRadioButton(QStringLiteral("Management assistant (default)"), page), "Welcome");
+    Navigator = named(new QRadioButton(QStringLiteral("Open dialog"), page), "Navigator");
+    ASsist = named(new QRadioButton(QStringLiteral("User access management wizard"), page), "ASsist");
+    SelectedInterface = named(new QRadioButton(QStringLiteral("Selected interface"), page), "SelectedInterface");
+    Interfaces = named(new QComboBox(page), "Interfaces");
+    Welcome->setChecked(true);
+    auto *choice = new QVBoxLayout;
+    for (QWidget *widget : {static_cast<QWidget *>(Welcome), static_cast<QWidget *>(Navigator),
+                            static_cast<QWidget *>(ASsist), static_cast<QWidget *>(SelectedInterface),
+                            static_cast<QWidget *>(Interfaces)})
+        choice->addWidget(widget);
+    QGroupBox *hidden = group(QStringLiteral(" Default management interface  (NOT CURRENTLY VISIBLE)"), choice, page);
+    hidden->setVisible(false);
+
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(group(QStringLiteral(" Auto configuration "), auto_, page));
+    layout->addWidget(hidden);
+    layout->addStretch();
+    return page;
+}
+
+QWidget *TPropForm::createAppearancePage()
+{
+    auto *page = new QWidget;
+    const auto fontGroup = [this, page](const QString &title, QLabel *label) {
+        auto *edit = new QPushButton(QStringLiteral("Edit"), page);
+        connect(edit, &QPushButton::clicked, this, [this, label] { editFont(label); });
+        auto *row = new QHBoxLayout;
+        row->addWidget(label, 1);
+        row->addWidget(edit);
+        return group(title, row, page);
+    };
+    Gridfont = named(new QLabel(page), "Gridfont");
+    actionfont = named(new QLabel(page), "actionfont");
+    BackColor = named(new QComboBox(page), "BackColor");
+    for (Qt::GlobalColor color : {Qt::white, Qt::lightGray, Qt::gray, Qt::darkGray, Qt::black, Qt::red,
+                                  Qt::darkRed, Qt::yellow, Qt::darkYellow, Qt::green, Qt::darkGreen,
+                                  Qt::cyan, Qt::darkCyan, Qt::blue, Qt::darkBlue, Qt::magenta}) {
+        const QColor value(color);
+        BackColor->addItem(value.name(), value);
+    }
+    connect(BackColor, &QComboBox::activated, this,
+            [this] { setCurrentColor(BackColor->currentData().value<QColor>()); });
+    CurrentColor = named(new QFrame(page), "CurrentColor");
+    CurrentColor->setFrameShape(QFrame::Panel);
+    CurrentColor->setMinimumSize(80, 24);
+    CurrentColor->setAutoFillBackground(true);
+    CurrentColor->setToolTip(QStringLiteral("Current color"));
+    auto *colors = new QHBoxLayout;
+    colors->addWidget(BackColor);
+    colors->addWidget(CurrentColor);
+
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(fontGroup(QStringLiteral(" Data grid font "), Gridfont));
+    layout->addWidget(fontGroup(QStringLiteral(" Action bar font "), actionfont));
+    layout->addWidget(group(QStringLiteral(" Background color "), colors, page));
+    return page;
+}
+
+QWidget *TPropForm::createSystemPage()
+{
+    auto *page = new QWidget;
+    SysName = named(new QLineEdit(page), "SysName");
+    SysName->setReadOnly(true);
+    SysAddr = named(new QLineEdit(page), "SysAddr");
+    SysPort = named(new QLineEdit(page), "SysPort");
+    auto *connection = new QFormLayout;
+    connection->addRow(QStringLiteral("System name:"), SysName);
+    connection->addRow(QStringLiteral("IP address:"), SysAddr);
+    connection->addRow(QStringLiteral("Server port:"), SysPort);
+
+    ODBCSource = named(new QComboBox(page), "ODBCSource");
+    ODBCSource->setEditable(true);
+    ODBCSource->setInsertPolicy(QComboBox::InsertAlphabetically);
+    ODBCSource->installEventFilter(this);
+    Button6 = named(new QPushButton(QStringLiteral("&New"), page), "Button6");
+    connect(Button6, &QPushButton::clicked, this, &TPropForm::Button6Click);
+    auto *report = new QHBoxLayout;
+    report->addWidget(new QLabel(QStringLiteral("ODBC data source: "), page));
+    report->addWidget(ODBCSource, 1);
+    report->addWidget(Button6);
+
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(group(QStringLiteral(" Connection information "), connection, page));
+    layout->addWidget(group(QStringLiteral(" Report connection information "), report, page));
+    layout->addStretch();
+    return page;
+}
+
+QWidget *TPropForm::createUserOptionsPage()
+{
+    auto *page = new QWidget;
+    ChartTypeDefault = named(new QCheckBox(QStringLiteral("Default to Pie charts (versus Bar charts)"), page),
+                             "ChartTypeDefault");
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(ChartTypeDefault);
+    layout->addStretch();
+    return page;
+}
+
+QWidget *TPropForm::createAutoDbaPage()
+{
+    auto *page = new QWidget;
+    AutoDbaExecuteAllCheckbox = named(
+        new QCheckBox(QStringLiteral("Don't prompt the user for confirmation on right-click Execute menu "
+                                     "option in Autonomic DBA "),
+                      page),
+        "AutoDbaExecuteAllCheckbox");
+    AutoDbaGettingStartedCheckbox = named(
+        new QCheckBox(QStringLiteral("Don't prompt the user for help with Getting Started in Autonomic DBA"), page),
+        "AutoDbaGettingStartedCheckbox");
+    AutoDbaRowLimit = named(new QLineEdit(shippedRowLimit, page), "AutoDbaRowLimit");
+    AutoDbaRowLimit->installEventFilter(this);
+    connect(AutoDbaRowLimit, &QLineEdit::editingFinished, this, &TPropForm::AutoDbaRowLimitExit);
+    auto *limit = new QHBoxLayout;
+    limit->addWidget(AutoDbaRowLimit);
+    limit->addWidget(new QLabel(QStringLiteral("Autonomic DBA row limit"), page), 1);
+
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(AutoDbaExecuteAllCheckbox);
+    layout->addWidget(AutoDbaGettingStartedCheckbox);
+    layout->addLayout(limit);
+    layout->addStretch();
+    return page;
+}
+
+void TPropForm::FormCreate()
+{
+    SysName->setText(m_system);
+    Registry system;
+    if (!m_system.isEmpty() && HostSystems::checkName(m_system).ok()
+        && system.openKeyReadOnly(HostSystems::key(m_system))) {
+        SysAddr->setText(system.readString(QStringLiteral("IpAddress")));
+        SysPort->setText(system.readString(QStringLiteral("Port")));
+        if (system.valueExists(QStringLiteral("Odbc")))
+            ODBCSource->setEditText(system.readString(QStringLiteral("Odbc")));
+    }
+
+    AutoConfig->setChecked(true);
+    Registry family;
+    if (family.openKeyReadOnly(FamilyKey::path())) {
+        const auto readCheck = [&family](const QString &name, QCheckBox *box) {
+            if (family.valueExists(name))
+                box->setChecked(family.readBool(name));
+        };
+        readCheck(QStringLiteral("AUTOCONFIG"), AutoConfig);
+        readCheck(QStringLiteral("MONITOR_CHARTS_PIE_DFT"), ChartTypeDefault);
+        readCheck(QStringLiteral("AUTODBA_EXECUTE_ALL"), AutoDbaExecuteAllCheckbox);
+        readCheck(QStringLiteral("AUTODBA_GETTING_STARTED"), AutoDbaGettingStartedCheckbox);
+        if (family.valueExists(rowLimitName))
+            AutoDbaRowLimit->setText(QString::number(family.readInteger(rowLimitName)));
+        m_firstScreen = family.readString(QStringLiteral("FirstScreen"));
+    }
+    PageControl1->setTabVisible(4, true);
+    if (m_firstScreen == QLatin1String("ASSIST"))
+        ASsist->setChecked(true);
+    else if (m_firstScreen == QLatin1String("NAVIGATOR"))
+        Navigator->setChecked(true);
+    else if (m_firstScreen == QLatin1String("WELCOME"))
+        Welcome->setChecked(true);
+    else
+        SelectedInterface->setChecked(true);
+    Interfaces->setEnabled(false);
+
+    if (m_main) {
+        setFontLabel(Gridfont, m_main->GridFont);
+        setFontLabel(actionfont, m_main->ActionFont);
+        setCurrentColor(m_main->GridColor);
+    }
+}
+
+void TPropForm::setFontLabel(QLabel *label, const ToolFont &font)
+{
+    (label == Gridfont ? m_gridFont : m_actionFont) = font;
+    label->setFont(font.font);
+    label->setText(font.font.family());
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, font.color);
+    label->setPalette(palette);
+}
+
+void TPropForm::setCurrentColor(const QColor &color)
+{
+    m_color = color;
+    QPalette palette = CurrentColor->palette();
+    palette.setColor(QPalette::Window, color);
+    CurrentColor->setPalette(palette);
+}
+
+void TPropForm::editFont(QLabel *label)
+{
+    ToolFont font = label == Gridfont ? m_gridFont : m_actionFont;
+    QFontDialog dialog(font.font, this);
+    dialog.setObjectName(QStringLiteral("FontDialog1"));
+    if (Dialogs::execModal(&dialog) != QDialog::Accepted)
+        return;
+    font.font = dialog.currentFont();
+    setFontLabel(label, font);
+}
+
+void TPropForm::ODBCSourceDropDown()
+{
+    if (ODBCSource->count() > 0)
+        return;
+    const QString typed = ODBCSource->currentText();
+    QStringList names = OdbcProviders::reportDataSources();
+    names.sort(Qt::CaseInsensitive);
+    ODBCSource->addItems(names);
+    ODBCSource->setEditText(typed);
+}
+
+void TPropForm::Button6Click()
+{
+    const QString typed = ODBCSource->currentText().trimmed();
+    TCfgOdbcForm form(this);
+    form.DataSource->setText(typed.isEmpty() ? QStringLiteral("YK_") + SysName->text().trimmed() : typed);
+    form.IpAddr = SysAddr->text();
+    form.SysName->setText(SysAddr->text());
+    if (m_main)
+        form.DataLibrary = m_main->hostLevels().DataLibrary;
+    if (Dialogs::execModal(&form) == QDialog::Accepted)
+        ODBCSource->setEditText(form.DataSource->text());
+}
+
+TPropForm::RowLimitCheck TPropForm::checkRowLimit(const QString &text)
+{
+    QString reason;
+    bool ok = false;
+    const qint64 value = text.toLongLong(&ok);
+    const bool fits = ok && text.toInt() == value;
+    if (text.isEmpty())
+        reason = QStringLiteral("Empty string");
+    else if (!fits)
+        reason = text + QStringLiteral(" is not a valid integer and ");
+    else if (value < 1)
+        reason = text;
+    if (!reason.isEmpty()) {
+        return {reason + QStringLiteral(" is an invalid input value. Autonomic DBA row limit ")
+                    + QStringLiteral("will default to 5000 row limit (shipped value)."),
+                shippedRowLimit, true};
+    }
+    if (value > 10000) {
+        return {QStringLiteral("Be advised that setting row limit to value greater than 10000 may "
+                               "cause long delays on the PC client."),
+                text, false};
+    }
+    return {QString(), text, false};
+}
+
+void TPropForm::AutoDbaRowLimitExit()
+{
+    const RowLimitCheck check = checkRowLimit(AutoDbaRowLimit->text());
+    AutoDbaRowLimit->setText(check.text);
+    if (!check.message.isEmpty())
+        Dialogs::showMessage(check.message);
+}
+
+bool TPropForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == AutoDbaRowLimit && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const QString text = key->text();
+        const bool allowed = text.isEmpty() || key->key() == Qt::Key_Backspace
+                             || (text.size() == 1 && text.at(0) >= u'0' && text.at(0) <= u'9');
+        if (!allowed) {
+            Dialogs::showMessage(QStringLiteral("Invalid input.  Please enter integer values between 1 "
+                                                "and 2147483647."));
+            return true;
+        }
+    } else if (watched == AutoDbaRowLimit && event->type() == QEvent::MouseButtonPress) {
+        QTimer::singleShot(0, AutoDbaRowLimit, &QLineEdit::selectAll);
+    } else if (watched == ODBCSource && event->type() == QEvent::MouseButtonPress) {
+        ODBCSourceDropDown();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool TPropForm::validate()
+{
+    const RowLimitCheck rowLimit = checkRowLimit(AutoDbaRowLimit->text());
+    if (rowLimit.reset) {
+        AutoDbaRowLimitExit();
+        return false;
+    }
+    if (!m_system.isEmpty()) {
+        if (SysAddr->text().trimmed().isEmpty()) {
+            Dialogs::showMessage(QStringLiteral("IP address is required."));
+            return false;
+        }
+        if (!isPort(SysPort->text().trimmed())) {
+            Dialogs::showMessage(QStringLiteral("Port must be a number from 1 to 65535."));
+            return false;
+        }
+    }
+    const QString source = ODBCSource->currentText().trimmed();
+    if (const OdbcSources::Status status = OdbcSources::checkName(source); !source.isEmpty() && !status.ok()) {
+        Dialogs::showMessage(status.error);
+        return false;
+    }
+    return true;
+}
+
+QString TPropForm::firstScreen() const
+{
+    if (ASsist->isChecked())
+        return QStringLiteral("ASSIST");
+    if (Navigator->isChecked())
+        return QStringLiteral("NAVIGATOR");
+    if (Welcome->isChecked())
+        return QStringLiteral("WELCOME");
+    // The list of interfaces is never filled: the value read stays.
+    return m_firstScreen;
+}
+
+void TPropForm::writeFamilyValues()
+{
+    Registry family;
+    if (!family.openKey(FamilyKey::path(), false))
+        return;
+    family.writeBool(QStringLiteral("MONITOR_CHARTS_PIE_DFT"), ChartTypeDefault->isChecked());
+    family.writeBool(QStringLiteral("AUTODBA_EXECUTE_ALL"), AutoDbaExecuteAllCheckbox->isChecked());
+    family.writeBool(QStringLiteral("AUTODBA_GETTING_STARTED"), AutoDbaGettingStartedCheckbox->isChecked());
+    family.writeInteger(rowLimitName, AutoDbaRowLimit->text().toInt());
+    family.writeBool(QStringLiteral("AUTOCONFIG"), AutoConfig->isChecked());
+    family.writeInteger(QStringLiteral("BACKGROUNDCOLOR"), registryColor(m_color));
+    writeFont(family, QStringLiteral("FONT"), m_gridFont);
+    writeFont(family, QStringLiteral("ACTIONFONT"), m_actionFont);
+    family.writeString(QStringLiteral("FirstScreen"), firstScreen());
+}
+
+bool TPropForm::ApplyClick()
+{
+    if (!validate())
+        return false;
+    const QString source = ODBCSource->currentText().trimmed();
+    Registry system;
+    if (!m_system.isEmpty() && HostSystems::checkName(m_system).ok()
+        && system.openKey(HostSystems::key(m_system), false)) {
+        system.writeString(QStringLiteral("IpAddress"), SysAddr->text().trimmed());
+        system.writeString(QStringLiteral("Port"), SysPort->text().trimmed());
+        system.writeString(QStringLiteral("Odbc"), source);
+    }
+    writeFamilyValues();
+    if (m_main) {
+        m_main->OdbcDataSource = source;
+        m_main->GridFont = m_gridFont;
+        m_main->ActionFont = m_actionFont;
+        m_main->GridColor = m_color;
+    }
+    return true;
+}
+
+void TPropForm::OkClick()
+{
+    if (ApplyClick())
+        accept();
+}

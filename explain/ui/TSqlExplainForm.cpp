@@ -1,0 +1,369 @@
+#include "explain/ui/TSqlExplainForm.h"
+
+#include "clientshell/widgets/TBsDataGrid.h"
+#include "explain/ExplainSteps.h"
+#include "explain/FieldSplitter.h"
+#include "explain/IndexHandOff.h"
+#include "explain/PlanBuilder.h"
+#include "explain/TIndexBuild.h"
+#include "explain/ui/ExplainRun.h"
+#include "explain/ui/PlanView.h"
+#include "explain/ui/TSqlWiz1Form.h"
+#include "hostaccess/ActiveSystem.h"
+#include "hostaccess/SqlText.h"
+#include "hostaccess/TBsResults.h"
+#include "platform/Dialogs.h"
+#include "platform/InputFilter.h"
+#include "platform/Registry.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QToolBar>
+
+namespace {
+
+TSqlExplainForm::IndexDialog &indexDialog()
+{
+    static TSqlExplainForm::IndexDialog dialog;
+    return dialog;
+}
+
+const QString analyzeRefusal = QStringLiteral(
+    "You are not authorized to analyze SQL.  Contact your administrator for authorization.");
+const QString indexRefusal = QStringLiteral(
+    "You are not authorized to create indexes.  Contact your administrator for authorization.");
+
+// A busy cursor for the length of a scope.
+class BusyCursor
+{
+public:
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+void TSqlExplainForm::setIndexDialog(IndexDialog dialog)
+{
+    indexDialog() = std::move(dialog);
+}
+
+TSqlExplainForm::TSqlExplainForm(Host host, QWidget *parent)
+    : QMainWindow(parent)
+    , m_host(std::move(host))
+    , m_options(ExplainOptions::read(m_host.system, m_host.As400Version))
+    , m_run(std::make_unique<ExplainRun>())
+{
+    setWindowTitle(QStringLiteral("Visual SQL Explain"));
+    resize(584, 443);
+    TPlanStep::setShowTime(false);
+    createControls();
+    createMenus();
+}
+
+TSqlExplainForm::~TSqlExplainForm()
+{
+    SaveSettings();
+}
+
+QAction *TSqlExplainForm::command(const QString &name, const QString &caption, void (TSqlExplainForm::*handler)())
+{
+    auto *action = new QAction(caption, this);
+    action->setObjectName(name);
+    connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+    return action;
+}
+
+void TSqlExplainForm::createControls()
+{
+    auto *tools = addToolBar(QStringLiteral("Explain"));
+    tools->setObjectName(QStringLiteral("ToolBar1"));
+    tools->addAction(command(QStringLiteral("ToolButton8"), QStringLiteral("Run query"), &TSqlExplainForm::ToolButton8Click));
+    tools->addAction(command(QStringLiteral("ToolButton2"), QStringLiteral("Show SQL Plan"), &TSqlExplainForm::ToolButton2Click));
+    tools->addSeparator();
+    tools->addAction(command(QStringLiteral("SpeedButton1"), QStringLiteral("Create index"), &TSqlExplainForm::SpeedButton1Click));
+    tools->addSeparator();
+    tools->addAction(command(QStringLiteral("ToolButton18"), QStringLiteral("Clear SQL"), &TSqlExplainForm::ToolButton18Click));
+
+    auto *splitter = new QSplitter(Qt::Vertical, this);
+    splitter->setObjectName(QStringLiteral("Splitter1"));
+    m_sqlText = new QTextEdit(splitter);
+    m_sqlText->setObjectName(QStringLiteral("SQLText"));
+    m_sqlText->setAcceptRichText(false);
+    m_sqlText->setContextMenuPolicy(Qt::ActionsContextMenu);
+    m_sqlText->addAction(command(QStringLiteral("ShowSQLplan1"), QStringLiteral("&Show SQL plan"), &TSqlExplainForm::ToolButton2Click));
+    m_sqlText->addAction(command(QStringLiteral("Runquery1"), QStringLiteral("&Run query"), &TSqlExplainForm::ToolButton8Click));
+
+    m_pages = new QTabWidget(splitter);
+    m_pages->setObjectName(QStringLiteral("ExtPageControl1"));
+    m_pages->setTabPosition(QTabWidget::South);
+    m_planView = new PlanView(m_pages);
+    connect(m_planView, &PlanView::createIndexRequested, this, &TSqlExplainForm::CreateIndex1Click);
+    m_pages->addTab(m_planView, QStringLiteral("SQL Execution Plan"));
+    m_resultGrid = new TBsDataGrid(m_pages);
+    m_resultGrid->setObjectName(QStringLiteral("ResultGrid"));
+    m_pages->addTab(m_resultGrid, QStringLiteral("Results"));
+    m_logGrid = new TBsDataGrid(m_pages);
+    m_logGrid->setObjectName(QStringLiteral("LogGrid"));
+    m_pages->addTab(m_logGrid, QStringLiteral("SQL Execution Log"));
+    m_pages->setTabVisible(2, false);
+    auto *log = new QSplitter(Qt::Vertical, m_pages);
+    log->setObjectName(QStringLiteral("Splitter2"));
+    m_msg = new QListWidget(log);
+    m_msg->setObjectName(QStringLiteral("Msg"));
+    connect(m_msg, &QListWidget::currentRowChanged, this, &TSqlExplainForm::MsgClick);
+    m_msgHelp = new QTextEdit(log);
+    m_msgHelp->setObjectName(QStringLiteral("MsgHelp"));
+    m_msgHelp->setReadOnly(true);
+    m_pages->addTab(log, QStringLiteral("SQL log"));
+    splitter->setStretchFactor(1, 2);
+    setCentralWidget(splitter);
+}
+
+void TSqlExplainForm::createMenus()
+{
+    QMenu *sql = menuBar()->addMenu(QStringLiteral("&SQL"));
+    sql->addAction(command(QStringLiteral("NewSQLwindow1"), QStringLiteral("&New SQL window"), &TSqlExplainForm::NewSQLwindow1Click));
+    sql->addSeparator();
+    sql->addAction(command(QStringLiteral("ClearSQLwindow1"), QStringLiteral("&Clear SQL window"), &TSqlExplainForm::ToolButton18Click));
+    QMenu *explain = menuBar()->addMenu(QStringLiteral("&Explain"));
+    explain->addAction(command(QStringLiteral("ShowSQLPlan1"), QStringLiteral("Show SQL &Plan"), &TSqlExplainForm::ToolButton2Click));
+    explain->addAction(command(QStringLiteral("ShowResults1"), QStringLiteral("Show &Results"), &TSqlExplainForm::ToolButton8Click));
+    explain->addSeparator();
+    explain->addAction(command(QStringLiteral("Createindex1"), QStringLiteral("Create &index"), &TSqlExplainForm::SpeedButton1Click));
+}
+
+void TSqlExplainForm::ShowAssist()
+{
+    Registry registry;
+    if (registry.openKeyReadOnly(TSqlWiz1Form::key()) && registry.readBool(QStringLiteral("SqlWizard1"), false))
+        return;
+    TSqlWiz1Form assistant(this);
+    Dialogs::execModal(&assistant);
+}
+
+QString TSqlExplainForm::statementText() const
+{
+    const QTextCursor cursor = m_sqlText->textCursor();
+    const QString text = cursor.hasSelection() ? cursor.selectedText().replace(QChar::ParagraphSeparator, u'\n') : m_sqlText->toPlainText();
+    return ExplainSteps::statementText(text);
+}
+
+bool TSqlExplainForm::mayAnalyze() const
+{
+    if (m_host.CheckPriv(QStringLiteral("DBE")) && m_host.CheckPriv(QStringLiteral("ANZSQL")))
+        return true;
+    Dialogs::showMessage(analyzeRefusal);
+    return false;
+}
+
+bool TSqlExplainForm::mayCreateIndexes() const
+{
+    const bool granted = m_host.CheckPriv(QStringLiteral("DBE"))
+                         && (m_host.CheckPriv(QStringLiteral("CRTIDX")) || m_host.CheckPriv(QStringLiteral("CRTIDXSCR")))
+                         && m_host.CheckPriv(QStringLiteral("IDXSQL"));
+    if (!granted)
+        Dialogs::showMessage(indexRefusal);
+    return granted;
+}
+
+void TSqlExplainForm::SetLibList()
+{
+    const auto command = ExplainSteps::libraryListCommand(m_options.LibList, m_curLibList, m_host.ProgramLibrary,
+                                                          m_host.DataLibrary);
+    if (!command)
+        return;
+    ExplainRun::runCommands({*command});
+    m_curLibList = m_options.LibList;
+}
+
+void TSqlExplainForm::showPage(QWidget *page)
+{
+    m_pages->setCurrentWidget(page);
+}
+
+void TSqlExplainForm::ToolButton2Click()
+{
+    if (!mayAnalyze())
+        return;
+    const QString statement = statementText();
+    if (statement.isEmpty())
+        return;
+    switch (ExplainSteps::commandWord(statement)) {
+    case ExplainSteps::CommandWord::ShowLog:
+        m_pages->setTabVisible(2, true);
+        return;
+    case ExplainSteps::CommandWord::HideLog:
+        m_pages->setTabVisible(2, false);
+        return;
+    case ExplainSteps::CommandWord::ShowTime:
+        TPlanStep::setShowTime(true);
+        m_planView->showTime = true;
+        return;
+    case ExplainSteps::CommandWord::HideTime:
+        TPlanStep::setShowTime(false);
+        m_planView->showTime = false;
+        return;
+    case ExplainSteps::CommandWord::Ignored:
+        return;
+    case ExplainSteps::CommandWord::None:
+        break;
+    }
+    if (InputFilter::isInstalled())
+        return;
+    if (const QString problem = m_options.check(); !problem.isEmpty()) {
+        Dialogs::showMessage(problem);
+        return;
+    }
+    if (!ExplainSteps::isQuery(statement)
+        && Dialogs::messageDlg(QStringLiteral("This statement is not a query.  The AS/400 may carry it out while it "
+                                              "builds the plan.  Do you want to explain it?"),
+                               Dialogs::Icon::Question, Dialogs::Yes | Dialogs::No, Dialogs::No)
+               != Dialogs::Yes)
+        return;
+    explain();
+}
+
+void TSqlExplainForm::explain()
+{
+    const BusyCursor busy;
+    SetLibList();
+    m_resultGrid->ResetResults();
+    ClearPlan();
+    if (m_pages->currentWidget() == m_resultGrid)
+        showPage(m_planView);
+    m_lastSql = ExplainSteps::sentText(statementText());
+    m_run->run(m_lastSql, m_options, m_host.As400Version);
+    m_logGrid->Exchange(QStringLiteral("SQLLog.DLO"), &m_run->messageRows(), false);
+    UpdateLog();
+    m_msgList = m_run->MsgList();
+
+    const MonitorRows rows = m_run->monitorRows();
+    PlanContext context{statementText(), m_options.Estimate};
+    context.indexType = [](const QString &index, const QString &lib) {
+        return TSqlExplainForm::indexTypeOf(index, lib);
+    };
+    PlanBuilder builder(context, &rows);
+    builder.CPF427F(m_run->elapsedMessage());
+    m_plan = builder.BuildPlan(m_msgList);
+    m_overallTime = builder.OverallTime();
+    m_planView->ShowPlan(m_plan.get(), m_overallTime, m_msgList, m_options.IdxInfo);
+    showPage(m_planView);
+}
+
+QString TSqlExplainForm::indexTypeOf(const QString &index, const QString &lib)
+{
+    TBsResults results;
+    results.BsComm = ActiveSystem::connection();
+    results.SqlPath = true;
+    results.SqlStmt = QStringLiteral("SELECT DISTINCT DBXUNQ FROM QSYS/QADBXREF WHERE DBXFIL = %1 AND DBXLIB = %2")
+                          .arg(SqlText::quoted(index), SqlText::quoted(lib));
+    results.Refresh();
+    return results.rowCount() > 0 ? results.GetValue(QStringLiteral("DBXUNQ"), 0) : QString();
+}
+
+void TSqlExplainForm::UpdateLog()
+{
+    m_msg->clear();
+    m_msgHelp->clear();
+    const TBsResults &rows = m_run->messageRows();
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        auto *item = new QListWidgetItem(rows.GetValue(QStringLiteral("1STLEVEL"), row), m_msg);
+        item->setData(Qt::UserRole, row);
+    }
+}
+
+void TSqlExplainForm::MsgClick()
+{
+    const QListWidgetItem *item = m_msg->currentItem();
+    if (!item)
+        return;
+    const TBsResults &rows = m_run->messageRows();
+    const int row = item->data(Qt::UserRole).toInt();
+    m_msgHelp->setPlainText(Extract(rows.GetValue(QStringLiteral("REPLACEMENT"), row), 0) + QStringLiteral(" - ")
+                            + rows.GetValue(QStringLiteral("1STLEVEL"), row) + QStringLiteral("\n \n")
+                            + rows.GetValue(QStringLiteral("2NDLEVEL"), row));
+}
+
+void TSqlExplainForm::ToolButton8Click()
+{
+    if (InputFilter::isInstalled() || !mayAnalyze())
+        return;
+    const bool estimate = m_options.Estimate;
+    m_options.Estimate = true;
+    ToolButton2Click();
+    m_options.Estimate = estimate;
+    const QString statement = statementText();
+    if (statement.isEmpty() || ExplainSteps::commandWord(statement) != ExplainSteps::CommandWord::None)
+        return;
+    const BusyCursor busy;
+    showPage(m_resultGrid);
+    m_resultGrid->ResetResults();
+    m_resultGrid->System = ActiveSystem::connection();
+    m_resultGrid->SqlNaming = m_options.SqlNaming == QLatin1String("1");
+    m_resultGrid->SQL = ExplainSteps::sentText(statement);
+    m_resultGrid->RowLimit = m_options.RowLimit;
+    m_resultGrid->Refresh();
+    m_resultGrid->AddAllColumns();
+}
+
+void TSqlExplainForm::ToolButton18Click()
+{
+    if (!InputFilter::isInstalled())
+        m_sqlText->clear();
+}
+
+void TSqlExplainForm::NewSQLwindow1Click()
+{
+    if (m_host.ActivateView)
+        m_host.ActivateView(QStringLiteral("SQL2"));
+}
+
+void TSqlExplainForm::ClearPlan()
+{
+    m_planView->ClearPlan();
+    m_plan.reset();
+}
+
+void TSqlExplainForm::SpeedButton1Click()
+{
+    if (InputFilter::isInstalled() || !mayCreateIndexes())
+        return;
+    if (!indexDialog()) {
+        Dialogs::showMessage(QStringLiteral("The create-index dialog is not available in this program."));
+        return;
+    }
+    indexDialog()(this, {}, QString());
+}
+
+void TSqlExplainForm::CreateIndex1Click()
+{
+    if (!mayCreateIndexes())
+        return;
+    QList<IdxListRow> rows;
+    if (const auto *build = dynamic_cast<const TIndexBuild *>(m_planView->SelectedStep))
+        rows << IndexHandOff::rowFor(*build);
+    if (!indexDialog()) {
+        Dialogs::showMessage(QStringLiteral("The create-index dialog is not available in this program."));
+        return;
+    }
+    indexDialog()(this, rows, IndexHandOff::category());
+}
+
+void TSqlExplainForm::SaveSettings()
+{
+    ClearPlan();
+    m_options.write(m_host.system, m_host.As400Version);
+}
+
+void TSqlExplainForm::closeEvent(QCloseEvent *event)
+{
+    SaveSettings();
+    QMainWindow::closeEvent(event);
+}

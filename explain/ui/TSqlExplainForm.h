@@ -1,0 +1,101 @@
+#pragma once
+
+#include "explain/ExplainOptions.h"
+#include "explain/IdxListRow.h"
+
+#include <QMainWindow>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class ExplainRun;
+class PlanView;
+class QAction;
+class QListWidget;
+class QTabWidget;
+class QTextEdit;
+class TBsDataGrid;
+class TSqlPlan;
+
+// The "Visual SQL Explain" window: an SQL pane, the plan graph, the query results, the
+// optimizer's message log and the raw execution log. It keeps its options per host
+// system (the one it was opened for) and the plan of its last explain.
+class TSqlExplainForm : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    // What the window needs of the program around it.
+    struct Host
+    {
+        QString system;       // the active system's name when the window opened
+        QString As400Version;
+        QString ProgramLibrary;
+        QString DataLibrary;
+        std::function<bool(const QString &code)> CheckPriv;
+        std::function<void(const QString &viewId)> ActivateView;
+    };
+    // The create-index dialog, given the rows and the category to file them under;
+    // until it is set, "Create index" says the dialog is not available.
+    using IndexDialog = std::function<void(QWidget *owner, const QList<IdxListRow> &rows, const QString &category)>;
+    static void setIndexDialog(IndexDialog dialog);
+
+    explicit TSqlExplainForm(Host host, QWidget *parent = nullptr);
+    ~TSqlExplainForm() override;
+
+    // The start assistant (view EXPLAIN).
+    void ShowAssist();
+
+    void ToolButton2Click();  // "Show SQL Plan"
+    void ToolButton8Click();  // "Run query"
+    void ToolButton18Click(); // "Clear SQL"
+    void NewSQLwindow1Click();
+    void SpeedButton1Click(); // "Create index"
+    void CreateIndex1Click(); // the plan picture's "Create &index"
+    void ClearPlan();
+    void MsgClick();
+
+    ExplainOptions &options() { return m_options; }
+    const TSqlPlan *Plan() const { return m_plan.get(); }
+    QStringList MsgList() const { return m_msgList; }
+    QString LastSql() const { return m_lastSql; }
+    QString OverallTime() const { return m_overallTime; }
+    PlanView *planView() const { return m_planView; }
+    void SaveSettings();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void createControls();
+    void createMenus();
+    QAction *command(const QString &name, const QString &caption, void (TSqlExplainForm::*handler)());
+    QString statementText() const;
+    bool mayAnalyze() const;
+    bool mayCreateIndexes() const;
+    void SetLibList();
+    void explain();
+    void UpdateLog();
+    void showPage(QWidget *page);
+    // The unique-type code of an index from the host's cross-reference file.
+    static QString indexTypeOf(const QString &index, const QString &lib);
+
+    Host m_host;
+    ExplainOptions m_options;
+    std::unique_ptr<ExplainRun> m_run;
+    std::unique_ptr<TSqlPlan> m_plan;
+    QStringList m_msgList;
+    QString m_lastSql;
+    QString m_overallTime;
+    QString m_curLibList;
+    bool m_saved = false;
+
+    QTextEdit *m_sqlText = nullptr;
+    QTabWidget *m_pages = nullptr;
+    PlanView *m_planView = nullptr;
+    TBsDataGrid *m_resultGrid = nullptr;
+    TBsDataGrid *m_logGrid = nullptr;
+    QListWidget *m_msg = nullptr;
+    QTextEdit *m_msgHelp = nullptr;
+};

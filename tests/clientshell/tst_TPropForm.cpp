@@ -1,0 +1,332 @@
+#include "clientshell/FamilyKey.h"
+#include "clientshell/HostSystems.h"
+#include "clientshell/TCfgOdbcForm.h"
+#include "clientshell/TMainForm.h"
+#include "clientshell/TPropForm.h"
+#include "platform/Dialogs.h"
+#include "platform/Registry.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The Options dialog over a private registry store and private unixODBC files.
+class tst_TPropForm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void rowLimitOnLeaving_data();
+    void rowLimitOnLeaving();
+    void rowLimitTakesDigitsOnly();
+    void refusedValueWritesNothing_data();
+    void refusedValueWritesNothing();
+    void applyRoundTripsEveryValue();
+    void unknownFirstScreenIsKept_data();
+    void unknownFirstScreenIsKept();
+    void dataSourcesMatchDriverFileInAnyCase();
+    void newDataSourceComesFromTheOdbcDialog();
+
+private:
+    void writeFile(const QString &name, const QByteArray &text);
+    QString familyValue(const QString &name) const;
+    QString systemValue(const QString &name) const;
+
+    QTemporaryDir m_dir;
+    QStringList m_boxes;
+    std::function<int(QDialog *)> m_modal;
+};
+
+namespace {
+const QString systemName = QStringLiteral("SYSOPT");
+}
+
+void tst_TPropForm::writeFile(const QString &name, const QByteArray &text)
+{
+    QFile file(m_dir.filePath(name));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+}
+
+QString tst_TPropForm::familyValue(const QString &name) const
+{
+    Registry family;
+    family.openKeyReadOnly(FamilyKey::path());
+    if (!family.valueExists(name))
+        return "(absent)";
+    return family.valueType(name) == Registry::ValueType::Integer
+               ? QString::number(family.readInteger(name))
+               : family.readString(name);
+}
+
+QString tst_TPropForm::systemValue(const QString &name) const
+{
+    Registry system;
+    system.openKeyReadOnly(HostSystems::key(systemName));
+    return system.readString(name);
+}
+
+void tst_TPropForm::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QVERIFY(QDir(m_dir.path()).mkdir("system"));
+    qputenv("ODBCSYSINI", m_dir.filePath("system").toUtf8());
+    qputenv("ODBCINI", m_dir.filePath("odbc.ini").toUtf8());
+    writeFile("system/odbcinst.ini", "[SQLite3]\nDriver=/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so\n"
+                              "[Other]\nDriver=/opt/other/libother.so\n");
+    writeFile("odbc.ini", "[ODBC Data Sources]\nREPORTS=SQLite3\nBYPATH=x\nOTHER=Other\n\n"
+                          "[REPORTS]\nDriver=SQLite3\n\n"
+                          "[BYPATH]\nDriver=/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so\n\n"
+                          "[OTHER]\nDriver=Other\n");
+    // Present in both hives: listed once for each.
+    writeFile("system/odbc.ini", "[ODBC Data Sources]\nREPORTS=SQLite3\n\n[REPORTS]\nDriver=SQLite3\n");
+}
+
+void tst_TPropForm::init()
+{
+    Registry().deleteKey(FamilyKey::path());
+    Registry family;
+    QVERIFY(family.openKey(FamilyKey::path(), true));
+    QVERIFY(HostSystems::writeConnection(systemName, {"10.1.1.1", "9918", true}).ok());
+    QVERIFY(HostSystems::writeText(systemName, "Odbc", "REPORTS").ok());
+    m_boxes.clear();
+    m_modal = nullptr;
+    Dialogs::setResponder([this](const Dialogs::Box &box) {
+        m_boxes << box.text;
+        return Dialogs::Ok;
+    });
+    Dialogs::setModalHook([this](QDialog *dialog) { return m_modal ? m_modal(dialog) : int(QDialog::Rejected); });
+}
+
+void tst_TPropForm::cleanup()
+{
+    Dialogs::setResponder({});
+    Dialogs::setModalHook({});
+}
+
+void tst_TPropForm::rowLimitOnLeaving_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("kept");
+    const QString reset = " is an invalid input value. Autonomic DBA row limit will default to "
+                          "5000 row limit (shipped value).";
+    QTest::newRow("empty") << "" << "Empty string" + reset << "5000";
+    QTest::newRow("letters") << "abc" << "abc is not a valid integer and " + reset << "5000";
+    QTest::newRow("zero") << "0" << "0" + reset << "5000";
+    QTest::newRow("beyond 32 bits") << "2147483648" << "2147483648 is not a valid integer and " + reset
+                                    << "5000";
+    QTest::newRow("large") << "20000"
+                           << "Be advised that setting row limit to value greater than 10000 may "
+                              "cause long delays on the PC client."
+                           << "20000";
+    QTest::newRow("shipped") << "5000" << "" << "5000";
+    QTest::newRow("largest") << "2147483647"
+                             << "Be advised that setting row limit to value greater than 10000 may "
+                                "cause long delays on the PC client."
+                             << "2147483647";
+}
+
+void tst_TPropForm::rowLimitOnLeaving()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    QFETCH(QString, kept);
+    TPropForm form(nullptr, systemName);
+    form.AutoDbaRowLimit->setText(typed);
+    emit form.AutoDbaRowLimit->editingFinished();
+    QCOMPARE(m_boxes, message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(form.AutoDbaRowLimit->text(), kept);
+}
+
+void tst_TPropForm::rowLimitTakesDigitsOnly()
+{
+    TPropForm form(nullptr, systemName);
+    form.AutoDbaRowLimit->clear();
+    QTest::keyClicks(form.AutoDbaRowLimit, "1x2");
+    QTest::keyClick(form.AutoDbaRowLimit, Qt::Key_Backspace);
+    QTest::keyClicks(form.AutoDbaRowLimit, "7");
+    QCOMPARE(form.AutoDbaRowLimit->text(), QString("17"));
+    QCOMPARE(m_boxes, QStringList{"Invalid input.  Please enter integer values between 1 and 2147483647."});
+}
+
+void tst_TPropForm::refusedValueWritesNothing_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<QString>("rowLimit");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("row limit") << "10.2.2.2" << "9919" << "0" << "REPORTS"
+                               << "0 is an invalid input value. Autonomic DBA row limit will default "
+                                  "to 5000 row limit (shipped value).";
+    QTest::newRow("no address") << " " << "9919" << "100" << "REPORTS" << "IP address is required.";
+    QTest::newRow("port not a number") << "10.2.2.2" << "99x" << "100" << "REPORTS"
+                                       << "Port must be a number from 1 to 65535.";
+    QTest::newRow("port too large") << "10.2.2.2" << "65536" << "100" << "REPORTS"
+                                    << "Port must be a number from 1 to 65535.";
+    QTest::newRow("data source breaking a connection string")
+        << "10.2.2.2" << "9919" << "100" << "A;DSN=B" << "";
+}
+
+void tst_TPropForm::refusedValueWritesNothing()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, port);
+    QFETCH(QString, rowLimit);
+    QFETCH(QString, source);
+    QFETCH(QString, message);
+    TPropForm form(nullptr, systemName);
+    form.SysAddr->setText(address);
+    form.SysPort->setText(port);
+    form.AutoDbaRowLimit->setText(rowLimit);
+    form.ODBCSource->setEditText(source);
+    form.AutoConfig->setChecked(false);
+    QVERIFY(!form.ApplyClick());
+    QCOMPARE(m_boxes.size(), 1);
+    if (!message.isEmpty())
+        QCOMPARE(m_boxes.first(), message);
+    QCOMPARE(systemValue("IpAddress"), QString("10.1.1.1"));
+    QCOMPARE(systemValue("Odbc"), QString("REPORTS"));
+    QCOMPARE(familyValue("AUTOCONFIG"), QString("(absent)"));
+    QCOMPARE(familyValue("AUTODBA_ROW_LIMIT"), QString("(absent)"));
+}
+
+void tst_TPropForm::applyRoundTripsEveryValue()
+{
+    TMainForm main;
+    main.MainTimer->stop();
+    main.GridColor = Qt::white;
+    {
+        TPropForm form(&main, systemName);
+        QCOMPARE(form.SysName->text(), systemName);
+        QCOMPARE(form.SysAddr->text(), QString("10.1.1.1"));
+        QCOMPARE(form.ODBCSource->currentText(), QString("REPORTS"));
+        QVERIFY(form.AutoConfig->isChecked()); // ticked while absent
+        form.SysAddr->setText("10.3.3.3");
+        form.SysPort->setText("9920");
+        form.ODBCSource->setEditText("BYPATH");
+        form.AutoConfig->setChecked(false);
+        form.ChartTypeDefault->setChecked(true);
+        form.AutoDbaExecuteAllCheckbox->setChecked(true);
+        form.AutoDbaGettingStartedCheckbox->setChecked(true);
+        form.AutoDbaRowLimit->setText("750");
+        form.ASsist->setChecked(true);
+        form.BackColor->setCurrentIndex(form.BackColor->findText(QColor(Qt::darkCyan).name()));
+        emit form.BackColor->activated(form.BackColor->currentIndex());
+        m_modal = [](QDialog *dialog) {
+            auto *fonts = qobject_cast<QFontDialog *>(dialog);
+            QFont chosen("DejaVu Sans Mono", 13);
+            chosen.setFixedPitch(true);
+            chosen.setItalic(true);
+            fonts->setCurrentFont(chosen);
+            return int(QDialog::Accepted);
+        };
+        const QList<QPushButton *> edits = form.findChildren<QPushButton *>();
+        for (QPushButton *button : edits) {
+            if (button->text() == "Edit") {
+                button->click();
+                break;
+            }
+        }
+        QVERIFY(form.ApplyClick());
+    }
+    QCOMPARE(m_boxes, QStringList());
+    QCOMPARE(systemValue("IpAddress"), QString("10.3.3.3"));
+    QCOMPARE(systemValue("Port"), QString("9920"));
+    QCOMPARE(systemValue("Odbc"), QString("BYPATH"));
+    QCOMPARE(main.OdbcDataSource, QString("BYPATH"));
+    const QStringList names = {"AUTOCONFIG", "MONITOR_CHARTS_PIE_DFT", "AUTODBA_EXECUTE_ALL",
+                               "AUTODBA_GETTING_STARTED", "AUTODBA_ROW_LIMIT", "BACKGROUNDCOLOR",
+                               "FirstScreen", "FONTSIZE", "FONTITALIC", "FONTFIXED", "FONTBOLD"};
+    QStringList values;
+    for (const QString &name : names)
+        values << familyValue(name);
+    QCOMPARE(values, QStringList({"0", "1", "1", "1", "750", QString::number(0x808000),
+                                  "ASSIST", "13", "1", "1", "0"}));
+    QCOMPARE(main.GridColor, QColor(Qt::darkCyan));
+    QCOMPARE(main.GridFont.font.pointSize(), 13);
+    QVERIFY(main.GridFont.font.italic());
+
+    TPropForm again(&main, systemName);
+    QVERIFY(!again.AutoConfig->isChecked());
+    QVERIFY(again.ChartTypeDefault->isChecked());
+    QVERIFY(again.AutoDbaExecuteAllCheckbox->isChecked());
+    QVERIFY(again.AutoDbaGettingStartedCheckbox->isChecked());
+    QCOMPARE(again.AutoDbaRowLimit->text(), QString("750"));
+    QVERIFY(again.ASsist->isChecked());
+    QCOMPARE(again.Gridfont->text(), main.GridFont.font.family());
+}
+
+void tst_TPropForm::unknownFirstScreenIsKept_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("selected");
+    QTest::newRow("welcome") << "WELCOME" << "Welcome";
+    QTest::newRow("navigator") << "NAVIGATOR" << "Navigator";
+    QTest::newRow("assist") << "ASSIST" << "ASsist";
+    QTest::newRow("unknown") << "EXPLORER" << "SelectedInterface";
+    QTest::newRow("absent") << "" << "SelectedInterface";
+}
+
+void tst_TPropForm::unknownFirstScreenIsKept()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, selected);
+    if (!stored.isEmpty()) {
+        Registry family;
+        family.openKey(FamilyKey::path(), false);
+        family.writeString("FirstScreen", stored);
+    }
+    TPropForm form(nullptr, systemName);
+    QVERIFY(form.findChild<QRadioButton *>(selected)->isChecked());
+    QVERIFY(!form.Interfaces->isEnabled());
+    QVERIFY(form.ApplyClick());
+    QCOMPARE(familyValue("FirstScreen"), stored);
+}
+
+void tst_TPropForm::dataSourcesMatchDriverFileInAnyCase()
+{
+    Registry valid;
+    QVERIFY(valid.openKey(FamilyKey::sub("ValidODBC"), true));
+    valid.writeString("LIBSQLITE3ODBC.SO", "");
+    TPropForm form(nullptr, systemName);
+    form.ODBCSource->setEditText("typed");
+    form.ODBCSourceDropDown();
+    QStringList listed;
+    for (int i = 0; i < form.ODBCSource->count(); ++i)
+        listed << form.ODBCSource->itemText(i);
+    QCOMPARE(listed, QStringList({"BYPATH", "REPORTS", "REPORTS"}));
+    QCOMPARE(form.ODBCSource->currentText(), QString("typed"));
+}
+
+void tst_TPropForm::newDataSourceComesFromTheOdbcDialog()
+{
+    TPropForm form(nullptr, systemName);
+    form.ODBCSource->setEditText("");
+    QString offered;
+    QString address;
+    m_modal = [&](QDialog *dialog) {
+        auto *odbc = qobject_cast<TCfgOdbcForm *>(dialog);
+        offered = odbc->DataSource->text();
+        address = odbc->IpAddr;
+        odbc->DataSource->setText("YK_NEW");
+        return int(QDialog::Accepted);
+    };
+    form.Button6->click();
+    QCOMPARE(offered, "YK_" + systemName);
+    QCOMPARE(address, QString("10.1.1.1"));
+    QCOMPARE(form.ODBCSource->currentText(), QString("YK_NEW"));
+}
+
+QTEST_MAIN(tst_TPropForm)
+#include "tst_TPropForm.moc"

@@ -1,0 +1,157 @@
+#pragma once
+
+#include "usage/profiles/FilterRules.h"
+#include "usage/profiles/UsageEnvironment.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QWidget;
+class TBsObjCombo;
+
+// The filter pages that the profile definition wizard and the profile editor share:
+// Job Names (with the QSQSRVR option), Job Users, Subsystems, Files, Time Threshold,
+// Current User, IP Address and Group Profile, with their entry rules, select lists,
+// release and PTF gates and the statements that store them.
+class FilterPages : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Page = FilterRules::Page;
+    using ProfileType = std::function<QString()>;
+
+    // Adds the pages to `tabs` in their order; `profileType` answers the profile type
+    // at each moment ("A", "J", "O" or " ").
+    FilterPages(QTabWidget *tabs, const UsageEnvironment &environment, ProfileType profileType);
+
+    // Job Names
+    QWidget *JobNameTab = nullptr;
+    QLineEdit *JobNameEdit = nullptr;
+    QListWidget *JobNameList = nullptr;
+    QWidget *QSQSRVRpanel = nullptr;
+    QCheckBox *QSQSRVRcheckbox = nullptr;
+    // Subsystems
+    QWidget *SubsystemTab = nullptr;
+    QLineEdit *subsystemEdit = nullptr;
+    QListWidget *SubsystemList = nullptr;
+    // Files
+    QWidget *FileFilterTab = nullptr;
+    TBsObjCombo *libraryFilter = nullptr;
+    TBsObjCombo *fileFilter = nullptr;
+    QLabel *LibraryFilterLabel = nullptr;
+    QLabel *TableFilterLabel = nullptr;
+    QListWidget *FileFilterList = nullptr;
+    QString FileFilterDefault;
+    // Time Threshold
+    QWidget *TimeThresholdTab = nullptr;
+    QLineEdit *TimeThresholdEditBox = nullptr;
+    // IP Address mode
+    QGroupBox *IpAddressRadioGroup = nullptr;
+    QRadioButton *IpAddressSelections = nullptr;
+    QRadioButton *IpAddressRange = nullptr;
+    QLabel *IpAddressLabel2 = nullptr;
+    QLabel *CurrentUserLabel1 = nullptr;
+    QLabel *GroupProfileLabel1 = nullptr;
+
+    // The pages with an entry box, a final list and a select list.
+    QWidget *tab(Page page) const;
+    QLineEdit *entry(Page page) const;
+    QListWidget *finalList(Page page) const;
+    QTreeWidget *selectList(Page page) const;
+    QPushButton *fillButton(Page page) const;
+    QStringList entries(Page page) const;
+    QStringList fileEntries() const;
+    bool rangeMode() const;
+
+    bool isShown(QWidget *page) const;
+    void setShown(QWidget *page, bool shown);
+    // Shows or hides a job filter page for the profile type and host level.
+    void CheckFilterAvailability(Page page, const QString &profileType);
+    // The Files and Time Threshold gates; hidden pages stay hidden.
+    void CheckFileFilterAvailability();
+    void CheckTimeThresholdAvailability();
+
+    // Handlers.
+    void addToFinalList(Page page);
+    void PopulateListViewWithItems(Page page);
+    void DeleteSelectedItems(Page page);
+    void IpAddressRadioGroupClick();
+    void AddJobBClick();
+    void RemoveJobBClick();
+    void AddSbsBClick();
+    void RemoveSbsBClick();
+    void AddFileFilterClick();
+    void RemoveFileFilterClick();
+    void libraryFilterChange();
+    void TimeThresholdEditBoxExit();
+
+    bool IncorporateItem(bool checked, const QString &value, Page page, bool throughSelectList);
+    // Asks to cut a list down to its first entry (system wide allows one); true unless cancelled.
+    void ClearFinalFilterList(Page page);
+    // The QSQSRVR gate, run when a job name becomes the list's only entry.
+    void qsqsrvrGate();
+
+    // Statements that store the filters.
+    QStringList globalFilterStatements(Page page, qint64 profileId) const;
+    // One statement per YKFILTER row of a Filtered-jobs profile, in the kinds' order.
+    QStringList filterRowStatements(qint64 filterId) const;
+    QString fileFilterInsert(qint64 profileId) const;
+    QString thresholdInsert(qint64 profileId) const;
+    static QString qsqsrvrStatement(qint64 profileId, bool checked);
+
+    // Read back stored values.
+    void setFileEntries(const QStringList &entries);
+    void addFinalEntry(Page page, const QString &value);
+
+private:
+    struct ListPage
+    {
+        Page page;
+        QWidget *tab = nullptr;
+        QLineEdit *edit = nullptr;
+        QListWidget *finalList = nullptr;
+        QTreeWidget *selectList = nullptr;
+        QPushButton *fillButton = nullptr;
+    };
+    void buildJobNamePage(QTabWidget *tabs);
+    void buildSubsystemPage(QTabWidget *tabs);
+    struct ListTexts
+    {
+        Page page;
+        const char *tabName;
+        const char *caption;
+        const char *prefix; // of the control names
+        const char *fillName;
+        const char *fillCaption;
+        const char *column;
+        int maxLength;
+        bool upperCase;
+    };
+    void buildListPage(QTabWidget *tabs, const ListTexts &texts);
+    void buildFilePage(QTabWidget *tabs);
+    void buildThresholdPage(QTabWidget *tabs);
+    const ListPage *listPage(Page page) const;
+    void checkStateChanged(Page page, QTreeWidgetItem *item);
+    bool setListViewCheckbox(Page page, const QString &value, bool checked);
+    void removeEntries(Page page, const QList<int> &rows);
+    QString textRow(qint64 filterId, const QString &kind, const QString &value) const;
+
+    QTabWidget *m_tabs;
+    UsageEnvironment m_environment;
+    ProfileType m_profileType;
+    QList<ListPage> m_listPages;
+    bool m_settingCheck = false;
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "usage/profiles/DeleteListDialog.h"
+
+class ProfileCommands;
+
+// "Confirm profile delete": the profiles to delete with all their data.
+class TDelDbProf : public DeleteListDialog
+{
+    Q_OBJECT
+
+public:
+    TDelDbProf(const ProfileCommands &commands, QWidget *parent = nullptr);
+
+    void addProfile(const QString &name);
+};

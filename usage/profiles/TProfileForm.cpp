@@ -1,0 +1,602 @@
+#include "usage/profiles/TProfileForm.h"
+
+#include "clientshell/widgets/TBsDataGrid.h"
+#include "hostaccess/ActiveSystem.h"
+#include "hostaccess/TBsColumn.h"
+#include "hostaccess/TBsResults.h"
+#include "hostaccess/TConfirmForm.h"
+#include "platform/Application.h"
+#include "platform/Dialogs.h"
+#include "usage/profiles/HostQuery.h"
+#include "usage/profiles/ProfileTexts.h"
+#include "usage/profiles/StartStopPlan.h"
+#include "usage/profiles/TDbProfWiz1Form.h"
+#include "usage/profiles/TDelDbCol.h"
+#include "usage/profiles/TDelDbProf.h"
+#include "usage/profiles/TLoadStatForm.h"
+#include "usage/profiles/TMaxSize.h"
+#include "usage/profiles/TNewProf3.h"
+#include "usage/profiles/TeditProfile.h"
+#include "usage/profiles/FilterPages.h"
+
+#include <QAbstractItemDelegate>
+#include <QAction>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+const QString createRefusal = QStringLiteral(
+    "You are not authorized to create new database profiles.  Contact your administrator for authorization.");
+const QString deleteRefusal = QStringLiteral(
+    "You are not authorized to delete database profiles.  Contact your administrator for authorization.");
+const QString controlRefusal = QStringLiteral("You are not authorized to control collection for database profiles.  "
+                                              "Contact your administrator for authorization.");
+const QString collectionRefusal = QStringLiteral(
+    "You are not authorized to delete database collection.  Contact your administrator for authorization.");
+
+qint64 idOf(const QTreeWidgetItem *item)
+{
+    return item->text(TProfileForm::IdColumn).toLongLong();
+}
+
+} // namespace
+
+TProfileForm::TProfileForm(UsageEnvironment environment, QWidget *parent)
+    : QWidget(parent)
+    , m_environment(std::move(environment))
+    , m_commands(m_environment.programLibrary, m_environment.dataLibrary)
+{
+    setObjectName(QStringLiteral("DATACOL"));
+    setWindowTitle(QStringLiteral("Usage tracking - Database profiles"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *tools = new QToolBar(this);
+    tools->setObjectName(QStringLiteral("ToolBar1"));
+
+    Profiles = new QTreeWidget(this);
+    Profiles->setObjectName(QStringLiteral("Profiles"));
+    Profiles->setRootIsDecorated(false);
+    Profiles->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    Profiles->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Profiles->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Profiles->setHeaderLabels({QStringLiteral("Profile"), QStringLiteral("Status"),
+                               QStringLiteral("Type of data collection"), QStringLiteral("DBID"),
+                               QStringLiteral("DBSTATUS"), QStringLiteral("PRFTYPE")});
+    Profiles->setColumnWidth(NameColumn, 200);
+    Profiles->setColumnWidth(StatusColumn, 100);
+    Profiles->setColumnWidth(TypeColumn, 150);
+    for (int hidden : {IdColumn, DbStatusColumn, TypeCodeColumn})
+        Profiles->setColumnHidden(hidden, true);
+    Profiles->viewport()->installEventFilter(this);
+    Profiles->installEventFilter(this);
+    Profiles->setContextMenuPolicy(Qt::CustomContextMenu);
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->tabBar()->hide();
+    HistoryLog = new TBsDataGrid(PageControl1);
+    HistoryLog->setObjectName(QStringLiteral("HistoryLog"));
+    HistoryLog->System = ActiveSystem::connection();
+    HistoryLog->allowCustomizeMenuOption = false;
+    HistoryLog->DloPath = QStringLiteral("dbprof.dlo");
+    HistoryLog->RowLimit = 0;
+    HistoryLog->SqlNaming = false;
+    HistoryLog->AdoptAuthority = true;
+    HistoryLog->SortNumDescending = false;
+    HistoryLog->SortCharDescending = false;
+    HistoryLog->setMultiSelect(true);
+    PageControl1->addTab(HistoryLog, QStringLiteral("Collection history"));
+    PageControl1->widget(0)->setObjectName(QStringLiteral("TabSheet1"));
+    PageControl1->setMinimumHeight(150);
+
+    Splitter1 = new QSplitter(Qt::Vertical, this);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    Splitter1->addWidget(Profiles);
+    Splitter1->addWidget(PageControl1);
+    Splitter1->setStretchFactor(0, 1);
+
+    buildMenus();
+    buildCommands(tools);
+    layout->addWidget(tools);
+    layout->addWidget(Splitter1);
+
+    connect(Profiles, &QTreeWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { PopupMenu1->popup(Profiles->viewport()->mapToGlobal(at)); });
+    connect(Profiles, &QTreeWidget::itemDoubleClicked, this, [this] { SpeedButton5Click(); });
+    connect(Profiles->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this] { endRenaming(); });
+    connect(Profiles, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *item) { renameEdited(item); });
+    HistoryLog->setPopupMenu(PopupCol);
+    resize(640, 480);
+}
+
+TProfileForm::~TProfileForm() = default;
+
+QAction *TProfileForm::action(const QString &name, const QString &text, void (TProfileForm::*handler)())
+{
+    auto *item = new QAction(text, this);
+    item->setObjectName(name);
+    connect(item, &QAction::triggered, this, handler);
+    return item;
+}
+
+void TProfileForm::buildMenus()
+{
+    auto *menus = new QMenuBar(this);
+    menus->setObjectName(QStringLiteral("MainMenu1"));
+    layout()->setMenuBar(menus);
+    QMenu *profile = menus->addMenu(QStringLiteral("&Profile"));
+    QAction *refresh = action(QStringLiteral("Refresh1"), QStringLiteral("&Refresh"), &TProfileForm::RefreshClick);
+    refresh->setShortcut(Qt::Key_F5);
+    refresh->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    m_delete = action(QStringLiteral("Delete1"), QStringLiteral("&Delete"), &TProfileForm::SpeedButton2Click);
+    m_delete->setShortcut(Qt::Key_Delete);
+    m_delete->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(refresh);
+    addAction(m_delete);
+    profile->addAction(refresh);
+    profile->addSeparator();
+    profile->addAction(action(QStringLiteral("New1"), QStringLiteral("&New"), &TProfileForm::SpeedButton1Click));
+    profile->addAction(m_delete);
+    profile->addSeparator();
+    profile->addAction(action(QStringLiteral("Indexadvisor1"), QStringLiteral("&ardova/INDEX"),
+                              &TProfileForm::Indexadvisor1Click));
+    QMenu *collection = menus->addMenu(QStringLiteral("&Data collection"));
+    collection->addAction(action(QStringLiteral("Startstop1"), QStringLiteral("&Start/stop"),
+                                 &TProfileForm::ListButtonxClick));
+    collection->addAction(action(QStringLiteral("Schedule1"), QStringLiteral("&Schedule"), &TProfileForm::SpeedButton5Click));
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    QAction *start = action(QStringLiteral("Start1"), QStringLiteral("&Start/stop"), &TProfileForm::ListButtonxClick);
+    PopupMenu1->addAction(start);
+    QAction *schedule = action(QStringLiteral("Schedule2"), QStringLiteral("S&chedule"), &TProfileForm::SpeedButton5Click);
+    PopupMenu1->addAction(schedule);
+    m_startActions << start << schedule;
+    PopupMenu1->addSeparator();
+    PopupMenu1->addAction(action(QStringLiteral("New2"), QStringLiteral("&New"), &TProfileForm::SpeedButton1Click));
+    PopupMenu1->addAction(action(QStringLiteral("N5"), QStringLiteral("&Rename"), &TProfileForm::N5Click));
+    PopupMenu1->addAction(action(QStringLiteral("Delete2"), QStringLiteral("&Delete"), &TProfileForm::SpeedButton2Click));
+    PopupMenu1->addSeparator();
+    PopupMenu1->addAction(action(QStringLiteral("Refresh2"), QStringLiteral("&Refresh"), &TProfileForm::RefreshClick));
+    QAction *edit = action(QStringLiteral("editPopup"), QStringLiteral("&Edit Profile"),
+                           &TProfileForm::editProfileButtonClick);
+    edit->setVisible(false);
+    PopupMenu1->addAction(edit);
+    m_editActions << edit;
+
+    PopupCol = new QMenu(this);
+    PopupCol->setObjectName(QStringLiteral("PopupCol"));
+    PopupCol->addAction(action(QStringLiteral("ColDel"), QStringLiteral("&Delete"), &TProfileForm::ColDelClick));
+}
+
+void TProfileForm::buildCommands(QToolBar *tools)
+{
+    const struct
+    {
+        const char *name;
+        const char *hint;
+        void (TProfileForm::*handler)();
+    } buttons[] = {
+        {"SpeedButton1", "New profile", &TProfileForm::SpeedButton1Click},
+        {"SpeedButton2", "Remove profile", &TProfileForm::SpeedButton2Click},
+        {"Refresh", "Refresh", &TProfileForm::RefreshClick},
+        {"SpeedButton8", "Start/stop data collection", &TProfileForm::ListButtonxClick},
+        {"SpeedButton5", "Schedule data collection", &TProfileForm::SpeedButton5Click},
+        {"editProfileButton", "Edit profile", &TProfileForm::editProfileButtonClick},
+        {"maxsizeButton", "Set maximum disk space", &TProfileForm::maxsizeButtonClick},
+        {"crunch", "Compress collection files", &TProfileForm::crunchClick},
+        {"clr", "Delete profile data", &TProfileForm::clrClick},
+    };
+    for (const auto &button : buttons) {
+        QAction *command = action(QLatin1String(button.name), QLatin1String(button.hint), button.handler);
+        auto *control = new QToolButton(tools);
+        control->setObjectName(QLatin1String(button.name));
+        control->setDefaultAction(command);
+        tools->addWidget(control);
+        if (button.handler == &TProfileForm::ListButtonxClick)
+            m_startActions << command;
+        if (button.handler == &TProfileForm::editProfileButtonClick)
+            m_editActions << command;
+    }
+}
+
+bool TProfileForm::hostBusy()
+{
+    return Application::inputFilter() != nullptr;
+}
+
+bool TProfileForm::allowed(const QString &privilege, const QString &refusal) const
+{
+    if (m_environment.checkPriv(privilege))
+        return true;
+    Dialogs::showMessage(refusal);
+    return false;
+}
+
+QList<QTreeWidgetItem *> TProfileForm::selectedProfiles() const
+{
+    QList<QTreeWidgetItem *> selected;
+    for (int i = 0; i < Profiles->topLevelItemCount(); ++i) {
+        if (Profiles->topLevelItem(i)->isSelected())
+            selected << Profiles->topLevelItem(i);
+    }
+    return selected;
+}
+
+void TProfileForm::RefreshClick()
+{
+    if (!hostBusy())
+        refresh(false);
+}
+
+void TProfileForm::addProfileRow(const QString &name, const QString &status, const QString &type, const QString &id)
+{
+    auto *item = new QTreeWidgetItem(Profiles, {name, ProfileTexts::statusText(status), ProfileTexts::typeText(type),
+                                                id, status, type});
+    item->setData(NameColumn, Qt::UserRole, name);
+    item->setFlags(item->flags() | Qt::ItemIsEditable);
+}
+
+void TProfileForm::refresh(bool bySelf)
+{
+    const QList<QTreeWidgetItem *> selected = selectedProfiles();
+    CurrentId = selected.isEmpty() ? QStringLiteral("-1") : selected.first()->text(IdColumn);
+    {
+        const Application::BusyCursor busy;
+        const QSignalBlocker quiet(Profiles);
+        Profiles->clear();
+        const auto rows = HostQuery::select(QStringLiteral("SELECT * FROM YKDBPROF"));
+        for (int row = 0; row < rows->rowCount(); ++row) {
+            addProfileRow(rows->GetValue(QStringLiteral("DBNAME"), row), rows->GetValue(QStringLiteral("DBSTATUS"), row),
+                          rows->GetValue(QStringLiteral("PRFTYPE"), row), rows->GetValue(QStringLiteral("DBID"), row));
+        }
+        QTreeWidgetItem *current = nullptr;
+        for (int i = 0; i < Profiles->topLevelItemCount() && !current; ++i) {
+            if (Profiles->topLevelItem(i)->text(IdColumn) == CurrentId)
+                current = Profiles->topLevelItem(i);
+        }
+        if (!current && Profiles->topLevelItemCount() > 0)
+            current = Profiles->topLevelItem(0);
+        if (current) {
+            Profiles->setCurrentItem(current);
+            current->setSelected(true);
+        }
+    }
+    CurrentId = QStringLiteral("-1");
+    if (Profiles->topLevelItemCount() == 0)
+        HistoryLog->ResetResults();
+    ProfilesKeyUp(0, Qt::NoModifier);
+    if (Profiles->topLevelItemCount() == 0 && isVisible() && !bySelf)
+        Dialogs::showMessage(QStringLiteral("There are no profiles that satisfy the selection criteria at this time."));
+}
+
+void TProfileForm::setEditAllowed(bool allowed)
+{
+    for (QAction *edit : std::as_const(m_editActions))
+        edit->setEnabled(allowed);
+}
+
+void TProfileForm::ProfilesKeyUp(int key, Qt::KeyboardModifiers shift)
+{
+    if (key == Qt::Key_Escape)
+        endRenaming();
+    m_shiftState = shift;
+    const QList<QTreeWidgetItem *> selected = selectedProfiles();
+    if (selected.isEmpty() || shift.testFlag(Qt::ShiftModifier))
+        return;
+    QTreeWidgetItem *profile = Profiles->currentItem() && Profiles->currentItem()->isSelected() ? Profiles->currentItem()
+                                                                                                 : selected.first();
+    setEditAllowed(!ProfileTexts::isFixedType(profile->text(TypeCodeColumn)));
+    if (profile->text(IdColumn) == CurrentId)
+        return;
+    CurrentId = profile->text(IdColumn);
+    HistoryLog->SQL = ProfileCommands::history(idOf(profile));
+    HistoryLog->Refresh();
+}
+
+// Inactive imported and interactive-start profiles can be neither started nor scheduled here.
+void TProfileForm::ProfilesMouseUp()
+{
+    QTreeWidgetItem *profile = Profiles->currentItem();
+    const bool startable = !profile || profile->text(DbStatusColumn) != QLatin1String("0")
+                           || !ProfileTexts::isFixedType(profile->text(TypeCodeColumn));
+    for (QAction *start : std::as_const(m_startActions))
+        start->setEnabled(startable);
+    ProfilesKeyUp(0, m_shiftState);
+}
+
+bool TProfileForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Profiles->viewport() && event->type() == QEvent::MouseButtonRelease)
+        ProfilesMouseUp();
+    if (watched == Profiles && event->type() == QEvent::KeyRelease) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        ProfilesKeyUp(key->key(), key->modifiers());
+    }
+    if (watched == Profiles && event->type() == QEvent::KeyPress)
+        m_shiftState = static_cast<QKeyEvent *>(event)->modifiers();
+    return QWidget::eventFilter(watched, event);
+}
+
+void TProfileForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_activated) {
+        m_activated = true;
+        QMetaObject::invokeMethod(this, &TProfileForm::FormActivate, Qt::QueuedConnection);
+    }
+}
+
+void TProfileForm::FormActivate()
+{
+    m_activated = true;
+    refresh(true);
+    if (Profiles->topLevelItemCount() == 0) {
+        SpeedButton1Click();
+        return;
+    }
+    if (m_environment.assistLevel != QLatin1String("WIZARD") || !TDbProfWiz1Form::wanted())
+        return;
+    TDbProfWiz1Form chooser(this);
+    if (Dialogs::execModal(&chooser) == QDialog::Accepted && chooser.New->isChecked())
+        SpeedButton1Click();
+}
+
+void TProfileForm::SpeedButton1Click()
+{
+    if (hostBusy() || !allowed(QStringLiteral("CRTDBPROF"), createRefusal))
+        return;
+    {
+        TNewProf3 wizard(m_environment, this);
+        for (QWidget *page : {wizard.JobListTab, wizard.filters->tab(FilterRules::Page::JobUser),
+                              wizard.filters->JobNameTab, wizard.filters->SubsystemTab})
+            wizard.filters->setShown(page, false);
+        wizard.jobsRetrieved = false;
+        wizard.filters->SubsystemList->addItem(QStringLiteral("*ALL"));
+        if (Dialogs::execModal(&wizard) == QDialog::Accepted) {
+            const Application::BusyCursor busy;
+            HostQuery::command({m_commands.start(wizard.profileId)});
+        }
+    }
+    refresh(true);
+}
+
+bool TProfileForm::WarnIfEndingActiveOrStartingInactiveScheduledProfile(qint64 profileId)
+{
+    const auto active = HostQuery::select(ProfileCommands::scheduledProfile(profileId, true));
+    if (active->rowCount() > 0) {
+        const QString name = active->GetValue(QStringLiteral("DBNAME"), 0);
+        const auto entry = HostQuery::select(ProfileCommands::scheduledEnd(profileId));
+        if (entry->rowCount() > 0) {
+            Dialogs::showMessage(QStringLiteral("Use CHGJOBSCDE JOB(") + entry->GetValue(QStringLiteral("SCDNAME"), 0)
+                                 + QStringLiteral(") ENTRYNBR(") + entry->GetValue(QStringLiteral("SCDNBR"), 0)
+                                 + QStringLiteral(") green-screen command to alter the scheduled end of the ")
+                                 + QStringLiteral("active database profile collection ") + name + u'.');
+        } else {
+            Dialogs::showMessage(QStringLiteral("Use WRKJOBSCDE green-screen command to alter the scheduled end of "
+                                                "the database profile collection \"")
+                                 + name + QStringLiteral("\"."));
+        }
+        return true;
+    }
+    const auto inactive = HostQuery::select(ProfileCommands::scheduledProfile(profileId, false));
+    if (inactive->rowCount() == 0)
+        return false;
+    Dialogs::showMessage(QStringLiteral("You have scheduled profile \"") + inactive->GetValue(QStringLiteral("DBNAME"), 0)
+                         + QStringLiteral("\" in the past. ")
+                         + QStringLiteral("You cannot start it interactively and should instead schedule ")
+                         + QStringLiteral("it again."));
+    return true;
+}
+
+void TProfileForm::ListButtonxClick()
+{
+    if (hostBusy() || !allowed(QStringLiteral("STRDBPROF"), controlRefusal))
+        return;
+    {
+        const Application::BusyCursor busy;
+        QList<StartStopPlan::Profile> profiles;
+        for (int i = 0; i < Profiles->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem *item = Profiles->topLevelItem(i);
+            profiles.append({idOf(item), item->text(DbStatusColumn), item->isSelected()});
+        }
+        const StartStopPlan plan = StartStopPlan::make(profiles, m_commands, [this](qint64 id) {
+            return WarnIfEndingActiveOrStartingInactiveScheduledProfile(id);
+        });
+        std::unique_ptr<TLoadStatForm> status;
+        if (plan.preparesData()) {
+            status = std::make_unique<TLoadStatForm>(this);
+            status->showText(QStringLiteral("Preparing data for analysis. This may take a few minutes. . ."));
+        }
+        if (!plan.commands.isEmpty())
+            HostQuery::command(plan.commands);
+    }
+    refresh(true);
+}
+
+void TProfileForm::SpeedButton2Click()
+{
+    const QList<QTreeWidgetItem *> selected = selectedProfiles();
+    if (hostBusy() || selected.isEmpty() || !allowed(QStringLiteral("DLTDBPROF"), deleteRefusal))
+        return;
+    TDelDbProf dialog(m_commands, this);
+    int listed = 0;
+    for (const QTreeWidgetItem *profile : selected) {
+        if (profile->text(StatusColumn) != QLatin1String("Active")) {
+            dialog.addProfile(profile->text(NameColumn));
+            ++listed;
+        }
+    }
+    if (listed == 0) {
+        Dialogs::showMessage(QStringLiteral("Deleting active profile is not allowed.  Please stop active profile prior "
+                                            "to deletion."));
+        return;
+    }
+    if (Dialogs::execModal(&dialog) == QDialog::Accepted)
+        refresh(true);
+}
+
+void TProfileForm::editProfileButtonClick()
+{
+    if (hostBusy())
+        return;
+    if (selectedProfiles().isEmpty()) {
+        Dialogs::showMessage(QStringLiteral("Please select (highlight) a profile first."));
+        return;
+    }
+    if (!allowed(QStringLiteral("CRTDBPROF"), createRefusal))
+        return;
+    const QTreeWidgetItem *profile = selectedProfiles().first();
+    TeditProfile editor(m_environment, profile->text(TypeCodeColumn), this);
+    editor.profileId = idOf(profile);
+    Dialogs::execModal(&editor);
+}
+
+void TProfileForm::SpeedButton5Click()
+{
+    const QList<QTreeWidgetItem *> selected = selectedProfiles();
+    if (hostBusy() || selected.isEmpty() || !allowed(QStringLiteral("STRDBPROF"), controlRefusal))
+        return;
+    if (m_environment.scheduleProfile)
+        m_environment.scheduleProfile(this, idOf(selected.first()),
+                                      QStringLiteral("Schedule - ") + selected.first()->text(NameColumn));
+}
+
+void TProfileForm::ColDelClick()
+{
+    TBsResults *history = HistoryLog->ResultSet();
+    QList<int> rows;
+    for (int row = 1; history && row <= history->rowCount(); ++row) {
+        if (HistoryLog->GetRowState(row))
+            rows << row - 1;
+    }
+    if (hostBusy() || rows.isEmpty() || !allowed(QStringLiteral("DLTDBPROF"), collectionRefusal))
+        return;
+    TDelDbCol dialog(m_commands, this);
+    const QString firstColumn = history->ColList.empty() ? QString() : history->ColList.front()->Name;
+    for (int row : std::as_const(rows)) {
+        TDelDbCol::Collection collection{history->GetValue(firstColumn, row),
+                                         history->GetValue(QStringLiteral("STARTDATE"), row),
+                                         history->GetValue(QStringLiteral("STARTTIME"), row),
+                                         history->GetValue(QStringLiteral("ENDDATE"), row),
+                                         history->GetValue(QStringLiteral("ENDTIME"), row),
+                                         history->GetValue(QStringLiteral("DBRUNID"), row).toLongLong(),
+                                         history->GetValue(QStringLiteral("DBID"), row).toLongLong(),
+                                         QString()};
+        const auto profile = HostQuery::select(ProfileCommands::profileById(collection.profileId));
+        for (int i = 0; i < profile->rowCount(); ++i)
+            collection.profileName = profile->GetValue(QStringLiteral("DBNAME"), i);
+        dialog.addCollection(collection);
+    }
+    if (Dialogs::execModal(&dialog) == QDialog::Accepted)
+        refresh(true);
+}
+
+void TProfileForm::N5Click()
+{
+    QTreeWidgetItem *profile = Profiles->currentItem();
+    if (!profile || hostBusy())
+        return;
+    m_deleteMenuItem = m_delete;
+    m_delete->setShortcut(QKeySequence());
+    m_renaming = profile;
+    Profiles->editItem(profile, NameColumn);
+}
+
+void TProfileForm::endRenaming()
+{
+    if (m_deleteMenuItem)
+        m_deleteMenuItem->setShortcut(Qt::Key_Delete);
+    m_deleteMenuItem = nullptr;
+    m_renaming = nullptr;
+}
+
+void TProfileForm::renameEdited(QTreeWidgetItem *item)
+{
+    if (item != m_renaming)
+        return;
+    const QString oldName = item->data(NameColumn, Qt::UserRole).toString();
+    const QString newName = item->text(NameColumn).trimmed();
+    if (newName == oldName)
+        return;
+    bool renamed = false;
+    if (!newName.isEmpty()) {
+        const Application::BusyCursor busy;
+        renamed = HostQuery::command({m_commands.rename(oldName, newName)});
+    }
+    m_renaming = nullptr;
+    if (renamed)
+        item->setData(NameColumn, Qt::UserRole, newName);
+    else
+        QMetaObject::invokeMethod(this, [this] { refresh(true); }, Qt::QueuedConnection);
+}
+
+void TProfileForm::clrClick()
+{
+    if (!allowed(QStringLiteral("DLTDBPROF"), deleteRefusal))
+        return;
+    TConfirmForm confirm(this);
+    confirm.MessageText->setText(QStringLiteral(
+        "Pressing YES will delete all collected data for every profile. Profile definitions will be preserved. Any "
+        "presently active collections will be terminated. Do you wish to continue?"));
+    if (Dialogs::execModal(&confirm) != QDialog::Accepted)
+        return;
+    {
+        const Application::BusyCursor busy;
+        HostQuery::command({m_commands.endAll(), m_commands.clearRepository()});
+    }
+    refresh(true);
+}
+
+void TProfileForm::crunchClick()
+{
+    if (!allowed(QStringLiteral("DLTDBPROF"), deleteRefusal))
+        return;
+    TConfirmForm confirm(this);
+    confirm.MessageText->setText(QStringLiteral("Pressing YES will compress all available space from the collection "
+                                                "files. This process may take quite awhile. Do you wish to continue?"));
+    if (Dialogs::execModal(&confirm) != QDialog::Accepted)
+        return;
+    const Application::BusyCursor busy;
+    HostQuery::command({m_commands.compress()});
+}
+
+void TProfileForm::maxsizeButtonClick()
+{
+    if (!allowed(QStringLiteral("CRTDBPROF"), createRefusal))
+        return;
+    QString current;
+    {
+        const Application::BusyCursor busy;
+        const auto config = HostQuery::select(QStringLiteral("SELECT * FROM YKRREPCFG"));
+        if (config->rowCount() > 0)
+            current = config->GetValue(QStringLiteral("REPMAXMEG"), 0);
+    }
+    TMaxSize dialog(this);
+    dialog.eMaxMeg->setText(current);
+    if (Dialogs::execModal(&dialog) != QDialog::Accepted || dialog.eMaxMeg->text().trimmed() == current)
+        return;
+    HostQuery::execute({m_commands.setMaximumSize(dialog.megabytes())});
+}
+
+void TProfileForm::Indexadvisor1Click()
+{
+    if (!hostBusy())
+        m_environment.activateView(QStringLiteral("IDXADV"));
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "usage/profiles/ProfileCommands.h"
+#include "usage/profiles/UsageEnvironment.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QAction;
+class QMenu;
+class QSplitter;
+class QTabWidget;
+class QToolBar;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TBsDataGrid;
+
+// "Usage tracking - Database profiles": the usage-tracking profiles of the active
+// system with the collection history of the selected one, and the commands that
+// create, change, start, stop, schedule and delete them and their collected data.
+class TProfileForm : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TProfileForm(UsageEnvironment environment, QWidget *parent = nullptr);
+    ~TProfileForm() override;
+
+    QTreeWidget *Profiles = nullptr;
+    QTabWidget *PageControl1 = nullptr;
+    TBsDataGrid *HistoryLog = nullptr;
+    QSplitter *Splitter1 = nullptr;
+    QMenu *PopupMenu1 = nullptr;
+    QMenu *PopupCol = nullptr;
+
+    // The DBID whose history the grid shows; "-1" when none.
+    QString CurrentId = QStringLiteral("-1");
+
+    // Positions of a list item's hidden values.
+    enum Column { NameColumn, StatusColumn, TypeColumn, IdColumn, DbStatusColumn, TypeCodeColumn };
+
+    void RefreshClick();
+    void SpeedButton1Click();   // new profile
+    void SpeedButton2Click();   // delete profiles
+    void SpeedButton5Click();   // schedule
+    void ListButtonxClick();    // start or stop collection
+    void editProfileButtonClick();
+    void ColDelClick();
+    void N5Click();             // rename
+    void maxsizeButtonClick();
+    void crunchClick();
+    void clrClick();
+    void Indexadvisor1Click();
+    // Loads the history of the selected profile and sets the commands it allows.
+    void ProfilesKeyUp(int key, Qt::KeyboardModifiers shift);
+    void ProfilesMouseUp();
+    void FormActivate();
+
+    // True when the profile is driven by a schedule (its message has been shown).
+    bool WarnIfEndingActiveOrStartingInactiveScheduledProfile(qint64 profileId);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildCommands(QToolBar *tools);
+    void buildMenus();
+    QAction *action(const QString &name, const QString &text, void (TProfileForm::*handler)());
+    void refresh(bool bySelf);
+    void addProfileRow(const QString &name, const QString &status, const QString &type, const QString &id);
+    QList<QTreeWidgetItem *> selectedProfiles() const;
+    // Host commands and changes are not started while another host wait runs.
+    static bool hostBusy();
+    bool allowed(const QString &privilege, const QString &refusal) const;
+    void setEditAllowed(bool allowed);
+    void renameEdited(QTreeWidgetItem *item);
+    void endRenaming();
+
+    UsageEnvironment m_environment;
+    ProfileCommands m_commands;
+    Qt::KeyboardModifiers m_shiftState;
+    QPointer<QAction> m_deleteMenuItem;
+    QTreeWidgetItem *m_renaming = nullptr;
+    bool m_activated = false;
+    QList<QAction *> m_editActions;
+    QList<QAction *> m_startActions;
+    QAction *m_delete = nullptr;
+};
