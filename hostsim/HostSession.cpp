@@ -120,20 +120,14 @@ bool HostSession::runCommand(const QString &text, HostMessage *error)
 
 bool HostSession::readMessage(QByteArray *message)
 {
-    char buffer[8192];
-    while (!m_framer.hasMessage()) {
-        if (m_framer.hasError())
-            return false;
-        const size_t wanted = size_t(qBound<qsizetype>(1, m_framer.bytesNeeded(), qsizetype(sizeof buffer)));
-        const ssize_t got = ::recv(m_socket, buffer, wanted, 0);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return false;
-        m_framer.append(QByteArrayView(buffer, got));
-    }
-    *message = m_framer.takeMessage();
-    return true;
+    const auto receive = [this](char *buffer, qsizetype size) {
+        ssize_t got;
+        do
+            got = ::recv(m_socket, buffer, size_t(size), 0);
+        while (got < 0 && errno == EINTR);
+        return qsizetype(got);
+    };
+    return m_framer.readMessage(receive, message) == MessageFramer::Read::Message;
 }
 
 bool HostSession::writeAll(const QByteArray &bytes)
