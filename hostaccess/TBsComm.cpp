@@ -213,23 +213,16 @@ bool TBsComm::receiveFramed(QByteArray &message)
         return false;
     }
     MessageFramer framer;
-    QByteArray chunk;
-    while (!framer.hasMessage()) {
-        if (framer.hasError()) {
-            dropConnection(framer.error());
-            return false;
-        }
-        chunk.resize(framer.bytesNeeded());
-        const int received = m_socket->SReceive(m_socket->SocketNumber(), chunk.data(),
-                                                int(chunk.size()));
-        if (received <= 0) {
-            m_connected = false; // the socket has reported why
-            return false;
-        }
-        framer.append(QByteArrayView(chunk.constData(), received));
-    }
-    message = framer.takeMessage();
-    return true;
+    const auto read = framer.readMessage(
+        [this](char *buffer, qsizetype size) {
+            return m_socket->SReceive(m_socket->SocketNumber(), buffer, int(size));
+        },
+        &message);
+    if (read == MessageFramer::Read::OutOfStep)
+        dropConnection(framer.error());
+    else if (read == MessageFramer::Read::Ended)
+        m_connected = false; // the socket has reported why
+    return read == MessageFramer::Read::Message;
 }
 
 void TBsComm::dropConnection(const QString &reason)

@@ -194,22 +194,24 @@ bool HostSession::runCommand(const QString &text, HostMessage *error)
 
 bool HostSession::readMessage(QByteArray *message)
 {
-    char buffer[8192];
-    while (!m_framer.hasMessage()) {
-        if (m_framer.hasError() || !waitForInput(waitLimitMs()))
-            return false;
-        const size_t wanted = size_t(qBound<qsizetype>(1, m_framer.bytesNeeded(), qsizetype(sizeof buffer)));
-        const ssize_t got = ::recv(m_socket, buffer, wanted, 0);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return false;
-        if (m_partial == 0)
-            m_partialSince = std::chrono::steady_clock::now();
-        m_partial += got;
-        m_framer.append(QByteArrayView(buffer, got));
-    }
-    *message = m_framer.takeMessage();
+    // Waits for input within the session's limits (sign-on, a started frame) before
+    // each read; the partial-frame clock starts with a frame's first byte.
+    const auto receive = [this](char *buffer, qsizetype size) -> qsizetype {
+        if (!waitForInput(waitLimitMs()))
+            return 0;
+        ssize_t got;
+        do
+            got = ::recv(m_socket, buffer, size_t(size), 0);
+        while (got < 0 && errno == EINTR);
+        if (got > 0) {
+            if (m_partial == 0)
+                m_partialSince = std::chrono::steady_clock::now();
+            m_partial += got;
+        }
+        return qsizetype(got);
+    };
+    if (m_framer.readMessage(receive, message) != MessageFramer::Read::Message)
+        return false;
     m_partial -= message->size();
     m_partialSince = std::chrono::steady_clock::now();
     return true;

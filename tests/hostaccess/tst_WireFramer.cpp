@@ -14,6 +14,8 @@ private slots:
     void badLength_data();
     void badLength();
     void bytesNeededCountsTheMissingBytes();
+    void readerTakesOneMessageAtATime_data();
+    void readerTakesOneMessageAtATime();
 };
 
 namespace {
@@ -104,6 +106,48 @@ void tst_WireFramer::bytesNeededCountsTheMissingBytes()
     QCOMPARE(framer.bytesNeeded(), 0);
     QCOMPARE(framer.takeMessage(), first);
     QCOMPARE(framer.bytesNeeded(), 1);
+}
+
+void tst_WireFramer::readerTakesOneMessageAtATime_data()
+{
+    QTest::addColumn<QByteArray>("stream");
+    QTest::addColumn<int>("outcome");  // MessageFramer::Read
+    QTest::addColumn<QByteArray>("message");
+    QTest::addColumn<QByteArray>("left"); // what the source still holds afterwards
+    using Read = MessageFramer::Read;
+    QTest::newRow("the next message stays in the source")
+        << first + second << int(Read::Message) << first << second;
+    QTest::newRow("the largest message") << largest << int(Read::Message) << largest << QByteArray();
+    QTest::newRow("a stream that ends inside a message")
+        << first.first(4) << int(Read::Ended) << QByteArray() << QByteArray();
+    QTest::newRow("a bad length is out of step")
+        << QByteArray::fromHex("000100") << int(Read::OutOfStep) << QByteArray() << QByteArray::fromHex("00");
+}
+
+// The reading loop that the client, the simulator and the test client share: a
+// source that hands out at most three bytes a time and is never asked for more
+// than the message lacks.
+void tst_WireFramer::readerTakesOneMessageAtATime()
+{
+    QFETCH(QByteArray, stream);
+    QFETCH(int, outcome);
+    QFETCH(QByteArray, message);
+    QFETCH(QByteArray, left);
+    MessageFramer framer;
+    qsizetype askedTooMuch = 0;
+    const auto source = [&](char *buffer, qsizetype size) -> qsizetype {
+        if (size > framer.bytesNeeded() && framer.bytesNeeded() > 0)
+            ++askedTooMuch;
+        const qsizetype given = std::min<qsizetype>({size, 3, stream.size()});
+        std::copy_n(stream.constData(), given, buffer);
+        stream.remove(0, given);
+        return given;
+    };
+    QByteArray read;
+    QCOMPARE(int(framer.readMessage(source, &read)), outcome);
+    QCOMPARE(read, message);
+    QCOMPARE(stream, left);
+    QCOMPARE(askedTooMuch, 0);
 }
 
 QTEST_APPLESS_MAIN(tst_WireFramer)

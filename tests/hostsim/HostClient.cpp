@@ -167,13 +167,10 @@ bool HostClient::closedByHost()
 
 bool HostClient::readMessage(QByteArray *message)
 {
-    while (!m_framer.hasMessage()) {
-        if (m_framer.hasError())
-            return false;
+    const auto receive = [this](char *buffer, qsizetype size) -> qsizetype {
         if (m_socket.bytesAvailable() == 0 && !m_socket.waitForReadyRead(WaitMs))
-            return false;
-        m_framer.append(m_socket.readAll());
-    }
-    *message = m_framer.takeMessage();
-    return true;
+            return 0;
+        return m_socket.read(buffer, size);
+    };
+    return m_framer.readMessage(receive, message) == MessageFramer::Read::Message;
 }
