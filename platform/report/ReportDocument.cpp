@@ -115,8 +115,10 @@ Qt::Alignment alignmentOf(ReportDefinition::Align align)
 
 QFont reportFont(bool bold)
 {
+    // Pages are painted in points: a pixel size in that space is a size in points on
+    // every device (a point size would be scaled by the device once more).
     QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPointSizeF(fontSize);
+    font.setPixelSize(int(fontSize));
     font.setBold(bold);
     return font;
 }
@@ -318,7 +320,7 @@ void ReportDocument::paintPage(QPainter &painter, int page) const
 
     painter.setPen(Qt::black);
     QFont title = reportFont(true);
-    title.setPointSizeF(12);
+    title.setPixelSize(12);
     painter.setFont(title);
     painter.drawText(QRectF(0, 0, area.width(), titleHeight), Qt::AlignLeft | Qt::AlignTop,
                      m_definition.title);
