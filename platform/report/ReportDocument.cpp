@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -32,13 +34,23 @@ std::optional<double> number(const QVariant &value)
     return ok ? std::optional<double>(read) : std::nullopt;
 }
 
-int compareValues(const QVariant &a, const QVariant &b)
+// A value as the sort compares it: as a number when both sides are numbers, else as text.
+struct SortValue
 {
-    const auto x = number(a);
-    const auto y = number(b);
-    if (x && y)
-        return *x < *y ? -1 : (*x > *y ? 1 : 0);
-    return QString::compare(a.toString().trimmed(), b.toString().trimmed());
+    std::optional<double> n;
+    QString text;
+};
+
+SortValue sortValue(const QVariant &value)
+{
+    return {number(value), value.toString().trimmed()};
+}
+
+int compareSort(const SortValue &a, const SortValue &b)
+{
+    if (a.n && b.n)
+        return *a.n < *b.n ? -1 : (*a.n > *b.n ? 1 : 0);
+    return QString::compare(a.text, b.text);
 }
 
 int indexOf(const QStringList &columns, const QString &name)
@@ -103,8 +115,10 @@ Qt::Alignment alignmentOf(ReportDefinition::Align align)
 
 QFont reportFont(bool bold)
 {
+    // Pages are painted in points: a pixel size in that space is a size in points on
+    // every device (a point size would be scaled by the device once more).
     QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPointSizeF(fontSize);
+    font.setPixelSize(int(fontSize));
     font.setBold(bold);
     return font;
 }
@@ -144,18 +158,29 @@ void ReportDocument::build(const ReportData &data)
     for (const auto &key : m_definition.sort)
         keys.append({indexOf(data.columns, key.column), key.descending});
 
-    QList<const QVariantList *> rows;
-    rows.reserve(data.rows.size());
-    for (const QVariantList &row : data.rows)
-        rows << &row;
-    std::stable_sort(rows.begin(), rows.end(), [&keys](const QVariantList *a, const QVariantList *b) {
-        for (const auto &[index, descending] : keys) {
-            const int order = compareValues(cell(*a, index), cell(*b, index));
-            if (order != 0)
-                return descending ? order > 0 : order < 0;
+    // Each row's sort values are read once, not at every comparison.
+    const qsizetype keyCount = keys.size();
+    std::vector<SortValue> values;
+    values.reserve(size_t(data.rows.size() * keyCount));
+    for (const QVariantList &row : data.rows) {
+        for (const auto &key : keys)
+            values.push_back(sortValue(cell(row, key.first)));
+    }
+    std::vector<qsizetype> order(size_t(data.rows.size()));
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = qsizetype(i);
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        for (qsizetype k = 0; k < keyCount; ++k) {
+            const int result = compareSort(values[size_t(a * keyCount + k)], values[size_t(b * keyCount + k)]);
+            if (result != 0)
+                return keys.at(k).second ? result > 0 : result < 0;
         }
         return false;
     });
+    QList<const QVariantList *> rows;
+    rows.reserve(data.rows.size());
+    for (const qsizetype index : order)
+        rows << &data.rows.at(index);
     if (m_definition.limit > 0 && rows.size() > m_definition.limit)
         rows.resize(m_definition.limit);
 
@@ -295,7 +320,7 @@ void ReportDocument::paintPage(QPainter &painter, int page) const
 
     painter.setPen(Qt::black);
     QFont title = reportFont(true);
-    title.setPointSizeF(12);
+    title.setPixelSize(12);
     painter.setFont(title);
     painter.drawText(QRectF(0, 0, area.width(), titleHeight), Qt::AlignLeft | Qt::AlignTop,
                      m_definition.title);

@@ -5,6 +5,9 @@
 //       the family key: InstallDir DIR, DLOPATH DIR/layouts/, ReportPath DIR/reports/
 //   pilvaro-setup system NAME ADDRESS PORT [USER]
 //       a host system reached over TCP with compression; USER is offered at sign-on
+//   pilvaro-setup odbc NAME DATASOURCE DATABASE
+//       the system's report data source: a user data source of the SQLite ODBC driver
+//       over the database file (the simulator's data library), accepted for reports
 
 #include "clientshell/FamilyKey.h"
 #include "clientshell/HostSystems.h"
@@ -21,7 +24,8 @@ namespace {
 int usage()
 {
     std::fputs("usage: pilvaro-setup install DIR\n"
-               "       pilvaro-setup system NAME ADDRESS PORT [USER]\n",
+               "       pilvaro-setup system NAME ADDRESS PORT [USER]\n"
+               "       pilvaro-setup odbc NAME DATASOURCE DATABASE\n",
                stderr);
     return 2;
 }
@@ -72,6 +76,31 @@ int system(const QStringList &args)
     return status.ok() ? 0 : fail(status.error);
 }
 
+int odbc(const QStringList &args)
+{
+    const QString driver = QStringLiteral("SQLite3");
+    if (!OdbcSources::driverInstalled(driver))
+        return fail(QStringLiteral("the ODBC driver %1 is not installed").arg(driver));
+    const QString &source = args.at(1);
+    const QString database = QFileInfo(args.at(2)).absoluteFilePath();
+    const OdbcSources::Values values = {{QStringLiteral("Driver"), driver},
+                                        {QStringLiteral("Database"), database}};
+    OdbcSources::Status status = HostSystems::checkName(args.at(0));
+    if (status.ok())
+        status = OdbcSources::dataSourceExists(OdbcSources::Scope::User, source)
+                     ? OdbcSources::replaceDataSource(OdbcSources::Scope::User, source, driver, values)
+                     : OdbcSources::createDataSource(OdbcSources::Scope::User, source, driver, values);
+    if (status.ok())
+        status = HostSystems::writeText(args.at(0), QStringLiteral("Odbc"), source);
+    if (!status.ok())
+        return fail(status.error);
+    Registry valid;
+    const QString file = OdbcSources::GetDriverName(OdbcSources::driverLibrary(driver));
+    if (!valid.openKey(FamilyKey::sub(QStringLiteral("ValidODBC")), true) || !valid.writeString(file, QString()))
+        return fail(valid.lastError());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -88,5 +117,7 @@ int main(int argc, char *argv[])
         return install(args.at(0));
     if (command == QLatin1String("system") && (args.size() == 3 || args.size() == 4))
         return system(args);
+    if (command == QLatin1String("odbc") && args.size() == 3)
+        return odbc(args);
     return usage();
 }
