@@ -2,6 +2,7 @@
 
 #include "hostaccess/ActiveSystem.h"
 #include "hostaccess/HostWait.h"
+#include "platform/ModalWait.h"
 #include "hostaccess/ServerErrorBox.h"
 #include "hostaccess/TBsCall.h"
 #include "hostaccess/wire/TBsDescriptor.h"
@@ -20,14 +21,10 @@ QString askHost(TBsComm *connection, QString ptf, QString productId)
     qint32 option = appliedOption;
     QString status;
     TBsDescriptor parms;
-    parms.DefineParm(QStringLiteral("OPTION"), Wire::LocalLong, 4, &option, Wire::RemoteLong, 4,
-                     Wire::UsageIn);
-    parms.DefineParm(QStringLiteral("PTF"), Wire::LocalString, 7, &ptf, Wire::RemoteChar, 7,
-                     Wire::UsageIn);
-    parms.DefineParm(QStringLiteral("PRODUCTID"), Wire::LocalString, 7, &productId,
-                     Wire::RemoteChar, 7, Wire::UsageIn);
-    parms.DefineParm(QStringLiteral("STATUS"), Wire::LocalString, 1, &status, Wire::RemoteChar,
-                     1, Wire::UsageOut);
+    parms.DefineParm(QStringLiteral("OPTION"), &option, Wire::RemoteLong, 4, Wire::UsageIn);
+    parms.DefineParm(QStringLiteral("PTF"), &ptf, Wire::RemoteChar, 7, Wire::UsageIn);
+    parms.DefineParm(QStringLiteral("PRODUCTID"), &productId, Wire::RemoteChar, 7, Wire::UsageIn);
+    parms.DefineParm(QStringLiteral("STATUS"), &status, Wire::RemoteChar, 1, Wire::UsageOut);
     TBsCall call(connection);
     call.setProgramName(QStringLiteral("YKGETPTF"));
     call.setLibraryName(QStringLiteral("*LIBL"));

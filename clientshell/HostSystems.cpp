@@ -1,6 +1,7 @@
 #include "clientshell/HostSystems.h"
 
 #include "clientshell/FamilyKey.h"
+#include "hostaccess/TBsComm.h"
 #include "platform/Registry.h"
 
 #include <QRegularExpression>
@@ -33,7 +34,7 @@ QString HostSystems::key()
 
 QString HostSystems::key(const QString &system)
 {
-    return key() + QLatin1Char('\\') + system;
+    return TBsComm::systemKey(system);
 }
 
 QString HostSystems::defaultPort()

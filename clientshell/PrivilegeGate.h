@@ -6,6 +6,8 @@
 // The privilege gate of the database tools: whether the signed-on user may use one
 // operation, from the host's server level and the user's privilege rows (YKPRIVUSR,
 // loaded at sign-on). It shows nothing; each caller shows its own refusal.
+// Names: PascalCase ones are the system's own and kept as it names them; camelCase
+// functions and m_ members are ours.
 class PrivilegeGate
 {
 public:

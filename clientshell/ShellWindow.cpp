@@ -125,7 +125,7 @@ bool ShellWindow::FormCreate()
         resize(screen->availableGeometry().size());
     setWindowState(Qt::WindowMaximized);
     m_gate.setServerVersion(m_levels.ServerVersion);
-    m_splash = new TSplashForm(this);
+    m_splash = std::make_unique<TSplashForm>(this);
 
     Registry familyKey;
     if (!Registry::storeWritable() || !familyKey.openKey(FamilyKey::path(), false)) {
@@ -217,7 +217,7 @@ void ShellWindow::MainTimerTimer()
     MainTimer->stop();
     showMaximized();
     registerCatalogue();
-    delete m_splash;
+    m_splash.reset();
     Connect();
 }
 

@@ -29,6 +29,8 @@ class TSplashForm;
 // commands every program has (close view, change connection, print setup, exit, the
 // Window and Help menus, About). Each program adds its menus, its tools and its
 // catalogue.
+// Names: PascalCase ones are the system's own and kept as it names them; camelCase
+// functions and m_ members are ours.
 class ShellWindow : public QMainWindow
 {
     Q_OBJECT
@@ -124,7 +126,7 @@ private:
     PrivilegeGate m_gate;
     HostLevels m_levels;
     bool m_usable = false;
-    QPointer<TSplashForm> m_splash;
+    std::unique_ptr<TSplashForm> m_splash; // a child window, freed once start-up is over
     QMenu *m_windowMenu = nullptr;
     std::unique_ptr<QPrinter> m_printer;
 };

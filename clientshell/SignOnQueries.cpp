@@ -6,16 +6,6 @@
 #include "hostaccess/wire/TBsDescriptor.h"
 #include "hostaccess/wire/WireConstants.h"
 
-namespace {
-
-void defineText(TBsDescriptor &parms, const QString &name, int length, QString *variable,
-                int usage)
-{
-    parms.DefineParm(name, Wire::LocalString, length, variable, Wire::RemoteChar, length, usage);
-}
-
-} // namespace
-
 SignOnQueries::LevelReply SignOnQueries::exchangeLevels(TBsComm *connection,
                                                         const QString &clientLevel)
 {
@@ -25,16 +15,22 @@ SignOnQueries::LevelReply SignOnQueries::exchangeLevels(TBsComm *connection,
     qint32 returnCode = 0;
 
     TBsDescriptor parms;
-    defineText(parms, QStringLiteral("PCLEVEL"), 11, &pcLevel, Wire::UsageIn);
-    defineText(parms, QStringLiteral("AS400LEVEL"), 11, &as400Level, Wire::UsageOut);
-    defineText(parms, QStringLiteral("SERVERLEVEL"), 11, &serverLevel, Wire::UsageOut);
-    parms.DefineParm(QStringLiteral("RETURNCODE"), Wire::LocalLong, 4, &returnCode,
+    parms.DefineParm(QStringLiteral("PCLEVEL"), &pcLevel, Wire::RemoteChar, 11, Wire::UsageIn);
+    parms.DefineParm(QStringLiteral("AS400LEVEL"), &as400Level,
+                     Wire::RemoteChar, 11, Wire::UsageOut);
+    parms.DefineParm(QStringLiteral("SERVERLEVEL"), &serverLevel,
+                     Wire::RemoteChar, 11, Wire::UsageOut);
+    parms.DefineParm(QStringLiteral("RETURNCODE"), &returnCode,
                      Wire::RemoteLong, 4, Wire::UsageOut);
-    defineText(parms, QStringLiteral("PRIVPROF"), 11, &privProf, Wire::UsageOut);
-    defineText(parms, QStringLiteral("PROGRAMLIBRARY"), 11, &programLibrary, Wire::UsageOut);
-    defineText(parms, QStringLiteral("DATALIBRARY"), 11, &dataLibrary, Wire::UsageOut);
-    defineText(parms, QStringLiteral("CUMEPATCHLEVEL"), 4, &patchLevel, Wire::UsageOut);
-    defineText(parms, QStringLiteral("CUMEPATCHDATE"), 10, &patchDate, Wire::UsageOut);
+    parms.DefineParm(QStringLiteral("PRIVPROF"), &privProf, Wire::RemoteChar, 11, Wire::UsageOut);
+    parms.DefineParm(QStringLiteral("PROGRAMLIBRARY"), &programLibrary,
+                     Wire::RemoteChar, 11, Wire::UsageOut);
+    parms.DefineParm(QStringLiteral("DATALIBRARY"), &dataLibrary,
+                     Wire::RemoteChar, 11, Wire::UsageOut);
+    parms.DefineParm(QStringLiteral("CUMEPATCHLEVEL"), &patchLevel,
+                     Wire::RemoteChar, 4, Wire::UsageOut);
+    parms.DefineParm(QStringLiteral("CUMEPATCHDATE"), &patchDate,
+                     Wire::RemoteChar, 10, Wire::UsageOut);
 
     TBsResults results;
     results.BsComm = connection;

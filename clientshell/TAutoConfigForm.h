@@ -11,6 +11,8 @@ class QPushButton;
 // "Auto Configuration": offers the systems the discovery found, each checked. OK
 // configures the checked ones in list order: asks for a missing address, writes
 // the system's key and offers to create its report data source.
+// Names: PascalCase ones are the system's own and kept as it names them; camelCase
+// functions and m_ members are ours.
 class TAutoConfigForm : public QDialog
 {
     Q_OBJECT

@@ -11,6 +11,8 @@ class QRadioButton;
 // "ODBC provider": creates the user data source that a system's reports use, for
 // the IBM i Access or the HiT ODBC/400 driver. Closes with Accepted only when the
 // data source named in `DataSource` exists afterwards (kept or written).
+// Names: PascalCase ones are the system's own and kept as it names them; camelCase
+// functions and m_ members are ours.
 class TCfgOdbcForm : public QDialog
 {
     Q_OBJECT

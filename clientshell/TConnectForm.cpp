@@ -15,11 +15,6 @@
 
 namespace {
 
-QPushButton *button(const QString &name, const QString &text, QWidget *parent)
-{
-    return namedWidget(new QPushButton(text, parent), name);
-}
-
 // A label's "&" marks the next letter underlined, as on the buttons the text names;
 // blanks are kept as they are.
 QString underlinedMnemonics(const QString &text)
@@ -51,12 +46,12 @@ TConnectForm::TConnectForm(QWidget *parent, const QString &dataLibrary)
     SysList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     SysList->setMouseTracking(true);
     SysList->setSelectionMode(QAbstractItemView::SingleSelection);
-    SpeedButton1 = button(QStringLiteral("SpeedButton1"), QStringLiteral("&Connect"), this);
+    SpeedButton1 = namedButton(QStringLiteral("SpeedButton1"), QStringLiteral("&Connect"), this);
     SpeedButton1->setDefault(true);
-    BitBtn1 = button(QStringLiteral("BitBtn1"), QStringLiteral("&New"), this);
-    BitBtn2 = button(QStringLiteral("BitBtn2"), QStringLiteral("&Remove"), this);
-    BitBtn3 = button(QStringLiteral("BitBtn3"), QStringLiteral("&Properties"), this);
-    SpeedButton4 = button(QStringLiteral("SpeedButton4"), QStringLiteral("C&lose"), this);
+    BitBtn1 = namedButton(QStringLiteral("BitBtn1"), QStringLiteral("&New"), this);
+    BitBtn2 = namedButton(QStringLiteral("BitBtn2"), QStringLiteral("&Remove"), this);
+    BitBtn3 = namedButton(QStringLiteral("BitBtn3"), QStringLiteral("&Properties"), this);
+    SpeedButton4 = namedButton(QStringLiteral("SpeedButton4"), QStringLiteral("C&lose"), this);
 
     auto *layout = new QGridLayout(this);
     layout->addWidget(text, 0, 0, 1, 2);

@@ -8,6 +8,8 @@ class QTreeWidget;
 // "iSeries or AS/400 System": the system chooser. Its creation runs the
 // auto-configuration, then lists the configured systems with the first selected.
 // Connect closes it with Accepted; the chosen system is selectedSystem().
+// Names: PascalCase ones are the system's own and kept as it names them; camelCase
+// functions and m_ members are ours.
 class TConnectForm : public QDialog
 {
     Q_OBJECT

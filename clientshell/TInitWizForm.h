@@ -10,6 +10,8 @@ class QRadioButton;
 
 // The welcome chooser: opens one tool through the view dispatcher and remembers in
 // FirstScreen whether to show itself again.
+// Names: PascalCase ones are the system's own and kept as it names them; camelCase
+// functions and m_ members are ours.
 class TInitWizForm : public QDialog
 {
     Q_OBJECT

@@ -8,6 +8,8 @@
 // database tools, opened by view id. It is also the program's shared state: the tools
 // read the connected system, the host's levels and product libraries, the privilege
 // gate and the grid font from it.
+// Names: PascalCase ones are the system's own and kept as it names them; camelCase
+// functions and m_ members are ours.
 class TMainForm : public ShellWindow
 {
     Q_OBJECT

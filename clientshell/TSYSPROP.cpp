@@ -21,11 +21,6 @@
 
 namespace {
 
-QPushButton *button(const QString &name, const QString &text, QWidget *parent)
-{
-    return namedWidget(new QPushButton(text, parent), name);
-}
-
 // What the connection accepts: a port number or a TCP service name.
 bool isPort(const QString &text)
 {
@@ -44,10 +39,10 @@ TSYSPROP::TSYSPROP(QWidget *parent)
     m_pages = new QTabWidget(this);
     m_pages->addTab(createGeneralPage(), QStringLiteral("&General"));
     m_pages->addTab(createOdbcPage(), QStringLiteral("&ODBC"));
-    Button1 = button(QStringLiteral("Button1"), QStringLiteral("OK"), this);
+    Button1 = namedButton(QStringLiteral("Button1"), QStringLiteral("OK"), this);
     Button1->setDefault(true);
-    Button2 = button(QStringLiteral("Button2"), QStringLiteral("Cancel"), this);
-    Button3 = button(QStringLiteral("Button3"), QStringLiteral("&Apply"), this);
+    Button2 = namedButton(QStringLiteral("Button2"), QStringLiteral("Cancel"), this);
+    Button3 = namedButton(QStringLiteral("Button3"), QStringLiteral("&Apply"), this);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_pages);
@@ -94,7 +89,7 @@ QWidget *TSYSPROP::createOdbcPage()
     OdbcSource->setInsertPolicy(QComboBox::NoInsert);
     auto *fields = new QFormLayout(group);
     fields->addRow(QStringLiteral("&Data source name:"), OdbcSource);
-    Button4 = button(QStringLiteral("Button4"), QStringLiteral("&New"), group);
+    Button4 = namedButton(QStringLiteral("Button4"), QStringLiteral("&New"), group);
     fields->addRow(QString(), Button4);
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(group);

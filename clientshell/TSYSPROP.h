@@ -11,6 +11,8 @@ class QTabWidget;
 // "System Properties": the connection settings of one system under its key. For a
 // new system `SysName` is left empty; for an existing one the chooser fills it
 // before the dialog is shown, and the dialog then loads the system's values.
+// Names: PascalCase ones are the system's own and kept as it names them; camelCase
+// functions and m_ members are ours.
 class TSYSPROP : public QDialog
 {
     Q_OBJECT

@@ -16,6 +16,8 @@ class QWidget;
 // Opens the tools of the database main window by view id: asks the privilege gate
 // for what the view needs, brings an open window of that id to the front or has the
 // registry make one, and names it after the id so that the next request finds it.
+// Names: PascalCase ones are the system's own and kept as it names them; camelCase
+// functions and m_ members are ours.
 class ViewDispatcher
 {
 public:

@@ -9,6 +9,8 @@ class TTableScan;
 // The optimizer's access method for one file: a table scan (CPI4329, and CPI4327 for
 // a file of a nested-loop join) or an index access (CPI4328, and CPI4326 for a file of
 // a nested-loop join), each with the facts of its 3000 or 3001 monitor row.
+// Names: PascalCase ones are the system's own and kept as it names them; camelCase
+// functions and m_ members are ours.
 class AccessMessages
 {
 public:

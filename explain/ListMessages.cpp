@@ -31,16 +31,7 @@ template<class T>
 StepPtr copyIndexAccess(const TIndexAccess &old)
 {
     auto step = std::make_unique<T>();
-    step->NamedFile = old.NamedFile;
-    step->NamedLib = old.NamedLib;
-    step->NamedMbr = old.NamedMbr;
-    step->IdxFile = old.IdxFile;
-    step->IdxLib = old.IdxLib;
-    step->IdxMbr = old.IdxMbr;
-    step->NumberRecords = old.NumberRecords;
-    step->RecordsSelected = old.RecordsSelected;
-    step->PercentRows = old.PercentRows;
-    step->KeyFields = old.KeyFields;
+    step->copyFacts(old);
     return step;
 }
 
@@ -61,18 +52,7 @@ StepPtr bitmapKindOf(const TPlanStep *step)
 StepPtr bitmapTableScan(const TTableScan &old, const QString &indexes)
 {
     auto step = std::make_unique<TBitmapTableScan>();
-    step->NamedFile = old.NamedFile;
-    step->NamedLib = old.NamedLib;
-    step->NamedMbr = old.NamedMbr;
-    step->ScanFile = old.ScanFile;
-    step->ScanLib = old.ScanLib;
-    step->ScanMbr = old.ScanMbr;
-    step->NumberRecords = old.NumberRecords;
-    step->RecordSize = old.RecordSize;
-    step->RecordsSelected = old.RecordsSelected;
-    step->PercentRows = old.PercentRows;
-    step->Reason = old.Reason;
-    step->DataSpace = old.DataSpace;
+    step->copyFacts(old);
     step->Bitmaps = indexes;
     return step;
 }
@@ -159,8 +139,6 @@ StepPtr ListMessages::bitmapStep(TPlanStep &old, const QString &indexes)
     if (const auto *scan = dynamic_cast<const TTableScan *>(&old)) {
         StepPtr step = bitmapTableScan(*scan, indexes);
         step->Source = QStringLiteral("CPI4338");
-        step->Minutes = old.Minutes;
-        step->Seconds = old.Seconds;
         AddBitmapInfo(*step, indexes, scan->ScanFile, scan->ScanLib, scan->ScanMbr);
         return step;
     }
@@ -170,8 +148,6 @@ StepPtr ListMessages::bitmapStep(TPlanStep &old, const QString &indexes)
     const auto &access = static_cast<const TIndexAccess &>(old);
     static_cast<TBitmapAccess &>(*step).Bitmap = indexes;
     step->Source = QStringLiteral("CPI4338");
-    step->Minutes = old.Minutes;
-    step->Seconds = old.Seconds;
     AddBitmapInfo(*step, indexes, access.NamedFile, access.NamedLib, access.NamedMbr);
     return step;
 }

@@ -8,6 +8,8 @@ class TTableScan;
 // The messages that pair with no monitor row: the completion-time estimate (CPF427F),
 // the index list that turns an access into a bitmap access (CPI4338), the hash join
 // with its files (CPI4333) and the parallel variants (CPI4330 and CPI4331).
+// Names: PascalCase ones are the system's own and kept as it names them; camelCase
+// functions and m_ members are ours.
 class ListMessages
 {
 public:

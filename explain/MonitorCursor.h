@@ -16,6 +16,8 @@ QString monitorColumnName(MonitorColumn column);
 // The builder's forward-only position in the monitor rows. Before each message that
 // pairs with a row it moves to the next row of an accepted QQRID; rows passed over are
 // not seen again. Values are read only while the row belongs to the message.
+// Names: PascalCase ones are the system's own and kept as it names them; camelCase
+// functions and m_ members are ours.
 class MonitorCursor
 {
 public:

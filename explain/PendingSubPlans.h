@@ -15,6 +15,8 @@
 // temporary object looks only at entries that can fit instead of walking the list.
 // A sub-plan's names are fixed once it is in the list; whoever changes the first step
 // of an entry in the list calls refile.
+// Names: PascalCase ones are the system's own and kept as it names them; camelCase
+// functions and m_ members are ours.
 class PendingSubPlans
 {
 public:

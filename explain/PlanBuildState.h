@@ -9,6 +9,8 @@
 // Everything one build works on: the pending sub-plans, the monitor cursor, the flags
 // the handlers and passes share, and the boxes shown so far. Made afresh for every
 // build, so nothing of an earlier explain reaches a later one.
+// Names: PascalCase ones are the system's own and kept as it names them; camelCase
+// functions and m_ members are ours.
 class PlanBuildState
 {
 public:

@@ -11,6 +11,8 @@
 // Turns the optimizer messages and database-monitor rows of one explain into a plan.
 // One builder serves one build: it starts clean, so nothing of an earlier explain
 // reaches it. The explain window, the saved plan files and the tests all build here.
+// Names: PascalCase ones are the system's own and kept as it names them; camelCase
+// functions and m_ members are ours.
 class PlanBuilder
 {
 public:

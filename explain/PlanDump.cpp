@@ -38,8 +38,7 @@ private:
 };
 
 // The parallel kinds share their task fields; only the label of their reason differs.
-template<typename Parallel>
-void addParallel(Attributes &a, const Parallel &parallel, const char *reasonLabel)
+void addParallel(Attributes &a, const TParallelTasks &parallel, const char *reasonLabel)
 {
     a.add("Tasks", parallel.Tasks);
     a.add("OptTask", parallel.OptTask);
@@ -80,9 +79,7 @@ void addIndexAccess(Attributes &a, const TIndexAccess &access)
     a.add("KeyFields", access.KeyFields);
     if (const auto *bitmap = dynamic_cast<const TBitmapAccess *>(&access))
         a.add("Bitmap", bitmap->Bitmap);
-    if (const auto *parallel = dynamic_cast<const TPIndexAccess *>(&access))
-        addParallel(a, *parallel, "Reason");
-    if (const auto *parallel = dynamic_cast<const TPEviScan *>(&access))
+    if (const auto *parallel = dynamic_cast<const TParallelTasks *>(&access))
         addParallel(a, *parallel, "Reason");
 }
 

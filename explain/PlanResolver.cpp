@@ -20,21 +20,11 @@ QString joinLine(const QStringList &values)
     return line;
 }
 
-// The facts every parallel index kind carries, wherever its class keeps them.
-struct ParallelFacts
+// The step takes the parallel step's tasks and reason.
+void takeTasks(TParallelTasks &step, const TPlanStep &parallel)
 {
-    QString tasks;
-    QString optTask;
-    QString reason;
-};
-
-ParallelFacts parallelFacts(const TPlanStep *smp)
-{
-    if (const auto *evi = dynamic_cast<const TPEviScan *>(smp))
-        return {evi->Tasks, evi->OptTask, evi->Reason};
-    if (const auto *index = dynamic_cast<const TPIndexAccess *>(smp))
-        return {index->Tasks, index->OptTask, index->Reason};
-    return {};
+    if (const auto *from = dynamic_cast<const TParallelTasks *>(&parallel))
+        step = *from;
 }
 
 // Puts Replacement in Target's place: it takes over the old step's chain, and the old
@@ -235,28 +225,17 @@ bool PlanResolver::applyToScan(StepPtr &Target, StepPtr &Smp)
         return true;
     }
     if (auto *bitmapScan = dynamic_cast<TPBitmapTableScan *>(scan)) {
-        bitmapScan->Tasks = parallel->Tasks;
-        bitmapScan->OptTask = parallel->OptTask;
-        bitmapScan->Reason = parallel->Reason;
+        takeTasks(*bitmapScan, *parallel);
         bitmapScan->Source = parallel->Source;
         Smp.reset();
         return true;
     }
     auto replacement = std::make_unique<TPBitmapTableScan>();
-    replacement->Tasks = parallel->Tasks;
-    replacement->OptTask = parallel->OptTask;
-    replacement->Reason = parallel->Reason;
+    takeTasks(*replacement, *parallel);
     replacement->Source = parallel->Source;
     if (const auto *bitmap = dynamic_cast<const TBitmapTableScan *>(scan))
         replacement->Bitmaps = bitmap->Bitmaps;
-    replacement->NamedFile = scan->NamedFile;
-    replacement->NamedLib = scan->NamedLib;
-    replacement->NamedMbr = scan->NamedMbr;
-    replacement->ScanFile = scan->ScanFile;
-    replacement->ScanLib = scan->ScanLib;
-    replacement->ScanMbr = scan->ScanMbr;
-    replacement->NumberRecords = scan->NumberRecords;
-    replacement->RecordSize = scan->RecordSize;
+    replacement->copyFacts(*scan);
     replacement->AuxPlan = std::move(scan->AuxPlan);
     replaceStep(Target, std::move(replacement));
     Smp.reset();
@@ -277,19 +256,9 @@ bool PlanResolver::applyToIndex(StepPtr &Target, StepPtr &Smp)
     if (!isExactly<TIndexOnlySeek>(access))
         return false;
     auto replacement = std::make_unique<TPIndexOnlySeek>();
-    const ParallelFacts facts = parallelFacts(parallel);
-    replacement->Tasks = facts.tasks;
-    replacement->OptTask = facts.optTask;
-    replacement->Reason = facts.reason;
+    takeTasks(*replacement, *parallel);
     replacement->AuxPlan = std::move(access->AuxPlan);
-    replacement->NamedFile = access->NamedFile;
-    replacement->NamedLib = access->NamedLib;
-    replacement->NamedMbr = access->NamedMbr;
-    replacement->IdxFile = access->IdxFile;
-    replacement->IdxLib = access->IdxLib;
-    replacement->IdxMbr = access->IdxMbr;
-    replacement->NumberRecords = access->NumberRecords;
-    replacement->KeyFields = access->KeyFields;
+    replacement->copyFacts(*access);
     replaceStep(Target, std::move(replacement));
     Smp.reset();
     return true;

@@ -6,6 +6,8 @@
 // into one join step, hash-join inputs into their slots, temporary results and files
 // under the steps that read them, parallel variants onto the steps they describe, and
 // what is left over into one union.
+// Names: PascalCase ones are the system's own and kept as it names them; camelCase
+// functions and m_ members are ours.
 class PlanResolver
 {
 public:

@@ -9,6 +9,15 @@ const char16_t *const onlyScanDesc =
     u"Locates a column value or set of column values ordered by a key field.";
 } // namespace
 
+void TIndexAccess::copyFacts(const TIndexAccess &old)
+{
+    copyAccessFacts(*this, old);
+    IdxFile = old.IdxFile;
+    IdxLib = old.IdxLib;
+    IdxMbr = old.IdxMbr;
+    KeyFields = old.KeyFields;
+}
+
 TIndexSeek::TIndexSeek()
 {
     setKind({"TIndexSeek", u"Key row selection", 5, 400, 200, 220, seekDesc});

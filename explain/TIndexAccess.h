@@ -19,6 +19,12 @@ public:
     QString PercentRows;
     QString KeyFields;
 
+    // When another index kind replaces old (a bitmap or parallel access), the new step
+    // keeps the facts of the index access: files, figures, key fields and time. Not
+    // copied: what the kind fixes, the source message and the links (the caller moves
+    // them).
+    void copyFacts(const TIndexAccess &old);
+
 protected:
     TIndexAccess() = default;
 };
@@ -80,13 +86,8 @@ public:
     TBitmapOnlyScan();
 };
 
-class TPIndexAccess : public TIndexAccess
+class TPIndexAccess : public TIndexAccess, public TParallelTasks
 {
-public:
-    QString Tasks;
-    QString OptTask;
-    QString Reason;
-
 protected:
     TPIndexAccess() = default;
 };
@@ -109,12 +110,8 @@ public:
     TEviScan();
 };
 
-class TPEviScan : public TEviScan
+class TPEviScan : public TEviScan, public TParallelTasks
 {
 public:
     TPEviScan();
-
-    QString Tasks;
-    QString OptTask;
-    QString Reason;
 };

@@ -15,6 +15,8 @@ using StepPtr = std::unique_ptr<TPlanStep>;
 // name, description, picture and hint size. A step owns what hangs below it: the
 // chain that feeds it (Step), its auxiliary bitmap step (AuxPlan) and, for joins, the
 // joined chains; freeing a step frees all of them.
+// Names: PascalCase ones are the system's own and kept as it names them; camelCase
+// functions and m_ members are ours.
 class TPlanStep
 {
 public:
@@ -63,6 +65,31 @@ protected:
 private:
     const char *m_className = "TPlanStep";
 };
+
+// What every parallel kind adds to its serial kind: the number of tasks, the
+// optimizer's task count and the reason for going parallel. A second base of those
+// kinds, so that a kind test can find it whatever the step's serial kind.
+struct TParallelTasks
+{
+    QString Tasks;
+    QString OptTask;
+    QString Reason;
+};
+
+// The facts every table or index access carries that a replacement of the step by
+// another kind keeps: the file in the query, the figures and the time.
+template<class Access>
+void copyAccessFacts(Access &to, const Access &from)
+{
+    to.NamedFile = from.NamedFile;
+    to.NamedLib = from.NamedLib;
+    to.NamedMbr = from.NamedMbr;
+    to.NumberRecords = from.NumberRecords;
+    to.RecordsSelected = from.RecordsSelected;
+    to.PercentRows = from.PercentRows;
+    to.Minutes = from.Minutes;
+    to.Seconds = from.Seconds;
+}
 
 // Kind tests: isA succeeds for descendants, isExactly only for the class itself.
 template<class T>

@@ -8,6 +8,17 @@ TTableScan::TTableScan()
              u"contains a small number of records."});
 }
 
+void TTableScan::copyFacts(const TTableScan &old)
+{
+    copyAccessFacts(*this, old);
+    ScanFile = old.ScanFile;
+    ScanLib = old.ScanLib;
+    ScanMbr = old.ScanMbr;
+    DataSpace = old.DataSpace;
+    Reason = old.Reason;
+    RecordSize = old.RecordSize;
+}
+
 TPTableScan::TPTableScan()
 {
     setKind({"TPTableScan", u"Parallel pre-fetch", 3, 400, 240, 260,

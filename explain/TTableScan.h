@@ -25,16 +25,21 @@ public:
     QString JoinAlg;
     QString JoinType;
     QString JoinOp;
+
+    // When another scan kind replaces old (a bitmap or parallel scan), the new step
+    // keeps the facts of the table access: files, figures, reason, data space and time.
+    // Not copied: what the kind fixes, the source message, the links (the caller moves
+    // them) and the join fields, which the join resolution sets on the step in its
+    // final place.
+    void copyFacts(const TTableScan &old);
 };
 
-class TPTableScan : public TTableScan
+class TPTableScan : public TTableScan, public TParallelTasks
 {
 public:
     TPTableScan();
 
-    QString Tasks;
-    QString OptTask;
-    QString Reason; // the parallel reason; TTableScan::Reason is the scan's
+    using TParallelTasks::Reason; // the parallel reason; TTableScan::Reason is the scan's
 };
 
 class TBitmapTableScan : public TTableScan
@@ -45,13 +50,11 @@ public:
     QString Bitmaps;
 };
 
-class TPBitmapTableScan : public TBitmapTableScan
+class TPBitmapTableScan : public TBitmapTableScan, public TParallelTasks
 {
 public:
     TPBitmapTableScan();
 
-    QString Tasks;
-    QString OptTask;
-    QString Reason; // the parallel reason; TTableScan::Reason is the scan's
+    using TParallelTasks::Reason; // the parallel reason; TTableScan::Reason is the scan's
     QString BitmapTasks;
 };

@@ -11,6 +11,8 @@ class TTempResults;
 // What the optimizer builds on the way: a temporary file (CPI4324), a temporary index
 // built from a table (CPI4321) or from an index (CPI4322), and the grouping, sorting,
 // distinct and temporary-result steps of CPI4325.
+// Names: PascalCase ones are the system's own and kept as it names them; camelCase
+// functions and m_ members are ours.
 class TempObjectMessages
 {
 public:

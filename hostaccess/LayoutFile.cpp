@@ -1,6 +1,8 @@
 #include "hostaccess/LayoutFile.h"
 
 #include "hostaccess/TBsResults.h"
+#include "platform/FamilyKey.h"
+#include "platform/Registry.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -201,4 +203,11 @@ bool LayoutFile::write(const QString &path, const TBsResults &results, QString *
     *error = QStringLiteral("The layout file %1 could not be written: %2")
                  .arg(path, file.errorString());
     return false;
+}
+
+QString LayoutFile::folder()
+{
+    Registry registry(Registry::Root::LocalMachine);
+    registry.openKey(FamilyKey::path(), true);
+    return registry.readString(QStringLiteral("DLOPATH"));
 }

@@ -26,4 +26,7 @@ public:
     static bool write(const QString &path, const TBsResults &results, QString *error);
     // The part of a line after its first "=".
     static QString valueOf(const QString &line);
+    // The folder of the layout files: the registry value DLOPATH of the family key,
+    // to which a file name is appended as it is.
+    static QString folder();
 };

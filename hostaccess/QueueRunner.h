@@ -7,6 +7,8 @@ class QueueWorker;
 
 // What the SQL and command queues share: the queue, the wait for their worker on the
 // main window's active system, and the outcome of the last run.
+// Names: PascalCase ones are the system's own and kept as it names them; camelCase
+// functions and m_ members are ours.
 class QueueRunner
 {
 public:

@@ -21,10 +21,8 @@ void QueueWorker::run()
         return;
     }
     TBsDescriptor parms;
-    parms.DefineParm(m_lengthName, Wire::LocalShort, 2, &m_length, Wire::RemoteShort, 2,
-                     Wire::UsageIn);
-    parms.DefineParm(m_textName, Wire::LocalString, MaxTextLength + 2, &m_text,
-                     Wire::RemoteVChar, MaxTextLength + 2, Wire::UsageIn);
+    parms.DefineParm(m_lengthName, &m_length, Wire::RemoteShort, 2, Wire::UsageIn);
+    parms.DefineParm(m_textName, &m_text, Wire::RemoteVChar, MaxTextLength + 2, Wire::UsageIn);
     TBsCall call(BsComm1);
     call.setProgramName(m_program);
     call.setParmDescriptor(&parms);

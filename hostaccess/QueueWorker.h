@@ -13,6 +13,8 @@ class TBsComm;
 // Failures never stop the queue; each server message is kept as the last message
 // and, as the subclass decides, shown in the error box on the user-interface
 // thread. Choosing Details there shows the joblog window once the queue has run.
+// Names: PascalCase ones are the system's own and kept as it names them; camelCase
+// functions and m_ members are ours.
 class QueueWorker : public QThread
 {
     Q_OBJECT

@@ -7,11 +7,12 @@
 #include "hostaccess/wire/TBsDescriptor.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
+#include "platform/FamilyKey.h"
 #include "platform/Registry.h"
 
 QString TBsComm::systemKey(const QString &system)
 {
-    return QStringLiteral("\\SOFTWARE\\Quillantrex\\Systems\\") + system;
+    return FamilyKey::systems() + QLatin1Char('\\') + system;
 }
 
 TBsComm::TBsComm() = default;
@@ -157,10 +158,8 @@ bool TBsComm::SignOn()
     QString user = m_userId;
     QString password = m_password;
     TBsDescriptor parms;
-    parms.DefineParm(QStringLiteral("USERID"), Wire::LocalString, 10, &user, Wire::RemoteVChar, 12,
-                     Wire::UsageIn);
-    parms.DefineParm(QStringLiteral("PW"), Wire::LocalString, 128, &password, Wire::RemoteVChar,
-                     130, Wire::UsageIn);
+    parms.DefineParm(QStringLiteral("USERID"), &user, Wire::RemoteVChar, 12, Wire::UsageIn);
+    parms.DefineParm(QStringLiteral("PW"), &password, Wire::RemoteVChar, 130, Wire::UsageIn);
 
     TBsCall call(this);
     call.setProgramName(QStringLiteral("YKSIGNON"));

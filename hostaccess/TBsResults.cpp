@@ -7,15 +7,12 @@
 #include "hostaccess/wire/TBsDescriptor.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
-#include "platform/Registry.h"
 
 #include <charconv>
 #include <cstring>
 #include <QLocale>
 
 namespace {
-
-const QString productKey = QStringLiteral("\\SOFTWARE\\Quillantrex\\Corvellinthra");
 
 // A row's sort value: the number its text reads as (if it does) and the text itself,
 // either the stored bytes (one character per byte, so a byte comparison orders them
@@ -210,12 +207,10 @@ bool TBsResults::runSql()
     QString statement = SqlStmt;
     qint32 rowLimit = RowLimit;
     TBsDescriptor parms;
-    parms.DefineParm(QStringLiteral("SQLLEN"), Wire::LocalShort, 2, &sqlLength, Wire::RemoteShort,
-                     2, Wire::UsageIn);
-    parms.DefineParm(QStringLiteral("SQLSTMT"), Wire::LocalString, 32000, &statement,
+    parms.DefineParm(QStringLiteral("SQLLEN"), &sqlLength, Wire::RemoteShort, 2, Wire::UsageIn);
+    parms.DefineParm(QStringLiteral("SQLSTMT"), &statement,
                      Wire::RemoteVChar, 32000, Wire::UsageIn);
-    parms.DefineParm(QStringLiteral("ROWLIMIT"), Wire::LocalLong, 4, &rowLimit, Wire::RemoteLong,
-                     4, Wire::UsageIn);
+    parms.DefineParm(QStringLiteral("ROWLIMIT"), &rowLimit, Wire::RemoteLong, 4, Wire::UsageIn);
     return runWorker(&parms);
 }
 
@@ -350,9 +345,7 @@ void TBsResults::Sort()
 
 bool TBsResults::SetDlo(const QString &fileName)
 {
-    Registry registry(Registry::Root::LocalMachine);
-    registry.openKey(productKey, true);
-    DloPath = registry.readString(QStringLiteral("DLOPATH")) + fileName;
+    DloPath = LayoutFile::folder() + fileName;
     return LoadFormat();
 }
 

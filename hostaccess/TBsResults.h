@@ -26,6 +26,8 @@ class TGenCall;
 // model is told before they change. A result set destroyed during its refresh (its
 // window closed) takes nothing more from the worker, and the refresh returns
 // without touching it once the worker has ended.
+// Names: PascalCase ones are the system's own and kept as it names them; camelCase
+// functions and m_ members are ours.
 class TBsResults
 {
 public:

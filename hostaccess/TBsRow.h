@@ -8,6 +8,8 @@ class RowStore;
 
 // One row of a result set: its values in description order, each a trimmed text.
 // A light view into the result set's row store; valid until the rows change.
+// Names: PascalCase ones are the system's own and kept as it names them; camelCase
+// functions and m_ members are ours.
 class TBsRow
 {
 public:

@@ -1,5 +1,7 @@
 #include "hostaccess/TChgSysForm.h"
 
+#include "platform/NamedWidget.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -11,21 +13,19 @@ TChgSysForm::TChgSysForm(QWidget *parent)
 {
     setWindowTitle(QStringLiteral("Change connection"));
 
-    auto *picture = new QLabel(this);
-    picture->setObjectName(QStringLiteral("Image1"));
+    auto *picture = namedWidget(new QLabel(this), QStringLiteral("Image1"));
     picture->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32));
 
-    auto *text = new QLabel(QStringLiteral("Changing the connection will close all of the active "
-                                           "windows.  Are you sure you want to continue?"),
-                            this);
-    text->setObjectName(QStringLiteral("Label1"));
+    auto *text = namedWidget(new QLabel(QStringLiteral("Changing the connection will close all of "
+                                                       "the active windows.  Are you sure you "
+                                                       "want to continue?"),
+                                        this),
+                             QStringLiteral("Label1"));
     text->setWordWrap(true);
 
-    Button2 = new QPushButton(QStringLiteral("Continue"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
+    Button2 = namedButton(QStringLiteral("Button2"), QStringLiteral("Continue"), this);
     Button2->setDefault(true);
-    Button1 = new QPushButton(QStringLiteral("Cancel"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1 = namedButton(QStringLiteral("Button1"), QStringLiteral("Cancel"), this);
     connect(Button2, &QPushButton::clicked, this, &QDialog::accept);
     connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
 

@@ -1,5 +1,7 @@
 #include "hostaccess/TConfirmForm.h"
 
+#include "platform/NamedWidget.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -10,15 +12,12 @@ TConfirmForm::TConfirmForm(QWidget *parent)
 {
     setWindowTitle(QStringLiteral("Confirm"));
 
-    MessageText = new QLabel(this);
-    MessageText->setObjectName(QStringLiteral("MessageText"));
+    MessageText = namedWidget(new QLabel(this), QStringLiteral("MessageText"));
     MessageText->setWordWrap(true);
 
-    Button1 = new QPushButton(QStringLiteral("&Yes"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1 = namedButton(QStringLiteral("Button1"), QStringLiteral("&Yes"), this);
     Button1->setDefault(true);
-    Button2 = new QPushButton(QStringLiteral("&No"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
+    Button2 = namedButton(QStringLiteral("Button2"), QStringLiteral("&No"), this);
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
 

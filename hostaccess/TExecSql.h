@@ -5,6 +5,8 @@
 // The worker of a queue of SQL statements (YKSQLEXEC, or YKSQLEXEC0 without commit):
 // after the queue it commits unless told not to. Server messages get the error box
 // until the user chooses Details; later ones in the same run are only kept.
+// Names: PascalCase ones are the system's own and kept as it names them; camelCase
+// functions and m_ members are ours.
 class TExecSql : public QueueWorker
 {
     Q_OBJECT

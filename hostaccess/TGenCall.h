@@ -17,6 +17,8 @@ class TBsComm;
 // texts. Columns, rows and boxes reach the user-interface thread through the
 // synchronous hand-over; rows travel in batches, always before the description or
 // message that follows them, so their order is kept.
+// Names: PascalCase ones are the system's own and kept as it names them; camelCase
+// functions and m_ members are ours.
 class TGenCall : public QThread
 {
     Q_OBJECT

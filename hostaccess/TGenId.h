@@ -2,6 +2,8 @@
 
 // Gets a new unique identifier from the host (YKGENID) on the main window's active
 // system, waiting behind the input filter.
+// Names: PascalCase ones are the system's own and kept as it names them; camelCase
+// functions and m_ members are ours.
 class TGenId
 {
 public:

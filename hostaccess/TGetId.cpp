@@ -12,8 +12,7 @@ void TGetId::run()
     bool failed = !BsComm1;
     if (BsComm1) {
         TBsDescriptor parms;
-        parms.DefineParm(QStringLiteral("ID"), Wire::LocalLong, 4, &id, Wire::RemoteLong, 4,
-                         Wire::UsageOut);
+        parms.DefineParm(QStringLiteral("ID"), &id, Wire::RemoteLong, 4, Wire::UsageOut);
         TBsCall call(BsComm1);
         call.setProgramName(QStringLiteral("YKGENID"));
         call.setParmDescriptor(&parms);

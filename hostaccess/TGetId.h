@@ -9,6 +9,8 @@ class TBsComm;
 // The worker that asks the host id generator YKGENID for a new identifier. AId is -1
 // when none came back; the failure has then been shown (with the host's text, when
 // it sent one).
+// Names: PascalCase ones are the system's own and kept as it names them; camelCase
+// functions and m_ members are ours.
 class TGetId : public QThread
 {
     Q_OBJECT

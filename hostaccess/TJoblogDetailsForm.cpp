@@ -8,6 +8,7 @@
 #include "hostaccess/wire/TBsDescriptor.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
+#include "platform/FamilyKey.h"
 #include "platform/Registry.h"
 
 #include <QApplication>
@@ -35,8 +36,7 @@
 
 namespace {
 
-const QString appearanceKey =
-    QStringLiteral("\\SOFTWARE\\Quillantrex\\Corvellinthra\\Views\\JoblogDetails");
+const QString appearanceKey = FamilyKey::sub(QStringLiteral("Views\\JoblogDetails"));
 constexpr int firstTimerMs = 5000;
 constexpr int laterTimerMs = 2000;
 constexpr int recordLength = 132;
@@ -458,12 +458,11 @@ bool TJoblogDetailsForm::callJoblog(TBsComm *system, qint16 &messageCount, QStri
 {
     QString record;
     TBsDescriptor parms;
-    parms.DefineParm(QStringLiteral("NUMMSGS"), Wire::LocalShort, 2, &messageCount,
+    parms.DefineParm(QStringLiteral("NUMMSGS"), &messageCount,
                      Wire::RemoteShort, 2, Wire::UsageInOut);
-    parms.DefineParm(QStringLiteral("JOB"), Wire::LocalString, 28, &job, Wire::RemoteChar, 26,
-                     Wire::UsageInOut);
+    parms.DefineParm(QStringLiteral("JOB"), &job, Wire::RemoteChar, 26, Wire::UsageInOut);
     TBsDescriptor read;
-    read.Define(QStringLiteral("DATA"), Wire::LocalString, recordLength, &record);
+    read.Define(QStringLiteral("DATA"), &record, recordLength);
 
     TBsCall call(system);
     call.setProgramName(QStringLiteral("YKJOBLOGDT"));

@@ -177,14 +177,14 @@ void TLogin::rememberCredentials()
     key.writeString(lastUserValue, SysUser->text());
     const QString password = SysPwd->text();
     if (Remember->isChecked() && !password.isEmpty())
-        WriteEncryptedPassword(Encrypt(password), key);
+        WriteEncryptedPassword(Encrypt(password, SysName->text()), key);
     else
         key.deleteValue(passwordValue);
 }
 
-QByteArray TLogin::Encrypt(const QString &password)
+QByteArray TLogin::Encrypt(const QString &password, const QString &system)
 {
-    return PasswordVault::encrypt(password.left(maxSavedPasswordLength));
+    return PasswordVault::encrypt(password.left(maxSavedPasswordLength), system);
 }
 
 QString TLogin::Decrypt(Registry &key)
@@ -192,7 +192,9 @@ QString TLogin::Decrypt(Registry &key)
     const QByteArray encrypted = ReadEncryptedPassword(key);
     if (encrypted.isEmpty())
         return QString();
-    return PasswordVault::decrypt(encrypted).value_or(QString());
+    // The system is the last name of its key's path.
+    const QString system = key.currentPath().section(u'\\', -1);
+    return PasswordVault::decrypt(encrypted, system).value_or(QString());
 }
 
 void TLogin::WriteEncryptedPassword(const QByteArray &encrypted, Registry &key)

@@ -44,7 +44,7 @@ public:
     void Button2Click();
 
     // The saved password of a system: encrypted, never in the clear.
-    static QByteArray Encrypt(const QString &password);
+    static QByteArray Encrypt(const QString &password, const QString &system);
     // The saved password of the system whose key is open; empty when there is none
     // or it cannot be decrypted.
     static QString Decrypt(Registry &key);

@@ -6,6 +6,8 @@
 // on a worker thread while the user interface waits behind the input filter. The
 // queue is kept, so a second Execute runs the same commands again. Afterwards
 // ErrorOccurred() and msg() tell whether a command failed.
+// Names: PascalCase ones are the system's own and kept as it names them; camelCase
+// functions and m_ members are ours.
 class TRunCmd : public QueueRunner
 {
 public:

@@ -7,6 +7,8 @@
 // AutoCommit (and without NoCommit) a "COMMIT" follows the queue; NoCommit runs the
 // statements through YKSQLEXEC0. A statement "END" ends the queue. Afterwards
 // ErrorOccurred() and msg() tell whether a statement (or the commit) failed.
+// Names: PascalCase ones are the system's own and kept as it names them; camelCase
+// functions and m_ members are ours.
 class TRunSql : public QueueRunner
 {
 public:

@@ -14,6 +14,8 @@
 // Calls block and may be made from whichever one thread runs the host call. Sends and
 // receives are not bounded in time (a long host call must complete); the connect is,
 // so that an unreachable address does not hang the user.
+// Names: PascalCase ones are the system's own and kept as it names them; camelCase
+// functions and m_ members are ours.
 class TSockets
 {
 public:

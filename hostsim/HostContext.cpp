@@ -3,15 +3,44 @@
 #include <QRandomGenerator>
 
 namespace {
-// Beyond the first failure each one doubles the wait, up to a few seconds.
-constexpr int FirstFailureDelayMs = 250;
-constexpr int MaxFailureDelayMs = 4000;
+thread_local QString currentJob;
+
+// What an entry holds, roughly: its texts and their bookkeeping.
+constexpr qint64 EntryOverhead = 64;
+
+qint64 sizeOf(const QString &text)
+{
+    return EntryOverhead + text.size() * qint64(sizeof(QChar));
+}
+
+qint64 sizeOf(const ReceivedCall &call)
+{
+    qint64 size = sizeOf(call.job) + sizeOf(call.user) + sizeOf(call.program) + sizeOf(call.library);
+    for (const QString &name : call.parameterNames)
+        size += 2 * sizeOf(name) + sizeOf(call.parameters.value(name));
+    return size;
+}
+
 } // namespace
 
-HostContext::HostContext(const QString &dataDir)
+HostContext::HostContext(const QString &dataDir, const HostSettings &settings)
     : m_storage(dataDir)
+    , m_settings(settings)
     , m_jobNumber(100000 + int(QRandomGenerator::global()->bounded(800000)))
+    , m_calls(settings.logEntries, settings.logBytes)
+    , m_statements(settings.logEntries, settings.logBytes)
+    , m_commands(settings.logEntries, settings.logBytes)
 {
+}
+
+HostContext::JobScope::JobScope(const QString &job)
+{
+    currentJob = job;
+}
+
+HostContext::JobScope::~JobScope()
+{
+    currentJob.clear();
 }
 
 int HostContext::nextJobNumber()
@@ -22,37 +51,37 @@ int HostContext::nextJobNumber()
 void HostContext::recordCall(const ReceivedCall &call)
 {
     const std::lock_guard lock(m_mutex);
-    m_calls << call;
+    m_calls.add(call.job, call, sizeOf(call));
 }
 
 void HostContext::recordStatement(const QString &statement)
 {
     const std::lock_guard lock(m_mutex);
-    m_statements << statement;
+    m_statements.add(currentJob, statement, sizeOf(statement));
 }
 
 void HostContext::recordCommand(const QString &command)
 {
     const std::lock_guard lock(m_mutex);
-    m_commands << command;
+    m_commands.add(currentJob, command, sizeOf(command));
 }
 
 QList<ReceivedCall> HostContext::calls() const
 {
     const std::lock_guard lock(m_mutex);
-    return m_calls;
+    return m_calls.values();
 }
 
 QStringList HostContext::statements() const
 {
     const std::lock_guard lock(m_mutex);
-    return m_statements;
+    return m_statements.values();
 }
 
 QStringList HostContext::commands() const
 {
     const std::lock_guard lock(m_mutex);
-    return m_commands;
+    return m_commands.values();
 }
 
 void HostContext::clearLog()
@@ -61,6 +90,22 @@ void HostContext::clearLog()
     m_calls.clear();
     m_statements.clear();
     m_commands.clear();
+}
+
+void HostContext::sessionEnded(const QString &job)
+{
+    if (m_settings.keepLogsAfterSession)
+        return;
+    const std::lock_guard lock(m_mutex);
+    m_calls.removeJob(job);
+    m_statements.removeJob(job);
+    m_commands.removeJob(job);
+}
+
+qint64 HostContext::heldBytes() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_calls.bytes() + m_statements.bytes() + m_commands.bytes();
 }
 
 void HostContext::injectServerMessage(const QString &text)
@@ -73,19 +118,4 @@ std::optional<QString> HostContext::takeInjectedMessage()
 {
     const std::lock_guard lock(m_mutex);
     return std::exchange(m_injectedMessage, std::nullopt);
-}
-
-int HostContext::signOnFailed(const QString &user)
-{
-    const std::lock_guard lock(m_mutex);
-    const int failures = ++m_signOnFailures[user];
-    if (failures < 2)
-        return 0;
-    return qMin(MaxFailureDelayMs, FirstFailureDelayMs << qMin(failures - 2, 5));
-}
-
-void HostContext::signOnSucceeded(const QString &user)
-{
-    const std::lock_guard lock(m_mutex);
-    m_signOnFailures.remove(user);
 }

@@ -1,27 +1,39 @@
 #pragma once
 
+#include "hostsim/BoundedLog.h"
+#include "hostsim/HostSettings.h"
 #include "hostsim/HostSimulator.h"
 #include "hostsim/HostStorage.h"
 #include "hostsim/ProgramRegistry.h"
-
-#include <QHash>
 
 #include <atomic>
 #include <mutex>
 #include <optional>
 
-// What every session of one simulator shares: its storage, its programs, the
-// observation log and the faults to inject. Thread-safe.
+// What every session of one simulator shares: its storage, its programs, its
+// settings, the observation logs and the faults to inject. Thread-safe.
 class HostContext
 {
 public:
-    explicit HostContext(const QString &dataDir);
+    HostContext(const QString &dataDir, const HostSettings &settings = {});
 
     const HostStorage &storage() const { return m_storage; }
     ProgramRegistry &programs() { return m_programs; }
+    const HostSettings &settings() const { return m_settings; }
 
     // A new job number, unique within this simulator.
     int nextJobNumber();
+
+    // Statements and commands are logged under the job of the thread that runs
+    // them: a session's thread names its job while it lives.
+    class JobScope
+    {
+    public:
+        explicit JobScope(const QString &job);
+        ~JobScope();
+        JobScope(const JobScope &) = delete;
+        JobScope &operator=(const JobScope &) = delete;
+    };
 
     void recordCall(const ReceivedCall &call);
     void recordStatement(const QString &statement);
@@ -30,6 +42,10 @@ public:
     QStringList statements() const;
     QStringList commands() const;
     void clearLog();
+    // Drops the ended job's entries, unless the settings keep them.
+    void sessionEnded(const QString &job);
+    // Bytes the observation logs hold.
+    qint64 heldBytes() const;
 
     void injectServerMessage(const QString &text);
     std::optional<QString> takeInjectedMessage();
@@ -38,21 +54,17 @@ public:
     void dropNextReply() { m_dropNextReply = true; }
     bool takeDropReply() { return m_dropNextReply.exchange(false); }
 
-    // Sign-on failures per user: how long to hold back the answer to the next one.
-    int signOnFailed(const QString &user);
-    void signOnSucceeded(const QString &user);
-
 private:
     HostStorage m_storage;
+    HostSettings m_settings;
     ProgramRegistry m_programs;
     std::atomic<int> m_jobNumber;
     std::atomic<int> m_delayMs{0};
     std::atomic<bool> m_dropNextReply{false};
 
     mutable std::mutex m_mutex;
-    QList<ReceivedCall> m_calls;
-    QStringList m_statements;
-    QStringList m_commands;
+    BoundedLog<ReceivedCall> m_calls;
+    BoundedLog<QString> m_statements;
+    BoundedLog<QString> m_commands;
     std::optional<QString> m_injectedMessage;
-    QHash<QString, int> m_signOnFailures;
 };

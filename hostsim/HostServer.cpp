@@ -1,9 +1,17 @@
 #include "hostsim/HostServer.h"
 
+#include "hostsim/HostContext.h"
 #include "hostsim/HostSession.h"
 #include "hostsim/SessionListener.h"
 
 #include <QThread>
+
+#include <unistd.h>
+
+namespace {
+// Connections beyond the limit that are told so at once; the rest are just closed.
+constexpr int MaxRefusing = 16;
+} // namespace
 
 HostServer::HostServer(std::shared_ptr<HostContext> context)
     : m_context(std::move(context))
@@ -63,17 +71,34 @@ void HostServer::stop()
 
 int HostServer::sessionCount() const
 {
+    int serving = 0;
+    int refusing = 0;
+    countSessions(&serving, &refusing);
+    return serving + refusing;
+}
+
+void HostServer::countSessions(int *serving, int *refusing) const
+{
     const std::lock_guard lock(m_mutex);
-    int open = 0;
-    for (const Running &running : m_sessions)
-        open += running.session->isFinished() ? 0 : 1;
-    return open;
+    for (const Running &running : m_sessions) {
+        if (!running.session->isFinished())
+            ++*(running.session->isRefusing() ? refusing : serving);
+    }
 }
 
 void HostServer::startSession(qintptr socket)
 {
     reapFinished();
-    auto session = std::make_unique<HostSession>(m_context, socket);
+    int serving = 0;
+    int refusing = 0;
+    countSessions(&serving, &refusing);
+    const bool full = serving >= m_context->settings().maxConnections;
+    if (full && refusing >= MaxRefusing) {
+        ::close(int(socket));
+        return;
+    }
+    auto session = std::make_unique<HostSession>(m_context, socket,
+                                                 full ? HostSession::Mode::Refuse : HostSession::Mode::Serve);
     HostSession *served = session.get();
     const std::lock_guard lock(m_mutex);
     m_sessions.push_back({std::move(session), std::thread([served] { served->run(); })});

@@ -13,7 +13,9 @@ class HostSession;
 class QThread;
 class SessionListener;
 
-// Accepts connections on a thread of its own and serves each on a new session thread.
+// Accepts connections on a thread of its own and serves each on a new session thread,
+// up to the settings' number at once; a few connections beyond it are answered with
+// a refusal, the others closed at once.
 class HostServer
 {
 public:
@@ -35,6 +37,7 @@ private:
     };
 
     void startSession(qintptr socket);
+    void countSessions(int *serving, int *refusing) const;
     void reapFinished();
 
     std::shared_ptr<HostContext> m_context;

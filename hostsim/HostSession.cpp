@@ -9,11 +9,14 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -50,11 +53,30 @@ HostMessage programNotFound(const QString &program, const QString &library)
     return {QStringLiteral("CPD0170"), QStringLiteral("Program %1 in library %2 not found.").arg(program, library)};
 }
 
+HostMessage tooManyConnections(int most)
+{
+    return {QStringLiteral("CPF9898"),
+            QStringLiteral("Connection refused. The host serves at most %1 connections at once; try again later.")
+                .arg(most)};
+}
+
+// How long a session ending goes on reading what its client still sends, so that
+// its last reply is not cut off by a reset.
+constexpr int MaxDrainMs = 2000;
+
+int remainingMs(std::chrono::steady_clock::time_point deadline)
+{
+    using namespace std::chrono;
+    return int(qMax<qint64>(0, duration_cast<milliseconds>(deadline - steady_clock::now()).count()));
+}
+
 } // namespace
 
-HostSession::HostSession(std::shared_ptr<HostContext> context, qintptr socket)
+HostSession::HostSession(std::shared_ptr<HostContext> context, qintptr socket, Mode mode)
     : m_context(std::move(context))
+    , m_mode(mode)
     , m_socket(int(socket))
+    , m_connected(std::chrono::steady_clock::now())
     , m_jobName(QStringLiteral("%1/%2/%3")
                     .arg(m_context->nextJobNumber(), 6, 10, QLatin1Char('0'))
                     .arg(serverJobUser, serverJobName))
@@ -71,6 +93,9 @@ HostSession::HostSession(std::shared_ptr<HostContext> context, qintptr socket)
 {
     m_sql.setObserver(&m_usage);
     m_sql.setCommandHook([this](const QString &command, HostMessage *error) { return runCommand(command, error); });
+    // A call's replies are small messages in a row: none may wait for the one before to be acknowledged.
+    const int on = 1;
+    ::setsockopt(m_socket, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
 }
 
 HostSession::~HostSession()
@@ -80,17 +105,24 @@ HostSession::~HostSession()
 
 void HostSession::run()
 {
-    m_jobLog.add({QStringLiteral("CPIAD02"), QStringLiteral("Server job %1 started.").arg(m_jobName)},
-                 QStringLiteral("*INFO"));
-    HostMessage failure;
-    if (!m_sql.open(&failure))
-        m_jobLog.add(failure);
+    const HostContext::JobScope job(m_jobName);
     QByteArray message;
     while (readMessage(&message) && serve(message)) {
     }
     m_sql.close();
     release();
+    m_context->sessionEnded(m_jobName);
     m_finished = true;
+}
+
+void HostSession::setSignedOn(const QString &userId)
+{
+    m_userId = userId;
+    m_jobLog.add({QStringLiteral("CPIAD02"), QStringLiteral("Server job %1 started.").arg(m_jobName)},
+                 QStringLiteral("*INFO"));
+    HostMessage failure;
+    if (!m_sql.open(&failure))
+        m_jobLog.add(failure);
 }
 
 void HostSession::close()
@@ -103,14 +135,56 @@ void HostSession::close()
 
 // Only the session's own thread releases the descriptor, so no other thread can
 // shut down a descriptor number that was given to a new connection meanwhile.
+// Closing a socket with unread input resets the connection and loses what was not
+// yet delivered: the session first ends its sending and reads what is left.
 void HostSession::release()
 {
-    const std::lock_guard lock(m_socketMutex);
     if (m_socket < 0)
         return;
-    ::shutdown(m_socket, SHUT_RDWR);
+    ::shutdown(m_socket, SHUT_WR);
+    drainInput();
+    const std::lock_guard lock(m_socketMutex);
     ::close(m_socket);
     m_socket = -1;
+}
+
+void HostSession::drainInput()
+{
+    const auto deadline = std::chrono::steady_clock::now()
+                          + std::chrono::milliseconds(qMin(MaxDrainMs, m_context->settings().frameTimeoutMs));
+    char buffer[8192];
+    while (waitForInput(remainingMs(deadline))) {
+        const ssize_t got = ::recv(m_socket, buffer, sizeof buffer, 0);
+        if (got == 0 || (got < 0 && errno != EINTR))
+            return;
+    }
+}
+
+// The time left to wait for input, -1 for no limit: a connection has a while to
+// sign on, and a message that has started must be whole soon.
+int HostSession::waitLimitMs() const
+{
+    using namespace std::chrono;
+    const HostSettings &settings = m_context->settings();
+    std::optional<steady_clock::time_point> deadline;
+    if (!isSignedOn())
+        deadline = m_connected + milliseconds(settings.signOnTimeoutMs);
+    if (m_partial > 0) {
+        const auto frameDeadline = m_partialSince + milliseconds(settings.frameTimeoutMs);
+        deadline = deadline ? qMin(*deadline, frameDeadline) : frameDeadline;
+    }
+    return deadline ? remainingMs(*deadline) : -1;
+}
+
+// False when the time ran out or the wait failed.
+bool HostSession::waitForInput(int limitMs)
+{
+    pollfd watched{m_socket, POLLIN, 0};
+    int ready;
+    do {
+        ready = ::poll(&watched, 1, limitMs);
+    } while (ready < 0 && errno == EINTR);
+    return ready > 0;
 }
 
 bool HostSession::runCommand(const QString &text, HostMessage *error)
@@ -120,14 +194,25 @@ bool HostSession::runCommand(const QString &text, HostMessage *error)
 
 bool HostSession::readMessage(QByteArray *message)
 {
-    const auto receive = [this](char *buffer, qsizetype size) {
-        ssize_t got;
-        do
-            got = ::recv(m_socket, buffer, size_t(size), 0);
-        while (got < 0 && errno == EINTR);
-        return qsizetype(got);
-    };
-    return m_framer.readMessage(receive, message) == MessageFramer::Read::Message;
+    char buffer[8192];
+    while (!m_framer.hasMessage()) {
+        if (m_framer.hasError() || !waitForInput(waitLimitMs()))
+            return false;
+        const size_t wanted = size_t(qBound<qsizetype>(1, m_framer.bytesNeeded(), qsizetype(sizeof buffer)));
+        const ssize_t got = ::recv(m_socket, buffer, wanted, 0);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        if (m_partial == 0)
+            m_partialSince = std::chrono::steady_clock::now();
+        m_partial += got;
+        m_framer.append(QByteArrayView(buffer, got));
+    }
+    *message = m_framer.takeMessage();
+    m_partial -= message->size();
+    m_partialSince = std::chrono::steady_clock::now();
+    return true;
 }
 
 bool HostSession::writeAll(const QByteArray &bytes)
@@ -155,16 +240,33 @@ bool HostSession::serve(const QByteArray &message)
     }
     CallRequest request = std::move(parsed).value();
     const bool compress = message.size() > 3 && message.at(3) == char(Wire::CompressedFlag);
-    recordCall(request, compress);
     m_usage.setProgram(request.program);
-    SessionCall call(request, m_userId, m_jobName, &m_jobLog,
+    // Nothing is kept for a caller who has not signed on: no job log, no call log entry.
+    SessionCall call(request, m_userId, m_jobName, isSignedOn() ? &m_jobLog : nullptr,
                      [this, compress](const QByteArray &reply) { return sendReply(reply, compress); });
+    if (isRefusing()) {
+        const HostMessage refused = tooManyConnections(m_context->settings().maxConnections);
+        call.sendServerMessage(refused.id, refused.text);
+        call.finish();
+        return false;
+    }
+    const bool wasSignedOn = isSignedOn();
+    if (wasSignedOn)
+        recordCall(request, compress);
     if (const auto injected = m_context->takeInjectedMessage()) {
         call.sendServerMessage(QStringLiteral("CPF9898"), *injected);
-        return call.finish();
+    } else {
+        if (m_context->delay() > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(m_context->delay()));
+        runProgram(request, call);
     }
-    if (m_context->delay() > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(m_context->delay()));
+    if (!wasSignedOn && isSignedOn())
+        recordCall(request, compress);
+    return call.finish();
+}
+
+void HostSession::runProgram(const CallRequest &request, SessionCall &call)
+{
     const auto program = m_context->programs().find(request.program);
     if (!isSignedOn() && request.program != signOnProgram) {
         const HostMessage refused = notSignedOn(request.program);
@@ -184,7 +286,6 @@ bool HostSession::serve(const QByteArray &message)
                                    QStringLiteral("Function check unmonitored by %1.").arg(request.program));
         }
     }
-    return call.finish();
 }
 
 void HostSession::recordCall(const CallRequest &request, bool compressed)

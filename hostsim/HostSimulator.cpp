@@ -10,8 +10,8 @@
 #include "hostsim/SqliteConnection.h"
 #include "hostsim/UserStore.h"
 
-HostSimulator::HostSimulator(const QString &dataDir)
-    : m_context(std::make_shared<HostContext>(dataDir))
+HostSimulator::HostSimulator(const QString &dataDir, const HostSettings &settings)
+    : m_context(std::make_shared<HostContext>(dataDir, settings))
     , m_server(std::make_unique<HostServer>(m_context))
     , m_scheduler(std::make_unique<Scheduler>(*m_context))
 {
@@ -36,6 +36,13 @@ bool HostSimulator::addUser(const QString &name, const QString &password, QStrin
 {
     QString ignored;
     return UserStore(m_context->storage()).setPassword(name, password, error ? error : &ignored);
+}
+
+bool HostSimulator::enableUser(const QString &name, QString *error)
+{
+    QString ignored;
+    const UserStore users(m_context->storage());
+    return users.upgrade(error ? error : &ignored) && users.enable(name, error ? error : &ignored);
 }
 
 QString HostSimulator::libraryFile(const QString &library) const
@@ -67,7 +74,7 @@ bool HostSimulator::start(const QHostAddress &address, quint16 port, QString *er
         failure = QStringLiteral("%1 holds no host; create one with init first.").arg(m_context->storage().dataDir());
         return false;
     }
-    return m_server->start(address, port, &failure);
+    return UserStore(m_context->storage()).upgrade(&failure) && m_server->start(address, port, &failure);
 }
 
 quint16 HostSimulator::port() const { return m_server->port(); }
@@ -84,6 +91,7 @@ QList<ReceivedCall> HostSimulator::calls() const { return m_context->calls(); }
 QStringList HostSimulator::statements() const { return m_context->statements(); }
 QStringList HostSimulator::commands() const { return m_context->commands(); }
 void HostSimulator::clearLog() { m_context->clearLog(); }
+qint64 HostSimulator::heldBytes() const { return m_context->heldBytes(); }
 
 void HostSimulator::injectServerMessage(const QString &text) { m_context->injectServerMessage(text); }
 void HostSimulator::setDelay(int milliseconds) { m_context->setDelay(milliseconds); }

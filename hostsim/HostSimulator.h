@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hostsim/HostSettings.h"
 #include "hostsim/ProgramCall.h"
 #include "hostsim/scheduler/Scheduler.h"
 
@@ -43,11 +44,12 @@ using HandlerFunction = std::function<void(ProgramCall &call)>;
 // The host simulator: a host in a data folder (one SQLite file per library) served
 // over TCP, one session thread per connection. Observation, fault injection,
 // registerProgram and query may be used from any thread while it serves;
-// observations cover calls from every session since the last clearLog().
+// observations cover the latest calls of every session since the last clearLog()
+// (those of ended sessions only when the settings keep them).
 class HostSimulator
 {
 public:
-    explicit HostSimulator(const QString &dataDir);
+    explicit HostSimulator(const QString &dataDir, const HostSettings &settings = {});
     ~HostSimulator(); // stops serving
     HostSimulator(const HostSimulator &) = delete;
     HostSimulator &operator=(const HostSimulator &) = delete;
@@ -63,6 +65,8 @@ public:
 
     // Adds a user profile or changes its password (stored as a salted hash).
     bool addUser(const QString &name, const QString &password, QString *error = nullptr);
+    // Enables a profile that failed sign-ons disabled. Same as `hostsim enableuser`.
+    bool enableUser(const QString &name, QString *error = nullptr);
 
     // The SQLite file of a library, for readers that open it directly (the ODBC data
     // source of the reports).
@@ -88,6 +92,8 @@ public:
     QStringList statements() const; // SQL statements as received, in the order run
     QStringList commands() const;   // host commands as received, in the order run
     void clearLog();
+    // Bytes the observation logs hold.
+    qint64 heldBytes() const;
 
     // Fault injection. The next call (of any session) is answered with this server
     // message and the end-of-call reply; its program does not run.

@@ -262,7 +262,9 @@ bool LibraryCatalogue::addViewFields(const QString &file, const QString &view, S
     return true;
 }
 
-// The view's columns as a select over it shows them, and the tables it reads.
+// The view's columns as a select over it shows them, and the tables it reads. The
+// catalogue's connection is never confined, so it has no authorizer of its own that
+// collecting the reads would displace.
 bool LibraryCatalogue::readViewFields(const QString &view, QList<Field> *fields, QStringList *bases, SqlError *error)
 {
     sqlite3 *db = m_db.handle();

@@ -7,7 +7,8 @@
 class PasswordHash
 {
 public:
-    static constexpr int DefaultIterations = 60000;
+    // The work factor now recommended for PBKDF2-HMAC-SHA256.
+    static constexpr int DefaultIterations = 600000;
 
     static PasswordHash create(const QString &password, int iterations = DefaultIterations);
     static PasswordHash fromStored(const QByteArray &salt, const QByteArray &hash, int iterations);

@@ -11,18 +11,26 @@ namespace {
 constexpr int MaxRecordLength = Wire::ReceiveBufferSize - Wire::ReplyHeaderLength;
 constexpr int MaxTextLength = 32000;
 
+// A number too large for an int counts as the largest int: it is refused later.
+int declaredNumber(const QRegularExpressionMatch &match, int fallback)
+{
+    if (!match.hasMatch())
+        return fallback;
+    bool ok = false;
+    const qint64 number = match.captured(1).toLongLong(&ok);
+    return ok ? int(qMin<qint64>(number, std::numeric_limits<int>::max())) : std::numeric_limits<int>::max();
+}
+
 int declaredLength(const QString &type, int fallback)
 {
     static const QRegularExpression length(QStringLiteral("\\(\\s*(\\d+)"));
-    const auto match = length.match(type);
-    return match.hasMatch() ? match.captured(1).toInt() : fallback;
+    return declaredNumber(length.match(type), fallback);
 }
 
 int declaredScale(const QString &type)
 {
     static const QRegularExpression scale(QStringLiteral("\\(\\s*\\d+\\s*,\\s*(\\d+)"));
-    const auto match = scale.match(type);
-    return match.hasMatch() ? match.captured(1).toInt() : 0;
+    return declaredNumber(scale.match(type), 0);
 }
 
 bool allIntegers(const QList<QVariantList> &rows, int index, bool *needs64)
@@ -67,10 +75,36 @@ int fixedLength(const QString &type)
                                                 : declaredLength(type, 0);
 }
 
+bool isBinary(const QString &type)
+{
+    return type.contains(QLatin1String("BLOB")) || type.contains(QLatin1String("BINARY"));
+}
+
+// A binary column is settled too: it is refused before any row is read.
 bool isSettledByType(const QString &type)
 {
     return type.contains(QLatin1String("INT")) || isOneOf(type, {"DEC", "NUMERIC", "REAL", "DOUBLE", "FLOAT"})
-           || fixedLength(type) > 0;
+           || fixedLength(type) > 0 || isBinary(type);
+}
+
+bool hasBinaryValue(const QList<QVariantList> &rows, int index)
+{
+    for (const QVariantList &row : rows) {
+        if (row.at(index).typeId() == QMetaType::QByteArray)
+            return true;
+    }
+    return false;
+}
+
+HostMessage notDescribable(const QString &column)
+{
+    return {QStringLiteral("SQL0351"), QStringLiteral("Column %1 has a data type that is not supported.").arg(column)};
+}
+
+HostMessage lengthNotValid(const QString &column)
+{
+    return {QStringLiteral("SQL0604"),
+            QStringLiteral("Length, precision, or scale attribute for column %1 not valid.").arg(column)};
 }
 
 } // namespace
@@ -82,6 +116,8 @@ RecordLayout RecordLayout::fromResult(const ResultTable &table)
         bool needs64 = false;
         const bool integers = allIntegers(table.rows, i, &needs64);
         layout.add(table.columns.at(i), longestText(table.rows, i), integers, needs64);
+        if (hasBinaryValue(table.rows, i))
+            layout.refuse(notDescribable(table.columns.at(i).name.toUpper()));
     }
     layout.fitIntoMessage();
     return layout;
@@ -101,31 +137,45 @@ std::optional<RecordLayout> RecordLayout::fromColumns(const QList<ResultColumn> 
 
 void RecordLayout::add(const ResultColumn &column, int longest, bool integers, bool needs64)
 {
-    FieldDescription field(column.name.toUpper(), Wire::RemoteChar, 1);
-    m_columns << classify(column.declaredType, longest, integers, needs64, &field);
-    m_fields << field;
+    const QString name = column.name.toUpper();
+    if (isBinary(column.declaredType))
+        refuse(notDescribable(name));
+    int length = 1;
+    qint16 remoteType = Wire::RemoteChar;
+    const Column kind = classify(column.declaredType, longest, integers, needs64, &length, &remoteType);
+    // A decimal shows its scale's digits within its length.
+    if (length > std::numeric_limits<qint16>::max() || (kind.kind == Kind::Decimal && kind.scale >= length))
+        refuse(lengthNotValid(name));
+    m_columns << kind;
+    m_fields << FieldDescription(name, remoteType, qint16(qBound(1, length, int(std::numeric_limits<qint16>::max()))));
+}
+
+void RecordLayout::refuse(const HostMessage &message)
+{
+    if (!m_refusal)
+        m_refusal = message;
 }
 
 RecordLayout::Column RecordLayout::classify(const QString &type, int longest, bool integers, bool needs64,
-                                            FieldDescription *field)
+                                            int *length, qint16 *remoteType)
 {
     needs64 = needs64 || type.contains(QLatin1String("BIGINT"));
     const bool integerColumn = type.isEmpty() || type.contains(QLatin1String("INT"));
     if (integerColumn && (integers || !type.isEmpty())) {
-        field->remoteType = needs64 ? Wire::RemoteLongLong : Wire::RemoteLong;
-        field->remoteLength = needs64 ? 8 : 4;
+        *remoteType = needs64 ? Wire::RemoteLongLong : Wire::RemoteLong;
+        *length = needs64 ? 8 : 4;
         return {Kind::Integer};
     }
     if (isOneOf(type, {"DEC", "NUMERIC"})) {
-        const int precision = declaredLength(type, 15);
-        field->remoteLength = qint16(qMax(precision + 2, longest));
+        const qint64 precision = declaredLength(type, 15);
+        *length = int(qMin<qint64>(qMax<qint64>(precision + 2, longest), std::numeric_limits<int>::max()));
         return {Kind::Decimal, declaredScale(type)};
     }
     if (isOneOf(type, {"REAL", "DOUBLE", "FLOAT"})) {
-        field->remoteLength = qint16(qMax(24, longest));
+        *length = qMax(24, longest);
         return {Kind::Decimal};
     }
-    field->remoteLength = qint16(qMin(MaxTextLength, qMax(fixedLength(type), longest)));
+    *length = qMin(MaxTextLength, qMax(fixedLength(type), longest));
     return {Kind::Text};
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hostsim/HostMessage.h"
 #include "hostsim/SqlResult.h"
 
 #include "hostaccess/wire/FieldDescription.h"
@@ -11,7 +12,9 @@
 
 // How the rows of a statement travel as records: text as Char of the declared
 // length (or of the longest value), integers as Long or LongLong, decimals, reals,
-// dates and times as text. The record always fits one data-records message.
+// dates and times as text. The record always fits one data-records message. Rows
+// the host could not describe are refused: binary columns and values, and columns
+// whose length does not fit the wire's 16 bits.
 class RecordLayout
 {
 public:
@@ -20,6 +23,8 @@ public:
     // a column's layout depends on its values (no declared type, text of no length).
     static std::optional<RecordLayout> fromColumns(const QList<ResultColumn> &columns);
 
+    // Why the rows cannot be sent, when they cannot.
+    const std::optional<HostMessage> &refusal() const { return m_refusal; }
     const QList<FieldDescription> &fields() const { return m_fields; }
     QStringList values(const QVariantList &row) const;
 
@@ -33,10 +38,13 @@ private:
 
     // `longest` is the longest value's text (0 when no row was seen); `integers`
     // whether every value is an integer, `needs64` whether one needs 64 bits.
-    static Column classify(const QString &type, int longest, bool integers, bool needs64, FieldDescription *field);
+    static Column classify(const QString &type, int longest, bool integers, bool needs64, int *length,
+                           qint16 *remoteType);
     void add(const ResultColumn &column, int longest, bool integers, bool needs64);
+    void refuse(const HostMessage &message);
     void fitIntoMessage();
 
     QList<FieldDescription> m_fields;
     QList<Column> m_columns;
+    std::optional<HostMessage> m_refusal;
 };

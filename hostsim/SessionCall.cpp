@@ -107,7 +107,8 @@ void SessionCall::sendServerMessage(const QString &messageId, const QString &tex
 {
     flushRecords();
     const HostMessage message{messageId, text};
-    m_jobLog->add(message);
+    if (m_jobLog)
+        m_jobLog->add(message);
     send(ReplyBuilder::serverMessage(message.code(), message.formatted()));
     m_failed = true;
 }

@@ -19,6 +19,7 @@ public:
     // Sends one reply message; false when the connection is gone.
     using ReplySender = std::function<bool(const QByteArray &reply)>;
 
+    // Server messages go to `jobLog` too, when there is one.
     SessionCall(CallRequest request, QString userId, QString jobName, JobLog *jobLog, ReplySender sender);
 
     QString program() const override;

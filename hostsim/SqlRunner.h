@@ -51,6 +51,7 @@ public:
 
     QStringList libraries() const { return m_libraries; }
     SqliteConnection &connection() { return m_connection; }
+    HostContext &context() const { return m_context; }
     JobAttributes &attributes() { return m_attributes; }
 
 private:

@@ -1,7 +1,8 @@
 // hostsim: a host for the tools to talk to.
 //   hostsim init DIR                          create a new host in DIR
 //   hostsim adduser DIR NAME                  add a user or change its password (one line on stdin)
-//   hostsim serve DIR [--listen ADDR:PORT]    serve it (default 127.0.0.1:9918)
+//   hostsim enableuser DIR NAME               enable a profile that failed sign-ons disabled
+//   hostsim serve DIR [--listen ADDR:PORT]    serve it (default 127.0.0.1:9918, loopback only)
 
 #include "hostsim/HostSimulator.h"
 
@@ -23,6 +24,7 @@ int usage()
 {
     std::fputs("usage: hostsim init DIR\n"
                "       hostsim adduser DIR NAME   (password on standard input)\n"
+               "       hostsim enableuser DIR NAME\n"
                "       hostsim serve DIR [--listen ADDR:PORT]\n",
                stderr);
     return 2;
@@ -50,6 +52,13 @@ int addUser(const QString &dir, const QString &name)
     HostSimulator host(dir);
     QString error;
     return host.addUser(name, QString::fromStdString(line), &error) ? 0 : fail(error);
+}
+
+int enableUser(const QString &dir, const QString &name)
+{
+    HostSimulator host(dir);
+    QString error;
+    return host.enableUser(name, &error) ? 0 : fail(error);
 }
 
 bool parseListen(const QString &text, QHostAddress *address, quint16 *port)
@@ -98,7 +107,9 @@ int serve(int argc, char **argv, const QString &dir, const QStringList &options)
     if (!host.start(address, port, &error))
         return fail(error);
     host.startScheduler();
-    std::printf("listening on %s:%u\n", qPrintable(hostText(host.address())), unsigned(host.port()));
+    // Served on loopback, the host is out of reach of other machines; say which it is.
+    std::printf("listening on %s:%u%s\n", qPrintable(hostText(host.address())), unsigned(host.port()),
+                host.address().isLoopback() ? " (loopback only)" : "");
     std::fflush(stdout);
     int received = 0;
     sigwait(&stopSignals, &received);
@@ -118,6 +129,8 @@ int main(int argc, char **argv)
         return init(args.at(1));
     if (command == QLatin1String("adduser") && args.size() == 3)
         return addUser(args.at(1), args.at(2));
+    if (command == QLatin1String("enableuser") && args.size() == 3)
+        return enableUser(args.at(1), args.at(2));
     if (command == QLatin1String("serve") && args.size() >= 2)
         return serve(argc, argv, args.at(1), args.mid(2));
     return usage();

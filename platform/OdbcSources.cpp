@@ -1,5 +1,6 @@
 #include "platform/OdbcSources.h"
 
+#include "platform/FamilyKey.h"
 #include "platform/Registry.h"
 
 #include <QDir>
@@ -15,7 +16,6 @@ namespace {
 
 const char kUserFile[] = "odbc.ini";
 const char kDriversFile[] = "ODBCINST.INI";
-const QString kFamilyKey = QStringLiteral("\\SOFTWARE\\Quillantrex\\Corvellinthra");
 
 // The odbcinst configuration mode is one setting for the whole process; every call
 // sets it, does its work and puts the default back, under one lock.
@@ -174,7 +174,7 @@ OdbcSources::Status removeUnlocked(const QString &name)
 QString registryText(const QString &valueName, const QString &fallback)
 {
     Registry registry(Registry::Root::LocalMachine);
-    if (!registry.openKeyReadOnly(kFamilyKey))
+    if (!registry.openKeyReadOnly(FamilyKey::path()))
         return fallback;
     const QString text = registry.readString(valueName).trimmed();
     return text.isEmpty() ? fallback : text;

@@ -10,12 +10,16 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
 #include <memory>
 
 namespace {
 
-constexpr char Version = 1;
+constexpr char UnboundVersion = 1; // read only: bound to no system
+constexpr char Version = 2;
 constexpr int KeySize = 32;
 constexpr int NonceSize = 12;
 constexpr int TagSize = 16;
@@ -57,12 +61,25 @@ bool fail(QString *error, const QString &text)
     return false;
 }
 
+// The key is the user's alone: a file someone else owns, or others may read, could
+// be known to them.
+bool isPrivate(const QFile &file)
+{
+    struct stat status {};
+    return ::fstat(file.handle(), &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::geteuid()
+           && (status.st_mode & 077) == 0;
+}
+
 bool readKey(const QString &path, Key &key, QString *error)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return fail(error, QStringLiteral("The password key %1 cannot be read: %2.")
                                .arg(path, file.errorString()));
+    if (!isPrivate(file))
+        return fail(error, QStringLiteral("The password key %1 is not used: it must belong to you and be "
+                                          "readable by no one else.")
+                               .arg(path));
     if (file.read(reinterpret_cast<char *>(key.bytes.data()), KeySize) != KeySize
         || !file.atEnd()) {
         return fail(error, QStringLiteral("The password key %1 is damaged; remove it and "
@@ -95,6 +112,15 @@ bool loadKey(Key &key, bool create, QString *error)
     return false;
 }
 
+// Authenticated with the ciphertext: the format, and the system for the bound format.
+QByteArray associatedData(char version, const QString &system)
+{
+    QByteArray data(1, version);
+    if (version != UnboundVersion)
+        data += system.toUpper().toUtf8();
+    return data;
+}
+
 } // namespace
 
 QString PasswordVault::keyPath()
@@ -102,7 +128,7 @@ QString PasswordVault::keyPath()
     return QFileInfo(Registry::storePath()).absolutePath() + QStringLiteral("/registry.key");
 }
 
-QByteArray PasswordVault::encrypt(const QString &password, QString *error)
+QByteArray PasswordVault::encrypt(const QString &password, const QString &system, QString *error)
 {
     Key key;
     if (!loadKey(key, true, error))
@@ -117,9 +143,10 @@ QByteArray PasswordVault::encrypt(const QString &password, QString *error)
     const CipherContext context(EVP_CIPHER_CTX_new());
     int length = 0;
     // The version byte is authenticated too, so a value cannot pose as another format.
+    const QByteArray associated = associatedData(Version, system);
     const bool sealed = context && RAND_bytes(nonce, NonceSize) == 1
         && EVP_EncryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, key.bytes.data(), nonce) == 1
-        && EVP_EncryptUpdate(context.get(), nullptr, &length, bytesOf(value), 1) == 1
+        && EVP_EncryptUpdate(context.get(), nullptr, &length, bytesOf(associated), int(associated.size())) == 1
         && EVP_EncryptUpdate(context.get(), cipher, &length, bytesOf(plain), int(plain.size())) == 1
         && EVP_EncryptFinal_ex(context.get(), cipher + length, &length) == 1
         && EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, TagSize, tag) == 1;
@@ -130,11 +157,13 @@ QByteArray PasswordVault::encrypt(const QString &password, QString *error)
     return value;
 }
 
-std::optional<QString> PasswordVault::decrypt(const QByteArray &value)
+std::optional<QString> PasswordVault::decrypt(const QByteArray &value, const QString &system)
 {
     Key key;
-    if (value.size() < Overhead || value[0] != Version || !loadKey(key, false, nullptr))
+    if (value.size() < Overhead || (value[0] != Version && value[0] != UnboundVersion)
+        || !loadKey(key, false, nullptr))
         return std::nullopt;
+    const QByteArray associated = associatedData(value[0], system);
     const int cipherSize = int(value.size()) - Overhead;
     const unsigned char *nonce = bytesOf(value) + 1;
     const unsigned char *cipher = nonce + NonceSize;
@@ -145,7 +174,7 @@ std::optional<QString> PasswordVault::decrypt(const QByteArray &value)
     int length = 0;
     const bool opened = context
         && EVP_DecryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, key.bytes.data(), nonce) == 1
-        && EVP_DecryptUpdate(context.get(), nullptr, &length, bytesOf(value), 1) == 1
+        && EVP_DecryptUpdate(context.get(), nullptr, &length, bytesOf(associated), int(associated.size())) == 1
         && EVP_DecryptUpdate(context.get(), bytesOf(plain), &length, cipher, cipherSize) == 1
         && EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_TAG, TagSize, tag.data()) == 1
         && EVP_DecryptFinal_ex(context.get(), bytesOf(plain) + length, &length) == 1;

@@ -3,6 +3,7 @@
 #include "hostaccess/TBsColumn.h"
 #include "hostaccess/TBsResults.h"
 #include "platform/Dialogs.h"
+#include "platform/NamedWidget.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -45,13 +47,6 @@ public:
 private:
     std::function<void()> m_onDropDown;
 };
-
-QPushButton *button(const QString &text, const QString &name, QWidget *parent)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    return b;
-}
 
 constexpr int kMappingColumnWidth = 185;
 
@@ -80,9 +75,10 @@ TBsCustCol::TBsCustCol(QWidget *parent)
     auto *pages = new QTabWidget(this);
 
     auto *columnsPage = new QWidget(pages);
-    auto *moveUp = button(QStringLiteral("Move up"), QStringLiteral("Button1"), columnsPage);
-    auto *moveDown = button(QStringLiteral("Move down"), QStringLiteral("Button2"), columnsPage);
-    auto *refreshList = button(QStringLiteral("Refresh list"), QStringLiteral("Button5"), columnsPage);
+    auto *moveUp = namedButton(QStringLiteral("Button1"), QStringLiteral("Move up"), columnsPage);
+    auto *moveDown = namedButton(QStringLiteral("Button2"), QStringLiteral("Move down"), columnsPage);
+    auto *refreshList =
+        namedButton(QStringLiteral("Button5"), QStringLiteral("Refresh list"), columnsPage);
     refreshList->hide();
     auto *details = new QGroupBox(QStringLiteral(" Details "), columnsPage);
     auto *detailsForm = new QFormLayout(details);
@@ -108,9 +104,9 @@ TBsCustCol::TBsCustCol(QWidget *parent)
     auto *valuesForm = new QFormLayout(values);
     valuesForm->addRow(QStringLiteral("Original value"), m_originalValue);
     valuesForm->addRow(QStringLiteral("Display value"), m_newValue);
-    auto *add = button(QStringLiteral("Add"), QStringLiteral("Button4"), values);
-    auto *update = button(QStringLiteral("Update"), QStringLiteral("Button6"), values);
-    auto *remove = button(QStringLiteral("Delete"), QStringLiteral("Button7"), values);
+    auto *add = namedButton(QStringLiteral("Button4"), QStringLiteral("Add"), values);
+    auto *update = namedButton(QStringLiteral("Button6"), QStringLiteral("Update"), values);
+    auto *remove = namedButton(QStringLiteral("Button7"), QStringLiteral("Delete"), values);
     auto *valueButtons = new QHBoxLayout;
     valueButtons->addWidget(add);
     valueButtons->addWidget(update);
@@ -131,8 +127,8 @@ TBsCustCol::TBsCustCol(QWidget *parent)
     valuesLayout->addWidget(m_mappingList);
     pages->addTab(valuesPage, QStringLiteral("Data values"));
 
-    auto *save = button(QStringLiteral("Save"), QStringLiteral("Button8"), this);
-    auto *cancel = button(QStringLiteral("Cancel"), QStringLiteral("Button3"), this);
+    auto *save = namedButton(QStringLiteral("Button8"), QStringLiteral("Save"), this);
+    auto *cancel = namedButton(QStringLiteral("Button3"), QStringLiteral("Cancel"), this);
     auto *endButtons = new QHBoxLayout;
     endButtons->addStretch();
     endButtons->addWidget(save);
@@ -347,7 +343,8 @@ void TBsCustCol::Button7Click()
     QTreeWidgetItem *row = m_mappingList->currentItem();
     if (!row)
         return;
-    delete row;
+    const std::unique_ptr<QTreeWidgetItem> removed(
+        m_mappingList->takeTopLevelItem(m_mappingList->indexOfTopLevelItem(row)));
     if (m_mappingList->topLevelItemCount() == 0)
         return;
     QTreeWidgetItem *top = m_mappingList->itemAt(0, 0);

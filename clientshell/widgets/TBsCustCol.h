@@ -16,6 +16,8 @@ class TBsResults;
 // "Customize": edits the columns of a grid's result set in place: which are shown
 // and in which order, their display names and widths, and their value mappings.
 // Ends with Accepted after Save (the grid then writes the layout file) or Rejected.
+// Names: PascalCase ones are the system's own and kept as it names them; camelCase
+// functions and m_ members are ours.
 class TBsCustCol : public QDialog
 {
     Q_OBJECT

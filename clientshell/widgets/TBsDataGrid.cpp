@@ -5,9 +5,9 @@
 #include "clientshell/widgets/TEditForm.h"
 #include "hostaccess/TBsColumn.h"
 #include "hostaccess/TBsResults.h"
+#include "hostaccess/LayoutFile.h"
 #include "hostaccess/TBsRow.h"
 #include "platform/Dialogs.h"
-#include "platform/Registry.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -18,8 +18,6 @@
 #include <QScrollBar>
 
 namespace {
-
-const QString kFamilyKey = QStringLiteral("\\SOFTWARE\\Quillantrex\\Corvellinthra");
 
 QString withoutMnemonics(QString text)
 {
@@ -131,9 +129,7 @@ QString TBsDataGrid::cellText(int row, int column) const
 
 void TBsDataGrid::GetPath()
 {
-    Registry registry(Registry::Root::LocalMachine);
-    registry.openKey(kFamilyKey, true);
-    m_dloName = registry.readString(QStringLiteral("DLOPATH")) + DloPath;
+    m_dloName = LayoutFile::folder() + DloPath;
 }
 
 void TBsDataGrid::Refresh()

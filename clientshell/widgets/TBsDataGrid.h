@@ -25,6 +25,8 @@ class TBsRow;
 // The tool sets System, DloPath and either ProgramName/LibraryName/
 // ParameterDescriptor or SQL, then calls Refresh(). Changes take effect at the next
 // Refresh().
+// Names: PascalCase ones are the system's own and kept as it names them; camelCase
+// functions and m_ members are ours.
 class TBsDataGrid : public QTableView
 {
     Q_OBJECT

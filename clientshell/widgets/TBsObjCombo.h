@@ -12,6 +12,8 @@ class TBsComm;
 // (as it does after changing LibraryName, ObjectType or ObjectSubtype).
 //
 // Without a System the drop-down asks nobody and the list stays empty.
+// Names: PascalCase ones are the system's own and kept as it names them; camelCase
+// functions and m_ members are ours.
 class TBsObjCombo : public QComboBox
 {
     Q_OBJECT

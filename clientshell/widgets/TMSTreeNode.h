@@ -8,6 +8,8 @@ class TMSTreeView;
 // One node of a multi-select tree. Besides its text, data and images it carries an
 // order key that grows along the depth-first order of the tree; the view uses it to
 // tell in which direction a Shift selection runs.
+// Names: PascalCase ones are the system's own and kept as it names them; camelCase
+// functions and m_ members are ours.
 class TMSTreeNode : public QTreeWidgetItem
 {
 public:

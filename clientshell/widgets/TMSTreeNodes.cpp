@@ -4,6 +4,7 @@
 #include "clientshell/widgets/TMSTreeView.h"
 
 #include <cmath>
+#include <memory>
 #include <utility>
 
 TMSTreeNodes::TMSTreeNodes(TMSTreeView *owner)
@@ -72,7 +73,10 @@ void TMSTreeNodes::Delete(TMSTreeNode *node)
         return;
     m_owner->setDeleting(true);
     m_owner->forgetNode(node);
-    delete node; // QTreeWidgetItem's destructor takes it out of the tree
+    QTreeWidgetItem *parent = node->parent();
+    const std::unique_ptr<QTreeWidgetItem> removed(
+        parent ? parent->takeChild(parent->indexOfChild(node))
+               : m_owner->takeTopLevelItem(m_owner->indexOfTopLevelItem(node)));
     m_owner->setDeleting(false);
 }
 

@@ -6,6 +6,8 @@ class TMSTreeNode;
 class TMSTreeView;
 
 // The node collection of a multi-select tree: adds, inserts, deletes and orders nodes.
+// Names: PascalCase ones are the system's own and kept as it names them; camelCase
+// functions and m_ members are ours.
 class TMSTreeNodes
 {
 public:

@@ -12,6 +12,8 @@ class TMSTreeNode;
 // keys) and in which a right click can pick the node under the mouse for a popup menu
 // without changing the selection. The multi-selection is kept in the order the nodes
 // were added; the control's own current node is `Selected`.
+// Names: PascalCase ones are the system's own and kept as it names them; camelCase
+// functions and m_ members are ours.
 class TMSTreeView : public QTreeWidget
 {
     Q_OBJECT

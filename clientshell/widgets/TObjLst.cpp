@@ -29,14 +29,14 @@ void TObjLst::run()
 void TObjLst::callHost()
 {
     TBsDescriptor parms;
-    parms.DefineParm(QStringLiteral("LIBRARY"), Wire::LocalString, NameLength, &m_library,
+    parms.DefineParm(QStringLiteral("LIBRARY"), &m_library,
                      Wire::RemoteChar, NameLength, Wire::UsageIn);
-    parms.DefineParm(QStringLiteral("OBJTYPE"), Wire::LocalString, NameLength, &m_type,
+    parms.DefineParm(QStringLiteral("OBJTYPE"), &m_type,
                      Wire::RemoteChar, NameLength, Wire::UsageIn);
-    parms.DefineParm(QStringLiteral("OBJSUBTYPE"), Wire::LocalString, NameLength, &m_subtype,
+    parms.DefineParm(QStringLiteral("OBJSUBTYPE"), &m_subtype,
                      Wire::RemoteChar, NameLength, Wire::UsageIn);
     TBsDescriptor hRead;
-    hRead.Define(QStringLiteral("OBJECTNAME"), Wire::LocalCStr, sizeof AObj, AObj);
+    hRead.Define(QStringLiteral("OBJECTNAME"), AObj);
 
     TBsCall BsCall(BsComm1);
     BsCall.setProgramName(QStringLiteral("YKLSTOBJ"));

@@ -10,6 +10,8 @@ class TBsObjCombo;
 // The worker of one load of a host object picker: one YKLSTOBJ call whose records
 // each hand one trimmed object name to the picker on the user-interface thread. A
 // server message is shown in a box there; names received before it stay.
+// Names: PascalCase ones are the system's own and kept as it names them; camelCase
+// functions and m_ members are ours.
 class TObjLst : public QThread
 {
     Q_OBJECT

@@ -15,6 +15,8 @@ class TRunSql;
 // Accepted when the job ends, whatever its outcome (the job reports its own
 // errors). The user cannot close it meanwhile. The tool sets the caption, runs
 // the box through Dialogs::execModal and frees it.
+// Names: PascalCase ones are the system's own and kept as it names them; camelCase
+// functions and m_ members are ours.
 class TThreadedProgressBar : public QDialog
 {
     Q_OBJECT

@@ -49,10 +49,10 @@ void ExplainRun::run(const QString &sent, const ExplainOptions &options, const Q
     QString text = sent;
     QString code = ExplainSteps::optionsCode(options);
     TBsDescriptor parms;
-    parms.DefineParm(QStringLiteral("LEN"), Wire::LocalShort, 2, &length, Wire::RemoteShort, 2, Wire::UsageIn);
-    parms.DefineParm(QStringLiteral("SQLTEXT"), Wire::LocalString, StatementLength, &text, Wire::RemoteChar,
-                     StatementLength, Wire::UsageIn);
-    parms.DefineParm(QStringLiteral("OPTIONS"), Wire::LocalString, 4, &code, Wire::RemoteChar, 4, Wire::UsageIn);
+    parms.DefineParm(QStringLiteral("LEN"), &length, Wire::RemoteShort, 2, Wire::UsageIn);
+    parms.DefineParm(QStringLiteral("SQLTEXT"), &text, Wire::RemoteChar, StatementLength,
+                     Wire::UsageIn);
+    parms.DefineParm(QStringLiteral("OPTIONS"), &code, Wire::RemoteChar, 4, Wire::UsageIn);
     m_messages = std::make_unique<TBsResults>();
     m_messages->BsComm = ActiveSystem::connection();
     m_messages->PgmName = QStringLiteral("YKEXPLAIN");

@@ -29,10 +29,76 @@ void TPlanHint::ActivateHintData(const QPoint &globalPos, const TPlanStep *step,
         hide();
         return;
     }
-    resize(CalcHintRect(*step));
+    // The step's own size, or more where this platform's font needs more.
+    const QSize size = CalcHintRect(*step);
+    resize(size.width(), std::max(size.height(), drawStep(nullptr, size.width()) + 6));
     move(globalPos + QPoint(12, 16));
     show();
     update();
+}
+
+void TPlanHint::drawText(QPainter *painter, const QFont &font, int x, int y, const QString &text) const
+{
+    if (!painter)
+        return;
+    painter->setFont(font);
+    painter->drawText(x, y + QFontMetrics(font).ascent(), text);
+}
+
+int TPlanHint::drawStep(QPainter *painter, int width) const
+{
+    const QRect area(2, 2, width - 2, 10000);
+    QFont bold = font();
+    bold.setBold(true);
+    const QFontMetrics boldMetrics(bold);
+    const int step = fontMetrics().height() + 9;
+
+    const int flags = Qt::AlignHCenter | Qt::TextWordWrap;
+    QRect used = boldMetrics.boundingRect(area, flags, Step->Operation);
+    if (painter) {
+        painter->setFont(bold);
+        painter->setPen(QColor(Step->Color));
+        painter->drawText(area, flags, Step->Operation);
+        painter->setPen(palette().color(QPalette::ToolTipText));
+    }
+    int y = area.top() + used.height() + 4;
+    const QRect descArea(area.left(), y, area.width(), area.height());
+    used = fontMetrics().boundingRect(descArea, Qt::TextWordWrap, Step->Desc);
+    if (painter) {
+        painter->setFont(font());
+        painter->drawText(descArea, Qt::TextWordWrap, Step->Desc);
+    }
+    y += used.height();
+    if (!PlanHintText::hasFacts(*Step))
+        return y;
+    y += 9;
+    const QList<PlanHintText::Line> lines = PlanHintText::facts(*Step, m_showTime);
+    // Values at 152, or right of the widest label where the font is wider.
+    int valueX = area.left() + 150;
+    for (const PlanHintText::Line &line : lines)
+        valueX = std::max(valueX, area.left() + boldMetrics.horizontalAdvance(line.label) + 8);
+    const int unitX = valueX + std::max(33, fontMetrics().horizontalAdvance(QStringLiteral("00.00")) + 6);
+    for (const PlanHintText::Line &line : lines) {
+        drawText(painter, bold, area.left(), y, line.label);
+        drawText(painter, font(), valueX, y, line.value);
+        drawText(painter, font(), unitX, y, line.unit);
+        y += step;
+    }
+    const QList<QStringList> table = PlanHintText::joinTable(*Step);
+    if (table.isEmpty())
+        return y;
+    const QStringList headings{"Step", "Type", "Operator", "Rows", "Selection"};
+    int columns[] = {10, 60, 110, 170, 220};
+    for (int k = 1; k < 5; ++k)
+        columns[k] = std::max(columns[k], columns[k - 1] + boldMetrics.horizontalAdvance(headings.at(k - 1)) + 6);
+    for (int k = 0; k < 5; ++k)
+        drawText(painter, bold, columns[k], y, headings.at(k));
+    for (const QStringList &row : table) {
+        y += step;
+        for (int k = 0; k < 5; ++k)
+            drawText(painter, font(), columns[k], y, row.value(k));
+    }
+    return y + step;
 }
 
 void TPlanHint::paintEvent(QPaintEvent *)
@@ -41,46 +107,6 @@ void TPlanHint::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), palette().toolTipBase());
     painter.setPen(palette().color(QPalette::Dark));
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
-    if (!Step)
-        return;
-    const QRect area = rect().adjusted(2, 2, 0, 0);
-    QFont bold = font();
-    bold.setBold(true);
-    const int step = fontMetrics().height() + 9;
-
-    painter.setFont(bold);
-    painter.setPen(QColor(Step->Color));
-    QRect used;
-    painter.drawText(area, Qt::AlignHCenter | Qt::TextWordWrap, Step->Operation, &used);
-    int y = used.bottom() + 4;
-
-    painter.setFont(font());
-    painter.setPen(palette().color(QPalette::ToolTipText));
-    painter.drawText(QRect(area.left(), y, area.width(), area.height()), Qt::TextWordWrap, Step->Desc, &used);
-    if (!PlanHintText::hasFacts(*Step))
-        return;
-    y = used.bottom() + 9;
-    for (const PlanHintText::Line &line : PlanHintText::facts(*Step, m_showTime)) {
-        painter.setFont(bold);
-        painter.drawText(area.left(), y + fontMetrics().ascent(), line.label);
-        painter.setFont(font());
-        painter.drawText(area.left() + 150, y + fontMetrics().ascent(), line.value);
-        if (!line.unit.isEmpty())
-            painter.drawText(area.left() + 183, y + fontMetrics().ascent(), line.unit);
-        y += step;
-    }
-    const QList<QStringList> table = PlanHintText::joinTable(*Step);
-    if (table.isEmpty())
-        return;
-    const int columns[] = {10, 60, 110, 170, 220};
-    const char *headings[] = {"Step", "Type", "Operator", "Rows", "Selection"};
-    painter.setFont(bold);
-    for (int k = 0; k < 5; ++k)
-        painter.drawText(columns[k], y + fontMetrics().ascent(), QString::fromLatin1(headings[k]));
-    painter.setFont(font());
-    for (const QStringList &row : table) {
-        y += step;
-        for (int k = 0; k < 5; ++k)
-            painter.drawText(columns[k], y + fontMetrics().ascent(), row.value(k));
-    }
+    if (Step)
+        drawStep(&painter, width());
 }

@@ -22,5 +22,10 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // Paints the step's texts (or only measures them without a painter); returns
+    // the bottom of the last line.
+    int drawStep(QPainter *painter, int width) const;
+    void drawText(QPainter *painter, const QFont &font, int x, int y, const QString &text) const;
+
     bool m_showTime = false;
 };

@@ -10,10 +10,10 @@
 #include "explain/ui/PlanView.h"
 #include "explain/ui/TSqlWiz1Form.h"
 #include "hostaccess/ActiveSystem.h"
+#include "platform/InputFilter.h"
 #include "hostaccess/SqlText.h"
 #include "hostaccess/TBsResults.h"
 #include "platform/Dialogs.h"
-#include "platform/InputFilter.h"
 #include "platform/Registry.h"
 
 #include <QApplication>
@@ -190,44 +190,45 @@ void TSqlExplainForm::showPage(QWidget *page)
 
 void TSqlExplainForm::ToolButton2Click()
 {
+    explainStatement();
+}
+
+bool TSqlExplainForm::explainStatement()
+{
     if (!mayAnalyze())
-        return;
+        return false;
     const QString statement = statementText();
     if (statement.isEmpty())
-        return;
+        return false;
     switch (ExplainSteps::commandWord(statement)) {
     case ExplainSteps::CommandWord::ShowLog:
-        m_pages->setTabVisible(2, true);
-        return;
     case ExplainSteps::CommandWord::HideLog:
-        m_pages->setTabVisible(2, false);
-        return;
+        m_pages->setTabVisible(2, ExplainSteps::commandWord(statement) == ExplainSteps::CommandWord::ShowLog);
+        return false;
     case ExplainSteps::CommandWord::ShowTime:
-        TPlanStep::setShowTime(true);
-        m_planView->showTime = true;
-        return;
     case ExplainSteps::CommandWord::HideTime:
-        TPlanStep::setShowTime(false);
-        m_planView->showTime = false;
-        return;
+        m_planView->showTime = ExplainSteps::commandWord(statement) == ExplainSteps::CommandWord::ShowTime;
+        TPlanStep::setShowTime(m_planView->showTime);
+        return false;
     case ExplainSteps::CommandWord::Ignored:
-        return;
+        return false;
     case ExplainSteps::CommandWord::None:
         break;
     }
     if (InputFilter::isInstalled())
-        return;
+        return false;
     if (const QString problem = m_options.check(); !problem.isEmpty()) {
         Dialogs::showMessage(problem);
-        return;
+        return false;
     }
     if (!ExplainSteps::isQuery(statement)
         && Dialogs::messageDlg(QStringLiteral("This statement is not a query.  The AS/400 may carry it out while it "
                                               "builds the plan.  Do you want to explain it?"),
                                Dialogs::Icon::Question, Dialogs::Yes | Dialogs::No, Dialogs::No)
                != Dialogs::Yes)
-        return;
+        return false;
     explain();
+    return true;
 }
 
 void TSqlExplainForm::explain()
@@ -297,11 +298,12 @@ void TSqlExplainForm::ToolButton8Click()
         return;
     const bool estimate = m_options.Estimate;
     m_options.Estimate = true;
-    ToolButton2Click();
+    const bool explained = explainStatement();
     m_options.Estimate = estimate;
-    const QString statement = statementText();
-    if (statement.isEmpty() || ExplainSteps::commandWord(statement) != ExplainSteps::CommandWord::None)
+    // Nothing runs that was not explained: a declined statement stays unrun.
+    if (!explained)
         return;
+    const QString statement = statementText();
     const BusyCursor busy;
     showPage(m_resultGrid);
     m_resultGrid->ResetResults();

@@ -75,6 +75,9 @@ private:
     bool mayAnalyze() const;
     bool mayCreateIndexes() const;
     void SetLibList();
+    // The explain behind "Show SQL Plan"; false when nothing was explained (a command
+    // word, a refusal, bad options, a statement the user did not confirm).
+    bool explainStatement();
     void explain();
     void UpdateLog();
     void showPage(QWidget *page);

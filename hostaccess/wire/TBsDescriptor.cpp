@@ -74,6 +74,50 @@ TBsParm *TBsDescriptor::DefineParm(const QString &name, int lclType, int lclLen,
     return append(values);
 }
 
+TBsParm *TBsDescriptor::DefineParm(const QString &name, QString *variable, int rmtType,
+                                   int rmtLen, int usage)
+{
+    return DefineParm(name, LocalString, rmtLen, variable, rmtType, rmtLen, usage);
+}
+
+TBsParm *TBsDescriptor::DefineParm(const QString &name, qint16 *variable, int rmtType,
+                                   int rmtLen, int usage)
+{
+    return DefineParm(name, LocalShort, sizeof *variable, variable, rmtType, rmtLen, usage);
+}
+
+TBsParm *TBsDescriptor::DefineParm(const QString &name, qint32 *variable, int rmtType,
+                                   int rmtLen, int usage)
+{
+    return DefineParm(name, LocalLong, sizeof *variable, variable, rmtType, rmtLen, usage);
+}
+
+TBsParm *TBsDescriptor::DefineParm(const QString &name, qint64 *variable, int rmtType,
+                                   int rmtLen, int usage)
+{
+    return DefineParm(name, LocalLongLong, sizeof *variable, variable, rmtType, rmtLen, usage);
+}
+
+TBsParm *TBsDescriptor::Define(const QString &name, QString *variable, int length)
+{
+    return Define(name, LocalString, length, variable);
+}
+
+TBsParm *TBsDescriptor::Define(const QString &name, qint16 *variable)
+{
+    return Define(name, LocalShort, sizeof *variable, variable);
+}
+
+TBsParm *TBsDescriptor::Define(const QString &name, qint32 *variable)
+{
+    return Define(name, LocalLong, sizeof *variable, variable);
+}
+
+TBsParm *TBsDescriptor::Define(const QString &name, qint64 *variable)
+{
+    return Define(name, LocalLongLong, sizeof *variable, variable);
+}
+
 TBsParm *TBsDescriptor::Define(const QString &name, int lclType, int lclLen, void *lclBuf)
 {
     TBsParm values;

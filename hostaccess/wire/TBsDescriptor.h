@@ -15,6 +15,8 @@
 // Invariant: a parameter's offset is the sum of the remote lengths of the parameters
 // before it, and totalLength() is the sum of them all (for a read descriptor after a
 // record description: the record length).
+// Names: PascalCase ones are the system's own and kept as it names them; camelCase
+// functions and m_ members are ours.
 class TBsDescriptor
 {
 public:
@@ -27,10 +29,34 @@ public:
     // 16 bits signed, else WireError (range check).
     TBsParm *DefineParm(const QString &name, int lclType, int lclLen, void *lclBuf,
                         int rmtType, int rmtLen, int usage);
+    // Typed forms: the local kind and length follow from the variable. A QString's
+    // local length is its field's length; a character array is a zero-terminated
+    // string of its size.
+    TBsParm *DefineParm(const QString &name, QString *variable, int rmtType, int rmtLen, int usage);
+    TBsParm *DefineParm(const QString &name, qint16 *variable, int rmtType, int rmtLen, int usage);
+    TBsParm *DefineParm(const QString &name, qint32 *variable, int rmtType, int rmtLen, int usage);
+    TBsParm *DefineParm(const QString &name, qint64 *variable, int rmtType, int rmtLen, int usage);
+    template<int Size>
+    TBsParm *DefineParm(const QString &name, char (&variable)[Size], int rmtType, int rmtLen,
+                        int usage)
+    {
+        return DefineParm(name, Wire::LocalCStr, Size, variable, rmtType, rmtLen, usage);
+    }
+
     // Binds a variable to a field by name: a described field keeps its remote kind,
     // length and offset and becomes usage Out; an unknown name is appended with the
     // default remote kind of its local kind.
     TBsParm *Define(const QString &name, int lclType, int lclLen, void *lclBuf);
+    // Typed forms, as for DefineParm; a QString names the length of its field.
+    TBsParm *Define(const QString &name, QString *variable, int length);
+    TBsParm *Define(const QString &name, qint16 *variable);
+    TBsParm *Define(const QString &name, qint32 *variable);
+    TBsParm *Define(const QString &name, qint64 *variable);
+    template<int Size>
+    TBsParm *Define(const QString &name, char (&variable)[Size])
+    {
+        return Define(name, Wire::LocalCStr, Size, variable);
+    }
     // The first parameter whose name equals the first 12 characters of name (case
     // matters; a zero byte ends either name); nullptr when none.
     TBsParm *FindParm(const QString &name) const;

@@ -20,6 +20,8 @@
 // Failures: text that is no number and values that do not fit throw WireError (the
 // call is abandoned); a text cut to its field and the internal errors of an unknown
 // kind or code are shown through WireMessages and the call carries on.
+// Names: PascalCase ones are the system's own and kept as it names them; camelCase
+// functions and m_ members are ours.
 class TBsParm
 {
 public:

@@ -69,7 +69,8 @@ struct PlanExplainer::Access
     PlanLine line;
     TableRef table;
     IndexInfo index;
-    QStringList tested;
+    QStringList tested; // compared with values
+    QStringList joined; // compared with anything, join columns too
     qint64 rows = 0;
     double selected = 0;
     double seconds = 0;
@@ -173,7 +174,8 @@ PlanExplainer::Access PlanExplainer::access(const PlanLine &line)
     if (!found.table.isValid())
         return found;
     found.rows = m_statistics.rowCount(found.table);
-    found.tested = m_tables.testedColumns(found.table);
+    found.tested = m_tables.testedColumns(found.table, true);
+    found.joined = m_tables.testedColumns(found.table);
     const QList<Constraint> constraints = constraintsOf(line.constraints);
     QStringList equal;
     QStringList keys;
@@ -224,7 +226,7 @@ void PlanExplainer::advise(const Access &access)
     QStringList considered;
     for (const IndexInfo &index : indexes) {
         const bool used = index.name == access.index.name;
-        const bool leading = !index.keys.isEmpty() && access.tested.contains(index.keys.first());
+        const bool leading = !index.keys.isEmpty() && access.joined.contains(index.keys.first());
         considered << index.name + QStringLiteral("  ")
                           + (used ? QStringLiteral("0") : leading ? QStringLiteral("4") : QStringLiteral("17"));
     }
@@ -246,7 +248,7 @@ double PlanExplainer::joinNestedLoop(QList<Access> &accesses)
         Access &each = accesses[i];
         if (i > 0 && (each.line.shape == Shape::TableScan || each.line.shape == Shape::IndexOrder)) {
             // An inner file read whole for every outer record gets a temporary index.
-            const QStringList keys = each.tested.isEmpty() ? m_statistics.columns(each.table).mid(0, 1) : each.tested;
+            const QStringList keys = each.joined.isEmpty() ? m_statistics.columns(each.table).mid(0, 1) : each.joined;
             each.line.shape = Shape::TemporaryIndex;
             each.index = {QStringLiteral("*N"), QStringLiteral("*N"), keys, QList<bool>(keys.size(), false)};
             each.keyPositioning = true;

@@ -138,13 +138,20 @@ void StatementTables::readConditions(const QList<Token> &tokens)
         if (before || after) {
             const bool equality = (after && tokens.at(last + 1).text == QLatin1String("="))
                                   || (before && tokens.at(i - 1).text == QLatin1String("="));
-            noteColumn(qualifier, tokens.at(last).text, equality);
+            const bool againstValue = (after && last + 2 < tokens.size() && isValue(tokens.at(last + 2)))
+                                      || (before && i >= 2 && isValue(tokens.at(i - 2)));
+            noteColumn(qualifier, tokens.at(last).text, equality, againstValue);
         }
         i = last;
     }
 }
 
-void StatementTables::noteColumn(const QString &qualifier, const QString &column, bool equality)
+bool StatementTables::isValue(const Token &token)
+{
+    return token.kind == Token::Other && (token.text == QLatin1String("'") || token.text.at(0).isDigit());
+}
+
+void StatementTables::noteColumn(const QString &qualifier, const QString &column, bool equality, bool againstValue)
 {
     QList<TableRef> candidates;
     if (!qualifier.isEmpty()) {
@@ -160,6 +167,9 @@ void StatementTables::noteColumn(const QString &qualifier, const QString &column
         QStringList &tested = m_tested[key(table)];
         if (!tested.contains(column))
             tested.append(column);
+        QStringList &valued = m_valued[key(table)];
+        if (againstValue && !valued.contains(column))
+            valued.append(column);
         if (equality)
             m_equal[key(table)].insert(column);
     }
@@ -180,9 +190,9 @@ TableRef StatementTables::resolve(const QString &planName) const
     return library.isEmpty() ? TableRef{} : TableRef{library, name};
 }
 
-QStringList StatementTables::testedColumns(const TableRef &table) const
+QStringList StatementTables::testedColumns(const TableRef &table, bool againstValues) const
 {
-    return m_tested.value(key(table));
+    return (againstValues ? m_valued : m_tested).value(key(table));
 }
 
 bool StatementTables::testedForEquality(const TableRef &table, const QString &column) const

@@ -35,9 +35,10 @@ public:
     // The table a plan names: "LIB.FILE", a correlation name or a file name.
     TableRef resolve(const QString &planName) const;
 
-    // Columns of the table that a condition tests, in the order first met, and those
-    // tested for equality.
-    QStringList testedColumns(const TableRef &table) const;
+    // Columns of the table that a condition tests, in the order first met (with
+    // `againstValues` only those compared with a literal, which select rows by
+    // themselves), and those tested for equality.
+    QStringList testedColumns(const TableRef &table, bool againstValues = false) const;
     bool testedForEquality(const TableRef &table, const QString &column) const;
 
 private:
@@ -49,7 +50,8 @@ private:
     static QList<Token> tokenize(const QString &text);
     void readTables(const QList<Token> &tokens);
     void readConditions(const QList<Token> &tokens);
-    void noteColumn(const QString &qualifier, const QString &column, bool equality);
+    void noteColumn(const QString &qualifier, const QString &column, bool equality, bool againstValue);
+    static bool isValue(const Token &token);
     TableRef tableAt(const QList<Token> &tokens, int *index) const;
 
     QStringList m_libraries;
@@ -58,5 +60,6 @@ private:
     QHash<QString, TableRef> m_names; // correlation and file names
     QList<TableRef> m_tables;
     QHash<QString, QStringList> m_tested;    // "LIB.FILE" -> columns
+    QHash<QString, QStringList> m_valued;    // "LIB.FILE" -> columns compared with a literal
     QHash<QString, QSet<QString>> m_equal;   // "LIB.FILE" -> columns tested with =
 };

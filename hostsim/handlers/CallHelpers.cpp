@@ -1,5 +1,6 @@
 #include "hostsim/handlers/CallHelpers.h"
 
+#include "hostsim/HostContext.h"
 #include "hostsim/ProgramCall.h"
 #include "hostsim/handlers/RowSender.h"
 
@@ -28,7 +29,7 @@ void CallHelpers::sendMessage(ProgramCall &call, const HostMessage &message)
 void CallHelpers::runStatement(ProgramCall &call, SqlRunner &sql, const QString &statement, SqlRunner::Commit commit,
                                std::optional<int> rowLimit)
 {
-    RowSender rows(call);
+    RowSender rows(call, sql.context().settings().maxHeldRowBytes);
     HostMessage error;
     if (!sql.run(statement, commit, rowLimit.value_or(0), rowLimit ? rows.sink() : RowSink{}, &error)) {
         sendMessage(call, error);

@@ -2,8 +2,32 @@
 
 #include "hostsim/ProgramCall.h"
 
-RowSender::RowSender(ProgramCall &call)
+namespace {
+
+// Roughly what a held value takes: its variant and what it points to.
+qint64 heldSize(const QVariant &value)
+{
+    constexpr qint64 VariantSize = sizeof(QVariant);
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return VariantSize + value.toString().size() * qint64(sizeof(QChar));
+    case QMetaType::QByteArray:
+        return VariantSize + value.toByteArray().size();
+    default:
+        return VariantSize;
+    }
+}
+
+HostMessage storageLimit()
+{
+    return {QStringLiteral("SQL0666"), QStringLiteral("SQL query exceeds specified time limit or storage limit.")};
+}
+
+} // namespace
+
+RowSender::RowSender(ProgramCall &call, qint64 maxHeldBytes)
     : m_call(call)
+    , m_maxHeldBytes(maxHeldBytes)
 {
 }
 
@@ -18,7 +42,9 @@ void RowSender::start(const QList<ResultColumn> &columns)
     if (columns.isEmpty())
         return;
     m_layout = RecordLayout::fromColumns(columns);
-    if (m_layout)
+    if (m_layout && m_layout->refusal())
+        m_refusal = m_layout->refusal();
+    else if (m_layout)
         m_call.describe(m_layout->fields());
     else
         m_held.columns = columns;
@@ -26,9 +52,23 @@ void RowSender::start(const QList<ResultColumn> &columns)
 
 bool RowSender::take(const QVariantList &row)
 {
+    if (m_refusal)
+        return false;
     if (m_layout) {
         m_call.addRecord(m_layout->values(row));
         return m_call.connected();
+    }
+    return hold(row);
+}
+
+bool RowSender::hold(const QVariantList &row)
+{
+    for (const QVariant &value : row)
+        m_heldBytes += heldSize(value);
+    if (m_heldBytes > m_maxHeldBytes) {
+        m_refusal = storageLimit();
+        m_held = {};
+        return false;
     }
     m_held.rows << row;
     return m_held.rows.size() < MaxHeldRows;
@@ -36,9 +76,17 @@ bool RowSender::take(const QVariantList &row)
 
 void RowSender::finish()
 {
+    if (m_refusal) {
+        m_call.sendServerMessage(m_refusal->id, m_refusal->text);
+        return;
+    }
     if (m_held.columns.isEmpty())
         return;
     const RecordLayout layout = RecordLayout::fromResult(m_held);
+    if (const auto &refusal = layout.refusal()) {
+        m_call.sendServerMessage(refusal->id, refusal->text);
+        return;
+    }
     m_call.describe(layout.fields());
     for (const QVariantList &row : std::exchange(m_held.rows, {}))
         m_call.addRecord(layout.values(row));

@@ -10,13 +10,15 @@ class ProgramCall;
 // Sends a statement's rows to a call as SQLite reads them, when the declared column
 // types settle the record layout. When they do not (an expression, text of no
 // declared length) the layout depends on the values: the rows are held, at most
-// MaxHeldRows of them, and sent once the statement has ended.
+// MaxHeldRows of them and `maxHeldBytes` of memory, and sent once the statement has
+// ended. Rows that need more memory, or that the layout refuses, end the call with
+// a host message instead.
 class RowSender
 {
 public:
     static constexpr int MaxHeldRows = 200000;
 
-    explicit RowSender(ProgramCall &call);
+    RowSender(ProgramCall &call, qint64 maxHeldBytes);
 
     // Valid as long as this sender.
     RowSink sink();
@@ -26,8 +28,12 @@ public:
 private:
     void start(const QList<ResultColumn> &columns);
     bool take(const QVariantList &row);
+    bool hold(const QVariantList &row);
 
     ProgramCall &m_call;
     std::optional<RecordLayout> m_layout;
     ResultTable m_held;
+    qint64 m_maxHeldBytes;
+    qint64 m_heldBytes = 0;
+    std::optional<HostMessage> m_refusal;
 };

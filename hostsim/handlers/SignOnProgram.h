@@ -3,7 +3,7 @@
 #include "hostsim/HostProgram.h"
 
 // YKSIGNON: USERID and PW checked against the user profiles' password hashes. A refusal
-// is a server message; repeated refusals for a user are answered more and more slowly.
+// is a server message; consecutive wrong passwords disable the profile.
 class SignOnProgram : public HostProgram
 {
 public:

@@ -5,6 +5,8 @@
 
 #include <QRegularExpression>
 
+#include <sqlite3.h>
+
 namespace {
 
 // Shapes kept per session before the oldest are dropped.
@@ -59,15 +61,12 @@ StatementAnalyzer::Object StatementAnalyzer::objectAt(SqliteConnection &connecti
     const auto known = m_objects.constFind(key);
     if (known != m_objects.cend())
         return *known;
-    if (m_databases.isEmpty()) {
-        ResultTable list;
-        connection.run(QStringLiteral("PRAGMA database_list"), {}, &list, nullptr);
-        for (const QVariantList &row : std::as_const(list.rows)) {
-            const int seq = row.value(0).toInt();
-            while (m_databases.size() <= seq)
-                m_databases << QString();
-            m_databases[seq] = row.value(1).toString();
-        }
+    // Database numbers as the program's cursors give them: main, temp, then each library.
+    while (m_databases.size() <= database) {
+        const char *name = sqlite3_db_name(connection.handle(), int(m_databases.size()));
+        m_databases << (name ? QString::fromUtf8(name) : QString());
+        if (!name)
+            break;
     }
     Object object;
     const QString schema = m_databases.value(database);

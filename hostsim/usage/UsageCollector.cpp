@@ -107,7 +107,11 @@ bool UsageCollector::observe(SqlRunner &runner, const QString &statement, const 
     record.elapsedMicroseconds = timer.nsecsElapsed() / 1000;
     if (kind == SqlAdapter::Kind::Change)
         record.rowsWritten = sqlite3_changes64(runner.connection().handle());
-    record.shape = m_analyzer.shapeOf(runner.connection(), runner.toSqlite(statement), statement);
+    {
+        // The simulator's own look at what the statement touched (the library list included).
+        const SqliteConnection::Trusted trusted(runner.connection());
+        record.shape = m_analyzer.shapeOf(runner.connection(), runner.toSqlite(statement), statement);
+    }
     record.runs = runsFor(job, record.shape.tables, record.elapsedMicroseconds);
     if (record.runs.isEmpty())
         return true;

@@ -1,5 +1,6 @@
 #include "programs/database/DatabaseProgram.h"
 
+#include "clientshell/TPrivForm.h"
 #include "clientshell/TPropForm.h"
 #include "platform/Application.h"
 #include "programs/database/ExplainViews.h"
@@ -20,6 +21,7 @@ ViewRegistry views()
     ViewRegistry registry;
     // Each tool window registers here: registry.addView(id, placement, factory).
     registry.addCommand(ViewRegistry::Command::Options, &TPropForm::open);
+    registry.addCommand(ViewRegistry::Command::Privileges, &TPrivForm::open);
     ExplainViews::add(registry);
     registry.addView(QStringLiteral("DATACOL"), ViewRegistry::Placement::MdiChild, [](const ViewRequest &, QWidget *parent) {
         return new TProfileForm(UsageEnvironment::fromMainForm(), parent);

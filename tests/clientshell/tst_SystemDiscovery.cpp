@@ -22,8 +22,8 @@ QString describe(const SystemDiscovery::Found &found)
 // Client Access systems: "environment/system/address/user", empty parts left out.
 void seedClientAccess(const QStringList &systems)
 {
-    for (const QString &spec : systems) {
-        const QStringList parts = spec.split(QLatin1Char('/'));
+    for (const QString &entry : systems) {
+        const QStringList parts = entry.split(QLatin1Char('/'));
         const QString key = SystemDiscovery::clientAccessKey() + "\\" + parts[0] + "\\" + parts[1];
         Registry registry(Registry::Root::CurrentUser);
         QVERIFY(registry.openKey(key, true));

@@ -57,6 +57,7 @@ private slots:
     void resolvingWithoutJoinedChains();
     void parallelEviOutsideBitmapIsNotApplied();
     void parallelIndexOnlyReplacesIndexOnlySeek();
+    void parallelReplacementsKeepTheAccessFacts();
 };
 
 void tst_PlanResolver::patternTest_data()
@@ -231,6 +232,52 @@ void tst_PlanResolver::parallelIndexOnlyReplacesIndexOnlySeek()
     QCOMPARE(PlanDump::dump(target.get()),
              QStringLiteral("TPIndexOnlySeek Named=LIBA/T1.; Idx=LIBA/IX.IX; KeyFields=K; Tasks=4; Reason=R\n"
                             "TTableScan Named=LIBA/T0.; Scan=LIBA/T0.; DataSpace=off\n"));
+}
+
+// A step that a parallel kind replaces keeps its figures, reason and time, as the
+// bitmap kinds of the message handlers do; the join fields are set later.
+void tst_PlanResolver::parallelReplacementsKeepTheAccessFacts()
+{
+    Resolution r;
+    auto seek = indexStep<TIndexOnlySeek>(QStringLiteral("T1"), QStringLiteral("IX"));
+    auto bitmapScan = std::make_unique<TBitmapTableScan>();
+    bitmapScan->ScanFile = QStringLiteral("T2");
+    bitmapScan->ScanLib = QStringLiteral("LIBA");
+    bitmapScan->Reason = QStringLiteral("T1");
+    bitmapScan->DataSpace = true;
+    bitmapScan->JoinType = QStringLiteral("IN");
+    bitmapScan->AuxPlan = std::make_unique<TBitmapSeek>();
+    for (TPlanStep *step : std::initializer_list<TPlanStep *>{seek.get(), bitmapScan.get()}) {
+        step->Minutes = QStringLiteral("1");
+        step->Seconds = QStringLiteral("30");
+    }
+    seek->NumberRecords = bitmapScan->NumberRecords = QStringLiteral("100");
+    seek->RecordsSelected = bitmapScan->RecordsSelected = QStringLiteral("10");
+    seek->PercentRows = bitmapScan->PercentRows = QStringLiteral("10");
+
+    StepPtr index = std::move(seek);
+    StepPtr parallelIndex = indexStep<TPIndexOnlyScan>(QStringLiteral("T1"), QStringLiteral("IX"));
+    QVERIFY(r.resolver.ApplySmpToSubplan(index, parallelIndex, false));
+    StepPtr scan = std::move(bitmapScan);
+    auto prefetch = std::make_unique<TPTableScan>();
+    prefetch->ScanFile = QStringLiteral("T2");
+    prefetch->ScanLib = QStringLiteral("LIBA");
+    prefetch->Reason = QStringLiteral("R1");
+    StepPtr parallelScan = std::move(prefetch);
+    QVERIFY(r.resolver.ApplySmpToSubplan(scan, parallelScan, false));
+
+    const auto *newIndex = stepAs<TPIndexOnlySeek>(index.get());
+    const auto *newScan = stepAs<TPBitmapTableScan>(scan.get());
+    QVERIFY(newIndex && newScan);
+    for (const TPlanStep *step : std::initializer_list<const TPlanStep *>{newIndex, newScan})
+        QCOMPARE(step->Minutes + ":" + step->Seconds, QStringLiteral("1:30"));
+    QCOMPARE(newIndex->RecordsSelected + "/" + newIndex->PercentRows, QStringLiteral("10/10"));
+    QCOMPARE(newScan->RecordsSelected + "/" + newScan->PercentRows, QStringLiteral("10/10"));
+    QCOMPARE(newScan->TTableScan::Reason, QStringLiteral("T1"));
+    QCOMPARE(newScan->Reason, QStringLiteral("R1"));
+    QVERIFY(newScan->DataSpace);
+    QVERIFY(newScan->JoinType.isEmpty());
+    QVERIFY(newScan->AuxPlan);
 }
 
 QTEST_APPLESS_MAIN(tst_PlanResolver)

@@ -314,8 +314,12 @@ void tst_TSqlExplainForm::wordsAndBadOptionsSendNothing()
 void tst_TSqlExplainForm::statementsThatChangeDataAreConfirmed()
 {
     m_answer = Dialogs::No;
-    explain(QStringLiteral("DELETE FROM SAMPLE/ORDERS WHERE STATUS = 'C'"));
+    TSqlExplainForm *declined = explain(QStringLiteral("DELETE FROM SAMPLE/ORDERS WHERE STATUS = 'C'"));
     QCOMPARE(m_boxes.size(), 1);
+    QVERIFY(m_host->calls().isEmpty());
+    // Run query does not run what was not confirmed.
+    declined->findChild<QAction *>(QStringLiteral("ToolButton8"))->trigger();
+    QCOMPARE(m_boxes.size(), 2);
     QVERIFY(m_host->calls().isEmpty());
     m_answer = Dialogs::Yes;
     TSqlExplainForm *form = explain(QStringLiteral("DELETE FROM SAMPLE/ORDERS WHERE STATUS = 'C'"));

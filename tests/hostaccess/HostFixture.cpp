@@ -14,7 +14,9 @@ HostFixture::HostFixture()
     const QString dir = m_dir.filePath(QStringLiteral("host"));
     if (!HostSimulator::initHost(dir, &m_error))
         return;
-    m_host = std::make_unique<HostSimulator>(dir);
+    HostSettings settings;
+    settings.keepLogsAfterSession = true; // tests read them after a connection has gone
+    m_host = std::make_unique<HostSimulator>(dir, settings);
     if (m_host->addUser(user(), password(), &m_error))
         m_host->start(QHostAddress::LocalHost, 0, &m_error);
 }

@@ -5,6 +5,7 @@
 #include "hostaccess/wire/WireConstants.h"
 #include "platform/Registry.h"
 #include "tests/hostaccess/HostFixture.h"
+#include "tests/hostaccess/LocalVariable.h"
 
 #include <QtEndian>
 #include <QtTest>
@@ -78,57 +79,6 @@ void malformed(ProgramCall &call)
         call.sendRawReply(Wire::RecordDescriptionReply, QByteArray("\x00\x05", 2));
     }
 }
-
-// The caller's variable behind one parameter, whatever its local kind.
-struct Variable
-{
-    Variable(int localType, int localLength, const QString &value)
-        : type(localType), length(localLength), bytes(localLength, '\0')
-    {
-        set(value);
-    }
-
-    void *address()
-    {
-        switch (type) {
-        case Wire::LocalString: return &text;
-        case Wire::LocalShort: return &shortValue;
-        case Wire::LocalLong: return &longValue;
-        case Wire::LocalLongLong: return &longLongValue;
-        default: return bytes.data();
-        }
-    }
-
-    void set(const QString &value)
-    {
-        text = value;
-        shortValue = qint16(value.toInt());
-        longValue = value.toInt();
-        longLongValue = value.toLongLong();
-        bytes.fill('\0');
-        bytes.replace(0, qMin(value.size(), length), value.toLatin1().left(length));
-    }
-
-    QString value() const
-    {
-        switch (type) {
-        case Wire::LocalString: return text;
-        case Wire::LocalShort: return QString::number(shortValue);
-        case Wire::LocalLong: return QString::number(longValue);
-        case Wire::LocalLongLong: return QString::number(longLongValue);
-        case Wire::LocalCStr: return QString::fromLatin1(bytes.constData());
-        default: return QString::fromLatin1(bytes);
-        }
-    }
-
-    int type;
-    int length;
-    QString text;
-    qint16 shortValue = 0;
-    qint32 longValue = 0;
-    qint64 longLongValue = 0;
-    QByteArray bytes;
-};
 
 } // namespace
 
@@ -231,17 +181,14 @@ void tst_TBsCall::kindsTravelBothWays()
     QFETCH(QString, out);
     QFETCH(QString, inOutBack);
 
-    Variable inVar(localType, localLength, in);
+    LocalVariable inVar(localType, localLength, in);
     // Out parameters are sent too: "0" is a value every kind can carry.
-    Variable outVar(localType, localLength, QStringLiteral("0"));
-    Variable inOutVar(localType, localLength, inOut);
+    LocalVariable outVar(localType, localLength, QStringLiteral("0"));
+    LocalVariable inOutVar(localType, localLength, inOut);
     TBsDescriptor parms;
-    parms.DefineParm(QStringLiteral("IVALUE"), localType, localLength, inVar.address(),
-                     remoteType, remoteLength, Wire::UsageIn);
-    parms.DefineParm(QStringLiteral("OVALUE"), localType, localLength, outVar.address(),
-                     remoteType, remoteLength, Wire::UsageOut);
-    parms.DefineParm(QStringLiteral("XVALUE"), localType, localLength, inOutVar.address(),
-                     remoteType, remoteLength, Wire::UsageInOut);
+    inVar.define(parms, QStringLiteral("IVALUE"), remoteType, remoteLength, Wire::UsageIn);
+    outVar.define(parms, QStringLiteral("OVALUE"), remoteType, remoteLength, Wire::UsageOut);
+    inOutVar.define(parms, QStringLiteral("XVALUE"), remoteType, remoteLength, Wire::UsageInOut);
 
     TBsCall call(m_comm.get());
     call.setProgramName(QStringLiteral("ykecho"));
@@ -252,9 +199,9 @@ void tst_TBsCall::kindsTravelBothWays()
     QCOMPARE(boxes.texts.join(QLatin1Char('|')), QString());
     QVERIFY(!call.Error());
     QVERIFY(call.EndOfData());
-    QCOMPARE(outVar.value(), out);
-    QCOMPARE(inOutVar.value(), inOutBack);
-    QCOMPARE(inVar.value(), Variable(localType, localLength, in).value()); // In is never read back
+    QCOMPARE(outVar.value().toString(), out);
+    QCOMPARE(inOutVar.value().toString(), inOutBack);
+    QCOMPARE(inVar.value(), LocalVariable(localType, localLength, in).value()); // In is never read back
     const ReceivedCall received = m_fixture.host().calls().last();
     QCOMPARE(received.program, QStringLiteral("YKECHO"));
     QCOMPARE(received.library, QStringLiteral("*LIBL"));
@@ -266,8 +213,8 @@ void tst_TBsCall::recordsArriveInOrder()
     QString name;
     qint32 quantity = 0;
     TBsDescriptor fields;
-    fields.Define(QStringLiteral("NAME"), Wire::LocalString, 8, &name);
-    fields.Define(QStringLiteral("QTY"), Wire::LocalLong, 4, &quantity);
+    fields.Define(QStringLiteral("NAME"), &name, 8);
+    fields.Define(QStringLiteral("QTY"), &quantity);
 
     TBsCall call(m_comm.get());
     call.setProgramName(QStringLiteral("YKRECS"));
@@ -327,8 +274,7 @@ void tst_TBsCall::serverMessages()
 
     qint32 result = 0;
     TBsDescriptor parms;
-    parms.DefineParm(QStringLiteral("RESULT"), Wire::LocalLong, 4, &result, Wire::RemoteLong, 4,
-                     Wire::UsageOut);
+    parms.DefineParm(QStringLiteral("RESULT"), &result, Wire::RemoteLong, 4, Wire::UsageOut);
     TBsCall call(m_comm.get());
     call.setProgramName(QStringLiteral("YKMSGS"));
     call.setParmDescriptor(&parms);
@@ -361,10 +307,8 @@ void tst_TBsCall::droppedConnectionEndsCallAndNextReconnects()
     qint32 in = 5;
     qint32 out = 0;
     TBsDescriptor parms;
-    parms.DefineParm(QStringLiteral("INUM"), Wire::LocalLong, 4, &in, Wire::RemoteLong, 4,
-                     Wire::UsageIn);
-    parms.DefineParm(QStringLiteral("ONUM"), Wire::LocalLong, 4, &out, Wire::RemoteLong, 4,
-                     Wire::UsageOut);
+    parms.DefineParm(QStringLiteral("INUM"), &in, Wire::RemoteLong, 4, Wire::UsageIn);
+    parms.DefineParm(QStringLiteral("ONUM"), &out, Wire::RemoteLong, 4, Wire::UsageOut);
     TBsCall call(m_comm.get());
     call.setProgramName(QStringLiteral("YKECHO"));
     call.setParmDescriptor(&parms);
@@ -424,10 +368,8 @@ bool tst_TBsCall::echoAsNumber(const QString &sent, qint32 &number)
     QString text = sent;
     const int length = int(sent.size());
     TBsDescriptor parms;
-    parms.DefineParm(QStringLiteral("ITEXT"), Wire::LocalString, length, &text, Wire::RemoteChar,
-                     length, Wire::UsageIn);
-    parms.DefineParm(QStringLiteral("OTEXT"), Wire::LocalLong, 4, &number, Wire::RemoteChar,
-                     length, Wire::UsageOut);
+    parms.DefineParm(QStringLiteral("ITEXT"), &text, Wire::RemoteChar, length, Wire::UsageIn);
+    parms.DefineParm(QStringLiteral("OTEXT"), &number, Wire::RemoteChar, length, Wire::UsageOut);
     TBsCall call(m_comm.get());
     call.setProgramName(QStringLiteral("YKECHO"));
     call.setParmDescriptor(&parms);
@@ -465,10 +407,9 @@ void tst_TBsCall::unreadableReplyDropsConnection()
 
     QString name;
     TBsDescriptor parms;
-    parms.DefineParm(QStringLiteral("KIND"), Wire::LocalString, 20, &kind, Wire::RemoteChar, 20,
-                     Wire::UsageIn);
+    parms.DefineParm(QStringLiteral("KIND"), &kind, Wire::RemoteChar, 20, Wire::UsageIn);
     TBsDescriptor fields;
-    fields.Define(QStringLiteral("NAME"), Wire::LocalString, 8, &name);
+    fields.Define(QStringLiteral("NAME"), &name, 8);
     TBsCall call(m_comm.get());
     call.setProgramName(QStringLiteral("YKBAD"));
     call.setParmDescriptor(&parms);
@@ -498,8 +439,7 @@ void tst_TBsCall::errorBoxHookShowsKeptMessage()
     TBsCall call(m_comm.get());
     qint32 result = 0;
     TBsDescriptor parms;
-    parms.DefineParm(QStringLiteral("RESULT"), Wire::LocalLong, 4, &result, Wire::RemoteLong, 4,
-                     Wire::UsageOut);
+    parms.DefineParm(QStringLiteral("RESULT"), &result, Wire::RemoteLong, 4, Wire::UsageOut);
     call.setProgramName(QStringLiteral("YKMSGS"));
     call.setParmDescriptor(&parms);
     QStringList hooked;
@@ -520,10 +460,8 @@ void tst_TBsCall::truncatedTextIsShownAndSent()
     QString in = QStringLiteral("ABCDEFGHIJKL");
     QString out = QStringLiteral("0");
     TBsDescriptor parms;
-    parms.DefineParm(QStringLiteral("IVALUE"), Wire::LocalString, 12, &in, Wire::RemoteChar, 10,
-                     Wire::UsageIn);
-    parms.DefineParm(QStringLiteral("OVALUE"), Wire::LocalString, 10, &out, Wire::RemoteChar, 10,
-                     Wire::UsageOut);
+    parms.DefineParm(QStringLiteral("IVALUE"), &in, Wire::RemoteChar, 10, Wire::UsageIn);
+    parms.DefineParm(QStringLiteral("OVALUE"), &out, Wire::RemoteChar, 10, Wire::UsageOut);
     TBsCall call(m_comm.get());
     call.setProgramName(QStringLiteral("YKECHO"));
     call.setParmDescriptor(&parms);

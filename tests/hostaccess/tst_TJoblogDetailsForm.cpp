@@ -305,8 +305,7 @@ void tst_TJoblogDetailsForm::keptCallMessageShowsErrorBoxThenJoblog()
     m_host.host().injectServerMessage(QStringLiteral("Not authorized to program."));
     qint32 id = 0;
     TBsDescriptor parms;
-    parms.DefineParm(QStringLiteral("ID"), Wire::LocalLong, 4, &id, Wire::RemoteLong, 4,
-                     Wire::UsageOut);
+    parms.DefineParm(QStringLiteral("ID"), &id, Wire::RemoteLong, 4, Wire::UsageOut);
     TBsCall call(m_host.connection());
     call.setProgramName(QStringLiteral("YKGENID"));
     call.setParmDescriptor(&parms);

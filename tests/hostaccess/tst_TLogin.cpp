@@ -159,8 +159,10 @@ void tst_TLogin::refusedSignOnClosesWithCancel()
     QCOMPARE(signOn(QStringLiteral("wrong"), false, list), int(QDialog::Rejected));
     QVERIFY(!list.ActSystem());
     QCOMPARE(boxes.texts.size(), 1);
-    QCOMPARE(m_fixture.host().calls().size(), 1);
-    QCOMPARE(m_fixture.host().calls().first().program, QStringLiteral("YKSIGNON"));
+    // The host's refusal is shown; the host keeps nothing of a caller who did not sign on.
+    QVERIFY2(boxes.texts.first().contains(QStringLiteral("Password not correct for user profile")),
+             qPrintable(boxes.texts.first()));
+    QVERIFY(m_fixture.host().calls().isEmpty());
 }
 
 void tst_TLogin::progressBoxFollowsSignOn()
@@ -195,7 +197,7 @@ void tst_TLogin::storedPassword_data()
 
     const QString longPassword(200, QLatin1Char('p'));
     QTest::newRow("longer than 128 keeps the first 128")
-        << QVariant(TLogin::Encrypt(longPassword)) << longPassword.left(128) << true;
+        << QVariant(TLogin::Encrypt(longPassword, systemName)) << longPassword.left(128) << true;
     QTest::newRow("not decryptable reads empty")
         << QVariant(QByteArray(40, 'x')) << QString() << true;
     QTest::newRow("text value is removed") << QVariant(QStringLiteral("plain")) << QString()

@@ -2,6 +2,7 @@
 #include "hostaccess/wire/TBsDescriptor.h"
 #include "hostaccess/wire/WireError.h"
 #include "hostaccess/wire/WireMessages.h"
+#include "tests/hostaccess/LocalVariable.h"
 
 #include <QTest>
 
@@ -12,67 +13,6 @@ namespace {
 const QString stringTruncated = QStringLiteral("String truncated during transmission to the server.");
 const QString byteTruncated = QStringLiteral("Byte string truncated during transmission to the server.");
 const QString rangeCheck = QStringLiteral("Range check error.");
-
-// A caller's variable of any local kind: storage and its address.
-class Variable
-{
-public:
-    Variable(int kind, int length, const QVariant &initial)
-        : m_kind(kind)
-        , m_bytes(length, '\0')
-    {
-        if (kind == LocalString)
-            m_string = initial.toString();
-        else if (kind == LocalChar || kind == LocalByte || kind == LocalCStr)
-            m_bytes.replace(0, qMin(length, int(initial.toByteArray().size())), initial.toByteArray());
-        else
-            m_number = initial.toLongLong();
-        m_short = qint16(m_number);
-        m_long = qint32(m_number);
-    }
-
-    void *address()
-    {
-        switch (m_kind) {
-        case LocalString:
-            return &m_string;
-        case LocalShort:
-            return &m_short;
-        case LocalLong:
-            return &m_long;
-        case LocalLongLong:
-            return &m_number;
-        default:
-            return m_bytes.data();
-        }
-    }
-
-    QVariant value() const
-    {
-        switch (m_kind) {
-        case LocalString:
-            return m_string;
-        case LocalShort:
-            return qlonglong(m_short);
-        case LocalLong:
-            return qlonglong(m_long);
-        case LocalLongLong:
-            return qlonglong(m_number);
-        case LocalCStr:
-            return QByteArray(m_bytes.constData());
-        default:
-            return m_bytes;
-        }
-    }
-
-private:
-    int m_kind;
-    QString m_string;
-    qint16 m_short = 0;
-    qint32 m_long = 0;
-    qint64 m_number = 0;
-    QByteArray m_bytes;
-};
 
 } // namespace
 
@@ -209,9 +149,9 @@ void tst_WireConversions::encode()
     const int numberWidth = remoteKind == RemoteShort ? 2 : remoteKind == RemoteLong ? 4
                           : remoteKind == RemoteLongLong ? 8 : 0;
     const int remoteLength = expected.isEmpty() ? numberWidth : int(expected.size());
-    Variable variable(localKind, localLength, value);
+    LocalVariable variable(localKind, localLength, value);
     TBsDescriptor descriptor;
-    descriptor.DefineParm("P", localKind, localLength, variable.address(), remoteKind, remoteLength, UsageIn);
+    variable.define(descriptor, "P", remoteKind, remoteLength, UsageIn);
     const bool thrown = outcome == rangeCheck || outcome.startsWith('\'');
     try {
         const QByteArray area = descriptor.encodeAll();
@@ -290,9 +230,9 @@ void tst_WireConversions::decode()
     QFETCH(QString, error);
 
     const QByteArray bytes = QByteArray::fromHex(field);
-    Variable variable(localKind, localLength, QVariant());
+    LocalVariable variable(localKind, localLength, QVariant());
     TBsDescriptor descriptor;
-    descriptor.DefineParm("F", localKind, localLength, variable.address(), remoteKind, int(bytes.size()), UsageOut);
+    variable.define(descriptor, "F", remoteKind, int(bytes.size()), UsageOut);
     try {
         descriptor.decodeReadBack(bytes.constData(), bytes.size());
         QVERIFY2(error.isEmpty(), "the conversion should have failed");

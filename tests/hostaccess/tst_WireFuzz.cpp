@@ -55,9 +55,9 @@ void tst_WireFuzz::initTestCase()
     QString text = QStringLiteral("some text");
     char cstr[16] = "C string";
     TBsDescriptor parms;
-    parms.DefineParm("N", LocalShort, 0, &number, RemoteShort, 2, UsageIn);
-    parms.DefineParm("T", LocalString, 0, &text, RemoteVChar, 40, UsageInOut);
-    parms.DefineParm("C", LocalCStr, 16, cstr, RemoteChar, 30, UsageOut);
+    parms.DefineParm("N", &number, RemoteShort, 2, UsageIn);
+    parms.DefineParm("T", &text, RemoteVChar, 40, UsageInOut);
+    parms.DefineParm("C", cstr, RemoteChar, 30, UsageOut);
     const QByteArray request = CallRequest::build("PGM", "*LIBL", false, true, parms).value();
     m_requests = {request, Squish::squish(request).value(),
                   CallRequest::build("ABC", "*LIBL", false, false, TBsDescriptor()).value()};

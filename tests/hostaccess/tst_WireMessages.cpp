@@ -107,8 +107,8 @@ void tst_WireMessages::requestWithParameters()
     qint16 number = 5;
     QString text = QStringLiteral("AB");
     TBsDescriptor parms;
-    parms.DefineParm("N", LocalShort, 0, &number, RemoteShort, 2, UsageIn);
-    parms.DefineParm("T", LocalString, 0, &text, RemoteVChar, 6, UsageOut);
+    parms.DefineParm("N", &number, RemoteShort, 2, UsageIn);
+    parms.DefineParm("T", &text, RemoteVChar, 6, UsageOut);
     const WireResult<QByteArray> request = CallRequest::build("p", "mylib", true, true, parms);
     QVERIFY(request.isOk());
     QCOMPARE(request.value().toHex(' '), parmRequest.toHex(' '));
@@ -118,8 +118,8 @@ void tst_WireMessages::requestTooLargeIsRefusedBeforeEncoding()
 {
     QString text(40, 'x'); // would be cut with a notice if it were encoded
     TBsDescriptor parms;
-    parms.DefineParm("SQLSTMT", LocalString, 0, &text, RemoteVChar, 32740, UsageIn);
-    parms.DefineParm("NAME", LocalString, 0, &text, RemoteChar, 10, UsageIn);
+    parms.DefineParm("SQLSTMT", &text, RemoteVChar, 32740, UsageIn);
+    parms.DefineParm("NAME", &text, RemoteChar, 10, UsageIn);
     const WireResult<QByteArray> request = CallRequest::build("YKSQLSEL", "*LIBL", false, false, parms);
     QVERIFY(!request.isOk());
     QCOMPARE(request.error(), "The call of program YKSQLSEL is too large to send (32819 bytes; at most 32765).");
@@ -132,9 +132,9 @@ void tst_WireMessages::largestSystemRequestFits()
     QString statement(32000 - 2, 'S');
     qint32 limit = 100;
     TBsDescriptor parms;
-    parms.DefineParm("SQLLEN", LocalLong, 0, &length, RemoteLong, 4, UsageIn);
-    parms.DefineParm("SQLSTMT", LocalString, 32000, &statement, RemoteVChar, 32000, UsageIn);
-    parms.DefineParm("ROWLIMIT", LocalLong, 0, &limit, RemoteLong, 4, UsageIn);
+    parms.DefineParm("SQLLEN", &length, RemoteLong, 4, UsageIn);
+    parms.DefineParm("SQLSTMT", &statement, RemoteVChar, 32000, UsageIn);
+    parms.DefineParm("ROWLIMIT", &limit, RemoteLong, 4, UsageIn);
     const WireResult<QByteArray> request = CallRequest::build("YKSQLSELN2", "*LIBL", false, true, parms);
     QVERIFY(request.isOk());
     QCOMPARE(request.value().size(), 18 + 12 + 7 + 2 + 3 * 16 + 32008);
@@ -160,7 +160,7 @@ void tst_WireMessages::parseCompressedRequest()
 {
     QString text(300, ' ');
     TBsDescriptor parms;
-    parms.DefineParm("TEXT", LocalString, 0, &text, RemoteChar, 300, UsageIn);
+    parms.DefineParm("TEXT", &text, RemoteChar, 300, UsageIn);
     const QByteArray plain = CallRequest::build("PGM", "*LIBL", false, true, parms).value();
     const QByteArray squished = Squish::squish(plain).value();
     QVERIFY(squished.size() < 100);
@@ -209,9 +209,9 @@ void tst_WireMessages::outputParametersTravelBack()
     QString name = QStringLiteral("before");
     QString in = QStringLiteral("kept");
     TBsDescriptor parms;
-    parms.DefineParm("IN", LocalString, 0, &in, RemoteChar, 6, UsageIn);
-    parms.DefineParm("COUNT", LocalLong, 0, &count, RemoteLong, 4, UsageOut);
-    parms.DefineParm("NAME", LocalString, 0, &name, RemoteVChar, 12, UsageInOut);
+    parms.DefineParm("IN", &in, RemoteChar, 6, UsageIn);
+    parms.DefineParm("COUNT", &count, RemoteLong, 4, UsageOut);
+    parms.DefineParm("NAME", &name, RemoteVChar, 12, UsageInOut);
     CallRequest request = CallRequest::parse(CallRequest::build("P", "*LIBL", false, false, parms).value()).value();
     QCOMPARE(request.text("IN").value(), "kept  ");
     QVERIFY(request.setNumber("COUNT", 42));
@@ -330,8 +330,8 @@ void tst_WireMessages::threeRecordsInOrder()
         fields.describeField(field.name, field.remoteType, field.remoteLength);
     qint16 id = 0;
     QString name;
-    fields.Define("ID", LocalShort, 0, &id);
-    fields.Define("NAME", LocalString, 0, &name);
+    fields.Define("ID", &id);
+    fields.Define("NAME", &name, 0);
     WireResult<DataRecords> reader = DataRecords::open(messages.first(), fields.totalLength());
     QVERIFY(reader.isOk());
     QCOMPARE(reader->count(), 3);

@@ -58,19 +58,29 @@ CallRequest HostClient::request(const QString &program, const QList<CallParm> &p
 
 CallReply HostClient::call(const QString &program, const QList<CallParm> &parms, bool compress)
 {
-    CallReply reply;
-    reply.end = request(program, parms);
-    auto message = reply.end.toMessage();
+    if (!send(program, parms, compress))
+        return {};
+    return receive(program, parms);
+}
+
+bool HostClient::send(const QString &program, const QList<CallParm> &parms, bool compress, const QByteArray &trailing)
+{
+    auto message = request(program, parms).toMessage();
     if (!message)
-        return reply;
+        return false;
     QByteArray bytes = message.value();
     if (compress) {
         const auto squished = Squish::squish(bytes);
         if (squished)
             bytes = squished.value();
     }
-    if (!sendRaw(bytes))
-        return reply;
+    return sendRaw(bytes + trailing);
+}
+
+CallReply HostClient::receive(const QString &program, const QList<CallParm> &parms)
+{
+    CallReply reply;
+    reply.end = request(program, parms);
     int recordLength = 0;
     QByteArray received;
     while (readMessage(&received)) {

@@ -42,6 +42,11 @@ public:
     // `from`, when given, is the loopback address the connection comes from.
     bool connectTo(quint16 port, const QHostAddress &from = QHostAddress());
     CallReply call(const QString &program, const QList<CallParm> &parms, bool compress = false);
+    // A call in two steps: the request (and `trailing` bytes in the same send), then
+    // its replies.
+    bool send(const QString &program, const QList<CallParm> &parms, bool compress = false,
+              const QByteArray &trailing = {});
+    CallReply receive(const QString &program, const QList<CallParm> &parms);
     bool signOn(const QString &user, const QString &password);
     // The SQL programs' usual parameter lists.
     CallReply select(const QString &statement, int rowLimit = 0, const QString &program = QStringLiteral("YKSQLSEL"));

@@ -9,10 +9,17 @@
 #include "hostsim/handlers/RowSender.h"
 
 #include "hostaccess/wire/ByteWriter.h"
+#include "hostaccess/wire/Squish.h"
 
 #include <QDirIterator>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <memory>
@@ -46,6 +53,8 @@ private slots:
     void messagesStayWithinTheReceiveBuffer();
     void onlyRowsLaidOutByTheirValuesAreCapped_data();
     void onlyRowsLaidOutByTheirValuesAreCapped();
+    void rowsTheHostCannotDescribeAreRefused_data();
+    void rowsTheHostCannotDescribeAreRefused();
     void insertIsSeenByOthersOnlyAfterCommit();
     void insertWithImmediateCommitIsSeenAtOnce();
     void uncommittedChangesEndWithTheSession();
@@ -75,10 +84,13 @@ private slots:
     void compressedRequestKeepsC2AndC4Bytes();
     void injectedServerMessageReplacesTheNextCall();
     void droppedReplyEndsOnlyThatConnection();
+    void replyBeforeGarbageArrivesWhole();
     void programLearnsTheClientIsGoneMidReply();
     void stopEndsSessionsEvenInTheMiddleOfAStatement();
     void malformedRequestEndsOnlyItsSession_data();
     void malformedRequestEndsOnlyItsSession();
+    void generatedMalformedFramesEndOnlyTheirSessions();
+    void generatedParameterValuesAreAnswered();
 
 private:
     std::unique_ptr<HostClient> signedOnClient();
@@ -92,7 +104,9 @@ void tst_HostSimulator::initTestCase()
 {
     QString error;
     QVERIFY2(HostSimulator::initHost(m_dir.path(), &error), qPrintable(error));
-    m_host = std::make_unique<HostSimulator>(m_dir.path());
+    HostSettings settings;
+    settings.keepLogsAfterSession = true;
+    m_host = std::make_unique<HostSimulator>(m_dir.path(), settings);
     QVERIFY(m_host->addUser(user, password));
     const UserStore users{HostStorage(m_dir.path())};
     QVERIFY(users.addProfile({QStringLiteral("CAROL"), false, QStringLiteral("DBAGRP"), QStringLiteral("Carol")}, &error));
@@ -112,6 +126,10 @@ void tst_HostSimulator::initTestCase()
     QVERIFY(m_host->query(QStringLiteral("QGPL"),
                           QStringLiteral("CREATE TABLE TRX (ID INTEGER PRIMARY KEY, TEXT CHAR(20))"))
                 .ok);
+    QVERIFY(m_host->query(QStringLiteral("QGPL"),
+                          QStringLiteral("CREATE TABLE ODD (B BLOB, WIDE DECIMAL(40000, 2), SCALED DECIMAL(5, 999999999))"))
+                .ok);
+    QVERIFY(m_host->query(QStringLiteral("QGPL"), QStringLiteral("INSERT INTO ODD VALUES (X'00FF', 1.5, 2)")).ok);
     // One row more than the simulator holds of rows laid out by their values.
     QVERIFY(m_host->query(QStringLiteral("QGPL"), QStringLiteral("CREATE TABLE MANY (ID INTEGER)")).ok);
     QVERIFY(m_host->query(QStringLiteral("QGPL"),
@@ -176,9 +194,13 @@ void tst_HostSimulator::signOn()
     // After a refusal the session is still not signed on.
     QCOMPARE(client.call(QStringLiteral("YKGENID"), {{QStringLiteral("ID"), Wire::RemoteLong, 4, 0}}).messages.isEmpty(),
              accepted);
-    const ReceivedCall received = m_host->calls().first();
-    QCOMPARE(received.parameters.value(QStringLiteral("USERID")), name);
-    QVERIFY(!received.parameters.value(QStringLiteral("PW")).contains(secret) || secret.isEmpty());
+    // Nothing is kept of a caller who has not signed on; the password is never kept.
+    const QList<ReceivedCall> received = m_host->calls();
+    QCOMPARE(received.size(), accepted ? 2 : 0);
+    if (accepted) {
+        QCOMPARE(received.first().parameters.value(QStringLiteral("USERID")), name);
+        QCOMPARE(received.first().parameters.value(QStringLiteral("PW")), QStringLiteral("********"));
+    }
 }
 
 void tst_HostSimulator::callsBeforeSignOnAreRefused_data()
@@ -355,6 +377,35 @@ void tst_HostSimulator::onlyRowsLaidOutByTheirValuesAreCapped()
     QVERIFY(reply.complete);
     QCOMPARE(reply.records.size(), rows);
     QCOMPARE(reply.records.last().first(), QString::number(rows));
+}
+
+void tst_HostSimulator::rowsTheHostCannotDescribeAreRefused_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("binary column") << QStringLiteral("SELECT B FROM QGPL.ODD")
+                                   << QStringLiteral("SQL0351 - Column B has a data type that is not supported.");
+    QTest::newRow("binary value") << QStringLiteral("SELECT X'0102' AS BIN FROM QGPL.ODD")
+                                  << QStringLiteral("SQL0351 - Column BIN has a data type that is not supported.");
+    QTest::newRow("precision past 16 bits")
+        << QStringLiteral("SELECT WIDE FROM QGPL.ODD")
+        << QStringLiteral("SQL0604 - Length, precision, or scale attribute for column WIDE not valid.");
+    QTest::newRow("scale past the length")
+        << QStringLiteral("SELECT SCALED FROM QGPL.ODD")
+        << QStringLiteral("SQL0604 - Length, precision, or scale attribute for column SCALED not valid.");
+}
+
+void tst_HostSimulator::rowsTheHostCannotDescribeAreRefused()
+{
+    QFETCH(QString, statement);
+    QFETCH(QString, message);
+    auto client = signedOnClient();
+    QVERIFY(client);
+    const CallReply reply = client->select(statement);
+    QVERIFY(reply.complete);
+    QCOMPARE(reply.messages, QStringList{message});
+    QVERIFY(reply.records.isEmpty());
+    QVERIFY(reply.fields.isEmpty());
 }
 
 void tst_HostSimulator::insertIsSeenByOthersOnlyAfterCommit()
@@ -857,6 +908,24 @@ void tst_HostSimulator::droppedReplyEndsOnlyThatConnection()
     QVERIFY(signedOnClient());
 }
 
+// The garbage ends the session; that must not cut off the reply before it, which
+// waits in the socket buffers while the client is not reading.
+void tst_HostSimulator::replyBeforeGarbageArrivesWhole()
+{
+    auto client = signedOnClient();
+    QVERIFY(client);
+    const QString statement = QStringLiteral("SELECT * FROM SAMPLE.ORDERLINE");
+    const QList<CallParm> parms = {{QStringLiteral("SQLLEN"), Wire::RemoteShort, 2, qint64(statement.size())},
+                                   {QStringLiteral("SQLSTMT"), Wire::RemoteVChar, 200, statement},
+                                   {QStringLiteral("ROWLIMIT"), Wire::RemoteLong, 4, 5000}};
+    QVERIFY(client->send(QStringLiteral("YKSQLSEL"), parms, false, QByteArray(64 * 1024, char(0xff))));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500)); // no event loop: nothing is read meanwhile
+    const CallReply reply = client->receive(QStringLiteral("YKSQLSEL"), parms);
+    QVERIFY(reply.complete);
+    QCOMPARE(reply.records.size(), 5000);
+    QVERIFY(client->closedByHost());
+}
+
 // Replies leave as they fill, so a program sees a cut connection before it ends.
 void tst_HostSimulator::programLearnsTheClientIsGoneMidReply()
 {
@@ -930,6 +999,132 @@ void tst_HostSimulator::malformedRequestEndsOnlyItsSession()
     const CallParm id{QStringLiteral("ID"), Wire::RemoteLong, 4, 0};
     QVERIFY(bystander->call(QStringLiteral("YKGENID"), {id}).number(QStringLiteral("ID")) > 0);
     QVERIFY(m_host->isRunning());
+}
+
+namespace {
+
+// Sends `bytes` on a connection of its own, ends the sending and reads until the
+// host closes. False when the host neither answers nor closes in time.
+bool sendOnce(quint16 port, const QByteArray &bytes)
+{
+    const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(socket, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
+        ::close(socket);
+        return false;
+    }
+    // The host may close before it has read everything: that is an answer too.
+    ::send(socket, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL);
+    ::shutdown(socket, SHUT_WR);
+    char buffer[8192];
+    pollfd watched{socket, POLLIN, 0};
+    bool closed = false;
+    while (!closed && ::poll(&watched, 1, 20000) > 0)
+        closed = ::recv(socket, buffer, sizeof buffer, 0) <= 0;
+    ::close(socket);
+    return closed;
+}
+
+void putShort(QByteArray &bytes, qsizetype offset, qint16 value)
+{
+    if (offset + 1 < bytes.size()) {
+        bytes[offset] = char(quint16(value) >> 8);
+        bytes[offset + 1] = char(value & 0xff);
+    }
+}
+
+// A request with some of its bytes, lengths or size changed; often with its frame
+// length set to its new size, so that the damage reaches the parser.
+QByteArray mutated(QByteArray bytes, QRandomGenerator &random)
+{
+    static const qint16 edges[] = {0, 1, -1, 2, 4, 0x7fff, qint16(0x8000), 0x00ff, 0x0100};
+    const int changes = 1 + int(random.bounded(4));
+    for (int change = 0; change < changes; ++change) {
+        const qsizetype at = qsizetype(random.bounded(int(bytes.size())));
+        switch (random.bounded(5)) {
+        case 0:
+            bytes[at] = char(random.bounded(256));
+            break;
+        case 1:
+            putShort(bytes, at & ~qsizetype(1), edges[random.bounded(int(std::size(edges)))]);
+            break;
+        case 2:
+            bytes.truncate(qMax<qsizetype>(1, at));
+            break;
+        case 3:
+            for (int extra = int(random.bounded(40)); extra > 0; --extra)
+                bytes.append(char(random.bounded(256)));
+            break;
+        default:
+            bytes.insert(at, char(random.bounded(256)));
+            break;
+        }
+    }
+    if (random.bounded(4) != 0)
+        putShort(bytes, 0, qint16(bytes.size()));
+    return bytes;
+}
+
+QList<QByteArray> seedRequests()
+{
+    const QString statement = QStringLiteral("SELECT ITEMNO, DESCR FROM SAMPLE.ITEM WHERE ITEMNO < 5");
+    const QList<CallParm> select = {{QStringLiteral("SQLLEN"), Wire::RemoteShort, 2, qint64(statement.size())},
+                                    {QStringLiteral("SQLSTMT"), Wire::RemoteVChar, 80, statement},
+                                    {QStringLiteral("ROWLIMIT"), Wire::RemoteLong, 4, 10}};
+    const QByteArray selectRequest = HostClient::request(QStringLiteral("YKSQLSEL"), select).toMessage().value();
+    return {HostClient::request(QStringLiteral("YKGENID"), {{QStringLiteral("ID"), Wire::RemoteLong, 4, 0}})
+                .toMessage()
+                .value(),
+            selectRequest, Squish::squish(selectRequest).value()};
+}
+
+} // namespace
+
+// Frames made from good requests by random damage, each on a connection that has
+// not signed on: each ends at most its own session.
+void tst_HostSimulator::generatedMalformedFramesEndOnlyTheirSessions()
+{
+    auto bystander = signedOnClient();
+    QVERIFY(bystander);
+    const QList<QByteArray> seeds = seedRequests();
+    QRandomGenerator random(20261214);
+    for (int frame = 0; frame < 3000; ++frame) {
+        const QByteArray bytes = mutated(seeds.at(frame % seeds.size()), random);
+        QVERIFY2(sendOnce(m_host->port(), bytes), bytes.toHex().constData());
+    }
+    QVERIFY(m_host->isRunning());
+    QVERIFY(bystander->call(QStringLiteral("YKGENID"), {{QStringLiteral("ID"), Wire::RemoteLong, 4, 0}})
+                .number(QStringLiteral("ID"))
+            > 0);
+    QTRY_COMPARE(m_host->sessionCount(), 1);
+}
+
+// Well-formed requests of a signed-on session with random parameter values: every
+// one is answered and the session goes on.
+void tst_HostSimulator::generatedParameterValuesAreAnswered()
+{
+    auto client = signedOnClient();
+    QVERIFY(client);
+    QRandomGenerator random(1214);
+    const QStringList programs = {QStringLiteral("YKSQLSEL"), QStringLiteral("YKCMD"), QStringLiteral("YKGENID"),
+                                  QStringLiteral("YKJOBLOGDT")};
+    for (int call = 0; call < 400; ++call) {
+        CallRequest request = HostClient::request(programs.at(call % programs.size()),
+                                                  {{QStringLiteral("SQLLEN"), Wire::RemoteShort, 2, 0},
+                                                   {QStringLiteral("SQLSTMT"), Wire::RemoteVChar, 60, QString()},
+                                                   {QStringLiteral("CMDLEN"), Wire::RemoteShort, 2, 0},
+                                                   {QStringLiteral("CMD"), Wire::RemoteVChar, 60, QString()},
+                                                   {QStringLiteral("ROWLIMIT"), Wire::RemoteLong, 4, 0},
+                                                   {QStringLiteral("ID"), Wire::RemoteLong, 4, 0}});
+        for (char &byte : request.dataArea)
+            byte = char(random.bounded(256));
+        QVERIFY(client->sendRaw(request.toMessage().value()));
+        QVERIFY2(client->receive(request.program, {}).complete, qPrintable(request.dataArea.toHex()));
+    }
+    QVERIFY(client->select(QStringLiteral("SELECT COUNT(*) FROM SAMPLE.ITEM")).messages.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tst_HostSimulator)

@@ -85,7 +85,9 @@ void tst_HostSimulatorLoad::fiftySessionsAtOnce()
     QTemporaryDir dir;
     QString error;
     QVERIFY2(HostSimulator::initHost(dir.path(), &error), qPrintable(error));
-    HostSimulator host(dir.path());
+    HostSettings settings;
+    settings.keepLogsAfterSession = true;
+    HostSimulator host(dir.path(), settings);
     QVERIFY(host.addUser(user, password));
     QVERIFY(host.query(QStringLiteral("QGPL"),
                        QStringLiteral("CREATE TABLE LOAD (SESSION INTEGER, ROUND INTEGER, TEXT CHAR(10), "

@@ -49,7 +49,7 @@ void tst_HostsimProgram::initAddUserServe()
     QVERIFY(server.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(server.canReadLine(), 30000);
     const QString line = QString::fromLatin1(server.readLine()).trimmed();
-    const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("^listening on 127\\.0\\.0\\.1:(\\d+)$")).match(line);
+    const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("^listening on 127\\.0\\.0\\.1:(\\d+) \\(loopback only\\)$")).match(line);
     QVERIFY2(match.hasMatch(), qPrintable(line));
     const quint16 port = quint16(match.captured(1).toUInt());
     QVERIFY(port != 0);
@@ -59,6 +59,17 @@ void tst_HostsimProgram::initAddUserServe()
     QVERIFY(!client.signOn(QStringLiteral("TESTER"), QStringLiteral("pass word\n")));
     QVERIFY(client.signOn(QStringLiteral("TESTER"), QStringLiteral("pass word")));
     QCOMPARE(client.select(QStringLiteral("SELECT COUNT(*) FROM SAMPLE/ORDERS")).column(0), QStringList{QStringLiteral("20000")});
+
+    // Wrong passwords disable the profile until it is enabled again.
+    HostClient guesser;
+    QVERIFY(guesser.connectTo(port));
+    for (int guess = 0; guess < 5; ++guess)
+        QVERIFY(!guesser.signOn(QStringLiteral("TESTER"), QStringLiteral("guess")));
+    QVERIFY(!guesser.signOn(QStringLiteral("TESTER"), QStringLiteral("pass word")));
+    QCOMPARE(runTool({QStringLiteral("enableuser"), dir.path(), QStringLiteral("NOBODY")}, {}, &errors), 1);
+    QVERIFY(errors.contains("User profile NOBODY not found."));
+    QCOMPARE(runTool({QStringLiteral("enableuser"), dir.path(), QStringLiteral("tester")}), 0);
+    QVERIFY(guesser.signOn(QStringLiteral("TESTER"), QStringLiteral("pass word")));
 
     server.terminate();
     QVERIFY(server.waitForFinished(30000));

@@ -62,7 +62,7 @@ void tst_Scheduler::initTestCase()
 // No entries, no runs, nothing logged.
 void tst_Scheduler::init()
 {
-    for (const char *table : {"YKDATA.YKSCD", "YKDATA.YKCMDLOG", "QSYS.HSJOBHST"})
+    for (const char *table : {"YKDATA.YKSCD", "YKDATA.YKCMDLOG", "QSYS.HSJOBHST", "YKDATA.YKDBRUNS", "YKDATA.YKDBPROF"})
         QVERIFY(m_host->query(QString(), QStringLiteral("DELETE FROM %1").arg(QLatin1String(table))).ok);
     m_host->clearLog();
 }
@@ -147,10 +147,21 @@ void tst_Scheduler::collectionStartAndEndRunAtTheirTimes()
     const QString call = QStringLiteral("CALL PGM(YKPGM/%1) PARM('5' '%2')");
     add({301, "*ONCE", "*NONE", "'01/15/27'", "22:00:00", "", "", call.arg("YKPRFSTR").arg(301), "DATACOL", "YKPROFILER"});
     add({302, "*ONCE", "*NONE", "'01/16/27'", "02:00:00", "", "", call.arg("YKPRFEND").arg(302), "DATACOL", "YKPROFILER"});
+    QVERIFY(m_host->query(HostSimulator::dataLibrary(),
+                          QStringLiteral("INSERT INTO YKDBPROF (DBID, DBNAME, DBSTATUS, PRFTYPE) VALUES (5, 'NIGHTLY', '0', 'A')"))
+                .ok);
+    const auto status = [this] {
+        return m_host->query(HostSimulator::dataLibrary(), QStringLiteral("SELECT DBSTATUS FROM YKDBPROF WHERE DBID = 5"))
+            .rows.value(0)
+            .value(0)
+            .toString();
+    };
     m_host->setClock(at(1, 15, 21));
     QVERIFY(m_host->advanceClock(at(1, 15, 21, 59)).isEmpty());
     QCOMPARE(m_host->advanceClock(at(1, 16, 1)).size(), 1);
+    QVERIFY(status() != QLatin1String("0")); // collecting
     QCOMPARE(m_host->advanceClock(at(1, 16, 12)).size(), 1);
+    QCOMPARE(status(), QStringLiteral("0"));
 
     const QList<QVariantList> runs = history(QStringLiteral("SCDID, SCDTYPE, DUETIME, COMMAND, STATUS, JOB"));
     QCOMPARE(runs.size(), 2);
@@ -162,9 +173,6 @@ void tst_Scheduler::collectionStartAndEndRunAtTheirTimes()
     QVERIFY(runs.at(0).at(5).toString().endsWith(QLatin1String("/QPGMR/YKPROFILER")));
     QVERIFY(runs.at(0).at(5) != runs.at(1).at(5));
     QCOMPARE(m_host->commands(), (QStringList{call.arg("YKPRFSTR").arg(301), call.arg("YKPRFEND").arg(302)}));
-    const QueryResult logged = m_host->query(HostSimulator::dataLibrary(), QStringLiteral("SELECT JOB FROM YKCMDLOG"));
-    QCOMPARE(logged.rows.size(), 2);
-    QCOMPARE(logged.rows.at(0).at(0), runs.at(0).at(5));
 }
 
 void tst_Scheduler::failedCommandIsRecordedAsFailed()

@@ -1,12 +1,14 @@
-#include "hostsim/HostContext.h"
 #include "hostsim/HostSimulator.h"
 #include "hostsim/HostStorage.h"
+#include "hostsim/PasswordHash.h"
 #include "hostsim/SqliteConnection.h"
 #include "hostsim/UserStore.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+using namespace Qt::StringLiterals;
 
 class tst_UserStore : public QObject
 {
@@ -18,7 +20,10 @@ private slots:
     void changedPasswordReplacesTheOld();
     void refusesBadNames_data();
     void refusesBadNames();
-    void repeatedSignOnFailuresAreHeldBackLonger();
+    void consecutiveFailuresDisableTheProfile_data();
+    void consecutiveFailuresDisableTheProfile();
+    void olderHashIsUpgradedAtTheNextGoodSignOn();
+    void storeOfAnOlderSimulatorIsUpgraded();
 
 private:
     QTemporaryDir m_dir;
@@ -39,9 +44,9 @@ void tst_UserStore::passwordIsKeptOnlyAsSaltedHash()
     const QString secret = QStringLiteral("Plain-Text-Secret-42");
     QVERIFY(users.setPassword(QStringLiteral("dave"), secret, &error));
     QVERIFY(users.setPassword(QStringLiteral("erin"), secret, &error));
-    QVERIFY(users.verify(QStringLiteral("DAVE"), secret));
-    QVERIFY(!users.verify(QStringLiteral("DAVE"), secret.toLower()));
-    QVERIFY(!users.verify(QStringLiteral("NOBODY"), secret));
+    QCOMPARE(users.signOn(QStringLiteral("DAVE"), secret, 5), UserStore::SignOn::Accepted);
+    QCOMPARE(users.signOn(QStringLiteral("DAVE"), secret.toLower(), 5), UserStore::SignOn::Refused);
+    QCOMPARE(users.signOn(QStringLiteral("NOBODY"), secret, 5), UserStore::SignOn::Refused);
     QDir folder(m_dir.path());
     for (const QString &name : folder.entryList({QStringLiteral("*")}, QDir::Files)) {
         QFile file(folder.filePath(name));
@@ -67,8 +72,8 @@ void tst_UserStore::changedPasswordReplacesTheOld()
     QVERIFY(users.addProfile({QStringLiteral("FRANK"), false, QStringLiteral("DBAGRP"), QStringLiteral("Frank")}, &error));
     QVERIFY(users.setPassword(QStringLiteral("FRANK"), QStringLiteral("one"), &error));
     QVERIFY(users.setPassword(QStringLiteral("FRANK"), QStringLiteral("two"), &error));
-    QVERIFY(!users.verify(QStringLiteral("FRANK"), QStringLiteral("one")));
-    QVERIFY(users.verify(QStringLiteral("FRANK"), QStringLiteral("two")));
+    QCOMPARE(users.signOn(QStringLiteral("FRANK"), QStringLiteral("one"), 5), UserStore::SignOn::Refused);
+    QCOMPARE(users.signOn(QStringLiteral("FRANK"), QStringLiteral("two"), 5), UserStore::SignOn::Accepted);
     QCOMPARE(users.profile(QStringLiteral("FRANK")).group, QStringLiteral("DBAGRP"));
 }
 
@@ -91,23 +96,96 @@ void tst_UserStore::refusesBadNames()
     QVERIFY(!error.isEmpty());
 }
 
-void tst_UserStore::repeatedSignOnFailuresAreHeldBackLonger()
+void tst_UserStore::consecutiveFailuresDisableTheProfile_data()
 {
-    HostContext context(m_dir.path());
-    const QString name = QStringLiteral("HENRY");
-    QCOMPARE(context.signOnFailed(name), 0);
-    int previous = 0;
-    for (int failure = 2; failure <= 5; ++failure) {
-        const int wait = context.signOnFailed(name);
-        QVERIFY2(wait > previous, qPrintable(QString::number(failure)));
-        previous = wait;
-    }
-    for (int failure = 0; failure < 20; ++failure)
-        QVERIFY(context.signOnFailed(name) <= 4000);
-    QCOMPARE(context.signOnFailed(QStringLiteral("IRIS")), 0);
-    context.signOnSucceeded(name);
-    QCOMPARE(context.signOnFailed(name), 0);
+    QTest::addColumn<QStringList>("passwords"); // "+" the right one, others wrong
+    QTest::addColumn<QList<UserStore::SignOn>>("outcomes");
+    using S = UserStore::SignOn;
+    QTest::newRow("a good sign-on starts the count again")
+        << QStringList{u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"+"_s, u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"+"_s}
+        << QList<S>{S::Refused, S::Refused, S::Refused, S::Refused, S::Accepted,
+                    S::Refused, S::Refused, S::Refused, S::Refused, S::Accepted};
+    QTest::newRow("the fifth failure disables")
+        << QStringList{u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s, u"+"_s, u"f"_s}
+        << QList<S>{S::Refused, S::Refused, S::Refused, S::Refused, S::Refused, S::Disabled, S::Disabled};
 }
 
-QTEST_APPLESS_MAIN(tst_UserStore)
+void tst_UserStore::consecutiveFailuresDisableTheProfile()
+{
+    QFETCH(QStringList, passwords);
+    QFETCH(QList<UserStore::SignOn>, outcomes);
+    const UserStore users{HostStorage(m_dir.path())};
+    const QString name = QStringLiteral("HENRY");
+    const QString right = QStringLiteral("the right one");
+    QString error;
+    QVERIFY(users.setPassword(name, right, &error));
+    QVERIFY(users.enable(name, &error));
+    for (int i = 0; i < passwords.size(); ++i) {
+        const QString attempt = passwords.at(i) == u"+"_s ? right : passwords.at(i);
+        QCOMPARE(users.signOn(name, attempt, 5), outcomes.at(i));
+    }
+    // Another profile is not touched; enabling lets the right password in again.
+    QCOMPARE(users.signOn(QStringLiteral("DAVE"), QStringLiteral("Plain-Text-Secret-42"), 5), UserStore::SignOn::Accepted);
+    QVERIFY(users.enable(name, &error));
+    QCOMPARE(users.signOn(name, right, 5), UserStore::SignOn::Accepted);
+    QVERIFY(!users.enable(QStringLiteral("NOBODY"), &error));
+    QCOMPARE(error, QStringLiteral("User profile NOBODY not found."));
+}
+
+namespace {
+
+QVariantList storedHash(const QString &dir, const QString &profile)
+{
+    ResultTable rows;
+    SqlError failure;
+    SqliteConnection::runOnce(HostStorage(dir).systemDatabasePath(),
+                              QStringLiteral("SELECT ITERATIONS, HASH FROM USERS WHERE PROFILE = ?"), {profile}, &rows,
+                              &failure);
+    return rows.rows.value(0);
+}
+
+} // namespace
+
+void tst_UserStore::olderHashIsUpgradedAtTheNextGoodSignOn()
+{
+    const UserStore users{HostStorage(m_dir.path())};
+    const QString name = QStringLiteral("IRIS");
+    const QString secret = QStringLiteral("older");
+    const PasswordHash old = PasswordHash::create(secret, 60000);
+    ResultTable ignored;
+    SqlError failure;
+    QVERIFY(SqliteConnection::runOnce(HostStorage(m_dir.path()).systemDatabasePath(),
+                                      QStringLiteral("INSERT INTO USERS (PROFILE, ITERATIONS, SALT, HASH) VALUES (?, ?, ?, ?)"),
+                                      {name, old.iterations(), old.salt(), old.hash()}, &ignored, &failure));
+    QCOMPARE(users.signOn(name, QStringLiteral("wrong"), 5), UserStore::SignOn::Refused);
+    QCOMPARE(storedHash(m_dir.path(), name).value(0).toInt(), 60000);
+    QCOMPARE(users.signOn(name, secret, 5), UserStore::SignOn::Accepted);
+    const QVariantList upgraded = storedHash(m_dir.path(), name);
+    QCOMPARE(upgraded.value(0).toInt(), PasswordHash::DefaultIterations);
+    QVERIFY(upgraded.value(1).toByteArray() != old.hash());
+    QCOMPARE(users.signOn(name, secret, 5), UserStore::SignOn::Accepted);
+}
+
+// A store without the status columns gets them, its profiles enabled.
+void tst_UserStore::storeOfAnOlderSimulatorIsUpgraded()
+{
+    QTemporaryDir dir;
+    QString error;
+    QVERIFY(HostSimulator::initHost(dir.path(), &error));
+    const HostStorage storage(dir.path());
+    ResultTable ignored;
+    SqlError failure;
+    QVERIFY(SqliteConnection::runOnce(storage.systemDatabasePath(),
+                                      QStringLiteral("ALTER TABLE USERS DROP COLUMN STATUS"), {}, &ignored, &failure));
+    QVERIFY(SqliteConnection::runOnce(storage.systemDatabasePath(),
+                                      QStringLiteral("ALTER TABLE USERS DROP COLUMN FAILURES"), {}, &ignored, &failure));
+    const UserStore users(storage);
+    QVERIFY(users.setPassword(QStringLiteral("JACK"), QStringLiteral("pw"), &error));
+    HostSimulator host(dir.path());
+    QVERIFY(host.start());
+    QCOMPARE(users.signOn(QStringLiteral("JACK"), QStringLiteral("pw"), 5), UserStore::SignOn::Accepted);
+    QVERIFY(users.upgrade(&error));
+}
+
+QTEST_GUILESS_MAIN(tst_UserStore)
 #include "tst_UserStore.moc"

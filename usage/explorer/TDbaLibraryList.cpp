@@ -12,9 +12,8 @@ bool TDbaLibraryList::LoadChildren()
     QString library = QStringLiteral("QSYS");
     QString objectType = QStringLiteral("*LIB");
     TBsDescriptor parameters;
-    parameters.DefineParm(QStringLiteral("LIBRARY"), Wire::LocalString, 10, &library, Wire::RemoteChar, 10,
-                          Wire::UsageIn);
-    parameters.DefineParm(QStringLiteral("OBJTYPE"), Wire::LocalString, 10, &objectType, Wire::RemoteChar, 10,
+    parameters.DefineParm(QStringLiteral("LIBRARY"), &library, Wire::RemoteChar, 10, Wire::UsageIn);
+    parameters.DefineParm(QStringLiteral("OBJTYPE"), &objectType, Wire::RemoteChar, 10,
                           Wire::UsageIn);
     return LoadChildrenFromProgram(QStringLiteral("YKLSTOBJ"), QStringLiteral("*LIBL"), &parameters);
 }

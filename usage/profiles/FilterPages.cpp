@@ -596,7 +596,7 @@ void FilterPages::PopulateListViewWithItems(Page page)
     for (const auto &[name, value] : source.parms)
         values << value.leftJustified(10);
     for (int i = 0; i < source.parms.size(); ++i)
-        parms.DefineParm(source.parms[i].first, Wire::LocalString, 10, &values[i], Wire::RemoteChar, 10, Wire::UsageIn);
+        parms.DefineParm(source.parms[i].first, &values[i], Wire::RemoteChar, 10, Wire::UsageIn);
     TBsResults results;
     {
         const Application::BusyCursor busy;

@@ -521,7 +521,7 @@ void TNewProf3::jobListRefesh()
     JobLoadStatus->show();
     QString name = QStringLiteral("*ALL").leftJustified(10);
     TBsDescriptor parms;
-    parms.DefineParm(QStringLiteral("NAME"), Wire::LocalString, 10, &name, Wire::RemoteChar, 10, Wire::UsageIn);
+    parms.DefineParm(QStringLiteral("NAME"), &name, Wire::RemoteChar, 10, Wire::UsageIn);
     TBsResults results;
     results.BsComm = ActiveSystem::connection();
     results.PgmName = QStringLiteral("YKLSTJOB");

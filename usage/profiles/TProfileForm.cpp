@@ -16,6 +16,7 @@
 #include "usage/profiles/TLoadStatForm.h"
 #include "usage/profiles/TMaxSize.h"
 #include "usage/profiles/TNewProf3.h"
+#include "usage/profiles/TeditProfile.h"
 #include "usage/profiles/FilterPages.h"
 
 #include <QAbstractItemDelegate>
@@ -117,6 +118,7 @@ TProfileForm::TProfileForm(UsageEnvironment environment, QWidget *parent)
 
     connect(Profiles, &QTreeWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { PopupMenu1->popup(Profiles->viewport()->mapToGlobal(at)); });
+    connect(Profiles, &QTreeWidget::itemDoubleClicked, this, [this] { SpeedButton5Click(); });
     connect(Profiles->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this] { endRenaming(); });
     connect(Profiles, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *item) { renameEdited(item); });
     HistoryLog->setPopupMenu(PopupCol);
@@ -157,12 +159,15 @@ void TProfileForm::buildMenus()
     QMenu *collection = menus->addMenu(QStringLiteral("&Data collection"));
     collection->addAction(action(QStringLiteral("Startstop1"), QStringLiteral("&Start/stop"),
                                  &TProfileForm::ListButtonxClick));
+    collection->addAction(action(QStringLiteral("Schedule1"), QStringLiteral("&Schedule"), &TProfileForm::SpeedButton5Click));
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     QAction *start = action(QStringLiteral("Start1"), QStringLiteral("&Start/stop"), &TProfileForm::ListButtonxClick);
     PopupMenu1->addAction(start);
-    m_startActions << start;
+    QAction *schedule = action(QStringLiteral("Schedule2"), QStringLiteral("S&chedule"), &TProfileForm::SpeedButton5Click);
+    PopupMenu1->addAction(schedule);
+    m_startActions << start << schedule;
     PopupMenu1->addSeparator();
     PopupMenu1->addAction(action(QStringLiteral("New2"), QStringLiteral("&New"), &TProfileForm::SpeedButton1Click));
     PopupMenu1->addAction(action(QStringLiteral("N5"), QStringLiteral("&Rename"), &TProfileForm::N5Click));
@@ -192,6 +197,7 @@ void TProfileForm::buildCommands(QToolBar *tools)
         {"SpeedButton2", "Remove profile", &TProfileForm::SpeedButton2Click},
         {"Refresh", "Refresh", &TProfileForm::RefreshClick},
         {"SpeedButton8", "Start/stop data collection", &TProfileForm::ListButtonxClick},
+        {"SpeedButton5", "Schedule data collection", &TProfileForm::SpeedButton5Click},
         {"editProfileButton", "Edit profile", &TProfileForm::editProfileButtonClick},
         {"maxsizeButton", "Set maximum disk space", &TProfileForm::maxsizeButtonClick},
         {"crunch", "Compress collection files", &TProfileForm::crunchClick},
@@ -454,7 +460,22 @@ void TProfileForm::editProfileButtonClick()
         Dialogs::showMessage(QStringLiteral("Please select (highlight) a profile first."));
         return;
     }
-    allowed(QStringLiteral("CRTDBPROF"), createRefusal);
+    if (!allowed(QStringLiteral("CRTDBPROF"), createRefusal))
+        return;
+    const QTreeWidgetItem *profile = selectedProfiles().first();
+    TeditProfile editor(m_environment, profile->text(TypeCodeColumn), this);
+    editor.profileId = idOf(profile);
+    Dialogs::execModal(&editor);
+}
+
+void TProfileForm::SpeedButton5Click()
+{
+    const QList<QTreeWidgetItem *> selected = selectedProfiles();
+    if (hostBusy() || selected.isEmpty() || !allowed(QStringLiteral("STRDBPROF"), controlRefusal))
+        return;
+    if (m_environment.scheduleProfile)
+        m_environment.scheduleProfile(this, idOf(selected.first()),
+                                      QStringLiteral("Schedule - ") + selected.first()->text(NameColumn));
 }
 
 void TProfileForm::ColDelClick()

@@ -43,6 +43,7 @@ public:
     void RefreshClick();
     void SpeedButton1Click();   // new profile
     void SpeedButton2Click();   // delete profiles
+    void SpeedButton5Click();   // schedule
     void ListButtonxClick();    // start or stop collection
     void editProfileButtonClick();
     void ColDelClick();

@@ -1,6 +1,9 @@
 #include "usage/profiles/UsageEnvironment.h"
 
+#include "clientshell/CheckPTF.h"
 #include "clientshell/TMainForm.h"
+#include "platform/Dialogs.h"
+#include "usage/schedules/TCollectOptionForm.h"
 
 UsageEnvironment UsageEnvironment::fromMainForm()
 {
@@ -16,6 +19,13 @@ UsageEnvironment UsageEnvironment::fromMainForm()
     environment.activateView = [](const QString &viewId) {
         if (MainForm)
             MainForm->ActivateView(viewId);
+    };
+    environment.checkPtf = [](const QString &ptf, const QString &product) { return CheckPTF(ptf, product); };
+    environment.scheduleProfile = [](QWidget *parent, qint64 profileId, const QString &caption) {
+        TCollectOptionForm editor(parent);
+        editor.setWindowTitle(caption);
+        editor.ProfileId = int(profileId);
+        Dialogs::execModal(&editor);
     };
     return environment;
 }

@@ -108,7 +108,7 @@ void tst_TBsObjCombo::loadsMatchingObjectsInHostOrder_data()
         << "QSYS" << "*LIB" << "" << "*ALL"
         << QStringList{"QSYS", "YKPGM", "YKDATA", "QGPL", "SAMPLE"};
     QTest::newRow("job descriptions of the library list")
-        << "*LIBL" << "*JOBD" << "" << "*ALL" << QStringList{"YKJOBD", "QDFTJOBD"};
+        << "*LIBL" << "*JOBD" << "" << "*ALL" << QStringList{"YKAUTODBA", "YKJOBD", "YKTCP", "QDFTJOBD"};
     QTest::newRow("physical files of a library only")
         << "QGPL" << "*FILE" << "PF" << "PF" << QStringList{"PICKT1", "PICKT2"};
     QTest::newRow("every file of a library")
@@ -164,7 +164,7 @@ void tst_TBsObjCombo::listIsLoadedOnceUntilCleared()
     m_combo->showPopup();
     m_combo->hidePopup();
     QCOMPARE(listCalls().size(), 2);
-    QCOMPARE(items(*m_combo), QStringList({"YKJOBD", "QDFTJOBD"}));
+    QCOMPARE(items(*m_combo), QStringList({"YKAUTODBA", "YKJOBD", "YKTCP", "QDFTJOBD"}));
 }
 
 void tst_TBsObjCombo::loadKeepsUserInterfaceAlive()

@@ -11,14 +11,6 @@ namespace {
 const QString sessionUser = QStringLiteral("USAGEADM");
 const QString sessionPassword = QStringLiteral("usage-Pw1");
 
-// The schedule tables of a profile, as far as the profile window reads them; made
-// only where the host has none of its own.
-const QStringList scheduleTables = {
-    QStringLiteral("CREATE TABLE YKDTACOL (DBID INTEGER, STARTID INTEGER, ENDID INTEGER, STARTSTS INTEGER)"),
-    QStringLiteral("CREATE TABLE YKSCDID (SCDID INTEGER, SCDNAME CHAR(10), SCDNBR CHAR(6))"),
-    QStringLiteral("CREATE VIEW YKVDSCD AS SELECT DBID, STARTID, ENDID FROM YKDTACOL"),
-};
-
 const QStringList definitionTables = {
     QStringLiteral("YKDBPROF"),   QStringLiteral("YKFILTER"),  QStringLiteral("YKFILTPROF"),
     QStringLiteral("YKJOBNAME"),  QStringLiteral("YKJOBUSER"), QStringLiteral("YKCURUSER"),
@@ -32,10 +24,6 @@ UsageHost::UsageHost(HostSimulator &host)
     : m_host(host)
     , m_client(std::make_unique<HostClient>())
 {
-    if (!m_host.query(HostSimulator::dataLibrary(), QStringLiteral("SELECT COUNT(*) FROM YKVDSCD")).ok) {
-        for (const QString &statement : scheduleTables)
-            m_host.query(HostSimulator::dataLibrary(), statement);
-    }
     m_ready = m_host.addUser(sessionUser, sessionPassword) && m_client->connectTo(m_host.port())
               && m_client->signOn(sessionUser, sessionPassword);
 }
@@ -80,16 +68,22 @@ void UsageHost::removeProfiles()
         value(QStringLiteral("DELETE FROM ") + table);
 }
 
+// Schedule rows 7 (start) and 8 (end) of entry YKCOLLECT; the start has run when the
+// sample has its end entry.
 void UsageHost::addScheduleSample(qint64 profileId, bool withEnd)
 {
-    value(QStringLiteral("INSERT INTO YKDTACOL VALUES (%1, 7, %2, 1)").arg(profileId).arg(withEnd ? 7 : 8));
-    value(QStringLiteral("INSERT INTO YKSCDID VALUES (7, 'YKCOLLECT', '000042')"));
+    for (int id : {7, 8}) {
+        value(QStringLiteral("INSERT INTO YKSCD VALUES (%1, 'DBCOLLECT', 'YKCOLLECT', '*ONCE', '', '12/31/26', "
+                             "'01:00:00', '', 'YKTCP', 'YKPGM', '', '', '', '', 'CALL PGM(YKPGM/YKPRFSTR)', '')")
+                  .arg(id));
+    }
+    value(QStringLiteral("INSERT INTO YKDTACOL VALUES (%1, 0, 7, 8, %2, 0)").arg(profileId).arg(withEnd ? 1 : 0));
 }
 
 void UsageHost::removeScheduleSamples()
 {
     value(QStringLiteral("DELETE FROM YKDTACOL"));
-    value(QStringLiteral("DELETE FROM YKSCDID"));
+    value(QStringLiteral("DELETE FROM YKSCD"));
 }
 
 QVariant UsageHost::value(const QString &sql)

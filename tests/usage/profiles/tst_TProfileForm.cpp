@@ -288,7 +288,7 @@ void tst_TProfileForm::scheduledProfilesAreLeftToTheirSchedule_data()
 
     QTest::newRow("active with its end entry")
         << true << true
-        << "Use CHGJOBSCDE JOB(YKCOLLECT) ENTRYNBR(000042) green-screen command to alter the scheduled end of the "
+        << "Use CHGJOBSCDE JOB(YKCOLLECT) ENTRYNBR(000008) green-screen command to alter the scheduled end of the "
            "active database profile collection NIGHTLY.";
     QTest::newRow("active without an end entry")
         << true << false

@@ -1,0 +1,316 @@
+#include "usage/profiles/TeditProfile.h"
+
+#include "hostaccess/TBsResults.h"
+#include "hostaccess/TGenId.h"
+#include "platform/Application.h"
+#include "platform/Dialogs.h"
+#include "usage/profiles/FilterPages.h"
+#include "usage/profiles/HostQuery.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+using Page = FilterRules::Page;
+
+const QString currentUserText = QStringLiteral(
+    "Specify current profile names you wish to include in the database profile. Current user job attribute is often "
+    "different from job user and can be seen via DSPJOB OPTION(*STSA) command under \"Current user profile\" line. If "
+    "you do not specify any current user then all jobs will be considered. You can add additional criteria on the "
+    "other tabs.");
+const QString groupProfileText = QStringLiteral(
+    "Specify group profile names you wish to include in the database profile. Group Profiles of the job's Current User "
+    "attribute that match your configuration will be collected upon. If you do not specify any group profile, all jobs "
+    "will be considered. You can add additional criteria on the other tabs.");
+
+// The system-wide table of each job filter page, read back beside the filter rows.
+struct SystemWideKind
+{
+    Page page;
+    const char *kind;
+    const char *column;
+    const char *table;
+};
+
+const SystemWideKind systemWideKinds[] = {
+    {Page::CurrentUser, "JOBPROFILE", "CURUSER", "YKCURUSER"},
+    {Page::IpAddress, "JOBIP", "IP", "YKIPADDRSS"},
+    {Page::JobUser, "JOBUSER", "JOBUSER", "YKJOBUSER"},
+    {Page::JobName, "JOBNAME", "JOBNAME", "YKJOBNAME"},
+};
+
+} // namespace
+
+TeditProfile::TeditProfile(UsageEnvironment environment, const QString &type, QWidget *parent)
+    : QDialog(parent)
+    , profileType(type)
+    , m_environment(std::move(environment))
+{
+    setObjectName(QStringLiteral("TeditProfile"));
+    setWindowTitle(QStringLiteral("Edit Profile"));
+    auto *layout = new QVBoxLayout(this);
+    NewProfPage = new QTabWidget(this);
+    NewProfPage->setObjectName(QStringLiteral("NewProfPage"));
+    layout->addWidget(NewProfPage);
+    filters = new FilterPages(NewProfPage, m_environment, [this] { return systemWide() ? QStringLiteral("A")
+                                                                                       : QStringLiteral("J"); });
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto *update = new QPushButton(QStringLiteral("&Update"), this);
+    update->setObjectName(QStringLiteral("UpdateBtn"));
+    update->setDefault(true);
+    auto *cancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    cancel->setObjectName(QStringLiteral("CancelBtn"));
+    buttons->addWidget(update);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    connect(update, &QPushButton::clicked, this, &TeditProfile::UpdateProfile);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    if (systemWide()) {
+        if (m_environment.as400Version < FilterRules::genericLevel) {
+            for (Page page : {Page::CurrentUser, Page::IpAddress, Page::JobUser, Page::JobName})
+                filters->setShown(filters->tab(page), false);
+        }
+        filters->setShown(filters->SubsystemTab, false);
+        filters->setShown(filters->tab(Page::GroupProfile), false);
+    }
+    filters->CurrentUserLabel1->setText(currentUserText);
+    filters->GroupProfileLabel1->setText(groupProfileText);
+    resize(620, 440);
+}
+
+void TeditProfile::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!m_activated)
+        QMetaObject::invokeMethod(this, &TeditProfile::FormActivate, Qt::QueuedConnection);
+}
+
+QString TeditProfile::filterJoin(const QString &kind) const
+{
+    const QString library = m_environment.dataLibrary;
+    return QStringLiteral("FROM %1/YKDBPROF a,%1/YKFILTPROF b, %1/YKFILTER c WHERE a.dbid = b.dbprofid AND "
+                          "b.filterid = c.filterid AND C.FILTERNAME = '%2' AND a.dbid = %3")
+        .arg(library, kind)
+        .arg(profileId);
+}
+
+QStringList TeditProfile::values(const QString &sql) const
+{
+    const auto rows = HostQuery::select(sql);
+    QStringList found;
+    for (int row = 0; row < rows->rowCount() && !rows->ColList.empty(); ++row)
+        found << rows->value(*rows->ColList.front(), row);
+    return found;
+}
+
+void TeditProfile::readList(int pageIndex, const QString &sql, bool fillSelectList)
+{
+    const auto page = Page(pageIndex);
+    for (const QString &value : values(sql))
+        filters->addFinalEntry(page, value);
+    if (fillSelectList)
+        filters->PopulateListViewWithItems(page);
+}
+
+void TeditProfile::readAddresses()
+{
+    const auto rows = HostQuery::select(
+        QStringLiteral("SELECT C.FILTERVAL as IP,C.FILTERCOMP ") + filterJoin(QStringLiteral("JOBIP"))
+        + QStringLiteral(" UNION ALL ")
+        + QStringLiteral("SELECT IP,INTEGER(-1) AS FILTERCOMP FROM %1/YKIPADDRSS WHERE DBPROFID = %2")
+              .arg(m_environment.dataLibrary)
+              .arg(profileId));
+    for (int row = 0; row < rows->rowCount(); ++row) {
+        const QString comparison = rows->GetValue(QStringLiteral("FILTERCOMP"), row);
+        const QString value = rows->GetValue(QStringLiteral("IP"), row);
+        const bool range = comparison == QLatin1String("7");
+        QStringList bounds = range ? QStringList{value.section(u',', 0, 0), value.section(u',', 1)} : QStringList{value};
+        if (comparison != QLatin1String("-1")) {
+            for (QString &bound : bounds)
+                bound = FilterRules::inetNtoa(bound);
+        }
+        if (range)
+            filters->IpAddressRange->setChecked(true);
+        for (const QString &bound : std::as_const(bounds)) {
+            if (!bound.isEmpty())
+                filters->addFinalEntry(Page::IpAddress, bound);
+        }
+        if (range)
+            break;
+    }
+    filters->PopulateListViewWithItems(Page::IpAddress);
+}
+
+void TeditProfile::readFilesAndThreshold()
+{
+    filters->CheckFileFilterAvailability();
+    if (filters->isShown(filters->FileFilterTab)) {
+        const QStringList stored = values(QStringLiteral("SELECT FILEFILTER FROM YKFILTFILE WHERE DBPROFID = %1").arg(profileId));
+        if (!stored.isEmpty())
+            filters->setFileEntries(FilterRules::fileFilterEntries(stored.first(), m_environment.as400Version));
+    }
+    filters->CheckTimeThresholdAvailability();
+    if (filters->isShown(filters->TimeThresholdTab)) {
+        const QStringList stored = values(QStringLiteral("SELECT THRESHOLD FROM YKTHRESHLD WHERE DBPROFID = %1").arg(profileId));
+        if (!stored.isEmpty())
+            filters->TimeThresholdEditBox->setText(stored.first());
+    }
+}
+
+void TeditProfile::FormActivate()
+{
+    if (m_activated)
+        return;
+    m_activated = true;
+    const Application::BusyCursor busy;
+    if (!systemWide()) {
+        NewProfPage->setCurrentIndex(0);
+        filters->SubsystemList->clear();
+        for (const QString &value :
+             values(QStringLiteral("SELECT C.FILTERVAL, C.FILTERNAME, C.FILTERCAT, C.FILTERTYPE, C.FILTERLEN,C.FILTERCOMP, "
+                                   "C.filterid ")
+                    + filterJoin(QStringLiteral("JOBSUBSYS"))))
+            filters->SubsystemList->addItem(value);
+        if (filters->isShown(filters->tab(Page::GroupProfile)))
+            readList(int(Page::GroupProfile),
+                     QStringLiteral("SELECT C.FILTERVAL as GRPPROFILE ") + filterJoin(QStringLiteral("JOBGROUP")), true);
+    }
+    for (const SystemWideKind &kind : systemWideKinds) {
+        QWidget *page = filters->tab(kind.page);
+        if (systemWide() && filters->isShown(page))
+            filters->CheckFilterAvailability(kind.page, profileType);
+        if (!filters->isShown(page))
+            continue;
+        if (kind.page == Page::IpAddress) {
+            readAddresses();
+            continue;
+        }
+        readList(int(kind.page),
+                 QStringLiteral("SELECT C.FILTERVAL as %1 ").arg(QLatin1String(kind.column))
+                     + filterJoin(QLatin1String(kind.kind)) + QStringLiteral(" UNION ALL ")
+                     + QStringLiteral("SELECT %1 FROM %2/%3 WHERE DBPROFID = %4")
+                           .arg(QLatin1String(kind.column), m_environment.dataLibrary, QLatin1String(kind.table))
+                           .arg(profileId),
+                 kind.page != Page::JobName);
+    }
+    if (!systemWide() && filters->JobNameList->count() > 0) {
+        filters->QSQSRVRpanel->show();
+        filters->QSQSRVRcheckbox->setChecked(
+            values(QStringLiteral("SELECT QSQSRVR FROM YKDBPROF WHERE DBID = %1").arg(profileId)).value(0)
+            == QLatin1String("Y"));
+    }
+    readFilesAndThreshold();
+    int first = -1;
+    for (int i = 0; i < NewProfPage->count() && first < 0; ++i) {
+        if (NewProfPage->isTabVisible(i))
+            first = i;
+    }
+    if (systemWide() && first < 0) {
+        if (m_environment.as400Version < QLatin1String("V05R02M00")) {
+            hide();
+            Dialogs::showMessage(QStringLiteral("\"System wide\" filters are not available on ") + m_environment.as400Version
+                                 + QStringLiteral(" release of the iSeries server operating system.  When you upgrade "
+                                                  "your OS this option will be automatically enabled."));
+        }
+        reject();
+        return;
+    }
+    NewProfPage->setCurrentIndex(qMax(first, 0));
+}
+
+bool TeditProfile::updateFilteredJobs()
+{
+    const auto stored = HostQuery::select(
+        QStringLiteral("SELECT C.FILTERNAME, C.FILTERCAT, C.FILTERTYPE, C.FILTERLEN,C.FILTERCOMP, C.FILTERVAL, C.filterid "
+                       "FROM %1/YKDBPROF a,%1/YKFILTPROF b, %1/YKFILTER c WHERE a.dbid = b.dbprofid AND b.filterid = "
+                       "c.filterid AND a.dbid = %2")
+            .arg(m_environment.dataLibrary)
+            .arg(profileId));
+    qint64 filterId = stored->rowCount() > 0 ? stored->GetValue(QStringLiteral("FILTERID"), 0).toLongLong() : -1;
+    const bool isNew = filterId < 0;
+    if (isNew) {
+        TGenId generator;
+        filterId = generator.GetId();
+        if (filterId < 0)
+            return false;
+    }
+    if (!HostQuery::execute({QStringLiteral("DELETE FROM %1/YKFILTER WHERE FILTERID =%2")
+                                 .arg(m_environment.dataLibrary)
+                                 .arg(filterId)}))
+        return false;
+    const QStringList rows = filters->filterRowStatements(filterId);
+    for (const QString &row : rows) {
+        if (!HostQuery::execute({row}, true))
+            return false;
+    }
+    if (!HostQuery::execute({FilterPages::qsqsrvrStatement(profileId, filters->QSQSRVRcheckbox->isChecked())}, true))
+        return false;
+    if (isNew && !rows.isEmpty())
+        return HostQuery::execute({QStringLiteral("INSERT INTO YKFILTPROF (DBPROFID, FILTERID) VALUES(%1, %2)")
+                                       .arg(profileId)
+                                       .arg(filterId)},
+                                  true);
+    if (!isNew && rows.isEmpty())
+        return HostQuery::execute({QStringLiteral("DELETE FROM YKFILTPROF WHERE DBPROFID = %1 AND FILTERID = %2")
+                                       .arg(profileId)
+                                       .arg(filterId)},
+                                  true);
+    return true;
+}
+
+bool TeditProfile::updateSystemWide()
+{
+    if (m_environment.as400Version < FilterRules::genericLevel)
+        return true;
+    for (const SystemWideKind &kind : systemWideKinds) {
+        if (!filters->isShown(filters->tab(kind.page)))
+            continue;
+        if (!HostQuery::execute({QStringLiteral("DELETE FROM %1 WHERE DBPROFID = %2")
+                                     .arg(QLatin1String(kind.table))
+                                     .arg(profileId)},
+                                true))
+            return false;
+        const QStringList inserts = filters->globalFilterStatements(kind.page, profileId);
+        if (!inserts.isEmpty() && !HostQuery::execute(inserts))
+            return false;
+    }
+    return true;
+}
+
+// A page a gate hid keeps what is stored: the user could neither see nor change it.
+bool TeditProfile::rewrite(const QString &table, const QString &insert, QWidget *page)
+{
+    if (!filters->isShown(page))
+        return true;
+    QStringList statements{QStringLiteral("DELETE FROM %1 WHERE DBPROFID = %2").arg(table).arg(profileId)};
+    if (!insert.isEmpty())
+        statements << insert;
+    return HostQuery::execute(statements);
+}
+
+void TeditProfile::UpdateProfile()
+{
+    if (filters->TimeThresholdEditBox->text().isEmpty()) {
+        Dialogs::showMessage(
+            QStringLiteral("You must enter a valid integer value for Time Threshold or special value *DEFAULT"));
+        filters->TimeThresholdEditBox->setText(QStringLiteral("*DEFAULT"));
+        return;
+    }
+    const Application::BusyCursor busy;
+    const bool stored = (systemWide() ? updateSystemWide() : updateFilteredJobs())
+                        && rewrite(QStringLiteral("YKFILTFILE"), filters->fileFilterInsert(profileId),
+                                   filters->FileFilterTab)
+                        && rewrite(QStringLiteral("YKTHRESHLD"), filters->thresholdInsert(profileId),
+                                   filters->TimeThresholdTab);
+    if (stored)
+        accept();
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "usage/profiles/UsageEnvironment.h"
+
+#include <QDialog>
+
+class FilterPages;
+class QTabWidget;
+
+// "Edit Profile": the filters of an existing System-wide or Filtered-jobs profile,
+// read back from the host into the filter pages and stored again on "Update".
+class TeditProfile : public QDialog
+{
+    Q_OBJECT
+
+public:
+    TeditProfile(UsageEnvironment environment, const QString &profileType, QWidget *parent = nullptr);
+
+    QTabWidget *NewProfPage = nullptr;
+    FilterPages *filters = nullptr;
+    QString profileType;
+    qint64 profileId = 0;
+
+    void FormActivate();
+    void UpdateProfile();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    bool systemWide() const { return profileType == QLatin1String("A"); }
+    QString filterJoin(const QString &kind) const;
+    // The values of the first column of a select.
+    QStringList values(const QString &sql) const;
+    void readList(int page, const QString &sql, bool fillSelectList);
+    void readAddresses();
+    void readFilesAndThreshold();
+    bool updateFilteredJobs();
+    bool updateSystemWide();
+    bool rewrite(const QString &table, const QString &insert, QWidget *page);
+
+    UsageEnvironment m_environment;
+    bool m_activated = false;
+};
