@@ -111,7 +111,9 @@ void tst_TMainForm::initTestCase()
 {
     qApp->setQuitOnLastWindowClosed(false);
     QVERIFY(HostSimulator::initHost(m_hostDir.path(), nullptr));
-    m_host = std::make_unique<HostSimulator>(m_hostDir.path());
+    HostSettings settings;
+    settings.keepLogsAfterSession = true; // the calls are read after the window has signed off
+    m_host = std::make_unique<HostSimulator>(m_hostDir.path(), settings);
     QVERIFY(m_host->addUser(dbaUser, dbaPassword));
     QVERIFY(m_host->addUser(QStringLiteral("QSECOFR"), dbaPassword));
     QVERIFY(m_host->start());

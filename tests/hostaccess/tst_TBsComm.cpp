@@ -73,10 +73,13 @@ void tst_TBsComm::signOn()
 
     QCOMPARE(comm.Connected(), connected);
     QCOMPARE(recorder.texts.size(), boxes);
+    // The host keeps no trace of a refused sign-on.
     const QList<ReceivedCall> calls = m_fixture.host().calls();
-    QCOMPARE(calls.size(), 1);
-    QCOMPARE(calls.first().program, QStringLiteral("YKSIGNON"));
-    QCOMPARE(calls.first().parameters.value(QStringLiteral("USERID")), HostFixture::user());
+    QCOMPARE(calls.size(), connected ? 1 : 0);
+    if (connected) {
+        QCOMPARE(calls.first().program, QStringLiteral("YKSIGNON"));
+        QCOMPARE(calls.first().parameters.value(QStringLiteral("USERID")), HostFixture::user());
+    }
     QVERIFY(completed > 0);
     if (!connected) {
         QVERIFY(!recorder.texts.first().isEmpty()); // the host's refusal
