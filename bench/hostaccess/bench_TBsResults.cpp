@@ -10,18 +10,15 @@
 //
 //   bench_TBsResults [rows]      (default 1000000)
 
-#include "hostaccess/TBsComm.h"
+#include "bench/BenchHost.h"
 #include "hostaccess/TBsResults.h"
 #include "hostaccess/TBsSysList.h"
 #include "hostsim/HostSimulator.h"
 #include "hostaccess/wire/ReplyBuilder.h"
 #include "hostaccess/wire/WireConstants.h"
-#include "platform/Registry.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <sqlite3.h>
 
@@ -37,9 +34,6 @@
 namespace {
 
 const char *const columns = "ID, NAME, CITY, AMOUNT, QTY, CODE, CREATED, STATUS, NOTE, REGION";
-const QString systemName = QStringLiteral("BENCH");
-const QString user = QStringLiteral("BENCHUSR");
-const QString password = QStringLiteral("bench-Pw1");
 
 bool exec(sqlite3 *db, const char *sql)
 {
@@ -265,16 +259,6 @@ private:
     std::thread m_thread;
 };
 
-void configureSystem(const QString &system, quint16 port)
-{
-    Registry key;
-    key.openKey(TBsComm::systemKey(system), true);
-    key.writeInteger(QStringLiteral("CommType"), TBsComm::Tcp);
-    key.writeBool(QStringLiteral("Compress"), false);
-    key.writeString(QStringLiteral("IpAddress"), QStringLiteral("127.0.0.1"));
-    key.writeString(QStringLiteral("Port"), QString::number(port));
-}
-
 // Reads every stored value once, as a grid would.
 qint64 readAll(const TBsResults &results, qint64 *bytes)
 {
@@ -300,17 +284,10 @@ int fail(const char *what)
 int main(int argc, char **argv)
 {
     const int rowCount = argc > 1 ? std::atoi(argv[1]) : 1000000;
-    QTemporaryDir dir;
-    qputenv("PILVARO_REGISTRY", dir.filePath(QStringLiteral("registry.db")).toUtf8());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-
-    const QString hostDir = dir.filePath(QStringLiteral("host"));
-    QString error;
-    if (!HostSimulator::initHost(hostDir, &error))
-        return fail(qPrintable(error));
-    const QString sampleFile = hostDir + QStringLiteral("/libraries/")
+    BenchHost bench(argc, argv, "bench_TBsResults");
+    if (!bench.init())
+        return 1;
+    const QString sampleFile = bench.hostDir() + QStringLiteral("/libraries/")
                                + HostSimulator::sampleLibrary() + QStringLiteral(".db");
     if (!populate(sampleFile, rowCount))
         return fail("cannot fill the sample table");
@@ -319,18 +296,13 @@ int main(int argc, char **argv)
     int sqliteRows = 0;
     const qint64 sqliteNs = sqliteAlone(sampleFile, &sqliteBytes, &sqliteRows);
 
-    HostSimulator host(hostDir);
-    if (!host.addUser(user, password, &error) || !host.start(QHostAddress::LocalHost, 0, &error))
-        return fail(qPrintable(error));
-    configureSystem(systemName, host.port());
-    TBsSysList systems;
-    if (!systems.connectSystem(systemName, user, password))
-        return fail("cannot sign on to the simulator");
+    if (!bench.start())
+        return 1;
 
     const QString select = QStringLiteral("SELECT %1 FROM %2.BENCH")
                                .arg(QLatin1String(columns), HostSimulator::sampleLibrary());
     TBsResults results;
-    results.BsComm = systems.ActSystem();
+    results.BsComm = bench.systems().ActSystem();
     results.SqlPath = true;
     results.SqlStmt = select;
     const qint64 peakBeforeKb = peakResidentKb();
@@ -339,15 +311,15 @@ int main(int argc, char **argv)
     results.Refresh();
     const qint64 stackNs = timer.nsecsElapsed();
     const qint64 peakAfterKb = peakResidentKb();
-    host.stop();
+    bench.host().stop();
 
     qint64 replayNs = 0;
     int replayRows = 0;
     {
         ReplayHost replay(encodeReplies(sampleFile));
-        configureSystem(QStringLiteral("REPLAY"), replay.port());
+        BenchHost::configureSystem(QStringLiteral("REPLAY"), replay.port());
         TBsSysList replaySystems;
-        if (!replaySystems.connectSystem(QStringLiteral("REPLAY"), user, password))
+        if (!replaySystems.connectSystem(QStringLiteral("REPLAY"), BenchHost::user, BenchHost::password))
             return fail("cannot sign on to the replay host");
         TBsResults replayed;
         replayed.BsComm = replaySystems.ActSystem();
