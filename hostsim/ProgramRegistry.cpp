@@ -12,6 +12,7 @@
 #include "hostsim/handlers/SignOnProgram.h"
 #include "hostsim/handlers/SqlExecProgram.h"
 #include "hostsim/handlers/SqlSelectProgram.h"
+#include "hostsim/usage/ListAddressesProgram.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ QList<QPair<QString, std::shared_ptr<HostProgram>>> builtInPrograms()
         {QStringLiteral("YKGETPTF"), std::make_shared<GetPtfProgram>()},
         {QStringLiteral("YKLSTUSR"), std::make_shared<ListUsersProgram>()},
         {QStringLiteral("YKLSTOBJ"), std::make_shared<ListObjectsProgram>()},
+        {QStringLiteral("YKLSTIPS"), std::make_shared<ListAddressesProgram>()},
         {QStringLiteral("YKEXPLAIN"), std::make_shared<ExplainProgram>()},
     };
 }
