@@ -36,6 +36,7 @@ UsageCollector::UsageCollector(const HostStorage &storage, IdentitySource identi
     : m_storage(storage)
     , m_identity(std::move(identity))
     , m_repository(m_db)
+    , m_cap(m_db)
 {
 }
 
@@ -55,6 +56,7 @@ bool UsageCollector::collecting()
     if (now != m_dataVersion) {
         m_dataVersion = now;
         m_repository.forget();
+        m_cap.reset();
         if (!ActiveProfiles::load(m_db, &m_profiles))
             m_profiles.clear();
     }
@@ -115,6 +117,10 @@ bool UsageCollector::observe(SqlRunner &runner, const QString &statement, const 
     record.runs = runsFor(job, record.shape.tables, record.elapsedMicroseconds);
     if (record.runs.isEmpty())
         return true;
+    if (!m_cap.allowsMore()) {
+        m_profiles.clear();
+        return true;
+    }
     record.text = statement;
     record.program = m_program;
     record.job = job;
