@@ -44,7 +44,9 @@ bool UsageCollector::collecting()
 {
     if (!m_opened) {
         m_opened = true;
-        if (!m_db.open(m_storage.libraryPath(HostNames::dataLibrary), nullptr))
+        // As the sessions' own connections: a commit in WAL mode waits for no disk flush.
+        if (!m_db.open(m_storage.libraryPath(HostNames::dataLibrary), nullptr)
+            || !m_db.execute(QStringLiteral("PRAGMA synchronous = NORMAL")))
             m_db.close();
     }
     if (!m_db.handle())
@@ -112,7 +114,8 @@ bool UsageCollector::observe(SqlRunner &runner, const QString &statement, const 
     {
         // The simulator's own look at what the statement touched (the library list included).
         const SqliteConnection::Trusted trusted(runner.connection());
-        record.shape = m_analyzer.shapeOf(runner.connection(), runner.toSqlite(statement), statement);
+        record.shape = m_analyzer.shapeOf(runner.connection(), statement,
+                                          [&runner, &statement] { return runner.toSqlite(statement); });
     }
     record.runs = runsFor(job, record.shape.tables, record.elapsedMicroseconds);
     if (record.runs.isEmpty())
