@@ -14,6 +14,7 @@
 #include "explain/ui/imports/SqlImports.h"
 #include "explain/ui/imports/SqlTextFile.h"
 #include "explain/ui/imports/TOpen400SqlForm.h"
+#include "explain/ui/imports/TOpendbsql2Form.h"
 #include "explain/ui/sqltext/SqlPaneColours.h"
 #include "hostaccess/ActiveSystem.h"
 #include "platform/InputFilter.h"
@@ -25,6 +26,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -547,6 +549,20 @@ bool TSqlExplainForm::LoadDbSql(const QString &select, int rowLimit)
 
 void TSqlExplainForm::SpeedButton9Click()
 {
+    if (InputFilter::isInstalled() || !mayImport())
+        return;
+    showLoadPanel(true);
+    SetLibList();
+    TOpendbsql2Form dialog(this);
+    if (Dialogs::execModal(&dialog) == QDialog::Accepted) {
+        m_sqlText->clear();
+        LoadDbSql(dialog.SourceSql, dialog.MaxSql->text().trimmed().toInt());
+        if (m_options.SyntaxColor) {
+            const BusyCursor busy;
+            ColorCodeAll();
+        }
+    }
+    showLoadPanel(false);
 }
 
 void TSqlExplainForm::ToolButton4Click()
