@@ -15,6 +15,7 @@
 #include "explain/ui/imports/SqlTextFile.h"
 #include "explain/ui/imports/TOpen400SqlForm.h"
 #include "explain/ui/imports/TOpendbsql2Form.h"
+#include "explain/ui/options/TSqlOptForm.h"
 #include "explain/ui/sqltext/SqlPaneColours.h"
 #include "hostaccess/ActiveSystem.h"
 #include "platform/InputFilter.h"
@@ -76,6 +77,7 @@ TSqlExplainForm::TSqlExplainForm(Host host, QWidget *parent)
     TPlanStep::setShowTime(false);
     createControls();
     createMenus();
+    readFont();
 }
 
 TSqlExplainForm::~TSqlExplainForm()
@@ -427,6 +429,7 @@ void TSqlExplainForm::SaveSettings()
 {
     ClearPlan();
     m_options.write(m_host.system, m_host.As400Version);
+    writeFont();
 }
 
 void TSqlExplainForm::closeEvent(QCloseEvent *event)
@@ -567,4 +570,30 @@ void TSqlExplainForm::SpeedButton9Click()
 
 void TSqlExplainForm::ToolButton4Click()
 {
+    if (InputFilter::isInstalled())
+        return;
+    TSqlOptForm dialog({&m_options, m_sqlText, m_host.As400Version, m_host.ProgramLibrary, m_host.DataLibrary}, this);
+    Dialogs::execModal(&dialog);
+}
+
+void TSqlExplainForm::readFont()
+{
+    Registry registry;
+    if (!registry.openKeyReadOnly(ExplainOptions::commonKey()) || !registry.valueExists(QStringLiteral("FONT")))
+        return;
+    QFont font = m_sqlText->font();
+    font.setFamily(registry.readString(QStringLiteral("FONT")));
+    if (const int size = registry.readInteger(QStringLiteral("FONTSIZE")); size > 0)
+        font.setPointSize(size);
+    m_sqlText->setFont(font);
+    m_sqlText->document()->setDefaultFont(font);
+}
+
+void TSqlExplainForm::writeFont() const
+{
+    Registry registry;
+    if (!registry.openKey(ExplainOptions::commonKey(), true))
+        return;
+    registry.writeString(QStringLiteral("FONT"), m_sqlText->font().family());
+    registry.writeInteger(QStringLiteral("FONTSIZE"), m_sqlText->font().pointSize());
 }

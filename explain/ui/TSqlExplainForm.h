@@ -95,6 +95,9 @@ private:
     // Adds an underlined heading line and then the lines to the pane.
     void appendImport(const QString &heading, const QStringList &lines);
     void showLoadPanel(bool shown);
+    // The SQL text's font, kept for all systems.
+    void readFont();
+    void writeFont() const;
     bool mayCreateIndexes() const;
     void SetLibList();
     // The explain behind "Show SQL Plan"; false when nothing was explained (a command
