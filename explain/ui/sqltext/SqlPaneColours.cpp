@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 
 namespace {
@@ -40,6 +42,38 @@ bool isPasteKey(const QKeyEvent &key)
 {
     return key.matches(QKeySequence::Paste)
            || (key.key() == Qt::Key_Insert && key.modifiers() == Qt::ShiftModifier);
+}
+
+// Whether the text of [start, end) already looks as `format` asks (colour, and weight
+// when it sets one). Changing nothing still costs the document a new layout of the
+// paragraph, which for a long statement on one line is most of a keystroke's time.
+bool alreadyLooks(const QTextDocument &document, int start, int end, const QTextCharFormat &format)
+{
+    const QTextBlock block = document.findBlock(start);
+    if (!block.isValid() || end > block.position() + block.length() - 1)
+        return false;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (fragment.position() + fragment.length() <= start)
+            continue;
+        if (fragment.position() >= end)
+            break;
+        const QTextCharFormat has = fragment.charFormat();
+        if (format.hasProperty(QTextFormat::ForegroundBrush) && has.foreground().color() != format.foreground().color())
+            return false;
+        if (format.hasProperty(QTextFormat::FontWeight) && has.fontWeight() != format.fontWeight())
+            return false;
+    }
+    return true;
+}
+
+void merge(QTextCursor &cursor, const SqlColouring::Range &range, const QTextCharFormat &format)
+{
+    if (alreadyLooks(*cursor.document(), range.start, range.start + range.length, format))
+        return;
+    cursor.setPosition(range.start);
+    cursor.setPosition(range.start + range.length, QTextCursor::KeepAnchor);
+    cursor.mergeCharFormat(format);
 }
 
 } // namespace
@@ -87,17 +121,12 @@ void SqlPaneColours::apply(const QList<SqlColouring::Range> &bold, const QList<S
     if (blackBold)
         statement.setForeground(colour(SqlColouring::Colour::Black));
     statement.setFontWeight(QFont::Bold);
-    for (const SqlColouring::Range &range : bold) {
-        cursor.setPosition(range.start);
-        cursor.setPosition(range.start + range.length, QTextCursor::KeepAnchor);
-        cursor.mergeCharFormat(statement);
-    }
+    for (const SqlColouring::Range &range : bold)
+        merge(cursor, range, statement);
     for (const SqlColouring::Range &range : words) {
         QTextCharFormat word;
         word.setForeground(colour(range.colour));
-        cursor.setPosition(range.start);
-        cursor.setPosition(range.start + range.length, QTextCursor::KeepAnchor);
-        cursor.mergeCharFormat(word);
+        merge(cursor, range, word);
     }
     cursor.endEditBlock();
 }
