@@ -1,13 +1,13 @@
 #include "ExplainWindowFixture.h"
 
-#include "clientshell/FamilyKey.h"
-#include "clientshell/HostSystems.h"
-#include "clientshell/TConnectForm.h"
+#include "clientshell/systems/HostSystems.h"
+#include "clientshell/systems/TConnectForm.h"
 #include "clientshell/TMainForm.h"
 #include "explain/ui/TSqlExplainForm.h"
 #include "hostaccess/TBsSysList.h"
-#include "hostaccess/TLogin.h"
+#include "hostaccess/forms/TLogin.h"
 #include "hostsim/HostSimulator.h"
+#include "platform/FamilyKey.h"
 #include "platform/Registry.h"
 #include "programs/database/DatabaseProgram.h"
 

@@ -7,6 +7,7 @@
 #include "hostaccess/TRunSql.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
+#include "platform/FamilyKey.h"
 #include "platform/Registry.h"
 
 #include <QButtonGroup>
@@ -56,7 +57,7 @@ QGroupBox *group(const QString &title, const QList<QWidget *> &widgets, QWidget 
 
 QString TOpendbsql2Form::key()
 {
-    return QStringLiteral("\\SOFTWARE\\Quillantrex\\Corvellinthra\\SqlExplain\\");
+    return FamilyKey::sub(QStringLiteral("SqlExplain")) + QLatin1Char('\\');
 }
 
 TOpendbsql2Form::TOpendbsql2Form(QWidget *parent)

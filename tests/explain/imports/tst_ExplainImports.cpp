@@ -2,11 +2,15 @@
 
 #include "clientshell/widgets/TBsObjCombo.h"
 #include "explain/ui/TSqlExplainForm.h"
+#include "explain/ui/TSqlWiz1Form.h"
 #include "explain/ui/imports/LazyComboBox.h"
 #include "explain/ui/imports/TOpen400SqlForm.h"
 #include "hostsim/HostSimulator.h"
+#include "platform/Registry.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QRadioButton>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -58,6 +62,7 @@ private slots:
     void badNamesSendNothing();
     void failedRetrievalLeavesTheHeading();
     void pcFileRoundTrip();
+    void assistantLeadsToTheImport();
 
 private:
     // Drives the picker: library, type, file (for members), then opens `object`.
@@ -290,6 +295,24 @@ void tst_ExplainImports::pcFileRoundTrip()
     QCOMPARE(m_fixture.boxes.size(), 1);
     form->ToolButton20Click();
     QCOMPARE(pane(form)->toPlainText(), text);
+}
+
+void tst_ExplainImports::assistantLeadsToTheImport()
+{
+    Registry registry;
+    QVERIFY(registry.openKey(TSqlWiz1Form::key(), true));
+    registry.writeBool(QStringLiteral("SqlWizard1"), false);
+    m_fixture.dialogs = [](QDialog *dialog) -> int {
+        if (auto *assistant = qobject_cast<TSqlWiz1Form *>(dialog)) {
+            assistant->PcSql->setChecked(true);
+            assistant->DoNotShow->setChecked(true);
+            assistant->OkClick();
+            return assistant->result();
+        }
+        return QDialog::Rejected;
+    };
+    QVERIFY(m_fixture.openWindow(QStringLiteral("EXPLAIN")));
+    QCOMPARE(m_fixture.shownDialogs, (QStringList{"TSqlWiz1Form", "QFileDialog"}));
 }
 
 QTEST_MAIN(tst_ExplainImports)

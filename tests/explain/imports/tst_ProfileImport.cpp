@@ -8,6 +8,7 @@
 #include "hostsim/HostSimulator.h"
 #include "hostsim/sqlsources/SampleProfile.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -41,6 +42,7 @@ private slots:
     void importListsTheTopStatements_data();
     void importListsTheTopStatements();
     void firstStatementExplains();
+    void dropDownsFillOnceAndNarrow();
     void badCountSendsNothing();
     void noProfileNoImport();
 
@@ -181,6 +183,43 @@ void tst_ProfileImport::firstStatementExplains()
     QVERIFY(form->Plan());
     QVERIFY(form->LastSql().startsWith(QLatin1String("SELECT ORDERNO, TOTAL FROM SAMPLE/ORDERS")));
     QVERIFY(!form->MsgList().isEmpty());
+}
+
+void tst_ProfileImport::dropDownsFillOnceAndNarrow()
+{
+    addSampleProfile();
+    TSqlExplainForm *form = m_fixture.openWindow();
+    QVERIFY(form);
+    TOpendbsql2Form dialog(form);
+    const auto items = [](const QComboBox *box) {
+        QStringList texts;
+        for (int item = 0; item < box->count(); ++item)
+            texts << box->itemText(item);
+        return texts;
+    };
+    m_fixture.host().clearLog();
+    dialog.JobName->showPopup();
+    dialog.JobName->hidePopup();
+    QCOMPARE(items(dialog.JobName), (QStringList{"*ALL", "ORDENTRY", "QZDASOINIT"}));
+    QCOMPARE(dialog.JobName->currentText(), QStringLiteral("*ALL"));
+    dialog.JobName->showPopup();
+    dialog.JobName->hidePopup();
+    QCOMPARE(m_fixture.host().statements(), QStringList{"SELECT DISTINCT JOBNAME FROM YKRJOB ORDER BY 1"});
+    // A job user typed narrows the job names, which are asked for anew.
+    dialog.JobUser->setEditText(QStringLiteral("ORDCLERK"));
+    emit dialog.JobUser->lineEdit()->textEdited(QStringLiteral("ORDCLERK"));
+    dialog.JobName->showPopup();
+    dialog.JobName->hidePopup();
+    QCOMPARE(items(dialog.JobName), (QStringList{"*ALL", "ORDENTRY"}));
+    dialog.Fil->setEditText(QStringLiteral("ORDERS"));
+    dialog.Lib->showPopup();
+    dialog.Lib->hidePopup();
+    QCOMPARE(items(dialog.Lib), (QStringList{"*ALL", "SAMPLE"}));
+    dialog.Fil->showPopup();
+    dialog.Fil->hidePopup();
+    QCOMPARE(items(dialog.Fil), (QStringList{"*ALL", "CUSTBYCITY", "CUSTOMER", "ITEM", "ORDERS"}));
+    QCOMPARE(dialog.Lib->count(), 0);
+    QVERIFY(m_fixture.boxes.isEmpty());
 }
 
 void tst_ProfileImport::badCountSendsNothing()
