@@ -7,6 +7,7 @@
 #include "hostsim/SqlMessages.h"
 #include "hostsim/SqlRunner.h"
 #include "hostsim/explain/ExplainCommands.h"
+#include "hostsim/sqlsources/SourceCommands.h"
 #include "hostsim/usage/UsageCommands.h"
 
 #include <QDateTime>
@@ -21,9 +22,9 @@ const QSet<QString> recordedCommands = {
     // the system's
     QStringLiteral("ADDJOBSCDE"), QStringLiteral("ADDLIBLE"), QStringLiteral("ADDPFM"), QStringLiteral("CALL"),
     QStringLiteral("CHGJOB"), QStringLiteral("CHGJOBSCDE"), QStringLiteral("CPYF"),
-    QStringLiteral("CRTDUPOBJ"), QStringLiteral("CRTSRCPF"), QStringLiteral("DLTOVR"), QStringLiteral("DSPFD"),
+    QStringLiteral("CRTDUPOBJ"), QStringLiteral("DSPFD"),
     QStringLiteral("DSPFFD"), QStringLiteral("ENDDBG"), QStringLiteral("ENDJOB"),
-    QStringLiteral("ENDSRVJOB"), QStringLiteral("HLDJOBSCDE"), QStringLiteral("OVRDBF"), QStringLiteral("PRTSQLINF"),
+    QStringLiteral("ENDSRVJOB"), QStringLiteral("HLDJOBSCDE"), QStringLiteral("PRTSQLINF"),
     QStringLiteral("RLSJOBSCDE"), QStringLiteral("RMVJOBSCDE"), QStringLiteral("RMVLIBLE"), QStringLiteral("RMVM"),
     QStringLiteral("RUNSQLSTM"), QStringLiteral("SBMJOB"), QStringLiteral("SNDPGMMSG"), QStringLiteral("STRDBG"),
     QStringLiteral("STRSRVJOB"), QStringLiteral("WRKACTJOB"),
@@ -57,6 +58,8 @@ bool CommandRunner::run(const QString &text, const QString &jobName, const QStri
     }
     if (ExplainCommands::handles(command.name()))
         return ExplainCommands(m_sql).run(command, error);
+    if (SourceCommands sources(m_sql, m_context.storage()); sources.handles(command))
+        return sources.run(command, error);
     if (command.name() == QLatin1String("CHKOBJ"))
         return checkObject(command, error);
     if (command.name() == QLatin1String("DLTF"))

@@ -2,6 +2,7 @@
 
 #include "hostsim/HostProgram.h"
 #include "hostsim/explain/ExplainProgram.h"
+#include "hostsim/sqlsources/SqlListingProgram.h"
 #include "hostsim/handlers/CommandProgram.h"
 #include "hostsim/handlers/GenIdProgram.h"
 #include "hostsim/handlers/GetInfoProgram.h"
@@ -51,6 +52,7 @@ QList<QPair<QString, std::shared_ptr<HostProgram>>> builtInPrograms()
         {QStringLiteral("YKLSTOBJ"), std::make_shared<ListObjectsProgram>()},
         {QStringLiteral("YKLSTIPS"), std::make_shared<ListAddressesProgram>()},
         {QStringLiteral("YKEXPLAIN"), std::make_shared<ExplainProgram>()},
+        {QStringLiteral("YKSPDSPCMD"), std::make_shared<SqlListingProgram>()},
     };
 }
 
