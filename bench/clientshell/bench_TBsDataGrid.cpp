@@ -1,8 +1,9 @@
 // Shows a grid offscreen over 10,000 and over 1,000,000 rows by 10 columns and prints,
 // for each, the time to the first screen after the rows arrived, a header-click sort
 // (beside std::stable_sort of the same values as std::string, in the same rounds) and
-// scrolling to the end: the first (cold) run and the median and spread of the warm
-// ones, the measures taking turns round by round.
+// scrolling to the end, and the result set's sort alone (of the same rows again): the
+// first (cold) run and the median and spread of the warm ones, the measures taking
+// turns round by round.
 //
 //   bench_TBsDataGrid [rounds]      (default 5)
 
@@ -78,7 +79,7 @@ std::unique_ptr<TBsResults> warmUpRows(const TBsResults &like)
 
 struct GridTimings
 {
-    Timings firstScreen, sort, baseline, scroll;
+    Timings firstScreen, sort, resultSort, baseline, scroll;
 };
 
 // One round over one result: the grid shows it, sorts it by a header click and
@@ -96,6 +97,8 @@ void measureRound(TBsDataGrid &grid, TBsResults &results, TBsResults &warmUp,
         emit grid.horizontalHeader()->sectionClicked(kSortColumn);
         paint(grid);
     }));
+    TBsColumn &column = *results.ColList[kSortColumn];
+    timings.resultSort.add(secondsOf([&] { results.SortColumn(column.DataPos, &column); }));
     std::vector<std::string> sorted = values;
     timings.baseline.add(secondsOf([&] {
         std::stable_sort(sorted.begin(), sorted.end(), [](const std::string &a, const std::string &b) { return b < a; });
@@ -111,8 +114,10 @@ void print(int rows, const GridTimings &timings)
     std::printf("%d rows by %d columns\n", rows, kColumns);
     timings.firstScreen.print("  first screen", 1000, "ms");
     timings.sort.print("  header-click sort and repaint", 1000, "ms");
+    timings.resultSort.print("  result set's sort alone", 1000, "ms");
     timings.baseline.print("  std::stable_sort, std::string", 1000, "ms");
     Timings::printRatio("  sort / std::stable_sort", timings.sort, timings.baseline);
+    Timings::printRatio("  result set's sort / std::stable_sort", timings.resultSort, timings.baseline);
     timings.scroll.print("  scroll to the end", 1000, "ms");
 }
 
