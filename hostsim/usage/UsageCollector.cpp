@@ -24,10 +24,16 @@ RowSink counting(const RowSink &sink, qint64 *rows)
 {
     if (!sink.row)
         return sink;
-    return {sink.columns, [row = sink.row, rows](const QVariantList &values) {
-                ++*rows;
-                return row(values);
-            }};
+    RowSink counted{sink.columns, [row = sink.row, rows](const QVariantList &values) {
+                        ++*rows;
+                        return row(values);
+                    }};
+    if (sink.inPlace)
+        counted.inPlace = [inPlace = sink.inPlace, rows](const SqlRow &row) {
+            ++*rows;
+            return inPlace(row);
+        };
+    return counted;
 }
 
 } // namespace
