@@ -1,6 +1,7 @@
 #pragma once
 
 #include "explain/IdxListRow.h"
+#include "indextools/create/IndexCreation.h"
 #include "indextools/create/TTracker.h"
 
 #include <QDate>
@@ -20,7 +21,6 @@ class QTimeEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TBsObjCombo;
-class TidxCrtStsForm;
 
 // The modal "Create index" dialog: a list of index definitions that Create builds on
 // the host at once, by a batch job or by a one-time schedule, optionally saving their
@@ -95,9 +95,9 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void done(int result) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    struct Pages;
     void createControls();
     QWidget *createIndexPage();
     QWidget *createDetailsPage();
@@ -111,11 +111,12 @@ private:
     void IdxJobdLibExit();
     void SrcFileDropDown();
     void SrcMbrDropDown();
-    // Validation of Create: false after the refusal was shown.
+    // The checks of Create; false after the refusal was shown.
     bool validated();
-    bool refuse(const QString &text, QWidget *page, QWidget *focus);
     bool scheduleValidated(const QDate &today, const QTime &now);
+    bool refuse(const QString &text, QWidget *page, QWidget *focus);
     void setRowTexts(QTreeWidgetItem *item, const IdxListRow &row) const;
+    IndexCreation::Settings creationSettings() const;
 
     QList<QWidget *> m_scriptControls;
     bool m_activated = false;
