@@ -11,6 +11,7 @@
 #include "hostsim/SampleFiles.h"
 #include "hostsim/SqliteConnection.h"
 #include "hostsim/UserStore.h"
+#include "hostsim/indexes/IndexTables.h"
 #include "hostsim/usage/UsageTables.h"
 
 #include <QDir>
@@ -70,6 +71,7 @@ bool HostInitializer::run(QString *error) const
            && createLibrary(HostNames::generalLibrary, QString(), error)
            && createLibrary(HostNames::sampleLibrary, SampleData::schema(), error) && fillSampleLibrary(error)
            && SampleFiles(m_storage).create(error)
+           && IndexTables(m_storage).create(error)
            && createSystemDatabase(error);
 }
 
