@@ -93,6 +93,8 @@ TCrtIdxForm::TCrtIdxForm(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("CrtIdxForm"));
+    if (MainForm)
+        Levels = MainForm->hostLevels();
     setWindowTitle(QStringLiteral("Create index wizard"));
     Wizard = namedWidget(new QTabWidget, QStringLiteral("Wizard"));
     Wizard->tabBar()->hide();
@@ -394,8 +396,7 @@ void TCrtIdxForm::WizardChange()
     BackButton->setVisible(page != IntroPage && (page != SummaryPage || !FastPath));
     NextButton->setVisible(page != SummaryPage);
     if (page == TypePage) {
-        const QString level = MainForm ? MainForm->hostLevels().As400Version : QString();
-        EVIType->setEnabled(level >= QLatin1String("V04R03M00"));
+        EVIType->setEnabled(Levels.As400Version >= QLatin1String("V04R03M00"));
     } else if (page == FieldPage) {
         LoadFields();
     } else if (page == SummaryPage) {
@@ -688,7 +689,7 @@ void TCrtIdxForm::Button9Click()
     const int scheduleId = statementId < 0 ? -1 : ids.GetId();
     if (scheduleId < 0)
         return;
-    const QString programLibrary = MainForm ? MainForm->hostLevels().ProgramLibrary : QString();
+    const QString programLibrary = Levels.ProgramLibrary;
     TRunSql queue;
     queue.ShowErrorMsg = false;
     queue.AddSql(QStringLiteral("INSERT INTO YKSQL VALUES(%1,%2)").arg(statementId).arg(SqlText::quoted(GenSql())));

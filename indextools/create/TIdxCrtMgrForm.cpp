@@ -7,7 +7,7 @@
 #include "clientshell/widgets/UpperCaseValidator.h"
 #include "hostaccess/ActiveSystem.h"
 #include "hostaccess/TBsResults.h"
-#include "hostaccess/TConfirmForm.h"
+#include "hostaccess/forms/TConfirmForm.h"
 #include "hostaccess/TRunCmd.h"
 #include "indextools/create/IndexCreation.h"
 #include "indextools/create/IndexDefinitionCheck.h"
@@ -87,6 +87,10 @@ TIdxCrtMgrForm::TIdxCrtMgrForm(QWidget *parent)
 {
     setObjectName(QStringLiteral("IdxCrtMgrForm"));
     setWindowTitle(QStringLiteral("Create index"));
+    if (MainForm) {
+        Levels = MainForm->hostLevels();
+        CheckPriv = [](const QString &code) { return MainForm && MainForm->CheckPriv(code); };
+    }
     createControls();
     readSettings();
     TBsComm *system = ActiveSystem::connection();
@@ -405,6 +409,7 @@ void TIdxCrtMgrForm::Button1Click()
     if (!item || !item->isSelected())
         return;
     TCrtIdxForm wizard(this);
+    wizard.Levels = Levels;
     wizard.FastPath = true;
     wizard.setDefinition(IdxListRow{item->text(0), item->data(0, Qt::UserRole).toStringList()});
     if (Dialogs::execModal(&wizard) == QDialog::Accepted)
@@ -414,6 +419,7 @@ void TIdxCrtMgrForm::Button1Click()
 void TIdxCrtMgrForm::Button2Click()
 {
     TCrtIdxForm wizard(this);
+    wizard.Levels = Levels;
     if (Dialogs::execModal(&wizard) == QDialog::Accepted)
         addRow(wizard.definition());
 }
@@ -575,18 +581,15 @@ IndexCreation::Settings TIdxCrtMgrForm::creationSettings() const
     settings.append = AppendSrc->isChecked();
     settings.includeDrops = IncludeDrop->isChecked();
     settings.scriptOnly = ScriptOnly->isChecked();
-    if (MainForm) {
-        const HostLevels &levels = MainForm->hostLevels();
-        settings.serverVersion = levels.ServerVersion;
-        settings.programLibrary = levels.ProgramLibrary;
-        settings.dataLibrary = levels.DataLibrary;
-    }
+    settings.serverVersion = Levels.ServerVersion;
+    settings.programLibrary = Levels.ProgramLibrary;
+    settings.dataLibrary = Levels.DataLibrary;
     return settings;
 }
 
 void TIdxCrtMgrForm::Button3Click()
 {
-    if (!ScriptOnly->isChecked() && MainForm && !MainForm->CheckPriv(QStringLiteral("CRTIDX"))) {
+    if (!ScriptOnly->isChecked() && CheckPriv && !CheckPriv(QStringLiteral("CRTIDX"))) {
         Dialogs::showMessage(QStringLiteral("You can only create index scripts.  You are not authorized to create "
                                             "indexes using Pilvaro.  Contact your administrator for authorization."));
         return;

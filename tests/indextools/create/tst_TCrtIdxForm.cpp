@@ -4,7 +4,7 @@
 #include "indextools/create/TIdxCrtMgrForm.h"
 #include "indextools/create/TShowSqlForm.h"
 #include "platform/Dialogs.h"
-#include "tests/hostaccess/ActiveHost.h"
+#include "tests/fixtures/ActiveHost.h"
 
 #include <QDateEdit>
 #include <QLabel>

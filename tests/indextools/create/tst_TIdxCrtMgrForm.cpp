@@ -1,10 +1,10 @@
 #include "clientshell/widgets/TBsObjCombo.h"
-#include "hostaccess/TConfirmForm.h"
+#include "hostaccess/forms/TConfirmForm.h"
 #include "hostsim/HostSimulator.h"
 #include "indextools/create/IndexScript.h"
 #include "indextools/create/TIdxCrtMgrForm.h"
 #include "platform/Dialogs.h"
-#include "tests/hostaccess/ActiveHost.h"
+#include "tests/fixtures/ActiveHost.h"
 
 #include <QCheckBox>
 #include <QComboBox>
