@@ -4,7 +4,9 @@
 #include "indextools/create/IndexScript.h"
 #include "indextools/create/TIdxCrtMgrForm.h"
 #include "platform/Dialogs.h"
+#include "hostaccess/TRunSql.h"
 #include "tests/fixtures/ActiveHost.h"
+#include "tests/hostsim/HostClient.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -79,6 +81,9 @@ private slots:
     void categoryInOtherCaseReusesItsIdentifier();
     void refusals_data();
     void refusals();
+    void staleAliasNeverTakesTheScript();
+    void lockedMemberStopsTheScript();
+    void settingsAreKept();
 
 private:
     std::unique_ptr<TIdxCrtMgrForm> dialog(const QList<IdxListRow> &rows = twoIndexes);
@@ -106,8 +111,11 @@ std::unique_ptr<TIdxCrtMgrForm> tst_TIdxCrtMgrForm::dialog(const QList<IdxListRo
     form->Levels.ProgramLibrary = HostSimulator::programLibrary();
     form->Levels.DataLibrary = HostSimulator::dataLibrary();
     form->CheckPriv = [](const QString &) { return true; };
-    // The build mode of the last dialog is stored; every test chooses its own.
+    // The build mode of the last dialog and the source defaults are stored; every
+    // test chooses its own.
     form->BldInter->setChecked(true);
+    form->GenScript->setChecked(false);
+    form->SrcMbr->setEditText(QStringLiteral("CRTIDX"));
     for (const IdxListRow &row : rows)
         form->addRow(row);
     form->setCategory(category);
@@ -359,6 +367,61 @@ void tst_TIdxCrtMgrForm::refusals()
     QCOMPARE(form->result(), int(QDialog::Rejected));
     QVERIFY(host().statements().isEmpty());
     QVERIFY(host().commands().isEmpty());
+}
+
+void tst_TIdxCrtMgrForm::staleAliasNeverTakesTheScript()
+{
+    Answers answers;
+    TRunSql stale;
+    stale.NoCommit = true;
+    stale.AddSql(QStringLiteral("CREATE ALIAS QTEMP/IDXSQL FOR YKDATA/YKIDXSRC(OTHER)"));
+    stale.Execute();
+    auto form = dialog();
+    form->GenScript->setChecked(true);
+    form->ScriptOnly->setChecked(true);
+    form->Button3Click();
+    QCOMPARE(form->result(), int(QDialog::Accepted));
+    QCOMPARE(rows(QStringLiteral("QGPL"), QStringLiteral("SELECT DISTINCT SRCMBR FROM QGPL.QTXTSRC")),
+             QList<QVariantList>{{QStringLiteral("CRTIDX")}});
+    QCOMPARE(rows(HostSimulator::dataLibrary(), QStringLiteral("SELECT COUNT(*) FROM YKDATA.YKIDXSRC")).value(0).value(0).toInt(), 0);
+}
+
+void tst_TIdxCrtMgrForm::lockedMemberStopsTheScript()
+{
+    Answers answers;
+    HostClient other;
+    QVERIFY(other.connectTo(host().port()) && other.signOn(HostFixture::user(), HostFixture::password()));
+    QVERIFY(other.command(QStringLiteral("CRTSRCPF FILE(QGPL/QTXTSRC) MBR(CRTIDX)")).messages.isEmpty());
+    QVERIFY(other.command(QStringLiteral("ALCOBJ OBJ((QGPL/QTXTSRC *FILE *EXCL CRTIDX)) WAIT(1)")).messages.isEmpty());
+    auto form = dialog();
+    form->GenScript->setChecked(true);
+    form->Button3Click();
+    QCOMPARE(form->result(), int(QDialog::Rejected));
+    QCOMPARE(answers.messages.size(), 1);
+    QVERIFY2(answers.messages.first().startsWith(
+                 QStringLiteral("Index creation stopped at \"Verifying source member.\":  CPF1002")),
+             qPrintable(answers.messages.first()));
+    QCOMPARE(rows(QStringLiteral("QGPL"), QStringLiteral("SELECT COUNT(*) FROM QGPL.QTXTSRC")).value(0).value(0).toInt(), 0);
+    QCOMPARE(rows(HostSimulator::dataLibrary(), QStringLiteral("SELECT COUNT(*) FROM YKIXMIDX")).value(0).value(0).toInt(), 0);
+}
+
+void tst_TIdxCrtMgrForm::settingsAreKept()
+{
+    {
+        auto first = dialog();
+        first->BldBatch->setChecked(true);
+        first->IdxJob->setText(QStringLiteral("NIGHTLY"));
+        first->SrcMbr->setEditText(QStringLiteral("MYMBR"));
+        first->GenScript->setChecked(true);
+        first->Button4Click();
+        first->reject();
+    }
+    TIdxCrtMgrForm second;
+    QVERIFY(second.BldBatch->isChecked());
+    QCOMPARE(second.IdxJob->text(), QStringLiteral("NIGHTLY"));
+    QCOMPARE(second.SrcMbr->currentText(), QStringLiteral("MYMBR"));
+    QVERIFY(second.GenScript->isChecked());
+    QVERIFY(second.SrcFile->isEnabled());
 }
 
 QTEST_MAIN(tst_TIdxCrtMgrForm)
