@@ -23,7 +23,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
+#include <QShortcut>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -130,7 +130,14 @@ TCrtIdxForm::TCrtIdxForm(QWidget *parent)
     layout->addWidget(Wizard, 1);
     layout->addLayout(buttons);
     EditDetails->hide();
-    Wizard->installEventFilter(this);
+    // Ctrl+Tab and Ctrl+Shift+Tab switch through every page, the hidden schedule page too.
+    const auto pageStep = [this](int step) {
+        Wizard->setCurrentIndex((Wizard->currentIndex() + step + Wizard->count()) % Wizard->count());
+    };
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), this), &QShortcut::activated, this,
+            [pageStep] { pageStep(1); });
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), this), &QShortcut::activated, this,
+            [pageStep] { pageStep(-1); });
     WizardChange();
 }
 
@@ -155,8 +162,11 @@ QWidget *TCrtIdxForm::createIndexPage()
 {
     LibName = picker(QStringLiteral("LibName"), QStringLiteral("*LIB"), QStringLiteral("QSYS"), QStringLiteral("QGPL"));
     FileName = picker(QStringLiteral("FileName"), QStringLiteral("*FILE"), QStringLiteral("QGPL"), QString());
-    connect(LibName, &TBsObjCombo::userChanged, this, &TCrtIdxForm::LibNameClick);
-    connect(FileName, &TBsObjCombo::userChanged, this, &TCrtIdxForm::FileNameClick);
+    // A pick from the list chooses at once; typed text when the picker is left.
+    connect(LibName, &QComboBox::activated, this, &TCrtIdxForm::LibNameClick);
+    connect(FileName, &QComboBox::activated, this, &TCrtIdxForm::FileNameClick);
+    LibName->installEventFilter(this);
+    FileName->installEventFilter(this);
     IdxList = list(QStringLiteral("IdxList"),
                    {QStringLiteral("Index"), QStringLiteral("Library"), QStringLiteral("Type"),
                     QStringLiteral("Creation date"), QStringLiteral("Key fields")},
@@ -376,16 +386,18 @@ void TCrtIdxForm::FormActivate()
     IdxName->setFocus();
 }
 
-// Ctrl+Tab and Ctrl+Shift+Tab switch through every page, the hidden schedule page too.
+// Picking from a list or leaving the picker chooses the library or the file.
 bool TCrtIdxForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == Wizard && event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->modifiers() & Qt::ControlModifier && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
-            const int step = key->key() == Qt::Key_Backtab ? -1 : 1;
-            Wizard->setCurrentIndex((Wizard->currentIndex() + step + Wizard->count()) % Wizard->count());
-            return true;
-        }
+    if (event->type() == QEvent::FocusIn && watched == FileName)
+        FileName->LibraryName = trimmedText(LibName);
+    if (event->type() == QEvent::FocusOut && (watched == LibName || watched == FileName)) {
+        auto *picker = static_cast<TBsObjCombo *>(watched);
+        picker->setEditText(picker->currentText().toUpper());
+        if (watched == LibName && trimmedText(LibName) != LibLabel->text())
+            LibNameClick();
+        else if (watched == FileName && trimmedText(FileName) != FileLabel->text())
+            FileNameClick();
     }
     return QDialog::eventFilter(watched, event);
 }

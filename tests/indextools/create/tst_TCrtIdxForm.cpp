@@ -77,6 +77,7 @@ private slots:
     void encodedVectorNeedsTheRelease();
     void changingTheLibraryEmptiesTheChoice();
     void scheduleNowWritesABuildThatTheSchedulerRuns();
+    void schedulePageIsReachedByTheKeyboardOnly();
     void editRewritesEveryItemOfTheRow();
     void emptyDialogOpensTheWizardAtOnce();
     void removeDropsTheSelectedRow();
@@ -263,6 +264,21 @@ void tst_TCrtIdxForm::scheduleNowWritesABuildThatTheSchedulerRuns()
                         QStringLiteral("SELECT DBXATR FROM QADBXREF WHERE DBXLIB = 'SAMPLE' AND DBXFIL = 'ITEMCAT'"))
                  .rows,
              QList<QVariantList>{{QStringLiteral("IX")}});
+}
+
+void tst_TCrtIdxForm::schedulePageIsReachedByTheKeyboardOnly()
+{
+    TCrtIdxForm wizard;
+    wizard.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+    QCOMPARE(wizard.Wizard->currentWidget(), wizard.IntroPage);
+    wizard.NextButton->setFocus();
+    QTest::keyClick(wizard.NextButton, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(wizard.Wizard->currentWidget(), wizard.SchedPage);
+    QVERIFY(wizard.BackButton->isVisible());
+    wizard.NextClick();
+    QCOMPARE(wizard.Wizard->currentWidget(), wizard.TypePage);
 }
 
 void tst_TCrtIdxForm::editRewritesEveryItemOfTheRow()
