@@ -9,6 +9,7 @@
 #include "hostaccess/TBsResults.h"
 #include "hostaccess/TGenId.h"
 #include "hostaccess/TRunSql.h"
+#include "indextools/create/HostRows.h"
 #include "indextools/create/IndexDefinitionCheck.h"
 #include "indextools/create/IndexKeys.h"
 #include "indextools/create/IndexSchedule.h"
@@ -522,10 +523,7 @@ void TCrtIdxForm::ShowIndexes()
     IdxList->clear();
     if (!IndexDefinitionCheck::isName(file) || !IndexDefinitionCheck::isName(library))
         return;
-    TBsResults results;
-    results.BsComm = ActiveSystem::connection();
-    results.SqlPath = true;
-    results.SqlStmt =
+    const std::unique_ptr<TBsResults> found = HostRows::select(
         QStringLiteral(
             "SELECT QADBFDEP.DBFFIL, QADBFDEP.DBFLIB, QADBFDEP.DBFLDP,QADBFDEP.DBFFDP, QADBXREF.DBXATR , "
             "QADBKFLD.DBKFLD,QADBKFLD.DBKPOS, QADBKFLD.DBKORD, DATE(QADBXREF.DBXATS) AS CRTDATE, QADBXREF.DBXUNQ "
@@ -536,8 +534,8 @@ void TCrtIdxForm::ShowIndexes()
             "DATE(QADBXREF.DBXATS) AS CRTDATE, QADBXREF.DBXUNQ FROM QADBXREF, QADBKFLD WHERE QADBXREF.DBXFIL = "
             "QADBKFLD.DBKFIL AND QADBXREF.DBXLIB = QADBKFLD.DBKLIB AND QADBXREF.DBXLIB = %2 AND QADBXREF.DBXFIL = "
             "%1 ORDER BY 9,1,2,3,4,7")
-            .arg(SqlText::quoted(file), SqlText::quoted(library));
-    results.Refresh();
+            .arg(SqlText::quoted(file), SqlText::quoted(library)));
+    const TBsResults &results = *found;
     const auto at = [&results](const QString &column, int row) { return results.GetValue(column, row); };
     QTreeWidgetItem *item = nullptr;
     QStringList keys;
@@ -566,12 +564,10 @@ void TCrtIdxForm::LoadFields()
     LibName->setEditText(library);
     if (!IndexDefinitionCheck::isName(file) || !IndexDefinitionCheck::isName(library))
         return;
-    TBsResults results;
-    results.BsComm = ActiveSystem::connection();
-    results.SqlPath = true;
-    results.SqlStmt = QStringLiteral("SELECT DBIFLD, DBITXT, DBIHDG, DBIREM FROM QADBIFLD WHERE DBILIB = %1 AND DBIFIL = %2")
-                          .arg(SqlText::quoted(library), SqlText::quoted(file));
-    results.Refresh();
+    const std::unique_ptr<TBsResults> found =
+        HostRows::select(QStringLiteral("SELECT DBIFLD, DBITXT, DBIHDG, DBIREM FROM QADBIFLD WHERE DBILIB = %1 AND DBIFIL = %2")
+                             .arg(SqlText::quoted(library), SqlText::quoted(file)));
+    const TBsResults &results = *found;
     for (int row = 0; row < results.rowCount(); ++row) {
         const QString field = results.GetValue(QStringLiteral("DBIFLD"), row);
         new QTreeWidgetItem(FieldList, {field, firstNonBlank({results.GetValue(QStringLiteral("DBIREM"), row),

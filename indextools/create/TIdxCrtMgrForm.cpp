@@ -6,9 +6,11 @@
 #include "clientshell/widgets/TBsObjCombo.h"
 #include "clientshell/widgets/UpperCaseValidator.h"
 #include "hostaccess/ActiveSystem.h"
+#include "hostaccess/SqlText.h"
 #include "hostaccess/TBsResults.h"
 #include "hostaccess/forms/TConfirmForm.h"
 #include "hostaccess/TRunCmd.h"
+#include "indextools/create/HostRows.h"
 #include "indextools/create/IndexCreation.h"
 #include "indextools/create/IndexDefinitionCheck.h"
 #include "indextools/create/IndexScript.h"
@@ -56,14 +58,10 @@ QGroupBox *group(const QString &title, QLayout *layout)
 // The items of a combo box filled by a select, one per row of the named column.
 void fillFromSelect(QComboBox *combo, const QString &sql, const QString &column)
 {
-    TBsResults results;
-    results.BsComm = ActiveSystem::connection();
-    results.SqlStmt = sql;
-    results.SqlPath = true;
-    results.Refresh();
-    const TBsColumn *found = results.FindColumn(column);
-    for (int row = 0; found && row < results.rowCount(); ++row)
-        combo->addItem(results.value(*found, row));
+    const std::unique_ptr<TBsResults> results = HostRows::select(sql);
+    const TBsColumn *found = results->FindColumn(column);
+    for (int row = 0; found && row < results->rowCount(); ++row)
+        combo->addItem(results->value(*found, row));
 }
 
 } // namespace
@@ -436,17 +434,13 @@ void TIdxCrtMgrForm::IdxCatDropDown()
     if (IdxCat->count() > 0)
         return;
     const QString text = IdxCat->currentText();
-    TBsResults results;
-    results.BsComm = ActiveSystem::connection();
-    results.SqlStmt = QStringLiteral("SELECT * FROM YKIXMCAT");
-    results.SqlPath = true;
-    results.Refresh();
-    const TBsColumn *name = results.FindColumn(QStringLiteral("CATNAME"));
-    const TBsColumn *id = results.FindColumn(QStringLiteral("CATID"));
+    const std::unique_ptr<TBsResults> results = HostRows::select(QStringLiteral("SELECT * FROM YKIXMCAT"));
+    const TBsColumn *name = results->FindColumn(QStringLiteral("CATNAME"));
+    const TBsColumn *id = results->FindColumn(QStringLiteral("CATID"));
     m_trackers.clear();
-    for (int row = 0; name && id && row < results.rowCount(); ++row) {
-        IdxCat->addItem(results.value(*name, row));
-        m_trackers << TTracker{results.value(*id, row).toInt()};
+    for (int row = 0; name && id && row < results->rowCount(); ++row) {
+        IdxCat->addItem(results->value(*name, row));
+        m_trackers << TTracker{results->value(*id, row).toInt()};
     }
     IdxCat->setEditText(text);
 }
@@ -468,7 +462,7 @@ void TIdxCrtMgrForm::SrcFileDropDown()
     const QString library = SrcLib->currentText().trimmed();
     if (IndexDefinitionCheck::isName(library))
         fillFromSelect(SrcFile,
-                       QStringLiteral("SELECT DBXFIL, DBXTXT FROM QADBXREF WHERE DBXTYP = 'S' AND DBXLIB = '%1'").arg(library),
+                       QStringLiteral("SELECT DBXFIL, DBXTXT FROM QADBXREF WHERE DBXTYP = 'S' AND DBXLIB = %1").arg(SqlText::quoted(library)),
                        QStringLiteral("DBXFIL"));
     SrcFile->setEditText(text);
 }

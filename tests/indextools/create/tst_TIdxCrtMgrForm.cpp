@@ -84,6 +84,7 @@ private slots:
     void staleAliasNeverTakesTheScript();
     void lockedMemberStopsTheScript();
     void settingsAreKept();
+    void sourceListsShowTheLibrarysSourceFilesAndMembers();
 
 private:
     std::unique_ptr<TIdxCrtMgrForm> dialog(const QList<IdxListRow> &rows = twoIndexes);
@@ -422,6 +423,30 @@ void tst_TIdxCrtMgrForm::settingsAreKept()
     QCOMPARE(second.SrcMbr->currentText(), QStringLiteral("MYMBR"));
     QVERIFY(second.GenScript->isChecked());
     QVERIFY(second.SrcFile->isEnabled());
+}
+
+void tst_TIdxCrtMgrForm::sourceListsShowTheLibrarysSourceFilesAndMembers()
+{
+    HostClient other;
+    QVERIFY(other.connectTo(host().port()) && other.signOn(HostFixture::user(), HostFixture::password()));
+    QVERIFY(other.command(QStringLiteral("CRTSRCPF FILE(QGPL/QTXTSRC) MBR(FIRST)")).messages.isEmpty());
+    QVERIFY(other.command(QStringLiteral("ADDPFM FILE(QGPL/QTXTSRC) MBR(SECOND)")).messages.isEmpty());
+    auto form = dialog();
+    form->GenScript->setChecked(true);
+    form->SrcFile->setEditText(QStringLiteral("QTXTSRC"));
+    form->SrcFile->showPopup();
+    form->SrcFile->hidePopup();
+    QStringList files;
+    for (int i = 0; i < form->SrcFile->count(); ++i)
+        files << form->SrcFile->itemText(i);
+    QCOMPARE(files, QStringList{"QTXTSRC"});
+    form->SrcMbr->showPopup();
+    form->SrcMbr->hidePopup();
+    QStringList members;
+    for (int i = 0; i < form->SrcMbr->count(); ++i)
+        members << form->SrcMbr->itemText(i);
+    QCOMPARE(members, (QStringList{"FIRST", "SECOND"}));
+    QCOMPARE(form->SrcMbr->currentText(), QStringLiteral("CRTIDX"));
 }
 
 QTEST_MAIN(tst_TIdxCrtMgrForm)
