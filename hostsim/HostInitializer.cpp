@@ -11,6 +11,7 @@
 #include "hostsim/SampleFiles.h"
 #include "hostsim/SqliteConnection.h"
 #include "hostsim/UserStore.h"
+#include "hostsim/indexes/IndexTables.h"
 #include "hostsim/sqlsources/SqlSourceObjects.h"
 #include "hostsim/usage/UsageTables.h"
 
@@ -70,7 +71,8 @@ bool HostInitializer::run(QString *error) const
            && ScheduleTables(m_storage).create(error)
            && createLibrary(HostNames::generalLibrary, QString(), error)
            && createLibrary(HostNames::sampleLibrary, SampleData::schema(), error) && fillSampleLibrary(error)
-           && SampleFiles(m_storage).create(error) && SqlSourceObjects(m_storage).create(error)
+           && SampleFiles(m_storage).create(error) && IndexTables(m_storage).create(error)
+           && SqlSourceObjects(m_storage).create(error)
            && createSystemDatabase(error);
 }
 
