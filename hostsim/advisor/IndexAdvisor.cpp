@@ -137,12 +137,14 @@ void IndexAdvisor::note(const IndexNeed &need, double seconds, qint64 runs, doub
     }
 }
 
-QList<IndexProposal> IndexAdvisor::proposals(const AdvisorThresholds &thresholds)
+QList<IndexProposal> IndexAdvisor::proposals(const AdvisorThresholds &thresholds, const QSet<QString> &reservedNames)
 {
     QList<Found> found = m_found.values();
     foldShorter(&found);
     QList<IndexProposal> list;
     QHash<QString, QSet<QString>> taken; // library -> names in use
+    for (const QString &reserved : reservedNames)
+        taken[reserved.section(u'/', 0, 0)].insert(reserved.section(u'/', 1));
     for (Found &each : found) {
         const TableRef table{each.proposal.library, each.proposal.file};
         const QList<IndexInfo> existing = existingIndexes(table);
@@ -159,8 +161,15 @@ QList<IndexProposal> IndexAdvisor::proposals(const AdvisorThresholds &thresholds
     std::sort(list.begin(), list.end(), [](const IndexProposal &a, const IndexProposal &b) {
         return a.saving != b.saving ? a.saving > b.saving : a.file + a.keyList() < b.file + b.keyList();
     });
-    for (IndexProposal &proposal : list)
-        proposal.indexName = freeName({proposal.library, proposal.file}, &taken[proposal.library]);
+    QSet<QString> librariesRead;
+    for (IndexProposal &proposal : list) {
+        QSet<QString> &names = taken[proposal.library];
+        if (!librariesRead.contains(proposal.library)) {
+            librariesRead.insert(proposal.library);
+            names.unite(objectNames(proposal.library));
+        }
+        proposal.indexName = freeName({proposal.library, proposal.file}, &names);
+    }
     return list;
 }
 
@@ -246,13 +255,17 @@ QList<IndexInfo> IndexAdvisor::existingIndexes(const TableRef &table)
     return list;
 }
 
+QSet<QString> IndexAdvisor::objectNames(const QString &library)
+{
+    QSet<QString> names;
+    for (const QVariantList &row : trustedRows(m_connection, QStringLiteral("SELECT upper(name) FROM %1.sqlite_schema")
+                                                                 .arg(quoted(TableStatistics::schemaOf(library)))))
+        names.insert(row.value(0).toString());
+    return names;
+}
+
 QString IndexAdvisor::freeName(const TableRef &table, QSet<QString> *taken)
 {
-    if (taken->isEmpty()) {
-        for (const QVariantList &row : trustedRows(m_connection, QStringLiteral("SELECT upper(name) FROM %1.sqlite_schema")
-                                                                     .arg(quoted(TableStatistics::schemaOf(table.library)))))
-            taken->insert(row.value(0).toString());
-    }
     const QString stem = table.file.left(5) + QStringLiteral("IX");
     for (int number = 1; number <= MaxIndexNumber; ++number) {
         const QString name = stem + QString::number(number).rightJustified(3, u'0');

@@ -73,7 +73,8 @@ public:
 
     // False when SQLite cannot plan the statement (an error, or no statement at all).
     bool add(const WorkloadStatement &statement);
-    QList<IndexProposal> proposals(const AdvisorThresholds &thresholds = {});
+    // `reservedNames` ("LIB/NAME") are not given to a proposal, besides the names in use.
+    QList<IndexProposal> proposals(const AdvisorThresholds &thresholds = {}, const QSet<QString> &reservedNames = {});
 
     // The statement text as it can be planned: host variables become parameter
     // markers, and a cursor declaration its SELECT.
@@ -94,6 +95,7 @@ private:
     static bool covers(const QStringList &keys, const Found &found);
     void foldShorter(QList<Found> *found);
     void describe(Found *found, const TableRef &table);
+    QSet<QString> objectNames(const QString &library);
     QString freeName(const TableRef &table, QSet<QString> *taken);
 
     SqliteConnection &m_connection;
