@@ -13,6 +13,7 @@
 #include "hostsim/UserStore.h"
 #include "hostsim/advisor/AdvisorTables.h"
 #include "hostsim/advisor/DemoProfile.h"
+#include "hostsim/indexes/IndexTables.h"
 #include "hostsim/usage/UsageTables.h"
 
 #include <QDir>
@@ -72,6 +73,7 @@ bool HostInitializer::run(QString *error) const
            && createLibrary(HostNames::generalLibrary, QString(), error)
            && createLibrary(HostNames::sampleLibrary, SampleData::schema(), error) && fillSampleLibrary(error)
            && SampleFiles(m_storage).create(error)
+           && IndexTables(m_storage).create(error)
            && DemoProfile(m_storage).create(error)
            && createSystemDatabase(error);
 }

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QColor>
+#include <QDialog>
+#include <QPointer>
+#include <QStringList>
+
+#include <functional>
+
+class QAction;
+class QKeySequence;
+class TBsComm;
+class QCheckBox;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QStatusBar;
+class QTimer;
+class TProgressForm;
+
+// The joblog window: the recent messages of the client's server job on the active
+// system, most recent first, in a read-only text view with find, copy, print and
+// appearance settings that are kept in the registry. It loads when first shown.
+// Names: the published members keep the names the system gives them (PascalCase such as
+// the controls and their Click handlers); the internals are ours (camelCase, m_ members).
+class TJoblogDetailsForm : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TJoblogDetailsForm(QWidget *parent = nullptr);
+    ~TJoblogDetailsForm() override;
+
+    // The caption while nothing has been loaded.
+    static QString initialCaption();
+
+    QWidget *Panel1 = nullptr;
+    QPlainTextEdit *Log = nullptr;
+    QStatusBar *StatusBar1 = nullptr;
+    QMenu *PopupMenu = nullptr;
+    QDialog *Find = nullptr;
+    QTimer *Timer = nullptr;
+
+    bool AutoRefresh = true;
+
+    // Loads the joblog from the host (the "&Refresh" command).
+    void RefreshClick();
+    // One returned record: a marker character, then the text; "M" continues the
+    // message in the next record.
+    void LoadJoblogDetails(const QString &record);
+    // Searches forward for the find dialog's text.
+    void FindDialog1Find();
+    // Sets the find dialog's text and choices (what the user types there).
+    void setFindOptions(const QString &text, bool matchCase, bool wholeWord);
+    // What the window says when no system is connected.
+    static QString noSystemText();
+    void TimerTimer();
+    void FormActivate();
+
+    void setWindowsDefaultColors();
+    void setAs400DefaultColors();
+
+    QColor textColor() const;
+    QColor backgroundColor() const;
+
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    enum class Pitch { Default, Variable, Fixed };
+
+    void buildMenus();
+    void buildFindDialog();
+    QAction *addCommand(QMenu *menu, const QString &name, const QString &text,
+                        const QKeySequence &shortcut, const std::function<void()> &command);
+    void setColors(const QColor &text, const QColor &background);
+    void readAppearance();
+    void writeAppearance() const;
+    void loadFrom(TBsComm *system);
+    static bool callJoblog(TBsComm *system, qint16 &messageCount, QString &job,
+                           QStringList &records);
+    void finishLoad(int messageCount, const QString &job);
+    void showFind();
+    void printLog();
+    void chooseFont();
+    void chooseBackground();
+
+    QLineEdit *m_findText = nullptr;
+    QCheckBox *m_matchCase = nullptr;
+    QCheckBox *m_wholeWord = nullptr;
+    QPointer<TProgressForm> Progress;
+    QString extraction;
+    int m_fontCharset = 0;
+    Pitch m_pitch = Pitch::Default;
+};
