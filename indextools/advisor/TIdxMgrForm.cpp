@@ -1,6 +1,7 @@
 #include "indextools/advisor/TIdxMgrForm.h"
 
 #include "clientshell/widgets/TBsDataGrid.h"
+#include "hostaccess/forms/TConfirmForm.h"
 #include "indextools/advisor/AdvisorHost.h"
 #include "indextools/advisor/AdvisorTexts.h"
 #include "indextools/advisor/TAdvisorCat.h"
@@ -18,6 +19,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
@@ -52,6 +54,13 @@ public:
 private:
     std::unique_ptr<TRootObj> m_object;
 };
+
+bool confirmed(const QString &question)
+{
+    TConfirmForm confirm;
+    confirm.MessageText->setText(question);
+    return Dialogs::execModal(&confirm) == QDialog::Accepted;
+}
 
 QPushButton *toolButton(const QString &name, const QString &text)
 {
@@ -402,9 +411,7 @@ void TIdxMgrForm::Dropindex1Click()
 {
     if (!allowedToCreate(dropRefusal))
         return;
-    if (Dialogs::messageDlg(QStringLiteral("Are you sure you want to drop the selected indexes if they exist?"),
-                            Dialogs::Icon::Question, Dialogs::Yes | Dialogs::No)
-        != Dialogs::Yes)
+    if (!confirmed(QStringLiteral("Are you sure you want to drop the selected indexes if they exist?")))
         return;
     CaptureCurrentNodes();
     if (TRootObj *object = selectedObject())
@@ -418,10 +425,8 @@ void TIdxMgrForm::DeleteButtonClick()
                  QStringLiteral("You are not authorized to delete index recommendations or index history.  Contact your "
                                 "administrator for authorization.")))
         return;
-    if (Dialogs::messageDlg(QStringLiteral("Are you sure you want to delete the selected item?  Deleting this information "
-                                           "has no affect on the actual indexes on your system."),
-                            Dialogs::Icon::Question, Dialogs::Yes | Dialogs::No)
-        != Dialogs::Yes)
+    if (!confirmed(QStringLiteral("Are you sure you want to delete the selected item?  Deleting this information has no "
+                                  "affect on the actual indexes on your system.")))
         return;
     CaptureCurrentNodes();
     if (TRootObj *object = selectedObject()) {
