@@ -9,6 +9,8 @@
 
 #include <QTreeWidgetItem>
 
+#include <algorithm>
+
 TDloObj::TDloObj(const QString &dloName)
     : DloName(dloName)
 {
@@ -38,6 +40,11 @@ void TDloObj::LoadExplore(TIdxMgrForm &form)
         return;
     form.IdxList->OnSelectBitmap = [this](TBsDataGrid *, const TBsRow &row, int &index) { SelectBitmap(row, index); };
     form.IdxList->Exchange(DloName, ResultSet.get(), false);
+    // Without its layout file the grid shows every column under its own name.
+    const bool described = std::any_of(ResultSet->ColList.begin(), ResultSet->ColList.end(),
+                                       [](const auto &column) { return column->Visible; });
+    if (!described)
+        form.IdxList->AddAllColumns();
 }
 
 void TDloObj::SelectBitmap(const TBsRow &, int &index)
