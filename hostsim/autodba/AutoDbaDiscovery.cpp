@@ -4,6 +4,8 @@
 #include "hostsim/HostStorage.h"
 #include "hostsim/SqlMessages.h"
 #include "hostsim/SqliteConnection.h"
+#include "hostsim/advisor/CollectedWorkload.h"
+#include "hostsim/advisor/IndexAdvisor.h"
 
 #include <QHash>
 #include <QSet>
@@ -12,12 +14,6 @@
 #include <cmath>
 
 namespace {
-
-AutoDbaDiscovery::IndexAdvisor &indexAdvisor()
-{
-    static AutoDbaDiscovery::IndexAdvisor advisor;
-    return advisor;
-}
 
 // The category tables, by category code.
 const QHash<QString, QString> &detailTables()
@@ -230,6 +226,22 @@ private:
     QHash<int, QString> m_settings;
 };
 
+// The index advisor's proposals for every statement the host has recorded, those
+// needed by fewer runs than `minBuilds` left out.
+QList<IndexProposal> indexProposals(SqliteConnection &db, const QStringList &libraries, int minBuilds)
+{
+    QList<WorkloadStatement> statements;
+    QString ignored;
+    if (!CollectedWorkload::read(db, -1, &statements, &ignored) || statements.isEmpty())
+        return {};
+    IndexAdvisor advisor(db, libraries);
+    for (const WorkloadStatement &statement : statements)
+        advisor.add(statement);
+    AdvisorThresholds thresholds;
+    thresholds.minBuilds = minBuilds;
+    return advisor.proposals(thresholds);
+}
+
 QString helpLink(const QString &msgcat)
 {
     return QStringLiteral("https://www.quillantrex.com/autodba/") + msgcat.mid(1).toLower() + QStringLiteral(".html");
@@ -241,11 +253,6 @@ QString benefitByRatio(double ratio)
 }
 
 } // namespace
-
-void AutoDbaDiscovery::setIndexAdvisor(IndexAdvisor advisor)
-{
-    indexAdvisor() = std::move(advisor);
-}
 
 AutoDbaDiscovery::AutoDbaDiscovery(const HostStorage &storage)
     : m_storage(storage)
@@ -358,12 +365,23 @@ QList<AutoDbaDiscovery::Advice> AutoDbaDiscovery::find(SqliteConnection &db, con
                 QStringLiteral("Access path is forced to disk on every change; set FRCACCPTH(*NO)."),
                 {path.baseFile, path.forced, reads});
     }
-    if (indexAdvisor()) {
-        for (const Advice &advice : indexAdvisor()(db)) {
-            if (matches(scope.library, advice.library, true) && matches(scope.object, advice.object, false)
-                && !finder.excluded(advice.msgcat, advice.library, advice.object))
-                found << advice;
-        }
+    const QList<QVariantList> included = rows(db, QStringLiteral("SELECT LIBRARY, OBJECT FROM YKEXCLUDE WHERE "
+                                                                 "ACTIONTYPE = '*AUTOINDEX' AND STAGE = 'D' AND FILTER = 'I'"));
+    for (const IndexProposal &proposal : indexProposals(db, m_storage.libraries(), finder.setting(307, 1))) {
+        const bool inScope = scope.adHoc ? matches(scope.library, proposal.library, true)
+                                               && matches(scope.object, proposal.file, false)
+                                         : std::any_of(included.begin(), included.end(), [&](const QVariantList &filter) {
+                                               return matches(filter.at(0).toString().trimmed(), proposal.library, true)
+                                                      && matches(filter.at(1).toString().trimmed(), proposal.file, false);
+                                           });
+        if (inScope && !finder.excluded(QStringLiteral("*CRTINDEX"), proposal.library, proposal.file))
+            found.append({QStringLiteral("*CRTINDEX"), proposal.library, proposal.file,
+                          benefitByRatio(proposal.saving >= 1 ? 3 : (proposal.saving >= 0.1 ? 2 : 1)),
+                          QStringLiteral("Create an index over %1 to serve %2 statements.")
+                              .arg(proposal.keyList())
+                              .arg(proposal.statements),
+                          {proposal.type == QLatin1String("E") ? QStringLiteral("EVI") : QStringLiteral("RADIX"),
+                           proposal.keyList(), proposal.builds, qint64(proposal.saving * 1000)}});
     }
     return found;
 }

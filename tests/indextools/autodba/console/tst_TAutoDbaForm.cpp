@@ -8,7 +8,7 @@
 #include "indextools/autodba/console/TSubsetFields.h"
 #include "indextools/autodba/console/TUnusedIndexFeedback.h"
 #include "platform/Registry.h"
-#include "tests/hostaccess/ActiveHost.h"
+#include "tests/fixtures/ActiveHost.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -143,14 +143,18 @@ void tst_TAutoDbaForm::discoveryFindsAdviceOfSeveralCategories()
     QSet<QString> found;
     for (const QVariantList &row : hostRows(QStringLiteral("SELECT DISTINCT MSGCAT, OBJECT FROM YKADVICE")))
         found << row.at(0).toString().trimmed() + u'/' + row.at(1).toString().trimmed();
-    // The new indexes and ORDERLINE2 are unused; ORDERLINE2 repeats the leading key of
+    // The new index is unused; ORDERLINE2 repeats the leading key of
     // ORDLNITEM; BIGORDERS selects rows; CUSTBYCITY forces its access path; ORDERLINE2
     // has small pages, the 4GB limit and rows out of key order.
-    for (const char *expected : {"*UNUSEDIDX/ORDLNITEM", "*UNUSEDIDX/ORDERLINE2", "*DUPEINDEX/ORDERLINE2",
+    for (const char *expected : {"*UNUSEDIDX/ORDLNITEM", "*DUPEINDEX/ORDERLINE2",
                                  "*SOINDEX/BIGORDERS", "*FRCINDEX/CUSTBYCITY", "*FOURGBIDX/ORDERLINE2",
                                  "*PGSZINDEX/ORDERLINE2", "*RGZINDEX/ORDERLINE2"})
         QVERIFY2(found.contains(QLatin1String(expected)), expected);
     QVERIFY(!found.contains(QStringLiteral("*DUPEINDEX/ORDLNITEM")));
+    // The seeded workload's statements give index advice, with the keys to build.
+    const QList<QVariantList> create = hostRows(QStringLiteral("SELECT IDXTYPE, IDXKEYS FROM YKCRTINDEX"));
+    QVERIFY(!create.isEmpty());
+    QVERIFY(!create.first().at(1).toString().trimmed().isEmpty());
     // Executable advice waits to be carried out; the rest is the user's.
     QCOMPARE(hostRows(QStringLiteral("SELECT DISTINCT ACTDONE FROM YKADVICE WHERE MSGCAT = '*UNUSEDIDX'")).size(), 1);
     QCOMPARE(hostRows(QStringLiteral("SELECT ACTDONE FROM YKADVICE WHERE MSGCAT = '*UNUSEDIDX'")).first().first().toString(),
