@@ -62,7 +62,15 @@ QString timestamp()
 
 QString quotedName(const QString &name)
 {
-    return u'"' + name + u'"';
+    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+QString keyList(const QStringList &keys)
+{
+    QStringList quoted;
+    for (const QString &key : keys)
+        quoted << quotedName(key);
+    return quoted.join(QStringLiteral(", "));
 }
 
 struct AccessPath
@@ -196,7 +204,7 @@ public:
         const QList<QVariantList> order = rows(
             m_db, QStringLiteral("SELECT rowid FROM %1.%2 ORDER BY %3 LIMIT 200000")
                       .arg(quotedName(path.baseLibrary), quotedName(path.baseFile),
-                           path.keys.join(QStringLiteral(", "))));
+                           keyList(path.keys)));
         if (order.size() < 2)
             return 100;
         qsizetype ordered = 0;
@@ -288,7 +296,8 @@ bool AutoDbaDiscovery::run(const Scope &scope, HostMessage *error)
 {
     SqliteConnection db;
     SqlError failure;
-    if (!m_storage.openSession(&db, HostNames::dataLibrary, &failure, HostStorage::Access::Trusted)
+    // Confined as a job is: the selections it re-reads come from users' index definitions.
+    if (!m_storage.openSession(&db, HostNames::dataLibrary, &failure)
         || !db.execute(QStringLiteral("BEGIN IMMEDIATE"), &failure)) {
         *error = SqlMessages::fromSqlite(failure);
         return false;
