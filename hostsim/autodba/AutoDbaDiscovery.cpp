@@ -401,8 +401,14 @@ bool AutoDbaDiscovery::store(SqliteConnection &db, const QList<Advice> &found, b
     QSet<qint64> advised;
     for (const Advice &advice : found) {
         const QString table = detailTables().value(advice.msgcat);
-        qint64 id = number(db, QStringLiteral("SELECT ADVID FROM YKADVICE WHERE MSGCAT = ? AND LIBRARY = ? AND OBJECT = ?"),
-                           {advice.msgcat, advice.library, advice.object});
+        // Advice is the same when it names the same object; index advice also the same keys.
+        const bool create = advice.msgcat == QLatin1String("*CRTINDEX");
+        qint64 id = number(db,
+                           QStringLiteral("SELECT A.ADVID FROM YKADVICE A LEFT JOIN YKADVCRT D ON D.ADVID = A.ADVID "
+                                          "WHERE A.MSGCAT = ? AND A.LIBRARY = ? AND A.OBJECT = ?")
+                               + (create ? QStringLiteral(" AND D.IDXKEYS = ?") : QString()),
+                           QVariantList{advice.msgcat, advice.library, advice.object}
+                               + (create ? QVariantList{advice.detail.value(1)} : QVariantList{}));
         ResultTable ignored;
         SqlError failure;
         bool ok = true;
@@ -423,7 +429,7 @@ bool AutoDbaDiscovery::store(SqliteConnection &db, const QList<Advice> &found, b
         detail += advice.detail;
         const QString marks = QStringLiteral("?, ").repeated(int(detail.size()) - 1) + u'?';
         QString insert = QStringLiteral("INSERT OR REPLACE INTO %1 VALUES (%2)").arg(table, marks);
-        if (advice.msgcat == QLatin1String("*CRTINDEX"))
+        if (create)
             insert = QStringLiteral("INSERT OR REPLACE INTO %1 (ADVID, IDXTYPE, IDXKEYS, TIMESADV, ESTSAVED) VALUES (%2)")
                          .arg(table, marks);
         if (!ok || table.isEmpty() || !db.run(insert, detail, &ignored, &failure))

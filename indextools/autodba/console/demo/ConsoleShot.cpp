@@ -37,7 +37,7 @@ bool discover()
 {
     TRunSql thresholds;
     thresholds.AddSql(QStringLiteral("UPDATE YKCONFIG SET CVALUE = '0' WHERE CPROPERTY IN (300, 301, 302, 304, 306)"));
-    thresholds.AddSql(QStringLiteral("UPDATE YKCONFIG SET CVALUE = '101' WHERE CPROPERTY = 305"));
+    thresholds.AddSql(QStringLiteral("UPDATE YKCONFIG SET CVALUE = '100' WHERE CPROPERTY = 305"));
     thresholds.Execute();
     TRunCmd discovery;
     discovery.AddCmd(QStringLiteral("AUTODBA OPTION(*DISCOVERY)"));

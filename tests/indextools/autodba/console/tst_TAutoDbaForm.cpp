@@ -71,7 +71,7 @@ void tst_TAutoDbaForm::initTestCase()
     // Thresholds low enough for the sample library: an index counts as unused at once.
     for (const char *statement :
          {"UPDATE YKCONFIG SET CVALUE = '0' WHERE CPROPERTY IN (300, 301, 302, 304, 306)",
-          "UPDATE YKCONFIG SET CVALUE = '101' WHERE CPROPERTY = 305"}) {
+          "UPDATE YKCONFIG SET CVALUE = '100' WHERE CPROPERTY = 305"}) {
         const QueryResult done = m_host.host().query(QStringLiteral("YKDATA"), QLatin1String(statement));
         QVERIFY2(done.ok, qPrintable(done.error));
     }
@@ -199,6 +199,14 @@ void tst_TAutoDbaForm::rediscoveryCountsAdviceAgain()
                  .toLongLong(),
              before + 1);
     QVERIFY(hostRows(QStringLiteral("SELECT 1 FROM YKADVICE WHERE ADVID = 9000")).isEmpty());
+    // Each index advice is its own, and counts once per discovery.
+    QCOMPARE(hostRows(QStringLiteral("SELECT COUNT(*) FROM YKCRTINDEX WHERE ADVCOUNT <> 2")).first().first().toInt(), 0);
+    QCOMPARE(hostRows(QStringLiteral("SELECT COUNT(*) FROM (SELECT LIBRARY, OBJECT, IDXKEYS FROM YKCRTINDEX "
+                                     "GROUP BY LIBRARY, OBJECT, IDXKEYS HAVING COUNT(*) > 1)"))
+                 .first()
+                 .first()
+                 .toInt(),
+             0);
     // An ad-hoc discovery over a filter finds only what the filter names.
     TRunCmd adHoc;
     adHoc.DisplayError = false;
