@@ -1,6 +1,7 @@
 #include "hostsim/ProgramRegistry.h"
 
 #include "hostsim/HostProgram.h"
+#include "hostsim/autodba/FeedbackProgram.h"
 #include "hostsim/explain/ExplainProgram.h"
 #include "hostsim/sqlsources/SqlListingProgram.h"
 #include "hostsim/handlers/CommandProgram.h"
@@ -53,6 +54,7 @@ QList<QPair<QString, std::shared_ptr<HostProgram>>> builtInPrograms()
         {QStringLiteral("YKLSTIPS"), std::make_shared<ListAddressesProgram>()},
         {QStringLiteral("YKEXPLAIN"), std::make_shared<ExplainProgram>()},
         {QStringLiteral("YKSPDSPCMD"), std::make_shared<SqlListingProgram>()},
+        {QStringLiteral("YKFEEDBACK"), std::make_shared<FeedbackProgram>()},
     };
 }
 
