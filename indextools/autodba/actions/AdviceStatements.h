@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// The statements and commands with which the console acts on advice rows. Advice
+// ids are numbers (the callers parse them); states are written as literals.
+namespace AdviceStatements {
+
+QString undoNow(qint64 advId);
+QString undoSubmittedUpdate(qint64 advId, const QString &returnTo, const QString &newState);
+QString undoSubmit(qint64 advId);
+QString undoScheduledUpdate(qint64 advId, const QString &returnTo, const QString &newState, int scheduleId);
+// " = id" when one row was selected, else " IN (ids)"; `ids` holds the qualifying ones.
+QString idCondition(const QList<qint64> &ids, int selectedCount);
+QString markImplemented(const QList<qint64> &ids, int selectedCount);
+QString deleteAdvice(const QList<qint64> &ids, int selectedCount);
+QString executeSubmittedUpdate(qint64 advId);
+QString executeSubmit(qint64 advId);
+QString executeScheduledUpdate(qint64 advId, int scheduleId);
+// The id of a row's ADVID text; false when it is no whole number.
+bool parseId(const QString &text, qint64 *id);
+
+} // namespace AdviceStatements
