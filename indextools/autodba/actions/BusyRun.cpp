@@ -7,12 +7,18 @@
 
 namespace {
 
+template <typename Job>
+void runBox(QWidget *owner, Job job, const QString &description)
+{
+    TThreadedProgressBar box(owner, job);
+    box.setWindowTitle(QStringLiteral("Currently running ") + description + QStringLiteral(" ....."));
+    Dialogs::execModal(&box);
+}
+
 template <typename Queue>
 bool runQueue(QWidget *owner, Queue &queue, const QString &description)
 {
-    TThreadedProgressBar box(owner, &queue);
-    box.setWindowTitle(QStringLiteral("Currently running ") + description + QStringLiteral(" ....."));
-    Dialogs::execModal(&box);
+    runBox(owner, &queue, description);
     return !queue.ErrorOccurred();
 }
 
@@ -28,6 +34,22 @@ bool run(QWidget *owner, TRunSql &queue, const QString &description)
 bool run(QWidget *owner, TRunCmd &queue, const QString &description)
 {
     return runQueue(owner, queue, description);
+}
+
+QList<int> runEach(QWidget *owner, const QStringList &commands, const QString &description)
+{
+    QList<int> succeeded;
+    const TThreadedProgressBar::Job job = [&] {
+        for (int i = 0; i < commands.size(); ++i) {
+            TRunCmd queue;
+            queue.AddCmd(commands.at(i));
+            queue.Execute();
+            if (!queue.ErrorOccurred())
+                succeeded << i;
+        }
+    };
+    runBox(owner, job, description);
+    return succeeded;
 }
 
 } // namespace BusyRun
