@@ -2,6 +2,7 @@
 
 #include "clientshell/TPrivForm.h"
 #include "clientshell/TPropForm.h"
+#include "indextools/autodba/console/TAutoDbaForm.h"
 #include "platform/Application.h"
 #include "programs/database/ExplainViews.h"
 #include "usage/profiles/TProfileForm.h"
@@ -28,6 +29,9 @@ ViewRegistry views()
     });
     registry.addView(QStringLiteral("DBE"), ViewRegistry::Placement::MdiChild,
                      [](const ViewRequest &, QWidget *parent) { return new TDBIAForm(parent); });
+    registry.addView(QStringLiteral("AUTODBA"), ViewRegistry::Placement::MdiChild, [](const ViewRequest &, QWidget *parent) {
+        return new TAutoDbaForm(AutoDbaEnvironment::fromMainForm(), std::make_unique<AutoDbaActions>(), parent);
+    });
     return registry;
 }
 
