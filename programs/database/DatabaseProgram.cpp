@@ -2,7 +2,9 @@
 
 #include "clientshell/TPrivForm.h"
 #include "clientshell/TPropForm.h"
+#include "explain/ui/TSqlExplainForm.h"
 #include "indextools/autodba/console/TAutoDbaForm.h"
+#include "indextools/create/TIdxCrtMgrForm.h"
 #include "platform/Application.h"
 #include "programs/database/ExplainViews.h"
 #include "usage/profiles/TProfileForm.h"
@@ -23,6 +25,11 @@ ViewRegistry views()
     // Each tool window registers here: registry.addView(id, placement, factory).
     registry.addCommand(ViewRegistry::Command::Options, &TPropForm::open);
     registry.addCommand(ViewRegistry::Command::Privileges, &TPrivForm::open);
+    registry.addCommand(ViewRegistry::Command::CreateIndex,
+                        [](QWidget *parent) { TIdxCrtMgrForm::open(parent, {}); });
+    TSqlExplainForm::setIndexDialog([](QWidget *owner, const QList<IdxListRow> &rows, const QString &category) {
+        TIdxCrtMgrForm::open(owner, rows, category);
+    });
     ExplainViews::add(registry);
     registry.addView(QStringLiteral("DATACOL"), ViewRegistry::Placement::MdiChild, [](const ViewRequest &, QWidget *parent) {
         return new TProfileForm(UsageEnvironment::fromMainForm(), parent);
