@@ -7,7 +7,7 @@
 #include "clientshell/widgets/UpperCaseValidator.h"
 #include "hostaccess/ActiveSystem.h"
 #include "hostaccess/TBsResults.h"
-#include "hostaccess/TConfirmForm.h"
+#include "hostaccess/forms/TConfirmForm.h"
 #include "hostaccess/TRunCmd.h"
 #include "indextools/create/IndexCreation.h"
 #include "indextools/create/IndexDefinitionCheck.h"

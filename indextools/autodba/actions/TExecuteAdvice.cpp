@@ -2,7 +2,7 @@
 
 #include "clientshell/FamilyKey.h"
 #include "clientshell/widgets/TBsDataGrid.h"
-#include "hostaccess/TProgressForm.h"
+#include "hostaccess/forms/TProgressForm.h"
 #include "hostaccess/TRunSql.h"
 #include "indextools/autodba/actions/AdviceStatements.h"
 #include "indextools/autodba/actions/AutoExecProgram.h"
