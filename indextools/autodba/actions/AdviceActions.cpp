@@ -21,6 +21,7 @@
 #include "indextools/autodba/actions/TExecuteAdvice.h"
 #include "indextools/autodba/actions/TFilters.h"
 #include "indextools/autodba/actions/TOffSwitch.h"
+#include "indextools/create/TIdxCrtMgrForm.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "usage/profiles/HostQuery.h"
@@ -38,12 +39,6 @@ const QString fileType = QStringLiteral("*FILE");
 QString refusal(const QString &what, const QString &gap = QStringLiteral("  "))
 {
     return QStringLiteral("You are not authorized to ") + what + u'.' + gap + authorization;
-}
-
-AdviceActions::IndexDialog &indexDialog()
-{
-    static AdviceActions::IndexDialog dialog;
-    return dialog;
 }
 
 bool confirmed(const QString &text)
@@ -72,11 +67,6 @@ bool runCommand(const QString &command)
 }
 
 } // namespace
-
-void AdviceActions::setIndexDialog(IndexDialog dialog)
-{
-    indexDialog() = std::move(dialog);
-}
 
 AdviceActions::AdviceActions(ConsoleView view, ActionHost host)
     : m_view(std::move(view))
@@ -212,14 +202,10 @@ void AdviceActions::CreateIndexDialog()
                              + QStringLiteral("; no index was created."));
         return;
     }
-    if (!indexDialog()) {
-        Dialogs::showMessage(QStringLiteral("The create-index dialog is not available."));
-        return;
-    }
     const IdxListRow index{name,
                            {library, advisedIndex, library, file, type,
                             advice->GetValue(QStringLiteral("IDXKEYS"), 0).trimmed(), QStringLiteral("0")}};
-    indexDialog()(m_view.window, {index}, advisedIndex);
+    TIdxCrtMgrForm::open(m_view.window, {index}, advisedIndex);
     refresh();
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "explain/IdxListRow.h"
 #include "indextools/autodba/actions/ActionHost.h"
 #include "indextools/autodba/actions/PopupRules.h"
 
@@ -34,11 +33,6 @@ struct ConsoleView
 class AdviceActions
 {
 public:
-    // The create-index dialog, given the advice's index and its category; returns
-    // the dialog's modal result.
-    using IndexDialog = std::function<int(QWidget *owner, const QList<IdxListRow> &rows, const QString &category)>;
-    static void setIndexDialog(IndexDialog dialog);
-
     AdviceActions(ConsoleView view, ActionHost host = ActionHost::fromMainForm());
 
     // The popup's enabling for the grid's view and selection.
