@@ -6,6 +6,7 @@
 #include "hostsim/ObjectCatalogue.h"
 #include "hostsim/SqlMessages.h"
 #include "hostsim/SqlRunner.h"
+#include "hostsim/autodba/AutoDbaCommands.h"
 #include "hostsim/explain/ExplainCommands.h"
 #include "hostsim/usage/UsageCommands.h"
 
@@ -17,7 +18,7 @@ namespace {
 // Commands that are accepted and recorded but have no effect on the simulated host.
 const QSet<QString> recordedCommands = {
     // the product's own
-    QStringLiteral("AUTODBA"), QStringLiteral("ADDRVEXIT"), QStringLiteral("RMVRVEXIT"),
+    QStringLiteral("ADDRVEXIT"), QStringLiteral("RMVRVEXIT"),
     // the system's
     QStringLiteral("ADDJOBSCDE"), QStringLiteral("ADDLIBLE"), QStringLiteral("ADDPFM"), QStringLiteral("CALL"),
     QStringLiteral("CHGJOB"), QStringLiteral("CHGJOBSCDE"), QStringLiteral("CPYF"),
@@ -66,6 +67,8 @@ bool CommandRunner::run(const QString &text, const QString &jobName, const QStri
     if (command.name() == QLatin1String("DSPFD") && command.value(QStringLiteral("TYPE")) == QLatin1String("*MBRLIST")
         && command.value(QStringLiteral("OUTPUT")) == QLatin1String("*OUTFILE"))
         return writeMemberList(command, error);
+    if (AutoDbaCommands::handles(command))
+        return AutoDbaCommands(m_context.storage()).run(command, error);
     if (UsageCommands::handles(command))
         return UsageCommands(m_context.storage()).run(command, error);
     if (recordedCommands.contains(command.name()))

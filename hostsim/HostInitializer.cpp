@@ -11,6 +11,7 @@
 #include "hostsim/SampleFiles.h"
 #include "hostsim/SqliteConnection.h"
 #include "hostsim/UserStore.h"
+#include "hostsim/autodba/AutoDbaTables.h"
 #include "hostsim/usage/UsageTables.h"
 
 #include <QDir>
@@ -67,6 +68,7 @@ bool HostInitializer::run(QString *error) const
                                 + ReportTables::schema(),
                             error)
            && ScheduleTables(m_storage).create(error)
+           && AutoDbaTables(m_storage).create(error)
            && createLibrary(HostNames::generalLibrary, QString(), error)
            && createLibrary(HostNames::sampleLibrary, SampleData::schema(), error) && fillSampleLibrary(error)
            && SampleFiles(m_storage).create(error)

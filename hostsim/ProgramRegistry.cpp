@@ -1,6 +1,7 @@
 #include "hostsim/ProgramRegistry.h"
 
 #include "hostsim/HostProgram.h"
+#include "hostsim/autodba/FeedbackProgram.h"
 #include "hostsim/explain/ExplainProgram.h"
 #include "hostsim/handlers/CommandProgram.h"
 #include "hostsim/handlers/GenIdProgram.h"
@@ -49,6 +50,7 @@ QList<QPair<QString, std::shared_ptr<HostProgram>>> builtInPrograms()
         {QStringLiteral("YKLSTUSR"), std::make_shared<ListUsersProgram>()},
         {QStringLiteral("YKLSTOBJ"), std::make_shared<ListObjectsProgram>()},
         {QStringLiteral("YKEXPLAIN"), std::make_shared<ExplainProgram>()},
+        {QStringLiteral("YKFEEDBACK"), std::make_shared<FeedbackProgram>()},
     };
 }
 

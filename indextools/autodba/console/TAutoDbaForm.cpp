@@ -28,6 +28,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QToolTip>
@@ -466,6 +467,7 @@ void TAutoDbaForm::SetCorrectPermissionsView()
 
 void TAutoDbaForm::ChangeDlo(const QString &layout, const QString &sql, bool checkBoxes)
 {
+    const QScopedValueRollback loading(m_loadingRows, true);
     auto results = std::make_unique<TBsResults>();
     results->BsComm = ActiveSystem::connection();
     results->SqlPath = true;
@@ -533,6 +535,7 @@ int TAutoDbaForm::AutoDbaRowLimit()
 
 void TAutoDbaForm::RefreshClick()
 {
+    const QScopedValueRollback loading(m_loadingRows, true);
     AutoDbaGrid->RowLimit = AutoDbaRowLimit();
     RunCommand(AutoDbaGrid, QStringLiteral("advice grid refresh"));
     if (!StatusBar1->isHidden())
@@ -691,7 +694,7 @@ void TAutoDbaForm::gridMouseUp(const QPoint &pos)
 
 void TAutoDbaForm::checkStateChanged(int row)
 {
-    if (HandlingMouseUp)
+    if (HandlingMouseUp || m_loadingRows)
         return;
     HandlingMouseUp = true;
     AutoDbaGrid->selectionModel()->select(AutoDbaGrid->model()->index(row, 0),

@@ -117,4 +117,6 @@ private:
     std::unique_ptr<AutoDbaActions> m_actions;
     QMenu *m_menu = nullptr;
     QList<QLabel *> m_panels;
+    // Rows are being loaded: check states set by the load are no user's toggles.
+    bool m_loadingRows = false;
 };
