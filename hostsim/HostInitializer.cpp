@@ -12,6 +12,7 @@
 #include "hostsim/SqliteConnection.h"
 #include "hostsim/UserStore.h"
 #include "hostsim/autodba/AutoDbaTables.h"
+#include "hostsim/autodbaexec/AutoDbaExecTables.h"
 #include "hostsim/usage/UsageTables.h"
 
 #include <QDir>
@@ -68,7 +69,7 @@ bool HostInitializer::run(QString *error) const
                                 + ReportTables::schema(),
                             error)
            && ScheduleTables(m_storage).create(error)
-           && AutoDbaTables(m_storage).create(error)
+           && AutoDbaTables(m_storage).create(error) && AutoDbaExecTables(m_storage).create(error)
            && createLibrary(HostNames::generalLibrary, QString(), error)
            && createLibrary(HostNames::sampleLibrary, SampleData::schema(), error) && fillSampleLibrary(error)
            && SampleFiles(m_storage).create(error)

@@ -2,6 +2,7 @@
 
 #include "hostsim/HostProgram.h"
 #include "hostsim/autodba/FeedbackProgram.h"
+#include "hostsim/autodbaexec/AutoExecHostProgram.h"
 #include "hostsim/explain/ExplainProgram.h"
 #include "hostsim/handlers/CommandProgram.h"
 #include "hostsim/handlers/GenIdProgram.h"
@@ -51,6 +52,7 @@ QList<QPair<QString, std::shared_ptr<HostProgram>>> builtInPrograms()
         {QStringLiteral("YKLSTOBJ"), std::make_shared<ListObjectsProgram>()},
         {QStringLiteral("YKEXPLAIN"), std::make_shared<ExplainProgram>()},
         {QStringLiteral("YKFEEDBACK"), std::make_shared<FeedbackProgram>()},
+        {QStringLiteral("YKAUTOEXEC"), std::make_shared<AutoExecHostProgram>()},
     };
 }
 
