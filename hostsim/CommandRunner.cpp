@@ -6,6 +6,7 @@
 #include "hostsim/ObjectCatalogue.h"
 #include "hostsim/SqlMessages.h"
 #include "hostsim/SqlRunner.h"
+#include "hostsim/advisor/AdviseCommand.h"
 #include "hostsim/autodba/AutoDbaCommands.h"
 #include "hostsim/autodbaexec/AutoDbaExecCommands.h"
 #include "hostsim/explain/ExplainCommands.h"
@@ -74,6 +75,8 @@ bool CommandRunner::run(const QString &text, const QString &jobName, const QStri
         return AutoDbaCommands(m_context.storage()).run(command, error);
     if (UsageCommands::handles(command))
         return UsageCommands(m_context.storage()).run(command, error);
+    if (AdviseCommand::handles(command))
+        return AdviseCommand(m_context.storage(), m_sql).run(command, error);
     if (recordedCommands.contains(command.name()))
         return record(text, jobName, userId, error);
     *error = {QStringLiteral("CPD0030"),
