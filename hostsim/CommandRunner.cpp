@@ -10,6 +10,7 @@
 #include "hostsim/autodba/AutoDbaCommands.h"
 #include "hostsim/autodbaexec/AutoDbaExecCommands.h"
 #include "hostsim/explain/ExplainCommands.h"
+#include "hostsim/indexes/IndexCommands.h"
 #include "hostsim/usage/UsageCommands.h"
 
 #include <QDateTime>
@@ -22,13 +23,13 @@ const QSet<QString> recordedCommands = {
     // the product's own
     QStringLiteral("ADDRVEXIT"), QStringLiteral("RMVRVEXIT"),
     // the system's
-    QStringLiteral("ADDJOBSCDE"), QStringLiteral("ADDLIBLE"), QStringLiteral("ADDPFM"), QStringLiteral("CALL"),
+    QStringLiteral("ADDJOBSCDE"), QStringLiteral("ADDLIBLE"), QStringLiteral("CALL"),
     QStringLiteral("CHGJOB"), QStringLiteral("CHGJOBSCDE"), QStringLiteral("CPYF"),
-    QStringLiteral("CRTDUPOBJ"), QStringLiteral("CRTSRCPF"), QStringLiteral("DLTOVR"), QStringLiteral("DSPFD"),
+    QStringLiteral("CRTDUPOBJ"), QStringLiteral("DLTOVR"), QStringLiteral("DSPFD"),
     QStringLiteral("DSPFFD"), QStringLiteral("ENDDBG"), QStringLiteral("ENDJOB"),
     QStringLiteral("ENDSRVJOB"), QStringLiteral("HLDJOBSCDE"), QStringLiteral("OVRDBF"), QStringLiteral("PRTSQLINF"),
     QStringLiteral("RLSJOBSCDE"), QStringLiteral("RMVJOBSCDE"), QStringLiteral("RMVLIBLE"), QStringLiteral("RMVM"),
-    QStringLiteral("RUNSQLSTM"), QStringLiteral("SBMJOB"), QStringLiteral("SNDPGMMSG"), QStringLiteral("STRDBG"),
+    QStringLiteral("SNDPGMMSG"), QStringLiteral("STRDBG"),
     QStringLiteral("STRSRVJOB"), QStringLiteral("WRKACTJOB"),
 };
 
@@ -60,6 +61,8 @@ bool CommandRunner::run(const QString &text, const QString &jobName, const QStri
     }
     if (ExplainCommands::handles(command.name()))
         return ExplainCommands(m_sql).run(command, error);
+    if (IndexCommands::handles(command, m_context.storage()))
+        return IndexCommands(m_context, m_sql).run(command, jobName, userId, error);
     if (command.name() == QLatin1String("CHKOBJ"))
         return checkObject(command, error);
     if (command.name() == QLatin1String("DLTF"))

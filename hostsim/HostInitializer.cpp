@@ -15,6 +15,7 @@
 #include "hostsim/advisor/DemoProfile.h"
 #include "hostsim/autodba/AutoDbaTables.h"
 #include "hostsim/autodbaexec/AutoDbaExecTables.h"
+#include "hostsim/indexes/IndexTables.h"
 #include "hostsim/usage/UsageTables.h"
 
 #include <QDir>
@@ -76,6 +77,7 @@ bool HostInitializer::run(QString *error) const
            && createLibrary(HostNames::sampleLibrary, SampleData::schema(), error) && fillSampleLibrary(error)
            && SampleFiles(m_storage).create(error)
            && DemoProfile(m_storage).create(error)
+           && IndexTables(m_storage).create(error)
            && createSystemDatabase(error);
 }
 
