@@ -255,8 +255,8 @@ void AdviceActions::UndoInBatchClick()
             const QString state = value(row, QStringLiteral("ACTDONE"));
             const QString returnTo = AdviceState::returnState(value(row, QStringLiteral("PRVACTDONE")), state,
                                                               value(row, QStringLiteral("MSGCAT")));
-            states.AddSql(AdviceStatements::undoSubmittedUpdate(id, returnTo,
-                                                                AdviceState::undoSubmittedState(state, returnTo)));
+            states.AddSql(AdviceStatements::undoSubmittedUpdate(
+                id, returnTo, AdviceState::undoSubmittedState(state, returnTo), state));
         }
         if (!states.SqlList().isEmpty())
             BusyRun::run(m_view.window, states, QStringLiteral("\"Set advice state to Undo Submitted in Batch\""));

@@ -32,9 +32,10 @@ QString undoNow(qint64 advId)
     return QStringLiteral("UNDO ACTIONKEY(") + number(advId) + u')';
 }
 
-QString undoSubmittedUpdate(qint64 advId, const QString &returnTo, const QString &newState)
+QString undoSubmittedUpdate(qint64 advId, const QString &returnTo, const QString &newState, const QString &state)
 {
-    return stateUpdate(returnTo, newState) + QStringLiteral("' ") + QStringLiteral("WHERE ADVID = ") + number(advId);
+    return stateUpdate(returnTo, newState) + QStringLiteral("' ") + QStringLiteral("WHERE ADVID = ") + number(advId)
+           + QStringLiteral(" AND ACTDONE = '") + SqlText::escaped(state) + u'\'';
 }
 
 QString undoSubmit(qint64 advId)
@@ -70,7 +71,8 @@ QString deleteAdvice(const QList<qint64> &ids, int selectedCount)
 
 QString executeSubmittedUpdate(qint64 advId)
 {
-    return QStringLiteral("UPDATE YKADVICE SET ACTDONE = 'B' WHERE ADVID = ") + number(advId);
+    return QStringLiteral("UPDATE YKADVICE SET ACTDONE = 'B' WHERE ADVID = ") + number(advId)
+           + QStringLiteral(" AND ACTDONE = 'N'");
 }
 
 QString executeSubmit(qint64 advId)

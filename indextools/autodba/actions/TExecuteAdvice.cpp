@@ -4,6 +4,7 @@
 #include "clientshell/widgets/TBsDataGrid.h"
 #include "hostaccess/forms/TProgressForm.h"
 #include "hostaccess/TRunSql.h"
+#include "indextools/autodba/actions/AdviceState.h"
 #include "indextools/autodba/actions/AdviceStatements.h"
 #include "indextools/autodba/actions/AutoExecProgram.h"
 #include "indextools/autodba/actions/BusyRun.h"
@@ -196,7 +197,11 @@ void TExecuteAdvice::GetAllValues()
     for (int row : GridRows::selected(AutoDbaGrid)) {
         ++selected;
         const QString state = value(row, QStringLiteral("ACTDONE"));
-        if (state == QLatin1String("M")) {
+        // Advised advice of a kind the autonomic DBA cannot carry out is the user's to do.
+        const bool userAction = state == QLatin1String("M")
+                                || (state == QLatin1String("N")
+                                    && !AdviceState::isExecutable(state, value(row, QStringLiteral("MSGCAT"))));
+        if (userAction) {
             ++manual;
             AutoDbaGrid->SetRowState(row + 1, false);
         } else if (state == QLatin1String("N")) {

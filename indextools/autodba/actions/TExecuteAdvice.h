@@ -16,7 +16,9 @@ class TBsDataGrid;
 // one-time schedule ("Schedule"). With AUTODBA_EXECUTE_ALL set it is not shown:
 // its creation submits the qualifying advice to batch (PromptOff).
 //
-// Every way reports what the host did not do. The advice state is written only for
+// Advised advice of a kind the autonomic DBA cannot carry out counts, like external
+// advice, as the user's to do and leaves the selection. Every way reports what the
+// host did not do. The advice state is written only for
 // advice whose job was submitted or whose schedule was saved. The dialog ends with
 // OK once something was carried out (so the console shows the new states) and
 // stays open when nothing was.

@@ -117,14 +117,16 @@ void tst_AdviceActionRules::statementTexts_data()
     using namespace AdviceStatements;
     QTest::newRow("undo now") << undoNow(17) << "UNDO ACTIONKEY(17)";
     QTest::newRow("undo in batch, external I row")
-        << undoSubmittedUpdate(17, "M", "6") << "UPDATE YKADVICE SET PRVACTDONE = 'M', ACTDONE = '6' WHERE ADVID = 17";
+        << undoSubmittedUpdate(17, "M", "6", "I")
+        << "UPDATE YKADVICE SET PRVACTDONE = 'M', ACTDONE = '6' WHERE ADVID = 17 AND ACTDONE = 'I'";
     QTest::newRow("undo submit") << undoSubmit(17)
                                  << "SBMJOB CMD(UNDOBCH ADVID(17)) JOB(YKUNDOBCH) JOBD(YKAUTODBA) JOBQ(YKAUTODBA) "
                                     "RTGDTA(*JOBD)";
     QTest::newRow("undo scheduled") << undoScheduledUpdate(17, "N", "1", 4711)
                                     << "UPDATE YKADVICE SET PRVACTDONE = 'N', ACTDONE = '1',SCDID = 4711 WHERE ADVID = 17";
     QTest::newRow("a quote in a state stays in its literal")
-        << undoSubmittedUpdate(3, "'", "6") << "UPDATE YKADVICE SET PRVACTDONE = '''', ACTDONE = '6' WHERE ADVID = 3";
+        << undoSubmittedUpdate(3, "'", "6", "Y")
+        << "UPDATE YKADVICE SET PRVACTDONE = '''', ACTDONE = '6' WHERE ADVID = 3 AND ACTDONE = 'Y'";
     QTest::newRow("mark one row") << markImplemented({17}, 1) << "UPDATE YKADVICE SET ACTDONE = 'I' WHERE ADVID  = 17";
     QTest::newRow("mark of several rows")
         << markImplemented({17, 20}, 3) << "UPDATE YKADVICE SET ACTDONE = 'I' WHERE ADVID  IN (17,20)";
@@ -132,7 +134,8 @@ void tst_AdviceActionRules::statementTexts_data()
         << markImplemented({20}, 2) << "UPDATE YKADVICE SET ACTDONE = 'I' WHERE ADVID  IN (20)";
     QTest::newRow("delete one") << deleteAdvice({5}, 1) << "DELETE FROM YKADVICE WHERE ADVID = 5";
     QTest::newRow("delete several") << deleteAdvice({5, 6}, 2) << "DELETE FROM YKADVICE WHERE ADVID IN (5,6)";
-    QTest::newRow("execute in batch") << executeSubmittedUpdate(9) << "UPDATE YKADVICE SET ACTDONE = 'B' WHERE ADVID = 9";
+    QTest::newRow("execute in batch") << executeSubmittedUpdate(9)
+                                      << "UPDATE YKADVICE SET ACTDONE = 'B' WHERE ADVID = 9 AND ACTDONE = 'N'";
     QTest::newRow("execute submit") << executeSubmit(9)
                                     << "SBMJOB CMD(ACTIONBCH ADVID(9)) JOB(YKAUTOBCH) JOBD(YKAUTODBA) JOBQ(YKAUTODBA) "
                                        "RTGDTA(*JOBD)";

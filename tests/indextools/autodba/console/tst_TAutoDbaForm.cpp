@@ -8,7 +8,7 @@
 #include "indextools/autodba/console/TSubsetFields.h"
 #include "indextools/autodba/console/TUnusedIndexFeedback.h"
 #include "platform/Registry.h"
-#include "tests/hostaccess/ActiveHost.h"
+#include "tests/fixtures/ActiveHost.h"
 
 #include <QComboBox>
 #include <QLabel>
