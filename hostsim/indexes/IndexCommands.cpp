@@ -241,7 +241,7 @@ bool IndexCommands::runScript(const HostCommand &command, HostMessage *error)
 // The job runs at once, on a connection of its own, and is recorded in the job history.
 bool IndexCommands::submitJob(const HostCommand &command, const QString &userId, HostMessage *error)
 {
-    const QString commandText = command.value(QStringLiteral("CMD"));
+    const QString commandText = command.values(QStringLiteral("CMD")).join(u' ');
     QString jobName = command.value(QStringLiteral("JOB"));
     if (!HostNames::isValidName(jobName))
         jobName = QStringLiteral("QDFTJOBD");
