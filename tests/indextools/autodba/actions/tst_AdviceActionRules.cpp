@@ -1,3 +1,4 @@
+#include "indextools/autodba/actions/AdviceActions.h"
 #include "indextools/autodba/actions/AdviceState.h"
 #include "indextools/autodba/actions/AdviceStatements.h"
 #include "indextools/autodba/actions/AutoDbaSchedules.h"
@@ -5,6 +6,9 @@
 #include "indextools/autodba/actions/ExecuteNow.h"
 #include "indextools/autodba/actions/FilterRules.h"
 #include "indextools/autodba/actions/PopupRules.h"
+#include "indextools/autodba/actions/TClearAdvice.h"
+#include "indextools/autodba/actions/TConfigureThreshold.h"
+#include "platform/Dialogs.h"
 
 #include <QtTest>
 
@@ -29,6 +33,9 @@ private slots:
     void filterVerification_data();
     void filterVerification();
     void filterChoicesAndCategories();
+    void indexTypes_data();
+    void indexTypes();
+    void settingAndClearStatements();
 };
 
 void tst_AdviceActionRules::undoStates_data()
@@ -283,5 +290,44 @@ void tst_AdviceActionRules::filterChoicesAndCategories()
     QCOMPARE(FilterRules::verifyDiscover("ABC*", "*ALL"), QString());
 }
 
-QTEST_APPLESS_MAIN(tst_AdviceActionRules)
+void tst_AdviceActionRules::indexTypes_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("radix") << "RADIX" << "B" << "";
+    QTest::newRow("encoded vector") << "EVI" << "E" << "";
+    QTest::newRow("unique where not null") << "UNIQUE NOTNULL" << "N" << "";
+    QTest::newRow("unique") << "UNIQUE" << "U" << "";
+    QTest::newRow("empty") << "" << "" << "Index type  is invalid for YKIXMIDX file.";
+    QTest::newRow("lower case") << "radix" << "" << "Index type radix is invalid for YKIXMIDX file.";
+}
+
+void tst_AdviceActionRules::indexTypes()
+{
+    QFETCH(QString, type);
+    QStringList boxes;
+    Dialogs::setResponder([&](const Dialogs::Box &box) {
+        boxes << box.text;
+        return Dialogs::Ok;
+    });
+    QTEST(AdviceActions::GetIndexType(type), "code");
+    Dialogs::setResponder(nullptr);
+    QTEST(boxes.join(u'|'), "message");
+}
+
+void tst_AdviceActionRules::settingAndClearStatements()
+{
+    QCOMPARE(TConfigureThreshold::statement(" 45", "300"), "UPDATE YKCONFIG SET CVALUE = '45' WHERE CPROPERTY = 300");
+    QCOMPARE(TConfigureThreshold::statement("0", "300"), QString());
+    QCOMPARE(TConfigureThreshold::statement("32768", "300"), QString());
+    QCOMPARE(TConfigureThreshold::statement("1' OR '1", "300"), QString());
+    QCOMPARE(TClearAdvice::statement("2026-12-04-09.00.00.000000", false),
+             "DELETE FROM YKADVICE WHERE UPDTIME <= '2026-12-04-09.00.00.000000' AND ACTDONE IN ('N','M')");
+    QCOMPARE(TClearAdvice::statement("x'y", true), "DELETE FROM YKADVICE WHERE UPDTIME <= 'x''y'");
+    QCOMPARE(TClearAdvice::logText("T", true), "Cleared all advice AND executed actions performed on or before T");
+    QCOMPARE(TClearAdvice::logText("T", false), "Cleared all advice advised on or before T");
+}
+
+QTEST_MAIN(tst_AdviceActionRules)
 #include "tst_AdviceActionRules.moc"

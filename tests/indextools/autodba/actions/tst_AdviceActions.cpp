@@ -10,10 +10,12 @@
 #include "indextools/autodba/actions/ConsoleActions.h"
 #include "indextools/autodba/actions/TClearAdvice.h"
 #include "indextools/autodba/actions/TConfigureThreshold.h"
+#include "indextools/autodba/actions/TDiscover.h"
 #include "indextools/autodba/actions/TExecuteAdvice.h"
 #include "indextools/autodba/actions/TFilters.h"
 #include "indextools/autodba/actions/TOffSwitch.h"
 #include "indextools/autodba/console/TAutoDbaForm.h"
+#include "indextools/create/TIdxCrtMgrForm.h"
 #include "platform/Registry.h"
 #include "tests/fixtures/ActiveHost.h"
 #include "usage/schedules/TDateSampleForm.h"
@@ -50,6 +52,12 @@ private slots:
     void scheduledUndoCancelledChangesNothing();
     void markAndDeleteChangeOnlyTheSelectedRows();
     void popupOffersCreateIndexOnce();
+    void createIndexRefusesAnUnknownType();
+    void executeAllActionsCarriesOutWhatIsPermitted();
+    void executeWithoutPromptSubmitsAtOnce();
+    void adHocDiscoveryRunsTheFilter();
+    void refusedRightsChangeNothing_data();
+    void refusedRightsChangeNothing();
     void thresholdsPermissionsAndTheMasterSwitch();
     void defaultConfigurationResetsTheSettings();
     void clearAdviceDeletesUpToTheTimestampAndLogs();
@@ -77,6 +85,7 @@ private:
     QStringList m_dialogs;
     Dialogs::Button m_answer = Dialogs::Yes;
     std::function<int(QDialog *)> m_onDialog;
+    QSet<QString> m_refused;
 };
 
 namespace {
@@ -116,7 +125,8 @@ void tst_AdviceActions::init()
     m_environment = AutoDbaEnvironment();
     m_environment.as400Version = QStringLiteral("V07R04M00");
     m_environment.programLibrary = HostSimulator::programLibrary();
-    m_environment.checkPriv = [](const QString &) { return true; };
+    m_refused.clear();
+    m_environment.checkPriv = [this](const QString &code) { return !m_refused.contains(code); };
     m_environment.checkPtf = [](const QString &, const QString &) { return true; };
     m_boxes.clear();
     m_dialogs.clear();
@@ -446,11 +456,136 @@ void tst_AdviceActions::popupOffersCreateIndexOnce()
     QVERIFY(!form->popupItem(QStringLiteral("Undo"))->isEnabled());
     QVERIFY(!form->popupItem(QStringLiteral("EditFilter"))->isEnabled());
 
-    m_onDialog = [](QDialog *dialog) {
-        return dialog->result();
+    IdxListRow handed;
+    QString category;
+    m_onDialog = [&](QDialog *dialog) {
+        auto *create = qobject_cast<TIdxCrtMgrForm *>(dialog);
+        handed = create->rows().value(0);
+        category = create->category();
+        return int(QDialog::Rejected);
     };
     menu->actions().first()->trigger();
     QCOMPARE(m_dialogs, QStringList{"TIdxCrtMgrForm"});
+    QVERIFY2(handed.caption.startsWith(QStringLiteral("IDX")), qPrintable(handed.caption));
+    QCOMPARE(handed.subItems, (QStringList{"SAMPLE", "Autonomic DBA advised index", "SAMPLE", "ORDERS", "B",
+                                           "CUSTNO, ORDERDATE DESC", "0"}));
+    QCOMPARE(category, QStringLiteral("Autonomic DBA advised index"));
+}
+
+void tst_AdviceActions::createIndexRefusesAnUnknownType()
+{
+    addCreateIndexAdvice(7001, QStringLiteral("N"));
+    rows(QStringLiteral("UPDATE YKADVCRT SET IDXTYPE = 'BITMAP' WHERE ADVID = 7001"));
+    const auto form = openForm();
+    select(*form, {7001});
+    run(*form, AutoDbaAction::CreateIndex);
+    QCOMPARE(m_boxes, QStringList{"Index type BITMAP is invalid for YKIXMIDX file."});
+    QVERIFY(m_dialogs.isEmpty());
+}
+
+void tst_AdviceActions::executeAllActionsCarriesOutWhatIsPermitted()
+{
+    addCreateIndexAdvice(7001, QStringLiteral("N"));
+    rows(QStringLiteral("UPDATE YKCONFIG SET CVALUE = '*YES' WHERE CPROPERTY IN (83, 100)"));
+    TRunCmd include;
+    include.AddCmd(QStringLiteral("ADDOBJFLT ACTIONTYPE(*CRTINDEX) OBJFILTER(SAMPLE/ORD*) STAGE(*ACTION) FILTER(*INCLUDE)"));
+    include.Execute();
+    QVERIFY(!include.ErrorOccurred());
+    const auto form = openForm();
+    run(*form, AutoDbaAction::ExecuteAll);
+    QCOMPARE(m_host.host().commands().mid(1), QStringList{"AUTODBA OPTION(*ACTIONS)"});
+    QVERIFY(m_boxes.first().startsWith(QStringLiteral("This action will run the AUTODBA OPTION(*ACTIONS) command.")));
+    QCOMPARE(state(7001), QStringLiteral("Y"));
+    QVERIFY(indexExists(QStringLiteral("YKAI007001")));
+    // Unused index advice stays: its permission is off.
+    QCOMPARE(rows(QStringLiteral("SELECT DISTINCT ACTDONE FROM YKADVICE WHERE MSGCAT = '*UNUSEDIDX'")),
+             (QList<QVariantList>{{"N"}}));
+
+    run(*form, AutoDbaAction::UndoAll);
+    QCOMPARE(state(7001), QStringLiteral("U"));
+    QVERIFY(!indexExists(QStringLiteral("YKAI007001")));
+    rows(QStringLiteral("UPDATE YKCONFIG SET CVALUE = '*NO' WHERE CPROPERTY IN (83, 100)"));
+    rows(QStringLiteral("DELETE FROM YKEXCLUDE WHERE STAGE = 'A' AND FILTER = 'I'"));
+}
+
+void tst_AdviceActions::executeWithoutPromptSubmitsAtOnce()
+{
+    Registry family;
+    QVERIFY(family.openKey(FamilyKey::path(), true));
+    family.writeBool(QStringLiteral("AUTODBA_EXECUTE_ALL"), true);
+    addCreateIndexAdvice(7001, QStringLiteral("N"));
+    addCreateIndexAdvice(7002, QStringLiteral("M"));
+    const auto form = openForm();
+    select(*form, {7001, 7002});
+    run(*form, AutoDbaAction::Execute);
+    QVERIFY(m_dialogs.isEmpty());
+    QCOMPARE(m_host.host().commands().filter(QStringLiteral("SBMJOB")),
+             QStringList{"SBMJOB CMD(ACTIONBCH ADVID(7001)) JOB(YKAUTOBCH) JOBD(YKAUTODBA) JOBQ(YKAUTODBA) RTGDTA(*JOBD)"});
+    QCOMPARE(state(7001), QStringLiteral("Y"));
+    QCOMPARE(state(7002), QStringLiteral("M"));
+}
+
+void tst_AdviceActions::adHocDiscoveryRunsTheFilter()
+{
+    const auto form = openForm();
+    QStringList refusals;
+    m_onDialog = [&](QDialog *dialog) {
+        auto *discover = qobject_cast<TDiscover *>(dialog);
+        discover->LibraryFilter->setEditText(QStringLiteral("*SAMPLE"));
+        discover->Button1Click();
+        refusals = m_boxes;
+        discover->LibraryFilter->setEditText(QStringLiteral("SAMPLE"));
+        discover->ObjectFilter->setEditText(QStringLiteral("ORD*"));
+        discover->Button1Click();
+        return discover->result();
+    };
+    run(*form, AutoDbaAction::AdHocDiscovery);
+    QCOMPARE(refusals, QStringList{"*SAMPLE is an invalid special value for library name. Correct it and try again."});
+    QCOMPARE(m_host.host().commands(), QStringList{"DISCOVER FILEFILTER(SAMPLE/ORD*)"});
+}
+
+void tst_AdviceActions::refusedRightsChangeNothing_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<int>("action");
+    QTest::addColumn<QString>("refusal");
+    using A = AutoDbaAction;
+    QTest::newRow("undo") << "AUTOUNDO" << int(A::UndoInline)
+                          << "You are not authorized to undo Autonomic DBA actions.  Contact your administrator for "
+                             "authorization.";
+    QTest::newRow("mark") << "AUTOACTION" << int(A::Implemented)
+                          << "You are not authorized to mark Autonomic DBA advice as implemented.  Contact your "
+                             "administrator for authorization.";
+    QTest::newRow("delete") << "AUTOCLEAR" << int(A::DeleteAdvice)
+                            << "You are not authorized to delete Autonomic DBA advice.  Contact your administrator for "
+                               "authorization.";
+    QTest::newRow("discover all schedule") << "AUTOADVICE" << int(A::ScheduleDiscoverAll)
+                                           << "You are not authorized to generate Autonomic DBA advice. Contact your "
+                                              "administrator for authorization.";
+    QTest::newRow("undo all schedule") << "AUTOSCHED" << int(A::ScheduleUndoAll)
+                                       << "You are not authorized to schedule Autonomic DBA commands. Contact your "
+                                          "administrator for authorization.";
+    QTest::newRow("clear") << "AUTOCLEAR" << int(A::ClearAdviceTable)
+                           << "You are not authorized to clear Autonomic DBA advice table. Contact your administrator "
+                              "for authorization.";
+}
+
+void tst_AdviceActions::refusedRightsChangeNothing()
+{
+    QFETCH(QString, code);
+    QFETCH(int, action);
+    addCreateIndexAdvice(7001, QStringLiteral("N"));
+    addCreateIndexAdvice(7002, QStringLiteral("Y"));
+    m_refused << code;
+    const auto form = openForm();
+    select(*form, {7001, 7002});
+    m_host.clearLog();
+    run(*form, AutoDbaAction(action));
+    QTEST(m_boxes.join(u'|'), "refusal");
+    QVERIFY(m_dialogs.isEmpty());
+    QVERIFY(m_host.host().commands().isEmpty());
+    QCOMPARE(state(7001), QStringLiteral("N"));
+    QCOMPARE(state(7002), QStringLiteral("Y"));
 }
 
 void tst_AdviceActions::thresholdsPermissionsAndTheMasterSwitch()
