@@ -575,7 +575,7 @@ void tst_AdviceActions::refusedRightsChangeNothing()
     QFETCH(QString, code);
     QFETCH(int, action);
     addCreateIndexAdvice(7001, QStringLiteral("N"));
-    addCreateIndexAdvice(7002, QStringLiteral("Y"));
+    addCreateIndexAdvice(7002, QStringLiteral("M"));
     m_refused << code;
     const auto form = openForm();
     select(*form, {7001, 7002});
@@ -585,7 +585,7 @@ void tst_AdviceActions::refusedRightsChangeNothing()
     QVERIFY(m_dialogs.isEmpty());
     QVERIFY(m_host.host().commands().isEmpty());
     QCOMPARE(state(7001), QStringLiteral("N"));
-    QCOMPARE(state(7002), QStringLiteral("Y"));
+    QCOMPARE(state(7002), QStringLiteral("M"));
 }
 
 void tst_AdviceActions::thresholdsPermissionsAndTheMasterSwitch()
