@@ -14,6 +14,7 @@
 #include "hostsim/advisor/AdvisorTables.h"
 #include "hostsim/advisor/DemoProfile.h"
 #include "hostsim/autodba/AutoDbaTables.h"
+#include "hostsim/autodbaexec/AutoDbaExecTables.h"
 #include "hostsim/indexes/IndexTables.h"
 #include "hostsim/sqlsources/SqlSourceObjects.h"
 #include "hostsim/usage/UsageTables.h"
@@ -72,7 +73,7 @@ bool HostInitializer::run(QString *error) const
                                 + ReportTables::schema() + AdvisorTables::schema(),
                             error)
            && ScheduleTables(m_storage).create(error)
-           && AutoDbaTables(m_storage).create(error)
+           && AutoDbaTables(m_storage).create(error) && AutoDbaExecTables(m_storage).create(error)
            && createLibrary(HostNames::generalLibrary, QString(), error)
            && createLibrary(HostNames::sampleLibrary, SampleData::schema(), error) && fillSampleLibrary(error)
            && SampleFiles(m_storage).create(error) && IndexTables(m_storage).create(error)
