@@ -11,6 +11,7 @@
 #include "hostsim/SampleFiles.h"
 #include "hostsim/SqliteConnection.h"
 #include "hostsim/UserStore.h"
+#include "hostsim/analysis/FactFeed.h"
 #include "hostsim/usage/UsageTables.h"
 
 #include <QDir>
@@ -64,7 +65,7 @@ bool HostInitializer::run(QString *error) const
            && createLibrary(HostNames::dataLibrary,
                             ProductTables::dataLibrarySchema() + UsageTables::schema()
                                 + ProductTables::catalogueRows(ProgramRegistry::builtInNames())
-                                + ReportTables::schema(),
+                                + ReportTables::schema() + FactFeed::schema(),
                             error)
            && ScheduleTables(m_storage).create(error)
            && createLibrary(HostNames::generalLibrary, QString(), error)

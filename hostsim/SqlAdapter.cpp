@@ -150,6 +150,9 @@ QString SqlAdapter::rewriteCode(QString code) const
     code = replaceAll(code, QStringLiteral("\\bCURRENT[ _]DATE\\b"), QStringLiteral("HS_DATE()"));
     code = replaceAll(code, QStringLiteral("\\bCURRENT[ _]TIME\\b"), QStringLiteral("HS_TIME()"));
     const QString first = firstWord(code);
+    // DROP ... CASCADE/RESTRICT: SQLite drops the object alone.
+    if (first == QLatin1String("DROP"))
+        code = replaceAll(code, QStringLiteral("\\s+(?:CASCADE|RESTRICT)\\s*$"), QString());
     if (first == QLatin1String("CREATE")) {
         static const QRegularExpression unqualified(
             QStringLiteral("^(\\s*CREATE\\s+(?:TABLE|VIEW)\\s+)(?=[A-Za-z#@$\\x01][A-Za-z0-9#@$_\\x01\\x02]*\\s*[(\\s])"),
