@@ -4,6 +4,9 @@
 #include "clientshell/TPropForm.h"
 #include "platform/Application.h"
 #include "programs/database/ExplainViews.h"
+#include "usage/analysis/TRptDetailForm.h"
+#include "usage/analysis/TRptMainForm.h"
+#include "usage/analysis/TRptSelForm.h"
 #include "usage/profiles/TProfileForm.h"
 #include "usage/explorer/TDBIAForm.h"
 
@@ -28,6 +31,15 @@ ViewRegistry views()
     });
     registry.addView(QStringLiteral("DBE"), ViewRegistry::Placement::MdiChild,
                      [](const ViewRequest &, QWidget *parent) { return new TDBIAForm(parent); });
+    registry.addView(QStringLiteral("RPTMAIN"), ViewRegistry::Placement::MdiChild, [](const ViewRequest &, QWidget *parent) {
+        return new TRptMainForm(AnalysisEnvironment::fromMainForm(), parent);
+    });
+    registry.addView(QStringLiteral("ANZDETAIL"), ViewRegistry::Placement::MdiChild, [](const ViewRequest &, QWidget *parent) {
+        return new TRptSelForm(AnalysisEnvironment::fromMainForm(), parent);
+    });
+    registry.addView(QStringLiteral("ANZMGR"), ViewRegistry::Placement::ToolWindow, [](const ViewRequest &, QWidget *parent) {
+        return new TRptDetailForm(AnalysisEnvironment::fromMainForm(), parent);
+    });
     return registry;
 }
 

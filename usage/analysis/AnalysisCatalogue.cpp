@@ -140,7 +140,17 @@ bool AnalysisCatalogue::reportExists(const QString &description)
 
 QStringList AnalysisCatalogue::associatedNames(const QString &description)
 {
-    return valueNamesAt(reportPath(description) + QStringLiteral("\\AssociatedReports"));
+    // The register dialog keeps the list numbered; a value named by a report counts too.
+    Registry key;
+    QStringList names;
+    if (!key.openKeyReadOnly(reportPath(description) + QStringLiteral("\\AssociatedReports")))
+        return names;
+    for (const QString &name : key.valueNames()) {
+        bool numbered = false;
+        name.toInt(&numbered);
+        names << (numbered ? key.readString(name) : name);
+    }
+    return names;
 }
 
 QStringList AnalysisCatalogue::readList(Registry &key, const QString &name)

@@ -33,7 +33,8 @@ public:
     // Writes the report: its lists are rewritten from scratch and the report leaves
     // the categories it no longer names.
     static bool writeReport(const ReportEntry &entry, QString *error);
-    // The value names (not the values) of the report's AssociatedReports key.
+    // The reports associated with the report: the values of its numbered
+    // AssociatedReports list and the names of any other values there.
     static QStringList associatedNames(const QString &description);
 
     // Reads the settings in the options dialog's order, stopping at the first
