@@ -57,7 +57,8 @@ public:
             return views;
         const QRegularExpression word(QStringLiteral("\\b%1\\b").arg(name), QRegularExpression::CaseInsensitiveOption);
         for (const QVariantList &row : std::as_const(result.rows)) {
-            if (row.at(1).toString().contains(word))
+            // A view's own text names it too.
+            if (row.at(0).toString().compare(name, Qt::CaseInsensitive) != 0 && row.at(1).toString().contains(word))
                 views << row.at(0).toString();
         }
         return views;
