@@ -300,6 +300,9 @@ void TRptDetailForm::LoadNav(const QString &report)
         status(QStringLiteral("Retrieving data . . ."));
         grid->System = ActiveSystem::connection();
         grid->Refresh();
+        // A navigation without its layout file shows every column it selects.
+        if (grid->model()->columnCount() == 0)
+            grid->AddAllColumns();
         navigation->setWindowTitle(report);
         navigation->setAnalyzeEnabled(grid->ResultSet()->FindColumn(QStringLiteral("STATEMENT")) != nullptr);
     }
