@@ -71,12 +71,14 @@ void TRptMainForm::loadReports()
     if (!category)
         return;
     QString error;
-    const auto width = AnalysisCatalogue::readRtWidth(&error);
-    if (!width) {
+    const auto paneWidth = AnalysisCatalogue::readRtWidth(&error);
+    if (!paneWidth) {
         Dialogs::showMessage(error);
         return;
     }
-    Splitter2->setSizes({*width, qMax(1, Splitter2->width() - *width)});
+    // Before the first showing the splitter has no width of its own yet.
+    const int total = qMax(Splitter2->width(), width()) - Splitter2->handleWidth();
+    Splitter2->setSizes({*paneWidth, qMax(1, total - *paneWidth)});
     ReportList->clear();
     for (const QString &report : AnalysisCatalogue::reportsOf(category->text(0)))
         ReportList->addTopLevelItem(new QTreeWidgetItem({report}));
