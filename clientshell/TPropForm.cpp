@@ -1,10 +1,10 @@
 #include "clientshell/TPropForm.h"
 
 #include "clientshell/FamilyKey.h"
-#include "clientshell/HostSystems.h"
-#include "clientshell/OdbcProviders.h"
+#include "clientshell/systems/HostSystems.h"
+#include "clientshell/systems/OdbcProviders.h"
 #include "clientshell/ShellWindow.h"
-#include "clientshell/TCfgOdbcForm.h"
+#include "clientshell/systems/TCfgOdbcForm.h"
 #include "hostaccess/TBsComm.h"
 #include "hostaccess/TBsSysList.h"
 #include "platform/Dialogs.h"

@@ -2,7 +2,7 @@
 
 #include "hostaccess/ActiveSystem.h"
 #include "hostaccess/TBsComm.h"
-#include "hostaccess/TProgressForm.h"
+#include "hostaccess/forms/TProgressForm.h"
 #include "platform/Application.h"
 
 #include <QApplication>

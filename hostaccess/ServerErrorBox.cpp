@@ -2,8 +2,8 @@
 
 #include "hostaccess/ActiveSystem.h"
 #include "hostaccess/TBsCall.h"
-#include "hostaccess/TJoblogDetailsForm.h"
-#include "hostaccess/TShowException.h"
+#include "hostaccess/forms/TJoblogDetailsForm.h"
+#include "hostaccess/forms/TShowException.h"
 #include "hostaccess/wire/WireMessages.h"
 #include "platform/Dialogs.h"
 #include "platform/UiThread.h"

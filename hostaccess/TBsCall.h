@@ -16,6 +16,8 @@ class TBsDescriptor;
 // records, the read descriptor and the events; then calls Call() and reads Error()
 // and its Out and InOut variables. A TBsCall may run any number of calls one after
 // another. The descriptors are the caller's and must outlive the calls.
+// Names: the published members keep the names the system gives them (PascalCase such as
+// Call, Error, OnFormatChange); the internals are ours (camelCase, m_ members).
 class TBsCall
 {
 public:

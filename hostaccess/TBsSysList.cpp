@@ -2,7 +2,7 @@
 
 #include "hostaccess/HostWait.h"
 #include "hostaccess/TBsComm.h"
-#include "hostaccess/TLogin.h"
+#include "hostaccess/forms/TLogin.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 

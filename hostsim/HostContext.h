@@ -2,7 +2,7 @@
 
 #include "hostsim/BoundedLog.h"
 #include "hostsim/HostSettings.h"
-#include "hostsim/HostSimulator.h"
+#include "hostsim/ReceivedCall.h"
 #include "hostsim/HostStorage.h"
 #include "hostsim/ProgramRegistry.h"
 

@@ -2,6 +2,7 @@
 
 #include "hostsim/HostSettings.h"
 #include "hostsim/ProgramCall.h"
+#include "hostsim/ReceivedCall.h"
 #include "hostsim/scheduler/Scheduler.h"
 
 #include <QHostAddress>
@@ -17,19 +18,6 @@
 class HostContext;
 class HostServer;
 
-// A call request as the simulator received and decoded it.
-struct ReceivedCall
-{
-    QString job;                       // qualified job name of the session
-    QString user;                      // signed-on user; empty before sign-on
-    QString program;
-    QString library;
-    bool compressed = false;           // the request's compression flag
-    QStringList parameterNames;        // trimmed, in request order
-    QMap<QString, QString> parameters; // trimmed name -> decoded text (ProgramCall::text);
-                                       // the sign-on password is never kept
-};
-
 // Rows of a statement run directly against the host's tables.
 struct QueryResult
 {
@@ -38,8 +26,6 @@ struct QueryResult
     QStringList columns;
     QList<QVariantList> rows;
 };
-
-using HandlerFunction = std::function<void(ProgramCall &call)>;
 
 // The host simulator: a host in a data folder (one SQLite file per library) served
 // over TCP, one session thread per connection. Observation, fault injection,

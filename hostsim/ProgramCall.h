@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // One call of a host program as a handler sees it: the parameters of the request,
 // read by name, and the replies the handler sends. Replies go to the client in order
 // as they fill; the end-of-call reply (the request's data area with the outputs
@@ -52,3 +54,6 @@ public:
     // False once the client is gone: later replies go nowhere, so long work may stop.
     virtual bool connected() const = 0;
 };
+
+// A host program written as a function, for programs registered by tests.
+using HandlerFunction = std::function<void(ProgramCall &call)>;

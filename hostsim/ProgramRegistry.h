@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hostsim/HostSimulator.h"
+#include "hostsim/ProgramCall.h"
 
 #include <QHash>
 #include <QString>

@@ -15,7 +15,7 @@
 #include "explain/TRecordSelection.h"
 #include "explain/ui/ExplainRun.h"
 #include "explain/ui/PlanView.h"
-#include "tests/hostaccess/ActiveHost.h"
+#include "tests/fixtures/ActiveHost.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

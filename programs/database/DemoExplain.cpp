@@ -5,14 +5,14 @@
 //
 //   database-demo-explain SCREENSHOT.png
 
-#include "clientshell/TConnectForm.h"
+#include "clientshell/systems/TConnectForm.h"
 #include "clientshell/TMainForm.h"
 #include "explain/ui/PlanView.h"
 #include "explain/ui/TPlanHint.h"
 #include "explain/ui/TPlanImage.h"
 #include "explain/ui/TSqlExplainForm.h"
 #include "explain/TJoin.h"
-#include "hostaccess/TLogin.h"
+#include "hostaccess/forms/TLogin.h"
 #include "platform/Dialogs.h"
 #include "programs/database/DatabaseProgram.h"
 

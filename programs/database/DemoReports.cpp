@@ -6,7 +6,7 @@
 //   database-demo-reports SYSTEM REPORT.png OPTIONS.png
 
 #include "clientshell/Catalogue.h"
-#include "clientshell/HostSystems.h"
+#include "clientshell/systems/HostSystems.h"
 #include "clientshell/TMainForm.h"
 #include "clientshell/TPropForm.h"
 #include "platform/Dialogs.h"

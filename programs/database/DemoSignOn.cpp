@@ -7,10 +7,10 @@
 //
 //   database-demo-signon SCREENSHOT.png
 
-#include "clientshell/TConnectForm.h"
+#include "clientshell/systems/TConnectForm.h"
 #include "clientshell/TInitWizForm.h"
 #include "clientshell/TMainForm.h"
-#include "hostaccess/TLogin.h"
+#include "hostaccess/forms/TLogin.h"
 #include "platform/Dialogs.h"
 #include "programs/database/DatabaseProgram.h"
 

@@ -11,7 +11,7 @@
 //       over the database file (the simulator's data library), accepted for reports
 
 #include "clientshell/FamilyKey.h"
-#include "clientshell/HostSystems.h"
+#include "clientshell/systems/HostSystems.h"
 #include "platform/Registry.h"
 #include "usage/analysis/InitialCatalogue.h"
 

@@ -1,6 +1,6 @@
 #include "clientshell/AutoDbaAvailability.h"
 #include "clientshell/CheckPTF.h"
-#include "tests/hostaccess/ActiveHost.h"
+#include "tests/fixtures/ActiveHost.h"
 
 #include <QtTest>
 

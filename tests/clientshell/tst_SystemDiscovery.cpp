@@ -1,8 +1,8 @@
 #include "ConfigFixture.h"
 
 #include "clientshell/FamilyKey.h"
-#include "clientshell/HostSystems.h"
-#include "clientshell/SystemDiscovery.h"
+#include "clientshell/systems/HostSystems.h"
+#include "clientshell/systems/SystemDiscovery.h"
 
 namespace {
 

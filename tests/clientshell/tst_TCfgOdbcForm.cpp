@@ -1,7 +1,7 @@
 #include "ConfigFixture.h"
 
-#include "clientshell/TCfgOdbcForm.h"
-#include "clientshell/TDupOdbcForm.h"
+#include "clientshell/systems/TCfgOdbcForm.h"
+#include "clientshell/systems/TDupOdbcForm.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -4,7 +4,7 @@
 #include "clientshell/widgets/TMSTreeNode.h"
 #include "clientshell/widgets/TMSTreeView.h"
 #include "platform/Registry.h"
-#include "tests/hostaccess/ActiveHost.h"
+#include "tests/fixtures/ActiveHost.h"
 
 #include <QAction>
 #include <QListWidget>

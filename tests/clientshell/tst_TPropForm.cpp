@@ -1,6 +1,6 @@
 #include "clientshell/FamilyKey.h"
-#include "clientshell/HostSystems.h"
-#include "clientshell/TCfgOdbcForm.h"
+#include "clientshell/systems/HostSystems.h"
+#include "clientshell/systems/TCfgOdbcForm.h"
 #include "clientshell/TMainForm.h"
 #include "clientshell/TPropForm.h"
 #include "platform/Dialogs.h"

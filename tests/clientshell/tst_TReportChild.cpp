@@ -7,7 +7,7 @@
 #include "platform/Registry.h"
 #include "platform/report/ReportDocument.h"
 #include "platform/report/ReportPreview.h"
-#include "tests/hostaccess/ActiveHost.h"
+#include "tests/fixtures/ActiveHost.h"
 
 #include <QDirIterator>
 #include <QMdiArea>

@@ -4,7 +4,7 @@
 #include "explain/ui/ExplainRun.h"
 #include "hostaccess/TBsResults.h"
 #include "tests/explain/PlanFixture.h"
-#include "tests/hostaccess/ActiveHost.h"
+#include "tests/fixtures/ActiveHost.h"
 
 #include <QRegularExpression>
 #include <QtTest>

@@ -1,6 +1,6 @@
-#include "hostaccess/TChgSysForm.h"
-#include "hostaccess/TConfirmForm.h"
-#include "hostaccess/TProgressForm.h"
+#include "hostaccess/forms/TChgSysForm.h"
+#include "hostaccess/forms/TConfirmForm.h"
+#include "hostaccess/forms/TProgressForm.h"
 
 #include <QLabel>
 #include <QProgressBar>

@@ -1,7 +1,7 @@
 #include "hostaccess/LayoutFile.h"
 #include "hostaccess/TBsResults.h"
 #include "platform/Registry.h"
-#include "tests/hostaccess/HostFixture.h"
+#include "tests/fixtures/HostFixture.h"
 
 #include <QFile>
 #include <QTemporaryDir>

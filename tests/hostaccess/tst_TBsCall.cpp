@@ -4,8 +4,8 @@
 #include "hostaccess/wire/TBsDescriptor.h"
 #include "hostaccess/wire/WireConstants.h"
 #include "platform/Registry.h"
-#include "tests/hostaccess/HostFixture.h"
-#include "tests/hostaccess/LocalVariable.h"
+#include "tests/fixtures/HostFixture.h"
+#include "tests/fixtures/LocalVariable.h"
 
 #include <QtEndian>
 #include <QtTest>

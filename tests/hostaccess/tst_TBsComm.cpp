@@ -1,7 +1,7 @@
 #include "hostaccess/TBsComm.h"
 #include "platform/Application.h"
 #include "platform/Registry.h"
-#include "tests/hostaccess/HostFixture.h"
+#include "tests/fixtures/HostFixture.h"
 
 #include <QTcpServer>
 #include <QtTest>

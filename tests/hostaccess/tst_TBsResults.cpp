@@ -3,7 +3,7 @@
 #include "hostaccess/TBsResults.h"
 #include "hostaccess/wire/TBsDescriptor.h"
 #include "platform/Registry.h"
-#include "tests/hostaccess/ActiveHost.h"
+#include "tests/fixtures/ActiveHost.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,12 +1,12 @@
 #include "hostaccess/HostWait.h"
 #include "hostaccess/TBsComm.h"
 #include "hostaccess/TBsSysList.h"
-#include "hostaccess/TLogin.h"
-#include "hostaccess/TProgressForm.h"
+#include "hostaccess/forms/TLogin.h"
+#include "hostaccess/forms/TProgressForm.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/Registry.h"
-#include "tests/hostaccess/HostFixture.h"
+#include "tests/fixtures/HostFixture.h"
 
 #include <QCheckBox>
 #include <QLabel>

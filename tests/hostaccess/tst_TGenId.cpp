@@ -1,7 +1,7 @@
 #include "hostaccess/ActiveSystem.h"
 #include "hostaccess/TGenId.h"
 #include "platform/Application.h"
-#include "tests/hostaccess/ActiveHost.h"
+#include "tests/fixtures/ActiveHost.h"
 
 #include <QtTest>
 

@@ -1,12 +1,12 @@
 #include "hostaccess/ActiveSystem.h"
 #include "hostaccess/TBsCall.h"
 #include "hostaccess/wire/TBsDescriptor.h"
-#include "hostaccess/TJoblogDetailsForm.h"
+#include "hostaccess/forms/TJoblogDetailsForm.h"
 #include "hostaccess/TRunCmd.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/Registry.h"
-#include "tests/hostaccess/ActiveHost.h"
+#include "tests/fixtures/ActiveHost.h"
 
 #include <QColorDialog>
 #include <QFileInfo>

@@ -1,10 +1,10 @@
 #include "hostaccess/TBsComm.h"
 #include "hostaccess/TBsSysList.h"
-#include "hostaccess/TLogin.h"
-#include "hostaccess/TProgressForm.h"
+#include "hostaccess/forms/TLogin.h"
+#include "hostaccess/forms/TProgressForm.h"
 #include "platform/OdbcSources.h"
 #include "platform/Registry.h"
-#include "tests/hostaccess/HostFixture.h"
+#include "tests/fixtures/HostFixture.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "hostaccess/TRunCmd.h"
 #include "platform/Application.h"
-#include "tests/hostaccess/ActiveHost.h"
+#include "tests/fixtures/ActiveHost.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
 #include "hostaccess/TRunSql.h"
 #include "hostaccess/ActiveSystem.h"
 #include "platform/Application.h"
-#include "tests/hostaccess/ActiveHost.h"
+#include "tests/fixtures/ActiveHost.h"
 
 #include <QtTest>
 

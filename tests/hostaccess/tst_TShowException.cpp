@@ -1,4 +1,4 @@
-#include "hostaccess/TShowException.h"
+#include "hostaccess/forms/TShowException.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -4,7 +4,7 @@
 #include "hostaccess/ActiveSystem.h"
 #include "hostaccess/TBsColumn.h"
 #include "hostaccess/TBsResults.h"
-#include "hostaccess/TConfirmForm.h"
+#include "hostaccess/forms/TConfirmForm.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "usage/profiles/HostQuery.h"

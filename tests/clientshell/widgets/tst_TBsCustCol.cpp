@@ -1,6 +1,6 @@
 #include "clientshell/widgets/TBsCustCol.h"
 #include "hostaccess/TBsResults.h"
-#include "tests/hostaccess/HostFixture.h"
+#include "tests/fixtures/HostFixture.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -5,7 +5,7 @@
 #include "hostaccess/TBsResults.h"
 #include "platform/Application.h"
 #include "platform/Registry.h"
-#include "tests/hostaccess/ActiveHost.h"
+#include "tests/fixtures/ActiveHost.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>

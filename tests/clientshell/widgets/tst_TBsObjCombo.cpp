@@ -1,7 +1,7 @@
 #include "clientshell/widgets/TBsObjCombo.h"
 #include "hostaccess/TBsComm.h"
 #include "platform/InputFilter.h"
-#include "tests/hostaccess/ActiveHost.h"
+#include "tests/fixtures/ActiveHost.h"
 
 #include <QAbstractItemView>
 #include <QGuiApplication>

@@ -2,8 +2,8 @@
 #include "clientshell/widgets/TThreadedProgressBar.h"
 #include "hostaccess/TRunCmd.h"
 #include "hostaccess/TRunSql.h"
-#include "hostaccess/TShowException.h"
-#include "tests/hostaccess/ActiveHost.h"
+#include "hostaccess/forms/TShowException.h"
+#include "tests/fixtures/ActiveHost.h"
 
 #include <QLabel>
 #include <QProgressBar>

@@ -4,7 +4,7 @@
 #include "clientshell/widgets/TMSTreeView.h"
 #include "hostaccess/TRunSql.h"
 #include "programs/database/DatabaseProgram.h"
-#include "tests/hostaccess/ActiveHost.h"
+#include "tests/fixtures/ActiveHost.h"
 #include "usage/explorer/TDBIAForm.h"
 
 #include <QHeaderView>

@@ -1,6 +1,6 @@
 #include "tests/usage/profiles/UsageHost.h"
 
-#include "tests/hostaccess/HostFixture.h"
+#include "tests/fixtures/HostFixture.h"
 #include "tests/hostsim/HostClient.h"
 
 #include "hostaccess/SqlText.h"

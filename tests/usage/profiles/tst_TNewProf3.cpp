@@ -1,7 +1,7 @@
 // The profile definition wizard offscreen against an in-process host: the rows each
 // definition leaves, and the rules that decide what it creates.
 
-#include "tests/hostaccess/ActiveHost.h"
+#include "tests/fixtures/ActiveHost.h"
 #include "tests/usage/profiles/UsageHost.h"
 
 #include "clientshell/widgets/TBsObjCombo.h"

@@ -1,13 +1,13 @@
 // The profile window offscreen against an in-process host: what it lists and what
 // its commands leave on the host.
 
-#include "tests/hostaccess/ActiveHost.h"
+#include "tests/fixtures/ActiveHost.h"
 #include "tests/usage/profiles/UsageHost.h"
 
 #include "clientshell/FamilyKey.h"
 #include "clientshell/widgets/TBsDataGrid.h"
 #include "hostaccess/TBsResults.h"
-#include "hostaccess/TConfirmForm.h"
+#include "hostaccess/forms/TConfirmForm.h"
 #include "platform/Registry.h"
 #include "usage/profiles/ProfileCommands.h"
 #include "usage/profiles/ProfileTexts.h"

@@ -1,7 +1,7 @@
 // The profile editor offscreen against an in-process host: what it reads back and
 // what an update leaves in the filter tables.
 
-#include "tests/hostaccess/ActiveHost.h"
+#include "tests/fixtures/ActiveHost.h"
 #include "tests/usage/profiles/UsageHost.h"
 
 #include "hostsim/ProgramCall.h"

@@ -4,7 +4,7 @@
 #include "hostsim/HostSimulator.h"
 #include "platform/Dialogs.h"
 #include "platform/Registry.h"
-#include "tests/hostaccess/ActiveHost.h"
+#include "tests/fixtures/ActiveHost.h"
 #include "usage/schedules/ScheduleText.h"
 #include "usage/schedules/TCollectOptionForm.h"
 #include "usage/schedules/TDailySampleForm.h"

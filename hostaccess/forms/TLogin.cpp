@@ -1,8 +1,8 @@
-#include "hostaccess/TLogin.h"
+#include "hostaccess/forms/TLogin.h"
 
 #include "hostaccess/TBsComm.h"
 #include "hostaccess/TBsSysList.h"
-#include "hostaccess/TProgressForm.h"
+#include "hostaccess/forms/TProgressForm.h"
 #include "platform/Dialogs.h"
 #include "platform/OdbcSources.h"
 #include "platform/PasswordVault.h"

@@ -1,4 +1,4 @@
-#include "hostaccess/TConfirmForm.h"
+#include "hostaccess/forms/TConfirmForm.h"
 
 #include "platform/NamedWidget.h"
 

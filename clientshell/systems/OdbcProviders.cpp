@@ -1,4 +1,4 @@
-#include "clientshell/OdbcProviders.h"
+#include "clientshell/systems/OdbcProviders.h"
 
 #include "clientshell/FamilyKey.h"
 #include "platform/Registry.h"

@@ -1,4 +1,4 @@
-#include "clientshell/HostSystems.h"
+#include "clientshell/systems/HostSystems.h"
 
 #include "clientshell/FamilyKey.h"
 #include "hostaccess/TBsComm.h"

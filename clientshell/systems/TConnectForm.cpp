@@ -1,9 +1,9 @@
-#include "clientshell/TConnectForm.h"
+#include "clientshell/systems/TConnectForm.h"
 
-#include "clientshell/HostSystems.h"
+#include "clientshell/systems/HostSystems.h"
 #include "clientshell/NamedWidget.h"
-#include "clientshell/TAutoConfigForm.h"
-#include "clientshell/TSYSPROP.h"
+#include "clientshell/systems/TAutoConfigForm.h"
+#include "clientshell/systems/TSYSPROP.h"
 #include "platform/Dialogs.h"
 
 #include <QGridLayout>

@@ -1,8 +1,8 @@
-#include "clientshell/SystemDiscovery.h"
+#include "clientshell/systems/SystemDiscovery.h"
 
 #include "clientshell/FamilyKey.h"
-#include "clientshell/HostSystems.h"
-#include "clientshell/OdbcProviders.h"
+#include "clientshell/systems/HostSystems.h"
+#include "clientshell/systems/OdbcProviders.h"
 #include "platform/OdbcSources.h"
 #include "platform/Registry.h"
 

@@ -1,7 +1,7 @@
-#include "clientshell/TCfgOdbcForm.h"
+#include "clientshell/systems/TCfgOdbcForm.h"
 
 #include "clientshell/NamedWidget.h"
-#include "clientshell/TDupOdbcForm.h"
+#include "clientshell/systems/TDupOdbcForm.h"
 #include "platform/Dialogs.h"
 #include "platform/OdbcSources.h"
 

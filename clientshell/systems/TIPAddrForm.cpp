@@ -1,4 +1,4 @@
-#include "clientshell/TIPAddrForm.h"
+#include "clientshell/systems/TIPAddrForm.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "hostaccess/TChgSysForm.h"
+#include "hostaccess/forms/TChgSysForm.h"
 
 #include "platform/NamedWidget.h"
 

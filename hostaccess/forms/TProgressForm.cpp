@@ -1,4 +1,4 @@
-#include "hostaccess/TProgressForm.h"
+#include "hostaccess/forms/TProgressForm.h"
 
 #include <QCloseEvent>
 #include <QLabel>

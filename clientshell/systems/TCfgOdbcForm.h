@@ -1,6 +1,6 @@
 #pragma once
 
-#include "clientshell/OdbcProviders.h"
+#include "clientshell/systems/OdbcProviders.h"
 
 #include <QDialog>
 

@@ -1,4 +1,4 @@
-#include "clientshell/TDupOdbcForm.h"
+#include "clientshell/systems/TDupOdbcForm.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,10 +1,10 @@
-#include "hostaccess/TJoblogDetailsForm.h"
+#include "hostaccess/forms/TJoblogDetailsForm.h"
 
 #include "hostaccess/ActiveSystem.h"
 #include "hostaccess/HostWait.h"
 #include "hostaccess/TBsCall.h"
 #include "hostaccess/TBsComm.h"
-#include "hostaccess/TProgressForm.h"
+#include "hostaccess/forms/TProgressForm.h"
 #include "hostaccess/wire/TBsDescriptor.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"

@@ -1,9 +1,9 @@
-#include "clientshell/TAutoConfigForm.h"
+#include "clientshell/systems/TAutoConfigForm.h"
 
-#include "clientshell/HostSystems.h"
+#include "clientshell/systems/HostSystems.h"
 #include "clientshell/NamedWidget.h"
-#include "clientshell/TCfgOdbcForm.h"
-#include "clientshell/TIPAddrForm.h"
+#include "clientshell/systems/TCfgOdbcForm.h"
+#include "clientshell/systems/TIPAddrForm.h"
 #include "platform/Dialogs.h"
 
 #include <QCheckBox>

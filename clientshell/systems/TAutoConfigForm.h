@@ -1,6 +1,6 @@
 #pragma once
 
-#include "clientshell/SystemDiscovery.h"
+#include "clientshell/systems/SystemDiscovery.h"
 
 #include <QDialog>
 

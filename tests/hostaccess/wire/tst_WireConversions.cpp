@@ -2,7 +2,7 @@
 #include "hostaccess/wire/TBsDescriptor.h"
 #include "hostaccess/wire/WireError.h"
 #include "hostaccess/wire/WireMessages.h"
-#include "tests/hostaccess/LocalVariable.h"
+#include "tests/fixtures/LocalVariable.h"
 
 #include <QTest>
 
