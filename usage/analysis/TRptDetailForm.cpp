@@ -3,7 +3,7 @@
 #include "clientshell/widgets/TBsDataGrid.h"
 #include "hostaccess/ActiveSystem.h"
 #include "hostaccess/TBsResults.h"
-#include "hostaccess/TConfirmForm.h"
+#include "hostaccess/forms/TConfirmForm.h"
 #include "hostaccess/TGenId.h"
 #include "hostaccess/TRunSql.h"
 #include "platform/Dialogs.h"

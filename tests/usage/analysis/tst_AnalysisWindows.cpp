@@ -12,7 +12,7 @@
 #include "platform/report/ReportDocument.h"
 #include "platform/report/ReportPreview.h"
 #include "programs/database/ExplainViews.h"
-#include "tests/hostaccess/ActiveHost.h"
+#include "tests/fixtures/ActiveHost.h"
 #include "usage/analysis/AnalysisCatalogue.h"
 #include "usage/analysis/InitialCatalogue.h"
 #include "usage/analysis/TFiltForm.h"
