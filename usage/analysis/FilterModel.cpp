@@ -1,12 +1,17 @@
 #include "usage/analysis/FilterModel.h"
 
+#include "hostaccess/ObjectName.h"
+
 #include <algorithm>
 
 void FilterModel::setColumns(const QList<QPair<QString, QString>> &columns)
 {
     m_filters.clear();
-    for (const auto &[name, description] : columns)
-        m_filters.push_back(std::make_unique<TFilter>(name, description));
+    for (const auto &[name, description] : columns) {
+        // Column names go into the subset statement as they stand.
+        if (ObjectName::isValid(name.toUpper()))
+            m_filters.push_back(std::make_unique<TFilter>(name, description));
+    }
 }
 
 TFilter *FilterModel::filterOf(const QString &column) const

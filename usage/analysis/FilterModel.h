@@ -17,7 +17,7 @@ class FilterModel
 public:
     enum class Added { Added, Duplicate, UnknownColumn, Invalid };
 
-    // (column name, description) of the fact table.
+    // (column name, description) of the fact table; a name that is no host name is left out.
     void setColumns(const QList<QPair<QString, QString>> &columns);
     const std::vector<std::unique_ptr<TFilter>> &filters() const { return m_filters; }
     TFilter *filterOf(const QString &column) const;

@@ -175,7 +175,8 @@ void tst_AnalysisRules::tableModeStatements()
 void tst_AnalysisRules::captionsAndDuplicates()
 {
     FilterModel model;
-    model.setColumns({{"COL1", "Column 1"}});
+    model.setColumns({{"COL1", "Column 1"}, {"A) OR (1=1", "forged"}});
+    QCOMPARE(model.filters().size(), size_t(1));
     QCOMPARE(model.add("COL1", single("COL1", "1", true), QString(200, u'x')), FilterModel::Added::Added);
     QCOMPARE(model.filterOf("COL1")->Items.front()->Caption.size(), 127);
     QCOMPARE(model.add("COL1", single("COL1", "1", true), "again"), FilterModel::Added::Duplicate);

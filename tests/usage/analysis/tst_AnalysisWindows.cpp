@@ -42,6 +42,8 @@ private slots:
     void everyInstalledReportNavigatesAndRuns();
     void analyzeSqlFillsTheExplainWindow();
     void scriptIsSavedWithoutATool();
+    void refusedFiltersAreReported_data();
+    void refusedFiltersAreReported();
 
 private:
     AnalysisEnvironment environment();
@@ -344,6 +346,37 @@ void tst_AnalysisWindows::scriptIsSavedWithoutATool()
     const QByteArray text = script.readAll();
     QVERIFY(text.startsWith("/* \n"));
     QCOMPARE(text.count(";\r\n\r\n"), 2);
+}
+
+void tst_AnalysisWindows::refusedFiltersAreReported_data()
+{
+    QTest::addColumn<bool>("noFilt");
+    QTest::addColumn<QString>("filterColumn");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("report without filters") << true << "CURUSER" << "You cannot filter using this report.";
+    QTest::newRow("not a fact column") << false << "RUNS"
+                                       << "The row cannot be added as a filter: RUNS is not a column of the fact table.";
+}
+
+void tst_AnalysisWindows::refusedFiltersAreReported()
+{
+    QFETCH(bool, noFilt);
+    QFETCH(QString, filterColumn);
+    QFETCH(QString, message);
+    QString error;
+    auto report = AnalysisCatalogue::readReport("Statements by user", &error);
+    QVERIFY(report);
+    report->description = "Users, refused";
+    report->noFilt = noFilt;
+    report->filters = {filterColumn};
+    QVERIFY(AnalysisCatalogue::writeReport(*report, &error));
+    open();
+    detail()->LoadNav("Users, refused");
+    selectRows([](int row) { return row == 0; });
+    navigation()->FilterButtonClick();
+    QCOMPARE(m_boxes, QStringList{message});
+    QVERIFY(!detail()->filters().hasItems());
+    QVERIFY(!detail()->FactTableNeedsUpdating);
 }
 
 QTEST_MAIN(tst_AnalysisWindows)
