@@ -129,6 +129,7 @@ void tst_AnalysisWindows::initTestCase()
     family.writeString("InstallDir", m_dir.path());
     family.writeString("DLOPATH", m_dir.filePath("layouts") + "/");
     family.writeString("ReportPath", QStringLiteral(REPORTDIR "/"));
+    Registry().deleteKey(AnalysisCatalogue::root());
     QString error;
     QVERIFY2(InitialCatalogue::install(&error), qPrintable(error));
 }
@@ -367,6 +368,7 @@ void tst_AnalysisWindows::refusedFiltersAreReported()
     auto report = AnalysisCatalogue::readReport("Statements by user", &error);
     QVERIFY(report);
     report->description = "Users, refused";
+    report->navDesc = report->description;
     report->noFilt = noFilt;
     report->filters = {filterColumn};
     QVERIFY(AnalysisCatalogue::writeReport(*report, &error));
