@@ -13,6 +13,7 @@
 #include "hostsim/UserStore.h"
 #include "hostsim/advisor/AdvisorTables.h"
 #include "hostsim/advisor/DemoProfile.h"
+#include "hostsim/analysis/FactFeed.h"
 #include "hostsim/autodba/AutoDbaTables.h"
 #include "hostsim/autodbaexec/AutoDbaExecTables.h"
 #include "hostsim/indexes/IndexTables.h"
@@ -70,7 +71,13 @@ bool HostInitializer::run(QString *error) const
            && createLibrary(HostNames::dataLibrary,
                             ProductTables::dataLibrarySchema() + UsageTables::schema()
                                 + ProductTables::catalogueRows(ProgramRegistry::builtInNames())
-                                + ReportTables::schema() + AdvisorTables::schema(),
+#include "hostsim/advisor/AdvisorTables.h"
+#include "hostsim/advisor/DemoProfile.h"
+#include "hostsim/autodba/AutoDbaTables.h"
+#include "hostsim/autodbaexec/AutoDbaExecTables.h"
+#include "hostsim/indexes/IndexTables.h"
+#include "hostsim/sqlsources/SqlSourceObjects.h"
+#include "hostsim/analysis/FactFeed.h"
                             error)
            && ScheduleTables(m_storage).create(error)
            && AutoDbaTables(m_storage).create(error) && AutoDbaExecTables(m_storage).create(error)

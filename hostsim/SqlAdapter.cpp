@@ -118,6 +118,18 @@ QString rewriteCreateIndex(const QString &code)
     return create + indexName + QStringLiteral(" ON ") + m.captured(5) + code.mid(m.capturedEnd());
 }
 
+// A view's names resolve in its own library; SQLite refuses (and a file opened on its
+// own cannot read) a view that names that library, so the body leaves it out.
+QString unqualifyViewBody(const QString &code)
+{
+    static const QRegularExpression view(QStringLiteral("^\\s*CREATE\\s+VIEW\\s+(\\w+)\\.\\w+\\s+AS\\b"), caseless);
+    const auto m = view.match(code);
+    if (!m.hasMatch())
+        return code;
+    const QString own = QStringLiteral("\\b%1\\s*\\.\\s*(?=[A-Za-z#@$\\x01])").arg(m.captured(1));
+    return code.left(m.capturedEnd()) + replaceAll(code.mid(m.capturedEnd()), own, QString());
+}
+
 } // namespace
 
 SqlAdapter::SqlAdapter(const QStringList &libraries, const QString &currentLibrary)
@@ -164,6 +176,9 @@ QString SqlAdapter::rewriteCode(QString code) const
                                      "strftime('%M', \\1) || CASE WHEN CAST(strftime('%H', \\1) AS INTEGER) < 12 "
                                      "THEN ' AM' ELSE ' PM' END)"));
     const QString first = firstWord(code);
+    // DROP ... CASCADE/RESTRICT: SQLite drops the object alone.
+    if (first == QLatin1String("DROP"))
+        code = replaceAll(code, QStringLiteral("\\s+(?:CASCADE|RESTRICT)\\s*$"), QString());
     if (first == QLatin1String("CREATE")) {
         static const QRegularExpression unqualified(
             QStringLiteral("^(\\s*CREATE\\s+(?:TABLE|VIEW)\\s+)(?=[A-Za-z#@$\\x01][A-Za-z0-9#@$_\\x01\\x02]*\\s*[(\\s])"),
@@ -176,7 +191,7 @@ QString SqlAdapter::rewriteCode(QString code) const
             QStringLiteral("^(\\s*CREATE\\s+VIEW\\s+.*?\\bAS\\s*)\\((.*)\\)\\s*$"),
             caseless | QRegularExpression::DotMatchesEverythingOption);
         code.replace(bracketedView, QStringLiteral("\\1\\2"));
-        return rewriteCreateIndex(code);
+        return rewriteCreateIndex(unqualifyViewBody(code));
     }
     return code.trimmed();
 }

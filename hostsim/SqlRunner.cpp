@@ -5,6 +5,7 @@
 #include "hostsim/HostNames.h"
 #include "hostsim/NullIndicators.h"
 #include "hostsim/SqlMessages.h"
+#include "hostsim/analysis/AnalysisProcedures.h"
 #include "hostsim/usage/StatementObserver.h"
 
 #include <sqlite3.h>
@@ -167,6 +168,8 @@ bool SqlRunner::runCall(const QString &statement, HostMessage *error)
     }
     if (routine == QLatin1String("QCMDEXC") && !arguments.isEmpty() && m_commandHook)
         return m_commandHook(commandText(arguments.first()), error);
+    if (AnalysisProcedures::handles(routine))
+        return AnalysisProcedures::run(*this, arguments, error);
     *error = {QStringLiteral("SQL0440"),
               QStringLiteral("Routine %1 in *LIBL not found with specified parameters.").arg(routine)};
     return false;

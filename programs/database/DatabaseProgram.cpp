@@ -10,6 +10,9 @@
 #include "indextools/create/TIdxCrtMgrForm.h"
 #include "platform/Application.h"
 #include "programs/database/ExplainViews.h"
+#include "usage/analysis/TRptDetailForm.h"
+#include "usage/analysis/TRptMainForm.h"
+#include "usage/analysis/TRptSelForm.h"
 #include "usage/profiles/TProfileForm.h"
 #include "usage/explorer/TDBIAForm.h"
 
@@ -48,6 +51,15 @@ ViewRegistry views()
                      [](const ViewRequest &, QWidget *parent) { return new TDBIAForm(parent); });
     registry.addView(QStringLiteral("AUTODBA"), ViewRegistry::Placement::MdiChild, [](const ViewRequest &, QWidget *parent) {
         return new TAutoDbaForm(AutoDbaEnvironment::fromMainForm(), std::make_unique<ConsoleActions>(), parent);
+    });
+    registry.addView(QStringLiteral("RPTMAIN"), ViewRegistry::Placement::MdiChild, [](const ViewRequest &, QWidget *parent) {
+        return new TRptMainForm(AnalysisEnvironment::fromMainForm(), parent);
+    });
+    registry.addView(QStringLiteral("ANZDETAIL"), ViewRegistry::Placement::MdiChild, [](const ViewRequest &, QWidget *parent) {
+        return new TRptSelForm(AnalysisEnvironment::fromMainForm(), parent);
+    });
+    registry.addView(QStringLiteral("ANZMGR"), ViewRegistry::Placement::ToolWindow, [](const ViewRequest &, QWidget *parent) {
+        return new TRptDetailForm(AnalysisEnvironment::fromMainForm(), parent);
     });
     return registry;
 }
