@@ -71,13 +71,7 @@ bool HostInitializer::run(QString *error) const
            && createLibrary(HostNames::dataLibrary,
                             ProductTables::dataLibrarySchema() + UsageTables::schema()
                                 + ProductTables::catalogueRows(ProgramRegistry::builtInNames())
-#include "hostsim/advisor/AdvisorTables.h"
-#include "hostsim/advisor/DemoProfile.h"
-#include "hostsim/autodba/AutoDbaTables.h"
-#include "hostsim/autodbaexec/AutoDbaExecTables.h"
-#include "hostsim/indexes/IndexTables.h"
-#include "hostsim/sqlsources/SqlSourceObjects.h"
-#include "hostsim/analysis/FactFeed.h"
+                                + ReportTables::schema() + AdvisorTables::schema() + FactFeed::schema(),
                             error)
            && ScheduleTables(m_storage).create(error)
            && AutoDbaTables(m_storage).create(error) && AutoDbaExecTables(m_storage).create(error)
