@@ -158,7 +158,7 @@ void tst_AdviseCommand::thresholdsLeaveOutSmallSavings()
     QFETCH(QString, values);
     QFETCH(QStringList, expected);
     exec(HostSimulator::dataLibrary(), QStringLiteral("INSERT INTO YKADVIXTHR VALUES (%1, -1, -1)").arg(values));
-    QCOMPARE(command(call("*ALL", "*ALL", "FFFFFFFF", "00000006")), QString());
+    QCOMPARE(command(call("*ALL", "*ALL", "00000001", "00000006")), QString());
     QCOMPARE(advice(6), expected);
 }
 

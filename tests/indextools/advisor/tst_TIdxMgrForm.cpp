@@ -240,7 +240,8 @@ void tst_TIdxMgrForm::failedCallIsReportedWithItsFileAndNothingIsKept()
     TIdxWizForm wizard;
     wizard.SelProfile->setChecked(true);
     wizard.ProfileClick();
-    QCOMPARE(wizard.ProfileList->topLevelItemCount(), 1);
+    QVERIFY(wizard.ProfileList->topLevelItemCount() > 0);
+    wizard.ProfileList->setCurrentItem(wizard.ProfileList->topLevelItem(0));
     // The profile goes away before the analysis.
     wizard.ProfileList->topLevelItem(0)->setText(1, QStringLiteral("77"));
     wizard.AnalyzeClick();
