@@ -5,7 +5,6 @@
 #include "clientshell/widgets/TBsDataGrid.h"
 #include "clientshell/widgets/TThreadedProgressBar.h"
 #include "hostaccess/ActiveSystem.h"
-#include "platform/InputFilter.h"
 #include "hostaccess/TBsResults.h"
 #include "hostaccess/TRunCmd.h"
 #include "hostaccess/TRunSql.h"
@@ -17,17 +16,16 @@
 #include "indextools/autodba/console/TSubsetFields.h"
 #include "indextools/autodba/console/TUnusedIndexFeedback.h"
 #include "platform/Dialogs.h"
+#include "platform/InputFilter.h"
 #include "platform/Registry.h"
 
 #include <QApplication>
 #include <QDesktopServices>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QScopedValueRollback>
 #include <QStyledItemDelegate>
 #include <QToolButton>

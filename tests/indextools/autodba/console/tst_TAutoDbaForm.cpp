@@ -9,6 +9,7 @@
 #include "indextools/autodba/console/TSubsetFields.h"
 #include "indextools/autodba/console/TUnusedIndexFeedback.h"
 #include "platform/Registry.h"
+#include "hostsim/scheduler/Scheduler.h"
 #include "tests/fixtures/ActiveHost.h"
 
 #include <QComboBox>
@@ -32,6 +33,7 @@ private slots:
 
     void discoveryFindsAdviceOfSeveralCategories();
     void rediscoveryCountsAdviceAgain();
+    void scheduledDiscoveryRuns();
     void nodes_data();
     void nodes();
     void countsUnderARowLimit();
@@ -214,6 +216,22 @@ void tst_TAutoDbaForm::rediscoveryCountsAdviceAgain()
     adHoc.AddCmd(QStringLiteral("DISCOVER FILEFILTER(SAMPLE/*NONE)"));
     adHoc.Execute();
     QVERIFY(adHoc.ErrorOccurred());
+}
+
+// A schedule entry of the console's Discover all runs discovery as its own job.
+void tst_TAutoDbaForm::scheduledDiscoveryRuns()
+{
+    const qint64 before = hostRows(QStringLiteral("SELECT SUM(ADVCOUNT) FROM YKADVICE")).first().first().toLongLong();
+    hostRows(QStringLiteral("INSERT INTO YKSCD VALUES (9100, 'AUTODBA', 'YKAUTODBA', '*ONCE', '', '*CURRENT', "
+                            "'''02:00:00''', '', 'YKAUTODBA', 'YKPGM', '*JOBD', '', '*CURRENT', 'discovery', "
+                            "'YKPGM/AUTODBA OPTION(*DISCOVERY)', '')"));
+    const QDateTime now(QDate(2026, 3, 2), QTime(1, 0));
+    m_host.host().setClock(now);
+    const QList<ScheduledRun> runs = m_host.host().advanceClock(now.addSecs(7200));
+    hostRows(QStringLiteral("DELETE FROM YKSCD WHERE SCDID = 9100"));
+    QCOMPARE(runs.size(), 1);
+    QVERIFY(runs.first().completed);
+    QVERIFY(hostRows(QStringLiteral("SELECT SUM(ADVCOUNT) FROM YKADVICE")).first().first().toLongLong() > before);
 }
 
 void tst_TAutoDbaForm::nodes_data()
