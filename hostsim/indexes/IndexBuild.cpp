@@ -40,12 +40,13 @@ bool IndexBuild::run(const QStringList &parameters, HostMessage *error)
     const QString second = parameters.at(1).toUpper();
     if (second == QLatin1String("*YES") || second == QLatin1String("*NO"))
         return buildRegistered(first, second == QLatin1String("*YES"), error);
-    const qint64 scheduleId = second.toLongLong(&isNumber);
+    // The second number names the schedule entry that runs the build.
+    second.toLongLong(&isNumber);
     if (!isNumber) {
         *error = badParameters();
         return false;
     }
-    return buildStatement(first, scheduleId, error);
+    return buildStatement(first, error);
 }
 
 bool IndexBuild::read(const QString &sql, const QVariantList &bindings, QList<QVariantList> *rows, HostMessage *error)
@@ -124,9 +125,6 @@ bool IndexBuild::buildRegistered(qint64 buildId, bool dropFirst, HostMessage *er
                    error))
             return false;
     }
-    if (!write(QStringLiteral("INSERT INTO %1 VALUES (?, ?)").arg(table(QStringLiteral("YKIXMSCDS"))), {buildId, buildId},
-               error))
-        return false;
     if (failed > 0) {
         *error = {firstFailure.id, QStringLiteral("%1 of %2 indexes not created.  %3")
                                        .arg(failed)
@@ -137,7 +135,7 @@ bool IndexBuild::buildRegistered(qint64 buildId, bool dropFirst, HostMessage *er
     return true;
 }
 
-bool IndexBuild::buildStatement(qint64 statementId, qint64 scheduleId, HostMessage *error)
+bool IndexBuild::buildStatement(qint64 statementId, HostMessage *error)
 {
     QList<QVariantList> rows;
     if (!read(QStringLiteral("SELECT SQLSTMT FROM %1 WHERE SQLID = ?").arg(table(QStringLiteral("YKSQL"))), {statementId},
@@ -147,8 +145,5 @@ bool IndexBuild::buildStatement(qint64 statementId, qint64 scheduleId, HostMessa
         *error = {QStringLiteral("CPF9898"), QStringLiteral("Statement %1 not found.").arg(statementId)};
         return false;
     }
-    if (!IndexStatements(m_context, m_sql).run(rows.first().first().toString(), error))
-        return false;
-    return write(QStringLiteral("INSERT INTO %1 VALUES (?, ?)").arg(table(QStringLiteral("YKIXMSCDS"))),
-                 {scheduleId, statementId}, error);
+    return IndexStatements(m_context, m_sql).run(rows.first().first().toString(), error);
 }

@@ -30,7 +30,7 @@ private:
     };
 
     bool buildRegistered(qint64 buildId, bool dropFirst, HostMessage *error);
-    bool buildStatement(qint64 statementId, qint64 scheduleId, HostMessage *error);
+    bool buildStatement(qint64 statementId, HostMessage *error);
     bool read(const QString &sql, const QVariantList &bindings, QList<QVariantList> *rows, HostMessage *error);
     bool write(const QString &sql, const QVariantList &bindings, HostMessage *error);
     bool createOne(const Registered &index, bool dropFirst, QStringList *log, HostMessage *error);

@@ -57,12 +57,20 @@ bool SourceFiles::runSystem(const QString &sql, const QVariantList &bindings, QL
     return true;
 }
 
+// Source files made elsewhere (the sample library's) are known by their member column.
 bool SourceFiles::isSourceFile(const QString &library, const QString &file) const
 {
     QList<QVariantList> rows;
-    return runSystem(QStringLiteral("SELECT 1 FROM HSSRCPF WHERE SPLIB = ? AND SPFILE = ?"), {library, file}, &rows,
-                     nullptr)
-           && !rows.isEmpty();
+    if (runSystem(QStringLiteral("SELECT 1 FROM HSSRCPF WHERE SPLIB = ? AND SPFILE = ?"), {library, file}, &rows, nullptr)
+        && !rows.isEmpty())
+        return true;
+    ResultTable columns;
+    SqlError ignored;
+    return m_storage.libraries().contains(library)
+           && SqliteConnection::runOnce(m_storage.libraryPath(library),
+                                        QStringLiteral("SELECT 1 FROM pragma_table_info(?) WHERE name = 'SRCMBR'"), {file},
+                                        &columns, &ignored)
+           && !columns.rows.isEmpty();
 }
 
 bool SourceFiles::memberExists(const QString &library, const QString &file, const QString &member) const
@@ -70,15 +78,25 @@ bool SourceFiles::memberExists(const QString &library, const QString &file, cons
     return members(library, file).contains(member);
 }
 
+// The members added (empty ones too) and those that hold records.
 QStringList SourceFiles::members(const QString &library, const QString &file) const
 {
     QList<QVariantList> rows;
     QStringList names;
-    if (runSystem(QStringLiteral("SELECT SMNAME FROM HSSRCMBR WHERE SMLIB = ? AND SMFILE = ? ORDER BY SMNAME"),
-                  {library, file}, &rows, nullptr)) {
+    if (runSystem(QStringLiteral("SELECT SMNAME FROM HSSRCMBR WHERE SMLIB = ? AND SMFILE = ?"), {library, file}, &rows,
+                  nullptr)) {
         for (const QVariantList &row : rows)
             names << row.first().toString();
     }
+    ResultTable filled;
+    SqlError ignored;
+    if (m_storage.libraries().contains(library))
+        SqliteConnection::runOnce(m_storage.libraryPath(library),
+                                  QStringLiteral("SELECT DISTINCT SRCMBR FROM \"%1\"").arg(file), {}, &filled, &ignored);
+    for (const QVariantList &row : filled.rows)
+        names << row.first().toString();
+    names.removeDuplicates();
+    names.sort();
     return names;
 }
 

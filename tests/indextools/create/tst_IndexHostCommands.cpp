@@ -23,6 +23,7 @@ private slots:
     void indexKindsShowInTheCatalogue();
     void uniqueIndexNamesAreFree();
     void libraryIsCreatedOnce();
+    void sourceFileMadeBySqlHasItsMembers();
 
 private:
     std::unique_ptr<HostClient> client();
@@ -226,6 +227,27 @@ void tst_IndexHostCommands::libraryIsCreatedOnce()
     QCOMPARE(session->command(QStringLiteral("CRTLIB NEWLIB TYPE(*PROD) TEXT(*BLANK)")).messages.size(), 1);
     QCOMPARE(session->command(QStringLiteral("CRTSRCPF FILE(NEWLIB/QTXTSRC) RCDLEN(92) MBR(*NONE) TEXT(*BLANK)")).messages,
              QStringList());
+}
+
+void tst_IndexHostCommands::sourceFileMadeBySqlHasItsMembers()
+{
+    auto session = client();
+    QVERIFY(session);
+    const QString exec0 = QStringLiteral("YKSQLEXEC0");
+    QCOMPARE(session->execute(QStringLiteral("CREATE TABLE QGPL.OLDSRC (SRCMBR CHAR(10), SRCSEQ DECIMAL(6,2), "
+                                             "SRCDAT DECIMAL(6,0), SRCDTA CHAR(80))"),
+                              exec0)
+                 .messages,
+             QStringList());
+    QCOMPARE(session->execute(QStringLiteral("INSERT INTO QGPL.OLDSRC VALUES('FILLED', 1, 0, 'x')"), exec0).messages,
+             QStringList());
+    QCOMPARE(session->command(QStringLiteral("ADDPFM FILE(QGPL/OLDSRC) MBR(EMPTY) SRCTYPE(SQL)")).messages, QStringList());
+    QCOMPARE(session->command(QStringLiteral("DSPFD FILE(QGPL/OLDSRC) TYPE(*MBRLIST) OUTPUT(*OUTFILE) FILEATR(*PF) "
+                                             "OUTFILE(QTEMP/MBRLIST) OUTMBR(*FIRST *REPLACE)"))
+                 .messages,
+             QStringList());
+    QCOMPARE(session->select(QStringLiteral("SELECT MLNAME FROM QTEMP/MBRLIST ORDER BY MLNAME")).column(0),
+             (QStringList{"EMPTY", "FILLED"}));
 }
 
 QTEST_MAIN(tst_IndexHostCommands)
