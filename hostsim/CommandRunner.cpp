@@ -7,6 +7,7 @@
 #include "hostsim/SqlMessages.h"
 #include "hostsim/SqlRunner.h"
 #include "hostsim/explain/ExplainCommands.h"
+#include "hostsim/sqlsources/ClearLibraryCommand.h"
 #include "hostsim/sqlsources/SourceCommands.h"
 #include "hostsim/usage/UsageCommands.h"
 
@@ -60,6 +61,8 @@ bool CommandRunner::run(const QString &text, const QString &jobName, const QStri
         return ExplainCommands(m_sql).run(command, error);
     if (SourceCommands sources(m_sql, m_context.storage()); sources.handles(command))
         return sources.run(command, error);
+    if (ClearLibraryCommand::handles(command))
+        return ClearLibraryCommand(m_sql, m_context.storage()).run(command, error);
     if (command.name() == QLatin1String("CHKOBJ"))
         return checkObject(command, error);
     if (command.name() == QLatin1String("DLTF"))
