@@ -6,7 +6,11 @@
 #include "hostsim/ObjectCatalogue.h"
 #include "hostsim/SqlMessages.h"
 #include "hostsim/SqlRunner.h"
+#include "hostsim/advisor/AdviseCommand.h"
+#include "hostsim/autodba/AutoDbaCommands.h"
+#include "hostsim/autodbaexec/AutoDbaExecCommands.h"
 #include "hostsim/explain/ExplainCommands.h"
+#include "hostsim/indexes/IndexCommands.h"
 #include "hostsim/sqlsources/ClearLibraryCommand.h"
 #include "hostsim/sqlsources/SourceCommands.h"
 #include "hostsim/usage/UsageCommands.h"
@@ -19,15 +23,15 @@ namespace {
 // Commands that are accepted and recorded but have no effect on the simulated host.
 const QSet<QString> recordedCommands = {
     // the product's own
-    QStringLiteral("AUTODBA"), QStringLiteral("ADDRVEXIT"), QStringLiteral("RMVRVEXIT"),
+    QStringLiteral("ADDRVEXIT"), QStringLiteral("RMVRVEXIT"),
     // the system's
-    QStringLiteral("ADDJOBSCDE"), QStringLiteral("ADDLIBLE"), QStringLiteral("ADDPFM"), QStringLiteral("CALL"),
+    QStringLiteral("ADDJOBSCDE"), QStringLiteral("ADDLIBLE"), QStringLiteral("CALL"),
     QStringLiteral("CHGJOB"), QStringLiteral("CHGJOBSCDE"), QStringLiteral("CPYF"),
     QStringLiteral("CRTDUPOBJ"), QStringLiteral("DSPFD"),
     QStringLiteral("DSPFFD"), QStringLiteral("ENDDBG"), QStringLiteral("ENDJOB"),
     QStringLiteral("ENDSRVJOB"), QStringLiteral("HLDJOBSCDE"), QStringLiteral("PRTSQLINF"),
     QStringLiteral("RLSJOBSCDE"), QStringLiteral("RMVJOBSCDE"), QStringLiteral("RMVLIBLE"), QStringLiteral("RMVM"),
-    QStringLiteral("RUNSQLSTM"), QStringLiteral("SBMJOB"), QStringLiteral("SNDPGMMSG"), QStringLiteral("STRDBG"),
+    QStringLiteral("SNDPGMMSG"), QStringLiteral("STRDBG"),
     QStringLiteral("STRSRVJOB"), QStringLiteral("WRKACTJOB"),
 };
 
@@ -61,6 +65,8 @@ bool CommandRunner::run(const QString &text, const QString &jobName, const QStri
         return ExplainCommands(m_sql).run(command, error);
     if (SourceCommands sources(m_sql, m_context.storage()); sources.handles(command))
         return sources.run(command, error);
+    if (IndexCommands::handles(command, m_context.storage()))
+        return IndexCommands(m_context, m_sql).run(command, jobName, userId, error);
     if (ClearLibraryCommand::handles(command))
         return ClearLibraryCommand(m_sql, m_context.storage()).run(command, error);
     if (command.name() == QLatin1String("CHKOBJ"))
@@ -72,8 +78,14 @@ bool CommandRunner::run(const QString &text, const QString &jobName, const QStri
     if (command.name() == QLatin1String("DSPFD") && command.value(QStringLiteral("TYPE")) == QLatin1String("*MBRLIST")
         && command.value(QStringLiteral("OUTPUT")) == QLatin1String("*OUTFILE"))
         return writeMemberList(command, error);
+    if (AutoDbaExecCommands::handles(command))
+        return AutoDbaExecCommands(m_context.storage(), userId, jobName).run(command, error);
+    if (AutoDbaCommands::handles(command))
+        return AutoDbaCommands(m_context.storage()).run(command, error);
     if (UsageCommands::handles(command))
         return UsageCommands(m_context.storage()).run(command, error);
+    if (AdviseCommand::handles(command))
+        return AdviseCommand(m_context.storage(), m_sql).run(command, error);
     if (recordedCommands.contains(command.name()))
         return record(text, jobName, userId, error);
     *error = {QStringLiteral("CPD0030"),

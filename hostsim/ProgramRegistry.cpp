@@ -1,6 +1,8 @@
 #include "hostsim/ProgramRegistry.h"
 
 #include "hostsim/HostProgram.h"
+#include "hostsim/autodba/FeedbackProgram.h"
+#include "hostsim/autodbaexec/AutoExecHostProgram.h"
 #include "hostsim/explain/ExplainProgram.h"
 #include "hostsim/sqlsources/SqlListingProgram.h"
 #include "hostsim/handlers/CommandProgram.h"
@@ -13,6 +15,7 @@
 #include "hostsim/handlers/SignOnProgram.h"
 #include "hostsim/handlers/SqlExecProgram.h"
 #include "hostsim/handlers/SqlSelectProgram.h"
+#include "hostsim/usage/ListAddressesProgram.h"
 
 namespace {
 
@@ -49,8 +52,11 @@ QList<QPair<QString, std::shared_ptr<HostProgram>>> builtInPrograms()
         {QStringLiteral("YKGETPTF"), std::make_shared<GetPtfProgram>()},
         {QStringLiteral("YKLSTUSR"), std::make_shared<ListUsersProgram>()},
         {QStringLiteral("YKLSTOBJ"), std::make_shared<ListObjectsProgram>()},
+        {QStringLiteral("YKLSTIPS"), std::make_shared<ListAddressesProgram>()},
         {QStringLiteral("YKEXPLAIN"), std::make_shared<ExplainProgram>()},
         {QStringLiteral("YKSPDSPCMD"), std::make_shared<SqlListingProgram>()},
+        {QStringLiteral("YKFEEDBACK"), std::make_shared<FeedbackProgram>()},
+        {QStringLiteral("YKAUTOEXEC"), std::make_shared<AutoExecHostProgram>()},
     };
 }
 

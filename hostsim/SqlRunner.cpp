@@ -5,6 +5,7 @@
 #include "hostsim/HostNames.h"
 #include "hostsim/NullIndicators.h"
 #include "hostsim/SqlMessages.h"
+#include "hostsim/analysis/AnalysisProcedures.h"
 #include "hostsim/usage/StatementObserver.h"
 
 #include <sqlite3.h>
@@ -33,9 +34,11 @@ RowSink limited(const RowSink &sink, int rowLimit)
     if (rowLimit <= 0 || !sink.row)
         return sink;
     auto seen = std::make_shared<int>(0);
-    return {sink.columns, [row = sink.row, rowLimit, seen](const QVariantList &values) {
-                return row(values) && ++*seen < rowLimit;
-            }};
+    const auto more = [rowLimit, seen] { return ++*seen < rowLimit; };
+    RowSink counted{sink.columns, [row = sink.row, more](const QVariantList &values) { return row(values) && more(); }};
+    if (sink.inPlace)
+        counted.inPlace = [inPlace = sink.inPlace, more](const SqlRow &row) { return inPlace(row) && more(); };
+    return counted;
 }
 
 } // namespace
@@ -165,6 +168,8 @@ bool SqlRunner::runCall(const QString &statement, HostMessage *error)
     }
     if (routine == QLatin1String("QCMDEXC") && !arguments.isEmpty() && m_commandHook)
         return m_commandHook(commandText(arguments.first()), error);
+    if (AnalysisProcedures::handles(routine))
+        return AnalysisProcedures::run(*this, arguments, error);
     *error = {QStringLiteral("SQL0440"),
               QStringLiteral("Routine %1 in *LIBL not found with specified parameters.").arg(routine)};
     return false;

@@ -66,7 +66,9 @@ bool ClearLibraryCommand::run(const HostCommand &command, HostMessage *error)
     QString refreshError;
     if (!execute(objectsOfLibrary.arg(HostNames::dataLibrary + QStringLiteral(".YKOBJCAT")), {library}, error)
         || !execute(objectsOfLibrary.arg(QStringLiteral("QSYS.HSOBJSQL")), {library}, error)
-        || !execute(objectsOfLibrary.arg(QStringLiteral("QSYS.HSQRYDEF")), {library}, error))
+        || !execute(objectsOfLibrary.arg(QStringLiteral("QSYS.HSQRYDEF")), {library}, error)
+        || !execute(QStringLiteral("DELETE FROM QSYS.HSSRCPF WHERE SPLIB = ?"), {library}, error)
+        || !execute(QStringLiteral("DELETE FROM QSYS.HSSRCMBR WHERE SMLIB = ?"), {library}, error))
         return false;
     if (!CatalogueFiles(m_storage).refresh(&refreshError)) {
         *error = {QStringLiteral("CPF2125"), refreshError};

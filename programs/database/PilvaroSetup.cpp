@@ -2,7 +2,8 @@
 // start, in the store PILVARO_REGISTRY names (default: the user's own).
 //
 //   pilvaro-setup install DIR
-//       the family key: InstallDir DIR, DLOPATH DIR/layouts/, ReportPath DIR/reports/
+//       the family key: InstallDir DIR, DLOPATH DIR/layouts/, ReportPath DIR/reports/;
+//       and the analysis catalogue with its initial reports
 //   pilvaro-setup system NAME ADDRESS PORT [USER]
 //       a host system reached over TCP with compression; USER is offered at sign-on
 //   pilvaro-setup odbc NAME DATASOURCE DATABASE
@@ -12,6 +13,7 @@
 #include "clientshell/FamilyKey.h"
 #include "clientshell/systems/HostSystems.h"
 #include "platform/Registry.h"
+#include "usage/analysis/InitialCatalogue.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -55,7 +57,10 @@ int install(const QString &path)
         family.writeString(QStringLiteral("InstallDir"), dir.absolutePath())
         && family.writeString(QStringLiteral("DLOPATH"), folderValue(dir, "layouts"))
         && family.writeString(QStringLiteral("ReportPath"), folderValue(dir, "reports"));
-    return written ? 0 : fail(family.lastError());
+    if (!written)
+        return fail(family.lastError());
+    QString error;
+    return InitialCatalogue::install(&error) ? 0 : fail(error);
 }
 
 int system(const QStringList &args)

@@ -1,0 +1,120 @@
+#include "hostsim/analysis/AnalysisProcedures.h"
+
+#include "hostsim/HostNames.h"
+#include "hostsim/SqlMessages.h"
+#include "hostsim/SqlRunner.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+const QString dropRoutine = QStringLiteral("DROPZELOBJECTIFEXISTS");
+
+// 'text' as the text; NULL as empty.
+QString argumentText(const QString &argument)
+{
+    const QString text = argument.trimmed();
+    if (text.size() >= 2 && text.startsWith(u'\'') && text.endsWith(u'\''))
+        return text.mid(1, text.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
+    return text.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0 ? QString() : text;
+}
+
+HostMessage parameterError(const QString &text)
+{
+    return {QStringLiteral("SQL0171"), text};
+}
+
+bool isGeneratedName(const QString &name)
+{
+    static const QRegularExpression generated(QStringLiteral("^V[0-9]{1,9}$"));
+    return generated.match(name).hasMatch();
+}
+
+class Dropper
+{
+public:
+    explicit Dropper(SqliteConnection &db) : m_db(db) {}
+
+    // The kind SQLite gives the object ("table", "view", "index"), empty when absent.
+    QString kindOf(const QString &name)
+    {
+        ResultTable result;
+        const bool found = m_db.run(QStringLiteral("SELECT type FROM \"%1\".sqlite_master WHERE upper(name) = ?")
+                                        .arg(HostNames::dataLibrary),
+                                    {name}, &result, &m_failure)
+                           && !result.rows.isEmpty();
+        return found ? result.rows.first().first().toString().toUpper() : QString();
+    }
+
+    // The views of the data library whose definition names `name`.
+    QStringList viewsOver(const QString &name)
+    {
+        ResultTable result;
+        QStringList views;
+        if (!m_db.run(QStringLiteral("SELECT name, sql FROM \"%1\".sqlite_master WHERE type = 'view'")
+                          .arg(HostNames::dataLibrary),
+                      {}, &result, &m_failure))
+            return views;
+        const QRegularExpression word(QStringLiteral("\\b%1\\b").arg(name), QRegularExpression::CaseInsensitiveOption);
+        for (const QVariantList &row : std::as_const(result.rows)) {
+            // A view's own text names it too.
+            if (row.at(0).toString().compare(name, Qt::CaseInsensitive) != 0 && row.at(1).toString().contains(word))
+                views << row.at(0).toString();
+        }
+        return views;
+    }
+
+    bool drop(const QString &kind, const QString &name, bool cascade)
+    {
+        if (cascade) {
+            for (const QString &view : viewsOver(name)) {
+                if (!drop(QStringLiteral("VIEW"), view.toUpper(), true))
+                    return false;
+            }
+        }
+        return m_db.execute(QStringLiteral("DROP %1 IF EXISTS \"%2\".\"%3\"").arg(kind, HostNames::dataLibrary, name),
+                            &m_failure);
+    }
+
+    SqlError failure() const { return m_failure; }
+
+private:
+    SqliteConnection &m_db;
+    SqlError m_failure;
+};
+
+} // namespace
+
+bool AnalysisProcedures::handles(const QString &routine)
+{
+    return routine == dropRoutine;
+}
+
+bool AnalysisProcedures::run(SqlRunner &runner, const QStringList &arguments, HostMessage *error)
+{
+    if (arguments.size() != 3) {
+        *error = {QStringLiteral("SQL0440"),
+                  QStringLiteral("Routine DROPZELOBJECTIFEXISTS in *LIBL not found with specified parameters.")};
+        return false;
+    }
+    const QString name = argumentText(arguments.at(0)).trimmed().toUpper();
+    const QString type = argumentText(arguments.at(1)).trimmed().toUpper();
+    const QString option = argumentText(arguments.at(2)).trimmed().toUpper();
+    if (!isGeneratedName(name)) {
+        *error = parameterError(QStringLiteral("Object %1 is not an object the analysis generated.").arg(name));
+        return false;
+    }
+    if (type != QLatin1String("VIEW") && type != QLatin1String("TABLE") && type != QLatin1String("INDEX")) {
+        *error = parameterError(QStringLiteral("Object type %1 not valid.").arg(type));
+        return false;
+    }
+    SqliteConnection &db = runner.connection();
+    SqliteConnection::Trusted trusted(db);
+    Dropper dropper(db);
+    if (dropper.kindOf(name) != type)
+        return true;
+    if (dropper.drop(type, name, option == QLatin1String("CASCADE")))
+        return true;
+    *error = SqlMessages::fromSqlite(dropper.failure());
+    return false;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "hostsim/HostMessage.h"
+
+#include <QString>
+#include <QStringList>
+
+class SqlRunner;
+
+// The product's procedures that the analysis windows call:
+// DropZelObjectIfExists(name, type, option) drops an object the analysis generated
+// in the data library (names V followed by digits), of type VIEW, TABLE or INDEX,
+// when it is there; with 'CASCADE' the views built on it go too.
+namespace AnalysisProcedures {
+
+bool handles(const QString &routine);
+bool run(SqlRunner &runner, const QStringList &arguments, HostMessage *error);
+
+} // namespace AnalysisProcedures

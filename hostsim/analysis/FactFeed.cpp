@@ -1,0 +1,138 @@
+#include "hostsim/analysis/FactFeed.h"
+
+#include <QStringList>
+
+namespace {
+
+// The repository's start time "yyyy-mm-dd hh:mm:ss.zzz" in the host's timestamp text.
+const char *const factTime =
+    "substr(D.STMTSTIM, 1, 10) || '-' || substr(D.STMTSTIM, 12, 2) || '.' || substr(D.STMTSTIM, 15, 2) || '.' "
+    "|| substr(D.STMTSTIM, 18, 2) || '.' || substr(D.STMTSTIM || '.000', 21, 3) || '000'";
+
+const char *const statementType =
+    "substr(upper(substr(ltrim(S.STATEMENT), 1, instr(ltrim(S.STATEMENT) || ' ', ' ') - 1)), 1, 10)";
+
+QString triggers()
+{
+    return QStringLiteral(
+               "CREATE TRIGGER YKFACTFEED AFTER INSERT ON YKRFIMPL BEGIN "
+               "INSERT INTO YKFACTS SELECT D.STMTRUNID, X.DBID, X.DBRUNID, %1, J.JOBUSER, J.JOBNAME, J.JOBNBR, "
+               "J.CURUSER, J.CLIENTIP, P.PGMNAME, %2, substr(S.STATEMENT, 1, 2000), L.LIBNAME, F.FNAME, ' ', "
+               "CAST(D.TCPU / 1000 AS INTEGER), D.TETIM, D.NBRREAD, D.NBRWRITE, D.NBRTBLSCN, D.NBREIDXUSE, "
+               "D.NBRTIDXBLD, D.NBRTFILBLD, D.QTOID, D.CVNREQD, 'N', "
+               "CASE WHEN instr(S.STATEMENT, '?') > 0 OR instr(S.STATEMENT, ': H') > 0 THEN 'Y' ELSE 'N' END, "
+               "D.ORDERING, 0 "
+               "FROM YKRSDETAIL D, YKRPRFDX X, YKRJOB J, YKRPGM P, YKRSTMT S, YKRFILE F, YKRLIB L "
+               "WHERE D.STMTRUNID = NEW.STMTRUNID AND X.STMTRUNID = D.STMTRUNID AND J.JOBID = D.JOBID "
+               "AND P.PGMID = D.PGMID AND S.STMTID = D.STMTID AND F.FID = NEW.FID AND L.LIBID = F.FLIBID; END;"
+               "CREATE TRIGGER YKFACTDROP AFTER DELETE ON YKRSDETAIL BEGIN "
+               "DELETE FROM YKFACTS WHERE STMTRUNID = OLD.STMTRUNID; END;")
+        .arg(QLatin1String(factTime), QLatin1String(statementType));
+}
+
+struct SampleStatement
+{
+    const char *text;
+    const char *file;
+    const char *program;
+    int tableScans;
+    int indexBuilds;
+    bool sorts;
+};
+
+const SampleStatement statements[] = {
+    {"SELECT * FROM SAMPLE.ORDERS WHERE CUSTNO = ?", "ORDERS", "ORDENTRY", 0, 0, false},
+    {"DECLARE C1 CURSOR FOR SELECT ITEMNO, QTY FROM SAMPLE.ORDERLINE WHERE ORDERNO = : H", "ORDERLINE",
+     "ORDENTRY", 1, 0, false},
+    {"SELECT NAME, CITY FROM SAMPLE.CUSTOMER ORDER BY NAME", "CUSTOMER", "CUSTLIST", 1, 0, true},
+    {"SELECT ITEMNO, SUM(QTY) FROM SAMPLE.ORDERLINE GROUP BY ITEMNO ORDER BY 2 DESC", "ORDERLINE", "INVRPT", 1, 1,
+     true},
+    {"UPDATE SAMPLE.ITEM SET ONHAND = ONHAND - ? WHERE ITEMNO = ?", "ITEM", "ORDENTRY", 0, 0, false},
+    {"SELECT * FROM SAMPLE.ITEM WHERE DESCR LIKE '%BOLT%'", "ITEM", "QZDASQL", 1, 0, false},
+    {"DELETE FROM SAMPLE.ORDERS WHERE ORDDATE < '2026-01-01'", "ORDERS", "PURGE", 1, 1, false},
+    {"SELECT O.ORDERNO, C.NAME FROM SAMPLE.ORDERS O, SAMPLE.CUSTOMER C WHERE O.CUSTNO = C.CUSTNO", "CUSTOMER",
+     "INVRPT", 1, 1, true},
+};
+
+struct SampleJob
+{
+    const char *user;
+    const char *name;
+    const char *number;
+    const char *ip;
+};
+
+const SampleJob jobs[] = {
+    {"ALICE", "QZDASOINIT", "310411", "10.0.0.31"},
+    {"BOB", "QZDASOINIT", "310418", "10.0.0.42"},
+    {"QPGMR", "ORDERS", "310502", "0.0.0.0"},
+    {"DBAUSER", "QZDASOINIT", "310530", "10.0.0.77"},
+};
+
+QString quoted(const char *text)
+{
+    return u'\'' + QString::fromLatin1(text).replace(u'\'', QStringLiteral("''")) + u'\'';
+}
+
+QString repository()
+{
+    const int statementCount = int(std::size(statements));
+    QString script = QStringLiteral(
+        "INSERT INTO YKDBPROF (DBID, DBNAME, DBSTATUS, PRFTYPE) VALUES (900, 'DEMOWORK', '0', 'A');"
+        "INSERT INTO YKDBRUNS (DBID, DBRUNID, DBBADRUN, DBSCDSTRT, DBSCDEND, DBACTSTRT, DBACTEND) VALUES "
+        "(900, 900, 'N', '2026-12-07 08:00:00', '2026-12-07 18:00:00', '2026-12-07 08:00:00', "
+        "'2026-12-07 18:00:00');"
+        "INSERT INTO YKRLIB (LIBID, LIBNAME) VALUES (900, 'SAMPLE'), (901, 'YKPGM');");
+    const QStringList files{"ORDERS", "ORDERLINE", "CUSTOMER", "ITEM"};
+    for (int f = 0; f < files.size(); ++f)
+        script += QStringLiteral("INSERT INTO YKRFILE (FID, FNAME, FLIBID) VALUES (%1, '%2', 900);").arg(900 + f).arg(files.at(f));
+    for (int j = 0; j < int(std::size(jobs)); ++j)
+        script += QStringLiteral("INSERT INTO YKRJOB (JOBID, JOBUSER, JOBNAME, JOBNBR, CURUSER, CLIENTIP) VALUES "
+                                 "(%1, %2, %3, %4, %2, %5);")
+                      .arg(900 + j)
+                      .arg(quoted(jobs[j].user), quoted(jobs[j].name), quoted(jobs[j].number), quoted(jobs[j].ip));
+    for (int s = 0; s < statementCount; ++s)
+        script += QStringLiteral("INSERT INTO YKRSTMT (STMTID, STATEMENT) VALUES (%1, %2);"
+                                 "INSERT INTO YKRPGM (PGMID, PGMNAME, PGMLIBID) VALUES (%1, %3, 901);")
+                      .arg(900 + s)
+                      .arg(quoted(statements[s].text), quoted(statements[s].program));
+    // 48 runs over one day: each statement six times, from the four jobs in turn.
+    for (int run = 0; run < 48; ++run) {
+        const int s = run % statementCount;
+        const SampleStatement &statement = statements[s];
+        const qint64 elapsed = 1500 + qint64(run * 7919 % 60000) * (statement.tableScans + 1);
+        const int minute = 8 * 60 + run * 12;
+        script += QStringLiteral(
+                      "INSERT INTO YKRSDETAIL VALUES (%1, %2, %2, %3, %4, '2026-12-07 %5:%6:%7.000', %8, %9, %10, "
+                      "%11, %12, %13, 0, 0, 'N', %14, 'N', 'N', 'N', 'N');")
+                      .arg(1001 + run)
+                      .arg(900 + s)
+                      .arg(900 + run % int(std::size(jobs)))
+                      .arg(elapsed * 2 / 3)
+                      .arg(minute / 60, 2, 10, QLatin1Char('0'))
+                      .arg(minute % 60, 2, 10, QLatin1Char('0'))
+                      .arg(run % 60, 2, 10, QLatin1Char('0'))
+                      .arg(10 + run * 37 % 900)
+                      .arg(QString::fromLatin1(statement.text).startsWith(QLatin1String("SELECT"))
+                                   || QString::fromLatin1(statement.text).startsWith(QLatin1String("DECLARE"))
+                               ? 0
+                               : 1 + run % 3)
+                      .arg(elapsed)
+                      .arg(statement.tableScans)
+                      .arg(statement.tableScans ? 0 : 1)
+                      .arg(statement.indexBuilds)
+                      .arg(statement.sorts ? QStringLiteral("'Y'") : QStringLiteral("'N'"));
+        script += QStringLiteral("INSERT INTO YKRPRFDX (STMTRUNID, DBID, DBRUNID) VALUES (%1, 900, 900);"
+                                 "INSERT INTO YKRFIMPL (STMTRUNID, FID) VALUES (%1, %2);")
+                      .arg(1001 + run)
+                      .arg(900 + files.indexOf(QLatin1String(statement.file)));
+    }
+    return script;
+}
+
+} // namespace
+
+QString FactFeed::schema()
+{
+    return triggers() + repository();
+}

@@ -1,0 +1,277 @@
+// The analysis catalogue in the registry and the windows that edit and list it:
+// the register dialog, the options dialog and the analysis reports window.
+#include "platform/Dialogs.h"
+#include "platform/Registry.h"
+#include "usage/analysis/AnalysisCatalogue.h"
+#include "usage/analysis/InitialCatalogue.h"
+#include "usage/analysis/TAnzOptForm.h"
+#include "usage/analysis/TRegRptForm.h"
+#include "usage/analysis/TRptMainForm.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSplitter>
+#include <QTreeWidget>
+#include <QtTest>
+
+class tst_AnalysisCatalogue : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void listsShrinkAndCategoriesFollow();
+    void dloNumberRisesWithEachOpening();
+    void applyChecksInOrder_data();
+    void applyChecksInOrder();
+    void applyNeedsTheCatalogueRight();
+    void loadReportWithoutNavigationKeepsTheFreshLayout();
+    void optionsStopAtANonNumber();
+    void missingSettingLeavesDefaults();
+    void reportsWindowListsCategoriesReversed();
+    void installKeepsTheUsersOptions();
+
+private:
+    TRegRptForm *filledDialog();
+
+    QStringList m_boxes;
+    std::unique_ptr<TRegRptForm> m_dialog;
+    QSet<QString> m_refused;
+};
+
+namespace {
+
+AnalysisEnvironment environment(const QSet<QString> *refused)
+{
+    AnalysisEnvironment environment;
+    environment.checkPriv = [refused](const QString &code) { return !refused->contains(code); };
+    return environment;
+}
+
+void writeInteger(const QString &path, const QString &name, int value)
+{
+    Registry key;
+    QVERIFY(key.openKey(path, true));
+    QVERIFY(key.writeInteger(name, value));
+}
+
+ReportEntry entry(const QString &description, const QStringList &categories, const QStringList &sql)
+{
+    ReportEntry report;
+    report.description = description;
+    report.crystal = QStringLiteral("X.RPT");
+    report.navigate = true;
+    report.navDesc = description;
+    report.navSql = QStringLiteral("SELECT * FROM &FACTS");
+    report.filterDesc = QStringLiteral("CURUSER");
+    report.filters = {QStringLiteral("CURUSER")};
+    report.categories = categories;
+    report.sql = sql;
+    return report;
+}
+
+} // namespace
+
+void tst_AnalysisCatalogue::init()
+{
+    Registry().deleteKey(AnalysisCatalogue::root());
+    QString error;
+    QVERIFY2(InitialCatalogue::install(&error), qPrintable(error));
+    m_boxes.clear();
+    m_refused.clear();
+    Dialogs::setResponder([this](const Dialogs::Box &box) {
+        m_boxes << box.text;
+        return Dialogs::Ok;
+    });
+}
+
+void tst_AnalysisCatalogue::cleanup()
+{
+    m_dialog.reset();
+    Dialogs::setResponder({});
+}
+
+void tst_AnalysisCatalogue::listsShrinkAndCategoriesFollow()
+{
+    QString error;
+    QVERIFY(AnalysisCatalogue::writeReport(entry("R", {"A", "B"}, {"S1", "S2", "S3"}), &error));
+    QVERIFY(AnalysisCatalogue::writeReport(entry("R", {"B", "C"}, {"T1"}), &error));
+    const auto read = AnalysisCatalogue::readReport("R", &error);
+    QVERIFY(read);
+    QCOMPARE(read->sql, QStringList{"T1"});
+    QCOMPARE(read->categories, (QStringList{"B", "C"}));
+    QVERIFY(!AnalysisCatalogue::reportsOf("A").contains("R"));
+    QVERIFY(AnalysisCatalogue::reportsOf("B").contains("R"));
+    QVERIFY(AnalysisCatalogue::reportsOf("C").contains("R"));
+}
+
+void tst_AnalysisCatalogue::dloNumberRisesWithEachOpening()
+{
+    Registry root;
+    QVERIFY(root.openKeyReadOnly(AnalysisCatalogue::root()));
+    const int before = root.readInteger("DloNumber");
+    for (int i = 1; i <= 3; ++i) {
+        TRegRptForm dialog(environment(&m_refused));
+        QCOMPARE(dialog.NavDlo->text(), QStringLiteral("D%1").arg(before + i));
+    }
+    TRegRptForm dialog(environment(&m_refused));
+    dialog.UseAsTemplate();
+    QCOMPARE(dialog.NavDlo->text(), QStringLiteral("D%1").arg(before + 5));
+    QCOMPARE(root.readInteger("DloNumber"), before + 5);
+
+    root.openKey(AnalysisCatalogue::root(), true);
+    root.deleteValue("DloNumber");
+    TRegRptForm missing(environment(&m_refused));
+    QCOMPARE(missing.NavDlo->text(), "*NONE");
+    QCOMPARE(m_boxes, QStringList{"Failed to get data for 'DloNumber'"});
+}
+
+TRegRptForm *tst_AnalysisCatalogue::filledDialog()
+{
+    m_dialog = std::make_unique<TRegRptForm>(environment(&m_refused));
+    m_dialog->RptDesc->setText("New report");
+    m_dialog->NavDesc->setText("New report");
+    m_dialog->RptName->setText("NEW.RPT");
+    m_dialog->NavSql->setText("SELECT CURUSER FROM &FACTS");
+    m_dialog->DescCol->setText("CURUSER");
+    m_dialog->FilterList->addItem("CURUSER");
+    m_dialog->CatList->addItem("Mine");
+    return m_dialog.get();
+}
+
+void tst_AnalysisCatalogue::applyChecksInOrder_data()
+{
+    QTest::addColumn<QStringList>("emptied");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("description before all") << QStringList{"RptDesc", "RptName", "CatList"} << "Description is required.";
+    QTest::newRow("report name") << QStringList{"RptName", "NavDesc"} << "Report name is required.";
+    QTest::newRow("navigation description") << QStringList{"NavDesc", "NavSql"} << "Navigation description is required.";
+    QTest::newRow("navigation SQL") << QStringList{"NavSql", "DescCol"} << "Navigation SQL is required.";
+    QTest::newRow("filter description") << QStringList{"DescCol", "FilterList"}
+                                        << "Column must be specified for filter description.";
+    QTest::newRow("filter value") << QStringList{"FilterList", "CatList"} << "Column must be specified for filter value.";
+    QTest::newRow("category") << QStringList{"CatList"} << "Report must be part of at least one catagory.";
+    QTest::newRow("blanks are empty") << QStringList{"blankDescription"} << "Description is required.";
+}
+
+void tst_AnalysisCatalogue::applyChecksInOrder()
+{
+    QFETCH(QStringList, emptied);
+    QFETCH(QString, message);
+    TRegRptForm *dialog = filledDialog();
+    for (const QString &name : emptied) {
+        if (name == QLatin1String("blankDescription"))
+            dialog->RptDesc->setText("   ");
+        else if (auto *edit = dialog->findChild<QLineEdit *>(name))
+            edit->clear();
+        else
+            dialog->findChild<QListWidget *>(name)->clear();
+    }
+    QVERIFY(!dialog->Apply());
+    QCOMPARE(m_boxes, QStringList{message});
+    QVERIFY(!AnalysisCatalogue::reportExists("New report"));
+    QVERIFY(!AnalysisCatalogue::categories().contains("Mine"));
+}
+
+void tst_AnalysisCatalogue::applyNeedsTheCatalogueRight()
+{
+    m_refused << "DBAOPT";
+    QVERIFY(!filledDialog()->Apply());
+    QCOMPARE(m_boxes.size(), 1);
+    QVERIFY(!AnalysisCatalogue::reportExists("New report"));
+    m_refused.clear();
+    m_boxes.clear();
+    QVERIFY(m_dialog->Apply());
+    QCOMPARE(m_boxes, QStringList());
+    QVERIFY(AnalysisCatalogue::reportsOf("Mine").contains("New report"));
+}
+
+void tst_AnalysisCatalogue::loadReportWithoutNavigationKeepsTheFreshLayout()
+{
+    QString error;
+    ReportEntry report = entry("Plain", {"A"}, {});
+    report.navigate = false;
+    report.navDlo = "D1";
+    QVERIFY(AnalysisCatalogue::writeReport(report, &error));
+    TRegRptForm dialog(environment(&m_refused));
+    const QString fresh = dialog.NavDlo->text();
+    dialog.LoadReport("Plain");
+    QCOMPARE(dialog.NavDlo->text(), fresh);
+    QCOMPARE(dialog.NavSql->text(), "SELECT * FROM ");
+    QVERIFY(!dialog.AlwNav->isChecked());
+    QCOMPARE(dialog.CatList->count(), 1);
+}
+
+void tst_AnalysisCatalogue::optionsStopAtANonNumber()
+{
+    TAnzOptForm dialog;
+    QCOMPARE(dialog.RowLimit->text(), "200");
+    dialog.ShowFilterMsg->setChecked(false);
+    dialog.RowLimit->setText("many");
+    QVERIFY(!dialog.Apply());
+    QCOMPARE(m_boxes, QStringList{"'many' is not a valid integer value"});
+    AnalysisSettings settings;
+    QString error;
+    QVERIFY(AnalysisCatalogue::readSettings(&settings, &error));
+    QVERIFY(settings.showFilterMessage); // nothing written
+    dialog.RowLimit->setText("50");
+    QVERIFY(dialog.Apply());
+    QVERIFY(AnalysisCatalogue::readSettings(&settings, &error));
+    QCOMPARE(settings.rowLimit, 50);
+    QVERIFY(!settings.showFilterMessage);
+}
+
+void tst_AnalysisCatalogue::missingSettingLeavesDefaults()
+{
+    writeInteger(AnalysisCatalogue::settingsPath(), "RowLimit", 77);
+    writeInteger(AnalysisCatalogue::settingsPath(), "ShowFilterMessage", 0);
+    Registry settings;
+    QVERIFY(settings.openKey(AnalysisCatalogue::settingsPath(), true));
+    settings.deleteValue("PlayFilterSound");
+    TAnzOptForm dialog;
+    QCOMPARE(m_boxes, QStringList{"Failed to get data for 'PlayFilterSound'"});
+    QVERIFY(!dialog.ShowFilterMsg->isChecked()); // read before the missing one
+    QCOMPARE(dialog.RowLimit->text(), "200");     // read after it: the form's default
+}
+
+void tst_AnalysisCatalogue::reportsWindowListsCategoriesReversed()
+{
+    Registry().deleteKey(AnalysisCatalogue::root() + "\\Cat");
+    QString error;
+    for (const QString &category : {"A", "B", "C"})
+        QVERIFY(AnalysisCatalogue::writeReport(entry("In " + category, {category}, {}), &error));
+    writeInteger(AnalysisCatalogue::settingsPath(), "RTWidth", 150);
+    TRptMainForm window(environment(&m_refused));
+    window.resize(600, 300);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.LoadReportTypes();
+    QCOMPARE(window.ReportType->topLevelItemCount(), 3);
+    QCOMPARE(window.ReportType->topLevelItem(0)->text(0), "C");
+    QCOMPARE(window.ReportType->topLevelItem(2)->text(0), "A");
+    QCOMPARE(window.ReportList->topLevelItemCount(), 1);
+    QCOMPARE(window.ReportList->topLevelItem(0)->text(0), "In C");
+    QCOMPARE(window.Splitter2->sizes().first(), 150);
+}
+
+void tst_AnalysisCatalogue::installKeepsTheUsersOptions()
+{
+    writeInteger(AnalysisCatalogue::settingsPath(), "RowLimit", 33);
+    Registry root;
+    QVERIFY(root.openKey(AnalysisCatalogue::root(), true));
+    const int dlo = root.readInteger("DloNumber");
+    QString error;
+    QVERIFY(InitialCatalogue::install(&error));
+    AnalysisSettings settings;
+    QVERIFY(AnalysisCatalogue::readSettings(&settings, &error));
+    QCOMPARE(settings.rowLimit, 33);
+    QCOMPARE(root.readInteger("DloNumber"), dlo);
+    QCOMPARE(settings.factTable, InitialCatalogue::factTable());
+    QCOMPARE(AnalysisCatalogue::associatedNames("Top statements by CPU").size(), InitialCatalogue::reports().size() - 1);
+}
+
+QTEST_MAIN(tst_AnalysisCatalogue)
+#include "tst_AnalysisCatalogue.moc"

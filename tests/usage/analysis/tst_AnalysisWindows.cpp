@@ -1,0 +1,385 @@
+// The analysis windows end to end: the installed catalogue, an in-process host with
+// its collected sample workload, and reports run over a real unixODBC data source
+// (the SQLite ODBC driver over the host's data library).
+#include "clientshell/FamilyKey.h"
+#include "clientshell/TMainForm.h"
+#include "clientshell/TReportChild.h"
+#include "clientshell/widgets/TBsDataGrid.h"
+#include "explain/ui/TSqlExplainForm.h"
+#include "hostaccess/SqlText.h"
+#include "hostaccess/TBsResults.h"
+#include "platform/Registry.h"
+#include "platform/report/ReportDocument.h"
+#include "platform/report/ReportPreview.h"
+#include "programs/database/ExplainViews.h"
+#include "tests/fixtures/ActiveHost.h"
+#include "usage/analysis/AnalysisCatalogue.h"
+#include "usage/analysis/InitialCatalogue.h"
+#include "usage/analysis/TFiltForm.h"
+#include "usage/analysis/TRptDetailForm.h"
+#include "usage/analysis/TRptSelForm.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTextEdit>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <memory>
+
+class tst_AnalysisWindows : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void sessionFiltersRunsReportsAndRestores();
+    void everyInstalledReportNavigatesAndRuns();
+    void analyzeSqlFillsTheExplainWindow();
+    void scriptIsSavedWithoutATool();
+    void refusedFiltersAreReported_data();
+    void refusedFiltersAreReported();
+
+private:
+    AnalysisEnvironment environment();
+    ViewRegistry views();
+    void open();
+    void closeSession();
+    TRptSelForm *navigation() const;
+    TRptDetailForm *detail() const;
+    QStringList gridColumn(const QString &column) const;
+    void selectRows(const std::function<bool(int row)> &which);
+    void choose(QListWidget *list, const QString &text);
+    QVariant value(const QString &sql);
+    int generatedObjects();
+    QStringList reportLines() const;
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<ActiveHost> m_host;
+    std::unique_ptr<TMainForm> m_form;
+    QStringList m_boxes;
+    QStringList m_reportTables;
+    int m_restoreAnswer = QDialog::Rejected;
+};
+
+namespace {
+
+const QString dataSource = QStringLiteral("PILVARO_ANZ");
+
+void writeFile(const QString &path, const QByteArray &text)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+}
+
+} // namespace
+
+AnalysisEnvironment tst_AnalysisWindows::environment()
+{
+    AnalysisEnvironment environment;
+    environment.dataLibrary = HostSimulator::dataLibrary();
+    environment.activateView = [this](const QString &id) { return m_form->ActivateView(id); };
+    environment.activateReport4 = [this](const QString &report, const QString &table) {
+        m_reportTables << table;
+        m_form->ActivateReport4(report, table);
+    };
+    environment.ResultPaine = &m_form->ResultPaine;
+    environment.MgrPaine = &m_form->MgrPaine;
+    return environment;
+}
+
+ViewRegistry tst_AnalysisWindows::views()
+{
+    ViewRegistry registry;
+    ExplainViews::add(registry);
+    registry.addView("ANZDETAIL", ViewRegistry::Placement::MdiChild, [this](const ViewRequest &, QWidget *parent) {
+        return new TRptSelForm(environment(), parent);
+    });
+    registry.addView("ANZMGR", ViewRegistry::Placement::ToolWindow, [this](const ViewRequest &, QWidget *parent) {
+        return new TRptDetailForm(environment(), parent);
+    });
+    return registry;
+}
+
+void tst_AnalysisWindows::initTestCase()
+{
+    qApp->setQuitOnLastWindowClosed(false);
+    QVERIFY(m_dir.isValid());
+    qputenv("ODBCSYSINI", m_dir.path().toUtf8());
+    qputenv("ODBCINI", m_dir.filePath("odbc.ini").toUtf8());
+    writeFile(m_dir.filePath("odbcinst.ini"), "[SQLite3]\nDescription=SQLite3 ODBC Driver\nDriver=libsqlite3odbc.so\n");
+    m_host = std::make_unique<ActiveHost>();
+    QVERIFY2(m_host->error().isEmpty(), qPrintable(m_host->error()));
+    writeFile(m_dir.filePath("odbc.ini"), "[ODBC Data Sources]\nPILVARO_ANZ=SQLite3\n\n[PILVARO_ANZ]\nDriver=SQLite3\nDatabase="
+                                              + m_host->host().libraryFile(HostSimulator::dataLibrary()).toUtf8() + "\n");
+    QVERIFY(QDir().mkpath(m_dir.filePath("layouts")));
+    // The installed navigation layouts, but for D3: a navigation without one shows all its columns.
+    for (const QString &layout : QDir(LAYOUTDIR).entryList(QDir::Files)) {
+        if (layout != QLatin1String("D3"))
+            QVERIFY(QFile::copy(QDir(LAYOUTDIR).filePath(layout), m_dir.filePath("layouts/" + layout)));
+    }
+    Registry family;
+    QVERIFY(family.openKey(FamilyKey::path(), true));
+    family.writeString("InstallDir", m_dir.path());
+    family.writeString("DLOPATH", m_dir.filePath("layouts") + "/");
+    family.writeString("ReportPath", QStringLiteral(REPORTDIR "/"));
+    Registry().deleteKey(AnalysisCatalogue::root());
+    QString error;
+    QVERIFY2(InitialCatalogue::install(&error), qPrintable(error));
+}
+
+void tst_AnalysisWindows::init()
+{
+    Registry().deleteKey(AnalysisCatalogue::filtersPath());
+    m_boxes.clear();
+    m_reportTables.clear();
+    m_restoreAnswer = QDialog::Rejected;
+    Dialogs::setResponder([this](const Dialogs::Box &box) {
+        m_boxes << box.text;
+        return Dialogs::Ok;
+    });
+    Dialogs::setModalHook([this](QDialog *dialog) {
+        if (qobject_cast<TFiltForm *>(dialog))
+            return m_restoreAnswer;
+        return int(QDialog::Accepted); // the "no filters" confirmation goes on
+    });
+    m_form = std::make_unique<TMainForm>(views());
+    m_form->MainTimer->stop();
+    m_form->OdbcDataSource = dataSource;
+    m_form->show();
+    m_host->reactivate();
+}
+
+void tst_AnalysisWindows::cleanup()
+{
+    closeSession();
+    m_form.reset();
+    Dialogs::setResponder({});
+    Dialogs::setModalHook({});
+}
+
+void tst_AnalysisWindows::open()
+{
+    QVERIFY(m_form->ActivateView("ANZMGR"));
+    QTRY_VERIFY(navigation() && navigation()->windowTitle() != QLatin1String("ardova/ANALYSIS "));
+}
+
+void tst_AnalysisWindows::closeSession()
+{
+    for (QMdiSubWindow *child : m_form->MdiArea->subWindowList())
+        child->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TRptSelForm *tst_AnalysisWindows::navigation() const
+{
+    return qobject_cast<TRptSelForm *>(m_form->ResultPaine.data());
+}
+
+TRptDetailForm *tst_AnalysisWindows::detail() const
+{
+    return qobject_cast<TRptDetailForm *>(m_form->MgrPaine.data());
+}
+
+QStringList tst_AnalysisWindows::gridColumn(const QString &column) const
+{
+    QStringList values;
+    const TBsResults *results = navigation()->ResultSet->ResultSet();
+    for (int row = 0; row < results->rowCount(); ++row)
+        values << results->GetValue(column, row);
+    return values;
+}
+
+void tst_AnalysisWindows::selectRows(const std::function<bool(int row)> &which)
+{
+    TBsDataGrid *grid = navigation()->ResultSet;
+    for (int row = 0; row < grid->ResultSet()->rowCount(); ++row)
+        grid->SetRowState(row + 1, which(row));
+}
+
+void tst_AnalysisWindows::choose(QListWidget *list, const QString &text)
+{
+    const QList<QListWidgetItem *> items = list->findItems(text, Qt::MatchExactly);
+    QVERIFY2(!items.isEmpty(), qPrintable(text));
+    list->setCurrentItem(items.first());
+}
+
+QVariant tst_AnalysisWindows::value(const QString &sql)
+{
+    const QueryResult result = m_host->host().query(HostSimulator::dataLibrary(), sql);
+    return result.ok && !result.rows.isEmpty() ? result.rows.first().value(0) : QVariant(result.error);
+}
+
+int tst_AnalysisWindows::generatedObjects()
+{
+    const QVariant count = value("SELECT COUNT(*) FROM YKDATA.sqlite_master WHERE name GLOB 'V[0-9]*'");
+    return count.typeId() == QMetaType::QString ? -1 : count.toInt();
+}
+
+QStringList tst_AnalysisWindows::reportLines() const
+{
+    QStringList lines;
+    const QList<QMdiSubWindow *> windows = m_form->MdiArea->subWindowList();
+    for (QMdiSubWindow *window : windows) {
+        const auto *child = qobject_cast<TReportChild *>(window->widget());
+        if (child && child->preview()->document()) {
+            for (const ReportDocument::Line &line : child->preview()->document()->lines())
+                lines << line.cells.join(u'|');
+        }
+    }
+    return lines;
+}
+
+void tst_AnalysisWindows::sessionFiltersRunsReportsAndRestores()
+{
+    open();
+    QCOMPARE(navigation()->windowTitle(), "Top statements by CPU");
+    QCOMPARE(generatedObjects(), 1); // the report's view of the facts
+    const QStringList statements = gridColumn("STATEMENT");
+    QVERIFY(statements.size() >= 4);
+    const QString first = statements.at(0);
+    const QString second = statements.at(1);
+    selectRows([](int row) { return row < 2; });
+    m_host->clearLog();
+    navigation()->FilterButtonClick();
+    QCOMPARE(m_boxes, QStringList{"Filter added."});
+    QCOMPARE(detail()->filters().filterOf("STATEMENT")->Items.size(), size_t(2));
+    QCOMPARE(detail()->FilterTree->topLevelItemCount(), 1);
+    QVERIFY(m_host->host().statements().isEmpty()); // filters take effect at the next run
+
+    // Run the navigation of another report over the filtered facts.
+    detail()->CatCombo->setCurrentText("Jobs and users");
+    detail()->Actions->setCurrentWidget(detail()->AnalysisPage);
+    choose(detail()->NavList, "Statements by user");
+    detail()->RunButtonClick();
+    const QString subset = QStringLiteral("WHERE (STATEMENT IN (%1,%2))").arg(SqlText::quoted(first), SqlText::quoted(second));
+    const QStringList sent = m_host->host().statements();
+    const auto created = std::find_if(sent.cbegin(), sent.cend(), [&](const QString &s) {
+        return s.startsWith("CREATE VIEW YKDATA/V") && s.endsWith(" AS (SELECT * FROM YKFACTS " + subset + ")");
+    });
+    QVERIFY2(created != sent.cend(), qPrintable(sent.join('\n')));
+    QCOMPARE(navigation()->windowTitle(), "Statements by user");
+    const QString inSubset = QStringLiteral(" FROM YKFACTS WHERE STATEMENT IN (%1,%2)").arg(SqlText::quoted(first), SqlText::quoted(second));
+    int runs = 0;
+    for (const QString &count : gridColumn("RUNS"))
+        runs += count.toInt();
+    const int expected = value("SELECT COUNT(*)" + inSubset).toInt();
+    QVERIFY(expected > 0);
+    QCOMPARE(runs, expected);
+    QCOMPARE(gridColumn("CURUSER").size(), value("SELECT COUNT(DISTINCT CURUSER)" + inSubset).toInt());
+
+    // The report of the current navigation reads the navigation's view of the subset.
+    detail()->Actions->setCurrentWidget(detail()->ReportsPage);
+    choose(detail()->ReportList, "Statements by user");
+    detail()->RunButtonClick();
+    QCOMPARE(m_reportTables.size(), 1);
+    QVERIFY2(m_reportTables.first().startsWith("YKDATA/V"), qPrintable(m_reportTables.first()));
+    const QStringList lines = reportLines();
+    const auto total = std::find_if(lines.cbegin(), lines.cend(), [](const QString &l) { return l.startsWith("Grand total"); });
+    QVERIFY2(total != lines.cend(), qPrintable(lines.join('\n')));
+    QCOMPARE(total->section(u'|', 1, 1), QString::number(expected));
+    QCOMPARE(m_boxes, QStringList{"Filter added."});
+
+    // Closing drops what was generated and keeps the filters for the next session.
+    QVERIFY(generatedObjects() >= 2);
+    closeSession();
+    QVERIFY(!detail());
+    QCOMPARE(generatedObjects(), 0);
+    QCOMPARE(Registry().keyExists(AnalysisCatalogue::filtersPath() + "\\STATEMENT"), true);
+
+    m_restoreAnswer = QDialog::Accepted;
+    open();
+    QCOMPARE(detail()->filters().filterOf("STATEMENT")->Items.size(), size_t(2));
+    const QStringList restored = gridColumn("STATEMENT");
+    QCOMPARE(QSet<QString>(restored.cbegin(), restored.cend()), (QSet<QString>{first, second}));
+}
+
+void tst_AnalysisWindows::everyInstalledReportNavigatesAndRuns()
+{
+    open();
+    for (const ReportEntry &report : InitialCatalogue::reports()) {
+        detail()->LoadNav(report.description);
+        QVERIFY2(navigation()->ResultSet->ResultSet()->rowCount() > 0, qPrintable(report.description));
+        QVERIFY2(navigation()->ResultSet->model()->columnCount() >= 6, qPrintable(report.description));
+        closeSession();
+        m_form->ActivateReport4(report.description, QString());
+        QVERIFY2(reportLines().size() > 1, qPrintable(report.description));
+        QCOMPARE(m_boxes, QStringList());
+        closeSession();
+        open();
+    }
+}
+
+void tst_AnalysisWindows::analyzeSqlFillsTheExplainWindow()
+{
+    open();
+    QVERIFY(navigation()->AnzSql->isEnabled());
+    navigation()->AnzSqlClick();
+    QCOMPARE(m_boxes, QStringList{"Select one or more SQL statements that you would like to analyze."});
+    selectRows([this](int row) { return gridColumn("STATEMENT").at(row).startsWith("DECLARE"); });
+    navigation()->AnzSqlClick();
+    TSqlExplainForm *explain = nullptr;
+    for (QMdiSubWindow *child : m_form->MdiArea->subWindowList()) {
+        if (auto *form = qobject_cast<TSqlExplainForm *>(child->widget()))
+            explain = form;
+    }
+    QVERIFY(explain);
+    QCOMPARE(explain->findChild<QTextEdit *>("SQLText")->toPlainText(),
+             "SELECT ITEMNO, QTY FROM SAMPLE.ORDERLINE WHERE ORDERNO =  ?\n");
+}
+
+void tst_AnalysisWindows::scriptIsSavedWithoutATool()
+{
+    open();
+    selectRows([](int row) { return row < 2; });
+    QFile::remove(TRptSelForm::scriptPath());
+    navigation()->PasteToIBMVisualExplain();
+    QCOMPARE(m_boxes.size(), 1);
+    QVERIFY2(m_boxes.first().endsWith(TRptSelForm::scriptPath() + "."), qPrintable(m_boxes.first()));
+    QFile script(TRptSelForm::scriptPath());
+    QVERIFY(script.open(QIODevice::ReadOnly));
+    const QByteArray text = script.readAll();
+    QVERIFY(text.startsWith("/* \n"));
+    QCOMPARE(text.count(";\r\n\r\n"), 2);
+}
+
+void tst_AnalysisWindows::refusedFiltersAreReported_data()
+{
+    QTest::addColumn<bool>("noFilt");
+    QTest::addColumn<QString>("filterColumn");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("report without filters") << true << "CURUSER" << "You cannot filter using this report.";
+    QTest::newRow("not a fact column") << false << "RUNS"
+                                       << "The row cannot be added as a filter: RUNS is not a column of the fact table.";
+}
+
+void tst_AnalysisWindows::refusedFiltersAreReported()
+{
+    QFETCH(bool, noFilt);
+    QFETCH(QString, filterColumn);
+    QFETCH(QString, message);
+    QString error;
+    auto report = AnalysisCatalogue::readReport("Statements by user", &error);
+    QVERIFY(report);
+    report->description = "Users, refused";
+    report->navDesc = report->description;
+    report->noFilt = noFilt;
+    report->filters = {filterColumn};
+    QVERIFY(AnalysisCatalogue::writeReport(*report, &error));
+    open();
+    detail()->LoadNav("Users, refused");
+    selectRows([](int row) { return row == 0; });
+    navigation()->FilterButtonClick();
+    QCOMPARE(m_boxes, QStringList{message});
+    QVERIFY(!detail()->filters().hasItems());
+    QVERIFY(!detail()->FactTableNeedsUpdating);
+}
+
+QTEST_MAIN(tst_AnalysisWindows)
+#include "tst_AnalysisWindows.moc"

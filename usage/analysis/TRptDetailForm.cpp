@@ -1,0 +1,573 @@
+#include "usage/analysis/TRptDetailForm.h"
+
+#include "clientshell/widgets/TBsDataGrid.h"
+#include "hostaccess/ActiveSystem.h"
+#include "hostaccess/TBsResults.h"
+#include "hostaccess/forms/TConfirmForm.h"
+#include "hostaccess/TGenId.h"
+#include "hostaccess/TRunSql.h"
+#include "platform/Dialogs.h"
+#include "platform/NamedWidget.h"
+#include "usage/analysis/AnalysisCatalogue.h"
+#include "usage/analysis/SessionFilters.h"
+#include "usage/analysis/TAnzOptForm.h"
+#include "usage/analysis/TCdelForm.h"
+#include "usage/analysis/TFiltForm.h"
+#include "usage/analysis/TRegRptForm.h"
+#include "usage/analysis/TRptSelForm.h"
+#include "usage/analysis/TokenResolver.h"
+#include "usage/profiles/TLoadStatForm.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString defaultCategory = QStringLiteral("< Default >");
+const QString noViewSelected =
+    QStringLiteral("Currently there is no analysis view selected.  Select a view and try again.");
+const QString noReportSelected = QStringLiteral("Currently there are no reports selected.  Select a report and try again.");
+
+// The report an item of either list stands for: navigations carry their report.
+QString reportOf(const QListWidgetItem *item)
+{
+    const QString report = item->data(Qt::UserRole).toString();
+    return report.isEmpty() ? item->text() : report;
+}
+
+// A filter tree node: the item it shows, or none for a column node.
+const TFilterItem *itemOf(const QTreeWidgetItem *node)
+{
+    return static_cast<const TFilterItem *>(node->data(0, Qt::UserRole).value<const void *>());
+}
+
+class WaitCursor
+{
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+TRptDetailForm::TRptDetailForm(AnalysisEnvironment environment, QWidget *parent)
+    : QWidget(parent, Qt::Tool), m_environment(std::move(environment))
+{
+    setObjectName(QStringLiteral("TRptDetailForm"));
+    setWindowTitle(QStringLiteral("Reports and filters"));
+    createControls();
+    const AnalysisSettings settings = AnalysisCatalogue::readSessionSettings();
+    FactTable = OriginalFactTable = settings.factTable;
+    InitialReport = settings.initialReport;
+    loadFactColumns();
+    AnalysisSettings current;
+    QString error;
+    if (AnalysisCatalogue::readSettings(&current, &error))
+        FilterAsView = current.filterManagement;
+    restoreFilters();
+    updateButtons();
+}
+
+TRptDetailForm::~TRptDetailForm() = default;
+
+QToolButton *TRptDetailForm::toolButton(const QString &name, const QString &text, void (TRptDetailForm::*handler)())
+{
+    auto *button = namedWidget(new QToolButton(this), name);
+    button->setText(text);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    connect(button, &QToolButton::clicked, this, handler);
+    return button;
+}
+
+void TRptDetailForm::createControls()
+{
+    RunButton = toolButton(QStringLiteral("RunButton"), QStringLiteral("Run"), &TRptDetailForm::RunButtonClick);
+    DelButton = toolButton(QStringLiteral("DelButton"), QStringLiteral("Delete"), &TRptDetailForm::DelButtonClick);
+    DelButton->setEnabled(false);
+    PropButton = toolButton(QStringLiteral("PropButton"), QStringLiteral("Properties"), &TRptDetailForm::PropButtonClick);
+    NewButton = toolButton(QStringLiteral("NewButton"), QStringLiteral("New"), &TRptDetailForm::NewButtonClick);
+    auto *preferences = toolButton(QStringLiteral("SpeedButton1"), QStringLiteral("Preferences"), &TRptDetailForm::SpeedButton1Click);
+    auto *hide = toolButton(QStringLiteral("SpeedButton2"), QStringLiteral("Hide this window"), &TRptDetailForm::SpeedButton2Click);
+    CatCombo = namedWidget(new QComboBox(this), QStringLiteral("CatCombo"));
+    CatCombo->addItems(AnalysisCatalogue::categories());
+    CatCombo->addItem(defaultCategory);
+    CatCombo->setCurrentIndex(CatCombo->count() - 1);
+    connect(CatCombo, &QComboBox::currentIndexChanged, this, &TRptDetailForm::fillCategoryLists);
+
+    NavList = namedWidget(new QListWidget(this), QStringLiteral("NavList"));
+    ReportList = namedWidget(new QListWidget(this), QStringLiteral("ReportList"));
+    FilterTree = namedWidget(new QTreeWidget(this), QStringLiteral("FilterTree"));
+    FilterTree->setHeaderHidden(true);
+    FilterTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    FilterTree->installEventFilter(this);
+    for (QListWidget *list : {NavList, ReportList})
+        connect(list, &QListWidget::itemDoubleClicked, this, &TRptDetailForm::RunButtonClick);
+
+    Actions = namedWidget(new QTabWidget(this), QStringLiteral("Actions"));
+    Actions->setTabPosition(QTabWidget::South);
+    AnalysisPage = NavList;
+    ReportsPage = ReportList;
+    FilterPage = FilterTree;
+    Actions->addTab(NavList, QStringLiteral("Analysis"));
+    Actions->addTab(ReportList, QStringLiteral("Reports"));
+    Actions->addTab(FilterTree, QStringLiteral("Filters"));
+    Actions->setTabVisible(2, false);
+    connect(Actions, &QTabWidget::currentChanged, this, &TRptDetailForm::updateButtons);
+
+    auto *tools = new QHBoxLayout;
+    for (QToolButton *button : {RunButton, DelButton, PropButton, NewButton, preferences, hide})
+        tools->addWidget(button);
+    tools->addStretch();
+    auto *detail = new QHBoxLayout;
+    detail->addWidget(new QLabel(QStringLiteral("Detail"), this));
+    detail->addWidget(CatCombo, 1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(tools);
+    layout->addLayout(detail);
+    layout->addWidget(Actions);
+    resize(300, 420);
+}
+
+// The fact table's columns become the filter columns; read once from the host when
+// the catalogue has none for it.
+void TRptDetailForm::loadFactColumns()
+{
+    auto columns = AnalysisCatalogue::factColumns(FactTable);
+    if (!columns && !FactTable.isEmpty()) {
+        TBsResults results;
+        results.BsComm = ActiveSystem::connection();
+        results.SqlStmt = QStringLiteral("SELECT * FROM ") + FactTable;
+        results.SqlPath = true;
+        results.RowLimit = 1;
+        results.Refresh();
+        QList<QPair<QString, QString>> read;
+        for (const auto &column : results.ColList)
+            read.append({column->Name, column->Desc.isEmpty() ? column->Name : column->Desc});
+        QString error;
+        // Columns that could not be read are asked again next time.
+        if (!results.callFailed() && !read.isEmpty() && !AnalysisCatalogue::writeFactColumns(FactTable, read, &error))
+            Dialogs::showMessage(error);
+        columns = read;
+    }
+    m_filters.setColumns(columns.value_or(QList<QPair<QString, QString>>()));
+}
+
+void TRptDetailForm::restoreFilters()
+{
+    if (!SessionFilters::exist())
+        return;
+    TFiltForm ask(this);
+    if (Dialogs::execModal(&ask) != QDialog::Accepted)
+        return;
+    for (const RowFilter::Filter &filter : SessionFilters::restore()) {
+        // A value of a column the fact table no longer has is dropped.
+        if (m_filters.add(filter.column, filter.value, filter.caption) == FilterModel::Added::Added)
+            FactTableNeedsUpdating = true;
+    }
+    rebuildFilterTree();
+}
+
+TRptSelForm *TRptDetailForm::navigationWindow() const
+{
+    return m_environment.ResultPaine ? qobject_cast<TRptSelForm *>(m_environment.ResultPaine->data()) : nullptr;
+}
+
+void TRptDetailForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    // After the dispatcher's show returned: the navigation window opens beside this one.
+    QMetaObject::invokeMethod(this, &TRptDetailForm::firstShowing, Qt::QueuedConnection);
+}
+
+void TRptDetailForm::firstShowing()
+{
+    CurrentReport = InitialReport;
+    if (m_environment.MgrPaine)
+        *m_environment.MgrPaine = this;
+    if (m_environment.activateView)
+        m_environment.activateView(QStringLiteral("ANZDETAIL"));
+    readSettings();
+    // Restored filters count from the first navigation on.
+    if (FactTableNeedsUpdating)
+        UpdateFactTable();
+    LoadNav(InitialReport);
+}
+
+void TRptDetailForm::readSettings()
+{
+    AnalysisSettings settings;
+    QString error;
+    const bool complete = AnalysisCatalogue::readSettings(&settings, &error);
+    if (!complete)
+        Dialogs::showMessage(error);
+    FilterDelMsg = settings.showFilterDelMessage;
+    FilterAsView = settings.filterManagement;
+    OriginalFactTable = settings.originalFactTable();
+    if (!FactTableNeedsUpdating && FactTableDrop.isEmpty())
+        FactTable = OriginalFactTable;
+    if (TRptSelForm *navigation = navigationWindow()) {
+        navigation->ShowFilterMsg = settings.showFilterMessage;
+        navigation->PlayFilterSound = settings.playFilterSound;
+        navigation->FilterSound = settings.filterSound;
+        navigation->ResultSet->RowLimit = settings.rowLimit;
+    }
+}
+
+std::unique_ptr<TokenResolver> TRptDetailForm::newResolver() const
+{
+    return std::make_unique<TokenResolver>(m_environment.dataLibrary, FactTable, [] { return TGenId().GetId(); });
+}
+
+void TRptDetailForm::status(const QString &text)
+{
+    if (!m_status)
+        m_status = std::make_unique<TLoadStatForm>(this);
+    m_status->showText(text);
+}
+
+bool TRptDetailForm::runQueue(const QStringList &statements, bool showErrors)
+{
+    if (statements.isEmpty())
+        return true;
+    TRunSql queue;
+    queue.AutoCommit = true;
+    queue.NoCommit = true;
+    queue.ShowErrorMsg = showErrors;
+    queue.AddSqlList(statements);
+    queue.Execute();
+    return !queue.ErrorOccurred();
+}
+
+void TRptDetailForm::PrepSql(const QString &report, QStringList *cleanUp, TokenResolver &tokens)
+{
+    QString error;
+    const auto entry = AnalysisCatalogue::readReport(report, &error);
+    if (!entry)
+        return;
+    QStringList statements;
+    for (const QString &statement : entry->sql)
+        statements << tokens.ResolveTableReference(statement, cleanUp);
+    runQueue(statements, true);
+    LastToken = tokens.LastToken.isEmpty() ? LastToken : tokens.LastToken;
+    const AnalysisSettings settings = AnalysisCatalogue::readSessionSettings();
+    if (!settings.dropsGeneratedObjects()) {
+        cleanUp->clear();
+        Dialogs::showMessage(QStringLiteral("The view name for the report is ") + LastToken + QLatin1Char('.'));
+    }
+}
+
+void TRptDetailForm::LoadNav(const QString &report)
+{
+    TRptSelForm *navigation = navigationWindow();
+    if (navigation)
+        navigation->setFocus();
+    status(QStringLiteral("Loading data . . ."));
+    LastToken.clear();
+    const auto tokens = newResolver();
+    if (!TempTables.isEmpty()) {
+        status(QStringLiteral("Resetting data set . . ."));
+        runQueue(TempTables, false);
+        TempTables.clear();
+    }
+    status(QStringLiteral("Subsetting report data . . ."));
+    CurrentReport = report;
+    PrepSql(report, &TempTables, *tokens);
+    QString error;
+    const auto entry = AnalysisCatalogue::readReport(report, &error);
+    if (!entry)
+        Dialogs::showMessage(error);
+    NoFilt = entry && entry->noFilt.value_or(false);
+    if (navigation && entry) {
+        TBsDataGrid *grid = navigation->ResultSet;
+        grid->ResetResults();
+        grid->SQL = tokens->ResolveTableReference(entry->navSql, &TempTables);
+        LastToken = tokens->LastToken.isEmpty() ? LastToken : tokens->LastToken;
+        grid->DloPath = entry->navDlo;
+        navigation->CurrentReport = report;
+        status(QStringLiteral("Retrieving data . . ."));
+        grid->System = ActiveSystem::connection();
+        grid->Refresh();
+        // A navigation without its layout file shows every column it selects.
+        if (grid->model()->columnCount() == 0)
+            grid->AddAllColumns();
+        navigation->setWindowTitle(report);
+        navigation->setAnalyzeEnabled(grid->ResultSet()->FindColumn(QStringLiteral("STATEMENT")) != nullptr);
+    }
+    fillCategoryLists();
+    m_status.reset();
+}
+
+void TRptDetailForm::LoadReport(const QString &report)
+{
+    status(QStringLiteral("Loading report . . ."));
+    const bool own = report != CurrentReport;
+    QStringList ownCleanUp;
+    if (own) {
+        LastToken.clear();
+        status(QStringLiteral("Subsetting report data . . ."));
+        const auto tokens = newResolver();
+        PrepSql(report, &ownCleanUp, *tokens);
+    }
+    status(QStringLiteral("Formatting report . . ."));
+    if (m_environment.activateReport4)
+        m_environment.activateReport4(report, LastToken);
+    if (own && !ownCleanUp.isEmpty()) {
+        status(QStringLiteral("Completing report processing . . ."));
+        runQueue(ownCleanUp, false);
+    }
+    m_status.reset();
+}
+
+void TRptDetailForm::fillCategoryLists()
+{
+    ReportList->clear();
+    NavList->clear();
+    const bool byDefault = CatCombo->currentText() == defaultCategory;
+    QStringList reports;
+    if (byDefault)
+        reports << CurrentReport << AnalysisCatalogue::associatedNames(CurrentReport);
+    else
+        reports = AnalysisCatalogue::reportsOf(CatCombo->currentText());
+    for (const QString &report : std::as_const(reports)) {
+        if (report.isEmpty())
+            continue;
+        ReportList->addItem(report);
+        QString error;
+        const auto entry = AnalysisCatalogue::readReport(report, &error);
+        if (!entry || !entry->navigate)
+            continue;
+        auto *item = new QListWidgetItem(entry->navDesc, NavList);
+        item->setData(Qt::UserRole, report);
+    }
+    if (filtersPageActive())
+        Actions->setCurrentWidget(AnalysisPage);
+}
+
+bool TRptDetailForm::filtersPageActive() const
+{
+    return Actions->currentWidget() == FilterPage;
+}
+
+TRptDetailForm::FilterOutcome TRptDetailForm::AddFilter(const QString &column, const FilterCondition &value,
+                                                        const QString &caption)
+{
+    if (NoFilt) {
+        Dialogs::showMessage(QStringLiteral("You cannot filter using this report."));
+        return FilterOutcome::Refused;
+    }
+    switch (m_filters.add(column, value, caption)) {
+    case FilterModel::Added::Added:
+        FactTableNeedsUpdating = true;
+        rebuildFilterTree();
+        return FilterOutcome::Added;
+    case FilterModel::Added::Duplicate:
+        return FilterOutcome::Unchanged;
+    case FilterModel::Added::UnknownColumn:
+        Dialogs::showMessage(
+            QStringLiteral("The row cannot be added as a filter: %1 is not a column of the fact table.").arg(column));
+        return FilterOutcome::Refused;
+    case FilterModel::Added::Invalid:
+        break;
+    }
+    Dialogs::showMessage(QStringLiteral("The row cannot be added as a filter: the report names a filter column that is "
+                                        "not a valid column name."));
+    return FilterOutcome::Refused;
+}
+
+void TRptDetailForm::rebuildFilterTree()
+{
+    FilterTree->clear();
+    for (const auto &filter : m_filters.filters()) {
+        if (filter->Items.empty())
+            continue;
+        auto *column = new QTreeWidgetItem(FilterTree, {filter->Caption});
+        column->setData(0, Qt::UserRole + 1, filter->ColumnName);
+        for (const auto &item : filter->Items) {
+            auto *node = new QTreeWidgetItem(column, {item->Caption});
+            node->setData(0, Qt::UserRole, QVariant::fromValue<const void *>(item.get()));
+        }
+        column->setExpanded(true);
+    }
+    const bool any = FilterTree->topLevelItemCount() > 0;
+    Actions->setTabVisible(Actions->indexOf(FilterPage), any);
+    Actions->setCurrentWidget(any ? FilterPage : AnalysisPage);
+}
+
+void TRptDetailForm::updateButtons()
+{
+    const QWidget *page = Actions->currentWidget();
+    DelButton->setEnabled(page != AnalysisPage);
+    NewButton->setEnabled(page != FilterPage);
+    PropButton->setEnabled(page != FilterPage);
+}
+
+void TRptDetailForm::UpdateFactTable()
+{
+    const bool dropView = AnalysisCatalogue::readSessionSettings().dropsGeneratedObjects();
+    CurrentReport.clear();
+    status(QStringLiteral("Processing filters . . ."));
+    if (!TempTables.isEmpty()) {
+        status(QStringLiteral("Resetting filters . . ."));
+        QStringList reset = TempTables;
+        if (!FactTableDrop.isEmpty())
+            reset << FactTableDrop;
+        runQueue(reset, false);
+        TempTables.clear();
+    } else if (!FactTableDrop.isEmpty()) {
+        // The old subset goes even when no navigation generated objects.
+        runQueue({FactTableDrop}, false);
+    }
+    FactTableDrop.clear();
+    FactTable = OriginalFactTable;
+    FactTableIsAView = true;
+    FactTableNeedsUpdating = false;
+    status(QStringLiteral("Applying current filter conditions . . ."));
+    const QString select = m_filters.subsetSelect(OriginalFactTable);
+    if (m_filters.hasItems()) {
+        const int id = TGenId().GetId();
+        if (id >= 0) {
+            FactTableIsAView = FilterAsView;
+            FactTable = m_environment.dataLibrary + QStringLiteral("/V") + QString::number(id);
+            if (dropView)
+                FactTableDrop = (FilterAsView ? QStringLiteral("DROP VIEW ") : QStringLiteral("DROP TABLE ")) + FactTable
+                                + QStringLiteral(" CASCADE");
+            if (!runQueue(m_filters.subsetStatements(FactTable, select, FilterAsView), true))
+                FactTableNeedsUpdating = true; // tried again at the next run
+        } else {
+            FactTableNeedsUpdating = true;
+        }
+    }
+    m_status.reset();
+}
+
+QString TRptDetailForm::selectedReport(const QListWidget *list) const
+{
+    const QListWidgetItem *item = list->currentItem();
+    return item && item->isSelected() ? reportOf(item) : QString();
+}
+
+void TRptDetailForm::RunButtonClick()
+{
+    WaitCursor wait;
+    hide();
+    if (FactTableNeedsUpdating)
+        UpdateFactTable();
+    const bool analysis = Actions->currentWidget() == AnalysisPage;
+    if (analysis || Actions->currentWidget() == ReportsPage) {
+        const QString report = selectedReport(analysis ? NavList : ReportList);
+        bool proceed = !report.isEmpty();
+        if (!proceed)
+            Dialogs::showMessage(analysis ? noViewSelected : noReportSelected);
+        if (proceed && FilterTree->topLevelItemCount() == 0) {
+            TConfirmForm confirm(this);
+            confirm.MessageText->setText(
+                QStringLiteral("There are no filters currently defined.  This may result in a large amount of data "
+                               "being returned.  Do you want to continue?"));
+            proceed = Dialogs::execModal(&confirm) == QDialog::Accepted;
+        }
+        if (proceed && analysis)
+            LoadNav(report);
+        else if (proceed)
+            LoadReport(report);
+    }
+    show();
+}
+
+void TRptDetailForm::DelButtonClick()
+{
+    if (FilterDelMsg) {
+        TCdelForm ask(this);
+        if (Dialogs::execModal(&ask) != QDialog::Accepted)
+            return;
+    }
+    QTreeWidgetItem *node = FilterTree->currentItem();
+    if (!filtersPageActive() || !node)
+        return;
+    if (const TFilterItem *item = itemOf(node))
+        m_filters.remove(item);
+    else
+        m_filters.clear(m_filters.filterOf(node->data(0, Qt::UserRole + 1).toString()));
+    rebuildFilterTree();
+    FactTableNeedsUpdating = true;
+}
+
+void TRptDetailForm::PropButtonClick()
+{
+    const bool analysis = Actions->currentWidget() == AnalysisPage;
+    const QString report = selectedReport(analysis ? NavList : ReportList);
+    TRegRptForm dialog(m_environment, this);
+    if (report.isEmpty())
+        Dialogs::showMessage(analysis ? noViewSelected : noReportSelected);
+    else
+        dialog.LoadReport(report);
+    Dialogs::execModal(&dialog);
+}
+
+void TRptDetailForm::NewButtonClick()
+{
+    TRegRptForm dialog(m_environment, this);
+    Dialogs::execModal(&dialog);
+}
+
+void TRptDetailForm::SpeedButton1Click()
+{
+    TAnzOptForm dialog(this);
+    Dialogs::execModal(&dialog);
+    readSettings();
+    FactTableNeedsUpdating = true;
+}
+
+void TRptDetailForm::SpeedButton2Click()
+{
+    hide();
+    UserHid = QStringLiteral("Y");
+}
+
+void TRptDetailForm::closeEvent(QCloseEvent *event)
+{
+    event->ignore();
+    hide();
+}
+
+bool TRptDetailForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == FilterTree && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete) {
+        DelButtonClick();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TRptDetailForm::closeSession()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    if (!SessionFilters::save(m_filters))
+        Dialogs::showMessage(QStringLiteral("The filters of this session could not be saved."));
+    status(QStringLiteral("Closing session . . ."));
+    QStringList closing = TempTables;
+    if (!FactTableDrop.isEmpty())
+        closing << FactTableDrop;
+    if (!closing.isEmpty()) {
+        status(QStringLiteral("Closing data set . . ."));
+        runQueue(closing, false);
+    }
+    TempTables.clear();
+    FactTableDrop.clear();
+    m_status.reset();
+}
