@@ -120,7 +120,7 @@ void tst_SqlSources::objectsAreListedAndCatalogued()
                                               {QStringLiteral("OBJTYPE"), Wire::RemoteChar, 10, QLatin1String(type)}});
         QCOMPARE(reply.column(0), QStringList{QLatin1String(name)});
     }
-    const CallReply files = client->select(QStringLiteral("SELECT DBXFIL, DBXATR FROM QSYS/QADBXREF WHERE DBXTYP = 'S'"));
+    const CallReply files = client->select(QStringLiteral("SELECT DBXFIL, DBXATR FROM QSYS/QADBXREF WHERE DBXTYP = 'S' AND DBXLIB = 'SAMPLE'"));
     QCOMPARE(files.column(0), QStringList{"QSQLSRC"});
     QCOMPARE(files.column(1), QStringList{"PF"});
 }
