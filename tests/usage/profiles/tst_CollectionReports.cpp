@@ -3,7 +3,7 @@
 // host, and a real unixODBC data source (the SQLite ODBC driver over the host's data
 // library) through which the report reads the collection's view.
 
-#include "tests/hostaccess/ActiveHost.h"
+#include "tests/fixtures/ActiveHost.h"
 #include "tests/usage/profiles/UsageHost.h"
 
 #include "clientshell/Catalogue.h"
