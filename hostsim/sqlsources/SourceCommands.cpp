@@ -6,6 +6,7 @@
 #include "hostsim/SqlMessages.h"
 #include "hostsim/SqlRunner.h"
 #include "hostsim/SqliteConnection.h"
+#include "hostsim/indexes/SourceFiles.h"
 #include "hostsim/sqlsources/SqlListing.h"
 #include "hostsim/sqlsources/SqlSourceObjects.h"
 
@@ -49,15 +50,19 @@ SourceCommands::SourceCommands(SqlRunner &sql, const HostStorage &storage)
 bool SourceCommands::handles(const HostCommand &command)
 {
     const QString name = command.name();
+    // Source files of the libraries are the index tools' (SourceFiles); those of the
+    // job's QTEMP are made and listed here.
+    const bool temporary = HostCommand::qualifiedName(command.value(QStringLiteral("FILE"))).first
+                           == HostNames::tempLibrary;
     if (name == QLatin1String("DSPFD")) {
         const auto file = HostCommand::qualifiedName(command.value(QStringLiteral("FILE")));
         HostMessage ignored;
-        return command.value(QStringLiteral("TYPE")) == QLatin1String("*MBRLIST")
+        return temporary && command.value(QStringLiteral("TYPE")) == QLatin1String("*MBRLIST")
                && command.value(QStringLiteral("OUTPUT")) == QLatin1String("*OUTFILE")
                && !sourceFile(file.first, file.second, &ignored).isEmpty();
     }
-    return name == QLatin1String("CRTSRCPF") || name == QLatin1String("RTVQMQRY") || name == QLatin1String("OVRDBF")
-           || name == QLatin1String("DLTOVR");
+    return (name == QLatin1String("CRTSRCPF") && temporary) || name == QLatin1String("RTVQMQRY")
+           || name == QLatin1String("OVRDBF") || name == QLatin1String("DLTOVR");
 }
 
 bool SourceCommands::run(const HostCommand &command, HostMessage *error)
@@ -174,6 +179,11 @@ bool SourceCommands::retrieveQuery(const HostCommand &command, HostMessage *erro
         return false;
     }
     if (!execute(QStringLiteral("DELETE FROM %1 WHERE SRCMBR = ?").arg(table(schema, file.second)), {member}, error))
+        return false;
+    // A library's source file knows its members.
+    const SourceFiles members(m_storage);
+    if (schema != QLatin1String("temp") && !members.memberExists(file.first, file.second, member)
+        && !members.addMember(file.first, file.second, member, QStringLiteral("QMQRY"), error))
         return false;
     const QStringList lines = SqlListing::retrieve(query.first, query.second, found->type, found->statement, 79);
     for (int line = 0; line < lines.size(); ++line) {

@@ -67,16 +67,17 @@ const char *const queries[][3] = {
 struct SourceMember
 {
     const char *member;
+    const char *text;
     QList<const char *> lines;
 };
 
 const QList<SourceMember> &sourceMembers()
 {
     static const QList<SourceMember> members = {
-        {"OPENORD", {"-- Open orders of the big customers", "SELECT O.ORDERNO, O.TOTAL, C.NAME",
+        {"OPENORD", "Open orders of the big customers", {"-- Open orders of the big customers", "SELECT O.ORDERNO, O.TOTAL, C.NAME",
                      "  FROM SAMPLE/ORDERS O, SAMPLE/CUSTOMER C", " WHERE O.CUSTNO = C.CUSTNO",
                      "   AND O.STATUS = 'O'", " ORDER BY O.TOTAL DESC;"}},
-        {"ITEMSALE", {"SELECT ITEMNO, SUM(QTY) FROM SAMPLE/ORDERLINE", " GROUP BY ITEMNO;"}},
+        {"ITEMSALE", "Quantities sold by item", {"SELECT ITEMNO, SUM(QTY) FROM SAMPLE/ORDERLINE", " GROUP BY ITEMNO;"}},
     };
     return members;
 }
@@ -105,8 +106,11 @@ QString sampleRows()
                       .arg(QLatin1String(object.name), QLatin1String(object.type), QLatin1String(object.attribute),
                            quoted(QLatin1String(object.text)));
     }
-    script += QStringLiteral("CREATE TABLE SAMPLE.QSQLSRC (%1);").arg(SqlSourceObjects::sourceFileColumns(80));
+    script += QStringLiteral("CREATE TABLE SAMPLE.QSQLSRC (%1);").arg(SqlSourceObjects::sourceFileColumns(80))
+              + QStringLiteral("INSERT INTO main.HSSRCPF VALUES ('SAMPLE', 'QSQLSRC');");
     for (const SourceMember &member : sourceMembers()) {
+        script += QStringLiteral("INSERT INTO main.HSSRCMBR VALUES ('SAMPLE', 'QSQLSRC', '%1', 'SQL', %2);")
+                      .arg(QLatin1String(member.member), quoted(QLatin1String(member.text)));
         int sequence = 0;
         for (const char *line : member.lines) {
             sequence += 100;

@@ -111,7 +111,7 @@ void tst_CatalogueFiles::sampleLibraryHoldsEveryKindOfFile()
     QCOMPARE(rows(QStringLiteral("SELECT DBXFIL, DBXATR, DBXSQL, DBXTYP, DBXREL FROM QADBXREF "
                                  "WHERE DBXLIB = 'SAMPLE' ORDER BY 1")),
              (QStringList{"CUSTBYCITY|LF|N|D|Y", "CUSTOMER|PF|N|D|Y", "ITEM|TB|T|D|Y", "OPENORDERS|VW|V|D|Y",
-                          "ORDERLINE|PF|N|D|Y", "ORDERLINE2|IX|I|D|Y", "ORDERS|TB|T|D|Y"}));
+                          "ORDERLINE|PF|N|D|Y", "ORDERLINE2|IX|I|D|Y", "ORDERS|TB|T|D|Y", "QSQLSRC|PF|N|S|Y"}));
     QCOMPARE(rows(QStringLiteral("SELECT DBKFIL, DBKFLD, DBKPOS, DBKORD FROM QADBKFLD WHERE DBKLIB = 'SAMPLE' "
                                  "AND DBKFIL IN ('ORDERLINE', 'CUSTBYCITY', 'ORDERLINE2') ORDER BY 1, 3")),
              (QStringList{"CUSTBYCITY|CITY|1|A", "CUSTBYCITY|NAME|2|A", "ORDERLINE|ORDERNO|1|A",

@@ -780,7 +780,8 @@ void tst_HostSimulator::listObjects_data()
                                               QStringLiteral("QGPL"), QStringLiteral("SAMPLE")};
     QTest::newRow("physical files") << QStringLiteral("SAMPLE") << QStringLiteral("*FILE") << QStringLiteral("PF")
                                     << QStringList{QStringLiteral("CUSTOMER"), QStringLiteral("ITEM"),
-                                                   QStringLiteral("ORDERLINE"), QStringLiteral("ORDERS")};
+                                                   QStringLiteral("ORDERLINE"), QStringLiteral("ORDERS"),
+                                                   QStringLiteral("QSQLSRC")};
     QTest::newRow("indexes and views are logical files")
         << QStringLiteral("SAMPLE") << QStringLiteral("*FILE") << QStringLiteral("LF")
         << QStringList{QStringLiteral("CUSTBYCITY"), QStringLiteral("OPENORDERS"), QStringLiteral("ORDERLINE2")};

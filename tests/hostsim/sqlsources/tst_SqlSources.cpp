@@ -27,6 +27,7 @@ private slots:
     void overrideReadsOneMemberOfItsJob();
     void overrideErrors();
     void sourceFilesAndRetrievedQueries();
+    void clearLibrary();
 
 private:
     std::unique_ptr<HostClient> signedOnClient();
@@ -119,7 +120,7 @@ void tst_SqlSources::objectsAreListedAndCatalogued()
                                               {QStringLiteral("OBJTYPE"), Wire::RemoteChar, 10, QLatin1String(type)}});
         QCOMPARE(reply.column(0), QStringList{QLatin1String(name)});
     }
-    const CallReply files = client->select(QStringLiteral("SELECT DBXFIL, DBXATR FROM QSYS/QADBXREF WHERE DBXTYP = 'S'"));
+    const CallReply files = client->select(QStringLiteral("SELECT DBXFIL, DBXATR FROM QSYS/QADBXREF WHERE DBXTYP = 'S' AND DBXLIB = 'SAMPLE'"));
     QCOMPARE(files.column(0), QStringList{"QSQLSRC"});
     QCOMPARE(files.column(1), QStringList{"PF"});
 }
@@ -199,6 +200,31 @@ void tst_SqlSources::sourceFilesAndRetrievedQueries()
              QStringList());
     QCOMPARE(client->select(QStringLiteral("SELECT MLNAME FROM QTEMP/MBRLIST")).column(0), QStringList{"ITEM"});
     QCOMPARE(client->command(QStringLiteral("DLTF FILE(QGPL/MYSRC)")).messages, QStringList());
+}
+
+void tst_SqlSources::clearLibrary()
+{
+    const auto client = signedOnClient();
+    QVERIFY(client);
+    QCOMPARE(client->execute(QStringLiteral("CREATE TABLE QTEMP/SCRATCH (A INTEGER)"), QStringLiteral("YKSQLEXEC0")).messages,
+             QStringList());
+    QCOMPARE(client->execute(QStringLiteral("CREATE TABLE QGPL/DOOMED (A INTEGER)"), QStringLiteral("YKSQLEXEC0")).messages,
+             QStringList());
+    QCOMPARE(client->execute(QStringLiteral("CREATE VIEW QGPL/DOOMEDV AS SELECT A FROM QGPL/DOOMED"),
+                             QStringLiteral("YKSQLEXEC0"))
+                 .messages,
+             QStringList());
+    QCOMPARE(client->command(QStringLiteral("CLRLIB LIB(QTEMP)")).messages, QStringList());
+    QVERIFY(!client->select(QStringLiteral("SELECT A FROM QTEMP/SCRATCH")).messages.isEmpty());
+    QCOMPARE(client->select(QStringLiteral("SELECT COUNT(*) FROM QGPL/DOOMED")).column(0), QStringList{"0"});
+    QCOMPARE(client->command(QStringLiteral("CLRLIB QGPL")).messages, QStringList());
+    QVERIFY(!client->select(QStringLiteral("SELECT A FROM QGPL/DOOMED")).messages.isEmpty());
+    QCOMPARE(client->select(QStringLiteral("SELECT COUNT(*) FROM QSYS/QADBXREF WHERE DBXLIB = 'QGPL'")).column(0),
+             QStringList{"0"});
+    QVERIFY(client->command(QStringLiteral("CLRLIB LIB(YKDATA)")).messages.value(0).startsWith(QLatin1String("CPF2169")));
+    QVERIFY(client->command(QStringLiteral("CLRLIB LIB(NOLIB)")).messages.value(0).startsWith(QLatin1String("CPF2110")));
+    // The sample library's objects are still there.
+    QCOMPARE(client->select(QStringLiteral("SELECT COUNT(*) FROM SAMPLE/ITEM")).column(0), QStringList{"1000"});
 }
 
 QTEST_GUILESS_MAIN(tst_SqlSources)

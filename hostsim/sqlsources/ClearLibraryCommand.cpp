@@ -1,0 +1,78 @@
+#include "hostsim/sqlsources/ClearLibraryCommand.h"
+
+#include "hostsim/CatalogueFiles.h"
+#include "hostsim/HostCommand.h"
+#include "hostsim/HostNames.h"
+#include "hostsim/SqlMessages.h"
+#include "hostsim/SqlRunner.h"
+#include "hostsim/SqliteConnection.h"
+
+ClearLibraryCommand::ClearLibraryCommand(SqlRunner &sql, const HostStorage &storage)
+    : m_sql(sql)
+    , m_storage(storage)
+{
+}
+
+bool ClearLibraryCommand::handles(const HostCommand &command)
+{
+    return command.name() == QLatin1String("CLRLIB");
+}
+
+bool ClearLibraryCommand::execute(const QString &sql, const QVariantList &bindings, HostMessage *error)
+{
+    SqlError failure;
+    ResultTable ignored;
+    if (!m_sql.connection().run(sql, bindings, &ignored, &failure)) {
+        *error = SqlMessages::fromSqlite(failure);
+        return false;
+    }
+    return true;
+}
+
+bool ClearLibraryCommand::run(const HostCommand &command, HostMessage *error)
+{
+    const QString library = command.argument(QStringLiteral("LIB"), 0);
+    const bool temporary = library == HostNames::tempLibrary;
+    if (library == HostNames::systemLibrary || library == HostNames::programLibrary
+        || library == HostNames::dataLibrary) {
+        *error = {QStringLiteral("CPF2169"), QStringLiteral("Library %1 cannot be cleared.").arg(library)};
+        return false;
+    }
+    if (!temporary && (!HostNames::isValidName(library) || !m_sql.libraries().contains(library))) {
+        *error = {QStringLiteral("CPF2110"), QStringLiteral("Library %1 not found.").arg(library)};
+        return false;
+    }
+    const QString schema = temporary ? QStringLiteral("temp") : library;
+    const SqliteConnection::Trusted trusted(m_sql.connection());
+    ResultTable objects;
+    SqlError failure;
+    // Views first: a table goes with its indexes, and no view is left over a missing table.
+    if (!m_sql.connection().run(QStringLiteral("SELECT type, name FROM \"%1\".sqlite_master WHERE type IN ('view', "
+                                               "'table') AND name NOT LIKE 'sqlite_%' ORDER BY type DESC")
+                                    .arg(schema),
+                                {}, &objects, &failure)) {
+        *error = SqlMessages::fromSqlite(failure);
+        return false;
+    }
+    for (const QVariantList &object : objects.rows) {
+        const QString kind = object.at(0).toString() == QLatin1String("view") ? QStringLiteral("VIEW")
+                                                                              : QStringLiteral("TABLE");
+        if (!execute(QStringLiteral("DROP %1 \"%2\".\"%3\"").arg(kind, schema, object.at(1).toString()), {}, error))
+            return false;
+    }
+    if (temporary)
+        return true;
+    const QString objectsOfLibrary = QStringLiteral("DELETE FROM %1 WHERE LIBRARY = ?");
+    QString refreshError;
+    if (!execute(objectsOfLibrary.arg(HostNames::dataLibrary + QStringLiteral(".YKOBJCAT")), {library}, error)
+        || !execute(objectsOfLibrary.arg(QStringLiteral("QSYS.HSOBJSQL")), {library}, error)
+        || !execute(objectsOfLibrary.arg(QStringLiteral("QSYS.HSQRYDEF")), {library}, error)
+        || !execute(QStringLiteral("DELETE FROM QSYS.HSSRCPF WHERE SPLIB = ?"), {library}, error)
+        || !execute(QStringLiteral("DELETE FROM QSYS.HSSRCMBR WHERE SMLIB = ?"), {library}, error))
+        return false;
+    if (!CatalogueFiles(m_storage).refresh(&refreshError)) {
+        *error = {QStringLiteral("CPF2125"), refreshError};
+        return false;
+    }
+    return true;
+}
