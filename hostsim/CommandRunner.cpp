@@ -6,7 +6,11 @@
 #include "hostsim/ObjectCatalogue.h"
 #include "hostsim/SqlMessages.h"
 #include "hostsim/SqlRunner.h"
+#include "hostsim/advisor/AdviseCommand.h"
+#include "hostsim/autodba/AutoDbaCommands.h"
 #include "hostsim/explain/ExplainCommands.h"
+#include "hostsim/indexes/IndexCommands.h"
+#include "hostsim/sqlsources/SourceCommands.h"
 #include "hostsim/usage/UsageCommands.h"
 
 #include <QDateTime>
@@ -17,15 +21,15 @@ namespace {
 // Commands that are accepted and recorded but have no effect on the simulated host.
 const QSet<QString> recordedCommands = {
     // the product's own
-    QStringLiteral("AUTODBA"), QStringLiteral("ADDRVEXIT"), QStringLiteral("RMVRVEXIT"),
+    QStringLiteral("ADDRVEXIT"), QStringLiteral("RMVRVEXIT"),
     // the system's
-    QStringLiteral("ADDJOBSCDE"), QStringLiteral("ADDLIBLE"), QStringLiteral("ADDPFM"), QStringLiteral("CALL"),
+    QStringLiteral("ADDJOBSCDE"), QStringLiteral("ADDLIBLE"), QStringLiteral("CALL"),
     QStringLiteral("CHGJOB"), QStringLiteral("CHGJOBSCDE"), QStringLiteral("CPYF"),
-    QStringLiteral("CRTDUPOBJ"), QStringLiteral("CRTSRCPF"), QStringLiteral("DLTOVR"), QStringLiteral("DSPFD"),
+    QStringLiteral("CRTDUPOBJ"), QStringLiteral("DLTOVR"), QStringLiteral("DSPFD"),
     QStringLiteral("DSPFFD"), QStringLiteral("ENDDBG"), QStringLiteral("ENDJOB"),
-    QStringLiteral("ENDSRVJOB"), QStringLiteral("HLDJOBSCDE"), QStringLiteral("OVRDBF"), QStringLiteral("PRTSQLINF"),
+    QStringLiteral("ENDSRVJOB"), QStringLiteral("HLDJOBSCDE"), QStringLiteral("PRTSQLINF"),
     QStringLiteral("RLSJOBSCDE"), QStringLiteral("RMVJOBSCDE"), QStringLiteral("RMVLIBLE"), QStringLiteral("RMVM"),
-    QStringLiteral("RUNSQLSTM"), QStringLiteral("SBMJOB"), QStringLiteral("SNDPGMMSG"), QStringLiteral("STRDBG"),
+    QStringLiteral("SNDPGMMSG"), QStringLiteral("STRDBG"),
     QStringLiteral("STRSRVJOB"), QStringLiteral("WRKACTJOB"),
 };
 
@@ -57,6 +61,10 @@ bool CommandRunner::run(const QString &text, const QString &jobName, const QStri
     }
     if (ExplainCommands::handles(command.name()))
         return ExplainCommands(m_sql).run(command, error);
+    if (IndexCommands::handles(command, m_context.storage()))
+        return IndexCommands(m_context, m_sql).run(command, jobName, userId, error);
+    if (SourceCommands sources(m_sql, m_context.storage()); sources.handles(command))
+        return sources.run(command, error);
     if (command.name() == QLatin1String("CHKOBJ"))
         return checkObject(command, error);
     if (command.name() == QLatin1String("DLTF"))
@@ -66,8 +74,12 @@ bool CommandRunner::run(const QString &text, const QString &jobName, const QStri
     if (command.name() == QLatin1String("DSPFD") && command.value(QStringLiteral("TYPE")) == QLatin1String("*MBRLIST")
         && command.value(QStringLiteral("OUTPUT")) == QLatin1String("*OUTFILE"))
         return writeMemberList(command, error);
+    if (AutoDbaCommands::handles(command))
+        return AutoDbaCommands(m_context.storage()).run(command, error);
     if (UsageCommands::handles(command))
         return UsageCommands(m_context.storage()).run(command, error);
+    if (AdviseCommand::handles(command))
+        return AdviseCommand(m_context.storage(), m_sql).run(command, error);
     if (recordedCommands.contains(command.name()))
         return record(text, jobName, userId, error);
     *error = {QStringLiteral("CPD0030"),

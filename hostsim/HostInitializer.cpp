@@ -11,7 +11,12 @@
 #include "hostsim/SampleFiles.h"
 #include "hostsim/SqliteConnection.h"
 #include "hostsim/UserStore.h"
+#include "hostsim/advisor/AdvisorTables.h"
+#include "hostsim/advisor/DemoProfile.h"
 #include "hostsim/analysis/FactFeed.h"
+#include "hostsim/autodba/AutoDbaTables.h"
+#include "hostsim/indexes/IndexTables.h"
+#include "hostsim/sqlsources/SqlSourceObjects.h"
 #include "hostsim/usage/UsageTables.h"
 
 #include <QDir>
@@ -65,12 +70,14 @@ bool HostInitializer::run(QString *error) const
            && createLibrary(HostNames::dataLibrary,
                             ProductTables::dataLibrarySchema() + UsageTables::schema()
                                 + ProductTables::catalogueRows(ProgramRegistry::builtInNames())
-                                + ReportTables::schema() + FactFeed::schema(),
+                                + ReportTables::schema() + AdvisorTables::schema() + FactFeed::schema(),
                             error)
            && ScheduleTables(m_storage).create(error)
+           && AutoDbaTables(m_storage).create(error)
            && createLibrary(HostNames::generalLibrary, QString(), error)
            && createLibrary(HostNames::sampleLibrary, SampleData::schema(), error) && fillSampleLibrary(error)
-           && SampleFiles(m_storage).create(error)
+           && SampleFiles(m_storage).create(error) && IndexTables(m_storage).create(error)
+           && SqlSourceObjects(m_storage).create(error) && DemoProfile(m_storage).create(error)
            && createSystemDatabase(error);
 }
 

@@ -1,7 +1,9 @@
 #include "hostsim/ProgramRegistry.h"
 
 #include "hostsim/HostProgram.h"
+#include "hostsim/autodba/FeedbackProgram.h"
 #include "hostsim/explain/ExplainProgram.h"
+#include "hostsim/sqlsources/SqlListingProgram.h"
 #include "hostsim/handlers/CommandProgram.h"
 #include "hostsim/handlers/GenIdProgram.h"
 #include "hostsim/handlers/GetInfoProgram.h"
@@ -12,6 +14,7 @@
 #include "hostsim/handlers/SignOnProgram.h"
 #include "hostsim/handlers/SqlExecProgram.h"
 #include "hostsim/handlers/SqlSelectProgram.h"
+#include "hostsim/usage/ListAddressesProgram.h"
 
 namespace {
 
@@ -48,7 +51,10 @@ QList<QPair<QString, std::shared_ptr<HostProgram>>> builtInPrograms()
         {QStringLiteral("YKGETPTF"), std::make_shared<GetPtfProgram>()},
         {QStringLiteral("YKLSTUSR"), std::make_shared<ListUsersProgram>()},
         {QStringLiteral("YKLSTOBJ"), std::make_shared<ListObjectsProgram>()},
+        {QStringLiteral("YKLSTIPS"), std::make_shared<ListAddressesProgram>()},
         {QStringLiteral("YKEXPLAIN"), std::make_shared<ExplainProgram>()},
+        {QStringLiteral("YKSPDSPCMD"), std::make_shared<SqlListingProgram>()},
+        {QStringLiteral("YKFEEDBACK"), std::make_shared<FeedbackProgram>()},
     };
 }
 

@@ -101,19 +101,21 @@ QString rewriteCreateTable(QString code)
 }
 
 // SQLite wants the index qualified by the table's schema and the table unqualified.
+// An encoded vector index is kept as an ordinary one; a unique index where not null
+// as a unique one, whose nulls SQLite never counts as duplicates.
 QString rewriteCreateIndex(const QString &code)
 {
     static const QRegularExpression index(
-        QStringLiteral("^(\\s*CREATE\\s+(?:UNIQUE\\s+)?INDEX\\s+)(?:(\\w+)\\.)?(\\w+)\\s+ON\\s+"
-                       "(?:(\\w+)\\.)?(\\w+)"),
+        QStringLiteral("^\\s*CREATE\\s+(?:(UNIQUE)\\s+(?:WHERE\\s+NOT\\s+NULL\\s+)?|ENCODED\\s+VECTOR\\s+)?INDEX\\s+"
+                       "(?:(\\w+)\\.)?(\\w+)\\s+ON\\s+(?:(\\w+)\\.)?(\\w+)"),
         caseless);
     const auto m = index.match(code);
     if (!m.hasMatch())
         return code;
     const QString schema = m.captured(4).isEmpty() ? m.captured(2) : m.captured(4);
     const QString indexName = schema.isEmpty() ? m.captured(3) : schema + u'.' + m.captured(3);
-    return m.captured(1) + indexName + QStringLiteral(" ON ") + m.captured(5)
-           + code.mid(m.capturedEnd());
+    const QString create = m.captured(1).isEmpty() ? QStringLiteral("CREATE INDEX ") : QStringLiteral("CREATE UNIQUE INDEX ");
+    return create + indexName + QStringLiteral(" ON ") + m.captured(5) + code.mid(m.capturedEnd());
 }
 
 // A view's names resolve in its own library; SQLite refuses (and a file opened on its
@@ -144,6 +146,7 @@ QString SqlAdapter::toSqlite(const QString &statement) const
     QString text = statement.trimmed();
     while (text.endsWith(u';'))
         text.chop(1);
+    text = rewriteUniqueIndexName(text);
     const Protected parts = protectLiterals(text);
     return restoreLiterals(rewriteCode(parts.code), parts.literals);
 }
@@ -151,6 +154,9 @@ QString SqlAdapter::toSqlite(const QString &statement) const
 QString SqlAdapter::rewriteCode(QString code) const
 {
     code = rewriteSystemNames(code);
+    if (isAliasStatement(code))
+        return rewriteAlias(code);
+    code = rewriteAliasInsert(code);
     code = replaceAll(code, QStringLiteral("\\bQTEMP\\s*\\.\\s*"), QStringLiteral("temp."));
     code = replaceAll(code, QStringLiteral("\\bSYSIBM\\s*[./]\\s*SYSDUMMY1\\b"),
                       QStringLiteral("(SELECT 'Y' AS IBMREQD)"));
@@ -161,6 +167,11 @@ QString SqlAdapter::rewriteCode(QString code) const
     code = replaceAll(code, QStringLiteral("\\bCURRENT[ _]TIMESTAMP\\b"), QStringLiteral("HS_TIMESTAMP()"));
     code = replaceAll(code, QStringLiteral("\\bCURRENT[ _]DATE\\b"), QStringLiteral("HS_DATE()"));
     code = replaceAll(code, QStringLiteral("\\bCURRENT[ _]TIME\\b"), QStringLiteral("HS_TIME()"));
+    // CHAR(TIME(x), USA): the time as hh:mm AM or PM.
+    code = replaceAll(code, QStringLiteral("\\bCHAR\\s*\\(\\s*(TIME\\s*\\([^()]*\\))\\s*,\\s*USA\\s*\\)"),
+                      QStringLiteral("(substr('0' || ((CAST(strftime('%H', \\1) AS INTEGER) + 11) % 12 + 1), -2) || ':' || "
+                                     "strftime('%M', \\1) || CASE WHEN CAST(strftime('%H', \\1) AS INTEGER) < 12 "
+                                     "THEN ' AM' ELSE ' PM' END)"));
     const QString first = firstWord(code);
     // DROP ... CASCADE/RESTRICT: SQLite drops the object alone.
     if (first == QLatin1String("DROP"))
@@ -238,4 +249,75 @@ bool SqlAdapter::parseCall(const QString &statement, QString *routine, QStringLi
     for (const QString &argument : parts.code.split(u',', Qt::SkipEmptyParts))
         *arguments << restoreLiterals(argument.trimmed(), parts.literals);
     return true;
+}
+
+// GetUniqueIndexName('LIB'): the next name IDXnnnnnnn that no object of the library has.
+QString SqlAdapter::rewriteUniqueIndexName(const QString &statement) const
+{
+    static const QRegularExpression call(
+        QStringLiteral("\\b(?:\\w+\\s*[./]\\s*)?GetUniqueIndexName\\s*\\(\\s*'([^']*)'\\s*\\)"), caseless);
+    QString out = statement;
+    QRegularExpressionMatch m;
+    while ((m = call.match(out)).hasMatch()) {
+        const QString library = m.captured(1).trimmed().toUpper();
+        const QString name =
+            m_libraries.contains(library) && library != QLatin1String("QTEMP")
+                ? QStringLiteral("(SELECT 'IDX' || substr('000000' || (COALESCE(MAX(CAST(substr(name, 4) AS INTEGER)), 0) "
+                                 "+ 1), -7) FROM \"%1\".sqlite_master WHERE upper(name) GLOB 'IDX[0-9]*')")
+                      .arg(library)
+                : QStringLiteral("NULL");
+        out.replace(m.capturedStart(), m.capturedLength(), name);
+    }
+    return out;
+}
+
+bool SqlAdapter::isAliasStatement(const QString &code)
+{
+    static const QRegularExpression alias(QStringLiteral("^\\s*(?:CREATE|DROP)\\s+ALIAS\\b"), caseless);
+    return alias.match(code).hasMatch();
+}
+
+// An alias in QTEMP is a temporary view of the file (of one member of a source file);
+// rows inserted through it go to the file, in the alias's member.
+QString SqlAdapter::rewriteAlias(const QString &code) const
+{
+    static const QRegularExpression create(
+        QStringLiteral("^\\s*CREATE\\s+ALIAS\\s+(?:(?:QTEMP|temp)\\.)?(\\w+)\\s+FOR\\s+(\\w+)\\.(\\w+)\\s*"
+                       "(?:\\(\\s*(\\w+)\\s*\\))?\\s*$"),
+        caseless);
+    static const QRegularExpression drop(QStringLiteral("^\\s*DROP\\s+ALIAS\\s+(?:(?:QTEMP|temp)\\.)?(\\w+)\\s*$"), caseless);
+    if (const auto m = drop.match(code); m.hasMatch()) {
+        const QString name = m.captured(1).toUpper();
+        m_aliases.remove(name);
+        return QStringLiteral("DROP VIEW temp.\"%1\"").arg(name);
+    }
+    const auto m = create.match(code);
+    if (!m.hasMatch())
+        return code.trimmed();
+    const QString name = m.captured(1).toUpper();
+    const Alias target{m.captured(2).toUpper(), m.captured(3).toUpper(), m.captured(4).toUpper()};
+    if (!m_aliases.contains(name))
+        m_aliases.insert(name, target);
+    const QString file = QStringLiteral("\"%1\".\"%2\"").arg(target.library, target.file);
+    if (target.member.isEmpty())
+        return QStringLiteral("CREATE TEMP VIEW \"%1\" AS SELECT * FROM %2").arg(name, file);
+    return QStringLiteral("CREATE TEMP VIEW \"%1\" AS SELECT SRCSEQ, SRCDAT, SRCDTA FROM %2 WHERE SRCMBR = '%3'")
+        .arg(name, file, target.member);
+}
+
+QString SqlAdapter::rewriteAliasInsert(const QString &code) const
+{
+    static const QRegularExpression insert(
+        QStringLiteral("^(\\s*INSERT\\s+INTO\\s+)(?:(?:QTEMP|temp)\\.)?(\\w+)(\\s+VALUES\\s*\\()"), caseless);
+    const auto m = insert.match(code);
+    if (!m.hasMatch())
+        return code;
+    const auto alias = m_aliases.constFind(m.captured(2).toUpper());
+    if (alias == m_aliases.constEnd())
+        return code;
+    QString target = QStringLiteral("\"%1\".\"%2\"").arg(alias->library, alias->file);
+    QString values = m.captured(3);
+    if (!alias->member.isEmpty())
+        values += QStringLiteral("'%1', ").arg(alias->member);
+    return m.captured(1) + target + values + code.mid(m.capturedEnd());
 }

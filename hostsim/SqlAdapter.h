@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -22,9 +23,23 @@ public:
     static bool parseCall(const QString &statement, QString *routine, QStringList *arguments);
 
 private:
+    // The file (and source member) an alias of the session's QTEMP stands for.
+    struct Alias
+    {
+        QString library;
+        QString file;
+        QString member;
+    };
+
     QString rewriteCode(QString code) const;
     QString rewriteSystemNames(const QString &code) const;
+    QString rewriteUniqueIndexName(const QString &statement) const;
+    static bool isAliasStatement(const QString &code);
+    QString rewriteAlias(const QString &code) const;
+    QString rewriteAliasInsert(const QString &code) const;
 
     QStringList m_libraries;
     QString m_currentLibrary;
+    // The aliases the session created: they live with its QTEMP.
+    mutable QHash<QString, Alias> m_aliases;
 };

@@ -1,7 +1,12 @@
 #include "programs/database/DatabaseProgram.h"
 
+#include "clientshell/TMainForm.h"
 #include "clientshell/TPrivForm.h"
 #include "clientshell/TPropForm.h"
+#include "explain/ui/TSqlExplainForm.h"
+#include "indextools/advisor/TIdxMgrForm.h"
+#include "indextools/autodba/console/TAutoDbaForm.h"
+#include "indextools/create/TIdxCrtMgrForm.h"
 #include "platform/Application.h"
 #include "programs/database/ExplainViews.h"
 #include "usage/analysis/TRptDetailForm.h"
@@ -25,12 +30,27 @@ ViewRegistry views()
     // Each tool window registers here: registry.addView(id, placement, factory).
     registry.addCommand(ViewRegistry::Command::Options, &TPropForm::open);
     registry.addCommand(ViewRegistry::Command::Privileges, &TPrivForm::open);
+    registry.addCommand(ViewRegistry::Command::CreateIndex,
+                        [](QWidget *parent) { TIdxCrtMgrForm::open(parent, {}); });
+    TSqlExplainForm::setIndexDialog([](QWidget *owner, const QList<IdxListRow> &rows, const QString &category) {
+        TIdxCrtMgrForm::open(owner, rows, category);
+    });
     ExplainViews::add(registry);
     registry.addView(QStringLiteral("DATACOL"), ViewRegistry::Placement::MdiChild, [](const ViewRequest &, QWidget *parent) {
         return new TProfileForm(UsageEnvironment::fromMainForm(), parent);
     });
+    registry.addView(QStringLiteral("IDXADV"), ViewRegistry::Placement::MdiChild, [](const ViewRequest &, QWidget *parent) {
+        auto *main = qobject_cast<TMainForm *>(parent);
+        return main ? new TIdxMgrForm({main->hostLevels().ServerVersion, main->AssistLevel,
+                                       [main](const QString &code) { return main->CheckPriv(code); }},
+                                      parent)
+                    : nullptr;
+    });
     registry.addView(QStringLiteral("DBE"), ViewRegistry::Placement::MdiChild,
                      [](const ViewRequest &, QWidget *parent) { return new TDBIAForm(parent); });
+    registry.addView(QStringLiteral("AUTODBA"), ViewRegistry::Placement::MdiChild, [](const ViewRequest &, QWidget *parent) {
+        return new TAutoDbaForm(AutoDbaEnvironment::fromMainForm(), std::make_unique<AutoDbaActions>(), parent);
+    });
     registry.addView(QStringLiteral("RPTMAIN"), ViewRegistry::Placement::MdiChild, [](const ViewRequest &, QWidget *parent) {
         return new TRptMainForm(AnalysisEnvironment::fromMainForm(), parent);
     });

@@ -1,0 +1,278 @@
+#include "hostsim/advisor/IndexAdvisor.h"
+
+#include "hostsim/HostNames.h"
+#include "hostsim/SqlAdapter.h"
+#include "hostsim/SqliteConnection.h"
+#include "hostsim/advisor/PlanNeeds.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace {
+
+// Few distinct values of one equality key in a large file: an encoded vector index.
+constexpr qint64 EncodedVectorMaxDistinct = 100;
+constexpr qint64 EncodedVectorMinRows = 1000;
+// Advised index names are the file's first five characters, IX and three digits.
+constexpr int MaxIndexNumber = 999;
+
+QString quoted(const QString &name)
+{
+    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+QList<QVariantList> trustedRows(SqliteConnection &connection, const QString &sql)
+{
+    const SqliteConnection::Trusted trusted(connection);
+    ResultTable result;
+    SqlError ignored;
+    connection.run(sql, {}, &result, &ignored);
+    return result.rows;
+}
+
+QList<PlanNode> queryPlan(SqliteConnection &connection, const QString &statement)
+{
+    ResultTable table;
+    SqlError failure;
+    QList<PlanNode> plan;
+    if (!connection.run(QStringLiteral("EXPLAIN QUERY PLAN ") + statement, {}, &table, &failure))
+        return plan;
+    for (const QVariantList &row : table.rows)
+        plan.append({row.value(0).toInt(), row.value(1).toInt(), row.value(3).toString()});
+    return plan;
+}
+
+// Parameter markers stand for values: the selection they make is the same.
+QString withValues(const QString &sqlite)
+{
+    static const QRegularExpression marker(QStringLiteral("\\?\\d*"));
+    return QString(sqlite).replace(marker, QStringLiteral("0"));
+}
+
+} // namespace
+
+QString IndexProposal::keyList() const
+{
+    QStringList parts;
+    for (int i = 0; i < keys.size(); ++i)
+        parts << keys.at(i) + (descending.value(i) ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+    return parts.join(QStringLiteral(", "));
+}
+
+QString IndexProposal::createStatement() const
+{
+    return QStringLiteral("CREATE %1INDEX %2/%3 ON %2/%4 (%5)")
+        .arg(type == QLatin1String("E") ? QStringLiteral("ENCODED VECTOR ") : QString(), library, indexName, file,
+             keyList());
+}
+
+IndexAdvisor::IndexAdvisor(SqliteConnection &connection, const QStringList &libraries)
+    : m_connection(connection)
+    , m_libraries(libraries)
+    , m_statistics(connection)
+{
+}
+
+IndexAdvisor::~IndexAdvisor() = default;
+
+QString IndexAdvisor::plannable(const QString &collected)
+{
+    QString text = collected;
+    text.replace(QStringLiteral(": H"), QStringLiteral(" ? "));
+    if (text.left(7).toUpper() == QLatin1String("DECLARE")) {
+        const qsizetype select = text.toUpper().indexOf(QLatin1String("SELECT"));
+        if (select >= 0)
+            text = text.mid(select);
+    }
+    return text.trimmed();
+}
+
+bool IndexAdvisor::add(const WorkloadStatement &statement)
+{
+    const QString sqlite = SqlAdapter(m_libraries, HostNames::generalLibrary).toSqlite(plannable(statement.text));
+    const QList<PlanNode> plan = queryPlan(m_connection, sqlite);
+    if (plan.isEmpty())
+        return false;
+    ++m_added;
+    const StatementTables tables(withValues(sqlite), QStringList(m_libraries) << HostNames::tempLibrary,
+                                 [this](const QString &file) { return libraryOf(file); },
+                                 [this](const TableRef &table) { return m_statistics.columns(table); });
+    const QList<IndexNeed> needs = PlanNeeds(m_statistics, tables, OrderingColumns::of(sqlite)).read(plan);
+    double total = 0;
+    for (const IndexNeed &need : needs)
+        total += need.costWithout;
+    for (const IndexNeed &need : needs) {
+        const double share = total > 0 ? need.costWithout / total : 1.0 / double(needs.size());
+        note(need, statement.seconds, statement.runs, share);
+    }
+    return true;
+}
+
+QString IndexAdvisor::keyOf(const IndexNeed &need)
+{
+    QStringList parts;
+    for (int i = 0; i < need.keys.size(); ++i)
+        parts << need.keys.at(i) + (need.descending.value(i) ? u'-' : u'+');
+    return need.table.library + u'.' + need.table.file + u':' + parts.join(u',');
+}
+
+void IndexAdvisor::note(const IndexNeed &need, double seconds, qint64 runs, double share)
+{
+    Found &found = m_found[keyOf(need)];
+    IndexProposal &proposal = found.proposal;
+    if (proposal.file.isEmpty()) {
+        proposal.library = need.table.library;
+        proposal.file = need.table.file;
+        proposal.keys = need.keys;
+        proposal.descending = need.descending;
+        found.equalKeys = need.equalKeys;
+    }
+    found.joins = found.joins || need.joins;
+    proposal.saving += seconds * share * need.benefit;
+    proposal.buildSeconds += double(runs) * need.buildSeconds;
+    if (!found.statements.contains(m_added)) {
+        found.statements.insert(m_added);
+        proposal.builds += runs;
+    }
+}
+
+QList<IndexProposal> IndexAdvisor::proposals(const AdvisorThresholds &thresholds, const QSet<QString> &reservedNames)
+{
+    QList<Found> found = m_found.values();
+    foldShorter(&found);
+    QList<IndexProposal> list;
+    QHash<QString, QSet<QString>> taken; // library -> names in use
+    for (const QString &reserved : reservedNames)
+        taken[reserved.section(u'/', 0, 0)].insert(reserved.section(u'/', 1));
+    for (Found &each : found) {
+        const TableRef table{each.proposal.library, each.proposal.file};
+        const QList<IndexInfo> existing = existingIndexes(table);
+        if (std::any_of(existing.begin(), existing.end(), [&](const IndexInfo &index) { return covers(index.keys, each); }))
+            continue;
+        each.proposal.statements = int(each.statements.size());
+        IndexProposal &proposal = each.proposal;
+        if (proposal.saving < thresholds.minSeconds || proposal.builds < thresholds.minBuilds
+            || proposal.statements < thresholds.minStatements)
+            continue;
+        describe(&each, table);
+        list.append(proposal);
+    }
+    std::sort(list.begin(), list.end(), [](const IndexProposal &a, const IndexProposal &b) {
+        return a.saving != b.saving ? a.saving > b.saving : a.file + a.keyList() < b.file + b.keyList();
+    });
+    QSet<QString> librariesRead;
+    for (IndexProposal &proposal : list) {
+        QSet<QString> &names = taken[proposal.library];
+        if (!librariesRead.contains(proposal.library)) {
+            librariesRead.insert(proposal.library);
+            names.unite(objectNames(proposal.library));
+        }
+        proposal.indexName = freeName({proposal.library, proposal.file}, &names);
+    }
+    return list;
+}
+
+// Whether an index with `keys` serves the need: its leading keys are the need's
+// equality keys in any order, then the need's other keys in order.
+bool IndexAdvisor::covers(const QStringList &keys, const Found &found)
+{
+    const QStringList &wanted = found.proposal.keys;
+    if (keys.size() < wanted.size())
+        return false;
+    const int equal = found.equalKeys;
+    const QStringList leading = keys.mid(0, equal);
+    for (const QString &column : wanted.mid(0, equal)) {
+        if (!leading.contains(column))
+            return false;
+    }
+    return keys.mid(equal, wanted.size() - equal) == wanted.mid(equal);
+}
+
+void IndexAdvisor::foldShorter(QList<Found> *found)
+{
+    std::sort(found->begin(), found->end(), [](const Found &a, const Found &b) {
+        if (a.proposal.keys.size() != b.proposal.keys.size())
+            return a.proposal.keys.size() > b.proposal.keys.size();
+        return a.proposal.file + a.proposal.keyList() < b.proposal.file + b.proposal.keyList();
+    });
+    for (int i = int(found->size()) - 1; i >= 0; --i) {
+        const Found &shorter = found->at(i);
+        for (int j = 0; j < i; ++j) {
+            Found &longer = (*found)[j];
+            if (longer.proposal.library != shorter.proposal.library || longer.proposal.file != shorter.proposal.file
+                || longer.proposal.keys.size() == shorter.proposal.keys.size() || !covers(longer.proposal.keys, shorter))
+                continue;
+            longer.proposal.saving += shorter.proposal.saving;
+            longer.proposal.buildSeconds += shorter.proposal.buildSeconds;
+            longer.proposal.builds += shorter.proposal.builds;
+            longer.statements.unite(shorter.statements);
+            longer.joins = longer.joins || shorter.joins;
+            found->removeAt(i);
+            break;
+        }
+    }
+}
+
+void IndexAdvisor::describe(Found *found, const TableRef &table)
+{
+    IndexProposal *proposal = &found->proposal;
+    const qint64 rows = m_statistics.rowCount(table);
+    const double perKey = m_statistics.rowsPerKey(table, proposal->keys);
+    proposal->distinct = qint64(double(rows) / perKey + 0.5);
+    // An encoded vector index selects rows by a few values; joins and ordering want a radix index.
+    const bool singleEquality = proposal->keys.size() == 1 && found->equalKeys == 1 && !found->joins
+                                && !proposal->descending.value(0);
+    proposal->type = singleEquality && rows >= EncodedVectorMinRows && proposal->distinct <= EncodedVectorMaxDistinct
+                         ? QStringLiteral("E")
+                         : QStringLiteral("B");
+}
+
+QString IndexAdvisor::libraryOf(const QString &file)
+{
+    if (!m_filesRead) {
+        m_filesRead = true;
+        for (const QString &library : m_libraries) {
+            for (const QVariantList &row :
+                 trustedRows(m_connection, QStringLiteral("SELECT upper(name) FROM %1.sqlite_schema WHERE type IN ('table', 'view')")
+                                               .arg(quoted(TableStatistics::schemaOf(library))))) {
+                if (!m_fileLibraries.contains(row.value(0).toString()))
+                    m_fileLibraries.insert(row.value(0).toString(), library);
+            }
+        }
+    }
+    return m_fileLibraries.value(file);
+}
+
+// The user's indexes, the file's constraint keys and its own key.
+QList<IndexInfo> IndexAdvisor::existingIndexes(const TableRef &table)
+{
+    QList<IndexInfo> list{m_statistics.index(table, QString())};
+    for (const QVariantList &row : trustedRows(m_connection, QStringLiteral("PRAGMA %1.index_list(%2)")
+                                                                 .arg(quoted(TableStatistics::schemaOf(table.library)),
+                                                                      quoted(table.file))))
+        list << m_statistics.index(table, row.value(1).toString());
+    return list;
+}
+
+QSet<QString> IndexAdvisor::objectNames(const QString &library)
+{
+    QSet<QString> names;
+    for (const QVariantList &row : trustedRows(m_connection, QStringLiteral("SELECT upper(name) FROM %1.sqlite_schema")
+                                                                 .arg(quoted(TableStatistics::schemaOf(library)))))
+        names.insert(row.value(0).toString());
+    return names;
+}
+
+QString IndexAdvisor::freeName(const TableRef &table, QSet<QString> *taken)
+{
+    const QString stem = table.file.left(5) + QStringLiteral("IX");
+    for (int number = 1; number <= MaxIndexNumber; ++number) {
+        const QString name = stem + QString::number(number).rightJustified(3, u'0');
+        if (!taken->contains(name)) {
+            taken->insert(name);
+            return name;
+        }
+    }
+    return {};
+}

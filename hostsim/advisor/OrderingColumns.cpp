@@ -1,0 +1,72 @@
+#include "hostsim/advisor/OrderingColumns.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace {
+
+// The text with every string literal blanked and names unquoted, upper-cased.
+QString plainCode(const QString &text)
+{
+    QString code;
+    bool inLiteral = false;
+    for (const QChar c : text) {
+        if (c == u'\'') {
+            inLiteral = !inLiteral;
+            code += u' ';
+        } else if (inLiteral) {
+            code += u' ';
+        } else if (c != u'"') {
+            code += c.toUpper();
+        }
+    }
+    return code;
+}
+
+// The part of `code` at parenthesis depth 0, the rest blanked.
+QString outermost(const QString &code)
+{
+    QString top;
+    int depth = 0;
+    for (const QChar c : code) {
+        if (c == u'(')
+            ++depth;
+        top += depth == 0 ? c : u' ';
+        if (c == u')' && depth > 0)
+            --depth;
+    }
+    return top;
+}
+
+QString clause(const QString &top, const QString &keywords)
+{
+    static const QRegularExpression end(
+        QStringLiteral("\\b(LIMIT|OFFSET|FETCH|HAVING|ORDER|FOR|OPTIMIZE|UNION|EXCEPT|INTERSECT|WINDOW)\\b"));
+    const QRegularExpression start(QStringLiteral("\\b%1\\s+BY\\b").arg(keywords));
+    const QRegularExpressionMatch found = start.match(top);
+    if (!found.hasMatch())
+        return {};
+    const QString rest = top.mid(found.capturedEnd());
+    const QRegularExpressionMatch stop = end.match(rest);
+    return stop.hasMatch() ? rest.left(stop.capturedStart()) : rest;
+}
+
+} // namespace
+
+QList<OrderingColumn> OrderingColumns::of(const QString &sqliteText)
+{
+    static const QRegularExpression element(
+        QStringLiteral("^(?:(\\w+)\\s*\\.\\s*)?([A-Z#@$_][\\w#@$]*)(?:\\s+(ASC|DESC))?(?:\\s+NULLS\\s+(?:FIRST|LAST))?$"));
+    const QString top = outermost(plainCode(sqliteText));
+    QString list = clause(top, QStringLiteral("ORDER"));
+    if (list.trimmed().isEmpty())
+        list = clause(top, QStringLiteral("GROUP"));
+    QList<OrderingColumn> columns;
+    for (const QString &part : list.split(u',', Qt::SkipEmptyParts)) {
+        const QRegularExpressionMatch match = element.match(part.trimmed());
+        if (!match.hasMatch())
+            return {};
+        columns.append({match.captured(1), match.captured(2), match.captured(3) == QLatin1String("DESC")});
+    }
+    return columns;
+}

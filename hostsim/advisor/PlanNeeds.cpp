@@ -1,0 +1,175 @@
+#include "hostsim/advisor/PlanNeeds.h"
+
+#include "hostsim/explain/TableStatistics.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace ExplainRecipes;
+
+namespace {
+
+// The rough costs of the simulated machine, in seconds, as the explainer counts them.
+constexpr double ScanSecondsPerRow = 0.00002;
+constexpr double ProbeSeconds = 0.0005;
+constexpr double FetchSecondsPerRow = 0.0001;
+constexpr double BuildSecondsPerRow = 0.00004;
+constexpr double SortSecondsPerRow = 0.000002;
+// An index that only orders rows already selected by another saves about half the work.
+constexpr double OrderingBenefit = 0.5;
+constexpr double MostBenefit = 0.95;
+
+double sortSeconds(double rows)
+{
+    return rows * std::log2(std::max(2.0, rows)) * SortSecondsPerRow;
+}
+
+// The plan's constraint texts "A=?", "B>?" split into equality and range columns.
+void splitConstraints(const QStringList &texts, QStringList *equal, QStringList *range)
+{
+    static const QRegularExpression form(QStringLiteral("^(\\w+)\\s*(=|>|<|>=|<=|IS|IN)"));
+    for (const QString &text : texts) {
+        const QRegularExpressionMatch match = form.match(text.trimmed());
+        if (match.hasMatch())
+            (match.captured(2) == QLatin1String("=") ? equal : range)->append(match.captured(1).toUpper());
+    }
+}
+
+} // namespace
+
+PlanNeeds::PlanNeeds(TableStatistics &statistics, const StatementTables &tables, QList<OrderingColumn> ordering)
+    : m_statistics(statistics)
+    , m_tables(tables)
+    , m_ordering(std::move(ordering))
+{
+}
+
+QList<IndexNeed> PlanNeeds::read(const QList<PlanNode> &plan)
+{
+    m_plan = plan;
+    m_needs.clear();
+    readQuery(0, true);
+    return m_needs;
+}
+
+void PlanNeeds::readQuery(int parent, bool outermost)
+{
+    QList<PlanLine> accesses;
+    bool sorted = false;
+    for (const PlanNode &node : m_plan) {
+        if (node.parent != parent || node.id == parent)
+            continue;
+        const PlanLine line = ExplainRecipes::read(node.detail);
+        if (line.shape == Shape::Compound) {
+            for (const PlanNode &part : m_plan) {
+                if (part.parent == node.id)
+                    readQuery(part.id, false);
+            }
+        } else if (line.shape == Shape::Subquery) {
+            readQuery(node.id, false);
+        } else if (isAccess(line.shape)) {
+            accesses.append(line);
+        } else if (line.shape == Shape::OrderSort || line.shape == Shape::GroupSort) {
+            sorted = true;
+        }
+    }
+    // A join that reads its first file whole although another file selects rows would
+    // rather start from that file and reach the first one by its join columns.
+    auto selects = [this](const PlanLine &line) {
+        return !m_tables.testedColumns(m_tables.resolve(line.table), true).isEmpty();
+    };
+    const bool startElsewhere = !accesses.isEmpty() && !selects(accesses.first())
+                                && std::any_of(accesses.begin() + 1, accesses.end(), selects);
+    for (int i = 0; i < accesses.size(); ++i)
+        consider(accesses.at(i), i > 0 || startElsewhere, outermost && sorted && accesses.size() == 1);
+}
+
+void PlanNeeds::consider(const PlanLine &line, bool joined, bool sorted)
+{
+    const TableRef table = m_tables.resolve(line.table);
+    if (!table.isValid())
+        return;
+    QStringList equal;
+    QStringList range;
+    bool searched = false;
+    switch (line.shape) {
+    case Shape::TableScan:
+    case Shape::IndexOrder:
+        // A joined file is reached from the other's rows: its join columns select too.
+        for (const QString &column : m_tables.testedColumns(table, !joined))
+            (m_tables.testedForEquality(table, column) ? equal : range).append(column);
+        break;
+    case Shape::TemporaryIndex:
+        splitConstraints(line.constraints, &equal, &range);
+        break;
+    case Shape::IndexSearch:
+    case Shape::KeySearch:
+        splitConstraints(line.constraints, &equal, &range);
+        searched = true;
+        break;
+    default:
+        return;
+    }
+    const QList<OrderingColumn> ordering = sorted ? orderingOf(table) : QList<OrderingColumn>();
+    const bool selects = !equal.isEmpty() || !range.isEmpty();
+    // A search is served by an index already, and an index read in key order orders
+    // already: only a selection or an ordering they lack is worth an index.
+    if ((searched && ordering.isEmpty()) || (line.shape == Shape::IndexOrder && !selects)
+        || (!selects && ordering.isEmpty()))
+        return;
+    IndexNeed need;
+    need.table = table;
+    need.keys = equal + range;
+    need.descending = QList<bool>(need.keys.size(), false);
+    need.equalKeys = int(equal.size());
+    need.joins = joined || line.shape == Shape::TemporaryIndex;
+    for (const OrderingColumn &column : ordering) {
+        if (need.keys.contains(column.column))
+            continue;
+        need.keys << column.column;
+        need.descending << column.descending;
+        need.ordering = true;
+    }
+    cost(&need, line.shape, joined, searched);
+    m_needs.append(need);
+}
+
+QList<OrderingColumn> PlanNeeds::orderingOf(const TableRef &table)
+{
+    const QStringList columns = m_statistics.columns(table);
+    for (const OrderingColumn &column : m_ordering) {
+        const bool named = column.qualifier.isEmpty() || m_tables.resolve(column.qualifier) == table;
+        if (!named || !columns.contains(column.column))
+            return {};
+    }
+    return m_ordering;
+}
+
+void PlanNeeds::cost(IndexNeed *need, Shape shape, bool joined, bool sortOnly)
+{
+    const double rows = double(m_statistics.rowCount(need->table));
+    const QStringList equal = need->keys.mid(0, need->equalKeys);
+    const bool ranged = need->keys.size() > need->equalKeys && !need->ordering;
+    double selected = equal.isEmpty() ? rows : m_statistics.rowsPerKey(need->table, equal);
+    if (ranged)
+        selected = std::max(1.0, selected / 4);
+    const double with = ProbeSeconds + selected * FetchSecondsPerRow;
+    double without = 0;
+    if (shape == Shape::TemporaryIndex) {
+        need->buildSeconds = rows * BuildSecondsPerRow;
+        without = need->buildSeconds + with;
+    } else if (sortOnly) {
+        without = with + sortSeconds(selected);
+    } else {
+        without = rows * ScanSecondsPerRow * (shape == Shape::IndexOrder ? 1.5 : 1.0) * (joined ? 2.0 : 1.0);
+    }
+    if (need->ordering)
+        without += sortSeconds(selected);
+    need->costWithout = without;
+    if (sortOnly)
+        need->benefit = OrderingBenefit;
+    else if (without > 0)
+        need->benefit = std::clamp((without - with) / without, 0.0, MostBenefit);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "hostsim/advisor/IndexNeed.h"
+#include "hostsim/advisor/OrderingColumns.h"
+#include "hostsim/explain/ExplainRecipes.h"
+#include "hostsim/explain/PlanExplainer.h"
+
+class TableStatistics;
+
+// Reads SQLite's plan of one statement for the accesses that an index would serve
+// better: a file read whole for a selection or a join, a temporary index built for a
+// join, and a temporary b-tree built to order the rows of a single-file query.
+class PlanNeeds
+{
+public:
+    PlanNeeds(TableStatistics &statistics, const StatementTables &tables, QList<OrderingColumn> ordering);
+
+    QList<IndexNeed> read(const QList<PlanNode> &plan);
+
+private:
+    void readQuery(int parent, bool outermost);
+    // `joined`: the file is (or would better be) reached from another file's rows.
+    void consider(const ExplainRecipes::PlanLine &line, bool joined, bool sorted);
+    // The ordering columns when they all belong to `table`; empty otherwise.
+    QList<OrderingColumn> orderingOf(const TableRef &table);
+    void cost(IndexNeed *need, ExplainRecipes::Shape shape, bool joined, bool sortOnly);
+
+    TableStatistics &m_statistics;
+    const StatementTables &m_tables;
+    QList<OrderingColumn> m_ordering;
+    QList<PlanNode> m_plan;
+    QList<IndexNeed> m_needs;
+};

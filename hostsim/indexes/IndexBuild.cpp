@@ -1,0 +1,154 @@
+#include "hostsim/indexes/IndexBuild.h"
+
+#include "hostsim/HostContext.h"
+#include "hostsim/HostNames.h"
+#include "hostsim/IdGenerator.h"
+#include "hostsim/SqlMessages.h"
+#include "hostsim/SqlRunner.h"
+#include "hostsim/indexes/IndexStatements.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+HostMessage badParameters()
+{
+    return {QStringLiteral("CPD0172"), QStringLiteral("Parameters passed on CALL do not match those required.")};
+}
+
+QString table(const QString &name)
+{
+    return HostNames::dataLibrary + u'.' + name;
+}
+
+} // namespace
+
+IndexBuild::IndexBuild(HostContext &context, SqlRunner &sql)
+    : m_context(context)
+    , m_sql(sql)
+{
+}
+
+bool IndexBuild::run(const QStringList &parameters, HostMessage *error)
+{
+    bool isNumber = false;
+    const qint64 first = parameters.value(0).trimmed().toLongLong(&isNumber);
+    if (!isNumber || parameters.size() != 2) {
+        *error = badParameters();
+        return false;
+    }
+    const QString second = parameters.at(1).toUpper();
+    if (second == QLatin1String("*YES") || second == QLatin1String("*NO"))
+        return buildRegistered(first, second == QLatin1String("*YES"), error);
+    const qint64 scheduleId = second.toLongLong(&isNumber);
+    if (!isNumber) {
+        *error = badParameters();
+        return false;
+    }
+    return buildStatement(first, scheduleId, error);
+}
+
+bool IndexBuild::read(const QString &sql, const QVariantList &bindings, QList<QVariantList> *rows, HostMessage *error)
+{
+    ResultTable table;
+    SqlError failure;
+    if (!m_sql.connection().run(sql, bindings, &table, &failure)) {
+        *error = SqlMessages::fromSqlite(failure);
+        return false;
+    }
+    *rows = table.rows;
+    return true;
+}
+
+bool IndexBuild::write(const QString &sql, const QVariantList &bindings, HostMessage *error)
+{
+    QList<QVariantList> ignored;
+    return read(sql, bindings, &ignored, error);
+}
+
+bool IndexBuild::createOne(const Registered &index, bool dropFirst, QStringList *log, HostMessage *error)
+{
+    IndexStatements statements(m_context, m_sql);
+    const QString qualified = index.library + u'/' + index.name;
+    if (dropFirst) {
+        HostMessage ignored;
+        if (statements.run(QStringLiteral("DROP INDEX ") + qualified, &ignored))
+            *log << QStringLiteral("Index %1 dropped.").arg(qualified);
+    }
+    if (!statements.run(index.statement, error)) {
+        *log << QStringLiteral("Index %1 not created: %2").arg(qualified, error->formatted());
+        return false;
+    }
+    *log << QStringLiteral("Index %1 created.").arg(qualified);
+    if (!index.description.isEmpty()) {
+        HostMessage ignored;
+        statements.run(QStringLiteral("COMMENT ON INDEX %1 IS '%2'")
+                           .arg(qualified, QString(index.description).replace(u'\'', QStringLiteral("''"))),
+                       &ignored);
+    }
+    return true;
+}
+
+bool IndexBuild::buildRegistered(qint64 buildId, bool dropFirst, HostMessage *error)
+{
+    QList<QVariantList> rows;
+    if (!read(QStringLiteral("SELECT IDXNAME, IDXLIB, IDXDESC, IDXSTMT FROM %1 WHERE IDXID = ? ORDER BY rowid")
+                  .arg(table(QStringLiteral("YKIXMIDX"))),
+              {buildId}, &rows, error))
+        return false;
+    if (rows.isEmpty()) {
+        *error = {QStringLiteral("CPF9898"), QStringLiteral("No indexes are registered under build %1.").arg(buildId)};
+        return false;
+    }
+    QString idError;
+    const qint64 logId = IdGenerator(m_context.storage()).next(&idError);
+    int failed = 0;
+    HostMessage firstFailure;
+    for (const QVariantList &row : std::as_const(rows)) {
+        const Registered index{row.value(0).toString().trimmed(), row.value(1).toString().trimmed(),
+                               row.value(2).toString().trimmed(), row.value(3).toString().trimmed()};
+        QStringList log;
+        HostMessage failure;
+        const bool created = createOne(index, dropFirst, &log, &failure);
+        if (!created && failed++ == 0)
+            firstFailure = failure;
+        for (const QString &line : std::as_const(log)) {
+            if (!write(QStringLiteral("INSERT INTO %1 VALUES (?, ?)").arg(table(QStringLiteral("YKIXMLOG"))), {logId, line},
+                       error))
+                return false;
+        }
+        if (!write(QStringLiteral("UPDATE %1 SET IDXSTS = ?, LOGID = ? WHERE IDXID = ? AND IDXNAME = ? AND IDXLIB = ?")
+                       .arg(table(QStringLiteral("YKIXMIDX"))),
+                   {created ? QStringLiteral("CREATED") : QStringLiteral("FAILED"), logId, buildId, index.name,
+                    index.library},
+                   error))
+            return false;
+    }
+    if (!write(QStringLiteral("INSERT INTO %1 VALUES (?, ?)").arg(table(QStringLiteral("YKIXMSCDS"))), {buildId, buildId},
+               error))
+        return false;
+    if (failed > 0) {
+        *error = {firstFailure.id, QStringLiteral("%1 of %2 indexes not created.  %3")
+                                       .arg(failed)
+                                       .arg(rows.size())
+                                       .arg(firstFailure.text)};
+        return false;
+    }
+    return true;
+}
+
+bool IndexBuild::buildStatement(qint64 statementId, qint64 scheduleId, HostMessage *error)
+{
+    QList<QVariantList> rows;
+    if (!read(QStringLiteral("SELECT SQLSTMT FROM %1 WHERE SQLID = ?").arg(table(QStringLiteral("YKSQL"))), {statementId},
+              &rows, error))
+        return false;
+    if (rows.isEmpty()) {
+        *error = {QStringLiteral("CPF9898"), QStringLiteral("Statement %1 not found.").arg(statementId)};
+        return false;
+    }
+    if (!IndexStatements(m_context, m_sql).run(rows.first().first().toString(), error))
+        return false;
+    return write(QStringLiteral("INSERT INTO %1 VALUES (?, ?)").arg(table(QStringLiteral("YKIXMSCDS"))),
+                 {scheduleId, statementId}, error);
+}

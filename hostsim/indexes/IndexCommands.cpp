@@ -1,0 +1,269 @@
+#include "hostsim/indexes/IndexCommands.h"
+
+#include "hostsim/CommandRunner.h"
+#include "hostsim/HostCommand.h"
+#include "hostsim/HostContext.h"
+#include "hostsim/HostNames.h"
+#include "hostsim/SqlMessages.h"
+#include "hostsim/SqlRunner.h"
+#include "hostsim/SqliteConnection.h"
+#include "hostsim/indexes/IndexBuild.h"
+#include "hostsim/indexes/IndexStatements.h"
+#include "hostsim/indexes/ObjectLocks.h"
+#include "hostsim/indexes/SourceFiles.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QSet>
+
+namespace {
+
+const QSet<QString> ownCommands = {QStringLiteral("CRTLIB"), QStringLiteral("CRTSRCPF"), QStringLiteral("ADDPFM"),
+                                   QStringLiteral("ALCOBJ"), QStringLiteral("DLCOBJ"), QStringLiteral("RUNSQLSTM"),
+                                   QStringLiteral("SBMJOB")};
+
+// Commands on a file: taken over for source files only.
+const QSet<QString> fileCommands = {QStringLiteral("CLRPFM"), QStringLiteral("DSPFD")};
+
+HostMessage badName(const QString &name)
+{
+    return {QStringLiteral("CPD0071"), QStringLiteral("Value %1 is not a valid name.").arg(name)};
+}
+
+// LIB/FILE with the library list's first library for *LIBL and *CURLIB.
+QPair<QString, QString> fileName(const QString &qualified)
+{
+    auto [library, file] = HostCommand::qualifiedName(qualified);
+    if (library.startsWith(u'*'))
+        library = HostNames::generalLibrary;
+    return {library, file};
+}
+
+bool isBuildCall(const HostCommand &command)
+{
+    return command.name() == QLatin1String("CALL")
+           && HostCommand::qualifiedName(command.argument(QStringLiteral("PGM"), 0)).second == QLatin1String("YKCRTIDX");
+}
+
+} // namespace
+
+IndexCommands::IndexCommands(HostContext &context, SqlRunner &sql)
+    : m_context(context)
+    , m_sql(sql)
+{
+}
+
+bool IndexCommands::handles(const HostCommand &command, const HostStorage &storage)
+{
+    if (ownCommands.contains(command.name()) || isBuildCall(command))
+        return true;
+    if (!fileCommands.contains(command.name()))
+        return false;
+    const auto [library, file] = fileName(command.value(QStringLiteral("FILE")));
+    return SourceFiles(storage).isSourceFile(library, file);
+}
+
+bool IndexCommands::run(const HostCommand &command, const QString &jobName, const QString &userId, HostMessage *error)
+{
+    const QString name = command.name();
+    if (isBuildCall(command))
+        return IndexBuild(m_context, m_sql).run(command.values(QStringLiteral("PARM")), error);
+    if (name == QLatin1String("CRTLIB"))
+        return createLibrary(command, error);
+    if (name == QLatin1String("CRTSRCPF"))
+        return createSourceFile(command, error);
+    if (name == QLatin1String("ADDPFM"))
+        return addMember(command, error);
+    if (name == QLatin1String("CLRPFM"))
+        return clearMember(command, error);
+    if (name == QLatin1String("DSPFD"))
+        return listMembers(command, error);
+    if (name == QLatin1String("ALCOBJ") || name == QLatin1String("DLCOBJ"))
+        return allocate(command, jobName, name == QLatin1String("ALCOBJ"), error);
+    if (name == QLatin1String("RUNSQLSTM"))
+        return runScript(command, error);
+    return submitJob(command, userId, error);
+}
+
+bool IndexCommands::createLibrary(const HostCommand &command, HostMessage *error)
+{
+    const QString library = command.argument(QStringLiteral("LIB"), 0);
+    if (!HostNames::isValidName(library)) {
+        *error = badName(library);
+        return false;
+    }
+    const HostStorage &storage = m_context.storage();
+    if (storage.libraries().contains(library)) {
+        *error = {QStringLiteral("CPF2111"), QStringLiteral("Library %1 already exists.").arg(library)};
+        return false;
+    }
+    if (storage.libraries().size() >= HostStorage::MaxLibraries) {
+        *error = {QStringLiteral("CPF2113"), QStringLiteral("Cannot allocate library %1.").arg(library)};
+        return false;
+    }
+    SqliteConnection db;
+    SqlError failure;
+    if (!db.create(storage.libraryPath(library), &failure)
+        || !db.execute(QStringLiteral("PRAGMA journal_mode = WAL"), &failure)) {
+        *error = SqlMessages::fromSqlite(failure);
+        return false;
+    }
+    return true;
+}
+
+bool IndexCommands::createSourceFile(const HostCommand &command, HostMessage *error)
+{
+    const auto [library, file] = fileName(command.argument(QStringLiteral("FILE"), 0));
+    if (!HostNames::isValidName(library) || !HostNames::isValidName(file)) {
+        *error = badName(file);
+        return false;
+    }
+    const SourceFiles sources(m_context.storage());
+    if (!sources.createFile(library, file, QString(), error))
+        return false;
+    const QString member = command.value(QStringLiteral("MBR"));
+    if (member.isEmpty() || member == QLatin1String("*NONE"))
+        return true;
+    return sources.addMember(library, file, member == QLatin1String("*FILE") ? file : member, QStringLiteral("SQL"), error);
+}
+
+bool IndexCommands::addMember(const HostCommand &command, HostMessage *error)
+{
+    const auto [library, file] = fileName(command.value(QStringLiteral("FILE")));
+    const QString member = command.value(QStringLiteral("MBR"));
+    if (!HostNames::isValidName(member)) {
+        *error = badName(member);
+        return false;
+    }
+    const QString type = command.value(QStringLiteral("SRCTYPE"));
+    return SourceFiles(m_context.storage()).addMember(library, file, member, type, error);
+}
+
+bool IndexCommands::clearMember(const HostCommand &command, HostMessage *error)
+{
+    const auto [library, file] = fileName(command.value(QStringLiteral("FILE")));
+    QString member = command.value(QStringLiteral("MBR"));
+    const SourceFiles sources(m_context.storage());
+    if (member.isEmpty() || member == QLatin1String("*FIRST"))
+        member = sources.members(library, file).value(0);
+    return sources.clearMember(library, file, member, error);
+}
+
+// The members of a source file into the output file, replacing its rows.
+bool IndexCommands::listMembers(const HostCommand &command, HostMessage *error)
+{
+    if (command.value(QStringLiteral("TYPE")) != QLatin1String("*MBRLIST")
+        || command.value(QStringLiteral("OUTPUT")) != QLatin1String("*OUTFILE")) {
+        *error = {QStringLiteral("CPF3012"), QStringLiteral("Only a member list into an output file is available.")};
+        return false;
+    }
+    const auto [library, file] = fileName(command.value(QStringLiteral("FILE")));
+    const auto [outLibrary, outFile] = HostCommand::qualifiedName(command.value(QStringLiteral("OUTFILE")));
+    if (outLibrary != HostNames::tempLibrary || !HostNames::isValidName(outFile)) {
+        *error = badName(outFile);
+        return false;
+    }
+    const QString target = QStringLiteral("temp.\"%1\"").arg(outFile);
+    SqlError failure;
+    if (!m_sql.connection().execute(QStringLiteral("DROP TABLE IF EXISTS %1; CREATE TABLE %1 (MLLIB CHAR(10) COLLATE RTRIM, "
+                                                   "MLFILE CHAR(10) COLLATE RTRIM, MLNAME CHAR(10) COLLATE RTRIM, "
+                                                   "MLMTXT CHAR(50) COLLATE RTRIM)")
+                                        .arg(target),
+                                    &failure)) {
+        *error = SqlMessages::fromSqlite(failure);
+        return false;
+    }
+    for (const QString &member : SourceFiles(m_context.storage()).members(library, file)) {
+        ResultTable ignored;
+        if (!m_sql.connection().run(QStringLiteral("INSERT INTO %1 VALUES (?, ?, ?, '')").arg(target),
+                                    {library, file, member}, &ignored, &failure)) {
+            *error = SqlMessages::fromSqlite(failure);
+            return false;
+        }
+    }
+    return true;
+}
+
+// OBJ((LIB/FILE *FILE state member) ...): every object must exist; a lock that
+// another job's exclusive lock (or an exclusive lock that another job's lock) keeps
+// off fails the command, and the locks taken so far by it are given back.
+bool IndexCommands::allocate(const HostCommand &command, const QString &jobName, bool lock, HostMessage *error)
+{
+    const ObjectLocks locks(m_context.storage().dataDir());
+    const SourceFiles sources(m_context.storage());
+    QList<QPair<QString, QString>> taken;
+    for (const QString &element : command.values(QStringLiteral("OBJ"))) {
+        const QStringList parts = QString(element).remove(u'(').remove(u')').split(u' ', Qt::SkipEmptyParts);
+        const auto [library, file] = fileName(parts.value(0));
+        const QString state = parts.value(2, QStringLiteral("*SHRRD"));
+        const QString member = parts.value(3);
+        const QString object = library + u'/' + file + u' ' + member;
+        if (!lock) {
+            locks.deallocate(object, state, jobName);
+            continue;
+        }
+        const bool exists = sources.isSourceFile(library, file) ? member.isEmpty() || sources.memberExists(library, file, member)
+                                                                : m_context.storage().libraries().contains(library);
+        if (exists && locks.allocate(object, state, jobName)) {
+            taken.append({object, state});
+            continue;
+        }
+        for (const auto &[heldObject, heldState] : std::as_const(taken))
+            locks.deallocate(heldObject, heldState, jobName);
+        *error = exists ? HostMessage{QStringLiteral("CPF1002"),
+                                      QStringLiteral("Cannot allocate object %1 in library %2.").arg(file, library)}
+                        : SourceFiles::memberNotFound(library, file, member);
+        return false;
+    }
+    return true;
+}
+
+bool IndexCommands::runScript(const HostCommand &command, HostMessage *error)
+{
+    const auto [library, file] = fileName(command.value(QStringLiteral("SRCFILE")));
+    const QString member = command.value(QStringLiteral("SRCMBR"));
+    const SourceFiles sources(m_context.storage());
+    if (!sources.memberExists(library, file, member)) {
+        *error = SourceFiles::memberNotFound(library, file, member);
+        return false;
+    }
+    IndexStatements statements(m_context, m_sql);
+    for (const QString &statement : IndexStatements::split(sources.lines(library, file, member).join(u'\n'))) {
+        HostMessage failure;
+        if (!statements.run(statement, &failure)) {
+            *error = {QStringLiteral("SQL9010"), QStringLiteral("RUNSQLSTM command failed.  ") + failure.formatted()};
+            return false;
+        }
+    }
+    return true;
+}
+
+// The job runs at once, on a connection of its own, and is recorded in the job history.
+bool IndexCommands::submitJob(const HostCommand &command, const QString &userId, HostMessage *error)
+{
+    const QString commandText = command.values(QStringLiteral("CMD")).join(u' ');
+    QString jobName = command.value(QStringLiteral("JOB"));
+    if (!HostNames::isValidName(jobName))
+        jobName = QStringLiteral("QDFTJOBD");
+    const QString job = QStringLiteral("%1/%2/%3").arg(m_context.nextJobNumber(), 6, 10, QLatin1Char('0')).arg(userId, jobName);
+    SqlRunner sql(m_context);
+    CommandRunner commands(m_context, sql);
+    sql.setCommandHook([&](const QString &text, HostMessage *hookError) { return commands.run(text, job, userId, hookError); });
+    HostMessage failure;
+    const bool completed = sql.open(&failure) && commands.run(commandText, job, userId, &failure);
+    sql.close();
+    ObjectLocks(m_context.storage().dataDir()).releaseJob(job);
+    ResultTable ignored;
+    SqlError sqlError;
+    if (!SqliteConnection::runOnce(m_context.storage().libraryPath(HostNames::systemLibrary),
+                                   QStringLiteral("INSERT INTO HSJOBHST (JOB, SCDID, SCDTYPE, DUETIME, COMMAND, STATUS, "
+                                                  "MESSAGE) VALUES (?, 0, 'SBMJOB', ?, ?, ?, ?)"),
+                                   {job, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-hh.mm.ss")),
+                                    commandText, completed ? QStringLiteral("COMPLETED") : QStringLiteral("FAILED"),
+                                    completed ? QString() : failure.formatted()},
+                                   &ignored, &sqlError)) {
+        *error = SqlMessages::fromSqlite(sqlError);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,94 @@
+#include "hostsim/indexes/IndexStatements.h"
+
+#include "hostsim/CatalogueFiles.h"
+#include "hostsim/HostContext.h"
+#include "hostsim/HostNames.h"
+#include "hostsim/SqlRunner.h"
+#include "hostsim/SqliteConnection.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+const QRegularExpression::PatternOptions caseless = QRegularExpression::CaseInsensitiveOption;
+
+} // namespace
+
+IndexStatements::IndexStatements(HostContext &context, SqlRunner &sql)
+    : m_context(context)
+    , m_sql(sql)
+{
+}
+
+bool IndexStatements::run(const QString &statement, HostMessage *error)
+{
+    if (!m_sql.run(statement, SqlRunner::Commit::EachStatement, 0, RowSink{}, error))
+        return false;
+    describeIndex(statement);
+    commentIndex(statement);
+    return true;
+}
+
+// SQLite keeps the index in its table's library.
+void IndexStatements::describeIndex(const QString &statement)
+{
+    static const QRegularExpression create(
+        QStringLiteral("^\\s*CREATE\\s+(ENCODED\\s+VECTOR|UNIQUE\\s+WHERE\\s+NOT\\s+NULL)\\s+INDEX\\s+(?:(\\w+)\\s*[./]\\s*)?"
+                       "(\\w+)\\s+ON\\s+(?:(\\w+)\\s*[./]\\s*)?\\w+"),
+        caseless);
+    const auto m = create.match(statement);
+    if (!m.hasMatch())
+        return;
+    const QString library = (m.captured(4).isEmpty() ? m.captured(2) : m.captured(4)).toUpper();
+    const QString kind = m.captured(1).startsWith(u'E', Qt::CaseInsensitive) ? QStringLiteral("E") : QStringLiteral("V");
+    ResultTable ignored;
+    SqlError failure;
+    SqliteConnection::runOnce(m_context.storage().libraryPath(HostNames::systemLibrary),
+                              QStringLiteral("UPDATE QADBXREF SET DBXUNQ = ? WHERE DBXLIB = ? AND DBXFIL = ?"),
+                              {kind, library, m.captured(3).toUpper()}, &ignored, &failure);
+}
+
+void IndexStatements::commentIndex(const QString &statement)
+{
+    static const QRegularExpression comment(
+        QStringLiteral("^\\s*COMMENT\\s+ON\\s+INDEX\\s+(?:(\\w+)\\s*[./]\\s*)?(\\w+)\\s+IS\\s+'((?:[^']|'')*)'\\s*;?\\s*$"),
+        caseless);
+    const auto m = comment.match(statement);
+    if (!m.hasMatch())
+        return;
+    const QString library = m.captured(1).isEmpty() ? HostNames::generalLibrary : m.captured(1).toUpper();
+    const QString text = m.captured(3).replace(QStringLiteral("''"), QStringLiteral("'")).left(50);
+    CatalogueFiles(m_context.storage()).describe(library, m.captured(2).toUpper(), {QStringLiteral("IX"), text, {}});
+}
+
+QStringList IndexStatements::split(const QString &script)
+{
+    QStringList statements;
+    QString current;
+    for (qsizetype i = 0; i < script.size(); ++i) {
+        const QChar c = script.at(i);
+        if (c == u'\'' || c == u'"') {
+            const qsizetype end = script.indexOf(c, i + 1);
+            const qsizetype stop = end < 0 ? script.size() - 1 : end;
+            current += script.mid(i, stop - i + 1);
+            i = stop;
+        } else if (script.mid(i, 2) == QLatin1String("/*")) {
+            const qsizetype end = script.indexOf(QLatin1String("*/"), i + 2);
+            i = end < 0 ? script.size() : end + 1;
+            current += u' ';
+        } else if (script.mid(i, 2) == QLatin1String("--")) {
+            const qsizetype end = script.indexOf(u'\n', i);
+            i = end < 0 ? script.size() : end;
+            current += u' ';
+        } else if (c == u';') {
+            if (!current.trimmed().isEmpty())
+                statements << current.trimmed();
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    if (!current.trimmed().isEmpty())
+        statements << current.trimmed();
+    return statements;
+}

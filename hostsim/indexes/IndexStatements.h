@@ -1,0 +1,31 @@
+#pragma once
+
+#include "hostsim/HostMessage.h"
+
+#include <QString>
+#include <QStringList>
+
+class HostContext;
+class SqlRunner;
+
+// The SQL of the host's index work (YKCRTIDX, RUNSQLSTM), run in the job's own SQL:
+// beyond what the statement does in SQLite, an encoded vector or unique-where-not-
+// null index is shown as such in the catalogue, and COMMENT ON INDEX gives the index
+// its text there.
+class IndexStatements
+{
+public:
+    IndexStatements(HostContext &context, SqlRunner &sql);
+
+    bool run(const QString &statement, HostMessage *error);
+
+    // The statements of a script, comments left out.
+    static QStringList split(const QString &script);
+
+private:
+    void describeIndex(const QString &statement);
+    void commentIndex(const QString &statement);
+
+    HostContext &m_context;
+    SqlRunner &m_sql;
+};

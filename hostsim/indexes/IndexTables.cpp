@@ -1,0 +1,57 @@
+#include "hostsim/indexes/IndexTables.h"
+
+#include "hostsim/HostMessage.h"
+#include "hostsim/HostNames.h"
+#include "hostsim/HostStorage.h"
+#include "hostsim/SqliteConnection.h"
+#include "hostsim/indexes/SourceFiles.h"
+
+namespace {
+
+const QString dataTables = QStringLiteral(
+    "CREATE TABLE YKIXMCAT (CATID INTEGER NOT NULL PRIMARY KEY, CATNAME VARCHAR(130) COLLATE RTRIM NOT NULL);"
+    "CREATE TABLE YKIXMIDX (CATID INTEGER NOT NULL, IDXID INTEGER NOT NULL, LOGID INTEGER NOT NULL, "
+    "IDXTS TIMESTAMP NOT NULL, IDXSTS VARCHAR(10) COLLATE RTRIM NOT NULL, IDXNAME CHAR(10) COLLATE RTRIM NOT NULL, "
+    "IDXLIB CHAR(10) COLLATE RTRIM NOT NULL, IDXPF CHAR(10) COLLATE RTRIM NOT NULL, "
+    "IDXPFL CHAR(10) COLLATE RTRIM NOT NULL, IDXTYPE CHAR(1) COLLATE RTRIM NOT NULL, "
+    "IDXDESC VARCHAR(50) COLLATE RTRIM NOT NULL, IDXKEYS VARCHAR(2000) COLLATE RTRIM NOT NULL, "
+    "IDXSTMT VARCHAR(3000) COLLATE RTRIM NOT NULL);"
+    "CREATE INDEX YKIXMIDX1 ON YKIXMIDX (IDXID);"
+    "CREATE TABLE YKIXMLOG (LOGID INTEGER NOT NULL, TEXT VARCHAR(512) COLLATE RTRIM NOT NULL);"
+    "CREATE TABLE YKIXMSCDS (SCDID INTEGER NOT NULL, IDXID INTEGER NOT NULL);"
+    "CREATE TABLE YKSQL (SQLID INTEGER NOT NULL PRIMARY KEY, SQLSTMT VARCHAR(3000) COLLATE RTRIM NOT NULL);"
+    "CREATE TABLE YKONEROW (ONEROW CHAR(1) NOT NULL);"
+    "INSERT INTO YKONEROW VALUES ('Y');");
+
+bool runScript(const HostStorage &storage, const QString &library, const QString &script, QString *error)
+{
+    SqliteConnection db;
+    SqlError failure;
+    if (!db.open(storage.libraryPath(library), &failure)
+        || !db.execute(QStringLiteral("BEGIN;") + script + QStringLiteral("COMMIT;"), &failure)) {
+        *error = QStringLiteral("%1: %2").arg(storage.libraryPath(library), failure.text);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+IndexTables::IndexTables(const HostStorage &storage)
+    : m_storage(storage)
+{
+}
+
+bool IndexTables::create(QString *error) const
+{
+    if (!runScript(m_storage, HostNames::dataLibrary, dataTables, error)
+        || !runScript(m_storage, HostNames::systemLibrary, SourceFiles::schema(), error))
+        return false;
+    HostMessage failure;
+    if (!SourceFiles(m_storage).createFile(HostNames::dataLibrary, QStringLiteral("YKIDXSRC"),
+                                           QStringLiteral("Generated index creation scripts"), &failure)) {
+        *error = failure.formatted();
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,165 @@
+#include "hostsim/indexes/SourceFiles.h"
+
+#include "hostsim/CatalogueFiles.h"
+#include "hostsim/HostNames.h"
+#include "hostsim/HostStorage.h"
+#include "hostsim/SqlMessages.h"
+#include "hostsim/SqliteConnection.h"
+
+namespace {
+
+HostMessage failure(const SqlError &error)
+{
+    return SqlMessages::fromSqlite(error);
+}
+
+} // namespace
+
+SourceFiles::SourceFiles(const HostStorage &storage)
+    : m_storage(storage)
+{
+}
+
+QString SourceFiles::schema()
+{
+    return QStringLiteral(
+        "CREATE TABLE IF NOT EXISTS HSSRCPF (SPLIB CHAR(10) COLLATE RTRIM NOT NULL, "
+        "SPFILE CHAR(10) COLLATE RTRIM NOT NULL, PRIMARY KEY (SPLIB, SPFILE));"
+        "CREATE TABLE IF NOT EXISTS HSSRCMBR (SMLIB CHAR(10) COLLATE RTRIM NOT NULL, "
+        "SMFILE CHAR(10) COLLATE RTRIM NOT NULL, SMNAME CHAR(10) COLLATE RTRIM NOT NULL, "
+        "SMTYPE CHAR(10) COLLATE RTRIM NOT NULL, SMTEXT CHAR(50) COLLATE RTRIM NOT NULL, "
+        "PRIMARY KEY (SMLIB, SMFILE, SMNAME));");
+}
+
+HostMessage SourceFiles::fileNotFound(const QString &library, const QString &file)
+{
+    return {QStringLiteral("CPF9812"), QStringLiteral("File %1 in library %2 not found.").arg(file, library)};
+}
+
+HostMessage SourceFiles::memberNotFound(const QString &library, const QString &file, const QString &member)
+{
+    return {QStringLiteral("CPF9815"),
+            QStringLiteral("Member %1 file %2 in library %3 not found.").arg(member, file, library)};
+}
+
+bool SourceFiles::runSystem(const QString &sql, const QVariantList &bindings, QList<QVariantList> *rows,
+                            HostMessage *error) const
+{
+    ResultTable table;
+    SqlError sqlError;
+    if (!SqliteConnection::runOnce(m_storage.libraryPath(HostNames::systemLibrary), sql, bindings, &table, &sqlError)) {
+        if (error)
+            *error = failure(sqlError);
+        return false;
+    }
+    if (rows)
+        *rows = table.rows;
+    return true;
+}
+
+bool SourceFiles::isSourceFile(const QString &library, const QString &file) const
+{
+    QList<QVariantList> rows;
+    return runSystem(QStringLiteral("SELECT 1 FROM HSSRCPF WHERE SPLIB = ? AND SPFILE = ?"), {library, file}, &rows,
+                     nullptr)
+           && !rows.isEmpty();
+}
+
+bool SourceFiles::memberExists(const QString &library, const QString &file, const QString &member) const
+{
+    return members(library, file).contains(member);
+}
+
+QStringList SourceFiles::members(const QString &library, const QString &file) const
+{
+    QList<QVariantList> rows;
+    QStringList names;
+    if (runSystem(QStringLiteral("SELECT SMNAME FROM HSSRCMBR WHERE SMLIB = ? AND SMFILE = ? ORDER BY SMNAME"),
+                  {library, file}, &rows, nullptr)) {
+        for (const QVariantList &row : rows)
+            names << row.first().toString();
+    }
+    return names;
+}
+
+QStringList SourceFiles::lines(const QString &library, const QString &file, const QString &member) const
+{
+    ResultTable table;
+    SqlError ignored;
+    SqliteConnection::runOnce(m_storage.libraryPath(library),
+                              QStringLiteral("SELECT SRCDTA FROM \"%1\" WHERE SRCMBR = ? ORDER BY SRCSEQ").arg(file),
+                              {member}, &table, &ignored);
+    QStringList result;
+    for (const QVariantList &row : table.rows)
+        result << row.first().toString();
+    return result;
+}
+
+bool SourceFiles::createFile(const QString &library, const QString &file, const QString &text,
+                             HostMessage *error) const
+{
+    if (!m_storage.libraries().contains(library)) {
+        *error = {QStringLiteral("CPF9810"), QStringLiteral("Library %1 not found.").arg(library)};
+        return false;
+    }
+    ResultTable ignored;
+    SqlError sqlError;
+    if (!SqliteConnection::runOnce(m_storage.libraryPath(library),
+                                   QStringLiteral("CREATE TABLE \"%1\" (SRCMBR CHAR(10) COLLATE RTRIM NOT NULL, "
+                                                  "SRCSEQ NUMERIC(6,2) NOT NULL, SRCDAT NUMERIC(6,0) NOT NULL, "
+                                                  "SRCDTA CHAR(80) COLLATE RTRIM NOT NULL)")
+                                       .arg(file),
+                                   {}, &ignored, &sqlError)) {
+        *error = {QStringLiteral("CPF5813"), QStringLiteral("File %1 in library %2 already exists.").arg(file, library)};
+        return false;
+    }
+    return runSystem(QStringLiteral("INSERT INTO HSSRCPF VALUES (?, ?)"), {library, file}, nullptr, error)
+           && catalogueAsSourceFile(library, file, error)
+           && CatalogueFiles(m_storage).describe(library, file, {QStringLiteral("PF"), text, {}});
+}
+
+// The catalogue describes the new table; it is a source file, not a data file.
+bool SourceFiles::catalogueAsSourceFile(const QString &library, const QString &file, HostMessage *error) const
+{
+    QString refreshError;
+    if (!CatalogueFiles(m_storage).refresh(&refreshError)) {
+        *error = {QStringLiteral("CPF3204"), refreshError};
+        return false;
+    }
+    return runSystem(QStringLiteral("UPDATE QADBXREF SET DBXTYP = 'S' WHERE DBXLIB = ? AND DBXFIL = ?"),
+                     {library, file}, nullptr, error);
+}
+
+bool SourceFiles::addMember(const QString &library, const QString &file, const QString &member, const QString &type,
+                            HostMessage *error) const
+{
+    if (!isSourceFile(library, file)) {
+        *error = fileNotFound(library, file);
+        return false;
+    }
+    if (memberExists(library, file, member)) {
+        *error = {QStringLiteral("CPF5812"),
+                  QStringLiteral("Member %1 already exists in file %2 in library %3.").arg(member, file, library)};
+        return false;
+    }
+    return runSystem(QStringLiteral("INSERT INTO HSSRCMBR VALUES (?, ?, ?, ?, '')"), {library, file, member, type},
+                     nullptr, error);
+}
+
+bool SourceFiles::clearMember(const QString &library, const QString &file, const QString &member,
+                              HostMessage *error) const
+{
+    if (!memberExists(library, file, member)) {
+        *error = memberNotFound(library, file, member);
+        return false;
+    }
+    ResultTable ignored;
+    SqlError sqlError;
+    if (!SqliteConnection::runOnce(m_storage.libraryPath(library),
+                                   QStringLiteral("DELETE FROM \"%1\" WHERE SRCMBR = ?").arg(file), {member}, &ignored,
+                                   &sqlError)) {
+        *error = failure(sqlError);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "hostsim/HostMessage.h"
+
+#include <QString>
+#include <QStringList>
+
+class HostStorage;
+
+// Source physical files and their members. A source file is a table of its library
+// whose rows are the records of every member: SRCMBR (the member), SRCSEQ, SRCDAT and
+// SRCDTA. Which files are source files, and their members (empty ones too), are
+// kept in QSYS (HSSRCPF, HSSRCMBR); the catalogue shows a source file as a physical
+// file of type S.
+class SourceFiles
+{
+public:
+    explicit SourceFiles(const HostStorage &storage);
+
+    // The QSYS tables.
+    static QString schema();
+
+    bool isSourceFile(const QString &library, const QString &file) const;
+    bool memberExists(const QString &library, const QString &file, const QString &member) const;
+    QStringList members(const QString &library, const QString &file) const;
+    // The member's records in sequence order.
+    QStringList lines(const QString &library, const QString &file, const QString &member) const;
+
+    bool createFile(const QString &library, const QString &file, const QString &text, HostMessage *error) const;
+    bool addMember(const QString &library, const QString &file, const QString &member, const QString &type,
+                   HostMessage *error) const;
+    bool clearMember(const QString &library, const QString &file, const QString &member, HostMessage *error) const;
+
+    static HostMessage fileNotFound(const QString &library, const QString &file);
+    static HostMessage memberNotFound(const QString &library, const QString &file, const QString &member);
+
+private:
+    bool catalogueAsSourceFile(const QString &library, const QString &file, HostMessage *error) const;
+    bool runSystem(const QString &sql, const QVariantList &bindings, QList<QVariantList> *rows,
+                   HostMessage *error) const;
+
+    const HostStorage &m_storage;
+};

@@ -1,0 +1,70 @@
+#include "indextools/autodba/console/FeedbackCall.h"
+
+#include "hostaccess/ActiveSystem.h"
+#include "hostaccess/HostWait.h"
+#include "hostaccess/TBsCall.h"
+#include "hostaccess/wire/TBsDescriptor.h"
+#include "hostaccess/wire/WireConstants.h"
+
+#include <QThread>
+
+#include <memory>
+
+namespace FeedbackCall {
+
+namespace {
+
+// Runs YKFEEDBACK with the parameters `define` adds after OPTION and ADVID.
+bool call(const QString &library, qint16 option, qint32 advid, const std::function<void(TBsDescriptor &)> &define)
+{
+    TBsComm *connection = ActiveSystem::connection();
+    if (!connection)
+        return false;
+    bool failed = true;
+    const std::unique_ptr<QThread> worker(QThread::create([&] {
+        TBsDescriptor parms;
+        parms.DefineParm(QStringLiteral("OPTION"), &option, Wire::RemoteShort, 2, Wire::UsageIn);
+        parms.DefineParm(QStringLiteral("ADVID"), &advid, Wire::RemoteLong, 4, Wire::UsageIn);
+        define(parms);
+        TBsCall feedback(connection);
+        feedback.setProgramName(QStringLiteral("YKFEEDBACK"));
+        feedback.setLibraryName(library.isEmpty() ? QStringLiteral("*LIBL") : library);
+        feedback.setParmDescriptor(&parms);
+        feedback.Call();
+        failed = feedback.Error();
+    }));
+    HostWait::run(*worker, connection);
+    return !failed;
+}
+
+} // namespace
+
+bool unusedIndex(const QString &programLibrary, qint32 advid, UnusedIndex *answer)
+{
+    const bool done = call(programLibrary, 1, advid, [answer](TBsDescriptor &parms) {
+        parms.DefineParm(QStringLiteral("MAINT"), &answer->maint, Wire::RemoteChar, 6, Wire::UsageInOut);
+        parms.DefineParm(QStringLiteral("UNUSED"), &answer->unused, Wire::RemoteLong, 4, Wire::UsageInOut);
+        parms.DefineParm(QStringLiteral("THRESHOLD"), &answer->threshold, Wire::RemoteShort, 2, Wire::UsageInOut);
+        parms.DefineParm(QStringLiteral("VALID"), &answer->valid, Wire::RemoteChar, 1, Wire::UsageInOut);
+        parms.DefineParm(QStringLiteral("PERCENT"), &answer->percent, Wire::RemoteShort, 2, Wire::UsageInOut);
+    });
+    answer->maint = answer->maint.trimmed();
+    answer->valid = answer->valid.trimmed();
+    return done;
+}
+
+bool createIndex(const QString &programLibrary, qint32 advid, CreateIndex *answer)
+{
+    return call(programLibrary, 2, advid, [answer](TBsDescriptor &parms) {
+        parms.DefineParm(QStringLiteral("DAYSSINCEUSE"), &answer->daysSinceUse, Wire::RemoteLong, 4, Wire::UsageInOut);
+        parms.DefineParm(QStringLiteral("QRYUSECOUNT"), &answer->queryUseCount, Wire::RemoteLongLong, 8,
+                         Wire::UsageInOut);
+        parms.DefineParm(QStringLiteral("QRYSTATCOUNT"), &answer->queryStatCount, Wire::RemoteLongLong, 8,
+                         Wire::UsageInOut);
+        parms.DefineParm(QStringLiteral("DAYSUSED"), &answer->daysUsed, Wire::RemoteLong, 4, Wire::UsageInOut);
+        parms.DefineParm(QStringLiteral("DAYSSINCECREATION"), &answer->daysSinceCreation, Wire::RemoteLong, 4,
+                         Wire::UsageInOut);
+    });
+}
+
+} // namespace FeedbackCall

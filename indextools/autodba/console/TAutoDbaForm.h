@@ -1,0 +1,120 @@
+#pragma once
+
+#include "indextools/autodba/console/AutoDbaActions.h"
+#include "indextools/autodba/console/AutoDbaEnvironment.h"
+
+#include <QList>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QUrl;
+class TBsDataGrid;
+class TRunCmd;
+class TRunSql;
+
+// The "Autonomic DBA" console: a fixed tree of views and actions, the advice grid
+// with its layout files, and a status bar of counts. View nodes switch the grid with
+// ChangeDlo; action nodes and most popup items go to the AutoDbaActions it owns.
+// Names: PascalCase ones are the system's own and kept as it names them; camelCase
+// functions and m_ members are ours.
+class TAutoDbaForm : public QWidget
+{
+    Q_OBJECT
+
+public:
+    TAutoDbaForm(AutoDbaEnvironment environment, std::unique_ptr<AutoDbaActions> actions,
+                 QWidget *parent = nullptr);
+    ~TAutoDbaForm() override;
+
+    QWidget *Panel1;
+    QToolButton *SpeedButton1;
+    QTreeWidget *PanelView;
+    QWidget *RightPanel;
+    TBsDataGrid *AutoDbaGrid;
+    QWidget *StatusBar1;
+    QWidget *offSwitch = nullptr;
+
+    bool display = true;
+    QTreeWidgetItem *CurSelect = nullptr;
+    QTreeWidgetItem *HoverNode = nullptr;
+    bool HandlingMouseUp = false;
+    bool ShowedGettingStarted = false;
+    bool Subsetted = false;
+
+    QMenu *RightClickMenu() const { return m_menu; }
+    // A popup item by its object name ("Execute", "Inline2", "SubsetByField", ...).
+    QAction *popupItem(const QString &name) const;
+    const AutoDbaEnvironment &environment() const { return m_environment; }
+
+    void RefreshClick();
+    void ChangeDlo(const QString &layout, const QString &sql, bool checkBoxes);
+    void SetCorrectPermissionsView();
+    // Runs the job in the busy box titled "Currently running " + title + " .....".
+    void RunCommand(TBsDataGrid *grid, const QString &title);
+    void RunCommand(TRunSql *queue, const QString &title);
+    void RunCommand(TRunCmd *queue, const QString &title);
+    bool ProceedWithRequest();
+    static int AutoDbaRowLimit();
+    bool CheckIndexPtfs();
+    QString GetAdviceCount();
+    void SetStatusBarStats();
+    QString ComputeHint() const;
+    void SubsetByFieldClick();
+    void FeedbackClick();
+    void SpeedButton1Click();
+    void Hyperlink(int column);
+    void FormActivate();
+
+    // A tree click on the selected node; `underMouse` is the node under the mouse
+    // (the selected one for the Enter key).
+    void PanelViewClick(QTreeWidgetItem *underMouse);
+    void PanelViewMouseMove(const QPoint &pos);
+    // The node at a path of texts from its root, such as "View advice/All advised".
+    QTreeWidgetItem *node(const QString &path) const;
+    // Selected grid rows, first to last.
+    QList<int> selectedRows() const;
+    QString statusText(int panel) const;
+
+    // The cells holding this prefix are links.
+    static QString linkPrefix();
+    // Opens a link; the desktop's browser unless a test replaces it.
+    std::function<bool(const QUrl &url)> openUrl;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void createTree();
+    void createRightPanel();
+    void createMenu();
+    QAction *addItem(QMenu *menu, const QString &name, const QString &caption, std::function<void()> handler);
+    void dispatch(QTreeWidgetItem *previous);
+    bool showViewNode(QTreeWidgetItem *previous);
+    bool runActionNode(QTreeWidgetItem *previous);
+    void restoreNode(QTreeWidgetItem *previous);
+    void updateCaption();
+    void carrySortOver(const QString &columnName, bool numDescending, bool charDescending, int image);
+    void gridMouseUp(const QPoint &pos);
+    void gridMouseMove(const QPoint &pos);
+    void checkStateChanged(int row);
+    void runAction(AutoDbaAction action);
+    void UnusedIndexFeedback();
+    void CreateIndexFeedback();
+    bool isLinkCell(int row, int column) const;
+
+    AutoDbaEnvironment m_environment;
+    std::unique_ptr<AutoDbaActions> m_actions;
+    QMenu *m_menu = nullptr;
+    QList<QLabel *> m_panels;
+    // Rows are being loaded: check states set by the load are no user's toggles.
+    bool m_loadingRows = false;
+};

@@ -1,0 +1,136 @@
+#include "indextools/autodba/console/TSubsetFields.h"
+
+#include "hostaccess/TBsResults.h"
+#include "hostaccess/wire/WireConstants.h"
+#include "indextools/autodba/console/SubsetSql.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QStyle>
+
+namespace {
+
+QComboBox *namedCombo(const QString &name, QWidget *parent)
+{
+    auto *box = new QComboBox(parent);
+    box->setObjectName(name);
+    box->setEditable(false);
+    return box;
+}
+
+bool isWholeNumberKind(int kind)
+{
+    return kind == Wire::RemoteShort || kind == Wire::RemoteLong || kind == Wire::RemoteLongLong;
+}
+
+// Only plain digits go into the statement unquoted.
+bool isPlainInteger(const QString &text)
+{
+    static const QRegularExpression integer(QStringLiteral("^-?[0-9]+$"));
+    return integer.match(text).hasMatch();
+}
+
+} // namespace
+
+TSubsetFields::TSubsetFields(QWidget *owner, TBsResults *results, QString *sql)
+    : QDialog(owner)
+    , ResultSet(results)
+    , sqlStmt(sql)
+{
+    setObjectName(QStringLiteral("SubsetFields"));
+    setWindowTitle(QStringLiteral("Subset Fields"));
+    ColumnList = namedCombo(QStringLiteral("ColumnList"), this);
+    ValuesList1 = namedCombo(QStringLiteral("ValuesList1"), this);
+    ValuesList2 = namedCombo(QStringLiteral("ValuesList2"), this);
+    auto *ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("OK"));
+    ok->setDefault(true);
+    auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel->setObjectName(QStringLiteral("Cancel"));
+
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("Select column to subset by "), ColumnList);
+    form->addRow(QStringLiteral("Select lower bound in the subset range"), ValuesList1);
+    form->addRow(QStringLiteral("Select upper bound in the subset range"), ValuesList2);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+
+    for (const auto &column : ResultSet->ColList) {
+        if (column->Visible && column->DspWidth > 0)
+            ColumnList->addItem(column->Desc, QVariant::fromValue(static_cast<void *>(column.get())));
+    }
+    ColumnList->setCurrentIndex(ColumnList->count() > 0 ? 0 : -1);
+    connect(ok, &QPushButton::clicked, this, &TSubsetFields::OKClick);
+    connect(cancel, &QPushButton::clicked, this, &TSubsetFields::CancelClick);
+    connect(ColumnList, &QComboBox::currentIndexChanged, this, &TSubsetFields::GetValues);
+    GetValues();
+}
+
+TBsColumn *TSubsetFields::chosenColumn() const
+{
+    return static_cast<TBsColumn *>(ColumnList->currentData().value<void *>());
+}
+
+void TSubsetFields::GetValues()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QStringList values;
+    if (const TBsColumn *column = chosenColumn()) {
+        for (int row = 0; row < ResultSet->rowCount(); ++row)
+            values << column->GetMap(ResultSet->value(*column, row));
+    }
+    values = SubsetSql::distinctSorted(values);
+    for (QComboBox *box : {ValuesList1, ValuesList2}) {
+        box->clear();
+        box->addItems(values);
+        AutoSetComboxDropDownWidth(box);
+    }
+    ValuesList1->setCurrentIndex(values.isEmpty() ? -1 : 0);
+    ValuesList2->setCurrentIndex(int(values.size()) - 1);
+    QApplication::restoreOverrideCursor();
+}
+
+void TSubsetFields::AutoSetComboxDropDownWidth(QComboBox *box)
+{
+    const QFontMetrics metrics(box->view()->font());
+    int widest = 0;
+    for (int i = 0; i < box->count(); ++i)
+        widest = std::max(widest, metrics.horizontalAdvance(box->itemText(i)) + 8);
+    if (box->count() > box->maxVisibleItems())
+        widest += box->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    box->view()->setMinimumWidth(std::max(widest, box->width()));
+}
+
+void TSubsetFields::OKClick()
+{
+    const TBsColumn *column = chosenColumn();
+    if (!column) {
+        reject();
+        return;
+    }
+    QString lower = column->UnMap(ValuesList1->currentText());
+    QString upper = column->UnMap(ValuesList2->currentText());
+    bool numeric = false;
+    if (SubsetSql::ShouldSwap(lower, upper, &numeric))
+        std::swap(lower, upper);
+    const bool quoted = !(numeric && isWholeNumberKind(column->NativeType) && isPlainInteger(lower)
+                          && isPlainInteger(upper));
+    *sqlStmt = SubsetSql::rewrite(ResultSet->SqlStmt, column->Name, lower, upper, quoted);
+    accept();
+}
+
+void TSubsetFields::CancelClick()
+{
+    reject();
+}

@@ -1,0 +1,627 @@
+#include "clientshell/FamilyKey.h"
+#include "clientshell/widgets/TBsDataGrid.h"
+#include "clientshell/widgets/TThreadedProgressBar.h"
+#include "hostaccess/TBsResults.h"
+#include "hostaccess/TRunCmd.h"
+#include "indextools/autodba/console/AutoDbaViews.h"
+#include "indextools/autodba/console/TAutoDbaForm.h"
+#include "indextools/autodba/console/FeedbackWindow.h"
+#include "indextools/autodba/console/TSubsetFields.h"
+#include "indextools/autodba/console/TUnusedIndexFeedback.h"
+#include "platform/Registry.h"
+#include "tests/fixtures/ActiveHost.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <memory>
+
+// The console against an in-process host whose discovery has found advice of
+// several categories.
+class tst_TAutoDbaForm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void discoveryFindsAdviceOfSeveralCategories();
+    void rediscoveryCountsAdviceAgain();
+    void nodes_data();
+    void nodes();
+    void countsUnderARowLimit();
+    void missingRowLimitIsWritten();
+    void refusedNodeReturnsToThePreviousOne();
+    void createIndexNodeFollowsThePtfs_data();
+    void createIndexNodeFollowsThePtfs();
+    void subsetTwiceNarrowsTwice();
+    void actionNodeLeadsToTheActions();
+    void unusedIndexFeedback();
+    void createIndexFeedback();
+    void linkCellsOpenWebAddressesOnly();
+    void unknownBenefitIsReportedOncePerRefresh();
+    void sortSurvivesASwitchWithinOneLayout();
+    void subsetRefusedOnAnEmptyViewAndCancelled();
+    void treeHintsAndHideShow();
+    void gettingStartedOnFirstActivation();
+    void screenshot();
+
+private:
+    std::unique_ptr<TAutoDbaForm> openForm();
+    void click(TAutoDbaForm &form, const QString &path);
+    QList<QVariantList> hostRows(const QString &sql);
+    QStringList statementsSince(int first);
+
+    ActiveHost m_host;
+    AutoDbaEnvironment m_environment;
+    QSet<QString> m_refused;
+    QStringList m_boxes;
+    QStringList m_dialogs;
+    std::function<int(QDialog *)> m_onDialog;
+};
+
+void tst_TAutoDbaForm::initTestCase()
+{
+    QVERIFY2(m_host.error().isEmpty(), qPrintable(m_host.error()));
+    // Thresholds low enough for the sample library: an index counts as unused at once.
+    for (const char *statement :
+         {"UPDATE YKCONFIG SET CVALUE = '0' WHERE CPROPERTY IN (300, 301, 302, 304, 306)",
+          "UPDATE YKCONFIG SET CVALUE = '100' WHERE CPROPERTY = 305"}) {
+        const QueryResult done = m_host.host().query(QStringLiteral("YKDATA"), QLatin1String(statement));
+        QVERIFY2(done.ok, qPrintable(done.error));
+    }
+    for (const char *statement : {"CREATE INDEX SAMPLE.ORDLNITEM ON ORDERLINE (ITEMNO, QTY)",
+                                  "CREATE INDEX SAMPLE.BIGORDERS ON ORDERLINE (ORDERNO) WHERE QTY > 5"}) {
+        const QueryResult done = m_host.host().query(QStringLiteral("SAMPLE"), QLatin1String(statement));
+        QVERIFY2(done.ok, qPrintable(done.error));
+    }
+    TRunCmd discovery;
+    discovery.AddCmd(QStringLiteral("AUTODBA OPTION(*DISCOVERY)"));
+    discovery.Execute();
+    QVERIFY(!discovery.ErrorOccurred());
+}
+
+void tst_TAutoDbaForm::init()
+{
+    Registry family;
+    QVERIFY(family.openKey(FamilyKey::path(), true));
+    QVERIFY(family.writeString(QStringLiteral("DLOPATH"), QStringLiteral(LAYOUTDIR)));
+    QVERIFY(family.writeBool(QStringLiteral("AUTODBA_GETTING_STARTED"), true));
+    family.writeInteger(QStringLiteral("AUTODBA_ROW_LIMIT"), 5000);
+    m_environment = AutoDbaEnvironment();
+    m_environment.as400Version = QStringLiteral("V07R04M00");
+    m_environment.checkPriv = [this](const QString &code) { return !m_refused.contains(code); };
+    m_environment.checkPtf = [](const QString &, const QString &) { return true; };
+    m_refused.clear();
+    m_boxes.clear();
+    m_dialogs.clear();
+    m_onDialog = nullptr;
+    Dialogs::setResponder([this](const Dialogs::Box &box) {
+        m_boxes << box.text;
+        return Dialogs::Ok;
+    });
+    Dialogs::setModalHook([this](QDialog *dialog) {
+        if (qobject_cast<TThreadedProgressBar *>(dialog))
+            return dialog->exec();
+        m_dialogs << QString::fromLatin1(dialog->metaObject()->className());
+        return m_onDialog ? m_onDialog(dialog) : int(QDialog::Rejected);
+    });
+    m_host.clearLog();
+}
+
+void tst_TAutoDbaForm::cleanup()
+{
+    Dialogs::setResponder(nullptr);
+    Dialogs::setModalHook(nullptr);
+}
+
+std::unique_ptr<TAutoDbaForm> tst_TAutoDbaForm::openForm()
+{
+    auto form = std::make_unique<TAutoDbaForm>(m_environment, nullptr);
+    form->setAttribute(Qt::WA_DeleteOnClose, false);
+    return form;
+}
+
+void tst_TAutoDbaForm::click(TAutoDbaForm &form, const QString &path)
+{
+    QTreeWidgetItem *item = form.node(path);
+    QVERIFY2(item, qPrintable(path));
+    form.PanelView->setCurrentItem(item);
+    form.PanelViewClick(item);
+}
+
+QList<QVariantList> tst_TAutoDbaForm::hostRows(const QString &sql)
+{
+    const QueryResult result = m_host.host().query(QStringLiteral("YKDATA"), sql);
+    [&] { QVERIFY2(result.ok, qPrintable(result.error)); }();
+    return result.rows;
+}
+
+QStringList tst_TAutoDbaForm::statementsSince(int first)
+{
+    return m_host.host().statements().mid(first);
+}
+
+void tst_TAutoDbaForm::discoveryFindsAdviceOfSeveralCategories()
+{
+    QSet<QString> found;
+    for (const QVariantList &row : hostRows(QStringLiteral("SELECT DISTINCT MSGCAT, OBJECT FROM YKADVICE")))
+        found << row.at(0).toString().trimmed() + u'/' + row.at(1).toString().trimmed();
+    // The new index is unused; ORDERLINE2 repeats the leading key of
+    // ORDLNITEM; BIGORDERS selects rows; CUSTBYCITY forces its access path; ORDERLINE2
+    // has small pages, the 4GB limit and rows out of key order.
+    for (const char *expected : {"*UNUSEDIDX/ORDLNITEM", "*DUPEINDEX/ORDERLINE2",
+                                 "*SOINDEX/BIGORDERS", "*FRCINDEX/CUSTBYCITY", "*FOURGBIDX/ORDERLINE2",
+                                 "*PGSZINDEX/ORDERLINE2", "*RGZINDEX/ORDERLINE2"})
+        QVERIFY2(found.contains(QLatin1String(expected)), expected);
+    QVERIFY(!found.contains(QStringLiteral("*DUPEINDEX/ORDLNITEM")));
+    // The seeded workload's statements give index advice, with the keys to build.
+    const QList<QVariantList> create = hostRows(QStringLiteral("SELECT IDXTYPE, IDXKEYS FROM YKCRTINDEX"));
+    QVERIFY(!create.isEmpty());
+    QVERIFY(!create.first().at(1).toString().trimmed().isEmpty());
+    // Executable advice waits to be carried out; the rest is the user's.
+    QCOMPARE(hostRows(QStringLiteral("SELECT DISTINCT ACTDONE FROM YKADVICE WHERE MSGCAT = '*UNUSEDIDX'")).size(), 1);
+    QCOMPARE(hostRows(QStringLiteral("SELECT ACTDONE FROM YKADVICE WHERE MSGCAT = '*UNUSEDIDX'")).first().first().toString(),
+             QStringLiteral("N"));
+    QCOMPARE(hostRows(QStringLiteral("SELECT ACTDONE FROM YKADVICE WHERE MSGCAT = '*FRCINDEX'")).first().first().toString(),
+             QStringLiteral("M"));
+    const QList<QVariantList> detail = hostRows(
+        QStringLiteral("SELECT BASEFILE, PERCENT, SELOMIT FROM YKSLTOMTIX WHERE OBJECT = 'BIGORDERS'"));
+    QCOMPARE(detail.size(), 1);
+    QCOMPARE(detail.first().at(0).toString().trimmed(), QStringLiteral("ORDERLINE"));
+    QVERIFY(detail.first().at(1).toInt() > 0);
+}
+
+void tst_TAutoDbaForm::rediscoveryCountsAdviceAgain()
+{
+    hostRows(QStringLiteral("UPDATE YKADVICE SET ACTDONE = 'N' WHERE OBJECT = 'ORDLNITEM' AND MSGCAT = '*UNUSEDIDX'"));
+    const qint64 before = hostRows(QStringLiteral("SELECT ADVCOUNT FROM YKADVICE WHERE OBJECT = 'ORDLNITEM' AND "
+                                                  "MSGCAT = '*UNUSEDIDX'"))
+                              .first()
+                              .first()
+                              .toLongLong();
+    // Advice nothing supports any more goes when advised but not acted on.
+    hostRows(QStringLiteral("INSERT INTO YKADVICE (ADVID, MSGCAT, LIBRARY, OBJECT, ADVBENEFIT, ADVCOUNT, ACTDONE, ADVTEXT, "
+                            "ADVHELP, CRTTIME, UPDTIME) VALUES (9000, '*UNUSEDIDX', 'SAMPLE', 'GONE', '3', 1, 'N', ' ', ' ', "
+                            "' ', ' ')"));
+    TRunCmd discovery;
+    discovery.AddCmd(QStringLiteral("AUTODBA OPTION(*DISCOVERY)"));
+    discovery.Execute();
+    QVERIFY(!discovery.ErrorOccurred());
+    QCOMPARE(hostRows(QStringLiteral("SELECT ADVCOUNT FROM YKADVICE WHERE OBJECT = 'ORDLNITEM' AND MSGCAT = '*UNUSEDIDX'"))
+                 .first()
+                 .first()
+                 .toLongLong(),
+             before + 1);
+    QVERIFY(hostRows(QStringLiteral("SELECT 1 FROM YKADVICE WHERE ADVID = 9000")).isEmpty());
+    // Each index advice is its own, and counts once per discovery.
+    QCOMPARE(hostRows(QStringLiteral("SELECT COUNT(*) FROM YKCRTINDEX WHERE ADVCOUNT <> 2")).first().first().toInt(), 0);
+    QCOMPARE(hostRows(QStringLiteral("SELECT COUNT(*) FROM (SELECT LIBRARY, OBJECT, IDXKEYS FROM YKCRTINDEX "
+                                     "GROUP BY LIBRARY, OBJECT, IDXKEYS HAVING COUNT(*) > 1)"))
+                 .first()
+                 .first()
+                 .toInt(),
+             0);
+    // An ad-hoc discovery over a filter finds only what the filter names.
+    TRunCmd adHoc;
+    adHoc.DisplayError = false;
+    adHoc.AddCmd(QStringLiteral("DISCOVER FILEFILTER(SAMPLE/CUST*)"));
+    adHoc.AddCmd(QStringLiteral("DISCOVER FILEFILTER(SAMPLE/*NONE)"));
+    adHoc.Execute();
+    QVERIFY(adHoc.ErrorOccurred());
+}
+
+void tst_TAutoDbaForm::nodes_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("statusBar");
+    QTest::addColumn<QString>("hostCount"); // the rows the view should show
+
+    QTest::newRow("implemented") << "View advice/Implemented advice" << AutoDbaViews::implementedSql()
+                                 << "Autonomic DBA - Implemented advice" << true
+                                 << "SELECT COUNT(*) FROM YKADVICE WHERE ACTDONE NOT IN ('N','M')";
+    QTest::newRow("unused") << "View advice/All advised/Unused index"
+                            << "SELECT * FROM YKUNUSEDIX WHERE ACTDONE IN ('N','M') ORDER BY ADVBENEFIT, UNUSEDDAYS DESC"
+                            << "Autonomic DBA - Unused index" << true
+                            << "SELECT COUNT(*) FROM YKADVICE WHERE MSGCAT = '*UNUSEDIDX' AND ACTDONE IN ('N','M')";
+    QTest::newRow("duplicates") << "View advice/All advised/Duplicate index"
+                                << "SELECT * FROM YKDUPIX WHERE ACTDONE IN ('N','M') ORDER BY ADVBENEFIT, BASETYPE"
+                                << "Autonomic DBA - Duplicate index" << true
+                                << "SELECT COUNT(*) FROM YKADVICE WHERE MSGCAT = '*DUPEINDEX'";
+    QTest::newRow("external") << "View advice/View external advice"
+                              << "SELECT * FROM YKADVICEV WHERE ACTDONE = 'M' ORDER BY ADVBENEFIT, ACTTIME DESC"
+                              << "Autonomic DBA - View external advice" << true
+                              << "SELECT COUNT(*) FROM YKADVICE WHERE ACTDONE = 'M'";
+    QTest::newRow("thresholds")
+        << "Configure Autonomic DBA/Thresholds"
+        << "SELECT CPROPERTY, INTEGER(CVALUE) AS CVALUE, CDESCR FROM ykconfig WHERE CPROPERTY between 300 AND 499"
+        << "Autonomic DBA - Thresholds" << false
+        << "SELECT COUNT(*) FROM YKCONFIG WHERE CPROPERTY BETWEEN 300 AND 499";
+    QTest::newRow("permissions")
+        << "Configure Autonomic DBA/Permissions"
+        << "SELECT CPROPERTY, CVALUE, CDESCR FROM ykconfig WHERE CPROPERTY between 100 AND 299 ORDER BY CPROPERTY"
+        << "Autonomic DBA - Permissions" << false << "SELECT COUNT(*) FROM YKCONFIG WHERE CPROPERTY BETWEEN 100 AND 299";
+    QTest::newRow("filters") << "Filters/Work with filters" << "SELECT * FROM ykexclude ORDER BY STAGE DESC, LIBRARY ASC"
+                             << "Autonomic DBA - Work with filters" << false << "SELECT COUNT(*) FROM YKEXCLUDE";
+    QTest::newRow("action log") << "Logs/View action log" << "SELECT * FROM ykActLogV ORDER BY ACTIONTIME DESC"
+                                << "Autonomic DBA - View action log" << false << "SELECT COUNT(*) FROM YKACTLOG";
+}
+
+void tst_TAutoDbaForm::nodes()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, sql);
+    QFETCH(bool, statusBar);
+    QFETCH(QString, hostCount);
+    const auto form = openForm();
+    const int first = int(m_host.host().statements().size());
+    click(*form, path);
+    QVERIFY2(statementsSince(first).contains(sql), qPrintable(statementsSince(first).join(u'\n')));
+    QTEST(form->windowTitle(), "caption");
+    QCOMPARE(form->StatusBar1->isHidden(), !statusBar);
+    QCOMPARE(form->AutoDbaGrid->ResultSet()->rowCount(), hostRows(hostCount).first().first().toInt());
+    QVERIFY(form->AutoDbaGrid->model()->columnCount() > 0);
+    QCOMPARE(form->CurSelect, form->node(path));
+    QCOMPARE(m_boxes, QStringList());
+    QCOMPARE(m_dialogs, QStringList());
+}
+
+void tst_TAutoDbaForm::countsUnderARowLimit()
+{
+    Registry family;
+    QVERIFY(family.openKey(FamilyKey::path(), true));
+    family.writeInteger(QStringLiteral("AUTODBA_ROW_LIMIT"), 2);
+    const auto form = openForm();
+    const int advised = hostRows(QStringLiteral("SELECT COUNT(*) FROM YKADVICE WHERE ACTDONE IN ('N','M')"))
+                            .first()
+                            .first()
+                            .toInt();
+    QVERIFY(advised > 2);
+    QCOMPARE(form->statusText(0), QStringLiteral("Total advised:   %1").arg(advised));
+    QCOMPARE(form->statusText(1), QStringLiteral("Total displayed:   2"));
+    int high = 0;
+    int medium = 0;
+    int low = 0;
+    const TBsResults *results = form->AutoDbaGrid->ResultSet();
+    for (int row = 0; row < results->rowCount(); ++row) {
+        const QString benefit = results->GetValue(QStringLiteral("ADVBENEFIT"), row);
+        (benefit == QLatin1String("1") ? high : benefit == QLatin1String("2") ? medium : low) += 1;
+    }
+    QCOMPARE(form->statusText(2), QStringLiteral("High:            %1").arg(high));
+    QCOMPARE(form->statusText(3), QStringLiteral("Medium:          %1").arg(medium));
+    QCOMPARE(form->statusText(4), QStringLiteral("Low:             %1").arg(low));
+    QVERIFY(m_host.host().statements().contains(
+        QStringLiteral("SELECT COUNT(*) AS TTLADVICE FROM YKADVICEV WHERE ACTDONE IN ('N','M')")));
+
+    // A subset keeps the count of the kind.
+    click(*form, QStringLiteral("View advice/All advised/Unused index"));
+    QVERIFY(m_host.host().statements().contains(
+        QStringLiteral("SELECT COUNT(*) AS TTLADVICE FROM YKADVICEV WHERE MSGCAT = '*UNUSEDIDX' AND ACTDONE IN ('N','M')")));
+}
+
+void tst_TAutoDbaForm::missingRowLimitIsWritten()
+{
+    Registry family;
+    QVERIFY(family.openKey(FamilyKey::path(), true));
+    family.deleteValue(QStringLiteral("AUTODBA_ROW_LIMIT"));
+    QCOMPARE(TAutoDbaForm::AutoDbaRowLimit(), 5000);
+    QCOMPARE(family.readInteger(QStringLiteral("AUTODBA_ROW_LIMIT")), 5000);
+}
+
+void tst_TAutoDbaForm::refusedNodeReturnsToThePreviousOne()
+{
+    m_refused << QStringLiteral("AUTOCFG");
+    const auto form = openForm();
+    click(*form, QStringLiteral("View advice/All advised/Duplicate index"));
+    const int first = int(m_host.host().statements().size());
+    const QString refusal = QStringLiteral(
+        "You are not authorized to configure Autonomic DBA settings. Contact your administrator for authorization.");
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        click(*form, QStringLiteral("Configure Autonomic DBA/Thresholds"));
+        QCOMPARE(m_boxes.size(), attempt + 1);
+        QCOMPARE(m_boxes.last(), refusal);
+        QCOMPARE(form->CurSelect, form->node(QStringLiteral("View advice/All advised/Duplicate index")));
+        QCOMPARE(form->PanelView->currentItem(), form->CurSelect);
+    }
+    QCOMPARE(form->AutoDbaGrid->DloPath, QStringLiteral("AUTODBA_DuplicateIndex.dlo"));
+    QCOMPARE(statementsSince(first), QStringList());
+}
+
+void tst_TAutoDbaForm::createIndexNodeFollowsThePtfs_data()
+{
+    QTest::addColumn<QString>("level");
+    QTest::addColumn<bool>("applied");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("V05R04M01 missing fixes") << "V05R04M01" << false << false;
+    QTest::newRow("V05R04M01 with fixes") << "V05R04M01" << true << true;
+    QTest::newRow("V05R03M00 needs none") << "V05R03M00" << false << true;
+}
+
+void tst_TAutoDbaForm::createIndexNodeFollowsThePtfs()
+{
+    QFETCH(QString, level);
+    QFETCH(bool, applied);
+    QFETCH(bool, shown);
+    m_environment.as400Version = level;
+    m_environment.checkPtf = [applied](const QString &, const QString &) { return applied; };
+    const auto form = openForm();
+    click(*form, QStringLiteral("View advice/All advised/Create index"));
+    QCOMPARE(form->AutoDbaGrid->DloPath == QLatin1String("AUTODBA_CreateIndex.dlo"), shown);
+    QCOMPARE(form->CurSelect->text(0), shown ? QStringLiteral("Create index") : QStringLiteral("All advised"));
+    QCOMPARE(m_boxes.size(), shown ? 0 : 1);
+}
+
+void tst_TAutoDbaForm::subsetTwiceNarrowsTwice()
+{
+    const auto form = openForm();
+    click(*form, QStringLiteral("View advice/All advised/Unused index"));
+    const int all = form->AutoDbaGrid->ResultSet()->rowCount();
+    QVERIFY(all >= 2);
+    // First the advice ids from the second smallest on, then only the library SAMPLE.
+    QStringList choices = {QStringLiteral("Advice"), QStringLiteral("Library")};
+    m_onDialog = [&](QDialog *dialog) {
+        auto *subset = qobject_cast<TSubsetFields *>(dialog);
+        if (!subset)
+            return int(QDialog::Rejected);
+        subset->ColumnList->setCurrentText(choices.takeFirst());
+        if (subset->ColumnList->currentText() == QLatin1String("Advice")) {
+            subset->ValuesList1->setCurrentIndex(1);
+        } else {
+            subset->ValuesList1->setCurrentText(QStringLiteral("SAMPLE"));
+            subset->ValuesList2->setCurrentText(QStringLiteral("SAMPLE"));
+        }
+        subset->OKClick();
+        return subset->result();
+    };
+    click(*form, QStringLiteral("View advice/Subset by field"));
+    const QString first = form->AutoDbaGrid->SQL;
+    QVERIFY2(first.startsWith(QStringLiteral("SELECT * FROM YKUNUSEDIX WHERE ACTDONE IN ('N','M')  AND ADVID BETWEEN ")),
+             qPrintable(first));
+    QVERIFY(first.endsWith(QStringLiteral(" ORDER BY ADVBENEFIT, UNUSEDDAYS DESC")));
+    QCOMPARE(form->AutoDbaGrid->ResultSet()->rowCount(), all - 1);
+    QCOMPARE(form->windowTitle(), QStringLiteral("Autonomic DBA - Unused index - subset view"));
+    QCOMPARE(form->CurSelect, form->node(QStringLiteral("View advice/All advised/Unused index")));
+
+    click(*form, QStringLiteral("View advice/Subset by field"));
+    const QString second = form->AutoDbaGrid->SQL;
+    QVERIFY2(second.contains(QStringLiteral("  AND LIBRARY BETWEEN 'SAMPLE' AND 'SAMPLE' ORDER BY ")), qPrintable(second));
+    QVERIFY(second.startsWith(first.left(first.indexOf(QStringLiteral(" ORDER BY")))));
+    const int expected = hostRows(QStringLiteral("SELECT COUNT(*) FROM YKUNUSEDIX WHERE ACTDONE IN ('N','M') AND "
+                                                 "LIBRARY = 'SAMPLE' AND ADVID > (SELECT MIN(ADVID) FROM YKUNUSEDIX "
+                                                 "WHERE ACTDONE IN ('N','M'))"))
+                             .first()
+                             .first()
+                             .toInt();
+    QCOMPARE(form->AutoDbaGrid->ResultSet()->rowCount(), expected);
+    QCOMPARE(form->windowTitle(), QStringLiteral("Autonomic DBA - Unused index - subset view"));
+    QVERIFY(m_host.host().statements().contains(second));
+
+    // The view's own node reloads the whole view.
+    click(*form, QStringLiteral("View advice/All advised/Unused index"));
+    QCOMPARE(form->AutoDbaGrid->ResultSet()->rowCount(), all);
+    QCOMPARE(form->windowTitle(), QStringLiteral("Autonomic DBA - Unused index"));
+    QVERIFY(!form->Subsetted);
+}
+
+void tst_TAutoDbaForm::actionNodeLeadsToTheActions()
+{
+    const auto form = openForm();
+    click(*form, QStringLiteral("Execute now/Discover all"));
+    QCOMPARE(m_boxes, QStringList{AutoDbaActions::notYetAvailable()});
+    QCOMPARE(form->CurSelect, form->node(QStringLiteral("View advice/All advised")));
+    QCOMPARE(form->PanelView->currentItem(), form->CurSelect);
+}
+
+void tst_TAutoDbaForm::unusedIndexFeedback()
+{
+    hostRows(QStringLiteral("UPDATE YKADVICE SET ACTDONE = 'Y' WHERE OBJECT = 'ORDLNITEM' AND MSGCAT = '*UNUSEDIDX'"));
+    const QueryResult set = m_host.host().query(
+        QStringLiteral("QSYS"), QStringLiteral("INSERT INTO HSIDXATR (LIBRARY, IDXNAME, MAINT, DLYPCT) VALUES "
+                                               "('SAMPLE', 'ORDLNITEM', '*DLY', 12)"));
+    QVERIFY2(set.ok, qPrintable(set.error));
+    const auto form = openForm();
+    click(*form, QStringLiteral("View advice/Implemented advice"));
+    const TBsResults *results = form->AutoDbaGrid->ResultSet();
+    int row = -1;
+    for (int i = 0; i < results->rowCount() && row < 0; ++i)
+        row = results->GetValue(QStringLiteral("OBJECT"), i) == QLatin1String("ORDLNITEM") ? i : -1;
+    QVERIFY(row >= 0);
+    form->AutoDbaGrid->SetRowState(row + 1, true);
+    QStringList texts;
+    m_onDialog = [&](QDialog *dialog) {
+        for (const char *name : {"MaintLabel", "UnusedLabel", "ValidLabel", "PercentLabel"})
+            texts << dialog->findChild<QLabel *>(QLatin1String(name))->text();
+        return int(QDialog::Accepted);
+    };
+    form->FeedbackClick();
+    QCOMPARE(m_dialogs, QStringList{QStringLiteral("TUnusedIndexFeedback")});
+    QCOMPARE(texts, (QStringList{"Maintenance state *DLY significantly minimizes cost of index maintenance.",
+                                 "Constraint has been unused for 0 days which is 0 days less than configured  threshold.",
+                                 "Constraint is still valid, but delayed keys count signifies constraint is unused.",
+                                 "Constraint is 12% behind with amount of delayed keys."}));
+
+    // Advice that was not carried out has no feedback.
+    form->AutoDbaGrid->selectionModel()->clearSelection();
+    click(*form, QStringLiteral("View advice/All advised"));
+    form->AutoDbaGrid->SetRowState(1, true);
+    form->FeedbackClick();
+    QCOMPARE(m_boxes.last(), QStringLiteral("You can only retrieve feedback on actions performed by Autonomic DBA. "
+                                            "Please select executed action for feedback information."));
+}
+
+void tst_TAutoDbaForm::createIndexFeedback()
+{
+    const QList<QVariantList> advice = hostRows(QStringLiteral("SELECT ADVID FROM YKADVICE WHERE MSGCAT = '*CRTINDEX'"));
+    QVERIFY(!advice.isEmpty());
+    const QString id = advice.first().first().toString();
+    hostRows(QStringLiteral("UPDATE YKADVICE SET ACTDONE = 'Y', LIBRARY = 'SAMPLE' WHERE ADVID = ") + id);
+    hostRows(QStringLiteral("UPDATE YKADVCRT SET IDXNAME = 'ORDLNITEM' WHERE ADVID = ") + id);
+    const auto form = openForm();
+    click(*form, QStringLiteral("View advice/Implemented advice"));
+    const TBsResults *results = form->AutoDbaGrid->ResultSet();
+    for (int i = 0; i < results->rowCount(); ++i)
+        form->AutoDbaGrid->SetRowState(i + 1, results->GetValue(QStringLiteral("ADVID"), i) == id);
+    QStringList texts;
+    QList<int> pictures;
+    m_onDialog = [&](QDialog *dialog) {
+        for (const char *name : {"DaysSinceLastUseLabel", "TimesUsedByQueryLabel", "DaysUsedLabel"})
+            texts << dialog->findChild<QLabel *>(QLatin1String(name))->text();
+        pictures << static_cast<FeedbackWindow *>(dialog)->pictureOf(0);
+        return int(QDialog::Accepted);
+    };
+    m_host.clearLog();
+    form->FeedbackClick();
+    QCOMPARE(m_dialogs, QStringList{QStringLiteral("TCreateIndexFeedback")});
+    QCOMPARE(m_host.programsCalled(), QStringList{QStringLiteral("YKFEEDBACK")});
+    // Created today by this test's host and never used since.
+    QCOMPARE(texts, (QStringList{"Index built by Autonomic DBA has been created today!  Please allow index some time to "
+                                 "mature before gaging if it is providing value or not.",
+                                 "Index has not been used for query implementation. It could still be used by query "
+                                 "optimizer for statistics or directly by HLL programs, so refer to the remaining stats "
+                                 "to gage if this index is providing benefit.",
+                                 "Index has not been used yet. Follow recommendations outlined in the first feedback "
+                                 "category (how long ago has it been since index creation/rebuild time)."}));
+    QCOMPARE(pictures, QList<int>{0});
+}
+
+// Three selected rows open their column's address each; an address that is no web
+// address opens nothing and stops the rest.
+void tst_TAutoDbaForm::linkCellsOpenWebAddressesOnly()
+{
+    const auto form = openForm();
+    QList<QUrl> opened;
+    form->openUrl = [&](const QUrl &url) {
+        opened << url;
+        return true;
+    };
+    TBsResults *results = form->AutoDbaGrid->ResultSet();
+    QVERIFY(results->rowCount() >= 3);
+    int column = -1;
+    for (int i = 0; i < form->AutoDbaGrid->model()->columnCount(); ++i) {
+        if (form->AutoDbaGrid->model()->headerData(i, Qt::Horizontal).toString() == QLatin1String("More information"))
+            column = i;
+    }
+    QVERIFY(column > 0);
+    QStringList expected;
+    for (int row = 0; row < 3; ++row) {
+        form->AutoDbaGrid->SetRowState(row + 1, true);
+        expected << results->GetValue(QStringLiteral("ADVHELP"), row);
+    }
+    QVERIFY(expected.first().startsWith(TAutoDbaForm::linkPrefix()));
+    form->Hyperlink(column);
+    QStringList urls;
+    for (const QUrl &url : opened)
+        urls << url.toString();
+    QCOMPARE(urls, expected);
+
+    hostRows(QStringLiteral("UPDATE YKADVICE SET ADVHELP = 'file:///etc/passwd#' || ADVHELP WHERE ADVID = ")
+             + results->GetValue(QStringLiteral("ADVID"), 0));
+    form->RefreshClick();
+    opened.clear();
+    form->AutoDbaGrid->selectionModel()->clearSelection();
+    form->AutoDbaGrid->SetRowState(1, true);
+    form->AutoDbaGrid->SetRowState(2, true);
+    form->Hyperlink(column);
+    QCOMPARE(opened, QList<QUrl>());
+    QCOMPARE(m_boxes.size(), 1);
+    hostRows(QStringLiteral("UPDATE YKADVICE SET ADVHELP = substr(ADVHELP, 19) WHERE ADVHELP LIKE 'file:%'"));
+}
+
+void tst_TAutoDbaForm::unknownBenefitIsReportedOncePerRefresh()
+{
+    hostRows(QStringLiteral("UPDATE YKADVICE SET ADVBENEFIT = '9' WHERE MSGCAT IN ('*UNUSEDIDX', '*DUPEINDEX')"));
+    const auto form = openForm();
+    hostRows(QStringLiteral("UPDATE YKADVICE SET ADVBENEFIT = '2' WHERE ADVBENEFIT = '9'"));
+    QCOMPARE(m_boxes, QStringList{QStringLiteral(
+                          "Priority 9 is unrecognized. Report error to Quillantrex Technology support.")});
+    const int rows = form->AutoDbaGrid->ResultSet()->rowCount();
+    const auto count = [&](int panel) { return form->statusText(panel).section(u' ', -1).toInt(); };
+    QVERIFY(count(2) + count(3) + count(4) < rows);
+}
+
+void tst_TAutoDbaForm::sortSurvivesASwitchWithinOneLayout()
+{
+    const auto form = openForm();
+    QHeaderView *header = form->AutoDbaGrid->horizontalHeader();
+    emit header->sectionClicked(2); // Library
+    QCOMPARE(form->AutoDbaGrid->LastSortedColumnIndex(), 2);
+    click(*form, QStringLiteral("View advice/Implemented advice"));
+    QCOMPARE(form->AutoDbaGrid->LastSortedColumnIndex(), 2);
+    QCOMPARE(form->AutoDbaGrid->ResultSet()->pSortColumn->Name, QStringLiteral("LIBRARY"));
+    click(*form, QStringLiteral("View advice/All advised/Unused index"));
+    QCOMPARE(form->AutoDbaGrid->LastSortedColumnIndex(), -1);
+}
+
+void tst_TAutoDbaForm::subsetRefusedOnAnEmptyViewAndCancelled()
+{
+    const auto form = openForm();
+    click(*form, QStringLiteral("View advice/View undone actions"));
+    QCOMPARE(form->AutoDbaGrid->ResultSet()->rowCount(), 0);
+    click(*form, QStringLiteral("View advice/Subset by field"));
+    QCOMPARE(m_boxes, QStringList{QStringLiteral("Cannot subset by fields when view is empty.  Refresh the view or run "
+                                                 "discovery to populate the advice table.")});
+    QCOMPARE(m_dialogs, QStringList());
+
+    click(*form, QStringLiteral("View advice/All advised"));
+    const QString sql = form->AutoDbaGrid->SQL;
+    form->SubsetByFieldClick(); // the dialog is cancelled
+    QCOMPARE(m_dialogs, QStringList{QStringLiteral("TSubsetFields")});
+    QCOMPARE(form->AutoDbaGrid->SQL, sql);
+    QVERIFY(!form->Subsetted);
+    QCOMPARE(form->windowTitle(), QStringLiteral("Autonomic DBA - All advised"));
+}
+
+void tst_TAutoDbaForm::treeHintsAndHideShow()
+{
+    const auto form = openForm();
+    form->resize(1000, 600);
+    form->show();
+    QTreeWidgetItem *thresholds = form->node(QStringLiteral("Configure Autonomic DBA/Thresholds"));
+    form->PanelView->scrollToItem(thresholds);
+    form->PanelViewMouseMove(form->PanelView->visualItemRect(thresholds).center());
+    QCOMPARE(form->HoverNode, thresholds);
+    QVERIFY(form->ComputeHint().startsWith(QStringLiteral("View configured time thresholds Autonomic DBA is using")));
+    QCOMPARE(form->PanelView->toolTip(), form->ComputeHint());
+    QTreeWidgetItem *discover = form->node(QStringLiteral("Execute now/Discover all"));
+    form->PanelView->scrollToItem(discover);
+    form->PanelViewMouseMove(form->PanelView->visualItemRect(discover).center());
+    QVERIFY(form->ComputeHint().startsWith(QStringLiteral("This action will run the AUTODBA OPTION(*DISCOVERY) command.")));
+
+    QVERIFY(form->PanelView->isVisible());
+    form->SpeedButton1Click();
+    QVERIFY(!form->PanelView->isVisible());
+    form->SpeedButton1Click();
+    QVERIFY(form->PanelView->isVisible());
+}
+
+void tst_TAutoDbaForm::gettingStartedOnFirstActivation()
+{
+    Registry family;
+    QVERIFY(family.openKey(FamilyKey::path(), true));
+    family.deleteValue(QStringLiteral("AUTODBA_GETTING_STARTED"));
+    const auto form = openForm();
+    form->FormActivate();
+    form->FormActivate();
+    QCOMPARE(m_dialogs, QStringList{QStringLiteral("TGettingStarted")});
+}
+
+void tst_TAutoDbaForm::screenshot()
+{
+    const auto form = openForm();
+    form->resize(1100, 600);
+    form->show();
+    QVERIFY(form->AutoDbaGrid->ResultSet()->rowCount() > 0);
+    const QImage image = form->grab().toImage();
+    QVERIFY(!image.isNull());
+    QCOMPARE(image.size(), QSize(1100, 600));
+}
+
+QTEST_MAIN(tst_TAutoDbaForm)
+#include "tst_TAutoDbaForm.moc"
