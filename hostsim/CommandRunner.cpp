@@ -8,6 +8,7 @@
 #include "hostsim/SqlRunner.h"
 #include "hostsim/advisor/AdviseCommand.h"
 #include "hostsim/autodba/AutoDbaCommands.h"
+#include "hostsim/autodbaexec/AutoDbaExecCommands.h"
 #include "hostsim/explain/ExplainCommands.h"
 #include "hostsim/indexes/IndexCommands.h"
 #include "hostsim/sqlsources/SourceCommands.h"
@@ -74,6 +75,8 @@ bool CommandRunner::run(const QString &text, const QString &jobName, const QStri
     if (command.name() == QLatin1String("DSPFD") && command.value(QStringLiteral("TYPE")) == QLatin1String("*MBRLIST")
         && command.value(QStringLiteral("OUTPUT")) == QLatin1String("*OUTFILE"))
         return writeMemberList(command, error);
+    if (AutoDbaExecCommands::handles(command))
+        return AutoDbaExecCommands(m_context.storage(), userId, jobName).run(command, error);
     if (AutoDbaCommands::handles(command))
         return AutoDbaCommands(m_context.storage()).run(command, error);
     if (UsageCommands::handles(command))

@@ -15,6 +15,7 @@
 #include "hostsim/advisor/DemoProfile.h"
 #include "hostsim/analysis/FactFeed.h"
 #include "hostsim/autodba/AutoDbaTables.h"
+#include "hostsim/autodbaexec/AutoDbaExecTables.h"
 #include "hostsim/indexes/IndexTables.h"
 #include "hostsim/sqlsources/SqlSourceObjects.h"
 #include "hostsim/usage/UsageTables.h"
@@ -73,7 +74,7 @@ bool HostInitializer::run(QString *error) const
                                 + ReportTables::schema() + AdvisorTables::schema() + FactFeed::schema(),
                             error)
            && ScheduleTables(m_storage).create(error)
-           && AutoDbaTables(m_storage).create(error)
+           && AutoDbaTables(m_storage).create(error) && AutoDbaExecTables(m_storage).create(error)
            && createLibrary(HostNames::generalLibrary, QString(), error)
            && createLibrary(HostNames::sampleLibrary, SampleData::schema(), error) && fillSampleLibrary(error)
            && SampleFiles(m_storage).create(error) && IndexTables(m_storage).create(error)

@@ -2,6 +2,7 @@
 
 #include "hostsim/HostProgram.h"
 #include "hostsim/autodba/FeedbackProgram.h"
+#include "hostsim/autodbaexec/AutoExecHostProgram.h"
 #include "hostsim/explain/ExplainProgram.h"
 #include "hostsim/sqlsources/SqlListingProgram.h"
 #include "hostsim/handlers/CommandProgram.h"
@@ -55,6 +56,7 @@ QList<QPair<QString, std::shared_ptr<HostProgram>>> builtInPrograms()
         {QStringLiteral("YKEXPLAIN"), std::make_shared<ExplainProgram>()},
         {QStringLiteral("YKSPDSPCMD"), std::make_shared<SqlListingProgram>()},
         {QStringLiteral("YKFEEDBACK"), std::make_shared<FeedbackProgram>()},
+        {QStringLiteral("YKAUTOEXEC"), std::make_shared<AutoExecHostProgram>()},
     };
 }
 

@@ -161,6 +161,9 @@ QString SqlAdapter::rewriteCode(QString code) const
     code = replaceAll(code, QStringLiteral("\\bSYSIBM\\s*[./]\\s*SYSDUMMY1\\b"),
                       QStringLiteral("(SELECT 'Y' AS IBMREQD)"));
     code = rewriteFetchFirst(code);
+    // DB2 takes a correlation name of DELETE without AS; SQLite needs it.
+    code = replaceAll(code, QStringLiteral("^(\\s*DELETE\\s+FROM\\s+[\\w.$#@\"]+)\\s+(?!WHERE\\b|AS\\b)(\\w+)\\s+WHERE\\b"),
+                      QStringLiteral("\\1 AS \\2 WHERE"));
     code = replaceAll(code, QStringLiteral("\\bOPTIMIZE\\s+FOR\\s+(?:\\d+|ALL)\\s+ROWS?\\b"), QString());
     code = replaceAll(code, QStringLiteral("\\bFOR\\s+(?:READ|FETCH)\\s+ONLY\\b"), QString());
     code = replaceAll(code, QStringLiteral("\\bWITH\\s+(?:UR|NC|CS|RS|RR)\\s*$"), QString());

@@ -6,10 +6,14 @@
 
 namespace {
 
+// The advice message id whose number is the YKCONFIG permission of the advice kind.
+const QString adviceMessageId = QStringLiteral(
+    "'ADB0' || CASE A.MSGCAT WHEN '*CRTINDEX' THEN '100' WHEN '*UNUSEDIDX' THEN '101' ELSE '000' END AS ADVMSGID");
+
 // Columns every category view has from YKADVICE.
 const QString adviceColumns = QStringLiteral(
     "A.ADVID, A.MSGCAT, A.LIBRARY, A.OBJECT, A.ADVBENEFIT, A.ADVCOUNT, A.ACTDONE, A.PRVACTDONE, A.ADVTEXT, "
-    "A.ADVHELP, A.CRTTIME, A.UPDTIME, A.ACTTIME, A.SCDID");
+    "A.ADVHELP, A.CRTTIME, A.UPDTIME, A.ACTTIME, A.SCDID, ") + adviceMessageId;
 
 const QString adviceTable = QStringLiteral(
     "CREATE TABLE YKADVICE (ADVID INTEGER PRIMARY KEY, MSGCAT CHAR(10) COLLATE RTRIM NOT NULL, "
@@ -79,7 +83,7 @@ const QString adviceView = QStringLiteral(
     "WHEN '*PGSZINDEX' THEN 'Recreate large page index' WHEN '*RGZINDEX' THEN 'Clustered index' "
     "WHEN '*FRCINDEX' THEN 'Forced access path' ELSE A.MSGCAT END AS CATEGORY, "
     "A.LIBRARY, A.OBJECT, A.ADVBENEFIT, A.ADVCOUNT, A.ACTDONE, A.PRVACTDONE, A.ADVTEXT, A.ADVHELP, A.CRTTIME, "
-    "A.UPDTIME, A.ACTTIME, A.SCDID FROM YKADVICE A;");
+    "A.UPDTIME, A.ACTTIME, A.SCDID, ") + adviceMessageId + QStringLiteral(" FROM YKADVICE A;");
 
 const QString settingsAndLogs = QStringLiteral(
     "CREATE TABLE YKCONFIG (CPROPERTY INTEGER PRIMARY KEY, CVALUE VARCHAR(32) COLLATE RTRIM NOT NULL, "

@@ -5,6 +5,7 @@
 #include "clientshell/TPropForm.h"
 #include "explain/ui/TSqlExplainForm.h"
 #include "indextools/advisor/TIdxMgrForm.h"
+#include "indextools/autodba/actions/ConsoleActions.h"
 #include "indextools/autodba/console/TAutoDbaForm.h"
 #include "indextools/create/TIdxCrtMgrForm.h"
 #include "platform/Application.h"
@@ -49,7 +50,7 @@ ViewRegistry views()
     registry.addView(QStringLiteral("DBE"), ViewRegistry::Placement::MdiChild,
                      [](const ViewRequest &, QWidget *parent) { return new TDBIAForm(parent); });
     registry.addView(QStringLiteral("AUTODBA"), ViewRegistry::Placement::MdiChild, [](const ViewRequest &, QWidget *parent) {
-        return new TAutoDbaForm(AutoDbaEnvironment::fromMainForm(), std::make_unique<AutoDbaActions>(), parent);
+        return new TAutoDbaForm(AutoDbaEnvironment::fromMainForm(), std::make_unique<ConsoleActions>(), parent);
     });
     registry.addView(QStringLiteral("RPTMAIN"), ViewRegistry::Placement::MdiChild, [](const ViewRequest &, QWidget *parent) {
         return new TRptMainForm(AnalysisEnvironment::fromMainForm(), parent);

@@ -22,6 +22,8 @@ void tst_SqlAdapter::toSqlite_data()
     QTest::newRow("system naming with blanks") << QStringLiteral("SELECT * FROM QGPL / T") << QStringLiteral("SELECT * FROM QGPL.T");
     QTest::newRow("library list qualifier") << QStringLiteral("SELECT * FROM *LIBL/T") << QStringLiteral("SELECT * FROM T");
     QTest::newRow("division stays") << QStringLiteral("SELECT A/B FROM T") << QStringLiteral("SELECT A/B FROM T");
+    QTest::newRow("correlation name of a delete") << QStringLiteral("DELETE FROM YKSCD A WHERE A.SCDID = 1")
+                                                  << QStringLiteral("DELETE FROM YKSCD AS A WHERE A.SCDID = 1");
     QTest::newRow("QTEMP is the job's own database") << QStringLiteral("SELECT * FROM QTEMP/MBRLIST")
                                                       << QStringLiteral("SELECT * FROM temp.MBRLIST");
     QTest::newRow("fetch first n rows") << QStringLiteral("SELECT * FROM T ORDER BY A FETCH FIRST 10 ROWS ONLY")

@@ -1,0 +1,326 @@
+#include "hostsim/autodbaexec/AdviceExecutor.h"
+
+#include "hostsim/CatalogueFiles.h"
+#include "hostsim/HostNames.h"
+#include "hostsim/HostStorage.h"
+#include "hostsim/SqlMessages.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace {
+
+constexpr int masterPermission = 83;
+const QStringList undoable = {QStringLiteral("Y"), QStringLiteral("I"), QStringLiteral("S"), QStringLiteral("B"),
+                              QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
+                              QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8")};
+// States of advice that the autonomic DBA carried out, directly or awaiting its undo.
+const QStringList executed = {QStringLiteral("Y"), QStringLiteral("1"), QStringLiteral("5")};
+
+QString now()
+{
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-hh.mm.ss.zzz000"));
+}
+
+HostMessage message(const QString &text)
+{
+    return {QStringLiteral("CPF9898"), text};
+}
+
+// "NAME" or "NAME DESC" from one key of an advised key list; empty when it is neither.
+QString keyColumn(const QString &key)
+{
+    static const QRegularExpression rule(QStringLiteral("^([A-Z#@$_][A-Z0-9#@$_]{0,127})( +(ASC|DESC))?$"));
+    const QRegularExpressionMatch match = rule.match(key.trimmed().toUpper());
+    if (!match.hasMatch())
+        return {};
+    return u'"' + match.captured(1) + u'"' + (match.captured(3) == QLatin1String("DESC") ? QStringLiteral(" DESC") : QString());
+}
+
+int permissionProperty(const QString &category)
+{
+    if (category == QLatin1String("*CRTINDEX"))
+        return 100;
+    return category == QLatin1String("*UNUSEDIDX") ? 101 : 0;
+}
+
+} // namespace
+
+AdviceExecutor::AdviceExecutor(const HostStorage &storage, const QString &user, const QString &job)
+    : m_storage(storage)
+    , m_user(user)
+    , m_job(job)
+{
+}
+
+bool AdviceExecutor::open(HostMessage *error)
+{
+    SqlError failure;
+    if (m_db.open(m_storage.libraryPath(HostNames::dataLibrary), &failure))
+        return true;
+    *error = SqlMessages::fromSqlite(failure);
+    return false;
+}
+
+bool AdviceExecutor::isExecutable(const QString &category)
+{
+    return permissionProperty(category) != 0;
+}
+
+bool AdviceExecutor::permitted(const QString &adviceMessageId)
+{
+    static const QRegularExpression rule(QStringLiteral("^ADB(\\d{4})$"));
+    const QRegularExpressionMatch match = rule.match(adviceMessageId.trimmed());
+    const int property = match.hasMatch() ? match.captured(1).toInt() : 0;
+    if (property < 100 || property > 299)
+        return false;
+    ResultTable found;
+    SqlError failure;
+    m_db.run(QStringLiteral("SELECT COUNT(*) FROM YKCONFIG WHERE CPROPERTY IN (?, ?) AND CVALUE = '*YES'"),
+             {masterPermission, property}, &found, &failure);
+    return !found.rows.isEmpty() && found.rows.first().first().toInt() == 2;
+}
+
+bool AdviceExecutor::matches(const QString &pattern, const QString &name, bool library) const
+{
+    if (pattern == QLatin1String("*ALL"))
+        return true;
+    if (library && pattern.startsWith(u'*'))
+        return !name.startsWith(u'Q') || name == HostNames::generalLibrary;
+    if (pattern.endsWith(u'*'))
+        return name.startsWith(pattern.chopped(1));
+    return pattern == name;
+}
+
+bool AdviceExecutor::excluded(const QString &category, const QString &library, const QString &object,
+                              const QString &stage)
+{
+    ResultTable filters;
+    SqlError failure;
+    m_db.run(QStringLiteral("SELECT LIBRARY, OBJECT, FILTER FROM YKEXCLUDE WHERE ACTIONTYPE = ? AND STAGE = ?"),
+             {category.trimmed(), stage.trimmed()}, &filters, &failure);
+    bool excludedBy = false;
+    bool includedBy = false;
+    for (const QVariantList &filter : filters.rows) {
+        if (!matches(filter.at(0).toString().trimmed(), library.trimmed(), true)
+            || !matches(filter.at(1).toString().trimmed(), object.trimmed(), false))
+            continue;
+        (filter.at(2).toString().trimmed() == QLatin1String("I") ? includedBy : excludedBy) = true;
+    }
+    return excludedBy && !includedBy;
+}
+
+bool AdviceExecutor::read(qint64 advId, Advice *advice, HostMessage *error)
+{
+    ResultTable found;
+    SqlError failure;
+    if (!m_db.run(QStringLiteral("SELECT MSGCAT, ACTDONE, PRVACTDONE, LIBRARY, OBJECT FROM YKADVICE WHERE ADVID = ?"),
+                  {advId}, &found, &failure)) {
+        *error = SqlMessages::fromSqlite(failure);
+        return false;
+    }
+    if (found.rows.isEmpty()) {
+        *error = message(QStringLiteral("Advice %1 not found.").arg(advId));
+        return false;
+    }
+    const QVariantList &row = found.rows.first();
+    *advice = {row.at(0).toString().trimmed(), row.at(1).toString().trimmed(), row.at(2).toString().trimmed(),
+               row.at(3).toString().trimmed(), row.at(4).toString().trimmed()};
+    return true;
+}
+
+bool AdviceExecutor::define(const QString &library, const QString &ddl, HostMessage *error)
+{
+    if (!HostNames::isValidName(library) || !m_storage.libraries().contains(library)) {
+        *error = {QStringLiteral("CPF9810"), QStringLiteral("Library %1 not found.").arg(library)};
+        return false;
+    }
+    SqliteConnection db;
+    SqlError failure;
+    if (!db.open(m_storage.libraryPath(library), &failure) || !db.execute(ddl, &failure)) {
+        *error = SqlMessages::fromSqlite(failure);
+        return false;
+    }
+    db.close();
+    CatalogueFiles(m_storage).refresh();
+    return true;
+}
+
+bool AdviceExecutor::createIndex(qint64 advId, const Advice &advice, HostMessage *error)
+{
+    ResultTable found;
+    SqlError failure;
+    m_db.run(QStringLiteral("SELECT IDXTYPE, IDXKEYS FROM YKADVCRT WHERE ADVID = ?"), {advId}, &found, &failure);
+    QStringList keys;
+    if (!found.rows.isEmpty()) {
+        for (const QString &key : found.rows.first().at(1).toString().split(u',', Qt::SkipEmptyParts))
+            keys << keyColumn(key);
+    }
+    if (keys.isEmpty() || keys.contains(QString()) || !HostNames::isValidName(advice.object)) {
+        *error = message(QStringLiteral("Advice %1 names no index that can be built.").arg(advId));
+        return false;
+    }
+    const QString name = QStringLiteral("YKAI%1").arg(advId % 1000000, 6, 10, QLatin1Char('0'));
+    const bool unique = found.rows.first().at(0).toString().trimmed().startsWith(QLatin1String("UNIQUE"));
+    const QString columns = keys.join(QStringLiteral(", "));
+    if (!define(advice.library,
+                QStringLiteral("CREATE %1INDEX \"%2\" ON \"%3\" (%4)")
+                    .arg(unique ? QStringLiteral("UNIQUE ") : QString(), name, advice.object, columns),
+                error))
+        return false;
+    m_db.run(QStringLiteral("INSERT OR REPLACE INTO YKACTUNDO VALUES (?, ?, ?, 'C', '')"), {advId, advice.library, name},
+             &found, &failure);
+    m_db.run(QStringLiteral("UPDATE YKADVCRT SET IDXNAME = ? WHERE ADVID = ?"), {name, advId}, &found, &failure);
+    logAction(advId, QStringLiteral("CREATE INDEX %1/%2 ON %1/%3 (%4)").arg(advice.library, name, advice.object, columns));
+    return true;
+}
+
+bool AdviceExecutor::dropIndex(qint64 advId, const Advice &advice, HostMessage *error)
+{
+    if (!HostNames::isValidName(advice.library) || !HostNames::isValidName(advice.object)
+        || !m_storage.libraries().contains(advice.library)) {
+        *error = {QStringLiteral("CPF9801"),
+                  QStringLiteral("Object %1 in library %2 not found.").arg(advice.object, advice.library)};
+        return false;
+    }
+    ResultTable found;
+    SqlError failure;
+    SqliteConnection::runOnce(m_storage.libraryPath(advice.library),
+                              QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND name = ? COLLATE NOCASE"),
+                              {advice.object}, &found, &failure);
+    if (found.rows.isEmpty() || found.rows.first().at(1).toString().isEmpty()) {
+        *error = {QStringLiteral("CPF9801"),
+                  QStringLiteral("Object %1 in library %2 not found.").arg(advice.object, advice.library)};
+        return false;
+    }
+    const QString ddl = found.rows.first().at(1).toString();
+    if (!define(advice.library, QStringLiteral("DROP INDEX \"%1\"").arg(found.rows.first().at(0).toString()), error))
+        return false;
+    m_db.run(QStringLiteral("INSERT OR REPLACE INTO YKACTUNDO VALUES (?, ?, ?, 'D', ?)"),
+             {advId, advice.library, advice.object, ddl}, &found, &failure);
+    logAction(advId, QStringLiteral("DROP INDEX %1/%2").arg(advice.library, advice.object));
+    return true;
+}
+
+bool AdviceExecutor::setState(qint64 advId, const QString &state, bool acted, HostMessage *error)
+{
+    ResultTable ignored;
+    SqlError failure;
+    const QString keepPrevious = QStringLiteral("PRVACTDONE = CASE WHEN TRIM(PRVACTDONE) = '' THEN 'N' ELSE PRVACTDONE END");
+    if (m_db.run(QStringLiteral("UPDATE YKADVICE SET ACTDONE = ?, ") + (acted ? keepPrevious + QStringLiteral(", ") : QString())
+                     + QStringLiteral("ACTTIME = ? WHERE ADVID = ?"),
+                 {state, now(), advId}, &ignored, &failure))
+        return true;
+    *error = SqlMessages::fromSqlite(failure);
+    return false;
+}
+
+bool AdviceExecutor::fail(qint64 advId, const Advice &advice, const HostMessage &failure, HostMessage *error)
+{
+    ResultTable ignored;
+    SqlError sqlFailure;
+    m_db.run(QStringLiteral("INSERT INTO YKERRLOG VALUES (?, ?, ?, ?, ?, ?)"),
+             {now(), advId, advice.library, advice.object, failure.id, failure.text.left(500)}, &ignored, &sqlFailure);
+    *error = failure;
+    return false;
+}
+
+bool AdviceExecutor::execute(qint64 advId, HostMessage *error)
+{
+    Advice advice;
+    if (!read(advId, &advice, error))
+        return false;
+    HostMessage failure;
+    if (!QStringList{QStringLiteral("N"), QStringLiteral("B"), QStringLiteral("S")}.contains(advice.state))
+        return fail(advId, advice,
+                    message(QStringLiteral("Advice %1 cannot be carried out in state %2.").arg(advId).arg(advice.state)), error);
+    if (!isExecutable(advice.category))
+        return fail(advId, advice,
+                    message(QStringLiteral("Advice %1 of category %2 can only be carried out by the user.")
+                                .arg(advId)
+                                .arg(advice.category)),
+                    error);
+    const bool done = advice.category == QLatin1String("*CRTINDEX") ? createIndex(advId, advice, &failure)
+                                                                    : dropIndex(advId, advice, &failure);
+    if (!done)
+        return fail(advId, advice, failure, error);
+    return setState(advId, QStringLiteral("Y"), true, error);
+}
+
+bool AdviceExecutor::reverse(qint64 advId, bool *reversed, HostMessage *error)
+{
+    ResultTable found;
+    SqlError failure;
+    m_db.run(QStringLiteral("SELECT LIBRARY, INDEXNAME, ACTION, DDL FROM YKACTUNDO WHERE ADVID = ?"), {advId}, &found,
+             &failure);
+    *reversed = !found.rows.isEmpty();
+    if (!*reversed)
+        return true;
+    const QVariantList &row = found.rows.first();
+    const QString library = row.at(0).toString().trimmed();
+    const QString index = row.at(1).toString().trimmed();
+    const bool created = row.at(2).toString() == QLatin1String("C");
+    const QString ddl = created ? QStringLiteral("DROP INDEX IF EXISTS \"%1\"").arg(index) : row.at(3).toString();
+    if (!define(library, ddl, error))
+        return false;
+    m_db.run(QStringLiteral("DELETE FROM YKACTUNDO WHERE ADVID = ?"), {advId}, &found, &failure);
+    logAction(advId, created ? QStringLiteral("DROP INDEX %1/%2").arg(library, index) : ddl);
+    return true;
+}
+
+bool AdviceExecutor::undo(qint64 advId, HostMessage *error)
+{
+    Advice advice;
+    if (!read(advId, &advice, error))
+        return false;
+    if (!undoable.contains(advice.state))
+        return fail(advId, advice, message(QStringLiteral("Advice %1 has no action to undo.").arg(advId)), error);
+    bool reversed = false;
+    HostMessage failure;
+    if (!reverse(advId, &reversed, &failure))
+        return fail(advId, advice, failure, error);
+    QString state = QStringLiteral("U");
+    if (!reversed && !executed.contains(advice.state)) {
+        const bool external = advice.state == QLatin1String("I") && !isExecutable(advice.category);
+        state = !advice.previous.isEmpty() ? advice.previous : external ? QStringLiteral("M") : QStringLiteral("N");
+    }
+    logAction(advId, QStringLiteral("UNDO ACTIONKEY(%1)").arg(advId));
+    return setState(advId, state, false, error);
+}
+
+QList<qint64> AdviceExecutor::adviceWhere(const QString &condition, const QVariantList &bindings)
+{
+    ResultTable found;
+    SqlError failure;
+    m_db.run(QStringLiteral("SELECT ADVID FROM YKADVICE WHERE ") + condition + QStringLiteral(" ORDER BY ADVID"), bindings,
+             &found, &failure);
+    QList<qint64> ids;
+    for (const QVariantList &row : found.rows)
+        ids << row.first().toLongLong();
+    return ids;
+}
+
+void AdviceExecutor::executePermitted()
+{
+    ResultTable found;
+    SqlError failure;
+    m_db.run(QStringLiteral("SELECT ADVID, MSGCAT, LIBRARY, OBJECT FROM YKADVICE WHERE ACTDONE = 'N' AND "
+                            "MSGCAT IN ('*CRTINDEX', '*UNUSEDIDX') ORDER BY ADVID"),
+             {}, &found, &failure);
+    for (const QVariantList &row : found.rows) {
+        const QString category = row.at(1).toString().trimmed();
+        const QString messageId = QStringLiteral("ADB%1").arg(permissionProperty(category), 4, 10, QLatin1Char('0'));
+        HostMessage ignored;
+        if (permitted(messageId) && !excluded(category, row.at(2).toString(), row.at(3).toString(), QStringLiteral("A")))
+            execute(row.at(0).toLongLong(), &ignored);
+    }
+}
+
+bool AdviceExecutor::logAction(qint64 advId, const QString &text)
+{
+    ResultTable ignored;
+    SqlError failure;
+    return m_db.run(QStringLiteral("INSERT INTO YKACTLOG VALUES (?, ?, ?, ?, ?)"),
+                    {now(), advId, m_user.left(10), m_job.left(28), text.left(3000)}, &ignored, &failure);
+}

@@ -1,0 +1,25 @@
+#include "hostsim/autodbaexec/AutoDbaExecTables.h"
+
+#include "hostsim/HostNames.h"
+#include "hostsim/HostStorage.h"
+#include "hostsim/SqliteConnection.h"
+
+AutoDbaExecTables::AutoDbaExecTables(const HostStorage &storage)
+    : m_storage(storage)
+{
+}
+
+bool AutoDbaExecTables::create(QString *error) const
+{
+    SqliteConnection db;
+    SqlError failure;
+    if (!db.open(m_storage.libraryPath(HostNames::dataLibrary), &failure)
+        || !db.execute(QStringLiteral("CREATE TABLE YKACTUNDO (ADVID INTEGER PRIMARY KEY, "
+                                      "LIBRARY CHAR(10) COLLATE RTRIM NOT NULL, INDEXNAME CHAR(10) COLLATE RTRIM NOT NULL, "
+                                      "ACTION CHAR(1) NOT NULL, DDL VARCHAR(4000) NOT NULL)"),
+                       &failure)) {
+        *error = QStringLiteral("%1: %2").arg(m_storage.libraryPath(HostNames::dataLibrary), failure.text);
+        return false;
+    }
+    return true;
+}

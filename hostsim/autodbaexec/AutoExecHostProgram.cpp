@@ -1,0 +1,55 @@
+#include "hostsim/autodbaexec/AutoExecHostProgram.h"
+
+#include "hostsim/HostContext.h"
+#include "hostsim/HostSession.h"
+#include "hostsim/ProgramCall.h"
+#include "hostsim/autodba/AutoDbaCommands.h"
+#include "hostsim/autodbaexec/AdviceExecutor.h"
+
+namespace {
+
+bool answer(AdviceExecutor &executor, ProgramCall &call)
+{
+    const QString option = call.text(QStringLiteral("OPTION")).trimmed();
+    const auto text = [&call](const char *name) { return call.text(QString::fromLatin1(name)).trimmed(); };
+    if (option == QLatin1String("L")) {
+        const qint64 length = std::clamp<qint64>(call.number(QStringLiteral("STMTLEN")), 0, 3000);
+        return executor.logAction(call.number(QStringLiteral("ADVID")),
+                                  call.text(QStringLiteral("STATEMENT")).left(int(length)).trimmed());
+    }
+    if (option == QLatin1String("P"))
+        return executor.permitted(text("VAR1"));
+    if (option == QLatin1String("E"))
+        return executor.excluded(text("VAR1"), text("VAR2"), text("VAR3"), text("VAR4"));
+    HostMessage ignored;
+    return option == QLatin1String("X") && executor.execute(call.number(QStringLiteral("VAR1")), &ignored);
+}
+
+} // namespace
+
+AutoExecHostProgram::AutoExecHostProgram()
+{
+    AutoDbaCommands::setExecutor([](const HostStorage &storage, HostMessage *error) {
+        AdviceExecutor executor(storage, QStringLiteral("QPGMR"), QStringLiteral("YKAUTODBA"));
+        if (!executor.open(error))
+            return false;
+        executor.executePermitted();
+        return true;
+    });
+}
+
+void AutoExecHostProgram::run(ProgramCall &call, HostSession &session)
+{
+    const QString option = call.text(QStringLiteral("OPTION")).trimmed();
+    if (!QStringList{QStringLiteral("L"), QStringLiteral("P"), QStringLiteral("E"), QStringLiteral("X")}.contains(option)) {
+        call.sendServerMessage(QStringLiteral("CPF9898"), QStringLiteral("Option %1 of YKAUTOEXEC not valid.").arg(option));
+        return;
+    }
+    AdviceExecutor executor(session.context().storage(), call.userId(), call.jobName());
+    HostMessage failure;
+    if (!executor.open(&failure)) {
+        call.sendServerMessage(failure.id, failure.text);
+        return;
+    }
+    call.setOutput(QStringLiteral("RETCODE"), qint64(answer(executor, call) ? 1 : 0));
+}

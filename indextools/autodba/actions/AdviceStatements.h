@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// The statements and commands with which the console acts on advice rows. Advice
+// ids are numbers (the callers parse them); states are written as literals.
+namespace AdviceStatements {
+
+QString undoNow(qint64 advId);
+// The submitted states are written after the job was submitted, and only while the
+// advice is still in the state it was submitted in: a job that already ran wins.
+QString undoSubmittedUpdate(qint64 advId, const QString &returnTo, const QString &newState, const QString &state);
+QString undoSubmit(qint64 advId);
+QString undoScheduledUpdate(qint64 advId, const QString &returnTo, const QString &newState, int scheduleId);
+// " = id" when one row was selected, else " IN (ids)"; `ids` holds the qualifying ones.
+QString idCondition(const QList<qint64> &ids, int selectedCount);
+QString markImplemented(const QList<qint64> &ids, int selectedCount);
+QString deleteAdvice(const QList<qint64> &ids, int selectedCount);
+QString executeSubmittedUpdate(qint64 advId); // while the advice is still N
+QString executeSubmit(qint64 advId);
+QString executeScheduledUpdate(qint64 advId, int scheduleId);
+// The id of a row's ADVID text; false when it is no whole number.
+bool parseId(const QString &text, qint64 *id);
+
+} // namespace AdviceStatements

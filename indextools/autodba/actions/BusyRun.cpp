@@ -1,0 +1,55 @@
+#include "indextools/autodba/actions/BusyRun.h"
+
+#include "clientshell/widgets/TThreadedProgressBar.h"
+#include "hostaccess/TRunCmd.h"
+#include "hostaccess/TRunSql.h"
+#include "platform/Dialogs.h"
+
+namespace {
+
+template <typename Job>
+void runBox(QWidget *owner, Job job, const QString &description)
+{
+    TThreadedProgressBar box(owner, job);
+    box.setWindowTitle(QStringLiteral("Currently running ") + description + QStringLiteral(" ....."));
+    Dialogs::execModal(&box);
+}
+
+template <typename Queue>
+bool runQueue(QWidget *owner, Queue &queue, const QString &description)
+{
+    runBox(owner, &queue, description);
+    return !queue.ErrorOccurred();
+}
+
+} // namespace
+
+namespace BusyRun {
+
+bool run(QWidget *owner, TRunSql &queue, const QString &description)
+{
+    return runQueue(owner, queue, description);
+}
+
+bool run(QWidget *owner, TRunCmd &queue, const QString &description)
+{
+    return runQueue(owner, queue, description);
+}
+
+QList<int> runEach(QWidget *owner, const QStringList &commands, const QString &description)
+{
+    QList<int> succeeded;
+    const TThreadedProgressBar::Job job = [&] {
+        for (int i = 0; i < commands.size(); ++i) {
+            TRunCmd queue;
+            queue.AddCmd(commands.at(i));
+            queue.Execute();
+            if (!queue.ErrorOccurred())
+                succeeded << i;
+        }
+    };
+    runBox(owner, job, description);
+    return succeeded;
+}
+
+} // namespace BusyRun
