@@ -91,11 +91,15 @@ QString repository()
                                  "(%1, %2, %3, %4, %2, %5);")
                       .arg(900 + j)
                       .arg(quoted(jobs[j].user), quoted(jobs[j].name), quoted(jobs[j].number), quoted(jobs[j].ip));
+    QStringList programs;
+    for (const SampleStatement &statement : statements) {
+        if (!programs.contains(QLatin1String(statement.program)))
+            programs << QLatin1String(statement.program);
+    }
+    for (int p = 0; p < programs.size(); ++p)
+        script += QStringLiteral("INSERT INTO YKRPGM (PGMID, PGMNAME, PGMLIBID) VALUES (%1, '%2', 901);").arg(900 + p).arg(programs.at(p));
     for (int s = 0; s < statementCount; ++s)
-        script += QStringLiteral("INSERT INTO YKRSTMT (STMTID, STATEMENT) VALUES (%1, %2);"
-                                 "INSERT INTO YKRPGM (PGMID, PGMNAME, PGMLIBID) VALUES (%1, %3, 901);")
-                      .arg(900 + s)
-                      .arg(quoted(statements[s].text), quoted(statements[s].program));
+        script += QStringLiteral("INSERT INTO YKRSTMT (STMTID, STATEMENT) VALUES (%1, %2);").arg(900 + s).arg(quoted(statements[s].text));
     // 48 runs over one day: each statement six times, from the four jobs in turn.
     for (int run = 0; run < 48; ++run) {
         const int s = run % statementCount;
@@ -103,10 +107,11 @@ QString repository()
         const qint64 elapsed = 1500 + qint64(run * 7919 % 60000) * (statement.tableScans + 1);
         const int minute = 8 * 60 + run * 12;
         script += QStringLiteral(
-                      "INSERT INTO YKRSDETAIL VALUES (%1, %2, %2, %3, %4, '2026-12-07 %5:%6:%7.000', %8, %9, %10, "
-                      "%11, %12, %13, 0, 0, 'N', %14, 'N', 'N', 'N', 'N');")
+                      "INSERT INTO YKRSDETAIL VALUES (%1, %2, %3, %4, %5, '2026-12-07 %6:%7:%8.000', %9, %10, %11, "
+                      "%12, %13, %14, 0, 0, 'N', %15, 'N', 'N', 'N', 'N');")
                       .arg(1001 + run)
                       .arg(900 + s)
+                      .arg(900 + programs.indexOf(QLatin1String(statement.program)))
                       .arg(900 + run % int(std::size(jobs)))
                       .arg(elapsed * 2 / 3)
                       .arg(minute / 60, 2, 10, QLatin1Char('0'))
