@@ -1,5 +1,6 @@
 #include "explain/ExplainOptions.h"
 
+#include "platform/FamilyKey.h"
 #include "platform/Registry.h"
 
 #include <QRegularExpression>
@@ -81,7 +82,7 @@ bool ExplainOptions::hasSettings(const QString &as400Version)
 
 QString ExplainOptions::commonKey()
 {
-    return QStringLiteral("\\SOFTWARE\\Quillantrex\\Corvellinthra\\Explain\\");
+    return FamilyKey::sub(QStringLiteral("Explain")) + QLatin1Char('\\');
 }
 
 QString ExplainOptions::key(const QString &system)

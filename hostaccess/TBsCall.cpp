@@ -205,7 +205,10 @@ void TBsCall::nextRecord()
     bool decoded = m_abandoned.isEmpty();
     if (decoded) {
         try {
-            fields().decodeReadBack(record.data(), record.size());
+            if (OnRecord)
+                OnRecord(this, record);
+            else
+                fields().decodeReadBack(record.data(), record.size());
         } catch (const WireError &error) {
             abandon(error.text());
             decoded = false;
@@ -213,7 +216,7 @@ void TBsCall::nextRecord()
     }
     if (m_records->atEnd())
         m_records.reset();
-    if (decoded && OnDataAvailable)
+    if (decoded && OnDataAvailable && !OnRecord)
         OnDataAvailable(this);
 }
 

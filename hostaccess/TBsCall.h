@@ -16,6 +16,8 @@ class TBsDescriptor;
 // records, the read descriptor and the events; then calls Call() and reads Error()
 // and its Out and InOut variables. A TBsCall may run any number of calls one after
 // another. The descriptors are the caller's and must outlive the calls.
+// Names: the published members keep the names the system gives them (PascalCase such as
+// Call, Error, OnFormatChange); the internals are ours (camelCase, m_ members).
 class TBsCall
 {
 public:
@@ -24,6 +26,7 @@ public:
         std::function<void(TBsDescriptor *desc, const QString &name, int rmtType, int rmtLen)>;
     using FormatChangeEvent = std::function<void(const QString &formatName)>;
     using DataEvent = std::function<void(TBsCall *sender)>;
+    using RecordEvent = std::function<void(TBsCall *sender, QByteArrayView record)>;
     using ErrorEvent = std::function<void(TBsCall *sender, int error, const QString &msg)>;
 
     // Shows a kept server message: the error box and, on Details, the joblog window.
@@ -72,6 +75,10 @@ public:
     DescribeEvent OnDescribe;        // per described field
     FormatChangeEvent OnFormatChange; // per named record description
     DataEvent OnDataAvailable;       // per decoded data record
+    // Per data record, as received: when set, records are not decoded into the read
+    // descriptor and OnDataAvailable is not fired; a WireError it throws abandons the
+    // call as a value that cannot be converted does.
+    RecordEvent OnRecord;
     // Per server message (error 0); without it the last text is kept and shown at the
     // end of the call. Also gets, with error -1, why a value of the call could not be
     // converted (the call is then abandoned; without it the text goes to a box).

@@ -16,6 +16,8 @@ class TSockets;
 //
 // No lock on the calls: one call at a time runs on a connection, on a worker
 // thread while the user interface waits. Only abort() comes from another thread.
+// Names: the published members keep the names the system gives them (PascalCase such as
+// Connected, OnCommError); the internals are ours (camelCase, m_ members).
 class TBsComm
 {
 public:

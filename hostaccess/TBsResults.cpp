@@ -16,35 +16,54 @@ namespace {
 
 // A row's sort value: the number its text reads as (if it does) and the text itself,
 // either the stored bytes (one character per byte, so a byte comparison orders them
-// as the texts) or, for a mapped column, the shown text.
+// as the texts) or, for a mapped column, the shown text (kept beside the keys, by
+// row). The first 16 bytes are in the key too, big-endian and zero-padded, so that
+// most comparisons need not reach into the rows.
 struct SortKey
 {
     double number = 0;
-    QByteArrayView bytes;
-    const QString *mapped = nullptr;
+    quint64 prefix[2] = {};
+    const char *data = nullptr;
+    int size = 0;
     int row = 0;
     bool isNumber = false;
+
+    void setBytes(QByteArrayView bytes)
+    {
+        data = bytes.data();
+        size = int(bytes.size());
+        unsigned char first[16] = {};
+        if (size > 0)
+            std::memcpy(first, data, size_t(std::min(size, 16)));
+        for (int i = 0; i < 16; ++i)
+            prefix[i / 8] = prefix[i / 8] << 8 | first[i];
+    }
 };
 
-int compareTexts(const SortKey &a, const SortKey &b)
+// Padded with the lowest byte, the prefixes order as the texts do wherever they differ.
+int compareTexts(const SortKey &a, const SortKey &b, const std::vector<QString> *mapped)
 {
-    if (a.mapped && b.mapped)
-        return QString::compare(*a.mapped, *b.mapped, Qt::CaseSensitive);
-    const qsizetype common = std::min(a.bytes.size(), b.bytes.size());
-    const int c = common > 0 ? std::memcmp(a.bytes.data(), b.bytes.data(), size_t(common)) : 0;
+    if (mapped)
+        return QString::compare((*mapped)[size_t(a.row)], (*mapped)[size_t(b.row)], Qt::CaseSensitive);
+    for (int i = 0; i < 2; ++i) {
+        if (a.prefix[i] != b.prefix[i])
+            return a.prefix[i] < b.prefix[i] ? -1 : 1;
+    }
+    const int common = std::min(a.size, b.size);
+    const int c = common > 0 ? std::memcmp(a.data, b.data, size_t(common)) : 0;
     if (c != 0)
         return c;
-    return a.bytes.size() < b.bytes.size() ? -1 : (a.bytes.size() > b.bytes.size() ? 1 : 0);
+    return a.size < b.size ? -1 : (a.size > b.size ? 1 : 0);
 }
 
-int compareKeys(const SortKey &a, const SortKey &b, int numOrder, int charOrder)
+int compareKeys(const SortKey &a, const SortKey &b, int numOrder, int charOrder, const std::vector<QString> *mapped)
 {
     if (a.isNumber && b.isNumber) {
         if (a.number == b.number)
             return 0;
         return a.number < b.number ? -numOrder : numOrder;
     }
-    const int c = compareTexts(a, b);
+    const int c = compareTexts(a, b, mapped);
     if (c == 0)
         return 0;
     return c < 0 ? -charOrder : charOrder;
@@ -121,25 +140,25 @@ private:
 // Top-down merge sort. An element of the first run goes first only when it compares
 // below the element of the second run, so elements that compare equal end up in the
 // reverse of their order before. Safe with any comparison, consistent or not.
+// `items` and `other` hold the same elements on entry; the halves are sorted into
+// `other` and merged back into `items`, so that no level copies its runs back.
 template<typename T, typename Compare>
-void mergeSort(std::vector<T> &items, std::vector<T> &scratch, size_t low, size_t high,
-               const Compare &compare)
+void mergeSort(T *items, T *other, size_t low, size_t high, const Compare &compare)
 {
     if (high - low < 2)
         return;
     const size_t middle = (low + high) / 2;
-    mergeSort(items, scratch, low, middle, compare);
-    mergeSort(items, scratch, middle, high, compare);
+    mergeSort(other, items, low, middle, compare);
+    mergeSort(other, items, middle, high, compare);
     size_t i = low;
     size_t j = middle;
     size_t k = low;
     while (i < middle && j < high)
-        scratch[k++] = compare(items[i], items[j]) < 0 ? items[i++] : items[j++];
+        items[k++] = compare(other[i], other[j]) < 0 ? other[i++] : other[j++];
     while (i < middle)
-        scratch[k++] = items[i++];
+        items[k++] = other[i++];
     while (j < high)
-        scratch[k++] = items[j++];
-    std::copy(scratch.begin() + low, scratch.begin() + high, items.begin() + low);
+        items[k++] = other[j++];
 }
 
 } // namespace
@@ -324,18 +343,17 @@ void TBsResults::Sort()
     for (int row = 0; row < rows; ++row) {
         SortKey &key = keys[size_t(row)];
         key.row = row;
-        key.bytes = trimmedHostBytes(m_rows.rawValue(row, iSortColumn));
-        if (mapped) {
-            mappedTexts[size_t(row)] = pSortColumn->GetMap(QString::fromLatin1(key.bytes));
-            key.mapped = &mappedTexts[size_t(row)];
-        }
-        key.isNumber = numbers.read(key.bytes, key.mapped, &key.number);
+        const QByteArrayView bytes = trimmedHostBytes(m_rows.rawValue(row, iSortColumn));
+        key.setBytes(bytes);
+        if (mapped)
+            mappedTexts[size_t(row)] = pSortColumn->GetMap(QString::fromLatin1(bytes));
+        key.isNumber = numbers.read(bytes, mapped ? &mappedTexts[size_t(row)] : nullptr, &key.number);
     }
-    std::vector<SortKey> scratch(keys.size());
+    std::vector<SortKey> other = keys;
     const int numOrder = iNumSortOrder;
     const int charOrder = iCharSortOrder;
-    mergeSort(keys, scratch, 0, keys.size(), [&](const SortKey &a, const SortKey &b) {
-        return compareKeys(a, b, numOrder, charOrder);
+    mergeSort(keys.data(), other.data(), 0, keys.size(), [&](const SortKey &a, const SortKey &b) {
+        return compareKeys(a, b, numOrder, charOrder, mapped ? &mappedTexts : nullptr);
     });
     std::vector<int> order(keys.size());
     for (size_t i = 0; i < keys.size(); ++i)

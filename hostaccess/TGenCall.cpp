@@ -59,7 +59,7 @@ bool TGenCall::callProgram()
     call.OnDescribe = [this](TBsDescriptor *, const QString &name, int rmtType, int rmtLen) {
         OnDescribe(name, rmtType, rmtLen);
     };
-    call.OnDataAvailable = [this](TBsCall *) { OnDataAvailable(); };
+    call.OnRecord = [this](TBsCall *, QByteArrayView record) { OnRecord(record); };
     call.OnCallError = [this](TBsCall *, int, const QString &msg) { OnCallError(msg); };
     call.Call();
     return !call.Error();
@@ -77,6 +77,28 @@ void TGenCall::OnDescribe(const QString &name, int rmtType, int rmtLen)
     DataList.push_back(std::make_unique<char[]>(size_t(size)));
     m_bufferSizes.push_back(size);
     hRead.Define(trimmedHostText(name), Wire::LocalCStr, size, DataList.back().get());
+    m_decoder.reset();
+    m_decoderChecked = false;
+}
+
+// Records go straight into the rows by the description's table when it has one,
+// else through the field buffers.
+void TGenCall::OnRecord(QByteArrayView record)
+{
+    if (!m_decoderChecked) {
+        std::vector<const char *> buffers;
+        for (const auto &buffer : DataList)
+            buffers.push_back(buffer.get());
+        m_decoder = RecordDecoder::forFields(hRead, buffers, m_bufferSizes);
+        m_decoderChecked = true;
+    }
+    if (m_decoder) {
+        m_decoder->appendRow(record, m_batch);
+        handOverWhenFull();
+        return;
+    }
+    hRead.decodeReadBack(record.data(), record.size());
+    OnDataAvailable();
 }
 
 void TGenCall::OnDataAvailable()
@@ -88,6 +110,11 @@ void TGenCall::OnDataAvailable()
         m_values[i] = trimmedHostBytes(QByteArrayView(buffer, qsizetype(length)));
     }
     m_batch.appendRow(m_values.data(), int(m_values.size()));
+    handOverWhenFull();
+}
+
+void TGenCall::handOverWhenFull()
+{
     if (m_batch.memoryUsed() >= HandOverBytes)
         handOverRows();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hostaccess/RecordDecoder.h"
 #include "hostaccess/RowStore.h"
 #include "hostaccess/wire/TBsDescriptor.h"
 
@@ -7,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TBsCall;
@@ -54,7 +56,9 @@ protected:
 
 private:
     void OnDescribe(const QString &name, int rmtType, int rmtLen);
+    void OnRecord(QByteArrayView record);
     void OnDataAvailable();
+    void handOverWhenFull();
     void OnCallError(const QString &msg);
     void handOverRows();
     bool callProgram();
@@ -68,6 +72,8 @@ private:
     std::vector<int> m_bufferSizes;
     std::vector<QByteArrayView> m_values;
     RowStore m_batch;
+    std::optional<RecordDecoder> m_decoder; // the current description's table, if any
+    bool m_decoderChecked = false;
     int CurPos = 0;
     bool showDetails = false;
     bool m_failed = true;

@@ -11,6 +11,7 @@
 #include "hostsim/autodbaexec/AutoDbaExecCommands.h"
 #include "hostsim/explain/ExplainCommands.h"
 #include "hostsim/indexes/IndexCommands.h"
+#include "hostsim/sqlsources/SourceCommands.h"
 #include "hostsim/usage/UsageCommands.h"
 
 #include <QDateTime>
@@ -27,7 +28,7 @@ const QSet<QString> recordedCommands = {
     QStringLiteral("CHGJOB"), QStringLiteral("CHGJOBSCDE"), QStringLiteral("CPYF"),
     QStringLiteral("CRTDUPOBJ"), QStringLiteral("DLTOVR"), QStringLiteral("DSPFD"),
     QStringLiteral("DSPFFD"), QStringLiteral("ENDDBG"), QStringLiteral("ENDJOB"),
-    QStringLiteral("ENDSRVJOB"), QStringLiteral("HLDJOBSCDE"), QStringLiteral("OVRDBF"), QStringLiteral("PRTSQLINF"),
+    QStringLiteral("ENDSRVJOB"), QStringLiteral("HLDJOBSCDE"), QStringLiteral("PRTSQLINF"),
     QStringLiteral("RLSJOBSCDE"), QStringLiteral("RMVJOBSCDE"), QStringLiteral("RMVLIBLE"), QStringLiteral("RMVM"),
     QStringLiteral("SNDPGMMSG"), QStringLiteral("STRDBG"),
     QStringLiteral("STRSRVJOB"), QStringLiteral("WRKACTJOB"),
@@ -63,6 +64,8 @@ bool CommandRunner::run(const QString &text, const QString &jobName, const QStri
         return ExplainCommands(m_sql).run(command, error);
     if (IndexCommands::handles(command, m_context.storage()))
         return IndexCommands(m_context, m_sql).run(command, jobName, userId, error);
+    if (SourceCommands sources(m_sql, m_context.storage()); sources.handles(command))
+        return sources.run(command, error);
     if (command.name() == QLatin1String("CHKOBJ"))
         return checkObject(command, error);
     if (command.name() == QLatin1String("DLTF"))

@@ -16,6 +16,7 @@
 #include "hostsim/autodba/AutoDbaTables.h"
 #include "hostsim/autodbaexec/AutoDbaExecTables.h"
 #include "hostsim/indexes/IndexTables.h"
+#include "hostsim/sqlsources/SqlSourceObjects.h"
 #include "hostsim/usage/UsageTables.h"
 
 #include <QDir>
@@ -75,9 +76,8 @@ bool HostInitializer::run(QString *error) const
            && AutoDbaTables(m_storage).create(error) && AutoDbaExecTables(m_storage).create(error)
            && createLibrary(HostNames::generalLibrary, QString(), error)
            && createLibrary(HostNames::sampleLibrary, SampleData::schema(), error) && fillSampleLibrary(error)
-           && SampleFiles(m_storage).create(error)
-           && DemoProfile(m_storage).create(error)
-           && IndexTables(m_storage).create(error)
+           && SampleFiles(m_storage).create(error) && IndexTables(m_storage).create(error)
+           && SqlSourceObjects(m_storage).create(error) && DemoProfile(m_storage).create(error)
            && createSystemDatabase(error);
 }
 

@@ -15,6 +15,16 @@ bool isIndicated(const ResultColumn &column)
     return false;
 }
 
+QVariantList withIndicators(const QVariantList &values, const QList<int> &indicated)
+{
+    if (indicated.isEmpty())
+        return values;
+    QVariantList all = values;
+    for (int i : indicated)
+        all << (values.at(i).isValid() ? QStringLiteral("0") : QStringLiteral("1"));
+    return all;
+}
+
 } // namespace
 
 RowSink NullIndicators::around(const RowSink &sink)
@@ -32,12 +42,9 @@ RowSink NullIndicators::around(const RowSink &sink)
                 }
                 columns(all);
             },
-            [indicated, row = sink.row](const QVariantList &values) {
-                if (indicated->isEmpty())
-                    return row(values);
-                QVariantList all = values;
-                for (int i : *indicated)
-                    all << (values.at(i).isValid() ? QStringLiteral("0") : QStringLiteral("1"));
-                return row(all);
-            }};
+            [indicated, row = sink.row](const QVariantList &values) { return row(withIndicators(values, *indicated)); },
+            // Rows with indicators are built as values; the others stay where they are.
+            sink.inPlace ? [indicated, row = sink.row, inPlace = sink.inPlace](const SqlRow &values) {
+                return indicated->isEmpty() ? inPlace(values) : row(withIndicators(values.values(), *indicated));
+            } : std::function<bool(const SqlRow &)>()};
 }

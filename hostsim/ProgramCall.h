@@ -47,6 +47,9 @@ public:
     // One data record: one value per described field, encoded by its kind
     // (text values of numeric fields are parsed; blank or invalid gives 0).
     virtual void addRecord(const QStringList &values) = 0;
+    // One data record already encoded by the description: its fields' bytes back to
+    // back, as many as the described lengths add up to.
+    virtual void addEncodedRecord(QByteArrayView record) = 0;
     // A server message (reply type 6). The text also goes to the job log.
     virtual void sendServerMessage(const QString &messageId, const QString &text) = 0;
     // Any reply type with a raw body, for tests of the client's reply handling.

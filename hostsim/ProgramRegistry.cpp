@@ -4,6 +4,7 @@
 #include "hostsim/autodba/FeedbackProgram.h"
 #include "hostsim/autodbaexec/AutoExecHostProgram.h"
 #include "hostsim/explain/ExplainProgram.h"
+#include "hostsim/sqlsources/SqlListingProgram.h"
 #include "hostsim/handlers/CommandProgram.h"
 #include "hostsim/handlers/GenIdProgram.h"
 #include "hostsim/handlers/GetInfoProgram.h"
@@ -14,6 +15,7 @@
 #include "hostsim/handlers/SignOnProgram.h"
 #include "hostsim/handlers/SqlExecProgram.h"
 #include "hostsim/handlers/SqlSelectProgram.h"
+#include "hostsim/usage/ListAddressesProgram.h"
 
 namespace {
 
@@ -50,9 +52,11 @@ QList<QPair<QString, std::shared_ptr<HostProgram>>> builtInPrograms()
         {QStringLiteral("YKGETPTF"), std::make_shared<GetPtfProgram>()},
         {QStringLiteral("YKLSTUSR"), std::make_shared<ListUsersProgram>()},
         {QStringLiteral("YKLSTOBJ"), std::make_shared<ListObjectsProgram>()},
+        {QStringLiteral("YKLSTIPS"), std::make_shared<ListAddressesProgram>()},
         {QStringLiteral("YKEXPLAIN"), std::make_shared<ExplainProgram>()},
         {QStringLiteral("YKFEEDBACK"), std::make_shared<FeedbackProgram>()},
         {QStringLiteral("YKAUTOEXEC"), std::make_shared<AutoExecHostProgram>()},
+        {QStringLiteral("YKSPDSPCMD"), std::make_shared<SqlListingProgram>()},
     };
 }
 

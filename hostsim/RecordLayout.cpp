@@ -2,8 +2,13 @@
 
 #include "hostaccess/wire/WireConstants.h"
 
+#include "hostaccess/wire/FieldBytes.h"
+
 #include <QRegularExpression>
 
+#include <sqlite3.h>
+
+#include <charconv>
 #include <limits>
 
 namespace {
@@ -94,6 +99,15 @@ bool hasBinaryValue(const QList<QVariantList> &rows, int index)
             return true;
     }
     return false;
+}
+
+bool isAscii(QByteArrayView text)
+{
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    }
+    return true;
 }
 
 HostMessage notDescribable(const QString &column)
@@ -200,21 +214,89 @@ void RecordLayout::fitIntoMessage()
     }
 }
 
+QString RecordLayout::valueText(const QVariant &value, const Column &column)
+{
+    if (!value.isValid())
+        return column.kind == Kind::Integer ? QStringLiteral("0") : QString();
+    if (column.kind == Kind::Decimal && column.scale >= 0 && value.canConvert<double>())
+        return QString::number(value.toDouble(), 'f', column.scale);
+    if (column.kind == Kind::Integer)
+        return QString::number(value.toLongLong());
+    return value.toString();
+}
+
 QStringList RecordLayout::values(const QVariantList &row) const
 {
     QStringList values;
     values.reserve(m_columns.size());
-    for (int i = 0; i < m_columns.size(); ++i) {
-        const QVariant &value = row.at(i);
-        const Column &column = m_columns.at(i);
-        if (!value.isValid())
-            values << (column.kind == Kind::Integer ? QStringLiteral("0") : QString());
-        else if (column.kind == Kind::Decimal && column.scale >= 0 && value.canConvert<double>())
-            values << QString::number(value.toDouble(), 'f', column.scale);
-        else if (column.kind == Kind::Integer)
-            values << QString::number(value.toLongLong());
-        else
-            values << value.toString();
-    }
+    for (int i = 0; i < m_columns.size(); ++i)
+        values << valueText(row.at(i), m_columns.at(i));
     return values;
+}
+
+int RecordLayout::recordLength() const
+{
+    int length = 0;
+    for (const FieldDescription &field : m_fields)
+        length += field.remoteLength;
+    return length;
+}
+
+bool RecordLayout::encode(const SqlRow &row, char *record) const
+{
+    if (row.count() != m_columns.size())
+        return false;
+    for (int i = 0; i < m_columns.size(); ++i) {
+        if (!encodeField(row, i, record))
+            return false;
+        record += m_fields.at(i).remoteLength;
+    }
+    return true;
+}
+
+// What values() and the call's encoding make of the common values, without building
+// them: integers into number fields, ASCII text, integers and decimals as text into
+// Char fields. Anything else (reals shown as stored, text beyond ASCII, blobs, numbers
+// that do not fit their field) is left to them.
+bool RecordLayout::encodeField(const SqlRow &row, int index, char *field) const
+{
+    const Column &column = m_columns.at(index);
+    const FieldDescription &described = m_fields.at(index);
+    const int type = row.type(index);
+    if (column.kind == Kind::Integer) {
+        if (type != SQLITE_INTEGER && type != SQLITE_NULL)
+            return false;
+        const qint64 value = type == SQLITE_NULL ? 0 : row.integer(index);
+        const int width = FieldBytes::numberWidth(described.remoteType);
+        if (width == 0 || described.remoteLength != width
+            || (width < 8 && (value < -(qint64(1) << (8 * width - 1)) || value >= qint64(1) << (8 * width - 1))))
+            return false;
+        FieldBytes::writeBigEndian(field, width, value);
+        return true;
+    }
+    if (described.remoteType != Wire::RemoteChar)
+        return false;
+    char digits[64];
+    QByteArrayView text;
+    if (type == SQLITE_NULL) {
+        text = {};
+    } else if (column.kind == Kind::Decimal && column.scale >= 0) {
+        if (type != SQLITE_INTEGER && type != SQLITE_FLOAT)
+            return false;
+        // Formatted as values() does, so that ties and negative zero come out alike.
+        const QByteArray number = QByteArray::number(row.real(index), 'f', column.scale);
+        FieldBytes::writePadded(field, described.remoteLength, number, ' ');
+        return true;
+    } else if (type == SQLITE_INTEGER) {
+        const auto end = std::to_chars(digits, digits + sizeof digits, row.integer(index)).ptr;
+        text = QByteArrayView(digits, end - digits);
+    } else if (type == SQLITE_TEXT) {
+        text = row.text(index);
+        if (!isAscii(text))
+            return false;
+    } else {
+        return false;
+    }
+    FieldBytes::writePadded(field, described.remoteLength, text, ' ');
+    return true;
 }

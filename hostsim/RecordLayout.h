@@ -27,6 +27,12 @@ public:
     const std::optional<HostMessage> &refusal() const { return m_refusal; }
     const QList<FieldDescription> &fields() const { return m_fields; }
     QStringList values(const QVariantList &row) const;
+    // Bytes in one record: the fields back to back.
+    int recordLength() const;
+    // Encodes the row straight into `record` (recordLength() bytes) when each of its
+    // values is of a kind encoded here; false when one needs values() and the call's
+    // own encoding, which then give the same bytes or report why they cannot.
+    bool encode(const SqlRow &row, char *record) const;
 
 private:
     enum class Kind { Text, Integer, Decimal };
@@ -43,6 +49,8 @@ private:
     void add(const ResultColumn &column, int longest, bool integers, bool needs64);
     void refuse(const HostMessage &message);
     void fitIntoMessage();
+    static QString valueText(const QVariant &value, const Column &column);
+    bool encodeField(const SqlRow &row, int index, char *field) const;
 
     QList<FieldDescription> m_fields;
     QList<Column> m_columns;

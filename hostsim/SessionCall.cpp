@@ -96,11 +96,16 @@ void SessionCall::addRecord(const QStringList &values)
         sendServerMessage(replyFailedId, record.error());
         return;
     }
+    addEncodedRecord(record.value());
+}
+
+void SessionCall::addEncodedRecord(QByteArrayView record)
+{
     // A message holds whole records: one that would not fit starts the next.
-    if (m_recordBytes + record.value().size() > MaxBody)
+    if (m_recordBytes + record.size() > MaxBody)
         flushRecords();
-    m_recordBytes += record.value().size();
-    m_records << record.value();
+    m_recordBytes += record.size();
+    m_records << record.toByteArray();
 }
 
 void SessionCall::sendServerMessage(const QString &messageId, const QString &text)

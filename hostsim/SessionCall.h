@@ -39,6 +39,7 @@ public:
 
     void describe(const QList<FieldDescription> &fields, const QString &formatName = QString()) override;
     void addRecord(const QStringList &values) override;
+    void addEncodedRecord(QByteArrayView record) override;
     void sendServerMessage(const QString &messageId, const QString &text) override;
     void sendRawReply(qint16 type, const QByteArray &body) override;
     bool connected() const override { return m_connected; }

@@ -158,6 +158,11 @@ QString SqlAdapter::rewriteCode(QString code) const
     code = replaceAll(code, QStringLiteral("\\bCURRENT[ _]TIMESTAMP\\b"), QStringLiteral("HS_TIMESTAMP()"));
     code = replaceAll(code, QStringLiteral("\\bCURRENT[ _]DATE\\b"), QStringLiteral("HS_DATE()"));
     code = replaceAll(code, QStringLiteral("\\bCURRENT[ _]TIME\\b"), QStringLiteral("HS_TIME()"));
+    // CHAR(TIME(x), USA): the time as hh:mm AM or PM.
+    code = replaceAll(code, QStringLiteral("\\bCHAR\\s*\\(\\s*(TIME\\s*\\([^()]*\\))\\s*,\\s*USA\\s*\\)"),
+                      QStringLiteral("(substr('0' || ((CAST(strftime('%H', \\1) AS INTEGER) + 11) % 12 + 1), -2) || ':' || "
+                                     "strftime('%M', \\1) || CASE WHEN CAST(strftime('%H', \\1) AS INTEGER) < 12 "
+                                     "THEN ' AM' ELSE ' PM' END)"));
     const QString first = firstWord(code);
     if (first == QLatin1String("CREATE")) {
         static const QRegularExpression unqualified(

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVariant>
 
+#include "hostsim/SqlRow.h"
+
 #include <functional>
 
 // An SQLite failure: its result code and text.
@@ -30,9 +32,12 @@ struct ResultTable
 };
 
 // Takes a statement's rows as SQLite steps through them: the columns first, then
-// each row; a row handler answering false reads no more rows.
+// each row; a row handler answering false reads no more rows. A sink that reads the
+// row where SQLite holds it (no values built) sets `inPlace`, which is then called
+// instead of `row`; a sink wrapping another passes both on.
 struct RowSink
 {
     std::function<void(const QList<ResultColumn> &)> columns;
     std::function<bool(const QVariantList &)> row;
+    std::function<bool(const SqlRow &)> inPlace;
 };

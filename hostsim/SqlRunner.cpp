@@ -33,9 +33,11 @@ RowSink limited(const RowSink &sink, int rowLimit)
     if (rowLimit <= 0 || !sink.row)
         return sink;
     auto seen = std::make_shared<int>(0);
-    return {sink.columns, [row = sink.row, rowLimit, seen](const QVariantList &values) {
-                return row(values) && ++*seen < rowLimit;
-            }};
+    const auto more = [rowLimit, seen] { return ++*seen < rowLimit; };
+    RowSink counted{sink.columns, [row = sink.row, more](const QVariantList &values) { return row(values) && more(); }};
+    if (sink.inPlace)
+        counted.inPlace = [inPlace = sink.inPlace, more](const SqlRow &row) { return inPlace(row) && more(); };
+    return counted;
 }
 
 } // namespace

@@ -44,25 +44,6 @@ bool bind(sqlite3_stmt *statement, int index, const QVariant &value)
     }
 }
 
-QVariant columnValue(sqlite3_stmt *statement, int column)
-{
-    switch (sqlite3_column_type(statement, column)) {
-    case SQLITE_INTEGER:
-        return QVariant(qint64(sqlite3_column_int64(statement, column)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(statement, column));
-    case SQLITE_BLOB:
-        return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(statement, column)),
-                                   sqlite3_column_bytes(statement, column)));
-    case SQLITE_NULL:
-        return QVariant();
-    default:
-        return QVariant(QString::fromUtf8(
-            reinterpret_cast<const char *>(sqlite3_column_text(statement, column)),
-            sqlite3_column_bytes(statement, column)));
-    }
-}
-
 QList<ResultColumn> describeColumns(sqlite3_stmt *statement)
 {
     QList<ResultColumn> columns;
@@ -201,14 +182,10 @@ bool SqliteConnection::run(const QString &sql, const QVariantList &bindings, con
     if (sink.columns)
         sink.columns(columns);
     const int columnCount = int(columns.size());
-    QVariantList row;
+    const SqlRow row(statement.get(), columnCount);
     int code;
     while ((code = sqlite3_step(statement.get())) == SQLITE_ROW) {
-        row.clear();
-        row.reserve(columnCount);
-        for (int i = 0; i < columnCount; ++i)
-            row << columnValue(statement.get(), i);
-        if (sink.row && !sink.row(row))
+        if (sink.inPlace ? !sink.inPlace(row) : sink.row && !sink.row(row.values()))
             return true;
     }
     if (code != SQLITE_DONE) {

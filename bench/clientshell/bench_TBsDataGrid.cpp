@@ -1,7 +1,13 @@
-// Shows a grid over 1,000,000 rows by 10 columns offscreen and prints the time to the
-// first screen, a header-click sort (beside std::stable_sort of the same values in the
-// same run) and scrolling to the end.
+// Shows a grid offscreen over 10,000 and over 1,000,000 rows by 10 columns and prints,
+// for each, the time to the first screen after the rows arrived, a header-click sort
+// (beside std::stable_sort of the same values as std::string, in the same rounds) and
+// scrolling to the end, and the result set's sort alone (of the same rows again): the
+// first (cold) run and the median and spread of the warm ones, the measures taking
+// turns round by round.
+//
+//   bench_TBsDataGrid [rounds]      (default 5)
 
+#include "bench/common/Timings.h"
 #include "clientshell/widgets/TBsDataGrid.h"
 #include "hostaccess/RowStore.h"
 #include "hostaccess/TBsColumn.h"
@@ -15,15 +21,15 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace {
 
-constexpr int kRows = 1'000'000;
 constexpr int kColumns = 10;
 constexpr int kSortColumn = 1; // a text column
 
-std::unique_ptr<TBsResults> makeResults()
+std::unique_ptr<TBsResults> makeResults(int rowCount)
 {
     auto results = std::make_unique<TBsResults>();
     for (int c = 0; c < kColumns; ++c) {
@@ -37,7 +43,7 @@ std::unique_ptr<TBsResults> makeResults()
     RowStore rows;
     std::vector<QByteArray> values(kColumns);
     std::vector<QByteArrayView> views(kColumns);
-    for (int r = 0; r < kRows; ++r) {
+    for (int r = 0; r < rowCount; ++r) {
         for (int c = 0; c < kColumns; ++c) {
             values[size_t(c)] = c % 3 == 0 ? QByteArray::number(random.bounded(1000000))
                                            : QByteArray("NAME") + QByteArray::number(random.bounded(99999));
@@ -49,15 +55,70 @@ std::unique_ptr<TBsResults> makeResults()
     return results;
 }
 
-double elapsedMs(const QElapsedTimer &timer)
-{
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
 void paint(TBsDataGrid &grid)
 {
     grid.viewport()->repaint();
     QCoreApplication::processEvents();
+}
+
+// A grid that already showed some rows, as in the program: fonts and glyphs are
+// ready before the big result arrives.
+std::unique_ptr<TBsResults> warmUpRows(const TBsResults &like)
+{
+    auto warmUp = std::make_unique<TBsResults>();
+    for (const auto &column : like.ColList) {
+        warmUp->describeField(column->Name, column->NativeType, column->NativeLen, column->DataPos, 13);
+        warmUp->ColList.back()->Visible = true;
+    }
+    RowStore warmRows;
+    for (int r = 0; r < 100; ++r)
+        warmRows.appendRow(std::vector<QByteArrayView>(kColumns, "WARM 123").data(), kColumns);
+    warmUp->appendRows(std::move(warmRows));
+    return warmUp;
+}
+
+struct GridTimings
+{
+    Timings firstScreen, sort, resultSort, baseline, scroll;
+};
+
+// One round over one result: the grid shows it, sorts it by a header click and
+// scrolls to its end; the baseline sorts the same values as std::string.
+void measureRound(TBsDataGrid &grid, TBsResults &results, TBsResults &warmUp,
+                  const std::vector<std::string> &values, GridTimings &timings)
+{
+    grid.Exchange(QString(), &warmUp, false);
+    paint(grid);
+    timings.firstScreen.add(secondsOf([&] {
+        grid.Exchange(QString(), &results, false);
+        paint(grid);
+    }));
+    timings.sort.add(secondsOf([&] {
+        emit grid.horizontalHeader()->sectionClicked(kSortColumn);
+        paint(grid);
+    }));
+    TBsColumn &column = *results.ColList[kSortColumn];
+    timings.resultSort.add(secondsOf([&] { results.SortColumn(column.DataPos, &column); }));
+    std::vector<std::string> sorted = values;
+    timings.baseline.add(secondsOf([&] {
+        std::stable_sort(sorted.begin(), sorted.end(), [](const std::string &a, const std::string &b) { return b < a; });
+    }));
+    timings.scroll.add(secondsOf([&] {
+        grid.scrollToBottom();
+        paint(grid);
+    }));
+}
+
+void print(int rows, const GridTimings &timings)
+{
+    std::printf("%d rows by %d columns\n", rows, kColumns);
+    timings.firstScreen.print("  first screen", 1000, "ms");
+    timings.sort.print("  header-click sort and repaint", 1000, "ms");
+    timings.resultSort.print("  result set's sort alone", 1000, "ms");
+    timings.baseline.print("  std::stable_sort, std::string", 1000, "ms");
+    Timings::printRatio("  sort / std::stable_sort", timings.sort, timings.baseline);
+    Timings::printRatio("  result set's sort / std::stable_sort", timings.resultSort, timings.baseline);
+    timings.scroll.print("  scroll to the end", 1000, "ms");
 }
 
 } // namespace
@@ -67,59 +128,33 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
 
-    std::unique_ptr<TBsResults> results = makeResults();
-    std::vector<QString> sortValues;
-    sortValues.reserve(kRows);
-    for (int r = 0; r < kRows; ++r)
-        sortValues.push_back(results->value(*results->ColList[kSortColumn], r));
+    const std::vector<int> sizes{10'000, 1'000'000};
+    std::vector<std::unique_ptr<TBsResults>> results;
+    std::vector<std::vector<std::string>> values;
+    for (int rows : sizes) {
+        results.push_back(makeResults(rows));
+        std::vector<std::string> column;
+        column.reserve(size_t(rows));
+        for (int r = 0; r < rows; ++r)
+            column.push_back(results.back()->RowList().rawValue(r, kSortColumn).toByteArray().toStdString());
+        values.push_back(std::move(column));
+    }
+    std::unique_ptr<TBsResults> warmUp = warmUpRows(*results.front());
 
     TBsDataGrid grid;
     grid.resize(1200, 800);
     grid.show();
-    // A grid that already showed some rows, as in the program: fonts and glyphs are
-    // ready before the big result arrives.
-    auto warmUp = std::make_unique<TBsResults>();
-    for (const auto &column : results->ColList) {
-        warmUp->describeField(column->Name, column->NativeType, column->NativeLen, column->DataPos, 13);
-        warmUp->ColList.back()->Visible = true;
+    std::vector<GridTimings> timings(sizes.size());
+    for (int round = 0; round < rounds; ++round) {
+        for (size_t i = 0; i < sizes.size(); ++i) {
+            const size_t at = (i + size_t(round)) % sizes.size();
+            measureRound(grid, *results[at], *warmUp, values[at], timings[at]);
+        }
     }
-    RowStore warmRows;
-    for (int r = 0; r < 100; ++r)
-        warmRows.appendRow(std::vector<QByteArrayView>(kColumns, "WARM 123").data(), kColumns);
-    warmUp->appendRows(std::move(warmRows));
-    grid.Exchange(QString(), warmUp.get(), false);
-    paint(grid);
-
-    QElapsedTimer timer;
-    timer.start();
-    grid.Exchange(QString(), results.get(), false);
-    const double load = elapsedMs(timer);
-    paint(grid);
-    const double firstScreen = elapsedMs(timer);
-
-    timer.restart();
-    emit grid.horizontalHeader()->sectionClicked(kSortColumn);
-    paint(grid);
-    const double gridSort = elapsedMs(timer);
-
-    timer.restart();
-    std::stable_sort(sortValues.begin(), sortValues.end(),
-                     [](const QString &a, const QString &b) { return b < a; });
-    const double baselineSort = elapsedMs(timer);
-
-    timer.restart();
-    grid.scrollToBottom();
-    paint(grid);
-    const double scroll = elapsedMs(timer);
-
-    std::printf("rows: %d, columns: %d\n", kRows, kColumns);
-    std::printf("first screen after the rows arrived: %.1f ms (headings and rows %.1f ms)\n",
-                firstScreen, load);
-    std::printf("header-click sort (with reload and repaint): %.1f ms\n", gridSort);
-    std::printf("std::stable_sort of the same values: %.1f ms (ratio %.2f)\n", baselineSort,
-                gridSort / baselineSort);
-    std::printf("scroll to the end: %.1f ms\n", scroll);
+    for (size_t i = 0; i < sizes.size(); ++i)
+        print(sizes[i], timings[i]);
     grid.Exchange(QString(), new TBsResults, true); // let go of the rows before they go
     return 0;
 }

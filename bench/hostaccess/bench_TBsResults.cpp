@@ -1,14 +1,17 @@
-// Fetches a select of many rows by 10 columns from an in-process host simulator over
-// loopback into a TBsResults, and compares it with SQLite alone producing the same
-// rows from the same file. Prints rows per second, the row store's memory per row
-// and per byte of row text, the process's peak memory, and the ratio of the times.
+// Fetches a select of many rows by 10 columns into a TBsResults, from the host
+// simulator in this process and from `hostsim serve` in its own, and compares it,
+// round by round in alternating order, with SQLite alone producing the same rows and
+// with a local PostgreSQL server read through libpq (skipped with a message when the
+// server packages are missing). Prints for each the first (cold) run and the median
+// and spread of the warm ones, their ratios, and the client's memory per byte of row
+// text (measured from outside as the growth of the resident set of this process,
+// which holds only the client while it fetches from `hostsim serve`).
 //
-// The simulator's own select program streams the rows as SQLite reads them (the
-// table's declared types settle the records). A second run replays the same rows,
-// already encoded, from a bare loopback server: that is the client's stack alone
-// (socket, framing, field decoding, row store, hand-over).
+// A further measure replays the same rows, already encoded, from a bare loopback
+// server: that is the client's stack alone (socket, framing, field decoding, row
+// store, hand-over).
 //
-//   bench_TBsResults [rows]      (default 1000000)
+//   bench_TBsResults [rows] [rounds]      (default 1000000 rows, 5 rounds)
 
 #include "hostaccess/TBsComm.h"
 #include "hostaccess/TBsResults.h"
@@ -17,10 +20,14 @@
 #include "hostaccess/wire/ReplyBuilder.h"
 #include "hostaccess/wire/WireConstants.h"
 #include "platform/Registry.h"
+#include "bench/common/Timings.h"
+#include "bench/hostaccess/PostgresCluster.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QTcpServer>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
@@ -31,7 +38,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -51,38 +62,57 @@ bool exec(sqlite3 *db, const char *sql)
     return false;
 }
 
-// Fills SAMPLE.BENCH with rows of varied, blank-padded text.
+const char *const createTable = "CREATE TABLE BENCH (ID INTEGER, NAME CHAR(20), CITY VARCHAR(30), "
+                                "AMOUNT DECIMAL(11, 2), QTY INTEGER, CODE CHAR(4), CREATED CHAR(10), "
+                                "STATUS CHAR(1), NOTE VARCHAR(40), REGION CHAR(8))";
+
+// The values of row i: varied, blank-padded text and numbers.
+std::array<QByteArray, 10> rowValues(int i)
+{
+    static const char *const cities[] = {"Rochester", "Armonk", "Boulder", "Austin", "Raleigh"};
+    static const char *const regions[] = {"NORTH", "SOUTH", "EAST", "WEST"};
+    return {QByteArray::number(i),
+            "Customer " + QByteArray::number(i),
+            cities[i % 5],
+            QByteArray::number((i % 100000) / 100.0, 'f', 2),
+            QByteArray::number(i % 250),
+            "C" + QByteArray::number(i % 997),
+            QByteArray("2026-") + (i % 12 < 9 ? "0" : "") + QByteArray::number(i % 12 + 1) + "-15",
+            i % 3 ? "A" : "I",
+            "Order note " + QByteArray::number(i * 7 % 100003),
+            regions[i % 4]};
+}
+
+// Row i as a line of COPY text.
+QByteArray copyLine(int i)
+{
+    const auto values = rowValues(i);
+    QByteArray line;
+    for (const QByteArray &value : values)
+        line += value + '\t';
+    line.back() = '\n';
+    return line;
+}
+
+// Fills SAMPLE.BENCH.
 bool populate(const QString &file, int rows)
 {
     sqlite3 *db = nullptr;
     if (sqlite3_open(file.toUtf8().constData(), &db) != SQLITE_OK)
         return false;
-    bool ok = exec(db, "CREATE TABLE BENCH (ID INTEGER, NAME CHAR(20), CITY VARCHAR(30), "
-                       "AMOUNT DECIMAL(11, 2), QTY INTEGER, CODE CHAR(4), CREATED CHAR(10), "
-                       "STATUS CHAR(1), NOTE VARCHAR(40), REGION CHAR(8))")
-              && exec(db, "BEGIN");
-    static const char *const cities[] = {"Rochester", "Armonk", "Boulder", "Austin", "Raleigh"};
-    static const char *const regions[] = {"NORTH", "SOUTH", "EAST", "WEST"};
+    bool ok = exec(db, createTable) && exec(db, "BEGIN");
     sqlite3_stmt *insert = nullptr;
     ok = ok && sqlite3_prepare_v2(db, "INSERT INTO BENCH VALUES (?,?,?,?,?,?,?,?,?,?)", -1,
                                   &insert, nullptr) == SQLITE_OK;
     for (int i = 0; ok && i < rows; ++i) {
-        const QByteArray name = "Customer " + QByteArray::number(i);
-        const QByteArray amount = QByteArray::number((i % 100000) / 100.0, 'f', 2);
-        const QByteArray code = "C" + QByteArray::number(i % 997);
-        const QByteArray created = QByteArray("2026-") + (i % 12 < 9 ? "0" : "")
-                                   + QByteArray::number(i % 12 + 1) + "-15";
-        const QByteArray note = "Order note " + QByteArray::number(i * 7 % 100003);
-        sqlite3_bind_int(insert, 1, i);
-        sqlite3_bind_text(insert, 2, name.constData(), int(name.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(insert, 3, cities[i % 5], -1, SQLITE_STATIC);
-        sqlite3_bind_text(insert, 4, amount.constData(), int(amount.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_int(insert, 5, i % 250);
-        sqlite3_bind_text(insert, 6, code.constData(), int(code.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(insert, 7, created.constData(), int(created.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(insert, 8, i % 3 ? "A" : "I", -1, SQLITE_STATIC);
-        sqlite3_bind_text(insert, 9, note.constData(), int(note.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(insert, 10, regions[i % 4], -1, SQLITE_STATIC);
+        const auto values = rowValues(i);
+        for (int c = 0; c < 10; ++c) {
+            if (c == 0 || c == 4)
+                sqlite3_bind_int(insert, c + 1, values[c].toInt());
+            else
+                sqlite3_bind_text(insert, c + 1, values[c].constData(), int(values[c].size()),
+                                  SQLITE_TRANSIENT);
+        }
         ok = sqlite3_step(insert) == SQLITE_DONE;
         sqlite3_reset(insert);
     }
@@ -117,13 +147,14 @@ qint64 sqliteAlone(const QString &file, qint64 *textBytes, int *rows)
     return ns;
 }
 
-qint64 peakResidentKb()
+// The resident set of this process now.
+qint64 residentKb()
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
+        if (line.startsWith("VmRSS:"))
             return line.mid(6).trimmed().split(' ').first().toLongLong();
     }
     return -1;
@@ -218,7 +249,9 @@ void sendAll(int socket, const QList<QByteArray> &messages)
 class ReplayHost
 {
 public:
-    explicit ReplayHost(QList<QByteArray> replies) : m_replies(std::move(replies))
+    ReplayHost(QList<QByteArray> replies, int selects)
+        : m_replies(std::move(replies))
+        , m_selects(selects)
     {
         m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
@@ -251,7 +284,7 @@ private:
         ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
         if (readRequest(socket))
             sendAll(socket, {ReplyBuilder::endOfCall(QByteArray()).value()});
-        if (readRequest(socket))
+        for (int i = 0; i < m_selects && readRequest(socket); ++i)
             sendAll(socket, m_replies);
         char byte;
         while (::recv(socket, &byte, 1, 0) > 0) {
@@ -260,6 +293,7 @@ private:
     }
 
     QList<QByteArray> m_replies;
+    int m_selects;
     int m_listener = -1;
     quint16 m_port = 0;
     std::thread m_thread;
@@ -275,18 +309,61 @@ void configureSystem(const QString &system, quint16 port)
     key.writeString(QStringLiteral("Port"), QString::number(port));
 }
 
-// Reads every stored value once, as a grid would.
-qint64 readAll(const TBsResults &results, qint64 *bytes)
+// Reads every stored value once, as a grid would; the bytes read.
+qint64 readAll(const TBsResults &results)
 {
-    QElapsedTimer timer;
-    timer.start();
-    *bytes = 0;
+    qint64 bytes = 0;
     const RowStore &rows = results.RowList();
     for (int r = 0; r < rows.count(); ++r) {
         for (int c = 0; c < 10; ++c)
-            *bytes += rows.rawValue(r, c).size();
+            bytes += rows.rawValue(r, c).size();
     }
-    return timer.nsecsElapsed();
+    return bytes;
+}
+
+// `hostsim serve` on a host folder of its own, on a free loopback port.
+class ServedHost
+{
+public:
+    explicit ServedHost(const QString &dir)
+    {
+        m_process.setProgram(QStringLiteral(HOSTSIM_PROGRAM));
+        m_process.setArguments({QStringLiteral("serve"), dir, QStringLiteral("--listen"),
+                                QStringLiteral("127.0.0.1:%1").arg(freePort())});
+        m_process.start();
+        if (m_process.waitForReadyRead(30000)) {
+            const QByteArray line = m_process.readLine();
+            m_port = quint16(line.mid(line.lastIndexOf(':') + 1).split(' ').first().toUInt());
+        }
+    }
+    ~ServedHost()
+    {
+        m_process.terminate();
+        m_process.waitForFinished(10000);
+    }
+    quint16 port() const { return m_port; }
+
+private:
+    static quint16 freePort()
+    {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        return probe.serverPort();
+    }
+
+    QProcess m_process;
+    quint16 m_port = 0;
+};
+
+// A result set of the select on one configured system.
+std::unique_ptr<TBsResults> fetch(TBsComm *system, const QString &select)
+{
+    auto results = std::make_unique<TBsResults>();
+    results->BsComm = system;
+    results->SqlPath = true;
+    results->SqlStmt = select;
+    results->Refresh();
+    return results;
 }
 
 int fail(const char *what)
@@ -297,94 +374,124 @@ int fail(const char *what)
 
 } // namespace
 
+struct Measures
+{
+    Timings sqlite, inProcess, served, postgres, replayed;
+};
+
 int main(int argc, char **argv)
 {
     const int rowCount = argc > 1 ? std::atoi(argv[1]) : 1000000;
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
     QTemporaryDir dir;
     qputenv("PILVARO_REGISTRY", dir.filePath(QStringLiteral("registry.db")).toUtf8());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
 
+    // Two hosts of the same rows: one in this process, one served by its own.
     const QString hostDir = dir.filePath(QStringLiteral("host"));
+    const QString servedDir = dir.filePath(QStringLiteral("served"));
+    const QString sampleFile = QStringLiteral("/libraries/") + HostSimulator::sampleLibrary() + QStringLiteral(".db");
     QString error;
-    if (!HostSimulator::initHost(hostDir, &error))
+    if (!HostSimulator::initHost(hostDir, &error) || !HostSimulator::initHost(servedDir, &error))
         return fail(qPrintable(error));
-    const QString sampleFile = hostDir + QStringLiteral("/libraries/")
-                               + HostSimulator::sampleLibrary() + QStringLiteral(".db");
-    if (!populate(sampleFile, rowCount))
+    if (!populate(hostDir + sampleFile, rowCount))
         return fail("cannot fill the sample table");
-
-    qint64 sqliteBytes = 0;
-    int sqliteRows = 0;
-    const qint64 sqliteNs = sqliteAlone(sampleFile, &sqliteBytes, &sqliteRows);
+    QFile::remove(servedDir + sampleFile);
+    if (!QFile::copy(hostDir + sampleFile, servedDir + sampleFile)
+        || !HostSimulator(servedDir).addUser(user, password, &error))
+        return fail("cannot prepare the served host");
 
     HostSimulator host(hostDir);
     if (!host.addUser(user, password, &error) || !host.start(QHostAddress::LocalHost, 0, &error))
         return fail(qPrintable(error));
     configureSystem(systemName, host.port());
+    ServedHost served(servedDir);
+    if (!served.port())
+        return fail("hostsim serve did not start");
+    configureSystem(QStringLiteral("SERVED"), served.port());
+    ReplayHost replay(encodeReplies(hostDir + sampleFile), rounds);
+    configureSystem(QStringLiteral("REPLAY"), replay.port());
     TBsSysList systems;
-    if (!systems.connectSystem(systemName, user, password))
-        return fail("cannot sign on to the simulator");
+    std::map<QString, TBsComm *> connections;
+    for (const QString &name : {systemName, QStringLiteral("SERVED"), QStringLiteral("REPLAY")}) {
+        if (!systems.connectSystem(name, user, password))
+            return fail("cannot sign on to the hosts");
+        connections[name] = systems.ActSystem();
+    }
+
+    PostgresCluster postgres;
+    const QByteArray pgSelect = QByteArray("SELECT ") + columns + " FROM BENCH";
+    if (postgres.isRunning() && !postgres.load(createTable, "BENCH", rowCount, copyLine))
+        return fail("cannot fill the PostgreSQL table");
 
     const QString select = QStringLiteral("SELECT %1 FROM %2.BENCH")
                                .arg(QLatin1String(columns), HostSimulator::sampleLibrary());
-    TBsResults results;
-    results.BsComm = systems.ActSystem();
-    results.SqlPath = true;
-    results.SqlStmt = select;
-    const qint64 peakBeforeKb = peakResidentKb();
-    QElapsedTimer timer;
-    timer.start();
-    results.Refresh();
-    const qint64 stackNs = timer.nsecsElapsed();
-    const qint64 peakAfterKb = peakResidentKb();
+    Measures measures;
+    qint64 textBytes = 0;
+    double clientBytesPerTextByte = 0, storeBytesPerTextByte = 0;
+    // Each fetch checks its rows; the served one of the first round also measures memory.
+    const auto fetchFrom = [&](const QString &system, Timings &timings, bool measureMemory) {
+        const qint64 beforeKb = residentKb();
+        std::unique_ptr<TBsResults> results;
+        timings.add(secondsOf([&] { results = fetch(connections.at(system), select); }));
+        if (results->rowCount() != rowCount)
+            return false;
+        if (measureMemory) {
+            textBytes = readAll(*results);
+            clientBytesPerTextByte = (residentKb() - beforeKb) * 1024.0 / double(textBytes);
+            storeBytesPerTextByte = double(results->RowList().memoryUsed()) / double(textBytes);
+        }
+        return true;
+    };
+    const std::vector<std::function<bool(int round)>> steps{
+        [&](int round) { return fetchFrom(QStringLiteral("SERVED"), measures.served, round == 0); },
+        [&](int) {
+            int rows = 0;
+            qint64 bytes = 0;
+            measures.sqlite.add(secondsOf([&] { sqliteAlone(hostDir + sampleFile, &bytes, &rows); }));
+            return rows == rowCount;
+        },
+        [&](int) { return fetchFrom(systemName, measures.inProcess, false); },
+        [&](int) {
+            if (!postgres.isRunning())
+                return true;
+            qint64 bytes = 0;
+            measures.postgres.add(secondsOf([&] { bytes = postgres.fetch(pgSelect.constData()); }));
+            return bytes > 0;
+        },
+        [&](int) { return fetchFrom(QStringLiteral("REPLAY"), measures.replayed, false); },
+    };
+    // Each round starts one step later, so that no measure always follows the same one.
+    for (int round = 0; round < rounds; ++round) {
+        for (size_t i = 0; i < steps.size(); ++i) {
+            if (!steps[(i + size_t(round)) % steps.size()](round))
+                return fail("a fetch did not receive every row");
+        }
+    }
     host.stop();
 
-    qint64 replayNs = 0;
-    int replayRows = 0;
-    {
-        ReplayHost replay(encodeReplies(sampleFile));
-        configureSystem(QStringLiteral("REPLAY"), replay.port());
-        TBsSysList replaySystems;
-        if (!replaySystems.connectSystem(QStringLiteral("REPLAY"), user, password))
-            return fail("cannot sign on to the replay host");
-        TBsResults replayed;
-        replayed.BsComm = replaySystems.ActSystem();
-        replayed.SqlPath = true;
-        replayed.SqlStmt = select;
-        timer.start();
-        replayed.Refresh();
-        replayNs = timer.nsecsElapsed();
-        replayRows = replayed.rowCount();
-        replaySystems.Disconnect(replaySystems.ActSystem());
+    std::printf("rows fetched:                      %d by 10 columns, %.1f bytes of row text each (trimmed)\n",
+                rowCount, double(textBytes) / rowCount);
+    std::printf("rounds:                            %d (the first is the cold run)\n\n", rounds);
+    measures.sqlite.print("SQLite alone");
+    measures.inProcess.print("fetch, simulator in process");
+    measures.served.print("fetch, hostsim serve");
+    measures.replayed.print("fetch, replayed (client alone)");
+    if (postgres.isRunning())
+        measures.postgres.print("PostgreSQL, libpq PQexec");
+    std::printf("\n");
+    Timings::printRatio("in process / SQLite alone", measures.inProcess, measures.sqlite);
+    Timings::printRatio("hostsim serve / SQLite alone", measures.served, measures.sqlite);
+    Timings::printRatio("replayed / SQLite alone", measures.replayed, measures.sqlite);
+    if (postgres.isRunning()) {
+        Timings::printRatio("hostsim serve / PostgreSQL", measures.served, measures.postgres);
+        Timings::printRatio("in process / PostgreSQL", measures.inProcess, measures.postgres);
+    } else {
+        std::printf("PostgreSQL comparison skipped:     %s\n", qPrintable(postgres.whyNot()));
     }
-
-    qint64 textBytes = 0;
-    const qint64 readNs = readAll(results, &textBytes);
-    const int rows = results.rowCount();
-    if (rows != rowCount)
-        return fail("the result set did not receive every row");
-    const double storeBytes = double(results.RowList().memoryUsed());
-    const double seconds = stackNs / 1e9;
-
-    std::printf("rows fetched:                   %d by %zu columns\n", rows, results.ColList.size());
-    std::printf("row text:                       %.1f bytes per row (trimmed)\n",
-                double(textBytes) / rows);
-    std::printf("whole stack:                    %.3f s, %.0f rows/s\n", seconds, rows / seconds);
-    std::printf("SQLite alone:                   %.3f s, %.0f rows/s (%d rows, %.1f text bytes/row)\n",
-                sqliteNs / 1e9, sqliteRows / (sqliteNs / 1e9), sqliteRows,
-                double(sqliteBytes) / sqliteRows);
-    std::printf("stack time / SQLite time:       %.2f\n", double(stackNs) / double(sqliteNs));
-    std::printf("client stack alone (replayed):  %.3f s, %.0f rows/s (%d rows)\n",
-                replayNs / 1e9, replayRows / (replayNs / 1e9), replayRows);
-    std::printf("client stack / SQLite time:     %.2f\n", double(replayNs) / double(sqliteNs));
-    std::printf("row store memory:               %.1f bytes per row, %.2f bytes per byte of row text\n",
-                storeBytes / rows, storeBytes / double(textBytes));
-    std::printf("process peak (incl. simulator): %.1f MB before, %.1f MB after, %.1f bytes per row\n",
-                peakBeforeKb / 1024.0, peakAfterKb / 1024.0,
-                (peakAfterKb - peakBeforeKb) * 1024.0 / rows);
-    std::printf("reading every stored value:     %.3f s, %.0f values/s\n", readNs / 1e9,
-                rows * 10.0 / (readNs / 1e9));
+    std::printf("\nclient memory (resident growth):   %.2f bytes per byte of row text\n", clientBytesPerTextByte);
+    std::printf("row store memory:                  %.2f bytes per byte of row text\n", storeBytesPerTextByte);
     return 0;
 }

@@ -1,8 +1,9 @@
 // Lays out a 100,000-row report grouped on one column with subtotals and totals, and
 // prints, for several runs one after another, the time from the rows to the first
-// page on screen (document built and the preview's first page painted) and the time
-// to export every page to PDF: the first (cold) run, then the median and the spread
-// of the others.
+// page on screen (rows sorted and counted, the first page laid out and painted, and
+// the preview's first chunk of the rest laid out) and the time to export every page
+// to PDF (laying out what is left): the first (cold) run, then the median and the
+// spread of the others.
 
 #include "platform/report/ReportDefinition.h"
 #include "platform/report/ReportDocument.h"

@@ -6,21 +6,17 @@
 //
 //   bench_DatabaseExplorer [rounds]      (default 7)
 
+#include "bench/BenchHost.h"
 #include "clientshell/widgets/TMSTreeNode.h"
 #include "clientshell/widgets/TMSTreeView.h"
 #include "hostaccess/ActiveSystem.h"
-#include "hostaccess/TBsComm.h"
 #include "hostaccess/TBsSysList.h"
 #include "hostsim/CatalogueFiles.h"
-#include "hostsim/HostSimulator.h"
 #include "hostsim/HostStorage.h"
-#include "platform/Registry.h"
 #include "usage/explorer/TDBIAForm.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QTabBar>
-#include <QTemporaryDir>
 
 #include <sqlite3.h>
 
@@ -33,9 +29,6 @@ namespace {
 constexpr int kFiles = 10000;
 constexpr int kFields = 1000;
 const QString library = QStringLiteral("BIGLIB");
-const QString systemName = QStringLiteral("BENCH");
-const QString user = QStringLiteral("BENCHUSR");
-const QString password = QStringLiteral("bench-Pw1");
 
 int fail(const char *what)
 {
@@ -65,16 +58,6 @@ bool populate(const QString &file)
     sqlite3_free(error);
     sqlite3_close(db);
     return ok;
-}
-
-void configureSystem(quint16 port)
-{
-    Registry key;
-    key.openKey(TBsComm::systemKey(systemName), true);
-    key.writeInteger(QStringLiteral("CommType"), TBsComm::Tcp);
-    key.writeBool(QStringLiteral("Compress"), false);
-    key.writeString(QStringLiteral("IpAddress"), QStringLiteral("127.0.0.1"));
-    key.writeString(QStringLiteral("Port"), QString::number(port));
 }
 
 QTreeWidgetItem *child(QTreeWidgetItem *parent, const QString &caption)
@@ -133,34 +116,23 @@ void report(const char *what, std::vector<double> times)
 int main(int argc, char **argv)
 {
     const int rounds = std::max(2, argc > 1 ? std::atoi(argv[1]) : 7);
-    QTemporaryDir dir;
-    qputenv("PILVARO_REGISTRY", dir.filePath(QStringLiteral("registry.db")).toUtf8());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-
-    const QString hostDir = dir.filePath(QStringLiteral("host"));
-    QString error;
-    if (!HostSimulator::initHost(hostDir, &error))
-        return fail(qPrintable(error));
-    const HostStorage storage(hostDir);
+    BenchHost bench(argc, argv, "bench_DatabaseExplorer");
+    if (!bench.init())
+        return 1;
+    const HostStorage storage(bench.hostDir());
     if (!populate(storage.libraryPath(library)))
         return fail("cannot create the library");
     QElapsedTimer catalogueTimer;
     catalogueTimer.start();
+    QString error;
     if (!CatalogueFiles(storage).refresh(&error))
         return fail(qPrintable(error));
     std::printf("simulator: %d files and %d fields catalogued in %.1f s\n", kFiles, kFields,
                 catalogueTimer.nsecsElapsed() / 1e9);
 
-    HostSimulator host(hostDir);
-    if (!host.addUser(user, password, &error) || !host.start(QHostAddress::LocalHost, 0, &error))
-        return fail(qPrintable(error));
-    configureSystem(host.port());
-    TBsSysList systems;
-    if (!systems.connectSystem(systemName, user, password))
-        return fail("cannot sign on to the simulator");
-    ActiveSystem::setSystemList(&systems);
+    if (!bench.start())
+        return 1;
+    ActiveSystem::setSystemList(&bench.systems());
 
     const QStringList files = {QStringLiteral("Libraries"), library, QStringLiteral("Physical files")};
     const QStringList fields = files + QStringList{QStringLiteral("WIDE"), QStringLiteral("Fields")};

@@ -27,14 +27,10 @@ void TMSTreeNode::updateIcon()
     TMSTreeView *owner = view();
     if (!owner)
         return;
-    QIcon icon;
-    const QIcon normal = owner->image(m_imageIndex);
-    const QIcon selected = owner->image(m_selectedIndex < 0 ? m_imageIndex : m_selectedIndex);
-    for (const QSize &size : normal.availableSizes())
-        icon.addPixmap(normal.pixmap(size), QIcon::Normal);
-    for (const QSize &size : selected.availableSizes())
-        icon.addPixmap(selected.pixmap(size), QIcon::Selected);
-    setIcon(0, icon);
+    const QIcon icon = owner->Items().nodeIcon(m_imageIndex, m_selectedIndex < 0 ? m_imageIndex : m_selectedIndex);
+    // The same shared icon again would only make the view repaint.
+    if (icon.cacheKey() != this->icon(0).cacheKey())
+        setIcon(0, icon);
 }
 
 bool TMSTreeNode::HasChildren() const

@@ -12,6 +12,65 @@ TMSTreeNodes::TMSTreeNodes(TMSTreeView *owner)
 {
 }
 
+namespace {
+
+TMSTreeNode *lastDescendant(TMSTreeNode *node)
+{
+    while (node && node->childCount() > 0)
+        node = node->childNode(node->childCount() - 1);
+    return node;
+}
+
+int siblingCount(TMSTreeView *view, const TMSTreeNode *parent)
+{
+    return parent ? parent->childCount() : view->topLevelItemCount();
+}
+
+int indexAmongSiblings(TMSTreeView *view, QTreeWidgetItem *node)
+{
+    QTreeWidgetItem *parent = node->parent();
+    return parent ? parent->indexOfChild(node) : view->indexOfTopLevelItem(node);
+}
+
+// Visits `item`'s subtree in depth-first order while `visit` returns true; false when stopped.
+template<typename Visit>
+bool visitSubtree(QTreeWidgetItem *item, const Visit &visit)
+{
+    if (!visit(TMSTreeView::node(item)))
+        return false;
+    for (int i = 0; i < item->childCount(); ++i) {
+        if (!visitSubtree(item->child(i), visit))
+            return false;
+    }
+    return true;
+}
+
+// Visits `start` and every node after it in depth-first order while `visit` returns
+// true. Looks each level's position up once, so a walk over wide levels stays linear.
+template<typename Visit>
+void visitFrom(TMSTreeView *view, TMSTreeNode *start, const Visit &visit)
+{
+    if (!start || !visitSubtree(start, visit))
+        return;
+    for (QTreeWidgetItem *item = start; item; item = item->parent()) {
+        QTreeWidgetItem *parent = item->parent();
+        const int count = parent ? parent->childCount() : view->topLevelItemCount();
+        for (int i = indexAmongSiblings(view, item) + 1; i < count; ++i) {
+            if (!visitSubtree(parent ? parent->child(i) : view->topLevelItem(i), visit))
+                return;
+        }
+    }
+}
+
+} // namespace
+
+TMSTreeNode *TMSTreeNodes::siblingAt(TMSTreeNode *parent, int index) const
+{
+    return parent ? parent->childNode(index) : TMSTreeView::node(m_owner->topLevelItem(index));
+}
+
+// The neighbours come from the position the node is put at, not from searching its
+// siblings: adding thousands of children one by one stays linear.
 TMSTreeNode *TMSTreeNodes::place(TMSTreeNode *node, TMSTreeNode *parent, int index)
 {
     if (parent)
@@ -19,25 +78,14 @@ TMSTreeNode *TMSTreeNodes::place(TMSTreeNode *node, TMSTreeNode *parent, int ind
     else
         m_owner->insertTopLevelItem(index, node);
     node->updateIcon();
-    assignOrder(node);
+    TMSTreeNode *previous = index > 0 ? lastDescendant(siblingAt(parent, index - 1)) : parent;
+    TMSTreeNode *next = index + 1 < siblingCount(m_owner, parent) ? siblingAt(parent, index + 1)
+                        : parent                                   ? parent->nextAfterChildren()
+                                                                   : nullptr;
+    assignOrder(node, previous, next);
     m_owner->nodeAdded();
     return node;
 }
-
-namespace {
-
-int siblingCount(TMSTreeView *view, const TMSTreeNode *parent)
-{
-    return parent ? parent->childCount() : view->topLevelItemCount();
-}
-
-int indexAmongSiblings(TMSTreeView *view, TMSTreeNode *node)
-{
-    QTreeWidgetItem *parent = node->parent();
-    return parent ? parent->indexOfChild(node) : view->indexOfTopLevelItem(node);
-}
-
-} // namespace
 
 TMSTreeNode *TMSTreeNodes::Add(TMSTreeNode *sibling, const QString &text)
 {
@@ -103,19 +151,20 @@ void TMSTreeNodes::EndUpdate()
 int TMSTreeNodes::Count() const
 {
     int count = 0;
-    for (TMSTreeNode *n = GetFirstNode(); n; n = n->GetNext())
-        ++count;
+    visitFrom(m_owner, GetFirstNode(), [&count](TMSTreeNode *) { return ++count > 0; });
     return count;
 }
 
 TMSTreeNode *TMSTreeNodes::Item(int index) const
 {
-    if (index < 0)
-        return nullptr;
-    TMSTreeNode *n = GetFirstNode();
-    for (; n && index > 0; --index)
-        n = n->GetNext();
-    return n;
+    TMSTreeNode *found = nullptr;
+    if (index >= 0) {
+        visitFrom(m_owner, GetFirstNode(), [&](TMSTreeNode *n) {
+            found = index-- == 0 ? n : nullptr;
+            return !found;
+        });
+    }
+    return found;
 }
 
 TMSTreeNode *TMSTreeNodes::GetFirstNode() const
@@ -130,8 +179,10 @@ void TMSTreeNodes::ReOrder(TMSTreeNode *start)
     if (!start)
         return;
     long double key = std::round(start->Order()) + 3;
-    for (TMSTreeNode *n = start; n; n = n->GetNext())
+    visitFrom(m_owner, start, [&key](TMSTreeNode *n) {
         n->setOrder(key++);
+        return true;
+    });
 }
 
 void TMSTreeNodes::OrderChildren(TMSTreeNode *first, TMSTreeNode *stop, long double base,
@@ -142,14 +193,16 @@ void TMSTreeNodes::OrderChildren(TMSTreeNode *first, TMSTreeNode *stop, long dou
         return;
     }
     long double k = 1;
-    for (TMSTreeNode *n = first; n && n != stop; n = n->GetNext())
+    visitFrom(m_owner, first, [&](TMSTreeNode *n) {
+        if (n == stop)
+            return false;
         n->setOrder(base + k++ * step);
+        return true;
+    });
 }
 
-void TMSTreeNodes::assignOrder(TMSTreeNode *node)
+void TMSTreeNodes::assignOrder(TMSTreeNode *node, TMSTreeNode *previous, TMSTreeNode *next)
 {
-    TMSTreeNode *previous = node->GetPrev();
-    TMSTreeNode *next = node->nextAfterChildren();
     if (previous && next) {
         const long double p = previous->Order();
         const long double n = next->Order();
@@ -172,4 +225,20 @@ void TMSTreeNodes::assignOrder(TMSTreeNode *node)
     } else {
         node->setOrder(1);
     }
+}
+
+QIcon TMSTreeNodes::nodeIcon(int imageIndex, int selectedIndex)
+{
+    const QIcon normal = m_owner->image(imageIndex);
+    const QIcon selected = m_owner->image(selectedIndex);
+    const std::pair key(normal.cacheKey(), selected.cacheKey());
+    if (const auto found = m_icons.constFind(key); found != m_icons.cend())
+        return *found;
+    QIcon icon;
+    for (const QSize &size : normal.availableSizes())
+        icon.addPixmap(normal.pixmap(size), QIcon::Normal);
+    for (const QSize &size : selected.availableSizes())
+        icon.addPixmap(selected.pixmap(size), QIcon::Selected);
+    m_icons.insert(key, icon);
+    return icon;
 }

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QHash>
+#include <QIcon>
 #include <QString>
+
+#include <utility>
 
 class TMSTreeNode;
 class TMSTreeView;
@@ -40,12 +44,18 @@ public:
     // with a step of 0 or less renumbers from the node before `first`.
     void OrderChildren(TMSTreeNode *first, TMSTreeNode *stop, long double base, long double step);
 
-    // Order key for a node just put into the tree, from its depth-first neighbours.
-    void assignOrder(TMSTreeNode *node);
+    // A node's icon from the view's images: normal, and `selectedIndex` when selected.
+    // Composed once per pair of images and shared by every node that shows them.
+    QIcon nodeIcon(int imageIndex, int selectedIndex);
 
 private:
     TMSTreeNode *place(TMSTreeNode *node, TMSTreeNode *parent, int index);
+    TMSTreeNode *siblingAt(TMSTreeNode *parent, int index) const;
+    // Order key for a node just put into the tree between its depth-first neighbours.
+    void assignOrder(TMSTreeNode *node, TMSTreeNode *previous, TMSTreeNode *next);
 
     TMSTreeView *m_owner;
     int m_updateCount = 0;
+    // Keyed by the cache keys of the two images, so that new images never meet an old icon.
+    QHash<std::pair<qint64, qint64>, QIcon> m_icons;
 };

@@ -1,6 +1,7 @@
 #include "explain/ui/TSqlExplainForm.h"
 
 #include "clientshell/widgets/TBsDataGrid.h"
+#include "clientshell/widgets/TBsObjCombo.h"
 #include "explain/ExplainSteps.h"
 #include "explain/FieldSplitter.h"
 #include "explain/IndexHandOff.h"
@@ -9,6 +10,13 @@
 #include "explain/ui/ExplainRun.h"
 #include "explain/ui/PlanView.h"
 #include "explain/ui/TSqlWiz1Form.h"
+#include "explain/ui/imports/HostImports.h"
+#include "explain/ui/imports/SqlImports.h"
+#include "explain/ui/imports/SqlTextFile.h"
+#include "explain/ui/imports/TOpen400SqlForm.h"
+#include "explain/ui/imports/TOpendbsql2Form.h"
+#include "explain/ui/options/TSqlOptForm.h"
+#include "explain/ui/sqltext/SqlPaneColours.h"
 #include "hostaccess/ActiveSystem.h"
 #include "platform/InputFilter.h"
 #include "hostaccess/SqlText.h"
@@ -18,6 +26,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -36,6 +46,8 @@ TSqlExplainForm::IndexDialog &indexDialog()
 
 const QString analyzeRefusal = QStringLiteral(
     "You are not authorized to analyze SQL.  Contact your administrator for authorization.");
+const QString importRefusal = QStringLiteral(
+    "You are not authorized to import SQL from the AS/400.  Contact your administrator for authorization.");
 const QString indexRefusal = QStringLiteral(
     "You are not authorized to create indexes.  Contact your administrator for authorization.");
 
@@ -65,6 +77,7 @@ TSqlExplainForm::TSqlExplainForm(Host host, QWidget *parent)
     TPlanStep::setShowTime(false);
     createControls();
     createMenus();
+    readFont();
 }
 
 TSqlExplainForm::~TSqlExplainForm()
@@ -84,10 +97,18 @@ void TSqlExplainForm::createControls()
 {
     auto *tools = addToolBar(QStringLiteral("Explain"));
     tools->setObjectName(QStringLiteral("ToolBar1"));
+    tools->addAction(command(QStringLiteral("ToolButton20"), QStringLiteral("Import from PC file"), &TSqlExplainForm::ToolButton20Click));
+    tools->addAction(command(QStringLiteral("ToolButton23"), QStringLiteral("Import from AS/400 object"), &TSqlExplainForm::ToolButton23Click));
+    tools->addAction(command(QStringLiteral("SpeedButton9"), QStringLiteral("Import from database profile"), &TSqlExplainForm::SpeedButton9Click));
+    tools->addSeparator();
+    tools->addAction(command(QStringLiteral("ToolButton21"), QStringLiteral("Save to PC file"), &TSqlExplainForm::ToolButton21Click));
+    tools->addSeparator();
     tools->addAction(command(QStringLiteral("ToolButton8"), QStringLiteral("Run query"), &TSqlExplainForm::ToolButton8Click));
     tools->addAction(command(QStringLiteral("ToolButton2"), QStringLiteral("Show SQL Plan"), &TSqlExplainForm::ToolButton2Click));
     tools->addSeparator();
     tools->addAction(command(QStringLiteral("SpeedButton1"), QStringLiteral("Create index"), &TSqlExplainForm::SpeedButton1Click));
+    tools->addSeparator();
+    tools->addAction(command(QStringLiteral("ToolButton4"), QStringLiteral("SQL options"), &TSqlExplainForm::ToolButton4Click));
     tools->addSeparator();
     tools->addAction(command(QStringLiteral("ToolButton18"), QStringLiteral("Clear SQL"), &TSqlExplainForm::ToolButton18Click));
 
@@ -99,6 +120,19 @@ void TSqlExplainForm::createControls()
     m_sqlText->setContextMenuPolicy(Qt::ActionsContextMenu);
     m_sqlText->addAction(command(QStringLiteral("ShowSQLplan1"), QStringLiteral("&Show SQL plan"), &TSqlExplainForm::ToolButton2Click));
     m_sqlText->addAction(command(QStringLiteral("Runquery1"), QStringLiteral("&Run query"), &TSqlExplainForm::ToolButton8Click));
+    auto *separator = new QAction(m_sqlText);
+    separator->setSeparator(true);
+    m_sqlText->addAction(separator);
+    m_sqlText->addAction(command(QStringLiteral("ImportfromPCfile1"), QStringLiteral("&Import from PC file"), &TSqlExplainForm::ToolButton20Click));
+    m_sqlText->addAction(command(QStringLiteral("ImportfromAS4001"), QStringLiteral("Import from &AS/400"), &TSqlExplainForm::ToolButton23Click));
+    // Ctrl+V and Shift+Insert paste through the colouring while the pane has the focus.
+    m_colours = new SqlPaneColours(m_sqlText, [this] { return m_options.SyntaxColor; });
+    m_loadPanel = new QLabel(QStringLiteral("Loading SQL.  Please wait."), m_sqlText);
+    m_loadPanel->setObjectName(QStringLiteral("SqlLoadPanel"));
+    m_loadPanel->setAlignment(Qt::AlignCenter);
+    m_loadPanel->setAutoFillBackground(true);
+    m_loadPanel->setStyleSheet(QStringLiteral("QLabel { color: red; font-weight: bold; }"));
+    m_loadPanel->hide();
 
     m_pages = new QTabWidget(splitter);
     m_pages->setObjectName(QStringLiteral("ExtPageControl1"));
@@ -129,6 +163,12 @@ void TSqlExplainForm::createControls()
 void TSqlExplainForm::createMenus()
 {
     QMenu *sql = menuBar()->addMenu(QStringLiteral("&SQL"));
+    sql->addAction(command(QStringLiteral("ImportPCfile1"), QStringLiteral("Import &PC file"), &TSqlExplainForm::ToolButton20Click));
+    sql->addAction(command(QStringLiteral("ImportfromAS4002"), QStringLiteral("Import from AS/400"), &TSqlExplainForm::ToolButton23Click));
+    sql->addAction(command(QStringLiteral("Importdatabaseprofileinformation1"), QStringLiteral("Import &database profile information"), &TSqlExplainForm::SpeedButton9Click));
+    sql->addSeparator();
+    sql->addAction(command(QStringLiteral("SaveSQLtexttoPCfile1"), QStringLiteral("&Save SQL text to PC file"), &TSqlExplainForm::ToolButton21Click));
+    sql->addSeparator();
     sql->addAction(command(QStringLiteral("NewSQLwindow1"), QStringLiteral("&New SQL window"), &TSqlExplainForm::NewSQLwindow1Click));
     sql->addSeparator();
     sql->addAction(command(QStringLiteral("ClearSQLwindow1"), QStringLiteral("&Clear SQL window"), &TSqlExplainForm::ToolButton18Click));
@@ -137,6 +177,8 @@ void TSqlExplainForm::createMenus()
     explain->addAction(command(QStringLiteral("ShowResults1"), QStringLiteral("Show &Results"), &TSqlExplainForm::ToolButton8Click));
     explain->addSeparator();
     explain->addAction(command(QStringLiteral("Createindex1"), QStringLiteral("Create &index"), &TSqlExplainForm::SpeedButton1Click));
+    explain->addSeparator();
+    explain->addAction(command(QStringLiteral("Options1"), QStringLiteral("&Options"), &TSqlExplainForm::ToolButton4Click));
 }
 
 void TSqlExplainForm::ShowAssist()
@@ -145,7 +187,24 @@ void TSqlExplainForm::ShowAssist()
     if (registry.openKeyReadOnly(TSqlWiz1Form::key()) && registry.readBool(QStringLiteral("SqlWizard1"), false))
         return;
     TSqlWiz1Form assistant(this);
-    Dialogs::execModal(&assistant);
+    if (Dialogs::execModal(&assistant) != QDialog::Accepted)
+        return;
+    switch (assistant.choice()) {
+    case TSqlWiz1Form::Choice::AS400Sql:
+        ToolButton23Click();
+        break;
+    case TSqlWiz1Form::Choice::DbSql:
+        SpeedButton9Click();
+        break;
+    case TSqlWiz1Form::Choice::PcSql:
+        ToolButton20Click();
+        break;
+    case TSqlWiz1Form::Choice::SqlOpt:
+        ToolButton4Click();
+        break;
+    case TSqlWiz1Form::Choice::TypeSql:
+        break;
+    }
 }
 
 QString TSqlExplainForm::statementText() const
@@ -160,6 +219,14 @@ bool TSqlExplainForm::mayAnalyze() const
     if (m_host.CheckPriv(QStringLiteral("DBE")) && m_host.CheckPriv(QStringLiteral("ANZSQL")))
         return true;
     Dialogs::showMessage(analyzeRefusal);
+    return false;
+}
+
+bool TSqlExplainForm::mayImport() const
+{
+    if (m_host.CheckPriv(QStringLiteral("DBE")) && m_host.CheckPriv(QStringLiteral("IMPORTSQL")))
+        return true;
+    Dialogs::showMessage(importRefusal);
     return false;
 }
 
@@ -362,10 +429,171 @@ void TSqlExplainForm::SaveSettings()
 {
     ClearPlan();
     m_options.write(m_host.system, m_host.As400Version);
+    writeFont();
 }
 
 void TSqlExplainForm::closeEvent(QCloseEvent *event)
 {
     SaveSettings();
     QMainWindow::closeEvent(event);
+}
+
+void TSqlExplainForm::ColorCodeAll()
+{
+    m_colours->ColorCodeAll();
+}
+
+void TSqlExplainForm::showLoadPanel(bool shown)
+{
+    m_loadPanel->setGeometry(m_sqlText->rect());
+    m_loadPanel->setVisible(shown);
+}
+
+void TSqlExplainForm::appendImport(const QString &heading, const QStringList &lines)
+{
+    QTextCursor cursor(m_sqlText->document());
+    cursor.movePosition(QTextCursor::End);
+    QTextCharFormat plain;
+    if (!m_sqlText->document()->isEmpty())
+        cursor.insertBlock();
+    QTextCharFormat underlined = plain;
+    underlined.setFontUnderline(true);
+    cursor.insertText(heading, underlined);
+    for (const QString &line : lines) {
+        cursor.insertBlock();
+        cursor.insertText(line, plain);
+    }
+    m_sqlText->setCurrentCharFormat(plain);
+}
+
+void TSqlExplainForm::ToolButton20Click()
+{
+    if (InputFilter::isInstalled())
+        return;
+    const QString path = SqlTextFile::askOpen(this);
+    if (path.isEmpty())
+        return;
+    QString error;
+    const QString text = SqlTextFile::read(path, &error);
+    if (!error.isEmpty()) {
+        Dialogs::showMessage(error);
+        return;
+    }
+    m_sqlText->setPlainText(text);
+    m_defaultFileName = path;
+    if (m_options.SyntaxColor)
+        ColorCodeAll();
+}
+
+void TSqlExplainForm::ToolButton21Click()
+{
+    if (InputFilter::isInstalled())
+        return;
+    const QString path = SqlTextFile::askSave(this, m_defaultFileName);
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (!SqlTextFile::write(path, m_sqlText->toPlainText(), &error))
+        Dialogs::showMessage(error);
+}
+
+void TSqlExplainForm::ToolButton23Click()
+{
+    if (InputFilter::isInstalled() || !mayImport())
+        return;
+    showLoadPanel(true);
+    SetLibList();
+    TOpen400SqlForm picker(this);
+    if (Dialogs::execModal(&picker) == QDialog::Accepted) {
+        m_sqlText->clear();
+        LoadSql(picker.Lib->currentText(), picker.ObjNam, picker.ObjTyp, picker.ObjFile);
+    }
+    showLoadPanel(false);
+}
+
+bool TSqlExplainForm::LoadSql(const QString &lib, const QString &obj, const QString &objType, const QString &file)
+{
+    const bool member = objType == QLatin1String("*MBR");
+    if (objType == QLatin1String("*FILE"))
+        return true;
+    if (const QString problem = SqlImports::checkNames(lib, obj, member ? file : QString()); !problem.isEmpty()) {
+        Dialogs::showMessage(problem);
+        return false;
+    }
+    showLoadPanel(true);
+    HostImports::Lines imported;
+    {
+        const BusyCursor busy;
+        if (member)
+            imported = HostImports::LoadSource(lib, file, obj);
+        else if (objType == QLatin1String("*QRYDFN") || objType == QLatin1String("*QMQRY"))
+            imported = HostImports::LoadQrySql(lib, obj, objType);
+        else
+            imported = HostImports::LoadPgmSql(lib, obj, objType);
+        appendImport(member ? SqlImports::headingLine(lib, file, obj) : SqlImports::headingLine(lib, obj, objType),
+                     imported.lines);
+        if (m_options.SyntaxColor && !member)
+            ColorCodeAll();
+    }
+    showLoadPanel(false);
+    return !imported.failed;
+}
+
+bool TSqlExplainForm::LoadDbSql(const QString &select, int rowLimit)
+{
+    const BusyCursor busy;
+    bool failed = false;
+    QStringList lines{QString()};
+    for (const QString &statement : HostImports::column(select, QStringLiteral("STATEMENT"), rowLimit, &failed))
+        lines << SqlImports::ViewDbSql(statement) << QString();
+    appendImport(QStringLiteral("SQL extracted from database profile"), lines);
+    return !failed;
+}
+
+void TSqlExplainForm::SpeedButton9Click()
+{
+    if (InputFilter::isInstalled() || !mayImport())
+        return;
+    showLoadPanel(true);
+    SetLibList();
+    TOpendbsql2Form dialog(this);
+    if (Dialogs::execModal(&dialog) == QDialog::Accepted) {
+        m_sqlText->clear();
+        LoadDbSql(dialog.SourceSql, dialog.MaxSql->text().trimmed().toInt());
+        if (m_options.SyntaxColor) {
+            const BusyCursor busy;
+            ColorCodeAll();
+        }
+    }
+    showLoadPanel(false);
+}
+
+void TSqlExplainForm::ToolButton4Click()
+{
+    if (InputFilter::isInstalled())
+        return;
+    TSqlOptForm dialog({&m_options, m_sqlText, m_host.As400Version, m_host.ProgramLibrary, m_host.DataLibrary}, this);
+    Dialogs::execModal(&dialog);
+}
+
+void TSqlExplainForm::readFont()
+{
+    Registry registry;
+    if (!registry.openKeyReadOnly(ExplainOptions::commonKey()) || !registry.valueExists(QStringLiteral("FONT")))
+        return;
+    QFont font = m_sqlText->font();
+    font.setFamily(registry.readString(QStringLiteral("FONT")));
+    if (const int size = registry.readInteger(QStringLiteral("FONTSIZE")); size > 0)
+        font.setPointSize(size);
+    m_sqlText->setFont(font);
+    m_sqlText->document()->setDefaultFont(font);
+}
+
+void TSqlExplainForm::writeFont() const
+{
+    Registry registry;
+    if (!registry.openKey(ExplainOptions::commonKey(), true))
+        return;
+    registry.writeString(QStringLiteral("FONT"), m_sqlText->font().family());
+    registry.writeInteger(QStringLiteral("FONTSIZE"), m_sqlText->font().pointSize());
 }

@@ -12,6 +12,8 @@
 class ExplainRun;
 class PlanView;
 class QAction;
+class QLabel;
+class SqlPaneColours;
 class QListWidget;
 class QTabWidget;
 class QTextEdit;
@@ -50,11 +52,27 @@ public:
     void ToolButton2Click();  // "Show SQL Plan"
     void ToolButton8Click();  // "Run query"
     void ToolButton18Click(); // "Clear SQL"
+    void ToolButton20Click(); // "Import from PC file"
+    void ToolButton21Click(); // "Save to PC file"
+    void ToolButton23Click(); // "Import from AS/400 object"
+    void SpeedButton9Click(); // "Import from database profile"
+    void ToolButton4Click();  // "SQL options"
     void NewSQLwindow1Click();
     void SpeedButton1Click(); // "Create index"
     void CreateIndex1Click(); // the plan picture's "Create &index"
     void ClearPlan();
     void MsgClick();
+
+    // The SQL pane's colouring: the whole text (after an import, or after another
+    // program part filled the pane), whatever the colouring setting says.
+    void ColorCodeAll();
+    // One import from a host object into the pane: a program, service program or SQL
+    // package (its PRTSQLINF listing), a query (*QRYDFN, *QMQRY) or a source member
+    // (*MBR, of `file`). False when a name is no host name or the host work failed.
+    bool LoadSql(const QString &lib, const QString &obj, const QString &objType, const QString &file);
+    // The statements a profile import selected, at most `rowLimit`, added to the pane.
+    bool LoadDbSql(const QString &select, int rowLimit);
+    QString DefaultFileName() const { return m_defaultFileName; }
 
     ExplainOptions &options() { return m_options; }
     const TSqlPlan *Plan() const { return m_plan.get(); }
@@ -73,6 +91,13 @@ private:
     QAction *command(const QString &name, const QString &caption, void (TSqlExplainForm::*handler)());
     QString statementText() const;
     bool mayAnalyze() const;
+    bool mayImport() const;
+    // Adds an underlined heading line and then the lines to the pane.
+    void appendImport(const QString &heading, const QStringList &lines);
+    void showLoadPanel(bool shown);
+    // The SQL text's font, kept for all systems.
+    void readFont();
+    void writeFont() const;
     bool mayCreateIndexes() const;
     void SetLibList();
     // The explain behind "Show SQL Plan"; false when nothing was explained (a command
@@ -92,9 +117,12 @@ private:
     QString m_lastSql;
     QString m_overallTime;
     QString m_curLibList;
+    QString m_defaultFileName = QStringLiteral("AS400.SQL");
     bool m_saved = false;
 
     QTextEdit *m_sqlText = nullptr;
+    SqlPaneColours *m_colours = nullptr;
+    QLabel *m_loadPanel = nullptr;
     QTabWidget *m_pages = nullptr;
     PlanView *m_planView = nullptr;
     TBsDataGrid *m_resultGrid = nullptr;

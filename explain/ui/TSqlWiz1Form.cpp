@@ -1,5 +1,6 @@
 #include "explain/ui/TSqlWiz1Form.h"
 
+#include "platform/FamilyKey.h"
 #include "platform/Registry.h"
 
 #include <QButtonGroup>
@@ -65,7 +66,7 @@ TSqlWiz1Form::TSqlWiz1Form(QWidget *parent)
 
 QString TSqlWiz1Form::key()
 {
-    return QStringLiteral("\\SOFTWARE\\Quillantrex\\Corvellinthra\\");
+    return FamilyKey::path() + QLatin1Char('\\');
 }
 
 TSqlWiz1Form::Choice TSqlWiz1Form::choice() const

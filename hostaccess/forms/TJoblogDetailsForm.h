@@ -21,6 +21,8 @@ class TProgressForm;
 // The joblog window: the recent messages of the client's server job on the active
 // system, most recent first, in a read-only text view with find, copy, print and
 // appearance settings that are kept in the registry. It loads when first shown.
+// Names: the published members keep the names the system gives them (PascalCase such as
+// the controls and their Click handlers); the internals are ours (camelCase, m_ members).
 class TJoblogDetailsForm : public QDialog
 {
     Q_OBJECT

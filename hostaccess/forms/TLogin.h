@@ -18,6 +18,8 @@ class TProgressForm;
 // user name (LASTUSER) and, when asked, the password (PID, encrypted) in the system's
 // registry key, signs on through the system list and closes with Accepted when
 // connected, else Rejected.
+// Names: the published members keep the names the system gives them (PascalCase such as
+// SysName, SysUser); the internals are ours (camelCase, m_ members).
 class TLogin : public QDialog
 {
     Q_OBJECT

@@ -15,17 +15,29 @@ void MessageFramer::append(QByteArrayView bytes)
 
 void MessageFramer::checkFront()
 {
-    // A Short can never exceed the largest message; only the lower bound needs checking.
-    const qsizetype length = frontLength();
-    if (m_buffer.size() >= 2 && length < Wire::FrameHeaderLength)
-        m_error = WireError::invalidMessageText(QStringLiteral("a message length of %1 bytes").arg(length));
+    if (m_buffer.size() >= 2)
+        acceptLength(frontLength());
+}
+
+// A Short can never exceed the largest message; only the lower bound needs checking.
+bool MessageFramer::acceptLength(qsizetype length)
+{
+    if (length >= Wire::FrameHeaderLength)
+        return true;
+    m_error = WireError::invalidMessageText(QStringLiteral("a message length of %1 bytes").arg(length));
+    return false;
+}
+
+qsizetype MessageFramer::lengthOf(const char *field)
+{
+    return qFromBigEndian<qint16>(field);
 }
 
 qsizetype MessageFramer::frontLength() const
 {
     if (m_buffer.size() < 2)
         return 0;
-    return qFromBigEndian<qint16>(m_buffer.constData());
+    return lengthOf(m_buffer.constData());
 }
 
 bool MessageFramer::hasMessage() const
@@ -48,6 +60,8 @@ qsizetype MessageFramer::bytesNeeded() const
 {
     if (hasError())
         return 0;
+    if (m_lacking > 0)
+        return m_lacking;
     if (m_buffer.size() < 2)
         return 2 - m_buffer.size();
     return qMax<qsizetype>(0, frontLength() - m_buffer.size());
@@ -57,4 +71,5 @@ void MessageFramer::clear()
 {
     m_buffer.clear();
     m_error.clear();
+    m_lacking = 0;
 }

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cstring>
 
 // Cuts a byte stream into whole messages by their Short length field. Feed it bytes as
 // they arrive; it yields a message only when all of its bytes are there. A length
@@ -36,10 +37,13 @@ public:
     // reads from `source` until a whole message is there, asking it for no more than
     // the message still lacks, so that nothing of the next message is read with
     // this one. `source(buffer, size)` returns the number of bytes it put there, or
-    // 0 or less when the stream ended or failed. OutOfStep: see error().
+    // 0 or less when the stream ended or failed. OutOfStep: see error(). With
+    // nothing buffered, the message is read straight into `message`.
     template<typename Source>
     Read readMessage(Source &&source, QByteArray *message)
     {
+        if (m_buffer.isEmpty() && !hasError())
+            return readInPlace(source, message);
         char buffer[8192];
         while (!hasMessage()) {
             if (hasError())
@@ -56,6 +60,40 @@ public:
     }
 
 private:
+    template<typename Source>
+    bool readFully(Source &source, char *at, qsizetype size)
+    {
+        m_lacking = size;
+        while (m_lacking > 0) {
+            const qsizetype got = source(at, m_lacking);
+            if (got <= 0)
+                return false;
+            at += got;
+            m_lacking -= got;
+        }
+        return true;
+    }
+
+    template<typename Source>
+    Read readInPlace(Source &source, QByteArray *message)
+    {
+        char length[2];
+        if (!readFully(source, length, 2))
+            return Read::Ended;
+        const qsizetype size = lengthOf(length);
+        if (!acceptLength(size))
+            return Read::OutOfStep;
+        message->resize(size);
+        std::memcpy(message->data(), length, 2);
+        if (readFully(source, message->data() + 2, size - 2))
+            return Read::Message;
+        message->clear();
+        return Read::Ended;
+    }
+
+    static qsizetype lengthOf(const char *field);
+    // Puts the framer in error when a message cannot have this length.
+    bool acceptLength(qsizetype length);
     // The length field of the message at the front; 0 while it has not arrived.
     qsizetype frontLength() const;
     // Puts the framer in error when the length field at the front is bad.
@@ -63,4 +101,5 @@ private:
 
     QByteArray m_buffer;
     QString m_error;
+    qsizetype m_lacking = 0; // of a message read in place
 };

@@ -327,6 +327,12 @@ void TBsParm::NetConvert(char *area, qsizetype areaSize) const
     }
 }
 
+qint16 TBsParm::readKind() const
+{
+    const Conversion *conversion = usableConversion(*this);
+    return conversion ? conversion->remote : qint16(RemoteNone);
+}
+
 void TBsParm::Convert(const char *area, qsizetype areaSize) const
 {
     const Conversion *conversion = usableConversion(*this);

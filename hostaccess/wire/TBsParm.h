@@ -46,6 +46,10 @@ public:
     // one notice for every record.
     void Convert(const char *area, qsizetype areaSize) const;
 
+    // The remote kind that Convert() reads (a Byte field read as text is Char), or
+    // RemoteNone when it has no conversion that can run.
+    qint16 readKind() const;
+
     // The name without its padding blanks.
     QString name() const;
     bool isReadBack() const { return iUsage == Wire::UsageOut || iUsage == Wire::UsageInOut; }

@@ -120,7 +120,10 @@ bool AdviseCommand::run(const HostCommand &command, HostMessage *error)
         *error = failure(readError);
         return false;
     }
-    IndexAdvisor advisor(m_sql.connection(), libraryOrder());
+    SqliteConnection planner;
+    if (!openPlanner(planner, error))
+        return false;
+    IndexAdvisor advisor(planner, libraryOrder());
     for (const WorkloadStatement &statement : workload)
         advisor.add(statement);
     ResultTable given;
@@ -136,6 +139,18 @@ bool AdviseCommand::run(const HostCommand &command, HostMessage *error)
             proposals << proposal;
     }
     return write(repository, request, proposals, error);
+}
+
+// The program plans with its own authority over the host's libraries, so that the
+// advice does not depend on the caller's rights.
+bool AdviseCommand::openPlanner(SqliteConnection &planner, HostMessage *error) const
+{
+    SqlError failed;
+    if (!m_storage.openSession(&planner, QString(), &failed, HostStorage::Access::Trusted)) {
+        *error = failure(failed.text);
+        return false;
+    }
+    return true;
 }
 
 bool AdviseCommand::checkProfile(SqliteConnection &repository, qint64 profile, HostMessage *error)

@@ -15,7 +15,7 @@ class SqlRunner;
 // statements that usage tracking collected for the profile (X'FFFFFFFF': all of
 // them), filtered by the thresholds of YKADVIXTHR, and writes the advice under the
 // session id into YKADVIX in one transaction of its own. The statements are planned
-// on the job's connection, so the job's library list finds their files.
+// over the job's libraries, its library list finding their files.
 class AdviseCommand
 {
 public:
@@ -33,6 +33,7 @@ private:
         qint64 session = 0;
     };
     static bool parse(const HostCommand &command, Request *request, HostMessage *error);
+    bool openPlanner(SqliteConnection &planner, HostMessage *error) const;
     bool checkProfile(SqliteConnection &repository, qint64 profile, HostMessage *error);
     static AdvisorThresholds thresholds(SqliteConnection &repository);
     QStringList libraryOrder() const;

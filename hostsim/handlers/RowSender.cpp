@@ -34,7 +34,8 @@ RowSender::RowSender(ProgramCall &call, qint64 maxHeldBytes)
 RowSink RowSender::sink()
 {
     return {[this](const QList<ResultColumn> &columns) { start(columns); },
-            [this](const QVariantList &row) { return take(row); }};
+            [this](const QVariantList &row) { return take(row); },
+            [this](const SqlRow &row) { return takeInPlace(row); }};
 }
 
 void RowSender::start(const QList<ResultColumn> &columns)
@@ -44,8 +45,10 @@ void RowSender::start(const QList<ResultColumn> &columns)
     m_layout = RecordLayout::fromColumns(columns);
     if (m_layout && m_layout->refusal())
         m_refusal = m_layout->refusal();
-    else if (m_layout)
+    else if (m_layout) {
         m_call.describe(m_layout->fields());
+        m_record = QByteArray(m_layout->recordLength(), '\0');
+    }
     else
         m_held.columns = columns;
 }
@@ -59,6 +62,18 @@ bool RowSender::take(const QVariantList &row)
         return m_call.connected();
     }
     return hold(row);
+}
+
+// Settled rows are encoded where SQLite holds them, into one reused record.
+bool RowSender::takeInPlace(const SqlRow &row)
+{
+    if (m_refusal || !m_layout)
+        return take(row.values());
+    if (m_layout->encode(row, m_record.data()))
+        m_call.addEncodedRecord(m_record);
+    else
+        m_call.addRecord(m_layout->values(row.values()));
+    return m_call.connected();
 }
 
 bool RowSender::hold(const QVariantList &row)

@@ -29,9 +29,11 @@ private:
     void start(const QList<ResultColumn> &columns);
     bool take(const QVariantList &row);
     bool hold(const QVariantList &row);
+    bool takeInPlace(const SqlRow &row);
 
     ProgramCall &m_call;
     std::optional<RecordLayout> m_layout;
+    QByteArray m_record; // the record being encoded, reused
     ResultTable m_held;
     qint64 m_maxHeldBytes;
     qint64 m_heldBytes = 0;

@@ -252,6 +252,7 @@ bool IndexCommands::submitJob(const HostCommand &command, const QString &userId,
     HostMessage failure;
     const bool completed = sql.open(&failure) && commands.run(commandText, job, userId, &failure);
     sql.close();
+    ObjectLocks(m_context.storage().dataDir()).releaseJob(job);
     ResultTable ignored;
     SqlError sqlError;
     if (!SqliteConnection::runOnce(m_context.storage().libraryPath(HostNames::systemLibrary),

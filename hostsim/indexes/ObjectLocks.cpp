@@ -64,3 +64,14 @@ void ObjectLocks::deallocate(const QString &object, const QString &state, const 
     if (locks.isEmpty())
         heldLocks().remove(key);
 }
+
+void ObjectLocks::releaseJob(const QString &job) const
+{
+    const std::lock_guard guard(locksMutex());
+    const QString prefix = m_host + u'\n';
+    for (auto it = heldLocks().begin(); it != heldLocks().end();) {
+        if (it.key().startsWith(prefix))
+            it->removeIf([&job](const Lock &lock) { return lock.job == job; });
+        it = it->isEmpty() ? heldLocks().erase(it) : std::next(it);
+    }
+}

@@ -14,6 +14,8 @@ public:
     // False when another job holds a lock that conflicts with `state`.
     bool allocate(const QString &object, const QString &state, const QString &job) const;
     void deallocate(const QString &object, const QString &state, const QString &job) const;
+    // A job's locks end with the job.
+    void releaseJob(const QString &job) const;
 
 private:
     QString m_host;

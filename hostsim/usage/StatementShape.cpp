@@ -33,15 +33,17 @@ void StatementAnalyzer::forget()
     m_databases.clear();
 }
 
-StatementShape StatementAnalyzer::shapeOf(SqliteConnection &connection, const QString &sqlite, const QString &original)
+StatementShape StatementAnalyzer::shapeOf(SqliteConnection &connection, const QString &original,
+                                          const std::function<QString()> &toSqlite)
 {
-    if (changesSchema(sqlite)) {
+    if (changesSchema(original)) {
         forget();
         return {};
     }
-    const auto known = m_shapes.constFind(sqlite);
+    const auto known = m_shapes.constFind(original);
     if (known != m_shapes.cend())
         return *known;
+    const QString sqlite = toSqlite();
     StatementShape shape;
     readOpenedObjects(connection, sqlite, &shape);
     readPlan(connection, sqlite, &shape);
@@ -51,7 +53,7 @@ StatementShape StatementAnalyzer::shapeOf(SqliteConnection &connection, const QS
     shape.subquery = shape.subquery || hasClause(original, "\\(\\s*SELECT\\b");
     if (m_shapes.size() >= maxShapes)
         m_shapes.clear();
-    m_shapes.insert(sqlite, shape);
+    m_shapes.insert(original, shape);
     return shape;
 }
 

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class SqliteConnection;
 
 // What the optimizer did for one statement text, read from SQLite's own plan: the
@@ -29,8 +31,10 @@ struct StatementShape
 class StatementAnalyzer
 {
 public:
-    // `sqlite` is the statement as the connection runs it; `original` as the job sent it.
-    StatementShape shapeOf(SqliteConnection &connection, const QString &sqlite, const QString &original);
+    // `original` is the statement as the job sent it; `toSqlite` gives it as the
+    // connection runs it, asked only for a text whose shape is not known yet.
+    StatementShape shapeOf(SqliteConnection &connection, const QString &original,
+                           const std::function<QString()> &toSqlite);
     void forget();
 
 private:

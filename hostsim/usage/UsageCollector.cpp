@@ -24,10 +24,16 @@ RowSink counting(const RowSink &sink, qint64 *rows)
 {
     if (!sink.row)
         return sink;
-    return {sink.columns, [row = sink.row, rows](const QVariantList &values) {
-                ++*rows;
-                return row(values);
-            }};
+    RowSink counted{sink.columns, [row = sink.row, rows](const QVariantList &values) {
+                        ++*rows;
+                        return row(values);
+                    }};
+    if (sink.inPlace)
+        counted.inPlace = [inPlace = sink.inPlace, rows](const SqlRow &row) {
+            ++*rows;
+            return inPlace(row);
+        };
+    return counted;
 }
 
 } // namespace
@@ -36,6 +42,7 @@ UsageCollector::UsageCollector(const HostStorage &storage, IdentitySource identi
     : m_storage(storage)
     , m_identity(std::move(identity))
     , m_repository(m_db)
+    , m_cap(m_db)
 {
 }
 
@@ -43,7 +50,9 @@ bool UsageCollector::collecting()
 {
     if (!m_opened) {
         m_opened = true;
-        if (!m_db.open(m_storage.libraryPath(HostNames::dataLibrary), nullptr))
+        // As the sessions' own connections: a commit in WAL mode waits for no disk flush.
+        if (!m_db.open(m_storage.libraryPath(HostNames::dataLibrary), nullptr)
+            || !m_db.execute(QStringLiteral("PRAGMA synchronous = NORMAL")))
             m_db.close();
     }
     if (!m_db.handle())
@@ -55,6 +64,7 @@ bool UsageCollector::collecting()
     if (now != m_dataVersion) {
         m_dataVersion = now;
         m_repository.forget();
+        m_cap.reset();
         if (!ActiveProfiles::load(m_db, &m_profiles))
             m_profiles.clear();
     }
@@ -110,11 +120,16 @@ bool UsageCollector::observe(SqlRunner &runner, const QString &statement, const 
     {
         // The simulator's own look at what the statement touched (the library list included).
         const SqliteConnection::Trusted trusted(runner.connection());
-        record.shape = m_analyzer.shapeOf(runner.connection(), runner.toSqlite(statement), statement);
+        record.shape = m_analyzer.shapeOf(runner.connection(), statement,
+                                          [&runner, &statement] { return runner.toSqlite(statement); });
     }
     record.runs = runsFor(job, record.shape.tables, record.elapsedMicroseconds);
     if (record.runs.isEmpty())
         return true;
+    if (!m_cap.allowsMore()) {
+        m_profiles.clear();
+        return true;
+    }
     record.text = statement;
     record.program = m_program;
     record.job = job;

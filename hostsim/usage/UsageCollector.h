@@ -3,6 +3,7 @@
 #include "hostsim/SqliteConnection.h"
 #include "hostsim/usage/JobIdentity.h"
 #include "hostsim/usage/ProfileFilter.h"
+#include "hostsim/usage/RepositoryCap.h"
 #include "hostsim/usage/StatementObserver.h"
 #include "hostsim/usage/StatementShape.h"
 #include "hostsim/usage/UsageRepository.h"
@@ -19,7 +20,8 @@ class HostStorage;
 // repository with its job, program, files, counts and times. It writes on a
 // connection of its own to the data library, so the job's transaction and its
 // library access play no part. The active profiles are read again whenever another
-// connection has changed the data library.
+// connection has changed the data library. When the repository reaches its size cap,
+// every collection ends and the statement is not recorded.
 class UsageCollector : public StatementObserver
 {
 public:
@@ -46,6 +48,7 @@ private:
     qint64 m_dataVersion = -1;
     QList<ProfileFilter> m_profiles;
     UsageRepository m_repository;
+    RepositoryCap m_cap;
     StatementAnalyzer m_analyzer;
     QString m_program;
     QHash<QString, QString> m_groups;

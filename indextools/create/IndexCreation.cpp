@@ -1,11 +1,11 @@
 #include "indextools/create/IndexCreation.h"
 
-#include "hostaccess/ActiveSystem.h"
 #include "hostaccess/SqlText.h"
 #include "hostaccess/TBsResults.h"
 #include "hostaccess/TGenId.h"
 #include "hostaccess/TRunCmd.h"
 #include "hostaccess/TRunSql.h"
+#include "indextools/create/HostRows.h"
 #include "indextools/create/IndexScript.h"
 
 namespace {
@@ -86,11 +86,8 @@ bool IndexCreation::runCommands(const QString &step, const QStringList &commands
 bool IndexCreation::select(const QString &step, const QString &sql, QList<QStringList> *rows,
                            const QStringList &columns)
 {
-    TBsResults results;
-    results.BsComm = ActiveSystem::connection();
-    results.SqlStmt = sql;
-    results.SqlPath = true;
-    results.Refresh();
+    const std::unique_ptr<TBsResults> found = HostRows::select(sql);
+    const TBsResults &results = *found;
     if (results.callFailed())
         return fail(step, QStringLiteral("The host could not read its files."));
     for (int row = 0; row < results.rowCount(); ++row) {

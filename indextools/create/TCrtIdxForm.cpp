@@ -9,6 +9,7 @@
 #include "hostaccess/TBsResults.h"
 #include "hostaccess/TGenId.h"
 #include "hostaccess/TRunSql.h"
+#include "indextools/create/HostRows.h"
 #include "indextools/create/IndexDefinitionCheck.h"
 #include "indextools/create/IndexKeys.h"
 #include "indextools/create/IndexSchedule.h"
@@ -23,7 +24,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
+#include <QShortcut>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -93,6 +94,8 @@ TCrtIdxForm::TCrtIdxForm(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("CrtIdxForm"));
+    if (MainForm)
+        Levels = MainForm->hostLevels();
     setWindowTitle(QStringLiteral("Create index wizard"));
     Wizard = namedWidget(new QTabWidget, QStringLiteral("Wizard"));
     Wizard->tabBar()->hide();
@@ -128,7 +131,14 @@ TCrtIdxForm::TCrtIdxForm(QWidget *parent)
     layout->addWidget(Wizard, 1);
     layout->addLayout(buttons);
     EditDetails->hide();
-    Wizard->installEventFilter(this);
+    // Ctrl+Tab and Ctrl+Shift+Tab switch through every page, the hidden schedule page too.
+    const auto pageStep = [this](int step) {
+        Wizard->setCurrentIndex((Wizard->currentIndex() + step + Wizard->count()) % Wizard->count());
+    };
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), this), &QShortcut::activated, this,
+            [pageStep] { pageStep(1); });
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), this), &QShortcut::activated, this,
+            [pageStep] { pageStep(-1); });
     WizardChange();
 }
 
@@ -153,8 +163,11 @@ QWidget *TCrtIdxForm::createIndexPage()
 {
     LibName = picker(QStringLiteral("LibName"), QStringLiteral("*LIB"), QStringLiteral("QSYS"), QStringLiteral("QGPL"));
     FileName = picker(QStringLiteral("FileName"), QStringLiteral("*FILE"), QStringLiteral("QGPL"), QString());
-    connect(LibName, &TBsObjCombo::userChanged, this, &TCrtIdxForm::LibNameClick);
-    connect(FileName, &TBsObjCombo::userChanged, this, &TCrtIdxForm::FileNameClick);
+    // A pick from the list chooses at once; typed text when the picker is left.
+    connect(LibName, &QComboBox::activated, this, &TCrtIdxForm::LibNameClick);
+    connect(FileName, &QComboBox::activated, this, &TCrtIdxForm::FileNameClick);
+    LibName->installEventFilter(this);
+    FileName->installEventFilter(this);
     IdxList = list(QStringLiteral("IdxList"),
                    {QStringLiteral("Index"), QStringLiteral("Library"), QStringLiteral("Type"),
                     QStringLiteral("Creation date"), QStringLiteral("Key fields")},
@@ -374,16 +387,18 @@ void TCrtIdxForm::FormActivate()
     IdxName->setFocus();
 }
 
-// Ctrl+Tab and Ctrl+Shift+Tab switch through every page, the hidden schedule page too.
+// Picking from a list or leaving the picker chooses the library or the file.
 bool TCrtIdxForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == Wizard && event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->modifiers() & Qt::ControlModifier && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
-            const int step = key->key() == Qt::Key_Backtab ? -1 : 1;
-            Wizard->setCurrentIndex((Wizard->currentIndex() + step + Wizard->count()) % Wizard->count());
-            return true;
-        }
+    if (event->type() == QEvent::FocusIn && watched == FileName)
+        FileName->LibraryName = trimmedText(LibName);
+    if (event->type() == QEvent::FocusOut && (watched == LibName || watched == FileName)) {
+        auto *picker = static_cast<TBsObjCombo *>(watched);
+        picker->setEditText(picker->currentText().toUpper());
+        if (watched == LibName && trimmedText(LibName) != LibLabel->text())
+            LibNameClick();
+        else if (watched == FileName && trimmedText(FileName) != FileLabel->text())
+            FileNameClick();
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -394,8 +409,7 @@ void TCrtIdxForm::WizardChange()
     BackButton->setVisible(page != IntroPage && (page != SummaryPage || !FastPath));
     NextButton->setVisible(page != SummaryPage);
     if (page == TypePage) {
-        const QString level = MainForm ? MainForm->hostLevels().As400Version : QString();
-        EVIType->setEnabled(level >= QLatin1String("V04R03M00"));
+        EVIType->setEnabled(Levels.As400Version >= QLatin1String("V04R03M00"));
     } else if (page == FieldPage) {
         LoadFields();
     } else if (page == SummaryPage) {
@@ -509,10 +523,7 @@ void TCrtIdxForm::ShowIndexes()
     IdxList->clear();
     if (!IndexDefinitionCheck::isName(file) || !IndexDefinitionCheck::isName(library))
         return;
-    TBsResults results;
-    results.BsComm = ActiveSystem::connection();
-    results.SqlPath = true;
-    results.SqlStmt =
+    const std::unique_ptr<TBsResults> found = HostRows::select(
         QStringLiteral(
             "SELECT QADBFDEP.DBFFIL, QADBFDEP.DBFLIB, QADBFDEP.DBFLDP,QADBFDEP.DBFFDP, QADBXREF.DBXATR , "
             "QADBKFLD.DBKFLD,QADBKFLD.DBKPOS, QADBKFLD.DBKORD, DATE(QADBXREF.DBXATS) AS CRTDATE, QADBXREF.DBXUNQ "
@@ -523,8 +534,8 @@ void TCrtIdxForm::ShowIndexes()
             "DATE(QADBXREF.DBXATS) AS CRTDATE, QADBXREF.DBXUNQ FROM QADBXREF, QADBKFLD WHERE QADBXREF.DBXFIL = "
             "QADBKFLD.DBKFIL AND QADBXREF.DBXLIB = QADBKFLD.DBKLIB AND QADBXREF.DBXLIB = %2 AND QADBXREF.DBXFIL = "
             "%1 ORDER BY 9,1,2,3,4,7")
-            .arg(SqlText::quoted(file), SqlText::quoted(library));
-    results.Refresh();
+            .arg(SqlText::quoted(file), SqlText::quoted(library)));
+    const TBsResults &results = *found;
     const auto at = [&results](const QString &column, int row) { return results.GetValue(column, row); };
     QTreeWidgetItem *item = nullptr;
     QStringList keys;
@@ -553,12 +564,10 @@ void TCrtIdxForm::LoadFields()
     LibName->setEditText(library);
     if (!IndexDefinitionCheck::isName(file) || !IndexDefinitionCheck::isName(library))
         return;
-    TBsResults results;
-    results.BsComm = ActiveSystem::connection();
-    results.SqlPath = true;
-    results.SqlStmt = QStringLiteral("SELECT DBIFLD, DBITXT, DBIHDG, DBIREM FROM QADBIFLD WHERE DBILIB = %1 AND DBIFIL = %2")
-                          .arg(SqlText::quoted(library), SqlText::quoted(file));
-    results.Refresh();
+    const std::unique_ptr<TBsResults> found =
+        HostRows::select(QStringLiteral("SELECT DBIFLD, DBITXT, DBIHDG, DBIREM FROM QADBIFLD WHERE DBILIB = %1 AND DBIFIL = %2")
+                             .arg(SqlText::quoted(library), SqlText::quoted(file)));
+    const TBsResults &results = *found;
     for (int row = 0; row < results.rowCount(); ++row) {
         const QString field = results.GetValue(QStringLiteral("DBIFLD"), row);
         new QTreeWidgetItem(FieldList, {field, firstNonBlank({results.GetValue(QStringLiteral("DBIREM"), row),
@@ -688,7 +697,7 @@ void TCrtIdxForm::Button9Click()
     const int scheduleId = statementId < 0 ? -1 : ids.GetId();
     if (scheduleId < 0)
         return;
-    const QString programLibrary = MainForm ? MainForm->hostLevels().ProgramLibrary : QString();
+    const QString programLibrary = Levels.ProgramLibrary;
     TRunSql queue;
     queue.ShowErrorMsg = false;
     queue.AddSql(QStringLiteral("INSERT INTO YKSQL VALUES(%1,%2)").arg(statementId).arg(SqlText::quoted(GenSql())));

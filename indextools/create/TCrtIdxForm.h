@@ -1,5 +1,6 @@
 #pragma once
 
+#include "clientshell/HostLevels.h"
 #include "explain/IdxListRow.h"
 
 #include <QDialog>
@@ -58,6 +59,8 @@ public:
     void FileNameClick();
 
     bool FastPath = false;
+    // The sign-on's levels and libraries; the main window's when there is one.
+    HostLevels Levels;
 
     QTabWidget *Wizard = nullptr;
     QWidget *IntroPage = nullptr;

@@ -6,9 +6,11 @@
 #include "clientshell/widgets/TBsObjCombo.h"
 #include "clientshell/widgets/UpperCaseValidator.h"
 #include "hostaccess/ActiveSystem.h"
+#include "hostaccess/SqlText.h"
 #include "hostaccess/TBsResults.h"
 #include "hostaccess/forms/TConfirmForm.h"
 #include "hostaccess/TRunCmd.h"
+#include "indextools/create/HostRows.h"
 #include "indextools/create/IndexCreation.h"
 #include "indextools/create/IndexDefinitionCheck.h"
 #include "indextools/create/IndexScript.h"
@@ -56,14 +58,10 @@ QGroupBox *group(const QString &title, QLayout *layout)
 // The items of a combo box filled by a select, one per row of the named column.
 void fillFromSelect(QComboBox *combo, const QString &sql, const QString &column)
 {
-    TBsResults results;
-    results.BsComm = ActiveSystem::connection();
-    results.SqlStmt = sql;
-    results.SqlPath = true;
-    results.Refresh();
-    const TBsColumn *found = results.FindColumn(column);
-    for (int row = 0; found && row < results.rowCount(); ++row)
-        combo->addItem(results.value(*found, row));
+    const std::unique_ptr<TBsResults> results = HostRows::select(sql);
+    const TBsColumn *found = results->FindColumn(column);
+    for (int row = 0; found && row < results->rowCount(); ++row)
+        combo->addItem(results->value(*found, row));
 }
 
 } // namespace
@@ -87,6 +85,10 @@ TIdxCrtMgrForm::TIdxCrtMgrForm(QWidget *parent)
 {
     setObjectName(QStringLiteral("IdxCrtMgrForm"));
     setWindowTitle(QStringLiteral("Create index"));
+    if (MainForm) {
+        Levels = MainForm->hostLevels();
+        CheckPriv = [](const QString &code) { return MainForm && MainForm->CheckPriv(code); };
+    }
     createControls();
     readSettings();
     TBsComm *system = ActiveSystem::connection();
@@ -405,6 +407,7 @@ void TIdxCrtMgrForm::Button1Click()
     if (!item || !item->isSelected())
         return;
     TCrtIdxForm wizard(this);
+    wizard.Levels = Levels;
     wizard.FastPath = true;
     wizard.setDefinition(IdxListRow{item->text(0), item->data(0, Qt::UserRole).toStringList()});
     if (Dialogs::execModal(&wizard) == QDialog::Accepted)
@@ -414,6 +417,7 @@ void TIdxCrtMgrForm::Button1Click()
 void TIdxCrtMgrForm::Button2Click()
 {
     TCrtIdxForm wizard(this);
+    wizard.Levels = Levels;
     if (Dialogs::execModal(&wizard) == QDialog::Accepted)
         addRow(wizard.definition());
 }
@@ -430,17 +434,13 @@ void TIdxCrtMgrForm::IdxCatDropDown()
     if (IdxCat->count() > 0)
         return;
     const QString text = IdxCat->currentText();
-    TBsResults results;
-    results.BsComm = ActiveSystem::connection();
-    results.SqlStmt = QStringLiteral("SELECT * FROM YKIXMCAT");
-    results.SqlPath = true;
-    results.Refresh();
-    const TBsColumn *name = results.FindColumn(QStringLiteral("CATNAME"));
-    const TBsColumn *id = results.FindColumn(QStringLiteral("CATID"));
+    const std::unique_ptr<TBsResults> results = HostRows::select(QStringLiteral("SELECT * FROM YKIXMCAT"));
+    const TBsColumn *name = results->FindColumn(QStringLiteral("CATNAME"));
+    const TBsColumn *id = results->FindColumn(QStringLiteral("CATID"));
     m_trackers.clear();
-    for (int row = 0; name && id && row < results.rowCount(); ++row) {
-        IdxCat->addItem(results.value(*name, row));
-        m_trackers << TTracker{results.value(*id, row).toInt()};
+    for (int row = 0; name && id && row < results->rowCount(); ++row) {
+        IdxCat->addItem(results->value(*name, row));
+        m_trackers << TTracker{results->value(*id, row).toInt()};
     }
     IdxCat->setEditText(text);
 }
@@ -462,7 +462,7 @@ void TIdxCrtMgrForm::SrcFileDropDown()
     const QString library = SrcLib->currentText().trimmed();
     if (IndexDefinitionCheck::isName(library))
         fillFromSelect(SrcFile,
-                       QStringLiteral("SELECT DBXFIL, DBXTXT FROM QADBXREF WHERE DBXTYP = 'S' AND DBXLIB = '%1'").arg(library),
+                       QStringLiteral("SELECT DBXFIL, DBXTXT FROM QADBXREF WHERE DBXTYP = 'S' AND DBXLIB = %1").arg(SqlText::quoted(library)),
                        QStringLiteral("DBXFIL"));
     SrcFile->setEditText(text);
 }
@@ -575,18 +575,15 @@ IndexCreation::Settings TIdxCrtMgrForm::creationSettings() const
     settings.append = AppendSrc->isChecked();
     settings.includeDrops = IncludeDrop->isChecked();
     settings.scriptOnly = ScriptOnly->isChecked();
-    if (MainForm) {
-        const HostLevels &levels = MainForm->hostLevels();
-        settings.serverVersion = levels.ServerVersion;
-        settings.programLibrary = levels.ProgramLibrary;
-        settings.dataLibrary = levels.DataLibrary;
-    }
+    settings.serverVersion = Levels.ServerVersion;
+    settings.programLibrary = Levels.ProgramLibrary;
+    settings.dataLibrary = Levels.DataLibrary;
     return settings;
 }
 
 void TIdxCrtMgrForm::Button3Click()
 {
-    if (!ScriptOnly->isChecked() && MainForm && !MainForm->CheckPriv(QStringLiteral("CRTIDX"))) {
+    if (!ScriptOnly->isChecked() && CheckPriv && !CheckPriv(QStringLiteral("CRTIDX"))) {
         Dialogs::showMessage(QStringLiteral("You can only create index scripts.  You are not authorized to create "
                                             "indexes using Pilvaro.  Contact your administrator for authorization."));
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "clientshell/HostLevels.h"
 #include "explain/IdxListRow.h"
 #include "indextools/create/IndexCreation.h"
 #include "indextools/create/TTracker.h"
@@ -9,6 +10,8 @@
 #include <QList>
 #include <QString>
 #include <QTime>
+
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -60,6 +63,11 @@ public:
     void Button3Click(); // "Create"
     void Button4Click(); // "Set as default"
     void RemoveClick();  // "Remove"
+
+    // The sign-on's levels and libraries and the privilege gate; the main window's
+    // when there is one.
+    HostLevels Levels;
+    std::function<bool(const QString &code)> CheckPriv;
 
     int ScdId = -1;
     int CatId = -1;

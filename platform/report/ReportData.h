@@ -10,3 +10,9 @@ struct ReportData
     QStringList columns; // result column names
     QList<QVariantList> rows;
 };
+
+// The value at `index` of a row; null where the row has none.
+inline QVariant cellAt(const QVariantList &row, int index)
+{
+    return index >= 0 && index < row.size() ? row.at(index) : QVariant();
+}

@@ -1,14 +1,14 @@
 #include "platform/report/ReportDocument.h"
 
+#include "platform/report/ReportLineBuilder.h"
+
 #include <QFile>
 #include <QFontMetricsF>
-#include <QLocale>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
 
 #include <algorithm>
-#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -62,39 +62,6 @@ int indexOf(const QStringList &columns, const QString &name)
     return -1;
 }
 
-QVariant cell(const QVariantList &row, int index)
-{
-    return index >= 0 && index < row.size() ? row.at(index) : QVariant();
-}
-
-std::optional<double> totalOf(Total kind, const QList<const QVariantList *> &rows, int index)
-{
-    double sum = 0;
-    int count = 0;
-    std::optional<double> low, high;
-    for (const QVariantList *row : rows) {
-        const QVariant value = cell(*row, index);
-        if (value.isNull())
-            continue;
-        ++count;
-        const auto n = number(value);
-        if (!n)
-            continue;
-        sum += *n;
-        low = low ? std::min(*low, *n) : *n;
-        high = high ? std::max(*high, *n) : *n;
-    }
-    switch (kind) {
-    case Total::Sum: return sum;
-    case Total::Count: return count;
-    case Total::Min: return low;
-    case Total::Max: return high;
-    case Total::Average: return count > 0 ? std::optional<double>(sum / count) : std::nullopt;
-    case Total::None: break;
-    }
-    return std::nullopt;
-}
-
 QString csvField(const QString &text)
 {
     if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n')
@@ -131,8 +98,10 @@ ReportDocument::ReportDocument(ReportDefinition definition, const ReportData &da
                m_definition.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter)
 {
-    build(data);
+    sortAndCount(data);
 }
+
+ReportDocument::~ReportDocument() = default;
 
 QStringList ReportDocument::headings() const
 {
@@ -142,7 +111,7 @@ QStringList ReportDocument::headings() const
     return list;
 }
 
-void ReportDocument::build(const ReportData &data)
+void ReportDocument::sortAndCount(const ReportData &data)
 {
     QList<int> source;
     for (const Column &column : m_definition.columns) {
@@ -164,7 +133,7 @@ void ReportDocument::build(const ReportData &data)
     values.reserve(size_t(data.rows.size() * keyCount));
     for (const QVariantList &row : data.rows) {
         for (const auto &key : keys)
-            values.push_back(sortValue(cell(row, key.first)));
+            values.push_back(sortValue(cellAt(row, key.first)));
     }
     std::vector<qsizetype> order(size_t(data.rows.size()));
     for (size_t i = 0; i < order.size(); ++i)
@@ -177,75 +146,36 @@ void ReportDocument::build(const ReportData &data)
         }
         return false;
     });
-    QList<const QVariantList *> rows;
-    rows.reserve(data.rows.size());
-    for (const qsizetype index : order)
-        rows << &data.rows.at(index);
-    if (m_definition.limit > 0 && rows.size() > m_definition.limit)
-        rows.resize(m_definition.limit);
+    if (m_definition.limit > 0 && qsizetype(order.size()) > m_definition.limit)
+        order.resize(size_t(m_definition.limit));
 
-    m_lines.reserve(rows.size() * 11 / 10 + 2);
-    QList<const QVariantList *> groupRows;
-    QString groupValue;
-    for (const QVariantList *row : rows) {
-        const QString value = cell(*row, group).toString().trimmed();
-        if (group >= 0 && (groupRows.isEmpty() || value != groupValue)) {
-            if (!groupRows.isEmpty())
-                appendTotals(LineKind::Subtotal, groupRows, source, QStringLiteral("Total ") + groupValue);
-            groupRows.clear();
-            groupValue = value;
-            m_lines.append({LineKind::GroupHeading,
-                            {QString(m_definition.groupHeading).replace(QLatin1String("{value}"), value)}});
-        }
-        if (group >= 0)
-            groupRows << row;
-        Line line;
-        for (int i = 0; i < source.size(); ++i)
-            line.cells << format(m_definition.columns.at(i), cell(*row, source.at(i)));
-        m_lines.append(std::move(line));
+    // The group is the first sort key: its values, trimmed, tell where groups start.
+    qsizetype groups = 0;
+    for (size_t i = 0; group >= 0 && i < order.size(); ++i) {
+        if (i == 0 || values[size_t(order[i] * keyCount)].text != values[size_t(order[i - 1] * keyCount)].text)
+            ++groups;
     }
-    if (!groupRows.isEmpty())
-        appendTotals(LineKind::Subtotal, groupRows, source, QStringLiteral("Total ") + groupValue);
-    appendTotals(LineKind::Total, rows, source, QStringLiteral("Grand total"));
+    m_lineCount = qsizetype(order.size()) + groups + (m_definition.hasTotals() ? groups + 1 : 0);
+    m_builder = std::make_unique<ReportLineBuilder>(m_definition, data, std::move(order), source, group);
 }
 
-void ReportDocument::appendTotals(LineKind kind, const QList<const QVariantList *> &rows,
-                                  const QList<int> &source, const QString &label)
+void ReportDocument::layOut(qsizetype count) const
 {
-    if (!m_definition.hasTotals())
-        return;
-    Line line{kind, {}};
-    for (int i = 0; i < source.size(); ++i) {
-        Column column = m_definition.columns.at(i);
-        if (column.total == Total::Count)
-            column.decimals = 0;
-        else if (column.total == Total::Average)
-            column.decimals = std::max(column.decimals, 2);
-        const auto total = totalOf(column.total, rows, source.at(i));
-        line.cells << (total ? format(column, *total) : QString());
-    }
-    // The label goes to the first column without a total.
-    for (int i = 0; i < line.cells.size(); ++i) {
-        if (m_definition.columns.at(i).total == Total::None) {
-            line.cells[i] = label;
-            break;
-        }
-    }
-    m_lines.append(std::move(line));
+    count = std::min(count, m_lineCount);
+    while (m_lines.size() < count && !m_builder->atEnd())
+        m_builder->appendNext(m_lines);
 }
 
-QString ReportDocument::format(const Column &column, const QVariant &value) const
+const QList<ReportDocument::Line> &ReportDocument::lines() const
 {
-    if (value.isNull())
-        return QString();
-    const QString text = value.toString().trimmed();
-    if (column.decimals < 0)
-        return text;
-    const auto n = number(value);
-    if (!n)
-        return text;
-    static const QLocale english(QLocale::English, QLocale::UnitedStates);
-    return english.toString(*n, 'f', column.decimals);
+    layOut(m_lineCount);
+    return m_lines;
+}
+
+bool ReportDocument::buildMore(int count)
+{
+    layOut(m_lines.size() + count);
+    return m_lines.size() < m_lineCount;
 }
 
 QPageLayout ReportDocument::pageLayout() const
@@ -266,7 +196,7 @@ int ReportDocument::linesPerPage() const
 
 int ReportDocument::pageCount() const
 {
-    return std::max<int>(1, (m_lines.size() + linesPerPage() - 1) / linesPerPage());
+    return std::max<int>(1, int((m_lineCount + linesPerPage() - 1) / linesPerPage()));
 }
 
 int ReportDocument::firstLine(int page) const
@@ -278,8 +208,9 @@ int ReportDocument::find(const QString &text, int fromPage) const
 {
     if (text.isEmpty())
         return -1;
-    for (int i = std::max(0, firstLine(fromPage)); i < m_lines.size(); ++i) {
-        for (const QString &cellText : m_lines.at(i).cells) {
+    const QList<Line> &all = lines();
+    for (int i = std::max(0, firstLine(fromPage)); i < all.size(); ++i) {
+        for (const QString &cellText : all.at(i).cells) {
             if (cellText.contains(text, Qt::CaseInsensitive))
                 return i / linesPerPage();
         }
@@ -331,6 +262,7 @@ void ReportDocument::paintPage(QPainter &painter, int page) const
     painter.drawLine(QPointF(0, titleHeight + lineHeight + 1), QPointF(area.width(), titleHeight + lineHeight + 1));
 
     qreal y = titleHeight + headingHeight;
+    layOut(firstLine(page) + linesPerPage());
     const int last = std::min<int>(m_lines.size(), firstLine(page) + linesPerPage());
     for (int i = firstLine(page); i < last; ++i, y += lineHeight) {
         const Line &line = m_lines.at(i);
@@ -378,7 +310,7 @@ bool ReportDocument::exportCsv(QIODevice *device) const
     for (const QString &heading : headings())
         fields << csvField(heading);
     QByteArray text = fields.join(u',').toUtf8() + "\r\n";
-    for (const Line &line : m_lines) {
+    for (const Line &line : lines()) {
         if (line.kind != LineKind::Detail)
             continue;
         fields.clear();

@@ -7,14 +7,19 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class QIODevice;
+class ReportLineBuilder;
 class QPagedPaintDevice;
 class QPainter;
 
 // A report laid out: the rows sorted, cut to the limit, grouped with their headings
 // and subtotals, and totalled, as lines of cells; then cut into pages of a page
-// layout. Pages are painted one at a time, so the first one shows at once however
-// many rows follow.
+// layout. The rows are sorted and counted at once; their lines are laid out as they
+// are first read (a page's worth for the first page) or a chunk at a time by
+// buildMore, so the first page shows at once however many rows follow. Whatever
+// reads lines sees them all laid out up to what it reads.
 class ReportDocument
 {
 public:
@@ -27,11 +32,12 @@ public:
     };
 
     ReportDocument(ReportDefinition definition, const ReportData &data);
+    ~ReportDocument();
 
     const ReportDefinition &definition() const { return m_definition; }
     // Column headings, then the lines in order.
     QStringList headings() const;
-    const QList<Line> &lines() const { return m_lines; }
+    const QList<Line> &lines() const;
     // Names of the definition's columns that the rows did not have.
     QStringList missingColumns() const { return m_missing; }
 
@@ -43,6 +49,8 @@ public:
     int firstLine(int page) const;
     // The first page from `fromPage` on whose lines contain `text` (any case); -1.
     int find(const QString &text, int fromPage) const;
+    // Lays out up to `count` more lines; false once every line is laid out.
+    bool buildMore(int count);
 
     // Paints one page in points, the page's full rectangle from (0, 0).
     void paintPage(QPainter &painter, int page) const;
@@ -53,15 +61,17 @@ public:
     bool exportCsv(QIODevice *device) const;
 
 private:
-    void build(const ReportData &data);
-    void appendTotals(LineKind kind, const QList<const QVariantList *> &rows,
-                      const QList<int> &source, const QString &label);
-    QString format(const ReportDefinition::Column &column, const QVariant &value) const;
+    void sortAndCount(const ReportData &data);
+    // Lays out lines until there are `count` (or all there are).
+    void layOut(qsizetype count) const;
     int linesPerPage() const;
     QList<qreal> columnWidths(qreal available) const;
 
     ReportDefinition m_definition;
-    QList<Line> m_lines;
+    qsizetype m_lineCount = 0;
+    // The lines laid out so far, and what lays out the rest.
+    mutable QList<Line> m_lines;
+    mutable std::unique_ptr<ReportLineBuilder> m_builder;
     QStringList m_missing;
     QPageLayout m_layout;
 };

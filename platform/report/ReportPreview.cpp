@@ -14,6 +14,7 @@
 #include <QPrinter>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -66,6 +67,8 @@ ReportPreview::ReportPreview(QWidget *parent) : QWidget(parent)
     m_page = new ReportPage(m_scroll);
     m_scroll->setWidget(m_page);
     layout->addWidget(m_scroll);
+    m_building = new QTimer(this);
+    connect(m_building, &QTimer::timeout, this, &ReportPreview::buildChunk);
     showPage();
 }
 
@@ -130,6 +133,15 @@ void ReportPreview::setDocument(std::shared_ptr<ReportDocument> document)
     const QSignalBlocker blocker(m_pageNumber);
     m_pageNumber->setValue(1);
     showPage();
+    m_building->start(0);
+}
+
+void ReportPreview::buildChunk()
+{
+    // A few tens of milliseconds of work: the window stays responsive meanwhile.
+    constexpr int linesPerChunk = 2000;
+    if (!m_document || !m_document->buildMore(linesPerChunk))
+        m_building->stop();
 }
 
 int ReportPreview::currentPage() const

@@ -11,6 +11,7 @@ class QLineEdit;
 class QPrinter;
 class QScrollArea;
 class QSpinBox;
+class QTimer;
 class ReportDocument;
 class ReportPage;
 
@@ -44,6 +45,7 @@ public:
 private:
     void addActions();
     void showPage();
+    void buildChunk();
     void printReport();
     void printSetup();
     void exportPdfAs();
@@ -59,4 +61,6 @@ private:
     QLabel *m_pageCount = nullptr;
     QComboBox *m_zoom = nullptr;
     QLineEdit *m_searchText = nullptr;
+    // Lays out the rest of the document a chunk at a time after its first page shows.
+    QTimer *m_building = nullptr;
 };

@@ -1,8 +1,10 @@
 #include "programs/database/DatabaseProgram.h"
 
+#include "clientshell/TMainForm.h"
 #include "clientshell/TPrivForm.h"
 #include "clientshell/TPropForm.h"
 #include "explain/ui/TSqlExplainForm.h"
+#include "indextools/advisor/TIdxMgrForm.h"
 #include "indextools/autodba/actions/ConsoleActions.h"
 #include "indextools/autodba/console/TAutoDbaForm.h"
 #include "indextools/create/TIdxCrtMgrForm.h"
@@ -34,6 +36,13 @@ ViewRegistry views()
     ExplainViews::add(registry);
     registry.addView(QStringLiteral("DATACOL"), ViewRegistry::Placement::MdiChild, [](const ViewRequest &, QWidget *parent) {
         return new TProfileForm(UsageEnvironment::fromMainForm(), parent);
+    });
+    registry.addView(QStringLiteral("IDXADV"), ViewRegistry::Placement::MdiChild, [](const ViewRequest &, QWidget *parent) {
+        auto *main = qobject_cast<TMainForm *>(parent);
+        return main ? new TIdxMgrForm({main->hostLevels().ServerVersion, main->AssistLevel,
+                                       [main](const QString &code) { return main->CheckPriv(code); }},
+                                      parent)
+                    : nullptr;
     });
     registry.addView(QStringLiteral("DBE"), ViewRegistry::Placement::MdiChild,
                      [](const ViewRequest &, QWidget *parent) { return new TDBIAForm(parent); });

@@ -283,6 +283,14 @@ void tst_TBsResults::sort_data()
                                              << QStringList{"3", "2", "1"};
     QTest::newRow("equal numbers end reversed") << QStringList{"5", "7", "5.0", "5"} << false
                                                 << false << QStringList{"4", "3", "1", "2"};
+    QTest::newRow("texts differing past their first eight bytes")
+        << QStringList{"CUSTOMER0002", "CUSTOMER0010", "CUSTOMER0001"} << true << false
+        << QStringList{"3", "1", "2"};
+    QTest::newRow("a text before its longer forms") << QStringList{"ABCDEFGHX", "ABCDEFGH", "ABCDEFG"} << true
+                                                    << false << QStringList{"3", "2", "1"};
+    QTest::newRow("bytes past ASCII after the others")
+        << QStringList{QString::fromLatin1("\xe9t\xe9"), "zeta", QString::fromLatin1("\xe9")} << true << false
+        << QStringList{"2", "3", "1"};
 }
 
 void tst_TBsResults::sort()

@@ -876,7 +876,7 @@ void tst_HostSimulator::compressedRequestKeepsC2AndC4Bytes()
     auto client = signedOnClient();
     QVERIFY(client);
     // In a request only 0xC1 marks a run; these bytes are data.
-    const QString text = QString::fromLatin1("\xC2\xC2\x00\x03ab\xC4\xC4\x00\x02wxyz");
+    const QString text = QString::fromLatin1(QByteArray("\xC2\xC2\x00\x03" "ab" "\xC4\xC4\x00\x02" "wxyz", 14));
     const CallReply reply = client->call(QStringLiteral("TSTNOOP"), {{QStringLiteral("INTEXT"), Wire::RemoteVChar, 200, text}}, true);
     QVERIFY(reply.complete);
     QVERIFY(m_host->calls().last().compressed);

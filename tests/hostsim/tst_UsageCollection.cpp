@@ -52,6 +52,8 @@ private slots:
     void profileCommandsRefuseWhatTheyCannotDo();
     void deletingACollectionRemovesOnlyItsData();
     void clearingTheRepositoryKeepsTheProfiles();
+    void reachingTheSizeCapEndsTheCollections_data();
+    void reachingTheSizeCapEndsTheCollections();
     void deletingAProfileRemovesItsDefinition();
     void profileImportViewsReadTheCollectedStatements();
     void ipAddressesBecomeNumbers_data();
@@ -384,6 +386,40 @@ void tst_UsageCollection::clearingTheRepositoryKeepsTheProfiles()
     for (const char *table : {"YKDBRUNS", "YKRSDETAIL", "YKRPRFDX", "YKRSTMT", "YKRJOB", "YKRFIMPL", "YKRFILE"})
         QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).toInt(), 0);
     QCOMPARE(command(QStringLiteral("YKPGM/RGZREP")), QString());
+}
+
+void tst_UsageCollection::reachingTheSizeCapEndsTheCollections_data()
+{
+    QTest::addColumn<int>("capMegabytes");
+    QTest::addColumn<bool>("collected");
+    // The repository holds about 2 MB (statements and their index) before the
+    // collection starts.
+    QTest::newRow("below the cap") << 4 << true;
+    QTest::newRow("over the cap") << 1 << false;
+}
+
+void tst_UsageCollection::reachingTheSizeCapEndsTheCollections()
+{
+    QFETCH(int, capMegabytes);
+    QFETCH(bool, collected);
+    exec(QStringLiteral("WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < 250) "
+                        "INSERT INTO YKRSTMT (STATEMENT) SELECT 'SELECT ' || I || ' ' || HEX(ZEROBLOB(2000)) FROM N"));
+    exec(QStringLiteral("UPDATE YKRREPCFG SET REPMAXMEG = %1").arg(capMegabytes));
+    const qint64 id = createProfile(QStringLiteral("CAPPED"), QStringLiteral("*ALL"));
+    QCOMPARE(command(QStringLiteral("CALL PGM(YKPGM/YKPRFSTR) PARM('%1' '-1')").arg(id)), QString());
+    auto client = session(alice);
+    QVERIFY(client);
+    QVERIFY(client->select(workload.first()).messages.isEmpty());
+
+    QCOMPARE(collectedStatements(id).size(), collected ? 1 : 0);
+    QCOMPARE(value(QStringLiteral("SELECT DBSTATUS FROM YKDBPROF WHERE DBID = %1").arg(id)).toString(),
+             collected ? QStringLiteral("1") : QStringLiteral("0"));
+    QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM YKDBRUNS WHERE DBID = %1 AND DBACTEND IS NULL").arg(id)).toInt(),
+             collected ? 1 : 0);
+    command(QStringLiteral("YKPGM/ENDPRF PROFILE(*ALL)"));
+    QCOMPARE(command(QStringLiteral("YKPGM/DLTPRF PRF('CAPPED')")), QString());
+    exec(QStringLiteral("DELETE FROM YKRSTMT"));
+    exec(QStringLiteral("UPDATE YKRREPCFG SET REPMAXMEG = 500"));
 }
 
 void tst_UsageCollection::deletingAProfileRemovesItsDefinition()

@@ -4,6 +4,8 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -24,6 +26,8 @@ private slots:
     void pdfHasOnePagePerPageOfLines_data();
     void pdfHasOnePagePerPageOfLines();
     void previewNavigates();
+    void linesLaidOutAsRead_data();
+    void linesLaidOutAsRead();
 };
 
 namespace {
@@ -254,6 +258,50 @@ void tst_ReportEngine::previewNavigates()
             inked = image.pixelColor(x, y) != Qt::white;
     }
     QVERIFY(inked);
+}
+
+void tst_ReportEngine::linesLaidOutAsRead_data()
+{
+    QTest::addColumn<QString>("definition");
+    QTest::addColumn<int>("rowCount");
+    QTest::addColumn<int>("lineCount");
+    const QString grouped = "title: G\nsql: SELECT G, N FROM X\ngroup: G | Group {value}\n"
+                            "column: N | N | 8 | right | integer";
+    // 7 groups of 300 rows: a heading and a subtotal each, and a grand total.
+    QTest::newRow("grouped with totals") << grouped + " | sum\n" << 300 << 300 + 7 + 7 + 1;
+    QTest::newRow("grouped without totals") << grouped + "\n" << 300 << 300 + 7;
+    QTest::newRow("grouped, cut to a limit") << grouped + " | sum\nlimit: 100\n" << 300 << 100 + 3 + 3 + 1;
+    QTest::newRow("grouped, no rows") << grouped + " | sum\n" << 0 << 1;
+    QTest::newRow("plain") << "title: P\nsql: SELECT N FROM X\ncolumn: N | N | 8 | right\n" << 300 << 300;
+}
+
+// The page count is known before the lines are laid out, and lines laid out a page or
+// a chunk at a time are the same as all at once.
+void tst_ReportEngine::linesLaidOutAsRead()
+{
+    QFETCH(QString, definition);
+    QFETCH(int, rowCount);
+    QFETCH(int, lineCount);
+    QList<QVariantList> values;
+    for (int i = 0; i < rowCount; ++i)
+        values.append({QString("G%1").arg(i % 7), i});
+    const ReportDefinition parsedDefinition = parsed(definition);
+    const ReportData data = rows({"G", "N"}, values);
+
+    ReportDocument whole(parsedDefinition, data);
+    const int perPage = whole.firstLine(1);
+    QCOMPARE(whole.pageCount(), std::max(1, (lineCount + perPage - 1) / perPage));
+    QCOMPARE(whole.lines().size(), lineCount);
+
+    ReportDocument paged(parsedDefinition, data);
+    QImage image(600, 900, QImage::Format_RGB32);
+    QPainter painter(&image);
+    paged.paintPage(painter, 0);
+    QVERIFY(paged.buildMore(1) == (lineCount > perPage + 1));
+    while (paged.buildMore(50)) {
+    }
+    QCOMPARE(texts(paged), texts(whole));
+    QCOMPARE(paged.pageCount(), whole.pageCount());
 }
 
 QTEST_MAIN(tst_ReportEngine)

@@ -29,6 +29,16 @@
 
 namespace {
 
+const char *const currentUserText =
+    "Specify current profile names you wish to include in the database profile. Current user job attribute is often "
+    "different from job user and can be seen via DSPJOB OPTION(*STSA) command under \"Current user profile\" line. If "
+    "you do not specify any current user then all jobs will be considered. You can add additional criteria on the "
+    "other tabs.";
+const char *const groupProfileText =
+    "Specify group profile names you wish to include in the database profile. Group Profiles of the job's Current User "
+    "attribute that match your configuration will be collected upon. If you do not specify any group profile, all jobs "
+    "will be considered. You can add additional criteria on the other tabs.";
+
 const QString none = QStringLiteral("*NONE");
 const QString allSubsystems = QStringLiteral("*ALL");
 const QString anyFile = QStringLiteral("*ANY");
@@ -168,11 +178,12 @@ FilterPages::FilterPages(QTabWidget *tabs, const UsageEnvironment &environment, 
     buildFilePage(tabs);
     buildThresholdPage(tabs);
     buildListPage(tabs, {Page::CurrentUser, "CurrentUserTab", "Current User", "CurrentUser", "ShowCurrentUser",
-                         "Show users", "      User Names", 10, true});
+                         "Show users", "      User Names", 10, true, currentUserText});
     buildListPage(tabs, {Page::IpAddress, "IpAddressTab", "IP Address", "IpAddress", "IpAddressShowListButton",
                          "Show live IP list", "      IP Addresses", 15, false});
     buildListPage(tabs, {Page::GroupProfile, "GroupProfileTab", "Group Profile", "GroupProfile",
-                         "GroupProfileShowListButton", "Show profiles", "      Profile Names", 10, true});
+                         "GroupProfileShowListButton", "Show profiles", "      Profile Names", 10, true,
+                         groupProfileText});
 }
 
 void FilterPages::buildJobNamePage(QTabWidget *tabs)
@@ -232,7 +243,7 @@ void FilterPages::buildListPage(QTabWidget *tabs, const ListTexts &texts)
     ListPage page{texts.page, new QWidget(tabs), nullptr, nullptr, nullptr, nullptr};
     page.tab->setObjectName(QLatin1String(texts.tabName));
     auto *layout = new QGridLayout(page.tab);
-    auto *label = new QLabel(page.tab);
+    auto *label = new QLabel(QString::fromUtf8(texts.description), page.tab);
     label->setObjectName(prefix + QStringLiteral("Label1"));
     label->setWordWrap(true);
     page.edit = entryBox(prefix + QStringLiteral("Edit"), texts.maxLength, texts.upperCase, none, page.tab);
@@ -816,4 +827,24 @@ QString FilterPages::thresholdInsert(qint64 profileId) const
     if (seconds <= 0)
         return QString();
     return QStringLiteral("INSERT INTO YKTHRESHLD VALUES(%1,%2)").arg(profileId).arg(seconds);
+}
+
+bool FilterPages::thresholdEntered()
+{
+    if (!TimeThresholdEditBox->text().isEmpty())
+        return true;
+    Dialogs::showMessage(QStringLiteral("You must enter a valid integer value for Time Threshold or special value *DEFAULT"));
+    TimeThresholdEditBox->setText(QStringLiteral("*DEFAULT"));
+    return false;
+}
+
+FilterPages::Frame FilterPages::addFrame(QWidget *form)
+{
+    auto *layout = new QVBoxLayout(form);
+    const Frame frame{new QTabWidget(form), new QHBoxLayout};
+    frame.pages->setObjectName(QStringLiteral("NewProfPage"));
+    layout->addWidget(frame.pages);
+    layout->addLayout(frame.buttons);
+    frame.buttons->addStretch();
+    return frame;
 }

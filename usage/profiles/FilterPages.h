@@ -10,6 +10,7 @@
 
 class QCheckBox;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -97,6 +98,16 @@ public:
     void RemoveFileFilterClick();
     void libraryFilterChange();
     void TimeThresholdEditBoxExit();
+    // A profile form's frame in a new layout of the form: the page control "NewProfPage"
+    // above a row for the form's buttons, which sit on its right.
+    struct Frame
+    {
+        QTabWidget *pages;
+        QHBoxLayout *buttons;
+    };
+    static Frame addFrame(QWidget *form);
+    // False, with the message shown and "*DEFAULT" put in, when the time threshold is empty.
+    bool thresholdEntered();
 
     bool IncorporateItem(bool checked, const QString &value, Page page, bool throughSelectList);
     // Asks to cut a list down to its first entry (system wide allows one); true unless cancelled.
@@ -139,6 +150,7 @@ private:
         const char *column;
         int maxLength;
         bool upperCase;
+        const char *description = ""; // the page's text above its entry box
     };
     void buildListPage(QTabWidget *tabs, const ListTexts &texts);
     void buildFilePage(QTabWidget *tabs);

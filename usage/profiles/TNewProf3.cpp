@@ -28,15 +28,6 @@ namespace {
 
 using Page = FilterRules::Page;
 
-const QString currentUserText = QStringLiteral(
-    "Specify current profile names you wish to include in the database profile. Current user job attribute is often "
-    "different from job user and can be seen via DSPJOB OPTION(*STSA) command under \"Current user profile\" line. If "
-    "you do not specify any current user then all jobs will be considered. You can add additional criteria on the "
-    "other tabs.");
-const QString groupProfileText = QStringLiteral(
-    "Specify group profile names you wish to include in the database profile. Group Profiles of the job's Current User "
-    "attribute that match your configuration will be collected upon. If you do not specify any group profile, all jobs "
-    "will be considered. You can add additional criteria on the other tabs.");
 
 // The job list sorts without regard to letter case.
 class JobItem : public QTreeWidgetItem
@@ -86,18 +77,15 @@ TNewProf3::TNewProf3(UsageEnvironment environment, QWidget *parent)
 {
     setObjectName(QStringLiteral("TNewProf3"));
     setWindowTitle(QStringLiteral("Profile Definition"));
-    auto *layout = new QVBoxLayout(this);
-    NewProfPage = new QTabWidget(this);
-    NewProfPage->setObjectName(QStringLiteral("NewProfPage"));
+    const FilterPages::Frame frame = FilterPages::addFrame(this);
+    NewProfPage = frame.pages;
     NewProfPage->setUsesScrollButtons(false);
-    layout->addWidget(NewProfPage);
     buildNamePage();
     buildTypePage();
     buildTimePage();
     buildJobListPage();
     filters = new FilterPages(NewProfPage, m_environment, [this] { return getProfileType(); });
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
+    QHBoxLayout *buttons = frame.buttons;
     connect(button(QStringLiteral("PrevB"), QStringLiteral("<< Back"), this, buttons), &QPushButton::clicked, this,
             &TNewProf3::PrevBClick);
     connect(button(QStringLiteral("NextB"), QStringLiteral("Next >>"), this, buttons), &QPushButton::clicked, this,
@@ -107,7 +95,6 @@ TNewProf3::TNewProf3(UsageEnvironment environment, QWidget *parent)
     connect(create, &QPushButton::clicked, this, &TNewProf3::OKBtn2Click);
     connect(button(QStringLiteral("CancelBtn"), QStringLiteral("Cancel"), this, buttons), &QPushButton::clicked, this,
             &QDialog::reject);
-    layout->addLayout(buttons);
     connect(filters->QSQSRVRcheckbox, &QCheckBox::clicked, this, &TNewProf3::QSQSRVRcheckboxClick);
     resize(620, 460);
 }
@@ -235,10 +222,8 @@ void TNewProf3::FormActivate()
     filters->CheckFileFilterAvailability();
     filters->CheckTimeThresholdAvailability();
     const QString type = getProfileType();
-    filters->CurrentUserLabel1->setText(currentUserText);
     filters->CheckFilterAvailability(Page::CurrentUser, type);
     filters->CheckFilterAvailability(Page::IpAddress, type);
-    filters->GroupProfileLabel1->setText(groupProfileText);
     filters->setShown(filters->tab(Page::GroupProfile), SomeJobs->isChecked());
     filters->CheckFilterAvailability(Page::JobUser, type);
     filters->CheckFilterAvailability(Page::JobName, type);
@@ -387,12 +372,8 @@ bool TNewProf3::ProfileAlreadyExists()
 
 void TNewProf3::OKBtn2Click()
 {
-    if (filters->TimeThresholdEditBox->text().isEmpty()) {
-        Dialogs::showMessage(
-            QStringLiteral("You must enter a valid integer value for Time Threshold or special value *DEFAULT"));
-        filters->TimeThresholdEditBox->setText(QStringLiteral("*DEFAULT"));
+    if (!filters->thresholdEntered())
         return;
-    }
     if (!CheckName(ProfName->text())) {
         NameWrningLabel->show();
         NewProfPage->setCurrentWidget(NameSheet);

@@ -7,6 +7,7 @@
 #include "hostaccess/forms/TConfirmForm.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
+#include "usage/profiles/CollectionReports.h"
 #include "usage/profiles/HostQuery.h"
 #include "usage/profiles/ProfileTexts.h"
 #include "usage/profiles/StartStopPlan.h"
@@ -48,6 +49,8 @@ const QString controlRefusal = QStringLiteral("You are not authorized to control
                                               "Contact your administrator for authorization.");
 const QString collectionRefusal = QStringLiteral(
     "You are not authorized to delete database collection.  Contact your administrator for authorization.");
+const QString reportRefusal = QStringLiteral(
+    "You are not authorized to run reports on database profiles.  Contact your administrator for authorization.");
 
 qint64 idOf(const QTreeWidgetItem *item)
 {
@@ -89,7 +92,6 @@ TProfileForm::TProfileForm(UsageEnvironment environment, QWidget *parent)
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    PageControl1->tabBar()->hide();
     HistoryLog = new TBsDataGrid(PageControl1);
     HistoryLog->setObjectName(QStringLiteral("HistoryLog"));
     HistoryLog->System = ActiveSystem::connection();
@@ -103,6 +105,7 @@ TProfileForm::TProfileForm(UsageEnvironment environment, QWidget *parent)
     HistoryLog->setMultiSelect(true);
     PageControl1->addTab(HistoryLog, QStringLiteral("Collection history"));
     PageControl1->widget(0)->setObjectName(QStringLiteral("TabSheet1"));
+    buildReportList();
     PageControl1->setMinimumHeight(150);
 
     Splitter1 = new QSplitter(Qt::Vertical, this);
@@ -126,6 +129,24 @@ TProfileForm::TProfileForm(UsageEnvironment environment, QWidget *parent)
 }
 
 TProfileForm::~TProfileForm() = default;
+
+void TProfileForm::buildReportList()
+{
+    ReportList = new QTreeWidget(PageControl1);
+    ReportList->setObjectName(QStringLiteral("ReportList"));
+    ReportList->setRootIsDecorated(false);
+    ReportList->setHeaderLabels({QStringLiteral("Report"), QStringLiteral("Id")});
+    ReportList->setColumnHidden(1, true);
+    for (const CollectionReports::Report &report : CollectionReports::catalogue()) {
+        auto *item = new QTreeWidgetItem(ReportList, {report.title, report.id});
+        item->setData(0, Qt::UserRole, report.dropView);
+    }
+    auto *run = action(QStringLiteral("RunReport"), QStringLiteral("&Run report"), &TProfileForm::RunReportClick);
+    ReportList->addAction(run);
+    ReportList->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(ReportList, &QTreeWidget::itemActivated, this, [this] { RunReportClick(); });
+    PageControl1->addTab(ReportList, QStringLiteral("Collection reports"));
+}
 
 QAction *TProfileForm::action(const QString &name, const QString &text, void (TProfileForm::*handler)())
 {
@@ -506,6 +527,47 @@ void TProfileForm::ColDelClick()
     }
     if (Dialogs::execModal(&dialog) == QDialog::Accepted)
         refresh(true);
+}
+
+bool TProfileForm::selectedCollection(qint64 *profileId, qint64 *runId) const
+{
+    TBsResults *history = HistoryLog->ResultSet();
+    for (int row = 1; history && row <= history->rowCount(); ++row) {
+        if (!HistoryLog->GetRowState(row))
+            continue;
+        bool idOk = false;
+        bool runOk = false;
+        *profileId = history->GetValue(QStringLiteral("DBID"), row - 1).toLongLong(&idOk);
+        *runId = history->GetValue(QStringLiteral("DBRUNID"), row - 1).toLongLong(&runOk);
+        return idOk && runOk;
+    }
+    return false;
+}
+
+// The report reads a view of the collection made for this run, dropped afterwards
+// when the catalogue says so (also when the report failed).
+void TProfileForm::RunReportClick()
+{
+    const QTreeWidgetItem *report = ReportList->currentItem();
+    qint64 profileId = 0;
+    qint64 runId = 0;
+    if (hostBusy() || !report)
+        return;
+    if (!selectedCollection(&profileId, &runId)) {
+        Dialogs::showMessage(QStringLiteral("Please select (highlight) a collection first."));
+        return;
+    }
+    if (!allowed(QStringLiteral("RPTDBPROF"), reportRefusal))
+        return;
+    const QString view = CollectionReports::newViewName();
+    const QString &library = m_environment.dataLibrary;
+    if (!HostQuery::execute({CollectionReports::createView(library, view, profileId, runId)}))
+        return;
+    const QString error = m_environment.activateReport3(report->text(1), view);
+    if (report->data(0, Qt::UserRole).toBool())
+        HostQuery::execute({CollectionReports::dropView(library, view)});
+    if (!error.isEmpty())
+        Dialogs::showMessage(error);
 }
 
 void TProfileForm::N5Click()

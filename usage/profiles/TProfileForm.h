@@ -30,6 +30,7 @@ public:
     QTreeWidget *Profiles = nullptr;
     QTabWidget *PageControl1 = nullptr;
     TBsDataGrid *HistoryLog = nullptr;
+    QTreeWidget *ReportList = nullptr; // the catalogue's collection reports
     QSplitter *Splitter1 = nullptr;
     QMenu *PopupMenu1 = nullptr;
     QMenu *PopupCol = nullptr;
@@ -52,6 +53,8 @@ public:
     void crunchClick();
     void clrClick();
     void Indexadvisor1Click();
+    // Runs the selected report over the selected collection.
+    void RunReportClick();
     // Loads the history of the selected profile and sets the commands it allows.
     void ProfilesKeyUp(int key, Qt::KeyboardModifiers shift);
     void ProfilesMouseUp();
@@ -67,6 +70,9 @@ protected:
 private:
     void buildCommands(QToolBar *tools);
     void buildMenus();
+    void buildReportList();
+    // Profile and run ids of the first selected collection; false when none.
+    bool selectedCollection(qint64 *profileId, qint64 *runId) const;
     QAction *action(const QString &name, const QString &text, void (TProfileForm::*handler)());
     void refresh(bool bySelf);
     void addProfileRow(const QString &name, const QString &status, const QString &type, const QString &id);

@@ -21,15 +21,6 @@ namespace {
 
 using Page = FilterRules::Page;
 
-const QString currentUserText = QStringLiteral(
-    "Specify current profile names you wish to include in the database profile. Current user job attribute is often "
-    "different from job user and can be seen via DSPJOB OPTION(*STSA) command under \"Current user profile\" line. If "
-    "you do not specify any current user then all jobs will be considered. You can add additional criteria on the "
-    "other tabs.");
-const QString groupProfileText = QStringLiteral(
-    "Specify group profile names you wish to include in the database profile. Group Profiles of the job's Current User "
-    "attribute that match your configuration will be collected upon. If you do not specify any group profile, all jobs "
-    "will be considered. You can add additional criteria on the other tabs.");
 
 // The system-wide table of each job filter page, read back beside the filter rows.
 struct SystemWideKind
@@ -56,22 +47,17 @@ TeditProfile::TeditProfile(UsageEnvironment environment, const QString &type, QW
 {
     setObjectName(QStringLiteral("TeditProfile"));
     setWindowTitle(QStringLiteral("Edit Profile"));
-    auto *layout = new QVBoxLayout(this);
-    NewProfPage = new QTabWidget(this);
-    NewProfPage->setObjectName(QStringLiteral("NewProfPage"));
-    layout->addWidget(NewProfPage);
+    const FilterPages::Frame frame = FilterPages::addFrame(this);
+    NewProfPage = frame.pages;
     filters = new FilterPages(NewProfPage, m_environment, [this] { return systemWide() ? QStringLiteral("A")
                                                                                        : QStringLiteral("J"); });
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
     auto *update = new QPushButton(QStringLiteral("&Update"), this);
     update->setObjectName(QStringLiteral("UpdateBtn"));
     update->setDefault(true);
     auto *cancel = new QPushButton(QStringLiteral("&Cancel"), this);
     cancel->setObjectName(QStringLiteral("CancelBtn"));
-    buttons->addWidget(update);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
+    frame.buttons->addWidget(update);
+    frame.buttons->addWidget(cancel);
     connect(update, &QPushButton::clicked, this, &TeditProfile::UpdateProfile);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     if (systemWide()) {
@@ -82,8 +68,6 @@ TeditProfile::TeditProfile(UsageEnvironment environment, const QString &type, QW
         filters->setShown(filters->SubsystemTab, false);
         filters->setShown(filters->tab(Page::GroupProfile), false);
     }
-    filters->CurrentUserLabel1->setText(currentUserText);
-    filters->GroupProfileLabel1->setText(groupProfileText);
     resize(620, 440);
 }
 
@@ -299,12 +283,8 @@ bool TeditProfile::rewrite(const QString &table, const QString &insert, QWidget 
 
 void TeditProfile::UpdateProfile()
 {
-    if (filters->TimeThresholdEditBox->text().isEmpty()) {
-        Dialogs::showMessage(
-            QStringLiteral("You must enter a valid integer value for Time Threshold or special value *DEFAULT"));
-        filters->TimeThresholdEditBox->setText(QStringLiteral("*DEFAULT"));
+    if (!filters->thresholdEntered())
         return;
-    }
     const Application::BusyCursor busy;
     const bool stored = (systemWide() ? updateSystemWide() : updateFilteredJobs())
                         && rewrite(QStringLiteral("YKFILTFILE"), filters->fileFilterInsert(profileId),

@@ -20,6 +20,9 @@ UsageEnvironment UsageEnvironment::fromMainForm()
         if (MainForm)
             MainForm->ActivateView(viewId);
     };
+    environment.activateReport3 = [](const QString &reportId, const QString &table) {
+        return MainForm ? MainForm->ActivateReport3(reportId, table) : QString();
+    };
     environment.checkPtf = [](const QString &ptf, const QString &product) { return CheckPTF(ptf, product); };
     environment.scheduleProfile = [](QWidget *parent, qint64 profileId, const QString &caption) {
         TCollectOptionForm editor(parent);

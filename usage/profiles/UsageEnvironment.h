@@ -18,6 +18,8 @@ struct UsageEnvironment
     std::function<bool(const QString &code)> checkPriv;
     std::function<bool(const QString &ptf, const QString &product)> checkPtf;
     std::function<void(const QString &viewId)> activateView;
+    // Runs a catalogue report over a table; empty, or the report engine's error.
+    std::function<QString(const QString &reportId, const QString &table)> activateReport3;
     // Opens the collection schedule editor of a profile modally.
     std::function<void(QWidget *parent, qint64 profileId, const QString &caption)> scheduleProfile;
 

@@ -27,8 +27,8 @@ QString call(const QString &library, const QString &file, const QString &profile
 const QStringList seeded = {
     QStringLiteral("SAMPLE/ORDERS(CUSTNO ASC, ORDERDATE DESC)/B ORDERIX001"),
     QStringLiteral("SAMPLE/ORDERS(STATUS ASC, ORDERDATE ASC)/B ORDERIX002"),
-    QStringLiteral("SAMPLE/ITEM(BARCODE ASC)/B ITEMIX001"),
     QStringLiteral("SAMPLE/CUSTOMER(CITY ASC, NAME ASC)/B CUSTOIX001"),
+    QStringLiteral("SAMPLE/ITEM(BARCODE ASC)/B ITEMIX001"),
 };
 
 } // namespace
@@ -128,8 +128,8 @@ void tst_AdviseCommand::onlyTheNamedFilesAreAdvised_data()
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("all collected data") << "*ALL" << "*ALL" << "FFFFFFFF" << seeded;
     QTest::newRow("a library") << "SAMPLE" << "*ALL" << "00000001" << seeded;
-    QTest::newRow("a file") << "SAMPLE" << "CUSTOMER" << "00000001" << QStringList{seeded.at(3)};
-    QTest::newRow("a file in every library") << "*ALL" << "ITEM" << "FFFFFFFF" << QStringList{seeded.at(2)};
+    QTest::newRow("a file") << "SAMPLE" << "CUSTOMER" << "00000001" << QStringList{seeded.at(2)};
+    QTest::newRow("a file in every library") << "*ALL" << "ITEM" << "FFFFFFFF" << QStringList{seeded.at(3)};
     QTest::newRow("another library") << "QGPL" << "*ALL" << "00000001" << QStringList();
 }
 
@@ -148,7 +148,7 @@ void tst_AdviseCommand::thresholdsLeaveOutSmallSavings_data()
     QTest::addColumn<QString>("values");
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("elapsed seconds") << "0, 0, 100" << QStringList{seeded.at(0)};
-    QTest::newRow("index builds") << "50, 0, 0" << QStringList{seeded.at(0), seeded.at(2)};
+    QTest::newRow("index builds") << "55, 0, 0" << QStringList{seeded.at(0), seeded.at(2), seeded.at(3)};
     QTest::newRow("statements") << "0, 2, 0" << QStringList{seeded.at(0)};
     QTest::newRow("no limits") << "-1, -1, -1" << seeded;
 }

@@ -4,7 +4,6 @@
 #include "tests/fixtures/ActiveHost.h"
 #include "tests/usage/profiles/UsageHost.h"
 
-#include "hostsim/ProgramCall.h"
 #include "usage/profiles/FilterPages.h"
 #include "usage/profiles/TNewProf3.h"
 #include "usage/profiles/TeditProfile.h"
@@ -55,12 +54,6 @@ void tst_TeditProfile::initTestCase()
     QVERIFY2(m_host->error().isEmpty(), qPrintable(m_host->error()));
     m_usage = std::make_unique<UsageHost>(m_host->host());
     QVERIFY(m_usage->ready());
-    // The connected addresses the IP Address page offers.
-    m_host->host().registerProgram(QStringLiteral("YKLSTIPS"), [](ProgramCall &call) {
-        call.describe({FieldDescription(QStringLiteral("IPADDRESS"), Wire::RemoteChar, 15)});
-        call.addRecord({QStringLiteral("10.0.0.1")});
-        call.addRecord({QStringLiteral("127.0.0.1")});
-    });
 }
 
 void tst_TeditProfile::init()
@@ -136,6 +129,10 @@ void tst_TeditProfile::filteredJobsRoundTripUnchanged()
                                               "ORDER BY FILTERNAME, FILTERVAL");
     const QStringList before = rows(filterRows);
     QCOMPARE(before.size(), 5);
+    // The addresses the IP Address page offers: the editor's own and a job's the
+    // repository recorded.
+    rows(QStringLiteral("INSERT INTO YKRJOB (JOBUSER, JOBNAME, JOBNBR, CURUSER, CLIENTIP) "
+                        "VALUES ('QUSER', 'QZDASOINIT', '000042', 'ALICE', '10.0.0.1')"));
 
     auto form = editor(id, QStringLiteral("J"));
     QCOMPARE(form->filters->entries(Page::JobName), (QStringList{"PAY*", "ORDERS"}));
@@ -149,6 +146,7 @@ void tst_TeditProfile::filteredJobsRoundTripUnchanged()
     QTreeWidget *addresses = form->filters->selectList(Page::IpAddress);
     QCOMPARE(addresses->topLevelItemCount(), 2);
     QCOMPARE(addresses->findItems(QStringLiteral(" 10.0.0.1"), Qt::MatchExactly).first()->checkState(0), Qt::Checked);
+    QCOMPARE(addresses->findItems(QStringLiteral(" 127.0.0.1"), Qt::MatchExactly).first()->checkState(0), Qt::Unchecked);
 
     form->UpdateProfile();
 

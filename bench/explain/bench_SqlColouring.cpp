@@ -1,0 +1,121 @@
+// Colours the explain window's SQL pane: pastes a 30,000-character script (a statement
+// per line) through the paste handler, alternated with pasting it without colouring;
+// then types one character in the middle of it and releases the key, alternated with
+// the same keystroke with colouring off. The same keystroke in a single statement of
+// 30,000 characters on one line, the worst case for the pane's layout. Prints the first
+// cold run, the median and the spread of each; a keystroke should stay well under 10 ms.
+
+#include "explain/ui/sqltext/SqlPaneColours.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QTextEdit>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+constexpr int Rounds = 15;
+
+struct Figures
+{
+    double cold = 0;
+    std::vector<double> runs;
+    void print(const char *what) const
+    {
+        std::vector<double> sorted = runs;
+        std::sort(sorted.begin(), sorted.end());
+        std::printf("%-44s cold %8.2f ms   median %8.2f ms   spread %8.2f .. %8.2f ms\n", what, cold,
+                    sorted[sorted.size() / 2], sorted.front(), sorted.back());
+    }
+};
+
+double timed(const std::function<void()> &work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    QCoreApplication::processEvents(); // the repaint belongs to the keystroke
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+void compare(const char *first, const std::function<void()> &a, const char *second, const std::function<void()> &b)
+{
+    Figures fa;
+    Figures fb;
+    fa.cold = timed(a);
+    fb.cold = timed(b);
+    for (int i = 0; i < Rounds; ++i) {
+        fa.runs.push_back(timed(a));
+        fb.runs.push_back(timed(b));
+    }
+    fa.print(first);
+    fb.print(second);
+}
+
+QString script(bool oneLine)
+{
+    QString text;
+    int n = 0;
+    while (text.size() < 30000) {
+        text += QStringLiteral("SELECT ORDERNO, CUSTNO, TOTAL FROM SAMPLE/ORDERS WHERE STATUS = 'O' AND TOTAL > ? "
+                               "AND CUSTNO IN (SELECT CUSTNO FROM SAMPLE/CUSTOMER WHERE CITY = 'LYON%1') "
+                               "ORDER BY TOTAL DESC")
+                    .arg(n++);
+        text += oneLine ? QStringLiteral(" UNION ALL ") : QStringLiteral(";\n");
+    }
+    return text.left(30000);
+}
+
+void keystroke(QTextEdit &pane, int at)
+{
+    QTextCursor cursor = pane.textCursor();
+    cursor.setPosition(at);
+    pane.setTextCursor(cursor);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QApplication::sendEvent(&pane, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QApplication::sendEvent(&pane, &release);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    bool colouring = true;
+    QTextEdit pane;
+    SqlPaneColours colours(&pane, [&colouring] { return colouring; });
+    pane.resize(900, 500);
+    pane.show();
+
+    QApplication::clipboard()->setText(script(false));
+    const auto paste = [&](bool coloured) {
+        colouring = coloured;
+        pane.clear();
+        colours.HiddenClick();
+    };
+    compare("paste 30,000 characters, coloured", [&] { paste(true); }, "paste 30,000 characters, plain",
+            [&] { paste(false); });
+
+    for (bool oneLine : {false, true}) {
+        pane.setPlainText(script(oneLine));
+        colours.ColorCodeAll();
+        const int middle = 15000;
+        compare(oneLine ? "keystroke in a one-line statement, coloured" : "keystroke in a script, coloured",
+                [&] {
+                    colouring = true;
+                    keystroke(pane, middle);
+                },
+                oneLine ? "keystroke in a one-line statement, plain" : "keystroke in a script, plain",
+                [&] {
+                    colouring = false;
+                    keystroke(pane, middle);
+                });
+    }
+    return 0;
+}

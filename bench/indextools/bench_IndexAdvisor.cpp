@@ -1,0 +1,153 @@
+// The simulator's index advice over a profile of 10,000 collected statements on
+// tables of 100,000 rows: reading the repository, planning every statement and
+// proposing the indexes. The profile's analysis and the all-data analysis (the
+// profile plus as many runs of other profiles) alternate; each prints its first
+// (cold) run, then the median and spread of the rest.
+
+#include "hostsim/SqliteConnection.h"
+#include "hostsim/advisor/CollectedWorkload.h"
+#include "hostsim/advisor/IndexAdvisor.h"
+#include "hostsim/usage/UsageTables.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr int Rows = 100000;
+constexpr int Statements = 10000;
+constexpr int Repeats = 7;
+
+bool exec(SqliteConnection &db, const QString &sql)
+{
+    SqlError error;
+    if (db.execute(sql, &error))
+        return true;
+    std::fprintf(stderr, "%s: %s\n", qPrintable(sql.left(80)), qPrintable(error.text));
+    return false;
+}
+
+// Ten statement shapes, each with many literals: every text is distinct.
+QString statement(int i)
+{
+    const int v = i % 997;
+    switch (i % 10) {
+    case 0: return QStringLiteral("SELECT * FROM BENCH/ORDERS WHERE CUSTNO = %1 ORDER BY ORDERDATE DESC").arg(v);
+    case 1: return QStringLiteral("SELECT ORDERNO FROM BENCH/ORDERS WHERE STATUS = 'O' AND ORDERDATE >= '2024-%1'").arg(v);
+    case 2: return QStringLiteral("SELECT NAME FROM BENCH/CUSTOMER WHERE CITY = 'CITY%1' ORDER BY NAME").arg(v);
+    case 3: return QStringLiteral("SELECT * FROM BENCH/CUSTOMER WHERE CUSTNO = %1").arg(v);
+    case 4: return QStringLiteral("SELECT C.NAME, O.TOTAL FROM BENCH/CUSTOMER C JOIN BENCH/ORDERS O ON O.CUSTNO = C.CUSTNO "
+                                  "WHERE C.CITY = 'CITY%1'").arg(v);
+    case 5: return QStringLiteral("SELECT COUNT(*) FROM BENCH/ORDERS WHERE TOTAL > %1").arg(v);
+    case 6: return QStringLiteral("SELECT * FROM BENCH/CUSTOMER WHERE COUNTRY = 'C%1'").arg(v % 5);
+    case 7: return QStringLiteral("SELECT * FROM BENCH/ORDERS WHERE ORDERNO = %1").arg(v);
+    case 8: return QStringLiteral("SELECT NAME FROM BENCH/CUSTOMER WHERE NAME LIKE 'N%1%' ORDER BY CITY").arg(v);
+    default: return QStringLiteral("SELECT * FROM BENCH/ORDERS WHERE CUSTNO = %1 AND STATUS = 'S'").arg(v);
+    }
+}
+
+bool build(const QString &dir, SqliteConnection &db)
+{
+    SqlError error;
+    for (const QString &name : {QStringLiteral("BENCH"), QStringLiteral("REPO")}) {
+        SqliteConnection maker;
+        if (!maker.create(dir + u'/' + name, &error))
+            return false;
+    }
+    if (!db.open(QStringLiteral(":memory:"), &error) || !db.attach(dir + QStringLiteral("/BENCH"), QStringLiteral("BENCH"), &error))
+        return false;
+    const QString numbers = QStringLiteral("WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < %1) ").arg(Rows);
+    return exec(db, QStringLiteral("CREATE TABLE BENCH.CUSTOMER (CUSTNO INTEGER PRIMARY KEY, NAME TEXT, CITY TEXT, COUNTRY TEXT);"
+                                   "CREATE TABLE BENCH.ORDERS (ORDERNO INTEGER PRIMARY KEY, CUSTNO INTEGER, ORDERDATE TEXT, "
+                                   "STATUS TEXT, TOTAL REAL);"))
+           && exec(db, numbers + QStringLiteral("INSERT INTO BENCH.CUSTOMER SELECT I, 'N' || I, 'CITY' || (I % 997), "
+                                                "'C' || (I % 5) FROM N"))
+           && exec(db, numbers + QStringLiteral("INSERT INTO BENCH.ORDERS SELECT I, 1 + I % 20000, "
+                                                "date('2020-01-01', '+' || (I % 2000) || ' days'), "
+                                                "char(65 + I % 5), I % 1000 FROM N"));
+}
+
+// The profile 1 holds `Statements` statements with 1 to 5 runs each; profile 2 as many again.
+bool fillRepository(const QString &dir)
+{
+    SqliteConnection repo;
+    SqlError error;
+    if (!repo.open(dir + QStringLiteral("/REPO"), &error) || !exec(repo, QStringLiteral("BEGIN;") + UsageTables::schema()))
+        return false;
+    int run = 0;
+    for (int i = 0; i < 2 * Statements; ++i) {
+        const int profile = i < Statements ? 1 : 2;
+        if (!repo.runBatch(QStringLiteral("INSERT INTO YKRSTMT (STMTID, STATEMENT) VALUES (?, ?)"), 1,
+                           [&](int) { return QVariantList{i + 1, statement(i)}; }, &error))
+            return false;
+        for (int r = 0; r <= i % 5; ++r) {
+            ++run;
+            if (!repo.runBatch(QStringLiteral("INSERT INTO YKRSDETAIL VALUES (?, ?, 1, 1, 0, '2025-01-01 00:00:00', 0, 0, ?, "
+                                              "1, 0, 0, 0, 0, 'N', 'N', 'N', 'N', 'N', 'N')"),
+                               1, [&](int) { return QVariantList{run, i + 1, 2500000}; }, &error)
+                || !repo.runBatch(QStringLiteral("INSERT INTO YKRPRFDX VALUES (?, ?, 1)"), 1,
+                                  [&](int) { return QVariantList{run, profile}; }, &error))
+                return false;
+        }
+    }
+    return exec(repo, QStringLiteral("COMMIT"));
+}
+
+// One analysis: milliseconds, and the proposals made.
+qint64 analyse(SqliteConnection &tables, const QString &dir, qint64 profile, int *proposals)
+{
+    QElapsedTimer timer;
+    timer.start();
+    SqliteConnection repo;
+    SqlError error;
+    QList<WorkloadStatement> workload;
+    QString readError;
+    if (!repo.open(dir + QStringLiteral("/REPO"), &error) || !CollectedWorkload::read(repo, profile, &workload, &readError))
+        return -1;
+    IndexAdvisor advisor(tables, {QStringLiteral("BENCH")});
+    for (const WorkloadStatement &each : workload)
+        advisor.add(each);
+    *proposals = int(advisor.proposals({60, 2, 0}).size());
+    return timer.elapsed();
+}
+
+void report(const char *name, QList<qint64> times, int proposals)
+{
+    const qint64 cold = times.takeFirst();
+    std::sort(times.begin(), times.end());
+    std::printf("%-28s cold %6lld ms   median %6lld ms   spread %lld..%lld ms   %d proposals\n", name,
+                static_cast<long long>(cold), static_cast<long long>(times.at(times.size() / 2)),
+                static_cast<long long>(times.first()), static_cast<long long>(times.last()), proposals);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    SqliteConnection tables;
+    QElapsedTimer setup;
+    setup.start();
+    if (!dir.isValid() || !build(dir.path(), tables) || !fillRepository(dir.path())) {
+        std::fprintf(stderr, "setup failed\n");
+        return 1;
+    }
+    std::printf("setup: %d rows per table, %d statements per profile, %lld ms\n", Rows, Statements,
+                static_cast<long long>(setup.elapsed()));
+    QList<qint64> profileTimes;
+    QList<qint64> allTimes;
+    int profileProposals = 0;
+    int allProposals = 0;
+    for (int i = 0; i < Repeats; ++i) {
+        profileTimes << analyse(tables, dir.path(), 1, &profileProposals);
+        allTimes << analyse(tables, dir.path(), -1, &allProposals);
+    }
+    report("profile (10,000 statements)", profileTimes, profileProposals);
+    report("all data (20,000 statements)", allTimes, allProposals);
+    return 0;
+}

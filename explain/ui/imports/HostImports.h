@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The host work of the explain window's imports on the main window's active system:
+// each runs its commands and result sets (modal waits of their own) and gives back
+// the lines for the SQL pane. A failure has been shown to the user by the runner or
+// result set; `failed` says so, and the lines are what arrived.
+namespace HostImports {
+
+struct Lines
+{
+    QStringList lines;
+    bool failed = false;
+};
+
+// A program, service program or SQL package: its PRTSQLINF listing.
+Lines LoadPgmSql(const QString &library, const QString &object, const QString &objectType);
+// A Query/400 query or Query Manager query, retrieved as source.
+Lines LoadQrySql(const QString &library, const QString &object, const QString &objectType);
+// A source member, read through an override that is removed afterwards.
+Lines LoadSource(const QString &library, const QString &file, const QString &member);
+
+// The picker's object list: (name, description) pairs.
+struct Object
+{
+    QString name;
+    QString description;
+};
+QList<Object> objectList(const QString &library, const QString &objectType, const QString &file);
+QStringList sourceFiles(const QString &library);
+
+// One column of a select's rows; `failed` when the select failed.
+QStringList column(const QString &select, const QString &name, int rowLimit = 0, bool *failed = nullptr);
+
+} // namespace HostImports

@@ -1,0 +1,261 @@
+#include "hostsim/sqlsources/SourceCommands.h"
+
+#include "hostsim/CatalogueFiles.h"
+#include "hostsim/HostCommand.h"
+#include "hostsim/HostNames.h"
+#include "hostsim/SqlMessages.h"
+#include "hostsim/SqlRunner.h"
+#include "hostsim/SqliteConnection.h"
+#include "hostsim/sqlsources/SqlListing.h"
+#include "hostsim/sqlsources/SqlSourceObjects.h"
+
+namespace {
+
+QString schemaOf(const QString &library)
+{
+    return library == HostNames::tempLibrary ? QStringLiteral("temp") : library;
+}
+
+QString table(const QString &schema, const QString &file)
+{
+    return QStringLiteral("\"%1\".\"%2\"").arg(schema, file);
+}
+
+HostMessage notFound(const QString &file, const QString &library)
+{
+    return {QStringLiteral("CPF9812"), QStringLiteral("File %1 in library %2 not found.").arg(file, library)};
+}
+
+HostMessage notValid(const QString &parameter)
+{
+    return {QStringLiteral("CPD0084"), QStringLiteral("Value for parameter %1 not valid.").arg(parameter)};
+}
+
+// A name qualified by a library: the library defaults to QTEMP nowhere; *LIBL and
+// *CURLIB are not looked through here.
+bool isQualified(const QPair<QString, QString> &name)
+{
+    return HostNames::isValidName(name.first) && HostNames::isValidName(name.second);
+}
+
+} // namespace
+
+SourceCommands::SourceCommands(SqlRunner &sql, const HostStorage &storage)
+    : m_sql(sql)
+    , m_storage(storage)
+{
+}
+
+bool SourceCommands::handles(const HostCommand &command)
+{
+    const QString name = command.name();
+    if (name == QLatin1String("DSPFD")) {
+        const auto file = HostCommand::qualifiedName(command.value(QStringLiteral("FILE")));
+        HostMessage ignored;
+        return command.value(QStringLiteral("TYPE")) == QLatin1String("*MBRLIST")
+               && command.value(QStringLiteral("OUTPUT")) == QLatin1String("*OUTFILE")
+               && !sourceFile(file.first, file.second, &ignored).isEmpty();
+    }
+    return name == QLatin1String("CRTSRCPF") || name == QLatin1String("RTVQMQRY") || name == QLatin1String("OVRDBF")
+           || name == QLatin1String("DLTOVR");
+}
+
+bool SourceCommands::run(const HostCommand &command, HostMessage *error)
+{
+    const QString name = command.name();
+    if (name == QLatin1String("CRTSRCPF"))
+        return createSourceFile(command, error);
+    if (name == QLatin1String("RTVQMQRY"))
+        return retrieveQuery(command, error);
+    if (name == QLatin1String("OVRDBF"))
+        return overrideFile(command, error);
+    if (name == QLatin1String("DLTOVR"))
+        return deleteOverride(command, error);
+    return listMembers(command, error);
+}
+
+bool SourceCommands::execute(const QString &sql, const QVariantList &bindings, HostMessage *error)
+{
+    const SqliteConnection::Trusted trusted(m_sql.connection());
+    SqlError failure;
+    ResultTable ignored;
+    if (!m_sql.connection().run(sql, bindings, &ignored, &failure)) {
+        *error = SqlMessages::fromSqlite(failure);
+        return false;
+    }
+    return true;
+}
+
+QString SourceCommands::sourceFile(const QString &library, const QString &file, HostMessage *error)
+{
+    const QString schema = schemaOf(library);
+    if (!HostNames::isValidName(library) || !HostNames::isValidName(file)
+        || (schema != QLatin1String("temp") && !m_sql.libraries().contains(schema))) {
+        *error = notFound(file, library);
+        return QString();
+    }
+    const SqliteConnection::Trusted trusted(m_sql.connection());
+    ResultTable columns;
+    SqlError failure;
+    m_sql.connection().run(QStringLiteral("SELECT name FROM pragma_table_info(?, ?) WHERE name = 'SRCMBR'"),
+                           {file, schema}, &columns, &failure);
+    if (columns.rows.isEmpty()) {
+        *error = notFound(file, library);
+        return QString();
+    }
+    return schema;
+}
+
+bool SourceCommands::createSourceFile(const HostCommand &command, HostMessage *error)
+{
+    const auto name = HostCommand::qualifiedName(command.value(QStringLiteral("FILE")));
+    bool numeric = false;
+    const int recordLength = command.hasKeyword(QStringLiteral("RCDLEN"))
+                                 ? command.value(QStringLiteral("RCDLEN")).toInt(&numeric)
+                                 : (numeric = true, 92);
+    if (!isQualified(name)) {
+        *error = notValid(QStringLiteral("FILE"));
+        return false;
+    }
+    if (!numeric || recordLength < 13 || recordLength > 32766) {
+        *error = notValid(QStringLiteral("RCDLEN"));
+        return false;
+    }
+    const QString schema = schemaOf(name.first);
+    if (schema != QLatin1String("temp") && !m_sql.libraries().contains(schema)) {
+        *error = {QStringLiteral("CPF9810"), QStringLiteral("Library %1 not found.").arg(name.first)};
+        return false;
+    }
+    if (!execute(QStringLiteral("CREATE TABLE %1 (%2)")
+                     .arg(table(schema, name.second), SqlSourceObjects::sourceFileColumns(recordLength - 12)),
+                 {}, error)) {
+        *error = {QStringLiteral("CPF5813"),
+                  QStringLiteral("File %1 in library %2 already exists.").arg(name.second, name.first)};
+        return false;
+    }
+    if (schema == QLatin1String("temp"))
+        return true;
+    QString failure;
+    const CatalogueFiles catalogue(m_storage);
+    if (!catalogue.refresh(&failure)
+        || !catalogue.describe(name.first, name.second, {QStringLiteral("PF"), QString(), {}}, &failure)
+        || !SqlSourceObjects::markSourceFile(m_storage, name.first, name.second, &failure)) {
+        *error = {QStringLiteral("CPF7302"), failure};
+        return false;
+    }
+    return true;
+}
+
+bool SourceCommands::retrieveQuery(const HostCommand &command, HostMessage *error)
+{
+    const auto query = HostCommand::qualifiedName(command.value(QStringLiteral("QMQRY")));
+    const auto file = HostCommand::qualifiedName(command.value(QStringLiteral("SRCFILE")));
+    const QString allowed = command.hasKeyword(QStringLiteral("ALWQRYDFN")) ? command.value(QStringLiteral("ALWQRYDFN"))
+                                                                           : QStringLiteral("*NO");
+    QString member = command.value(QStringLiteral("SRCMBR"));
+    if (member.isEmpty() || member == QLatin1String("*SAME"))
+        member = query.second;
+    const QStringList types = allowed == QLatin1String("*ONLY") ? QStringList{QStringLiteral("*QRYDFN")}
+                              : allowed == QLatin1String("*YES")
+                                  ? QStringList{QStringLiteral("*QMQRY"), QStringLiteral("*QRYDFN")}
+                                  : QStringList{QStringLiteral("*QMQRY")};
+    if (!isQualified(query) || !HostNames::isValidName(member)
+        || !QStringList{QStringLiteral("*NO"), QStringLiteral("*YES"), QStringLiteral("*ONLY")}.contains(allowed)) {
+        *error = notValid(QStringLiteral("QMQRY"));
+        return false;
+    }
+    const QString schema = sourceFile(file.first, file.second, error);
+    if (schema.isEmpty())
+        return false;
+    const auto found = SqlSourceObjects::queryOf(m_sql.connection(), query.first, query.second, types);
+    if (!found) {
+        *error = {QStringLiteral("CPF9801"),
+                  QStringLiteral("Object %1 in library %2 type %3 not found.").arg(query.second, query.first, types.first())};
+        return false;
+    }
+    if (!execute(QStringLiteral("DELETE FROM %1 WHERE SRCMBR = ?").arg(table(schema, file.second)), {member}, error))
+        return false;
+    const QStringList lines = SqlListing::retrieve(query.first, query.second, found->type, found->statement, 79);
+    for (int line = 0; line < lines.size(); ++line) {
+        if (!execute(QStringLiteral("INSERT INTO %1 VALUES (?, ?, 0, ?)").arg(table(schema, file.second)),
+                     {member, line + 1, lines.at(line)}, error))
+            return false;
+    }
+    return true;
+}
+
+bool SourceCommands::overrideFile(const HostCommand &command, HostMessage *error)
+{
+    const QString name = command.value(QStringLiteral("FILE"));
+    const auto target = HostCommand::qualifiedName(command.value(QStringLiteral("TOFILE")));
+    const QString member = command.value(QStringLiteral("MBR"));
+    if (!HostNames::isValidName(name) || !HostNames::isValidName(member)) {
+        *error = notValid(QStringLiteral("FILE or MBR"));
+        return false;
+    }
+    const QString schema = sourceFile(target.first, target.second, error);
+    if (schema.isEmpty())
+        return false;
+    ResultTable rows;
+    SqlError failure;
+    {
+        const SqliteConnection::Trusted trusted(m_sql.connection());
+        m_sql.connection().run(QStringLiteral("SELECT 1 FROM %1 WHERE SRCMBR = ? LIMIT 1").arg(table(schema, target.second)),
+                               {member}, &rows, &failure);
+    }
+    if (rows.rows.isEmpty()) {
+        *error = {QStringLiteral("CPF3141"),
+                  QStringLiteral("Member %1 not found in file %2 in library %3.").arg(member, target.second, target.first)};
+        return false;
+    }
+    // The member name is a checked host name, so it can stand in the view's text.
+    return execute(QStringLiteral("DROP VIEW IF EXISTS temp.\"%1\"").arg(name), {}, error)
+           && execute(QStringLiteral("CREATE VIEW temp.\"%1\" AS SELECT SRCSEQ, SRCDAT, SRCDTA FROM %2 WHERE SRCMBR = '%3' "
+                                     "ORDER BY SRCSEQ")
+                          .arg(name, table(schema, target.second), member),
+                      {}, error);
+}
+
+bool SourceCommands::deleteOverride(const HostCommand &command, HostMessage *error)
+{
+    const QString name = command.value(QStringLiteral("FILE"));
+    if (!HostNames::isValidName(name)) {
+        *error = notValid(QStringLiteral("FILE"));
+        return false;
+    }
+    ResultTable rows;
+    SqlError failure;
+    {
+        const SqliteConnection::Trusted trusted(m_sql.connection());
+        m_sql.connection().run(QStringLiteral("SELECT 1 FROM temp.sqlite_master WHERE type = 'view' AND name = ?"),
+                               {name}, &rows, &failure);
+    }
+    if (rows.rows.isEmpty()) {
+        *error = {QStringLiteral("CPF9841"), QStringLiteral("Override not found for file %1.").arg(name)};
+        return false;
+    }
+    return execute(QStringLiteral("DROP VIEW temp.\"%1\"").arg(name), {}, error);
+}
+
+bool SourceCommands::listMembers(const HostCommand &command, HostMessage *error)
+{
+    const auto file = HostCommand::qualifiedName(command.value(QStringLiteral("FILE")));
+    const auto out = HostCommand::qualifiedName(command.value(QStringLiteral("OUTFILE")));
+    const QString schema = sourceFile(file.first, file.second, error);
+    if (schema.isEmpty())
+        return false;
+    const QString outSchema = schemaOf(out.first);
+    if (!HostNames::isValidName(out.second) || (outSchema != QLatin1String("temp") && !m_sql.libraries().contains(outSchema))) {
+        *error = notValid(QStringLiteral("OUTFILE"));
+        return false;
+    }
+    const QString target = table(outSchema, out.second);
+    return execute(QStringLiteral("DROP TABLE IF EXISTS %1").arg(target), {}, error)
+           && execute(QStringLiteral("CREATE TABLE %1 (MLLIB CHAR(10) COLLATE RTRIM, MLFILE CHAR(10) COLLATE RTRIM, "
+                                     "MLNAME CHAR(10) COLLATE RTRIM, MLMTXT CHAR(50) COLLATE RTRIM)")
+                          .arg(target),
+                      {}, error)
+           && execute(QStringLiteral("INSERT INTO %1 SELECT DISTINCT ?, ?, SRCMBR, '' FROM %2 ORDER BY SRCMBR")
+                          .arg(target, table(schema, file.second)),
+                      {file.first, file.second}, error);
+}

@@ -1,0 +1,43 @@
+#include "hostsim/usage/ListAddressesProgram.h"
+
+#include "hostsim/HostContext.h"
+#include "hostsim/HostNames.h"
+#include "hostsim/HostSession.h"
+#include "hostsim/ProgramCall.h"
+#include "hostsim/SqlMessages.h"
+#include "hostsim/SqlResult.h"
+#include "hostsim/SqliteConnection.h"
+#include "hostsim/handlers/CallHelpers.h"
+#include "hostsim/usage/UsageStore.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+void ListAddressesProgram::run(ProgramCall &call, HostSession &session)
+{
+    QSet<QString> addresses;
+    if (!session.clientAddress().isEmpty())
+        addresses.insert(session.clientAddress());
+    SqliteConnection db;
+    SqlError failure;
+    if (!db.open(session.context().storage().libraryPath(HostNames::dataLibrary), &failure)) {
+        CallHelpers::sendMessage(call, SqlMessages::fromSqlite(failure));
+        return;
+    }
+    ResultTable recorded;
+    HostMessage error;
+    if (!UsageStore(db).select(QStringLiteral("SELECT DISTINCT CLIENTIP FROM YKRJOB WHERE CLIENTIP <> ''"), {},
+                               &recorded, &error)) {
+        CallHelpers::sendMessage(call, error);
+        return;
+    }
+    for (const QVariantList &row : std::as_const(recorded.rows))
+        addresses.insert(row.value(0).toString().trimmed());
+    QStringList sorted(addresses.begin(), addresses.end());
+    std::sort(sorted.begin(), sorted.end());
+    QList<QStringList> rows;
+    for (const QString &address : std::as_const(sorted))
+        rows << QStringList{address};
+    CallHelpers::sendRows(call, {FieldDescription(QStringLiteral("IPADDRESS"), Wire::RemoteChar, 15)}, rows);
+}

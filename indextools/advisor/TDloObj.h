@@ -1,0 +1,36 @@
+#pragma once
+
+#include "indextools/advisor/ManagerTexts.h"
+#include "indextools/advisor/TRootObj.h"
+
+#include <QList>
+
+#include <memory>
+
+class TBsResults;
+class TBsRow;
+
+// A tree object whose rows come from one select with a layout file.
+class TDloObj : public TRootObj
+{
+public:
+    explicit TDloObj(const QString &dloName);
+    ~TDloObj() override;
+
+    QString DloName;
+    std::unique_ptr<TBsResults> ResultSet;
+
+    void LoadExplore(TIdxMgrForm &form) override;
+    // The image of a grid row: the node's first child's.
+    virtual void SelectBitmap(const TBsRow &row, int &index);
+    // Drops the rows, so that the next load reads them again.
+    void dropResults();
+
+protected:
+    // Loads once: runs the select (under the busy cursor) when there are no rows yet;
+    // false when the rows were there already.
+    bool load(const QString &sql);
+    // The values of the selected grid rows, in grid order.
+    QList<ManagerRow> selectedRows(TIdxMgrForm &form) const;
+    QString value(const TBsRow &row, const QString &column) const;
+};

@@ -1,0 +1,501 @@
+#include "indextools/advisor/TIdxMgrForm.h"
+
+#include "clientshell/widgets/TBsDataGrid.h"
+#include "hostaccess/forms/TConfirmForm.h"
+#include "indextools/advisor/AdvisorHost.h"
+#include "indextools/advisor/AdvisorTexts.h"
+#include "indextools/advisor/TAdvisorCat.h"
+#include "indextools/advisor/TCleanStatForm.h"
+#include "indextools/advisor/TIdxMgrWiz1Form.h"
+#include "indextools/advisor/TIdxOptForm.h"
+#include "indextools/advisor/TIdxSavForm.h"
+#include "indextools/advisor/TIdxWizForm.h"
+#include "indextools/advisor/TIndexHistory.h"
+#include "indextools/create/TIdxCrtMgrForm.h"
+#include "platform/Application.h"
+#include "platform/Dialogs.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int HistoryImage = 0;
+constexpr int SessionsImage = 1;
+const QString createRefusal =
+    QStringLiteral("You are not authorized to create indexes.  Contact your administrator for authorization.");
+const QString dropRefusal =
+    QStringLiteral("You are not authorized to drop indexes.  Contact your administrator for authorization.");
+
+// A tree node that owns its object: deleting the node frees it.
+class ManagerNode : public QTreeWidgetItem
+{
+public:
+    explicit ManagerNode(std::unique_ptr<TRootObj> object)
+        : m_object(std::move(object))
+    {
+    }
+    TRootObj *object() const { return m_object.get(); }
+
+private:
+    std::unique_ptr<TRootObj> m_object;
+};
+
+bool confirmed(const QString &question)
+{
+    TConfirmForm confirm;
+    confirm.MessageText->setText(question);
+    return Dialogs::execModal(&confirm) == QDialog::Accepted;
+}
+
+QPushButton *toolButton(const QString &name, const QString &text)
+{
+    auto *button = new QPushButton(text);
+    button->setObjectName(name);
+    return button;
+}
+
+} // namespace
+
+TIdxMgrForm::TIdxMgrForm(IndexManagerEnvironment environment, QWidget *parent)
+    : QWidget(parent)
+    , m_environment(std::move(environment))
+{
+    setObjectName(QStringLiteral("IDXADV"));
+    setWindowTitle(QStringLiteral("ardova/INDEX"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    IdxTree = new QTreeWidget;
+    IdxTree->setObjectName(QStringLiteral("IdxTree"));
+    IdxTree->setHeaderHidden(true);
+    IdxList = new TBsDataGrid;
+    IdxList->setObjectName(QStringLiteral("IdxList"));
+    IdxList->setMultiSelect(true);
+    StatusBar = new QLabel;
+    StatusBar->setObjectName(QStringLiteral("StatusBar"));
+    buildCommands();
+    auto *splitter = new QSplitter;
+    splitter->addWidget(IdxTree);
+    splitter->addWidget(IdxList);
+    splitter->setStretchFactor(1, 3);
+    auto *status = new QStatusBar;
+    status->addWidget(StatusBar, 1);
+    layout()->addWidget(splitter);
+    layout()->addWidget(status);
+    connect(IdxTree, &QTreeWidget::itemClicked, this, &TIdxMgrForm::IdxTreeClick);
+    connect(IdxTree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *node) {
+        if (TRootObj *object = objectOf(node)) {
+            object->IdxTree = IdxTree;
+            object->LoadChildren(*this);
+        }
+    });
+    connect(IdxList, &QAbstractItemView::clicked, this, &TIdxMgrForm::IdxListClick);
+    connect(IdxList, &QAbstractItemView::doubleClicked, this, [this] {
+        if (TRootObj *object = selectedObject(); object && !selectedRows().isEmpty())
+            object->ViewDblClick(*this);
+    });
+    addNode(nullptr, std::make_unique<TAdvisorCat>(), QStringLiteral("Analysis sessions"), SessionsImage, true);
+    if (m_environment.serverVersion > QLatin1String("DBA1.0.000"))
+        addNode(nullptr, std::make_unique<TIndexHistory>(), QStringLiteral("History"), HistoryImage, true);
+}
+
+TIdxMgrForm::~TIdxMgrForm()
+{
+    // The grid shows a result set of a node's object: it lets go before the nodes go.
+    IdxList->ResetResults();
+    IdxTree->clear();
+}
+
+QAction *TIdxMgrForm::command(const QString &name, const QString &text, void (TIdxMgrForm::*handler)())
+{
+    auto *action = new QAction(text, this);
+    action->setObjectName(name);
+    connect(action, &QAction::triggered, this, handler);
+    return action;
+}
+
+void TIdxMgrForm::buildCommands()
+{
+    CreateAction = command(QStringLiteral("Createselectedindex1"), QStringLiteral("&Create selected index"),
+                           &TIdxMgrForm::CreateIndexClick);
+    CreateAction->setShortcut(Qt::Key_F6);
+    DropAction = command(QStringLiteral("Dropindex1"), QStringLiteral("Dro&p selected index"), &TIdxMgrForm::Dropindex1Click);
+    DropAction->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Delete));
+    QAction *refresh = command(QStringLiteral("Refresh1"), QStringLiteral("&Refresh"), &TIdxMgrForm::Refresh1Click);
+    refresh->setShortcut(Qt::Key_F5);
+    DeleteAction = command(QStringLiteral("Deleteindexadvice1"), QStringLiteral("&Delete index advice"),
+                           &TIdxMgrForm::DeleteButtonClick);
+    DeleteAction->setShortcut(Qt::Key_Delete);
+    QAction *options = command(QStringLiteral("Options1"), QStringLiteral("Options"), &TIdxMgrForm::SpeedButton6Click);
+    QAction *advisor = command(QStringLiteral("IndexAdvisor1"), QStringLiteral("&Index Advisor"), &TIdxMgrForm::NewSessionClick);
+    QAction *wizard = command(QStringLiteral("Createindex1"), QStringLiteral("Create index"), &TIdxMgrForm::SpeedButton4Click);
+    for (QAction *action : {CreateAction, DropAction, refresh, DeleteAction, options, advisor, wizard})
+        addAction(action);
+    auto *menus = new QMenuBar;
+    ActionsMenu = menus->addMenu(QStringLiteral("&Actions"));
+    ActionsMenu->addActions({CreateAction, DropAction, refresh, DeleteAction, options});
+    menus->addMenu(QStringLiteral("&Wizards"))->addActions({advisor, wizard});
+    connect(ActionsMenu, &QMenu::aboutToShow, this, [this] {
+        CreateAction->setEnabled(CreateButton->isEnabled());
+        DropAction->setEnabled(DropIndexEnabled);
+        DeleteAction->setEnabled(DeleteButton->isEnabled());
+    });
+    TreePopup = new QMenu(this);
+    TreePopup->addAction(QStringLiteral("&Index Advisor"), this, &TIdxMgrForm::NewSessionClick);
+    TreePopup->addAction(QStringLiteral("Create index &wizard"), this, &TIdxMgrForm::SpeedButton4Click);
+    QAction *treeDelete = TreePopup->addAction(QStringLiteral("&Delete"), this, &TIdxMgrForm::DeleteButtonClick);
+    TreePopup->addAction(QStringLiteral("&Expand"), this, [this] {
+        if (QTreeWidgetItem *node = IdxTree->currentItem())
+            node->setExpanded(true);
+    });
+    connect(TreePopup, &QMenu::aboutToShow, this, [this, treeDelete] {
+        IdxTreeClick();
+        treeDelete->setEnabled(DeleteButton->isEnabled());
+    });
+    ListPopup = new QMenu(this);
+    QAction *listCreate = ListPopup->addAction(QStringLiteral("&Create index"), this, &TIdxMgrForm::CreateIndexClick);
+    QAction *listDrop = ListPopup->addAction(QStringLiteral("Drop index"), this, &TIdxMgrForm::Dropindex1Click);
+    ListPopup->addAction(QStringLiteral("&Properties"), this, [this] {
+        if (TRootObj *object = selectedObject())
+            object->ViewPropClick(*this);
+    });
+    QAction *listDelete = ListPopup->addAction(QStringLiteral("&Delete"), this, &TIdxMgrForm::DeleteButtonClick);
+    connect(ListPopup, &QMenu::aboutToShow, this, [this, listCreate, listDrop, listDelete] {
+        IdxListClick();
+        LastView = QStringLiteral("LIST");
+        listCreate->setEnabled(CreateButton->isEnabled());
+        listDrop->setEnabled(DropIndexEnabled);
+        listDelete->setEnabled(DeleteButton->isEnabled());
+    });
+    IdxTree->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(IdxTree, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        TreePopup->popup(IdxTree->viewport()->mapToGlobal(at));
+    });
+    IdxList->setPopupMenu(ListPopup);
+    CreateButton = toolButton(QStringLiteral("CreateButton"), QStringLiteral("Create selected index"));
+    DeleteButton = toolButton(QStringLiteral("DeleteButton"), QStringLiteral("Delete"));
+    QPushButton *advisorButton = toolButton(QStringLiteral("NewSession"), QStringLiteral("Index Advisor"));
+    QPushButton *wizardButton = toolButton(QStringLiteral("SpeedButton4"), QStringLiteral("Create index wizard"));
+    QPushButton *optionsButton = toolButton(QStringLiteral("SpeedButton6"), QStringLiteral("Options"));
+    optionsButton->setVisible(false);
+    CreateButton->setEnabled(false);
+    DeleteButton->setEnabled(false);
+    connect(CreateButton, &QPushButton::clicked, this, &TIdxMgrForm::CreateIndexClick);
+    connect(DeleteButton, &QPushButton::clicked, this, &TIdxMgrForm::DeleteButtonClick);
+    connect(advisorButton, &QPushButton::clicked, this, &TIdxMgrForm::NewSessionClick);
+    connect(wizardButton, &QPushButton::clicked, this, &TIdxMgrForm::SpeedButton4Click);
+    connect(optionsButton, &QPushButton::clicked, this, &TIdxMgrForm::SpeedButton6Click);
+    auto *tools = new QHBoxLayout;
+    for (QPushButton *button : {advisorButton, wizardButton, CreateButton, DeleteButton, optionsButton})
+        tools->addWidget(button);
+    tools->addStretch();
+    auto *layout = new QVBoxLayout(this);
+    layout->setMenuBar(menus);
+    layout->addLayout(tools);
+}
+
+TRootObj *TIdxMgrForm::objectOf(QTreeWidgetItem *node)
+{
+    auto *managed = dynamic_cast<ManagerNode *>(node);
+    return managed ? managed->object() : nullptr;
+}
+
+TRootObj *TIdxMgrForm::selectedObject() const
+{
+    return objectOf(IdxTree->currentItem());
+}
+
+QTreeWidgetItem *TIdxMgrForm::addNode(QTreeWidgetItem *parent, std::unique_ptr<TRootObj> object, const QString &text,
+                                      int image, bool hasChildren)
+{
+    object->IdxList = IdxList;
+    object->IdxTree = IdxTree;
+    TRootObj *owned = object.get();
+    auto *node = new ManagerNode(std::move(object));
+    owned->BaseNode = node;
+    node->setText(0, text);
+    node->setData(0, Qt::UserRole, image);
+    node->setChildIndicatorPolicy(hasChildren ? QTreeWidgetItem::ShowIndicator
+                                              : QTreeWidgetItem::DontShowIndicatorWhenChildless);
+    if (parent)
+        parent->addChild(node);
+    else
+        IdxTree->addTopLevelItem(node);
+    return node;
+}
+
+QList<int> TIdxMgrForm::selectedRows() const
+{
+    QList<int> rows;
+    for (const QModelIndex &index : IdxList->selectionModel()->selectedRows())
+        rows << index.row();
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void TIdxMgrForm::buttonsOff(bool deleteEnabled)
+{
+    CreateButton->setEnabled(false);
+    DropIndexEnabled = false;
+    DeleteButton->setEnabled(deleteEnabled);
+    setStatus(QString());
+}
+
+void TIdxMgrForm::setStatus(const QString &text)
+{
+    StatusBar->setText(text);
+}
+
+bool TIdxMgrForm::allowed(const QStringList &codes, const QString &refusal) const
+{
+    for (const QString &code : codes) {
+        if (!m_environment.checkPriv || !m_environment.checkPriv(code)) {
+            Dialogs::showMessage(refusal);
+            return false;
+        }
+    }
+    return true;
+}
+
+// DBE, then CRTIDX or CRTIDXSCR.
+bool TIdxMgrForm::allowedToCreate(const QString &refusal) const
+{
+    if (!allowed({QStringLiteral("DBE")}, refusal))
+        return false;
+    if (m_environment.checkPriv(QStringLiteral("CRTIDX")) || m_environment.checkPriv(QStringLiteral("CRTIDXSCR")))
+        return true;
+    Dialogs::showMessage(refusal);
+    return false;
+}
+
+void TIdxMgrForm::createIndexes(const QList<IdxListRow> &rows)
+{
+    const QTreeWidgetItem *node = IdxTree->currentItem();
+    TIdxCrtMgrForm::open(this, rows, node ? node->text(0) : QString());
+}
+
+void TIdxMgrForm::deleteRows(const QStringList &statements)
+{
+    TCleanStatForm box(this);
+    box.show();
+    AdvisorHost::execute(statements);
+    box.close();
+}
+
+void TIdxMgrForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_activationQueued) {
+        m_activationQueued = true;
+        QTimer::singleShot(0, this, &TIdxMgrForm::FormActivate);
+    }
+}
+
+void TIdxMgrForm::FormActivate()
+{
+    if (m_activated)
+        return;
+    m_activated = true;
+    selectNode(IdxTree->topLevelItem(0));
+    if (IdxTree->topLevelItem(0)->childCount() == 0) {
+        NewSessionClick();
+        return;
+    }
+    if (m_environment.assistLevel == QLatin1String("WIZARD") && TIdxMgrWiz1Form::wanted()) {
+        TIdxMgrWiz1Form chooser(this);
+        if (Dialogs::execModal(&chooser) == QDialog::Accepted) {
+            if (chooser.Advise->isChecked())
+                NewSessionClick();
+            else if (chooser.Create->isChecked())
+                SpeedButton4Click();
+        }
+    }
+    IdxList->setFocus();
+}
+
+void TIdxMgrForm::selectNode(QTreeWidgetItem *node)
+{
+    IdxTree->setCurrentItem(node);
+    IdxTreeClick();
+}
+
+void TIdxMgrForm::IdxTreeClick()
+{
+    TRootObj *object = selectedObject();
+    if (!object)
+        return;
+    object->IdxTree = IdxTree;
+    object->LoadChildren(*this);
+    object->LoadExplore(*this);
+    object->TreeClick(*this);
+    LastView = QStringLiteral("TREE");
+    IdxTree->setFocus();
+}
+
+void TIdxMgrForm::IdxListClick()
+{
+    TRootObj *object = selectedObject();
+    if (!object || selectedRows().isEmpty())
+        return;
+    object->ViewClick(*this);
+    LastView = QStringLiteral("VIEW");
+}
+
+void TIdxMgrForm::NewSessionClick()
+{
+    CaptureCurrentNodes();
+    if (AdvisorHost::busy())
+        return;
+    if (!allowed({QStringLiteral("CRTIDXADV")},
+                 QStringLiteral("You are not authorized to perform index analysis.  Contact your administrator for authorization.")))
+        return;
+    {
+        TIdxWizForm wizard(this);
+        if (Dialogs::execModal(&wizard) == QDialog::Accepted) {
+            TIdxSavForm save(this);
+            save.AnalysisId = wizard.AnalysisId;
+            save.SaveName->setText(AdvisorTexts::defaultSessionName(
+                wizard.AllProfile->isChecked(), wizard.profileName(),
+                QLocale().toString(QDate::currentDate(), QLocale::ShortFormat)));
+            Dialogs::execModal(&save);
+            CurrentNodeClass = QStringLiteral("TAdvice");
+            CurrentNodeText = save.SaveName->text();
+            ParentNodeClass.clear();
+            ParentNodeText.clear();
+        }
+    }
+    RefreshAdvisor();
+}
+
+void TIdxMgrForm::CreateIndexClick()
+{
+    if (!allowedToCreate(createRefusal))
+        return;
+    CaptureCurrentNodes();
+    if (TRootObj *object = selectedObject())
+        object->ViewCrtIndex(*this);
+    RefreshAdvisor();
+}
+
+void TIdxMgrForm::SpeedButton4Click()
+{
+    if (!allowedToCreate(createRefusal))
+        return;
+    CaptureCurrentNodes();
+    if (AdvisorHost::busy())
+        return;
+    QString category;
+    if (TIdxCrtMgrForm::open(this, {}, QString(), &category) == QDialog::Accepted) {
+        CurrentNodeText = category;
+        CurrentNodeClass = QStringLiteral("TIndexCat");
+        ParentNodeText = QStringLiteral("History");
+        ParentNodeClass = QStringLiteral("TIndexHistory");
+    }
+    RefreshAdvisor();
+}
+
+void TIdxMgrForm::Dropindex1Click()
+{
+    if (!allowedToCreate(dropRefusal))
+        return;
+    if (!confirmed(QStringLiteral("Are you sure you want to drop the selected indexes if they exist?")))
+        return;
+    CaptureCurrentNodes();
+    if (TRootObj *object = selectedObject())
+        object->ViewDropIndex(*this);
+    RefreshAdvisor();
+}
+
+void TIdxMgrForm::DeleteButtonClick()
+{
+    if (!allowed({QStringLiteral("DLTIDXADV")},
+                 QStringLiteral("You are not authorized to delete index recommendations or index history.  Contact your "
+                                "administrator for authorization.")))
+        return;
+    if (!confirmed(QStringLiteral("Are you sure you want to delete the selected item?  Deleting this information has no "
+                                  "affect on the actual indexes on your system.")))
+        return;
+    CaptureCurrentNodes();
+    if (TRootObj *object = selectedObject()) {
+        if (LastView == QLatin1String("TREE"))
+            object->TreeDeleteClick(*this);
+        else
+            object->ViewDeleteClick(*this);
+    }
+    RefreshAdvisor();
+}
+
+void TIdxMgrForm::Refresh1Click()
+{
+    CaptureCurrentNodes();
+    RefreshAdvisor();
+}
+
+void TIdxMgrForm::SpeedButton6Click()
+{
+    if (AdvisorHost::busy())
+        return;
+    TIdxOptForm options(this);
+    Dialogs::execModal(&options);
+}
+
+void TIdxMgrForm::CaptureCurrentNodes()
+{
+    const QTreeWidgetItem *node = IdxTree->currentItem();
+    const QTreeWidgetItem *parent = node ? node->parent() : nullptr;
+    CurrentNodeText = node ? node->text(0) : QString();
+    CurrentNodeClass = node ? objectOf(const_cast<QTreeWidgetItem *>(node))->className() : QString();
+    ParentNodeText = parent ? parent->text(0) : QString();
+    ParentNodeClass = parent ? objectOf(const_cast<QTreeWidgetItem *>(parent))->className() : QString();
+}
+
+void TIdxMgrForm::RefreshAdvisor()
+{
+    IdxTree->setUpdatesEnabled(false);
+    IdxList->ResetResults();
+    for (int i = 0; i < IdxTree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *root = IdxTree->topLevelItem(i);
+        auto *object = dynamic_cast<TDloObj *>(objectOf(root));
+        if (!object)
+            continue;
+        const bool expanded = root->isExpanded();
+        qDeleteAll(root->takeChildren());
+        object->dropResults();
+        object->LoadChildren(*this);
+        if (expanded)
+            IdxTree->expandItem(root);
+    }
+    IdxTree->setUpdatesEnabled(true);
+    ResetSelectedNode();
+}
+
+void TIdxMgrForm::ResetSelectedNode()
+{
+    QTreeWidgetItem *node = CurrentNodeClass.isEmpty() ? nullptr : findNode(CurrentNodeText, CurrentNodeClass);
+    if (!node && !CurrentNodeClass.isEmpty())
+        node = findNode(ParentNodeText, ParentNodeClass);
+    selectNode(node ? node : IdxTree->topLevelItem(0));
+}
+
+QTreeWidgetItem *TIdxMgrForm::findNode(const QString &text, const QString &className) const
+{
+    for (QTreeWidgetItemIterator it(IdxTree); *it; ++it) {
+        TRootObj *object = objectOf(*it);
+        if ((*it)->text(0) == text && object && object->className() == className)
+            return *it;
+    }
+    return nullptr;
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "explain/IdxListRow.h"
+#include "indextools/advisor/IndexManagerEnvironment.h"
+
+#include <QList>
+#include <QWidget>
+
+#include <memory>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TBsDataGrid;
+class TRootObj;
+
+// "ardova/INDEX", the index manager: the advisor's analysis sessions with their
+// advice and the history of index builds by category, in a tree beside a grid of
+// the selected node's rows. Commands go to the selected node's object.
+class TIdxMgrForm : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TIdxMgrForm(IndexManagerEnvironment environment, QWidget *parent = nullptr);
+    ~TIdxMgrForm() override;
+
+    QTreeWidget *IdxTree = nullptr;
+    TBsDataGrid *IdxList = nullptr;
+    QLabel *StatusBar = nullptr;
+    QPushButton *CreateButton = nullptr;
+    QPushButton *DeleteButton = nullptr;
+    QMenu *ActionsMenu = nullptr;
+    QMenu *TreePopup = nullptr;
+    QMenu *ListPopup = nullptr;
+    QAction *CreateAction = nullptr;
+    QAction *DropAction = nullptr;
+    QAction *DeleteAction = nullptr;
+
+    QString LastView;
+    QString CurrentNodeText;
+    QString CurrentNodeClass;
+    QString ParentNodeText;
+    QString ParentNodeClass;
+    bool DropIndexEnabled = false;
+
+    static TRootObj *objectOf(QTreeWidgetItem *node);
+    TRootObj *selectedObject() const;
+    // Adds a child node owning `object`.
+    QTreeWidgetItem *addNode(QTreeWidgetItem *parent, std::unique_ptr<TRootObj> object, const QString &text, int image,
+                             bool hasChildren);
+    // The grid rows selected, in grid order.
+    QList<int> selectedRows() const;
+    // Create, drop and delete off (delete as given) and the status text emptied.
+    void buttonsOff(bool deleteEnabled = false);
+    void setStatus(const QString &text);
+    // Hands the rows to the create-index dialog under the selected node's text.
+    void createIndexes(const QList<IdxListRow> &rows);
+    // Runs a delete queue behind the "Delete advice" box.
+    void deleteRows(const QStringList &statements);
+
+    void IdxTreeClick();
+    void IdxListClick();
+    void NewSessionClick();
+    void CreateIndexClick();
+    void SpeedButton4Click();
+    void Dropindex1Click();
+    void DeleteButtonClick();
+    void Refresh1Click();
+    void SpeedButton6Click();
+    void CaptureCurrentNodes();
+    void RefreshAdvisor();
+    // The first activation's steps (the window queues them when first shown).
+    void FormActivate();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void buildCommands();
+    QAction *command(const QString &name, const QString &text, void (TIdxMgrForm::*handler)());
+    void ResetSelectedNode();
+    QTreeWidgetItem *findNode(const QString &text, const QString &className) const;
+    bool allowed(const QStringList &codes, const QString &refusal) const;
+    bool allowedToCreate(const QString &refusal) const;
+    void selectNode(QTreeWidgetItem *node);
+
+    IndexManagerEnvironment m_environment;
+    bool m_activated = false;
+    bool m_activationQueued = false;
+};

@@ -1,0 +1,71 @@
+#include "indextools/advisor/TIdxSavForm.h"
+
+#include "hostaccess/TBsResults.h"
+#include "indextools/advisor/AdvisorHost.h"
+#include "indextools/advisor/AdvisorTexts.h"
+#include "platform/Application.h"
+#include "platform/Dialogs.h"
+
+#include <QCloseEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TIdxSavForm::TIdxSavForm(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("IdxSavForm"));
+    setWindowTitle(QStringLiteral("Save index analysis"));
+    SaveName = new QLineEdit;
+    SaveName->setObjectName(QStringLiteral("SaveName"));
+    SaveName->setMaxLength(100);
+    SaveButton = new QPushButton(QStringLiteral("Save"));
+    SaveButton->setObjectName(QStringLiteral("SaveButton"));
+    SaveButton->setDefault(true);
+    CancelButton = new QPushButton(QStringLiteral("Cancel"));
+    CancelButton->setObjectName(QStringLiteral("CancelButton"));
+    CancelButton->setVisible(false);
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("Save as"), SaveName);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(SaveButton);
+    buttons->addWidget(CancelButton);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+    connect(SaveButton, &QPushButton::clicked, this, &TIdxSavForm::SaveClick);
+}
+
+void TIdxSavForm::SaveClick()
+{
+    const Application::BusyCursor busy;
+    const QString name = SaveName->text();
+    if (AdvisorHost::select(AdvisorTexts::sessionNameSelect(name))->rowCount() > 0) {
+        Dialogs::showMessage(QStringLiteral("An analysis session with the specified name already exists.  Choose another name."));
+        SaveName->setFocus();
+        return;
+    }
+    if (!AdvisorHost::execute({AdvisorTexts::sessionNameInsert(AnalysisId, name)})) {
+        SaveName->setFocus();
+        return;
+    }
+    m_saved = true;
+    accept();
+}
+
+void TIdxSavForm::reject()
+{
+    if (m_saved)
+        QDialog::reject();
+}
+
+void TIdxSavForm::closeEvent(QCloseEvent *event)
+{
+    if (m_saved)
+        QDialog::closeEvent(event);
+    else
+        event->ignore();
+}

@@ -1,0 +1,137 @@
+#include "platform/report/ReportLineBuilder.h"
+
+#include <QLocale>
+
+#include <algorithm>
+
+namespace {
+
+using Column = ReportDefinition::Column;
+using Total = ReportDefinition::Total;
+using Line = ReportDocument::Line;
+using LineKind = ReportDocument::LineKind;
+
+std::optional<double> number(const QString &text)
+{
+    bool ok = false;
+    const double read = text.toDouble(&ok);
+    return ok ? std::optional<double>(read) : std::nullopt;
+}
+
+// A value's text, or with a number format the number in it (text that is no number
+// stays as it is).
+QString format(const Column &column, const QString &text, std::optional<double> value)
+{
+    if (column.decimals < 0 || !value)
+        return text;
+    static const QLocale english(QLocale::English, QLocale::UnitedStates);
+    return english.toString(*value, 'f', column.decimals);
+}
+
+} // namespace
+
+ReportLineBuilder::ReportLineBuilder(ReportDefinition definition, ReportData data,
+                                     std::vector<qsizetype> order, QList<int> source, int group)
+    : m_definition(std::move(definition))
+    , m_data(std::move(data))
+    , m_order(std::move(order))
+    , m_source(std::move(source))
+    , m_group(group)
+    , m_groupTotals(m_source.size())
+    , m_grandTotals(m_source.size())
+{
+}
+
+bool ReportLineBuilder::needsNumber(const Column &column) const
+{
+    return column.decimals >= 0 || (column.total != Total::None && column.total != Total::Count);
+}
+
+void ReportLineBuilder::appendNext(QList<Line> &lines)
+{
+    if (m_finished)
+        return;
+    if (m_next < m_order.size()) {
+        appendRow(m_data.rows.at(m_order[m_next++]), lines);
+        return;
+    }
+    if (m_inGroup)
+        appendTotals(LineKind::Subtotal, m_groupTotals, QStringLiteral("Total ") + m_groupValue, lines);
+    appendTotals(LineKind::Total, m_grandTotals, QStringLiteral("Grand total"), lines);
+    m_finished = true;
+}
+
+void ReportLineBuilder::appendRow(const QVariantList &row, QList<Line> &lines)
+{
+    if (m_group >= 0) {
+        const QString value = cellAt(row, m_group).toString().trimmed();
+        if (!m_inGroup || value != m_groupValue) {
+            if (m_inGroup)
+                appendTotals(LineKind::Subtotal, m_groupTotals, QStringLiteral("Total ") + m_groupValue, lines);
+            m_groupTotals.fill(Running());
+            m_groupValue = value;
+            m_inGroup = true;
+            lines.append({LineKind::GroupHeading,
+                          {QString(m_definition.groupHeading).replace(QLatin1String("{value}"), value)}});
+        }
+    }
+    Line line;
+    line.cells.reserve(m_source.size());
+    for (int i = 0; i < m_source.size(); ++i) {
+        const Column &column = m_definition.columns.at(i);
+        const QVariant value = cellAt(row, m_source.at(i));
+        if (value.isNull()) {
+            line.cells << QString();
+            continue;
+        }
+        const QString text = value.toString().trimmed();
+        const std::optional<double> n = needsNumber(column) ? number(text) : std::nullopt;
+        line.cells << format(column, text, n);
+        for (Running *running : {&m_groupTotals[i], &m_grandTotals[i]}) {
+            ++running->count;
+            if (!n)
+                continue;
+            running->sum += *n;
+            running->low = running->low ? std::min(*running->low, *n) : *n;
+            running->high = running->high ? std::max(*running->high, *n) : *n;
+        }
+    }
+    lines.append(std::move(line));
+}
+
+void ReportLineBuilder::appendTotals(LineKind kind, const QList<Running> &totals, const QString &label,
+                                     QList<Line> &lines) const
+{
+    if (!m_definition.hasTotals())
+        return;
+    Line line{kind, {}};
+    for (int i = 0; i < totals.size(); ++i) {
+        Column column = m_definition.columns.at(i);
+        if (column.total == Total::Count)
+            column.decimals = 0;
+        else if (column.total == Total::Average)
+            column.decimals = std::max(column.decimals, 2);
+        const Running &running = totals.at(i);
+        std::optional<double> total;
+        switch (column.total) {
+        case Total::Sum: total = running.sum; break;
+        case Total::Count: total = running.count; break;
+        case Total::Min: total = running.low; break;
+        case Total::Max: total = running.high; break;
+        case Total::Average:
+            if (running.count > 0)
+                total = running.sum / running.count;
+            break;
+        case Total::None: break;
+        }
+        line.cells << (total ? format(column, QVariant(*total).toString(), total) : QString());
+    }
+    // The label goes to the first column without a total.
+    for (int i = 0; i < line.cells.size(); ++i) {
+        if (m_definition.columns.at(i).total == Total::None) {
+            line.cells[i] = label;
+            break;
+        }
+    }
+    lines.append(std::move(line));
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/report/ReportData.h"
+#include "platform/report/ReportDefinition.h"
+#include "platform/report/ReportDocument.h"
+
+#include <optional>
+#include <vector>
+
+// Lays out a report's lines from its sorted rows, one row at a time: a group's heading
+// where the group value changes, the row's cells formatted, the group's subtotal where
+// it ends and the grand total after the last row. Totals are summed as the rows pass,
+// so each value is read and parsed once, and the first lines cost no more than the rows
+// they show.
+class ReportLineBuilder
+{
+public:
+    // `order`: indexes into `data.rows`, sorted and cut to the limit; `source`: each
+    // column's index in the rows (-1 when missing); `group`: the group column's, or -1.
+    ReportLineBuilder(ReportDefinition definition, ReportData data, std::vector<qsizetype> order,
+                      QList<int> source, int group);
+
+    bool atEnd() const { return m_finished; }
+    // Appends the lines of the next row, or after the last row the closing totals.
+    void appendNext(QList<ReportDocument::Line> &lines);
+
+private:
+    // What the totals of one column have seen.
+    struct Running
+    {
+        double sum = 0;
+        int count = 0; // values that are not null
+        std::optional<double> low;
+        std::optional<double> high;
+    };
+
+    void appendRow(const QVariantList &row, QList<ReportDocument::Line> &lines);
+    void appendTotals(ReportDocument::LineKind kind, const QList<Running> &totals, const QString &label,
+                      QList<ReportDocument::Line> &lines) const;
+    bool needsNumber(const ReportDefinition::Column &column) const;
+
+    ReportDefinition m_definition;
+    ReportData m_data;
+    std::vector<qsizetype> m_order;
+    QList<int> m_source;
+    int m_group;
+    size_t m_next = 0;
+    bool m_finished = false;
+    bool m_inGroup = false;
+    QString m_groupValue;
+    QList<Running> m_groupTotals;
+    QList<Running> m_grandTotals;
+};

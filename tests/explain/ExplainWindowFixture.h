@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/Dialogs.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+
+class HostSimulator;
+class QDialog;
+class TMainForm;
+class TSqlExplainForm;
+
+// The database program's main window signed on to an in-process host, with the boxes
+// answered and recorded and the dialogs driven by the test; explain windows opened
+// through the view dispatcher.
+class ExplainWindowFixture
+{
+public:
+    ExplainWindowFixture();
+    ~ExplainWindowFixture();
+
+    // Call from initTestCase; false when the host or the main window did not come up.
+    bool start();
+    // Call from init and cleanup.
+    void reset();
+    void closeWindows();
+
+    TSqlExplainForm *openWindow(const QString &view = QStringLiteral("PEXPLAIN"));
+
+    HostSimulator &host() { return *m_host; }
+    QString hostDir() const { return m_hostDir.path(); }
+
+    QStringList boxes;
+    Dialogs::Button answer = Dialogs::Ok;
+    std::function<int(QDialog *)> dialogs;
+    QStringList shownDialogs; // class names of the dialogs run modally (sign-on aside)
+
+private:
+    QTemporaryDir m_hostDir;
+    QTemporaryDir m_registryDir;
+    std::unique_ptr<HostSimulator> m_host;
+    std::unique_ptr<TMainForm> m_main;
+};

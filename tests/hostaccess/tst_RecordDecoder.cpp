@@ -1,0 +1,164 @@
+// Records decoded by a description's table must give the rows that decoding into the
+// field buffers and reading them back gives, fail where that fails, and leave to the
+// buffers the descriptions the table cannot stand for.
+
+#include "hostaccess/HostText.h"
+#include "hostaccess/RecordDecoder.h"
+#include "hostaccess/wire/TBsDescriptor.h"
+#include "hostaccess/wire/WireError.h"
+
+#include <QtEndian>
+#include <QtTest>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+struct Field
+{
+    QByteArray name;
+    int type;
+    int length;
+};
+
+// A read descriptor bound to one zero-terminated buffer per field, as a result set's
+// worker binds it.
+class BoundFields
+{
+public:
+    explicit BoundFields(const QList<Field> &fields)
+    {
+        m_fields.restartDescription();
+        for (const Field &field : fields) {
+            m_fields.describeField(field.name.leftJustified(Wire::NameLength, ' '), field.type, field.length);
+            const bool number = field.type == Wire::RemoteShort || field.type == Wire::RemoteLong
+                                || field.type == Wire::RemoteLongLong;
+            const int size = number ? 32 : field.length + 1;
+            m_buffers.push_back(std::make_unique<char[]>(size_t(size)));
+            m_pointers.push_back(m_buffers.back().get());
+            m_sizes.push_back(size);
+            m_fields.Define(QString::fromLatin1(field.name), Wire::LocalCStr, size, m_buffers.back().get());
+        }
+    }
+
+    std::optional<RecordDecoder> decoder() const { return RecordDecoder::forFields(m_fields, m_pointers, m_sizes); }
+
+    // The row as the buffers give it.
+    QByteArrayList throughBuffers(const QByteArray &record) const
+    {
+        m_fields.decodeReadBack(record.constData(), record.size());
+        QByteArrayList row;
+        for (size_t i = 0; i < m_buffers.size(); ++i) {
+            const char *buffer = m_buffers[i].get();
+            row << trimmedHostBytes(QByteArrayView(buffer, qsizetype(strnlen(buffer, size_t(m_sizes[i]))))).toByteArray();
+        }
+        return row;
+    }
+
+private:
+    TBsDescriptor m_fields;
+    std::vector<std::unique_ptr<char[]>> m_buffers;
+    std::vector<const char *> m_pointers;
+    std::vector<int> m_sizes;
+};
+
+QByteArray vchar(const QByteArray &text, int length, int declared = -1)
+{
+    QByteArray field(length, '\0');
+    qToBigEndian<qint16>(qint16(declared < 0 ? text.size() : declared), field.data());
+    std::memcpy(field.data() + 2, text.constData(), size_t(qMin<qsizetype>(text.size(), length - 2)));
+    return field;
+}
+
+QByteArray bigEndian(qint64 value, int width)
+{
+    QByteArray field(width, '\0');
+    for (int i = 0; i < width; ++i)
+        field[i] = char(quint64(value) >> (8 * (width - 1 - i)));
+    return field;
+}
+
+const QList<Field> everyKind{{"NAME", Wire::RemoteChar, 8}, {"NOTE", Wire::RemoteVChar, 10},
+                             {"RAW", Wire::RemoteByte, 4},  {"S", Wire::RemoteShort, 2},
+                             {"L", Wire::RemoteLong, 4},    {"LL", Wire::RemoteLongLong, 8}};
+
+} // namespace
+
+class tst_RecordDecoder : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void decodesAsTheBuffersDo_data();
+    void decodesAsTheBuffersDo();
+    void failsWhereTheBuffersFail();
+    void leavesOtherBindingsToTheBuffers_data();
+    void leavesOtherBindingsToTheBuffers();
+};
+
+void tst_RecordDecoder::decodesAsTheBuffersDo_data()
+{
+    QTest::addColumn<QByteArray>("record");
+    const QByteArray numbers = bigEndian(-7, 2) + bigEndian(2147483647, 4) + bigEndian(LLONG_MIN, 8);
+    QTest::newRow("padded text") << QByteArray("  ab c  " + vchar(" x ", 10) + "ok  " + numbers);
+    QTest::newRow("zero bytes cut the text")
+        << QByteArray(QByteArray("ab\0cd   ", 8) + vchar(QByteArray("y\0z", 3), 10) + QByteArray("\0abc", 4) + numbers);
+    QTest::newRow("control bytes are trimmed") << QByteArray("\t\x01 ab \x1f " + vchar("\n", 10) + "\x7f\x80  " + numbers);
+    QTest::newRow("full fields") << QByteArray("abcdefgh" + vchar("12345678", 10) + "wxyz" + numbers);
+    QTest::newRow("empty") << QByteArray(QByteArray(8, ' ') + vchar("", 10) + QByteArray(4, '\0') + QByteArray(14, '\0'));
+}
+
+void tst_RecordDecoder::decodesAsTheBuffersDo()
+{
+    QFETCH(QByteArray, record);
+    const BoundFields fields(everyKind);
+    auto decoder = fields.decoder();
+    QVERIFY(decoder);
+    RowStore rows;
+    decoder->appendRow(record, rows);
+    QByteArrayList decoded;
+    for (int i = 0; i < rows.fieldCount(0); ++i)
+        decoded << rows.rawValue(0, i).toByteArray();
+    QCOMPARE(decoded, fields.throughBuffers(record));
+}
+
+void tst_RecordDecoder::failsWhereTheBuffersFail()
+{
+    const BoundFields fields(everyKind);
+    auto decoder = fields.decoder();
+    QVERIFY(decoder);
+    const QByteArray record = "abcdefgh" + vchar("text", 10, 9) + "wxyz" + QByteArray(14, '\0');
+    QString expected;
+    try {
+        fields.throughBuffers(record);
+    } catch (const WireError &error) {
+        expected = error.text();
+    }
+    QVERIFY(!expected.isEmpty());
+    RowStore rows;
+    try {
+        decoder->appendRow(record, rows);
+        QFAIL("a text longer than its field was decoded");
+    } catch (const WireError &error) {
+        QCOMPARE(error.text(), expected);
+    }
+    QCOMPARE(rows.count(), 0);
+}
+
+void tst_RecordDecoder::leavesOtherBindingsToTheBuffers_data()
+{
+    QTest::addColumn<QList<Field>>("fields");
+    QTest::newRow("one name twice") << QList<Field>{{"A", Wire::RemoteChar, 4}, {"A", Wire::RemoteChar, 4}};
+    QTest::newRow("number shorter than its type") << QList<Field>{{"N", Wire::RemoteLong, 2}};
+    QTest::newRow("unknown kind") << QList<Field>{{"X", 999, 4}};
+}
+
+void tst_RecordDecoder::leavesOtherBindingsToTheBuffers()
+{
+    QFETCH(QList<Field>, fields);
+    QVERIFY(!BoundFields(fields).decoder());
+}
+
+QTEST_GUILESS_MAIN(tst_RecordDecoder)
+#include "tst_RecordDecoder.moc"

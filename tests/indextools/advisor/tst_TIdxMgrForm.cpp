@@ -1,0 +1,452 @@
+// The index advisor wizard and the index manager offscreen against an in-process
+// host with the seeded workload profile: what reaches the host and what the
+// windows show, from the analysis through index creation, drop and delete.
+
+#include "tests/fixtures/ActiveHost.h"
+
+#include "clientshell/widgets/TBsDataGrid.h"
+#include "hostaccess/TBsResults.h"
+#include "hostaccess/forms/TConfirmForm.h"
+#include "indextools/advisor/AdvisorHost.h"
+#include "indextools/advisor/AdvisorTexts.h"
+#include "indextools/advisor/ManagerTexts.h"
+#include "indextools/advisor/TIdxMgrForm.h"
+#include "indextools/advisor/TIdxMgrPropForm.h"
+#include "indextools/advisor/TRootObj.h"
+#include "indextools/advisor/TIdxOptForm.h"
+#include "indextools/advisor/TIdxSavForm.h"
+#include "indextools/advisor/TIdxWizForm.h"
+#include "indextools/create/TIdxCrtMgrForm.h"
+#include "platform/Dialogs.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+const QString seededStatement =
+    QStringLiteral("SELECT ORDERNO, ORDERDATE, TOTAL FROM ORDERS WHERE CUSTNO = 1042 ORDER BY ORDERDATE DESC");
+
+IndexManagerEnvironment environment()
+{
+    return {QStringLiteral("DBA4.0.001"), QStringLiteral("NORMAL"), [](const QString &) { return true; }};
+}
+
+// Drives every modal window with the handler of its class; answers boxes with OK.
+class Driver
+{
+public:
+    Driver()
+    {
+        Dialogs::setModalHook([this](QDialog *dialog) {
+            windows << QString::fromLatin1(dialog->metaObject()->className());
+            const auto handler = handlers.find(windows.last());
+            return handler == handlers.end() ? int(QDialog::Rejected) : handler->second(dialog);
+        });
+        Dialogs::setResponder([this](const Dialogs::Box &box) {
+            messages << box.text;
+            return Dialogs::Ok;
+        });
+    }
+    ~Driver()
+    {
+        Dialogs::setModalHook({});
+        Dialogs::setResponder({});
+    }
+
+    std::map<QString, std::function<int(QDialog *)>> handlers;
+    QStringList windows;
+    QStringList messages;
+};
+
+int confirm(QDialog *)
+{
+    return QDialog::Accepted;
+}
+
+} // namespace
+
+class tst_TIdxMgrForm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void analysisSendsOneCallPerPairAndNamesTheSessionOnce();
+    void savingRefusesADuplicateNameAndKeepsAnApostrophe();
+    void failedCallIsReportedWithItsFileAndNothingIsKept();
+    void optionsRefuseWhatIsNoNumberAndKeepTheTable();
+    void buttonsFollowTheNodeClass();
+    void createHandsTheRowOverAndTheIndexIsUsedAfterwards();
+    void droppingOneIndexOfABuildLeavesTheOther();
+    void buildPropertiesShowLogAndSchedule();
+    void deletingACategoryRemovesItsSchedules();
+
+private:
+    std::unique_ptr<TIdxMgrForm> manager();
+    // Runs YKADVIX for the seeded profile under `session` and names the session.
+    void analyse(int session, const QString &name);
+    QTreeWidgetItem *node(TIdxMgrForm &form, const QString &text);
+    void selectRows(TIdxMgrForm &form, const QString &name, const QStringList &values);
+    QList<QVariantList> rows(const QString &sql);
+    QStringList column(const QString &sql);
+    QStringList advisorCalls();
+
+    std::unique_ptr<ActiveHost> m_host;
+};
+
+void tst_TIdxMgrForm::initTestCase()
+{
+    qApp->setQuitOnLastWindowClosed(false);
+    m_host = std::make_unique<ActiveHost>();
+    QVERIFY2(m_host->error().isEmpty(), qPrintable(m_host->error()));
+}
+
+void tst_TIdxMgrForm::cleanup()
+{
+    for (const QString &index : column(QStringLiteral("SELECT name FROM SAMPLE.sqlite_schema WHERE name LIKE '%IX0%'")))
+        m_host->host().query(HostSimulator::sampleLibrary(), QStringLiteral("DROP INDEX SAMPLE.\"%1\"").arg(index));
+    for (const QString &table : {"YKADVIX", "YKADVIXNAM", "YKADVIXTHR", "YKIXMCAT", "YKIXMIDX", "YKIXMLOG", "YKIXMSCDS"})
+        m_host->host().query(HostSimulator::dataLibrary(), QStringLiteral("DELETE FROM %1").arg(table));
+    m_host->clearLog();
+}
+
+QList<QVariantList> tst_TIdxMgrForm::rows(const QString &sql)
+{
+    const QueryResult result = m_host->host().query(HostSimulator::dataLibrary(), sql);
+    if (!result.ok)
+        qWarning() << sql << result.error;
+    return result.rows;
+}
+
+QStringList tst_TIdxMgrForm::column(const QString &sql)
+{
+    QStringList values;
+    for (const QVariantList &row : rows(sql))
+        values << row.value(0).toString();
+    return values;
+}
+
+QStringList tst_TIdxMgrForm::advisorCalls()
+{
+    return m_host->host().commands().filter(QStringLiteral("YKADVIX"));
+}
+
+std::unique_ptr<TIdxMgrForm> tst_TIdxMgrForm::manager()
+{
+    auto form = std::make_unique<TIdxMgrForm>(environment());
+    form->setAttribute(Qt::WA_DeleteOnClose, false);
+    return form;
+}
+
+void tst_TIdxMgrForm::analyse(int session, const QString &name)
+{
+    QVERIFY(AdvisorHost::command(AdvisorTexts::advisorCommand({"*ALL", "*ALL"}, "00000001", AdvisorTexts::hexId(session))));
+    rows(QStringLiteral("INSERT INTO YKADVIXNAM VALUES (%1, '%2')").arg(session).arg(name));
+}
+
+QTreeWidgetItem *tst_TIdxMgrForm::node(TIdxMgrForm &form, const QString &text)
+{
+    const QList<QTreeWidgetItem *> found = form.IdxTree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+// Selects the grid rows whose `name` column holds one of `values`.
+void tst_TIdxMgrForm::selectRows(TIdxMgrForm &form, const QString &name, const QStringList &values)
+{
+    TBsResults *results = form.IdxList->ResultSet();
+    QVERIFY(results);
+    form.IdxList->clearSelection();
+    for (int row = 0; row < results->rowCount(); ++row) {
+        if (values.contains(results->GetValue(name, row)))
+            form.IdxList->selectionModel()->select(form.IdxList->model()->index(row, 0),
+                                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    QCOMPARE(form.selectedRows().size(), values.size());
+    form.IdxListClick();
+}
+
+void tst_TIdxMgrForm::analysisSendsOneCallPerPairAndNamesTheSessionOnce()
+{
+    Driver driver;
+    qint64 analysisId = 0;
+    QString prefilled;
+    driver.handlers["TIdxWizForm"] = [&](QDialog *dialog) {
+        auto *wizard = static_cast<TIdxWizForm *>(dialog);
+        wizard->AnalyzeClick();
+        analysisId = wizard->AnalysisId;
+        return wizard->result();
+    };
+    driver.handlers["TIdxSavForm"] = [&](QDialog *dialog) {
+        auto *save = static_cast<TIdxSavForm *>(dialog);
+        prefilled = save->SaveName->text();
+        save->SaveClick();
+        return save->result();
+    };
+    auto form = manager();
+    // No session yet: the first activation starts the advisor.
+    form->FormActivate();
+
+    QVERIFY(analysisId > 0);
+    const QString hex = QStringLiteral("%1").arg(analysisId, 8, 16, QLatin1Char('0')).toUpper();
+    QCOMPARE(advisorCalls(),
+             QStringList{QStringLiteral("CALL YKADVIX PARM('*ALL' '*ALL' '*ALL' '*EITHER' X'FFFFFFFF' X'%1')").arg(hex)});
+    QVERIFY(prefilled.startsWith(QLatin1String("Analysis for all available data - ")));
+    QCOMPARE(rows(QStringLiteral("SELECT ADVANID, ADVNAM FROM YKADVIXNAM")), QList<QVariantList>({{analysisId, prefilled}}));
+    // The new session is selected and shows its advice, and no index that exists.
+    QCOMPARE(form->IdxTree->currentItem()->text(0), prefilled);
+    TBsResults *advice = form->IdxList->ResultSet();
+    QVERIFY(advice);
+    QStringList shown;
+    for (int row = 0; row < advice->rowCount(); ++row)
+        shown << advice->GetValue("ADVPF", row) + u'(' + advice->GetValue("ADVKEYS", row) + u')';
+    QCOMPARE(shown, QStringList({"ORDERS(CUSTNO ASC, ORDERDATE DESC)", "ORDERS(STATUS ASC, ORDERDATE ASC)",
+                                 "CUSTOMER(CITY ASC, NAME ASC)", "ITEM(BARCODE ASC)"}));
+    QCOMPARE(driver.windows, QStringList({"TIdxWizForm", "TIdxSavForm"}));
+}
+
+void tst_TIdxMgrForm::savingRefusesADuplicateNameAndKeepsAnApostrophe()
+{
+    rows(QStringLiteral("INSERT INTO YKADVIXNAM VALUES (5, 'Night run')"));
+    Driver driver;
+    TIdxSavForm save;
+    save.AnalysisId = 6;
+    save.SaveName->setText(QStringLiteral("Night run"));
+    save.SaveClick();
+    QCOMPARE(driver.messages,
+             QStringList{"An analysis session with the specified name already exists.  Choose another name."});
+    QCOMPARE(save.result(), int(QDialog::Rejected));
+    // Closing without a saved name is refused.
+    QVERIFY(!save.close());
+    save.SaveName->setText(QStringLiteral("Bob's run"));
+    save.SaveClick();
+    QCOMPARE(save.result(), int(QDialog::Accepted));
+    QCOMPARE(column(QStringLiteral("SELECT ADVNAM FROM YKADVIXNAM WHERE ADVANID = 6")), QStringList{"Bob's run"});
+}
+
+void tst_TIdxMgrForm::failedCallIsReportedWithItsFileAndNothingIsKept()
+{
+    Driver driver;
+    TIdxWizForm wizard;
+    wizard.SelProfile->setChecked(true);
+    wizard.ProfileClick();
+    QCOMPARE(wizard.ProfileList->topLevelItemCount(), 1);
+    // The profile goes away before the analysis.
+    wizard.ProfileList->topLevelItem(0)->setText(1, QStringLiteral("77"));
+    wizard.AnalyzeClick();
+    QCOMPARE(wizard.result(), int(QDialog::Rejected));
+    QVERIFY2(driver.messages.last().startsWith(QLatin1String("The index analysis did not complete:\r\n*ALL/*ALL: ")),
+             qPrintable(driver.messages.join(u'|')));
+    QVERIFY(driver.messages.last().contains(QLatin1String("Database profile 77 not found.")));
+    QCOMPARE(column(QStringLiteral("SELECT COUNT(*) FROM YKADVIX")), QStringList{"0"});
+}
+
+void tst_TIdxMgrForm::optionsRefuseWhatIsNoNumberAndKeepTheTable()
+{
+    rows(QStringLiteral("INSERT INTO YKADVIXTHR VALUES (3, 1, 90, -1, -1)"));
+    Driver driver;
+    TIdxOptForm options;
+    options.show();
+    QCOMPARE(options.ElapsedTime->text(), QStringLiteral("90"));
+    QCOMPARE(options.RedundantBuilds->text(), QStringLiteral("3"));
+    options.EviSuggest->setText(QStringLiteral("1;"));
+    QVERIFY(!options.Apply());
+    QCOMPARE(driver.messages, QStringList{"Each advisor parameter must be a whole number."});
+    QCOMPARE(rows(QStringLiteral("SELECT * FROM YKADVIXTHR")), QList<QVariantList>({{3, 1, 90, -1, -1}}));
+    options.EviSuggest->setText(QStringLiteral("4"));
+    options.OkClick();
+    QCOMPARE(options.result(), int(QDialog::Accepted));
+    QCOMPARE(rows(QStringLiteral("SELECT * FROM YKADVIXTHR")), QList<QVariantList>({{3, 4, 90, -1, -1}}));
+    QVERIFY(m_host->host().statements().contains(QStringLiteral("COMMIT")));
+}
+
+void tst_TIdxMgrForm::buttonsFollowTheNodeClass()
+{
+    analyse(40, QStringLiteral("Buttons"));
+    rows(QStringLiteral("INSERT INTO YKIXMCAT VALUES (50, 'Night builds')"));
+    rows(QStringLiteral("INSERT INTO YKIXMIDX VALUES (50, 51, -1, '2026-12-01 10:00:00', 'Dropped', 'X1', 'SAMPLE', "
+                        "'ITEM', 'SAMPLE', 'B', 'First', 'ITEMNO ASC', 'CREATE INDEX SAMPLE/X1 ON SAMPLE/ITEM (ITEMNO)'), "
+                        "(50, 52, -1, '2026-12-01 10:00:00', 'UNKNOWN', 'X2', 'SAMPLE', 'ITEM', 'SAMPLE', 'B', 'Second', "
+                        "'PRICE ASC', 'CREATE INDEX SAMPLE/X2 ON SAMPLE/ITEM (PRICE)')"));
+    Driver driver;
+    auto form = manager();
+    form->FormActivate();
+    auto state = [&] {
+        return QStringList{form->CreateButton->isEnabled() ? "create" : "-", form->DropIndexEnabled ? "drop" : "-",
+                           form->DeleteButton->isEnabled() ? "delete" : "-", form->StatusBar->text()};
+    };
+    QCOMPARE(state(), QStringList({"-", "-", "-", ""}));
+    form->IdxTree->setCurrentItem(node(*form, "Buttons"));
+    form->IdxTreeClick();
+    QCOMPARE(state(), QStringList({"-", "-", "delete", ""}));
+    selectRows(*form, "ADVCRTNAME", {"ORDERIX001"});
+    QCOMPARE(state(), QStringList({"create", "drop", "-",
+                                   "Creating this index will save 6 to 11 minutes and 180 temporary index builds."}));
+    form->IdxTree->setCurrentItem(node(*form, "Analysis sessions"));
+    form->IdxTreeClick();
+    selectRows(*form, "ADVNAM", {"Buttons"});
+    QCOMPARE(state(), QStringList({"-", "-", "delete", ""}));
+    form->IdxTree->topLevelItem(1)->setExpanded(true);
+    form->IdxTree->setCurrentItem(node(*form, "Night builds"));
+    form->IdxTreeClick();
+    QCOMPARE(state(), QStringList({"-", "-", "delete", ""}));
+    selectRows(*form, "IDXNAME", {"X1"});
+    QCOMPARE(state(), QStringList({"create", "-", "delete", "First"}));
+    QCOMPARE(form->IdxList->ResultSet()->GetValue("IDXTIME", 0), QStringLiteral("10:00 AM"));
+    selectRows(*form, "IDXNAME", {"X2"});
+    QCOMPARE(state(), QStringList({"create", "drop", "delete", "Second"}));
+    QCOMPARE(driver.messages, QStringList());
+    QCOMPARE(driver.windows, QStringList());
+}
+
+void tst_TIdxMgrForm::createHandsTheRowOverAndTheIndexIsUsedAfterwards()
+{
+    analyse(60, QStringLiteral("Before"));
+    auto form = manager();
+    form->FormActivate();
+    form->IdxTree->setCurrentItem(node(*form, "Before"));
+    form->IdxTreeClick();
+    selectRows(*form, "ADVCRTNAME", {"ORDERIX001"});
+    Driver driver;
+    QList<IdxListRow> handed;
+    QString category;
+    driver.handlers["TIdxCrtMgrForm"] = [&](QDialog *dialog) {
+        auto *create = static_cast<TIdxCrtMgrForm *>(dialog);
+        handed = create->rows();
+        category = create->category();
+        create->CheckPriv = [](const QString &) { return true; };
+        create->Levels.ServerVersion = QStringLiteral("DBA4.0.001");
+        create->Levels.ProgramLibrary = HostSimulator::programLibrary();
+        create->Levels.DataLibrary = HostSimulator::dataLibrary();
+        create->BldInter->setChecked(true);
+        create->GenScript->setChecked(false);
+        create->Button3Click();
+        return create->result();
+    };
+    form->CreateIndexClick();
+    QCOMPARE(driver.windows, QStringList{"TIdxCrtMgrForm"});
+    QCOMPARE(category, QStringLiteral("Before"));
+    QCOMPARE(handed.size(), 1);
+    QCOMPARE(handed.first().caption, QStringLiteral("ORDERIX001"));
+    QCOMPARE(handed.first().subItems, QStringList({"SAMPLE", "SAMPLE/ORDERS", "SAMPLE", "ORDERS", "B",
+                                                   "CUSTNO ASC, ORDERDATE DESC", "19986"}));
+    // The seeded statement now reads the new index, and the next analysis no longer advises it.
+    const QueryResult plan = m_host->host().query(HostSimulator::sampleLibrary(), "EXPLAIN QUERY PLAN " + seededStatement);
+    QVERIFY2(plan.ok && plan.rows.value(0).value(3).toString().contains(QLatin1String("ORDERIX001")),
+             qPrintable(plan.error + plan.rows.value(0).value(3).toString()));
+    analyse(61, QStringLiteral("After"));
+    const QStringList after = column(QStringLiteral("SELECT ADVPF || '(' || ADVKEYS || ')' FROM YKADVIX WHERE ADVANID = 61"));
+    QVERIFY(!after.isEmpty());
+    QVERIFY(!after.contains(QStringLiteral("ORDERS(CUSTNO ASC, ORDERDATE DESC)")));
+}
+
+void tst_TIdxMgrForm::droppingOneIndexOfABuildLeavesTheOther()
+{
+    analyse(70, QStringLiteral("Two"));
+    auto form = manager();
+    form->FormActivate();
+    form->IdxTree->setCurrentItem(node(*form, "Two"));
+    form->IdxTreeClick();
+    selectRows(*form, "ADVCRTNAME", {"ITEMIX001", "CUSTOIX001"});
+    Driver driver;
+    driver.handlers["TIdxCrtMgrForm"] = [](QDialog *dialog) {
+        auto *create = static_cast<TIdxCrtMgrForm *>(dialog);
+        create->CheckPriv = [](const QString &) { return true; };
+        create->Levels.ServerVersion = QStringLiteral("DBA4.0.001");
+        create->Levels.ProgramLibrary = HostSimulator::programLibrary();
+        create->Levels.DataLibrary = HostSimulator::dataLibrary();
+        create->BldInter->setChecked(true);
+        create->Button3Click();
+        return create->result();
+    };
+    driver.handlers["TConfirmForm"] = confirm;
+    form->CreateIndexClick();
+    QCOMPARE(column(QStringLiteral("SELECT COUNT(DISTINCT IDXID) FROM YKIXMIDX")), QStringList{"1"});
+    QTreeWidgetItem *category = nullptr;
+    form->IdxTree->setCurrentItem(form->IdxTree->findItems("History", Qt::MatchExactly).first());
+    form->IdxTree->currentItem()->setExpanded(true);
+    for (QTreeWidgetItem *each : form->IdxTree->findItems("Two", Qt::MatchExactly | Qt::MatchRecursive)) {
+        if (TIdxMgrForm::objectOf(each)->className() == QLatin1String("TIndexCat"))
+            category = each;
+    }
+    QVERIFY(category);
+    form->IdxTree->setCurrentItem(category);
+    form->IdxTreeClick();
+    selectRows(*form, "IDXNAME", {"ITEMIX001"});
+    form->Dropindex1Click();
+    QCOMPARE(rows(QStringLiteral("SELECT IDXNAME, IDXSTS = 'Dropped' FROM YKIXMIDX ORDER BY IDXNAME")),
+             QList<QVariantList>({{"CUSTOIX001", 0}, {"ITEMIX001", 1}}));
+    QCOMPARE(column(QStringLiteral("SELECT name FROM SAMPLE.sqlite_schema WHERE name LIKE '%IX00%' ORDER BY 1")),
+             QStringList{"CUSTOIX001"});
+    QVERIFY(m_host->host().statements().contains(QStringLiteral("DROP INDEX SAMPLE/ITEMIX001")));
+}
+
+void tst_TIdxMgrForm::buildPropertiesShowLogAndSchedule()
+{
+    rows(QStringLiteral("INSERT INTO YKIXMLOG VALUES (81, 'Index built.'), (81, 'Ready.')"));
+    rows(QStringLiteral("INSERT INTO YKSCD VALUES (82, 'IDXCRT', 'CRTIDX', '*ONCE', '', '12/24/27', '23:50:00', '', '', '', "
+                        "'', '', '', '', '', '')"));
+    Driver driver;
+    QStringList seen;
+    driver.handlers["TIdxMgrPropForm"] = [&](QDialog *dialog) {
+        auto *properties = static_cast<TIdxMgrPropForm *>(dialog);
+        properties->show();
+        seen << properties->IndexSql->toPlainText() << properties->History->toPlainText() << properties->ScdDate->text()
+             << properties->ScdTime->text() << properties->ScdJob->text();
+        return int(QDialog::Accepted);
+    };
+    TIdxMgrPropForm::showFor(nullptr, {{"IDXSTMT", "CREATE INDEX A/B ON A/C (D)"}, {"LOGID", "81"}, {"IDXID", "82"}});
+    QCOMPARE(seen, QStringList({"CREATE INDEX A/B ON A/C (D)", "Index built.\nReady.", "12/24/27", "23:50:00", "CRTIDX"}));
+    seen.clear();
+    TIdxMgrPropForm::showFor(nullptr, {{"IDXSTMT", "S"}, {"LOGID", "83"}, {"IDXID", "-1"}});
+    QCOMPARE(seen, QStringList({"S", "No history information available.", "Not scheduled", "N/A", "N/A"}));
+    seen.clear();
+    TIdxMgrPropForm::showFor(nullptr, {{"IDXSTMT", "S"}, {"LOGID", "83"}, {"IDXID", "84"}});
+    QCOMPARE(seen.at(1), QStringLiteral("Successfully scheduled, awaiting implementation."));
+    rows(QStringLiteral("DELETE FROM YKSCD WHERE SCDID = 82"));
+}
+
+void tst_TIdxMgrForm::deletingACategoryRemovesItsSchedules()
+{
+    rows(QStringLiteral("INSERT INTO YKIXMCAT VALUES (90, 'Weekend'), (95, 'Other')"));
+    rows(QStringLiteral("INSERT INTO YKIXMIDX VALUES (90, 91, 93, '2026-12-01 10:00:00', 'SCHEDULED', 'W1', 'SAMPLE', "
+                        "'ITEM', 'SAMPLE', 'B', 'd', 'PRICE ASC', 'S'), (95, 96, -1, '2026-12-01 10:00:00', 'SCHEDULED', "
+                        "'W2', 'SAMPLE', 'ITEM', 'SAMPLE', 'B', 'd', 'ONHAND ASC', 'S')"));
+    rows(QStringLiteral("INSERT INTO YKIXMLOG VALUES (93, 'Scheduled.')"));
+    rows(QStringLiteral("INSERT INTO YKIXMSCDS VALUES (92, 91), (97, 96)"));
+    for (int id : {90, 91, 92, 96, 97})
+        rows(QStringLiteral("INSERT INTO YKSCD VALUES (%1, 'IDXCRT', 'CRTIDX', '*ONCE', '', '12/24/27', '23:50:00', "
+                            "'', '', '', '', '', '', '', '', '')").arg(id));
+    Driver driver;
+    driver.handlers["TConfirmForm"] = confirm;
+    auto form = manager();
+    // Without a session the advisor starts, and is cancelled here.
+    form->FormActivate();
+    QCOMPARE(driver.windows, QStringList{"TIdxWizForm"});
+    form->IdxTree->topLevelItem(1)->setExpanded(true);
+    form->IdxTree->setCurrentItem(node(*form, "Weekend"));
+    form->IdxTreeClick();
+    form->DeleteButtonClick();
+    // Schedule 90 carries the category's id, not a build's: it stays.
+    QCOMPARE(column(QStringLiteral("SELECT SCDID FROM YKSCD WHERE SCDID BETWEEN 90 AND 97 ORDER BY 1")),
+             QStringList({"90", "96", "97"}));
+    QCOMPARE(column(QStringLiteral("SELECT CATID FROM YKIXMCAT")), QStringList{"95"});
+    QCOMPARE(column(QStringLiteral("SELECT IDXID FROM YKIXMIDX")), QStringList{"96"});
+    QCOMPARE(column(QStringLiteral("SELECT IDXID FROM YKIXMSCDS")), QStringList{"96"});
+    QCOMPARE(column(QStringLiteral("SELECT COUNT(*) FROM YKIXMLOG")), QStringList{"0"});
+    QCOMPARE(form->IdxTree->currentItem()->text(0), QStringLiteral("History"));
+    rows(QStringLiteral("DELETE FROM YKSCD WHERE SCDID BETWEEN 90 AND 97"));
+}
+
+QTEST_MAIN(tst_TIdxMgrForm)
+#include "tst_TIdxMgrForm.moc"

@@ -1,0 +1,348 @@
+#include "clientshell/widgets/TBsObjCombo.h"
+#include "hostsim/HostSimulator.h"
+#include "indextools/create/TCrtIdxForm.h"
+#include "indextools/create/TIdxCrtMgrForm.h"
+#include "indextools/create/TShowSqlForm.h"
+#include "platform/Dialogs.h"
+#include "tests/fixtures/ActiveHost.h"
+
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTimeEdit>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+QStringList column(const QTreeWidget *list, int index)
+{
+    QStringList texts;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        texts << list->topLevelItem(i)->text(index);
+    return texts;
+}
+
+void select(QTreeWidget *list, const QStringList &captions)
+{
+    list->clearSelection();
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        list->topLevelItem(i)->setSelected(captions.contains(list->topLevelItem(i)->text(0)));
+}
+
+// Runs every modal window through `handle` and answers message boxes with OK.
+class Modal
+{
+public:
+    explicit Modal(std::function<int(QDialog *)> handle)
+    {
+        Dialogs::setModalHook([this, handle](QDialog *dialog) {
+            windows << QString::fromLatin1(dialog->metaObject()->className());
+            return handle(dialog);
+        });
+        Dialogs::setResponder([this](const Dialogs::Box &box) {
+            messages << box.text;
+            return Dialogs::Ok;
+        });
+    }
+    ~Modal()
+    {
+        Dialogs::setModalHook({});
+        Dialogs::setResponder({});
+    }
+
+    QStringList windows;
+    QStringList messages;
+};
+
+} // namespace
+
+class tst_TCrtIdxForm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void listsTheIndexesAndFieldsOfAFile_data();
+    void listsTheIndexesAndFieldsOfAFile();
+    void keyFieldsMoveInOrder();
+    void viewSqlShowsTheStatement();
+    void encodedVectorNeedsTheRelease_data();
+    void encodedVectorNeedsTheRelease();
+    void changingTheLibraryEmptiesTheChoice();
+    void scheduleNowWritesABuildThatTheSchedulerRuns();
+    void schedulePageIsReachedByTheKeyboardOnly();
+    void editRewritesEveryItemOfTheRow();
+    void emptyDialogOpensTheWizardAtOnce();
+    void removeDropsTheSelectedRow();
+
+private:
+    void chooseFile(TCrtIdxForm &wizard, const QString &library, const QString &file);
+
+    std::unique_ptr<ActiveHost> m_host;
+};
+
+void tst_TCrtIdxForm::initTestCase()
+{
+    m_host = std::make_unique<ActiveHost>();
+    QVERIFY2(m_host->error().isEmpty(), qPrintable(m_host->error()));
+}
+
+void tst_TCrtIdxForm::chooseFile(TCrtIdxForm &wizard, const QString &library, const QString &file)
+{
+    wizard.LibName->setEditText(library);
+    wizard.LibNameClick();
+    wizard.FileName->setEditText(file);
+    wizard.FileNameClick();
+}
+
+void tst_TCrtIdxForm::listsTheIndexesAndFieldsOfAFile_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("indexes");
+    QTest::addColumn<QStringList>("types");
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QStringList>("fields");
+    QTest::newRow("table with an index") << "ORDERLINE" << QStringList{"ORDERLINE", "ORDERLINE2"}
+                                         << QStringList{"Physical file", "Index"}
+                                         << QStringList{"ORDERNO (A), LINENO (A)", "ITEMNO (A)"}
+                                         << QStringList{"ITEMNO", "LINENO", "ORDERNO", "PRICE", "QTY"};
+    QTest::newRow("keyed logical file over a table")
+        << "CUSTOMER" << QStringList{"CUSTOMER", "CUSTBYCITY"} << QStringList{"Physical file", "Logical file"}
+        << QStringList{"CUSTNO (A)", "CITY (A), NAME (A)"}
+        << QStringList{"CITY", "COUNTRY", "CREDIT", "CUSTNO", "NAME", "SINCE"};
+}
+
+void tst_TCrtIdxForm::listsTheIndexesAndFieldsOfAFile()
+{
+    QFETCH(QString, file);
+    QFETCH(QStringList, indexes);
+    QFETCH(QStringList, types);
+    QFETCH(QStringList, keys);
+    QFETCH(QStringList, fields);
+    TCrtIdxForm wizard;
+    chooseFile(wizard, QStringLiteral("sample"), file.toLower());
+    wizard.ShowIndexes();
+    QCOMPARE(wizard.FileName->currentText(), file);
+    QStringList names = column(wizard.IdxList, 0);
+    for (const QString &index : indexes)
+        QVERIFY2(names.contains(index), qPrintable(names.join(u',')));
+    for (int i = 0; i < indexes.size(); ++i) {
+        const int row = int(names.indexOf(indexes.at(i)));
+        QCOMPARE(wizard.IdxList->topLevelItem(row)->text(2), types.at(i));
+        QCOMPARE(wizard.IdxList->topLevelItem(row)->text(4), keys.at(i));
+    }
+    wizard.Wizard->setCurrentWidget(wizard.FieldPage);
+    QCOMPARE(column(wizard.FieldList, 0), fields);
+}
+
+void tst_TCrtIdxForm::keyFieldsMoveInOrder()
+{
+    TCrtIdxForm wizard;
+    chooseFile(wizard, QStringLiteral("SAMPLE"), QStringLiteral("ORDERLINE"));
+    wizard.Wizard->setCurrentWidget(wizard.FieldPage);
+    select(wizard.FieldList, {QStringLiteral("QTY"), QStringLiteral("ITEMNO"), QStringLiteral("PRICE")});
+    wizard.DescendClick();
+    QCOMPARE(column(wizard.KeyFields, 0), (QStringList{"ITEMNO", "PRICE", "QTY"}));
+    QCOMPARE(column(wizard.KeyFields, 1), (QStringList{"Desc", "Desc", "Desc"}));
+    QCOMPARE(column(wizard.FieldList, 0), (QStringList{"LINENO", "ORDERNO"}));
+
+    select(wizard.KeyFields, {QStringLiteral("ITEMNO")});
+    QVERIFY(wizard.MoveUp->isEnabled());
+    wizard.MoveUpClick();
+    QCOMPARE(column(wizard.KeyFields, 0), (QStringList{"ITEMNO", "PRICE", "QTY"}));
+    wizard.MoveDownClick();
+    QCOMPARE(column(wizard.KeyFields, 0), (QStringList{"PRICE", "ITEMNO", "QTY"}));
+    QCOMPARE(wizard.KeyFields->selectedItems().first()->text(0), QStringLiteral("ITEMNO"));
+    select(wizard.KeyFields, {QStringLiteral("ITEMNO"), QStringLiteral("QTY")});
+    QVERIFY(!wizard.MoveUp->isEnabled());
+    wizard.RemoveClick();
+    QCOMPARE(column(wizard.KeyFields, 0), QStringList{"PRICE"});
+    QCOMPARE(column(wizard.FieldList, 0), (QStringList{"ITEMNO", "LINENO", "ORDERNO", "QTY"}));
+}
+
+void tst_TCrtIdxForm::viewSqlShowsTheStatement()
+{
+    QString shown;
+    Modal modal([&shown](QDialog *dialog) {
+        if (auto *viewer = qobject_cast<TShowSqlForm *>(dialog))
+            shown = viewer->SqlText->toPlainText();
+        return int(QDialog::Accepted);
+    });
+    TCrtIdxForm wizard;
+    chooseFile(wizard, QStringLiteral("SAMPLE"), QStringLiteral("ORDERLINE"));
+    wizard.Wizard->setCurrentWidget(wizard.FieldPage);
+    select(wizard.FieldList, {QStringLiteral("QTY")});
+    wizard.DescendClick();
+    select(wizard.FieldList, {QStringLiteral("ITEMNO")});
+    wizard.AscendClick();
+    wizard.NullKeyType->setChecked(true);
+    wizard.IdxName->setText(QStringLiteral("OLQTY"));
+    wizard.IdxLib->setEditText(QStringLiteral("SAMPLE"));
+    wizard.Button7Click();
+    QCOMPARE(shown, QStringLiteral("CREATE UNIQUE WHERE NOT NULL INDEX SAMPLE/OLQTY ON SAMPLE/ORDERLINE(QTY DESC, ITEMNO ASC)"));
+}
+
+void tst_TCrtIdxForm::encodedVectorNeedsTheRelease_data()
+{
+    QTest::addColumn<QString>("release");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("V4R2") << "V04R02M00" << false;
+    QTest::newRow("V4R3") << "V04R03M00" << true;
+    QTest::newRow("V5R4") << "V05R04M00" << true;
+}
+
+void tst_TCrtIdxForm::encodedVectorNeedsTheRelease()
+{
+    QFETCH(QString, release);
+    QFETCH(bool, enabled);
+    TCrtIdxForm wizard;
+    wizard.Levels.As400Version = release;
+    wizard.Wizard->setCurrentWidget(wizard.TypePage);
+    QCOMPARE(wizard.EVIType->isEnabled(), enabled);
+}
+
+void tst_TCrtIdxForm::changingTheLibraryEmptiesTheChoice()
+{
+    TCrtIdxForm wizard;
+    chooseFile(wizard, QStringLiteral("SAMPLE"), QStringLiteral("ORDERLINE"));
+    wizard.ShowIndexes();
+    wizard.Wizard->setCurrentWidget(wizard.FieldPage);
+    select(wizard.FieldList, {QStringLiteral("QTY")});
+    wizard.AscendClick();
+    wizard.LibName->setEditText(QStringLiteral("QGPL"));
+    wizard.LibNameClick();
+    QCOMPARE(wizard.KeyFields->topLevelItemCount(), 0);
+    QCOMPARE(wizard.FieldList->topLevelItemCount(), 0);
+    QCOMPARE(wizard.IdxList->topLevelItemCount(), 0);
+    QCOMPARE(wizard.LibLabel->text(), QStringLiteral("QGPL"));
+}
+
+void tst_TCrtIdxForm::scheduleNowWritesABuildThatTheSchedulerRuns()
+{
+    Modal modal([](QDialog *) { return int(QDialog::Rejected); });
+    TCrtIdxForm wizard;
+    wizard.Levels.ProgramLibrary = HostSimulator::programLibrary();
+    chooseFile(wizard, QStringLiteral("SAMPLE"), QStringLiteral("ITEM"));
+    wizard.Wizard->setCurrentWidget(wizard.FieldPage);
+    select(wizard.FieldList, {QStringLiteral("CATEGORY")});
+    wizard.AscendClick();
+    wizard.IdxName->setText(QStringLiteral("ITEMCAT"));
+    wizard.IdxLib->setEditText(QStringLiteral("SAMPLE"));
+    const QDate tomorrow = QDate::currentDate().addDays(1);
+    wizard.SchedDate->setDate(tomorrow);
+    wizard.Button9Click();
+    QVERIFY2(modal.messages.isEmpty(), qPrintable(modal.messages.join(u'\n')));
+    QCOMPARE(wizard.result(), int(TCrtIdxForm::Scheduled));
+
+    HostSimulator &host = m_host->host();
+    const QueryResult statements = host.query(HostSimulator::dataLibrary(), QStringLiteral("SELECT SQLID, SQLSTMT FROM YKSQL"));
+    QCOMPARE(statements.rows.size(), 1);
+    QCOMPARE(statements.rows.first().at(1).toString(),
+             QStringLiteral("CREATE INDEX SAMPLE/ITEMCAT ON SAMPLE/ITEM(CATEGORY ASC)"));
+    const QueryResult entries = host.query(
+        HostSimulator::dataLibrary(),
+        QStringLiteral("SELECT SCDID, SCDTYPE, SCDDATE, SCDTIME, SCDCMD FROM YKSCD WHERE SCDTYPE = 'IDXBUILD'"));
+    QCOMPARE(entries.rows.size(), 1);
+    const QVariantList entry = entries.rows.first();
+    QCOMPARE(entry.at(2).toString(), u'\'' + QLocale::c().toString(tomorrow, QStringLiteral("MM/dd/yy")) + u'\'');
+    QCOMPARE(entry.at(3).toString(), QStringLiteral("'23:00:00'"));
+    QCOMPARE(entry.at(4).toString(), QStringLiteral("CALL PGM(YKPGM/YKCRTIDX) PARM(%1 %2)")
+                                         .arg(statements.rows.first().at(0).toString(), entry.at(0).toString()));
+
+    host.setClock(QDateTime::currentDateTime());
+    const auto runs = host.advanceClock(QDateTime(tomorrow, QTime(23, 30)));
+    QCOMPARE(runs.size(), 1);
+    QVERIFY2(runs.first().completed, qPrintable(runs.first().message));
+    QCOMPARE(host.query(QStringLiteral("QSYS"),
+                        QStringLiteral("SELECT DBXATR FROM QADBXREF WHERE DBXLIB = 'SAMPLE' AND DBXFIL = 'ITEMCAT'"))
+                 .rows,
+             QList<QVariantList>{{QStringLiteral("IX")}});
+}
+
+void tst_TCrtIdxForm::schedulePageIsReachedByTheKeyboardOnly()
+{
+    TCrtIdxForm wizard;
+    wizard.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+    QCOMPARE(wizard.Wizard->currentWidget(), wizard.IntroPage);
+    wizard.NextButton->setFocus();
+    QTest::keyClick(wizard.NextButton, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(wizard.Wizard->currentWidget(), wizard.SchedPage);
+    QVERIFY(wizard.BackButton->isVisible());
+    wizard.NextClick();
+    QCOMPARE(wizard.Wizard->currentWidget(), wizard.TypePage);
+}
+
+void tst_TCrtIdxForm::editRewritesEveryItemOfTheRow()
+{
+    TIdxCrtMgrForm dialog;
+    dialog.addRow({QStringLiteral("CUSTCITY"),
+                   {QStringLiteral("SAMPLE"), QStringLiteral("By city"), QStringLiteral("SAMPLE"),
+                    QStringLiteral("CUSTOMER"), QStringLiteral("N"), QStringLiteral("CITY DESCEND, NAME"),
+                    QStringLiteral("0")}});
+    dialog.IdxList->setCurrentItem(dialog.IdxList->topLevelItem(0));
+    QStringList seen;
+    Modal modal([&seen](QDialog *window) {
+        auto *wizard = qobject_cast<TCrtIdxForm *>(window);
+        if (!wizard)
+            return int(QDialog::Rejected);
+        wizard->show();
+        seen << wizard->Wizard->currentWidget()->objectName() << wizard->LibLabel->text() << wizard->FileLabel->text()
+             << QString::number(wizard->NullKeyType->isChecked()) << column(wizard->KeyFields, 0).join(u',')
+             << column(wizard->KeyFields, 1).join(u',') << QString::number(wizard->BackButton->isVisible())
+             << QString::number(wizard->EditDetails->isVisible());
+        wizard->IdxName->setText(QStringLiteral("CUSTCITY2"));
+        wizard->Distinct->setText(QStringLiteral("500"));
+        wizard->UnqKeyType->setChecked(true);
+        wizard->Button10Click();
+        wizard->hide();
+        return wizard->result();
+    });
+    dialog.Button1Click();
+    QCOMPARE(seen, (QStringList{"SummaryPage", "SAMPLE", "CUSTOMER", "1", "CITY,NAME", "Desc,Asc", "0", "1"}));
+    const IdxListRow row = dialog.rows().first();
+    QCOMPARE(row.caption, QStringLiteral("CUSTCITY2"));
+    QCOMPARE(row.subItems, (QStringList{"SAMPLE", "By city", "SAMPLE", "CUSTOMER", "U", "CITY DESC, NAME ASC", "500"}));
+}
+
+void tst_TCrtIdxForm::emptyDialogOpensTheWizardAtOnce()
+{
+    Modal modal([](QDialog *) { return int(QDialog::Rejected); });
+    TIdxCrtMgrForm empty;
+    empty.show();
+    QTRY_COMPARE(modal.windows, QStringList{QStringLiteral("TCrtIdxForm")});
+    QCOMPARE(empty.IdxList->topLevelItemCount(), 0);
+    QVERIFY(empty.isVisible());
+
+    TIdxCrtMgrForm filled;
+    filled.addRow({QStringLiteral("A"), {}});
+    filled.addRow({QStringLiteral("B"), {}});
+    filled.show();
+    QTRY_COMPARE(filled.IdxList->currentItem(), filled.IdxList->topLevelItem(0));
+    QCOMPARE(modal.windows.size(), 1);
+    QCOMPARE(filled.rows().first().subItems, (QStringList{"", "", "", "", "", "", "0"}));
+}
+
+void tst_TCrtIdxForm::removeDropsTheSelectedRow()
+{
+    TIdxCrtMgrForm dialog;
+    dialog.addRow({QStringLiteral("A"), {}});
+    dialog.addRow({QStringLiteral("B"), {}});
+    dialog.RemoveClick();
+    QCOMPARE(dialog.rows().size(), 2);
+    dialog.IdxList->setCurrentItem(dialog.IdxList->topLevelItem(0));
+    dialog.RemoveClick();
+    QCOMPARE(dialog.rows().size(), 1);
+    QCOMPARE(dialog.rows().first().caption, QStringLiteral("B"));
+}
+
+QTEST_MAIN(tst_TCrtIdxForm)
+#include "tst_TCrtIdxForm.moc"

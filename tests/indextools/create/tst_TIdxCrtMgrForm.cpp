@@ -1,0 +1,453 @@
+#include "clientshell/widgets/TBsObjCombo.h"
+#include "hostaccess/forms/TConfirmForm.h"
+#include "hostsim/HostSimulator.h"
+#include "indextools/create/IndexScript.h"
+#include "indextools/create/TIdxCrtMgrForm.h"
+#include "platform/Dialogs.h"
+#include "hostaccess/TRunSql.h"
+#include "tests/fixtures/ActiveHost.h"
+#include "tests/hostsim/HostClient.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTimeEdit>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString category = QStringLiteral("Nightly builds");
+
+IdxListRow definition(const QString &name, const QString &file, const QString &keys, const QString &type = "B")
+{
+    return {name, {QStringLiteral("SAMPLE"), QStringLiteral("Index over ") + file, QStringLiteral("SAMPLE"), file, type,
+                   keys, QStringLiteral("0")}};
+}
+
+const QList<IdxListRow> twoIndexes{definition(QStringLiteral("CUSTCITY"), QStringLiteral("CUSTOMER"),
+                                              QStringLiteral("CITY ASC, NAME DESC")),
+                                   definition(QStringLiteral("ORDSTAT"), QStringLiteral("ORDERS"),
+                                              QStringLiteral("STATUS ASC"), QStringLiteral("E"))};
+
+// Answers the Yes/No boxes with Yes and records every message box.
+class Answers
+{
+public:
+    Answers()
+    {
+        Dialogs::setModalHook([this](QDialog *dialog) {
+            if (auto *confirm = qobject_cast<TConfirmForm *>(dialog)) {
+                questions << confirm->MessageText->text();
+                return int(QDialog::Accepted);
+            }
+            return int(QDialog::Rejected);
+        });
+        Dialogs::setResponder([this](const Dialogs::Box &box) {
+            messages << box.text;
+            return Dialogs::Ok;
+        });
+    }
+    ~Answers()
+    {
+        Dialogs::setModalHook({});
+        Dialogs::setResponder({});
+    }
+
+    QStringList questions;
+    QStringList messages;
+};
+
+} // namespace
+
+class tst_TIdxCrtMgrForm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void interactiveCreateWithScriptIntoNewMember();
+    void batchAndScheduleWriteOneEntryThatTheSchedulerBuilds_data();
+    void batchAndScheduleWriteOneEntryThatTheSchedulerBuilds();
+    void scriptOnlyWritesOnlyTheMember();
+    void oldServerLevelRunsTheGeneratedScript();
+    void failingCreateKeepsTheDialogOpen();
+    void categoryInOtherCaseReusesItsIdentifier();
+    void refusals_data();
+    void refusals();
+    void staleAliasNeverTakesTheScript();
+    void lockedMemberStopsTheScript();
+    void settingsAreKept();
+    void sourceListsShowTheLibrarysSourceFilesAndMembers();
+
+private:
+    std::unique_ptr<TIdxCrtMgrForm> dialog(const QList<IdxListRow> &rows = twoIndexes);
+    QList<QVariantList> rows(const QString &library, const QString &sql);
+    HostSimulator &host() { return m_host->host(); }
+
+    std::unique_ptr<ActiveHost> m_host;
+};
+
+void tst_TIdxCrtMgrForm::init()
+{
+    m_host = std::make_unique<ActiveHost>();
+    QVERIFY2(m_host->error().isEmpty(), qPrintable(m_host->error()));
+}
+
+void tst_TIdxCrtMgrForm::cleanup()
+{
+    m_host.reset();
+}
+
+std::unique_ptr<TIdxCrtMgrForm> tst_TIdxCrtMgrForm::dialog(const QList<IdxListRow> &rows)
+{
+    auto form = std::make_unique<TIdxCrtMgrForm>();
+    form->Levels.ServerVersion = QStringLiteral("DBA4.0.001");
+    form->Levels.ProgramLibrary = HostSimulator::programLibrary();
+    form->Levels.DataLibrary = HostSimulator::dataLibrary();
+    form->CheckPriv = [](const QString &) { return true; };
+    // The build mode of the last dialog and the source defaults are stored; every
+    // test chooses its own.
+    form->BldInter->setChecked(true);
+    form->GenScript->setChecked(false);
+    form->SrcMbr->setEditText(QStringLiteral("CRTIDX"));
+    for (const IdxListRow &row : rows)
+        form->addRow(row);
+    form->setCategory(category);
+    return form;
+}
+
+QList<QVariantList> tst_TIdxCrtMgrForm::rows(const QString &library, const QString &sql)
+{
+    const QueryResult result = host().query(library, sql);
+    if (!result.ok)
+        qWarning() << sql << result.error;
+    return result.rows;
+}
+
+void tst_TIdxCrtMgrForm::interactiveCreateWithScriptIntoNewMember()
+{
+    Answers answers;
+    auto form = dialog();
+    form->GenScript->setChecked(true);
+    form->SrcLib->setEditText(QStringLiteral("QGPL"));
+    form->SrcFile->setEditText(QStringLiteral("QTXTSRC"));
+    form->SrcMbr->setEditText(QStringLiteral("crtidx"));
+    form->Button3Click();
+
+    QVERIFY2(answers.messages.isEmpty(), qPrintable(answers.messages.join(u'\n')));
+    QCOMPARE(form->result(), int(QDialog::Accepted));
+    QCOMPARE(answers.questions, QStringList{QStringLiteral("File QGPL/QTXTSRC does not exist.  Would you like to create it?")});
+
+    QStringList script;
+    int sequence = 0;
+    for (const QVariantList &row : rows(QStringLiteral("QGPL"),
+                                        QStringLiteral("SELECT SRCSEQ, SRCDTA FROM QGPL.QTXTSRC WHERE SRCMBR = 'CRTIDX' "
+                                                       "ORDER BY SRCSEQ"))) {
+        QCOMPARE(row.at(0).toInt(), ++sequence);
+        script << row.at(1).toString();
+    }
+    QCOMPARE(script, IndexScript::lines(category, twoIndexes, true));
+
+    const auto categories = rows(HostSimulator::dataLibrary(), QStringLiteral("SELECT CATID, CATNAME FROM YKIXMCAT"));
+    QCOMPARE(categories.size(), 1);
+    QCOMPARE(categories.first().at(1).toString(), category);
+    const auto built = rows(HostSimulator::dataLibrary(),
+                            QStringLiteral("SELECT CATID, IDXID, IDXSTS, IDXNAME, IDXPF, IDXPFL, IDXSTMT FROM YKIXMIDX "
+                                           "ORDER BY IDXNAME"));
+    QCOMPARE(built.size(), 2);
+    for (const QVariantList &row : built) {
+        QCOMPARE(row.at(0), categories.first().at(0));
+        QCOMPARE(row.at(1).toInt(), form->ScdId);
+        QCOMPARE(row.at(2).toString(), QStringLiteral("CREATED"));
+        QCOMPARE(row.at(5).toString(), QStringLiteral("SAMPLE"));
+    }
+    QCOMPARE(built.at(1).at(6).toString(),
+             QStringLiteral("CREATE ENCODED VECTOR INDEX SAMPLE/ORDSTAT ON SAMPLE/ORDERS(STATUS ASC)"));
+
+    const auto catalogue = rows(QStringLiteral("QSYS"),
+                                QStringLiteral("SELECT DBXFIL, DBXUNQ, DBXTXT FROM QADBXREF WHERE DBXLIB = 'SAMPLE' AND "
+                                               "DBXATR = 'IX' AND DBXFIL IN ('CUSTCITY', 'ORDSTAT') ORDER BY DBXFIL"));
+    QCOMPARE(catalogue.size(), 2);
+    QCOMPARE(catalogue.at(0).at(2).toString(), QStringLiteral("Index over CUSTOMER"));
+    QCOMPARE(catalogue.at(1).at(1).toString(), QStringLiteral("E"));
+    QVERIFY(host().commands().contains(QStringLiteral("CALL PGM(YKCRTIDX) PARM('%1' *NO)").arg(form->ScdId)));
+}
+
+void tst_TIdxCrtMgrForm::batchAndScheduleWriteOneEntryThatTheSchedulerBuilds_data()
+{
+    QTest::addColumn<bool>("batch");
+    QTest::newRow("submit to batch") << true;
+    QTest::newRow("schedule tomorrow") << false;
+}
+
+void tst_TIdxCrtMgrForm::batchAndScheduleWriteOneEntryThatTheSchedulerBuilds()
+{
+    QFETCH(bool, batch);
+    Answers answers;
+    auto form = dialog();
+    (batch ? form->BldBatch : form->BldScd)->setChecked(true);
+    form->DropAll->setChecked(true);
+    const QDate tomorrow = QDate::currentDate().addDays(1);
+    form->CrtDate->setDate(tomorrow);
+    form->Button3Click();
+    QVERIFY2(answers.messages.isEmpty(), qPrintable(answers.messages.join(u'\n')));
+    QCOMPARE(form->result(), int(QDialog::Accepted));
+
+    const auto entries = rows(HostSimulator::dataLibrary(),
+                              QStringLiteral("SELECT SCDID, SCDTYPE, SCDDATE, SCDTIME, SCDCMD FROM YKSCD"));
+    QCOMPARE(entries.size(), 1);
+    const QVariantList &entry = entries.first();
+    QCOMPARE(entry.at(0).toInt(), form->ScdId);
+    QCOMPARE(entry.at(1).toString(), QStringLiteral("IDXCRT"));
+    QCOMPARE(entry.at(4).toString(), QStringLiteral("CALL PGM(YKPGM/YKCRTIDX) PARM(''%1'' *YES)").arg(form->ScdId));
+    if (batch) {
+        QCOMPARE(entry.at(2).toString(), QStringLiteral("*CURRENT"));
+    } else {
+        QCOMPARE(entry.at(2).toString(), u'\'' + QLocale::c().toString(tomorrow, QStringLiteral("MM/dd/yy")) + u'\'');
+        QCOMPARE(entry.at(3).toString(), QStringLiteral("'23:50:00'"));
+    }
+    QCOMPARE(rows(HostSimulator::dataLibrary(), QStringLiteral("SELECT DISTINCT IDXSTS FROM YKIXMIDX")),
+             QList<QVariantList>{{QStringLiteral("SCHEDULED")}});
+
+    const QDateTime now = QDateTime::currentDateTime();
+    host().setClock(now);
+    const auto runs = host().advanceClock(QDateTime(tomorrow, QTime(23, 55)));
+    QCOMPARE(runs.size(), 1);
+    QVERIFY2(runs.first().completed, qPrintable(runs.first().message));
+    QCOMPARE(rows(HostSimulator::dataLibrary(), QStringLiteral("SELECT DISTINCT IDXSTS FROM YKIXMIDX")),
+             QList<QVariantList>{{QStringLiteral("CREATED")}});
+    QCOMPARE(rows(QStringLiteral("QSYS"), QStringLiteral("SELECT COUNT(*) FROM QADBXREF WHERE DBXLIB = 'SAMPLE' AND "
+                                                         "DBXFIL IN ('CUSTCITY', 'ORDSTAT')"))
+                 .value(0)
+                 .value(0)
+                 .toInt(),
+             2);
+}
+
+void tst_TIdxCrtMgrForm::scriptOnlyWritesOnlyTheMember()
+{
+    Answers answers;
+    QVERIFY(host().query(QStringLiteral("QGPL"), QStringLiteral("SELECT 1")).ok);
+    auto form = dialog();
+    form->GenScript->setChecked(true);
+    form->ScriptOnly->setChecked(true);
+    form->IncludeDrop->setChecked(false);
+    form->CheckPriv = [](const QString &code) { return code != QLatin1String("CRTIDX"); };
+    form->Button3Click();
+    QCOMPARE(form->result(), int(QDialog::Accepted));
+    QCOMPARE(rows(QStringLiteral("QGPL"), QStringLiteral("SELECT COUNT(*) FROM QGPL.QTXTSRC WHERE SRCMBR = 'CRTIDX'"))
+                 .value(0)
+                 .value(0)
+                 .toInt(),
+             int(IndexScript::lines(category, twoIndexes, false).size()));
+    for (const QString &table : {QStringLiteral("YKIXMCAT"), QStringLiteral("YKIXMIDX"), QStringLiteral("YKSCD")})
+        QCOMPARE(rows(HostSimulator::dataLibrary(), QStringLiteral("SELECT COUNT(*) FROM ") + table).value(0).value(0).toInt(), 0);
+    QCOMPARE(rows(QStringLiteral("QSYS"), QStringLiteral("SELECT COUNT(*) FROM QADBXREF WHERE DBXFIL = 'CUSTCITY'"))
+                 .value(0)
+                 .value(0)
+                 .toInt(),
+             0);
+}
+
+void tst_TIdxCrtMgrForm::oldServerLevelRunsTheGeneratedScript()
+{
+    Answers answers;
+    QVERIFY(host().query(HostSimulator::dataLibrary(), QStringLiteral("DROP TABLE YKIXMIDX")).ok);
+    QVERIFY(host().query(HostSimulator::dataLibrary(),
+                         QStringLiteral("CREATE TABLE YKDATA.YKIXMIDX (CATID INTEGER, IDXID INTEGER, IDXNAME CHAR(10), "
+                                        "IDXLIB CHAR(10), IDXPFL CHAR(10), IDXPF CHAR(10), IDXTYPE CHAR(1), "
+                                        "IDXKEYS VARCHAR(2000))"))
+                .ok);
+    auto form = dialog();
+    form->Levels.ServerVersion = QStringLiteral("DBA1.0.000");
+    form->Button3Click();
+    QVERIFY2(answers.messages.isEmpty(), qPrintable(answers.messages.join(u'\n')));
+    QCOMPARE(form->result(), int(QDialog::Accepted));
+
+    const auto members = rows(QStringLiteral("QSYS"), QStringLiteral("SELECT SMNAME FROM HSSRCMBR WHERE SMFILE = 'YKIDXSRC'"));
+    QCOMPARE(members.size(), 1);
+    const QString member = members.first().first().toString();
+    QVERIFY(member.startsWith(u'I'));
+    QVERIFY(host().commands().contains(
+        QStringLiteral("RUNSQLSTM SRCFILE(YKDATA/YKIDXSRC) SRCMBR(%1) COMMIT(*NONE) NAMING(*SYS)").arg(member)));
+    QCOMPARE(rows(HostSimulator::dataLibrary(), QStringLiteral("SELECT IDXNAME FROM YKIXMIDX ORDER BY IDXNAME")),
+             (QList<QVariantList>{{QStringLiteral("CUSTCITY")}, {QStringLiteral("ORDSTAT")}}));
+    QCOMPARE(rows(QStringLiteral("QSYS"), QStringLiteral("SELECT DBXFIL, DBXTXT FROM QADBXREF WHERE DBXLIB = 'SAMPLE' AND "
+                                                         "DBXFIL IN ('CUSTCITY', 'ORDSTAT') ORDER BY DBXFIL")),
+             (QList<QVariantList>{{QStringLiteral("CUSTCITY"), QStringLiteral("Index over CUSTOMER")},
+                                  {QStringLiteral("ORDSTAT"), QStringLiteral("Index over ORDERS")}}));
+}
+
+void tst_TIdxCrtMgrForm::failingCreateKeepsTheDialogOpen()
+{
+    Answers answers;
+    auto form = dialog({definition(QStringLiteral("BADIDX"), QStringLiteral("ORDERS"), QStringLiteral("NOSUCH ASC"))});
+    form->Button3Click();
+    QCOMPARE(form->result(), int(QDialog::Rejected));
+    QCOMPARE(answers.messages.size(), 1);
+    QVERIFY2(answers.messages.first().startsWith(QStringLiteral("Index creation stopped at \"Creating indexes.\":")),
+             qPrintable(answers.messages.first()));
+    QVERIFY2(answers.messages.first().contains(QStringLiteral("NOSUCH")), qPrintable(answers.messages.first()));
+    QCOMPARE(rows(HostSimulator::dataLibrary(), QStringLiteral("SELECT IDXSTS FROM YKIXMIDX")),
+             QList<QVariantList>{{QStringLiteral("FAILED")}});
+    QCOMPARE(form->rows().size(), 1);
+}
+
+void tst_TIdxCrtMgrForm::categoryInOtherCaseReusesItsIdentifier()
+{
+    Answers answers;
+    QVERIFY(host().query(HostSimulator::dataLibrary(), QStringLiteral("INSERT INTO YKIXMCAT VALUES (77, 'Nightly Builds')")).ok);
+    auto form = dialog();
+    form->setCategory(QStringLiteral("NIGHTLY BUILDS"));
+    form->Button3Click();
+    QCOMPARE(form->result(), int(QDialog::Accepted));
+    QCOMPARE(form->CatId, 77);
+    QCOMPARE(rows(HostSimulator::dataLibrary(), QStringLiteral("SELECT COUNT(*) FROM YKIXMCAT")).value(0).value(0).toInt(), 1);
+    QCOMPARE(rows(HostSimulator::dataLibrary(), QStringLiteral("SELECT DISTINCT CATID FROM YKIXMIDX")),
+             QList<QVariantList>{{77}});
+
+    auto second = dialog({definition(QStringLiteral("CUSTNAME"), QStringLiteral("CUSTOMER"), QStringLiteral("NAME"))});
+    second->setCategory(QStringLiteral("Bob's builds"));
+    second->Button3Click();
+    QCOMPARE(second->result(), int(QDialog::Accepted));
+    QCOMPARE(second->category(), QStringLiteral("Bob's builds"));
+    QCOMPARE(rows(HostSimulator::dataLibrary(), QStringLiteral("SELECT CATNAME FROM YKIXMCAT WHERE CATID <> 77")),
+             QList<QVariantList>{{QStringLiteral("Bob's builds")}});
+}
+
+void tst_TIdxCrtMgrForm::refusals_data()
+{
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no right to create") << "noright"
+                                        << "You can only create index scripts.  You are not authorized to create "
+                                           "indexes using Pilvaro.  Contact your administrator for authorization.";
+    QTest::newRow("no member") << "nomember" << "A source file member name must be specified.";
+    QTest::newRow("bad library name") << "badlib" << "Q GPL is not a valid name.";
+    QTest::newRow("no job for batch") << "nojob" << "A job name must be specified.";
+    QTest::newRow("no category") << "nocategory" << "A description for this index build activity must be specified.";
+    QTest::newRow("no index") << "noindex" << "At least one index must be defined.";
+    QTest::newRow("date past") << "pastdate" << "The date specified has already past.";
+    QTest::newRow("time past") << "pasttime" << "The start time specified has already past.";
+}
+
+void tst_TIdxCrtMgrForm::refusals()
+{
+    QFETCH(QString, setting);
+    QFETCH(QString, message);
+    Answers answers;
+    auto form = dialog(setting == QLatin1String("noindex") ? QList<IdxListRow>{} : twoIndexes);
+    form->GenScript->setChecked(setting == QLatin1String("nomember") || setting == QLatin1String("badlib"));
+    if (setting == QLatin1String("noright"))
+        form->CheckPriv = [](const QString &) { return false; };
+    if (setting == QLatin1String("nomember"))
+        form->SrcMbr->setEditText(QStringLiteral("  "));
+    if (setting == QLatin1String("badlib"))
+        form->SrcLib->setEditText(QStringLiteral("Q GPL"));
+    if (setting == QLatin1String("nojob")) {
+        form->BldBatch->setChecked(true);
+        form->IdxJob->clear();
+    }
+    if (setting == QLatin1String("nocategory"))
+        form->setCategory(QString());
+    if (setting.startsWith(QLatin1String("past"))) {
+        form->BldScd->setChecked(true);
+        form->CrtDate->setDate(QDate::currentDate().addDays(setting == QLatin1String("pastdate") ? -1 : 0));
+        form->CrtTime->setTime(QTime(0, 0));
+    }
+    host().clearLog();
+    form->Button3Click();
+    QCOMPARE(answers.messages, QStringList{message});
+    QCOMPARE(form->result(), int(QDialog::Rejected));
+    QVERIFY(host().statements().isEmpty());
+    QVERIFY(host().commands().isEmpty());
+}
+
+void tst_TIdxCrtMgrForm::staleAliasNeverTakesTheScript()
+{
+    Answers answers;
+    TRunSql stale;
+    stale.NoCommit = true;
+    stale.AddSql(QStringLiteral("CREATE ALIAS QTEMP/IDXSQL FOR YKDATA/YKIDXSRC(OTHER)"));
+    stale.Execute();
+    auto form = dialog();
+    form->GenScript->setChecked(true);
+    form->ScriptOnly->setChecked(true);
+    form->Button3Click();
+    QCOMPARE(form->result(), int(QDialog::Accepted));
+    QCOMPARE(rows(QStringLiteral("QGPL"), QStringLiteral("SELECT DISTINCT SRCMBR FROM QGPL.QTXTSRC")),
+             QList<QVariantList>{{QStringLiteral("CRTIDX")}});
+    QCOMPARE(rows(HostSimulator::dataLibrary(), QStringLiteral("SELECT COUNT(*) FROM YKDATA.YKIDXSRC")).value(0).value(0).toInt(), 0);
+}
+
+void tst_TIdxCrtMgrForm::lockedMemberStopsTheScript()
+{
+    Answers answers;
+    HostClient other;
+    QVERIFY(other.connectTo(host().port()) && other.signOn(HostFixture::user(), HostFixture::password()));
+    QVERIFY(other.command(QStringLiteral("CRTSRCPF FILE(QGPL/QTXTSRC) MBR(CRTIDX)")).messages.isEmpty());
+    QVERIFY(other.command(QStringLiteral("ALCOBJ OBJ((QGPL/QTXTSRC *FILE *EXCL CRTIDX)) WAIT(1)")).messages.isEmpty());
+    auto form = dialog();
+    form->GenScript->setChecked(true);
+    form->Button3Click();
+    QCOMPARE(form->result(), int(QDialog::Rejected));
+    QCOMPARE(answers.messages.size(), 1);
+    QVERIFY2(answers.messages.first().startsWith(
+                 QStringLiteral("Index creation stopped at \"Verifying source member.\":  CPF1002")),
+             qPrintable(answers.messages.first()));
+    QCOMPARE(rows(QStringLiteral("QGPL"), QStringLiteral("SELECT COUNT(*) FROM QGPL.QTXTSRC")).value(0).value(0).toInt(), 0);
+    QCOMPARE(rows(HostSimulator::dataLibrary(), QStringLiteral("SELECT COUNT(*) FROM YKIXMIDX")).value(0).value(0).toInt(), 0);
+}
+
+void tst_TIdxCrtMgrForm::settingsAreKept()
+{
+    {
+        auto first = dialog();
+        first->BldBatch->setChecked(true);
+        first->IdxJob->setText(QStringLiteral("NIGHTLY"));
+        first->SrcMbr->setEditText(QStringLiteral("MYMBR"));
+        first->GenScript->setChecked(true);
+        first->Button4Click();
+        first->reject();
+    }
+    TIdxCrtMgrForm second;
+    QVERIFY(second.BldBatch->isChecked());
+    QCOMPARE(second.IdxJob->text(), QStringLiteral("NIGHTLY"));
+    QCOMPARE(second.SrcMbr->currentText(), QStringLiteral("MYMBR"));
+    QVERIFY(second.GenScript->isChecked());
+    QVERIFY(second.SrcFile->isEnabled());
+}
+
+void tst_TIdxCrtMgrForm::sourceListsShowTheLibrarysSourceFilesAndMembers()
+{
+    HostClient other;
+    QVERIFY(other.connectTo(host().port()) && other.signOn(HostFixture::user(), HostFixture::password()));
+    QVERIFY(other.command(QStringLiteral("CRTSRCPF FILE(QGPL/QTXTSRC) MBR(FIRST)")).messages.isEmpty());
+    QVERIFY(other.command(QStringLiteral("ADDPFM FILE(QGPL/QTXTSRC) MBR(SECOND)")).messages.isEmpty());
+    auto form = dialog();
+    form->GenScript->setChecked(true);
+    form->SrcFile->setEditText(QStringLiteral("QTXTSRC"));
+    form->SrcFile->showPopup();
+    form->SrcFile->hidePopup();
+    QStringList files;
+    for (int i = 0; i < form->SrcFile->count(); ++i)
+        files << form->SrcFile->itemText(i);
+    QCOMPARE(files, QStringList{"QTXTSRC"});
+    form->SrcMbr->showPopup();
+    form->SrcMbr->hidePopup();
+    QStringList members;
+    for (int i = 0; i < form->SrcMbr->count(); ++i)
+        members << form->SrcMbr->itemText(i);
+    QCOMPARE(members, (QStringList{"FIRST", "SECOND"}));
+    QCOMPARE(form->SrcMbr->currentText(), QStringLiteral("CRTIDX"));
+}
+
+QTEST_MAIN(tst_TIdxCrtMgrForm)
+#include "tst_TIdxCrtMgrForm.moc"
