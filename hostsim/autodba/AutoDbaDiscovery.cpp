@@ -4,6 +4,8 @@
 #include "hostsim/HostStorage.h"
 #include "hostsim/SqlMessages.h"
 #include "hostsim/SqliteConnection.h"
+#include "hostsim/advisor/CollectedWorkload.h"
+#include "hostsim/advisor/IndexAdvisor.h"
 
 #include <QHash>
 #include <QSet>
@@ -12,12 +14,6 @@
 #include <cmath>
 
 namespace {
-
-AutoDbaDiscovery::IndexAdvisor &indexAdvisor()
-{
-    static AutoDbaDiscovery::IndexAdvisor advisor;
-    return advisor;
-}
 
 // The category tables, by category code.
 const QHash<QString, QString> &detailTables()
@@ -66,7 +62,15 @@ QString timestamp()
 
 QString quotedName(const QString &name)
 {
-    return u'"' + name + u'"';
+    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+QString keyList(const QStringList &keys)
+{
+    QStringList quoted;
+    for (const QString &key : keys)
+        quoted << quotedName(key);
+    return quoted.join(QStringLiteral(", "));
 }
 
 struct AccessPath
@@ -200,7 +204,7 @@ public:
         const QList<QVariantList> order = rows(
             m_db, QStringLiteral("SELECT rowid FROM %1.%2 ORDER BY %3 LIMIT 200000")
                       .arg(quotedName(path.baseLibrary), quotedName(path.baseFile),
-                           path.keys.join(QStringLiteral(", "))));
+                           keyList(path.keys)));
         if (order.size() < 2)
             return 100;
         qsizetype ordered = 0;
@@ -230,6 +234,22 @@ private:
     QHash<int, QString> m_settings;
 };
 
+// The index advisor's proposals for every statement the host has recorded, those
+// needed by fewer runs than `minBuilds` left out.
+QList<IndexProposal> indexProposals(SqliteConnection &db, const QStringList &libraries, int minBuilds)
+{
+    QList<WorkloadStatement> statements;
+    QString ignored;
+    if (!CollectedWorkload::read(db, -1, &statements, &ignored) || statements.isEmpty())
+        return {};
+    IndexAdvisor advisor(db, libraries);
+    for (const WorkloadStatement &statement : statements)
+        advisor.add(statement);
+    AdvisorThresholds thresholds;
+    thresholds.minBuilds = minBuilds;
+    return advisor.proposals(thresholds);
+}
+
 QString helpLink(const QString &msgcat)
 {
     return QStringLiteral("https://www.quillantrex.com/autodba/") + msgcat.mid(1).toLower() + QStringLiteral(".html");
@@ -241,11 +261,6 @@ QString benefitByRatio(double ratio)
 }
 
 } // namespace
-
-void AutoDbaDiscovery::setIndexAdvisor(IndexAdvisor advisor)
-{
-    indexAdvisor() = std::move(advisor);
-}
 
 AutoDbaDiscovery::AutoDbaDiscovery(const HostStorage &storage)
     : m_storage(storage)
@@ -281,7 +296,8 @@ bool AutoDbaDiscovery::run(const Scope &scope, HostMessage *error)
 {
     SqliteConnection db;
     SqlError failure;
-    if (!m_storage.openSession(&db, HostNames::dataLibrary, &failure, HostStorage::Access::Trusted)
+    // Confined as a job is: the selections it re-reads come from users' index definitions.
+    if (!m_storage.openSession(&db, HostNames::dataLibrary, &failure)
         || !db.execute(QStringLiteral("BEGIN IMMEDIATE"), &failure)) {
         *error = SqlMessages::fromSqlite(failure);
         return false;
@@ -358,12 +374,23 @@ QList<AutoDbaDiscovery::Advice> AutoDbaDiscovery::find(SqliteConnection &db, con
                 QStringLiteral("Access path is forced to disk on every change; set FRCACCPTH(*NO)."),
                 {path.baseFile, path.forced, reads});
     }
-    if (indexAdvisor()) {
-        for (const Advice &advice : indexAdvisor()(db)) {
-            if (matches(scope.library, advice.library, true) && matches(scope.object, advice.object, false)
-                && !finder.excluded(advice.msgcat, advice.library, advice.object))
-                found << advice;
-        }
+    const QList<QVariantList> included = rows(db, QStringLiteral("SELECT LIBRARY, OBJECT FROM YKEXCLUDE WHERE "
+                                                                 "ACTIONTYPE = '*AUTOINDEX' AND STAGE = 'D' AND FILTER = 'I'"));
+    for (const IndexProposal &proposal : indexProposals(db, m_storage.libraries(), finder.setting(307, 1))) {
+        const bool inScope = scope.adHoc ? matches(scope.library, proposal.library, true)
+                                               && matches(scope.object, proposal.file, false)
+                                         : std::any_of(included.begin(), included.end(), [&](const QVariantList &filter) {
+                                               return matches(filter.at(0).toString().trimmed(), proposal.library, true)
+                                                      && matches(filter.at(1).toString().trimmed(), proposal.file, false);
+                                           });
+        if (inScope && !finder.excluded(QStringLiteral("*CRTINDEX"), proposal.library, proposal.file))
+            found.append({QStringLiteral("*CRTINDEX"), proposal.library, proposal.file,
+                          benefitByRatio(proposal.saving >= 1 ? 3 : (proposal.saving >= 0.1 ? 2 : 1)),
+                          QStringLiteral("Create an index over %1 to serve %2 statements.")
+                              .arg(proposal.keyList())
+                              .arg(proposal.statements),
+                          {proposal.type == QLatin1String("E") ? QStringLiteral("EVI") : QStringLiteral("RADIX"),
+                           proposal.keyList(), proposal.builds, qint64(proposal.saving * 1000)}});
     }
     return found;
 }
@@ -374,8 +401,14 @@ bool AutoDbaDiscovery::store(SqliteConnection &db, const QList<Advice> &found, b
     QSet<qint64> advised;
     for (const Advice &advice : found) {
         const QString table = detailTables().value(advice.msgcat);
-        qint64 id = number(db, QStringLiteral("SELECT ADVID FROM YKADVICE WHERE MSGCAT = ? AND LIBRARY = ? AND OBJECT = ?"),
-                           {advice.msgcat, advice.library, advice.object});
+        // Advice is the same when it names the same object; index advice also the same keys.
+        const bool create = advice.msgcat == QLatin1String("*CRTINDEX");
+        qint64 id = number(db,
+                           QStringLiteral("SELECT A.ADVID FROM YKADVICE A LEFT JOIN YKADVCRT D ON D.ADVID = A.ADVID "
+                                          "WHERE A.MSGCAT = ? AND A.LIBRARY = ? AND A.OBJECT = ?")
+                               + (create ? QStringLiteral(" AND D.IDXKEYS = ?") : QString()),
+                           QVariantList{advice.msgcat, advice.library, advice.object}
+                               + (create ? QVariantList{advice.detail.value(1)} : QVariantList{}));
         ResultTable ignored;
         SqlError failure;
         bool ok = true;
@@ -396,7 +429,7 @@ bool AutoDbaDiscovery::store(SqliteConnection &db, const QList<Advice> &found, b
         detail += advice.detail;
         const QString marks = QStringLiteral("?, ").repeated(int(detail.size()) - 1) + u'?';
         QString insert = QStringLiteral("INSERT OR REPLACE INTO %1 VALUES (%2)").arg(table, marks);
-        if (advice.msgcat == QLatin1String("*CRTINDEX"))
+        if (create)
             insert = QStringLiteral("INSERT OR REPLACE INTO %1 (ADVID, IDXTYPE, IDXKEYS, TIMESADV, ESTSAVED) VALUES (%2)")
                          .arg(table, marks);
         if (!ok || table.isEmpty() || !db.run(insert, detail, &ignored, &failure))

@@ -18,7 +18,8 @@ class SqliteConnection;
 // (QSYS/HSIDXATR) and at the thresholds in YKCONFIG, and writes advice into YKADVICE
 // and the category tables. Object filters of YKEXCLUDE are honoured: *EXCLUDE at
 // stage D leaves objects out; index advice looks only at the *INCLUDE *AUTOINDEX
-// libraries. Runs on a connection of its own in one transaction.
+// libraries, with the index advisor's engine over every recorded statement. Runs on a
+// connection of its own in one transaction.
 class AutoDbaDiscovery
 {
 public:
@@ -32,11 +33,6 @@ public:
         QString text;
         QVariantList detail; // the category table's columns after ADVID, in order
     };
-    // Index advice from the statements the host ran, by the advisor's engine once it
-    // is linked; none until then.
-    using IndexAdvisor = std::function<QList<Advice>(SqliteConnection &db)>;
-    static void setIndexAdvisor(IndexAdvisor advisor);
-
     explicit AutoDbaDiscovery(const HostStorage &storage);
 
     // The scheduled and immediate discovery: new advice is appended, advice found

@@ -13,7 +13,6 @@ QList<QVariantList> rows(SqliteConnection &db, const QString &sql, const QVarian
 {
     ResultTable result;
     SqlError ignored;
-    const SqliteConnection::Trusted trusted(db);
     db.run(sql, bindings, &result, &ignored);
     return result.rows;
 }

@@ -596,7 +596,10 @@ void tst_HostSimulator::commands_data()
     QTest::newRow("CHKOBJ in a missing library") << QStringLiteral("CHKOBJ OBJ(NOLIB/CUSTOMER) OBJTYPE(*FILE)")
                                                  << QStringLiteral("CPF9810 - Library NOLIB not found.") << 0;
     QTest::newRow("recorded command") << QStringLiteral("CHGJOB LOG(4 00 *SECLVL) TEXT('It''s mine')") << QString() << 1;
-    QTest::newRow("product command") << QStringLiteral("YKPGM/AUTODBA ACTION(*START)") << QString() << 1;
+    QTest::newRow("product command") << QStringLiteral("YKPGM/ADDRVEXIT ACTION(*START)") << QString() << 1;
+    QTest::newRow("autonomic DBA option not valid")
+        << QStringLiteral("YKPGM/AUTODBA ACTION(*START)")
+        << QStringLiteral("CPD0084 - Value '' for parameter OPTION not valid.") << 0;
     QTest::newRow("unknown command") << QStringLiteral("FROBNICATE X(1)")
                                      << QStringLiteral("CPD0030 - Command FROBNICATE in library *LIBL not found.") << 0;
     QTest::newRow("unclosed quote") << QStringLiteral("CHGJOB TEXT('open)") << QStringLiteral("CPD0013 - Closing apostrophe missing.")

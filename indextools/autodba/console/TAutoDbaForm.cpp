@@ -162,7 +162,6 @@ TAutoDbaForm::TAutoDbaForm(AutoDbaEnvironment environment, std::unique_ptr<AutoD
     AutoDbaGrid->System = ActiveSystem::connection();
     ChangeDlo(AutoDbaViews::adviceLayout(), AutoDbaViews::allAdvisedSql(), false);
     QApplication::restoreOverrideCursor();
-    resizeStatusPanels();
 }
 
 TAutoDbaForm::~TAutoDbaForm() = default;
@@ -240,7 +239,9 @@ void TAutoDbaForm::createRightPanel()
     for (int i = 0; i < 5; ++i) {
         auto *panel = new QLabel(StatusBar1);
         panel->setObjectName(QStringLiteral("Panel%1").arg(i));
-        bar->addWidget(panel);
+        // Equal shares of the bar's width, whatever the texts.
+        panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        bar->addWidget(panel, 1);
         m_panels << panel;
     }
 
@@ -372,20 +373,6 @@ void TAutoDbaForm::FormActivate()
         Dialogs::execModal(&prompt);
     }
     PanelView->scrollToTop();
-}
-
-void TAutoDbaForm::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    resizeStatusPanels();
-}
-
-// Each panel gets an equal share of the bar.
-void TAutoDbaForm::resizeStatusPanels()
-{
-    const int width = StatusBar1->width() / int(m_panels.size());
-    for (QLabel *panel : m_panels)
-        panel->setFixedWidth(std::max(0, width - 4));
 }
 
 void TAutoDbaForm::updateCaption()

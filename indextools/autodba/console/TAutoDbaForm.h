@@ -91,7 +91,6 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void createTree();
@@ -111,7 +110,6 @@ private:
     void UnusedIndexFeedback();
     void CreateIndexFeedback();
     bool isLinkCell(int row, int column) const;
-    void resizeStatusPanels();
 
     AutoDbaEnvironment m_environment;
     std::unique_ptr<AutoDbaActions> m_actions;

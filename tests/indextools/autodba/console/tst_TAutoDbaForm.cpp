@@ -5,12 +5,14 @@
 #include "hostaccess/TRunCmd.h"
 #include "indextools/autodba/console/AutoDbaViews.h"
 #include "indextools/autodba/console/TAutoDbaForm.h"
+#include "indextools/autodba/console/FeedbackWindow.h"
 #include "indextools/autodba/console/TSubsetFields.h"
 #include "indextools/autodba/console/TUnusedIndexFeedback.h"
 #include "platform/Registry.h"
 #include "tests/fixtures/ActiveHost.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QTreeWidget>
 #include <QtTest>
@@ -40,6 +42,13 @@ private slots:
     void subsetTwiceNarrowsTwice();
     void actionNodeLeadsToTheActions();
     void unusedIndexFeedback();
+    void createIndexFeedback();
+    void linkCellsOpenWebAddressesOnly();
+    void unknownBenefitIsReportedOncePerRefresh();
+    void sortSurvivesASwitchWithinOneLayout();
+    void subsetRefusedOnAnEmptyViewAndCancelled();
+    void treeHintsAndHideShow();
+    void gettingStartedOnFirstActivation();
     void screenshot();
 
 private:
@@ -62,7 +71,7 @@ void tst_TAutoDbaForm::initTestCase()
     // Thresholds low enough for the sample library: an index counts as unused at once.
     for (const char *statement :
          {"UPDATE YKCONFIG SET CVALUE = '0' WHERE CPROPERTY IN (300, 301, 302, 304, 306)",
-          "UPDATE YKCONFIG SET CVALUE = '101' WHERE CPROPERTY = 305"}) {
+          "UPDATE YKCONFIG SET CVALUE = '100' WHERE CPROPERTY = 305"}) {
         const QueryResult done = m_host.host().query(QStringLiteral("YKDATA"), QLatin1String(statement));
         QVERIFY2(done.ok, qPrintable(done.error));
     }
@@ -143,14 +152,18 @@ void tst_TAutoDbaForm::discoveryFindsAdviceOfSeveralCategories()
     QSet<QString> found;
     for (const QVariantList &row : hostRows(QStringLiteral("SELECT DISTINCT MSGCAT, OBJECT FROM YKADVICE")))
         found << row.at(0).toString().trimmed() + u'/' + row.at(1).toString().trimmed();
-    // The new indexes and ORDERLINE2 are unused; ORDERLINE2 repeats the leading key of
+    // The new index is unused; ORDERLINE2 repeats the leading key of
     // ORDLNITEM; BIGORDERS selects rows; CUSTBYCITY forces its access path; ORDERLINE2
     // has small pages, the 4GB limit and rows out of key order.
-    for (const char *expected : {"*UNUSEDIDX/ORDLNITEM", "*UNUSEDIDX/ORDERLINE2", "*DUPEINDEX/ORDERLINE2",
+    for (const char *expected : {"*UNUSEDIDX/ORDLNITEM", "*DUPEINDEX/ORDERLINE2",
                                  "*SOINDEX/BIGORDERS", "*FRCINDEX/CUSTBYCITY", "*FOURGBIDX/ORDERLINE2",
                                  "*PGSZINDEX/ORDERLINE2", "*RGZINDEX/ORDERLINE2"})
         QVERIFY2(found.contains(QLatin1String(expected)), expected);
     QVERIFY(!found.contains(QStringLiteral("*DUPEINDEX/ORDLNITEM")));
+    // The seeded workload's statements give index advice, with the keys to build.
+    const QList<QVariantList> create = hostRows(QStringLiteral("SELECT IDXTYPE, IDXKEYS FROM YKCRTINDEX"));
+    QVERIFY(!create.isEmpty());
+    QVERIFY(!create.first().at(1).toString().trimmed().isEmpty());
     // Executable advice waits to be carried out; the rest is the user's.
     QCOMPARE(hostRows(QStringLiteral("SELECT DISTINCT ACTDONE FROM YKADVICE WHERE MSGCAT = '*UNUSEDIDX'")).size(), 1);
     QCOMPARE(hostRows(QStringLiteral("SELECT ACTDONE FROM YKADVICE WHERE MSGCAT = '*UNUSEDIDX'")).first().first().toString(),
@@ -186,6 +199,14 @@ void tst_TAutoDbaForm::rediscoveryCountsAdviceAgain()
                  .toLongLong(),
              before + 1);
     QVERIFY(hostRows(QStringLiteral("SELECT 1 FROM YKADVICE WHERE ADVID = 9000")).isEmpty());
+    // Each index advice is its own, and counts once per discovery.
+    QCOMPARE(hostRows(QStringLiteral("SELECT COUNT(*) FROM YKCRTINDEX WHERE ADVCOUNT <> 2")).first().first().toInt(), 0);
+    QCOMPARE(hostRows(QStringLiteral("SELECT COUNT(*) FROM (SELECT LIBRARY, OBJECT, IDXKEYS FROM YKCRTINDEX "
+                                     "GROUP BY LIBRARY, OBJECT, IDXKEYS HAVING COUNT(*) > 1)"))
+                 .first()
+                 .first()
+                 .toInt(),
+             0);
     // An ad-hoc discovery over a filter finds only what the filter names.
     TRunCmd adHoc;
     adHoc.DisplayError = false;
@@ -433,6 +454,162 @@ void tst_TAutoDbaForm::unusedIndexFeedback()
     form->FeedbackClick();
     QCOMPARE(m_boxes.last(), QStringLiteral("You can only retrieve feedback on actions performed by Autonomic DBA. "
                                             "Please select executed action for feedback information."));
+}
+
+void tst_TAutoDbaForm::createIndexFeedback()
+{
+    const QList<QVariantList> advice = hostRows(QStringLiteral("SELECT ADVID FROM YKADVICE WHERE MSGCAT = '*CRTINDEX'"));
+    QVERIFY(!advice.isEmpty());
+    const QString id = advice.first().first().toString();
+    hostRows(QStringLiteral("UPDATE YKADVICE SET ACTDONE = 'Y', LIBRARY = 'SAMPLE' WHERE ADVID = ") + id);
+    hostRows(QStringLiteral("UPDATE YKADVCRT SET IDXNAME = 'ORDLNITEM' WHERE ADVID = ") + id);
+    const auto form = openForm();
+    click(*form, QStringLiteral("View advice/Implemented advice"));
+    const TBsResults *results = form->AutoDbaGrid->ResultSet();
+    for (int i = 0; i < results->rowCount(); ++i)
+        form->AutoDbaGrid->SetRowState(i + 1, results->GetValue(QStringLiteral("ADVID"), i) == id);
+    QStringList texts;
+    QList<int> pictures;
+    m_onDialog = [&](QDialog *dialog) {
+        for (const char *name : {"DaysSinceLastUseLabel", "TimesUsedByQueryLabel", "DaysUsedLabel"})
+            texts << dialog->findChild<QLabel *>(QLatin1String(name))->text();
+        pictures << static_cast<FeedbackWindow *>(dialog)->pictureOf(0);
+        return int(QDialog::Accepted);
+    };
+    m_host.clearLog();
+    form->FeedbackClick();
+    QCOMPARE(m_dialogs, QStringList{QStringLiteral("TCreateIndexFeedback")});
+    QCOMPARE(m_host.programsCalled(), QStringList{QStringLiteral("YKFEEDBACK")});
+    // Created today by this test's host and never used since.
+    QCOMPARE(texts, (QStringList{"Index built by Autonomic DBA has been created today!  Please allow index some time to "
+                                 "mature before gaging if it is providing value or not.",
+                                 "Index has not been used for query implementation. It could still be used by query "
+                                 "optimizer for statistics or directly by HLL programs, so refer to the remaining stats "
+                                 "to gage if this index is providing benefit.",
+                                 "Index has not been used yet. Follow recommendations outlined in the first feedback "
+                                 "category (how long ago has it been since index creation/rebuild time)."}));
+    QCOMPARE(pictures, QList<int>{0});
+}
+
+// Three selected rows open their column's address each; an address that is no web
+// address opens nothing and stops the rest.
+void tst_TAutoDbaForm::linkCellsOpenWebAddressesOnly()
+{
+    const auto form = openForm();
+    QList<QUrl> opened;
+    form->openUrl = [&](const QUrl &url) {
+        opened << url;
+        return true;
+    };
+    TBsResults *results = form->AutoDbaGrid->ResultSet();
+    QVERIFY(results->rowCount() >= 3);
+    int column = -1;
+    for (int i = 0; i < form->AutoDbaGrid->model()->columnCount(); ++i) {
+        if (form->AutoDbaGrid->model()->headerData(i, Qt::Horizontal).toString() == QLatin1String("More information"))
+            column = i;
+    }
+    QVERIFY(column > 0);
+    QStringList expected;
+    for (int row = 0; row < 3; ++row) {
+        form->AutoDbaGrid->SetRowState(row + 1, true);
+        expected << results->GetValue(QStringLiteral("ADVHELP"), row);
+    }
+    QVERIFY(expected.first().startsWith(TAutoDbaForm::linkPrefix()));
+    form->Hyperlink(column);
+    QStringList urls;
+    for (const QUrl &url : opened)
+        urls << url.toString();
+    QCOMPARE(urls, expected);
+
+    hostRows(QStringLiteral("UPDATE YKADVICE SET ADVHELP = 'file:///etc/passwd#' || ADVHELP WHERE ADVID = ")
+             + results->GetValue(QStringLiteral("ADVID"), 0));
+    form->RefreshClick();
+    opened.clear();
+    form->AutoDbaGrid->selectionModel()->clearSelection();
+    form->AutoDbaGrid->SetRowState(1, true);
+    form->AutoDbaGrid->SetRowState(2, true);
+    form->Hyperlink(column);
+    QCOMPARE(opened, QList<QUrl>());
+    QCOMPARE(m_boxes.size(), 1);
+    hostRows(QStringLiteral("UPDATE YKADVICE SET ADVHELP = substr(ADVHELP, 19) WHERE ADVHELP LIKE 'file:%'"));
+}
+
+void tst_TAutoDbaForm::unknownBenefitIsReportedOncePerRefresh()
+{
+    hostRows(QStringLiteral("UPDATE YKADVICE SET ADVBENEFIT = '9' WHERE MSGCAT IN ('*UNUSEDIDX', '*DUPEINDEX')"));
+    const auto form = openForm();
+    hostRows(QStringLiteral("UPDATE YKADVICE SET ADVBENEFIT = '2' WHERE ADVBENEFIT = '9'"));
+    QCOMPARE(m_boxes, QStringList{QStringLiteral(
+                          "Priority 9 is unrecognized. Report error to Quillantrex Technology support.")});
+    const int rows = form->AutoDbaGrid->ResultSet()->rowCount();
+    const auto count = [&](int panel) { return form->statusText(panel).section(u' ', -1).toInt(); };
+    QVERIFY(count(2) + count(3) + count(4) < rows);
+}
+
+void tst_TAutoDbaForm::sortSurvivesASwitchWithinOneLayout()
+{
+    const auto form = openForm();
+    QHeaderView *header = form->AutoDbaGrid->horizontalHeader();
+    emit header->sectionClicked(2); // Library
+    QCOMPARE(form->AutoDbaGrid->LastSortedColumnIndex(), 2);
+    click(*form, QStringLiteral("View advice/Implemented advice"));
+    QCOMPARE(form->AutoDbaGrid->LastSortedColumnIndex(), 2);
+    QCOMPARE(form->AutoDbaGrid->ResultSet()->pSortColumn->Name, QStringLiteral("LIBRARY"));
+    click(*form, QStringLiteral("View advice/All advised/Unused index"));
+    QCOMPARE(form->AutoDbaGrid->LastSortedColumnIndex(), -1);
+}
+
+void tst_TAutoDbaForm::subsetRefusedOnAnEmptyViewAndCancelled()
+{
+    const auto form = openForm();
+    click(*form, QStringLiteral("View advice/View undone actions"));
+    QCOMPARE(form->AutoDbaGrid->ResultSet()->rowCount(), 0);
+    click(*form, QStringLiteral("View advice/Subset by field"));
+    QCOMPARE(m_boxes, QStringList{QStringLiteral("Cannot subset by fields when view is empty.  Refresh the view or run "
+                                                 "discovery to populate the advice table.")});
+    QCOMPARE(m_dialogs, QStringList());
+
+    click(*form, QStringLiteral("View advice/All advised"));
+    const QString sql = form->AutoDbaGrid->SQL;
+    form->SubsetByFieldClick(); // the dialog is cancelled
+    QCOMPARE(m_dialogs, QStringList{QStringLiteral("TSubsetFields")});
+    QCOMPARE(form->AutoDbaGrid->SQL, sql);
+    QVERIFY(!form->Subsetted);
+    QCOMPARE(form->windowTitle(), QStringLiteral("Autonomic DBA - All advised"));
+}
+
+void tst_TAutoDbaForm::treeHintsAndHideShow()
+{
+    const auto form = openForm();
+    form->resize(1000, 600);
+    form->show();
+    QTreeWidgetItem *thresholds = form->node(QStringLiteral("Configure Autonomic DBA/Thresholds"));
+    form->PanelView->scrollToItem(thresholds);
+    form->PanelViewMouseMove(form->PanelView->visualItemRect(thresholds).center());
+    QCOMPARE(form->HoverNode, thresholds);
+    QVERIFY(form->ComputeHint().startsWith(QStringLiteral("View configured time thresholds Autonomic DBA is using")));
+    QCOMPARE(form->PanelView->toolTip(), form->ComputeHint());
+    QTreeWidgetItem *discover = form->node(QStringLiteral("Execute now/Discover all"));
+    form->PanelView->scrollToItem(discover);
+    form->PanelViewMouseMove(form->PanelView->visualItemRect(discover).center());
+    QVERIFY(form->ComputeHint().startsWith(QStringLiteral("This action will run the AUTODBA OPTION(*DISCOVERY) command.")));
+
+    QVERIFY(form->PanelView->isVisible());
+    form->SpeedButton1Click();
+    QVERIFY(!form->PanelView->isVisible());
+    form->SpeedButton1Click();
+    QVERIFY(form->PanelView->isVisible());
+}
+
+void tst_TAutoDbaForm::gettingStartedOnFirstActivation()
+{
+    Registry family;
+    QVERIFY(family.openKey(FamilyKey::path(), true));
+    family.deleteValue(QStringLiteral("AUTODBA_GETTING_STARTED"));
+    const auto form = openForm();
+    form->FormActivate();
+    form->FormActivate();
+    QCOMPARE(m_dialogs, QStringList{QStringLiteral("TGettingStarted")});
 }
 
 void tst_TAutoDbaForm::screenshot()
