@@ -67,7 +67,7 @@ bool DemoProfile::create(QString *error) const
         const QString text = QString::fromLatin1(statement.text);
         StatementRun each{text, QStringLiteral("ORDENTRY"), JobIdentity::fromJobName(QStringLiteral("104522/QUSER/QZDASOINIT")),
                           start, qint64(statement.millisecondsPerRun) * 1000, 0, 0,
-                          analyzer.shapeOf(db, adapter.toSqlite(text), text), {{Id, collection}}};
+                          analyzer.shapeOf(db, text, [&] { return adapter.toSqlite(text); }), {{Id, collection}}};
         for (int i = 0; i < statement.runs; ++i) {
             each.started = start.addSecs(i * 97);
             if (!repository.record(each)) {
