@@ -19,10 +19,10 @@ const QString dataTables = QStringLiteral(
     "CREATE INDEX YKIXMIDX1 ON YKIXMIDX (IDXID);"
     "CREATE TABLE YKIXMLOG (LOGID INTEGER NOT NULL, TEXT VARCHAR(512) COLLATE RTRIM NOT NULL);"
     "CREATE TABLE YKIXMSCDS (SCDID INTEGER NOT NULL, IDXID INTEGER NOT NULL);"
-    // A build entry's schedule belongs to the category of the build it runs, so that
-    // removing the category removes the schedule.
+    // A build entry's schedule is listed under the build it runs (its entry carries the
+    // build's id), so that removing the build's category removes the schedule.
     "CREATE TRIGGER YKIXMSCDS1 AFTER INSERT ON YKSCD WHEN NEW.SCDTYPE = 'IDXCRT' BEGIN "
-    "INSERT INTO YKIXMSCDS SELECT NEW.SCDID, CATID FROM YKIXMIDX WHERE IDXID = NEW.SCDID LIMIT 1; END;"
+    "INSERT INTO YKIXMSCDS SELECT NEW.SCDID, IDXID FROM YKIXMIDX WHERE IDXID = NEW.SCDID LIMIT 1; END;"
     "CREATE TABLE YKSQL (SQLID INTEGER NOT NULL PRIMARY KEY, SQLSTMT VARCHAR(3000) COLLATE RTRIM NOT NULL);"
     "CREATE TABLE YKONEROW (ONEROW CHAR(1) NOT NULL);"
     "INSERT INTO YKONEROW VALUES ('Y');");

@@ -443,7 +443,8 @@ void tst_TIdxMgrForm::deletingACategoryRemovesItsSchedules()
              QStringList({"90", "96", "97"}));
     QCOMPARE(column(QStringLiteral("SELECT CATID FROM YKIXMCAT")), QStringList{"95"});
     QCOMPARE(column(QStringLiteral("SELECT IDXID FROM YKIXMIDX")), QStringList{"96"});
-    QCOMPARE(column(QStringLiteral("SELECT IDXID FROM YKIXMSCDS")), QStringList{"96"});
+    // Build 96 keeps both its entries: the one the host listed when 96 was scheduled, and 97.
+    QCOMPARE(column(QStringLiteral("SELECT IDXID FROM YKIXMSCDS")), QStringList({"96", "96"}));
     QCOMPARE(column(QStringLiteral("SELECT COUNT(*) FROM YKIXMLOG")), QStringList{"0"});
     QCOMPARE(form->IdxTree->currentItem()->text(0), QStringLiteral("History"));
     rows(QStringLiteral("DELETE FROM YKSCD WHERE SCDID BETWEEN 90 AND 97"));

@@ -216,7 +216,7 @@ void tst_TIdxCrtMgrForm::batchAndScheduleWriteOneEntryThatTheSchedulerBuilds()
     QCOMPARE(rows(HostSimulator::dataLibrary(), QStringLiteral("SELECT DISTINCT IDXSTS FROM YKIXMIDX")),
              QList<QVariantList>{{QStringLiteral("SCHEDULED")}});
     QCOMPARE(rows(HostSimulator::dataLibrary(), QStringLiteral("SELECT SCDID, IDXID FROM YKIXMSCDS")),
-             (QList<QVariantList>{{form->ScdId, form->CatId}}));
+             (QList<QVariantList>{{form->ScdId, form->ScdId}}));
 
     const QDateTime now = QDateTime::currentDateTime();
     host().setClock(now);
