@@ -6,45 +6,24 @@
 //
 //   database-demo-analysis SCREENSHOT.png
 
-#include "clientshell/systems/TConnectForm.h"
 #include "clientshell/TMainForm.h"
 #include "clientshell/widgets/TBsDataGrid.h"
 #include "hostaccess/TBsResults.h"
 #include "hostaccess/forms/TConfirmForm.h"
-#include "hostaccess/forms/TLogin.h"
-#include "platform/Dialogs.h"
-#include "programs/database/DatabaseProgram.h"
+#include "programs/database/DemoSession.h"
 #include "usage/analysis/TRptDetailForm.h"
 #include "usage/analysis/TRptSelForm.h"
 
-#include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QLineEdit>
+#include <QDialog>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
 
-#include <cstdio>
-
 namespace {
-
-// Signs on with the demo password, goes on past the "no filters" question and starts
-// a new analysis session; every other window is closed unanswered.
-int answer(QDialog *dialog, const QString &password)
-{
-    if (auto *chooser = qobject_cast<TConnectForm *>(dialog)) {
-        chooser->SpeedButton1Click();
-        return chooser->result();
-    }
-    if (auto *login = qobject_cast<TLogin *>(dialog)) {
-        login->SysPwd->setText(password);
-        login->Button1Click();
-        return login->result();
-    }
-    return qobject_cast<TConfirmForm *>(dialog) ? QDialog::Accepted : QDialog::Rejected;
-}
 
 // The navigation window once its first navigation has rows.
 TRptSelForm *openAnalysis()
@@ -94,28 +73,8 @@ bool photograph(const QString &path)
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    const QString password = qEnvironmentVariable("PILVARO_DEMO_PASSWORD");
-    if (argc != 2 || password.isEmpty()) {
-        std::fputs("usage: PILVARO_DEMO_PASSWORD=... database-demo-analysis SCREENSHOT.png\n", stderr);
-        return 2;
-    }
-    DatabaseProgram::setUpApplication();
-    Dialogs::setResponder([](const Dialogs::Box &box) {
-        std::fprintf(stderr, "database: %s\n", qPrintable(box.text));
-        return Dialogs::Ok;
-    });
-    Dialogs::setModalHook([password](QDialog *dialog) { return answer(dialog, password); });
-    TMainForm mainForm(DatabaseProgram::views());
-    if (!mainForm.isUsable())
-        return 1;
-    mainForm.resize(1280, 800);
-    mainForm.MainTimerTimer();
-    const QString path = QString::fromLocal8Bit(argv[1]);
-    if (!photograph(path)) {
-        std::fprintf(stderr, "database-demo-analysis: no analysis to photograph\n");
-        return 1;
-    }
-    std::printf("screenshot saved to %s\n", qPrintable(path));
-    return 0;
+    return DemoSession::run(argc, argv, "database-demo-analysis", "no analysis to photograph", [](QDialog *dialog) {
+        // Goes on past the "no filters" question and starts a new analysis session.
+        return qobject_cast<TConfirmForm *>(dialog) ? QDialog::Accepted : QDialog::Rejected;
+    }, photograph);
 }

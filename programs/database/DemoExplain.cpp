@@ -5,27 +5,22 @@
 //
 //   database-demo-explain SCREENSHOT.png
 
-#include "clientshell/systems/TConnectForm.h"
 #include "clientshell/TMainForm.h"
 #include "explain/ui/PlanView.h"
 #include "explain/ui/TPlanHint.h"
 #include "explain/ui/TPlanImage.h"
 #include "explain/ui/TSqlExplainForm.h"
 #include "explain/TJoin.h"
-#include "hostaccess/forms/TLogin.h"
-#include "platform/Dialogs.h"
-#include "programs/database/DatabaseProgram.h"
+#include "programs/database/DemoSession.h"
 
-#include <QApplication>
-#include <QLineEdit>
+#include <QCoreApplication>
+#include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTextEdit>
 #include <QTimer>
-
-#include <cstdio>
 
 namespace {
 
@@ -35,21 +30,6 @@ const QString statement = QStringLiteral(
     " WHERE O.CUSTNO = C.CUSTNO AND L.ORDERNO = O.ORDERNO AND I.ITEMNO = L.ITEMNO\n"
     "   AND C.CITY = 'LYON'\n"
     " ORDER BY C.NAME");
-
-// Signs on with the demo password; every other window is closed unanswered.
-int answer(QDialog *dialog, const QString &password)
-{
-    if (auto *chooser = qobject_cast<TConnectForm *>(dialog)) {
-        chooser->SpeedButton1Click();
-        return chooser->result();
-    }
-    if (auto *login = qobject_cast<TLogin *>(dialog)) {
-        login->SysPwd->setText(password);
-        login->Button1Click();
-        return login->result();
-    }
-    return QDialog::Rejected;
-}
 
 // Points the mouse at the first join of the plan; its hint opens.
 TPlanHint *pointAtJoin(PlanView *view)
@@ -91,28 +71,5 @@ bool photograph(const QString &path)
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    const QString password = qEnvironmentVariable("PILVARO_DEMO_PASSWORD");
-    if (argc != 2 || password.isEmpty()) {
-        std::fputs("usage: PILVARO_DEMO_PASSWORD=... database-demo-explain SCREENSHOT.png\n", stderr);
-        return 2;
-    }
-    DatabaseProgram::setUpApplication();
-    Dialogs::setResponder([](const Dialogs::Box &box) {
-        std::fprintf(stderr, "database: %s\n", qPrintable(box.text));
-        return Dialogs::Ok;
-    });
-    Dialogs::setModalHook([password](QDialog *dialog) { return answer(dialog, password); });
-    TMainForm mainForm(DatabaseProgram::views());
-    if (!mainForm.isUsable())
-        return 1;
-    mainForm.resize(1280, 800);
-    mainForm.MainTimerTimer();
-    const QString path = QString::fromLocal8Bit(argv[1]);
-    if (!photograph(path)) {
-        std::fprintf(stderr, "database-demo-explain: no plan to photograph\n");
-        return 1;
-    }
-    std::printf("screenshot saved to %s\n", qPrintable(path));
-    return 0;
+    return DemoSession::run(argc, argv, "database-demo-explain", "no plan to photograph", [](QDialog *) { return QDialog::Rejected; }, photograph);
 }
