@@ -3,7 +3,6 @@
 #include "indextools/advisor/AdvisorHost.h"
 #include "indextools/advisor/TIdxMgrForm.h"
 #include "indextools/advisor/TIdxMgrPropBForm.h"
-#include "platform/Dialogs.h"
 
 #include <QPushButton>
 
@@ -55,29 +54,14 @@ void TAdvice::ViewDblClick(TIdxMgrForm &form)
 
 void TAdvice::ViewCrtIndex(TIdxMgrForm &form)
 {
-    const QList<ManagerRow> rows = selectedRows(form);
-    if (rows.isEmpty()) {
-        Dialogs::showMessage(QStringLiteral("Select a suggested index that you would like to create."));
-        return;
-    }
-    if (AdvisorHost::busy())
-        return;
-    QList<IdxListRow> indexes;
-    for (const ManagerRow &row : rows)
-        indexes << ManagerTexts::adviceRow(row);
-    form.createIndexes(indexes);
+    createSelected(form, QStringLiteral("Select a suggested index that you would like to create."),
+                   &ManagerTexts::adviceRow);
 }
 
 void TAdvice::ViewDropIndex(TIdxMgrForm &form)
 {
-    const QList<ManagerRow> rows = selectedRows(form);
-    if (rows.isEmpty()) {
-        Dialogs::showMessage(QStringLiteral("Select a suggested index that you would like to drop."));
-        return;
-    }
-    if (AdvisorHost::busy())
-        return;
-    for (const ManagerRow &row : rows) {
+    for (const ManagerRow &row :
+         rowsToActOn(form, QStringLiteral("Select a suggested index that you would like to drop."))) {
         const QString drop = ManagerTexts::dropIndex(row.value(QStringLiteral("ADVCRTLIB")), row.value(QStringLiteral("ADVCRTNAME")));
         if (!drop.isEmpty())
             AdvisorHost::dropIndex(drop);

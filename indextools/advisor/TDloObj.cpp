@@ -6,6 +6,7 @@
 #include "indextools/advisor/AdvisorHost.h"
 #include "indextools/advisor/TIdxMgrForm.h"
 #include "platform/Application.h"
+#include "platform/Dialogs.h"
 
 #include <QTreeWidgetItem>
 
@@ -57,6 +58,26 @@ QString TDloObj::value(const TBsRow &row, const QString &column) const
 {
     const TBsColumn *found = ResultSet ? ResultSet->FindColumn(column) : nullptr;
     return found ? ResultSet->value(*found, row.index()) : QString();
+}
+
+QList<ManagerRow> TDloObj::rowsToActOn(TIdxMgrForm &form, const QString &noSelection) const
+{
+    const QList<ManagerRow> rows = selectedRows(form);
+    if (rows.isEmpty()) {
+        Dialogs::showMessage(noSelection);
+        return {};
+    }
+    return AdvisorHost::busy() ? QList<ManagerRow>() : rows;
+}
+
+void TDloObj::createSelected(TIdxMgrForm &form, const QString &noSelection,
+                             IdxListRow (*definition)(const ManagerRow &row)) const
+{
+    QList<IdxListRow> indexes;
+    for (const ManagerRow &row : rowsToActOn(form, noSelection))
+        indexes << definition(row);
+    if (!indexes.isEmpty())
+        form.createIndexes(indexes);
 }
 
 QList<ManagerRow> TDloObj::selectedRows(TIdxMgrForm &form) const

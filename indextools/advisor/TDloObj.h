@@ -32,5 +32,11 @@ protected:
     bool load(const QString &sql);
     // The values of the selected grid rows, in grid order.
     QList<ManagerRow> selectedRows(TIdxMgrForm &form) const;
+    // The selected rows to act on: none after saying `noSelection`, or while the host
+    // is busy.
+    QList<ManagerRow> rowsToActOn(TIdxMgrForm &form, const QString &noSelection) const;
+    // Hands the selected rows, as index definitions, to the create-index dialog.
+    void createSelected(TIdxMgrForm &form, const QString &noSelection,
+                        IdxListRow (*definition)(const ManagerRow &row)) const;
     QString value(const TBsRow &row, const QString &column) const;
 };

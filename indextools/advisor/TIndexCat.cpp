@@ -3,7 +3,6 @@
 #include "indextools/advisor/AdvisorHost.h"
 #include "indextools/advisor/TIdxMgrForm.h"
 #include "indextools/advisor/TIdxMgrPropForm.h"
-#include "platform/Dialogs.h"
 
 #include <QPushButton>
 
@@ -61,31 +60,15 @@ void TIndexCat::ViewDblClick(TIdxMgrForm &form)
 
 void TIndexCat::ViewCrtIndex(TIdxMgrForm &form)
 {
-    const QList<ManagerRow> rows = selectedRows(form);
-    if (rows.isEmpty()) {
-        Dialogs::showMessage(QStringLiteral("Select an index that you would like to create."));
-        return;
-    }
-    if (AdvisorHost::busy())
-        return;
-    QList<IdxListRow> indexes;
-    for (const ManagerRow &row : rows)
-        indexes << ManagerTexts::buildRow(row);
-    form.createIndexes(indexes);
+    createSelected(form, QStringLiteral("Select an index that you would like to create."), &ManagerTexts::buildRow);
 }
 
 // Only the index dropped (or already gone) is marked, by its build, name and library.
 void TIndexCat::ViewDropIndex(TIdxMgrForm &form)
 {
-    const QList<ManagerRow> rows = selectedRows(form);
-    if (rows.isEmpty()) {
-        Dialogs::showMessage(QStringLiteral("Select a suggested index that you would like to drop."));
-        return;
-    }
-    if (AdvisorHost::busy())
-        return;
     QStringList marks;
-    for (const ManagerRow &row : rows) {
+    for (const ManagerRow &row :
+         rowsToActOn(form, QStringLiteral("Select a suggested index that you would like to drop."))) {
         const QString name = row.value(QStringLiteral("IDXNAME"));
         const QString library = row.value(QStringLiteral("IDXLIB"));
         const QString drop = ManagerTexts::dropIndex(library, name);
