@@ -1,35 +1,19 @@
-#include "clientshell/FamilyKey.h"
-#include "clientshell/systems/HostSystems.h"
-#include "clientshell/systems/TConnectForm.h"
-#include "clientshell/TMainForm.h"
 #include "explain/IndexHandOff.h"
 #include "explain/TIndexAccess.h"
 #include "explain/TIndexBuild.h"
 #include "explain/ui/PlanView.h"
 #include "explain/ui/TPlanImage.h"
 #include "explain/ui/TSqlExplainForm.h"
-#include "hostaccess/TBsSysList.h"
-#include "hostaccess/forms/TLogin.h"
-#include "hostsim/HostSimulator.h"
 #include "indextools/create/TIdxCrtMgrForm.h"
-#include "platform/Dialogs.h"
-#include "platform/Registry.h"
-#include "programs/database/DatabaseProgram.h"
+#include "tests/explain/ExplainWindowFixture.h"
 
 #include <QAction>
-#include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QRadioButton>
 #include <QTextEdit>
-#include <QTreeWidget>
 #include <QtTest>
 
 namespace {
 
-const QString systemName = QStringLiteral("IDXSYS");
-const QString user = QStringLiteral("DBAUSER");
-const QString password = QStringLiteral("Dba-pass1");
 const QString statement = QStringLiteral("SELECT * FROM SAMPLE/ORDERS O, SAMPLE/ITEM I, SAMPLE/ORDERLINE L WHERE "
                                          "L.ORDERNO = O.ORDERNO AND L.PRICE = I.PRICE");
 
@@ -62,70 +46,22 @@ private slots:
 private:
     TSqlExplainForm *explain();
 
-    QTemporaryDir m_hostDir;
-    QTemporaryDir m_registryDir;
-    std::unique_ptr<HostSimulator> m_host;
-    std::unique_ptr<TMainForm> m_main;
-    std::function<int(QDialog *)> m_dialogs;
-    QStringList m_boxes;
+    ExplainWindowFixture m_fixture;
 };
 
 void tst_ExplainHandOff::initTestCase()
 {
-    qputenv("PILVARO_REGISTRY", QFile::encodeName(m_registryDir.filePath("registry.db")));
-    qApp->setQuitOnLastWindowClosed(false);
-    QVERIFY(HostSimulator::initHost(m_hostDir.path(), nullptr));
-    m_host = std::make_unique<HostSimulator>(m_hostDir.path());
-    QVERIFY(m_host->addUser(user, password));
-    QVERIFY(m_host->start());
-    Registry family;
-    QVERIFY(family.openKey(FamilyKey::path(), true));
-    family.writeString(QStringLiteral("InstallDir"), m_hostDir.path());
-    Registry system;
-    QVERIFY(system.openKey(HostSystems::key(systemName), true));
-    system.writeInteger(QStringLiteral("CommType"), 1);
-    system.writeString(QStringLiteral("IpAddress"), QStringLiteral("127.0.0.1"));
-    system.writeString(QStringLiteral("Port"), QString::number(m_host->port()));
-    Dialogs::setResponder([this](const Dialogs::Box &box) {
-        m_boxes << box.text;
-        return Dialogs::Ok;
-    });
-    Dialogs::setModalHook([this](QDialog *dialog) -> int {
-        if (auto *chooser = qobject_cast<TConnectForm *>(dialog)) {
-            chooser->SpeedButton1Click();
-            return chooser->result();
-        }
-        if (auto *login = qobject_cast<TLogin *>(dialog)) {
-            login->SysUser->setText(user);
-            login->SysPwd->setText(password);
-            login->Button1Click();
-            return login->result();
-        }
-        return m_dialogs ? m_dialogs(dialog) : int(QDialog::Rejected);
-    });
-    m_main = std::make_unique<TMainForm>(DatabaseProgram::views());
-    m_main->MainTimerTimer();
-    QVERIFY(m_main->SystemList->ActSystem());
-    m_main->resize(1200, 900);
-    m_main->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
+    QVERIFY(m_fixture.start());
 }
 
 void tst_ExplainHandOff::cleanupTestCase()
 {
-    m_main.reset();
-    Dialogs::setModalHook({});
-    Dialogs::setResponder({});
+    m_fixture.closeWindows();
 }
 
 TSqlExplainForm *tst_ExplainHandOff::explain()
 {
-    m_main->ActivateView(QStringLiteral("PEXPLAIN"));
-    QMdiSubWindow *child = m_main->MdiArea->activeSubWindow();
-    if (!child)
-        return nullptr;
-    child->showMaximized();
-    auto *form = qobject_cast<TSqlExplainForm *>(child->widget());
+    TSqlExplainForm *form = m_fixture.openWindow();
     if (!form)
         return nullptr;
     form->findChild<QTextEdit *>(QStringLiteral("SQLText"))->setPlainText(statement);
@@ -147,7 +83,7 @@ void tst_ExplainHandOff::createdIndexIsUsedByTheNextExplain()
 
     IdxListRow handed;
     QString category;
-    m_dialogs = [&](QDialog *dialog) {
+    m_fixture.dialogs = [&](QDialog *dialog) {
         auto *createIndex = qobject_cast<TIdxCrtMgrForm *>(dialog);
         if (!createIndex)
             return int(QDialog::Rejected);
@@ -158,14 +94,14 @@ void tst_ExplainHandOff::createdIndexIsUsedByTheNextExplain()
         return createIndex->result();
     };
     form->CreateIndex1Click();
-    m_dialogs = {};
-    QVERIFY2(m_boxes.isEmpty(), qPrintable(m_boxes.join(u'\n')));
+    m_fixture.dialogs = {};
+    QVERIFY2(m_fixture.boxes.isEmpty(), qPrintable(m_fixture.boxes.join(u'\n')));
     QCOMPARE(handed.caption, indexName);
     QCOMPARE(handed.subItems, (QStringList{"SAMPLE", IndexHandOff::keyList(build->KeyFields), "SAMPLE", build->ScanFile,
                                             "B", IndexHandOff::keyList(build->KeyFields), "0"}));
     QCOMPARE(category, QStringLiteral("SQL visual explain"));
 
-    m_main->MdiArea->closeAllSubWindows();
+    m_fixture.closeWindows();
     TSqlExplainForm *again = explain();
     QVERIFY(again);
     QVERIFY(!findStep<TIndexBuild>(*again->planView()));
