@@ -69,3 +69,15 @@ bool HostStorage::openSession(SqliteConnection *connection, const QString &first
         connection->confine();
     return true;
 }
+
+bool HostStorage::runScript(const QString &library, const QString &script, QString *error) const
+{
+    SqliteConnection db;
+    SqlError failure;
+    if (!db.open(libraryPath(library), &failure)
+        || !db.execute(QStringLiteral("BEGIN;") + script + QStringLiteral("COMMIT;"), &failure)) {
+        *error = QStringLiteral("%1: %2").arg(libraryPath(library), failure.text);
+        return false;
+    }
+    return true;
+}

@@ -25,6 +25,9 @@ public:
     QString dataDir() const { return m_dataDir; }
     QString systemDatabasePath() const;
     QString libraryPath(const QString &library) const;
+    // Runs `script` (statements separated by semicolons) in one transaction on the
+    // library's file; false with the file and SQLite's text in `error`.
+    bool runScript(const QString &library, const QString &script, QString *error) const;
     bool hasHost() const;
 
     // The libraries present, in library list order: the system, product, general

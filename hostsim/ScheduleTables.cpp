@@ -65,18 +65,6 @@ bool ScheduleTables::create(QString *error) const
                                       QStringLiteral("L.DBID, L.STARTSTS"))
                          + jobDescription(QStringLiteral("YKTCP"), QStringLiteral("Scheduled product jobs"))
                          + jobDescription(QStringLiteral("YKAUTODBA"), QStringLiteral("Autonomic DBA jobs"));
-    return runScript(HostNames::dataLibrary, data, error)
-           && runScript(HostNames::systemLibrary, historyTable, error);
-}
-
-bool ScheduleTables::runScript(const QString &library, const QString &script, QString *error) const
-{
-    SqliteConnection db;
-    SqlError failure;
-    if (!db.open(m_storage.libraryPath(library), &failure)
-        || !db.execute(QStringLiteral("BEGIN;") + script + QStringLiteral("COMMIT;"), &failure)) {
-        *error = QStringLiteral("%1: %2").arg(m_storage.libraryPath(library), failure.text);
-        return false;
-    }
-    return true;
+    return m_storage.runScript(HostNames::dataLibrary, data, error)
+           && m_storage.runScript(HostNames::systemLibrary, historyTable, error);
 }

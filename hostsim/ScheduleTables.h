@@ -16,7 +16,5 @@ public:
     bool create(QString *error) const;
 
 private:
-    bool runScript(const QString &library, const QString &script, QString *error) const;
-
     const HostStorage &m_storage;
 };

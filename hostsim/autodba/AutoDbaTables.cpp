@@ -171,20 +171,8 @@ bool AutoDbaTables::create(QString *error) const
         // The sample's item index was built long ago, small and with the old size limit.
         "INSERT INTO HSIDXATR (LIBRARY, IDXNAME, PAGESIZE, ACCPTHSIZ) VALUES ('SAMPLE', 'ORDERLINE2', 8, '*MAX4GB');"
         "INSERT INTO HSIDXATR (LIBRARY, IDXNAME, FRCACCPTH) VALUES ('SAMPLE', 'CUSTBYCITY', '*YES');");
-    return runScript(HostNames::dataLibrary, adviceTable + categoryTables() + adviceView + settingsAndLogs
+    return m_storage.runScript(HostNames::dataLibrary, adviceTable + categoryTables() + adviceView + settingsAndLogs
                                                  + shippedConfiguration() + shippedFilters(),
                      error)
-           && runScript(HostNames::systemLibrary, attributes, error);
-}
-
-bool AutoDbaTables::runScript(const QString &library, const QString &script, QString *error) const
-{
-    SqliteConnection db;
-    SqlError failure;
-    if (!db.open(m_storage.libraryPath(library), &failure)
-        || !db.execute(QStringLiteral("BEGIN;") + script + QStringLiteral("COMMIT;"), &failure)) {
-        *error = QStringLiteral("%1: %2").arg(m_storage.libraryPath(library), failure.text);
-        return false;
-    }
-    return true;
+           && m_storage.runScript(HostNames::systemLibrary, attributes, error);
 }

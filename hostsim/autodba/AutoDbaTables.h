@@ -26,7 +26,5 @@ public:
     static QString shippedFilters();
 
 private:
-    bool runScript(const QString &library, const QString &script, QString *error) const;
-
     const HostStorage &m_storage;
 };

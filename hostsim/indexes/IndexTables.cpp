@@ -27,18 +27,6 @@ const QString dataTables = QStringLiteral(
     "CREATE TABLE YKONEROW (ONEROW CHAR(1) NOT NULL);"
     "INSERT INTO YKONEROW VALUES ('Y');");
 
-bool runScript(const HostStorage &storage, const QString &library, const QString &script, QString *error)
-{
-    SqliteConnection db;
-    SqlError failure;
-    if (!db.open(storage.libraryPath(library), &failure)
-        || !db.execute(QStringLiteral("BEGIN;") + script + QStringLiteral("COMMIT;"), &failure)) {
-        *error = QStringLiteral("%1: %2").arg(storage.libraryPath(library), failure.text);
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 IndexTables::IndexTables(const HostStorage &storage)
@@ -48,8 +36,8 @@ IndexTables::IndexTables(const HostStorage &storage)
 
 bool IndexTables::create(QString *error) const
 {
-    if (!runScript(m_storage, HostNames::dataLibrary, dataTables, error)
-        || !runScript(m_storage, HostNames::systemLibrary, SourceFiles::schema(), error))
+    if (!m_storage.runScript(HostNames::dataLibrary, dataTables, error)
+        || !m_storage.runScript(HostNames::systemLibrary, SourceFiles::schema(), error))
         return false;
     HostMessage failure;
     if (!SourceFiles(m_storage).createFile(HostNames::dataLibrary, QStringLiteral("YKIDXSRC"),
