@@ -11,6 +11,13 @@ Widget *namedWidget(Widget *widget, const QString &name)
     return widget;
 }
 
+// A new control of the given kind with its caption, named.
+template<typename Widget>
+Widget *namedControl(const QString &name, const QString &caption, QWidget *parent)
+{
+    return namedWidget(new Widget(caption, parent), name);
+}
+
 inline QPushButton *namedButton(const QString &name, const QString &text, QWidget *parent)
 {
     return namedWidget(new QPushButton(text, parent), name);

@@ -9,6 +9,8 @@
 #include "platform/Dialogs.h"
 #include "platform/FamilyKey.h"
 #include "platform/Registry.h"
+#include "platform/NamedWidget.h"
+#include "platform/WidgetGroup.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -26,30 +28,11 @@
 
 namespace {
 
-template <typename Button>
-Button *named(const QString &name, const QString &caption, QWidget *parent)
-{
-    auto *button = new Button(caption, parent);
-    button->setObjectName(name);
-    return button;
-}
-
 LazyComboBox *list(const QString &name, QWidget *parent)
 {
     auto *box = new LazyComboBox(parent);
     box->setObjectName(name);
     box->setEditText(QStringLiteral("*ALL"));
-    return box;
-}
-
-QGroupBox *group(const QString &title, const QList<QWidget *> &widgets, QWidget *parent)
-{
-    auto *box = new QGroupBox(title, parent);
-    auto *layout = new QVBoxLayout(box);
-    for (QWidget *widget : widgets) {
-        widget->setParent(box);
-        layout->addWidget(widget);
-    }
     return box;
 }
 
@@ -89,9 +72,9 @@ void TOpendbsql2Form::createControls()
     m_pages->addTab(operationsPage(), QStringLiteral("Operations"));
     m_pages->addTab(statisticsPage(), QStringLiteral("Statistics"));
     m_pages->setTabVisible(5, false);
-    ImportButton = named<QPushButton>(QStringLiteral("Button1"), QStringLiteral("Import"), this);
+    ImportButton = namedControl<QPushButton>(QStringLiteral("Button1"), QStringLiteral("Import"), this);
     ImportButton->setDefault(true);
-    auto *cancel = named<QPushButton>(QStringLiteral("Button2"), QStringLiteral("Cancel"), this);
+    auto *cancel = namedControl<QPushButton>(QStringLiteral("Button2"), QStringLiteral("Cancel"), this);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(ImportButton);
@@ -109,17 +92,17 @@ void TOpendbsql2Form::createControls()
 QWidget *TOpendbsql2Form::sqlPage()
 {
     auto *page = new QWidget;
-    AllSql = named<QRadioButton>(QStringLiteral("AllSql"), QStringLiteral("All SQL"), page);
-    CommonSql = named<QRadioButton>(QStringLiteral("CommonSql"), QStringLiteral("Most frequent SQL"), page);
-    NewSql = named<QRadioButton>(QStringLiteral("NewSql"), QStringLiteral("Most recent SQL"), page);
-    TopSql = named<QRadioButton>(QStringLiteral("TopSql"), QStringLiteral("Top CPU consumption"), page);
-    IOSql = named<QRadioButton>(QStringLiteral("IOSql"), QStringLiteral("Top I/O consumption"), page);
-    LongSql = named<QRadioButton>(QStringLiteral("LongSql"), QStringLiteral("Longest running SQL"), page);
+    AllSql = namedControl<QRadioButton>(QStringLiteral("AllSql"), QStringLiteral("All SQL"), page);
+    CommonSql = namedControl<QRadioButton>(QStringLiteral("CommonSql"), QStringLiteral("Most frequent SQL"), page);
+    NewSql = namedControl<QRadioButton>(QStringLiteral("NewSql"), QStringLiteral("Most recent SQL"), page);
+    TopSql = namedControl<QRadioButton>(QStringLiteral("TopSql"), QStringLiteral("Top CPU consumption"), page);
+    IOSql = namedControl<QRadioButton>(QStringLiteral("IOSql"), QStringLiteral("Top I/O consumption"), page);
+    LongSql = namedControl<QRadioButton>(QStringLiteral("LongSql"), QStringLiteral("Longest running SQL"), page);
     AllSql->setChecked(true);
     MaxSql = new QLineEdit(QStringLiteral("5"), page);
     MaxSql->setObjectName(QStringLiteral("MaxSql"));
     auto *layout = new QVBoxLayout(page);
-    layout->addWidget(group(QStringLiteral(" SQL type "), {AllSql, CommonSql, NewSql, TopSql, IOSql, LongSql}, page));
+    layout->addWidget(widgetGroup(QStringLiteral(" SQL type "), {AllSql, CommonSql, NewSql, TopSql, IOSql, LongSql}, page));
     auto *count = new QFormLayout;
     count->addRow(QStringLiteral("Number of statements to return"), MaxSql);
     layout->addLayout(count);
@@ -149,7 +132,7 @@ QWidget *TOpendbsql2Form::programPage()
     PgmName = list(QStringLiteral("PgmName"), page);
     PgmLib = list(QStringLiteral("PgmLib"), page);
     // Kept hidden with its group: it only turns the program view off.
-    ReuseOdp = named<QCheckBox>(QStringLiteral("ReuseOdp"), QStringLiteral("Redundant full opens"), page);
+    ReuseOdp = namedControl<QCheckBox>(QStringLiteral("ReuseOdp"), QStringLiteral("Redundant full opens"), page);
     ReuseOdp->hide();
     auto *box = new QGroupBox(QStringLiteral(" Program"), page);
     auto *form = new QFormLayout(box);
@@ -164,11 +147,11 @@ QWidget *TOpendbsql2Form::filePage()
     auto *page = new QWidget;
     Lib = list(QStringLiteral("Lib"), page);
     Fil = list(QStringLiteral("Fil"), page);
-    SqlFile = named<QRadioButton>(QStringLiteral("SqlFile"), QStringLiteral("File specified in the SQL statement"), page);
-    PfFile = named<QRadioButton>(QStringLiteral("PfFile"), QStringLiteral("Physical file accessed by statement"), page);
-    IdxFile = named<QRadioButton>(QStringLiteral("IdxFile"), QStringLiteral("Index used to implement query"), page);
+    SqlFile = namedControl<QRadioButton>(QStringLiteral("SqlFile"), QStringLiteral("File specified in the SQL statement"), page);
+    PfFile = namedControl<QRadioButton>(QStringLiteral("PfFile"), QStringLiteral("Physical file accessed by statement"), page);
+    IdxFile = namedControl<QRadioButton>(QStringLiteral("IdxFile"), QStringLiteral("Index used to implement query"), page);
     SqlFile->setChecked(true);
-    auto *kind = group(QStringLiteral(" File is the . . . "), {SqlFile, PfFile, IdxFile}, page);
+    auto *kind = widgetGroup(QStringLiteral(" File is the . . . "), {SqlFile, PfFile, IdxFile}, page);
     kind->hide();
     auto *box = new QGroupBox(QStringLiteral(" File "), page);
     auto *form = new QFormLayout(box);
@@ -183,62 +166,62 @@ QWidget *TOpendbsql2Form::filePage()
 QWidget *TOpendbsql2Form::operationsPage()
 {
     auto *page = new QWidget;
-    TableScan = named<QCheckBox>(QStringLiteral("TableScan"), QStringLiteral("Performed a table scan"), page);
-    UsedIndex = named<QCheckBox>(QStringLiteral("UsedIndex"), QStringLiteral("Used an existing index"), page);
-    TempIndex = named<QCheckBox>(QStringLiteral("TempIndex"), QStringLiteral("Created an index"), page);
-    TempFile = named<QCheckBox>(QStringLiteral("TempFile"), QStringLiteral("Created a temporary file"), page);
-    TimeOut = named<QCheckBox>(QStringLiteral("TimeOut"), QStringLiteral("Timed-out considering indexes"), page);
-    DataConv = named<QCheckBox>(QStringLiteral("DataConv"), QStringLiteral("Required data conversions"), page);
-    OrderBy = named<QCheckBox>(QStringLiteral("OrderBy"), QStringLiteral("Contained an ORDER BY clause"), page);
-    GroupBy = named<QCheckBox>(QStringLiteral("GroupBy"), QStringLiteral("Contained a GROUP BY clause"), page);
-    Join = named<QCheckBox>(QStringLiteral("Join"), QStringLiteral("Joined tables together"), page);
-    Union = named<QCheckBox>(QStringLiteral("Union"), QStringLiteral("Contained a UNION clause"), page);
-    SubQuery = named<QCheckBox>(QStringLiteral("SubQuery"), QStringLiteral("Included a sub-query"), page);
+    TableScan = namedControl<QCheckBox>(QStringLiteral("TableScan"), QStringLiteral("Performed a table scan"), page);
+    UsedIndex = namedControl<QCheckBox>(QStringLiteral("UsedIndex"), QStringLiteral("Used an existing index"), page);
+    TempIndex = namedControl<QCheckBox>(QStringLiteral("TempIndex"), QStringLiteral("Created an index"), page);
+    TempFile = namedControl<QCheckBox>(QStringLiteral("TempFile"), QStringLiteral("Created a temporary file"), page);
+    TimeOut = namedControl<QCheckBox>(QStringLiteral("TimeOut"), QStringLiteral("Timed-out considering indexes"), page);
+    DataConv = namedControl<QCheckBox>(QStringLiteral("DataConv"), QStringLiteral("Required data conversions"), page);
+    OrderBy = namedControl<QCheckBox>(QStringLiteral("OrderBy"), QStringLiteral("Contained an ORDER BY clause"), page);
+    GroupBy = namedControl<QCheckBox>(QStringLiteral("GroupBy"), QStringLiteral("Contained a GROUP BY clause"), page);
+    Join = namedControl<QCheckBox>(QStringLiteral("Join"), QStringLiteral("Joined tables together"), page);
+    Union = namedControl<QCheckBox>(QStringLiteral("Union"), QStringLiteral("Contained a UNION clause"), page);
+    SubQuery = namedControl<QCheckBox>(QStringLiteral("SubQuery"), QStringLiteral("Included a sub-query"), page);
     const QList<QWidget *> boxes{TableScan, UsedIndex, TempIndex, TempFile, TimeOut, DataConv,
                                  OrderBy,   GroupBy,   Join,      Union,    SubQuery};
     for (QWidget *box : boxes)
         static_cast<QCheckBox *>(box)->setChecked(true);
-    OrClause = named<QRadioButton>(QStringLiteral("OrClause"),
+    OrClause = namedControl<QRadioButton>(QStringLiteral("OrClause"),
                                    QStringLiteral("Include SQL statements that have ANY operations chosen above"), page);
-    AndClause = named<QRadioButton>(QStringLiteral("AndClause"),
+    AndClause = namedControl<QRadioButton>(QStringLiteral("AndClause"),
                                     QStringLiteral("Only include SQL statements that have ALL operations chosen above"),
                                     page);
     OrClause->setChecked(true);
     auto *layout = new QVBoxLayout(page);
-    layout->addWidget(group(QStringLiteral(" Include only SQL statements that meet the following criteria: "), boxes, page));
-    layout->addWidget(group(QStringLiteral("Criteria filters"), {OrClause, AndClause}, page));
+    layout->addWidget(widgetGroup(QStringLiteral(" Include only SQL statements that meet the following criteria: "), boxes, page));
+    layout->addWidget(widgetGroup(QStringLiteral("Criteria filters"), {OrClause, AndClause}, page));
     return page;
 }
 
 QWidget *TOpendbsql2Form::statisticsPage()
 {
     auto *page = new QWidget;
-    TotSql = named<QRadioButton>(QStringLiteral("TotSql"),
+    TotSql = namedControl<QRadioButton>(QStringLiteral("TotSql"),
                                  QStringLiteral("Cumulative  (Use cumulative total for all runs of the same statement )"),
                                  page);
-    AvgSql = named<QRadioButton>(QStringLiteral("AvgSql"),
+    AvgSql = namedControl<QRadioButton>(QStringLiteral("AvgSql"),
                                  QStringLiteral("Average      (Use average of all runs of the same statement)"), page);
-    IndSql = named<QRadioButton>(QStringLiteral("IndSql"),
+    IndSql = namedControl<QRadioButton>(QStringLiteral("IndSql"),
                                  QStringLiteral("Individual    (Consider each run of the statement separately)"), page);
     TotSql->setChecked(true);
-    TotStat = named<QRadioButton>(QStringLiteral("TotStat"), QStringLiteral("Total for statement"), page);
-    LimitStat = named<QRadioButton>(QStringLiteral("LimitStat"), QStringLiteral("Include only"), page);
+    TotStat = namedControl<QRadioButton>(QStringLiteral("TotStat"), QStringLiteral("Total for statement"), page);
+    LimitStat = namedControl<QRadioButton>(QStringLiteral("LimitStat"), QStringLiteral("Include only"), page);
     TotStat->setChecked(true);
-    PrepTime = named<QCheckBox>(QStringLiteral("PrepTime"), QStringLiteral("Prepare"), page);
-    OpenTime = named<QCheckBox>(QStringLiteral("OpenTime"), QStringLiteral("Open"), page);
-    FetchTime = named<QCheckBox>(QStringLiteral("FetchTime"), QStringLiteral("Fetch"), page);
-    CloseTime = named<QCheckBox>(QStringLiteral("CloseTime"), QStringLiteral("Close"), page);
-    OptTime = named<QCheckBox>(QStringLiteral("OptTime"), QStringLiteral("Optimization"), page);
-    OdpTime = named<QCheckBox>(QStringLiteral("OdpTime"), QStringLiteral("ODP creation"), page);
+    PrepTime = namedControl<QCheckBox>(QStringLiteral("PrepTime"), QStringLiteral("Prepare"), page);
+    OpenTime = namedControl<QCheckBox>(QStringLiteral("OpenTime"), QStringLiteral("Open"), page);
+    FetchTime = namedControl<QCheckBox>(QStringLiteral("FetchTime"), QStringLiteral("Fetch"), page);
+    CloseTime = namedControl<QCheckBox>(QStringLiteral("CloseTime"), QStringLiteral("Close"), page);
+    OptTime = namedControl<QCheckBox>(QStringLiteral("OptTime"), QStringLiteral("Optimization"), page);
+    OdpTime = namedControl<QCheckBox>(QStringLiteral("OdpTime"), QStringLiteral("ODP creation"), page);
     const QList<QWidget *> times{PrepTime, OpenTime, FetchTime, CloseTime, OptTime, OdpTime};
     for (QWidget *time : times) {
         static_cast<QCheckBox *>(time)->setChecked(true);
         connect(static_cast<QCheckBox *>(time), &QCheckBox::clicked, this, [this] { LimitStat->setChecked(true); });
     }
-    ElapsedTime = group(QStringLiteral(" Elapsed time "), QList<QWidget *>{TotStat, LimitStat} + times, page);
+    ElapsedTime = widgetGroup(QStringLiteral(" Elapsed time "), QList<QWidget *>{TotStat, LimitStat} + times, page);
     ElapsedTime->setEnabled(false);
     auto *layout = new QVBoxLayout(page);
-    layout->addWidget(group(QStringLiteral(" Identical SQL statement  "), {TotSql, AvgSql, IndSql}, page));
+    layout->addWidget(widgetGroup(QStringLiteral(" Identical SQL statement  "), {TotSql, AvgSql, IndSql}, page));
     layout->addWidget(ElapsedTime);
     return page;
 }

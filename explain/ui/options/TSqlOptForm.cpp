@@ -3,6 +3,8 @@
 #include "clientshell/widgets/TBsObjCombo.h"
 #include "hostaccess/ActiveSystem.h"
 #include "platform/Dialogs.h"
+#include "platform/NamedWidget.h"
+#include "platform/WidgetGroup.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,25 +25,6 @@
 #include <memory>
 
 namespace {
-
-template <typename Widget>
-Widget *named(const QString &name, const QString &caption, QWidget *parent)
-{
-    auto *widget = new Widget(caption, parent);
-    widget->setObjectName(name);
-    return widget;
-}
-
-QGroupBox *group(const QString &title, const QList<QWidget *> &widgets, QWidget *parent)
-{
-    auto *box = new QGroupBox(title, parent);
-    auto *layout = new QVBoxLayout(box);
-    for (QWidget *widget : widgets) {
-        widget->setParent(box);
-        layout->addWidget(widget);
-    }
-    return box;
-}
 
 QComboBox *choice(const QString &name, const QStringList &items, bool editable, QWidget *parent)
 {
@@ -114,15 +97,15 @@ TSqlOptForm::TSqlOptForm(Owner owner, QWidget *parent)
 QWidget *TSqlOptForm::queryPlanPage()
 {
     auto *page = new QWidget;
-    estimate = named<QRadioButton>(QStringLiteral("estimate"),
+    estimate = namedControl<QRadioButton>(QStringLiteral("estimate"),
                                    QStringLiteral("Quick plan generation (fast but may return only partial information)"),
                                    page);
-    actual = named<QRadioButton>(QStringLiteral("actual"), QStringLiteral("Complete plan generation"), page);
-    limit = named<QRadioButton>(QStringLiteral("limit"),
+    actual = namedControl<QRadioButton>(QStringLiteral("actual"), QStringLiteral("Complete plan generation"), page);
+    limit = namedControl<QRadioButton>(QStringLiteral("limit"),
                                 QStringLiteral("Complete plan unless estimated time is longer than specified"), page);
     minutes = new QLineEdit(QStringLiteral("1"), page);
     minutes->setObjectName(QStringLiteral("minutes"));
-    IdxOpt = named<QCheckBox>(QStringLiteral("IdxOpt"), QStringLiteral("Show index optimization information"), page);
+    IdxOpt = namedControl<QCheckBox>(QStringLiteral("IdxOpt"), QStringLiteral("Show index optimization information"), page);
     auto *limitRow = new QWidget(page);
     auto *row = new QHBoxLayout(limitRow);
     row->addWidget(new QLabel(QStringLiteral("Query limit"), limitRow));
@@ -130,7 +113,7 @@ QWidget *TSqlOptForm::queryPlanPage()
     row->addWidget(minutes);
     row->addWidget(new QLabel(QStringLiteral("Minutes"), limitRow));
     auto *layout = new QVBoxLayout(page);
-    layout->addWidget(group(QStringLiteral(" Query plan generation and analysis "), {estimate, actual, limit, limitRow}, page));
+    layout->addWidget(widgetGroup(QStringLiteral(" Query plan generation and analysis "), {estimate, actual, limit, limitRow}, page));
     layout->addWidget(IdxOpt);
     for (QRadioButton *button : {estimate, actual, limit})
         connect(button, &QRadioButton::clicked, this, &TSqlOptForm::planChanged);
@@ -148,7 +131,7 @@ QWidget *TSqlOptForm::libraryListPage()
     NewLib->setEditText(QStringLiteral("QGPL"));
     LibList = new QListWidget(page);
     LibList->setObjectName(QStringLiteral("LibList"));
-    DftLibList = named<QCheckBox>(QStringLiteral("DftLibList"),
+    DftLibList = namedControl<QCheckBox>(QStringLiteral("DftLibList"),
                                   QStringLiteral("Use default library list of the job instead of specifying the list here"),
                                   page);
     auto *add = new QPushButton(QStringLiteral("Add >>"), page);
@@ -181,25 +164,25 @@ QWidget *TSqlOptForm::libraryListPage()
 QWidget *TSqlOptForm::recordPage()
 {
     auto *page = new QWidget;
-    yes = named<QRadioButton>(QStringLiteral("yes"),
+    yes = namedControl<QRadioButton>(QStringLiteral("yes"),
                               QStringLiteral("Allow an intermediate copy only when absolutly necessary (*YES)"), page);
-    no = named<QRadioButton>(
+    no = namedControl<QRadioButton>(
         QStringLiteral("no"),
         QStringLiteral("Do not allow an intermediate copy; return error if query cannot be performed (*NO)"), page);
-    optimize = named<QRadioButton>(
+    optimize = namedControl<QRadioButton>(
         QStringLiteral("optimize"),
         QStringLiteral("Use an intermediate copy whenever it is considered the best alternative (*OPTIMIZE)"), page);
-    read = named<QRadioButton>(
+    read = namedControl<QRadioButton>(
         QStringLiteral("read"),
         QStringLiteral("Use multi-row retrieval only when there is no chance of updates or ROLLBACK (*READ)"), page);
-    none = named<QRadioButton>(QStringLiteral("none"), QStringLiteral("Do not use multi-row retreival (*NONE)"), page);
-    allread = named<QRadioButton>(QStringLiteral("allread"),
+    none = namedControl<QRadioButton>(QStringLiteral("none"), QStringLiteral("Do not use multi-row retreival (*NONE)"), page);
+    allread = namedControl<QRadioButton>(QStringLiteral("allread"),
                                   QStringLiteral("Use multi-row retrieval whenever possible (*ALLREAD)"), page);
     optimize->setChecked(true);
     allread->setChecked(true);
     auto *layout = new QVBoxLayout(page);
-    layout->addWidget(group(QStringLiteral(" Allow intermediate results (ALWCPYDTA) "), {yes, no, optimize}, page));
-    layout->addWidget(group(QStringLiteral(" Allow multi-row record retrieval (ALWBLK) "), {read, none, allread}, page));
+    layout->addWidget(widgetGroup(QStringLiteral(" Allow intermediate results (ALWCPYDTA) "), {yes, no, optimize}, page));
+    layout->addWidget(widgetGroup(QStringLiteral(" Allow multi-row record retrieval (ALWBLK) "), {read, none, allread}, page));
     return page;
 }
 
@@ -236,7 +219,7 @@ QWidget *TSqlOptForm::fontPage()
     SqlTextFont->setObjectName(QStringLiteral("SqlTextFont"));
     auto *setFont = new QPushButton(QStringLiteral("Set font"), page);
     setFont->setObjectName(QStringLiteral("SetFont"));
-    ColorCode = named<QCheckBox>(QStringLiteral("ColorCode"), QStringLiteral("Color code SQL syntax"), page);
+    ColorCode = namedControl<QCheckBox>(QStringLiteral("ColorCode"), QStringLiteral("Color code SQL syntax"), page);
     auto *form = new QFormLayout(page);
     form->addRow(QStringLiteral("Current font "), SqlTextFont);
     form->addRow(QString(), setFont);
