@@ -74,3 +74,18 @@ double secondsOf(Work &&work)
     work();
     return double(timer.nsecsElapsed()) / 1e9;
 }
+
+// Runs `a` and `b` in turn, a cold run and then `rounds` warm ones each, so that both
+// see the same machine; prints each in milliseconds.
+template<typename A, typename B>
+void compareAlternating(const char *first, A &&a, const char *second, B &&b, int rounds)
+{
+    Timings ta;
+    Timings tb;
+    for (int i = 0; i <= rounds; ++i) {
+        ta.add(secondsOf(a));
+        tb.add(secondsOf(b));
+    }
+    ta.print(first, 1000.0, "ms");
+    tb.print(second, 1000.0, "ms");
+}

@@ -5,6 +5,7 @@
 // median and the spread of each. The drawing of 5,000 steps should stay well under a
 // second.
 
+#include "bench/common/Timings.h"
 #include "explain/ExplainSteps.h"
 #include "explain/PlanBuilder.h"
 #include "explain/PlanLayout.h"
@@ -29,40 +30,9 @@ namespace {
 
 constexpr int Rounds = 9;
 
-struct Figures
-{
-    double cold = 0;
-    std::vector<double> runs;
-    void print(const char *what) const
-    {
-        std::vector<double> sorted = runs;
-        std::sort(sorted.begin(), sorted.end());
-        std::printf("%-44s cold %8.1f ms   median %8.1f ms   spread %8.1f .. %8.1f ms\n", what, cold,
-                    sorted[sorted.size() / 2], sorted.front(), sorted.back());
-    }
-};
-
-double timed(const std::function<void()> &work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
-// Alternates the two runs so that both see the same machine.
 void compare(const char *first, const std::function<void()> &a, const char *second, const std::function<void()> &b)
 {
-    Figures fa;
-    Figures fb;
-    fa.cold = timed(a);
-    fb.cold = timed(b);
-    for (int i = 0; i < Rounds; ++i) {
-        fa.runs.push_back(timed(a));
-        fb.runs.push_back(timed(b));
-    }
-    fa.print(first);
-    fb.print(second);
+    compareAlternating(first, a, second, b, Rounds);
 }
 
 QString joinStatement(int tables)

@@ -5,6 +5,7 @@
 // 30,000 characters on one line, the worst case for the pane's layout. Prints the first
 // cold run, the median and the spread of each; a keystroke should stay well under 10 ms.
 
+#include "bench/common/Timings.h"
 #include "explain/ui/sqltext/SqlPaneColours.h"
 
 #include <QApplication>
@@ -21,40 +22,16 @@ namespace {
 
 constexpr int Rounds = 15;
 
-struct Figures
-{
-    double cold = 0;
-    std::vector<double> runs;
-    void print(const char *what) const
-    {
-        std::vector<double> sorted = runs;
-        std::sort(sorted.begin(), sorted.end());
-        std::printf("%-44s cold %8.2f ms   median %8.2f ms   spread %8.2f .. %8.2f ms\n", what, cold,
-                    sorted[sorted.size() / 2], sorted.front(), sorted.back());
-    }
-};
-
-double timed(const std::function<void()> &work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    QCoreApplication::processEvents(); // the repaint belongs to the keystroke
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
+// Each run includes the repaint, which belongs to the keystroke.
 void compare(const char *first, const std::function<void()> &a, const char *second, const std::function<void()> &b)
 {
-    Figures fa;
-    Figures fb;
-    fa.cold = timed(a);
-    fb.cold = timed(b);
-    for (int i = 0; i < Rounds; ++i) {
-        fa.runs.push_back(timed(a));
-        fb.runs.push_back(timed(b));
-    }
-    fa.print(first);
-    fb.print(second);
+    const auto painted = [](const std::function<void()> &work) {
+        return [&work] {
+            work();
+            QCoreApplication::processEvents();
+        };
+    };
+    compareAlternating(first, painted(a), second, painted(b), Rounds);
 }
 
 QString script(bool oneLine)
