@@ -34,6 +34,12 @@
 
 #include <memory>
 
+namespace {
+
+const QDateTime tomorrowAtTen(QDate::currentDate().addDays(1), QTime(10, 0));
+
+} // namespace
+
 // The console's actions against an in-process host whose discovery found advice:
 // what each action leaves in the host's tables, indexes, logs and schedules.
 class tst_AdviceActions : public QObject
@@ -63,6 +69,7 @@ private slots:
     void clearAdviceDeletesUpToTheTimestampAndLogs();
     void filtersAreAddedEditedRemovedAndDiscoveryHonoursThem();
     void schedulesAreAddedAndRemoved();
+    void scheduleIsEditedAndItsSelectedEntryRemoved();
     void logTextIsCutTo3000();
 
 private:
@@ -76,8 +83,9 @@ private:
     bool indexExists(const QString &name);
     void addCreateIndexAdvice(qint64 advId, const QString &state, int updatedDay = 1);
     void run(TAutoDbaForm &form, AutoDbaAction action);
-    // The schedule editor gets one date sample tomorrow at 10:00, then OK.
-    static int scheduleTomorrow(QDialog *dialog);
+    // The schedule editor gets one date sample at `when`, then OK.
+    static std::function<int(QDialog *)> scheduleAt(const QDateTime &when);
+    static int scheduleTomorrow(QDialog *dialog) { return scheduleAt(tomorrowAtTen)(dialog); }
 
     ActiveHost m_host;
     AutoDbaEnvironment m_environment;
@@ -89,8 +97,6 @@ private:
 };
 
 namespace {
-
-const QDateTime tomorrowAtTen(QDate::currentDate().addDays(1), QTime(10, 0));
 
 template <typename T>
 T *child(QObject *parent, const char *name)
@@ -236,21 +242,23 @@ void tst_AdviceActions::run(TAutoDbaForm &form, AutoDbaAction action)
     ConsoleActions().run(action, form);
 }
 
-int tst_AdviceActions::scheduleTomorrow(QDialog *dialog)
+std::function<int(QDialog *)> tst_AdviceActions::scheduleAt(const QDateTime &when)
 {
-    if (auto *sample = qobject_cast<TDateSampleForm *>(dialog)) {
-        child<QDateEdit>(sample, "DateEdit")->setDate(tomorrowAtTen.date());
-        child<QTimeEdit>(sample, "StartTime")->setTime(tomorrowAtTen.time());
-        sample->ApplyClick();
-        return sample->result();
-    }
-    auto *editor = qobject_cast<TGenericScheduleForm *>(dialog);
-    if (!editor)
-        return QDialog::Rejected;
-    editor->show();
-    editor->DateClick();
-    editor->OkClick();
-    return editor->result();
+    return [when](QDialog *dialog) {
+        if (auto *sample = qobject_cast<TDateSampleForm *>(dialog)) {
+            child<QDateEdit>(sample, "DateEdit")->setDate(when.date());
+            child<QTimeEdit>(sample, "StartTime")->setTime(when.time());
+            sample->ApplyClick();
+            return sample->result();
+        }
+        auto *editor = qobject_cast<TGenericScheduleForm *>(dialog);
+        if (!editor)
+            return int(QDialog::Rejected);
+        editor->show();
+        editor->DateClick();
+        editor->OkClick();
+        return editor->result();
+    };
 }
 
 void tst_AdviceActions::runNowCreatesTheIndexAndUndoDropsIt()
@@ -773,6 +781,50 @@ void tst_AdviceActions::schedulesAreAddedAndRemoved()
     run(*form, AutoDbaAction::RemoveScheduleEntire);
     QCOMPARE(rows(QStringLiteral("SELECT SCDCMD FROM YKSCD")), (QList<QVariantList>{{"YKPGM/AUTODBA OPTION(*BOTH)"}}));
     QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM YKSCDCOL")).first().first().toInt(), 1);
+}
+
+void tst_AdviceActions::scheduleIsEditedAndItsSelectedEntryRemoved()
+{
+    const auto form = openForm(QStringLiteral("Schedule/View scheduled actions"));
+    m_onDialog = scheduleTomorrow;
+    run(*form, AutoDbaAction::ScheduleDiscoverAll);
+    const qint64 scheduleId = rows(QStringLiteral("SELECT SCHEDULEID FROM YKSCDCOL")).first().first().toLongLong();
+
+    // Editing adds a second date to the same schedule: same id, type, job and flavour.
+    const QDateTime dayAfter = tomorrowAtTen.addDays(1);
+    m_onDialog = scheduleAt(dayAfter);
+    form->AutoDbaGrid->SetRowState(1, true);
+    run(*form, AutoDbaAction::EditSchedule);
+    const QString entries = QStringLiteral(
+        "SELECT L.SCHEDULEID, L.FLAVOR, S.SCDTYPE, S.SCDNAME, S.SCDJOBD, S.SCDCMD, S.SCDDATE, S.SCDID FROM YKSCDCOL L "
+        "JOIN YKSCD S ON S.SCDID = L.STARTID ORDER BY S.SCDDATE");
+    const QList<QVariantList> edited = rows(entries);
+    QCOMPARE(edited.size(), 2);
+    for (const QVariantList &entry : edited)
+        QCOMPARE(entry.mid(0, 6), (QVariantList{scheduleId, edited.first().at(1), "AUTODBA", "YKAUTODBA", "YKAUTODBA",
+                                                "YKPGM/AUTODBA OPTION(*DISCOVERY)"}));
+    QCOMPARE(form->AutoDbaGrid->ResultSet()->rowCount(), 2);
+
+    // "Selected entries" removes only the entry of the selected row, after a Yes.
+    const int later = rowOf(*form, QStringLiteral("STRSCDID"), edited.at(1).at(7).toString());
+    QVERIFY(later >= 0);
+    form->AutoDbaGrid->clearSelection();
+    form->AutoDbaGrid->SetRowState(later + 1, true);
+    m_answer = Dialogs::No;
+    run(*form, AutoDbaAction::RemoveScheduleSelected);
+    QCOMPARE(rows(entries).size(), 2);
+    m_answer = Dialogs::Yes;
+    run(*form, AutoDbaAction::RemoveScheduleSelected);
+    QCOMPARE(rows(entries), QList<QVariantList>{edited.first()});
+    QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM YKSCD")).first().first().toInt(), 1);
+    QCOMPARE(form->AutoDbaGrid->ResultSet()->rowCount(), 1);
+
+    // The scheduler runs the entry kept and not the one removed.
+    m_host.host().setClock(tomorrowAtTen.addSecs(-60));
+    const QList<ScheduledRun> runs = m_host.host().advanceClock(dayAfter.addSecs(60));
+    QCOMPARE(runs.size(), 1);
+    QCOMPARE(runs.first().due, tomorrowAtTen);
+    QCOMPARE(runs.first().command, QStringLiteral("YKPGM/AUTODBA OPTION(*DISCOVERY)"));
 }
 
 void tst_AdviceActions::logTextIsCutTo3000()
