@@ -81,7 +81,7 @@ bool CommandRunner::run(const QString &text, const QString &jobName, const QStri
     if (AutoDbaExecCommands::handles(command))
         return AutoDbaExecCommands(m_context.storage(), userId, jobName).run(command, error);
     if (AutoDbaCommands::handles(command))
-        return AutoDbaCommands(m_context.storage()).run(command, error);
+        return AutoDbaCommands(m_context.storage(), jobName).run(command, error);
     if (UsageCommands::handles(command))
         return UsageCommands(m_context.storage()).run(command, error);
     if (AdviseCommand::handles(command))

@@ -11,6 +11,7 @@
 #include "platform/Registry.h"
 #include "hostsim/scheduler/Scheduler.h"
 #include "tests/fixtures/ActiveHost.h"
+#include "tests/hostsim/HostClient.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -34,6 +35,7 @@ private slots:
     void discoveryFindsAdviceOfSeveralCategories();
     void rediscoveryCountsAdviceAgain();
     void scheduledDiscoveryRuns();
+    void objectsDiscoveryCannotExamineAreLogged();
     void nodes_data();
     void nodes();
     void countsUnderARowLimit();
@@ -232,6 +234,53 @@ void tst_TAutoDbaForm::scheduledDiscoveryRuns()
     QCOMPARE(runs.size(), 1);
     QVERIFY(runs.first().completed);
     QVERIFY(hostRows(QStringLiteral("SELECT SUM(ADVCOUNT) FROM YKADVICE")).first().first().toLongLong() > before);
+}
+
+// An index another job holds exclusively, and one whose selection cannot be read,
+// are not examined: the error log says why and their advice stays as it was.
+void tst_TAutoDbaForm::objectsDiscoveryCannotExamineAreLogged()
+{
+    hostRows(QStringLiteral("DELETE FROM YKERRLOG"));
+    const QString unusedCount =
+        QStringLiteral("SELECT ADVID, ADVCOUNT FROM YKADVICE WHERE OBJECT = 'ORDLNITEM' AND MSGCAT = '*UNUSEDIDX'");
+    hostRows(QStringLiteral("UPDATE YKADVICE SET ACTDONE = 'N' WHERE OBJECT = 'ORDLNITEM' AND MSGCAT = '*UNUSEDIDX'"));
+    const QList<QVariantList> before = hostRows(unusedCount);
+    QCOMPARE(before.size(), 1);
+    HostClient other;
+    QVERIFY(other.connectTo(m_host.host().port()) && other.signOn(HostFixture::user(), HostFixture::password()));
+    const QString lock = QStringLiteral("OBJ((SAMPLE/ORDLNITEM *FILE *EXCL))");
+    QCOMPARE(other.command(QStringLiteral("ALCOBJ ") + lock + QStringLiteral(" WAIT(1)")).messages, QStringList());
+    const QueryResult broken = m_host.host().query(
+        QStringLiteral("QSYS"), QStringLiteral("UPDATE QSYS.QADBXREF SET HSDDL = REPLACE(HSDDL, 'QTY > 5', 'NOSUCHCOL > 5') "
+                                               "WHERE DBXLIB = 'SAMPLE' AND DBXFIL = 'BIGORDERS'"));
+    QVERIFY2(broken.ok, qPrintable(broken.error));
+
+    TRunCmd discovery;
+    discovery.AddCmd(QStringLiteral("AUTODBA OPTION(*DISCOVERY)"));
+    discovery.Execute();
+    QCOMPARE(other.command(QStringLiteral("DLCOBJ ") + lock).messages, QStringList());
+    m_host.host().query(QStringLiteral("QSYS"),
+                        QStringLiteral("UPDATE QSYS.QADBXREF SET HSDDL = REPLACE(HSDDL, 'NOSUCHCOL > 5', 'QTY > 5') "
+                                       "WHERE DBXLIB = 'SAMPLE' AND DBXFIL = 'BIGORDERS'"));
+    QVERIFY(!discovery.ErrorOccurred());
+
+    const QList<QVariantList> logged =
+        hostRows(QStringLiteral("SELECT ADVID, LIBRARY, OBJECT, MSGID, MSGTEXT FROM YKERRLOG ORDER BY OBJECT"));
+    QCOMPARE(logged.size(), 2);
+    QCOMPARE(logged.at(0).mid(0, 3), (QVariantList{0, "SAMPLE", "BIGORDERS"}));
+    QVERIFY2(logged.at(0).at(4).toString().contains(QLatin1String("NOSUCHCOL")), qPrintable(logged.at(0).at(4).toString()));
+    QCOMPARE(logged.at(1), (QVariantList{0, "SAMPLE", "ORDLNITEM", "CPF1002",
+                                         "Cannot allocate object ORDLNITEM in library SAMPLE."}));
+    QCOMPARE(hostRows(unusedCount), before);
+
+    const auto form = openForm();
+    click(*form, QStringLiteral("Logs/View error log"));
+    const TBsResults *shown = form->AutoDbaGrid->ResultSet();
+    QCOMPARE(shown->rowCount(), 2);
+    QSet<QString> objects;
+    for (int row = 0; row < shown->rowCount(); ++row)
+        objects << shown->GetValue(QStringLiteral("OBJECT"), row).trimmed();
+    QCOMPARE(objects, (QSet<QString>{"BIGORDERS", "ORDLNITEM"}));
 }
 
 void tst_TAutoDbaForm::nodes_data()
