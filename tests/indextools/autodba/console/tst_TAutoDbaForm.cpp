@@ -8,6 +8,7 @@
 #include "indextools/autodba/console/FeedbackWindow.h"
 #include "indextools/autodba/console/TSubsetFields.h"
 #include "indextools/autodba/console/TUnusedIndexFeedback.h"
+#include "platform/HintTimings.h"
 #include "platform/Registry.h"
 #include "hostsim/scheduler/Scheduler.h"
 #include "tests/fixtures/ActiveHost.h"
@@ -647,12 +648,20 @@ void tst_TAutoDbaForm::subsetRefusedOnAnEmptyViewAndCancelled()
 
 void tst_TAutoDbaForm::treeHintsAndHideShow()
 {
-    const auto form = openForm();
+    HintTimings::setHidePause(-1);
+    const int pause = HintTimings::pause();
+    auto form = openForm();
+    QCOMPARE(HintTimings::pause(), 100);
     form->resize(1000, 600);
     form->show();
     QTreeWidgetItem *thresholds = form->node(QStringLiteral("Configure Autonomic DBA/Thresholds"));
     form->PanelView->scrollToItem(thresholds);
+    // Rows are as high as the 32 by 32 pictures plus 4.
+    QCOMPARE(form->PanelView->visualItemRect(thresholds).height(), 36);
+    QCOMPARE(form->PanelView->visualItemRect(form->node(QStringLiteral("Logs"))).height(), 36);
+    QCOMPARE(HintTimings::hidePause(), -1);
     form->PanelViewMouseMove(form->PanelView->visualItemRect(thresholds).center());
+    QCOMPARE(HintTimings::hidePause(), 30000);
     QCOMPARE(form->HoverNode, thresholds);
     QVERIFY(form->ComputeHint().startsWith(QStringLiteral("View configured time thresholds Autonomic DBA is using")));
     QCOMPARE(form->PanelView->toolTip(), form->ComputeHint());
@@ -666,6 +675,11 @@ void tst_TAutoDbaForm::treeHintsAndHideShow()
     QVERIFY(!form->PanelView->isVisible());
     form->SpeedButton1Click();
     QVERIFY(form->PanelView->isVisible());
+
+    // Closing puts the application's hint timings back.
+    form.reset();
+    QCOMPARE(HintTimings::pause(), pause);
+    QCOMPARE(HintTimings::hidePause(), -1);
 }
 
 void tst_TAutoDbaForm::gettingStartedOnFirstActivation()
