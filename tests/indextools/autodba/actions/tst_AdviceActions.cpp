@@ -536,9 +536,13 @@ void tst_AdviceActions::executeWithoutPromptSubmitsAtOnce()
 void tst_AdviceActions::adHocDiscoveryRunsTheFilter()
 {
     const auto form = openForm();
+    QStringList help;
     QStringList refusals;
     m_onDialog = [&](QDialog *dialog) {
         auto *discover = qobject_cast<TDiscover *>(dialog);
+        discover->HelpButton->click();
+        help = m_boxes;
+        m_boxes.clear();
         discover->LibraryFilter->setEditText(QStringLiteral("*SAMPLE"));
         discover->Button1Click();
         refusals = m_boxes;
@@ -548,6 +552,15 @@ void tst_AdviceActions::adHocDiscoveryRunsTheFilter()
         return discover->result();
     };
     run(*form, AutoDbaAction::AdHocDiscovery);
+    // Help: five lines, the third empty, each other ending with a blank; no host work.
+    QCOMPARE(help.size(), 1);
+    const QStringList lines = help.first().split(QStringLiteral("\r\n"));
+    QCOMPARE(lines.size(), 5);
+    QVERIFY(lines.at(0).startsWith(QStringLiteral("Ad-hoc discovery runs on the server and may take a long time")));
+    QVERIFY(lines.at(2).isEmpty());
+    QVERIFY(lines.at(4).endsWith(QStringLiteral("driven from *INCLUDE filters defined in Filters category. ")));
+    for (const QString &line : lines)
+        QVERIFY(line.isEmpty() || line.endsWith(u' '));
     QCOMPARE(refusals, QStringList{"*SAMPLE is an invalid special value for library name. Correct it and try again."});
     QCOMPARE(m_host.host().commands(), QStringList{"DISCOVER FILEFILTER(SAMPLE/ORD*)"});
 }
