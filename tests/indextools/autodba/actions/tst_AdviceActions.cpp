@@ -631,10 +631,13 @@ void tst_AdviceActions::thresholdsPermissionsAndTheMasterSwitch()
     auto *offSwitch = qobject_cast<TOffSwitch *>(form->offSwitch);
     QVERIFY(offSwitch && offSwitch->isVisibleTo(form.get()));
     QCOMPARE(offSwitch->BitBtn1->text(), QStringLiteral("Enable permissions"));
+    QCOMPARE(offSwitch->BitBtn1->icon().cacheKey(), offSwitch->ImageList1.at(0).cacheKey());
     QVERIFY(!form->AutoDbaGrid->isEnabled());
     offSwitch->BitBtn1->click();
     QCOMPARE(rows(QStringLiteral("SELECT CVALUE FROM YKCONFIG WHERE CPROPERTY = 83")).first().first(), QVariant("*YES"));
     QCOMPARE(offSwitch->BitBtn1->text(), QStringLiteral("Disable permissions"));
+    QCOMPARE(offSwitch->BitBtn1->icon().cacheKey(), offSwitch->ImageList1.at(1).cacheKey());
+    QVERIFY(offSwitch->ImageList1.at(0).pixmap(32).toImage() != offSwitch->ImageList1.at(1).pixmap(32).toImage());
     QVERIFY(form->AutoDbaGrid->isEnabled());
     // A refused update leaves the switch showing what the host holds.
     m_host.host().injectServerMessage(QStringLiteral("SQL0913 - Row or object YKCONFIG in YKDATA type *FILE in use."));
