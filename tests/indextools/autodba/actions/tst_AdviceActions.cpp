@@ -83,6 +83,8 @@ private:
     bool indexExists(const QString &name);
     void addCreateIndexAdvice(qint64 advId, const QString &state, int updatedDay = 1);
     void run(TAutoDbaForm &form, AutoDbaAction action);
+    // The scheduler's next advance: it runs the jobs waiting in the batch job queue.
+    QList<ScheduledRun> runBatchJobs();
     // The schedule editor gets one date sample at `when`, then OK.
     static std::function<int(QDialog *)> scheduleAt(const QDateTime &when);
     static int scheduleTomorrow(QDialog *dialog) { return scheduleAt(tomorrowAtTen)(dialog); }
@@ -157,6 +159,7 @@ void tst_AdviceActions::init()
     rows(QStringLiteral("DELETE FROM YKACTLOG"));
     rows(QStringLiteral("DELETE FROM YKSCD"));
     rows(QStringLiteral("DELETE FROM YKSCDCOL"));
+    rows(QStringLiteral("QSYS"), QStringLiteral("DELETE FROM HSJOBQ"));
     rows(QStringLiteral("SAMPLE"), QStringLiteral("DROP INDEX IF EXISTS SAMPLE.YKAI007001"));
     m_host.clearLog();
 }
@@ -242,6 +245,13 @@ void tst_AdviceActions::run(TAutoDbaForm &form, AutoDbaAction action)
     ConsoleActions().run(action, form);
 }
 
+QList<ScheduledRun> tst_AdviceActions::runBatchJobs()
+{
+    const QDateTime now(QDate(2026, 3, 2), QTime(1, 0));
+    m_host.host().setClock(now);
+    return m_host.host().advanceClock(now.addSecs(1));
+}
+
 std::function<int(QDialog *)> tst_AdviceActions::scheduleAt(const QDateTime &when)
 {
     return [when](QDialog *dialog) {
@@ -321,8 +331,17 @@ void tst_AdviceActions::batchDropsTheUnusedIndexAndBatchUndoRebuildsIt()
     QCOMPARE(m_host.host().commands().first(),
              QStringLiteral("SBMJOB CMD(ACTIONBCH ADVID(%1)) JOB(YKAUTOBCH) JOBD(YKAUTODBA) JOBQ(YKAUTODBA) RTGDTA(*JOBD)")
                  .arg(id));
+    // The job waits in the queue until the scheduler's next advance.
+    QCOMPARE(state(id), QStringLiteral("B"));
+    QVERIFY(indexExists(QStringLiteral("ORDLNITEM")));
+    const QList<ScheduledRun> executed = runBatchJobs();
+    QCOMPARE(executed.size(), 1);
+    QVERIFY2(executed.first().completed, qPrintable(executed.first().message));
+    QVERIFY(executed.first().job.endsWith(QStringLiteral("/YKAUTOBCH")));
+    QCOMPARE(executed.first().command, QStringLiteral("ACTIONBCH ADVID(%1)").arg(id));
+    QCOMPARE(rows(QStringLiteral("QSYS"), QStringLiteral("SELECT STATUS FROM HSJOBHST WHERE JOB = '%1'").arg(executed.first().job)),
+             QList<QVariantList>{{"COMPLETED"}});
     QVERIFY(!indexExists(QStringLiteral("ORDLNITEM")));
-    // The job ran before the state was written; the state is the job's.
     QCOMPARE(state(id), QStringLiteral("Y"));
     QVERIFY(rows(QStringLiteral("SELECT DDL FROM YKACTUNDO WHERE ADVID = %1").arg(id)).first().first().toString().contains(
         QStringLiteral("ORDLNITEM")));
@@ -334,6 +353,10 @@ void tst_AdviceActions::batchDropsTheUnusedIndexAndBatchUndoRebuildsIt()
     QCOMPARE(m_host.host().commands().first(),
              QStringLiteral("SBMJOB CMD(UNDOBCH ADVID(%1)) JOB(YKUNDOBCH) JOBD(YKAUTODBA) JOBQ(YKAUTODBA) RTGDTA(*JOBD)")
                  .arg(id));
+    QCOMPARE(rows(QStringLiteral("SELECT ACTDONE, PRVACTDONE FROM YKADVICE WHERE ADVID = %1").arg(id)),
+             (QList<QVariantList>{{"5", "N"}}));
+    QVERIFY(!indexExists(QStringLiteral("ORDLNITEM")));
+    QCOMPARE(runBatchJobs().size(), 1);
     QVERIFY(indexExists(QStringLiteral("ORDLNITEM")));
     QCOMPARE(state(id), QStringLiteral("U"));
     rows(QStringLiteral("UPDATE YKADVICE SET ACTDONE = 'N' WHERE ADVID = %1").arg(id));
@@ -529,8 +552,11 @@ void tst_AdviceActions::executeWithoutPromptSubmitsAtOnce()
     QVERIFY(m_dialogs.isEmpty());
     QCOMPARE(m_host.host().commands().filter(QStringLiteral("SBMJOB")),
              QStringList{"SBMJOB CMD(ACTIONBCH ADVID(7001)) JOB(YKAUTOBCH) JOBD(YKAUTODBA) JOBQ(YKAUTODBA) RTGDTA(*JOBD)"});
-    QCOMPARE(state(7001), QStringLiteral("Y"));
+    QCOMPARE(state(7001), QStringLiteral("B"));
     QCOMPARE(state(7002), QStringLiteral("M"));
+    QCOMPARE(runBatchJobs().size(), 1);
+    QCOMPARE(state(7001), QStringLiteral("Y"));
+    QVERIFY(indexExists(QStringLiteral("YKAI007001")));
 }
 
 void tst_AdviceActions::adHocDiscoveryRunsTheFilter()
