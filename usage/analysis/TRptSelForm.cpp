@@ -265,6 +265,7 @@ void TRptSelForm::AnzSqlClick()
         text->append(CollectedStatement::prepare(statement));
         text->append(QString());
     }
+    explain->ColorCodeAll();
 }
 
 QString TRptSelForm::scriptPath()
