@@ -7,9 +7,12 @@
 #include "hostaccess/TGenId.h"
 #include "hostaccess/TRunSql.h"
 #include "platform/Dialogs.h"
+#include "platform/FamilyKey.h"
 #include "platform/NamedWidget.h"
+#include "platform/Registry.h"
 #include "usage/analysis/AnalysisCatalogue.h"
 #include "usage/analysis/SessionFilters.h"
+#include "usage/analysis/SoundPlayer.h"
 #include "usage/analysis/TAnzOptForm.h"
 #include "usage/analysis/TCdelForm.h"
 #include "usage/analysis/TFiltForm.h"
@@ -21,6 +24,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -69,6 +73,18 @@ QIcon valueImage()
         image.addPixmap(columnImage().pixmap(size), QIcon::Selected);
     }
     return image;
+}
+
+// The filter sound as set when that file exists, else the one installed with the program.
+QString filterSoundFile(const QString &setting)
+{
+    if (QFileInfo(setting).isFile())
+        return setting;
+    Registry family;
+    const QString installDir = family.openKeyReadOnly(FamilyKey::path())
+                                   ? family.readString(QStringLiteral("InstallDir")).trimmed()
+                                   : QString();
+    return installDir + QStringLiteral("/type.wav");
 }
 
 class WaitCursor
@@ -241,7 +257,7 @@ void TRptDetailForm::readSettings()
     if (TRptSelForm *navigation = navigationWindow()) {
         navigation->ShowFilterMsg = settings.showFilterMessage;
         navigation->PlayFilterSound = settings.playFilterSound;
-        navigation->FilterSound = settings.filterSound;
+        navigation->MediaPlayer1->FileName = filterSoundFile(settings.filterSound);
         navigation->ResultSet->RowLimit = settings.rowLimit;
     }
 }

@@ -16,6 +16,7 @@
 #include "tests/fixtures/ActiveHost.h"
 #include "usage/analysis/AnalysisCatalogue.h"
 #include "usage/analysis/InitialCatalogue.h"
+#include "usage/analysis/SoundPlayer.h"
 #include "usage/analysis/TFiltForm.h"
 #include "usage/analysis/TRptDetailForm.h"
 #include "usage/analysis/TRptSelForm.h"
@@ -246,6 +247,11 @@ void tst_AnalysisWindows::sessionFiltersRunsReportsAndRestores()
     QVERIFY(statements.size() >= 4);
     const QString first = statements.at(0);
     const QString second = statements.at(1);
+    // The installed setting names no sound file: the one in the install folder plays,
+    // here not at all (there is no such file), and the filters are added all the same.
+    QCOMPARE(navigation()->MediaPlayer1->FileName, m_dir.filePath("type.wav"));
+    QVERIFY(!navigation()->MediaPlayer1->Play());
+    navigation()->PlayFilterSound = true;
     selectRows([](int row) { return row < 2; });
     m_host->clearLog();
     navigation()->FilterButtonClick();
@@ -300,8 +306,12 @@ void tst_AnalysisWindows::sessionFiltersRunsReportsAndRestores()
     QCOMPARE(generatedObjects(), 0);
     QCOMPARE(Registry().keyExists(AnalysisCatalogue::filtersPath() + "\\STATEMENT"), true);
 
+    Registry settings;
+    QVERIFY(settings.openKey(AnalysisCatalogue::settingsPath(), false));
+    QVERIFY(settings.writeString("FilterSound", m_dir.filePath("odbc.ini")));
     m_restoreAnswer = QDialog::Accepted;
     open();
+    QCOMPARE(navigation()->MediaPlayer1->FileName, m_dir.filePath("odbc.ini"));
     QCOMPARE(detail()->filters().filterOf("STATEMENT")->Items.size(), size_t(2));
     const QStringList restored = gridColumn("STATEMENT");
     QCOMPARE(QSet<QString>(restored.cbegin(), restored.cend()), (QSet<QString>{first, second}));
