@@ -189,8 +189,7 @@ public:
 
     qint64 rowCount(const AccessPath &path) const
     {
-        return count(QStringLiteral("SELECT COUNT(*) FROM %1.%2")
-                                .arg(quotedName(path.baseLibrary), quotedName(path.baseFile)));
+        return count(QStringLiteral("SELECT COUNT(*) FROM %1.%2").arg(quotedName(path.baseLibrary), quotedName(path.baseFile)));
     }
 
     // Rows read by recorded statements through the index's file, when a statement used the index.
@@ -212,10 +211,9 @@ public:
     // Percent of neighbours in key order that also follow each other in the file.
     int clustering(const AccessPath &path) const
     {
-        const QList<QVariantList> order = query(
-            QStringLiteral("SELECT rowid FROM %1.%2 ORDER BY %3 LIMIT 200000")
-                      .arg(quotedName(path.baseLibrary), quotedName(path.baseFile),
-                           keyList(path.keys)));
+        const QList<QVariantList> order = query(QStringLiteral("SELECT rowid FROM %1.%2 ORDER BY %3 LIMIT 200000")
+                                                    .arg(quotedName(path.baseLibrary), quotedName(path.baseFile),
+                                                         keyList(path.keys)));
         if (order.size() < 2)
             return 100;
         qsizetype ordered = 0;
@@ -271,6 +269,20 @@ bool heldByAnotherJob(const ObjectLocks &locks, const QString &library, const QS
     if (!locks.allocate(name, QStringLiteral("*SHRRD"), job))
         return true;
     locks.deallocate(name, QStringLiteral("*SHRRD"), job);
+    return false;
+}
+
+// True, with the reason, when another job holds the index or its file exclusively.
+bool lockedOut(const ObjectLocks &locks, const AccessPath &path, const QString &job, HostMessage *reason)
+{
+    const auto cannotAllocate = [reason](const QString &library, const QString &object) {
+        *reason = {QStringLiteral("CPF1002"), QStringLiteral("Cannot allocate object %1 in library %2.").arg(object, library)};
+        return true;
+    };
+    if (heldByAnotherJob(locks, path.library, path.name, job))
+        return cannotAllocate(path.library, path.name);
+    if (heldByAnotherJob(locks, path.baseLibrary, path.baseFile, job))
+        return cannotAllocate(path.baseLibrary, path.baseFile);
     return false;
 }
 
@@ -390,13 +402,9 @@ QList<AutoDbaDiscovery::Advice> AutoDbaDiscovery::find(SqliteConnection &db, con
     for (const AccessPath &path : paths) {
         if (!path.isIndex() || !matches(scope.library, path.library, true) || !matches(scope.object, path.name, false))
             continue;
-        const bool indexHeld = heldByAnotherJob(locks, path.library, path.name, m_job);
-        if (indexHeld || heldByAnotherJob(locks, path.baseLibrary, path.baseFile, m_job)) {
-            const QString held = indexHeld ? path.name : path.baseFile;
-            const QString heldLibrary = indexHeld ? path.library : path.baseLibrary;
-            m_failures.append({path.library, path.name,
-                               {QStringLiteral("CPF1002"),
-                                QStringLiteral("Cannot allocate object %1 in library %2.").arg(held, heldLibrary)}});
+        HostMessage locked;
+        if (lockedOut(locks, path, m_job, &locked)) {
+            m_failures.append({path.library, path.name, locked});
             continue;
         }
         const qsizetype foundBefore = found.size();
