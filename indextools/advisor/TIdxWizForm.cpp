@@ -8,6 +8,7 @@
 #include "hostaccess/TGenId.h"
 #include "indextools/advisor/AdvisorHost.h"
 #include "indextools/advisor/AdvisorTexts.h"
+#include "indextools/advisor/RtfText.h"
 #include "indextools/advisor/TIdxOptForm.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
@@ -174,13 +175,16 @@ QWidget *TIdxWizForm::analyzePage()
     return page;
 }
 
-// A missing introduction leaves the page empty.
+// A missing introduction leaves the page empty; one that is no rich text shows as it is.
 void TIdxWizForm::loadIntroduction()
 {
     RichEdit1->clear();
     QFile file(LayoutFile::folder() + QStringLiteral("ADVIDX.RTF"));
-    if (file.open(QIODevice::ReadOnly))
-        RichEdit1->setHtml(QString::fromUtf8(file.readAll()));
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray text = file.readAll();
+    if (!RtfText::read(text, *RichEdit1->document()))
+        RichEdit1->setPlainText(QString::fromLatin1(text));
 }
 
 void TIdxWizForm::enterPage(Page page)
