@@ -146,6 +146,7 @@ private slots:
     void analysisSendsOneCallPerPairAndNamesTheSessionOnce();
     void savingRefusesADuplicateNameAndKeepsAnApostrophe();
     void failedCallIsReportedWithItsFileAndNothingIsKept();
+    void failedIdFetchStopsTheAnalysis();
     void optionsRefuseWhatIsNoNumberAndKeepTheTable();
     void buttonsFollowTheNodeClass();
     void createHandsTheRowOverAndTheIndexIsUsedAfterwards();
@@ -162,6 +163,8 @@ private slots:
     void startChooserFollowsTheChoice_data();
     void startChooserFollowsTheChoice();
     void menusFollowTheButtons();
+    void doubleClicksOpenWhatTheRowStandsFor_data();
+    void doubleClicksOpenWhatTheRowStandsFor();
     void firstLevelServerHasNoHistory();
 
 private:
@@ -322,6 +325,20 @@ void tst_TIdxMgrForm::failedCallIsReportedWithItsFileAndNothingIsKept()
     QVERIFY2(driver.messages.last().startsWith(QLatin1String("The index analysis did not complete:\r\n*ALL/*ALL: ")),
              qPrintable(driver.messages.join(u'|')));
     QVERIFY(driver.messages.last().contains(QLatin1String("Database profile 77 not found.")));
+    QCOMPARE(column(QStringLiteral("SELECT COUNT(*) FROM YKADVIX")), QStringList{"0"});
+}
+
+void tst_TIdxMgrForm::failedIdFetchStopsTheAnalysis()
+{
+    Driver driver;
+    TIdxWizForm wizard;
+    m_host->host().injectServerMessage(QStringLiteral("The identifier generator is not available."));
+    wizard.AnalyzeClick();
+    QCOMPARE(wizard.AnalysisId, qint64(-1));
+    QCOMPARE(wizard.result(), int(QDialog::Rejected));
+    QCOMPARE(driver.messages.last(),
+             QStringLiteral("No analysis session id came from the host.  The analysis was not started."));
+    QCOMPARE(advisorCalls(), QStringList());
     QCOMPARE(column(QStringLiteral("SELECT COUNT(*) FROM YKADVIX")), QStringList{"0"});
 }
 
@@ -773,6 +790,59 @@ void tst_TIdxMgrForm::menusFollowTheButtons()
     selectRows(*form, "ADVNAM", {"Menus"});
     open(form->ListPopup);
     QCOMPARE(enabled(form->ListPopup, {0, 1, 3}), QStringLiteral("001"));
+    QCOMPARE(driver.messages, QStringList());
+}
+
+void tst_TIdxMgrForm::doubleClicksOpenWhatTheRowStandsFor_data()
+{
+    QTest::addColumn<QString>("node");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QStringList>("windows");
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("session row") << "Analysis sessions" << "ADVNAM" << "Clicks" << QStringList() << "Clicks" << "";
+    QTest::newRow("advice row") << "Clicks" << "ADVCRTNAME" << "ITEMIX001" << QStringList{"TIdxCrtMgrForm"} << "Clicks"
+                                << "ITEMIX001";
+    QTest::newRow("build row") << "Click builds" << "IDXNAME" << "B1" << QStringList{"TIdxMgrPropForm"} << "Click builds"
+                               << "Built by the test.";
+}
+
+void tst_TIdxMgrForm::doubleClicksOpenWhatTheRowStandsFor()
+{
+    QFETCH(QString, node);
+    QFETCH(QString, column);
+    QFETCH(QString, value);
+    QFETCH(QStringList, windows);
+    QFETCH(QString, selected);
+    QFETCH(QString, shown);
+    analyse(25, QStringLiteral("Clicks"));
+    rows(QStringLiteral("INSERT INTO YKIXMCAT VALUES (26, 'Click builds')"));
+    rows(QStringLiteral("INSERT INTO YKIXMIDX VALUES (26, 27, 28, '2026-12-01 10:00:00', 'COMPLETE', 'B1', 'SAMPLE', "
+                        "'ITEM', 'SAMPLE', 'B', 'Built', 'ONHAND ASC', 'S')"));
+    rows(QStringLiteral("INSERT INTO YKIXMLOG VALUES (28, 'Built by the test.')"));
+    Driver driver;
+    QString seen;
+    driver.handlers["TIdxCrtMgrForm"] = [&](QDialog *dialog) {
+        seen = static_cast<TIdxCrtMgrForm *>(dialog)->rows().value(0).caption;
+        return int(QDialog::Rejected);
+    };
+    driver.handlers["TIdxMgrPropForm"] = [&](QDialog *dialog) {
+        dialog->show();
+        seen = static_cast<TIdxMgrPropForm *>(dialog)->History->toPlainText();
+        return int(QDialog::Rejected);
+    };
+    auto form = manager();
+    form->FormActivate();
+    form->IdxTree->expandAll();
+    form->IdxTree->setCurrentItem(this->node(*form, node));
+    form->IdxTreeClick();
+    selectRows(*form, column, {value});
+    form->IdxList->setCurrentIndex(form->IdxList->selectionModel()->selectedRows().value(0));
+    emit form->IdxList->doubleClicked(form->IdxList->currentIndex());
+    QCOMPARE(driver.windows, windows);
+    QCOMPARE(form->IdxTree->currentItem()->text(0), selected);
+    QCOMPARE(seen, shown);
     QCOMPARE(driver.messages, QStringList());
 }
 
