@@ -178,6 +178,8 @@ void TIdxWizForm::loadIntroduction()
     const QByteArray text = file.readAll();
     if (!RtfText::read(text, *RichEdit1->document()))
         RichEdit1->setPlainText(QString::fromLatin1(text));
+    // The page opens on the start of the text.
+    RichEdit1->moveCursor(QTextCursor::Start);
 }
 
 void TIdxWizForm::enterPage(Page page)

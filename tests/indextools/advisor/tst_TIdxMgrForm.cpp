@@ -598,6 +598,7 @@ void tst_TIdxMgrForm::wizardShowsItsIntroduction()
     QCOMPARE(intro->firstBlock().begin().fragment().charFormat().fontWeight(), int(QFont::Bold));
     QVERIFY(intro->toPlainText().contains(QLatin1String("Profile a database workload")));
     QVERIFY(!intro->toPlainText().contains(u'\\'));
+    QCOMPARE(wizard.RichEdit1->textCursor().position(), 0);
 }
 
 void tst_TIdxMgrForm::wizardPagesFollowTheirButtons()
