@@ -84,8 +84,10 @@ TIdxMgrForm::TIdxMgrForm(IndexManagerEnvironment environment, QWidget *parent)
     splitter->setStretchFactor(1, 3);
     auto *status = new QStatusBar;
     status->addWidget(StatusBar, 1);
-    layout()->addWidget(splitter);
-    layout()->addWidget(status);
+    // The tree and grid take the window's height; the status line keeps its own.
+    auto *column = static_cast<QVBoxLayout *>(layout());
+    column->addWidget(splitter, 1);
+    column->addWidget(status);
     connect(IdxTree, &QTreeWidget::itemClicked, this, &TIdxMgrForm::IdxTreeClick);
     connect(IdxTree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *node) {
         if (TRootObj *object = objectOf(node)) {
