@@ -6,26 +6,21 @@ MessageFields::MessageFields(const QString &text)
     : m_text(text)
 {
     const QStringView view(m_text);
-    auto addField = [this, view](qsizetype start, qsizetype end) {
-        const QStringView trimmed = trimmedView(view.mid(start, end - start));
-        m_spans.append({trimmed.data() - view.data(), trimmed.size()});
-    };
     qsizetype start = 0;
-    for (;;) {
-        const qsizetype end = view.indexOf(u":)", start);
-        if (end < 0) {
-            addField(start, view.size());
-            break;
+    // A search for the colon alone runs far faster than one for the pair.
+    for (qsizetype colon = view.indexOf(u':'); colon >= 0; colon = view.indexOf(u':', colon + 1)) {
+        if (colon + 1 < view.size() && view[colon + 1] == u')') {
+            m_fields.append(trimmedView(view.mid(start, colon - start)));
+            start = colon + 2;
+            colon = start - 1;
         }
-        addField(start, end);
-        start = end + 2;
     }
-    m_read.resize(m_spans.size());
+    m_fields.append(trimmedView(view.mid(start)));
 }
 
-QString MessageFields::field(int n) const
+QStringView MessageFields::field(int n) const
 {
-    if (n < m_spans.size())
+    if (n < m_fields.size())
         return optionalField(n);
     if (m_firstMissing == 0 || n < m_firstMissing)
         m_firstMissing = n;
@@ -33,12 +28,9 @@ QString MessageFields::field(int n) const
     return {};
 }
 
-QString MessageFields::optionalField(int n) const
+QStringView MessageFields::optionalField(int n) const
 {
-    if (n < 0 || n >= m_spans.size())
+    if (n < 0 || n >= m_fields.size())
         return {};
-    QString &read = m_read[n];
-    if (read.isNull() && m_spans[n].length > 0)
-        read = m_text.mid(m_spans[n].start, m_spans[n].length);
-    return read;
+    return m_fields[n];
 }

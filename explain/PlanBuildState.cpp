@@ -44,7 +44,7 @@ PendingSubPlans::Categories compatibleCategories(const QString &MsgId, bool Allo
 }
 } // namespace
 
-StepPtr PlanBuildState::FindSubPlan(const QString &File, const QString &Lib, const QString &Mbr,
+StepPtr PlanBuildState::FindSubPlan(QStringView File, QStringView Lib, QStringView Mbr,
                                     bool AllowTemp, const QString &MsgId)
 {
     if (TSubPlan *entry = SubPlanList.firstNamed(File, Lib, Mbr,

@@ -33,8 +33,8 @@ public:
 
     // Removes the first pending chain that a message about a temporary object may take
     // over and returns its first step; null when there is none.
-    StepPtr FindSubPlan(const QString &File, const QString &Lib, const QString &Mbr,
-                        bool AllowTemp, const QString &MsgId);
+    StepPtr FindSubPlan(QStringView File, QStringView Lib, QStringView Mbr, bool AllowTemp,
+                        const QString &MsgId);
     static bool CompatibleSubplan(const TSubPlan &SubPlan, const QString &MsgId);
 
     // The last pending sub-plan; when none is pending, a new empty one is started so
