@@ -223,7 +223,7 @@ void ListMessages::CPI4333(const MessageFields &fields)
     QString previous = QStringLiteral("?");
     bool corrupt = false;
     for (int i = 1; i <= hashJoinEntries; ++i) {
-        const QString field = MessageFields::textOf(fields.optionalField(i));
+        const QString field = fields.textOf(fields.optionalField(i));
         if (field.isEmpty())
             break;
         const HashEntry entry = Parse4333(field);

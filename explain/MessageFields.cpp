@@ -1,9 +1,11 @@
 #include "explain/MessageFields.h"
 
 #include "explain/FieldSplitter.h"
+#include "explain/TextPool.h"
 
-MessageFields::MessageFields(const QString &text)
+MessageFields::MessageFields(const QString &text, TextPool *pool)
     : m_text(text)
+    , m_pool(pool)
 {
     const QStringView view(m_text);
     qsizetype start = 0;
@@ -33,4 +35,11 @@ QStringView MessageFields::optionalField(int n) const
     if (n < 0 || n >= m_fields.size())
         return {};
     return m_fields[n];
+}
+
+QString MessageFields::textOf(QStringView field) const
+{
+    if (m_pool)
+        return m_pool->keep(field);
+    return field.isEmpty() ? QString() : field.toString();
 }

@@ -4,6 +4,8 @@
 #include <QStringView>
 #include <QVarLengthArray>
 
+class TextPool;
+
 // One optimizer message split once into its fields: the identifier (field 0), then the
 // text after each ":)", trimmed. Fields are views into the message text, which the
 // object holds, so reading a field copies nothing; a handler makes a string only of
@@ -12,7 +14,8 @@
 class MessageFields
 {
 public:
-    explicit MessageFields(const QString &text);
+    // Kept fields come from pool when there is one.
+    explicit MessageFields(const QString &text, TextPool *pool = nullptr);
 
     // Field n as the handlers read it; a field past the end is empty and noted.
     QStringView field(int n) const;
@@ -20,7 +23,7 @@ public:
     QStringView optionalField(int n) const;
     // Field n made a string, for a handler that keeps it; null when empty.
     QString text(int n) const { return textOf(field(n)); }
-    static QString textOf(QStringView field) { return field.isEmpty() ? QString() : field.toString(); }
+    QString textOf(QStringView field) const;
     int count() const { return int(m_fields.size()); }
 
     bool lacksFields() const { return m_firstMissing > 0; }
@@ -32,6 +35,7 @@ private:
     static constexpr int inlineFields = 24;
 
     QString m_text;
+    TextPool *m_pool;
     QVarLengthArray<QStringView, inlineFields> m_fields;
     mutable int m_firstMissing = 0;
     mutable int m_lastMissing = 0;

@@ -3,6 +3,7 @@
 #include "explain/MonitorCursor.h"
 #include "explain/PendingSubPlans.h"
 #include "explain/PlanContext.h"
+#include "explain/TextPool.h"
 
 #include <QStringList>
 
@@ -30,6 +31,8 @@ public:
     // The user's decimal separator, as in force when the build started.
     const QChar decimalSeparator;
     QStringList boxes;
+    // The message texts the steps keep.
+    TextPool texts;
 
     // Removes the first pending chain that a message about a temporary object may take
     // over and returns its first step; null when there is none.

@@ -1,6 +1,7 @@
 #include "explain/PlanBuilder.h"
 
 #include "explain/MessageFields.h"
+#include "explain/StepArena.h"
 
 namespace {
 // Lines named by the box about incomplete messages; the rest are counted.
@@ -33,6 +34,7 @@ std::unique_ptr<TSqlPlan> PlanBuilder::BuildPlan(const QStringList &MsgList)
     if (MsgList.isEmpty())
         return {};
     m_state.UnionProcessingDone = false;
+    const StepArena::Scope arena;
     for (int i = 0; i < MsgList.size(); ++i)
         handle(MsgList[i], i + 1);
 
@@ -63,7 +65,7 @@ std::unique_ptr<TSqlPlan> PlanBuilder::buildSaved(const SavedPlan &saved, PlanCo
 void PlanBuilder::handle(const QString &message, int number)
 {
     m_state.DbMon.ProcDbMon(message);
-    const MessageFields fields(message);
+    const MessageFields fields(message, &m_state.texts);
     const QStringView id = QStringView(message).left(7);
     closeOrOpenJoin(id, fields);
     dispatch(id, fields);
