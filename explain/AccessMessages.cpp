@@ -54,8 +54,10 @@ void AccessMessages::setCounts(TPlanStep &step, QString &numberRecords, QString 
 {
     numberRecords = m_state.monitor(MonitorColumn::QQTOTR);
     recordsSelected = m_state.monitor(MonitorColumn::QQREST);
-    PlanFigures::setTime(step, m_state.monitor(MonitorColumn::QQEPT), m_state.decimalSeparator);
-    percentRows = PlanFigures::percentRows(numberRecords, recordsSelected, m_state.decimalSeparator);
+    PlanFigures::setTime(step, m_state.monitor(MonitorColumn::QQEPT), m_state.decimalSeparator, false,
+                         &m_state.texts);
+    percentRows = PlanFigures::percentRows(numberRecords, recordsSelected, m_state.decimalSeparator,
+                                           &m_state.texts);
 }
 
 void AccessMessages::setJoinFacts(TSubPlan &subPlan) const

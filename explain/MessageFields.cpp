@@ -7,17 +7,17 @@ MessageFields::MessageFields(const QString &text, TextPool *pool)
     : m_text(text)
     , m_pool(pool)
 {
-    const QStringView view(m_text);
-    qsizetype start = 0;
-    // A search for the colon alone runs far faster than one for the pair.
-    for (qsizetype colon = view.indexOf(u':'); colon >= 0; colon = view.indexOf(u':', colon + 1)) {
-        if (colon + 1 < view.size() && view[colon + 1] == u')') {
-            m_fields.append(trimmedView(view.mid(start, colon - start)));
-            start = colon + 2;
-            colon = start - 1;
+    const auto *const begin = reinterpret_cast<const char16_t *>(m_text.utf16());
+    const char16_t *const end = begin + m_text.size();
+    const char16_t *start = begin;
+    for (const char16_t *at = begin; at + 1 < end; ++at) {
+        if (at[0] == u':' && at[1] == u')') {
+            m_fields.append(trimmedView(QStringView(start, at)));
+            start = at + 2;
+            ++at;
         }
     }
-    m_fields.append(trimmedView(view.mid(start)));
+    m_fields.append(trimmedView(QStringView(start, end)));
 }
 
 QStringView MessageFields::field(int n) const

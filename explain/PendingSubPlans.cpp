@@ -7,6 +7,8 @@
 #include "explain/TTempFile.h"
 
 #include <algorithm>
+#include <typeinfo>
+#include <utility>
 
 namespace {
 bool isEntry(const TSubPlan *entry, const auto &shelved)
@@ -17,9 +19,26 @@ bool isEntry(const TSubPlan *entry, const auto &shelved)
 
 PendingSubPlans::Category PendingSubPlans::categoryOf(const TSubPlan &subPlan)
 {
-    const TPlanStep *first = subPlan.Step.get();
     if (dynamic_cast<const TSubPlanJoin *>(&subPlan))
         return Joined;
+    const TPlanStep *first = subPlan.Step.get();
+    if (!first)
+        return Plain;
+    // The kind tests walk the class tree, and every message files a chain: each kind's
+    // category is worked out once.
+    thread_local std::vector<std::pair<const std::type_info *, Category>> known;
+    const std::type_info &kind = typeid(*first);
+    for (const auto &[knownKind, category] : known) {
+        if (*knownKind == kind)
+            return category;
+    }
+    const Category category = stepCategory(first);
+    known.emplace_back(&kind, category);
+    return category;
+}
+
+PendingSubPlans::Category PendingSubPlans::stepCategory(const TPlanStep *first)
+{
     if (isA<TTempFile>(first))
         return TempFile;
     if (isA<TIndexBuild>(first))

@@ -84,6 +84,7 @@ private:
     using Shelf = QList<Shelved>;
     using Shelves = std::array<Shelf, CategoryCount>;
 
+    static Category stepCategory(const TPlanStep *first);
     static Name nameOf(const TSubPlan &subPlan);
     static void insertInOrder(Shelf &shelf, const Shelved &shelved);
     void shelve(TSubPlan *subPlan, const Filing &filing);

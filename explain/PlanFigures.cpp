@@ -1,6 +1,7 @@
 #include "explain/PlanFigures.h"
 
 #include "explain/TPlanStep.h"
+#include "explain/TextPool.h"
 
 #include <QLocale>
 
@@ -99,19 +100,39 @@ std::optional<double> withSeparator(const QString &text, QChar separator)
     return finite(value, ok);
 }
 
+constexpr int figureLength = 512;
+
+// The figure written in digits, with the user's separator for a point.
+QString figureText(const char *digits, const char *end, QChar separator, TextPool *pool)
+{
+    char16_t text[figureLength];
+    qsizetype length = 0;
+    for (const char *digit = digits; digit != end; ++digit)
+        text[length++] = *digit == '.' ? separator.unicode() : char16_t(*digit);
+    const QStringView figure(text, length);
+    return pool ? pool->keep(figure) : figure.toString();
+}
+
 // As QString::number(value, 'f', decimals) writes it: both give the decimals of the
 // value's exact binary expansion, correctly rounded.
-QString fixed(double value, int decimals, QChar separator)
+QString fixed(double value, int decimals, QChar separator, TextPool *pool)
 {
-    char digits[512];
+    char digits[figureLength];
     const auto written = std::to_chars(digits, digits + sizeof digits, value,
                                        std::chars_format::fixed, decimals);
-    QString text = written.ec == std::errc()
-                       ? QString::fromLatin1(digits, written.ptr - digits)
-                       : QString::number(value, 'f', decimals);
+    if (written.ec == std::errc())
+        return figureText(digits, written.ptr, separator, pool);
+    QString text = QString::number(value, 'f', decimals);
     if (separator != QLatin1Char('.'))
         text.replace(QLatin1Char('.'), separator);
     return text;
+}
+
+QString whole(qint64 value, TextPool *pool)
+{
+    char digits[24];
+    const auto written = std::to_chars(digits, digits + sizeof digits, value);
+    return figureText(digits, written.ptr, QLatin1Char('.'), pool);
 }
 } // namespace
 
@@ -129,17 +150,19 @@ std::optional<double> seconds(const QString &text, QChar separator, bool pointFa
     return withSeparator(text, QLatin1Char('.'));
 }
 
-void setTime(TPlanStep &step, const QString &text, QChar separator, bool pointFallback)
+void setTime(TPlanStep &step, const QString &text, QChar separator, bool pointFallback,
+             TextPool *pool)
 {
     const std::optional<double> total = seconds(text, separator, pointFallback);
     if (!total)
         return;
     const qint64 minutes = qint64(std::trunc(*total)) / 60;
-    step.Minutes = QString::number(minutes);
-    step.Seconds = fixed(significant(*total - 60.0 * double(minutes), 2), 2, separator);
+    step.Minutes = whole(minutes, pool);
+    step.Seconds = fixed(significant(*total - 60.0 * double(minutes), 2), 2, separator, pool);
 }
 
-QString percentRows(const QString &numberRecords, const QString &recordsSelected, QChar separator)
+QString percentRows(const QString &numberRecords, const QString &recordsSelected, QChar separator,
+                    TextPool *pool)
 {
     double percent = 100;
     if (numberRecords != QLatin1String("0")) {
@@ -152,7 +175,7 @@ QString percentRows(const QString &numberRecords, const QString &recordsSelected
         if (rows != 0)
             percent = 100.0 * double(selected) / double(rows);
     }
-    return fixed(significant(percent, 3), 4, separator);
+    return fixed(significant(percent, 3), 4, separator, pool);
 }
 
 QString selectionShare(const QString &recordsSelected)

@@ -67,7 +67,8 @@ TempObjectMessages::TempObjectMessages(PlanBuildState &state, PlanResolver &reso
 void TempObjectMessages::setMonitorTime(TPlanStep &step) const
 {
     // The monitor writes this time with a point whatever the user's separator is.
-    PlanFigures::setTime(step, m_state.monitor(MonitorColumn::QQEPT2), m_state.decimalSeparator, true);
+    PlanFigures::setTime(step, m_state.monitor(MonitorColumn::QQEPT2), m_state.decimalSeparator, true,
+                          &m_state.texts);
 }
 
 void TempObjectMessages::CPI4324(const MessageFields &fields)
@@ -167,7 +168,8 @@ void TempObjectMessages::CPI4321(const MessageFields &fields)
         scan->RecordsSelected = m_state.monitor(serial ? MonitorColumn::QQREST : MonitorColumn::QQRIDX);
         scan->DataSpace = m_state.monitor(MonitorColumn::QQDSS) == QLatin1String("Y");
         scan->PercentRows = PlanFigures::percentRows(scan->NumberRecords, scan->RecordsSelected,
-                                                     m_state.decimalSeparator);
+                                                     m_state.decimalSeparator,
+                                           &m_state.texts);
     }
     chain = onTop(std::move(scan), std::move(chain));
     chain = onTop(indexBuild(fields, source), std::move(chain));
@@ -187,7 +189,8 @@ void TempObjectMessages::CPI4321(const MessageFields &fields)
                                       : entries;
         access->NumberRecords = access->RecordsSelected;
         access->PercentRows = PlanFigures::percentRows(access->NumberRecords,
-                                                       access->RecordsSelected, m_state.decimalSeparator);
+                                                       access->RecordsSelected, m_state.decimalSeparator,
+                                           &m_state.texts);
     }
     chain = onTop(std::move(access), std::move(chain));
 
@@ -224,7 +227,8 @@ void TempObjectMessages::CPI4322(const MessageFields &fields)
         existing->NumberRecords = m_state.monitor(MonitorColumn::QQTOTR);
         existing->RecordsSelected = m_state.monitor(MonitorColumn::QQREST);
         existing->PercentRows = PlanFigures::percentRows(existing->NumberRecords,
-                                                         existing->RecordsSelected, m_state.decimalSeparator);
+                                                         existing->RecordsSelected, m_state.decimalSeparator,
+                                           &m_state.texts);
     }
     chain = onTop(std::move(existing), std::move(chain));
 
@@ -243,7 +247,8 @@ void TempObjectMessages::CPI4322(const MessageFields &fields)
         if (fields.field(10) == QLatin1String("3"))
             access->RecordsSelected = PlanFigures::selectionShare(access->RecordsSelected);
         access->PercentRows = PlanFigures::percentRows(access->NumberRecords,
-                                                       access->RecordsSelected, m_state.decimalSeparator);
+                                                       access->RecordsSelected, m_state.decimalSeparator,
+                                           &m_state.texts);
     }
     appendTemporaryIndex(fields, onTop(std::move(access), std::move(chain)), source);
 }
