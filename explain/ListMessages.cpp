@@ -158,17 +158,16 @@ void ListMessages::AddBitmapInfo(TPlanStep &Step, const QString &IndexList, cons
     auto prep = std::make_unique<TBitmapPrep>();
     prep->Source = Step.Source;
     // The list ends at its first empty entry.
-    const QStringList entries = (IndexList + QLatin1Char(',')).split(QLatin1Char(','));
-    for (const QString &rawEntry : entries) {
-        const QString entry = trimBlanks(rawEntry);
+    for (const QStringView rawEntry : QStringView(IndexList).tokenize(QLatin1Char(','))) {
+        const QStringView entry = trimmedView(rawEntry);
         if (entry.isEmpty())
             break;
         // LIB/INDEX; an entry without a library names the library alone.
         const qsizetype slash = entry.indexOf(QLatin1Char('/'));
-        const QStringView rest = slash < 0 ? QStringView() : QStringView(entry).mid(slash + 1);
-        const QString lib = trimBlanks(slash < 0 ? QStringView(entry) : QStringView(entry).left(slash));
+        const QStringView rest = slash < 0 ? QStringView() : entry.mid(slash + 1);
+        const QString lib = m_state.texts.keep(trimmedView(slash < 0 ? entry : entry.left(slash)));
         const qsizetype end = rest.indexOf(QLatin1Char('/'));
-        const QString index = trimBlanks(end < 0 ? rest : rest.left(end));
+        const QString index = m_state.texts.keep(trimmedView(end < 0 ? rest : rest.left(end)));
         std::unique_ptr<TIndexAccess> access;
         if (GetIndexType(index, lib) == QLatin1String("E"))
             access = std::make_unique<TEviScan>();

@@ -1,5 +1,7 @@
 #include "explain/MonitorCursor.h"
 
+#include "explain/MessageKey.h"
+
 namespace {
 const char *const columnNames[] = {
     "QQRID", "QQTOTR", "QQREST", "QQEPT", "QQEPT2", "QQRCOD", "QQDSS", "QQKP", "QQTMPR", "QQRSS",
@@ -9,22 +11,27 @@ static_assert(std::size(columnNames) == size_t(MonitorColumn::Count));
 
 struct Pairing
 {
-    const char *message;
-    const char *rid;
-    const char *otherRid; // a second accepted QQRID, or nullptr
+    quint64 message;
+    QLatin1String rid;
+    QLatin1String otherRid; // a second accepted QQRID, or null
 };
 
 const Pairing pairings[] = {
-    {"CPI4329", "3000", nullptr}, {"CPI4327", "3000", nullptr},
-    {"CPI4326", "3001", nullptr}, {"CPI4328", "3001", nullptr},
-    {"CPI4321", "3002", nullptr}, {"CPI4322", "3002", nullptr},
-    {"CPI4324", "3004", nullptr}, {"CPI4325", "3004", "3003"},
+    {messageKey("CPI4329"), QLatin1String("3000"), {}},
+    {messageKey("CPI4327"), QLatin1String("3000"), {}},
+    {messageKey("CPI4326"), QLatin1String("3001"), {}},
+    {messageKey("CPI4328"), QLatin1String("3001"), {}},
+    {messageKey("CPI4321"), QLatin1String("3002"), {}},
+    {messageKey("CPI4322"), QLatin1String("3002"), {}},
+    {messageKey("CPI4324"), QLatin1String("3004"), {}},
+    {messageKey("CPI4325"), QLatin1String("3004"), QLatin1String("3003")},
 };
 
 const Pairing *pairingOf(QStringView id)
 {
+    const quint64 key = messageKey(id);
     for (const Pairing &pairing : pairings) {
-        if (id == QLatin1String(pairing.message))
+        if (key == pairing.message)
             return &pairing;
     }
     return nullptr;
@@ -58,8 +65,7 @@ void MonitorCursor::ProcDbMon(const QString &Msg)
             return;
         }
         const QStringView r = rid();
-        if (r == QLatin1String(pairing->rid)
-            || (pairing->otherRid && r == QLatin1String(pairing->otherRid)))
+        if (r == pairing->rid || (!pairing->otherRid.isNull() && r == pairing->otherRid))
             return;
     }
 }

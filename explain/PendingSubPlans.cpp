@@ -1,5 +1,6 @@
 #include "explain/PendingSubPlans.h"
 
+#include "explain/KindCache.h"
 #include "explain/TIndexAccess.h"
 #include "explain/TIndexBuild.h"
 #include "explain/TJoin.h"
@@ -7,8 +8,6 @@
 #include "explain/TTempFile.h"
 
 #include <algorithm>
-#include <typeinfo>
-#include <utility>
 
 namespace {
 bool isEntry(const TSubPlan *entry, const auto &shelved)
@@ -24,17 +23,8 @@ PendingSubPlans::Category PendingSubPlans::categoryOf(const TSubPlan &subPlan)
     const TPlanStep *first = subPlan.Step.get();
     if (!first)
         return Plain;
-    // The kind tests walk the class tree, and every message files a chain: each kind's
-    // category is worked out once.
-    thread_local std::vector<std::pair<const std::type_info *, Category>> known;
-    const std::type_info &kind = typeid(*first);
-    for (const auto &[knownKind, category] : known) {
-        if (*knownKind == kind)
-            return category;
-    }
-    const Category category = stepCategory(first);
-    known.emplace_back(&kind, category);
-    return category;
+    thread_local KindCache<Category> categories;
+    return categories.of(*first, [](const TPlanStep &step) { return stepCategory(&step); });
 }
 
 PendingSubPlans::Category PendingSubPlans::stepCategory(const TPlanStep *first)
