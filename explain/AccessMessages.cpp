@@ -1,7 +1,6 @@
 #include "explain/AccessMessages.h"
 
 #include "explain/MessageFields.h"
-#include "explain/PlanFigures.h"
 #include "explain/TIndexAccess.h"
 #include "explain/TRecordSelection.h"
 #include "explain/TSort.h"
@@ -54,10 +53,8 @@ void AccessMessages::setCounts(TPlanStep &step, QString &numberRecords, QString 
 {
     numberRecords = m_state.monitor(MonitorColumn::QQTOTR);
     recordsSelected = m_state.monitor(MonitorColumn::QQREST);
-    PlanFigures::setTime(step, m_state.monitor(MonitorColumn::QQEPT), m_state.decimalSeparator, false,
-                         &m_state.texts);
-    percentRows = PlanFigures::percentRows(numberRecords, recordsSelected, m_state.decimalSeparator,
-                                           &m_state.texts);
+    m_state.setTime(step, m_state.monitor(MonitorColumn::QQEPT), false);
+    percentRows = m_state.percentRows(numberRecords, recordsSelected);
 }
 
 void AccessMessages::setJoinFacts(TSubPlan &subPlan) const

@@ -69,6 +69,16 @@ TSubPlan &PlanBuildState::lastSubPlan()
     return *SubPlanList.last();
 }
 
+void PlanBuildState::setTime(TPlanStep &step, const QString &text, bool pointFallback)
+{
+    PlanFigures::setTime(step, text, decimalSeparator, pointFallback, &texts);
+}
+
+QString PlanBuildState::percentRows(const QString &numberRecords, const QString &recordsSelected)
+{
+    return PlanFigures::percentRows(numberRecords, recordsSelected, decimalSeparator, &texts);
+}
+
 void PlanBuildState::showBox(const QString &text)
 {
     boxes.append(text);

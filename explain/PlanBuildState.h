@@ -45,6 +45,9 @@ public:
     TSubPlan &lastSubPlan();
     void showBox(const QString &text);
     const QString &monitor(MonitorColumn column) const { return DbMon.value(column); }
+    // The figures of PlanFigures with the build's separator, shared through its texts.
+    void setTime(TPlanStep &step, const QString &text, bool pointFallback);
+    QString percentRows(const QString &numberRecords, const QString &recordsSelected);
     bool hasMonitorRow() const { return DbMon.DbMonAvailable; }
 
 private:

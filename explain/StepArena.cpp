@@ -137,12 +137,35 @@ void StepArena::release(void *step) noexcept
         ::operator delete(header);
         return;
     }
+    // A step the build itself replaces leaves room for the next step of its size.
+    if (arena == t_current)
+        arena->recycle(header);
     STEP_POISON(header, header->size);
     arena->drop();
 }
 
+void StepArena::recycle(void *memory)
+{
+    const std::size_t size = static_cast<Header *>(memory)->size;
+    const auto same = std::find_if(m_recycled.begin(), m_recycled.end(),
+                                   [size](const Recycled &room) { return room.size == size; });
+    if (same != m_recycled.end())
+        same->free.push_back(memory);
+    else
+        m_recycled.push_back({size, {memory}});
+}
+
 void *StepArena::take(std::size_t size)
 {
+    for (Recycled &room : m_recycled) {
+        if (room.size == size && !room.free.empty()) {
+            void *memory = room.free.back();
+            room.free.pop_back();
+            STEP_UNPOISON(memory, size);
+            m_live.fetch_add(1, std::memory_order_relaxed);
+            return memory;
+        }
+    }
     if (std::size_t(m_end - m_next) < size)
         addBlock(size);
     char *taken = m_next;

@@ -39,11 +39,20 @@ private:
     StepArena() = default;
     ~StepArena();
 
+    // Room left by steps freed while the scope is open, by size.
+    struct Recycled
+    {
+        std::size_t size;
+        std::vector<void *> free;
+    };
+
     void *take(std::size_t size);
+    void recycle(void *memory);
     void addBlock(std::size_t atLeast);
     void drop() noexcept;
 
     std::vector<Block> m_blocks;
+    std::vector<Recycled> m_recycled;
     char *m_next = nullptr;
     char *m_end = nullptr;
     // The steps not yet freed, and one more while the scope is open.

@@ -67,8 +67,7 @@ TempObjectMessages::TempObjectMessages(PlanBuildState &state, PlanResolver &reso
 void TempObjectMessages::setMonitorTime(TPlanStep &step) const
 {
     // The monitor writes this time with a point whatever the user's separator is.
-    PlanFigures::setTime(step, m_state.monitor(MonitorColumn::QQEPT2), m_state.decimalSeparator, true,
-                          &m_state.texts);
+    m_state.setTime(step, m_state.monitor(MonitorColumn::QQEPT2), true);
 }
 
 void TempObjectMessages::CPI4324(const MessageFields &fields)
@@ -167,9 +166,7 @@ void TempObjectMessages::CPI4321(const MessageFields &fields)
         scan->NumberRecords = m_state.monitor(MonitorColumn::QQTOTR);
         scan->RecordsSelected = m_state.monitor(serial ? MonitorColumn::QQREST : MonitorColumn::QQRIDX);
         scan->DataSpace = m_state.monitor(MonitorColumn::QQDSS) == QLatin1String("Y");
-        scan->PercentRows = PlanFigures::percentRows(scan->NumberRecords, scan->RecordsSelected,
-                                                     m_state.decimalSeparator,
-                                           &m_state.texts);
+        scan->PercentRows = m_state.percentRows(scan->NumberRecords, scan->RecordsSelected);
     }
     chain = onTop(std::move(scan), std::move(chain));
     chain = onTop(indexBuild(fields, source), std::move(chain));
@@ -188,9 +185,7 @@ void TempObjectMessages::CPI4321(const MessageFields &fields)
                                       ? m_state.monitor(MonitorColumn::QQREST)
                                       : entries;
         access->NumberRecords = access->RecordsSelected;
-        access->PercentRows = PlanFigures::percentRows(access->NumberRecords,
-                                                       access->RecordsSelected, m_state.decimalSeparator,
-                                           &m_state.texts);
+        access->PercentRows = m_state.percentRows(access->NumberRecords, access->RecordsSelected);
     }
     chain = onTop(std::move(access), std::move(chain));
 
@@ -226,9 +221,7 @@ void TempObjectMessages::CPI4322(const MessageFields &fields)
     if (monitored) {
         existing->NumberRecords = m_state.monitor(MonitorColumn::QQTOTR);
         existing->RecordsSelected = m_state.monitor(MonitorColumn::QQREST);
-        existing->PercentRows = PlanFigures::percentRows(existing->NumberRecords,
-                                                         existing->RecordsSelected, m_state.decimalSeparator,
-                                           &m_state.texts);
+        existing->PercentRows = m_state.percentRows(existing->NumberRecords, existing->RecordsSelected);
     }
     chain = onTop(std::move(existing), std::move(chain));
 
@@ -246,9 +239,7 @@ void TempObjectMessages::CPI4322(const MessageFields &fields)
         access->RecordsSelected = access->NumberRecords;
         if (fields.field(10) == QLatin1String("3"))
             access->RecordsSelected = PlanFigures::selectionShare(access->RecordsSelected);
-        access->PercentRows = PlanFigures::percentRows(access->NumberRecords,
-                                                       access->RecordsSelected, m_state.decimalSeparator,
-                                           &m_state.texts);
+        access->PercentRows = m_state.percentRows(access->NumberRecords, access->RecordsSelected);
     }
     appendTemporaryIndex(fields, onTop(std::move(access), std::move(chain)), source);
 }
