@@ -12,19 +12,16 @@ static_assert(std::size(columnNames) == size_t(MonitorColumn::Count));
 struct Pairing
 {
     quint64 message;
-    QLatin1String rid;
-    QLatin1String otherRid; // a second accepted QQRID, or null
+    quint64 rid;
+    quint64 otherRid; // a second accepted QQRID, or 0
 };
 
 const Pairing pairings[] = {
-    {messageKey("CPI4329"), QLatin1String("3000"), {}},
-    {messageKey("CPI4327"), QLatin1String("3000"), {}},
-    {messageKey("CPI4326"), QLatin1String("3001"), {}},
-    {messageKey("CPI4328"), QLatin1String("3001"), {}},
-    {messageKey("CPI4321"), QLatin1String("3002"), {}},
-    {messageKey("CPI4322"), QLatin1String("3002"), {}},
-    {messageKey("CPI4324"), QLatin1String("3004"), {}},
-    {messageKey("CPI4325"), QLatin1String("3004"), QLatin1String("3003")},
+    {messageKey("CPI4329"), messageKey("3000"), 0}, {messageKey("CPI4327"), messageKey("3000"), 0},
+    {messageKey("CPI4326"), messageKey("3001"), 0}, {messageKey("CPI4328"), messageKey("3001"), 0},
+    {messageKey("CPI4321"), messageKey("3002"), 0}, {messageKey("CPI4322"), messageKey("3002"), 0},
+    {messageKey("CPI4324"), messageKey("3004"), 0},
+    {messageKey("CPI4325"), messageKey("3004"), messageKey("3003")},
 };
 
 const Pairing *pairingOf(QStringView id)
@@ -64,16 +61,10 @@ void MonitorCursor::ProcDbMon(const QString &Msg)
             DbMonAvailable = false;
             return;
         }
-        const QStringView r = rid();
-        if (r == pairing->rid || (!pairing->otherRid.isNull() && r == pairing->otherRid))
+        const quint64 rid = m_rows->ridKey(DbMonIdx);
+        if (rid == pairing->rid || (pairing->otherRid != 0 && rid == pairing->otherRid))
             return;
     }
-}
-
-QStringView MonitorCursor::rid() const
-{
-    const QString *found = m_rows->cell(DbMonIdx, m_columns[int(MonitorColumn::QQRID)]);
-    return found ? QStringView(*found) : QStringView();
 }
 
 const QString &MonitorCursor::value(MonitorColumn column) const
