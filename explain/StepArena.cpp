@@ -112,14 +112,16 @@ StepArena::~StepArena()
         if (block.mapped) {
             if (!spareBlocks().give(block.start))
                 munmap(block.start, block.size);
-        } else
+        } else {
             ::operator delete(block.start);
+        }
     }
 }
 
 void *StepArena::allocate(std::size_t size)
 {
-    const std::size_t total = sizeof(Header) + (size + alignof(Header) - 1) / alignof(Header) * alignof(Header);
+    const std::size_t rounded = (size + alignof(Header) - 1) / alignof(Header) * alignof(Header);
+    const std::size_t total = sizeof(Header) + rounded;
     StepArena *arena = t_current;
     void *memory = arena ? arena->take(total) : ::operator new(total);
     auto *header = static_cast<Header *>(memory);
