@@ -1,7 +1,6 @@
 #include "explain/AccessMessages.h"
 
 #include "explain/MessageFields.h"
-#include "explain/PlanFigures.h"
 #include "explain/TIndexAccess.h"
 #include "explain/TRecordSelection.h"
 #include "explain/TSort.h"
@@ -10,9 +9,9 @@
 #include <functional>
 
 namespace {
-bool isTemporaryName(const QString &name)
+bool isTemporaryName(QStringView name)
 {
-    const QStringView start = QStringView(name).left(6);
+    const QStringView start = name.left(6);
     return start == QLatin1String("*QUERY") || start == QLatin1String("*TEMPX");
 }
 
@@ -54,8 +53,8 @@ void AccessMessages::setCounts(TPlanStep &step, QString &numberRecords, QString 
 {
     numberRecords = m_state.monitor(MonitorColumn::QQTOTR);
     recordsSelected = m_state.monitor(MonitorColumn::QQREST);
-    PlanFigures::setTime(step, m_state.monitor(MonitorColumn::QQEPT), m_state.decimalSeparator);
-    percentRows = PlanFigures::percentRows(numberRecords, recordsSelected, m_state.decimalSeparator);
+    m_state.setTime(step, m_state.monitor(MonitorColumn::QQEPT), false);
+    percentRows = m_state.percentRows(numberRecords, recordsSelected);
 }
 
 void AccessMessages::setJoinFacts(TSubPlan &subPlan) const
@@ -73,12 +72,12 @@ std::unique_ptr<TTableScan> AccessMessages::tableScan(const MessageFields &field
 {
     auto scan = std::make_unique<TTableScan>();
     scan->Source = source;
-    scan->NamedFile = fields.field(1);
-    scan->NamedLib = fields.field(2);
-    scan->NamedMbr = fields.field(3);
-    scan->ScanFile = fields.field(7);
-    scan->ScanLib = fields.field(8);
-    scan->ScanMbr = fields.field(9);
+    scan->NamedFile = fields.text(1);
+    scan->NamedLib = fields.text(2);
+    scan->NamedMbr = fields.text(3);
+    scan->ScanFile = fields.text(7);
+    scan->ScanLib = fields.text(8);
+    scan->ScanMbr = fields.text(9);
     scan->DataSpace = true;
     if (m_state.hasMonitorRow()) {
         setCounts(*scan, scan->NumberRecords, scan->RecordsSelected, scan->PercentRows);
@@ -132,7 +131,7 @@ void AccessMessages::CPI4326(const MessageFields &fields)
     auto subPlan = std::make_unique<TSubPlanJoin>();
     indexAccess(fields, *subPlan, QStringLiteral("CPI4326"));
     bool ok = false;
-    const int position = fields.field(11).toInt(&ok);
+    const int position = fields.text(11).toInt(&ok);
     subPlan->JoinStep = ok ? position : 99;
     if (!ok)
         m_state.showBox(QStringLiteral("Message CPI4326 contains invalid substitution text.  "
@@ -153,10 +152,10 @@ void AccessMessages::indexAccess(const MessageFields &fields, TSubPlan &subPlan,
                                  const QString &source)
 {
     const bool joined = source == QLatin1String("CPI4326");
-    const QString file = fields.field(1);
-    const QString lib = fields.field(2);
-    const QString mbr = fields.field(3);
-    const QString index = fields.field(4);
+    const QString file = fields.text(1);
+    const QString lib = fields.text(2);
+    const QString mbr = fields.text(3);
+    const QString index = fields.text(4);
     bool fromTemporary = false;
     if (index == QLatin1String("*N") || isTemporaryName(joined ? index : file)) {
         subPlan.Step = m_state.FindSubPlan(file, lib, mbr, true, source);
@@ -178,9 +177,9 @@ void AccessMessages::indexAccess(const MessageFields &fields, TSubPlan &subPlan,
     access.NamedLib = lib;
     access.NamedMbr = mbr;
     access.IdxFile = index;
-    access.IdxLib = fields.field(5);
-    access.IdxMbr = fields.field(6);
-    access.KeyFields = fields.field(17);
+    access.IdxLib = fields.text(5);
+    access.IdxMbr = fields.text(6);
+    access.KeyFields = fields.text(17);
     access.Step = std::move(subPlan.Step);
     if (m_state.hasMonitorRow())
         setCounts(access, access.NumberRecords, access.RecordsSelected, access.PercentRows);

@@ -60,13 +60,13 @@ StepPtr bitmapTableScan(const TTableScan &old, const QString &indexes)
 template<class T>
 void fillParallel(T &step, const MessageFields &fields)
 {
-    step.Source = fields.field(0);
-    step.NamedFile = fields.field(1);
-    step.NamedLib = fields.field(2);
-    step.NamedMbr = fields.field(3);
-    step.Reason = fields.field(4);
-    step.OptTask = fields.field(5);
-    step.Tasks = fields.field(6);
+    step.Source = fields.text(0);
+    step.NamedFile = fields.text(1);
+    step.NamedLib = fields.text(2);
+    step.NamedMbr = fields.text(3);
+    step.Reason = fields.text(4);
+    step.OptTask = fields.text(5);
+    step.Tasks = fields.text(6);
 }
 
 template<class T>
@@ -74,9 +74,9 @@ StepPtr parallelIndex(const MessageFields &fields)
 {
     auto step = std::make_unique<T>();
     fillParallel(*step, fields);
-    step->IdxFile = fields.field(7);
-    step->IdxLib = fields.field(8);
-    step->IdxMbr = fields.field(9);
+    step->IdxFile = fields.text(7);
+    step->IdxLib = fields.text(8);
+    step->IdxMbr = fields.text(9);
     return step;
 }
 } // namespace
@@ -113,7 +113,7 @@ QString ListMessages::estimateText(int seconds, bool estimate)
 void ListMessages::CPF427F(const MessageFields &fields)
 {
     bool ok = false;
-    const int seconds = fields.field(1).toInt(&ok);
+    const int seconds = fields.text(1).toInt(&ok);
     if (ok)
         m_state.OverallTime = estimateText(seconds, m_state.context.estimate);
 }
@@ -124,7 +124,7 @@ void ListMessages::CPI4338(const MessageFields &fields)
         return;
     StepPtr *slot = &m_state.SubPlanList.last()->Step;
     while (*slot) {
-        StepPtr replacement = bitmapStep(**slot, fields.field(8));
+        StepPtr replacement = bitmapStep(**slot, fields.text(8));
         if (replacement) {
             replacement->Step = std::move((*slot)->Step);
             *slot = std::move(replacement);
@@ -158,17 +158,16 @@ void ListMessages::AddBitmapInfo(TPlanStep &Step, const QString &IndexList, cons
     auto prep = std::make_unique<TBitmapPrep>();
     prep->Source = Step.Source;
     // The list ends at its first empty entry.
-    const QStringList entries = (IndexList + QLatin1Char(',')).split(QLatin1Char(','));
-    for (const QString &rawEntry : entries) {
-        const QString entry = trimBlanks(rawEntry);
+    for (const QStringView rawEntry : QStringView(IndexList).tokenize(QLatin1Char(','))) {
+        const QStringView entry = trimmedView(rawEntry);
         if (entry.isEmpty())
             break;
         // LIB/INDEX; an entry without a library names the library alone.
         const qsizetype slash = entry.indexOf(QLatin1Char('/'));
-        const QStringView rest = slash < 0 ? QStringView() : QStringView(entry).mid(slash + 1);
-        const QString lib = trimBlanks(slash < 0 ? QStringView(entry) : QStringView(entry).left(slash));
+        const QStringView rest = slash < 0 ? QStringView() : entry.mid(slash + 1);
+        const QString lib = m_state.texts.keep(trimmedView(slash < 0 ? entry : entry.left(slash)));
         const qsizetype end = rest.indexOf(QLatin1Char('/'));
-        const QString index = trimBlanks(end < 0 ? rest : rest.left(end));
+        const QString index = m_state.texts.keep(trimmedView(end < 0 ? rest : rest.left(end)));
         std::unique_ptr<TIndexAccess> access;
         if (GetIndexType(index, lib) == QLatin1String("E"))
             access = std::make_unique<TEviScan>();
@@ -223,7 +222,7 @@ void ListMessages::CPI4333(const MessageFields &fields)
     QString previous = QStringLiteral("?");
     bool corrupt = false;
     for (int i = 1; i <= hashJoinEntries; ++i) {
-        const QString field = fields.optionalField(i);
+        const QString field = fields.textOf(fields.optionalField(i));
         if (field.isEmpty())
             break;
         const HashEntry entry = Parse4333(field);
@@ -267,14 +266,14 @@ void ListMessages::CPI4333(const MessageFields &fields)
 
 void ListMessages::CPI4330(const MessageFields &fields)
 {
-    const QString kind = fields.field(10).toUpper();
+    const QString kind = fields.text(10).toUpper();
     StepPtr step;
     if (kind == QLatin1String("TABLE")) {
         auto scan = std::make_unique<TPTableScan>();
         fillParallel(*scan, fields);
-        scan->ScanFile = fields.field(7);
-        scan->ScanLib = fields.field(8);
-        scan->ScanMbr = fields.field(9);
+        scan->ScanFile = fields.text(7);
+        scan->ScanLib = fields.text(8);
+        scan->ScanMbr = fields.text(9);
         step = std::move(scan);
     } else if (kind == QLatin1String("BITMAP")) {
         step = parallelIndex<TPEviScan>(fields);
@@ -282,10 +281,10 @@ void ListMessages::CPI4330(const MessageFields &fields)
         step = parallelIndex<TPIndexOnlyScan>(fields);
     }
     auto subPlan = std::make_unique<TSubPlan>();
-    subPlan->RefFile = fields.field(1);
-    subPlan->RefLib = fields.field(2);
-    subPlan->RefMbr = fields.field(3);
-    subPlan->Source = fields.field(0);
+    subPlan->RefFile = fields.text(1);
+    subPlan->RefLib = fields.text(2);
+    subPlan->RefMbr = fields.text(3);
+    subPlan->Source = fields.text(0);
     subPlan->Step = std::move(step);
     m_state.SubPlanList.append(std::move(subPlan));
 }

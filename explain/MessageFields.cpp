@@ -1,31 +1,28 @@
 #include "explain/MessageFields.h"
 
 #include "explain/FieldSplitter.h"
+#include "explain/TextPool.h"
 
-MessageFields::MessageFields(const QString &text)
+MessageFields::MessageFields(const QString &text, TextPool *pool)
     : m_text(text)
+    , m_pool(pool)
 {
-    const QStringView view(m_text);
-    auto addField = [this, view](qsizetype start, qsizetype end) {
-        const QStringView trimmed = trimmedView(view.mid(start, end - start));
-        m_spans.append({trimmed.data() - view.data(), trimmed.size()});
-    };
-    qsizetype start = 0;
-    for (;;) {
-        const qsizetype end = view.indexOf(u":)", start);
-        if (end < 0) {
-            addField(start, view.size());
-            break;
+    const auto *const begin = reinterpret_cast<const char16_t *>(m_text.utf16());
+    const char16_t *const end = begin + m_text.size();
+    const char16_t *start = begin;
+    for (const char16_t *at = begin; at + 1 < end; ++at) {
+        if (at[0] == u':' && at[1] == u')') {
+            m_fields.append(trimmedView(QStringView(start, at)));
+            start = at + 2;
+            ++at;
         }
-        addField(start, end);
-        start = end + 2;
     }
-    m_read.resize(m_spans.size());
+    m_fields.append(trimmedView(QStringView(start, end)));
 }
 
-QString MessageFields::field(int n) const
+QStringView MessageFields::field(int n) const
 {
-    if (n < m_spans.size())
+    if (n < m_fields.size())
         return optionalField(n);
     if (m_firstMissing == 0 || n < m_firstMissing)
         m_firstMissing = n;
@@ -33,12 +30,16 @@ QString MessageFields::field(int n) const
     return {};
 }
 
-QString MessageFields::optionalField(int n) const
+QStringView MessageFields::optionalField(int n) const
 {
-    if (n < 0 || n >= m_spans.size())
+    if (n < 0 || n >= m_fields.size())
         return {};
-    QString &read = m_read[n];
-    if (read.isNull() && m_spans[n].length > 0)
-        read = m_text.mid(m_spans[n].start, m_spans[n].length);
-    return read;
+    return m_fields[n];
+}
+
+QString MessageFields::textOf(QStringView field) const
+{
+    if (m_pool)
+        return m_pool->keep(field);
+    return field.isEmpty() ? QString() : field.toString();
 }

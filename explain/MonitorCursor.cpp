@@ -1,5 +1,7 @@
 #include "explain/MonitorCursor.h"
 
+#include "explain/MessageKey.h"
+
 namespace {
 const char *const columnNames[] = {
     "QQRID", "QQTOTR", "QQREST", "QQEPT", "QQEPT2", "QQRCOD", "QQDSS", "QQKP", "QQTMPR", "QQRSS",
@@ -9,22 +11,24 @@ static_assert(std::size(columnNames) == size_t(MonitorColumn::Count));
 
 struct Pairing
 {
-    const char *message;
-    const char *rid;
-    const char *otherRid; // a second accepted QQRID, or nullptr
+    quint64 message;
+    quint64 rid;
+    quint64 otherRid; // a second accepted QQRID, or 0
 };
 
 const Pairing pairings[] = {
-    {"CPI4329", "3000", nullptr}, {"CPI4327", "3000", nullptr},
-    {"CPI4326", "3001", nullptr}, {"CPI4328", "3001", nullptr},
-    {"CPI4321", "3002", nullptr}, {"CPI4322", "3002", nullptr},
-    {"CPI4324", "3004", nullptr}, {"CPI4325", "3004", "3003"},
+    {messageKey("CPI4329"), messageKey("3000"), 0}, {messageKey("CPI4327"), messageKey("3000"), 0},
+    {messageKey("CPI4326"), messageKey("3001"), 0}, {messageKey("CPI4328"), messageKey("3001"), 0},
+    {messageKey("CPI4321"), messageKey("3002"), 0}, {messageKey("CPI4322"), messageKey("3002"), 0},
+    {messageKey("CPI4324"), messageKey("3004"), 0},
+    {messageKey("CPI4325"), messageKey("3004"), messageKey("3003")},
 };
 
 const Pairing *pairingOf(QStringView id)
 {
+    const quint64 key = messageKey(id);
     for (const Pairing &pairing : pairings) {
-        if (id == QLatin1String(pairing.message))
+        if (key == pairing.message)
             return &pairing;
     }
     return nullptr;
@@ -57,17 +61,10 @@ void MonitorCursor::ProcDbMon(const QString &Msg)
             DbMonAvailable = false;
             return;
         }
-        const QStringView r = rid();
-        if (r == QLatin1String(pairing->rid)
-            || (pairing->otherRid && r == QLatin1String(pairing->otherRid)))
+        const quint64 rid = m_rows->ridKey(DbMonIdx);
+        if (rid == pairing->rid || (pairing->otherRid != 0 && rid == pairing->otherRid))
             return;
     }
-}
-
-QStringView MonitorCursor::rid() const
-{
-    const QString *found = m_rows->cell(DbMonIdx, m_columns[int(MonitorColumn::QQRID)]);
-    return found ? QStringView(*found) : QStringView();
 }
 
 const QString &MonitorCursor::value(MonitorColumn column) const

@@ -35,8 +35,6 @@ public:
     bool DbMonAvailable = false;
 
 private:
-    QStringView rid() const;
-
     const MonitorRows *m_rows = nullptr;
     std::array<int, int(MonitorColumn::Count)> m_columns{};
     mutable QStringList m_missing;

@@ -1,5 +1,6 @@
 #include "explain/PendingSubPlans.h"
 
+#include "explain/KindCache.h"
 #include "explain/TIndexAccess.h"
 #include "explain/TIndexBuild.h"
 #include "explain/TJoin.h"
@@ -17,9 +18,17 @@ bool isEntry(const TSubPlan *entry, const auto &shelved)
 
 PendingSubPlans::Category PendingSubPlans::categoryOf(const TSubPlan &subPlan)
 {
-    const TPlanStep *first = subPlan.Step.get();
     if (dynamic_cast<const TSubPlanJoin *>(&subPlan))
         return Joined;
+    const TPlanStep *first = subPlan.Step.get();
+    if (!first)
+        return Plain;
+    thread_local KindCache<Category> categories;
+    return categories.of(*first, [](const TPlanStep &step) { return stepCategory(&step); });
+}
+
+PendingSubPlans::Category PendingSubPlans::stepCategory(const TPlanStep *first)
+{
     if (isA<TTempFile>(first))
         return TempFile;
     if (isA<TIndexBuild>(first))
@@ -149,10 +158,14 @@ std::vector<std::unique_ptr<TSubPlan>> PendingSubPlans::takeJoins()
     return joins;
 }
 
-TSubPlan *PendingSubPlans::firstNamed(const QString &file, const QString &lib, const QString &mbr,
+TSubPlan *PendingSubPlans::firstNamed(QStringView file, QStringView lib, QStringView mbr,
                                       Categories categories) const
 {
-    const auto shelves = m_byName.constFind(Name{file, lib, mbr});
+    // The key only looks: its strings borrow the callers' texts.
+    const auto borrowed = [](QStringView text) {
+        return QString::fromRawData(reinterpret_cast<const QChar *>(text.utf16()), text.size());
+    };
+    const auto shelves = m_byName.constFind(Name{borrowed(file), borrowed(lib), borrowed(mbr)});
     if (shelves == m_byName.cend())
         return nullptr;
     const Shelved *first = nullptr;

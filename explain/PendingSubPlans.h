@@ -48,7 +48,7 @@ public:
 
     // The first entry, in list order, with these names and of one of the categories (a
     // bit mask of 1 << Category); null when there is none.
-    TSubPlan *firstNamed(const QString &file, const QString &lib, const QString &mbr,
+    TSubPlan *firstNamed(QStringView file, QStringView lib, QStringView mbr,
                          Categories categories) const;
     // The first entry, in list order, whose chain begins with a temporary file and that
     // accept takes; null when there is none.
@@ -84,6 +84,7 @@ private:
     using Shelf = QList<Shelved>;
     using Shelves = std::array<Shelf, CategoryCount>;
 
+    static Category stepCategory(const TPlanStep *first);
     static Name nameOf(const TSubPlan &subPlan);
     static void insertInOrder(Shelf &shelf, const Shelved &shelved);
     void shelve(TSubPlan *subPlan, const Filing &filing);

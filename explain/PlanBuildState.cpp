@@ -44,7 +44,7 @@ PendingSubPlans::Categories compatibleCategories(const QString &MsgId, bool Allo
 }
 } // namespace
 
-StepPtr PlanBuildState::FindSubPlan(const QString &File, const QString &Lib, const QString &Mbr,
+StepPtr PlanBuildState::FindSubPlan(QStringView File, QStringView Lib, QStringView Mbr,
                                     bool AllowTemp, const QString &MsgId)
 {
     if (TSubPlan *entry = SubPlanList.firstNamed(File, Lib, Mbr,
@@ -67,6 +67,16 @@ TSubPlan &PlanBuildState::lastSubPlan()
     if (SubPlanList.isEmpty())
         SubPlanList.append(std::make_unique<TSubPlan>());
     return *SubPlanList.last();
+}
+
+void PlanBuildState::setTime(TPlanStep &step, const QString &text, bool pointFallback)
+{
+    PlanFigures::setTime(step, text, decimalSeparator, pointFallback, &texts);
+}
+
+QString PlanBuildState::percentRows(const QString &numberRecords, const QString &recordsSelected)
+{
+    return PlanFigures::percentRows(numberRecords, recordsSelected, decimalSeparator, &texts);
 }
 
 void PlanBuildState::showBox(const QString &text)

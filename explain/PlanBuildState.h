@@ -3,6 +3,7 @@
 #include "explain/MonitorCursor.h"
 #include "explain/PendingSubPlans.h"
 #include "explain/PlanContext.h"
+#include "explain/TextPool.h"
 
 #include <QStringList>
 
@@ -30,11 +31,13 @@ public:
     // The user's decimal separator, as in force when the build started.
     const QChar decimalSeparator;
     QStringList boxes;
+    // The message texts the steps keep.
+    TextPool texts;
 
     // Removes the first pending chain that a message about a temporary object may take
     // over and returns its first step; null when there is none.
-    StepPtr FindSubPlan(const QString &File, const QString &Lib, const QString &Mbr,
-                        bool AllowTemp, const QString &MsgId);
+    StepPtr FindSubPlan(QStringView File, QStringView Lib, QStringView Mbr, bool AllowTemp,
+                        const QString &MsgId);
     static bool CompatibleSubplan(const TSubPlan &SubPlan, const QString &MsgId);
 
     // The last pending sub-plan; when none is pending, a new empty one is started so
@@ -42,6 +45,9 @@ public:
     TSubPlan &lastSubPlan();
     void showBox(const QString &text);
     const QString &monitor(MonitorColumn column) const { return DbMon.value(column); }
+    // The figures of PlanFigures with the build's separator, shared through its texts.
+    void setTime(TPlanStep &step, const QString &text, bool pointFallback);
+    QString percentRows(const QString &numberRecords, const QString &recordsSelected);
     bool hasMonitorRow() const { return DbMon.DbMonAvailable; }
 
 private:

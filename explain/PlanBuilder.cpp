@@ -1,15 +1,17 @@
 #include "explain/PlanBuilder.h"
 
 #include "explain/MessageFields.h"
+#include "explain/MessageKey.h"
+#include "explain/StepArena.h"
 
 namespace {
 // Lines named by the box about incomplete messages; the rest are counted.
 const int incompleteLines = 10;
 
-bool keepsJoinOpen(QStringView id)
+bool keepsJoinOpen(quint64 key)
 {
-    return id == QLatin1String("CPI432F") || id == QLatin1String("CPI432C")
-           || id == QLatin1String("CPI4338");
+    return key == messageKey("CPI432F") || key == messageKey("CPI432C")
+           || key == messageKey("CPI4338");
 }
 } // namespace
 
@@ -33,6 +35,7 @@ std::unique_ptr<TSqlPlan> PlanBuilder::BuildPlan(const QStringList &MsgList)
     if (MsgList.isEmpty())
         return {};
     m_state.UnionProcessingDone = false;
+    const StepArena::Scope arena;
     for (int i = 0; i < MsgList.size(); ++i)
         handle(MsgList[i], i + 1);
 
@@ -63,55 +66,56 @@ std::unique_ptr<TSqlPlan> PlanBuilder::buildSaved(const SavedPlan &saved, PlanCo
 void PlanBuilder::handle(const QString &message, int number)
 {
     m_state.DbMon.ProcDbMon(message);
-    const MessageFields fields(message);
+    const MessageFields fields(message, &m_state.texts);
     const QStringView id = QStringView(message).left(7);
-    closeOrOpenJoin(id, fields);
-    dispatch(id, fields);
+    const quint64 key = messageKey(id);
+    closeOrOpenJoin(id, key, fields);
+    dispatch(key, fields);
     // Handlers change the first step of the last chain only.
     if (TSubPlan *last = m_state.SubPlanList.last())
         m_state.SubPlanList.refile(last);
     noteIncomplete(id, number, fields);
 }
 
-void PlanBuilder::closeOrOpenJoin(QStringView id, const MessageFields &fields)
+void PlanBuilder::closeOrOpenJoin(QStringView id, quint64 key, const MessageFields &fields)
 {
-    if (id == QLatin1String("CPI4326")) {
+    if (key == messageKey("CPI4326")) {
         if (m_state.NestedJoin && fields.optionalField(11) == QLatin1String("1"))
             m_resolver.ResolveJoins();
         m_access.CPI4326(fields);
         m_state.NestedJoin = true;
-    } else if (id == QLatin1String("CPI4327")) {
+    } else if (key == messageKey("CPI4327")) {
         if (m_state.NestedJoin)
             m_resolver.ResolveJoins();
         m_access.CPI4327(fields);
         m_state.NestedJoin = true;
-    } else if (id.startsWith(QLatin1String("CPI")) && !keepsJoinOpen(id) && m_state.NestedJoin) {
+    } else if (m_state.NestedJoin && id.startsWith(QLatin1String("CPI")) && !keepsJoinOpen(key)) {
         m_resolver.ResolveJoins();
     }
 }
 
-void PlanBuilder::dispatch(QStringView id, const MessageFields &fields)
+void PlanBuilder::dispatch(quint64 key, const MessageFields &fields)
 {
     using Handler = void (*)(PlanBuilder &, const MessageFields &);
     static const struct
     {
-        const char *id;
+        quint64 key;
         Handler handler;
     } handlers[] = {
-        {"CPI4321", [](PlanBuilder &b, const MessageFields &f) { b.m_temporary.CPI4321(f); }},
-        {"CPI4322", [](PlanBuilder &b, const MessageFields &f) { b.m_temporary.CPI4322(f); }},
-        {"CPI4324", [](PlanBuilder &b, const MessageFields &f) { b.m_temporary.CPI4324(f); }},
-        {"CPI4325", [](PlanBuilder &b, const MessageFields &f) { b.m_temporary.CPI4325(f); }},
-        {"CPI4328", [](PlanBuilder &b, const MessageFields &f) { b.m_access.CPI4328(f); }},
-        {"CPI4329", [](PlanBuilder &b, const MessageFields &f) { b.m_access.CPI4329(f); }},
-        {"CPI4333", [](PlanBuilder &b, const MessageFields &f) { b.m_lists.CPI4333(f); }},
-        {"CPI4338", [](PlanBuilder &b, const MessageFields &f) { b.m_lists.CPI4338(f); }},
-        {"CPF427F", [](PlanBuilder &b, const MessageFields &f) { b.m_lists.CPF427F(f); }},
-        {"CPI4330", [](PlanBuilder &b, const MessageFields &f) { b.m_lists.CPI4330(f); }},
-        {"CPI4331", [](PlanBuilder &b, const MessageFields &f) { b.m_lists.CPI4330(f); }},
+        {messageKey("CPI4321"), [](PlanBuilder &b, const MessageFields &f) { b.m_temporary.CPI4321(f); }},
+        {messageKey("CPI4322"), [](PlanBuilder &b, const MessageFields &f) { b.m_temporary.CPI4322(f); }},
+        {messageKey("CPI4324"), [](PlanBuilder &b, const MessageFields &f) { b.m_temporary.CPI4324(f); }},
+        {messageKey("CPI4325"), [](PlanBuilder &b, const MessageFields &f) { b.m_temporary.CPI4325(f); }},
+        {messageKey("CPI4328"), [](PlanBuilder &b, const MessageFields &f) { b.m_access.CPI4328(f); }},
+        {messageKey("CPI4329"), [](PlanBuilder &b, const MessageFields &f) { b.m_access.CPI4329(f); }},
+        {messageKey("CPI4333"), [](PlanBuilder &b, const MessageFields &f) { b.m_lists.CPI4333(f); }},
+        {messageKey("CPI4338"), [](PlanBuilder &b, const MessageFields &f) { b.m_lists.CPI4338(f); }},
+        {messageKey("CPF427F"), [](PlanBuilder &b, const MessageFields &f) { b.m_lists.CPF427F(f); }},
+        {messageKey("CPI4330"), [](PlanBuilder &b, const MessageFields &f) { b.m_lists.CPI4330(f); }},
+        {messageKey("CPI4331"), [](PlanBuilder &b, const MessageFields &f) { b.m_lists.CPI4330(f); }},
     };
     for (const auto &entry : handlers) {
-        if (id == QLatin1String(entry.id)) {
+        if (key == entry.key) {
             entry.handler(*this, fields);
             return;
         }

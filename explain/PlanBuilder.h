@@ -38,8 +38,8 @@ public:
 
 private:
     void handle(const QString &message, int number);
-    void closeOrOpenJoin(QStringView id, const MessageFields &fields);
-    void dispatch(QStringView id, const MessageFields &fields);
+    void closeOrOpenJoin(QStringView id, quint64 key, const MessageFields &fields);
+    void dispatch(quint64 key, const MessageFields &fields);
     void noteIncomplete(QStringView id, int number, const MessageFields &fields);
     void reportIncomplete();
 

@@ -1,9 +1,11 @@
 #include "explain/PlanFigures.h"
 
 #include "explain/TPlanStep.h"
+#include "explain/TextPool.h"
 
 #include <QLocale>
 
+#include <charconv>
 #include <cmath>
 
 namespace PlanFigures {
@@ -26,8 +28,66 @@ std::optional<double> finite(double value, bool ok)
     return value;
 }
 
+// Reads text when it is a plain decimal, as the monitor writes its figures: an optional
+// minus, digits, and at most one point followed by digits. Other texts take the general
+// reading, which gives the same value for these.
+bool plainDecimal(QStringView text, QChar point, double &value)
+{
+    char digits[64];
+    if (text.isEmpty() || text.size() >= qsizetype(sizeof digits))
+        return false;
+    bool pointSeen = false;
+    int digitsBefore = 0;
+    int digitsAfter = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c >= u'0' && c <= u'9') {
+            ++(pointSeen ? digitsAfter : digitsBefore);
+            digits[i] = char(c.unicode());
+        } else if (c == u'-' && i == 0) {
+            digits[i] = '-';
+        } else if (c == point && !pointSeen) {
+            pointSeen = true;
+            digits[i] = '.';
+        } else {
+            return false;
+        }
+    }
+    if (digitsBefore == 0 || (pointSeen && digitsAfter == 0))
+        return false;
+    const char *end = digits + text.size();
+    const auto [last, error] = std::from_chars(digits, end, value);
+    return error == std::errc() && last == end;
+}
+
+// Reads text when it is a plain whole number of at most 18 digits, as above.
+bool plainWhole(QStringView text, qint64 &value)
+{
+    const bool negative = text.startsWith(u'-');
+    const QStringView digits = text.mid(negative ? 1 : 0);
+    if (digits.isEmpty() || digits.size() > 18)
+        return false;
+    qint64 whole = 0;
+    for (const QChar c : digits) {
+        if (c < u'0' || c > u'9')
+            return false;
+        whole = whole * 10 + (c.unicode() - u'0');
+    }
+    value = negative ? -whole : whole;
+    return true;
+}
+
+qint64 wholeNumber(const QString &text, bool &ok)
+{
+    qint64 value = 0;
+    ok = plainWhole(text, value);
+    return ok ? value : text.toLongLong(&ok);
+}
+
 std::optional<double> withSeparator(const QString &text, QChar separator)
 {
+    if (double value = 0; plainDecimal(text, separator, value))
+        return finite(value, true);
     if (separator == QLatin1Char('.')) {
         bool ok = false;
         const double value = text.toDouble(&ok);
@@ -40,12 +100,39 @@ std::optional<double> withSeparator(const QString &text, QChar separator)
     return finite(value, ok);
 }
 
-QString fixed(double value, int decimals, QChar separator)
+constexpr int figureLength = 512;
+
+// The figure written in digits, with the user's separator for a point.
+QString figureText(const char *digits, const char *end, QChar separator, TextPool *pool)
 {
+    char16_t text[figureLength];
+    qsizetype length = 0;
+    for (const char *digit = digits; digit != end; ++digit)
+        text[length++] = *digit == '.' ? separator.unicode() : char16_t(*digit);
+    const QStringView figure(text, length);
+    return pool ? pool->keep(figure) : figure.toString();
+}
+
+// As QString::number(value, 'f', decimals) writes it: both give the decimals of the
+// value's exact binary expansion, correctly rounded.
+QString fixed(double value, int decimals, QChar separator, TextPool *pool)
+{
+    char digits[figureLength];
+    const auto written = std::to_chars(digits, digits + sizeof digits, value,
+                                       std::chars_format::fixed, decimals);
+    if (written.ec == std::errc())
+        return figureText(digits, written.ptr, separator, pool);
     QString text = QString::number(value, 'f', decimals);
     if (separator != QLatin1Char('.'))
         text.replace(QLatin1Char('.'), separator);
     return text;
+}
+
+QString whole(qint64 value, TextPool *pool)
+{
+    char digits[24];
+    const auto written = std::to_chars(digits, digits + sizeof digits, value);
+    return figureText(digits, written.ptr, QLatin1Char('.'), pool);
 }
 } // namespace
 
@@ -63,30 +150,32 @@ std::optional<double> seconds(const QString &text, QChar separator, bool pointFa
     return withSeparator(text, QLatin1Char('.'));
 }
 
-void setTime(TPlanStep &step, const QString &text, QChar separator, bool pointFallback)
+void setTime(TPlanStep &step, const QString &text, QChar separator, bool pointFallback,
+             TextPool *pool)
 {
     const std::optional<double> total = seconds(text, separator, pointFallback);
     if (!total)
         return;
     const qint64 minutes = qint64(std::trunc(*total)) / 60;
-    step.Minutes = QString::number(minutes);
-    step.Seconds = fixed(significant(*total - 60.0 * double(minutes), 2), 2, separator);
+    step.Minutes = whole(minutes, pool);
+    step.Seconds = fixed(significant(*total - 60.0 * double(minutes), 2), 2, separator, pool);
 }
 
-QString percentRows(const QString &numberRecords, const QString &recordsSelected, QChar separator)
+QString percentRows(const QString &numberRecords, const QString &recordsSelected, QChar separator,
+                    TextPool *pool)
 {
     double percent = 100;
     if (numberRecords != QLatin1String("0")) {
         bool rowsOk = false;
         bool selectedOk = false;
-        const qint64 rows = numberRecords.toLongLong(&rowsOk);
-        const qint64 selected = recordsSelected.toLongLong(&selectedOk);
+        const qint64 rows = wholeNumber(numberRecords, rowsOk);
+        const qint64 selected = wholeNumber(recordsSelected, selectedOk);
         if (!rowsOk || !selectedOk)
             return {};
         if (rows != 0)
             percent = 100.0 * double(selected) / double(rows);
     }
-    return fixed(significant(percent, 3), 4, separator);
+    return fixed(significant(percent, 3), 4, separator, pool);
 }
 
 QString selectionShare(const QString &recordsSelected)

@@ -6,6 +6,7 @@
 #include <optional>
 
 class TPlanStep;
+class TextPool;
 
 // The figures the builder derives from monitor values. Monitor values are plain
 // numbers, read and written with the user's decimal separator.
@@ -20,11 +21,14 @@ std::optional<double> seconds(const QString &text, QChar separator, bool pointFa
 
 // Minutes: the whole seconds divided by 60; Seconds: the rest, two significant
 // digits shown with two decimals. Both stay empty when the time is not a number.
-void setTime(TPlanStep &step, const QString &text, QChar separator, bool pointFallback = false);
+// Figures come from pool when there is one: a build shows the same few many times.
+void setTime(TPlanStep &step, const QString &text, QChar separator, bool pointFallback = false,
+             TextPool *pool = nullptr);
 
 // 100 x selected / rows, three significant digits shown with four decimals; 100 when
 // the table has no rows; empty when a count is not a whole number.
-QString percentRows(const QString &numberRecords, const QString &recordsSelected, QChar separator);
+QString percentRows(const QString &numberRecords, const QString &recordsSelected, QChar separator,
+                    TextPool *pool = nullptr);
 
 // The share of rows a temporary index keeps of the selected rows when it is built for
 // a selection (19 %), rounded halves to even; the text as it is when not a number.

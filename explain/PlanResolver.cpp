@@ -6,18 +6,26 @@
 #include "explain/TSort.h"
 #include "explain/TTableScan.h"
 
+#include <QVarLengthArray>
+
+#include <initializer_list>
+
 namespace {
 bool isParallelSource(const QString &source)
 {
     return source == QLatin1String("CPI4330") || source == QLatin1String("CPI4331");
 }
 
-QString joinLine(const QStringList &values)
+// "a,b,c,d," from the values; shared through the build's texts, as joins of the
+// same kind repeat their lines.
+QString joinLine(std::initializer_list<QStringView> values, TextPool &texts)
 {
-    QString line;
-    for (const QString &value : values)
-        line += value + QLatin1Char(',');
-    return line;
+    QVarLengthArray<QChar, 128> line;
+    for (const QStringView value : values) {
+        line.append(value.data(), value.size());
+        line.append(QLatin1Char(','));
+    }
+    return texts.keep(QStringView(line.data(), line.size()));
 }
 
 // The step takes the parallel step's tasks and reason.
@@ -43,16 +51,22 @@ PlanResolver::PlanResolver(PlanBuildState &state)
 
 QString PlanResolver::JoinType(const QString &Code)
 {
-    static const QHash<QString, QString> texts = {
-        {QString(), QStringLiteral("-")},           {QStringLiteral("NL"), QStringLiteral("No")},
-        {QStringLiteral("MF"), QStringLiteral("Yes")}, {QStringLiteral("HJ"), QStringLiteral("No")},
-        {QStringLiteral("IN"), QStringLiteral("Inner")},
-        {QStringLiteral("PO"), QStringLiteral("Left-outer")},
-        {QStringLiteral("EX"), QStringLiteral("Exception")},
-        {QStringLiteral("CP"), QStringLiteral("Cartesian")},
+    static const struct
+    {
+        QLatin1String code;
+        QString text;
+    } texts[] = {
+        {QLatin1String(""), QStringLiteral("-")},           {QLatin1String("NL"), QStringLiteral("No")},
+        {QLatin1String("MF"), QStringLiteral("Yes")},       {QLatin1String("HJ"), QStringLiteral("No")},
+        {QLatin1String("IN"), QStringLiteral("Inner")},     {QLatin1String("PO"), QStringLiteral("Left-outer")},
+        {QLatin1String("EX"), QStringLiteral("Exception")}, {QLatin1String("CP"), QStringLiteral("Cartesian")},
     };
+    for (const auto &entry : texts) {
+        if (Code == entry.code)
+            return entry.text;
+    }
     // A code the table does not know is shown as it is.
-    return texts.value(Code, Code);
+    return Code;
 }
 
 int PlanResolver::expectedSubPlans(const QString &upperStatement)
@@ -76,7 +90,8 @@ void PlanResolver::ResolveJoins()
     for (const std::unique_ptr<TSubPlan> &subPlan : joined) {
         join->JoinSteps.push_back(std::move(subPlan->Step));
         join->JoinInfo.append(joinLine({JoinType(subPlan->JoinType), JoinType(subPlan->JoinOp),
-                                        subPlan->JoinRows, JoinType(subPlan->JoinSelection)}));
+                                        subPlan->JoinRows, JoinType(subPlan->JoinSelection)},
+                                       m_state.texts));
         join->NumberRecords = subPlan->JoinRows;
     }
     auto result = std::make_unique<TSubPlan>();
@@ -112,7 +127,8 @@ bool PlanResolver::ResolveHashJoin()
                                         && scan->NamedMbr == input->RefMbr;
                 if (readsInput) {
                     hashJoin->JoinInfo.append(joinLine({input->JoinType, input->JoinOp,
-                                                        input->JoinRows, input->JoinSelection}));
+                                                        input->JoinRows, input->JoinSelection},
+                                                       m_state.texts));
                     hashJoin->NumberRecords = input->JoinRows;
                 } else if (!isExactly<TUnknownRelationship>(entry.get())) {
                     continue;

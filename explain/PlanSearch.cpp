@@ -1,12 +1,32 @@
 #include "explain/PlanSearch.h"
 
 #include "explain/FieldSplitter.h"
+#include "explain/KindCache.h"
 #include "explain/TIndexAccess.h"
 #include "explain/TJoin.h"
 #include "explain/TTableScan.h"
 
+#include <QByteArray>
+
+#include <algorithm>
+
 namespace PlanSearch {
 namespace {
+// What the searches tell steps apart by.
+enum class Family { TableScan, IndexAccess, Join, Other };
+
+Family familyOf(const TPlanStep *step)
+{
+    thread_local KindCache<Family> families;
+    return families.of(*step, [](const TPlanStep &kind) {
+        if (isA<TTableScan>(&kind))
+            return Family::TableScan;
+        if (isA<TIndexAccess>(&kind))
+            return Family::IndexAccess;
+        return isA<TJoin>(&kind) ? Family::Join : Family::Other;
+    });
+}
+
 template<class Match>
 TPlanStep *search(TPlanStep *step, const Match &matches, bool ToEnd, const TPlanStep *After)
 {
@@ -19,7 +39,8 @@ TPlanStep *search(TPlanStep *step, const Match &matches, bool ToEnd, const TPlan
             } else if (!ToEnd || !step->Step) {
                 return step;
             }
-        } else if (const auto *join = dynamic_cast<const TJoin *>(step)) {
+        } else if (familyOf(step) == Family::Join) {
+            const auto *join = static_cast<const TJoin *>(step);
             for (const StepPtr &joined : join->JoinSteps) {
                 if (TPlanStep *found = search(joined.get(), matches, ToEnd, After))
                     return found;
@@ -57,12 +78,15 @@ TPlanStep *FindFile(TPlanStep *Step, const QString &Lib, const QString &File, co
 {
     const QStringView patterns[6] = {File, Lib, Mbr, SecondFile, SecondLib, SecondMbr};
     const auto matches = [&patterns](const TPlanStep *step) {
-        if (const auto *scan = dynamic_cast<const TTableScan *>(step)) {
+        const Family family = familyOf(step);
+        if (family == Family::TableScan) {
+            const auto *scan = static_cast<const TTableScan *>(step);
             const QStringView values[6] = {scan->NamedFile, scan->NamedLib, scan->NamedMbr,
                                        scan->ScanFile,  scan->ScanLib,  scan->ScanMbr};
             return allMatch(values, patterns);
         }
-        if (const auto *access = dynamic_cast<const TIndexAccess *>(step)) {
+        if (family == Family::IndexAccess) {
+            const auto *access = static_cast<const TIndexAccess *>(step);
             const QStringView values[6] = {access->NamedFile, access->NamedLib, access->NamedMbr,
                                        access->IdxFile,   access->IdxLib,   access->IdxMbr};
             return allMatch(values, patterns);
@@ -74,8 +98,13 @@ TPlanStep *FindFile(TPlanStep *Step, const QString &Lib, const QString &File, co
 
 TPlanStep *FindStep(TPlanStep *Step, const QString &ClassName, bool ToEnd, const TPlanStep *After)
 {
-    const auto matches = [&ClassName](const TPlanStep *step) {
-        return ClassName.compare(QLatin1String(step->className()), Qt::CaseInsensitive) == 0;
+    // Kind names are plain letters: a name with anything else matches no kind.
+    const QByteArray wanted = ClassName.toLatin1();
+    const bool plain = std::all_of(ClassName.cbegin(), ClassName.cend(), [](QChar c) {
+        return c.unicode() < 0x80 && c.isLetterOrNumber();
+    });
+    const auto matches = [&wanted, plain](const TPlanStep *step) {
+        return plain && qstricmp(wanted.constData(), step->className()) == 0;
     };
     return search(Step, matches, ToEnd, After);
 }

@@ -1,5 +1,7 @@
 #include "explain/TPlanStep.h"
 
+#include "explain/StepArena.h"
+
 namespace {
 bool g_showTime = false;
 }
@@ -14,6 +16,16 @@ TPlanStep::~TPlanStep()
     std::vector<StepPtr> pending;
     TPlanStep::releaseOwned(pending);
     freeAll(pending);
+}
+
+void *TPlanStep::operator new(std::size_t size)
+{
+    return StepArena::allocate(size);
+}
+
+void TPlanStep::operator delete(void *step) noexcept
+{
+    StepArena::release(step);
 }
 
 bool TPlanStep::showTime()

@@ -25,6 +25,10 @@ public:
     TPlanStep(const TPlanStep &) = delete;
     TPlanStep &operator=(const TPlanStep &) = delete;
 
+    // Steps made while a build runs come from its arena (see StepArena).
+    static void *operator new(std::size_t size);
+    static void operator delete(void *step) noexcept;
+
     // The exact class name of the kind ("TTableScan"); the plan searches by it.
     const char *className() const { return m_className; }
 

@@ -12,9 +12,9 @@
 #include "explain/TTempResults.h"
 
 namespace {
-bool isTemporaryName(const QString &name)
+bool isTemporaryName(QStringView name)
 {
-    const QStringView start = QStringView(name).left(6);
+    const QStringView start = name.left(6);
     return start == QLatin1String("*QUERY") || start == QLatin1String("*TEMPX");
 }
 
@@ -28,24 +28,24 @@ StepPtr onTop(StepPtr step, StepPtr chain)
 template<class T>
 void setNames(T &step, const MessageFields &fields, int first)
 {
-    step.NamedFile = fields.field(first);
-    step.NamedLib = fields.field(first + 1);
-    step.NamedMbr = fields.field(first + 2);
+    step.NamedFile = fields.text(first);
+    step.NamedLib = fields.text(first + 1);
+    step.NamedMbr = fields.text(first + 2);
 }
 
 void setRefNames(TSubPlan &subPlan, const MessageFields &fields, int first)
 {
-    subPlan.RefFile = fields.field(first);
-    subPlan.RefLib = fields.field(first + 1);
-    subPlan.RefMbr = fields.field(first + 2);
+    subPlan.RefFile = fields.text(first);
+    subPlan.RefLib = fields.text(first + 1);
+    subPlan.RefMbr = fields.text(first + 2);
 }
 
 template<class T>
 void setScanNames(T &step, const MessageFields &fields)
 {
-    step.ScanFile = fields.field(7);
-    step.ScanLib = fields.field(8);
-    step.ScanMbr = fields.field(9);
+    step.ScanFile = fields.text(7);
+    step.ScanLib = fields.text(8);
+    step.ScanMbr = fields.text(9);
 }
 
 void setTemporaryIndex(TIndexAccess &access, const MessageFields &fields, const QString &source)
@@ -53,8 +53,8 @@ void setTemporaryIndex(TIndexAccess &access, const MessageFields &fields, const 
     access.Source = source;
     setNames(access, fields, 4);
     access.IdxFile = access.IdxLib = access.IdxMbr = QStringLiteral("*N");
-    access.NumberRecords = fields.field(15);
-    access.KeyFields = fields.field(17);
+    access.NumberRecords = fields.text(15);
+    access.KeyFields = fields.text(17);
 }
 } // namespace
 
@@ -67,7 +67,7 @@ TempObjectMessages::TempObjectMessages(PlanBuildState &state, PlanResolver &reso
 void TempObjectMessages::setMonitorTime(TPlanStep &step) const
 {
     // The monitor writes this time with a point whatever the user's separator is.
-    PlanFigures::setTime(step, m_state.monitor(MonitorColumn::QQEPT2), m_state.decimalSeparator, true);
+    m_state.setTime(step, m_state.monitor(MonitorColumn::QQEPT2), true);
 }
 
 void TempObjectMessages::CPI4324(const MessageFields &fields)
@@ -96,8 +96,8 @@ void TempObjectMessages::CPI4324(const MessageFields &fields)
         }
     }
     auto file = std::make_unique<TTempFile>();
-    file->Minutes = fields.field(5);
-    file->Seconds = fields.field(6);
+    file->Minutes = fields.text(5);
+    file->Seconds = fields.text(6);
     setNames(*file, fields, 1);
     file->NumberRecords = m_state.monitor(MonitorColumn::QQTMPR);
     file->Source = source;
@@ -111,12 +111,12 @@ StepPtr TempObjectMessages::indexBuild(const MessageFields &fields, const QStrin
     build->Source = source;
     setNames(*build, fields, 4);
     setScanNames(*build, fields);
-    build->NumberRecords = fields.field(15);
-    build->KeyFields = fields.field(17);
-    build->SortLib = fields.field(14);
-    build->SortFile = fields.field(13);
-    build->Minutes = fields.field(11);
-    build->Seconds = fields.field(12);
+    build->NumberRecords = fields.text(15);
+    build->KeyFields = fields.text(17);
+    build->SortLib = fields.text(14);
+    build->SortFile = fields.text(13);
+    build->Minutes = fields.text(11);
+    build->Seconds = fields.text(12);
     if (source == QLatin1String("CPI4322") && m_state.hasMonitorRow()) {
         const QString entries = m_state.monitor(MonitorColumn::QQRIDX);
         build->NumberRecords = entries == QLatin1String("0") ? m_state.monitor(MonitorColumn::QQREST)
@@ -149,13 +149,13 @@ void TempObjectMessages::CPI4321(const MessageFields &fields)
     if (fields.field(4) == QLatin1String("*N") || isTemporaryName(fields.field(7)))
         chain = m_state.FindSubPlan(fields.field(4), fields.field(5), fields.field(6), true, source);
 
-    const bool serial = fields.field(16) == QLatin1String("0");
+    const bool serial = fields.text(16) == QLatin1String("0");
     std::unique_ptr<TTableScan> scan;
     if (serial) {
         scan = std::make_unique<TTableScan>();
     } else {
         auto parallel = std::make_unique<TPTableScan>();
-        parallel->Tasks = fields.field(16);
+        parallel->Tasks = fields.text(16);
         scan = std::move(parallel);
     }
     scan->Source = source;
@@ -166,8 +166,7 @@ void TempObjectMessages::CPI4321(const MessageFields &fields)
         scan->NumberRecords = m_state.monitor(MonitorColumn::QQTOTR);
         scan->RecordsSelected = m_state.monitor(serial ? MonitorColumn::QQREST : MonitorColumn::QQRIDX);
         scan->DataSpace = m_state.monitor(MonitorColumn::QQDSS) == QLatin1String("Y");
-        scan->PercentRows = PlanFigures::percentRows(scan->NumberRecords, scan->RecordsSelected,
-                                                     m_state.decimalSeparator);
+        scan->PercentRows = m_state.percentRows(scan->NumberRecords, scan->RecordsSelected);
     }
     chain = onTop(std::move(scan), std::move(chain));
     chain = onTop(indexBuild(fields, source), std::move(chain));
@@ -186,8 +185,7 @@ void TempObjectMessages::CPI4321(const MessageFields &fields)
                                       ? m_state.monitor(MonitorColumn::QQREST)
                                       : entries;
         access->NumberRecords = access->RecordsSelected;
-        access->PercentRows = PlanFigures::percentRows(access->NumberRecords,
-                                                       access->RecordsSelected, m_state.decimalSeparator);
+        access->PercentRows = m_state.percentRows(access->NumberRecords, access->RecordsSelected);
     }
     chain = onTop(std::move(access), std::move(chain));
 
@@ -215,16 +213,15 @@ void TempObjectMessages::CPI4322(const MessageFields &fields)
         existing = std::make_unique<TIndexScan>();
     existing->Source = source;
     setNames(*existing, fields, 4);
-    existing->IdxFile = fields.field(1);
-    existing->IdxLib = fields.field(2);
-    existing->IdxMbr = fields.field(3);
-    existing->RecordsSelected = fields.field(15);
+    existing->IdxFile = fields.text(1);
+    existing->IdxLib = fields.text(2);
+    existing->IdxMbr = fields.text(3);
+    existing->RecordsSelected = fields.text(15);
     existing->KeyFields = QStringLiteral("Unknown");
     if (monitored) {
         existing->NumberRecords = m_state.monitor(MonitorColumn::QQTOTR);
         existing->RecordsSelected = m_state.monitor(MonitorColumn::QQREST);
-        existing->PercentRows = PlanFigures::percentRows(existing->NumberRecords,
-                                                         existing->RecordsSelected, m_state.decimalSeparator);
+        existing->PercentRows = m_state.percentRows(existing->NumberRecords, existing->RecordsSelected);
     }
     chain = onTop(std::move(existing), std::move(chain));
 
@@ -242,8 +239,7 @@ void TempObjectMessages::CPI4322(const MessageFields &fields)
         access->RecordsSelected = access->NumberRecords;
         if (fields.field(10) == QLatin1String("3"))
             access->RecordsSelected = PlanFigures::selectionShare(access->RecordsSelected);
-        access->PercentRows = PlanFigures::percentRows(access->NumberRecords,
-                                                       access->RecordsSelected, m_state.decimalSeparator);
+        access->PercentRows = m_state.percentRows(access->NumberRecords, access->RecordsSelected);
     }
     appendTemporaryIndex(fields, onTop(std::move(access), std::move(chain)), source);
 }
@@ -292,7 +288,7 @@ void TempObjectMessages::CPI4325(const MessageFields &fields)
         setMonitorTime(*results);
         resultsInPlan = results.get();
     }
-    const QString code = fields.field(4);
+    const QStringView code = fields.field(4);
     if (code == QLatin1String("1")) {
         addCpi4325Step(std::make_unique<TGroupBy>(), results, resultsInPlan);
         ++m_state.GroupByCount;

@@ -1,20 +1,22 @@
-// Builds a plan from a long stream of optimizer messages with their monitor rows and
-// compares the time per message with the time to merely split the same messages into
-// fields (every field of every message made a string, with the builder's splitter).
-// The builder should stay within 5 times the splitting, at every length.
+// Builds a plan from a long stream of optimizer messages with their monitor rows, frees
+// it, and compares the time with merely splitting the same messages into fields (every
+// field of every message made a string). Both are taken in turns, round after round; the
+// first run of each is printed as the cold one, beside the median and spread of the warm
+// ones. The build and the freeing together should stay within 3 times the splitting.
 
-#include "explain/MessageFields.h"
+#include "bench/common/Timings.h"
+#include "explain/FieldSplitter.h"
 #include "explain/PlanBuilder.h"
 
-#include <QElapsedTimer>
+#include <QFile>
 #include <QStringList>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <limits>
-#include <utility>
+#include <iterator>
+#include <vector>
 
 namespace {
 struct Stream
@@ -67,72 +69,106 @@ Stream makeStream(int messageCount)
     return stream;
 }
 
-// The best of a few runs of each, taken in turns so that both see the same machine.
-std::pair<qint64, qint64> best(int runs, const std::function<qint64()> &first,
-                               const std::function<qint64()> &second)
+// Splits every message into its fields, each trimmed and made a string of its own: the
+// least any reader of the fields as strings does, and the baseline of the build.
+qsizetype splitIntoStrings(const QStringList &messages)
 {
-    qint64 fastestFirst = std::numeric_limits<qint64>::max();
-    qint64 fastestSecond = fastestFirst;
-    for (int i = 0; i < runs; ++i) {
-        fastestFirst = std::min(fastestFirst, first());
-        fastestSecond = std::min(fastestSecond, second());
+    qsizetype characters = 0;
+    for (const QString &message : messages) {
+        const QStringView text(message);
+        for (qsizetype start = 0;;) {
+            const qsizetype end = text.indexOf(u":)", start);
+            const QString field = trimBlanks(text.mid(start, (end < 0 ? text.size() : end) - start));
+            characters += field.size();
+            if (end < 0)
+                break;
+            start = end + 2;
+        }
     }
-    return {fastestFirst, fastestSecond};
+    return characters;
 }
 
-qint64 timed(const std::function<void()> &work)
+struct Measures
 {
+    Timings split;
+    Timings buildAndFree;
+    Timings build; // the parts of buildAndFree
+    Timings free;
+};
+
+// One build from the first message to the root, then the plan freed, as the explain
+// window frees it when it clears the plan; the two parts timed apart as well.
+bool buildAndFree(const Stream &stream, Measures &measures)
+{
+    PlanContext context;
+    context.statement = QStringLiteral("SELECT * FROM LIBA/A, LIBA/B, LIBA/I WHERE A.K = B.K");
+    context.showBox = [](const QString &) {};
     QElapsedTimer timer;
     timer.start();
-    work();
-    return timer.nsecsElapsed();
+    std::unique_ptr<TSqlPlan> plan;
+    {
+        PlanBuilder builder(context, &stream.rows);
+        plan = builder.BuildPlan(stream.messages);
+    }
+    const qint64 built = timer.nsecsElapsed();
+    const bool hasRoot = plan && plan->Step;
+    plan.reset();
+    const qint64 freed = timer.nsecsElapsed();
+    measures.build.add(double(built) / 1e9);
+    measures.free.add(double(freed - built) / 1e9);
+    measures.buildAndFree.add(double(freed) / 1e9);
+    return hasRoot;
 }
 
-void measure(int messageCount)
+void printLoad(const char *when)
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (file.open(QIODevice::ReadOnly))
+        std::printf("load %s: %s", when, file.readLine().constData());
+}
+
+bool measure(int messageCount, int rounds)
 {
     const Stream stream = makeStream(messageCount);
-    qsizetype fieldCount = 0;
-    const auto split = [&] {
-        return timed([&] {
-            for (const QString &message : stream.messages) {
-                const MessageFields fields(message);
-                for (int n = 0; n < fields.count(); ++n)
-                    fieldCount += fields.field(n).size();
-            }
-        });
+    Measures measures;
+    qsizetype characters = 0;
+    bool built = true;
+    const std::function<void()> steps[] = {
+        [&] { measures.split.add(secondsOf([&] { characters = splitIntoStrings(stream.messages); })); },
+        [&] { built = buildAndFree(stream, measures) && built; },
     };
-    qsizetype plans = 0;
-    // The build, from the first message to the root; the plan is freed later, as the
-    // explain window frees it when it clears the plan.
-    const auto build = [&] {
-        PlanContext context;
-        context.statement = QStringLiteral("SELECT * FROM LIBA/A, LIBA/B, LIBA/I WHERE A.K = B.K");
-        context.showBox = [](const QString &) {};
-        PlanBuilder builder(context, &stream.rows);
-        std::unique_ptr<TSqlPlan> plan;
-        const qint64 elapsed = timed([&] { plan = builder.BuildPlan(stream.messages); });
-        plans += plan ? 1 : 0;
-        return elapsed;
-    };
-    const auto [splitTime, buildTime] = best(7, split, build);
-    const double n = stream.messages.size();
-    std::printf("%7d messages: build %8.1f ns/message, split %7.1f ns/message, ratio %.2f"
-                " (%lld characters in fields, %lld plans)\n",
-                int(n), double(buildTime) / n, double(splitTime) / n,
-                double(buildTime) / double(splitTime),
-                static_cast<long long>(fieldCount), static_cast<long long>(plans));
+    // Each round starts one measure later, so that neither always follows the other.
+    for (int round = 0; round <= rounds; ++round) {
+        for (size_t i = 0; i < std::size(steps); ++i)
+            steps[(i + size_t(round)) % std::size(steps)]();
+    }
+    std::printf("\n%d messages (%lld characters in fields), %d warm rounds:\n",
+                int(stream.messages.size()), static_cast<long long>(characters), rounds);
+    measures.split.print("split into strings", 1000.0, "ms");
+    measures.buildAndFree.print("build and free the plan", 1000.0, "ms");
+    measures.build.print("  of which the build", 1000.0, "ms");
+    measures.free.print("  of which the freeing", 1000.0, "ms");
+    Timings::printRatio("build and free / split", measures.buildAndFree, measures.split);
+    Timings::printRatio("build alone / split", measures.build, measures.split);
+    if (!built)
+        std::printf("A build gave no plan.\n");
+    return built;
 }
 } // namespace
 
-// With an argument, one stream of that many messages; else three lengths, to show
-// that the time per message does not grow with the stream.
+// bench_PlanBuilder [messages] [rounds]: one stream of that many messages; without
+// them three lengths, to show that the time per message does not grow with the stream.
+// The cold run of the first length is the process's first build.
 int main(int argc, char *argv[])
 {
-    if (argc > 1) {
-        measure(std::max(1, std::atoi(argv[1])));
-        return 0;
-    }
-    for (int count : {25000, 50000, 100000})
-        measure(count);
-    return 0;
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 9;
+    std::vector<int> counts{25000, 50000, 100000};
+    if (argc > 1)
+        counts = {std::max(1, std::atoi(argv[1]))};
+    printLoad("before");
+    bool built = true;
+    for (int count : counts)
+        built = measure(count, rounds) && built;
+    printLoad("after");
+    return built ? 0 : 1;
 }

@@ -1,8 +1,9 @@
 // The field splitter of optimizer messages, with its exact behaviour past the last
-// field, and the once-split message the handlers read.
+// field, the once-split message the handlers read, and the pool its kept fields share.
 
 #include "explain/FieldSplitter.h"
 #include "explain/MessageFields.h"
+#include "explain/TextPool.h"
 
 #include <QtTest>
 
@@ -16,6 +17,7 @@ private slots:
     void messageFieldsMatchTheSplitter_data();
     void messageFieldsMatchTheSplitter();
     void missingFieldsAreNoted();
+    void keptFieldsAreShared();
 };
 
 void tst_FieldSplitter::extractDelim_data()
@@ -86,6 +88,22 @@ void tst_FieldSplitter::missingFieldsAreNoted()
     QVERIFY(fields.lacksFields());
     QCOMPARE(fields.firstMissing(), 4);
     QCOMPARE(fields.lastMissing(), 9);
+}
+
+void tst_FieldSplitter::keptFieldsAreShared()
+{
+    TextPool pool;
+    const QString first = MessageFields(QStringLiteral("CPI4329:) T1 :)LIBA"), &pool).text(2);
+    const QString again = MessageFields(QStringLiteral("CPI4326:)LIBA"), &pool).text(1);
+    QCOMPARE(again, QStringLiteral("LIBA"));
+    QCOMPARE(again.constData(), first.constData());
+    QVERIFY(MessageFields(QStringLiteral("CPI4329:) :)"), &pool).text(1).isNull());
+    // More texts than the pool remembers: each still reads as itself.
+    QStringList kept;
+    for (int i = 0; i < 5000; ++i)
+        kept.append(MessageFields(QStringLiteral("X:)N%1").arg(i), &pool).text(1));
+    for (int i = 0; i < 5000; ++i)
+        QCOMPARE(kept[i], QStringLiteral("N%1").arg(i));
 }
 
 QTEST_APPLESS_MAIN(tst_FieldSplitter)

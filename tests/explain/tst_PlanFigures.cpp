@@ -39,6 +39,13 @@ void tst_PlanFigures::time_data()
     QTest::newRow("not a number") << "C" << "abc" << true << "" << "";
     QTest::newRow("empty") << "C" << "" << true << "" << "";
     QTest::newRow("infinite") << "C" << "1e400" << false << "" << "";
+    // Texts beyond plain decimals take the general reading.
+    QTest::newRow("plus sign") << "C" << "+125.5" << false << "2" << "5.50";
+    QTest::newRow("blank padded") << "C" << " 125.5 " << false << "2" << "5.50";
+    QTest::newRow("exponent") << "C" << "1.255e2" << false << "2" << "5.50";
+    QTest::newRow("negative") << "C" << "-30" << false << "0" << "-30.00";
+    QTest::newRow("point without decimals") << "C" << "125." << false << "2" << "5.00";
+    QTest::newRow("two points") << "C" << "1.2.3" << true << "" << "";
 }
 
 void tst_PlanFigures::time()
@@ -69,6 +76,10 @@ void tst_PlanFigures::percentRows_data()
     QTest::newRow("zero written differently") << "00" << "5" << "100.0000";
     QTest::newRow("count not a number") << "many" << "5" << "";
     QTest::newRow("selected missing") << "10" << "" << "";
+    QTest::newRow("plus sign") << "+200" << "+50" << "25.0000";
+    QTest::newRow("negative") << "-200" << "50" << "-25.0000";
+    QTest::newRow("nineteen digits") << "1000000000000000000" << "1" << "0.0000";
+    QTest::newRow("beyond 64 bits") << "99999999999999999999" << "1" << "";
 }
 
 void tst_PlanFigures::percentRows()

@@ -1,0 +1,202 @@
+#include "explain/StepArena.h"
+
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <mutex>
+#include <cstdint>
+#include <new>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define STEP_POISON(address, size) ASAN_POISON_MEMORY_REGION(address, size)
+#define STEP_UNPOISON(address, size) ASAN_UNPOISON_MEMORY_REGION(address, size)
+#else
+#define STEP_POISON(address, size) ((void)(address), (void)(size))
+#define STEP_UNPOISON(address, size) ((void)(address), (void)(size))
+#endif
+
+namespace {
+// Blocks grow from small, so that a short plan stays small, to the size of a huge page.
+constexpr std::size_t firstBlockSize = 64 * 1024;
+constexpr std::size_t largeBlockSize = 2 * 1024 * 1024;
+
+// Large blocks of arenas that are gone, kept for the next build up to a bound: a build
+// that reuses them finds them in memory, not to be faulted in and cleared again.
+constexpr std::size_t keptBlocks = 32;
+
+thread_local StepArena *t_current = nullptr;
+
+// Before each step: its arena (null for the heap) and its size, 16 bytes to keep the
+// step aligned as the heap would.
+struct alignas(16) Header
+{
+    StepArena *arena;
+    std::size_t size;
+};
+
+Header *headerOf(void *step)
+{
+    return static_cast<Header *>(step) - 1;
+}
+
+// A mapped block aligned to its size, so that the kernel can back it with one huge page.
+char *mapAligned(std::size_t size)
+{
+    void *mapped = mmap(nullptr, 2 * size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
+                        -1, 0);
+    if (mapped == MAP_FAILED)
+        throw std::bad_alloc();
+    char *start = static_cast<char *>(mapped);
+    char *aligned = reinterpret_cast<char *>((reinterpret_cast<std::uintptr_t>(start) + size - 1)
+                                             & ~(std::uintptr_t(size) - 1));
+    if (aligned > start)
+        munmap(start, std::size_t(aligned - start));
+    if (char *end = aligned + size; end < start + 2 * size)
+        munmap(end, std::size_t(start + 2 * size - end));
+    madvise(aligned, size, MADV_HUGEPAGE);
+    return aligned;
+}
+
+class SpareBlocks
+{
+public:
+    char *take()
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_blocks.empty())
+            return nullptr;
+        char *block = m_blocks.back();
+        m_blocks.pop_back();
+        return block;
+    }
+
+    bool give(char *block)
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_blocks.size() >= keptBlocks)
+            return false;
+        m_blocks.push_back(block);
+        return true;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<char *> m_blocks;
+};
+
+SpareBlocks &spareBlocks()
+{
+    static SpareBlocks spare;
+    return spare;
+}
+} // namespace
+
+StepArena::Scope::Scope()
+    : m_arena(new StepArena)
+    , m_outer(t_current)
+{
+    t_current = m_arena;
+}
+
+StepArena::Scope::~Scope()
+{
+    t_current = m_outer;
+    m_arena->drop();
+}
+
+StepArena::~StepArena()
+{
+    for (const Block &block : m_blocks) {
+        STEP_UNPOISON(block.start, block.size);
+        if (block.mapped) {
+            if (!spareBlocks().give(block.start))
+                munmap(block.start, block.size);
+        } else {
+            ::operator delete(block.start);
+        }
+    }
+}
+
+void *StepArena::allocate(std::size_t size)
+{
+    const std::size_t rounded = (size + alignof(Header) - 1) / alignof(Header) * alignof(Header);
+    const std::size_t total = sizeof(Header) + rounded;
+    StepArena *arena = t_current;
+    void *memory = arena ? arena->take(total) : ::operator new(total);
+    auto *header = static_cast<Header *>(memory);
+    *header = {arena, total};
+    return header + 1;
+}
+
+void StepArena::release(void *step) noexcept
+{
+    if (!step)
+        return;
+    Header *header = headerOf(step);
+    StepArena *arena = header->arena;
+    if (!arena) {
+        ::operator delete(header);
+        return;
+    }
+    // A step the build itself replaces leaves room for the next step of its size.
+    if (arena == t_current)
+        arena->recycle(header);
+    STEP_POISON(header, header->size);
+    arena->drop();
+}
+
+void StepArena::recycle(void *memory)
+{
+    const std::size_t size = static_cast<Header *>(memory)->size;
+    const auto same = std::find_if(m_recycled.begin(), m_recycled.end(),
+                                   [size](const Recycled &room) { return room.size == size; });
+    if (same != m_recycled.end())
+        same->free.push_back(memory);
+    else
+        m_recycled.push_back({size, {memory}});
+}
+
+void *StepArena::take(std::size_t size)
+{
+    for (Recycled &room : m_recycled) {
+        if (room.size == size && !room.free.empty()) {
+            void *memory = room.free.back();
+            room.free.pop_back();
+            STEP_UNPOISON(memory, size);
+            m_live.fetch_add(1, std::memory_order_relaxed);
+            return memory;
+        }
+    }
+    if (std::size_t(m_end - m_next) < size)
+        addBlock(size);
+    char *taken = m_next;
+    m_next += size;
+    m_live.fetch_add(1, std::memory_order_relaxed);
+    return taken;
+}
+
+void StepArena::addBlock(std::size_t atLeast)
+{
+    const std::size_t previous = m_blocks.empty() ? firstBlockSize / 2 : m_blocks.back().size;
+    const std::size_t size = std::max(std::min(2 * previous, largeBlockSize), atLeast);
+    const bool mapped = size == largeBlockSize;
+    m_blocks.reserve(m_blocks.size() + 1);
+    char *start = nullptr;
+    if (mapped) {
+        start = spareBlocks().take();
+        if (!start)
+            start = mapAligned(size);
+    } else {
+        start = static_cast<char *>(::operator new(size));
+    }
+    m_blocks.push_back({start, size, mapped});
+    m_next = start;
+    m_end = start + size;
+}
+
+void StepArena::drop() noexcept
+{
+    if (m_live.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        delete this;
+}

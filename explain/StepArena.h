@@ -1,0 +1,60 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <vector>
+
+// Where plan steps live. While a Scope is open on a thread, the steps made on it come
+// from one arena in large blocks; the blocks are freed at once when the last of those
+// steps is freed, whoever frees it and whenever. Outside a scope a step comes from the
+// general heap. A build makes hundreds of thousands of steps: in blocks they cost one
+// allocation per block and lie side by side for the freeing that walks them all.
+class StepArena
+{
+public:
+    class Scope
+    {
+    public:
+        Scope();
+        ~Scope();
+        Scope(const Scope &) = delete;
+        Scope &operator=(const Scope &) = delete;
+
+    private:
+        StepArena *m_arena;
+        StepArena *m_outer;
+    };
+
+    static void *allocate(std::size_t size);
+    static void release(void *step) noexcept;
+
+private:
+    struct Block
+    {
+        char *start;
+        std::size_t size;
+        bool mapped; // large blocks are mapped apart, for the kernel to back them with huge pages
+    };
+
+    StepArena() = default;
+    ~StepArena();
+
+    // Room left by steps freed while the scope is open, by size.
+    struct Recycled
+    {
+        std::size_t size;
+        std::vector<void *> free;
+    };
+
+    void *take(std::size_t size);
+    void recycle(void *memory);
+    void addBlock(std::size_t atLeast);
+    void drop() noexcept;
+
+    std::vector<Block> m_blocks;
+    std::vector<Recycled> m_recycled;
+    char *m_next = nullptr;
+    char *m_end = nullptr;
+    // The steps not yet freed, and one more while the scope is open.
+    std::atomic<std::size_t> m_live{1};
+};

@@ -1,0 +1,86 @@
+// Where plan steps live, built with AddressSanitizer: steps made while a build runs come
+// from its arena, outlive it safely, and give their room to the next step of their size;
+// steps made outside a build stay on the general heap.
+
+#include "explain/StepArena.h"
+#include "explain/TSort.h"
+#include "explain/TTableScan.h"
+
+#include <QtTest>
+
+#include <memory>
+#include <vector>
+
+class tst_StepArena : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void stepsOutliveTheBuild();
+    void freedRoomGoesToTheSameSize_data();
+    void freedRoomGoesToTheSameSize();
+    void heapStepsStayOnTheHeap();
+};
+
+void tst_StepArena::stepsOutliveTheBuild()
+{
+    // Enough steps for several blocks, the large ones among them.
+    std::vector<StepPtr> steps;
+    {
+        const StepArena::Scope build;
+        for (int i = 0; i < 20000; ++i) {
+            auto scan = std::make_unique<TTableScan>();
+            scan->NamedFile = QStringLiteral("T%1").arg(i);
+            scan->Step = std::make_unique<TSort>();
+            steps.push_back(std::move(scan));
+        }
+    }
+    // Freed out of order, each read first: the blocks must stay until the last goes.
+    for (size_t i = 0; i < steps.size(); i += 2)
+        steps[i].reset();
+    for (size_t i = 1; i < steps.size(); i += 2) {
+        const auto *scan = static_cast<const TTableScan *>(steps[i].get());
+        QCOMPARE(scan->NamedFile, QStringLiteral("T%1").arg(i));
+        QCOMPARE(scan->Step->className(), "TSort");
+        steps[i].reset();
+    }
+}
+
+void tst_StepArena::freedRoomGoesToTheSameSize_data()
+{
+    QTest::addColumn<bool>("sameKind");
+    QTest::addColumn<bool>("reused");
+    QTest::newRow("same size") << true << true;
+    QTest::newRow("other size") << false << false;
+}
+
+void tst_StepArena::freedRoomGoesToTheSameSize()
+{
+    QFETCH(bool, sameKind);
+    QFETCH(bool, reused);
+    const StepArena::Scope build;
+    auto replaced = std::make_unique<TTableScan>();
+    const void *room = replaced.get();
+    replaced.reset();
+    const StepPtr next = sameKind ? StepPtr(std::make_unique<TTableScan>())
+                                  : StepPtr(std::make_unique<TSort>());
+    QCOMPARE(static_cast<const void *>(next.get()) == room, reused);
+    QCOMPARE(next->Operation, sameKind ? QStringLiteral("Table scan") : QStringLiteral("Sort"));
+}
+
+void tst_StepArena::heapStepsStayOnTheHeap()
+{
+    auto outside = std::make_unique<TTableScan>();
+    outside->NamedFile = QStringLiteral("OUTSIDE");
+    const void *room = outside.get();
+    const StepArena::Scope build;
+    // Freed during a build, a heap step goes back to the heap, not into the arena.
+    outside.reset();
+    const auto inside = std::make_unique<TTableScan>();
+    QVERIFY(static_cast<const void *>(inside.get()) != room);
+    inside->NamedFile = QStringLiteral("INSIDE");
+    QCOMPARE(inside->NamedFile, QStringLiteral("INSIDE"));
+}
+
+QTEST_APPLESS_MAIN(tst_StepArena)
+#include "tst_StepArena.moc"
