@@ -73,7 +73,8 @@ QList<ScheduledRun> AutoDbaJobQueue::runWaiting(HostContext &context, const QDat
                                        {job.at(0)}, &taken, &failure)
             || taken.rows.isEmpty())
             continue;
-        runs << Scheduler::runJob(context, job.at(1).toString(), 0, QStringLiteral("SBMJOB"), at, job.at(2).toString());
+        runs << Scheduler::runJob(context, job.at(1).toString(), Scheduler::jobUser(), 0, QStringLiteral("SBMJOB"), at,
+                                  job.at(2).toString());
     }
     return runs;
 }

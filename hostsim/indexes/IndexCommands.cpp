@@ -1,6 +1,5 @@
 #include "hostsim/indexes/IndexCommands.h"
 
-#include "hostsim/CommandRunner.h"
 #include "hostsim/HostCommand.h"
 #include "hostsim/HostContext.h"
 #include "hostsim/HostNames.h"
@@ -11,6 +10,7 @@
 #include "hostsim/indexes/IndexStatements.h"
 #include "hostsim/indexes/ObjectLocks.h"
 #include "hostsim/indexes/SourceFiles.h"
+#include "hostsim/scheduler/Scheduler.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -239,31 +239,13 @@ bool IndexCommands::runScript(const HostCommand &command, HostMessage *error)
 }
 
 // The job runs at once, on a connection of its own, and is recorded in the job history.
-bool IndexCommands::submitJob(const HostCommand &command, const QString &userId, HostMessage *error)
+bool IndexCommands::submitJob(const HostCommand &command, const QString &userId, HostMessage *)
 {
-    const QString commandText = command.values(QStringLiteral("CMD")).join(u' ');
     QString jobName = command.value(QStringLiteral("JOB"));
     if (!HostNames::isValidName(jobName))
         jobName = QStringLiteral("QDFTJOBD");
-    const QString job = QStringLiteral("%1/%2/%3").arg(m_context.nextJobNumber(), 6, 10, QLatin1Char('0')).arg(userId, jobName);
-    SqlRunner sql(m_context);
-    CommandRunner commands(m_context, sql);
-    sql.setCommandHook([&](const QString &text, HostMessage *hookError) { return commands.run(text, job, userId, hookError); });
-    HostMessage failure;
-    const bool completed = sql.open(&failure) && commands.run(commandText, job, userId, &failure);
-    sql.close();
-    ObjectLocks(m_context.storage().dataDir()).releaseJob(job);
-    ResultTable ignored;
-    SqlError sqlError;
-    if (!SqliteConnection::runOnce(m_context.storage().libraryPath(HostNames::systemLibrary),
-                                   QStringLiteral("INSERT INTO HSJOBHST (JOB, SCDID, SCDTYPE, DUETIME, COMMAND, STATUS, "
-                                                  "MESSAGE) VALUES (?, 0, 'SBMJOB', ?, ?, ?, ?)"),
-                                   {job, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-hh.mm.ss")),
-                                    commandText, completed ? QStringLiteral("COMPLETED") : QStringLiteral("FAILED"),
-                                    completed ? QString() : failure.formatted()},
-                                   &ignored, &sqlError)) {
-        *error = SqlMessages::fromSqlite(sqlError);
-        return false;
-    }
+    // The job's own failure goes to the job history, not to the submitter.
+    Scheduler::runJob(m_context, jobName, userId, 0, QStringLiteral("SBMJOB"), QDateTime::currentDateTime(),
+                      command.values(QStringLiteral("CMD")).join(u' '));
     return true;
 }

@@ -5,14 +5,13 @@
 #include "hostsim/HostNames.h"
 #include "hostsim/SqlRunner.h"
 #include "hostsim/SqliteConnection.h"
+#include "hostsim/indexes/ObjectLocks.h"
 #include "hostsim/scheduler/ScheduleEntry.h"
 
 #include <algorithm>
 
 namespace {
 
-// Scheduled jobs run under the profile that owns the product's job descriptions.
-const QString jobUser = QStringLiteral("QPGMR");
 const QString defaultJobName = QStringLiteral("QJOBSCD");
 const QString historyTime = QStringLiteral("yyyy-MM-dd-hh.mm.ss");
 
@@ -104,7 +103,7 @@ QList<ScheduledRun> Scheduler::advanceClock(const QDateTime &to)
     }
     std::stable_sort(due.begin(), due.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     for (const auto &[time, entry] : due)
-        runs << runJob(m_context, entry.jobName(), entry.id(), entry.type(), time, entry.command());
+        runs << runJob(m_context, entry.jobName(), jobUser(), entry.id(), entry.type(), time, entry.command());
     BatchQueue queue;
     {
         const std::lock_guard queueLock(queueMutex());
@@ -122,25 +121,32 @@ void Scheduler::serveBatchQueue(BatchQueue queue)
     batchQueue() = std::move(queue);
 }
 
-ScheduledRun Scheduler::runJob(HostContext &context, const QString &jobName, qint64 scheduleId, const QString &type,
-                               const QDateTime &due, const QString &command)
+QString Scheduler::jobUser()
+{
+    // The profile that owns the product's job descriptions.
+    return QStringLiteral("QPGMR");
+}
+
+ScheduledRun Scheduler::runJob(HostContext &context, const QString &jobName, const QString &user, qint64 scheduleId,
+                               const QString &type, const QDateTime &due, const QString &command)
 {
     const QString name = HostNames::isValidName(jobName) ? jobName : defaultJobName;
     ScheduledRun result;
-    result.job = QStringLiteral("%1/%2/%3").arg(context.nextJobNumber(), 6, 10, QLatin1Char('0')).arg(jobUser, name);
+    result.job = QStringLiteral("%1/%2/%3").arg(context.nextJobNumber(), 6, 10, QLatin1Char('0')).arg(user, name);
     result.scheduleId = scheduleId;
     result.due = due;
     result.command = command;
     SqlRunner sql(context);
     CommandRunner commands(context, sql);
     sql.setCommandHook([&](const QString &text, HostMessage *error) {
-        return commands.run(text, result.job, jobUser, error);
+        return commands.run(text, result.job, user, error);
     });
     HostMessage failure;
-    result.completed = sql.open(&failure) && commands.run(result.command, result.job, jobUser, &failure);
+    result.completed = sql.open(&failure) && commands.run(result.command, result.job, user, &failure);
     if (!result.completed)
         result.message = failure.formatted();
     sql.close();
+    ObjectLocks(context.storage().dataDir()).releaseJob(result.job);
     ResultTable ignored;
     SqlError notRecorded;
     SqliteConnection::runOnce(historyPath(context),

@@ -36,10 +36,13 @@ public:
     using BatchQueue = std::function<QList<ScheduledRun>(HostContext &context, const QDateTime &at)>;
     // The queue that every scheduler serves from now on (one per process).
     static void serveBatchQueue(BatchQueue queue);
-    // Runs a command as a job of its own (its own connection and transaction, ended
-    // with the job) and records the run in the job history.
-    static ScheduledRun runJob(HostContext &context, const QString &jobName, qint64 scheduleId, const QString &type,
-                               const QDateTime &due, const QString &command);
+    // Runs a command as a job of its own under `user` (its own connection and
+    // transaction, and object locks released, when the job ends) and records the run
+    // in the job history.
+    static ScheduledRun runJob(HostContext &context, const QString &jobName, const QString &user, qint64 scheduleId,
+                               const QString &type, const QDateTime &due, const QString &command);
+    // The profile scheduled and queued jobs run under.
+    static QString jobUser();
 
     explicit Scheduler(HostContext &context);
     ~Scheduler();
