@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <vector>
+
 namespace {
 
 constexpr QChar literalStart(0x01);
@@ -61,9 +63,25 @@ QString restoreLiterals(QString code, const QStringList &literals)
     return out + code.mid(last);
 }
 
-QString replaceAll(QString code, const QString &pattern, const QString &with)
+// A pattern (any case) and what replaces each match.
+struct Rewrite
 {
-    return code.replace(QRegularExpression(pattern, caseless), with);
+    QRegularExpression pattern;
+    QString with;
+};
+
+Rewrite rewrite(const char *pattern, const char *with = "")
+{
+    return {QRegularExpression(QLatin1String(pattern), caseless), QLatin1String(with)};
+}
+
+// The rewrites in turn. Their expressions are built once: building one costs far more
+// than matching a statement.
+QString rewritten(QString code, const std::vector<Rewrite> &rewrites)
+{
+    for (const Rewrite &each : rewrites)
+        code.replace(each.pattern, each.with);
+    return code;
 }
 
 QString firstWord(const QString &statement)
@@ -86,18 +104,16 @@ QString rewriteFetchFirst(const QString &code)
 }
 
 // CHAR columns compare blank-padded on the host: trailing blanks never matter.
-QString rewriteCreateTable(QString code)
+QString rewriteCreateTable(const QString &code)
 {
-    code = replaceAll(code, QStringLiteral("\\s+FOR\\s+BIT\\s+DATA\\b"), QString());
-    code = replaceAll(code,
-                      QStringLiteral("\\b((?:VAR)?CHAR(?:ACTER)?(?:\\s+VARYING)?\\s*\\(\\s*\\d+\\s*\\))"
-                                     "(?!\\s*COLLATE)"),
-                      QStringLiteral("\\1 COLLATE RTRIM"));
-    code = replaceAll(code, QStringLiteral("(COLLATE RTRIM[^,]*?)WITH\\s+DEFAULT(?=\\s*[,)])"),
-                      QStringLiteral("\\1DEFAULT ''"));
-    code = replaceAll(code, QStringLiteral("\\bWITH\\s+DEFAULT(?=\\s*[,)])"),
-                      QStringLiteral("DEFAULT 0"));
-    return replaceAll(code, QStringLiteral("\\bWITH\\s+DEFAULT\\b"), QStringLiteral("DEFAULT"));
+    static const std::vector<Rewrite> rewrites = {
+        rewrite("\\s+FOR\\s+BIT\\s+DATA\\b"),
+        rewrite("\\b((?:VAR)?CHAR(?:ACTER)?(?:\\s+VARYING)?\\s*\\(\\s*\\d+\\s*\\))(?!\\s*COLLATE)", "\\1 COLLATE RTRIM"),
+        rewrite("(COLLATE RTRIM[^,]*?)WITH\\s+DEFAULT(?=\\s*[,)])", "\\1DEFAULT ''"),
+        rewrite("\\bWITH\\s+DEFAULT(?=\\s*[,)])", "DEFAULT 0"),
+        rewrite("\\bWITH\\s+DEFAULT\\b", "DEFAULT"),
+    };
+    return rewritten(code, rewrites);
 }
 
 const QString encodedVectorMark = QStringLiteral(" /* ENCODED VECTOR */");
@@ -133,8 +149,8 @@ QString unqualifyViewBody(const QString &code)
     const auto m = view.match(code);
     if (!m.hasMatch())
         return code;
-    const QString own = QStringLiteral("\\b%1\\s*\\.\\s*(?=[A-Za-z#@$\\x01])").arg(m.captured(1));
-    return code.left(m.capturedEnd()) + replaceAll(code.mid(m.capturedEnd()), own, QString());
+    const QRegularExpression own(QStringLiteral("\\b%1\\s*\\.\\s*(?=[A-Za-z#@$\\x01])").arg(m.captured(1)), caseless);
+    return code.left(m.capturedEnd()) + code.mid(m.capturedEnd()).remove(own);
 }
 
 } // namespace
@@ -164,34 +180,37 @@ QString SqlAdapter::rewriteCode(QString code) const
     if (isAliasStatement(code))
         return rewriteAlias(code);
     code = rewriteAliasInsert(code);
-    code = replaceAll(code, QStringLiteral("\\bQTEMP\\s*\\.\\s*"), QStringLiteral("temp."));
-    code = replaceAll(code, QStringLiteral("\\bSYSIBM\\s*[./]\\s*SYSDUMMY1\\b"),
-                      QStringLiteral("(SELECT 'Y' AS IBMREQD)"));
-    code = rewriteFetchFirst(code);
-    // DB2 takes a correlation name of DELETE without AS; SQLite needs it.
-    code = replaceAll(code, QStringLiteral("^(\\s*DELETE\\s+FROM\\s+[\\w.$#@\"]+)\\s+(?!WHERE\\b|AS\\b)(\\w+)\\s+WHERE\\b"),
-                      QStringLiteral("\\1 AS \\2 WHERE"));
-    code = replaceAll(code, QStringLiteral("\\bOPTIMIZE\\s+FOR\\s+(?:\\d+|ALL)\\s+ROWS?\\b"), QString());
-    code = replaceAll(code, QStringLiteral("\\bFOR\\s+(?:READ|FETCH)\\s+ONLY\\b"), QString());
-    code = replaceAll(code, QStringLiteral("\\bWITH\\s+(?:UR|NC|CS|RS|RR)\\s*$"), QString());
-    code = replaceAll(code, QStringLiteral("\\bCURRENT[ _]TIMESTAMP\\b"), QStringLiteral("HS_TIMESTAMP()"));
-    code = replaceAll(code, QStringLiteral("\\bCURRENT[ _]DATE\\b"), QStringLiteral("HS_DATE()"));
-    code = replaceAll(code, QStringLiteral("\\bCURRENT[ _]TIME\\b"), QStringLiteral("HS_TIME()"));
-    // CHAR(TIME(x), USA): the time as hh:mm AM or PM.
-    code = replaceAll(code, QStringLiteral("\\bCHAR\\s*\\(\\s*(TIME\\s*\\([^()]*\\))\\s*,\\s*USA\\s*\\)"),
-                      QStringLiteral("(substr('0' || ((CAST(strftime('%H', \\1) AS INTEGER) + 11) % 12 + 1), -2) || ':' || "
-                                     "strftime('%M', \\1) || CASE WHEN CAST(strftime('%H', \\1) AS INTEGER) < 12 "
-                                     "THEN ' AM' ELSE ' PM' END)"));
+    static const std::vector<Rewrite> rewrites = {
+        rewrite("\\bQTEMP\\s*\\.\\s*", "temp."),
+        rewrite("\\bSYSIBM\\s*[./]\\s*SYSDUMMY1\\b", "(SELECT 'Y' AS IBMREQD)"),
+        // DB2 takes a correlation name of DELETE without AS; SQLite needs it.
+        rewrite("^(\\s*DELETE\\s+FROM\\s+[\\w.$#@\"]+)\\s+(?!WHERE\\b|AS\\b)(\\w+)\\s+WHERE\\b", "\\1 AS \\2 WHERE"),
+        rewrite("\\bOPTIMIZE\\s+FOR\\s+(?:\\d+|ALL)\\s+ROWS?\\b"),
+        rewrite("\\bFOR\\s+(?:READ|FETCH)\\s+ONLY\\b"),
+        rewrite("\\bWITH\\s+(?:UR|NC|CS|RS|RR)\\s*$"),
+        rewrite("\\bCURRENT[ _]TIMESTAMP\\b", "HS_TIMESTAMP()"),
+        rewrite("\\bCURRENT[ _]DATE\\b", "HS_DATE()"),
+        rewrite("\\bCURRENT[ _]TIME\\b", "HS_TIME()"),
+        // CHAR(TIME(x), USA): the time as hh:mm AM or PM.
+        rewrite("\\bCHAR\\s*\\(\\s*(TIME\\s*\\([^()]*\\))\\s*,\\s*USA\\s*\\)",
+                "(substr('0' || ((CAST(strftime('%H', \\1) AS INTEGER) + 11) % 12 + 1), -2) || ':' || "
+                "strftime('%M', \\1) || CASE WHEN CAST(strftime('%H', \\1) AS INTEGER) < 12 "
+                "THEN ' AM' ELSE ' PM' END)"),
+    };
+    code = rewriteFetchFirst(rewritten(code, rewrites));
     const QString first = firstWord(code);
     // DROP ... CASCADE/RESTRICT: SQLite drops the object alone.
-    if (first == QLatin1String("DROP"))
-        code = replaceAll(code, QStringLiteral("\\s+(?:CASCADE|RESTRICT)\\s*$"), QString());
+    if (first == QLatin1String("DROP")) {
+        static const QRegularExpression dropMode(QStringLiteral("\\s+(?:CASCADE|RESTRICT)\\s*$"), caseless);
+        code.remove(dropMode);
+    }
     if (first == QLatin1String("CREATE")) {
         static const QRegularExpression unqualified(
             QStringLiteral("^(\\s*CREATE\\s+(?:TABLE|VIEW)\\s+)(?=[A-Za-z#@$\\x01][A-Za-z0-9#@$_\\x01\\x02]*\\s*[(\\s])"),
             caseless);
         code.replace(unqualified, QStringLiteral("\\1") + m_currentLibrary + u'.');
-        if (code.contains(QRegularExpression(QStringLiteral("^\\s*CREATE\\s+TABLE\\b"), caseless)))
+        static const QRegularExpression createTable(QStringLiteral("^\\s*CREATE\\s+TABLE\\b"), caseless);
+        if (code.contains(createTable))
             return rewriteCreateTable(code);
         // CREATE VIEW v AS (SELECT ...): SQLite takes the select without its parentheses.
         static const QRegularExpression bracketedView(

@@ -19,7 +19,9 @@ struct StatementCloser
 };
 using StatementPtr = std::unique_ptr<sqlite3_stmt, StatementCloser>;
 
-bool bind(sqlite3_stmt *statement, int index, const QVariant &value)
+} // namespace
+
+bool SqliteConnection::bind(sqlite3_stmt *statement, int index, const QVariant &value)
 {
     switch (value.typeId()) {
     case QMetaType::UnknownType:
@@ -43,6 +45,8 @@ bool bind(sqlite3_stmt *statement, int index, const QVariant &value)
     }
     }
 }
+
+namespace {
 
 QList<ResultColumn> describeColumns(sqlite3_stmt *statement)
 {

@@ -9,6 +9,7 @@
 
 class SqlAuthorizer;
 struct sqlite3;
+struct sqlite3_stmt;
 
 // One SQLite connection, used by one thread at a time. A connection is trusted (the
 // simulator's own work: initializing, maintaining its tables) until it is confined
@@ -63,6 +64,9 @@ public:
     // session's transaction.
     static bool runOnce(const QString &path, const QString &sql, const QVariantList &bindings,
                         ResultTable *result, SqlError *error);
+
+    // Binds one value to a prepared statement's parameter (from 1).
+    static bool bind(sqlite3_stmt *statement, int index, const QVariant &value);
 
     bool inTransaction() const;
     sqlite3 *handle() const { return m_db; }

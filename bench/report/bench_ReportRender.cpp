@@ -9,15 +9,14 @@
 #include "platform/report/ReportDocument.h"
 #include "platform/report/ReportPreview.h"
 
+#include "bench/common/Timings.h"
+
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
 #include <memory>
-#include <vector>
 
 namespace {
 
@@ -48,25 +47,6 @@ ReportData makeRows()
     return data;
 }
 
-double ms(const QElapsedTimer &timer)
-{
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
-struct Series
-{
-    const char *name;
-    std::vector<double> runs;
-
-    void print() const
-    {
-        std::vector<double> warm(runs.begin() + 1, runs.end());
-        std::sort(warm.begin(), warm.end());
-        std::printf("%-34s cold %9.1f ms   median %9.1f ms   spread %9.1f .. %9.1f ms\n", name,
-                    runs.front(), warm[warm.size() / 2], warm.front(), warm.back());
-    }
-};
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -84,26 +64,25 @@ int main(int argc, char *argv[])
     preview.resize(1000, 800);
     preview.show();
 
-    Series firstPage{"rows to first page on screen", {}};
-    Series pdf{"every page to PDF", {}};
+    Timings firstPage;
+    Timings pdf;
     int pages = 0;
     for (int run = 0; run < kRuns; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        auto document = std::make_shared<ReportDocument>(definition, data);
-        preview.setDocument(document);
-        preview.findChild<QWidget *>(QStringLiteral("ReportPage"))->repaint();
-        QCoreApplication::processEvents();
-        firstPage.runs.push_back(ms(timer));
-
-        timer.restart();
-        if (!document->exportPdf(dir.filePath(QStringLiteral("report.pdf"))))
+        std::shared_ptr<ReportDocument> document;
+        firstPage.add(secondsOf([&] {
+            document = std::make_shared<ReportDocument>(definition, data);
+            preview.setDocument(document);
+            preview.findChild<QWidget *>(QStringLiteral("ReportPage"))->repaint();
+            QCoreApplication::processEvents();
+        }));
+        bool written = false;
+        pdf.add(secondsOf([&] { written = document->exportPdf(dir.filePath(QStringLiteral("report.pdf"))); }));
+        if (!written)
             return 1;
-        pdf.runs.push_back(ms(timer));
         pages = document->pageCount();
     }
     std::printf("%d rows, 200 groups, %d pages\n", kRows, pages);
-    firstPage.print();
-    pdf.print();
+    firstPage.print("rows to first page on screen", 1000.0, "ms");
+    pdf.print("every page to PDF", 1000.0, "ms");
     return 0;
 }

@@ -2,7 +2,7 @@
 // by one signed-on session with no profile collecting, and with a System-wide
 // profile collecting every statement of that session. Runs alternate (a first cold
 // run of each is printed apart); prints the median and spread of the time per
-// statement and the ratio of the medians, collecting against not collecting.
+// statement and the ratio, collecting against not collecting, round by round.
 //
 //   bench_UsageCollection [statements] [rounds]      (default 100000 and 3)
 
@@ -10,13 +10,13 @@
 
 #include "hostsim/HostSimulator.h"
 
+#include "bench/common/Timings.h"
+
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
-#include <vector>
 
 namespace {
 
@@ -39,18 +39,18 @@ QString statement(int i)
     return QStringLiteral("SELECT COUNT(*) FROM SAMPLE/ORDERLINE WHERE ORDERNO = %1").arg(key);
 }
 
-// Microseconds per statement for `count` statements.
+// Seconds per statement for `count` statements; -1 when one fails.
 double run(HostClient &client, int count)
 {
-    QElapsedTimer timer;
-    timer.start();
-    for (int i = 0; i < count; ++i) {
-        if (!client.select(statement(i)).messages.isEmpty()) {
-            std::fprintf(stderr, "statement %d failed\n", i);
-            return -1;
+    bool failed = false;
+    const double seconds = secondsOf([&] {
+        for (int i = 0; i < count && !failed; ++i) {
+            failed = !client.select(statement(i)).messages.isEmpty();
+            if (failed)
+                std::fprintf(stderr, "statement %d failed\n", i);
         }
-    }
-    return double(timer.nsecsElapsed()) / 1000.0 / count;
+    });
+    return failed ? -1 : seconds / count;
 }
 
 bool command(HostClient &client, const QString &text)
@@ -59,18 +59,6 @@ bool command(HostClient &client, const QString &text)
     if (!reply.messages.isEmpty())
         std::fprintf(stderr, "%s: %s\n", qPrintable(text), qPrintable(reply.messages.join(u'|')));
     return reply.messages.isEmpty();
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-void print(const char *label, const std::vector<double> &values)
-{
-    const auto [low, high] = std::minmax_element(values.begin(), values.end());
-    std::printf("%-14s median %8.2f us/statement  spread %8.2f .. %8.2f\n", label, median(values), *low, *high);
 }
 
 } // namespace
@@ -101,29 +89,23 @@ int main(int argc, char **argv)
     const QString start = QStringLiteral("CALL PGM(YKPGM/YKPRFSTR) PARM('%1' '-1')").arg(profile);
     const QString stop = QStringLiteral("CALL PGM(YKPGM/YKPRFEND) PARM('%1' '-1')").arg(profile);
 
-    std::vector<double> plain;
-    std::vector<double> collecting;
+    Timings plain;
+    Timings collecting;
     std::printf("%d statements a run, %d rounds\n", count, rounds);
     for (int round = 0; round <= rounds; ++round) {
         const double without = run(session, count);
         if (!command(admin, start))
             return 1;
         const double with = run(session, count);
-        if (!command(admin, stop))
+        if (!command(admin, stop) || without < 0 || with < 0)
             return 1;
-        if (without < 0 || with < 0)
-            return 1;
-        if (round == 0) {
-            std::printf("cold: not collecting %.2f us, collecting %.2f us\n", without, with);
-            continue;
-        }
-        plain.push_back(without);
-        collecting.push_back(with);
+        plain.add(without);
+        collecting.add(with);
     }
-    print("not collecting", plain);
-    print("collecting", collecting);
+    plain.print("not collecting, per statement", 1e6, "us");
+    collecting.print("collecting, per statement", 1e6, "us");
     const QueryResult recorded = host.query(HostSimulator::dataLibrary(), QStringLiteral("SELECT COUNT(*) FROM YKRSDETAIL"));
     std::printf("runs recorded: %s\n", qPrintable(recorded.rows.value(0).value(0).toString()));
-    std::printf("collecting / not collecting: %.3f\n", median(collecting) / median(plain));
+    Timings::printRatio("collecting / not collecting", collecting, plain);
     return 0;
 }

@@ -41,6 +41,7 @@ RowSink counting(const RowSink &sink, qint64 *rows)
 UsageCollector::UsageCollector(const HostStorage &storage, IdentitySource identity)
     : m_storage(storage)
     , m_identity(std::move(identity))
+    , m_kept(m_db)
     , m_repository(m_db)
     , m_cap(m_db)
 {
@@ -51,16 +52,18 @@ bool UsageCollector::collecting()
     if (!m_opened) {
         m_opened = true;
         // As the sessions' own connections: a commit in WAL mode waits for no disk flush.
+        // A checkpoint waits for two, and copies each page once however often it was
+        // written since the last: the collector, writing after every statement, checkpoints
+        // ten times less often than SQLite would.
         if (!m_db.open(m_storage.libraryPath(HostNames::dataLibrary), nullptr)
-            || !m_db.execute(QStringLiteral("PRAGMA synchronous = NORMAL")))
+            || !m_db.execute(QStringLiteral("PRAGMA synchronous = NORMAL; PRAGMA wal_autocheckpoint = 10000")))
             m_db.close();
     }
     if (!m_db.handle())
         return false;
-    ResultTable version;
-    if (!m_db.run(QStringLiteral("PRAGMA data_version"), {}, &version, nullptr) || version.rows.isEmpty())
+    const qint64 now = m_kept.value(QStringLiteral("PRAGMA data_version"));
+    if (now < 0)
         return false;
-    const qint64 now = version.rows.first().value(0).toLongLong();
     if (now != m_dataVersion) {
         m_dataVersion = now;
         m_repository.forget();

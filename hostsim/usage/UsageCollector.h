@@ -2,6 +2,7 @@
 
 #include "hostsim/SqliteConnection.h"
 #include "hostsim/usage/JobIdentity.h"
+#include "hostsim/usage/KeptStatements.h"
 #include "hostsim/usage/ProfileFilter.h"
 #include "hostsim/usage/RepositoryCap.h"
 #include "hostsim/usage/StatementObserver.h"
@@ -44,6 +45,7 @@ private:
     const HostStorage &m_storage;
     IdentitySource m_identity;
     SqliteConnection m_db;
+    KeptStatements m_kept;
     bool m_opened = false;
     qint64 m_dataVersion = -1;
     QList<ProfileFilter> m_profiles;

@@ -1,7 +1,6 @@
 #include "hostsim/usage/UsageRepository.h"
 
 #include "hostsim/HostNames.h"
-#include "hostsim/SqliteConnection.h"
 
 namespace {
 
@@ -16,7 +15,7 @@ QString yesNo(bool flag)
 } // namespace
 
 UsageRepository::UsageRepository(SqliteConnection &db)
-    : m_db(db)
+    : m_kept(db)
 {
 }
 
@@ -30,24 +29,10 @@ void UsageRepository::forget()
     m_indexes.clear();
 }
 
-qint64 UsageRepository::single(const QString &sql, const QVariantList &bindings)
-{
-    ResultTable rows;
-    if (!m_db.run(sql, bindings, &rows, nullptr) || rows.rows.isEmpty())
-        return -1;
-    return rows.rows.first().value(0).toLongLong();
-}
-
-bool UsageRepository::exec(const QString &sql, const QVariantList &bindings)
-{
-    ResultTable ignored;
-    return m_db.run(sql, bindings, &ignored, nullptr);
-}
-
 qint64 UsageRepository::findOrAdd(const QString &find, const QString &add, const QVariantList &bindings)
 {
-    const qint64 found = single(find, bindings);
-    return found >= 0 ? found : single(add, bindings);
+    const qint64 found = m_kept.value(find, bindings);
+    return found >= 0 ? found : m_kept.value(add, bindings);
 }
 
 qint64 UsageRepository::statementId(const QString &text)
@@ -110,7 +95,7 @@ qint64 UsageRepository::fileId(const QString &qualified)
     const QVariantList values{qualified.section(u'/', 1), libraryId(qualified.section(u'/', 0, 0))};
     const qint64 id = findOrAdd(QStringLiteral("SELECT FID FROM YKRFILE WHERE FNAME = ? AND FLIBID = ?"),
                                 QStringLiteral("INSERT INTO YKRFILE (FNAME, FLIBID) VALUES (?, ?) RETURNING FID"), values);
-    exec(QStringLiteral("INSERT OR IGNORE INTO YKRPF (PFNAME, PFLIBID) VALUES (?, ?)"), values);
+    m_kept.run(QStringLiteral("INSERT OR IGNORE INTO YKRPF (PFNAME, PFLIBID) VALUES (?, ?)"), values);
     if (id >= 0)
         m_files.insert(qualified, id);
     return id;
@@ -120,17 +105,17 @@ void UsageRepository::noteIndex(const QString &qualified)
 {
     if (m_indexes.contains(qualified))
         return;
-    exec(QStringLiteral("INSERT OR IGNORE INTO YKRIDX (IDXNAME, IDXLIBID) VALUES (?, ?)"),
-             {qualified.section(u'/', 1), libraryId(qualified.section(u'/', 0, 0))});
+    m_kept.run(QStringLiteral("INSERT OR IGNORE INTO YKRIDX (IDXNAME, IDXLIBID) VALUES (?, ?)"),
+               {qualified.section(u'/', 1), libraryId(qualified.section(u'/', 0, 0))});
     m_indexes.insert(qualified, true);
 }
 
 bool UsageRepository::record(const StatementRun &run)
 {
-    if (!m_db.execute(QStringLiteral("BEGIN IMMEDIATE")))
+    if (!m_kept.run(QStringLiteral("BEGIN IMMEDIATE")))
         return false;
     const StatementShape &shape = run.shape;
-    const qint64 detail = single(
+    const qint64 detail = m_kept.value(
         QStringLiteral("INSERT INTO YKRSDETAIL (STMTID, PGMID, JOBID, TCPU, STMTSTIM, NBRREAD, NBRWRITE, TETIM, "
                        "NBRTBLSCN, NBREIDXUSE, NBRTIDXBLD, NBRTFILBLD, QTOID, CVNREQD, ORDERING, GROUPING, JOINING, "
                        "UNIONING, SUBQUERY) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 'N', ?, ?, ?, ?, ?) "
@@ -142,20 +127,20 @@ bool UsageRepository::record(const StatementRun &run)
          yesNo(shape.subquery)});
     bool ok = detail >= 0;
     for (const auto &[profile, collection] : run.runs) {
-        ok = ok && exec(QStringLiteral("INSERT INTO YKRPRFDX (STMTRUNID, DBID, DBRUNID) VALUES (?, ?, ?)"),
-                            {detail, profile, collection});
+        ok = ok && m_kept.run(QStringLiteral("INSERT INTO YKRPRFDX (STMTRUNID, DBID, DBRUNID) VALUES (?, ?, ?)"),
+                              {detail, profile, collection});
     }
     for (const QString &table : shape.tables) {
         const qint64 file = fileId(table);
         ok = ok && file >= 0
-             && exec(QStringLiteral("INSERT INTO YKRFIMPL (STMTRUNID, FID) VALUES (?, ?)"), {detail, file});
+             && m_kept.run(QStringLiteral("INSERT INTO YKRFIMPL (STMTRUNID, FID) VALUES (?, ?)"), {detail, file});
     }
     for (const QString &index : shape.indexes)
         noteIndex(index);
     if (!ok) {
-        m_db.execute(QStringLiteral("ROLLBACK"));
+        m_kept.run(QStringLiteral("ROLLBACK"));
         forget();
         return false;
     }
-    return m_db.execute(QStringLiteral("COMMIT"));
+    return m_kept.run(QStringLiteral("COMMIT"));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "hostsim/usage/JobIdentity.h"
+#include "hostsim/usage/KeptStatements.h"
 #include "hostsim/usage/StatementShape.h"
 
 #include <QDateTime>
@@ -26,7 +27,7 @@ struct StatementRun
 };
 
 // Writes statement runs into the repository tables on the collector's own
-// connection, keeping the ids of statements, jobs, programs, libraries and files it
+// connection (each write prepared once), keeping the ids of statements, jobs, programs, libraries and files it
 // has written until forget().
 class UsageRepository
 {
@@ -43,12 +44,9 @@ private:
     qint64 programId(const QString &program);
     qint64 fileId(const QString &qualified);
     void noteIndex(const QString &qualified);
-    // Runs an insert or lookup and gives the first column of its first row; -1 on failure.
-    qint64 single(const QString &sql, const QVariantList &bindings);
-    bool exec(const QString &sql, const QVariantList &bindings);
     qint64 findOrAdd(const QString &find, const QString &add, const QVariantList &bindings);
 
-    SqliteConnection &m_db;
+    KeptStatements m_kept;
     QHash<QString, qint64> m_statements;
     QHash<QString, qint64> m_jobs;
     QHash<QString, qint64> m_libraries;

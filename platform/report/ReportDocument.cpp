@@ -8,7 +8,10 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <malloc.h>
+
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -80,6 +83,30 @@ Qt::Alignment alignmentOf(ReportDefinition::Align align)
     return Qt::AlignLeft;
 }
 
+// The PDF engine takes two buffers of about 16 MiB to compress each page as it closes
+// it. Under the C library's own limits they sit at the top of the heap and go back to
+// the kernel after every page, so each page maps, faults in and unmaps them again, at
+// more cost than drawing the page. Keeping freed memory of that size in the process
+// lets each page reuse the last one's; what the run held is given back at the end.
+void keepBuffersBetweenPages()
+{
+#ifdef __GLIBC__
+    static const bool set = [] {
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+        return true;
+    }();
+    Q_UNUSED(set);
+#endif
+}
+
+void giveBackHeldMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
 QFont reportFont(bool bold)
 {
     // Pages are painted in points: a pixel size in that space is a size in points on
@@ -89,6 +116,45 @@ QFont reportFont(bool bold)
     font.setBold(bold);
     return font;
 }
+
+// A cell's text cut to its column. Measuring text shapes it, which costs as much as
+// drawing it, and nearly every cell fits: plain ASCII text whose characters' advances
+// (kept per character) add up to no more than the width is drawn as it is; only other
+// text is measured and elided.
+class CellText
+{
+public:
+    CellText(const QFont &font, QPaintDevice *device) : m_metrics(font, device), m_font(font)
+    {
+        m_advances.fill(-1);
+    }
+
+    const QFont &font() const { return m_font; }
+
+    QString fitted(const QString &text, qreal width)
+    {
+        return fits(text, width) ? text : m_metrics.elidedText(text, Qt::ElideRight, width);
+    }
+
+private:
+    bool fits(const QString &text, qreal width)
+    {
+        qreal sum = 0;
+        for (const QChar c : text) {
+            if (c.unicode() >= m_advances.size())
+                return false;
+            qreal &advance = m_advances[c.unicode()];
+            if (advance < 0)
+                advance = m_metrics.horizontalAdvance(c);
+            sum += advance;
+        }
+        return sum <= width;
+    }
+
+    QFontMetricsF m_metrics;
+    QFont m_font;
+    std::array<qreal, 128> m_advances;
+};
 
 } // namespace
 
@@ -237,14 +303,15 @@ void ReportDocument::paintPage(QPainter &painter, int page) const
 {
     const QRectF area(QPointF(0, 0), m_layout.paintRect(QPageLayout::Point).size());
     const QList<qreal> widths = columnWidths(area.width());
-    const auto drawCells = [&](qreal y, const QStringList &cells, bool bold) {
-        painter.setFont(reportFont(bold));
-        const QFontMetricsF metrics(painter.font(), painter.device());
+    CellText plain(reportFont(false), painter.device());
+    CellText bold(reportFont(true), painter.device());
+    const auto drawCells = [&](qreal y, const QStringList &cells, CellText &cellText) {
+        painter.setFont(cellText.font());
         qreal x = 0;
         for (int i = 0; i < widths.size() && i < cells.size(); ++i) {
             const QRectF box(x, y, widths.at(i), lineHeight);
             painter.drawText(box, alignmentOf(m_definition.columns.at(i).align) | Qt::AlignVCenter,
-                             metrics.elidedText(cells.at(i), Qt::ElideRight, box.width()));
+                             cellText.fitted(cells.at(i), box.width()));
             x += widths.at(i) + columnGap;
         }
     };
@@ -255,10 +322,10 @@ void ReportDocument::paintPage(QPainter &painter, int page) const
     painter.setFont(title);
     painter.drawText(QRectF(0, 0, area.width(), titleHeight), Qt::AlignLeft | Qt::AlignTop,
                      m_definition.title);
-    painter.setFont(reportFont(false));
+    painter.setFont(plain.font());
     painter.drawText(QRectF(0, 0, area.width(), titleHeight), Qt::AlignRight | Qt::AlignTop,
                      QStringLiteral("Page %1 of %2").arg(page + 1).arg(pageCount()));
-    drawCells(titleHeight, headings(), true);
+    drawCells(titleHeight, headings(), bold);
     painter.drawLine(QPointF(0, titleHeight + lineHeight + 1), QPointF(area.width(), titleHeight + lineHeight + 1));
 
     qreal y = titleHeight + headingHeight;
@@ -267,18 +334,26 @@ void ReportDocument::paintPage(QPainter &painter, int page) const
     for (int i = firstLine(page); i < last; ++i, y += lineHeight) {
         const Line &line = m_lines.at(i);
         if (line.kind == LineKind::GroupHeading) {
-            painter.setFont(reportFont(true));
+            painter.setFont(bold.font());
             painter.drawText(QRectF(0, y, area.width(), lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
                              line.cells.value(0));
             continue;
         }
         if (line.kind != LineKind::Detail)
             painter.drawLine(QPointF(0, y), QPointF(area.width(), y));
-        drawCells(y, line.cells, line.kind != LineKind::Detail);
+        drawCells(y, line.cells, line.kind == LineKind::Detail ? plain : bold);
     }
 }
 
 bool ReportDocument::print(QPagedPaintDevice *device) const
+{
+    keepBuffersBetweenPages();
+    const bool printed = printPages(device);
+    giveBackHeldMemory();
+    return printed;
+}
+
+bool ReportDocument::printPages(QPagedPaintDevice *device) const
 {
     device->setPageLayout(m_layout);
     QPainter painter;

@@ -64,6 +64,7 @@ private:
     void sortAndCount(const ReportData &data);
     // Lays out lines until there are `count` (or all there are).
     void layOut(qsizetype count) const;
+    bool printPages(QPagedPaintDevice *device) const;
     int linesPerPage() const;
     QList<qreal> columnWidths(qreal available) const;
 

@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -28,6 +29,8 @@ private slots:
     void previewNavigates();
     void linesLaidOutAsRead_data();
     void linesLaidOutAsRead();
+    void cellsElidedOnlyWhenTooWide_data();
+    void cellsElidedOnlyWhenTooWide();
 };
 
 namespace {
@@ -65,6 +68,36 @@ QStringList texts(const ReportDocument &document)
         list << line.cells.join(u'|');
     return list;
 }
+
+// A paint device that keeps the texts painted on it.
+class TextRecorder : public QPaintDevice, public QPaintEngine
+{
+public:
+    QStringList texts;
+
+    QPaintEngine *paintEngine() const override { return const_cast<TextRecorder *>(this); }
+    bool begin(QPaintDevice *) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState &) override {}
+    void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+    void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+    void drawPath(const QPainterPath &) override {}
+    void drawTextItem(const QPointF &, const QTextItem &item) override { texts << item.text(); }
+    Type type() const override { return User; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth: return 600;
+        case PdmHeight: return 900;
+        case PdmDepth: return 32;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        case PdmDevicePixelRatio: return 1;
+        default: return 72;
+        }
+    }
+};
 
 } // namespace
 
@@ -302,6 +335,36 @@ void tst_ReportEngine::linesLaidOutAsRead()
     }
     QCOMPARE(texts(paged), texts(whole));
     QCOMPARE(paged.pageCount(), whole.pageCount());
+}
+
+void tst_ReportEngine::cellsElidedOnlyWhenTooWide_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("elided");
+    QTest::newRow("plain text that fits") << "QZDASOINIT" << false;
+    QTest::newRow("plain text too wide") << "QZDASOINIT QZDASOINIT" << true;
+    QTest::newRow("accented text that fits") << QString::fromUtf8("Zürich") << false;
+    QTest::newRow("accented text too wide") << QString::fromUtf8("Zürich Zürich Zürich") << true;
+}
+
+// A cell's text is drawn whole where it fits its column and cut with an ellipsis where
+// it does not.
+void tst_ReportEngine::cellsElidedOnlyWhenTooWide()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, elided);
+    const ReportDocument document(parsed("title: T\nsql: SELECT J FROM X\ncolumn: J | Job | 12 | left\n"),
+                                  rows({"J"}, {{text}}));
+    TextRecorder recorder;
+    QPainter painter(&recorder);
+    document.paintPage(painter, 0);
+    painter.end();
+    QCOMPARE(recorder.texts.contains(text), !elided);
+    const QString cut = text.left(3);
+    const bool cutDrawn = std::any_of(recorder.texts.cbegin(), recorder.texts.cend(), [&](const QString &drawn) {
+        return drawn.startsWith(cut) && drawn.endsWith(QChar(0x2026)) && drawn.size() < text.size();
+    });
+    QCOMPARE(cutDrawn, elided);
 }
 
 QTEST_MAIN(tst_ReportEngine)

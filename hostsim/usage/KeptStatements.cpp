@@ -1,0 +1,62 @@
+#include "hostsim/usage/KeptStatements.h"
+
+#include "hostsim/SqliteConnection.h"
+
+#include <sqlite3.h>
+
+void KeptStatements::Finalizer::operator()(sqlite3_stmt *statement) const
+{
+    sqlite3_finalize(statement);
+}
+
+KeptStatements::KeptStatements(SqliteConnection &db)
+    : m_db(db)
+{
+}
+
+KeptStatements::~KeptStatements() = default;
+
+sqlite3_stmt *KeptStatements::prepared(const QString &sql)
+{
+    if (const auto kept = m_statements.find(sql); kept != m_statements.end())
+        return kept->second.get();
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt *statement = nullptr;
+    if (!m_db.handle()
+        || sqlite3_prepare_v3(m_db.handle(), text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT,
+                              &statement, nullptr) != SQLITE_OK)
+        return nullptr;
+    m_statements.emplace(sql, Statement(statement));
+    return statement;
+}
+
+bool KeptStatements::step(const QString &sql, const QVariantList &bindings, qint64 *first)
+{
+    *first = -1;
+    sqlite3_stmt *statement = prepared(sql);
+    if (!statement)
+        return false;
+    bool bound = true;
+    for (int i = 0; i < bindings.size() && bound; ++i)
+        bound = SqliteConnection::bind(statement, i + 1, bindings.at(i));
+    int code = bound ? sqlite3_step(statement) : SQLITE_ERROR;
+    if (code == SQLITE_ROW)
+        *first = sqlite3_column_int64(statement, 0);
+    while (code == SQLITE_ROW)
+        code = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    return code == SQLITE_DONE;
+}
+
+bool KeptStatements::run(const QString &sql, const QVariantList &bindings)
+{
+    qint64 first = -1;
+    return step(sql, bindings, &first);
+}
+
+qint64 KeptStatements::value(const QString &sql, const QVariantList &bindings)
+{
+    qint64 first = -1;
+    return step(sql, bindings, &first) ? first : -1;
+}
