@@ -6,6 +6,7 @@
 #include "clientshell/TReportChild.h"
 #include "clientshell/widgets/TBsDataGrid.h"
 #include "explain/ui/TSqlExplainForm.h"
+#include "explain/ui/sqltext/SqlPaneColours.h"
 #include "hostaccess/SqlText.h"
 #include "hostaccess/TBsResults.h"
 #include "platform/Registry.h"
@@ -13,8 +14,10 @@
 #include "platform/report/ReportPreview.h"
 #include "programs/database/ExplainViews.h"
 #include "tests/fixtures/ActiveHost.h"
+#include "tests/fixtures/SqliteDataSource.h"
 #include "usage/analysis/AnalysisCatalogue.h"
 #include "usage/analysis/InitialCatalogue.h"
+#include "usage/analysis/SoundPlayer.h"
 #include "usage/analysis/TFiltForm.h"
 #include "usage/analysis/TRptDetailForm.h"
 #include "usage/analysis/TRptSelForm.h"
@@ -71,13 +74,6 @@ namespace {
 
 const QString dataSource = QStringLiteral("PILVARO_ANZ");
 
-void writeFile(const QString &path, const QByteArray &text)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(text);
-}
-
 } // namespace
 
 AnalysisEnvironment tst_AnalysisWindows::environment()
@@ -111,13 +107,10 @@ void tst_AnalysisWindows::initTestCase()
 {
     qApp->setQuitOnLastWindowClosed(false);
     QVERIFY(m_dir.isValid());
-    qputenv("ODBCSYSINI", m_dir.path().toUtf8());
-    qputenv("ODBCINI", m_dir.filePath("odbc.ini").toUtf8());
-    writeFile(m_dir.filePath("odbcinst.ini"), "[SQLite3]\nDescription=SQLite3 ODBC Driver\nDriver=libsqlite3odbc.so\n");
+    QVERIFY(SqliteDataSource::prepare(m_dir.path()));
     m_host = std::make_unique<ActiveHost>();
     QVERIFY2(m_host->error().isEmpty(), qPrintable(m_host->error()));
-    writeFile(m_dir.filePath("odbc.ini"), "[ODBC Data Sources]\nPILVARO_ANZ=SQLite3\n\n[PILVARO_ANZ]\nDriver=SQLite3\nDatabase="
-                                              + m_host->host().libraryFile(HostSimulator::dataLibrary()).toUtf8() + "\n");
+    QVERIFY(SqliteDataSource::add(m_dir.path(), dataSource, m_host->host().libraryFile(HostSimulator::dataLibrary())));
     QVERIFY(QDir().mkpath(m_dir.filePath("layouts")));
     // The installed navigation layouts, but for D3: a navigation without one shows all its columns.
     for (const QString &layout : QDir(LAYOUTDIR).entryList(QDir::Files)) {
@@ -245,12 +238,23 @@ void tst_AnalysisWindows::sessionFiltersRunsReportsAndRestores()
     QVERIFY(statements.size() >= 4);
     const QString first = statements.at(0);
     const QString second = statements.at(1);
+    // The installed setting names no sound file: the one in the install folder plays,
+    // here not at all (there is no such file), and the filters are added all the same.
+    QCOMPARE(navigation()->MediaPlayer1->FileName, m_dir.filePath("type.wav"));
+    QVERIFY(!navigation()->MediaPlayer1->Play());
+    navigation()->PlayFilterSound = true;
     selectRows([](int row) { return row < 2; });
     m_host->clearLog();
     navigation()->FilterButtonClick();
     QCOMPARE(m_boxes, QStringList{"Filter added."});
     QCOMPARE(detail()->filters().filterOf("STATEMENT")->Items.size(), size_t(2));
     QCOMPARE(detail()->FilterTree->topLevelItemCount(), 1);
+    // A value shows its own picture, and its column's while it is selected.
+    const QTreeWidgetItem *column = detail()->FilterTree->topLevelItem(0);
+    const auto picture = [](const QTreeWidgetItem *node, QIcon::Mode mode) { return node->icon(0).pixmap(16, mode).toImage(); };
+    QVERIFY(!column->icon(0).isNull());
+    QCOMPARE(picture(column->child(0), QIcon::Selected), picture(column, QIcon::Normal));
+    QVERIFY(picture(column->child(1), QIcon::Normal) != picture(column, QIcon::Normal));
     QVERIFY(m_host->host().statements().isEmpty()); // filters take effect at the next run
 
     // Run the navigation of another report over the filtered facts.
@@ -293,8 +297,12 @@ void tst_AnalysisWindows::sessionFiltersRunsReportsAndRestores()
     QCOMPARE(generatedObjects(), 0);
     QCOMPARE(Registry().keyExists(AnalysisCatalogue::filtersPath() + "\\STATEMENT"), true);
 
+    Registry settings;
+    QVERIFY(settings.openKey(AnalysisCatalogue::settingsPath(), false));
+    QVERIFY(settings.writeString("FilterSound", m_dir.filePath("odbc.ini")));
     m_restoreAnswer = QDialog::Accepted;
     open();
+    QCOMPARE(navigation()->MediaPlayer1->FileName, m_dir.filePath("odbc.ini"));
     QCOMPARE(detail()->filters().filterOf("STATEMENT")->Items.size(), size_t(2));
     const QStringList restored = gridColumn("STATEMENT");
     QCOMPARE(QSet<QString>(restored.cbegin(), restored.cend()), (QSet<QString>{first, second}));
@@ -330,8 +338,26 @@ void tst_AnalysisWindows::analyzeSqlFillsTheExplainWindow()
             explain = form;
     }
     QVERIFY(explain);
-    QCOMPARE(explain->findChild<QTextEdit *>("SQLText")->toPlainText(),
-             "SELECT ITEMNO, QTY FROM SAMPLE.ORDERLINE WHERE ORDERNO =  ?\n");
+    const QTextEdit *text = explain->findChild<QTextEdit *>("SQLText");
+    const QString statement = "SELECT ITEMNO, QTY FROM SAMPLE.ORDERLINE WHERE ORDERNO =  ?";
+    QCOMPARE(text->toPlainText(), statement + "\n");
+    // Coloured as the explain window colours what it is handed: bold, keywords blue, markers red.
+    const auto format = [text](qsizetype position) {
+        QTextCursor cursor(text->document());
+        cursor.setPosition(int(position) + 1);
+        return cursor.charFormat();
+    };
+    QCOMPARE(format(0).foreground().color(), SqlPaneColours::colour(SqlColouring::Colour::Blue));
+    QCOMPARE(format(statement.indexOf("FROM")).foreground().color(), SqlPaneColours::colour(SqlColouring::Colour::Blue));
+    QCOMPARE(format(statement.indexOf("ITEMNO")).foreground().color(), SqlPaneColours::colour(SqlColouring::Colour::Black));
+    QCOMPARE(format(statement.indexOf('?')).foreground().color(), SqlPaneColours::colour(SqlColouring::Colour::Red));
+    QVERIFY(format(statement.indexOf("ITEMNO")).fontWeight() >= QFont::Bold);
+
+    // Activating the reports and filters window brings the navigation back to the front.
+    QCOMPARE(m_form->MdiArea->currentSubWindow()->widget(), explain);
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(detail(), &activate);
+    QCOMPARE(m_form->MdiArea->currentSubWindow()->widget(), navigation());
 }
 
 void tst_AnalysisWindows::scriptIsSavedWithoutATool()
