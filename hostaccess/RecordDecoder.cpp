@@ -5,6 +5,7 @@
 #include "hostaccess/wire/TBsDescriptor.h"
 #include "hostaccess/wire/WireError.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
@@ -12,11 +13,17 @@ namespace {
 
 constexpr int LongestNumberText = 20; // the smallest LongLong
 
-// The field as the buffer bound to it would hold it, when the table can say.
-bool tableField(const TBsParm &parm, const char *buffer, int bufferSize, int *width)
+// The field as the buffer bound to it would hold it, when the table can say. A field
+// that the records do not carry reads as empty.
+bool tableField(const TBsParm &parm, bool inRecords, int bufferSize, int *width)
 {
-    if (parm.iLclBuf != buffer || !parm.isReadBack() || parm.iLclType != Wire::LocalCStr
-        || parm.iLclLen != bufferSize || parm.readKind() == Wire::RemoteNone)
+    if (parm.iLclType != Wire::LocalCStr || parm.iLclLen != bufferSize)
+        return false;
+    if (!inRecords) {
+        *width = 0;
+        return parm.iLclLen > 0;
+    }
+    if (parm.readKind() == Wire::RemoteNone)
         return false;
     *width = FieldBytes::numberWidth(parm.readKind());
     // A number shorter than its type fails every record: the descriptor says how.
@@ -31,15 +38,30 @@ std::optional<RecordDecoder> RecordDecoder::forFields(const TBsDescriptor &field
                                                       const std::vector<const char *> &buffers,
                                                       const std::vector<int> &bufferSizes)
 {
-    if (fields.parmCount() != int(buffers.size()))
-        return std::nullopt;
-    RecordDecoder decoder;
+    // Every field read back goes into one of the buffers; a buffer no field is bound to
+    // any more (its field described again) stays empty.
+    std::vector<int> fieldOfBuffer(buffers.size(), -1);
     for (int i = 0; i < fields.parmCount(); ++i) {
-        const TBsParm &parm = *fields.parm(i);
-        int width = 0;
-        if (!tableField(parm, buffers[size_t(i)], bufferSizes[size_t(i)], &width))
+        if (!fields.parm(i)->isReadBack())
+            continue;
+        const auto buffer = std::find(buffers.begin(), buffers.end(), fields.parm(i)->iLclBuf);
+        if (buffer == buffers.end())
             return std::nullopt;
-        decoder.m_fields.push_back({parm.iOffset, parm.iRmtLen, parm.readKind(), width});
+        fieldOfBuffer[size_t(buffer - buffers.begin())] = i;
+    }
+    RecordDecoder decoder;
+    for (size_t b = 0; b < buffers.size(); ++b) {
+        const int i = fieldOfBuffer[b];
+        const bool inRecords = i >= 0 && fields.inRecords(i);
+        int width = 0;
+        if (i >= 0 && !tableField(*fields.parm(i), inRecords, bufferSizes[b], &width))
+            return std::nullopt;
+        if (inRecords) {
+            const TBsParm &parm = *fields.parm(i);
+            decoder.m_fields.push_back({parm.iOffset, parm.iRmtLen, parm.readKind(), width});
+        } else {
+            decoder.m_fields.push_back({0, 0, Wire::RemoteNone, 0});
+        }
     }
     decoder.m_values.resize(decoder.m_fields.size());
     decoder.m_digits.resize(decoder.m_fields.size());
@@ -48,6 +70,8 @@ std::optional<RecordDecoder> RecordDecoder::forFields(const TBsDescriptor &field
 
 QByteArrayView RecordDecoder::value(const Field &field, const char *record, std::array<char, 24> &digits) const
 {
+    if (field.kind == Wire::RemoteNone)
+        return {};
     const char *at = record + field.offset;
     if (field.width > 0) {
         const qint64 number = FieldBytes::readBigEndian(QByteArrayView(at, field.width));

@@ -12,9 +12,11 @@ class TBsDescriptor;
 
 // Decodes data records straight into a row store, as a result set keeps its rows:
 // each field's text up to its first zero byte and trimmed, numbers as decimal text.
-// Its table (offset, length and kind of each field) comes from a read descriptor
-// whose field i is bound to the zero-terminated buffer i, each large enough for its
-// whole field: what decoding into those buffers and reading them back would give.
+// Its table (offset, length and kind of the field behind each value) comes from a
+// read descriptor whose fields are bound to zero-terminated buffers, one for each
+// value of the row and each large enough for its whole field: what decoding into
+// those buffers and reading them back in order would give (a buffer whose field the
+// records do not carry, or that no field is bound to any more, gives empty text).
 // A descriptor bound otherwise gets no table; its records go through the descriptor.
 class RecordDecoder
 {
@@ -31,7 +33,7 @@ private:
     {
         qsizetype offset;
         qsizetype length;
-        qint16 kind;
+        qint16 kind; // RemoteNone: not in the records
         int width; // bytes of a number, 0 for text
     };
 

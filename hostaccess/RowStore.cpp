@@ -2,12 +2,10 @@
 
 #include "hostaccess/TBsRow.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
-#include <new>
+#include <numeric>
+#include <utility>
 
 namespace {
 
@@ -16,9 +14,10 @@ namespace {
 // one byte while the row's bytes stay below 256, two below 65536, else four.
 constexpr int WidthShift = 14;
 constexpr quint16 CountMask = (1 << WidthShift) - 1;
-// Blocks are large pages where the system offers them: a page fault per 2 MB
-// instead of one per 4 KB is most of the cost of storing a big result.
-constexpr qsizetype BlockSize = qsizetype(2) << 20;
+// A small result holds one small block; a large one goes on in huge-page blocks.
+constexpr qsizetype FirstBlockSize = qsizetype(64) << 10;
+constexpr int EntriesPerPage = 16384;
+constexpr int ChunkRows = 1024;
 
 struct RowHeader
 {
@@ -85,19 +84,38 @@ const char *rowBytes(const char *row, const RowHeader &h)
 
 RowStore::RowStore() = default;
 RowStore::~RowStore() = default;
-RowStore::RowStore(RowStore &&other) noexcept = default;
-RowStore &RowStore::operator=(RowStore &&other) noexcept = default;
+
+// A store moved from is empty.
+RowStore::RowStore(RowStore &&other) noexcept
+{
+    *this = std::move(other);
+}
+
+RowStore &RowStore::operator=(RowStore &&other) noexcept
+{
+    if (this == &other)
+        return *this;
+    m_blocks = std::exchange(other.m_blocks, {});
+    m_used = std::exchange(other.m_used, 0);
+    m_runs = std::exchange(other.m_runs, {});
+    m_chunkRuns = std::exchange(other.m_chunkRuns, {});
+    m_entries = std::exchange(other.m_entries, {});
+    m_count = std::exchange(other.m_count, 0);
+    m_order = std::exchange(other.m_order, {});
+    m_memory = std::exchange(other.m_memory, 0);
+    return *this;
+}
 
 int RowStore::fieldCount(int row) const
 {
-    return header(m_rows[row]).count;
+    return header(rowAt(row)).count;
 }
 
 QByteArrayView RowStore::rawValue(int row, int field) const
 {
     if (row < 0 || row >= count())
         return {};
-    const char *at = m_rows[row];
+    const char *at = rowAt(row);
     const RowHeader h = header(at);
     if (field < 0 || field >= h.count)
         return {};
@@ -114,6 +132,30 @@ QString RowStore::value(int row, int field) const
 TBsRow RowStore::row(int row) const
 {
     return TBsRow(this, row);
+}
+
+const char *RowStore::rowAt(int row) const
+{
+    const int stored = m_order.empty() ? row : m_order[size_t(row)];
+    return runBase(stored) + entry(stored);
+}
+
+const char *RowStore::runBase(int stored) const
+{
+    size_t run = size_t(m_chunkRuns[size_t(stored) / ChunkRows]);
+    while (run + 1 < m_runs.size() && m_runs[run + 1].firstRow <= stored)
+        ++run;
+    return m_runs[run].base;
+}
+
+quint32 &RowStore::entry(int stored)
+{
+    return m_entries[size_t(stored) / EntriesPerPage][size_t(stored) % EntriesPerPage];
+}
+
+quint32 RowStore::entry(int stored) const
+{
+    return m_entries[size_t(stored) / EntriesPerPage][size_t(stored) % EntriesPerPage];
 }
 
 void RowStore::appendRow(const QByteArrayView *values, int count)
@@ -138,28 +180,141 @@ void RowStore::appendRow(const QByteArrayView *values, int count)
         end += values[i].size();
         setEndOffset(offsets + qsizetype(i) * width, width, end);
     }
-    m_rows.push_back(row);
+    if (m_count % ChunkRows == 0)
+        m_chunkRuns.push_back(int(m_runs.size()) - 1);
+    addEntry(quint32(row - m_runs.back().base));
+    if (!m_order.empty())
+        m_order.push_back(m_count);
+    ++m_count;
+}
+
+// Room for a row in the last block, or in a new one that starts a new run.
+char *RowStore::allocate(qsizetype size)
+{
+    if (m_blocks.empty() || m_used + size > m_blocks.back().size()) {
+        addBlock(std::max(size, m_blocks.empty() ? FirstBlockSize : RowBlock::HugeSize));
+        m_runs.push_back({m_count, m_blocks.back().data()});
+    }
+    char *at = m_blocks.back().data() + m_used;
+    m_used += size;
+    return at;
+}
+
+void RowStore::addBlock(qsizetype size)
+{
+    m_blocks.emplace_back(size);
+    m_memory += m_blocks.back().size();
+    m_used = 0;
+}
+
+void RowStore::addEntry(quint32 offset)
+{
+    const size_t inPage = size_t(m_count) % EntriesPerPage;
+    if (inPage == 0) {
+        m_entries.push_back(std::make_unique_for_overwrite<quint32[]>(EntriesPerPage));
+        m_memory += qsizetype(EntriesPerPage * sizeof(quint32));
+    }
+    m_entries.back()[inPage] = offset;
 }
 
 void RowStore::append(RowStore &&other)
 {
-    if (other.m_blocks.empty())
+    if (other.isEmpty())
         return;
-    other.trimLastBlock();
-    // The other store's partly used last block becomes one of ours, but new rows
-    // keep going into our own current block.
-    const auto insertAt = m_blocks.empty() ? 0 : m_blocks.size() - 1;
-    for (auto &block : other.m_blocks)
-        m_blocks.insert(m_blocks.begin() + insertAt, std::move(block));
-    m_blockSizes.insert(m_blockSizes.begin() + insertAt, other.m_blockSizes.begin(),
-                        other.m_blockSizes.end());
-    m_rows.insert(m_rows.end(), other.m_rows.begin(), other.m_rows.end());
-    if (insertAt == 0)
-        m_blockUsed = other.m_blockUsed;
-    other.m_blocks.clear();
-    other.m_blockSizes.clear();
-    other.m_rows.clear();
-    other.m_blockUsed = 0;
+    if (isEmpty()) {
+        *this = std::move(other);
+        return;
+    }
+    const int firstRow = m_count;
+    takeOrder(other, firstRow);
+    for (int stored = 0; stored < other.m_count; ++stored) {
+        addEntry(other.entry(stored));
+        ++m_count;
+    }
+    takeRuns(other, firstRow);
+    takeBlocks(other, mergeTail(other));
+    indexChunks();
+    other.clear();
+}
+
+void RowStore::takeRuns(RowStore &other, int firstRow)
+{
+    for (const Run &run : other.m_runs)
+        m_runs.push_back({run.firstRow + firstRow, run.base});
+}
+
+// Copies the rows of the other's last run, when it starts the other's last block, into
+// the room left in this store's last block: all of them, or those that fit, the rest
+// then moved to the start of their block. True when the other's last block is left
+// empty. Runs on this store's entries and runs, after the other's were added.
+bool RowStore::mergeTail(RowStore &other)
+{
+    char *tailBlock = other.m_blocks.back().data();
+    if (m_runs.back().base != tailBlock)
+        return false;
+    const qsizetype room = m_blocks.back().size() - m_used;
+    const int end = m_count;
+    // Where row r of the tail starts; the end of the tail for r == end.
+    const auto startOf = [&](int r) { return r == end ? other.m_used : qsizetype(entry(r)); };
+    int fits = m_runs.back().firstRow; // the rows before it fit
+    for (int high = end; fits < high;) {
+        const int middle = fits + (high - fits + 1) / 2;
+        if (startOf(middle) <= room)
+            fits = middle;
+        else
+            high = middle - 1;
+    }
+    if (fits == m_runs.back().firstRow)
+        return false;
+    const qsizetype cut = startOf(fits);
+    char *to = m_blocks.back().data() + m_used;
+    std::memcpy(to, tailBlock, size_t(cut));
+    m_used += cut;
+    m_runs.back().base = to;
+    if (fits == end)
+        return true;
+    std::memmove(tailBlock, tailBlock + cut, size_t(other.m_used - cut));
+    other.m_used -= cut;
+    for (int r = fits; r < end; ++r)
+        entry(r) -= quint32(cut);
+    m_runs.push_back({fits, tailBlock});
+    return false;
+}
+
+// New rows go on into this store's last block when the other's was emptied, else
+// into the other's.
+void RowStore::takeBlocks(RowStore &other, bool otherLastBlockEmptied)
+{
+    if (otherLastBlockEmptied)
+        other.m_blocks.pop_back();
+    for (const RowBlock &block : other.m_blocks)
+        m_memory += block.size();
+    const auto at = otherLastBlockEmptied ? m_blocks.end() - 1 : m_blocks.end();
+    m_blocks.insert(at, std::make_move_iterator(other.m_blocks.begin()),
+                    std::make_move_iterator(other.m_blocks.end()));
+    if (!otherLastBlockEmptied)
+        m_used = other.m_used;
+}
+
+void RowStore::indexChunks()
+{
+    for (size_t chunk = m_chunkRuns.size(); chunk * ChunkRows < size_t(m_count); ++chunk) {
+        const auto after = std::upper_bound(m_runs.begin(), m_runs.end(), int(chunk * ChunkRows),
+                                            [](int row, const Run &run) { return row < run.firstRow; });
+        m_chunkRuns.push_back(int(after - m_runs.begin()) - 1);
+    }
+}
+
+void RowStore::takeOrder(const RowStore &other, int firstRow)
+{
+    if (m_order.empty() && other.m_order.empty())
+        return;
+    if (m_order.empty()) {
+        m_order.resize(size_t(firstRow));
+        std::iota(m_order.begin(), m_order.end(), 0);
+    }
+    for (int r = 0; r < other.m_count; ++r)
+        m_order.push_back(firstRow + (other.m_order.empty() ? r : other.m_order[size_t(r)]));
 }
 
 void RowStore::clear()
@@ -169,71 +324,22 @@ void RowStore::clear()
 
 void RowStore::reorder(const std::vector<int> &order)
 {
-    Q_ASSERT(order.size() == m_rows.size());
-    std::vector<const char *> rows;
-    rows.reserve(order.size());
+    Q_ASSERT(order.size() == size_t(m_count));
+    if (m_order.empty()) {
+        m_order = order;
+        return;
+    }
+    std::vector<int> composed;
+    composed.reserve(order.size());
     for (int from : order)
-        rows.push_back(m_rows[from]);
-    m_rows.swap(rows);
+        composed.push_back(m_order[size_t(from)]);
+    m_order.swap(composed);
 }
 
 qsizetype RowStore::memoryUsed() const
 {
-    qsizetype total = qsizetype(m_rows.capacity() * sizeof(const char *));
-    for (qsizetype size : m_blockSizes)
-        total += size;
-    return total;
-}
-
-void RowStore::FreeBlock::operator()(char *block) const
-{
-    std::free(block);
-}
-
-RowStore::Block RowStore::newBlock(qsizetype size)
-{
-    if (size < BlockSize)
-        return Block(static_cast<char *>(std::malloc(size_t(std::max<qsizetype>(size, 1)))));
-    const qsizetype rounded = (size + BlockSize - 1) / BlockSize * BlockSize;
-    auto *block = static_cast<char *>(std::aligned_alloc(size_t(BlockSize), size_t(rounded)));
-    if (block)
-        ::madvise(block, size_t(rounded), MADV_HUGEPAGE);
-    return Block(block);
-}
-
-// Moves the rows of a last block that is less than half used into a block of just
-// their size, so that a store made of handed-over batches wastes little.
-void RowStore::trimLastBlock()
-{
-    if (m_blockUsed >= m_blockSizes.back() / 2)
-        return;
-    const auto begin = reinterpret_cast<quintptr>(m_blocks.back().get());
-    const auto end = begin + quintptr(m_blockUsed);
-    Block trimmed = newBlock(m_blockUsed);
-    if (!trimmed)
-        throw std::bad_alloc();
-    std::memcpy(trimmed.get(), m_blocks.back().get(), m_blockUsed);
-    for (const char *&row : m_rows) {
-        const auto at = reinterpret_cast<quintptr>(row);
-        if (at >= begin && at < end)
-            row = trimmed.get() + (at - begin);
-    }
-    m_blocks.back() = std::move(trimmed);
-    m_blockSizes.back() = m_blockUsed;
-}
-
-char *RowStore::allocate(qsizetype size)
-{
-    if (m_blocks.empty() || m_blockUsed + size > m_blockSizes.back()) {
-        const qsizetype blockSize = (std::max(size, BlockSize) + BlockSize - 1) / BlockSize * BlockSize;
-        Block block = newBlock(blockSize);
-        if (!block)
-            throw std::bad_alloc();
-        m_blocks.push_back(std::move(block));
-        m_blockSizes.push_back(blockSize);
-        m_blockUsed = 0;
-    }
-    char *at = m_blocks.back().get() + m_blockUsed;
-    m_blockUsed += size;
-    return at;
+    return m_memory + qsizetype(m_blocks.capacity() * sizeof(RowBlock) + m_runs.capacity() * sizeof(Run)
+                                + m_chunkRuns.capacity() * sizeof(int)
+                                + m_entries.capacity() * sizeof(m_entries.front())
+                                + m_order.capacity() * sizeof(int));
 }

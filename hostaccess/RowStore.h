@@ -6,12 +6,15 @@
 #include <memory>
 #include <vector>
 
+#include "hostaccess/RowBlock.h"
 #include "hostaccess/TBsRow.h"
 
 // The rows of a result set, kept compactly: each row's values are stored as the
 // bytes received (already trimmed by the caller) back to back in large blocks,
 // behind a small header of value end offsets; nothing is decoded until asked.
-// Rows are reached by index in constant time, so a grid can read straight from it.
+// Rows are reached by index in constant time, so a grid can read straight from it:
+// each row has a 4-byte entry, where it starts within its run (rows stored back to
+// back), and a small table says which run holds each stretch of rows.
 class RowStore
 {
 public:
@@ -22,8 +25,8 @@ public:
     RowStore(const RowStore &) = delete;
     RowStore &operator=(const RowStore &) = delete;
 
-    int count() const { return int(m_rows.size()); }
-    bool isEmpty() const { return m_rows.empty(); }
+    int count() const { return m_count; }
+    bool isEmpty() const { return m_count == 0; }
     int fieldCount(int row) const;
     // The stored bytes of one value; empty when the row has no such value.
     QByteArrayView rawValue(int row, int field) const;
@@ -33,7 +36,9 @@ public:
 
     // Appends one row holding `count` values.
     void appendRow(const QByteArrayView *values, int count);
-    // Moves every row of `other` to the end of this store without copying bytes.
+    // Moves every row of `other` to the end of this store. Whole blocks change hands;
+    // only the rows of the other's last, partly used block are copied, into what is
+    // left of this store's last block, so that batches handed over waste little.
     void append(RowStore &&other);
     void clear();
     // Reorders the rows: row i becomes the row that was at order[i].
@@ -43,18 +48,32 @@ public:
     qsizetype memoryUsed() const;
 
 private:
-    struct FreeBlock
+    // Rows stored back to back from `base`, the first of them `firstRow`.
+    struct Run
     {
-        void operator()(char *block) const;
+        int firstRow;
+        const char *base;
     };
-    using Block = std::unique_ptr<char[], FreeBlock>;
 
-    static Block newBlock(qsizetype size);
+    const char *rowAt(int row) const;
+    const char *runBase(int stored) const;
+    quint32 &entry(int stored);
+    quint32 entry(int stored) const;
     char *allocate(qsizetype size);
-    void trimLastBlock();
+    void addEntry(quint32 offset);
+    void addBlock(qsizetype size);
+    void takeRuns(RowStore &other, int firstRow);
+    void takeBlocks(RowStore &other, bool otherLastBlockEmptied);
+    bool mergeTail(RowStore &other);
+    void indexChunks();
+    void takeOrder(const RowStore &other, int firstRow);
 
-    std::vector<Block> m_blocks;
-    std::vector<qsizetype> m_blockSizes;
-    qsizetype m_blockUsed = 0;
-    std::vector<const char *> m_rows;
+    std::vector<RowBlock> m_blocks; // new rows go into the last one
+    qsizetype m_used = 0;           // bytes used of the last block
+    std::vector<Run> m_runs;        // by first row
+    std::vector<int> m_chunkRuns;   // the run holding row i * ChunkRows
+    std::vector<std::unique_ptr<quint32[]>> m_entries; // pages of EntriesPerPage
+    int m_count = 0;
+    std::vector<int> m_order; // row i is stored row m_order[i]; empty until reordered
+    qsizetype m_memory = 0; // of the blocks and entry pages
 };

@@ -258,7 +258,8 @@ bool TBsResults::runWorker(TBsDescriptor *parms)
 void TBsResults::describeField(const QString &name, int rmtType, int rmtLen, int dataPos,
                                int bufferSize)
 {
-    TBsColumn *column = FindColumn(name);
+    // A field named like one described before in this refresh gets a column of its own.
+    TBsColumn *column = columnNamed(name, true);
     if (!column) {
         auto added = std::make_unique<TBsColumn>();
         added->Name = name;
@@ -280,9 +281,14 @@ void TBsResults::appendRows(RowStore &&rows)
 
 TBsColumn *TBsResults::FindColumn(const QString &name) const
 {
+    return columnNamed(name, false);
+}
+
+TBsColumn *TBsResults::columnNamed(const QString &name, bool undescribedOnly) const
+{
     const QString trimmed = trimmedHostText(name);
     for (const auto &column : ColList) {
-        if (column->Name == trimmed)
+        if (column->Name == trimmed && (!undescribedOnly || column->DataPos == TBsColumn::NotDescribed))
             return column.get();
     }
     return nullptr;

@@ -106,8 +106,9 @@ public:
     static QString sqlProgram(const QString &statement, bool adoptAuthority, bool sqlNaming);
 
     // What the refresh worker delivers, on the user-interface thread. A described
-    // field: its column (found by name or appended, invisible, headed by its name)
-    // takes the remote kind and length and the data position.
+    // field: its column (the first of its name that this refresh has not described
+    // yet, or one appended, invisible, headed by its name) takes the remote kind and
+    // length and the data position.
     void describeField(const QString &name, int rmtType, int rmtLen, int dataPos, int bufferSize);
     void appendRows(RowStore &&rows);
 
@@ -120,6 +121,7 @@ private:
     };
 
     void rowsChanging();
+    TBsColumn *columnNamed(const QString &name, bool undescribedOnly) const;
     // Both false when the result set was destroyed during the wait.
     bool runSql();
     bool runWorker(TBsDescriptor *parms);

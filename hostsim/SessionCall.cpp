@@ -85,6 +85,9 @@ void SessionCall::describe(const QList<FieldDescription> &fields, const QString 
 {
     flushRecords();
     m_fields = fields;
+    m_recordLength = 0;
+    for (const FieldDescription &field : fields)
+        m_recordLength += field.remoteLength;
     queue(formatName.isEmpty() ? ReplyBuilder::recordDescription(fields)
                                : ReplyBuilder::recordDescription(formatName, fields));
 }
@@ -101,11 +104,21 @@ void SessionCall::addRecord(const QStringList &values)
 
 void SessionCall::addEncodedRecord(QByteArrayView record)
 {
+    if (record.isEmpty() || record.size() != m_recordLength
+        || record.size() > Wire::ReceiveBufferSize - Wire::ReplyHeaderLength) {
+        sendServerMessage(replyFailedId, QStringLiteral("A record of %1 bytes where the description makes %2.")
+                                             .arg(record.size())
+                                             .arg(m_recordLength));
+        return;
+    }
     // A message holds whole records: one that would not fit starts the next.
-    if (m_recordBytes + record.size() > MaxBody)
+    if (m_open.size() + record.size() > Wire::ReceiveBufferSize)
         flushRecords();
-    m_recordBytes += record.size();
-    m_records << record.toByteArray();
+    if (m_open.isEmpty()) {
+        m_open.reserve(Wire::ReceiveBufferSize);
+        m_open.append(ReplyBuilder::dataRecordsHeader());
+    }
+    m_open.append(record.data(), record.size());
 }
 
 void SessionCall::sendServerMessage(const QString &messageId, const QString &text)
@@ -131,19 +144,14 @@ bool SessionCall::finish()
     return m_connected;
 }
 
+// The open message's buffer is kept for the next one.
 void SessionCall::flushRecords()
 {
-    if (m_records.isEmpty())
+    if (m_open.isEmpty())
         return;
-    const auto messages = ReplyBuilder::dataRecords(m_records);
-    m_records.clear();
-    m_recordBytes = 0;
-    if (!messages) {
-        sendServerMessage(replyFailedId, messages.error());
-        return;
-    }
-    for (const QByteArray &message : messages.value())
-        send(message);
+    ReplyBuilder::closeMessage(m_open);
+    send(m_open);
+    m_open.truncate(0);
 }
 
 void SessionCall::queue(const WireResult<QByteArray> &reply)

@@ -12,7 +12,8 @@ class JobLog;
 
 // A call being served: the request's parameters for the program, and its replies,
 // each handed to the sender as soon as it is whole. Data records are packed into as
-// few messages as fit, each holding whole records behind their description.
+// few messages as fit, each holding whole records behind their description: each
+// record is appended to the open message, which goes out once the next would not fit.
 class SessionCall : public ProgramCall
 {
 public:
@@ -53,16 +54,14 @@ private:
     void queue(const WireResult<QByteArray> &reply);
     void send(const QByteArray &reply);
 
-    static constexpr qsizetype MaxBody = Wire::ReceiveBufferSize - Wire::ReplyHeaderLength;
-
     CallRequest m_request;
     QString m_userId;
     QString m_jobName;
     JobLog *m_jobLog;
     QList<FieldDescription> m_fields;
     ReplySender m_sender;
-    QList<QByteArray> m_records;
-    qsizetype m_recordBytes = 0;
+    qsizetype m_recordLength = 0; // of the description's records
+    QByteArray m_open;            // the data-records message being filled; empty when none
     bool m_failed = false;
     bool m_connected = true;
 };

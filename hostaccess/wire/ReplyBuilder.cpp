@@ -4,6 +4,8 @@
 #include "hostaccess/wire/FieldCodec.h"
 #include "hostaccess/wire/WireConstants.h"
 
+#include <QtEndian>
+
 using namespace Wire;
 
 namespace {
@@ -115,6 +117,16 @@ WireResult<QList<QByteArray>> ReplyBuilder::dataRecords(const QList<QByteArray> 
         }
     }
     return messages;
+}
+
+QByteArray ReplyBuilder::dataRecordsHeader()
+{
+    return header(DataRecordsReply);
+}
+
+void ReplyBuilder::closeMessage(QByteArray &message)
+{
+    qToBigEndian<qint16>(qint16(message.size()), message.data());
 }
 
 WireResult<QByteArray> ReplyBuilder::endOfCall(const QByteArray &dataArea)

@@ -29,6 +29,12 @@ public:
     // the receive buffer. Fails when the records differ in length, are empty, or
     // one alone would not fit a message.
     static WireResult<QList<QByteArray>> dataRecords(const QList<QByteArray> &records);
+    // The header of a type 3 message, to be followed by whole records appended to it
+    // (at most ReceiveBufferSize bytes in all) and closed before it is sent: the same
+    // bytes as dataRecords() gives, without a copy of each record.
+    static QByteArray dataRecordsHeader();
+    // Writes the message's length into its header.
+    static void closeMessage(QByteArray &message);
 
     // Type 5 with the call's data area.
     static WireResult<QByteArray> endOfCall(const QByteArray &dataArea);

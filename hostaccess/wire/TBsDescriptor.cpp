@@ -51,6 +51,7 @@ TBsParm *TBsDescriptor::append(const TBsParm &values)
     parm->iOffset = qint16(m_nextOffset);
     m_nextOffset += parm->iRmtLen;
     m_parms.push_back(std::move(parm));
+    m_placedBy.push_back(m_descriptions);
     return m_parms.back().get();
 }
 
@@ -123,14 +124,22 @@ TBsParm *TBsDescriptor::Define(const QString &name, int lclType, int lclLen, voi
     TBsParm values;
     values.iName = FieldDescription::paddedName(name);
     values.iLclType = checked16(lclType);
-    values.iLclLen = checkedLength(lclLen);
+    if (lclLen < 0 || lclLen > MaxMessageLength + 1)
+        throw WireError::rangeCheck();
+    values.iLclLen = lclLen;
     values.iLclBuf = lclBuf;
     values.iUsage = UsageOut;
-    TBsParm *described = findByName(values.iName);
+    const bool justDescribed = m_lastPlaced && sameName(m_lastPlaced->iName, values.iName);
+    TBsParm *described = justDescribed ? m_lastPlaced : findByName(values.iName);
     if (!described) {
+        checkedLength(lclLen); // the default remote length
         values.SetDefaultConversion();
         return append(values);
     }
+    // A field described again and bound anew leaves its earlier variable out of the
+    // records, as the fields the description leaves out.
+    if (justDescribed && described->iLclBuf && described->iLclBuf != lclBuf && described->isReadBack())
+        described->clearVariable();
     described->iLclType = values.iLclType;
     described->iLclLen = values.iLclLen;
     described->iLclBuf = lclBuf;
@@ -147,28 +156,40 @@ TBsParm *TBsDescriptor::FindParm(const QString &name) const
 
 TBsParm *TBsDescriptor::findByName(QByteArrayView name) const
 {
-    for (const auto &parm : m_parms)
-        if (sameName(parm->iName, name))
-            return parm.get();
-    return nullptr;
+    const int index = indexByName(name, false);
+    return index < 0 ? nullptr : m_parms[size_t(index)].get();
+}
+
+int TBsDescriptor::indexByName(QByteArrayView name, bool unplacedOnly) const
+{
+    for (size_t i = 0; i < m_parms.size(); ++i) {
+        if ((!unplacedOnly || m_placedBy[i] != m_descriptions) && sameName(m_parms[i]->iName, name))
+            return int(i);
+    }
+    return -1;
 }
 
 void TBsDescriptor::restartDescription()
 {
     m_nextOffset = 0;
+    ++m_descriptions;
+    m_lastPlaced = nullptr;
 }
 
 TBsParm *TBsDescriptor::describeField(const QByteArray &paddedName, int rmtType, int rmtLen)
 {
     if (rmtLen < 0 || m_nextOffset > MaxFieldOffset)
         throw WireError::invalidMessage(QStringLiteral("a record description past the largest record"));
-    TBsParm *parm = findByName(paddedName);
-    if (!parm) {
+    int index = indexByName(paddedName, true);
+    if (index < 0) {
         TBsParm values;
         values.iName = FieldDescription::paddedName(QString::fromLatin1(paddedName));
         values.iUsage = UsageIn;
-        parm = append(values);
+        append(values);
+        index = parmCount() - 1;
     }
+    m_placedBy[size_t(index)] = m_descriptions;
+    TBsParm *parm = m_lastPlaced = m_parms[size_t(index)].get();
     parm->iRmtType = checked16(rmtType);
     parm->iRmtLen = checkedLength(rmtLen);
     parm->iOffset = qint16(m_nextOffset);
@@ -187,7 +208,13 @@ QByteArray TBsDescriptor::encodeAll() const
 
 void TBsDescriptor::decodeReadBack(const char *area, qsizetype areaSize) const
 {
-    for (const auto &parm : m_parms)
-        if (parm->isReadBack())
-            parm->Convert(area, areaSize);
+    for (int i = 0; i < parmCount(); ++i) {
+        const TBsParm &field = *parm(i);
+        if (!field.isReadBack())
+            continue;
+        if (inRecords(i))
+            field.Convert(area, areaSize);
+        else
+            field.clearVariable();
+    }
 }

@@ -43,9 +43,12 @@ public:
         return DefineParm(name, Wire::LocalCStr, Size, variable, rmtType, rmtLen, usage);
     }
 
-    // Binds a variable to a field by name: a described field keeps its remote kind,
-    // length and offset and becomes usage Out; an unknown name is appended with the
-    // default remote kind of its local kind.
+    // Binds a variable to a field by name: the field just described when it has that
+    // name (so that same-named fields of one description each get their own), else
+    // the first of that name. A described field keeps its remote kind, length and
+    // offset and becomes usage Out; an unknown name is appended with the default remote
+    // kind of its local kind. A local length may reach 32768 (a CStr buffer for the
+    // longest field); beyond that, or past 16 bits for an appended field, WireError.
     TBsParm *Define(const QString &name, int lclType, int lclLen, void *lclBuf);
     // Typed forms, as for DefineParm; a QString names the length of its field.
     TBsParm *Define(const QString &name, QString *variable, int length);
@@ -64,12 +67,17 @@ public:
     TBsParm *AddParm();
 
     // A record description restarts the running offset at 0; describeField() then
-    // places each described field (found by name or appended with usage In and no
-    // variable) at the running offset, sets its remote kind and length, chooses its
-    // conversion again and advances the offset. Throws WireError on a negative length
-    // or an offset past the largest.
+    // places each described field (the first of its name that this description has
+    // not placed yet, or one appended with usage In and no variable) at the running
+    // offset, sets its remote kind and length, chooses its conversion again and
+    // advances the offset. Fields that the description leaves out are not in its
+    // records: decoding a record empties their variables. Throws WireError on a
+    // negative length or an offset past the largest.
     void restartDescription();
     TBsParm *describeField(const QByteArray &paddedName, int rmtType, int rmtLen);
+    // Whether the records being read carry the parameter: the current description
+    // placed it, or no description came.
+    bool inRecords(int index) const { return m_placedBy.at(size_t(index)) == m_descriptions; }
 
     int parmCount() const { return int(m_parms.size()); }
     int totalLength() const { return m_nextOffset; }
@@ -79,15 +87,22 @@ public:
     // The data area of a request: totalLength() zero bytes with every parameter
     // encoded at its offset (whatever its usage). Throws WireError.
     QByteArray encodeAll() const;
-    // Decodes every Out and InOut field of a data area or record into its variable;
-    // an area shorter than a field it must read throws WireError (invalid message).
+    // Decodes every Out and InOut field of a data area or record into its variable
+    // (emptied when the records do not carry it); an area shorter than a field it must
+    // read throws WireError (invalid message).
     void decodeReadBack(const char *area, qsizetype areaSize) const;
 
 private:
     // Appends a copy of values at the running offset and advances it.
     TBsParm *append(const TBsParm &values);
     TBsParm *findByName(QByteArrayView name) const;
+    // The first parameter of that name, or of those the current description has not
+    // placed; -1 when none.
+    int indexByName(QByteArrayView name, bool unplacedOnly) const;
 
     std::vector<std::unique_ptr<TBsParm>> m_parms;
+    std::vector<int> m_placedBy; // per parameter: the description that placed it
+    int m_descriptions = 0;      // record descriptions begun
+    TBsParm *m_lastPlaced = nullptr;
     int m_nextOffset = 0;
 };

@@ -135,15 +135,15 @@ void TBsParm::SetDefaultConversion()
     case LocalString:
     case LocalCStr:
         iRmtType = RemoteVChar;
-        iRmtLen = iLclLen;
+        iRmtLen = qint16(iLclLen);
         break;
     case LocalChar:
         iRmtType = RemoteChar;
-        iRmtLen = iLclLen;
+        iRmtLen = qint16(iLclLen);
         break;
     case LocalByte:
         iRmtType = RemoteByte;
-        iRmtLen = iLclLen;
+        iRmtLen = qint16(iLclLen);
         break;
     default:
         WireMessages::show(QStringLiteral("Internal error calculating remote data type.  Unknown type."));
@@ -325,6 +325,16 @@ void TBsParm::NetConvert(char *area, qsizetype areaSize) const
                                    localNumber(*this));
         break;
     }
+}
+
+void TBsParm::clearVariable() const
+{
+    if (!iLclBuf || !localRow(iLclType))
+        return;
+    if (isNumber(iLclType))
+        storeNumber(*this, 0);
+    else
+        storeText(*this, {});
 }
 
 qint16 TBsParm::readKind() const

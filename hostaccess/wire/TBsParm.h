@@ -28,7 +28,7 @@ public:
     QByteArray iName = QByteArray(Wire::NameLength, ' '); // 12 bytes, blank padded
     qint16 iLclType = Wire::LocalNone;
     qint16 iRmtType = Wire::RemoteNone;
-    qint16 iLclLen = 0;
+    int iLclLen = 0; // up to 32768: a CStr buffer for the longest field and its terminator
     qint16 iRmtLen = 0;
     void *iLclBuf = nullptr; // the caller's variable; none for described fields
     qint16 iOffset = 0;
@@ -45,6 +45,9 @@ public:
     // without a conversion throws, so that the call ends with one report rather than
     // one notice for every record.
     void Convert(const char *area, qsizetype areaSize) const;
+    // Empties the variable of a field that the record does not carry: text empty (an
+    // array blank or zero filled), a number 0.
+    void clearVariable() const;
 
     // The remote kind that Convert() reads (a Byte field read as text is Char), or
     // RemoteNone when it has no conversion that can run.

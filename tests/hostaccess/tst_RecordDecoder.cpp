@@ -23,11 +23,13 @@ struct Field
 };
 
 // A read descriptor bound to one zero-terminated buffer per field, as a result set's
-// worker binds it.
+// worker binds it: each description's fields get buffers of their own.
 class BoundFields
 {
 public:
-    explicit BoundFields(const QList<Field> &fields)
+    explicit BoundFields(const QList<Field> &fields) { describe(fields); }
+
+    void describe(const QList<Field> &fields)
     {
         m_fields.restartDescription();
         for (const Field &field : fields) {
@@ -93,6 +95,8 @@ private slots:
     void decodesAsTheBuffersDo_data();
     void decodesAsTheBuffersDo();
     void failsWhereTheBuffersFail();
+    void describedFieldsDecodeAsTheBuffersDo_data();
+    void describedFieldsDecodeAsTheBuffersDo();
     void leavesOtherBindingsToTheBuffers_data();
     void leavesOtherBindingsToTheBuffers();
 };
@@ -146,10 +150,53 @@ void tst_RecordDecoder::failsWhereTheBuffersFail()
     QCOMPARE(rows.count(), 0);
 }
 
+// Each description's records, through the table and through the buffers; a field of
+// an earlier description is not in a later one's records and reads as empty.
+void tst_RecordDecoder::describedFieldsDecodeAsTheBuffersDo_data()
+{
+    QTest::addColumn<QList<QList<Field>>>("descriptions");
+    QTest::addColumn<QList<QByteArray>>("records"); // one for each description
+    QTest::addColumn<QList<QByteArrayList>>("rows");
+    QTest::newRow("one name twice") << QList<QList<Field>>{{{"A", Wire::RemoteChar, 4}, {"A", Wire::RemoteChar, 3}}}
+                                    << QList<QByteArray>{"abcdxyz"} << QList<QByteArrayList>{{"abcd", "xyz"}};
+    QTest::newRow("a later description")
+        << QList<QList<Field>>{{{"CODE", Wire::RemoteChar, 4}, {"N", Wire::RemoteLong, 4}}, {{"NOTE", Wire::RemoteChar, 8}}}
+        << QList<QByteArray>{"A   " + bigEndian(7, 4), "note    "}
+        << QList<QByteArrayList>{{"A", "7"}, {"", "", "note"}};
+    QTest::newRow("a later description naming a field again")
+        << QList<QList<Field>>{{{"CODE", Wire::RemoteChar, 4}, {"N", Wire::RemoteLong, 4}}, {{"N", Wire::RemoteLong, 4}}}
+        << QList<QByteArray>{"A   " + bigEndian(7, 4), bigEndian(8, 4)} << QList<QByteArrayList>{{"A", "7"}, {"", "", "8"}};
+    QTest::newRow("the longest field") << QList<QList<Field>>{{{"BIG", Wire::RemoteChar, 32767}}}
+                                       << QList<QByteArray>{QByteArray(32766, 'x') + 'y'}
+                                       << QList<QByteArrayList>{{QByteArray(32766, 'x') + 'y'}};
+}
+
+void tst_RecordDecoder::describedFieldsDecodeAsTheBuffersDo()
+{
+    QFETCH(QList<QList<Field>>, descriptions);
+    QFETCH(QList<QByteArray>, records);
+    QFETCH(QList<QByteArrayList>, rows);
+    std::optional<BoundFields> fields;
+    for (qsizetype i = 0; i < descriptions.size(); ++i) {
+        if (fields)
+            fields->describe(descriptions[i]);
+        else
+            fields.emplace(descriptions[i]);
+        auto decoder = fields->decoder();
+        QVERIFY(decoder);
+        RowStore stored;
+        decoder->appendRow(records[i], stored);
+        QByteArrayList decoded;
+        for (int f = 0; f < stored.fieldCount(0); ++f)
+            decoded << stored.rawValue(0, f).toByteArray();
+        QCOMPARE(decoded, rows[i]);
+        QCOMPARE(fields->throughBuffers(records[i]), rows[i]);
+    }
+}
+
 void tst_RecordDecoder::leavesOtherBindingsToTheBuffers_data()
 {
     QTest::addColumn<QList<Field>>("fields");
-    QTest::newRow("one name twice") << QList<Field>{{"A", Wire::RemoteChar, 4}, {"A", Wire::RemoteChar, 4}};
     QTest::newRow("number shorter than its type") << QList<Field>{{"N", Wire::RemoteLong, 2}};
     QTest::newRow("unknown kind") << QList<Field>{{"X", 999, 4}};
 }

@@ -28,6 +28,7 @@ class tst_RowStore : public QObject
 private slots:
     void valuesComeBackAsStored_data();
     void valuesComeBackAsStored();
+    void batchesKeepTheirOrder_data();
     void batchesKeepTheirOrder();
     void reorderMovesWholeRows();
     void trimmingOfHostValues_data();
@@ -61,27 +62,42 @@ void tst_RowStore::valuesComeBackAsStored()
     QCOMPARE(store.row(2).Fields(), (QStringList{"after", "x"}));
 }
 
-// Batches handed over from a worker, the last one larger than a block.
+void tst_RowStore::batchesKeepTheirOrder_data()
+{
+    QTest::addColumn<QList<int>>("batches"); // rows in each
+    QTest::addColumn<int>("valueSize");
+    QTest::newRow("small batches, the last past a block") << QList<int>{1000, 1000, 1000, 20000} << 60;
+    // Each batch ends with about 0.9 MB in its last block: the third no longer fits in
+    // what the first two left of the store's last block.
+    QTest::newRow("tails that fit only in part") << QList<int>{30000, 30000, 30000, 30000} << 96;
+    QTest::newRow("one row a batch") << QList<int>{1, 1, 1} << 5;
+}
+
+// Batches handed over from a worker.
 void tst_RowStore::batchesKeepTheirOrder()
 {
+    QFETCH(QList<int>, batches);
+    QFETCH(int, valueSize);
     RowStore all;
     int next = 0;
-    for (int batch = 0; batch < 4; ++batch) {
+    for (int count : batches) {
         RowStore rows;
-        const int count = batch == 3 ? 20000 : 1000;
         for (int i = 0; i < count; ++i)
-            append(rows, {QByteArray::number(next++), QByteArray(60, 'v')});
+            append(rows, {QByteArray::number(next++), QByteArray(valueSize, char('a' + next % 26))});
         all.append(std::move(rows));
         QVERIFY(rows.isEmpty());
+        QCOMPARE(rows.memoryUsed(), 0);
     }
     QCOMPARE(all.count(), next);
-    for (int i = 0; i < next; ++i)
+    for (int i = 0; i < next; ++i) {
         QCOMPARE(all.rawValue(i, 0), QByteArray::number(i));
-    // Each row costs its bytes, a header of one-byte offsets and its index entry;
-    // a batch's last block is kept only when it is at least half used.
-    const qsizetype rowCost = 2 + 2 + 60 + 5 + qsizetype(sizeof(void *));
-    const qsizetype block = qsizetype(2) << 20;
-    QVERIFY(all.memoryUsed() < next * rowCost * 1.15 + block / 2);
+        QCOMPARE(all.rawValue(i, 1), QByteArray(valueSize, char('a' + (i + 1) % 26)));
+    }
+    // Each row costs its bytes, a header of one-byte offsets and its entry; a batch's
+    // last block goes on filling the store's, so only the store's last is part used.
+    const qsizetype rowCost = 2 + 2 + valueSize + 5 + 4;
+    QVERIFY2(all.memoryUsed() < next * rowCost * 1.05 + 2 * RowBlock::HugeSize,
+             qPrintable(QString::number(all.memoryUsed())));
 }
 
 void tst_RowStore::reorderMovesWholeRows()
@@ -94,6 +110,17 @@ void tst_RowStore::reorderMovesWholeRows()
     QCOMPARE(rowOf(store, 0), (QList<QByteArray>{"c", "333"}));
     QCOMPARE(rowOf(store, 1), (QList<QByteArray>{"a", "1"}));
     QCOMPARE(rowOf(store, 2), (QList<QByteArray>{"b", "22"}));
+    // A second order applies to the rows as they are now; rows added later come last.
+    store.reorder({1, 2, 0});
+    RowStore more;
+    append(more, {"d"});
+    store.append(std::move(more));
+    append(store, {"e"});
+    QCOMPARE(rowOf(store, 0), (QList<QByteArray>{"a", "1"}));
+    QCOMPARE(rowOf(store, 1), (QList<QByteArray>{"b", "22"}));
+    QCOMPARE(rowOf(store, 2), (QList<QByteArray>{"c", "333"}));
+    QCOMPARE(rowOf(store, 3), QList<QByteArray>{"d"});
+    QCOMPARE(rowOf(store, 4), QList<QByteArray>{"e"});
 }
 
 void tst_RowStore::trimmingOfHostValues_data()

@@ -63,8 +63,12 @@ private slots:
     void unknownColumnIsReported();
     void valueMappings_data();
     void valueMappings();
+    void sameNamedFieldsFillColumnsOfTheirOwn();
+    void laterDescriptionCarriesOnlyItsFields();
 
 private:
+    TBsResults *refreshProgram(const QString &program, HandlerFunction handler);
+
     TBsResults *newSelect(const QString &sql);
 
     ActiveHost m_host;
@@ -340,6 +344,51 @@ void tst_TBsResults::valueMappings()
     column.SubstList = {QStringLiteral("Yes ")};
     QCOMPARE(column.GetMap(raw), shown);
     QCOMPARE(column.UnMap(column.GetMap(raw)), trimmedHostText(raw).toUpper());
+}
+
+TBsResults *tst_TBsResults::refreshProgram(const QString &program, HandlerFunction handler)
+{
+    static TBsDescriptor noParms;
+    m_host.host().registerProgram(program, std::move(handler));
+    m_results = std::make_unique<TBsResults>();
+    m_results->BsComm = m_host.connection();
+    m_results->PgmName = program;
+    m_results->Parms = &noParms;
+    m_results->Refresh();
+    return m_results.get();
+}
+
+void tst_TBsResults::sameNamedFieldsFillColumnsOfTheirOwn()
+{
+    const TBsResults *results = refreshProgram(QStringLiteral("YKTWICE"), [](ProgramCall &call) {
+        call.describe({FieldDescription(QStringLiteral("NAME"), Wire::RemoteChar, 4),
+                       FieldDescription(QStringLiteral("NAME"), Wire::RemoteChar, 6),
+                       FieldDescription(QStringLiteral("QTY"), Wire::RemoteLong, 4)});
+        call.addRecord({QStringLiteral("pen"), QStringLiteral("blue"), QStringLiteral("3")});
+        call.addRecord({QStringLiteral("ink"), QStringLiteral("red"), QStringLiteral("10")});
+    });
+    QVERIFY(!results->callFailed());
+    QCOMPARE(columnNames(*results), (QStringList{"NAME", "NAME", "QTY"}));
+    QCOMPARE(results->ColList[1]->DataPos, 1);
+    QCOMPARE(allRows(*results), (QList<QStringList>{{"pen", "blue", "3"}, {"ink", "red", "10"}}));
+    QCOMPARE(results->GetValue(QStringLiteral("NAME"), 1), QStringLiteral("ink"));
+}
+
+// The rows of a second description carry its fields only, whatever the first
+// description's rows held.
+void tst_TBsResults::laterDescriptionCarriesOnlyItsFields()
+{
+    const TBsResults *results = refreshProgram(QStringLiteral("YKFORMATS"), [](ProgramCall &call) {
+        call.describe({FieldDescription(QStringLiteral("CODE"), Wire::RemoteChar, 4),
+                       FieldDescription(QStringLiteral("AMOUNT"), Wire::RemoteLong, 4)});
+        call.addRecord({QStringLiteral("A"), QStringLiteral("1")});
+        call.describe({FieldDescription(QStringLiteral("NOTE"), Wire::RemoteChar, 8),
+                       FieldDescription(QStringLiteral("AMOUNT"), Wire::RemoteLong, 4)});
+        call.addRecord({QStringLiteral("late"), QStringLiteral("2")});
+    });
+    QVERIFY(!results->callFailed());
+    QCOMPARE(columnNames(*results), (QStringList{"CODE", "AMOUNT", "NOTE", "AMOUNT"}));
+    QCOMPARE(allRows(*results), (QList<QStringList>{{"A", "1"}, {"", "", "late", "2"}}));
 }
 
 QTEST_MAIN(tst_TBsResults)

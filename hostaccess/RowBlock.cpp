@@ -1,0 +1,80 @@
+#include "hostaccess/RowBlock.h"
+
+#include <sys/mman.h>
+
+#include <cstdlib>
+#include <new>
+#include <utility>
+
+namespace {
+
+// Maps `size` bytes (a multiple of HugeSize) at an address aligned to HugeSize, so
+// that the kernel can back every part of it with huge pages.
+char *mapAligned(qsizetype size)
+{
+    const auto alignment = size_t(RowBlock::HugeSize);
+    const size_t mapped = size_t(size) + alignment;
+    void *at = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (at == MAP_FAILED)
+        return nullptr;
+    const auto start = reinterpret_cast<quintptr>(at);
+    const quintptr aligned = (start + alignment - 1) & ~quintptr(alignment - 1);
+    if (aligned > start)
+        ::munmap(at, aligned - start);
+    const quintptr end = aligned + quintptr(size);
+    if (start + mapped > end)
+        ::munmap(reinterpret_cast<void *>(end), start + mapped - end);
+    auto *block = reinterpret_cast<char *>(aligned);
+    ::madvise(block, size_t(size), MADV_HUGEPAGE);
+    return block;
+}
+
+} // namespace
+
+RowBlock::RowBlock(qsizetype size)
+    : m_size(size)
+    , m_mapped(size >= HugeSize)
+{
+    if (m_mapped) {
+        m_size = (size + HugeSize - 1) / HugeSize * HugeSize;
+        m_data = mapAligned(m_size);
+    } else {
+        m_data = static_cast<char *>(std::malloc(size_t(std::max<qsizetype>(size, 1))));
+    }
+    if (!m_data)
+        throw std::bad_alloc();
+}
+
+RowBlock::~RowBlock()
+{
+    release();
+}
+
+RowBlock::RowBlock(RowBlock &&other) noexcept
+    : m_data(std::exchange(other.m_data, nullptr))
+    , m_size(std::exchange(other.m_size, 0))
+    , m_mapped(other.m_mapped)
+{
+}
+
+RowBlock &RowBlock::operator=(RowBlock &&other) noexcept
+{
+    if (this != &other) {
+        release();
+        m_data = std::exchange(other.m_data, nullptr);
+        m_size = std::exchange(other.m_size, 0);
+        m_mapped = other.m_mapped;
+    }
+    return *this;
+}
+
+void RowBlock::release()
+{
+    if (!m_data)
+        return;
+    if (m_mapped)
+        ::munmap(m_data, size_t(m_size));
+    else
+        std::free(m_data);
+    m_data = nullptr;
+}
