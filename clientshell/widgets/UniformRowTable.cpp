@@ -123,6 +123,13 @@ void UniformRowTable::scrollContentsBy(int dx, int dy)
         viewport()->update();
 }
 
+// The table view learns of a new row count from its header; this one from the model.
+void UniformRowTable::reset()
+{
+    QTableView::reset();
+    scheduleDelayedItemsLayout();
+}
+
 void UniformRowTable::rowsInserted(const QModelIndex &parent, int start, int end)
 {
     QTableView::rowsInserted(parent, start, end);

@@ -20,6 +20,7 @@ public:
     QModelIndex indexAt(const QPoint &pos) const override;
     QRect visualRect(const QModelIndex &index) const override;
     void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
+    void reset() override;
 
     // The row at viewport height `y`, or -1 below the last row.
     int rowAt(int y) const;
