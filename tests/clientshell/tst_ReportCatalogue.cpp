@@ -6,6 +6,8 @@
 #include "platform/report/ReportDocument.h"
 #include "platform/report/ReportQuery.h"
 
+#include "tests/fixtures/SqliteDataSource.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -34,20 +36,12 @@ private:
 void tst_ReportCatalogue::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    qputenv("ODBCSYSINI", m_dir.path().toUtf8());
-    qputenv("ODBCINI", m_dir.filePath("odbc.ini").toUtf8());
+    QVERIFY(SqliteDataSource::prepare(m_dir.path()));
     const QString hostDir = m_dir.filePath("host");
     QString error;
     QVERIFY2(HostSimulator::initHost(hostDir, &error), qPrintable(error));
-    const QString database =
-        HostSimulator(hostDir).libraryFile(HostSimulator::dataLibrary());
-    QFile drivers(m_dir.filePath("odbcinst.ini"));
-    QVERIFY(drivers.open(QIODevice::WriteOnly));
-    drivers.write("[SQLite3]\nDriver=libsqlite3odbc.so\n");
-    QFile sources(m_dir.filePath("odbc.ini"));
-    QVERIFY(sources.open(QIODevice::WriteOnly));
-    sources.write("[ODBC Data Sources]\nPILVARO_CAT=SQLite3\n\n[PILVARO_CAT]\nDriver=SQLite3\n"
-                  "Database=" + database.toUtf8() + "\n");
+    QVERIFY(SqliteDataSource::add(m_dir.path(), QStringLiteral("PILVARO_CAT"),
+                                  HostSimulator(hostDir).libraryFile(HostSimulator::dataLibrary())));
 
     Catalogue::registerIfOlder(QStringLiteral("1.0.0.11"));
     Registry views;

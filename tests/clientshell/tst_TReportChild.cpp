@@ -8,6 +8,7 @@
 #include "platform/report/ReportDocument.h"
 #include "platform/report/ReportPreview.h"
 #include "tests/fixtures/ActiveHost.h"
+#include "tests/fixtures/SqliteDataSource.h"
 
 #include <QDirIterator>
 #include <QMdiArea>
@@ -97,17 +98,11 @@ void tst_TReportChild::initTestCase()
 {
     qApp->setQuitOnLastWindowClosed(false);
     QVERIFY(m_dir.isValid());
-    qputenv("ODBCSYSINI", m_dir.path().toUtf8());
-    qputenv("ODBCINI", m_dir.filePath("odbc.ini").toUtf8());
-    writeFile(m_dir.filePath("odbcinst.ini"),
-              "[SQLite3]\nDescription=SQLite3 ODBC Driver\nDriver=libsqlite3odbc.so\n");
+    QVERIFY(SqliteDataSource::prepare(m_dir.path()));
     m_host = std::make_unique<ActiveHost>();
     QVERIFY2(m_host->error().isEmpty(), qPrintable(m_host->error()));
-    const QString database = m_host->host().libraryFile(HostSimulator::dataLibrary());
-    writeFile(m_dir.filePath("odbc.ini"),
-              "[ODBC Data Sources]\nPILVARO_RPT=SQLite3\n\n[PILVARO_RPT]\nDriver=SQLite3\n"
-              "Database="
-                  + database.toUtf8() + "\n");
+    QVERIFY(SqliteDataSource::add(m_dir.path(), QStringLiteral("PILVARO_RPT"),
+                                  m_host->host().libraryFile(HostSimulator::dataLibrary())));
 
     const QString lib = HostSimulator::dataLibrary();
     for (const char *sql :

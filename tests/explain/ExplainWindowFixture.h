@@ -31,6 +31,7 @@ public:
     TSqlExplainForm *openWindow(const QString &view = QStringLiteral("PEXPLAIN"));
 
     HostSimulator &host() { return *m_host; }
+    TMainForm &main() { return *m_main; }
     QString hostDir() const { return m_hostDir.path(); }
 
     QStringList boxes;

@@ -1,6 +1,5 @@
-#include "clientshell/FamilyKey.h"
-#include "clientshell/systems/HostSystems.h"
-#include "clientshell/systems/TConnectForm.h"
+#include "ExplainWindowFixture.h"
+
 #include "clientshell/TMainForm.h"
 #include "clientshell/widgets/TBsDataGrid.h"
 #include "explain/ExplainSteps.h"
@@ -15,16 +14,10 @@
 #include "explain/ui/TSqlExplainForm.h"
 #include "explain/ui/TSqlWiz1Form.h"
 #include "hostaccess/TBsResults.h"
-#include "hostaccess/forms/TLogin.h"
 #include "hostsim/HostSimulator.h"
 #include "platform/Dialogs.h"
-#include "platform/Registry.h"
-#include "programs/database/DatabaseProgram.h"
-
-#include "hostaccess/TBsSysList.h"
 
 #include <QCheckBox>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -33,10 +26,6 @@
 #include <QtTest>
 
 namespace {
-
-const QString systemName = QStringLiteral("EXPLAINSYS");
-const QString user = QStringLiteral("DBAUSER");
-const QString password = QStringLiteral("Dba-pass1");
 
 QStringList kinds(const PlanView &view)
 {
@@ -73,78 +62,29 @@ private:
     TSqlExplainForm *explain(const QString &statement);
     QStringList commandsOfRun() const;
 
-    QTemporaryDir m_hostDir;
-    QTemporaryDir m_registryDir;
-    std::unique_ptr<HostSimulator> m_host;
-    std::unique_ptr<TMainForm> m_main;
-    QStringList m_boxes;
-    Dialogs::Button m_answer = Dialogs::Ok;
-    std::function<int(QDialog *)> m_dialogs;
+    ExplainWindowFixture m_fixture;
 };
 
 void tst_TSqlExplainForm::initTestCase()
 {
-    qputenv("PILVARO_REGISTRY", QFile::encodeName(m_registryDir.filePath("registry.db")));
-    qApp->setQuitOnLastWindowClosed(false);
-    QVERIFY(HostSimulator::initHost(m_hostDir.path(), nullptr));
-    m_host = std::make_unique<HostSimulator>(m_hostDir.path());
-    QVERIFY(m_host->addUser(user, password));
-    QVERIFY(m_host->start());
-    Registry family;
-    QVERIFY(family.openKey(FamilyKey::path(), true));
-    family.writeString(QStringLiteral("InstallDir"), m_hostDir.path());
-    Registry system;
-    QVERIFY(system.openKey(HostSystems::key(systemName), true));
-    system.writeInteger(QStringLiteral("CommType"), 1);
-    system.writeString(QStringLiteral("IpAddress"), QStringLiteral("127.0.0.1"));
-    system.writeString(QStringLiteral("Port"), QString::number(m_host->port()));
-    Dialogs::setResponder([this](const Dialogs::Box &box) {
-        m_boxes << box.text;
-        return m_answer;
-    });
-    Dialogs::setModalHook([this](QDialog *dialog) -> int {
-        if (auto *chooser = qobject_cast<TConnectForm *>(dialog)) {
-            chooser->SpeedButton1Click();
-            return chooser->result();
-        }
-        if (auto *login = qobject_cast<TLogin *>(dialog)) {
-            login->SysUser->setText(user);
-            login->SysPwd->setText(password);
-            login->Button1Click();
-            return login->result();
-        }
-        return m_dialogs ? m_dialogs(dialog) : int(QDialog::Rejected);
-    });
-    m_main = std::make_unique<TMainForm>(DatabaseProgram::views());
-    m_main->MainTimerTimer();
-    QVERIFY(m_main->SystemList->ActSystem());
-    m_main->resize(1200, 900);
-    m_main->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
+    QVERIFY(m_fixture.start());
+    QVERIFY(QTest::qWaitForWindowExposed(&m_fixture.main()));
 }
 
 void tst_TSqlExplainForm::init()
 {
-    m_boxes.clear();
-    m_answer = Dialogs::Ok;
-    m_dialogs = {};
-    m_host->clearLog();
+    m_fixture.reset();
 }
 
 void tst_TSqlExplainForm::cleanup()
 {
-    m_main->MdiArea->closeAllSubWindows();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_fixture.closeWindows();
     TSqlExplainForm::setIndexDialog({});
 }
 
 TSqlExplainForm *tst_TSqlExplainForm::openWindow(const QString &view)
 {
-    m_main->ActivateView(view);
-    QMdiSubWindow *child = m_main->MdiArea->activeSubWindow();
-    if (child)
-        child->showMaximized();
-    return child ? qobject_cast<TSqlExplainForm *>(child->widget()) : nullptr;
+    return m_fixture.openWindow(view);
 }
 
 TSqlExplainForm *tst_TSqlExplainForm::explain(const QString &statement)
@@ -153,7 +93,7 @@ TSqlExplainForm *tst_TSqlExplainForm::explain(const QString &statement)
     if (!form)
         return nullptr;
     form->findChild<QTextEdit *>(QStringLiteral("SQLText"))->setPlainText(statement);
-    m_host->clearLog();
+    m_fixture.host().clearLog();
     form->findChild<QAction *>(QStringLiteral("ToolButton2"))->trigger();
     return form;
 }
@@ -191,9 +131,9 @@ void tst_TSqlExplainForm::explainSendsTheRunAndDrawsThePlan()
     QFETCH(QStringList, chain);
     TSqlExplainForm *form = explain(statement);
     QVERIFY(form);
-    QVERIFY2(m_boxes.isEmpty(), qPrintable(m_boxes.join(u'\n')));
-    QCOMPARE(m_host->commands(), commandsOfRun());
-    const QList<ReceivedCall> calls = m_host->calls();
+    QVERIFY2(m_fixture.boxes.isEmpty(), qPrintable(m_fixture.boxes.join(u'\n')));
+    QCOMPARE(m_fixture.host().commands(), commandsOfRun());
+    const QList<ReceivedCall> calls = m_fixture.host().calls();
     const auto call = std::find_if(calls.begin(), calls.end(),
                                    [](const ReceivedCall &c) { return c.program == QLatin1String("YKEXPLAIN"); });
     QVERIFY(call != calls.end());
@@ -248,13 +188,13 @@ void tst_TSqlExplainForm::runQueryFillsTheGridToTheRowLimit()
     form->options().RowLimit = 7;
     form->findChild<QTextEdit *>(QStringLiteral("SQLText"))->setPlainText(QStringLiteral("SELECT * FROM SAMPLE/ITEM;"));
     form->findChild<QAction *>(QStringLiteral("ToolButton8"))->trigger();
-    QVERIFY2(m_boxes.isEmpty(), qPrintable(m_boxes.join(u'\n')));
+    QVERIFY2(m_fixture.boxes.isEmpty(), qPrintable(m_fixture.boxes.join(u'\n')));
     auto *grid = form->findChild<TBsDataGrid *>(QStringLiteral("ResultGrid"));
     QCOMPARE(grid->ResultSet()->rowCount(), 7);
     QCOMPARE(grid->model()->rowCount(), 7);
     QCOMPARE(form->findChild<QTabWidget *>()->currentWidget(), grid);
     QVERIFY(form->Plan()); // the explain ran first
-    QVERIFY(m_host->statements().contains(QStringLiteral("SELECT * FROM SAMPLE/ITEM ")));
+    QVERIFY(m_fixture.host().statements().contains(QStringLiteral("SELECT * FROM SAMPLE/ITEM ")));
 }
 
 void tst_TSqlExplainForm::optionsSurviveCloseAndReopenPerSystem()
@@ -263,19 +203,18 @@ void tst_TSqlExplainForm::optionsSurviveCloseAndReopenPerSystem()
     QVERIFY(form);
     form->options().LibList = QStringLiteral("SAMPLE");
     form->options().RowLimit = 12;
-    m_main->MdiArea->closeAllSubWindows();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_fixture.closeWindows();
     QCOMPARE(ExplainOptions::read(QStringLiteral("OTHERSYS"), QStringLiteral("V07R04M00")).RowLimit, 50);
 
     TSqlExplainForm *again = explain(QStringLiteral("SELECT * FROM CUSTOMER"));
     QVERIFY(again);
     QCOMPARE(again->options().LibList, QStringLiteral("SAMPLE"));
     QCOMPARE(again->options().RowLimit, 12);
-    QCOMPARE(m_host->commands().first(), QStringLiteral("CHGLIBL LIBL(SAMPLE QTEMP YKPGM YKDATA)"));
+    QCOMPARE(m_fixture.host().commands().first(), QStringLiteral("CHGLIBL LIBL(SAMPLE QTEMP YKPGM YKDATA)"));
     // The list is set once.
-    m_host->clearLog();
+    m_fixture.host().clearLog();
     again->ToolButton2Click();
-    QCOMPARE(m_host->commands(), commandsOfRun());
+    QCOMPARE(m_fixture.host().commands(), commandsOfRun());
     again->options() = ExplainOptions();
 }
 
@@ -300,10 +239,10 @@ void tst_TSqlExplainForm::wordsAndBadOptionsSendNothing()
     QVERIFY(form);
     form->options().LibList = libList;
     form->findChild<QTextEdit *>(QStringLiteral("SQLText"))->setPlainText(text);
-    m_host->clearLog();
+    m_fixture.host().clearLog();
     form->ToolButton2Click();
-    QVERIFY(m_host->calls().isEmpty());
-    QCOMPARE(m_boxes, boxes);
+    QVERIFY(m_fixture.host().calls().isEmpty());
+    QCOMPARE(m_fixture.boxes, boxes);
     if (text == QLatin1String("show log"))
         QVERIFY(form->findChild<QTabWidget *>()->isTabVisible(2));
     if (text == QLatin1String("Show Time"))
@@ -313,26 +252,26 @@ void tst_TSqlExplainForm::wordsAndBadOptionsSendNothing()
 
 void tst_TSqlExplainForm::statementsThatChangeDataAreConfirmed()
 {
-    m_answer = Dialogs::No;
+    m_fixture.answer = Dialogs::No;
     TSqlExplainForm *declined = explain(QStringLiteral("DELETE FROM SAMPLE/ORDERS WHERE STATUS = 'C'"));
-    QCOMPARE(m_boxes.size(), 1);
-    QVERIFY(m_host->calls().isEmpty());
+    QCOMPARE(m_fixture.boxes.size(), 1);
+    QVERIFY(m_fixture.host().calls().isEmpty());
     // Run query does not run what was not confirmed.
     declined->findChild<QAction *>(QStringLiteral("ToolButton8"))->trigger();
-    QCOMPARE(m_boxes.size(), 2);
-    QVERIFY(m_host->calls().isEmpty());
-    m_answer = Dialogs::Yes;
+    QCOMPARE(m_fixture.boxes.size(), 2);
+    QVERIFY(m_fixture.host().calls().isEmpty());
+    m_fixture.answer = Dialogs::Yes;
     TSqlExplainForm *form = explain(QStringLiteral("DELETE FROM SAMPLE/ORDERS WHERE STATUS = 'C'"));
     QVERIFY(form->Plan());
     // Explained, not carried out.
-    const QueryResult orders = m_host->query(QStringLiteral("SAMPLE"), QStringLiteral("SELECT COUNT(*) FROM ORDERS"));
+    const QueryResult orders = m_fixture.host().query(QStringLiteral("SAMPLE"), QStringLiteral("SELECT COUNT(*) FROM ORDERS"));
     QCOMPARE(orders.rows.first().first().toInt(), 20000);
 }
 
 void tst_TSqlExplainForm::secondExplainWindowIsAskedFor()
 {
     int prompts = 0;
-    m_dialogs = [&prompts](QDialog *dialog) {
+    m_fixture.dialogs = [&prompts](QDialog *dialog) {
         if (qobject_cast<TSqlWiz1Form *>(dialog)) {
             dialog->findChild<QCheckBox *>(QStringLiteral("DoNotShow"))->setChecked(true);
             static_cast<TSqlWiz1Form *>(dialog)->OkClick();
@@ -345,7 +284,7 @@ void tst_TSqlExplainForm::secondExplainWindowIsAskedFor()
     QVERIFY(openWindow(QStringLiteral("EXPLAIN")));
     QCOMPARE(prompts, 1);
     QStringList names;
-    for (QMdiSubWindow *child : m_main->MdiArea->subWindowList())
+    for (QMdiSubWindow *child : m_fixture.main().MdiArea->subWindowList())
         names << child->objectName();
     QCOMPARE(names, (QStringList{"EXPLAIN", ""}));
 }

@@ -1,6 +1,7 @@
 #include "hostsim/CatalogueFieldType.h"
 #include "hostsim/HostSimulator.h"
 
+#include "tests/fixtures/HostRows.h"
 #include "tests/hostsim/HostClient.h"
 
 #include <QtTest>
@@ -60,20 +61,9 @@ std::unique_ptr<HostClient> tst_CatalogueFiles::signedOnClient()
     return client;
 }
 
-// Each row's values joined by "|"; null shows as "-".
 QStringList tst_CatalogueFiles::rows(const QString &sql)
 {
-    const QueryResult result = m_host->query(QStringLiteral("QSYS"), sql);
-    if (!result.ok)
-        return {result.error};
-    QStringList lines;
-    for (const QVariantList &row : result.rows) {
-        QStringList values;
-        for (const QVariant &value : row)
-            values << nullable(value);
-        lines << values.join(u'|');
-    }
-    return lines;
+    return HostRows::select(*m_host, QStringLiteral("QSYS"), sql, nullable);
 }
 
 void tst_CatalogueFiles::fieldTypes_data()

@@ -1,5 +1,6 @@
 #include "hostsim/HostSimulator.h"
 #include "tests/fixtures/HostFixture.h"
+#include "tests/fixtures/HostRows.h"
 #include "tests/hostsim/HostClient.h"
 
 #include <QtTest>
@@ -49,17 +50,7 @@ std::unique_ptr<HostClient> tst_IndexHostCommands::client()
 
 QStringList tst_IndexHostCommands::rows(const QString &library, const QString &sql)
 {
-    const QueryResult result = host().query(library, sql);
-    if (!result.ok)
-        qWarning() << sql << result.error;
-    QStringList texts;
-    for (const QVariantList &row : result.rows) {
-        QStringList values;
-        for (const QVariant &value : row)
-            values << value.toString();
-        texts << values.join(u'|');
-    }
-    return texts;
+    return HostRows::select(host(), library, sql);
 }
 
 void tst_IndexHostCommands::sourceFileMembersAndTheirList()

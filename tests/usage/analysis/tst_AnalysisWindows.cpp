@@ -13,6 +13,7 @@
 #include "platform/report/ReportPreview.h"
 #include "programs/database/ExplainViews.h"
 #include "tests/fixtures/ActiveHost.h"
+#include "tests/fixtures/SqliteDataSource.h"
 #include "usage/analysis/AnalysisCatalogue.h"
 #include "usage/analysis/InitialCatalogue.h"
 #include "usage/analysis/TFiltForm.h"
@@ -71,13 +72,6 @@ namespace {
 
 const QString dataSource = QStringLiteral("PILVARO_ANZ");
 
-void writeFile(const QString &path, const QByteArray &text)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(text);
-}
-
 } // namespace
 
 AnalysisEnvironment tst_AnalysisWindows::environment()
@@ -111,13 +105,10 @@ void tst_AnalysisWindows::initTestCase()
 {
     qApp->setQuitOnLastWindowClosed(false);
     QVERIFY(m_dir.isValid());
-    qputenv("ODBCSYSINI", m_dir.path().toUtf8());
-    qputenv("ODBCINI", m_dir.filePath("odbc.ini").toUtf8());
-    writeFile(m_dir.filePath("odbcinst.ini"), "[SQLite3]\nDescription=SQLite3 ODBC Driver\nDriver=libsqlite3odbc.so\n");
+    QVERIFY(SqliteDataSource::prepare(m_dir.path()));
     m_host = std::make_unique<ActiveHost>();
     QVERIFY2(m_host->error().isEmpty(), qPrintable(m_host->error()));
-    writeFile(m_dir.filePath("odbc.ini"), "[ODBC Data Sources]\nPILVARO_ANZ=SQLite3\n\n[PILVARO_ANZ]\nDriver=SQLite3\nDatabase="
-                                              + m_host->host().libraryFile(HostSimulator::dataLibrary()).toUtf8() + "\n");
+    QVERIFY(SqliteDataSource::add(m_dir.path(), dataSource, m_host->host().libraryFile(HostSimulator::dataLibrary())));
     QVERIFY(QDir().mkpath(m_dir.filePath("layouts")));
     // The installed navigation layouts, but for D3: a navigation without one shows all its columns.
     for (const QString &layout : QDir(LAYOUTDIR).entryList(QDir::Files)) {

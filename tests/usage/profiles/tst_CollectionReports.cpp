@@ -4,6 +4,7 @@
 // library) through which the report reads the collection's view.
 
 #include "tests/fixtures/ActiveHost.h"
+#include "tests/fixtures/SqliteDataSource.h"
 #include "tests/usage/profiles/UsageHost.h"
 
 #include "clientshell/Catalogue.h"
@@ -59,28 +60,16 @@ const QString dataSource = QStringLiteral("PILVARO_USAGE");
 const QString collected = QStringLiteral("SELECT NAME, CITY FROM SAMPLE/CUSTOMER WHERE CUSTNO = 2");
 const QString longest = QStringLiteral("LONGESTSQL");
 
-void writeFile(const QString &path, const QByteArray &text)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(text);
-}
-
 } // namespace
 
 void tst_CollectionReports::initTestCase()
 {
     qApp->setQuitOnLastWindowClosed(false);
     QVERIFY(m_dir.isValid());
-    qputenv("ODBCSYSINI", m_dir.path().toUtf8());
-    qputenv("ODBCINI", m_dir.filePath("odbc.ini").toUtf8());
-    writeFile(m_dir.filePath("odbcinst.ini"), "[SQLite3]\nDescription=SQLite3 ODBC Driver\nDriver=libsqlite3odbc.so\n");
+    QVERIFY(SqliteDataSource::prepare(m_dir.path()));
     m_host = std::make_unique<ActiveHost>();
     QVERIFY2(m_host->error().isEmpty(), qPrintable(m_host->error()));
-    writeFile(m_dir.filePath("odbc.ini"), "[ODBC Data Sources]\n" + dataSource.toUtf8() + "=SQLite3\n\n["
-                                              + dataSource.toUtf8() + "]\nDriver=SQLite3\nDatabase="
-                                              + m_host->host().libraryFile(HostSimulator::dataLibrary()).toUtf8()
-                                              + "\n");
+    QVERIFY(SqliteDataSource::add(m_dir.path(), dataSource, m_host->host().libraryFile(HostSimulator::dataLibrary())));
     Catalogue::RegisterCatagories(QStringLiteral("1.0.0.11"));
     Registry family;
     QVERIFY(family.openKey(FamilyKey::path(), true));

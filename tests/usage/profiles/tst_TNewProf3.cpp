@@ -1,6 +1,7 @@
 // The profile definition wizard offscreen against an in-process host: the rows each
 // definition leaves, and the rules that decide what it creates.
 
+#include "tests/fixtures/HostRows.h"
 #include "tests/fixtures/ActiveHost.h"
 #include "tests/usage/profiles/UsageHost.h"
 
@@ -125,15 +126,7 @@ void tst_TNewProf3::add(TNewProf3 &form, Page page, const QString &value)
 
 QStringList tst_TNewProf3::rows(const QString &sql)
 {
-    const QueryResult result = m_host->host().query(HostSimulator::dataLibrary(), sql);
-    QStringList texts;
-    for (const QVariantList &row : result.rows) {
-        QStringList values;
-        for (const QVariant &value : row)
-            values << value.toString().trimmed();
-        texts << values.join(u'|');
-    }
-    return result.ok ? texts : QStringList{result.error};
+    return HostRows::select(m_host->host(), HostSimulator::dataLibrary(), sql, HostRows::trimmed);
 }
 
 void tst_TNewProf3::systemWideWithOneJobUser()

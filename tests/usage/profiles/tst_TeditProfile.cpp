@@ -1,6 +1,7 @@
 // The profile editor offscreen against an in-process host: what it reads back and
 // what an update leaves in the filter tables.
 
+#include "tests/fixtures/HostRows.h"
 #include "tests/fixtures/ActiveHost.h"
 #include "tests/usage/profiles/UsageHost.h"
 
@@ -70,15 +71,7 @@ void tst_TeditProfile::cleanup()
 
 QStringList tst_TeditProfile::rows(const QString &sql)
 {
-    const QueryResult result = m_host->host().query(HostSimulator::dataLibrary(), sql);
-    QStringList texts;
-    for (const QVariantList &row : result.rows) {
-        QStringList values;
-        for (const QVariant &value : row)
-            values << value.toString().trimmed();
-        texts << values.join(u'|');
-    }
-    return result.ok ? texts : QStringList{result.error};
+    return HostRows::select(m_host->host(), HostSimulator::dataLibrary(), sql, HostRows::trimmed);
 }
 
 // A Filtered-jobs profile made by the wizard: two job names, a subsystem, a range,
