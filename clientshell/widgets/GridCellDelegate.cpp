@@ -18,14 +18,18 @@ void GridCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
         QStyledItemDelegate::paint(painter, option, index);
         return;
     }
-    QStyle *style = styleOf(option);
-    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &option, painter, option.widget);
+    styleOf(option)->drawPrimitive(QStyle::PE_PanelItemViewItem, &option, painter, option.widget);
+    paintText(painter, option, index);
+    if (option.state & QStyle::State_HasFocus)
+        paintFocus(painter, option);
+}
 
-    const bool enabled = option.state & QStyle::State_Enabled;
-    QPalette::ColorGroup group = enabled ? QPalette::Normal : QPalette::Disabled;
-    if (enabled && !(option.state & QStyle::State_Active))
-        group = QPalette::Inactive;
-    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, option.widget) + 1;
+void GridCellDelegate::paintText(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QPalette::ColorGroup group = QPalette::Disabled;
+    if (option.state & QStyle::State_Enabled)
+        group = option.state & QStyle::State_Active ? QPalette::Normal : QPalette::Inactive;
+    const int margin = styleOf(option)->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, option.widget) + 1;
     const QRect textRect = option.rect.adjusted(margin, 0, -margin, 0);
     const QVariant alignment = index.data(Qt::TextAlignmentRole);
     const Qt::Alignment flags = alignment.isValid() ? Qt::Alignment(alignment.toInt()) : option.displayAlignment;
@@ -35,16 +39,17 @@ void GridCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     painter->setFont(option.font);
     painter->setPen(option.palette.color(group, option.state & QStyle::State_Selected ? QPalette::HighlightedText
                                                                                        : QPalette::Text));
-    if (!m_text.draw(painter, textRect, flags, text, option.font))
+    const bool drawn = option.textElideMode == Qt::ElideRight
+                       && m_text.draw(painter, textRect, flags, text, option.font);
+    if (!drawn)
         painter->drawText(textRect, int(flags) | Qt::TextSingleLine,
                           option.fontMetrics.elidedText(text, option.textElideMode, textRect.width()));
     painter->restore();
-    if (option.state & QStyle::State_HasFocus)
-        paintFocus(painter, option, enabled ? QPalette::Normal : QPalette::Disabled);
 }
 
-void GridCellDelegate::paintFocus(QPainter *painter, const QStyleOptionViewItem &option, QPalette::ColorGroup group) const
+void GridCellDelegate::paintFocus(QPainter *painter, const QStyleOptionViewItem &option) const
 {
+    const QPalette::ColorGroup group = option.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
     QStyleOptionFocusRect focus;
     focus.QStyleOption::operator=(option);
     focus.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;

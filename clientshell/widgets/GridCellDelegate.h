@@ -18,7 +18,8 @@ public:
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
 private:
-    void paintFocus(QPainter *painter, const QStyleOptionViewItem &option, QPalette::ColorGroup group) const;
+    void paintText(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;
+    void paintFocus(QPainter *painter, const QStyleOptionViewItem &option) const;
 
     mutable LatinTextPainter m_text;
 };

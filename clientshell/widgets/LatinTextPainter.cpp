@@ -12,6 +12,13 @@ bool isLatin1(const QString &text)
     return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x100; });
 }
 
+// A font drawn as its glyphs alone: no lines through or under them, no added spacing.
+bool isPlain(const QFont &font)
+{
+    return !font.underline() && !font.strikeOut() && !font.overline() && font.letterSpacing() == 0
+           && font.wordSpacing() == 0 && font.capitalization() == QFont::MixedCase;
+}
+
 // The glyphs of `text`; empty when the font lacks one.
 QList<quint32> glyphsOf(const QRawFont &font, const QString &text)
 {
@@ -76,13 +83,14 @@ const QRawFont &LatinTextPainter::rawFont(const QFont &font)
 bool LatinTextPainter::draw(QPainter *painter, const QRect &rect, Qt::Alignment alignment,
                             const QString &text, const QFont &font)
 {
-    if (!isLatin1(text))
+    if (!isLatin1(text) || !isPlain(font))
         return false;
     const QRawFont &raw = rawFont(font);
     QList<quint32> glyphs = glyphsOf(raw, text);
     if (!raw.isValid() || glyphs.size() != text.size())
         return false;
-    QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
+    QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs, font.kerning() ? QRawFont::KernedAdvances
+                                                                                 : QRawFont::SeparateAdvances);
     if (widthOf(advances) > rect.width())
         elide(glyphs, advances, raw, rect.width());
 

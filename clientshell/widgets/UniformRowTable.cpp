@@ -41,10 +41,16 @@ int UniformRowTable::rowsInViewport() const
     return std::max(1, viewport()->height() / rowHeight());
 }
 
-int UniformRowTable::rowAt(int y) const
+// The row that viewport height `y` falls in, counted on past the first and last rows.
+int UniformRowTable::rowUnder(int y) const
 {
     const int height = rowHeight();
-    const int row = topRow() + (y >= 0 ? y / height : -((height - 1 - y) / height));
+    return topRow() + (y >= 0 ? y / height : -((height - 1 - y) / height));
+}
+
+int UniformRowTable::rowAt(int y) const
+{
+    const int row = rowUnder(y);
     return row >= 0 && row < rowCount() ? row : -1;
 }
 
@@ -212,11 +218,7 @@ void UniformRowTable::setSelection(const QRect &rect, QItemSelectionModel::Selec
     if (!selectionModel() || rows == 0 || columns == 0)
         return;
     const QRect area = rect.normalized();
-    const int top = topRow();
-    const int height = rowHeight();
-    auto rowOf = [&](int y) {
-        return std::clamp(top + (y >= 0 ? y / height : -((height - 1 - y) / height)), 0, rows - 1);
-    };
+    auto rowOf = [&](int y) { return std::clamp(rowUnder(y), 0, rows - 1); };
     auto columnOf = [&](int x, int fallback) {
         const int column = columnAt(x);
         return column >= 0 ? column : fallback;
@@ -270,8 +272,8 @@ void UniformRowTable::paintEvent(QPaintEvent *event)
     initViewItemOption(&option);
     QPainter painter(viewport());
     const QRect area = event->rect();
-    const int firstRow = std::max(0, rowAt(std::max(area.top(), 0)));
-    const int lastRow = rowAt(area.bottom()) < 0 ? rows - 1 : rowAt(area.bottom());
+    const int firstRow = std::max(0, rowUnder(area.top()));
+    const int lastRow = std::min(rows - 1, rowUnder(area.bottom()));
     const QHeaderView *header = horizontalHeader();
     const int firstColumn = std::max(0, header->visualIndexAt(area.left()));
     const int lastColumn = header->visualIndexAt(area.right()) < 0 ? header->count() - 1

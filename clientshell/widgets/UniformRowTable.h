@@ -40,6 +40,7 @@ private:
     int rowCount() const;
     int rowHeight() const;
     int topRow() const;
+    int rowUnder(int y) const;
     int rowsInViewport() const;
     int visibleColumn(int visual, int step) const;
     void paintCell(QPainter &painter, QStyleOptionViewItem option, const QModelIndex &index) const;

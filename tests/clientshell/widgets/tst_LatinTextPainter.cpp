@@ -57,6 +57,7 @@ class tst_LatinTextPainter : public QObject
 private slots:
     void drawsWhereTheStandardTextGoes_data();
     void drawsWhereTheStandardTextGoes();
+    void leavesOtherTextToTheCaller_data();
     void leavesOtherTextToTheCaller();
 };
 
@@ -93,11 +94,25 @@ void tst_LatinTextPainter::drawsWhereTheStandardTextGoes()
                             .arg(standard.x()).arg(standard.y()).arg(standard.width()).arg(standard.height())));
 }
 
+void tst_LatinTextPainter::leavesOtherTextToTheCaller_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("underlined");
+    QTest::newRow("beyond Latin-1") << QStringLiteral("\u03a9mega") << false;
+    QTest::newRow("underlined font") << QStringLiteral("LINK") << true;
+}
+
 void tst_LatinTextPainter::leavesOtherTextToTheCaller()
 {
-    bool drawn = true;
-    const QImage image = drawnByUs(QStringLiteral("\u03a9mega"), Qt::AlignLeft | Qt::AlignVCenter, &drawn);
-    QVERIFY(!drawn);
+    QFETCH(QString, text);
+    QFETCH(bool, underlined);
+    QFont font;
+    font.setUnderline(underlined);
+    QImage image = blank();
+    QPainter painter(&image);
+    LatinTextPainter latin;
+    QVERIFY(!latin.draw(&painter, Cell, Qt::AlignLeft | Qt::AlignVCenter, text, font));
+    painter.end();
     QVERIFY(ink(image).isEmpty());
 }
 

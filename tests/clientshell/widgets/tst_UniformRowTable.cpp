@@ -180,6 +180,14 @@ void tst_UniformRowTable::repaintAsksForVisibleCellsOnly()
     const int visibleCells = (page() + 1) * m_model->columnCount();
     QVERIFY2(m_model->textsAsked > 0 && m_model->textsAsked <= visibleCells,
              qPrintable(QString::number(m_model->textsAsked)));
+
+    // Below the last row there is nothing to ask for.
+    m_model->setRows(3);
+    QCoreApplication::processEvents();
+    m_model->textsAsked = 0;
+    QPixmap canvas(m_table->viewport()->size());
+    m_table->viewport()->render(&canvas, QPoint(), QRegion(0, 5 * m_table->verticalHeader()->defaultSectionSize(), 100, 10));
+    QCOMPARE(m_model->textsAsked, 0);
 }
 
 QTEST_MAIN(tst_UniformRowTable)
