@@ -41,6 +41,11 @@ QString HelpFile::autoDbaGettingStarted()
     return QStringLiteral("autodba-getting-started");
 }
 
+QString HelpFile::sqlOptions()
+{
+    return QStringLiteral("sql-options");
+}
+
 bool HelpFile::show(const QString &topic)
 {
     const QString path = Application::helpFile();

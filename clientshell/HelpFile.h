@@ -16,6 +16,7 @@ public:
     static QString search();             // "search"
     static QString usingHelp();          // "using-help"
     static QString autoDbaGettingStarted(); // "autodba-getting-started"
+    static QString sqlOptions();         // "sql-options"
 
     // Opens the application's help file at `topic`; false (after a box) when it
     // could not be opened.

@@ -73,6 +73,24 @@ bool isValue(const QString &text)
     return matches(QStringLiteral("\\*?[A-Za-z0-9#@$_.]{1,30}"), text);
 }
 
+// The two limits of statistics gathering that take a number: a percentage, or a
+// number of records.
+bool isCountedLimit(const QString &text)
+{
+    static const QRegularExpression counted(
+        QStringLiteral("^\\*(PERCENTAGE|MAX_NUMBER_OF_RECORDS_ALLOWED) (\\d{1,10})$"));
+    const auto m = counted.match(text);
+    if (!m.hasMatch())
+        return false;
+    const qint64 number = m.captured(2).toLongLong();
+    return number >= 1 && number <= (m.captured(1) == QLatin1String("PERCENTAGE") ? 100 : 2147483647);
+}
+
+bool isSettingValue(const char *setting, const QString &text)
+{
+    return isValue(text) || (qstrcmp(setting, "OPTIMIZE_STATISTIC_LIMITATION") == 0 && isCountedLimit(text));
+}
+
 } // namespace
 
 bool ExplainOptions::hasSettings(const QString &as400Version)
@@ -157,7 +175,7 @@ QString ExplainOptions::check() const
         return QStringLiteral("%1 is not a valid degree of parallelism.").arg(Parallel);
     for (const SettingField &setting : settingFields()) {
         const QString &value = this->*setting.field;
-        if (!value.isEmpty() && !isValue(value))
+        if (!value.isEmpty() && !isSettingValue(setting.setting, value))
             return QStringLiteral("%1 is not a valid value for %2.").arg(value, QString::fromLatin1(setting.setting));
     }
     if (!settingUdt.isEmpty() || !valueUdt.isEmpty()) {

@@ -9,6 +9,7 @@
 #include "hostsim/advisor/AdviseCommand.h"
 #include "hostsim/autodba/AutoDbaCommands.h"
 #include "hostsim/autodbaexec/AutoDbaExecCommands.h"
+#include "hostsim/autodbaexec/AutoDbaJobQueue.h"
 #include "hostsim/explain/ExplainCommands.h"
 #include "hostsim/indexes/IndexCommands.h"
 #include "hostsim/sqlsources/ClearLibraryCommand.h"
@@ -65,6 +66,8 @@ bool CommandRunner::run(const QString &text, const QString &jobName, const QStri
         return ExplainCommands(m_sql).run(command, error);
     if (SourceCommands sources(m_sql, m_context.storage()); sources.handles(command))
         return sources.run(command, error);
+    if (AutoDbaJobQueue::handles(command))
+        return AutoDbaJobQueue(m_context).submit(command, error);
     if (IndexCommands::handles(command, m_context.storage()))
         return IndexCommands(m_context, m_sql).run(command, jobName, userId, error);
     if (ClearLibraryCommand::handles(command))
@@ -81,7 +84,7 @@ bool CommandRunner::run(const QString &text, const QString &jobName, const QStri
     if (AutoDbaExecCommands::handles(command))
         return AutoDbaExecCommands(m_context.storage(), userId, jobName).run(command, error);
     if (AutoDbaCommands::handles(command))
-        return AutoDbaCommands(m_context.storage()).run(command, error);
+        return AutoDbaCommands(m_context.storage(), jobName).run(command, error);
     if (UsageCommands::handles(command))
         return UsageCommands(m_context.storage()).run(command, error);
     if (AdviseCommand::handles(command))

@@ -1,6 +1,7 @@
 #include "hostsim/LibraryCatalogue.h"
 
 #include "hostsim/CatalogueFieldType.h"
+#include "hostsim/SqlAdapter.h"
 #include "hostsim/SqliteConnection.h"
 
 #include <QDateTime>
@@ -43,6 +44,16 @@ QString sqlKindOf(const QString &attribute)
     if (attribute == QLatin1String("IX"))
         return QStringLiteral("I");
     return QStringLiteral("N");
+}
+
+// DBXUNQ of an index: E encoded vector, V unique where not null, U unique, D not unique.
+QString uniquenessOf(const QString &definition)
+{
+    const QString kind = SqlAdapter::indexKindOf(definition);
+    return kind == QLatin1String("ENCODED VECTOR")         ? QStringLiteral("E")
+           : kind == QLatin1String("UNIQUE WHERE NOT NULL") ? QStringLiteral("V")
+           : kind == QLatin1String("UNIQUE")                ? QStringLiteral("U")
+                                                            : QStringLiteral("D");
 }
 
 // The select of a view, as the host keeps it.
@@ -193,12 +204,10 @@ bool LibraryCatalogue::add(const Object &object, const Known *previous, SqlError
     m_shortNames.insert(object.hostName(), shortName);
     const QString attribute = previous ? previous->attribute : attributeOf(object.type);
     const bool isView = object.type == QLatin1String("view");
-    const bool unique = object.type == QLatin1String("index")
-                        && object.sql.contains(QRegularExpression(QStringLiteral("^\\s*CREATE\\s+UNIQUE\\b"),
-                                                                  QRegularExpression::CaseInsensitiveOption));
     if (!exec(QStringLiteral("INSERT INTO main.QADBXREF VALUES (?, ?, ?, ?, ?, ?, 'D', 'Y', ?, ?, ?, '', ?, ?)"),
               {shortName, m_library, object.hostName(), owner, previous ? previous->text : QString(), attribute,
-               sqlKindOf(attribute), unique ? QStringLiteral("U") : QStringLiteral("D"), timestampNow(),
+               sqlKindOf(attribute), object.type == QLatin1String("index") ? uniquenessOf(object.sql) : QStringLiteral("D"),
+               timestampNow(),
                isView ? viewText(object.sql) : QString(), object.sql},
               error))
         return false;

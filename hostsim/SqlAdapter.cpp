@@ -100,22 +100,29 @@ QString rewriteCreateTable(QString code)
     return replaceAll(code, QStringLiteral("\\bWITH\\s+DEFAULT\\b"), QStringLiteral("DEFAULT"));
 }
 
+const QString encodedVectorMark = QStringLiteral(" /* ENCODED VECTOR */");
+const QString whereNotNullMark = QStringLiteral(" /* WHERE NOT NULL */");
+
 // SQLite wants the index qualified by the table's schema and the table unqualified.
 // An encoded vector index is kept as an ordinary one; a unique index where not null
-// as a unique one, whose nulls SQLite never counts as duplicates.
+// as a unique one, whose nulls SQLite never counts as duplicates. Either keeps its
+// kind as a comment in its definition, where the catalogue files read it.
 QString rewriteCreateIndex(const QString &code)
 {
     static const QRegularExpression index(
-        QStringLiteral("^\\s*CREATE\\s+(?:(UNIQUE)\\s+(?:WHERE\\s+NOT\\s+NULL\\s+)?|ENCODED\\s+VECTOR\\s+)?INDEX\\s+"
+        QStringLiteral("^\\s*CREATE\\s+(?:(UNIQUE)\\s+(WHERE\\s+NOT\\s+NULL\\s+)?|(ENCODED\\s+VECTOR\\s+))?INDEX\\s+"
                        "(?:(\\w+)\\.)?(\\w+)\\s+ON\\s+(?:(\\w+)\\.)?(\\w+)"),
         caseless);
     const auto m = index.match(code);
     if (!m.hasMatch())
         return code;
-    const QString schema = m.captured(4).isEmpty() ? m.captured(2) : m.captured(4);
-    const QString indexName = schema.isEmpty() ? m.captured(3) : schema + u'.' + m.captured(3);
+    const QString schema = m.captured(6).isEmpty() ? m.captured(4) : m.captured(6);
+    const QString indexName = schema.isEmpty() ? m.captured(5) : schema + u'.' + m.captured(5);
     const QString create = m.captured(1).isEmpty() ? QStringLiteral("CREATE INDEX ") : QStringLiteral("CREATE UNIQUE INDEX ");
-    return create + indexName + QStringLiteral(" ON ") + m.captured(5) + code.mid(m.capturedEnd());
+    const QString kind = !m.captured(2).isEmpty() ? whereNotNullMark
+                         : !m.captured(3).isEmpty() ? encodedVectorMark
+                                                    : QString();
+    return create + indexName + kind + QStringLiteral(" ON ") + m.captured(7) + code.mid(m.capturedEnd());
 }
 
 // A view's names resolve in its own library; SQLite refuses (and a file opened on its
@@ -217,6 +224,16 @@ QString SqlAdapter::rewriteSystemNames(const QString &code) const
         last = m.capturedEnd();
     }
     return out + code.mid(last);
+}
+
+QString SqlAdapter::indexKindOf(const QString &definition)
+{
+    static const QRegularExpression unique(QStringLiteral("^\\s*CREATE\\s+UNIQUE\\b"), caseless);
+    if (definition.contains(encodedVectorMark))
+        return QStringLiteral("ENCODED VECTOR");
+    if (!unique.match(definition).hasMatch())
+        return QString();
+    return definition.contains(whereNotNullMark) ? QStringLiteral("UNIQUE WHERE NOT NULL") : QStringLiteral("UNIQUE");
 }
 
 SqlAdapter::Kind SqlAdapter::kindOf(const QString &statement)

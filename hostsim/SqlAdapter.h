@@ -19,6 +19,9 @@ public:
     QString toSqlite(const QString &statement) const;
 
     static Kind kindOf(const QString &statement);
+    // What an index that SQLite keeps under `definition` was created as:
+    // "ENCODED VECTOR", "UNIQUE WHERE NOT NULL", "UNIQUE" or empty (an ordinary one).
+    static QString indexKindOf(const QString &definition);
     // For CALL: the routine's name (unqualified, upper case) and its argument list text.
     static bool parseCall(const QString &statement, QString *routine, QStringList *arguments);
 

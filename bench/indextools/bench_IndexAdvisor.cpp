@@ -2,8 +2,9 @@
 // tables of 100,000 rows: reading the repository, planning every statement and
 // proposing the indexes. The profile's analysis and the all-data analysis (the
 // profile plus as many runs of other profiles) alternate; each prints its first
-// (cold) run, then the median and spread of the rest.
+// (cold) run, then the median and spread of the rest, and their ratio round by round.
 
+#include "bench/common/Timings.h"
 #include "hostsim/SqliteConnection.h"
 #include "hostsim/advisor/CollectedWorkload.h"
 #include "hostsim/advisor/IndexAdvisor.h"
@@ -13,14 +14,13 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
 
 namespace {
 
 constexpr int Rows = 100000;
 constexpr int Statements = 10000;
-constexpr int Repeats = 7;
+constexpr int Rounds = 6; // warm rounds after the cold one
 
 bool exec(SqliteConnection &db, const QString &sql)
 {
@@ -97,11 +97,9 @@ bool fillRepository(const QString &dir)
     return exec(repo, QStringLiteral("COMMIT"));
 }
 
-// One analysis: milliseconds, and the proposals made.
-qint64 analyse(SqliteConnection &tables, const QString &dir, qint64 profile, int *proposals)
+// One analysis; the number of proposals made, -1 when the repository cannot be read.
+int analyse(SqliteConnection &tables, const QString &dir, qint64 profile)
 {
-    QElapsedTimer timer;
-    timer.start();
     SqliteConnection repo;
     SqlError error;
     QList<WorkloadStatement> workload;
@@ -111,17 +109,7 @@ qint64 analyse(SqliteConnection &tables, const QString &dir, qint64 profile, int
     IndexAdvisor advisor(tables, {QStringLiteral("BENCH")});
     for (const WorkloadStatement &each : workload)
         advisor.add(each);
-    *proposals = int(advisor.proposals({60, 2, 0}).size());
-    return timer.elapsed();
-}
-
-void report(const char *name, QList<qint64> times, int proposals)
-{
-    const qint64 cold = times.takeFirst();
-    std::sort(times.begin(), times.end());
-    std::printf("%-28s cold %6lld ms   median %6lld ms   spread %lld..%lld ms   %d proposals\n", name,
-                static_cast<long long>(cold), static_cast<long long>(times.at(times.size() / 2)),
-                static_cast<long long>(times.first()), static_cast<long long>(times.last()), proposals);
+    return int(advisor.proposals({60, 2, 0}).size());
 }
 
 } // namespace
@@ -139,15 +127,21 @@ int main(int argc, char **argv)
     }
     std::printf("setup: %d rows per table, %d statements per profile, %lld ms\n", Rows, Statements,
                 static_cast<long long>(setup.elapsed()));
-    QList<qint64> profileTimes;
-    QList<qint64> allTimes;
+    Timings profileTimes;
+    Timings allTimes;
     int profileProposals = 0;
     int allProposals = 0;
-    for (int i = 0; i < Repeats; ++i) {
-        profileTimes << analyse(tables, dir.path(), 1, &profileProposals);
-        allTimes << analyse(tables, dir.path(), -1, &allProposals);
+    for (int i = 0; i <= Rounds; ++i) {
+        profileTimes.add(secondsOf([&] { profileProposals = analyse(tables, dir.path(), 1); }));
+        allTimes.add(secondsOf([&] { allProposals = analyse(tables, dir.path(), -1); }));
     }
-    report("profile (10,000 statements)", profileTimes, profileProposals);
-    report("all data (20,000 statements)", allTimes, allProposals);
+    if (profileProposals < 0 || allProposals < 0) {
+        std::fprintf(stderr, "the repository could not be read\n");
+        return 1;
+    }
+    profileTimes.print("profile (10,000 statements)", 1000.0, "ms");
+    allTimes.print("all data (20,000 statements)", 1000.0, "ms");
+    Timings::printRatio("all data / profile", allTimes, profileTimes);
+    std::printf("proposals: profile %d, all data %d\n", profileProposals, allProposals);
     return 0;
 }

@@ -26,8 +26,9 @@ void AutoDbaCommands::setExecutor(Executor handler)
     executor() = std::move(handler);
 }
 
-AutoDbaCommands::AutoDbaCommands(const HostStorage &storage)
+AutoDbaCommands::AutoDbaCommands(const HostStorage &storage, const QString &job)
     : m_storage(storage)
+    , m_job(job)
 {
 }
 
@@ -38,7 +39,7 @@ bool AutoDbaCommands::handles(const HostCommand &command)
 
 bool AutoDbaCommands::run(const HostCommand &command, HostMessage *error)
 {
-    AutoDbaDiscovery discovery(m_storage);
+    AutoDbaDiscovery discovery(m_storage, m_job);
     if (command.name() == QLatin1String("DISCOVER")) {
         const QString filter = command.argument(QStringLiteral("FILEFILTER"), 0).trimmed().toUpper();
         const auto [library, object] = HostCommand::qualifiedName(filter);

@@ -17,7 +17,8 @@ public:
     using Executor = std::function<bool(const HostStorage &storage, HostMessage *error)>;
     static void setExecutor(Executor executor);
 
-    explicit AutoDbaCommands(const HostStorage &storage);
+    // `job`: the job the command runs in.
+    AutoDbaCommands(const HostStorage &storage, const QString &job);
 
     static bool handles(const HostCommand &command);
     bool run(const HostCommand &command, HostMessage *error);
@@ -27,4 +28,5 @@ private:
     bool anyActionPermitted() const;
 
     const HostStorage &m_storage;
+    QString m_job;
 };

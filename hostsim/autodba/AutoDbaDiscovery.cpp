@@ -6,6 +6,7 @@
 #include "hostsim/SqliteConnection.h"
 #include "hostsim/advisor/CollectedWorkload.h"
 #include "hostsim/advisor/IndexAdvisor.h"
+#include "hostsim/indexes/ObjectLocks.h"
 
 #include <QHash>
 #include <QSet>
@@ -176,24 +177,33 @@ public:
         return false;
     }
 
+    // The first statement that failed since the last call, if any.
+    bool takeFailure(HostMessage *failure) const
+    {
+        const bool failed = m_failed;
+        if (failed)
+            *failure = SqlMessages::fromSqlite(m_failure);
+        m_failed = false;
+        return failed;
+    }
+
     qint64 rowCount(const AccessPath &path) const
     {
-        return number(m_db, QStringLiteral("SELECT COUNT(*) FROM %1.%2")
-                                .arg(quotedName(path.baseLibrary), quotedName(path.baseFile)));
+        return count(QStringLiteral("SELECT COUNT(*) FROM %1.%2").arg(quotedName(path.baseLibrary), quotedName(path.baseFile)));
     }
 
     // Rows read by recorded statements through the index's file, when a statement used the index.
     qint64 reads(const AccessPath &path) const
     {
-        if (number(m_db, QStringLiteral("SELECT COUNT(*) FROM YKRIDX I JOIN YKRLIB L ON L.LIBID = I.IDXLIBID "
-                                        "WHERE I.IDXNAME = ? AND L.LIBNAME = ?"),
-                   {path.name, path.library})
+        if (count(QStringLiteral("SELECT COUNT(*) FROM YKRIDX I JOIN YKRLIB L ON L.LIBID = I.IDXLIBID "
+                                 "WHERE I.IDXNAME = ? AND L.LIBNAME = ?"),
+                  {path.name, path.library})
             == 0)
             return 0;
-        return number(m_db, QStringLiteral("SELECT COALESCE(SUM(D.NBRREAD), 0) FROM YKRSDETAIL D JOIN YKRFIMPL F "
-                                           "ON F.STMTRUNID = D.STMTRUNID JOIN YKRFILE R ON R.FID = F.FID "
-                                           "JOIN YKRLIB L ON L.LIBID = R.FLIBID WHERE R.FNAME = ? AND L.LIBNAME = ?"),
-                      {path.baseFile, path.baseLibrary});
+        return count(QStringLiteral("SELECT COALESCE(SUM(D.NBRREAD), 0) FROM YKRSDETAIL D JOIN YKRFIMPL F "
+                                    "ON F.STMTRUNID = D.STMTRUNID JOIN YKRFILE R ON R.FID = F.FID "
+                                    "JOIN YKRLIB L ON L.LIBID = R.FLIBID WHERE R.FNAME = ? AND L.LIBNAME = ?"),
+                     {path.baseFile, path.baseLibrary});
     }
 
     qint64 size(const AccessPath &path) const { return rowCount(path) * (qint64(path.keys.size()) * 12 + 10); }
@@ -201,10 +211,9 @@ public:
     // Percent of neighbours in key order that also follow each other in the file.
     int clustering(const AccessPath &path) const
     {
-        const QList<QVariantList> order = rows(
-            m_db, QStringLiteral("SELECT rowid FROM %1.%2 ORDER BY %3 LIMIT 200000")
-                      .arg(quotedName(path.baseLibrary), quotedName(path.baseFile),
-                           keyList(path.keys)));
+        const QList<QVariantList> order = query(QStringLiteral("SELECT rowid FROM %1.%2 ORDER BY %3 LIMIT 200000")
+                                                    .arg(quotedName(path.baseLibrary), quotedName(path.baseFile),
+                                                         keyList(path.keys)));
         if (order.size() < 2)
             return 100;
         qsizetype ordered = 0;
@@ -222,17 +231,60 @@ public:
         const qint64 total = rowCount(path);
         if (total == 0)
             return 0;
-        const qint64 selected = number(m_db, QStringLiteral("SELECT COUNT(*) FROM %1.%2 WHERE %3")
-                                                 .arg(quotedName(path.baseLibrary), quotedName(path.baseFile),
-                                                      path.definition.mid(where + 7)));
+        const qint64 selected = count(QStringLiteral("SELECT COUNT(*) FROM %1.%2 WHERE %3")
+                                          .arg(quotedName(path.baseLibrary), quotedName(path.baseFile),
+                                               path.definition.mid(where + 7)));
         return int(100 - selected * 100 / total);
     }
 
 private:
+    QList<QVariantList> query(const QString &sql, const QVariantList &bindings = {}) const
+    {
+        ResultTable result;
+        SqlError failure;
+        if (!m_db.run(sql, bindings, &result, &failure) && !m_failed) {
+            m_failed = true;
+            m_failure = failure;
+        }
+        return result.rows;
+    }
+
+    qint64 count(const QString &sql, const QVariantList &bindings = {}) const
+    {
+        const QList<QVariantList> found = query(sql, bindings);
+        return found.isEmpty() || found.first().isEmpty() ? 0 : found.first().first().toLongLong();
+    }
+
     SqliteConnection &m_db;
     QList<QVariantList> m_filters;
     QHash<int, QString> m_settings;
+    mutable bool m_failed = false;
+    mutable SqlError m_failure;
 };
+
+// Whether a job other than `job` holds the object exclusively.
+bool heldByAnotherJob(const ObjectLocks &locks, const QString &library, const QString &object, const QString &job)
+{
+    const QString name = library + u'/' + object + u' ';
+    if (!locks.allocate(name, QStringLiteral("*SHRRD"), job))
+        return true;
+    locks.deallocate(name, QStringLiteral("*SHRRD"), job);
+    return false;
+}
+
+// True, with the reason, when another job holds the index or its file exclusively.
+bool lockedOut(const ObjectLocks &locks, const AccessPath &path, const QString &job, HostMessage *reason)
+{
+    const auto cannotAllocate = [reason](const QString &library, const QString &object) {
+        *reason = {QStringLiteral("CPF1002"), QStringLiteral("Cannot allocate object %1 in library %2.").arg(object, library)};
+        return true;
+    };
+    if (heldByAnotherJob(locks, path.library, path.name, job))
+        return cannotAllocate(path.library, path.name);
+    if (heldByAnotherJob(locks, path.baseLibrary, path.baseFile, job))
+        return cannotAllocate(path.baseLibrary, path.baseFile);
+    return false;
+}
 
 // The index advisor's proposals for every statement the host has recorded, those
 // needed by fewer runs than `minBuilds` left out.
@@ -262,8 +314,9 @@ QString benefitByRatio(double ratio)
 
 } // namespace
 
-AutoDbaDiscovery::AutoDbaDiscovery(const HostStorage &storage)
+AutoDbaDiscovery::AutoDbaDiscovery(const HostStorage &storage, const QString &job)
     : m_storage(storage)
+    , m_job(job)
 {
 }
 
@@ -294,21 +347,42 @@ int AutoDbaDiscovery::unusedDays(SqliteConnection &db, const QString &library, c
 
 bool AutoDbaDiscovery::run(const Scope &scope, HostMessage *error)
 {
-    SqliteConnection db;
-    SqlError failure;
-    // Confined as a job is: the selections it re-reads come from users' index definitions.
-    if (!m_storage.openSession(&db, HostNames::dataLibrary, &failure)
-        || !db.execute(QStringLiteral("BEGIN IMMEDIATE"), &failure)) {
-        *error = SqlMessages::fromSqlite(failure);
-        return false;
+    m_failures.clear();
+    const bool done = [&] {
+        SqliteConnection db;
+        SqlError failure;
+        // Confined as a job is: the selections it re-reads come from users' index definitions.
+        if (!m_storage.openSession(&db, HostNames::dataLibrary, &failure)
+            || !db.execute(QStringLiteral("BEGIN IMMEDIATE"), &failure)) {
+            *error = SqlMessages::fromSqlite(failure);
+            return false;
+        }
+        const QList<Advice> found = find(db, scope);
+        if (!store(db, found, !scope.adHoc) || !db.execute(QStringLiteral("COMMIT"), &failure)) {
+            db.execute(QStringLiteral("ROLLBACK"));
+            *error = {QStringLiteral("CPF9898"), QStringLiteral("Autonomic DBA discovery could not store its advice.")};
+            return false;
+        }
+        return true;
+    }();
+    if (!done)
+        m_failures.append({scope.library, scope.object, *error});
+    logErrors();
+    return done;
+}
+
+// After the discovery's own transaction, so that a failed discovery is logged too.
+void AutoDbaDiscovery::logErrors() const
+{
+    const QString now = timestamp();
+    for (const Failure &failure : m_failures) {
+        ResultTable ignored;
+        SqlError sqlError;
+        SqliteConnection::runOnce(m_storage.libraryPath(HostNames::dataLibrary),
+                                  QStringLiteral("INSERT INTO YKERRLOG VALUES (?, 0, ?, ?, ?, ?)"),
+                                  {now, failure.library, failure.object, failure.reason.id, failure.reason.text.left(500)},
+                                  &ignored, &sqlError);
     }
-    const QList<Advice> found = find(db, scope);
-    if (!store(db, found, !scope.adHoc) || !db.execute(QStringLiteral("COMMIT"), &failure)) {
-        db.execute(QStringLiteral("ROLLBACK"));
-        *error = {QStringLiteral("CPF9898"), QStringLiteral("Autonomic DBA discovery could not store its advice.")};
-        return false;
-    }
-    return true;
 }
 
 QList<AutoDbaDiscovery::Advice> AutoDbaDiscovery::find(SqliteConnection &db, const Scope &scope)
@@ -324,9 +398,16 @@ QList<AutoDbaDiscovery::Advice> AutoDbaDiscovery::find(SqliteConnection &db, con
             found.append({msgcat, path.library, path.name, benefit, text, detail});
     };
     const int unusedThreshold = finder.setting(300, 40);
+    const ObjectLocks locks(m_storage.dataDir());
     for (const AccessPath &path : paths) {
         if (!path.isIndex() || !matches(scope.library, path.library, true) || !matches(scope.object, path.name, false))
             continue;
+        HostMessage locked;
+        if (lockedOut(locks, path, m_job, &locked)) {
+            m_failures.append({path.library, path.name, locked});
+            continue;
+        }
+        const qsizetype foundBefore = found.size();
         const qint64 reads = finder.reads(path);
         const int unused = unusedDays(db, path.library, path.name, today);
         if (unused >= 0 && unused >= unusedThreshold)
@@ -373,6 +454,12 @@ QList<AutoDbaDiscovery::Advice> AutoDbaDiscovery::find(SqliteConnection &db, con
             add(QStringLiteral("*FRCINDEX"), path, QStringLiteral("3"),
                 QStringLiteral("Access path is forced to disk on every change; set FRCACCPTH(*NO)."),
                 {path.baseFile, path.forced, reads});
+        // Advice from figures that could not all be read would mislead.
+        HostMessage unreadable;
+        if (finder.takeFailure(&unreadable)) {
+            found.resize(foundBefore);
+            m_failures.append({path.library, path.name, unreadable});
+        }
     }
     const QList<QVariantList> included = rows(db, QStringLiteral("SELECT LIBRARY, OBJECT FROM YKEXCLUDE WHERE "
                                                                  "ACTIONTYPE = '*AUTOINDEX' AND STAGE = 'D' AND FILTER = 'I'"));
@@ -438,9 +525,15 @@ bool AutoDbaDiscovery::store(SqliteConnection &db, const QList<Advice> &found, b
     }
     if (!removeStale)
         return true;
-    for (const QVariantList &stale : rows(db, QStringLiteral("SELECT ADVID, MSGCAT FROM YKADVICE WHERE ACTDONE = 'N'"))) {
+    const auto notExamined = [this](const QString &library, const QString &object) {
+        return std::any_of(m_failures.begin(), m_failures.end(), [&](const Failure &failure) {
+            return failure.library == library && failure.object == object;
+        });
+    };
+    for (const QVariantList &stale :
+         rows(db, QStringLiteral("SELECT ADVID, LIBRARY, OBJECT FROM YKADVICE WHERE ACTDONE = 'N'"))) {
         const qint64 id = stale.at(0).toLongLong();
-        if (advised.contains(id))
+        if (advised.contains(id) || notExamined(stale.at(1).toString().trimmed(), stale.at(2).toString().trimmed()))
             continue;
         ResultTable ignored;
         SqlError failure;

@@ -19,7 +19,9 @@ class SqliteConnection;
 // and the category tables. Object filters of YKEXCLUDE are honoured: *EXCLUDE at
 // stage D leaves objects out; index advice looks only at the *INCLUDE *AUTOINDEX
 // libraries, with the index advisor's engine over every recorded statement. Runs on a
-// connection of its own in one transaction.
+// connection of its own in one transaction. An object another job holds exclusively,
+// or one whose data cannot be read, is not examined: the error log (YKERRLOG) says
+// why, and its advice stays as it was. A discovery that fails is logged there too.
 class AutoDbaDiscovery
 {
 public:
@@ -33,7 +35,8 @@ public:
         QString text;
         QVariantList detail; // the category table's columns after ADVID, in order
     };
-    explicit AutoDbaDiscovery(const HostStorage &storage);
+    // `job` is the job discovery runs in: its own object locks do not stop it.
+    AutoDbaDiscovery(const HostStorage &storage, const QString &job);
 
     // The scheduled and immediate discovery: new advice is appended, advice found
     // again counts once more, and advised executable advice not found again goes.
@@ -47,6 +50,14 @@ public:
     static int unusedDays(SqliteConnection &db, const QString &library, const QString &index, const QDate &today);
 
 private:
+    // A line of the error log: an object discovery could not examine, or the
+    // scope of a discovery that failed.
+    struct Failure
+    {
+        QString library;
+        QString object;
+        HostMessage reason;
+    };
     struct Scope
     {
         QString library = QStringLiteral("*ALLUSR");
@@ -56,6 +67,9 @@ private:
     bool run(const Scope &scope, HostMessage *error);
     QList<Advice> find(SqliteConnection &db, const Scope &scope);
     bool store(SqliteConnection &db, const QList<Advice> &found, bool removeStale);
+    void logErrors() const;
 
     const HostStorage &m_storage;
+    QString m_job;
+    QList<Failure> m_failures;
 };

@@ -21,5 +21,10 @@ bool AutoDbaExecTables::create(QString *error) const
         *error = QStringLiteral("%1: %2").arg(m_storage.libraryPath(HostNames::dataLibrary), failure.text);
         return false;
     }
-    return true;
+    // The batch job queue: jobs submitted and not yet started.
+    return m_storage.runScript(HostNames::systemLibrary,
+                               QStringLiteral("CREATE TABLE HSJOBQ (QUEUEID INTEGER PRIMARY KEY AUTOINCREMENT, "
+                                              "JOBQ VARCHAR(10) COLLATE RTRIM NOT NULL, JOB VARCHAR(10) COLLATE RTRIM "
+                                              "NOT NULL, COMMAND VARCHAR(3000) COLLATE RTRIM NOT NULL);"),
+                               error);
 }

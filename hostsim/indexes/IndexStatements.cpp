@@ -4,7 +4,6 @@
 #include "hostsim/HostContext.h"
 #include "hostsim/HostNames.h"
 #include "hostsim/SqlRunner.h"
-#include "hostsim/SqliteConnection.h"
 
 #include <QRegularExpression>
 
@@ -24,28 +23,8 @@ bool IndexStatements::run(const QString &statement, HostMessage *error)
 {
     if (!m_sql.run(statement, SqlRunner::Commit::EachStatement, 0, RowSink{}, error))
         return false;
-    describeIndex(statement);
     commentIndex(statement);
     return true;
-}
-
-// SQLite keeps the index in its table's library.
-void IndexStatements::describeIndex(const QString &statement)
-{
-    static const QRegularExpression create(
-        QStringLiteral("^\\s*CREATE\\s+(ENCODED\\s+VECTOR|UNIQUE\\s+WHERE\\s+NOT\\s+NULL)\\s+INDEX\\s+(?:(\\w+)\\s*[./]\\s*)?"
-                       "(\\w+)\\s+ON\\s+(?:(\\w+)\\s*[./]\\s*)?\\w+"),
-        caseless);
-    const auto m = create.match(statement);
-    if (!m.hasMatch())
-        return;
-    const QString library = (m.captured(4).isEmpty() ? m.captured(2) : m.captured(4)).toUpper();
-    const QString kind = m.captured(1).startsWith(u'E', Qt::CaseInsensitive) ? QStringLiteral("E") : QStringLiteral("V");
-    ResultTable ignored;
-    SqlError failure;
-    SqliteConnection::runOnce(m_context.storage().libraryPath(HostNames::systemLibrary),
-                              QStringLiteral("UPDATE QADBXREF SET DBXUNQ = ? WHERE DBXLIB = ? AND DBXFIL = ?"),
-                              {kind, library, m.captured(3).toUpper()}, &ignored, &failure);
 }
 
 void IndexStatements::commentIndex(const QString &statement)

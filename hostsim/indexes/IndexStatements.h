@@ -9,9 +9,8 @@ class HostContext;
 class SqlRunner;
 
 // The SQL of the host's index work (YKCRTIDX, RUNSQLSTM), run in the job's own SQL:
-// beyond what the statement does in SQLite, an encoded vector or unique-where-not-
-// null index is shown as such in the catalogue, and COMMENT ON INDEX gives the index
-// its text there.
+// beyond what the statement does in SQLite, COMMENT ON INDEX gives the index its
+// text in the catalogue.
 class IndexStatements
 {
 public:
@@ -23,7 +22,6 @@ public:
     static QStringList split(const QString &script);
 
 private:
-    void describeIndex(const QString &statement);
     void commentIndex(const QString &statement);
 
     HostContext &m_context;

@@ -21,6 +21,18 @@ QString historyPath(const HostContext &context)
     return context.storage().libraryPath(HostNames::systemLibrary);
 }
 
+std::mutex &queueMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+Scheduler::BatchQueue &batchQueue()
+{
+    static Scheduler::BatchQueue queue;
+    return queue;
+}
+
 } // namespace
 
 Scheduler::Scheduler(HostContext &context)
@@ -92,44 +104,52 @@ QList<ScheduledRun> Scheduler::advanceClock(const QDateTime &to)
     }
     std::stable_sort(due.begin(), due.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     for (const auto &[time, entry] : due)
-        runs << run(entry, time);
+        runs << runJob(m_context, entry.jobName(), entry.id(), entry.type(), time, entry.command());
+    BatchQueue queue;
+    {
+        const std::lock_guard queueLock(queueMutex());
+        queue = batchQueue();
+    }
+    if (queue)
+        runs += queue(m_context, to);
     m_clock = to;
     return runs;
 }
 
-// A job of its own: its own connection and transaction, ended with the job.
-ScheduledRun Scheduler::run(const ScheduleEntry &entry, const QDateTime &due)
+void Scheduler::serveBatchQueue(BatchQueue queue)
 {
-    const QString name = HostNames::isValidName(entry.jobName()) ? entry.jobName() : defaultJobName;
+    const std::lock_guard lock(queueMutex());
+    batchQueue() = std::move(queue);
+}
+
+ScheduledRun Scheduler::runJob(HostContext &context, const QString &jobName, qint64 scheduleId, const QString &type,
+                               const QDateTime &due, const QString &command)
+{
+    const QString name = HostNames::isValidName(jobName) ? jobName : defaultJobName;
     ScheduledRun result;
-    result.job = QStringLiteral("%1/%2/%3").arg(m_context.nextJobNumber(), 6, 10, QLatin1Char('0')).arg(jobUser, name);
-    result.scheduleId = entry.id();
+    result.job = QStringLiteral("%1/%2/%3").arg(context.nextJobNumber(), 6, 10, QLatin1Char('0')).arg(jobUser, name);
+    result.scheduleId = scheduleId;
     result.due = due;
-    result.command = entry.command();
-    SqlRunner sql(m_context);
-    CommandRunner commands(m_context, sql);
-    sql.setCommandHook([&](const QString &command, HostMessage *error) {
-        return commands.run(command, result.job, jobUser, error);
+    result.command = command;
+    SqlRunner sql(context);
+    CommandRunner commands(context, sql);
+    sql.setCommandHook([&](const QString &text, HostMessage *error) {
+        return commands.run(text, result.job, jobUser, error);
     });
     HostMessage failure;
     result.completed = sql.open(&failure) && commands.run(result.command, result.job, jobUser, &failure);
     if (!result.completed)
         result.message = failure.formatted();
     sql.close();
-    record(entry, result);
-    return result;
-}
-
-void Scheduler::record(const ScheduleEntry &entry, const ScheduledRun &run) const
-{
     ResultTable ignored;
-    SqlError failure;
-    SqliteConnection::runOnce(historyPath(m_context),
+    SqlError notRecorded;
+    SqliteConnection::runOnce(historyPath(context),
                               QStringLiteral("INSERT INTO HSJOBHST (JOB, SCDID, SCDTYPE, DUETIME, COMMAND, STATUS, "
                                              "MESSAGE) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                              {run.job, run.scheduleId, entry.type(), run.due.toString(historyTime), run.command,
-                               run.completed ? QStringLiteral("COMPLETED") : QStringLiteral("FAILED"), run.message},
-                              &ignored, &failure);
+                              {result.job, scheduleId, type, due.toString(historyTime), result.command,
+                               result.completed ? QStringLiteral("COMPLETED") : QStringLiteral("FAILED"), result.message},
+                              &ignored, &notRecorded);
+    return result;
 }
 
 void Scheduler::startRealClock(int intervalMs)

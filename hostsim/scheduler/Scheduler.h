@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -25,11 +26,21 @@ struct ScheduledRun
 // The host's job scheduler over the YKSCD entries. Its clock moves only when told:
 // advanceClock runs, in time order, every entry due after the clock's time up to
 // the new time, each in a job of its own through the host's command path, and
-// records each run in the job history. A once entry runs at most once. Tests move
-// the clock by hand; startRealClock follows the wall clock (hostsim serve).
+// records each run in the job history. A once entry runs at most once. After the
+// entries, each advance runs the jobs waiting in the batch job queue it serves.
+// Tests move the clock by hand; startRealClock follows the wall clock (hostsim serve).
 class Scheduler
 {
 public:
+    // Runs the jobs waiting in a batch job queue, as of `at`, and gives their runs.
+    using BatchQueue = std::function<QList<ScheduledRun>(HostContext &context, const QDateTime &at)>;
+    // The queue that every scheduler serves from now on (one per process).
+    static void serveBatchQueue(BatchQueue queue);
+    // Runs a command as a job of its own (its own connection and transaction, ended
+    // with the job) and records the run in the job history.
+    static ScheduledRun runJob(HostContext &context, const QString &jobName, qint64 scheduleId, const QString &type,
+                               const QDateTime &due, const QString &command);
+
     explicit Scheduler(HostContext &context);
     ~Scheduler();
     Scheduler(const Scheduler &) = delete;
@@ -47,8 +58,6 @@ public:
 private:
     QList<ScheduleEntry> entries(QString *error) const;
     bool ranBefore(qint64 scheduleId) const;
-    ScheduledRun run(const ScheduleEntry &entry, const QDateTime &due);
-    void record(const ScheduleEntry &entry, const ScheduledRun &run) const;
 
     HostContext &m_context;
     mutable std::mutex m_clockMutex; // one advance at a time

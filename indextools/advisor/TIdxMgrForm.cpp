@@ -14,6 +14,7 @@
 #include "indextools/create/TIdxCrtMgrForm.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
+#include "platform/NamedWidget.h"
 
 #include <QAction>
 #include <QEvent>
@@ -62,13 +63,6 @@ bool confirmed(const QString &question)
     return Dialogs::execModal(&confirm) == QDialog::Accepted;
 }
 
-QPushButton *toolButton(const QString &name, const QString &text)
-{
-    auto *button = new QPushButton(text);
-    button->setObjectName(name);
-    return button;
-}
-
 } // namespace
 
 TIdxMgrForm::TIdxMgrForm(IndexManagerEnvironment environment, QWidget *parent)
@@ -78,14 +72,11 @@ TIdxMgrForm::TIdxMgrForm(IndexManagerEnvironment environment, QWidget *parent)
     setObjectName(QStringLiteral("IDXADV"));
     setWindowTitle(QStringLiteral("ardova/INDEX"));
     setAttribute(Qt::WA_DeleteOnClose);
-    IdxTree = new QTreeWidget;
-    IdxTree->setObjectName(QStringLiteral("IdxTree"));
+    IdxTree = namedWidget(new QTreeWidget, QStringLiteral("IdxTree"));
     IdxTree->setHeaderHidden(true);
-    IdxList = new TBsDataGrid;
-    IdxList->setObjectName(QStringLiteral("IdxList"));
+    IdxList = namedWidget(new TBsDataGrid, QStringLiteral("IdxList"));
     IdxList->setMultiSelect(true);
-    StatusBar = new QLabel;
-    StatusBar->setObjectName(QStringLiteral("StatusBar"));
+    StatusBar = namedWidget(new QLabel, QStringLiteral("StatusBar"));
     buildCommands();
     auto *splitter = new QSplitter;
     splitter->addWidget(IdxTree);
@@ -93,8 +84,10 @@ TIdxMgrForm::TIdxMgrForm(IndexManagerEnvironment environment, QWidget *parent)
     splitter->setStretchFactor(1, 3);
     auto *status = new QStatusBar;
     status->addWidget(StatusBar, 1);
-    layout()->addWidget(splitter);
-    layout()->addWidget(status);
+    // The tree and grid take the window's height; the status line keeps its own.
+    auto *column = static_cast<QVBoxLayout *>(layout());
+    column->addWidget(splitter, 1);
+    column->addWidget(status);
     connect(IdxTree, &QTreeWidget::itemClicked, this, &TIdxMgrForm::IdxTreeClick);
     connect(IdxTree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *node) {
         if (TRootObj *object = objectOf(node)) {
@@ -121,8 +114,7 @@ TIdxMgrForm::~TIdxMgrForm()
 
 QAction *TIdxMgrForm::command(const QString &name, const QString &text, void (TIdxMgrForm::*handler)())
 {
-    auto *action = new QAction(text, this);
-    action->setObjectName(name);
+    auto *action = namedWidget(new QAction(text, this), name);
     connect(action, &QAction::triggered, this, handler);
     return action;
 }
@@ -185,11 +177,11 @@ void TIdxMgrForm::buildCommands()
         TreePopup->popup(IdxTree->viewport()->mapToGlobal(at));
     });
     IdxList->setPopupMenu(ListPopup);
-    CreateButton = toolButton(QStringLiteral("CreateButton"), QStringLiteral("Create selected index"));
-    DeleteButton = toolButton(QStringLiteral("DeleteButton"), QStringLiteral("Delete"));
-    QPushButton *advisorButton = toolButton(QStringLiteral("NewSession"), QStringLiteral("Index Advisor"));
-    QPushButton *wizardButton = toolButton(QStringLiteral("SpeedButton4"), QStringLiteral("Create index wizard"));
-    QPushButton *optionsButton = toolButton(QStringLiteral("SpeedButton6"), QStringLiteral("Options"));
+    CreateButton = namedButton(QStringLiteral("CreateButton"), QStringLiteral("Create selected index"), nullptr);
+    DeleteButton = namedButton(QStringLiteral("DeleteButton"), QStringLiteral("Delete"), nullptr);
+    QPushButton *advisorButton = namedButton(QStringLiteral("NewSession"), QStringLiteral("Index Advisor"), nullptr);
+    QPushButton *wizardButton = namedButton(QStringLiteral("SpeedButton4"), QStringLiteral("Create index wizard"), nullptr);
+    QPushButton *optionsButton = namedButton(QStringLiteral("SpeedButton6"), QStringLiteral("Options"), nullptr);
     optionsButton->setVisible(false);
     CreateButton->setEnabled(false);
     DeleteButton->setEnabled(false);

@@ -4,6 +4,7 @@
 #include "indextools/advisor/AdvisorHost.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
+#include "platform/NamedWidget.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -26,17 +27,14 @@ QWidget *pageWith(const QString &group, QWidget *content)
 
 QPlainTextEdit *memo(const QString &name)
 {
-    auto *edit = new QPlainTextEdit;
-    edit->setObjectName(name);
+    auto *edit = namedWidget(new QPlainTextEdit, name);
     edit->setReadOnly(true);
     return edit;
 }
 
 QLabel *label(const QString &name, const QString &text)
 {
-    auto *shown = new QLabel(text);
-    shown->setObjectName(name);
-    return shown;
+    return namedWidget(new QLabel(text), name);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "indextools/advisor/TIdxMgrWiz1Form.h"
 
 #include "platform/FamilyKey.h"
+#include "platform/NamedWidget.h"
 #include "platform/Registry.h"
 
 #include <QCheckBox>
@@ -17,9 +18,7 @@ const QString valueName = QStringLiteral("IdxWizard1");
 
 QRadioButton *choice(const QString &name, const QString &text)
 {
-    auto *button = new QRadioButton(text);
-    button->setObjectName(name);
-    return button;
+    return namedControl<QRadioButton>(name, text, nullptr);
 }
 
 } // namespace
@@ -33,8 +32,7 @@ TIdxMgrWiz1Form::TIdxMgrWiz1Form(QWidget *parent)
     Create = choice(QStringLiteral("Create"), QStringLiteral("Create a new index"));
     Existing = choice(QStringLiteral("Existing"), QStringLiteral("Work with existing index recommendations and history"));
     Existing->setChecked(true);
-    DontShow = new QCheckBox(QStringLiteral("Do not show this in the future"));
-    DontShow->setObjectName(QStringLiteral("DontShow"));
+    DontShow = namedControl<QCheckBox>(QStringLiteral("DontShow"), QStringLiteral("Do not show this in the future"), nullptr);
     auto *group = new QGroupBox(QStringLiteral(" Index management "));
     auto *choices = new QVBoxLayout(group);
     for (QRadioButton *button : {Advise, Create, Existing}) {

@@ -5,6 +5,7 @@
 #include "indextools/advisor/AdvisorTexts.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
+#include "platform/NamedWidget.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -18,16 +19,7 @@ namespace {
 
 QLineEdit *numberBox(const QString &name, const QString &text)
 {
-    auto *box = new QLineEdit(text);
-    box->setObjectName(name);
-    return box;
-}
-
-QPushButton *button(const QString &name, const QString &text)
-{
-    auto *pushButton = new QPushButton(text);
-    pushButton->setObjectName(name);
-    return pushButton;
+    return namedWidget(new QLineEdit(text), name);
 }
 
 } // namespace
@@ -51,9 +43,9 @@ TIdxOptForm::TIdxOptForm(QWidget *parent)
     auto *pages = new QTabWidget;
     pages->setObjectName(QStringLiteral("PageControl1"));
     pages->addTab(page, QStringLiteral("Advisor parameters"));
-    OkButton = button(QStringLiteral("OkButton"), QStringLiteral("OK"));
-    CancelButton = button(QStringLiteral("CancelButton"), QStringLiteral("Cancel"));
-    ApplyButton = button(QStringLiteral("ApplyButton"), QStringLiteral("Apply"));
+    OkButton = namedButton(QStringLiteral("OkButton"), QStringLiteral("OK"), nullptr);
+    CancelButton = namedButton(QStringLiteral("CancelButton"), QStringLiteral("Cancel"), nullptr);
+    ApplyButton = namedButton(QStringLiteral("ApplyButton"), QStringLiteral("Apply"), nullptr);
     OkButton->setDefault(true);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();

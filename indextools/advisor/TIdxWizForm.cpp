@@ -8,9 +8,11 @@
 #include "hostaccess/TGenId.h"
 #include "indextools/advisor/AdvisorHost.h"
 #include "indextools/advisor/AdvisorTexts.h"
+#include "indextools/advisor/RtfText.h"
 #include "indextools/advisor/TIdxOptForm.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
+#include "platform/NamedWidget.h"
 
 #include <QFile>
 #include <QGridLayout>
@@ -29,14 +31,6 @@
 
 namespace {
 
-template <typename Widget, typename... Args>
-Widget *named(const QString &name, Args &&...args)
-{
-    auto *widget = new Widget(std::forward<Args>(args)...);
-    widget->setObjectName(name);
-    return widget;
-}
-
 QList<int> selectedRows(QTreeWidget *list)
 {
     QList<int> rows;
@@ -52,15 +46,15 @@ TIdxWizForm::TIdxWizForm(QWidget *parent)
 {
     setObjectName(QStringLiteral("IdxWizForm"));
     setWindowTitle(QStringLiteral("Index advisor wizard"));
-    PageControl1 = named<QStackedWidget>(QStringLiteral("PageControl1"));
+    PageControl1 = namedWidget(new QStackedWidget, QStringLiteral("PageControl1"));
     PageControl1->addWidget(introPage());
     PageControl1->addWidget(profilePage());
     PageControl1->addWidget(filePage());
     PageControl1->addWidget(analyzePage());
-    BackButton = named<QPushButton>(QStringLiteral("BackButton"), QStringLiteral("<< Back"));
-    NextButton = named<QPushButton>(QStringLiteral("NextButton"), QStringLiteral("Next >>"));
-    CancelButton = named<QPushButton>(QStringLiteral("CancelButton"), QStringLiteral("Cancel"));
-    AdvancedButton = named<QPushButton>(QStringLiteral("AdvancedButton"), QStringLiteral("Advanced"));
+    BackButton = namedButton(QStringLiteral("BackButton"), QStringLiteral("<< Back"), nullptr);
+    NextButton = namedButton(QStringLiteral("NextButton"), QStringLiteral("Next >>"), nullptr);
+    CancelButton = namedButton(QStringLiteral("CancelButton"), QStringLiteral("Cancel"), nullptr);
+    AdvancedButton = namedButton(QStringLiteral("AdvancedButton"), QStringLiteral("Advanced"), nullptr);
     AdvancedButton->setVisible(false);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(AdvancedButton);
@@ -86,7 +80,7 @@ TIdxWizForm::TIdxWizForm(QWidget *parent)
 
 QWidget *TIdxWizForm::introPage()
 {
-    RichEdit1 = named<QTextEdit>(QStringLiteral("RichEdit1"));
+    RichEdit1 = namedWidget(new QTextEdit, QStringLiteral("RichEdit1"));
     RichEdit1->setReadOnly(true);
     auto *page = new QWidget;
     (new QVBoxLayout(page))->addWidget(RichEdit1);
@@ -95,10 +89,10 @@ QWidget *TIdxWizForm::introPage()
 
 QWidget *TIdxWizForm::profilePage()
 {
-    AllProfile = named<QRadioButton>(QStringLiteral("AllProfile"), QStringLiteral("Analyze all available data"));
-    SelProfile = named<QRadioButton>(QStringLiteral("SelProfile"), QStringLiteral("Use the selected profile"));
+    AllProfile = namedControl<QRadioButton>(QStringLiteral("AllProfile"), QStringLiteral("Analyze all available data"), nullptr);
+    SelProfile = namedControl<QRadioButton>(QStringLiteral("SelProfile"), QStringLiteral("Use the selected profile"), nullptr);
     AllProfile->setChecked(true);
-    ProfileList = named<QTreeWidget>(QStringLiteral("ProfileList"));
+    ProfileList = namedWidget(new QTreeWidget, QStringLiteral("ProfileList"));
     ProfileList->setColumnCount(2);
     ProfileList->setColumnHidden(1, true);
     ProfileList->setHeaderHidden(true);
@@ -116,22 +110,22 @@ QWidget *TIdxWizForm::profilePage()
 
 QWidget *TIdxWizForm::filePage()
 {
-    LibName = named<TBsObjCombo>(QStringLiteral("LibName"));
+    LibName = namedWidget(new TBsObjCombo, QStringLiteral("LibName"));
     LibName->setEditable(true);
     LibName->System = ActiveSystem::connection();
     LibName->LibraryName = QStringLiteral("QSYS");
     LibName->ObjectType = QStringLiteral("*LIB");
     LibName->setEditText(QStringLiteral("QGPL"));
-    FileList = named<QListWidget>(QStringLiteral("FileList"));
+    FileList = namedWidget(new QListWidget, QStringLiteral("FileList"));
     FileList->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    SelectedList = named<QTreeWidget>(QStringLiteral("SelectedList"));
+    SelectedList = namedWidget(new QTreeWidget, QStringLiteral("SelectedList"));
     SelectedList->setHeaderLabels({QStringLiteral("Library"), QStringLiteral("File")});
     SelectedList->setRootIsDecorated(false);
     SelectedList->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    AllFilesButton = named<QPushButton>(QStringLiteral("AllFilesButton"), QStringLiteral("All files >>"));
-    AddButton = named<QPushButton>(QStringLiteral("AddButton"), QStringLiteral("Add >>"));
-    RemoveButton = named<QPushButton>(QStringLiteral("RemoveButton"), QStringLiteral("<< Remove"));
-    AllLibButton = named<QPushButton>(QStringLiteral("AllLibButton"), QStringLiteral("All libraries >>"));
+    AllFilesButton = namedButton(QStringLiteral("AllFilesButton"), QStringLiteral("All files >>"), nullptr);
+    AddButton = namedButton(QStringLiteral("AddButton"), QStringLiteral("Add >>"), nullptr);
+    RemoveButton = namedButton(QStringLiteral("RemoveButton"), QStringLiteral("<< Remove"), nullptr);
+    AllLibButton = namedButton(QStringLiteral("AllLibButton"), QStringLiteral("All libraries >>"), nullptr);
     connect(AllFilesButton, &QPushButton::clicked, this, &TIdxWizForm::AllFilesClick);
     connect(AddButton, &QPushButton::clicked, this, &TIdxWizForm::AddClick);
     connect(RemoveButton, &QPushButton::clicked, this, &TIdxWizForm::RemoveClick);
@@ -155,11 +149,11 @@ QWidget *TIdxWizForm::filePage()
 
 QWidget *TIdxWizForm::analyzePage()
 {
-    AnalyzeButton = named<QPushButton>(QStringLiteral("AnalyzeButton"), QStringLiteral("Analyze"));
-    DBProfile = named<QLabel>(QStringLiteral("DBProfile"));
-    FileSet = named<QLabel>(QStringLiteral("FileSet"));
-    xofy = named<QLabel>(QStringLiteral("xofy"));
-    Progress = named<QGroupBox>(QStringLiteral("Progress"), QStringLiteral(" Progress "));
+    AnalyzeButton = namedButton(QStringLiteral("AnalyzeButton"), QStringLiteral("Analyze"), nullptr);
+    DBProfile = namedWidget(new QLabel, QStringLiteral("DBProfile"));
+    FileSet = namedWidget(new QLabel, QStringLiteral("FileSet"));
+    xofy = namedWidget(new QLabel, QStringLiteral("xofy"));
+    Progress = namedControl<QGroupBox>(QStringLiteral("Progress"), QStringLiteral(" Progress "), nullptr);
     auto *progress = new QVBoxLayout(Progress);
     progress->addWidget(DBProfile);
     progress->addWidget(FileSet);
@@ -174,13 +168,18 @@ QWidget *TIdxWizForm::analyzePage()
     return page;
 }
 
-// A missing introduction leaves the page empty.
+// A missing introduction leaves the page empty; one that is no rich text shows as it is.
 void TIdxWizForm::loadIntroduction()
 {
     RichEdit1->clear();
     QFile file(LayoutFile::folder() + QStringLiteral("ADVIDX.RTF"));
-    if (file.open(QIODevice::ReadOnly))
-        RichEdit1->setHtml(QString::fromUtf8(file.readAll()));
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray text = file.readAll();
+    if (!RtfText::read(text, *RichEdit1->document()))
+        RichEdit1->setPlainText(QString::fromLatin1(text));
+    // The page opens on the start of the text.
+    RichEdit1->moveCursor(QTextCursor::Start);
 }
 
 void TIdxWizForm::enterPage(Page page)

@@ -34,6 +34,8 @@ private slots:
     void definitionInATransactionShowsWhenItEnds_data();
     void definitionInATransactionShowsWhenItEnds();
     void deletedFileLeavesTheCatalogue();
+    void indexKindsLastAsLongAsTheIndex_data();
+    void indexKindsLastAsLongAsTheIndex();
     void selectReturnsNullIndicators();
 
 private:
@@ -184,6 +186,37 @@ void tst_CatalogueFiles::deletedFileLeavesTheCatalogue()
     QVERIFY(client);
     QCOMPARE(client->command(QStringLiteral("DLTF FILE(QGPL/DOOMED)")).messages, QStringList());
     QCOMPARE(rows(doomed), QStringList());
+}
+
+void tst_CatalogueFiles::indexKindsLastAsLongAsTheIndex_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("uniqueness");
+    QTest::newRow("radix") << "" << "D";
+    QTest::newRow("unique") << "UNIQUE" << "U";
+    QTest::newRow("unique where not null") << "UNIQUE WHERE NOT NULL" << "V";
+    QTest::newRow("encoded vector") << "ENCODED VECTOR" << "E";
+}
+
+// However the index was made, and after its table was altered and its file described again.
+void tst_CatalogueFiles::indexKindsLastAsLongAsTheIndex()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, uniqueness);
+    auto client = signedOnClient();
+    QVERIFY(client);
+    const QString exec0 = QStringLiteral("YKSQLEXEC0");
+    QCOMPARE(client->execute(QStringLiteral("CREATE TABLE QGPL/STOCK (ID INTEGER NOT NULL, BIN CHAR(4))"), exec0).messages,
+             QStringList());
+    QCOMPARE(client->execute(QStringLiteral("CREATE %1 INDEX QGPL/STOCKBIN ON QGPL/STOCK (BIN)").arg(kind), exec0).messages,
+             QStringList());
+    const QString described = QStringLiteral("SELECT DBXATR, DBXUNQ FROM QADBXREF WHERE DBXLIB = 'QGPL' AND DBXFIL = 'STOCKBIN'");
+    QCOMPARE(rows(described), QStringList{"IX|" + uniqueness});
+    QCOMPARE(client->execute(QStringLiteral("ALTER TABLE QGPL.STOCK ADD COLUMN QTY SMALLINT"), exec0).messages, QStringList());
+    QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM QADBIFLD WHERE DBILIB = 'QGPL' AND DBIFIL = 'STOCKBIN'")),
+             QStringList{"3"});
+    QCOMPARE(rows(described), QStringList{"IX|" + uniqueness});
+    QCOMPARE(client->execute(QStringLiteral("DROP TABLE QGPL.STOCK"), exec0).messages, QStringList());
 }
 
 // The key order of a field that is no key, and the radix of a character field, are null.

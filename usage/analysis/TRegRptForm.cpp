@@ -135,6 +135,11 @@ QWidget *TRegRptForm::createSqlPage()
     auto *page = new QWidget(this);
     SqlText = namedWidget(new QPlainTextEdit(page), QStringLiteral("SqlText"));
     SqlList = namedWidget(new QListWidget(page), QStringLiteral("SqlList"));
+    // Two columns side by side: the statements run down the first, then the second.
+    SqlList->setFlow(QListView::TopToBottom);
+    SqlList->setWrapping(true);
+    SqlList->setResizeMode(QListView::Adjust);
+    SqlList->viewport()->installEventFilter(this);
     auto *editor = listEditor(SqlText, SqlList, QStringLiteral("Sql"), [this] { return SqlText->toPlainText(); }, page);
     auto *update = namedButton(QStringLiteral("SqlUpdate"), QStringLiteral("Update >>"), page);
     qobject_cast<QVBoxLayout *>(editor->layout()->itemAt(1)->layout())->insertWidget(1, update);
@@ -214,6 +219,8 @@ bool TRegRptForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == RptDesc && event->type() == QEvent::FocusOut)
         NavDesc->setText(RptDesc->text());
+    if (SqlList && watched == SqlList->viewport() && event->type() == QEvent::Resize)
+        SqlList->setGridSize(QSize(SqlList->viewport()->width() / 2, SqlList->fontMetrics().height() + 4));
     return QDialog::eventFilter(watched, event);
 }
 

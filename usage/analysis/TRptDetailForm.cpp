@@ -7,9 +7,12 @@
 #include "hostaccess/TGenId.h"
 #include "hostaccess/TRunSql.h"
 #include "platform/Dialogs.h"
+#include "platform/FamilyKey.h"
 #include "platform/NamedWidget.h"
+#include "platform/Registry.h"
 #include "usage/analysis/AnalysisCatalogue.h"
 #include "usage/analysis/SessionFilters.h"
+#include "usage/analysis/SoundPlayer.h"
 #include "usage/analysis/TAnzOptForm.h"
 #include "usage/analysis/TCdelForm.h"
 #include "usage/analysis/TFiltForm.h"
@@ -21,11 +24,15 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -49,6 +56,35 @@ QString reportOf(const QListWidgetItem *item)
 const TFilterItem *itemOf(const QTreeWidgetItem *node)
 {
     return static_cast<const TFilterItem *>(node->data(0, Qt::UserRole).value<const void *>());
+}
+
+// The filter tree's pictures: 1 a filter column, 2 a filter value, whose selected
+// picture is that of its column.
+QIcon columnImage()
+{
+    return QApplication::style()->standardIcon(QStyle::SP_DirIcon);
+}
+
+QIcon valueImage()
+{
+    QIcon image;
+    for (const QSize &size : {QSize(16, 16), QSize(32, 32)}) {
+        image.addPixmap(QApplication::style()->standardIcon(QStyle::SP_FileIcon).pixmap(size), QIcon::Normal);
+        image.addPixmap(columnImage().pixmap(size), QIcon::Selected);
+    }
+    return image;
+}
+
+// The filter sound as set when that file exists, else the one installed with the program.
+QString filterSoundFile(const QString &setting)
+{
+    if (QFileInfo(setting).isFile())
+        return setting;
+    Registry family;
+    const QString installDir = family.openKeyReadOnly(FamilyKey::path())
+                                   ? family.readString(QStringLiteral("InstallDir")).trimmed()
+                                   : QString();
+    return installDir + QStringLiteral("/type.wav");
 }
 
 class WaitCursor
@@ -221,7 +257,7 @@ void TRptDetailForm::readSettings()
     if (TRptSelForm *navigation = navigationWindow()) {
         navigation->ShowFilterMsg = settings.showFilterMessage;
         navigation->PlayFilterSound = settings.playFilterSound;
-        navigation->FilterSound = settings.filterSound;
+        navigation->MediaPlayer1->FileName = filterSoundFile(settings.filterSound);
         navigation->ResultSet->RowLimit = settings.rowLimit;
     }
 }
@@ -390,14 +426,18 @@ TRptDetailForm::FilterOutcome TRptDetailForm::AddFilter(const QString &column, c
 void TRptDetailForm::rebuildFilterTree()
 {
     FilterTree->clear();
+    const QIcon columnPicture = columnImage();
+    const QIcon valuePicture = valueImage();
     for (const auto &filter : m_filters.filters()) {
         if (filter->Items.empty())
             continue;
         auto *column = new QTreeWidgetItem(FilterTree, {filter->Caption});
         column->setData(0, Qt::UserRole + 1, filter->ColumnName);
+        column->setIcon(0, columnPicture);
         for (const auto &item : filter->Items) {
             auto *node = new QTreeWidgetItem(column, {item->Caption});
             node->setData(0, Qt::UserRole, QVariant::fromValue<const void *>(item.get()));
+            node->setIcon(0, valuePicture);
         }
         column->setExpanded(true);
     }
@@ -534,6 +574,23 @@ void TRptDetailForm::SpeedButton2Click()
 {
     hide();
     UserHid = QStringLiteral("Y");
+}
+
+bool TRptDetailForm::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        bringNavigationToFront();
+    return QWidget::event(event);
+}
+
+// The navigation window comes to the front of the main window's children with this one.
+void TRptDetailForm::bringNavigationToFront()
+{
+    TRptSelForm *navigation = navigationWindow();
+    auto *child = navigation ? qobject_cast<QMdiSubWindow *>(navigation->parentWidget()) : nullptr;
+    QMdiArea *area = child ? child->mdiArea() : nullptr;
+    if (area && area->currentSubWindow() != child)
+        area->setActiveSubWindow(child);
 }
 
 void TRptDetailForm::closeEvent(QCloseEvent *event)

@@ -80,6 +80,7 @@ public:
     QComboBox *CatCombo = nullptr;
 
 protected:
+    bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -92,6 +93,7 @@ private:
     void firstShowing();
     void readSettings();
     TRptSelForm *navigationWindow() const;
+    void bringNavigationToFront();
     std::unique_ptr<TokenResolver> newResolver() const;
     void PrepSql(const QString &report, QStringList *cleanUp, TokenResolver &tokens);
     void fillCategoryLists();

@@ -11,6 +11,7 @@
 #include "usage/analysis/AnalysisCatalogue.h"
 #include "usage/analysis/CollectedStatement.h"
 #include "usage/analysis/RowFilter.h"
+#include "usage/analysis/SoundPlayer.h"
 #include "usage/analysis/TRptDetailForm.h"
 
 #include <QAction>
@@ -55,6 +56,8 @@ TRptSelForm::TRptSelForm(AnalysisEnvironment environment, QWidget *parent)
     ResultSet->setSelectionBehavior(QAbstractItemView::SelectRows);
     connect(ResultSet, &QAbstractItemView::doubleClicked, this, &TRptSelForm::gridDoubleClicked);
     setCentralWidget(ResultSet);
+    MediaPlayer1 = new SoundPlayer(this);
+    MediaPlayer1->setObjectName(QStringLiteral("MediaPlayer1"));
     createActions();
     createMenu();
     if (m_environment.ResultPaine)
@@ -194,7 +197,7 @@ void TRptSelForm::FilterButtonClick()
     if (rows.isEmpty())
         return;
     if (PlayFilterSound)
-        QApplication::beep();
+        MediaPlayer1->Play();
     bool added = false;
     for (int row : rows)
         added = AddFilter(row) || added;
@@ -265,6 +268,7 @@ void TRptSelForm::AnzSqlClick()
         text->append(CollectedStatement::prepare(statement));
         text->append(QString());
     }
+    explain->ColorCodeAll();
 }
 
 QString TRptSelForm::scriptPath()

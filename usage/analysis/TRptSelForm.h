@@ -6,6 +6,7 @@
 
 class QAction;
 class QComboBox;
+class SoundPlayer;
 class TBsDataGrid;
 class TRptDetailForm;
 
@@ -25,7 +26,7 @@ public:
     QString CurrentReport;
     bool ShowFilterMsg = true;
     bool PlayFilterSound = false;
-    QString FilterSound; // no audio output here: the filter sound is the system's beep
+    SoundPlayer *MediaPlayer1 = nullptr; // plays the filter sound
 
     TBsDataGrid *ResultSet = nullptr;
     QAction *FilterButton = nullptr;

@@ -11,10 +11,29 @@ bool isWholeNumber(const QString &text)
     return ok && value >= 0 && !text.trimmed().startsWith(u'+');
 }
 
+const QString numberPlaceholder = QStringLiteral("integer value");
+
 // A list text that stands for a number to type, never a value of its own.
 bool isPlaceholder(const QString &text)
 {
-    return text.endsWith(QLatin1String("integer value"));
+    return text.endsWith(numberPlaceholder);
+}
+
+// The text typed in place of an item "<prefix>integer value": the prefix as the
+// list has it and the number; empty when the text is no such entry.
+QString numberEntry(const QStringList &items, const QString &text)
+{
+    for (const QString &item : items) {
+        if (!isPlaceholder(item))
+            continue;
+        const QString prefix = item.chopped(numberPlaceholder.size());
+        if (!text.startsWith(prefix.trimmed(), Qt::CaseInsensitive))
+            continue;
+        const QString number = text.mid(prefix.trimmed().size()).trimmed();
+        if (isWholeNumber(number) && (prefix.isEmpty() || text.at(prefix.trimmed().size()).isSpace()))
+            return prefix + number;
+    }
+    return QString();
 }
 
 } // namespace
@@ -165,9 +184,10 @@ ExplainOptions SqlOptionsModel::applied(const ExplainOptions &options, bool hasS
                              .arg(settingPages().at(index).caption, text);
                 return options;
             }
-            const bool numeric = settingPages().at(index).items.constLast() == QLatin1String("integer value")
-                                 && isWholeNumber(text);
-            if (settingPages().at(index).items.contains(text) || numeric || text == *fields[index])
+            const QStringList &items = settingPages().at(index).items;
+            if (const QString entry = numberEntry(items, text); !entry.isEmpty())
+                *fields[index] = entry;
+            else if (items.contains(text) || text == *fields[index])
                 *fields[index] = text;
         }
         result.settingUdt = settingUdt.trimmed().toUpper();

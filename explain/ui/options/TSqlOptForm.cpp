@@ -1,5 +1,6 @@
 #include "explain/ui/options/TSqlOptForm.h"
 
+#include "clientshell/HelpFile.h"
 #include "clientshell/widgets/TBsObjCombo.h"
 #include "hostaccess/ActiveSystem.h"
 #include "platform/Dialogs.h"
@@ -18,6 +19,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -83,7 +85,10 @@ TSqlOptForm::TSqlOptForm(Owner owner, QWidget *parent)
     auto *cancel = buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
     auto *apply = buttons->addButton(QStringLiteral("&Apply"), QDialogButtonBox::ApplyRole);
     auto *help = buttons->addButton(QStringLiteral("Help"), QDialogButtonBox::HelpRole);
-    help->setEnabled(false);
+    help->setObjectName(QStringLiteral("HelpButton"));
+    connect(help, &QPushButton::clicked, this, &TSqlOptForm::HelpClick);
+    auto *helpKey = new QShortcut(QKeySequence::HelpContents, this);
+    connect(helpKey, &QShortcut::activated, this, &TSqlOptForm::HelpClick);
     connect(ok, &QPushButton::clicked, this, &TSqlOptForm::OkClick);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(apply, &QPushButton::clicked, this, &TSqlOptForm::Apply);
@@ -338,6 +343,11 @@ void TSqlOptForm::OkClick()
 {
     if (Apply())
         accept();
+}
+
+void TSqlOptForm::HelpClick()
+{
+    HelpFile::show(HelpFile::sqlOptions());
 }
 
 void TSqlOptForm::AddClick()

@@ -60,6 +60,8 @@ public:
     // Applies the dialog to the owner; false (with a message) when a value is not sound.
     bool Apply();
     void OkClick();
+    // Help on the dialog (also F1).
+    void HelpClick();
     void AddClick();
     void RemoveClick();
     void MoveClick(int step);

@@ -12,15 +12,27 @@
 
 namespace {
 
-QIcon lamp(const QColor &colour)
+// A toggle switch seen from the front: a rounded slot with the lever at the left on
+// a grey slot while off, at the right on a green slot while on.
+QIcon switchPicture(bool on)
 {
     QPixmap picture(32, 32);
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(colour);
-    painter.setPen(Qt::black);
-    painter.drawEllipse(4, 4, 24, 24);
+    painter.setPen(QPen(Qt::darkGray, 1.5));
+    painter.setBrush(on ? QColor(0x2E, 0xA0, 0x43) : QColor(0xB8, 0xB8, 0xB8));
+    painter.drawRoundedRect(QRectF(2, 8, 28, 16), 8, 8);
+    painter.setPen(QPen(Qt::darkGray, 1));
+    painter.setBrush(Qt::white);
+    painter.drawEllipse(QRectF(on ? 16 : 4, 10, 12, 12));
+    // The state printed on the slot, away from the lever.
+    painter.setPen(on ? Qt::white : Qt::black);
+    QFont font = painter.font();
+    font.setPixelSize(7);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.drawText(QRectF(on ? 4 : 16, 10, 12, 12), Qt::AlignCenter, on ? QStringLiteral("I") : QStringLiteral("O"));
     return QIcon(picture);
 }
 
@@ -29,7 +41,7 @@ QIcon lamp(const QColor &colour)
 TOffSwitch::TOffSwitch(QWidget *owner, TBsDataGrid *grid)
     : QWidget(owner)
     , AutoDbaGrid(grid)
-    , ImageList1{lamp(Qt::red), lamp(Qt::green)}
+    , ImageList1{switchPicture(false), switchPicture(true)}
 {
     setObjectName(QStringLiteral("TOffSwitch"));
     setWindowTitle(QStringLiteral("Set permissions that control automatic execution of advice"));

@@ -16,6 +16,7 @@
 #include "indextools/autodba/console/TSubsetFields.h"
 #include "indextools/autodba/console/TUnusedIndexFeedback.h"
 #include "platform/Dialogs.h"
+#include "platform/HintTimings.h"
 #include "platform/InputFilter.h"
 #include "platform/Registry.h"
 
@@ -29,7 +30,6 @@
 #include <QScopedValueRollback>
 #include <QStyledItemDelegate>
 #include <QToolButton>
-#include <QToolTip>
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -114,6 +114,21 @@ QIcon nodeIcon(const QString &root, int depth)
     return QApplication::style()->standardIcon(depth == 2 ? QStyle::SP_FileIcon : picture);
 }
 
+// Tree rows as high as the node pictures plus 4.
+class NodeRowDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        if (const auto *view = qobject_cast<const QAbstractItemView *>(option.widget))
+            size.setHeight(view->iconSize().height() + 4);
+        return size;
+    }
+};
+
 // Link cells: blue and underlined; other cells as the grid draws them.
 class LinkDelegate : public QStyledItemDelegate
 {
@@ -141,6 +156,9 @@ TAutoDbaForm::TAutoDbaForm(AutoDbaEnvironment environment, std::unique_ptr<AutoD
     setObjectName(QStringLiteral("AutoDbaForm"));
     setAttribute(Qt::WA_DeleteOnClose);
     openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
+    defaultHintHidePause = HintTimings::hidePause();
+    defaultHintPause = HintTimings::pause();
+    HintTimings::setPause(100);
     createTree();
     createRightPanel();
     createMenu();
@@ -162,7 +180,11 @@ TAutoDbaForm::TAutoDbaForm(AutoDbaEnvironment environment, std::unique_ptr<AutoD
     QApplication::restoreOverrideCursor();
 }
 
-TAutoDbaForm::~TAutoDbaForm() = default;
+TAutoDbaForm::~TAutoDbaForm()
+{
+    HintTimings::setHidePause(defaultHintHidePause);
+    HintTimings::setPause(defaultHintPause);
+}
 
 void TAutoDbaForm::createTree()
 {
@@ -182,6 +204,8 @@ void TAutoDbaForm::createTree()
     PanelView->setObjectName(QStringLiteral("PanelView"));
     PanelView->setHeaderHidden(true);
     PanelView->setIconSize(QSize(32, 32));
+    PanelView->setItemDelegate(new NodeRowDelegate(PanelView));
+    PanelView->setUniformRowHeights(true);
     PanelView->setMouseTracking(true);
     PanelView->viewport()->installEventFilter(this);
     PanelView->installEventFilter(this);
@@ -622,10 +646,11 @@ void TAutoDbaForm::PanelViewMouseMove(const QPoint &pos)
     if (!item || (HoverNode && (item == HoverNode || item->text(0) == HoverNode->text(0))))
         return;
     HoverNode = item;
+    HintTimings::setHidePause(30000);
     const QString hint = ComputeHint();
     PanelView->setToolTip(hint);
     if (!hint.isEmpty())
-        QToolTip::showText(PanelView->viewport()->mapToGlobal(pos), hint, PanelView, QRect(), 30000);
+        HintTimings::showHint(PanelView->viewport()->mapToGlobal(pos), hint, PanelView);
 }
 
 bool TAutoDbaForm::eventFilter(QObject *watched, QEvent *event)

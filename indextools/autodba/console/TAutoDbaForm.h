@@ -45,6 +45,9 @@ public:
     bool display = true;
     QTreeWidgetItem *CurSelect = nullptr;
     QTreeWidgetItem *HoverNode = nullptr;
+    // The application's hint timings before the window changed them; put back on close.
+    int defaultHintHidePause = -1;
+    int defaultHintPause = 0;
     bool HandlingMouseUp = false;
     bool ShowedGettingStarted = false;
     bool Subsetted = false;

@@ -1,6 +1,8 @@
+#include "clientshell/HelpFile.h"
 #include "clientshell/widgets/TBsObjCombo.h"
 #include "explain/ui/options/SqlOptionsModel.h"
 #include "explain/ui/options/TSqlOptForm.h"
+#include "platform/Application.h"
 #include "platform/Dialogs.h"
 
 #include <QCheckBox>
@@ -9,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTextBlock>
@@ -44,10 +47,12 @@ private slots:
     void libraryListRules();
     void badValuesApplyNothing_data();
     void badValuesApplyNothing();
+    void numbersForIntegerSettings_data();
     void numbersForIntegerSettings();
     void pagesFollowTheHostLevel();
     void dialogAppliesOnlyOnApplyOrOk();
     void fontTakesEffectAtOnce();
+    void helpOpensTheDialogsTopic();
 
 private:
     QStringList m_boxes;
@@ -166,6 +171,9 @@ void tst_SqlOptions::badValuesApplyNothing_data()
     QTest::newRow("minutes") << "minutes" << "1.5";
     QTest::newRow("tasks") << "tasks" << "x";
     QTest::newRow("placeholder") << "udf" << "integer value";
+    QTest::newRow("percentage placeholder") << "optimize" << "*PERCENTAGE integer value";
+    QTest::newRow("percentage over 100") << "optimize" << "*PERCENTAGE 250";
+    QTest::newRow("no records") << "optimize" << "*MAX_NUMBER_OF_RECORDS_ALLOWED 0";
     QTest::newRow("setting name") << "settingUdt" << "NO SUCH)";
 }
 
@@ -187,6 +195,8 @@ void tst_SqlOptions::badValuesApplyNothing()
         model.tasks = value;
     else if (field == QLatin1String("udf"))
         model.settings[8] = value;
+    else if (field == QLatin1String("optimize"))
+        model.settings[4] = value;
     else {
         model.settingUdt = value;
         model.valueUdt = QStringLiteral("*YES");
@@ -198,21 +208,37 @@ void tst_SqlOptions::badValuesApplyNothing()
     QCOMPARE(result.QueryLimit, QStringLiteral("0"));
 }
 
+void tst_SqlOptions::numbersForIntegerSettings_data()
+{
+    QTest::addColumn<int>("setting"); // index in settingValues() order
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("query time limit") << 7 << "600" << "600";
+    QTest::newRow("udf time out") << 8 << " 45 " << "45";
+    QTest::newRow("percentage") << 4 << "*PERCENTAGE 25" << "*PERCENTAGE 25";
+    QTest::newRow("percentage typed in lower case") << 4 << "*percentage   7" << "*PERCENTAGE 7";
+    QTest::newRow("number of records") << 4 << "*MAX_NUMBER_OF_RECORDS_ALLOWED 100000"
+                                       << "*MAX_NUMBER_OF_RECORDS_ALLOWED 100000";
+    QTest::newRow("list item") << 3 << "*YES" << "*YES";
+    QTest::newRow("no item, not stored: unchanged") << 1 << "LATER" << "*DEFAULT";
+    QTest::newRow("number where the list takes none: unchanged") << 2 << "5" << "*DEFAULT";
+    QTest::newRow("percentage without a number: unchanged") << 4 << "*PERCENTAGE x" << "*DEFAULT";
+}
+
 void tst_SqlOptions::numbersForIntegerSettings()
 {
+    QFETCH(int, setting);
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
     ExplainOptions options;
     SqlOptionsModel model = SqlOptionsModel::load(options, true);
-    model.settings[7] = QStringLiteral("600");  // QUERY_TIME_LIMIT
-    model.settings[8] = QStringLiteral("45");   // UDF_TIME_OUT
-    model.settings[3] = QStringLiteral("*YES"); // MESSAGES_DEBUG
-    model.settings[1] = QStringLiteral("LATER"); // no item, not stored: unchanged
+    model.settings[setting] = typed;
     QString error;
     const ExplainOptions result = model.applied(options, true, &error);
     QVERIFY2(error.isEmpty(), qPrintable(error));
-    QCOMPARE(result.query, QStringLiteral("600"));
-    QCOMPARE(result.udf, QStringLiteral("45"));
-    QCOMPARE(result.messages, QStringLiteral("*YES"));
-    QCOMPARE(result.async, QStringLiteral("*DEFAULT"));
+    QCOMPARE(result.settingValues().at(setting).second, stored);
+    // A stored value comes back as it is.
+    QCOMPARE(SqlOptionsModel::load(result, true).applied(result, true, &error).settingValues().at(setting).second, stored);
 }
 
 void tst_SqlOptions::pagesFollowTheHostLevel()
@@ -288,6 +314,40 @@ void tst_SqlOptions::fontTakesEffectAtOnce()
     QCOMPARE(form.SqlTextFont->text(), text.font().family());
     QCOMPARE(text.document()->firstBlock().begin().fragment().charFormat().fontPointSize(), 15.0);
     QCOMPARE(text.textCursor().position(), 3);
+}
+
+void tst_SqlOptions::helpOpensTheDialogsTopic()
+{
+    QTemporaryDir dir;
+    const QString help = dir.filePath(QStringLiteral("ykdbhelp.html"));
+    QFile file(help);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    Application::setHelpFile(help);
+    QList<QUrl> opened;
+    HelpFile::setOpener([&opened](const QUrl &url) {
+        opened << url;
+        return true;
+    });
+    ExplainOptions options;
+    QTextEdit text;
+    TSqlOptForm form({&options, &text, current, QStringLiteral("YKPGM"), QStringLiteral("YKDATA")});
+    auto *button = form.findChild<QPushButton *>(QStringLiteral("HelpButton"));
+    QVERIFY(button && button->isEnabled());
+    button->click();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTest::keyClick(&form, Qt::Key_F1);
+    HelpFile::setOpener({});
+    QCOMPARE(opened.size(), 2);
+    QCOMPARE(opened.first().toLocalFile(), help);
+    QCOMPARE(opened.first().fragment(), QStringLiteral("sql-options"));
+    QCOMPARE(opened.last(), opened.first());
+    QVERIFY(m_boxes.isEmpty());
+    // The topic is in the help the program installs.
+    QFile installed(QStringLiteral(HELPFILE));
+    QVERIFY(installed.open(QIODevice::ReadOnly));
+    QVERIFY(installed.readAll().contains("id=\"sql-options\""));
 }
 
 QTEST_MAIN(tst_SqlOptions)

@@ -1,11 +1,15 @@
 // The advisor's and the index manager's rules without a host: the selection list,
-// the ids and commands sent, the labels, the statements and the texts.
+// the ids and commands sent, the labels, the statements and the texts, and the
+// rich text the wizard's introduction is read from.
 
 #include "indextools/advisor/AdvisorSelection.h"
 #include "indextools/advisor/AdvisorTexts.h"
 #include "indextools/advisor/ManagerTexts.h"
+#include "indextools/advisor/RtfText.h"
 
 #include <QLocale>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QtTest>
 
 namespace {
@@ -16,6 +20,19 @@ QString shown(const AdvisorSelection &selection)
     for (const AdvisorPair &pair : selection.pairs())
         parts << pair.library + u'/' + pair.file;
     return parts.join(QStringLiteral(" "));
+}
+
+// The fragments of the document whose format passes `test`, joined by "|".
+QString fragments(const QTextDocument &document, bool (*test)(const QTextCharFormat &format))
+{
+    QStringList found;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            if (test(it.fragment().charFormat()))
+                found << it.fragment().text();
+        }
+    }
+    return found.join(u'|');
 }
 
 } // namespace
@@ -39,6 +56,8 @@ private slots:
     void dropIndexEnabled();
     void rowsForTheCreateDialog();
     void dropAndDeleteStatements();
+    void richText_data();
+    void richText();
 };
 
 void tst_AdvisorRules::selectionList_data()
@@ -221,5 +240,41 @@ void tst_AdvisorRules::dropAndDeleteStatements()
     QVERIFY(!ManagerTexts::isId("1 OR 1=1"));
 }
 
-QTEST_GUILESS_MAIN(tst_AdvisorRules)
+void tst_AdvisorRules::richText_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<bool>("read");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("bold");
+    QTest::addColumn<QString>("italic");
+    QTest::newRow("paragraphs") << QByteArray("{\\rtf1\\ansi One\\par\r\nTwo\\line Three\\tab 4}") << true
+                                << "One\u2029Two\u2028Three\t4" << "" << "";
+    QTest::newRow("groups keep their format") << QByteArray("{\\rtf1 a {\\b bold {\\i both}} \\i on\\i0  off\\plain}")
+                                              << true << "a bold both on off" << "bold |both" << "both|on";
+    QTest::newRow("escapes") << QByteArray("{\\rtf1 \\{x\\} \\\\ caf\\'e9 \\'93q\\'94 a\\~b}") << true
+                             << "{x} \\ caf\u00e9 \u201cq\u201d a\u00a0b" << "" << "";
+    QTest::newRow("unicode and its stand-in") << QByteArray("{\\rtf1 A\\u8212?B\\uc2\\u-4064\\'81\\'82C}") << true
+                                              << "A\u2014B\uf020C" << "" << "";
+    QTest::newRow("tables and information skipped")
+        << QByteArray("{\\rtf1{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red0;}{\\*\\generator W;}{\\info{\\title T}}\\f0 Text}")
+        << true << "Text" << "" << "";
+    QTest::newRow("no rich text") << QByteArray("<p>Hello</p>") << false << "" << "" << "";
+}
+
+void tst_AdvisorRules::richText()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(bool, read);
+    QFETCH(QString, text);
+    QFETCH(QString, bold);
+    QFETCH(QString, italic);
+    QTextDocument document;
+    document.setPlainText(QStringLiteral("before"));
+    QCOMPARE(RtfText::read(rtf, document), read);
+    QCOMPARE(document.toRawText(), text);
+    QCOMPARE(fragments(document, [](const QTextCharFormat &f) { return f.fontWeight() == QFont::Bold; }), bold);
+    QCOMPARE(fragments(document, [](const QTextCharFormat &f) { return f.fontItalic(); }), italic);
+}
+
+QTEST_MAIN(tst_AdvisorRules)
 #include "tst_AdvisorRules.moc"

@@ -1,16 +1,22 @@
 // The index advisor wizard and the index manager offscreen against an in-process
 // host with the seeded workload profile: what reaches the host and what the
-// windows show, from the analysis through index creation, drop and delete.
+// windows show, from the analysis through index creation, drop and delete, with the
+// shipped layout files and introduction.
 
 #include "tests/fixtures/ActiveHost.h"
 
+#include "clientshell/widgets/TBsObjCombo.h"
 #include "clientshell/widgets/TBsDataGrid.h"
+#include "explain/ExplainOptions.h"
+#include "explain/ExplainSteps.h"
+#include "explain/ui/ExplainRun.h"
 #include "hostaccess/TBsResults.h"
 #include "hostaccess/forms/TConfirmForm.h"
 #include "indextools/advisor/AdvisorHost.h"
 #include "indextools/advisor/AdvisorTexts.h"
 #include "indextools/advisor/ManagerTexts.h"
 #include "indextools/advisor/TIdxMgrForm.h"
+#include "indextools/advisor/TIdxMgrWiz1Form.h"
 #include "indextools/advisor/TIdxMgrPropForm.h"
 #include "indextools/advisor/TRootObj.h"
 #include "indextools/advisor/TIdxOptForm.h"
@@ -18,13 +24,20 @@
 #include "indextools/advisor/TIdxWizForm.h"
 #include "indextools/create/TIdxCrtMgrForm.h"
 #include "platform/Dialogs.h"
+#include "platform/FamilyKey.h"
+#include "platform/Registry.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStackedWidget>
+#include <QTextBlock>
+#include <QTextEdit>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -33,12 +46,60 @@
 
 namespace {
 
-const QString seededStatement =
-    QStringLiteral("SELECT ORDERNO, ORDERDATE, TOTAL FROM ORDERS WHERE CUSTNO = 1042 ORDER BY ORDERDATE DESC");
+// The seeded statements the advised index over ORDERS (CUSTNO, ORDERDATE) serves.
+const QStringList seededOrderStatements = {
+    QStringLiteral("SELECT ORDERNO, ORDERDATE, TOTAL FROM SAMPLE/ORDERS WHERE CUSTNO = 1042 ORDER BY ORDERDATE DESC"),
+    QStringLiteral("SELECT C.NAME, O.ORDERNO, O.TOTAL FROM SAMPLE/CUSTOMER C JOIN SAMPLE/ORDERS O ON O.CUSTNO = C.CUSTNO "
+                   "WHERE C.CUSTNO = 77")};
 
-IndexManagerEnvironment environment()
+IndexManagerEnvironment environment(const QString &serverVersion = QStringLiteral("DBA4.0.001"),
+                                    const QString &assistLevel = QStringLiteral("NORMAL"))
 {
-    return {QStringLiteral("DBA4.0.001"), QStringLiteral("NORMAL"), [](const QString &) { return true; }};
+    return {serverVersion, assistLevel, [](const QString &) { return true; }};
+}
+
+void setLayoutFolder(const QString &folder)
+{
+    Registry family;
+    QVERIFY(family.openKey(FamilyKey::path(), true));
+    QVERIFY(family.writeString(QStringLiteral("DLOPATH"), folder));
+}
+
+// The visible column headings of the manager's grid.
+QStringList headings(const TIdxMgrForm &form)
+{
+    QStringList texts;
+    for (int column = 0; column < form.IdxList->model()->columnCount(); ++column)
+        texts << form.IdxList->model()->headerData(column, Qt::Horizontal).toString();
+    return texts;
+}
+
+// The optimizer's messages for a statement (first and second level, a line each),
+// through the explain run of the explain window.
+QStringList explained(const QString &statement)
+{
+    ExplainRun run;
+    run.run(ExplainSteps::sentText(statement), ExplainOptions(), QStringLiteral("V07R04M00"));
+    QStringList texts;
+    for (int row = 0; row < run.messageRows().rowCount(); ++row) {
+        texts << run.messageRows().GetValue(QStringLiteral("1STLEVEL"), row) + u'\n'
+                     + run.messageRows().GetValue(QStringLiteral("2NDLEVEL"), row);
+    }
+    return texts;
+}
+
+// Fills the create-index dialog's host levels and creates its rows at once.
+int createInteractively(QDialog *dialog)
+{
+    auto *create = static_cast<TIdxCrtMgrForm *>(dialog);
+    create->CheckPriv = [](const QString &) { return true; };
+    create->Levels.ServerVersion = QStringLiteral("DBA4.0.001");
+    create->Levels.ProgramLibrary = HostSimulator::programLibrary();
+    create->Levels.DataLibrary = HostSimulator::dataLibrary();
+    create->BldInter->setChecked(true);
+    create->GenScript->setChecked(false);
+    create->Button3Click();
+    return create->result();
 }
 
 // Drives every modal window with the handler of its class; answers boxes with OK.
@@ -85,12 +146,26 @@ private slots:
     void analysisSendsOneCallPerPairAndNamesTheSessionOnce();
     void savingRefusesADuplicateNameAndKeepsAnApostrophe();
     void failedCallIsReportedWithItsFileAndNothingIsKept();
+    void failedIdFetchStopsTheAnalysis();
     void optionsRefuseWhatIsNoNumberAndKeepTheTable();
     void buttonsFollowTheNodeClass();
     void createHandsTheRowOverAndTheIndexIsUsedAfterwards();
     void droppingOneIndexOfABuildLeavesTheOther();
     void buildPropertiesShowLogAndSchedule();
     void deletingACategoryRemovesItsSchedules();
+    void gridsUseTheirLayouts_data();
+    void gridsUseTheirLayouts();
+    void wizardShowsItsIntroduction_data();
+    void wizardShowsItsIntroduction();
+    void wizardPagesFollowTheirButtons();
+    void profilePageLetsGoOnlyWithAProfile_data();
+    void profilePageLetsGoOnlyWithAProfile();
+    void startChooserFollowsTheChoice_data();
+    void startChooserFollowsTheChoice();
+    void menusFollowTheButtons();
+    void doubleClicksOpenWhatTheRowStandsFor_data();
+    void doubleClicksOpenWhatTheRowStandsFor();
+    void firstLevelServerHasNoHistory();
 
 private:
     std::unique_ptr<TIdxMgrForm> manager();
@@ -110,6 +185,7 @@ void tst_TIdxMgrForm::initTestCase()
     qApp->setQuitOnLastWindowClosed(false);
     m_host = std::make_unique<ActiveHost>();
     QVERIFY2(m_host->error().isEmpty(), qPrintable(m_host->error()));
+    setLayoutFolder(QStringLiteral(LAYOUTDIR));
 }
 
 void tst_TIdxMgrForm::cleanup()
@@ -252,6 +328,20 @@ void tst_TIdxMgrForm::failedCallIsReportedWithItsFileAndNothingIsKept()
     QCOMPARE(column(QStringLiteral("SELECT COUNT(*) FROM YKADVIX")), QStringList{"0"});
 }
 
+void tst_TIdxMgrForm::failedIdFetchStopsTheAnalysis()
+{
+    Driver driver;
+    TIdxWizForm wizard;
+    m_host->host().injectServerMessage(QStringLiteral("The identifier generator is not available."));
+    wizard.AnalyzeClick();
+    QCOMPARE(wizard.AnalysisId, qint64(-1));
+    QCOMPARE(wizard.result(), int(QDialog::Rejected));
+    QCOMPARE(driver.messages.last(),
+             QStringLiteral("No analysis session id came from the host.  The analysis was not started."));
+    QCOMPARE(advisorCalls(), QStringList());
+    QCOMPARE(column(QStringLiteral("SELECT COUNT(*) FROM YKADVIX")), QStringList{"0"});
+}
+
 void tst_TIdxMgrForm::optionsRefuseWhatIsNoNumberAndKeepTheTable()
 {
     rows(QStringLiteral("INSERT INTO YKADVIXTHR VALUES (3, 1, 90, -1, -1)"));
@@ -313,6 +403,13 @@ void tst_TIdxMgrForm::buttonsFollowTheNodeClass()
 void tst_TIdxMgrForm::createHandsTheRowOverAndTheIndexIsUsedAfterwards()
 {
     analyse(60, QStringLiteral("Before"));
+    const QString scan = QStringLiteral("Arrival sequence access was used for file ORDERS.");
+    const QString newIndex = QStringLiteral("access path ORDERIX001 in library SAMPLE");
+    for (const QString &statement : seededOrderStatements) {
+        const QStringList texts = explained(statement);
+        QVERIFY2(!texts.filter(scan).isEmpty() && texts.filter(newIndex, Qt::CaseInsensitive).isEmpty(),
+                 qPrintable(texts.join(u'|')));
+    }
     auto form = manager();
     form->FormActivate();
     form->IdxTree->setCurrentItem(node(*form, "Before"));
@@ -325,14 +422,7 @@ void tst_TIdxMgrForm::createHandsTheRowOverAndTheIndexIsUsedAfterwards()
         auto *create = static_cast<TIdxCrtMgrForm *>(dialog);
         handed = create->rows();
         category = create->category();
-        create->CheckPriv = [](const QString &) { return true; };
-        create->Levels.ServerVersion = QStringLiteral("DBA4.0.001");
-        create->Levels.ProgramLibrary = HostSimulator::programLibrary();
-        create->Levels.DataLibrary = HostSimulator::dataLibrary();
-        create->BldInter->setChecked(true);
-        create->GenScript->setChecked(false);
-        create->Button3Click();
-        return create->result();
+        return createInteractively(create);
     };
     form->CreateIndexClick();
     QCOMPARE(driver.windows, QStringList{"TIdxCrtMgrForm"});
@@ -341,10 +431,13 @@ void tst_TIdxMgrForm::createHandsTheRowOverAndTheIndexIsUsedAfterwards()
     QCOMPARE(handed.first().caption, QStringLiteral("ORDERIX001"));
     QCOMPARE(handed.first().subItems, QStringList({"SAMPLE", "SAMPLE/ORDERS", "SAMPLE", "ORDERS", "B",
                                                    "CUSTNO ASC, ORDERDATE DESC", "19986"}));
-    // The seeded statement now reads the new index, and the next analysis no longer advises it.
-    const QueryResult plan = m_host->host().query(HostSimulator::sampleLibrary(), "EXPLAIN QUERY PLAN " + seededStatement);
-    QVERIFY2(plan.ok && plan.rows.value(0).value(3).toString().contains(QLatin1String("ORDERIX001")),
-             qPrintable(plan.error + plan.rows.value(0).value(3).toString()));
+    // The statements it was advised for now explain with the new index used, and the
+    // next analysis no longer advises it.
+    for (const QString &statement : seededOrderStatements) {
+        const QStringList texts = explained(statement);
+        QVERIFY2(texts.filter(scan).isEmpty() && !texts.filter(newIndex, Qt::CaseInsensitive).isEmpty(),
+                 qPrintable(texts.join(u'|')));
+    }
     analyse(61, QStringLiteral("After"));
     const QStringList after = column(QStringLiteral("SELECT ADVPF || '(' || ADVKEYS || ')' FROM YKADVIX WHERE ADVANID = 61"));
     QVERIFY(!after.isEmpty());
@@ -360,16 +453,7 @@ void tst_TIdxMgrForm::droppingOneIndexOfABuildLeavesTheOther()
     form->IdxTreeClick();
     selectRows(*form, "ADVCRTNAME", {"ITEMIX001", "CUSTOIX001"});
     Driver driver;
-    driver.handlers["TIdxCrtMgrForm"] = [](QDialog *dialog) {
-        auto *create = static_cast<TIdxCrtMgrForm *>(dialog);
-        create->CheckPriv = [](const QString &) { return true; };
-        create->Levels.ServerVersion = QStringLiteral("DBA4.0.001");
-        create->Levels.ProgramLibrary = HostSimulator::programLibrary();
-        create->Levels.DataLibrary = HostSimulator::dataLibrary();
-        create->BldInter->setChecked(true);
-        create->Button3Click();
-        return create->result();
-    };
+    driver.handlers["TIdxCrtMgrForm"] = createInteractively;
     driver.handlers["TConfirmForm"] = confirm;
     form->CreateIndexClick();
     QCOMPARE(column(QStringLiteral("SELECT COUNT(DISTINCT IDXID) FROM YKIXMIDX")), QStringList{"1"});
@@ -448,6 +532,345 @@ void tst_TIdxMgrForm::deletingACategoryRemovesItsSchedules()
     QCOMPARE(column(QStringLiteral("SELECT COUNT(*) FROM YKIXMLOG")), QStringList{"0"});
     QCOMPARE(form->IdxTree->currentItem()->text(0), QStringLiteral("History"));
     rows(QStringLiteral("DELETE FROM YKSCD WHERE SCDID BETWEEN 90 AND 97"));
+}
+
+void tst_TIdxMgrForm::gridsUseTheirLayouts_data()
+{
+    QTest::addColumn<QString>("node");
+    QTest::addColumn<QStringList>("headings");
+    QTest::addColumn<QString>("typeShown");
+    QTest::newRow("sessions") << "Analysis sessions" << QStringList{"Analysis session", "Session id"} << "";
+    QTest::newRow("advice") << "Layouts"
+                            << QStringList{"Index name", "Index library", "Library", "File", "Key fields", "Type",
+                                           "Time saved (seconds)", "Index build time (seconds)",
+                                           "Temporary index builds", "Statements", "Distinct keys"}
+                            << "Radix";
+    QTest::newRow("history") << "History" << QStringList{"History description"} << "";
+    QTest::newRow("builds") << "Vector builds"
+                            << QStringList{"Date", "Time", "Status", "Index name", "Index library", "File library",
+                                           "File", "Type", "Key fields", "Description"}
+                            << "Encoded vector";
+}
+
+void tst_TIdxMgrForm::gridsUseTheirLayouts()
+{
+    QFETCH(QString, node);
+    QFETCH(QStringList, headings);
+    QFETCH(QString, typeShown);
+    analyse(30, QStringLiteral("Layouts"));
+    rows(QStringLiteral("INSERT INTO YKIXMCAT VALUES (31, 'Vector builds')"));
+    rows(QStringLiteral("INSERT INTO YKIXMIDX VALUES (31, 32, -1, '2026-12-01 10:00:00', 'COMPLETE', 'V1', 'SAMPLE', "
+                        "'ITEM', 'SAMPLE', 'E', 'Vector', 'ONHAND ASC', 'S')"));
+    auto form = manager();
+    form->FormActivate();
+    form->IdxTree->expandAll();
+    form->IdxTree->setCurrentItem(this->node(*form, node));
+    form->IdxTreeClick();
+    QCOMPARE(::headings(*form), headings);
+    if (!typeShown.isEmpty()) {
+        const int type = int(headings.indexOf(QStringLiteral("Type")));
+        QCOMPARE(form->IdxList->model()->index(0, type).data().toString(), typeShown);
+    }
+}
+
+void tst_TIdxMgrForm::wizardShowsItsIntroduction_data()
+{
+    QTest::addColumn<bool>("shipped");
+    QTest::newRow("shipped") << true;
+    QTest::newRow("missing") << false;
+}
+
+void tst_TIdxMgrForm::wizardShowsItsIntroduction()
+{
+    QFETCH(bool, shipped);
+    QTemporaryDir empty;
+    setLayoutFolder(shipped ? QStringLiteral(LAYOUTDIR) : empty.path() + u'/');
+    TIdxWizForm wizard;
+    setLayoutFolder(QStringLiteral(LAYOUTDIR));
+    QCOMPARE(wizard.PageControl1->currentIndex(), int(TIdxWizForm::IntroPage));
+    const QTextDocument *intro = wizard.RichEdit1->document();
+    if (!shipped) {
+        QVERIFY(intro->isEmpty());
+        return;
+    }
+    // Rich text, not the file's markup: a bold heading over plain paragraphs.
+    QCOMPARE(intro->firstBlock().text(), QStringLiteral("Welcome to the index advisor"));
+    QCOMPARE(intro->firstBlock().begin().fragment().charFormat().fontWeight(), int(QFont::Bold));
+    QVERIFY(intro->toPlainText().contains(QLatin1String("Profile a database workload")));
+    QVERIFY(!intro->toPlainText().contains(u'\\'));
+    QCOMPARE(wizard.RichEdit1->textCursor().position(), 0);
+}
+
+void tst_TIdxMgrForm::wizardPagesFollowTheirButtons()
+{
+    Driver driver;
+    TIdxWizForm wizard;
+    wizard.LibName->setEditText(QStringLiteral("sample "));
+    auto page = [&] {
+        return QStringList{QString::number(wizard.PageControl1->currentIndex()),
+                           wizard.BackButton->isVisibleTo(&wizard) ? "back" : "-",
+                           wizard.NextButton->isVisibleTo(&wizard) ? "next" : "-"};
+    };
+    auto fileSelects = [&] { return m_host->host().statements().filter(QStringLiteral("FROM QADBXREF")).size(); };
+    QCOMPARE(page(), QStringList({"0", "-", "next"}));
+    wizard.NextClick();
+    QCOMPARE(page(), QStringList({"1", "back", "next"}));
+    wizard.BackClick();
+    QCOMPARE(page(), QStringList({"0", "-", "next"}));
+    wizard.NextClick();
+    wizard.NextClick();
+    // Entering the file page lists the files of the library box.
+    QCOMPARE(page(), QStringList({"2", "back", "next"}));
+    QCOMPARE(wizard.LastLib, QStringLiteral("SAMPLE"));
+    QVERIFY(!wizard.FileList->findItems(QStringLiteral("ORDERS"), Qt::MatchExactly).isEmpty());
+    QCOMPARE(fileSelects(), 1);
+    wizard.NextClick();
+    QCOMPARE(page(), QStringList({"3", "back", "-"}));
+    wizard.BackClick();
+    // The same library is not read again.
+    QCOMPARE(page(), QStringList({"2", "back", "next"}));
+    QCOMPARE(fileSelects(), 1);
+    wizard.BackClick();
+    QCOMPARE(page(), QStringList({"1", "back", "next"}));
+    QCOMPARE(driver.messages, QStringList());
+    QCOMPARE(m_host->host().commands().filter(QStringLiteral("YKADVIX")), QStringList());
+}
+
+void tst_TIdxMgrForm::profilePageLetsGoOnlyWithAProfile_data()
+{
+    QTest::addColumn<bool>("useProfile");
+    QTest::addColumn<bool>("withProfiles");
+    QTest::addColumn<bool>("select");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("all data") << false << false << false << int(TIdxWizForm::FilePage) << "";
+    QTest::newRow("a profile selected") << true << true << true << int(TIdxWizForm::FilePage) << "";
+    QTest::newRow("none selected") << true << true << false << int(TIdxWizForm::ProfilePage)
+                                   << "Select a profile to continue.";
+    QTest::newRow("no profiles") << true << false << false << int(TIdxWizForm::ProfilePage)
+                                 << "There are no profiles to analyze.  Profile a database workload before using the "
+                                    "index anlyzer.";
+}
+
+void tst_TIdxMgrForm::profilePageLetsGoOnlyWithAProfile()
+{
+    QFETCH(bool, useProfile);
+    QFETCH(bool, withProfiles);
+    QFETCH(bool, select);
+    QFETCH(int, page);
+    QFETCH(QString, message);
+    if (!withProfiles) {
+        rows(QStringLiteral("CREATE TABLE QTEMP_PROFILES AS SELECT * FROM YKDBPROF"));
+        rows(QStringLiteral("DELETE FROM YKDBPROF"));
+    }
+    const auto restore = qScopeGuard([&] {
+        if (!withProfiles) {
+            rows(QStringLiteral("INSERT INTO YKDBPROF SELECT * FROM QTEMP_PROFILES"));
+            rows(QStringLiteral("DROP TABLE QTEMP_PROFILES"));
+        }
+    });
+    Driver driver;
+    TIdxWizForm wizard;
+    wizard.NextClick();
+    if (useProfile) {
+        wizard.SelProfile->click();
+        QCOMPARE(wizard.ProfileList->isEnabled(), true);
+        QCOMPARE(wizard.ProfileList->topLevelItemCount() > 0, withProfiles);
+        if (withProfiles) {
+            QCOMPARE(wizard.ProfileList->topLevelItem(0)->text(0), QStringLiteral("SAMPLE ORDER WORKLOAD"));
+            QCOMPARE(wizard.DBProfile->text(), QStringLiteral("SAMPLE ORDER WORKLOAD"));
+        }
+        if (!select)
+            wizard.ProfileList->clearSelection();
+    } else {
+        QVERIFY(!wizard.ProfileList->isEnabled());
+        QCOMPARE(wizard.DBProfile->text(), QStringLiteral("Analyze all available data"));
+    }
+    wizard.NextClick();
+    QCOMPARE(wizard.PageControl1->currentIndex(), page);
+    QCOMPARE(driver.messages, message.isEmpty() ? QStringList() : QStringList{message});
+}
+
+void tst_TIdxMgrForm::startChooserFollowsTheChoice_data()
+{
+    QTest::addColumn<QString>("assistLevel");
+    QTest::addColumn<int>("stored"); // IdxWizard1: -1 absent, else its value
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<bool>("dontShow");
+    QTest::addColumn<QStringList>("windows");
+    QTest::addColumn<bool>("storedAfter");
+    const QString chooser = QStringLiteral("TIdxMgrWiz1Form");
+    QTest::newRow("advisor") << "WIZARD" << -1 << "Advise" << false << QStringList{chooser, "TIdxWizForm"} << false;
+    QTest::newRow("create, not again") << "WIZARD" << 0 << "Create" << true << QStringList{chooser, "TIdxCrtMgrForm"}
+                                       << true;
+    QTest::newRow("double click") << "WIZARD" << -1 << "double Advise" << false
+                                  << QStringList{chooser, "TIdxWizForm"} << false;
+    QTest::newRow("existing") << "WIZARD" << -1 << "Existing" << false << QStringList{chooser} << false;
+    QTest::newRow("cancelled") << "WIZARD" << -1 << "cancel Advise" << true << QStringList{chooser} << true;
+    QTest::newRow("not wanted") << "WIZARD" << 1 << "" << false << QStringList() << true;
+    QTest::newRow("not from the welcome chooser") << "NORMAL" << -1 << "" << false << QStringList() << false;
+}
+
+void tst_TIdxMgrForm::startChooserFollowsTheChoice()
+{
+    QFETCH(QString, assistLevel);
+    QFETCH(int, stored);
+    QFETCH(QString, choice);
+    QFETCH(bool, dontShow);
+    QFETCH(QStringList, windows);
+    QFETCH(bool, storedAfter);
+    Registry family;
+    QVERIFY(family.openKey(FamilyKey::path(), true));
+    family.deleteValue(QStringLiteral("IdxWizard1"));
+    if (stored >= 0)
+        family.writeBool(QStringLiteral("IdxWizard1"), stored == 1);
+    analyse(20, QStringLiteral("Existing session"));
+    Driver driver;
+    driver.handlers["TIdxMgrWiz1Form"] = [&](QDialog *dialog) {
+        auto *chooser = static_cast<TIdxMgrWiz1Form *>(dialog);
+        const QString button = choice.section(u' ', -1);
+        chooser->findChild<QRadioButton *>(button)->setChecked(true);
+        chooser->DontShow->setChecked(dontShow);
+        if (choice.startsWith(QLatin1String("double"))) {
+            chooser->show();
+            QTest::mouseDClick(chooser->findChild<QRadioButton *>(button), Qt::LeftButton);
+        } else if (choice.startsWith(QLatin1String("cancel"))) {
+            chooser->reject();
+        } else {
+            chooser->accept();
+        }
+        return chooser->result();
+    };
+    TIdxMgrForm form(environment(QStringLiteral("DBA4.0.001"), assistLevel));
+    form.setAttribute(Qt::WA_DeleteOnClose, false);
+    form.FormActivate();
+    QCOMPARE(driver.windows, windows);
+    Registry after;
+    QVERIFY(after.openKeyReadOnly(FamilyKey::path()));
+    QCOMPARE(after.readBool(QStringLiteral("IdxWizard1"), false), storedAfter);
+}
+
+void tst_TIdxMgrForm::menusFollowTheButtons()
+{
+    analyse(10, QStringLiteral("Menus"));
+    Driver driver;
+    auto form = manager();
+    form->FormActivate();
+    auto enabled = [](QMenu *menu, const QList<int> &items) {
+        const QList<QAction *> actions = menu->actions();
+        QString states;
+        for (int item : items)
+            states += actions.at(item)->isEnabled() ? u'1' : u'0';
+        return states;
+    };
+    auto open = [](QMenu *menu) {
+        menu->popup(QPoint(0, 0));
+        menu->close();
+    };
+    // The tree popup acts as a tree click on the selected session.
+    form->IdxTree->setCurrentItem(node(*form, "Menus"));
+    open(form->TreePopup);
+    QCOMPARE(form->LastView, QStringLiteral("TREE"));
+    QCOMPARE(form->IdxList->ResultSet()->GetValue("ADVANID", 0), QStringLiteral("10"));
+    QCOMPARE(enabled(form->TreePopup, {2}), QStringLiteral("1"));
+    open(form->ActionsMenu);
+    QCOMPARE(enabled(form->ActionsMenu, {0, 1, 3}), QStringLiteral("001"));
+    // The list popup acts as a list click on the selected advice.
+    selectRows(*form, "ADVCRTNAME", {"ITEMIX001"});
+    form->LastView.clear();
+    open(form->ListPopup);
+    QCOMPARE(form->LastView, QStringLiteral("LIST"));
+    QCOMPARE(enabled(form->ListPopup, {0, 1, 3}), QStringLiteral("110"));
+    QVERIFY(form->StatusBar->text().startsWith(QLatin1String("Creating this index will save ")));
+    open(form->ActionsMenu);
+    QCOMPARE(enabled(form->ActionsMenu, {0, 1, 3}), QStringLiteral("110"));
+    // On the root nothing but the delete of a selected session row.
+    form->IdxTree->setCurrentItem(form->IdxTree->topLevelItem(0));
+    open(form->TreePopup);
+    QCOMPARE(enabled(form->TreePopup, {2}), QStringLiteral("0"));
+    selectRows(*form, "ADVNAM", {"Menus"});
+    open(form->ListPopup);
+    QCOMPARE(enabled(form->ListPopup, {0, 1, 3}), QStringLiteral("001"));
+    QCOMPARE(driver.messages, QStringList());
+}
+
+void tst_TIdxMgrForm::doubleClicksOpenWhatTheRowStandsFor_data()
+{
+    QTest::addColumn<QString>("node");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QStringList>("windows");
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("session row") << "Analysis sessions" << "ADVNAM" << "Clicks" << QStringList() << "Clicks" << "";
+    QTest::newRow("advice row") << "Clicks" << "ADVCRTNAME" << "ITEMIX001" << QStringList{"TIdxCrtMgrForm"} << "Clicks"
+                                << "ITEMIX001";
+    QTest::newRow("build row") << "Click builds" << "IDXNAME" << "B1" << QStringList{"TIdxMgrPropForm"} << "Click builds"
+                               << "Built by the test.";
+}
+
+void tst_TIdxMgrForm::doubleClicksOpenWhatTheRowStandsFor()
+{
+    QFETCH(QString, node);
+    QFETCH(QString, column);
+    QFETCH(QString, value);
+    QFETCH(QStringList, windows);
+    QFETCH(QString, selected);
+    QFETCH(QString, shown);
+    analyse(25, QStringLiteral("Clicks"));
+    rows(QStringLiteral("INSERT INTO YKIXMCAT VALUES (26, 'Click builds')"));
+    rows(QStringLiteral("INSERT INTO YKIXMIDX VALUES (26, 27, 28, '2026-12-01 10:00:00', 'COMPLETE', 'B1', 'SAMPLE', "
+                        "'ITEM', 'SAMPLE', 'B', 'Built', 'ONHAND ASC', 'S')"));
+    rows(QStringLiteral("INSERT INTO YKIXMLOG VALUES (28, 'Built by the test.')"));
+    Driver driver;
+    QString seen;
+    driver.handlers["TIdxCrtMgrForm"] = [&](QDialog *dialog) {
+        seen = static_cast<TIdxCrtMgrForm *>(dialog)->rows().value(0).caption;
+        return int(QDialog::Rejected);
+    };
+    driver.handlers["TIdxMgrPropForm"] = [&](QDialog *dialog) {
+        dialog->show();
+        seen = static_cast<TIdxMgrPropForm *>(dialog)->History->toPlainText();
+        return int(QDialog::Rejected);
+    };
+    auto form = manager();
+    form->FormActivate();
+    form->IdxTree->expandAll();
+    form->IdxTree->setCurrentItem(this->node(*form, node));
+    form->IdxTreeClick();
+    selectRows(*form, column, {value});
+    form->IdxList->setCurrentIndex(form->IdxList->selectionModel()->selectedRows().value(0));
+    emit form->IdxList->doubleClicked(form->IdxList->currentIndex());
+    QCOMPARE(driver.windows, windows);
+    QCOMPARE(form->IdxTree->currentItem()->text(0), selected);
+    QCOMPARE(seen, shown);
+    QCOMPARE(driver.messages, QStringList());
+}
+
+void tst_TIdxMgrForm::firstLevelServerHasNoHistory()
+{
+    analyse(15, QStringLiteral("Old host"));
+    Driver driver;
+    QString category;
+    driver.handlers["TIdxCrtMgrForm"] = [&](QDialog *dialog) {
+        auto *create = static_cast<TIdxCrtMgrForm *>(dialog);
+        create->addRow({QStringLiteral("OLDIX001"), {"SAMPLE", "Old", "SAMPLE", "ITEM", "B", "ONHAND ASC", "0"}});
+        category = create->category();
+        return createInteractively(create);
+    };
+    TIdxMgrForm form(environment(QStringLiteral("DBA1.0.000")));
+    form.setAttribute(Qt::WA_DeleteOnClose, false);
+    form.FormActivate();
+    QCOMPARE(form.IdxTree->topLevelItemCount(), 1);
+    QCOMPARE(form.IdxTree->topLevelItem(0)->text(0), QStringLiteral("Analysis sessions"));
+    form.IdxTree->setCurrentItem(node(form, "Old host"));
+    form.IdxTreeClick();
+    form.SpeedButton4Click();
+    QCOMPARE(driver.windows, QStringList{"TIdxCrtMgrForm"});
+    QCOMPARE(category, TIdxCrtMgrForm::defaultCategory());
+    QCOMPARE(column(QStringLiteral("SELECT IDXNAME FROM YKIXMIDX")), QStringList{"OLDIX001"});
+    // The new build's category has no node here: the first root is selected again.
+    QCOMPARE(form.IdxTree->currentItem(), form.IdxTree->topLevelItem(0));
 }
 
 QTEST_MAIN(tst_TIdxMgrForm)

@@ -29,6 +29,7 @@ private slots:
     void applyChecksInOrder();
     void applyNeedsTheCatalogueRight();
     void loadReportWithoutNavigationKeepsTheFreshLayout();
+    void preprocessingListShowsTwoColumns();
     void optionsStopAtANonNumber();
     void missingSettingLeavesDefaults();
     void reportsWindowListsCategoriesReversed();
@@ -203,6 +204,34 @@ void tst_AnalysisCatalogue::loadReportWithoutNavigationKeepsTheFreshLayout()
     QCOMPARE(dialog.NavSql->text(), "SELECT * FROM ");
     QVERIFY(!dialog.AlwNav->isChecked());
     QCOMPARE(dialog.CatList->count(), 1);
+}
+
+void tst_AnalysisCatalogue::preprocessingListShowsTwoColumns()
+{
+    QString error;
+    QStringList statements;
+    for (int n = 1; n <= 40; ++n)
+        statements << QStringLiteral("CREATE VIEW &T%1 AS (SELECT * FROM &FACTS)").arg(n);
+    QVERIFY(AnalysisCatalogue::writeReport(entry("Long", {"A"}, statements), &error));
+    TRegRptForm dialog(environment(&m_refused));
+    dialog.LoadReport("Long");
+    dialog.resize(600, 400);
+    dialog.Pages->setCurrentIndex(1); // SQL
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QListWidget *list = dialog.SqlList;
+    QCOMPARE(list->count(), 40);
+    const int half = list->viewport()->width() / 2;
+    QSet<int> columns;
+    for (int row = 0; row < list->count(); ++row) {
+        const QRect cell = list->visualItemRect(list->item(row));
+        columns << cell.left();
+        QVERIFY2(cell.width() <= half, qPrintable(QString::number(cell.width())));
+    }
+    // Forty statements do not fit one column: they run on into the second, half-way across.
+    QVERIFY(columns.contains(0));
+    QVERIFY2(columns.contains(half), qPrintable(QString::number(half)));
+    QCOMPARE(list->visualItemRect(list->item(1)).left(), 0);
 }
 
 void tst_AnalysisCatalogue::optionsStopAtANonNumber()

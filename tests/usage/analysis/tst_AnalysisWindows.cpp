@@ -6,6 +6,7 @@
 #include "clientshell/TReportChild.h"
 #include "clientshell/widgets/TBsDataGrid.h"
 #include "explain/ui/TSqlExplainForm.h"
+#include "explain/ui/sqltext/SqlPaneColours.h"
 #include "hostaccess/SqlText.h"
 #include "hostaccess/TBsResults.h"
 #include "platform/Registry.h"
@@ -16,6 +17,7 @@
 #include "tests/fixtures/SqliteDataSource.h"
 #include "usage/analysis/AnalysisCatalogue.h"
 #include "usage/analysis/InitialCatalogue.h"
+#include "usage/analysis/SoundPlayer.h"
 #include "usage/analysis/TFiltForm.h"
 #include "usage/analysis/TRptDetailForm.h"
 #include "usage/analysis/TRptSelForm.h"
@@ -236,12 +238,23 @@ void tst_AnalysisWindows::sessionFiltersRunsReportsAndRestores()
     QVERIFY(statements.size() >= 4);
     const QString first = statements.at(0);
     const QString second = statements.at(1);
+    // The installed setting names no sound file: the one in the install folder plays,
+    // here not at all (there is no such file), and the filters are added all the same.
+    QCOMPARE(navigation()->MediaPlayer1->FileName, m_dir.filePath("type.wav"));
+    QVERIFY(!navigation()->MediaPlayer1->Play());
+    navigation()->PlayFilterSound = true;
     selectRows([](int row) { return row < 2; });
     m_host->clearLog();
     navigation()->FilterButtonClick();
     QCOMPARE(m_boxes, QStringList{"Filter added."});
     QCOMPARE(detail()->filters().filterOf("STATEMENT")->Items.size(), size_t(2));
     QCOMPARE(detail()->FilterTree->topLevelItemCount(), 1);
+    // A value shows its own picture, and its column's while it is selected.
+    const QTreeWidgetItem *column = detail()->FilterTree->topLevelItem(0);
+    const auto picture = [](const QTreeWidgetItem *node, QIcon::Mode mode) { return node->icon(0).pixmap(16, mode).toImage(); };
+    QVERIFY(!column->icon(0).isNull());
+    QCOMPARE(picture(column->child(0), QIcon::Selected), picture(column, QIcon::Normal));
+    QVERIFY(picture(column->child(1), QIcon::Normal) != picture(column, QIcon::Normal));
     QVERIFY(m_host->host().statements().isEmpty()); // filters take effect at the next run
 
     // Run the navigation of another report over the filtered facts.
@@ -284,8 +297,12 @@ void tst_AnalysisWindows::sessionFiltersRunsReportsAndRestores()
     QCOMPARE(generatedObjects(), 0);
     QCOMPARE(Registry().keyExists(AnalysisCatalogue::filtersPath() + "\\STATEMENT"), true);
 
+    Registry settings;
+    QVERIFY(settings.openKey(AnalysisCatalogue::settingsPath(), false));
+    QVERIFY(settings.writeString("FilterSound", m_dir.filePath("odbc.ini")));
     m_restoreAnswer = QDialog::Accepted;
     open();
+    QCOMPARE(navigation()->MediaPlayer1->FileName, m_dir.filePath("odbc.ini"));
     QCOMPARE(detail()->filters().filterOf("STATEMENT")->Items.size(), size_t(2));
     const QStringList restored = gridColumn("STATEMENT");
     QCOMPARE(QSet<QString>(restored.cbegin(), restored.cend()), (QSet<QString>{first, second}));
@@ -321,8 +338,26 @@ void tst_AnalysisWindows::analyzeSqlFillsTheExplainWindow()
             explain = form;
     }
     QVERIFY(explain);
-    QCOMPARE(explain->findChild<QTextEdit *>("SQLText")->toPlainText(),
-             "SELECT ITEMNO, QTY FROM SAMPLE.ORDERLINE WHERE ORDERNO =  ?\n");
+    const QTextEdit *text = explain->findChild<QTextEdit *>("SQLText");
+    const QString statement = "SELECT ITEMNO, QTY FROM SAMPLE.ORDERLINE WHERE ORDERNO =  ?";
+    QCOMPARE(text->toPlainText(), statement + "\n");
+    // Coloured as the explain window colours what it is handed: bold, keywords blue, markers red.
+    const auto format = [text](qsizetype position) {
+        QTextCursor cursor(text->document());
+        cursor.setPosition(int(position) + 1);
+        return cursor.charFormat();
+    };
+    QCOMPARE(format(0).foreground().color(), SqlPaneColours::colour(SqlColouring::Colour::Blue));
+    QCOMPARE(format(statement.indexOf("FROM")).foreground().color(), SqlPaneColours::colour(SqlColouring::Colour::Blue));
+    QCOMPARE(format(statement.indexOf("ITEMNO")).foreground().color(), SqlPaneColours::colour(SqlColouring::Colour::Black));
+    QCOMPARE(format(statement.indexOf('?')).foreground().color(), SqlPaneColours::colour(SqlColouring::Colour::Red));
+    QVERIFY(format(statement.indexOf("ITEMNO")).fontWeight() >= QFont::Bold);
+
+    // Activating the reports and filters window brings the navigation back to the front.
+    QCOMPARE(m_form->MdiArea->currentSubWindow()->widget(), explain);
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(detail(), &activate);
+    QCOMPARE(m_form->MdiArea->currentSubWindow()->widget(), navigation());
 }
 
 void tst_AnalysisWindows::scriptIsSavedWithoutATool()

@@ -34,6 +34,12 @@
 
 #include <memory>
 
+namespace {
+
+const QDateTime tomorrowAtTen(QDate::currentDate().addDays(1), QTime(10, 0));
+
+} // namespace
+
 // The console's actions against an in-process host whose discovery found advice:
 // what each action leaves in the host's tables, indexes, logs and schedules.
 class tst_AdviceActions : public QObject
@@ -63,6 +69,7 @@ private slots:
     void clearAdviceDeletesUpToTheTimestampAndLogs();
     void filtersAreAddedEditedRemovedAndDiscoveryHonoursThem();
     void schedulesAreAddedAndRemoved();
+    void scheduleIsEditedAndItsSelectedEntryRemoved();
     void logTextIsCutTo3000();
 
 private:
@@ -76,8 +83,11 @@ private:
     bool indexExists(const QString &name);
     void addCreateIndexAdvice(qint64 advId, const QString &state, int updatedDay = 1);
     void run(TAutoDbaForm &form, AutoDbaAction action);
-    // The schedule editor gets one date sample tomorrow at 10:00, then OK.
-    static int scheduleTomorrow(QDialog *dialog);
+    // The scheduler's next advance: it runs the jobs waiting in the batch job queue.
+    QList<ScheduledRun> runBatchJobs();
+    // The schedule editor gets one date sample at `when`, then OK.
+    static std::function<int(QDialog *)> scheduleAt(const QDateTime &when);
+    static int scheduleTomorrow(QDialog *dialog) { return scheduleAt(tomorrowAtTen)(dialog); }
 
     ActiveHost m_host;
     AutoDbaEnvironment m_environment;
@@ -89,8 +99,6 @@ private:
 };
 
 namespace {
-
-const QDateTime tomorrowAtTen(QDate::currentDate().addDays(1), QTime(10, 0));
 
 template <typename T>
 T *child(QObject *parent, const char *name)
@@ -151,6 +159,7 @@ void tst_AdviceActions::init()
     rows(QStringLiteral("DELETE FROM YKACTLOG"));
     rows(QStringLiteral("DELETE FROM YKSCD"));
     rows(QStringLiteral("DELETE FROM YKSCDCOL"));
+    rows(QStringLiteral("QSYS"), QStringLiteral("DELETE FROM HSJOBQ"));
     rows(QStringLiteral("SAMPLE"), QStringLiteral("DROP INDEX IF EXISTS SAMPLE.YKAI007001"));
     m_host.clearLog();
 }
@@ -236,21 +245,30 @@ void tst_AdviceActions::run(TAutoDbaForm &form, AutoDbaAction action)
     ConsoleActions().run(action, form);
 }
 
-int tst_AdviceActions::scheduleTomorrow(QDialog *dialog)
+QList<ScheduledRun> tst_AdviceActions::runBatchJobs()
 {
-    if (auto *sample = qobject_cast<TDateSampleForm *>(dialog)) {
-        child<QDateEdit>(sample, "DateEdit")->setDate(tomorrowAtTen.date());
-        child<QTimeEdit>(sample, "StartTime")->setTime(tomorrowAtTen.time());
-        sample->ApplyClick();
-        return sample->result();
-    }
-    auto *editor = qobject_cast<TGenericScheduleForm *>(dialog);
-    if (!editor)
-        return QDialog::Rejected;
-    editor->show();
-    editor->DateClick();
-    editor->OkClick();
-    return editor->result();
+    const QDateTime now(QDate(2026, 3, 2), QTime(1, 0));
+    m_host.host().setClock(now);
+    return m_host.host().advanceClock(now.addSecs(1));
+}
+
+std::function<int(QDialog *)> tst_AdviceActions::scheduleAt(const QDateTime &when)
+{
+    return [when](QDialog *dialog) {
+        if (auto *sample = qobject_cast<TDateSampleForm *>(dialog)) {
+            child<QDateEdit>(sample, "DateEdit")->setDate(when.date());
+            child<QTimeEdit>(sample, "StartTime")->setTime(when.time());
+            sample->ApplyClick();
+            return sample->result();
+        }
+        auto *editor = qobject_cast<TGenericScheduleForm *>(dialog);
+        if (!editor)
+            return int(QDialog::Rejected);
+        editor->show();
+        editor->DateClick();
+        editor->OkClick();
+        return editor->result();
+    };
 }
 
 void tst_AdviceActions::runNowCreatesTheIndexAndUndoDropsIt()
@@ -313,8 +331,17 @@ void tst_AdviceActions::batchDropsTheUnusedIndexAndBatchUndoRebuildsIt()
     QCOMPARE(m_host.host().commands().first(),
              QStringLiteral("SBMJOB CMD(ACTIONBCH ADVID(%1)) JOB(YKAUTOBCH) JOBD(YKAUTODBA) JOBQ(YKAUTODBA) RTGDTA(*JOBD)")
                  .arg(id));
+    // The job waits in the queue until the scheduler's next advance.
+    QCOMPARE(state(id), QStringLiteral("B"));
+    QVERIFY(indexExists(QStringLiteral("ORDLNITEM")));
+    const QList<ScheduledRun> executed = runBatchJobs();
+    QCOMPARE(executed.size(), 1);
+    QVERIFY2(executed.first().completed, qPrintable(executed.first().message));
+    QVERIFY(executed.first().job.endsWith(QStringLiteral("/YKAUTOBCH")));
+    QCOMPARE(executed.first().command, QStringLiteral("ACTIONBCH ADVID(%1)").arg(id));
+    QCOMPARE(rows(QStringLiteral("QSYS"), QStringLiteral("SELECT STATUS FROM HSJOBHST WHERE JOB = '%1'").arg(executed.first().job)),
+             QList<QVariantList>{{"COMPLETED"}});
     QVERIFY(!indexExists(QStringLiteral("ORDLNITEM")));
-    // The job ran before the state was written; the state is the job's.
     QCOMPARE(state(id), QStringLiteral("Y"));
     QVERIFY(rows(QStringLiteral("SELECT DDL FROM YKACTUNDO WHERE ADVID = %1").arg(id)).first().first().toString().contains(
         QStringLiteral("ORDLNITEM")));
@@ -326,6 +353,10 @@ void tst_AdviceActions::batchDropsTheUnusedIndexAndBatchUndoRebuildsIt()
     QCOMPARE(m_host.host().commands().first(),
              QStringLiteral("SBMJOB CMD(UNDOBCH ADVID(%1)) JOB(YKUNDOBCH) JOBD(YKAUTODBA) JOBQ(YKAUTODBA) RTGDTA(*JOBD)")
                  .arg(id));
+    QCOMPARE(rows(QStringLiteral("SELECT ACTDONE, PRVACTDONE FROM YKADVICE WHERE ADVID = %1").arg(id)),
+             (QList<QVariantList>{{"5", "N"}}));
+    QVERIFY(!indexExists(QStringLiteral("ORDLNITEM")));
+    QCOMPARE(runBatchJobs().size(), 1);
     QVERIFY(indexExists(QStringLiteral("ORDLNITEM")));
     QCOMPARE(state(id), QStringLiteral("U"));
     rows(QStringLiteral("UPDATE YKADVICE SET ACTDONE = 'N' WHERE ADVID = %1").arg(id));
@@ -521,16 +552,23 @@ void tst_AdviceActions::executeWithoutPromptSubmitsAtOnce()
     QVERIFY(m_dialogs.isEmpty());
     QCOMPARE(m_host.host().commands().filter(QStringLiteral("SBMJOB")),
              QStringList{"SBMJOB CMD(ACTIONBCH ADVID(7001)) JOB(YKAUTOBCH) JOBD(YKAUTODBA) JOBQ(YKAUTODBA) RTGDTA(*JOBD)"});
-    QCOMPARE(state(7001), QStringLiteral("Y"));
+    QCOMPARE(state(7001), QStringLiteral("B"));
     QCOMPARE(state(7002), QStringLiteral("M"));
+    QCOMPARE(runBatchJobs().size(), 1);
+    QCOMPARE(state(7001), QStringLiteral("Y"));
+    QVERIFY(indexExists(QStringLiteral("YKAI007001")));
 }
 
 void tst_AdviceActions::adHocDiscoveryRunsTheFilter()
 {
     const auto form = openForm();
+    QStringList help;
     QStringList refusals;
     m_onDialog = [&](QDialog *dialog) {
         auto *discover = qobject_cast<TDiscover *>(dialog);
+        discover->HelpButton->click();
+        help = m_boxes;
+        m_boxes.clear();
         discover->LibraryFilter->setEditText(QStringLiteral("*SAMPLE"));
         discover->Button1Click();
         refusals = m_boxes;
@@ -540,6 +578,15 @@ void tst_AdviceActions::adHocDiscoveryRunsTheFilter()
         return discover->result();
     };
     run(*form, AutoDbaAction::AdHocDiscovery);
+    // Help: five lines, the third empty, each other ending with a blank; no host work.
+    QCOMPARE(help.size(), 1);
+    const QStringList lines = help.first().split(QStringLiteral("\r\n"));
+    QCOMPARE(lines.size(), 5);
+    QVERIFY(lines.at(0).startsWith(QStringLiteral("Ad-hoc discovery runs on the server and may take a long time")));
+    QVERIFY(lines.at(2).isEmpty());
+    QVERIFY(lines.at(4).endsWith(QStringLiteral("driven from *INCLUDE filters defined in Filters category. ")));
+    for (const QString &line : lines)
+        QVERIFY(line.isEmpty() || line.endsWith(u' '));
     QCOMPARE(refusals, QStringList{"*SAMPLE is an invalid special value for library name. Correct it and try again."});
     QCOMPARE(m_host.host().commands(), QStringList{"DISCOVER FILEFILTER(SAMPLE/ORD*)"});
 }
@@ -610,10 +657,13 @@ void tst_AdviceActions::thresholdsPermissionsAndTheMasterSwitch()
     auto *offSwitch = qobject_cast<TOffSwitch *>(form->offSwitch);
     QVERIFY(offSwitch && offSwitch->isVisibleTo(form.get()));
     QCOMPARE(offSwitch->BitBtn1->text(), QStringLiteral("Enable permissions"));
+    QCOMPARE(offSwitch->BitBtn1->icon().cacheKey(), offSwitch->ImageList1.at(0).cacheKey());
     QVERIFY(!form->AutoDbaGrid->isEnabled());
     offSwitch->BitBtn1->click();
     QCOMPARE(rows(QStringLiteral("SELECT CVALUE FROM YKCONFIG WHERE CPROPERTY = 83")).first().first(), QVariant("*YES"));
     QCOMPARE(offSwitch->BitBtn1->text(), QStringLiteral("Disable permissions"));
+    QCOMPARE(offSwitch->BitBtn1->icon().cacheKey(), offSwitch->ImageList1.at(1).cacheKey());
+    QVERIFY(offSwitch->ImageList1.at(0).pixmap(32).toImage() != offSwitch->ImageList1.at(1).pixmap(32).toImage());
     QVERIFY(form->AutoDbaGrid->isEnabled());
     // A refused update leaves the switch showing what the host holds.
     m_host.host().injectServerMessage(QStringLiteral("SQL0913 - Row or object YKCONFIG in YKDATA type *FILE in use."));
@@ -773,6 +823,50 @@ void tst_AdviceActions::schedulesAreAddedAndRemoved()
     run(*form, AutoDbaAction::RemoveScheduleEntire);
     QCOMPARE(rows(QStringLiteral("SELECT SCDCMD FROM YKSCD")), (QList<QVariantList>{{"YKPGM/AUTODBA OPTION(*BOTH)"}}));
     QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM YKSCDCOL")).first().first().toInt(), 1);
+}
+
+void tst_AdviceActions::scheduleIsEditedAndItsSelectedEntryRemoved()
+{
+    const auto form = openForm(QStringLiteral("Schedule/View scheduled actions"));
+    m_onDialog = scheduleTomorrow;
+    run(*form, AutoDbaAction::ScheduleDiscoverAll);
+    const qint64 scheduleId = rows(QStringLiteral("SELECT SCHEDULEID FROM YKSCDCOL")).first().first().toLongLong();
+
+    // Editing adds a second date to the same schedule: same id, type, job and flavour.
+    const QDateTime dayAfter = tomorrowAtTen.addDays(1);
+    m_onDialog = scheduleAt(dayAfter);
+    form->AutoDbaGrid->SetRowState(1, true);
+    run(*form, AutoDbaAction::EditSchedule);
+    const QString entries = QStringLiteral(
+        "SELECT L.SCHEDULEID, L.FLAVOR, S.SCDTYPE, S.SCDNAME, S.SCDJOBD, S.SCDCMD, S.SCDDATE, S.SCDID FROM YKSCDCOL L "
+        "JOIN YKSCD S ON S.SCDID = L.STARTID ORDER BY S.SCDDATE");
+    const QList<QVariantList> edited = rows(entries);
+    QCOMPARE(edited.size(), 2);
+    for (const QVariantList &entry : edited)
+        QCOMPARE(entry.mid(0, 6), (QVariantList{scheduleId, edited.first().at(1), "AUTODBA", "YKAUTODBA", "YKAUTODBA",
+                                                "YKPGM/AUTODBA OPTION(*DISCOVERY)"}));
+    QCOMPARE(form->AutoDbaGrid->ResultSet()->rowCount(), 2);
+
+    // "Selected entries" removes only the entry of the selected row, after a Yes.
+    const int later = rowOf(*form, QStringLiteral("STRSCDID"), edited.at(1).at(7).toString());
+    QVERIFY(later >= 0);
+    form->AutoDbaGrid->clearSelection();
+    form->AutoDbaGrid->SetRowState(later + 1, true);
+    m_answer = Dialogs::No;
+    run(*form, AutoDbaAction::RemoveScheduleSelected);
+    QCOMPARE(rows(entries).size(), 2);
+    m_answer = Dialogs::Yes;
+    run(*form, AutoDbaAction::RemoveScheduleSelected);
+    QCOMPARE(rows(entries), QList<QVariantList>{edited.first()});
+    QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM YKSCD")).first().first().toInt(), 1);
+    QCOMPARE(form->AutoDbaGrid->ResultSet()->rowCount(), 1);
+
+    // The scheduler runs the entry kept and not the one removed.
+    m_host.host().setClock(tomorrowAtTen.addSecs(-60));
+    const QList<ScheduledRun> runs = m_host.host().advanceClock(dayAfter.addSecs(60));
+    QCOMPARE(runs.size(), 1);
+    QCOMPARE(runs.first().due, tomorrowAtTen);
+    QCOMPARE(runs.first().command, QStringLiteral("YKPGM/AUTODBA OPTION(*DISCOVERY)"));
 }
 
 void tst_AdviceActions::logTextIsCutTo3000()

@@ -8,9 +8,11 @@
 #include "indextools/autodba/console/FeedbackWindow.h"
 #include "indextools/autodba/console/TSubsetFields.h"
 #include "indextools/autodba/console/TUnusedIndexFeedback.h"
+#include "platform/HintTimings.h"
 #include "platform/Registry.h"
 #include "hostsim/scheduler/Scheduler.h"
 #include "tests/fixtures/ActiveHost.h"
+#include "tests/hostsim/HostClient.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -34,6 +36,7 @@ private slots:
     void discoveryFindsAdviceOfSeveralCategories();
     void rediscoveryCountsAdviceAgain();
     void scheduledDiscoveryRuns();
+    void objectsDiscoveryCannotExamineAreLogged();
     void nodes_data();
     void nodes();
     void countsUnderARowLimit();
@@ -232,6 +235,53 @@ void tst_TAutoDbaForm::scheduledDiscoveryRuns()
     QCOMPARE(runs.size(), 1);
     QVERIFY(runs.first().completed);
     QVERIFY(hostRows(QStringLiteral("SELECT SUM(ADVCOUNT) FROM YKADVICE")).first().first().toLongLong() > before);
+}
+
+// An index another job holds exclusively, and one whose selection cannot be read,
+// are not examined: the error log says why and their advice stays as it was.
+void tst_TAutoDbaForm::objectsDiscoveryCannotExamineAreLogged()
+{
+    hostRows(QStringLiteral("DELETE FROM YKERRLOG"));
+    const QString unusedCount =
+        QStringLiteral("SELECT ADVID, ADVCOUNT FROM YKADVICE WHERE OBJECT = 'ORDLNITEM' AND MSGCAT = '*UNUSEDIDX'");
+    hostRows(QStringLiteral("UPDATE YKADVICE SET ACTDONE = 'N' WHERE OBJECT = 'ORDLNITEM' AND MSGCAT = '*UNUSEDIDX'"));
+    const QList<QVariantList> before = hostRows(unusedCount);
+    QCOMPARE(before.size(), 1);
+    HostClient other;
+    QVERIFY(other.connectTo(m_host.host().port()) && other.signOn(HostFixture::user(), HostFixture::password()));
+    const QString lock = QStringLiteral("OBJ((SAMPLE/ORDLNITEM *FILE *EXCL))");
+    QCOMPARE(other.command(QStringLiteral("ALCOBJ ") + lock + QStringLiteral(" WAIT(1)")).messages, QStringList());
+    const QueryResult broken = m_host.host().query(
+        QStringLiteral("QSYS"), QStringLiteral("UPDATE QSYS.QADBXREF SET HSDDL = REPLACE(HSDDL, 'QTY > 5', 'NOSUCHCOL > 5') "
+                                               "WHERE DBXLIB = 'SAMPLE' AND DBXFIL = 'BIGORDERS'"));
+    QVERIFY2(broken.ok, qPrintable(broken.error));
+
+    TRunCmd discovery;
+    discovery.AddCmd(QStringLiteral("AUTODBA OPTION(*DISCOVERY)"));
+    discovery.Execute();
+    QCOMPARE(other.command(QStringLiteral("DLCOBJ ") + lock).messages, QStringList());
+    m_host.host().query(QStringLiteral("QSYS"),
+                        QStringLiteral("UPDATE QSYS.QADBXREF SET HSDDL = REPLACE(HSDDL, 'NOSUCHCOL > 5', 'QTY > 5') "
+                                       "WHERE DBXLIB = 'SAMPLE' AND DBXFIL = 'BIGORDERS'"));
+    QVERIFY(!discovery.ErrorOccurred());
+
+    const QList<QVariantList> logged =
+        hostRows(QStringLiteral("SELECT ADVID, LIBRARY, OBJECT, MSGID, MSGTEXT FROM YKERRLOG ORDER BY OBJECT"));
+    QCOMPARE(logged.size(), 2);
+    QCOMPARE(logged.at(0).mid(0, 3), (QVariantList{0, "SAMPLE", "BIGORDERS"}));
+    QVERIFY2(logged.at(0).at(4).toString().contains(QLatin1String("NOSUCHCOL")), qPrintable(logged.at(0).at(4).toString()));
+    QCOMPARE(logged.at(1), (QVariantList{0, "SAMPLE", "ORDLNITEM", "CPF1002",
+                                         "Cannot allocate object ORDLNITEM in library SAMPLE."}));
+    QCOMPARE(hostRows(unusedCount), before);
+
+    const auto form = openForm();
+    click(*form, QStringLiteral("Logs/View error log"));
+    const TBsResults *shown = form->AutoDbaGrid->ResultSet();
+    QCOMPARE(shown->rowCount(), 2);
+    QSet<QString> objects;
+    for (int row = 0; row < shown->rowCount(); ++row)
+        objects << shown->GetValue(QStringLiteral("OBJECT"), row).trimmed();
+    QCOMPARE(objects, (QSet<QString>{"BIGORDERS", "ORDLNITEM"}));
 }
 
 void tst_TAutoDbaForm::nodes_data()
@@ -598,12 +648,20 @@ void tst_TAutoDbaForm::subsetRefusedOnAnEmptyViewAndCancelled()
 
 void tst_TAutoDbaForm::treeHintsAndHideShow()
 {
-    const auto form = openForm();
+    HintTimings::setHidePause(-1);
+    const int pause = HintTimings::pause();
+    auto form = openForm();
+    QCOMPARE(HintTimings::pause(), 100);
     form->resize(1000, 600);
     form->show();
     QTreeWidgetItem *thresholds = form->node(QStringLiteral("Configure Autonomic DBA/Thresholds"));
     form->PanelView->scrollToItem(thresholds);
+    // Rows are as high as the 32 by 32 pictures plus 4.
+    QCOMPARE(form->PanelView->visualItemRect(thresholds).height(), 36);
+    QCOMPARE(form->PanelView->visualItemRect(form->node(QStringLiteral("Logs"))).height(), 36);
+    QCOMPARE(HintTimings::hidePause(), -1);
     form->PanelViewMouseMove(form->PanelView->visualItemRect(thresholds).center());
+    QCOMPARE(HintTimings::hidePause(), 30000);
     QCOMPARE(form->HoverNode, thresholds);
     QVERIFY(form->ComputeHint().startsWith(QStringLiteral("View configured time thresholds Autonomic DBA is using")));
     QCOMPARE(form->PanelView->toolTip(), form->ComputeHint());
@@ -617,6 +675,11 @@ void tst_TAutoDbaForm::treeHintsAndHideShow()
     QVERIFY(!form->PanelView->isVisible());
     form->SpeedButton1Click();
     QVERIFY(form->PanelView->isVisible());
+
+    // Closing puts the application's hint timings back.
+    form.reset();
+    QCOMPARE(HintTimings::pause(), pause);
+    QCOMPARE(HintTimings::hidePause(), -1);
 }
 
 void tst_TAutoDbaForm::gettingStartedOnFirstActivation()

@@ -1,0 +1,79 @@
+#include "hostsim/autodbaexec/AutoDbaJobQueue.h"
+
+#include "hostsim/HostCommand.h"
+#include "hostsim/HostContext.h"
+#include "hostsim/HostNames.h"
+#include "hostsim/HostStorage.h"
+#include "hostsim/SqlMessages.h"
+#include "hostsim/SqliteConnection.h"
+
+namespace {
+
+const QString queueName = QStringLiteral("YKAUTODBA");
+
+QString queuePath(const HostContext &context)
+{
+    return context.storage().libraryPath(HostNames::systemLibrary);
+}
+
+HostMessage invalidValue(const QString &value, const QString &keyword)
+{
+    return {QStringLiteral("CPD0084"), QStringLiteral("Value '%1' for parameter %2 not valid.").arg(value, keyword)};
+}
+
+} // namespace
+
+AutoDbaJobQueue::AutoDbaJobQueue(HostContext &context)
+    : m_context(context)
+{
+}
+
+bool AutoDbaJobQueue::handles(const HostCommand &command)
+{
+    return command.name() == QLatin1String("SBMJOB")
+           && HostCommand::qualifiedName(command.value(QStringLiteral("JOBQ"))).second == queueName;
+}
+
+bool AutoDbaJobQueue::submit(const HostCommand &command, HostMessage *error)
+{
+    const QString text = command.values(QStringLiteral("CMD")).join(u' ');
+    const QString job = command.value(QStringLiteral("JOB"));
+    if (text.isEmpty()) {
+        *error = invalidValue(text, QStringLiteral("CMD"));
+        return false;
+    }
+    if (!HostNames::isValidName(job)) {
+        *error = invalidValue(job, QStringLiteral("JOB"));
+        return false;
+    }
+    ResultTable ignored;
+    SqlError failure;
+    if (!SqliteConnection::runOnce(queuePath(m_context),
+                                   QStringLiteral("INSERT INTO HSJOBQ (JOBQ, JOB, COMMAND) VALUES (?, ?, ?)"),
+                                   {queueName, job, text}, &ignored, &failure)) {
+        *error = SqlMessages::fromSqlite(failure);
+        return false;
+    }
+    Scheduler::serveBatchQueue(&AutoDbaJobQueue::runWaiting);
+    return true;
+}
+
+QList<ScheduledRun> AutoDbaJobQueue::runWaiting(HostContext &context, const QDateTime &at)
+{
+    ResultTable waiting;
+    SqlError failure;
+    QList<ScheduledRun> runs;
+    if (!SqliteConnection::runOnce(queuePath(context), QStringLiteral("SELECT QUEUEID, JOB, COMMAND FROM HSJOBQ ORDER BY QUEUEID"),
+                                   {}, &waiting, &failure))
+        return runs;
+    for (const QVariantList &job : waiting.rows) {
+        // A job leaves the queue when it starts.
+        ResultTable taken;
+        if (!SqliteConnection::runOnce(queuePath(context), QStringLiteral("DELETE FROM HSJOBQ WHERE QUEUEID = ? RETURNING QUEUEID"),
+                                       {job.at(0)}, &taken, &failure)
+            || taken.rows.isEmpty())
+            continue;
+        runs << Scheduler::runJob(context, job.at(1).toString(), 0, QStringLiteral("SBMJOB"), at, job.at(2).toString());
+    }
+    return runs;
+}
