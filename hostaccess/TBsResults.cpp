@@ -3,165 +3,11 @@
 #include "hostaccess/HostText.h"
 #include "hostaccess/HostWait.h"
 #include "hostaccess/LayoutFile.h"
+#include "hostaccess/RowSort.h"
 #include "hostaccess/TGenCall.h"
 #include "hostaccess/wire/TBsDescriptor.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
-
-#include <charconv>
-#include <cstring>
-#include <QLocale>
-
-namespace {
-
-// A row's sort value: the number its text reads as (if it does) and the text itself,
-// either the stored bytes (one character per byte, so a byte comparison orders them
-// as the texts) or, for a mapped column, the shown text (kept beside the keys, by
-// row). The first 16 bytes are in the key too, big-endian and zero-padded, so that
-// most comparisons need not reach into the rows.
-struct SortKey
-{
-    double number = 0;
-    quint64 prefix[2] = {};
-    const char *data = nullptr;
-    int size = 0;
-    int row = 0;
-    bool isNumber = false;
-
-    void setBytes(QByteArrayView bytes)
-    {
-        data = bytes.data();
-        size = int(bytes.size());
-        unsigned char first[16] = {};
-        if (size > 0)
-            std::memcpy(first, data, size_t(std::min(size, 16)));
-        for (int i = 0; i < 16; ++i)
-            prefix[i / 8] = prefix[i / 8] << 8 | first[i];
-    }
-};
-
-// Padded with the lowest byte, the prefixes order as the texts do wherever they differ.
-int compareTexts(const SortKey &a, const SortKey &b, const std::vector<QString> *mapped)
-{
-    if (mapped)
-        return QString::compare((*mapped)[size_t(a.row)], (*mapped)[size_t(b.row)], Qt::CaseSensitive);
-    for (int i = 0; i < 2; ++i) {
-        if (a.prefix[i] != b.prefix[i])
-            return a.prefix[i] < b.prefix[i] ? -1 : 1;
-    }
-    const int common = std::min(a.size, b.size);
-    const int c = common > 0 ? std::memcmp(a.data, b.data, size_t(common)) : 0;
-    if (c != 0)
-        return c;
-    return a.size < b.size ? -1 : (a.size > b.size ? 1 : 0);
-}
-
-int compareKeys(const SortKey &a, const SortKey &b, int numOrder, int charOrder, const std::vector<QString> *mapped)
-{
-    if (a.isNumber && b.isNumber) {
-        if (a.number == b.number)
-            return 0;
-        return a.number < b.number ? -numOrder : numOrder;
-    }
-    const int c = compareTexts(a, b, mapped);
-    if (c == 0)
-        return 0;
-    return c < 0 ? -charOrder : charOrder;
-}
-
-// Reads a text as a number as the user's locale does; plain decimal texts (the bulk of
-// a numeric column) take a fast path when the locale writes numbers that way.
-class NumberReader
-{
-public:
-    NumberReader()
-        : m_locale(QLocale::system())
-    {
-        m_locale.setNumberOptions(QLocale::RejectGroupSeparator);
-        m_plainDecimals = m_locale.decimalPoint() == QLatin1String(".")
-                          && m_locale.negativeSign() == QLatin1String("-");
-    }
-
-    bool read(QByteArrayView bytes, const QString *text, double *number) const
-    {
-        if (!text && m_plainDecimals && isPlainDecimal(bytes)) {
-            const auto [end, error] = std::from_chars(bytes.data(), bytes.data() + bytes.size(), *number);
-            if (error == std::errc() && end == bytes.data() + bytes.size())
-                return true;
-        }
-        if (!text && startsLikeAWord(bytes))
-            return false;
-        bool ok = false;
-        *number = text ? m_locale.toDouble(*text, &ok)
-                       : m_locale.toDouble(QString::fromLatin1(bytes), &ok);
-        return ok;
-    }
-
-private:
-    // Digits, with an optional minus sign and one decimal point between digits.
-    static bool isPlainDecimal(QByteArrayView bytes)
-    {
-        const qsizetype first = !bytes.isEmpty() && bytes.front() == '-' ? 1 : 0;
-        if (first >= bytes.size() || !isDigit(bytes[first]) || !isDigit(bytes.back()))
-            return false;
-        bool point = false;
-        for (qsizetype i = first; i < bytes.size(); ++i) {
-            if (bytes[i] == '.' && !point)
-                point = true;
-            else if (!isDigit(bytes[i]))
-                return false;
-        }
-        return true;
-    }
-
-    static bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-    // A text that starts with a letter reads as no number, unless it names infinity or
-    // "not a number".
-    static bool startsLikeAWord(QByteArrayView bytes)
-    {
-        if (bytes.isEmpty())
-            return false;
-        const char c = char(bytes.front() | 0x20);
-        if (c < 'a' || c > 'z')
-            return false;
-        for (const char *word : {"inf", "nan", "infinity"}) {
-            if (bytes.size() == qsizetype(std::strlen(word))
-                && qstrnicmp(bytes.data(), word, size_t(bytes.size())) == 0)
-                return false;
-        }
-        return true;
-    }
-
-    QLocale m_locale;
-    bool m_plainDecimals = false;
-};
-
-// Top-down merge sort. An element of the first run goes first only when it compares
-// below the element of the second run, so elements that compare equal end up in the
-// reverse of their order before. Safe with any comparison, consistent or not.
-// `items` and `other` hold the same elements on entry; the halves are sorted into
-// `other` and merged back into `items`, so that no level copies its runs back.
-template<typename T, typename Compare>
-void mergeSort(T *items, T *other, size_t low, size_t high, const Compare &compare)
-{
-    if (high - low < 2)
-        return;
-    const size_t middle = (low + high) / 2;
-    mergeSort(other, items, low, middle, compare);
-    mergeSort(other, items, middle, high, compare);
-    size_t i = low;
-    size_t j = middle;
-    size_t k = low;
-    while (i < middle && j < high)
-        items[k++] = compare(other[i], other[j]) < 0 ? other[i++] : other[j++];
-    while (i < middle)
-        items[k++] = other[i++];
-    while (j < high)
-        items[k++] = other[j++];
-}
-
-} // namespace
 
 TBsResults::TBsResults() = default;
 
@@ -341,30 +187,7 @@ void TBsResults::Sort()
 {
     if (!pSortColumn || m_rows.count() < 2)
         return;
-    const int rows = m_rows.count();
-    const bool mapped = !pSortColumn->ValueList.isEmpty();
-    std::vector<QString> mappedTexts(mapped ? static_cast<size_t>(rows) : 0);
-    std::vector<SortKey> keys(static_cast<size_t>(rows));
-    const NumberReader numbers;
-    for (int row = 0; row < rows; ++row) {
-        SortKey &key = keys[size_t(row)];
-        key.row = row;
-        const QByteArrayView bytes = trimmedHostBytes(m_rows.rawValue(row, iSortColumn));
-        key.setBytes(bytes);
-        if (mapped)
-            mappedTexts[size_t(row)] = pSortColumn->GetMap(QString::fromLatin1(bytes));
-        key.isNumber = numbers.read(bytes, mapped ? &mappedTexts[size_t(row)] : nullptr, &key.number);
-    }
-    std::vector<SortKey> other = keys;
-    const int numOrder = iNumSortOrder;
-    const int charOrder = iCharSortOrder;
-    mergeSort(keys.data(), other.data(), 0, keys.size(), [&](const SortKey &a, const SortKey &b) {
-        return compareKeys(a, b, numOrder, charOrder, mapped ? &mappedTexts : nullptr);
-    });
-    std::vector<int> order(keys.size());
-    for (size_t i = 0; i < keys.size(); ++i)
-        order[i] = keys[i].row;
-    m_rows.reorder(order);
+    m_rows.reorder(RowSort(m_rows, iSortColumn, *pSortColumn, iNumSortOrder, iCharSortOrder).order());
 }
 
 bool TBsResults::SetDlo(const QString &fileName)

@@ -3,7 +3,8 @@
 // (beside std::stable_sort of the same values as std::string, in the same rounds) and
 // scrolling to the end, and the result set's sort alone (of the same rows again): the
 // first (cold) run and the median and spread of the warm ones, the measures taking
-// turns round by round.
+// turns round by round; and how the first screen of the largest result compares with
+// that of the smallest, round by round.
 //
 //   bench_TBsDataGrid [rounds]      (default 5)
 
@@ -155,6 +156,8 @@ int main(int argc, char **argv)
     }
     for (size_t i = 0; i < sizes.size(); ++i)
         print(sizes[i], timings[i]);
+    Timings::printRatio("first screen, largest / smallest", timings.back().firstScreen,
+                        timings.front().firstScreen);
     grid.Exchange(QString(), new TBsResults, true); // let go of the rows before they go
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "clientshell/widgets/TBsDataGrid.h"
 
+#include "clientshell/widgets/GridCellDelegate.h"
 #include "clientshell/widgets/TBsCustCol.h"
 #include "clientshell/widgets/TBsGridModel.h"
 #include "clientshell/widgets/TEditForm.h"
@@ -57,12 +58,11 @@ struct ColumnSnapshot {
 } // namespace
 
 TBsDataGrid::TBsDataGrid(QWidget *parent)
-    : QTableView(parent)
+    : UniformRowTable(parent)
     , m_ownedResults(std::make_unique<TBsResults>())
     , m_model(new TBsGridModel(this))
 {
     m_results = m_ownedResults.get();
-    // A table view keeps a million equal rows as one span; it never lays rows out one by one.
     setShowGrid(false);
     setWordWrap(false);
     verticalHeader()->hide();
@@ -71,6 +71,7 @@ TBsDataGrid::TBsDataGrid(QWidget *parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    setItemDelegate(new GridCellDelegate(this));
     setModel(m_model);
     horizontalHeader()->setStretchLastSection(false);
     horizontalHeader()->setSectionsClickable(true);
@@ -466,7 +467,7 @@ bool TBsDataGrid::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == horizontalHeader()->viewport() && event->type() == QEvent::MouseButtonRelease)
         columnWidthsChanged();
-    return QTableView::eventFilter(watched, event);
+    return UniformRowTable::eventFilter(watched, event);
 }
 
 void TBsDataGrid::columnWidthsChanged()

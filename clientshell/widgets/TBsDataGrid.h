@@ -1,10 +1,11 @@
 #pragma once
 
+#include "clientshell/widgets/UniformRowTable.h"
+
 #include <QIcon>
 #include <QList>
 #include <QPointer>
 #include <QStringList>
-#include <QTableView>
 
 #include <functional>
 #include <memory>
@@ -27,7 +28,7 @@ class TBsRow;
 // Refresh().
 // Names: PascalCase ones are the system's own and kept as it names them; camelCase
 // functions and m_ members are ours.
-class TBsDataGrid : public QTableView
+class TBsDataGrid : public UniformRowTable
 {
     Q_OBJECT
 

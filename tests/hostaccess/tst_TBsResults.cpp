@@ -290,6 +290,13 @@ void tst_TBsResults::sort_data()
     QTest::newRow("texts differing past their first eight bytes")
         << QStringList{"CUSTOMER0002", "CUSTOMER0010", "CUSTOMER0001"} << true << false
         << QStringList{"3", "1", "2"};
+    QTest::newRow("texts differing past their first sixteen bytes, descending")
+        << QStringList{"CUSTOMER-NUMBER-0002", "CUSTOMER-NUMBER-0010", "CUSTOMER-NUMBER-0001",
+                       "CUSTOMER-NUMBER-0010", "CUSTOMER-NUMBER-"}
+        << true << true << QStringList{"4", "2", "1", "3", "5"};
+    QTest::newRow("negative numbers, and zero equal to minus zero")
+        << QStringList{"-1.5", "0", "-0", "2", "-10"} << false << false
+        << QStringList{"5", "1", "3", "2", "4"};
     QTest::newRow("a text before its longer forms") << QStringList{"ABCDEFGHX", "ABCDEFGH", "ABCDEFG"} << true
                                                     << false << QStringList{"3", "2", "1"};
     QTest::newRow("bytes past ASCII after the others")

@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -50,6 +51,7 @@ private slots:
     void cleanup();
 
     void showsSelectThroughLayoutFile();
+    void cellsLookAsTheStandardDelegateDraws();
     void headerClicksSortDescendingFirst();
     void refreshKeepsSelectedRowByDistinctColumns();
     void copyCellPutsSelectedRowsOnClipboard();
@@ -150,6 +152,26 @@ void tst_TBsDataGrid::showsSelectThroughLayoutFile()
     QCOMPARE(column(0), (QStringList{"ADAMS", "BAKER", "CLARK", "DAVIS", "EVANS"}));
     QCOMPARE(column(1), (QStringList{"Active", "Closed", "Active", "B", "Closed"}));
     QVERIFY(m_host->host().statements().contains(kSelect));
+}
+
+// The grid paints its cells as the standard item delegate would: the same texts in the
+// same places, the selected row highlighted.
+void tst_TBsDataGrid::cellsLookAsTheStandardDelegateDraws()
+{
+    writeLayout();
+    refresh();
+    m_grid->SetRowState(2, true);
+    const QImage ours = m_grid->viewport()->grab().toImage();
+    m_grid->setItemDelegate(new QStyledItemDelegate(m_grid.get()));
+    const QImage standard = m_grid->viewport()->grab().toImage();
+
+    QCOMPARE(ours.size(), standard.size());
+    int differing = 0;
+    for (int y = 0; y < ours.height(); ++y) {
+        for (int x = 0; x < ours.width(); ++x)
+            differing += ours.pixel(x, y) != standard.pixel(x, y);
+    }
+    QVERIFY2(differing <= ours.width() * ours.height() / 200, qPrintable(QString::number(differing)));
 }
 
 void tst_TBsDataGrid::headerClicksSortDescendingFirst()

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "clientshell/widgets/LatinTextPainter.h"
+
+#include <QStyledItemDelegate>
+
+// Paints a grid's cells. A cell of plain text (the bulk of a grid) is painted straight
+// as the style paints a view item: its panel, its text on one line, aligned and cut
+// short with an ellipsis, and the focus frame; one with a check box or an image is
+// left to the standard delegate, which also handles the clicks on check boxes.
+class GridCellDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+private:
+    void paintText(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;
+    void paintFocus(QPainter *painter, const QStyleOptionViewItem &option) const;
+
+    mutable LatinTextPainter m_text;
+};

@@ -1,0 +1,305 @@
+#include "clientshell/widgets/UniformRowTable.h"
+
+#include <QHeaderView>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QScrollBar>
+#include <QSignalBlocker>
+
+#include <algorithm>
+#include <climits>
+
+UniformRowTable::UniformRowTable(QWidget *parent)
+    : QTableView(parent)
+{
+    setVerticalScrollMode(ScrollPerItem);
+}
+
+void UniformRowTable::setModel(QAbstractItemModel *model)
+{
+    QTableView::setModel(model);
+    verticalHeader()->setModel(&m_noRows);
+}
+
+int UniformRowTable::rowCount() const
+{
+    return model() ? model()->rowCount(rootIndex()) : 0;
+}
+
+int UniformRowTable::rowHeight() const
+{
+    return std::max(1, verticalHeader()->defaultSectionSize());
+}
+
+int UniformRowTable::topRow() const
+{
+    return verticalScrollBar()->value();
+}
+
+int UniformRowTable::rowsInViewport() const
+{
+    return std::max(1, viewport()->height() / rowHeight());
+}
+
+// The row that viewport height `y` falls in, counted on past the first and last rows.
+int UniformRowTable::rowUnder(int y) const
+{
+    const int height = rowHeight();
+    return topRow() + (y >= 0 ? y / height : -((height - 1 - y) / height));
+}
+
+int UniformRowTable::rowAt(int y) const
+{
+    const int row = rowUnder(y);
+    return row >= 0 && row < rowCount() ? row : -1;
+}
+
+int UniformRowTable::verticalOffset() const
+{
+    return topRow() * rowHeight();
+}
+
+QModelIndex UniformRowTable::indexAt(const QPoint &pos) const
+{
+    const int row = rowAt(pos.y());
+    const int column = columnAt(pos.x());
+    return row >= 0 && column >= 0 ? model()->index(row, column, rootIndex()) : QModelIndex();
+}
+
+QRect UniformRowTable::visualRect(const QModelIndex &index) const
+{
+    if (!index.isValid() || index.model() != model() || index.parent() != rootIndex()
+        || isColumnHidden(index.column()))
+        return QRect();
+    return QRect(columnViewportPosition(index.column()), (index.row() - topRow()) * rowHeight(),
+                 columnWidth(index.column()), rowHeight());
+}
+
+void UniformRowTable::scrollTo(const QModelIndex &index, ScrollHint hint)
+{
+    if (!index.isValid() || index.model() != model() || index.parent() != rootIndex())
+        return;
+    // After a reset the scroll range is still the old one until the layout runs.
+    executeDelayedItemsLayout();
+    const int top = topRow();
+    const int page = rowsInViewport();
+    const int row = index.row();
+    int newTop = top;
+    switch (hint) {
+    case EnsureVisible:
+        newTop = row < top ? row : (row >= top + page ? row - page + 1 : top);
+        break;
+    case PositionAtTop:
+        newTop = row;
+        break;
+    case PositionAtBottom:
+        newTop = row - page + 1;
+        break;
+    case PositionAtCenter:
+        newTop = row - page / 2;
+        break;
+    }
+    // The table view places the column; finding no row in its header, it scrolls to
+    // the top, so the rows are placed after it.
+    QTableView::scrollTo(index, hint);
+    verticalScrollBar()->setValue(newTop);
+}
+
+void UniformRowTable::updateGeometries()
+{
+    // The table view finds no rows in the header and empties the vertical range
+    // (dropping the scroll position on the way), quietly here; the range comes from
+    // the row count.
+    const int top = topRow();
+    {
+        const QSignalBlocker quiet(verticalScrollBar());
+        QTableView::updateGeometries();
+    }
+    const int page = rowsInViewport();
+    verticalScrollBar()->setRange(0, std::max(0, rowCount() - page));
+    verticalScrollBar()->setSingleStep(1);
+    verticalScrollBar()->setPageStep(page);
+    verticalScrollBar()->setValue(top);
+}
+
+void UniformRowTable::scrollContentsBy(int dx, int dy)
+{
+    QTableView::scrollContentsBy(dx, 0);
+    if (dy != 0)
+        viewport()->update();
+}
+
+// The table view learns of a new row count from its header; this one from the model.
+void UniformRowTable::reset()
+{
+    QTableView::reset();
+    scheduleDelayedItemsLayout();
+}
+
+void UniformRowTable::rowsInserted(const QModelIndex &parent, int start, int end)
+{
+    QTableView::rowsInserted(parent, start, end);
+    scheduleDelayedItemsLayout();
+}
+
+void UniformRowTable::rowsAboutToBeRemoved(const QModelIndex &parent, int start, int end)
+{
+    QTableView::rowsAboutToBeRemoved(parent, start, end);
+    scheduleDelayedItemsLayout();
+}
+
+// The visible column nearest to visual position `visual` going by `step`; -1 if none.
+int UniformRowTable::visibleColumn(int visual, int step) const
+{
+    const QHeaderView *header = horizontalHeader();
+    for (; visual >= 0 && visual < header->count(); visual += step) {
+        const int column = header->logicalIndex(visual);
+        if (!header->isSectionHidden(column))
+            return column;
+    }
+    return -1;
+}
+
+QModelIndex UniformRowTable::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+{
+    const int rows = rowCount();
+    const int first = visibleColumn(0, 1);
+    if (rows == 0 || first < 0)
+        return QModelIndex();
+    const QModelIndex current = currentIndex();
+    if (!current.isValid())
+        return model()->index(0, first, rootIndex());
+    const int visual = horizontalHeader()->visualIndex(current.column());
+    const bool control = modifiers & Qt::ControlModifier;
+    int row = current.row();
+    int column = current.column();
+    switch (cursorAction) {
+    case MoveUp:
+        --row;
+        break;
+    case MoveDown:
+        ++row;
+        break;
+    case MovePageUp:
+        row -= rowsInViewport();
+        break;
+    case MovePageDown:
+        row += rowsInViewport();
+        break;
+    case MoveHome:
+        if (control)
+            row = 0;
+        else
+            column = first;
+        break;
+    case MoveEnd:
+        if (control)
+            row = rows - 1;
+        else
+            column = visibleColumn(horizontalHeader()->count() - 1, -1);
+        break;
+    case MoveLeft:
+    case MovePrevious:
+        column = std::max(visibleColumn(visual - 1, -1), first);
+        break;
+    case MoveRight:
+    case MoveNext:
+        if (const int next = visibleColumn(visual + 1, 1); next >= 0)
+            column = next;
+        break;
+    }
+    return model()->index(std::clamp(row, 0, rows - 1), column, rootIndex());
+}
+
+void UniformRowTable::setSelection(const QRect &rect, QItemSelectionModel::SelectionFlags command)
+{
+    const int rows = rowCount();
+    const int columns = model() ? model()->columnCount(rootIndex()) : 0;
+    if (!selectionModel() || rows == 0 || columns == 0)
+        return;
+    const QRect area = rect.normalized();
+    auto rowOf = [&](int y) { return std::clamp(rowUnder(y), 0, rows - 1); };
+    auto columnOf = [&](int x, int fallback) {
+        const int column = columnAt(x);
+        return column >= 0 ? column : fallback;
+    };
+    int firstRow = rowOf(area.top());
+    int lastRow = rowOf(area.bottom());
+    int left = columnOf(area.left(), 0);
+    int right = columnOf(area.right(), columns - 1);
+    if (selectionBehavior() == SelectRows) {
+        left = 0;
+        right = columns - 1;
+    } else if (selectionBehavior() == SelectColumns) {
+        firstRow = 0;
+        lastRow = rows - 1;
+    }
+    const QModelIndex topLeft = model()->index(firstRow, std::min(left, right), rootIndex());
+    const QModelIndex bottomRight = model()->index(lastRow, std::max(left, right), rootIndex());
+    selectionModel()->select(QItemSelection(topLeft, bottomRight), command);
+}
+
+QRegion UniformRowTable::visualRegionForSelection(const QItemSelection &selection) const
+{
+    QRegion region;
+    const int top = topRow();
+    const int height = rowHeight();
+    for (const QItemSelectionRange &range : selection) {
+        if (!range.isValid() || range.parent() != rootIndex())
+            continue;
+        const int first = std::max(range.top(), top);
+        const int last = std::min(range.bottom(), top + rowsInViewport());
+        int left = INT_MAX;
+        int right = INT_MIN;
+        for (int column = range.left(); column <= range.right(); ++column) {
+            if (isColumnHidden(column))
+                continue;
+            left = std::min(left, columnViewportPosition(column));
+            right = std::max(right, columnViewportPosition(column) + columnWidth(column));
+        }
+        if (first <= last && left < right)
+            region += QRect(left, (first - top) * height, right - left, (last - first + 1) * height);
+    }
+    return region;
+}
+
+void UniformRowTable::paintEvent(QPaintEvent *event)
+{
+    const int rows = rowCount();
+    if (rows == 0)
+        return;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    QPainter painter(viewport());
+    const QRect area = event->rect();
+    const int firstRow = std::max(0, rowUnder(area.top()));
+    const int lastRow = std::min(rows - 1, rowUnder(area.bottom()));
+    const QHeaderView *header = horizontalHeader();
+    const int firstColumn = std::max(0, header->visualIndexAt(area.left()));
+    const int lastColumn = header->visualIndexAt(area.right()) < 0 ? header->count() - 1
+                                                                    : header->visualIndexAt(area.right());
+    for (int row = firstRow; row <= lastRow; ++row) {
+        option.features.setFlag(QStyleOptionViewItem::Alternate, alternatingRowColors() && row % 2);
+        for (int visual = firstColumn; visual <= lastColumn; ++visual) {
+            const int column = header->logicalIndex(visual);
+            if (!header->isSectionHidden(column))
+                paintCell(painter, option, model()->index(row, column, rootIndex()));
+        }
+    }
+}
+
+void UniformRowTable::paintCell(QPainter &painter, QStyleOptionViewItem option, const QModelIndex &index) const
+{
+    option.rect = visualRect(index);
+    if (selectionModel() && selectionModel()->isSelected(index))
+        option.state |= QStyle::State_Selected;
+    if (option.state & QStyle::State_Enabled) {
+        const bool enabled = model()->flags(index) & Qt::ItemIsEnabled;
+        option.state.setFlag(QStyle::State_Enabled, enabled);
+        option.palette.setCurrentColorGroup(enabled ? QPalette::Normal : QPalette::Disabled);
+    }
+    if (index == currentIndex() && (hasFocus() || viewport()->hasFocus()))
+        option.state |= QStyle::State_HasFocus;
+    style()->drawPrimitive(QStyle::PE_PanelItemViewRow, &option, &painter, this);
+    itemDelegateForIndex(index)->paint(&painter, option, index);
+}

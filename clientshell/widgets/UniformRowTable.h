@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QStandardItemModel>
+#include <QTableView>
+
+// A table view whose rows all have one height (the vertical header's default section
+// size) and which keeps nothing per row: where a row lies is computed from its number,
+// so that showing, scrolling and repainting a million rows costs what the visible ones
+// cost. Its vertical header (hidden) is kept away from the model, since a header keeps
+// a section per row. Rows scroll one at a time; grid lines and row spans are not drawn.
+// Columns are the table view's own.
+class UniformRowTable : public QTableView
+{
+    Q_OBJECT
+
+public:
+    explicit UniformRowTable(QWidget *parent = nullptr);
+
+    void setModel(QAbstractItemModel *model) override;
+    QModelIndex indexAt(const QPoint &pos) const override;
+    QRect visualRect(const QModelIndex &index) const override;
+    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
+    void reset() override;
+
+    // The row at viewport height `y`, or -1 below the last row.
+    int rowAt(int y) const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void updateGeometries() override;
+    void scrollContentsBy(int dx, int dy) override;
+    int verticalOffset() const override;
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    void setSelection(const QRect &rect, QItemSelectionModel::SelectionFlags command) override;
+    QRegion visualRegionForSelection(const QItemSelection &selection) const override;
+    void rowsInserted(const QModelIndex &parent, int start, int end) override;
+    void rowsAboutToBeRemoved(const QModelIndex &parent, int start, int end) override;
+
+private:
+    int rowCount() const;
+    int rowHeight() const;
+    int topRow() const;
+    int rowUnder(int y) const;
+    int rowsInViewport() const;
+    int visibleColumn(int visual, int step) const;
+    void paintCell(QPainter &painter, QStyleOptionViewItem option, const QModelIndex &index) const;
+
+    QStandardItemModel m_noRows;
+};
