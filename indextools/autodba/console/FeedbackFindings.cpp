@@ -51,33 +51,38 @@ Finding lastUse(int daysSinceLastUse, int daysSinceCreation)
     return {daysSinceLastUse < 8 ? InFavour : Doubtful, text};
 }
 
-Finding queryUse(qint64 count)
+// A use count: none is against the index, the text says how it was used, and a count
+// in favour adds why it should be kept.
+Finding useCount(qint64 count, const QString &unused, const QString &use, const QString &benefit)
 {
     const Picture picture = byCount(count);
     if (picture == Against)
-        return {picture, QStringLiteral("Index has not been used for query implementation. It could still be used by "
-                                        "query optimizer for statistics or directly by HLL programs, so refer to the "
-                                        "remaining stats to gage if this index is providing benefit.")};
-    QString text = QStringLiteral("Index has been used ") + QString::number(count)
-                   + QStringLiteral(" times for query implementation.");
+        return {picture, unused};
+    QString text = QStringLiteral("Index has been used ") + QString::number(count) + QStringLiteral(" times for ") + use
+                   + QStringLiteral(".");
     if (picture == InFavour)
-        text += QStringLiteral(" Index is providing direct benefit to ") + QStringLiteral("queries and should be kept.");
+        text += benefit;
     return {picture, text};
+}
+
+Finding queryUse(qint64 count)
+{
+    return useCount(count,
+                    QStringLiteral("Index has not been used for query implementation. It could still be used by "
+                                   "query optimizer for statistics or directly by HLL programs, so refer to the "
+                                   "remaining stats to gage if this index is providing benefit."),
+                    QStringLiteral("query implementation"),
+                    QStringLiteral(" Index is providing direct benefit to queries and should be kept."));
 }
 
 Finding statisticsUse(qint64 count)
 {
-    const Picture picture = byCount(count);
-    if (picture == Against)
-        return {picture, QStringLiteral("Index has not been used for query statistics. It could still be used by query "
-                                        "optimizer for query implementation or directly by HLL programs, so refer to "
-                                        "the remaining stats to gage if this index is providing benefit.")};
-    QString text = QStringLiteral("Index has been used ") + QString::number(count)
-                   + QStringLiteral(" times for query statistics.");
-    if (picture == InFavour)
-        text += QStringLiteral(" Index is providing indirect performance benefit to ")
-                + QStringLiteral("queries and should be kept.");
-    return {picture, text};
+    return useCount(count,
+                    QStringLiteral("Index has not been used for query statistics. It could still be used by query "
+                                   "optimizer for query implementation or directly by HLL programs, so refer to "
+                                   "the remaining stats to gage if this index is providing benefit."),
+                    QStringLiteral("query statistics"),
+                    QStringLiteral(" Index is providing indirect performance benefit to queries and should be kept."));
 }
 
 Finding daysUsed(int days)
