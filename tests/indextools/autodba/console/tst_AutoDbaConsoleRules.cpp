@@ -343,6 +343,9 @@ void tst_AutoDbaConsoleRules::createIndexFeedback_data()
                                        << "Index has not been used for query statistics. It could still be used by query "
                                           "optimizer for query implementation or directly by HLL programs, so refer to the "
                                           "remaining stats to gage if this index is providing benefit.";
+    QTest::newRow("11 statistics uses") << QList<int>{1, 0, 11, 0, 5} << 2 << 0
+                                        << "Index has been used 11 times for query statistics. Index is providing "
+                                           "indirect performance benefit to queries and should be kept.";
     QTest::newRow("not used yet") << QList<int>{1, 0, 0, 0, 5} << 3 << 1
                                   << "Index has not been used yet. Follow recommendations outlined in the first feedback "
                                      "category (how long ago has it been since index creation/rebuild time).";
