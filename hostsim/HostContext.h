@@ -5,6 +5,7 @@
 #include "hostsim/ReceivedCall.h"
 #include "hostsim/HostStorage.h"
 #include "hostsim/ProgramRegistry.h"
+#include "hostsim/usage/RepositoryWriter.h"
 
 #include <atomic>
 #include <mutex>
@@ -19,6 +20,8 @@ public:
 
     const HostStorage &storage() const { return m_storage; }
     ProgramRegistry &programs() { return m_programs; }
+    // Writes what the sessions' usage collection records.
+    RepositoryWriter &usageWriter() { return m_usageWriter; }
     const HostSettings &settings() const { return m_settings; }
 
     // A new job number, unique within this simulator.
@@ -67,4 +70,5 @@ private:
     BoundedLog<QString> m_statements;
     BoundedLog<QString> m_commands;
     std::optional<QString> m_injectedMessage;
+    RepositoryWriter m_usageWriter{m_storage};
 };

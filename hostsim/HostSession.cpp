@@ -82,7 +82,7 @@ HostSession::HostSession(std::shared_ptr<HostContext> context, qintptr socket, M
                     .arg(serverJobUser, serverJobName))
     , m_clientAddress(peerAddress(m_socket))
     , m_sql(*m_context)
-    , m_usage(m_context->storage(),
+    , m_usage(m_context->storage(), m_context->usageWriter(), m_jobLog,
               [this] {
                   JobIdentity job = JobIdentity::fromJobName(m_jobName);
                   job.currentUser = m_userId;
@@ -110,6 +110,7 @@ void HostSession::run()
     while (readMessage(&message) && serve(message)) {
     }
     m_sql.close();
+    m_context->usageWriter().waitUntilWritten();
     release();
     m_context->sessionEnded(m_jobName);
     m_finished = true;
@@ -242,7 +243,7 @@ bool HostSession::serve(const QByteArray &message)
     }
     CallRequest request = std::move(parsed).value();
     const bool compress = message.size() > 3 && message.at(3) == char(Wire::CompressedFlag);
-    m_usage.setProgram(request.program);
+    m_usage.startProgram(request.program);
     // Nothing is kept for a caller who has not signed on: no job log, no call log entry.
     SessionCall call(request, m_userId, m_jobName, isSignedOn() ? &m_jobLog : nullptr,
                      [this, compress](const QByteArray &reply) { return sendReply(reply, compress); });
@@ -262,6 +263,7 @@ bool HostSession::serve(const QByteArray &message)
             std::this_thread::sleep_for(std::chrono::milliseconds(m_context->delay()));
         runProgram(request, call);
     }
+    m_usage.endProgram();
     if (!wasSignedOn && isSignedOn())
         recordCall(request, compress);
     return call.finish();

@@ -84,6 +84,7 @@ void HostSimulator::stop()
 {
     m_scheduler->stop();
     m_server->stop();
+    m_context->usageWriter().waitUntilWritten();
 }
 int HostSimulator::sessionCount() const { return m_server->sessionCount(); }
 
@@ -108,6 +109,7 @@ QueryResult HostSimulator::query(const QString &library, const QString &sql) con
     SqliteConnection connection;
     SqlError failure;
     ResultTable table;
+    const RepositoryWriter::Access dataLibrary(m_context->usageWriter());
     const HostStorage &storage = m_context->storage();
     const QString current = library.isEmpty() ? HostNames::generalLibrary : library.toUpper();
     if (!storage.openSession(&connection, current, &failure, HostStorage::Access::Trusted)

@@ -1,6 +1,8 @@
 // What usage collection costs the simulator: the same statements run over loopback
 // by one signed-on session with no profile collecting, and with a System-wide
-// profile collecting every statement of that session. Runs alternate (a first cold
+// profile collecting every statement of that session. Each run ends with a read of
+// the data library, which waits until the run's records are written, so that the
+// collecting run's time includes writing them. Runs alternate (a first cold
 // run of each is printed apart); prints the median and spread of the time per
 // statement and the ratio, collecting against not collecting, round by round.
 //
@@ -39,7 +41,8 @@ QString statement(int i)
     return QStringLiteral("SELECT COUNT(*) FROM SAMPLE/ORDERLINE WHERE ORDERNO = %1").arg(key);
 }
 
-// Seconds per statement for `count` statements; -1 when one fails.
+// Seconds per statement for `count` statements, through a last read of the data
+// library: it starts once every record of them is written; -1 when one fails.
 double run(HostClient &client, int count)
 {
     bool failed = false;
@@ -49,6 +52,7 @@ double run(HostClient &client, int count)
             if (failed)
                 std::fprintf(stderr, "statement %d failed\n", i);
         }
+        failed = failed || !client.select(QStringLiteral("SELECT COUNT(*) FROM YKDATA/YKDBRUNS")).messages.isEmpty();
     });
     return failed ? -1 : seconds / count;
 }

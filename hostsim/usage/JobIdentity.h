@@ -13,6 +13,8 @@ struct JobIdentity
     QString address;     // the client's dotted IPv4 address
     QString subsystem;
 
+    // "number/user/name"
+    QString qualified() const { return number + u'/' + user + u'/' + name; }
     // From a qualified job name "number/user/name".
     static JobIdentity fromJobName(const QString &qualified);
 };

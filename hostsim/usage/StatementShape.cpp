@@ -5,6 +5,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 #include <sqlite3.h>
 
 namespace {
@@ -24,6 +26,14 @@ bool changesSchema(const QString &sqlite)
     return ddl.match(sqlite).hasMatch();
 }
 
+bool opensDataLibrary(const StatementShape &shape)
+{
+    const QString prefix = HostNames::dataLibrary + u'/';
+    const auto inData = [&prefix](const QString &object) { return object.startsWith(prefix); };
+    return std::any_of(shape.tables.cbegin(), shape.tables.cend(), inData)
+           || std::any_of(shape.indexes.cbegin(), shape.indexes.cend(), inData);
+}
+
 } // namespace
 
 void StatementAnalyzer::forget()
@@ -38,19 +48,24 @@ StatementShape StatementAnalyzer::shapeOf(SqliteConnection &connection, const QS
 {
     if (changesSchema(original)) {
         forget();
-        return {};
+        StatementShape definition;
+        definition.definition = true;
+        definition.dataLibrary = true;
+        return definition;
     }
     const auto known = m_shapes.constFind(original);
     if (known != m_shapes.cend())
         return *known;
     const QString sqlite = toSqlite();
     StatementShape shape;
-    readOpenedObjects(connection, sqlite, &shape);
+    if (!readOpenedObjects(connection, sqlite, &shape))
+        return shape;
     readPlan(connection, sqlite, &shape);
     shape.ordering = hasClause(original, "\\bORDER\\s+BY\\b");
     shape.grouping = hasClause(original, "\\bGROUP\\s+BY\\b");
     shape.unioning = shape.unioning || hasClause(original, "\\bUNION\\b");
     shape.subquery = shape.subquery || hasClause(original, "\\(\\s*SELECT\\b");
+    shape.dataLibrary = opensDataLibrary(shape);
     if (m_shapes.size() >= maxShapes)
         m_shapes.clear();
     m_shapes.insert(original, shape);
@@ -86,11 +101,11 @@ StatementAnalyzer::Object StatementAnalyzer::objectAt(SqliteConnection &connecti
 }
 
 // The cursors the program opens name the tables and indexes by root page.
-void StatementAnalyzer::readOpenedObjects(SqliteConnection &connection, const QString &sqlite, StatementShape *shape)
+bool StatementAnalyzer::readOpenedObjects(SqliteConnection &connection, const QString &sqlite, StatementShape *shape)
 {
     ResultTable program;
     if (!connection.run(QStringLiteral("EXPLAIN ") + sqlite, {}, &program, nullptr))
-        return;
+        return false;
     for (const QVariantList &op : std::as_const(program.rows)) {
         const QString opcode = op.value(1).toString();
         if (opcode != QLatin1String("OpenRead") && opcode != QLatin1String("OpenWrite"))
@@ -103,6 +118,7 @@ void StatementAnalyzer::readOpenedObjects(SqliteConnection &connection, const QS
         if (!list.contains(qualified))
             list << qualified;
     }
+    return true;
 }
 
 void StatementAnalyzer::readPlan(SqliteConnection &connection, const QString &sqlite, StatementShape *shape)

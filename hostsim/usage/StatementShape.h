@@ -24,6 +24,8 @@ struct StatementShape
     bool joining = false;
     bool unioning = false;
     bool subquery = false;
+    bool definition = false;  // it creates, drops or alters an object: what it touches is not read
+    bool dataLibrary = false; // it is a definition or opens a table or index of the data library
 };
 
 // Works out statement shapes on a session's connection, keeping each text's shape
@@ -32,7 +34,8 @@ class StatementAnalyzer
 {
 public:
     // `original` is the statement as the job sent it; `toSqlite` gives it as the
-    // connection runs it, asked only for a text whose shape is not known yet.
+    // connection runs it, asked only for a text whose shape is not known yet. The
+    // shape of a statement that cannot be prepared is not kept.
     StatementShape shapeOf(SqliteConnection &connection, const QString &original,
                            const std::function<QString()> &toSqlite);
     void forget();
@@ -45,7 +48,8 @@ private:
         bool isIndex = false;
     };
     Object objectAt(SqliteConnection &connection, int database, qint64 rootPage);
-    void readOpenedObjects(SqliteConnection &connection, const QString &sqlite, StatementShape *shape);
+    // False when the statement cannot be prepared now.
+    bool readOpenedObjects(SqliteConnection &connection, const QString &sqlite, StatementShape *shape);
     void readPlan(SqliteConnection &connection, const QString &sqlite, StatementShape *shape);
 
     QHash<QString, StatementShape> m_shapes;

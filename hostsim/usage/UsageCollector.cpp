@@ -2,22 +2,30 @@
 
 #include "hostsim/HostNames.h"
 #include "hostsim/HostStorage.h"
+#include "hostsim/JobLog.h"
 #include "hostsim/SqlAdapter.h"
 #include "hostsim/SqlRunner.h"
 #include "hostsim/UserStore.h"
 #include "hostsim/usage/ActiveProfiles.h"
+#include "hostsim/usage/RepositoryWriter.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QSet>
 
 #include <sqlite3.h>
 
-#include <memory>
+#include <algorithm>
 
 namespace {
 
 // The subsystem the simulator's server jobs run in.
 const QString serverSubsystem = QStringLiteral("QUSRWRK");
+
+// The programs that run the job's SQL statements: each statement settles on its own.
+const QSet<QString> statementPrograms = {QStringLiteral("YKSQLSEL"),  QStringLiteral("YKSQLSEL2"),
+                                         QStringLiteral("YKSQLSELN"), QStringLiteral("YKSQLSELN2"),
+                                         QStringLiteral("YKSQLEXEC"), QStringLiteral("YKSQLEXEC0")};
 
 // Counts the rows that reach `sink`.
 RowSink counting(const RowSink &sink, qint64 *rows)
@@ -36,38 +44,58 @@ RowSink counting(const RowSink &sink, qint64 *rows)
     return counted;
 }
 
+// Every table the profiles are read from is named YK...: a job's statement can change
+// one only by naming it, as a job can make no trigger and no view it may change.
+bool mayChangeProfiles(const QString &statement)
+{
+    return statement.contains(QLatin1String("YK"), Qt::CaseInsensitive);
+}
+
 } // namespace
 
-UsageCollector::UsageCollector(const HostStorage &storage, IdentitySource identity)
+UsageCollector::UsageCollector(const HostStorage &storage, RepositoryWriter &writer, JobLog &jobLog,
+                               IdentitySource identity)
     : m_storage(storage)
+    , m_writer(writer)
+    , m_jobLog(jobLog)
     , m_identity(std::move(identity))
     , m_kept(m_db)
-    , m_repository(m_db)
-    , m_cap(m_db)
 {
+}
+
+void UsageCollector::startProgram(const QString &program)
+{
+    m_program = program;
+    if (m_writer.hasFaults()) {
+        for (const HostMessage &fault : m_writer.takeFaults(m_identity().qualified()))
+            m_jobLog.add(fault);
+    }
+    if (!statementPrograms.contains(program.trimmed().toUpper()))
+        m_writer.waitUntilWritten();
+}
+
+void UsageCollector::endProgram()
+{
+    if (!statementPrograms.contains(m_program.trimmed().toUpper()))
+        m_writer.noteChange();
 }
 
 bool UsageCollector::collecting()
 {
     if (!m_opened) {
         m_opened = true;
-        // As the sessions' own connections: a commit in WAL mode waits for no disk flush.
-        // A checkpoint waits for two, and copies each page once however often it was
-        // written since the last: the collector, writing after every statement, checkpoints
-        // ten times less often than SQLite would.
-        if (!m_db.open(m_storage.libraryPath(HostNames::dataLibrary), nullptr)
-            || !m_db.execute(QStringLiteral("PRAGMA synchronous = NORMAL; PRAGMA wal_autocheckpoint = 10000")))
+        if (!m_db.open(m_storage.libraryPath(HostNames::dataLibrary), nullptr))
             m_db.close();
     }
-    if (!m_db.handle())
-        return false;
-    const qint64 now = m_kept.value(QStringLiteral("PRAGMA data_version"));
-    if (now < 0)
-        return false;
-    if (now != m_dataVersion) {
-        m_dataVersion = now;
-        m_repository.forget();
-        m_cap.reset();
+    const quint64 changes = m_writer.changes();
+    if (!m_db.handle() || (m_checked && changes == m_changes))
+        return !m_profiles.isEmpty();
+    m_checked = true;
+    m_changes = changes;
+    // Without the version (a data library made before it was kept) the profiles are read every time.
+    const qint64 now = m_kept.value(QStringLiteral("SELECT VERSION FROM YKPRFVER"));
+    if (now < 0 || now != m_profileVersion) {
+        m_profileVersion = now;
         if (!ActiveProfiles::load(m_db, &m_profiles))
             m_profiles.clear();
     }
@@ -87,6 +115,12 @@ JobIdentity UsageCollector::identity()
     return job;
 }
 
+bool UsageCollector::follows(const JobIdentity &job) const
+{
+    return std::any_of(m_profiles.cbegin(), m_profiles.cend(),
+                       [&job](const ProfileFilter &profile) { return profile.acceptsJob(job); });
+}
+
 QList<QPair<qint64, qint64>> UsageCollector::runsFor(const JobIdentity &job, const QStringList &tables,
                                                        qint64 elapsed) const
 {
@@ -98,19 +132,57 @@ QList<QPair<qint64, qint64>> UsageCollector::runsFor(const JobIdentity &job, con
     return runs;
 }
 
+// The simulator's own look at what the statement touches (the library list included).
+StatementShape UsageCollector::shapeOf(SqlRunner &runner, const QString &statement)
+{
+    const SqliteConnection::Trusted trusted(runner.connection());
+    return m_analyzer.shapeOf(runner.connection(), statement, [&runner, &statement] { return runner.toSqlite(statement); });
+}
+
+void UsageCollector::settle(SqlRunner &runner)
+{
+    if (!m_writer.hasPending()
+        || sqlite3_txn_state(runner.connection().handle(), HostNames::dataLibrary.toLatin1().constData())
+               == SQLITE_TXN_WRITE)
+        return;
+    m_writer.waitUntilWritten();
+}
+
+bool UsageCollector::runOnDataLibrary(SqlRunner &runner, const RowSink &sink,
+                                      const std::function<bool(const RowSink &)> &run)
+{
+    settle(runner);
+    const bool ran = run(sink);
+    m_writer.noteChange();
+    return ran;
+}
+
 bool UsageCollector::observe(SqlRunner &runner, const QString &statement, const RowSink &sink,
                              const std::function<bool(const RowSink &)> &run)
 {
     const SqlAdapter::Kind kind = SqlAdapter::kindOf(statement);
-    if ((kind != SqlAdapter::Kind::Query && kind != SqlAdapter::Kind::Change) || !collecting())
+    if (kind == SqlAdapter::Kind::Call)
+        return runOnDataLibrary(runner, sink, run);
+    if (kind != SqlAdapter::Kind::Query && kind != SqlAdapter::Kind::Change)
         return run(sink);
-    const JobIdentity job = identity();
-    bool followed = false;
-    for (const ProfileFilter &profile : std::as_const(m_profiles))
-        followed = followed || profile.acceptsJob(job);
+    const bool pending = m_writer.hasPending();
+    JobIdentity job;
+    const bool followed = collecting() && follows(job = identity());
+    if (!pending && !followed)
+        return mayChangeProfiles(statement) ? runOnDataLibrary(runner, sink, run) : run(sink);
+    const StatementShape shape = shapeOf(runner, statement);
     if (!followed)
-        return run(sink);
+        return shape.dataLibrary ? runOnDataLibrary(runner, sink, run) : run(sink);
+    const auto collected = [&](const RowSink &observed) {
+        return collect(runner, statement, kind == SqlAdapter::Kind::Change, job, shape, observed, run);
+    };
+    return shape.dataLibrary ? runOnDataLibrary(runner, sink, collected) : collected(sink);
+}
 
+bool UsageCollector::collect(SqlRunner &runner, const QString &statement, bool changes, const JobIdentity &job,
+                             const StatementShape &shape, const RowSink &sink,
+                             const std::function<bool(const RowSink &)> &run)
+{
     StatementRun record;
     record.started = QDateTime::currentDateTime();
     QElapsedTimer timer;
@@ -118,24 +190,15 @@ bool UsageCollector::observe(SqlRunner &runner, const QString &statement, const 
     if (!run(counting(sink, &record.rowsRead)))
         return false;
     record.elapsedMicroseconds = timer.nsecsElapsed() / 1000;
-    if (kind == SqlAdapter::Kind::Change)
+    if (changes)
         record.rowsWritten = sqlite3_changes64(runner.connection().handle());
-    {
-        // The simulator's own look at what the statement touched (the library list included).
-        const SqliteConnection::Trusted trusted(runner.connection());
-        record.shape = m_analyzer.shapeOf(runner.connection(), statement,
-                                          [&runner, &statement] { return runner.toSqlite(statement); });
-    }
-    record.runs = runsFor(job, record.shape.tables, record.elapsedMicroseconds);
+    record.runs = runsFor(job, shape.tables, record.elapsedMicroseconds);
     if (record.runs.isEmpty())
         return true;
-    if (!m_cap.allowsMore()) {
-        m_profiles.clear();
-        return true;
-    }
+    record.shape = shape;
     record.text = statement;
     record.program = m_program;
     record.job = job;
-    m_repository.record(record);
+    m_writer.add(std::move(record));
     return true;
 }

@@ -112,7 +112,7 @@ void UsageRepository::noteIndex(const QString &qualified)
 
 bool UsageRepository::record(const StatementRun &run)
 {
-    if (!m_kept.run(QStringLiteral("BEGIN IMMEDIATE")))
+    if (!m_kept.run(QStringLiteral("SAVEPOINT record")))
         return false;
     const StatementShape &shape = run.shape;
     const qint64 detail = m_kept.value(
@@ -138,9 +138,10 @@ bool UsageRepository::record(const StatementRun &run)
     for (const QString &index : shape.indexes)
         noteIndex(index);
     if (!ok) {
-        m_kept.run(QStringLiteral("ROLLBACK"));
+        m_kept.run(QStringLiteral("ROLLBACK TO record"));
+        m_kept.run(QStringLiteral("RELEASE record"));
         forget();
         return false;
     }
-    return m_kept.run(QStringLiteral("COMMIT"));
+    return m_kept.run(QStringLiteral("RELEASE record"));
 }

@@ -26,14 +26,15 @@ struct StatementRun
     QList<QPair<qint64, qint64>> runs; // (profile id, collection run id) it belongs to
 };
 
-// Writes statement runs into the repository tables on the collector's own
-// connection (each write prepared once), keeping the ids of statements, jobs, programs, libraries and files it
-// has written until forget().
+// Writes statement runs into the repository tables on the writer's connection, each
+// within the transaction open there (each write prepared once), keeping the ids of
+// statements, jobs, programs, libraries and files it has written until forget().
 class UsageRepository
 {
 public:
     explicit UsageRepository(SqliteConnection &db);
 
+    // A run that fails leaves nothing behind in the transaction.
     bool record(const StatementRun &run);
     void forget();
 

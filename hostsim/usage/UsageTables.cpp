@@ -19,6 +19,26 @@ void convertIpToNumeric(sqlite3_context *context, int, sqlite3_value **argv)
         sqlite3_result_int64(context, number);
 }
 
+// Every table the collectors read the active profiles and their filters from.
+const char *const profileTables[] = {"YKDBPROF",   "YKDBRUNS",  "YKFILTER",  "YKFILTPROF", "YKJOBNAME", "YKJOBUSER",
+                                     "YKCURUSER",  "YKIPADDRSS", "YKFILTFILE", "YKTHRESHLD", "YKPRFJOB"};
+
+// A change to any of them counts one more in YKPRFVER, whoever makes it, so that the
+// collectors need not read the profiles again when only the repository changed.
+QString profileVersion()
+{
+    QString script = QStringLiteral("CREATE TABLE YKPRFVER (VERSION INTEGER NOT NULL);"
+                                    "INSERT INTO YKPRFVER VALUES (0);");
+    for (const char *table : profileTables) {
+        for (const char *change : {"INSERT", "UPDATE", "DELETE"}) {
+            script += QStringLiteral("CREATE TRIGGER YKPRFVER_%1_%2 AFTER %2 ON %1 "
+                                     "BEGIN UPDATE YKPRFVER SET VERSION = VERSION + 1; END;")
+                          .arg(QLatin1String(table), QLatin1String(change));
+        }
+    }
+    return script;
+}
+
 } // namespace
 
 QString UsageTables::schema()
@@ -80,7 +100,8 @@ QString UsageTables::schema()
         "CREATE INDEX YKRPRFDX1 ON YKRPRFDX (DBRUNID);"
         "CREATE INDEX YKRPRFDX2 ON YKRPRFDX (STMTRUNID);"
         "CREATE TABLE YKRFIMPL (STMTRUNID INTEGER NOT NULL, FID INTEGER NOT NULL);"
-        "CREATE INDEX YKRFIMPL1 ON YKRFIMPL (STMTRUNID);");
+        "CREATE INDEX YKRFIMPL1 ON YKRFIMPL (STMTRUNID);")
+           + profileVersion();
 }
 
 void UsageTables::registerFunctions(SqliteConnection *connection)

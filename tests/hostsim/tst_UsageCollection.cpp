@@ -5,6 +5,7 @@
 
 #include "hostsim/HostSimulator.h"
 #include "hostsim/HostStorage.h"
+#include "hostsim/SqliteConnection.h"
 #include "hostsim/UserStore.h"
 
 #include <QTemporaryDir>
@@ -48,6 +49,8 @@ private slots:
     void collectsExactlyTheStatementsPassingTheFilters();
     void runsCarryTheirCountsJobProgramAndFiles();
     void interactiveStartFollowsTheListedJobs();
+    void everyReaderSeesTheStatementsThatRanBefore_data();
+    void everyReaderSeesTheStatementsThatRanBefore();
     void profileCommandsRefuseWhatTheyCannotDo_data();
     void profileCommandsRefuseWhatTheyCannotDo();
     void deletingACollectionRemovesOnlyItsData();
@@ -303,6 +306,50 @@ void tst_UsageCollection::interactiveStartFollowsTheListedJobs()
     QCOMPARE(command(QStringLiteral("YKPGM/ENDPRF PROFILE(*ALL)")), QString());
     QCOMPARE(collectedStatements(id), QStringList{QStringLiteral("ALICE: ") + workload.first()});
     QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM YKPRFJOB WHERE DBID = %1").arg(id)).toInt(), 2);
+}
+
+void tst_UsageCollection::everyReaderSeesTheStatementsThatRanBefore_data()
+{
+    QTest::addColumn<QString>("reader");
+    QTest::newRow("another session's statement") << "other";
+    QTest::newRow("the session's own statement") << "own";
+    QTest::newRow("ending the collection") << "end";
+    QTest::newRow("the simulator's own query") << "host";
+}
+
+// The repository is written behind the sessions' backs: whoever reads it next, or
+// ends the collection, must still find every statement that returned before. The
+// writer is held back by another writer of the data library meanwhile.
+void tst_UsageCollection::everyReaderSeesTheStatementsThatRanBefore()
+{
+    QFETCH(QString, reader);
+    constexpr int statements = 20;
+    const qint64 id = createProfile(QStringLiteral("ORDER%1").arg(++m_profiles), QStringLiteral("*ALL"));
+    exec(QStringLiteral("INSERT INTO YKCURUSER VALUES (%1, 'ALICE')").arg(id));
+    QCOMPARE(command(QStringLiteral("CALL PGM(YKPGM/YKPRFSTR) PARM('%1' '-1')").arg(id)), QString());
+    auto client = session(alice);
+    QVERIFY(client);
+    SqliteConnection otherWriter;
+    SqlError error;
+    QVERIFY2(otherWriter.open(m_host->libraryFile(HostSimulator::dataLibrary()), &error)
+                 && otherWriter.execute(QStringLiteral("BEGIN IMMEDIATE"), &error),
+             qPrintable(error.text));
+    for (int i = 0; i < statements; ++i)
+        QVERIFY(client->select(workload.first()).messages.isEmpty());
+    QVERIFY(otherWriter.execute(QStringLiteral("ROLLBACK")));
+
+    const QString count = QStringLiteral("SELECT COUNT(*) FROM YKDATA/YKRPRFDX WHERE DBID = %1").arg(id);
+    int seen = -1;
+    if (reader == QLatin1String("other") || reader == QLatin1String("own")) {
+        const CallReply reply = (reader == QLatin1String("own") ? *client : *m_admin).select(count);
+        QVERIFY2(reply.messages.isEmpty(), qPrintable(reply.messages.join(u'|')));
+        seen = reply.records.value(0).value(0).trimmed().toInt();
+    } else {
+        if (reader == QLatin1String("end"))
+            QCOMPARE(command(QStringLiteral("CALL PGM(YKPGM/YKPRFEND) PARM('%1' '-1')").arg(id)), QString());
+        seen = value(count).toInt();
+    }
+    QCOMPARE(seen, statements);
 }
 
 void tst_UsageCollection::profileCommandsRefuseWhatTheyCannotDo_data()

@@ -1,0 +1,208 @@
+#include "hostsim/usage/RepositoryWriter.h"
+
+#include "hostsim/HostNames.h"
+#include "hostsim/HostStorage.h"
+
+#include <sqlite3.h>
+
+RepositoryWriter::RepositoryWriter(const HostStorage &storage)
+    : m_storage(storage)
+    , m_kept(m_db)
+    , m_repository(m_db)
+    , m_cap(m_db)
+{
+}
+
+RepositoryWriter::Access::Access(RepositoryWriter &writer)
+    : m_writer(writer)
+{
+    m_writer.waitUntilWritten();
+}
+
+RepositoryWriter::Access::~Access()
+{
+    m_writer.noteChange();
+}
+
+RepositoryWriter::~RepositoryWriter()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_wake.notify_all();
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void RepositoryWriter::add(StatementRun run)
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        if (!m_thread.joinable())
+            m_thread = std::thread([this] { serve(); });
+        m_queue.push_back(std::move(run));
+        ++m_added;
+        // The writer is woken for the first run of a batch, and early for a full one.
+        if (m_queue.size() != 1 && m_queue.size() < size_t(MaxBatch))
+            return;
+    }
+    m_wake.notify_one();
+}
+
+void RepositoryWriter::waitUntilWritten()
+{
+    if (!hasPending())
+        return;
+    std::unique_lock lock(m_mutex);
+    const quint64 target = m_added;
+    ++m_waiting;
+    m_wake.notify_one();
+    m_done.wait(lock, [&] { return m_written >= target; });
+    --m_waiting;
+}
+
+QList<HostMessage> RepositoryWriter::takeFaults(const QString &job)
+{
+    QList<HostMessage> taken;
+    const std::lock_guard lock(m_mutex);
+    for (auto fault = m_faults.begin(); fault != m_faults.end();) {
+        if (fault->job != job) {
+            ++fault;
+            continue;
+        }
+        taken << fault->message;
+        fault = m_faults.erase(fault);
+    }
+    m_faultCount = int(m_faults.size());
+    return taken;
+}
+
+void RepositoryWriter::serve()
+{
+    for (;;) {
+        std::deque<StatementRun> batch;
+        {
+            std::unique_lock lock(m_mutex);
+            m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
+            m_wake.wait_for(lock, GatherTime, [this] {
+                return m_stopping || m_waiting > 0 || m_queue.size() >= size_t(MaxBatch);
+            });
+            if (m_queue.empty())
+                return;
+            const size_t count = std::min(m_queue.size(), size_t(MaxBatch));
+            std::move(m_queue.begin(), m_queue.begin() + qsizetype(count), std::back_inserter(batch));
+            m_queue.erase(m_queue.begin(), m_queue.begin() + qsizetype(count));
+        }
+        writeBatch(batch);
+        {
+            const std::lock_guard lock(m_mutex);
+            m_written += batch.size();
+        }
+        m_done.notify_all();
+    }
+}
+
+bool RepositoryWriter::open()
+{
+    if (!m_opened) {
+        m_opened = true;
+        // A commit in WAL mode then waits for no disk flush. A checkpoint waits for two
+        // and copies each page once however often it was written since the last: the
+        // writer, committing often, checkpoints ten times less often than SQLite would.
+        if (!m_db.open(m_storage.libraryPath(HostNames::dataLibrary), nullptr)
+            || !m_db.execute(QStringLiteral("PRAGMA synchronous = NORMAL; PRAGMA wal_autocheckpoint = 10000")))
+            m_db.close();
+    }
+    return m_db.handle() != nullptr;
+}
+
+void RepositoryWriter::writeBatch(std::deque<StatementRun> &batch)
+{
+    if (!open() || !m_kept.run(QStringLiteral("BEGIN IMMEDIATE"))) {
+        const QString reason = m_db.handle() ? QString::fromUtf8(sqlite3_errmsg(m_db.handle()))
+                                             : QStringLiteral("the data library cannot be opened");
+        for (const StatementRun &run : batch)
+            fail(run, reason);
+        return;
+    }
+    catchUp();
+    QList<const StatementRun *> written;
+    for (StatementRun &run : batch) {
+        if (writeOne(run))
+            written << &run;
+    }
+    const bool ended = std::exchange(m_collectionsEnded, false);
+    if (m_kept.run(QStringLiteral("COMMIT"))) {
+        if (ended)
+            noteChange();
+        return;
+    }
+    const QString reason = QString::fromUtf8(sqlite3_errmsg(m_db.handle()));
+    m_kept.run(QStringLiteral("ROLLBACK"));
+    m_repository.forget();
+    m_dataVersion = -1;
+    for (const StatementRun *run : std::as_const(written))
+        fail(*run, reason);
+}
+
+// False when the run was not written: it belongs to no open collection any more, the
+// size cap is reached, or the write failed (then reported).
+bool RepositoryWriter::writeOne(StatementRun &run)
+{
+    QList<QPair<qint64, qint64>> open;
+    for (const auto &collection : std::as_const(run.runs)) {
+        if (m_openRuns.contains(collection.second))
+            open << collection;
+    }
+    if (!m_runsLoaded) {
+        fail(run, QStringLiteral("the open collections cannot be read"));
+        return false;
+    }
+    if (open.isEmpty())
+        return false;
+    if (!m_cap.allowsMore()) {
+        loadOpenRuns();
+        m_collectionsEnded = true;
+        return false;
+    }
+    run.runs = open;
+    if (m_repository.record(run))
+        return true;
+    fail(run, QString::fromUtf8(sqlite3_errmsg(m_db.handle())));
+    return false;
+}
+
+void RepositoryWriter::catchUp()
+{
+    const qint64 now = m_kept.value(QStringLiteral("PRAGMA data_version"));
+    if (now >= 0 && now == m_dataVersion)
+        return;
+    m_dataVersion = now;
+    noteChange();
+    m_repository.forget();
+    m_cap.reset();
+    loadOpenRuns();
+}
+
+void RepositoryWriter::loadOpenRuns()
+{
+    m_openRuns.clear();
+    ResultTable runs;
+    m_runsLoaded = m_db.run(QStringLiteral("SELECT DBRUNID FROM YKDBRUNS WHERE DBACTEND IS NULL"), {}, &runs, nullptr);
+    if (!m_runsLoaded)
+        m_dataVersion = -1;
+    for (const QVariantList &row : std::as_const(runs.rows))
+        m_openRuns.insert(row.value(0).toLongLong());
+}
+
+void RepositoryWriter::fail(const StatementRun &run, const QString &reason)
+{
+    const QString job = run.job.qualified();
+    const std::lock_guard lock(m_mutex);
+    if (m_faults.size() >= MaxFaults)
+        m_faults.removeFirst();
+    m_faults << Fault{job, {QStringLiteral("CPF9898"),
+                            QStringLiteral("Usage tracking could not record a statement of job %1: %2").arg(job, reason)}};
+    m_faultCount = int(m_faults.size());
+}
