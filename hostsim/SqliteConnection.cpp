@@ -68,6 +68,15 @@ void setError(SqlError *error, const SqlError &value)
         *error = value;
 }
 
+// SQLite's memory statistics take one mutex of the whole process on every allocation,
+// which the sessions' and the usage writer's threads then contend for; nothing reads
+// them. Only possible before SQLite's first use in the process.
+void keepNoMemoryStatistics()
+{
+    static const int once = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    Q_UNUSED(once);
+}
+
 } // namespace
 
 SqliteConnection::SqliteConnection() = default;
@@ -87,6 +96,7 @@ void SqliteConnection::close()
 
 bool SqliteConnection::open(const QString &path, SqlError *error, int busyTimeoutMs)
 {
+    keepNoMemoryStatistics();
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, flags, nullptr) != SQLITE_OK) {
         setError(error, lastError());

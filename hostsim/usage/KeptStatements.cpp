@@ -34,8 +34,10 @@ bool KeptStatements::step(const QString &sql, const QVariantList &bindings, qint
 {
     *first = -1;
     sqlite3_stmt *statement = prepared(sql);
-    if (!statement)
+    if (!statement) {
+        m_lastError = m_db.handle() ? QString::fromUtf8(sqlite3_errmsg(m_db.handle())) : QString();
         return false;
+    }
     bool bound = true;
     for (int i = 0; i < bindings.size() && bound; ++i)
         bound = SqliteConnection::bind(statement, i + 1, bindings.at(i));
@@ -44,6 +46,8 @@ bool KeptStatements::step(const QString &sql, const QVariantList &bindings, qint
         *first = sqlite3_column_int64(statement, 0);
     while (code == SQLITE_ROW)
         code = sqlite3_step(statement);
+    if (code != SQLITE_DONE)
+        m_lastError = QString::fromUtf8(sqlite3_errmsg(m_db.handle()));
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
     return code == SQLITE_DONE;

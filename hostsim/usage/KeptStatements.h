@@ -26,6 +26,8 @@ public:
     // Runs `sql` to its end: the first column of its first row; -1 when it gives no
     // row or fails.
     qint64 value(const QString &sql, const QVariantList &bindings = {});
+    // SQLite's message for the last statement that failed.
+    QString lastError() const { return m_lastError; }
 
 private:
     struct Finalizer
@@ -41,4 +43,5 @@ private:
 
     SqliteConnection &m_db;
     std::unordered_map<QString, Statement> m_statements;
+    QString m_lastError;
 };

@@ -5,6 +5,10 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
 RepositoryWriter::RepositoryWriter(const HostStorage &storage)
     : m_storage(storage)
     , m_kept(m_db)
@@ -120,8 +124,8 @@ bool RepositoryWriter::open()
 void RepositoryWriter::writeBatch(std::deque<StatementRun> &batch)
 {
     if (!open() || !m_kept.run(QStringLiteral("BEGIN IMMEDIATE"))) {
-        const QString reason = m_db.handle() ? QString::fromUtf8(sqlite3_errmsg(m_db.handle()))
-                                             : QStringLiteral("the data library cannot be opened");
+        const QString reason =
+            m_db.handle() ? m_kept.lastError() : QStringLiteral("the data library cannot be opened");
         for (const StatementRun &run : batch)
             fail(run, reason);
         return;
@@ -138,7 +142,7 @@ void RepositoryWriter::writeBatch(std::deque<StatementRun> &batch)
             noteChange();
         return;
     }
-    const QString reason = QString::fromUtf8(sqlite3_errmsg(m_db.handle()));
+    const QString reason = m_kept.lastError();
     m_kept.run(QStringLiteral("ROLLBACK"));
     m_repository.forget();
     m_dataVersion = -1;
@@ -150,14 +154,14 @@ void RepositoryWriter::writeBatch(std::deque<StatementRun> &batch)
 // size cap is reached, or the write failed (then reported).
 bool RepositoryWriter::writeOne(StatementRun &run)
 {
+    if (!m_runsLoaded) {
+        fail(run, QStringLiteral("the open collections cannot be read"));
+        return false;
+    }
     QList<QPair<qint64, qint64>> open;
     for (const auto &collection : std::as_const(run.runs)) {
         if (m_openRuns.contains(collection.second))
             open << collection;
-    }
-    if (!m_runsLoaded) {
-        fail(run, QStringLiteral("the open collections cannot be read"));
-        return false;
     }
     if (open.isEmpty())
         return false;
@@ -169,7 +173,7 @@ bool RepositoryWriter::writeOne(StatementRun &run)
     run.runs = open;
     if (m_repository.record(run))
         return true;
-    fail(run, QString::fromUtf8(sqlite3_errmsg(m_db.handle())));
+    fail(run, m_repository.lastError());
     return false;
 }
 

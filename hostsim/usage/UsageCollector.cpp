@@ -66,12 +66,12 @@ UsageCollector::UsageCollector(const HostStorage &storage, RepositoryWriter &wri
 void UsageCollector::startProgram(const QString &program)
 {
     m_program = program;
+    if (!statementPrograms.contains(program.trimmed().toUpper()))
+        m_writer.waitUntilWritten();
     if (m_writer.hasFaults()) {
         for (const HostMessage &fault : m_writer.takeFaults(m_identity().qualified()))
             m_jobLog.add(fault);
     }
-    if (!statementPrograms.contains(program.trimmed().toUpper()))
-        m_writer.waitUntilWritten();
 }
 
 void UsageCollector::endProgram()
@@ -92,7 +92,7 @@ bool UsageCollector::collecting()
         return !m_profiles.isEmpty();
     m_checked = true;
     m_changes = changes;
-    // Without the version (a data library made before it was kept) the profiles are read every time.
+    // Without the version (a data library made before it was kept) they are read after every change.
     const qint64 now = m_kept.value(QStringLiteral("SELECT VERSION FROM YKPRFVER"));
     if (now < 0 || now != m_profileVersion) {
         m_profileVersion = now;

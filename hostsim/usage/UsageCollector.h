@@ -34,9 +34,9 @@ public:
 
     UsageCollector(const HostStorage &storage, RepositoryWriter &writer, JobLog &jobLog, IdentitySource identity);
 
-    // A call of `program` starts: the faults met writing this job's statements go to
-    // its job log; a program other than those running the job's SQL statements waits
-    // for the writer.
+    // A call of `program` starts: a program other than those running the job's SQL
+    // statements waits for the writer; the faults met writing this job's statements
+    // go to its job log.
     void startProgram(const QString &program);
     // The call ends: a program other than those running SQL statements may have
     // changed the profiles.

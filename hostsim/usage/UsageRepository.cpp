@@ -112,8 +112,10 @@ void UsageRepository::noteIndex(const QString &qualified)
 
 bool UsageRepository::record(const StatementRun &run)
 {
-    if (!m_kept.run(QStringLiteral("SAVEPOINT record")))
+    if (!m_kept.run(QStringLiteral("SAVEPOINT record"))) {
+        m_lastError = m_kept.lastError();
         return false;
+    }
     const StatementShape &shape = run.shape;
     const qint64 detail = m_kept.value(
         QStringLiteral("INSERT INTO YKRSDETAIL (STMTID, PGMID, JOBID, TCPU, STMTSTIM, NBRREAD, NBRWRITE, TETIM, "
@@ -138,10 +140,14 @@ bool UsageRepository::record(const StatementRun &run)
     for (const QString &index : shape.indexes)
         noteIndex(index);
     if (!ok) {
+        m_lastError = m_kept.lastError();
         m_kept.run(QStringLiteral("ROLLBACK TO record"));
         m_kept.run(QStringLiteral("RELEASE record"));
         forget();
         return false;
     }
-    return m_kept.run(QStringLiteral("RELEASE record"));
+    if (m_kept.run(QStringLiteral("RELEASE record")))
+        return true;
+    m_lastError = m_kept.lastError();
+    return false;
 }

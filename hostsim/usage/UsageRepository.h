@@ -37,6 +37,8 @@ public:
     // A run that fails leaves nothing behind in the transaction.
     bool record(const StatementRun &run);
     void forget();
+    // Why the last run that failed was not written.
+    QString lastError() const { return m_lastError; }
 
 private:
     qint64 statementId(const QString &text);
@@ -54,4 +56,5 @@ private:
     QHash<QString, qint64> m_programs;
     QHash<QString, qint64> m_files;
     QHash<QString, bool> m_indexes;
+    QString m_lastError;
 };

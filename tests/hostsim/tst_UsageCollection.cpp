@@ -51,6 +51,7 @@ private slots:
     void interactiveStartFollowsTheListedJobs();
     void everyReaderSeesTheStatementsThatRanBefore_data();
     void everyReaderSeesTheStatementsThatRanBefore();
+    void aStatementThatCannotBeRecordedIsReportedInItsJobLog();
     void profileCommandsRefuseWhatTheyCannotDo_data();
     void profileCommandsRefuseWhatTheyCannotDo();
     void deletingACollectionRemovesOnlyItsData();
@@ -98,6 +99,7 @@ void tst_UsageCollection::cleanup()
 {
     command(QStringLiteral("YKPGM/ENDPRF PROFILE(*ALL)"));
     command(QStringLiteral("YKPGM/DLTPRF PRF('BUSY')"));
+    exec(QStringLiteral("DROP TRIGGER IF EXISTS NOROOM"));
 }
 
 std::unique_ptr<HostClient> tst_UsageCollection::session(const Account &account)
@@ -350,6 +352,38 @@ void tst_UsageCollection::everyReaderSeesTheStatementsThatRanBefore()
         seen = value(count).toInt();
     }
     QCOMPARE(seen, statements);
+}
+
+void tst_UsageCollection::aStatementThatCannotBeRecordedIsReportedInItsJobLog()
+{
+    const qint64 id = createProfile(QStringLiteral("NOROOM"), QStringLiteral("*ALL"));
+    exec(QStringLiteral("INSERT INTO YKCURUSER VALUES (%1, 'ALICE')").arg(id));
+    const QString library = m_host->libraryFile(HostSimulator::dataLibrary());
+    ResultTable ignored;
+    SqlError error;
+    QVERIFY2(SqliteConnection::runOnce(library,
+                                       QStringLiteral("CREATE TRIGGER NOROOM BEFORE INSERT ON YKRSDETAIL "
+                                                      "BEGIN SELECT RAISE(ABORT, 'no room left'); END"),
+                                       {}, &ignored, &error),
+             qPrintable(error.text));
+    QCOMPARE(command(QStringLiteral("CALL PGM(YKPGM/YKPRFSTR) PARM('%1' '-1')").arg(id)), QString());
+    auto client = session(alice);
+    QVERIFY(client);
+    QVERIFY(client->select(workload.first()).messages.isEmpty());
+    const CallReply log = client->call(QStringLiteral("YKJOBLOGDT"),
+                                       {{QStringLiteral("NUMMSGS"), Wire::RemoteShort, 2, 0},
+                                        {QStringLiteral("JOB"), Wire::RemoteChar, 26, QString(26, u' ')}});
+    QString text;
+    for (const QStringList &record : log.records)
+        text += record.first().mid(1);
+    QVERIFY2(text.contains(QStringLiteral("could not record a statement")) && text.contains(QStringLiteral("no room left")),
+             qPrintable(text));
+
+    // The writer goes on with the next statements once it can.
+    QVERIFY(SqliteConnection::runOnce(library, QStringLiteral("DROP TRIGGER NOROOM"), {}, &ignored, &error));
+    QVERIFY(client->select(workload.first()).messages.isEmpty());
+    QCOMPARE(command(QStringLiteral("CALL PGM(YKPGM/YKPRFEND) PARM('%1' '-1')").arg(id)), QString());
+    QCOMPARE(collectedStatements(id), QStringList{QStringLiteral("ALICE: ") + workload.first()});
 }
 
 void tst_UsageCollection::profileCommandsRefuseWhatTheyCannotDo_data()
