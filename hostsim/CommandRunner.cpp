@@ -57,7 +57,7 @@ CommandRunner::CommandRunner(HostContext &context, SqlRunner &sql)
 bool CommandRunner::run(const QString &text, const QString &jobName, const QString &userId, HostMessage *error)
 {
     m_context.recordCommand(text);
-    const RepositoryWriter::Access dataLibrary(m_context.usageWriter());
+    const RepositoryWriter::Access dataLibrary(m_context.usageWriter(), &m_sql.connection());
     const HostCommand command = HostCommand::parse(text);
     if (!command.isValid()) {
         *error = {QStringLiteral("CPD0013"), command.error()};

@@ -243,7 +243,7 @@ bool HostSession::serve(const QByteArray &message)
     }
     CallRequest request = std::move(parsed).value();
     const bool compress = message.size() > 3 && message.at(3) == char(Wire::CompressedFlag);
-    m_usage.startProgram(request.program);
+    m_usage.startProgram(request.program, m_sql.connection());
     // Nothing is kept for a caller who has not signed on: no job log, no call log entry.
     SessionCall call(request, m_userId, m_jobName, isSignedOn() ? &m_jobLog : nullptr,
                      [this, compress](const QByteArray &reply) { return sendReply(reply, compress); });

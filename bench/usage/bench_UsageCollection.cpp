@@ -41,20 +41,30 @@ QString statement(int i)
     return QStringLiteral("SELECT COUNT(*) FROM SAMPLE/ORDERLINE WHERE ORDERNO = %1").arg(key);
 }
 
-// Seconds per statement for `count` statements, through a last read of the data
-// library: it starts once every record of them is written; -1 when one fails.
-double run(HostClient &client, int count)
+struct RunTimes
+{
+    double perStatement = -1; // seconds, the last read included
+    double lastRead = -1;     // seconds
+};
+
+// `count` statements, then a last read of the data library: it starts once every
+// record of them is written. Both times stay -1 when a statement fails.
+RunTimes run(HostClient &client, int count)
 {
     bool failed = false;
+    double lastRead = 0;
     const double seconds = secondsOf([&] {
         for (int i = 0; i < count && !failed; ++i) {
             failed = !client.select(statement(i)).messages.isEmpty();
             if (failed)
                 std::fprintf(stderr, "statement %d failed\n", i);
         }
-        failed = failed || !client.select(QStringLiteral("SELECT COUNT(*) FROM YKDATA/YKDBRUNS")).messages.isEmpty();
+        lastRead = secondsOf([&] {
+            failed = failed
+                     || !client.select(QStringLiteral("SELECT COUNT(*) FROM YKDATA/YKDBRUNS")).messages.isEmpty();
+        });
     });
-    return failed ? -1 : seconds / count;
+    return failed ? RunTimes{} : RunTimes{seconds / count, lastRead};
 }
 
 bool command(HostClient &client, const QString &text)
@@ -95,19 +105,25 @@ int main(int argc, char **argv)
 
     Timings plain;
     Timings collecting;
+    Timings plainLastRead;
+    Timings collectingLastRead;
     std::printf("%d statements a run, %d rounds\n", count, rounds);
     for (int round = 0; round <= rounds; ++round) {
-        const double without = run(session, count);
+        const RunTimes without = run(session, count);
         if (!command(admin, start))
             return 1;
-        const double with = run(session, count);
-        if (!command(admin, stop) || without < 0 || with < 0)
+        const RunTimes with = run(session, count);
+        if (!command(admin, stop) || without.perStatement < 0 || with.perStatement < 0)
             return 1;
-        plain.add(without);
-        collecting.add(with);
+        plain.add(without.perStatement);
+        collecting.add(with.perStatement);
+        plainLastRead.add(without.lastRead);
+        collectingLastRead.add(with.lastRead);
     }
     plain.print("not collecting, per statement", 1e6, "us");
     collecting.print("collecting, per statement", 1e6, "us");
+    plainLastRead.print("of which the last read", 1e3, "ms");
+    collectingLastRead.print("of which the last read (writer)", 1e3, "ms");
     const QueryResult recorded = host.query(HostSimulator::dataLibrary(), QStringLiteral("SELECT COUNT(*) FROM YKRSDETAIL"));
     std::printf("runs recorded: %s\n", qPrintable(recorded.rows.value(0).value(0).toString()));
     Timings::printRatio("collecting / not collecting", collecting, plain);

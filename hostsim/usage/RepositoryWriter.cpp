@@ -17,10 +17,10 @@ RepositoryWriter::RepositoryWriter(const HostStorage &storage)
 {
 }
 
-RepositoryWriter::Access::Access(RepositoryWriter &writer)
+RepositoryWriter::Access::Access(RepositoryWriter &writer, const SqliteConnection *job)
     : m_writer(writer)
 {
-    m_writer.waitUntilWritten();
+    m_writer.waitUntilWritten(job);
 }
 
 RepositoryWriter::Access::~Access()
@@ -54,9 +54,11 @@ void RepositoryWriter::add(StatementRun run)
     m_wake.notify_one();
 }
 
-void RepositoryWriter::waitUntilWritten()
+void RepositoryWriter::waitUntilWritten(const SqliteConnection *job)
 {
-    if (!hasPending())
+    if (!hasPending()
+        || (job && job->handle()
+            && sqlite3_txn_state(job->handle(), HostNames::dataLibrary.toLatin1().constData()) == SQLITE_TXN_WRITE))
         return;
     std::unique_lock lock(m_mutex);
     const quint64 target = m_added;

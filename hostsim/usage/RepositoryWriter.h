@@ -23,8 +23,8 @@ class HostStorage;
 // of the host's data library, on a thread and connection of its own, so that no
 // session waits for the repository's writes. Each batch (what was queued within
 // GatherTime of its first run, or until someone waits for it, at most MaxBatch runs)
-// is one short transaction, so that other writers to the data library never wait
-// long for its lock. A run is written only under the collection
+// is one transaction: few commits, and short, so that other writers to the data
+// library never wait long for its lock. A run is written only under the collection
 // runs still open when it is written; reaching the repository's size cap ends every
 // collection. A run that cannot be written is reported as a fault of its job.
 //
@@ -35,11 +35,12 @@ class HostStorage;
 class RepositoryWriter
 {
 public:
-    // A request that may read or change the data library, while it lives.
+    // A request that may read or change the data library, while it lives; `job`
+    // is the connection of the job making it, if any.
     class Access
     {
     public:
-        explicit Access(RepositoryWriter &writer);
+        explicit Access(RepositoryWriter &writer, const SqliteConnection *job = nullptr);
         ~Access();
         Access(const Access &) = delete;
         Access &operator=(const Access &) = delete;
@@ -49,7 +50,7 @@ public:
     };
 
     static constexpr int MaxBatch = 256;
-    static constexpr std::chrono::milliseconds GatherTime{1};
+    static constexpr std::chrono::milliseconds GatherTime{5};
     // Faults kept for jobs that have not taken them; the oldest go first.
     static constexpr int MaxFaults = 100;
 
@@ -61,7 +62,9 @@ public:
 
     void add(StatementRun run);
     bool hasPending() const { return m_written.load() != m_added.load(); }
-    void waitUntilWritten();
+    // Returns at once too when `job`, the connection of the job asking, holds the
+    // data library's write lock in its open transaction: the writer could not go on.
+    void waitUntilWritten(const SqliteConnection *job = nullptr);
     void noteChange() { ++m_changes; }
     // How many changes were noted so far.
     quint64 changes() const { return m_changes.load(); }

@@ -22,7 +22,8 @@ namespace {
 // The subsystem the simulator's server jobs run in.
 const QString serverSubsystem = QStringLiteral("QUSRWRK");
 
-// The programs that run the job's SQL statements: each statement settles on its own.
+// The programs that run the job's SQL statements: each statement waits for the writer
+// on its own when it may read the data library.
 const QSet<QString> statementPrograms = {QStringLiteral("YKSQLSEL"),  QStringLiteral("YKSQLSEL2"),
                                          QStringLiteral("YKSQLSELN"), QStringLiteral("YKSQLSELN2"),
                                          QStringLiteral("YKSQLEXEC"), QStringLiteral("YKSQLEXEC0")};
@@ -63,11 +64,11 @@ UsageCollector::UsageCollector(const HostStorage &storage, RepositoryWriter &wri
 {
 }
 
-void UsageCollector::startProgram(const QString &program)
+void UsageCollector::startProgram(const QString &program, const SqliteConnection &job)
 {
     m_program = program;
     if (!statementPrograms.contains(program.trimmed().toUpper()))
-        m_writer.waitUntilWritten();
+        m_writer.waitUntilWritten(&job);
     if (m_writer.hasFaults()) {
         for (const HostMessage &fault : m_writer.takeFaults(m_identity().qualified()))
             m_jobLog.add(fault);
@@ -139,19 +140,10 @@ StatementShape UsageCollector::shapeOf(SqlRunner &runner, const QString &stateme
     return m_analyzer.shapeOf(runner.connection(), statement, [&runner, &statement] { return runner.toSqlite(statement); });
 }
 
-void UsageCollector::settle(SqlRunner &runner)
-{
-    if (!m_writer.hasPending()
-        || sqlite3_txn_state(runner.connection().handle(), HostNames::dataLibrary.toLatin1().constData())
-               == SQLITE_TXN_WRITE)
-        return;
-    m_writer.waitUntilWritten();
-}
-
 bool UsageCollector::runOnDataLibrary(SqlRunner &runner, const RowSink &sink,
                                       const std::function<bool(const RowSink &)> &run)
 {
-    settle(runner);
+    m_writer.waitUntilWritten(&runner.connection());
     const bool ran = run(sink);
     m_writer.noteChange();
     return ran;

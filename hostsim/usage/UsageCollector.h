@@ -37,7 +37,7 @@ public:
     // A call of `program` starts: a program other than those running the job's SQL
     // statements waits for the writer; the faults met writing this job's statements
     // go to its job log.
-    void startProgram(const QString &program);
+    void startProgram(const QString &program, const SqliteConnection &job);
     // The call ends: a program other than those running SQL statements may have
     // changed the profiles.
     void endProgram();
@@ -53,9 +53,6 @@ private:
     QList<QPair<qint64, qint64>> runsFor(const JobIdentity &job, const QStringList &tables, qint64 elapsed) const;
     JobIdentity identity();
     StatementShape shapeOf(SqlRunner &runner, const QString &statement);
-    // Waits for the writer, unless the job's own open transaction holds the data
-    // library's write lock (the writer could then not go on).
-    void settle(SqlRunner &runner);
     // Runs the statement, measuring it, and hands the run to the writer when a
     // profile keeps it.
     bool collect(SqlRunner &runner, const QString &statement, bool changes, const JobIdentity &job,

@@ -52,6 +52,7 @@ private slots:
     void everyReaderSeesTheStatementsThatRanBefore_data();
     void everyReaderSeesTheStatementsThatRanBefore();
     void aStatementThatCannotBeRecordedIsReportedInItsJobLog();
+    void aJobChangingTheDataLibraryIsNotKeptWaitingForItself();
     void profileCommandsRefuseWhatTheyCannotDo_data();
     void profileCommandsRefuseWhatTheyCannotDo();
     void deletingACollectionRemovesOnlyItsData();
@@ -384,6 +385,23 @@ void tst_UsageCollection::aStatementThatCannotBeRecordedIsReportedInItsJobLog()
     QVERIFY(client->select(workload.first()).messages.isEmpty());
     QCOMPARE(command(QStringLiteral("CALL PGM(YKPGM/YKPRFEND) PARM('%1' '-1')").arg(id)), QString());
     QCOMPARE(collectedStatements(id), QStringList{QStringLiteral("ALICE: ") + workload.first()});
+}
+
+// A job whose open transaction holds the data library's write lock runs a command:
+// waiting for the writer, which waits for that lock, would lose the job's statements.
+void tst_UsageCollection::aJobChangingTheDataLibraryIsNotKeptWaitingForItself()
+{
+    const qint64 id = createProfile(QStringLiteral("HOLDER"), QStringLiteral("*ALL"));
+    exec(QStringLiteral("INSERT INTO YKCURUSER VALUES (%1, 'ALICE')").arg(id));
+    QCOMPARE(command(QStringLiteral("CALL PGM(YKPGM/YKPRFSTR) PARM('%1' '-1')").arg(id)), QString());
+    auto client = session(alice);
+    QVERIFY(client);
+    QVERIFY(client->execute(QStringLiteral("INSERT INTO YKDATA/YKRREPCFG VALUES (500)")).messages.isEmpty());
+    QVERIFY(client->select(workload.first()).messages.isEmpty());
+    QCOMPARE(client->command(QStringLiteral("CHKOBJ OBJ(SAMPLE/CUSTOMER) OBJTYPE(*FILE)")).messages, QStringList());
+    QVERIFY(client->execute(QStringLiteral("ROLLBACK")).messages.isEmpty());
+    QCOMPARE(command(QStringLiteral("CALL PGM(YKPGM/YKPRFEND) PARM('%1' '-1')").arg(id)), QString());
+    QCOMPARE(collectedStatements(id).size(), 2);
 }
 
 void tst_UsageCollection::profileCommandsRefuseWhatTheyCannotDo_data()
