@@ -4,10 +4,25 @@
 #include "hostsim/HostStorage.h"
 
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <iterator>
 #include <utility>
+
+namespace {
+
+// The writer's work can wait a little: a session woken on the processor the writer
+// runs on then gets it at once, instead of after the writer's time slice.
+constexpr int WriterNiceness = 5;
+
+void yieldToSessions()
+{
+    ::setpriority(PRIO_PROCESS, id_t(::gettid()), WriterNiceness);
+}
+
+} // namespace
 
 RepositoryWriter::RepositoryWriter(const HostStorage &storage)
     : m_storage(storage)
@@ -86,6 +101,7 @@ QList<HostMessage> RepositoryWriter::takeFaults(const QString &job)
 
 void RepositoryWriter::serve()
 {
+    yieldToSessions();
     for (;;) {
         std::deque<StatementRun> batch;
         {

@@ -49,7 +49,6 @@ StatementShape StatementAnalyzer::shapeOf(SqliteConnection &connection, const QS
     if (changesSchema(original)) {
         forget();
         StatementShape definition;
-        definition.definition = true;
         definition.dataLibrary = true;
         return definition;
     }

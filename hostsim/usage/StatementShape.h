@@ -24,8 +24,9 @@ struct StatementShape
     bool joining = false;
     bool unioning = false;
     bool subquery = false;
-    bool definition = false;  // it creates, drops or alters an object: what it touches is not read
-    bool dataLibrary = false; // it is a definition or opens a table or index of the data library
+    // It opens a table or index of the data library, or creates, drops or alters an
+    // object (what such a statement touches is not read).
+    bool dataLibrary = false;
 };
 
 // Works out statement shapes on a session's connection, keeping each text's shape
