@@ -87,6 +87,8 @@ void PlanResolver::ResolveJoins()
         return; // nothing was joined: no empty join step
     auto join = std::make_unique<TJoin>();
     join->Source = QStringLiteral("JOIN");
+    join->JoinSteps.reserve(joined.size());
+    join->JoinInfo.reserve(qsizetype(joined.size()));
     for (const std::unique_ptr<TSubPlan> &subPlan : joined) {
         join->JoinSteps.push_back(std::move(subPlan->Step));
         join->JoinInfo.append(joinLine({JoinType(subPlan->JoinType), JoinType(subPlan->JoinOp),
