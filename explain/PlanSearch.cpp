@@ -32,6 +32,8 @@ TPlanStep *search(TPlanStep *step, const Match &matches, bool ToEnd, const TPlan
 {
     // Iterative along the chain, recursive only into joined chains.
     while (step) {
+        // Steps lie apart in memory: the next one is asked for while this one is read.
+        __builtin_prefetch(step->Step.get());
         if (matches(step)) {
             if (After) {
                 if (step == After)

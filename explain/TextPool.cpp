@@ -1,16 +1,24 @@
 #include "explain/TextPool.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 // Only picks a slot and spares most comparisons of texts: a quick hash of the
-// characters does.
+// characters, four at a time, does.
 size_t slotHash(QStringView text)
 {
-    size_t hash = 2166136261u;
-    for (const QChar c : text)
-        hash = (hash ^ c.unicode()) * 16777619u;
-    return hash;
+    constexpr std::uint64_t factor = 0x9e3779b97f4a7c15u;
+    const char16_t *at = text.utf16();
+    qsizetype left = text.size();
+    std::uint64_t hash = std::uint64_t(left) * factor;
+    for (; left > 0; at += 4, left -= 4) {
+        std::uint64_t four = 0;
+        std::memcpy(&four, at, size_t(std::min<qsizetype>(left, 4)) * sizeof(char16_t));
+        hash = (hash ^ four) * factor;
+    }
+    return size_t(hash ^ (hash >> 32));
 }
 } // namespace
 
