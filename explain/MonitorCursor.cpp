@@ -77,6 +77,11 @@ void MonitorCursor::prefetchRow() const
         if (const QString *cell = m_rows->cell(DbMonIdx, column); cell && !cell->isNull())
             __builtin_prefetch(cell->constData(), 1);
     }
+    // The next message most likely pairs with the next row: its cells are asked for too.
+    for (const int column : m_columns) {
+        if (const QString *cell = m_rows->cell(DbMonIdx + 1, column))
+            __builtin_prefetch(cell);
+    }
 }
 
 const QString &MonitorCursor::value(MonitorColumn column) const

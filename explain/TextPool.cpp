@@ -13,10 +13,16 @@ size_t slotHash(QStringView text)
     const char16_t *at = text.utf16();
     qsizetype left = text.size();
     std::uint64_t hash = std::uint64_t(left) * factor;
-    for (; left > 0; at += 4, left -= 4) {
-        std::uint64_t four = 0;
-        std::memcpy(&four, at, size_t(std::min<qsizetype>(left, 4)) * sizeof(char16_t));
+    for (; left >= 4; at += 4, left -= 4) {
+        std::uint64_t four;
+        std::memcpy(&four, at, sizeof four);
         hash = (hash ^ four) * factor;
+    }
+    if (left > 0) {
+        std::uint64_t rest = 0;
+        for (; left > 0; ++at, --left)
+            rest = rest << 16 | *at;
+        hash = (hash ^ rest) * factor;
     }
     return size_t(hash ^ (hash >> 32));
 }
