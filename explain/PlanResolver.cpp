@@ -118,8 +118,10 @@ bool PlanResolver::ResolveHashJoin()
     for (int i = 1; i < list.size(); ++i) {
         TSubPlan *input = list.at(i);
         for (TPlanStep *step = list.at(i - 1)->Step.get(); step; step = step->Step.get()) {
+            if (step->Source != QLatin1String("CPI4333"))
+                continue;
             auto *hashJoin = dynamic_cast<TJoin *>(step);
-            if (!hashJoin || step->Source != QLatin1String("CPI4333"))
+            if (!hashJoin)
                 continue;
             for (StepPtr &entry : hashJoin->JoinSteps) {
                 const auto *scan = dynamic_cast<const TTableScan *>(entry.get());

@@ -60,6 +60,7 @@ template<class Match>
 void searchEnds(TPlanStep *step, const Match &matches, unsigned wanted, TPlanStep *(&found)[2])
 {
     while (step && wanted) {
+        __builtin_prefetch(step->Step.get());
         const unsigned matched = matches(step) & wanted;
         if (matched && !step->Step) {
             for (unsigned search = 0; search < 2; ++search) {
