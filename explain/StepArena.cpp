@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <iterator>
 #include <mutex>
 #include <cstdint>
 #include <new>
@@ -21,9 +22,11 @@ namespace {
 constexpr std::size_t firstBlockSize = 64 * 1024;
 constexpr std::size_t largeBlockSize = 2 * 1024 * 1024;
 
-// Large blocks of arenas that are gone, kept for the next build up to a bound: a build
-// that reuses them finds them in memory, not to be faulted in and cleared again.
+// Blocks of arenas that are gone, kept for the next build up to a bound: a build that
+// reuses them finds them in memory, not to be faulted in and cleared again. The bound is
+// on large blocks; of each smaller size a build has one, and two are kept.
 constexpr std::size_t keptBlocks = 32;
+constexpr std::size_t keptSmallBlocks = 2;
 
 thread_local StepArena *t_current = nullptr;
 
@@ -61,34 +64,45 @@ char *mapAligned(std::size_t size)
 class SpareBlocks
 {
 public:
-    char *take()
+    char *take(std::size_t size)
     {
         const std::lock_guard lock(m_mutex);
-        if (m_blocks.empty())
+        const auto kept = std::find_if(m_blocks.rbegin(), m_blocks.rend(),
+                                       [size](const Kept &block) { return block.size == size; });
+        if (kept == m_blocks.rend())
             return nullptr;
-        char *block = m_blocks.back();
-        m_blocks.pop_back();
+        char *block = kept->start;
+        m_blocks.erase(std::next(kept).base());
         return block;
     }
 
-    bool give(char *block)
+    bool give(char *block, std::size_t size)
     {
         const std::lock_guard lock(m_mutex);
-        if (m_blocks.size() >= keptBlocks)
+        const auto sameSize = std::count_if(m_blocks.cbegin(), m_blocks.cend(),
+                                            [size](const Kept &kept) { return kept.size == size; });
+        if (std::size_t(sameSize) >= (size == largeBlockSize ? keptBlocks : keptSmallBlocks))
             return false;
-        m_blocks.push_back(block);
+        m_blocks.push_back({block, size});
         return true;
     }
 
 private:
+    struct Kept
+    {
+        char *start;
+        std::size_t size;
+    };
+
     std::mutex m_mutex;
-    std::vector<char *> m_blocks;
+    std::vector<Kept> m_blocks;
 };
 
 SpareBlocks &spareBlocks()
 {
-    static SpareBlocks spare;
-    return spare;
+    // Never destroyed: a plan freed while the program ends still gives its blocks here.
+    static SpareBlocks *const spare = new SpareBlocks;
+    return *spare;
 }
 } // namespace
 
@@ -109,12 +123,12 @@ StepArena::~StepArena()
 {
     for (const Block &block : m_blocks) {
         STEP_UNPOISON(block.start, block.size);
-        if (block.mapped) {
-            if (!spareBlocks().give(block.start))
-                munmap(block.start, block.size);
-        } else {
+        if (spareBlocks().give(block.start, block.size))
+            continue;
+        if (block.mapped)
+            munmap(block.start, block.size);
+        else
             ::operator delete(block.start);
-        }
     }
 }
 
@@ -182,14 +196,9 @@ void StepArena::addBlock(std::size_t atLeast)
     const std::size_t size = std::max(std::min(2 * previous, largeBlockSize), atLeast);
     const bool mapped = size == largeBlockSize;
     m_blocks.reserve(m_blocks.size() + 1);
-    char *start = nullptr;
-    if (mapped) {
-        start = spareBlocks().take();
-        if (!start)
-            start = mapAligned(size);
-    } else {
-        start = static_cast<char *>(::operator new(size));
-    }
+    char *start = spareBlocks().take(size);
+    if (!start)
+        start = mapped ? mapAligned(size) : static_cast<char *>(::operator new(size));
     m_blocks.push_back({start, size, mapped});
     m_next = start;
     m_end = start + size;

@@ -20,6 +20,7 @@ private slots:
     void freedRoomGoesToTheSameSize_data();
     void freedRoomGoesToTheSameSize();
     void heapStepsStayOnTheHeap();
+    void blocksServeTheNextBuild();
 };
 
 void tst_StepArena::stepsOutliveTheBuild()
@@ -80,6 +81,21 @@ void tst_StepArena::heapStepsStayOnTheHeap()
     QVERIFY(static_cast<const void *>(inside.get()) != room);
     inside->NamedFile = QStringLiteral("INSIDE");
     QCOMPARE(inside->NamedFile, QStringLiteral("INSIDE"));
+}
+
+void tst_StepArena::blocksServeTheNextBuild()
+{
+    // A small plan's block is kept for the next build, not handed back to the heap to be
+    // taken and faulted in again.
+    const void *first = nullptr;
+    {
+        const StepArena::Scope build;
+        const auto step = std::make_unique<TSort>();
+        first = step.get();
+    }
+    const StepArena::Scope next;
+    const auto step = std::make_unique<TSort>();
+    QCOMPARE(static_cast<const void *>(step.get()), first);
 }
 
 QTEST_APPLESS_MAIN(tst_StepArena)
