@@ -3,7 +3,6 @@
 #include <sys/mman.h>
 
 #include <algorithm>
-#include <iterator>
 #include <mutex>
 #include <cstdint>
 #include <new>
@@ -18,15 +17,14 @@
 #endif
 
 namespace {
-// Blocks grow from small, so that a short plan stays small, to the size of a huge page.
-constexpr std::size_t firstBlockSize = 64 * 1024;
-constexpr std::size_t largeBlockSize = 2 * 1024 * 1024;
+// Every block is the size of a huge page, so that the kernel backs it with one page,
+// faulted in and cleared at once: a build's first blocks come as fast as its last, and
+// a short plan takes one block.
+constexpr std::size_t blockSize = 2 * 1024 * 1024;
 
 // Blocks of arenas that are gone, kept for the next build up to a bound: a build that
-// reuses them finds them in memory, not to be faulted in and cleared again. The bound is
-// on large blocks; of each smaller size a build has one, and two are kept.
+// reuses them finds them in memory, not to be faulted in and cleared again.
 constexpr std::size_t keptBlocks = 32;
-constexpr std::size_t keptSmallBlocks = 2;
 
 thread_local StepArena *t_current = nullptr;
 
@@ -64,38 +62,28 @@ char *mapAligned(std::size_t size)
 class SpareBlocks
 {
 public:
-    char *take(std::size_t size)
+    char *take()
     {
         const std::lock_guard lock(m_mutex);
-        const auto kept = std::find_if(m_blocks.rbegin(), m_blocks.rend(),
-                                       [size](const Kept &block) { return block.size == size; });
-        if (kept == m_blocks.rend())
+        if (m_blocks.empty())
             return nullptr;
-        char *block = kept->start;
-        m_blocks.erase(std::next(kept).base());
+        char *block = m_blocks.back();
+        m_blocks.pop_back();
         return block;
     }
 
-    bool give(char *block, std::size_t size)
+    bool give(char *block)
     {
         const std::lock_guard lock(m_mutex);
-        const auto sameSize = std::count_if(m_blocks.cbegin(), m_blocks.cend(),
-                                            [size](const Kept &kept) { return kept.size == size; });
-        if (std::size_t(sameSize) >= (size == largeBlockSize ? keptBlocks : keptSmallBlocks))
+        if (m_blocks.size() >= keptBlocks)
             return false;
-        m_blocks.push_back({block, size});
+        m_blocks.push_back(block);
         return true;
     }
 
 private:
-    struct Kept
-    {
-        char *start;
-        std::size_t size;
-    };
-
     std::mutex m_mutex;
-    std::vector<Kept> m_blocks;
+    std::vector<char *> m_blocks;
 };
 
 SpareBlocks &spareBlocks()
@@ -121,14 +109,10 @@ StepArena::Scope::~Scope()
 
 StepArena::~StepArena()
 {
-    for (const Block &block : m_blocks) {
-        STEP_UNPOISON(block.start, block.size);
-        if (spareBlocks().give(block.start, block.size))
-            continue;
-        if (block.mapped)
-            munmap(block.start, block.size);
-        else
-            ::operator delete(block.start);
+    for (char *const block : m_blocks) {
+        STEP_UNPOISON(block, blockSize);
+        if (!spareBlocks().give(block))
+            munmap(block, blockSize);
     }
 }
 
@@ -192,16 +176,15 @@ void *StepArena::take(std::size_t size)
 
 void StepArena::addBlock(std::size_t atLeast)
 {
-    const std::size_t previous = m_blocks.empty() ? firstBlockSize / 2 : m_blocks.back().size;
-    const std::size_t size = std::max(std::min(2 * previous, largeBlockSize), atLeast);
-    const bool mapped = size == largeBlockSize;
+    if (atLeast > blockSize)
+        throw std::bad_alloc(); // no step comes near a block
     m_blocks.reserve(m_blocks.size() + 1);
-    char *start = spareBlocks().take(size);
+    char *start = spareBlocks().take();
     if (!start)
-        start = mapped ? mapAligned(size) : static_cast<char *>(::operator new(size));
-    m_blocks.push_back({start, size, mapped});
+        start = mapAligned(blockSize);
+    m_blocks.push_back(start);
     m_next = start;
-    m_end = start + size;
+    m_end = start + blockSize;
 }
 
 void StepArena::drop() noexcept

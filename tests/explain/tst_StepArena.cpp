@@ -8,6 +8,10 @@
 
 #include <QtTest>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -85,14 +89,20 @@ void tst_StepArena::heapStepsStayOnTheHeap()
 
 void tst_StepArena::blocksServeTheNextBuild()
 {
-    // A small plan's block is kept for the next build, not handed back to the heap to be
-    // taken and faulted in again.
+    // A finished build's block stays mapped and in memory for the next build to take, not
+    // handed back to the system to be faulted in and cleared again.
     const void *first = nullptr;
     {
         const StepArena::Scope build;
         const auto step = std::make_unique<TSort>();
         first = step.get();
     }
+    const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+    void *const firstPage =
+        reinterpret_cast<void *>(reinterpret_cast<std::uintptr_t>(first) & ~(page - 1));
+    unsigned char resident = 0;
+    QCOMPARE(mincore(firstPage, 1, &resident), 0);
+    QVERIFY(resident & 1);
     const StepArena::Scope next;
     const auto step = std::make_unique<TSort>();
     QCOMPARE(static_cast<const void *>(step.get()), first);
