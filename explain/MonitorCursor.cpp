@@ -62,8 +62,25 @@ void MonitorCursor::ProcDbMon(const QString &Msg)
             return;
         }
         const quint64 rid = m_rows->ridKey(DbMonIdx);
-        if (rid == pairing->rid || (pairing->otherRid != 0 && rid == pairing->otherRid))
+        if (rid == pairing->rid || (pairing->otherRid != 0 && rid == pairing->otherRid)) {
+            prefetchRow();
             return;
+        }
+    }
+}
+
+void MonitorCursor::prefetchRow() const
+{
+    // The handlers copy the row's values into steps, each copy counting on the value's
+    // own block: asking for all of those blocks at once spares a wait on each in turn.
+    for (const int column : m_columns) {
+        if (const QString *cell = m_rows->cell(DbMonIdx, column); cell && !cell->isNull())
+            __builtin_prefetch(cell->constData(), 1);
+    }
+    // The next message most likely pairs with the next row: its cells are asked for too.
+    for (const int column : m_columns) {
+        if (const QString *cell = m_rows->cell(DbMonIdx + 1, column))
+            __builtin_prefetch(cell);
     }
 }
 

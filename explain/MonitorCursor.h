@@ -35,6 +35,8 @@ public:
     bool DbMonAvailable = false;
 
 private:
+    void prefetchRow() const;
+
     const MonitorRows *m_rows = nullptr;
     std::array<int, int(MonitorColumn::Count)> m_columns{};
     mutable QStringList m_missing;

@@ -151,10 +151,12 @@ std::vector<std::unique_ptr<TSubPlan>> PendingSubPlans::takeJoins()
     // Joined chains are nearly always the newest entries: look from the end until all
     // of them are found.
     std::vector<std::unique_ptr<TSubPlan>> joins;
+    joins.reserve(size_t(m_joinCount));
     for (int i = size() - 1; i >= 0 && m_joinCount > 0; --i) {
         if (m_filings[size_t(i)].category == Joined)
-            joins.insert(joins.begin(), takeAt(i));
+            joins.push_back(takeAt(i));
     }
+    std::reverse(joins.begin(), joins.end());
     return joins;
 }
 

@@ -13,6 +13,7 @@ PlanBuildState::PlanBuildState(const PlanContext &context, const MonitorRows *ro
     , upperStatement(context.statement.toUpper())
     , DbMon(rows)
     , decimalSeparator(PlanFigures::decimalSeparator())
+    , figures(decimalSeparator, texts)
 {
 }
 
@@ -71,12 +72,15 @@ TSubPlan &PlanBuildState::lastSubPlan()
 
 void PlanBuildState::setTime(TPlanStep &step, const QString &text, bool pointFallback)
 {
-    PlanFigures::setTime(step, text, decimalSeparator, pointFallback, &texts);
+    if (const std::optional<PlanFigures::Time> &time = figures.time(text, pointFallback)) {
+        step.Minutes = time->Minutes;
+        step.Seconds = time->Seconds;
+    }
 }
 
 QString PlanBuildState::percentRows(const QString &numberRecords, const QString &recordsSelected)
 {
-    return PlanFigures::percentRows(numberRecords, recordsSelected, decimalSeparator, &texts);
+    return figures.percentRows(numberRecords, recordsSelected);
 }
 
 void PlanBuildState::showBox(const QString &text)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "explain/FigureCache.h"
 #include "explain/MonitorCursor.h"
 #include "explain/PendingSubPlans.h"
 #include "explain/PlanContext.h"
@@ -33,6 +34,8 @@ public:
     QStringList boxes;
     // The message texts the steps keep.
     TextPool texts;
+    // The figures made of monitor texts, shared through texts.
+    FigureCache figures;
 
     // Removes the first pending chain that a message about a temporary object may take
     // over and returns its first step; null when there is none.

@@ -1,6 +1,5 @@
 #include "explain/PlanFigures.h"
 
-#include "explain/TPlanStep.h"
 #include "explain/TextPool.h"
 
 #include <QLocale>
@@ -150,16 +149,16 @@ std::optional<double> seconds(const QString &text, QChar separator, bool pointFa
     return withSeparator(text, QLatin1Char('.'));
 }
 
-void setTime(TPlanStep &step, const QString &text, QChar separator, bool pointFallback,
-             TextPool *pool)
+std::optional<Time> time(const QString &text, QChar separator, bool pointFallback, TextPool *pool)
 {
     const std::optional<double> total = seconds(text, separator, pointFallback);
     if (!total)
-        return;
+        return std::nullopt;
     const qint64 minutes = qint64(std::trunc(*total)) / 60;
-    step.Minutes = whole(minutes, pool);
-    step.Seconds = fixed(significant(*total - 60.0 * double(minutes), 2), 2, separator, pool);
+    return Time{whole(minutes, pool),
+                fixed(significant(*total - 60.0 * double(minutes), 2), 2, separator, pool)};
 }
+
 
 QString percentRows(const QString &numberRecords, const QString &recordsSelected, QChar separator,
                     TextPool *pool)

@@ -5,7 +5,6 @@
 
 #include <optional>
 
-class TPlanStep;
 class TextPool;
 
 // The figures the builder derives from monitor values. Monitor values are plain
@@ -19,11 +18,19 @@ QChar decimalSeparator();
 // pointFallback a text that fails with the user's separator is tried with a point.
 std::optional<double> seconds(const QString &text, QChar separator, bool pointFallback);
 
+// A time as a step shows it.
+struct Time
+{
+    QString Minutes;
+    QString Seconds;
+};
+
 // Minutes: the whole seconds divided by 60; Seconds: the rest, two significant
-// digits shown with two decimals. Both stay empty when the time is not a number.
+// digits shown with two decimals. Nothing when the time is not a number.
 // Figures come from pool when there is one: a build shows the same few many times.
-void setTime(TPlanStep &step, const QString &text, QChar separator, bool pointFallback = false,
-             TextPool *pool = nullptr);
+std::optional<Time> time(const QString &text, QChar separator, bool pointFallback = false,
+                         TextPool *pool = nullptr);
+
 
 // 100 x selected / rows, three significant digits shown with four decimals; 100 when
 // the table has no rows; empty when a count is not a whole number.

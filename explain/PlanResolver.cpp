@@ -87,6 +87,8 @@ void PlanResolver::ResolveJoins()
         return; // nothing was joined: no empty join step
     auto join = std::make_unique<TJoin>();
     join->Source = QStringLiteral("JOIN");
+    join->JoinSteps.reserve(joined.size());
+    join->JoinInfo.reserve(qsizetype(joined.size()));
     for (const std::unique_ptr<TSubPlan> &subPlan : joined) {
         join->JoinSteps.push_back(std::move(subPlan->Step));
         join->JoinInfo.append(joinLine({JoinType(subPlan->JoinType), JoinType(subPlan->JoinOp),
@@ -116,8 +118,10 @@ bool PlanResolver::ResolveHashJoin()
     for (int i = 1; i < list.size(); ++i) {
         TSubPlan *input = list.at(i);
         for (TPlanStep *step = list.at(i - 1)->Step.get(); step; step = step->Step.get()) {
+            if (step->Source != QLatin1String("CPI4333"))
+                continue;
             auto *hashJoin = dynamic_cast<TJoin *>(step);
-            if (!hashJoin || step->Source != QLatin1String("CPI4333"))
+            if (!hashJoin)
                 continue;
             for (StepPtr &entry : hashJoin->JoinSteps) {
                 const auto *scan = dynamic_cast<const TTableScan *>(entry.get());
@@ -150,12 +154,12 @@ bool PlanResolver::ResolveIntermediateResults()
         TSubPlan *reader = list.at(i);
         if (isParallelSource(reader->Source))
             continue;
-        const QString any = QStringLiteral("*");
-        TPlanStep *found = PlanSearch::FindFile(reader->Step.get(), any, QStringLiteral("*QUERY*"),
-                                                any, any, any, any, true, nullptr);
+        TPlanStep *found = endsOf(*reader).file;
         if (!found || found->Step)
             continue;
         found->Step = std::move(list.at(i - 1)->Step);
+        forget(*reader);
+        forget(*list.at(i - 1));
         list.takeAt(i - 1);
         changed = true;
     }
@@ -166,10 +170,11 @@ bool PlanResolver::ResolveTempTables()
 {
     PendingSubPlans &list = m_state.SubPlanList;
     for (int i = 1; i < list.size(); ++i) {
-        TPlanStep *found = PlanSearch::FindStep(list.at(i)->Step.get(), QStringLiteral("TTempFile"),
-                                                true, nullptr);
+        TPlanStep *found = endsOf(*list.at(i)).kind;
         if (found && !found->Step) {
             found->Step = std::move(list.at(0)->Step);
+            forget(*list.at(i));
+            forget(*list.at(0));
             list.takeAt(0);
             return true;
         }
@@ -298,8 +303,12 @@ void PlanResolver::ResolveUnions()
                              : expectedSubPlans(m_state.upperStatement);
     m_state.UnionProcessingDone = true;
     repeatWhileShrinking(expected, &PlanResolver::ResolveHashJoin);
+    // The two passes below search every chain again after each change: each chain is
+    // walked once for both, and again only when a pass changed it.
+    m_ends.emplace();
     repeatWhileShrinking(expected, &PlanResolver::ResolveIntermediateResults);
     repeatWhileShrinking(expected, &PlanResolver::ResolveTempTables);
+    m_ends.reset();
     m_state.UnknownSMPInformation = false;
     repeatWhileShrinking(expected, &PlanResolver::ResolveSMPResults);
     if (m_state.UnknownSMPInformation)
@@ -318,6 +327,26 @@ void PlanResolver::ResolveUnions()
             + m_state.context.supportAddress + QStringLiteral(" for analysis."));
     if (m_state.SubPlanList.size() > 1)
         uniteRemaining();
+}
+
+PlanSearch::Ends PlanResolver::endsOf(TSubPlan &subPlan)
+{
+    const auto search = [&subPlan] {
+        return PlanSearch::FindEnds(subPlan.Step.get(), QStringLiteral("*QUERY*"),
+                                    QStringLiteral("TTempFile"));
+    };
+    if (!m_ends)
+        return search();
+    const auto known = m_ends->constFind(&subPlan);
+    if (known != m_ends->cend())
+        return *known;
+    return *m_ends->insert(&subPlan, search());
+}
+
+void PlanResolver::forget(const TSubPlan &subPlan)
+{
+    if (m_ends)
+        m_ends->remove(&subPlan);
 }
 
 void PlanResolver::uniteRemaining()

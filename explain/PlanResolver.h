@@ -1,6 +1,11 @@
 #pragma once
 
 #include "explain/PlanBuildState.h"
+#include "explain/PlanSearch.h"
+
+#include <QHash>
+
+#include <optional>
 
 // The passes that tie pending sub-plans together: the chains of a nested-loop join
 // into one join step, hash-join inputs into their slots, temporary results and files
@@ -37,6 +42,11 @@ private:
     bool applyToIndex(StepPtr &Target, StepPtr &Smp);
     void repeatWhileShrinking(int expected, bool (PlanResolver::*pass)());
     void uniteRemaining();
+    // The ends the intermediate-result and temporary-table passes look for in a chain;
+    // kept while ResolveUnions runs them, until a pass changes or takes the chain.
+    PlanSearch::Ends endsOf(TSubPlan &subPlan);
+    void forget(const TSubPlan &subPlan);
 
     PlanBuildState &m_state;
+    std::optional<QHash<const TSubPlan *, PlanSearch::Ends>> m_ends;
 };

@@ -32,6 +32,8 @@ TPlanStep *search(TPlanStep *step, const Match &matches, bool ToEnd, const TPlan
 {
     // Iterative along the chain, recursive only into joined chains.
     while (step) {
+        // Steps lie apart in memory: the next one is asked for while this one is read.
+        __builtin_prefetch(step->Step.get());
         if (matches(step)) {
             if (After) {
                 if (step == After)
@@ -50,6 +52,34 @@ TPlanStep *search(TPlanStep *step, const Match &matches, bool ToEnd, const TPlan
         step = step->Step.get();
     }
     return nullptr;
+}
+
+// The walk of search for several searches at once, each a bit of what matches gives: a
+// search stops where it would alone, and records the first end it finds.
+template<class Match>
+void searchEnds(TPlanStep *step, const Match &matches, unsigned wanted, TPlanStep *(&found)[2])
+{
+    while (step && wanted) {
+        __builtin_prefetch(step->Step.get());
+        const unsigned matched = matches(step) & wanted;
+        if (matched && !step->Step) {
+            for (unsigned search = 0; search < 2; ++search) {
+                if (matched & (1u << search))
+                    found[search] = step;
+            }
+            wanted &= ~matched;
+        }
+        const unsigned unmatched = wanted & ~matched;
+        if (unmatched && familyOf(step) == Family::Join) {
+            const auto *join = static_cast<const TJoin *>(step);
+            for (const StepPtr &joined : join->JoinSteps) {
+                const unsigned unfound = (found[0] ? 0u : 1u) | (found[1] ? 0u : 2u);
+                searchEnds(joined.get(), matches, unmatched & unfound, found);
+            }
+            wanted &= ~unmatched;
+        }
+        step = step->Step.get();
+    }
 }
 
 bool allMatch(const QStringView (&values)[6], const QStringView (&patterns)[6])
@@ -72,41 +102,76 @@ bool patternMatches(QStringView Value, QStringView Pattern)
     return Value.left(n) == Pattern.left(n);
 }
 
-TPlanStep *FindFile(TPlanStep *Step, const QString &Lib, const QString &File, const QString &Mbr,
-                    const QString &SecondLib, const QString &SecondFile, const QString &SecondMbr,
-                    bool ToEnd, const TPlanStep *After)
+namespace {
+// A step matches when it reads or builds a file that matches the patterns.
+auto fileMatcher(const QStringView (&patterns)[6])
 {
-    const QStringView patterns[6] = {File, Lib, Mbr, SecondFile, SecondLib, SecondMbr};
-    const auto matches = [&patterns](const TPlanStep *step) {
+    return [&patterns](const TPlanStep *step) {
         const Family family = familyOf(step);
         if (family == Family::TableScan) {
             const auto *scan = static_cast<const TTableScan *>(step);
             const QStringView values[6] = {scan->NamedFile, scan->NamedLib, scan->NamedMbr,
-                                       scan->ScanFile,  scan->ScanLib,  scan->ScanMbr};
+                                           scan->ScanFile,  scan->ScanLib,  scan->ScanMbr};
             return allMatch(values, patterns);
         }
         if (family == Family::IndexAccess) {
             const auto *access = static_cast<const TIndexAccess *>(step);
             const QStringView values[6] = {access->NamedFile, access->NamedLib, access->NamedMbr,
-                                       access->IdxFile,   access->IdxLib,   access->IdxMbr};
+                                           access->IdxFile,   access->IdxLib,   access->IdxMbr};
             return allMatch(values, patterns);
         }
         return false;
     };
-    return search(Step, matches, ToEnd, After);
+}
+
+// A step matches when its exact class name is the wanted one, letter case ignored.
+class KindMatcher
+{
+public:
+    explicit KindMatcher(const QString &ClassName)
+        : m_wanted(ClassName.toLatin1())
+        // Kind names are plain letters: a name with anything else matches no kind.
+        , m_plain(std::all_of(ClassName.cbegin(), ClassName.cend(), [](QChar c) {
+            return c.unicode() < 0x80 && c.isLetterOrNumber();
+        }))
+    {
+    }
+
+    bool operator()(const TPlanStep *step) const
+    {
+        return m_plain && qstricmp(m_wanted.constData(), step->className()) == 0;
+    }
+
+private:
+    QByteArray m_wanted;
+    bool m_plain;
+};
+} // namespace
+
+TPlanStep *FindFile(TPlanStep *Step, const QString &Lib, const QString &File, const QString &Mbr,
+                    const QString &SecondLib, const QString &SecondFile, const QString &SecondMbr,
+                    bool ToEnd, const TPlanStep *After)
+{
+    const QStringView patterns[6] = {File, Lib, Mbr, SecondFile, SecondLib, SecondMbr};
+    return search(Step, fileMatcher(patterns), ToEnd, After);
 }
 
 TPlanStep *FindStep(TPlanStep *Step, const QString &ClassName, bool ToEnd, const TPlanStep *After)
 {
-    // Kind names are plain letters: a name with anything else matches no kind.
-    const QByteArray wanted = ClassName.toLatin1();
-    const bool plain = std::all_of(ClassName.cbegin(), ClassName.cend(), [](QChar c) {
-        return c.unicode() < 0x80 && c.isLetterOrNumber();
-    });
-    const auto matches = [&wanted, plain](const TPlanStep *step) {
-        return plain && qstricmp(wanted.constData(), step->className()) == 0;
-    };
-    return search(Step, matches, ToEnd, After);
+    return search(Step, KindMatcher(ClassName), ToEnd, After);
+}
+
+Ends FindEnds(TPlanStep *Step, const QString &File, const QString &ClassName)
+{
+    const QStringView any(u"*");
+    const QStringView patterns[6] = {File, any, any, any, any, any};
+    const auto file = fileMatcher(patterns);
+    const KindMatcher kind(ClassName);
+    TPlanStep *found[2] = {nullptr, nullptr};
+    searchEnds(Step, [&](const TPlanStep *step) {
+        return (file(step) ? 1u : 0u) | (kind(step) ? 2u : 0u);
+    }, 3u, found);
+    return {found[0], found[1]};
 }
 
 } // namespace PlanSearch

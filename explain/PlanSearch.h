@@ -21,4 +21,13 @@ TPlanStep *FindFile(TPlanStep *Step, const QString &Lib, const QString &File, co
 // A step matches when its exact class name is ClassName, letter case ignored.
 TPlanStep *FindStep(TPlanStep *Step, const QString &ClassName, bool ToEnd, const TPlanStep *After);
 
+// What FindFile with File and every other pattern "*", and FindStep with ClassName,
+// both to the end, give: found in one walk of the chain.
+struct Ends
+{
+    TPlanStep *file = nullptr;
+    TPlanStep *kind = nullptr;
+};
+Ends FindEnds(TPlanStep *Step, const QString &File, const QString &ClassName);
+
 } // namespace PlanSearch

@@ -17,12 +17,13 @@
 #endif
 
 namespace {
-// Blocks grow from small, so that a short plan stays small, to the size of a huge page.
-constexpr std::size_t firstBlockSize = 64 * 1024;
-constexpr std::size_t largeBlockSize = 2 * 1024 * 1024;
+// Every block is the size of a huge page, so that the kernel backs it with one page,
+// faulted in and cleared at once: a build's first blocks come as fast as its last, and
+// a short plan takes one block.
+constexpr std::size_t blockSize = 2 * 1024 * 1024;
 
-// Large blocks of arenas that are gone, kept for the next build up to a bound: a build
-// that reuses them finds them in memory, not to be faulted in and cleared again.
+// Blocks of arenas that are gone, kept for the next build up to a bound: a build that
+// reuses them finds them in memory, not to be faulted in and cleared again.
 constexpr std::size_t keptBlocks = 32;
 
 thread_local StepArena *t_current = nullptr;
@@ -87,8 +88,9 @@ private:
 
 SpareBlocks &spareBlocks()
 {
-    static SpareBlocks spare;
-    return spare;
+    // Never destroyed: a plan freed while the program ends still gives its blocks here.
+    static SpareBlocks *const spare = new SpareBlocks;
+    return *spare;
 }
 } // namespace
 
@@ -107,14 +109,10 @@ StepArena::Scope::~Scope()
 
 StepArena::~StepArena()
 {
-    for (const Block &block : m_blocks) {
-        STEP_UNPOISON(block.start, block.size);
-        if (block.mapped) {
-            if (!spareBlocks().give(block.start))
-                munmap(block.start, block.size);
-        } else {
-            ::operator delete(block.start);
-        }
+    for (char *const block : m_blocks) {
+        STEP_UNPOISON(block, blockSize);
+        if (!spareBlocks().give(block))
+            munmap(block, blockSize);
     }
 }
 
@@ -178,21 +176,15 @@ void *StepArena::take(std::size_t size)
 
 void StepArena::addBlock(std::size_t atLeast)
 {
-    const std::size_t previous = m_blocks.empty() ? firstBlockSize / 2 : m_blocks.back().size;
-    const std::size_t size = std::max(std::min(2 * previous, largeBlockSize), atLeast);
-    const bool mapped = size == largeBlockSize;
+    if (atLeast > blockSize)
+        throw std::bad_alloc(); // no step comes near a block
     m_blocks.reserve(m_blocks.size() + 1);
-    char *start = nullptr;
-    if (mapped) {
-        start = spareBlocks().take();
-        if (!start)
-            start = mapAligned(size);
-    } else {
-        start = static_cast<char *>(::operator new(size));
-    }
-    m_blocks.push_back({start, size, mapped});
+    char *start = spareBlocks().take();
+    if (!start)
+        start = mapAligned(blockSize);
+    m_blocks.push_back(start);
     m_next = start;
-    m_end = start + size;
+    m_end = start + blockSize;
 }
 
 void StepArena::drop() noexcept

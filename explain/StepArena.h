@@ -29,13 +29,6 @@ public:
     static void release(void *step) noexcept;
 
 private:
-    struct Block
-    {
-        char *start;
-        std::size_t size;
-        bool mapped; // large blocks are mapped apart, for the kernel to back them with huge pages
-    };
-
     StepArena() = default;
     ~StepArena();
 
@@ -51,7 +44,7 @@ private:
     void addBlock(std::size_t atLeast);
     void drop() noexcept;
 
-    std::vector<Block> m_blocks;
+    std::vector<char *> m_blocks; // each mapped apart, for the kernel to back it with a huge page
     std::vector<Recycled> m_recycled;
     char *m_next = nullptr;
     char *m_end = nullptr;

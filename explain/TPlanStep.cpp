@@ -61,5 +61,8 @@ void TPlanStep::freeAll(std::vector<StepPtr> &pending)
         StepPtr step = std::move(pending.back());
         pending.pop_back();
         step->releaseOwned(pending);
+        // The next step to free is asked for while this one is destroyed.
+        if (!pending.empty())
+            __builtin_prefetch(pending.back().get(), 1);
     }
 }

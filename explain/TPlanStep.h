@@ -19,6 +19,8 @@ using StepPtr = std::unique_ptr<TPlanStep>;
 // functions and m_ members are ours.
 class TPlanStep
 {
+    const char *m_className = "TPlanStep";
+
 public:
     TPlanStep();
     virtual ~TPlanStep();
@@ -37,14 +39,16 @@ public:
     static bool showTime();
     static void setShowTime(bool on);
 
+    // The links first, beside the kind: the searches and the freeing read them of every
+    // step they pass, and find them in the step's first bytes.
+    StepPtr Step;
+    StepPtr AuxPlan;
     QString Operation;
     QString Desc;
-    StepPtr Step;
     int Icon = 0;
     Qt::GlobalColor Color = Qt::black;
     QRect HintSize; // left and top 0, right the hint's width, bottom its height
     QString Source;
-    StepPtr AuxPlan;
     QString Minutes;
     QString Seconds;
 
@@ -65,9 +69,6 @@ protected:
     // no deep recursion.
     virtual void releaseOwned(std::vector<StepPtr> &pending);
     static void freeAll(std::vector<StepPtr> &pending);
-
-private:
-    const char *m_className = "TPlanStep";
 };
 
 // What every parallel kind adds to its serial kind: the number of tasks, the

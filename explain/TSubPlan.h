@@ -1,5 +1,6 @@
 #pragma once
 
+#include "explain/StepArena.h"
 #include "explain/TPlanStep.h"
 
 // One pending chain of the builder: Step is its first step, RefFile, RefLib and RefMbr
@@ -11,6 +12,10 @@ public:
     virtual ~TSubPlan() = default;
     TSubPlan(const TSubPlan &) = delete;
     TSubPlan &operator=(const TSubPlan &) = delete;
+
+    // A build makes and drops sub-plans by the ten thousand: they share the steps' arena.
+    static void *operator new(std::size_t size) { return StepArena::allocate(size); }
+    static void operator delete(void *subPlan) noexcept { StepArena::release(subPlan); }
 
     QString RefFile;
     QString RefLib;

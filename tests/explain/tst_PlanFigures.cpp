@@ -1,8 +1,9 @@
 // Figures derived from monitor values, and the completion-time estimate.
 
+#include "explain/FigureCache.h"
 #include "explain/ListMessages.h"
 #include "explain/PlanFigures.h"
-#include "explain/TTableScan.h"
+#include "explain/TextPool.h"
 
 #include <QtTest>
 
@@ -13,6 +14,7 @@ class tst_PlanFigures : public QObject
 private slots:
     void time_data();
     void time();
+    void cachedFiguresAreTheFiguresOfTheirTexts();
     void percentRows_data();
     void percentRows();
     void selectionShare_data();
@@ -55,12 +57,42 @@ void tst_PlanFigures::time()
     QFETCH(bool, pointFallback);
     QFETCH(QString, minutes);
     QFETCH(QString, seconds);
-    TTableScan step;
     QLocale::setDefault(QLocale(locale));
-    PlanFigures::setTime(step, text, PlanFigures::decimalSeparator(), pointFallback);
+    const std::optional<PlanFigures::Time> time =
+        PlanFigures::time(text, PlanFigures::decimalSeparator(), pointFallback);
     QLocale::setDefault(QLocale::c());
-    QCOMPARE(step.Minutes, minutes);
-    QCOMPARE(step.Seconds, seconds);
+    QCOMPARE(time ? time->Minutes : QString(), minutes);
+    QCOMPARE(time ? time->Seconds : QString(), seconds);
+}
+
+void tst_PlanFigures::cachedFiguresAreTheFiguresOfTheirTexts()
+{
+    // More texts than the cache has slots, each asked twice, with both fallbacks: an
+    // answer must never be one remembered for another text or the other fallback.
+    QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
+    const QChar separator = PlanFigures::decimalSeparator();
+    QLocale::setDefault(QLocale::c());
+    TextPool texts;
+    FigureCache cache(separator, texts);
+    const auto timeText = [](const std::optional<PlanFigures::Time> &time) {
+        return time ? time->Minutes + QLatin1Char('/') + time->Seconds : QStringLiteral("none");
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 300; ++i) {
+            const QString text = QStringLiteral("%1.25").arg(i);
+            for (const bool pointFallback : {false, true}) {
+                QCOMPARE(timeText(cache.time(text, pointFallback)),
+                         timeText(PlanFigures::time(text, separator, pointFallback)));
+            }
+            // Pairs that differ in one count only.
+            const QString count = QString::number(i + 1);
+            const QString fixed = QStringLiteral("7");
+            QCOMPARE(cache.percentRows(count, fixed), PlanFigures::percentRows(count, fixed, separator));
+            QCOMPARE(cache.percentRows(fixed, count), PlanFigures::percentRows(fixed, count, separator));
+        }
+    }
+    QCOMPARE(timeText(cache.time(QStringLiteral("90.25"), true)), QStringLiteral("1/30,00"));
+    QCOMPARE(timeText(cache.time(QStringLiteral("90.25"), false)), QStringLiteral("none"));
 }
 
 void tst_PlanFigures::percentRows_data()

@@ -8,6 +8,7 @@
 #include "explain/TJoin.h"
 #include "explain/TSort.h"
 #include "explain/TTableScan.h"
+#include "explain/TTempFile.h"
 
 #include <QtTest>
 
@@ -53,6 +54,9 @@ private slots:
     void findFileFollowsMatchesToTheEnd();
     void findFileAfterAStep();
     void findStepDoesNotEnterAMatchingJoin();
+    void findEndsGivesWhatEachSearchGives_data();
+    void findEndsGivesWhatEachSearchGives();
+    void changedChainsAreSearchedAgain();
     void groupByIsLiftedAboveTheJoin();
     void resolvingWithoutJoinedChains();
     void parallelEviOutsideBitmapIsNotApplied();
@@ -158,6 +162,92 @@ void tst_PlanResolver::findStepDoesNotEnterAMatchingJoin()
     hashJoin->JoinSteps.push_back(std::move(join));
     QCOMPARE(PlanSearch::FindStep(hashJoin.get(), QStringLiteral("TJoin"), false, nullptr),
              hashJoin->JoinSteps.front().get());
+}
+
+void tst_PlanResolver::findEndsGivesWhatEachSearchGives_data()
+{
+    QTest::addColumn<int>("shape");
+    QTest::newRow("a match above the end, the kind at the end") << 0;
+    QTest::newRow("each in its own joined chain") << 1;
+    QTest::newRow("the kind below a join is not searched") << 2;
+    QTest::newRow("both in the first joined chain") << 3;
+    QTest::newRow("a join of the kind") << 4;
+}
+
+void tst_PlanResolver::findEndsGivesWhatEachSearchGives()
+{
+    QFETCH(int, shape);
+    const auto temporary = [](StepPtr below = {}) {
+        auto file = std::make_unique<TTempFile>();
+        file->Step = std::move(below);
+        return file;
+    };
+    StepPtr top;
+    auto join = std::make_unique<TJoin>();
+    switch (shape) {
+    case 0:
+        top = tableScan(QStringLiteral("*QUERY1"));
+        top->Step = temporary();
+        break;
+    case 1:
+        join->JoinSteps.push_back(tableScan(QStringLiteral("T1")));
+        join->JoinSteps.push_back(tableScan(QStringLiteral("*QUERY2")));
+        join->JoinSteps.push_back(temporary());
+        top = std::move(join);
+        break;
+    case 2:
+        join->JoinSteps.push_back(tableScan(QStringLiteral("*QUERY3")));
+        join->Step = temporary();
+        top = std::move(join);
+        break;
+    case 3:
+        join->JoinSteps.push_back(temporary(tableScan(QStringLiteral("*QUERY4"))));
+        join->JoinSteps.push_back(tableScan(QStringLiteral("*QUERY5")));
+        join->JoinSteps.push_back(temporary());
+        top = std::move(join);
+        break;
+    default:
+        join->JoinSteps.push_back(tableScan(QStringLiteral("*QUERY6")));
+        join->Step = temporary();
+        top = std::move(join);
+        break;
+    }
+    const QString any = QStringLiteral("*");
+    const QString kind = shape == 4 ? QStringLiteral("TJoin") : QStringLiteral("TTempFile");
+    const PlanSearch::Ends ends = PlanSearch::FindEnds(top.get(), QStringLiteral("*QUERY*"), kind);
+    QCOMPARE(ends.file, PlanSearch::FindFile(top.get(), any, QStringLiteral("*QUERY*"), any, any, any,
+                                             any, true, nullptr));
+    QCOMPARE(ends.kind, PlanSearch::FindStep(top.get(), kind, true, nullptr));
+    QVERIFY(ends.file || ends.kind);
+}
+
+void tst_PlanResolver::changedChainsAreSearchedAgain()
+{
+    // The reader of a temporary result takes the chain before it, which ends in a
+    // temporary file; the temporary-table pass must then find that file in the reader.
+    PlanContext context;
+    context.statement = QStringLiteral("SELECT A FROM S UNION SELECT B FROM Q");
+    PlanBuildState state(context, nullptr);
+    PlanResolver resolver(state);
+    const auto append = [&state](StepPtr step) {
+        auto subPlan = std::make_unique<TSubPlan>();
+        subPlan->Step = std::move(step);
+        state.SubPlanList.append(std::move(subPlan));
+    };
+    append(tableScan(QStringLiteral("S")));
+    const TPlanStep *first = state.SubPlanList.at(0)->Step.get();
+    append(std::make_unique<TTempFile>());
+    append(tableScan(QStringLiteral("*QUERY1")));
+    append(tableScan(QStringLiteral("Q")));
+    resolver.ResolveUnions();
+
+    QCOMPARE(state.SubPlanList.size(), 1);
+    const auto *unionStep = dynamic_cast<const TJoin *>(state.SubPlanList.at(0)->Step.get());
+    QVERIFY(unionStep);
+    QCOMPARE(unionStep->JoinSteps.size(), size_t(2));
+    const TPlanStep *reader = unionStep->JoinSteps.front().get();
+    QVERIFY(isExactly<TTempFile>(reader->Step.get()));
+    QCOMPARE(reader->Step->Step.get(), first);
 }
 
 void tst_PlanResolver::groupByIsLiftedAboveTheJoin()

@@ -8,6 +8,10 @@
 
 #include <QtTest>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -20,6 +24,7 @@ private slots:
     void freedRoomGoesToTheSameSize_data();
     void freedRoomGoesToTheSameSize();
     void heapStepsStayOnTheHeap();
+    void blocksServeTheNextBuild();
 };
 
 void tst_StepArena::stepsOutliveTheBuild()
@@ -80,6 +85,27 @@ void tst_StepArena::heapStepsStayOnTheHeap()
     QVERIFY(static_cast<const void *>(inside.get()) != room);
     inside->NamedFile = QStringLiteral("INSIDE");
     QCOMPARE(inside->NamedFile, QStringLiteral("INSIDE"));
+}
+
+void tst_StepArena::blocksServeTheNextBuild()
+{
+    // A finished build's block stays mapped and in memory for the next build to take, not
+    // handed back to the system to be faulted in and cleared again.
+    const void *first = nullptr;
+    {
+        const StepArena::Scope build;
+        const auto step = std::make_unique<TSort>();
+        first = step.get();
+    }
+    const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+    void *const firstPage =
+        reinterpret_cast<void *>(reinterpret_cast<std::uintptr_t>(first) & ~(page - 1));
+    unsigned char resident = 0;
+    QCOMPARE(mincore(firstPage, 1, &resident), 0);
+    QVERIFY(resident & 1);
+    const StepArena::Scope next;
+    const auto step = std::make_unique<TSort>();
+    QCOMPARE(static_cast<const void *>(step.get()), first);
 }
 
 QTEST_APPLESS_MAIN(tst_StepArena)
