@@ -11,4 +11,7 @@ class HostProgram
 public:
     virtual ~HostProgram() = default;
     virtual void run(ProgramCall &call, HostSession &session) = 0;
+    // Whether the program only runs the job's own SQL statements, each of which
+    // waits on its own for what usage collection has yet to write.
+    virtual bool runsJobStatements() const { return false; }
 };

@@ -243,7 +243,8 @@ bool HostSession::serve(const QByteArray &message)
     }
     CallRequest request = std::move(parsed).value();
     const bool compress = message.size() > 3 && message.at(3) == char(Wire::CompressedFlag);
-    m_usage.startProgram(request.program, m_sql.connection());
+    const auto program = m_context->programs().find(request.program);
+    m_usage.startProgram(request.program, program && program->runsJobStatements(), m_sql.connection());
     // Nothing is kept for a caller who has not signed on: no job log, no call log entry.
     SessionCall call(request, m_userId, m_jobName, isSignedOn() ? &m_jobLog : nullptr,
                      [this, compress](const QByteArray &reply) { return sendReply(reply, compress); });
@@ -261,7 +262,7 @@ bool HostSession::serve(const QByteArray &message)
     } else {
         if (m_context->delay() > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(m_context->delay()));
-        runProgram(request, call);
+        runProgram(request, program, call);
     }
     m_usage.endProgram();
     if (!wasSignedOn && isSignedOn())
@@ -269,9 +270,9 @@ bool HostSession::serve(const QByteArray &message)
     return call.finish();
 }
 
-void HostSession::runProgram(const CallRequest &request, SessionCall &call)
+void HostSession::runProgram(const CallRequest &request, const std::shared_ptr<HostProgram> &program,
+                             SessionCall &call)
 {
-    const auto program = m_context->programs().find(request.program);
     if (!isSignedOn() && request.program != signOnProgram) {
         const HostMessage refused = notSignedOn(request.program);
         call.sendServerMessage(refused.id, refused.text);

@@ -17,6 +17,7 @@
 
 class CallRequest;
 class HostContext;
+class HostProgram;
 class SessionCall;
 
 // One connection, served like a host server job: a qualified job name, a job log,
@@ -64,7 +65,7 @@ private:
     bool readMessage(QByteArray *message);
     bool writeAll(const QByteArray &bytes);
     bool serve(const QByteArray &message);
-    void runProgram(const CallRequest &request, SessionCall &call);
+    void runProgram(const CallRequest &request, const std::shared_ptr<HostProgram> &program, SessionCall &call);
     void recordCall(const CallRequest &request, bool compressed);
     bool sendReply(const QByteArray &reply, bool compress);
 

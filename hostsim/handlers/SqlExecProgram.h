@@ -13,6 +13,7 @@ public:
     explicit SqlExecProgram(SqlRunner::Commit commit) : m_commit(commit) {}
 
     void run(ProgramCall &call, HostSession &session) override;
+    bool runsJobStatements() const override { return true; }
 
 private:
     SqlRunner::Commit m_commit;

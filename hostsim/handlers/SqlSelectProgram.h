@@ -9,4 +9,5 @@ class SqlSelectProgram : public HostProgram
 {
 public:
     void run(ProgramCall &call, HostSession &session) override;
+    bool runsJobStatements() const override { return true; }
 };

@@ -11,7 +11,6 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
-#include <QSet>
 
 #include <sqlite3.h>
 
@@ -21,12 +20,6 @@ namespace {
 
 // The subsystem the simulator's server jobs run in.
 const QString serverSubsystem = QStringLiteral("QUSRWRK");
-
-// The programs that run the job's SQL statements: each statement waits for the writer
-// on its own when it may read the data library.
-const QSet<QString> statementPrograms = {QStringLiteral("YKSQLSEL"),  QStringLiteral("YKSQLSEL2"),
-                                         QStringLiteral("YKSQLSELN"), QStringLiteral("YKSQLSELN2"),
-                                         QStringLiteral("YKSQLEXEC"), QStringLiteral("YKSQLEXEC0")};
 
 // Counts the rows that reach `sink`.
 RowSink counting(const RowSink &sink, qint64 *rows)
@@ -64,10 +57,11 @@ UsageCollector::UsageCollector(const HostStorage &storage, RepositoryWriter &wri
 {
 }
 
-void UsageCollector::startProgram(const QString &program, const SqliteConnection &job)
+void UsageCollector::startProgram(const QString &program, bool runsJobStatements, const SqliteConnection &job)
 {
     m_program = program;
-    if (!statementPrograms.contains(program.trimmed().toUpper()))
+    m_runsJobStatements = runsJobStatements;
+    if (!runsJobStatements)
         m_writer.waitUntilWritten(&job);
     if (m_writer.hasFaults()) {
         for (const HostMessage &fault : m_writer.takeFaults(m_identity().qualified()))
@@ -77,7 +71,7 @@ void UsageCollector::startProgram(const QString &program, const SqliteConnection
 
 void UsageCollector::endProgram()
 {
-    if (!statementPrograms.contains(m_program.trimmed().toUpper()))
+    if (!m_runsJobStatements)
         m_writer.noteChange();
 }
 

@@ -34,10 +34,10 @@ public:
 
     UsageCollector(const HostStorage &storage, RepositoryWriter &writer, JobLog &jobLog, IdentitySource identity);
 
-    // A call of `program` starts: a program other than those running the job's SQL
-    // statements waits for the writer; the faults met writing this job's statements
-    // go to its job log.
-    void startProgram(const QString &program, const SqliteConnection &job);
+    // A call of `program` starts: a program other than those running only the job's
+    // SQL statements waits for the writer; the faults met writing this job's
+    // statements go to its job log.
+    void startProgram(const QString &program, bool runsJobStatements, const SqliteConnection &job);
     // The call ends: a program other than those running SQL statements may have
     // changed the profiles.
     void endProgram();
@@ -73,5 +73,6 @@ private:
     QList<ProfileFilter> m_profiles;
     StatementAnalyzer m_analyzer;
     QString m_program;
+    bool m_runsJobStatements = false;
     QHash<QString, QString> m_groups;
 };
