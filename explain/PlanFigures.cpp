@@ -159,7 +159,6 @@ std::optional<Time> time(const QString &text, QChar separator, bool pointFallbac
                 fixed(significant(*total - 60.0 * double(minutes), 2), 2, separator, pool)};
 }
 
-
 QString percentRows(const QString &numberRecords, const QString &recordsSelected, QChar separator,
                     TextPool *pool)
 {

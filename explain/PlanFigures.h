@@ -31,7 +31,6 @@ struct Time
 std::optional<Time> time(const QString &text, QChar separator, bool pointFallback = false,
                          TextPool *pool = nullptr);
 
-
 // 100 x selected / rows, three significant digits shown with four decimals; 100 when
 // the table has no rows; empty when a count is not a whole number.
 QString percentRows(const QString &numberRecords, const QString &recordsSelected, QChar separator,

@@ -152,8 +152,9 @@ bool UsageCollector::observe(SqlRunner &runner, const QString &statement, const 
     if (kind != SqlAdapter::Kind::Query && kind != SqlAdapter::Kind::Change)
         return run(sink);
     const bool pending = m_writer.hasPending();
-    JobIdentity job;
-    const bool followed = collecting() && follows(job = identity());
+    const bool anyCollecting = collecting();
+    const JobIdentity job = anyCollecting ? identity() : JobIdentity();
+    const bool followed = anyCollecting && follows(job);
     if (!pending && !followed)
         return mayChangeProfiles(statement) ? runOnDataLibrary(runner, sink, run) : run(sink);
     const StatementShape shape = shapeOf(runner, statement);
