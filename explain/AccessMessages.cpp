@@ -15,7 +15,7 @@ bool isTemporaryName(QStringView name)
     return start == QLatin1String("*QUERY") || start == QLatin1String("*TEMPX");
 }
 
-bool isTemporaryBuilder(const QString &source)
+bool isTemporaryBuilder(QStringView source)
 {
     return source == QLatin1String("CPI4321") || source == QLatin1String("CPI4322");
 }
@@ -48,11 +48,11 @@ AccessMessages::AccessMessages(PlanBuildState &state)
 {
 }
 
-void AccessMessages::setCounts(TPlanStep &step, QString &numberRecords, QString &recordsSelected,
-                               QString &percentRows) const
+void AccessMessages::setCounts(TPlanStep &step, PlanText &numberRecords, PlanText &recordsSelected,
+                               PlanText &percentRows) const
 {
-    numberRecords = m_state.monitor(MonitorColumn::QQTOTR);
-    recordsSelected = m_state.monitor(MonitorColumn::QQREST);
+    numberRecords = m_state.monitorText(MonitorColumn::QQTOTR);
+    recordsSelected = m_state.monitorText(MonitorColumn::QQREST);
     m_state.setTime(step, m_state.monitor(MonitorColumn::QQEPT), false);
     percentRows = m_state.percentRows(numberRecords, recordsSelected);
 }
@@ -61,10 +61,10 @@ void AccessMessages::setJoinFacts(TSubPlan &subPlan) const
 {
     if (!m_state.hasMonitorRow())
         return;
-    subPlan.JoinType = m_state.monitor(MonitorColumn::QQC22);
-    subPlan.JoinOp = m_state.monitor(MonitorColumn::QQC23);
-    subPlan.JoinRows = m_state.monitor(MonitorColumn::QQAJN);
-    subPlan.JoinSelection = m_state.monitor(MonitorColumn::QQC21);
+    subPlan.JoinType = m_state.monitorText(MonitorColumn::QQC22);
+    subPlan.JoinOp = m_state.monitorText(MonitorColumn::QQC23);
+    subPlan.JoinRows = m_state.monitorText(MonitorColumn::QQAJN);
+    subPlan.JoinSelection = m_state.monitorText(MonitorColumn::QQC21);
 }
 
 std::unique_ptr<TTableScan> AccessMessages::tableScan(const MessageFields &fields,
@@ -81,8 +81,8 @@ std::unique_ptr<TTableScan> AccessMessages::tableScan(const MessageFields &field
     scan->DataSpace = true;
     if (m_state.hasMonitorRow()) {
         setCounts(*scan, scan->NumberRecords, scan->RecordsSelected, scan->PercentRows);
-        scan->Reason = m_state.monitor(MonitorColumn::QQRCOD);
-        scan->DataSpace = m_state.monitor(MonitorColumn::QQDSS) == QLatin1String("Y");
+        scan->Reason = m_state.monitorText(MonitorColumn::QQRCOD);
+        scan->DataSpace = m_state.monitorText(MonitorColumn::QQDSS) == QLatin1String("Y");
     }
     if (scan->NamedFile == QLatin1String("*N") || isTemporaryName(scan->ScanFile))
         scan->Step = m_state.FindSubPlan(scan->NamedFile, scan->NamedLib, scan->NamedMbr, true,
@@ -152,16 +152,17 @@ void AccessMessages::indexAccess(const MessageFields &fields, TSubPlan &subPlan,
                                  const QString &source)
 {
     const bool joined = source == QLatin1String("CPI4326");
-    const QString file = fields.text(1);
-    const QString lib = fields.text(2);
-    const QString mbr = fields.text(3);
-    const QString index = fields.text(4);
+    const PlanText file = fields.text(1);
+    const PlanText lib = fields.text(2);
+    const PlanText mbr = fields.text(3);
+    const PlanText index = fields.text(4);
     bool fromTemporary = false;
     if (index == QLatin1String("*N") || isTemporaryName(joined ? index : file)) {
         subPlan.Step = m_state.FindSubPlan(file, lib, mbr, true, source);
         if (!subPlan.Step && joined)
             m_state.showBox(QStringLiteral("Temporary file or index creation details not found for ")
-                            + file + QLatin1Char(' ') + lib + QLatin1Char(' ') + mbr
+                            + file.toString() + QLatin1Char(' ') + lib.toString() + QLatin1Char(' ')
+                            + mbr.toString()
                             + QStringLiteral(". The plan displayed may not be representative of "
                                              "the actual query implementation. "));
         fromTemporary = subPlan.Step

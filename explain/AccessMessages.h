@@ -26,8 +26,8 @@ private:
     void indexAccess(const MessageFields &fields, TSubPlan &subPlan, const QString &source);
     void mergeTemporaryAccess(TIndexAccess &access);
     void setJoinFacts(TSubPlan &subPlan) const;
-    void setCounts(TPlanStep &step, QString &numberRecords, QString &recordsSelected,
-                   QString &percentRows) const;
+    void setCounts(TPlanStep &step, PlanText &numberRecords, PlanText &recordsSelected,
+                   PlanText &percentRows) const;
 
     PlanBuildState &m_state;
 };

@@ -1,5 +1,7 @@
 #include "explain/FigureCache.h"
 
+#include "explain/TextPool.h"
+
 #include <QHash>
 
 FigureCache::FigureCache(QChar separator, TextPool &texts)
@@ -8,29 +10,37 @@ FigureCache::FigureCache(QChar separator, TextPool &texts)
 {
 }
 
-const std::optional<PlanFigures::Time> &FigureCache::time(const QString &text, bool pointFallback)
+const std::optional<FigureCache::Time> &FigureCache::time(QStringView text, bool pointFallback)
 {
     TimeSlot &slot = m_times[qHash(text, size_t(pointFallback)) % slotCount];
     if (!slot.filled || slot.pointFallback != pointFallback || slot.text != text) {
-        slot.time = PlanFigures::time(text, m_separator, pointFallback, &m_texts);
-        slot.text = text;
+        slot.time.reset();
+        if (const std::optional<PlanFigures::Time> time =
+                PlanFigures::time(text, m_separator, pointFallback))
+            slot.time = Time{m_texts.keep(time->Minutes), m_texts.keep(time->Seconds)};
+        slot.text = m_texts.keep(text);
         slot.pointFallback = pointFallback;
         slot.filled = true;
     }
     return slot.time;
 }
 
-const QString &FigureCache::percentRows(const QString &numberRecords,
-                                        const QString &recordsSelected)
+const PlanText &FigureCache::percentRows(QStringView numberRecords, QStringView recordsSelected)
 {
     PercentSlot &slot = m_percents[qHashMulti(0, numberRecords, recordsSelected) % slotCount];
     if (!slot.filled || slot.numberRecords != numberRecords
         || slot.recordsSelected != recordsSelected) {
-        slot.percent = PlanFigures::percentRows(numberRecords, recordsSelected, m_separator,
-                                                &m_texts);
-        slot.numberRecords = numberRecords;
-        slot.recordsSelected = recordsSelected;
+        slot.percent = m_texts.keep(
+            PlanFigures::percentRows(numberRecords, recordsSelected, m_separator));
+        slot.numberRecords = m_texts.keep(numberRecords);
+        slot.recordsSelected = m_texts.keep(recordsSelected);
         slot.filled = true;
     }
     return slot.percent;
+}
+
+void FigureCache::clear()
+{
+    m_times.fill({});
+    m_percents.fill({});
 }

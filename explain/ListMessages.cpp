@@ -49,7 +49,7 @@ StepPtr bitmapKindOf(const TPlanStep *step)
     return {};
 }
 
-StepPtr bitmapTableScan(const TTableScan &old, const QString &indexes)
+StepPtr bitmapTableScan(const TTableScan &old, const PlanText &indexes)
 {
     auto step = std::make_unique<TBitmapTableScan>();
     step->copyFacts(old);
@@ -134,7 +134,7 @@ void ListMessages::CPI4338(const MessageFields &fields)
     }
 }
 
-StepPtr ListMessages::bitmapStep(TPlanStep &old, const QString &indexes)
+StepPtr ListMessages::bitmapStep(TPlanStep &old, const PlanText &indexes)
 {
     if (const auto *scan = dynamic_cast<const TTableScan *>(&old)) {
         StepPtr step = bitmapTableScan(*scan, indexes);
@@ -152,24 +152,24 @@ StepPtr ListMessages::bitmapStep(TPlanStep &old, const QString &indexes)
     return step;
 }
 
-void ListMessages::AddBitmapInfo(TPlanStep &Step, const QString &IndexList, const QString &File,
-                                 const QString &Lib, const QString &Mbr)
+void ListMessages::AddBitmapInfo(TPlanStep &Step, QStringView IndexList, const PlanText &File,
+                                 const PlanText &Lib, const PlanText &Mbr)
 {
     auto prep = std::make_unique<TBitmapPrep>();
     prep->Source = Step.Source;
     // The list ends at its first empty entry.
-    for (const QStringView rawEntry : QStringView(IndexList).tokenize(QLatin1Char(','))) {
+    for (const QStringView rawEntry : IndexList.tokenize(QLatin1Char(','))) {
         const QStringView entry = trimmedView(rawEntry);
         if (entry.isEmpty())
             break;
         // LIB/INDEX; an entry without a library names the library alone.
         const qsizetype slash = entry.indexOf(QLatin1Char('/'));
         const QStringView rest = slash < 0 ? QStringView() : entry.mid(slash + 1);
-        const QString lib = m_state.texts.keep(trimmedView(slash < 0 ? entry : entry.left(slash)));
+        const PlanText lib = m_state.texts.keep(trimmedView(slash < 0 ? entry : entry.left(slash)));
         const qsizetype end = rest.indexOf(QLatin1Char('/'));
-        const QString index = m_state.texts.keep(trimmedView(end < 0 ? rest : rest.left(end)));
+        const PlanText index = m_state.texts.keep(trimmedView(end < 0 ? rest : rest.left(end)));
         std::unique_ptr<TIndexAccess> access;
-        if (GetIndexType(index, lib) == QLatin1String("E"))
+        if (GetIndexType(index.toString(), lib.toString()) == QLatin1String("E"))
             access = std::make_unique<TEviScan>();
         else
             access = std::make_unique<TIndexOnlyScan>();
@@ -222,10 +222,10 @@ void ListMessages::CPI4333(const MessageFields &fields)
     QString previous = QStringLiteral("?");
     bool corrupt = false;
     for (int i = 1; i <= hashJoinEntries; ++i) {
-        const QString field = fields.textOf(fields.optionalField(i));
+        const QStringView field = fields.optionalField(i);
         if (field.isEmpty())
             break;
-        const HashEntry entry = Parse4333(field);
+        const HashEntry entry = Parse4333(field.toString());
         auto scan = std::make_unique<TTableScan>();
         scan->Source = QStringLiteral("CPI4333");
         scan->NamedLib = entry.NamedLib;
@@ -266,7 +266,7 @@ void ListMessages::CPI4333(const MessageFields &fields)
 
 void ListMessages::CPI4330(const MessageFields &fields)
 {
-    const QString kind = fields.text(10).toUpper();
+    const QString kind = fields.field(10).toString().toUpper();
     StepPtr step;
     if (kind == QLatin1String("TABLE")) {
         auto scan = std::make_unique<TPTableScan>();

@@ -20,8 +20,8 @@ public:
     void CPI4333(const MessageFields &fields);
     void CPI4330(const MessageFields &fields);
 
-    void AddBitmapInfo(TPlanStep &Step, const QString &IndexList, const QString &File,
-                       const QString &Lib, const QString &Mbr);
+    void AddBitmapInfo(TPlanStep &Step, QStringView IndexList, const PlanText &File,
+                       const PlanText &Lib, const PlanText &Mbr);
     QString GetIndexType(const QString &Index, const QString &Lib) const;
 
     struct HashEntry
@@ -35,7 +35,7 @@ public:
     static QString estimateText(int seconds, bool estimate);
 
 private:
-    StepPtr bitmapStep(TPlanStep &old, const QString &indexes);
+    StepPtr bitmapStep(TPlanStep &old, const PlanText &indexes);
 
     PlanBuildState &m_state;
 };

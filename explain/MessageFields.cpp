@@ -37,9 +37,7 @@ QStringView MessageFields::optionalField(int n) const
     return m_fields[n];
 }
 
-QString MessageFields::textOf(QStringView field) const
+PlanText MessageFields::textOf(QStringView field) const
 {
-    if (m_pool)
-        return m_pool->keep(field);
-    return field.isEmpty() ? QString() : field.toString();
+    return m_pool ? m_pool->keep(field) : PlanText(field);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "explain/PlanText.h"
+
 #include <QString>
 #include <QStringView>
 #include <QVarLengthArray>
@@ -21,9 +23,9 @@ public:
     QStringView field(int n) const;
     // Field n where a missing field simply ends a list.
     QStringView optionalField(int n) const;
-    // Field n made a string, for a handler that keeps it; null when empty.
-    QString text(int n) const { return textOf(field(n)); }
-    QString textOf(QStringView field) const;
+    // Field n as a step keeps it; empty when empty.
+    PlanText text(int n) const { return textOf(field(n)); }
+    PlanText textOf(QStringView field) const;
     int count() const { return int(m_fields.size()); }
 
     bool lacksFields() const { return m_firstMissing > 0; }

@@ -71,11 +71,11 @@ void MonitorCursor::ProcDbMon(const QString &Msg)
 
 void MonitorCursor::prefetchRow() const
 {
-    // The handlers copy the row's values into steps, each copy counting on the value's
-    // own block: asking for all of those blocks at once spares a wait on each in turn.
+    // The handlers read the row's values into the build's texts: asking for all of them
+    // at once spares a wait on each in turn.
     for (const int column : m_columns) {
         if (const QString *cell = m_rows->cell(DbMonIdx, column); cell && !cell->isNull())
-            __builtin_prefetch(cell->constData(), 1);
+            __builtin_prefetch(cell->constData());
     }
     // The next message most likely pairs with the next row: its cells are asked for too.
     for (const int column : m_columns) {

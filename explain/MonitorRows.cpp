@@ -21,11 +21,3 @@ int MonitorRows::columnIndex(const QString &name) const
 {
     return m_index.value(name.toUpper(), -1);
 }
-
-const QString *MonitorRows::cell(int row, int column) const
-{
-    if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_rows[row].size())
-        return nullptr;
-    return &m_rows[row][column];
-}
-

@@ -20,7 +20,12 @@ public:
     // -1 when the rows have no such column (names compared in upper case).
     int columnIndex(const QString &name) const;
     // Null when the row or the column does not exist.
-    const QString *cell(int row, int column) const;
+    const QString *cell(int row, int column) const
+    {
+        if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_rows[row].size())
+            return nullptr;
+        return &m_rows[row][column];
+    }
     // The row's QQRID as a message key (MessageKey.h), kept beside the rows so that
     // the builder's walk through them reads one number a row; 0 when it has none.
     quint64 ridKey(int row) const { return m_ridKeys[size_t(row)]; }

@@ -160,14 +160,10 @@ std::vector<std::unique_ptr<TSubPlan>> PendingSubPlans::takeJoins()
     return joins;
 }
 
-TSubPlan *PendingSubPlans::firstNamed(QStringView file, QStringView lib, QStringView mbr,
-                                      Categories categories) const
+TSubPlan *PendingSubPlans::firstNamed(const PlanText &file, const PlanText &lib,
+                                      const PlanText &mbr, Categories categories) const
 {
-    // The key only looks: its strings borrow the callers' texts.
-    const auto borrowed = [](QStringView text) {
-        return QString::fromRawData(reinterpret_cast<const QChar *>(text.utf16()), text.size());
-    };
-    const auto shelves = m_byName.constFind(Name{borrowed(file), borrowed(lib), borrowed(mbr)});
+    const auto shelves = m_byName.constFind(Name{file, lib, mbr});
     if (shelves == m_byName.cend())
         return nullptr;
     const Shelved *first = nullptr;

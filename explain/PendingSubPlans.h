@@ -48,7 +48,7 @@ public:
 
     // The first entry, in list order, with these names and of one of the categories (a
     // bit mask of 1 << Category); null when there is none.
-    TSubPlan *firstNamed(QStringView file, QStringView lib, QStringView mbr,
+    TSubPlan *firstNamed(const PlanText &file, const PlanText &lib, const PlanText &mbr,
                          Categories categories) const;
     // The first entry, in list order, whose chain begins with a temporary file and that
     // accept takes; null when there is none.
@@ -57,9 +57,9 @@ public:
 private:
     struct Name
     {
-        QString file;
-        QString lib;
-        QString mbr;
+        PlanText file;
+        PlanText lib;
+        PlanText mbr;
         friend bool operator==(const Name &a, const Name &b)
         {
             return a.file == b.file && a.lib == b.lib && a.mbr == b.mbr;

@@ -45,7 +45,7 @@ PendingSubPlans::Categories compatibleCategories(const QString &MsgId, bool Allo
 }
 } // namespace
 
-StepPtr PlanBuildState::FindSubPlan(QStringView File, QStringView Lib, QStringView Mbr,
+StepPtr PlanBuildState::FindSubPlan(const PlanText &File, const PlanText &Lib, const PlanText &Mbr,
                                     bool AllowTemp, const QString &MsgId)
 {
     if (TSubPlan *entry = SubPlanList.firstNamed(File, Lib, Mbr,
@@ -70,15 +70,15 @@ TSubPlan &PlanBuildState::lastSubPlan()
     return *SubPlanList.last();
 }
 
-void PlanBuildState::setTime(TPlanStep &step, const QString &text, bool pointFallback)
+void PlanBuildState::setTime(TPlanStep &step, QStringView text, bool pointFallback)
 {
-    if (const std::optional<PlanFigures::Time> &time = figures.time(text, pointFallback)) {
+    if (const std::optional<FigureCache::Time> &time = figures.time(text, pointFallback)) {
         step.Minutes = time->Minutes;
         step.Seconds = time->Seconds;
     }
 }
 
-QString PlanBuildState::percentRows(const QString &numberRecords, const QString &recordsSelected)
+const PlanText &PlanBuildState::percentRows(QStringView numberRecords, QStringView recordsSelected)
 {
     return figures.percentRows(numberRecords, recordsSelected);
 }

@@ -39,8 +39,8 @@ public:
 
     // Removes the first pending chain that a message about a temporary object may take
     // over and returns its first step; null when there is none.
-    StepPtr FindSubPlan(QStringView File, QStringView Lib, QStringView Mbr, bool AllowTemp,
-                        const QString &MsgId);
+    StepPtr FindSubPlan(const PlanText &File, const PlanText &Lib, const PlanText &Mbr,
+                        bool AllowTemp, const QString &MsgId);
     static bool CompatibleSubplan(const TSubPlan &SubPlan, const QString &MsgId);
 
     // The last pending sub-plan; when none is pending, a new empty one is started so
@@ -48,9 +48,11 @@ public:
     TSubPlan &lastSubPlan();
     void showBox(const QString &text);
     const QString &monitor(MonitorColumn column) const { return DbMon.value(column); }
+    // The value as a step keeps it, shared through the build's texts.
+    PlanText monitorText(MonitorColumn column) { return texts.keep(DbMon.value(column)); }
     // The figures of PlanFigures with the build's separator, shared through its texts.
-    void setTime(TPlanStep &step, const QString &text, bool pointFallback);
-    QString percentRows(const QString &numberRecords, const QString &recordsSelected);
+    void setTime(TPlanStep &step, QStringView text, bool pointFallback);
+    const PlanText &percentRows(QStringView numberRecords, QStringView recordsSelected);
     bool hasMonitorRow() const { return DbMon.DbMonAvailable; }
 
 private:

@@ -1,7 +1,5 @@
 #include "explain/PlanFigures.h"
 
-#include "explain/TextPool.h"
-
 #include <QLocale>
 
 #include <charconv>
@@ -76,14 +74,14 @@ bool plainWhole(QStringView text, qint64 &value)
     return true;
 }
 
-qint64 wholeNumber(const QString &text, bool &ok)
+qint64 wholeNumber(QStringView text, bool &ok)
 {
     qint64 value = 0;
     ok = plainWhole(text, value);
     return ok ? value : text.toLongLong(&ok);
 }
 
-std::optional<double> withSeparator(const QString &text, QChar separator)
+std::optional<double> withSeparator(QStringView text, QChar separator)
 {
     if (double value = 0; plainDecimal(text, separator, value))
         return finite(value, true);
@@ -95,43 +93,42 @@ std::optional<double> withSeparator(const QString &text, QChar separator)
     if (text.contains(QLatin1Char('.')))
         return std::nullopt;
     bool ok = false;
-    const double value = QString(text).replace(separator, QLatin1Char('.')).toDouble(&ok);
+    const double value = text.toString().replace(separator, QLatin1Char('.')).toDouble(&ok);
     return finite(value, ok);
 }
 
 constexpr int figureLength = 512;
 
 // The figure written in digits, with the user's separator for a point.
-QString figureText(const char *digits, const char *end, QChar separator, TextPool *pool)
+QString figureText(const char *digits, const char *end, QChar separator)
 {
     char16_t text[figureLength];
     qsizetype length = 0;
     for (const char *digit = digits; digit != end; ++digit)
         text[length++] = *digit == '.' ? separator.unicode() : char16_t(*digit);
-    const QStringView figure(text, length);
-    return pool ? pool->keep(figure) : figure.toString();
+    return QStringView(text, length).toString();
 }
 
 // As QString::number(value, 'f', decimals) writes it: both give the decimals of the
 // value's exact binary expansion, correctly rounded.
-QString fixed(double value, int decimals, QChar separator, TextPool *pool)
+QString fixed(double value, int decimals, QChar separator)
 {
     char digits[figureLength];
     const auto written = std::to_chars(digits, digits + sizeof digits, value,
                                        std::chars_format::fixed, decimals);
     if (written.ec == std::errc())
-        return figureText(digits, written.ptr, separator, pool);
+        return figureText(digits, written.ptr, separator);
     QString text = QString::number(value, 'f', decimals);
     if (separator != QLatin1Char('.'))
         text.replace(QLatin1Char('.'), separator);
     return text;
 }
 
-QString whole(qint64 value, TextPool *pool)
+QString whole(qint64 value)
 {
     char digits[24];
     const auto written = std::to_chars(digits, digits + sizeof digits, value);
-    return figureText(digits, written.ptr, QLatin1Char('.'), pool);
+    return figureText(digits, written.ptr, QLatin1Char('.'));
 }
 } // namespace
 
@@ -141,7 +138,7 @@ QChar decimalSeparator()
     return separator.size() == 1 ? separator.front() : QLatin1Char('.');
 }
 
-std::optional<double> seconds(const QString &text, QChar separator, bool pointFallback)
+std::optional<double> seconds(QStringView text, QChar separator, bool pointFallback)
 {
     const std::optional<double> value = withSeparator(text, separator);
     if (value || !pointFallback)
@@ -149,18 +146,17 @@ std::optional<double> seconds(const QString &text, QChar separator, bool pointFa
     return withSeparator(text, QLatin1Char('.'));
 }
 
-std::optional<Time> time(const QString &text, QChar separator, bool pointFallback, TextPool *pool)
+std::optional<Time> time(QStringView text, QChar separator, bool pointFallback)
 {
     const std::optional<double> total = seconds(text, separator, pointFallback);
     if (!total)
         return std::nullopt;
     const qint64 minutes = qint64(std::trunc(*total)) / 60;
-    return Time{whole(minutes, pool),
-                fixed(significant(*total - 60.0 * double(minutes), 2), 2, separator, pool)};
+    return Time{whole(minutes),
+                fixed(significant(*total - 60.0 * double(minutes), 2), 2, separator)};
 }
 
-QString percentRows(const QString &numberRecords, const QString &recordsSelected, QChar separator,
-                    TextPool *pool)
+QString percentRows(QStringView numberRecords, QStringView recordsSelected, QChar separator)
 {
     double percent = 100;
     if (numberRecords != QLatin1String("0")) {
@@ -173,15 +169,15 @@ QString percentRows(const QString &numberRecords, const QString &recordsSelected
         if (rows != 0)
             percent = 100.0 * double(selected) / double(rows);
     }
-    return fixed(significant(percent, 3), 4, separator, pool);
+    return fixed(significant(percent, 3), 4, separator);
 }
 
-QString selectionShare(const QString &recordsSelected)
+QString selectionShare(QStringView recordsSelected)
 {
     bool ok = false;
     const double rows = recordsSelected.toDouble(&ok);
     if (!finite(rows, ok))
-        return recordsSelected;
+        return recordsSelected.toString();
     return QString::number(qint64(std::nearbyint(rows * 0.19)));
 }
 

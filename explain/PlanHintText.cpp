@@ -59,7 +59,7 @@ QList<Line> tableScan(const TTableScan &scan, bool showTime)
 QList<Line> indexAccess(const TIndexAccess &access, bool showTime)
 {
     QList<Line> lines{
-        {QStringLiteral("Key fields:"), access.KeyFields.isEmpty() ? QStringLiteral("Unknown") : access.KeyFields},
+        {QStringLiteral("Key fields:"), access.KeyFields.isEmpty() ? QStringLiteral("Unknown") : access.KeyFields.toString()},
         {QStringLiteral("Index:"), access.IdxFile == QLatin1String("*N")
                                        ? QStringLiteral("Temporary")
                                        : qualified(access.IdxLib, access.IdxFile, access.IdxMbr)},
@@ -85,8 +85,8 @@ QList<Line> indexBuild(const TIndexBuild &build, bool showTime)
     }
     const QString sequence = build.SortLib == QLatin1String("*N") || build.SortLib.isEmpty()
                                  ? QStringLiteral("Hexadecimal ordering")
-                             : build.SortLib == QLatin1String(" ") ? build.SortFile
-                                                                    : build.SortLib + u'/' + build.SortFile;
+                             : build.SortLib == QLatin1String(" ") ? build.SortFile.toString()
+                                                                    : build.SortLib.toString() + u'/' + build.SortFile;
     lines.append({QStringLiteral("Sort sequence:"), sequence});
     return lines;
 }
@@ -147,7 +147,7 @@ QList<QStringList> joinTable(const TPlanStep &step)
     QList<QStringList> rows;
     if (!isExactly<TJoin>(&step))
         return rows;
-    const QStringList &info = static_cast<const TJoin &>(step).JoinInfo;
+    const QList<PlanText> &info = static_cast<const TJoin &>(step).JoinInfo;
     for (int i = 0; i < info.size(); ++i) {
         QStringList row{QString::number(i + 1)};
         for (int k = 0; k < 4; ++k)

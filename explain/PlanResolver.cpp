@@ -11,14 +11,14 @@
 #include <initializer_list>
 
 namespace {
-bool isParallelSource(const QString &source)
+bool isParallelSource(QStringView source)
 {
     return source == QLatin1String("CPI4330") || source == QLatin1String("CPI4331");
 }
 
 // "a,b,c,d," from the values; shared through the build's texts, as joins of the
 // same kind repeat their lines.
-QString joinLine(std::initializer_list<QStringView> values, TextPool &texts)
+PlanText joinLine(std::initializer_list<QStringView> values, TextPool &texts)
 {
     QVarLengthArray<QChar, 128> line;
     for (const QStringView value : values) {
@@ -49,7 +49,7 @@ PlanResolver::PlanResolver(PlanBuildState &state)
 {
 }
 
-QString PlanResolver::JoinType(const QString &Code)
+QString PlanResolver::JoinType(QStringView Code)
 {
     static const struct
     {
@@ -66,7 +66,7 @@ QString PlanResolver::JoinType(const QString &Code)
             return entry.text;
     }
     // A code the table does not know is shown as it is.
-    return Code;
+    return Code.toString();
 }
 
 int PlanResolver::expectedSubPlans(const QString &upperStatement)

@@ -31,7 +31,7 @@ public:
     // success Smp has been used (moved into the plan or freed).
     bool ApplySmpToSubplan(StepPtr &Target, StepPtr &Smp, bool InBitmap);
 
-    static QString JoinType(const QString &Code);
+    static QString JoinType(QStringView Code);
     // The number of sub-plans a statement (in upper case) explains: one per part of a
     // union.
     static int expectedSubPlans(const QString &upperStatement);

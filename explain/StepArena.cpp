@@ -127,6 +127,15 @@ void *StepArena::allocate(std::size_t size)
     return header + 1;
 }
 
+void *StepArena::allocateText(std::size_t size)
+{
+    StepArena *arena = t_current;
+    const std::size_t rounded = (size + alignof(Header) - 1) / alignof(Header) * alignof(Header);
+    if (!arena || rounded > blockSize)
+        return nullptr;
+    return arena->bump(rounded);
+}
+
 void StepArena::release(void *step) noexcept
 {
     if (!step)
@@ -166,11 +175,17 @@ void *StepArena::take(std::size_t size)
             return memory;
         }
     }
+    char *taken = bump(size);
+    m_live.fetch_add(1, std::memory_order_relaxed);
+    return taken;
+}
+
+char *StepArena::bump(std::size_t size)
+{
     if (std::size_t(m_end - m_next) < size)
         addBlock(size);
     char *taken = m_next;
     m_next += size;
-    m_live.fetch_add(1, std::memory_order_relaxed);
     return taken;
 }
 

@@ -27,6 +27,9 @@ public:
 
     static void *allocate(std::size_t size);
     static void release(void *step) noexcept;
+    // Room for a text the steps keep, freed with the arena's blocks; null outside a scope
+    // and for a text too long for a block.
+    static void *allocateText(std::size_t size);
 
 private:
     StepArena() = default;
@@ -40,6 +43,7 @@ private:
     };
 
     void *take(std::size_t size);
+    char *bump(std::size_t size);
     void recycle(void *memory);
     void addBlock(std::size_t atLeast);
     void drop() noexcept;

@@ -8,16 +8,16 @@
 class TIndexAccess : public TPlanStep
 {
 public:
-    QString NamedFile;
-    QString NamedLib;
-    QString NamedMbr;
-    QString IdxFile;
-    QString IdxLib;
-    QString IdxMbr;
-    QString NumberRecords;
-    QString RecordsSelected;
-    QString PercentRows;
-    QString KeyFields;
+    PlanText NamedFile;
+    PlanText NamedLib;
+    PlanText NamedMbr;
+    PlanText IdxFile;
+    PlanText IdxLib;
+    PlanText IdxMbr;
+    PlanText NumberRecords;
+    PlanText RecordsSelected;
+    PlanText PercentRows;
+    PlanText KeyFields;
 
     // When another index kind replaces old (a bitmap or parallel access), the new step
     // keeps the facts of the index access: files, figures, key fields and time. Not
@@ -56,7 +56,7 @@ public:
 class TBitmapAccess : public TIndexAccess
 {
 public:
-    QString Bitmap;
+    PlanText Bitmap;
 
 protected:
     TBitmapAccess() = default;

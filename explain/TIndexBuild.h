@@ -9,16 +9,16 @@ class TIndexBuild : public TPlanStep
 public:
     TIndexBuild();
 
-    QString NamedFile;
-    QString NamedLib;
-    QString NamedMbr;
-    QString ScanFile;
-    QString ScanLib;
-    QString ScanMbr;
-    QString NumberRecords;
-    QString RecordSize;
-    QString KeyFields;
-    QString SortLib;
-    QString SortFile;
+    PlanText NamedFile;
+    PlanText NamedLib;
+    PlanText NamedMbr;
+    PlanText ScanFile;
+    PlanText ScanLib;
+    PlanText ScanMbr;
+    PlanText NumberRecords;
+    PlanText RecordSize;
+    PlanText KeyFields;
+    PlanText SortLib;
+    PlanText SortFile;
     bool EviNeeded = false;
 };

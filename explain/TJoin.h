@@ -2,7 +2,7 @@
 
 #include "explain/TPlanStep.h"
 
-#include <QStringList>
+#include <QList>
 
 // A step that ties several chains together. JoinSteps holds the first step of each
 // joined chain; JoinInfo one line per chain ("type,operator,rows,selection,").
@@ -13,8 +13,8 @@ public:
     ~TJoin() override;
 
     std::vector<StepPtr> JoinSteps;
-    QStringList JoinInfo;
-    QString NumberRecords;
+    QList<PlanText> JoinInfo;
+    PlanText NumberRecords;
 
 protected:
     void releaseOwned(std::vector<StepPtr> &pending) override;

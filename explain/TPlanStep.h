@@ -1,5 +1,7 @@
 #pragma once
 
+#include "explain/PlanText.h"
+
 #include <QRect>
 #include <QString>
 #include <Qt>
@@ -48,9 +50,9 @@ public:
     int Icon = 0;
     Qt::GlobalColor Color = Qt::black;
     QRect HintSize; // left and top 0, right the hint's width, bottom its height
-    QString Source;
-    QString Minutes;
-    QString Seconds;
+    PlanText Source;
+    PlanText Minutes;
+    PlanText Seconds;
 
 protected:
     struct Kind
@@ -76,9 +78,9 @@ protected:
 // kinds, so that a kind test can find it whatever the step's serial kind.
 struct TParallelTasks
 {
-    QString Tasks;
-    QString OptTask;
-    QString Reason;
+    PlanText Tasks;
+    PlanText OptTask;
+    PlanText Reason;
 };
 
 // The facts every table or index access carries that a replacement of the step by

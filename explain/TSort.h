@@ -8,12 +8,12 @@ class TSort : public TPlanStep
 public:
     TSort();
 
-    QString NumberRecords;
-    QString SizeOfSpace;
-    QString PoolSize;
-    QString PoolNum;
-    QString IntBufSize;
-    QString ExtBufSize;
+    PlanText NumberRecords;
+    PlanText SizeOfSpace;
+    PlanText PoolSize;
+    PlanText PoolNum;
+    PlanText IntBufSize;
+    PlanText ExtBufSize;
 };
 
 class TGroupBy : public TSort

@@ -17,15 +17,15 @@ public:
     static void *operator new(std::size_t size) { return StepArena::allocate(size); }
     static void operator delete(void *subPlan) noexcept { StepArena::release(subPlan); }
 
-    QString RefFile;
-    QString RefLib;
-    QString RefMbr;
+    PlanText RefFile;
+    PlanText RefLib;
+    PlanText RefMbr;
     StepPtr Step;
-    QString Source;
-    QString JoinType;
-    QString JoinOp;
-    QString JoinRows;
-    QString JoinSelection;
+    PlanText Source;
+    PlanText JoinType;
+    PlanText JoinOp;
+    PlanText JoinRows;
+    PlanText JoinSelection;
 };
 
 // A chain that takes part in a nested-loop join; JoinStep is its position in the join.

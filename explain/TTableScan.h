@@ -9,22 +9,22 @@ class TTableScan : public TPlanStep
 public:
     TTableScan();
 
-    QString NamedFile;
-    QString NamedLib;
-    QString NamedMbr;
-    QString ScanFile;
-    QString ScanLib;
-    QString ScanMbr;
-    QString NumberRecords;
-    QString RecordsSelected;
-    QString PercentRows;
+    PlanText NamedFile;
+    PlanText NamedLib;
+    PlanText NamedMbr;
+    PlanText ScanFile;
+    PlanText ScanLib;
+    PlanText ScanMbr;
+    PlanText NumberRecords;
+    PlanText RecordsSelected;
+    PlanText PercentRows;
     bool DataSpace = false;
-    QString Reason;
-    QString RecordSize;
-    QString JoinRecords;
-    QString JoinAlg;
-    QString JoinType;
-    QString JoinOp;
+    PlanText Reason;
+    PlanText RecordSize;
+    PlanText JoinRecords;
+    PlanText JoinAlg;
+    PlanText JoinType;
+    PlanText JoinOp;
 
     // When another scan kind replaces old (a bitmap or parallel scan), the new step
     // keeps the facts of the table access: files, figures, reason, data space and time.
@@ -47,7 +47,7 @@ class TBitmapTableScan : public TTableScan
 public:
     TBitmapTableScan();
 
-    QString Bitmaps;
+    PlanText Bitmaps;
 };
 
 class TPBitmapTableScan : public TBitmapTableScan, public TParallelTasks
@@ -56,5 +56,5 @@ public:
     TPBitmapTableScan();
 
     using TParallelTasks::Reason; // the parallel reason; TTableScan::Reason is the scan's
-    QString BitmapTasks;
+    PlanText BitmapTasks;
 };

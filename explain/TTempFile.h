@@ -9,10 +9,10 @@ class TTempFile : public TPlanStep
 public:
     TTempFile();
 
-    QString NamedFile;
-    QString NamedLib;
-    QString NamedMbr;
-    QString NumberRecords;
+    PlanText NamedFile;
+    PlanText NamedLib;
+    PlanText NamedMbr;
+    PlanText NumberRecords;
 };
 
 class TSharedTempFile : public TTempFile

@@ -7,5 +7,5 @@ class TTempResults : public TPlanStep
 public:
     TTempResults();
 
-    QString NumberRecords;
+    PlanText NumberRecords;
 };

@@ -99,7 +99,7 @@ void TempObjectMessages::CPI4324(const MessageFields &fields)
     file->Minutes = fields.text(5);
     file->Seconds = fields.text(6);
     setNames(*file, fields, 1);
-    file->NumberRecords = m_state.monitor(MonitorColumn::QQTMPR);
+    file->NumberRecords = m_state.monitorText(MonitorColumn::QQTMPR);
     file->Source = source;
     subPlan->Step = onTop(std::move(file), std::move(chain));
     m_state.SubPlanList.append(std::move(subPlan));
@@ -133,10 +133,10 @@ void TempObjectMessages::appendTemporaryIndex(const MessageFields &fields, StepP
     subPlan->Source = source;
     subPlan->Step = std::move(chain);
     if (m_state.hasMonitorRow()) {
-        subPlan->JoinType = m_state.monitor(MonitorColumn::QQC22);
-        subPlan->JoinOp = m_state.monitor(MonitorColumn::QQC23);
-        subPlan->JoinRows = m_state.monitor(MonitorColumn::QQAJN);
-        subPlan->JoinSelection = m_state.monitor(MonitorColumn::QQC21);
+        subPlan->JoinType = m_state.monitorText(MonitorColumn::QQC22);
+        subPlan->JoinOp = m_state.monitorText(MonitorColumn::QQC23);
+        subPlan->JoinRows = m_state.monitorText(MonitorColumn::QQAJN);
+        subPlan->JoinSelection = m_state.monitorText(MonitorColumn::QQC21);
     }
     m_state.SubPlanList.append(std::move(subPlan));
 }
@@ -147,7 +147,7 @@ void TempObjectMessages::CPI4321(const MessageFields &fields)
     const bool monitored = m_state.hasMonitorRow();
     StepPtr chain;
     if (fields.field(4) == QLatin1String("*N") || isTemporaryName(fields.field(7)))
-        chain = m_state.FindSubPlan(fields.field(4), fields.field(5), fields.field(6), true, source);
+        chain = m_state.FindSubPlan(fields.text(4), fields.text(5), fields.text(6), true, source);
 
     const bool serial = fields.text(16) == QLatin1String("0");
     std::unique_ptr<TTableScan> scan;
@@ -163,9 +163,9 @@ void TempObjectMessages::CPI4321(const MessageFields &fields)
     setScanNames(*scan, fields);
     scan->DataSpace = true;
     if (monitored) {
-        scan->NumberRecords = m_state.monitor(MonitorColumn::QQTOTR);
-        scan->RecordsSelected = m_state.monitor(serial ? MonitorColumn::QQREST : MonitorColumn::QQRIDX);
-        scan->DataSpace = m_state.monitor(MonitorColumn::QQDSS) == QLatin1String("Y");
+        scan->NumberRecords = m_state.monitorText(MonitorColumn::QQTOTR);
+        scan->RecordsSelected = m_state.monitorText(serial ? MonitorColumn::QQREST : MonitorColumn::QQRIDX);
+        scan->DataSpace = m_state.monitorText(MonitorColumn::QQDSS) == QLatin1String("Y");
         scan->PercentRows = m_state.percentRows(scan->NumberRecords, scan->RecordsSelected);
     }
     chain = onTop(std::move(scan), std::move(chain));
@@ -181,9 +181,9 @@ void TempObjectMessages::CPI4321(const MessageFields &fields)
     setTemporaryIndex(*access, fields, source);
     if (monitored) {
         const QString entries = m_state.monitor(MonitorColumn::QQRIDX);
-        access->RecordsSelected = entries == QLatin1String("0")
-                                      ? m_state.monitor(MonitorColumn::QQREST)
-                                      : entries;
+        access->RecordsSelected = m_state.monitorText(entries == QLatin1String("0")
+                                                          ? MonitorColumn::QQREST
+                                                          : MonitorColumn::QQRIDX);
         access->NumberRecords = access->RecordsSelected;
         access->PercentRows = m_state.percentRows(access->NumberRecords, access->RecordsSelected);
     }
@@ -204,7 +204,7 @@ void TempObjectMessages::CPI4322(const MessageFields &fields)
     const bool monitored = m_state.hasMonitorRow();
     StepPtr chain;
     if (fields.field(4) == QLatin1String("*N"))
-        chain = m_state.FindSubPlan(fields.field(4), fields.field(5), fields.field(6), true, source);
+        chain = m_state.FindSubPlan(fields.text(4), fields.text(5), fields.text(6), true, source);
 
     std::unique_ptr<TIndexAccess> existing;
     if (monitored && m_state.monitor(MonitorColumn::QQKP) != QLatin1String("Y"))
@@ -219,8 +219,8 @@ void TempObjectMessages::CPI4322(const MessageFields &fields)
     existing->RecordsSelected = fields.text(15);
     existing->KeyFields = QStringLiteral("Unknown");
     if (monitored) {
-        existing->NumberRecords = m_state.monitor(MonitorColumn::QQTOTR);
-        existing->RecordsSelected = m_state.monitor(MonitorColumn::QQREST);
+        existing->NumberRecords = m_state.monitorText(MonitorColumn::QQTOTR);
+        existing->RecordsSelected = m_state.monitorText(MonitorColumn::QQREST);
         existing->PercentRows = m_state.percentRows(existing->NumberRecords, existing->RecordsSelected);
     }
     chain = onTop(std::move(existing), std::move(chain));
@@ -235,7 +235,7 @@ void TempObjectMessages::CPI4322(const MessageFields &fields)
     auto access = std::make_unique<TIndexSeek>();
     setTemporaryIndex(*access, fields, source);
     if (monitored) {
-        access->NumberRecords = m_state.monitor(MonitorColumn::QQREST);
+        access->NumberRecords = m_state.monitorText(MonitorColumn::QQREST);
         access->RecordsSelected = access->NumberRecords;
         if (fields.field(10) == QLatin1String("3"))
             access->RecordsSelected = PlanFigures::selectionShare(access->RecordsSelected);
@@ -248,13 +248,13 @@ void TempObjectMessages::setSortFacts(TSort &sort, bool onTempResults) const
 {
     if (!m_state.hasMonitorRow())
         return;
-    sort.NumberRecords = m_state.monitor(onTempResults ? MonitorColumn::QQTMPR : MonitorColumn::QQRSS);
+    sort.NumberRecords = m_state.monitorText(onTempResults ? MonitorColumn::QQTMPR : MonitorColumn::QQRSS);
     if (m_state.monitor(MonitorColumn::QQRID) == QLatin1String("3003")) {
-        sort.SizeOfSpace = m_state.monitor(MonitorColumn::QQI1);
-        sort.PoolSize = m_state.monitor(MonitorColumn::QQI2);
-        sort.PoolNum = m_state.monitor(MonitorColumn::QQI3);
-        sort.IntBufSize = m_state.monitor(MonitorColumn::QQI4);
-        sort.ExtBufSize = m_state.monitor(MonitorColumn::QQI5);
+        sort.SizeOfSpace = m_state.monitorText(MonitorColumn::QQI1);
+        sort.PoolSize = m_state.monitorText(MonitorColumn::QQI2);
+        sort.PoolNum = m_state.monitorText(MonitorColumn::QQI3);
+        sort.IntBufSize = m_state.monitorText(MonitorColumn::QQI4);
+        sort.ExtBufSize = m_state.monitorText(MonitorColumn::QQI5);
     }
     setMonitorTime(sort);
 }
@@ -284,7 +284,7 @@ void TempObjectMessages::CPI4325(const MessageFields &fields)
     if (m_state.hasMonitorRow() && m_state.monitor(MonitorColumn::QQRID) == QLatin1String("3004")) {
         results = std::make_unique<TTempResults>();
         results->Source = QStringLiteral("CPI4325");
-        results->NumberRecords = m_state.monitor(MonitorColumn::QQTMPR);
+        results->NumberRecords = m_state.monitorText(MonitorColumn::QQTMPR);
         setMonitorTime(*results);
         resultsInPlan = results.get();
     }

@@ -1,6 +1,5 @@
 #include "explain/TextPool.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -26,37 +25,29 @@ size_t slotHash(QStringView text)
     }
     return size_t(hash ^ (hash >> 32));
 }
+
+// The texts are short: a plain comparison of the characters beats a general one.
+bool sameText(const PlanText &kept, QStringView text)
+{
+    return kept.size() == text.size()
+           && std::memcmp(kept.data(), text.utf16(), sizeof(char16_t) * size_t(text.size())) == 0;
+}
 } // namespace
 
-QString TextPool::keep(QStringView text)
+PlanText TextPool::keep(QStringView text)
 {
     if (text.isEmpty())
         return {};
     const size_t hash = slotHash(text);
     Slot &slot = m_slots[hash % slotCount];
-    if (slot.hash != hash || slot.text != text) {
-        slot.text = store(text);
+    if (slot.hash != hash || !sameText(slot.text, text)) {
+        slot.text = PlanText(text);
         slot.hash = hash;
     }
     return slot.text;
 }
 
-QString TextPool::store(QStringView text)
+void TextPool::clear()
 {
-    const qsizetype size = text.size();
-    if (size > blockCharacters / 4)
-        return text.toString();
-    if (m_room < size + 1) {
-        m_block = QString(blockCharacters, Qt::Uninitialized);
-        m_next = m_block.data_ptr().data();
-        m_room = blockCharacters + 1; // with the block's own terminating nul
-    }
-    char16_t *const start = m_next;
-    std::copy_n(text.utf16(), size, start);
-    start[size] = u'\0'; // strings end in a nul, as every reader of utf16() expects
-    m_next += size + 1;
-    m_room -= size + 1;
-    QArrayData *const block = m_block.data_ptr().d_ptr();
-    block->ref();
-    return QString(QStringPrivate(static_cast<QTypedArrayData<char16_t> *>(block), start, size));
+    m_slots.fill({});
 }

@@ -93,11 +93,11 @@ void tst_FieldSplitter::missingFieldsAreNoted()
 void tst_FieldSplitter::keptFieldsAreShared()
 {
     TextPool pool;
-    const QString first = MessageFields(QStringLiteral("CPI4329:) T1 :)LIBA"), &pool).text(2);
-    const QString again = MessageFields(QStringLiteral("CPI4326:)LIBA"), &pool).text(1);
+    const PlanText first = MessageFields(QStringLiteral("CPI4329:) T1 :)LIBA"), &pool).text(2);
+    const PlanText again = MessageFields(QStringLiteral("CPI4326:)LIBA"), &pool).text(1);
     QCOMPARE(again, QStringLiteral("LIBA"));
-    QCOMPARE(again.constData(), first.constData());
-    QVERIFY(MessageFields(QStringLiteral("CPI4329:) :)"), &pool).text(1).isNull());
+    QCOMPARE(again.data(), first.data());
+    QVERIFY(MessageFields(QStringLiteral("CPI4329:) :)"), &pool).text(1).isEmpty());
     // More texts than the pool remembers: each still reads as itself.
     QStringList kept;
     for (int i = 0; i < 5000; ++i)

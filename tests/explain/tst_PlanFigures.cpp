@@ -74,8 +74,8 @@ void tst_PlanFigures::cachedFiguresAreTheFiguresOfTheirTexts()
     QLocale::setDefault(QLocale::c());
     TextPool texts;
     FigureCache cache(separator, texts);
-    const auto timeText = [](const std::optional<PlanFigures::Time> &time) {
-        return time ? time->Minutes + QLatin1Char('/') + time->Seconds : QStringLiteral("none");
+    const auto timeText = [](const auto &time) {
+        return time ? QString(time->Minutes) + QLatin1Char('/') + time->Seconds : QStringLiteral("none");
     };
     for (int round = 0; round < 2; ++round) {
         for (int i = 0; i < 300; ++i) {

@@ -1,0 +1,115 @@
+#pragma once
+
+#include <QHashFunctions>
+#include <QLatin1String>
+#include <QString>
+#include <QStringView>
+
+#include <cstdint>
+#include <type_traits>
+
+// A text a plan step keeps: one word. Made while a build runs, it lies in the build's
+// arena and lives as long as the build's steps, so copying or dropping it costs nothing
+// and the steps stay small. Made outside a build, it holds a counted copy of its own.
+// Reading it gives a view; a string made of it is a copy, free to outlive the plan.
+class PlanText
+{
+public:
+    PlanText() = default;
+    PlanText(const QString &text) : PlanText(QStringView(text)) {}
+    explicit PlanText(QStringView text);
+    PlanText(QLatin1String text) : PlanText(QString(text)) {}
+    PlanText(const char *text) : PlanText(QString::fromUtf8(text)) {}
+    PlanText(const PlanText &other) noexcept : m_bits(other.m_bits) { retain(); }
+    PlanText &operator=(const PlanText &other) noexcept
+    {
+        if (m_bits != other.m_bits) {
+            other.retain();
+            release();
+            m_bits = other.m_bits;
+        }
+        return *this;
+    }
+    ~PlanText() { release(); }
+
+    QStringView view() const noexcept { return QStringView(data(), size()); }
+    QString toString() const { return view().toString(); }
+    operator QString() const { return toString(); }
+
+    const char16_t *data() const noexcept { return record() ? record()->chars : nullptr; }
+    qsizetype size() const noexcept { return record() ? record()->size : 0; }
+    const char16_t *begin() const noexcept { return data(); }
+    const char16_t *end() const noexcept { return data() + size(); }
+    bool isEmpty() const noexcept { return m_bits == 0; }
+
+    int toInt(bool *ok = nullptr) const { return view().toInt(ok); }
+
+    friend bool operator==(const PlanText &a, const PlanText &b) noexcept
+    {
+        return a.m_bits == b.m_bits || a.view() == b.view();
+    }
+    friend bool operator==(const PlanText &a, QStringView b) noexcept { return a.view() == b; }
+    friend bool operator==(const PlanText &a, const QString &b) noexcept { return a.view() == b; }
+    friend bool operator==(const PlanText &a, QLatin1String b) noexcept { return a.view() == b; }
+    friend bool operator==(const PlanText &a, const char16_t *b) noexcept
+    {
+        return a.view() == QStringView(b);
+    }
+
+private:
+    // The text's length and characters, followed by a nul.
+    struct Record
+    {
+        qint32 size;
+        char16_t chars[1];
+    };
+    // Set in m_bits for a text made outside a build: the record is counted, its count in
+    // the word before it.
+    static constexpr std::uintptr_t ownedBit = 1;
+
+    const Record *record() const noexcept
+    {
+        return reinterpret_cast<const Record *>(m_bits & ~ownedBit);
+    }
+    // Only a text made outside a build is counted.
+    void retain() const noexcept
+    {
+        if (m_bits & ownedBit)
+            retainOwned();
+    }
+    void release() noexcept
+    {
+        if (m_bits & ownedBit)
+            releaseOwned();
+    }
+    void retainOwned() const noexcept;
+    void releaseOwned() noexcept;
+
+    std::uintptr_t m_bits = 0;
+};
+
+inline size_t qHash(const PlanText &text, size_t seed = 0) noexcept
+{
+    return qHash(text.view(), seed);
+}
+
+// Qt 6.4 has no rewritten comparisons: the reversed and negated forms spelled out, for
+// a PlanText as it is, never one made by conversion.
+template<class Text, class Plan>
+    requires(std::is_same_v<Plan, PlanText> && !std::is_same_v<Text, PlanText>)
+bool operator==(const Text &a, const Plan &b) noexcept
+{
+    return b == a;
+}
+template<class Plan, class Text>
+    requires std::is_same_v<Plan, PlanText>
+bool operator!=(const Plan &a, const Text &b) noexcept
+{
+    return !(a == b);
+}
+template<class Text, class Plan>
+    requires(std::is_same_v<Plan, PlanText> && !std::is_same_v<Text, PlanText>)
+bool operator!=(const Text &a, const Plan &b) noexcept
+{
+    return !(b == a);
+}
