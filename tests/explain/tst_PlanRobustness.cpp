@@ -84,6 +84,15 @@ void buildAndCheck(const QStringList &messages, const MonitorRows &rows, const Q
     QVERIFY(!dump.isEmpty());
     QVERIFY2(dump.count(QLatin1Char('\n')) <= 4 + 40 * messages.size(), qPrintable(dump.left(2000)));
 }
+
+// One builder serves one build, but a second build once the first plan is freed must
+// read nothing of the first build's freed memory.
+void rebuildAndCheck(const QStringList &messages, const MonitorRows &rows, const QString &statement)
+{
+    PlanBuilder builder(quietContext(statement), &rows);
+    builder.BuildPlan(messages).reset();
+    QVERIFY(!PlanDump::dump(builder.BuildPlan(messages).get()).isEmpty());
+}
 } // namespace
 
 class tst_PlanRobustness : public QObject
@@ -116,8 +125,10 @@ void tst_PlanRobustness::randomStreams()
     for (int i = 0; i < count; ++i)
         messages.append(garbled && random.bounded(3) == 0 ? garbage(random) : randomMessage(random));
     const MonitorRows rows = randomRows(random, random.bounded(200));
-    buildAndCheck(messages, rows, random.bounded(2) ? QStringLiteral("SELECT * FROM T UNION SELECT 1")
-                                                    : QStringLiteral("select * from t where a = 1"));
+    const QString statement = random.bounded(2) ? QStringLiteral("SELECT * FROM T UNION SELECT 1")
+                                                : QStringLiteral("select * from t where a = 1");
+    buildAndCheck(messages, rows, statement);
+    rebuildAndCheck(messages, rows, statement);
 }
 
 void tst_PlanRobustness::truncatedFixtures_data()
