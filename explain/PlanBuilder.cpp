@@ -36,6 +36,9 @@ std::unique_ptr<TSqlPlan> PlanBuilder::BuildPlan(const QStringList &MsgList)
         return {};
     m_state.UnionProcessingDone = false;
     const StepArena::Scope arena;
+    // What the pool and the figures remember lies in an earlier build's arena.
+    m_state.texts.clear();
+    m_state.figures.clear();
     for (int i = 0; i < MsgList.size(); ++i)
         handle(MsgList[i], i + 1);
 
