@@ -63,38 +63,23 @@ void MonitorCursor::ProcDbMon(const QString &Msg)
         }
         const quint64 rid = m_rows->ridKey(DbMonIdx);
         if (rid == pairing->rid || (pairing->otherRid != 0 && rid == pairing->otherRid)) {
-            prefetchRow();
+            // The next message most likely pairs with the next row.
+            m_rows->prefetch(DbMonIdx + 1);
             return;
         }
     }
 }
 
-void MonitorCursor::prefetchRow() const
+QStringView MonitorCursor::value(MonitorColumn column) const
 {
-    // The handlers read the row's values into the build's texts: asking for all of them
-    // at once spares a wait on each in turn.
-    for (const int column : m_columns) {
-        if (const QString *cell = m_rows->cell(DbMonIdx, column); cell && !cell->isNull())
-            __builtin_prefetch(cell->constData());
-    }
-    // The next message most likely pairs with the next row: its cells are asked for too.
-    for (const int column : m_columns) {
-        if (const QString *cell = m_rows->cell(DbMonIdx + 1, column))
-            __builtin_prefetch(cell);
-    }
-}
-
-const QString &MonitorCursor::value(MonitorColumn column) const
-{
-    static const QString none;
     if (!DbMonAvailable)
-        return none;
-    if (const QString *found = m_rows->cell(DbMonIdx, m_columns[int(column)]))
-        return *found;
+        return {};
+    if (const int index = m_columns[int(column)]; m_rows->hasCell(DbMonIdx, index))
+        return m_rows->cell(DbMonIdx, index);
     const QString name = monitorColumnName(column);
     if (!m_missing.contains(name))
         m_missing.append(name);
-    return none;
+    return {};
 }
 
 QStringList MonitorCursor::takeMissing()

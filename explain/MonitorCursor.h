@@ -27,7 +27,7 @@ public:
 
     // The current row's value; empty when no row belongs to the message. A column that
     // the row lacks reads as empty and is noted.
-    const QString &value(MonitorColumn column) const;
+    QStringView value(MonitorColumn column) const;
     // The columns the paired rows lacked since the last call, by name.
     QStringList takeMissing();
 
@@ -35,7 +35,6 @@ public:
     bool DbMonAvailable = false;
 
 private:
-    void prefetchRow() const;
 
     const MonitorRows *m_rows = nullptr;
     std::array<int, int(MonitorColumn::Count)> m_columns{};

@@ -47,7 +47,7 @@ public:
     // that a message that works on the last chain still shows its step.
     TSubPlan &lastSubPlan();
     void showBox(const QString &text);
-    const QString &monitor(MonitorColumn column) const { return DbMon.value(column); }
+    QStringView monitor(MonitorColumn column) const { return DbMon.value(column); }
     // The value as a step keeps it, shared through the build's texts.
     PlanText monitorText(MonitorColumn column) { return texts.keep(DbMon.value(column)); }
     // The figures of PlanFigures with the build's separator, shared through its texts.

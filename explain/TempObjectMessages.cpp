@@ -118,9 +118,10 @@ StepPtr TempObjectMessages::indexBuild(const MessageFields &fields, const QStrin
     build->Minutes = fields.text(11);
     build->Seconds = fields.text(12);
     if (source == QLatin1String("CPI4322") && m_state.hasMonitorRow()) {
-        const QString entries = m_state.monitor(MonitorColumn::QQRIDX);
-        build->NumberRecords = entries == QLatin1String("0") ? m_state.monitor(MonitorColumn::QQREST)
-                                                              : entries;
+        const QStringView entries = m_state.monitor(MonitorColumn::QQRIDX);
+        build->NumberRecords = m_state.monitorText(entries == QLatin1String("0")
+                                                       ? MonitorColumn::QQREST
+                                                       : MonitorColumn::QQRIDX);
     }
     return build;
 }
@@ -180,7 +181,7 @@ void TempObjectMessages::CPI4321(const MessageFields &fields)
         access = std::make_unique<TIndexSeek>();
     setTemporaryIndex(*access, fields, source);
     if (monitored) {
-        const QString entries = m_state.monitor(MonitorColumn::QQRIDX);
+        const QStringView entries = m_state.monitor(MonitorColumn::QQRIDX);
         access->RecordsSelected = m_state.monitorText(entries == QLatin1String("0")
                                                           ? MonitorColumn::QQREST
                                                           : MonitorColumn::QQRIDX);

@@ -171,7 +171,8 @@ void tst_HostExplain::monitorRecordsCarryTheHostsFigures()
 {
     const Explained explained = explain(QStringLiteral("SELECT * FROM QGPL/T1 WHERE C1 > 5"));
     // The first record opens the monitor; the scan's record follows.
-    QCOMPARE(*explained.rows.cell(0, explained.rows.columnIndex(QStringLiteral("QQRID"))), QStringLiteral("3018"));
+    QCOMPARE(explained.rows.cell(0, explained.rows.columnIndex(QStringLiteral("QQRID"))).toString(),
+             QStringLiteral("3018"));
     QVERIFY(explained.plan.contains(QLatin1String("NumberRecords=4;")));
     QVERIFY2(explained.plan.contains(QLatin1String("RecordsSelected=1;")), qPrintable(explained.plan));
     QVERIFY(explained.plan.contains(QLatin1String("Reason=T1")));
