@@ -68,7 +68,7 @@ void AccessMessages::setJoinFacts(TSubPlan &subPlan) const
 }
 
 std::unique_ptr<TTableScan> AccessMessages::tableScan(const MessageFields &fields,
-                                                      const QString &source)
+                                                      const PlanText &source)
 {
     auto scan = std::make_unique<TTableScan>();
     scan->Source = source;
@@ -92,7 +92,7 @@ std::unique_ptr<TTableScan> AccessMessages::tableScan(const MessageFields &field
 
 void AccessMessages::CPI4329(const MessageFields &fields)
 {
-    const QString source = QStringLiteral("CPI4329");
+    const PlanText source = u"CPI4329"_pt;
     std::unique_ptr<TTableScan> scan = tableScan(fields, source);
     auto subPlan = std::make_unique<TSubPlan>();
     subPlan->RefFile = scan->NamedFile;
@@ -113,7 +113,7 @@ void AccessMessages::CPI4329(const MessageFields &fields)
 
 void AccessMessages::CPI4327(const MessageFields &fields)
 {
-    const QString source = QStringLiteral("CPI4327");
+    const PlanText source = u"CPI4327"_pt;
     std::unique_ptr<TTableScan> scan = tableScan(fields, source);
     auto subPlan = std::make_unique<TSubPlanJoin>();
     subPlan->JoinStep = 1;
@@ -149,7 +149,7 @@ void AccessMessages::CPI4328(const MessageFields &fields)
 }
 
 void AccessMessages::indexAccess(const MessageFields &fields, TSubPlan &subPlan,
-                                 const QString &source)
+                                 const PlanText &source)
 {
     const bool joined = source == QLatin1String("CPI4326");
     const PlanText file = fields.text(1);

@@ -22,8 +22,8 @@ public:
     void CPI4328(const MessageFields &fields);
 
 private:
-    std::unique_ptr<TTableScan> tableScan(const MessageFields &fields, const QString &source);
-    void indexAccess(const MessageFields &fields, TSubPlan &subPlan, const QString &source);
+    std::unique_ptr<TTableScan> tableScan(const MessageFields &fields, const PlanText &source);
+    void indexAccess(const MessageFields &fields, TSubPlan &subPlan, const PlanText &source);
     void mergeTemporaryAccess(TIndexAccess &access);
     void setJoinFacts(TSubPlan &subPlan) const;
     void setCounts(TPlanStep &step, PlanText &numberRecords, PlanText &recordsSelected,

@@ -138,7 +138,7 @@ StepPtr ListMessages::bitmapStep(TPlanStep &old, const PlanText &indexes)
 {
     if (const auto *scan = dynamic_cast<const TTableScan *>(&old)) {
         StepPtr step = bitmapTableScan(*scan, indexes);
-        step->Source = QStringLiteral("CPI4338");
+        step->Source = u"CPI4338"_pt;
         AddBitmapInfo(*step, indexes, scan->ScanFile, scan->ScanLib, scan->ScanMbr);
         return step;
     }
@@ -147,7 +147,7 @@ StepPtr ListMessages::bitmapStep(TPlanStep &old, const PlanText &indexes)
         return {};
     const auto &access = static_cast<const TIndexAccess &>(old);
     static_cast<TBitmapAccess &>(*step).Bitmap = indexes;
-    step->Source = QStringLiteral("CPI4338");
+    step->Source = u"CPI4338"_pt;
     AddBitmapInfo(*step, indexes, access.NamedFile, access.NamedLib, access.NamedMbr);
     return step;
 }
@@ -218,7 +218,7 @@ ListMessages::HashEntry ListMessages::Parse4333(const QString &Entry)
 void ListMessages::CPI4333(const MessageFields &fields)
 {
     auto hashJoin = std::make_unique<THashJoin>();
-    hashJoin->Source = QStringLiteral("CPI4333");
+    hashJoin->Source = u"CPI4333"_pt;
     QString previous = QStringLiteral("?");
     bool corrupt = false;
     for (int i = 1; i <= hashJoinEntries; ++i) {
@@ -227,7 +227,7 @@ void ListMessages::CPI4333(const MessageFields &fields)
             break;
         const HashEntry entry = Parse4333(field.toString());
         auto scan = std::make_unique<TTableScan>();
-        scan->Source = QStringLiteral("CPI4333");
+        scan->Source = u"CPI4333"_pt;
         scan->NamedLib = entry.NamedLib;
         scan->NamedFile = entry.NamedFile;
         scan->NamedMbr = entry.NamedMbr;
@@ -242,7 +242,7 @@ void ListMessages::CPI4333(const MessageFields &fields)
             StepPtr &lastEntry = hashJoin->JoinSteps.back();
             if (!isExactly<TUnknownRelationship>(lastEntry.get())) {
                 auto group = std::make_unique<TUnknownRelationship>();
-                group->Source = QStringLiteral("CPI4333");
+                group->Source = u"CPI4333"_pt;
                 group->JoinSteps.push_back(std::move(lastEntry));
                 lastEntry = std::move(group);
             }
@@ -252,8 +252,8 @@ void ListMessages::CPI4333(const MessageFields &fields)
     }
     auto subPlan = std::make_unique<TSubPlan>();
     subPlan->Step = std::move(hashJoin);
-    subPlan->RefFile = subPlan->RefLib = subPlan->RefMbr = QStringLiteral("*N");
-    subPlan->Source = QStringLiteral("CPI4333");
+    subPlan->RefFile = subPlan->RefLib = subPlan->RefMbr = u"*N"_pt;
+    subPlan->Source = u"CPI4333"_pt;
     m_state.SubPlanList.append(std::move(subPlan));
     if (corrupt)
         m_state.showBox(QStringLiteral(

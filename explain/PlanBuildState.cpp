@@ -17,7 +17,7 @@ PlanBuildState::PlanBuildState(const PlanContext &context, const MonitorRows *ro
 {
 }
 
-bool PlanBuildState::CompatibleSubplan(const TSubPlan &SubPlan, const QString &MsgId)
+bool PlanBuildState::CompatibleSubplan(const TSubPlan &SubPlan, QStringView MsgId)
 {
     const TPlanStep *first = SubPlan.Step.get();
     if (MsgId == QLatin1String("CPI4321") || MsgId == QLatin1String("CPI4329")
@@ -31,7 +31,7 @@ bool PlanBuildState::CompatibleSubplan(const TSubPlan &SubPlan, const QString &M
 
 namespace {
 // The categories of pending chains that CompatibleSubplan lets a message take over.
-PendingSubPlans::Categories compatibleCategories(const QString &MsgId, bool AllowTemp)
+PendingSubPlans::Categories compatibleCategories(QStringView MsgId, bool AllowTemp)
 {
     using P = PendingSubPlans;
     const P::Categories temp = AllowTemp ? 1u << P::TempFile : 0u;
@@ -46,7 +46,7 @@ PendingSubPlans::Categories compatibleCategories(const QString &MsgId, bool Allo
 } // namespace
 
 StepPtr PlanBuildState::FindSubPlan(const PlanText &File, const PlanText &Lib, const PlanText &Mbr,
-                                    bool AllowTemp, const QString &MsgId)
+                                    bool AllowTemp, QStringView MsgId)
 {
     if (TSubPlan *entry = SubPlanList.firstNamed(File, Lib, Mbr,
                                                  compatibleCategories(MsgId, AllowTemp)))

@@ -40,8 +40,8 @@ public:
     // Removes the first pending chain that a message about a temporary object may take
     // over and returns its first step; null when there is none.
     StepPtr FindSubPlan(const PlanText &File, const PlanText &Lib, const PlanText &Mbr,
-                        bool AllowTemp, const QString &MsgId);
-    static bool CompatibleSubplan(const TSubPlan &SubPlan, const QString &MsgId);
+                        bool AllowTemp, QStringView MsgId);
+    static bool CompatibleSubplan(const TSubPlan &SubPlan, QStringView MsgId);
 
     // The last pending sub-plan; when none is pending, a new empty one is started so
     // that a message that works on the last chain still shows its step.

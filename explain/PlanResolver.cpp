@@ -86,7 +86,7 @@ void PlanResolver::ResolveJoins()
     if (joined.empty())
         return; // nothing was joined: no empty join step
     auto join = std::make_unique<TJoin>();
-    join->Source = QStringLiteral("JOIN");
+    join->Source = u"JOIN"_pt;
     join->JoinSteps.reserve(joined.size());
     join->JoinInfo.reserve(qsizetype(joined.size()));
     for (const std::unique_ptr<TSubPlan> &subPlan : joined) {
@@ -97,7 +97,7 @@ void PlanResolver::ResolveJoins()
         join->NumberRecords = subPlan->JoinRows;
     }
     auto result = std::make_unique<TSubPlan>();
-    result->Source = QStringLiteral("JOIN");
+    result->Source = u"JOIN"_pt;
     StepPtr &first = join->JoinSteps.front();
     if (isExactly<TGroupBy>(first.get())) {
         // Grouping of the first file is done on the join's result.
@@ -105,7 +105,7 @@ void PlanResolver::ResolveJoins()
         first = std::move(groupBy->Step);
         groupBy->Step = std::move(join);
         result->Step = std::move(groupBy);
-        result->RefFile = result->RefLib = result->RefMbr = QStringLiteral("*N");
+        result->RefFile = result->RefLib = result->RefMbr = u"*N"_pt;
     } else {
         result->Step = std::move(join);
     }
@@ -355,7 +355,7 @@ void PlanResolver::uniteRemaining()
     for (std::unique_ptr<TSubPlan> &subPlan : m_state.SubPlanList.takeAll())
         unionStep->JoinSteps.push_back(std::move(subPlan->Step));
     auto result = std::make_unique<TSubPlan>();
-    result->Source = QStringLiteral("UNION");
+    result->Source = u"UNION"_pt;
     result->Step = std::move(unionStep);
     m_state.SubPlanList.append(std::move(result));
 }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 
@@ -15,6 +16,29 @@
 class PlanText
 {
 public:
+    // A text written in the program: it lies in the program's own data, laid out as a
+    // text of a build, so that a step takes it without a copy (see operator""_pt).
+    template<std::size_t N>
+    struct Literal
+    {
+        consteval Literal(const char16_t (&text)[N])
+            : size(qint32(N - 1))
+        {
+            for (std::size_t i = 0; i < N; ++i)
+                chars[i] = text[i];
+        }
+        qint32 size;
+        char16_t chars[N];
+    };
+    template<std::size_t N>
+    static PlanText fromLiteral(const Literal<N> &literal) noexcept
+    {
+        static_assert(offsetof(Literal<N>, chars) == offsetof(Record, chars));
+        PlanText text;
+        text.m_bits = N > 1 ? reinterpret_cast<std::uintptr_t>(&literal) : 0;
+        return text;
+    }
+
     PlanText() = default;
     PlanText(const QString &text) : PlanText(QStringView(text)) {}
     explicit PlanText(QStringView text);
@@ -87,6 +111,13 @@ private:
 
     std::uintptr_t m_bits = 0;
 };
+
+// u"CPI4329"_pt: a text of the program's own, taken by steps without a copy.
+template<PlanText::Literal text>
+PlanText operator""_pt() noexcept
+{
+    return PlanText::fromLiteral(text);
+}
 
 inline size_t qHash(const PlanText &text, size_t seed = 0) noexcept
 {

@@ -48,7 +48,7 @@ void setScanNames(T &step, const MessageFields &fields)
     step.ScanMbr = fields.text(9);
 }
 
-void setTemporaryIndex(TIndexAccess &access, const MessageFields &fields, const QString &source)
+void setTemporaryIndex(TIndexAccess &access, const MessageFields &fields, const PlanText &source)
 {
     access.Source = source;
     setNames(access, fields, 4);
@@ -72,7 +72,7 @@ void TempObjectMessages::setMonitorTime(TPlanStep &step) const
 
 void TempObjectMessages::CPI4324(const MessageFields &fields)
 {
-    const QString source = QStringLiteral("CPI4324");
+    const PlanText source = u"CPI4324"_pt;
     auto subPlan = std::make_unique<TSubPlan>();
     setRefNames(*subPlan, fields, 1);
     subPlan->Source = source;
@@ -105,7 +105,7 @@ void TempObjectMessages::CPI4324(const MessageFields &fields)
     m_state.SubPlanList.append(std::move(subPlan));
 }
 
-StepPtr TempObjectMessages::indexBuild(const MessageFields &fields, const QString &source) const
+StepPtr TempObjectMessages::indexBuild(const MessageFields &fields, const PlanText &source) const
 {
     auto build = std::make_unique<TIndexBuild>();
     build->Source = source;
@@ -127,7 +127,7 @@ StepPtr TempObjectMessages::indexBuild(const MessageFields &fields, const QStrin
 }
 
 void TempObjectMessages::appendTemporaryIndex(const MessageFields &fields, StepPtr chain,
-                                              const QString &source)
+                                              const PlanText &source)
 {
     auto subPlan = std::make_unique<TSubPlan>();
     setRefNames(*subPlan, fields, 4);
@@ -144,7 +144,7 @@ void TempObjectMessages::appendTemporaryIndex(const MessageFields &fields, StepP
 
 void TempObjectMessages::CPI4321(const MessageFields &fields)
 {
-    const QString source = QStringLiteral("CPI4321");
+    const PlanText source = u"CPI4321"_pt;
     const bool monitored = m_state.hasMonitorRow();
     StepPtr chain;
     if (fields.field(4) == QLatin1String("*N") || isTemporaryName(fields.field(7)))
@@ -201,7 +201,7 @@ void TempObjectMessages::CPI4321(const MessageFields &fields)
 
 void TempObjectMessages::CPI4322(const MessageFields &fields)
 {
-    const QString source = QStringLiteral("CPI4322");
+    const PlanText source = u"CPI4322"_pt;
     const bool monitored = m_state.hasMonitorRow();
     StepPtr chain;
     if (fields.field(4) == QLatin1String("*N"))
@@ -264,7 +264,7 @@ void TempObjectMessages::addCpi4325Step(StepPtr step, std::unique_ptr<TTempResul
                                         TTempResults *&resultsInPlan)
 {
     TSubPlan &last = m_state.lastSubPlan();
-    step->Source = QStringLiteral("CPI4325");
+    step->Source = u"CPI4325"_pt;
     if (auto *sort = dynamic_cast<TSort *>(step.get()))
         setSortFacts(*sort, resultsInPlan != nullptr);
     if (!resultsInPlan) {
@@ -275,7 +275,7 @@ void TempObjectMessages::addCpi4325Step(StepPtr step, std::unique_ptr<TTempResul
             last.Step = onTop(std::move(results), std::move(last.Step));
         resultsInPlan->Step = onTop(std::move(step), std::move(resultsInPlan->Step));
     }
-    last.Source = QStringLiteral("CPI4325");
+    last.Source = u"CPI4325"_pt;
 }
 
 void TempObjectMessages::CPI4325(const MessageFields &fields)
@@ -284,7 +284,7 @@ void TempObjectMessages::CPI4325(const MessageFields &fields)
     TTempResults *resultsInPlan = nullptr;
     if (m_state.hasMonitorRow() && m_state.monitor(MonitorColumn::QQRID) == QLatin1String("3004")) {
         results = std::make_unique<TTempResults>();
-        results->Source = QStringLiteral("CPI4325");
+        results->Source = u"CPI4325"_pt;
         results->NumberRecords = m_state.monitorText(MonitorColumn::QQTMPR);
         setMonitorTime(*results);
         resultsInPlan = results.get();
@@ -306,11 +306,11 @@ void TempObjectMessages::CPI4325(const MessageFields &fields)
         m_resolver.ResolveUnions();
         if (!results) {
             results = std::make_unique<TTempResults>();
-            results->Source = QStringLiteral("CPI4325");
+            results->Source = u"CPI4325"_pt;
         }
         TSubPlan &last = m_state.lastSubPlan();
         last.Step = onTop(std::move(results), std::move(last.Step));
-        last.Source = QStringLiteral("CPI4325");
+        last.Source = u"CPI4325"_pt;
     }
     if (code == QLatin1String("8"))
         addCpi4325Step(std::make_unique<TRecordSelection>(), results, resultsInPlan);

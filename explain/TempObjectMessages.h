@@ -24,8 +24,8 @@ public:
     void CPI4325(const MessageFields &fields);
 
 private:
-    StepPtr indexBuild(const MessageFields &fields, const QString &source) const;
-    void appendTemporaryIndex(const MessageFields &fields, StepPtr chain, const QString &source);
+    StepPtr indexBuild(const MessageFields &fields, const PlanText &source) const;
+    void appendTemporaryIndex(const MessageFields &fields, StepPtr chain, const PlanText &source);
     void setSortFacts(TSort &sort, bool onTempResults) const;
     void setMonitorTime(TPlanStep &step) const;
     void addCpi4325Step(StepPtr step, std::unique_ptr<TTempResults> &results,
