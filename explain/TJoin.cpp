@@ -1,12 +1,15 @@
 #include "explain/TJoin.h"
 
 namespace {
-const char16_t *const joinDesc = u"Join several tables together to extract the combined results.";
+PlanText joinDesc()
+{
+    return u"Join several tables together to extract the combined results."_pt;
+}
 }
 
 TJoin::TJoin()
 {
-    setKind({"TJoin", u"Join", 12, 300, 80, 80, joinDesc});
+    setKind({"TJoin", u"Join"_pt, 12, 300, 80, 80, joinDesc()});
 }
 
 TJoin::~TJoin()
@@ -28,24 +31,24 @@ void TJoin::releaseOwned(std::vector<StepPtr> &pending)
 
 THashJoin::THashJoin()
 {
-    setKind({"THashJoin", u"Hash join", 13, 300, 80, 80, joinDesc});
+    setKind({"THashJoin", u"Hash join"_pt, 13, 300, 80, 80, joinDesc()});
 }
 
 TUnion::TUnion()
 {
-    setKind({"TUnion", u"Union", 20, 300, 80, 80,
-             u"Combine the results of several independent query steps."});
+    setKind({"TUnion", u"Union"_pt, 20, 300, 80, 80,
+             u"Combine the results of several independent query steps."_pt});
 }
 
 TUnknownRelationship::TUnknownRelationship()
 {
-    setKind({"TUnknownRelationship", u"Unknown relationship", 23, 300, 60, 60,
+    setKind({"TUnknownRelationship", u"Unknown relationship"_pt, 23, 300, 60, 60,
              u"The relationship between the associated query steps cannot be determined based "
-             u"on the available information."});
+             u"on the available information."_pt});
 }
 
 TBitmapPrep::TBitmapPrep()
 {
-    setKind({"TBitmapPrep", u"Bitmap processing", 26, 300, 80, 80,
-             u"Create a bitmap to assist in accessing records faster."});
+    setKind({"TBitmapPrep", u"Bitmap processing"_pt, 26, 300, 80, 80,
+             u"Create a bitmap to assist in accessing records faster."_pt});
 }

@@ -41,8 +41,8 @@ void TPlanStep::setShowTime(bool on)
 void TPlanStep::setKind(const Kind &kind)
 {
     m_className = kind.className;
-    Operation = QString::fromRawData(kind.operation.data(), kind.operation.size());
-    Desc = QString::fromRawData(kind.desc.data(), kind.desc.size());
+    Operation = kind.operation;
+    Desc = kind.desc;
     Icon = kind.icon;
     HintSize.setCoords(0, 0, kind.width, showTime() ? kind.tallHeight : kind.height);
 }

@@ -45,8 +45,8 @@ public:
     // step they pass, and find them in the step's first bytes.
     StepPtr Step;
     StepPtr AuxPlan;
-    QString Operation;
-    QString Desc;
+    PlanText Operation;
+    PlanText Desc;
     int Icon = 0;
     Qt::GlobalColor Color = Qt::black;
     QRect HintSize; // left and top 0, right the hint's width, bottom its height
@@ -58,12 +58,12 @@ protected:
     struct Kind
     {
         const char *className;
-        QStringView operation; // literals: the texts are shared, never copied
+        PlanText operation; // literals: the texts are shared, never copied
         int icon;
         int width;
         int height;
         int tallHeight; // the height while the show-time switch is on
-        QStringView desc;
+        PlanText desc;
     };
     void setKind(const Kind &kind);
 

@@ -2,6 +2,6 @@
 
 TSqlPlan::TSqlPlan()
 {
-    setKind({"TSqlPlan", u"SELECT", 0, 300, 80, 80,
-             u"Retrieves rows from the database using the criteria specified."});
+    setKind({"TSqlPlan", u"SELECT"_pt, 0, 300, 80, 80,
+             u"Retrieves rows from the database using the criteria specified."_pt});
 }

@@ -2,10 +2,10 @@
 
 TTableScan::TTableScan()
 {
-    setKind({"TTableScan", u"Table scan", 2, 400, 220, 240,
+    setKind({"TTableScan", u"Table scan"_pt, 2, 400, 220, 240,
              u"Reads all of the records from the source table.  This is a good alternative when "
              u"a majority of the records will be used in the result set or if the source table "
-             u"contains a small number of records."});
+             u"contains a small number of records."_pt});
 }
 
 void TTableScan::copyFacts(const TTableScan &old)
@@ -21,22 +21,22 @@ void TTableScan::copyFacts(const TTableScan &old)
 
 TPTableScan::TPTableScan()
 {
-    setKind({"TPTableScan", u"Parallel pre-fetch", 3, 400, 240, 260,
+    setKind({"TPTableScan", u"Parallel pre-fetch"_pt, 3, 400, 240, 260,
              u"Reads all of the records from the source table using multiple read threads.  This "
              u"is a good alternative when a majority of the records will be used in the result "
-             u"set or if the source table contains a small number of records."});
+             u"set or if the source table contains a small number of records."_pt});
 }
 
 TBitmapTableScan::TBitmapTableScan()
 {
-    setKind({"TBitmapTableScan", u"Skip sequential scan", 14, 400, 240, 260,
+    setKind({"TBitmapTableScan", u"Skip sequential scan"_pt, 14, 400, 240, 260,
              u"Reads all of the records from the source table using a bitmap to selectivly "
-             u"process rows."});
+             u"process rows."_pt});
 }
 
 TPBitmapTableScan::TPBitmapTableScan()
 {
-    setKind({"TPBitmapTableScan", u"Skip sequential scan (parallel)", 24, 400, 240, 260,
+    setKind({"TPBitmapTableScan", u"Skip sequential scan (parallel)"_pt, 24, 400, 240, 260,
              u"Reads all of the records from the source table using a bitmap to selectivly "
-             u"process rows."});
+             u"process rows."_pt});
 }

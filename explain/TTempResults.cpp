@@ -2,7 +2,7 @@
 
 TTempResults::TTempResults()
 {
-    setKind({"TTempResults", u"Temporary results", 22, 300, 130, 130,
+    setKind({"TTempResults", u"Temporary results"_pt, 22, 300, 130, 130,
              u"Create an intermediate copy of the results that have been returned up to this "
-             u"point."});
+             u"point."_pt});
 }

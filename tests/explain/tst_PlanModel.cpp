@@ -100,7 +100,7 @@ void tst_PlanModel::kinds()
     QCOMPARE(QString::fromLatin1(step->className()), QString::fromLatin1(QTest::currentDataTag()));
     QCOMPARE(step->Operation, operation);
     QCOMPARE(step->Icon, icon);
-    QVERIFY2(step->Desc.startsWith(descStart), qPrintable(step->Desc));
+    QVERIFY2(step->Desc.view().startsWith(descStart), qPrintable(step->Desc.toString()));
     QCOMPARE(step->Color, Qt::black);
     QVERIFY(!step->AuxPlan && !step->Step);
     QCOMPARE(step->HintSize.left(), 0);
