@@ -1,7 +1,19 @@
 #include "explain/MessageFields.h"
 
-#include "explain/FieldSplitter.h"
 #include "explain/TextPool.h"
+
+namespace {
+// The field trimmed as trimmedView trims it, inline so that the field's ends stay in
+// registers: every field of every message passes here.
+QStringView trimmedField(const char16_t *begin, const char16_t *end)
+{
+    while (begin < end && *begin <= u' ')
+        ++begin;
+    while (end > begin && end[-1] <= u' ')
+        --end;
+    return QStringView(begin, end);
+}
+} // namespace
 
 MessageFields::MessageFields(const QString &text, TextPool *pool)
     : m_text(text)
@@ -12,12 +24,12 @@ MessageFields::MessageFields(const QString &text, TextPool *pool)
     const char16_t *start = begin;
     for (const char16_t *at = begin; at + 1 < end; ++at) {
         if (at[0] == u':' && at[1] == u')') {
-            m_fields.append(trimmedView(QStringView(start, at)));
+            m_fields.append(trimmedField(start, at));
             start = at + 2;
             ++at;
         }
     }
-    m_fields.append(trimmedView(QStringView(start, end)));
+    m_fields.append(trimmedField(start, end));
 }
 
 QStringView MessageFields::field(int n) const
