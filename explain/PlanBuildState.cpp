@@ -1,5 +1,6 @@
 #include "explain/PlanBuildState.h"
 
+#include "explain/MessageKey.h"
 #include "explain/PlanFigures.h"
 #include "explain/TIndexAccess.h"
 #include "explain/TIndexBuild.h"
@@ -17,33 +18,45 @@ PlanBuildState::PlanBuildState(const PlanContext &context, const MonitorRows *ro
 {
 }
 
-bool PlanBuildState::CompatibleSubplan(const TSubPlan &SubPlan, QStringView MsgId)
+namespace {
+// The messages that take over a chain only when it does not begin with a table or
+// index access or a join, and those that take over only a chain of index work.
+bool takesPlainChains(quint64 key)
 {
-    const TPlanStep *first = SubPlan.Step.get();
-    if (MsgId == QLatin1String("CPI4321") || MsgId == QLatin1String("CPI4329")
-        || MsgId == QLatin1String("CPI4327"))
-        return !isA<TIndexAccess>(first) && !isA<TTableScan>(first) && !isA<TJoin>(first);
-    if (MsgId == QLatin1String("CPI4322") || MsgId == QLatin1String("CPI4326")
-        || MsgId == QLatin1String("CPI4328"))
-        return isA<TIndexAccess>(first) || isA<TIndexBuild>(first);
-    return true;
+    return key == messageKey("CPI4321") || key == messageKey("CPI4329")
+           || key == messageKey("CPI4327");
 }
 
-namespace {
+bool takesIndexChains(quint64 key)
+{
+    return key == messageKey("CPI4322") || key == messageKey("CPI4326")
+           || key == messageKey("CPI4328");
+}
+
 // The categories of pending chains that CompatibleSubplan lets a message take over.
 PendingSubPlans::Categories compatibleCategories(QStringView MsgId, bool AllowTemp)
 {
     using P = PendingSubPlans;
     const P::Categories temp = AllowTemp ? 1u << P::TempFile : 0u;
-    if (MsgId == QLatin1String("CPI4321") || MsgId == QLatin1String("CPI4329")
-        || MsgId == QLatin1String("CPI4327"))
+    const quint64 key = messageKey(MsgId);
+    if (takesPlainChains(key))
         return 1u << P::Plain | 1u << P::IndexBuild | temp;
-    if (MsgId == QLatin1String("CPI4322") || MsgId == QLatin1String("CPI4326")
-        || MsgId == QLatin1String("CPI4328"))
+    if (takesIndexChains(key))
         return 1u << P::IndexBuild | 1u << P::IndexAccess;
     return 1u << P::Plain | 1u << P::IndexBuild | 1u << P::IndexAccess | 1u << P::ScanOrJoin | temp;
 }
 } // namespace
+
+bool PlanBuildState::CompatibleSubplan(const TSubPlan &SubPlan, QStringView MsgId)
+{
+    const TPlanStep *first = SubPlan.Step.get();
+    const quint64 key = messageKey(MsgId);
+    if (takesPlainChains(key))
+        return !isA<TIndexAccess>(first) && !isA<TTableScan>(first) && !isA<TJoin>(first);
+    if (takesIndexChains(key))
+        return isA<TIndexAccess>(first) || isA<TIndexBuild>(first);
+    return true;
+}
 
 StepPtr PlanBuildState::FindSubPlan(const PlanText &File, const PlanText &Lib, const PlanText &Mbr,
                                     bool AllowTemp, QStringView MsgId)
