@@ -1,8 +1,7 @@
 #include "explain/FigureCache.h"
 
+#include "explain/TextHash.h"
 #include "explain/TextPool.h"
-
-#include <QHash>
 
 FigureCache::FigureCache(QChar separator, TextPool &texts)
     : m_separator(separator)
@@ -12,7 +11,7 @@ FigureCache::FigureCache(QChar separator, TextPool &texts)
 
 const std::optional<FigureCache::Time> &FigureCache::time(QStringView text, bool pointFallback)
 {
-    TimeSlot &slot = m_times[qHash(text, size_t(pointFallback)) % slotCount];
+    TimeSlot &slot = m_times[textHash(text, size_t(pointFallback)) % slotCount];
     if (!slot.filled || slot.pointFallback != pointFallback || slot.text != text) {
         slot.time.reset();
         if (const std::optional<PlanFigures::Time> time =
@@ -27,7 +26,7 @@ const std::optional<FigureCache::Time> &FigureCache::time(QStringView text, bool
 
 const PlanText &FigureCache::percentRows(QStringView numberRecords, QStringView recordsSelected)
 {
-    PercentSlot &slot = m_percents[qHashMulti(0, numberRecords, recordsSelected) % slotCount];
+    PercentSlot &slot = m_percents[(textHash(numberRecords) ^ textHash(recordsSelected) * 31) % slotCount];
     if (!slot.filled || slot.numberRecords != numberRecords
         || slot.recordsSelected != recordsSelected) {
         slot.percent = m_texts.keep(

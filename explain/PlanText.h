@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QHashFunctions>
+#include "explain/TextHash.h"
+
 #include <QLatin1String>
 #include <QString>
 #include <QStringView>
@@ -121,7 +122,7 @@ PlanText operator""_pt() noexcept
 
 inline size_t qHash(const PlanText &text, size_t seed = 0) noexcept
 {
-    return qHash(text.view(), seed);
+    return textHash(text.view(), seed);
 }
 
 // Qt 6.4 has no rewritten comparisons: the reversed and negated forms spelled out, for
