@@ -44,7 +44,7 @@ private:
     void addBlock(std::size_t atLeast);
     void drop() noexcept;
 
-    std::vector<char *> m_blocks; // each mapped apart, for the kernel to back it with a huge page
+    std::vector<char *> m_blocks; // from the BlockSupply, each backed by one huge page
     std::vector<Recycled> m_recycled;
     char *m_next = nullptr;
     char *m_end = nullptr;
