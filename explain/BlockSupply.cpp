@@ -86,6 +86,7 @@ char *BlockSupply::take()
     {
         const std::lock_guard lock(m_mutex);
         m_taking = true;
+        ++m_lent;
         if (!m_waiting.empty()) {
             block = m_waiting.back();
             m_waiting.pop_back();
@@ -101,6 +102,7 @@ void BlockSupply::give(char *block) noexcept
 {
     {
         const std::lock_guard lock(m_mutex);
+        --m_lent;
         if (m_waiting.size() + m_inPreparation < m_kept) {
             m_waiting.push_back(block);
             return;
@@ -123,7 +125,9 @@ bool BlockSupply::preparing() const
 
 bool BlockSupply::wantsMore() const
 {
-    return m_taking && m_waiting.size() + m_inPreparation < m_ahead;
+    // A block prepared beyond the bound would be handed back when the builds end.
+    const std::size_t ready = m_waiting.size() + m_inPreparation;
+    return m_taking && ready < m_ahead && m_lent + ready < m_kept;
 }
 
 void BlockSupply::prepareAhead()

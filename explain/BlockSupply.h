@@ -16,8 +16,8 @@ public:
     // The size of a huge page: the kernel backs each block with one page.
     static constexpr std::size_t blockSize = 2 * 1024 * 1024;
 
-    // Keeps at most `kept` blocks waiting, and prepares up to `ahead` of them (never more
-    // than `kept`) once a block has been taken.
+    // Keeps at most `kept` blocks waiting. Once a block has been taken, it prepares up
+    // to `ahead` of them, as long as those lent and those waiting stay within `kept`.
     BlockSupply(std::size_t kept, std::size_t ahead);
     // Stops the threads and hands every waiting block back to the system.
     ~BlockSupply();
@@ -48,6 +48,7 @@ private:
     std::condition_variable m_wake;
     std::vector<char *> m_waiting;
     std::size_t m_inPreparation = 0;
+    std::size_t m_lent = 0; // taken and not yet given back
     bool m_taking = false; // a block was taken since the threads last had enough ready
     bool m_stopping = false;
     std::vector<std::thread> m_threads;

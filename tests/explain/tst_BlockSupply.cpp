@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <set>
 #include <thread>
 #include <vector>
@@ -90,28 +91,34 @@ void tst_BlockSupply::theBoundHolds()
 {
     BlockSupply supply(4, 2);
     std::vector<char *> taken;
-    for (int i = 0; i < 7; ++i) {
-        taken.push_back(supply.take());
-        taken.back()[0] = 1; // in use, as a build would use it
-    }
+    const auto takeBlocks = [&supply, &taken](int count) {
+        for (int i = 0; i < count; ++i) {
+            taken.push_back(supply.take());
+            taken.back()[0] = 1; // in use, as a build would use it
+        }
+    };
+    // Blocks lent and waiting stay within the bound: with three lent, one more is ready.
+    takeBlocks(3);
     QTRY_VERIFY(!supply.preparing());
-    QCOMPARE(supply.waiting(), std::size_t(2));
+    QCOMPARE(supply.waiting(), std::size_t(1));
+    takeBlocks(4);
+    QTRY_VERIFY(!supply.preparing());
+    QCOMPARE(supply.waiting(), std::size_t(0));
     for (char *const block : taken)
         supply.give(block);
     QCOMPARE(supply.waiting(), std::size_t(4));
     // The blocks given beyond the bound went back to the system; the kept ones stay in
-    // memory for the next build.
-    const auto unmapped = std::count_if(taken.begin(), taken.end(),
-                                        [](const char *block) { return residentPages(block) < 0; });
-    QCOMPARE(unmapped, 5);
-    std::vector<char *> again;
-    for (int i = 0; i < 4; ++i) {
-        again.push_back(supply.take());
-        QVERIFY(residentPages(again.back()) > 0);
-    }
+    // memory, and the next build as large takes them and no other.
+    std::set<char *> kept;
+    std::copy_if(taken.begin(), taken.end(), std::inserter(kept, kept.end()),
+                 [](const char *block) { return residentPages(block) > 0; });
+    QCOMPARE(kept.size(), std::size_t(4));
+    taken.clear();
+    takeBlocks(4);
     QTRY_VERIFY(!supply.preparing());
-    QCOMPARE(supply.waiting(), std::size_t(2));
-    for (char *const block : again)
+    QCOMPARE(supply.waiting(), std::size_t(0));
+    QCOMPARE(std::set<char *>(taken.begin(), taken.end()), kept);
+    for (char *const block : taken)
         supply.give(block);
     QCOMPARE(supply.waiting(), std::size_t(4));
 }
