@@ -2,7 +2,6 @@
 
 #include "explain/BlockSupply.h"
 
-#include <algorithm>
 #include <new>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -84,25 +83,21 @@ void StepArena::release(void *step) noexcept
 
 void StepArena::recycle(void *memory)
 {
-    const std::size_t size = static_cast<Header *>(memory)->size;
-    const auto same = std::find_if(m_recycled.begin(), m_recycled.end(),
-                                   [size](const Recycled &room) { return room.size == size; });
-    if (same != m_recycled.end())
-        same->free.push_back(memory);
-    else
-        m_recycled.push_back({size, {memory}});
+    const std::size_t unit = static_cast<Header *>(memory)->size / alignof(Header);
+    if (unit >= m_recycled.size())
+        m_recycled.resize(unit + 1);
+    m_recycled[unit].push_back(memory);
 }
 
 void *StepArena::take(std::size_t size)
 {
-    for (Recycled &room : m_recycled) {
-        if (room.size == size && !room.free.empty()) {
-            void *memory = room.free.back();
-            room.free.pop_back();
-            STEP_UNPOISON(memory, size);
-            m_live.fetch_add(1, std::memory_order_relaxed);
-            return memory;
-        }
+    if (const std::size_t unit = size / alignof(Header);
+        unit < m_recycled.size() && !m_recycled[unit].empty()) {
+        void *memory = m_recycled[unit].back();
+        m_recycled[unit].pop_back();
+        STEP_UNPOISON(memory, size);
+        m_live.fetch_add(1, std::memory_order_relaxed);
+        return memory;
     }
     if (std::size_t(m_end - m_next) < size)
         addBlock(size);

@@ -32,12 +32,6 @@ private:
     StepArena() = default;
     ~StepArena();
 
-    // Room left by steps freed while the scope is open, by size.
-    struct Recycled
-    {
-        std::size_t size;
-        std::vector<void *> free;
-    };
 
     void *take(std::size_t size);
     void recycle(void *memory);
@@ -45,7 +39,9 @@ private:
     void drop() noexcept;
 
     std::vector<char *> m_blocks; // from the BlockSupply, each backed by one huge page
-    std::vector<Recycled> m_recycled;
+    // Room left by steps freed while the scope is open, by size in units of the step
+    // alignment: a take looks at one list only.
+    std::vector<std::vector<void *>> m_recycled;
     char *m_next = nullptr;
     char *m_end = nullptr;
     // The steps not yet freed, and one more while the scope is open.
