@@ -368,7 +368,7 @@ void PlanResolver::learnAll()
         chains.clear();
         for (int i = from; i < to; ++i) {
             const TSubPlan *subPlan = list.at(i);
-            __builtin_prefetch(subPlan->Source.constData());
+            __builtin_prefetch(QStringView(subPlan->Source).data());
             chains.push_back(subPlan->Step.get());
         }
         PlanSearch::prefetchChains(chains);
