@@ -6,6 +6,7 @@
 #include "explain/TSort.h"
 #include "explain/TTableScan.h"
 
+#include <QScopeGuard>
 #include <QVarLengthArray>
 
 #include <algorithm>
@@ -311,13 +312,17 @@ void PlanResolver::ResolveUnions()
     // walked once for all of them, and again only when a pass changed it.
     if (m_state.SubPlanList.size() > expected)
         learnAll();
-    repeatWhileShrinking(expected, &PlanResolver::ResolveHashJoin);
-    repeatWhileShrinking(expected, &PlanResolver::ResolveIntermediateResults);
-    repeatWhileShrinking(expected, &PlanResolver::ResolveTempTables);
-    m_state.UnknownSMPInformation = false;
-    repeatWhileShrinking(expected, &PlanResolver::ResolveSMPResults);
-    m_keepFacts = false;
-    m_facts.clear();
+    {
+        const auto forgetAll = qScopeGuard([this] {
+            m_keepFacts = false;
+            m_facts.clear();
+        });
+        repeatWhileShrinking(expected, &PlanResolver::ResolveHashJoin);
+        repeatWhileShrinking(expected, &PlanResolver::ResolveIntermediateResults);
+        repeatWhileShrinking(expected, &PlanResolver::ResolveTempTables);
+        m_state.UnknownSMPInformation = false;
+        repeatWhileShrinking(expected, &PlanResolver::ResolveSMPResults);
+    }
     if (m_state.UnknownSMPInformation)
         m_state.showBox(QStringLiteral(
             "Some of the SMP information could not be displayed in the SQL plan because it was "

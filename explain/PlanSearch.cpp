@@ -135,14 +135,14 @@ auto fileMatcher(const QStringView (&patterns)[6])
         if (family == Family::TableScan) {
             const auto *scan = static_cast<const TTableScan *>(step);
             const Name *const values[6] = {&scan->NamedFile, &scan->NamedLib, &scan->NamedMbr,
-                                              &scan->ScanFile,  &scan->ScanLib,  &scan->ScanMbr};
+                                           &scan->ScanFile,  &scan->ScanLib,  &scan->ScanMbr};
             return allMatch(values, patterns);
         }
         if (family == Family::IndexAccess) {
             const auto *access = static_cast<const TIndexAccess *>(step);
             const Name *const values[6] = {&access->NamedFile, &access->NamedLib,
-                                              &access->NamedMbr,  &access->IdxFile,
-                                              &access->IdxLib,    &access->IdxMbr};
+                                           &access->NamedMbr,  &access->IdxFile,
+                                           &access->IdxLib,    &access->IdxMbr};
             return allMatch(values, patterns);
         }
         return false;

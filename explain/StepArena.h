@@ -32,7 +32,6 @@ private:
     StepArena() = default;
     ~StepArena();
 
-
     void *take(std::size_t size);
     void recycle(void *memory);
     void addBlock(std::size_t atLeast);
