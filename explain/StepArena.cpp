@@ -42,7 +42,7 @@ StepArena::Scope::Scope()
 StepArena::Scope::~Scope()
 {
     t_current = m_outer;
-    m_arena->drop();
+    m_arena->drop(1 + m_arena->m_credit);
 }
 
 StepArena::~StepArena()
@@ -78,7 +78,7 @@ void StepArena::release(void *step) noexcept
     if (arena == t_current)
         arena->recycle(header);
     STEP_POISON(header, header->size);
-    arena->drop();
+    arena->drop(1);
 }
 
 void StepArena::recycle(void *memory)
@@ -96,14 +96,14 @@ void *StepArena::take(std::size_t size)
         void *memory = m_recycled[unit].back();
         m_recycled[unit].pop_back();
         STEP_UNPOISON(memory, size);
-        m_live.fetch_add(1, std::memory_order_relaxed);
+        count();
         return memory;
     }
     if (std::size_t(m_end - m_next) < size)
         addBlock(size);
     char *taken = m_next;
     m_next += size;
-    m_live.fetch_add(1, std::memory_order_relaxed);
+    count();
     return taken;
 }
 
@@ -118,8 +118,20 @@ void StepArena::addBlock(std::size_t atLeast)
     m_end = start + blockSize;
 }
 
-void StepArena::drop() noexcept
+void StepArena::count()
 {
-    if (m_live.fetch_sub(1, std::memory_order_acq_rel) == 1)
+    // Counting each step on the shared count would cost a locked add per step: the
+    // build counts them against a credit taken in bulk instead.
+    constexpr std::size_t creditTaken = 4096;
+    if (m_credit == 0) {
+        m_live.fetch_add(creditTaken, std::memory_order_relaxed);
+        m_credit = creditTaken;
+    }
+    --m_credit;
+}
+
+void StepArena::drop(std::size_t count) noexcept
+{
+    if (m_live.fetch_sub(count, std::memory_order_acq_rel) == count)
         delete this;
 }

@@ -35,7 +35,8 @@ private:
     void *take(std::size_t size);
     void recycle(void *memory);
     void addBlock(std::size_t atLeast);
-    void drop() noexcept;
+    void count();
+    void drop(std::size_t count) noexcept;
 
     std::vector<char *> m_blocks; // from the BlockSupply, each backed by one huge page
     // Room left by steps freed while the scope is open, by size in units of the step
@@ -43,6 +44,8 @@ private:
     std::vector<std::vector<void *>> m_recycled;
     char *m_next = nullptr;
     char *m_end = nullptr;
-    // The steps not yet freed, and one more while the scope is open.
+    // The steps not yet freed and, while the scope is open, one more and the credit
+    // not yet used: it cannot reach zero before the scope closes.
     std::atomic<std::size_t> m_live{1};
+    std::size_t m_credit = 0; // read and changed on the scope's thread only
 };
