@@ -91,18 +91,18 @@ void tst_BlockSupply::theBoundHolds()
 {
     BlockSupply supply(4, 2);
     std::vector<char *> taken;
+    // One at a time, the threads done each time, so that what they prepare is known.
     const auto takeBlocks = [&supply, &taken](int count) {
         for (int i = 0; i < count; ++i) {
             taken.push_back(supply.take());
             taken.back()[0] = 1; // in use, as a build would use it
+            QTRY_VERIFY(!supply.preparing());
         }
     };
     // Blocks lent and waiting stay within the bound: with three lent, one more is ready.
     takeBlocks(3);
-    QTRY_VERIFY(!supply.preparing());
     QCOMPARE(supply.waiting(), std::size_t(1));
     takeBlocks(4);
-    QTRY_VERIFY(!supply.preparing());
     QCOMPARE(supply.waiting(), std::size_t(0));
     for (char *const block : taken)
         supply.give(block);
@@ -115,7 +115,6 @@ void tst_BlockSupply::theBoundHolds()
     QCOMPARE(kept.size(), std::size_t(4));
     taken.clear();
     takeBlocks(4);
-    QTRY_VERIFY(!supply.preparing());
     QCOMPARE(supply.waiting(), std::size_t(0));
     QCOMPARE(std::set<char *>(taken.begin(), taken.end()), kept);
     for (char *const block : taken)
