@@ -148,8 +148,9 @@ void BlockSupply::prepareAhead()
         }
         lock.lock();
         --m_inPreparation;
+        // Taken last: a block given back by a build may still be in the caches.
         if (block)
-            m_waiting.push_back(block);
+            m_waiting.insert(m_waiting.begin(), block);
         if (!block || !wantsMore())
             m_taking = false;
     }
