@@ -6,8 +6,10 @@
 #include "explain/TSort.h"
 #include "explain/TTableScan.h"
 
+#include <QScopeGuard>
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace {
@@ -116,6 +118,8 @@ bool PlanResolver::ResolveHashJoin()
 {
     PendingSubPlans &list = m_state.SubPlanList;
     for (int i = 1; i < list.size(); ++i) {
+        if (!factsOf(i - 1).hashJoin)
+            continue;
         TSubPlan *input = list.at(i);
         for (TPlanStep *step = list.at(i - 1)->Step.get(); step; step = step->Step.get()) {
             if (step->Source != QLatin1String("CPI4333"))
@@ -138,7 +142,8 @@ bool PlanResolver::ResolveHashJoin()
                     continue;
                 }
                 entry = std::move(input->Step);
-                list.takeAt(i);
+                forget(i - 1);
+                take(i);
                 return true;
             }
         }
@@ -151,16 +156,15 @@ bool PlanResolver::ResolveIntermediateResults()
     PendingSubPlans &list = m_state.SubPlanList;
     bool changed = false;
     for (int i = 1; i < list.size(); ++i) {
-        TSubPlan *reader = list.at(i);
-        if (isParallelSource(reader->Source))
+        const Facts reader = factsOf(i);
+        if (reader.parallel)
             continue;
-        TPlanStep *found = endsOf(*reader).file;
+        TPlanStep *found = reader.ends.file;
         if (!found || found->Step)
             continue;
         found->Step = std::move(list.at(i - 1)->Step);
-        forget(*reader);
-        forget(*list.at(i - 1));
-        list.takeAt(i - 1);
+        forget(i);
+        take(i - 1);
         changed = true;
     }
     return changed;
@@ -170,12 +174,11 @@ bool PlanResolver::ResolveTempTables()
 {
     PendingSubPlans &list = m_state.SubPlanList;
     for (int i = 1; i < list.size(); ++i) {
-        TPlanStep *found = endsOf(*list.at(i)).kind;
+        TPlanStep *found = factsOf(i).ends.kind;
         if (found && !found->Step) {
             found->Step = std::move(list.at(0)->Step);
-            forget(*list.at(i));
-            forget(*list.at(0));
-            list.takeAt(0);
+            forget(i);
+            take(0);
             return true;
         }
     }
@@ -186,15 +189,18 @@ bool PlanResolver::ResolveSMPResults()
 {
     PendingSubPlans &list = m_state.SubPlanList;
     for (int i = 1; i < list.size(); ++i) {
-        if (!isParallelSource(list.at(i)->Source))
+        if (!factsOf(i).parallel)
             continue;
         StepPtr &smp = list.at(i)->Step;
         bool applied = false;
-        for (int j = 0; j < i && !applied; ++j)
+        for (int j = 0; j < i && !applied; ++j) {
             applied = smp && ApplySmpToSubplan(list.at(j)->Step, smp, false);
+            if (applied)
+                forget(j);
+        }
         if (!applied)
             m_state.UnknownSMPInformation = true;
-        list.takeAt(i);
+        take(i);
         return true;
     }
     return false;
@@ -302,15 +308,21 @@ void PlanResolver::ResolveUnions()
                              ? 1
                              : expectedSubPlans(m_state.upperStatement);
     m_state.UnionProcessingDone = true;
-    repeatWhileShrinking(expected, &PlanResolver::ResolveHashJoin);
-    // The two passes below search every chain again after each change: each chain is
-    // walked once for both, and again only when a pass changed it.
-    m_ends.emplace();
-    repeatWhileShrinking(expected, &PlanResolver::ResolveIntermediateResults);
-    repeatWhileShrinking(expected, &PlanResolver::ResolveTempTables);
-    m_ends.reset();
-    m_state.UnknownSMPInformation = false;
-    repeatWhileShrinking(expected, &PlanResolver::ResolveSMPResults);
+    // The passes below look at every chain again after each change: each chain is
+    // walked once for all of them, and again only when a pass changed it.
+    if (m_state.SubPlanList.size() > expected)
+        learnAll();
+    {
+        const auto forgetAll = qScopeGuard([this] {
+            m_keepFacts = false;
+            m_facts.clear();
+        });
+        repeatWhileShrinking(expected, &PlanResolver::ResolveHashJoin);
+        repeatWhileShrinking(expected, &PlanResolver::ResolveIntermediateResults);
+        repeatWhileShrinking(expected, &PlanResolver::ResolveTempTables);
+        m_state.UnknownSMPInformation = false;
+        repeatWhileShrinking(expected, &PlanResolver::ResolveSMPResults);
+    }
     if (m_state.UnknownSMPInformation)
         m_state.showBox(QStringLiteral(
             "Some of the SMP information could not be displayed in the SQL plan because it was "
@@ -329,30 +341,77 @@ void PlanResolver::ResolveUnions()
         uniteRemaining();
 }
 
-PlanSearch::Ends PlanResolver::endsOf(TSubPlan &subPlan)
+PlanResolver::Facts PlanResolver::learn(const TSubPlan &subPlan)
 {
-    const auto search = [&subPlan] {
-        return PlanSearch::FindEnds(subPlan.Step.get(), QStringLiteral("*QUERY*"),
-                                    QStringLiteral("TTempFile"));
-    };
-    if (!m_ends)
-        return search();
-    const auto known = m_ends->constFind(&subPlan);
-    if (known != m_ends->cend())
-        return *known;
-    return *m_ends->insert(&subPlan, search());
+    Facts facts;
+    facts.known = true;
+    facts.parallel = isParallelSource(subPlan.Source);
+    for (TPlanStep *step = subPlan.Step.get(); step && !facts.hashJoin; step = step->Step.get())
+        facts.hashJoin = step->Source == QLatin1String("CPI4333") && dynamic_cast<TJoin *>(step);
+    facts.ends = PlanSearch::FindEnds(subPlan.Step.get(), QStringLiteral("*QUERY*"),
+                                      QStringLiteral("TTempFile"));
+    return facts;
 }
 
-void PlanResolver::forget(const TSubPlan &subPlan)
+void PlanResolver::learnAll()
 {
-    if (m_ends)
-        m_ends->remove(&subPlan);
+    // The chains lie apart in memory: a batch of them is asked for at once before each
+    // is walked, so that their misses overlap and the walks find their steps at hand.
+    constexpr int batch = 32;
+    const PendingSubPlans &list = m_state.SubPlanList;
+    m_facts.clear();
+    m_facts.reserve(size_t(list.size()));
+    std::vector<TPlanStep *> chains;
+    chains.reserve(batch);
+    for (int from = 0; from < list.size(); from += batch) {
+        const int to = std::min(list.size(), from + batch);
+        for (int i = from; i < to; ++i) {
+            const TSubPlan *subPlan = list.at(i);
+            __builtin_prefetch(&subPlan->Step);
+            __builtin_prefetch(&subPlan->Source);
+        }
+        chains.clear();
+        for (int i = from; i < to; ++i) {
+            const TSubPlan *subPlan = list.at(i);
+            __builtin_prefetch(QStringView(subPlan->Source).data());
+            chains.push_back(subPlan->Step.get());
+        }
+        PlanSearch::prefetchChains(chains);
+        for (int i = from; i < to; ++i)
+            m_facts.push_back(learn(*list.at(i)));
+    }
+    m_keepFacts = true;
+}
+
+PlanResolver::Facts PlanResolver::factsOf(int i)
+{
+    if (!m_keepFacts)
+        return learn(*m_state.SubPlanList.at(i));
+    Facts &facts = m_facts[size_t(i)];
+    if (!facts.known)
+        facts = learn(*m_state.SubPlanList.at(i));
+    return facts;
+}
+
+void PlanResolver::forget(int i)
+{
+    if (m_keepFacts)
+        m_facts[size_t(i)].known = false;
+}
+
+std::unique_ptr<TSubPlan> PlanResolver::take(int i)
+{
+    if (m_keepFacts)
+        m_facts.erase(m_facts.begin() + i);
+    return m_state.SubPlanList.takeAt(i);
 }
 
 void PlanResolver::uniteRemaining()
 {
     auto unionStep = std::make_unique<TUnion>();
-    for (std::unique_ptr<TSubPlan> &subPlan : m_state.SubPlanList.takeAll())
+    std::vector<std::unique_ptr<TSubPlan>> remaining = m_state.SubPlanList.takeAll();
+    unionStep->JoinSteps.reserve(remaining.size());
+    for (std::unique_ptr<TSubPlan> &subPlan : remaining)
         unionStep->JoinSteps.push_back(std::move(subPlan->Step));
     auto result = std::make_unique<TSubPlan>();
     result->Source = u"UNION"_pt;

@@ -3,9 +3,8 @@
 #include "explain/PlanBuildState.h"
 #include "explain/PlanSearch.h"
 
-#include <QHash>
-
-#include <optional>
+#include <memory>
+#include <vector>
 
 // The passes that tie pending sub-plans together: the chains of a nested-loop join
 // into one join step, hash-join inputs into their slots, temporary results and files
@@ -42,11 +41,23 @@ private:
     bool applyToIndex(StepPtr &Target, StepPtr &Smp);
     void repeatWhileShrinking(int expected, bool (PlanResolver::*pass)());
     void uniteRemaining();
-    // The ends the intermediate-result and temporary-table passes look for in a chain;
-    // kept while ResolveUnions runs them, until a pass changes or takes the chain.
-    PlanSearch::Ends endsOf(TSubPlan &subPlan);
-    void forget(const TSubPlan &subPlan);
+
+    // What the passes ask of a pending sub-plan, found in one walk of its chain; kept
+    // while ResolveUnions runs them, until a pass changes or takes the chain.
+    struct Facts
+    {
+        bool known = false;
+        bool parallel = false; // from a parallel message: the SMP pass applies it
+        bool hashJoin = false; // a hash join in its chain, to take the next sub-plan
+        PlanSearch::Ends ends; // what the intermediate-result and temporary-table passes seek
+    };
+    static Facts learn(const TSubPlan &subPlan);
+    void learnAll();
+    Facts factsOf(int i);
+    void forget(int i);
+    std::unique_ptr<TSubPlan> take(int i);
 
     PlanBuildState &m_state;
-    std::optional<QHash<const TSubPlan *, PlanSearch::Ends>> m_ends;
+    bool m_keepFacts = false;
+    std::vector<Facts> m_facts; // one for each pending sub-plan while the facts are kept
 };

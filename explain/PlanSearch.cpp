@@ -9,6 +9,8 @@
 #include <QByteArray>
 
 #include <algorithm>
+#include <type_traits>
+#include <vector>
 
 namespace PlanSearch {
 namespace {
@@ -82,10 +84,32 @@ void searchEnds(TPlanStep *step, const Match &matches, unsigned wanted, TPlanSte
     }
 }
 
-bool allMatch(const QStringView (&values)[6], const QStringView (&patterns)[6])
+// The names the file searches compare.
+using Name = std::remove_cvref_t<decltype(TTableScan::NamedFile)>;
+
+// Where a text's characters lie, to ask the memory for them ahead.
+template<class Text>
+const void *charactersOf(const Text &text)
+{
+    return QStringView(text).data();
+}
+
+// The name the file searches compare first, of a step that reads or builds a file.
+const Name *namedFile(const TPlanStep *step, Family family)
+{
+    if (family == Family::TableScan)
+        return &static_cast<const TTableScan *>(step)->NamedFile;
+    if (family == Family::IndexAccess)
+        return &static_cast<const TIndexAccess *>(step)->NamedFile;
+    return nullptr;
+}
+
+// A name whose pattern is "*" is not read: the names lie apart from the step's links,
+// and most searches look at one name only.
+bool allMatch(const Name *const (&values)[6], const QStringView (&patterns)[6])
 {
     for (int i = 0; i < 6; ++i) {
-        if (!patternMatches(values[i], patterns[i]))
+        if (patterns[i] != QLatin1String("*") && !patternMatches(*values[i], patterns[i]))
             return false;
     }
     return true;
@@ -110,14 +134,15 @@ auto fileMatcher(const QStringView (&patterns)[6])
         const Family family = familyOf(step);
         if (family == Family::TableScan) {
             const auto *scan = static_cast<const TTableScan *>(step);
-            const QStringView values[6] = {scan->NamedFile, scan->NamedLib, scan->NamedMbr,
-                                           scan->ScanFile,  scan->ScanLib,  scan->ScanMbr};
+            const Name *const values[6] = {&scan->NamedFile, &scan->NamedLib, &scan->NamedMbr,
+                                           &scan->ScanFile,  &scan->ScanLib,  &scan->ScanMbr};
             return allMatch(values, patterns);
         }
         if (family == Family::IndexAccess) {
             const auto *access = static_cast<const TIndexAccess *>(step);
-            const QStringView values[6] = {access->NamedFile, access->NamedLib, access->NamedMbr,
-                                           access->IdxFile,   access->IdxLib,   access->IdxMbr};
+            const Name *const values[6] = {&access->NamedFile, &access->NamedLib,
+                                           &access->NamedMbr,  &access->IdxFile,
+                                           &access->IdxLib,    &access->IdxMbr};
             return allMatch(values, patterns);
         }
         return false;
@@ -172,6 +197,51 @@ Ends FindEnds(TPlanStep *Step, const QString &File, const QString &ClassName)
         return (file(step) ? 1u : 0u) | (kind(step) ? 2u : 0u);
     }, 3u, found);
     return {found[0], found[1]};
+}
+
+void prefetchChains(std::span<TPlanStep *const> chains)
+{
+    // A level of all the chains at a time: its steps do not wait on each other, so their
+    // misses overlap. Each round reads what the round before asked for.
+    std::vector<TPlanStep *> level;
+    std::copy_if(chains.begin(), chains.end(), std::back_inserter(level),
+                 [](const TPlanStep *step) { return step != nullptr; });
+    std::vector<TPlanStep *> next;
+    std::vector<const TJoin *> joins;
+    std::vector<const Name *> names;
+    while (!level.empty()) {
+        for (const TPlanStep *step : level) {
+            __builtin_prefetch(step);
+            __builtin_prefetch(&step->Step);
+            __builtin_prefetch(&step->Source);
+        }
+        next.clear();
+        joins.clear();
+        names.clear();
+        for (TPlanStep *step : level) {
+            __builtin_prefetch(charactersOf(step->Source));
+            if (TPlanStep *below = step->Step.get())
+                next.push_back(below);
+            const Family family = familyOf(step);
+            if (family == Family::Join) {
+                const auto *join = static_cast<const TJoin *>(step);
+                __builtin_prefetch(join->JoinSteps.data());
+                joins.push_back(join);
+            } else if (const Name *name = namedFile(step, family)) {
+                __builtin_prefetch(name);
+                names.push_back(name);
+            }
+        }
+        for (const Name *name : names)
+            __builtin_prefetch(charactersOf(*name));
+        for (const TJoin *join : joins) {
+            for (const StepPtr &joined : join->JoinSteps) {
+                if (joined)
+                    next.push_back(joined.get());
+            }
+        }
+        level.swap(next);
+    }
 }
 
 } // namespace PlanSearch

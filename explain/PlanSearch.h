@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <span>
+
 class TPlanStep;
 
 // Searches of a chain used by the resolution passes. Both follow a chain through its
@@ -29,5 +31,9 @@ struct Ends
     TPlanStep *kind = nullptr;
 };
 Ends FindEnds(TPlanStep *Step, const QString &File, const QString &ClassName);
+
+// Asks the memory for the steps of these chains and the texts the searches compare
+// first, so that searching the chains next finds them at hand.
+void prefetchChains(std::span<TPlanStep *const> chains);
 
 } // namespace PlanSearch

@@ -1,10 +1,7 @@
 #include "explain/StepArena.h"
 
-#include <sys/mman.h>
+#include "explain/BlockSupply.h"
 
-#include <algorithm>
-#include <mutex>
-#include <cstdint>
 #include <new>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -17,14 +14,7 @@
 #endif
 
 namespace {
-// Every block is the size of a huge page, so that the kernel backs it with one page,
-// faulted in and cleared at once: a build's first blocks come as fast as its last, and
-// a short plan takes one block.
-constexpr std::size_t blockSize = 2 * 1024 * 1024;
-
-// Blocks of arenas that are gone, kept for the next build up to a bound: a build that
-// reuses them finds them in memory, not to be faulted in and cleared again.
-constexpr std::size_t keptBlocks = 32;
+constexpr std::size_t blockSize = BlockSupply::blockSize;
 
 thread_local StepArena *t_current = nullptr;
 
@@ -40,58 +30,6 @@ Header *headerOf(void *step)
 {
     return static_cast<Header *>(step) - 1;
 }
-
-// A mapped block aligned to its size, so that the kernel can back it with one huge page.
-char *mapAligned(std::size_t size)
-{
-    void *mapped = mmap(nullptr, 2 * size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
-                        -1, 0);
-    if (mapped == MAP_FAILED)
-        throw std::bad_alloc();
-    char *start = static_cast<char *>(mapped);
-    char *aligned = reinterpret_cast<char *>((reinterpret_cast<std::uintptr_t>(start) + size - 1)
-                                             & ~(std::uintptr_t(size) - 1));
-    if (aligned > start)
-        munmap(start, std::size_t(aligned - start));
-    if (char *end = aligned + size; end < start + 2 * size)
-        munmap(end, std::size_t(start + 2 * size - end));
-    madvise(aligned, size, MADV_HUGEPAGE);
-    return aligned;
-}
-
-class SpareBlocks
-{
-public:
-    char *take()
-    {
-        const std::lock_guard lock(m_mutex);
-        if (m_blocks.empty())
-            return nullptr;
-        char *block = m_blocks.back();
-        m_blocks.pop_back();
-        return block;
-    }
-
-    bool give(char *block)
-    {
-        const std::lock_guard lock(m_mutex);
-        if (m_blocks.size() >= keptBlocks)
-            return false;
-        m_blocks.push_back(block);
-        return true;
-    }
-
-private:
-    std::mutex m_mutex;
-    std::vector<char *> m_blocks;
-};
-
-SpareBlocks &spareBlocks()
-{
-    // Never destroyed: a plan freed while the program ends still gives its blocks here.
-    static SpareBlocks *const spare = new SpareBlocks;
-    return *spare;
-}
 } // namespace
 
 StepArena::Scope::Scope()
@@ -104,15 +42,14 @@ StepArena::Scope::Scope()
 StepArena::Scope::~Scope()
 {
     t_current = m_outer;
-    m_arena->drop();
+    m_arena->drop(1 + m_arena->m_credit);
 }
 
 StepArena::~StepArena()
 {
     for (char *const block : m_blocks) {
         STEP_UNPOISON(block, blockSize);
-        if (!spareBlocks().give(block))
-            munmap(block, blockSize);
+        BlockSupply::shared().give(block);
     }
 }
 
@@ -150,33 +87,29 @@ void StepArena::release(void *step) noexcept
     if (arena == t_current)
         arena->recycle(header);
     STEP_POISON(header, header->size);
-    arena->drop();
+    arena->drop(1);
 }
 
 void StepArena::recycle(void *memory)
 {
-    const std::size_t size = static_cast<Header *>(memory)->size;
-    const auto same = std::find_if(m_recycled.begin(), m_recycled.end(),
-                                   [size](const Recycled &room) { return room.size == size; });
-    if (same != m_recycled.end())
-        same->free.push_back(memory);
-    else
-        m_recycled.push_back({size, {memory}});
+    const std::size_t unit = static_cast<Header *>(memory)->size / alignof(Header);
+    if (unit >= m_recycled.size())
+        m_recycled.resize(unit + 1);
+    m_recycled[unit].push_back(memory);
 }
 
 void *StepArena::take(std::size_t size)
 {
-    for (Recycled &room : m_recycled) {
-        if (room.size == size && !room.free.empty()) {
-            void *memory = room.free.back();
-            room.free.pop_back();
-            STEP_UNPOISON(memory, size);
-            m_live.fetch_add(1, std::memory_order_relaxed);
-            return memory;
-        }
+    if (const std::size_t unit = size / alignof(Header);
+        unit < m_recycled.size() && !m_recycled[unit].empty()) {
+        void *memory = m_recycled[unit].back();
+        m_recycled[unit].pop_back();
+        STEP_UNPOISON(memory, size);
+        count();
+        return memory;
     }
     char *taken = bump(size);
-    m_live.fetch_add(1, std::memory_order_relaxed);
+    count();
     return taken;
 }
 
@@ -194,16 +127,26 @@ void StepArena::addBlock(std::size_t atLeast)
     if (atLeast > blockSize)
         throw std::bad_alloc(); // no step comes near a block
     m_blocks.reserve(m_blocks.size() + 1);
-    char *start = spareBlocks().take();
-    if (!start)
-        start = mapAligned(blockSize);
+    char *const start = BlockSupply::shared().take();
     m_blocks.push_back(start);
     m_next = start;
     m_end = start + blockSize;
 }
 
-void StepArena::drop() noexcept
+void StepArena::count()
 {
-    if (m_live.fetch_sub(1, std::memory_order_acq_rel) == 1)
+    // Counting each step on the shared count would cost a locked add per step: the
+    // build counts them against a credit taken in bulk instead.
+    constexpr std::size_t creditTaken = 4096;
+    if (m_credit == 0) {
+        m_live.fetch_add(creditTaken, std::memory_order_relaxed);
+        m_credit = creditTaken;
+    }
+    --m_credit;
+}
+
+void StepArena::drop(std::size_t count) noexcept
+{
+    if (m_live.fetch_sub(count, std::memory_order_acq_rel) == count)
         delete this;
 }

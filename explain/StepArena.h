@@ -35,23 +35,21 @@ private:
     StepArena() = default;
     ~StepArena();
 
-    // Room left by steps freed while the scope is open, by size.
-    struct Recycled
-    {
-        std::size_t size;
-        std::vector<void *> free;
-    };
-
     void *take(std::size_t size);
     char *bump(std::size_t size);
     void recycle(void *memory);
     void addBlock(std::size_t atLeast);
-    void drop() noexcept;
+    void count();
+    void drop(std::size_t count) noexcept;
 
-    std::vector<char *> m_blocks; // each mapped apart, for the kernel to back it with a huge page
-    std::vector<Recycled> m_recycled;
+    std::vector<char *> m_blocks; // from the BlockSupply, each backed by one huge page
+    // Room left by steps freed while the scope is open, by size in units of the step
+    // alignment: a take looks at one list only.
+    std::vector<std::vector<void *>> m_recycled;
     char *m_next = nullptr;
     char *m_end = nullptr;
-    // The steps not yet freed, and one more while the scope is open.
+    // The steps not yet freed and, while the scope is open, one more and the credit
+    // not yet used: it cannot reach zero before the scope closes.
     std::atomic<std::size_t> m_live{1};
+    std::size_t m_credit = 0; // read and changed on the scope's thread only
 };

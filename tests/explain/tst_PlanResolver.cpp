@@ -57,6 +57,8 @@ private slots:
     void findEndsGivesWhatEachSearchGives_data();
     void findEndsGivesWhatEachSearchGives();
     void changedChainsAreSearchedAgain();
+    void aChainTakenIntoAHashJoinIsSearchedThere_data();
+    void aChainTakenIntoAHashJoinIsSearchedThere();
     void groupByIsLiftedAboveTheJoin();
     void resolvingWithoutJoinedChains();
     void parallelEviOutsideBitmapIsNotApplied();
@@ -248,6 +250,55 @@ void tst_PlanResolver::changedChainsAreSearchedAgain()
     const TPlanStep *reader = unionStep->JoinSteps.front().get();
     QVERIFY(isExactly<TTempFile>(reader->Step.get()));
     QCOMPARE(reader->Step->Step.get(), first);
+}
+
+void tst_PlanResolver::aChainTakenIntoAHashJoinIsSearchedThere_data()
+{
+    QTest::addColumn<int>("before");
+    QTest::newRow("alone") << 0;
+    QTest::newRow("after many other chains") << 70;
+}
+
+void tst_PlanResolver::aChainTakenIntoAHashJoinIsSearchedThere()
+{
+    // The hash join takes the chain that reads a temporary result; the result's chain,
+    // just before the join, must then be found at the end of that chain in the join.
+    QFETCH(int, before);
+    PlanContext context;
+    context.statement = QStringLiteral("SELECT * FROM S, IN1");
+    PlanBuildState state(context, nullptr);
+    PlanResolver resolver(state);
+    const auto append = [&state](StepPtr step, const QString &file = {}) {
+        auto subPlan = std::make_unique<TSubPlan>();
+        subPlan->Step = std::move(step);
+        subPlan->RefFile = file;
+        subPlan->RefLib = file.isEmpty() ? QString() : QStringLiteral("LIBA");
+        state.SubPlanList.append(std::move(subPlan));
+    };
+    for (int i = 0; i < before; ++i)
+        append(std::make_unique<TSort>());
+    append(tableScan(QStringLiteral("S")));
+    const TPlanStep *result = state.SubPlanList.last()->Step.get();
+    auto hashJoin = std::make_unique<THashJoin>();
+    hashJoin->Source = QStringLiteral("CPI4333");
+    hashJoin->JoinSteps.push_back(tableScan(QStringLiteral("IN1")));
+    const TPlanStep *join = hashJoin.get();
+    append(std::move(hashJoin));
+    append(tableScan(QStringLiteral("*QUERY1")), QStringLiteral("IN1"));
+    resolver.ResolveUnions();
+
+    QCOMPARE(state.SubPlanList.size(), 1);
+    const TPlanStep *top = state.SubPlanList.at(0)->Step.get();
+    if (before > 0) {
+        const auto *unionStep = dynamic_cast<const TUnion *>(top);
+        QVERIFY(unionStep);
+        QCOMPARE(unionStep->JoinSteps.size(), size_t(before + 1));
+        top = unionStep->JoinSteps.back().get();
+    }
+    QCOMPARE(top, join);
+    const TPlanStep *reader = static_cast<const TJoin *>(join)->JoinSteps.front().get();
+    QCOMPARE(static_cast<const TTableScan *>(reader)->NamedFile, QStringLiteral("*QUERY1"));
+    QCOMPARE(reader->Step.get(), result);
 }
 
 void tst_PlanResolver::groupByIsLiftedAboveTheJoin()

@@ -12,7 +12,9 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <latch>
 #include <memory>
+#include <thread>
 #include <vector>
 
 class tst_StepArena : public QObject
@@ -25,6 +27,7 @@ private slots:
     void freedRoomGoesToTheSameSize();
     void heapStepsStayOnTheHeap();
     void blocksServeTheNextBuild();
+    void buildsOnSeveralThreadsAtOnce();
 };
 
 void tst_StepArena::stepsOutliveTheBuild()
@@ -106,6 +109,36 @@ void tst_StepArena::blocksServeTheNextBuild()
     const StepArena::Scope next;
     const auto step = std::make_unique<TSort>();
     QCOMPARE(static_cast<const void *>(step.get()), first);
+}
+
+void tst_StepArena::buildsOnSeveralThreadsAtOnce()
+{
+    // Each build takes several blocks while the others take theirs: no block may serve
+    // two builds, whether it was kept, prepared ahead or mapped on the spot.
+    constexpr int builds = 4;
+    constexpr int stepsEach = 20000;
+    std::vector<std::vector<StepPtr>> plans(builds);
+    std::latch start(builds);
+    std::vector<std::thread> threads;
+    for (int b = 0; b < builds; ++b) {
+        threads.emplace_back([&plans, &start, b] {
+            start.arrive_and_wait();
+            const StepArena::Scope build;
+            for (int i = 0; i < stepsEach; ++i) {
+                auto scan = std::make_unique<TTableScan>();
+                scan->NamedFile = QStringLiteral("B%1S%2").arg(b).arg(i);
+                plans[size_t(b)].push_back(std::move(scan));
+            }
+        });
+    }
+    for (std::thread &thread : threads)
+        thread.join();
+    for (int b = 0; b < builds; ++b) {
+        for (int i = 0; i < stepsEach; ++i) {
+            const auto *scan = static_cast<const TTableScan *>(plans[size_t(b)][size_t(i)].get());
+            QCOMPARE(scan->NamedFile, QStringLiteral("B%1S%2").arg(b).arg(i));
+        }
+    }
 }
 
 QTEST_APPLESS_MAIN(tst_StepArena)
