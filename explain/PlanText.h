@@ -43,7 +43,6 @@ public:
     PlanText() = default;
     PlanText(const QString &text) : PlanText(QStringView(text)) {}
     explicit PlanText(QStringView text);
-    PlanText(QLatin1String text) : PlanText(QString(text)) {}
     PlanText(const char *text) : PlanText(QString::fromUtf8(text)) {}
     PlanText(const PlanText &other) noexcept : m_bits(other.m_bits) { retain(); }
     PlanText &operator=(const PlanText &other) noexcept
