@@ -57,8 +57,8 @@ int PendingSubPlans::indexOf(const TSubPlan *subPlan) const
 
 void PendingSubPlans::insertInOrder(Shelf &shelf, const Shelved &shelved)
 {
-    if (shelf.isEmpty() || shelf.last().order < shelved.order) {
-        shelf.append(shelved); // the newest entry, as nearly always
+    if (shelf.empty() || shelf.back().order < shelved.order) {
+        shelf.push_back(shelved); // the newest entry, as nearly always
         return;
     }
     // An entry filed anew goes before the entries added after it.
@@ -89,11 +89,11 @@ void PendingSubPlans::unshelve(TSubPlan *subPlan, const Filing &filing)
     if (shelves == m_byName.end())
         return;
     Shelf &shelf = (*shelves)[filing.category];
-    if (!shelf.isEmpty() && shelf.last().entry == subPlan)
-        shelf.removeLast();
+    if (!shelf.empty() && shelf.back().entry == subPlan)
+        shelf.pop_back();
     else
-        shelf.removeIf([subPlan](const Shelved &s) { return isEntry(subPlan, s); });
-    if (std::all_of(shelves->begin(), shelves->end(), [](const Shelf &s) { return s.isEmpty(); }))
+        std::erase_if(shelf, [subPlan](const Shelved &s) { return isEntry(subPlan, s); });
+    if (std::all_of(shelves->begin(), shelves->end(), [](const Shelf &s) { return s.empty(); }))
         m_byName.erase(shelves);
 }
 
@@ -131,7 +131,7 @@ std::unique_ptr<TSubPlan> PendingSubPlans::takeAt(int i)
     m_entries.erase(m_entries.begin() + i);
     m_filings.erase(m_filings.begin() + i);
     unshelve(entry.get(), filing);
-    m_tempFiles.removeIf([&entry](const Shelved &s) { return isEntry(entry.get(), s); });
+    std::erase_if(m_tempFiles, [&entry](const Shelved &s) { return isEntry(entry.get(), s); });
     if (filing.category == Joined)
         --m_joinCount;
     return entry;
@@ -169,7 +169,7 @@ TSubPlan *PendingSubPlans::firstNamed(const PlanText &file, const PlanText &lib,
     const Shelved *first = nullptr;
     for (int category = 0; category < CategoryCount; ++category) {
         const Shelf &shelf = (*shelves)[category];
-        if ((categories & (1u << category)) && !shelf.isEmpty()
+        if ((categories & (1u << category)) && !shelf.empty()
             && (!first || shelf.front().order < first->order))
             first = &shelf.front();
     }

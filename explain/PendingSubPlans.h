@@ -1,5 +1,6 @@
 #pragma once
 
+#include "explain/StepArenaAllocator.h"
 #include "explain/TSubPlan.h"
 
 #include <QHash>
@@ -81,7 +82,7 @@ private:
         quint64 order;
         TSubPlan *entry;
     };
-    using Shelf = QList<Shelved>;
+    using Shelf = std::vector<Shelved, StepArenaAllocator<Shelved>>;
     using Shelves = std::array<Shelf, CategoryCount>;
 
     static Category stepCategory(const TPlanStep *first);
@@ -91,7 +92,7 @@ private:
     void unshelve(TSubPlan *subPlan, const Filing &filing);
 
     std::vector<std::unique_ptr<TSubPlan>> m_entries;
-    std::vector<Filing> m_filings; // one for each entry, in the same order
+    std::vector<Filing, StepArenaAllocator<Filing>> m_filings; // one for each entry, in order
     QHash<Name, Shelves> m_byName; // each shelf in list order
     // The entries whose chain began with a temporary file when they were filed, in list
     // order; an entry that lost it is dropped when next looked at.

@@ -2,6 +2,7 @@
 
 #include "explain/PlanBuildState.h"
 #include "explain/PlanSearch.h"
+#include "explain/StepArenaAllocator.h"
 
 #include <memory>
 #include <vector>
@@ -59,5 +60,5 @@ private:
 
     PlanBuildState &m_state;
     bool m_keepFacts = false;
-    std::vector<Facts> m_facts; // one for each pending sub-plan while the facts are kept
+    std::vector<Facts, StepArenaAllocator<Facts>> m_facts; // one for each pending sub-plan while the facts are kept
 };

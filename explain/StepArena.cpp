@@ -15,6 +15,11 @@
 
 namespace {
 constexpr std::size_t blockSize = BlockSupply::blockSize;
+// Room beyond this comes from the heap even in a build: a long list would waste the
+// rest of a block.
+constexpr std::size_t largestFromBlocks = blockSize / 4;
+// Room freed in a build is used again only for steps; a list's old room is left.
+constexpr std::size_t largestRecycled = 1024;
 
 thread_local StepArena *t_current = nullptr;
 
@@ -57,7 +62,7 @@ void *StepArena::allocate(std::size_t size)
 {
     const std::size_t rounded = (size + alignof(Header) - 1) / alignof(Header) * alignof(Header);
     const std::size_t total = sizeof(Header) + rounded;
-    StepArena *arena = t_current;
+    StepArena *arena = total <= largestFromBlocks ? t_current : nullptr;
     void *memory = arena ? arena->take(total) : ::operator new(total);
     auto *header = static_cast<Header *>(memory);
     *header = {arena, total};
@@ -84,7 +89,7 @@ void StepArena::release(void *step) noexcept
         return;
     }
     // A step the build itself replaces leaves room for the next step of its size.
-    if (arena == t_current)
+    if (arena == t_current && header->size <= largestRecycled)
         arena->recycle(header);
     STEP_POISON(header, header->size);
     arena->drop(1);

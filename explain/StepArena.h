@@ -8,7 +8,8 @@
 // from one arena in large blocks; the blocks are freed at once when the last of those
 // steps is freed, whoever frees it and whenever. Outside a scope a step comes from the
 // general heap. A build makes hundreds of thousands of steps: in blocks they cost one
-// allocation per block and lie side by side for the freeing that walks them all.
+// allocation per block and lie side by side for the freeing that walks them all. The
+// build's own lists take their room here too (StepArenaAllocator).
 class StepArena
 {
 public:

@@ -3,6 +3,7 @@
 // steps made outside a build stay on the general heap.
 
 #include "explain/StepArena.h"
+#include "explain/StepArenaAllocator.h"
 #include "explain/TSort.h"
 #include "explain/TTableScan.h"
 
@@ -28,6 +29,7 @@ private slots:
     void heapStepsStayOnTheHeap();
     void blocksServeTheNextBuild();
     void buildsOnSeveralThreadsAtOnce();
+    void listsOfAnyLengthOutliveTheBuild();
 };
 
 void tst_StepArena::stepsOutliveTheBuild()
@@ -139,6 +141,31 @@ void tst_StepArena::buildsOnSeveralThreadsAtOnce()
             QCOMPARE(scan->NamedFile, QStringLiteral("B%1S%2").arg(b).arg(i));
         }
     }
+}
+
+// A build's lists grow in its arena and, past a quarter of a block, on the heap; both
+// kinds of room outlive the build, and a list's old room is not handed to a step.
+void tst_StepArena::listsOfAnyLengthOutliveTheBuild()
+{
+    using List = std::vector<std::uint64_t, StepArenaAllocator<std::uint64_t>>;
+    List kept;
+    std::vector<StepPtr> steps;
+    {
+        const StepArena::Scope build;
+        for (std::uint64_t i = 0; i < 1000000; ++i) {
+            kept.push_back(i);
+            if (i % 50000 == 0)
+                steps.push_back(std::make_unique<TSort>());
+        }
+        List shortList{1, 2, 3};
+        kept.push_back(shortList.back());
+    }
+    QCOMPARE(kept.size(), size_t(1000001));
+    QCOMPARE(kept[999999], std::uint64_t(999999));
+    QCOMPARE(kept.back(), std::uint64_t(3));
+    steps.clear();
+    kept.push_back(4); // grown once more, with no build open
+    QCOMPARE(kept[500000], std::uint64_t(500000));
 }
 
 QTEST_APPLESS_MAIN(tst_StepArena)
