@@ -82,7 +82,7 @@ std::unique_ptr<TTableScan> AccessMessages::tableScan(const MessageFields &field
     if (m_state.hasMonitorRow()) {
         setCounts(*scan, scan->NumberRecords, scan->RecordsSelected, scan->PercentRows);
         scan->Reason = m_state.monitorText(MonitorColumn::QQRCOD);
-        scan->DataSpace = m_state.monitorText(MonitorColumn::QQDSS) == QLatin1String("Y");
+        scan->DataSpace = m_state.monitor(MonitorColumn::QQDSS) == QLatin1String("Y");
     }
     if (scan->NamedFile == QLatin1String("*N") || isTemporaryName(scan->ScanFile))
         scan->Step = m_state.FindSubPlan(scan->NamedFile, scan->NamedLib, scan->NamedMbr, true,

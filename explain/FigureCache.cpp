@@ -26,7 +26,8 @@ const std::optional<FigureCache::Time> &FigureCache::time(QStringView text, bool
 
 const PlanText &FigureCache::percentRows(QStringView numberRecords, QStringView recordsSelected)
 {
-    PercentSlot &slot = m_percents[(textHash(numberRecords) ^ textHash(recordsSelected) * 31) % slotCount];
+    const size_t hash = textHash(numberRecords) ^ textHash(recordsSelected) * 31;
+    PercentSlot &slot = m_percents[hash % slotCount];
     if (!slot.filled || slot.numberRecords != numberRecords
         || slot.recordsSelected != recordsSelected) {
         slot.percent = m_texts.keep(

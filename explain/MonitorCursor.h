@@ -35,7 +35,6 @@ public:
     bool DbMonAvailable = false;
 
 private:
-
     const MonitorRows *m_rows = nullptr;
     std::array<int, int(MonitorColumn::Count)> m_columns{};
     mutable QStringList m_missing;

@@ -373,7 +373,7 @@ void PlanResolver::learnAll()
         chains.clear();
         for (int i = from; i < to; ++i) {
             const TSubPlan *subPlan = list.at(i);
-            __builtin_prefetch(QStringView(subPlan->Source).data());
+            __builtin_prefetch(subPlan->Source.data());
             chains.push_back(subPlan->Step.get());
         }
         PlanSearch::prefetchChains(chains);

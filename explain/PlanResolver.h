@@ -60,5 +60,6 @@ private:
 
     PlanBuildState &m_state;
     bool m_keepFacts = false;
-    std::vector<Facts, StepArenaAllocator<Facts>> m_facts; // one for each pending sub-plan while the facts are kept
+    // One for each pending sub-plan while the facts are kept.
+    std::vector<Facts, StepArenaAllocator<Facts>> m_facts;
 };

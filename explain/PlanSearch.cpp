@@ -9,7 +9,6 @@
 #include <QByteArray>
 
 #include <algorithm>
-#include <type_traits>
 #include <vector>
 
 namespace PlanSearch {
@@ -84,18 +83,8 @@ void searchEnds(TPlanStep *step, const Match &matches, unsigned wanted, TPlanSte
     }
 }
 
-// The names the file searches compare.
-using Name = std::remove_cvref_t<decltype(TTableScan::NamedFile)>;
-
-// Where a text's characters lie, to ask the memory for them ahead.
-template<class Text>
-const void *charactersOf(const Text &text)
-{
-    return QStringView(text).data();
-}
-
 // The name the file searches compare first, of a step that reads or builds a file.
-const Name *namedFile(const TPlanStep *step, Family family)
+const PlanText *namedFile(const TPlanStep *step, Family family)
 {
     if (family == Family::TableScan)
         return &static_cast<const TTableScan *>(step)->NamedFile;
@@ -106,7 +95,7 @@ const Name *namedFile(const TPlanStep *step, Family family)
 
 // A name whose pattern is "*" is not read: the names lie apart from the step's links,
 // and most searches look at one name only.
-bool allMatch(const Name *const (&values)[6], const QStringView (&patterns)[6])
+bool allMatch(const PlanText *const (&values)[6], const QStringView (&patterns)[6])
 {
     for (int i = 0; i < 6; ++i) {
         if (patterns[i] != QLatin1String("*") && !patternMatches(*values[i], patterns[i]))
@@ -134,15 +123,16 @@ auto fileMatcher(const QStringView (&patterns)[6])
         const Family family = familyOf(step);
         if (family == Family::TableScan) {
             const auto *scan = static_cast<const TTableScan *>(step);
-            const Name *const values[6] = {&scan->NamedFile, &scan->NamedLib, &scan->NamedMbr,
-                                           &scan->ScanFile,  &scan->ScanLib,  &scan->ScanMbr};
+            const PlanText *const values[6] = {&scan->NamedFile, &scan->NamedLib,
+                                               &scan->NamedMbr,  &scan->ScanFile,
+                                               &scan->ScanLib,   &scan->ScanMbr};
             return allMatch(values, patterns);
         }
         if (family == Family::IndexAccess) {
             const auto *access = static_cast<const TIndexAccess *>(step);
-            const Name *const values[6] = {&access->NamedFile, &access->NamedLib,
-                                           &access->NamedMbr,  &access->IdxFile,
-                                           &access->IdxLib,    &access->IdxMbr};
+            const PlanText *const values[6] = {&access->NamedFile, &access->NamedLib,
+                                               &access->NamedMbr,  &access->IdxFile,
+                                               &access->IdxLib,    &access->IdxMbr};
             return allMatch(values, patterns);
         }
         return false;
@@ -208,7 +198,7 @@ void prefetchChains(std::span<TPlanStep *const> chains)
                  [](const TPlanStep *step) { return step != nullptr; });
     std::vector<TPlanStep *> next;
     std::vector<const TJoin *> joins;
-    std::vector<const Name *> names;
+    std::vector<const PlanText *> names;
     while (!level.empty()) {
         for (const TPlanStep *step : level) {
             __builtin_prefetch(step);
@@ -219,7 +209,7 @@ void prefetchChains(std::span<TPlanStep *const> chains)
         joins.clear();
         names.clear();
         for (TPlanStep *step : level) {
-            __builtin_prefetch(charactersOf(step->Source));
+            __builtin_prefetch(step->Source.data());
             if (TPlanStep *below = step->Step.get())
                 next.push_back(below);
             const Family family = familyOf(step);
@@ -227,13 +217,13 @@ void prefetchChains(std::span<TPlanStep *const> chains)
                 const auto *join = static_cast<const TJoin *>(step);
                 __builtin_prefetch(join->JoinSteps.data());
                 joins.push_back(join);
-            } else if (const Name *name = namedFile(step, family)) {
+            } else if (const PlanText *name = namedFile(step, family)) {
                 __builtin_prefetch(name);
                 names.push_back(name);
             }
         }
-        for (const Name *name : names)
-            __builtin_prefetch(charactersOf(*name));
+        for (const PlanText *name : names)
+            __builtin_prefetch(name->data());
         for (const TJoin *join : joins) {
             for (const StepPtr &joined : join->JoinSteps) {
                 if (joined)

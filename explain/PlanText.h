@@ -75,10 +75,6 @@ public:
     friend bool operator==(const PlanText &a, QStringView b) noexcept { return a.view() == b; }
     friend bool operator==(const PlanText &a, const QString &b) noexcept { return a.view() == b; }
     friend bool operator==(const PlanText &a, QLatin1String b) noexcept { return a.view() == b; }
-    friend bool operator==(const PlanText &a, const char16_t *b) noexcept
-    {
-        return a.view() == QStringView(b);
-    }
 
 private:
     // The text's length and characters, followed by a nul.

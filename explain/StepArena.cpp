@@ -15,8 +15,8 @@
 
 namespace {
 constexpr std::size_t blockSize = BlockSupply::blockSize;
-// Room beyond this comes from the heap even in a build: a long list would waste the
-// rest of a block.
+// Room beyond this comes from the heap even in a build: a long list or text would waste
+// the rest of a block.
 constexpr std::size_t largestFromBlocks = blockSize / 4;
 // Room freed in a build is used again only for steps; a list's old room is left.
 constexpr std::size_t largestRecycled = 1024;
@@ -30,6 +30,12 @@ struct alignas(16) Header
     StepArena *arena;
     std::size_t size;
 };
+
+// Room rounded up to keep what follows aligned as the heap would.
+std::size_t aligned(std::size_t size)
+{
+    return (size + alignof(Header) - 1) / alignof(Header) * alignof(Header);
+}
 
 Header *headerOf(void *step)
 {
@@ -60,8 +66,7 @@ StepArena::~StepArena()
 
 void *StepArena::allocate(std::size_t size)
 {
-    const std::size_t rounded = (size + alignof(Header) - 1) / alignof(Header) * alignof(Header);
-    const std::size_t total = sizeof(Header) + rounded;
+    const std::size_t total = sizeof(Header) + aligned(size);
     StepArena *arena = total <= largestFromBlocks ? t_current : nullptr;
     void *memory = arena ? arena->take(total) : ::operator new(total);
     auto *header = static_cast<Header *>(memory);
@@ -72,8 +77,8 @@ void *StepArena::allocate(std::size_t size)
 void *StepArena::allocateText(std::size_t size)
 {
     StepArena *arena = t_current;
-    const std::size_t rounded = (size + alignof(Header) - 1) / alignof(Header) * alignof(Header);
-    if (!arena || rounded > blockSize)
+    const std::size_t rounded = aligned(size);
+    if (!arena || rounded > largestFromBlocks)
         return nullptr;
     return arena->bump(rounded);
 }

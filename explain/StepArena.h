@@ -29,7 +29,7 @@ public:
     static void *allocate(std::size_t size);
     static void release(void *step) noexcept;
     // Room for a text the steps keep, freed with the arena's blocks; null outside a scope
-    // and for a text too long for a block.
+    // and for a text longer than a quarter of a block.
     static void *allocateText(std::size_t size);
 
 private:

@@ -166,7 +166,7 @@ void TempObjectMessages::CPI4321(const MessageFields &fields)
     if (monitored) {
         scan->NumberRecords = m_state.monitorText(MonitorColumn::QQTOTR);
         scan->RecordsSelected = m_state.monitorText(serial ? MonitorColumn::QQREST : MonitorColumn::QQRIDX);
-        scan->DataSpace = m_state.monitorText(MonitorColumn::QQDSS) == QLatin1String("Y");
+        scan->DataSpace = m_state.monitor(MonitorColumn::QQDSS) == QLatin1String("Y");
         scan->PercentRows = m_state.percentRows(scan->NumberRecords, scan->RecordsSelected);
     }
     chain = onTop(std::move(scan), std::move(chain));
