@@ -137,7 +137,7 @@ std::unique_ptr<TSubPlan> PendingSubPlans::takeAt(int i)
     return entry;
 }
 
-std::vector<std::unique_ptr<TSubPlan>> PendingSubPlans::takeAll()
+PendingSubPlans::SubPlans PendingSubPlans::takeAll()
 {
     m_filings.clear();
     m_byName.clear();
@@ -146,11 +146,11 @@ std::vector<std::unique_ptr<TSubPlan>> PendingSubPlans::takeAll()
     return std::exchange(m_entries, {});
 }
 
-std::vector<std::unique_ptr<TSubPlan>> PendingSubPlans::takeJoins()
+PendingSubPlans::SubPlans PendingSubPlans::takeJoins()
 {
     // Joined chains are nearly always the newest entries: look from the end until all
     // of them are found.
-    std::vector<std::unique_ptr<TSubPlan>> joins;
+    SubPlans joins;
     joins.reserve(size_t(m_joinCount));
     for (int i = size() - 1; i >= 0 && m_joinCount > 0; --i) {
         if (m_filings[size_t(i)].category == Joined)

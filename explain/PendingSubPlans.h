@@ -42,9 +42,10 @@ public:
 
     void append(std::unique_ptr<TSubPlan> subPlan);
     std::unique_ptr<TSubPlan> takeAt(int i);
-    std::vector<std::unique_ptr<TSubPlan>> takeAll();
+    using SubPlans = StepList<std::unique_ptr<TSubPlan>>;
+    SubPlans takeAll();
     // Every TSubPlanJoin, in list order.
-    std::vector<std::unique_ptr<TSubPlan>> takeJoins();
+    SubPlans takeJoins();
     void refile(TSubPlan *subPlan);
 
     // The first entry, in list order, with these names and of one of the categories (a
@@ -82,7 +83,7 @@ private:
         quint64 order;
         TSubPlan *entry;
     };
-    using Shelf = std::vector<Shelved, StepArenaAllocator<Shelved>>;
+    using Shelf = StepList<Shelved>;
     using Shelves = std::array<Shelf, CategoryCount>;
 
     static Category stepCategory(const TPlanStep *first);
@@ -91,8 +92,8 @@ private:
     void shelve(TSubPlan *subPlan, const Filing &filing);
     void unshelve(TSubPlan *subPlan, const Filing &filing);
 
-    std::vector<std::unique_ptr<TSubPlan>> m_entries;
-    std::vector<Filing, StepArenaAllocator<Filing>> m_filings; // one for each entry, in order
+    SubPlans m_entries;
+    StepList<Filing> m_filings; // one for each entry, in order
     QHash<Name, Shelves> m_byName; // each shelf in list order
     // The entries whose chain began with a temporary file when they were filed, in list
     // order; an entry that lost it is dropped when next looked at.

@@ -47,7 +47,7 @@ std::unique_ptr<TSqlPlan> PlanBuilder::BuildPlan(const QStringList &MsgList)
     if (m_state.NestedJoin)
         m_resolver.ResolveJoins();
     m_resolver.ResolveUnions();
-    std::vector<std::unique_ptr<TSubPlan>> remaining = m_state.SubPlanList.takeAll();
+    PendingSubPlans::SubPlans remaining = m_state.SubPlanList.takeAll();
     if (!remaining.empty()) {
         if (remaining.front()->Step)
             root->Step = std::move(remaining.front()->Step);

@@ -148,8 +148,8 @@ void dumpJoined(const TJoin &join, int indent, QString &out)
     const QString pad(indent + 2, QLatin1Char(' '));
     for (size_t i = 0; i < join.JoinSteps.size(); ++i) {
         out += pad + QStringLiteral("join %1").arg(i + 1);
-        if (qsizetype(i) < join.JoinInfo.size())
-            out += QStringLiteral(" [") + join.JoinInfo[qsizetype(i)] + QLatin1Char(']');
+        if (i < join.JoinInfo.size())
+            out += QStringLiteral(" [") + join.JoinInfo[i] + QLatin1Char(']');
         out += QLatin1Char('\n');
         dumpChain(join.JoinSteps[i].get(), indent + 4, out);
     }

@@ -147,11 +147,11 @@ QList<QStringList> joinTable(const TPlanStep &step)
     QList<QStringList> rows;
     if (!isExactly<TJoin>(&step))
         return rows;
-    const QList<PlanText> &info = static_cast<const TJoin &>(step).JoinInfo;
-    for (int i = 0; i < info.size(); ++i) {
+    const StepList<PlanText> &info = static_cast<const TJoin &>(step).JoinInfo;
+    for (size_t i = 0; i < info.size(); ++i) {
         QStringList row{QString::number(i + 1)};
         for (int k = 0; k < 4; ++k)
-            row << ExtractDelim(QStringLiteral(","), info.at(i), k);
+            row << ExtractDelim(QStringLiteral(","), info[i], k);
         rows << row;
     }
     return rows;

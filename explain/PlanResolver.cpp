@@ -84,16 +84,16 @@ int PlanResolver::expectedSubPlans(const QString &upperStatement)
 void PlanResolver::ResolveJoins()
 {
     m_state.NestedJoin = false;
-    std::vector<std::unique_ptr<TSubPlan>> joined = m_state.SubPlanList.takeJoins();
+    PendingSubPlans::SubPlans joined = m_state.SubPlanList.takeJoins();
     if (joined.empty())
         return; // nothing was joined: no empty join step
     auto join = std::make_unique<TJoin>();
     join->Source = u"JOIN"_pt;
     join->JoinSteps.reserve(joined.size());
-    join->JoinInfo.reserve(qsizetype(joined.size()));
+    join->JoinInfo.reserve(joined.size());
     for (const std::unique_ptr<TSubPlan> &subPlan : joined) {
         join->JoinSteps.push_back(std::move(subPlan->Step));
-        join->JoinInfo.append(joinLine({JoinType(subPlan->JoinType), JoinType(subPlan->JoinOp),
+        join->JoinInfo.push_back(joinLine({JoinType(subPlan->JoinType), JoinType(subPlan->JoinOp),
                                         subPlan->JoinRows, JoinType(subPlan->JoinSelection)},
                                        m_state.texts));
         join->NumberRecords = subPlan->JoinRows;
@@ -134,7 +134,7 @@ bool PlanResolver::ResolveHashJoin()
                                         && scan->NamedLib == input->RefLib
                                         && scan->NamedMbr == input->RefMbr;
                 if (readsInput) {
-                    hashJoin->JoinInfo.append(joinLine({input->JoinType, input->JoinOp,
+                    hashJoin->JoinInfo.push_back(joinLine({input->JoinType, input->JoinOp,
                                                         input->JoinRows, input->JoinSelection},
                                                        m_state.texts));
                     hashJoin->NumberRecords = input->JoinRows;
@@ -409,7 +409,7 @@ std::unique_ptr<TSubPlan> PlanResolver::take(int i)
 void PlanResolver::uniteRemaining()
 {
     auto unionStep = std::make_unique<TUnion>();
-    std::vector<std::unique_ptr<TSubPlan>> remaining = m_state.SubPlanList.takeAll();
+    PendingSubPlans::SubPlans remaining = m_state.SubPlanList.takeAll();
     unionStep->JoinSteps.reserve(remaining.size());
     for (std::unique_ptr<TSubPlan> &subPlan : remaining)
         unionStep->JoinSteps.push_back(std::move(subPlan->Step));

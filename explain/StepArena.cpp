@@ -18,14 +18,12 @@ constexpr std::size_t blockSize = BlockSupply::blockSize;
 // Room beyond this comes from the heap even in a build: a long list or text would waste
 // the rest of a block.
 constexpr std::size_t largestFromBlocks = blockSize / 4;
-// Room freed in a build is used again only for steps; a list's old room is left.
-constexpr std::size_t largestRecycled = 1024;
 
 thread_local StepArena *t_current = nullptr;
 
 // Before each step: its arena (null for the heap) and its size, 16 bytes to keep the
 // step aligned as the heap would.
-struct alignas(16) Header
+struct alignas(StepArena::unitSize) Header
 {
     StepArena *arena;
     std::size_t size;
@@ -102,19 +100,18 @@ void StepArena::release(void *step) noexcept
 
 void StepArena::recycle(void *memory)
 {
-    const std::size_t unit = static_cast<Header *>(memory)->size / alignof(Header);
-    if (unit >= m_recycled.size())
-        m_recycled.resize(unit + 1);
-    m_recycled[unit].push_back(memory);
+    // The room's first word, where its arena was, links it to the room freed before.
+    void *&head = m_recycled[static_cast<Header *>(memory)->size / unitSize];
+    *static_cast<void **>(memory) = head;
+    head = memory;
 }
 
 void *StepArena::take(std::size_t size)
 {
-    if (const std::size_t unit = size / alignof(Header);
-        unit < m_recycled.size() && !m_recycled[unit].empty()) {
-        void *memory = m_recycled[unit].back();
-        m_recycled[unit].pop_back();
+    if (const std::size_t unit = size / unitSize; unit < m_recycled.size() && m_recycled[unit]) {
+        void *memory = m_recycled[unit];
         STEP_UNPOISON(memory, size);
+        m_recycled[unit] = *static_cast<void **>(memory);
         count();
         return memory;
     }

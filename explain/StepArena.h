@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <vector>
@@ -26,6 +27,11 @@ public:
         StepArena *m_outer;
     };
 
+    // Room comes in units of the heap's alignment. Room freed while the scope is open
+    // is used again for steps, up to this size.
+    static constexpr std::size_t unitSize = 16;
+    static constexpr std::size_t largestRecycled = 1024;
+
     static void *allocate(std::size_t size);
     static void release(void *step) noexcept;
     // Room for a text the steps keep, freed with the arena's blocks; null outside a scope
@@ -44,9 +50,10 @@ private:
     void drop(std::size_t count) noexcept;
 
     std::vector<char *> m_blocks; // from the BlockSupply, each backed by one huge page
-    // Room left by steps freed while the scope is open, by size in units of the step
-    // alignment: a take looks at one list only.
-    std::vector<std::vector<void *>> m_recycled;
+    // Room left by steps freed while the scope is open, by size in units: a take looks
+    // at one list only. Each list runs through the freed room itself, so recycling
+    // grows nothing.
+    std::array<void *, largestRecycled / unitSize + 1> m_recycled{};
     char *m_next = nullptr;
     char *m_end = nullptr;
     // The steps not yet freed and, while the scope is open, one more and the credit

@@ -3,6 +3,7 @@
 #include "explain/StepArena.h"
 
 #include <cstddef>
+#include <vector>
 
 // An allocator for the build's own lists: while a build runs their room comes from its
 // step arena, whose blocks are faulted in ahead of the build, instead of heap the
@@ -24,3 +25,7 @@ struct StepArenaAllocator
 
     friend bool operator==(const StepArenaAllocator &, const StepArenaAllocator &) { return true; }
 };
+
+// A list a build fills: in the step arena while the build runs, on the heap otherwise.
+template<class T>
+using StepList = std::vector<T, StepArenaAllocator<T>>;

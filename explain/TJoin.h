@@ -1,8 +1,7 @@
 #pragma once
 
+#include "explain/StepArenaAllocator.h"
 #include "explain/TPlanStep.h"
-
-#include <QList>
 
 // A step that ties several chains together. JoinSteps holds the first step of each
 // joined chain; JoinInfo one line per chain ("type,operator,rows,selection,").
@@ -12,8 +11,8 @@ public:
     TJoin();
     ~TJoin() override;
 
-    std::vector<StepPtr> JoinSteps;
-    QList<PlanText> JoinInfo;
+    StepList<StepPtr> JoinSteps;
+    StepList<PlanText> JoinInfo;
     PlanText NumberRecords;
 
 protected:

@@ -189,7 +189,7 @@ void tst_PlanGraph::joinHintTable()
 {
     TJoin join;
     join.NumberRecords = "9500";
-    join.JoinInfo << "No,Inner,10000,-," << "No,Left-outer,9500,-,";
+    join.JoinInfo = {u"No,Inner,10000,-,"_pt, u"No,Left-outer,9500,-,"_pt};
     QCOMPARE(PlanHintText::joinTable(join),
              (QList<QStringList>{{"1", "No", "Inner", "10000", "-"}, {"2", "No", "Left-outer", "9500", "-"}}));
     QCOMPARE(PlanHintText::facts(join, false).first().value, QStringLiteral("9500"));
