@@ -52,11 +52,26 @@ BlockSupply::BlockSupply(std::size_t kept, std::size_t ahead)
     , m_ahead(std::min(ahead, kept))
 {
     try {
-        for (int i = 0; i < preparers; ++i)
-            m_threads.emplace_back([this] { prepareAhead(); });
+        m_first = std::thread([this] {
+            startOthers();
+            prepareAhead();
+        });
     } catch (const std::system_error &) {
         // No thread to be had: the builds map their blocks themselves, as they would
         // whenever the threads fall behind.
+    }
+}
+
+void BlockSupply::startOthers()
+{
+    // Starting a thread costs its starter a good part of a millisecond: the build that
+    // made the supply starts one, and that one the rest.
+    const std::lock_guard lock(m_mutex);
+    try {
+        for (int i = 1; i < preparers && !m_stopping; ++i)
+            m_others.emplace_back([this] { prepareAhead(); });
+    } catch (const std::system_error &) {
+        // The threads started do the work.
     }
 }
 
@@ -67,7 +82,10 @@ BlockSupply::~BlockSupply()
         m_stopping = true;
     }
     m_wake.notify_all();
-    for (std::thread &thread : m_threads)
+    // Once the first has ended, no thread is started any more.
+    if (m_first.joinable())
+        m_first.join();
+    for (std::thread &thread : m_others)
         thread.join();
     for (char *const block : m_waiting)
         munmap(block, blockSize);

@@ -39,6 +39,7 @@ public:
     bool preparing() const;
 
 private:
+    void startOthers();
     void prepareAhead();
     bool wantsMore() const;
 
@@ -51,5 +52,7 @@ private:
     std::size_t m_lent = 0; // taken and not yet given back
     bool m_taking = false; // a block was taken since the threads last had enough ready
     bool m_stopping = false;
-    std::vector<std::thread> m_threads;
+    std::thread m_first;
+    std::vector<std::thread> m_others; // started by the first
+
 };

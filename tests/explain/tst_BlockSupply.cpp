@@ -58,6 +58,7 @@ class tst_BlockSupply : public QObject
 private slots:
     void blocksPreparedAheadComeReady();
     void theBoundHolds();
+    void droppedWhileItsThreadsStart();
     void theProgramEnds_data();
     void theProgramEnds();
 };
@@ -85,6 +86,17 @@ void tst_BlockSupply::blocksPreparedAheadComeReady()
     for (char *const block : taken)
         supply.give(block);
     QCOMPARE(supply.waiting(), std::size_t(7));
+}
+
+void tst_BlockSupply::droppedWhileItsThreadsStart()
+{
+    // The first thread starts the others: a supply dropped meanwhile stops them all
+    // (a thread left running would touch the freed supply and fail the sanitizer).
+    for (int i = 0; i < 50; ++i) {
+        BlockSupply supply(4, 2);
+        if (i % 2)
+            supply.give(supply.take());
+    }
 }
 
 void tst_BlockSupply::theBoundHolds()
