@@ -8,8 +8,8 @@
 // A message identifier ("CPI4321") packed into a number, so that the builder's tables of
 // identifiers compare numbers, not texts. Up to eight characters fit; a text longer than
 // that, or with a character that is nul or beyond Latin-1, packs to 0, which no
-// identifier in a table has.
-constexpr quint64 messageKey(std::string_view id)
+// identifier in a table has. A literal identifier packs while compiling.
+consteval quint64 messageKey(std::string_view id)
 {
     if (id.size() > 8)
         return 0;
