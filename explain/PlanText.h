@@ -70,10 +70,13 @@ public:
 
     friend bool operator==(const PlanText &a, const PlanText &b) noexcept
     {
-        return a.m_bits == b.m_bits || a.view() == b.view();
+        return a.m_bits == b.m_bits || sameText(a.view(), b.view());
     }
-    friend bool operator==(const PlanText &a, QStringView b) noexcept { return a.view() == b; }
-    friend bool operator==(const PlanText &a, const QString &b) noexcept { return a.view() == b; }
+    friend bool operator==(const PlanText &a, QStringView b) noexcept { return sameText(a.view(), b); }
+    friend bool operator==(const PlanText &a, const QString &b) noexcept
+    {
+        return sameText(a.view(), b);
+    }
     friend bool operator==(const PlanText &a, QLatin1String b) noexcept { return a.view() == b; }
 
 private:

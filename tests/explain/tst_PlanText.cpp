@@ -4,6 +4,7 @@
 
 #include "explain/StepArena.h"
 #include "explain/TTableScan.h"
+#include "explain/TextHash.h"
 #include "explain/TextPool.h"
 
 #include <QtTest>
@@ -81,6 +82,18 @@ void tst_PlanText::comparisons_data()
     QTest::newRow("different") << "*N" << "*NO";
     QTest::newRow("empty and a text") << "" << "X";
     QTest::newRow("both empty") << "" << "";
+    // Texts are read a word at a time, the last word overlapping: a difference at the
+    // start, in the middle or at the end of every length up to three words.
+    const QString letters = QStringLiteral("ABCDEFGHIJKL");
+    for (int length = 1; length <= letters.size(); ++length) {
+        const QString text = letters.left(length);
+        for (const int at : {0, length / 2, length - 1}) {
+            QString other = text;
+            other[at] = u'x';
+            QTest::addRow("length %d, character %d", length, at) << text << other;
+        }
+        QTest::addRow("length %d, equal", length) << text << QString(text);
+    }
 }
 
 void tst_PlanText::comparisons()
@@ -96,6 +109,8 @@ void tst_PlanText::comparisons()
     QCOMPARE(text == QLatin1String(right.toLatin1()), equal);
     QCOMPARE(text.isEmpty(), left.isEmpty());
     QCOMPARE(QString(text), left);
+    // One character apart, the quick hash tells the texts apart as well.
+    QCOMPARE(textHash(left) == textHash(right), equal);
 }
 
 void tst_PlanText::thePoolSharesEqualTexts_data()
