@@ -26,7 +26,9 @@ const std::optional<FigureCache::Time> &FigureCache::time(QStringView text, bool
 
 const PlanText &FigureCache::percentRows(QStringView numberRecords, QStringView recordsSelected)
 {
-    const size_t hash = textHash(numberRecords) ^ textHash(recordsSelected) * 31;
+    // Chained, not mixed: the two figures are often the same, and a mix of equal
+    // hashes would put every such pair in one slot.
+    const size_t hash = textHash(recordsSelected, textHash(numberRecords));
     PercentSlot &slot = m_percents[hash % slotCount];
     if (!slot.filled || slot.numberRecords != numberRecords
         || slot.recordsSelected != recordsSelected) {
