@@ -19,7 +19,8 @@ MessageFields::MessageFields(const QString &text, TextPool *pool)
     : m_text(text)
     , m_pool(pool)
 {
-    const auto *const begin = reinterpret_cast<const char16_t *>(m_text.utf16());
+    // Read in place: utf16() would copy a text that is not the string's own.
+    const auto *const begin = reinterpret_cast<const char16_t *>(m_text.constData());
     const char16_t *const end = begin + m_text.size();
     const char16_t *start = begin;
     for (const char16_t *at = begin; at + 1 < end; ++at) {

@@ -13,7 +13,7 @@ void MonitorRows::addRow(const QStringList &values)
 {
     for (const QString &value : values) {
         m_cells.push_back({qsizetype(m_text.size()), value.size()});
-        m_text.append(reinterpret_cast<const char16_t *>(value.utf16()), size_t(value.size()));
+        m_text.append(reinterpret_cast<const char16_t *>(value.constData()), size_t(value.size()));
     }
     m_firstCells.push_back(qsizetype(m_cells.size()));
     m_ridKeys.push_back(m_ridColumn >= 0 && m_ridColumn < values.size()

@@ -154,12 +154,20 @@ public:
 
     bool operator()(const TPlanStep *step) const
     {
-        return m_plain && qstricmp(m_wanted.constData(), step->className()) == 0;
+        // A kind's name is one literal: the answer for the kind met last stands.
+        const char *const name = step->className();
+        if (name != m_lastName) {
+            m_lastName = name;
+            m_lastMatched = m_plain && qstricmp(m_wanted.constData(), name) == 0;
+        }
+        return m_lastMatched;
     }
 
 private:
     QByteArray m_wanted;
     bool m_plain;
+    mutable const char *m_lastName = nullptr;
+    mutable bool m_lastMatched = false;
 };
 } // namespace
 

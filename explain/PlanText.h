@@ -77,7 +77,19 @@ public:
     {
         return sameText(a.view(), b);
     }
-    friend bool operator==(const PlanText &a, QLatin1String b) noexcept { return a.view() == b; }
+    friend bool operator==(const PlanText &a, QLatin1String b) noexcept
+    {
+        // The program's own names and codes, a few letters each: compared in line.
+        const qsizetype size = a.size();
+        if (size != b.size())
+            return false;
+        const char16_t *const chars = a.data();
+        for (qsizetype i = 0; i < size; ++i) {
+            if (chars[i] != char16_t(uchar(b[i].toLatin1())))
+                return false;
+        }
+        return true;
+    }
 
 private:
     // The text's length and characters, followed by a nul.

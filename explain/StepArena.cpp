@@ -3,6 +3,7 @@
 #include "explain/BlockSupply.h"
 
 #include <new>
+#include <utility>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -20,6 +21,15 @@ constexpr std::size_t blockSize = BlockSupply::blockSize;
 constexpr std::size_t largestFromBlocks = blockSize / 4;
 
 thread_local StepArena *t_current = nullptr;
+
+// The steps freed while a Freeing is open, not yet counted off their arena.
+struct Deferred
+{
+    StepArena *arena = nullptr;
+    std::size_t count = 0;
+    int depth = 0; // the Freeings open
+};
+thread_local Deferred t_deferred;
 
 // Before each step: its arena (null for the heap) and its size, 16 bytes to keep the
 // step aligned as the heap would.
@@ -52,6 +62,17 @@ StepArena::Scope::~Scope()
 {
     t_current = m_outer;
     m_arena->drop(1 + m_arena->m_credit);
+}
+
+StepArena::Freeing::Freeing() noexcept
+{
+    ++t_deferred.depth;
+}
+
+StepArena::Freeing::~Freeing()
+{
+    if (--t_deferred.depth == 0)
+        dropDeferred();
 }
 
 StepArena::~StepArena()
@@ -91,11 +112,25 @@ void StepArena::release(void *step) noexcept
         ::operator delete(header);
         return;
     }
-    // A step the build itself replaces leaves room for the next step of its size.
-    if (arena == t_current && header->size <= largestRecycled)
-        arena->recycle(header);
+    if (arena == t_current) {
+        // A step the build itself replaces leaves room for the next step of its size,
+        // and goes back to the credit: the arena cannot end while its scope is open.
+        if (header->size <= largestRecycled)
+            arena->recycle(header);
+        STEP_POISON(header, header->size);
+        ++arena->m_credit;
+        return;
+    }
     STEP_POISON(header, header->size);
-    arena->drop(1);
+    if (t_deferred.depth == 0) {
+        arena->drop(1);
+        return;
+    }
+    if (arena != t_deferred.arena) {
+        dropDeferred();
+        t_deferred.arena = arena;
+    }
+    ++t_deferred.count;
 }
 
 void StepArena::recycle(void *memory)
@@ -150,6 +185,14 @@ void StepArena::count()
         m_credit = creditTaken;
     }
     --m_credit;
+}
+
+void StepArena::dropDeferred() noexcept
+{
+    StepArena *const arena = std::exchange(t_deferred.arena, nullptr);
+    const std::size_t count = std::exchange(t_deferred.count, 0);
+    if (arena)
+        arena->drop(count);
 }
 
 void StepArena::drop(std::size_t count) noexcept

@@ -32,6 +32,18 @@ public:
     static constexpr std::size_t unitSize = 16;
     static constexpr std::size_t largestRecycled = 1024;
 
+    // While one is open on a thread, the steps freed on it outside their build are
+    // counted off their arena in one go when it closes, not one locked subtraction each:
+    // freeing a plan frees its steps by the hundred thousand.
+    class Freeing
+    {
+    public:
+        Freeing() noexcept;
+        ~Freeing();
+        Freeing(const Freeing &) = delete;
+        Freeing &operator=(const Freeing &) = delete;
+    };
+
     static void *allocate(std::size_t size);
     static void release(void *step) noexcept;
     // Room for a text the steps keep, freed with the arena's blocks; null outside a scope
@@ -48,6 +60,7 @@ private:
     void addBlock(std::size_t atLeast);
     void count();
     void drop(std::size_t count) noexcept;
+    static void dropDeferred() noexcept;
 
     std::vector<char *> m_blocks; // from the BlockSupply, each backed by one huge page
     // Room left by steps freed while the scope is open, by size in units: a take looks

@@ -57,6 +57,7 @@ void TPlanStep::releaseOwned(std::vector<StepPtr> &pending)
 
 void TPlanStep::freeAll(std::vector<StepPtr> &pending)
 {
+    const StepArena::Freeing freeing;
     while (!pending.empty()) {
         StepPtr step = std::move(pending.back());
         pending.pop_back();

@@ -28,6 +28,7 @@ private slots:
     void freedRoomGoesToTheSameSize();
     void heapStepsStayOnTheHeap();
     void blocksServeTheNextBuild();
+    void aChainOfTwoBuildsFreedAtOnceEndsBoth();
     void buildsOnSeveralThreadsAtOnce();
     void listsOfAnyLengthOutliveTheBuild();
 };
@@ -111,6 +112,34 @@ void tst_StepArena::blocksServeTheNextBuild()
     const StepArena::Scope next;
     const auto step = std::make_unique<TSort>();
     QCOMPARE(static_cast<const void *>(step.get()), first);
+}
+
+void tst_StepArena::aChainOfTwoBuildsFreedAtOnceEndsBoth()
+{
+    // Freeing a chain counts its steps off their arenas in one go. With the steps of two
+    // builds taking turns in the chain, both arenas must still end and give back their
+    // blocks, the last given to the next build first.
+    StepPtr chain;
+    const void *outerRoom = nullptr;
+    const void *innerRoom = nullptr;
+    {
+        const StepArena::Scope outer;
+        chain = std::make_unique<TSort>();
+        outerRoom = chain.get();
+        {
+            const StepArena::Scope inner;
+            chain->Step = std::make_unique<TSort>();
+            innerRoom = chain->Step.get();
+        }
+        chain->Step->Step = std::make_unique<TSort>();
+    }
+    chain.reset();
+    const StepArena::Scope next;
+    const auto step = std::make_unique<TSort>();
+    QCOMPARE(static_cast<const void *>(step.get()), outerRoom);
+    const StepArena::Scope nextButOne;
+    const auto other = std::make_unique<TSort>();
+    QCOMPARE(static_cast<const void *>(other.get()), innerRoom);
 }
 
 void tst_StepArena::buildsOnSeveralThreadsAtOnce()
