@@ -52,7 +52,7 @@ void setTemporaryIndex(TIndexAccess &access, const MessageFields &fields, const 
 {
     access.Source = source;
     setNames(access, fields, 4);
-    access.IdxFile = access.IdxLib = access.IdxMbr = QStringLiteral("*N");
+    access.IdxFile = access.IdxLib = access.IdxMbr = u"*N"_pt;
     access.NumberRecords = fields.text(15);
     access.KeyFields = fields.text(17);
 }
@@ -218,7 +218,7 @@ void TempObjectMessages::CPI4322(const MessageFields &fields)
     existing->IdxLib = fields.text(2);
     existing->IdxMbr = fields.text(3);
     existing->RecordsSelected = fields.text(15);
-    existing->KeyFields = QStringLiteral("Unknown");
+    existing->KeyFields = u"Unknown"_pt;
     if (monitored) {
         existing->NumberRecords = m_state.monitorText(MonitorColumn::QQTOTR);
         existing->RecordsSelected = m_state.monitorText(MonitorColumn::QQREST);
