@@ -100,20 +100,33 @@ BlockSupply &BlockSupply::shared()
 char *BlockSupply::take()
 {
     char *block = nullptr;
-    bool wake = false;
     {
         const std::lock_guard lock(m_mutex);
-        m_taking = true;
         ++m_lent;
         if (!m_waiting.empty()) {
             block = m_waiting.back();
             m_waiting.pop_back();
         }
+    }
+    // Mapped before the threads are woken: their own mapping would hold it up.
+    if (!block) {
+        try {
+            block = mapBlock();
+        } catch (const std::bad_alloc &) {
+            const std::lock_guard lock(m_mutex);
+            --m_lent;
+            throw;
+        }
+    }
+    bool wake = false;
+    {
+        const std::lock_guard lock(m_mutex);
+        m_taking = true;
         wake = wantsMore();
     }
     if (wake)
         m_wake.notify_all();
-    return block ? block : mapBlock();
+    return block;
 }
 
 void BlockSupply::give(char *block) noexcept
