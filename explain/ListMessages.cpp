@@ -169,7 +169,7 @@ void ListMessages::AddBitmapInfo(TPlanStep &Step, QStringView IndexList, const P
         const qsizetype end = rest.indexOf(QLatin1Char('/'));
         const PlanText index = m_state.texts.keep(trimmedView(end < 0 ? rest : rest.left(end)));
         std::unique_ptr<TIndexAccess> access;
-        if (GetIndexType(index.toString(), lib.toString()) == QLatin1String("E"))
+        if (GetIndexType(index, lib) == QLatin1String("E"))
             access = std::make_unique<TEviScan>();
         else
             access = std::make_unique<TIndexOnlyScan>();
@@ -185,7 +185,7 @@ void ListMessages::AddBitmapInfo(TPlanStep &Step, QStringView IndexList, const P
     Step.AuxPlan = std::move(prep);
 }
 
-QString ListMessages::GetIndexType(const QString &Index, const QString &Lib) const
+QString ListMessages::GetIndexType(const PlanText &Index, const PlanText &Lib) const
 {
     if (m_state.context.NoStatsCollection || !m_state.context.indexType)
         return QStringLiteral("E");

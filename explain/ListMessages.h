@@ -22,7 +22,7 @@ public:
 
     void AddBitmapInfo(TPlanStep &Step, QStringView IndexList, const PlanText &File,
                        const PlanText &Lib, const PlanText &Mbr);
-    QString GetIndexType(const QString &Index, const QString &Lib) const;
+    QString GetIndexType(const PlanText &Index, const PlanText &Lib) const;
 
     struct HashEntry
     {
