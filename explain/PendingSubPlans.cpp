@@ -69,12 +69,29 @@ void PendingSubPlans::insertInOrder(Shelf &shelf, const Shelved &shelved)
     shelf.insert(at, shelved);
 }
 
+PendingSubPlans::Shelves &PendingSubPlans::shelvesFor(const Name &name)
+{
+    auto at = m_byName.find(name);
+    if (at == m_byName.end()) {
+        quint32 place = 0;
+        if (m_freeShelves.empty()) {
+            place = quint32(m_shelves.size());
+            m_shelves.emplace_back();
+        } else {
+            place = m_freeShelves.back();
+            m_freeShelves.pop_back();
+        }
+        at = m_byName.insert(name, place);
+    }
+    return m_shelves[*at];
+}
+
 void PendingSubPlans::shelve(TSubPlan *subPlan, const Filing &filing)
 {
     if (filing.category == Joined)
         return; // never taken by name
     const Shelved shelved{filing.order, subPlan};
-    insertInOrder(m_byName[nameOf(*subPlan)][filing.category], shelved);
+    insertInOrder(shelvesFor(nameOf(*subPlan))[filing.category], shelved);
     if (filing.category == TempFile
         && std::none_of(m_tempFiles.cbegin(), m_tempFiles.cend(),
                         [subPlan](const Shelved &s) { return isEntry(subPlan, s); }))
@@ -85,16 +102,19 @@ void PendingSubPlans::unshelve(TSubPlan *subPlan, const Filing &filing)
 {
     if (filing.category == Joined)
         return;
-    auto shelves = m_byName.find(nameOf(*subPlan));
-    if (shelves == m_byName.end())
+    const auto at = m_byName.find(nameOf(*subPlan));
+    if (at == m_byName.end())
         return;
-    Shelf &shelf = (*shelves)[filing.category];
+    Shelves &shelves = m_shelves[*at];
+    Shelf &shelf = shelves[filing.category];
     if (!shelf.empty() && shelf.back().entry == subPlan)
         shelf.pop_back();
     else
         std::erase_if(shelf, [subPlan](const Shelved &s) { return isEntry(subPlan, s); });
-    if (std::all_of(shelves->begin(), shelves->end(), [](const Shelf &s) { return s.empty(); }))
-        m_byName.erase(shelves);
+    if (std::all_of(shelves.begin(), shelves.end(), [](const Shelf &s) { return s.empty(); })) {
+        m_freeShelves.push_back(*at);
+        m_byName.erase(at);
+    }
 }
 
 void PendingSubPlans::append(std::unique_ptr<TSubPlan> subPlan)
@@ -141,6 +161,8 @@ PendingSubPlans::SubPlans PendingSubPlans::takeAll()
 {
     m_filings.clear();
     m_byName.clear();
+    m_shelves.clear();
+    m_freeShelves.clear();
     m_tempFiles.clear();
     m_joinCount = 0;
     return std::exchange(m_entries, {});
@@ -163,12 +185,13 @@ PendingSubPlans::SubPlans PendingSubPlans::takeJoins()
 TSubPlan *PendingSubPlans::firstNamed(const PlanText &file, const PlanText &lib,
                                       const PlanText &mbr, Categories categories) const
 {
-    const auto shelves = m_byName.constFind(Name{file, lib, mbr});
-    if (shelves == m_byName.cend())
+    const auto at = m_byName.constFind(Name{file, lib, mbr});
+    if (at == m_byName.cend())
         return nullptr;
+    const Shelves &shelves = m_shelves[*at];
     const Shelved *first = nullptr;
     for (int category = 0; category < CategoryCount; ++category) {
-        const Shelf &shelf = (*shelves)[category];
+        const Shelf &shelf = shelves[category];
         if ((categories & (1u << category)) && !shelf.empty()
             && (!first || shelf.front().order < first->order))
             first = &shelf.front();

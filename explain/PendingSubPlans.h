@@ -1,6 +1,7 @@
 #pragma once
 
 #include "explain/StepArenaAllocator.h"
+#include "explain/TextHash.h"
 #include "explain/TSubPlan.h"
 
 #include <QHash>
@@ -68,7 +69,7 @@ private:
         }
         friend size_t qHash(const Name &name, size_t seed = 0)
         {
-            return qHashMulti(seed, name.file, name.lib, name.mbr);
+            return textHash(name.mbr.view(), textHash(name.lib.view(), textHash(name.file.view(), seed)));
         }
     };
     // What the list knows of each entry, kept beside it.
@@ -89,12 +90,18 @@ private:
     static Category stepCategory(const TPlanStep *first);
     static Name nameOf(const TSubPlan &subPlan);
     static void insertInOrder(Shelf &shelf, const Shelved &shelved);
+    Shelves &shelvesFor(const Name &name);
     void shelve(TSubPlan *subPlan, const Filing &filing);
     void unshelve(TSubPlan *subPlan, const Filing &filing);
 
     SubPlans m_entries;
     StepList<Filing> m_filings; // one for each entry, in order
-    QHash<Name, Shelves> m_byName; // each shelf in list order
+    // The shelves of each name, each shelf in list order. The index holds only where
+    // they are, so that its entries stay small to probe and to move.
+    QHash<Name, quint32> m_byName;
+    StepList<Shelves> m_shelves;
+    StepList<quint32> m_freeShelves; // emptied, for the next name
+
     // The entries whose chain began with a temporary file when they were filed, in list
     // order; an entry that lost it is dropped when next looked at.
     Shelf m_tempFiles;
