@@ -54,5 +54,4 @@ private:
     bool m_stopping = false;
     std::thread m_first;
     std::vector<std::thread> m_others; // started by the first
-
 };

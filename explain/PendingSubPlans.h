@@ -69,7 +69,8 @@ private:
         }
         friend size_t qHash(const Name &name, size_t seed = 0)
         {
-            return textHash(name.mbr.view(), textHash(name.lib.view(), textHash(name.file.view(), seed)));
+            const size_t file = textHash(name.file.view(), seed);
+            return textHash(name.mbr.view(), textHash(name.lib.view(), file));
         }
     };
     // What the list knows of each entry, kept beside it.
@@ -101,7 +102,6 @@ private:
     QHash<Name, quint32> m_byName;
     StepList<Shelves> m_shelves;
     StepList<quint32> m_freeShelves; // emptied, for the next name
-
     // The entries whose chain began with a temporary file when they were filed, in list
     // order; an entry that lost it is dropped when next looked at.
     Shelf m_tempFiles;

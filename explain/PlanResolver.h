@@ -5,7 +5,6 @@
 #include "explain/StepArenaAllocator.h"
 
 #include <memory>
-#include <vector>
 
 // The passes that tie pending sub-plans together: the chains of a nested-loop join
 // into one join step, hash-join inputs into their slots, temporary results and files
@@ -61,5 +60,5 @@ private:
     PlanBuildState &m_state;
     bool m_keepFacts = false;
     // One for each pending sub-plan while the facts are kept.
-    std::vector<Facts, StepArenaAllocator<Facts>> m_facts;
+    StepList<Facts> m_facts;
 };
