@@ -1,14 +1,14 @@
 #include "hostsim/HostSimulator.h"
 
-#include "hostsim/CatalogueFiles.h"
-#include "hostsim/HostContext.h"
-#include "hostsim/HostInitializer.h"
-#include "hostsim/HostNames.h"
-#include "hostsim/HostServer.h"
-#include "hostsim/SqlAdapter.h"
-#include "hostsim/SqlMessages.h"
-#include "hostsim/SqliteConnection.h"
-#include "hostsim/UserStore.h"
+#include "hostsim/catalogue/CatalogueFiles.h"
+#include "hostsim/server/HostContext.h"
+#include "hostsim/server/HostServer.h"
+#include "hostsim/sql/SqlAdapter.h"
+#include "hostsim/sql/SqlMessages.h"
+#include "hostsim/sql/SqliteConnection.h"
+#include "hostsim/storage/HostInitializer.h"
+#include "hostsim/storage/HostNames.h"
+#include "hostsim/users/UserStore.h"
 
 HostSimulator::HostSimulator(const QString &dataDir, const HostSettings &settings)
     : m_context(std::make_shared<HostContext>(dataDir, settings))

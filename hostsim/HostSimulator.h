@@ -1,9 +1,9 @@
 #pragma once
 
-#include "hostsim/HostSettings.h"
-#include "hostsim/ProgramCall.h"
-#include "hostsim/ReceivedCall.h"
 #include "hostsim/scheduler/Scheduler.h"
+#include "hostsim/server/HostSettings.h"
+#include "hostsim/server/ProgramCall.h"
+#include "hostsim/server/ReceivedCall.h"
 
 #include <QHostAddress>
 #include <QList>

@@ -1,11 +1,11 @@
 #include "hostsim/advisor/AdviseCommand.h"
 
-#include "hostsim/HostCommand.h"
-#include "hostsim/HostNames.h"
-#include "hostsim/HostStorage.h"
-#include "hostsim/SqlRunner.h"
-#include "hostsim/SqliteConnection.h"
 #include "hostsim/advisor/CollectedWorkload.h"
+#include "hostsim/commands/HostCommand.h"
+#include "hostsim/sql/SqlRunner.h"
+#include "hostsim/sql/SqliteConnection.h"
+#include "hostsim/storage/HostNames.h"
+#include "hostsim/storage/HostStorage.h"
 
 #include <QRegularExpression>
 

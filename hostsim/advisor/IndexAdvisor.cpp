@@ -1,9 +1,9 @@
 #include "hostsim/advisor/IndexAdvisor.h"
 
-#include "hostsim/HostNames.h"
-#include "hostsim/SqlAdapter.h"
-#include "hostsim/SqliteConnection.h"
 #include "hostsim/advisor/PlanNeeds.h"
+#include "hostsim/sql/SqlAdapter.h"
+#include "hostsim/sql/SqliteConnection.h"
+#include "hostsim/storage/HostNames.h"
 
 #include <QRegularExpression>
 

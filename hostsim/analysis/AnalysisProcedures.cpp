@@ -1,8 +1,8 @@
 #include "hostsim/analysis/AnalysisProcedures.h"
 
-#include "hostsim/HostNames.h"
-#include "hostsim/SqlMessages.h"
-#include "hostsim/SqlRunner.h"
+#include "hostsim/sql/SqlMessages.h"
+#include "hostsim/sql/SqlRunner.h"
+#include "hostsim/storage/HostNames.h"
 
 #include <QRegularExpression>
 

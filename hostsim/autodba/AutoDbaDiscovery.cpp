@@ -1,12 +1,12 @@
 #include "hostsim/autodba/AutoDbaDiscovery.h"
 
-#include "hostsim/HostNames.h"
-#include "hostsim/HostStorage.h"
-#include "hostsim/SqlMessages.h"
-#include "hostsim/SqliteConnection.h"
 #include "hostsim/advisor/CollectedWorkload.h"
 #include "hostsim/advisor/IndexAdvisor.h"
-#include "hostsim/indexes/ObjectLocks.h"
+#include "hostsim/jobs/ObjectLocks.h"
+#include "hostsim/sql/SqlMessages.h"
+#include "hostsim/sql/SqliteConnection.h"
+#include "hostsim/storage/HostNames.h"
+#include "hostsim/storage/HostStorage.h"
 
 #include <QHash>
 #include <QSet>

@@ -1,8 +1,8 @@
 #include "hostsim/autodba/AutoDbaTables.h"
 
-#include "hostsim/HostNames.h"
-#include "hostsim/HostStorage.h"
-#include "hostsim/SqliteConnection.h"
+#include "hostsim/sql/SqliteConnection.h"
+#include "hostsim/storage/HostNames.h"
+#include "hostsim/storage/HostStorage.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "hostsim/autodbaexec/AdviceExecutor.h"
 
-#include "hostsim/CatalogueFiles.h"
-#include "hostsim/HostNames.h"
-#include "hostsim/HostStorage.h"
-#include "hostsim/SqlMessages.h"
+#include "hostsim/catalogue/CatalogueFiles.h"
+#include "hostsim/sql/SqlMessages.h"
+#include "hostsim/storage/HostNames.h"
+#include "hostsim/storage/HostStorage.h"
 
 #include <QDateTime>
 #include <QRegularExpression>

@@ -1,10 +1,10 @@
 #include "hostsim/autodbaexec/AutoExecHostProgram.h"
 
-#include "hostsim/HostContext.h"
-#include "hostsim/HostSession.h"
-#include "hostsim/ProgramCall.h"
 #include "hostsim/autodba/AutoDbaCommands.h"
 #include "hostsim/autodbaexec/AdviceExecutor.h"
+#include "hostsim/server/HostContext.h"
+#include "hostsim/server/HostSession.h"
+#include "hostsim/server/ProgramCall.h"
 
 namespace {
 

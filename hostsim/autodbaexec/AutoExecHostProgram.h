@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hostsim/HostProgram.h"
+#include "hostsim/server/HostProgram.h"
 
 // The product's program YKAUTOEXEC: OPTION "L" writes an entry of the action log
 // (ADVID, STMTLEN, STATEMENT); "P" asks whether the advice kind of VAR1 (an advice

@@ -1,11 +1,11 @@
 #include "hostsim/explain/ExplainCommands.h"
 
-#include "hostsim/HostCommand.h"
-#include "hostsim/HostNames.h"
-#include "hostsim/SqlMessages.h"
-#include "hostsim/SqlRunner.h"
+#include "hostsim/commands/HostCommand.h"
 #include "hostsim/explain/MonitorFile.h"
 #include "hostsim/explain/TableStatistics.h"
+#include "hostsim/sql/SqlMessages.h"
+#include "hostsim/sql/SqlRunner.h"
+#include "hostsim/storage/HostNames.h"
 
 #include <QRegularExpression>
 #include <QSet>

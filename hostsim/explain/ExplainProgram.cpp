@@ -1,14 +1,14 @@
 #include "hostsim/explain/ExplainProgram.h"
 
-#include "hostsim/HostContext.h"
-#include "hostsim/HostNames.h"
-#include "hostsim/HostSession.h"
-#include "hostsim/ProgramCall.h"
-#include "hostsim/SqlAdapter.h"
-#include "hostsim/SqlMessages.h"
-#include "hostsim/handlers/CallHelpers.h"
 #include "hostsim/explain/MonitorFile.h"
 #include "hostsim/explain/PlanExplainer.h"
+#include "hostsim/handlers/CallHelpers.h"
+#include "hostsim/server/HostContext.h"
+#include "hostsim/server/HostSession.h"
+#include "hostsim/server/ProgramCall.h"
+#include "hostsim/sql/SqlAdapter.h"
+#include "hostsim/sql/SqlMessages.h"
+#include "hostsim/storage/HostNames.h"
 
 #include <QRegularExpression>
 

@@ -1,6 +1,6 @@
 #include "hostsim/explain/MonitorFile.h"
 
-#include "hostsim/SqliteConnection.h"
+#include "hostsim/sql/SqliteConnection.h"
 
 #include <QHash>
 

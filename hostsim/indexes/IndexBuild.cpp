@@ -1,11 +1,11 @@
 #include "hostsim/indexes/IndexBuild.h"
 
-#include "hostsim/HostContext.h"
-#include "hostsim/HostNames.h"
-#include "hostsim/IdGenerator.h"
-#include "hostsim/SqlMessages.h"
-#include "hostsim/SqlRunner.h"
 #include "hostsim/indexes/IndexStatements.h"
+#include "hostsim/server/HostContext.h"
+#include "hostsim/sql/SqlMessages.h"
+#include "hostsim/sql/SqlRunner.h"
+#include "hostsim/storage/HostNames.h"
+#include "hostsim/storage/IdGenerator.h"
 
 #include <QRegularExpression>
 

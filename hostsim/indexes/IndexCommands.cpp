@@ -1,16 +1,16 @@
 #include "hostsim/indexes/IndexCommands.h"
 
-#include "hostsim/HostCommand.h"
-#include "hostsim/HostContext.h"
-#include "hostsim/HostNames.h"
-#include "hostsim/SqlMessages.h"
-#include "hostsim/SqlRunner.h"
-#include "hostsim/SqliteConnection.h"
+#include "hostsim/commands/HostCommand.h"
 #include "hostsim/indexes/IndexBuild.h"
 #include "hostsim/indexes/IndexStatements.h"
-#include "hostsim/indexes/ObjectLocks.h"
 #include "hostsim/indexes/SourceFiles.h"
+#include "hostsim/jobs/ObjectLocks.h"
 #include "hostsim/scheduler/Scheduler.h"
+#include "hostsim/server/HostContext.h"
+#include "hostsim/sql/SqlMessages.h"
+#include "hostsim/sql/SqlRunner.h"
+#include "hostsim/sql/SqliteConnection.h"
+#include "hostsim/storage/HostNames.h"
 
 #include <QDateTime>
 #include <QRegularExpression>

@@ -1,10 +1,10 @@
 #include "hostsim/indexes/SourceFiles.h"
 
-#include "hostsim/CatalogueFiles.h"
-#include "hostsim/HostNames.h"
-#include "hostsim/HostStorage.h"
-#include "hostsim/SqlMessages.h"
-#include "hostsim/SqliteConnection.h"
+#include "hostsim/catalogue/CatalogueFiles.h"
+#include "hostsim/sql/SqlMessages.h"
+#include "hostsim/sql/SqliteConnection.h"
+#include "hostsim/storage/HostNames.h"
+#include "hostsim/storage/HostStorage.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "hostsim/scheduler/Scheduler.h"
 
-#include "hostsim/CommandRunner.h"
-#include "hostsim/HostContext.h"
-#include "hostsim/HostNames.h"
-#include "hostsim/SqlRunner.h"
-#include "hostsim/SqliteConnection.h"
-#include "hostsim/indexes/ObjectLocks.h"
+#include "hostsim/commands/CommandRunner.h"
+#include "hostsim/jobs/ObjectLocks.h"
 #include "hostsim/scheduler/ScheduleEntry.h"
+#include "hostsim/server/HostContext.h"
+#include "hostsim/sql/SqlRunner.h"
+#include "hostsim/sql/SqliteConnection.h"
+#include "hostsim/storage/HostNames.h"
 
 #include <algorithm>
 

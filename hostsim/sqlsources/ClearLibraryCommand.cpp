@@ -1,11 +1,11 @@
 #include "hostsim/sqlsources/ClearLibraryCommand.h"
 
-#include "hostsim/CatalogueFiles.h"
-#include "hostsim/HostCommand.h"
-#include "hostsim/HostNames.h"
-#include "hostsim/SqlMessages.h"
-#include "hostsim/SqlRunner.h"
-#include "hostsim/SqliteConnection.h"
+#include "hostsim/catalogue/CatalogueFiles.h"
+#include "hostsim/commands/HostCommand.h"
+#include "hostsim/sql/SqlMessages.h"
+#include "hostsim/sql/SqlRunner.h"
+#include "hostsim/sql/SqliteConnection.h"
+#include "hostsim/storage/HostNames.h"
 
 ClearLibraryCommand::ClearLibraryCommand(SqlRunner &sql, const HostStorage &storage)
     : m_sql(sql)

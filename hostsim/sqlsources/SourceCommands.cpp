@@ -1,14 +1,14 @@
 #include "hostsim/sqlsources/SourceCommands.h"
 
-#include "hostsim/CatalogueFiles.h"
-#include "hostsim/HostCommand.h"
-#include "hostsim/HostNames.h"
-#include "hostsim/SqlMessages.h"
-#include "hostsim/SqlRunner.h"
-#include "hostsim/SqliteConnection.h"
+#include "hostsim/catalogue/CatalogueFiles.h"
+#include "hostsim/commands/HostCommand.h"
 #include "hostsim/indexes/SourceFiles.h"
+#include "hostsim/sql/SqlMessages.h"
+#include "hostsim/sql/SqlRunner.h"
+#include "hostsim/sql/SqliteConnection.h"
 #include "hostsim/sqlsources/SqlListing.h"
 #include "hostsim/sqlsources/SqlSourceObjects.h"
+#include "hostsim/storage/HostNames.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "hostsim/sqlsources/SqlSourceObjects.h"
 
-#include "hostsim/CatalogueFiles.h"
-#include "hostsim/HostNames.h"
-#include "hostsim/HostStorage.h"
-#include "hostsim/SqliteConnection.h"
+#include "hostsim/catalogue/CatalogueFiles.h"
+#include "hostsim/sql/SqliteConnection.h"
+#include "hostsim/storage/HostNames.h"
+#include "hostsim/storage/HostStorage.h"
 
 #include <QDateTime>
 

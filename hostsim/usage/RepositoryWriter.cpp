@@ -1,7 +1,7 @@
 #include "hostsim/usage/RepositoryWriter.h"
 
-#include "hostsim/HostNames.h"
-#include "hostsim/HostStorage.h"
+#include "hostsim/storage/HostNames.h"
+#include "hostsim/storage/HostStorage.h"
 
 #include <sqlite3.h>
 #include <sys/resource.h>

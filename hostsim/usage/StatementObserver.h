@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hostsim/SqlResult.h"
+#include "hostsim/sql/SqlResult.h"
 
 #include <QString>
 

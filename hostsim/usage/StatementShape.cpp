@@ -1,7 +1,7 @@
 #include "hostsim/usage/StatementShape.h"
 
-#include "hostsim/HostNames.h"
-#include "hostsim/SqliteConnection.h"
+#include "hostsim/sql/SqliteConnection.h"
+#include "hostsim/storage/HostNames.h"
 
 #include <QRegularExpression>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hostsim/SqliteConnection.h"
+#include "hostsim/sql/SqliteConnection.h"
 #include "hostsim/usage/JobIdentity.h"
 #include "hostsim/usage/KeptStatements.h"
 #include "hostsim/usage/ProfileFilter.h"
