@@ -2,6 +2,7 @@
 #include "hostaccess/TBsResults.h"
 #include "hostaccess/UnitOfWork.h"
 #include "security/PolicyRows.h"
+#include "security/PolicySaver.h"
 #include "security/PolicyStatements.h"
 #include "security/TSecAtr.h"
 #include "tests/fixtures/ActiveHost.h"
@@ -35,9 +36,9 @@ const QString rowsQuery = "SELECT PROFILE, STARTTIME, ENDTIME, EXITTYPE, ALWACCE
 
 } // namespace
 
-// The editor's and the list's statements as the host runs them: what a save and a
-// delete leave in YKMONSEC, what a retrieve reads back, and a save the host refuses
-// midway.
+// The editor's save and the list's delete as the host runs them: what they leave in
+// YKMONSEC and YKRVOPT, the refresh calls that follow, what a retrieve reads back, and
+// saves that stop before or midway.
 class tst_PolicySaveOnHost : public QObject
 {
     Q_OBJECT
@@ -47,14 +48,18 @@ private slots:
     void init();
     void cleanup();
     void saveReplacesOnlyThePolicyRows();
+    void saveWritesTheCleanupPeriodWithThePolicies();
     void retrieveReadsWhatWasSaved();
     void deleteRemovesExactlyOneRow();
     void refusedSaveLeavesTheRowsAsTheyWere();
+    void badInputWritesNothing_data();
+    void badInputWritesNothing();
 
 private:
     void seed(const QString &sql);
     QStringList rows();
-    void save();
+    QStringList refreshed(); // "PROFILE UPDATETYPE" of each YKAUDOPR call
+    void save(const std::optional<PolicySaver::Cleanup> &cleanup = std::nullopt);
 
     std::unique_ptr<ActiveHost> m_host;
     std::unique_ptr<BoxRecorder> m_boxes;
@@ -64,10 +69,14 @@ void tst_PolicySaveOnHost::initTestCase()
 {
     m_host = std::make_unique<ActiveHost>();
     QVERIFY2(m_host->error().isEmpty(), qPrintable(m_host->error()));
+    m_host->host().registerProgram("YKAUDOPR", [](ProgramCall &) {});
+    seed("CREATE TABLE YKRVOPT (RVCLNHRS INTEGER NOT NULL, RVRESET INTEGER NOT NULL)");
 }
 
 void tst_PolicySaveOnHost::init()
 {
+    seed("DELETE FROM YKRVOPT");
+    seed("INSERT INTO YKRVOPT VALUES (168, 10)");
     seed("DELETE FROM YKMONSEC WHERE PROFILE IN ('QPGMR', 'ALICE')");
     // A policy row of an interface the save leaves alone, and a template assignment of
     // the resources program with the same key as a row the save replaces.
@@ -102,13 +111,19 @@ QStringList tst_PolicySaveOnHost::rows()
     return list;
 }
 
-void tst_PolicySaveOnHost::save()
+QStringList tst_PolicySaveOnHost::refreshed()
 {
-    QString error;
-    const auto save = PolicyStatements::save(draft(), &error);
-    QVERIFY2(save, qPrintable(error));
-    const UnitOfWork::Outcome outcome = UnitOfWork::run(save->statements);
-    QVERIFY2(outcome.committed, qPrintable(outcome.message));
+    QStringList calls;
+    for (const ReceivedCall &call : m_host->host().calls()) {
+        if (call.program == "YKAUDOPR")
+            calls << call.parameters.value("PROFILE").trimmed() + ' ' + call.parameters.value("UPDATETYPE").trimmed();
+    }
+    return calls;
+}
+
+void tst_PolicySaveOnHost::save(const std::optional<PolicySaver::Cleanup> &cleanup)
+{
+    QVERIFY(PolicySaver::SaveSettings(draft(), cleanup));
 }
 
 void tst_PolicySaveOnHost::saveReplacesOnlyThePolicyRows()
@@ -127,7 +142,20 @@ void tst_PolicySaveOnHost::saveReplacesOnlyThePolicyRows()
                          "QPGMR 17:00:00 00:00:00 ODBC 1 QSECOFR All",
                          "QPGMR 00:00:00 00:00:00 TELNET 1 *NONE Saturday",
                      }));
+    QCOMPARE(refreshed(), QStringList({"ALICE SECURITY", "QPGMR SECURITY", "ALICE SECURITY", "QPGMR SECURITY"}));
     QCOMPARE(m_boxes->texts, QStringList());
+}
+
+void tst_PolicySaveOnHost::saveWritesTheCleanupPeriodWithThePolicies()
+{
+    PolicyDraft telnet = draft();
+    telnet.interfaces[2].chosen = true;
+    QVERIFY(PolicySaver::SaveSettings(telnet, PolicySaver::Cleanup{"2", "5", "10"}));
+    QCOMPARE(m_host->host().query(HostSimulator::dataLibrary(), "SELECT RVCLNHRS, RVRESET FROM YKRVOPT").rows.size(), 1);
+    QCOMPARE(m_host->host().query(HostSimulator::dataLibrary(), "SELECT RVCLNHRS FROM YKRVOPT").rows.value(0).value(0).toInt(),
+             53);
+    QCOMPARE(rows().filter(" TELNET ").size(), 4);
+    QCOMPARE(m_boxes->texts, QStringList{PolicyStatements::telnetNotice()});
 }
 
 void tst_PolicySaveOnHost::retrieveReadsWhatWasSaved()
@@ -154,6 +182,7 @@ void tst_PolicySaveOnHost::retrieveReadsWhatWasSaved()
 void tst_PolicySaveOnHost::deleteRemovesExactlyOneRow()
 {
     save();
+    m_host->clearLog();
     const QStringList before = rows();
     const PolicyRow gone{"QPGMR", "08:00:00", "17:00:00", "ODBC", "0", "*NONE", "0", "All", "0"};
     const UnitOfWork::Outcome outcome = UnitOfWork::run({PolicyStatements::deleteRow(gone)});
@@ -167,17 +196,51 @@ void tst_PolicySaveOnHost::refusedSaveLeavesTheRowsAsTheyWere()
 {
     save();
     const QStringList before = rows();
+    m_host->clearLog();
     seed("CREATE TRIGGER YKDATA.REFUSEFTP BEFORE INSERT ON YKMONSEC WHEN NEW.PROFILE = 'ALICE' "
          "AND NEW.EXITTYPE = 'FTP' BEGIN SELECT RAISE(ABORT, 'not authorized'); END");
     PolicyDraft changed = draft();
     TSecAtr::of(changed.periods[0]).allowAccess = true;
-    QString error;
-    const auto save = PolicyStatements::save(changed, &error);
-    QVERIFY2(save, qPrintable(error));
-    const UnitOfWork::Outcome outcome = UnitOfWork::run(save->statements);
+    const bool saved = PolicySaver::SaveSettings(changed, PolicySaver::Cleanup{"1", "0", "10"});
     seed("DROP TRIGGER YKDATA.REFUSEFTP");
-    QVERIFY(!outcome.committed);
-    QCOMPARE(outcome.failedStatement, save->statements.at(4)); // ALICE's first FTP row
+    QVERIFY(!saved);
+    QCOMPARE(rows(), before);
+    QCOMPARE(m_host->host().query(HostSimulator::dataLibrary(), "SELECT RVCLNHRS FROM YKRVOPT").rows.value(0).value(0).toInt(),
+             168);
+    QCOMPARE(refreshed(), QStringList());
+    QCOMPARE(m_boxes->texts.size(), 1);
+    const QString failedInsert = "INSERT INTO YKMONSEC (PROFILE,STARTTIME,ENDTIME,EXITTYPE,ALWACCESS,PROXYUSER,AUDOP,"
+                                 "DAYOFWEEK,LOCALPORT) VALUES('ALICE','08:00:00','17:00:00','FTP',1,'*NONE', 0,'All',0)";
+    QVERIFY2(m_boxes->texts.first().startsWith("The policies were not saved; the host's policy rows are as they "
+                                               "were.\n\nThe statement that failed:\n" + failedInsert + "\n\n"),
+             qPrintable(m_boxes->texts.first()));
+    QVERIFY(m_boxes->texts.first().contains("not authorized"));
+}
+
+void tst_PolicySaveOnHost::badInputWritesNothing_data()
+{
+    QTest::addColumn<QString>("profile");
+    QTest::addColumn<QString>("days");
+    QTest::addColumn<QString>("box");
+    QTest::newRow("profile with a quote")
+        << "O'NEIL" << "1"
+        << "\"O'NEIL\" is not a valid profile name. A name has 1 to 10 characters A-Z, 0-9, $, #, @ and _, and "
+           "starts with a letter, $, # or @.";
+    QTest::newRow("days not a number") << "BOB" << "seven"
+                                       << "'seven' is not a valid number of days. Enter a whole number of 0 or more.";
+}
+
+void tst_PolicySaveOnHost::badInputWritesNothing()
+{
+    QFETCH(QString, profile);
+    QFETCH(QString, days);
+    QFETCH(QString, box);
+    PolicyDraft bad = draft();
+    bad.profiles << profile;
+    const QStringList before = rows();
+    QVERIFY(!PolicySaver::SaveSettings(bad, PolicySaver::Cleanup{days, "0", "10"}));
+    QCOMPARE(m_boxes->texts, QStringList{box});
+    QCOMPARE(m_host->host().statements(), QStringList());
     QCOMPARE(rows(), before);
 }
 
