@@ -1,5 +1,6 @@
 #include "hostsim/autodba/AutoDbaTables.h"
 
+#include "hostsim/sql/SqlText.h"
 #include "hostsim/sql/SqliteConnection.h"
 #include "hostsim/storage/HostNames.h"
 #include "hostsim/storage/HostStorage.h"
@@ -128,11 +129,6 @@ const Setting shippedSettings[] = {
     {901, "*YES", "Log every action taken"},
 };
 
-QString quoted(const QString &text)
-{
-    return u'\'' + QString(text).replace(u'\'', QStringLiteral("''")) + u'\'';
-}
-
 } // namespace
 
 AutoDbaTables::AutoDbaTables(const HostStorage &storage)
@@ -146,7 +142,7 @@ QString AutoDbaTables::shippedConfiguration()
     for (const Setting &setting : shippedSettings) {
         script += QStringLiteral("INSERT INTO YKCONFIG VALUES (%1, %2, %3);")
                       .arg(setting.property)
-                      .arg(quoted(QLatin1String(setting.value)), quoted(QLatin1String(setting.description)));
+                      .arg(SqlText::literal(QLatin1String(setting.value)), SqlText::literal(QLatin1String(setting.description)));
     }
     return script;
 }

@@ -7,11 +7,8 @@
 // message id) is permitted; "E" whether filters exclude the object VAR2/VAR3 of
 // category VAR1 at stage VAR4; "X" carries out advice VAR1. RETCODE comes back 1 for
 // yes (logged, permitted, excluded, carried out) and 0 for no.
-//
-// Made once per simulator, it also lends the executor to AUTODBA OPTION(*ACTIONS).
 class AutoExecHostProgram : public HostProgram
 {
 public:
-    AutoExecHostProgram();
     void run(ProgramCall &call, HostSession &session) override;
 };

@@ -5,8 +5,6 @@
 #include "hostsim/storage/HostNames.h"
 #include "hostsim/storage/HostStorage.h"
 
-#include <QRegularExpression>
-
 namespace {
 
 // Text columns compare blank-padded, as on the host. HSDDL is the simulator's own:
@@ -55,13 +53,6 @@ bool fail(QString *error, const QString &text)
 CatalogueFiles::CatalogueFiles(const HostStorage &storage)
     : m_storage(storage)
 {
-}
-
-bool CatalogueFiles::changesFiles(const QString &statement)
-{
-    static const QRegularExpression definition(QStringLiteral("^\\s*(?:CREATE|DROP|ALTER|RENAME)\\b"),
-                                               QRegularExpression::CaseInsensitiveOption);
-    return definition.match(statement).hasMatch();
 }
 
 QString CatalogueFiles::library()

@@ -47,9 +47,6 @@ public:
     bool describe(const QString &library, const QString &file, const Description &description,
                   QString *error = nullptr) const;
 
-    // True for a statement that creates, alters or drops an object.
-    static bool changesFiles(const QString &statement);
-
     // The nullable columns whose null indicator a select returns beside them.
     struct Indicated
     {

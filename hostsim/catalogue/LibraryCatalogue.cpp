@@ -2,6 +2,7 @@
 
 #include "hostsim/catalogue/CatalogueFieldType.h"
 #include "hostsim/sql/SqlAdapter.h"
+#include "hostsim/sql/SqlText.h"
 #include "hostsim/sql/SqliteConnection.h"
 
 #include <QDateTime>
@@ -17,11 +18,6 @@ namespace {
 // Objects the simulator does not create get no owner of their own.
 const QString owner = QStringLiteral("QSECOFR");
 constexpr int shortNameLength = 10;
-
-QString quotedName(const QString &name)
-{
-    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
-}
 
 int typeRank(const QString &type)
 {
@@ -115,7 +111,7 @@ bool LibraryCatalogue::exec(const QString &sql, const QVariantList &bindings, Sq
 
 QString LibraryCatalogue::qualified(const QString &name) const
 {
-    return quotedName(m_schema) + u'.' + quotedName(name);
+    return SqlText::identifier(m_schema) + u'.' + SqlText::identifier(name);
 }
 
 bool LibraryCatalogue::readObjects(QList<Object> *objects, SqlError *error)
@@ -124,7 +120,7 @@ bool LibraryCatalogue::readObjects(QList<Object> *objects, SqlError *error)
     if (!m_db.run(QStringLiteral("SELECT type, name, tbl_name, sql FROM %1.sqlite_master "
                                  "WHERE type IN ('table', 'view', 'index') AND sql IS NOT NULL "
                                  "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'")
-                      .arg(quotedName(m_schema)),
+                      .arg(SqlText::identifier(m_schema)),
                   {}, &rows, error))
         return false;
     for (const QVariantList &row : rows.rows)
@@ -361,7 +357,7 @@ bool LibraryCatalogue::addIndexKeys(const QString &file, const QString &index, S
     ResultTable rows;
     if (!m_db.run(QStringLiteral("SELECT x.name, x.\"desc\", m.tbl_name FROM pragma_index_xinfo(?, ?) x, %1.sqlite_master m "
                                  "WHERE x.key = 1 AND x.name IS NOT NULL AND m.name = ? ORDER BY x.seqno")
-                      .arg(quotedName(m_schema)),
+                      .arg(SqlText::identifier(m_schema)),
                   {index, m_schema, index}, &rows, error))
         return false;
     for (int i = 0; i < rows.rows.size(); ++i) {

@@ -1,5 +1,6 @@
 #include "hostsim/catalogue/ObjectCatalogue.h"
 
+#include "hostsim/sql/SqlText.h"
 #include "hostsim/sql/SqliteConnection.h"
 #include "hostsim/storage/HostNames.h"
 #include "hostsim/storage/HostStorage.h"
@@ -95,10 +96,10 @@ QList<HostObject> ObjectCatalogue::filesOf(const QString &library) const
     const QString schema = library == HostNames::tempLibrary ? QStringLiteral("temp") : library;
     ResultTable rows;
     SqlError failure;
-    m_session.run(QStringLiteral("SELECT UPPER(name), type FROM \"%1\".sqlite_master "
+    m_session.run(QStringLiteral("SELECT UPPER(name), type FROM %1.sqlite_master "
                                  "WHERE type IN ('table', 'view', 'index') AND name NOT LIKE 'sqlite_%' "
                                  "ORDER BY name")
-                      .arg(schema),
+                      .arg(SqlText::identifier(schema)),
                   {}, &rows, &failure);
     QList<HostObject> files;
     for (const QVariantList &row : rows.rows) {

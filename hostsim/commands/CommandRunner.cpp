@@ -1,20 +1,14 @@
 #include "hostsim/commands/CommandRunner.h"
 
-#include "hostsim/advisor/AdviseCommand.h"
-#include "hostsim/autodba/AutoDbaCommands.h"
-#include "hostsim/autodbaexec/AutoDbaExecCommands.h"
-#include "hostsim/autodbaexec/AutoDbaJobQueue.h"
 #include "hostsim/catalogue/ObjectCatalogue.h"
+#include "hostsim/commands/CommandJob.h"
 #include "hostsim/commands/HostCommand.h"
-#include "hostsim/explain/ExplainCommands.h"
-#include "hostsim/indexes/IndexCommands.h"
+#include "hostsim/commands/MemberListFile.h"
+#include "hostsim/scheduler/Scheduler.h"
 #include "hostsim/server/HostContext.h"
 #include "hostsim/sql/SqlMessages.h"
 #include "hostsim/sql/SqlRunner.h"
-#include "hostsim/sqlsources/ClearLibraryCommand.h"
-#include "hostsim/sqlsources/SourceCommands.h"
 #include "hostsim/storage/HostNames.h"
-#include "hostsim/usage/UsageCommands.h"
 
 #include <QDateTime>
 #include <QSet>
@@ -57,22 +51,17 @@ CommandRunner::CommandRunner(HostContext &context, SqlRunner &sql)
 bool CommandRunner::run(const QString &text, const QString &jobName, const QString &userId, HostMessage *error)
 {
     m_context.recordCommand(text);
-    const RepositoryWriter::Access dataLibrary(m_context.usageWriter(), &m_sql.connection());
+    const HostContext::DataLibraryAccess dataLibrary(m_context, &m_sql.connection());
     const HostCommand command = HostCommand::parse(text);
     if (!command.isValid()) {
         *error = {QStringLiteral("CPD0013"), command.error()};
         return false;
     }
-    if (ExplainCommands::handles(command.name()))
-        return ExplainCommands(m_sql).run(command, error);
-    if (SourceCommands sources(m_sql, m_context.storage()); sources.handles(command))
-        return sources.run(command, error);
-    if (AutoDbaJobQueue::handles(command))
-        return AutoDbaJobQueue(m_context).submit(command, error);
-    if (IndexCommands::handles(command, m_context.storage()))
-        return IndexCommands(m_context, m_sql).run(command, jobName, userId, error);
-    if (ClearLibraryCommand::handles(command))
-        return ClearLibraryCommand(m_sql, m_context.storage()).run(command, error);
+    CommandJob job{m_context, m_sql, jobName, userId};
+    if (const auto run = m_context.hostCommands().find(command, job))
+        return run(command, job, error);
+    if (command.name() == QLatin1String("SBMJOB"))
+        return Scheduler::submitJob(command, job, error);
     if (command.name() == QLatin1String("CHKOBJ"))
         return checkObject(command, error);
     if (command.name() == QLatin1String("DLTF"))
@@ -82,14 +71,6 @@ bool CommandRunner::run(const QString &text, const QString &jobName, const QStri
     if (command.name() == QLatin1String("DSPFD") && command.value(QStringLiteral("TYPE")) == QLatin1String("*MBRLIST")
         && command.value(QStringLiteral("OUTPUT")) == QLatin1String("*OUTFILE"))
         return writeMemberList(command, error);
-    if (AutoDbaExecCommands::handles(command))
-        return AutoDbaExecCommands(m_context.storage(), userId, jobName).run(command, error);
-    if (AutoDbaCommands::handles(command))
-        return AutoDbaCommands(m_context.storage(), jobName).run(command, error);
-    if (UsageCommands::handles(command))
-        return UsageCommands(m_context.storage()).run(command, error);
-    if (AdviseCommand::handles(command))
-        return AdviseCommand(m_context.storage(), m_sql).run(command, error);
     if (recordedCommands.contains(command.name()))
         return record(text, jobName, userId, error);
     *error = {QStringLiteral("CPD0030"),
@@ -152,16 +133,8 @@ bool CommandRunner::writeMemberList(const HostCommand &command, HostMessage *err
         *error = objectNotFound(outFile, outLibrary);
         return false;
     }
-    const QString target = QStringLiteral("\"%1\".\"%2\"").arg(schema, outFile);
     SqlError failure;
-    ResultTable ignored;
-    if (!m_sql.connection().execute(QStringLiteral("DROP TABLE IF EXISTS %1; CREATE TABLE %1 (MLLIB CHAR(10) COLLATE RTRIM, "
-                                                   "MLFILE CHAR(10) COLLATE RTRIM, MLNAME CHAR(10) COLLATE RTRIM, "
-                                                   "MLMTXT CHAR(50) COLLATE RTRIM)")
-                                        .arg(target),
-                                    &failure)
-        || !m_sql.connection().run(QStringLiteral("INSERT INTO %1 VALUES (?, ?, ?, '')").arg(target),
-                                   {library, file, file}, &ignored, &failure)) {
+    if (!MemberListFile::write(m_sql.connection(), schema, outFile, library, file, {file}, &failure)) {
         *error = SqlMessages::fromSqlite(failure);
         return false;
     }

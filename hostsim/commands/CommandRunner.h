@@ -8,9 +8,11 @@ class HostCommand;
 class HostContext;
 class SqlRunner;
 
-// Host commands of one session. The few that the tools rely on are carried out
-// (CHKOBJ, DLTF, CLRPFM, and DSPFD of a member list into an output file); the others the product or the system knows are recorded
-// in the command log table YKDATA/YKCMDLOG; anything else is not found.
+// Host commands of one job. The features' registered commands come first; then the
+// core carries out SBMJOB (to a feature's job queue, or at once), CHKOBJ, DLTF, CLRPFM
+// and DSPFD of a member list into an output file; the others the product or the
+// system knows are recorded in the command log table YKDATA/YKCMDLOG; anything else
+// is not found.
 class CommandRunner
 {
 public:

@@ -1,5 +1,6 @@
 #include "hostsim/explain/MonitorFile.h"
 
+#include "hostsim/sql/SqlText.h"
 #include "hostsim/sql/SqliteConnection.h"
 
 #include <QHash>
@@ -52,7 +53,7 @@ QString typeOf(const QString &column)
 
 QString target(const QString &schema, const QString &file)
 {
-    return QStringLiteral("\"%1\".\"%2\"").arg(schema, file);
+    return SqlText::qualified(schema, file);
 }
 
 QString timestamp(const QDateTime &time)

@@ -6,13 +6,21 @@ constexpr int TextLength = JobLog::RecordLength - 1;
 
 void JobLog::add(const HostMessage &message, const QString &severity)
 {
+    const std::lock_guard lock(m_mutex);
     m_entries.append({QDateTime::currentDateTime(), severity, message});
     if (m_entries.size() > MaxMessages)
         m_entries.removeFirst();
 }
 
+int JobLog::count() const
+{
+    const std::lock_guard lock(m_mutex);
+    return int(m_entries.size());
+}
+
 QStringList JobLog::records() const
 {
+    const std::lock_guard lock(m_mutex);
     QStringList records;
     for (auto entry = m_entries.crbegin(); entry != m_entries.crend(); ++entry) {
         const QString line = QStringLiteral("%1 %2 %3 %4")

@@ -6,8 +6,10 @@
 #include <QList>
 #include <QStringList>
 
-// The messages of one session's job. Kept in memory for the session's lifetime;
-// the oldest are dropped beyond a limit.
+#include <mutex>
+
+// The messages of one job. Kept in memory for the job's lifetime; the oldest are
+// dropped beyond a limit. Thread-safe: the job adds, others may read.
 class JobLog
 {
 public:
@@ -15,7 +17,7 @@ public:
     static constexpr int RecordLength = 132;
 
     void add(const HostMessage &message, const QString &severity = QStringLiteral("*DIAG"));
-    int count() const { return int(m_entries.size()); }
+    int count() const;
 
     // The log as records of 132 characters, most recent message first: a marker,
     // then 131 characters of text. A message longer than one record continues in
@@ -29,5 +31,6 @@ private:
         QString severity;
         HostMessage message;
     };
+    mutable std::mutex m_mutex;
     QList<Entry> m_entries;
 };

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QList>
 
+#include <algorithm>
 #include <mutex>
 
 namespace {
@@ -74,4 +75,21 @@ void ObjectLocks::releaseJob(const QString &job) const
             it->removeIf([&job](const Lock &lock) { return lock.job == job; });
         it = it->isEmpty() ? heldLocks().erase(it) : std::next(it);
     }
+}
+
+QList<ObjectLocks::Held> ObjectLocks::heldBy(const QString &job) const
+{
+    const std::lock_guard guard(locksMutex());
+    const QString prefix = m_host + u'\n';
+    QList<Held> held;
+    for (auto it = heldLocks().cbegin(); it != heldLocks().cend(); ++it) {
+        if (!it.key().startsWith(prefix))
+            continue;
+        for (const Lock &lock : it.value()) {
+            if (lock.job == job)
+                held.append({it.key().mid(prefix.size()), lock.state});
+        }
+    }
+    std::sort(held.begin(), held.end(), [](const Held &a, const Held &b) { return a.object < b.object; });
+    return held;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -16,6 +17,14 @@ public:
     void deallocate(const QString &object, const QString &state, const QString &job) const;
     // A job's locks end with the job.
     void releaseJob(const QString &job) const;
+
+    struct Held
+    {
+        QString object;
+        QString state;
+    };
+    // The locks `job` holds, by object.
+    QList<Held> heldBy(const QString &job) const;
 
 private:
     QString m_host;

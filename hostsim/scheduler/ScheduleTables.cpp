@@ -1,5 +1,6 @@
 #include "hostsim/scheduler/ScheduleTables.h"
 
+#include "hostsim/sql/SqlText.h"
 #include "hostsim/sql/SqliteConnection.h"
 #include "hostsim/storage/HostNames.h"
 #include "hostsim/storage/HostStorage.h"
@@ -39,8 +40,8 @@ QString sampleView(const QString &view, const QString &linkTable, const QString 
 
 QString jobDescription(const QString &name, const QString &text)
 {
-    return QStringLiteral("INSERT INTO YKOBJCAT VALUES ('%1', '%2', '*JOBD', '', '%3');")
-        .arg(HostNames::programLibrary, name, text);
+    return QStringLiteral("INSERT INTO YKOBJCAT VALUES (%1, %2, '*JOBD', '', %3);")
+        .arg(SqlText::literal(HostNames::programLibrary), SqlText::literal(name), SqlText::literal(text));
 }
 
 const QString historyTable = QStringLiteral(

@@ -1,5 +1,11 @@
 #include "hostsim/server/HostContext.h"
 
+#include "hostsim/catalogue/CatalogueUpkeep.h"
+#include "hostsim/handlers/CorePrograms.h"
+#include "hostsim/scheduler/JobQueue.h"
+#include "hostsim/server/BackgroundWriter.h"
+#include "hostsim/sql/DefinitionObserver.h"
+
 #include <QRandomGenerator>
 
 namespace {
@@ -31,6 +37,54 @@ HostContext::HostContext(const QString &dataDir, const HostSettings &settings)
     , m_statements(settings.logEntries, settings.logBytes)
     , m_commands(settings.logEntries, settings.logBytes)
 {
+    CorePrograms::addTo(m_programs);
+    addDefinitionObserver(std::make_shared<CatalogueUpkeep>());
+}
+
+HostContext::~HostContext() = default;
+
+void HostContext::addJobQueue(std::shared_ptr<const JobQueue> queue)
+{
+    m_jobQueues.push_back(std::move(queue));
+}
+
+void HostContext::addSessionObserver(SessionObserverFactory factory)
+{
+    m_sessionObservers.push_back(std::move(factory));
+}
+
+void HostContext::addDefinitionObserver(std::shared_ptr<DefinitionObserver> observer)
+{
+    m_definitionObservers.push_back(std::move(observer));
+}
+
+void HostContext::definitionsChanged() const
+{
+    for (const auto &observer : m_definitionObservers)
+        observer->definitionsChanged(m_storage);
+}
+
+void HostContext::addBackgroundWriter(std::shared_ptr<BackgroundWriter> writer)
+{
+    m_backgroundWriters.push_back(std::move(writer));
+}
+
+void HostContext::waitUntilWritten(const SqliteConnection *job) const
+{
+    for (const auto &writer : m_backgroundWriters)
+        writer->waitUntilWritten(job);
+}
+
+HostContext::DataLibraryAccess::DataLibraryAccess(const HostContext &host, const SqliteConnection *job)
+    : m_host(host)
+{
+    m_host.waitUntilWritten(job);
+}
+
+HostContext::DataLibraryAccess::~DataLibraryAccess()
+{
+    for (const auto &writer : m_host.m_backgroundWriters)
+        writer->noteChange();
 }
 
 HostContext::JobScope::JobScope(const QString &job)

@@ -1,5 +1,6 @@
 #include "hostsim/server/HostSession.h"
 
+#include "hostsim/jobs/ObjectLocks.h"
 #include "hostsim/server/HostContext.h"
 #include "hostsim/server/HostProgram.h"
 #include "hostsim/server/SessionCall.h"
@@ -25,6 +26,7 @@ const QString signOnProgram = QStringLiteral("YKSIGNON");
 // Server jobs run under this profile until a sign-on swaps in the user.
 const QString serverJobUser = QStringLiteral("QUSER");
 const QString serverJobName = QStringLiteral("RIZEDIVI");
+const QString serverSubsystem = QStringLiteral("QUSRWRK");
 
 bool isPasswordParameter(const QString &program, const QString &name)
 {
@@ -37,15 +39,17 @@ HostMessage notSignedOn(const QString &program)
             QStringLiteral("Not signed on. Program %1 cannot run before a sign-on.").arg(program)};
 }
 
-QString peerAddress(int socket)
+// The client's IPv4 address, dotted, and port; an empty address when it is none.
+std::pair<QString, quint16> peerOf(int socket)
 {
     sockaddr_storage peer{};
     socklen_t length = sizeof peer;
     if (::getpeername(socket, reinterpret_cast<sockaddr *>(&peer), &length) != 0 || peer.ss_family != AF_INET)
-        return QString();
+        return {};
+    const auto *address = reinterpret_cast<sockaddr_in *>(&peer);
     char text[INET_ADDRSTRLEN] = {};
-    ::inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in *>(&peer)->sin_addr, text, sizeof text);
-    return QString::fromLatin1(text);
+    ::inet_ntop(AF_INET, &address->sin_addr, text, sizeof text);
+    return {QString::fromLatin1(text), ntohs(address->sin_port)};
 }
 
 HostMessage programNotFound(const QString &program, const QString &library)
@@ -77,22 +81,20 @@ HostSession::HostSession(std::shared_ptr<HostContext> context, qintptr socket, M
     , m_mode(mode)
     , m_socket(int(socket))
     , m_connected(std::chrono::steady_clock::now())
-    , m_jobName(QStringLiteral("%1/%2/%3")
-                    .arg(m_context->nextJobNumber(), 6, 10, QLatin1Char('0'))
-                    .arg(serverJobUser, serverJobName))
-    , m_clientAddress(peerAddress(m_socket))
-    , m_sql(*m_context)
-    , m_usage(m_context->storage(), m_context->usageWriter(), m_jobLog,
-              [this] {
-                  JobIdentity job = JobIdentity::fromJobName(m_jobName);
-                  job.currentUser = m_userId;
-                  job.address = m_clientAddress;
-                  return job;
-              })
+    , m_job(std::make_shared<Job>(m_context->nextJobNumber(), serverJobUser, serverJobName, Job::Type::Server,
+                                  serverSubsystem))
+    , m_jobName(m_job->qualifiedName())
+    , m_sql(*m_context, *m_job)
     , m_commands(*m_context, m_sql)
 {
-    m_sql.setObserver(&m_usage);
+    for (const SessionObserverFactory &make : m_context->sessionObservers()) {
+        m_observers.push_back(make(*this));
+        m_sql.addObserver(m_observers.back().get());
+    }
     m_sql.setCommandHook([this](const QString &command, HostMessage *error) { return runCommand(command, error); });
+    const auto [address, port] = peerOf(m_socket);
+    m_clientAddress = address;
+    m_job->setClient(address, port);
     // A call's replies are small messages in a row: none may wait for the one before to be acknowledged.
     const int on = 1;
     ::setsockopt(m_socket, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
@@ -107,23 +109,33 @@ void HostSession::run()
 {
     const HostContext::JobScope job(m_jobName);
     QByteArray message;
-    while (readMessage(&message) && serve(message)) {
+    while (readMessage(&message) && m_job->waitWhileHeld() && serve(message)) {
     }
     m_sql.close();
-    m_context->usageWriter().waitUntilWritten();
+    m_context->waitUntilWritten();
     release();
     m_context->sessionEnded(m_jobName);
+    // The job's locks and its place among the active jobs end with it.
+    m_job->setEnding({});
+    ObjectLocks(m_context->storage().dataDir()).releaseJob(m_jobName);
+    m_context->jobs().remove(*m_job);
     m_finished = true;
 }
 
 void HostSession::setSignedOn(const QString &userId)
 {
+    const bool starting = !isSignedOn();
     m_userId = userId;
-    m_jobLog.add({QStringLiteral("CPIAD02"), QStringLiteral("Server job %1 started.").arg(m_jobName)},
+    m_job->setCurrentUser(userId);
+    if (starting) {
+        m_job->setEnding([this] { close(); });
+        m_context->jobs().add(m_job);
+    }
+    m_job->log().add({QStringLiteral("CPIAD02"), QStringLiteral("Server job %1 started.").arg(m_jobName)},
                  QStringLiteral("*INFO"));
     HostMessage failure;
     if (!m_sql.open(&failure))
-        m_jobLog.add(failure);
+        m_job->log().add(failure);
 }
 
 void HostSession::close()
@@ -238,15 +250,17 @@ bool HostSession::serve(const QByteArray &message)
 {
     auto parsed = CallRequest::parse(message);
     if (!parsed) {
-        m_jobLog.add({QStringLiteral("CPF3CF2"), parsed.error()});
+        m_job->log().add({QStringLiteral("CPF3CF2"), parsed.error()});
         return false;
     }
     CallRequest request = std::move(parsed).value();
     const bool compress = message.size() > 3 && message.at(3) == char(Wire::CompressedFlag);
     const auto program = m_context->programs().find(request.program);
-    m_usage.startProgram(request.program, program && program->runsJobStatements(), m_sql.connection());
+    for (const auto &observer : m_observers)
+        observer->startProgram(request.program, program && program->runsJobStatements(), m_sql.connection());
     // Nothing is kept for a caller who has not signed on: no job log, no call log entry.
-    SessionCall call(request, m_userId, m_jobName, isSignedOn() ? &m_jobLog : nullptr,
+    const Job::Working working(*m_job);
+    SessionCall call(request, m_userId, m_jobName, isSignedOn() ? &m_job->log() : nullptr,
                      [this, compress](const QByteArray &reply) { return sendReply(reply, compress); });
     if (isRefusing()) {
         const HostMessage refused = tooManyConnections(m_context->settings().maxConnections);
@@ -264,7 +278,8 @@ bool HostSession::serve(const QByteArray &message)
             std::this_thread::sleep_for(std::chrono::milliseconds(m_context->delay()));
         runProgram(request, program, call);
     }
-    m_usage.endProgram();
+    for (const auto &observer : m_observers)
+        observer->endProgram();
     if (!wasSignedOn && isSignedOn())
         recordCall(request, compress);
     return call.finish();

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "hostsim/commands/CommandRunner.h"
-#include "hostsim/jobs/JobLog.h"
+#include "hostsim/jobs/Job.h"
+#include "hostsim/server/SessionObserver.h"
 #include "hostsim/sql/SqlRunner.h"
-#include "hostsim/usage/UsageCollector.h"
 
 #include "hostaccess/wire/MessageFramer.h"
 
@@ -14,6 +14,7 @@
 #include <chrono>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 class CallRequest;
 class HostContext;
@@ -53,7 +54,8 @@ public:
     void setSignedOn(const QString &userId);
 
     HostContext &context() { return *m_context; }
-    JobLog &jobLog() { return m_jobLog; }
+    Job &job() { return *m_job; }
+    JobLog &jobLog() { return m_job->log(); }
     SqlRunner &sql() { return m_sql; }
     bool runCommand(const QString &text, HostMessage *error);
 
@@ -78,12 +80,12 @@ private:
     qsizetype m_partial = 0;
     std::chrono::steady_clock::time_point m_partialSince;
     std::atomic<bool> m_finished{false};
-    QString m_jobName;
+    std::shared_ptr<Job> m_job;
+    const QString m_jobName;
     QString m_userId;
-    JobLog m_jobLog;
     QString m_clientAddress;
     SqlRunner m_sql;
-    UsageCollector m_usage;
     CommandRunner m_commands;
+    std::vector<std::unique_ptr<SessionObserver>> m_observers;
     MessageFramer m_framer;
 };

@@ -16,17 +16,14 @@ class HostProgram;
 class ProgramRegistry
 {
 public:
-    // A registry holding the product's programs.
-    ProgramRegistry();
-    ~ProgramRegistry();
-
-    static QStringList builtInNames();
-
     void add(const QString &name, std::shared_ptr<HostProgram> program);
     void add(const QString &name, HandlerFunction handler);
     std::shared_ptr<HostProgram> find(const QString &name) const;
+    // The names registered, in the order they were first registered.
+    QStringList names() const;
 
 private:
     mutable std::mutex m_mutex;
     QHash<QString, std::shared_ptr<HostProgram>> m_programs;
+    QStringList m_names;
 };

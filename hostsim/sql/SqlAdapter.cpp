@@ -1,5 +1,7 @@
 #include "hostsim/sql/SqlAdapter.h"
 
+#include "hostsim/sql/SqlText.h"
+
 #include <QRegularExpression>
 
 #include <vector>
@@ -273,6 +275,12 @@ SqlAdapter::Kind SqlAdapter::kindOf(const QString &statement)
     return Kind::Change;
 }
 
+bool SqlAdapter::definesObjects(const QString &statement)
+{
+    static const QRegularExpression definition(QStringLiteral("^\\s*(?:CREATE|DROP|ALTER|RENAME)\\b"), caseless);
+    return definition.match(statement).hasMatch();
+}
+
 bool SqlAdapter::parseCall(const QString &statement, QString *routine, QStringList *arguments)
 {
     static const QRegularExpression call(
@@ -302,8 +310,8 @@ QString SqlAdapter::rewriteUniqueIndexName(const QString &statement) const
         const QString name =
             m_libraries.contains(library) && library != QLatin1String("QTEMP")
                 ? QStringLiteral("(SELECT 'IDX' || substr('000000' || (COALESCE(MAX(CAST(substr(name, 4) AS INTEGER)), 0) "
-                                 "+ 1), -7) FROM \"%1\".sqlite_master WHERE upper(name) GLOB 'IDX[0-9]*')")
-                      .arg(library)
+                                 "+ 1), -7) FROM %1.sqlite_master WHERE upper(name) GLOB 'IDX[0-9]*')")
+                      .arg(SqlText::identifier(library))
                 : QStringLiteral("NULL");
         out.replace(m.capturedStart(), m.capturedLength(), name);
     }
@@ -328,7 +336,7 @@ QString SqlAdapter::rewriteAlias(const QString &code) const
     if (const auto m = drop.match(code); m.hasMatch()) {
         const QString name = m.captured(1).toUpper();
         m_aliases.remove(name);
-        return QStringLiteral("DROP VIEW temp.\"%1\"").arg(name);
+        return QStringLiteral("DROP VIEW temp.%1").arg(SqlText::identifier(name));
     }
     const auto m = create.match(code);
     if (!m.hasMatch())
@@ -337,11 +345,11 @@ QString SqlAdapter::rewriteAlias(const QString &code) const
     const Alias target{m.captured(2).toUpper(), m.captured(3).toUpper(), m.captured(4).toUpper()};
     if (!m_aliases.contains(name))
         m_aliases.insert(name, target);
-    const QString file = QStringLiteral("\"%1\".\"%2\"").arg(target.library, target.file);
+    const QString file = SqlText::qualified(target.library, target.file);
     if (target.member.isEmpty())
-        return QStringLiteral("CREATE TEMP VIEW \"%1\" AS SELECT * FROM %2").arg(name, file);
-    return QStringLiteral("CREATE TEMP VIEW \"%1\" AS SELECT SRCSEQ, SRCDAT, SRCDTA FROM %2 WHERE SRCMBR = '%3'")
-        .arg(name, file, target.member);
+        return QStringLiteral("CREATE TEMP VIEW %1 AS SELECT * FROM %2").arg(SqlText::identifier(name), file);
+    return QStringLiteral("CREATE TEMP VIEW %1 AS SELECT SRCSEQ, SRCDAT, SRCDTA FROM %2 WHERE SRCMBR = %3")
+        .arg(SqlText::identifier(name), file, SqlText::literal(target.member));
 }
 
 QString SqlAdapter::rewriteAliasInsert(const QString &code) const
@@ -354,9 +362,9 @@ QString SqlAdapter::rewriteAliasInsert(const QString &code) const
     const auto alias = m_aliases.constFind(m.captured(2).toUpper());
     if (alias == m_aliases.constEnd())
         return code;
-    QString target = QStringLiteral("\"%1\".\"%2\"").arg(alias->library, alias->file);
+    const QString target = SqlText::qualified(alias->library, alias->file);
     QString values = m.captured(3);
     if (!alias->member.isEmpty())
-        values += QStringLiteral("'%1', ").arg(alias->member);
+        values += SqlText::literal(alias->member) + QStringLiteral(", ");
     return m.captured(1) + target + values + code.mid(m.capturedEnd());
 }

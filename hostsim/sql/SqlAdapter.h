@@ -19,6 +19,8 @@ public:
     QString toSqlite(const QString &statement) const;
 
     static Kind kindOf(const QString &statement);
+    // True for a statement that creates, alters, renames or drops an object.
+    static bool definesObjects(const QString &statement);
     // What an index that SQLite keeps under `definition` was created as:
     // "ENCODED VECTOR", "UNIQUE WHERE NOT NULL", "UNIQUE" or empty (an ordinary one).
     static QString indexKindOf(const QString &definition);

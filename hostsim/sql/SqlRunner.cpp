@@ -1,12 +1,11 @@
 #include "hostsim/sql/SqlRunner.h"
 
-#include "hostsim/analysis/AnalysisProcedures.h"
-#include "hostsim/catalogue/CatalogueFiles.h"
 #include "hostsim/catalogue/NullIndicators.h"
+#include "hostsim/jobs/Job.h"
 #include "hostsim/server/HostContext.h"
 #include "hostsim/sql/SqlMessages.h"
+#include "hostsim/sql/StatementObserver.h"
 #include "hostsim/storage/HostNames.h"
-#include "hostsim/usage/StatementObserver.h"
 
 #include <sqlite3.h>
 
@@ -28,23 +27,24 @@ QString commandText(const QString &argument)
     return text;
 }
 
-// The sink reading at most `rowLimit` rows (all when 0 or below).
-RowSink limited(const RowSink &sink, int rowLimit)
+// The sink reading at most `rowLimit` rows (all when 0 or below), counting in `rows`
+// the rows it passed on.
+RowSink counted(const RowSink &sink, int rowLimit, qint64 *rows)
 {
-    if (rowLimit <= 0 || !sink.row)
+    if (!sink.row)
         return sink;
-    auto seen = std::make_shared<int>(0);
-    const auto more = [rowLimit, seen] { return ++*seen < rowLimit; };
-    RowSink counted{sink.columns, [row = sink.row, more](const QVariantList &values) { return row(values) && more(); }};
+    const auto more = [rowLimit, rows] { return ++*rows < rowLimit || rowLimit <= 0; };
+    RowSink counting{sink.columns, [row = sink.row, more](const QVariantList &values) { return row(values) && more(); }};
     if (sink.inPlace)
-        counted.inPlace = [inPlace = sink.inPlace, more](const SqlRow &row) { return inPlace(row) && more(); };
-    return counted;
+        counting.inPlace = [inPlace = sink.inPlace, more](const SqlRow &row) { return inPlace(row) && more(); };
+    return counting;
 }
 
 } // namespace
 
-SqlRunner::SqlRunner(HostContext &context)
+SqlRunner::SqlRunner(HostContext &context, Job &job)
     : m_context(context)
+    , m_job(job)
 {
 }
 
@@ -58,7 +58,7 @@ void SqlRunner::close()
     if (m_open && m_connection.inTransaction())
         m_connection.execute(QStringLiteral("ROLLBACK"));
     m_connection.close();
-    updateCatalogue();
+    tellDefinitions();
     m_open = false;
 }
 
@@ -84,15 +84,31 @@ int SqlRunner::checkProgress(void *runner)
 
 bool SqlRunner::run(const QString &statement, Commit commit, int rowLimit, const RowSink &sink, HostMessage *error)
 {
-    if (m_observer && m_open)
-        return m_observer->observe(*this, statement, sink, [&](const RowSink &observed) {
-            return runStatement(statement, commit, rowLimit, observed, error);
+    return runObserved(0, statement, commit, rowLimit, sink, error);
+}
+
+bool SqlRunner::runObserved(size_t observer, const QString &statement, Commit commit, int rowLimit,
+                            const RowSink &sink, HostMessage *error)
+{
+    if (observer < m_observers.size() && m_open)
+        return m_observers[observer]->observe(*this, statement, sink, [&](const RowSink &observed) {
+            return runObserved(observer + 1, statement, commit, rowLimit, observed, error);
         });
     return runStatement(statement, commit, rowLimit, sink, error);
 }
 
 bool SqlRunner::runStatement(const QString &statement, Commit commit, int rowLimit, const RowSink &sink,
                              HostMessage *error)
+{
+    m_job.statementStarted(statement);
+    qint64 rows = 0;
+    const bool done = runCounted(statement, commit, rowLimit, sink, &rows, error);
+    m_job.statementEnded(rows);
+    return done;
+}
+
+bool SqlRunner::runCounted(const QString &statement, Commit commit, int rowLimit, const RowSink &sink, qint64 *rows,
+                           HostMessage *error)
 {
     m_context.recordStatement(statement);
     m_deadline = std::chrono::steady_clock::now() + std::chrono::seconds(TimeLimitSeconds);
@@ -110,26 +126,27 @@ bool SqlRunner::runStatement(const QString &statement, Commit commit, int rowLim
     case SqlAdapter::Kind::Call:
         return runCall(statement, error);
     case SqlAdapter::Kind::Query:
-        return runAdapted(statement, Commit::EachStatement, NullIndicators::around(limited(sink, rowLimit)), error);
+        return runAdapted(statement, Commit::EachStatement, NullIndicators::around(counted(sink, rowLimit, rows)),
+                          error);
     case SqlAdapter::Kind::Change:
         break;
     }
     if (!runAdapted(statement, commit, sink, error))
         return false;
-    m_catalogueStale = m_catalogueStale || CatalogueFiles::changesFiles(statement);
-    updateCatalogue();
+    *rows = sqlite3_changes64(m_connection.handle());
+    m_definitionsPending = m_definitionsPending || SqlAdapter::definesObjects(statement);
+    tellDefinitions();
     return true;
 }
 
-// The catalogue describes what is committed: a definition inside a transaction shows
-// once the transaction ends. A catalogue that cannot be written now catches up with
-// the next definition.
-void SqlRunner::updateCatalogue()
+// Definition observers see what is committed: a definition inside a transaction is
+// told once the transaction ends.
+void SqlRunner::tellDefinitions()
 {
-    if (!m_catalogueStale || (m_connection.handle() && m_connection.inTransaction()))
+    if (!m_definitionsPending || (m_connection.handle() && m_connection.inTransaction()))
         return;
-    m_catalogueStale = false;
-    CatalogueFiles(m_context.storage()).refresh();
+    m_definitionsPending = false;
+    m_context.definitionsChanged();
 }
 
 bool SqlRunner::runAdapted(const QString &statement, Commit commit, const RowSink &sink, HostMessage *error)
@@ -154,7 +171,7 @@ bool SqlRunner::endTransaction(const QString &verb, HostMessage *error)
         *error = SqlMessages::fromSqlite(failure);
         return false;
     }
-    updateCatalogue();
+    tellDefinitions();
     return true;
 }
 
@@ -168,8 +185,8 @@ bool SqlRunner::runCall(const QString &statement, HostMessage *error)
     }
     if (routine == QLatin1String("QCMDEXC") && !arguments.isEmpty() && m_commandHook)
         return m_commandHook(commandText(arguments.first()), error);
-    if (AnalysisProcedures::handles(routine))
-        return AnalysisProcedures::run(*this, arguments, error);
+    if (const auto procedure = m_context.procedures().find(routine))
+        return procedure(*this, arguments, error);
     *error = {QStringLiteral("SQL0440"),
               QStringLiteral("Routine %1 in *LIBL not found with specified parameters.").arg(routine)};
     return false;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "hostsim/jobs/HostMessage.h"
-#include "hostsim/jobs/JobAttributes.h"
 #include "hostsim/sql/SqlAdapter.h"
 #include "hostsim/sql/SqlResult.h"
 #include "hostsim/sql/SqliteConnection.h"
@@ -10,8 +9,10 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class HostContext;
+class Job;
 class StatementObserver;
 
 // The SQL of one session: its own connection (QTEMP plus every library) and its
@@ -29,7 +30,8 @@ public:
 
     using CommandHook = std::function<bool(const QString &command, HostMessage *error)>;
 
-    explicit SqlRunner(HostContext &context);
+    // The SQL of `job`, which keeps its statement and row counts and its attributes.
+    SqlRunner(HostContext &context, Job &job);
     ~SqlRunner();
 
     bool open(HostMessage *error);
@@ -41,8 +43,8 @@ public:
     bool isOpen() const { return m_open; }
     // CALL QCMDEXC('command', length) runs a host command through this hook.
     void setCommandHook(CommandHook hook) { m_commandHook = std::move(hook); }
-    // Sees every statement run (the usage collection); none by default.
-    void setObserver(StatementObserver *observer) { m_observer = observer; }
+    // From now on `observer` sees every statement run too; none by default.
+    void addObserver(StatementObserver *observer) { m_observers.push_back(observer); }
     QString toSqlite(const QString &statement) const { return m_adapter->toSqlite(statement); }
 
     // Runs one statement; a query's rows (at most rowLimit when above 0) go to
@@ -52,25 +54,30 @@ public:
     QStringList libraries() const { return m_libraries; }
     SqliteConnection &connection() { return m_connection; }
     HostContext &context() const { return m_context; }
-    JobAttributes &attributes() { return m_attributes; }
+    Job &job() const { return m_job; }
 
 private:
+    // Runs the statement through the observers from the `observer`th on.
+    bool runObserved(size_t observer, const QString &statement, Commit commit, int rowLimit, const RowSink &sink,
+                     HostMessage *error);
     bool runStatement(const QString &statement, Commit commit, int rowLimit, const RowSink &sink, HostMessage *error);
+    bool runCounted(const QString &statement, Commit commit, int rowLimit, const RowSink &sink, qint64 *rows,
+                    HostMessage *error);
     bool runCall(const QString &statement, HostMessage *error);
     bool endTransaction(const QString &verb, HostMessage *error);
     static int checkProgress(void *runner);
     bool runAdapted(const QString &statement, Commit commit, const RowSink &sink, HostMessage *error);
-    void updateCatalogue();
+    void tellDefinitions();
 
     HostContext &m_context;
+    Job &m_job;
     SqliteConnection m_connection;
     QStringList m_libraries;
     std::unique_ptr<SqlAdapter> m_adapter;
     CommandHook m_commandHook;
-    JobAttributes m_attributes;
-    StatementObserver *m_observer = nullptr;
+    std::vector<StatementObserver *> m_observers;
     bool m_open = false;
-    bool m_catalogueStale = false; // a definition ran since the catalogue was refreshed
+    bool m_definitionsPending = false; // a definition ran since the observers were told
     std::atomic<bool> m_cancelled{false};
     std::chrono::steady_clock::time_point m_deadline;
 };

@@ -1,6 +1,7 @@
 #include "hostsim/sql/SqliteConnection.h"
 
 #include "hostsim/sql/SqlAuthorizer.h"
+#include "hostsim/sql/SqlText.h"
 
 #include <sqlite3.h>
 
@@ -127,11 +128,6 @@ void SqliteConnection::confine()
     sqlite3_set_authorizer(m_db, &SqlAuthorizer::check, m_authorizer.get());
 }
 
-bool SqliteConnection::isConfined() const
-{
-    return m_authorizer != nullptr;
-}
-
 SqliteConnection::Trusted::Trusted(SqliteConnection &connection)
     : m_connection(connection)
 {
@@ -148,7 +144,7 @@ SqliteConnection::Trusted::~Trusted()
 bool SqliteConnection::attach(const QString &path, const QString &schema, SqlError *error)
 {
     ResultTable ignored;
-    return run(QStringLiteral("ATTACH DATABASE ? AS \"%1\"").arg(schema), {path}, &ignored, error);
+    return run(QStringLiteral("ATTACH DATABASE ? AS %1").arg(SqlText::identifier(schema)), {path}, &ignored, error);
 }
 
 bool SqliteConnection::execute(const QString &sql, SqlError *error)

@@ -32,7 +32,6 @@ public:
 
     // From now on the connection does only what a host user may do through SQL.
     void confine();
-    bool isConfined() const;
     // Lifts the confinement while it lives, for the simulator's own statements on a
     // confined connection.
     class Trusted

@@ -1,23 +1,26 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
+class HostFeature;
 class HostStorage;
-class SqliteConnection;
 
-// Creates a new host: the system database, the libraries with the product's tables,
-// the object catalogue, and the sample library with its data.
+// Creates a new host: the system database, the core's libraries with the product's
+// tables and the object catalogue, then the tables of each feature in turn.
 class HostInitializer
 {
 public:
-    explicit HostInitializer(const HostStorage &storage);
+    // `programs`: the host programs the product's program library catalogues.
+    HostInitializer(const HostStorage &storage, const QStringList &programs, const QList<const HostFeature *> &features);
 
     bool run(QString *error) const;
 
 private:
     bool createSystemDatabase(QString *error) const;
-    bool createLibrary(const QString &library, const QString &script, QString *error) const;
-    bool fillSampleLibrary(QString *error) const;
 
     const HostStorage &m_storage;
+    QStringList m_programs;
+    QList<const HostFeature *> m_features;
 };

@@ -1,9 +1,9 @@
 #include "hostsim/storage/HostStorage.h"
 
 #include "hostsim/sql/SqlFunctions.h"
+#include "hostsim/sql/SqlText.h"
 #include "hostsim/sql/SqliteConnection.h"
 #include "hostsim/storage/HostNames.h"
-#include "hostsim/usage/UsageTables.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -22,6 +22,25 @@ QString HostStorage::libraryPath(const QString &library) const
 {
     return m_dataDir + QStringLiteral("/libraries/") + library.toUpper() + QStringLiteral(".db");
 }
+
+namespace {
+
+// Sessions read and write the same files at once: WAL lets readers go on beside a writer.
+bool createDatabase(const QString &path, const QString &script, QString *error)
+{
+    SqliteConnection db;
+    SqlError failure;
+    if (!db.create(path, &failure)
+        || !db.execute(QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA synchronous = OFF; BEGIN;") + script
+                           + QStringLiteral("COMMIT;"),
+                       &failure)) {
+        *error = QStringLiteral("%1: %2").arg(path, failure.text);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
 
 bool HostStorage::hasHost() const
 {
@@ -55,7 +74,8 @@ bool HostStorage::openSession(SqliteConnection *connection, const QString &first
     if (!connection->open(QStringLiteral(":memory:"), error))
         return false;
     SqlFunctions::registerAll(connection);
-    UsageTables::registerFunctions(connection);
+    for (const Functions &add : *m_functions)
+        add(connection);
     QStringList order = libraries();
     const QString first = firstLibrary.toUpper();
     if (order.removeAll(first) > 0)
@@ -63,11 +83,16 @@ bool HostStorage::openSession(SqliteConnection *connection, const QString &first
     for (const QString &library : order) {
         if (!connection->attach(libraryPath(library), library, error))
             return false;
-        connection->execute(QStringLiteral("PRAGMA \"%1\".synchronous = NORMAL").arg(library));
+        connection->execute(QStringLiteral("PRAGMA %1.synchronous = NORMAL").arg(SqlText::identifier(library)));
     }
     if (access == Access::Confined)
         connection->confine();
     return true;
+}
+
+void HostStorage::addFunctions(const Functions &add)
+{
+    m_functions->push_back(add);
 }
 
 bool HostStorage::runScript(const QString &library, const QString &script, QString *error) const
@@ -80,4 +105,14 @@ bool HostStorage::runScript(const QString &library, const QString &script, QStri
         return false;
     }
     return true;
+}
+
+bool HostStorage::createLibrary(const QString &library, const QString &script, QString *error) const
+{
+    return createDatabase(libraryPath(library), script, error);
+}
+
+bool HostStorage::createSystemDatabase(const QString &script, QString *error) const
+{
+    return createDatabase(systemDatabasePath(), script, error);
 }

@@ -1,5 +1,6 @@
 #include "hostsim/storage/ProductTables.h"
 
+#include "hostsim/sql/SqlText.h"
 #include "hostsim/storage/HostNames.h"
 
 #include <QStringList>
@@ -44,16 +45,11 @@ const Privilege privileges[] = {
     {"DBAPRIV", 1, "Operation privileges"},
 };
 
-QString quoted(const QString &text)
-{
-    return u'\'' + QString(text).replace(u'\'', QStringLiteral("''")) + u'\'';
-}
-
 QString catalogueRow(const QString &library, const QString &object, const QString &type,
                      const QString &attribute, const QString &text)
 {
     return QStringLiteral("INSERT INTO YKOBJCAT VALUES (%1, %2, %3, %4, %5);")
-        .arg(quoted(library), quoted(object), quoted(type), quoted(attribute), quoted(text));
+        .arg(SqlText::literal(library), SqlText::literal(object), SqlText::literal(type), SqlText::literal(attribute), SqlText::literal(text));
 }
 
 } // namespace
@@ -73,9 +69,9 @@ QString ProductTables::dataLibrarySchema()
         "USERID CHAR(10) COLLATE RTRIM NOT NULL, COMMAND VARCHAR(20000) COLLATE RTRIM NOT NULL);");
     for (const Privilege &privilege : privileges) {
         script += QStringLiteral("INSERT INTO YKPRIV VALUES (%1, %2, %3);")
-                      .arg(quoted(QLatin1String(privilege.code)))
+                      .arg(SqlText::literal(QLatin1String(privilege.code)))
                       .arg(privilege.ident)
-                      .arg(quoted(QLatin1String(privilege.description)));
+                      .arg(SqlText::literal(QLatin1String(privilege.description)));
     }
     return script;
 }

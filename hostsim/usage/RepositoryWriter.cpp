@@ -32,17 +32,6 @@ RepositoryWriter::RepositoryWriter(const HostStorage &storage)
 {
 }
 
-RepositoryWriter::Access::Access(RepositoryWriter &writer, const SqliteConnection *job)
-    : m_writer(writer)
-{
-    m_writer.waitUntilWritten(job);
-}
-
-RepositoryWriter::Access::~Access()
-{
-    m_writer.noteChange();
-}
-
 RepositoryWriter::~RepositoryWriter()
 {
     {

@@ -1,4 +1,4 @@
-#include "hostsim/sqlsources/SampleProfile.h"
+#include "tests/hostsim/sqlsources/SampleProfile.h"
 
 namespace SampleProfile {
 
