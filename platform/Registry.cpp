@@ -250,12 +250,6 @@ Registry::Root Registry::root() const
     return d->root;
 }
 
-void Registry::setRoot(Root root)
-{
-    d->root = root;
-    closeKey();
-}
-
 bool Registry::openKey(const QString &path, bool canCreate)
 {
     const std::optional<Private::Key> found = d->resolve(path, canCreate);

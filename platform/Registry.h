@@ -31,7 +31,6 @@ public:
     static bool storeWritable(QString *error = nullptr);
 
     Root root() const;
-    void setRoot(Root root);
 
     // Opens the key at `path`; with `canCreate` the missing keys on the way are
     // created. False when the key is absent (and not created) or the store fails.

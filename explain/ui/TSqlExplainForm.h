@@ -1,7 +1,7 @@
 #pragma once
 
 #include "explain/ExplainOptions.h"
-#include "explain/IdxListRow.h"
+#include "clientshell/IdxListRow.h"
 
 #include <QMainWindow>
 #include <QStringList>

@@ -8,7 +8,7 @@
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "usage/profiles/CollectionReports.h"
-#include "usage/profiles/HostQuery.h"
+#include "hostaccess/HostQuery.h"
 #include "usage/profiles/ProfileTexts.h"
 #include "usage/profiles/StartStopPlan.h"
 #include "usage/profiles/TDbProfWiz1Form.h"

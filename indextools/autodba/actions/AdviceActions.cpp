@@ -24,8 +24,8 @@
 #include "indextools/create/TIdxCrtMgrForm.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
-#include "usage/profiles/HostQuery.h"
-#include "usage/schedules/TGenericScheduleForm.h"
+#include "hostaccess/HostQuery.h"
+#include "clientshell/schedules/TGenericScheduleForm.h"
 
 #include <QItemSelectionModel>
 

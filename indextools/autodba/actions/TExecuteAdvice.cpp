@@ -12,7 +12,7 @@
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/Registry.h"
-#include "usage/schedules/TGenericScheduleForm.h"
+#include "clientshell/schedules/TGenericScheduleForm.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -16,7 +16,7 @@
 #include "platform/report/ReportDocument.h"
 #include "platform/report/ReportPreview.h"
 #include "usage/profiles/CollectionReports.h"
-#include "usage/profiles/HostQuery.h"
+#include "hostaccess/HostQuery.h"
 #include "usage/profiles/ProfileCommands.h"
 #include "usage/profiles/TProfileForm.h"
 

@@ -18,8 +18,8 @@
 #include "indextools/create/TIdxCrtMgrForm.h"
 #include "platform/Registry.h"
 #include "tests/fixtures/ActiveHost.h"
-#include "usage/schedules/TDateSampleForm.h"
-#include "usage/schedules/TGenericScheduleForm.h"
+#include "clientshell/schedules/TDateSampleForm.h"
+#include "clientshell/schedules/TGenericScheduleForm.h"
 
 #include <QAction>
 #include <QComboBox>
