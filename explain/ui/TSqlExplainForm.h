@@ -1,7 +1,7 @@
 #pragma once
 
-#include "explain/ExplainOptions.h"
 #include "clientshell/IdxListRow.h"
+#include "explain/run/ExplainOptions.h"
 
 #include <QMainWindow>
 #include <QStringList>
