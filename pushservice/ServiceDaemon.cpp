@@ -54,9 +54,9 @@ int ServiceDaemon::run(EventLog &events, ServiceHost &host)
     ServiceSession session(events, ServicePaths::servicePassword());
     TcpTableInfo table;
     TPushData push(events);
-    session.onConnected = [&](TBsComm *connection) {
+    session.onConnectionChanged = [&](TBsComm *connection) {
         push.setConnection(connection);
-        table.setLocalAddress(connection->localIPv4Address());
+        table.setLocalAddress(connection ? connection->localIPv4Address() : 0);
     };
     ServiceLock lock(ServicePaths::instanceLock());
     DebugLogFile debug(ServicePaths::debugLog());

@@ -35,18 +35,23 @@ bool ServiceSession::connect()
 {
     if (!m_connectAllowed)
         return false;
-    m_connection.reset();
-    if (!connectLogin())
-        return false;
-    if (onConnected)
-        onConnected(m_connection.get());
-    return true;
+    setConnection(nullptr);
+    return connectLogin();
 }
 
 void ServiceSession::reset()
 {
-    m_connection.reset();
+    setConnection(nullptr);
     prepare();
+}
+
+void ServiceSession::setConnection(std::unique_ptr<TBsComm> connection)
+{
+    if (!connection && !m_connection)
+        return;
+    m_connection = std::move(connection);
+    if (onConnectionChanged)
+        onConnectionChanged(m_connection.get());
 }
 
 bool ServiceSession::connectLogin()
@@ -71,12 +76,11 @@ bool ServiceSession::connectLogin()
         report(ServiceTexts::noCredentials(m_systemName, why));
         return false;
     }
-    m_connection = newConnection(m_systemName, user, password);
-    m_connection->Connect();
-    if (!m_connection->Connected() || !exchangeLevels()) {
-        m_connection.reset();
+    auto connection = newConnection(m_systemName, user, password);
+    connection->Connect();
+    if (!connection->Connected() || !exchangeLevels(*connection))
         return false;
-    }
+    setConnection(std::move(connection));
     return true;
 }
 
@@ -100,17 +104,17 @@ std::unique_ptr<TBsComm> ServiceSession::newConnection(const QString &system, co
 
 // A host that did not answer the exchange, or refused the client's level, fails the
 // sign-on; one that knows a newer client only says so.
-bool ServiceSession::exchangeLevels()
+bool ServiceSession::exchangeLevels(TBsComm &connection)
 {
-    LevelExchange exchange(clientLevel(), m_connection->UserId());
-    TBsCall call(m_connection.get());
+    LevelExchange exchange(clientLevel(), connection.UserId());
+    TBsCall call(&connection);
     call.setProgramName(LevelExchange::program());
     call.setParmDescriptor(&exchange.parms());
     call.OnCallError = [this](TBsCall *, int, const QString &msg) {
         m_events.error(ServiceTexts::callError(msg));
     };
     call.Call();
-    const LevelExchange::Reply reply = exchange.reply(*m_connection, call.Error());
+    const LevelExchange::Reply reply = exchange.reply(connection, call.Error());
     if (!reply.answered)
         return false;
     if (reply.returnCode == 99) {

@@ -31,8 +31,9 @@ public:
 
     // The signed-on connection, or none.
     TBsComm *connection() const { return m_connection.get(); }
-    // Runs after each successful connect with the new connection.
-    std::function<void(TBsComm *connection)> onConnected;
+    // Runs with the new connection after each successful connect, and with none
+    // whenever the connection goes.
+    std::function<void(TBsComm *connection)> onConnectionChanged;
 
 private:
     // Opens (creating it) the family key; without it every connect fails.
@@ -40,8 +41,9 @@ private:
     bool connectLogin();
     std::unique_ptr<TBsComm> newConnection(const QString &system, const QString &user,
                                            const QString &password);
-    bool exchangeLevels();
+    bool exchangeLevels(TBsComm &connection);
     void report(const QString &text);
+    void setConnection(std::unique_ptr<TBsComm> connection);
 
     EventLog &m_events;
     QString m_passwordFile;

@@ -94,12 +94,12 @@ void tst_ServiceSession::connectsWithTheConfiguredSettings()
 {
     RecordingEventLog events;
     ServiceSession session(events, passwordFile());
-    TBsComm *announced = nullptr;
-    session.onConnected = [&](TBsComm *connection) { announced = connection; };
+    QList<TBsComm *> announced;
+    session.onConnectionChanged = [&](TBsComm *connection) { announced << connection; };
     QVERIFY(session.connect());
 
     QVERIFY(session.connection() && session.connection()->Connected());
-    QCOMPARE(announced, session.connection());
+    QCOMPARE(announced, QList<TBsComm *>{session.connection()});
     QCOMPARE(session.systemName(), systemName);
     QCOMPARE(session.connection()->localIPv4Address(), 0x7F000001u);
     const QList<ReceivedCall> calls = m_host.host().calls();
@@ -179,8 +179,11 @@ void tst_ServiceSession::resetDropsTheConnection()
     ServiceSession session(events, passwordFile());
     QVERIFY(session.connect());
     QTRY_COMPARE(m_host.host().sessionCount(), 1);
+    QList<TBsComm *> announced;
+    session.onConnectionChanged = [&](TBsComm *connection) { announced << connection; };
     session.reset();
     QVERIFY(!session.connection());
+    QCOMPARE(announced, QList<TBsComm *>{nullptr});
     QTRY_COMPARE(m_host.host().sessionCount(), 0);
     QVERIFY(session.connect());
 }
