@@ -3,6 +3,7 @@
 #include "platform/Registry.h"
 #include "platform/service/InstanceLock.h"
 #include "pushservice/ServiceTexts.h"
+#include "tests/fixtures/HostFixture.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -10,6 +11,9 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <condition_variable>
+#include <mutex>
 
 namespace {
 
@@ -28,6 +32,7 @@ private slots:
     void stopsPromptlyDuringALongSleep();
     void secondInstanceFails();
     void unknownSwitch();
+    void watchdogEndsAStopThatHangs();
 
 private:
     void start(QProcess &daemon, const QStringList &arguments = {});
@@ -138,6 +143,57 @@ void tst_Daemon::unknownSwitch()
     QVERIFY(daemon.waitForFinished(60000));
     QCOMPARE(daemon.exitCode(), 2);
     QVERIFY(daemon.readAllStandardError().contains("unknown switch /START"));
+}
+
+// A push that never ends holds the worker; after SIGTERM the watchdog (the interval
+// of 1 s plus 10 s) ends the process with exit code 1 instead of waiting for it.
+void tst_Daemon::watchdogEndsAStopThatHangs()
+{
+    HostFixture host;
+    QVERIFY2(host.error().isEmpty(), qPrintable(host.error()));
+    std::mutex mutex;
+    std::condition_variable released;
+    bool release = false;
+    bool pushing = false;
+    host.host().registerProgram(QStringLiteral("YKIP"), [&](ProgramCall &) {
+        std::unique_lock lock(mutex);
+        pushing = true;
+        released.notify_all();
+        released.wait_for(lock, std::chrono::minutes(2), [&] { return release; });
+    });
+    const QString hanging = QStringLiteral("SYSH");
+    host.configureSystem(hanging);
+    Registry key;
+    QVERIFY(key.openKey(TBsComm::systemKey(hanging), true));
+    key.writeString(QStringLiteral("LASTUSER"), HostFixture::user());
+    key.writeInteger(QStringLiteral("INTERVAL"), 1);
+    QVERIFY(key.openKey(FamilyKey::systems(), true));
+    key.writeString(QStringLiteral("LASTSYSTEM"), hanging);
+    QFile password(m_dir.filePath(QStringLiteral("password")));
+    QVERIFY(password.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    password.write(HostFixture::password().toUtf8());
+    password.close();
+
+    QProcess daemon;
+    start(daemon);
+    {
+        std::unique_lock lock(mutex);
+        QVERIFY(released.wait_for(lock, std::chrono::minutes(1), [&] { return pushing; }));
+    }
+    daemon.terminate();
+    const bool ended = daemon.waitForFinished(90000);
+    {
+        const std::lock_guard lock(mutex);
+        release = true;
+    }
+    released.notify_all();
+    QVERIFY(ended);
+    QCOMPARE(daemon.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(daemon.exitCode(), 1);
+    const QByteArray output = daemon.readAllStandardError();
+    QVERIFY(output.contains("STOPPING"));
+    QVERIFY(!output.contains("STOPPED"));
+    key.writeString(QStringLiteral("LASTSYSTEM"), systemName);
 }
 
 QTEST_GUILESS_MAIN(tst_Daemon)
