@@ -67,6 +67,12 @@ QString TBsComm::port() const
     return m_port;
 }
 
+quint32 TBsComm::localIPv4Address()
+{
+    const std::lock_guard lock(m_socketMutex);
+    return m_socket ? m_socket->localIPv4Address() : 0;
+}
+
 void TBsComm::Connect()
 {
     if (m_system.isEmpty()) {
@@ -100,6 +106,8 @@ bool TBsComm::openSocket()
     socket->OnErrorOccurred = [this](TSockets *, int, int error, const QString &msg) {
         TcpErrorOccurred(error, m_connecting ? withTarget(msg) : msg);
     };
+    if (OnReceiveFailed)
+        socket->OnReceiveFailed = [this](TSockets *) { OnReceiveFailed(this); };
     replaceSocket(std::move(socket));
     m_connected = true;
     m_connecting = true;
@@ -165,6 +173,7 @@ bool TBsComm::SignOn()
     call.setProgramName(QStringLiteral("YKSIGNON"));
     call.setParmDescriptor(&parms);
     call.setJoblogAvailable(false); // a refused sign-on has no job
+    call.OnCallError = OnSignOnError;
     call.Call();
     return !call.Error();
 }

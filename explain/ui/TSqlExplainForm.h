@@ -1,8 +1,8 @@
 #pragma once
 
-#include "explain/ExplainOptions.h"
+#include "explain/run/ExplainOptions.h"
 #include "explain/IdxListRow.h"
-#include "explain/PlanContext.h"
+#include "explain/input/PlanContext.h"
 
 #include <QMainWindow>
 #include <QStringList>
