@@ -97,7 +97,6 @@ constexpr ErrnoNumber errnoNumbers[] = {
     {EDQUOT, 10069}, {ESTALE, 10070}, {EREMOTE, 10071},
 };
 
-constexpr int ConnectionAborted = 10053;
 constexpr int ConnectionReset = 10054;
 constexpr int ConnectionTimedOut = 10060;
 
@@ -319,12 +318,13 @@ int TSockets::SReceive(int socket, char *buffer, int length)
     return -1;
 }
 
-// The user who dropped the connection has no time-out to be told of.
+// The user who dropped the connection has no time-out to be told of; a handler that
+// reports the failure tells it in one message of its own.
 void TSockets::receiveFailed(int socket, int error)
 {
     if (OnReceiveFailed && !m_aborted)
         OnReceiveFailed(this);
-    else if (!Application::isService() && !m_aborted)
+    else if (!Application::isService() && !m_aborted && !OnErrorOccurred)
         Dialogs::showMessage(receiveFailedText);
     SocketError(socket, QStringLiteral("SReceive"), error);
 }

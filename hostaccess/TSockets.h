@@ -29,6 +29,8 @@ public:
     static constexpr int DefaultConnectTimeout = 5000;
     // Error number of missing settings and failed look-ups.
     static constexpr int LookupError = 99;
+    // Error number of a send or receive ended by abort().
+    static constexpr int ConnectionAborted = 10053;
 
     TSockets();
     // Closes the socket when one is open.

@@ -61,6 +61,8 @@ public:
     // source file is no source file, or a step failed (failure() then says why).
     bool ProcessIndex();
     QString failure() const { return m_failure; }
+    // What a finished ProcessIndex did, for the user.
+    QString doneText() const;
 
     // The steps, public for the dialog's tests.
     bool GenSource(const QString &library, const QString &file, bool includeDrops, bool append, QString &member);

@@ -554,7 +554,7 @@ void TProfileForm::RunReportClick()
     if (hostBusy() || !report)
         return;
     if (!selectedCollection(&profileId, &runId)) {
-        Dialogs::showMessage(QStringLiteral("Please select (highlight) a collection first."));
+        Dialogs::showMessage(QStringLiteral("Please select (highlight) a collection on the Collection history tab first."));
         return;
     }
     if (!allowed(QStringLiteral("RPTDBPROF"), reportRefusal))

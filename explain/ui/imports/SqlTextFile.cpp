@@ -1,10 +1,8 @@
 #include "explain/ui/imports/SqlTextFile.h"
 
-#include "platform/Dialogs.h"
+#include "explain/ui/imports/PcFileDialog.h"
 
 #include <QFile>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 
@@ -12,51 +10,23 @@ namespace SqlTextFile {
 
 namespace {
 
-const QStringList filters = {QStringLiteral("SQL files (*.sql *.SQL)"), QStringLiteral("Text files (*.txt *.TXT)"),
-                             QStringLiteral("All files (*)")};
-
-QString ask(QFileDialog &dialog)
+QStringList filters()
 {
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setNameFilters(filters);
-    if (Dialogs::execModal(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    return dialog.selectedFiles().constFirst();
+    return {QStringLiteral("SQL files (*.sql *.SQL)"), QStringLiteral("Text files (*.txt *.TXT)"),
+            QStringLiteral("All files (*)")};
 }
 
 } // namespace
 
 QString askOpen(QWidget *owner)
 {
-    QFileDialog dialog(owner, QStringLiteral("Open SQL text file"));
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    return ask(dialog);
+    return PcFileDialog::askOpen(owner, {QStringLiteral("Open SQL text file"), filters(), QString()});
 }
 
 QString askSave(QWidget *owner, const QString &defaultFileName)
 {
-    QFileDialog dialog(owner, QStringLiteral("Save SQL text file"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(QStringLiteral("SQL"));
-    // Overwriting is asked below, through the suite's boxes.
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    dialog.selectFile(defaultFileName);
-    const QString path = ask(dialog);
-    if (path.isEmpty())
-        return path;
-    const QFileInfo file(path);
-    if (file.exists() && !file.isWritable()) {
-        Dialogs::showMessage(QStringLiteral("%1 is read-only.  Choose another file.").arg(path));
-        return QString();
-    }
-    if (file.exists()
-        && Dialogs::messageDlg(QStringLiteral("%1 already exists.  Do you want to replace it?").arg(path),
-                               Dialogs::Icon::Warning, Dialogs::Yes | Dialogs::No, Dialogs::No)
-               != Dialogs::Yes)
-        return QString();
-    return path;
+    return PcFileDialog::askSave(owner, {QStringLiteral("Save SQL text file"), filters(), QStringLiteral("SQL")},
+                                 defaultFileName);
 }
 
 QString read(const QString &path, QString *error)
