@@ -20,6 +20,7 @@
 #include "hostaccess/wire/ReplyBuilder.h"
 #include "hostaccess/wire/WireConstants.h"
 #include "platform/Registry.h"
+#include "bench/common/Offscreen.h"
 #include "bench/common/Timings.h"
 #include "bench/hostaccess/PostgresCluster.h"
 
@@ -385,8 +386,7 @@ int main(int argc, char **argv)
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
     QTemporaryDir dir;
     qputenv("PILVARO_REGISTRY", dir.filePath(QStringLiteral("registry.db")).toUtf8());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    useOffscreenByDefault();
     QApplication app(argc, argv);
 
     // Two hosts of the same rows: one in this process, one served by its own.

@@ -9,6 +9,7 @@
 #include "platform/report/ReportDocument.h"
 #include "platform/report/ReportPreview.h"
 
+#include "bench/common/Offscreen.h"
 #include "bench/common/Timings.h"
 
 #include <QApplication>
@@ -51,6 +52,7 @@ ReportData makeRows()
 
 int main(int argc, char *argv[])
 {
+    useOffscreenByDefault();
     QApplication app(argc, argv);
     ReportDefinition definition;
     QString error;
