@@ -11,7 +11,9 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 
 namespace {
@@ -32,6 +34,13 @@ quint64 numberKey(double number)
     const auto bits = std::bit_cast<quint64>(number + 0.0);
     constexpr quint64 sign = quint64(1) << 63;
     return bits & sign ? ~bits : bits | sign;
+}
+
+// The beginning of `a` that `b` begins with too.
+QByteArrayView commonBeginning(QByteArrayView a, QByteArrayView b)
+{
+    const qsizetype common = std::min(a.size(), b.size());
+    return a.first(std::mismatch(a.data(), a.data() + common, b.data()).first - a.data());
 }
 
 int compareBytes(QByteArrayView a, QByteArrayView b)
@@ -102,28 +111,37 @@ struct RowSort::Entry
 
 namespace {
 
-// Least-significant-byte-first radix sort of the 16-byte keys, stable; byte positions
-// that every key shares take no pass. `scratch` has room for `count` entries.
+// Least-significant-byte-first radix sort of the 16-byte keys, stable; only the byte
+// positions where some key differs from the first take a pass. `scratch` has room for
+// `count` entries.
 template<typename Entry>
 void radixSort(Entry *entries, size_t count, Entry *scratch)
 {
-    constexpr int KeyBytes = 16;
-    std::vector<std::array<quint32, 256>> counts(KeyBytes);
+    std::array<quint64, 2> differ{};
     for (const Entry *entry = entries; entry != entries + count; ++entry) {
-        for (int b = 0; b < KeyBytes; ++b)
-            ++counts[size_t(b)][entry->byteAt(b)];
+        differ[0] |= entry->key[0] ^ entries->key[0];
+        differ[1] |= entry->key[1] ^ entries->key[1];
+    }
+    std::array<int, 16> positions; // last byte first
+    int passes = 0;
+    for (int b = 15; b >= 0; --b) {
+        if ((differ[size_t(b / 8)] >> (56 - 8 * (b % 8))) & 0xFF)
+            positions[size_t(passes++)] = b;
+    }
+    std::vector<std::array<quint32, 256>> counts(static_cast<size_t>(passes));
+    for (const Entry *entry = entries; entry != entries + count; ++entry) {
+        for (int p = 0; p < passes; ++p)
+            ++counts[size_t(p)][entry->byteAt(positions[size_t(p)])];
     }
     Entry *from = entries;
     Entry *to = scratch;
-    for (int b = KeyBytes - 1; b >= 0; --b) {
-        std::array<quint32, 256> &next = counts[size_t(b)];
-        if (next[from->byteAt(b)] == count)
-            continue;
+    for (int p = 0; p < passes; ++p) {
+        std::array<quint32, 256> &next = counts[size_t(p)];
         quint32 sum = 0;
         for (quint32 &place : next)
             sum += std::exchange(place, sum);
         for (const Entry *entry = from; entry != from + count; ++entry)
-            to[next[entry->byteAt(b)]++] = *entry;
+            to[next[entry->byteAt(positions[size_t(p)])]++] = *entry;
         std::swap(from, to);
     }
     if (from != entries)
@@ -167,14 +185,18 @@ void forEachText(const RowStore &rows, int field, int count, const RowAt &rowAt,
 
 RowSort::Room::Room() = default;
 RowSort::Room::~Room() = default;
+RowSort::Room::Room(Room &&) noexcept = default;
+RowSort::Room &RowSort::Room::operator=(Room &&) noexcept = default;
 
 // Grown, never shrunk, while kept: a kept room's memory is ready for the next sort.
 template<typename T>
-T *RowSort::Room::reserve(std::vector<T> &buffer, int count)
+T *RowSort::Room::Buffer<T>::reserve(int count)
 {
-    if (buffer.size() < size_t(count))
-        buffer.resize(size_t(count));
-    return buffer.data();
+    static_assert(std::is_trivially_copyable_v<T> && alignof(T) <= alignof(std::max_align_t));
+    const qsizetype bytes = qsizetype(count) * qsizetype(sizeof(T));
+    if (m_block.size() < bytes)
+        m_block = RowBlock(bytes);
+    return reinterpret_cast<T *>(m_block.data());
 }
 
 void RowSort::Room::settle(int rows)
@@ -205,11 +227,14 @@ std::vector<int> RowSort::order() const
 
 std::vector<int> RowSort::order(Room &room) const
 {
-    std::vector<int> rows;
-    if (!(m_column.ValueList.isEmpty() && radixOrder(room, rows)))
-        rows = mergeOrder(room);
-    room.settle(m_rows.count());
-    return rows;
+    // Rows read in the order they are stored read memory front to back, not all over it.
+    const int rows = m_rows.count();
+    m_rows.rowsInStoredOrder({room.m_storedOrder.reserve(rows), size_t(rows)});
+    std::vector<int> order;
+    if (!(m_column.ValueList.isEmpty() && radixOrder(room, order)))
+        order = mergeOrder(room);
+    room.settle(rows);
+    return order;
 }
 
 // False, leaving `order` alone, when the field mixes numbers with texts or holds a
@@ -217,14 +242,22 @@ std::vector<int> RowSort::order(Room &room) const
 bool RowSort::radixOrder(Room &room, std::vector<int> &order) const
 {
     const int rows = m_rows.count();
-    Entry *const entries = Room::reserve(room.m_entries, rows);
+    Entry *const entries = room.m_entries.reserve(rows);
+    const int *const stored = room.m_storedOrder.reserve(rows);
+    // Texts are keyed from where they part: a column of dates or paths has its first
+    // bytes in common, which would only make ties. A guess from the first rows, checked
+    // against the beginning that all of them share.
+    const qsizetype offset = sharedBeginning(stored, std::min(rows, 64)).size();
     const NumberReader numbers;
     int numberCount = 0;
     bool sortable = true;
+    QByteArrayView shared;
     // Rows go in last to first, so that the stable sort leaves equal ones reversed.
-    forEachText(m_rows, m_field, rows, [rows](int i) { return rows - 1 - i; }, [&](int i, QByteArrayView bytes) {
-        Entry &entry = entries[i];
-        entry.row = rows - 1 - i;
+    forEachText(m_rows, m_field, rows, [stored](int i) { return stored[i]; }, [&](int i, QByteArrayView bytes) {
+        const int row = stored[i];
+        shared = i == 0 ? bytes : commonBeginning(shared, bytes);
+        Entry &entry = entries[rows - 1 - row];
+        entry.row = row;
         entry.size = int(bytes.size());
         double number = 0;
         const bool isNumber = numbers.read(bytes, &number);
@@ -234,26 +267,49 @@ bool RowSort::radixOrder(Room &room, std::vector<int> &order) const
             entry.key = m_numOrder < 0 ? std::array<quint64, 2>{~numberKey(number), ~quint64(0)}
                                        : std::array<quint64, 2>{numberKey(number), 0};
         else
-            setKey(entry, textPrefix(bytes));
+            setKey(entry, textPrefix(bytes.sliced(std::min(offset, bytes.size()))));
         return sortable;
     });
     if (!sortable)
         return false;
-    Entry *const scratch = Room::reserve(room.m_scratch, rows);
+    const bool texts = numberCount == 0;
+    if (texts && shared.size() != offset) // the first rows shared more than all do
+        keyTexts(entries, rows, shared.size());
+    Entry *const scratch = room.m_scratch.reserve(rows);
     sortRun(entries, entries + rows, scratch);
-    if (numberCount == 0)
-        orderEqualPrefixes(entries, entries + rows, scratch);
+    if (texts)
+        orderEqualPrefixes({entries, entries + rows, int(shared.size()) + 16}, scratch);
     order.resize(size_t(rows));
     std::transform(entries, entries + rows, order.begin(), [](const Entry &e) { return e.row; });
     return true;
 }
 
-// Texts whose keys (their bytes up to some length) are equal may still differ past
-// them, or in their length; each such run is ordered again by the next bytes of its
-// texts, stably, so that equal texts stay reversed, until every text is settled.
-void RowSort::orderEqualPrefixes(Entry *begin, Entry *end, Entry *scratch) const
+// The beginning that the texts of the rows share.
+QByteArrayView RowSort::sharedBeginning(const int *rows, int count) const
 {
-    std::vector<Run> pending{{begin, end, 16}};
+    QByteArrayView shared;
+    forEachText(m_rows, m_field, count, [rows](int i) { return rows[i]; }, [&](int i, QByteArrayView bytes) {
+        shared = i == 0 ? bytes : commonBeginning(shared, bytes);
+        return true;
+    });
+    return shared;
+}
+
+// Keys the texts of the entries by their bytes from `from` on.
+void RowSort::keyTexts(Entry *entries, int count, qsizetype from) const
+{
+    forEachText(m_rows, m_field, count, [entries](int i) { return entries[i].row; }, [&](int i, QByteArrayView bytes) {
+        setKey(entries[i], textPrefix(bytes.sliced(std::min(from, bytes.size()))));
+        return true;
+    });
+}
+
+// Texts whose keys (their bytes up to some length: 16, or all they share) are equal
+// may still differ past them, or in their length; each such run is ordered again by the next bytes of its
+// texts, stably, so that equal texts stay reversed, until every text is settled.
+void RowSort::orderEqualPrefixes(Run all, Entry *scratch) const
+{
+    std::vector<Run> pending{all};
     while (!pending.empty()) {
         const Run run = pending.back();
         pending.pop_back();
@@ -283,11 +339,7 @@ RowSort::Run RowSort::orderRun(Run run, Entry *scratch) const
         sortRun(run.begin, run.end, scratch);
     }
     Entry *const from = m_charOrder < 0 ? run.begin : run.end - longerCount;
-    forEachText(m_rows, m_field, int(longerCount), [from](int i) { return from[i].row; },
-                [&](int i, QByteArrayView bytes) {
-                    setKey(from[i], textPrefix(bytes.sliced(run.covered)));
-                    return true;
-                });
+    keyTexts(from, int(longerCount), run.covered);
     sortRun(from, from + longerCount, scratch);
     return {from, from + longerCount, run.covered + 16};
 }
@@ -310,19 +362,18 @@ std::vector<int> RowSort::mergeOrder(Room &room) const
     const int rows = m_rows.count();
     const bool mapped = !m_column.ValueList.isEmpty();
     std::vector<QString> mappedTexts(mapped ? static_cast<size_t>(rows) : 0);
-    SortKey *const keys = Room::reserve(room.m_keys, rows);
-    SortKey *const other = Room::reserve(room.m_otherKeys, rows);
+    SortKey *const keys = room.m_keys.reserve(rows);
+    SortKey *const other = room.m_otherKeys.reserve(rows);
+    const int *const stored = room.m_storedOrder.reserve(rows);
     const NumberReader numbers;
-    forEachText(m_rows, m_field, rows, [](int i) { return i; }, [&](int row, QByteArrayView bytes) {
-        SortKey &key = keys[row];
-        key.row = row;
-        key.size = unsigned(bytes.size());
-        key.prefix = textPrefix(bytes);
+    forEachText(m_rows, m_field, rows, [stored](int i) { return stored[i]; }, [&](int i, QByteArrayView bytes) {
+        const int row = stored[i];
         if (mapped)
             mappedTexts[size_t(row)] = m_column.GetMap(QString::fromLatin1(bytes));
-        key.number = 0;
-        key.isNumber = mapped ? numbers.read(mappedTexts[size_t(row)], &key.number) : numbers.read(bytes, &key.number);
-        other[row] = key;
+        double number = 0;
+        const bool isNumber = mapped ? numbers.read(mappedTexts[size_t(row)], &number) : numbers.read(bytes, &number);
+        keys[row] = {textPrefix(bytes), number, row, unsigned(bytes.size()), isNumber};
+        other[row] = keys[row];
         return true;
     });
     const auto compareTexts = [&](const SortKey &a, const SortKey &b) {

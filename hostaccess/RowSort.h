@@ -1,5 +1,7 @@
 #pragma once
 
+#include "hostaccess/RowBlock.h"
+
 #include <QByteArrayView>
 #include <QtGlobal>
 
@@ -37,20 +39,32 @@ public:
 
         Room();
         ~Room();
-        Room(Room &&) noexcept = default;
-        Room &operator=(Room &&) noexcept = default;
+        Room(Room &&) noexcept;
+        Room &operator=(Room &&) noexcept;
 
     private:
         friend class RowSort;
 
+        // Room for a number of items, left as they were: what a sort does not reach
+        // costs nothing, what it reaches it writes before reading. A big room lies in
+        // huge pages, as a big result's rows do.
         template<typename T>
-        static T *reserve(std::vector<T> &buffer, int count);
+        class Buffer
+        {
+        public:
+            T *reserve(int count);
+
+        private:
+            RowBlock m_block{0};
+        };
+
         void settle(int rows);
 
-        std::vector<Entry> m_entries;
-        std::vector<Entry> m_scratch;
-        std::vector<SortKey> m_keys;
-        std::vector<SortKey> m_otherKeys;
+        Buffer<Entry> m_entries;
+        Buffer<Entry> m_scratch;
+        Buffer<SortKey> m_keys;
+        Buffer<SortKey> m_otherKeys;
+        Buffer<int> m_storedOrder;
     };
 
     RowSort(const RowStore &rows, int field, const TBsColumn &column, int numOrder, int charOrder);
@@ -70,7 +84,9 @@ private:
 
     QByteArrayView text(int row) const;
     bool radixOrder(Room &room, std::vector<int> &order) const;
-    void orderEqualPrefixes(Entry *begin, Entry *end, Entry *scratch) const;
+    QByteArrayView sharedBeginning(const int *rows, int count) const;
+    void keyTexts(Entry *entries, int count, qsizetype from) const;
+    void orderEqualPrefixes(Run all, Entry *scratch) const;
     Run orderRun(Run run, Entry *scratch) const;
     void setKey(Entry &entry, std::array<quint64, 2> key) const;
     static void sortRun(Entry *begin, Entry *end, Entry *scratch);

@@ -189,9 +189,9 @@ struct GridTimings
 };
 
 // One round over one result: the grid shows it, each key shape is sorted by a click
-// and by the baseline on the same values, and the grid scrolls to its end. The sorts
-// of the first round warm up and are not kept (their cold runs come from fresh
-// processes).
+// and by the baseline on the same values, and the grid scrolls to its end. The clicks
+// and baselines of the first round warm up and are not kept (their cold runs come from
+// fresh processes).
 void measureRound(TBsDataGrid &grid, TBsResults &results, TBsResults &warmUp, GridTimings &timings, int round)
 {
     ShapeTimings discarded;
@@ -216,7 +216,7 @@ void measureRound(TBsDataGrid &grid, TBsResults &results, TBsResults &warmUp, Gr
             shape.baseline.add(baselineSort(before, descending));
         }
         TBsColumn &column = *results.ColList[size_t(c)];
-        shape.resultSort.add(secondsOf([&] { results.SortColumn(column.DataPos, &column); }));
+        timings.shapes[size_t(c)].resultSort.add(secondsOf([&] { results.SortColumn(column.DataPos, &column); }));
     }
     timings.scroll.add(secondsOf([&] {
         grid.scrollToBottom();

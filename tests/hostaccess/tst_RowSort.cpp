@@ -12,7 +12,7 @@
 
 namespace {
 
-enum Kind { Texts, LongTexts, Numbers, Mixed };
+enum Kind { Texts, LongTexts, Paths, Timestamps, Numbers, Mixed };
 
 // Texts over a few letters (one past ASCII), many sharing long beginnings, so that
 // equal keys, equal prefixes and equal texts are all common.
@@ -41,6 +41,31 @@ QByteArray randomLongText(QRandomGenerator &random)
     return trimmedHostBytes(text).toByteArray(); // as the result set keeps it
 }
 
+// Texts that all share a long beginning, some of them nothing more.
+QByteArray randomPath(QRandomGenerator &random)
+{
+    static const char letters[] = {'A', '\0', char(0xE9)};
+    QByteArray text = "/QSYS.LIB/PRODDTA.LIB/QRPGLESRC.FILE/";
+    const int length = random.bounded(24);
+    for (int i = 0; i < length; ++i)
+        text += letters[random.bounded(3)];
+    return trimmedHostBytes(text).toByteArray();
+}
+
+// Timestamps of a month, the first rows all of one hour: the first rows share more
+// than the column does.
+QByteArray randomTimestamp(QRandomGenerator &random, int row)
+{
+    const int day = row < 100 ? 15 : random.bounded(1, 29);
+    const int hour = row < 100 ? 10 : random.bounded(24);
+    return QStringLiteral("2026-03-%1-%2.%3.00.%4")
+        .arg(day, 2, 10, QLatin1Char('0'))
+        .arg(hour, 2, 10, QLatin1Char('0'))
+        .arg(random.bounded(60), 2, 10, QLatin1Char('0'))
+        .arg(random.bounded(3), 6, 10, QLatin1Char('0'))
+        .toLatin1();
+}
+
 QByteArray randomNumber(QRandomGenerator &random)
 {
     static const QByteArray forms[] = {"%1", "-%1", "%1.5", "-%1.25", "-0"};
@@ -64,13 +89,17 @@ QByteArray randomMixed(QRandomGenerator &random)
     }
 }
 
-QByteArray randomValue(Kind kind, QRandomGenerator &random)
+QByteArray randomValue(Kind kind, QRandomGenerator &random, int row)
 {
     switch (kind) {
     case Texts:
         return randomText(random);
     case LongTexts:
         return randomLongText(random);
+    case Paths:
+        return randomPath(random);
+    case Timestamps:
+        return randomTimestamp(random, row);
     case Numbers:
         return randomNumber(random);
     case Mixed:
@@ -85,7 +114,7 @@ QList<QByteArray> fillColumn(RowStore &store, Kind kind, int rows, quint32 seed)
     QRandomGenerator random(seed);
     QList<QByteArray> values;
     for (int i = 0; i < rows; ++i) {
-        values.append(randomValue(kind, random));
+        values.append(randomValue(kind, random, i));
         const QByteArrayView fields[] = {"ID", values.back()};
         store.appendRow(fields, 2);
     }
@@ -173,6 +202,10 @@ void tst_RowSort::ordersAndKeepsTiesReversed_data()
     QTest::newRow("long texts descending") << int(LongTexts) << -1 << 20000;
     QTest::newRow("few long texts ascending") << int(LongTexts) << 1 << 200;
     QTest::newRow("few long texts descending") << int(LongTexts) << -1 << 200;
+    QTest::newRow("texts sharing a long beginning ascending") << int(Paths) << 1 << 5000;
+    QTest::newRow("texts sharing a long beginning descending") << int(Paths) << -1 << 5000;
+    QTest::newRow("timestamps, the first of one hour, ascending") << int(Timestamps) << 1 << 20000;
+    QTest::newRow("timestamps, the first of one hour, descending") << int(Timestamps) << -1 << 20000;
 }
 
 // Every neighbour pair is in order, and equal values keep the reverse of their
@@ -232,6 +265,7 @@ void tst_RowSort::keptRoomGivesTheSameOrder_data()
     QTest::addColumn<int>("kind");
     QTest::newRow("texts") << int(Texts);
     QTest::newRow("long texts") << int(LongTexts);
+    QTest::newRow("timestamps") << int(Timestamps);
     QTest::newRow("numbers") << int(Numbers);
     QTest::newRow("mixed") << int(Mixed);
 }
@@ -243,7 +277,7 @@ void tst_RowSort::keptRoomGivesTheSameOrder()
     QFETCH(int, kind);
     TBsColumn column;
     RowSort::Room room;
-    for (const Kind before : {Texts, LongTexts, Numbers, Mixed}) {
+    for (const Kind before : {Texts, LongTexts, Paths, Numbers, Mixed}) {
         RowStore previous;
         fillColumn(previous, before, 4000, 5);
         RowSort(previous, 1, column, 1, 1).order(room);
