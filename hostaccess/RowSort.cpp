@@ -1,7 +1,7 @@
 #include "hostaccess/RowSort.h"
 
 #include "hostaccess/HostText.h"
-#include "hostaccess/NumberReader.h"
+#include "platform/NumberReader.h"
 #include "hostaccess/RowStore.h"
 #include "hostaccess/TBsColumn.h"
 

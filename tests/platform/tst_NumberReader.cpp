@@ -1,4 +1,4 @@
-#include "hostaccess/NumberReader.h"
+#include "platform/NumberReader.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
@@ -17,20 +17,25 @@ bool localeReads(const QLocale &locale, QByteArrayView bytes, double *number)
     return ok;
 }
 
+// The bytes numbers are made of in any locale, and some that they are not.
+const char alphabet[] = "0123456789+-.,eE iInNfFtyYaA/:x^\t\x85\xa0\xd7\xe9\x01";
+
 bool sameNumber(double a, double b)
 {
     return (std::isnan(a) && std::isnan(b)) || a == b;
 }
 
+// The reader reads the text as bytes and as text alike, and as the locale does.
 void compareWithLocale(const NumberReader &reader, const QLocale &locale, QByteArrayView bytes)
 {
     double expected = 0;
-    double got = 0;
     const bool expectedOk = localeReads(locale, bytes, &expected);
     const QByteArray shown = "'" + bytes.toByteArray().toPercentEncoding(" .,+-:/") + "' in " + locale.name().toLatin1();
+    double got = 0;
     QVERIFY2(reader.read(bytes, &got) == expectedOk, shown.constData());
-    if (expectedOk)
-        QVERIFY2(sameNumber(got, expected), shown.constData());
+    QVERIFY2(!expectedOk || sameNumber(got, expected), shown.constData());
+    QVERIFY2(reader.read(QString::fromLatin1(bytes), &got) == expectedOk, shown.constData());
+    QVERIFY2(!expectedOk || sameNumber(got, expected), shown.constData());
 }
 
 } // namespace
@@ -44,6 +49,9 @@ private slots:
     void readsAsTheLocale();
     void readsWhatHostColumnsHold_data();
     void readsWhatHostColumnsHold();
+    void readsTextsOfWiderCharacters_data();
+    void readsTextsOfWiderCharacters();
+    void readsAsQStringDoesInTheCLocale();
 };
 
 void tst_NumberReader::readsAsTheLocale_data()
@@ -60,7 +68,6 @@ void tst_NumberReader::readsAsTheLocale()
     QFETCH(QString, locale);
     const QLocale numbers(locale);
     const NumberReader reader(numbers);
-    static const char alphabet[] = "0123456789+-.,eE iInNfFtyYaA/:x^\t\x85\xa0\xd7\xe9\x01";
     QRandomGenerator random(11);
     for (int i = 0; i < 40000; ++i) {
         QByteArray text;
@@ -106,6 +113,49 @@ void tst_NumberReader::readsWhatHostColumnsHold()
         compareWithLocale(NumberReader(locale), locale, text);
         if (QTest::currentTestFailed())
             return;
+    }
+}
+
+void tst_NumberReader::readsTextsOfWiderCharacters_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("Arabic digits") << QStringLiteral("ar_EG") << QStringLiteral("\u0661\u0662\u0663");
+    QTest::newRow("a minus sign") << QStringLiteral("sv_SE") << QStringLiteral("\u22121,5");
+    QTest::newRow("a name") << QStringLiteral("C") << QStringLiteral("\u20ac100");
+    QTest::newRow("longer than read as bytes") << QStringLiteral("C") << QString(100, u'7');
+}
+
+// Texts that are no bytes go to the locale, and read as it reads them.
+void tst_NumberReader::readsTextsOfWiderCharacters()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, text);
+    QLocale strict{locale};
+    strict.setNumberOptions(QLocale::RejectGroupSeparator);
+    bool expectedOk = false;
+    const double expected = strict.toDouble(text, &expectedOk);
+    double got = 0;
+    QCOMPARE(NumberReader(QLocale(locale)).read(QStringView(text), &got), expectedOk);
+    if (expectedOk)
+        QCOMPARE(got, expected);
+}
+
+// Reports read numbers as QString::toDouble does.
+void tst_NumberReader::readsAsQStringDoesInTheCLocale()
+{
+    const NumberReader reader(QLocale::c());
+    QRandomGenerator random(13);
+    for (int i = 0; i < 40000; ++i) {
+        QString text;
+        const int length = random.bounded(9);
+        for (int k = 0; k < length; ++k)
+            text += QLatin1Char(alphabet[random.bounded(int(sizeof alphabet) - 1)]);
+        bool expectedOk = false;
+        const double expected = text.toDouble(&expectedOk);
+        double got = 0;
+        QVERIFY2(reader.read(QStringView(text), &got) == expectedOk, qPrintable(text));
+        QVERIFY2(!expectedOk || sameNumber(got, expected), qPrintable(text));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <QByteArrayView>
 #include <QLocale>
+#include <QStringView>
 
 // Reads a text as a number as a locale does (group separators refused). Asking the
 // locale is slow, so the texts that most columns hold are told apart beforehand: plain
@@ -16,7 +17,7 @@ public:
 
     // True when `bytes` (one character per byte) read as a number, put in `number`.
     bool read(QByteArrayView bytes, double *number) const;
-    bool read(const QString &text, double *number) const;
+    bool read(QStringView text, double *number) const;
 
 private:
     enum class Shape { Number, NotNumber, Unsure };

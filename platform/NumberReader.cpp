@@ -1,5 +1,7 @@
-#include "hostaccess/NumberReader.h"
+#include "platform/NumberReader.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 
 namespace {
@@ -71,8 +73,15 @@ bool NumberReader::read(QByteArrayView bytes, double *number) const
     return ok;
 }
 
-bool NumberReader::read(const QString &text, double *number) const
+// A short text of one-byte characters, as most are, is read as bytes.
+bool NumberReader::read(QStringView text, double *number) const
 {
+    std::array<char, 64> bytes;
+    if (text.size() <= qsizetype(bytes.size())
+        && std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 0xFF; })) {
+        std::transform(text.begin(), text.end(), bytes.begin(), [](QChar c) { return char(c.unicode()); });
+        return read(QByteArrayView(bytes.data(), text.size()), number);
+    }
     bool ok = false;
     *number = m_locale.toDouble(text, &ok);
     return ok;
