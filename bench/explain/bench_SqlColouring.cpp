@@ -5,6 +5,7 @@
 // 30,000 characters on one line, the worst case for the pane's layout. Prints the first
 // cold run, the median and the spread of each; a keystroke should stay well under 10 ms.
 
+#include "bench/common/Offscreen.h"
 #include "bench/common/Timings.h"
 #include "explain/ui/sqltext/SqlPaneColours.h"
 
@@ -63,6 +64,7 @@ void keystroke(QTextEdit &pane, int at)
 
 int main(int argc, char **argv)
 {
+    useOffscreenByDefault();
     QApplication app(argc, argv);
     bool colouring = true;
     QTextEdit pane;
