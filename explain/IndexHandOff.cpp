@@ -1,6 +1,6 @@
 #include "explain/IndexHandOff.h"
 
-#include "explain/TIndexBuild.h"
+#include "explain/model/TIndexBuild.h"
 
 namespace IndexHandOff {
 

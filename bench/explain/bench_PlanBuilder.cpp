@@ -5,8 +5,8 @@
 // ones. The build and the freeing together should stay within 3 times the splitting.
 
 #include "bench/common/Timings.h"
-#include "explain/FieldSplitter.h"
-#include "explain/PlanBuilder.h"
+#include "explain/build/PlanBuilder.h"
+#include "explain/input/FieldSplitter.h"
 
 #include <QFile>
 #include <QStringList>

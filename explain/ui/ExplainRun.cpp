@@ -1,6 +1,6 @@
 #include "explain/ui/ExplainRun.h"
 
-#include "explain/ExplainSteps.h"
+#include "explain/run/ExplainSteps.h"
 #include "hostaccess/ActiveSystem.h"
 #include "hostaccess/TBsResults.h"
 #include "hostaccess/TRunCmd.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "explain/ExplainOptions.h"
-#include "explain/MonitorRows.h"
+#include "explain/run/ExplainOptions.h"
+#include "explain/input/MonitorRows.h"
 
 #include <QString>
 #include <QStringList>

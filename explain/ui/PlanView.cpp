@@ -1,9 +1,9 @@
 #include "explain/ui/PlanView.h"
 
-#include "explain/PlanHintText.h"
-#include "explain/PlanLayout.h"
-#include "explain/TIndexBuild.h"
-#include "explain/TSqlPlan.h"
+#include "explain/display/PlanHintText.h"
+#include "explain/display/PlanLayout.h"
+#include "explain/model/TIndexBuild.h"
+#include "explain/model/TSqlPlan.h"
 #include "explain/ui/PlanPictures.h"
 #include "explain/ui/TPlanHint.h"
 #include "explain/ui/TPlanImage.h"

@@ -1,7 +1,7 @@
 #include "explain/ui/TPlanHint.h"
 
-#include "explain/PlanHintText.h"
-#include "explain/TJoin.h"
+#include "explain/display/PlanHintText.h"
+#include "explain/model/TJoin.h"
 
 #include <QPainter>
 

@@ -10,7 +10,7 @@
 #include "explain/ui/TPlanHint.h"
 #include "explain/ui/TPlanImage.h"
 #include "explain/ui/TSqlExplainForm.h"
-#include "explain/TJoin.h"
+#include "explain/model/TJoin.h"
 #include "programs/database/DemoSession.h"
 
 #include <QCoreApplication>

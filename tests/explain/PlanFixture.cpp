@@ -1,8 +1,8 @@
-#include "PlanFixture.h"
+#include "tests/explain/PlanFixture.h"
 
-#include "explain/PlanBuilder.h"
-#include "explain/MonitorCursor.h"
-#include "explain/PlanDump.h"
+#include "explain/build/PlanBuilder.h"
+#include "explain/input/MonitorCursor.h"
+#include "tests/explain/PlanDump.h"
 
 #include <QFile>
 #include <QMap>
@@ -65,7 +65,7 @@ PlanFixture PlanFixture::fromText(const QString &text)
 
 PlanFixture PlanFixture::load(const QString &name)
 {
-    QFile file(QStringLiteral(SRCDIR "/fixtures/") + name + QStringLiteral(".plan"));
+    QFile file(QStringLiteral(PLANFIXTURES) + name + QStringLiteral(".plan"));
     if (!file.open(QIODevice::ReadOnly))
         qFatal("fixture %s missing", qPrintable(name));
     return fromText(QString::fromUtf8(file.readAll()));

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "explain/MonitorRows.h"
-#include "explain/PlanContext.h"
+#include "explain/input/MonitorRows.h"
+#include "explain/input/PlanContext.h"
 
 #include <QHash>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "explain/ui/imports/TOpen400SqlForm.h"
 
 #include "clientshell/widgets/TBsObjCombo.h"
-#include "explain/ExplainOptions.h"
+#include "explain/run/ExplainOptions.h"
 #include "explain/ui/imports/HostImports.h"
 #include "explain/ui/imports/LazyComboBox.h"
 #include "explain/ui/imports/SqlImports.h"

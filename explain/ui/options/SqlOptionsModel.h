@@ -1,6 +1,6 @@
 #pragma once
 
-#include "explain/ExplainOptions.h"
+#include "explain/run/ExplainOptions.h"
 
 #include <QString>
 #include <QStringList>

@@ -7,8 +7,8 @@
 
 #include "clientshell/widgets/TBsObjCombo.h"
 #include "clientshell/widgets/TBsDataGrid.h"
-#include "explain/ExplainOptions.h"
-#include "explain/ExplainSteps.h"
+#include "explain/run/ExplainOptions.h"
+#include "explain/run/ExplainSteps.h"
 #include "explain/ui/ExplainRun.h"
 #include "hostaccess/TBsResults.h"
 #include "hostaccess/forms/TConfirmForm.h"

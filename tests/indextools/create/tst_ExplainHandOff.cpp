@@ -1,11 +1,11 @@
 #include "explain/IndexHandOff.h"
-#include "explain/TIndexAccess.h"
-#include "explain/TIndexBuild.h"
+#include "explain/model/TIndexAccess.h"
+#include "explain/model/TIndexBuild.h"
 #include "explain/ui/PlanView.h"
 #include "explain/ui/TPlanImage.h"
 #include "explain/ui/TSqlExplainForm.h"
 #include "indextools/create/TIdxCrtMgrForm.h"
-#include "tests/explain/ExplainWindowFixture.h"
+#include "tests/explain/ui/ExplainWindowFixture.h"
 
 #include <QAction>
 #include <QRadioButton>

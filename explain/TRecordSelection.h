@@ -1,9 +1,0 @@
-#pragma once
-
-#include "explain/TPlanStep.h"
-
-class TRecordSelection : public TPlanStep
-{
-public:
-    TRecordSelection();
-};

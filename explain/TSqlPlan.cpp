@@ -1,7 +1,0 @@
-#include "explain/TSqlPlan.h"
-
-TSqlPlan::TSqlPlan()
-{
-    setKind({"TSqlPlan", u"SELECT"_pt, 0, 300, 80, 80,
-             u"Retrieves rows from the database using the criteria specified."_pt});
-}

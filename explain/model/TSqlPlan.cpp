@@ -1,0 +1,7 @@
+#include "explain/model/TSqlPlan.h"
+
+TSqlPlan::TSqlPlan()
+{
+    setKind({"TSqlPlan", u"SELECT"_pt, 0, 300, 80, 80,
+             u"Retrieves rows from the database using the criteria specified."_pt});
+}

@@ -1,0 +1,8 @@
+#include "explain/model/TTempResults.h"
+
+TTempResults::TTempResults()
+{
+    setKind({"TTempResults", u"Temporary results"_pt, 22, 300, 130, 130,
+             u"Create an intermediate copy of the results that have been returned up to this "
+             u"point."_pt});
+}

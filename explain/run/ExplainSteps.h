@@ -1,0 +1,39 @@
+#pragma once
+
+#include "explain/run/ExplainOptions.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// What an explain sends to the host and how it reads the user's text: pure rules,
+// so that they can be checked without a host.
+namespace ExplainSteps {
+
+// The words typed in place of a statement that switch the window instead.
+enum class CommandWord { None, ShowLog, HideLog, ShowTime, HideTime, Ignored };
+CommandWord commandWord(const QString &text);
+
+// The statement: the text without leading and trailing blanks and control characters.
+QString statementText(const QString &text);
+// As sent: carriage returns, line feeds and a final semicolon become blanks.
+QString sentText(const QString &statement);
+// Whether the statement only reads (a query); the others are confirmed first.
+bool isQuery(const QString &statement);
+
+// The commands that prepare the job before YKEXPLAIN, in order.
+QStringList prepareCommands(const ExplainOptions &options, const QString &as400Version);
+// The commands that end the explain.
+QStringList finishCommands();
+// YKEXPLAIN's OPTIONS: copy data, isolation, blocking and naming codes.
+QString optionsCode(const ExplainOptions &options);
+
+// CHGLIBL when the window's list differs from the one last set and is not *DEFAULT.
+std::optional<QString> libraryListCommand(const QString &libList, const QString &curLibList,
+                                          const QString &programLibrary, const QString &dataLibrary);
+
+// The monitor records of the explain, read back after it.
+QString monitorSelect();
+
+} // namespace ExplainSteps

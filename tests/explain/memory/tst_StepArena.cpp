@@ -1,0 +1,201 @@
+// Where plan steps live, built with AddressSanitizer: steps made while a build runs come
+// from its arena, outlive it safely, and give their room to the next step of their size;
+// steps made outside a build stay on the general heap.
+
+#include "explain/memory/StepArena.h"
+#include "explain/memory/StepArenaAllocator.h"
+#include "explain/model/TSort.h"
+#include "explain/model/TTableScan.h"
+
+#include <QtTest>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <latch>
+#include <memory>
+#include <thread>
+#include <vector>
+
+class tst_StepArena : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void stepsOutliveTheBuild();
+    void freedRoomGoesToTheSameSize_data();
+    void freedRoomGoesToTheSameSize();
+    void heapStepsStayOnTheHeap();
+    void blocksServeTheNextBuild();
+    void aChainOfTwoBuildsFreedAtOnceEndsBoth();
+    void buildsOnSeveralThreadsAtOnce();
+    void listsOfAnyLengthOutliveTheBuild();
+};
+
+void tst_StepArena::stepsOutliveTheBuild()
+{
+    // Enough steps for several blocks, the large ones among them.
+    std::vector<StepPtr> steps;
+    {
+        const StepArena::Scope build;
+        for (int i = 0; i < 20000; ++i) {
+            auto scan = std::make_unique<TTableScan>();
+            scan->NamedFile = QStringLiteral("T%1").arg(i);
+            scan->Step = std::make_unique<TSort>();
+            steps.push_back(std::move(scan));
+        }
+    }
+    // Freed out of order, each read first: the blocks must stay until the last goes.
+    for (size_t i = 0; i < steps.size(); i += 2)
+        steps[i].reset();
+    for (size_t i = 1; i < steps.size(); i += 2) {
+        const auto *scan = static_cast<const TTableScan *>(steps[i].get());
+        QCOMPARE(scan->NamedFile, QStringLiteral("T%1").arg(i));
+        QCOMPARE(scan->Step->className(), "TSort");
+        steps[i].reset();
+    }
+}
+
+void tst_StepArena::freedRoomGoesToTheSameSize_data()
+{
+    QTest::addColumn<bool>("sameKind");
+    QTest::addColumn<bool>("reused");
+    QTest::newRow("same size") << true << true;
+    QTest::newRow("other size") << false << false;
+}
+
+void tst_StepArena::freedRoomGoesToTheSameSize()
+{
+    QFETCH(bool, sameKind);
+    QFETCH(bool, reused);
+    const StepArena::Scope build;
+    auto replaced = std::make_unique<TTableScan>();
+    const void *room = replaced.get();
+    replaced.reset();
+    const StepPtr next = sameKind ? StepPtr(std::make_unique<TTableScan>())
+                                  : StepPtr(std::make_unique<TSort>());
+    QCOMPARE(static_cast<const void *>(next.get()) == room, reused);
+    QCOMPARE(next->Operation, sameKind ? QStringLiteral("Table scan") : QStringLiteral("Sort"));
+}
+
+void tst_StepArena::heapStepsStayOnTheHeap()
+{
+    auto outside = std::make_unique<TTableScan>();
+    outside->NamedFile = QStringLiteral("OUTSIDE");
+    const void *room = outside.get();
+    const StepArena::Scope build;
+    // Freed during a build, a heap step goes back to the heap, not into the arena.
+    outside.reset();
+    const auto inside = std::make_unique<TTableScan>();
+    QVERIFY(static_cast<const void *>(inside.get()) != room);
+    inside->NamedFile = QStringLiteral("INSIDE");
+    QCOMPARE(inside->NamedFile, QStringLiteral("INSIDE"));
+}
+
+void tst_StepArena::blocksServeTheNextBuild()
+{
+    // A finished build's block stays mapped and in memory for the next build to take, not
+    // handed back to the system to be faulted in and cleared again.
+    const void *first = nullptr;
+    {
+        const StepArena::Scope build;
+        const auto step = std::make_unique<TSort>();
+        first = step.get();
+    }
+    const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+    void *const firstPage =
+        reinterpret_cast<void *>(reinterpret_cast<std::uintptr_t>(first) & ~(page - 1));
+    unsigned char resident = 0;
+    QCOMPARE(mincore(firstPage, 1, &resident), 0);
+    QVERIFY(resident & 1);
+    const StepArena::Scope next;
+    const auto step = std::make_unique<TSort>();
+    QCOMPARE(static_cast<const void *>(step.get()), first);
+}
+
+void tst_StepArena::aChainOfTwoBuildsFreedAtOnceEndsBoth()
+{
+    // Freeing a chain counts its steps off their arenas in one go. With the steps of two
+    // builds taking turns in the chain, both arenas must still end and give back their
+    // blocks, the last given to the next build first.
+    StepPtr chain;
+    const void *outerRoom = nullptr;
+    const void *innerRoom = nullptr;
+    {
+        const StepArena::Scope outer;
+        chain = std::make_unique<TSort>();
+        outerRoom = chain.get();
+        {
+            const StepArena::Scope inner;
+            chain->Step = std::make_unique<TSort>();
+            innerRoom = chain->Step.get();
+        }
+        chain->Step->Step = std::make_unique<TSort>();
+    }
+    chain.reset();
+    const StepArena::Scope next;
+    const auto step = std::make_unique<TSort>();
+    QCOMPARE(static_cast<const void *>(step.get()), outerRoom);
+    const StepArena::Scope nextButOne;
+    const auto other = std::make_unique<TSort>();
+    QCOMPARE(static_cast<const void *>(other.get()), innerRoom);
+}
+
+void tst_StepArena::buildsOnSeveralThreadsAtOnce()
+{
+    // Each build takes several blocks while the others take theirs: no block may serve
+    // two builds, whether it was kept, prepared ahead or mapped on the spot.
+    constexpr int builds = 4;
+    constexpr int stepsEach = 20000;
+    std::vector<std::vector<StepPtr>> plans(builds);
+    std::latch start(builds);
+    std::vector<std::thread> threads;
+    for (int b = 0; b < builds; ++b) {
+        threads.emplace_back([&plans, &start, b] {
+            start.arrive_and_wait();
+            const StepArena::Scope build;
+            for (int i = 0; i < stepsEach; ++i) {
+                auto scan = std::make_unique<TTableScan>();
+                scan->NamedFile = QStringLiteral("B%1S%2").arg(b).arg(i);
+                plans[size_t(b)].push_back(std::move(scan));
+            }
+        });
+    }
+    for (std::thread &thread : threads)
+        thread.join();
+    for (int b = 0; b < builds; ++b) {
+        for (int i = 0; i < stepsEach; ++i) {
+            const auto *scan = static_cast<const TTableScan *>(plans[size_t(b)][size_t(i)].get());
+            QCOMPARE(scan->NamedFile, QStringLiteral("B%1S%2").arg(b).arg(i));
+        }
+    }
+}
+
+// A build's lists grow in its arena and, past a quarter of a block, on the heap; both
+// kinds of room outlive the build, and a list's old room is not handed to a step.
+void tst_StepArena::listsOfAnyLengthOutliveTheBuild()
+{
+    using List = std::vector<std::uint64_t, StepArenaAllocator<std::uint64_t>>;
+    List kept;
+    std::vector<StepPtr> steps;
+    {
+        const StepArena::Scope build;
+        for (std::uint64_t i = 0; i < 1000000; ++i) {
+            kept.push_back(i);
+            if (i % 50000 == 0)
+                steps.push_back(std::make_unique<TSort>());
+        }
+        List shortList{1, 2, 3};
+        kept.push_back(shortList.back());
+    }
+    QCOMPARE(kept.size(), size_t(1000001));
+    QCOMPARE(kept[999999], std::uint64_t(999999));
+    QCOMPARE(kept.back(), std::uint64_t(3));
+    steps.clear();
+    kept.push_back(4); // grown once more, with no build open
+    QCOMPARE(kept[500000], std::uint64_t(500000));
+}
+
+QTEST_APPLESS_MAIN(tst_StepArena)
+#include "tst_StepArena.moc"

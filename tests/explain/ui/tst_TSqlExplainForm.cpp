@@ -1,0 +1,335 @@
+#include "tests/explain/ui/ExplainWindowFixture.h"
+
+#include "clientshell/TMainForm.h"
+#include "clientshell/widgets/TBsDataGrid.h"
+#include "explain/display/PlanHintText.h"
+#include "explain/IndexHandOff.h"
+#include "explain/model/TIndexBuild.h"
+#include "explain/model/TSqlPlan.h"
+#include "explain/run/ExplainSteps.h"
+#include "explain/ui/PlanView.h"
+#include "explain/ui/TDupSqlForm.h"
+#include "explain/ui/TPlanHint.h"
+#include "explain/ui/TPlanImage.h"
+#include "explain/ui/TSqlExplainForm.h"
+#include "explain/ui/TSqlWiz1Form.h"
+#include "hostaccess/TBsResults.h"
+#include "hostsim/HostSimulator.h"
+#include "platform/Dialogs.h"
+
+#include <QCheckBox>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QtTest>
+
+namespace {
+
+QStringList kinds(const PlanView &view)
+{
+    QStringList names;
+    for (const TPlanImage *image : view.stepImages())
+        names << QString::fromLatin1(image->Step->className());
+    return names;
+}
+
+} // namespace
+
+class tst_TSqlExplainForm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void explainSendsTheRunAndDrawsThePlan_data();
+    void explainSendsTheRunAndDrawsThePlan();
+    void hoverShowsTheHostsFigures();
+    void runQueryFillsTheGridToTheRowLimit();
+    void optionsSurviveCloseAndReopenPerSystem();
+    void wordsAndBadOptionsSendNothing_data();
+    void wordsAndBadOptionsSendNothing();
+    void statementsThatChangeDataAreConfirmed();
+    void secondExplainWindowIsAskedFor();
+    void temporaryIndexHandsItsRowToTheDialog();
+    void keyListKeepsItsLength();
+
+private:
+    TSqlExplainForm *openWindow(const QString &view = QStringLiteral("PEXPLAIN"));
+    TSqlExplainForm *explain(const QString &statement);
+    QStringList commandsOfRun() const;
+
+    ExplainWindowFixture m_fixture;
+};
+
+void tst_TSqlExplainForm::initTestCase()
+{
+    QVERIFY(m_fixture.start());
+    QVERIFY(QTest::qWaitForWindowExposed(&m_fixture.main()));
+}
+
+void tst_TSqlExplainForm::init()
+{
+    m_fixture.reset();
+}
+
+void tst_TSqlExplainForm::cleanup()
+{
+    m_fixture.closeWindows();
+    TSqlExplainForm::setIndexDialog({});
+}
+
+TSqlExplainForm *tst_TSqlExplainForm::openWindow(const QString &view)
+{
+    return m_fixture.openWindow(view);
+}
+
+TSqlExplainForm *tst_TSqlExplainForm::explain(const QString &statement)
+{
+    TSqlExplainForm *form = openWindow();
+    if (!form)
+        return nullptr;
+    form->findChild<QTextEdit *>(QStringLiteral("SQLText"))->setPlainText(statement);
+    m_fixture.host().clearLog();
+    form->findChild<QAction *>(QStringLiteral("ToolButton2"))->trigger();
+    return form;
+}
+
+void tst_TSqlExplainForm::explainSendsTheRunAndDrawsThePlan_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QStringList>("chain");
+    QTest::newRow("table scan") << "SELECT * FROM SAMPLE/CUSTOMER WHERE CITY = 'LYON'"
+                                << QStringList{"TSqlPlan", "TRecordSelection", "TTableScan"};
+    QTest::newRow("index lookup") << "SELECT * FROM SAMPLE/ORDERLINE WHERE ITEMNO = 17"
+                                  << QStringList{"TSqlPlan", "TIndexScan"};
+    QTest::newRow("join") << "SELECT C.NAME FROM SAMPLE/ORDERS O, SAMPLE/CUSTOMER C WHERE O.CUSTNO = C.CUSTNO"
+                          << QStringList{"TSqlPlan", "TJoin", "TTableScan", "TIndexScan"};
+    QTest::newRow("ORDER BY") << "SELECT * FROM SAMPLE/ITEM ORDER BY DESCR;"
+                              << QStringList{"TSqlPlan", "TSort", "TTableScan"};
+    QTest::newRow("GROUP BY") << "SELECT STATUS, COUNT(*) FROM SAMPLE/ORDERS GROUP BY STATUS"
+                              << QStringList{"TSqlPlan", "TGroupBy", "TTableScan"};
+    QTest::newRow("subquery")
+        << "SELECT NAME FROM SAMPLE/CUSTOMER WHERE CUSTNO IN (SELECT CUSTNO FROM SAMPLE/ORDERS WHERE TOTAL > 900)"
+        << QStringList{"TSqlPlan", "THashJoin", "TIndexScan", "TTableScan", "TTempFile", "TRecordSelection",
+                       "TTableScan"};
+    QTest::newRow("UNION") << "SELECT CITY FROM SAMPLE/CUSTOMER\r\nUNION SELECT CATEGORY FROM SAMPLE/ITEM"
+                           << QStringList{"TSqlPlan", "TUnion", "TTableScan", "TTableScan"};
+}
+
+QStringList tst_TSqlExplainForm::commandsOfRun() const
+{
+    return ExplainSteps::prepareCommands(ExplainOptions(), QStringLiteral("V07R04M00")) + ExplainSteps::finishCommands();
+}
+
+void tst_TSqlExplainForm::explainSendsTheRunAndDrawsThePlan()
+{
+    QFETCH(QString, statement);
+    QFETCH(QStringList, chain);
+    TSqlExplainForm *form = explain(statement);
+    QVERIFY(form);
+    QVERIFY2(m_fixture.boxes.isEmpty(), qPrintable(m_fixture.boxes.join(u'\n')));
+    QCOMPARE(m_fixture.host().commands(), commandsOfRun());
+    const QList<ReceivedCall> calls = m_fixture.host().calls();
+    const auto call = std::find_if(calls.begin(), calls.end(),
+                                   [](const ReceivedCall &c) { return c.program == QLatin1String("YKEXPLAIN"); });
+    QVERIFY(call != calls.end());
+    const QString sent = form->LastSql();
+    QVERIFY(!sent.contains(u'\n') && !sent.contains(u';'));
+    QCOMPARE(sent.simplified(), QString(statement).remove(u';').simplified());
+    QCOMPARE(call->parameters.value(QStringLiteral("SQLTEXT")).trimmed(), sent.trimmed());
+    QCOMPARE(call->parameters.value(QStringLiteral("LEN")), QString::number(sent.size()));
+    QCOMPARE(call->parameters.value(QStringLiteral("OPTIONS")), QStringLiteral("3431"));
+    QCOMPARE(kinds(*form->planView()), chain);
+    const QStringList texts = form->planView()->texts();
+    QVERIFY(texts.contains(QStringLiteral("Estimated completion time: ")));
+    QVERIFY(!form->OverallTime().isEmpty());
+    QVERIFY(texts.contains(form->OverallTime()));
+    // The log page lists the messages in the host's order.
+    auto *log = form->findChild<QListWidget *>(QStringLiteral("Msg"));
+    QCOMPARE(log->count(), form->MsgList().size());
+    log->setCurrentRow(0);
+    QVERIFY(form->findChild<QTextEdit *>(QStringLiteral("MsgHelp"))->toPlainText().startsWith(form->MsgList().first().left(7) + " - "));
+}
+
+void tst_TSqlExplainForm::hoverShowsTheHostsFigures()
+{
+    TSqlExplainForm *form = explain(QStringLiteral("SELECT * FROM SAMPLE/CUSTOMER WHERE CITY = 'LYON'"));
+    QVERIFY(form);
+    PlanView *view = form->planView();
+    view->resize(800, 400);
+    const QList<TPlanImage *> images = view->stepImages();
+    QCOMPARE(images.size(), 3);
+    TPlanImage *scan = images.last();
+    const QPoint at = view->mapFromScene(scan->sceneBoundingRect().center());
+    QMouseEvent move(QEvent::MouseMove, at, view->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view->viewport(), &move);
+    QVERIFY(view->hint()->isVisible());
+    QCOMPARE(view->hint()->Step, scan->Step);
+    QStringList facts;
+    for (const PlanHintText::Line &line : PlanHintText::facts(*view->hint()->Step, view->showTime))
+        facts << line.label + line.value;
+    QVERIFY2(facts.contains(QStringLiteral("Estimated rows in table:5000")), qPrintable(facts.join(u'|')));
+    QVERIFY(!view->hint()->grab().isNull());
+    // An arrow has no hint.
+    const QPoint arrow = view->mapFromScene(QPointF(74 + 32, scan->pos().y() + 16));
+    QMouseEvent off(QEvent::MouseMove, arrow, view->viewport()->mapToGlobal(arrow), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view->viewport(), &off);
+    QVERIFY(!view->hint()->isVisible());
+}
+
+void tst_TSqlExplainForm::runQueryFillsTheGridToTheRowLimit()
+{
+    TSqlExplainForm *form = openWindow();
+    QVERIFY(form);
+    form->options().RowLimit = 7;
+    form->findChild<QTextEdit *>(QStringLiteral("SQLText"))->setPlainText(QStringLiteral("SELECT * FROM SAMPLE/ITEM;"));
+    form->findChild<QAction *>(QStringLiteral("ToolButton8"))->trigger();
+    QVERIFY2(m_fixture.boxes.isEmpty(), qPrintable(m_fixture.boxes.join(u'\n')));
+    auto *grid = form->findChild<TBsDataGrid *>(QStringLiteral("ResultGrid"));
+    QCOMPARE(grid->ResultSet()->rowCount(), 7);
+    QCOMPARE(grid->model()->rowCount(), 7);
+    QCOMPARE(form->findChild<QTabWidget *>()->currentWidget(), grid);
+    QVERIFY(form->Plan()); // the explain ran first
+    QVERIFY(m_fixture.host().statements().contains(QStringLiteral("SELECT * FROM SAMPLE/ITEM ")));
+}
+
+void tst_TSqlExplainForm::optionsSurviveCloseAndReopenPerSystem()
+{
+    TSqlExplainForm *form = openWindow();
+    QVERIFY(form);
+    form->options().LibList = QStringLiteral("SAMPLE");
+    form->options().RowLimit = 12;
+    m_fixture.closeWindows();
+    QCOMPARE(ExplainOptions::read(QStringLiteral("OTHERSYS"), QStringLiteral("V07R04M00")).RowLimit, 50);
+
+    TSqlExplainForm *again = explain(QStringLiteral("SELECT * FROM CUSTOMER"));
+    QVERIFY(again);
+    QCOMPARE(again->options().LibList, QStringLiteral("SAMPLE"));
+    QCOMPARE(again->options().RowLimit, 12);
+    QCOMPARE(m_fixture.host().commands().first(), QStringLiteral("CHGLIBL LIBL(SAMPLE QTEMP YKPGM YKDATA)"));
+    // The list is set once.
+    m_fixture.host().clearLog();
+    again->ToolButton2Click();
+    QCOMPARE(m_fixture.host().commands(), commandsOfRun());
+    again->options() = ExplainOptions();
+}
+
+void tst_TSqlExplainForm::wordsAndBadOptionsSendNothing_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("libList");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::newRow("show log") << "show log" << "*DEFAULT" << QStringList();
+    QTest::newRow("show time") << "Show Time" << "*DEFAULT" << QStringList();
+    QTest::newRow("a library list that is no list")
+        << "SELECT 1 FROM SAMPLE/ITEM" << "SAMPLE) QRYTIMLMT(*NOMAX"
+        << QStringList{"SAMPLE) in the library list is not a valid library name."};
+}
+
+void tst_TSqlExplainForm::wordsAndBadOptionsSendNothing()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, libList);
+    QFETCH(QStringList, boxes);
+    TSqlExplainForm *form = openWindow();
+    QVERIFY(form);
+    form->options().LibList = libList;
+    form->findChild<QTextEdit *>(QStringLiteral("SQLText"))->setPlainText(text);
+    m_fixture.host().clearLog();
+    form->ToolButton2Click();
+    QVERIFY(m_fixture.host().calls().isEmpty());
+    QCOMPARE(m_fixture.boxes, boxes);
+    if (text == QLatin1String("show log"))
+        QVERIFY(form->findChild<QTabWidget *>()->isTabVisible(2));
+    if (text == QLatin1String("Show Time"))
+        QVERIFY(form->planView()->showTime);
+    form->options() = ExplainOptions();
+}
+
+void tst_TSqlExplainForm::statementsThatChangeDataAreConfirmed()
+{
+    m_fixture.answer = Dialogs::No;
+    TSqlExplainForm *declined = explain(QStringLiteral("DELETE FROM SAMPLE/ORDERS WHERE STATUS = 'C'"));
+    QCOMPARE(m_fixture.boxes.size(), 1);
+    QVERIFY(m_fixture.host().calls().isEmpty());
+    // Run query does not run what was not confirmed.
+    declined->findChild<QAction *>(QStringLiteral("ToolButton8"))->trigger();
+    QCOMPARE(m_fixture.boxes.size(), 2);
+    QVERIFY(m_fixture.host().calls().isEmpty());
+    m_fixture.answer = Dialogs::Yes;
+    TSqlExplainForm *form = explain(QStringLiteral("DELETE FROM SAMPLE/ORDERS WHERE STATUS = 'C'"));
+    QVERIFY(form->Plan());
+    // Explained, not carried out.
+    const QueryResult orders = m_fixture.host().query(QStringLiteral("SAMPLE"), QStringLiteral("SELECT COUNT(*) FROM ORDERS"));
+    QCOMPARE(orders.rows.first().first().toInt(), 20000);
+}
+
+void tst_TSqlExplainForm::secondExplainWindowIsAskedFor()
+{
+    int prompts = 0;
+    m_fixture.dialogs = [&prompts](QDialog *dialog) {
+        if (qobject_cast<TSqlWiz1Form *>(dialog)) {
+            dialog->findChild<QCheckBox *>(QStringLiteral("DoNotShow"))->setChecked(true);
+            static_cast<TSqlWiz1Form *>(dialog)->OkClick();
+            return dialog->result();
+        }
+        prompts += qobject_cast<TDupSqlForm *>(dialog) ? 1 : 0;
+        return int(QDialog::Rejected); // a new session
+    };
+    QVERIFY(openWindow(QStringLiteral("EXPLAIN")));
+    QVERIFY(openWindow(QStringLiteral("EXPLAIN")));
+    QCOMPARE(prompts, 1);
+    QStringList names;
+    for (QMdiSubWindow *child : m_fixture.main().MdiArea->subWindowList())
+        names << child->objectName();
+    QCOMPARE(names, (QStringList{"EXPLAIN", ""}));
+}
+
+void tst_TSqlExplainForm::temporaryIndexHandsItsRowToTheDialog()
+{
+    TSqlExplainForm *form = explain(QStringLiteral(
+        "SELECT * FROM SAMPLE/ORDERS O, SAMPLE/ITEM I, SAMPLE/ORDERLINE L WHERE L.ORDERNO = O.ORDERNO AND "
+        "L.PRICE = I.PRICE"));
+    QVERIFY(form);
+    TPlanImage *build = nullptr;
+    for (TPlanImage *image : form->planView()->stepImages()) {
+        if (isA<TIndexBuild>(image->Step))
+            build = image;
+    }
+    QVERIFY2(build, qPrintable(kinds(*form->planView()).join(u' ')));
+    QList<IdxListRow> handed;
+    QString category;
+    TSqlExplainForm::setIndexDialog([&](QWidget *, const QList<IdxListRow> &rows, const QString &cat) {
+        handed = rows;
+        category = cat;
+    });
+    PlanView *view = form->planView();
+    view->resize(1200, 600);
+    const QPoint at = view->mapFromScene(build->sceneBoundingRect().center());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    form->CreateIndex1Click();
+    const auto *step = static_cast<const TIndexBuild *>(build->Step);
+    QCOMPARE(handed.size(), 1);
+    QCOMPARE(handed.first().caption, "IX" + step->ScanFile);
+    QCOMPARE(handed.first().subItems,
+             (QStringList{"SAMPLE", IndexHandOff::keyList(step->KeyFields), "SAMPLE", step->ScanFile, "B",
+                          IndexHandOff::keyList(step->KeyFields), "0"}));
+    QCOMPARE(category, QStringLiteral("SQL visual explain"));
+    // The tool bar's button opens the dialog empty.
+    form->SpeedButton1Click();
+    QVERIFY(handed.isEmpty());
+}
+
+void tst_TSqlExplainForm::keyListKeepsItsLength()
+{
+    const QString keys = QStringLiteral("A ASCEND, B descend");
+    QCOMPARE(IndexHandOff::keyList(keys), QStringLiteral("A ASC   , B DESC   "));
+    QCOMPARE(IndexHandOff::keyList(keys).size(), keys.size());
+}
+
+QTEST_MAIN(tst_TSqlExplainForm)
+#include "tst_TSqlExplainForm.moc"
