@@ -60,6 +60,7 @@ private slots:
     void init();
     void cleanup();
     void noFamilyKeyEndsTheProgram();
+    void damagedRegistryEndsTheProgram();
     void settingsFromTheFamilyKey_data();
     void settingsFromTheFamilyKey();
     void splashShowsThePictureUntilStartUp();
@@ -256,6 +257,34 @@ void tst_TMainForm::noFamilyKeyEndsTheProgram()
         "To set up the registry for this user, run \"pilvaro-setup install\" with the folder "
         "Pilvaro is installed in, such as: pilvaro-setup install /usr/local/share/pilvaro"});
     QVERIFY(!Registry().keyExists(FamilyKey::path()));
+}
+
+void tst_TMainForm::damagedRegistryEndsTheProgram()
+{
+    writeFamilyKey();
+    const QString path = Registry::storePath();
+    const QByteArray store = qgetenv("PILVARO_REGISTRY");
+    QTemporaryDir folder;
+    const QString damaged = folder.filePath(QStringLiteral("registry.db"));
+    {
+        QFile file(damaged);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write(QByteArray(8192, '\x5a')) == 8192);
+    }
+    qputenv("PILVARO_REGISTRY", QFile::encodeName(damaged));
+    {
+        TMainForm form;
+        QVERIFY(!form.isUsable());
+        QCOMPARE(m_boxes.size(), 1);
+        QVERIFY2(m_boxes.first().startsWith(QStringLiteral("The registry file %1 is damaged").arg(damaged)),
+                 qPrintable(m_boxes.first()));
+        QVERIFY(m_boxes.first().contains(QStringLiteral("\"pilvaro-setup renew\"")));
+    }
+    qputenv("PILVARO_REGISTRY", store);
+    QCOMPARE(Registry::storePath(), path);
+    QFile file(damaged);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray(8192, '\x5a')); // left as it was
 }
 
 void tst_TMainForm::settingsFromTheFamilyKey_data()

@@ -81,6 +81,7 @@ private slots:
     void autoConfigurationWritesNothing_data();
     void autoConfigurationWritesNothing();
     void systemAddedHereSignsOn();
+    void systemAddedByAnotherProgramSignsOn();
 };
 
 void tst_TConnectForm::emptyChooserOnlyNewAndClose()
@@ -481,5 +482,63 @@ void tst_TConnectForm::systemAddedHereSignsOn()
     QVERIFY2(fixture.boxes.isEmpty(), qPrintable(fixture.boxes.join('\n')));
 }
 
-QTEST_MAIN(tst_TConnectForm)
+void tst_TConnectForm::systemAddedByAnotherProgramSignsOn()
+{
+    ConfigFixture fixture;
+    QTemporaryDir hostDir;
+    QString error;
+    QVERIFY2(HostSimulator::initHost(hostDir.filePath("host"), &error), qPrintable(error));
+    HostSimulator host(hostDir.filePath("host"));
+    QVERIFY2(host.addUser("QPGMR", "s3cret-Pw", &error), qPrintable(error));
+    QVERIFY2(host.start(QHostAddress::LocalHost, 0, &error), qPrintable(error));
+
+    // This program runs with the store open, and some part of it reads the store's
+    // file as any file: that loses its locks on the file.
+    TConnectForm chooser;
+    QVERIFY(listed(chooser).isEmpty());
+    QFile file(Registry::storePath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(!file.read(16).isEmpty());
+    file.close();
+
+    QProcess setup;
+    setup.setProcessChannelMode(QProcess::ForwardedChannels);
+    setup.start(QCoreApplication::applicationFilePath(), {"--add-system", "OTHER", QString::number(host.port())});
+    QVERIFY(setup.waitForFinished(60000));
+    QCOMPARE(setup.exitCode(), 0);
+
+    fixture.expectModal<TLogin>([](TLogin *login) {
+        login->SysUser->setText("QPGMR");
+        login->SysPwd->setText("s3cret-Pw");
+        login->Button1->click();
+    });
+    TBsSysList systems;
+    QVERIFY(systems.Connect("OTHER", QString(), QString()));
+    QVERIFY2(fixture.allModalsRun(), qPrintable(fixture.unexpectedModals().join(',')));
+    QVERIFY2(fixture.boxes.isEmpty(), qPrintable(fixture.boxes.join('\n')));
+    QVERIFY(!host.calls().isEmpty());
+    QCOMPARE(host.calls().first().program, "YKSIGNON");
+    // A second system from the other program after the first one's end is seen too.
+    setup.start(QCoreApplication::applicationFilePath(), {"--add-system", "THIRD", QString::number(host.port())});
+    QVERIFY(setup.waitForFinished(60000));
+    QCOMPARE(setup.exitCode(), 0);
+    QCOMPARE(HostSystems::names(), (QStringList{"OTHER", "THIRD"}));
+}
+
+int main(int argc, char *argv[])
+{
+    // Child mode: another program of the suite adds a system while the test runs.
+    if (argc == 4 && qstrcmp(argv[1], "--add-system") == 0) {
+        QCoreApplication app(argc, argv);
+        const HostSystems::Status status = HostSystems::writeConnection(
+            QString::fromLocal8Bit(argv[2]), {QStringLiteral("127.0.0.1"), QString::fromLocal8Bit(argv[3]), true});
+        if (!status.ok())
+            qCritical("%s", qPrintable(status.error));
+        return status.ok() ? 0 : 1;
+    }
+    QApplication app(argc, argv);
+    tst_TConnectForm test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_TConnectForm.moc"

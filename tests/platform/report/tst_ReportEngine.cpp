@@ -21,6 +21,7 @@ class tst_ReportEngine : public QObject
 private slots:
     void parseRefuses_data();
     void parseRefuses();
+    void boundsAreAccepted();
     void groupsSubtotalsAndTotals();
     void sortThenLimit();
     void searchPagesAndCsv();
@@ -109,7 +110,7 @@ void tst_ReportEngine::parseRefuses_data()
     QTest::newRow("unknown entry") << head + "colour: red\ncolumn: A | A | 5 | left\n"
                                    << "Line 3: unknown entry \"colour\".";
     QTest::newRow("width not a number") << head + "column: A | A | wide | left\n"
-                                        << "Line 3: \"wide\" is not a number of 1 or more.";
+                                        << "Line 3: \"wide\" is not a number from 1 to 250.";
     QTest::newRow("bad alignment") << head + "column: A | A | 5 | middle\n"
                                    << "Line 3: unknown alignment \"middle\".";
     QTest::newRow("bad format") << head + "column: A | A | 5 | left | money\n"
@@ -119,7 +120,23 @@ void tst_ReportEngine::parseRefuses_data()
     QTest::newRow("bad sort") << head + "sort: A upwards\ncolumn: A | A | 5 | left\n"
                               << "Line 3: a sort key is a column, then asc or desc.";
     QTest::newRow("negative limit") << head + "limit: -1\ncolumn: A | A | 5 | left\n"
-                                    << "Line 3: \"-1\" is not a number of 0 or more.";
+                                    << "Line 3: \"-1\" is not a number from 0 to 1000000.";
+    // Numbers past their bounds: the formatting of a value with a vast number of
+    // decimals aborted or ran for many seconds.
+    QTest::newRow("decimals past the bound") << head + "column: A | A | 5 | left | decimal:2147483647\n"
+                                             << "Line 3: \"2147483647\" is not a number from 0 to 15.";
+    QTest::newRow("decimals of a million") << head + "column: A | A | 5 | left | decimal:1000000\n"
+                                           << "Line 3: \"1000000\" is not a number from 0 to 15.";
+    QTest::newRow("decimals past an int") << head + "column: A | A | 5 | right | decimal:99999999999\n"
+                                          << "Line 3: \"99999999999\" is not a number from 0 to 15.";
+    QTest::newRow("negative decimals") << head + "column: A | A | 5 | right | decimal:-1\n"
+                                       << "Line 3: \"-1\" is not a number from 0 to 15.";
+    QTest::newRow("width past the bound") << head + "column: A | A | 251 | left\n"
+                                          << "Line 3: \"251\" is not a number from 1 to 250.";
+    QTest::newRow("zero width") << head + "column: A | A | 0 | left\n"
+                                << "Line 3: \"0\" is not a number from 1 to 250.";
+    QTest::newRow("limit past the bound") << head + "limit: 1000001\ncolumn: A | A | 5 | left\n"
+                                          << "Line 3: \"1000001\" is not a number from 0 to 1000000.";
     QTest::newRow("no column") << head << "The definition has no column.";
     QTest::newRow("table placeholder without table")
         << "title: T\nsql: SELECT A FROM {table}\ncolumn: A | A | 5 | left\n"
@@ -172,6 +189,18 @@ void tst_ReportEngine::groupsSubtotalsAndTotals()
 
     const ReportDocument missing(definition, rows({"USERID", "CPUMS"}, {}));
     QCOMPARE(missing.missingColumns(), QStringList{"JOBNAME"});
+}
+
+void tst_ReportEngine::boundsAreAccepted()
+{
+    const ReportDefinition definition = parsed(
+        "title: Bounds\nsql: SELECT V FROM X\nlimit: 1000000\n"
+        "column: V | Value | 250 | right | decimal:15 | sum\n");
+    QCOMPARE(definition.limit, 1000000);
+    QCOMPARE(definition.columns.value(0).width, 250);
+    QCOMPARE(definition.columns.value(0).decimals, 15);
+    const ReportDocument document(definition, rows({"V"}, {{"0.5"}, {"2"}}));
+    QCOMPARE(texts(document), QStringList({"0.500000000000000", "2.000000000000000", "2.500000000000000"}));
 }
 
 void tst_ReportEngine::sortThenLimit()
