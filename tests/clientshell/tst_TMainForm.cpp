@@ -367,8 +367,9 @@ void tst_TMainForm::startUp_data()
                               "your administrator for authorization.";
     QTest::newRow("good sign-on") << dbaUser << dbaPassword << "DBA4.0.001" << 0 << int(Answers)
                                   << "YES" << true << true << QString();
-    QTest::newRow("refused password") << dbaUser << "wrong" << "DBA4.0.001" << 0 << int(Answers)
-                                      << "YES" << false << false << QString();
+    // The refusal is a plain box: the job never started, so there is no job log to offer.
+    QTest::newRow("refused password") << dbaUser << "wrong" << "DBA4.0.001" << 0 << int(Answers) << "YES" << false
+                                      << false << "CPF22E2 - Password not correct for user profile DBAUSER.";
     QTest::newRow("newer client note")
         << dbaUser << dbaPassword << "DBA4.0.001" << 99 << int(Answers) << "YES" << true << true
         << "A newer version of the PC client is available.  Install the latest version to "
