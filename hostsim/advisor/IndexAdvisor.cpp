@@ -2,7 +2,7 @@
 
 #include "hostsim/advisor/PlanNeeds.h"
 #include "hostsim/sql/SqlAdapter.h"
-#include "hostsim/sql/SqlText.h"
+#include "hostsim/sql/SqlQuoting.h"
 #include "hostsim/sql/SqliteConnection.h"
 #include "hostsim/storage/HostNames.h"
 
@@ -231,7 +231,7 @@ QString IndexAdvisor::libraryOf(const QString &file)
         for (const QString &library : m_libraries) {
             for (const QVariantList &row :
                  trustedRows(m_connection, QStringLiteral("SELECT upper(name) FROM %1.sqlite_schema WHERE type IN ('table', 'view')")
-                                               .arg(SqlText::identifier(TableStatistics::schemaOf(library))))) {
+                                               .arg(SqlQuoting::identifier(TableStatistics::schemaOf(library))))) {
                 if (!m_fileLibraries.contains(row.value(0).toString()))
                     m_fileLibraries.insert(row.value(0).toString(), library);
             }
@@ -245,8 +245,8 @@ QList<IndexInfo> IndexAdvisor::existingIndexes(const TableRef &table)
 {
     QList<IndexInfo> list{m_statistics.index(table, QString())};
     for (const QVariantList &row : trustedRows(m_connection, QStringLiteral("PRAGMA %1.index_list(%2)")
-                                                                 .arg(SqlText::identifier(TableStatistics::schemaOf(table.library)),
-                                                                      SqlText::identifier(table.file))))
+                                                                 .arg(SqlQuoting::identifier(TableStatistics::schemaOf(table.library)),
+                                                                      SqlQuoting::identifier(table.file))))
         list << m_statistics.index(table, row.value(1).toString());
     return list;
 }
@@ -255,7 +255,7 @@ QSet<QString> IndexAdvisor::objectNames(const QString &library)
 {
     QSet<QString> names;
     for (const QVariantList &row : trustedRows(m_connection, QStringLiteral("SELECT upper(name) FROM %1.sqlite_schema")
-                                                                 .arg(SqlText::identifier(TableStatistics::schemaOf(library)))))
+                                                                 .arg(SqlQuoting::identifier(TableStatistics::schemaOf(library)))))
         names.insert(row.value(0).toString());
     return names;
 }

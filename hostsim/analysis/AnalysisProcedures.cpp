@@ -2,7 +2,7 @@
 
 #include "hostsim/sql/SqlMessages.h"
 #include "hostsim/sql/SqlRunner.h"
-#include "hostsim/sql/SqlText.h"
+#include "hostsim/sql/SqlQuoting.h"
 #include "hostsim/storage/HostNames.h"
 
 #include <QRegularExpression>
@@ -39,7 +39,7 @@ public:
     {
         ResultTable result;
         const bool found = m_db.run(QStringLiteral("SELECT type FROM %1.sqlite_master WHERE upper(name) = ?")
-                                        .arg(SqlText::identifier(HostNames::dataLibrary)),
+                                        .arg(SqlQuoting::identifier(HostNames::dataLibrary)),
                                     {name}, &result, &m_failure)
                            && !result.rows.isEmpty();
         return found ? result.rows.first().first().toString().toUpper() : QString();
@@ -51,7 +51,7 @@ public:
         ResultTable result;
         QStringList views;
         if (!m_db.run(QStringLiteral("SELECT name, sql FROM %1.sqlite_master WHERE type = 'view'")
-                          .arg(SqlText::identifier(HostNames::dataLibrary)),
+                          .arg(SqlQuoting::identifier(HostNames::dataLibrary)),
                       {}, &result, &m_failure))
             return views;
         const QRegularExpression word(QStringLiteral("\\b%1\\b").arg(name), QRegularExpression::CaseInsensitiveOption);
@@ -71,7 +71,7 @@ public:
                     return false;
             }
         }
-        return m_db.execute(QStringLiteral("DROP %1 IF EXISTS %2").arg(kind, SqlText::qualified(HostNames::dataLibrary, name)),
+        return m_db.execute(QStringLiteral("DROP %1 IF EXISTS %2").arg(kind, SqlQuoting::qualified(HostNames::dataLibrary, name)),
                             &m_failure);
     }
 

@@ -1,6 +1,6 @@
 #include "hostsim/analysis/FactFeed.h"
 
-#include "hostsim/sql/SqlText.h"
+#include "hostsim/sql/SqlQuoting.h"
 
 #include <QStringList>
 
@@ -84,13 +84,13 @@ QString repository()
     for (int f = 0; f < files.size(); ++f)
         script += QStringLiteral("INSERT INTO YKRFILE (FID, FNAME, FLIBID) VALUES (%1, %2, 900);")
                       .arg(900 + f)
-                      .arg(SqlText::literal(files.at(f)));
+                      .arg(SqlQuoting::literal(files.at(f)));
     for (int j = 0; j < int(std::size(jobs)); ++j)
         script += QStringLiteral("INSERT INTO YKRJOB (JOBID, JOBUSER, JOBNAME, JOBNBR, CURUSER, CLIENTIP) VALUES "
                                  "(%1, %2, %3, %4, %2, %5);")
                       .arg(900 + j)
-                      .arg(SqlText::literal(QLatin1String(jobs[j].user)), SqlText::literal(QLatin1String(jobs[j].name)),
-                           SqlText::literal(QLatin1String(jobs[j].number)), SqlText::literal(QLatin1String(jobs[j].ip)));
+                      .arg(SqlQuoting::literal(QLatin1String(jobs[j].user)), SqlQuoting::literal(QLatin1String(jobs[j].name)),
+                           SqlQuoting::literal(QLatin1String(jobs[j].number)), SqlQuoting::literal(QLatin1String(jobs[j].ip)));
     QStringList programs;
     for (const SampleStatement &statement : statements) {
         if (!programs.contains(QLatin1String(statement.program)))
@@ -99,9 +99,9 @@ QString repository()
     for (int p = 0; p < programs.size(); ++p)
         script += QStringLiteral("INSERT INTO YKRPGM (PGMID, PGMNAME, PGMLIBID) VALUES (%1, %2, 901);")
                       .arg(900 + p)
-                      .arg(SqlText::literal(programs.at(p)));
+                      .arg(SqlQuoting::literal(programs.at(p)));
     for (int s = 0; s < statementCount; ++s)
-        script += QStringLiteral("INSERT INTO YKRSTMT (STMTID, STATEMENT) VALUES (%1, %2);").arg(900 + s).arg(SqlText::literal(QLatin1String(statements[s].text)));
+        script += QStringLiteral("INSERT INTO YKRSTMT (STMTID, STATEMENT) VALUES (%1, %2);").arg(900 + s).arg(SqlQuoting::literal(QLatin1String(statements[s].text)));
     // 48 runs over one day: each statement six times, from the four jobs in turn.
     for (int run = 0; run < 48; ++run) {
         const int s = run % statementCount;

@@ -1,6 +1,6 @@
 #include "hostsim/autodba/AutoDbaTables.h"
 
-#include "hostsim/sql/SqlText.h"
+#include "hostsim/sql/SqlQuoting.h"
 #include "hostsim/sql/SqliteConnection.h"
 #include "hostsim/storage/HostNames.h"
 #include "hostsim/storage/HostStorage.h"
@@ -142,7 +142,7 @@ QString AutoDbaTables::shippedConfiguration()
     for (const Setting &setting : shippedSettings) {
         script += QStringLiteral("INSERT INTO YKCONFIG VALUES (%1, %2, %3);")
                       .arg(setting.property)
-                      .arg(SqlText::literal(QLatin1String(setting.value)), SqlText::literal(QLatin1String(setting.description)));
+                      .arg(SqlQuoting::literal(QLatin1String(setting.value)), SqlQuoting::literal(QLatin1String(setting.description)));
     }
     return script;
 }

@@ -2,7 +2,7 @@
 
 #include "hostsim/catalogue/CatalogueFieldType.h"
 #include "hostsim/sql/SqlAdapter.h"
-#include "hostsim/sql/SqlText.h"
+#include "hostsim/sql/SqlQuoting.h"
 #include "hostsim/sql/SqliteConnection.h"
 
 #include <QDateTime>
@@ -111,7 +111,7 @@ bool LibraryCatalogue::exec(const QString &sql, const QVariantList &bindings, Sq
 
 QString LibraryCatalogue::qualified(const QString &name) const
 {
-    return SqlText::identifier(m_schema) + u'.' + SqlText::identifier(name);
+    return SqlQuoting::identifier(m_schema) + u'.' + SqlQuoting::identifier(name);
 }
 
 bool LibraryCatalogue::readObjects(QList<Object> *objects, SqlError *error)
@@ -120,7 +120,7 @@ bool LibraryCatalogue::readObjects(QList<Object> *objects, SqlError *error)
     if (!m_db.run(QStringLiteral("SELECT type, name, tbl_name, sql FROM %1.sqlite_master "
                                  "WHERE type IN ('table', 'view', 'index') AND sql IS NOT NULL "
                                  "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'")
-                      .arg(SqlText::identifier(m_schema)),
+                      .arg(SqlQuoting::identifier(m_schema)),
                   {}, &rows, error))
         return false;
     for (const QVariantList &row : rows.rows)
@@ -357,7 +357,7 @@ bool LibraryCatalogue::addIndexKeys(const QString &file, const QString &index, S
     ResultTable rows;
     if (!m_db.run(QStringLiteral("SELECT x.name, x.\"desc\", m.tbl_name FROM pragma_index_xinfo(?, ?) x, %1.sqlite_master m "
                                  "WHERE x.key = 1 AND x.name IS NOT NULL AND m.name = ? ORDER BY x.seqno")
-                      .arg(SqlText::identifier(m_schema)),
+                      .arg(SqlQuoting::identifier(m_schema)),
                   {index, m_schema, index}, &rows, error))
         return false;
     for (int i = 0; i < rows.rows.size(); ++i) {

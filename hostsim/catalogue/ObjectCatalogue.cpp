@@ -1,6 +1,6 @@
 #include "hostsim/catalogue/ObjectCatalogue.h"
 
-#include "hostsim/sql/SqlText.h"
+#include "hostsim/sql/SqlQuoting.h"
 #include "hostsim/sql/SqliteConnection.h"
 #include "hostsim/storage/HostNames.h"
 #include "hostsim/storage/HostStorage.h"
@@ -99,7 +99,7 @@ QList<HostObject> ObjectCatalogue::filesOf(const QString &library) const
     m_session.run(QStringLiteral("SELECT UPPER(name), type FROM %1.sqlite_master "
                                  "WHERE type IN ('table', 'view', 'index') AND name NOT LIKE 'sqlite_%' "
                                  "ORDER BY name")
-                      .arg(SqlText::identifier(schema)),
+                      .arg(SqlQuoting::identifier(schema)),
                   {}, &rows, &failure);
     QList<HostObject> files;
     for (const QVariantList &row : rows.rows) {

@@ -1,12 +1,12 @@
 #include "hostsim/commands/MemberListFile.h"
 
-#include "hostsim/sql/SqlText.h"
+#include "hostsim/sql/SqlQuoting.h"
 #include "hostsim/sql/SqliteConnection.h"
 
 bool MemberListFile::write(SqliteConnection &job, const QString &schema, const QString &outFile,
                            const QString &library, const QString &file, const QStringList &members, SqlError *failure)
 {
-    const QString target = SqlText::qualified(schema, outFile);
+    const QString target = SqlQuoting::qualified(schema, outFile);
     if (!job.execute(QStringLiteral("DROP TABLE IF EXISTS %1; CREATE TABLE %1 (MLLIB CHAR(10) COLLATE RTRIM, "
                                     "MLFILE CHAR(10) COLLATE RTRIM, MLNAME CHAR(10) COLLATE RTRIM, "
                                     "MLMTXT CHAR(50) COLLATE RTRIM)")

@@ -9,7 +9,7 @@
 #include "hostsim/server/ProgramCall.h"
 #include "hostsim/sql/SqlAdapter.h"
 #include "hostsim/sql/SqlMessages.h"
-#include "hostsim/sql/SqlText.h"
+#include "hostsim/sql/SqlQuoting.h"
 #include "hostsim/storage/HostNames.h"
 
 #include <QRegularExpression>
@@ -54,7 +54,7 @@ StatementTables::LibraryOf librarySearch(SqliteConnection &connection, const Job
             ResultTable found;
             SqlError ignored;
             connection.run(QStringLiteral("SELECT 1 FROM %1.sqlite_schema WHERE type = 'table' AND upper(name) = ?")
-                               .arg(SqlText::identifier(TableStatistics::schemaOf(library))),
+                               .arg(SqlQuoting::identifier(TableStatistics::schemaOf(library))),
                            {file}, &found, &ignored);
             if (!found.rows.isEmpty())
                 return library;

@@ -1,6 +1,6 @@
 #include "hostsim/explain/MonitorFile.h"
 
-#include "hostsim/sql/SqlText.h"
+#include "hostsim/sql/SqlQuoting.h"
 #include "hostsim/sql/SqliteConnection.h"
 
 #include <QHash>
@@ -53,7 +53,7 @@ QString typeOf(const QString &column)
 
 QString target(const QString &schema, const QString &file)
 {
-    return SqlText::qualified(schema, file);
+    return SqlQuoting::qualified(schema, file);
 }
 
 QString timestamp(const QDateTime &time)

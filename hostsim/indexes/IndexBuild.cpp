@@ -4,7 +4,7 @@
 #include "hostsim/server/HostContext.h"
 #include "hostsim/sql/SqlMessages.h"
 #include "hostsim/sql/SqlRunner.h"
-#include "hostsim/sql/SqlText.h"
+#include "hostsim/sql/SqlQuoting.h"
 #include "hostsim/storage/HostNames.h"
 #include "hostsim/storage/IdGenerator.h"
 
@@ -84,7 +84,7 @@ bool IndexBuild::createOne(const Registered &index, bool dropFirst, QStringList 
     *log << QStringLiteral("Index %1 created.").arg(qualified);
     if (!index.description.isEmpty()) {
         HostMessage ignored;
-        statements.run(QStringLiteral("COMMENT ON INDEX %1 IS %2").arg(qualified, SqlText::literal(index.description)),
+        statements.run(QStringLiteral("COMMENT ON INDEX %1 IS %2").arg(qualified, SqlQuoting::literal(index.description)),
                        &ignored);
     }
     return true;

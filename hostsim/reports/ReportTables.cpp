@@ -1,6 +1,6 @@
 #include "hostsim/reports/ReportTables.h"
 
-#include "hostsim/sql/SqlText.h"
+#include "hostsim/sql/SqlQuoting.h"
 
 #include <QStringList>
 
@@ -98,29 +98,29 @@ QString logRows()
         const QString date = time.left(10);
         const bool rejected = i % 5 == 2;
         script += QStringLiteral("INSERT INTO YKCONLOG VALUES (%1, %2, %3, %4, %5, %6, %7, %8);")
-                      .arg(SqlText::literal(time), SqlText::literal(date), SqlText::literal(user),
-                           SqlText::literal(QLatin1String(interfaces[i % 4])),
-                           SqlText::literal(QStringLiteral("10.0.0.%1").arg(10 + i % 6)),
-                           SqlText::literal(QStringLiteral("%1/QUSER/QZDASOINIT").arg(100200 + i)),
-                           SqlText::literal(rejected ? "N" : "Y"),
-                           SqlText::literal(rejected ? "Access refused by security policy" : ""));
+                      .arg(SqlQuoting::literal(time), SqlQuoting::literal(date), SqlQuoting::literal(user),
+                           SqlQuoting::literal(QLatin1String(interfaces[i % 4])),
+                           SqlQuoting::literal(QStringLiteral("10.0.0.%1").arg(10 + i % 6)),
+                           SqlQuoting::literal(QStringLiteral("%1/QUSER/QZDASOINIT").arg(100200 + i)),
+                           SqlQuoting::literal(rejected ? "N" : "Y"),
+                           SqlQuoting::literal(rejected ? "Access refused by security policy" : ""));
         const Statement &s = statements[i % 6];
         script += QStringLiteral("INSERT INTO YKOBJLOG VALUES (%1, %2, %3, 'SAMPLE', %4, %5, %6);")
-                      .arg(SqlText::literal(time), SqlText::literal(user), SqlText::literal(QLatin1String(interfaces[i % 4])),
-                           SqlText::literal(QLatin1String(s.file)), SqlText::literal(QLatin1String(s.type)))
+                      .arg(SqlQuoting::literal(time), SqlQuoting::literal(user), SqlQuoting::literal(QLatin1String(interfaces[i % 4])),
+                           SqlQuoting::literal(QLatin1String(s.file)), SqlQuoting::literal(QLatin1String(s.type)))
                       .arg(1 + i % 4);
         const bool canceled = i % 7 == 3;
         script += QStringLiteral("INSERT INTO YKSQLLOG VALUES (%1, %2, %3, %4, 'ODBC', %5, 'SAMPLE', "
                                  "%6, %7, %8, %9, %10, %11, %12, %13, %14);")
-                      .arg(SqlText::literal(time), SqlText::literal(date), SqlText::literal(user),
-                           SqlText::literal(QStringLiteral("%1/QUSER/QZDASOINIT").arg(100200 + i)),
-                           SqlText::literal(QLatin1String(s.text)), SqlText::literal(QLatin1String(s.file)))
+                      .arg(SqlQuoting::literal(time), SqlQuoting::literal(date), SqlQuoting::literal(user),
+                           SqlQuoting::literal(QStringLiteral("%1/QUSER/QZDASOINIT").arg(100200 + i)),
+                           SqlQuoting::literal(QLatin1String(s.text)), SqlQuoting::literal(QLatin1String(s.file)))
                       .arg(40 + 13 * i)
                       .arg(120 + 71 * i)
                       .arg(8 + 5 * i)
                       .arg(3 * i)
                       .arg(i % 4 == 1 ? 1 : 0)
-                      .arg(SqlText::literal(canceled ? "Y" : "N"))
+                      .arg(SqlQuoting::literal(canceled ? "Y" : "N"))
                       .arg(canceled ? 30 : 0)
                       .arg(canceled ? 95 : 0);
     }
@@ -139,11 +139,11 @@ QString factRows()
                       "%6, 'QZDASQL', %7, %8, 'SAMPLE', %9, %10, ")
                       .arg(i + 1)
                       .arg(1 + i / 18)
-                      .arg(SqlText::literal(timestamp(1 + i / 18, 540 + 11 * i)))
-                      .arg(SqlText::literal(QString::number(200100 + i % 5)))
-                      .arg(SqlText::literal(user), SqlText::literal(QStringLiteral("10.0.0.%1").arg(20 + i % 4)),
-                           SqlText::literal(QLatin1String(s.type)), SqlText::literal(QLatin1String(s.text)),
-                           SqlText::literal(QLatin1String(s.file)), SqlText::literal(QLatin1String(s.index)));
+                      .arg(SqlQuoting::literal(timestamp(1 + i / 18, 540 + 11 * i)))
+                      .arg(SqlQuoting::literal(QString::number(200100 + i % 5)))
+                      .arg(SqlQuoting::literal(user), SqlQuoting::literal(QStringLiteral("10.0.0.%1").arg(20 + i % 4)),
+                           SqlQuoting::literal(QLatin1String(s.type)), SqlQuoting::literal(QLatin1String(s.text)),
+                           SqlQuoting::literal(QLatin1String(s.file)), SqlQuoting::literal(QLatin1String(s.index)));
         script += QStringLiteral("%1, %2, %3, %4, %5, %6, %7, %8, %9, ")
                       .arg(15 + (i * 37) % 400)
                       .arg(20000 + (i * 7919) % 900000)
@@ -155,9 +155,9 @@ QString factRows()
                       .arg(i % 6 == 1 && i % 4 == 1 ? 1 : 0)
                       .arg(i % 11 == 4 ? 1 : 0);
         script += QStringLiteral("%1, %2, %3, %4, %5);")
-                      .arg(SqlText::literal(i % 5 == 2 ? "Y" : "N"), SqlText::literal(i % 3 == 0 ? "N" : "Y"),
-                           SqlText::literal(QString::fromLatin1(s.text).contains(u'?') ? "Y" : "N"),
-                           SqlText::literal(i % 6 == 3 ? "Y" : "N"))
+                      .arg(SqlQuoting::literal(i % 5 == 2 ? "Y" : "N"), SqlQuoting::literal(i % 3 == 0 ? "N" : "Y"),
+                           SqlQuoting::literal(QString::fromLatin1(s.text).contains(u'?') ? "Y" : "N"),
+                           SqlQuoting::literal(i % 6 == 3 ? "Y" : "N"))
                       .arg(i % 6 == 2 ? 5 + i : 0);
     }
     return script;

@@ -1,6 +1,6 @@
 #include "hostsim/scheduler/ScheduleTables.h"
 
-#include "hostsim/sql/SqlText.h"
+#include "hostsim/sql/SqlQuoting.h"
 #include "hostsim/sql/SqliteConnection.h"
 #include "hostsim/storage/HostNames.h"
 #include "hostsim/storage/HostStorage.h"
@@ -41,7 +41,7 @@ QString sampleView(const QString &view, const QString &linkTable, const QString 
 QString jobDescription(const QString &name, const QString &text)
 {
     return QStringLiteral("INSERT INTO YKOBJCAT VALUES (%1, %2, '*JOBD', '', %3);")
-        .arg(SqlText::literal(HostNames::programLibrary), SqlText::literal(name), SqlText::literal(text));
+        .arg(SqlQuoting::literal(HostNames::programLibrary), SqlQuoting::literal(name), SqlQuoting::literal(text));
 }
 
 const QString historyTable = QStringLiteral(

@@ -1,6 +1,6 @@
 #include "hostsim/sql/SqlAdapter.h"
 
-#include "hostsim/sql/SqlText.h"
+#include "hostsim/sql/SqlQuoting.h"
 
 #include <QRegularExpression>
 
@@ -311,7 +311,7 @@ QString SqlAdapter::rewriteUniqueIndexName(const QString &statement) const
             m_libraries.contains(library) && library != QLatin1String("QTEMP")
                 ? QStringLiteral("(SELECT 'IDX' || substr('000000' || (COALESCE(MAX(CAST(substr(name, 4) AS INTEGER)), 0) "
                                  "+ 1), -7) FROM %1.sqlite_master WHERE upper(name) GLOB 'IDX[0-9]*')")
-                      .arg(SqlText::identifier(library))
+                      .arg(SqlQuoting::identifier(library))
                 : QStringLiteral("NULL");
         out.replace(m.capturedStart(), m.capturedLength(), name);
     }
@@ -336,7 +336,7 @@ QString SqlAdapter::rewriteAlias(const QString &code) const
     if (const auto m = drop.match(code); m.hasMatch()) {
         const QString name = m.captured(1).toUpper();
         m_aliases.remove(name);
-        return QStringLiteral("DROP VIEW temp.%1").arg(SqlText::identifier(name));
+        return QStringLiteral("DROP VIEW temp.%1").arg(SqlQuoting::identifier(name));
     }
     const auto m = create.match(code);
     if (!m.hasMatch())
@@ -345,11 +345,11 @@ QString SqlAdapter::rewriteAlias(const QString &code) const
     const Alias target{m.captured(2).toUpper(), m.captured(3).toUpper(), m.captured(4).toUpper()};
     if (!m_aliases.contains(name))
         m_aliases.insert(name, target);
-    const QString file = SqlText::qualified(target.library, target.file);
+    const QString file = SqlQuoting::qualified(target.library, target.file);
     if (target.member.isEmpty())
-        return QStringLiteral("CREATE TEMP VIEW %1 AS SELECT * FROM %2").arg(SqlText::identifier(name), file);
+        return QStringLiteral("CREATE TEMP VIEW %1 AS SELECT * FROM %2").arg(SqlQuoting::identifier(name), file);
     return QStringLiteral("CREATE TEMP VIEW %1 AS SELECT SRCSEQ, SRCDAT, SRCDTA FROM %2 WHERE SRCMBR = %3")
-        .arg(SqlText::identifier(name), file, SqlText::literal(target.member));
+        .arg(SqlQuoting::identifier(name), file, SqlQuoting::literal(target.member));
 }
 
 QString SqlAdapter::rewriteAliasInsert(const QString &code) const
@@ -362,9 +362,9 @@ QString SqlAdapter::rewriteAliasInsert(const QString &code) const
     const auto alias = m_aliases.constFind(m.captured(2).toUpper());
     if (alias == m_aliases.constEnd())
         return code;
-    const QString target = SqlText::qualified(alias->library, alias->file);
+    const QString target = SqlQuoting::qualified(alias->library, alias->file);
     QString values = m.captured(3);
     if (!alias->member.isEmpty())
-        values += SqlText::literal(alias->member) + QStringLiteral(", ");
+        values += SqlQuoting::literal(alias->member) + QStringLiteral(", ");
     return m.captured(1) + target + values + code.mid(m.capturedEnd());
 }

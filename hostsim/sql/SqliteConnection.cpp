@@ -1,7 +1,7 @@
 #include "hostsim/sql/SqliteConnection.h"
 
 #include "hostsim/sql/SqlAuthorizer.h"
-#include "hostsim/sql/SqlText.h"
+#include "hostsim/sql/SqlQuoting.h"
 
 #include <sqlite3.h>
 
@@ -144,7 +144,7 @@ SqliteConnection::Trusted::~Trusted()
 bool SqliteConnection::attach(const QString &path, const QString &schema, SqlError *error)
 {
     ResultTable ignored;
-    return run(QStringLiteral("ATTACH DATABASE ? AS %1").arg(SqlText::identifier(schema)), {path}, &ignored, error);
+    return run(QStringLiteral("ATTACH DATABASE ? AS %1").arg(SqlQuoting::identifier(schema)), {path}, &ignored, error);
 }
 
 bool SqliteConnection::execute(const QString &sql, SqlError *error)

@@ -5,7 +5,7 @@
 #include "hostsim/indexes/SourceFiles.h"
 #include "hostsim/sql/SqlMessages.h"
 #include "hostsim/sql/SqlRunner.h"
-#include "hostsim/sql/SqlText.h"
+#include "hostsim/sql/SqlQuoting.h"
 #include "hostsim/sql/SqliteConnection.h"
 #include "hostsim/sqlsources/SqlListing.h"
 #include "hostsim/sqlsources/SqlSourceObjects.h"
@@ -128,7 +128,7 @@ bool SourceCommands::createSourceFile(const HostCommand &command, HostMessage *e
         return false;
     }
     if (!execute(QStringLiteral("CREATE TABLE %1 (%2)")
-                     .arg(SqlText::qualified(schema, name.second), SqlSourceObjects::sourceFileColumns(recordLength - 12)),
+                     .arg(SqlQuoting::qualified(schema, name.second), SqlSourceObjects::sourceFileColumns(recordLength - 12)),
                  {}, error)) {
         *error = {QStringLiteral("CPF5813"),
                   QStringLiteral("File %1 in library %2 already exists.").arg(name.second, name.first)};
@@ -174,7 +174,7 @@ bool SourceCommands::retrieveQuery(const HostCommand &command, HostMessage *erro
                   QStringLiteral("Object %1 in library %2 type %3 not found.").arg(query.second, query.first, types.first())};
         return false;
     }
-    if (!execute(QStringLiteral("DELETE FROM %1 WHERE SRCMBR = ?").arg(SqlText::qualified(schema, file.second)), {member}, error))
+    if (!execute(QStringLiteral("DELETE FROM %1 WHERE SRCMBR = ?").arg(SqlQuoting::qualified(schema, file.second)), {member}, error))
         return false;
     // A library's source file knows its members.
     const SourceFiles members(m_storage);
@@ -183,7 +183,7 @@ bool SourceCommands::retrieveQuery(const HostCommand &command, HostMessage *erro
         return false;
     const QStringList lines = SqlListing::retrieve(query.first, query.second, found->type, found->statement, 79);
     for (int line = 0; line < lines.size(); ++line) {
-        if (!execute(QStringLiteral("INSERT INTO %1 VALUES (?, ?, 0, ?)").arg(SqlText::qualified(schema, file.second)),
+        if (!execute(QStringLiteral("INSERT INTO %1 VALUES (?, ?, 0, ?)").arg(SqlQuoting::qualified(schema, file.second)),
                      {member, line + 1, lines.at(line)}, error))
             return false;
     }
@@ -206,7 +206,7 @@ bool SourceCommands::overrideFile(const HostCommand &command, HostMessage *error
     SqlError failure;
     {
         const SqliteConnection::Trusted trusted(m_sql.connection());
-        m_sql.connection().run(QStringLiteral("SELECT 1 FROM %1 WHERE SRCMBR = ? LIMIT 1").arg(SqlText::qualified(schema, target.second)),
+        m_sql.connection().run(QStringLiteral("SELECT 1 FROM %1 WHERE SRCMBR = ? LIMIT 1").arg(SqlQuoting::qualified(schema, target.second)),
                                {member}, &rows, &failure);
     }
     if (rows.rows.isEmpty()) {
@@ -215,11 +215,11 @@ bool SourceCommands::overrideFile(const HostCommand &command, HostMessage *error
         return false;
     }
     // A view's text takes no bindings: the member name stands in it as a literal.
-    const QString view = QStringLiteral("temp.") + SqlText::identifier(name);
+    const QString view = QStringLiteral("temp.") + SqlQuoting::identifier(name);
     return execute(QStringLiteral("DROP VIEW IF EXISTS %1").arg(view), {}, error)
            && execute(QStringLiteral("CREATE VIEW %1 AS SELECT SRCSEQ, SRCDAT, SRCDTA FROM %2 WHERE SRCMBR = %3 "
                                      "ORDER BY SRCSEQ")
-                          .arg(view, SqlText::qualified(schema, target.second), SqlText::literal(member)),
+                          .arg(view, SqlQuoting::qualified(schema, target.second), SqlQuoting::literal(member)),
                       {}, error);
 }
 
@@ -241,7 +241,7 @@ bool SourceCommands::deleteOverride(const HostCommand &command, HostMessage *err
         *error = {QStringLiteral("CPF9841"), QStringLiteral("Override not found for file %1.").arg(name)};
         return false;
     }
-    return execute(QStringLiteral("DROP VIEW temp.%1").arg(SqlText::identifier(name)), {}, error);
+    return execute(QStringLiteral("DROP VIEW temp.%1").arg(SqlQuoting::identifier(name)), {}, error);
 }
 
 bool SourceCommands::listMembers(const HostCommand &command, HostMessage *error)
@@ -256,13 +256,13 @@ bool SourceCommands::listMembers(const HostCommand &command, HostMessage *error)
         *error = notValid(QStringLiteral("OUTFILE"));
         return false;
     }
-    const QString target = SqlText::qualified(outSchema, out.second);
+    const QString target = SqlQuoting::qualified(outSchema, out.second);
     return execute(QStringLiteral("DROP TABLE IF EXISTS %1").arg(target), {}, error)
            && execute(QStringLiteral("CREATE TABLE %1 (MLLIB CHAR(10) COLLATE RTRIM, MLFILE CHAR(10) COLLATE RTRIM, "
                                      "MLNAME CHAR(10) COLLATE RTRIM, MLMTXT CHAR(50) COLLATE RTRIM)")
                           .arg(target),
                       {}, error)
            && execute(QStringLiteral("INSERT INTO %1 SELECT DISTINCT ?, ?, SRCMBR, '' FROM %2 ORDER BY SRCMBR")
-                          .arg(target, SqlText::qualified(schema, file.second)),
+                          .arg(target, SqlQuoting::qualified(schema, file.second)),
                       {file.first, file.second}, error);
 }

@@ -1,7 +1,7 @@
 #include "hostsim/sqlsources/SqlSourceObjects.h"
 
 #include "hostsim/catalogue/CatalogueFiles.h"
-#include "hostsim/sql/SqlText.h"
+#include "hostsim/sql/SqlQuoting.h"
 #include "hostsim/sql/SqliteConnection.h"
 #include "hostsim/storage/HostNames.h"
 #include "hostsim/storage/HostStorage.h"
@@ -89,33 +89,33 @@ QString sampleRows()
     QString script;
     for (const EmbeddedStatement &statement : embeddedStatements) {
         script += QStringLiteral("INSERT INTO main.HSOBJSQL VALUES ('SAMPLE', %1, %2, %3, %4, %5);")
-                      .arg(SqlText::literal(QLatin1String(statement.object)), SqlText::literal(QLatin1String(statement.type)))
+                      .arg(SqlQuoting::literal(QLatin1String(statement.object)), SqlQuoting::literal(QLatin1String(statement.type)))
                       .arg(statement.number)
-                      .arg(SqlText::literal(QLatin1String(statement.text)), SqlText::literal(saved));
+                      .arg(SqlQuoting::literal(QLatin1String(statement.text)), SqlQuoting::literal(saved));
     }
     for (const auto &query : queries) {
         script += QStringLiteral("INSERT INTO main.HSQRYDEF VALUES ('SAMPLE', %1, %2, %3);")
-                      .arg(SqlText::literal(QLatin1String(query[0])), SqlText::literal(QLatin1String(query[1])),
-                           SqlText::literal(QLatin1String(query[2])));
+                      .arg(SqlQuoting::literal(QLatin1String(query[0])), SqlQuoting::literal(QLatin1String(query[1])),
+                           SqlQuoting::literal(QLatin1String(query[2])));
     }
     for (const SampleObject &object : sampleObjects) {
         script += QStringLiteral("INSERT INTO YKDATA.YKOBJCAT VALUES ('SAMPLE', %1, %2, %3, %4);")
-                      .arg(SqlText::literal(QLatin1String(object.name)), SqlText::literal(QLatin1String(object.type)),
-                           SqlText::literal(QLatin1String(object.attribute)), SqlText::literal(QLatin1String(object.text)));
+                      .arg(SqlQuoting::literal(QLatin1String(object.name)), SqlQuoting::literal(QLatin1String(object.type)),
+                           SqlQuoting::literal(QLatin1String(object.attribute)), SqlQuoting::literal(QLatin1String(object.text)));
     }
     script += QStringLiteral("CREATE TABLE SAMPLE.QSQLSRC (%1);").arg(SqlSourceObjects::sourceFileColumns(80))
               + QStringLiteral("INSERT INTO main.HSSRCPF VALUES ('SAMPLE', 'QSQLSRC');");
     for (const SourceMember &member : sourceMembers()) {
-        const QString name = SqlText::literal(QLatin1String(member.member));
+        const QString name = SqlQuoting::literal(QLatin1String(member.member));
         script += QStringLiteral("INSERT INTO main.HSSRCMBR VALUES ('SAMPLE', 'QSQLSRC', %1, 'SQL', %2);")
-                      .arg(name, SqlText::literal(QLatin1String(member.text)));
+                      .arg(name, SqlQuoting::literal(QLatin1String(member.text)));
         int sequence = 0;
         for (const char *line : member.lines) {
             sequence += 100;
             script += QStringLiteral("INSERT INTO SAMPLE.QSQLSRC VALUES (%1, %2, 261214, %3);")
                           .arg(name)
                           .arg(sequence / 100.0, 0, 'f', 2)
-                          .arg(SqlText::literal(QLatin1String(line)));
+                          .arg(SqlQuoting::literal(QLatin1String(line)));
         }
     }
     return script;
@@ -142,7 +142,7 @@ bool SqlSourceObjects::create(QString *error) const
     SqlError failure;
     QString script;
     for (const QString &library : {HostNames::dataLibrary, HostNames::sampleLibrary})
-        script += QStringLiteral("ATTACH %1 AS %2;").arg(SqlText::literal(m_storage.libraryPath(library)), library);
+        script += QStringLiteral("ATTACH %1 AS %2;").arg(SqlQuoting::literal(m_storage.libraryPath(library)), library);
     script += QStringLiteral("BEGIN;") + systemTables + sampleRows() + QStringLiteral("COMMIT;");
     if (!db.open(m_storage.libraryPath(HostNames::systemLibrary), &failure) || !db.execute(script, &failure)) {
         *error = failure.text;

@@ -1,7 +1,7 @@
 #include "hostsim/storage/HostStorage.h"
 
 #include "hostsim/sql/SqlFunctions.h"
-#include "hostsim/sql/SqlText.h"
+#include "hostsim/sql/SqlQuoting.h"
 #include "hostsim/sql/SqliteConnection.h"
 #include "hostsim/storage/HostNames.h"
 
@@ -83,7 +83,7 @@ bool HostStorage::openSession(SqliteConnection *connection, const QString &first
     for (const QString &library : order) {
         if (!connection->attach(libraryPath(library), library, error))
             return false;
-        connection->execute(QStringLiteral("PRAGMA %1.synchronous = NORMAL").arg(SqlText::identifier(library)));
+        connection->execute(QStringLiteral("PRAGMA %1.synchronous = NORMAL").arg(SqlQuoting::identifier(library)));
     }
     if (access == Access::Confined)
         connection->confine();

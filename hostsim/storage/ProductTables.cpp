@@ -1,6 +1,6 @@
 #include "hostsim/storage/ProductTables.h"
 
-#include "hostsim/sql/SqlText.h"
+#include "hostsim/sql/SqlQuoting.h"
 #include "hostsim/storage/HostNames.h"
 
 #include <QStringList>
@@ -49,7 +49,7 @@ QString catalogueRow(const QString &library, const QString &object, const QStrin
                      const QString &attribute, const QString &text)
 {
     return QStringLiteral("INSERT INTO YKOBJCAT VALUES (%1, %2, %3, %4, %5);")
-        .arg(SqlText::literal(library), SqlText::literal(object), SqlText::literal(type), SqlText::literal(attribute), SqlText::literal(text));
+        .arg(SqlQuoting::literal(library), SqlQuoting::literal(object), SqlQuoting::literal(type), SqlQuoting::literal(attribute), SqlQuoting::literal(text));
 }
 
 } // namespace
@@ -69,9 +69,9 @@ QString ProductTables::dataLibrarySchema()
         "USERID CHAR(10) COLLATE RTRIM NOT NULL, COMMAND VARCHAR(20000) COLLATE RTRIM NOT NULL);");
     for (const Privilege &privilege : privileges) {
         script += QStringLiteral("INSERT INTO YKPRIV VALUES (%1, %2, %3);")
-                      .arg(SqlText::literal(QLatin1String(privilege.code)))
+                      .arg(SqlQuoting::literal(QLatin1String(privilege.code)))
                       .arg(privilege.ident)
-                      .arg(SqlText::literal(QLatin1String(privilege.description)));
+                      .arg(SqlQuoting::literal(QLatin1String(privilege.description)));
     }
     return script;
 }

@@ -7,7 +7,7 @@
 // The one way the simulator writes text into SQL it builds itself. Values go in as
 // bindings wherever a statement takes them; these are for the places that cannot
 // (scripts, definitions, names).
-namespace SqlText {
+namespace SqlQuoting {
 
 // 'text', its single quotes doubled: a string literal.
 QString literal(const QString &text);
@@ -21,4 +21,4 @@ QString qualified(const QString &schema, const QString &name);
 // a request.
 std::optional<QString> hostName(const QString &name);
 
-} // namespace SqlText
+} // namespace SqlQuoting

@@ -1,11 +1,11 @@
-#include "hostsim/sql/SqlText.h"
+#include "hostsim/sql/SqlQuoting.h"
 #include "hostsim/sql/SqliteConnection.h"
 
 #include <QtTest>
 
 // What SQLite reads back from the texts the simulator writes into its own SQL: the
 // value or name as given, whatever quotes it holds, and no statement of its own.
-class tst_SqlText : public QObject
+class tst_SqlQuoting : public QObject
 {
     Q_OBJECT
 
@@ -22,13 +22,13 @@ private:
     SqliteConnection m_db;
 };
 
-void tst_SqlText::initTestCase()
+void tst_SqlQuoting::initTestCase()
 {
     SqlError failure;
     QVERIFY(m_db.open(QStringLiteral(":memory:"), &failure));
 }
 
-void tst_SqlText::literalReadsBackAsGiven_data()
+void tst_SqlQuoting::literalReadsBackAsGiven_data()
 {
     QTest::addColumn<QString>("text");
     QTest::newRow("plain") << QStringLiteral("ORDERS");
@@ -39,16 +39,16 @@ void tst_SqlText::literalReadsBackAsGiven_data()
     QTest::newRow("double quote") << QStringLiteral("say \"hi\"");
 }
 
-void tst_SqlText::literalReadsBackAsGiven()
+void tst_SqlQuoting::literalReadsBackAsGiven()
 {
     QFETCH(QString, text);
     ResultTable result;
     SqlError failure;
-    QVERIFY2(m_db.run(QStringLiteral("SELECT ") + SqlText::literal(text), {}, &result, &failure), qPrintable(failure.text));
+    QVERIFY2(m_db.run(QStringLiteral("SELECT ") + SqlQuoting::literal(text), {}, &result, &failure), qPrintable(failure.text));
     QCOMPARE(result.rows.value(0).value(0).toString(), text);
 }
 
-void tst_SqlText::identifierNamesTheObjectAsGiven_data()
+void tst_SqlQuoting::identifierNamesTheObjectAsGiven_data()
 {
     QTest::addColumn<QString>("name");
     QTest::newRow("host name") << QStringLiteral("CUSTOMER");
@@ -57,22 +57,22 @@ void tst_SqlText::identifierNamesTheObjectAsGiven_data()
     QTest::newRow("escape attempt") << QStringLiteral("T\" UNION SELECT 1 --");
 }
 
-void tst_SqlText::identifierNamesTheObjectAsGiven()
+void tst_SqlQuoting::identifierNamesTheObjectAsGiven()
 {
     QFETCH(QString, name);
     SqlError failure;
     ResultTable result;
-    QVERIFY2(m_db.execute(QStringLiteral("CREATE TABLE ") + SqlText::qualified(QStringLiteral("main"), name)
+    QVERIFY2(m_db.execute(QStringLiteral("CREATE TABLE ") + SqlQuoting::qualified(QStringLiteral("main"), name)
                               + QStringLiteral(" (C)"),
                           &failure),
              qPrintable(failure.text));
     QVERIFY(m_db.run(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"), {}, &result, &failure));
     QCOMPARE(result.rows.size(), 1);
     QCOMPARE(result.rows.first().first().toString(), name);
-    QVERIFY(m_db.execute(QStringLiteral("DROP TABLE ") + SqlText::identifier(name), &failure));
+    QVERIFY(m_db.execute(QStringLiteral("DROP TABLE ") + SqlQuoting::identifier(name), &failure));
 }
 
-void tst_SqlText::hostNamesFollowTheHostRules_data()
+void tst_SqlQuoting::hostNamesFollowTheHostRules_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("allowed");
@@ -87,15 +87,15 @@ void tst_SqlText::hostNamesFollowTheHostRules_data()
     QTest::newRow("blank") << QStringLiteral("A B") << false;
 }
 
-void tst_SqlText::hostNamesFollowTheHostRules()
+void tst_SqlQuoting::hostNamesFollowTheHostRules()
 {
     QFETCH(QString, name);
     QFETCH(bool, allowed);
-    const auto quoted = SqlText::hostName(name);
+    const auto quoted = SqlQuoting::hostName(name);
     QCOMPARE(quoted.has_value(), allowed);
     if (allowed)
         QCOMPARE(*quoted, u'"' + name + u'"');
 }
 
-QTEST_APPLESS_MAIN(tst_SqlText)
-#include "tst_SqlText.moc"
+QTEST_APPLESS_MAIN(tst_SqlQuoting)
+#include "tst_SqlQuoting.moc"

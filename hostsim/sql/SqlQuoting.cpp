@@ -1,4 +1,4 @@
-#include "hostsim/sql/SqlText.h"
+#include "hostsim/sql/SqlQuoting.h"
 
 #include "hostsim/storage/HostNames.h"
 
@@ -11,22 +11,22 @@ QString enclosed(const QString &text, QChar quote)
 
 } // namespace
 
-QString SqlText::literal(const QString &text)
+QString SqlQuoting::literal(const QString &text)
 {
     return enclosed(text, u'\'');
 }
 
-QString SqlText::identifier(const QString &name)
+QString SqlQuoting::identifier(const QString &name)
 {
     return enclosed(name, u'"');
 }
 
-QString SqlText::qualified(const QString &schema, const QString &name)
+QString SqlQuoting::qualified(const QString &schema, const QString &name)
 {
     return identifier(schema) + u'.' + identifier(name);
 }
 
-std::optional<QString> SqlText::hostName(const QString &name)
+std::optional<QString> SqlQuoting::hostName(const QString &name)
 {
     if (!HostNames::isValidName(name))
         return std::nullopt;
