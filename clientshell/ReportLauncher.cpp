@@ -20,8 +20,13 @@ QString ReportLauncher::run(QMdiArea *area, const TReportChild::Request &request
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
     const TReportChild::Outcome outcome = child->ActivateReport(request);
-    if (outcome == TReportChild::Outcome::Shown)
+    if (outcome == TReportChild::Outcome::Shown) {
+        // In front and with the focus: the loading box took both while the report ran,
+        // and would hand them back to the window that asked for the report.
+        area->setActiveSubWindow(window);
+        child->setFocus();
         return QString();
+    }
     const QString error = child->lastError();
     // An empty report window helps nobody: it goes in every case.
     window->close();

@@ -128,6 +128,10 @@ bool ShellWindow::FormCreate()
     m_splash = std::make_unique<TSplashForm>(this);
 
     Registry familyKey;
+    if (QString damage; Registry::storeDamaged(&damage)) {
+        Dialogs::showMessage(damage);
+        return false;
+    }
     if (!Registry::storeWritable() || !familyKey.openKey(FamilyKey::path(), false)) {
         Dialogs::showMessage(QStringLiteral(
             "No authority to product registry for this user. Have your PC Administrator set "

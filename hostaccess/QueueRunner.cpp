@@ -9,5 +9,6 @@ void QueueRunner::run(QueueWorker &worker)
     HostWait::run(worker, worker.connection());
     m_threadActive = false;
     m_error = worker.ErrorOccurred();
+    m_failedAt = worker.failedAt();
     m_msg = worker.msg();
 }

@@ -16,6 +16,8 @@ public:
     // Whether a call of the last run failed, and the last server message of that run.
     bool ErrorOccurred() const { return m_error; }
     QString msg() const { return m_msg; }
+    // The position in the queue of the first statement or command that failed, -1 when none did.
+    int failedAt() const { return m_failedAt; }
 
 protected:
     QueueRunner() = default;
@@ -29,5 +31,6 @@ protected:
 private:
     bool m_threadActive = false;
     bool m_error = false;
+    int m_failedAt = -1;
     QString m_msg;
 };

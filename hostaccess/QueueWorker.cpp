@@ -28,10 +28,14 @@ void QueueWorker::run()
     call.setParmDescriptor(&parms);
     call.OnCallError = [this](TBsCall *, int, const QString &text) { serverMessage(text); };
     BsCall = &call;
-    for (const QString &text : std::as_const(m_queue)) {
-        if (text == QLatin1String("END"))
+    for (qsizetype i = 0; i < m_queue.size(); ++i) {
+        if (m_queue.at(i) == QLatin1String("END"))
             break;
-        runText(text);
+        if (!runText(m_queue.at(i)) && m_failedAt < 0) {
+            m_failedAt = int(i);
+            if (m_stopAtFailure)
+                break;
+        }
     }
     afterQueue();
     BsCall = nullptr;

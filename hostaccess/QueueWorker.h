@@ -10,7 +10,8 @@ class TBsComm;
 
 // The worker of a queue of SQL statements or host commands: one call of the queue's
 // host program per text, in order, on one connection; a text "END" ends the queue.
-// Failures never stop the queue; each server message is kept as the last message
+// Failures stop the queue only when it was told to stop at the first one (failedAt()
+// then names it); each server message is kept as the last message
 // and, as the subclass decides, shown in the error box on the user-interface
 // thread. Choosing Details there shows the joblog window once the queue has run.
 // Names: PascalCase ones are the system's own and kept as it names them; camelCase
@@ -25,6 +26,10 @@ public:
 
     TBsComm *connection() const { return BsComm1; }
     bool ErrorOccurred() const { return m_error; }
+    // Makes the first failed text end the queue (nothing after it runs).
+    void setStopAtFailure(bool stop) { m_stopAtFailure = stop; }
+    // The position in the queue of the text that failed first; -1 when none did.
+    int failedAt() const { return m_failedAt; }
     // The last server message of the run.
     QString msg() const { return m_msgText; }
 
@@ -57,4 +62,6 @@ private:
     QString m_msgText;
     std::atomic<bool> m_error = false;
     bool m_showDetails = false;
+    bool m_stopAtFailure = false;
+    int m_failedAt = -1;
 };

@@ -18,5 +18,6 @@ void TRunSql::Execute()
     if (ThreadActive())
         return;
     TExecSql worker(ActiveSystem::connection(), m_queue, NoCommit, !AutoCommit, ShowErrorMsg);
+    worker.setStopAtFailure(StopOnError);
     run(worker);
 }

@@ -15,6 +15,8 @@ public:
     bool AutoCommit = true;
     bool NoCommit = false;
     bool ShowErrorMsg = true;
+    // The first failed statement ends the queue.
+    bool StopOnError = false;
 
     void AddSql(const QString &statement);
     // Replaces the queue by a copy of the list.

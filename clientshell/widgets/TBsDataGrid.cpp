@@ -250,14 +250,6 @@ QString TBsDataGrid::GetValue(const QString &columnName)
     return m_results->GetValue(columnName, row);
 }
 
-std::optional<TBsRow> TBsDataGrid::GetSelected() const
-{
-    const int row = selectedRow();
-    if (row < 0 || row >= m_results->rowCount())
-        return std::nullopt;
-    return m_results->RowList().row(row);
-}
-
 bool TBsDataGrid::GetRowState(int row) const
 {
     return row >= 1 && row <= m_model->rowCount()

@@ -73,7 +73,6 @@ public:
 
     void Refresh();
     QString GetValue(const QString &columnName);
-    std::optional<TBsRow> GetSelected() const;
     int selectedRow() const;
     bool GetRowState(int row) const;          // rows count from 1
     void SetRowState(int row, bool selected); // rows count from 1

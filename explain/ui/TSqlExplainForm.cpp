@@ -6,11 +6,13 @@
 #include "explain/input/FieldSplitter.h"
 #include "explain/IndexHandOff.h"
 #include "explain/build/PlanBuilder.h"
+#include "explain/input/SqpFile.h"
 #include "explain/model/TIndexBuild.h"
 #include "explain/ui/ExplainRun.h"
 #include "explain/ui/PlanView.h"
 #include "explain/ui/TSqlWiz1Form.h"
 #include "explain/ui/imports/HostImports.h"
+#include "explain/ui/imports/PcFileDialog.h"
 #include "explain/ui/imports/SqlImports.h"
 #include "explain/ui/imports/SqlTextFile.h"
 #include "explain/ui/imports/TOpen400SqlForm.h"
@@ -166,8 +168,10 @@ void TSqlExplainForm::createMenus()
     sql->addAction(command(QStringLiteral("ImportPCfile1"), QStringLiteral("Import &PC file"), &TSqlExplainForm::ToolButton20Click));
     sql->addAction(command(QStringLiteral("ImportfromAS4002"), QStringLiteral("Import from AS/400"), &TSqlExplainForm::ToolButton23Click));
     sql->addAction(command(QStringLiteral("Importdatabaseprofileinformation1"), QStringLiteral("Import &database profile information"), &TSqlExplainForm::SpeedButton9Click));
+    sql->addAction(command(QStringLiteral("ImportanexistingSQLplan1"), QStringLiteral("&Import an existing SQL plan"), &TSqlExplainForm::ImportanexistingSQLplan1Click));
     sql->addSeparator();
     sql->addAction(command(QStringLiteral("SaveSQLtexttoPCfile1"), QStringLiteral("&Save SQL text to PC file"), &TSqlExplainForm::ToolButton21Click));
+    sql->addAction(command(QStringLiteral("SaveSQLplan1"), QStringLiteral("Save current S&QL plan"), &TSqlExplainForm::SaveSQLplan1Click));
     sql->addSeparator();
     sql->addAction(command(QStringLiteral("NewSQLwindow1"), QStringLiteral("&New SQL window"), &TSqlExplainForm::NewSQLwindow1Click));
     sql->addSeparator();
@@ -211,7 +215,7 @@ QString TSqlExplainForm::statementText() const
 {
     const QTextCursor cursor = m_sqlText->textCursor();
     const QString text = cursor.hasSelection() ? cursor.selectedText().replace(QChar::ParagraphSeparator, u'\n') : m_sqlText->toPlainText();
-    return ExplainSteps::statementText(text);
+    return ExplainSteps::statementText(ExplainSteps::withoutComments(text));
 }
 
 bool TSqlExplainForm::mayAnalyze() const
@@ -317,8 +321,14 @@ void TSqlExplainForm::explain()
     context.indexType = [](const QString &index, const QString &lib) {
         return TSqlExplainForm::indexTypeOf(index, lib);
     };
-    PlanBuilder builder(context, &rows);
-    builder.CPF427F(m_run->elapsedMessage());
+    showBuiltPlan(context, &rows, m_run->elapsedMessage());
+}
+
+void TSqlExplainForm::showBuiltPlan(const PlanContext &context, const MonitorRows *rows, const QString &elapsed)
+{
+    PlanBuilder builder(context, rows);
+    if (!elapsed.isEmpty())
+        builder.CPF427F(elapsed);
     m_plan = builder.BuildPlan(m_msgList);
     m_overallTime = builder.OverallTime();
     m_planView->ShowPlan(m_plan.get(), m_overallTime, m_msgList, m_options.IdxInfo);
@@ -495,6 +505,56 @@ void TSqlExplainForm::ToolButton21Click()
     QString error;
     if (!SqlTextFile::write(path, m_sqlText->toPlainText(), &error))
         Dialogs::showMessage(error);
+}
+
+namespace {
+
+PcFileDialog::Kind planFile(const QString &title)
+{
+    return {title, {QStringLiteral("SQL plan (*.sqp *.SQP)"), QStringLiteral("All files (*)")}, QStringLiteral("SQP")};
+}
+
+} // namespace
+
+void TSqlExplainForm::SaveSQLplan1Click()
+{
+    if (InputFilter::isInstalled())
+        return;
+    const QString path = PcFileDialog::askSave(this, planFile(QStringLiteral("Save SQL plan")), QStringLiteral("SQLPLAN.SQP"));
+    if (path.isEmpty())
+        return;
+    if (const QString error = SqpFile::write(path, {m_lastSql, m_msgList}); !error.isEmpty())
+        Dialogs::showMessage(error);
+}
+
+// The plan is rebuilt from the file alone: no host lookups, and neither the monitor rows
+// nor the estimated time of this window's last explain, which belong to another statement.
+void TSqlExplainForm::ImportanexistingSQLplan1Click()
+{
+    if (InputFilter::isInstalled())
+        return;
+    const QString path = PcFileDialog::askOpen(this, planFile(QStringLiteral("Import saved SQL plan")));
+    if (path.isEmpty())
+        return;
+    QString error;
+    const std::optional<SavedPlan> saved = SqpFile::read(path, &error);
+    if (!saved) {
+        Dialogs::showMessage(error);
+        return;
+    }
+    m_sqlText->clear();
+    m_defaultFileName = path;
+    m_lastSql = saved->LastSql;
+    m_sqlText->setPlainText(m_lastSql);
+    m_msgList = saved->MsgList;
+    if (m_options.SyntaxColor)
+        ColorCodeAll();
+    m_msg->clear();
+    m_msgHelp->clear();
+    ClearPlan();
+    PlanContext context{m_lastSql, m_options.Estimate};
+    context.NoStatsCollection = true;
+    showBuiltPlan(context, nullptr, QString());
 }
 
 void TSqlExplainForm::ToolButton23Click()

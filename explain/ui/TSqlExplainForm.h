@@ -1,7 +1,8 @@
 #pragma once
 
+#include "clientshell/IdxListRow.h"
 #include "explain/run/ExplainOptions.h"
-#include "explain/IdxListRow.h"
+#include "explain/input/PlanContext.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -10,6 +11,7 @@
 #include <memory>
 
 class ExplainRun;
+class MonitorRows;
 class PlanView;
 class QAction;
 class QLabel;
@@ -56,6 +58,8 @@ public:
     void ToolButton21Click(); // "Save to PC file"
     void ToolButton23Click(); // "Import from AS/400 object"
     void SpeedButton9Click(); // "Import from database profile"
+    void SaveSQLplan1Click(); // "Save current S&QL plan"
+    void ImportanexistingSQLplan1Click(); // "&Import an existing SQL plan"
     void ToolButton4Click();  // "SQL options"
     void NewSQLwindow1Click();
     void SpeedButton1Click(); // "Create index"
@@ -104,6 +108,8 @@ private:
     // word, a refusal, bad options, a statement the user did not confirm).
     bool explainStatement();
     void explain();
+    // Builds the plan of MsgList and draws it.
+    void showBuiltPlan(const PlanContext &context, const MonitorRows *rows, const QString &elapsed);
     void UpdateLog();
     void showPage(QWidget *page);
     // The unique-type code of an index from the host's cross-reference file.

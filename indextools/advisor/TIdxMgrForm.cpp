@@ -56,10 +56,14 @@ private:
     std::unique_ptr<TRootObj> m_object;
 };
 
+// Both questions are about dropping or deleting: Enter alone must not say yes.
 bool confirmed(const QString &question)
 {
     TConfirmForm confirm;
     confirm.MessageText->setText(question);
+    confirm.Button1->setDefault(false);
+    confirm.Button2->setDefault(true);
+    confirm.Button2->setFocus();
     return Dialogs::execModal(&confirm) == QDialog::Accepted;
 }
 

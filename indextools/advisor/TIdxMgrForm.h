@@ -1,6 +1,6 @@
 #pragma once
 
-#include "explain/IdxListRow.h"
+#include "clientshell/IdxListRow.h"
 #include "indextools/advisor/IndexManagerEnvironment.h"
 
 #include <QList>

@@ -303,3 +303,18 @@ bool IndexCreation::ProcessIndex()
         return false;
     return RegisterIndex() && build(generated);
 }
+
+QString IndexCreation::doneText() const
+{
+    if (m_settings.genScript && m_settings.scriptOnly)
+        return QStringLiteral("The index creation script was written to %1/%2.").arg(m_settings.srcLib, m_settings.srcFile);
+    switch (m_settings.mode) {
+    case Mode::Interactive:
+        return QStringLiteral("The indexes were created.");
+    case Mode::Batch:
+        return QStringLiteral("The index creation was submitted to a batch job.");
+    case Mode::Schedule:
+        return QStringLiteral("The index creation was scheduled.");
+    }
+    return QString();
+}

@@ -608,8 +608,9 @@ void TIdxCrtMgrForm::Button3Click()
     ScdId = creation.ScdId;
     status.hide();
     QApplication::restoreOverrideCursor();
-    if (done)
+    if (done) {
+        Dialogs::showMessage(creation.doneText());
         accept();
-    else if (!creation.failure().isEmpty())
+    } else if (!creation.failure().isEmpty())
         Dialogs::showMessage(creation.failure());
 }

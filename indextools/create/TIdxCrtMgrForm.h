@@ -1,7 +1,7 @@
 #pragma once
 
 #include "clientshell/HostLevels.h"
-#include "explain/IdxListRow.h"
+#include "clientshell/IdxListRow.h"
 #include "indextools/create/IndexCreation.h"
 #include "indextools/create/TTracker.h"
 

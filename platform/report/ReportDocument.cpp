@@ -1,6 +1,7 @@
 #include "platform/report/ReportDocument.h"
 
 #include "platform/report/ReportLineBuilder.h"
+#include "platform/report/ReportSort.h"
 
 #include <QFile>
 #include <QFontMetricsF>
@@ -27,34 +28,6 @@ constexpr qreal titleHeight = 22;
 constexpr qreal headingHeight = 15;
 constexpr qreal charWidth = fontSize * 0.6;
 constexpr qreal columnGap = 6;
-
-std::optional<double> number(const QVariant &value)
-{
-    if (value.isNull())
-        return std::nullopt;
-    bool ok = false;
-    const double read = value.toString().trimmed().toDouble(&ok);
-    return ok ? std::optional<double>(read) : std::nullopt;
-}
-
-// A value as the sort compares it: as a number when both sides are numbers, else as text.
-struct SortValue
-{
-    std::optional<double> n;
-    QString text;
-};
-
-SortValue sortValue(const QVariant &value)
-{
-    return {number(value), value.toString().trimmed()};
-}
-
-int compareSort(const SortValue &a, const SortValue &b)
-{
-    if (a.n && b.n)
-        return *a.n < *b.n ? -1 : (*a.n > *b.n ? 1 : 0);
-    return QString::compare(a.text, b.text);
-}
 
 int indexOf(const QStringList &columns, const QString &name)
 {
@@ -193,32 +166,15 @@ void ReportDocument::sortAndCount(const ReportData &data)
     for (const auto &key : m_definition.sort)
         keys.append({indexOf(data.columns, key.column), key.descending});
 
-    // Each row's sort values are read once, not at every comparison.
-    const qsizetype keyCount = keys.size();
-    std::vector<SortValue> values;
-    values.reserve(size_t(data.rows.size() * keyCount));
-    for (const QVariantList &row : data.rows) {
-        for (const auto &key : keys)
-            values.push_back(sortValue(cellAt(row, key.first)));
-    }
-    std::vector<qsizetype> order(size_t(data.rows.size()));
-    for (size_t i = 0; i < order.size(); ++i)
-        order[i] = qsizetype(i);
-    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
-        for (qsizetype k = 0; k < keyCount; ++k) {
-            const int result = compareSort(values[size_t(a * keyCount + k)], values[size_t(b * keyCount + k)]);
-            if (result != 0)
-                return keys.at(k).second ? result > 0 : result < 0;
-        }
-        return false;
-    });
+    const ReportSort sort(data, keys);
+    std::vector<qsizetype> order = sort.order();
     if (m_definition.limit > 0 && qsizetype(order.size()) > m_definition.limit)
         order.resize(size_t(m_definition.limit));
 
     // The group is the first sort key: its values, trimmed, tell where groups start.
     qsizetype groups = 0;
     for (size_t i = 0; group >= 0 && i < order.size(); ++i) {
-        if (i == 0 || values[size_t(order[i] * keyCount)].text != values[size_t(order[i - 1] * keyCount)].text)
+        if (i == 0 || !sort.sameFirst(order[i], order[i - 1]))
             ++groups;
     }
     m_lineCount = qsizetype(order.size()) + groups + (m_definition.hasTotals() ? groups + 1 : 0);

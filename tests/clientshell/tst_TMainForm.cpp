@@ -60,6 +60,7 @@ private slots:
     void init();
     void cleanup();
     void noFamilyKeyEndsTheProgram();
+    void damagedRegistryEndsTheProgram();
     void settingsFromTheFamilyKey_data();
     void settingsFromTheFamilyKey();
     void splashShowsThePictureUntilStartUp();
@@ -258,6 +259,34 @@ void tst_TMainForm::noFamilyKeyEndsTheProgram()
     QVERIFY(!Registry().keyExists(FamilyKey::path()));
 }
 
+void tst_TMainForm::damagedRegistryEndsTheProgram()
+{
+    writeFamilyKey();
+    const QString path = Registry::storePath();
+    const QByteArray store = qgetenv("PILVARO_REGISTRY");
+    QTemporaryDir folder;
+    const QString damaged = folder.filePath(QStringLiteral("registry.db"));
+    {
+        QFile file(damaged);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write(QByteArray(8192, '\x5a')) == 8192);
+    }
+    qputenv("PILVARO_REGISTRY", QFile::encodeName(damaged));
+    {
+        TMainForm form;
+        QVERIFY(!form.isUsable());
+        QCOMPARE(m_boxes.size(), 1);
+        QVERIFY2(m_boxes.first().startsWith(QStringLiteral("The registry file %1 is damaged").arg(damaged)),
+                 qPrintable(m_boxes.first()));
+        QVERIFY(m_boxes.first().contains(QStringLiteral("\"pilvaro-setup renew\"")));
+    }
+    qputenv("PILVARO_REGISTRY", store);
+    QCOMPARE(Registry::storePath(), path);
+    QFile file(damaged);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray(8192, '\x5a')); // left as it was
+}
+
 void tst_TMainForm::settingsFromTheFamilyKey_data()
 {
     QTest::addColumn<QStringList>("flags");
@@ -338,8 +367,9 @@ void tst_TMainForm::startUp_data()
                               "your administrator for authorization.";
     QTest::newRow("good sign-on") << dbaUser << dbaPassword << "DBA4.0.001" << 0 << int(Answers)
                                   << "YES" << true << true << QString();
-    QTest::newRow("refused password") << dbaUser << "wrong" << "DBA4.0.001" << 0 << int(Answers)
-                                      << "YES" << false << false << QString();
+    // The refusal is a plain box: the job never started, so there is no job log to offer.
+    QTest::newRow("refused password") << dbaUser << "wrong" << "DBA4.0.001" << 0 << int(Answers) << "YES" << false
+                                      << false << "CPF22E2 - Password not correct for user profile DBAUSER.";
     QTest::newRow("newer client note")
         << dbaUser << dbaPassword << "DBA4.0.001" << 99 << int(Answers) << "YES" << true << true
         << "A newer version of the PC client is available.  Install the latest version to "

@@ -157,6 +157,12 @@ void tst_TPropForm::rowLimitTakesDigitsOnly()
     QTest::keyClicks(form.AutoDbaRowLimit, "7");
     QCOMPARE(form.AutoDbaRowLimit->text(), QString("17"));
     QCOMPARE(m_boxes, QStringList{"Invalid input.  Please enter integer values between 1 and 2147483647."});
+    // Delete types the control character DEL, as the X server gives it.
+    QTest::keyClick(form.AutoDbaRowLimit, Qt::Key_Home);
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QString(QChar(0x7f)));
+    QCoreApplication::sendEvent(form.AutoDbaRowLimit, &del);
+    QCOMPARE(form.AutoDbaRowLimit->text(), QString("7"));
+    QCOMPARE(m_boxes.size(), 1);
 }
 
 void tst_TPropForm::refusedValueWritesNothing_data()

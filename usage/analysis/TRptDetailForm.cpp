@@ -502,6 +502,7 @@ QString TRptDetailForm::selectedReport(const QListWidget *list) const
 void TRptDetailForm::RunButtonClick()
 {
     WaitCursor wait;
+    const QPoint where = pos();
     hide();
     if (FactTableNeedsUpdating)
         UpdateFactTable();
@@ -523,6 +524,9 @@ void TRptDetailForm::RunButtonClick()
         else if (proceed)
             LoadReport(report);
     }
+    // Shown again where the user left it: a window without a position of its own would
+    // be placed anew by the window system.
+    move(where);
     show();
 }
 

@@ -1,5 +1,6 @@
 #include "usage/profiles/FilterPages.h"
 
+#include "clientshell/widgets/DigitKeyFilter.h"
 #include "clientshell/widgets/TBsObjCombo.h"
 #include "clientshell/widgets/UpperCaseValidator.h"
 #include "hostaccess/ActiveSystem.h"
@@ -141,26 +142,6 @@ protected:
 private:
     FilterPages *m_pages;
     FilterRules::Page m_page;
-};
-
-// Only digits and backspace reach the threshold box.
-class DigitFilter : public QObject
-{
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() != QEvent::KeyPress)
-            return QObject::eventFilter(watched, event);
-        const auto *key = static_cast<QKeyEvent *>(event);
-        const QString text = key->text();
-        if (key->key() == Qt::Key_Backspace || text.isEmpty() || !text.front().isPrint() || text.front().isDigit())
-            return QObject::eventFilter(watched, event);
-        Dialogs::showMessage(QStringLiteral("Invalid input.  Please enter integer values between 1 and 2147483647."));
-        return true;
-    }
 };
 
 } // namespace
@@ -336,7 +317,7 @@ void FilterPages::buildThresholdPage(QTabWidget *tabs)
     auto *layout = new QVBoxLayout(TimeThresholdTab);
     layout->addWidget(new QLabel(QStringLiteral("Enter positive integer value up to 2147483647 seconds"), TimeThresholdTab));
     TimeThresholdEditBox = entryBox(QStringLiteral("TimeThresholdEditBox"), 10, false, defaultThreshold, TimeThresholdTab);
-    TimeThresholdEditBox->installEventFilter(new DigitFilter(TimeThresholdEditBox));
+    TimeThresholdEditBox->installEventFilter(new DigitKeyFilter(TimeThresholdEditBox));
     layout->addWidget(TimeThresholdEditBox);
     layout->addStretch();
     connect(TimeThresholdEditBox, &QLineEdit::editingFinished, this, &FilterPages::TimeThresholdEditBoxExit);

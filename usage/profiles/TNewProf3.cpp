@@ -9,7 +9,7 @@
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "usage/profiles/FilterPages.h"
-#include "usage/profiles/HostQuery.h"
+#include "hostaccess/HostQuery.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

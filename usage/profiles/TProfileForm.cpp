@@ -8,7 +8,7 @@
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "usage/profiles/CollectionReports.h"
-#include "usage/profiles/HostQuery.h"
+#include "hostaccess/HostQuery.h"
 #include "usage/profiles/ProfileTexts.h"
 #include "usage/profiles/StartStopPlan.h"
 #include "usage/profiles/TDbProfWiz1Form.h"
@@ -554,7 +554,7 @@ void TProfileForm::RunReportClick()
     if (hostBusy() || !report)
         return;
     if (!selectedCollection(&profileId, &runId)) {
-        Dialogs::showMessage(QStringLiteral("Please select (highlight) a collection first."));
+        Dialogs::showMessage(QStringLiteral("Please select (highlight) a collection on the Collection history tab first."));
         return;
     }
     if (!allowed(QStringLiteral("RPTDBPROF"), reportRefusal))

@@ -3,7 +3,7 @@
 #include "clientshell/CheckPTF.h"
 #include "clientshell/TMainForm.h"
 #include "platform/Dialogs.h"
-#include "usage/schedules/TCollectOptionForm.h"
+#include "clientshell/schedules/TCollectOptionForm.h"
 
 UsageEnvironment UsageEnvironment::fromMainForm()
 {

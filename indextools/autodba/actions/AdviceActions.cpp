@@ -24,8 +24,8 @@
 #include "indextools/create/TIdxCrtMgrForm.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
-#include "usage/profiles/HostQuery.h"
-#include "usage/schedules/TGenericScheduleForm.h"
+#include "hostaccess/HostQuery.h"
+#include "clientshell/schedules/TGenericScheduleForm.h"
 
 #include <QItemSelectionModel>
 
@@ -41,9 +41,10 @@ QString refusal(const QString &what, const QString &gap = QStringLiteral("  "))
     return QStringLiteral("You are not authorized to ") + what + u'.' + gap + authorization;
 }
 
+// Every question here is about changing the host: Enter alone must not say yes.
 bool confirmed(const QString &text)
 {
-    return Dialogs::messageDlg(text, Dialogs::Icon::Question, Dialogs::Yes | Dialogs::No) == Dialogs::Yes;
+    return Dialogs::messageDlg(text, Dialogs::Icon::Question, Dialogs::Yes | Dialogs::No, Dialogs::No) == Dialogs::Yes;
 }
 
 QString noneQualify(const QString &action)

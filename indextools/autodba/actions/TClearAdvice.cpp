@@ -6,7 +6,7 @@
 #include "indextools/autodba/actions/AutoExecProgram.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
-#include "usage/profiles/HostQuery.h"
+#include "hostaccess/HostQuery.h"
 
 #include <QCheckBox>
 #include <QComboBox>

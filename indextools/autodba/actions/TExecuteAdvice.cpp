@@ -12,7 +12,7 @@
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/Registry.h"
-#include "usage/schedules/TGenericScheduleForm.h"
+#include "clientshell/schedules/TGenericScheduleForm.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -244,6 +244,8 @@ void TExecuteAdvice::storeSetting()
 
 void TExecuteAdvice::finish(const Outcome &outcome)
 {
+    if (outcome.done && !outcome.failed)
+        Dialogs::showMessage(outcome.doneText);
     if (outcome.done)
         accept();
 }
@@ -281,6 +283,7 @@ TExecuteAdvice::Outcome TExecuteAdvice::ExecuteAll()
     progress.Bar->setRange(0, int(rows.size()) + 1);
     progress.show();
     Outcome outcome;
+    outcome.doneText = QStringLiteral("The selected advice was carried out.");
     QList<qint64> failed;
     int n = 0;
     for (int row : rows) {
@@ -317,6 +320,7 @@ TExecuteAdvice::Outcome TExecuteAdvice::ExecuteInBatch()
         }
     }
     Outcome outcome;
+    outcome.doneText = QStringLiteral("The selected advice was submitted to the batch job queue.");
     if (ids.isEmpty()) {
         Dialogs::showMessage(QStringLiteral("None of the selected rows qualifies for the Execute in Batch operation."));
         return outcome;
@@ -344,6 +348,7 @@ TExecuteAdvice::Outcome TExecuteAdvice::ScheduleExecute()
 {
     const Application::BusyCursor busy;
     Outcome outcome;
+    outcome.doneText = QStringLiteral("The selected advice was scheduled.");
     TGenericScheduleForm editor(this);
     const int scheduleId = editor.GetId();
     if (scheduleId < 0)

@@ -65,6 +65,7 @@ private:
     {
         bool done = false;   // something was carried out
         bool failed = false; // something was not (the user has been told)
+        QString doneText;    // told when everything was carried out
     };
 
     QLineEdit *countBox(const QString &name, const QString &colour);

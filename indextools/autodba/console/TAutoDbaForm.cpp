@@ -657,6 +657,9 @@ bool TAutoDbaForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == PanelView->viewport() && event->type() == QEvent::MouseMove) {
         PanelViewMouseMove(static_cast<QMouseEvent *>(event)->position().toPoint());
+    } else if (watched == PanelView->viewport() && event->type() == QEvent::ToolTip) {
+        // The tree's own item tips are off: they would replace the node's hint with none.
+        return true;
     } else if (watched == PanelView && event->type() == QEvent::KeyPress
                && (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Return
                    || static_cast<QKeyEvent *>(event)->key() == Qt::Key_Enter)) {

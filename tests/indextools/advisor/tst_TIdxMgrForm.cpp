@@ -468,7 +468,15 @@ void tst_TIdxMgrForm::droppingOneIndexOfABuildLeavesTheOther()
     form->IdxTree->setCurrentItem(category);
     form->IdxTreeClick();
     selectRows(*form, "IDXNAME", {"ITEMIX001"});
+    // Dropping is asked with No as the default answer.
+    bool noByDefault = false;
+    driver.handlers["TConfirmForm"] = [&](QDialog *dialog) {
+        const auto *box = static_cast<TConfirmForm *>(dialog);
+        noByDefault = box->Button2->isDefault() && !box->Button1->isDefault();
+        return int(QDialog::Accepted);
+    };
     form->Dropindex1Click();
+    QVERIFY(noByDefault);
     QCOMPARE(rows(QStringLiteral("SELECT IDXNAME, IDXSTS = 'Dropped' FROM YKIXMIDX ORDER BY IDXNAME")),
              QList<QVariantList>({{"CUSTOIX001", 0}, {"ITEMIX001", 1}}));
     QCOMPARE(column(QStringLiteral("SELECT name FROM SAMPLE.sqlite_schema WHERE name LIKE '%IX00%' ORDER BY 1")),

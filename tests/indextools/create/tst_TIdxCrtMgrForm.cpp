@@ -141,7 +141,7 @@ void tst_TIdxCrtMgrForm::interactiveCreateWithScriptIntoNewMember()
     form->SrcMbr->setEditText(QStringLiteral("crtidx"));
     form->Button3Click();
 
-    QVERIFY2(answers.messages.isEmpty(), qPrintable(answers.messages.join(u'\n')));
+    QCOMPARE(answers.messages, QStringList{"The indexes were created."});
     QCOMPARE(form->result(), int(QDialog::Accepted));
     QCOMPARE(answers.questions, QStringList{QStringLiteral("File QGPL/QTXTSRC does not exist.  Would you like to create it?")});
 
@@ -197,7 +197,8 @@ void tst_TIdxCrtMgrForm::batchAndScheduleWriteOneEntryThatTheSchedulerBuilds()
     const QDate tomorrow = QDate::currentDate().addDays(1);
     form->CrtDate->setDate(tomorrow);
     form->Button3Click();
-    QVERIFY2(answers.messages.isEmpty(), qPrintable(answers.messages.join(u'\n')));
+    QCOMPARE(answers.messages, QStringList{batch ? "The index creation was submitted to a batch job."
+                                                 : "The index creation was scheduled."});
     QCOMPARE(form->result(), int(QDialog::Accepted));
 
     const auto entries = rows(HostSimulator::dataLibrary(),
@@ -244,6 +245,7 @@ void tst_TIdxCrtMgrForm::scriptOnlyWritesOnlyTheMember()
     form->CheckPriv = [](const QString &code) { return code != QLatin1String("CRTIDX"); };
     form->Button3Click();
     QCOMPARE(form->result(), int(QDialog::Accepted));
+    QCOMPARE(answers.messages, QStringList{"The index creation script was written to QGPL/QTXTSRC."});
     QCOMPARE(rows(QStringLiteral("QGPL"), QStringLiteral("SELECT COUNT(*) FROM QGPL.QTXTSRC WHERE SRCMBR = 'CRTIDX'"))
                  .value(0)
                  .value(0)
@@ -270,7 +272,7 @@ void tst_TIdxCrtMgrForm::oldServerLevelRunsTheGeneratedScript()
     auto form = dialog();
     form->Levels.ServerVersion = QStringLiteral("DBA1.0.000");
     form->Button3Click();
-    QVERIFY2(answers.messages.isEmpty(), qPrintable(answers.messages.join(u'\n')));
+    QCOMPARE(answers.messages, QStringList{"The indexes were created."});
     QCOMPARE(form->result(), int(QDialog::Accepted));
 
     const auto members = rows(QStringLiteral("QSYS"), QStringLiteral("SELECT SMNAME FROM HSSRCMBR WHERE SMFILE = 'YKIDXSRC'"));

@@ -47,6 +47,7 @@ private slots:
     void scriptIsSavedWithoutATool();
     void refusedFiltersAreReported_data();
     void refusedFiltersAreReported();
+    void runKeepsTheWindowWhereItWas();
 
 private:
     AnalysisEnvironment environment();
@@ -373,6 +374,21 @@ void tst_AnalysisWindows::scriptIsSavedWithoutATool()
     const QByteArray text = script.readAll();
     QVERIFY(text.startsWith("/* \n"));
     QCOMPARE(text.count(";\r\n\r\n"), 2);
+}
+
+void tst_AnalysisWindows::runKeepsTheWindowWhereItWas()
+{
+    open();
+    TRptDetailForm *form = detail();
+    QVERIFY(form->isVisible());
+    const QPoint where = form->pos(); // where the window system put it
+    choose(form->NavList, "Top statements by CPU");
+    form->Actions->setCurrentWidget(form->AnalysisPage);
+    form->RunButtonClick();
+    QVERIFY(form->isVisible());
+    QCOMPARE(form->pos(), where);
+    // Shown again with a position of its own, which the window system keeps.
+    QVERIFY(form->testAttribute(Qt::WA_Moved));
 }
 
 void tst_AnalysisWindows::refusedFiltersAreReported_data()

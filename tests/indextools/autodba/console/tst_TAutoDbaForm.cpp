@@ -18,6 +18,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QTreeWidget>
+#include <QToolTip>
 #include <QtTest>
 
 #include <memory>
@@ -53,6 +54,7 @@ private slots:
     void sortSurvivesASwitchWithinOneLayout();
     void subsetRefusedOnAnEmptyViewAndCancelled();
     void treeHintsAndHideShow();
+    void treeHintOutlastsTheTreesOwnTip();
     void gettingStartedOnFirstActivation();
     void screenshot();
 
@@ -680,6 +682,27 @@ void tst_TAutoDbaForm::treeHintsAndHideShow()
     form.reset();
     QCOMPARE(HintTimings::pause(), pause);
     QCOMPARE(HintTimings::hidePause(), -1);
+}
+
+void tst_TAutoDbaForm::treeHintOutlastsTheTreesOwnTip()
+{
+    auto form = openForm();
+    form->resize(1000, 600);
+    form->show();
+    QTreeWidgetItem *thresholds = form->node(QStringLiteral("Configure Autonomic DBA/Thresholds"));
+    form->PanelView->scrollToItem(thresholds);
+    QWidget *viewport = form->PanelView->viewport();
+    const QPoint at = form->PanelView->visualItemRect(thresholds).center();
+    QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &move);
+    QVERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), form->ComputeHint());
+    // What the toolkit sends once the mouse rests over the tree.
+    QHelpEvent rest(QEvent::ToolTip, at, viewport->mapToGlobal(at));
+    QCoreApplication::sendEvent(viewport, &rest);
+    QVERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), form->ComputeHint());
+    QToolTip::hideText();
 }
 
 void tst_TAutoDbaForm::gettingStartedOnFirstActivation()

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Statements that take effect together or not at all, on the main window's active
+// system: they run in one transaction, the first failure ends it, and what ran before
+// is rolled back. No box is shown: the caller tells the user what failed.
+class UnitOfWork
+{
+public:
+    struct Outcome
+    {
+        bool committed = false;
+        // The statement that failed; "COMMIT" when the commit did; empty when the queue
+        // could not run at all (no system connected).
+        QString failedStatement;
+        QString message; // the host's message
+    };
+
+    static Outcome run(const QStringList &statements);
+};

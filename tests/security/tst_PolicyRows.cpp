@@ -1,0 +1,105 @@
+#include "clientshell/policies/PeriodTime.h"
+#include "security/PolicyRows.h"
+#include "security/TSecAtr.h"
+
+#include <QtTest>
+
+namespace {
+
+PolicyRow row(const QString &exitType, const QString &start, const QString &end, const QString &day,
+              const QString &allow = "1", const QString &proxy = "*NONE", const QString &audit = "0",
+              const QString &port = "0")
+{
+    return {"QPGMR", start, end, exitType, allow, proxy, audit, day, port};
+}
+
+// "Monday 08:00:00 AM-05:00:00 PM allow *NONE": a period as the editor shows it.
+QStringList shown(const QList<Period> &periods)
+{
+    QStringList list;
+    for (const Period &period : periods) {
+        const TSecAtr &settings = TSecAtr::of(period);
+        list << QStringLiteral("%1 %2-%3 %4 %5%6")
+                    .arg(period.day, PeriodTime::text(period.start), PeriodTime::text(period.end),
+                         settings.allowAccess ? "allow" : "exclude", settings.proxyUser,
+                         settings.auditOperations ? " audit" : "");
+    }
+    return list;
+}
+
+} // namespace
+
+// A profile's YKMONSEC rows as the policy editor's retrieve reads them.
+class tst_PolicyRows : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void samePeriodsEverywhere();
+    void interfacesWithPeriodsOfTheirOwn();
+    void portsMeanExclusion();
+    void unreadableRowsAreLeftOut();
+};
+
+void tst_PolicyRows::samePeriodsEverywhere()
+{
+    const RetrievedPolicy policy = PolicyRows::read({
+        row("FTP", "08:00:00", "17:00:00", "Monday", "0", "qsecofr", "1"),
+        row("FTP", "17:00:00", "00:00:00", "Monday"),
+        row("ODBC", "17:00:00", "00:00:00", "Monday"),
+        row("ODBC", "08:00:00", "17:00:00", "Monday", "0", "QSECOFR", "1"),
+    });
+    QCOMPARE(shown(policy.periods), QStringList({"Monday 08:00:00 AM-05:00:00 PM exclude QSECOFR audit",
+                                                 "Monday 05:00:00 PM-12:00:00 AM allow *NONE"}));
+    QCOMPARE(policy.interfaces, QStringList({"FTP", "ODBC"}));
+    QCOMPARE(policy.differing, QStringList());
+    QCOMPARE(PolicyRows::differingWarning(policy), QString());
+    QVERIFY(!policy.excludesWithPorts());
+    QVERIFY(policy.problems.isEmpty());
+}
+
+// The editor shows the first interface's periods and says what a save would do.
+void tst_PolicyRows::interfacesWithPeriodsOfTheirOwn()
+{
+    const RetrievedPolicy policy = PolicyRows::read({
+        row("DDM", "08:00:00", "17:00:00", "All"),
+        row("FTP", "08:00:00", "17:00:00", "All", "0"),
+        row("ODBC", "08:00:00", "17:00:00", "All"),
+        row("TELNET", "09:00:00", "17:00:00", "All"),
+    });
+    QCOMPARE(shown(policy.periods), QStringList{"All 08:00:00 AM-05:00:00 PM allow *NONE"});
+    QCOMPARE(policy.differing, QStringList({"FTP", "TELNET"}));
+    QCOMPARE(PolicyRows::differingWarning(policy),
+             QString("The interfaces FTP, TELNET have periods of their own, which differ from those shown (the periods "
+                     "of DDM). Saving gives every chosen interface the periods shown."));
+}
+
+void tst_PolicyRows::portsMeanExclusion()
+{
+    const RetrievedPolicy policy = PolicyRows::read({
+        row("FTP", "00:00:00", "00:00:00", "All", "0", "*NONE", "0", "21"),
+        row("TELNET", "00:00:00", "00:00:00", "All", "0"),
+    });
+    QVERIFY(policy.excludesWithPorts());
+    QCOMPARE(policy.ports, (QMap<QString, QString>{{"FTP", "21"}}));
+    QCOMPARE(policy.interfaces, QStringList({"FTP", "TELNET"}));
+    QCOMPARE(policy.differing, QStringList());
+}
+
+void tst_PolicyRows::unreadableRowsAreLeftOut()
+{
+    const RetrievedPolicy policy = PolicyRows::read({
+        row("ODBC", "8 o'clock", "17:00:00", "All"),
+        row("ODBC", "08:00:00", "17:00:00", "Someday"),
+        row("ODBC", "18:00:00", "19:00:00", "All"),
+    });
+    QCOMPARE(shown(policy.periods), QStringList{"All 06:00:00 PM-07:00:00 PM allow *NONE"});
+    QCOMPARE(policy.problems,
+             QStringList({"A policy row of QPGMR for the interface ODBC (8 o'clock to 17:00:00, All) cannot be read "
+                          "and is left out.",
+                          "A policy row of QPGMR for the interface ODBC (08:00:00 to 17:00:00, Someday) cannot be "
+                          "read and is left out."}));
+}
+
+QTEST_APPLESS_MAIN(tst_PolicyRows)
+#include "tst_PolicyRows.moc"
