@@ -20,6 +20,8 @@
 #include "explain/ui/options/TSqlOptForm.h"
 #include "explain/ui/sqltext/SqlPaneColours.h"
 #include "hostaccess/ActiveSystem.h"
+#include "hostaccess/HostQuery.h"
+#include "platform/Application.h"
 #include "platform/InputFilter.h"
 #include "hostaccess/SqlText.h"
 #include "hostaccess/TBsResults.h"
@@ -52,14 +54,6 @@ const QString importRefusal = QStringLiteral(
     "You are not authorized to import SQL from the AS/400.  Contact your administrator for authorization.");
 const QString indexRefusal = QStringLiteral(
     "You are not authorized to create indexes.  Contact your administrator for authorization.");
-
-// A busy cursor for the length of a scope.
-class BusyCursor
-{
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 } // namespace
 
@@ -250,7 +244,7 @@ void TSqlExplainForm::SetLibList()
                                                           m_host.DataLibrary);
     if (!command)
         return;
-    ExplainRun::runCommands({*command});
+    HostQuery::command({*command});
     m_curLibList = m_options.LibList;
 }
 
@@ -304,7 +298,7 @@ bool TSqlExplainForm::explainStatement()
 
 void TSqlExplainForm::explain()
 {
-    const BusyCursor busy;
+    const Application::BusyCursor busy;
     SetLibList();
     m_resultGrid->ResetResults();
     ClearPlan();
@@ -381,7 +375,7 @@ void TSqlExplainForm::ToolButton8Click()
     if (!explained)
         return;
     const QString statement = statementText();
-    const BusyCursor busy;
+    const Application::BusyCursor busy;
     showPage(m_resultGrid);
     m_resultGrid->ResetResults();
     m_resultGrid->System = ActiveSystem::connection();
@@ -583,7 +577,7 @@ bool TSqlExplainForm::LoadSql(const QString &lib, const QString &obj, const QStr
     showLoadPanel(true);
     HostImports::Lines imported;
     {
-        const BusyCursor busy;
+        const Application::BusyCursor busy;
         if (member)
             imported = HostImports::LoadSource(lib, file, obj);
         else if (objType == QLatin1String("*QRYDFN") || objType == QLatin1String("*QMQRY"))
@@ -601,7 +595,7 @@ bool TSqlExplainForm::LoadSql(const QString &lib, const QString &obj, const QStr
 
 bool TSqlExplainForm::LoadDbSql(const QString &select, int rowLimit)
 {
-    const BusyCursor busy;
+    const Application::BusyCursor busy;
     bool failed = false;
     QStringList lines{QString()};
     for (const QString &statement : HostImports::column(select, QStringLiteral("STATEMENT"), rowLimit, &failed))
@@ -621,7 +615,7 @@ void TSqlExplainForm::SpeedButton9Click()
         m_sqlText->clear();
         LoadDbSql(dialog.SourceSql, dialog.MaxSql->text().trimmed().toInt());
         if (m_options.SyntaxColor) {
-            const BusyCursor busy;
+            const Application::BusyCursor busy;
             ColorCodeAll();
         }
     }

@@ -6,6 +6,7 @@
 #include "hostaccess/forms/TConfirmForm.h"
 #include "hostaccess/TGenId.h"
 #include "hostaccess/TRunSql.h"
+#include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/FamilyKey.h"
 #include "platform/NamedWidget.h"
@@ -86,13 +87,6 @@ QString filterSoundFile(const QString &setting)
                                    : QString();
     return installDir + QStringLiteral("/type.wav");
 }
-
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 } // namespace
 
@@ -501,7 +495,7 @@ QString TRptDetailForm::selectedReport(const QListWidget *list) const
 
 void TRptDetailForm::RunButtonClick()
 {
-    WaitCursor wait;
+    const Application::BusyCursor busy;
     const QPoint where = pos();
     hide();
     if (FactTableNeedsUpdating)

@@ -5,6 +5,7 @@
 #include "hostaccess/ActiveSystem.h"
 #include "hostaccess/TBsResults.h"
 #include "hostaccess/wire/WireConstants.h"
+#include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/NamedWidget.h"
 #include "platform/Registry.h"
@@ -231,11 +232,12 @@ void TRptSelForm::SpeedButton1Click()
     TRptDetailForm *form = detail();
     if (!form)
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (form->FactTableNeedsUpdating)
-        form->UpdateFactTable();
-    form->LoadNav(CurrentReport);
-    QApplication::restoreOverrideCursor();
+    {
+        const Application::BusyCursor busy;
+        if (form->FactTableNeedsUpdating)
+            form->UpdateFactTable();
+        form->LoadNav(CurrentReport);
+    }
     if (ResultSet->ResultSet()->rowCount() == 0 && isVisible())
         Dialogs::showMessage(QStringLiteral("There are no reports that satisfy the selection criteria at this time."));
 }

@@ -9,7 +9,6 @@
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "usage/profiles/FilterPages.h"
-#include "hostaccess/HostQuery.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -395,10 +394,10 @@ void TNewProf3::OKBtn2Click()
     CreateProfile();
 }
 
-bool TNewProf3::writeStatements(const QStringList &statements, bool noCommit)
+bool TNewProf3::writeStatements(const QStringList &statements, HostQuery::Commit commit)
 {
     for (const QString &statement : statements) {
-        if (!statement.isEmpty() && !HostQuery::execute({statement}, noCommit))
+        if (!statement.isEmpty() && !HostQuery::execute({statement}, commit))
             return false;
     }
     return true;
@@ -422,13 +421,13 @@ bool TNewProf3::CreateProfile()
                             QStringLiteral("Create failure"), Dialogs::Icon::Error, Dialogs::Ok | Dialogs::Cancel);
         return false;
     }
-    if (!writeStatements({filters->fileFilterInsert(profileId), filters->thresholdInsert(profileId)}, false))
+    if (!writeStatements({filters->fileFilterInsert(profileId), filters->thresholdInsert(profileId)}, HostQuery::Commit::AfterQueue))
         return false;
     if (type == QLatin1String("J")) {
         if (!AddFilter())
             return false;
         if (filters->QSQSRVRpanel->isVisibleTo(filters->JobNameTab) && filters->QSQSRVRcheckbox->isChecked()
-            && !writeStatements({FilterPages::qsqsrvrStatement(profileId, true)}, false))
+            && !writeStatements({FilterPages::qsqsrvrStatement(profileId, true)}, HostQuery::Commit::AfterQueue))
             return false;
     } else if (type == QLatin1String("A")) {
         for (Page page : {Page::CurrentUser, Page::IpAddress, Page::JobUser, Page::JobName}) {
@@ -459,13 +458,13 @@ bool TNewProf3::AddFilter()
     if (filterId < 0)
         return false;
     const QStringList rows = filters->filterRowStatements(filterId);
-    if (!writeStatements(rows, true))
+    if (!writeStatements(rows, HostQuery::Commit::Each))
         return false;
     return rows.isEmpty()
            || writeStatements({QStringLiteral("INSERT INTO YKFILTPROF (DBPROFID, FILTERID) VALUES(%1, %2)")
                                    .arg(profileId)
                                    .arg(filterId)},
-                              true);
+                              HostQuery::Commit::Each);
 }
 
 bool TNewProf3::AddJobs()
@@ -475,7 +474,7 @@ bool TNewProf3::AddJobs()
     if (id < 0 || !writeStatements({QStringLiteral("INSERT INTO YKFILTPROF (DBPROFID, FILTERID) VALUES(%1, %2)")
                                         .arg(profileId)
                                         .arg(id)},
-                                   true))
+                                   HostQuery::Commit::Each))
         return false;
     QString jobs;
     int count = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hostaccess/HostQuery.h"
 #include "usage/profiles/UsageEnvironment.h"
 
 #include <QDialog>
@@ -71,7 +72,7 @@ private:
     bool CreateProfile();
     bool AddFilter();
     bool AddJobs();
-    bool writeStatements(const QStringList &statements, bool noCommit);
+    bool writeStatements(const QStringList &statements, HostQuery::Commit commit);
     void showNameWarning();
 
     UsageEnvironment m_environment;

@@ -233,21 +233,21 @@ bool TeditProfile::updateFilteredJobs()
         return false;
     const QStringList rows = filters->filterRowStatements(filterId);
     for (const QString &row : rows) {
-        if (!HostQuery::execute({row}, true))
+        if (!HostQuery::execute({row}, HostQuery::Commit::Each))
             return false;
     }
-    if (!HostQuery::execute({FilterPages::qsqsrvrStatement(profileId, filters->QSQSRVRcheckbox->isChecked())}, true))
+    if (!HostQuery::execute({FilterPages::qsqsrvrStatement(profileId, filters->QSQSRVRcheckbox->isChecked())}, HostQuery::Commit::Each))
         return false;
     if (isNew && !rows.isEmpty())
         return HostQuery::execute({QStringLiteral("INSERT INTO YKFILTPROF (DBPROFID, FILTERID) VALUES(%1, %2)")
                                        .arg(profileId)
                                        .arg(filterId)},
-                                  true);
+                                  HostQuery::Commit::Each);
     if (!isNew && rows.isEmpty())
         return HostQuery::execute({QStringLiteral("DELETE FROM YKFILTPROF WHERE DBPROFID = %1 AND FILTERID = %2")
                                        .arg(profileId)
                                        .arg(filterId)},
-                                  true);
+                                  HostQuery::Commit::Each);
     return true;
 }
 
@@ -261,7 +261,7 @@ bool TeditProfile::updateSystemWide()
         if (!HostQuery::execute({QStringLiteral("DELETE FROM %1 WHERE DBPROFID = %2")
                                      .arg(QLatin1String(kind.table))
                                      .arg(profileId)},
-                                true))
+                                HostQuery::Commit::Each))
             return false;
         const QStringList inserts = filters->globalFilterStatements(kind.page, profileId);
         if (!inserts.isEmpty() && !HostQuery::execute(inserts))

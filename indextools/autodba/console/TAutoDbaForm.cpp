@@ -15,6 +15,7 @@
 #include "indextools/autodba/console/TCreateIndexFeedback.h"
 #include "indextools/autodba/console/TSubsetFields.h"
 #include "indextools/autodba/console/TUnusedIndexFeedback.h"
+#include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/HintTimings.h"
 #include "platform/InputFilter.h"
@@ -170,14 +171,13 @@ TAutoDbaForm::TAutoDbaForm(AutoDbaEnvironment environment, std::unique_ptr<AutoD
     layout->addWidget(RightPanel, 3);
     resize(1000, 600);
 
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const Application::BusyCursor busy;
     CurSelect = node(QStringLiteral("View advice/All advised"));
     PanelView->setCurrentItem(CurSelect);
     updateCaption();
     AutoDbaGrid->DistinctColumns = {QStringLiteral("ADVID")};
     AutoDbaGrid->System = ActiveSystem::connection();
     ChangeDlo(AutoDbaViews::adviceLayout(), AutoDbaViews::allAdvisedSql(), false);
-    QApplication::restoreOverrideCursor();
 }
 
 TAutoDbaForm::~TAutoDbaForm()
