@@ -1,7 +1,6 @@
 #include "clientshell/schedules/TScheduleEditor.h"
 
 #include "clientshell/FamilyKey.h"
-#include "clientshell/TMainForm.h"
 #include "clientshell/widgets/TBsObjCombo.h"
 #include "clientshell/widgets/UpperCaseValidator.h"
 #include "hostaccess/ActiveSystem.h"
@@ -62,8 +61,6 @@ TScheduleEditor::TScheduleEditor(const JobControlNames &names, QWidget *parent)
     : QDialog(parent)
     , m_layout(new QVBoxLayout(this))
 {
-    if (MainForm)
-        ProgramLibrary = MainForm->hostLevels().ProgramLibrary;
     PageControl = new QTabWidget;
     PageControl->setObjectName(QStringLiteral("PageControl"));
     PageControl->addTab(createSamplingPage(), QStringLiteral("&Sampling"));

@@ -1,7 +1,6 @@
 #include "indextools/create/TCrtIdxForm.h"
 
 #include "clientshell/FamilyKey.h"
-#include "clientshell/TMainForm.h"
 #include "clientshell/widgets/TBsObjCombo.h"
 #include "clientshell/widgets/UpperCaseValidator.h"
 #include "hostaccess/HostQuery.h"
@@ -94,8 +93,6 @@ TCrtIdxForm::TCrtIdxForm(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("CrtIdxForm"));
-    if (MainForm)
-        Levels = MainForm->hostLevels();
     setWindowTitle(QStringLiteral("Create index wizard"));
     Wizard = namedWidget(new QTabWidget, QStringLiteral("Wizard"));
     Wizard->tabBar()->hide();

@@ -2,7 +2,6 @@
 
 #include "clientshell/DropDownComboBox.h"
 #include "clientshell/FamilyKey.h"
-#include "clientshell/TMainForm.h"
 #include "clientshell/widgets/TBsObjCombo.h"
 #include "clientshell/widgets/UpperCaseValidator.h"
 #include "hostaccess/HostQuery.h"
@@ -69,10 +68,15 @@ void fillFromSelect(QComboBox *combo, const QString &sql, const QString &column)
 
 } // namespace
 
-int TIdxCrtMgrForm::open(QWidget *parent, const QList<IdxListRow> &rows, const QString &category,
-                         QString *finalCategory)
+int TIdxCrtMgrForm::open(const ToolContext &context, QWidget *parent, const QList<IdxListRow> &rows,
+                         const QString &category, QString *finalCategory)
 {
     TIdxCrtMgrForm dialog(parent);
+    dialog.Levels.As400Version = context.as400Version;
+    dialog.Levels.ServerVersion = context.serverVersion;
+    dialog.Levels.ProgramLibrary = context.programLibrary;
+    dialog.Levels.DataLibrary = context.dataLibrary;
+    dialog.CheckPriv = context.checkPriv;
     for (const IdxListRow &row : rows)
         dialog.addRow(row);
     if (!category.isEmpty())
@@ -88,10 +92,6 @@ TIdxCrtMgrForm::TIdxCrtMgrForm(QWidget *parent)
 {
     setObjectName(QStringLiteral("IdxCrtMgrForm"));
     setWindowTitle(QStringLiteral("Create index"));
-    if (MainForm) {
-        Levels = MainForm->hostLevels();
-        CheckPriv = [](const QString &code) { return MainForm && MainForm->CheckPriv(code); };
-    }
     createControls();
     readSettings();
     TBsComm *system = ActiveSystem::connection();

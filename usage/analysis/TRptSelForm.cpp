@@ -1,7 +1,6 @@
 #include "usage/analysis/TRptSelForm.h"
 
 #include "clientshell/widgets/TBsDataGrid.h"
-#include "explain/ui/TSqlExplainForm.h"
 #include "hostaccess/ActiveSystem.h"
 #include "hostaccess/TBsResults.h"
 #include "hostaccess/wire/WireConstants.h"
@@ -26,7 +25,6 @@
 #include <QMenuBar>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTextEdit>
 #include <QToolBar>
 
 namespace {
@@ -42,8 +40,8 @@ bool isNumberColumn(const TBsColumn *column)
 
 } // namespace
 
-TRptSelForm::TRptSelForm(AnalysisEnvironment environment, QWidget *parent)
-    : QMainWindow(parent), m_environment(std::move(environment))
+TRptSelForm::TRptSelForm(ToolContext context, QWidget *parent)
+    : QMainWindow(parent), m_context(std::move(context))
 {
     setObjectName(QStringLiteral("TRptSelForm"));
     setWindowTitle(QStringLiteral("ardova/ANALYSIS "));
@@ -61,8 +59,8 @@ TRptSelForm::TRptSelForm(AnalysisEnvironment environment, QWidget *parent)
     MediaPlayer1->setObjectName(QStringLiteral("MediaPlayer1"));
     createActions();
     createMenu();
-    if (m_environment.ResultPaine)
-        *m_environment.ResultPaine = this;
+    if (m_context.ResultPaine)
+        *m_context.ResultPaine = this;
     resize(720, 420);
 }
 
@@ -145,7 +143,7 @@ void TRptSelForm::createMenu()
 
 TRptDetailForm *TRptSelForm::detail() const
 {
-    return m_environment.MgrPaine ? qobject_cast<TRptDetailForm *>(m_environment.MgrPaine->data()) : nullptr;
+    return m_context.MgrPaine ? qobject_cast<TRptDetailForm *>(m_context.MgrPaine->data()) : nullptr;
 }
 
 void TRptSelForm::setAnalyzeEnabled(bool enabled)
@@ -257,20 +255,11 @@ void TRptSelForm::AnzSqlClick()
         Dialogs::showMessage(noStatement);
         return;
     }
-    QWidget *window = m_environment.activateView ? m_environment.activateView(QStringLiteral("PEXPLAIN")) : nullptr;
-    auto *explain = qobject_cast<TSqlExplainForm *>(window);
-    QTextEdit *text = explain ? explain->findChild<QTextEdit *>(QStringLiteral("SQLText")) : nullptr;
-    if (!text) {
+    QStringList prepared;
+    for (const QString &statement : statements)
+        prepared << CollectedStatement::prepare(statement);
+    if (!m_context.explainStatements || !m_context.explainStatements(prepared))
         Dialogs::showMessage(QStringLiteral("The SQL explain window could not be opened."));
-        return;
-    }
-    explain->ClearPlan();
-    text->clear();
-    for (const QString &statement : statements) {
-        text->append(CollectedStatement::prepare(statement));
-        text->append(QString());
-    }
-    explain->ColorCodeAll();
 }
 
 QString TRptSelForm::scriptPath()
@@ -329,13 +318,13 @@ void TRptSelForm::enterEvent(QEnterEvent *event)
 
 void TRptSelForm::closeEvent(QCloseEvent *event)
 {
-    if (m_environment.ResultPaine)
-        *m_environment.ResultPaine = nullptr;
+    if (m_context.ResultPaine)
+        *m_context.ResultPaine = nullptr;
     if (TRptDetailForm *form = detail()) {
         form->closeSession();
         form->deleteLater();
     }
-    if (m_environment.MgrPaine)
-        *m_environment.MgrPaine = nullptr;
+    if (m_context.MgrPaine)
+        *m_context.MgrPaine = nullptr;
     event->accept();
 }

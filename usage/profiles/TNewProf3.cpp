@@ -70,9 +70,9 @@ bool CheckName(const QString &name)
 
 } // namespace
 
-TNewProf3::TNewProf3(UsageEnvironment environment, QWidget *parent)
+TNewProf3::TNewProf3(ToolContext context, QWidget *parent)
     : QDialog(parent)
-    , m_environment(std::move(environment))
+    , m_context(std::move(context))
 {
     setObjectName(QStringLiteral("TNewProf3"));
     setWindowTitle(QStringLiteral("Profile Definition"));
@@ -83,7 +83,7 @@ TNewProf3::TNewProf3(UsageEnvironment environment, QWidget *parent)
     buildTypePage();
     buildTimePage();
     buildJobListPage();
-    filters = new FilterPages(NewProfPage, m_environment, [this] { return getProfileType(); });
+    filters = new FilterPages(NewProfPage, m_context, [this] { return getProfileType(); });
     QHBoxLayout *buttons = frame.buttons;
     connect(button(QStringLiteral("PrevB"), QStringLiteral("<< Back"), this, buttons), &QPushButton::clicked, this,
             &TNewProf3::PrevBClick);
@@ -337,7 +337,7 @@ bool TNewProf3::CheckFilters()
     }();
     if (!subsystems.isEmpty() && subsystems.first() != QLatin1String("*ALL"))
         return true;
-    const bool older = m_environment.as400Version < FilterRules::genericLevel;
+    const bool older = m_context.as400Version < FilterRules::genericLevel;
     for (Page page : {Page::JobName, Page::JobUser, Page::CurrentUser, Page::IpAddress}) {
         const int count = filters->finalList(page)->count();
         if (count > 1 || (count == 1 && older))
@@ -411,7 +411,7 @@ bool TNewProf3::CreateProfile()
     const QString hostType = type == QLatin1String("A")   ? QStringLiteral("*ALL")
                              : type == QLatin1String("J") ? QStringLiteral("*JOBATR")
                                                           : QStringLiteral("*JOBSLCT");
-    if (!HostQuery::command({m_environment.programLibrary + QStringLiteral("/CRTPRF PRF('")
+    if (!HostQuery::command({m_context.programLibrary + QStringLiteral("/CRTPRF PRF('")
                              + SqlText::escaped(ProfName->text()) + QStringLiteral("')  PRFTYPE(") + hostType
                              + u')'}))
         return false;
@@ -436,8 +436,8 @@ bool TNewProf3::CreateProfile()
                 return false;
         }
     }
-    if (SchedOpt->isChecked() && m_environment.scheduleProfile)
-        m_environment.scheduleProfile(this, profileId, QStringLiteral("Schedule - ") + ProfName->text().trimmed());
+    if (SchedOpt->isChecked() && m_context.scheduleProfile)
+        m_context.scheduleProfile(this, profileId, QStringLiteral("Schedule - ") + ProfName->text().trimmed());
     if (CreateOpt->isChecked() || type == QLatin1String("O")) {
         if (type == QLatin1String("O") && !AddJobs())
             return false;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "hostaccess/HostQuery.h"
-#include "usage/profiles/UsageEnvironment.h"
+#include "clientshell/ToolContext.h"
 
 #include <QDialog>
 
@@ -21,7 +21,7 @@ class TNewProf3 : public QDialog
     Q_OBJECT
 
 public:
-    explicit TNewProf3(UsageEnvironment environment, QWidget *parent = nullptr);
+    explicit TNewProf3(ToolContext context, QWidget *parent = nullptr);
 
     QTabWidget *NewProfPage = nullptr;
     QWidget *NameSheet = nullptr;
@@ -75,6 +75,6 @@ private:
     bool writeStatements(const QStringList &statements, HostQuery::Commit commit);
     void showNameWarning();
 
-    UsageEnvironment m_environment;
+    ToolContext m_context;
     bool m_activated = false;
 };
