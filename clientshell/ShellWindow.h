@@ -92,14 +92,16 @@ public:
     void Howtousehelp1Click();
     void About1Click();
 
+    // A menu command named `name` (its objectName) that runs `handler`.
+    QAction *addCommand(QMenu *menu, const QString &name, const QString &caption,
+                        std::function<void()> handler);
+
 protected:
     ShellWindow(Texts texts, QWidget *parent);
 
     // Writes the program's registry catalogue when the stored one is older.
     virtual void registerCatalogue() = 0;
 
-    QAction *addCommand(QMenu *menu, const QString &name, const QString &caption,
-                        std::function<void()> handler);
     QMenu *createFileMenu();
     QMenu *createWindowMenu();
     // Contents, search and help on help; the program adds its entries, then About.

@@ -12,40 +12,6 @@ namespace {
 const QString explainId = QStringLiteral("EXPLAIN");
 const QString furtherExplainId = QStringLiteral("SQL2");
 
-struct ViewRule
-{
-    QStringList privileges;
-    QString refusal;
-};
-
-QString refusal(const QString &what)
-{
-    return QStringLiteral("You are not authorized to %1.  Contact your administrator for "
-                          "authorization.")
-        .arg(what);
-}
-
-const QHash<QString, ViewRule> &rules()
-{
-    static const QString analysis = refusal(QStringLiteral("use the analysis reports"));
-    static const QString explain = refusal(QStringLiteral("use SQL visual explain"));
-    static const QHash<QString, ViewRule> table = {
-        {"DBE", {{"DBE", "BWSDBINF", "DBINF"}, refusal("use the information explorer")}},
-        {"IDXADV", {{"DBE", "IDXADV"}, refusal("use the index advisor")}},
-        {"DATACOL", {{"DBE", "DBPROF"}, refusal("use the database profiler")}},
-        {"RPTMAIN", {{"DBE", "DBPROF"}, analysis}},
-        {"ANZDETAIL", {{"DBE", "DBPROF"}, analysis}},
-        {"ANZMGR", {{"DBE", "DBPROF"}, analysis}},
-        {explainId, {{"DBE", "SQL"}, explain}},
-        {furtherExplainId, {{"DBE", "SQL"}, explain}},
-        {"AUTODBA",
-         {{"AUTODBA"},
-          "You are not authorized to use Autonomic DBA assistant. Contact your administrator "
-          "for authorization."}},
-    };
-    return table;
-}
-
 } // namespace
 
 ViewDispatcher::ViewDispatcher(QMdiArea *area, const PrivilegeGate &gate,
@@ -54,14 +20,11 @@ ViewDispatcher::ViewDispatcher(QMdiArea *area, const PrivilegeGate &gate,
 {
 }
 
-QStringList ViewDispatcher::privilegesOf(const QString &id)
+QString ViewDispatcher::refusal(const QString &what)
 {
-    return rules().value(id.toUpper()).privileges;
-}
-
-QString ViewDispatcher::refusalOf(const QString &id)
-{
-    return rules().value(id.toUpper()).refusal;
+    return QStringLiteral("You are not authorized to %1.  Contact your administrator for "
+                          "authorization.")
+        .arg(what);
 }
 
 QString ViewDispatcher::createIndexRefusal()
@@ -151,10 +114,10 @@ void ViewDispatcher::createIndex() const
 
 QWidget *ViewDispatcher::open(const ViewRequest &request)
 {
-    const auto rule = rules().constFind(request.id);
-    if (rule == rules().constEnd() || !checkPrivileges(rule->privileges, rule->refusal))
+    if (!m_registry.isDeclared(request.id)
+        || !checkPrivileges(m_registry.privileges(request.id), m_registry.refusal(request.id)))
         return nullptr;
-    if (request.id == QLatin1String("AUTODBA") && autoDbaAvailable && !autoDbaAvailable())
+    if (available && !available(request.id))
         return nullptr;
     const QString factoryId = request.id == furtherExplainId ? explainId : request.id;
     if (!m_registry.hasView(factoryId)) {

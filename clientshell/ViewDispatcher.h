@@ -13,9 +13,10 @@ class QMdiArea;
 class QMdiSubWindow;
 class QWidget;
 
-// Opens the tools of the database main window by view id: asks the privilege gate
-// for what the view needs, brings an open window of that id to the front or has the
-// registry make one, and names it after the id so that the next request finds it.
+// Opens the tools of a program's main window by view id: asks the privilege gate for
+// what the view table says the view needs, brings an open window of that id to the
+// front or has the registry make one, and names it after the id so that the next
+// request finds it.
 // Names: PascalCase ones are the system's own and kept as it names them; camelCase
 // functions and m_ members are ours.
 class ViewDispatcher
@@ -31,18 +32,17 @@ public:
 
     // True when every code is granted; otherwise shows `refusal` and returns false.
     bool checkPrivileges(const QStringList &codes, const QString &refusal) const;
-    // The view's privileges and refusal; empty codes for an id that is not a view.
-    static QStringList privilegesOf(const QString &id);
-    static QString refusalOf(const QString &id);
+    // "You are not authorized to `what`. ..."
+    static QString refusal(const QString &what);
     static QString createIndexRefusal();
     static QString notBuiltYet();
 
     // The MDI children in the frame's order (the order they were opened).
     QList<QMdiSubWindow *> children() const;
 
-    // Asked after the AUTODBA privilege, before the console opens; false keeps it
-    // closed (the check has told the user why).
-    std::function<bool()> autoDbaAvailable;
+    // Asked after a view's privileges, before its window opens; false keeps it closed
+    // (the check has told the user why).
+    std::function<bool(const QString &viewId)> available;
     // What a window opened now takes from the main window.
     std::function<ToolContext()> context;
 

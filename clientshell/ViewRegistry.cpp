@@ -1,5 +1,25 @@
 #include "clientshell/ViewRegistry.h"
 
+void ViewRegistry::addAccess(const QString &id, const QStringList &privileges, const QString &refusal)
+{
+    m_access.insert(id.toUpper(), {privileges, refusal});
+}
+
+bool ViewRegistry::isDeclared(const QString &id) const
+{
+    return m_access.contains(id.toUpper());
+}
+
+QStringList ViewRegistry::privileges(const QString &id) const
+{
+    return m_access.value(id.toUpper()).privileges;
+}
+
+QString ViewRegistry::refusal(const QString &id) const
+{
+    return m_access.value(id.toUpper()).refusal;
+}
+
 void ViewRegistry::addView(const QString &id, Placement placement, Factory factory)
 {
     View &view = m_views[id.toUpper()];

@@ -17,10 +17,10 @@ struct ViewRequest
     ToolContext context;   // what the window takes from the main window
 };
 
-// The windows and modal commands the database main window opens, registered by the
-// program that links the tools (programs/database/main.cpp) before the main window
-// starts. The dispatcher owns the privilege rules; this registry only says how each
-// window is made, so that each tool adds its own window here.
+// A program's view table: the view ids it knows with the privileges each needs and the
+// refusal shown without them, how each view's window is made, and the modal commands
+// its tools provide. The program's description declares the views; each linked tool
+// adds its window here before the main window starts.
 class ViewRegistry
 {
 public:
@@ -40,11 +40,17 @@ public:
     // The explain hand-off of the tool that provides explain windows (see ToolContext).
     using ExplainHandOff = std::function<bool(const ToolContext &context, const QStringList &statements)>;
 
+    // Declares a view: every code in `privileges` must be granted, else `refusal` shows.
+    void addAccess(const QString &id, const QStringList &privileges, const QString &refusal);
     void addView(const QString &id, Placement placement, Factory factory);
     void setReusePrompt(const QString &id, ReusePrompt prompt);
     void addCommand(Command command, CommandHandler handler);
     void setExplainHandOff(ExplainHandOff handOff);
 
+    // Whether the id is a declared view, and what it needs.
+    bool isDeclared(const QString &id) const;
+    QStringList privileges(const QString &id) const;
+    QString refusal(const QString &id) const;
     bool hasView(const QString &id) const;
     Placement placement(const QString &id) const;
     // Runs the factory registered under `id` for the request; nullptr when none is
@@ -58,6 +64,11 @@ public:
     const ExplainHandOff &explainHandOff() const { return m_explainHandOff; }
 
 private:
+    struct Access
+    {
+        QStringList privileges;
+        QString refusal;
+    };
     struct View
     {
         Placement placement = Placement::MdiChild;
@@ -65,6 +76,7 @@ private:
         ReusePrompt reusePrompt;
     };
 
+    QHash<QString, Access> m_access;
     QHash<QString, View> m_views;
     QHash<Command, CommandHandler> m_commands;
     ExplainHandOff m_explainHandOff;

@@ -1,5 +1,6 @@
 #include "programs/database/DatabaseProgram.h"
 
+#include "clientshell/DatabaseShell.h"
 #include "clientshell/TPrivForm.h"
 #include "clientshell/TPropForm.h"
 #include "explain/ui/TSqlExplainForm.h"
@@ -27,6 +28,7 @@ void setUpApplication()
 ViewRegistry views()
 {
     ViewRegistry registry;
+    DatabaseShell::addViewTable(registry);
     // Each tool window registers here: registry.addView(id, placement, factory).
     registry.addCommand(ViewRegistry::Command::Options, [](const ToolContext &, QWidget *parent) { TPropForm::open(parent); });
     registry.addCommand(ViewRegistry::Command::Privileges,

@@ -49,6 +49,14 @@ private:
     int *m_closes;
 };
 
+// Runs the menu or tool bar command named `name`.
+void trigger(QWidget &window, const char *name)
+{
+    QAction *action = window.findChild<QAction *>(QString::fromLatin1(name));
+    QVERIFY2(action, name);
+    action->trigger();
+}
+
 } // namespace
 
 class tst_TMainForm : public QObject
@@ -533,10 +541,10 @@ void tst_TMainForm::filterInstalledStopsGuardedCommands()
     InputFilter filter;
     Application::setInputFilter(&filter);
 
-    form->SQLanalyzer1Click();
-    form->Databaseexplorer1Click();
+    trigger(*form, "SQLanalyzer1");
+    trigger(*form, "Databaseexplorer1");
     form->About1Click();
-    form->Datacollection1Click(); // the toolbar's usage tracking does not look at the filter
+    trigger(*form, "Datacollection1"); // the toolbar's usage tracking does not look at the filter
     Application::setInputFilter(nullptr);
 
     QVERIFY(!m_dialogs.contains("TAboutForm"));
@@ -633,7 +641,7 @@ void tst_TMainForm::welcomeChooser()
         return welcome->result();
     };
 
-    form->WelcomeClick();
+    trigger(*form, "Welcome1");
 
     QString result;
     if (!helpShown.isEmpty())

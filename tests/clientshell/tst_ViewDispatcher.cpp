@@ -1,3 +1,4 @@
+#include "clientshell/DatabaseShell.h"
 #include "clientshell/PrivilegeGate.h"
 #include "clientshell/ViewDispatcher.h"
 #include "clientshell/ViewRegistry.h"
@@ -51,6 +52,7 @@ void tst_ViewDispatcher::init()
     QVERIFY(QTest::qWaitForWindowActive(m_area.get()));
     m_gate = PrivilegeGate();
     m_registry = ViewRegistry();
+    DatabaseShell::addViewTable(m_registry);
     m_dispatcher = std::make_unique<ViewDispatcher>(m_area.get(), m_gate, m_registry);
     m_boxes.clear();
     m_created.clear();
@@ -178,7 +180,7 @@ void tst_ViewDispatcher::autoDbaOpensOnlyWhenAvailable()
 {
     QStringList asked;
     bool available = false;
-    m_dispatcher->autoDbaAvailable = [&] {
+    m_dispatcher->available = [&](const QString &) {
         asked << "availability";
         return available;
     };

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "clientshell/ProgramDescription.h"
+
+// The database program's description for the shell template: its titles and catalogue,
+// its view table, the Tools menu and tool bar, the Autonomic DBA help entry and the
+// welcome chooser after sign-on. The tools' windows come with `views`.
+namespace DatabaseShell {
+
+ProgramDescription describe(ViewRegistry views);
+// The database program's views with the privileges each needs and their refusals.
+void addViewTable(ViewRegistry &views);
+
+} // namespace DatabaseShell
