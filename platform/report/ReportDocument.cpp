@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFontMetricsF>
+#include <QLocale>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
@@ -36,6 +37,16 @@ int indexOf(const QStringList &columns, const QString &name)
             return i;
     }
     return -1;
+}
+
+// A number as the lines show it, with group separators, is written without them.
+QString plainNumber(const ReportDefinition::Column &column, const QString &text)
+{
+    static const QLocale english(QLocale::English, QLocale::UnitedStates);
+    bool number = false;
+    if (column.decimals >= 0)
+        english.toDouble(text, &number);
+    return number ? QString(text).remove(english.groupSeparator()) : text;
 }
 
 QString csvField(const QString &text)
@@ -335,19 +346,23 @@ bool ReportDocument::exportPdf(const QString &path) const
     return print(&writer);
 }
 
+// Group headings stay as rows of their own, so that the groups can be told apart.
 bool ReportDocument::exportCsv(QIODevice *device) const
 {
-    QStringList fields;
-    for (const QString &heading : headings())
-        fields << csvField(heading);
-    QByteArray text = fields.join(u',').toUtf8() + "\r\n";
+    const auto record = [this](const QStringList &cells, bool numbers) {
+        QStringList fields;
+        for (int i = 0; i < m_definition.columns.size(); ++i) {
+            const QString cell = cells.value(i);
+            fields << csvField(numbers ? plainNumber(m_definition.columns.at(i), cell) : cell);
+        }
+        return fields.join(u',').toUtf8() + "\r\n";
+    };
+    QByteArray text = record(headings(), false);
     for (const Line &line : lines()) {
-        if (line.kind != LineKind::Detail)
-            continue;
-        fields.clear();
-        for (const QString &cellText : line.cells)
-            fields << csvField(cellText);
-        text += fields.join(u',').toUtf8() + "\r\n";
+        if (line.kind == LineKind::Detail)
+            text += record(line.cells, true);
+        else if (line.kind == LineKind::GroupHeading)
+            text += record({line.cells.value(0)}, false);
     }
     return device->write(text) == text.size();
 }

@@ -57,7 +57,8 @@ public:
     // Paints every page onto a printer or PDF writer, one page each.
     bool print(QPagedPaintDevice *device) const;
     bool exportPdf(const QString &path) const;
-    // The detail rows as comma-separated values, headings first.
+    // The detail rows and group headings as comma-separated values, headings first;
+    // numbers without group separators.
     bool exportCsv(QIODevice *device) const;
 
 private:

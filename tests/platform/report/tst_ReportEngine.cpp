@@ -1,9 +1,11 @@
+#include "platform/Dialogs.h"
 #include "platform/report/ReportDefinition.h"
 #include "platform/report/ReportDocument.h"
 #include "platform/report/ReportPreview.h"
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
@@ -28,6 +30,8 @@ private slots:
     void pdfHasOnePagePerPageOfLines_data();
     void pdfHasOnePagePerPageOfLines();
     void previewNavigates();
+    void exportsAddTheirExtension_data();
+    void exportsAddTheirExtension();
     void linesLaidOutAsRead_data();
     void linesLaidOutAsRead();
     void cellsElidedOnlyWhenTooWide_data();
@@ -187,6 +191,15 @@ void tst_ReportEngine::groupsSubtotalsAndTotals()
     QCOMPARE(document.lines().at(3).kind, Kind::Subtotal);
     QCOMPARE(document.lines().last().kind, Kind::Total);
 
+    // The CSV keeps each group's heading as a row and writes numbers as numbers.
+    QBuffer csv;
+    csv.open(QIODevice::WriteOnly);
+    QVERIFY(document.exportCsv(&csv));
+    QCOMPARE(QString::fromUtf8(csv.data()).split(QStringLiteral("\r\n")),
+             QStringList({"Job,CPU (ms),Runs", "User ALICE,,", "QZDASOINIT,1500,ALICE", "QZDASOINIT,,ALICE",
+                          "User QPGMR,,", "QZRCSRVS,10000,QPGMR", "QZDASOINIT,900,QPGMR", "QPADEV0001,25,QPGMR",
+                          ""}));
+
     const ReportDocument missing(definition, rows({"USERID", "CPUMS"}, {}));
     QCOMPARE(missing.missingColumns(), QStringList{"JOBNAME"});
 }
@@ -320,6 +333,46 @@ void tst_ReportEngine::previewNavigates()
             inked = image.pixelColor(x, y) != Qt::white;
     }
     QVERIFY(inked);
+}
+
+void tst_ReportEngine::exportsAddTheirExtension_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QByteArray>("start");
+    QTest::newRow("PDF without extension") << "ExportPdf" << "rows" << "rows.pdf" << QByteArray("%PDF");
+    QTest::newRow("CSV without extension") << "ExportCsv" << "rows" << "rows.csv" << QByteArray("Number\r\n");
+    QTest::newRow("CSV with an extension of its own") << "ExportCsv" << "rows.txt" << "rows.txt"
+                                                      << QByteArray("Number\r\n");
+}
+
+void tst_ReportEngine::exportsAddTheirExtension()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    QFETCH(QByteArray, start);
+    QTemporaryDir dir;
+    Dialogs::setModalHook([&](QDialog *dialog) {
+        auto *files = qobject_cast<QFileDialog *>(dialog);
+        if (!files)
+            return int(QDialog::Rejected);
+        files->setDirectory(dir.path());
+        files->selectFile(typed);
+        static_cast<QDialog *>(files)->accept();
+        return files->result();
+    });
+    ReportPreview preview;
+    preview.setDocument(std::make_shared<ReportDocument>(
+        parsed("title: Rows\nsql: SELECT N FROM X\ncolumn: N | Number | 8 | right\n"), rows({"N"}, {{"1"}})));
+    preview.findChild<QAction *>(action)->trigger();
+    Dialogs::setModalHook({});
+
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{written});
+    QFile file(dir.filePath(written));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().startsWith(start));
 }
 
 void tst_ReportEngine::linesLaidOutAsRead_data()
