@@ -75,5 +75,7 @@ private:
     mutable QList<Line> m_lines;
     mutable std::unique_ptr<ReportLineBuilder> m_builder;
     QStringList m_missing;
+    // Per column, the widest text it must show whole; empty where texts may be cut.
+    QStringList m_wholeTexts;
     QPageLayout m_layout;
 };

@@ -36,6 +36,8 @@ private slots:
     void linesLaidOutAsRead();
     void cellsElidedOnlyWhenTooWide_data();
     void cellsElidedOnlyWhenTooWide();
+    void numbersHeadingsAndTotalsShowWhole_data();
+    void numbersHeadingsAndTotalsShowWhole();
 };
 
 namespace {
@@ -447,6 +449,41 @@ void tst_ReportEngine::cellsElidedOnlyWhenTooWide()
         return drawn.startsWith(cut) && drawn.endsWith(QChar(0x2026)) && drawn.size() < text.size();
     });
     QCOMPARE(cutDrawn, elided);
+}
+
+void tst_ReportEngine::numbersHeadingsAndTotalsShowWhole_data()
+{
+    QTest::addColumn<QString>("orientation");
+    QTest::addColumn<int>("textWidth");
+    QTest::newRow("room to spare") << "landscape" << 10;
+    QTest::newRow("texts give way on a narrow page") << "portrait" << 120;
+}
+
+// Columns narrower than their numbers, headings and totals' labels: totals, subtotal
+// labels and headings were cut ("908,000,..." and "Grand to...").
+void tst_ReportEngine::numbersHeadingsAndTotalsShowWhole()
+{
+    QFETCH(QString, orientation);
+    QFETCH(int, textWidth);
+    const ReportDocument document(
+        parsed(QStringLiteral("title: T\nsql: SELECT U, D, N, C, S FROM X\norientation: %1\n"
+                              "group: U | User {value}\n"
+                              "column: D | Date | 4 | left\n"
+                              "column: N | Statements | 3 | right | integer | count\n"
+                              "column: C | CPU (ms) | 4 | right | integer | sum\n"
+                              "column: S | Statement text | %2 | left\n")
+                   .arg(orientation)
+                   .arg(textWidth)),
+        rows({"U", "D", "N", "C", "S"}, {{"ALICE", "2026-12-01", "1", "454000000", "SELECT 1"},
+                                         {"ALICE", "2026-12-02", "2", "454000000", "SELECT 2"},
+                                         {"DBAUSER", "2026-12-01", "3", "-7", "SELECT 3"}}));
+    TextRecorder recorder;
+    QPainter painter(&recorder);
+    document.paintPage(painter, 0);
+    painter.end();
+    for (const char *whole : {"Statements", "CPU (ms)", "454,000,000", "908,000,000", "Total ALICE",
+                              "Total DBAUSER", "Grand total", "907,999,993", "2026-12-01"})
+        QVERIFY2(recorder.texts.contains(QLatin1String(whole)), whole);
 }
 
 QTEST_MAIN(tst_ReportEngine)
