@@ -1,6 +1,6 @@
 // Where the step arenas get their blocks, built with AddressSanitizer: blocks prepared
-// ahead come in memory and cleared, the supply keeps no more than its bound, and a
-// program ends while its threads are at work or asleep.
+// ahead come in memory and cleared, nothing is kept once the builds end, and a program
+// ends while its threads are at work or asleep.
 
 #include "explain/memory/BlockSupply.h"
 
@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <iterator>
 #include <set>
 #include <thread>
 #include <vector>
@@ -42,12 +41,28 @@ bool isZero(const char *block)
 int takeBlocksAndExit(bool busy)
 {
     BlockSupply &supply = BlockSupply::shared();
+    const BlockSupply::Build build(supply);
     char *const block = supply.take();
     block[0] = 1;
-    supply.give(block);
+    BlockSupply::give(block);
     while (!busy && supply.preparing())
         std::this_thread::yield();
     return 0;
+}
+
+// Waits without sleeping until the supply has a block ready, so that the threads are
+// still at the others.
+bool firstReady(const BlockSupply &supply)
+{
+    const QDeadlineTimer deadline(10000);
+    while (supply.waiting() == 0 && !deadline.hasExpired())
+        std::this_thread::yield();
+    return supply.waiting() > 0;
+}
+
+bool isMapped(const char *block)
+{
+    return residentPages(block) >= 0;
 }
 } // namespace
 
@@ -57,7 +72,8 @@ class tst_BlockSupply : public QObject
 
 private slots:
     void blocksPreparedAheadComeReady();
-    void theBoundHolds();
+    void nothingOutlivesTheBuilds();
+    void buildsEndWhileBlocksArePrepared();
     void droppedWhileItsThreadsStart();
     void theProgramEnds_data();
     void theProgramEnds();
@@ -65,7 +81,8 @@ private slots:
 
 void tst_BlockSupply::blocksPreparedAheadComeReady()
 {
-    BlockSupply supply(8, 3);
+    BlockSupply supply(3);
+    const BlockSupply::Build build(supply);
     QCOMPARE(supply.waiting(), std::size_t(0)); // nothing is prepared before a build takes
     std::vector<char *> taken{supply.take()};
     QTRY_VERIFY(!supply.preparing());
@@ -84,8 +101,49 @@ void tst_BlockSupply::blocksPreparedAheadComeReady()
     QTRY_VERIFY(!supply.preparing());
     QCOMPARE(supply.waiting(), std::size_t(3));
     for (char *const block : taken)
-        supply.give(block);
-    QCOMPARE(supply.waiting(), std::size_t(7));
+        BlockSupply::give(block);
+}
+
+void tst_BlockSupply::nothingOutlivesTheBuilds()
+{
+    BlockSupply supply(2);
+    std::vector<char *> taken;
+    {
+        const BlockSupply::Build first(supply);
+        {
+            const BlockSupply::Build second(supply);
+            taken.push_back(supply.take());
+            taken.push_back(supply.take());
+            QTRY_VERIFY(!supply.preparing());
+            QCOMPARE(supply.waiting(), std::size_t(2));
+        }
+        // One build still runs: what was prepared waits for it.
+        QCOMPARE(supply.waiting(), std::size_t(2));
+    }
+    QCOMPARE(supply.waiting(), std::size_t(0));
+    QVERIFY(!supply.preparing());
+    // A block given back goes back to the system, not to a later build.
+    for (char *const block : taken) {
+        QVERIFY(isMapped(block));
+        BlockSupply::give(block);
+        QVERIFY(!isMapped(block));
+    }
+}
+
+void tst_BlockSupply::buildsEndWhileBlocksArePrepared()
+{
+    // The build ends while the threads prepare the next blocks: what they finish
+    // afterwards is handed back, not left waiting.
+    BlockSupply supply(4);
+    for (int i = 0; i < 20; ++i) {
+        {
+            const BlockSupply::Build build(supply);
+            BlockSupply::give(supply.take());
+            QVERIFY(firstReady(supply)); // more on the way
+        }
+        QTRY_VERIFY(!supply.preparing());
+        QCOMPARE(supply.waiting(), std::size_t(0));
+    }
 }
 
 void tst_BlockSupply::droppedWhileItsThreadsStart()
@@ -93,45 +151,12 @@ void tst_BlockSupply::droppedWhileItsThreadsStart()
     // The first thread starts the others: a supply dropped meanwhile stops them all
     // (a thread left running would touch the freed supply and fail the sanitizer).
     for (int i = 0; i < 50; ++i) {
-        BlockSupply supply(4, 2);
-        if (i % 2)
-            supply.give(supply.take());
-    }
-}
-
-void tst_BlockSupply::theBoundHolds()
-{
-    BlockSupply supply(4, 2);
-    std::vector<char *> taken;
-    // One at a time, the threads done each time, so that what they prepare is known.
-    const auto takeBlocks = [&supply, &taken](int count) {
-        for (int i = 0; i < count; ++i) {
-            taken.push_back(supply.take());
-            taken.back()[0] = 1; // in use, as a build would use it
-            QTRY_VERIFY(!supply.preparing());
+        BlockSupply supply(2);
+        if (i % 2) {
+            const BlockSupply::Build build(supply);
+            BlockSupply::give(supply.take());
         }
-    };
-    // Blocks lent and waiting stay within the bound: with three lent, one more is ready.
-    takeBlocks(3);
-    QCOMPARE(supply.waiting(), std::size_t(1));
-    takeBlocks(4);
-    QCOMPARE(supply.waiting(), std::size_t(0));
-    for (char *const block : taken)
-        supply.give(block);
-    QCOMPARE(supply.waiting(), std::size_t(4));
-    // The blocks given beyond the bound went back to the system; the kept ones stay in
-    // memory, and the next build as large takes them and no other.
-    std::set<char *> kept;
-    std::copy_if(taken.begin(), taken.end(), std::inserter(kept, kept.end()),
-                 [](const char *block) { return residentPages(block) > 0; });
-    QCOMPARE(kept.size(), std::size_t(4));
-    taken.clear();
-    takeBlocks(4);
-    QCOMPARE(supply.waiting(), std::size_t(0));
-    QCOMPARE(std::set<char *>(taken.begin(), taken.end()), kept);
-    for (char *const block : taken)
-        supply.give(block);
-    QCOMPARE(supply.waiting(), std::size_t(4));
+    }
 }
 
 void tst_BlockSupply::theProgramEnds_data()
