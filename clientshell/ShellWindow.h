@@ -3,6 +3,7 @@
 #include "clientshell/HostLevels.h"
 #include "clientshell/PrivilegeGate.h"
 #include "clientshell/ShellSettings.h"
+#include "clientshell/ToolContext.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -65,6 +66,8 @@ public:
 
     const HostLevels &hostLevels() const;
     bool CheckPriv(const QString &code) const;
+    // What a tool opened now takes from this window.
+    virtual ToolContext toolContext() const;
 
     // Start-up, 3000 ms after creation, once: window shown, catalogue registered,
     // splash freed, connect sequence.

@@ -5,6 +5,7 @@
 #include "clientshell/HelpFile.h"
 #include "clientshell/ReportLauncher.h"
 #include "clientshell/TInitWizForm.h"
+#include "clientshell/schedules/TCollectOptionForm.h"
 #include "platform/Dialogs.h"
 #include "platform/InputFilter.h"
 
@@ -28,6 +29,7 @@ TMainForm::TMainForm(ViewRegistry views, QWidget *parent)
 {
     MainForm = this;
     m_dispatcher.autoDbaAvailable = [this] { return CheckAutoDbaAvailability(); };
+    m_dispatcher.context = [this] { return toolContext(); };
     createFileMenu();
     QMenu *tools = menuBar()->addMenu(QStringLiteral("&Tools"));
     tools->setObjectName(QStringLiteral("Tools1"));
@@ -51,6 +53,37 @@ TMainForm::~TMainForm()
 QWidget *TMainForm::ActivateView(const QString &viewId)
 {
     return m_dispatcher.ActivateView(viewId);
+}
+
+ToolContext TMainForm::toolContext() const
+{
+    ToolContext context = ShellWindow::toolContext();
+    context.assistLevel = AssistLevel;
+    const QPointer<TMainForm> self(const_cast<TMainForm *>(this));
+    context.activateView = [self](const QString &viewId) { return self ? self->ActivateView(viewId) : nullptr; };
+    context.activateReport3 = [self](const QString &reportId, const QString &table) {
+        return self ? self->ActivateReport3(reportId, table) : QString();
+    };
+    context.activateReport4 = [self](const QString &report, const QString &table) {
+        if (self)
+            self->ActivateReport4(report, table);
+    };
+    context.scheduleProfile = [library = context.programLibrary](QWidget *parent, qint64 profileId,
+                                                                 const QString &caption) {
+        TCollectOptionForm editor(parent);
+        editor.setWindowTitle(caption);
+        editor.ProgramLibrary = library;
+        editor.ProfileId = int(profileId);
+        Dialogs::execModal(&editor);
+    };
+    if (const ViewRegistry::ExplainHandOff &handOff = m_views.explainHandOff()) {
+        context.explainStatements = [self, handOff](const QStringList &statements) {
+            return self && handOff(self->toolContext(), statements);
+        };
+    }
+    context.ResultPaine = &self->ResultPaine;
+    context.MgrPaine = &self->MgrPaine;
+    return context;
 }
 
 void TMainForm::LoadInitialInterface()
@@ -250,12 +283,12 @@ void TMainForm::WelcomeClick()
 
 void TMainForm::Privileges1Click()
 {
-    m_views.run(ViewRegistry::Command::Privileges, this);
+    m_views.run(ViewRegistry::Command::Privileges, toolContext(), this);
 }
 
 void TMainForm::SpeedButton8Click()
 {
-    m_views.run(ViewRegistry::Command::Options, this);
+    m_views.run(ViewRegistry::Command::Options, toolContext(), this);
 }
 
 void TMainForm::AutoDbaHelpClick()

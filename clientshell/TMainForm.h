@@ -32,6 +32,7 @@ public:
     // The tool window of the view, brought to the front or opened; nullptr when none.
     QWidget *ActivateView(const QString &viewId);
     void LoadInitialInterface() override;
+    ToolContext toolContext() const override;
 
     void Datacollection1Click();
     void ToolButton11Click();

@@ -147,7 +147,7 @@ void ViewDispatcher::createIndex() const
         Dialogs::showMessage(notBuiltYet());
         return;
     }
-    m_registry.run(ViewRegistry::Command::CreateIndex, m_area->window());
+    m_registry.run(ViewRegistry::Command::CreateIndex, context ? context() : ToolContext(), m_area->window());
 }
 
 QWidget *ViewDispatcher::open(const ViewRequest &request)
@@ -162,7 +162,10 @@ QWidget *ViewDispatcher::open(const ViewRequest &request)
         Dialogs::showMessage(notBuiltYet());
         return nullptr;
     }
-    QWidget *window = m_registry.create(factoryId, request, m_area->window());
+    ViewRequest made = request;
+    if (context)
+        made.context = context();
+    QWidget *window = m_registry.create(factoryId, made, m_area->window());
     if (!window)
         return nullptr;
     // Further explain windows stay unnamed, so that every request opens another one.

@@ -43,6 +43,8 @@ public:
     // Asked after the AUTODBA privilege, before the console opens; false keeps it
     // closed (the check has told the user why).
     std::function<bool()> autoDbaAvailable;
+    // What a window opened now takes from the main window.
+    std::function<ToolContext()> context;
 
 private:
     void createIndex() const;

@@ -17,6 +17,11 @@ void ViewRegistry::addCommand(Command command, CommandHandler handler)
     m_commands.insert(command, std::move(handler));
 }
 
+void ViewRegistry::setExplainHandOff(ExplainHandOff handOff)
+{
+    m_explainHandOff = std::move(handOff);
+}
+
 bool ViewRegistry::hasView(const QString &id) const
 {
     return m_views.contains(id.toUpper());
@@ -45,8 +50,8 @@ bool ViewRegistry::hasCommand(Command command) const
     return m_commands.contains(command);
 }
 
-void ViewRegistry::run(Command command, QWidget *parent) const
+void ViewRegistry::run(Command command, const ToolContext &context, QWidget *parent) const
 {
     if (const CommandHandler handler = m_commands.value(command))
-        handler(parent);
+        handler(context, parent);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "clientshell/ToolContext.h"
+
 #include <QHash>
 #include <QString>
 
@@ -12,6 +14,7 @@ struct ViewRequest
 {
     QString id;            // upper-cased view id; SQL2 for a further explain window
     bool assistant = true; // false when the caller fills the window itself (PEXPLAIN, SQL2)
+    ToolContext context;   // what the window takes from the main window
 };
 
 // The windows and modal commands the database main window opens, registered by the
@@ -33,11 +36,14 @@ public:
 
     // Modal commands of the main window that tools provide.
     enum class Command { CreateIndex, Options, Privileges };
-    using CommandHandler = std::function<void(QWidget *parent)>;
+    using CommandHandler = std::function<void(const ToolContext &context, QWidget *parent)>;
+    // The explain hand-off of the tool that provides explain windows (see ToolContext).
+    using ExplainHandOff = std::function<bool(const ToolContext &context, const QStringList &statements)>;
 
     void addView(const QString &id, Placement placement, Factory factory);
     void setReusePrompt(const QString &id, ReusePrompt prompt);
     void addCommand(Command command, CommandHandler handler);
+    void setExplainHandOff(ExplainHandOff handOff);
 
     bool hasView(const QString &id) const;
     Placement placement(const QString &id) const;
@@ -48,7 +54,8 @@ public:
     bool reuse(const QString &id, QWidget *openWindow) const;
 
     bool hasCommand(Command command) const;
-    void run(Command command, QWidget *parent) const;
+    void run(Command command, const ToolContext &context, QWidget *parent) const;
+    const ExplainHandOff &explainHandOff() const { return m_explainHandOff; }
 
 private:
     struct View
@@ -60,4 +67,5 @@ private:
 
     QHash<QString, View> m_views;
     QHash<Command, CommandHandler> m_commands;
+    ExplainHandOff m_explainHandOff;
 };

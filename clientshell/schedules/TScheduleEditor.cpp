@@ -1,14 +1,13 @@
 #include "clientshell/schedules/TScheduleEditor.h"
 
 #include "clientshell/FamilyKey.h"
-#include "clientshell/TMainForm.h"
 #include "clientshell/widgets/TBsObjCombo.h"
 #include "clientshell/widgets/UpperCaseValidator.h"
 #include "hostaccess/ActiveSystem.h"
+#include "hostaccess/HostQuery.h"
 #include "hostaccess/ObjectName.h"
 #include "hostaccess/TBsResults.h"
 #include "hostaccess/TGenId.h"
-#include "hostaccess/TRunCmd.h"
 #include "hostaccess/TRunSql.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
@@ -62,8 +61,6 @@ TScheduleEditor::TScheduleEditor(const JobControlNames &names, QWidget *parent)
     : QDialog(parent)
     , m_layout(new QVBoxLayout(this))
 {
-    if (MainForm)
-        ProgramLibrary = MainForm->hostLevels().ProgramLibrary;
     PageControl = new QTabWidget;
     PageControl->setObjectName(QStringLiteral("PageControl"));
     PageControl->addTab(createSamplingPage(), QStringLiteral("&Sampling"));
@@ -355,14 +352,11 @@ bool TScheduleEditor::checkJobDescription(const ScheduleTarget &target)
         Dialogs::showMessage(qualified + QStringLiteral(" is not a valid job description name."));
         return false;
     }
-    TRunCmd check;
-    check.DisplayError = false;
-    check.AddCmd(QStringLiteral("CHKOBJ ") + qualified + QStringLiteral(" *JOBD"));
-    check.Execute();
-    if (!check.ErrorOccurred())
+    const HostQuery::Outcome check = HostQuery::commandQuietly({QStringLiteral("CHKOBJ ") + qualified + QStringLiteral(" *JOBD")});
+    if (check.ok)
         return true;
     Dialogs::showMessage(QStringLiteral("Error occured verifying existence of ") + qualified
-                         + QStringLiteral(" job description.  Error reported was \"") + check.msg()
+                         + QStringLiteral(" job description.  Error reported was \"") + check.message
                          + QStringLiteral("\" Check RIZEDIVI joblog for more details."));
     return false;
 }
@@ -407,12 +401,8 @@ bool TScheduleEditor::ApplyClick()
     if (!checkJobDescription(schedule) || !fetchIds(schedule))
         return false;
     const QStringList stops = m_samples.stopCommands(schedule);
-    if (!stops.isEmpty()) {
-        TRunCmd stop;
-        for (const QString &command : stops)
-            stop.AddCmd(command);
-        stop.Execute();
-    }
+    if (!stops.isEmpty())
+        HostQuery::command(stops);
     if (!runStatements(m_samples.statements(schedule)))
         return false;
     m_samples.markApplied();

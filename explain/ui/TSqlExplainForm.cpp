@@ -19,6 +19,8 @@
 #include "explain/ui/options/TSqlOptForm.h"
 #include "explain/ui/sqltext/SqlPaneColours.h"
 #include "hostaccess/ActiveSystem.h"
+#include "hostaccess/HostQuery.h"
+#include "platform/Application.h"
 #include "platform/PcFileDialog.h"
 #include "platform/InputFilter.h"
 #include "hostaccess/SqlText.h"
@@ -53,14 +55,6 @@ const QString importRefusal = QStringLiteral(
 const QString indexRefusal = QStringLiteral(
     "You are not authorized to create indexes.  Contact your administrator for authorization.");
 
-// A busy cursor for the length of a scope.
-class BusyCursor
-{
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-};
-
 } // namespace
 
 void TSqlExplainForm::setIndexDialog(IndexDialog dialog)
@@ -68,10 +62,10 @@ void TSqlExplainForm::setIndexDialog(IndexDialog dialog)
     indexDialog() = std::move(dialog);
 }
 
-TSqlExplainForm::TSqlExplainForm(Host host, QWidget *parent)
+TSqlExplainForm::TSqlExplainForm(ToolContext context, QWidget *parent)
     : QMainWindow(parent)
-    , m_host(std::move(host))
-    , m_options(ExplainOptions::read(m_host.system, m_host.As400Version))
+    , m_context(std::move(context))
+    , m_options(ExplainOptions::read(m_context.system, m_context.as400Version))
     , m_run(std::make_unique<ExplainRun>())
 {
     setWindowTitle(QStringLiteral("Visual SQL Explain"));
@@ -220,7 +214,7 @@ QString TSqlExplainForm::statementText() const
 
 bool TSqlExplainForm::mayAnalyze() const
 {
-    if (m_host.CheckPriv(QStringLiteral("DBE")) && m_host.CheckPriv(QStringLiteral("ANZSQL")))
+    if (m_context.checkPriv(QStringLiteral("DBE")) && m_context.checkPriv(QStringLiteral("ANZSQL")))
         return true;
     Dialogs::showMessage(analyzeRefusal);
     return false;
@@ -228,7 +222,7 @@ bool TSqlExplainForm::mayAnalyze() const
 
 bool TSqlExplainForm::mayImport() const
 {
-    if (m_host.CheckPriv(QStringLiteral("DBE")) && m_host.CheckPriv(QStringLiteral("IMPORTSQL")))
+    if (m_context.checkPriv(QStringLiteral("DBE")) && m_context.checkPriv(QStringLiteral("IMPORTSQL")))
         return true;
     Dialogs::showMessage(importRefusal);
     return false;
@@ -236,9 +230,9 @@ bool TSqlExplainForm::mayImport() const
 
 bool TSqlExplainForm::mayCreateIndexes() const
 {
-    const bool granted = m_host.CheckPriv(QStringLiteral("DBE"))
-                         && (m_host.CheckPriv(QStringLiteral("CRTIDX")) || m_host.CheckPriv(QStringLiteral("CRTIDXSCR")))
-                         && m_host.CheckPriv(QStringLiteral("IDXSQL"));
+    const bool granted = m_context.checkPriv(QStringLiteral("DBE"))
+                         && (m_context.checkPriv(QStringLiteral("CRTIDX")) || m_context.checkPriv(QStringLiteral("CRTIDXSCR")))
+                         && m_context.checkPriv(QStringLiteral("IDXSQL"));
     if (!granted)
         Dialogs::showMessage(indexRefusal);
     return granted;
@@ -246,11 +240,11 @@ bool TSqlExplainForm::mayCreateIndexes() const
 
 void TSqlExplainForm::SetLibList()
 {
-    const auto command = ExplainSteps::libraryListCommand(m_options.LibList, m_curLibList, m_host.ProgramLibrary,
-                                                          m_host.DataLibrary);
+    const auto command = ExplainSteps::libraryListCommand(m_options.LibList, m_curLibList, m_context.programLibrary,
+                                                          m_context.dataLibrary);
     if (!command)
         return;
-    ExplainRun::runCommands({*command});
+    HostQuery::command({*command});
     m_curLibList = m_options.LibList;
 }
 
@@ -304,14 +298,14 @@ bool TSqlExplainForm::explainStatement()
 
 void TSqlExplainForm::explain()
 {
-    const BusyCursor busy;
+    const Application::BusyCursor busy;
     SetLibList();
     m_resultGrid->ResetResults();
     ClearPlan();
     if (m_pages->currentWidget() == m_resultGrid)
         showPage(m_planView);
     m_lastSql = ExplainSteps::sentText(statementText());
-    m_run->run(m_lastSql, m_options, m_host.As400Version);
+    m_run->run(m_lastSql, m_options, m_context.as400Version);
     m_logGrid->Exchange(QStringLiteral("SQLLog.DLO"), &m_run->messageRows(), false);
     UpdateLog();
     m_msgList = m_run->MsgList();
@@ -381,7 +375,7 @@ void TSqlExplainForm::ToolButton8Click()
     if (!explained)
         return;
     const QString statement = statementText();
-    const BusyCursor busy;
+    const Application::BusyCursor busy;
     showPage(m_resultGrid);
     m_resultGrid->ResetResults();
     m_resultGrid->System = ActiveSystem::connection();
@@ -400,8 +394,8 @@ void TSqlExplainForm::ToolButton18Click()
 
 void TSqlExplainForm::NewSQLwindow1Click()
 {
-    if (m_host.ActivateView)
-        m_host.ActivateView(QStringLiteral("SQL2"));
+    if (m_context.activateView)
+        m_context.activateView(QStringLiteral("SQL2"));
 }
 
 void TSqlExplainForm::ClearPlan()
@@ -418,7 +412,7 @@ void TSqlExplainForm::SpeedButton1Click()
         Dialogs::showMessage(QStringLiteral("The create-index dialog is not available in this program."));
         return;
     }
-    indexDialog()(this, {}, QString());
+    indexDialog()(m_context, this, {}, QString());
 }
 
 void TSqlExplainForm::CreateIndex1Click()
@@ -432,13 +426,13 @@ void TSqlExplainForm::CreateIndex1Click()
         Dialogs::showMessage(QStringLiteral("The create-index dialog is not available in this program."));
         return;
     }
-    indexDialog()(this, rows, IndexHandOff::category());
+    indexDialog()(m_context, this, rows, IndexHandOff::category());
 }
 
 void TSqlExplainForm::SaveSettings()
 {
     ClearPlan();
-    m_options.write(m_host.system, m_host.As400Version);
+    m_options.write(m_context.system, m_context.as400Version);
     writeFont();
 }
 
@@ -446,6 +440,17 @@ void TSqlExplainForm::closeEvent(QCloseEvent *event)
 {
     SaveSettings();
     QMainWindow::closeEvent(event);
+}
+
+void TSqlExplainForm::showStatements(const QStringList &statements)
+{
+    ClearPlan();
+    m_sqlText->clear();
+    for (const QString &statement : statements) {
+        m_sqlText->append(statement);
+        m_sqlText->append(QString());
+    }
+    ColorCodeAll();
 }
 
 void TSqlExplainForm::ColorCodeAll()
@@ -583,7 +588,7 @@ bool TSqlExplainForm::LoadSql(const QString &lib, const QString &obj, const QStr
     showLoadPanel(true);
     HostImports::Lines imported;
     {
-        const BusyCursor busy;
+        const Application::BusyCursor busy;
         if (member)
             imported = HostImports::LoadSource(lib, file, obj);
         else if (objType == QLatin1String("*QRYDFN") || objType == QLatin1String("*QMQRY"))
@@ -601,7 +606,7 @@ bool TSqlExplainForm::LoadSql(const QString &lib, const QString &obj, const QStr
 
 bool TSqlExplainForm::LoadDbSql(const QString &select, int rowLimit)
 {
-    const BusyCursor busy;
+    const Application::BusyCursor busy;
     bool failed = false;
     QStringList lines{QString()};
     for (const QString &statement : HostImports::column(select, QStringLiteral("STATEMENT"), rowLimit, &failed))
@@ -621,7 +626,7 @@ void TSqlExplainForm::SpeedButton9Click()
         m_sqlText->clear();
         LoadDbSql(dialog.SourceSql, dialog.MaxSql->text().trimmed().toInt());
         if (m_options.SyntaxColor) {
-            const BusyCursor busy;
+            const Application::BusyCursor busy;
             ColorCodeAll();
         }
     }
@@ -632,7 +637,7 @@ void TSqlExplainForm::ToolButton4Click()
 {
     if (InputFilter::isInstalled())
         return;
-    TSqlOptForm dialog({&m_options, m_sqlText, m_host.As400Version, m_host.ProgramLibrary, m_host.DataLibrary}, this);
+    TSqlOptForm dialog({&m_options, m_sqlText, m_context.as400Version, m_context.programLibrary, m_context.dataLibrary}, this);
     Dialogs::execModal(&dialog);
 }
 

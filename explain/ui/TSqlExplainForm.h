@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clientshell/IdxListRow.h"
+#include "clientshell/ToolContext.h"
 #include "explain/run/ExplainOptions.h"
 #include "explain/input/PlanContext.h"
 
@@ -30,22 +31,13 @@ class TSqlExplainForm : public QMainWindow
     Q_OBJECT
 
 public:
-    // What the window needs of the program around it.
-    struct Host
-    {
-        QString system;       // the active system's name when the window opened
-        QString As400Version;
-        QString ProgramLibrary;
-        QString DataLibrary;
-        std::function<bool(const QString &code)> CheckPriv;
-        std::function<void(const QString &viewId)> ActivateView;
-    };
     // The create-index dialog, given the rows and the category to file them under;
     // until it is set, "Create index" says the dialog is not available.
-    using IndexDialog = std::function<void(QWidget *owner, const QList<IdxListRow> &rows, const QString &category)>;
+    using IndexDialog = std::function<void(const ToolContext &context, QWidget *owner, const QList<IdxListRow> &rows,
+                                           const QString &category)>;
     static void setIndexDialog(IndexDialog dialog);
 
-    explicit TSqlExplainForm(Host host, QWidget *parent = nullptr);
+    explicit TSqlExplainForm(ToolContext context, QWidget *parent = nullptr);
     ~TSqlExplainForm() override;
 
     // The start assistant (view EXPLAIN).
@@ -66,6 +58,10 @@ public:
     void CreateIndex1Click(); // the plan picture's "Create &index"
     void ClearPlan();
     void MsgClick();
+
+    // The explain hand-off: the statements in place of the pane's text, each followed
+    // by an empty line, and no plan.
+    void showStatements(const QStringList &statements);
 
     // The SQL pane's colouring: the whole text (after an import, or after another
     // program part filled the pane), whatever the colouring setting says.
@@ -115,7 +111,7 @@ private:
     // The unique-type code of an index from the host's cross-reference file.
     static QString indexTypeOf(const QString &index, const QString &lib);
 
-    Host m_host;
+    ToolContext m_context;
     ExplainOptions m_options;
     std::unique_ptr<ExplainRun> m_run;
     std::unique_ptr<TSqlPlan> m_plan;

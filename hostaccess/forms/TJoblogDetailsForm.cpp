@@ -1,7 +1,7 @@
 #include "hostaccess/forms/TJoblogDetailsForm.h"
 
 #include "hostaccess/ActiveSystem.h"
-#include "hostaccess/HostWait.h"
+#include "hostaccess/HostQuery.h"
 #include "hostaccess/TBsCall.h"
 #include "hostaccess/TBsComm.h"
 #include "hostaccess/forms/TProgressForm.h"
@@ -28,7 +28,6 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTextBlock>
-#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -436,10 +435,9 @@ void TJoblogDetailsForm::loadFrom(TBsComm *system)
     QString job(26, QLatin1Char(' '));
     QStringList records;
     bool failed = true;
-    const std::unique_ptr<QThread> worker(QThread::create([&] {
+    HostQuery::onWorker(system, [&] {
         failed = callJoblog(system, messageCount, job, records);
-    }));
-    HostWait::run(*worker, system, Progress);
+    }, Progress);
     for (const QString &record : std::as_const(records))
         LoadJoblogDetails(record);
     if (failed) {

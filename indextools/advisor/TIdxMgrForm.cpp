@@ -69,9 +69,9 @@ bool confirmed(const QString &question)
 
 } // namespace
 
-TIdxMgrForm::TIdxMgrForm(IndexManagerEnvironment environment, QWidget *parent)
+TIdxMgrForm::TIdxMgrForm(ToolContext context, QWidget *parent)
     : QWidget(parent)
-    , m_environment(std::move(environment))
+    , m_context(std::move(context))
 {
     setObjectName(QStringLiteral("IDXADV"));
     setWindowTitle(QStringLiteral("ardova/INDEX"));
@@ -105,7 +105,7 @@ TIdxMgrForm::TIdxMgrForm(IndexManagerEnvironment environment, QWidget *parent)
             object->ViewDblClick(*this);
     });
     addNode(nullptr, std::make_unique<TAdvisorCat>(), QStringLiteral("Analysis sessions"), SessionsImage, true);
-    if (m_environment.serverVersion > QLatin1String("DBA1.0.000"))
+    if (m_context.serverVersion > QLatin1String("DBA1.0.000"))
         addNode(nullptr, std::make_unique<TIndexHistory>(), QStringLiteral("History"), HistoryImage, true);
     // Room for the tree and the first columns of the advice; the frame keeps it inside.
     resize(1000, 600);
@@ -260,7 +260,7 @@ void TIdxMgrForm::setStatus(const QString &text)
 bool TIdxMgrForm::allowed(const QStringList &codes, const QString &refusal) const
 {
     for (const QString &code : codes) {
-        if (!m_environment.checkPriv || !m_environment.checkPriv(code)) {
+        if (!m_context.checkPriv || !m_context.checkPriv(code)) {
             Dialogs::showMessage(refusal);
             return false;
         }
@@ -273,7 +273,7 @@ bool TIdxMgrForm::allowedToCreate(const QString &refusal) const
 {
     if (!allowed({QStringLiteral("DBE")}, refusal))
         return false;
-    if (m_environment.checkPriv(QStringLiteral("CRTIDX")) || m_environment.checkPriv(QStringLiteral("CRTIDXSCR")))
+    if (m_context.checkPriv(QStringLiteral("CRTIDX")) || m_context.checkPriv(QStringLiteral("CRTIDXSCR")))
         return true;
     Dialogs::showMessage(refusal);
     return false;
@@ -282,7 +282,7 @@ bool TIdxMgrForm::allowedToCreate(const QString &refusal) const
 void TIdxMgrForm::createIndexes(const QList<IdxListRow> &rows)
 {
     const QTreeWidgetItem *node = IdxTree->currentItem();
-    TIdxCrtMgrForm::open(this, rows, node ? node->text(0) : QString());
+    TIdxCrtMgrForm::open(m_context, this, rows, node ? node->text(0) : QString());
 }
 
 void TIdxMgrForm::deleteRows(const QStringList &statements)
@@ -312,7 +312,7 @@ void TIdxMgrForm::FormActivate()
         NewSessionClick();
         return;
     }
-    if (m_environment.assistLevel == QLatin1String("WIZARD") && TIdxMgrWiz1Form::wanted()) {
+    if (m_context.assistLevel == QLatin1String("WIZARD") && TIdxMgrWiz1Form::wanted()) {
         TIdxMgrWiz1Form chooser(this);
         if (Dialogs::execModal(&chooser) == QDialog::Accepted) {
             if (chooser.Advise->isChecked())
@@ -396,7 +396,7 @@ void TIdxMgrForm::SpeedButton4Click()
     if (AdvisorHost::busy())
         return;
     QString category;
-    if (TIdxCrtMgrForm::open(this, {}, QString(), &category) == QDialog::Accepted) {
+    if (TIdxCrtMgrForm::open(m_context, this, {}, QString(), &category) == QDialog::Accepted) {
         CurrentNodeText = category;
         CurrentNodeClass = QStringLiteral("TIndexCat");
         ParentNodeText = QStringLiteral("History");

@@ -1,15 +1,14 @@
 #include "indextools/create/TCrtIdxForm.h"
 
 #include "clientshell/FamilyKey.h"
-#include "clientshell/TMainForm.h"
 #include "clientshell/widgets/TBsObjCombo.h"
 #include "clientshell/widgets/UpperCaseValidator.h"
+#include "hostaccess/HostQuery.h"
 #include "hostaccess/ActiveSystem.h"
 #include "hostaccess/SqlText.h"
 #include "hostaccess/TBsResults.h"
 #include "hostaccess/TGenId.h"
 #include "hostaccess/TRunSql.h"
-#include "indextools/create/HostRows.h"
 #include "indextools/create/IndexDefinitionCheck.h"
 #include "indextools/create/IndexKeys.h"
 #include "indextools/create/IndexSchedule.h"
@@ -94,8 +93,6 @@ TCrtIdxForm::TCrtIdxForm(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("CrtIdxForm"));
-    if (MainForm)
-        Levels = MainForm->hostLevels();
     setWindowTitle(QStringLiteral("Create index wizard"));
     Wizard = namedWidget(new QTabWidget, QStringLiteral("Wizard"));
     Wizard->tabBar()->hide();
@@ -520,7 +517,7 @@ void TCrtIdxForm::ShowIndexes()
     IdxList->clear();
     if (!IndexDefinitionCheck::isName(file) || !IndexDefinitionCheck::isName(library))
         return;
-    const std::unique_ptr<TBsResults> found = HostRows::select(
+    const std::unique_ptr<TBsResults> found = HostQuery::select(
         QStringLiteral(
             "SELECT QADBFDEP.DBFFIL, QADBFDEP.DBFLIB, QADBFDEP.DBFLDP,QADBFDEP.DBFFDP, QADBXREF.DBXATR , "
             "QADBKFLD.DBKFLD,QADBKFLD.DBKPOS, QADBKFLD.DBKORD, DATE(QADBXREF.DBXATS) AS CRTDATE, QADBXREF.DBXUNQ "
@@ -562,7 +559,7 @@ void TCrtIdxForm::LoadFields()
     if (!IndexDefinitionCheck::isName(file) || !IndexDefinitionCheck::isName(library))
         return;
     const std::unique_ptr<TBsResults> found =
-        HostRows::select(QStringLiteral("SELECT DBIFLD, DBITXT, DBIHDG, DBIREM FROM QADBIFLD WHERE DBILIB = %1 AND DBIFIL = %2")
+        HostQuery::select(QStringLiteral("SELECT DBIFLD, DBITXT, DBIHDG, DBIREM FROM QADBIFLD WHERE DBILIB = %1 AND DBIFIL = %2")
                              .arg(SqlText::quoted(library), SqlText::quoted(file)));
     const TBsResults &results = *found;
     for (int row = 0; row < results.rowCount(); ++row) {

@@ -292,7 +292,7 @@ void tst_ViewDispatcher::createIndexNeedsEitherRight()
     QFETCH(Rows, rows);
     QFETCH(bool, opened);
     int runs = 0;
-    m_registry.addCommand(ViewRegistry::Command::CreateIndex, [&](QWidget *) { ++runs; });
+    m_registry.addCommand(ViewRegistry::Command::CreateIndex, [&](const ToolContext &, QWidget *) { ++runs; });
     grant(rows);
     m_dispatcher->ActivateView(QStringLiteral("IDXWIZ"));
     QCOMPARE(runs, opened ? 1 : 0);

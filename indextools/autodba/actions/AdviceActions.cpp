@@ -69,9 +69,9 @@ bool runCommand(const QString &command)
 
 } // namespace
 
-AdviceActions::AdviceActions(ConsoleView view, ActionHost host)
+AdviceActions::AdviceActions(ConsoleView view, ToolContext context)
     : m_view(std::move(view))
-    , m_host(std::move(host))
+    , m_context(std::move(context))
 {
 }
 
@@ -99,7 +99,7 @@ void AdviceActions::refresh() const
 
 bool AdviceActions::allowed(const QString &code, const QString &refusalText) const
 {
-    return m_host.allowed(code, refusalText);
+    return m_context.allowed(code, refusalText);
 }
 
 PopupRules::Items AdviceActions::popupItems() const
@@ -140,7 +140,7 @@ void AdviceActions::ExecuteClick()
     if (!proceed() || !allowed(QStringLiteral("AUTOACTION"), refusal(QStringLiteral("execute Autonomic DBA advice"))))
         return;
     const QList<int> remembered = selected();
-    TExecuteAdvice dialog(m_view.window, m_view.grid, m_host);
+    TExecuteAdvice dialog(m_view.window, m_view.grid, m_context);
     int result = QDialog::Rejected;
     if (dialog.PromptOff())
         result = dialog.result();
@@ -206,7 +206,7 @@ void AdviceActions::CreateIndexDialog()
     const IdxListRow index{name,
                            {library, advisedIndex, library, file, type,
                             advice->GetValue(QStringLiteral("IDXKEYS"), 0).trimmed(), QStringLiteral("0")}};
-    TIdxCrtMgrForm::open(m_view.window, {index}, advisedIndex);
+    TIdxCrtMgrForm::open(m_context, m_view.window, {index}, advisedIndex);
     refresh();
 }
 
@@ -292,7 +292,7 @@ void AdviceActions::ScheduleUndoClick()
             states.AddSql(AdviceStatements::undoScheduledUpdate(
                 id, returnTo, AdviceState::undoScheduledState(state, returnTo), scheduleId));
         }
-        const QString library = m_host.ProgramLibrary;
+        const QString library = m_context.programLibrary;
         editor.SetUniqueVariables(QStringLiteral("YKAUTODBA"), QStringLiteral("User scheduled Undo of executed advice"),
                                   library + QStringLiteral("/UNDOSCD SCDID(") + QString::number(scheduleId) + u')',
                                   QString(), scheduleId, QStringLiteral("YKUNDOSCD"), QStringLiteral("YKAUTODBA"),
@@ -549,7 +549,7 @@ void AdviceActions::AddScheduleClick(const QString &operation)
         if (!allowed(privilege.code, privilege.refusal))
             return;
     }
-    const QString library = m_host.ProgramLibrary;
+    const QString library = m_context.programLibrary;
     if (!runSchedule(AutoDbaSchedules::entryType(), schedule->description, library + u'/' + schedule->command, 0,
                      AutoDbaSchedules::jobName(), AutoDbaSchedules::jobDescription(), library, true, QString()))
         Dialogs::showMessage(QStringLiteral("The schedule was not saved."));

@@ -98,7 +98,7 @@ void TClearAdvice::OKClick()
     bool logged = false;
     {
         const Application::BusyCursor busy;
-        cleared = HostQuery::execute({statement(timestamp, all)}, true);
+        cleared = HostQuery::execute({statement(timestamp, all)}, HostQuery::Commit::Each);
         logged = cleared && AutoDbaLog::Log(AutoExecProgram::NoAdvice, logText(timestamp, all));
     }
     if (!cleared)

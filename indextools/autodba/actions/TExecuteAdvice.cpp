@@ -55,10 +55,10 @@ QString idList(const QList<qint64> &ids)
 
 } // namespace
 
-TExecuteAdvice::TExecuteAdvice(QWidget *owner, TBsDataGrid *grid, ActionHost host)
+TExecuteAdvice::TExecuteAdvice(QWidget *owner, TBsDataGrid *grid, ToolContext context)
     : QDialog(owner)
     , AutoDbaGrid(grid)
-    , m_host(std::move(host))
+    , m_context(std::move(context))
 {
     setObjectName(QStringLiteral("TExecuteAdvice"));
     setWindowTitle(QStringLiteral("Execute advised action(s)"));
@@ -157,7 +157,7 @@ QString TExecuteAdvice::value(int row, const QString &column) const
 bool TExecuteAdvice::CallAutoExecPgm(const QString &option, const QString &var1, const QString &var2,
                                      const QString &var3, const QString &var4)
 {
-    const QString library = m_host.ProgramLibrary;
+    const QString library = m_context.programLibrary;
     if (option == QLatin1String("P"))
         return AutoExecProgram::permission(library, var1).run();
     if (option == QLatin1String("E"))
@@ -264,7 +264,7 @@ void TExecuteAdvice::ExecuteInBatchButtonClick()
 
 void TExecuteAdvice::ScheduleExecuteClick()
 {
-    if (!m_host.allowed(QStringLiteral("AUTOSCHED"), QStringLiteral("You are not authorized to schedule Autonomic DBA "
+    if (!m_context.allowed(QStringLiteral("AUTOSCHED"), QStringLiteral("You are not authorized to schedule Autonomic DBA "
                                                                     "commands.  Contact your administrator for "
                                                                     "authorization."))) {
         reject();
@@ -365,7 +365,7 @@ TExecuteAdvice::Outcome TExecuteAdvice::ScheduleExecute()
             QStringLiteral("None of the selected rows qualifies for the Schedule Actions to execute operation."));
         return outcome;
     }
-    const QString library = m_host.ProgramLibrary;
+    const QString library = m_context.programLibrary;
     editor.SetUniqueVariables(QStringLiteral("YKAUTODBA"), QStringLiteral("Execute user scheduled AutoDBA advice"),
                               library + QStringLiteral("/ACTIONSCD SCDID(") + QString::number(scheduleId) + u')',
                               QString(), scheduleId, QStringLiteral("YKAUTOSCD"), QStringLiteral("YKAUTODBA"), library,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "indextools/autodba/actions/ActionHost.h"
+#include "clientshell/ToolContext.h"
 
 #include <QDialog>
 
@@ -27,7 +27,7 @@ class TExecuteAdvice : public QDialog
     Q_OBJECT
 
 public:
-    TExecuteAdvice(QWidget *owner, TBsDataGrid *grid, ActionHost host = ActionHost::fromMainForm());
+    TExecuteAdvice(QWidget *owner, TBsDataGrid *grid, ToolContext context);
 
     TBsDataGrid *AutoDbaGrid;
     bool PromptOff() const { return m_promptOff; }
@@ -80,7 +80,7 @@ private:
     Outcome ExecuteInBatch();
     Outcome ScheduleExecute();
 
-    ActionHost m_host;
+    ToolContext m_context;
     bool m_promptOff = false;
     bool m_countingFailed = false;
 };

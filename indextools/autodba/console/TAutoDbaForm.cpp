@@ -16,6 +16,7 @@
 #include "indextools/autodba/console/TCreateIndexFeedback.h"
 #include "indextools/autodba/console/TSubsetFields.h"
 #include "indextools/autodba/console/TUnusedIndexFeedback.h"
+#include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/HintTimings.h"
 #include "platform/InputFilter.h"
@@ -150,9 +151,9 @@ protected:
 
 } // namespace
 
-TAutoDbaForm::TAutoDbaForm(AutoDbaEnvironment environment, std::unique_ptr<AutoDbaActions> actions, QWidget *parent)
+TAutoDbaForm::TAutoDbaForm(ToolContext context, std::unique_ptr<AutoDbaActions> actions, QWidget *parent)
     : QWidget(parent)
-    , m_environment(std::move(environment))
+    , m_context(std::move(context))
     , m_actions(actions ? std::move(actions) : std::make_unique<AutoDbaActions>())
 {
     setObjectName(QStringLiteral("AutoDbaForm"));
@@ -172,14 +173,13 @@ TAutoDbaForm::TAutoDbaForm(AutoDbaEnvironment environment, std::unique_ptr<AutoD
     layout->addWidget(RightPanel, 3);
     resize(1000, 600);
 
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const Application::BusyCursor busy;
     CurSelect = node(QStringLiteral("View advice/All advised"));
     PanelView->setCurrentItem(CurSelect);
     updateCaption();
     AutoDbaGrid->DistinctColumns = {QStringLiteral("ADVID")};
     AutoDbaGrid->System = ActiveSystem::connection();
     ChangeDlo(AutoDbaViews::adviceLayout(), AutoDbaViews::allAdvisedSql(), false);
-    QApplication::restoreOverrideCursor();
 }
 
 TAutoDbaForm::~TAutoDbaForm()
@@ -243,9 +243,9 @@ void TAutoDbaForm::createRightPanel()
     AutoDbaGrid->setItemDelegate(new LinkDelegate(AutoDbaGrid));
     AutoDbaGrid->setMouseTracking(true);
     AutoDbaGrid->viewport()->installEventFilter(this);
-    if (m_environment.gridFont != QFont())
-        AutoDbaGrid->setFont(m_environment.gridFont);
-    AutoDbaGrid->setStyleSheet(QStringLiteral("QTableView { background-color: %1; }").arg(m_environment.gridColor.name()));
+    if (m_context.gridFont != QFont())
+        AutoDbaGrid->setFont(m_context.gridFont);
+    AutoDbaGrid->setStyleSheet(QStringLiteral("QTableView { background-color: %1; }").arg(m_context.gridColor.name()));
     connect(AutoDbaGrid->model(), &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex &first, const QModelIndex &, const QList<int> &roles) {
                 if (roles.contains(Qt::CheckStateRole))
@@ -437,7 +437,7 @@ bool TAutoDbaForm::showViewNode(QTreeWidgetItem *previous)
     AutoDbaViews::View view;
     if (!AutoDbaViews::viewOf(CurSelect->text(0), parentText(CurSelect), &view))
         return false;
-    if (!view.privilege.isEmpty() && m_environment.checkPriv && !m_environment.checkPriv(view.privilege)) {
+    if (!view.privilege.isEmpty() && m_context.checkPriv && !m_context.checkPriv(view.privilege)) {
         Dialogs::showMessage(view.refusal);
         restoreNode(previous);
         return true;
@@ -591,7 +591,7 @@ bool TAutoDbaForm::ProceedWithRequest()
 
 bool TAutoDbaForm::CheckIndexPtfs()
 {
-    return IndexPtfs::check(m_environment.as400Version, m_environment.checkPtf ? m_environment.checkPtf
+    return IndexPtfs::check(m_context.as400Version, m_context.checkPtf ? m_context.checkPtf
                                                                               : [](const QString &, const QString &) {
                                                                                     return false;
                                                                                 });
@@ -779,7 +779,7 @@ void TAutoDbaForm::FeedbackClick()
 void TAutoDbaForm::UnusedIndexFeedback()
 {
     FeedbackCall::UnusedIndex answer;
-    if (!FeedbackCall::unusedIndex(m_environment.programLibrary, AutoDbaGrid->GetValue(QStringLiteral("ADVID")).toInt(),
+    if (!FeedbackCall::unusedIndex(m_context.programLibrary, AutoDbaGrid->GetValue(QStringLiteral("ADVID")).toInt(),
                                    &answer))
         return;
     TUnusedIndexFeedback window(this);
@@ -795,7 +795,7 @@ void TAutoDbaForm::UnusedIndexFeedback()
 void TAutoDbaForm::CreateIndexFeedback()
 {
     FeedbackCall::CreateIndex answer;
-    if (!FeedbackCall::createIndex(m_environment.programLibrary, AutoDbaGrid->GetValue(QStringLiteral("ADVID")).toInt(),
+    if (!FeedbackCall::createIndex(m_context.programLibrary, AutoDbaGrid->GetValue(QStringLiteral("ADVID")).toInt(),
                                    &answer))
         return;
     TCreateIndexFeedback window(this);

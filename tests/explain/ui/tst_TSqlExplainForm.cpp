@@ -317,7 +317,7 @@ void tst_TSqlExplainForm::temporaryIndexHandsItsRowToTheDialog()
     QVERIFY2(build, qPrintable(kinds(*form->planView()).join(u' ')));
     QList<IdxListRow> handed;
     QString category;
-    TSqlExplainForm::setIndexDialog([&](QWidget *, const QList<IdxListRow> &rows, const QString &cat) {
+    TSqlExplainForm::setIndexDialog([&](const ToolContext &, QWidget *, const QList<IdxListRow> &rows, const QString &cat) {
         handed = rows;
         category = cat;
     });
@@ -394,7 +394,7 @@ void tst_TSqlExplainForm::hintGivesWayToWindowsAndFocus()
 
     bool hintUnderDialog = true;
     if (what == QLatin1String("dialog")) {
-        TSqlExplainForm::setIndexDialog([&](QWidget *owner, const QList<IdxListRow> &, const QString &) {
+        TSqlExplainForm::setIndexDialog([&](const ToolContext &, QWidget *owner, const QList<IdxListRow> &, const QString &) {
             QDialog dialog(owner);
             m_fixture.dialogs = [&](QDialog *shown) {
                 shown->show();

@@ -52,10 +52,14 @@ const QStringList seededOrderStatements = {
     QStringLiteral("SELECT C.NAME, O.ORDERNO, O.TOTAL FROM SAMPLE/CUSTOMER C JOIN SAMPLE/ORDERS O ON O.CUSTNO = C.CUSTNO "
                    "WHERE C.CUSTNO = 77")};
 
-IndexManagerEnvironment environment(const QString &serverVersion = QStringLiteral("DBA4.0.001"),
+ToolContext environment(const QString &serverVersion = QStringLiteral("DBA4.0.001"),
                                     const QString &assistLevel = QStringLiteral("NORMAL"))
 {
-    return {serverVersion, assistLevel, [](const QString &) { return true; }};
+    ToolContext context;
+    context.serverVersion = serverVersion;
+    context.assistLevel = assistLevel;
+    context.checkPriv = [](const QString &) { return true; };
+    return context;
 }
 
 void setLayoutFolder(const QString &folder)

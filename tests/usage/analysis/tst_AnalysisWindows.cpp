@@ -50,7 +50,7 @@ private slots:
     void runKeepsTheWindowWhereItWas();
 
 private:
-    AnalysisEnvironment environment();
+    ToolContext environment();
     ViewRegistry views();
     void open();
     void closeSession();
@@ -77,14 +77,17 @@ const QString dataSource = QStringLiteral("PILVARO_ANZ");
 
 } // namespace
 
-AnalysisEnvironment tst_AnalysisWindows::environment()
+ToolContext tst_AnalysisWindows::environment()
 {
-    AnalysisEnvironment environment;
+    ToolContext environment;
     environment.dataLibrary = HostSimulator::dataLibrary();
     environment.activateView = [this](const QString &id) { return m_form->ActivateView(id); };
     environment.activateReport4 = [this](const QString &report, const QString &table) {
         m_reportTables << table;
         m_form->ActivateReport4(report, table);
+    };
+    environment.explainStatements = [this](const QStringList &statements) {
+        return m_form->toolContext().explainStatements(statements);
     };
     environment.ResultPaine = &m_form->ResultPaine;
     environment.MgrPaine = &m_form->MgrPaine;

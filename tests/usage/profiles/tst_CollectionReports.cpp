@@ -100,7 +100,7 @@ void tst_CollectionReports::init()
 
 std::unique_ptr<TProfileForm> tst_CollectionReports::openForm()
 {
-    UsageEnvironment environment = UsageHost::environment();
+    ToolContext environment = UsageHost::environment();
     environment.checkPriv = [this](const QString &code) { return !(m_refuseReports && code == "RPTDBPROF"); };
     environment.activateReport3 = [this](const QString &id, const QString &table) {
         return ReportLauncher::run(&m_area, {id, dataSource, QString(), QString(), table},

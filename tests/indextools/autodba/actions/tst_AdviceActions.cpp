@@ -93,7 +93,7 @@ private:
     static int scheduleTomorrow(QDialog *dialog) { return scheduleAt(tomorrowAtTen)(dialog); }
 
     ActiveHost m_host;
-    AutoDbaEnvironment m_environment;
+    ToolContext m_environment;
     QStringList m_boxes;
     QList<Dialogs::Button> m_defaultAnswers; // of the boxes that ask Yes or No
     QStringList m_dialogs;
@@ -134,7 +134,7 @@ void tst_AdviceActions::init()
     QVERIFY(family.writeString(QStringLiteral("DLOPATH"), QStringLiteral(LAYOUTDIR)));
     QVERIFY(family.writeBool(QStringLiteral("AUTODBA_GETTING_STARTED"), true));
     family.deleteValue(QStringLiteral("AUTODBA_EXECUTE_ALL"));
-    m_environment = AutoDbaEnvironment();
+    m_environment = ToolContext();
     m_environment.as400Version = QStringLiteral("V07R04M00");
     m_environment.programLibrary = HostSimulator::programLibrary();
     m_refused.clear();

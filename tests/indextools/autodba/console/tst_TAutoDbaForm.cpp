@@ -68,7 +68,7 @@ private:
     QStringList statementsSince(int first);
 
     ActiveHost m_host;
-    AutoDbaEnvironment m_environment;
+    ToolContext m_environment;
     QSet<QString> m_refused;
     QStringList m_boxes;
     QStringList m_dialogs;
@@ -103,7 +103,7 @@ void tst_TAutoDbaForm::init()
     QVERIFY(family.writeString(QStringLiteral("DLOPATH"), QStringLiteral(LAYOUTDIR)));
     QVERIFY(family.writeBool(QStringLiteral("AUTODBA_GETTING_STARTED"), true));
     family.writeInteger(QStringLiteral("AUTODBA_ROW_LIMIT"), 5000);
-    m_environment = AutoDbaEnvironment();
+    m_environment = ToolContext();
     m_environment.as400Version = QStringLiteral("V07R04M00");
     m_environment.checkPriv = [this](const QString &code) { return !m_refused.contains(code); };
     m_environment.checkPtf = [](const QString &, const QString &) { return true; };
