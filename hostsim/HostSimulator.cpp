@@ -1,17 +1,57 @@
 #include "hostsim/HostSimulator.h"
 
-#include "hostsim/CatalogueFiles.h"
-#include "hostsim/HostContext.h"
-#include "hostsim/HostInitializer.h"
-#include "hostsim/HostNames.h"
-#include "hostsim/HostServer.h"
-#include "hostsim/SqlAdapter.h"
-#include "hostsim/SqlMessages.h"
-#include "hostsim/SqliteConnection.h"
-#include "hostsim/UserStore.h"
+#include "hostsim/advisor/AdvisorFeature.h"
+#include "hostsim/analysis/AnalysisFeature.h"
+#include "hostsim/autodba/AutoDbaFeature.h"
+#include "hostsim/autodbaexec/AutoDbaExecFeature.h"
+#include "hostsim/explain/ExplainFeature.h"
+#include "hostsim/indexes/IndexesFeature.h"
+#include "hostsim/reports/ReportsFeature.h"
+#include "hostsim/sample/SampleFeature.h"
+#include "hostsim/server/HostContext.h"
+#include "hostsim/server/HostServer.h"
+#include "hostsim/sql/SqlAdapter.h"
+#include "hostsim/sql/SqlMessages.h"
+#include "hostsim/sql/SqliteConnection.h"
+#include "hostsim/sqlsources/SqlSourcesFeature.h"
+#include "hostsim/storage/HostInitializer.h"
+#include "hostsim/storage/HostNames.h"
+#include "hostsim/usage/UsageFeature.h"
+#include "hostsim/users/UserStore.h"
+
+namespace {
+
+// Every feature of this host, in the order their tables are made: a feature's tables
+// may rest on those of the features before it.
+const QList<const HostFeature *> &features()
+{
+    static const UsageFeature usage;
+    static const ReportsFeature reports;
+    static const AnalysisFeature analysis;
+    static const AutoDbaFeature autoDba;
+    static const AutoDbaExecFeature autoDbaActions;
+    static const SampleFeature sample;
+    static const IndexesFeature indexes;
+    static const SqlSourcesFeature sqlSources;
+    static const AdvisorFeature advisor;
+    static const ExplainFeature explain;
+    static const QList<const HostFeature *> all = {&usage,   &reports,    &analysis, &autoDba, &autoDbaActions,
+                                                   &sample,  &indexes,    &sqlSources, &advisor, &explain};
+    return all;
+}
+
+std::shared_ptr<HostContext> withFeatures(const QString &dataDir, const HostSettings &settings)
+{
+    auto host = std::make_shared<HostContext>(dataDir, settings);
+    for (const HostFeature *feature : features())
+        feature->install(*host);
+    return host;
+}
+
+} // namespace
 
 HostSimulator::HostSimulator(const QString &dataDir, const HostSettings &settings)
-    : m_context(std::make_shared<HostContext>(dataDir, settings))
+    : m_context(withFeatures(dataDir, settings))
     , m_server(std::make_unique<HostServer>(m_context))
     , m_scheduler(std::make_unique<Scheduler>(*m_context))
 {
@@ -24,8 +64,8 @@ HostSimulator::~HostSimulator()
 
 bool HostSimulator::initHost(const QString &dir, QString *error)
 {
-    const HostStorage storage(dir);
-    return HostInitializer(storage).run(error);
+    const auto host = withFeatures(dir, {});
+    return HostInitializer(host->storage(), host->programs().names(), features()).run(error);
 }
 
 QString HostSimulator::programLibrary() { return HostNames::programLibrary; }
@@ -84,9 +124,10 @@ void HostSimulator::stop()
 {
     m_scheduler->stop();
     m_server->stop();
-    m_context->usageWriter().waitUntilWritten();
+    m_context->waitUntilWritten();
 }
 int HostSimulator::sessionCount() const { return m_server->sessionCount(); }
+JobTable &HostSimulator::jobs() { return m_context->jobs(); }
 
 QList<ReceivedCall> HostSimulator::calls() const { return m_context->calls(); }
 QStringList HostSimulator::statements() const { return m_context->statements(); }
@@ -109,7 +150,7 @@ QueryResult HostSimulator::query(const QString &library, const QString &sql) con
     SqliteConnection connection;
     SqlError failure;
     ResultTable table;
-    const RepositoryWriter::Access dataLibrary(m_context->usageWriter());
+    const HostContext::DataLibraryAccess dataLibrary(*m_context);
     const HostStorage &storage = m_context->storage();
     const QString current = library.isEmpty() ? HostNames::generalLibrary : library.toUpper();
     if (!storage.openSession(&connection, current, &failure, HostStorage::Access::Trusted)
@@ -117,8 +158,8 @@ QueryResult HostSimulator::query(const QString &library, const QString &sql) con
         result.error = SqlMessages::fromSqlite(failure).formatted();
         return result;
     }
-    if (CatalogueFiles::changesFiles(sql))
-        CatalogueFiles(storage).refresh();
+    if (SqlAdapter::definesObjects(sql))
+        m_context->definitionsChanged();
     result.ok = true;
     for (const ResultColumn &column : table.columns)
         result.columns << column.name;

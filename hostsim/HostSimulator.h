@@ -1,9 +1,10 @@
 #pragma once
 
-#include "hostsim/HostSettings.h"
-#include "hostsim/ProgramCall.h"
-#include "hostsim/ReceivedCall.h"
+#include "hostsim/jobs/JobTable.h"
 #include "hostsim/scheduler/Scheduler.h"
+#include "hostsim/server/HostSettings.h"
+#include "hostsim/server/ProgramCall.h"
+#include "hostsim/server/ReceivedCall.h"
 
 #include <QHostAddress>
 #include <QList>
@@ -28,10 +29,11 @@ struct QueryResult
 };
 
 // The host simulator: a host in a data folder (one SQLite file per library) served
-// over TCP, one session thread per connection. Observation, fault injection,
-// registerProgram and query may be used from any thread while it serves;
-// observations cover the latest calls of every session since the last clearLog()
-// (those of ended sessions only when the settings keep them).
+// over TCP, one session thread per connection: the simulator's core with every
+// feature of the product installed. Observation, fault injection, registerProgram,
+// query and the job table may be used from any thread while it serves; observations
+// cover the latest calls of every session since the last clearLog() (those of ended
+// sessions only when the settings keep them).
 class HostSimulator
 {
 public:
@@ -72,6 +74,8 @@ public:
     void stop();
     // Sessions whose connection is still open.
     int sessionCount() const;
+    // The active jobs: signed-on sessions, and scheduled or submitted jobs while they run.
+    JobTable &jobs();
 
     // Observation.
     QList<ReceivedCall> calls() const;

@@ -5,9 +5,9 @@
 // (cold) run, then the median and spread of the rest, and their ratio round by round.
 
 #include "bench/common/Timings.h"
-#include "hostsim/SqliteConnection.h"
 #include "hostsim/advisor/CollectedWorkload.h"
 #include "hostsim/advisor/IndexAdvisor.h"
+#include "hostsim/sql/SqliteConnection.h"
 #include "hostsim/usage/UsageTables.h"
 
 #include <QCoreApplication>

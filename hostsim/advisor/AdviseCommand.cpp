@@ -1,11 +1,12 @@
 #include "hostsim/advisor/AdviseCommand.h"
 
-#include "hostsim/HostCommand.h"
-#include "hostsim/HostNames.h"
-#include "hostsim/HostStorage.h"
-#include "hostsim/SqlRunner.h"
-#include "hostsim/SqliteConnection.h"
 #include "hostsim/advisor/CollectedWorkload.h"
+#include "hostsim/commands/HostCommand.h"
+#include "hostsim/jobs/Job.h"
+#include "hostsim/sql/SqlRunner.h"
+#include "hostsim/sql/SqliteConnection.h"
+#include "hostsim/storage/HostNames.h"
+#include "hostsim/storage/HostStorage.h"
 
 #include <QRegularExpression>
 
@@ -181,7 +182,7 @@ AdvisorThresholds AdviseCommand::thresholds(SqliteConnection &repository)
 // The job's library list first, then every other library, as the job finds files.
 QStringList AdviseCommand::libraryOrder() const
 {
-    QStringList order = m_sql.attributes().libraryList;
+    QStringList order = m_sql.job().attributes().libraryList;
     for (const QString &library : m_sql.libraries()) {
         if (!order.contains(library))
             order << library;

@@ -1,12 +1,13 @@
 #include "hostsim/autodba/AutoDbaDiscovery.h"
 
-#include "hostsim/HostNames.h"
-#include "hostsim/HostStorage.h"
-#include "hostsim/SqlMessages.h"
-#include "hostsim/SqliteConnection.h"
 #include "hostsim/advisor/CollectedWorkload.h"
 #include "hostsim/advisor/IndexAdvisor.h"
-#include "hostsim/indexes/ObjectLocks.h"
+#include "hostsim/jobs/ObjectLocks.h"
+#include "hostsim/sql/SqlMessages.h"
+#include "hostsim/sql/SqlQuoting.h"
+#include "hostsim/sql/SqliteConnection.h"
+#include "hostsim/storage/HostNames.h"
+#include "hostsim/storage/HostStorage.h"
 
 #include <QHash>
 #include <QSet>
@@ -61,16 +62,11 @@ QString timestamp()
     return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-hh.mm.ss.zzz000"));
 }
 
-QString quotedName(const QString &name)
-{
-    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
-}
-
 QString keyList(const QStringList &keys)
 {
     QStringList quoted;
     for (const QString &key : keys)
-        quoted << quotedName(key);
+        quoted << SqlQuoting::identifier(key);
     return quoted.join(QStringLiteral(", "));
 }
 
@@ -189,7 +185,7 @@ public:
 
     qint64 rowCount(const AccessPath &path) const
     {
-        return count(QStringLiteral("SELECT COUNT(*) FROM %1.%2").arg(quotedName(path.baseLibrary), quotedName(path.baseFile)));
+        return count(QStringLiteral("SELECT COUNT(*) FROM %1.%2").arg(SqlQuoting::identifier(path.baseLibrary), SqlQuoting::identifier(path.baseFile)));
     }
 
     // Rows read by recorded statements through the index's file, when a statement used the index.
@@ -212,7 +208,7 @@ public:
     int clustering(const AccessPath &path) const
     {
         const QList<QVariantList> order = query(QStringLiteral("SELECT rowid FROM %1.%2 ORDER BY %3 LIMIT 200000")
-                                                    .arg(quotedName(path.baseLibrary), quotedName(path.baseFile),
+                                                    .arg(SqlQuoting::identifier(path.baseLibrary), SqlQuoting::identifier(path.baseFile),
                                                          keyList(path.keys)));
         if (order.size() < 2)
             return 100;
@@ -232,7 +228,7 @@ public:
         if (total == 0)
             return 0;
         const qint64 selected = count(QStringLiteral("SELECT COUNT(*) FROM %1.%2 WHERE %3")
-                                          .arg(quotedName(path.baseLibrary), quotedName(path.baseFile),
+                                          .arg(SqlQuoting::identifier(path.baseLibrary), SqlQuoting::identifier(path.baseFile),
                                                path.definition.mid(where + 7)));
         return int(100 - selected * 100 / total);
     }

@@ -1,9 +1,10 @@
 #include "hostsim/autodbaexec/AdviceExecutor.h"
 
-#include "hostsim/CatalogueFiles.h"
-#include "hostsim/HostNames.h"
-#include "hostsim/HostStorage.h"
-#include "hostsim/SqlMessages.h"
+#include "hostsim/catalogue/CatalogueFiles.h"
+#include "hostsim/sql/SqlMessages.h"
+#include "hostsim/sql/SqlQuoting.h"
+#include "hostsim/storage/HostNames.h"
+#include "hostsim/storage/HostStorage.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -35,7 +36,7 @@ QString keyColumn(const QString &key)
     const QRegularExpressionMatch match = rule.match(key.trimmed().toUpper());
     if (!match.hasMatch())
         return {};
-    return u'"' + match.captured(1) + u'"' + (match.captured(3) == QLatin1String("DESC") ? QStringLiteral(" DESC") : QString());
+    return SqlQuoting::identifier(match.captured(1)) + (match.captured(3) == QLatin1String("DESC") ? QStringLiteral(" DESC") : QString());
 }
 
 int permissionProperty(const QString &category)
@@ -165,8 +166,9 @@ bool AdviceExecutor::createIndex(qint64 advId, const Advice &advice, HostMessage
     const bool unique = found.rows.first().at(0).toString().trimmed().startsWith(QLatin1String("UNIQUE"));
     const QString columns = keys.join(QStringLiteral(", "));
     if (!define(advice.library,
-                QStringLiteral("CREATE %1INDEX \"%2\" ON \"%3\" (%4)")
-                    .arg(unique ? QStringLiteral("UNIQUE ") : QString(), name, advice.object, columns),
+                QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                    .arg(unique ? QStringLiteral("UNIQUE ") : QString(), SqlQuoting::identifier(name),
+                         SqlQuoting::identifier(advice.object), columns),
                 error))
         return false;
     m_db.run(QStringLiteral("INSERT OR REPLACE INTO YKACTUNDO VALUES (?, ?, ?, 'C', '')"), {advId, advice.library, name},
@@ -195,7 +197,7 @@ bool AdviceExecutor::dropIndex(qint64 advId, const Advice &advice, HostMessage *
         return false;
     }
     const QString ddl = found.rows.first().at(1).toString();
-    if (!define(advice.library, QStringLiteral("DROP INDEX \"%1\"").arg(found.rows.first().at(0).toString()), error))
+    if (!define(advice.library, QStringLiteral("DROP INDEX %1").arg(SqlQuoting::identifier(found.rows.first().at(0).toString())), error))
         return false;
     m_db.run(QStringLiteral("INSERT OR REPLACE INTO YKACTUNDO VALUES (?, ?, ?, 'D', ?)"),
              {advId, advice.library, advice.object, ddl}, &found, &failure);
@@ -261,7 +263,7 @@ bool AdviceExecutor::reverse(qint64 advId, bool *reversed, HostMessage *error)
     const QString library = row.at(0).toString().trimmed();
     const QString index = row.at(1).toString().trimmed();
     const bool created = row.at(2).toString() == QLatin1String("C");
-    const QString ddl = created ? QStringLiteral("DROP INDEX IF EXISTS \"%1\"").arg(index) : row.at(3).toString();
+    const QString ddl = created ? QStringLiteral("DROP INDEX IF EXISTS %1").arg(SqlQuoting::identifier(index)) : row.at(3).toString();
     if (!define(library, ddl, error))
         return false;
     m_db.run(QStringLiteral("DELETE FROM YKACTUNDO WHERE ADVID = ?"), {advId}, &found, &failure);

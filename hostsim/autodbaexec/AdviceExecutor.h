@@ -1,7 +1,7 @@
 #pragma once
 
-#include "hostsim/HostMessage.h"
-#include "hostsim/SqliteConnection.h"
+#include "hostsim/jobs/HostMessage.h"
+#include "hostsim/sql/SqliteConnection.h"
 
 #include <QList>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "hostsim/autodbaexec/AutoDbaExecTables.h"
 
-#include "hostsim/HostNames.h"
-#include "hostsim/HostStorage.h"
-#include "hostsim/SqliteConnection.h"
+#include "hostsim/sql/SqliteConnection.h"
+#include "hostsim/storage/HostNames.h"
+#include "hostsim/storage/HostStorage.h"
 
 AutoDbaExecTables::AutoDbaExecTables(const HostStorage &storage)
     : m_storage(storage)

@@ -1,11 +1,12 @@
 #include "hostsim/explain/ExplainCommands.h"
 
-#include "hostsim/HostCommand.h"
-#include "hostsim/HostNames.h"
-#include "hostsim/SqlMessages.h"
-#include "hostsim/SqlRunner.h"
+#include "hostsim/commands/HostCommand.h"
 #include "hostsim/explain/MonitorFile.h"
 #include "hostsim/explain/TableStatistics.h"
+#include "hostsim/jobs/Job.h"
+#include "hostsim/sql/SqlMessages.h"
+#include "hostsim/sql/SqlRunner.h"
+#include "hostsim/storage/HostNames.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -70,7 +71,7 @@ bool ExplainCommands::isLibrary(const QString &name) const
 
 bool ExplainCommands::startMonitor(const HostCommand &command, HostMessage *error)
 {
-    JobAttributes &job = m_sql.attributes();
+    JobAttributes job = m_sql.job().attributes();
     if (!thisJob(command, error))
         return false;
     if (job.monitorActive()) {
@@ -92,12 +93,13 @@ bool ExplainCommands::startMonitor(const HostCommand &command, HostMessage *erro
     }
     job.monitorLibrary = outLibrary;
     job.monitorFile = file;
+    m_sql.job().setAttributes(job);
     return true;
 }
 
 bool ExplainCommands::endMonitor(const HostCommand &command, HostMessage *error)
 {
-    JobAttributes &job = m_sql.attributes();
+    JobAttributes job = m_sql.job().attributes();
     if (!thisJob(command, error))
         return false;
     if (!job.monitorActive()) {
@@ -106,6 +108,7 @@ bool ExplainCommands::endMonitor(const HostCommand &command, HostMessage *error)
     }
     job.monitorLibrary.clear();
     job.monitorFile.clear();
+    m_sql.job().setAttributes(job);
     return true;
 }
 
@@ -113,7 +116,7 @@ bool ExplainCommands::changeQueryAttributes(const HostCommand &command, HostMess
 {
     if (!thisJob(command, error))
         return false;
-    JobAttributes changed = m_sql.attributes();
+    JobAttributes changed = m_sql.job().attributes();
     if (command.hasKeyword(QStringLiteral("QRYTIMLMT"))) {
         const QString limit = command.value(QStringLiteral("QRYTIMLMT"));
         if (limit != QLatin1String("*NOMAX") && limit != QLatin1String("*SYSVAL") && limit != QLatin1String("*SAME")
@@ -148,7 +151,7 @@ bool ExplainCommands::changeQueryAttributes(const HostCommand &command, HostMess
         if (library != QLatin1String("*SAME"))
             changed.optionsLibrary = library;
     }
-    m_sql.attributes() = changed;
+    m_sql.job().setAttributes(changed);
     return true;
 }
 
@@ -169,7 +172,9 @@ bool ExplainCommands::setOption(const HostCommand &command, HostMessage *error)
         *error = {QStringLiteral("CPD0072"), QStringLiteral("Parameter VALUE required.")};
         return false;
     }
-    m_sql.attributes().settings.insert(setting, value);
+    JobAttributes job = m_sql.job().attributes();
+    job.settings.insert(setting, value);
+    m_sql.job().setAttributes(job);
     return true;
 }
 
@@ -182,6 +187,8 @@ bool ExplainCommands::changeLibraryList(const HostCommand &command, HostMessage 
             return false;
         }
     }
-    m_sql.attributes().libraryList = libraries;
+    JobAttributes job = m_sql.job().attributes();
+    job.libraryList = libraries;
+    m_sql.job().setAttributes(job);
     return true;
 }

@@ -1,8 +1,8 @@
 #include "hostsim/handlers/CallHelpers.h"
 
-#include "hostsim/HostContext.h"
-#include "hostsim/ProgramCall.h"
 #include "hostsim/handlers/RowSender.h"
+#include "hostsim/server/HostContext.h"
+#include "hostsim/server/ProgramCall.h"
 
 QString CallHelpers::lengthBoundText(const ProgramCall &call, const QStringList &textNames,
                                      const QString &lengthName)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "hostsim/HostMessage.h"
-#include "hostsim/SqlRunner.h"
+#include "hostsim/jobs/HostMessage.h"
+#include "hostsim/sql/SqlRunner.h"
 
 #include "hostaccess/wire/FieldDescription.h"
 

@@ -1,6 +1,6 @@
 #include "hostsim/handlers/RowSender.h"
 
-#include "hostsim/ProgramCall.h"
+#include "hostsim/server/ProgramCall.h"
 
 namespace {
 

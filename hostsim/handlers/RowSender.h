@@ -1,7 +1,7 @@
 #pragma once
 
-#include "hostsim/RecordLayout.h"
-#include "hostsim/SqlResult.h"
+#include "hostsim/handlers/RecordLayout.h"
+#include "hostsim/sql/SqlResult.h"
 
 #include <optional>
 

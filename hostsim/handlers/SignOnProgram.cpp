@@ -1,9 +1,9 @@
 #include "hostsim/handlers/SignOnProgram.h"
 
-#include "hostsim/HostContext.h"
-#include "hostsim/HostSession.h"
-#include "hostsim/ProgramCall.h"
-#include "hostsim/UserStore.h"
+#include "hostsim/server/HostContext.h"
+#include "hostsim/server/HostSession.h"
+#include "hostsim/server/ProgramCall.h"
+#include "hostsim/users/UserStore.h"
 
 void SignOnProgram::run(ProgramCall &call, HostSession &session)
 {

@@ -1,10 +1,11 @@
 #include "hostsim/indexes/SourceFiles.h"
 
-#include "hostsim/CatalogueFiles.h"
-#include "hostsim/HostNames.h"
-#include "hostsim/HostStorage.h"
-#include "hostsim/SqlMessages.h"
-#include "hostsim/SqliteConnection.h"
+#include "hostsim/catalogue/CatalogueFiles.h"
+#include "hostsim/sql/SqlMessages.h"
+#include "hostsim/sql/SqlQuoting.h"
+#include "hostsim/sql/SqliteConnection.h"
+#include "hostsim/storage/HostNames.h"
+#include "hostsim/storage/HostStorage.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ QStringList SourceFiles::members(const QString &library, const QString &file) co
     SqlError ignored;
     if (m_storage.libraries().contains(library))
         SqliteConnection::runOnce(m_storage.libraryPath(library),
-                                  QStringLiteral("SELECT DISTINCT SRCMBR FROM \"%1\"").arg(file), {}, &filled, &ignored);
+                                  QStringLiteral("SELECT DISTINCT SRCMBR FROM %1").arg(SqlQuoting::identifier(file)), {}, &filled, &ignored);
     for (const QVariantList &row : filled.rows)
         names << row.first().toString();
     names.removeDuplicates();
@@ -105,7 +106,7 @@ QStringList SourceFiles::lines(const QString &library, const QString &file, cons
     ResultTable table;
     SqlError ignored;
     SqliteConnection::runOnce(m_storage.libraryPath(library),
-                              QStringLiteral("SELECT SRCDTA FROM \"%1\" WHERE SRCMBR = ? ORDER BY SRCSEQ").arg(file),
+                              QStringLiteral("SELECT SRCDTA FROM %1 WHERE SRCMBR = ? ORDER BY SRCSEQ").arg(SqlQuoting::identifier(file)),
                               {member}, &table, &ignored);
     QStringList result;
     for (const QVariantList &row : table.rows)
@@ -123,10 +124,10 @@ bool SourceFiles::createFile(const QString &library, const QString &file, const 
     ResultTable ignored;
     SqlError sqlError;
     if (!SqliteConnection::runOnce(m_storage.libraryPath(library),
-                                   QStringLiteral("CREATE TABLE \"%1\" (SRCMBR CHAR(10) COLLATE RTRIM NOT NULL, "
+                                   QStringLiteral("CREATE TABLE %1 (SRCMBR CHAR(10) COLLATE RTRIM NOT NULL, "
                                                   "SRCSEQ NUMERIC(6,2) NOT NULL, SRCDAT NUMERIC(6,0) NOT NULL, "
                                                   "SRCDTA CHAR(80) COLLATE RTRIM NOT NULL)")
-                                       .arg(file),
+                                       .arg(SqlQuoting::identifier(file)),
                                    {}, &ignored, &sqlError)) {
         *error = {QStringLiteral("CPF5813"), QStringLiteral("File %1 in library %2 already exists.").arg(file, library)};
         return false;
@@ -174,7 +175,7 @@ bool SourceFiles::clearMember(const QString &library, const QString &file, const
     ResultTable ignored;
     SqlError sqlError;
     if (!SqliteConnection::runOnce(m_storage.libraryPath(library),
-                                   QStringLiteral("DELETE FROM \"%1\" WHERE SRCMBR = ?").arg(file), {member}, &ignored,
+                                   QStringLiteral("DELETE FROM %1 WHERE SRCMBR = ?").arg(SqlQuoting::identifier(file)), {member}, &ignored,
                                    &sqlError)) {
         *error = failure(sqlError);
         return false;

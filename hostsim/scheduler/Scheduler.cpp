@@ -1,35 +1,28 @@
 #include "hostsim/scheduler/Scheduler.h"
 
-#include "hostsim/CommandRunner.h"
-#include "hostsim/HostContext.h"
-#include "hostsim/HostNames.h"
-#include "hostsim/SqlRunner.h"
-#include "hostsim/SqliteConnection.h"
-#include "hostsim/indexes/ObjectLocks.h"
+#include "hostsim/commands/CommandJob.h"
+#include "hostsim/commands/CommandRunner.h"
+#include "hostsim/commands/HostCommand.h"
+#include "hostsim/jobs/Job.h"
+#include "hostsim/jobs/ObjectLocks.h"
+#include "hostsim/scheduler/JobQueue.h"
 #include "hostsim/scheduler/ScheduleEntry.h"
+#include "hostsim/server/HostContext.h"
+#include "hostsim/sql/SqlRunner.h"
+#include "hostsim/sql/SqliteConnection.h"
+#include "hostsim/storage/HostNames.h"
 
 #include <algorithm>
 
 namespace {
 
 const QString defaultJobName = QStringLiteral("QJOBSCD");
+const QString batchSubsystem = QStringLiteral("QBATCH");
 const QString historyTime = QStringLiteral("yyyy-MM-dd-hh.mm.ss");
 
 QString historyPath(const HostContext &context)
 {
     return context.storage().libraryPath(HostNames::systemLibrary);
-}
-
-std::mutex &queueMutex()
-{
-    static std::mutex mutex;
-    return mutex;
-}
-
-Scheduler::BatchQueue &batchQueue()
-{
-    static Scheduler::BatchQueue queue;
-    return queue;
 }
 
 } // namespace
@@ -104,21 +97,25 @@ QList<ScheduledRun> Scheduler::advanceClock(const QDateTime &to)
     std::stable_sort(due.begin(), due.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     for (const auto &[time, entry] : due)
         runs << runJob(m_context, entry.jobName(), jobUser(), entry.id(), entry.type(), time, entry.command());
-    BatchQueue queue;
-    {
-        const std::lock_guard queueLock(queueMutex());
-        queue = batchQueue();
-    }
-    if (queue)
-        runs += queue(m_context, to);
+    for (const auto &queue : m_context.jobQueues())
+        runs += queue->runWaiting(m_context, to);
     m_clock = to;
     return runs;
 }
 
-void Scheduler::serveBatchQueue(BatchQueue queue)
+bool Scheduler::submitJob(const HostCommand &command, CommandJob &job, HostMessage *error)
 {
-    const std::lock_guard lock(queueMutex());
-    batchQueue() = std::move(queue);
+    const QString queueName = HostCommand::qualifiedName(command.value(QStringLiteral("JOBQ"))).second;
+    for (const auto &queue : job.host.jobQueues()) {
+        if (queue->name() == queueName)
+            return queue->submit(command, job, error);
+    }
+    QString jobName = command.value(QStringLiteral("JOB"));
+    if (!HostNames::isValidName(jobName))
+        jobName = QStringLiteral("QDFTJOBD");
+    runJob(job.host, jobName, job.userId, 0, QStringLiteral("SBMJOB"), QDateTime::currentDateTime(),
+           command.values(QStringLiteral("CMD")).join(u' '));
+    return true;
 }
 
 QString Scheduler::jobUser()
@@ -131,22 +128,31 @@ ScheduledRun Scheduler::runJob(HostContext &context, const QString &jobName, con
                                const QString &type, const QDateTime &due, const QString &command)
 {
     const QString name = HostNames::isValidName(jobName) ? jobName : defaultJobName;
+    const auto job = std::make_shared<Job>(context.nextJobNumber(), user, name,
+                                           scheduleId != 0 ? Job::Type::Scheduled : Job::Type::Batch, batchSubsystem);
     ScheduledRun result;
-    result.job = QStringLiteral("%1/%2/%3").arg(context.nextJobNumber(), 6, 10, QLatin1Char('0')).arg(user, name);
+    result.job = job->qualifiedName();
     result.scheduleId = scheduleId;
     result.due = due;
     result.command = command;
-    SqlRunner sql(context);
+    SqlRunner sql(context, *job);
     CommandRunner commands(context, sql);
     sql.setCommandHook([&](const QString &text, HostMessage *error) {
         return commands.run(text, result.job, user, error);
     });
-    HostMessage failure;
-    result.completed = sql.open(&failure) && commands.run(result.command, result.job, user, &failure);
-    if (!result.completed)
-        result.message = failure.formatted();
+    job->setEnding([&sql] { sql.cancel(); });
+    context.jobs().add(job);
+    {
+        const Job::Working working(*job);
+        HostMessage failure;
+        result.completed = sql.open(&failure) && commands.run(result.command, result.job, user, &failure);
+        if (!result.completed)
+            result.message = failure.formatted();
+    }
     sql.close();
+    job->setEnding({});
     ObjectLocks(context.storage().dataDir()).releaseJob(result.job);
+    context.jobs().remove(*job);
     ResultTable ignored;
     SqlError notRecorded;
     SqliteConnection::runOnce(historyPath(context),

@@ -1,7 +1,7 @@
 #include "hostsim/usage/RepositoryWriter.h"
 
-#include "hostsim/HostNames.h"
-#include "hostsim/HostStorage.h"
+#include "hostsim/storage/HostNames.h"
+#include "hostsim/storage/HostStorage.h"
 
 #include <sqlite3.h>
 #include <sys/resource.h>
@@ -30,17 +30,6 @@ RepositoryWriter::RepositoryWriter(const HostStorage &storage)
     , m_repository(m_db)
     , m_cap(m_db)
 {
-}
-
-RepositoryWriter::Access::Access(RepositoryWriter &writer, const SqliteConnection *job)
-    : m_writer(writer)
-{
-    m_writer.waitUntilWritten(job);
-}
-
-RepositoryWriter::Access::~Access()
-{
-    m_writer.noteChange();
 }
 
 RepositoryWriter::~RepositoryWriter()

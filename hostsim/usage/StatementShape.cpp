@@ -1,7 +1,8 @@
 #include "hostsim/usage/StatementShape.h"
 
-#include "hostsim/HostNames.h"
-#include "hostsim/SqliteConnection.h"
+#include "hostsim/sql/SqlQuoting.h"
+#include "hostsim/sql/SqliteConnection.h"
+#include "hostsim/storage/HostNames.h"
 
 #include <QRegularExpression>
 
@@ -88,7 +89,7 @@ StatementAnalyzer::Object StatementAnalyzer::objectAt(SqliteConnection &connecti
     const QString schema = m_databases.value(database);
     ResultTable rows;
     if (!schema.isEmpty() && schema != QLatin1String("main")
-        && connection.run(QStringLiteral("SELECT name, type FROM \"%1\".sqlite_master WHERE rootpage = ?").arg(schema),
+        && connection.run(QStringLiteral("SELECT name, type FROM %1.sqlite_master WHERE rootpage = ?").arg(SqlQuoting::identifier(schema)),
                           {rootPage}, &rows, nullptr)
         && !rows.rows.isEmpty()) {
         object.library = schema == QLatin1String("temp") ? HostNames::tempLibrary : schema.toUpper();

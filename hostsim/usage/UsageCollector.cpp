@@ -1,13 +1,13 @@
 #include "hostsim/usage/UsageCollector.h"
 
-#include "hostsim/HostNames.h"
-#include "hostsim/HostStorage.h"
-#include "hostsim/JobLog.h"
-#include "hostsim/SqlAdapter.h"
-#include "hostsim/SqlRunner.h"
-#include "hostsim/UserStore.h"
+#include "hostsim/jobs/JobLog.h"
+#include "hostsim/sql/SqlAdapter.h"
+#include "hostsim/sql/SqlRunner.h"
+#include "hostsim/storage/HostNames.h"
+#include "hostsim/storage/HostStorage.h"
 #include "hostsim/usage/ActiveProfiles.h"
 #include "hostsim/usage/RepositoryWriter.h"
+#include "hostsim/users/UserStore.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>

@@ -1,11 +1,11 @@
 #include "hostsim/usage/UsageCommands.h"
 
-#include "hostsim/HostCommand.h"
-#include "hostsim/HostNames.h"
-#include "hostsim/HostStorage.h"
-#include "hostsim/IdGenerator.h"
-#include "hostsim/SqlMessages.h"
-#include "hostsim/SqliteConnection.h"
+#include "hostsim/commands/HostCommand.h"
+#include "hostsim/sql/SqlMessages.h"
+#include "hostsim/sql/SqliteConnection.h"
+#include "hostsim/storage/HostNames.h"
+#include "hostsim/storage/HostStorage.h"
+#include "hostsim/storage/IdGenerator.h"
 #include "hostsim/usage/UsageStore.h"
 
 #include <QHash>

@@ -1,6 +1,6 @@
 #include "hostsim/usage/UsageTables.h"
 
-#include "hostsim/SqliteConnection.h"
+#include "hostsim/sql/SqliteConnection.h"
 
 #include <QStringList>
 

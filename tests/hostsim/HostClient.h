@@ -54,6 +54,8 @@ public:
     CallReply command(const QString &text);
 
     bool sendRaw(const QByteArray &bytes);
+    // The port the connection comes from.
+    quint16 localPort() const { return m_socket.localPort(); }
     // True when the host closed the connection (waits for it).
     bool closedByHost();
 

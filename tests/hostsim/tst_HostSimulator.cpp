@@ -1,12 +1,12 @@
 // End to end: an in-process simulator on a loopback port, spoken to over TCP with
 // the project's wire codec.
 
-#include "HostClient.h"
+#include "tests/hostsim/HostClient.h"
 
 #include "hostsim/HostSimulator.h"
-#include "hostsim/HostStorage.h"
-#include "hostsim/UserStore.h"
 #include "hostsim/handlers/RowSender.h"
+#include "hostsim/storage/HostStorage.h"
+#include "hostsim/users/UserStore.h"
 
 #include "hostaccess/wire/ByteWriter.h"
 #include "hostaccess/wire/Squish.h"

@@ -1,6 +1,6 @@
 // The hostsim executable as scripts use it: init, adduser, serve.
 
-#include "HostClient.h"
+#include "tests/hostsim/HostClient.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

@@ -1,0 +1,175 @@
+#include "hostsim/server/HostContext.h"
+
+#include "hostsim/catalogue/CatalogueUpkeep.h"
+#include "hostsim/handlers/CorePrograms.h"
+#include "hostsim/scheduler/JobQueue.h"
+#include "hostsim/server/BackgroundWriter.h"
+#include "hostsim/sql/DefinitionObserver.h"
+
+#include <QRandomGenerator>
+
+namespace {
+thread_local QString currentJob;
+
+// What an entry holds, roughly: its texts and their bookkeeping.
+constexpr qint64 EntryOverhead = 64;
+
+qint64 sizeOf(const QString &text)
+{
+    return EntryOverhead + text.size() * qint64(sizeof(QChar));
+}
+
+qint64 sizeOf(const ReceivedCall &call)
+{
+    qint64 size = sizeOf(call.job) + sizeOf(call.user) + sizeOf(call.program) + sizeOf(call.library);
+    for (const QString &name : call.parameterNames)
+        size += 2 * sizeOf(name) + sizeOf(call.parameters.value(name));
+    return size;
+}
+
+} // namespace
+
+HostContext::HostContext(const QString &dataDir, const HostSettings &settings)
+    : m_storage(dataDir)
+    , m_settings(settings)
+    , m_jobNumber(100000 + int(QRandomGenerator::global()->bounded(800000)))
+    , m_calls(settings.logEntries, settings.logBytes)
+    , m_statements(settings.logEntries, settings.logBytes)
+    , m_commands(settings.logEntries, settings.logBytes)
+{
+    CorePrograms::addTo(m_programs);
+    addDefinitionObserver(std::make_shared<CatalogueUpkeep>());
+}
+
+HostContext::~HostContext() = default;
+
+void HostContext::addJobQueue(std::shared_ptr<const JobQueue> queue)
+{
+    m_jobQueues.push_back(std::move(queue));
+}
+
+void HostContext::addSessionObserver(SessionObserverFactory factory)
+{
+    m_sessionObservers.push_back(std::move(factory));
+}
+
+void HostContext::addDefinitionObserver(std::shared_ptr<DefinitionObserver> observer)
+{
+    m_definitionObservers.push_back(std::move(observer));
+}
+
+void HostContext::definitionsChanged() const
+{
+    for (const auto &observer : m_definitionObservers)
+        observer->definitionsChanged(m_storage);
+}
+
+void HostContext::addBackgroundWriter(std::shared_ptr<BackgroundWriter> writer)
+{
+    m_backgroundWriters.push_back(std::move(writer));
+}
+
+void HostContext::waitUntilWritten(const SqliteConnection *job) const
+{
+    for (const auto &writer : m_backgroundWriters)
+        writer->waitUntilWritten(job);
+}
+
+HostContext::DataLibraryAccess::DataLibraryAccess(const HostContext &host, const SqliteConnection *job)
+    : m_host(host)
+{
+    m_host.waitUntilWritten(job);
+}
+
+HostContext::DataLibraryAccess::~DataLibraryAccess()
+{
+    for (const auto &writer : m_host.m_backgroundWriters)
+        writer->noteChange();
+}
+
+HostContext::JobScope::JobScope(const QString &job)
+{
+    currentJob = job;
+}
+
+HostContext::JobScope::~JobScope()
+{
+    currentJob.clear();
+}
+
+int HostContext::nextJobNumber()
+{
+    return ++m_jobNumber;
+}
+
+void HostContext::recordCall(const ReceivedCall &call)
+{
+    const std::lock_guard lock(m_mutex);
+    m_calls.add(call.job, call, sizeOf(call));
+}
+
+void HostContext::recordStatement(const QString &statement)
+{
+    const std::lock_guard lock(m_mutex);
+    m_statements.add(currentJob, statement, sizeOf(statement));
+}
+
+void HostContext::recordCommand(const QString &command)
+{
+    const std::lock_guard lock(m_mutex);
+    m_commands.add(currentJob, command, sizeOf(command));
+}
+
+QList<ReceivedCall> HostContext::calls() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_calls.values();
+}
+
+QStringList HostContext::statements() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_statements.values();
+}
+
+QStringList HostContext::commands() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_commands.values();
+}
+
+void HostContext::clearLog()
+{
+    const std::lock_guard lock(m_mutex);
+    m_calls.clear();
+    m_statements.clear();
+    m_commands.clear();
+}
+
+void HostContext::sessionEnded(const QString &job)
+{
+    if (m_settings.keepLogsAfterSession)
+        return;
+    const std::lock_guard lock(m_mutex);
+    m_calls.removeJob(job);
+    m_statements.removeJob(job);
+    m_commands.removeJob(job);
+}
+
+qint64 HostContext::heldBytes() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_calls.bytes() + m_statements.bytes() + m_commands.bytes();
+}
+
+void HostContext::injectServerMessage(const QString &text)
+{
+    const std::lock_guard lock(m_mutex);
+    m_injectedMessage = text;
+}
+
+std::optional<QString> HostContext::takeInjectedMessage()
+{
+    const std::lock_guard lock(m_mutex);
+    return std::exchange(m_injectedMessage, std::nullopt);
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// The one way the simulator writes text into SQL it builds itself. Values go in as
+// bindings wherever a statement takes them; these are for the places that cannot
+// (scripts, definitions, names).
+namespace SqlQuoting {
+
+// 'text', its single quotes doubled: a string literal.
+QString literal(const QString &text);
+// "name", its double quotes doubled: an identifier, whatever the name holds. For names
+// the simulator chose or read from SQLite's own schema.
+QString identifier(const QString &name);
+// "schema"."name"
+QString qualified(const QString &schema, const QString &name);
+// The identifier of a name that the host's rules for object and profile names allow
+// (see HostNames::isValidName); nothing for any other text. For names that come from
+// a request.
+std::optional<QString> hostName(const QString &name);
+
+} // namespace SqlQuoting

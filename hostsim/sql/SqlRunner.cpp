@@ -1,0 +1,193 @@
+#include "hostsim/sql/SqlRunner.h"
+
+#include "hostsim/catalogue/NullIndicators.h"
+#include "hostsim/jobs/Job.h"
+#include "hostsim/server/HostContext.h"
+#include "hostsim/sql/SqlMessages.h"
+#include "hostsim/sql/StatementObserver.h"
+#include "hostsim/storage/HostNames.h"
+
+#include <sqlite3.h>
+
+#include <memory>
+
+namespace {
+
+HostMessage notOpen()
+{
+    return {QStringLiteral("SQL0901"), QStringLiteral("SQL system error. The job's database is not available.")};
+}
+
+// QCMDEXC('text', length): the command text with its doubled quotes undone.
+QString commandText(const QString &argument)
+{
+    QString text = argument.trimmed();
+    if (text.size() >= 2 && text.startsWith(u'\'') && text.endsWith(u'\''))
+        text = text.mid(1, text.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
+    return text;
+}
+
+// The sink reading at most `rowLimit` rows (all when 0 or below), counting in `rows`
+// the rows it passed on.
+RowSink counted(const RowSink &sink, int rowLimit, qint64 *rows)
+{
+    if (!sink.row)
+        return sink;
+    const auto more = [rowLimit, rows] { return ++*rows < rowLimit || rowLimit <= 0; };
+    RowSink counting{sink.columns, [row = sink.row, more](const QVariantList &values) { return row(values) && more(); }};
+    if (sink.inPlace)
+        counting.inPlace = [inPlace = sink.inPlace, more](const SqlRow &row) { return inPlace(row) && more(); };
+    return counting;
+}
+
+} // namespace
+
+SqlRunner::SqlRunner(HostContext &context, Job &job)
+    : m_context(context)
+    , m_job(job)
+{
+}
+
+SqlRunner::~SqlRunner()
+{
+    close();
+}
+
+void SqlRunner::close()
+{
+    if (m_open && m_connection.inTransaction())
+        m_connection.execute(QStringLiteral("ROLLBACK"));
+    m_connection.close();
+    tellDefinitions();
+    m_open = false;
+}
+
+bool SqlRunner::open(HostMessage *error)
+{
+    SqlError failure;
+    if (!m_context.storage().openSession(&m_connection, QString(), &failure)) {
+        *error = SqlMessages::fromSqlite(failure);
+        return false;
+    }
+    m_libraries = m_context.storage().libraries();
+    sqlite3_progress_handler(m_connection.handle(), 10000, &SqlRunner::checkProgress, this);
+    m_adapter = std::make_unique<SqlAdapter>(m_libraries, HostNames::generalLibrary);
+    m_open = true;
+    return true;
+}
+
+int SqlRunner::checkProgress(void *runner)
+{
+    const auto *self = static_cast<SqlRunner *>(runner);
+    return self->m_cancelled || std::chrono::steady_clock::now() > self->m_deadline ? 1 : 0;
+}
+
+bool SqlRunner::run(const QString &statement, Commit commit, int rowLimit, const RowSink &sink, HostMessage *error)
+{
+    return runObserved(0, statement, commit, rowLimit, sink, error);
+}
+
+bool SqlRunner::runObserved(size_t observer, const QString &statement, Commit commit, int rowLimit,
+                            const RowSink &sink, HostMessage *error)
+{
+    if (observer < m_observers.size() && m_open)
+        return m_observers[observer]->observe(*this, statement, sink, [&](const RowSink &observed) {
+            return runObserved(observer + 1, statement, commit, rowLimit, observed, error);
+        });
+    return runStatement(statement, commit, rowLimit, sink, error);
+}
+
+bool SqlRunner::runStatement(const QString &statement, Commit commit, int rowLimit, const RowSink &sink,
+                             HostMessage *error)
+{
+    m_job.statementStarted(statement);
+    qint64 rows = 0;
+    const bool done = runCounted(statement, commit, rowLimit, sink, &rows, error);
+    m_job.statementEnded(rows);
+    return done;
+}
+
+bool SqlRunner::runCounted(const QString &statement, Commit commit, int rowLimit, const RowSink &sink, qint64 *rows,
+                           HostMessage *error)
+{
+    m_context.recordStatement(statement);
+    m_deadline = std::chrono::steady_clock::now() + std::chrono::seconds(TimeLimitSeconds);
+    if (!m_open) {
+        *error = notOpen();
+        return false;
+    }
+    switch (SqlAdapter::kindOf(statement)) {
+    case SqlAdapter::Kind::Commit:
+        return endTransaction(QStringLiteral("COMMIT"), error);
+    case SqlAdapter::Kind::Rollback:
+        return endTransaction(QStringLiteral("ROLLBACK"), error);
+    case SqlAdapter::Kind::Noop:
+        return true;
+    case SqlAdapter::Kind::Call:
+        return runCall(statement, error);
+    case SqlAdapter::Kind::Query:
+        return runAdapted(statement, Commit::EachStatement, NullIndicators::around(counted(sink, rowLimit, rows)),
+                          error);
+    case SqlAdapter::Kind::Change:
+        break;
+    }
+    if (!runAdapted(statement, commit, sink, error))
+        return false;
+    *rows = sqlite3_changes64(m_connection.handle());
+    m_definitionsPending = m_definitionsPending || SqlAdapter::definesObjects(statement);
+    tellDefinitions();
+    return true;
+}
+
+// Definition observers see what is committed: a definition inside a transaction is
+// told once the transaction ends.
+void SqlRunner::tellDefinitions()
+{
+    if (!m_definitionsPending || (m_connection.handle() && m_connection.inTransaction()))
+        return;
+    m_definitionsPending = false;
+    m_context.definitionsChanged();
+}
+
+bool SqlRunner::runAdapted(const QString &statement, Commit commit, const RowSink &sink, HostMessage *error)
+{
+    SqlError failure;
+    if (commit == Commit::InTransaction && !m_connection.inTransaction()
+        && !m_connection.execute(QStringLiteral("BEGIN"), &failure)) {
+        *error = SqlMessages::fromSqlite(failure);
+        return false;
+    }
+    if (!m_connection.run(m_adapter->toSqlite(statement), {}, sink, &failure)) {
+        *error = SqlMessages::fromSqlite(failure);
+        return false;
+    }
+    return true;
+}
+
+bool SqlRunner::endTransaction(const QString &verb, HostMessage *error)
+{
+    SqlError failure;
+    if (m_connection.inTransaction() && !m_connection.execute(verb, &failure)) {
+        *error = SqlMessages::fromSqlite(failure);
+        return false;
+    }
+    tellDefinitions();
+    return true;
+}
+
+bool SqlRunner::runCall(const QString &statement, HostMessage *error)
+{
+    QString routine;
+    QStringList arguments;
+    if (!SqlAdapter::parseCall(statement, &routine, &arguments)) {
+        *error = {QStringLiteral("SQL0104"), QStringLiteral("Token CALL was not valid.")};
+        return false;
+    }
+    if (routine == QLatin1String("QCMDEXC") && !arguments.isEmpty() && m_commandHook)
+        return m_commandHook(commandText(arguments.first()), error);
+    if (const auto procedure = m_context.procedures().find(routine))
+        return procedure(*this, arguments, error);
+    *error = {QStringLiteral("SQL0440"),
+              QStringLiteral("Routine %1 in *LIBL not found with specified parameters.").arg(routine)};
+    return false;
+}

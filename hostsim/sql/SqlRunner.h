@@ -1,0 +1,83 @@
+#pragma once
+
+#include "hostsim/jobs/HostMessage.h"
+#include "hostsim/sql/SqlAdapter.h"
+#include "hostsim/sql/SqlResult.h"
+#include "hostsim/sql/SqliteConnection.h"
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class HostContext;
+class Job;
+class StatementObserver;
+
+// The SQL of one session: its own connection (QTEMP plus every library) and its
+// own transaction. A failing statement leaves the connection and any open
+// transaction as they were before it.
+class SqlRunner
+{
+public:
+    enum class Commit {
+        InTransaction, // changes wait for a COMMIT; the session's end rolls them back
+        EachStatement, // changes are committed at once (unless a transaction is open)
+    };
+    // A statement running longer is ended, as a host query time limit would end it.
+    static constexpr int TimeLimitSeconds = 120;
+
+    using CommandHook = std::function<bool(const QString &command, HostMessage *error)>;
+
+    // The SQL of `job`, which keeps its statement and row counts and its attributes.
+    SqlRunner(HostContext &context, Job &job);
+    ~SqlRunner();
+
+    bool open(HostMessage *error);
+    // Rolls back what was not committed and lets go of the libraries, so that the
+    // job's locks end with the job.
+    void close();
+    // Ends the statement now running, from any thread.
+    void cancel() { m_cancelled = true; }
+    bool isOpen() const { return m_open; }
+    // CALL QCMDEXC('command', length) runs a host command through this hook.
+    void setCommandHook(CommandHook hook) { m_commandHook = std::move(hook); }
+    // From now on `observer` sees every statement run too; none by default.
+    void addObserver(StatementObserver *observer) { m_observers.push_back(observer); }
+    QString toSqlite(const QString &statement) const { return m_adapter->toSqlite(statement); }
+
+    // Runs one statement; a query's rows (at most rowLimit when above 0) go to
+    // `sink` as they are read.
+    bool run(const QString &statement, Commit commit, int rowLimit, const RowSink &sink, HostMessage *error);
+
+    QStringList libraries() const { return m_libraries; }
+    SqliteConnection &connection() { return m_connection; }
+    HostContext &context() const { return m_context; }
+    Job &job() const { return m_job; }
+
+private:
+    // Runs the statement through the observers from the `observer`th on.
+    bool runObserved(size_t observer, const QString &statement, Commit commit, int rowLimit, const RowSink &sink,
+                     HostMessage *error);
+    bool runStatement(const QString &statement, Commit commit, int rowLimit, const RowSink &sink, HostMessage *error);
+    bool runCounted(const QString &statement, Commit commit, int rowLimit, const RowSink &sink, qint64 *rows,
+                    HostMessage *error);
+    bool runCall(const QString &statement, HostMessage *error);
+    bool endTransaction(const QString &verb, HostMessage *error);
+    static int checkProgress(void *runner);
+    bool runAdapted(const QString &statement, Commit commit, const RowSink &sink, HostMessage *error);
+    void tellDefinitions();
+
+    HostContext &m_context;
+    Job &m_job;
+    SqliteConnection m_connection;
+    QStringList m_libraries;
+    std::unique_ptr<SqlAdapter> m_adapter;
+    CommandHook m_commandHook;
+    std::vector<StatementObserver *> m_observers;
+    bool m_open = false;
+    bool m_definitionsPending = false; // a definition ran since the observers were told
+    std::atomic<bool> m_cancelled{false};
+    std::chrono::steady_clock::time_point m_deadline;
+};
