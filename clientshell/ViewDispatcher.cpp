@@ -1,6 +1,7 @@
 #include "clientshell/ViewDispatcher.h"
 
 #include "clientshell/HelpFile.h"
+#include "clientshell/MdiPlacement.h"
 #include "clientshell/PrivilegeGate.h"
 #include "platform/Dialogs.h"
 
@@ -137,10 +138,7 @@ QWidget *ViewDispatcher::open(const ViewRequest &request)
         window->show();
         return window;
     }
-    QMdiSubWindow *child = m_area->addSubWindow(window);
-    child->setAttribute(Qt::WA_DeleteOnClose);
-    child->setObjectName(name);
-    child->show();
+    MdiPlacement::show(m_area, window, name);
     return window;
 }
 

@@ -105,6 +105,7 @@ bool IndexCommands::createLibrary(const HostCommand &command, HostMessage *error
         *error = SqlMessages::fromSqlite(failure);
         return false;
     }
+    m_context.libraryCreated();
     return true;
 }
 

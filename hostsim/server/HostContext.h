@@ -77,6 +77,10 @@ public:
 
     // A new job number, unique within this simulator.
     int nextJobNumber();
+    // Counts the libraries made while the host runs, so that open sessions attach a new
+    // one before their next statement.
+    void libraryCreated() { ++m_libraryGeneration; }
+    int libraryGeneration() const { return m_libraryGeneration; }
     // The active jobs: signed-on sessions, scheduled and submitted jobs while they run.
     JobTable &jobs() { return m_jobs; }
 
@@ -122,6 +126,7 @@ private:
     // After the storage, so that they stop (writing what is queued) while it still stands.
     std::vector<std::shared_ptr<BackgroundWriter>> m_backgroundWriters;
     std::atomic<int> m_jobNumber;
+    std::atomic<int> m_libraryGeneration{0};
     JobTable m_jobs;
     std::atomic<int> m_delayMs{0};
     std::atomic<bool> m_dropNextReply{false};

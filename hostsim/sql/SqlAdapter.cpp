@@ -194,10 +194,7 @@ QString SqlAdapter::rewriteCode(QString code) const
         rewrite("\\bCURRENT[ _]DATE\\b", "HS_DATE()"),
         rewrite("\\bCURRENT[ _]TIME\\b", "HS_TIME()"),
         // CHAR(TIME(x), USA): the time as hh:mm AM or PM.
-        rewrite("\\bCHAR\\s*\\(\\s*(TIME\\s*\\([^()]*\\))\\s*,\\s*USA\\s*\\)",
-                "(substr('0' || ((CAST(strftime('%H', \\1) AS INTEGER) + 11) % 12 + 1), -2) || ':' || "
-                "strftime('%M', \\1) || CASE WHEN CAST(strftime('%H', \\1) AS INTEGER) < 12 "
-                "THEN ' AM' ELSE ' PM' END)"),
+        rewrite("\\bCHAR\\s*\\(\\s*(TIME\\s*\\([^()]*\\))\\s*,\\s*USA\\s*\\)", "HS_USA_TIME(\\1)"),
     };
     code = rewriteFetchFirst(rewritten(code, rewrites));
     const QString first = firstWord(code);

@@ -3,6 +3,7 @@
 #include "hostsim/sql/SqliteConnection.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QString>
 
 #include <sqlite3.h>
@@ -176,6 +177,23 @@ void timestampPart(sqlite3_context *context, int argc, sqlite3_value **argv)
         nativeFormat(context, Date ? "%Y-%m-%d" : "%H:%M:%S", argv[0]);
 }
 
+// A time (hh.mm.ss as TIME gives it, or hh:mm:ss) in the USA form hh:mm AM or PM;
+// NULL for anything else.
+void usaTime(sqlite3_context *context, int argc, sqlite3_value **argv)
+{
+    const QString text = anyNull(argc, argv) ? QString() : textArg(argv[0]);
+    static const QRegularExpression time(QStringLiteral("^(\\d\\d)[.:](\\d\\d)"));
+    const QRegularExpressionMatch m = time.match(text);
+    const int hour = m.hasMatch() ? m.captured(1).toInt() : -1;
+    if (hour < 0 || hour > 24) {
+        sqlite3_result_null(context);
+        return;
+    }
+    resultText(context, QStringLiteral("%1:%2 %3")
+                            .arg((hour + 11) % 12 + 1, 2, 10, QLatin1Char('0'))
+                            .arg(m.captured(2), hour % 24 < 12 ? QStringLiteral("AM") : QStringLiteral("PM")));
+}
+
 using Function = void (*)(sqlite3_context *, int, sqlite3_value **);
 
 void add(sqlite3 *db, const char *name, int argc, Function function, bool deterministic = true)
@@ -208,4 +226,5 @@ void SqlFunctions::registerAll(SqliteConnection *connection)
     add(db, "LOCATE", 2, position<1>);
     add(db, "DATE", 1, timestampPart<true>, false);
     add(db, "TIME", 1, timestampPart<false>, false);
+    add(db, "HS_USA_TIME", 1, usaTime);
 }

@@ -68,11 +68,29 @@ bool SqlRunner::open(HostMessage *error)
         *error = SqlMessages::fromSqlite(failure);
         return false;
     }
+    m_libraryGeneration = m_context.libraryGeneration();
     m_libraries = m_context.storage().libraries();
     sqlite3_progress_handler(m_connection.handle(), 10000, &SqlRunner::checkProgress, this);
     m_adapter = std::make_unique<SqlAdapter>(m_libraries, HostNames::generalLibrary);
     m_open = true;
     return true;
+}
+
+// A library made since the session opened (CRTLIB) joins the end of its library list.
+// Inside a transaction SQLite attaches nothing: the library waits for the next statement.
+void SqlRunner::attachNewLibraries()
+{
+    const int generation = m_context.libraryGeneration();
+    if (generation == m_libraryGeneration || m_connection.inTransaction())
+        return;
+    const SqliteConnection::Trusted trusted(m_connection);
+    for (const QString &library : m_context.storage().libraries()) {
+        SqlError failure;
+        if (!m_libraries.contains(library) && m_connection.attach(m_context.storage().libraryPath(library), library, &failure))
+            m_libraries << library;
+    }
+    m_adapter = std::make_unique<SqlAdapter>(m_libraries, HostNames::generalLibrary);
+    m_libraryGeneration = generation;
 }
 
 int SqlRunner::checkProgress(void *runner)
@@ -115,6 +133,7 @@ bool SqlRunner::runCounted(const QString &statement, Commit commit, int rowLimit
         *error = notOpen();
         return false;
     }
+    attachNewLibraries();
     switch (SqlAdapter::kindOf(statement)) {
     case SqlAdapter::Kind::Commit:
         return endTransaction(QStringLiteral("COMMIT"), error);

@@ -66,6 +66,7 @@ private:
     bool runCall(const QString &statement, HostMessage *error);
     bool endTransaction(const QString &verb, HostMessage *error);
     static int checkProgress(void *runner);
+    void attachNewLibraries();
     bool runAdapted(const QString &statement, Commit commit, const RowSink &sink, HostMessage *error);
     void tellDefinitions();
 
@@ -73,6 +74,7 @@ private:
     Job &m_job;
     SqliteConnection m_connection;
     QStringList m_libraries;
+    int m_libraryGeneration = 0;
     std::unique_ptr<SqlAdapter> m_adapter;
     CommandHook m_commandHook;
     std::vector<StatementObserver *> m_observers;

@@ -6,6 +6,7 @@
 #include "hostsim/storage/HostNames.h"
 #include "hostsim/storage/HostStorage.h"
 #include "hostsim/usage/ListAddressesProgram.h"
+#include "hostsim/usage/ListJobsProgram.h"
 #include "hostsim/usage/RepositoryWriter.h"
 #include "hostsim/usage/UsageCollector.h"
 #include "hostsim/usage/UsageCommands.h"
@@ -19,6 +20,7 @@ bool UsageFeature::createTables(const HostStorage &storage, QString *error) cons
 void UsageFeature::install(HostContext &host) const
 {
     host.programs().add(QStringLiteral("YKLSTIPS"), std::make_shared<ListAddressesProgram>());
+    host.programs().add(QStringLiteral("YKLSTJOB"), std::make_shared<ListJobsProgram>());
     host.hostCommands().add([](const HostCommand &command, CommandJob &) { return UsageCommands::handles(command); },
                         [](const HostCommand &command, CommandJob &job, HostMessage *error) {
                             return UsageCommands(job.host.storage()).run(command, error);

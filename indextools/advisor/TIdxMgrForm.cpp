@@ -107,6 +107,8 @@ TIdxMgrForm::TIdxMgrForm(ToolContext context, QWidget *parent)
     addNode(nullptr, std::make_unique<TAdvisorCat>(), QStringLiteral("Analysis sessions"), SessionsImage, true);
     if (m_context.serverVersion > QLatin1String("DBA1.0.000"))
         addNode(nullptr, std::make_unique<TIndexHistory>(), QStringLiteral("History"), HistoryImage, true);
+    // Room for the tree and the first columns of the advice; the frame keeps it inside.
+    resize(1000, 600);
 }
 
 TIdxMgrForm::~TIdxMgrForm()

@@ -13,13 +13,13 @@
 #include "indextools/create/IndexKeys.h"
 #include "indextools/create/IndexSchedule.h"
 #include "indextools/create/IndexScript.h"
+#include "indextools/create/RtfText.h"
 #include "indextools/create/TShowSqlForm.h"
 #include "platform/Dialogs.h"
 #include "platform/NamedWidget.h"
 #include "platform/Registry.h"
 
 #include <QDateEdit>
-#include <QFile>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -144,11 +144,8 @@ QWidget *TCrtIdxForm::createIntroPage()
     Intro = namedWidget(new QTextEdit, QStringLiteral("Intro"));
     Intro->setReadOnly(true);
     Registry registry;
-    if (registry.openKeyReadOnly(FamilyKey::path())) {
-        QFile file(registry.readString(QStringLiteral("DLOPATH")) + QStringLiteral("CRTIDX.RTF"));
-        if (file.open(QIODevice::ReadOnly))
-            Intro->setPlainText(QString::fromLatin1(file.readAll()));
-    }
+    if (registry.openKeyReadOnly(FamilyKey::path()))
+        RtfText::load(registry.readString(QStringLiteral("DLOPATH")) + QStringLiteral("CRTIDX.RTF"), *Intro);
     auto *layout = new QVBoxLayout;
     layout->addWidget(Intro);
     auto *page = new QWidget;

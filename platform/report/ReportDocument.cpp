@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFontMetricsF>
+#include <QLocale>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
@@ -36,6 +37,16 @@ int indexOf(const QStringList &columns, const QString &name)
             return i;
     }
     return -1;
+}
+
+// A number as the lines show it, with group separators, is written without them.
+QString plainNumber(const ReportDefinition::Column &column, const QString &text)
+{
+    static const QLocale english(QLocale::English, QLocale::UnitedStates);
+    bool number = false;
+    if (column.decimals >= 0)
+        english.toDouble(text, &number);
+    return number ? QString(text).remove(english.groupSeparator()) : text;
 }
 
 QString csvField(const QString &text)
@@ -178,6 +189,7 @@ void ReportDocument::sortAndCount(const ReportData &data)
             ++groups;
     }
     m_lineCount = qsizetype(order.size()) + groups + (m_definition.hasTotals() ? groups + 1 : 0);
+    m_wholeTexts = ReportLineBuilder::wholeTexts(m_definition, data, source, group);
     m_builder = std::make_unique<ReportLineBuilder>(m_definition, data, std::move(order), source, group);
 }
 
@@ -240,17 +252,31 @@ int ReportDocument::find(const QString &text, int fromPage) const
     return -1;
 }
 
+// Each column is as wide as its definition asks and at least as wide as its heading;
+// a column of numbers or of the totals' labels also fits its widest. Where the page is
+// too narrow the other columns give way first, so that numbers are never cut.
 QList<qreal> ReportDocument::columnWidths(qreal available) const
 {
+    const QFontMetricsF bold(reportFont(true));
     QList<qreal> widths;
-    qreal sum = 0;
-    for (const Column &column : m_definition.columns) {
-        widths << column.width * charWidth;
-        sum += widths.last() + columnGap;
+    qreal whole = 0;
+    qreal texts = 0;
+    for (int i = 0; i < m_definition.columns.size(); ++i) {
+        const Column &column = m_definition.columns.at(i);
+        const QString widest = m_wholeTexts.value(i);
+        // A point over the measure keeps rounding from cutting the last character.
+        widths << std::max({column.width * charWidth, bold.horizontalAdvance(column.heading) + 1,
+                            widest.isEmpty() ? 0 : bold.horizontalAdvance(widest) + 1});
+        (widest.isEmpty() ? texts : whole) += widths.last();
     }
-    if (sum > available) {
-        for (qreal &width : widths)
-            width *= available / sum;
+    const qreal room = available - columnGap * widths.size();
+    if (whole + texts <= room)
+        return widths;
+    const bool textsGiveWay = whole < room;
+    const qreal scale = textsGiveWay ? (room - whole) / texts : room / (whole + texts);
+    for (int i = 0; i < widths.size(); ++i) {
+        if (!textsGiveWay || m_wholeTexts.value(i).isEmpty())
+            widths[i] *= scale;
     }
     return widths;
 }
@@ -265,7 +291,14 @@ void ReportDocument::paintPage(QPainter &painter, int page) const
         painter.setFont(cellText.font());
         qreal x = 0;
         for (int i = 0; i < widths.size() && i < cells.size(); ++i) {
-            const QRectF box(x, y, widths.at(i), lineHeight);
+            // A left-aligned text runs on over the empty cells after it, as a total's
+            // label does.
+            qreal width = widths.at(i);
+            for (int next = i + 1; m_definition.columns.at(i).align == ReportDefinition::Align::Left
+                                   && next < widths.size() && cells.value(next).isEmpty();
+                 ++next)
+                width += columnGap + widths.at(next);
+            const QRectF box(x, y, width, lineHeight);
             painter.drawText(box, alignmentOf(m_definition.columns.at(i).align) | Qt::AlignVCenter,
                              cellText.fitted(cells.at(i), box.width()));
             x += widths.at(i) + columnGap;
@@ -335,19 +368,23 @@ bool ReportDocument::exportPdf(const QString &path) const
     return print(&writer);
 }
 
+// Group headings stay as rows of their own, so that the groups can be told apart.
 bool ReportDocument::exportCsv(QIODevice *device) const
 {
-    QStringList fields;
-    for (const QString &heading : headings())
-        fields << csvField(heading);
-    QByteArray text = fields.join(u',').toUtf8() + "\r\n";
+    const auto record = [this](const QStringList &cells, bool numbers) {
+        QStringList fields;
+        for (int i = 0; i < m_definition.columns.size(); ++i) {
+            const QString cell = cells.value(i);
+            fields << csvField(numbers ? plainNumber(m_definition.columns.at(i), cell) : cell);
+        }
+        return fields.join(u',').toUtf8() + "\r\n";
+    };
+    QByteArray text = record(headings(), false);
     for (const Line &line : lines()) {
-        if (line.kind != LineKind::Detail)
-            continue;
-        fields.clear();
-        for (const QString &cellText : line.cells)
-            fields << csvField(cellText);
-        text += fields.join(u',').toUtf8() + "\r\n";
+        if (line.kind == LineKind::Detail)
+            text += record(line.cells, true);
+        else if (line.kind == LineKind::GroupHeading)
+            text += record({line.cells.value(0)}, false);
     }
     return device->write(text) == text.size();
 }

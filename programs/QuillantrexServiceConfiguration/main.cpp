@@ -3,6 +3,7 @@
 // manage the unit who may write the service's store).
 
 #include "platform/Application.h"
+#include "platform/ProgramIcon.h"
 #include "platform/servicecontrol/ServiceControl.h"
 #include "pushservice/ServicePaths.h"
 #include "pushservice/config/TDebugForm.h"
@@ -14,6 +15,7 @@ int main(int argc, char **argv)
     ServicePaths::useServiceRegistry();
     QApplication application(argc, argv);
     Application::setTitle(QStringLiteral("QuillantrexServiceConfiguration"));
+    QApplication::setWindowIcon(ProgramIcon::of(ProgramIcon::Program::ServiceConfiguration));
     ServiceControl control;
     TDebugForm form(control);
     form.show();

@@ -9,12 +9,15 @@
 #include "indextools/autodba/console/TAutoDbaForm.h"
 #include "indextools/create/TIdxCrtMgrForm.h"
 #include "platform/Application.h"
+#include "platform/ProgramIcon.h"
 #include "programs/database/ExplainViews.h"
 #include "usage/analysis/TRptDetailForm.h"
 #include "usage/analysis/TRptMainForm.h"
 #include "usage/analysis/TRptSelForm.h"
 #include "usage/profiles/TProfileForm.h"
 #include "usage/explorer/TDBIAForm.h"
+
+#include <QApplication>
 
 namespace DatabaseProgram {
 
@@ -23,6 +26,7 @@ void setUpApplication()
     // The sign-on and the waits of the host library look at the title.
     Application::setTitle(QStringLiteral("Pilvaro - Quillantrex Technology"));
     Application::setHelpFile(QStringLiteral("ykdbhelp.html"));
+    QApplication::setWindowIcon(ProgramIcon::of(ProgramIcon::Program::Database));
 }
 
 ViewRegistry views()

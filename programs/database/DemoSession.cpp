@@ -37,7 +37,7 @@ int run(int argc, char *argv[], const char *program, const char *nothing, const 
     QApplication app(argc, argv);
     const QString password = qEnvironmentVariable("PILVARO_DEMO_PASSWORD");
     if (argc != 2 || password.isEmpty()) {
-        std::fprintf(stderr, "usage: PILVARO_DEMO_PASSWORD=... %s SCREENSHOT.png\n", program);
+        std::fprintf(stderr, "usage: PILVARO_DEMO_PASSWORD=... %s PICTURES\n", program);
         return 2;
     }
     DatabaseProgram::setUpApplication();
@@ -57,7 +57,7 @@ int run(int argc, char *argv[], const char *program, const char *nothing, const 
         std::fprintf(stderr, "%s: %s\n", program, nothing);
         return 1;
     }
-    std::printf("screenshot saved to %s\n", qPrintable(path));
+    std::printf("saved to %s\n", qPrintable(path));
     return 0;
 }
 

@@ -4,8 +4,10 @@
 #include "clientshell/ViewRegistry.h"
 #include "platform/Dialogs.h"
 
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QVBoxLayout>
 #include <QtTest>
 
 using Rows = QList<PrivilegeGate::Row>;
@@ -20,6 +22,8 @@ private slots:
     void checkPriv_data();
     void checkPriv();
     void opensOnceThenBringsToFront();
+    void opensAtItsSizeInsideTheArea_data();
+    void opensAtItsSizeInsideTheArea();
     void refusedPrivilegeOpensNothing_data();
     void refusedPrivilegeOpensNothing();
     void autoDbaOpensOnlyWhenAvailable();
@@ -96,6 +100,49 @@ QStringList tst_ViewDispatcher::openNames() const
     for (const QMdiSubWindow *child : m_dispatcher->children())
         names << child->objectName();
     return names;
+}
+
+void tst_ViewDispatcher::opensAtItsSizeInsideTheArea_data()
+{
+    QTest::addColumn<QSize>("asked"); // invalid: the window asks nothing, its content decides
+    QTest::addColumn<QSize>("shown");
+    QTest::newRow("its own size") << QSize(700, 450) << QSize(700, 450);
+    QTest::newRow("its content") << QSize() << QSize(520, 330);
+    QTest::newRow("larger than the area") << QSize(1600, 1200) << QSize();
+}
+
+// The console and the index manager opened at their layouts' smallest size and partly
+// outside the frame.
+void tst_ViewDispatcher::opensAtItsSizeInsideTheArea()
+{
+    QFETCH(QSize, asked);
+    QFETCH(QSize, shown);
+    m_area->resize(900, 650);
+    // A window opened before moves the next one's cascade down and right.
+    m_dispatcher->ActivateView(QStringLiteral("DBE"));
+    m_registry.addView(QStringLiteral("IDXADV"), ViewRegistry::Placement::MdiChild,
+                       [asked](const ViewRequest &, QWidget *) {
+                           auto *window = new QWidget;
+                           auto *content = new QLabel(QStringLiteral("content"));
+                           content->setMinimumSize(520, 330);
+                           auto *layout = new QVBoxLayout(window);
+                           layout->setContentsMargins(0, 0, 0, 0);
+                           layout->addWidget(content);
+                           if (asked.isValid())
+                               window->resize(asked);
+                           return window;
+                       });
+    QWidget *window = m_dispatcher->ActivateView(QStringLiteral("IDXADV"));
+    QVERIFY(window);
+    const QMdiSubWindow *child = m_dispatcher->children().last();
+    QCOMPARE(child->objectName(), QStringLiteral("IDXADV"));
+    if (shown.isValid())
+        QCOMPARE(window->size(), shown);
+    else
+        QCOMPARE(child->size(), m_area->viewport()->size());
+    QVERIFY2(m_area->viewport()->rect().contains(child->geometry()),
+             qPrintable(QStringLiteral("%1,%2 %3x%4").arg(child->x()).arg(child->y())
+                            .arg(child->width()).arg(child->height())));
 }
 
 void tst_ViewDispatcher::checkPriv_data()

@@ -286,6 +286,11 @@ void tst_HostSimulator::db2Forms_data()
                                   << QStringLiteral("10");
     QTest::newRow("current timestamp") << QStringLiteral("SELECT SUBSTR(CURRENT TIMESTAMP, 11, 1) FROM SYSIBM/SYSDUMMY1")
                                        << QStringLiteral("-");
+    QTest::newRow("time of a host timestamp in USA form")
+        << QStringLiteral("SELECT CHAR(TIME('2026-12-01-14.05.09.000000'), USA) FROM SYSIBM.SYSDUMMY1")
+        << QStringLiteral("02:05 PM");
+    QTest::newRow("time after midnight in USA form")
+        << QStringLiteral("SELECT CHAR(TIME('2026-12-01 00:30:00'),USA) FROM SYSIBM.SYSDUMMY1") << QStringLiteral("12:30 AM");
     QTest::newRow("division is not a library") << QStringLiteral("SELECT COUNT / 7 FROM QGPL.KINDS WHERE NAME = 'ABC'")
                                                << QStringLiteral("1");
     QTest::newRow("quote in a literal") << QStringLiteral("SELECT 'it''s QGPL/KINDS' FROM SYSIBM.SYSDUMMY1")

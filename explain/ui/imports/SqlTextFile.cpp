@@ -1,6 +1,6 @@
 #include "explain/ui/imports/SqlTextFile.h"
 
-#include "explain/ui/imports/PcFileDialog.h"
+#include "platform/PcFileDialog.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -9,6 +9,7 @@
 #include "hostaccess/TRunCmd.h"
 #include "hostaccess/TRunSql.h"
 #include "indextools/autodba/console/AutoDbaHints.h"
+#include "indextools/autodba/console/CategoryPictures.h"
 #include "indextools/autodba/console/AutoDbaViews.h"
 #include "indextools/autodba/console/FeedbackCall.h"
 #include "indextools/autodba/console/IndexPtfs.h"
@@ -100,7 +101,8 @@ QString parentText(const QTreeWidgetItem *item)
     return item && item->parent() ? item->parent()->text(0) : QString();
 }
 
-// The nodes' pictures: standard icons drawn at 32 by 32, one per root's kind.
+// The nodes' pictures: standard icons drawn at 32 by 32, one per root's kind; the
+// categories have their own.
 QIcon nodeIcon(const QString &root, int depth)
 {
     static const QHash<QString, QStyle::StandardPixmap> pictures = {
@@ -111,8 +113,8 @@ QIcon nodeIcon(const QString &root, int depth)
         {QStringLiteral("Execute now"), QStyle::SP_MediaPlay},
         {QStringLiteral("Logs"), QStyle::SP_FileIcon},
     };
-    const QStyle::StandardPixmap picture = depth == 0 ? pictures.value(root, QStyle::SP_DirIcon) : QStyle::SP_ArrowRight;
-    return QApplication::style()->standardIcon(depth == 2 ? QStyle::SP_FileIcon : picture);
+    return QApplication::style()->standardIcon(depth == 0 ? pictures.value(root, QStyle::SP_DirIcon)
+                                                          : QStyle::SP_ArrowRight);
 }
 
 // Tree rows as high as the node pictures plus 4.
@@ -218,9 +220,7 @@ void TAutoDbaForm::createTree()
             if (child != QLatin1String("All advised") && child != QLatin1String("Implemented advice"))
                 continue;
             for (const AutoDbaViews::Category &category : AutoDbaViews::categories())
-                new QTreeWidgetItem(item, {category.node});
-            for (int i = 0; i < item->childCount(); ++i)
-                item->child(i)->setIcon(0, nodeIcon(root.text, 2));
+                (new QTreeWidgetItem(item, {category.node}))->setIcon(0, CategoryPictures::of(category.msgcat));
         }
         const bool expanded = root.text == QLatin1String("View advice") || root.text == QLatin1String("Schedule")
                               || root.text == QLatin1String("Execute now");

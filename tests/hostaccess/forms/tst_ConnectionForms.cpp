@@ -17,6 +17,7 @@ private slots:
     void buttonsCloseWithTheirResult_data();
     void buttonsCloseWithTheirResult();
     void progressBoxStaysUntilRemoved();
+    void offeredDisconnectShowsItsWholeText();
 };
 
 void tst_ConnectionForms::buttonsCloseWithTheirResult_data()
@@ -76,6 +77,23 @@ void tst_ConnectionForms::progressBoxStaysUntilRemoved()
     QTest::keyClick(&progress, Qt::Key_Escape);
     QVERIFY(progress.isVisible());
     QVERIFY(!progress.grab().isNull());
+}
+
+// The box was sized for a one-line status, and the longer offer lost its first line.
+void tst_ConnectionForms::offeredDisconnectShowsItsWholeText()
+{
+    TProgressForm progress;
+    progress.Status->setText(QStringLiteral("Connecting to DEMO"));
+    progress.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&progress));
+    progress.offerDisconnect(QStringLiteral("Waiting for DEMO (address 127.0.0.1, port 9918) to answer.  "
+                                            "Disconnect to stop waiting for the host."),
+                             [] {});
+    QTRY_VERIFY(progress.Disconnect->isVisible());
+    QVERIFY2(progress.Status->height() >= progress.Status->heightForWidth(progress.Status->width()),
+             qPrintable(QStringLiteral("%1 < %2").arg(progress.Status->height())
+                            .arg(progress.Status->heightForWidth(progress.Status->width()))));
+    QVERIFY(progress.rect().contains(progress.Disconnect->geometry()));
 }
 
 QTEST_MAIN(tst_ConnectionForms)

@@ -36,6 +36,18 @@ QStringList logLines(const TJoblogDetailsForm &form)
     return form.Log->toPlainText().split(QLatin1Char('\n'));
 }
 
+// A font that really is fixed pitch: the "monospace" alias may map to a font whose
+// file lacks the mono flag, depending on the fonts installed.
+QFont fixedPitchFont()
+{
+    for (const QString &family : QFontDatabase::families()) {
+        const QFont font(family);
+        if (QFontDatabase::isFixedPitch(family) && QFontInfo(font).fixedPitch())
+            return font;
+    }
+    return QFontDatabase::systemFont(QFontDatabase::FixedFont);
+}
+
 } // namespace
 
 class tst_TJoblogDetailsForm : public QObject
@@ -254,7 +266,7 @@ void tst_TJoblogDetailsForm::chosenFontSavesItsPitch_data()
     QTest::addColumn<QString>("savedFlag");
     QTest::addColumn<QFont>("chosen");
     QTest::addColumn<QString>("flag");
-    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    const QFont fixed = fixedPitchFont();
     // The dialog offers fixed-pitch fonts only.
     QTest::newRow("variable, then a fixed font") << "FONTVARIABLE" << fixed << "FONTFIXED";
     QTest::newRow("default, then a fixed font") << "FONTDEFAULT" << fixed << "FONTFIXED";

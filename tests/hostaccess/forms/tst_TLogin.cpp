@@ -230,8 +230,11 @@ void tst_TLogin::odbcDefaultLibrary_data()
 
     QTest::newRow("empty value is filled") << true << true << "" << "YKDATA";
     QTest::newRow("set value is kept") << true << true << "MYLIB" << "MYLIB";
-    QTest::newRow("missing data source is not made") << true << false << "" << "";
-    QTest::newRow("driver not installed") << false << true << "" << "";
+    QTest::newRow("missing data source is told, not made") << true << false << "" << "";
+    QTest::newRow("data source over another driver is filled") << false << true << ""
+                                                               << "YKDATA";
+    QTest::newRow("missing data source without the driver is told") << false << false << ""
+                                                                     << "";
 }
 
 // unixODBC caches what it read for a while, so each row has a file and a data source
@@ -266,7 +269,7 @@ void tst_TLogin::odbcDefaultLibrary()
     const QString refusal = QStringLiteral("Unable to locate an ODBC data source for ") + dataSource
         + QStringLiteral(" in ConfigOdbcDefaultDataLibrary.Choose 'Properties' for this system "
                          "and assign an ODBC data source.");
-    QCOMPARE(recorder.texts, driverInstalled ? QStringList() : QStringList{refusal});
+    QCOMPARE(recorder.texts, dataSourceExists ? QStringList() : QStringList{refusal});
 }
 
 QTEST_MAIN(tst_TLogin)

@@ -218,6 +218,16 @@ void tst_IndexHostCommands::libraryIsCreatedOnce()
     QCOMPARE(session->command(QStringLiteral("CRTLIB NEWLIB TYPE(*PROD) TEXT(*BLANK)")).messages.size(), 1);
     QCOMPARE(session->command(QStringLiteral("CRTSRCPF FILE(NEWLIB/QTXTSRC) RCDLEN(92) MBR(*NONE) TEXT(*BLANK)")).messages,
              QStringList());
+    // The session that made the library reaches a member of it through an alias.
+    QCOMPARE(session->command(QStringLiteral("ADDPFM FILE(NEWLIB/QTXTSRC) MBR(IDX1) SRCTYPE(SQL)")).messages,
+             QStringList());
+    const QString exec0 = QStringLiteral("YKSQLEXEC0");
+    QCOMPARE(session->execute(QStringLiteral("CREATE ALIAS QTEMP/IDXSQL FOR NEWLIB/QTXTSRC(IDX1)"), exec0).messages,
+             QStringList());
+    QCOMPARE(session->execute(QStringLiteral("INSERT INTO IDXSQL VALUES(1,0,'CREATE INDEX')"), exec0).messages,
+             QStringList());
+    QCOMPARE(session->select(QStringLiteral("SELECT COUNT(*) FROM IDXSQL")).column(0),
+             QStringList{QStringLiteral("1")});
 }
 
 void tst_IndexHostCommands::sourceFileMadeBySqlHasItsMembers()

@@ -527,6 +527,14 @@ void tst_UsageCollection::deletingAProfileRemovesItsDefinition()
     exec(QStringLiteral("INSERT INTO YKFILTPROF VALUES (%1, %1)").arg(id));
     exec(QStringLiteral("INSERT INTO YKFILTER VALUES (%1, 'JOBPROFILE', 'J', 'CH', 5, 1, 'ALICE')").arg(id));
     exec(QStringLiteral("INSERT INTO YKTHRESHLD VALUES (%1, 5)").arg(id));
+    // A schedule sample of the profile, and another profile's that stays.
+    for (const int entry : {901, 902, 903, 904}) {
+        exec(QStringLiteral("INSERT INTO YKSCD VALUES (%1, 'DBCOLLECT', 'YKCOLLECT', '*ONCE', '', '12/31/26', "
+                            "'01:00:00', '', 'YKTCP', 'YKPGM', '', '', '', '', 'CALL PGM(YKPGM/YKPRFSTR)', '')")
+                 .arg(entry));
+    }
+    exec(QStringLiteral("INSERT INTO YKDTACOL VALUES (%1, 0, 901, 902, 0, 0)").arg(id));
+    exec(QStringLiteral("INSERT INTO YKDTACOL VALUES (%1, 0, 903, 904, 0, 0)").arg(id + 1000));
     collect(id, {&alice});
 
     QCOMPARE(command(QStringLiteral("YKPGM/RNMPRF OLDPRF('O''Neil') NEWPRF('Gone''s')")), QString());
@@ -536,8 +544,13 @@ void tst_UsageCollection::deletingAProfileRemovesItsDefinition()
                               "SELECT COUNT(*) FROM YKFILTPROF WHERE DBPROFID = %1",
                               "SELECT COUNT(*) FROM YKFILTER WHERE FILTERID = %1",
                               "SELECT COUNT(*) FROM YKTHRESHLD WHERE DBPROFID = %1",
-                              "SELECT COUNT(*) FROM YKRPRFDX WHERE DBID = %1"})
+                              "SELECT COUNT(*) FROM YKRPRFDX WHERE DBID = %1",
+                              "SELECT COUNT(*) FROM YKDTACOL WHERE DBID = %1",
+                              "SELECT COUNT(*) FROM YKSCD WHERE SCDID IN (901, 902)"})
         QCOMPARE(value(QString::fromLatin1(check).arg(id)).toInt(), 0);
+    QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM YKSCD WHERE SCDID IN (903, 904)")).toInt(), 2);
+    exec(QStringLiteral("DELETE FROM YKDTACOL"));
+    exec(QStringLiteral("DELETE FROM YKSCD WHERE SCDID IN (903, 904)"));
 }
 
 // The explain window's import builds its views over the repository in QTEMP and reads

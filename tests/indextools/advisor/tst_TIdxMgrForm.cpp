@@ -261,6 +261,7 @@ void tst_TIdxMgrForm::analysisSendsOneCallPerPairAndNamesTheSessionOnce()
     Driver driver;
     qint64 analysisId = 0;
     QString prefilled;
+    bool nameShownWhole = false;
     driver.handlers["TIdxWizForm"] = [&](QDialog *dialog) {
         auto *wizard = static_cast<TIdxWizForm *>(dialog);
         wizard->AnalyzeClick();
@@ -270,6 +271,9 @@ void tst_TIdxMgrForm::analysisSendsOneCallPerPairAndNamesTheSessionOnce()
     driver.handlers["TIdxSavForm"] = [&](QDialog *dialog) {
         auto *save = static_cast<TIdxSavForm *>(dialog);
         prefilled = save->SaveName->text();
+        save->show();
+        nameShownWhole = save->SaveName->width()
+                         > save->SaveName->fontMetrics().horizontalAdvance(prefilled + QStringLiteral("  "));
         save->SaveClick();
         return save->result();
     };
@@ -293,6 +297,7 @@ void tst_TIdxMgrForm::analysisSendsOneCallPerPairAndNamesTheSessionOnce()
     QCOMPARE(shown, QStringList({"ORDERS(CUSTNO ASC, ORDERDATE DESC)", "ORDERS(STATUS ASC, ORDERDATE ASC)",
                                  "CUSTOMER(CITY ASC, NAME ASC)", "ITEM(BARCODE ASC)"}));
     QCOMPARE(driver.windows, QStringList({"TIdxWizForm", "TIdxSavForm"}));
+    QVERIFY(nameShownWhole);
 }
 
 void tst_TIdxMgrForm::savingRefusesADuplicateNameAndKeepsAnApostrophe()

@@ -1,9 +1,11 @@
+#include "platform/Dialogs.h"
 #include "platform/report/ReportDefinition.h"
 #include "platform/report/ReportDocument.h"
 #include "platform/report/ReportPreview.h"
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
@@ -28,10 +30,14 @@ private slots:
     void pdfHasOnePagePerPageOfLines_data();
     void pdfHasOnePagePerPageOfLines();
     void previewNavigates();
+    void exportsAddTheirExtension_data();
+    void exportsAddTheirExtension();
     void linesLaidOutAsRead_data();
     void linesLaidOutAsRead();
     void cellsElidedOnlyWhenTooWide_data();
     void cellsElidedOnlyWhenTooWide();
+    void numbersHeadingsAndTotalsShowWhole_data();
+    void numbersHeadingsAndTotalsShowWhole();
 };
 
 namespace {
@@ -187,6 +193,15 @@ void tst_ReportEngine::groupsSubtotalsAndTotals()
     QCOMPARE(document.lines().at(3).kind, Kind::Subtotal);
     QCOMPARE(document.lines().last().kind, Kind::Total);
 
+    // The CSV keeps each group's heading as a row and writes numbers as numbers.
+    QBuffer csv;
+    csv.open(QIODevice::WriteOnly);
+    QVERIFY(document.exportCsv(&csv));
+    QCOMPARE(QString::fromUtf8(csv.data()).split(QStringLiteral("\r\n")),
+             QStringList({"Job,CPU (ms),Runs", "User ALICE,,", "QZDASOINIT,1500,ALICE", "QZDASOINIT,,ALICE",
+                          "User QPGMR,,", "QZRCSRVS,10000,QPGMR", "QZDASOINIT,900,QPGMR", "QPADEV0001,25,QPGMR",
+                          ""}));
+
     const ReportDocument missing(definition, rows({"USERID", "CPUMS"}, {}));
     QCOMPARE(missing.missingColumns(), QStringList{"JOBNAME"});
 }
@@ -322,6 +337,46 @@ void tst_ReportEngine::previewNavigates()
     QVERIFY(inked);
 }
 
+void tst_ReportEngine::exportsAddTheirExtension_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QByteArray>("start");
+    QTest::newRow("PDF without extension") << "ExportPdf" << "rows" << "rows.pdf" << QByteArray("%PDF");
+    QTest::newRow("CSV without extension") << "ExportCsv" << "rows" << "rows.csv" << QByteArray("Number\r\n");
+    QTest::newRow("CSV with an extension of its own") << "ExportCsv" << "rows.txt" << "rows.txt"
+                                                      << QByteArray("Number\r\n");
+}
+
+void tst_ReportEngine::exportsAddTheirExtension()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    QFETCH(QByteArray, start);
+    QTemporaryDir dir;
+    Dialogs::setModalHook([&](QDialog *dialog) {
+        auto *files = qobject_cast<QFileDialog *>(dialog);
+        if (!files)
+            return int(QDialog::Rejected);
+        files->setDirectory(dir.path());
+        files->selectFile(typed);
+        static_cast<QDialog *>(files)->accept();
+        return files->result();
+    });
+    ReportPreview preview;
+    preview.setDocument(std::make_shared<ReportDocument>(
+        parsed("title: Rows\nsql: SELECT N FROM X\ncolumn: N | Number | 8 | right\n"), rows({"N"}, {{"1"}})));
+    preview.findChild<QAction *>(action)->trigger();
+    Dialogs::setModalHook({});
+
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{written});
+    QFile file(dir.filePath(written));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().startsWith(start));
+}
+
 void tst_ReportEngine::linesLaidOutAsRead_data()
 {
     QTest::addColumn<QString>("definition");
@@ -394,6 +449,41 @@ void tst_ReportEngine::cellsElidedOnlyWhenTooWide()
         return drawn.startsWith(cut) && drawn.endsWith(QChar(0x2026)) && drawn.size() < text.size();
     });
     QCOMPARE(cutDrawn, elided);
+}
+
+void tst_ReportEngine::numbersHeadingsAndTotalsShowWhole_data()
+{
+    QTest::addColumn<QString>("orientation");
+    QTest::addColumn<int>("textWidth");
+    QTest::newRow("room to spare") << "landscape" << 10;
+    QTest::newRow("texts give way on a narrow page") << "portrait" << 120;
+}
+
+// Columns narrower than their numbers, headings and totals' labels: totals, subtotal
+// labels and headings were cut ("908,000,..." and "Grand to...").
+void tst_ReportEngine::numbersHeadingsAndTotalsShowWhole()
+{
+    QFETCH(QString, orientation);
+    QFETCH(int, textWidth);
+    const ReportDocument document(
+        parsed(QStringLiteral("title: T\nsql: SELECT U, D, N, C, S FROM X\norientation: %1\n"
+                              "group: U | User {value}\n"
+                              "column: D | Date | 4 | left\n"
+                              "column: N | Statements | 3 | right | integer | count\n"
+                              "column: C | CPU (ms) | 4 | right | integer | sum\n"
+                              "column: S | Statement text | %2 | left\n")
+                   .arg(orientation)
+                   .arg(textWidth)),
+        rows({"U", "D", "N", "C", "S"}, {{"ALICE", "2026-12-01", "1", "454000000", "SELECT 1"},
+                                         {"ALICE", "2026-12-02", "2", "454000000", "SELECT 2"},
+                                         {"DBAUSER", "2026-12-01", "3", "-7", "SELECT 3"}}));
+    TextRecorder recorder;
+    QPainter painter(&recorder);
+    document.paintPage(painter, 0);
+    painter.end();
+    for (const char *whole : {"Statements", "CPU (ms)", "454,000,000", "908,000,000", "Total ALICE",
+                              "Total DBAUSER", "Grand total", "907,999,993", "2026-12-01"})
+        QVERIFY2(recorder.texts.contains(QLatin1String(whole)), whole);
 }
 
 QTEST_MAIN(tst_ReportEngine)

@@ -14,6 +14,8 @@
 #include "tests/fixtures/ActiveHost.h"
 #include "tests/hostsim/HostClient.h"
 
+#include <QApplication>
+#include <QStyle>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -57,6 +59,7 @@ private slots:
     void treeHintOutlastsTheTreesOwnTip();
     void gettingStartedOnFirstActivation();
     void screenshot();
+    void categoriesHaveAPictureOfTheirKind();
 
 private:
     std::unique_ptr<TAutoDbaForm> openForm();
@@ -725,6 +728,28 @@ void tst_TAutoDbaForm::screenshot()
     const QImage image = form->grab().toImage();
     QVERIFY(!image.isNull());
     QCOMPARE(image.size(), QSize(1100, 600));
+}
+
+// Every category node showed the same blank page.
+void tst_TAutoDbaForm::categoriesHaveAPictureOfTheirKind()
+{
+    const auto form = openForm();
+    const QImage page = QApplication::style()->standardIcon(QStyle::SP_FileIcon).pixmap(32).toImage();
+    QList<QImage> advised;
+    for (QTreeWidgetItem *parent : {form->node(QStringLiteral("View advice/All advised")),
+                                    form->node(QStringLiteral("View advice/Implemented advice"))}) {
+        QCOMPARE(parent->childCount(), 8);
+        for (int i = 0; i < parent->childCount(); ++i) {
+            const QImage picture = parent->child(i)->icon(0).pixmap(32).toImage();
+            QVERIFY2(!picture.isNull() && picture != page, qPrintable(parent->child(i)->text(0)));
+            if (parent->text(0) == QLatin1String("All advised")) {
+                QVERIFY2(!advised.contains(picture), qPrintable(parent->child(i)->text(0)));
+                advised << picture;
+            } else {
+                QCOMPARE(picture, advised.at(i));
+            }
+        }
+    }
 }
 
 QTEST_MAIN(tst_TAutoDbaForm)

@@ -1,4 +1,4 @@
-#include "explain/ui/imports/PcFileDialog.h"
+#include "platform/PcFileDialog.h"
 
 #include "platform/Dialogs.h"
 

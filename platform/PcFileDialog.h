@@ -5,9 +5,10 @@
 
 class QWidget;
 
-// The file dialogs of the explain window's PC files (SQL texts, saved plans): the one
-// for opening asks for an existing file, the one for saving refuses read-only files and
-// asks before it replaces one. Empty when the user cancelled or declined.
+// The file dialogs of files on the PC (SQL texts, saved plans, exported reports): the
+// one for opening asks for an existing file, the one for saving adds the kind's suffix
+// where the user typed no extension, refuses read-only files and asks before it
+// replaces one. Empty when the user cancelled or declined.
 namespace PcFileDialog {
 
 struct Kind

@@ -1,5 +1,6 @@
-#include "indextools/advisor/RtfText.h"
+#include "indextools/create/RtfText.h"
 
+#include <QFile>
 #include <QFont>
 #include <QHash>
 #include <QList>
@@ -7,6 +8,7 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
 
 namespace {
 
@@ -244,4 +246,16 @@ bool RtfText::read(const QByteArray &rtf, QTextDocument &document)
         return false;
     RtfParser(rtf, document).parse();
     return true;
+}
+
+void RtfText::load(const QString &path, QTextEdit &edit)
+{
+    edit.clear();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray text = file.readAll();
+    if (!read(text, *edit.document()))
+        edit.setPlainText(QString::fromLatin1(text));
+    edit.moveCursor(QTextCursor::Start);
 }

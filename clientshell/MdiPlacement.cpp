@@ -1,0 +1,23 @@
+#include "clientshell/MdiPlacement.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <algorithm>
+
+QMdiSubWindow *MdiPlacement::show(QMdiArea *area, QWidget *window, const QString &name)
+{
+    // The area sizes a new child by its hint alone, which forgets the window's own size.
+    const QSize wanted = window->testAttribute(Qt::WA_Resized) ? window->size() : window->sizeHint();
+    QMdiSubWindow *child = area->addSubWindow(window);
+    child->setAttribute(Qt::WA_DeleteOnClose);
+    child->setObjectName(name);
+    child->show();
+    const QSize frame = child->size() - window->size();
+    const QSize room = area->viewport()->size();
+    child->resize((wanted + frame).boundedTo(room).expandedTo(child->minimumSizeHint().boundedTo(room)));
+    const QPoint at(std::clamp(child->x(), 0, std::max(0, room.width() - child->width())),
+                    std::clamp(child->y(), 0, std::max(0, room.height() - child->height())));
+    child->move(at);
+    return child;
+}
