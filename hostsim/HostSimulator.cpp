@@ -114,6 +114,7 @@ bool HostSimulator::start(const QHostAddress &address, quint16 port, QString *er
         failure = QStringLiteral("%1 holds no host; create one with init first.").arg(m_context->storage().dataDir());
         return false;
     }
+    m_damaged = m_context->storage().checkLibraries();
     return UserStore(m_context->storage()).upgrade(&failure) && m_server->start(address, port, &failure);
 }
 

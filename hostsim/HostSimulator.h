@@ -67,6 +67,8 @@ public:
     // Starts serving; port 0 picks a free port (see port()).
     bool start(const QHostAddress &address = QHostAddress::LocalHost, quint16 port = 0,
                QString *error = nullptr);
+    // A line for each library start found damaged: the host serves the others.
+    QStringList damagedLibraries() const { return m_damaged; }
     quint16 port() const;
     QHostAddress address() const;
     bool isRunning() const;
@@ -113,4 +115,5 @@ private:
     std::shared_ptr<HostContext> m_context;
     std::unique_ptr<HostServer> m_server;
     std::unique_ptr<Scheduler> m_scheduler;
+    QStringList m_damaged;
 };

@@ -67,6 +67,7 @@ private:
     bool endTransaction(const QString &verb, HostMessage *error);
     static int checkProgress(void *runner);
     bool runAdapted(const QString &statement, Commit commit, const RowSink &sink, HostMessage *error);
+    HostMessage failureOf(const QString &statement, const SqlError &failure) const;
     void tellDefinitions();
 
     HostContext &m_context;

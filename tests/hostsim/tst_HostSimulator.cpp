@@ -59,6 +59,7 @@ private slots:
     void insertWithImmediateCommitIsSeenAtOnce();
     void uncommittedChangesEndWithTheSession();
     void failingStatementLeavesSessionUsable();
+    void damagedLibrariesLeaveTheOthersServing();
     void sqlCannotReachPastTheLibraries_data();
     void sqlCannotReachPastTheLibraries();
     void hostUserSqlIsAllowed();
@@ -465,6 +466,41 @@ void tst_HostSimulator::failingStatementLeavesSessionUsable()
     QVERIFY(client->execute(QStringLiteral("COMMIT")).messages.isEmpty());
     QCOMPARE(m_host->query(QStringLiteral("QGPL"), QStringLiteral("SELECT TEXT FROM TRX WHERE ID = 4")).rows,
              (QList<QVariantList>{{QStringLiteral("kept")}}));
+}
+
+void tst_HostSimulator::damagedLibrariesLeaveTheOthersServing()
+{
+    QTemporaryDir dir;
+    QString error;
+    QVERIFY2(HostSimulator::initHost(dir.path(), &error), qPrintable(error));
+    HostSimulator host(dir.path());
+    QVERIFY(host.addUser(user, password));
+    QFile sample(host.libraryFile(HostSimulator::sampleLibrary()));
+    QVERIFY(sample.resize(sample.size() / 2));
+    QVERIFY(host.start());
+    QCOMPARE(host.damagedLibraries().size(), 1);
+    QVERIFY2(host.damagedLibraries().first().contains(sample.fileName()), qPrintable(host.damagedLibraries().first()));
+    // One that appears while the host serves is found when a session attaches it.
+    QFile junk(host.libraryFile(QStringLiteral("JUNK")));
+    QVERIFY(junk.open(QIODevice::WriteOnly));
+    QVERIFY(junk.write(QByteArray(8192, 'x')) == 8192);
+    junk.close();
+
+    HostClient client;
+    QVERIFY(client.connectTo(host.port()));
+    QVERIFY(client.signOn(user, password));
+    for (const QString &library : {HostSimulator::sampleLibrary(), QStringLiteral("JUNK")}) {
+        const CallReply damaged = client.select(QStringLiteral("SELECT COUNT(*) FROM %1/ORDERS").arg(library));
+        QCOMPARE(damaged.messages, QStringList{QStringLiteral("SQL0901 - SQL system error. Library %1 is damaged: "
+                                                              "its file %2 cannot be read.")
+                                                   .arg(library, host.libraryFile(library))});
+    }
+    QVERIFY(client.execute(QStringLiteral("CREATE TABLE QGPL.STILL (ID INTEGER)")).messages.isEmpty());
+    QVERIFY(client.execute(QStringLiteral("INSERT INTO QGPL.STILL VALUES (7)")).messages.isEmpty());
+    QVERIFY(client.execute(QStringLiteral("COMMIT")).messages.isEmpty());
+    QCOMPARE(client.select(QStringLiteral("SELECT ID FROM QGPL/STILL")).column(0), QStringList{QStringLiteral("7")});
+    QCOMPARE(client.select(QStringLiteral("SELECT COUNT(*) FROM QSYS/QADBXREF WHERE DBXFIL = 'STILL'")).column(0),
+             QStringList{QStringLiteral("1")});
 }
 
 namespace {
