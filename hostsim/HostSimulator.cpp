@@ -4,6 +4,7 @@
 #include "hostsim/analysis/AnalysisFeature.h"
 #include "hostsim/autodba/AutoDbaFeature.h"
 #include "hostsim/autodbaexec/AutoDbaExecFeature.h"
+#include "hostsim/catalogue/CatalogueFiles.h"
 #include "hostsim/explain/ExplainFeature.h"
 #include "hostsim/indexes/IndexesFeature.h"
 #include "hostsim/reports/ReportsFeature.h"
@@ -114,8 +115,17 @@ bool HostSimulator::start(const QHostAddress &address, quint16 port, QString *er
         failure = QStringLiteral("%1 holds no host; create one with init first.").arg(m_context->storage().dataDir());
         return false;
     }
-    m_damaged = m_context->storage().checkLibraries();
-    return UserStore(m_context->storage()).upgrade(&failure) && m_server->start(address, port, &failure);
+    if (!m_lock.lock(m_context->storage().dataDir(), &failure))
+        return false;
+    m_warnings = m_context->storage().checkLibraries();
+    // A crash between a definition and the catalogue's upkeep leaves the catalogue behind.
+    QString stale;
+    if (!CatalogueFiles(m_context->storage()).refresh(&stale))
+        m_warnings << QStringLiteral("The catalogue files could not be refreshed: %1").arg(stale);
+    if (UserStore(m_context->storage()).upgrade(&failure) && m_server->start(address, port, &failure))
+        return true;
+    m_lock.unlock();
+    return false;
 }
 
 quint16 HostSimulator::port() const { return m_server->port(); }
@@ -126,6 +136,7 @@ void HostSimulator::stop()
     m_scheduler->stop();
     m_server->stop();
     m_context->waitUntilWritten();
+    m_lock.unlock();
 }
 int HostSimulator::sessionCount() const { return m_server->sessionCount(); }
 JobTable &HostSimulator::jobs() { return m_context->jobs(); }

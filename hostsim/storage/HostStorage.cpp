@@ -107,7 +107,7 @@ QStringList HostStorage::checkLibraries() const
         if (fault.isEmpty())
             continue;
         m_damaged->add(library);
-        damaged << QStringLiteral("%1 (%2)").arg(damageText(library), fault);
+        damaged << QStringLiteral("%1 (%2) The other libraries are served.").arg(damageText(library), fault);
     }
     return damaged;
 }

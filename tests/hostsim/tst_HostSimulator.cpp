@@ -478,8 +478,8 @@ void tst_HostSimulator::damagedLibrariesLeaveTheOthersServing()
     QFile sample(host.libraryFile(HostSimulator::sampleLibrary()));
     QVERIFY(sample.resize(sample.size() / 2));
     QVERIFY(host.start());
-    QCOMPARE(host.damagedLibraries().size(), 1);
-    QVERIFY2(host.damagedLibraries().first().contains(sample.fileName()), qPrintable(host.damagedLibraries().first()));
+    QCOMPARE(host.startWarnings().size(), 1);
+    QVERIFY2(host.startWarnings().first().contains(sample.fileName()), qPrintable(host.startWarnings().first()));
     // One that appears while the host serves is found when a session attaches it.
     QFile junk(host.libraryFile(QStringLiteral("JUNK")));
     QVERIFY(junk.open(QIODevice::WriteOnly));
