@@ -8,6 +8,7 @@
 #include "hostsim/explain/ExplainFeature.h"
 #include "hostsim/indexes/IndexesFeature.h"
 #include "hostsim/reports/ReportsFeature.h"
+#include "hostsim/scheduler/ScheduleTables.h"
 #include "hostsim/sample/SampleFeature.h"
 #include "hostsim/server/HostContext.h"
 #include "hostsim/server/HostServer.h"
@@ -118,6 +119,9 @@ bool HostSimulator::start(const QHostAddress &address, quint16 port, QString *er
     if (!m_lock.lock(m_context->storage().dataDir(), &failure))
         return false;
     m_warnings = m_context->storage().checkLibraries();
+    QString unrecorded;
+    if (!ScheduleTables(m_context->storage()).endInterruptedRuns(&unrecorded))
+        m_warnings << QStringLiteral("Jobs cut off when the host stopped could not be recorded: %1").arg(unrecorded);
     // A crash between a definition and the catalogue's upkeep leaves the catalogue behind.
     QString stale;
     if (!CatalogueFiles(m_context->storage()).refresh(&stale))

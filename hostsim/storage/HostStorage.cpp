@@ -91,6 +91,14 @@ QStringList HostStorage::libraries() const
     return ordered.mid(0, MaxLibraries);
 }
 
+QString HostStorage::writingPragmas(const QString &schema)
+{
+    const QString quoted = SqlQuoting::identifier(schema);
+    return QStringLiteral("PRAGMA %1.synchronous = NORMAL; PRAGMA %1.journal_size_limit = %2")
+        .arg(quoted)
+        .arg(WalLimitBytes);
+}
+
 QStringList HostStorage::servedLibraries() const
 {
     QStringList served = libraries();
@@ -150,7 +158,7 @@ bool HostStorage::openSession(SqliteConnection *connection, const QString &first
             m_damaged->add(library);
             continue;
         }
-        connection->execute(QStringLiteral("PRAGMA %1.synchronous = NORMAL").arg(SqlQuoting::identifier(library)));
+        connection->execute(writingPragmas(library));
     }
     if (access == Access::Confined)
         connection->confine();

@@ -21,6 +21,14 @@ public:
     // SQLite attaches at most this many databases besides the session's QTEMP.
     static constexpr int MaxLibraries = 10;
 
+    // A library's write-ahead log is cut back to this after a checkpoint, so that it
+    // stays near this size however much is written and however long readers stay.
+    static constexpr int WalLimitBytes = 4 * 1024 * 1024;
+
+    // What every connection that writes to a library sets for it (`schema`: "main" or
+    // the library's attached name).
+    static QString writingPragmas(const QString &schema);
+
     // A session's connection is confined to what a host user may do through SQL;
     // the simulator's own work (set-up, checks, maintenance) may be trusted.
     enum class Access { Confined, Trusted };
