@@ -10,6 +10,7 @@
 #include "bench/common/Timings.h"
 #include "explain/build/PlanBuilder.h"
 #include "explain/input/FieldSplitter.h"
+#include "explain/memory/BlockSupply.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -22,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -215,6 +217,15 @@ double residentBytes()
     return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) : 0;
 }
 
+// The memory this process holds once the block supply's thread has given back the
+// block it was preparing when the last build ended: a moment later, that block is gone.
+double residentBytesSettled()
+{
+    while (BlockSupply::shared().preparing())
+        std::this_thread::yield();
+    return residentBytes();
+}
+
 const char coldOption[] = "--cold";
 constexpr int plansAfterTheFirst = 2;
 
@@ -236,12 +247,12 @@ int coldProcess(int messageCount, bool buildFirst)
         before = residentBytes();
         built = buildAndFree(stream, run);
     }
-    const double keptFirst = residentBytes() - before;
+    const double keptFirst = residentBytesSettled() - before;
     for (int i = 0; i < plansAfterTheFirst; ++i) {
         Run again;
         built = buildAndFree(stream, again) && built;
     }
-    const double keptLast = residentBytes() - before;
+    const double keptLast = residentBytesSettled() - before;
     std::printf("%.9f %.9f %.9f %.9f %.0f %.0f\n", run.split, run.buildAndFree, run.build, run.free,
                 keptFirst, keptLast);
     return built ? 0 : 1;

@@ -8,11 +8,9 @@
 #include <new>
 
 namespace {
-// A fresh block may take the kernel as long to back as a build takes to fill it: two
-// threads, a block each, keep up with a build where one thread falls behind. More would
-// only be handed back unused when the build ends.
+// Two blocks ready keep the build from waiting for the kernel to back a block; more
+// would only be handed back unused when the build ends.
 constexpr std::size_t aheadBlocks = 2;
-constexpr int preparers = 2;
 
 // A mapped block aligned to its size, so that the kernel can back it with one huge page.
 char *mapBlock()
@@ -46,30 +44,8 @@ void populate(char *block)
 
 BlockSupply::BlockSupply(std::size_t ahead)
     : m_ahead(ahead)
+    , m_preparer([this](std::stop_token stop) { prepareAhead(stop); })
 {
-    m_first = std::make_unique<WorkerThread>([this](std::stop_token stop) {
-        startOthers(stop);
-        prepareAhead(stop);
-    });
-}
-
-void BlockSupply::startOthers(std::stop_token stop)
-{
-    // Starting a thread costs its starter a good part of a millisecond: the build that
-    // made the supply starts one, and that one the rest.
-    const std::lock_guard lock(m_mutex);
-    for (int i = 1; i < preparers && !stop.stop_requested(); ++i)
-        m_others.push_back(std::make_unique<WorkerThread>(
-            [this](std::stop_token own) { prepareAhead(own); }));
-}
-
-BlockSupply::~BlockSupply()
-{
-    // Once the first has ended, no thread is started any more.
-    m_first.reset();
-    m_others.clear();
-    for (char *const block : m_waiting)
-        give(block);
 }
 
 BlockSupply &BlockSupply::shared()
@@ -109,7 +85,7 @@ char *BlockSupply::take()
             m_waiting.pop_back();
         }
     }
-    // Mapped before the threads are woken: their own mapping would hold it up.
+    // Mapped before the thread is woken: its own mapping would hold it up.
     if (!block)
         block = mapBlock();
     bool wake = false;

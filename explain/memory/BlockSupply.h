@@ -4,12 +4,11 @@
 
 #include <condition_variable>
 #include <cstddef>
-#include <memory>
 #include <mutex>
 #include <vector>
 
-// Where the step arenas get their blocks. While builds take blocks, threads of its own
-// map the next few and have the kernel back them, so that a build does not stop at every
+// Where the step arenas get their blocks. While builds take blocks, a thread of its own
+// maps the next few and has the kernel back them, so that a build does not stop at every
 // block to have a fresh huge page cleared. Nothing outlives the builds and plans: a block
 // given back goes back to the system, and what was prepared and not taken goes back when
 // the last build ends. Safe to use from any number of threads.
@@ -19,10 +18,9 @@ public:
     // The size of a huge page: the kernel backs each block with one page.
     static constexpr std::size_t blockSize = 2 * 1024 * 1024;
 
-    // Prepares up to `ahead` blocks while builds take them.
+    // Prepares up to `ahead` blocks while builds take them. Outlives its builds, whose
+    // end hands back what was prepared: going, it only stops its thread.
     explicit BlockSupply(std::size_t ahead);
-    // Stops the threads and hands every waiting block back to the system.
-    ~BlockSupply();
     BlockSupply(const BlockSupply &) = delete;
     BlockSupply &operator=(const BlockSupply &) = delete;
 
@@ -54,9 +52,6 @@ public:
     bool preparing() const;
 
 private:
-    void startBuild();
-    void endBuild();
-    void startOthers(std::stop_token stop);
     void prepareAhead(std::stop_token stop);
     bool wantsMore() const;
 
@@ -66,7 +61,6 @@ private:
     std::vector<char *> m_waiting;
     std::size_t m_inPreparation = 0;
     int m_builds = 0;
-    bool m_taking = false; // a block was taken since the threads last had enough ready
-    std::unique_ptr<WorkerThread> m_first; // starts the others
-    std::vector<std::unique_ptr<WorkerThread>> m_others;
+    bool m_taking = false; // a block was taken since the thread last had enough ready
+    WorkerThread m_preparer; // last: started once the rest is made, stopped first
 };

@@ -1,6 +1,6 @@
 // Where the step arenas get their blocks, built with AddressSanitizer: blocks prepared
 // ahead come in memory and cleared, nothing is kept once the builds end, and a program
-// ends while its threads are at work or asleep.
+// ends while its thread is at work or asleep.
 
 #include "explain/memory/BlockSupply.h"
 
@@ -36,7 +36,7 @@ bool isZero(const char *block)
     return std::all_of(block, block + blockSize, [](char c) { return c == 0; });
 }
 
-// A program that uses the shared supply and returns from main: its threads are
+// A program that uses the shared supply and returns from main: its thread is
 // preparing (`busy`) or asleep when it ends.
 int takeBlocksAndExit(bool busy)
 {
@@ -50,8 +50,8 @@ int takeBlocksAndExit(bool busy)
     return 0;
 }
 
-// Waits without sleeping until the supply has a block ready, so that the threads are
-// still at the others.
+// Waits without sleeping until the supply has a block ready, so that the thread is
+// still at the next.
 bool firstReady(const BlockSupply &supply)
 {
     const QDeadlineTimer deadline(10000);
@@ -74,7 +74,7 @@ private slots:
     void blocksPreparedAheadComeReady();
     void nothingOutlivesTheBuilds();
     void buildsEndWhileBlocksArePrepared();
-    void droppedWhileItsThreadsStart();
+    void droppedWhileItsThreadStarts();
     void theProgramEnds_data();
     void theProgramEnds();
 };
@@ -97,7 +97,7 @@ void tst_BlockSupply::blocksPreparedAheadComeReady()
         taken.push_back(block);
     }
     QCOMPARE(std::set<char *>(taken.begin(), taken.end()).size(), taken.size());
-    // Taken the last prepared block, the threads prepare more, up to the same number.
+    // Taken the last prepared block, the thread prepares more, up to the same number.
     QTRY_VERIFY(!supply.preparing());
     QCOMPARE(supply.waiting(), std::size_t(3));
     for (char *const block : taken)
@@ -132,7 +132,7 @@ void tst_BlockSupply::nothingOutlivesTheBuilds()
 
 void tst_BlockSupply::buildsEndWhileBlocksArePrepared()
 {
-    // The build ends while the threads prepare the next blocks: what they finish
+    // The build ends while the thread prepares the next blocks: what it finishes
     // afterwards is handed back, not left waiting.
     BlockSupply supply(4);
     for (int i = 0; i < 20; ++i) {
@@ -146,10 +146,10 @@ void tst_BlockSupply::buildsEndWhileBlocksArePrepared()
     }
 }
 
-void tst_BlockSupply::droppedWhileItsThreadsStart()
+void tst_BlockSupply::droppedWhileItsThreadStarts()
 {
-    // The first thread starts the others: a supply dropped meanwhile stops them all
-    // (a thread left running would touch the freed supply and fail the sanitizer).
+    // A supply dropped while its thread starts stops it (a thread left running would
+    // touch the freed supply and fail the sanitizer).
     for (int i = 0; i < 50; ++i) {
         BlockSupply supply(2);
         if (i % 2) {
@@ -162,8 +162,8 @@ void tst_BlockSupply::droppedWhileItsThreadsStart()
 void tst_BlockSupply::theProgramEnds_data()
 {
     QTest::addColumn<bool>("busy");
-    QTest::newRow("threads preparing") << true;
-    QTest::newRow("threads asleep") << false;
+    QTest::newRow("thread preparing") << true;
+    QTest::newRow("thread asleep") << false;
 }
 
 void tst_BlockSupply::theProgramEnds()
