@@ -4,9 +4,11 @@
 #include "hostsim/analysis/AnalysisFeature.h"
 #include "hostsim/autodba/AutoDbaFeature.h"
 #include "hostsim/autodbaexec/AutoDbaExecFeature.h"
+#include "hostsim/catalogue/CatalogueFiles.h"
 #include "hostsim/explain/ExplainFeature.h"
 #include "hostsim/indexes/IndexesFeature.h"
 #include "hostsim/reports/ReportsFeature.h"
+#include "hostsim/scheduler/ScheduleTables.h"
 #include "hostsim/sample/SampleFeature.h"
 #include "hostsim/server/HostContext.h"
 #include "hostsim/server/HostServer.h"
@@ -114,7 +116,20 @@ bool HostSimulator::start(const QHostAddress &address, quint16 port, QString *er
         failure = QStringLiteral("%1 holds no host; create one with init first.").arg(m_context->storage().dataDir());
         return false;
     }
-    return UserStore(m_context->storage()).upgrade(&failure) && m_server->start(address, port, &failure);
+    if (!m_lock.lock(m_context->storage().dataDir(), &failure))
+        return false;
+    m_warnings = m_context->storage().checkLibraries();
+    QString unrecorded;
+    if (!ScheduleTables(m_context->storage()).endInterruptedRuns(&unrecorded))
+        m_warnings << QStringLiteral("Jobs cut off when the host stopped could not be recorded: %1").arg(unrecorded);
+    // A crash between a definition and the catalogue's upkeep leaves the catalogue behind.
+    QString stale;
+    if (!CatalogueFiles(m_context->storage()).refresh(&stale))
+        m_warnings << QStringLiteral("The catalogue files could not be refreshed: %1").arg(stale);
+    if (UserStore(m_context->storage()).upgrade(&failure) && m_server->start(address, port, &failure))
+        return true;
+    m_lock.unlock();
+    return false;
 }
 
 quint16 HostSimulator::port() const { return m_server->port(); }
@@ -125,6 +140,7 @@ void HostSimulator::stop()
     m_scheduler->stop();
     m_server->stop();
     m_context->waitUntilWritten();
+    m_lock.unlock();
 }
 int HostSimulator::sessionCount() const { return m_server->sessionCount(); }
 JobTable &HostSimulator::jobs() { return m_context->jobs(); }

@@ -5,6 +5,7 @@
 #include "hostsim/server/HostSettings.h"
 #include "hostsim/server/ProgramCall.h"
 #include "hostsim/server/ReceivedCall.h"
+#include "hostsim/storage/HostFolderLock.h"
 
 #include <QHostAddress>
 #include <QList>
@@ -64,9 +65,13 @@ public:
     bool setPtfApplied(const QString &product, const QString &ptf, bool applied,
                        QString *error = nullptr);
 
-    // Starts serving; port 0 picks a free port (see port()).
+    // Starts serving; port 0 picks a free port (see port()). Refused while another
+    // server serves the same folder.
     bool start(const QHostAddress &address = QHostAddress::LocalHost, quint16 port = 0,
                QString *error = nullptr);
+    // What start found wrong and served around: each damaged library (the host serves
+    // the others), catalogue files it could not refresh.
+    QStringList startWarnings() const { return m_warnings; }
     quint16 port() const;
     QHostAddress address() const;
     bool isRunning() const;
@@ -113,4 +118,6 @@ private:
     std::shared_ptr<HostContext> m_context;
     std::unique_ptr<HostServer> m_server;
     std::unique_ptr<Scheduler> m_scheduler;
+    QStringList m_warnings;
+    HostFolderLock m_lock;
 };

@@ -106,6 +106,8 @@ int serve(int argc, char **argv, const QString &dir, const QStringList &options)
     QString error;
     if (!host.start(address, port, &error))
         return fail(error);
+    for (const QString &warning : host.startWarnings())
+        std::fprintf(stderr, "hostsim: %s\n", qPrintable(warning));
     host.startScheduler();
     // Served on loopback, the host is out of reach of other machines; say which it is.
     std::printf("listening on %s:%u%s\n", qPrintable(hostText(host.address())), unsigned(host.port()),

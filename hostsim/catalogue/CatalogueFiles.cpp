@@ -74,7 +74,7 @@ bool CatalogueFiles::open(SqliteConnection *db, QString *error) const
     SqlError failure;
     if (!db->open(m_storage.libraryPath(library()), &failure) || !db->execute(schema, &failure))
         return fail(error, failure.text);
-    for (const QString &name : m_storage.libraries()) {
+    for (const QString &name : m_storage.servedLibraries()) {
         if (name != library() && !db->attach(m_storage.libraryPath(name), name, &failure))
             return fail(error, failure.text);
     }
@@ -85,7 +85,7 @@ bool CatalogueFiles::refresh(QString *error) const
 {
     return inTransaction(
         [this](SqliteConnection &db, SqlError *failure) {
-            for (const QString &name : m_storage.libraries()) {
+            for (const QString &name : m_storage.servedLibraries()) {
                 if (!LibraryCatalogue(db, name, schemaOf(name)).synchronize(failure)) {
                     failure->text = QStringLiteral("%1: %2").arg(name, failure->text);
                     return false;

@@ -20,6 +20,12 @@ void SignOnProgram::run(ProgramCall &call, HostSession &session)
     case UserStore::SignOn::Disabled:
         call.sendServerMessage(QStringLiteral("CPF22E3"), QStringLiteral("User profile %1 is disabled.").arg(user));
         return;
+    case UserStore::SignOn::Unavailable:
+        call.sendServerMessage(QStringLiteral("CPF9898"),
+                               QStringLiteral("Sign-on of %1 could not be checked: the user profiles cannot be read or "
+                                              "changed. Try again later.")
+                                   .arg(user));
+        return;
     case UserStore::SignOn::Refused:
         // The same answer for an unknown user as for a wrong password.
         call.sendServerMessage(QStringLiteral("CPF22E2"),

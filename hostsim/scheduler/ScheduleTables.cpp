@@ -69,3 +69,11 @@ bool ScheduleTables::create(QString *error) const
     return m_storage.runScript(HostNames::dataLibrary, data, error)
            && m_storage.runScript(HostNames::systemLibrary, historyTable, error);
 }
+
+bool ScheduleTables::endInterruptedRuns(QString *error) const
+{
+    return m_storage.runScript(HostNames::systemLibrary,
+                               QStringLiteral("UPDATE HSJOBHST SET STATUS = 'ABNORMAL', MESSAGE = 'The job ended "
+                                              "abnormally: the host stopped while it ran.' WHERE STATUS = 'ACTIVE';"),
+                               error);
+}

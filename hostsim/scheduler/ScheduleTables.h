@@ -14,6 +14,9 @@ public:
     explicit ScheduleTables(const HostStorage &storage);
 
     bool create(QString *error) const;
+    // Runs the history still shows as active were cut off when the host stopped: they
+    // are recorded as ended abnormally. Only while no server runs jobs on the folder.
+    bool endInterruptedRuns(QString *error) const;
 
 private:
     const HostStorage &m_storage;

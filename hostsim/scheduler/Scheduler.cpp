@@ -25,6 +25,22 @@ QString historyPath(const HostContext &context)
     return context.storage().libraryPath(HostNames::systemLibrary);
 }
 
+// Writes the run's history row: when it starts (ACTIVE, so that a run cut off by a
+// crash leaves its trace) and again when it ends. The row's id, 0 when not written.
+qint64 recordRun(const HostContext &context, qint64 runId, const ScheduledRun &run, const QString &type,
+                 const QString &status)
+{
+    ResultTable written;
+    SqlError notRecorded;
+    SqliteConnection::runOnce(historyPath(context),
+                              QStringLiteral("INSERT OR REPLACE INTO HSJOBHST (RUNID, JOB, SCDID, SCDTYPE, DUETIME, "
+                                             "COMMAND, STATUS, MESSAGE) VALUES (?, ?, ?, ?, ?, ?, ?, ?) RETURNING RUNID"),
+                              {runId != 0 ? QVariant(runId) : QVariant(), run.job, run.scheduleId, type,
+                               run.due.toString(historyTime), run.command, status, run.message},
+                              &written, &notRecorded);
+    return written.rows.value(0).value(0).toLongLong();
+}
+
 } // namespace
 
 Scheduler::Scheduler(HostContext &context)
@@ -142,6 +158,7 @@ ScheduledRun Scheduler::runJob(HostContext &context, const QString &jobName, con
     });
     job->setEnding([&sql] { sql.cancel(); });
     context.jobs().add(job);
+    const qint64 runId = recordRun(context, 0, result, type, QStringLiteral("ACTIVE"));
     {
         const Job::Working working(*job);
         HostMessage failure;
@@ -153,14 +170,7 @@ ScheduledRun Scheduler::runJob(HostContext &context, const QString &jobName, con
     job->setEnding({});
     ObjectLocks(context.storage().dataDir()).releaseJob(result.job);
     context.jobs().remove(*job);
-    ResultTable ignored;
-    SqlError notRecorded;
-    SqliteConnection::runOnce(historyPath(context),
-                              QStringLiteral("INSERT INTO HSJOBHST (JOB, SCDID, SCDTYPE, DUETIME, COMMAND, STATUS, "
-                                             "MESSAGE) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                              {result.job, scheduleId, type, due.toString(historyTime), result.command,
-                               result.completed ? QStringLiteral("COMPLETED") : QStringLiteral("FAILED"), result.message},
-                              &ignored, &notRecorded);
+    recordRun(context, runId, result, type, result.completed ? QStringLiteral("COMPLETED") : QStringLiteral("FAILED"));
     return result;
 }
 

@@ -176,10 +176,19 @@ bool SqlRunner::runAdapted(const QString &statement, Commit commit, const RowSin
         return false;
     }
     if (!m_connection.run(m_adapter->toSqlite(statement), {}, sink, &failure)) {
-        *error = SqlMessages::fromSqlite(failure);
+        *error = failureOf(statement, failure);
         return false;
     }
     return true;
+}
+
+// A statement on a library set aside as damaged is told so, with the file to mend.
+HostMessage SqlRunner::failureOf(const QString &statement, const SqlError &failure) const
+{
+    const QString damage = m_context.storage().damageNamedIn(statement);
+    if (damage.isEmpty())
+        return SqlMessages::fromSqlite(failure);
+    return {QStringLiteral("SQL0901"), QStringLiteral("SQL system error. %1").arg(damage)};
 }
 
 bool SqlRunner::endTransaction(const QString &verb, HostMessage *error)

@@ -68,6 +68,7 @@ private:
     static int checkProgress(void *runner);
     void attachNewLibraries();
     bool runAdapted(const QString &statement, Commit commit, const RowSink &sink, HostMessage *error);
+    HostMessage failureOf(const QString &statement, const SqlError &failure) const;
     void tellDefinitions();
 
     HostContext &m_context;

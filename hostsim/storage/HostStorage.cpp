@@ -3,13 +3,18 @@
 #include "hostsim/sql/SqlFunctions.h"
 #include "hostsim/sql/SqlQuoting.h"
 #include "hostsim/sql/SqliteConnection.h"
+#include "hostsim/storage/DamagedLibraries.h"
 #include "hostsim/storage/HostNames.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
+
+#include <sqlite3.h>
 
 HostStorage::HostStorage(const QString &dataDir)
     : m_dataDir(QDir(dataDir).absolutePath())
+    , m_damaged(std::make_shared<DamagedLibraries>())
 {
 }
 
@@ -40,6 +45,24 @@ bool createDatabase(const QString &path, const QString &script, QString *error)
     return true;
 }
 
+bool isDamage(const SqlError &error)
+{
+    const int primary = error.code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// Reads every page of the file; the first fault found, or empty when it is sound.
+QString faultOf(const QString &path)
+{
+    SqliteConnection db;
+    SqlError failure;
+    ResultTable check;
+    if (!db.open(path, &failure) || !db.run(QStringLiteral("PRAGMA quick_check(1)"), {}, &check, &failure))
+        return failure.text;
+    const QString verdict = check.rows.value(0).value(0).toString();
+    return verdict == QLatin1String("ok") ? QString() : verdict;
+}
+
 } // namespace
 
 bool HostStorage::hasHost() const
@@ -68,6 +91,51 @@ QStringList HostStorage::libraries() const
     return ordered.mid(0, MaxLibraries);
 }
 
+QString HostStorage::writingPragmas(const QString &schema)
+{
+    const QString quoted = SqlQuoting::identifier(schema);
+    return QStringLiteral("PRAGMA %1.synchronous = NORMAL; PRAGMA %1.journal_size_limit = %2")
+        .arg(quoted)
+        .arg(WalLimitBytes);
+}
+
+QStringList HostStorage::servedLibraries() const
+{
+    QStringList served = libraries();
+    for (const QString &library : m_damaged->names())
+        served.removeAll(library);
+    return served;
+}
+
+QStringList HostStorage::checkLibraries() const
+{
+    QStringList damaged;
+    for (const QString &library : libraries()) {
+        const QString fault = faultOf(libraryPath(library));
+        if (fault.isEmpty())
+            continue;
+        m_damaged->add(library);
+        damaged << QStringLiteral("%1 (%2) The other libraries are served.").arg(damageText(library), fault);
+    }
+    return damaged;
+}
+
+QString HostStorage::damageText(const QString &library) const
+{
+    return QStringLiteral("Library %1 is damaged: its file %2 cannot be read.").arg(library, libraryPath(library));
+}
+
+QString HostStorage::damageNamedIn(const QString &statement) const
+{
+    for (const QString &library : m_damaged->names()) {
+        const QRegularExpression qualifier(QStringLiteral("(?<![\\w#@$])%1\\s*[./]").arg(QRegularExpression::escape(library)),
+                                           QRegularExpression::CaseInsensitiveOption);
+        if (statement.contains(qualifier))
+            return damageText(library);
+    }
+    return {};
+}
+
 bool HostStorage::openSession(SqliteConnection *connection, const QString &firstLibrary,
                               SqlError *error, Access access) const
 {
@@ -81,9 +149,16 @@ bool HostStorage::openSession(SqliteConnection *connection, const QString &first
     if (order.removeAll(first) > 0)
         order.prepend(first);
     for (const QString &library : order) {
-        if (!connection->attach(libraryPath(library), library, error))
-            return false;
-        connection->execute(QStringLiteral("PRAGMA %1.synchronous = NORMAL").arg(SqlQuoting::identifier(library)));
+        if (m_damaged->contains(library))
+            continue;
+        // A file found damaged only now is set aside like those found at start.
+        if (!connection->attach(libraryPath(library), library, error)) {
+            if (!isDamage(*error))
+                return false;
+            m_damaged->add(library);
+            continue;
+        }
+        connection->execute(writingPragmas(library));
     }
     if (access == Access::Confined)
         connection->confine();

@@ -118,11 +118,10 @@ bool RepositoryWriter::open()
 {
     if (!m_opened) {
         m_opened = true;
-        // A commit in WAL mode then waits for no disk flush. A checkpoint waits for two
-        // and copies each page once however often it was written since the last: the
-        // writer, committing often, checkpoints ten times less often than SQLite would.
+        // A commit in WAL mode then waits for no disk flush. Checkpoints come as often as
+        // SQLite makes them: rarer ones let the log grow to tens of megabytes.
         if (!m_db.open(m_storage.libraryPath(HostNames::dataLibrary), nullptr)
-            || !m_db.execute(QStringLiteral("PRAGMA synchronous = NORMAL; PRAGMA wal_autocheckpoint = 10000")))
+            || !m_db.execute(HostStorage::writingPragmas(QStringLiteral("main"))))
             m_db.close();
     }
     return m_db.handle() != nullptr;

@@ -96,8 +96,9 @@ UserStore::SignOn UserStore::signOn(const QString &name, const QString &password
 {
     const QString profile = name.trimmed().toUpper();
     ResultTable found;
-    run(QStringLiteral("SELECT SALT, HASH, ITERATIONS, STATUS FROM USERS WHERE PROFILE = ? AND HASH IS NOT NULL"),
-        {profile}, &found);
+    if (!run(QStringLiteral("SELECT SALT, HASH, ITERATIONS, STATUS FROM USERS WHERE PROFILE = ? AND HASH IS NOT NULL"),
+             {profile}, &found))
+        return SignOn::Unavailable;
     const QVariantList row = found.rows.value(0);
     const PasswordHash hash = row.isEmpty()
         ? unmatchable()
@@ -114,9 +115,11 @@ UserStore::SignOn UserStore::signOn(const QString &name, const QString &password
 UserStore::SignOn UserStore::countFailure(const QString &profile, int attempts) const
 {
     ResultTable ignored;
-    run(QStringLiteral("UPDATE USERS SET FAILURES = FAILURES + 1, "
-                       "STATUS = CASE WHEN FAILURES + 1 >= ? THEN ? ELSE STATUS END WHERE PROFILE = ?"),
-        {attempts, disabled, profile}, &ignored);
+    // A guess that cannot be counted is not answered either.
+    if (!run(QStringLiteral("UPDATE USERS SET FAILURES = FAILURES + 1, "
+                            "STATUS = CASE WHEN FAILURES + 1 >= ? THEN ? ELSE STATUS END WHERE PROFILE = ?"),
+             {attempts, disabled, profile}, &ignored))
+        return SignOn::Unavailable;
     return SignOn::Refused;
 }
 
@@ -124,8 +127,9 @@ UserStore::SignOn UserStore::countSuccess(const QString &profile, const QString 
 {
     ResultTable reset;
     if (!run(QStringLiteral("UPDATE USERS SET FAILURES = 0 WHERE PROFILE = ? AND STATUS = ? RETURNING PROFILE"),
-             {profile, enabled}, &reset)
-        || reset.rows.isEmpty())
+             {profile, enabled}, &reset))
+        return SignOn::Unavailable;
+    if (reset.rows.isEmpty())
         return SignOn::Disabled; // disabled by a guess that came meanwhile
     QString ignored;
     if (iterations < PasswordHash::DefaultIterations)

@@ -22,7 +22,9 @@ struct UserProfile
 class UserStore
 {
 public:
-    enum class SignOn { Accepted, Refused, Disabled };
+    // Unavailable: the store could not be read or the sign-on not recorded; the
+    // password is neither accepted nor refused, and nothing is counted.
+    enum class SignOn { Accepted, Refused, Disabled, Unavailable };
 
     explicit UserStore(const HostStorage &storage);
 

@@ -2,6 +2,7 @@
 
 #include "tests/hostsim/HostClient.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -53,6 +54,16 @@ void tst_HostsimProgram::initAddUserServe()
     QVERIFY2(match.hasMatch(), qPrintable(line));
     const quint16 port = quint16(match.captured(1).toUInt());
     QVERIFY(port != 0);
+    // A second server on the same folder would run the scheduler twice.
+    QByteArray refusal;
+    QCOMPARE(runTool({QStringLiteral("serve"), dir.path(), QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0")}, {},
+                     &refusal),
+             1);
+    QVERIFY2(refusal.contains(QStringLiteral("%1 is served by another hostsim already (process %2)")
+                                  .arg(QDir(dir.path()).absolutePath())
+                                  .arg(server.processId())
+                                  .toUtf8()),
+             refusal.constData());
 
     HostClient client;
     QVERIFY(client.connectTo(port));

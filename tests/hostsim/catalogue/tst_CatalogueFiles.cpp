@@ -1,5 +1,6 @@
 #include "hostsim/HostSimulator.h"
 #include "hostsim/catalogue/CatalogueFieldType.h"
+#include "hostsim/sql/SqliteConnection.h"
 
 #include "tests/fixtures/HostRows.h"
 #include "tests/hostsim/HostClient.h"
@@ -37,6 +38,7 @@ private slots:
     void indexKindsLastAsLongAsTheIndex_data();
     void indexKindsLastAsLongAsTheIndex();
     void selectReturnsNullIndicators();
+    void definitionsMadeWhileNoServerRanAreDescribedAtStart();
 
 private:
     std::unique_ptr<HostClient> signedOnClient();
@@ -239,6 +241,25 @@ void tst_CatalogueFiles::selectReturnsNullIndicators()
     QCOMPARE(reply.column(7), (QStringList{"0", "0", "0", "0", "0"}));
     QVERIFY(QDate::fromString(reply.column(4).first(), QStringLiteral("yyyy-MM-dd")).isValid());
     QVERIFY(QTime::fromString(reply.column(5).first(), QStringLiteral("hh.mm.ss")).isValid());
+}
+
+// As after a crash between a definition and the catalogue's upkeep.
+void tst_CatalogueFiles::definitionsMadeWhileNoServerRanAreDescribedAtStart()
+{
+    QVERIFY(m_host->query(QStringLiteral("QGPL"), QStringLiteral("CREATE TABLE STALE (A INTEGER)")).ok);
+    m_host->stop();
+    SqliteConnection qgpl;
+    SqlError failure;
+    QVERIFY(qgpl.open(m_host->libraryFile(QStringLiteral("QGPL")), &failure));
+    QVERIFY2(qgpl.execute(QStringLiteral("DROP TABLE STALE; CREATE TABLE FRESH (ID INTEGER); "
+                                         "CREATE INDEX FRESHIX ON FRESH (ID)"),
+                          &failure),
+             qPrintable(failure.text));
+    qgpl.close();
+    QVERIFY(m_host->start());
+    QCOMPARE(rows(QStringLiteral("SELECT DBXFIL FROM QADBXREF WHERE DBXLIB = 'QGPL' "
+                                 "AND DBXFIL IN ('STALE', 'FRESH', 'FRESHIX') ORDER BY DBXFIL")),
+             (QStringList{"FRESH", "FRESHIX"}));
 }
 
 QTEST_GUILESS_MAIN(tst_CatalogueFiles)

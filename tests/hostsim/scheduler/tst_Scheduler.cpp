@@ -44,6 +44,7 @@ private slots:
     void onceEntryRunsOnce();
     void collectionStartAndEndRunAtTheirTimes();
     void failedCommandIsRecordedAsFailed();
+    void runIsRecordedFromItsStartAndACutOffOneAtTheNextStart();
 
 private:
     void add(const Entry &entry);
@@ -186,6 +187,41 @@ void tst_Scheduler::failedCommandIsRecordedAsFailed()
     QVERIFY(!runs.first().completed);
     QCOMPARE(history(QStringLiteral("STATUS, MESSAGE")).value(0),
              (QVariantList{"FAILED", "CPD0030 - Command NOSUCHCMD in library YKPGM not found."}));
+}
+
+void tst_Scheduler::runIsRecordedFromItsStartAndACutOffOneAtTheNextStart()
+{
+    const auto qsys = [this](const QString &sql) {
+        const QueryResult result = m_host->query(QStringLiteral("QSYS"), sql);
+        if (!result.ok)
+            qWarning() << sql << result.error;
+        return result;
+    };
+    add({11, "*ONCE", "*NONE", "'01/15/27'", "10:00:00", "", ""});
+    QVERIFY(qsys(QStringLiteral("CREATE TABLE WRITTEN (STATUS CHAR(10))")).ok);
+    QVERIFY(qsys(QStringLiteral("CREATE TRIGGER WRITING AFTER INSERT ON HSJOBHST "
+                                "BEGIN INSERT INTO WRITTEN VALUES (NEW.STATUS); END"))
+                .ok);
+    m_host->setClock(at(1, 15, 0));
+    QCOMPARE(m_host->advanceClock(at(1, 16, 0)).size(), 1);
+    const QueryResult written = qsys(QStringLiteral("SELECT STATUS FROM WRITTEN"));
+    QVERIFY(qsys(QStringLiteral("DROP TABLE WRITTEN")).ok);
+    QCOMPARE(written.rows, (QList<QVariantList>{{"ACTIVE"}, {"COMPLETED"}}));
+
+    // As a kill while entry 12 ran leaves the history.
+    add({12, "*ONCE", "*NONE", "'01/17/27'", "10:00:00", "", ""});
+    QVERIFY(qsys(QStringLiteral("INSERT INTO HSJOBHST (JOB, SCDID, SCDTYPE, DUETIME, COMMAND, STATUS, MESSAGE) "
+                                "VALUES ('000009/QPGMR/YKAUTOSCD', 12, 'YKAUTODBA', '2027-01-17-10.00.00', "
+                                "'SNDPGMMSG MSG(''Run'')', 'ACTIVE', '')"))
+                .ok);
+    QVERIFY(m_host->start());
+    m_host->stop();
+    QCOMPARE(history(QStringLiteral("SCDID, STATUS, MESSAGE")),
+             (QList<QVariantList>{{11, "COMPLETED", ""},
+                                  {12, "ABNORMAL", "The job ended abnormally: the host stopped while it ran."}}));
+    // A once entry cut off is not run again.
+    m_host->setClock(at(1, 17, 0));
+    QVERIFY(m_host->advanceClock(at(1, 18, 0)).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tst_Scheduler)

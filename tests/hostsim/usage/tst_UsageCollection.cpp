@@ -8,6 +8,7 @@
 #include "hostsim/storage/HostStorage.h"
 #include "hostsim/users/UserStore.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -63,6 +64,7 @@ private slots:
     void profileImportViewsReadTheCollectedStatements();
     void ipAddressesBecomeNumbers_data();
     void ipAddressesBecomeNumbers();
+    void theDataLibrarysLogStaysBounded();
 
 private:
     std::unique_ptr<HostClient> session(const Account &account);
@@ -609,6 +611,32 @@ void tst_UsageCollection::ipAddressesBecomeNumbers()
         QStringLiteral("SELECT VALUE(CHAR(ConvertIpToNumeric('%1')), '') FROM SYSIBM/SYSDUMMY1").arg(address));
     QVERIFY2(reply.messages.isEmpty(), qPrintable(reply.messages.join(u'|')));
     QCOMPARE(reply.column(0), QStringList{number});
+}
+
+// Thousands of distinct statements collected: the data library's write-ahead log is
+// cut back after checkpoints instead of growing with what was written.
+void tst_UsageCollection::theDataLibrarysLogStaysBounded()
+{
+    const qint64 id = createProfile(QStringLiteral("BULKY"), QStringLiteral("*ALL"));
+    QCOMPARE(command(QStringLiteral("CALL PGM(YKPGM/YKPRFSTR) PARM('%1' '-1')").arg(id)), QString());
+    auto client = session(alice);
+    QVERIFY(client);
+    const QString wal = m_host->libraryFile(HostSimulator::dataLibrary()) + QStringLiteral("-wal");
+    const QString padding(1500, u'x');
+    const int statements = 4000;
+    qint64 largest = 0;
+    for (int i = 1; i <= statements; ++i) {
+        const QString statement = QStringLiteral("SELECT %1, '%2' FROM SAMPLE/ITEM WHERE ITEMNO = 1").arg(i).arg(padding);
+        QVERIFY(client->select(statement).messages.isEmpty());
+        if (i % 100 == 0) {
+            value(QStringLiteral("SELECT 1")); // once what is queued is written
+            largest = std::max(largest, QFileInfo(wal).size());
+        }
+    }
+    QCOMPARE(collectedStatements(id).size(), statements);
+    QVERIFY2(largest <= 2 * HostStorage::WalLimitBytes, qPrintable(QString::number(largest)));
+    command(QStringLiteral("YKPGM/ENDPRF PROFILE(*ALL)"));
+    QCOMPARE(command(QStringLiteral("YKPGM/DLTPRF PRF('BULKY')")), QString());
 }
 
 QTEST_GUILESS_MAIN(tst_UsageCollection)

@@ -22,6 +22,8 @@ private slots:
     void refusesBadNames();
     void consecutiveFailuresDisableTheProfile_data();
     void consecutiveFailuresDisableTheProfile();
+    void storageFailureIsNeitherAcceptedNorRefused_data();
+    void storageFailureIsNeitherAcceptedNorRefused();
     void olderHashIsUpgradedAtTheNextGoodSignOn();
     void storeOfAnOlderSimulatorIsUpgraded();
 
@@ -130,6 +132,47 @@ void tst_UserStore::consecutiveFailuresDisableTheProfile()
     QCOMPARE(users.signOn(name, right, 5), UserStore::SignOn::Accepted);
     QVERIFY(!users.enable(QStringLiteral("NOBODY"), &error));
     QCOMPARE(error, QStringLiteral("User profile NOBODY not found."));
+}
+
+void tst_UserStore::storageFailureIsNeitherAcceptedNorRefused_data()
+{
+    QTest::addColumn<bool>("readable"); // else the store is gone; when readable, no write succeeds
+    QTest::addColumn<QString>("password");
+    QTest::newRow("right password, store full") << true << QStringLiteral("the right one");
+    QTest::newRow("wrong password, store full") << true << QStringLiteral("a guess");
+    QTest::newRow("right password, store gone") << false << QStringLiteral("the right one");
+    QTest::newRow("wrong password, store gone") << false << QStringLiteral("a guess");
+}
+
+void tst_UserStore::storageFailureIsNeitherAcceptedNorRefused()
+{
+    QFETCH(bool, readable);
+    QFETCH(QString, password);
+    const HostStorage storage(m_dir.path());
+    const UserStore users{storage};
+    const QString name = QStringLiteral("IVAN");
+    QString error;
+    QVERIFY(users.setPassword(name, QStringLiteral("the right one"), &error));
+    const QString store = storage.systemDatabasePath();
+    const QString fullDisk = QStringLiteral("CREATE TRIGGER FULL BEFORE UPDATE ON USERS "
+                                            "BEGIN SELECT RAISE(FAIL, 'database or disk is full'); END");
+    ResultTable none;
+    SqlError failure;
+    if (readable)
+        QVERIFY2(SqliteConnection::runOnce(store, fullDisk, {}, &none, &failure), qPrintable(failure.text));
+    else
+        QVERIFY(QFile::rename(store, store + u".away"_s));
+    for (int attempt = 0; attempt < 6; ++attempt)
+        QCOMPARE(users.signOn(name, password, 5), UserStore::SignOn::Unavailable);
+    if (readable)
+        QVERIFY(SqliteConnection::runOnce(store, u"DROP TRIGGER FULL"_s, {}, &none, &failure));
+    else
+        QVERIFY(QFile::rename(store + u".away"_s, store));
+    // Nothing was counted: the profile is enabled and its password still lets it in.
+    QVERIFY(SqliteConnection::runOnce(store, u"SELECT FAILURES, STATUS FROM USERS WHERE PROFILE = ?"_s, {name}, &none,
+                                      &failure));
+    QCOMPARE(none.rows.value(0), (QVariantList{qint64(0), u"*ENABLED"_s}));
+    QCOMPARE(users.signOn(name, QStringLiteral("the right one"), 5), UserStore::SignOn::Accepted);
 }
 
 namespace {
