@@ -13,8 +13,8 @@ namespace {
 QString argumentText(const QString &argument)
 {
     const QString text = argument.trimmed();
-    if (text.size() >= 2 && text.startsWith(u'\'') && text.endsWith(u'\''))
-        return text.mid(1, text.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
+    if (const auto literal = SqlQuoting::literalText(text))
+        return *literal;
     return text.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0 ? QString() : text;
 }
 

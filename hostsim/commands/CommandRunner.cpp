@@ -2,6 +2,7 @@
 
 #include "hostsim/catalogue/ObjectCatalogue.h"
 #include "hostsim/commands/CommandJob.h"
+#include "hostsim/commands/CommandRegistry.h"
 #include "hostsim/commands/HostCommand.h"
 #include "hostsim/commands/MemberListFile.h"
 #include "hostsim/scheduler/Scheduler.h"
@@ -12,6 +13,8 @@
 
 #include <QDateTime>
 #include <QSet>
+
+#include <utility>
 
 namespace {
 
@@ -40,6 +43,102 @@ HostMessage objectNotFound(const QString &name, const QString &library)
     return {QStringLiteral("CPF9801"), QStringLiteral("Object %1 in library %2 not found.").arg(name, library)};
 }
 
+ObjectCatalogue catalogueOf(const CommandJob &job)
+{
+    return ObjectCatalogue(job.sql.connection(), job.sql.libraries(), job.host.storage());
+}
+
+bool checkObject(const HostCommand &command, CommandJob &job, HostMessage *error)
+{
+    const auto [library, name] = HostCommand::qualifiedName(command.argument(QStringLiteral("OBJ"), 0));
+    const QString type = command.argument(QStringLiteral("OBJTYPE"), 1);
+    const ObjectCatalogue catalogue = catalogueOf(job);
+    if (!library.startsWith(u'*') && !catalogue.libraryExists(library)) {
+        *error = libraryNotFound(library);
+        return false;
+    }
+    if (name.isEmpty() || type.isEmpty() || !catalogue.exists(library, name, type)) {
+        *error = objectNotFound(name, library);
+        return false;
+    }
+    return true;
+}
+
+bool resolveFile(const QString &qualified, const CommandJob &job, QString *library, QString *file, HostMessage *error)
+{
+    const auto parts = HostCommand::qualifiedName(qualified);
+    *library = parts.first;
+    *file = parts.second;
+    for (const HostObject &object : catalogueOf(job).list(*library, QStringLiteral("*FILE"), QString())) {
+        if (object.name == *file && HostNames::isValidName(*file)) {
+            *library = object.library;
+            return true;
+        }
+    }
+    *error = objectNotFound(*file, *library);
+    return false;
+}
+
+// How to run a statement with %1 and %2 set to the library and name of the command's FILE.
+CommandRegistry::Run onFile(const QString &statement)
+{
+    return [statement](const HostCommand &command, CommandJob &job, HostMessage *error) {
+        QString library;
+        QString file;
+        if (!resolveFile(command.value(QStringLiteral("FILE")), job, &library, &file, error))
+            return false;
+        return job.sql.run(statement.arg(library, file), SqlRunner::Commit::EachStatement, 0, RowSink{}, error);
+    };
+}
+
+bool isMemberListToFile(const HostCommand &command, CommandJob &)
+{
+    return command.name() == QLatin1String("DSPFD") && command.value(QStringLiteral("TYPE")) == QLatin1String("*MBRLIST")
+        && command.value(QStringLiteral("OUTPUT")) == QLatin1String("*OUTFILE");
+}
+
+// An SQL table has one member, named after the file; the output file is replaced.
+bool writeMemberList(const HostCommand &command, CommandJob &job, HostMessage *error)
+{
+    QString library;
+    QString file;
+    if (!resolveFile(command.value(QStringLiteral("FILE")), job, &library, &file, error))
+        return false;
+    const auto [outLibrary, outFile] = HostCommand::qualifiedName(command.value(QStringLiteral("OUTFILE")));
+    const QString schema = outLibrary == HostNames::tempLibrary || outLibrary.startsWith(u'*') ? QStringLiteral("temp")
+                                                                                                 : outLibrary;
+    if (!HostNames::isValidName(outFile) || (schema != QLatin1String("temp") && !job.sql.libraries().contains(schema))) {
+        *error = objectNotFound(outFile, outLibrary);
+        return false;
+    }
+    SqlError failure;
+    if (!MemberListFile::write(job.sql.connection(), schema, outFile, library, file, {file}, &failure)) {
+        *error = SqlMessages::fromSqlite(failure);
+        return false;
+    }
+    return true;
+}
+
+CommandRegistry::Handles named(const char *name)
+{
+    return [name = QLatin1String(name)](const HostCommand &command, CommandJob &) { return command.name() == name; };
+}
+
+// The commands the core carries out itself, asked after the features' own.
+const CommandRegistry &coreCommands()
+{
+    static const CommandRegistry commands = [] {
+        CommandRegistry core;
+        core.add(named("SBMJOB"), Scheduler::submitJob);
+        core.add(named("CHKOBJ"), checkObject);
+        core.add(named("DLTF"), onFile(QStringLiteral("DROP TABLE %1.%2")));
+        core.add(named("CLRPFM"), onFile(QStringLiteral("DELETE FROM %1.%2")));
+        core.add(isMemberListToFile, writeMemberList);
+        return core;
+    }();
+    return commands;
+}
+
 } // namespace
 
 CommandRunner::CommandRunner(HostContext &context, SqlRunner &sql)
@@ -58,87 +157,15 @@ bool CommandRunner::run(const QString &text, const QString &jobName, const QStri
         return false;
     }
     CommandJob job{m_context, m_sql, jobName, userId};
-    if (const auto run = m_context.hostCommands().find(command, job))
-        return run(command, job, error);
-    if (command.name() == QLatin1String("SBMJOB"))
-        return Scheduler::submitJob(command, job, error);
-    if (command.name() == QLatin1String("CHKOBJ"))
-        return checkObject(command, error);
-    if (command.name() == QLatin1String("DLTF"))
-        return runOnFile(command, QStringLiteral("DROP TABLE %1.%2"), error);
-    if (command.name() == QLatin1String("CLRPFM"))
-        return runOnFile(command, QStringLiteral("DELETE FROM %1.%2"), error);
-    if (command.name() == QLatin1String("DSPFD") && command.value(QStringLiteral("TYPE")) == QLatin1String("*MBRLIST")
-        && command.value(QStringLiteral("OUTPUT")) == QLatin1String("*OUTFILE"))
-        return writeMemberList(command, error);
+    for (const CommandRegistry *commands : {&std::as_const(m_context).hostCommands(), &coreCommands()}) {
+        if (const auto run = commands->find(command, job))
+            return run(command, job, error);
+    }
     if (recordedCommands.contains(command.name()))
         return record(text, jobName, userId, error);
     *error = {QStringLiteral("CPD0030"),
               QStringLiteral("Command %1 in library %2 not found.").arg(command.name(), command.library())};
     return false;
-}
-
-bool CommandRunner::checkObject(const HostCommand &command, HostMessage *error)
-{
-    const auto [library, name] = HostCommand::qualifiedName(command.argument(QStringLiteral("OBJ"), 0));
-    const QString type = command.argument(QStringLiteral("OBJTYPE"), 1);
-    const ObjectCatalogue catalogue(m_sql.connection(), m_sql.libraries(), m_context.storage());
-    if (!library.startsWith(u'*') && !catalogue.libraryExists(library)) {
-        *error = libraryNotFound(library);
-        return false;
-    }
-    if (name.isEmpty() || type.isEmpty() || !catalogue.exists(library, name, type)) {
-        *error = objectNotFound(name, library);
-        return false;
-    }
-    return true;
-}
-
-bool CommandRunner::resolveFile(const QString &qualified, QString *library, QString *file, HostMessage *error)
-{
-    const auto parts = HostCommand::qualifiedName(qualified);
-    *library = parts.first;
-    *file = parts.second;
-    const ObjectCatalogue catalogue(m_sql.connection(), m_sql.libraries(), m_context.storage());
-    for (const HostObject &object : catalogue.list(*library, QStringLiteral("*FILE"), QString())) {
-        if (object.name == *file && HostNames::isValidName(*file)) {
-            *library = object.library;
-            return true;
-        }
-    }
-    *error = objectNotFound(*file, *library);
-    return false;
-}
-
-bool CommandRunner::runOnFile(const HostCommand &command, const QString &statement, HostMessage *error)
-{
-    QString library;
-    QString file;
-    if (!resolveFile(command.value(QStringLiteral("FILE")), &library, &file, error))
-        return false;
-    return m_sql.run(statement.arg(library, file), SqlRunner::Commit::EachStatement, 0, RowSink{}, error);
-}
-
-// An SQL table has one member, named after the file; the output file is replaced.
-bool CommandRunner::writeMemberList(const HostCommand &command, HostMessage *error)
-{
-    QString library;
-    QString file;
-    if (!resolveFile(command.value(QStringLiteral("FILE")), &library, &file, error))
-        return false;
-    const auto [outLibrary, outFile] = HostCommand::qualifiedName(command.value(QStringLiteral("OUTFILE")));
-    const QString schema = outLibrary == HostNames::tempLibrary || outLibrary.startsWith(u'*') ? QStringLiteral("temp")
-                                                                                                 : outLibrary;
-    if (!HostNames::isValidName(outFile) || (schema != QLatin1String("temp") && !m_sql.libraries().contains(schema))) {
-        *error = objectNotFound(outFile, outLibrary);
-        return false;
-    }
-    SqlError failure;
-    if (!MemberListFile::write(m_sql.connection(), schema, outFile, library, file, {file}, &failure)) {
-        *error = SqlMessages::fromSqlite(failure);
-        return false;
-    }
-    return true;
 }
 
 // On a connection of its own: a command takes effect whatever the job's transaction does.

@@ -4,7 +4,6 @@
 
 #include <QString>
 
-class HostCommand;
 class HostContext;
 class SqlRunner;
 
@@ -21,12 +20,7 @@ public:
     bool run(const QString &text, const QString &jobName, const QString &userId, HostMessage *error);
 
 private:
-    bool checkObject(const HostCommand &command, HostMessage *error);
-    // Runs a statement with %1 and %2 set to the library and name of the command's FILE.
-    bool runOnFile(const HostCommand &command, const QString &statement, HostMessage *error);
-    bool writeMemberList(const HostCommand &command, HostMessage *error);
     bool record(const QString &text, const QString &jobName, const QString &userId, HostMessage *error);
-    bool resolveFile(const QString &qualified, QString *library, QString *file, HostMessage *error);
 
     HostContext &m_context;
     SqlRunner &m_sql;

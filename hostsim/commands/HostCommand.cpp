@@ -1,5 +1,6 @@
 #include "hostsim/commands/HostCommand.h"
 
+#include "hostsim/sql/SqlQuoting.h"
 #include "hostsim/storage/HostNames.h"
 
 namespace {
@@ -77,8 +78,8 @@ private:
 
 QString unquote(const QString &element)
 {
-    if (element.size() >= 2 && element.startsWith(u'\'') && element.endsWith(u'\''))
-        return element.mid(1, element.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
+    if (const auto literal = SqlQuoting::literalText(element))
+        return *literal;
     // A nested keyword such as PARM('a') keeps its quoted text as written.
     return element.contains(u'\'') ? element : element.toUpper();
 }

@@ -26,6 +26,13 @@ QString SqlQuoting::qualified(const QString &schema, const QString &name)
     return identifier(schema) + u'.' + identifier(name);
 }
 
+std::optional<QString> SqlQuoting::literalText(const QString &text)
+{
+    if (text.size() < 2 || !text.startsWith(u'\'') || !text.endsWith(u'\''))
+        return std::nullopt;
+    return text.mid(1, text.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
+}
+
 std::optional<QString> SqlQuoting::hostName(const QString &name)
 {
     if (!HostNames::isValidName(name))

@@ -21,4 +21,8 @@ QString qualified(const QString &schema, const QString &name);
 // a request.
 std::optional<QString> hostName(const QString &name);
 
+// What a 'text' literal stands for, its doubled quotes undone; nothing when `text` is
+// not enclosed in single quotes. For literals read from requests and stored commands.
+std::optional<QString> literalText(const QString &text);
+
 } // namespace SqlQuoting

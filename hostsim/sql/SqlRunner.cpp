@@ -4,6 +4,7 @@
 #include "hostsim/jobs/Job.h"
 #include "hostsim/server/HostContext.h"
 #include "hostsim/sql/SqlMessages.h"
+#include "hostsim/sql/SqlQuoting.h"
 #include "hostsim/sql/StatementObserver.h"
 #include "hostsim/storage/HostNames.h"
 
@@ -21,10 +22,8 @@ HostMessage notOpen()
 // QCMDEXC('text', length): the command text with its doubled quotes undone.
 QString commandText(const QString &argument)
 {
-    QString text = argument.trimmed();
-    if (text.size() >= 2 && text.startsWith(u'\'') && text.endsWith(u'\''))
-        text = text.mid(1, text.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
-    return text;
+    const QString text = argument.trimmed();
+    return SqlQuoting::literalText(text).value_or(text);
 }
 
 // The sink reading at most `rowLimit` rows (all when 0 or below), counting in `rows`

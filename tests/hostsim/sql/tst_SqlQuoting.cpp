@@ -13,6 +13,8 @@ private slots:
     void initTestCase();
     void literalReadsBackAsGiven_data();
     void literalReadsBackAsGiven();
+    void textOutsideQuotesIsNoLiteral_data();
+    void textOutsideQuotesIsNoLiteral();
     void identifierNamesTheObjectAsGiven_data();
     void identifierNamesTheObjectAsGiven();
     void hostNamesFollowTheHostRules_data();
@@ -46,6 +48,22 @@ void tst_SqlQuoting::literalReadsBackAsGiven()
     SqlError failure;
     QVERIFY2(m_db.run(QStringLiteral("SELECT ") + SqlQuoting::literal(text), {}, &result, &failure), qPrintable(failure.text));
     QCOMPARE(result.rows.value(0).value(0).toString(), text);
+    QCOMPARE(SqlQuoting::literalText(SqlQuoting::literal(text)), std::optional<QString>(text));
+}
+
+void tst_SqlQuoting::textOutsideQuotesIsNoLiteral_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("bare word") << QStringLiteral("NULL");
+    QTest::newRow("one quote") << QStringLiteral("'");
+    QTest::newRow("open") << QStringLiteral("'abc");
+    QTest::newRow("blank around") << QStringLiteral(" 'abc' ");
+}
+
+void tst_SqlQuoting::textOutsideQuotesIsNoLiteral()
+{
+    QFETCH(QString, text);
+    QVERIFY(!SqlQuoting::literalText(text));
 }
 
 void tst_SqlQuoting::identifierNamesTheObjectAsGiven_data()
