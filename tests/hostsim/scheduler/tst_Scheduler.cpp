@@ -199,12 +199,13 @@ void tst_Scheduler::runIsRecordedFromItsStartAndACutOffOneAtTheNextStart()
     };
     add({11, "*ONCE", "*NONE", "'01/15/27'", "10:00:00", "", ""});
     QVERIFY(qsys(QStringLiteral("CREATE TABLE WRITTEN (STATUS CHAR(10))")).ok);
-    QVERIFY(qsys(QStringLiteral("CREATE TRIGGER WRITING AFTER INSERT ON HSJOBHST "
+    QVERIFY(qsys(QStringLiteral("CREATE TRIGGER QSYS.WRITING AFTER INSERT ON HSJOBHST "
                                 "BEGIN INSERT INTO WRITTEN VALUES (NEW.STATUS); END"))
                 .ok);
     m_host->setClock(at(1, 15, 0));
     QCOMPARE(m_host->advanceClock(at(1, 16, 0)).size(), 1);
     const QueryResult written = qsys(QStringLiteral("SELECT STATUS FROM WRITTEN"));
+    QVERIFY(qsys(QStringLiteral("DROP TRIGGER QSYS.WRITING")).ok);
     QVERIFY(qsys(QStringLiteral("DROP TABLE WRITTEN")).ok);
     QCOMPARE(written.rows, (QList<QVariantList>{{"ACTIVE"}, {"COMPLETED"}}));
 
