@@ -3,8 +3,9 @@
 #include <QString>
 
 // One instance of a program per lock file: an exclusive flock on the file, held until
-// release() or destruction (or the process ends). The file is made owner-only when
-// missing and never followed through a symbolic link.
+// release() or destruction (or the process ends, however it ends). The file is made
+// owner-only when missing and never followed through a symbolic link; it holds the
+// holder's process number, so that a refusal can say who holds it.
 class InstanceLock
 {
 public:
@@ -19,7 +20,10 @@ public:
     Result acquire(const QString &path, QString *error = nullptr);
     void release();
     bool isHeld() const { return m_fd >= 0; }
+    // After HeldElsewhere: the holder's process number, or 0 when it cannot be read.
+    qint64 holder() const { return m_holder; }
 
 private:
     int m_fd = -1;
+    qint64 m_holder = 0;
 };

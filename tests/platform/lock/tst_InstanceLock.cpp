@@ -1,10 +1,11 @@
-#include "platform/service/InstanceLock.h"
+#include "platform/lock/InstanceLock.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 class tst_InstanceLock : public QObject
 {
@@ -30,6 +31,7 @@ void tst_InstanceLock::oneHolderAtATime()
     QCOMPARE(second.acquire(path, &error), InstanceLock::Result::HeldElsewhere);
     QVERIFY(error.contains(path));
     QVERIFY(!second.isHeld());
+    QCOMPARE(second.holder(), qint64(::getpid()));
 
     first.release();
     QCOMPARE(second.acquire(path), InstanceLock::Result::Acquired);
