@@ -201,4 +201,5 @@ QueryResult HostSimulator::query(const QString &library, const QString &sql) con
 
 void HostSimulator::setClock(const QDateTime &now) { m_scheduler->setClock(now); }
 QList<ScheduledRun> HostSimulator::advanceClock(const QDateTime &to) { return m_scheduler->advanceClock(to); }
+QList<ScheduledRun> HostSimulator::catchUpClock(const QDateTime &now) { return m_scheduler->catchUp(now); }
 void HostSimulator::startScheduler() { m_scheduler->startRealClock(); }

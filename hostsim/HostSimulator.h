@@ -112,6 +112,7 @@ public:
     // `hostsim serve` lets it follow the wall clock.
     void setClock(const QDateTime &now);
     QList<ScheduledRun> advanceClock(const QDateTime &to);
+    QList<ScheduledRun> catchUpClock(const QDateTime &now);
     void startScheduler();
 
 private:
