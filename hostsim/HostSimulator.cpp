@@ -135,6 +135,8 @@ bool HostSimulator::start(const QHostAddress &address, quint16 port, QString *er
     if (!lockFolder(&failure))
         return false;
     m_warnings = m_context->storage().checkLibraries();
+    if (m_lock.wasAbandoned())
+        m_context->recordLostWork(&m_warnings);
     QString unrecorded;
     if (!ScheduleTables(m_context->storage()).endInterruptedRuns(&unrecorded))
         m_warnings << QStringLiteral("Jobs cut off when the host stopped could not be recorded: %1").arg(unrecorded);

@@ -41,6 +41,7 @@ InstanceLock::Result InstanceLock::acquire(const QString &path, QString *error)
 {
     release();
     m_holder = 0;
+    m_abandoned = false;
     const auto fail = [&](Result result, const QString &why) {
         if (error)
             *error = why;
@@ -65,6 +66,7 @@ InstanceLock::Result InstanceLock::acquire(const QString &path, QString *error)
         return fail(Result::Failed,
                     QStringLiteral("The lock file %1 cannot be locked: %2.").arg(path, osError(code)));
     }
+    m_abandoned = readHolder(fd) != 0;
     writeHolder(fd);
     m_fd = fd;
     return Result::Acquired;
@@ -74,6 +76,7 @@ void InstanceLock::release()
 {
     if (m_fd < 0)
         return;
+    (void)!::ftruncate(m_fd, 0);
     ::close(m_fd);
     m_fd = -1;
 }

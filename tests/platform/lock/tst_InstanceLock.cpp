@@ -1,6 +1,7 @@
 #include "platform/lock/InstanceLock.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -13,6 +14,7 @@ class tst_InstanceLock : public QObject
 
 private slots:
     void oneHolderAtATime();
+    void theNextHolderLearnsOfAnAbandonedLock();
     void lockFileIsOwnerOnly();
     void refusals_data();
     void refusals();
@@ -35,6 +37,22 @@ void tst_InstanceLock::oneHolderAtATime()
 
     first.release();
     QCOMPARE(second.acquire(path), InstanceLock::Result::Acquired);
+    QVERIFY(!second.wasAbandoned());
+}
+
+// A holder killed before it released leaves its number in the file.
+void tst_InstanceLock::theNextHolderLearnsOfAnAbandonedLock()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("service.lock"));
+    QFile left(path);
+    QVERIFY(left.open(QIODevice::WriteOnly) && left.write("4242\n") == 5);
+    left.close();
+    InstanceLock lock;
+    QCOMPARE(lock.acquire(path), InstanceLock::Result::Acquired);
+    QVERIFY(lock.wasAbandoned());
+    lock.release();
+    QCOMPARE(QFileInfo(path).size(), 0);
 }
 
 void tst_InstanceLock::lockFileIsOwnerOnly()
