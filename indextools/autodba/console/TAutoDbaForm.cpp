@@ -168,12 +168,16 @@ TAutoDbaForm::TAutoDbaForm(ToolContext context, std::unique_ptr<AutoDbaActions> 
     createTree();
     createRightPanel();
     createMenu();
-    auto *layout = new QHBoxLayout(this);
+    auto *panes = new QHBoxLayout;
+    panes->setSpacing(0);
+    panes->addWidget(Panel1);
+    panes->addWidget(PanelView, 1);
+    panes->addWidget(RightPanel, 3);
+    auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(Panel1);
-    layout->addWidget(PanelView, 1);
-    layout->addWidget(RightPanel, 3);
+    layout->addLayout(panes, 1);
+    layout->addWidget(StatusBar1);
     resize(std::max(1000, minimumSizeHint().width()), 600);
 
     const Application::BusyCursor busy;
@@ -280,7 +284,8 @@ void TAutoDbaForm::createRightPanel()
                     checkStateChanged(first.row());
             });
 
-    StatusBar1 = new QWidget(RightPanel);
+    // Under the tree and the grid, so that its counts have the window's whole width.
+    StatusBar1 = new QWidget(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setAutoFillBackground(true);
     StatusBar1->setStyleSheet(QStringLiteral("background-color: %1; font-family: Tahoma; font-weight: bold;").arg(moneyGreen));
@@ -304,7 +309,6 @@ void TAutoDbaForm::createRightPanel()
         offSwitch->hide();
     }
     layout->addWidget(AutoDbaGrid, 1);
-    layout->addWidget(StatusBar1);
 }
 
 QAction *TAutoDbaForm::addItem(QMenu *menu, const QString &name, const QString &caption, std::function<void()> handler)

@@ -36,6 +36,7 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+    void nothingIsCutAtTheSizeItOpens_data();
     void nothingIsCutAtTheSizeItOpens();
 
     void discoveryFindsAdviceOfSeveralCategories();
@@ -350,9 +351,21 @@ void tst_TAutoDbaForm::nodes()
 
 // The tree's labels were cut ("Create in...") and the status bar's counts hidden at
 // the size the console opened at.
+void tst_TAutoDbaForm::nothingIsCutAtTheSizeItOpens_data()
+{
+    QTest::addColumn<bool>("smallest");
+    QTest::newRow("the size it opens at") << false;
+    QTest::newRow("its smallest size") << true;
+}
+
 void tst_TAutoDbaForm::nothingIsCutAtTheSizeItOpens()
 {
+    QFETCH(bool, smallest);
     const auto form = openForm();
+    // The smallest console fits the main window on an 800 pixel wide screen.
+    QVERIFY2(form->minimumSizeHint().width() <= 780, qPrintable(QString::number(form->minimumSizeHint().width())));
+    if (smallest)
+        form->resize(form->minimumSizeHint());
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     QTreeWidget *tree = form->PanelView;
