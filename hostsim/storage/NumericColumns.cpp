@@ -81,7 +81,9 @@ QString checksOf(const QStringList &elements)
         const QString column = numericColumn(element);
         if (column.isEmpty())
             continue;
-        checks += QStringLiteral(", CONSTRAINT %1 CHECK (typeof(%2) IN ('integer', 'real', 'null'))")
+        // Comparisons, not an IN list: SQLite builds an IN list's table again for
+        // every row written, which made bulk writes several times slower.
+        checks += QStringLiteral(", CONSTRAINT %1 CHECK (typeof(%2) = 'integer' OR typeof(%2) = 'real' OR %2 IS NULL)")
                       .arg(SqlQuoting::identifier(NumericColumns::checkName(column)),
                            SqlQuoting::identifier(column));
     }

@@ -85,7 +85,8 @@ void tst_NumericColumns::scriptsGetAChecksPerNumericColumn_data()
 {
     QTest::addColumn<QString>("script");
     QTest::addColumn<QString>("checked");
-    const QString check = ", CONSTRAINT \"NUMERIC %1\" CHECK (typeof(\"%1\") IN ('integer', 'real', 'null'))";
+    const QString check = ", CONSTRAINT \"NUMERIC %1\" CHECK (typeof(\"%1\") = 'integer' OR typeof(\"%1\") = 'real' "
+                          "OR \"%1\" IS NULL)";
     QTest::newRow("numeric kinds, others and a table constraint")
         << "CREATE TABLE T (A DECIMAL(9, 2) NOT NULL, B CHAR(10), C integer, D REAL, E SMALLINT, PRIMARY KEY (A));"
         << "CREATE TABLE T (A DECIMAL(9, 2) NOT NULL, B CHAR(10), C integer, D REAL, E SMALLINT, PRIMARY KEY (A)"
