@@ -15,7 +15,11 @@ QMdiSubWindow *MdiPlacement::show(QMdiArea *area, QWidget *window, const QString
     child->show();
     const QSize frame = child->size() - window->size();
     const QSize room = area->viewport()->size();
-    child->resize((wanted + frame).boundedTo(room).expandedTo(child->minimumSizeHint().boundedTo(room)));
+    // A window the area cannot hold at its size opens filling the area, not cut in one
+    // direction and leaving the area half empty in the other.
+    const QSize asked = (wanted + frame).expandedTo(child->minimumSizeHint());
+    const bool fits = asked.width() <= room.width() && asked.height() <= room.height();
+    child->resize(fits ? asked : room);
     const QPoint at(std::clamp(child->x(), 0, std::max(0, room.width() - child->width())),
                     std::clamp(child->y(), 0, std::max(0, room.height() - child->height())));
     child->move(at);

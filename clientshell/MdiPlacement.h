@@ -7,8 +7,9 @@ class QMdiSubWindow;
 class QWidget;
 
 // Opens a tool window inside the main window's area at the size the window asked for
-// (its own resize, else its size hint), no larger than the area and wholly inside it,
-// so that a window neither opens too small to show its content nor runs off the frame.
+// (its own resize, else its size hint) and wholly inside the area; a window the area
+// cannot hold at that size fills the area. So a window neither opens too small to show
+// its content nor runs off the frame.
 class MdiPlacement
 {
 public:

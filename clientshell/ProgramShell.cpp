@@ -89,6 +89,12 @@ ToolContext ProgramShell::toolContext() const
             return self && handOff(self->toolContext(), statements);
         };
     }
+    if (const ViewRegistry::IndexHandOff &handOff = m_description.views.indexHandOff()) {
+        context.createIndexes = [self, handOff](QWidget *owner, const QList<IdxListRow> &rows, const QString &category) {
+            if (self)
+                handOff(self->toolContext(), owner, rows, category);
+        };
+    }
     context.ResultPaine = &self->ResultPaine;
     context.MgrPaine = &self->MgrPaine;
     return context;

@@ -1,19 +1,11 @@
 #include "clientshell/ViewDispatcher.h"
 
-#include "clientshell/HelpFile.h"
 #include "clientshell/MdiPlacement.h"
 #include "clientshell/PrivilegeGate.h"
 #include "platform/Dialogs.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
-
-namespace {
-
-const QString explainId = QStringLiteral("EXPLAIN");
-const QString furtherExplainId = QStringLiteral("SQL2");
-
-} // namespace
 
 ViewDispatcher::ViewDispatcher(QMdiArea *area, const PrivilegeGate &gate,
                                const ViewRegistry &registry)
@@ -26,11 +18,6 @@ QString ViewDispatcher::refusal(const QString &what)
     return QStringLiteral("You are not authorized to %1.  Contact your administrator for "
                           "authorization.")
         .arg(what);
-}
-
-QString ViewDispatcher::createIndexRefusal()
-{
-    return refusal(QStringLiteral("create indexes"));
 }
 
 QString ViewDispatcher::notBuiltYet()
@@ -56,31 +43,19 @@ QList<QMdiSubWindow *> ViewDispatcher::children() const
 
 QWidget *ViewDispatcher::ActivateView(const QString &requested)
 {
-    ViewRequest request{requested.toUpper()};
-    if (request.id == QLatin1String("ASSIST"))
-        return nullptr;
-    if (request.id == QLatin1String("PEXPLAIN")) {
-        request.id = explainId;
-        request.assistant = false;
-    }
-    // The catalogue of views names the explorer by its own id.
-    if (request.id == QLatin1String("DBEXPLORER"))
-        request.id = QStringLiteral("DBE");
-    if (request.id == QLatin1String("HELP")) {
-        HelpFile::show(HelpFile::contents());
+    if (const ViewRegistry::Action action = m_registry.action(requested)) {
+        action(*this);
         return nullptr;
     }
-    if (request.id == QLatin1String("IDXWIZ")) {
-        createIndex();
-        return nullptr;
-    }
+    ViewRequest request = m_registry.resolve({requested.toUpper()});
     const QList<QMdiSubWindow *> open = children();
     for (int i = findChild(request.id, 0); i >= 0; i = findChild(request.id, i + 1)) {
-        if (request.id != explainId || m_registry.reuse(explainId, open.at(i)->widget())) {
+        const QString further = m_registry.furtherView(request.id);
+        if (further.isEmpty() || m_registry.reuse(request.id, open.at(i)->widget())) {
             bringToFront(open.at(i));
             return open.at(i)->widget();
         }
-        request.id = furtherExplainId;
+        request.id = further;
         request.assistant = false;
     }
     return this->open(request);
@@ -90,27 +65,24 @@ int ViewDispatcher::findChild(const QString &id, int from) const
 {
     const QList<QMdiSubWindow *> open = children();
     for (int i = from; i < open.size(); ++i) {
-        const QString name = open.at(i)->objectName();
-        if (name == id || (id == QLatin1String("ANZMGR") && name == QLatin1String("ANZDETAIL")))
+        if (m_registry.answers(id, open.at(i)->objectName()))
             return i;
     }
     return -1;
 }
 
-void ViewDispatcher::createIndex() const
+bool ViewDispatcher::granted(const QString &code) const
 {
-    const bool granted = m_gate.CheckPriv(QStringLiteral("DBE"))
-                         && (m_gate.CheckPriv(QStringLiteral("CRTIDX"))
-                             || m_gate.CheckPriv(QStringLiteral("CRTIDXSCR")));
-    if (!granted) {
-        Dialogs::showMessage(createIndexRefusal());
-        return;
-    }
-    if (!m_registry.hasCommand(ViewRegistry::Command::CreateIndex)) {
+    return m_gate.CheckPriv(code);
+}
+
+void ViewDispatcher::runCommand(ViewRegistry::Command command) const
+{
+    if (!m_registry.hasCommand(command)) {
         Dialogs::showMessage(notBuiltYet());
         return;
     }
-    m_registry.run(ViewRegistry::Command::CreateIndex, context ? context() : ToolContext(), m_area->window());
+    m_registry.run(command, context ? context() : ToolContext(), m_area->window());
 }
 
 QWidget *ViewDispatcher::open(const ViewRequest &request)
@@ -120,7 +92,7 @@ QWidget *ViewDispatcher::open(const ViewRequest &request)
         return nullptr;
     if (available && !available(request.id))
         return nullptr;
-    const QString factoryId = request.id == furtherExplainId ? explainId : request.id;
+    const QString factoryId = m_registry.factoryOf(request.id);
     if (!m_registry.hasView(factoryId)) {
         Dialogs::showMessage(notBuiltYet());
         return nullptr;
@@ -131,8 +103,8 @@ QWidget *ViewDispatcher::open(const ViewRequest &request)
     QWidget *window = m_registry.create(factoryId, made, m_area->window());
     if (!window)
         return nullptr;
-    // Further explain windows stay unnamed, so that every request opens another one.
-    const QString name = request.id == furtherExplainId ? QString() : request.id;
+    // Further windows stay unnamed, so that every request opens another one.
+    const QString name = m_registry.isFurtherView(request.id) ? QString() : request.id;
     if (m_registry.placement(factoryId) == ViewRegistry::Placement::ToolWindow) {
         window->setObjectName(name);
         window->show();

@@ -24,18 +24,23 @@ class ViewDispatcher
 public:
     ViewDispatcher(QMdiArea *area, const PrivilegeGate &gate, const ViewRegistry &registry);
 
-    // The id is compared upper-cased. A refused privilege shows the view's refusal in
-    // a plain box and opens nothing; an unknown id does nothing. A granted view whose
-    // window no linked tool registers says so in a box. Returns the tool window brought
-    // to the front or opened, nullptr when there is none.
+    // The id is compared upper-cased. A view id with an action runs it; an alias opens
+    // its target. A refused privilege shows the view's refusal in a plain box and opens
+    // nothing; an unknown id does nothing. A granted view whose window no linked tool
+    // registers says so in a box. Returns the tool window brought to the front or
+    // opened, nullptr when there is none.
     QWidget *ActivateView(const QString &id);
 
     // True when every code is granted; otherwise shows `refusal` and returns false.
     bool checkPrivileges(const QStringList &codes, const QString &refusal) const;
     // "You are not authorized to `what`. ..."
     static QString refusal(const QString &what);
-    static QString createIndexRefusal();
     static QString notBuiltYet();
+
+    // What a view's action asks: the privilege gate's answer, and the program's modal
+    // command (saying so when no linked tool provides it).
+    bool granted(const QString &code) const;
+    void runCommand(ViewRegistry::Command command) const;
 
     // The MDI children in the frame's order (the order they were opened).
     QList<QMdiSubWindow *> children() const;
@@ -47,7 +52,6 @@ public:
     std::function<ToolContext()> context;
 
 private:
-    void createIndex() const;
     // The open window that answers `id`, searching from `from` on; -1 when none.
     int findChild(const QString &id, int from) const;
     QWidget *open(const ViewRequest &request);

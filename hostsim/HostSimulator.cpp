@@ -16,7 +16,7 @@
 #include "hostsim/sql/SqlMessages.h"
 #include "hostsim/sql/SqliteConnection.h"
 #include "hostsim/sqlsources/SqlSourcesFeature.h"
-#include "hostsim/storage/HostInitializer.h"
+#include "hostsim/server/HostInitializer.h"
 #include "hostsim/storage/HostNames.h"
 #include "hostsim/usage/UsageFeature.h"
 #include "hostsim/users/UserStore.h"

@@ -1,5 +1,6 @@
 #include "clientshell/schedules/TGenericScheduleForm.h"
 
+#include "clientshell/widgets/LimitedText.h"
 #include "clientshell/widgets/TBsObjCombo.h"
 #include "hostaccess/SqlText.h"
 #include "platform/Dialogs.h"
@@ -81,7 +82,7 @@ void TGenericScheduleForm::showJobValues()
     JobdLibDropDown->setEditText(JobdLib);
     JobdDropDown->LibraryName = JobdLib;
     JobdDropDown->setEditText(JobD);
-    DescriptiveName->setText(ScheduleDescription);
+    LimitedText::set(DescriptiveName, ScheduleDescription, QStringLiteral("schedule description"));
     JobNameEditBox->setText(JobName);
     setWindowTitle(QStringLiteral("Schedule - ") + ScheduleDescription);
 }

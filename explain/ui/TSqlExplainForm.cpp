@@ -42,12 +42,6 @@
 
 namespace {
 
-TSqlExplainForm::IndexDialog &indexDialog()
-{
-    static TSqlExplainForm::IndexDialog dialog;
-    return dialog;
-}
-
 const QString analyzeRefusal = QStringLiteral(
     "You are not authorized to analyze SQL.  Contact your administrator for authorization.");
 const QString importRefusal = QStringLiteral(
@@ -56,11 +50,6 @@ const QString indexRefusal = QStringLiteral(
     "You are not authorized to create indexes.  Contact your administrator for authorization.");
 
 } // namespace
-
-void TSqlExplainForm::setIndexDialog(IndexDialog dialog)
-{
-    indexDialog() = std::move(dialog);
-}
 
 TSqlExplainForm::TSqlExplainForm(ToolContext context, QWidget *parent)
     : QMainWindow(parent)
@@ -408,11 +397,7 @@ void TSqlExplainForm::SpeedButton1Click()
 {
     if (InputFilter::isInstalled() || !mayCreateIndexes())
         return;
-    if (!indexDialog()) {
-        Dialogs::showMessage(QStringLiteral("The create-index dialog is not available in this program."));
-        return;
-    }
-    indexDialog()(m_context, this, {}, QString());
+    openIndexDialog({}, QString());
 }
 
 void TSqlExplainForm::CreateIndex1Click()
@@ -422,11 +407,16 @@ void TSqlExplainForm::CreateIndex1Click()
     QList<IdxListRow> rows;
     if (const auto *build = dynamic_cast<const TIndexBuild *>(m_planView->SelectedStep))
         rows << IndexHandOff::rowFor(*build);
-    if (!indexDialog()) {
+    openIndexDialog(rows, IndexHandOff::category());
+}
+
+void TSqlExplainForm::openIndexDialog(const QList<IdxListRow> &rows, const QString &category)
+{
+    if (!m_context.createIndexes) {
         Dialogs::showMessage(QStringLiteral("The create-index dialog is not available in this program."));
         return;
     }
-    indexDialog()(m_context, this, rows, IndexHandOff::category());
+    m_context.createIndexes(this, rows, category);
 }
 
 void TSqlExplainForm::SaveSettings()

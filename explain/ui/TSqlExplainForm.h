@@ -31,12 +31,6 @@ class TSqlExplainForm : public QMainWindow
     Q_OBJECT
 
 public:
-    // The create-index dialog, given the rows and the category to file them under;
-    // until it is set, "Create index" says the dialog is not available.
-    using IndexDialog = std::function<void(const ToolContext &context, QWidget *owner, const QList<IdxListRow> &rows,
-                                           const QString &category)>;
-    static void setIndexDialog(IndexDialog dialog);
-
     explicit TSqlExplainForm(ToolContext context, QWidget *parent = nullptr);
     ~TSqlExplainForm() override;
 
@@ -99,6 +93,9 @@ private:
     void readFont();
     void writeFont() const;
     bool mayCreateIndexes() const;
+    // The program's create-index dialog through the index hand-off; without one, says
+    // the dialog is not available.
+    void openIndexDialog(const QList<IdxListRow> &rows, const QString &category);
     void SetLibList();
     // The explain behind "Show SQL Plan"; false when nothing was explained (a command
     // word, a refusal, bad options, a statement the user did not confirm).

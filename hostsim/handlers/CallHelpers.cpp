@@ -2,6 +2,7 @@
 
 #include "hostsim/handlers/RowSender.h"
 #include "hostsim/server/HostContext.h"
+#include "hostsim/server/HostSession.h"
 #include "hostsim/server/ProgramCall.h"
 
 QString CallHelpers::lengthBoundText(const ProgramCall &call, const QStringList &textNames,
@@ -26,10 +27,11 @@ void CallHelpers::sendMessage(ProgramCall &call, const HostMessage &message)
     call.sendServerMessage(message.id, message.text);
 }
 
-void CallHelpers::runStatement(ProgramCall &call, SqlRunner &sql, const QString &statement, SqlRunner::Commit commit,
-                               std::optional<int> rowLimit)
+void CallHelpers::runStatement(ProgramCall &call, HostSession &session, const QString &statement,
+                               SqlRunner::Commit commit, std::optional<int> rowLimit)
 {
-    RowSender rows(call, sql.context().settings().maxHeldRowBytes);
+    SqlRunner &sql = session.sql();
+    RowSender rows(call, session.context().settings().maxHeldRowBytes);
     HostMessage error;
     if (!sql.run(statement, commit, rowLimit.value_or(0), rowLimit ? rows.sink() : RowSink{}, &error)) {
         sendMessage(call, error);

@@ -12,5 +12,5 @@ void SqlExecProgram::run(ProgramCall &call, HostSession &session)
     std::optional<int> rowLimit;
     if (call.hasParameter(QStringLiteral("ROWLIMIT")))
         rowLimit = int(call.number(QStringLiteral("ROWLIMIT")));
-    CallHelpers::runStatement(call, session.sql(), statement, m_commit, rowLimit);
+    CallHelpers::runStatement(call, session, statement, m_commit, rowLimit);
 }

@@ -8,6 +8,6 @@ void SqlSelectProgram::run(ProgramCall &call, HostSession &session)
 {
     const QString statement = CallHelpers::lengthBoundText(call, {QStringLiteral("SQLSTMT"), QStringLiteral("SQL")},
                                                            QStringLiteral("SQLLEN"));
-    CallHelpers::runStatement(call, session.sql(), statement, SqlRunner::Commit::InTransaction,
+    CallHelpers::runStatement(call, session, statement, SqlRunner::Commit::InTransaction,
                               int(call.number(QStringLiteral("ROWLIMIT"))));
 }

@@ -8,6 +8,7 @@
 #include "hostsim/server/ReceivedCall.h"
 #include "hostsim/server/SessionObserver.h"
 #include "hostsim/sql/ProcedureRegistry.h"
+#include "hostsim/sql/SqlHost.h"
 #include "hostsim/storage/HostStorage.h"
 
 #include <atomic>
@@ -25,15 +26,15 @@ class SqliteConnection;
 // registries and observers that the core and the features fill before it serves, the
 // active jobs, the observation logs and the faults to inject. Thread-safe once it
 // serves.
-class HostContext
+class HostContext : public SqlHost
 {
 public:
     HostContext(const QString &dataDir, const HostSettings &settings = {});
-    ~HostContext();
+    ~HostContext() override;
     HostContext(const HostContext &) = delete;
     HostContext &operator=(const HostContext &) = delete;
 
-    const HostStorage &storage() const { return m_storage; }
+    const HostStorage &storage() const override { return m_storage; }
     const HostSettings &settings() const { return m_settings; }
 
     // Registries: host programs by name, host commands, SQL procedures, batch job queues.
@@ -41,7 +42,7 @@ public:
     CommandRegistry &hostCommands() { return m_hostCommands; }
     const CommandRegistry &hostCommands() const { return m_hostCommands; }
     ProcedureRegistry &procedures() { return m_procedures; }
-    const ProcedureRegistry &procedures() const { return m_procedures; }
+    const ProcedureRegistry &procedures() const override { return m_procedures; }
     void addJobQueue(std::shared_ptr<const JobQueue> queue);
     const std::vector<std::shared_ptr<const JobQueue>> &jobQueues() const { return m_jobQueues; }
     // SQL functions that every connection the storage opens for a session gets.
@@ -53,7 +54,7 @@ public:
     const std::vector<SessionObserverFactory> &sessionObservers() const { return m_sessionObservers; }
     void addDefinitionObserver(std::shared_ptr<DefinitionObserver> observer);
     // Objects were defined, altered or dropped, and what defined them is committed.
-    void definitionsChanged() const;
+    void definitionsChanged() const override;
 
     // Writers that work on the product's data library on threads of their own.
     void addBackgroundWriter(std::shared_ptr<BackgroundWriter> writer);
@@ -83,7 +84,7 @@ public:
     // Counts the libraries made while the host runs, so that open sessions attach a new
     // one before their next statement.
     void libraryCreated() { ++m_libraryGeneration; }
-    int libraryGeneration() const { return m_libraryGeneration; }
+    int libraryGeneration() const override { return m_libraryGeneration; }
     // The active jobs: signed-on sessions, scheduled and submitted jobs while they run.
     JobTable &jobs() { return m_jobs; }
 
@@ -99,7 +100,7 @@ public:
     };
 
     void recordCall(const ReceivedCall &call);
-    void recordStatement(const QString &statement);
+    void recordStatement(const QString &statement) override;
     void recordCommand(const QString &command);
     QList<ReceivedCall> calls() const;
     QStringList statements() const;

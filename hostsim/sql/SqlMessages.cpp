@@ -20,6 +20,7 @@ const Rule rules[] = {
     {"index (\\S+) already exists", "SQL0601", "%1 in *LIBL type *FILE already exists."},
     {"no such index: (\\S+)", "SQL0204", "%1 in *LIBL type *FILE not found."},
     {"UNIQUE constraint failed: (\\S+)", "SQL0803", "Duplicate key value specified for %1."},
+    {"CHECK constraint failed: NUMERIC (\\S+)", "SQL0408", "Value for column or variable %1 not compatible."},
     {"NOT NULL constraint failed: (\\S+)", "SQL0407", "Null values not allowed in column or variable %1."},
     {"near \"([^\"]*)\": syntax error", "SQL0104", "Token %1 was not valid."},
     {"incomplete input", "SQL0104", "Token <END-OF-STATEMENT> was not valid."},

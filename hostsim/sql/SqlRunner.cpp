@@ -2,7 +2,9 @@
 
 #include "hostsim/catalogue/NullIndicators.h"
 #include "hostsim/jobs/Job.h"
-#include "hostsim/server/HostContext.h"
+#include "hostsim/sql/SqlHost.h"
+#include "hostsim/sql/ProcedureRegistry.h"
+#include "hostsim/storage/HostStorage.h"
 #include "hostsim/sql/SqlMessages.h"
 #include "hostsim/sql/SqlQuoting.h"
 #include "hostsim/sql/StatementObserver.h"
@@ -41,8 +43,8 @@ RowSink counted(const RowSink &sink, int rowLimit, qint64 *rows)
 
 } // namespace
 
-SqlRunner::SqlRunner(HostContext &context, Job &job)
-    : m_context(context)
+SqlRunner::SqlRunner(SqlHost &host, Job &job)
+    : m_context(host)
     , m_job(job)
 {
 }

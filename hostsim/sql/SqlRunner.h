@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-class HostContext;
+class SqlHost;
 class Job;
 class StatementObserver;
 
@@ -31,7 +31,7 @@ public:
     using CommandHook = std::function<bool(const QString &command, HostMessage *error)>;
 
     // The SQL of `job`, which keeps its statement and row counts and its attributes.
-    SqlRunner(HostContext &context, Job &job);
+    SqlRunner(SqlHost &host, Job &job);
     ~SqlRunner();
 
     bool open(HostMessage *error);
@@ -53,7 +53,7 @@ public:
 
     QStringList libraries() const { return m_libraries; }
     SqliteConnection &connection() { return m_connection; }
-    HostContext &context() const { return m_context; }
+    SqlHost &context() const { return m_context; }
     Job &job() const { return m_job; }
 
 private:
@@ -71,7 +71,7 @@ private:
     HostMessage failureOf(const QString &statement, const SqlError &failure) const;
     void tellDefinitions();
 
-    HostContext &m_context;
+    SqlHost &m_context;
     Job &m_job;
     SqliteConnection m_connection;
     QStringList m_libraries;

@@ -5,6 +5,7 @@
 #include "hostsim/sql/SqliteConnection.h"
 #include "hostsim/storage/DamagedLibraries.h"
 #include "hostsim/storage/HostNames.h"
+#include "hostsim/storage/NumericColumns.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -36,7 +37,8 @@ bool createDatabase(const QString &path, const QString &script, QString *error)
     SqliteConnection db;
     SqlError failure;
     if (!db.create(path, &failure)
-        || !db.execute(QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA synchronous = OFF; BEGIN;") + script
+        || !db.execute(QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA synchronous = OFF; BEGIN;")
+                           + NumericColumns::checked(script)
                            + QStringLiteral("COMMIT;"),
                        &failure)) {
         *error = QStringLiteral("%1: %2").arg(path, failure.text);
@@ -175,7 +177,7 @@ bool HostStorage::runScript(const QString &library, const QString &script, QStri
     SqliteConnection db;
     SqlError failure;
     if (!db.open(libraryPath(library), &failure)
-        || !db.execute(QStringLiteral("BEGIN;") + script + QStringLiteral("COMMIT;"), &failure)) {
+        || !db.execute(QStringLiteral("BEGIN;") + NumericColumns::checked(script) + QStringLiteral("COMMIT;"), &failure)) {
         *error = QStringLiteral("%1: %2").arg(libraryPath(library), failure.text);
         return false;
     }

@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -78,6 +79,9 @@ TIdxMgrForm::TIdxMgrForm(ToolContext context, QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     IdxTree = namedWidget(new QTreeWidget, QStringLiteral("IdxTree"));
     IdxTree->setHeaderHidden(true);
+    // A long session name scrolls instead of being cut short.
+    IdxTree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    IdxTree->header()->setStretchLastSection(false);
     IdxList = namedWidget(new TBsDataGrid, QStringLiteral("IdxList"));
     IdxList->setMultiSelect(true);
     StatusBar = namedWidget(new QLabel, QStringLiteral("StatusBar"));

@@ -1,6 +1,7 @@
 #include "indextools/create/TCrtIdxForm.h"
 
 #include "clientshell/FamilyKey.h"
+#include "clientshell/widgets/LimitedText.h"
 #include "clientshell/widgets/TBsObjCombo.h"
 #include "clientshell/widgets/UpperCaseValidator.h"
 #include "hostaccess/HostQuery.h"
@@ -244,7 +245,7 @@ QWidget *TCrtIdxForm::createFieldPage()
 QWidget *TCrtIdxForm::createSummaryPage()
 {
     IdxDesc = namedWidget(new QLineEdit, QStringLiteral("IdxDesc"));
-    IdxDesc->setMaxLength(50);
+    IdxDesc->setMaxLength(IndexScript::descriptionLength);
     IdxName = namedWidget(new QLineEdit(QStringLiteral("IDXNAME")), QStringLiteral("IdxName"));
     IdxName->setValidator(new UpperCaseValidator(IdxName));
     IdxLib = picker(QStringLiteral("IdxLib"), QStringLiteral("*LIB"), QStringLiteral("QSYS"), QStringLiteral("IDXLIB"));
@@ -323,7 +324,7 @@ void TCrtIdxForm::setDefinition(const IdxListRow &row)
     FileLabel->setText(item(IndexScript::File));
     IdxLib->setEditText(item(IndexScript::IndexLibrary));
     IdxName->setText(row.caption.trimmed());
-    IdxDesc->setText(item(IndexScript::Description));
+    LimitedText::set(IdxDesc, item(IndexScript::Description), QStringLiteral("index description"));
     const QString type = item(IndexScript::TypeCode);
     (type == QLatin1String("E")   ? EVIType
      : type == QLatin1String("U") ? UnqKeyType

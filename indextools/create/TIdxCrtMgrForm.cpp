@@ -373,8 +373,24 @@ void TIdxCrtMgrForm::setRowTexts(QTreeWidgetItem *item, const IdxListRow &row) c
         subItems << (subItems.size() == IndexScript::DistinctCount ? QStringLiteral("0") : QString());
     item->setText(0, row.caption);
     item->setText(1, subItems.at(IndexScript::IndexLibrary));
-    item->setText(2, subItems.at(IndexScript::Description));
+    setDescription(item, subItems.at(IndexScript::Description));
     item->setData(0, Qt::UserRole, subItems);
+}
+
+// The index keeps only the start of a long description: the list shows what is kept
+// and says so.
+void TIdxCrtMgrForm::setDescription(QTreeWidgetItem *item, const QString &description)
+{
+    if (description.trimmed().size() <= IndexScript::descriptionLength) {
+        item->setText(2, description);
+        item->setToolTip(2, QString());
+        return;
+    }
+    const QString kept = description.trimmed().left(IndexScript::descriptionLength);
+    item->setText(2, kept + QChar(0x2026));
+    item->setToolTip(2, QStringLiteral("An index description holds %1 characters: the index keeps \"%2\" of \"%3\".")
+                            .arg(IndexScript::descriptionLength)
+                            .arg(kept, description.trimmed()));
 }
 
 void TIdxCrtMgrForm::addRow(const IdxListRow &row)

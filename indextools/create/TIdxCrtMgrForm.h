@@ -125,6 +125,7 @@ private:
     bool scheduleValidated(const QDate &today, const QTime &now);
     bool refuse(const QString &text, QWidget *page, QWidget *focus);
     void setRowTexts(QTreeWidgetItem *item, const IdxListRow &row) const;
+    static void setDescription(QTreeWidgetItem *item, const QString &description);
     IndexCreation::Settings creationSettings() const;
 
     QList<QWidget *> m_scriptControls;

@@ -1,9 +1,7 @@
 #include "programs/database/DatabaseProgram.h"
 
-#include "clientshell/DatabaseShell.h"
 #include "clientshell/TPrivForm.h"
 #include "clientshell/TPropForm.h"
-#include "explain/ui/TSqlExplainForm.h"
 #include "indextools/advisor/TIdxMgrForm.h"
 #include "indextools/autodba/actions/ConsoleActions.h"
 #include "indextools/autodba/console/TAutoDbaForm.h"
@@ -11,6 +9,7 @@
 #include "platform/Application.h"
 #include "platform/ProgramIcon.h"
 #include "programs/database/ExplainViews.h"
+#include "programs/database/shell/DatabaseShell.h"
 #include "usage/analysis/TRptDetailForm.h"
 #include "usage/analysis/TRptMainForm.h"
 #include "usage/analysis/TRptSelForm.h"
@@ -39,7 +38,7 @@ ViewRegistry views()
                         [](const ToolContext &, QWidget *parent) { TPrivForm::open(parent); });
     registry.addCommand(ViewRegistry::Command::CreateIndex,
                         [](const ToolContext &context, QWidget *parent) { TIdxCrtMgrForm::open(context, parent, {}); });
-    TSqlExplainForm::setIndexDialog(
+    registry.setIndexHandOff(
         [](const ToolContext &context, QWidget *owner, const QList<IdxListRow> &rows, const QString &category) {
             TIdxCrtMgrForm::open(context, owner, rows, category);
         });

@@ -1,7 +1,7 @@
 #include "programs/database/DemoSession.h"
 
 #include "clientshell/systems/TConnectForm.h"
-#include "clientshell/TMainForm.h"
+#include "programs/database/shell/TMainForm.h"
 #include "hostaccess/forms/TLogin.h"
 #include "platform/Dialogs.h"
 #include "programs/database/DatabaseProgram.h"
@@ -53,7 +53,7 @@ int run(int argc, char *argv[], const char *program, const char *nothing, const 
     mainForm.resize(1280, 800);
     mainForm.MainTimerTimer();
     const QString path = QString::fromLocal8Bit(argv[1]);
-    if (!photograph(path)) {
+    if (!photograph(mainForm, path)) {
         std::fprintf(stderr, "%s: %s\n", program, nothing);
         return 1;
     }

@@ -8,7 +8,7 @@
 //
 //   database-demo-windows FOLDER
 
-#include "clientshell/TMainForm.h"
+#include "programs/database/shell/TMainForm.h"
 #include "indextools/advisor/TIdxMgrForm.h"
 #include "indextools/advisor/TIdxSavForm.h"
 #include "indextools/advisor/TIdxWizForm.h"
@@ -25,25 +25,25 @@
 
 namespace {
 
-bool save(const QString &path)
+bool save(TMainForm &main, const QString &path)
 {
     QCoreApplication::processEvents();
-    if (!MainForm->grab().save(path, "PNG"))
+    if (!main.grab().save(path, "PNG"))
         return false;
     std::printf("screenshot saved to %s\n", qPrintable(path));
     return true;
 }
 
-void closeWindows()
+void closeWindows(TMainForm &main)
 {
-    MainForm->MdiArea->closeAllSubWindows();
+    main.MdiArea->closeAllSubWindows();
     QCoreApplication::processEvents();
 }
 
 // The manager on its first analysis session, whose advice the grid lists.
-bool openIndexManager()
+bool openIndexManager(TMainForm &main)
 {
-    auto *manager = qobject_cast<TIdxMgrForm *>(MainForm->ActivateView(QStringLiteral("IDXADV")));
+    auto *manager = qobject_cast<TIdxMgrForm *>(main.ActivateView(QStringLiteral("IDXADV")));
     if (!manager)
         return false;
     manager->FormActivate();
@@ -56,18 +56,18 @@ bool openIndexManager()
     return true;
 }
 
-bool photograph(const QString &folder)
+bool photograph(TMainForm &main, const QString &folder)
 {
     const QDir into(folder);
-    MainForm->show();
-    if (!MainForm->ActivateView(QStringLiteral("AUTODBA")) || !save(into.filePath(QStringLiteral("console-window.png"))))
+    main.show();
+    if (!main.ActivateView(QStringLiteral("AUTODBA")) || !save(main, into.filePath(QStringLiteral("console-window.png"))))
         return false;
-    closeWindows();
-    if (!openIndexManager() || !save(into.filePath(QStringLiteral("index-manager.png"))))
+    closeWindows(main);
+    if (!openIndexManager(main) || !save(main, into.filePath(QStringLiteral("index-manager.png"))))
         return false;
-    closeWindows();
-    MainForm->ActivateReport2(QStringLiteral("Cpubyuser"));
-    return MainForm->MdiArea->activeSubWindow() && save(into.filePath(QStringLiteral("report-window.png")));
+    closeWindows(main);
+    main.ActivateReport2(QStringLiteral("Cpubyuser"));
+    return main.MdiArea->activeSubWindow() && save(main, into.filePath(QStringLiteral("report-window.png")));
 }
 
 // The advisor's wizard analyses all data and its session keeps the proposed name; the

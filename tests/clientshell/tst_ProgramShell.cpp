@@ -38,10 +38,13 @@ private slots:
     void cleanup();
     void opensBothViewsThroughItsDispatcher();
     void privilegeRefusedByTheHostKeepsItsViewClosed();
+    void anotherProgramsIdsOpenNothing_data();
+    void anotherProgramsIdsOpenNothing();
+    void itsOwnIdRulesComeFromItsDescription();
 
 private:
     ProgramDescription ledgerProgram();
-    std::unique_ptr<ProgramShell> startSignedOn();
+    std::unique_ptr<ProgramShell> startSignedOn(const std::function<void(ViewRegistry &)> &moreIds = {});
     QStringList openViews() const;
 
     QTemporaryDir m_registryDir;
@@ -50,6 +53,7 @@ private:
     std::unique_ptr<ProgramShell> m_shell;
     QStringList m_boxes;
     QList<ToolContext> m_contexts; // what each view's window was given
+    QStringList m_requests;        // "ID" or "ID without assistant", per window made
     int m_signOns = 0;
 };
 
@@ -75,6 +79,7 @@ void tst_ProgramShell::init()
 {
     m_boxes.clear();
     m_contexts.clear();
+    m_requests.clear();
     m_signOns = 0;
     Dialogs::setResponder([this](const Dialogs::Box &box) {
         m_boxes << box.text;
@@ -112,6 +117,7 @@ ProgramDescription tst_ProgramShell::ledgerProgram()
     for (const QString &id : {QStringLiteral("LEDGER"), QStringLiteral("NOTES")}) {
         program.views.addView(id, ViewRegistry::Placement::MdiChild, [this](const ViewRequest &request, QWidget *) {
             m_contexts << request.context;
+            m_requests << request.id + (request.assistant ? "" : " without assistant");
             return new QLabel(request.id);
         });
     }
@@ -124,9 +130,12 @@ ProgramDescription tst_ProgramShell::ledgerProgram()
     return program;
 }
 
-std::unique_ptr<ProgramShell> tst_ProgramShell::startSignedOn()
+std::unique_ptr<ProgramShell> tst_ProgramShell::startSignedOn(const std::function<void(ViewRegistry &)> &moreIds)
 {
-    auto shell = std::make_unique<ProgramShell>(ledgerProgram());
+    ProgramDescription program = ledgerProgram();
+    if (moreIds)
+        moreIds(program.views);
+    auto shell = std::make_unique<ProgramShell>(std::move(program));
     shell->MainTimerTimer();
     return shell;
 }
@@ -179,6 +188,65 @@ void tst_ProgramShell::privilegeRefusedByTheHostKeepsItsViewClosed()
     QCOMPARE(m_boxes, (QStringList{refusal, refusal}));
     QCOMPARE(openViews(), QStringList{"NOTES"});
     QVERIFY(!m_contexts.first().checkPriv(QStringLiteral("LEDGER")));
+}
+
+void tst_ProgramShell::anotherProgramsIdsOpenNothing_data()
+{
+    QTest::addColumn<QString>("id");
+    for (const char *id : {"HELP", "IDXWIZ", "ASSIST", "PEXPLAIN", "DBEXPLORER", "SQL2", "ANZMGR"})
+        QTest::newRow(id) << QString::fromLatin1(id);
+}
+
+// The dispatcher knows no program's view ids: what the database program does with these
+// is its own description's, so in another program they are unknown ids.
+void tst_ProgramShell::anotherProgramsIdsOpenNothing()
+{
+    QFETCH(QString, id);
+    m_shell = startSignedOn();
+    QVERIFY(m_shell->SystemList->ActSystem());
+    m_shell->ActivateView(QStringLiteral("NOTES"));
+    m_shell->ActivateView(QStringLiteral("LEDGER"));
+
+    QVERIFY(!m_shell->ActivateView(id));
+    QCOMPARE(m_boxes, QStringList());
+    QCOMPARE(openViews(), (QStringList{"NOTES", "LEDGER"}));
+    QCOMPARE(m_shell->MdiArea->activeSubWindow()->objectName(), QStringLiteral("LEDGER"));
+}
+
+void tst_ProgramShell::itsOwnIdRulesComeFromItsDescription()
+{
+    int totals = 0;
+    bool ledgerGranted = false;
+    int prompts = 0;
+    m_shell = startSignedOn([&](ViewRegistry &views) {
+        views.addAlias(QStringLiteral("JOURNAL"), QStringLiteral("NOTES"), false);
+        views.addAction(QStringLiteral("TOTALS"), [&](const ViewDispatcher &dispatcher) {
+            ++totals;
+            ledgerGranted = dispatcher.granted(QStringLiteral("LEDGER"));
+        });
+        views.addStandIn(QStringLiteral("SUMMARY"), QStringLiteral("NOTES"));
+        views.addAccess(QStringLiteral("LEDGER2"), {QStringLiteral("LEDGER")}, refusal);
+        views.setFurtherView(QStringLiteral("LEDGER"), QStringLiteral("LEDGER2"));
+        views.setReusePrompt(QStringLiteral("LEDGER"), [&](QWidget *) {
+            ++prompts;
+            return false;
+        });
+    });
+    QVERIFY(m_shell->SystemList->ActSystem());
+
+    QVERIFY(m_shell->ActivateView(QStringLiteral("journal")));
+    QVERIFY(!m_shell->ActivateView(QStringLiteral("TOTALS")));
+    QCOMPARE(m_shell->ActivateView(QStringLiteral("SUMMARY")), m_shell->ActivateView(QStringLiteral("NOTES")));
+    QVERIFY(m_shell->ActivateView(QStringLiteral("LEDGER")));
+    QVERIFY(m_shell->ActivateView(QStringLiteral("LEDGER")));
+
+    QCOMPARE(totals, 1);
+    QVERIFY(ledgerGranted);
+    QCOMPARE(prompts, 1);
+    QCOMPARE(m_requests, (QStringList{"NOTES without assistant", "LEDGER", "LEDGER2 without assistant"}));
+    // A further window is left unnamed so that each request opens another one.
+    QCOMPARE(openViews(), (QStringList{"NOTES", "LEDGER", ""}));
+    QCOMPARE(m_boxes, QStringList());
 }
 
 QTEST_MAIN(tst_ProgramShell)

@@ -1,5 +1,5 @@
 #include "clientshell/FamilyKey.h"
-#include "clientshell/TMainForm.h"
+#include "programs/database/shell/TMainForm.h"
 #include "clientshell/TPrivForm.h"
 #include "clientshell/widgets/TMSTreeNode.h"
 #include "clientshell/widgets/TMSTreeView.h"

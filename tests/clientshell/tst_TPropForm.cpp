@@ -1,7 +1,7 @@
 #include "clientshell/FamilyKey.h"
 #include "clientshell/systems/HostSystems.h"
 #include "clientshell/systems/TCfgOdbcForm.h"
-#include "clientshell/TMainForm.h"
+#include "programs/database/shell/TMainForm.h"
 #include "clientshell/TPropForm.h"
 #include "platform/Dialogs.h"
 #include "platform/Registry.h"

@@ -1,4 +1,4 @@
-#include "clientshell/DatabaseShell.h"
+#include "programs/database/shell/DatabaseShell.h"
 #include "clientshell/PrivilegeGate.h"
 #include "clientshell/ViewDispatcher.h"
 #include "clientshell/ViewRegistry.h"
@@ -109,6 +109,7 @@ void tst_ViewDispatcher::opensAtItsSizeInsideTheArea_data()
     QTest::newRow("its own size") << QSize(700, 450) << QSize(700, 450);
     QTest::newRow("its content") << QSize() << QSize(520, 330);
     QTest::newRow("larger than the area") << QSize(1600, 1200) << QSize();
+    QTest::newRow("wider than the area") << QSize(1600, 300) << QSize();
 }
 
 // The console and the index manager opened at their layouts' smallest size and partly

@@ -36,6 +36,9 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <functional>
+
 namespace {
 
 const QString moneyGreen = QStringLiteral("#C0DCC0");
@@ -165,13 +168,17 @@ TAutoDbaForm::TAutoDbaForm(ToolContext context, std::unique_ptr<AutoDbaActions> 
     createTree();
     createRightPanel();
     createMenu();
-    auto *layout = new QHBoxLayout(this);
+    auto *panes = new QHBoxLayout;
+    panes->setSpacing(0);
+    panes->addWidget(Panel1);
+    panes->addWidget(PanelView, 1);
+    panes->addWidget(RightPanel, 3);
+    auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(Panel1);
-    layout->addWidget(PanelView, 1);
-    layout->addWidget(RightPanel, 3);
-    resize(1000, 600);
+    layout->addLayout(panes, 1);
+    layout->addWidget(StatusBar1);
+    resize(std::max(1000, minimumSizeHint().width()), 600);
 
     const Application::BusyCursor busy;
     CurSelect = node(QStringLiteral("View advice/All advised"));
@@ -228,7 +235,32 @@ void TAutoDbaForm::createTree()
             top->setExpanded(true);
     }
     node(QStringLiteral("View advice/All advised"))->setExpanded(true);
+    PanelView->setMinimumWidth(treeWidth());
     connect(PanelView, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { PanelViewClick(item); });
+}
+
+// Wide enough for every node's label at its depth, expanded or not, beside a scroll bar.
+const QStringList &TAutoDbaForm::statusCaptions()
+{
+    static const QStringList captions = {QStringLiteral("Total advised:   "), QStringLiteral("Total displayed:   "),
+                                         QStringLiteral("High:            "), QStringLiteral("Medium:          "),
+                                         QStringLiteral("Low:             ")};
+    return captions;
+}
+
+int TAutoDbaForm::treeWidth() const
+{
+    const QFontMetrics metrics(PanelView->font());
+    int widest = 0;
+    std::function<void(const QTreeWidgetItem *, int)> measure = [&](const QTreeWidgetItem *item, int depth) {
+        const int label = metrics.horizontalAdvance(item->text(0)) + PanelView->iconSize().width() + 16;
+        widest = std::max(widest, (depth + 1) * PanelView->indentation() + label);
+        for (int i = 0; i < item->childCount(); ++i)
+            measure(item->child(i), depth + 1);
+    };
+    for (int i = 0; i < PanelView->topLevelItemCount(); ++i)
+        measure(PanelView->topLevelItem(i), 0);
+    return widest + 2 * PanelView->frameWidth() + PanelView->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
 }
 
 void TAutoDbaForm::createRightPanel()
@@ -252,7 +284,8 @@ void TAutoDbaForm::createRightPanel()
                     checkStateChanged(first.row());
             });
 
-    StatusBar1 = new QWidget(RightPanel);
+    // Under the tree and the grid, so that its counts have the window's whole width.
+    StatusBar1 = new QWidget(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setAutoFillBackground(true);
     StatusBar1->setStyleSheet(QStringLiteral("background-color: %1; font-family: Tahoma; font-weight: bold;").arg(moneyGreen));
@@ -261,8 +294,8 @@ void TAutoDbaForm::createRightPanel()
     for (int i = 0; i < 5; ++i) {
         auto *panel = new QLabel(StatusBar1);
         panel->setObjectName(QStringLiteral("Panel%1").arg(i));
-        // Equal shares of the bar's width, whatever the texts.
-        panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        // Equal shares of the bar's width, each never narrower than its text.
+        panel->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
         bar->addWidget(panel, 1);
         m_panels << panel;
     }
@@ -276,7 +309,6 @@ void TAutoDbaForm::createRightPanel()
         offSwitch->hide();
     }
     layout->addWidget(AutoDbaGrid, 1);
-    layout->addWidget(StatusBar1);
 }
 
 QAction *TAutoDbaForm::addItem(QMenu *menu, const QString &name, const QString &caption, std::function<void()> handler)
@@ -627,11 +659,10 @@ void TAutoDbaForm::SetStatusBarStats()
     if (!unrecognised.isEmpty())
         Dialogs::showMessage(QStringLiteral("Priority ") + unrecognised.join(QStringLiteral(", "))
                              + QStringLiteral(" is unrecognized. Report error to Quillantrex Technology support."));
-    m_panels[0]->setText(QStringLiteral("Total advised:   ") + GetAdviceCount());
-    m_panels[1]->setText(QStringLiteral("Total displayed:   ") + QString::number(results->rowCount()));
-    m_panels[2]->setText(QStringLiteral("High:            ") + QString::number(counts[0]));
-    m_panels[3]->setText(QStringLiteral("Medium:          ") + QString::number(counts[1]));
-    m_panels[4]->setText(QStringLiteral("Low:             ") + QString::number(counts[2]));
+    const QStringList values = {GetAdviceCount(), QString::number(results->rowCount()), QString::number(counts[0]),
+                                QString::number(counts[1]), QString::number(counts[2])};
+    for (int i = 0; i < m_panels.size(); ++i)
+        m_panels[i]->setText(statusCaptions().at(i) + values.at(i));
 }
 
 QString TAutoDbaForm::ComputeHint() const

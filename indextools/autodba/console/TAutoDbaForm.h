@@ -97,6 +97,9 @@ protected:
 
 private:
     void createTree();
+    int treeWidth() const;
+    // The status bar's panels' captions, before their counts.
+    static const QStringList &statusCaptions();
     void createRightPanel();
     void createMenu();
     QAction *addItem(QMenu *menu, const QString &name, const QString &caption, std::function<void()> handler);

@@ -1,6 +1,6 @@
 #include "tests/explain/ui/ExplainWindowFixture.h"
 
-#include "clientshell/TMainForm.h"
+#include "programs/database/shell/TMainForm.h"
 #include "clientshell/widgets/TBsDataGrid.h"
 #include "explain/display/PlanHintText.h"
 #include "explain/IndexHandOff.h"
@@ -93,7 +93,6 @@ void tst_TSqlExplainForm::init()
 void tst_TSqlExplainForm::cleanup()
 {
     m_fixture.closeWindows();
-    TSqlExplainForm::setIndexDialog({});
 }
 
 TSqlExplainForm *tst_TSqlExplainForm::openWindow(const QString &view)
@@ -317,10 +316,10 @@ void tst_TSqlExplainForm::temporaryIndexHandsItsRowToTheDialog()
     QVERIFY2(build, qPrintable(kinds(*form->planView()).join(u' ')));
     QList<IdxListRow> handed;
     QString category;
-    TSqlExplainForm::setIndexDialog([&](const ToolContext &, QWidget *, const QList<IdxListRow> &rows, const QString &cat) {
+    m_fixture.indexDialog = [&](QWidget *, const QList<IdxListRow> &rows, const QString &cat) {
         handed = rows;
         category = cat;
-    });
+    };
     PlanView *view = form->planView();
     view->resize(1200, 600);
     const QPoint at = view->mapFromScene(build->sceneBoundingRect().center());
@@ -394,7 +393,7 @@ void tst_TSqlExplainForm::hintGivesWayToWindowsAndFocus()
 
     bool hintUnderDialog = true;
     if (what == QLatin1String("dialog")) {
-        TSqlExplainForm::setIndexDialog([&](const ToolContext &, QWidget *owner, const QList<IdxListRow> &, const QString &) {
+        m_fixture.indexDialog = [&](QWidget *owner, const QList<IdxListRow> &, const QString &) {
             QDialog dialog(owner);
             m_fixture.dialogs = [&](QDialog *shown) {
                 shown->show();
@@ -402,7 +401,7 @@ void tst_TSqlExplainForm::hintGivesWayToWindowsAndFocus()
                 return int(QDialog::Rejected);
             };
             Dialogs::execModal(&dialog);
-        });
+        };
         form->CreateIndex1Click();
         QVERIFY(!hintUnderDialog);
     } else if (what == QLatin1String("menu")) {

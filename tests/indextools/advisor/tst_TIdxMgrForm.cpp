@@ -148,6 +148,7 @@ private slots:
     void initTestCase();
     void cleanup();
     void analysisSendsOneCallPerPairAndNamesTheSessionOnce();
+    void longSessionNameScrollsRatherThanBeingCut();
     void savingRefusesADuplicateNameAndKeepsAnApostrophe();
     void failedCallIsReportedWithItsFileAndNothingIsKept();
     void failedIdFetchStopsTheAnalysis();
@@ -298,6 +299,23 @@ void tst_TIdxMgrForm::analysisSendsOneCallPerPairAndNamesTheSessionOnce()
                                  "CUSTOMER(CITY ASC, NAME ASC)", "ITEM(BARCODE ASC)"}));
     QCOMPARE(driver.windows, QStringList({"TIdxWizForm", "TIdxSavForm"}));
     QVERIFY(nameShownWhole);
+}
+
+void tst_TIdxMgrForm::longSessionNameScrollsRatherThanBeingCut()
+{
+    const QString name = QStringLiteral("Analysis for all available data - 2026-12-15 12:34:56 before the nightly run");
+    analyse(7, name);
+    auto form = manager();
+    form->resize(1000, 600);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    form->FormActivate();
+    QTreeWidgetItem *session = node(*form, name);
+    QVERIFY(session);
+    form->IdxTree->scrollToItem(session);
+    const QRect cell = form->IdxTree->visualItemRect(session);
+    const int needed = form->IdxTree->fontMetrics().horizontalAdvance(name);
+    QVERIFY2(cell.width() >= needed, qPrintable(QStringLiteral("%1 of %2").arg(cell.width()).arg(needed)));
 }
 
 void tst_TIdxMgrForm::savingRefusesADuplicateNameAndKeepsAnApostrophe()

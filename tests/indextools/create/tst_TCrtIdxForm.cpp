@@ -84,6 +84,7 @@ private slots:
     void scheduleNowWritesABuildThatTheSchedulerRuns();
     void schedulePageIsReachedByTheKeyboardOnly();
     void editRewritesEveryItemOfTheRow();
+    void longDescriptionSaysWhatIsKept();
     void emptyDialogOpensTheWizardAtOnce();
     void removeDropsTheSelectedRow();
 
@@ -332,6 +333,29 @@ void tst_TCrtIdxForm::editRewritesEveryItemOfTheRow()
     const IdxListRow row = dialog.rows().first();
     QCOMPARE(row.caption, QStringLiteral("CUSTCITY2"));
     QCOMPARE(row.subItems, (QStringList{"SAMPLE", "By city", "SAMPLE", "CUSTOMER", "U", "CITY DESC, NAME ASC", "500"}));
+}
+
+// The description field holds what an index description may hold; a longer one from
+// the host was cut without a word.
+void tst_TCrtIdxForm::longDescriptionSaysWhatIsKept()
+{
+    const QString description = QStringLiteral("Advised for the nightly order run by customer and city, twice");
+    TIdxCrtMgrForm dialog;
+    dialog.addRow({QStringLiteral("CUSTCITY"),
+                   {QStringLiteral("SAMPLE"), description, QStringLiteral("SAMPLE"), QStringLiteral("CUSTOMER"),
+                    QStringLiteral("B"), QStringLiteral("CITY"), QStringLiteral("0")}});
+    dialog.IdxList->setCurrentItem(dialog.IdxList->topLevelItem(0));
+    QString shown;
+    Modal modal([&shown](QDialog *window) {
+        if (auto *wizard = qobject_cast<TCrtIdxForm *>(window))
+            shown = wizard->IdxDesc->text();
+        return int(QDialog::Rejected);
+    });
+    dialog.Button1Click();
+    QCOMPARE(shown, description.left(50));
+    QCOMPARE(modal.messages,
+             QStringList{"The index description \"" + description + "\" is longer than the 50 characters it may have "
+                         "here: only \"" + description.left(50) + "\" is kept."});
 }
 
 void tst_TCrtIdxForm::emptyDialogOpensTheWizardAtOnce()

@@ -85,6 +85,7 @@ private slots:
     void lockedMemberStopsTheScript();
     void settingsAreKept();
     void sourceListsShowTheLibrarysSourceFilesAndMembers();
+    void longDescriptionShowsWhatTheIndexKeeps();
 
 private:
     std::unique_ptr<TIdxCrtMgrForm> dialog(const QList<IdxListRow> &rows = twoIndexes);
@@ -451,6 +452,28 @@ void tst_TIdxCrtMgrForm::sourceListsShowTheLibrarysSourceFilesAndMembers()
         members << form->SrcMbr->itemText(i);
     QCOMPARE(members, (QStringList{"FIRST", "SECOND"}));
     QCOMPARE(form->SrcMbr->currentText(), QStringLiteral("CRTIDX"));
+}
+
+// A description longer than an index holds was cut when the index was made, while the
+// list showed it whole.
+void tst_TIdxCrtMgrForm::longDescriptionShowsWhatTheIndexKeeps()
+{
+    const QString description = QStringLiteral("Orders by customer and city for the nightly run, then by name");
+    IdxListRow row = definition(QStringLiteral("CUSTLONG"), QStringLiteral("CUSTOMER"), QStringLiteral("CITY ASC"));
+    row.subItems[IndexScript::Description] = description;
+    Answers answers;
+    auto form = dialog({row});
+    const QString kept = description.left(IndexScript::descriptionLength);
+    const QTreeWidgetItem *item = form->IdxList->topLevelItem(0);
+    QCOMPARE(item->text(2), kept + QChar(0x2026));
+    QCOMPARE(item->toolTip(2), QStringLiteral("An index description holds 50 characters: the index keeps \"%1\" of \"%2\".")
+                                   .arg(kept, description));
+    form->Button3Click();
+    QCOMPARE(answers.messages, QStringList{"The indexes were created."});
+    const auto catalogue = rows(QStringLiteral("QSYS"), QStringLiteral("SELECT DBXTXT FROM QADBXREF WHERE DBXLIB = 'SAMPLE' "
+                                                                       "AND DBXFIL = 'CUSTLONG'"));
+    QCOMPARE(catalogue.size(), 1);
+    QCOMPARE(catalogue.first().first().toString(), kept);
 }
 
 QTEST_MAIN(tst_TIdxCrtMgrForm)

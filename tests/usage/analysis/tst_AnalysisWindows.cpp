@@ -2,7 +2,7 @@
 // its collected sample workload, and reports run over a real unixODBC data source
 // (the SQLite ODBC driver over the host's data library).
 #include "clientshell/FamilyKey.h"
-#include "clientshell/TMainForm.h"
+#include "programs/database/shell/TMainForm.h"
 #include "clientshell/TReportChild.h"
 #include "clientshell/widgets/TBsDataGrid.h"
 #include "explain/ui/TSqlExplainForm.h"

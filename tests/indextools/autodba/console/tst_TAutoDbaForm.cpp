@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QTreeWidgetItemIterator>
 #include <QTreeWidget>
 #include <QToolTip>
 #include <QtTest>
@@ -35,6 +36,8 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+    void nothingIsCutAtTheSizeItOpens_data();
+    void nothingIsCutAtTheSizeItOpens();
 
     void discoveryFindsAdviceOfSeveralCategories();
     void rediscoveryCountsAdviceAgain();
@@ -344,6 +347,47 @@ void tst_TAutoDbaForm::nodes()
     QCOMPARE(form->CurSelect, form->node(path));
     QCOMPARE(m_boxes, QStringList());
     QCOMPARE(m_dialogs, QStringList());
+}
+
+// The tree's labels were cut ("Create in...") and the status bar's counts hidden at
+// the size the console opened at.
+void tst_TAutoDbaForm::nothingIsCutAtTheSizeItOpens_data()
+{
+    QTest::addColumn<bool>("smallest");
+    QTest::newRow("the size it opens at") << false;
+    QTest::newRow("its smallest size") << true;
+}
+
+void tst_TAutoDbaForm::nothingIsCutAtTheSizeItOpens()
+{
+    QFETCH(bool, smallest);
+    const auto form = openForm();
+    // The smallest console fits the main window on an 800 pixel wide screen.
+    QVERIFY2(form->minimumSizeHint().width() <= 780, qPrintable(QString::number(form->minimumSizeHint().width())));
+    if (smallest)
+        form->resize(form->minimumSizeHint());
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QTreeWidget *tree = form->PanelView;
+    QTreeWidgetItemIterator it(tree);
+    for (; *it; ++it) {
+        QTreeWidgetItem *item = *it;
+        for (QTreeWidgetItem *parent = item->parent(); parent; parent = parent->parent())
+            parent->setExpanded(true);
+        tree->scrollToItem(item);
+        const QRect cell = tree->visualItemRect(item);
+        const int needed = cell.x() + tree->iconSize().width() + tree->fontMetrics().horizontalAdvance(item->text(0));
+        QVERIFY2(needed <= tree->viewport()->width(),
+                 qPrintable(QStringLiteral("%1 needs %2 of %3").arg(item->text(0)).arg(needed).arg(tree->viewport()->width())));
+    }
+    const QList<QLabel *> panels = form->StatusBar1->findChildren<QLabel *>();
+    QCOMPARE(panels.size(), 5);
+    for (const QLabel *panel : panels) {
+        QVERIFY2(!panel->text().isEmpty(), qPrintable(panel->objectName()));
+        const int needed = panel->fontMetrics().horizontalAdvance(panel->text());
+        QVERIFY2(needed <= panel->contentsRect().width(),
+                 qPrintable(QStringLiteral("%1 needs %2 of %3").arg(panel->text()).arg(needed).arg(panel->contentsRect().width())));
+    }
 }
 
 void tst_TAutoDbaForm::countsUnderARowLimit()

@@ -5,7 +5,7 @@
 #include "clientshell/systems/TConnectForm.h"
 #include "clientshell/TGettingStarted.h"
 #include "clientshell/TInitWizForm.h"
-#include "clientshell/TMainForm.h"
+#include "programs/database/shell/TMainForm.h"
 #include "clientshell/TSplashForm.h"
 #include "hostaccess/TBsSysList.h"
 #include "hostaccess/forms/TChgSysForm.h"
@@ -113,6 +113,7 @@ private:
     int m_closes = 0;
     int m_changeAnswer = QDialog::Accepted;
     QString m_levelAtSecondChooser;
+    QPointer<TMainForm> m_signedOn; // the window startSignedOn made
     std::function<int(TInitWizForm *)> m_welcome;
 };
 
@@ -189,7 +190,7 @@ void tst_TMainForm::answerDialogs()
         m_dialogs << QString::fromLatin1(dialog->metaObject()->className());
         if (auto *chooser = qobject_cast<TConnectForm *>(dialog)) {
             if (++m_choosers > 1) {
-                m_levelAtSecondChooser = MainForm->hostLevels().ServerVersion;
+                m_levelAtSecondChooser = m_signedOn ? m_signedOn->hostLevels().ServerVersion : QString();
                 return QDialog::Rejected;
             }
             chooser->SpeedButton1Click();
@@ -249,6 +250,7 @@ std::unique_ptr<TMainForm> tst_TMainForm::startSignedOn()
 {
     writeFamilyKey();
     auto form = std::make_unique<TMainForm>(toolViews());
+    m_signedOn = form.get();
     form->MainTimerTimer();
     return form;
 }

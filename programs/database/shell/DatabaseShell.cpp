@@ -1,9 +1,10 @@
-#include "clientshell/DatabaseShell.h"
+#include "programs/database/shell/DatabaseShell.h"
 
 #include "clientshell/AutoDbaAvailability.h"
 #include "clientshell/Catalogue.h"
 #include "clientshell/HelpFile.h"
 #include "clientshell/ProgramShell.h"
+#include "clientshell/ViewDispatcher.h"
 #include "clientshell/TInitWizForm.h"
 #include "platform/Dialogs.h"
 #include "platform/InputFilter.h"
@@ -41,6 +42,34 @@ void welcome(ProgramShell &shell)
         },
         &shell);
     Dialogs::execModal(&chooser);
+}
+
+// The create-index dialog needs the explorer's right and either index right.
+void createIndex(const ViewDispatcher &dispatcher)
+{
+    const bool granted = dispatcher.granted(QStringLiteral("DBE"))
+                         && (dispatcher.granted(QStringLiteral("CRTIDX"))
+                             || dispatcher.granted(QStringLiteral("CRTIDXSCR")));
+    if (!granted) {
+        Dialogs::showMessage(createIndexRefusal());
+        return;
+    }
+    dispatcher.runCommand(Command::CreateIndex);
+}
+
+// View ids of the database program that are not views of their own.
+void addOtherIds(ViewRegistry &views)
+{
+    // The welcome chooser's assistant entry opens nothing from the dispatcher.
+    views.addAction(QStringLiteral("ASSIST"), [](const ViewDispatcher &) {});
+    views.addAction(QStringLiteral("HELP"), [](const ViewDispatcher &) { HelpFile::show(HelpFile::contents()); });
+    views.addAction(QStringLiteral("IDXWIZ"), &createIndex);
+    // For callers that fill the explain window themselves.
+    views.addAlias(QStringLiteral("PEXPLAIN"), QStringLiteral("EXPLAIN"), false);
+    // The catalogue of views names the explorer by its own id.
+    views.addAlias(QStringLiteral("DBEXPLORER"), QStringLiteral("DBE"), true);
+    views.addStandIn(QStringLiteral("ANZMGR"), QStringLiteral("ANZDETAIL"));
+    views.setFurtherView(QStringLiteral("EXPLAIN"), QStringLiteral("SQL2"));
 }
 
 // The handlers of the menus and the tool bar, by what they open.
@@ -166,6 +195,11 @@ void buildMenus(ProgramShell &shell)
 
 } // namespace
 
+QString createIndexRefusal()
+{
+    return ViewDispatcher::refusal(QStringLiteral("create indexes"));
+}
+
 void addViewTable(ViewRegistry &views)
 {
     const QString analysis = ViewDispatcher::refusal(QStringLiteral("use the analysis reports"));
@@ -182,6 +216,7 @@ void addViewTable(ViewRegistry &views)
     views.addAccess(QStringLiteral("AUTODBA"), {"AUTODBA"},
                     QStringLiteral("You are not authorized to use Autonomic DBA assistant. Contact your administrator "
                                    "for authorization."));
+    addOtherIds(views);
 }
 
 ProgramDescription describe(ViewRegistry views)

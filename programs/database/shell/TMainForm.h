@@ -14,6 +14,3 @@ public:
     explicit TMainForm(ViewRegistry views = ViewRegistry(), QWidget *parent = nullptr);
     ~TMainForm() override;
 };
-
-// The database program's main window, for its demo drivers.
-extern TMainForm *MainForm;

@@ -1,4 +1,4 @@
-#include "hostsim/storage/HostInitializer.h"
+#include "hostsim/server/HostInitializer.h"
 
 #include "hostsim/scheduler/ScheduleTables.h"
 #include "hostsim/server/HostFeature.h"
