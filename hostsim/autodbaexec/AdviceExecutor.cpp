@@ -210,7 +210,8 @@ bool AdviceExecutor::createIndex(qint64 advId, const Advice &advice, HostMessage
                          SqlQuoting::identifier(advice.object), columns),
                 error))
         return false;
-    m_db.run(QStringLiteral("INSERT OR REPLACE INTO YKACTUNDO VALUES (?, ?, ?, 'C', '')"), {advId, advice.library, name},
+    m_db.run(QStringLiteral("INSERT OR REPLACE INTO YKACTUNDO (ADVID, LIBRARY, INDEXNAME, ACTION, DDL) VALUES (?, ?, ?, 'C', '')"),
+             {advId, advice.library, name},
              &found, &failure);
     m_db.run(QStringLiteral("UPDATE YKADVCRT SET IDXNAME = ? WHERE ADVID = ?"), {name, advId}, &found, &failure);
     logAction(advId, QStringLiteral("CREATE INDEX %1/%2 ON %1/%3 (%4)").arg(advice.library, name, advice.object, columns));
@@ -309,15 +310,16 @@ bool AdviceExecutor::reverse(qint64 advId, bool *reversed, HostMessage *error)
     *reversed = !found.rows.isEmpty();
     if (!*reversed)
         return true;
-    const QVariantList &row = found.rows.first();
+    const QVariantList row = found.rows.first();
     const QString library = row.at(0).toString().trimmed();
     const QString index = row.at(1).toString().trimmed();
-    if (row.at(2).toString() == QLatin1String("C") ? !dropCreatedIndex(library, index, error) : !rebuildIndex(row, error))
+    const bool created = row.at(2).toString() == QLatin1String("C");
+    if (created ? !dropCreatedIndex(library, index, error) : !rebuildIndex(row, error))
         return false;
-    m_db.run(QStringLiteral("DELETE FROM YKACTUNDO WHERE ADVID = ?"), {advId}, &found, &failure);
-    logAction(advId, QStringLiteral("%1 INDEX %2/%3").arg(row.at(2).toString() == QLatin1String("C") ? QStringLiteral("DROP")
-                                                                                                   : QStringLiteral("CREATE"),
-                                                          library, index));
+    ResultTable ignored;
+    m_db.run(QStringLiteral("DELETE FROM YKACTUNDO WHERE ADVID = ?"), {advId}, &ignored, &failure);
+    logAction(advId, QStringLiteral("%1 INDEX %2/%3")
+                         .arg(created ? QStringLiteral("DROP") : QStringLiteral("CREATE"), library, index));
     return true;
 }
 
