@@ -36,6 +36,8 @@ private slots:
     void undoRunsNoStoredText();
     void undoRebuildsFromCheckedParts();
     void secondSignOnIsRefused();
+    void viewsAreNoSourceFiles_data();
+    void viewsAreNoSourceFiles();
 
 private:
     std::unique_ptr<HostClient> signedOn(const QString &user) const;
@@ -196,6 +198,45 @@ void tst_HostBoundary::secondSignOnIsRefused()
     QVERIFY(next);
     QCOMPARE(next->execute(QStringLiteral("CREATE TABLE QGPL.AFTER (A INTEGER)"), QStringLiteral("YKSQLEXEC0")).messages,
              QStringList());
+}
+
+void tst_HostBoundary::viewsAreNoSourceFiles_data()
+{
+    QTest::addColumn<QString>("view");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("refusal");
+    // A view shaped like a source file whose member text is the libraries' file paths.
+    const QString paths = QStringLiteral("AS SELECT 'M' AS SRCMBR, 1 AS SRCSEQ, 0 AS SRCDAT, file AS SRCDTA "
+                                         "FROM pragma_database_list");
+    QTest::newRow("override to a QTEMP view")
+        << QStringLiteral("CREATE VIEW QTEMP.PATHS ") + paths << QStringLiteral("OVRDBF FILE(SRC) TOFILE(QTEMP/PATHS) MBR(M)")
+        << QStringLiteral("CPF9812 - File PATHS in library QTEMP not found.");
+    QTest::newRow("member list of a library view")
+        << QStringLiteral("CREATE VIEW QGPL.PATHS ") + paths
+        << QStringLiteral("DSPFD FILE(QGPL/PATHS) TYPE(*MBRLIST) OUTPUT(*OUTFILE) OUTFILE(QTEMP/MBRS)")
+        << QString();
+    QTest::newRow("clearing a member of a library view")
+        << QStringLiteral("CREATE VIEW QGPL.PATHS2 ") + paths << QStringLiteral("CLRPFM FILE(QGPL/PATHS2) MBR(M)")
+        << QString();
+}
+
+void tst_HostBoundary::viewsAreNoSourceFiles()
+{
+    QFETCH(QString, view);
+    QFETCH(QString, command);
+    QFETCH(QString, refusal);
+    auto client = signedOn(attacker);
+    QVERIFY(client);
+    // Made or refused, the view never runs with the simulator's rights.
+    client->execute(view, QStringLiteral("YKSQLEXEC0"));
+    const QStringList messages = client->command(command).messages;
+    if (!refusal.isEmpty())
+        QCOMPARE(messages, QStringList{refusal});
+    const CallReply read = client->select(QStringLiteral("SELECT * FROM QTEMP.MBRS"));
+    for (const QStringList &record : read.records)
+        QVERIFY2(!record.join(u' ').contains(m_dir.path()), qPrintable(record.join(u' ')));
+    for (const QString &message : messages)
+        QVERIFY2(!message.contains(m_dir.path()), qPrintable(message));
 }
 
 QTEST_GUILESS_MAIN(tst_HostBoundary)
