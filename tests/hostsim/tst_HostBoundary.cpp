@@ -38,6 +38,8 @@ private slots:
     void secondSignOnIsRefused();
     void viewsAreNoSourceFiles_data();
     void viewsAreNoSourceFiles();
+    // Last: it leaves a collection running.
+    void refusedPragmaTakesNoEffectWhileCollecting();
 
 private:
     std::unique_ptr<HostClient> signedOn(const QString &user) const;
@@ -237,6 +239,28 @@ void tst_HostBoundary::viewsAreNoSourceFiles()
         QVERIFY2(!record.join(u' ').contains(m_dir.path()), qPrintable(record.join(u' ')));
     for (const QString &message : messages)
         QVERIFY2(!message.contains(m_dir.path()), qPrintable(message));
+}
+
+void tst_HostBoundary::refusedPragmaTakesNoEffectWhileCollecting()
+{
+    auto client = signedOn(attacker);
+    QVERIFY(client);
+    QCOMPARE(client->command(QStringLiteral("YKPGM/CRTPRF PRF('WATCH')  PRFTYPE(*ALL)")).messages, QStringList());
+    const QString profile =
+        query(QStringLiteral("YKDATA"), QStringLiteral("SELECT DBID FROM YKDBPROF WHERE DBNAME = 'WATCH'")).rows.value(0).value(0).toString();
+    QVERIFY(!profile.isEmpty());
+    QCOMPARE(client->command(QStringLiteral("CALL PGM(YKPGM/YKPRFSTR) PARM('%1' '-1')").arg(profile)).messages,
+             QStringList());
+    QCOMPARE(client->execute(QStringLiteral("PRAGMA QGPL.locking_mode = EXCLUSIVE"), QStringLiteral("YKSQLEXEC0")).messages,
+             QStringList{QStringLiteral("SQL0552 - Not authorized to PRAGMA LOCKING_MODE.")});
+    // Were the pragma in effect, this write would keep the general library's file
+    // locked for as long as the session lives.
+    QCOMPARE(client->execute(QStringLiteral("CREATE TABLE QGPL.LOCKME (A INTEGER)"), QStringLiteral("YKSQLEXEC0")).messages,
+             QStringList());
+    auto other = signedOn(victim);
+    QVERIFY(other);
+    QCOMPARE(other->execute(QStringLiteral("CREATE TABLE QGPL.STILLOPEN (A INTEGER)"), QStringLiteral("YKSQLEXEC0")).messages,
+             QStringList());
 }
 
 QTEST_GUILESS_MAIN(tst_HostBoundary)
