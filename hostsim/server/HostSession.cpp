@@ -126,6 +126,7 @@ void HostSession::setSignedOn(const QString &userId)
 {
     const bool starting = !isSignedOn();
     m_userId = userId;
+    m_signedOn = true;
     m_job->setCurrentUser(userId);
     if (starting) {
         m_job->setEnding([this] { close(); });
@@ -140,6 +141,7 @@ void HostSession::setSignedOn(const QString &userId)
 
 void HostSession::close()
 {
+    m_ending = true;
     m_sql.cancel();
     const std::lock_guard lock(m_socketMutex);
     if (m_socket >= 0)

@@ -8,8 +8,11 @@ struct HostSettings
 {
     // Connections served at once; the next ones are refused with a message.
     int maxConnections = 200;
+    // Of them, connections not yet signed on: a new connection beyond them ends the one
+    // that has waited longest, so that idle peers cannot keep users from signing on.
+    int maxPendingConnections = 16;
     // A connection that has not signed on by then is closed.
-    int signOnTimeoutMs = 30000;
+    int signOnTimeoutMs = 10000;
     // A message that has started to arrive must be whole by then, or the session ends.
     // A signed-on session waits for its next message as long as it takes.
     int frameTimeoutMs = 30000;

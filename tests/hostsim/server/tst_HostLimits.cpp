@@ -32,6 +32,7 @@ private slots:
     void refusedCallsBeforeSignOnKeepNothing();
     void logsKeepTheLatestEntriesAndEndWithTheirSession();
     void connectionsBeyondTheLimitAreRefused();
+    void idlePeersCannotKeepUsersOut();
     void silentConnectionsAreClosed_data();
     void silentConnectionsAreClosed();
     void signedOnSessionWaitsForItsNextCall();
@@ -139,6 +140,31 @@ void tst_HostLimits::connectionsBeyondTheLimitAreRefused()
     idle.reset();
     QTRY_COMPARE(host->sessionCount(), 2);
     QVERIFY(connectClient(*host, true));
+}
+
+// Peers that connect and never sign on hold no more than their own few places: the
+// longest waiting goes when another comes, and users still sign on.
+void tst_HostLimits::idlePeersCannotKeepUsersOut()
+{
+    HostSettings settings;
+    settings.maxConnections = 6;
+    settings.maxPendingConnections = 2;
+    auto host = startHost(settings);
+    QVERIFY(host);
+    std::vector<std::unique_ptr<HostClient>> idle;
+    for (int i = 0; i < 8; ++i) {
+        idle.push_back(connectClient(*host, false));
+        QVERIFY(idle.back());
+    }
+    QTRY_COMPARE(host->sessionCount(), 2);
+    QVERIFY(idle.front()->closedByHost());
+    std::vector<std::unique_ptr<HostClient>> users;
+    for (int i = 0; i < 5; ++i) {
+        users.push_back(connectClient(*host, true));
+        QVERIFY2(users.back(), "a user could not sign on");
+    }
+    QCOMPARE(users.back()->select(QStringLiteral("SELECT COUNT(*) FROM SAMPLE.ITEM")).column(0),
+             QStringList{QStringLiteral("1000")});
 }
 
 void tst_HostLimits::silentConnectionsAreClosed_data()
