@@ -68,6 +68,7 @@ private:
     void drainInput();
     int waitLimitMs() const;
     bool waitForInput(int limitMs);
+    bool clientConnected();
     bool readMessage(QByteArray *message);
     bool writeAll(const QByteArray &bytes);
     bool serve(const QByteArray &message);

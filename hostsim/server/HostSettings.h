@@ -21,6 +21,8 @@ struct HostSettings
     // Rows held until a select ends (their layout depends on their values) may take
     // this many bytes; a select needing more ends with a message.
     qint64 maxHeldRowBytes = qint64(256) << 20;
+    // What all selects hold at once so: past it, the select that needs more ends so too.
+    qint64 maxServerHeldRowBytes = qint64(1) << 30;
     // Each observation log (calls, statements, commands) keeps its latest entries
     // within both bounds.
     int logEntries = 20000;

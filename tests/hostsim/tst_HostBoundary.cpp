@@ -5,6 +5,7 @@
 #include "tests/hostsim/HostClient.h"
 
 #include "hostsim/HostSimulator.h"
+#include "hostsim/jobs/Job.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -38,6 +39,7 @@ private slots:
     void secondSignOnIsRefused();
     void viewsAreNoSourceFiles_data();
     void viewsAreNoSourceFiles();
+    void statementEndsWhenItsClientGoes();
     // Last: it leaves a collection running.
     void refusedPragmaTakesNoEffectWhileCollecting();
 
@@ -239,6 +241,28 @@ void tst_HostBoundary::viewsAreNoSourceFiles()
         QVERIFY2(!record.join(u' ').contains(m_dir.path()), qPrintable(record.join(u' ')));
     for (const QString &message : messages)
         QVERIFY2(!message.contains(m_dir.path()), qPrintable(message));
+}
+
+void tst_HostBoundary::statementEndsWhenItsClientGoes()
+{
+    const QString endless = QStringLiteral("WITH RECURSIVE C(X) AS (SELECT 1 UNION ALL SELECT X + 1 FROM C) "
+                                           "SELECT COUNT(*) FROM C");
+    const auto running = [this, &endless] {
+        for (const auto &job : m_host->jobs().list()) {
+            if (job->status().currentStatement == endless)
+                return true;
+        }
+        return false;
+    };
+    auto client = signedOn(attacker);
+    QVERIFY(client);
+    QVERIFY(client->send(QStringLiteral("YKSQLSEL"), {{QStringLiteral("SQLLEN"), Wire::RemoteShort, 2, qint64(endless.size())},
+                                                      {QStringLiteral("SQLSTMT"), Wire::RemoteVChar, 32000, endless},
+                                                      {QStringLiteral("ROWLIMIT"), Wire::RemoteLong, 4, qint64(0)}}));
+    QTRY_VERIFY(running());
+    client.reset();
+    // Its time limit is far off: only the client's going ends it.
+    QTRY_VERIFY_WITH_TIMEOUT(!running(), 20000);
 }
 
 void tst_HostBoundary::refusedPragmaTakesNoEffectWhileCollecting()

@@ -36,6 +36,7 @@ private slots:
     void silentConnectionsAreClosed_data();
     void silentConnectionsAreClosed();
     void signedOnSessionWaitsForItsNextCall();
+    void heldRowsAreCappedByBytes_data();
     void heldRowsAreCappedByBytes();
     void wrongPasswordsDisableTheProfile();
 
@@ -213,10 +214,24 @@ void tst_HostLimits::signedOnSessionWaitsForItsNextCall()
 }
 
 // Rows laid out by their values are held until the select ends, within a memory limit.
+void tst_HostLimits::heldRowsAreCappedByBytes_data()
+{
+    QTest::addColumn<qint64>("perSelect");
+    QTest::addColumn<qint64>("perHost");
+    const qint64 plenty = HostSettings().maxServerHeldRowBytes;
+    QTest::newRow("one select's limit") << qint64(1 << 20) << plenty;
+    // 60000 short texts take some 10 MB held: counted as their variants alone, 3 MB.
+    QTest::newRow("counted as the memory rows take") << qint64(4 << 20) << plenty;
+    QTest::newRow("the host's limit for all selects") << HostSettings().maxHeldRowBytes << qint64(1 << 20);
+}
+
 void tst_HostLimits::heldRowsAreCappedByBytes()
 {
+    QFETCH(qint64, perSelect);
+    QFETCH(qint64, perHost);
     HostSettings settings;
-    settings.maxHeldRowBytes = 1 << 20;
+    settings.maxHeldRowBytes = perSelect;
+    settings.maxServerHeldRowBytes = perHost;
     auto host = startHost(settings);
     QVERIFY(host);
     auto client = connectClient(*host, true);
