@@ -31,7 +31,7 @@ void CallHelpers::runStatement(ProgramCall &call, HostSession &session, const QS
                                SqlRunner::Commit commit, std::optional<int> rowLimit)
 {
     SqlRunner &sql = session.sql();
-    RowSender rows(call, session.context().settings().maxHeldRowBytes);
+    RowSender rows(call, session.context().settings().maxHeldRowBytes, session.context().heldRows());
     HostMessage error;
     if (!sql.run(statement, commit, rowLimit.value_or(0), rowLimit ? rows.sink() : RowSink{}, &error)) {
         sendMessage(call, error);

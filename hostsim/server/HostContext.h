@@ -1,8 +1,10 @@
 #pragma once
 
+#include "hostsim/authority/HostAuthority.h"
 #include "hostsim/commands/CommandRegistry.h"
 #include "hostsim/jobs/JobTable.h"
 #include "hostsim/server/BoundedLog.h"
+#include "hostsim/server/HeldRowBudget.h"
 #include "hostsim/server/HostSettings.h"
 #include "hostsim/server/ProgramRegistry.h"
 #include "hostsim/server/ReceivedCall.h"
@@ -36,6 +38,12 @@ public:
 
     const HostStorage &storage() const override { return m_storage; }
     const HostSettings &settings() const { return m_settings; }
+    // What all selects hold at once of rows they send when they end.
+    HeldRowBudget &heldRows() { return m_heldRows; }
+    // Who may do what: owners, grants, special authorities and the product privileges
+    // that guard the product's tables (features add their guards when they install).
+    HostAuthority &authority() { return m_authority; }
+    const HostAuthority &authority() const { return m_authority; }
 
     // Registries: host programs by name, host commands, SQL procedures, batch job queues.
     ProgramRegistry &programs() { return m_programs; }
@@ -43,6 +51,10 @@ public:
     const CommandRegistry &hostCommands() const { return m_hostCommands; }
     ProcedureRegistry &procedures() { return m_procedures; }
     const ProcedureRegistry &procedures() const override { return m_procedures; }
+    std::unique_ptr<ObjectAccess> accessFor(const QString &user) const override;
+    void objectCreated(const QString &user, const QString &library, const QString &object) override;
+    void objectDropped(const QString &library, const QString &object) override;
+    void privilegesChanged() override;
     void addJobQueue(std::shared_ptr<const JobQueue> queue);
     const std::vector<std::shared_ptr<const JobQueue>> &jobQueues() const { return m_jobQueues; }
     // SQL functions that every connection the storage opens for a session gets.
@@ -121,6 +133,8 @@ public:
 private:
     HostStorage m_storage;
     HostSettings m_settings;
+    HostAuthority m_authority;
+    HeldRowBudget m_heldRows;
     ProgramRegistry m_programs;
     CommandRegistry m_hostCommands;
     ProcedureRegistry m_procedures;

@@ -40,6 +40,8 @@ public:
     void close();
     // Ends the statement now running, from any thread.
     void cancel() { m_cancelled = true; }
+    // Asked a few times a second while a statement runs: false ends it (its client has gone).
+    void setStillWanted(std::function<bool()> stillWanted) { m_stillWanted = std::move(stillWanted); }
     bool isOpen() const { return m_open; }
     // CALL QCMDEXC('command', length) runs a host command through this hook.
     void setCommandHook(CommandHook hook) { m_commandHook = std::move(hook); }
@@ -52,6 +54,8 @@ public:
     bool run(const QString &statement, Commit commit, int rowLimit, const RowSink &sink, HostMessage *error);
 
     QStringList libraries() const { return m_libraries; }
+    // The user the job's SQL runs as (see HostAuthority).
+    QString user() const { return m_user; }
     SqliteConnection &connection() { return m_connection; }
     SqlHost &context() const { return m_context; }
     Job &job() const { return m_job; }
@@ -70,9 +74,15 @@ private:
     bool runAdapted(const QString &statement, Commit commit, const RowSink &sink, HostMessage *error);
     HostMessage failureOf(const QString &statement, const SqlError &failure) const;
     void tellDefinitions();
+    void noteDefinitions(bool ran);
+    void tellPrivileges();
+    void settleOwnership(bool committed);
 
     SqlHost &m_context;
     Job &m_job;
+    QString m_user;
+    // What the job's user may use; outlives the connection that asks it.
+    std::unique_ptr<ObjectAccess> m_access;
     SqliteConnection m_connection;
     QStringList m_libraries;
     int m_libraryGeneration = 0;
@@ -81,6 +91,12 @@ private:
     std::vector<StatementObserver *> m_observers;
     bool m_open = false;
     bool m_definitionsPending = false; // a definition ran since the observers were told
+    bool m_privilegesPending = false;  // the product privileges changed since the authority was told
+    // Objects made and dropped in the open transaction: owned or forgotten at COMMIT.
+    QList<SqlAuthorizer::Object> m_created;
+    QList<SqlAuthorizer::Object> m_dropped;
     std::atomic<bool> m_cancelled{false};
     std::chrono::steady_clock::time_point m_deadline;
+    std::function<bool()> m_stillWanted;
+    std::chrono::steady_clock::time_point m_nextWantedCheck;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hostsim/sql/SqlAuthorizer.h"
 #include "hostsim/sql/SqlResult.h"
 
 #include <QVariantList>
@@ -7,7 +8,6 @@
 #include <functional>
 #include <memory>
 
-class SqlAuthorizer;
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -23,15 +23,21 @@ public:
     SqliteConnection &operator=(const SqliteConnection &) = delete;
 
     // Opens an existing database file, or ":memory:"; waits for locks up to
-    // `busyTimeoutMs`. Files are never created by an open, nor by an attach.
+    // `busyTimeoutMs`. Files are never created by an open, nor by an attach. Every
+    // connection is defensive and trusts no schema: views, triggers and defaults in a
+    // file call only functions marked harmless.
     bool open(const QString &path, SqlError *error, int busyTimeoutMs = 10000);
     // Opens the database file, making it (readable by its owner only) when missing.
     bool create(const QString &path, SqlError *error);
     bool attach(const QString &path, const QString &schema, SqlError *error);
     void close();
 
-    // From now on the connection does only what a host user may do through SQL.
-    void confine();
+    // From now on the connection does only what a host user may do through SQL, and,
+    // given `objects` (which must outlive the connection), only to the objects that
+    // user may use.
+    void confine(const ObjectAccess *objects = nullptr);
+    // The library objects its statements created and dropped since the last call.
+    void takeDefinitions(QList<SqlAuthorizer::Object> *created, QList<SqlAuthorizer::Object> *dropped);
     // Lifts the confinement while it lives, for the simulator's own statements on a
     // confined connection.
     class Trusted

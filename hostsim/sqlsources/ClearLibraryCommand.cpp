@@ -2,14 +2,16 @@
 
 #include "hostsim/catalogue/CatalogueFiles.h"
 #include "hostsim/commands/HostCommand.h"
+#include "hostsim/server/HostContext.h"
 #include "hostsim/sql/SqlMessages.h"
 #include "hostsim/sql/SqlRunner.h"
 #include "hostsim/sql/SqlQuoting.h"
 #include "hostsim/sql/SqliteConnection.h"
 #include "hostsim/storage/HostNames.h"
 
-ClearLibraryCommand::ClearLibraryCommand(SqlRunner &sql, const HostStorage &storage)
+ClearLibraryCommand::ClearLibraryCommand(SqlRunner &sql, const HostStorage &storage, HostAuthority &authority)
     : m_sql(sql)
+    , m_authority(authority)
     , m_storage(storage)
 {
 }
@@ -55,7 +57,17 @@ bool ClearLibraryCommand::run(const HostCommand &command, HostMessage *error)
         *error = SqlMessages::fromSqlite(failure);
         return false;
     }
+    // All or nothing: every object must be the user's to drop before any goes.
     for (const QVariantList &object : objects.rows) {
+        const QString name = object.at(1).toString().toUpper();
+        if (!temporary && !m_authority.allows(m_sql.user(), ObjectOperation::Drop, library, name)) {
+            *error = HostAuthority::refusal(library, name);
+            return false;
+        }
+    }
+    for (const QVariantList &object : objects.rows) {
+        if (!temporary)
+            m_authority.objectDropped(library, object.at(1).toString());
         const QString kind = object.at(0).toString() == QLatin1String("view") ? QStringLiteral("VIEW")
                                                                               : QStringLiteral("TABLE");
         if (!execute(QStringLiteral("DROP %1 %2").arg(kind, SqlQuoting::qualified(schema, object.at(1).toString())), {}, error))

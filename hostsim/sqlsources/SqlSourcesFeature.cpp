@@ -24,6 +24,6 @@ void SqlSourcesFeature::install(HostContext &host) const
         });
     host.hostCommands().add([](const HostCommand &command, CommandJob &) { return ClearLibraryCommand::handles(command); },
                         [](const HostCommand &command, CommandJob &job, HostMessage *error) {
-                            return ClearLibraryCommand(job.sql, job.host.storage()).run(command, error);
+                            return ClearLibraryCommand(job.sql, job.host.storage(), job.host.authority()).run(command, error);
                         });
 }
