@@ -9,5 +9,7 @@
 class WorkManagementFeature : public HostFeature
 {
 public:
+    // The root of the host's file system, where jobs' current directories lie.
+    bool createTables(const HostStorage &storage, QString *error) const override;
     void install(HostContext &host) const override;
 };
