@@ -2,6 +2,7 @@
 
 #include "hostsim/commands/CommandRunner.h"
 #include "hostsim/jobs/Job.h"
+#include "hostsim/server/RequestGuard.h"
 #include "hostsim/server/SessionObserver.h"
 #include "hostsim/sql/SqlRunner.h"
 
@@ -68,6 +69,8 @@ private:
     bool writeAll(const QByteArray &bytes);
     bool serve(const QByteArray &message);
     void runProgram(const CallRequest &request, const std::shared_ptr<HostProgram> &program, SessionCall &call);
+    // Runs the request as the guards admit it; false when one refused it (its message sent).
+    bool runGuarded(const CallRequest &request, const std::shared_ptr<HostProgram> &program, SessionCall &call);
     void recordCall(const CallRequest &request, bool compressed);
     bool sendReply(const QByteArray &reply, bool compress);
 
@@ -87,5 +90,6 @@ private:
     SqlRunner m_sql;
     CommandRunner m_commands;
     std::vector<std::unique_ptr<SessionObserver>> m_observers;
+    std::vector<std::unique_ptr<RequestGuard>> m_guards;
     MessageFramer m_framer;
 };
