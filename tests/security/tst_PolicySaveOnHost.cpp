@@ -69,8 +69,6 @@ void tst_PolicySaveOnHost::initTestCase()
 {
     m_host = std::make_unique<ActiveHost>();
     QVERIFY2(m_host->error().isEmpty(), qPrintable(m_host->error()));
-    m_host->host().registerProgram("YKAUDOPR", [](ProgramCall &) {});
-    seed("CREATE TABLE YKRVOPT (RVCLNHRS INTEGER NOT NULL, RVRESET INTEGER NOT NULL)");
 }
 
 void tst_PolicySaveOnHost::init()

@@ -65,7 +65,6 @@ void tst_PolicyHostCalls::initTestCase()
         if (call.text("PROFILE").trimmed() == "REFUSED")
             call.sendServerMessage("CPF2204", "User profile REFUSED not found.");
     });
-    seed("CREATE TABLE YKRVOPT (RVCLNHRS INTEGER NOT NULL, RVRESET INTEGER NOT NULL)");
 }
 
 void tst_PolicyHostCalls::init()
