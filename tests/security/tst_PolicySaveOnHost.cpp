@@ -73,6 +73,9 @@ void tst_PolicySaveOnHost::initTestCase()
 
 void tst_PolicySaveOnHost::init()
 {
+    // The host enforces what is saved and reloaded: at 07:00 none of the saved periods of
+    // the signed-on profile is in force, so the test's own requests go through.
+    m_host->host().setClock(QDateTime(QDate(2026, 12, 14), QTime(7, 0)));
     seed("DELETE FROM YKRVOPT");
     seed("INSERT INTO YKRVOPT VALUES (168, 10)");
     seed("DELETE FROM YKMONSEC WHERE PROFILE IN ('QPGMR', 'ALICE')");
