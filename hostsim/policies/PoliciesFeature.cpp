@@ -1,5 +1,6 @@
 #include "hostsim/policies/PoliciesFeature.h"
 
+#include "hostsim/authority/HostAuthority.h"
 #include "hostsim/policies/PolicyBook.h"
 #include "hostsim/policies/PolicyGuard.h"
 #include "hostsim/policies/PolicyLog.h"
@@ -34,8 +35,18 @@ bool PoliciesFeature::createTables(const HostStorage &storage, QString *error) c
     return storage.runScript(HostNames::dataLibrary, QLatin1String(tables), error);
 }
 
+QString PoliciesFeature::securityPrivilege()
+{
+    return QStringLiteral("EDITUASEC");
+}
+
 void PoliciesFeature::install(HostContext &host) const
 {
+    // The policies and their options change only for those who hold the privilege, or
+    // the security officer, whatever the client checked.
+    for (const char *table : {"YKMONSEC", "YKEXIT", "YKRVOPT"})
+        host.authority().guardTable(HostNames::dataLibrary, QLatin1String(table), securityPrivilege(),
+                                    HostAuthority::Unlisted::Refused);
     const auto book = std::make_shared<PolicyBook>();
     host.programs().add(QStringLiteral("YKAUDOPR"), std::make_shared<PolicyReloadProgram>(book));
     host.addRequestGuard([book](HostSession &session) { return std::make_unique<PolicyGuard>(session, book); });

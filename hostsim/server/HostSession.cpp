@@ -329,12 +329,16 @@ bool HostSession::runGuarded(const CallRequest &request, const std::shared_ptr<H
         runProgram(request, program, call);
         return true;
     }
-    // The request works as the proxy profile; the session stays the signed-on user's.
+    // The request works as the proxy profile, with its authority; the session stays the
+    // signed-on user's.
     const QString signedOn = m_userId;
     m_job->setCurrentUser(runAs);
+    m_sql.setUser(runAs);
     runProgram(request, program, call);
-    if (m_userId == signedOn)
+    if (m_userId == signedOn) {
         m_job->setCurrentUser(signedOn);
+        m_sql.setUser(signedOn);
+    }
     return true;
 }
 

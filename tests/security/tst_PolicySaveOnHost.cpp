@@ -69,6 +69,8 @@ void tst_PolicySaveOnHost::initTestCase()
 {
     m_host = std::make_unique<ActiveHost>();
     QVERIFY2(m_host->error().isEmpty(), qPrintable(m_host->error()));
+    // The host lets only holders of the privilege change the policy tables.
+    seed("INSERT INTO YKPRIVUSR VALUES ('EDITUASEC', 'QPGMR', 'YES')");
 }
 
 void tst_PolicySaveOnHost::init()

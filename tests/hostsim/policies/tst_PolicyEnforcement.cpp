@@ -36,6 +36,8 @@ private slots:
     void securityOfficerIsNeverRefused();
     void proxyRunsTheRequestAsTheProxyAndAuditLogsIt();
     void reloadRefusesWhatIsNoProfile();
+    void onlyPrivilegeHoldersChangeThePolicyTables_data();
+    void onlyPrivilegeHoldersChangeThePolicyTables();
     void cleanUpKeepsTheLogsForYkrvoptsHours();
 
 private:
@@ -234,6 +236,51 @@ void tst_PolicyEnforcement::reloadRefusesWhatIsNoProfile()
                                           {"UPDATETYPE", Wire::RemoteChar, 9, QStringLiteral("SECURITY")}});
     QVERIFY(reply.complete);
     QCOMPARE(reply.messages.size(), 1);
+}
+
+void tst_PolicyEnforcement::onlyPrivilegeHoldersChangeThePolicyTables_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("privilege"); // the user's YKPRIVUSR row for EDITUASEC; empty: none
+    QTest::addColumn<QString>("proxy");     // a policy in force that runs the user as this profile
+    QTest::addColumn<bool>("changed");
+    QTest::newRow("ordinary user") << "CAROL" << "" << "" << false;
+    QTest::newRow("privilege refused") << "CAROL" << "NO" << "" << false;
+    QTest::newRow("privilege held") << "CAROL" << "YES" << "" << true;
+    QTest::newRow("security officer") << "QSECOFR" << "" << "" << true;
+    QTest::newRow("as the officer's proxy") << "CAROL" << "" << "QSECOFR" << true;
+}
+
+void tst_PolicyEnforcement::onlyPrivilegeHoldersChangeThePolicyTables()
+{
+    QFETCH(QString, user);
+    QFETCH(QString, privilege);
+    QFETCH(QString, proxy);
+    QFETCH(bool, changed);
+    QVERIFY(m_host->query("YKDATA", "DELETE FROM YKPRIVUSR").ok);
+    if (!privilege.isEmpty())
+        QVERIFY(m_host->query("YKDATA", QStringLiteral("INSERT INTO YKPRIVUSR VALUES ('EDITUASEC', '%1', '%2')")
+                                            .arg(user, privilege)).ok);
+    if (!proxy.isEmpty()) {
+        addPolicy(user, "00:00:00", "00:00:00", true, proxy);
+        reload(user);
+    }
+    const auto client = signOn(user);
+    QVERIFY(client);
+    for (const QString &statement :
+         {QStringLiteral("INSERT INTO YKMONSEC (PROFILE, STARTTIME, ENDTIME, EXITTYPE) "
+                         "VALUES ('MALLORY', '00:00:00', '00:00:00', 'ODBC')"),
+          QStringLiteral("UPDATE YKEXIT SET EXITSHOW = 'Y'"), QStringLiteral("UPDATE YKRVOPT SET RVRESET = 10")}) {
+        const CallReply reply = client->execute(statement, QStringLiteral("YKSQLEXEC0"));
+        QVERIFY(reply.complete);
+        if (changed)
+            QCOMPARE(reply.messages, QStringList());
+        else
+            QVERIFY2(reply.messages.value(0).startsWith("SQL0551"), qPrintable(reply.messages.value(0)));
+    }
+    QCOMPARE(rows("SELECT COUNT(*) FROM YKMONSEC WHERE PROFILE = 'MALLORY'").value(0).value(0).toInt(),
+             changed ? 1 : 0);
+    QVERIFY(m_host->query("YKDATA", "DELETE FROM YKPRIVUSR").ok);
 }
 
 void tst_PolicyEnforcement::cleanUpKeepsTheLogsForYkrvoptsHours()
