@@ -51,7 +51,7 @@ TSecEditForm::TSecEditForm(ToolContext context, QWidget *parent) : QDialog(paren
 {
     setObjectName(QStringLiteral("SecEditForm"));
     setWindowTitle(QStringLiteral("Edit ardova/SECURITY policy"));
-    resize(671, 433);
+    resize(760, 500);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     auto *top = new QHBoxLayout;
     top->addWidget(createProfiles(), 3);
@@ -68,8 +68,8 @@ TSecEditForm::TSecEditForm(ToolContext context, QWidget *parent) : QDialog(paren
     buttons->addWidget(cancel);
     buttons->addWidget(Apply);
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top, 1);
-    layout->addWidget(createPages());
+    layout->addLayout(top, 3);
+    layout->addWidget(createPages(), 2);
     layout->addLayout(buttons);
 
     Registry key;
@@ -93,10 +93,12 @@ QWidget *TSecEditForm::createProfiles()
     ProfTree->setObjectName(QStringLiteral("ProfTree"));
     ProfTree->setHeaderLabel(QStringLiteral("User profiles"));
     ProfTree->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    ProfTree->setMinimumWidth(150);
     SelectedUsers = new QListWidget(group);
     SelectedUsers->setObjectName(QStringLiteral("SelectedUsers"));
     SelectedUsers->setSortingEnabled(true);
     SelectedUsers->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    SelectedUsers->setMinimumWidth(120);
     auto *add = button("Button2", QStringLiteral("Add >>"), group);
     auto *remove = button("Button7", QStringLiteral("<< Remove"), group);
     auto *retrieve = button("Button4", QStringLiteral("Retrieve policies"), group);
@@ -145,6 +147,9 @@ QWidget *TSecEditForm::createPeriods()
     TimeList->setObjectName(QStringLiteral("TimeList"));
     TimeList->setHeaderLabels({QStringLiteral("Start"), QStringLiteral("End"), QStringLiteral("Day")});
     TimeList->setRootIsDecorated(false);
+    TimeList->setColumnWidth(0, 88);
+    TimeList->setColumnWidth(1, 88);
+    TimeList->setMinimumWidth(290);
     auto *edit = button("Button3", QStringLiteral("Edit time periods"), group);
     connect(edit, &QPushButton::clicked, this, &TSecEditForm::Button2Click);
     connect(TimeList, &QTreeWidget::currentItemChanged, this, &TSecEditForm::TimeListChange);
