@@ -38,6 +38,25 @@ QString timeText(const QTime &time)
     return time.toString(QStringLiteral("hh:mm:ss AP"));
 }
 
+// YKLSTUSR: the profiles of a subset ("*USER", "*GROUP" or a group's name), each
+// with whether it is a group.
+QList<std::pair<QString, bool>> listUsers(QString subset)
+{
+    TBsDescriptor parameters;
+    parameters.DefineParm(QStringLiteral("SUBSET"), &subset, Wire::RemoteChar, 10, Wire::UsageIn);
+    TBsResults results;
+    results.BsComm = ActiveSystem::connection();
+    results.PgmName = QStringLiteral("YKLSTUSR");
+    results.LibName = QStringLiteral("*LIBL");
+    results.Parms = &parameters;
+    results.Refresh();
+    QList<std::pair<QString, bool>> profiles;
+    for (int row = 0; row < results.rowCount(); ++row)
+        profiles.append({results.GetValue(QStringLiteral("PROFILE"), row).trimmed(),
+                         results.GetValue(QStringLiteral("GRPIND"), row).trimmed() == QLatin1String("Y")});
+    return profiles;
+}
+
 QPushButton *button(const char *name, const QString &caption, QWidget *parent)
 {
     auto *made = new QPushButton(caption, parent);
@@ -112,17 +131,8 @@ QWidget *TSecEditForm::createProfiles()
         if (node->childCount() > 0 || node->childIndicatorPolicy() != QTreeWidgetItem::ShowIndicator)
             return;
         // A group's members, asked of the host when it is first opened.
-        QString subset = node->text(0);
-        TBsDescriptor parameters;
-        parameters.DefineParm(QStringLiteral("SUBSET"), &subset, Wire::RemoteChar, 10, Wire::UsageIn);
-        TBsResults results;
-        results.BsComm = ActiveSystem::connection();
-        results.PgmName = QStringLiteral("YKLSTUSR");
-        results.LibName = QStringLiteral("*LIBL");
-        results.Parms = &parameters;
-        results.Refresh();
-        for (int row = 0; row < results.rowCount(); ++row)
-            new QTreeWidgetItem(node, {results.GetValue(QStringLiteral("PROFILE"), row).trimmed()});
+        for (const auto &[profile, isGroup] : listUsers(node->text(0)))
+            new QTreeWidgetItem(node, {profile});
     });
     auto *middle = new QVBoxLayout;
     middle->addStretch();
@@ -225,7 +235,18 @@ QWidget *TSecEditForm::createPages()
         changed();
     });
     connect(Interfaces, &QListWidget::itemChanged, this, &TSecEditForm::changed);
-    connect(XStringGrid1, &QTableWidget::itemChanged, this, &TSecEditForm::changed);
+    connect(XStringGrid1, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *cell) {
+        changed();
+        if (m_loading || cell->column() != 0)
+            return;
+        bool isNumber = false;
+        const int port = cell->text().trimmed().toInt(&isNumber);
+        if (isNumber && port >= 0 && port <= 65535)
+            return;
+        Dialogs::showMessage(QStringLiteral("Invalid port value entered. Please specify a value between 1-65535. "
+                                            "Defaulting to *ALL (0)."));
+        cell->setText(QStringLiteral("0"));
+    });
     for (QLineEdit *edit : {OptionsDaysEdit, OptionsHoursEdit})
         connect(edit, &QLineEdit::textEdited, this, &TSecEditForm::changed);
     return pages;
@@ -239,20 +260,12 @@ void TSecEditForm::changed()
 
 void TSecEditForm::LoadUsers()
 {
-    QString subset = GroupsOnly->isChecked() ? QStringLiteral("*GROUP") : QStringLiteral("*USER");
-    TBsDescriptor parameters;
-    parameters.DefineParm(QStringLiteral("SUBSET"), &subset, Wire::RemoteChar, 10, Wire::UsageIn);
-    TBsResults results;
-    results.BsComm = ActiveSystem::connection();
-    results.PgmName = QStringLiteral("YKLSTUSR");
-    results.LibName = QStringLiteral("*LIBL");
-    results.Parms = &parameters;
-    results.Refresh();
+    const auto profiles = listUsers(GroupsOnly->isChecked() ? QStringLiteral("*GROUP") : QStringLiteral("*USER"));
     ProfTree->clear();
     new QTreeWidgetItem(ProfTree, {QStringLiteral("*PUBLIC")});
-    for (int row = 0; row < results.rowCount(); ++row) {
-        auto *node = new QTreeWidgetItem(ProfTree, {results.GetValue(QStringLiteral("PROFILE"), row).trimmed()});
-        if (results.GetValue(QStringLiteral("GRPIND"), row).trimmed() == QLatin1String("Y"))
+    for (const auto &[profile, isGroup] : profiles) {
+        auto *node = new QTreeWidgetItem(ProfTree, {profile});
+        if (isGroup)
             node->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
     }
 }

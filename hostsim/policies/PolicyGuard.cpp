@@ -1,5 +1,6 @@
 #include "hostsim/policies/PolicyGuard.h"
 
+#include "hostsim/authority/HostAuthority.h"
 #include "hostsim/policies/PolicyLog.h"
 #include "hostsim/server/HostContext.h"
 #include "hostsim/server/HostSession.h"
@@ -29,11 +30,6 @@ QString PolicyGuard::databaseServer()
     return QStringLiteral("ODBC");
 }
 
-QString PolicyGuard::securityOfficer()
-{
-    return QStringLiteral("QSECOFR");
-}
-
 PolicyGuard::PolicyGuard(HostSession &session, std::shared_ptr<const PolicyBook> book)
     : m_session(session), m_book(std::move(book))
 {
@@ -51,7 +47,9 @@ RequestGuard::Admission PolicyGuard::admit(const CallRequest &request)
     const QString user = m_session.userId();
     const QDateTime now = m_session.context().clockTime();
     const std::optional<SecurityPolicy> policy = m_book->find(user, group(), databaseServer(), now);
-    if (policy && !policy->allowAccess && user != securityOfficer()) {
+    // An exclusion may spare the local ports it names.
+    const bool spared = policy && policy->localPort != 0 && policy->localPort == m_session.localPort();
+    if (policy && !policy->allowAccess && !spared && !m_session.context().authority().isSecurityOfficer(user)) {
         logConnection(false, refusedReason);
         return {HostMessage{QStringLiteral("CPF9898"),
                             QStringLiteral("User profile %1 is not allowed to use the database server at this time: "

@@ -11,14 +11,13 @@ class HostSession;
 // every request of a signed-on session is checked against the policies in force for
 // its user at the host's clock. A refused request ends with the host's message and is
 // logged; an allowed one may run as a proxy profile and is logged when audited. The
-// session's first allowed request is logged as its connection. The security officer is
-// never refused, so that no policy locks the host out.
+// session's first allowed request is logged as its connection. A security officer (see
+// HostAuthority) is never refused, so that no policy locks the host out.
 class PolicyGuard : public RequestGuard
 {
 public:
     // The interface key of the host's request protocol in YKEXIT and YKMONSEC.
     static QString databaseServer();
-    static QString securityOfficer();
 
     PolicyGuard(HostSession &session, std::shared_ptr<const PolicyBook> book);
 

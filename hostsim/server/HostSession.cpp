@@ -52,6 +52,19 @@ std::pair<QString, quint16> peerOf(int socket)
     return {QString::fromLatin1(text), ntohs(address->sin_port)};
 }
 
+quint16 localPortOf(int socket)
+{
+    sockaddr_storage local{};
+    socklen_t length = sizeof local;
+    if (::getsockname(socket, reinterpret_cast<sockaddr *>(&local), &length) != 0)
+        return 0;
+    if (local.ss_family == AF_INET)
+        return ntohs(reinterpret_cast<sockaddr_in *>(&local)->sin_port);
+    if (local.ss_family == AF_INET6)
+        return ntohs(reinterpret_cast<sockaddr_in6 *>(&local)->sin6_port);
+    return 0;
+}
+
 HostMessage programNotFound(const QString &program, const QString &library)
 {
     return {QStringLiteral("CPD0170"), QStringLiteral("Program %1 in library %2 not found.").arg(program, library)};
@@ -96,6 +109,7 @@ HostSession::HostSession(std::shared_ptr<HostContext> context, qintptr socket, M
     m_sql.setCommandHook([this](const QString &command, HostMessage *error) { return runCommand(command, error); });
     const auto [address, port] = peerOf(m_socket);
     m_clientAddress = address;
+    m_localPort = localPortOf(m_socket);
     m_job->setClient(address, port);
     // A call's replies are small messages in a row: none may wait for the one before to be acknowledged.
     const int on = 1;

@@ -50,6 +50,8 @@ public:
     QString userId() const { return m_userId; }
     // The client's IPv4 address, dotted; empty when it is none.
     QString clientAddress() const { return m_clientAddress; }
+    // The host's port the client connected to.
+    quint16 localPort() const { return m_localPort; }
     bool isSignedOn() const { return !m_userId.isEmpty(); }
     // The job starts for the user: its job log and its libraries.
     void setSignedOn(const QString &userId);
@@ -87,6 +89,7 @@ private:
     const QString m_jobName;
     QString m_userId;
     QString m_clientAddress;
+    quint16 m_localPort = 0;
     SqlRunner m_sql;
     CommandRunner m_commands;
     std::vector<std::unique_ptr<SessionObserver>> m_observers;

@@ -11,6 +11,8 @@
 #include "security/TMainUasWizForm.h"
 #include "security/TPolicyForm.h"
 #include "security/TSecEditForm.h"
+#include "clientshell/TReportChild.h"
+#include "tests/fixtures/SqliteDataSource.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -50,6 +52,7 @@ private:
     QStringList openViews() const;
 
     QTemporaryDir m_registryDir;
+    QTemporaryDir m_odbcDir;
     QTemporaryDir m_hostDir;
     std::unique_ptr<HostSimulator> m_host;
     std::unique_ptr<ProgramShell> m_shell;
@@ -61,6 +64,7 @@ private:
 void tst_SecurityProgram::initTestCase()
 {
     qputenv("PILVARO_REGISTRY", QFile::encodeName(m_registryDir.filePath("registry.db")));
+    QVERIFY(SqliteDataSource::prepare(m_odbcDir.path()));
     qApp->setQuitOnLastWindowClosed(false);
     QVERIFY(HostSimulator::initHost(m_hostDir.path(), nullptr));
     m_host = std::make_unique<HostSimulator>(m_hostDir.path());
@@ -69,11 +73,14 @@ void tst_SecurityProgram::initTestCase()
     Registry family;
     QVERIFY(family.openKey(FamilyKey::path(), true));
     family.writeString(QStringLiteral("InstallDir"), m_hostDir.path());
+    family.writeString(QStringLiteral("ReportPath"), QStringLiteral(SHAREDREPORTS "/"));
+    QVERIFY(SqliteDataSource::add(m_odbcDir.path(), "PILVARO_GUARD", m_host->libraryFile(HostSimulator::dataLibrary())));
     Registry system;
     QVERIFY(system.openKey(HostSystems::key(systemName), true));
     system.writeInteger(QStringLiteral("CommType"), 1);
     system.writeString(QStringLiteral("IpAddress"), QStringLiteral("127.0.0.1"));
     system.writeString(QStringLiteral("Port"), QString::number(m_host->port()));
+    system.writeString(QStringLiteral("Odbc"), QStringLiteral("PILVARO_GUARD"));
 }
 
 void tst_SecurityProgram::init()
@@ -185,6 +192,15 @@ void tst_SecurityProgram::browserShowsTheCatalogueTabsAndRows()
     browser->TabControl1Change();
     QCOMPARE(TPolicyForm::trackerOf(browser->Actions->item(1)).viewKey, QStringLiteral("conbyuser"));
     view.writeString(QStringLiteral("ICON"), QStringLiteral("4"));
+
+    // Open on a report row runs its report in a report window.
+    browser->TabControl1->setCurrentIndex(1);
+    browser->Actions->setCurrentRow(0);
+    browser->Button1Click();
+    const auto *report = m_shell->MdiArea->activeSubWindow();
+    QVERIFY(report && qobject_cast<TReportChild *>(report->widget()));
+    QCOMPARE(report->widget()->windowTitle(), QStringLiteral("Connection history by date"));
+    QCOMPARE(m_boxes, QStringList());
 }
 
 void tst_SecurityProgram::refusedPrivilegesKeepTheViewsClosed()

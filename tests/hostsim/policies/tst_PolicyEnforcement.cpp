@@ -34,6 +34,8 @@ private slots:
     void profileBeforeGroupBeforePublic_data();
     void profileBeforeGroupBeforePublic();
     void securityOfficerIsNeverRefused();
+    void exclusionSparesTheLocalPortItNames_data();
+    void exclusionSparesTheLocalPortItNames();
     void proxyRunsTheRequestAsTheProxyAndAuditLogsIt();
     void reloadRefusesWhatIsNoProfile();
     void onlyPrivilegeHoldersChangeThePolicyTables_data();
@@ -203,6 +205,30 @@ void tst_PolicyEnforcement::securityOfficerIsNeverRefused()
     const auto alice = signOn("ALICE");
     QVERIFY(alice);
     QVERIFY(!selectOutcome(*alice).isEmpty());
+}
+
+void tst_PolicyEnforcement::exclusionSparesTheLocalPortItNames_data()
+{
+    QTest::addColumn<bool>("hostPort"); // the exclusion names the port the host serves on
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("the host's port") << true << false;
+    QTest::newRow("another port") << false << true;
+}
+
+void tst_PolicyEnforcement::exclusionSparesTheLocalPortItNames()
+{
+    QFETCH(bool, hostPort);
+    QFETCH(bool, refused);
+    const int port = hostPort ? m_host->port() : (m_host->port() == 23 ? 24 : 23);
+    QVERIFY(m_host->query("YKDATA", QStringLiteral("INSERT INTO YKMONSEC (PROFILE, STARTTIME, ENDTIME, EXITTYPE, "
+                                                   "ALWACCESS, LOCALPORT) VALUES ('ALICE', '00:00:00', '00:00:00', "
+                                                   "'ODBC', 0, %1)")
+                                        .arg(port))
+                .ok);
+    reload("ALICE");
+    const auto alice = signOn("ALICE");
+    QVERIFY(alice);
+    QCOMPARE(!selectOutcome(*alice).isEmpty(), refused);
 }
 
 void tst_PolicyEnforcement::proxyRunsTheRequestAsTheProxyAndAuditLogsIt()
