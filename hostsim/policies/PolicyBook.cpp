@@ -58,8 +58,8 @@ bool PolicyBook::reload(SqliteConnection &connection, const QString &profile, QS
     return true;
 }
 
-std::optional<SecurityPolicy> PolicyBook::find(const QString &user, const QString &group, const QString &exitType,
-                                               const QDateTime &when) const
+PolicyBook::Verdict PolicyBook::find(const QString &user, const QString &group, const QString &exitType,
+                                     const QDateTime &when) const
 {
     const std::lock_guard lock(m_mutex);
     for (const QString &profile : {user, group, QStringLiteral("*PUBLIC")}) {
@@ -71,10 +71,10 @@ std::optional<SecurityPolicy> PolicyBook::find(const QString &user, const QStrin
                 continue;
             hasPolicies = true;
             if (policy.covers(when))
-                return policy;
+                return {true, policy};
         }
         if (hasPolicies)
-            return std::nullopt;
+            return {true, std::nullopt};
     }
-    return std::nullopt;
+    return {};
 }

@@ -37,12 +37,16 @@ public:
     // `connection`; the rows of template assignments are not security policies.
     bool reload(SqliteConnection &connection, const QString &profile, QString *error);
 
-    // The policy in force for a user through an interface at a time: the user's own
+    // What governs a user's access through an interface at a time: the user's own
     // policies, else its group's, else *PUBLIC's; among the first of these that has
-    // policies for the interface, the one whose period covers the time. None when no
-    // period covers it (the interface is then open).
-    std::optional<SecurityPolicy> find(const QString &user, const QString &group, const QString &exitType,
-                                       const QDateTime &when) const;
+    // policies for the interface, the one whose period covers the time (none when no
+    // period covers it: the interface is then open).
+    struct Verdict
+    {
+        bool governed = false; // some profile's policies apply to the user
+        std::optional<SecurityPolicy> policy;
+    };
+    Verdict find(const QString &user, const QString &group, const QString &exitType, const QDateTime &when) const;
 
 private:
     mutable std::mutex m_mutex;

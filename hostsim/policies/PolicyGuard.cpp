@@ -46,7 +46,8 @@ RequestGuard::Admission PolicyGuard::admit(const CallRequest &request)
 {
     const QString user = m_session.userId();
     const QDateTime now = m_session.context().clockTime();
-    const std::optional<SecurityPolicy> policy = m_book->find(user, group(), databaseServer(), now);
+    const PolicyBook::Verdict verdict = m_book->find(user, group(), databaseServer(), now);
+    const std::optional<SecurityPolicy> &policy = verdict.policy;
     // An exclusion may spare the local ports it names.
     const bool spared = policy && policy->localPort != 0 && policy->localPort == m_session.localPort();
     if (policy && !policy->allowAccess && !spared && !m_session.context().authority().isSecurityOfficer(user)) {
@@ -57,7 +58,8 @@ RequestGuard::Admission PolicyGuard::admit(const CallRequest &request)
                                 .arg(user)},
                 {}};
     }
-    if (!m_connectionLogged)
+    // Connections are logged where policies guard them; an unguarded host writes nothing.
+    if (verdict.governed && !m_connectionLogged)
         logConnection(true, QString());
     Admission admission;
     if (policy && policy->allowAccess && policy->proxyUser != QLatin1String("*NONE") && !policy->proxyUser.isEmpty())

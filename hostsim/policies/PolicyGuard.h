@@ -11,8 +11,9 @@ class HostSession;
 // every request of a signed-on session is checked against the policies in force for
 // its user at the host's clock. A refused request ends with the host's message and is
 // logged; an allowed one may run as a proxy profile and is logged when audited. The
-// session's first allowed request is logged as its connection. A security officer (see
-// HostAuthority) is never refused, so that no policy locks the host out.
+// first allowed request of a session that policies govern is logged as its connection.
+// A security officer (see HostAuthority) is never refused, so that no policy locks the
+// host out.
 class PolicyGuard : public RequestGuard
 {
 public:
