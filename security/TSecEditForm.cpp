@@ -497,8 +497,14 @@ void TSecEditForm::Button1Click()
         if (Apply->isEnabled())
             return;
     }
+    accept();
+}
+
+void TSecEditForm::done(int result)
+{
+    // However it closes, the dialog remembers which profiles its tree showed.
     Registry key;
     if (key.openKey(FamilyKey::path(), true))
         key.writeString(subsetValue, GroupsOnly->isChecked() ? QStringLiteral("*GROUP") : QStringLiteral("*USER"));
-    accept();
+    QDialog::done(result);
 }

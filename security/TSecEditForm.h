@@ -52,6 +52,7 @@ public:
     void GroupsOnlyClick();
     // The draft a save would write.
     PolicyDraft draft() const;
+    void done(int result) override;
 
 private:
     QWidget *createProfiles();
