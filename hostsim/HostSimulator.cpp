@@ -8,6 +8,7 @@
 #include "hostsim/catalogue/CatalogueFiles.h"
 #include "hostsim/explain/ExplainFeature.h"
 #include "hostsim/indexes/IndexesFeature.h"
+#include "hostsim/policies/PoliciesFeature.h"
 #include "hostsim/reports/ReportsFeature.h"
 #include "hostsim/scheduler/ScheduleTables.h"
 #include "hostsim/sample/SampleFeature.h"
@@ -31,6 +32,7 @@ const QList<const HostFeature *> &features()
 {
     static const UsageFeature usage;
     static const ReportsFeature reports;
+    static const PoliciesFeature policies;
     static const AnalysisFeature analysis;
     static const AutoDbaFeature autoDba;
     static const AutoDbaExecFeature autoDbaActions;
@@ -40,9 +42,9 @@ const QList<const HostFeature *> &features()
     static const AdvisorFeature advisor;
     static const ExplainFeature explain;
     static const WorkManagementFeature workManagement;
-    static const QList<const HostFeature *> all = {&usage,   &reports,    &analysis,   &autoDba, &autoDbaActions,
-                                                   &sample,  &indexes,    &sqlSources, &advisor, &explain,
-                                                   &workManagement};
+    static const QList<const HostFeature *> all = {&usage,   &reports, &policies,   &analysis, &autoDba,
+                                                   &autoDbaActions, &sample,  &indexes,    &sqlSources, &advisor,
+                                                   &explain, &workManagement};
     return all;
 }
 
@@ -82,6 +84,12 @@ bool HostSimulator::addUser(const QString &name, const QString &password, QStrin
 {
     QString ignored;
     return UserStore(m_context->storage()).setPassword(name, password, error ? error : &ignored);
+}
+
+bool HostSimulator::setGroup(const QString &name, const QString &group, QString *error)
+{
+    QString ignored;
+    return UserStore(m_context->storage()).setGroup(name, group, error ? error : &ignored);
 }
 
 bool HostSimulator::enableUser(const QString &name, QString *error)

@@ -54,6 +54,8 @@ public:
 
     // Adds a user profile or changes its password (stored as a salted hash).
     bool addUser(const QString &name, const QString &password, QString *error = nullptr);
+    // Makes a user a member of a group profile (DBAGRP, OPERGRP, ...).
+    bool setGroup(const QString &name, const QString &group, QString *error = nullptr);
     // Enables a profile that failed sign-ons disabled. Same as `hostsim enableuser`.
     bool enableUser(const QString &name, QString *error = nullptr);
     // Sets the special authorities of a profile ("*ALLOBJ", "*SECADM", "*JOBCTL"; with

@@ -1,6 +1,7 @@
 // hostsim: a host for the tools to talk to.
 //   hostsim init DIR                          create a new host in DIR
-//   hostsim adduser DIR NAME                  add a user or change its password (one line on stdin)
+//   hostsim adduser DIR NAME [--group GROUP]  add a user or change its password (one line on stdin),
+//                                             optionally as a member of a group profile
 //   hostsim enableuser DIR NAME               enable a profile that failed sign-ons disabled
 //   hostsim spcaut DIR NAME [*ALLOBJ] [*SECADM] [*JOBCTL]   set a profile's special authorities
 //   hostsim serve DIR [--listen ADDR:PORT]    serve it (default 127.0.0.1:9918, loopback only)
@@ -28,7 +29,7 @@ constexpr int StopGraceSeconds = 5;
 int usage()
 {
     std::fputs("usage: hostsim init DIR\n"
-               "       hostsim adduser DIR NAME   (password on standard input)\n"
+               "       hostsim adduser DIR NAME [--group GROUP]   (password on standard input)\n"
                "       hostsim enableuser DIR NAME\n"
                "       hostsim spcaut DIR NAME [*ALLOBJ] [*SECADM] [*JOBCTL]\n"
                "       hostsim serve DIR [--listen ADDR:PORT]\n",
@@ -48,7 +49,7 @@ int init(const QString &dir)
     return HostSimulator::initHost(dir, &error) ? 0 : fail(error);
 }
 
-int addUser(const QString &dir, const QString &name)
+int addUser(const QString &dir, const QString &name, const QString &group)
 {
     std::string line;
     if (!std::getline(std::cin, line))
@@ -57,7 +58,9 @@ int addUser(const QString &dir, const QString &name)
         line.pop_back();
     HostSimulator host(dir);
     QString error;
-    return host.addUser(name, QString::fromStdString(line), &error) ? 0 : fail(error);
+    if (!host.addUser(name, QString::fromStdString(line), &error))
+        return fail(error);
+    return group.isEmpty() || host.setGroup(name, group, &error) ? 0 : fail(error);
 }
 
 int enableUser(const QString &dir, const QString &name)
@@ -152,7 +155,9 @@ int main(int argc, char **argv)
     if (command == QLatin1String("init") && args.size() == 2)
         return init(args.at(1));
     if (command == QLatin1String("adduser") && args.size() == 3)
-        return addUser(args.at(1), args.at(2));
+        return addUser(args.at(1), args.at(2), QString());
+    if (command == QLatin1String("adduser") && args.size() == 5 && args.at(3) == QLatin1String("--group"))
+        return addUser(args.at(1), args.at(2), args.at(4));
     if (command == QLatin1String("enableuser") && args.size() == 3)
         return enableUser(args.at(1), args.at(2));
     if (command == QLatin1String("spcaut") && args.size() >= 3)

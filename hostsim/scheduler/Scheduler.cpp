@@ -47,6 +47,7 @@ Scheduler::Scheduler(HostContext &context)
     : m_context(context)
     , m_clock(QDateTime::currentDateTime())
 {
+    m_context.setClockTime(m_clock);
 }
 
 Scheduler::~Scheduler()
@@ -58,6 +59,7 @@ void Scheduler::setClock(const QDateTime &now)
 {
     const std::lock_guard lock(m_clockMutex);
     m_clock = now;
+    m_context.setClockTime(now);
 }
 
 QDateTime Scheduler::clock() const
@@ -141,6 +143,8 @@ QList<ScheduledRun> Scheduler::advance(const QDateTime &to, Missed missed)
         runs += queue->runWaiting(m_context, to);
     noteChecked(to);
     m_clock = to;
+    m_context.setClockTime(to);
+    m_context.runClockTasks(to);
     return runs;
 }
 

@@ -73,6 +73,34 @@ void HostContext::addDefinitionObserver(std::shared_ptr<DefinitionObserver> obse
     m_definitionObservers.push_back(std::move(observer));
 }
 
+void HostContext::addRequestGuard(RequestGuardFactory factory)
+{
+    m_requestGuards.push_back(std::move(factory));
+}
+
+QDateTime HostContext::clockTime() const
+{
+    const std::lock_guard lock(m_clockMutex);
+    return m_clockTime;
+}
+
+void HostContext::setClockTime(const QDateTime &now)
+{
+    const std::lock_guard lock(m_clockMutex);
+    m_clockTime = now;
+}
+
+void HostContext::addClockTask(ClockTask task)
+{
+    m_clockTasks.push_back(std::move(task));
+}
+
+void HostContext::runClockTasks(const QDateTime &now)
+{
+    for (const ClockTask &task : m_clockTasks)
+        task(*this, now);
+}
+
 void HostContext::definitionsChanged() const
 {
     for (const auto &observer : m_definitionObservers)

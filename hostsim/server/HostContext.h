@@ -8,10 +8,13 @@
 #include "hostsim/server/HostSettings.h"
 #include "hostsim/server/ProgramRegistry.h"
 #include "hostsim/server/ReceivedCall.h"
+#include "hostsim/server/RequestGuard.h"
 #include "hostsim/server/SessionObserver.h"
 #include "hostsim/sql/ProcedureRegistry.h"
 #include "hostsim/sql/SqlHost.h"
 #include "hostsim/storage/HostStorage.h"
+
+#include <QDateTime>
 
 #include <atomic>
 #include <memory>
@@ -65,6 +68,10 @@ public:
     void addSessionObserver(SessionObserverFactory factory);
     const std::vector<SessionObserverFactory> &sessionObservers() const { return m_sessionObservers; }
     void addDefinitionObserver(std::shared_ptr<DefinitionObserver> observer);
+    // Guards: each session makes one of every registered factory and asks them before
+    // each request it serves once signed on.
+    void addRequestGuard(RequestGuardFactory factory);
+    const std::vector<RequestGuardFactory> &requestGuards() const { return m_requestGuards; }
     // Objects were defined, altered or dropped, and what defined them is committed.
     void definitionsChanged() const override;
 
@@ -90,6 +97,14 @@ public:
     private:
         const HostContext &m_host;
     };
+
+    // The host's clock: the scheduler's time, which tests move. Work that runs when the
+    // clock moves (after the schedule entries and job queues) registers a clock task.
+    QDateTime clockTime() const;
+    void setClockTime(const QDateTime &now);
+    using ClockTask = std::function<void(HostContext &host, const QDateTime &now)>;
+    void addClockTask(ClockTask task);
+    void runClockTasks(const QDateTime &now);
 
     // A new job number, unique within this simulator.
     int nextJobNumber();
@@ -141,6 +156,10 @@ private:
     std::vector<std::shared_ptr<const JobQueue>> m_jobQueues;
     std::vector<SessionObserverFactory> m_sessionObservers;
     std::vector<std::shared_ptr<DefinitionObserver>> m_definitionObservers;
+    std::vector<RequestGuardFactory> m_requestGuards;
+    std::vector<ClockTask> m_clockTasks;
+    mutable std::mutex m_clockMutex;
+    QDateTime m_clockTime = QDateTime::currentDateTime();
     // After the storage, so that they stop (writing what is queued) while it still stands.
     std::vector<std::shared_ptr<BackgroundWriter>> m_backgroundWriters;
     std::atomic<int> m_jobNumber;

@@ -92,11 +92,14 @@ HostSession::HostSession(std::shared_ptr<HostContext> context, qintptr socket, M
         m_observers.push_back(make(*this));
         m_sql.addObserver(m_observers.back().get());
     }
+    for (const RequestGuardFactory &make : m_context->requestGuards())
+        m_guards.push_back(make(*this));
     m_sql.setCommandHook([this](const QString &command, HostMessage *error) { return runCommand(command, error); });
     m_sql.setStillWanted([this] { return clientConnected(); });
     const auto [address, port] = endOf(m_socket, ::getpeername);
     const auto [hostAddress, hostPort] = endOf(m_socket, ::getsockname);
     m_clientAddress = address;
+    m_localPort = hostPort;
     m_job->setClient(address, port, hostAddress, hostPort);
     // A call's replies are small messages in a row: none may wait for the one before to be acknowledged.
     const int on = 1;
@@ -292,7 +295,7 @@ bool HostSession::serve(const QByteArray &message)
     } else {
         if (m_context->delay() > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(m_context->delay()));
-        runProgram(request, program, call);
+        runGuarded(request, program, call);
     }
     for (const auto &observer : m_observers)
         observer->endProgram();
@@ -323,6 +326,38 @@ void HostSession::runProgram(const CallRequest &request, const std::shared_ptr<H
                                    QStringLiteral("Function check unmonitored by %1.").arg(request.program));
         }
     }
+}
+
+bool HostSession::runGuarded(const CallRequest &request, const std::shared_ptr<HostProgram> &program,
+                             SessionCall &call)
+{
+    QString runAs;
+    if (isSignedOn()) {
+        for (const auto &guard : m_guards) {
+            const RequestGuard::Admission admission = guard->admit(request);
+            if (admission.refusal) {
+                call.sendServerMessage(admission.refusal->id, admission.refusal->text);
+                return false;
+            }
+            if (!admission.runAs.isEmpty())
+                runAs = admission.runAs;
+        }
+    }
+    if (runAs.isEmpty() || runAs == m_userId) {
+        runProgram(request, program, call);
+        return true;
+    }
+    // The request works as the proxy profile, with its authority; the session stays the
+    // signed-on user's.
+    const QString signedOn = m_userId;
+    m_job->setCurrentUser(runAs);
+    m_sql.setUser(runAs);
+    runProgram(request, program, call);
+    if (m_userId == signedOn) {
+        m_job->setCurrentUser(signedOn);
+        m_sql.setUser(signedOn);
+    }
+    return true;
 }
 
 void HostSession::recordCall(const CallRequest &request, bool compressed)

@@ -2,6 +2,7 @@
 
 #include "hostsim/commands/CommandRunner.h"
 #include "hostsim/jobs/Job.h"
+#include "hostsim/server/RequestGuard.h"
 #include "hostsim/server/SessionObserver.h"
 #include "hostsim/sql/SqlRunner.h"
 
@@ -53,6 +54,8 @@ public:
     QString userId() const { return m_userId; }
     // The client's IPv4 address, dotted; empty when it is none.
     QString clientAddress() const { return m_clientAddress; }
+    // The host's port the client connected to.
+    quint16 localPort() const { return m_localPort; }
     bool isSignedOn() const { return !m_userId.isEmpty(); }
     // The job starts for the user: its job log and its libraries.
     void setSignedOn(const QString &userId);
@@ -73,6 +76,8 @@ private:
     bool writeAll(const QByteArray &bytes);
     bool serve(const QByteArray &message);
     void runProgram(const CallRequest &request, const std::shared_ptr<HostProgram> &program, SessionCall &call);
+    // Runs the request as the guards admit it; false when one refused it (its message sent).
+    bool runGuarded(const CallRequest &request, const std::shared_ptr<HostProgram> &program, SessionCall &call);
     void recordCall(const CallRequest &request, bool compressed);
     bool sendReply(const QByteArray &reply, bool compress);
 
@@ -91,8 +96,10 @@ private:
     const QString m_jobName;
     QString m_userId;
     QString m_clientAddress;
+    quint16 m_localPort = 0;
     SqlRunner m_sql;
     CommandRunner m_commands;
     std::vector<std::unique_ptr<SessionObserver>> m_observers;
+    std::vector<std::unique_ptr<RequestGuard>> m_guards;
     MessageFramer m_framer;
 };

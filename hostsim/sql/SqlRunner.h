@@ -57,6 +57,9 @@ public:
     QStringList libraries() const { return m_libraries; }
     // The user the job's SQL runs as (see HostAuthority).
     QString user() const { return m_user; }
+    // From now on the job's SQL runs with `user`'s authority (a proxy profile for one
+    // request); the open connection is confined anew.
+    void setUser(const QString &user);
     SqliteConnection &connection() { return m_connection; }
     SqlHost &context() const { return m_context; }
     Job &job() const { return m_job; }

@@ -92,6 +92,22 @@ bool UserStore::addProfile(const UserProfile &profile, QString *error) const
                &ignored, error);
 }
 
+bool UserStore::setGroup(const QString &name, const QString &group, QString *error) const
+{
+    const QString member = name.trimmed().toUpper();
+    const QString groupName = group.trimmed().toUpper();
+    if (!profile(groupName).isGroup) {
+        *error = QStringLiteral("Group profile %1 not found.").arg(group);
+        return false;
+    }
+    if (profile(member).name.isEmpty()) {
+        *error = QStringLiteral("User profile %1 not found.").arg(name);
+        return false;
+    }
+    ResultTable ignored;
+    return run(QStringLiteral("UPDATE USERS SET GRPPRF = ? WHERE PROFILE = ?"), {groupName, member}, &ignored, error);
+}
+
 UserStore::SignOn UserStore::signOn(const QString &name, const QString &password, int attempts) const
 {
     const QString profile = name.trimmed().toUpper();

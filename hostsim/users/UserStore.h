@@ -31,6 +31,8 @@ public:
     // Adds the user or changes its password.
     bool setPassword(const QString &name, const QString &password, QString *error) const;
     bool addProfile(const UserProfile &profile, QString *error) const;
+    // Makes `name` a member of the group profile `group` (which must be one).
+    bool setGroup(const QString &name, const QString &group, QString *error) const;
     // Checks a sign-on as a host does: `attempts` wrong passwords in a row disable
     // the profile; a disabled profile is refused whatever the password; a missing
     // profile costs the same work as a wrong password. A good sign-on resets the
