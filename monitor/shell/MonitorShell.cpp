@@ -4,6 +4,7 @@
 #include "clientshell/ProgramShell.h"
 #include "clientshell/TPrivForm.h"
 #include "clientshell/TPropForm.h"
+#include "clientshell/policies/PolicyCatalogue.h"
 #include "explain/ui/TSqlExplainForm.h"
 #include "monitor/shell/TMainUasWizForm.h"
 #include "monitor/activeusers/TSysForm.h"
@@ -211,7 +212,9 @@ ProgramDescription describe(const std::shared_ptr<MonitorState> &state)
                                         "version to ensure proper operation."),
                          QStringLiteral("An error occurred while exchanging information with the server.  Check the "
                                         "iSeries joblog for more information.  The error code is %1.")};
-    description.catalogueVersion = QStringLiteral("1.0.0.21");
+    description.catalogueVersion = PolicyCatalogue::version();
+    // The same catalogue as the security program's.
+    description.registerCatalogue = [](const QString &) { PolicyCatalogue::registerIfOlder(); };
     ViewRegistry &views = description.views;
     addViewTable(views);
     views.addCommand(ViewRegistry::Command::Options, [](const ToolContext &, QWidget *parent) { TPropForm::open(parent); });
