@@ -19,6 +19,7 @@
 #include "hostsim/storage/HostInitializer.h"
 #include "hostsim/storage/HostNames.h"
 #include "hostsim/usage/UsageFeature.h"
+#include "hostsim/workmanagement/WorkManagementFeature.h"
 #include "hostsim/users/UserStore.h"
 
 namespace {
@@ -37,8 +38,10 @@ const QList<const HostFeature *> &features()
     static const SqlSourcesFeature sqlSources;
     static const AdvisorFeature advisor;
     static const ExplainFeature explain;
-    static const QList<const HostFeature *> all = {&usage,   &reports,    &analysis, &autoDba, &autoDbaActions,
-                                                   &sample,  &indexes,    &sqlSources, &advisor, &explain};
+    static const WorkManagementFeature workManagement;
+    static const QList<const HostFeature *> all = {&usage,   &reports,    &analysis,   &autoDba, &autoDbaActions,
+                                                   &sample,  &indexes,    &sqlSources, &advisor, &explain,
+                                                   &workManagement};
     return all;
 }
 

@@ -102,7 +102,9 @@ int serve(int argc, char **argv, const QString &dir, const QStringList &options)
     std::signal(SIGTERM, SIG_DFL);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     QCoreApplication app(argc, argv);
-    HostSimulator host(dir);
+    HostSettings settings;
+    settings.seedJobs = true;
+    HostSimulator host(dir, settings);
     QString error;
     if (!host.start(address, port, &error))
         return fail(error);

@@ -1,5 +1,9 @@
 #include "hostsim/jobs/Job.h"
 
+#include <sys/resource.h>
+
+#include <tuple>
+
 namespace {
 
 timespec threadCpu()
@@ -7,6 +11,14 @@ timespec threadCpu()
     timespec now{};
     ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return now;
+}
+
+// The calling thread's page faults and block operations so far.
+std::pair<qint64, qint64> threadUsage()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_THREAD, &usage);
+    return {qint64(usage.ru_minflt) + usage.ru_majflt, qint64(usage.ru_inblock) + usage.ru_oublock};
 }
 
 qint64 microsecondsBetween(const timespec &from, const timespec &to)
@@ -37,11 +49,13 @@ Job::Status Job::status() const
     return status;
 }
 
-void Job::setClient(const QString &address, quint16 port)
+void Job::setClient(const QString &address, quint16 port, const QString &hostAddress, quint16 hostPort)
 {
     const std::lock_guard lock(m_mutex);
     m_status.clientAddress = address;
     m_status.clientPort = port;
+    m_status.hostAddress = hostAddress;
+    m_status.hostPort = hostPort;
 }
 
 void Job::setCurrentUser(const QString &user)
@@ -62,19 +76,55 @@ void Job::statementEnded(qint64 rows)
     m_status.lastStatement = std::exchange(m_status.currentStatement, QString());
     ++m_status.statements;
     m_status.rows += rows;
+    m_status.recentStatements.append(m_status.lastStatement);
+    if (m_status.recentStatements.size() > RecentStatements)
+        m_status.recentStatements.removeFirst();
+}
+
+void Job::setTempObjects(const QList<TempObject> &objects, qint64 bytes)
+{
+    const std::lock_guard lock(m_mutex);
+    m_status.tempObjects = objects;
+    m_status.tempBytes = bytes;
+}
+
+void Job::setCurrentDirectory(const QString &directory)
+{
+    const std::lock_guard lock(m_mutex);
+    m_status.currentDirectory = directory;
+}
+
+void Job::setWaitState(const QString &state)
+{
+    const std::lock_guard lock(m_mutex);
+    m_status.waitState = state;
+}
+
+QString Job::Status::state() const
+{
+    if (held)
+        return QStringLiteral("HLD");
+    return working ? QStringLiteral("RUN") : waitState;
 }
 
 Job::Working::Working(Job &job)
     : m_job(job)
     , m_start(threadCpu())
 {
+    std::tie(m_faults, m_io) = threadUsage();
+    const std::lock_guard lock(m_job.m_mutex);
+    m_job.m_status.working = true;
 }
 
 Job::Working::~Working()
 {
     const qint64 used = microsecondsBetween(m_start, threadCpu());
+    const auto [faults, io] = threadUsage();
     const std::lock_guard lock(m_job.m_mutex);
     m_job.m_status.cpuMicroseconds += used;
+    m_job.m_status.pageFaults += faults - m_faults;
+    m_job.m_status.auxiliaryIo += io - m_io;
+    m_job.m_status.working = false;
 }
 
 JobAttributes Job::attributes() const
@@ -99,6 +149,18 @@ void Job::setTimeSlice(int milliseconds)
 {
     const std::lock_guard lock(m_mutex);
     m_status.timeSlice = milliseconds;
+}
+
+void Job::setDefaultWait(int seconds)
+{
+    const std::lock_guard lock(m_mutex);
+    m_status.defaultWait = seconds;
+}
+
+void Job::setPurge(bool purge)
+{
+    const std::lock_guard lock(m_mutex);
+    m_status.purge = purge;
 }
 
 void Job::hold()

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-// What the explain commands set in a host job and its later work reads: the database
+// What the query and explain commands set in a host job and its later work reads: the database
 // monitor's output file, the query attributes, the query options settings and the
 // library list. It lives and ends with the job.
 struct JobAttributes
@@ -18,6 +18,9 @@ struct JobAttributes
     QString degree = QStringLiteral("*SYSVAL");
     int tasks = 0; // with DEGREE(*NBRTASKS n)
     QString optionsLibrary;
+    QString asyncJobs = QStringLiteral("*ANY"); // ASYNCJ: *ANY or *NONE
+    bool applyRemote = true;                    // APYRMT
+    bool logSql = false;                        // LOGSQL: SQL and optimizer messages to the job log
 
     // Query options settings by name (upper case).
     QMap<QString, QString> settings;

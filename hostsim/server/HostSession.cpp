@@ -39,12 +39,13 @@ HostMessage notSignedOn(const QString &program)
             QStringLiteral("Not signed on. Program %1 cannot run before a sign-on.").arg(program)};
 }
 
-// The client's IPv4 address, dotted, and port; an empty address when it is none.
-std::pair<QString, quint16> peerOf(int socket)
+// An end of the connection as IPv4 address, dotted, and port; an empty address when
+// it is none. `name` is getpeername (the client's end) or getsockname (the host's).
+std::pair<QString, quint16> endOf(int socket, int (*name)(int, sockaddr *, socklen_t *))
 {
     sockaddr_storage peer{};
     socklen_t length = sizeof peer;
-    if (::getpeername(socket, reinterpret_cast<sockaddr *>(&peer), &length) != 0 || peer.ss_family != AF_INET)
+    if (name(socket, reinterpret_cast<sockaddr *>(&peer), &length) != 0 || peer.ss_family != AF_INET)
         return {};
     const auto *address = reinterpret_cast<sockaddr_in *>(&peer);
     char text[INET_ADDRSTRLEN] = {};
@@ -92,9 +93,10 @@ HostSession::HostSession(std::shared_ptr<HostContext> context, qintptr socket, M
         m_sql.addObserver(m_observers.back().get());
     }
     m_sql.setCommandHook([this](const QString &command, HostMessage *error) { return runCommand(command, error); });
-    const auto [address, port] = peerOf(m_socket);
+    const auto [address, port] = endOf(m_socket, ::getpeername);
+    const auto [hostAddress, hostPort] = endOf(m_socket, ::getsockname);
     m_clientAddress = address;
-    m_job->setClient(address, port);
+    m_job->setClient(address, port, hostAddress, hostPort);
     // A call's replies are small messages in a row: none may wait for the one before to be acknowledged.
     const int on = 1;
     ::setsockopt(m_socket, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
@@ -259,7 +261,8 @@ bool HostSession::serve(const QByteArray &message)
     for (const auto &observer : m_observers)
         observer->startProgram(request.program, program && program->runsJobStatements(), m_sql.connection());
     // Nothing is kept for a caller who has not signed on: no job log, no call log entry.
-    const Job::Working working(*m_job);
+    // The job works until its last reply goes out: then it waits for the next call.
+    std::optional<Job::Working> working(std::in_place, *m_job);
     SessionCall call(request, m_userId, m_jobName, isSignedOn() ? &m_job->log() : nullptr,
                      [this, compress](const QByteArray &reply) { return sendReply(reply, compress); });
     if (isRefusing()) {
@@ -282,6 +285,7 @@ bool HostSession::serve(const QByteArray &message)
         observer->endProgram();
     if (!wasSignedOn && isSignedOn())
         recordCall(request, compress);
+    working.reset();
     return call.finish();
 }
 

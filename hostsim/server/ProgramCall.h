@@ -34,6 +34,8 @@ public:
     virtual QString text(const QString &name) const = 0;
     // Number of any field: numeric fields as sent, text fields parsed after trimming.
     virtual qint64 number(const QString &name, bool *ok = nullptr) const = 0;
+    // A field's bytes as sent, zero bytes included; empty when absent.
+    virtual QByteArray bytes(const QString &name) const = 0;
 
     // Writes an output into the named parameter's field of the end-of-call data area,
     // encoded by its remote kind; unknown names are ignored.

@@ -55,6 +55,15 @@ QString SessionCall::text(const QString &name) const
     return value ? value.value() : QString();
 }
 
+QByteArray SessionCall::bytes(const QString &name) const
+{
+    const int index = m_request.indexOf(name);
+    if (index < 0)
+        return {};
+    const int offset = m_request.offsetOf(index);
+    return m_request.dataArea.mid(offset, m_request.parms.at(index).remoteLength);
+}
+
 qint64 SessionCall::number(const QString &name, bool *ok) const
 {
     auto value = m_request.number(name);

@@ -34,6 +34,7 @@ public:
     qint16 remoteLength(const QString &name) const override;
     QString text(const QString &name) const override;
     qint64 number(const QString &name, bool *ok = nullptr) const override;
+    QByteArray bytes(const QString &name) const override;
 
     void setOutput(const QString &name, const QString &text) override;
     void setOutput(const QString &name, qint64 value) override;

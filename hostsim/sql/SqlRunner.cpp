@@ -128,7 +128,7 @@ bool SqlRunner::runCounted(const QString &statement, Commit commit, int rowLimit
                            HostMessage *error)
 {
     m_context.recordStatement(statement);
-    m_deadline = std::chrono::steady_clock::now() + std::chrono::seconds(TimeLimitSeconds);
+    m_deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeLimitSeconds());
     if (!m_open) {
         *error = notOpen();
         return false;
@@ -154,7 +154,39 @@ bool SqlRunner::runCounted(const QString &statement, Commit commit, int rowLimit
     *rows = sqlite3_changes64(m_connection.handle());
     m_definitionsPending = m_definitionsPending || SqlAdapter::definesObjects(statement);
     tellDefinitions();
+    noteTempObjects();
     return true;
+}
+
+// The job's query time limit, when it set one in seconds; the simulator's own bound
+// otherwise (and above it).
+int SqlRunner::timeLimitSeconds() const
+{
+    bool number = false;
+    const int limit = m_job.attributes().queryTimeLimit.toInt(&number);
+    return number && limit >= 0 ? qMin(limit, int(TimeLimitSeconds)) : TimeLimitSeconds;
+}
+
+// Only the job's own connection sees its QTEMP: it tells the job what is there after
+// each change, for those who list the job's objects.
+void SqlRunner::noteTempObjects()
+{
+    static const QString objects = QStringLiteral(
+        "SELECT name, CASE type WHEN 'table' THEN 'PF' WHEN 'index' THEN 'LF' ELSE 'VIEW' END FROM temp.sqlite_master "
+        "WHERE type IN ('table', 'index', 'view') AND name NOT LIKE 'sqlite!_%' ESCAPE '!' ORDER BY name");
+    const SqliteConnection::Trusted trusted(m_connection);
+    ResultTable found;
+    ResultTable pages;
+    SqlError failure;
+    if (!m_connection.run(objects, {}, &found, &failure)
+        || !m_connection.run(QStringLiteral("SELECT page_count * page_size FROM pragma_page_count('temp'), "
+                                            "pragma_page_size('temp')"),
+                             {}, &pages, &failure))
+        return;
+    QList<Job::TempObject> list;
+    for (const QVariantList &row : found.rows)
+        list.append({row.value(0).toString().toUpper(), row.value(1).toString()});
+    m_job.setTempObjects(list, pages.rows.value(0).value(0).toLongLong());
 }
 
 // Definition observers see what is committed: a definition inside a transaction is

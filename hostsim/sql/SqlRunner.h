@@ -25,7 +25,8 @@ public:
         InTransaction, // changes wait for a COMMIT; the session's end rolls them back
         EachStatement, // changes are committed at once (unless a transaction is open)
     };
-    // A statement running longer is ended, as a host query time limit would end it.
+    // A statement running longer is ended, as a host query time limit would end it;
+    // a job's own query time limit (CHGQRYA QRYTIMLMT) ends its statements sooner.
     static constexpr int TimeLimitSeconds = 120;
 
     using CommandHook = std::function<bool(const QString &command, HostMessage *error)>;
@@ -66,6 +67,8 @@ private:
     bool runCall(const QString &statement, HostMessage *error);
     bool endTransaction(const QString &verb, HostMessage *error);
     static int checkProgress(void *runner);
+    int timeLimitSeconds() const;
+    void noteTempObjects();
     void attachNewLibraries();
     bool runAdapted(const QString &statement, Commit commit, const RowSink &sink, HostMessage *error);
     HostMessage failureOf(const QString &statement, const SqlError &failure) const;

@@ -9,7 +9,8 @@
 #include <QTcpSocket>
 #include <QVariant>
 
-// One request parameter: a text or a number in a field of the given kind and length.
+// One request parameter: a text, a number or raw bytes in a field of the given kind and
+// length.
 struct CallParm
 {
     QString name;
