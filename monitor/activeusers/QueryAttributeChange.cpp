@@ -19,7 +19,7 @@ QString flag(const QString &keyword, bool on, const QString &yes, const QString 
 QueryAttributeChange::Kind QueryAttributeChange::kindFor(const QString &jobType)
 {
     const QString type = jobType.trimmed();
-    return type.startsWith(QStringLiteral("Client/Server"), Qt::CaseInsensitive)
+    return type.compare(QStringLiteral("Server"), Qt::CaseInsensitive) == 0
                    || type.contains(QStringLiteral("ODBC"), Qt::CaseInsensitive)
                ? Kind::Chgodbca
                : Kind::Chgqrya;

@@ -25,7 +25,7 @@ struct QueryAttributeChange
     static constexpr int LowestTasks = 2;
 
     // The command kind of a job by its JOBTYPE: the product's own command for the
-    // database server's client/server jobs, the host's for every other job.
+    // database server's client/server jobs ("Server"), the host's for every other job.
     static Kind kindFor(const QString &jobType);
 
     struct Invalid

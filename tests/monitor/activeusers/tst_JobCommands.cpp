@@ -248,9 +248,10 @@ void tst_JobCommands::commandKindFollowsTheJobType_data()
 {
     QTest::addColumn<QString>("jobType");
     QTest::addColumn<bool>("product");
-    QTest::newRow("client/server") << "Client/Server" << true;
+    QTest::newRow("session of the database server") << "Server" << true;
     QTest::newRow("odbc") << "ODBC" << true;
     QTest::newRow("batch") << "Batch" << false;
+    QTest::newRow("scheduled batch") << "Batch - scheduled" << false;
     QTest::newRow("system") << "System" << false;
     QTest::newRow("unknown") << "" << false;
 }
