@@ -352,6 +352,9 @@ qint64 TSysForm::TimedRefresh()
 
 void TSysForm::ReportNoJobs()
 {
+    // A refresh in progress has dropped the rows it is about to fill again.
+    if (InputFilter::isInstalled())
+        return;
     if (ActJobs->ResultSet()->rowCount() == 0 && isVisible() && m_state.DashboardLoaded)
         Dialogs::showMessage(QStringLiteral("There are no jobs that satisfy the selection criteria at this time."));
 }
