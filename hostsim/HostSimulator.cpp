@@ -3,6 +3,7 @@
 #include "hostsim/advisor/AdvisorFeature.h"
 #include "hostsim/analysis/AnalysisFeature.h"
 #include "hostsim/autodba/AutoDbaFeature.h"
+#include "hostsim/authority/SpecialAuthority.h"
 #include "hostsim/autodbaexec/AutoDbaExecFeature.h"
 #include "hostsim/catalogue/CatalogueFiles.h"
 #include "hostsim/explain/ExplainFeature.h"
@@ -88,6 +89,26 @@ bool HostSimulator::enableUser(const QString &name, QString *error)
     QString ignored;
     const UserStore users(m_context->storage());
     return users.upgrade(error ? error : &ignored) && users.enable(name, error ? error : &ignored);
+}
+
+bool HostSimulator::setSpecialAuthorities(const QString &name, const QStringList &authorities, QString *error)
+{
+    QString ignored;
+    QString &failure = error ? *error : ignored;
+    QList<SpecialAuthority> special;
+    for (const QString &authority : authorities) {
+        const auto known = SpecialAuthorities::fromName(authority);
+        if (!known) {
+            failure = QStringLiteral("Special authority %1 is not known.").arg(authority);
+            return false;
+        }
+        special << *known;
+    }
+    if (UserStore(m_context->storage()).profile(name).name.isEmpty()) {
+        failure = QStringLiteral("User profile %1 not found.").arg(name.trimmed().toUpper());
+        return false;
+    }
+    return m_context->authority().setSpecialAuthorities(name, special, &failure);
 }
 
 QString HostSimulator::libraryFile(const QString &library) const
@@ -179,6 +200,8 @@ QueryResult HostSimulator::query(const QString &library, const QString &sql) con
     }
     if (SqlAdapter::definesObjects(sql))
         m_context->definitionsChanged();
+    // Set-up may have given or taken product privileges.
+    m_context->authority().privilegesChanged();
     result.ok = true;
     for (const ResultColumn &column : table.columns)
         result.columns << column.name;

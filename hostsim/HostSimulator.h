@@ -56,6 +56,10 @@ public:
     bool addUser(const QString &name, const QString &password, QString *error = nullptr);
     // Enables a profile that failed sign-ons disabled. Same as `hostsim enableuser`.
     bool enableUser(const QString &name, QString *error = nullptr);
+    // Sets the special authorities of a profile ("*ALLOBJ", "*SECADM", "*JOBCTL"; with
+    // *ALLOBJ and *SECADM it is a security officer, as QSECOFR always is). Same as
+    // `hostsim spcaut`.
+    bool setSpecialAuthorities(const QString &name, const QStringList &authorities, QString *error = nullptr);
 
     // The SQLite file of a library, for readers that open it directly (the ODBC data
     // source of the reports).

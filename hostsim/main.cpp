@@ -2,6 +2,7 @@
 //   hostsim init DIR                          create a new host in DIR
 //   hostsim adduser DIR NAME                  add a user or change its password (one line on stdin)
 //   hostsim enableuser DIR NAME               enable a profile that failed sign-ons disabled
+//   hostsim spcaut DIR NAME [*ALLOBJ] [*SECADM] [*JOBCTL]   set a profile's special authorities
 //   hostsim serve DIR [--listen ADDR:PORT]    serve it (default 127.0.0.1:9918, loopback only)
 
 #include "hostsim/HostSimulator.h"
@@ -25,6 +26,7 @@ int usage()
     std::fputs("usage: hostsim init DIR\n"
                "       hostsim adduser DIR NAME   (password on standard input)\n"
                "       hostsim enableuser DIR NAME\n"
+               "       hostsim spcaut DIR NAME [*ALLOBJ] [*SECADM] [*JOBCTL]\n"
                "       hostsim serve DIR [--listen ADDR:PORT]\n",
                stderr);
     return 2;
@@ -59,6 +61,13 @@ int enableUser(const QString &dir, const QString &name)
     HostSimulator host(dir);
     QString error;
     return host.enableUser(name, &error) ? 0 : fail(error);
+}
+
+int setSpecialAuthorities(const QString &dir, const QString &name, const QStringList &authorities)
+{
+    HostSimulator host(dir);
+    QString error;
+    return host.setSpecialAuthorities(name, authorities, &error) ? 0 : fail(error);
 }
 
 bool parseListen(const QString &text, QHostAddress *address, quint16 *port)
@@ -135,6 +144,8 @@ int main(int argc, char **argv)
         return addUser(args.at(1), args.at(2));
     if (command == QLatin1String("enableuser") && args.size() == 3)
         return enableUser(args.at(1), args.at(2));
+    if (command == QLatin1String("spcaut") && args.size() >= 3)
+        return setSpecialAuthorities(args.at(1), args.at(2), args.mid(3));
     if (command == QLatin1String("serve") && args.size() >= 2)
         return serve(argc, argv, args.at(1), args.mid(2));
     return usage();

@@ -1,5 +1,6 @@
 #include "hostsim/commands/CommandRunner.h"
 
+#include "hostsim/authority/HostAuthority.h"
 #include "hostsim/catalogue/ObjectCatalogue.h"
 #include "hostsim/commands/CommandJob.h"
 #include "hostsim/commands/CommandRegistry.h"
@@ -119,6 +120,55 @@ bool writeMemberList(const HostCommand &command, CommandJob &job, HostMessage *e
     return true;
 }
 
+// The object of GRTOBJAUT and RVKOBJAUT: a file (its library found as for DLTF) or a
+// library (OBJ(NAME) OBJTYPE(*LIB)).
+bool resolveGranted(const HostCommand &command, const CommandJob &job, QString *library, QString *object,
+                    HostMessage *error)
+{
+    const QString qualified = command.argument(QStringLiteral("OBJ"), 0);
+    if (command.argument(QStringLiteral("OBJTYPE"), 1) != QLatin1String("*LIB"))
+        return resolveFile(qualified, job, library, object, error);
+    *library = HostCommand::qualifiedName(qualified).second;
+    *object = HostAuthority::libraryObject();
+    if (HostNames::isValidName(*library) && catalogueOf(job).libraryExists(*library))
+        return true;
+    *error = libraryNotFound(*library);
+    return false;
+}
+
+bool checkGrantee(const QString &user, HostMessage *error)
+{
+    if (HostNames::isValidName(user))
+        return true;
+    *error = {QStringLiteral("CPF2204"), QStringLiteral("User profile %1 not found.").arg(user)};
+    return false;
+}
+
+bool grantAuthority(const HostCommand &command, CommandJob &job, HostMessage *error)
+{
+    QString library;
+    QString object;
+    const QString user = command.value(QStringLiteral("USER"));
+    if (!resolveGranted(command, job, &library, &object, error) || !checkGrantee(user, error))
+        return false;
+    const auto authority = ObjectAuthorities::fromName(command.value(QStringLiteral("AUT")));
+    if (!authority) {
+        *error = {QStringLiteral("CPD0084"),
+                  QStringLiteral("Value %1 for parameter AUT not a valid name.").arg(command.value(QStringLiteral("AUT")))};
+        return false;
+    }
+    return job.host.authority().grant(job.userId, library, object, user, *authority, error);
+}
+
+bool revokeAuthority(const HostCommand &command, CommandJob &job, HostMessage *error)
+{
+    QString library;
+    QString object;
+    const QString user = command.value(QStringLiteral("USER"));
+    return resolveGranted(command, job, &library, &object, error) && checkGrantee(user, error)
+        && job.host.authority().revoke(job.userId, library, object, user, error);
+}
+
 CommandRegistry::Handles named(const char *name)
 {
     return [name = QLatin1String(name)](const HostCommand &command, CommandJob &) { return command.name() == name; };
@@ -134,6 +184,8 @@ const CommandRegistry &coreCommands()
         core.add(named("DLTF"), onFile(QStringLiteral("DROP TABLE %1.%2")));
         core.add(named("CLRPFM"), onFile(QStringLiteral("DELETE FROM %1.%2")));
         core.add(isMemberListToFile, writeMemberList);
+        core.add(named("GRTOBJAUT"), grantAuthority);
+        core.add(named("RVKOBJAUT"), revokeAuthority);
         return core;
     }();
     return commands;

@@ -105,6 +105,8 @@ bool IndexCommands::createLibrary(const HostCommand &command, HostMessage *error
         *error = SqlMessages::fromSqlite(failure);
         return false;
     }
+    // The library, and so what others make in it, is its maker's.
+    m_context.authority().objectCreated(m_sql.user(), library, HostAuthority::libraryObject());
     m_context.libraryCreated();
     return true;
 }

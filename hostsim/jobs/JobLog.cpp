@@ -12,6 +12,12 @@ void JobLog::add(const HostMessage &message, const QString &severity)
         m_entries.removeFirst();
 }
 
+QList<JobLog::Entry> JobLog::entries() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_entries;
+}
+
 int JobLog::count() const
 {
     const std::lock_guard lock(m_mutex);

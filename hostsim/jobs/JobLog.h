@@ -16,7 +16,16 @@ public:
     static constexpr int MaxMessages = 1000;
     static constexpr int RecordLength = 132;
 
+    struct Entry
+    {
+        QDateTime time;
+        QString severity;
+        HostMessage message;
+    };
+
     void add(const HostMessage &message, const QString &severity = QStringLiteral("*DIAG"));
+    // The messages, oldest first.
+    QList<Entry> entries() const;
     int count() const;
 
     // The log as records of 132 characters, most recent message first: a marker,
@@ -25,12 +34,6 @@ public:
     QStringList records() const;
 
 private:
-    struct Entry
-    {
-        QDateTime time;
-        QString severity;
-        HostMessage message;
-    };
     mutable std::mutex m_mutex;
     QList<Entry> m_entries;
 };

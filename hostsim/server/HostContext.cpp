@@ -5,6 +5,7 @@
 #include "hostsim/scheduler/JobQueue.h"
 #include "hostsim/server/BackgroundWriter.h"
 #include "hostsim/sql/DefinitionObserver.h"
+#include "hostsim/storage/HostNames.h"
 
 #include <QRandomGenerator>
 
@@ -27,11 +28,23 @@ qint64 sizeOf(const ReceivedCall &call)
     return size;
 }
 
+// The product's own tables: its data library's tables are changed by whom the
+// database tools privilege allows; the privileges and the command log by the security
+// officer only (the product's programs write the log), who alone reads the log too.
+void guardProductTables(HostAuthority &authority)
+{
+    authority.guardLibrary(HostNames::dataLibrary, QStringLiteral("DBE"));
+    for (const QString &table : {QStringLiteral("YKPRIV"), QStringLiteral("YKPRIVUSR"), QStringLiteral("YKCMDLOG")})
+        authority.guardTable(HostNames::dataLibrary, table, QString());
+    authority.guardReading(HostNames::dataLibrary, QStringLiteral("YKCMDLOG"));
+}
+
 } // namespace
 
 HostContext::HostContext(const QString &dataDir, const HostSettings &settings)
     : m_storage(dataDir)
     , m_settings(settings)
+    , m_authority(m_storage)
     , m_jobNumber(100000 + int(QRandomGenerator::global()->bounded(800000)))
     , m_calls(settings.logEntries, settings.logBytes)
     , m_statements(settings.logEntries, settings.logBytes)
@@ -39,6 +52,7 @@ HostContext::HostContext(const QString &dataDir, const HostSettings &settings)
 {
     CorePrograms::addTo(m_programs);
     addDefinitionObserver(std::make_shared<CatalogueUpkeep>());
+    guardProductTables(m_authority);
 }
 
 HostContext::~HostContext() = default;

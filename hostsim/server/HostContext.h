@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hostsim/authority/HostAuthority.h"
 #include "hostsim/commands/CommandRegistry.h"
 #include "hostsim/jobs/JobTable.h"
 #include "hostsim/server/BoundedLog.h"
@@ -35,6 +36,10 @@ public:
 
     const HostStorage &storage() const { return m_storage; }
     const HostSettings &settings() const { return m_settings; }
+    // Who may do what: owners, grants, special authorities and the product privileges
+    // that guard the product's tables (features add their guards when they install).
+    HostAuthority &authority() { return m_authority; }
+    const HostAuthority &authority() const { return m_authority; }
 
     // Registries: host programs by name, host commands, SQL procedures, batch job queues.
     ProgramRegistry &programs() { return m_programs; }
@@ -117,6 +122,7 @@ public:
 private:
     HostStorage m_storage;
     HostSettings m_settings;
+    HostAuthority m_authority;
     ProgramRegistry m_programs;
     CommandRegistry m_hostCommands;
     ProcedureRegistry m_procedures;

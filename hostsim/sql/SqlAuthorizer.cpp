@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -86,11 +87,84 @@ const Rule *ruleFor(int action)
 
 } // namespace
 
-int SqlAuthorizer::check(void *self, int action, const char *first, const char *second, const char *,
+int SqlAuthorizer::check(void *self, int action, const char *first, const char *second, const char *schema,
                          const char *)
 {
     auto *authorizer = static_cast<SqlAuthorizer *>(self);
-    return authorizer->m_trusted || authorizer->allows(action, first, second) ? SQLITE_OK : SQLITE_DENY;
+    if (authorizer->m_trusted)
+        return SQLITE_OK;
+    return authorizer->allows(action, first, second) && authorizer->allowsObjects(action, first, second, schema)
+        ? SQLITE_OK
+        : SQLITE_DENY;
+}
+
+void SqlAuthorizer::takeDefinitions(QList<Object> *created, QList<Object> *dropped)
+{
+    *created = std::exchange(m_created, {});
+    *dropped = std::exchange(m_dropped, {});
+}
+
+namespace {
+
+// The library a schema name stands for; empty for QTEMP and the connection's own
+// main database, which hold nothing of another user.
+QString libraryOf(const char *schema)
+{
+    if (!schema || sqlite3_stricmp(schema, "temp") == 0 || sqlite3_stricmp(schema, "main") == 0)
+        return {};
+    return QString::fromUtf8(schema).toUpper();
+}
+
+} // namespace
+
+bool SqlAuthorizer::objectAllowed(ObjectOperation operation, const QString &library, const char *object)
+{
+    // SQLite's own tables are guarded by the policy above.
+    if (!object || sqlite3_strnicmp(object, "sqlite_", 7) == 0)
+        return true;
+    const QString name = QString::fromUtf8(object).toUpper();
+    if (m_objects->allows(operation, library, name))
+        return true;
+    m_lastRefused = QStringLiteral(" to object: %1.%2").arg(library, name);
+    return false;
+}
+
+bool SqlAuthorizer::allowsObjects(int action, const char *first, const char *second, const char *schema)
+{
+    const QString library = action == SQLITE_ALTER_TABLE ? libraryOf(first) : libraryOf(schema);
+    if (!m_objects || library.isEmpty())
+        return true;
+    switch (action) {
+    case SQLITE_READ:
+        return objectAllowed(ObjectOperation::Read, library, first);
+    case SQLITE_INSERT:
+    case SQLITE_UPDATE:
+    case SQLITE_DELETE:
+        return objectAllowed(ObjectOperation::Change, library, first);
+    case SQLITE_CREATE_TABLE:
+    case SQLITE_CREATE_VIEW:
+        if (!objectAllowed(ObjectOperation::Create, library, first))
+            return false;
+        m_created.append({library, QString::fromUtf8(first).toUpper()});
+        return true;
+    case SQLITE_CREATE_INDEX:
+        // An index changes how its table is kept: its maker needs the table's management.
+        if (!objectAllowed(ObjectOperation::Drop, library, second) || !objectAllowed(ObjectOperation::Create, library, first))
+            return false;
+        m_created.append({library, QString::fromUtf8(first).toUpper()});
+        return true;
+    case SQLITE_DROP_TABLE:
+    case SQLITE_DROP_VIEW:
+    case SQLITE_DROP_INDEX:
+        if (!objectAllowed(ObjectOperation::Drop, library, first))
+            return false;
+        m_dropped.append({library, QString::fromUtf8(first).toUpper()});
+        return true;
+    case SQLITE_ALTER_TABLE:
+        return objectAllowed(ObjectOperation::Drop, library, second);
+    default:
+        return true;
+    }
 }
 
 bool SqlAuthorizer::allows(int action, const char *first, const char *second)
@@ -116,6 +190,6 @@ bool SqlAuthorizer::allows(int action, const char *first, const char *second)
         }
     }
     if (!allowed)
-        m_lastRefused = operation;
+        m_lastRefused = QStringLiteral(": ") + operation;
     return allowed;
 }

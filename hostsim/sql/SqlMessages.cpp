@@ -28,6 +28,7 @@ const Rule rules[] = {
     {"table (\\S+) has (\\d+) columns but (\\d+) values were supplied", "SQL0117",
      "Statement inserts wrong number of values."},
     {"unknown database (\\S+)", "SQL0204", "%1 in QSYS type *LIB not found."},
+    {"not authorized to object: (?:(\\w+)\\.)?(\\S+)", "SQL0551", "Not authorized to object %1 in %2 type *FILE."},
     {"not authorized: (.+)", "SQL0552", "Not authorized to %1."},
 };
 

@@ -56,6 +56,7 @@ void SqlRunner::close()
 {
     if (m_open && m_connection.inTransaction())
         m_connection.execute(QStringLiteral("ROLLBACK"));
+    settleOwnership(false);
     m_connection.close();
     tellDefinitions();
     m_open = false;
@@ -64,7 +65,11 @@ void SqlRunner::close()
 bool SqlRunner::open(HostMessage *error)
 {
     SqlError failure;
-    if (!m_context.storage().openSession(&m_connection, QString(), &failure)) {
+    const Job::Status status = m_job.status();
+    m_user = status.currentUser.isEmpty() ? status.user : status.currentUser;
+    m_access = m_context.authority().accessFor(m_user);
+    if (!m_context.storage().openSession(&m_connection, QString(), &failure, HostStorage::Access::Confined,
+                                         m_access.get())) {
         *error = SqlMessages::fromSqlite(failure);
         return false;
     }
@@ -149,9 +154,13 @@ bool SqlRunner::runCounted(const QString &statement, Commit commit, int rowLimit
     case SqlAdapter::Kind::Change:
         break;
     }
-    if (!runAdapted(statement, commit, sink, error))
+    const bool ran = runAdapted(statement, commit, sink, error);
+    noteDefinitions(ran);
+    if (!ran)
         return false;
     *rows = sqlite3_changes64(m_connection.handle());
+    m_privilegesPending = m_privilegesPending || statement.contains(QLatin1String("YKPRIVUSR"), Qt::CaseInsensitive);
+    tellPrivileges();
     m_definitionsPending = m_definitionsPending || SqlAdapter::definesObjects(statement);
     tellDefinitions();
     noteTempObjects();
@@ -189,6 +198,15 @@ void SqlRunner::noteTempObjects()
     m_job.setTempObjects(list, pages.rows.value(0).value(0).toLongLong());
 }
 
+// The authority reads the product privileges again once a change to them is committed.
+void SqlRunner::tellPrivileges()
+{
+    if (!m_privilegesPending || m_connection.inTransaction())
+        return;
+    m_privilegesPending = false;
+    m_context.authority().privilegesChanged();
+}
+
 // Definition observers see what is committed: a definition inside a transaction is
 // told once the transaction ends.
 void SqlRunner::tellDefinitions()
@@ -214,6 +232,40 @@ bool SqlRunner::runAdapted(const QString &statement, Commit commit, const RowSin
     return true;
 }
 
+// What the statement just compiled made or dropped waits for its transaction: a
+// statement that failed changed nothing.
+void SqlRunner::noteDefinitions(bool ran)
+{
+    QList<SqlAuthorizer::Object> created;
+    QList<SqlAuthorizer::Object> dropped;
+    m_connection.takeDefinitions(&created, &dropped);
+    const auto same = [](const SqlAuthorizer::Object &a, const SqlAuthorizer::Object &b) {
+        return a.library == b.library && a.object == b.object;
+    };
+    for (const SqlAuthorizer::Object &object : std::as_const(dropped)) {
+        if (ran && m_created.removeIf([&](const SqlAuthorizer::Object &made) { return same(made, object); }) == 0)
+            m_dropped << object;
+    }
+    if (ran)
+        m_created += created;
+    if (!m_connection.inTransaction())
+        settleOwnership(true);
+}
+
+// Once committed, the job's user owns what it made, and what it dropped has no owner
+// or grants left; a rollback leaves both as they were.
+void SqlRunner::settleOwnership(bool committed)
+{
+    if (committed) {
+        for (const SqlAuthorizer::Object &object : std::as_const(m_dropped))
+            m_context.authority().objectDropped(object.library, object.object);
+        for (const SqlAuthorizer::Object &object : std::as_const(m_created))
+            m_context.authority().objectCreated(m_user, object.library, object.object);
+    }
+    m_created.clear();
+    m_dropped.clear();
+}
+
 // A statement on a library set aside as damaged is told so, with the file to mend.
 HostMessage SqlRunner::failureOf(const QString &statement, const SqlError &failure) const
 {
@@ -230,6 +282,8 @@ bool SqlRunner::endTransaction(const QString &verb, HostMessage *error)
         *error = SqlMessages::fromSqlite(failure);
         return false;
     }
+    settleOwnership(verb == QLatin1String("COMMIT"));
+    tellPrivileges();
     tellDefinitions();
     return true;
 }

@@ -53,6 +53,8 @@ public:
     bool run(const QString &statement, Commit commit, int rowLimit, const RowSink &sink, HostMessage *error);
 
     QStringList libraries() const { return m_libraries; }
+    // The user the job's SQL runs as (see HostAuthority).
+    QString user() const { return m_user; }
     SqliteConnection &connection() { return m_connection; }
     HostContext &context() const { return m_context; }
     Job &job() const { return m_job; }
@@ -73,9 +75,15 @@ private:
     bool runAdapted(const QString &statement, Commit commit, const RowSink &sink, HostMessage *error);
     HostMessage failureOf(const QString &statement, const SqlError &failure) const;
     void tellDefinitions();
+    void noteDefinitions(bool ran);
+    void tellPrivileges();
+    void settleOwnership(bool committed);
 
     HostContext &m_context;
     Job &m_job;
+    QString m_user;
+    // What the job's user may use; outlives the connection that asks it.
+    std::unique_ptr<ObjectAccess> m_access;
     SqliteConnection m_connection;
     QStringList m_libraries;
     int m_libraryGeneration = 0;
@@ -84,6 +92,10 @@ private:
     std::vector<StatementObserver *> m_observers;
     bool m_open = false;
     bool m_definitionsPending = false; // a definition ran since the observers were told
+    bool m_privilegesPending = false;  // the product privileges changed since the authority was told
+    // Objects made and dropped in the open transaction: owned or forgotten at COMMIT.
+    QList<SqlAuthorizer::Object> m_created;
+    QList<SqlAuthorizer::Object> m_dropped;
     std::atomic<bool> m_cancelled{false};
     std::chrono::steady_clock::time_point m_deadline;
 };

@@ -120,9 +120,9 @@ bool SqliteConnection::create(const QString &path, SqlError *error)
     return open(path, error);
 }
 
-void SqliteConnection::confine()
+void SqliteConnection::confine(const ObjectAccess *objects)
 {
-    m_authorizer = std::make_unique<SqlAuthorizer>();
+    m_authorizer = std::make_unique<SqlAuthorizer>(objects);
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
     sqlite3_set_authorizer(m_db, &SqlAuthorizer::check, m_authorizer.get());
@@ -239,6 +239,14 @@ bool SqliteConnection::runOnce(const QString &path, const QString &sql, const QV
     return connection.open(path, error) && connection.run(sql, bindings, result, error);
 }
 
+void SqliteConnection::takeDefinitions(QList<SqlAuthorizer::Object> *created, QList<SqlAuthorizer::Object> *dropped)
+{
+    created->clear();
+    dropped->clear();
+    if (m_authorizer)
+        m_authorizer->takeDefinitions(created, dropped);
+}
+
 bool SqliteConnection::inTransaction() const
 {
     return sqlite3_get_autocommit(m_db) == 0;
@@ -250,6 +258,6 @@ SqlError SqliteConnection::lastError() const
     const QString text = QString::fromUtf8(sqlite3_errmsg(m_db));
     // SQLite names a refused function but no other refused operation.
     if (m_authorizer && ((code & 0xff) == SQLITE_AUTH || text.startsWith(QLatin1String("not authorized"))))
-        return {SQLITE_AUTH, QStringLiteral("not authorized: %1").arg(m_authorizer->lastRefused())};
+        return {SQLITE_AUTH, QStringLiteral("not authorized") + m_authorizer->lastRefused()};
     return {code, text};
 }

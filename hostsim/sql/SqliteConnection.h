@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hostsim/sql/SqlAuthorizer.h"
 #include "hostsim/sql/SqlResult.h"
 
 #include <QVariantList>
@@ -7,7 +8,6 @@
 #include <functional>
 #include <memory>
 
-class SqlAuthorizer;
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -30,8 +30,12 @@ public:
     bool attach(const QString &path, const QString &schema, SqlError *error);
     void close();
 
-    // From now on the connection does only what a host user may do through SQL.
-    void confine();
+    // From now on the connection does only what a host user may do through SQL, and,
+    // given `objects` (which must outlive the connection), only to the objects that
+    // user may use.
+    void confine(const ObjectAccess *objects = nullptr);
+    // The library objects its statements created and dropped since the last call.
+    void takeDefinitions(QList<SqlAuthorizer::Object> *created, QList<SqlAuthorizer::Object> *dropped);
     // Lifts the confinement while it lives, for the simulator's own statements on a
     // confined connection.
     class Trusted

@@ -137,7 +137,7 @@ QString HostStorage::damageNamedIn(const QString &statement) const
 }
 
 bool HostStorage::openSession(SqliteConnection *connection, const QString &firstLibrary,
-                              SqlError *error, Access access) const
+                              SqlError *error, Access access, const ObjectAccess *objects) const
 {
     if (!connection->open(QStringLiteral(":memory:"), error))
         return false;
@@ -161,7 +161,7 @@ bool HostStorage::openSession(SqliteConnection *connection, const QString &first
         connection->execute(writingPragmas(library));
     }
     if (access == Access::Confined)
-        connection->confine();
+        connection->confine(objects);
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 class DamagedLibraries;
+class ObjectAccess;
 class SqliteConnection;
 
 // Where a host keeps its data: DIR/system.db (user profiles with their password
@@ -65,9 +66,11 @@ public:
 
     // A new connection (its `temp` database is the job's QTEMP) and with every library
     // attached but the damaged ones, `firstLibrary` (when given) first in the search order. It has the
-    // simulator's SQL functions and those added here.
+    // simulator's SQL functions and those added here. A confined one keeps to what
+    // `objects` (when given) allows of the libraries' objects.
     bool openSession(SqliteConnection *connection, const QString &firstLibrary,
-                     SqlError *error, Access access = Access::Confined) const;
+                     SqlError *error, Access access = Access::Confined,
+                     const ObjectAccess *objects = nullptr) const;
     // From now on sessions' connections (of this storage and its copies) get these
     // functions too. Not while sessions open connections.
     void addFunctions(const Functions &add);

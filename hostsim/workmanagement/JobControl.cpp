@@ -7,17 +7,6 @@
 
 #include <QRegularExpression>
 
-namespace {
-
-const QString securityOfficer = QStringLiteral("QSECOFR");
-
-bool hasJobControl(const QString &user)
-{
-    return user == securityOfficer;
-}
-
-} // namespace
-
 bool JobControl::isJobName(const QString &qualified)
 {
     static const QRegularExpression number(QStringLiteral("^\\d{6}$"));
@@ -45,7 +34,7 @@ std::shared_ptr<Job> JobControl::controlled(HostContext &host, const QString &na
         *error = {QStringLiteral("CPF1321"), QStringLiteral("Job %1 not found.").arg(qualified)};
         return nullptr;
     }
-    if (job->status().currentUser != requester && !hasJobControl(requester)) {
+    if (!host.authority().mayControlJob(requester, job->status().currentUser)) {
         *error = {QStringLiteral("CPF1344"), QStringLiteral("Not authorized to control job %1.").arg(qualified)};
         return nullptr;
     }

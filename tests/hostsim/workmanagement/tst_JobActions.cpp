@@ -18,6 +18,7 @@ namespace {
 const QString officer = QStringLiteral("QSECOFR");
 const QString worker = QStringLiteral("WORKER");
 const QString stranger = QStringLiteral("STRANGER");
+const QString operatorProfile = QStringLiteral("OPERATOR"); // with job control
 const QString password = QStringLiteral("at-work");
 
 } // namespace
@@ -55,8 +56,9 @@ void tst_JobActions::initTestCase()
 {
     QString error;
     QVERIFY2(HostSimulator::initHost(m_dir.path(), &error), qPrintable(error));
-    for (const QString &name : {officer, worker, stranger})
+    for (const QString &name : {officer, worker, stranger, operatorProfile})
         QVERIFY(HostSimulator(m_dir.path()).addUser(name, password));
+    QVERIFY(HostSimulator(m_dir.path()).setSpecialAuthorities(operatorProfile, {QStringLiteral("*JOBCTL")}));
     QVERIFY(HostSimulator(m_dir.path()).query(QStringLiteral("QGPL"), QStringLiteral("CREATE TABLE WORK (N INTEGER)")).ok);
     QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("ifs/jde/logs")));
     QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("outside")));
@@ -143,7 +145,8 @@ void tst_JobActions::onlyItsUserOrJobControlActs_data()
         const QByteArray verb = command.section(u' ', 0, 0).toLatin1();
         QTest::newRow(verb + " by a stranger") << stranger << command << false;
         QTest::newRow(verb + " by its own user") << worker << command << true;
-        QTest::newRow(verb + " with job control") << officer << command << true;
+        QTest::newRow(verb + " with job control") << operatorProfile << command << true;
+        QTest::newRow(verb + " by the security officer") << officer << command << true;
     }
 }
 
