@@ -14,7 +14,12 @@ QStringList JdeLogLines::add(const QString &chunk)
 
 QStringList JdeLogLines::finish()
 {
-    const QString rest = std::exchange(m_carry, QString());
+    QString rest = std::exchange(m_carry, QString());
+    // The host pads the last chunk with blanks.
+    qsizetype end = rest.size();
+    while (end > 0 && rest.at(end - 1) == u' ')
+        --end;
+    rest.truncate(end);
     if (rest.trimmed().isEmpty())
         return {};
     return {rest};

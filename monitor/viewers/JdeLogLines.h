@@ -10,7 +10,8 @@ class JdeLogLines
 public:
     // The whole lines that this chunk completes.
     QStringList add(const QString &chunk);
-    // After the last chunk: the unfinished last line, unless it is blank.
+    // After the last chunk: the unfinished last line without the blanks that pad the
+    // chunk, unless it is blank.
     QStringList finish();
 
 private:

@@ -5,6 +5,11 @@
 #include "monitor/activeusers/MonitorDataGrid.h"
 #include "monitor/activeusers/TChgQryAForm.h"
 #include "monitor/activeusers/TJobAttrForm.h"
+#include "monitor/activeusers/TQtempObjectsGrid.h"
+#include "monitor/viewers/TJobDataForm.h"
+#include "monitor/viewers/TRichEditForm.h"
+#include "clientshell/widgets/TBsDataGrid.h"
+#include <QPlainTextEdit>
 #include "monitor/activeusers/TRefreshTimeForm.h"
 #include "monitor/activeusers/TSysForm.h"
 #include "monitor/common/MonitorState.h"
@@ -53,6 +58,7 @@ private slots:
     void refreshIntervalRefusesBadEntries();
     void refusedPrivilegeSendsNothing();
     void pasteHandsTheLastStatementToExplain();
+    void viewersOpenForTheSelectedJob();
 
 private:
     // The row of the second session's job, selected; -1 when it is not listed.
@@ -392,6 +398,36 @@ void tst_TSysForm::pasteHandsTheLastStatementToExplain()
     m_form->ActJobs->preparePopup(m_form->ActJobs->visualRect(m_form->ActJobs->model()->index(row, 0)).center());
     m_form->PasteToVisualExplain();
     QCOMPARE(m_explained.size(), 1);
+}
+
+void tst_TSysForm::viewersOpenForTheSelectedJob()
+{
+    QVERIFY(m_second->execute(QStringLiteral("CREATE TABLE QTEMP.PICKS (N INTEGER)"), QStringLiteral("YKSQLEXEC0"))
+                .messages.isEmpty());
+    QVERIFY(selectSecondSession() >= 0);
+    QStringList seen;
+    m_driveDialog = [&seen](QDialog *dialog) {
+        if (auto *job = qobject_cast<TJobDataForm *>(dialog)) {
+            job->RefreshClick();
+            seen << job->windowTitle() << job->CommandText + u'|' + job->SpooledFile
+                 << QString::number(job->Log->toPlainText().contains(QStringLiteral("Job name . . . :")));
+        } else if (auto *server = qobject_cast<TRichEditForm *>(dialog)) {
+            server->RefreshClick();
+            seen << server->windowTitle() << QString::number(server->Log->toPlainText().contains(lastStatement));
+        } else if (auto *qtemp = qobject_cast<TQtempObjectsGrid *>(dialog)) {
+            qtemp->RefreshClick();
+            seen << qtemp->windowTitle() << qtemp->QtempGrid->ResultSet()->GetValue(QStringLiteral("OBJECT"), 0);
+        }
+        return int(QDialog::Rejected);
+    };
+    m_form->showJobDetail(3); // run attributes
+    m_form->PlanCacheDataDumpClick();
+    m_form->QtempObjectsListClick();
+    QCOMPARE(seen, (QStringList{m_secondJob + " - Run attributes",
+                                "DSPJOB JOB(" + m_secondJob + ") OUTPUT(*PRINT) OPTION(*RUNA)|QPDSPJOB", "1",
+                                m_secondJob + " - Plan cache data", "1",
+                                m_secondJob + " - list of QTEMP library objects", "PICKS"}));
+    QCOMPARE(m_boxes, QStringList());
 }
 
 QTEST_MAIN(tst_TSysForm)

@@ -109,6 +109,7 @@ void tst_SpooledListing::logLinesAcrossChunks_data()
     QTest::newRow("no line feed at the end") << "one\ntwo" << 4 << QStringList{"one", "two"};
     QTest::newRow("blank last line dropped") << "one\n   " << 1000 << QStringList{"one"};
     QTest::newRow("empty lines kept") << "a\n\nb\n" << 2 << QStringList{"a", "", "b"};
+    QTest::newRow("padding of the last chunk dropped") << "one\ntwo   " << 1000 << QStringList{"one", "two"};
 }
 
 void tst_SpooledListing::logLinesAcrossChunks()
