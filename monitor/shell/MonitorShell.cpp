@@ -5,7 +5,6 @@
 #include "clientshell/TPrivForm.h"
 #include "clientshell/TPropForm.h"
 #include "clientshell/policies/PolicyCatalogue.h"
-#include "explain/ui/TSqlExplainForm.h"
 #include "monitor/shell/TMainUasWizForm.h"
 #include "monitor/activeusers/TSysForm.h"
 #include "monitor/common/MonitorState.h"
@@ -224,17 +223,6 @@ ProgramDescription describe(const std::shared_ptr<MonitorState> &state)
                   [state](const ViewRequest &request, QWidget *parent) -> QWidget * {
                       return new TSysForm(request.context, *state, parent);
                   });
-    views.addView(explainId, ViewRegistry::Placement::MdiChild, [](const ViewRequest &request, QWidget *) -> QWidget * {
-        auto *form = new TSqlExplainForm(request.context);
-        form->setWindowTitle(QStringLiteral("SQL Optimizer"));
-        return form;
-    });
-    views.setExplainHandOff([](const ToolContext &context, const QStringList &statements) {
-        auto *form = qobject_cast<TSqlExplainForm *>(context.activateView ? context.activateView(explainId) : nullptr);
-        if (form)
-            form->showStatements(statements);
-        return form != nullptr;
-    });
     description.buildMenus = &buildMenus;
     description.afterSignOn = [](ProgramShell &shell) {
         // The dashboard restore comes with a later version: no dashboard is ever found.

@@ -8,8 +8,8 @@ struct MonitorState;
 
 // The monitor program's description for the shell template: its titles and catalogue,
 // its view table with the host releases some views need, the Tools menu and tool bar,
-// the welcome after sign-on, and its tools' windows: the active users window and the
-// "SQL Optimizer" explain window.
+// the welcome after sign-on, and the active users window. The program adds the
+// "SQL Optimizer" explain window (view EXPLAIN) where it links the explain tool.
 namespace MonitorShell {
 
 void setUpApplication();

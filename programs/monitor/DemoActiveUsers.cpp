@@ -13,6 +13,7 @@
 #include "monitor/activeusers/TSysForm.h"
 #include "monitor/common/MonitorState.h"
 #include "monitor/shell/MonitorShell.h"
+#include "programs/monitor/MonitorProgram.h"
 #include "monitor/shell/TMainUasWizForm.h"
 #include "platform/Dialogs.h"
 
@@ -64,7 +65,7 @@ int main(int argc, char *argv[])
         return Dialogs::Ok;
     });
     Dialogs::setModalHook([password](QDialog *dialog) { return answer(dialog, password); });
-    ProgramShell mainForm(MonitorShell::describe(std::make_shared<MonitorState>()));
+    ProgramShell mainForm(MonitorProgram::describe(std::make_shared<MonitorState>()));
     if (!mainForm.isUsable())
         return 1;
     mainForm.MainTimerTimer();

@@ -2,6 +2,7 @@
 
 #include "clientshell/ProgramShell.h"
 #include "monitor/shell/MonitorShell.h"
+#include "programs/monitor/MonitorProgram.h"
 #include "monitor/common/MonitorState.h"
 
 #include <QApplication>
@@ -10,7 +11,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     MonitorShell::setUpApplication();
-    ProgramShell mainForm(MonitorShell::describe(std::make_shared<MonitorState>()));
+    ProgramShell mainForm(MonitorProgram::describe(std::make_shared<MonitorState>()));
     if (!mainForm.isUsable())
         return 1;
     return app.exec();

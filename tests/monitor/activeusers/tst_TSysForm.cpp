@@ -227,7 +227,12 @@ void tst_TSysForm::endJobClosesTheSessionAndTheListDropsIt()
                         + ".  Are you sure you want to end this job?");
     QCOMPARE(commandsSent(), QStringList{"ENDJOB JOB(" + m_secondJob + ") OPTION(*IMMED)"});
     QVERIFY(m_second->closedByHost());
-    QCOMPARE(rowOf(m_secondJob), -1); // the list was refreshed after the end
+    // The list was refreshed after the end; the job leaves it once its session is over.
+    QCOMPARE(m_host->programsCalled().mid(m_host->programsCalled().indexOf(QStringLiteral("YKCMD"))),
+             (QStringList{"YKCMD", "YKACTODBC"}));
+    QTRY_VERIFY(!m_host->host().jobs().find(m_secondJob));
+    m_form->Showactiveusers1Click();
+    QCOMPARE(rowOf(m_secondJob), -1);
 }
 
 void tst_TSysForm::changedQueryTimeLimitCancelsTheNextLongStatement()

@@ -10,6 +10,7 @@
 #include "monitor/common/MonitorState.h"
 #include "monitor/shell/MonitorShell.h"
 #include "monitor/shell/TMainUasWizForm.h"
+#include "programs/monitor/MonitorProgram.h"
 #include "platform/Dialogs.h"
 #include "platform/FamilyKey.h"
 #include "platform/Registry.h"
@@ -136,7 +137,7 @@ void tst_MonitorShell::cleanup()
 
 std::unique_ptr<ProgramShell> tst_MonitorShell::startSignedOn()
 {
-    auto shell = std::make_unique<ProgramShell>(MonitorShell::describe(std::make_shared<MonitorState>()));
+    auto shell = std::make_unique<ProgramShell>(MonitorProgram::describe(std::make_shared<MonitorState>()));
     shell->MainTimerTimer();
     return shell;
 }
