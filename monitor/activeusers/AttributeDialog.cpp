@@ -3,9 +3,12 @@
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -74,9 +77,34 @@ void AttributeDialog::clearChanges()
     Apply->setEnabled(false);
 }
 
-void AttributeDialog::changed()
+void AttributeDialog::track(QWidget *control)
 {
-    Apply->setEnabled(true);
+    m_changed.insert(control, false);
+    const auto mark = [this, control] {
+        m_changed[control] = true;
+        Apply->setEnabled(true);
+    };
+    if (auto *box = qobject_cast<QComboBox *>(control))
+        connect(box, &QComboBox::editTextChanged, this, mark);
+    else if (auto *edit = qobject_cast<QLineEdit *>(control))
+        connect(edit, &QLineEdit::textChanged, this, mark);
+    else if (auto *check = qobject_cast<QCheckBox *>(control))
+        connect(check, &QCheckBox::toggled, this, mark);
+}
+
+bool AttributeDialog::hasChanges() const
+{
+    for (const bool changed : m_changed) {
+        if (changed)
+            return true;
+    }
+    return false;
+}
+
+void AttributeDialog::forgetChanges()
+{
+    for (auto it = m_changed.begin(); it != m_changed.end(); ++it)
+        it.value() = false;
 }
 
 bool AttributeDialog::jobs(QList<Job> &list) const

@@ -3,6 +3,7 @@
 #include "monitor/activeusers/QualifiedJob.h"
 
 #include <QDialog>
+#include <QHash>
 
 class QPushButton;
 class QTreeWidget;
@@ -44,10 +45,12 @@ protected:
 
     // The dialog's controls go here, above the buttons.
     QVBoxLayout *body() const { return m_body; }
-    // The change handlers: a control the user (or the program) changed.
-    void changed();
-    virtual bool hasChanges() const = 0;
-    virtual void forgetChanges() = 0;
+    // Watches a combo box, line edit or check box: a change of it by the user (or by
+    // the program, once the values are set) enables Apply and marks it changed.
+    void track(QWidget *control);
+    bool isChanged(QWidget *control) const { return m_changed.value(control); }
+    bool hasChanges() const;
+    void forgetChanges();
     virtual Applied apply() = 0;
     // The jobs of the list; false, after telling the user, when one is not a job name.
     struct Job
@@ -61,4 +64,5 @@ private:
     Applied send();
 
     QVBoxLayout *m_body = nullptr;
+    QHash<QWidget *, bool> m_changed;
 };

@@ -77,36 +77,6 @@ TChgQryAForm::TChgQryAForm(const QString &programLibrary, QWidget *parent)
     for (QWidget *control : std::initializer_list<QWidget *>{QryLmt, Parallelism, Tasks, AlwAsync, ApyRmt, Debug})
         track(control);
     connect(Parallelism, &QComboBox::editTextChanged, this, &TChgQryAForm::ParallelismChange);
-    forgetChanges();
-}
-
-void TChgQryAForm::track(QWidget *control)
-{
-    const auto mark = [this, control] {
-        m_changed[control] = true;
-        changed();
-    };
-    if (auto *box = qobject_cast<QComboBox *>(control))
-        connect(box, &QComboBox::editTextChanged, this, mark);
-    else if (auto *edit = qobject_cast<QLineEdit *>(control))
-        connect(edit, &QLineEdit::textChanged, this, mark);
-    else if (auto *check = qobject_cast<QCheckBox *>(control))
-        connect(check, &QCheckBox::toggled, this, mark);
-}
-
-bool TChgQryAForm::hasChanges() const
-{
-    for (const bool changed : m_changed) {
-        if (changed)
-            return true;
-    }
-    return false;
-}
-
-void TChgQryAForm::forgetChanges()
-{
-    for (auto it = m_changed.begin(); it != m_changed.end(); ++it)
-        it.value() = false;
 }
 
 void TChgQryAForm::FormActivate()
@@ -144,16 +114,16 @@ void TChgQryAForm::ParallelismChange()
 QueryAttributeChange TChgQryAForm::change() const
 {
     QueryAttributeChange change;
-    if (m_changed.value(QryLmt))
+    if (isChanged(QryLmt))
         change.timeLimit = QryLmt->currentText();
-    change.degreeChanged = m_changed.value(Parallelism) || m_changed.value(Tasks);
+    change.degreeChanged = isChanged(Parallelism) || isChanged(Tasks);
     change.parallelism = Parallelism->currentText();
     change.tasks = Tasks->text();
-    if (m_changed.value(AlwAsync))
+    if (isChanged(AlwAsync))
         change.asyncJobs = AlwAsync->isChecked();
-    if (m_changed.value(ApyRmt))
+    if (isChanged(ApyRmt))
         change.applyRemote = ApyRmt->isChecked();
-    if (m_changed.value(Debug))
+    if (isChanged(Debug))
         change.logSql = Debug->isChecked();
     return change;
 }

@@ -34,16 +34,12 @@ public:
     void ParallelismChange();
 
 protected:
-    bool hasChanges() const override;
-    void forgetChanges() override;
     Applied apply() override;
 
 private:
-    void track(QWidget *control);
     QueryAttributeChange change() const;
     void focusOn(const QString &keyword);
 
     QString m_programLibrary;
     QString m_lastTasks;
-    QHash<QWidget *, bool> m_changed;
 };

@@ -24,7 +24,6 @@ TJobAttrForm::TJobAttrForm(QWidget *parent) : AttributeDialog(parent)
     form->addRow(QStringLiteral("&Time slice:"), TimeSlice);
     form->addRow(QStringLiteral("&Lock wait time:"), LockWait);
     form->addRow(QStringLiteral("&Eligible for purge:"), Purge);
-    forgetChanges();
 }
 
 QComboBox *TJobAttrForm::addCombo(const char *name, const QStringList &items, const QString &text)
@@ -34,32 +33,14 @@ QComboBox *TJobAttrForm::addCombo(const char *name, const QStringList &items, co
     combo->setEditable(true);
     combo->addItems(items);
     combo->setEditText(text);
-    connect(combo, &QComboBox::editTextChanged, this, [this, combo] {
-        m_changed[combo] = true;
-        changed();
-    });
+    track(combo);
     return combo;
-}
-
-bool TJobAttrForm::hasChanges() const
-{
-    for (const bool changed : m_changed) {
-        if (changed)
-            return true;
-    }
-    return false;
-}
-
-void TJobAttrForm::forgetChanges()
-{
-    for (QComboBox *combo : {RunPty, TimeSlice, LockWait, Purge})
-        m_changed[combo] = false;
 }
 
 JobAttributeChange TJobAttrForm::change() const
 {
     const auto ifChanged = [this](QComboBox *combo) {
-        return m_changed.value(combo) ? std::optional<QString>(combo->currentText()) : std::nullopt;
+        return isChanged(combo) ? std::optional<QString>(combo->currentText()) : std::nullopt;
     };
     JobAttributeChange change;
     change.runPriority = ifChanged(RunPty);

@@ -20,13 +20,9 @@ public:
     QComboBox *Purge = nullptr;
 
 protected:
-    bool hasChanges() const override;
-    void forgetChanges() override;
     Applied apply() override;
 
 private:
     QComboBox *addCombo(const char *name, const QStringList &items, const QString &text);
     JobAttributeChange change() const;
-
-    QHash<QComboBox *, bool> m_changed;
 };
