@@ -59,6 +59,8 @@ private slots:
     void refusedPrivilegeSendsNothing();
     void pasteHandsTheLastStatementToExplain();
     void viewersOpenForTheSelectedJob();
+    void batchJobsTakeTheHostsQueryCommand();
+    void shortIntervalWarnsAndRecommends();
 
 private:
     // The row of the second session's job, selected; -1 when it is not listed.
@@ -433,6 +435,56 @@ void tst_TSysForm::viewersOpenForTheSelectedJob()
                                 m_secondJob + " - Plan cache data", "1",
                                 m_secondJob + " - list of QTEMP library objects", "PICKS"}));
     QCOMPARE(m_boxes, QStringList());
+}
+
+void tst_TSysForm::batchJobsTakeTheHostsQueryCommand()
+{
+    auto batch = std::make_shared<Job>(777001, HostFixture::user(), QStringLiteral("NIGHTLY"), Job::Type::Batch,
+                                       QStringLiteral("QBATCH"));
+    m_host->host().jobs().add(batch);
+    m_form->ToolButton6Click(QStringLiteral("A"));
+    const int row = rowOf(batch->qualifiedName());
+    QVERIFY(row >= 0);
+    m_form->ActJobs->SetRowState(row + 1, true);
+    m_host->clearLog();
+    QString tasksAfter;
+    bool loggingShown = true;
+    m_driveDialog = [&](QDialog *dialog) {
+        auto *query = qobject_cast<TChgQryAForm *>(dialog);
+        if (!query)
+            return int(QDialog::Rejected);
+        loggingShown = !query->QueryLogging->isHidden();
+        query->Parallelism->setEditText(QStringLiteral("*NBRTASKS"));
+        query->Tasks->setText(QStringLiteral("1"));
+        query->Button3Click();
+        tasksAfter = query->Tasks->text();
+        return query->result();
+    };
+    m_form->Changequeryattributes1Click();
+    QVERIFY(!loggingShown);
+    QCOMPARE(tasksAfter, QStringLiteral("2"));
+    QCOMPARE(commandsSent(), QStringList{"CHGQRYA JOB(" + batch->qualifiedName() + ") DEGREE(*NBRTASKS 2) "});
+    QCOMPARE(batch->status().attributes.degree, QStringLiteral("*NBRTASKS"));
+    QCOMPARE(batch->status().attributes.tasks, 2);
+    m_host->host().jobs().remove(*batch);
+}
+
+void tst_TSysForm::shortIntervalWarnsAndRecommends()
+{
+    m_form->LongestRefresh = 7400;
+    m_driveDialog = [](QDialog *dialog) {
+        auto *refresh = qobject_cast<TRefreshTimeForm *>(dialog);
+        if (!refresh)
+            return int(QDialog::Rejected);
+        refresh->FormActivate();
+        refresh->RefreshTime->setText(QStringLiteral("5"));
+        refresh->OkClick();
+        return refresh->result();
+    };
+    m_form->ToolButton7Click();
+    QCOMPARE(m_boxes.size(), 1);
+    QVERIFY(m_boxes.first().contains(QStringLiteral("Recommended value is 17 seconds.")));
+    QCOMPARE(m_form->RefreshInterval, 5000); // the user confirmed it
 }
 
 QTEST_MAIN(tst_TSysForm)
