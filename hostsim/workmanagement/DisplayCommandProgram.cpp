@@ -28,13 +28,9 @@ void DisplayCommandProgram::run(ProgramCall &call, HostSession &session)
         CallHelpers::sendMessage(call, JobControl::notValid(spooled, QStringLiteral("CMDFILE")));
         return;
     }
-    HostMessage error;
-    const auto job = JobControl::controlled(session.context(), command.value(QStringLiteral("JOB")), session.jobName(),
-                                            session.userId(), &error);
-    if (!job) {
-        CallHelpers::sendMessage(call, error);
+    const auto job = JobControl::controlled(call, session, command.value(QStringLiteral("JOB")));
+    if (!job)
         return;
-    }
     const QStringList lines = JobListing::print(*job, option, session.context().storage()).value();
     call.describe({FieldDescription(QStringLiteral("DATA"), Wire::RemoteChar, JobListing::LineLength + 1)});
     for (const QString &line : lines)

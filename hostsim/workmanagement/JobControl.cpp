@@ -1,8 +1,10 @@
 #include "hostsim/workmanagement/JobControl.h"
 
 #include "hostsim/commands/CommandJob.h"
+#include "hostsim/handlers/CallHelpers.h"
 #include "hostsim/jobs/Job.h"
 #include "hostsim/server/HostContext.h"
+#include "hostsim/server/HostSession.h"
 #include "hostsim/storage/HostNames.h"
 
 #include <QRegularExpression>
@@ -44,4 +46,13 @@ std::shared_ptr<Job> JobControl::controlled(HostContext &host, const QString &na
 std::shared_ptr<Job> JobControl::controlled(const CommandJob &job, const QString &named, HostMessage *error)
 {
     return controlled(job.host, named, job.jobName, job.userId, error);
+}
+
+std::shared_ptr<Job> JobControl::controlled(ProgramCall &call, HostSession &session, const QString &named)
+{
+    HostMessage error;
+    auto job = controlled(session.context(), named, session.jobName(), session.userId(), &error);
+    if (!job)
+        CallHelpers::sendMessage(call, error);
+    return job;
 }

@@ -7,7 +7,9 @@
 #include <memory>
 
 class HostContext;
+class HostSession;
 class Job;
+class ProgramCall;
 struct CommandJob;
 
 // Finds the job a work-management request names and checks that the requesting
@@ -20,6 +22,8 @@ std::shared_ptr<Job> controlled(HostContext &host, const QString &named, const Q
                                 const QString &requester, HostMessage *error);
 // The same for a command's JOB parameter.
 std::shared_ptr<Job> controlled(const CommandJob &job, const QString &named, HostMessage *error);
+// The same for a host program's call; a refusal goes to the call as its message.
+std::shared_ptr<Job> controlled(ProgramCall &call, HostSession &session, const QString &named);
 
 bool isJobName(const QString &qualified);
 HostMessage notValid(const QString &value, const QString &parameter);

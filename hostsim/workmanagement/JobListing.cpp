@@ -33,17 +33,6 @@ QString field(const QString &label, const QString &value)
     return led + QStringLiteral(":   ") + value;
 }
 
-// Long text in lines of the print width, each indented by `indent` blanks.
-Body wrapped(const QString &text, int indent)
-{
-    Body lines;
-    const int width = JobListing::PrintLength - indent;
-    const QString flat = text.simplified();
-    for (qsizetype start = 0; start < flat.size(); start += width)
-        lines << QString(indent, u' ') + flat.mid(start, width);
-    return lines;
-}
-
 QString messageType(const QString &severity)
 {
     if (severity == QLatin1String("*INFO"))
@@ -63,8 +52,7 @@ Body jobLog(Job &job, const Job::Status &, const HostStorage &)
                                   (information ? QStringLiteral("00") : QStringLiteral("30")).leftJustified(5),
                                   entry.time.toString(QStringLiteral("MM/dd/yy")).leftJustified(10),
                                   entry.time.toString(QStringLiteral("hh:mm:ss.zzz")));
-        Body text = wrapped(QStringLiteral("Message . . . . :   ") + entry.message.text, 37);
-        lines << text;
+        lines << JobListing::wrapped(QStringLiteral("Message . . . . :   ") + entry.message.text, 37);
     }
     return lines;
 }
@@ -125,7 +113,7 @@ Body runAttributes(Job &, const Job::Status &job, const HostStorage &)
         lines << field(job.currentStatement.isEmpty() ? QStringLiteral("Last SQL statement")
                                                       : QStringLiteral("Current SQL statement"),
                        QString())
-              << wrapped(statement, 4);
+              << JobListing::wrapped(statement, 4);
     return lines;
 }
 
@@ -147,7 +135,8 @@ Body callStack(Job &, const Job::Status &job, const HostStorage &)
 {
     if (job.currentStatement.isEmpty())
         return {QStringLiteral("  No program runs a request of the job at this time.")};
-    return Body{QStringLiteral("     1   RIZEDIVI    %1").arg(HostNames::programLibrary)} << wrapped(job.currentStatement, 9);
+    return Body{QStringLiteral("     1   RIZEDIVI    %1").arg(HostNames::programLibrary)}
+           << JobListing::wrapped(job.currentStatement, 9);
 }
 
 Body commitmentControl(Job &, const Job::Status &job, const HostStorage &)
@@ -221,6 +210,16 @@ QString pageHeader(const QString &title, int page)
 }
 
 } // namespace
+
+QStringList JobListing::wrapped(const QString &text, int indent, int width)
+{
+    QStringList lines;
+    const int room = width - indent;
+    const QString flat = text.simplified();
+    for (qsizetype start = 0; start < flat.size(); start += room)
+        lines << QString(indent, u' ') + flat.mid(start, room);
+    return lines;
+}
 
 std::optional<QString> JobListing::spooledFile(const QString &option)
 {

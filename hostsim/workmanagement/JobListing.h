@@ -18,6 +18,10 @@ constexpr int LineLength = 136;
 constexpr int PrintLength = 132;
 constexpr int LinesPerPage = 60;
 
+// `text` with its blanks run together, in lines of at most `width` characters, each
+// after `indent` blanks.
+QStringList wrapped(const QString &text, int indent, int width = PrintLength);
+
 // The spooled file an option writes: QPJOBLOG for *JOBLOG, QPDSPJOB for the others;
 // none for an unknown option.
 std::optional<QString> spooledFile(const QString &option);

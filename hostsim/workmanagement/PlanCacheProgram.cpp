@@ -6,18 +6,13 @@
 #include "hostsim/server/ProgramCall.h"
 #include "hostsim/sql/SqlAdapter.h"
 #include "hostsim/workmanagement/JobControl.h"
+#include "hostsim/workmanagement/JobListing.h"
 
 namespace {
 
-// Lines of at most LineLength characters, each after `indent` blanks.
 QStringList wrapped(const QString &text, int indent)
 {
-    QStringList lines;
-    const int width = PlanCacheProgram::LineLength - indent;
-    const QString flat = text.simplified();
-    for (qsizetype start = 0; start < flat.size(); start += width)
-        lines << QString(indent, u' ') + flat.mid(start, width);
-    return lines;
+    return JobListing::wrapped(text, indent, PlanCacheProgram::LineLength);
 }
 
 // The plan of a statement as the requester's connection would run it: it is only
@@ -43,13 +38,9 @@ QStringList planOf(HostSession &session, const QString &statement)
 
 void PlanCacheProgram::run(ProgramCall &call, HostSession &session)
 {
-    HostMessage error;
-    const auto job = JobControl::controlled(session.context(), call.text(QStringLiteral("JOB")), session.jobName(),
-                                            session.userId(), &error);
-    if (!job) {
-        CallHelpers::sendMessage(call, error);
+    const auto job = JobControl::controlled(call, session, call.text(QStringLiteral("JOB")));
+    if (!job)
         return;
-    }
     const Job::Status status = job->status();
     QList<QStringList> rows;
     const auto add = [&rows](const QStringList &lines) {

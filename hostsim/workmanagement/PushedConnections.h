@@ -24,7 +24,7 @@ public:
         quint32 processId = 0;
         QString user;      // the profile that pushed it
         QString job;       // the job that pushed it
-        quint32 pcAddress; // the PC's local address as it pushed it
+        quint32 pcAddress = 0; // the PC's local address as it pushed it
     };
 
     void store(const QList<TcpRows::Row> &rows, const Owner &pusher);

@@ -8,13 +8,9 @@
 
 void TempObjectsProgram::run(ProgramCall &call, HostSession &session)
 {
-    HostMessage error;
-    const auto job = JobControl::controlled(session.context(), call.text(QStringLiteral("JOB")), session.jobName(),
-                                            session.userId(), &error);
-    if (!job) {
-        CallHelpers::sendMessage(call, error);
+    const auto job = JobControl::controlled(call, session, call.text(QStringLiteral("JOB")));
+    if (!job)
         return;
-    }
     const Job::Status status = job->status();
     const QString kilobytes = QString::number((status.tempBytes + 1023) / 1024);
     QList<QStringList> rows;

@@ -2,13 +2,11 @@
 // others, with their identity, client, counters and last statement, under the job
 // filters; a push of the PC's connection table (YKIP) ties a session to its PC process.
 
-#include "tests/hostsim/HostClient.h"
+#include "tests/hostsim/workmanagement/JobSessions.h"
 
 #include "hostaccess/wire/TcpRows.h"
-#include "hostsim/HostSimulator.h"
 #include "hostsim/jobs/Job.h"
 
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <arpa/inet.h>
@@ -19,7 +17,6 @@ namespace {
 
 const QString user = QStringLiteral("WATCHER");
 const QString other = QStringLiteral("WORKER");
-const QString password = QStringLiteral("at-work");
 
 // The records of a list as maps from column name to trimmed value.
 QList<QMap<QString, QString>> rowsOf(const CallReply &reply)
@@ -56,41 +53,30 @@ private slots:
     void pushOfBadSizesIsRefused();
 
 private:
-    std::unique_ptr<HostClient> signedOn(const QString &name);
     QList<QMap<QString, QString>> list(HostClient &client, const QString &filter);
     CallReply push(HostClient &client, const QList<TcpRows::Row> &rows, int count);
 
-    QTemporaryDir m_dir;
-    std::unique_ptr<HostSimulator> m_host;
+    std::unique_ptr<HostClient> signedOn(const QString &name) const { return m_sessions.signedOn(name); }
+    std::shared_ptr<Job> lastJob() const { return m_sessions.lastJob(); }
+
+    JobSessions m_sessions;
 };
 
 void tst_ActiveJobs::initTestCase()
 {
-    QString error;
-    QVERIFY2(HostSimulator::initHost(m_dir.path(), &error), qPrintable(error));
-    QVERIFY(HostSimulator(m_dir.path()).addUser(user, password));
-    QVERIFY(HostSimulator(m_dir.path()).addUser(other, password));
+    QVERIFY(m_sessions.create({user, other}));
 }
 
 void tst_ActiveJobs::init()
 {
     HostSettings settings;
     settings.seedJobs = true;
-    m_host = std::make_unique<HostSimulator>(m_dir.path(), settings);
-    QVERIFY(m_host->start());
+    QVERIFY(m_sessions.start(settings));
 }
 
 void tst_ActiveJobs::cleanup()
 {
-    m_host.reset();
-}
-
-std::unique_ptr<HostClient> tst_ActiveJobs::signedOn(const QString &name)
-{
-    auto client = std::make_unique<HostClient>();
-    if (!client->connectTo(m_host->port()) || !client->signOn(name, password))
-        return nullptr;
-    return client;
+    m_sessions.stop();
 }
 
 QList<QMap<QString, QString>> tst_ActiveJobs::list(HostClient &client, const QString &filter)
@@ -127,7 +113,7 @@ void tst_ActiveJobs::listShowsAnotherSessionAsItsJob()
     const auto job = std::find_if(rows.begin(), rows.end(),
                                   [](const auto &row) { return row.value(QStringLiteral("PROFILE")) == other; });
     QVERIFY(job != rows.end());
-    const std::shared_ptr<Job> listed = m_host->jobs().find(job->value(QStringLiteral("QUALJOB")));
+    const std::shared_ptr<Job> listed = m_sessions.host().jobs().find(job->value(QStringLiteral("QUALJOB")));
     QVERIFY(listed);
     const Job::Status status = listed->status();
     QCOMPARE(job->value(QStringLiteral("JOBNUMBER")) + u'/' + job->value(QStringLiteral("JOBUSER")) + u'/'
@@ -251,7 +237,7 @@ void tst_ActiveJobs::pushTiesASessionToItsPcProcess()
     auto worker = signedOn(other);
     auto service = signedOn(other);
     QVERIFY(watcher && worker && service);
-    const quint32 hostPort = m_host->port();
+    const quint32 hostPort = m_sessions.host().port();
     const QList<TcpRows::Row> rows = {
         {TcpRows::Listen, 0, 22, 0, 0, 1},
         {TcpRows::Established, loopback(), worker->localPort(), loopback(), hostPort, 4242},

@@ -2,13 +2,11 @@
 // and query attributes, with the job-control rules and every value checked; and a
 // job's own current directory.
 
-#include "tests/hostsim/HostClient.h"
+#include "tests/hostsim/workmanagement/JobSessions.h"
 
-#include "hostsim/HostSimulator.h"
 #include "hostsim/jobs/Job.h"
 
 #include <QDir>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -19,7 +17,6 @@ const QString officer = QStringLiteral("QSECOFR");
 const QString worker = QStringLiteral("WORKER");
 const QString stranger = QStringLiteral("STRANGER");
 const QString operatorProfile = QStringLiteral("OPERATOR"); // with job control
-const QString password = QStringLiteral("at-work");
 
 } // namespace
 
@@ -44,54 +41,35 @@ private slots:
     void currentDirectoryStaysInTheFileSystem();
 
 private:
-    std::unique_ptr<HostClient> signedOn(const QString &name);
-    // The job of the session that signed on last.
-    std::shared_ptr<Job> lastJob() const;
 
-    QTemporaryDir m_dir;
-    std::unique_ptr<HostSimulator> m_host;
+    std::unique_ptr<HostClient> signedOn(const QString &name) const { return m_sessions.signedOn(name); }
+    std::shared_ptr<Job> lastJob() const { return m_sessions.lastJob(); }
+
+    JobSessions m_sessions;
 };
 
 void tst_JobActions::initTestCase()
 {
-    QString error;
-    QVERIFY2(HostSimulator::initHost(m_dir.path(), &error), qPrintable(error));
-    for (const QString &name : {officer, worker, stranger, operatorProfile})
-        QVERIFY(HostSimulator(m_dir.path()).addUser(name, password));
-    QVERIFY(HostSimulator(m_dir.path()).setSpecialAuthorities(operatorProfile, {QStringLiteral("*JOBCTL")}));
-    QVERIFY(HostSimulator(m_dir.path()).query(QStringLiteral("QGPL"), QStringLiteral("CREATE TABLE WORK (N INTEGER)")).ok);
-    QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("ifs/jde/logs")));
-    QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("outside")));
-    QVERIFY(QFile::link(QDir(m_dir.path()).filePath(QStringLiteral("outside")),
-                        QDir(m_dir.path()).filePath(QStringLiteral("ifs/jde/away"))));
+    QVERIFY(m_sessions.create({officer, worker, stranger, operatorProfile}));
+    QVERIFY(HostSimulator(m_sessions.path()).setSpecialAuthorities(operatorProfile, {QStringLiteral("*JOBCTL")}));
+    QVERIFY(HostSimulator(m_sessions.path()).query(QStringLiteral("QGPL"), QStringLiteral("CREATE TABLE WORK (N INTEGER)")).ok);
+    QVERIFY(QDir(m_sessions.path()).mkpath(QStringLiteral("ifs/jde/logs")));
+    QVERIFY(QDir(m_sessions.path()).mkpath(QStringLiteral("outside")));
+    QVERIFY(QFile::link(QDir(m_sessions.path()).filePath(QStringLiteral("outside")),
+                        QDir(m_sessions.path()).filePath(QStringLiteral("ifs/jde/away"))));
 }
 
 void tst_JobActions::init()
 {
     HostSettings settings;
     settings.keepLogsAfterSession = true;
-    m_host = std::make_unique<HostSimulator>(m_dir.path(), settings);
-    QVERIFY(m_host->start());
+    QVERIFY(m_sessions.start(settings));
 }
 
 void tst_JobActions::cleanup()
 {
-    m_host.reset();
-    QVERIFY(HostSimulator(m_dir.path()).query(QStringLiteral("QGPL"), QStringLiteral("DELETE FROM WORK")).ok);
-}
-
-std::unique_ptr<HostClient> tst_JobActions::signedOn(const QString &name)
-{
-    auto client = std::make_unique<HostClient>();
-    if (!client->connectTo(m_host->port()) || !client->signOn(name, password))
-        return nullptr;
-    return client;
-}
-
-std::shared_ptr<Job> tst_JobActions::lastJob() const
-{
-    const QList<ReceivedCall> calls = m_host->calls();
-    return calls.isEmpty() ? nullptr : m_host->jobs().find(calls.last().job);
+    m_sessions.stop();
+    QVERIFY(HostSimulator(m_sessions.path()).query(QStringLiteral("QGPL"), QStringLiteral("DELETE FROM WORK")).ok);
 }
 
 void tst_JobActions::heldSessionWaitsUntilReleased()
@@ -108,13 +86,13 @@ void tst_JobActions::heldSessionWaitsUntilReleased()
     const QList<CallParm> parms = {{QStringLiteral("SQL"), Wire::RemoteVChar, 20000, statement}};
     QVERIFY(work->send(QStringLiteral("YKSQLEXEC0"), parms));
     QTRY_VERIFY(job->status().waitingWhileHeld);
-    QCOMPARE(m_host->query(QStringLiteral("QGPL"), QStringLiteral("SELECT COUNT(*) FROM WORK")).rows.value(0).value(0).toInt(), 0);
+    QCOMPARE(m_sessions.host().query(QStringLiteral("QGPL"), QStringLiteral("SELECT COUNT(*) FROM WORK")).rows.value(0).value(0).toInt(), 0);
 
     QVERIFY(control->command(QStringLiteral("RLSJOB JOB(%1)").arg(name)).messages.isEmpty());
     const CallReply reply = work->receive(QStringLiteral("YKSQLEXEC0"), parms);
     QVERIFY(reply.complete);
     QVERIFY(reply.messages.isEmpty());
-    QCOMPARE(m_host->query(QStringLiteral("QGPL"), QStringLiteral("SELECT COUNT(*) FROM WORK")).rows.value(0).value(0).toInt(), 1);
+    QCOMPARE(m_sessions.host().query(QStringLiteral("QGPL"), QStringLiteral("SELECT COUNT(*) FROM WORK")).rows.value(0).value(0).toInt(), 1);
 }
 
 void tst_JobActions::endedSessionClosesAndRollsBack()
@@ -126,8 +104,8 @@ void tst_JobActions::endedSessionClosesAndRollsBack()
     QVERIFY(work->execute(QStringLiteral("INSERT INTO QGPL.WORK VALUES (1)")).messages.isEmpty());
     QVERIFY(control->command(QStringLiteral("ENDJOB JOB(%1) OPTION(*IMMED)").arg(job->qualifiedName())).messages.isEmpty());
     QVERIFY(work->closedByHost());
-    QTRY_VERIFY(!m_host->jobs().find(job->qualifiedName()));
-    QCOMPARE(m_host->query(QStringLiteral("QGPL"), QStringLiteral("SELECT COUNT(*) FROM WORK")).rows.value(0).value(0).toInt(), 0);
+    QTRY_VERIFY(!m_sessions.host().jobs().find(job->qualifiedName()));
+    QCOMPARE(m_sessions.host().query(QStringLiteral("QGPL"), QStringLiteral("SELECT COUNT(*) FROM WORK")).rows.value(0).value(0).toInt(), 0);
     // The job is gone: ending it again is refused, and the other session goes on.
     QCOMPARE(control->command(QStringLiteral("ENDJOB JOB(%1) OPTION(*IMMED)").arg(job->qualifiedName())).messages,
              QStringList{QStringLiteral("CPF1321 - Job %1 not found.").arg(job->qualifiedName())});

@@ -2,13 +2,11 @@
 // YKSPDSPCMD in the spooled layout, the plan cache (YKCACHEDMP), the QTEMP objects
 // (YKQTEMPSTG), and a log file of its own current directory (YKJDELOG).
 
-#include "tests/hostsim/HostClient.h"
+#include "tests/hostsim/workmanagement/JobSessions.h"
 
-#include "hostsim/HostSimulator.h"
 #include "hostsim/jobs/Job.h"
 
 #include <QDir>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -18,7 +16,6 @@ namespace {
 const QString officer = QStringLiteral("QSECOFR");
 const QString worker = QStringLiteral("WORKER");
 const QString stranger = QStringLiteral("STRANGER");
-const QString password = QStringLiteral("at-work");
 
 // The lines a viewer keeps of a spooled listing: without the end-of-listing line, the
 // page headers and the lines after them (two after the first, three after later ones).
@@ -64,48 +61,30 @@ private slots:
     void logFileComesFromTheCurrentDirectory();
 
 private:
-    std::unique_ptr<HostClient> signedOn(const QString &name);
-    std::shared_ptr<Job> lastJob() const;
     CallReply display(HostClient &client, const QString &command, const QString &file);
 
-    QTemporaryDir m_dir;
-    std::unique_ptr<HostSimulator> m_host;
+    std::unique_ptr<HostClient> signedOn(const QString &name) const { return m_sessions.signedOn(name); }
+    std::shared_ptr<Job> lastJob() const { return m_sessions.lastJob(); }
+
+    JobSessions m_sessions;
 };
 
 void tst_JobDisplays::initTestCase()
 {
-    QString error;
-    QVERIFY2(HostSimulator::initHost(m_dir.path(), &error), qPrintable(error));
-    for (const QString &name : {officer, worker, stranger})
-        QVERIFY(HostSimulator(m_dir.path()).addUser(name, password));
-    QVERIFY(HostSimulator(m_dir.path()).query(QStringLiteral("QGPL"), QStringLiteral("CREATE TABLE WORK (N INTEGER)")).ok);
+    QVERIFY(m_sessions.create({officer, worker, stranger}));
+    QVERIFY(HostSimulator(m_sessions.path()).query(QStringLiteral("QGPL"), QStringLiteral("CREATE TABLE WORK (N INTEGER)")).ok);
 }
 
 void tst_JobDisplays::init()
 {
     HostSettings settings;
     settings.keepLogsAfterSession = true;
-    m_host = std::make_unique<HostSimulator>(m_dir.path(), settings);
-    QVERIFY(m_host->start());
+    QVERIFY(m_sessions.start(settings));
 }
 
 void tst_JobDisplays::cleanup()
 {
-    m_host.reset();
-}
-
-std::unique_ptr<HostClient> tst_JobDisplays::signedOn(const QString &name)
-{
-    auto client = std::make_unique<HostClient>();
-    if (!client->connectTo(m_host->port()) || !client->signOn(name, password))
-        return nullptr;
-    return client;
-}
-
-std::shared_ptr<Job> tst_JobDisplays::lastJob() const
-{
-    const QList<ReceivedCall> calls = m_host->calls();
-    return calls.isEmpty() ? nullptr : m_host->jobs().find(calls.last().job);
+    m_sessions.stop();
 }
 
 CallReply tst_JobDisplays::display(HostClient &client, const QString &command, const QString &file)
@@ -279,9 +258,9 @@ void tst_JobDisplays::qtempObjectsAreTheJobsOwn()
 
 void tst_JobDisplays::logFileComesFromTheCurrentDirectory()
 {
-    QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("ifs/e900/log")));
+    QVERIFY(QDir(m_sessions.path()).mkpath(QStringLiteral("ifs/e900/log")));
     QByteArray content = QByteArray(2500, 'x') + "\nsecond line\n" + QByteArray(1200, 'y') + "\nlast line";
-    QFile file(QDir(m_dir.path()).filePath(QStringLiteral("ifs/e900/log/jde_123456.log")));
+    QFile file(QDir(m_sessions.path()).filePath(QStringLiteral("ifs/e900/log/jde_123456.log")));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(content);
     file.close();
