@@ -132,6 +132,22 @@ bool HostSimulator::setPtfApplied(const QString &product, const QString &ptf, bo
     return done;
 }
 
+bool HostSimulator::lockFolder(QString *error)
+{
+    const QString dir = m_context->storage().dataDir();
+    switch (m_lock.acquire(dir + QStringLiteral("/server.lock"), error)) {
+    case InstanceLock::Result::Acquired:
+        return true;
+    case InstanceLock::Result::HeldElsewhere:
+        *error = QStringLiteral("%1 is served by another hostsim already (process %2); stop that one first.")
+                     .arg(dir, m_lock.holder() > 0 ? QString::number(m_lock.holder()) : QStringLiteral("unknown"));
+        return false;
+    case InstanceLock::Result::Failed:
+        break;
+    }
+    return false;
+}
+
 bool HostSimulator::start(const QHostAddress &address, quint16 port, QString *error)
 {
     QString ignored;
@@ -140,9 +156,11 @@ bool HostSimulator::start(const QHostAddress &address, quint16 port, QString *er
         failure = QStringLiteral("%1 holds no host; create one with init first.").arg(m_context->storage().dataDir());
         return false;
     }
-    if (!m_lock.lock(m_context->storage().dataDir(), &failure))
+    if (!lockFolder(&failure))
         return false;
     m_warnings = m_context->storage().checkLibraries();
+    if (m_lock.wasAbandoned())
+        m_context->recordLostWork(&m_warnings);
     QString unrecorded;
     if (!ScheduleTables(m_context->storage()).endInterruptedRuns(&unrecorded))
         m_warnings << QStringLiteral("Jobs cut off when the host stopped could not be recorded: %1").arg(unrecorded);
@@ -152,7 +170,7 @@ bool HostSimulator::start(const QHostAddress &address, quint16 port, QString *er
         m_warnings << QStringLiteral("The catalogue files could not be refreshed: %1").arg(stale);
     if (UserStore(m_context->storage()).upgrade(&failure) && m_server->start(address, port, &failure))
         return true;
-    m_lock.unlock();
+    m_lock.release();
     return false;
 }
 
@@ -164,7 +182,7 @@ void HostSimulator::stop()
     m_scheduler->stop();
     m_server->stop();
     m_context->waitUntilWritten();
-    m_lock.unlock();
+    m_lock.release();
 }
 int HostSimulator::sessionCount() const { return m_server->sessionCount(); }
 JobTable &HostSimulator::jobs() { return m_context->jobs(); }
@@ -211,4 +229,5 @@ QueryResult HostSimulator::query(const QString &library, const QString &sql) con
 
 void HostSimulator::setClock(const QDateTime &now) { m_scheduler->setClock(now); }
 QList<ScheduledRun> HostSimulator::advanceClock(const QDateTime &to) { return m_scheduler->advanceClock(to); }
+QList<ScheduledRun> HostSimulator::catchUpClock(const QDateTime &now) { return m_scheduler->catchUp(now); }
 void HostSimulator::startScheduler() { m_scheduler->startRealClock(); }

@@ -5,7 +5,7 @@
 #include "hostsim/server/HostSettings.h"
 #include "hostsim/server/ProgramCall.h"
 #include "hostsim/server/ReceivedCall.h"
-#include "hostsim/storage/HostFolderLock.h"
+#include "platform/lock/InstanceLock.h"
 
 #include <QHostAddress>
 #include <QList>
@@ -116,12 +116,16 @@ public:
     // `hostsim serve` lets it follow the wall clock.
     void setClock(const QDateTime &now);
     QList<ScheduledRun> advanceClock(const QDateTime &to);
+    QList<ScheduledRun> catchUpClock(const QDateTime &now);
     void startScheduler();
 
 private:
+    // False, saying why, when another server holds the folder.
+    bool lockFolder(QString *error);
+
     std::shared_ptr<HostContext> m_context;
     std::unique_ptr<HostServer> m_server;
     std::unique_ptr<Scheduler> m_scheduler;
     QStringList m_warnings;
-    HostFolderLock m_lock;
+    InstanceLock m_lock; // one server per host folder: two would both run its scheduler
 };

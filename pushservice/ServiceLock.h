@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/service/InstanceLock.h"
+#include "platform/lock/InstanceLock.h"
 #include "pushservice/PushWorker.h"
 
 // One push worker per PC: the lock file of the service's runtime folder, held for the

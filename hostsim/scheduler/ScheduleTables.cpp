@@ -50,6 +50,13 @@ const QString historyTable = QStringLiteral(
     "COMMAND VARCHAR(3000) COLLATE RTRIM NOT NULL, STATUS CHAR(10) COLLATE RTRIM NOT NULL, "
     "MESSAGE VARCHAR(512) COLLATE RTRIM NOT NULL);");
 
+// One row: when the scheduler last looked. Made when first written, so that hosts made
+// before it have it too.
+const QString clockTable = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS HSSCDCLK (ID INTEGER PRIMARY KEY CHECK (ID = 1), CHECKED CHAR(19) NOT NULL);");
+
+const QString historyFormat = QStringLiteral("yyyy-MM-dd-hh.mm.ss");
+
 } // namespace
 
 ScheduleTables::ScheduleTables(const HostStorage &storage)
@@ -76,4 +83,39 @@ bool ScheduleTables::endInterruptedRuns(QString *error) const
                                QStringLiteral("UPDATE HSJOBHST SET STATUS = 'ABNORMAL', MESSAGE = 'The job ended "
                                               "abnormally: the host stopped while it ran.' WHERE STATUS = 'ACTIVE';"),
                                error);
+}
+
+QDateTime ScheduleTables::lastChecked() const
+{
+    ResultTable table;
+    SqlError failure;
+    if (!SqliteConnection::runOnce(m_storage.libraryPath(HostNames::systemLibrary),
+                                   QStringLiteral("SELECT CHECKED FROM HSSCDCLK WHERE ID = 1"), {}, &table, &failure))
+        return {};
+    return QDateTime::fromString(table.rows.value(0).value(0).toString(), historyFormat);
+}
+
+void ScheduleTables::noteChecked(const QDateTime &time) const
+{
+    ResultTable none;
+    SqlError failure;
+    const QString path = m_storage.libraryPath(HostNames::systemLibrary);
+    SqliteConnection::runOnce(path, clockTable, {}, &none, &failure);
+    SqliteConnection::runOnce(path, QStringLiteral("INSERT OR REPLACE INTO HSSCDCLK VALUES (1, ?)"),
+                              {historyTime(time)}, &none, &failure);
+}
+
+bool ScheduleTables::ranFor(qint64 scheduleId, const QDateTime &due) const
+{
+    ResultTable table;
+    SqlError failure;
+    return SqliteConnection::runOnce(m_storage.libraryPath(HostNames::systemLibrary),
+                                     QStringLiteral("SELECT 1 FROM HSJOBHST WHERE SCDID = ? AND DUETIME = ? LIMIT 1"),
+                                     {scheduleId, historyTime(due)}, &table, &failure)
+           && !table.rows.isEmpty();
+}
+
+QString ScheduleTables::historyTime(const QDateTime &time)
+{
+    return time.toString(historyFormat);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 class HostStorage;
@@ -17,6 +18,13 @@ public:
     // Runs the history still shows as active were cut off when the host stopped: they
     // are recorded as ended abnormally. Only while no server runs jobs on the folder.
     bool endInterruptedRuns(QString *error) const;
+    // When the scheduler last looked for due entries (kept to the minute), so that a
+    // start can run what fell due while the host was down. Invalid when never.
+    QDateTime lastChecked() const;
+    void noteChecked(const QDateTime &time) const;
+    // Whether the entry already ran for the time it was due at.
+    bool ranFor(qint64 scheduleId, const QDateTime &due) const;
+    static QString historyTime(const QDateTime &time);
 
 private:
     const HostStorage &m_storage;

@@ -7,6 +7,7 @@
 #include "hostsim/jobs/ObjectLocks.h"
 #include "hostsim/scheduler/JobQueue.h"
 #include "hostsim/scheduler/ScheduleEntry.h"
+#include "hostsim/scheduler/ScheduleTables.h"
 #include "hostsim/server/HostContext.h"
 #include "hostsim/sql/SqlRunner.h"
 #include "hostsim/sql/SqliteConnection.h"
@@ -18,7 +19,6 @@ namespace {
 
 const QString defaultJobName = QStringLiteral("QJOBSCD");
 const QString batchSubsystem = QStringLiteral("QBATCH");
-const QString historyTime = QStringLiteral("yyyy-MM-dd-hh.mm.ss");
 
 QString historyPath(const HostContext &context)
 {
@@ -36,7 +36,7 @@ qint64 recordRun(const HostContext &context, qint64 runId, const ScheduledRun &r
                               QStringLiteral("INSERT OR REPLACE INTO HSJOBHST (RUNID, JOB, SCDID, SCDTYPE, DUETIME, "
                                              "COMMAND, STATUS, MESSAGE) VALUES (?, ?, ?, ?, ?, ?, ?, ?) RETURNING RUNID"),
                               {runId != 0 ? QVariant(runId) : QVariant(), run.job, run.scheduleId, type,
-                               run.due.toString(historyTime), run.command, status, run.message},
+                               ScheduleTables::historyTime(run.due), run.command, status, run.message},
                               &written, &notRecorded);
     return written.rows.value(0).value(0).toLongLong();
 }
@@ -94,6 +94,23 @@ bool Scheduler::ranBefore(qint64 scheduleId) const
 QList<ScheduledRun> Scheduler::advanceClock(const QDateTime &to)
 {
     const std::lock_guard lock(m_clockMutex);
+    return advance(to, Missed::RunEach);
+}
+
+QList<ScheduledRun> Scheduler::catchUp(const QDateTime &now)
+{
+    const std::lock_guard lock(m_clockMutex);
+    const QDateTime last = ScheduleTables(m_context.storage()).lastChecked();
+    if (!last.isValid() || last >= now) {
+        m_clock = now;
+        return {};
+    }
+    m_clock = last;
+    return advance(now, Missed::RunLatestOnce);
+}
+
+QList<ScheduledRun> Scheduler::advance(const QDateTime &to, Missed missed)
+{
     QList<ScheduledRun> runs;
     if (to <= m_clock)
         return runs;
@@ -102,12 +119,19 @@ QList<ScheduledRun> Scheduler::advanceClock(const QDateTime &to)
     // The clock stays where it was, so that the next advance runs what is due.
     if (!error.isEmpty())
         return runs;
+    const ScheduleTables tables(m_context.storage());
     QList<std::pair<QDateTime, ScheduleEntry>> due;
     for (const ScheduleEntry &entry : all) {
         if (entry.isOnce() && ranBefore(entry.id()))
             continue;
-        const QList<QDateTime> times = entry.runsBetween(m_clock, to);
-        for (const QDateTime &time : entry.isOnce() ? times.mid(0, 1) : times)
+        QList<QDateTime> times = entry.runsBetween(m_clock, to);
+        if (entry.isOnce())
+            times = times.mid(0, 1);
+        // The host submits an entry missed while it was down once, for its latest
+        // time, unless it ran for that time before the host stopped.
+        if (missed == Missed::RunLatestOnce && !times.isEmpty())
+            times = tables.ranFor(entry.id(), times.last()) ? QList<QDateTime>() : times.mid(times.size() - 1);
+        for (const QDateTime &time : std::as_const(times))
             due.append({time, entry});
     }
     std::stable_sort(due.begin(), due.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
@@ -115,8 +139,20 @@ QList<ScheduledRun> Scheduler::advanceClock(const QDateTime &to)
         runs << runJob(m_context, entry.jobName(), jobUser(), entry.id(), entry.type(), time, entry.command());
     for (const auto &queue : m_context.jobQueues())
         runs += queue->runWaiting(m_context, to);
+    noteChecked(to);
     m_clock = to;
     return runs;
+}
+
+// Kept to the minute: a start after a crash may look back a little further than the
+// last check, and ranFor keeps it from running an entry twice.
+void Scheduler::noteChecked(const QDateTime &time)
+{
+    const QDateTime minute(time.date(), QTime(time.time().hour(), time.time().minute()));
+    if (minute == m_noted)
+        return;
+    ScheduleTables(m_context.storage()).noteChecked(minute);
+    m_noted = minute;
 }
 
 bool Scheduler::submitJob(const HostCommand &command, CommandJob &job, HostMessage *error)
@@ -177,12 +213,12 @@ ScheduledRun Scheduler::runJob(HostContext &context, const QString &jobName, con
 void Scheduler::startRealClock(int intervalMs)
 {
     stop();
-    setClock(QDateTime::currentDateTime());
     {
         const std::lock_guard lock(m_stopMutex);
         m_stopping = false;
     }
     m_thread = std::thread([this, intervalMs] {
+        catchUp(QDateTime::currentDateTime());
         std::unique_lock lock(m_stopMutex);
         while (!m_stopped.wait_for(lock, std::chrono::milliseconds(intervalMs), [this] { return m_stopping; })) {
             lock.unlock();

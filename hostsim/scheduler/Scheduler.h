@@ -30,7 +30,8 @@ struct ScheduledRun
 // the new time, each in a job of its own through the host's command path, and
 // records each run in the job history. A once entry runs at most once. After the
 // entries, each advance runs the jobs waiting in the host's batch job queues.
-// Tests move the clock by hand; startRealClock follows the wall clock (hostsim serve).
+// Tests move the clock by hand; startRealClock follows the wall clock (hostsim serve),
+// after catching up with what fell due while the host was down.
 class Scheduler
 {
 public:
@@ -55,18 +56,25 @@ public:
     void setClock(const QDateTime &now);
     QDateTime clock() const;
     QList<ScheduledRun> advanceClock(const QDateTime &to);
+    // What a start does: runs, once and for its latest time, each entry that fell due
+    // between the last check before the host stopped and `now`, then sets the clock.
+    QList<ScheduledRun> catchUp(const QDateTime &now);
 
     // From now on, checks the wall clock every `intervalMs` until stop().
     void startRealClock(int intervalMs = 1000);
     void stop();
 
 private:
+    enum class Missed { RunEach, RunLatestOnce };
+    QList<ScheduledRun> advance(const QDateTime &to, Missed missed);
+    void noteChecked(const QDateTime &time);
     QList<ScheduleEntry> entries(QString *error) const;
     bool ranBefore(qint64 scheduleId) const;
 
     HostContext &m_context;
     mutable std::mutex m_clockMutex; // one advance at a time
     QDateTime m_clock;
+    QDateTime m_noted; // the last check written, to the minute
 
     std::mutex m_stopMutex;
     std::condition_variable m_stopped;

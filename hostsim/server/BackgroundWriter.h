@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 class SqliteConnection;
 
 // Work that a feature does on the product's data library on a thread of its own. A
@@ -14,4 +16,7 @@ public:
     // library's write lock in its open transaction: the writer could not go on.
     virtual void waitUntilWritten(const SqliteConnection *job = nullptr) = 0;
     virtual void noteChange() = 0;
+    // The last server on this folder ended without writing what was handed to it (a
+    // crash or a kill): record where work may be missing. Called before serving.
+    virtual void recordLostWork(QStringList *warnings) = 0;
 };

@@ -89,6 +89,12 @@ void HostContext::waitUntilWritten(const SqliteConnection *job) const
         writer->waitUntilWritten(job);
 }
 
+void HostContext::recordLostWork(QStringList *warnings) const
+{
+    for (const auto &writer : m_backgroundWriters)
+        writer->recordLostWork(warnings);
+}
+
 HostContext::DataLibraryAccess::DataLibraryAccess(const HostContext &host, const SqliteConnection *job)
     : m_host(host)
 {

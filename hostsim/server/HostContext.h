@@ -65,6 +65,9 @@ public:
     // Returns once every background writer has written what it was handed so far
     // (see BackgroundWriter::waitUntilWritten for `job`).
     void waitUntilWritten(const SqliteConnection *job = nullptr) const;
+    // The last server ended without writing what its writers held: each records
+    // where work may be missing.
+    void recordLostWork(QStringList *warnings) const;
     // A request that may read or change the data library, while it lives: it starts
     // once the background writers are done, and tells them afterwards that the
     // library may have changed. `job` is the connection of the job making it, if any.

@@ -72,6 +72,15 @@ void RepositoryWriter::waitUntilWritten(const SqliteConnection *job)
     --m_waiting;
 }
 
+void RepositoryWriter::recordLostWork(QStringList *warnings)
+{
+    QString failure;
+    if (!m_storage.runScript(HostNames::dataLibrary,
+                             QStringLiteral("UPDATE YKDBRUNS SET DBBADRUN = 'Y' WHERE DBACTEND IS NULL;"),
+                             &failure))
+        *warnings << QStringLiteral("Collection runs open when the host stopped could not be marked: %1").arg(failure);
+}
+
 QList<HostMessage> RepositoryWriter::takeFaults(const QString &job)
 {
     QList<HostMessage> taken;

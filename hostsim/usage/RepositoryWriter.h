@@ -53,6 +53,9 @@ public:
     // data library's write lock in its open transaction: the writer could not go on.
     void waitUntilWritten(const SqliteConnection *job = nullptr) override;
     void noteChange() override { ++m_changes; }
+    // Statements queued at a kill were never written: the collection runs open then
+    // are marked bad runs (DBBADRUN), so that their gap shows.
+    void recordLostWork(QStringList *warnings) override;
     // How many changes were noted so far.
     quint64 changes() const { return m_changes.load(); }
 

@@ -1,7 +1,7 @@
 #include "hostaccess/TBsComm.h"
 #include "platform/FamilyKey.h"
 #include "platform/Registry.h"
-#include "platform/service/InstanceLock.h"
+#include "platform/lock/InstanceLock.h"
 #include "pushservice/ServiceTexts.h"
 #include "tests/fixtures/HostFixture.h"
 

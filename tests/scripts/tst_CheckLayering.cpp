@@ -54,6 +54,9 @@ void tst_CheckLayering::includes_data()
     QTest::newRow("program links tools") << "programs/database/A.cpp" << "explain/ui/B.h" << "";
     QTest::newRow("beside the includer") << "usage/A.cpp" << "A.h" << "";
     QTest::newRow("simulator uses the codec") << "hostsim/server/A.cpp" << "hostaccess/wire/B.h" << "";
+    QTest::newRow("simulator uses the lock") << "hostsim/A.cpp" << "platform/lock/B.h" << "";
+    QTest::newRow("simulator uses another layer") << "hostsim/A.cpp" << "platform/Dialogs.h"
+                                                  << "the simulator includes program code";
     QTest::newRow("sideways") << "usage/analysis/A.cpp" << "explain/ui/B.h"
                               << "a tool folder includes another tool folder";
     QTest::newRow("upward") << "hostaccess/A.cpp" << "clientshell/B.h" << "includes a higher floor";
@@ -65,6 +68,8 @@ void tst_CheckLayering::includes_data()
                                                << "program code includes the simulator";
     QTest::newRow("codec reaches out") << "hostaccess/wire/A.cpp" << "hostaccess/TBsCall.h"
                                        << "hostaccess/wire includes outside itself";
+    QTest::newRow("lock reaches out") << "platform/lock/A.cpp" << "platform/Dialogs.h"
+                                      << "platform/lock includes outside itself";
 }
 
 void tst_CheckLayering::includes()

@@ -45,6 +45,7 @@ private slots:
     void collectionStartAndEndRunAtTheirTimes();
     void failedCommandIsRecordedAsFailed();
     void runIsRecordedFromItsStartAndACutOffOneAtTheNextStart();
+    void entriesMissedWhileDownRunOnceAtTheNextStart();
 
 private:
     void add(const Entry &entry);
@@ -223,6 +224,35 @@ void tst_Scheduler::runIsRecordedFromItsStartAndACutOffOneAtTheNextStart()
     // A once entry cut off is not run again.
     m_host->setClock(at(1, 17, 0));
     QVERIFY(m_host->advanceClock(at(1, 18, 0)).isEmpty());
+}
+
+// A start after the host was down runs what fell due meanwhile: each entry once, for
+// its latest time, and none that already ran for that time before the host stopped
+// (the last check is written to the minute, so a start may look back further).
+void tst_Scheduler::entriesMissedWhileDownRunOnceAtTheNextStart()
+{
+    using Runs = QList<std::pair<qint64, QDateTime>>;
+    const auto catchUp = [this](const QDateTime &now) {
+        Runs ran;
+        for (const ScheduledRun &run : m_host->catchUpClock(now))
+            ran.append({run.completed ? run.scheduleId : -run.scheduleId, run.due});
+        return ran;
+    };
+    const QString days = QStringLiteral("(*MON) (*TUE) (*WED) (*THU) (*FRI) (*SAT) (*SUN)");
+    add({31, "*WEEKLY", days, "*NONE", "09:00:00", "", ""});
+    add({32, "*ONCE", "*NONE", "'01/05/27'", "10:00:00", "", ""});
+    add({33, "*WEEKLY", "(*FRI)", "*NONE", "08:00:00", "", ""});
+    add({34, "*WEEKLY", "(*FRI)", "*NONE", "13:00:00", "", ""});
+    m_host->setClock(at(1, 1, 7, 59));
+    QCOMPARE(m_host->advanceClock(at(1, 1, 8, 30)).size(), 1);
+    QVERIFY(m_host->query(QStringLiteral("QSYS"), QStringLiteral("UPDATE HSSCDCLK SET CHECKED = '2027-01-01-07.59.00'")).ok);
+    QCOMPARE(catchUp(at(1, 1, 8, 45)), Runs{});
+
+    // Down from Friday 8:45 to the next Friday noon.
+    QCOMPARE(catchUp(at(1, 8, 12)),
+             (Runs{{34, at(1, 1, 13)}, {32, at(1, 5, 10)}, {33, at(1, 8, 8)}, {31, at(1, 8, 9)}}));
+    QCOMPARE(history(QStringLiteral("SCDID")).size(), 5);
+    QCOMPARE(m_host->advanceClock(at(1, 8, 13)).size(), 1);
 }
 
 QTEST_GUILESS_MAIN(tst_Scheduler)

@@ -49,6 +49,7 @@ private slots:
     void collectsExactlyTheStatementsPassingTheFilters_data();
     void collectsExactlyTheStatementsPassingTheFilters();
     void runsCarryTheirCountsJobProgramAndFiles();
+    void statementsDifferingOnlyInLiteralsShareTheirShapeNotTheirNames();
     void interactiveStartFollowsTheListedJobs();
     void everyReaderSeesTheStatementsThatRanBefore_data();
     void everyReaderSeesTheStatementsThatRanBefore();
@@ -284,6 +285,47 @@ void tst_UsageCollection::runsCarryTheirCountsJobProgramAndFiles()
         touched << row.first().toString();
     QCOMPARE(touched, (QStringList{"SAMPLE/CUSTOMER", "SAMPLE/CUSTOMER", "SAMPLE/ORDERS", "SAMPLE/ITEM"}));
     QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM YKRPF")).toInt() >= 3, true);
+}
+
+// Shapes are kept per statement with its literals left out: a number inside a name
+// (T1, T2) is part of the name, and an ordering seen once is not lent to a text that
+// has none.
+void tst_UsageCollection::statementsDifferingOnlyInLiteralsShareTheirShapeNotTheirNames()
+{
+    auto client = session(alice);
+    QVERIFY(client);
+    for (const char *table : {"T1", "T2"}) {
+        const CallReply made = client->execute(QStringLiteral("CREATE TABLE QGPL/%1 (A INTEGER, B VARCHAR(10))").arg(QLatin1String(table)));
+        QVERIFY2(made.messages.isEmpty(), qPrintable(made.messages.join(u'|')));
+    }
+    const qint64 id = createProfile(QStringLiteral("SHAPES"), QStringLiteral("*ALL"));
+    exec(QStringLiteral("INSERT INTO YKCURUSER VALUES (%1, 'ALICE')").arg(id));
+    QCOMPARE(command(QStringLiteral("CALL PGM(YKPGM/YKPRFSTR) PARM('%1' '-1')").arg(id)), QString());
+    const QStringList texts = {
+        QStringLiteral("SELECT A FROM QGPL/T1 WHERE A = 1 AND B = 'x' ORDER BY A"),
+        QStringLiteral("SELECT A FROM QGPL/T1 WHERE A = 22 AND B = 'it''s' ORDER BY A"),
+        QStringLiteral("SELECT A FROM QGPL/T2 WHERE A = 1 AND B = 'x'"),
+    };
+    for (const QString &text : texts)
+        QVERIFY(client->select(text).messages.isEmpty());
+    QCOMPARE(command(QStringLiteral("CALL PGM(YKPGM/YKPRFEND) PARM('%1' '-1')").arg(id)), QString());
+
+    const QueryResult runs = m_host->query(
+        HostSimulator::dataLibrary(),
+        QStringLiteral("SELECT S.STATEMENT, L.LIBNAME || '/' || F.FNAME, D.ORDERING FROM YKRPRFDX X, YKRSDETAIL D, "
+                       "YKRSTMT S, YKRFIMPL I, YKRFILE F, YKRLIB L WHERE X.DBID = %1 AND D.STMTRUNID = X.STMTRUNID "
+                       "AND S.STMTID = D.STMTID AND I.STMTRUNID = D.STMTRUNID AND F.FID = I.FID "
+                       "AND L.LIBID = F.FLIBID ORDER BY D.STMTRUNID")
+            .arg(id));
+    QVERIFY2(runs.ok, qPrintable(runs.error));
+    QCOMPARE(runs.rows.size(), texts.size());
+    const QStringList files = {"QGPL/T1", "QGPL/T1", "QGPL/T2"};
+    const QStringList ordering = {"Y", "Y", "N"};
+    for (int i = 0; i < texts.size(); ++i) {
+        QCOMPARE(runs.rows.at(i).value(0).toString(), texts.at(i));
+        QCOMPARE(runs.rows.at(i).value(1).toString().trimmed(), files.at(i));
+        QCOMPARE(runs.rows.at(i).value(2).toString(), ordering.at(i));
+    }
 }
 
 void tst_UsageCollection::interactiveStartFollowsTheListedJobs()

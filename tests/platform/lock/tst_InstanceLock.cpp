@@ -1,10 +1,12 @@
-#include "platform/service/InstanceLock.h"
+#include "platform/lock/InstanceLock.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 class tst_InstanceLock : public QObject
 {
@@ -12,6 +14,7 @@ class tst_InstanceLock : public QObject
 
 private slots:
     void oneHolderAtATime();
+    void theNextHolderLearnsOfAnAbandonedLock();
     void lockFileIsOwnerOnly();
     void refusals_data();
     void refusals();
@@ -30,9 +33,26 @@ void tst_InstanceLock::oneHolderAtATime()
     QCOMPARE(second.acquire(path, &error), InstanceLock::Result::HeldElsewhere);
     QVERIFY(error.contains(path));
     QVERIFY(!second.isHeld());
+    QCOMPARE(second.holder(), qint64(::getpid()));
 
     first.release();
     QCOMPARE(second.acquire(path), InstanceLock::Result::Acquired);
+    QVERIFY(!second.wasAbandoned());
+}
+
+// A holder killed before it released leaves its number in the file.
+void tst_InstanceLock::theNextHolderLearnsOfAnAbandonedLock()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("service.lock"));
+    QFile left(path);
+    QVERIFY(left.open(QIODevice::WriteOnly) && left.write("4242\n") == 5);
+    left.close();
+    InstanceLock lock;
+    QCOMPARE(lock.acquire(path), InstanceLock::Result::Acquired);
+    QVERIFY(lock.wasAbandoned());
+    lock.release();
+    QCOMPARE(QFileInfo(path).size(), 0);
 }
 
 void tst_InstanceLock::lockFileIsOwnerOnly()

@@ -1,5 +1,6 @@
-#include "platform/service/InstanceLock.h"
+#include "platform/lock/InstanceLock.h"
 
+#include <QByteArray>
 #include <QFile>
 
 #include <cerrno>
@@ -15,6 +16,20 @@ QString osError(int code)
     return QString::fromLocal8Bit(std::strerror(code));
 }
 
+qint64 readHolder(int fd)
+{
+    char text[32] = {};
+    const ssize_t read = ::pread(fd, text, sizeof text - 1, 0);
+    return read > 0 ? QByteArray(text, int(read)).trimmed().toLongLong() : 0;
+}
+
+void writeHolder(int fd)
+{
+    const QByteArray pid = QByteArray::number(qint64(::getpid())) + '\n';
+    if (::ftruncate(fd, 0) == 0)
+        (void)!::pwrite(fd, pid.constData(), size_t(pid.size()), 0);
+}
+
 } // namespace
 
 InstanceLock::~InstanceLock()
@@ -25,6 +40,8 @@ InstanceLock::~InstanceLock()
 InstanceLock::Result InstanceLock::acquire(const QString &path, QString *error)
 {
     release();
+    m_holder = 0;
+    m_abandoned = false;
     const auto fail = [&](Result result, const QString &why) {
         if (error)
             *error = why;
@@ -41,6 +58,7 @@ InstanceLock::Result InstanceLock::acquire(const QString &path, QString *error)
     while (result != 0 && errno == EINTR);
     if (result != 0) {
         const int code = errno;
+        m_holder = code == EWOULDBLOCK ? readHolder(fd) : 0;
         ::close(fd);
         if (code == EWOULDBLOCK)
             return fail(Result::HeldElsewhere,
@@ -48,6 +66,8 @@ InstanceLock::Result InstanceLock::acquire(const QString &path, QString *error)
         return fail(Result::Failed,
                     QStringLiteral("The lock file %1 cannot be locked: %2.").arg(path, osError(code)));
     }
+    m_abandoned = readHolder(fd) != 0;
+    writeHolder(fd);
     m_fd = fd;
     return Result::Acquired;
 }
@@ -56,6 +76,7 @@ void InstanceLock::release()
 {
     if (m_fd < 0)
         return;
+    (void)!::ftruncate(m_fd, 0);
     ::close(m_fd);
     m_fd = -1;
 }
