@@ -8,10 +8,19 @@
 #include "hostsim/workmanagement/JobControl.h"
 #include "hostsim/workmanagement/JobListing.h"
 
+DisplayCommandProgram::DisplayCommandProgram(std::shared_ptr<HostProgram> others)
+    : m_others(std::move(others))
+{
+}
+
 void DisplayCommandProgram::run(ProgramCall &call, HostSession &session)
 {
     const QString text = CallHelpers::lengthBoundText(call, {QStringLiteral("CMD")}, QStringLiteral("LEN")).trimmed();
     const HostCommand command = HostCommand::parse(text);
+    if (command.name() != QLatin1String("DSPJOB") && m_others) {
+        m_others->run(call, session);
+        return;
+    }
     const QString option = command.value(QStringLiteral("OPTION"));
     const auto file = JobListing::spooledFile(option);
     if (!command.isValid() || command.name() != QLatin1String("DSPJOB")

@@ -41,7 +41,8 @@ bool changeJob(const HostCommand &command, CommandJob &requester, HostMessage *e
     static const Change numbers[] = {{"RUNPTY", 1, 99, &Job::setRunPriority},
                                      {"TIMESLICE", 1, 9999999, &Job::setTimeSlice},
                                      {"DFTWAIT", 1, 1000000, &Job::setDefaultWait}};
-    const auto job = JobControl::controlled(requester, command.value(QStringLiteral("JOB")), error);
+    const QString named = command.value(QStringLiteral("JOB"));
+    const auto job = JobControl::controlled(requester, named.isEmpty() ? QStringLiteral("*") : named, error);
     if (!job)
         return false;
     QList<std::pair<void (Job::*)(int), int>> changes;
@@ -126,11 +127,16 @@ bool changeDirectory(const HostCommand &command, CommandJob &requester, HostMess
 
 bool JobCommands::handles(const HostCommand &command)
 {
-    static const QStringList names = {"HLDJOB", "RLSJOB", "ENDJOB", "CHGJOB", "CHGODBCA", "CD", "CHGCURDIR"};
+    static const QStringList names = {"HLDJOB", "RLSJOB", "ENDJOB", "CHGODBCA", "CD", "CHGCURDIR"};
+    static const QStringList runAttributes = {"RUNPTY", "TIMESLICE", "PURGE", "DFTWAIT"};
     if (command.name() == QLatin1String("CHGQRYA")) {
         const QString job = command.value(QStringLiteral("JOB"));
         return !job.isEmpty() && job != QLatin1String("*");
     }
+    // CHGJOB of other attributes is recorded, as the core records commands it knows.
+    if (command.name() == QLatin1String("CHGJOB"))
+        return std::any_of(runAttributes.begin(), runAttributes.end(),
+                           [&command](const QString &keyword) { return command.hasKeyword(keyword); });
     return names.contains(command.name());
 }
 

@@ -26,6 +26,10 @@ std::shared_ptr<Job> JobControl::controlled(HostContext &host, const QString &na
                                             const QString &requester, HostMessage *error)
 {
     const QString name = named.trimmed().toUpper();
+    if (name.isEmpty()) {
+        *error = {QStringLiteral("CPD0072"), QStringLiteral("Parameter JOB required.")};
+        return nullptr;
+    }
     const QString qualified = name == QLatin1String("*") ? requesterJob : name;
     if (!isJobName(qualified)) {
         *error = notValid(named.trimmed(), QStringLiteral("JOB"));

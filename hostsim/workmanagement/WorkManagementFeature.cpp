@@ -25,7 +25,8 @@ void WorkManagementFeature::install(HostContext &host) const
     const auto pushed = std::make_shared<PushedConnections>();
     host.programs().add(QStringLiteral("YKACTODBC"), std::make_shared<ActiveJobsProgram>(pushed));
     host.programs().add(QStringLiteral("YKIP"), std::make_shared<PushProgram>(pushed));
-    host.programs().add(QStringLiteral("YKSPDSPCMD"), std::make_shared<DisplayCommandProgram>());
+    host.programs().add(QStringLiteral("YKSPDSPCMD"),
+                        std::make_shared<DisplayCommandProgram>(host.programs().find(QStringLiteral("YKSPDSPCMD"))));
     host.programs().add(QStringLiteral("YKCACHEDMP"), std::make_shared<PlanCacheProgram>());
     host.programs().add(QStringLiteral("YKQTEMPSTG"), std::make_shared<TempObjectsProgram>());
     host.programs().add(QStringLiteral("YKJDELOG"), std::make_shared<ServerLogProgram>());

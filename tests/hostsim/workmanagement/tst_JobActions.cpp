@@ -161,6 +161,7 @@ void tst_JobActions::badValuesChangeNothing_data()
     QTest::newRow("no qualified name") << "RLSJOB JOB(RIZEDIVI)" << "CPD0084 - Value 'RIZEDIVI' for parameter JOB not valid.";
     QTest::newRow("bad user") << "ENDJOB JOB(123456/9USER/RIZEDIVI)"
                               << "CPD0084 - Value '123456/9USER/RIZEDIVI' for parameter JOB not valid.";
+    QTest::newRow("no job") << "ENDJOB OPTION(*IMMED)" << "CPD0072 - Parameter JOB required.";
     QTest::newRow("no such job") << "HLDJOB JOB(999999/QUSER/RIZEDIVI)" << "CPF1321 - Job 999999/QUSER/RIZEDIVI not found.";
     QTest::newRow("priority 0") << "CHGJOB JOB(%1) RUNPTY(0) TIMESLICE(500)" << "CPD0084 - Value '0' for parameter RUNPTY not valid.";
     QTest::newRow("priority 100") << "CHGJOB JOB(%1) RUNPTY(100)" << "CPD0084 - Value '100' for parameter RUNPTY not valid.";

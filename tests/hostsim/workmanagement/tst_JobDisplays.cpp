@@ -179,7 +179,7 @@ void tst_JobDisplays::listingRequestsAreChecked_data()
     QTest::newRow("not printed") << officer << "DSPJOB JOB(%1) OPTION(*JOBLOG)" << "QPJOBLOG"
                                  << "CPD0084 - Value 'DSPJOB JOB(%1) OPTION(*JOBLOG)' for parameter CMD not valid.";
     QTest::newRow("other command") << officer << "DLTF FILE(QGPL/WORK)" << "QPDSPJOB"
-                                   << "CPD0084 - Value 'DLTF FILE(QGPL/WORK)' for parameter CMD not valid.";
+                                   << "CPF3342 - Command DLTF does not produce a spooled file.";
     QTest::newRow("unknown option") << officer << "DSPJOB JOB(%1) OUTPUT(*PRINT) OPTION(*ALL)" << "QPDSPJOB"
                                     << "CPD0084 - Value '*ALL' for parameter OPTION not valid.";
     QTest::newRow("wrong file") << officer << "DSPJOB JOB(%1) OUTPUT(*PRINT) OPTION(*RUNA)" << "QPJOBLOG"
