@@ -189,6 +189,7 @@ void TBsDataGrid::LoadHeadings()
 
 void TBsDataGrid::LoadData()
 {
+    rowsReloading();
     selectionModel()->clearSelection();
     m_model->reloadRows();
     if (checkboxes() && m_checkBoxValues.size() >= 2)

@@ -53,7 +53,12 @@ qint32 valueOfColor(const QColor &color)
 
 } // namespace
 
-TJoblogDetailsForm::TJoblogDetailsForm(QWidget *parent) : QDialog(parent)
+TJoblogDetailsForm::TJoblogDetailsForm(QWidget *parent) : TJoblogDetailsForm(parent, appearanceKey)
+{
+}
+
+TJoblogDetailsForm::TJoblogDetailsForm(QWidget *parent, const QString &settingsKey)
+    : QDialog(parent), m_settingsKey(settingsKey)
 {
     setWindowTitle(initialCaption());
     resize(592, 390);
@@ -293,7 +298,7 @@ void TJoblogDetailsForm::setAs400DefaultColors()
 void TJoblogDetailsForm::readAppearance()
 {
     Registry registry;
-    if (!registry.openKey(appearanceKey, true) && !registry.openKeyReadOnly(appearanceKey))
+    if (!registry.openKey(m_settingsKey, true) && !registry.openKeyReadOnly(m_settingsKey))
         return;
     QFont font = Log->font();
     m_fontCharset = registry.readInteger(QStringLiteral("FONTCHARSET"), m_fontCharset);
@@ -326,7 +331,7 @@ void TJoblogDetailsForm::readAppearance()
 void TJoblogDetailsForm::writeAppearance() const
 {
     Registry registry;
-    if (!registry.openKey(appearanceKey, true))
+    if (!registry.openKey(m_settingsKey, true))
         return;
     const QFont font = Log->font();
     registry.writeString(QStringLiteral("FONT"), font.family());
