@@ -69,7 +69,7 @@ void SqlRunner::setUser(const QString &user)
     if (user == m_user)
         return;
     m_user = user;
-    auto access = m_context.authority().accessFor(m_user);
+    auto access = m_context.accessFor(m_user);
     if (m_open)
         m_connection.confine(access.get());
     m_access = std::move(access);
