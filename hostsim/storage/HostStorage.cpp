@@ -38,8 +38,7 @@ bool createDatabase(const QString &path, const QString &script, QString *error)
     SqlError failure;
     if (!db.create(path, &failure)
         || !db.execute(QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA synchronous = OFF; BEGIN;")
-                           + NumericColumns::checked(script)
-                           + QStringLiteral("COMMIT;"),
+                           + script + QStringLiteral("COMMIT;"),
                        &failure)) {
         *error = QStringLiteral("%1: %2").arg(path, failure.text);
         return false;
@@ -186,7 +185,8 @@ bool HostStorage::runScript(const QString &library, const QString &script, QStri
 
 bool HostStorage::createLibrary(const QString &library, const QString &script, QString *error) const
 {
-    return createDatabase(libraryPath(library), script, error);
+    // The libraries hold what SQL writes; the system database only the simulator's own.
+    return createDatabase(libraryPath(library), NumericColumns::checked(script), error);
 }
 
 bool HostStorage::createSystemDatabase(const QString &script, QString *error) const
