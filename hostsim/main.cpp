@@ -12,14 +12,18 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <thread>
 
 namespace {
 
 constexpr quint16 DefaultPort = 9918;
+// How long a stop may wait for running work before the process ends anyway.
+constexpr int StopGraceSeconds = 5;
 
 int usage()
 {
@@ -126,6 +130,13 @@ int serve(int argc, char **argv, const QString &dir, const QStringList &options)
     std::fflush(stdout);
     int received = 0;
     sigwait(&stopSignals, &received);
+    // Stopping waits for the work that is running; whatever that does, the process ends
+    // soon after it was told to. The libraries' write-ahead logs keep what was committed.
+    std::thread([] {
+        std::this_thread::sleep_for(std::chrono::seconds(StopGraceSeconds));
+        std::fputs("hostsim: stopping took too long; ending now\n", stderr);
+        std::_Exit(1);
+    }).detach();
     host.stop();
     return 0;
 }

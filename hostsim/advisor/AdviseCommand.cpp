@@ -142,12 +142,14 @@ bool AdviseCommand::run(const HostCommand &command, HostMessage *error)
     return write(repository, request, proposals, error);
 }
 
-// The program plans with its own authority over the host's libraries, so that the
-// advice does not depend on the caller's rights.
+// The program plans over every library whoever asks, so that the advice does not
+// depend on the caller's rights; the collected statements are users' text, so the
+// planner is confined as a session is (SQLite carries some statements out while
+// compiling them).
 bool AdviseCommand::openPlanner(SqliteConnection &planner, HostMessage *error) const
 {
     SqlError failed;
-    if (!m_storage.openSession(&planner, QString(), &failed, HostStorage::Access::Trusted)) {
+    if (!m_storage.openSession(&planner, QString(), &failed, HostStorage::Access::Confined)) {
         *error = failure(failed.text);
         return false;
     }

@@ -208,7 +208,8 @@ bool HostAuthority::allows(const QString &user, ObjectOperation operation, const
 {
     if (isSecurityOfficer(user))
         return true;
-    if (isProductLibrary(library))
+    // What a user made in a product library (the tools' work views) is its own, as anywhere.
+    if (isProductLibrary(library) && (operation == ObjectOperation::Create || ownerOf(library, object).isEmpty()))
         return allowsProduct(user, operation, library, object);
     return allowsUserObject(user, operation, library, object);
 }
@@ -280,11 +281,9 @@ std::unique_ptr<ObjectAccess> HostAuthority::accessFor(const QString &user) cons
     return std::make_unique<UserAccess>(*this, upper(user));
 }
 
-// What a product program or the security officer makes in a product library stays the
-// product's: no user owns it.
 bool HostAuthority::objectCreated(const QString &user, const QString &library, const QString &object)
 {
-    if (isProductLibrary(library) || upper(library) == HostNames::tempLibrary)
+    if (upper(library) == HostNames::tempLibrary)
         return true;
     const std::lock_guard lock(m_mutex);
     ensureLoaded();

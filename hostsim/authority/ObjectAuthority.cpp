@@ -1,14 +1,10 @@
 #include "hostsim/authority/ObjectAuthority.h"
 
+#include "hostsim/authority/NamedValues.h"
+
 namespace {
 
-struct Named
-{
-    ObjectAuthority authority;
-    const char *name;
-};
-
-const Named names[] = {
+const NamedValue<ObjectAuthority> names[] = {
     {ObjectAuthority::Use, "*USE"},
     {ObjectAuthority::Change, "*CHANGE"},
     {ObjectAuthority::All, "*ALL"},
@@ -18,18 +14,10 @@ const Named names[] = {
 
 QString ObjectAuthorities::name(ObjectAuthority authority)
 {
-    for (const Named &entry : names) {
-        if (entry.authority == authority)
-            return QLatin1String(entry.name);
-    }
-    return {};
+    return NamedValues::name(names, authority);
 }
 
 std::optional<ObjectAuthority> ObjectAuthorities::fromName(const QString &name)
 {
-    for (const Named &entry : names) {
-        if (name.trimmed().compare(QLatin1String(entry.name), Qt::CaseInsensitive) == 0)
-            return entry.authority;
-    }
-    return std::nullopt;
+    return NamedValues::value(names, name);
 }

@@ -1,14 +1,10 @@
 #include "hostsim/authority/SpecialAuthority.h"
 
+#include "hostsim/authority/NamedValues.h"
+
 namespace {
 
-struct Named
-{
-    SpecialAuthority authority;
-    const char *name;
-};
-
-const Named names[] = {
+const NamedValue<SpecialAuthority> names[] = {
     {SpecialAuthority::AllObject, "*ALLOBJ"},
     {SpecialAuthority::SecurityAdministrator, "*SECADM"},
     {SpecialAuthority::JobControl, "*JOBCTL"},
@@ -18,18 +14,10 @@ const Named names[] = {
 
 QString SpecialAuthorities::name(SpecialAuthority authority)
 {
-    for (const Named &entry : names) {
-        if (entry.authority == authority)
-            return QLatin1String(entry.name);
-    }
-    return {};
+    return NamedValues::name(names, authority);
 }
 
 std::optional<SpecialAuthority> SpecialAuthorities::fromName(const QString &name)
 {
-    for (const Named &entry : names) {
-        if (name.trimmed().compare(QLatin1String(entry.name), Qt::CaseInsensitive) == 0)
-            return entry.authority;
-    }
-    return std::nullopt;
+    return NamedValues::value(names, name);
 }

@@ -12,7 +12,10 @@
 #include <QHash>
 #include <QSet>
 
+#include <sqlite3.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace {
@@ -341,6 +344,15 @@ int AutoDbaDiscovery::unusedDays(SqliteConnection &db, const QString &library, c
     return created.isValid() ? int(std::max<qint64>(0, created.daysTo(today))) : 0;
 }
 
+namespace {
+
+int pastDeadline(void *deadline)
+{
+    return std::chrono::steady_clock::now() > *static_cast<std::chrono::steady_clock::time_point *>(deadline) ? 1 : 0;
+}
+
+} // namespace
+
 bool AutoDbaDiscovery::run(const Scope &scope, HostMessage *error)
 {
     m_failures.clear();
@@ -348,12 +360,23 @@ bool AutoDbaDiscovery::run(const Scope &scope, HostMessage *error)
         SqliteConnection db;
         SqlError failure;
         // Confined as a job is: the selections it re-reads come from users' index definitions.
-        if (!m_storage.openSession(&db, HostNames::dataLibrary, &failure)
-            || !db.execute(QStringLiteral("BEGIN IMMEDIATE"), &failure)) {
+        if (!m_storage.openSession(&db, HostNames::dataLibrary, &failure)) {
             *error = SqlMessages::fromSqlite(failure);
             return false;
         }
+        // Reading takes no lock from other writers, and ends with the time it may take.
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(TimeLimitSeconds);
+        sqlite3_progress_handler(db.handle(), 10000, &pastDeadline, &deadline);
         const QList<Advice> found = find(db, scope);
+        sqlite3_progress_handler(db.handle(), 0, nullptr, nullptr);
+        if (std::chrono::steady_clock::now() > deadline) {
+            *error = {QStringLiteral("SQL0666"), QStringLiteral("SQL query exceeds specified time limit or storage limit.")};
+            return false;
+        }
+        if (!db.execute(QStringLiteral("BEGIN IMMEDIATE"), &failure)) {
+            *error = SqlMessages::fromSqlite(failure);
+            return false;
+        }
         if (!store(db, found, !scope.adHoc) || !db.execute(QStringLiteral("COMMIT"), &failure)) {
             db.execute(QStringLiteral("ROLLBACK"));
             *error = {QStringLiteral("CPF9898"), QStringLiteral("Autonomic DBA discovery could not store its advice.")};

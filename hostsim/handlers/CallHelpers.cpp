@@ -29,7 +29,7 @@ void CallHelpers::sendMessage(ProgramCall &call, const HostMessage &message)
 void CallHelpers::runStatement(ProgramCall &call, SqlRunner &sql, const QString &statement, SqlRunner::Commit commit,
                                std::optional<int> rowLimit)
 {
-    RowSender rows(call, sql.context().settings().maxHeldRowBytes);
+    RowSender rows(call, sql.context().settings().maxHeldRowBytes, sql.context().heldRows());
     HostMessage error;
     if (!sql.run(statement, commit, rowLimit.value_or(0), rowLimit ? rows.sink() : RowSink{}, &error)) {
         sendMessage(call, error);

@@ -9,6 +9,13 @@ void SignOnProgram::run(ProgramCall &call, HostSession &session)
 {
     HostContext &context = session.context();
     const QString user = call.text(QStringLiteral("USERID")).trimmed().toUpper();
+    // A job signs on once: its SQL, transaction, locks and authority are its user's.
+    if (session.isSignedOn()) {
+        call.sendServerMessage(QStringLiteral("CPF9898"),
+                               QStringLiteral("Job %1 is already signed on as %2. Connect again to sign on as %3.")
+                                   .arg(session.jobName(), session.userId(), user));
+        return;
+    }
     const UserStore users(context.storage());
     switch (users.signOn(user, call.text(QStringLiteral("PW")), context.settings().signOnAttempts)) {
     case UserStore::SignOn::Accepted:

@@ -4,6 +4,7 @@
 #include "hostsim/commands/CommandRegistry.h"
 #include "hostsim/jobs/JobTable.h"
 #include "hostsim/server/BoundedLog.h"
+#include "hostsim/server/HeldRowBudget.h"
 #include "hostsim/server/HostSettings.h"
 #include "hostsim/server/ProgramRegistry.h"
 #include "hostsim/server/ReceivedCall.h"
@@ -36,6 +37,8 @@ public:
 
     const HostStorage &storage() const { return m_storage; }
     const HostSettings &settings() const { return m_settings; }
+    // What all selects hold at once of rows they send when they end.
+    HeldRowBudget &heldRows() { return m_heldRows; }
     // Who may do what: owners, grants, special authorities and the product privileges
     // that guard the product's tables (features add their guards when they install).
     HostAuthority &authority() { return m_authority; }
@@ -126,6 +129,7 @@ private:
     HostStorage m_storage;
     HostSettings m_settings;
     HostAuthority m_authority;
+    HeldRowBudget m_heldRows;
     ProgramRegistry m_programs;
     CommandRegistry m_hostCommands;
     ProcedureRegistry m_procedures;

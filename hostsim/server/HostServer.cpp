@@ -71,29 +71,46 @@ void HostServer::stop()
 
 int HostServer::sessionCount() const
 {
-    int serving = 0;
-    int refusing = 0;
-    countSessions(&serving, &refusing);
-    return serving + refusing;
+    const Counts counts = countSessions();
+    return counts.signedOn + counts.pending + counts.refusing;
 }
 
-void HostServer::countSessions(int *serving, int *refusing) const
+HostServer::Counts HostServer::countSessions() const
 {
     const std::lock_guard lock(m_mutex);
+    Counts counts;
     for (const Running &running : m_sessions) {
-        if (!running.session->isFinished())
-            ++*(running.session->isRefusing() ? refusing : serving);
+        const HostSession &session = *running.session;
+        if (session.isFinished() || session.isEnding())
+            continue;
+        ++(session.isRefusing() ? counts.refusing : session.hasSignedOn() ? counts.signedOn : counts.pending);
+    }
+    return counts;
+}
+
+// Sessions start in the order they connected.
+void HostServer::endOldestPending()
+{
+    const std::lock_guard lock(m_mutex);
+    for (Running &running : m_sessions) {
+        HostSession &session = *running.session;
+        if (!session.isFinished() && !session.isEnding() && !session.isRefusing() && !session.hasSignedOn()) {
+            session.close();
+            return;
+        }
     }
 }
 
 void HostServer::startSession(qintptr socket)
 {
     reapFinished();
-    int serving = 0;
-    int refusing = 0;
-    countSessions(&serving, &refusing);
-    const bool full = serving >= m_context->settings().maxConnections;
-    if (full && refusing >= MaxRefusing) {
+    Counts counts = countSessions();
+    if (counts.pending >= m_context->settings().maxPendingConnections) {
+        endOldestPending();
+        --counts.pending;
+    }
+    const bool full = counts.signedOn + counts.pending >= m_context->settings().maxConnections;
+    if (full && counts.refusing >= MaxRefusing) {
         ::close(int(socket));
         return;
     }

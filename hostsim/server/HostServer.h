@@ -37,7 +37,14 @@ private:
     };
 
     void startSession(qintptr socket);
-    void countSessions(int *serving, int *refusing) const;
+    struct Counts
+    {
+        int signedOn = 0;
+        int pending = 0; // served, not signed on yet
+        int refusing = 0;
+    };
+    Counts countSessions() const;
+    void endOldestPending();
     void reapFinished();
 
     std::shared_ptr<HostContext> m_context;

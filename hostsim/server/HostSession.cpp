@@ -93,6 +93,7 @@ HostSession::HostSession(std::shared_ptr<HostContext> context, qintptr socket, M
         m_sql.addObserver(m_observers.back().get());
     }
     m_sql.setCommandHook([this](const QString &command, HostMessage *error) { return runCommand(command, error); });
+    m_sql.setStillWanted([this] { return clientConnected(); });
     const auto [address, port] = endOf(m_socket, ::getpeername);
     const auto [hostAddress, hostPort] = endOf(m_socket, ::getsockname);
     m_clientAddress = address;
@@ -128,6 +129,7 @@ void HostSession::setSignedOn(const QString &userId)
 {
     const bool starting = !isSignedOn();
     m_userId = userId;
+    m_signedOn = true;
     m_job->setCurrentUser(userId);
     if (starting) {
         m_job->setEnding([this] { close(); });
@@ -142,6 +144,7 @@ void HostSession::setSignedOn(const QString &userId)
 
 void HostSession::close()
 {
+    m_ending = true;
     m_sql.cancel();
     const std::lock_guard lock(m_socketMutex);
     if (m_socket >= 0)
@@ -189,6 +192,16 @@ int HostSession::waitLimitMs() const
         deadline = deadline ? qMin(*deadline, frameDeadline) : frameDeadline;
     }
     return deadline ? remainingMs(*deadline) : -1;
+}
+
+// Whether the client still holds its end: a statement for a client that has gone ends.
+bool HostSession::clientConnected()
+{
+    const std::lock_guard lock(m_socketMutex);
+    if (m_socket < 0)
+        return false;
+    pollfd watched{m_socket, POLLRDHUP, 0};
+    return ::poll(&watched, 1, 0) == 0 || (watched.revents & (POLLRDHUP | POLLHUP | POLLERR)) == 0;
 }
 
 // False when the time ran out or the wait failed.

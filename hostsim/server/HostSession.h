@@ -43,6 +43,10 @@ public:
     // Ends the session from any thread: its connection is shut down.
     void close();
     bool isFinished() const { return m_finished; }
+    // Closed by the host (see close), from any thread.
+    bool isEnding() const { return m_ending; }
+    // From any thread: whether the session has signed on.
+    bool hasSignedOn() const { return m_signedOn; }
     bool isRefusing() const { return m_mode == Mode::Refuse; }
 
     QString jobName() const { return m_jobName; }
@@ -64,6 +68,7 @@ private:
     void drainInput();
     int waitLimitMs() const;
     bool waitForInput(int limitMs);
+    bool clientConnected();
     bool readMessage(QByteArray *message);
     bool writeAll(const QByteArray &bytes);
     bool serve(const QByteArray &message);
@@ -80,6 +85,8 @@ private:
     qsizetype m_partial = 0;
     std::chrono::steady_clock::time_point m_partialSince;
     std::atomic<bool> m_finished{false};
+    std::atomic<bool> m_ending{false};
+    std::atomic<bool> m_signedOn{false};
     std::shared_ptr<Job> m_job;
     const QString m_jobName;
     QString m_userId;

@@ -8,8 +8,11 @@ struct HostSettings
 {
     // Connections served at once; the next ones are refused with a message.
     int maxConnections = 200;
+    // Of them, connections not yet signed on: a new connection beyond them ends the one
+    // that has waited longest, so that idle peers cannot keep users from signing on.
+    int maxPendingConnections = 16;
     // A connection that has not signed on by then is closed.
-    int signOnTimeoutMs = 30000;
+    int signOnTimeoutMs = 10000;
     // A message that has started to arrive must be whole by then, or the session ends.
     // A signed-on session waits for its next message as long as it takes.
     int frameTimeoutMs = 30000;
@@ -18,6 +21,8 @@ struct HostSettings
     // Rows held until a select ends (their layout depends on their values) may take
     // this many bytes; a select needing more ends with a message.
     qint64 maxHeldRowBytes = qint64(256) << 20;
+    // What all selects hold at once so: past it, the select that needs more ends so too.
+    qint64 maxServerHeldRowBytes = qint64(1) << 30;
     // Each observation log (calls, statements, commands) keeps its latest entries
     // within both bounds.
     int logEntries = 20000;

@@ -129,6 +129,15 @@ bool SqlAuthorizer::objectAllowed(ObjectOperation operation, const QString &libr
     return false;
 }
 
+// An allowed definition is kept in `objects` for the job to settle.
+bool SqlAuthorizer::noted(ObjectOperation operation, const QString &library, const char *object, QList<Object> *objects)
+{
+    if (!objectAllowed(operation, library, object))
+        return false;
+    objects->append({library, QString::fromUtf8(object).toUpper()});
+    return true;
+}
+
 bool SqlAuthorizer::allowsObjects(int action, const char *first, const char *second, const char *schema)
 {
     const QString library = action == SQLITE_ALTER_TABLE ? libraryOf(first) : libraryOf(schema);
@@ -143,23 +152,15 @@ bool SqlAuthorizer::allowsObjects(int action, const char *first, const char *sec
         return objectAllowed(ObjectOperation::Change, library, first);
     case SQLITE_CREATE_TABLE:
     case SQLITE_CREATE_VIEW:
-        if (!objectAllowed(ObjectOperation::Create, library, first))
-            return false;
-        m_created.append({library, QString::fromUtf8(first).toUpper()});
-        return true;
+        return noted(ObjectOperation::Create, library, first, &m_created);
     case SQLITE_CREATE_INDEX:
         // An index changes how its table is kept: its maker needs the table's management.
-        if (!objectAllowed(ObjectOperation::Drop, library, second) || !objectAllowed(ObjectOperation::Create, library, first))
-            return false;
-        m_created.append({library, QString::fromUtf8(first).toUpper()});
-        return true;
+        return objectAllowed(ObjectOperation::Drop, library, second)
+            && noted(ObjectOperation::Create, library, first, &m_created);
     case SQLITE_DROP_TABLE:
     case SQLITE_DROP_VIEW:
     case SQLITE_DROP_INDEX:
-        if (!objectAllowed(ObjectOperation::Drop, library, first))
-            return false;
-        m_dropped.append({library, QString::fromUtf8(first).toUpper()});
-        return true;
+        return noted(ObjectOperation::Drop, library, first, &m_dropped);
     case SQLITE_ALTER_TABLE:
         return objectAllowed(ObjectOperation::Drop, library, second);
     default:

@@ -45,6 +45,7 @@ private:
     bool allows(int action, const char *first, const char *second);
     bool allowsObjects(int action, const char *first, const char *second, const char *schema);
     bool objectAllowed(ObjectOperation operation, const QString &library, const char *object);
+    bool noted(ObjectOperation operation, const QString &library, const char *object, QList<Object> *objects);
 
     const ObjectAccess *m_objects;
     bool m_trusted = false;

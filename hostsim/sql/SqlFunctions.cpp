@@ -198,7 +198,8 @@ using Function = void (*)(sqlite3_context *, int, sqlite3_value **);
 
 void add(sqlite3 *db, const char *name, int argc, Function function, bool deterministic = true)
 {
-    const int flags = SQLITE_UTF8 | (deterministic ? SQLITE_DETERMINISTIC : 0);
+    // They only compute: views and defaults of the libraries may use them.
+    const int flags = SQLITE_UTF8 | SQLITE_INNOCUOUS | (deterministic ? SQLITE_DETERMINISTIC : 0);
     sqlite3_create_function_v2(db, name, argc, flags, nullptr, function, nullptr, nullptr, nullptr);
 }
 

@@ -100,8 +100,14 @@ void SqlRunner::attachNewLibraries()
 
 int SqlRunner::checkProgress(void *runner)
 {
-    const auto *self = static_cast<SqlRunner *>(runner);
-    return self->m_cancelled || std::chrono::steady_clock::now() > self->m_deadline ? 1 : 0;
+    auto *self = static_cast<SqlRunner *>(runner);
+    const auto now = std::chrono::steady_clock::now();
+    if (self->m_cancelled || now > self->m_deadline)
+        return 1;
+    if (!self->m_stillWanted || now < self->m_nextWantedCheck)
+        return 0;
+    self->m_nextWantedCheck = now + std::chrono::milliseconds(200);
+    return self->m_stillWanted() ? 0 : 1;
 }
 
 bool SqlRunner::run(const QString &statement, Commit commit, int rowLimit, const RowSink &sink, HostMessage *error)

@@ -41,6 +41,8 @@ public:
     void close();
     // Ends the statement now running, from any thread.
     void cancel() { m_cancelled = true; }
+    // Asked a few times a second while a statement runs: false ends it (its client has gone).
+    void setStillWanted(std::function<bool()> stillWanted) { m_stillWanted = std::move(stillWanted); }
     bool isOpen() const { return m_open; }
     // CALL QCMDEXC('command', length) runs a host command through this hook.
     void setCommandHook(CommandHook hook) { m_commandHook = std::move(hook); }
@@ -98,4 +100,6 @@ private:
     QList<SqlAuthorizer::Object> m_dropped;
     std::atomic<bool> m_cancelled{false};
     std::chrono::steady_clock::time_point m_deadline;
+    std::function<bool()> m_stillWanted;
+    std::chrono::steady_clock::time_point m_nextWantedCheck;
 };

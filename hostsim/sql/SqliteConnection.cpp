@@ -105,6 +105,12 @@ bool SqliteConnection::open(const QString &path, SqlError *error, int busyTimeou
     }
     sqlite3_busy_timeout(m_db, busyTimeoutMs);
     sqlite3_extended_result_codes(m_db, 1);
+    // What a user defined (a view, a generated column, a default) runs only what is
+    // harmless on any connection, the simulator's own too, and no file is changed
+    // behind SQLite's back.
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0, nullptr);
     return true;
 }
 

@@ -23,7 +23,9 @@ public:
     SqliteConnection &operator=(const SqliteConnection &) = delete;
 
     // Opens an existing database file, or ":memory:"; waits for locks up to
-    // `busyTimeoutMs`. Files are never created by an open, nor by an attach.
+    // `busyTimeoutMs`. Files are never created by an open, nor by an attach. Every
+    // connection is defensive and trusts no schema: views, triggers and defaults in a
+    // file call only functions marked harmless.
     bool open(const QString &path, SqlError *error, int busyTimeoutMs = 10000);
     // Opens the database file, making it (readable by its owner only) when missing.
     bool create(const QString &path, SqlError *error);

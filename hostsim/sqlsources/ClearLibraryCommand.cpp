@@ -2,6 +2,7 @@
 
 #include "hostsim/catalogue/CatalogueFiles.h"
 #include "hostsim/commands/HostCommand.h"
+#include "hostsim/server/HostContext.h"
 #include "hostsim/sql/SqlMessages.h"
 #include "hostsim/sql/SqlRunner.h"
 #include "hostsim/sql/SqlQuoting.h"
@@ -55,7 +56,18 @@ bool ClearLibraryCommand::run(const HostCommand &command, HostMessage *error)
         *error = SqlMessages::fromSqlite(failure);
         return false;
     }
+    // All or nothing: every object must be the user's to drop before any goes.
+    HostAuthority &authority = m_sql.context().authority();
     for (const QVariantList &object : objects.rows) {
+        const QString name = object.at(1).toString().toUpper();
+        if (!temporary && !authority.allows(m_sql.user(), ObjectOperation::Drop, library, name)) {
+            *error = HostAuthority::refusal(library, name);
+            return false;
+        }
+    }
+    for (const QVariantList &object : objects.rows) {
+        if (!temporary)
+            authority.objectDropped(library, object.at(1).toString());
         const QString kind = object.at(0).toString() == QLatin1String("view") ? QStringLiteral("VIEW")
                                                                               : QStringLiteral("TABLE");
         if (!execute(QStringLiteral("DROP %1 %2").arg(kind, SqlQuoting::qualified(schema, object.at(1).toString())), {}, error))

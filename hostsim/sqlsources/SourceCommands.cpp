@@ -98,8 +98,11 @@ QString SourceCommands::sourceFile(const QString &library, const QString &file, 
     const SqliteConnection::Trusted trusted(m_sql.connection());
     ResultTable columns;
     SqlError failure;
-    m_sql.connection().run(QStringLiteral("SELECT name FROM pragma_table_info(?, ?) WHERE name = 'SRCMBR'"),
-                           {file, schema}, &columns, &failure);
+    // A table, not a view: what a view computes is the user's to run, not the simulator's.
+    m_sql.connection().run(QStringLiteral("SELECT name FROM pragma_table_info(?, ?) WHERE name = 'SRCMBR' AND EXISTS "
+                                          "(SELECT 1 FROM %1.sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE)")
+                               .arg(SqlQuoting::identifier(schema)),
+                           {file, schema, file}, &columns, &failure);
     if (columns.rows.isEmpty()) {
         *error = notFound(file, library);
         return QString();
@@ -204,11 +207,9 @@ bool SourceCommands::overrideFile(const HostCommand &command, HostMessage *error
         return false;
     ResultTable rows;
     SqlError failure;
-    {
-        const SqliteConnection::Trusted trusted(m_sql.connection());
-        m_sql.connection().run(QStringLiteral("SELECT 1 FROM %1 WHERE SRCMBR = ? LIMIT 1").arg(SqlQuoting::qualified(schema, target.second)),
-                               {member}, &rows, &failure);
-    }
+    // The user's own file, read as the user reads it.
+    m_sql.connection().run(QStringLiteral("SELECT 1 FROM %1 WHERE SRCMBR = ? LIMIT 1").arg(SqlQuoting::qualified(schema, target.second)),
+                           {member}, &rows, &failure);
     if (rows.rows.isEmpty()) {
         *error = {QStringLiteral("CPF3141"),
                   QStringLiteral("Member %1 not found in file %2 in library %3.").arg(member, target.second, target.first)};

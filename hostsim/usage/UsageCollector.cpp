@@ -127,10 +127,10 @@ QList<QPair<qint64, qint64>> UsageCollector::runsFor(const JobIdentity &job, con
     return runs;
 }
 
-// The simulator's own look at what the statement touches (the library list included).
+// What the statement touches (the library list included), compiled as the user
+// compiles it: SQLite carries some statements out while compiling them.
 StatementShape UsageCollector::shapeOf(SqlRunner &runner, const QString &statement)
 {
-    const SqliteConnection::Trusted trusted(runner.connection());
     return m_analyzer.shapeOf(runner.connection(), statement, [&runner, &statement] { return runner.toSqlite(statement); });
 }
 

@@ -324,6 +324,8 @@ void tst_Authority::commandsMeetTheSameAuthority()
         QStringLiteral("DLTF FILE(OWNLIB/LEDGER)"),
         QStringLiteral("CALL QCMDEXC('CLRPFM FILE(OWNLIB/LEDGER)', 26)"),
     };
+    QCOMPARE(client->command(QStringLiteral("CLRLIB LIB(OWNLIB)")).messages,
+             QStringList{QStringLiteral("CPF2189 - Not authorized to object LEDGER in OWNLIB type *FILE.")});
     for (const QString &command : refusedCommands) {
         const CallReply reply = command.startsWith(QLatin1String("CALL"))
             ? client->execute(command, QStringLiteral("YKSQLEXEC0"))

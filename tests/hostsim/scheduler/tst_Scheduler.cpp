@@ -110,6 +110,9 @@ void tst_Scheduler::entriesRunAtTheirTimes_data()
                               << at(2, 1, 0) << QList<QDateTime>{at(1, 15, 22)};
     QTest::newRow("only after the clock's time") << Entry{1, "*WEEKLY", "(*FRI)", none, "08:00:00", "", ""}
                                                  << at(1, 1, 8) << at(1, 8, 7, 59) << QList<QDateTime>{};
+    QTest::newRow("weekly from the current date") << Entry{1, "*WEEKLY", "(*FRI)", "*CURRENT", "08:00:00", "", ""}
+                                                  << at(1, 1, 0) << at(1, 15, 0)
+                                                  << QList<QDateTime>{at(1, 1, 8), at(1, 8, 8)};
     QTest::newRow("submitted now") << Entry{1, "*ONCE", "", "*CURRENT", "*CURRENT", "", ""} << at(1, 1, 0)
                                    << at(1, 1, 0, 1) << QList<QDateTime>{at(1, 1, 0, 1)};
 }

@@ -32,9 +32,11 @@ private slots:
     void refusedCallsBeforeSignOnKeepNothing();
     void logsKeepTheLatestEntriesAndEndWithTheirSession();
     void connectionsBeyondTheLimitAreRefused();
+    void idlePeersCannotKeepUsersOut();
     void silentConnectionsAreClosed_data();
     void silentConnectionsAreClosed();
     void signedOnSessionWaitsForItsNextCall();
+    void heldRowsAreCappedByBytes_data();
     void heldRowsAreCappedByBytes();
     void wrongPasswordsDisableTheProfile();
 
@@ -141,6 +143,31 @@ void tst_HostLimits::connectionsBeyondTheLimitAreRefused()
     QVERIFY(connectClient(*host, true));
 }
 
+// Peers that connect and never sign on hold no more than their own few places: the
+// longest waiting goes when another comes, and users still sign on.
+void tst_HostLimits::idlePeersCannotKeepUsersOut()
+{
+    HostSettings settings;
+    settings.maxConnections = 6;
+    settings.maxPendingConnections = 2;
+    auto host = startHost(settings);
+    QVERIFY(host);
+    std::vector<std::unique_ptr<HostClient>> idle;
+    for (int i = 0; i < 8; ++i) {
+        idle.push_back(connectClient(*host, false));
+        QVERIFY(idle.back());
+    }
+    QTRY_COMPARE(host->sessionCount(), 2);
+    QVERIFY(idle.front()->closedByHost());
+    std::vector<std::unique_ptr<HostClient>> users;
+    for (int i = 0; i < 5; ++i) {
+        users.push_back(connectClient(*host, true));
+        QVERIFY2(users.back(), "a user could not sign on");
+    }
+    QCOMPARE(users.back()->select(QStringLiteral("SELECT COUNT(*) FROM SAMPLE.ITEM")).column(0),
+             QStringList{QStringLiteral("1000")});
+}
+
 void tst_HostLimits::silentConnectionsAreClosed_data()
 {
     QTest::addColumn<bool>("signOn");
@@ -187,10 +214,24 @@ void tst_HostLimits::signedOnSessionWaitsForItsNextCall()
 }
 
 // Rows laid out by their values are held until the select ends, within a memory limit.
+void tst_HostLimits::heldRowsAreCappedByBytes_data()
+{
+    QTest::addColumn<qint64>("perSelect");
+    QTest::addColumn<qint64>("perHost");
+    const qint64 plenty = HostSettings().maxServerHeldRowBytes;
+    QTest::newRow("one select's limit") << qint64(1 << 20) << plenty;
+    // 60000 short texts take some 10 MB held: counted as their variants alone, 3 MB.
+    QTest::newRow("counted as the memory rows take") << qint64(4 << 20) << plenty;
+    QTest::newRow("the host's limit for all selects") << HostSettings().maxHeldRowBytes << qint64(1 << 20);
+}
+
 void tst_HostLimits::heldRowsAreCappedByBytes()
 {
+    QFETCH(qint64, perSelect);
+    QFETCH(qint64, perHost);
     HostSettings settings;
-    settings.maxHeldRowBytes = 1 << 20;
+    settings.maxHeldRowBytes = perSelect;
+    settings.maxServerHeldRowBytes = perHost;
     auto host = startHost(settings);
     QVERIFY(host);
     auto client = connectClient(*host, true);
