@@ -88,27 +88,28 @@ HostServer::Counts HostServer::countSessions() const
     return counts;
 }
 
-// Sessions start in the order they connected.
-void HostServer::endOldestPending()
+// Sessions start in the order they connected. A client that sent its sign-on is
+// signing on (the password check takes a while): only silent ones are ended.
+bool HostServer::endOldestPending()
 {
     const std::lock_guard lock(m_mutex);
     for (Running &running : m_sessions) {
         HostSession &session = *running.session;
-        if (!session.isFinished() && !session.isEnding() && !session.isRefusing() && !session.hasSignedOn()) {
+        if (!session.isFinished() && !session.isEnding() && !session.isRefusing() && !session.hasSignedOn()
+            && !session.hasSpoken()) {
             session.close();
-            return;
+            return true;
         }
     }
+    return false;
 }
 
 void HostServer::startSession(qintptr socket)
 {
     reapFinished();
     Counts counts = countSessions();
-    if (counts.pending >= m_context->settings().maxPendingConnections) {
-        endOldestPending();
+    if (counts.pending >= m_context->settings().maxPendingConnections && endOldestPending())
         --counts.pending;
-    }
     const bool full = counts.signedOn + counts.pending >= m_context->settings().maxConnections;
     if (full && counts.refusing >= MaxRefusing) {
         ::close(int(socket));

@@ -44,7 +44,7 @@ private:
         int refusing = 0;
     };
     Counts countSessions() const;
-    void endOldestPending();
+    bool endOldestPending();
     void reapFinished();
 
     std::shared_ptr<HostContext> m_context;

@@ -245,6 +245,7 @@ bool HostSession::readMessage(QByteArray *message)
         return false;
     m_partial -= message->size();
     m_partialSince = std::chrono::steady_clock::now();
+    m_spoken = true;
     return true;
 }
 

@@ -48,6 +48,8 @@ public:
     bool isEnding() const { return m_ending; }
     // From any thread: whether the session has signed on.
     bool hasSignedOn() const { return m_signedOn; }
+    // From any thread: whether the client has sent a whole message yet.
+    bool hasSpoken() const { return m_spoken; }
     bool isRefusing() const { return m_mode == Mode::Refuse; }
 
     QString jobName() const { return m_jobName; }
@@ -92,6 +94,7 @@ private:
     std::atomic<bool> m_finished{false};
     std::atomic<bool> m_ending{false};
     std::atomic<bool> m_signedOn{false};
+    std::atomic<bool> m_spoken{false};
     std::shared_ptr<Job> m_job;
     const QString m_jobName;
     QString m_userId;
