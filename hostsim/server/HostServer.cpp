@@ -89,14 +89,15 @@ HostServer::Counts HostServer::countSessions() const
 }
 
 // Sessions start in the order they connected. A client that sent its sign-on is
-// signing on (the password check takes a while): only silent ones are ended.
+// signing on (the password check takes a while), and one that has just connected gets
+// a moment to start: only clients silent for longer are ended.
 bool HostServer::endOldestPending()
 {
     const std::lock_guard lock(m_mutex);
     for (Running &running : m_sessions) {
         HostSession &session = *running.session;
         if (!session.isFinished() && !session.isEnding() && !session.isRefusing() && !session.hasSignedOn()
-            && !session.hasSpoken()) {
+            && session.isSilent(std::chrono::seconds(1))) {
             session.close();
             return true;
         }

@@ -48,8 +48,11 @@ public:
     bool isEnding() const { return m_ending; }
     // From any thread: whether the session has signed on.
     bool hasSignedOn() const { return m_signedOn; }
-    // From any thread: whether the client has sent a whole message yet.
-    bool hasSpoken() const { return m_spoken; }
+    // From any thread: the client has sent no whole message for `grace` since it connected.
+    bool isSilent(std::chrono::milliseconds grace) const
+    {
+        return !m_spoken && std::chrono::steady_clock::now() - m_connectedAt >= grace;
+    }
     bool isRefusing() const { return m_mode == Mode::Refuse; }
 
     QString jobName() const { return m_jobName; }
@@ -95,6 +98,7 @@ private:
     std::atomic<bool> m_ending{false};
     std::atomic<bool> m_signedOn{false};
     std::atomic<bool> m_spoken{false};
+    const std::chrono::steady_clock::time_point m_connectedAt = std::chrono::steady_clock::now();
     std::shared_ptr<Job> m_job;
     const QString m_jobName;
     QString m_userId;

@@ -157,13 +157,15 @@ void tst_HostLimits::idlePeersCannotKeepUsersOut()
         idle.push_back(connectClient(*host, false));
         QVERIFY(idle.back());
     }
-    QTRY_COMPARE(host->sessionCount(), 2);
-    QVERIFY(idle.front()->closedByHost());
+    // A client that has just connected gets a moment to send its sign-on; after it,
+    // silent connections give way to newcomers.
+    QTest::qWait(1100);
     std::vector<std::unique_ptr<HostClient>> users;
     for (int i = 0; i < 5; ++i) {
         users.push_back(connectClient(*host, true));
         QVERIFY2(users.back(), "a user could not sign on");
     }
+    QVERIFY(idle.front()->closedByHost());
     QCOMPARE(users.back()->select(QStringLiteral("SELECT COUNT(*) FROM SAMPLE.ITEM")).column(0),
              QStringList{QStringLiteral("1000")});
 }

@@ -36,6 +36,8 @@ void tst_NumericColumns::initTestCase()
     QVERIFY2(HostSimulator::initHost(m_dir.path(), &error), qPrintable(error));
     m_host = std::make_unique<HostSimulator>(m_dir.path());
     QVERIFY(m_host->addUser(user, password));
+    // The product's privilege list is the security officer's to change.
+    QVERIFY(m_host->setSpecialAuthorities(user, {QStringLiteral("*ALLOBJ"), QStringLiteral("*SECADM")}));
     QVERIFY(m_host->start());
 }
 
