@@ -7,7 +7,7 @@
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/InputFilter.h"
-#include "security/TMainUasWizForm.h"
+#include "clientshell/policies/TMainUasWizForm.h"
 #include "security/TPolicyForm.h"
 #include "security/Tsecform.h"
 
@@ -33,11 +33,25 @@ bool busy()
     return InputFilter::isInstalled();
 }
 
+TMainUasWizForm::Texts welcomeTexts()
+{
+    using Choice = TMainUasWizForm::Choice;
+    return {QStringLiteral("ardova/SECURITY"),
+            QStringLiteral("The ardova/SECURITY server allows you to define policies that control access to your "
+                           "AS/400 or iSeries."),
+            {Choice{QStringLiteral("A4"), QStringLiteral("Security policies"),
+                    QStringLiteral("Define security policies to protect your mission critical data."),
+                    QStringLiteral("ODBCSEC")},
+             Choice{QStringLiteral("A3"), QStringLiteral("Tracking reports"),
+                    QStringLiteral("Run a report to view security and tracking information."), QStringLiteral("EXPLORE")}},
+            QSize(566, 244)};
+}
+
 void WelcomeClick(ProgramShell &shell)
 {
     if (busy())
         return;
-    TMainUasWizForm welcome([&shell](const QString &viewId) { shell.ActivateView(viewId); }, &shell);
+    TMainUasWizForm welcome(welcomeTexts(), [&shell](const QString &viewId) { shell.ActivateView(viewId); }, &shell);
     Dialogs::execModal(&welcome);
 }
 
@@ -156,7 +170,7 @@ ProgramDescription describe()
         buildToolBar(shell, on);
     };
     description.afterSignOn = [](ProgramShell &shell) {
-        if (!TMainUasWizForm::noUasWiz())
+        if (TMainUasWizForm::showAfterSignOn())
             WelcomeClick(shell);
     };
     return description;

@@ -5,7 +5,7 @@
 #include "clientshell/TPrivForm.h"
 #include "clientshell/TPropForm.h"
 #include "clientshell/policies/PolicyCatalogue.h"
-#include "monitor/shell/TMainUasWizForm.h"
+#include "clientshell/policies/TMainUasWizForm.h"
 #include "monitor/activeusers/TSysForm.h"
 #include "monitor/common/MonitorState.h"
 #include "platform/Application.h"
@@ -29,11 +29,40 @@ QString refusal(const QString &what)
            + QStringLiteral(".  Contact your administrator for authorization.");
 }
 
+TMainUasWizForm::Texts welcomeTexts()
+{
+    using Choice = TMainUasWizForm::Choice;
+    return {QStringLiteral("ardova/MONITOR"),
+            QStringLiteral("The ardova/MONITOR server allows you to monitor user activity on your AS/400 or iSeries, in "
+                           "real time and historically."),
+            {Choice{QStringLiteral("A1"), QStringLiteral("Monitor current user activity"),
+                    QStringLiteral("Monitor users and diagnose problems with applications accessing your system from "
+                                   "the network."),
+                    QStringLiteral("ACTUSERS")},
+             Choice{QStringLiteral("A6"), QStringLiteral("Monitor policies"),
+                    QStringLiteral("Define policies that assist problem diagnosis with network applications."),
+                    QStringLiteral("ODBCAUDIT")},
+             Choice{QStringLiteral("A8"), QStringLiteral("Detect locks"),
+                    QStringLiteral("Detect locks on your system and take actions to resolve them."),
+                    QStringLiteral("LOCKDETECT")},
+             Choice{QStringLiteral("A9"), QStringLiteral("Analyze SQL queries"),
+                    QStringLiteral("Analyze your SQL statements to get  maximum performance."), QStringLiteral("EXPLAIN")},
+             Choice{QStringLiteral("A10"), QStringLiteral("Detect semaphore waits"),
+                    QStringLiteral("Detect, analyze and release jobs in semaphore wait state."),
+                    QStringLiteral("SEMDETECT")},
+             Choice{QStringLiteral("A11"), QStringLiteral("Detect mutex waits"),
+                    QStringLiteral("Detect and analyze jobs in mutex wait state and take action to resolve the "
+                                   "situation."),
+                    QStringLiteral("MTXDETECT")}},
+            {}};
+}
+
 void welcome(ProgramShell &shell)
 {
     if (InputFilter::isInstalled())
         return;
     TMainUasWizForm chooser(
+        welcomeTexts(),
         [&shell](const QString &viewId) {
             shell.AssistLevel = QStringLiteral("WIZARD");
             shell.ActivateView(viewId);

@@ -15,7 +15,7 @@
 #include "hostaccess/forms/TLogin.h"
 #include "platform/Dialogs.h"
 #include "security/SecurityShell.h"
-#include "security/TMainUasWizForm.h"
+#include "clientshell/policies/TMainUasWizForm.h"
 #include "security/TPolicyForm.h"
 #include "security/TSecEditForm.h"
 

@@ -8,7 +8,7 @@
 #include "platform/FamilyKey.h"
 #include "platform/Registry.h"
 #include "security/SecurityShell.h"
-#include "security/TMainUasWizForm.h"
+#include "clientshell/policies/TMainUasWizForm.h"
 #include "security/TPolicyForm.h"
 #include "security/TSecEditForm.h"
 #include "clientshell/TReportChild.h"
@@ -158,7 +158,7 @@ void tst_SecurityProgram::startsSignsOnAndOpensThePolicyListFromTheWelcome()
     // Do-not-show stored by the next welcome keeps it away after the next sign-on.
     m_welcomeChoice.clear();
     m_shell->findChild<QAction *>(QStringLiteral("Welcome1"))->trigger();
-    QVERIFY(TMainUasWizForm::noUasWiz());
+    QVERIFY(!TMainUasWizForm::showAfterSignOn());
     m_shell = start();
     QCOMPARE(m_welcomes, 2);
     Registry family;

@@ -9,7 +9,7 @@
 #include "monitor/activeusers/TSysForm.h"
 #include "monitor/common/MonitorState.h"
 #include "monitor/shell/MonitorShell.h"
-#include "monitor/shell/TMainUasWizForm.h"
+#include "clientshell/policies/TMainUasWizForm.h"
 #include "programs/monitor/MonitorProgram.h"
 #include "platform/Dialogs.h"
 #include "platform/FamilyKey.h"
@@ -116,7 +116,7 @@ void tst_MonitorShell::init()
                 welcome->reject();
             } else {
                 welcome->findChild<QRadioButton *>(m_welcomeChoice)->setChecked(true);
-                welcome->ContinueClick();
+                welcome->Button2Click();
             }
             return welcome->result();
         }
