@@ -38,7 +38,7 @@ int TPushData::pushData(quint32 localIp, quint16 rowCount, const char *rows, qui
     return 0;
 }
 
-bool TPushData::pushCall(qint32 localIp, qint16 rowCount, QByteArray list)
+bool TPushData::pushCall(qint32 localIp, qint16 rowCount, const QByteArray &list)
 {
     if (!m_connection) {
         m_errorText = QStringLiteral("Not connected.");
@@ -48,8 +48,10 @@ bool TPushData::pushCall(qint32 localIp, qint16 rowCount, QByteArray list)
     TBsDescriptor parms;
     parms.DefineParm(QStringLiteral("LOCALIP"), &localIp, Wire::RemoteLong, 4, Wire::UsageIn);
     parms.DefineParm(QStringLiteral("NUMELEMS"), &rowCount, Wire::RemoteShort, 2, Wire::UsageIn);
-    parms.DefineParm(QStringLiteral("LIST"), Wire::LocalByte, int(list.size()), list.data(),
-                     Wire::RemoteByte, int(list.size()), Wire::UsageIn);
+    // The rows hold zero bytes: a byte array would be sent only up to the first of them,
+    // a String is sent whole.
+    QString listBytes = QString::fromLatin1(list);
+    parms.DefineParm(QStringLiteral("LIST"), &listBytes, Wire::RemoteByte, int(list.size()), Wire::UsageIn);
 
     TBsCall call(m_connection);
     call.setProgramName(QStringLiteral("YKIP"));

@@ -35,7 +35,7 @@ public:
     QString errorText() const { return m_errorText; }
 
 private:
-    bool pushCall(qint32 localIp, qint16 rowCount, QByteArray list);
+    bool pushCall(qint32 localIp, qint16 rowCount, const QByteArray &list);
 
     EventLog &m_events;
     TBsComm *m_connection = nullptr;

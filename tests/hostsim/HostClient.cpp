@@ -29,6 +29,18 @@ QStringList CallReply::column(int index, bool trimmed) const
     return values;
 }
 
+QList<QMap<QString, QString>> CallReply::namedRecords() const
+{
+    QList<QMap<QString, QString>> named;
+    for (const QStringList &record : records) {
+        QMap<QString, QString> row;
+        for (int column = 0; column < fields.size(); ++column)
+            row.insert(fields.at(column).trimmedName(), record.value(column).trimmed());
+        named << row;
+    }
+    return named;
+}
+
 bool HostClient::connectTo(quint16 port, const QHostAddress &from)
 {
     if (!from.isNull() && !m_socket.bind(from))

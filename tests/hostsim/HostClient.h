@@ -5,6 +5,7 @@
 #include "hostaccess/wire/MessageFramer.h"
 
 #include <QList>
+#include <QMap>
 #include <QStringList>
 #include <QTcpSocket>
 #include <QVariant>
@@ -33,6 +34,8 @@ struct CallReply
     QString output(const QString &name) const;
     qint64 number(const QString &name) const;
     QStringList column(int index, bool trimmed = true) const;
+    // Each record as a map from trimmed field name to trimmed value.
+    QList<QMap<QString, QString>> namedRecords() const;
 };
 
 // A client of the simulator over real TCP that builds requests and reads replies

@@ -4,7 +4,10 @@
 #include "platform/lock/InstanceLock.h"
 #include "pushservice/ServiceTexts.h"
 #include "tests/fixtures/HostFixture.h"
+#include "tests/hostsim/HostClient.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -33,9 +36,12 @@ private slots:
     void secondInstanceFails();
     void unknownSwitch();
     void watchdogEndsAStopThatHangs();
+    void pushesThisMachinesConnectionsToTheHost();
 
 private:
     void start(QProcess &daemon, const QStringList &arguments = {});
+    // Points the daemon at the host as system `system`, pushing every second.
+    void useHost(HostFixture &host, const QString &system);
     // Waits until the daemon's error output holds `text`.
     static bool waitForOutput(QProcess &daemon, QByteArray &output, const QByteArray &text);
 
@@ -161,18 +167,7 @@ void tst_Daemon::watchdogEndsAStopThatHangs()
         released.notify_all();
         released.wait_for(lock, std::chrono::minutes(2), [&] { return release; });
     });
-    const QString hanging = QStringLiteral("SYSH");
-    host.configureSystem(hanging);
-    Registry key;
-    QVERIFY(key.openKey(TBsComm::systemKey(hanging), true));
-    key.writeString(QStringLiteral("LASTUSER"), HostFixture::user());
-    key.writeInteger(QStringLiteral("INTERVAL"), 1);
-    QVERIFY(key.openKey(FamilyKey::systems(), true));
-    key.writeString(QStringLiteral("LASTSYSTEM"), hanging);
-    QFile password(m_dir.filePath(QStringLiteral("password")));
-    QVERIFY(password.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    password.write(HostFixture::password().toUtf8());
-    password.close();
+    useHost(host, QStringLiteral("SYSH"));
 
     QProcess daemon;
     start(daemon);
@@ -193,7 +188,60 @@ void tst_Daemon::watchdogEndsAStopThatHangs()
     const QByteArray output = daemon.readAllStandardError();
     QVERIFY(output.contains("STOPPING"));
     QVERIFY(!output.contains("STOPPED"));
-    key.writeString(QStringLiteral("LASTSYSTEM"), systemName);
+}
+
+// The daemon as a user runs it: it pushes this machine's real TCP table, and the host's
+// list of active jobs shows this test's own session with this process's id and the
+// pushing profile. When the host goes away the push fails and the daemon tries again.
+void tst_Daemon::pushesThisMachinesConnectionsToTheHost()
+{
+    auto host = std::make_unique<HostFixture>();
+    QVERIFY2(host->error().isEmpty(), qPrintable(host->error()));
+    HostClient watcher;
+    QVERIFY(watcher.connectTo(host->host().port()));
+    QVERIFY(watcher.signOn(HostFixture::user(), HostFixture::password()));
+    useHost(*host, QStringLiteral("SYSP"));
+
+    QProcess daemon;
+    start(daemon);
+    const QString ownProcess = QString::number(QCoreApplication::applicationPid());
+    QMap<QString, QString> own;
+    for (QDeadlineTimer deadline(60000); own.value(QStringLiteral("PCPID")) != ownProcess && !deadline.hasExpired();) {
+        QTest::qWait(200);
+        const CallReply reply = watcher.call(QStringLiteral("YKACTODBC"),
+                                             {{QStringLiteral("JOBTYPE"), Wire::RemoteChar, 1, QStringLiteral("S")}});
+        QVERIFY2(reply.complete && reply.messages.isEmpty(), qPrintable(reply.messages.join(u' ')));
+        for (const auto &row : reply.namedRecords()) {
+            if (row.value(QStringLiteral("IPPORT")).toInt() == watcher.localPort())
+                own = row;
+        }
+    }
+    QByteArray output = daemon.readAllStandardError();
+    QVERIFY2(own.value(QStringLiteral("PCPID")) == ownProcess, output.constData());
+    QCOMPARE(own.value(QStringLiteral("PCUSER")), HostFixture::user());
+
+    host.reset();
+    QVERIFY2(waitForOutput(daemon, output, "Quillantrex Service encountered an error"), output.constData());
+    QVERIFY2(waitForOutput(daemon, output, ServiceTexts::connectRetry(QStringLiteral("SYSP")).toUtf8()),
+             output.constData());
+    daemon.terminate();
+    QVERIFY(daemon.waitForFinished(60000));
+    QCOMPARE(daemon.exitCode(), 0);
+    QVERIFY(!output.contains(HostFixture::password().toUtf8()));
+}
+
+void tst_Daemon::useHost(HostFixture &host, const QString &system)
+{
+    host.configureSystem(system);
+    Registry key;
+    QVERIFY(key.openKey(TBsComm::systemKey(system), true));
+    key.writeString(QStringLiteral("LASTUSER"), HostFixture::user());
+    key.writeInteger(QStringLiteral("INTERVAL"), 1);
+    QVERIFY(key.openKey(FamilyKey::systems(), true));
+    key.writeString(QStringLiteral("LASTSYSTEM"), system);
+    QFile password(m_dir.filePath(QStringLiteral("password")));
+    QVERIFY(password.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    password.write(HostFixture::password().toUtf8());
 }
 
 QTEST_GUILESS_MAIN(tst_Daemon)

@@ -25,12 +25,16 @@ struct Pushed
     QByteArray list;
 };
 
-// Rows of bytes that are never zero, so that the host's text of the list is all of it.
+// Rows as a real table has them: small states, ports and process ids, so that most of
+// their bytes are zero and every row differs.
 QByteArray table(int rows)
 {
-    QByteArray bytes(qsizetype(rows) * TcpRows::RowLength, Qt::Uninitialized);
-    for (qsizetype i = 0; i < bytes.size(); ++i)
-        bytes[i] = char('A' + (i / TcpRows::RowLength + i) % 26);
+    QByteArray bytes(qsizetype(rows) * TcpRows::RowLength, '\0');
+    for (int row = 0; row < rows; ++row) {
+        TcpRows::writeRow(bytes.data() + row * TcpRows::RowLength,
+                          {TcpRows::Established, 0x7F000001u, quint32(40000 + row), 0x7F000001u, 9471,
+                           quint32(row)});
+    }
     return bytes;
 }
 
@@ -65,7 +69,7 @@ void tst_TPushData::initTestCase()
         QMutexLocker lock(&m_mutex);
         m_pushed.append({call.number(QStringLiteral("LOCALIP")), call.number(QStringLiteral("NUMELEMS")),
                          call.remoteLength(QStringLiteral("LIST")),
-                         call.text(QStringLiteral("LIST")).toLatin1()});
+                         call.bytes(QStringLiteral("LIST"))});
     });
 }
 
@@ -95,8 +99,8 @@ void tst_TPushData::requestFillsTheBuffer()
         TBsDescriptor parms;
         parms.DefineParm(QStringLiteral("LOCALIP"), &ip, Wire::RemoteLong, 4, Wire::UsageIn);
         parms.DefineParm(QStringLiteral("NUMELEMS"), &count, Wire::RemoteShort, 2, Wire::UsageIn);
-        parms.DefineParm(QStringLiteral("LIST"), Wire::LocalByte, int(list.size()), list.data(),
-                         Wire::RemoteByte, int(list.size()), Wire::UsageIn);
+        QString bytes = QString::fromLatin1(list);
+        parms.DefineParm(QStringLiteral("LIST"), &bytes, Wire::RemoteByte, int(list.size()), Wire::UsageIn);
         const auto request = CallRequest::build(QStringLiteral("YKIP"), QStringLiteral("*LIBL"),
                                                 false, false, parms);
         return request ? request.value().size() : -1;

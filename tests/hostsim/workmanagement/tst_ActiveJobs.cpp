@@ -18,19 +18,6 @@ namespace {
 const QString user = QStringLiteral("WATCHER");
 const QString other = QStringLiteral("WORKER");
 
-// The records of a list as maps from column name to trimmed value.
-QList<QMap<QString, QString>> rowsOf(const CallReply &reply)
-{
-    QList<QMap<QString, QString>> rows;
-    for (const QStringList &record : reply.records) {
-        QMap<QString, QString> row;
-        for (int column = 0; column < reply.fields.size(); ++column)
-            row.insert(reply.fields.at(column).trimmedName(), record.value(column).trimmed());
-        rows << row;
-    }
-    return rows;
-}
-
 quint32 loopback() { return ntohl(htonl(INADDR_LOOPBACK)); }
 
 } // namespace
@@ -85,7 +72,7 @@ QList<QMap<QString, QString>> tst_ActiveJobs::list(HostClient &client, const QSt
                                         {{QStringLiteral("JOBTYPE"), Wire::RemoteChar, 1, filter}});
     if (!reply.complete || !reply.messages.isEmpty())
         qWarning() << "YKACTODBC" << reply.messages;
-    return rowsOf(reply);
+    return reply.namedRecords();
 }
 
 CallReply tst_ActiveJobs::push(HostClient &client, const QList<TcpRows::Row> &rows, int count)

@@ -212,11 +212,9 @@ void tst_JobActions::changesShowInTheList()
     const CallReply reply = control->call(QStringLiteral("YKACTODBC"),
                                           {{QStringLiteral("JOBTYPE"), Wire::RemoteChar, 1, QStringLiteral("S")}});
     QMap<QString, QString> row;
-    for (const QStringList &record : reply.records) {
-        if (record.value(0).trimmed() != name)
-            continue;
-        for (int column = 0; column < reply.fields.size(); ++column)
-            row.insert(reply.fields.at(column).trimmedName(), record.value(column).trimmed());
+    for (const auto &record : reply.namedRecords()) {
+        if (record.value(QStringLiteral("QUALJOB")) == name)
+            row = record;
     }
     const QMap<QString, QString> expected = {{"RUNPTY", "50"},     {"TIMESLICE", "500"}, {"PURGE", "*NO"},
                                              {"LOCKWAIT", "-1"},   {"QRYLMT", "5"},      {"PARALLEL", "*NBRTASKS"},
