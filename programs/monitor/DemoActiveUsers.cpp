@@ -2,11 +2,15 @@
 // person at the keyboard: the system chooser connects, the sign-on takes the password
 // from PILVARO_DEMO_PASSWORD, the welcome opens "Monitor current user activity", which shows all jobs, and
 // a picture of the main window with the active users window listing the host's jobs is
-// saved to the file named on the command line. Every box goes to the terminal.
+// saved to the file named on the command line. With a second file, the TCP/IP view is
+// refreshed until a push service has told the host which PC process holds a session,
+// and saved there. Every box goes to the terminal.
 //
-//   PILVARO_DEMO_PASSWORD=... monitor-demo-activeusers PICTURE
+//   PILVARO_DEMO_PASSWORD=... monitor-demo-activeusers PICTURE [TCPIP-PICTURE]
 
 #include "clientshell/ProgramShell.h"
+#include "hostaccess/TBsResults.h"
+#include "monitor/activeusers/MonitorDataGrid.h"
 #include "clientshell/systems/TConnectForm.h"
 #include "hostaccess/forms/TLogin.h"
 #include "hostaccess/forms/TShowException.h"
@@ -14,16 +18,19 @@
 #include "monitor/common/MonitorState.h"
 #include "monitor/shell/MonitorShell.h"
 #include "programs/monitor/MonitorProgram.h"
-#include "monitor/shell/TMainUasWizForm.h"
+#include "clientshell/policies/TMainUasWizForm.h"
 #include "platform/Dialogs.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QThread>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRadioButton>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -40,13 +47,51 @@ int answer(QDialog *dialog, const QString &password)
         return login->result();
     }
     if (auto *welcome = qobject_cast<TMainUasWizForm *>(dialog)) {
-        welcome->A1->setChecked(true);
-        welcome->ContinueClick();
+        welcome->choice(QStringLiteral("A1"))->setChecked(true);
+        welcome->Button2Click();
         return welcome->result();
     }
     if (auto *error = qobject_cast<TShowException *>(dialog))
         std::fprintf(stderr, "monitor: %s\n", qPrintable(error->FirstLevelText->text()));
     return QDialog::Rejected;
+}
+
+bool showsPushedProcess(const TSysForm &list)
+{
+    const int column = list.ActJobs->GetListColumnIndex(QStringLiteral("PCPID"));
+    const int rows = list.ActJobs->ResultSet() ? list.ActJobs->ResultSet()->rowCount() : 0;
+    for (int row = 0; column >= 0 && row < rows; ++row) {
+        const QString pid = list.ActJobs->cellText(row, column).trimmed();
+        if (!pid.isEmpty() && pid != QLatin1String("0"))
+            return true;
+    }
+    return false;
+}
+
+// The TCP/IP view, refreshed until a pushed PC process shows (ten seconds at most).
+bool showPushedProcesses(TSysForm &list)
+{
+    const auto view = std::find_if(TSysForm::dataViews().cbegin(), TSysForm::dataViews().cend(),
+                                   [](const TSysForm::DataView &each) { return each.layout == "TCPIP.DLO"; });
+    list.SelectDataView(int(view - TSysForm::dataViews().cbegin()) + 1); // the views count from 1
+    for (QDeadlineTimer deadline(10000); !deadline.hasExpired(); QThread::msleep(500)) {
+        list.Showactiveusers1Click();
+        QApplication::processEvents();
+        if (showsPushedProcess(list))
+            return true;
+    }
+    return false;
+}
+
+bool save(QWidget &window, const char *path)
+{
+    QApplication::processEvents();
+    if (!window.grab().save(QString::fromLocal8Bit(path), "PNG")) {
+        std::fprintf(stderr, "monitor-demo-activeusers: cannot write %s\n", path);
+        return false;
+    }
+    std::printf("saved to %s\n", path);
+    return true;
 }
 
 } // namespace
@@ -55,8 +100,8 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     const QString password = qEnvironmentVariable("PILVARO_DEMO_PASSWORD");
-    if (argc != 2 || password.isEmpty()) {
-        std::fprintf(stderr, "usage: PILVARO_DEMO_PASSWORD=... monitor-demo-activeusers PICTURE\n");
+    if (argc < 2 || argc > 3 || password.isEmpty()) {
+        std::fprintf(stderr, "usage: PILVARO_DEMO_PASSWORD=... monitor-demo-activeusers PICTURE [TCPIP-PICTURE]\n");
         return 2;
     }
     MonitorShell::setUpApplication();
@@ -76,16 +121,15 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "monitor-demo-activeusers: the active users window did not open\n");
         return 1;
     }
+    auto *list = qobject_cast<TSysForm *>(users->widget());
     // All jobs: the host's batch and system jobs beside the sessions.
-    if (auto *list = qobject_cast<TSysForm *>(users->widget()))
-        list->ToolButton6Click(QStringLiteral("A"));
+    list->ToolButton6Click(QStringLiteral("A"));
     users->showMaximized();
-    QApplication::processEvents();
-    const QString path = QString::fromLocal8Bit(argv[1]);
-    if (!mainForm.grab().save(path, "PNG")) {
-        std::fprintf(stderr, "monitor-demo-activeusers: cannot write %s\n", qPrintable(path));
+    if (!save(mainForm, argv[1]))
         return 1;
-    }
-    std::printf("saved to %s\n", qPrintable(path));
-    return 0;
+    if (argc < 3)
+        return 0;
+    if (!showPushedProcesses(*list))
+        std::fprintf(stderr, "monitor-demo-activeusers: no pushed PC process showed in the TCP/IP view\n");
+    return save(mainForm, argv[2]) ? 0 : 1;
 }
