@@ -340,9 +340,12 @@ QString Catalogue::groupsKey()
 
 void Catalogue::registerIfOlder(const QString &version)
 {
-    if (isOlder(storedVersion(reportsKey()), version))
+    // The security and monitor programs' newer catalogue retires the views this one
+    // offers: when they are gone, this catalogue is written again so that its reports run.
+    const bool retired = !Registry().keyExists(FamilyKey::sub(QStringLiteral("Views\\Cpubyuser")));
+    if (retired || isOlder(storedVersion(reportsKey()), version))
         RegisterReports(version);
-    if (isOlder(storedVersion(groupsKey()), version))
+    if (retired || isOlder(storedVersion(groupsKey()), version))
         RegisterCatagories(version);
 }
 

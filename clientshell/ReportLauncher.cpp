@@ -33,6 +33,7 @@ QString ReportLauncher::run(QMdiArea *area, const TReportChild::Request &request
         return QString();
     if (errors == Errors::ToCaller)
         return error;
-    Dialogs::messageDlg(errorBoxText(), Dialogs::Icon::Error, Dialogs::Ok);
+    // What the data source said stays behind Show Details, for whoever sets it right.
+    Dialogs::show({QString(), errorBoxText(), Dialogs::Icon::Error, Dialogs::Ok, Dialogs::NoButton, error});
     return QString();
 }

@@ -26,6 +26,8 @@ namespace {
 Dialogs::Button reportBox(const Dialogs::Box &box)
 {
     std::fprintf(stderr, "database: %s\n", qPrintable(box.text));
+    if (!box.details.isEmpty())
+        std::fprintf(stderr, "%s\n", qPrintable(box.details));
     return Dialogs::Ok;
 }
 

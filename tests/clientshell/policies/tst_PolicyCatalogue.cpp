@@ -19,6 +19,7 @@ private slots:
     void rows();
     void olderCatalogueIsRewrittenWithoutItsRetiredEntries();
     void currentCatalogueIsLeftAlone();
+    void programsTakingTurnsKeepTheirOwnReports();
 
 private:
     static QStringList names(const QString &path, bool values);
@@ -128,6 +129,19 @@ void tst_PolicyCatalogue::currentCatalogueIsLeftAlone()
     QCOMPARE(PolicyCatalogue::registerIfOlder(), QString());
     QCOMPARE(value("Views\\CURSEC", "NAME"), QStringLiteral("Edited here"));
     QVERIFY(!names("Reports\\UserAccess", false).contains("Connection"));
+}
+
+// On one PC the database program and the security program start in turn: each finds
+// the reports it offers, though the security catalogue retires the database's views.
+void tst_PolicyCatalogue::programsTakingTurnsKeepTheirOwnReports()
+{
+    for (int turn = 0; turn < 2; ++turn) {
+        Catalogue::registerIfOlder(QStringLiteral("1.0.0.11"));
+        QCOMPARE(value("Views\\Cpubyuser", "REPORT"), QStringLiteral("RAWCPU1.RPT"));
+        PolicyCatalogue::registerIfOlder();
+        QCOMPARE(value("Views\\CURSEC", "REPORT"), QStringLiteral("CURSEC.RPT"));
+        QCOMPARE(value("Views\\Cpubyuser", "REPORT"), QStringLiteral("<absent>"));
+    }
 }
 
 QTEST_MAIN(tst_PolicyCatalogue)
