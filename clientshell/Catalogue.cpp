@@ -342,7 +342,9 @@ void Catalogue::registerIfOlder(const QString &version)
 {
     // The security and monitor programs' newer catalogue retires the views this one
     // offers: when they are gone, this catalogue is written again so that its reports run.
-    const bool retired = !Registry().keyExists(FamilyKey::sub(QStringLiteral("Views\\Cpubyuser")));
+    Registry view;
+    const bool retired = !view.openKeyReadOnly(FamilyKey::sub(QStringLiteral("Views\\Cpubyuser")))
+                         || view.readString(QStringLiteral("REPORT")).isEmpty();
     if (retired || isOlder(storedVersion(reportsKey()), version))
         RegisterReports(version);
     if (retired || isOlder(storedVersion(groupsKey()), version))

@@ -141,6 +141,9 @@ void tst_PolicyCatalogue::programsTakingTurnsKeepTheirOwnReports()
         PolicyCatalogue::registerIfOlder();
         QCOMPARE(value("Views\\CURSEC", "REPORT"), QStringLiteral("CURSEC.RPT"));
         QCOMPARE(value("Views\\Cpubyuser", "REPORT"), QStringLiteral("<absent>"));
+        // A report looked up meanwhile leaves the view's key behind, empty.
+        Registry lookedUp;
+        QVERIFY(lookedUp.openKey(FamilyKey::sub("Views\\Cpubyuser"), true));
     }
 }
 
