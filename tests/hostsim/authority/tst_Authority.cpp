@@ -19,10 +19,20 @@ const QString other = QStringLiteral("OTHER");
 const QString granted = QStringLiteral("GRANTED");
 const QString officer = QStringLiteral("SECOFR");
 const QString privileged = QStringLiteral("PRIV");
+const QString keeper = QStringLiteral("KEEPER"); // holds the product's privileges as shipped
 
 const QString refusedObject = QStringLiteral("SQL0551 - Not authorized to object %1 in %2 type *FILE.");
 
 enum class Operation { Read, Write, Drop, Grant };
+
+// How later work on the owner's table is handed to the host.
+enum class Handing { Scheduled, Queued };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Handing)
+
+namespace {
 
 } // namespace
 
@@ -40,6 +50,8 @@ private slots:
     void nobodyGrantsThemselvesPrivileges();
     void commandLogIsTheOfficersToRead();
     void commandsMeetTheSameAuthority();
+    void laterWorkRunsAsWhoeverHandedItIn_data();
+    void laterWorkRunsAsWhoeverHandedItIn();
 
 private:
     std::unique_ptr<HostClient> signedOn(const QString &user) const;
@@ -56,7 +68,7 @@ void tst_Authority::initTestCase()
     QString error;
     QVERIFY2(HostSimulator::initHost(m_dir.path(), &error), qPrintable(error));
     m_host = std::make_unique<HostSimulator>(m_dir.path());
-    for (const QString &user : {owner, other, granted, officer, privileged, QStringLiteral("BYSTANDER")})
+    for (const QString &user : {owner, other, granted, officer, privileged, keeper, QStringLiteral("BYSTANDER")})
         QVERIFY(m_host->addUser(user, password));
     QVERIFY2(m_host->setSpecialAuthorities(officer, {QStringLiteral("*ALLOBJ"), QStringLiteral("*SECADM")}, &error),
              qPrintable(error));
@@ -333,6 +345,74 @@ void tst_Authority::commandsMeetTheSameAuthority()
         QCOMPARE(reply.messages, QStringList{refusedObject.arg(QStringLiteral("LEDGER"), QStringLiteral("OWNLIB"))});
     }
     QCOMPARE(count(QStringLiteral("OWNLIB"), QStringLiteral("SELECT COUNT(*) FROM LEDGER")), 2);
+}
+
+// The product's batch profile may clear the keeper's tally; a user who may not must not
+// get its rights (or anyone else's) by scheduling or queueing the work.
+void tst_Authority::laterWorkRunsAsWhoeverHandedItIn_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<Handing>("handing");
+    QTest::addColumn<QString>("runAs"); // the schedule entry's SCDUSER
+    QTest::addColumn<QString>("message"); // of the run; empty when it completed
+    QTest::addColumn<QString>("jobUser");
+
+    const QString refused = refusedObject.arg(QStringLiteral("TALLY"), QStringLiteral("QGPL"));
+    const QString bystander = QStringLiteral("BYSTANDER");
+    const QString current = QStringLiteral("*CURRENT");
+    QTest::newRow("stranger's entry") << bystander << Handing::Scheduled << current << refused << bystander;
+    QTest::newRow("stranger's queued job") << bystander << Handing::Queued << current << refused << bystander;
+    QTest::newRow("stranger's entry naming the batch profile")
+        << bystander << Handing::Scheduled << QStringLiteral("QPGMR")
+        << QStringLiteral("CPF2217 - Not authorized to user profile QPGMR.") << QString();
+    QTest::newRow("keeper's entry") << keeper << Handing::Scheduled << current << QString() << keeper;
+    QTest::newRow("keeper's queued job") << keeper << Handing::Queued << current << QString() << keeper;
+    QTest::newRow("officer's entry naming the keeper") << officer << Handing::Scheduled << keeper << QString() << keeper;
+}
+
+void tst_Authority::laterWorkRunsAsWhoeverHandedItIn()
+{
+    QFETCH(QString, user);
+    QFETCH(Handing, handing);
+    QFETCH(QString, runAs);
+    QFETCH(QString, message);
+    QFETCH(QString, jobUser);
+    auto maker = signedOn(keeper);
+    QVERIFY(maker);
+    for (const QString &statement : {QStringLiteral("CREATE TABLE QGPL.TALLY (N INTEGER)"),
+                                     QStringLiteral("DELETE FROM QGPL.TALLY"),
+                                     QStringLiteral("INSERT INTO QGPL.TALLY VALUES (1), (2), (3)")})
+        maker->execute(statement, QStringLiteral("YKSQLEXEC0"));
+    QCOMPARE(maker->command(QStringLiteral("GRTOBJAUT OBJ(QGPL/TALLY) OBJTYPE(*FILE) USER(QPGMR) AUT(*ALL)")).messages,
+             QStringList());
+    QVERIFY(m_host->query(QStringLiteral("YKDATA"), QStringLiteral("DELETE FROM YKSCD")).ok);
+    QVERIFY(m_host->query(QStringLiteral("QSYS"), QStringLiteral("DELETE FROM HSJOBHST")).ok);
+
+    auto client = signedOn(user);
+    QVERIFY(client);
+    const QString work = QStringLiteral("CLRPFM FILE(QGPL/TALLY)");
+    const QStringList handed = handing == Handing::Scheduled
+        ? client->execute(QStringLiteral("INSERT INTO YKSCD VALUES(7, 'YKAUTODBA', 'TALLYCLR', '*ONCE', '', '*CURRENT', "
+                                         "'''*CURRENT''', '', 'YKTCP', 'YKPGM', '*JOBD', '', '%1', 'clear','%2', '')")
+                              .arg(runAs, work),
+                          QStringLiteral("YKSQLEXEC0"))
+              .messages
+        : client->command(QStringLiteral("SBMJOB CMD(%1) JOB(TALLYCLR) JOBQ(YKAUTODBA)").arg(work)).messages;
+    QCOMPARE(handed, QStringList());
+
+    const QDateTime now(QDate(2027, 3, 1), QTime(9, 0));
+    m_host->setClock(now);
+    const QList<ScheduledRun> runs = m_host->advanceClock(now.addSecs(60));
+    QCOMPARE(runs.size(), 1);
+    QCOMPARE(runs.first().message, message);
+    QCOMPARE(runs.first().completed, message.isEmpty());
+    if (!jobUser.isEmpty())
+        QCOMPARE(runs.first().job.section(u'/', 1, 1), jobUser);
+    QCOMPARE(count(QStringLiteral("QGPL"), QStringLiteral("SELECT COUNT(*) FROM TALLY")), message.isEmpty() ? 0 : 3);
+    const QString status = message.isEmpty() ? QStringLiteral("COMPLETED") : QStringLiteral("FAILED");
+    QCOMPARE(count(QStringLiteral("QSYS"),
+                   QStringLiteral("SELECT COUNT(*) FROM HSJOBHST WHERE JOB = '%1' AND STATUS = '%2'").arg(runs.first().job, status)),
+             1);
 }
 
 QTEST_GUILESS_MAIN(tst_Authority)
