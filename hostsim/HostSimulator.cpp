@@ -89,7 +89,9 @@ bool HostSimulator::addUser(const QString &name, const QString &password, QStrin
 bool HostSimulator::setGroup(const QString &name, const QString &group, QString *error)
 {
     QString ignored;
-    return UserStore(m_context->storage()).setGroup(name, group, error ? error : &ignored);
+    const bool set = UserStore(m_context->storage()).setGroup(name, group, error ? error : &ignored);
+    m_context->authority().groupsChanged();
+    return set;
 }
 
 bool HostSimulator::enableUser(const QString &name, QString *error)

@@ -73,7 +73,9 @@ QString HostAuthority::schema()
         "CREATE TABLE IF NOT EXISTS OBJAUT (LIBRARY TEXT NOT NULL, OBJECT TEXT NOT NULL, PROFILE TEXT NOT NULL, "
         "AUTHORITY INTEGER NOT NULL, PRIMARY KEY (LIBRARY, OBJECT, PROFILE));"
         "CREATE TABLE IF NOT EXISTS SPCAUT (PROFILE TEXT NOT NULL, AUTHORITY TEXT NOT NULL, "
-        "PRIMARY KEY (PROFILE, AUTHORITY));");
+        "PRIMARY KEY (PROFILE, AUTHORITY));"
+        "CREATE TABLE IF NOT EXISTS ROWWRITER (LIBRARY TEXT NOT NULL, OBJECT TEXT NOT NULL, ROWNUMBER INTEGER NOT NULL, "
+        "PROFILE TEXT NOT NULL, PRIMARY KEY (LIBRARY, OBJECT, ROWNUMBER));");
 }
 
 void HostAuthority::guardTable(const QString &library, const QString &table, const QString &privilege,
@@ -233,11 +235,31 @@ bool HostAuthority::allowsProduct(const QString &user, ObjectOperation operation
     return false;
 }
 
-// The best of what was granted to the user on the object and on its library.
+// A profile's group profile, empty when none (or unreadable: nothing is given through it).
+QString HostAuthority::groupLocked(const QString &user) const
+{
+    if (!m_groups.contains(user)) {
+        SqlError failure;
+        ResultTable found;
+        if (!SqliteConnection::runOnce(m_systemPath, QStringLiteral("SELECT GRPPRF FROM USERS WHERE PROFILE = ?"), {user},
+                                       &found, &failure))
+            return {};
+        m_groups.insert(user, upper(found.rows.value(0).value(0).toString()));
+    }
+    return m_groups.value(user);
+}
+
+// What was granted on the object and on its library, the better of the two; on each,
+// the user's own private authority counts, else its group profile's.
 int HostAuthority::grantedLocked(const QString &user, const QString &library, const QString &object) const
 {
-    return qMax(m_grants.value(keyOf(library, object)).value(user),
-                m_grants.value(keyOf(library, libraryObject())).value(user));
+    const QString group = groupLocked(user);
+    const auto privateOrGroup = [&](const QString &key) {
+        const QHash<QString, int> grants = m_grants.value(key);
+        return grants.contains(user) || group.isEmpty() ? grants.value(user) : grants.value(group);
+    };
+    const int onLibrary = privateOrGroup(keyOf(library, libraryObject()));
+    return object == libraryObject() ? onLibrary : qMax(privateOrGroup(keyOf(library, object)), onLibrary);
 }
 
 bool HostAuthority::allowsUserObject(const QString &user, ObjectOperation operation, const QString &library,
@@ -258,8 +280,7 @@ bool HostAuthority::allowsUserObject(const QString &user, ObjectOperation operat
     if (objectOwner.isEmpty() && libraryOwner.isEmpty())
         return operation != ObjectOperation::Grant; // public
     const int needed = neededFor(operation);
-    const int granted = operation == ObjectOperation::Create ? m_grants.value(keyOf(library, libraryObject())).value(name)
-                                                             : grantedLocked(name, library, object);
+    const int granted = grantedLocked(name, library, operation == ObjectOperation::Create ? libraryObject() : object);
     return needed > 0 && granted >= needed;
 }
 
@@ -306,6 +327,26 @@ bool HostAuthority::objectDropped(const QString &library, const QString &object)
     m_grants.remove(key);
     return store(QStringLiteral("DELETE FROM OBJOWNER WHERE LIBRARY = ? AND OBJECT = ?"), {upper(library), upper(object)})
         && store(QStringLiteral("DELETE FROM OBJAUT WHERE LIBRARY = ? AND OBJECT = ?"), {upper(library), upper(object)});
+}
+
+bool HostAuthority::objectRenamed(const QString &library, const QString &object, const QString &newName)
+{
+    const std::lock_guard lock(m_mutex);
+    ensureLoaded();
+    const QString from = keyOf(library, object);
+    const QString to = keyOf(library, newName);
+    m_owners.remove(to);
+    m_grants.remove(to);
+    if (m_owners.contains(from))
+        m_owners.insert(to, m_owners.take(from));
+    if (m_grants.contains(from))
+        m_grants.insert(to, m_grants.take(from));
+    const QVariantList names = {upper(newName), upper(library), upper(object)};
+    const QVariantList stale = {upper(library), upper(newName)};
+    return store(QStringLiteral("DELETE FROM OBJOWNER WHERE LIBRARY = ? AND OBJECT = ?"), stale)
+        && store(QStringLiteral("DELETE FROM OBJAUT WHERE LIBRARY = ? AND OBJECT = ?"), stale)
+        && store(QStringLiteral("UPDATE OBJOWNER SET OBJECT = ? WHERE LIBRARY = ? AND OBJECT = ?"), names)
+        && store(QStringLiteral("UPDATE OBJAUT SET OBJECT = ? WHERE LIBRARY = ? AND OBJECT = ?"), names);
 }
 
 bool HostAuthority::mayGrant(const QString &grantor, const QString &library, const QString &object) const
@@ -371,4 +412,60 @@ void HostAuthority::privilegesChanged()
 {
     const std::lock_guard lock(m_mutex);
     m_privileges.clear();
+}
+
+void HostAuthority::groupsChanged()
+{
+    const std::lock_guard lock(m_mutex);
+    m_groups.clear();
+}
+
+void HostAuthority::keepRowWriters(const QString &library, const QString &table)
+{
+    m_rowWriterTables.insert(keyOf(library, table));
+}
+
+bool HostAuthority::keepsRowWriters(const QString &library, const QString &table) const
+{
+    return m_rowWriterTables.contains(keyOf(library, table));
+}
+
+bool HostAuthority::rowsWritten(const QString &user, const QString &library, const QString &table,
+                                const QList<qint64> &rows)
+{
+    const std::lock_guard lock(m_mutex);
+    ensureLoaded();
+    for (qint64 row : rows) {
+        if (!store(QStringLiteral("INSERT OR REPLACE INTO ROWWRITER VALUES (?, ?, ?, ?)"),
+                   {upper(library), upper(table), row, upper(user)}))
+            return false;
+    }
+    return true;
+}
+
+bool HostAuthority::rowsDeleted(const QString &library, const QString &table, const QList<qint64> &rows)
+{
+    const std::lock_guard lock(m_mutex);
+    ensureLoaded();
+    for (qint64 row : rows) {
+        if (!store(QStringLiteral("DELETE FROM ROWWRITER WHERE LIBRARY = ? AND OBJECT = ? AND ROWNUMBER = ?"),
+                   {upper(library), upper(table), row}))
+            return false;
+    }
+    return true;
+}
+
+bool HostAuthority::rowWriter(const QString &library, const QString &table, qint64 row, QString *writer) const
+{
+    const std::lock_guard lock(m_mutex);
+    SqlError failure;
+    ResultTable found;
+    if (!ensureLoaded()
+        || !SqliteConnection::runOnce(m_systemPath,
+                                      QStringLiteral("SELECT PROFILE FROM ROWWRITER WHERE LIBRARY = ? AND OBJECT = ? "
+                                                     "AND ROWNUMBER = ?"),
+                                      {upper(library), upper(table), row}, &found, &failure))
+        return false;
+    *writer = found.rows.value(0).value(0).toString();
+    return true;
 }

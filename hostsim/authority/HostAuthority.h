@@ -67,6 +67,8 @@ public:
     static QString libraryObject() { return QStringLiteral("*LIB"); }
     bool objectCreated(const QString &user, const QString &library, const QString &object);
     bool objectDropped(const QString &library, const QString &object);
+    // Its owner and grants go with it.
+    bool objectRenamed(const QString &library, const QString &object, const QString &newName);
     // GRTOBJAUT and RVKOBJAUT: by the owner, the security officer or *ALLOBJ.
     bool grant(const QString &grantor, const QString &library, const QString &object, const QString &user,
                ObjectAuthority authority, HostMessage *error);
@@ -75,6 +77,18 @@ public:
     bool setSpecialAuthorities(const QString &user, const QList<SpecialAuthority> &authorities, QString *error);
     // YKPRIVUSR may have changed: it is read again at the next question.
     void privilegesChanged();
+    // A profile's group profile may have changed.
+    void groupsChanged();
+
+    // Who wrote each row of a table whose rows hold work to run later as their writer
+    // (the job schedule): the rows a job wrote are its user's once committed. A row
+    // no user wrote (the simulator's own) has no writer.
+    void keepRowWriters(const QString &library, const QString &table);
+    bool keepsRowWriters(const QString &library, const QString &table) const;
+    bool rowsWritten(const QString &user, const QString &library, const QString &table, const QList<qint64> &rows);
+    bool rowsDeleted(const QString &library, const QString &table, const QList<qint64> &rows);
+    // False when the record cannot be read: nothing may then run as anyone.
+    bool rowWriter(const QString &library, const QString &table, qint64 row, QString *writer) const;
 
 private:
     struct Guard
@@ -92,6 +106,7 @@ private:
                           const QString &object) const;
     bool mayGrant(const QString &grantor, const QString &library, const QString &object) const;
     int grantedLocked(const QString &user, const QString &library, const QString &object) const;
+    QString groupLocked(const QString &user) const;
     bool hasSpecialLocked(const QString &user, SpecialAuthority authority) const;
     QString privilegeRow(const QString &user, const QString &privilege) const;
 
@@ -100,6 +115,7 @@ private:
     QHash<QString, Guard> m_tableGuards;   // LIB/TABLE
     QHash<QString, Guard> m_libraryGuards; // LIB
     QSet<QString> m_guardedReading;        // LIB/TABLE
+    QSet<QString> m_rowWriterTables;       // LIB/TABLE
 
     mutable std::mutex m_mutex;
     mutable bool m_loaded = false;
@@ -107,4 +123,5 @@ private:
     mutable QHash<QString, QHash<QString, int>> m_grants;   // LIB/OBJECT -> user -> ObjectAuthority
     mutable QHash<QString, QSet<int>> m_special;            // user -> SpecialAuthority
     mutable QHash<QString, QHash<QString, QString>> m_privileges; // user -> privilege -> AUTH, as read
+    mutable QHash<QString, QString> m_groups;                     // user -> group profile, as read
 };

@@ -26,9 +26,11 @@ void AutoDbaCommands::setExecutor(Executor handler)
     executor() = std::move(handler);
 }
 
-AutoDbaCommands::AutoDbaCommands(const HostStorage &storage, const QString &job)
+AutoDbaCommands::AutoDbaCommands(const HostStorage &storage, const QString &job,
+                                 std::chrono::milliseconds discoveryLimit)
     : m_storage(storage)
     , m_job(job)
+    , m_discoveryLimit(discoveryLimit)
 {
 }
 
@@ -39,7 +41,7 @@ bool AutoDbaCommands::handles(const HostCommand &command)
 
 bool AutoDbaCommands::run(const HostCommand &command, HostMessage *error)
 {
-    AutoDbaDiscovery discovery(m_storage, m_job);
+    AutoDbaDiscovery discovery(m_storage, m_job, m_discoveryLimit);
     if (command.name() == QLatin1String("DISCOVER")) {
         const QString filter = command.argument(QStringLiteral("FILEFILTER"), 0).trimmed().toUpper();
         const auto [library, object] = HostCommand::qualifiedName(filter);

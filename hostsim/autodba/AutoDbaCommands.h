@@ -2,6 +2,7 @@
 
 #include "hostsim/jobs/HostMessage.h"
 
+#include <chrono>
 #include <functional>
 
 class HostCommand;
@@ -17,8 +18,8 @@ public:
     using Executor = std::function<bool(const HostStorage &storage, HostMessage *error)>;
     static void setExecutor(Executor executor);
 
-    // `job`: the job the command runs in.
-    AutoDbaCommands(const HostStorage &storage, const QString &job);
+    // `job`: the job the command runs in; a discovery ends after `discoveryLimit`.
+    AutoDbaCommands(const HostStorage &storage, const QString &job, std::chrono::milliseconds discoveryLimit);
 
     static bool handles(const HostCommand &command);
     bool run(const HostCommand &command, HostMessage *error);
@@ -29,4 +30,5 @@ private:
 
     const HostStorage &m_storage;
     QString m_job;
+    std::chrono::milliseconds m_discoveryLimit;
 };

@@ -313,9 +313,11 @@ QString benefitByRatio(double ratio)
 
 } // namespace
 
-AutoDbaDiscovery::AutoDbaDiscovery(const HostStorage &storage, const QString &job)
+AutoDbaDiscovery::AutoDbaDiscovery(const HostStorage &storage, const QString &job,
+                                   std::chrono::milliseconds timeLimit)
     : m_storage(storage)
     , m_job(job)
+    , m_timeLimit(timeLimit)
 {
 }
 
@@ -365,7 +367,7 @@ bool AutoDbaDiscovery::run(const Scope &scope, HostMessage *error)
             return false;
         }
         // Reading takes no lock from other writers, and ends with the time it may take.
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(TimeLimitSeconds);
+        auto deadline = std::chrono::steady_clock::now() + m_timeLimit;
         sqlite3_progress_handler(db.handle(), 10000, &pastDeadline, &deadline);
         const QList<Advice> found = find(db, scope);
         sqlite3_progress_handler(db.handle(), 0, nullptr, nullptr);

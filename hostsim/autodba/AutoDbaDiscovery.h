@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariantList>
 
+#include <chrono>
 #include <functional>
 
 class HostStorage;
@@ -35,8 +36,10 @@ public:
         QString text;
         QVariantList detail; // the category table's columns after ADVID, in order
     };
-    // `job` is the job discovery runs in: its own object locks do not stop it.
-    AutoDbaDiscovery(const HostStorage &storage, const QString &job);
+    // `job` is the job discovery runs in: its own object locks do not stop it. A
+    // discovery that reads longer than `timeLimit` is ended, whatever the selections
+    // it re-reads do.
+    AutoDbaDiscovery(const HostStorage &storage, const QString &job, std::chrono::milliseconds timeLimit);
 
     // The scheduled and immediate discovery: new advice is appended, advice found
     // again counts once more, and advised executable advice not found again goes.
@@ -47,9 +50,6 @@ public:
 
     // The days an index has gone unused: since the catalogue first saw it, or -1
     // when a recorded statement used it.
-    // A discovery that reads longer is ended, whatever the selections it re-reads do.
-    static constexpr int TimeLimitSeconds = 60;
-
     static int unusedDays(SqliteConnection &db, const QString &library, const QString &index, const QDate &today);
 
 private:
@@ -74,5 +74,6 @@ private:
 
     const HostStorage &m_storage;
     QString m_job;
+    std::chrono::milliseconds m_timeLimit;
     QList<Failure> m_failures;
 };

@@ -16,6 +16,8 @@ void AutoDbaFeature::install(HostContext &host) const
     host.programs().add(QStringLiteral("YKFEEDBACK"), std::make_shared<FeedbackProgram>());
     host.hostCommands().add([](const HostCommand &command, CommandJob &) { return AutoDbaCommands::handles(command); },
                         [](const HostCommand &command, CommandJob &job, HostMessage *error) {
-                            return AutoDbaCommands(job.host.storage(), job.jobName).run(command, error);
+                            return AutoDbaCommands(job.host.storage(), job.jobName,
+                                                   std::chrono::milliseconds(job.host.settings().discoveryTimeLimitMs))
+                                .run(command, error);
                         });
 }

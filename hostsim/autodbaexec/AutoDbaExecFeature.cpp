@@ -8,6 +8,7 @@
 #include "hostsim/autodbaexec/AutoExecHostProgram.h"
 #include "hostsim/commands/CommandJob.h"
 #include "hostsim/server/HostContext.h"
+#include "hostsim/storage/HostNames.h"
 
 bool AutoDbaExecFeature::createTables(const HostStorage &storage, QString *error) const
 {
@@ -22,6 +23,7 @@ void AutoDbaExecFeature::install(HostContext &host) const
                             return AutoDbaExecCommands(job.host.storage(), job.userId, job.jobName).run(command, error);
                         });
     host.addJobQueue(std::make_shared<AutoDbaJobQueue>());
+    host.authority().keepRowWriters(HostNames::systemLibrary, QStringLiteral("HSJOBQ"));
     AutoDbaCommands::setExecutor([](const HostStorage &storage, HostMessage *error) {
         AdviceExecutor executor(storage, QStringLiteral("QPGMR"), QStringLiteral("YKAUTODBA"));
         if (!executor.open(error))

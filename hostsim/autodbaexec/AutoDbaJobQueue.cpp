@@ -1,5 +1,6 @@
 #include "hostsim/autodbaexec/AutoDbaJobQueue.h"
 
+#include "hostsim/authority/HostAuthority.h"
 #include "hostsim/commands/CommandJob.h"
 #include "hostsim/commands/HostCommand.h"
 #include "hostsim/server/HostContext.h"
@@ -11,6 +12,7 @@
 namespace {
 
 const QString queueName = QStringLiteral("YKAUTODBA");
+const QString queueTable = QStringLiteral("HSJOBQ");
 
 QString queuePath(const HostContext &context)
 {
@@ -41,15 +43,23 @@ bool AutoDbaJobQueue::submit(const HostCommand &command, CommandJob &submitter, 
         *error = invalidValue(job, QStringLiteral("JOB"));
         return false;
     }
-    ResultTable ignored;
+    ResultTable queued;
     SqlError failure;
     if (!SqliteConnection::runOnce(queuePath(submitter.host),
-                                   QStringLiteral("INSERT INTO HSJOBQ (JOBQ, JOB, COMMAND) VALUES (?, ?, ?)"),
-                                   {queueName, job, text}, &ignored, &failure)) {
+                                   QStringLiteral("INSERT INTO HSJOBQ (JOBQ, JOB, COMMAND) VALUES (?, ?, ?) "
+                                                  "RETURNING QUEUEID"),
+                                   {queueName, job, text}, &queued, &failure)) {
         *error = SqlMessages::fromSqlite(failure);
         return false;
     }
-    return true;
+    // The job runs as its submitter: one that cannot say who submitted it does not stay.
+    const qint64 id = queued.rows.value(0).value(0).toLongLong();
+    if (submitter.host.authority().rowsWritten(submitter.userId, HostNames::systemLibrary, queueTable, {id}))
+        return true;
+    SqliteConnection::runOnce(queuePath(submitter.host), QStringLiteral("DELETE FROM HSJOBQ WHERE QUEUEID = ?"), {id},
+                              &queued, &failure);
+    *error = {QStringLiteral("CPF9898"), QStringLiteral("Job %1 not submitted: its submitter cannot be recorded.").arg(job)};
+    return false;
 }
 
 QList<ScheduledRun> AutoDbaJobQueue::runWaiting(HostContext &context, const QDateTime &at) const
@@ -60,15 +70,22 @@ QList<ScheduledRun> AutoDbaJobQueue::runWaiting(HostContext &context, const QDat
     if (!SqliteConnection::runOnce(queuePath(context), QStringLiteral("SELECT QUEUEID, JOB, COMMAND FROM HSJOBQ ORDER BY QUEUEID"),
                                    {}, &waiting, &failure))
         return runs;
+    HostAuthority &authority = context.authority();
     for (const QVariantList &job : waiting.rows) {
-        // A job leaves the queue when it starts.
+        // A job runs as its submitter (the simulator's own as the batch profile), and
+        // leaves the queue when it starts; one whose submitter is unknown waits.
+        const qint64 id = job.at(0).toLongLong();
+        QString submitter;
         ResultTable taken;
-        if (!SqliteConnection::runOnce(queuePath(context), QStringLiteral("DELETE FROM HSJOBQ WHERE QUEUEID = ? RETURNING QUEUEID"),
-                                       {job.at(0)}, &taken, &failure)
+        if (!authority.rowWriter(HostNames::systemLibrary, queueTable, id, &submitter)
+            || !SqliteConnection::runOnce(queuePath(context), QStringLiteral("DELETE FROM HSJOBQ WHERE QUEUEID = ? RETURNING QUEUEID"),
+                                          {id}, &taken, &failure)
             || taken.rows.isEmpty())
             continue;
-        runs << Scheduler::runJob(context, job.at(1).toString(), Scheduler::jobUser(), 0, QStringLiteral("SBMJOB"), at,
-                                  job.at(2).toString());
+        authority.rowsDeleted(HostNames::systemLibrary, queueTable, {id});
+        runs << Scheduler::runJob(context, job.at(1).toString(),
+                                  submitter.isEmpty() ? Scheduler::jobUser() : submitter, 0, QStringLiteral("SBMJOB"),
+                                  at, job.at(2).toString());
     }
     return runs;
 }

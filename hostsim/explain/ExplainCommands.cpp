@@ -1,11 +1,14 @@
 #include "hostsim/explain/ExplainCommands.h"
 
+#include "hostsim/authority/HostAuthority.h"
 #include "hostsim/commands/HostCommand.h"
 #include "hostsim/explain/MonitorFile.h"
 #include "hostsim/explain/QueryAttributeChange.h"
 #include "hostsim/explain/TableStatistics.h"
 #include "hostsim/jobs/Job.h"
+#include "hostsim/sql/SqlHost.h"
 #include "hostsim/sql/SqlMessages.h"
+#include "hostsim/sql/SqlQuoting.h"
 #include "hostsim/sql/SqlRunner.h"
 #include "hostsim/storage/HostNames.h"
 
@@ -86,16 +89,52 @@ bool ExplainCommands::startMonitor(const HostCommand &command, HostMessage *erro
         return false;
     }
     const bool replace = command.values(QStringLiteral("OUTMBR")).contains(QStringLiteral("*REPLACE"));
-    SqlError failure;
-    const SqliteConnection::Trusted trusted(m_sql.connection());
-    if (!MonitorFile::create(m_sql.connection(), TableStatistics::schemaOf(outLibrary), file, replace, &failure)) {
-        *error = SqlMessages::fromSqlite(failure);
+    bool exists = false;
+    if (!mayWriteMonitorFile(outLibrary, file, replace, &exists, error))
         return false;
+    SqlError failure;
+    {
+        const SqliteConnection::Trusted trusted(m_sql.connection());
+        if (!MonitorFile::create(m_sql.connection(), TableStatistics::schemaOf(outLibrary), file, replace, &failure)) {
+            *error = SqlMessages::fromSqlite(failure);
+            return false;
+        }
     }
+    if (!exists && outLibrary != HostNames::tempLibrary)
+        m_sql.context().objectCreated(m_sql.user(), outLibrary, file);
     job.monitorLibrary = outLibrary;
     job.monitorFile = file;
     m_sql.job().setAttributes(job);
     return true;
+}
+
+// The monitor writes its file as the system: the job's user must be one who may make it
+// in the library, replace it or add rows to it, as that user's own SQL would.
+bool ExplainCommands::mayWriteMonitorFile(const QString &library, const QString &file, bool replace, bool *exists,
+                                          HostMessage *error) const
+{
+    ResultTable found;
+    SqlError failure;
+    {
+        const SqliteConnection::Trusted trusted(m_sql.connection());
+        if (!m_sql.connection().run(QStringLiteral("SELECT 1 FROM %1 WHERE type = 'table' AND name = ? COLLATE NOCASE")
+                                        .arg(SqlQuoting::qualified(TableStatistics::schemaOf(library),
+                                                                   QStringLiteral("sqlite_master"))),
+                                    {file}, &found, &failure)) {
+            *error = SqlMessages::fromSqlite(failure);
+            return false;
+        }
+    }
+    *exists = !found.rows.isEmpty();
+    if (library == HostNames::tempLibrary)
+        return true;
+    const ObjectOperation needed = !*exists ? ObjectOperation::Create
+                                   : replace ? ObjectOperation::Drop
+                                             : ObjectOperation::Change;
+    if (m_sql.context().accessFor(m_sql.user())->allows(needed, library, file))
+        return true;
+    *error = HostAuthority::refusal(library, file);
+    return false;
 }
 
 bool ExplainCommands::endMonitor(const HostCommand &command, HostMessage *error)

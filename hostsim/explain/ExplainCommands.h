@@ -27,6 +27,8 @@ private:
     bool setOption(const HostCommand &command, HostMessage *error);
     bool changeLibraryList(const HostCommand &command, HostMessage *error);
     bool isLibrary(const QString &name) const;
+    bool mayWriteMonitorFile(const QString &library, const QString &file, bool replace, bool *exists,
+                             HostMessage *error) const;
 
     SqlRunner &m_sql;
 };

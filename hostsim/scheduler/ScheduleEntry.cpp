@@ -7,7 +7,7 @@ namespace {
 
 // Positions in a YKSCD row.
 enum Column { IdColumn, TypeColumn, NameColumn, FrequencyColumn, DaysColumn, DateColumn, TimeColumn, WeeksColumn,
-              CommandColumn = 14, OmitColumn = 15 };
+              UserColumn = 12, CommandColumn = 14, OmitColumn = 15 };
 
 QString unquoted(const QString &text)
 {
@@ -49,6 +49,7 @@ ScheduleEntry ScheduleEntry::fromRow(const QVariantList &row)
     entry.m_id = row.value(IdColumn).toLongLong();
     entry.m_type = text(TypeColumn);
     entry.m_jobName = text(NameColumn);
+    entry.m_user = text(UserColumn).toUpper();
     const QString frequency = text(FrequencyColumn).toUpper();
     entry.m_frequency = frequency == QLatin1String("*WEEKLY")    ? Frequency::Weekly
                         : frequency == QLatin1String("*MONTHLY") ? Frequency::Monthly

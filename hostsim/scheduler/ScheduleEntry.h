@@ -21,6 +21,8 @@ public:
     qint64 id() const { return m_id; }
     QString type() const { return m_type; }
     QString jobName() const { return m_jobName; }
+    // The profile it names to run as: *CURRENT (or nothing) is whoever wrote the entry.
+    QString user() const { return m_user; }
     bool isOnce() const { return m_frequency == Frequency::Once; }
     // The command as the host runs it: the column holds it with its quotes doubled.
     QString command() const { return m_command; }
@@ -36,6 +38,7 @@ private:
     qint64 m_id = 0;
     QString m_type;
     QString m_jobName;
+    QString m_user;
     Frequency m_frequency = Frequency::Unknown;
     QSet<int> m_days;  // 1 Monday to 7 Sunday
     QSet<int> m_weeks; // 1 to 4, 5 the last

@@ -1,5 +1,6 @@
 #include "hostsim/scheduler/Scheduler.h"
 
+#include "hostsim/authority/HostAuthority.h"
 #include "hostsim/commands/CommandJob.h"
 #include "hostsim/commands/CommandRunner.h"
 #include "hostsim/commands/HostCommand.h"
@@ -138,7 +139,7 @@ QList<ScheduledRun> Scheduler::advance(const QDateTime &to, Missed missed)
     }
     std::stable_sort(due.begin(), due.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     for (const auto &[time, entry] : due)
-        runs << runJob(m_context, entry.jobName(), jobUser(), entry.id(), entry.type(), time, entry.command());
+        runs << runEntry(entry, time);
     for (const auto &queue : m_context.jobQueues())
         runs += queue->runWaiting(m_context, to);
     noteChecked(to);
@@ -146,6 +147,43 @@ QList<ScheduledRun> Scheduler::advance(const QDateTime &to, Missed missed)
     m_context.setClockTime(to);
     m_context.runClockTasks(to);
     return runs;
+}
+
+// An entry runs as the user who wrote it, or as the profile it names when the security
+// officer wrote it; an entry the simulator wrote runs as the product's batch profile.
+bool Scheduler::entryUser(const ScheduleEntry &entry, QString *user, HostMessage *refused) const
+{
+    const HostAuthority &authority = m_context.authority();
+    QString writer;
+    if (!authority.rowWriter(HostNames::dataLibrary, QStringLiteral("YKSCD"), entry.id(), &writer)) {
+        *refused = {QStringLiteral("CPF9898"), QStringLiteral("The writer of schedule entry %1 cannot be read.").arg(entry.id())};
+        return false;
+    }
+    const QString named = entry.user() == QLatin1String("*CURRENT") ? QString() : entry.user();
+    if (writer.isEmpty())
+        *user = jobUser();
+    else if (named.isEmpty() || named == writer || authority.isSecurityOfficer(writer))
+        *user = named.isEmpty() ? writer : named;
+    else
+        *refused = {QStringLiteral("CPF2217"), QStringLiteral("Not authorized to user profile %1.").arg(named)};
+    return !user->isEmpty();
+}
+
+ScheduledRun Scheduler::runEntry(const ScheduleEntry &entry, const QDateTime &due)
+{
+    QString user;
+    HostMessage refused;
+    if (entryUser(entry, &user, &refused))
+        return runJob(m_context, entry.jobName(), user, entry.id(), entry.type(), due, entry.command());
+    // Refused before it started: recorded as a run that failed.
+    ScheduledRun run;
+    run.job = entry.jobName();
+    run.scheduleId = entry.id();
+    run.due = due;
+    run.command = entry.command();
+    run.message = refused.formatted();
+    recordRun(m_context, 0, run, entry.type(), QStringLiteral("FAILED"));
+    return run;
 }
 
 // Kept to the minute: a start after a crash may look back a little further than the
@@ -176,7 +214,7 @@ bool Scheduler::submitJob(const HostCommand &command, CommandJob &job, HostMessa
 
 QString Scheduler::jobUser()
 {
-    // The profile that owns the product's job descriptions.
+    // The profile that owns the product's job descriptions: the simulator's own work.
     return QStringLiteral("QPGMR");
 }
 

@@ -44,7 +44,8 @@ public:
     // in the job history.
     static ScheduledRun runJob(HostContext &context, const QString &jobName, const QString &user, qint64 scheduleId,
                                const QString &type, const QDateTime &due, const QString &command);
-    // The profile scheduled and queued jobs run under.
+    // The profile that the jobs the simulator itself scheduled or queued run under;
+    // a user's scheduled and queued jobs run as that user.
     static QString jobUser();
 
     explicit Scheduler(HostContext &context);
@@ -70,6 +71,8 @@ private:
     void noteChecked(const QDateTime &time);
     QList<ScheduleEntry> entries(QString *error) const;
     bool ranBefore(qint64 scheduleId) const;
+    bool entryUser(const ScheduleEntry &entry, QString *user, HostMessage *refused) const;
+    ScheduledRun runEntry(const ScheduleEntry &entry, const QDateTime &due);
 
     HostContext &m_context;
     mutable std::mutex m_clockMutex; // one advance at a time

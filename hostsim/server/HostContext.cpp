@@ -37,6 +37,8 @@ void guardProductTables(HostAuthority &authority)
     for (const QString &table : {QStringLiteral("YKPRIV"), QStringLiteral("YKPRIVUSR"), QStringLiteral("YKCMDLOG")})
         authority.guardTable(HostNames::dataLibrary, table, QString());
     authority.guardReading(HostNames::dataLibrary, QStringLiteral("YKCMDLOG"));
+    // A schedule entry runs as the user who wrote it.
+    authority.keepRowWriters(HostNames::dataLibrary, QStringLiteral("YKSCD"));
 }
 
 } // namespace
@@ -133,9 +135,30 @@ void HostContext::objectDropped(const QString &library, const QString &object)
     m_authority.objectDropped(library, object);
 }
 
+void HostContext::objectRenamed(const QString &library, const QString &object, const QString &newName)
+{
+    m_authority.objectRenamed(library, object, newName);
+}
+
 void HostContext::privilegesChanged()
 {
     m_authority.privilegesChanged();
+}
+
+bool HostContext::keepsRowWriters(const QString &library, const QString &table) const
+{
+    return m_authority.keepsRowWriters(library, table);
+}
+
+void HostContext::rowsChanged(const QString &user, const QString &library, const QString &table,
+                              const QHash<qint64, bool> &rows)
+{
+    QList<qint64> written;
+    QList<qint64> deleted;
+    for (auto row = rows.cbegin(); row != rows.cend(); ++row)
+        (row.value() ? written : deleted) << row.key();
+    m_authority.rowsDeleted(library, table, deleted);
+    m_authority.rowsWritten(user, library, table, written);
 }
 
 void HostContext::recordLostWork(QStringList *warnings) const

@@ -57,7 +57,11 @@ public:
     std::unique_ptr<ObjectAccess> accessFor(const QString &user) const override;
     void objectCreated(const QString &user, const QString &library, const QString &object) override;
     void objectDropped(const QString &library, const QString &object) override;
+    void objectRenamed(const QString &library, const QString &object, const QString &newName) override;
     void privilegesChanged() override;
+    bool keepsRowWriters(const QString &library, const QString &table) const override;
+    void rowsChanged(const QString &user, const QString &library, const QString &table,
+                     const QHash<qint64, bool> &rows) override;
     void addJobQueue(std::shared_ptr<const JobQueue> queue);
     const std::vector<std::shared_ptr<const JobQueue>> &jobQueues() const { return m_jobQueues; }
     // SQL functions that every connection the storage opens for a session gets.

@@ -29,6 +29,9 @@ struct HostSettings
     qint64 logBytes = qint64(32) << 20;
     // A session's entries leave the observation logs when it ends, unless kept.
     bool keepLogsAfterSession = false;
+    // An autonomic DBA discovery that reads longer is ended, whatever the selections
+    // it re-reads do.
+    int discoveryTimeLimitMs = 60000;
     // A few system and batch jobs beside the sessions, so that lists of active jobs
     // are full (the served demo host has them).
     bool seedJobs = false;

@@ -98,10 +98,11 @@ int SqlAuthorizer::check(void *self, int action, const char *first, const char *
         : SQLITE_DENY;
 }
 
-void SqlAuthorizer::takeDefinitions(QList<Object> *created, QList<Object> *dropped)
+void SqlAuthorizer::takeDefinitions(QList<Object> *created, QList<Object> *dropped, QList<Object> *altered)
 {
     *created = std::exchange(m_created, {});
     *dropped = std::exchange(m_dropped, {});
+    *altered = std::exchange(m_altered, {});
 }
 
 namespace {
@@ -162,7 +163,7 @@ bool SqlAuthorizer::allowsObjects(int action, const char *first, const char *sec
     case SQLITE_DROP_INDEX:
         return noted(ObjectOperation::Drop, library, first, &m_dropped);
     case SQLITE_ALTER_TABLE:
-        return objectAllowed(ObjectOperation::Drop, library, second);
+        return noted(ObjectOperation::Drop, library, second, &m_altered);
     default:
         return true;
     }

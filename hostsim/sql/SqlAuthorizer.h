@@ -39,7 +39,9 @@ public:
     QString lastRefused() const { return m_lastRefused; }
     // The library objects that statements compiled since the last call create and
     // drop (kept once they are committed); QTEMP's are not among them.
-    void takeDefinitions(QList<Object> *created, QList<Object> *dropped);
+    // What the statements since the last call made, dropped and altered (in place or
+    // renamed), as they were allowed.
+    void takeDefinitions(QList<Object> *created, QList<Object> *dropped, QList<Object> *altered);
 
 private:
     bool allows(int action, const char *first, const char *second);
@@ -52,4 +54,5 @@ private:
     QString m_lastRefused;
     QList<Object> m_created;
     QList<Object> m_dropped;
+    QList<Object> m_altered;
 };

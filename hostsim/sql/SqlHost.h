@@ -2,6 +2,7 @@
 
 #include "hostsim/sql/ObjectAccess.h"
 
+#include <QHash>
 #include <QString>
 
 #include <memory>
@@ -30,5 +31,11 @@ public:
     virtual std::unique_ptr<ObjectAccess> accessFor(const QString &user) const = 0;
     virtual void objectCreated(const QString &user, const QString &library, const QString &object) = 0;
     virtual void objectDropped(const QString &library, const QString &object) = 0;
+    virtual void objectRenamed(const QString &library, const QString &object, const QString &newName) = 0;
     virtual void privilegesChanged() = 0;
+    // Rows of the tables whose writers are kept (see HostAuthority::keepRowWriters):
+    // once committed, each row written (true) is the user's, each deleted (false) no one's.
+    virtual bool keepsRowWriters(const QString &library, const QString &table) const = 0;
+    virtual void rowsChanged(const QString &user, const QString &library, const QString &table,
+                             const QHash<qint64, bool> &rows) = 0;
 };

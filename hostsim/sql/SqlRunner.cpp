@@ -10,8 +10,13 @@
 #include "hostsim/sql/StatementObserver.h"
 #include "hostsim/storage/HostNames.h"
 
+// The preupdate hook is built into the system's SQLite; its header declares it only when asked.
+#define SQLITE_ENABLE_PREUPDATE_HOOK
 #include <sqlite3.h>
 
+#include <QRegularExpression>
+
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -19,6 +24,14 @@ namespace {
 HostMessage notOpen()
 {
     return {QStringLiteral("SQL0901"), QStringLiteral("SQL system error. The job's database is not available.")};
+}
+
+// The new name of ALTER TABLE ... RENAME TO name; empty for any other statement.
+QString renamedTo(const QString &statement)
+{
+    static const QRegularExpression rename(QStringLiteral("^\\s*ALTER\\s+TABLE\\s+\\S+\\s+RENAME\\s+TO\\s+\"?([A-Z0-9_$#@]+)\"?\\s*;?\\s*$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    return rename.match(statement).captured(1).toUpper();
 }
 
 // QCMDEXC('text', length): the command text with its doubled quotes undone.
@@ -89,6 +102,7 @@ bool SqlRunner::open(HostMessage *error)
     m_libraryGeneration = m_context.libraryGeneration();
     m_libraries = m_context.storage().libraries();
     sqlite3_progress_handler(m_connection.handle(), 10000, &SqlRunner::checkProgress, this);
+    sqlite3_preupdate_hook(m_connection.handle(), &SqlRunner::rowChanging, this);
     m_adapter = std::make_unique<SqlAdapter>(m_libraries, HostNames::generalLibrary);
     m_open = true;
     return true;
@@ -152,6 +166,7 @@ bool SqlRunner::runCounted(const QString &statement, Commit commit, int rowLimit
                            HostMessage *error)
 {
     m_context.recordStatement(statement);
+    m_statementRows.clear();
     m_deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeLimitSeconds());
     if (!m_open) {
         *error = notOpen();
@@ -165,8 +180,11 @@ bool SqlRunner::runCounted(const QString &statement, Commit commit, int rowLimit
         return endTransaction(QStringLiteral("ROLLBACK"), error);
     case SqlAdapter::Kind::Noop:
         return true;
-    case SqlAdapter::Kind::Call:
-        return runCall(statement, error);
+    case SqlAdapter::Kind::Call: {
+        const bool called = runCall(statement, error);
+        noteRows(called);
+        return called;
+    }
     case SqlAdapter::Kind::Query:
         return runAdapted(statement, Commit::EachStatement, NullIndicators::around(counted(sink, rowLimit, rows)),
                           error);
@@ -174,7 +192,8 @@ bool SqlRunner::runCounted(const QString &statement, Commit commit, int rowLimit
         break;
     }
     const bool ran = runAdapted(statement, commit, sink, error);
-    noteDefinitions(ran);
+    noteDefinitions(statement, ran);
+    noteRows(ran);
     if (!ran)
         return false;
     *rows = sqlite3_changes64(m_connection.handle());
@@ -253,17 +272,31 @@ bool SqlRunner::runAdapted(const QString &statement, Commit commit, const RowSin
 
 // What the statement just compiled made or dropped waits for its transaction: a
 // statement that failed changed nothing.
-void SqlRunner::noteDefinitions(bool ran)
+void SqlRunner::noteDefinitions(const QString &statement, bool ran)
 {
     QList<SqlAuthorizer::Object> created;
     QList<SqlAuthorizer::Object> dropped;
-    m_connection.takeDefinitions(&created, &dropped);
+    QList<SqlAuthorizer::Object> altered;
+    m_connection.takeDefinitions(&created, &dropped, &altered);
     const auto same = [](const SqlAuthorizer::Object &a, const SqlAuthorizer::Object &b) {
         return a.library == b.library && a.object == b.object;
     };
     for (const SqlAuthorizer::Object &object : std::as_const(dropped)) {
         if (ran && m_created.removeIf([&](const SqlAuthorizer::Object &made) { return same(made, object); }) == 0)
             m_dropped << object;
+    }
+    // A renamed table keeps its owner and grants; one made in the transaction is made
+    // under its new name.
+    const QString newName = ran ? renamedTo(statement) : QString();
+    for (const SqlAuthorizer::Object &object : std::as_const(altered)) {
+        if (newName.isEmpty())
+            break;
+        const auto made = std::find_if(m_created.begin(), m_created.end(),
+                                       [&](const SqlAuthorizer::Object &each) { return same(each, object); });
+        if (made != m_created.end())
+            made->object = newName;
+        else
+            m_renamed.append({object, newName});
     }
     if (ran)
         m_created += created;
@@ -278,11 +311,45 @@ void SqlRunner::settleOwnership(bool committed)
     if (committed) {
         for (const SqlAuthorizer::Object &object : std::as_const(m_dropped))
             m_context.objectDropped(object.library, object.object);
+        for (const auto &[object, newName] : std::as_const(m_renamed))
+            m_context.objectRenamed(object.library, object.object, newName);
         for (const SqlAuthorizer::Object &object : std::as_const(m_created))
             m_context.objectCreated(m_user, object.library, object.object);
     }
     m_created.clear();
     m_dropped.clear();
+    m_renamed.clear();
+    if (committed) {
+        for (auto table = m_changedRows.cbegin(); table != m_changedRows.cend(); ++table)
+            m_context.rowsChanged(m_user, table.key().first, table.key().second, table.value());
+    }
+    m_changedRows.clear();
+}
+
+// The rows a statement that failed changed are as they were.
+void SqlRunner::noteRows(bool ran)
+{
+    if (ran) {
+        for (auto table = m_statementRows.cbegin(); table != m_statementRows.cend(); ++table)
+            m_changedRows[table.key()].insert(table.value());
+    }
+    m_statementRows.clear();
+    if (!m_connection.inTransaction() && !m_changedRows.isEmpty())
+        settleOwnership(true);
+}
+
+void SqlRunner::rowChanging(void *runner, sqlite3 *, int operation, const char *library, const char *table,
+                            qint64 before, qint64 after)
+{
+    auto *self = static_cast<SqlRunner *>(runner);
+    const std::pair<QString, QString> key{QString::fromUtf8(library).toUpper(), QString::fromUtf8(table).toUpper()};
+    if (!self->m_context.keepsRowWriters(key.first, key.second))
+        return;
+    QHash<qint64, bool> &rows = self->m_statementRows[key];
+    if (operation != SQLITE_INSERT)
+        rows.insert(before, false);
+    if (operation != SQLITE_DELETE)
+        rows.insert(after, true);
 }
 
 // A statement on a library set aside as damaged is told so, with the file to mend.

@@ -5,6 +5,8 @@
 #include "hostsim/sql/SqlResult.h"
 #include "hostsim/sql/SqliteConnection.h"
 
+#include <QHash>
+
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -80,9 +82,12 @@ private:
     bool runAdapted(const QString &statement, Commit commit, const RowSink &sink, HostMessage *error);
     HostMessage failureOf(const QString &statement, const SqlError &failure) const;
     void tellDefinitions();
-    void noteDefinitions(bool ran);
+    void noteDefinitions(const QString &statement, bool ran);
     void tellPrivileges();
     void settleOwnership(bool committed);
+    void noteRows(bool ran);
+    static void rowChanging(void *runner, sqlite3 *db, int operation, const char *library, const char *table,
+                            qint64 before, qint64 after);
 
     SqlHost &m_context;
     Job &m_job;
@@ -101,6 +106,12 @@ private:
     // Objects made and dropped in the open transaction: owned or forgotten at COMMIT.
     QList<SqlAuthorizer::Object> m_created;
     QList<SqlAuthorizer::Object> m_dropped;
+    QList<std::pair<SqlAuthorizer::Object, QString>> m_renamed; // and its new name
+    // Rows of the tables whose writers are kept, written (true) or deleted (false): by
+    // the statement running, and by the open transaction once the statement ran.
+    using RowChanges = QHash<std::pair<QString, QString>, QHash<qint64, bool>>;
+    RowChanges m_statementRows;
+    RowChanges m_changedRows;
     std::atomic<bool> m_cancelled{false};
     std::chrono::steady_clock::time_point m_deadline;
     std::function<bool()> m_stillWanted;

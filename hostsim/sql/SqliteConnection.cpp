@@ -245,12 +245,14 @@ bool SqliteConnection::runOnce(const QString &path, const QString &sql, const QV
     return connection.open(path, error) && connection.run(sql, bindings, result, error);
 }
 
-void SqliteConnection::takeDefinitions(QList<SqlAuthorizer::Object> *created, QList<SqlAuthorizer::Object> *dropped)
+void SqliteConnection::takeDefinitions(QList<SqlAuthorizer::Object> *created, QList<SqlAuthorizer::Object> *dropped,
+                                       QList<SqlAuthorizer::Object> *altered)
 {
     created->clear();
     dropped->clear();
+    altered->clear();
     if (m_authorizer)
-        m_authorizer->takeDefinitions(created, dropped);
+        m_authorizer->takeDefinitions(created, dropped, altered);
 }
 
 bool SqliteConnection::inTransaction() const

@@ -37,7 +37,8 @@ public:
     // user may use.
     void confine(const ObjectAccess *objects = nullptr);
     // The library objects its statements created and dropped since the last call.
-    void takeDefinitions(QList<SqlAuthorizer::Object> *created, QList<SqlAuthorizer::Object> *dropped);
+    void takeDefinitions(QList<SqlAuthorizer::Object> *created, QList<SqlAuthorizer::Object> *dropped,
+                         QList<SqlAuthorizer::Object> *altered);
     // Lifts the confinement while it lives, for the simulator's own statements on a
     // confined connection.
     class Trusted

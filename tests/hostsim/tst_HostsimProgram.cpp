@@ -3,6 +3,7 @@
 #include "tests/hostsim/HostClient.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -14,6 +15,7 @@ class tst_HostsimProgram : public QObject
 private slots:
     void initAddUserServe();
     void aKilledServerLeavesNoSilentGap();
+    void stopsPromptlyWhileAStatementRuns();
     void refusesBadArguments_data();
     void refusesBadArguments();
 
@@ -151,6 +153,35 @@ void tst_HostsimProgram::aKilledServerLeavesNoSilentGap()
              (QStringList{QStringLiteral("Y"), QStringLiteral("N")}));
     server.terminate();
     QVERIFY(server.waitForFinished(30000));
+}
+
+// A stop request ends the statement a session is running instead of waiting for it:
+// the statement below would run until its own limit, minutes away.
+void tst_HostsimProgram::stopsPromptlyWhileAStatementRuns()
+{
+    QTemporaryDir dir;
+    QCOMPARE(runTool({QStringLiteral("init"), dir.path()}), 0);
+    QCOMPARE(runTool({QStringLiteral("adduser"), dir.path(), QStringLiteral("tester")}, "pass word\n"), 0);
+    QProcess server;
+    HostClient client;
+    QVERIFY(client.connectTo(serve(server, dir.path())));
+    QVERIFY(client.signOn(QStringLiteral("TESTER"), QStringLiteral("pass word")));
+    const QString endless = QStringLiteral("WITH RECURSIVE C(X) AS (SELECT 1 UNION ALL SELECT X + 1 FROM C) "
+                                           "SELECT MAX(X) FROM C");
+    QVERIFY(client.send(QStringLiteral("YKSQLSEL"),
+                        {{QStringLiteral("SQLLEN"), Wire::RemoteShort, 2, qint64(endless.size())},
+                         {QStringLiteral("SQLSTMT"), Wire::RemoteVChar, 32000, endless},
+                         {QStringLiteral("ROWLIMIT"), Wire::RemoteLong, 4, qint64(0)}}));
+    // Let the statement get going before the stop.
+    QTest::qWait(500);
+    QCOMPARE(server.state(), QProcess::Running);
+    QElapsedTimer stopping;
+    stopping.start();
+    server.terminate();
+    QVERIFY(server.waitForFinished(30000));
+    qInfo() << "stopped after" << stopping.elapsed() << "ms";
+    QCOMPARE(server.exitStatus(), QProcess::NormalExit);
+    QVERIFY(client.closedByHost());
 }
 
 void tst_HostsimProgram::refusesBadArguments_data()

@@ -19,10 +19,20 @@ const QString other = QStringLiteral("OTHER");
 const QString granted = QStringLiteral("GRANTED");
 const QString officer = QStringLiteral("SECOFR");
 const QString privileged = QStringLiteral("PRIV");
+const QString keeper = QStringLiteral("KEEPER"); // holds the product's privileges as shipped
 
 const QString refusedObject = QStringLiteral("SQL0551 - Not authorized to object %1 in %2 type *FILE.");
 
 enum class Operation { Read, Write, Drop, Grant };
+
+// How later work on the owner's table is handed to the host.
+enum class Handing { Scheduled, Queued };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Handing)
+
+namespace {
 
 } // namespace
 
@@ -40,6 +50,13 @@ private slots:
     void nobodyGrantsThemselvesPrivileges();
     void commandLogIsTheOfficersToRead();
     void commandsMeetTheSameAuthority();
+    void laterWorkRunsAsWhoeverHandedItIn_data();
+    void laterWorkRunsAsWhoeverHandedItIn();
+    void groupGrantsCountAfterTheUsersOwn_data();
+    void groupGrantsCountAfterTheUsersOwn();
+    void renamedTableKeepsItsOwnerAndGrants();
+    void monitorFileNeedsTheAuthorityToMakeIt_data();
+    void monitorFileNeedsTheAuthorityToMakeIt();
 
 private:
     std::unique_ptr<HostClient> signedOn(const QString &user) const;
@@ -56,8 +73,10 @@ void tst_Authority::initTestCase()
     QString error;
     QVERIFY2(HostSimulator::initHost(m_dir.path(), &error), qPrintable(error));
     m_host = std::make_unique<HostSimulator>(m_dir.path());
-    for (const QString &user : {owner, other, granted, officer, privileged, QStringLiteral("BYSTANDER")})
+    for (const QString &user :
+         {owner, other, granted, officer, privileged, keeper, QStringLiteral("BYSTANDER"), QStringLiteral("MEMBER")})
         QVERIFY(m_host->addUser(user, password));
+    QVERIFY2(m_host->setGroup(QStringLiteral("MEMBER"), QStringLiteral("DBAGRP"), &error), qPrintable(error));
     QVERIFY2(m_host->setSpecialAuthorities(officer, {QStringLiteral("*ALLOBJ"), QStringLiteral("*SECADM")}, &error),
              qPrintable(error));
     QVERIFY(m_host->setSpecialAuthorities(privileged, {QStringLiteral("*ALLOBJ")}));
@@ -333,6 +352,212 @@ void tst_Authority::commandsMeetTheSameAuthority()
         QCOMPARE(reply.messages, QStringList{refusedObject.arg(QStringLiteral("LEDGER"), QStringLiteral("OWNLIB"))});
     }
     QCOMPARE(count(QStringLiteral("OWNLIB"), QStringLiteral("SELECT COUNT(*) FROM LEDGER")), 2);
+}
+
+// The product's batch profile may clear the keeper's tally; a user who may not must not
+// get its rights (or anyone else's) by scheduling or queueing the work.
+void tst_Authority::laterWorkRunsAsWhoeverHandedItIn_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<Handing>("handing");
+    QTest::addColumn<QString>("runAs"); // the schedule entry's SCDUSER
+    QTest::addColumn<QString>("message"); // of the run; empty when it completed
+    QTest::addColumn<QString>("jobUser");
+
+    const QString refused = refusedObject.arg(QStringLiteral("TALLY"), QStringLiteral("QGPL"));
+    const QString bystander = QStringLiteral("BYSTANDER");
+    const QString current = QStringLiteral("*CURRENT");
+    QTest::newRow("stranger's entry") << bystander << Handing::Scheduled << current << refused << bystander;
+    QTest::newRow("stranger's queued job") << bystander << Handing::Queued << current << refused << bystander;
+    QTest::newRow("stranger's entry naming the batch profile")
+        << bystander << Handing::Scheduled << QStringLiteral("QPGMR")
+        << QStringLiteral("CPF2217 - Not authorized to user profile QPGMR.") << QString();
+    QTest::newRow("keeper's entry") << keeper << Handing::Scheduled << current << QString() << keeper;
+    QTest::newRow("keeper's queued job") << keeper << Handing::Queued << current << QString() << keeper;
+    QTest::newRow("officer's entry naming the keeper") << officer << Handing::Scheduled << keeper << QString() << keeper;
+}
+
+void tst_Authority::laterWorkRunsAsWhoeverHandedItIn()
+{
+    QFETCH(QString, user);
+    QFETCH(Handing, handing);
+    QFETCH(QString, runAs);
+    QFETCH(QString, message);
+    QFETCH(QString, jobUser);
+    auto maker = signedOn(keeper);
+    QVERIFY(maker);
+    for (const QString &statement : {QStringLiteral("CREATE TABLE QGPL.TALLY (N INTEGER)"),
+                                     QStringLiteral("DELETE FROM QGPL.TALLY"),
+                                     QStringLiteral("INSERT INTO QGPL.TALLY VALUES (1), (2), (3)")})
+        maker->execute(statement, QStringLiteral("YKSQLEXEC0"));
+    QCOMPARE(maker->command(QStringLiteral("GRTOBJAUT OBJ(QGPL/TALLY) OBJTYPE(*FILE) USER(QPGMR) AUT(*ALL)")).messages,
+             QStringList());
+    QVERIFY(m_host->query(QStringLiteral("YKDATA"), QStringLiteral("DELETE FROM YKSCD")).ok);
+    QVERIFY(m_host->query(QStringLiteral("QSYS"), QStringLiteral("DELETE FROM HSJOBHST")).ok);
+
+    auto client = signedOn(user);
+    QVERIFY(client);
+    const QString work = QStringLiteral("CLRPFM FILE(QGPL/TALLY)");
+    const QStringList handed = handing == Handing::Scheduled
+        ? client->execute(QStringLiteral("INSERT INTO YKSCD VALUES(7, 'YKAUTODBA', 'TALLYCLR', '*ONCE', '', '*CURRENT', "
+                                         "'''*CURRENT''', '', 'YKTCP', 'YKPGM', '*JOBD', '', '%1', 'clear','%2', '')")
+                              .arg(runAs, work),
+                          QStringLiteral("YKSQLEXEC0"))
+              .messages
+        : client->command(QStringLiteral("SBMJOB CMD(%1) JOB(TALLYCLR) JOBQ(YKAUTODBA)").arg(work)).messages;
+    QCOMPARE(handed, QStringList());
+
+    const QDateTime now(QDate(2027, 3, 1), QTime(9, 0));
+    m_host->setClock(now);
+    const QList<ScheduledRun> runs = m_host->advanceClock(now.addSecs(60));
+    QCOMPARE(runs.size(), 1);
+    QCOMPARE(runs.first().message, message);
+    QCOMPARE(runs.first().completed, message.isEmpty());
+    if (!jobUser.isEmpty())
+        QCOMPARE(runs.first().job.section(u'/', 1, 1), jobUser);
+    QCOMPARE(count(QStringLiteral("QGPL"), QStringLiteral("SELECT COUNT(*) FROM TALLY")), message.isEmpty() ? 0 : 3);
+    const QString status = message.isEmpty() ? QStringLiteral("COMPLETED") : QStringLiteral("FAILED");
+    QCOMPARE(count(QStringLiteral("QSYS"),
+                   QStringLiteral("SELECT COUNT(*) FROM HSJOBHST WHERE JOB = '%1' AND STATUS = '%2'").arg(runs.first().job, status)),
+             1);
+}
+
+// A user's own private authority to an object counts first, else its group profile's;
+// a grant to a group reaches only its members.
+void tst_Authority::groupGrantsCountAfterTheUsersOwn_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("toUser");     // GRTOBJAUT OBJ(OWNLIB/LEDGER) to the user, none when empty
+    QTest::addColumn<QString>("toGroup");    // the same to DBAGRP
+    QTest::addColumn<QString>("groupOn");    // the object DBAGRP's grant names: LEDGER or the library
+    QTest::addColumn<bool>("reads");
+    QTest::addColumn<bool>("changes");
+
+    const QString member = QStringLiteral("MEMBER");
+    const QString ledger = QStringLiteral("OWNLIB/LEDGER");
+    const QString library = QStringLiteral("OWNLIB");
+    QTest::newRow("nothing granted") << member << QString() << QString() << ledger << false << false;
+    QTest::newRow("group may read") << member << QString() << QStringLiteral("*USE") << ledger << true << false;
+    QTest::newRow("group may change") << member << QString() << QStringLiteral("*CHANGE") << ledger << true << true;
+    QTest::newRow("group may change the library")
+        << member << QString() << QStringLiteral("*CHANGE") << library << true << true;
+    QTest::newRow("own grant before the group's")
+        << member << QStringLiteral("*USE") << QStringLiteral("*ALL") << ledger << true << false;
+    QTest::newRow("own grant above the group's")
+        << member << QStringLiteral("*CHANGE") << QStringLiteral("*USE") << ledger << true << true;
+    QTest::newRow("not a member") << QStringLiteral("BYSTANDER") << QString() << QStringLiteral("*ALL") << ledger
+                                  << false << false;
+}
+
+void tst_Authority::groupGrantsCountAfterTheUsersOwn()
+{
+    QFETCH(QString, user);
+    QFETCH(QString, toUser);
+    QFETCH(QString, toGroup);
+    QFETCH(QString, groupOn);
+    QFETCH(bool, reads);
+    QFETCH(bool, changes);
+    auto maker = signedOn(owner);
+    QVERIFY(maker);
+    const auto grant = [&](const QString &object, const QString &profile, const QString &authority) {
+        const QString type = object.contains(u'/') ? QStringLiteral("*FILE") : QStringLiteral("*LIB");
+        const QString command = authority.isEmpty()
+            ? QStringLiteral("RVKOBJAUT OBJ(%1) OBJTYPE(%2) USER(%3)").arg(object, type, profile)
+            : QStringLiteral("GRTOBJAUT OBJ(%1) OBJTYPE(%2) USER(%3) AUT(%4)").arg(object, type, profile, authority);
+        return maker->command(command).messages;
+    };
+    QCOMPARE(grant(QStringLiteral("OWNLIB/LEDGER"), user, toUser), QStringList());
+    QCOMPARE(grant(groupOn, QStringLiteral("DBAGRP"), toGroup), QStringList());
+
+    auto client = signedOn(user);
+    QVERIFY(client);
+    const QString refused = refusedObject.arg(QStringLiteral("LEDGER"), QStringLiteral("OWNLIB"));
+    QCOMPARE(client->select(QStringLiteral("SELECT COUNT(*) FROM OWNLIB.LEDGER")).messages,
+             reads ? QStringList() : QStringList{refused});
+    QCOMPARE(client->execute(QStringLiteral("UPDATE OWNLIB.LEDGER SET AMOUNT = AMOUNT"), QStringLiteral("YKSQLEXEC0")).messages,
+             changes ? QStringList() : QStringList{refused});
+
+    QCOMPARE(grant(QStringLiteral("OWNLIB/LEDGER"), user, QString()), QStringList());
+    QCOMPARE(grant(groupOn, QStringLiteral("DBAGRP"), QString()), QStringList());
+}
+
+// An owner's table renamed is still its own, with the grants it gave.
+void tst_Authority::renamedTableKeepsItsOwnerAndGrants()
+{
+    auto maker = signedOn(owner);
+    auto reader = signedOn(granted);
+    auto stranger = signedOn(other);
+    QVERIFY(maker && reader && stranger);
+    const auto run = [](HostClient &client, const QString &statement) {
+        return client.execute(statement, QStringLiteral("YKSQLEXEC0")).messages;
+    };
+    QCOMPARE(run(*maker, QStringLiteral("CREATE TABLE QGPL.OLDNAME (A INTEGER)")), QStringList());
+    QCOMPARE(maker->command(QStringLiteral("GRTOBJAUT OBJ(QGPL/OLDNAME) OBJTYPE(*FILE) USER(GRANTED) AUT(*USE)")).messages,
+             QStringList());
+    QCOMPARE(run(*maker, QStringLiteral("ALTER TABLE QGPL.OLDNAME RENAME TO NEWNAME")), QStringList());
+    QCOMPARE(stranger->select(QStringLiteral("SELECT * FROM QGPL.NEWNAME")).messages,
+             QStringList{refusedObject.arg(QStringLiteral("NEWNAME"), QStringLiteral("QGPL"))});
+    QCOMPARE(reader->select(QStringLiteral("SELECT * FROM QGPL.NEWNAME")).messages, QStringList());
+    QCOMPARE(run(*reader, QStringLiteral("DROP TABLE QGPL.NEWNAME")),
+             QStringList{refusedObject.arg(QStringLiteral("NEWNAME"), QStringLiteral("QGPL"))});
+
+    // Renamed in a transaction, the owner's table is its own once committed; made and
+    // renamed in one, it is made under its new name.
+    QCOMPARE(maker->execute(QStringLiteral("ALTER TABLE QGPL.NEWNAME RENAME TO LATEST")).messages, QStringList());
+    QCOMPARE(maker->execute(QStringLiteral("CREATE TABLE QGPL.SCRATCH (A INTEGER)")).messages, QStringList());
+    QCOMPARE(maker->execute(QStringLiteral("ALTER TABLE QGPL.SCRATCH RENAME TO KEPT")).messages, QStringList());
+    QCOMPARE(maker->execute(QStringLiteral("COMMIT")).messages, QStringList());
+    for (const QString &table : {QStringLiteral("LATEST"), QStringLiteral("KEPT")})
+        QCOMPARE(stranger->select(QStringLiteral("SELECT * FROM QGPL.") + table).messages,
+                 QStringList{refusedObject.arg(table, QStringLiteral("QGPL"))});
+    QCOMPARE(reader->select(QStringLiteral("SELECT * FROM QGPL.LATEST")).messages, QStringList());
+}
+
+// The database monitor's output file is made, replaced or added to only by a user who
+// may do that to it.
+void tst_Authority::monitorFileNeedsTheAuthorityToMakeIt_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("outfile");
+    QTest::addColumn<bool>("replace");
+    QTest::addColumn<bool>("allowed");
+
+    QTest::newRow("in a library of another user") << other << QStringLiteral("OWNLIB/MONOUT") << false << false;
+    QTest::newRow("replacing another user's table") << other << QStringLiteral("OWNLIB/LEDGER") << true << false;
+    QTest::newRow("adding to another user's table") << other << QStringLiteral("OWNLIB/LEDGER") << false << false;
+    QTest::newRow("in a public library") << other << QStringLiteral("QGPL/OTHERMON") << true << true;
+    QTest::newRow("in its own library") << owner << QStringLiteral("OWNLIB/MONOUT") << true << true;
+    QTest::newRow("in the job's QTEMP") << other << QStringLiteral("QTEMP/MONOUT") << true << true;
+}
+
+void tst_Authority::monitorFileNeedsTheAuthorityToMakeIt()
+{
+    QFETCH(QString, user);
+    QFETCH(QString, outfile);
+    QFETCH(bool, replace);
+    QFETCH(bool, allowed);
+    const auto [library, file] = std::pair(outfile.section(u'/', 0, 0), outfile.section(u'/', 1));
+    const auto exists = [&] {
+        return library == QLatin1String("QTEMP")
+            || count(library, QStringLiteral("SELECT COUNT(*) FROM %1.sqlite_master WHERE name = '%2'").arg(library, file)) == 1;
+    };
+    const bool existed = exists();
+    auto client = signedOn(user);
+    QVERIFY(client);
+    const QString command = QStringLiteral("STRDBMON OUTFILE(%1) OUTMBR(*FIRST%2)")
+                                .arg(outfile, replace ? QStringLiteral(" *REPLACE") : QString());
+    QCOMPARE(client->command(command).messages,
+             allowed ? QStringList()
+                     : QStringList{QStringLiteral("CPF2189 - Not authorized to object %1 in %2 type *FILE.").arg(file, library)});
+    QCOMPARE(exists(), allowed || existed);
+    QCOMPARE(count(QStringLiteral("OWNLIB"), QStringLiteral("SELECT COUNT(*) FROM LEDGER")), 2);
+    // A file it made is its own.
+    if (allowed && !existed && library != QLatin1String("QTEMP")) {
+        auto outsider = signedOn(granted);
+        QVERIFY(outsider);
+        QCOMPARE(outsider->select(QStringLiteral("SELECT * FROM %1.%2").arg(library, file)).messages,
+                 QStringList{refusedObject.arg(file, library)});
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_Authority)
