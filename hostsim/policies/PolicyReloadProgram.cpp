@@ -15,7 +15,17 @@ bool isProfile(const QString &profile)
 
 } // namespace
 
-PolicyReloadProgram::PolicyReloadProgram(std::shared_ptr<PolicyBook> book) : m_book(std::move(book)) {}
+PolicyReloadProgram::PolicyReloadProgram(std::shared_ptr<PolicyBook> book)
+{
+    addReload(QStringLiteral("SECURITY"), [book](SqliteConnection &connection, const QString &profile, QString *error) {
+        return book->reload(connection, profile, error);
+    });
+}
+
+void PolicyReloadProgram::addReload(const QString &updateType, Reload reload)
+{
+    m_reloads.emplace_back(updateType, std::move(reload));
+}
 
 void PolicyReloadProgram::run(ProgramCall &call, HostSession &session)
 {
@@ -29,10 +39,14 @@ void PolicyReloadProgram::run(ProgramCall &call, HostSession &session)
                                             .arg(profile, type)});
         return;
     }
-    if (type != QLatin1String("SECURITY") && type != QLatin1String("*ALL"))
-        return;
-    QString error;
-    if (!m_book->reload(session.sql().connection(), profile, &error))
-        CallHelpers::sendMessage(call, {QStringLiteral("CPF9898"),
-                                        QStringLiteral("Policies of %1 not updated: %2").arg(profile, error)});
+    for (const auto &[updateType, reload] : m_reloads) {
+        if (type != updateType && type != QLatin1String("*ALL"))
+            continue;
+        QString error;
+        if (!reload(session.sql().connection(), profile, &error)) {
+            CallHelpers::sendMessage(call, {QStringLiteral("CPF9898"),
+                                            QStringLiteral("Policies of %1 not updated: %2").arg(profile, error)});
+            return;
+        }
+    }
 }
