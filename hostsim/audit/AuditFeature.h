@@ -5,7 +5,8 @@
 #include <QString>
 
 // The monitoring policies: the YKMONAUD table with the template columns that the
-// resources program's assignments use, and the guard of its changes.
+// resources program's assignments use, the guard of its changes, their reload through
+// YKAUDOPR and what they audit on every request (see AuditGuard).
 class AuditFeature : public HostFeature
 {
 public:

@@ -1,5 +1,9 @@
 #include "hostsim/HostSimulator.h"
+#include "hostsim/jobs/Job.h"
+#include "hostsim/sql/SqlQuoting.h"
 #include "tests/hostsim/HostClient.h"
+
+#include "hostaccess/wire/WireConstants.h"
 
 #include <QtTest>
 
@@ -29,10 +33,18 @@ private slots:
     void policyRowsAreThoseWithABlankTemplate();
     void onlyPrivilegeHoldersChangeThePolicies_data();
     void onlyPrivilegeHoldersChangeThePolicies();
+    void reloadedPolicyAuditsItsProfileOnly();
+    void policyAppliesDuringItsPeriod_data();
+    void policyAppliesDuringItsPeriod();
+    void keptJobLogOutlivesTheSession();
 
 private:
     std::unique_ptr<HostClient> signOn(const QString &user);
     QList<QVariantList> rows(const QString &sql);
+    void addPolicy(const QString &profile, const QString &code, const QString &flags,
+                   const QString &start = QStringLiteral("00:00:00"), const QString &end = QStringLiteral("00:00:00"),
+                   const QString &day = QStringLiteral("All"));
+    void reload(const QString &profile);
 
     QTemporaryDir m_dir;
     std::unique_ptr<HostSimulator> m_host;
@@ -51,6 +63,36 @@ void tst_MonitoringPolicies::init()
 {
     QVERIFY(m_host->query("YKDATA", "DELETE FROM YKMONAUD").ok);
     QVERIFY(m_host->query("YKDATA", "DELETE FROM YKPRIVUSR").ok);
+    QVERIFY(m_host->query("YKDATA", "DELETE FROM YKAUDLOG").ok);
+    QVERIFY(m_host->query("YKDATA", "DELETE FROM YKAUDJOBL").ok);
+    m_host->setClock(QDateTime(QDate(2026, 12, 14), QTime(9, 0))); // a Monday
+    reload(QStringLiteral("*ALL"));
+}
+
+// `flags`: AUDCNCT, AUDSQL, DEBUG, JOBLOG, AUDOPJL as "1,0,..."
+void tst_MonitoringPolicies::addPolicy(const QString &profile, const QString &code, const QString &flags,
+                                       const QString &start, const QString &end, const QString &day)
+{
+    const QStringList f = flags.split(',');
+    const QueryResult done = m_host->query(
+        "YKDATA", QStringLiteral("INSERT INTO YKMONAUD (PROFILE,STARTTIME,ENDTIME,EXITTYPE,ACGCDE,AUDCNCT,AUDSQL,DEBUG,"
+                                 "JOBLOG,OUTQ,LIBQ,AUDOPJL,DAYOFWEEK) VALUES(%1,'%2','%3','ODBC',%4,%5,%6,%7,%8,"
+                                 "'QPRINT','QGPL',%9,'%10')")
+                      .arg(SqlQuoting::literal(profile), start, end, SqlQuoting::literal(code), f.at(0), f.at(1),
+                           f.at(2), f.at(3), f.at(4))
+                      .arg(day));
+    QVERIFY2(done.ok, qPrintable(done.error));
+}
+
+void tst_MonitoringPolicies::reload(const QString &profile)
+{
+    const auto officer = signOn(QStringLiteral("QSECOFR"));
+    QVERIFY(officer);
+    const CallReply reply = officer->call(QStringLiteral("YKAUDOPR"),
+                                          {{"PROFILE", Wire::RemoteChar, 10, profile},
+                                           {"UPDATETYPE", Wire::RemoteChar, 9, QStringLiteral("MONITOR")}});
+    QVERIFY(reply.complete);
+    QCOMPARE(reply.messages, QStringList());
 }
 
 std::unique_ptr<HostClient> tst_MonitoringPolicies::signOn(const QString &user)
@@ -132,6 +174,93 @@ void tst_MonitoringPolicies::onlyPrivilegeHoldersChangeThePolicies()
     else
         QVERIFY2(reply.messages.value(0).startsWith("SQL0551"), qPrintable(reply.messages.value(0)));
     QCOMPARE(rows("SELECT COUNT(*) FROM YKMONAUD").value(0).value(0).toInt(), changed ? 1 : 0);
+}
+
+void tst_MonitoringPolicies::reloadedPolicyAuditsItsProfileOnly()
+{
+    addPolicy(QStringLiteral("ALICE"), QStringLiteral("O'HARA DEPT"), QStringLiteral("1,0,0,0,1"));
+    const QString statement = QStringLiteral("SELECT COUNT(*) FROM SAMPLE.ITEM");
+    {
+        const auto alice = signOn(QStringLiteral("ALICE"));
+        QVERIFY(alice);
+        QCOMPARE(alice->select(statement).messages, QStringList()); // not reloaded yet: not audited
+    }
+    QCOMPARE(rows("SELECT COUNT(*) FROM YKAUDLOG").value(0).value(0).toInt(), 0);
+    reload(QStringLiteral("ALICE"));
+    const auto alice = signOn(QStringLiteral("ALICE"));
+    const auto carol = signOn(QStringLiteral("CAROL"));
+    QVERIFY(alice && carol);
+    QCOMPARE(alice->select(statement).messages, QStringList());
+    QCOMPARE(carol->select(statement).messages, QStringList());
+    QCOMPARE(rows("SELECT PROFILE, ACGCDE, KIND, TEXT FROM YKAUDLOG WHERE KIND = 'REQUEST' AND TEXT LIKE 'SELECT%'"),
+             (QList<QVariantList>{{"ALICE", "O'HARA DEPT", "REQUEST", statement}}));
+    QCOMPARE(rows("SELECT COUNT(*) FROM YKAUDLOG WHERE KIND = 'CONNECT' AND PROFILE = 'ALICE'").value(0).value(0).toInt(),
+             1);
+    QCOMPARE(rows("SELECT COUNT(*) FROM YKAUDLOG WHERE PROFILE = 'CAROL'").value(0).value(0).toInt(), 0);
+}
+
+void tst_MonitoringPolicies::policyAppliesDuringItsPeriod_data()
+{
+    QTest::addColumn<QString>("day");
+    QTest::addColumn<int>("hour");
+    QTest::addColumn<bool>("audited");
+    QTest::newRow("inside") << "Monday" << 9 << true;
+    QTest::newRow("before") << "Monday" << 7 << false;
+    QTest::newRow("at its end") << "Monday" << 17 << false;
+    QTest::newRow("other day") << "Tuesday" << 9 << false;
+    QTest::newRow("every day") << "All" << 16 << true;
+}
+
+void tst_MonitoringPolicies::policyAppliesDuringItsPeriod()
+{
+    QFETCH(QString, day);
+    QFETCH(int, hour);
+    QFETCH(bool, audited);
+    addPolicy(QStringLiteral("ALICE"), QStringLiteral("*SAME"), QStringLiteral("0,1,0,0,0"), QStringLiteral("08:00:00"),
+              QStringLiteral("17:00:00"), day);
+    reload(QStringLiteral("ALICE"));
+    m_host->setClock(QDateTime(QDate(2026, 12, 14), QTime(hour, 0)));
+    const auto alice = signOn(QStringLiteral("ALICE"));
+    QVERIFY(alice);
+    QCOMPARE(alice->select(QStringLiteral("SELECT 1 FROM SAMPLE.ITEM")).messages, QStringList());
+    QCOMPARE(rows("SELECT COUNT(*) FROM YKAUDLOG WHERE TEXT = 'SELECT 1 FROM SAMPLE.ITEM'").value(0).value(0).toInt(),
+             audited ? 1 : 0);
+}
+
+void tst_MonitoringPolicies::keptJobLogOutlivesTheSession()
+{
+    addPolicy(QStringLiteral("ALICE"), QStringLiteral("PAYROLL"), QStringLiteral("0,0,1,1,1"));
+    addPolicy(QStringLiteral("CAROL"), QStringLiteral("PAYROLL"), QStringLiteral("0,0,1,0,1"));
+    reload(QStringLiteral("*ALL"));
+    const auto jobOf = [this](const QString &user) {
+        for (const auto &job : m_host->jobs().list())
+            if (job->status().currentUser == user)
+                return job->qualifiedName();
+        return QString();
+    };
+    QString aliceJob;
+    for (const char *user : {"ALICE", "CAROL"}) {
+        const auto client = signOn(QLatin1String(user));
+        QVERIFY(client);
+        QCOMPARE(client->select(QStringLiteral("SELECT 2 FROM SAMPLE.ITEM")).messages, QStringList());
+        if (aliceJob.isEmpty())
+            aliceJob = jobOf(QLatin1String(user));
+    }
+    QVERIFY(!aliceJob.isEmpty());
+    // A job leaves the active jobs once its session has ended.
+    QTRY_VERIFY(jobOf(QStringLiteral("ALICE")).isEmpty() && jobOf(QStringLiteral("CAROL")).isEmpty());
+    const QList<QVariantList> kept = rows("SELECT DISTINCT JOBNAME, OUTQ, LIBQ FROM YKAUDJOBL");
+    QCOMPARE(kept.size(), 1);
+    QCOMPARE(kept.first(), (QVariantList{aliceJob, "QPRINT", "QGPL"}));
+    const QStringList texts = [&] {
+        QStringList all;
+        for (const QVariantList &row : rows("SELECT TEXT FROM YKAUDJOBL ORDER BY SEQ"))
+            all << row.value(0).toString();
+        return all;
+    }();
+    for (const QString &expected : {QStringLiteral("Job accounting code set to PAYROLL."), QStringLiteral("Debug mode started"),
+                                    QStringLiteral("Database server request: SELECT 2 FROM SAMPLE.ITEM")})
+        QVERIFY2(texts.filter(expected).size() == 1, qPrintable(texts.join('\n')));
 }
 
 QTEST_MAIN(tst_MonitoringPolicies)
