@@ -1,7 +1,6 @@
 #include "hostsim/policies/PolicyReloadProgram.h"
 
 #include "hostsim/handlers/CallHelpers.h"
-#include "hostsim/policies/PolicyBook.h"
 #include "hostsim/server/HostSession.h"
 #include "hostsim/server/ProgramCall.h"
 #include "hostsim/storage/HostNames.h"
@@ -15,16 +14,9 @@ bool isProfile(const QString &profile)
 
 } // namespace
 
-PolicyReloadProgram::PolicyReloadProgram(std::shared_ptr<PolicyBook> book)
+void PolicyReloadProgram::addReloader(const QString &updateType, Reloader reloader)
 {
-    addReload(QStringLiteral("SECURITY"), [book](SqliteConnection &connection, const QString &profile, QString *error) {
-        return book->reload(connection, profile, error);
-    });
-}
-
-void PolicyReloadProgram::addReload(const QString &updateType, Reload reload)
-{
-    m_reloads.emplace_back(updateType, std::move(reload));
+    m_reloaders.append({updateType, std::move(reloader)});
 }
 
 void PolicyReloadProgram::run(ProgramCall &call, HostSession &session)
@@ -39,14 +31,12 @@ void PolicyReloadProgram::run(ProgramCall &call, HostSession &session)
                                             .arg(profile, type)});
         return;
     }
-    for (const auto &[updateType, reload] : m_reloads) {
+    for (const auto &[updateType, reload] : std::as_const(m_reloaders)) {
         if (type != updateType && type != QLatin1String("*ALL"))
             continue;
         QString error;
-        if (!reload(session.sql().connection(), profile, &error)) {
+        if (!reload(session.sql().connection(), profile, &error))
             CallHelpers::sendMessage(call, {QStringLiteral("CPF9898"),
                                             QStringLiteral("Policies of %1 not updated: %2").arg(profile, error)});
-            return;
-        }
     }
 }

@@ -2,30 +2,27 @@
 
 #include "hostsim/server/HostProgram.h"
 
+#include <QList>
 #include <QString>
 
 #include <functional>
-#include <memory>
-#include <vector>
 
-class PolicyBook;
 class SqliteConnection;
 
 // YKAUDOPR: makes the policies of one profile (or "*ALL") that the tables now hold the
 // ones in force. PROFILE Char 10, UPDATETYPE Char 9 ("SECURITY", "RESOURCES",
-// "MONITOR" or "*ALL"); the security policies are reloaded for SECURITY and *ALL, the
-// policies of other features for the update type they were added with and *ALL.
+// "MONITOR" or "*ALL"); each policy manager reloads for its own type and for *ALL.
 class PolicyReloadProgram : public HostProgram
 {
 public:
-    // Reloads the policies of a profile (or "*ALL") through the session's connection.
-    using Reload = std::function<bool(SqliteConnection &connection, const QString &profile, QString *error)>;
+    // Reads the rows of a profile ("*ALL": of every profile) through the connection.
+    using Reloader = std::function<bool(SqliteConnection &connection, const QString &profile, QString *error)>;
 
-    explicit PolicyReloadProgram(std::shared_ptr<PolicyBook> book);
-    // Before the host serves: `reload` runs for `updateType` and *ALL.
-    void addReload(const QString &updateType, Reload reload);
+    // Registered before the host serves.
+    void addReloader(const QString &updateType, Reloader reloader);
+
     void run(ProgramCall &call, HostSession &session) override;
 
 private:
-    std::vector<std::pair<QString, Reload>> m_reloads;
+    QList<std::pair<QString, Reloader>> m_reloaders;
 };

@@ -3,7 +3,6 @@
 #include "hostsim/authority/HostAuthority.h"
 #include "hostsim/commands/CommandJob.h"
 #include "hostsim/commands/HostCommand.h"
-#include "hostsim/policies/PoliciesFeature.h"
 #include "hostsim/policies/PolicyReloadProgram.h"
 #include "hostsim/resources/ExitInstallation.h"
 #include "hostsim/resources/ExitListProgram.h"
@@ -23,13 +22,13 @@ bool isExitCommand(const HostCommand &command)
 }
 
 // ADDRVEXIT FUNCTION(*cmd) installs the policy manager of a command, RMVRVEXIT removes it;
-// only those who may change the policies may.
+// only those who may change the resource policies may.
 CommandRegistry::Run exitCommand(std::shared_ptr<ExitInstallation> exits)
 {
     return [exits](const HostCommand &command, CommandJob &job, HostMessage *error) {
         const HostAuthority &authority = job.host.authority();
         if (!authority.isSecurityOfficer(job.userId)
-            && !authority.hasPrivilege(job.userId, PoliciesFeature::securityPrivilege(), HostAuthority::Unlisted::Refused)) {
+            && !authority.hasPrivilege(job.userId, ResourcesFeature::resourcesPrivilege(), HostAuthority::Unlisted::Refused)) {
             *error = HostAuthority::refusal(HostNames::programLibrary, command.name(), QStringLiteral("*CMD"));
             return false;
         }
@@ -50,6 +49,11 @@ CommandRegistry::Run exitCommand(std::shared_ptr<ExitInstallation> exits)
 
 } // namespace
 
+QString ResourcesFeature::resourcesPrivilege()
+{
+    return QStringLiteral("EDITUARES");
+}
+
 bool ResourcesFeature::createTables(const HostStorage &storage, QString *error) const
 {
     return storage.runScript(HostNames::dataLibrary, ResourceTables::dataLibrarySchema(), error)
@@ -58,20 +62,22 @@ bool ResourcesFeature::createTables(const HostStorage &storage, QString *error) 
 
 void ResourcesFeature::install(HostContext &host) const
 {
-    // The frames, templates and assignments change only for those who may change the
-    // policies, or the security officer, whatever the client checked.
+    // The frames, templates and assignments change only for those who hold the resource
+    // policy privilege, or the security officer, whatever the client checked.
     for (const char *table : {"YKTIME", "YKMONRES", "YKTEMPLSEC", "YKTEMPLRES", "YKTEMPLACT", "YKTEMPLAUD"})
-        host.authority().guardTable(HostNames::dataLibrary, QLatin1String(table), PoliciesFeature::securityPrivilege(),
+        host.authority().guardTable(HostNames::dataLibrary, QLatin1String(table), ResourcesFeature::resourcesPrivilege(),
                                     HostAuthority::Unlisted::Refused);
     const auto exits = std::make_shared<ExitInstallation>(host.storage());
     host.programs().add(QStringLiteral("YKRVINST"), std::make_shared<ExitListProgram>(exits));
     host.hostCommands().add([](const HostCommand &command, CommandJob &) { return isExitCommand(command); },
                             exitCommand(exits));
     const auto book = std::make_shared<GovernorBook>();
-    if (const auto reload = std::dynamic_pointer_cast<PolicyReloadProgram>(host.programs().find(QStringLiteral("YKAUDOPR"))))
-        reload->addReload(QStringLiteral("RESOURCES"), [book](SqliteConnection &connection, const QString &, QString *error) {
-            return book->reload(connection, error); // templates are shared: every profile's assignments at once
-        });
+    const auto reload = std::dynamic_pointer_cast<PolicyReloadProgram>(host.programs().find(QStringLiteral("YKAUDOPR")));
+    Q_ASSERT(reload); // the policies feature is installed first
+    // Templates are shared by profiles: every reload reads all assignments at once.
+    reload->addReloader(QStringLiteral("RESOURCES"), [book](SqliteConnection &connection, const QString &, QString *error) {
+        return book->reload(connection, error);
+    });
     host.addRequestGuard([book, exits](HostSession &session) {
         return std::make_unique<ResourceGuard>(session, book, exits);
     });

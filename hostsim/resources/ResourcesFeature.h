@@ -10,6 +10,10 @@
 class ResourcesFeature : public HostFeature
 {
 public:
+    // The product privilege that lets a profile change the resource policy tables and
+    // install or remove the policy manager.
+    static QString resourcesPrivilege();
+
     bool createTables(const HostStorage &storage, QString *error) const override;
     void install(HostContext &host) const override;
 };

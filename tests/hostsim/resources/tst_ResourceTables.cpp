@@ -89,8 +89,10 @@ void tst_ResourceTables::initTestCase()
     m_host = std::make_unique<HostSimulator>(m_dir.path());
     for (const char *user : {"ALICE", "BOB", "QSECOFR"})
         QVERIFY(m_host->addUser(QLatin1String(user), password));
-    // ALICE may change the policies; BOB has no row, which for the policies is no.
-    QVERIFY(m_host->query("YKDATA", "INSERT INTO YKPRIVUSR VALUES ('EDITUASEC', 'ALICE', 'YES')").ok);
+    // ALICE may change the resource policies and the assignment rows of the security and
+    // monitoring policies' tables; BOB has no row, which for the policies is no.
+    QVERIFY(m_host->query("YKDATA", "INSERT INTO YKPRIVUSR VALUES ('EDITUARES', 'ALICE', 'YES'), "
+                                    "('EDITUASEC', 'ALICE', 'YES'), ('EDITUAAUD', 'ALICE', 'YES')").ok);
     QVERIFY(m_host->start());
 }
 
@@ -238,8 +240,6 @@ void tst_ResourceTables::framesAndAssignmentsInTheClientsForms()
                  "INSERT INTO YKDATA/YKTIME (TIMEID, TIMENAME, TIMEDESC, TIMESTART, TIMEEND) "
                  "VALUES(42,'Late','Night shift','22:00:00','06:00:00')"});
     for (const char *table : {"YKMONAUD", "YKMONRES", "YKMONSEC"}) {
-        if (QLatin1String(table) == QLatin1String("YKMONAUD") && !m_host->query("YKDATA", "SELECT 1 FROM YKMONAUD").ok)
-            continue; // the monitoring policies' table comes with their feature
         for (const char *values : {"'SQLGOVERN',41,'ALICE','IBMCA'", "'BATCHLIMIT',42,'ALICE','RUNQRY'"})
             run(*alice, {QStringLiteral("INSERT INTO %1 (TEMPLNAME,TIMEID,PROFILE,EXITTYPE) VALUES(%2)")
                              .arg(QLatin1String(table), QLatin1String(values))});
@@ -250,17 +250,20 @@ void tst_ResourceTables::framesAndAssignmentsInTheClientsForms()
              (QList<QVariantList>{{"22:00:00", "06:00:00"}}));
     // A name read back with its trailing blank still matches (fixed-length comparison).
     QCOMPARE(alice->select(assignments + "AND TEMPLNAME = 'SQLGOVERN ' AND PROFILE = 'ALICE'").records.size(), 1);
-    run(*alice, {"DELETE FROM YKMONSEC WHERE TIMEID IN (42 )", "DELETE FROM YKMONRES WHERE TIMEID IN (42 )",
+    run(*alice, {"DELETE FROM YKMONAUD WHERE TIMEID IN (42 )", "DELETE FROM YKMONSEC WHERE TIMEID IN (42 )",
+                 "DELETE FROM YKMONRES WHERE TIMEID IN (42 )",
                  "DELETE FROM YKTIME   WHERE TIMEID IN (42)",
                  "DELETE FROM YKDATA/YKMONRES WHERE timeid <> 0 and timeid not in (select timeid from YKDATA/yktime)",
                  "DELETE FROM YKDATA/YKMONSEC WHERE timeid <> 0 and timeid not in (select timeid from YKDATA/yktime)",
+                 "DELETE FROM YKDATA/YKMONAUD WHERE timeid <> 0 and timeid not in (select timeid from YKDATA/yktime)",
                  // the frames 1 and 2 of the seeded assignments went with the rewrite
                  "delete from ykmonres where templname = 'SQLGOVERN ' and profile = 'ALICE' and timeid = 41"});
     QCOMPARE(alice->select(assignments + "AND PROFILE = 'ALICE'").records.size(), 0);
     QCOMPARE(rows("SELECT COUNT(*) FROM YKMONRES"), (QList<QVariantList>{{0}}));
     QCOMPARE(rows("SELECT COUNT(*) FROM YKMONSEC WHERE TIMEID = 0"), securityRows);
-    QCOMPARE(rows("SELECT TEMPLNAME, TIMEID FROM YKMONSEC WHERE PROFILE = 'ALICE'"),
-             (QList<QVariantList>{{"SQLGOVERN", 41}}));
+    for (const char *table : {"YKMONSEC", "YKMONAUD"})
+        QCOMPARE(rows(QStringLiteral("SELECT TEMPLNAME, TIMEID FROM %1 WHERE PROFILE = 'ALICE'").arg(QLatin1String(table))),
+                 (QList<QVariantList>{{"SQLGOVERN", 41}}));
 }
 
 void tst_ResourceTables::exitInstallationFollowsTheCommands()
