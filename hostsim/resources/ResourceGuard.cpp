@@ -97,15 +97,14 @@ RequestGuard::Admission ResourceGuard::admit(const CallRequest &request)
                                     .arg(user, policy.name)},
                     {}};
     }
+    if (policy.hasThresholds())
+        event.estimate = estimate(statement);
     if (policy.trackStatements) {
         event.event = QStringLiteral("SQL");
         log(event);
     }
     if (policy.takeActions)
         applyDefaults(policy, event);
-    if (!policy.hasThresholds())
-        return {};
-    event.estimate = estimate(statement);
     const int reached = policy.thresholdReached(event.estimate);
     if (reached < 0)
         return {};

@@ -3,6 +3,8 @@
 #include "hostsim/jobs/JobTable.h"
 #include "tests/hostsim/HostClient.h"
 
+#include "platform/report/ReportDefinition.h"
+
 #include "hostaccess/wire/WireConstants.h"
 
 #include <QtTest>
@@ -59,6 +61,8 @@ private slots:
     void actionsWithBadValuesFailAndAreLogged_data();
     void actionsWithBadValuesFailAndAreLogged();
     void trackingRowsFollowTheTrackingOptions();
+    void reportsReadThePoliciesAndTheEvents_data();
+    void reportsReadThePoliciesAndTheEvents();
 
 private:
     void addTemplate(const QString &name, bool takeActions, bool allowAccess, const QStringList &actions,
@@ -381,9 +385,72 @@ void tst_ResourceGovernor::trackingRowsFollowTheTrackingOptions()
     QVERIFY(alice);
     QCOMPARE(alice->select(light).messages, QStringList());
     QCOMPARE(alice->select(medium).messages, QStringList());
-    QCOMPARE(events("ALICE"), (QStringList{"CNCT  0 N 0", "SQL  0 N 0", "DFT  0 N 0", "SQL  0 N 0"}));
+    // Statement rows carry their estimate; threshold 1's job change is not logged.
+    QCOMPARE(events("ALICE"), (QStringList{"CNCT  0 N 0", "SQL  0 N 1", "DFT  0 N 1", "SQL  0 N 2"}));
+    QCOMPARE(m_host->jobs().find(rows("SELECT JOBNAME FROM YKRVLOG").value(0).value(0).toString().trimmed())
+                 ->status()
+                 .runPriority,
+             40);
     QCOMPARE(rows("SELECT STATEMENT, TEMPLNAME, TIMEID, EXITTYPE FROM YKRVLOG WHERE EVENT = 'SQL' ORDER BY rowid"),
              (QList<QVariantList>{{light, "TRACKED", 1, "IBMCA"}, {medium, "TRACKED", 1, "IBMCA"}}));
+}
+
+void tst_ResourceGovernor::reportsReadThePoliciesAndTheEvents_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("rows"); // after the governed requests below, on the seeded policies
+    // The assignment reports read the seeded assignments that have a frame.
+    QTest::newRow("by product") << "ADJUSTMENT HISTORY BY PRODUCT.RPT" << 3;
+    QTest::newRow("user policy by product") << "USER TO POLICY BY PRODUCT.RPT" << 1;
+    QTest::newRow("policies by interface") << "FENDRALUX POLICIES.RPT" << 1;
+    QTest::newRow("user policies by time") << "USER TO POLICY BY TIME.RPT" << 1;
+    QTest::newRow("assigned by interface") << "PRODUCT TO POLICY.RPT" << 1;
+    QTest::newRow("operation detail") << "OPERATION DETAIL BY USER.RPT" << 3;
+    QTest::newRow("threshold adjustments") << "ADJUSTMENT THESHOLD BY USER.RPT" << 3;
+    QTest::newRow("history") << "ADJUSTMENT HISTORY SYSTEM.RPT" << 4;
+    QTest::newRow("history by user") << "ADJUSTMENT HISTORY BY USER.RPT" << 4;
+    QTest::newRow("summary by product") << "ADJUSTMENT SUMMARY BY PRODUCT.RPT" << 2;
+    QTest::newRow("threshold history") << "ADJUSTMENT THRESHOLD HISTORY.RPT" << 3;
+    QTest::newRow("summary by type") << "ADJUSTMENT SUMMARY BY TYPE.RPT" << 4;
+    QTest::newRow("threshold by product") << "ADJUSTMENT THRESHOLD BY PRODUCT.RPT" << 2;
+    QTest::newRow("operations by user") << "OPERATION SUMMARY BY USER.RPT" << 1;
+    QTest::newRow("operations") << "OPERATION SUMMARY.RPT" << 1;
+    QTest::newRow("estimates by user") << "OPERATION TIME ESTIMATES SUMMARY BY USER.RPT" << 1;
+    QTest::newRow("estimates") << "OPERATION TIME ESTIMATES SUMMARY.RPT" << 1;
+}
+
+void tst_ResourceGovernor::reportsReadThePoliciesAndTheEvents()
+{
+    QFETCH(QString, file);
+    QFETCH(int, rows);
+    // Statements tracked; a log action at threshold 1, log and warned cancel at 2.
+    addTemplate("LIMITS", true, true, {"2:" + logAction, "3:" + logAction, "3:" + cancelWarned},
+                "'*SYSVAL', '2', '*SYSVAL', '*NONE', '*SAME', '*SAME', ' ', '*SAME', ' ', 'QUSRSYS', '*SAME', '*SAME'",
+                "0, 1, 1, 1, 1, 1, 0, 0, 0, 1");
+    assign("LIMITS", "ALICE");
+    reload();
+    const auto alice = signOn("ALICE");
+    QVERIFY(alice);
+    for (const QString &statement : {light, medium, heavy})
+        alice->select(statement);
+    // T1 L, T2 L, WARN, T2 E and three statements.
+    QCOMPARE(events("ALICE").size(), 7);
+
+    ReportDefinition definition;
+    QString error;
+    QVERIFY2(ReportDefinition::load(QStringLiteral(RESOURCEREPORTS "/") + file, &definition, &error), qPrintable(error));
+    const auto officer = signOn("QSECOFR");
+    QVERIFY(officer);
+    const CallReply report = officer->select(definition.statement());
+    QCOMPARE(report.messages, QStringList());
+    QCOMPARE(report.records.size(), rows);
+    QStringList returned;
+    for (const FieldDescription &field : report.fields)
+        returned << field.name.trimmed().toUpper();
+    for (const ReportDefinition::Column &column : definition.columns)
+        QVERIFY2(returned.contains(column.name.toUpper()), qPrintable(column.name));
+    if (!definition.groupColumn.isEmpty())
+        QVERIFY(returned.contains(definition.groupColumn.toUpper()));
 }
 
 QTEST_GUILESS_MAIN(tst_ResourceGovernor)
