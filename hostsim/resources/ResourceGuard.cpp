@@ -13,20 +13,28 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
 const QString interfaceExit = QStringLiteral("ODBC");
 constexpr int estimateCacheSize = 256;
 
-// The statement an SQL request carries; empty for other requests.
+// The statement an SQL request carries (cut at its SQLLEN, as the SQL programs read it);
+// empty for other requests.
 QString statementOf(const CallRequest &request)
 {
     for (const char *name : {"SQLSTMT", "SQL"}) {
         const auto text = request.text(QLatin1String(name));
-        if (text)
-            return text.value().trimmed();
+        if (!text)
+            continue;
+        QString statement = text.value();
+        const auto length = request.number(QStringLiteral("SQLLEN"));
+        if (length && length.value() > 0 && length.value() < statement.size())
+            statement.truncate(length.value());
+        return statement.trimmed();
     }
     return {};
 }
@@ -122,8 +130,9 @@ int ResourceGuard::estimate(const QString &statement)
     ExplainResult result;
     SqlError failure;
     // A statement that cannot be explained is estimated at nothing: it fails by itself.
-    const int seconds =
-        StatementExplain::explain(m_session.sql(), statement, &result, &failure) ? int(std::ceil(result.seconds)) : 0;
+    const int seconds = StatementExplain::explain(m_session.sql(), statement, &result, &failure)
+        ? int(std::min(std::ceil(result.seconds), double(std::numeric_limits<int>::max())))
+        : 0;
     if (m_estimates.size() >= estimateCacheSize)
         m_estimates.clear();
     m_estimates.insert(statement, seconds);
