@@ -2,6 +2,7 @@
 
 #include "hostsim/advisor/AdvisorFeature.h"
 #include "hostsim/analysis/AnalysisFeature.h"
+#include "hostsim/audit/AuditFeature.h"
 #include "hostsim/autodba/AutoDbaFeature.h"
 #include "hostsim/authority/SpecialAuthority.h"
 #include "hostsim/autodbaexec/AutoDbaExecFeature.h"
@@ -10,6 +11,7 @@
 #include "hostsim/indexes/IndexesFeature.h"
 #include "hostsim/policies/PoliciesFeature.h"
 #include "hostsim/reports/ReportsFeature.h"
+#include "hostsim/resources/ResourcesFeature.h"
 #include "hostsim/scheduler/ScheduleTables.h"
 #include "hostsim/sample/SampleFeature.h"
 #include "hostsim/server/HostContext.h"
@@ -33,6 +35,7 @@ const QList<const HostFeature *> &features()
     static const UsageFeature usage;
     static const ReportsFeature reports;
     static const PoliciesFeature policies;
+    static const ResourcesFeature resources;
     static const AnalysisFeature analysis;
     static const AutoDbaFeature autoDba;
     static const AutoDbaExecFeature autoDbaActions;
@@ -42,9 +45,10 @@ const QList<const HostFeature *> &features()
     static const AdvisorFeature advisor;
     static const ExplainFeature explain;
     static const WorkManagementFeature workManagement;
-    static const QList<const HostFeature *> all = {&usage,   &reports, &policies,   &analysis, &autoDba,
+    static const AuditFeature audit;
+    static const QList<const HostFeature *> all = {&usage,   &reports, &policies,   &resources, &analysis, &autoDba,
                                                    &autoDbaActions, &sample,  &indexes,    &sqlSources, &advisor,
-                                                   &explain, &workManagement};
+                                                   &explain, &workManagement, &audit};
     return all;
 }
 

@@ -1,0 +1,161 @@
+// What the resource governor adds to a statement: on a host holding 50 templates and 500
+// assignments, with the ODBC policy manager installed and the policies reloaded, one
+// session whose user has a template assigned (thresholds its statements do not reach, so
+// that only the governing itself is measured: finding the template, the statement's
+// estimate, the job's defaults) and one session of a user with none run the same
+// statements over loopback. Rounds alternate which session runs first; prints the cold
+// round, the median and spread of the rest per statement, and their ratio round by round.
+//
+//   bench_ResourceGovernor [statements per round] [rounds]      (default 400, 15)
+
+#include "tests/hostsim/HostClient.h"
+
+#include "hostsim/HostSimulator.h"
+#include "hostsim/jobs/Job.h"
+#include "hostsim/jobs/JobTable.h"
+
+#include "hostaccess/wire/WireConstants.h"
+
+#include "bench/common/Timings.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+const QString password = QStringLiteral("bench-Pw1");
+constexpr int templates = 50;
+constexpr int assignments = 500;
+
+const QStringList statements = {
+    QStringLiteral("SELECT NAME, CITY FROM SAMPLE.CUSTOMER WHERE CUSTNO = 42"),
+    QStringLiteral("SELECT COUNT(*) FROM SAMPLE.ITEM"),
+    QStringLiteral("SELECT ORDERNO, ORDERDATE FROM SAMPLE.ORDERS WHERE ORDERNO = 1000"),
+    QStringLiteral("SELECT ITEMNO, QTY FROM SAMPLE.ORDERLINE WHERE ORDERNO = 77"),
+    QStringLiteral("SELECT DESCR FROM SAMPLE.ITEM WHERE ITEMNO = 500"),
+};
+
+bool ok(const QueryResult &result)
+{
+    if (!result.ok)
+        std::fprintf(stderr, "%s\n", qPrintable(result.error));
+    return result.ok;
+}
+
+bool seedPolicies(HostSimulator &host)
+{
+    if (!ok(host.query("YKDATA", "INSERT INTO YKTIME VALUES (99, 'All day', 'All day', '00:00:00', '00:00:00')")))
+        return false;
+    for (int i = 0; i < templates; ++i) {
+        const QString name = QStringLiteral("BENCH%1").arg(i, 2, 10, QLatin1Char('0'));
+        if (!ok(host.query("YKDATA", QStringLiteral("INSERT INTO YKTEMPLSEC VALUES ('%1', 'bench', 'IBMCA', 1, 1, "
+                                                    "'*NONE', ' ')").arg(name)))
+            || !ok(host.query("YKDATA", QStringLiteral("INSERT INTO YKTEMPLRES VALUES ('%1', 'bench', 'IBMCA', 1, "
+                                                       "'*SYSVAL', '2', '600', '*NONE', '*SAME', '*SAME', ' ', '*SAME', "
+                                                       "' ', 'QUSRSYS', '*SAME', '*SAME', 60, 1, 300, 0, 0, 0, 0, 0)")
+                                            .arg(name)))
+            || !ok(host.query("YKDATA", QStringLiteral("INSERT INTO YKTEMPLACT (TEMPLNAME, THRESHOLD, ACTION) "
+                                                       "VALUES ('%1', 60, 'L')").arg(name)))
+            || !ok(host.query("YKDATA", QStringLiteral("INSERT INTO YKTEMPLAUD (TEMPLNAME, TEMPLDESC, EXITTYPE) "
+                                                       "VALUES ('%1', 'bench', 'IBMCA')").arg(name))))
+            return false;
+    }
+    for (int i = 0; i < assignments - 1; ++i) {
+        if (!ok(host.query("YKDATA", QStringLiteral("INSERT INTO YKMONRES VALUES ('BENCH%1', 99, 'USR%2', 'IBMCA')")
+                                         .arg(i % templates, 2, 10, QLatin1Char('0'))
+                                         .arg(i, 4, 10, QLatin1Char('0')))))
+            return false;
+    }
+    return ok(host.query("YKDATA", "INSERT INTO YKMONRES VALUES ('BENCH07', 99, 'GOVERNED', 'IBMCA')"));
+}
+
+bool signedOn(HostClient &client, const HostSimulator &host, const QString &user)
+{
+    return client.connectTo(host.port()) && client.signOn(user, password);
+}
+
+bool prepare(HostSimulator &host)
+{
+    for (const char *user : {"QSECOFR", "GOVERNED", "FREE"}) {
+        if (!host.addUser(QLatin1String(user), password))
+            return false;
+    }
+    if (!host.start() || !seedPolicies(host))
+        return false;
+    host.setClock(QDateTime::currentDateTime());
+    HostClient officer;
+    if (!signedOn(officer, host, QStringLiteral("QSECOFR")))
+        return false;
+    const CallReply installed = officer.command(QStringLiteral("ADDRVEXIT FUNCTION(*ODBC)"));
+    const CallReply reloaded = officer.call(QStringLiteral("YKAUDOPR"),
+                                            {{"PROFILE", Wire::RemoteChar, 10, QStringLiteral("*ALL")},
+                                             {"UPDATETYPE", Wire::RemoteChar, 9, QStringLiteral("RESOURCES")}});
+    if (!installed.messages.isEmpty() || !reloaded.messages.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable((installed.messages + reloaded.messages).join(u'|')));
+        return false;
+    }
+    return true;
+}
+
+// Seconds per statement of `count` statements, or -1 when one failed.
+double run(HostClient &session, int count)
+{
+    bool failed = false;
+    const double seconds = secondsOf([&] {
+        for (int i = 0; i < count && !failed; ++i) {
+            const CallReply reply = session.select(statements.at(i % statements.size()));
+            if (!reply.messages.isEmpty()) {
+                std::fprintf(stderr, "%s\n", qPrintable(reply.messages.join(u'|')));
+                failed = true;
+            }
+        }
+    });
+    return failed ? -1 : seconds / count;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int count = argc > 1 ? std::max(1, std::atoi(argv[1])) : 400;
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 15;
+    QTemporaryDir dir;
+    QString error;
+    if (!HostSimulator::initHost(dir.path(), &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    HostSimulator host(dir.path());
+    HostClient governed;
+    HostClient free;
+    if (!prepare(host) || !signedOn(governed, host, QStringLiteral("GOVERNED")) || !signedOn(free, host, QStringLiteral("FREE")))
+        return 1;
+    Timings governedTimes;
+    Timings freeTimes;
+    for (int round = 0; round <= rounds; ++round) {
+        const bool governedFirst = round % 2 == 0;
+        const double first = run(governedFirst ? governed : free, count);
+        const double second = run(governedFirst ? free : governed, count);
+        if (first < 0 || second < 0)
+            return 1;
+        governedTimes.add(governedFirst ? first : second);
+        freeTimes.add(governedFirst ? second : first);
+    }
+    governedTimes.print("a governed statement", 1e6, "us");
+    freeTimes.print("an ungoverned statement", 1e6, "us");
+    Timings::printRatio("governed / ungoverned", governedTimes, freeTimes);
+    std::printf("governed statements per second: %.0f, ungoverned: %.0f\n", 1.0 / governedTimes.median(),
+                1.0 / freeTimes.median());
+    // The governor did govern: its template's query time limit is the governed job's.
+    for (const auto &job : host.jobs().list()) {
+        const QString user = job->status().currentUser;
+        if (user == QLatin1String("GOVERNED") || user == QLatin1String("FREE"))
+            std::printf("query time limit of %s's job: %s\n", qPrintable(user), qPrintable(job->attributes().queryTimeLimit));
+    }
+    return 0;
+}
