@@ -9,6 +9,7 @@
 #include "hostsim/catalogue/CatalogueFiles.h"
 #include "hostsim/explain/ExplainFeature.h"
 #include "hostsim/indexes/IndexesFeature.h"
+#include "hostsim/oneworld/OneWorldFeature.h"
 #include "hostsim/policies/PoliciesFeature.h"
 #include "hostsim/reports/ReportsFeature.h"
 #include "hostsim/resources/ResourcesFeature.h"
@@ -46,9 +47,10 @@ const QList<const HostFeature *> &features()
     static const ExplainFeature explain;
     static const WorkManagementFeature workManagement;
     static const AuditFeature audit;
+    static const OneWorldFeature oneWorld;
     static const QList<const HostFeature *> all = {&usage,   &reports, &policies,   &resources, &analysis, &autoDba,
                                                    &autoDbaActions, &sample,  &indexes,    &sqlSources, &advisor,
-                                                   &explain, &workManagement, &audit};
+                                                   &explain, &workManagement, &audit, &oneWorld};
     return all;
 }
 

@@ -21,8 +21,7 @@ struct MonitorState
     bool JdeIniEdited = false;
 
     // Where the JDE.INI source member lives (library and source file); asked first
-    // without and then with the location dialog. Empty until the OneWorld settings
-    // are part of the program.
+    // without and then with the location dialog.
     struct JdeIniLocation
     {
         QString library;

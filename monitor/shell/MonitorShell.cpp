@@ -8,6 +8,8 @@
 #include "clientshell/policies/TMainUasWizForm.h"
 #include "monitor/activeusers/TSysForm.h"
 #include "monitor/common/MonitorState.h"
+#include "monitor/oneworld/JdeIniEditing.h"
+#include "monitor/policies/Taudform.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/InputFilter.h"
@@ -114,7 +116,7 @@ void openTool(ProgramShell &shell, const Tool &tool)
         shell.ActivateView(QString::fromLatin1(tool.view));
 }
 
-void buildMenus(ProgramShell &shell)
+void buildMenus(ProgramShell &shell, MonitorState &state)
 {
     QMenu *menu = shell.menuBar()->addMenu(QStringLiteral("&Tools"));
     menu->setObjectName(QStringLiteral("Tools1"));
@@ -156,8 +158,10 @@ void buildMenus(ProgramShell &shell)
     bar->addSeparator();
     button("DashboardButton", QStringLiteral("Save dashboard dialogue"), QStyle::SP_DialogSaveButton,
            [] { notThereYet(QStringLiteral("The dashboard")); });
-    button("JdeIniButton", QStringLiteral("Edit JDE.INI on iSeries"), QStyle::SP_FileIcon,
-           [] { notThereYet(QStringLiteral("The JDE.INI editor")); });
+    button("JdeIniButton", QStringLiteral("Edit JDE.INI on iSeries"), QStyle::SP_FileIcon, [&shell, &state] {
+        if (!InputFilter::isInstalled())
+            JdeIniEditing::EditJdeIniFile(shell.toolContext(), state, &shell);
+    });
     bar->addSeparator();
     button("OptionsButton", QStringLiteral("Options"), QStyle::SP_FileDialogStart,
            [&shell] { shell.runCommand(ViewRegistry::Command::Options); });
@@ -252,7 +256,12 @@ ProgramDescription describe(const std::shared_ptr<MonitorState> &state)
                   [state](const ViewRequest &request, QWidget *parent) -> QWidget * {
                       return new TSysForm(request.context, *state, parent);
                   });
-    description.buildMenus = &buildMenus;
+    views.addView(QStringLiteral("ODBCAUDIT"), ViewRegistry::Placement::MdiChild,
+                  [](const ViewRequest &request, QWidget *parent) -> QWidget * {
+                      return new Taudform(request.context, parent);
+                  });
+    state->jdeIniLocation = [](bool askUser) { return JdeIniEditing::GetJdeIniLocation(nullptr, askUser); };
+    description.buildMenus = [state](ProgramShell &shell) { buildMenus(shell, *state); };
     description.afterSignOn = [](ProgramShell &shell) {
         // The dashboard restore comes with a later version: no dashboard is ever found.
         if (TMainUasWizForm::showAfterSignOn())

@@ -1,0 +1,138 @@
+#include "hostsim/oneworld/CopyFileCommand.h"
+
+#include "hostsim/authority/HostAuthority.h"
+#include "hostsim/commands/CommandJob.h"
+#include "hostsim/commands/HostCommand.h"
+#include "hostsim/indexes/SourceFiles.h"
+#include "hostsim/server/HostContext.h"
+#include "hostsim/sql/SqlMessages.h"
+#include "hostsim/sql/SqlQuoting.h"
+#include "hostsim/storage/HostStorage.h"
+#include "hostsim/sql/SqliteConnection.h"
+#include "hostsim/storage/HostNames.h"
+
+namespace {
+
+struct Member
+{
+    QString library;
+    QString file;
+    QString member;
+};
+
+Member memberOf(const HostCommand &command, const QString &fileKeyword, const QString &memberKeyword)
+{
+    auto [library, file] = HostCommand::qualifiedName(command.value(fileKeyword));
+    if (library.isEmpty() || library.startsWith(u'*'))
+        library = HostNames::generalLibrary;
+    return {library, file, command.value(memberKeyword)};
+}
+
+bool isValid(const Member &member, HostMessage *error)
+{
+    for (const QString &name : {member.library, member.file, member.member}) {
+        if (!HostNames::isValidName(name)) {
+            *error = {QStringLiteral("CPD0071"), QStringLiteral("Value %1 is not a valid name.").arg(name)};
+            return false;
+        }
+    }
+    return true;
+}
+
+// The target file and member exist afterwards, the member emptied when asked.
+bool prepareTarget(const HostCommand &command, CommandJob &job, const Member &to, HostMessage *error)
+{
+    const SourceFiles sources(job.host.storage());
+    HostAuthority &authority = job.host.authority();
+    if (!sources.isSourceFile(to.library, to.file)) {
+        if (command.value(QStringLiteral("CRTFILE")) != QLatin1String("*YES")) {
+            *error = SourceFiles::fileNotFound(to.library, to.file);
+            return false;
+        }
+        if (!authority.allows(job.userId, ObjectOperation::Create, to.library, to.file)) {
+            *error = HostAuthority::refusal(to.library, to.file);
+            return false;
+        }
+        if (!sources.createFile(to.library, to.file, QString(), error))
+            return false;
+        // A file made in a product library stays under the library's privileges, whoever made it.
+        if (!HostAuthority::isProductLibrary(to.library))
+            authority.objectCreated(job.userId, to.library, to.file);
+    } else if (!authority.allows(job.userId, ObjectOperation::Change, to.library, to.file)) {
+        *error = HostAuthority::refusal(to.library, to.file);
+        return false;
+    }
+    if (!sources.memberExists(to.library, to.file, to.member))
+        return sources.addMember(to.library, to.file, to.member, QStringLiteral("TXT"), error);
+    if (command.value(QStringLiteral("MBROPT")) == QLatin1String("*REPLACE"))
+        return sources.clearMember(to.library, to.file, to.member, error);
+    if (command.value(QStringLiteral("MBROPT")) == QLatin1String("*ADD"))
+        return true;
+    *error = {QStringLiteral("CPF2864"), QStringLiteral("Not authorized to add records to member %1 of file %2 in "
+                                                        "library %3: MBROPT(*REPLACE) or MBROPT(*ADD) needed.")
+                                             .arg(to.member, to.file, to.library)};
+    return false;
+}
+
+// On connections of their own, as the other member commands work: the job's own
+// connection may hold a snapshot of the target library.
+bool copyRecords(const HostStorage &storage, const Member &from, const Member &to, HostMessage *error)
+{
+    ResultTable records;
+    SqlError failure;
+    if (!SqliteConnection::runOnce(storage.libraryPath(from.library),
+                                   QStringLiteral("SELECT SRCSEQ, SRCDAT, SRCDTA FROM %1 WHERE SRCMBR = ? ORDER BY SRCSEQ")
+                                       .arg(SqlQuoting::identifier(from.file)),
+                                   {from.member}, &records, &failure)) {
+        *error = SqlMessages::fromSqlite(failure);
+        return false;
+    }
+    if (records.rows.isEmpty())
+        return true;
+    QStringList values;
+    QVariantList bindings;
+    for (const QVariantList &record : std::as_const(records.rows)) {
+        values << QStringLiteral("(?, ?, ?, ?)");
+        bindings << to.member << record;
+    }
+    ResultTable ignored;
+    if (!SqliteConnection::runOnce(storage.libraryPath(to.library),
+                                   QStringLiteral("INSERT INTO %1 (SRCMBR, SRCSEQ, SRCDAT, SRCDTA) VALUES %2")
+                                       .arg(SqlQuoting::identifier(to.file), values.join(u',')),
+                                   bindings, &ignored, &failure)) {
+        *error = SqlMessages::fromSqlite(failure);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool CopyFileCommand::handles(const HostCommand &command, CommandJob &job)
+{
+    if (command.name() != QLatin1String("CPYF"))
+        return false;
+    const Member from = memberOf(command, QStringLiteral("FROMFILE"), QStringLiteral("FROMMBR"));
+    return SourceFiles(job.host.storage()).isSourceFile(from.library, from.file);
+}
+
+bool CopyFileCommand::run(const HostCommand &command, CommandJob &job, HostMessage *error)
+{
+    const Member from = memberOf(command, QStringLiteral("FROMFILE"), QStringLiteral("FROMMBR"));
+    Member to = memberOf(command, QStringLiteral("TOFILE"), QStringLiteral("TOMBR"));
+    if (to.member.isEmpty() || to.member == QLatin1String("*FIRST") || to.member == QLatin1String("*FROMMBR"))
+        to.member = from.member;
+    if (!isValid(from, error) || !isValid(to, error))
+        return false;
+    if (!SourceFiles(job.host.storage()).memberExists(from.library, from.file, from.member)) {
+        *error = SourceFiles::memberNotFound(from.library, from.file, from.member);
+        return false;
+    }
+    if (!job.host.authority().allows(job.userId, ObjectOperation::Read, from.library, from.file)) {
+        *error = HostAuthority::refusal(from.library, from.file);
+        return false;
+    }
+    if (!prepareTarget(command, job, to, error))
+        return false;
+    return copyRecords(job.host.storage(), from, to, error);
+}

@@ -1,0 +1,115 @@
+#include "hostsim/oneworld/OneWorldFeature.h"
+
+#include "hostsim/authority/HostAuthority.h"
+#include "hostsim/commands/CommandJob.h"
+#include "hostsim/indexes/SourceFiles.h"
+#include "hostsim/oneworld/CopyFileCommand.h"
+#include "hostsim/oneworld/CorrelationProgram.h"
+#include "hostsim/oneworld/JdeIniLocationProgram.h"
+#include "hostsim/oneworld/OneWorldSettings.h"
+#include "hostsim/oneworld/OneWorldUsersProgram.h"
+#include "hostsim/server/HostContext.h"
+#include "hostsim/sql/SqliteConnection.h"
+#include "hostsim/storage/HostNames.h"
+#include "hostsim/storage/HostStorage.h"
+#include "hostsim/workmanagement/JobFolders.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+const char *const systemTables =
+    "CREATE TABLE F0092 (ULUSER CHAR(10) COLLATE RTRIM NOT NULL PRIMARY KEY, "
+    "ULUGRP CHAR(10) COLLATE RTRIM NOT NULL, ULDESC CHAR(50) COLLATE RTRIM NOT NULL);"
+    "INSERT INTO F0092 VALUES ('JSMITH', 'ACCTGRP', 'Accounts payable clerk'), "
+    "('MJONES', 'ACCTGRP', 'General ledger accountant'), ('PLEE', 'DISTGRP', 'Warehouse planner'), "
+    "('KWONG', 'DISTGRP', 'Shipping supervisor'), ('JDE', '', 'OneWorld system user');"
+    "CREATE TABLE F98OWSEC (SCUSER CHAR(10) COLLATE RTRIM NOT NULL PRIMARY KEY, "
+    "SCSECUSR CHAR(10) COLLATE RTRIM NOT NULL);"
+    "INSERT INTO F98OWSEC VALUES ('JSMITH', 'JDEPROXY'), ('MJONES', 'JDEPROXY'), ('PLEE', 'JDEPROXY'), "
+    "('KWONG', 'JDEPROXY');";
+
+const QString logFolder = QStringLiteral("/JDESYS/log");
+
+const QStringList jdeIni = {
+    "[JDE_CG]", "TPMNAME=JDENET_N", "STDLIBDIR=/JDESYS/lib",
+    "[DEBUG]", "Output=FILE", "TAMMultiUserOn=0",
+    "JobFile=" + logFolder + "/jde.log", "DebugFile=" + logFolder + "/jdedebug.log",
+    "LogErrors=1",
+    "[JDENET]", "serviceNameListen=6015", "serviceNameConnect=6015", "maxNetProcesses=4",
+    "[DB SYSTEM SETTINGS]", "Default Env=PD7333", "Server=HOSTSIM", "Base Datasource=Business Data - PROD",
+    "[SECURITY]", "Security Server=HOSTSIM", "DefaultEnvironment=PD7333",
+};
+
+bool seedIniMember(const HostStorage &storage, QString *error)
+{
+    const QString library = OneWorldUsersProgram::systemLibrary();
+    const SourceFiles sources(storage);
+    HostMessage failure;
+    if (!sources.createFile(library, QStringLiteral("INI"), QStringLiteral("OneWorld INI files"), &failure)
+        || !sources.addMember(library, QStringLiteral("INI"), QStringLiteral("JDE"), QStringLiteral("TXT"), &failure)) {
+        *error = failure.formatted();
+        return false;
+    }
+    for (int i = 0; i < jdeIni.size(); ++i) {
+        ResultTable ignored;
+        SqlError sqlError;
+        if (!SqliteConnection::runOnce(storage.libraryPath(library),
+                                       QStringLiteral("INSERT INTO INI VALUES ('JDE', ?, 261201, ?)"),
+                                       {i + 1, jdeIni.at(i)}, &ignored, &sqlError)) {
+            *error = sqlError.text;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool seedLogs(const HostStorage &storage, QString *error)
+{
+    const QString folder = JobFolders(storage).root() + logFolder;
+    const QList<std::pair<QString, QString>> logs = {
+        {QStringLiteral("jde.log"), QStringLiteral("1201/090012 JDENET_N started, listening on port 6015.\n"
+                                                   "1201/090514 R0010P submitted by JSMITH in PD7333.\n"
+                                                   "1201/091730 Security server: sign-on of MJONES accepted.\n")},
+        {QStringLiteral("jdedebug.log"), QStringLiteral("1201/090012 JDB_InitEnv(PD7333) done.\n"
+                                                        "1201/090515 JDB_OpenTable(F0911) for R0010P.\n")}};
+    if (!QDir().mkpath(folder)) {
+        *error = QStringLiteral("Folder %1 not made.").arg(folder);
+        return false;
+    }
+    for (const auto &[name, text] : logs) {
+        QFile file(folder + u'/' + name);
+        if (!file.open(QIODevice::WriteOnly) || file.write(text.toLatin1()) < 0) {
+            *error = file.errorString();
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool OneWorldFeature::createTables(const HostStorage &storage, QString *error) const
+{
+    return storage.runScript(HostNames::dataLibrary,
+                             OneWorldSettings::schema()
+                                 + QStringLiteral("INSERT INTO YKOWSET VALUES (%1, 'INI', 0, 0, '', '');")
+                                       .arg(QStringLiteral("'") + OneWorldUsersProgram::systemLibrary() + u'\''),
+                             error)
+           && storage.createLibrary(OneWorldUsersProgram::systemLibrary(), QLatin1String(systemTables), error)
+           && seedIniMember(storage, error) && seedLogs(storage, error);
+}
+
+void OneWorldFeature::install(HostContext &host) const
+{
+    // Host-wide OneWorld settings and the JDE.INI backups change only with the privilege.
+    for (const char *table : {"YKOWSET", "JDEINISRCF"})
+        host.authority().guardTable(HostNames::dataLibrary, QLatin1String(table), OneWorldSettings::privilege(),
+                                    HostAuthority::Unlisted::Refused);
+    host.programs().add(QStringLiteral("YKJDEINI"), std::make_shared<JdeIniLocationProgram>());
+    host.programs().add(QStringLiteral("YKOWCFG"), std::make_shared<CorrelationProgram>());
+    host.programs().add(QStringLiteral("YKLSTUSR"),
+                        std::make_shared<OneWorldUsersProgram>(host.programs().find(QStringLiteral("YKLSTUSR"))));
+    host.hostCommands().add(CopyFileCommand::handles, CopyFileCommand::run);
+}

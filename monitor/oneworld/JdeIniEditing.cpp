@@ -1,0 +1,56 @@
+#include "monitor/oneworld/JdeIniEditing.h"
+
+#include "hostaccess/HostQuery.h"
+#include "hostaccess/TBsResults.h"
+#include "monitor/oneworld/OneWorldCalls.h"
+#include "monitor/oneworld/TJDEIniTable.h"
+#include "monitor/oneworld/TJdeIniEdit.h"
+#include "platform/Dialogs.h"
+
+#include <QApplication>
+
+std::optional<MonitorState::JdeIniLocation> JdeIniEditing::GetJdeIniLocation(QWidget *owner, bool askUser)
+{
+    OneWorldCalls::Location location;
+    const bool stored = OneWorldCalls::readLocation(&location);
+    if (!askUser)
+        return stored ? std::optional<MonitorState::JdeIniLocation>({location.library, location.file}) : std::nullopt;
+    TJDEIniTable dialog(owner, &location.library, &location.file);
+    if (Dialogs::execModal(&dialog) != QDialog::Accepted || !OneWorldCalls::storeLocation(location))
+        return std::nullopt;
+    return MonitorState::JdeIniLocation{location.library, location.file};
+}
+
+void JdeIniEditing::EditJdeIniFile(const ToolContext &context, MonitorState &state, QWidget *owner)
+{
+    if (!context.allowed(QStringLiteral("EDITJDEINI"),
+                         QStringLiteral("You are not authorized to edit JDE.INI file.  Contact your administrator "
+                                        "for authorization.")))
+        return;
+    const auto location = GetJdeIniLocation(owner, true);
+    if (!location)
+        return;
+    state.JdeIniEdited = true;
+    QStringList alias;
+    if (state.JdeAliasCreated)
+        alias << QStringLiteral("DROP ALIAS QTEMP/INIFILE");
+    state.JdeAliasCreated = true;
+    alias << QStringLiteral("CREATE ALIAS QTEMP/INIFILE FOR ") + location->library + u'/' + location->file
+                 + QStringLiteral(" (JDE)");
+    // A missing alias in a new host job is no error worth a box.
+    HostQuery::executeQuietly(alias);
+    const std::unique_ptr<TBsResults> rows = HostQuery::select(QStringLiteral("SELECT SRCDTA FROM QTEMP/INIFILE"));
+    if (!rows || rows->rowCount() == 0) {
+        Dialogs::showMessage(QStringLiteral(
+            "Failed to retrieve member information.  Possible reasons are: selected source physical file does not "
+            "exist, selected file has no JDE member, selected JDE member has no data.  Resolution: select the source "
+            "physical file that contains JDE member with data in it."));
+        return;
+    }
+    QStringList lines;
+    for (int row = 0; row < rows->rowCount(); ++row)
+        lines << rows->GetValue(QStringLiteral("SRCDTA"), row);
+    TJdeIniEdit editor(owner, location->library, location->file, context.dataLibrary);
+    editor.setLines(lines);
+    Dialogs::execModal(&editor);
+}

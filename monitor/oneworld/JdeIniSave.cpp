@@ -1,0 +1,77 @@
+#include "monitor/oneworld/JdeIniSave.h"
+
+#include "hostaccess/HostQuery.h"
+#include "hostaccess/SqlText.h"
+#include "platform/Dialogs.h"
+
+JdeIniSave::JdeIniSave(QString library, QString file, QString dataLibrary, QDate today)
+    : m_library(std::move(library)), m_file(std::move(file)), m_dataLibrary(std::move(dataLibrary)), m_today(today)
+{
+}
+
+QString JdeIniSave::backupMember() const
+{
+    return QStringLiteral("JDE") + m_today.toString(QStringLiteral("MMddyy"));
+}
+
+QString JdeIniSave::backupCommand() const
+{
+    return QStringLiteral("CPYF FROMFILE(") + m_library + u'/' + m_file + QStringLiteral(") TOFILE(") + m_dataLibrary
+           + QStringLiteral("/JDEINISRCF) FROMMBR(JDE) TOMBR(") + backupMember()
+           + QStringLiteral(") MBROPT(*REPLACE) CRTFILE(*YES) FROMRCD(1)");
+}
+
+QString JdeIniSave::insertStatement(int number, const QString &line) const
+{
+    return QStringLiteral("INSERT INTO QTEMP/INIFILE VALUES(") + QString::number(number) + QStringLiteral(", ")
+           + m_today.toString(QStringLiteral("yyMMdd")) + QStringLiteral(", ") + SqlText::quoted(line)
+           + QStringLiteral(") WITH NC");
+}
+
+bool JdeIniSave::run(const QStringList &lines) const
+{
+    const HostQuery::Outcome backup = HostQuery::commandQuietly({backupCommand()});
+    if (!backup.ok) {
+        Dialogs::messageDlg(QStringLiteral("JDE.INI was not saved: its backup into %1/JDEINISRCF member %2 failed, so "
+                                           "the member was left as it was.\n\n%3")
+                                .arg(m_dataLibrary, backupMember(), backup.message),
+                            Dialogs::Icon::Error, Dialogs::Ok);
+        return false;
+    }
+    QStringList statements;
+    for (int i = 0; i < lines.size(); ++i) {
+        if (lines.at(i).size() > LineLimit) {
+            Dialogs::showMessage(QStringLiteral("You have exceeded the line limit length for the JDE.INI file (")
+                                 + QString::number(LineLimit) + QStringLiteral(" characters)."));
+            return false;
+        }
+        statements << insertStatement(i + 1, lines.at(i));
+    }
+    const HostQuery::Outcome cleared =
+        HostQuery::commandQuietly({QStringLiteral("CLRPFM FILE(") + m_library + u'/' + m_file + QStringLiteral(") MBR(JDE)")});
+    if (!cleared.ok)
+        return restore(cleared.message);
+    const HostQuery::Outcome written = HostQuery::executeQuietly(statements, HostQuery::Commit::Held);
+    if (written.ok && HostQuery::executeQuietly({QStringLiteral("COMMIT")}, HostQuery::Commit::Held).ok)
+        return true;
+    HostQuery::executeQuietly({QStringLiteral("ROLLBACK")}, HostQuery::Commit::Held);
+    const QString line = written.failedAt >= 0 ? QStringLiteral("Line %1 could not be written: ").arg(written.failedAt + 1)
+                                               : QString();
+    return restore(line + written.message);
+}
+
+// The member's old lines come back from the day's backup.
+bool JdeIniSave::restore(const QString &why) const
+{
+    const HostQuery::Outcome restored = HostQuery::commandQuietly(
+        {QStringLiteral("CPYF FROMFILE(") + m_dataLibrary + QStringLiteral("/JDEINISRCF) TOFILE(") + m_library + u'/'
+         + m_file + QStringLiteral(") FROMMBR(") + backupMember() + QStringLiteral(") TOMBR(JDE) MBROPT(*REPLACE)")});
+    const QString state = restored.ok
+                              ? QStringLiteral("The member's previous lines were restored from the backup.")
+                              : QStringLiteral("The previous lines could not be restored (%1); they are kept in "
+                                               "%2/JDEINISRCF member %3.")
+                                    .arg(restored.message, m_dataLibrary, backupMember());
+    Dialogs::messageDlg(QStringLiteral("JDE.INI was not saved. %1\n\n%2").arg(why, state), Dialogs::Icon::Error,
+                        Dialogs::Ok);
+    return false;
+}

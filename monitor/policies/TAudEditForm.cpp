@@ -1,0 +1,584 @@
+#include "monitor/policies/TAudEditForm.h"
+
+#include "clientshell/policies/PeriodTime.h"
+#include "clientshell/policies/TTimeForm.h"
+#include "clientshell/widgets/TBsObjCombo.h"
+#include "hostaccess/ActiveSystem.h"
+#include "hostaccess/HostQuery.h"
+#include "hostaccess/TBsResults.h"
+#include "hostaccess/wire/TBsDescriptor.h"
+#include "monitor/oneworld/OneWorldCalls.h"
+#include "monitor/oneworld/TJDESecurityTable.h"
+#include "monitor/policies/AuditRows.h"
+#include "monitor/policies/AuditSaver.h"
+#include "monitor/policies/TAudAtr.h"
+#include "platform/Dialogs.h"
+#include "platform/FamilyKey.h"
+#include "platform/Registry.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString subsetValue = QStringLiteral("MONITOR_USERSUBSET");
+const QString locationValue = QStringLiteral("JDEOneWorldSecurityTableLocation");
+const QString outqLibsValue = QStringLiteral("MONITOR_OUTQLIBS_ONLY");
+const QString oneWorldSubset = QStringLiteral("*ONEWORLD");
+const QString oneWorldInterface = QStringLiteral("IBM Client Access ODBC and Hit Optimized ODBC");
+const QStringList subsets = {QStringLiteral("*USER"), QStringLiteral("*GROUP"), oneWorldSubset};
+
+QString timeText(const QTime &time)
+{
+    return time.toString(QStringLiteral("hh:mm:ss AP"));
+}
+
+// YKLSTUSR: profiles of a subset, or the members of a group; OneWorld groups with
+// SUBSET "*ONEWORLD " and JDEGROUP.
+QList<std::pair<QString, bool>> listUsers(QString subset, std::optional<QString> jdeGroup = std::nullopt)
+{
+    TBsDescriptor parameters;
+    parameters.DefineParm(QStringLiteral("SUBSET"), &subset, Wire::RemoteChar, 10, Wire::UsageIn);
+    if (jdeGroup)
+        parameters.DefineParm(QStringLiteral("JDEGROUP"), &*jdeGroup, Wire::RemoteChar, 10, Wire::UsageIn);
+    TBsResults results;
+    results.BsComm = ActiveSystem::connection();
+    results.PgmName = QStringLiteral("YKLSTUSR");
+    results.LibName = QStringLiteral("*LIBL");
+    results.Parms = &parameters;
+    results.Refresh();
+    QList<std::pair<QString, bool>> profiles;
+    for (int row = 0; row < results.rowCount(); ++row)
+        profiles.append({results.GetValue(QStringLiteral("PROFILE"), row).trimmed(),
+                         results.GetValue(QStringLiteral("GRPIND"), row).trimmed() == QLatin1String("Y")});
+    return profiles;
+}
+
+template<class Widget>
+Widget *named(Widget *widget, const char *name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+} // namespace
+
+TAudEditForm::TAudEditForm(ToolContext context, QWidget *parent) : QDialog(parent), m_context(std::move(context))
+{
+    setObjectName(QStringLiteral("AudEditForm"));
+    setWindowTitle(QStringLiteral("Edit ardova/MONITOR Policies"));
+    resize(780, 520);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    auto *top = new QHBoxLayout;
+    top->addWidget(createProfiles(), 3);
+    top->addWidget(createPeriods(), 2);
+    auto *okButton = named(new QPushButton(QStringLiteral("OK"), this), "Button1");
+    auto *cancel = named(new QPushButton(QStringLiteral("Cancel"), this), "Button6");
+    Apply = named(new QPushButton(QStringLiteral("Apply"), this), "Apply");
+    ResetOneWorld = named(new QPushButton(QStringLiteral("Reset OneWorld Configuration Info"), this), "Button8");
+    connect(okButton, &QPushButton::clicked, this, &TAudEditForm::Button1Click);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Apply, &QPushButton::clicked, this, &TAudEditForm::ApplyClick);
+    connect(ResetOneWorld, &QPushButton::clicked, this, &TAudEditForm::ResetOneWorldClick);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(ResetOneWorld);
+    buttons->addStretch();
+    buttons->addWidget(okButton);
+    buttons->addWidget(cancel);
+    buttons->addWidget(Apply);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top, 3);
+    layout->addWidget(createPages(), 2);
+    layout->addLayout(buttons);
+
+    Registry key;
+    key.openKey(FamilyKey::path(), true);
+    m_oneWorldLocation = key.readString(locationValue);
+    OutqLibsOnly->setChecked(key.readBool(outqLibsValue));
+    Libq->ObjectSubtype = OutqLibsOnly->isChecked() ? QStringLiteral("*OUTQ") : QString();
+    m_loading = true;
+    ComboBox1->setCurrentIndex(qMax(0, int(subsets.indexOf(key.readString(subsetValue, subsets.first())))));
+    m_loading = false;
+    ResetOneWorld->setVisible(subset() == oneWorldSubset);
+    LoadUsers();
+    LoadDrivers();
+    m_periods = {Period{QTime(0, 0), QTime(23, 59, 59), QStringLiteral("All"), TAudAtr::DefaultSettings()}};
+    showPeriods(0);
+    Apply->setEnabled(false);
+    QApplication::restoreOverrideCursor();
+}
+
+QWidget *TAudEditForm::createProfiles()
+{
+    auto *group = new QGroupBox(QStringLiteral(" Profiles "), this);
+    ComboBox1 = named(new QComboBox(group), "ComboBox1");
+    ComboBox1->addItems({QStringLiteral("All profiles"), QStringLiteral("Groups only"), QStringLiteral("OneWorld profiles")});
+    ProfTree = named(new QTreeWidget(group), "ProfTree");
+    ProfTree->setHeaderLabel(QStringLiteral("Available profiles"));
+    ProfTree->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    SelectedUsers = named(new QListWidget(group), "SelectedUsers");
+    SelectedUsers->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    auto *add = named(new QPushButton(QStringLiteral("Add >>"), group), "Button4");
+    auto *remove = named(new QPushButton(QStringLiteral("<< Remove"), group), "Button7");
+    auto *retrieve = named(new QPushButton(QStringLiteral("Retrieve settings"), group), "Button3");
+    connect(ComboBox1, &QComboBox::currentIndexChanged, this, &TAudEditForm::ComboBox1Change);
+    connect(add, &QPushButton::clicked, this, &TAudEditForm::Button4Click);
+    connect(ProfTree, &QTreeWidget::itemDoubleClicked, this, &TAudEditForm::Button4Click);
+    connect(remove, &QPushButton::clicked, this, &TAudEditForm::Button7Click);
+    connect(SelectedUsers, &QListWidget::itemDoubleClicked, this, &TAudEditForm::Button7Click);
+    connect(retrieve, &QPushButton::clicked, this, &TAudEditForm::Button3Click);
+    connect(ProfTree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *node) {
+        if (node->childCount() > 0 || node->childIndicatorPolicy() != QTreeWidgetItem::ShowIndicator)
+            return;
+        const auto members = subset() == oneWorldSubset
+                                 ? listUsers(QStringLiteral("*ONEWORLD "), node->text(0))
+                                 : listUsers(node->text(0));
+        for (const auto &[profile, isGroup] : members) {
+            auto *child = new QTreeWidgetItem(node, {profile});
+            if (isGroup)
+                child->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+        }
+    });
+    auto *middle = new QVBoxLayout;
+    middle->addStretch();
+    middle->addWidget(add);
+    middle->addWidget(remove);
+    middle->addWidget(retrieve);
+    middle->addStretch();
+    auto *lists = new QHBoxLayout;
+    lists->addWidget(ProfTree);
+    lists->addLayout(middle);
+    auto *current = new QVBoxLayout;
+    current->addWidget(new QLabel(QStringLiteral("Current profiles"), group));
+    current->addWidget(SelectedUsers);
+    lists->addLayout(current);
+    auto *layout = new QVBoxLayout(group);
+    layout->addWidget(ComboBox1);
+    layout->addLayout(lists);
+    return group;
+}
+
+QWidget *TAudEditForm::createPeriods()
+{
+    auto *group = new QGroupBox(QStringLiteral(" Time periods "), this);
+    TimeList = named(new QTreeWidget(group), "TimeList");
+    TimeList->setHeaderLabels({QStringLiteral("Start"), QStringLiteral("End"), QStringLiteral("Day")});
+    TimeList->setRootIsDecorated(false);
+    auto *edit = named(new QPushButton(QStringLiteral("Edit time periods"), group), "Button2");
+    connect(edit, &QPushButton::clicked, this, &TAudEditForm::Button2Click);
+    connect(TimeList, &QTreeWidget::currentItemChanged, this, &TAudEditForm::TimeListChange);
+    auto *layout = new QVBoxLayout(group);
+    layout->addWidget(TimeList);
+    layout->addWidget(edit);
+    return group;
+}
+
+QWidget *TAudEditForm::createPages()
+{
+    auto *pages = named(new QTabWidget(this), "PageControl1");
+
+    auto *activity = new QGroupBox(QStringLiteral("Tracking"), pages);
+    AudConnect = named(new QCheckBox(QStringLiteral("Log connection information"), activity), "AudConnect");
+    AudOpJl = named(new QCheckBox(QStringLiteral("Record interface requests (activity) in joblog"), activity), "AudOpJl");
+    auto *activityLayout = new QVBoxLayout(activity);
+    activityLayout->addWidget(AudConnect);
+    activityLayout->addWidget(AudOpJl);
+    pages->addTab(activity, QStringLiteral("Activity"));
+
+    auto *accounting = new QGroupBox(QStringLiteral("Job accounting"), pages);
+    AcgCde = named(new QLineEdit(QStringLiteral("*SAME"), accounting), "AcgCde");
+    AcgCde->setMaxLength(15);
+    auto *accountingLayout = new QHBoxLayout(accounting);
+    accountingLayout->addWidget(new QLabel(QStringLiteral("Accounting code:"), accounting));
+    accountingLayout->addWidget(AcgCde);
+    pages->addTab(accounting, QStringLiteral("Accounting"));
+
+    auto *server = new QGroupBox(QStringLiteral("Joblog"), pages);
+    Debug = named(new QCheckBox(QStringLiteral("Start debug (STRDBG) to collect additional joblog information."), server),
+                  "Debug");
+    Joblog = named(new QCheckBox(QStringLiteral("Create joblog for each connection"), server), "Joblog");
+    Libq = named(new TBsObjCombo(server), "Libq");
+    Outq = named(new TBsObjCombo(server), "Outq");
+    for (TBsObjCombo *box : {Libq, Outq}) {
+        box->setEditable(true);
+        box->System = ActiveSystem::connection();
+    }
+    Libq->LibraryName = QStringLiteral("QSYS");
+    Libq->ObjectType = QStringLiteral("*LIB");
+    Libq->setEditText(QStringLiteral("*LIBL"));
+    Outq->ObjectType = QStringLiteral("*OUTQ");
+    Outq->LibraryName = QStringLiteral("*LIBL");
+    Outq->setEditText(QStringLiteral("*USRPRF"));
+    OutqLibsOnly = named(new QCheckBox(QStringLiteral("List libraries with output queues only (slower)"), server),
+                         "OutqLibsOnly");
+    auto *serverLayout = new QVBoxLayout(server);
+    serverLayout->addWidget(Debug);
+    serverLayout->addWidget(Joblog);
+    auto *queue = new QHBoxLayout;
+    queue->addWidget(new QLabel(QStringLiteral("Output queue library:"), server));
+    queue->addWidget(Libq);
+    queue->addWidget(new QLabel(QStringLiteral("Output queue:"), server));
+    queue->addWidget(Outq);
+    serverLayout->addLayout(queue);
+    serverLayout->addWidget(OutqLibsOnly);
+    pages->addTab(server, QStringLiteral("Server"));
+
+    auto *interfaces = new QGroupBox(QStringLiteral("Interfaces for settings"), pages);
+    Interfaces = named(new QListWidget(interfaces), "Interfaces");
+    auto *clearAll = named(new QPushButton(QStringLiteral("Clear all"), interfaces), "Button9");
+    auto *setAll = named(new QPushButton(QStringLiteral("Set all"), interfaces), "Button10");
+    const auto markAll = [this](Qt::CheckState state) {
+        const bool wasLoading = m_loading;
+        m_loading = true;
+        for (int row = 0; row < Interfaces->count(); ++row) {
+            if (Interfaces->item(row)->flags() & Qt::ItemIsEnabled)
+                Interfaces->item(row)->setCheckState(state);
+        }
+        m_loading = wasLoading;
+    };
+    connect(clearAll, &QPushButton::clicked, this, [markAll] { markAll(Qt::Unchecked); });
+    connect(setAll, &QPushButton::clicked, this, [markAll] { markAll(Qt::Checked); });
+    auto *interfacesLayout = new QHBoxLayout(interfaces);
+    interfacesLayout->addWidget(Interfaces);
+    auto *marks = new QVBoxLayout;
+    marks->addWidget(clearAll);
+    marks->addWidget(setAll);
+    marks->addStretch();
+    interfacesLayout->addLayout(marks);
+    pages->addTab(interfaces, QStringLiteral("Interface"));
+
+    for (QCheckBox *box : {AudConnect, AudOpJl, Debug, Joblog})
+        connect(box, &QCheckBox::clicked, this, &TAudEditForm::changed);
+    connect(AcgCde, &QLineEdit::textEdited, this, &TAudEditForm::changed);
+    connect(Outq, &TBsObjCombo::userChanged, this, &TAudEditForm::changed);
+    connect(Outq->lineEdit(), &QLineEdit::editingFinished, this, &TAudEditForm::outputQueueLeft);
+    connect(Libq, &TBsObjCombo::userChanged, this, [this] {
+        changed();
+        Outq->LibraryName = Libq->currentText().trimmed().toUpper();
+        Outq->clear();
+        Outq->setEditText(QStringLiteral("*USRPRF"));
+    });
+    connect(Libq->lineEdit(), &QLineEdit::editingFinished, this,
+            [this] { Outq->LibraryName = Libq->currentText().trimmed().toUpper(); });
+    connect(OutqLibsOnly, &QCheckBox::clicked, this, [this] {
+        Libq->ObjectSubtype = OutqLibsOnly->isChecked() ? QStringLiteral("*OUTQ") : QString();
+        Libq->clear();
+        Libq->setEditText(QStringLiteral("*LIBL"));
+    });
+    connect(Interfaces, &QListWidget::itemChanged, this, &TAudEditForm::changed);
+    return pages;
+}
+
+void TAudEditForm::changed()
+{
+    if (!m_loading)
+        Apply->setEnabled(true);
+}
+
+QString TAudEditForm::subset() const
+{
+    return subsets.value(ComboBox1->currentIndex(), subsets.first());
+}
+
+void TAudEditForm::outputQueueLeft()
+{
+    const QString text = Outq->currentText();
+    if (!text.isEmpty() && !text.startsWith(u' '))
+        return;
+    Dialogs::showMessage(QStringLiteral("You must select or enter a valid entry for the output queue drop down."));
+    Outq->setEditText(QStringLiteral("*USRPRF"));
+}
+
+void TAudEditForm::LoadUsers()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto profiles = listUsers(subset());
+    ProfTree->clear();
+    if (subset() != oneWorldSubset)
+        new QTreeWidgetItem(ProfTree, {QStringLiteral("*PUBLIC")});
+    for (const auto &[profile, isGroup] : profiles) {
+        auto *node = new QTreeWidgetItem(ProfTree, {profile});
+        if (isGroup)
+            node->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+    }
+    applyInterfaceRule();
+    QApplication::restoreOverrideCursor();
+}
+
+void TAudEditForm::LoadDrivers()
+{
+    const std::unique_ptr<TBsResults> results =
+        HostQuery::select(QStringLiteral("SELECT * FROM YKEXIT WHERE EXITSHOW = 'Y' ORDER BY DESC"));
+    m_loading = true;
+    for (int row = 0; results && row < results->rowCount(); ++row) {
+        m_exitTypes << results->GetValue(QStringLiteral("EXITTYPE"), row).trimmed();
+        auto *line = new QListWidgetItem(results->GetValue(QStringLiteral("DESC"), row).trimmed(), Interfaces);
+        line->setCheckState(Qt::Checked);
+    }
+    m_loading = false;
+    applyInterfaceRule();
+}
+
+// OneWorld policies are for the ODBC interface only.
+void TAudEditForm::applyInterfaceRule()
+{
+    const bool oneWorld = subset() == oneWorldSubset;
+    const bool wasLoading = m_loading;
+    m_loading = true;
+    for (int row = 0; row < Interfaces->count(); ++row) {
+        QListWidgetItem *line = Interfaces->item(row);
+        const bool odbc = line->text() == oneWorldInterface;
+        line->setFlags(oneWorld && !odbc ? line->flags() & ~Qt::ItemIsEnabled : line->flags() | Qt::ItemIsEnabled);
+        if (oneWorld)
+            line->setCheckState(odbc ? Qt::Checked : Qt::Unchecked);
+    }
+    m_loading = wasLoading;
+}
+
+void TAudEditForm::ComboBox1Change()
+{
+    if (m_loading)
+        return;
+    ResetOneWorld->hide();
+    if (subset() == oneWorldSubset) {
+        ResetOneWorld->show();
+        if (!checkOneWorld()) {
+            m_loading = true;
+            ComboBox1->setCurrentIndex(0);
+            m_loading = false;
+            ResetOneWorld->hide();
+        }
+    }
+    LoadUsers();
+}
+
+bool TAudEditForm::checkOneWorld()
+{
+    if (!m_oneWorldLocation.isEmpty())
+        return true;
+    const QString stored = OneWorldCalls::checkConfiguration();
+    if (!stored.isEmpty()) {
+        m_oneWorldLocation = stored;
+        return true;
+    }
+    return configureOneWorld();
+}
+
+bool TAudEditForm::configureOneWorld()
+{
+    TJDESecurityTable dialog(this, &m_oneWorldLocation);
+    if (Dialogs::execModal(&dialog) != QDialog::Accepted) {
+        if (m_oneWorldLocation.isEmpty())
+            Dialogs::showMessage(QStringLiteral("You must configure OneWorld(R) user library list table location in "
+                                                "order to define policies for OneWorld(R) users."));
+        return false;
+    }
+    if (m_oneWorldLocation == TJDESecurityTable::noCorrelation()
+        || m_oneWorldLocation == TJDESecurityTable::noGroupProfile()) {
+        m_oneWorldLocation.clear();
+        return false;
+    }
+    return OneWorldCalls::configure(m_oneWorldLocation.section(u'/', 0, 0), m_oneWorldLocation.section(u'/', 1));
+}
+
+void TAudEditForm::ResetOneWorldClick()
+{
+    if (Dialogs::messageDlg(QStringLiteral("This will set Quillantrex server configuration data and affect all "
+                                           "ardova/Monitor users. Do you want to proceed?"),
+                            Dialogs::Icon::Question, Dialogs::Yes | Dialogs::No)
+        != Dialogs::Yes)
+        return;
+    configureOneWorld();
+    LoadUsers();
+}
+
+void TAudEditForm::showPeriods(int selected)
+{
+    m_loading = true;
+    m_shownPeriod = -1;
+    TimeList->clear();
+    for (const Period &period : std::as_const(m_periods))
+        new QTreeWidgetItem(TimeList, {timeText(period.start), timeText(period.end), period.day});
+    m_loading = false;
+    if (selected >= 0 && selected < m_periods.size())
+        TimeList->setCurrentItem(TimeList->topLevelItem(selected));
+}
+
+void TAudEditForm::TimeListChange()
+{
+    UpdateTimeSettings();
+    const int row = TimeList->currentItem() ? TimeList->indexOfTopLevelItem(TimeList->currentItem()) : -1;
+    m_shownPeriod = row;
+    if (row < 0 || !m_periods.at(row).data)
+        return;
+    const TAudAtr &settings = TAudAtr::of(m_periods.at(row));
+    const bool wasLoading = m_loading;
+    m_loading = true;
+    AcgCde->setText(settings.accountingCode);
+    AudConnect->setChecked(settings.logConnection);
+    AudOpJl->setChecked(settings.requestsInJobLog);
+    Debug->setChecked(settings.startDebug);
+    Joblog->setChecked(settings.createJobLog);
+    Libq->setEditText(settings.outputQueueLibrary);
+    Outq->LibraryName = settings.outputQueueLibrary;
+    Outq->setEditText(settings.outputQueue);
+    m_loading = wasLoading;
+}
+
+void TAudEditForm::UpdateTimeSettings()
+{
+    if (m_shownPeriod < 0 || m_shownPeriod >= m_periods.size() || !m_periods.at(m_shownPeriod).data)
+        return;
+    TAudAtr &settings = TAudAtr::of(m_periods[m_shownPeriod]);
+    settings.accountingCode = AcgCde->text();
+    settings.logConnection = AudConnect->isChecked();
+    settings.requestsInJobLog = AudOpJl->isChecked();
+    settings.startDebug = Debug->isChecked();
+    settings.createJobLog = Joblog->isChecked();
+    settings.outputQueue = Outq->currentText().trimmed().toUpper();
+    settings.outputQueueLibrary = Libq->currentText().trimmed().toUpper();
+}
+
+void TAudEditForm::chooseProfile(const QString &profile)
+{
+    QList<QListWidgetItem *> found = SelectedUsers->findItems(profile, Qt::MatchExactly);
+    QListWidgetItem *item = found.isEmpty() ? new QListWidgetItem(profile, SelectedUsers) : found.first();
+    SelectedUsers->clearSelection();
+    item->setSelected(true);
+    SelectedUsers->setCurrentItem(item);
+}
+
+void TAudEditForm::Button4Click()
+{
+    const QList<QTreeWidgetItem *> chosen = ProfTree->selectedItems();
+    if (chosen.isEmpty())
+        return;
+    for (const QTreeWidgetItem *node : chosen) {
+        if (SelectedUsers->findItems(node->text(0), Qt::MatchExactly).isEmpty())
+            new QListWidgetItem(node->text(0), SelectedUsers);
+    }
+    Apply->setEnabled(true);
+}
+
+void TAudEditForm::Button7Click()
+{
+    qDeleteAll(SelectedUsers->selectedItems());
+    if (SelectedUsers->count() == 0)
+        Apply->setEnabled(false);
+}
+
+void TAudEditForm::Button2Click()
+{
+    if (SelectedUsers->count() == 0) {
+        Dialogs::showMessage(QStringLiteral("You must select a profile first."));
+        return;
+    }
+    UpdateTimeSettings();
+    Apply->setEnabled(true);
+    TTimeForm periods(this, &m_periods, &TAudAtr::DefaultSettings);
+    Dialogs::execModal(&periods);
+    showPeriods(0);
+}
+
+void TAudEditForm::Button3Click()
+{
+    const QListWidgetItem *current = SelectedUsers->currentItem();
+    if (!current)
+        return;
+    const QString profile = current->text();
+    if (const QString problem = AuditStatements::profileProblem(profile); !problem.isEmpty()) {
+        Dialogs::showMessage(problem);
+        return;
+    }
+    const std::unique_ptr<TBsResults> results = HostQuery::select(AuditStatements::select(profile));
+    if (!results || results->rowCount() == 0)
+        return;
+    const RetrievedAudit policy = AuditRows::read(AuditRows::fromResults(*results));
+    if (policy.isEmpty())
+        return;
+    m_loading = true;
+    for (int row = 0; row < m_exitTypes.size(); ++row)
+        Interfaces->item(row)->setCheckState(policy.interfaces.contains(m_exitTypes.at(row)) ? Qt::Checked
+                                                                                             : Qt::Unchecked);
+    m_loading = false;
+    m_shownPeriod = -1;
+    m_periods = policy.periods;
+    showPeriods(0);
+    for (const QString &problem : policy.problems)
+        Dialogs::showMessage(problem);
+    if (const QString warning = AuditRows::differingWarning(policy); !warning.isEmpty())
+        Dialogs::showMessage(warning);
+}
+
+AuditDraft TAudEditForm::draft() const
+{
+    AuditDraft draft;
+    for (int row = 0; row < SelectedUsers->count(); ++row)
+        draft.profiles << SelectedUsers->item(row)->text();
+    draft.periods = m_periods;
+    for (int row = 0; row < m_exitTypes.size(); ++row) {
+        if (Interfaces->item(row)->checkState() == Qt::Checked)
+            draft.exitTypes << m_exitTypes.at(row);
+    }
+    return draft;
+}
+
+bool TAudEditForm::readyToSave() const
+{
+    const AuditDraft pending = draft();
+    if (pending.exitTypes.isEmpty()) {
+        Dialogs::showMessage(QStringLiteral("Select at least one interface under the Interfaces tab."));
+        return false;
+    }
+    if (pending.profiles.isEmpty()) {
+        Dialogs::showMessage(QStringLiteral("You must select at least one profile first."));
+        return false;
+    }
+    return true;
+}
+
+void TAudEditForm::ApplyClick()
+{
+    if (!Apply->isEnabled() || !readyToSave())
+        return;
+    UpdateTimeSettings();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool saved = AuditSaver::SaveSettings(draft());
+    QApplication::restoreOverrideCursor();
+    if (saved)
+        Apply->setEnabled(false);
+}
+
+void TAudEditForm::Button1Click()
+{
+    if (!readyToSave())
+        return;
+    if (Apply->isEnabled()) {
+        ApplyClick();
+        // A save that failed keeps the dialog open with its message shown.
+        if (Apply->isEnabled())
+            return;
+    }
+    accept();
+}
+
+void TAudEditForm::done(int result)
+{
+    Registry key;
+    if (key.openKey(FamilyKey::path(), true)) {
+        key.writeString(subsetValue, subset());
+        key.writeString(locationValue, m_oneWorldLocation);
+        key.writeBool(outqLibsValue, OutqLibsOnly->isChecked());
+    }
+    QDialog::done(result);
+}

@@ -1,0 +1,227 @@
+#include "hostsim/HostSimulator.h"
+#include "tests/hostsim/HostClient.h"
+
+#include "hostaccess/wire/WireConstants.h"
+
+#include <QtTest>
+
+namespace {
+
+const QString password = QStringLiteral("Pass-word1");
+const QString privilegedUser = QStringLiteral("OWADMIN");
+const QString plainUser = QStringLiteral("CAROL");
+
+const QString createAlias = QStringLiteral("CREATE ALIAS QTEMP/INIFILE FOR JDESYS/INI (JDE)");
+const QString backup = QStringLiteral("CPYF FROMFILE(JDESYS/INI) TOFILE(YKDATA/JDEINISRCF) FROMMBR(JDE) "
+                                      "TOMBR(JDE121526) MBROPT(*REPLACE) CRTFILE(*YES) FROMRCD(1)");
+
+} // namespace
+
+// The OneWorld installation the simulator holds and the settings the monitor keeps about
+// it, over real TCP: the JDE.INI member through its QTEMP alias, its backup with CPYF
+// and its rewrite, the privileged settings programs and YKLSTUSR's OneWorld calls.
+class tst_OneWorldHost : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void jdeIniIsReadBackedUpAndRewritten();
+    void backupNeedsThePrivilegeAndChangesNothingWithoutIt();
+    void settingsChangeOnlyWithThePrivilege_data();
+    void settingsChangeOnlyWithThePrivilege();
+    void oneWorldGroupsAndTheirUsers();
+    void theLogsJdeIniNamesAreReadable();
+
+private:
+    std::unique_ptr<HostClient> signOn(const QString &user);
+    static QStringList iniLines(HostClient &client);
+    QList<QVariantList> rows(const QString &library, const QString &sql);
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<HostSimulator> m_host;
+};
+
+void tst_OneWorldHost::initTestCase()
+{
+    QVERIFY(HostSimulator::initHost(m_dir.path(), nullptr));
+    m_host = std::make_unique<HostSimulator>(m_dir.path());
+    for (const QString &user : {privilegedUser, plainUser})
+        QVERIFY(m_host->addUser(user, password));
+    QVERIFY(m_host->query("YKDATA", "INSERT INTO YKPRIVUSR VALUES ('EDITJDEINI', 'OWADMIN', 'YES')").ok);
+    QVERIFY(m_host->start());
+}
+
+void tst_OneWorldHost::init()
+{
+    QVERIFY(m_host->query("YKDATA", "UPDATE YKOWSET SET INILIB = 'JDESYS', INIFILE = 'INI', CORRELATE = 0, "
+                                    "GETOWGROUP = 0, SECLIB = '', SECFILE = ''").ok);
+}
+
+std::unique_ptr<HostClient> tst_OneWorldHost::signOn(const QString &user)
+{
+    auto client = std::make_unique<HostClient>();
+    if (!client->connectTo(m_host->port()) || !client->signOn(user, password))
+        return nullptr;
+    return client;
+}
+
+QStringList tst_OneWorldHost::iniLines(HostClient &client)
+{
+    return client.select(QStringLiteral("SELECT SRCDTA FROM QTEMP/INIFILE")).column(0);
+}
+
+QList<QVariantList> tst_OneWorldHost::rows(const QString &library, const QString &sql)
+{
+    const QueryResult result = m_host->query(library, sql);
+    [&] { QVERIFY2(result.ok, qPrintable(result.error)); }();
+    return result.rows;
+}
+
+void tst_OneWorldHost::jdeIniIsReadBackedUpAndRewritten()
+{
+    const auto client = signOn(privilegedUser);
+    QVERIFY(client);
+    const CallReply location = client->call(QStringLiteral("YKJDEINI"),
+                                            {{"OPTION", Wire::RemoteChar, 1, QStringLiteral("R")},
+                                             {"LIB", Wire::RemoteChar, 10, QString()},
+                                             {"SRCPF", Wire::RemoteChar, 10, QString()},
+                                             {"RETURNCODE", Wire::RemoteLong, 4, 0}});
+    QCOMPARE(location.messages, QStringList());
+    QCOMPARE(location.output("LIB").trimmed(), QStringLiteral("JDESYS"));
+    QCOMPARE(location.output("SRCPF").trimmed(), QStringLiteral("INI"));
+    QCOMPARE(location.number("RETURNCODE"), 1);
+    QCOMPARE(client->execute(createAlias).messages, QStringList());
+    QCOMPARE(client->execute(QStringLiteral("COMMIT")).messages, QStringList());
+    const QStringList original = iniLines(*client);
+    QVERIFY(original.contains(QStringLiteral("JobFile=/JDESYS/log/jde.log")));
+
+    for (int copy = 0; copy < 2; ++copy) { // the same day's backup is replaced
+        const QStringList messages = client->command(backup).messages;
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
+    }
+    QStringList saved;
+    for (const QVariantList &row : rows("YKDATA", "SELECT SRCDTA FROM JDEINISRCF WHERE SRCMBR = 'JDE121526' ORDER BY SRCSEQ"))
+        saved << row.value(0).toString();
+    QCOMPARE(saved, original);
+
+    QCOMPARE(client->command(QStringLiteral("CLRPFM FILE(JDESYS/INI) MBR(JDE)")).messages, QStringList());
+    const QStringList edited = {QStringLiteral("[DEBUG]"), QStringLiteral("Comment=it's O'Neil's line"),
+                                QStringLiteral("JobFile=/JDESYS/log/jde.log")};
+    for (int i = 0; i < edited.size(); ++i) {
+        QString quoted = edited.at(i);
+        quoted.replace(u'\'', QStringLiteral("''"));
+        const QStringList messages = client->execute(QStringLiteral("INSERT INTO QTEMP/INIFILE VALUES(%1, 261215, "
+                                                                    "'%2') WITH NC")
+                                                         .arg(i + 1)
+                                                         .arg(quoted))
+                                         .messages;
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
+    }
+    QCOMPARE(client->execute(QStringLiteral("COMMIT")).messages, QStringList());
+    QCOMPARE(iniLines(*client), edited);
+    // Another job does not see this job's alias.
+    const auto other = signOn(plainUser);
+    QVERIFY(other);
+    QVERIFY(!other->select(QStringLiteral("SELECT SRCDTA FROM QTEMP/INIFILE")).messages.isEmpty());
+    // Put the seeded member back for the other tests.
+    QCOMPARE(client->command(QStringLiteral("CLRPFM FILE(JDESYS/INI) MBR(JDE)")).messages, QStringList());
+    QCOMPARE(client->command(QStringLiteral("CPYF FROMFILE(YKDATA/JDEINISRCF) TOFILE(JDESYS/INI) FROMMBR(JDE121526) "
+                                            "TOMBR(JDE) MBROPT(*ADD)"))
+                 .messages,
+             QStringList());
+    QCOMPARE(iniLines(*client), original);
+}
+
+void tst_OneWorldHost::backupNeedsThePrivilegeAndChangesNothingWithoutIt()
+{
+    const auto client = signOn(plainUser);
+    QVERIFY(client);
+    const int before = rows("YKDATA", "SELECT COUNT(*) FROM sqlite_master WHERE name = 'JDEINISRCF'").value(0).value(0).toInt();
+    const QStringList messages = client->command(QString(backup).replace("JDE121526", "JDE010127")).messages;
+    QVERIFY2(messages.value(0).startsWith("CPF2189"), qPrintable(messages.join('\n')));
+    QCOMPARE(rows("YKDATA", "SELECT COUNT(*) FROM sqlite_master WHERE name = 'JDEINISRCF'").value(0).value(0).toInt(),
+             before);
+    if (before)
+        QCOMPARE(rows("YKDATA", "SELECT COUNT(*) FROM JDEINISRCF WHERE SRCMBR = 'JDE010127'").value(0).value(0).toInt(), 0);
+}
+
+void tst_OneWorldHost::settingsChangeOnlyWithThePrivilege_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<bool>("changed");
+    QTest::newRow("privileged") << privilegedUser << true;
+    QTest::newRow("plain user") << plainUser << false;
+}
+
+void tst_OneWorldHost::settingsChangeOnlyWithThePrivilege()
+{
+    QFETCH(QString, user);
+    QFETCH(bool, changed);
+    const auto client = signOn(user);
+    QVERIFY(client);
+    const CallReply correlation = client->call(QStringLiteral("YKOWCFG"),
+                                               {{"OPTION", Wire::RemoteChar, 1, QStringLiteral("S")},
+                                                {"INPUT", Wire::RemoteShort, 2, 2},
+                                                {"GETOWGROUP", Wire::RemoteShort, 2, 1}});
+    QCOMPARE(correlation.messages.isEmpty(), changed);
+    const CallReply security = client->call(QStringLiteral("YKLSTUSR"),
+                                            {{"CONFIG", Wire::RemoteChar, 13, QStringLiteral("CONFIGURATION")},
+                                             {"JDELIB", Wire::RemoteChar, 10, QStringLiteral("JDESYS")},
+                                             {"JDETABLE", Wire::RemoteChar, 10, QStringLiteral("F98OWSEC")}});
+    QCOMPARE(security.messages.isEmpty(), changed);
+    const CallReply location = client->call(QStringLiteral("YKJDEINI"),
+                                            {{"OPTION", Wire::RemoteChar, 1, QStringLiteral("S")},
+                                             {"LIB", Wire::RemoteChar, 10, QStringLiteral("QGPL")},
+                                             {"SRCPF", Wire::RemoteChar, 10, QStringLiteral("QTXTSRC")},
+                                             {"RETURNCODE", Wire::RemoteLong, 4, 0}});
+    QCOMPARE(location.number("RETURNCODE"), changed ? 1 : 0);
+    const QList<QVariantList> stored = {{"QGPL", "QTXTSRC", 2, 1, "JDESYS", "F98OWSEC"}};
+    const QList<QVariantList> seeded = {{"JDESYS", "INI", 0, 0, "", ""}};
+    QCOMPARE(rows("YKDATA", "SELECT INILIB, INIFILE, CORRELATE, GETOWGROUP, SECLIB, SECFILE FROM YKOWSET"),
+             changed ? stored : seeded);
+    const CallReply read = client->call(QStringLiteral("YKOWCFG"), {{"OPTION", Wire::RemoteChar, 1, QStringLiteral("G")},
+                                                                    {"INPUT", Wire::RemoteShort, 2, 0},
+                                                                    {"GETOWGROUP", Wire::RemoteShort, 2, 0}});
+    QCOMPARE(read.number("INPUT"), changed ? 2 : 0);
+    QCOMPARE(read.number("GETOWGROUP"), changed ? 1 : 0);
+    const CallReply check = client->call(QStringLiteral("YKLSTUSR"),
+                                         {{"CONFIG", Wire::RemoteChar, 18, QStringLiteral("CHECKCONFIGURATION")}});
+    QCOMPARE(check.column(0), changed ? QStringList{"ALREADYSET"} : QStringList{});
+    QCOMPARE(check.column(2), changed ? QStringList{"JDESYS/F98OWSEC"} : QStringList{});
+}
+
+void tst_OneWorldHost::oneWorldGroupsAndTheirUsers()
+{
+    const auto client = signOn(plainUser);
+    QVERIFY(client);
+    const CallReply groups =
+        client->call(QStringLiteral("YKLSTUSR"), {{"SUBSET", Wire::RemoteChar, 10, QStringLiteral("*ONEWORLD")}});
+    QCOMPARE(groups.column(0), (QStringList{"ACCTGRP", "DISTGRP"}));
+    QCOMPARE(groups.column(1), (QStringList{"Y", "Y"}));
+    const CallReply members = client->call(QStringLiteral("YKLSTUSR"),
+                                           {{"SUBSET", Wire::RemoteChar, 10, QStringLiteral("*ONEWORLD ")},
+                                            {"JDEGROUP", Wire::RemoteChar, 10, QStringLiteral("DISTGRP")}});
+    QCOMPARE(members.column(0), (QStringList{"KWONG", "PLEE"}));
+    QCOMPARE(members.column(1), (QStringList{"N", "N"}));
+    // The host's own profiles are still listed as before.
+    const CallReply users = client->call(QStringLiteral("YKLSTUSR"), {{"SUBSET", Wire::RemoteChar, 10, QStringLiteral("*USER")}});
+    QVERIFY(users.column(0).contains(plainUser));
+}
+
+void tst_OneWorldHost::theLogsJdeIniNamesAreReadable()
+{
+    const auto client = signOn(plainUser);
+    QVERIFY(client);
+    QCOMPARE(client->command(QStringLiteral("cd '/JDESYS/log'")).messages, QStringList());
+    for (const char *name : {"jde.log", "jdedebug.log"}) {
+        const CallReply log = client->call(QStringLiteral("YKJDELOG"),
+                                           {{"INPUTFILE", Wire::RemoteChar, 19, QLatin1String(name)}});
+        QCOMPARE(log.messages, QStringList());
+        QVERIFY(!log.records.isEmpty() && log.records.first().value(0).contains("PD7333"));
+    }
+}
+
+QTEST_MAIN(tst_OneWorldHost)
+#include "tst_OneWorldHost.moc"

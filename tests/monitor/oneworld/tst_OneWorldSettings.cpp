@@ -1,0 +1,203 @@
+#include "hostaccess/HostQuery.h"
+#include "monitor/oneworld/JdeIniSave.h"
+#include "monitor/oneworld/TJDESecurityTable.h"
+#include "clientshell/widgets/TBsObjCombo.h"
+#include "tests/fixtures/ActiveHost.h"
+
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QtTest>
+
+namespace {
+
+const QString library = QStringLiteral("JDESYS");
+const QString file = QStringLiteral("INI");
+
+} // namespace
+
+// The OneWorld settings the monitor keeps on a real host over TCP: the JDE.INI member
+// backed up and written back (or left as it was when a step fails), and the correlation
+// dialog's calls of YKOWCFG.
+class tst_OneWorldSettings : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void savedMemberIsBackedUpAndWrittenExactly();
+    void failingLineLeavesTheMemberAsItWas();
+    void failingBackupStopsBeforeAnythingIsCleared();
+    void correlationDialogStoresWhatWasChosen_data();
+    void correlationDialogStoresWhatWasChosen();
+    void correlationDialogRefusesToFinishIncomplete();
+
+private:
+    void seed(const QString &library, const QString &sql);
+    QStringList member(const QString &sourceFile, const QString &name);
+    QStringList correlationCalls(); // "OPTION INPUT GETOWGROUP" of each YKOWCFG call
+
+    std::unique_ptr<ActiveHost> m_host;
+    std::unique_ptr<BoxRecorder> m_boxes;
+    QStringList m_original;
+    JdeIniSave m_save{library, file, HostSimulator::dataLibrary()};
+};
+
+void tst_OneWorldSettings::initTestCase()
+{
+    m_host = std::make_unique<ActiveHost>();
+    QVERIFY2(m_host->error().isEmpty(), qPrintable(m_host->error()));
+    m_original = member(QStringLiteral("JDESYS.INI"), QStringLiteral("JDE"));
+    QVERIFY(m_original.contains(QStringLiteral("JobFile=/JDESYS/log/jde.log")));
+    m_boxes = std::make_unique<BoxRecorder>();
+    QVERIFY(HostQuery::executeQuietly({QStringLiteral("CREATE ALIAS QTEMP/INIFILE FOR JDESYS/INI (JDE)")}).ok);
+    m_boxes.reset();
+}
+
+void tst_OneWorldSettings::init()
+{
+    seed("YKDATA", "DELETE FROM YKPRIVUSR");
+    seed("YKDATA", "INSERT INTO YKPRIVUSR VALUES ('EDITJDEINI', 'QPGMR', 'YES')");
+    seed("YKDATA", "UPDATE YKOWSET SET CORRELATE = 0, GETOWGROUP = 0");
+    seed("JDESYS", "DROP TRIGGER IF EXISTS JDESYS.REFUSELINE");
+    m_host->clearLog();
+    m_boxes = std::make_unique<BoxRecorder>();
+}
+
+void tst_OneWorldSettings::cleanup()
+{
+    m_boxes.reset();
+    // Every test leaves the seeded member as it found it.
+    QCOMPARE(member(QStringLiteral("JDESYS.INI"), QStringLiteral("JDE")), m_original);
+}
+
+void tst_OneWorldSettings::seed(const QString &library, const QString &sql)
+{
+    const QueryResult result = m_host->host().query(library, sql);
+    QVERIFY2(result.ok, qPrintable(result.error));
+}
+
+QStringList tst_OneWorldSettings::member(const QString &sourceFile, const QString &name)
+{
+    QStringList lines;
+    const QueryResult result = m_host->host().query(
+        QStringLiteral("YKDATA"),
+        QStringLiteral("SELECT SRCDTA FROM %1 WHERE SRCMBR = '%2' ORDER BY SRCSEQ").arg(sourceFile, name));
+    for (const QVariantList &row : result.rows)
+        lines << row.value(0).toString();
+    return lines;
+}
+
+QStringList tst_OneWorldSettings::correlationCalls()
+{
+    QStringList calls;
+    for (const ReceivedCall &call : m_host->host().calls()) {
+        if (call.program == QLatin1String("YKOWCFG"))
+            calls << QStringList{call.parameters.value("OPTION"), call.parameters.value("INPUT"),
+                                 call.parameters.value("GETOWGROUP")}
+                         .join(u' ');
+    }
+    return calls;
+}
+
+void tst_OneWorldSettings::savedMemberIsBackedUpAndWrittenExactly()
+{
+    const QStringList edited = {QStringLiteral("[DEBUG]"), QStringLiteral("Comment=O'Neil's 'quoted' line"),
+                                QStringLiteral("JobFile=/JDESYS/log/jde.log"), QString(QChar(u'x')).repeated(228)};
+    QVERIFY(m_save.run(edited));
+    QCOMPARE(m_boxes->texts, QStringList());
+    QCOMPARE(member(QStringLiteral("JDEINISRCF"), m_save.backupMember()), m_original);
+    QCOMPARE(member(QStringLiteral("JDESYS.INI"), QStringLiteral("JDE")), edited);
+    QCOMPARE(m_host->host().commands().first(), m_save.backupCommand());
+    // Put the original back for the next tests, the same way.
+    QVERIFY(m_save.run(m_original));
+}
+
+void tst_OneWorldSettings::failingLineLeavesTheMemberAsItWas()
+{
+    seed("JDESYS", "CREATE TRIGGER JDESYS.REFUSELINE BEFORE INSERT ON INI WHEN NEW.SRCDTA = 'refused line' "
+                   "BEGIN SELECT RAISE(ABORT, 'line refused'); END");
+    QVERIFY(!m_save.run({QStringLiteral("[DEBUG]"), QStringLiteral("refused line"), QStringLiteral("Output=FILE")}));
+    QCOMPARE(m_boxes->texts.size(), 1);
+    QVERIFY2(m_boxes->texts.first().startsWith(QStringLiteral("JDE.INI was not saved. Line 2 could not be written"))
+                 && m_boxes->texts.first().contains(QStringLiteral("restored from the backup")),
+             qPrintable(m_boxes->texts.first()));
+}
+
+void tst_OneWorldSettings::failingBackupStopsBeforeAnythingIsCleared()
+{
+    seed("YKDATA", "UPDATE YKPRIVUSR SET AUTH = 'NO'");
+    QVERIFY(!m_save.run({QStringLiteral("[DEBUG]")}));
+    QCOMPARE(m_host->host().commands(), QStringList{m_save.backupCommand()});
+    QCOMPARE(m_boxes->texts.size(), 1);
+    QVERIFY2(m_boxes->texts.first().contains(QStringLiteral("its backup into YKDATA/JDEINISRCF member")),
+             qPrintable(m_boxes->texts.first()));
+}
+
+void tst_OneWorldSettings::correlationDialogStoresWhatWasChosen_data()
+{
+    QTest::addColumn<int>("method");
+    QTest::addColumn<bool>("showGroup");
+    QTest::addColumn<int>("okClicks");
+    QTest::addColumn<QString>("stored");   // the S call
+    QTest::addColumn<QString>("location");
+    QTest::newRow("do not correlate") << 0 << false << 1 << "S 0 0" << TJDESecurityTable::noCorrelation();
+    QTest::newRow("windows only") << 1 << false << 2 << "S 1 0" << TJDESecurityTable::noGroupProfile();
+    QTest::newRow("with the group") << 2 << true << 3 << "S 2 1" << "JDESYS/F98OWSEC";
+}
+
+void tst_OneWorldSettings::correlationDialogStoresWhatWasChosen()
+{
+    QFETCH(int, method);
+    QFETCH(bool, showGroup);
+    QFETCH(int, okClicks);
+    QFETCH(QString, stored);
+    QFETCH(QString, location);
+    QString chosen;
+    TJDESecurityTable dialog(nullptr, &chosen);
+    dialog.Methods[method]->setChecked(true);
+    for (int click = 0; click < okClicks; ++click) {
+        if (dialog.Layers->currentIndex() == 1)
+            dialog.ShowGroup->setChecked(showGroup);
+        if (dialog.Layers->currentIndex() == 2) {
+            dialog.SecurityLibrary->setEditText(QStringLiteral("JDESYS"));
+            dialog.SecurityFile->setEditText(QStringLiteral("F98OWSEC"));
+        }
+        QCOMPARE(dialog.result(), 0);
+        dialog.OkClick();
+    }
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(chosen, location);
+    QCOMPARE(correlationCalls(), (QStringList{"G 0 0", stored}));
+    const QueryResult settings =
+        m_host->host().query(QStringLiteral("YKDATA"), QStringLiteral("SELECT CORRELATE, GETOWGROUP FROM YKOWSET"));
+    QCOMPARE(settings.rows, (QList<QVariantList>{{method, showGroup ? 1 : 0}}));
+    QCOMPARE(m_boxes->texts, QStringList());
+}
+
+void tst_OneWorldSettings::correlationDialogRefusesToFinishIncomplete()
+{
+    QString chosen = QStringLiteral("OLDLIB/OLDFILE");
+    TJDESecurityTable dialog(nullptr, &chosen);
+    QCOMPARE(dialog.SecurityLibrary->currentText(), QStringLiteral("OLDLIB"));
+    dialog.Methods[2]->setChecked(true);
+    dialog.OkClick();
+    dialog.ShowGroup->setChecked(true);
+    dialog.OkClick();
+    QCOMPARE(dialog.Layers->currentIndex(), 2);
+    for (const auto &[lib, table] : {std::pair{"*LIBL", "F98OWSEC"}, std::pair{"JDESYS", "*USRPRF"},
+                                     std::pair{"JDESYS", "F98'OWSEC"}}) {
+        dialog.SecurityLibrary->setEditText(QLatin1String(lib));
+        dialog.SecurityFile->setEditText(QLatin1String(table));
+        dialog.OkClick();
+        QCOMPARE(dialog.result(), 0);
+    }
+    QCOMPARE(m_boxes->texts, QStringList(3, QStringLiteral("JDE OneWorld(R) configuration information is incomplete.")));
+    QCOMPARE(chosen, QStringLiteral("OLDLIB/OLDFILE"));
+    QCOMPARE(correlationCalls(), QStringList{"G 0 0"}); // nothing stored
+}
+
+QTEST_MAIN(tst_OneWorldSettings)
+#include "tst_OneWorldSettings.moc"
