@@ -21,6 +21,7 @@
 #include "hostsim/server/HostInitializer.h"
 #include "hostsim/storage/HostNames.h"
 #include "hostsim/usage/UsageFeature.h"
+#include "hostsim/waits/WaitsFeature.h"
 #include "hostsim/workmanagement/WorkManagementFeature.h"
 #include "hostsim/users/UserStore.h"
 
@@ -42,9 +43,10 @@ const QList<const HostFeature *> &features()
     static const AdvisorFeature advisor;
     static const ExplainFeature explain;
     static const WorkManagementFeature workManagement;
+    static const WaitsFeature waits;
     static const QList<const HostFeature *> all = {&usage,   &reports, &policies,   &analysis, &autoDba,
                                                    &autoDbaActions, &sample,  &indexes,    &sqlSources, &advisor,
-                                                   &explain, &workManagement};
+                                                   &explain, &workManagement, &waits};
     return all;
 }
 
