@@ -196,6 +196,7 @@ void HostSimulator::stop()
 }
 int HostSimulator::sessionCount() const { return m_server->sessionCount(); }
 JobTable &HostSimulator::jobs() { return m_context->jobs(); }
+QString HostSimulator::dataDir() const { return m_context->storage().dataDir(); }
 
 QList<ReceivedCall> HostSimulator::calls() const { return m_context->calls(); }
 QStringList HostSimulator::statements() const { return m_context->statements(); }

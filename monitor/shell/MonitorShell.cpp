@@ -7,6 +7,9 @@
 #include "clientshell/policies/PolicyCatalogue.h"
 #include "monitor/shell/TMainUasWizForm.h"
 #include "monitor/activeusers/TSysForm.h"
+#include "monitor/locks/TLockGrid.h"
+#include "monitor/locks/TMutexGrid.h"
+#include "monitor/locks/TSemaphoreGrid.h"
 #include "monitor/common/MonitorState.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
@@ -203,6 +206,23 @@ QString queryStoragePtfWarning(const QString &level, const std::function<bool(co
            + QStringLiteral("To avoid that scenario, please apply the PTF at your earliest convenience.");
 }
 
+// The wait detectors, each an MDI child of its own view id.
+static void addDetectorViews(ViewRegistry &views)
+{
+    views.addView(QStringLiteral("LOCKDETECT"), ViewRegistry::Placement::MdiChild,
+                  [](const ViewRequest &request, QWidget *parent) -> QWidget * {
+                      return new TLockGrid(request.context, parent);
+                  });
+    views.addView(QStringLiteral("MTXDETECT"), ViewRegistry::Placement::MdiChild,
+                  [](const ViewRequest &request, QWidget *parent) -> QWidget * {
+                      return new TMutexGrid(request.context, parent);
+                  });
+    views.addView(QStringLiteral("SEMDETECT"), ViewRegistry::Placement::MdiChild,
+                  [](const ViewRequest &request, QWidget *parent) -> QWidget * {
+                      return new TSemaphoreGrid(request.context, parent);
+                  });
+}
+
 ProgramDescription describe(const std::shared_ptr<MonitorState> &state)
 {
     ProgramDescription description;
@@ -223,6 +243,7 @@ ProgramDescription describe(const std::shared_ptr<MonitorState> &state)
                   [state](const ViewRequest &request, QWidget *parent) -> QWidget * {
                       return new TSysForm(request.context, *state, parent);
                   });
+    addDetectorViews(views);
     description.buildMenus = &buildMenus;
     description.afterSignOn = [](ProgramShell &shell) {
         // The dashboard restore comes with a later version: no dashboard is ever found.
