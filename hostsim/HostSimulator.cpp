@@ -24,6 +24,7 @@
 #include "hostsim/server/HostInitializer.h"
 #include "hostsim/storage/HostNames.h"
 #include "hostsim/usage/UsageFeature.h"
+#include "hostsim/waits/WaitsFeature.h"
 #include "hostsim/workmanagement/WorkManagementFeature.h"
 #include "hostsim/users/UserStore.h"
 
@@ -48,9 +49,10 @@ const QList<const HostFeature *> &features()
     static const WorkManagementFeature workManagement;
     static const AuditFeature audit;
     static const OneWorldFeature oneWorld;
+    static const WaitsFeature waits;
     static const QList<const HostFeature *> all = {&usage,   &reports, &policies,   &resources, &analysis, &autoDba,
                                                    &autoDbaActions, &sample,  &indexes,    &sqlSources, &advisor,
-                                                   &explain, &workManagement, &audit, &oneWorld};
+                                                   &explain, &workManagement, &audit, &oneWorld, &waits};
     return all;
 }
 
@@ -202,6 +204,7 @@ void HostSimulator::stop()
 }
 int HostSimulator::sessionCount() const { return m_server->sessionCount(); }
 JobTable &HostSimulator::jobs() { return m_context->jobs(); }
+QString HostSimulator::dataDir() const { return m_context->storage().dataDir(); }
 
 QList<ReceivedCall> HostSimulator::calls() const { return m_context->calls(); }
 QStringList HostSimulator::statements() const { return m_context->statements(); }

@@ -87,6 +87,8 @@ public:
     int sessionCount() const;
     // The active jobs: signed-on sessions, and scheduled or submitted jobs while they run.
     JobTable &jobs();
+    // The data folder as the host names it (object locks are kept per folder).
+    QString dataDir() const;
 
     // Observation.
     QList<ReceivedCall> calls() const;

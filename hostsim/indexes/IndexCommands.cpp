@@ -5,6 +5,8 @@
 #include "hostsim/indexes/IndexBuild.h"
 #include "hostsim/indexes/IndexStatements.h"
 #include "hostsim/indexes/SourceFiles.h"
+#include "hostsim/jobs/Job.h"
+#include "hostsim/jobs/JobWait.h"
 #include "hostsim/jobs/ObjectLocks.h"
 #include "hostsim/server/HostContext.h"
 #include "hostsim/sql/SqlMessages.h"
@@ -172,13 +174,22 @@ bool IndexCommands::listMembers(const HostCommand &command, HostMessage *error)
     return true;
 }
 
-// OBJ((LIB/FILE *FILE state member) ...): every object must exist; a lock that
-// another job's exclusive lock (or an exclusive lock that another job's lock) keeps
-// off fails the command, and the locks taken so far by it are given back.
+// OBJ((LIB/FILE *FILE state member) ...) WAIT(seconds|*CLS|*NOMAX): every object must
+// exist; a lock that another job's lock conflicts with is waited for, up to the wait
+// time (*CLS, the default: the job's default wait). A lock not had by then fails the
+// command, and the locks taken so far by it are given back.
 bool IndexCommands::allocate(const HostCommand &command, const QString &jobName, bool lock, HostMessage *error)
 {
     const ObjectLocks locks(m_context.storage().dataDir());
     const SourceFiles sources(m_context.storage());
+    Job &job = m_sql.job();
+    const QString waitValue = command.value(QStringLiteral("WAIT"));
+    const auto seconds = JobWait::seconds(waitValue, job.status().defaultWait, m_context.settings().longestWaitSeconds);
+    if (lock && !seconds) {
+        *error = {QStringLiteral("CPD0084"), QStringLiteral("Value '%1' for parameter WAIT not valid.").arg(waitValue)};
+        return false;
+    }
+    JobWait wait(&job, [this] { return m_sql.stillWanted(); }, QStringLiteral("LCKW"), seconds.value_or(0));
     QList<QPair<QString, QString>> taken;
     for (const QString &element : command.values(QStringLiteral("OBJ"))) {
         const QStringList parts = QString(element).remove(u'(').remove(u')').split(u' ', Qt::SkipEmptyParts);
@@ -192,7 +203,7 @@ bool IndexCommands::allocate(const HostCommand &command, const QString &jobName,
         }
         const bool exists = sources.isSourceFile(library, file) ? member.isEmpty() || sources.memberExists(library, file, member)
                                                                 : m_context.storage().libraries().contains(library);
-        if (exists && locks.allocate(object, state, jobName)) {
+        if (exists && locks.allocate(object, state, jobName, wait) == JobWait::Outcome::Ready) {
             taken.append({object, state});
             continue;
         }

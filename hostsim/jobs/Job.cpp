@@ -100,10 +100,18 @@ void Job::setWaitState(const QString &state)
     m_status.waitState = state;
 }
 
+void Job::setBlockedIn(const QString &state)
+{
+    const std::lock_guard lock(m_mutex);
+    m_status.blockedIn = state;
+}
+
 QString Job::Status::state() const
 {
     if (held)
         return QStringLiteral("HLD");
+    if (!blockedIn.isEmpty())
+        return blockedIn;
     return working ? QStringLiteral("RUN") : waitState;
 }
 

@@ -58,6 +58,7 @@ public:
         bool purge = true;
         bool working = false;            // its thread is doing a piece of work now
         QString waitState = QStringLiteral("SELW"); // what it waits in when not working
+        QString blockedIn; // the wait its thread is in during a piece of work (LCKW...); empty when none
         qint64 cpuMicroseconds = 0; // of the work it has finished
         qint64 pageFaults = 0;      // its thread's, during that work
         qint64 auxiliaryIo = 0;     // blocks its thread read and wrote during that work
@@ -96,6 +97,9 @@ public:
     void setCurrentDirectory(const QString &directory);
     // What a job that is not working shows it waits in (seeded jobs).
     void setWaitState(const QString &state);
+    // What its thread waits in during a piece of work (a lock, a mutex, a semaphore);
+    // empty once the wait is over.
+    void setBlockedIn(const QString &state);
     // While it lives, the processor time its thread uses counts as the job's.
     class Working
     {

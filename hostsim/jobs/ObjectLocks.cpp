@@ -1,9 +1,11 @@
 #include "hostsim/jobs/ObjectLocks.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 
 #include <algorithm>
+#include <condition_variable>
 #include <mutex>
 
 namespace {
@@ -14,22 +16,42 @@ struct Lock
     QString state;
 };
 
-std::mutex &locksMutex()
+struct Waiter
 {
-    static std::mutex mutex;
-    return mutex;
-}
+    QString job;
+    QString state;
+    QElapsedTimer since;
+};
 
-// Host, object -> locks held.
-QHash<QString, QList<Lock>> &heldLocks()
+// The locks of every simulator of the process, by host and object ("host\nobject").
+struct Locks
 {
-    static QHash<QString, QList<Lock>> locks;
-    return locks;
+    std::mutex mutex;
+    std::condition_variable changed;
+    QHash<QString, QList<Lock>> held;
+    QHash<QString, QList<Waiter *>> waiting;
+};
+
+Locks &locks()
+{
+    static Locks all;
+    return all;
 }
 
 bool exclusive(const QString &state)
 {
     return state == QLatin1String("*EXCL");
+}
+
+bool conflicts(const Lock &lock, const QString &state, const QString &job)
+{
+    return lock.job != job && (exclusive(lock.state) || exclusive(state));
+}
+
+// Under the mutex.
+bool isFree(const QList<Lock> &held, const QString &state, const QString &job)
+{
+    return std::none_of(held.cbegin(), held.cend(), [&](const Lock &lock) { return conflicts(lock, state, job); });
 }
 
 } // namespace
@@ -41,48 +63,71 @@ ObjectLocks::ObjectLocks(const QString &host)
 
 bool ObjectLocks::allocate(const QString &object, const QString &state, const QString &job) const
 {
-    const std::lock_guard guard(locksMutex());
-    QList<Lock> &locks = heldLocks()[m_host + u'\n' + object];
-    for (const Lock &lock : std::as_const(locks)) {
-        if (lock.job != job && (exclusive(lock.state) || exclusive(state)))
-            return false;
-    }
-    locks.append({job, state});
+    const std::lock_guard guard(locks().mutex);
+    QList<Lock> &held = locks().held[m_host + u'\n' + object];
+    if (!isFree(held, state, job))
+        return false;
+    held.append({job, state});
     return true;
+}
+
+JobWait::Outcome ObjectLocks::allocate(const QString &object, const QString &state, const QString &job,
+                                       JobWait &wait) const
+{
+    const QString key = m_host + u'\n' + object;
+    std::unique_lock guard(locks().mutex);
+    Waiter waiter{job, state, {}};
+    waiter.since.start();
+    locks().waiting[key].append(&waiter);
+    const JobWait::Outcome outcome =
+        wait.wait(guard, locks().changed, [&] { return isFree(locks().held.value(key), state, job); });
+    QList<Waiter *> &waiters = locks().waiting[key];
+    waiters.removeOne(&waiter);
+    if (waiters.isEmpty())
+        locks().waiting.remove(key);
+    if (outcome == JobWait::Outcome::Ready)
+        locks().held[key].append({job, state});
+    return outcome;
 }
 
 void ObjectLocks::deallocate(const QString &object, const QString &state, const QString &job) const
 {
-    const std::lock_guard guard(locksMutex());
-    const QString key = m_host + u'\n' + object;
-    QList<Lock> &locks = heldLocks()[key];
-    for (qsizetype i = 0; i < locks.size(); ++i) {
-        if (locks.at(i).job == job && locks.at(i).state == state) {
-            locks.removeAt(i);
-            break;
+    {
+        const std::lock_guard guard(locks().mutex);
+        const QString key = m_host + u'\n' + object;
+        QList<Lock> &held = locks().held[key];
+        for (qsizetype i = 0; i < held.size(); ++i) {
+            if (held.at(i).job == job && held.at(i).state == state) {
+                held.removeAt(i);
+                break;
+            }
         }
+        if (held.isEmpty())
+            locks().held.remove(key);
     }
-    if (locks.isEmpty())
-        heldLocks().remove(key);
+    locks().changed.notify_all();
 }
 
 void ObjectLocks::releaseJob(const QString &job) const
 {
-    const std::lock_guard guard(locksMutex());
-    const QString prefix = m_host + u'\n';
-    for (auto it = heldLocks().begin(); it != heldLocks().end();) {
-        if (it.key().startsWith(prefix))
-            it->removeIf([&job](const Lock &lock) { return lock.job == job; });
-        it = it->isEmpty() ? heldLocks().erase(it) : std::next(it);
+    {
+        const std::lock_guard guard(locks().mutex);
+        const QString prefix = m_host + u'\n';
+        for (auto it = locks().held.begin(); it != locks().held.end();) {
+            if (it.key().startsWith(prefix))
+                it->removeIf([&job](const Lock &lock) { return lock.job == job; });
+            it = it->isEmpty() ? locks().held.erase(it) : std::next(it);
+        }
     }
+    locks().changed.notify_all();
 }
 
 QList<ObjectLocks::Held> ObjectLocks::heldBy(const QString &job) const
 {
-    const std::lock_guard guard(locksMutex());
+    const std::lock_guard guard(locks().mutex);
     const QString prefix = m_host + u'\n';
     QList<Held> held;
-    for (auto it = heldLocks().cbegin(); it != heldLocks().cend(); ++it) {
+    for (auto it = locks().held.cbegin(); it != locks().held.cend(); ++it) {
         if (!it.key().startsWith(prefix))
             continue;
         for (const Lock &lock : it.value()) {
@@ -92,4 +137,25 @@ QList<ObjectLocks::Held> ObjectLocks::heldBy(const QString &job) const
     }
     std::sort(held.begin(), held.end(), [](const Held &a, const Held &b) { return a.object < b.object; });
     return held;
+}
+
+QList<ObjectLocks::Conflict> ObjectLocks::conflicts() const
+{
+    const std::lock_guard guard(locks().mutex);
+    const QString prefix = m_host + u'\n';
+    QList<Conflict> found;
+    for (auto it = locks().waiting.cbegin(); it != locks().waiting.cend(); ++it) {
+        if (!it.key().startsWith(prefix))
+            continue;
+        const QString object = it.key().mid(prefix.size());
+        for (const Waiter *waiter : it.value()) {
+            for (const Lock &lock : locks().held.value(it.key())) {
+                if (::conflicts(lock, waiter->state, waiter->job))
+                    found.append({object, waiter->job, waiter->state, lock.job, lock.state, waiter->since.elapsed()});
+            }
+        }
+    }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const Conflict &a, const Conflict &b) { return a.waitedMs > b.waitedMs; });
+    return found;
 }

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "hostsim/jobs/JobWait.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 // The object locks jobs hold through ALCOBJ until DLCOBJ. An exclusive lock (*EXCL)
-// keeps every other job off the object; the other lock states share it.
+// keeps every other job off the object; the other lock states share it. A job that
+// asks for a lock another job's lock conflicts with may wait for it; each such wait
+// is listed with the jobs that hold what it waits for.
 class ObjectLocks
 {
 public:
@@ -14,6 +18,8 @@ public:
 
     // False when another job holds a lock that conflicts with `state`.
     bool allocate(const QString &object, const QString &state, const QString &job) const;
+    // Takes the lock, waiting (see JobWait) while another job's lock conflicts.
+    JobWait::Outcome allocate(const QString &object, const QString &state, const QString &job, JobWait &wait) const;
     void deallocate(const QString &object, const QString &state, const QString &job) const;
     // A job's locks end with the job.
     void releaseJob(const QString &job) const;
@@ -25,6 +31,19 @@ public:
     };
     // The locks `job` holds, by object.
     QList<Held> heldBy(const QString &job) const;
+
+    // A job waiting for a lock, and one job whose lock keeps it waiting.
+    struct Conflict
+    {
+        QString object;
+        QString waiter;
+        QString waiterState; // the lock state asked for
+        QString holder;
+        QString holderState;
+        qint64 waitedMs = 0;
+    };
+    // Every waiter with each of its holders, the longest waiting first.
+    QList<Conflict> conflicts() const;
 
 private:
     QString m_host;

@@ -25,6 +25,8 @@ qint64 sizeOf(const ReceivedCall &call)
     qint64 size = sizeOf(call.job) + sizeOf(call.user) + sizeOf(call.program) + sizeOf(call.library);
     for (const QString &name : call.parameterNames)
         size += 2 * sizeOf(name) + sizeOf(call.parameters.value(name));
+    for (const QByteArray &bytes : call.byteParameters)
+        size += EntryOverhead + bytes.size();
     return size;
 }
 

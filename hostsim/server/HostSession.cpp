@@ -365,14 +365,17 @@ bool HostSession::runGuarded(const CallRequest &request, const std::shared_ptr<H
 
 void HostSession::recordCall(const CallRequest &request, bool compressed)
 {
-    ReceivedCall received{m_jobName, m_userId, request.program, request.library, compressed, {}, {}};
-    for (const FieldDescription &parm : request.parms) {
+    ReceivedCall received{m_jobName, m_userId, request.program, request.library, compressed, {}, {}, {}};
+    for (int i = 0; i < request.parms.size(); ++i) {
+        const FieldDescription &parm = request.parms.at(i);
         const QString name = parm.trimmedName();
         received.parameterNames << name;
         if (isPasswordParameter(request.program, name)) {
             received.parameters.insert(name, QStringLiteral("********"));
             continue;
         }
+        if (parm.remoteType == Wire::RemoteByte)
+            received.byteParameters.insert(name, request.dataArea.mid(request.offsetOf(i), parm.remoteLength));
         const auto text = request.text(name);
         received.parameters.insert(name, text ? text.value() : QString());
     }

@@ -35,4 +35,6 @@ struct HostSettings
     // A few system and batch jobs beside the sessions, so that lists of active jobs
     // are full (the served demo host has them).
     bool seedJobs = false;
+    // The longest a job waits for a lock, a mutex or a semaphore, *NOMAX included.
+    int longestWaitSeconds = 3600;
 };

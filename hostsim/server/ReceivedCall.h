@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -15,4 +16,5 @@ struct ReceivedCall
     QStringList parameterNames;        // trimmed, in request order
     QMap<QString, QString> parameters; // trimmed name -> decoded text (ProgramCall::text);
                                        // the sign-on password is never kept
+    QMap<QString, QByteArray> byteParameters; // Byte parameters as sent, zero bytes kept
 };

@@ -45,6 +45,8 @@ public:
     void cancel() { m_cancelled = true; }
     // Asked a few times a second while a statement runs: false ends it (its client has gone).
     void setStillWanted(std::function<bool()> stillWanted) { m_stillWanted = std::move(stillWanted); }
+    // Whether the job's client still waits for its work (true when nobody can tell).
+    bool stillWanted() const { return !m_stillWanted || m_stillWanted(); }
     bool isOpen() const { return m_open; }
     // CALL QCMDEXC('command', length) runs a host command through this hook.
     void setCommandHook(CommandHook hook) { m_commandHook = std::move(hook); }

@@ -7,6 +7,9 @@
 #include "clientshell/policies/PolicyCatalogue.h"
 #include "clientshell/policies/TMainUasWizForm.h"
 #include "monitor/activeusers/TSysForm.h"
+#include "monitor/locks/TLockGrid.h"
+#include "monitor/locks/TMutexGrid.h"
+#include "monitor/locks/TSemaphoreGrid.h"
 #include "monitor/common/MonitorState.h"
 #include "monitor/oneworld/JdeIniEditing.h"
 #include "monitor/policies/Taudform.h"
@@ -236,6 +239,23 @@ QString queryStoragePtfWarning(const QString &level, const std::function<bool(co
            + QStringLiteral("To avoid that scenario, please apply the PTF at your earliest convenience.");
 }
 
+// The wait detectors, each an MDI child of its own view id.
+static void addDetectorViews(ViewRegistry &views)
+{
+    views.addView(QStringLiteral("LOCKDETECT"), ViewRegistry::Placement::MdiChild,
+                  [](const ViewRequest &request, QWidget *parent) -> QWidget * {
+                      return new TLockGrid(request.context, parent);
+                  });
+    views.addView(QStringLiteral("MTXDETECT"), ViewRegistry::Placement::MdiChild,
+                  [](const ViewRequest &request, QWidget *parent) -> QWidget * {
+                      return new TMutexGrid(request.context, parent);
+                  });
+    views.addView(QStringLiteral("SEMDETECT"), ViewRegistry::Placement::MdiChild,
+                  [](const ViewRequest &request, QWidget *parent) -> QWidget * {
+                      return new TSemaphoreGrid(request.context, parent);
+                  });
+}
+
 ProgramDescription describe(const std::shared_ptr<MonitorState> &state)
 {
     ProgramDescription description;
@@ -260,6 +280,7 @@ ProgramDescription describe(const std::shared_ptr<MonitorState> &state)
                   [](const ViewRequest &request, QWidget *parent) -> QWidget * {
                       return new Taudform(request.context, parent);
                   });
+    addDetectorViews(views);
     state->jdeIniLocation = [](bool askUser) { return JdeIniEditing::GetJdeIniLocation(nullptr, askUser); };
     description.buildMenus = [state](ProgramShell &shell) { buildMenus(shell, *state); };
     description.afterSignOn = [](ProgramShell &shell) {

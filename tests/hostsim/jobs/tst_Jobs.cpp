@@ -226,7 +226,7 @@ void tst_Jobs::locksEndWithTheirJob()
 
     auto second = signedOn();
     QVERIFY(second);
-    QVERIFY(second->command(lock).messages.value(0).startsWith(QStringLiteral("CPF1002")));
+    QVERIFY(second->command(lock + QStringLiteral(" WAIT(0)")).messages.value(0).startsWith(QStringLiteral("CPF1002")));
     first.reset();
     QTRY_VERIFY(!m_host->jobs().find(job->qualifiedName()));
     QVERIFY(second->command(lock).messages.isEmpty());

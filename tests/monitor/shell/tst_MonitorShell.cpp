@@ -214,10 +214,12 @@ void tst_MonitorShell::viewsByIdAndRelease()
     QWidget *explain = m_shell->ActivateView(QStringLiteral("Explain"));
     QVERIFY(explain);
     QCOMPARE(explain->windowTitle(), QStringLiteral("SQL Optimizer"));
-    QVERIFY(!m_shell->ActivateView(QStringLiteral("LOCKDETECT"))); // a later version's tool
-    QVERIFY(!m_shell->ActivateView(QStringLiteral("DBE")));        // the database program's
-    QCOMPARE(openViews(), (QStringList{"ACTUSERS", "EXPLAIN"}));
-    QCOMPARE(m_boxes, QStringList{QStringLiteral("This tool is not part of this version of Pilvaro yet.")});
+    QWidget *locks = m_shell->ActivateView(QStringLiteral("lockdetect"));
+    QVERIFY(locks);
+    QCOMPARE(locks->windowTitle(), QStringLiteral("ardova/MONITOR - Lock detector"));
+    QVERIFY(!m_shell->ActivateView(QStringLiteral("DBE"))); // the database program's
+    QCOMPARE(openViews(), (QStringList{"ACTUSERS", "EXPLAIN", "LOCKDETECT"}));
+    QCOMPARE(m_boxes, QStringList());
 }
 
 void tst_MonitorShell::releasesAndPtfs_data()

@@ -1,0 +1,27 @@
+#include "hostsim/waits/WaitsFeature.h"
+
+#include "hostsim/authority/HostAuthority.h"
+#include "hostsim/commands/CommandJob.h"
+#include "hostsim/server/HostContext.h"
+#include "hostsim/waits/HostMutexes.h"
+#include "hostsim/waits/LockWaitsProgram.h"
+#include "hostsim/waits/MutexWaitsProgram.h"
+#include "hostsim/waits/SemaphoreProgram.h"
+#include "hostsim/waits/SemaphoreSets.h"
+#include "hostsim/waits/WaitCommands.h"
+
+void WaitsFeature::install(HostContext &host) const
+{
+    const auto mutexes = std::make_shared<HostMutexes>(host.jobs());
+    const HostAuthority &authority = host.authority();
+    const auto semaphores = std::make_shared<SemaphoreSets>(
+        [&authority](const QString &user, const QString &owner) { return authority.mayControlJob(user, owner); });
+    const auto commands = std::make_shared<WaitCommands>(mutexes, semaphores);
+    host.hostCommands().add([](const HostCommand &command, CommandJob &) { return WaitCommands::handles(command); },
+                            [commands](const HostCommand &command, CommandJob &job, HostMessage *error) {
+                                return commands->run(command, job, error);
+                            });
+    host.programs().add(QStringLiteral("YKLOCKCF"), std::make_shared<LockWaitsProgram>());
+    host.programs().add(QStringLiteral("YKMTXWAIT"), std::make_shared<MutexWaitsProgram>(mutexes));
+    host.programs().add(QStringLiteral("YKSEMWAIT"), std::make_shared<SemaphoreProgram>(semaphores));
+}

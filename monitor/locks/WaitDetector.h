@@ -1,0 +1,64 @@
+#pragma once
+
+#include "clientshell/ToolContext.h"
+
+#include <QList>
+#include <QWidget>
+
+#include <memory>
+
+class QToolBar;
+class QMenu;
+class TBsDataGrid;
+class TBsDescriptor;
+
+// What the lock, mutex and semaphore detectors share: one read-only, multi-select grid
+// filled by a host program, refreshed by hand (the refresh does nothing while another
+// host wait runs), the empty-list message after each refresh and on the first
+// showing, and the checks before an action on the selected rows.
+class WaitDetector : public QWidget
+{
+    Q_OBJECT
+
+public:
+    TBsDataGrid *grid() const { return m_grid; }
+    // The main window's program library, where the detectors' action programs lie.
+    QString programLibrary() const { return m_context.programLibrary; }
+    // The noun of the listed items in messages: "jobs", or "semaphores".
+    QString noun = QStringLiteral("jobs");
+
+    void RefreshClick();
+    void FormActivate();
+    // The result rows selected, in the grid's order.
+    QList<int> selectedRows() const;
+
+protected:
+    WaitDetector(const ToolContext &context, const QString &caption, const QString &gridName, const QString &program,
+                 QWidget *parent);
+    ~WaitDetector() override;
+
+    TBsDescriptor &parameters() { return *m_parameters; }
+    QToolBar *toolBar() const { return m_toolBar; }
+    QMenu *popup() const { return m_popup; }
+    const ToolContext &context() const { return m_context; }
+    // An item of the grid's menu (and, with a tool caption, of the tool bar).
+    QAction *addCommand(QMenu *menu, const QString &name, const QString &caption, void (WaitDetector::*handler)());
+    // A key that runs `action` anywhere in the window.
+    QAction *withShortcut(QAction *action, const QKeySequence &key);
+    // Before an action: false while a host wait runs (silently), without a selected
+    // row (after `noSelection`) or without the right (after `refusal`).
+    bool mayAct(const QString &noSelection, const QString &refusal);
+
+    void showEvent(QShowEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+
+private:
+    void reportEmpty();
+
+    ToolContext m_context;
+    std::unique_ptr<TBsDescriptor> m_parameters;
+    TBsDataGrid *m_grid;
+    QToolBar *m_toolBar;
+    QMenu *m_popup;
+    bool m_activated = false;
+};
