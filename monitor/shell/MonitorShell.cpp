@@ -8,6 +8,7 @@
 #include "monitor/shell/TMainUasWizForm.h"
 #include "monitor/activeusers/TSysForm.h"
 #include "monitor/common/MonitorState.h"
+#include "monitor/dashboard/Dashboard.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/InputFilter.h"
@@ -22,6 +23,7 @@ namespace MonitorShell {
 namespace {
 
 const QString explainId = QStringLiteral("EXPLAIN");
+const QString furtherActiveUsersId = QStringLiteral("ACTUSERS+");
 
 QString refusal(const QString &what)
 {
@@ -126,7 +128,7 @@ void buildMenus(ProgramShell &shell)
     }
     bar->addSeparator();
     button("DashboardButton", QStringLiteral("Save dashboard dialogue"), QStyle::SP_DialogSaveButton,
-           [] { notThereYet(QStringLiteral("The dashboard")); });
+           [&shell] { Dashboard::DashboardClick(shell); });
     button("JdeIniButton", QStringLiteral("Edit JDE.INI on iSeries"), QStyle::SP_FileIcon,
            [] { notThereYet(QStringLiteral("The JDE.INI editor")); });
     bar->addSeparator();
@@ -163,6 +165,8 @@ void addViewTable(ViewRegistry &views)
 {
     const QString supportDesk = refusal(QStringLiteral("the support desk interface"));
     views.addAccess(QStringLiteral("ACTUSERS"), {"UAE", "VIEWUAACT"}, supportDesk);
+    // A dashboard may hold several active users windows: its restore opens each.
+    views.addAccess(furtherActiveUsersId, {"UAE", "VIEWUAACT"}, supportDesk);
     views.addAccess(QStringLiteral("ODBCAUDIT"), {"UAE", "VIEWUAAUD", "UAAUD"},
                     refusal(QStringLiteral("the audit and tracking management interface")));
     views.addAccess(QStringLiteral("LOCKDETECT"), {"UAE", "VIEWUALCK"}, refusal(QStringLiteral("the lock detector interface")));
@@ -223,12 +227,16 @@ ProgramDescription describe(const std::shared_ptr<MonitorState> &state)
                   [state](const ViewRequest &request, QWidget *parent) -> QWidget * {
                       return new TSysForm(request.context, *state, parent);
                   });
+    // Outside a dashboard restore the open active users window is brought to the front.
+    views.setReusePrompt(QStringLiteral("ACTUSERS"), [state](QWidget *) { return state->DashboardLoaded; });
+    views.setFurtherView(QStringLiteral("ACTUSERS"), furtherActiveUsersId);
     description.buildMenus = &buildMenus;
-    description.afterSignOn = [](ProgramShell &shell) {
-        // The dashboard restore comes with a later version: no dashboard is ever found.
-        if (TMainUasWizForm::showAfterSignOn())
+    description.afterSignOn = [state](ProgramShell &shell) {
+        Dashboard::restore(shell, *state);
+        if (!state->DashboardFound && TMainUasWizForm::showAfterSignOn())
             welcome(shell);
     };
+    description.beforeClose = [](ProgramShell &shell) { Dashboard::closeQuery(shell); };
     description.available = &available;
     return description;
 }
