@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <vector>
 
 namespace ChartModel {
 
@@ -39,24 +40,35 @@ QList<Point> poolCounts(const QList<const Row *> &rows)
     return points;
 }
 
-QList<Point> topJobs(const QString &column, const QList<const Row *> &rows)
+// The highest positive values as points, highest first (equal values in row order),
+// and the rest summed, the last row included; only the ten are ordered.
+QList<Point> topJobs(const QString &column, const QList<Row> &rows)
 {
+    std::vector<double> values;
+    values.reserve(rows.size());
+    std::vector<int> positive;
+    for (int row = 0; row < rows.size(); ++row) {
+        values.push_back(number(rows.at(row).value));
+        if (values.back() > 0)
+            positive.push_back(row);
+    }
+    const auto higher = [&values](int a, int b) { return values[a] > values[b] || (values[a] == values[b] && a < b); };
+    const auto top = positive.begin() + std::min<std::ptrdiff_t>(TopPoints, std::ssize(positive));
+    std::partial_sort(positive.begin(), top, positive.end(), higher);
     QList<Point> points;
-    const int count = int(rows.size());
-    int current = 0;
+    std::vector<bool> charted(values.size(), false);
     double topSum = 0;
-    while (current < count && points.size() < TopPoints) {
-        const double value = number(rows.at(current)->value);
-        if (value <= 0)
-            break; // the rest are no higher: no further point
-        points << Point{jobLabel(*rows.at(current)), value};
-        topSum += value;
-        ++current;
+    for (auto row = positive.begin(); row != top; ++row) {
+        points << Point{jobLabel(rows.at(*row)), values[*row]};
+        topSum += values[*row];
+        charted[*row] = true;
     }
     double rest = 0;
-    for (int row = current; row < count; ++row)
-        rest += number(rows.at(row)->value);
-    if (points.size() == TopPoints && count > TopPoints && rest != 0)
+    for (size_t row = 0; row < values.size(); ++row) {
+        if (!charted[row])
+            rest += values[row];
+    }
+    if (points.size() == TopPoints && rows.size() > TopPoints && rest != 0)
         points << Point{QStringLiteral(" Others"), rest};
     if (column == QLatin1String("CPUPERCENT") && topSum + rest < 100)
         points << Point{QStringLiteral(" Unused"), 100 - (topSum + rest), true};
@@ -86,11 +98,13 @@ QList<int> descendingOrder(const QList<Row> &rows)
 
 QList<Point> points(const QString &column, const QList<Row> &rows)
 {
+    if (column != QLatin1String("POOLID"))
+        return topJobs(column, rows);
     QList<const Row *> sorted;
     sorted.reserve(rows.size());
     for (int position : descendingOrder(rows))
         sorted << &rows.at(position);
-    return column == QLatin1String("POOLID") ? poolCounts(sorted) : topJobs(column, sorted);
+    return poolCounts(sorted);
 }
 
 double positiveSum(const QStringList &values)

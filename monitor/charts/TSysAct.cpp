@@ -22,6 +22,7 @@
 #include <QPrinter>
 #include <QStackedLayout>
 #include <QTimer>
+#include <QValueAxis>
 #include <QVBoxLayout>
 
 namespace {
@@ -281,26 +282,54 @@ QList<ChartModel::Row> TSysAct::rowsOf(const TBsDataGrid &grid) const
     return rows;
 }
 
+// Points of the same kinds as the ones drawn are updated in place: a refill then costs
+// no new bars, slices or axes.
 void TSysAct::drawPoints()
 {
-    m_bars->clear();
-    m_pie->clear();
-    for (const ChartModel::Point &point : std::as_const(m_points)) {
-        auto *set = new QBarSet(point.label);
-        *set << point.value;
-        m_bars->append(set);
-        QPieSlice *slice = m_pie->append(point.label, point.value);
-        if (point.unused) {
-            set->setColor(Qt::white);
-            set->setBorderColor(Qt::gray);
-            slice->setColor(Qt::white);
-            slice->setBorderColor(Qt::gray);
+    QList<bool> unused;
+    for (const ChartModel::Point &point : std::as_const(m_points))
+        unused << point.unused;
+    if (unused != m_drawnUnused) {
+        m_bars->clear();
+        m_pie->clear();
+        for (const ChartModel::Point &point : std::as_const(m_points)) {
+            auto *set = new QBarSet(point.label);
+            *set << point.value;
+            m_bars->append(set);
+            QPieSlice *slice = m_pie->append(point.label, point.value);
+            if (point.unused) {
+                set->setColor(Qt::white);
+                set->setBorderColor(Qt::gray);
+                slice->setColor(Qt::white);
+                slice->setBorderColor(Qt::gray);
+            }
+        }
+        QChart *bars = Chart1->chart();
+        for (QAbstractAxis *axis : bars->axes())
+            bars->removeAxis(axis);
+        bars->createDefaultAxes();
+        m_drawnUnused = unused;
+    } else {
+        const QList<QBarSet *> sets = m_bars->barSets();
+        const QList<QPieSlice *> slices = m_pie->slices();
+        for (int i = 0; i < m_points.size(); ++i) {
+            sets.at(i)->setLabel(m_points.at(i).label);
+            sets.at(i)->replace(0, m_points.at(i).value);
+            slices.at(i)->setLabel(m_points.at(i).label);
+            slices.at(i)->setValue(m_points.at(i).value);
         }
     }
-    QChart *bars = Chart1->chart();
-    for (QAbstractAxis *axis : bars->axes())
-        bars->removeAxis(axis);
-    bars->createDefaultAxes();
+    double low = 0;
+    double high = 0;
+    for (const ChartModel::Point &point : std::as_const(m_points)) {
+        low = std::min(low, point.value);
+        high = std::max(high, point.value);
+    }
+    for (QAbstractAxis *axis : Chart1->chart()->axes(Qt::Vertical)) {
+        axis->setRange(low, high > low ? high : low + 1);
+        if (auto *values = qobject_cast<QValueAxis *>(axis))
+            values->applyNiceNumbers();
+    }
 }
 
 void TSysAct::render(QPainter &painter, const QRectF &area)

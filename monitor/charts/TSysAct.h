@@ -93,6 +93,7 @@ private:
     QPieSeries *m_pie = nullptr;
     QStackedLayout *m_stack = nullptr;
     QList<ChartModel::Point> m_points;
+    QList<bool> m_drawnUnused; // of each point drawn
     QList<QAction *> m_pieItems; // main menu, pop-up
     QList<QAction *> m_barItems;
 };
