@@ -2,15 +2,18 @@
 // person at the keyboard: the system chooser connects, the sign-on takes the password
 // from PILVARO_DEMO_PASSWORD, the welcome opens "Monitor current user activity", which shows all jobs, and
 // a picture of the main window with the active users window listing the host's jobs is
-// saved to the file named on the command line. Every box goes to the terminal.
+// saved to the file named on the command line; with a second file, a picture of the
+// chart of the jobs' CPU use beside the list is saved there. Every box goes to the
+// terminal.
 //
-//   PILVARO_DEMO_PASSWORD=... monitor-demo-activeusers PICTURE
+//   PILVARO_DEMO_PASSWORD=... monitor-demo-activeusers PICTURE [CHART-PICTURE]
 
 #include "clientshell/ProgramShell.h"
 #include "clientshell/systems/TConnectForm.h"
 #include "hostaccess/forms/TLogin.h"
 #include "hostaccess/forms/TShowException.h"
 #include "monitor/activeusers/TSysForm.h"
+#include "monitor/charts/TSysAct.h"
 #include "monitor/common/MonitorState.h"
 #include "monitor/shell/MonitorShell.h"
 #include "programs/monitor/MonitorProgram.h"
@@ -49,14 +52,24 @@ int answer(QDialog *dialog, const QString &password)
     return QDialog::Rejected;
 }
 
+bool savePicture(QWidget &window, const QString &path)
+{
+    if (!window.grab().save(path, "PNG")) {
+        std::fprintf(stderr, "monitor-demo-activeusers: cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    std::printf("saved to %s\n", qPrintable(path));
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     const QString password = qEnvironmentVariable("PILVARO_DEMO_PASSWORD");
-    if (argc != 2 || password.isEmpty()) {
-        std::fprintf(stderr, "usage: PILVARO_DEMO_PASSWORD=... monitor-demo-activeusers PICTURE\n");
+    if (argc < 2 || argc > 3 || password.isEmpty()) {
+        std::fprintf(stderr, "usage: PILVARO_DEMO_PASSWORD=... monitor-demo-activeusers PICTURE [CHART-PICTURE]\n");
         return 2;
     }
     MonitorShell::setUpApplication();
@@ -77,15 +90,24 @@ int main(int argc, char *argv[])
         return 1;
     }
     // All jobs: the host's batch and system jobs beside the sessions.
-    if (auto *list = qobject_cast<TSysForm *>(users->widget()))
+    auto *list = qobject_cast<TSysForm *>(users->widget());
+    if (list)
         list->ToolButton6Click(QStringLiteral("A"));
     users->showMaximized();
     QApplication::processEvents();
-    const QString path = QString::fromLocal8Bit(argv[1]);
-    if (!mainForm.grab().save(path, "PNG")) {
-        std::fprintf(stderr, "monitor-demo-activeusers: cannot write %s\n", qPrintable(path));
+    if (!savePicture(mainForm, QString::fromLocal8Bit(argv[1])))
+        return 1;
+    if (argc < 3 || !list)
+        return 0;
+    users->showNormal();
+    TSysAct *chart = list->OpenColumnChart(QStringLiteral("CPUUSE"), QStringLiteral("CPU Use in MS (Total)"));
+    if (!chart) {
+        std::fprintf(stderr, "monitor-demo-activeusers: the chart did not open\n");
         return 1;
     }
-    std::printf("saved to %s\n", qPrintable(path));
-    return 0;
+    const QRect area = mainForm.MdiArea->viewport()->rect();
+    users->setGeometry(0, 0, area.width() / 2, area.height());
+    chart->parentWidget()->setGeometry(area.width() / 2, 0, area.width() - area.width() / 2, area.height());
+    QApplication::processEvents();
+    return savePicture(mainForm, QString::fromLocal8Bit(argv[2])) ? 0 : 1;
 }
