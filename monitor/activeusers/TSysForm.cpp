@@ -15,6 +15,7 @@
 #include "monitor/activeusers/TJobAttrForm.h"
 #include "monitor/activeusers/TQtempObjectsGrid.h"
 #include "monitor/activeusers/TRefreshTimeForm.h"
+#include "monitor/charts/TJDEStats.h"
 #include "monitor/charts/TSysAct.h"
 #include "monitor/common/MonitorState.h"
 #include "monitor/viewers/TJdeDataForm.h"
@@ -172,9 +173,12 @@ TSysForm::TSysForm(const ToolContext &context, MonitorState &state, QWidget *par
 // The chart windows belong to this window and close with it.
 TSysForm::~TSysForm()
 {
-    for (const QPointer<TSysAct> &chart : std::as_const(m_charts)) {
-        if (!chart)
-            continue;
+    QList<QWidget *> open;
+    for (TSysAct *chart : charts())
+        open << chart;
+    for (TJDEStats *window : statistics())
+        open << window;
+    for (QWidget *chart : open) {
         if (auto *frame = qobject_cast<QMdiSubWindow *>(chart->parentWidget()))
             frame->close();
         else
@@ -260,8 +264,9 @@ void TSysForm::buildMenus(QMenuBar *bar)
         connect(item, &QAction::triggered, this,
                 [this, item, column] { OpenColumnChart(column.name, item->text().remove(u'&')); });
     }
-    connect(charts->addAction(QStringLiteral("OneWorld vs. System stats")), &QAction::triggered, this,
-            &TSysForm::chartsNotThereYet);
+    QAction *statistics = charts->addAction(QStringLiteral("OneWorld vs. System stats"));
+    statistics->setObjectName(QStringLiteral("JDEOneWorldvsSystemstats1"));
+    connect(statistics, &QAction::triggered, this, &TSysForm::JDEOneWorldvsSystemstats1Click);
 }
 
 void TSysForm::buildToolBar(QToolBar *bar)
@@ -690,17 +695,59 @@ QList<TSysAct *> TSysForm::charts() const
 void TSysForm::NotifyCharts(int kind)
 {
     const QList<TSysAct *> open = charts();
-    if (open.isEmpty())
-        return;
     if (kind == 1) {
-        ActJobs->SaveSelectedItem();
+        if (!open.isEmpty())
+            ActJobs->SaveSelectedItem();
         for (TSysAct *chart : open)
             chart->LoadChart(chart->ColumnName, Timer1, ActJobs);
-        ActJobs->LoadData();
+        for (TJDEStats *window : statistics())
+            window->LoadStats(Timer1);
+        if (!open.isEmpty())
+            ActJobs->LoadData();
     } else if (kind == 2) {
         for (TSysAct *chart : open)
             chart->SetRefreshTimer(Timer1);
+        for (TJDEStats *window : statistics())
+            window->SetRefreshTimer(Timer1->interval());
     }
+}
+
+QList<TJDEStats *> TSysForm::statistics() const
+{
+    QList<TJDEStats *> open;
+    for (const QPointer<TJDEStats> &window : m_statistics) {
+        if (window)
+            open << window;
+    }
+    return open;
+}
+
+QWidget *TSysForm::showChartWindow(QWidget *chart)
+{
+    auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget());
+    QMdiArea *area = frame ? frame->mdiArea() : nullptr;
+    if (!area) {
+        chart->setParent(this, Qt::Window);
+        chart->setAttribute(Qt::WA_DeleteOnClose);
+        return chart;
+    }
+    QMdiSubWindow *shown = area->addSubWindow(chart);
+    shown->setObjectName(chart->objectName());
+    shown->setAttribute(Qt::WA_DeleteOnClose);
+    return shown;
+}
+
+TJDEStats *TSysForm::JDEOneWorldvsSystemstats1Click()
+{
+    auto *window = new TJDEStats;
+    window->setObjectName(QStringLiteral("JDESTATS"));
+    window->refreshList = [this] { Showactiveusers1Click(); };
+    window->SetRefreshTimer(Timer1->interval());
+    m_statistics << window;
+    QWidget *shown = showChartWindow(window);
+    m_state.LoadForm(window);
+    shown->show();
+    return window;
 }
 
 TSysAct *TSysForm::OpenColumnChart(const QString &column, const QString &caption)
@@ -725,19 +772,11 @@ TSysAct *TSysForm::OpenColumnChart(const QString &column, const QString &caption
             return chart;
         }
     }
-    auto *chart = new TSysAct(m_state, area ? nullptr : this);
+    auto *chart = new TSysAct(m_state);
     chart->setObjectName(name);
     chart->setWindowTitle(caption);
     chart->refreshList = [this] { Showactiveusers1Click(); };
-    QWidget *shown = chart;
-    if (area) {
-        shown = area->addSubWindow(chart);
-        shown->setObjectName(name);
-        shown->setAttribute(Qt::WA_DeleteOnClose);
-    } else {
-        chart->setWindowFlag(Qt::Window);
-        chart->setAttribute(Qt::WA_DeleteOnClose);
-    }
+    QWidget *shown = showChartWindow(chart);
     m_charts << chart;
     ActJobs->SaveSelectedItem();
     chart->LoadChart(offered->name, Timer1, ActJobs);
@@ -861,9 +900,4 @@ void TSysForm::Backgroundcolor1Click()
     QPalette palette = ActJobs->palette();
     palette.setColor(QPalette::Base, dialog.currentColor());
     ActJobs->setPalette(palette);
-}
-
-void TSysForm::chartsNotThereYet()
-{
-    Dialogs::showMessage(QStringLiteral("The OneWorld statistics chart is not part of this version of ardova/MONITOR yet."));
 }

@@ -18,6 +18,7 @@ class QMenuBar;
 class QTimer;
 class QToolBar;
 class TBsDescriptor;
+class TJDEStats;
 class TSysAct;
 
 // "Active users": the host's active jobs as YKACTODBC lists them for a job filter, in
@@ -74,6 +75,9 @@ public:
     // The chart of a result column, brought to the front when open, else opened and
     // filled from the list; nullptr for a column no chart is offered for.
     TSysAct *OpenColumnChart(const QString &column, const QString &caption);
+    // "OneWorld vs. System stats": a new statistics window each time.
+    TJDEStats *JDEOneWorldvsSystemstats1Click();
+    QList<TJDEStats *> statistics() const;
     // 1: refill the charts from the list (after a refresh); 2: they take the interval.
     void NotifyCharts(int kind);
     // The automatic refresh period, passed on to the charts; 0 stops it.
@@ -135,7 +139,8 @@ private:
     void fillAttributeDialog(class AttributeDialog &dialog);
     QString selectedValue(const QString &column) const;
     QStringList lastStatements() const;
-    void chartsNotThereYet();
+    // Shows a chart window of this list in the main window's area, or on its own.
+    QWidget *showChartWindow(QWidget *chart);
     static int checkedIndex(const QList<QAction *> &items, int count);
 
     ToolContext m_context;
@@ -145,6 +150,7 @@ private:
     QList<QAction *> m_viewItems;   // two per view
     QList<QAction *> m_holdItems;   // Actions menu, grid menu
     QList<QPointer<TSysAct>> m_charts;
+    QList<QPointer<TJDEStats>> m_statistics;
     QAction *m_planView = nullptr;
     bool m_shown = false;
 };

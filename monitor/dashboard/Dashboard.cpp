@@ -4,6 +4,7 @@
 #include "hostaccess/TBsComm.h"
 #include "hostaccess/TBsSysList.h"
 #include "monitor/activeusers/TSysForm.h"
+#include "monitor/charts/TJDEStats.h"
 #include "monitor/charts/TSysAct.h"
 #include "monitor/common/MonitorState.h"
 #include "monitor/dashboard/DashboardFile.h"
@@ -52,6 +53,10 @@ std::optional<Entry> entryOf(QMdiSubWindow *child, bool focused)
         entry.name = chart->objectName();
         entry.caption = chart->windowTitle();
         entry.pie = chart->isPie();
+    } else if (auto *statistics = qobject_cast<TJDEStats *>(child->widget())) {
+        entry.kind = Entry::Kind::OneWorldChart;
+        entry.name = statistics->objectName();
+        entry.pie = statistics->isPie();
     } else {
         entry.name = child->objectName();
     }
@@ -68,7 +73,8 @@ QString lineOf(const ProgramShell &shell, const QString &user)
     for (QMdiSubWindow *child : shell.MdiArea->subWindowList(QMdiArea::CreationOrder)) {
         const std::optional<Entry> entry = entryOf(child, child == active);
         if (entry)
-            (entry->kind == Entry::Kind::ColumnChart ? charts : windows) << *entry;
+            (entry->kind == Entry::Kind::ColumnChart || entry->kind == Entry::Kind::OneWorldChart ? charts : windows)
+                << *entry;
     }
     return windows.isEmpty() && charts.isEmpty() ? QString() : DashboardLine::format(user, windows + charts);
 }
@@ -103,7 +109,9 @@ void reopen(ProgramShell &shell, MonitorState &state, const Entry &entry)
             users.first()->OpenColumnChart(entry.column(), entry.caption);
         break;
     case Entry::Kind::OneWorldChart:
-        break; // not offered by this version
+        if (const QList<TSysForm *> users = activeUsersWindows(shell); !users.isEmpty())
+            users.first()->JDEOneWorldvsSystemstats1Click();
+        break;
     }
 }
 

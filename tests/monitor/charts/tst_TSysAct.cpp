@@ -2,9 +2,11 @@
 #include "hostaccess/TBsResults.h"
 #include "hostsim/jobs/Job.h"
 #include "hostsim/jobs/JobTable.h"
+#include "hostsim/workmanagement/JobFilter.h"
 #include "monitor/activeusers/MonitorDataGrid.h"
 #include "monitor/activeusers/TSysForm.h"
 #include "monitor/charts/ChartExportForm.h"
+#include "monitor/charts/TJDEStats.h"
 #include "monitor/charts/TSysAct.h"
 #include "monitor/common/MonitorState.h"
 #include "platform/FamilyKey.h"
@@ -58,6 +60,7 @@ private slots:
     void chartFollowsTheListItsRefreshesAndInterval();
     void barsPieAndPictures();
     void emptyChartSaysSoExceptDuringARestore();
+    void oneWorldStatisticsSumEveryRow();
 
 private:
     TSysAct *openChart(const QString &column);
@@ -270,6 +273,47 @@ void tst_TSysAct::emptyChartSaysSoExceptDuringARestore()
     m_form->Showactiveusers1Click();
     QCOMPARE(m_boxes, QStringList{QStringLiteral("No data available for the chart.")});
     QVERIFY(!TSysAct::filling());
+}
+
+void tst_TSysAct::oneWorldStatisticsSumEveryRow()
+{
+    // The only OneWorld job is the one row of the OneWorld list: it counts.
+    auto oneWorld = std::make_shared<Job>(FirstNumber + 100, QLatin1String(JobFilter::oneWorldProfile),
+                                          QStringLiteral("R0042"), Job::Type::Batch,
+                                          QLatin1String(JobFilter::oneWorldSubsystem));
+    oneWorld->setTempObjects({}, 500 * 1024);
+    m_host->host().jobs().add(oneWorld);
+    m_host->clearLog();
+    m_form->findChild<QAction *>(QStringLiteral("JDEOneWorldvsSystemstats1"))->trigger();
+    const QList<TJDEStats *> windows = m_form->statistics();
+    QCOMPARE(windows.size(), 1);
+    TJDEStats *statistics = windows.first();
+    QCOMPARE(m_host->programsCalled(), (QStringList{"YKACTODBC", "YKACTODBC"}));
+    QCOMPARE(statistics->OneWorld.tempStorage, 500.0);
+    QCOMPARE(statistics->AllJobs.tempStorage, 78000.0 + 500.0);
+    QVERIFY(statistics->AllJobs.cpuUse > 0); // the sessions' work
+    QVERIFY(!statistics->Loading);
+
+    // Pie and back draw what was read, without asking the host.
+    m_host->clearLog();
+    statistics->Switch(QStringLiteral("Pie"));
+    QVERIFY(statistics->isPie());
+    const auto *storage = qobject_cast<QPieSeries *>(statistics->Chart4->chart()->series().first());
+    QCOMPARE(storage->slices().at(0)->value(), 500.0);
+    QCOMPARE(storage->slices().at(1)->label(), QStringLiteral("Non-JDE jobs"));
+    QCOMPARE(storage->slices().at(1)->value(), 78000.0);
+    statistics->Switch(QStringLiteral("Bar"));
+    QCOMPARE(m_host->programsCalled(), QStringList());
+
+    // A refresh of the list reloads it; a second command opens another window.
+    oneWorld->setTempObjects({}, 700 * 1024);
+    m_form->Showactiveusers1Click();
+    QCOMPARE(statistics->OneWorld.tempStorage, 700.0);
+    m_form->setRefreshInterval(30000);
+    QCOMPARE(statistics->Timer1->interval(), 30000);
+    m_form->JDEOneWorldvsSystemstats1Click();
+    QCOMPARE(m_form->statistics().size(), 2);
+    m_host->host().jobs().remove(*oneWorld);
 }
 
 QTEST_MAIN(tst_TSysAct)

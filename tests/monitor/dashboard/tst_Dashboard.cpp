@@ -5,6 +5,7 @@
 #include "hostaccess/forms/TLogin.h"
 #include "monitor/activeusers/MonitorDataGrid.h"
 #include "monitor/activeusers/TSysForm.h"
+#include "monitor/charts/TJDEStats.h"
 #include "monitor/charts/TSysAct.h"
 #include "monitor/common/MonitorState.h"
 #include "monitor/dashboard/DashboardFile.h"
@@ -34,7 +35,8 @@ const QString systemName = QStringLiteral("DASHSYS");
 const QString savedLine = QStringLiteral(
     "%1 ACTUSERS 0 0 300 600 4 1 30000 notFocused ACTUSERS 310 20 280 580 0 3 15000 focused "
     "SYSACTchartTEMPSTG 0 610 300 400 [Temporary Storage in KB (Total)][pieChart] notFocused "
-    "SYSACTchartCPUUSE 310 610 280 400 [CPU Use in MS (Total)][barChart] notFocused ");
+    "SYSACTchartCPUUSE 310 610 280 400 [CPU Use in MS (Total)][barChart] notFocused "
+    "JDESTATS 5 5 200 300 [pieChart] notFocused ");
 const QString otherUser = QStringLiteral("AAAOTHER ACTUSERS 1 2 3 4 0 0 0 focused ");
 const QString damagedOther = QStringLiteral("ZZZOTHER ACTUSERS x [ 3");
 
@@ -211,6 +213,8 @@ void tst_Dashboard::twoListsWithChartsComeBackAfterSignOn()
     QVERIFY(!charts.at(1)->isPie());
     QCOMPARE(charts.at(1)->Timer1->interval(), 30000);
     QVERIFY(!charts.at(1)->points().isEmpty()); // the sessions have used the CPU
+    QCOMPARE(restored.at(0)->statistics().size(), 1);
+    QVERIFY(restored.at(0)->statistics().first()->isPie());
 
     // Closing saves the line as it stands now; the other lines stay as they were.
     charts.at(0)->SwitchChart(QStringLiteral("bar"));
@@ -225,7 +229,7 @@ void tst_Dashboard::twoListsWithChartsComeBackAfterSignOn()
     expected[1] = QString(mine)
                       .replace(QStringLiteral("30000"), QStringLiteral("20000"))
                       .replace(QStringLiteral("15000 focused"), QStringLiteral("15000 notFocused"))
-                      .replace(QStringLiteral("[pieChart]"), QStringLiteral("[barChart]"))
+                      .replace(QStringLiteral("(Total)][pieChart]"), QStringLiteral("(Total)][barChart]"))
                       .replace(lastChart + QStringLiteral("notFocused"), lastChart + QStringLiteral("focused"));
     QCOMPARE(fileLines(), expected);
 
