@@ -776,6 +776,14 @@ TSysAct *TSysForm::OpenColumnChart(const QString &column, const QString &caption
     chart->setObjectName(name);
     chart->setWindowTitle(caption);
     chart->refreshList = [this] { Showactiveusers1Click(); };
+    chart->examineJob = [this](const QString &jobNumber) {
+        if (!ActJobs->SelectListItem(jobNumber, QStringLiteral("JOBNUMBER")))
+            return;
+        if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()); frame && frame->mdiArea())
+            frame->mdiArea()->setActiveSubWindow(frame);
+        else
+            activateWindow();
+    };
     QWidget *shown = showChartWindow(chart);
     m_charts << chart;
     ActJobs->SaveSelectedItem();

@@ -28,6 +28,7 @@
 namespace {
 
 bool chartFilling = false;
+const QString examineCaption = QStringLiteral("Examine details for job");
 
 // Set while a fill runs and cleared on every way out of it.
 class FillGuard
@@ -129,8 +130,10 @@ TSysAct::TSysAct(MonitorState &state, QWidget *parent) : QWidget(parent), m_stat
     layout->setMenuBar(menuBar);
     layout->addLayout(m_stack);
     setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(this, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { PopupMenu1->popup(mapToGlobal(pos)); });
+    connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        prepareExamine(m_pointUnderMouse);
+        PopupMenu1->popup(mapToGlobal(pos));
+    });
     setKind(pieByDefault() ? QStringLiteral("pie") : QStringLiteral("bar"));
 }
 
@@ -173,6 +176,22 @@ void TSysAct::buildMenus(QMenuBar *bar)
     addCommonItems(PopupMenu1, QStringLiteral("2"));
     addItem(PopupMenu1, QStringLiteral("ExportCharttoFile1"), QStringLiteral("Export/Copy Chart"),
             [this] { ExportCharttoFile1Click(); });
+    PopupMenu1->addSeparator();
+    Examinedetails1 = addItem(PopupMenu1, QStringLiteral("Examinedetails1"), examineCaption, [this] {
+        if (examineJob)
+            examineJob(ExamineJob);
+    });
+    prepareExamine(-1);
+}
+
+void TSysAct::prepareExamine(int point)
+{
+    const bool onJob = point >= 0 && point < 10 && point < m_points.size();
+    const QString label = onJob ? m_points.at(point).label.mid(1) : QString();
+    Examinedetails1->setText(onJob ? u'&' + examineCaption + u' ' + label : examineCaption);
+    Examinedetails1->setEnabled(onJob);
+    if (onJob)
+        ExamineJob = label.left(6);
 }
 
 void TSysAct::setKind(const QString &kind)
@@ -292,11 +311,16 @@ void TSysAct::drawPoints()
     if (unused != m_drawnUnused) {
         m_bars->clear();
         m_pie->clear();
-        for (const ChartModel::Point &point : std::as_const(m_points)) {
+        m_pointUnderMouse = -1;
+        for (int i = 0; i < m_points.size(); ++i) {
+            const ChartModel::Point &point = m_points.at(i);
             auto *set = new QBarSet(point.label);
             *set << point.value;
             m_bars->append(set);
             QPieSlice *slice = m_pie->append(point.label, point.value);
+            const auto hovered = [this, i](bool on) { m_pointUnderMouse = on ? i : -1; };
+            connect(set, &QBarSet::hovered, this, [hovered](bool on, int) { hovered(on); });
+            connect(slice, &QPieSlice::hovered, this, hovered);
             if (point.unused) {
                 set->setColor(Qt::white);
                 set->setBorderColor(Qt::gray);

@@ -55,8 +55,12 @@ public:
     QChartView *Chart1 = nullptr; // bars
     QChartView *Chart2 = nullptr; // pie
     QMenu *PopupMenu1 = nullptr;
+    QString ExamineJob; // job number of the point last right-clicked
+    QAction *Examinedetails1 = nullptr;
     // F5 in the chart: the list's refresh, which refills every chart of the list.
     std::function<void()> refreshList;
+    // Selects the job of that number in the list and brings the list forward.
+    std::function<void(const QString &jobNumber)> examineJob;
 
     void LoadChart(const QString &columnName, QTimer *refreshTimer, TBsDataGrid *grid);
     // LoadChart with the list's selected row kept.
@@ -69,6 +73,9 @@ public:
     void restorePlacement(const MonitorState::Placement &placement) override;
     void Print1Click();
     void ExportCharttoFile1Click();
+    // The pop-up's last item for a right click on point `point` (-1: on no point): a
+    // job's point offers its details, any other point and the rest of the window not.
+    void prepareExamine(int point);
 
     QList<ChartModel::Point> points() const { return m_points; }
     QChartView *activeChart() const;
@@ -94,6 +101,7 @@ private:
     QStackedLayout *m_stack = nullptr;
     QList<ChartModel::Point> m_points;
     QList<bool> m_drawnUnused; // of each point drawn
+    int m_pointUnderMouse = -1;
     QList<QAction *> m_pieItems; // main menu, pop-up
     QList<QAction *> m_barItems;
 };

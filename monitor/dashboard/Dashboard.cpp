@@ -3,6 +3,7 @@
 #include "clientshell/ProgramShell.h"
 #include "hostaccess/TBsComm.h"
 #include "hostaccess/TBsSysList.h"
+#include "hostaccess/forms/TProgressForm.h"
 #include "monitor/activeusers/TSysForm.h"
 #include "monitor/charts/TJDEStats.h"
 #include "monitor/charts/TSysAct.h"
@@ -15,6 +16,8 @@
 #include "platform/Registry.h"
 
 #include <QCheckBox>
+#include <QLabel>
+#include <QProgressBar>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -88,6 +91,28 @@ MonitorState::Placement placementOf(const Entry &entry)
     placement.pie = entry.pie;
     placement.focused = entry.focused;
     return placement;
+}
+
+// The restore's progress: the bar advances by 2 up to 98 at each window.
+void ShowRestoreProgress(TProgressForm &progress, const QString &text)
+{
+    if (progress.Bar->value() < 98)
+        progress.Bar->setValue(progress.Bar->value() + 2);
+    progress.Status->setText(text);
+    progress.repaint();
+    progress.raise();
+}
+
+QString loadingText(const Entry &entry)
+{
+    switch (entry.kind) {
+    case Entry::Kind::ColumnChart:
+        return QStringLiteral("Loading ") + entry.caption + QStringLiteral(" chart.");
+    case Entry::Kind::OneWorldChart:
+        return QStringLiteral("Loading JDE vs. System chart.");
+    default:
+        return QStringLiteral("Loading ") + entry.name + QStringLiteral(" window.");
+    }
 }
 
 void reopen(ProgramShell &shell, MonitorState &state, const Entry &entry)
@@ -171,7 +196,12 @@ void restore(ProgramShell &shell, MonitorState &state)
     if (!user.isEmpty() && line.size() >= 2 * user.size()) {
         state.DashboardFound = true;
         const DashboardLine::Parsed parsed = DashboardLine::parse(line, user);
+        TProgressForm progress(&shell);
+        progress.setObjectName(QStringLiteral("DashboardProgress"));
+        progress.Bar->setValue(80);
+        progress.show();
         for (const Entry &entry : parsed.entries) {
+            ShowRestoreProgress(progress, loadingText(entry));
             state.PendingPlacement = placementOf(entry);
             reopen(shell, state, entry);
             state.PendingPlacement.reset();

@@ -145,6 +145,14 @@ void tst_TSysAct::chartFollowsTheListItsRefreshesAndInterval()
     const TBsResults *rows = m_form->ActJobs->ResultSet();
     QCOMPARE(rows->GetValue(QStringLiteral("JOBNAME"), 0), QStringLiteral("TEMP12"));
     QCOMPARE(rows->GetValue(QStringLiteral("JOBNAME"), 1), QStringLiteral("TEMP11"));
+    // A job's point offers its details and selects it in the list; " Others" does not.
+    chart->prepareExamine(2);
+    QCOMPARE(chart->Examinedetails1->text(), QStringLiteral("&Examine details for job ") + labelOf(10).mid(1));
+    chart->Examinedetails1->trigger();
+    QCOMPARE(m_form->ActJobs->GetValue(QStringLiteral("JOBNAME")), QStringLiteral("TEMP10"));
+    chart->prepareExamine(10);
+    QVERIFY(!chart->Examinedetails1->isEnabled());
+    QCOMPARE(chart->Examinedetails1->text(), QStringLiteral("Examine details for job"));
     // The same item again brings the open chart forward.
     QCOMPARE(openChart(QStringLiteral("TEMPSTG")), chart);
     QCOMPARE(m_form->charts().size(), 1);
