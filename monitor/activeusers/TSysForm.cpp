@@ -681,14 +681,21 @@ void TSysForm::setRefreshInterval(qint32 milliseconds)
     NotifyCharts(2);
 }
 
-QList<TSysAct *> TSysForm::charts() const
+// The windows of `windows` that have not been closed.
+template<typename Window>
+static QList<Window *> stillOpen(const QList<QPointer<Window>> &windows)
 {
-    QList<TSysAct *> open;
-    for (const QPointer<TSysAct> &chart : m_charts) {
-        if (chart)
-            open << chart;
+    QList<Window *> open;
+    for (const QPointer<Window> &window : windows) {
+        if (window)
+            open << window;
     }
     return open;
+}
+
+QList<TSysAct *> TSysForm::charts() const
+{
+    return stillOpen(m_charts);
 }
 
 // Only this window's charts: each reads this window's list.
@@ -714,12 +721,7 @@ void TSysForm::NotifyCharts(int kind)
 
 QList<TJDEStats *> TSysForm::statistics() const
 {
-    QList<TJDEStats *> open;
-    for (const QPointer<TJDEStats> &window : m_statistics) {
-        if (window)
-            open << window;
-    }
-    return open;
+    return stillOpen(m_statistics);
 }
 
 QWidget *TSysForm::showChartWindow(QWidget *chart)

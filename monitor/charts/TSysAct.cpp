@@ -4,6 +4,7 @@
 #include "clientshell/widgets/TBsGridModel.h"
 #include "hostaccess/TBsResults.h"
 #include "monitor/charts/ChartExportForm.h"
+#include "monitor/charts/TExplodePieSlice.h"
 #include "monitor/common/MonitorState.h"
 #include "platform/Dialogs.h"
 #include "platform/FamilyKey.h"
@@ -174,6 +175,8 @@ void TSysAct::buildMenus(QMenuBar *bar)
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     addCommonItems(PopupMenu1, QStringLiteral("2"));
+    ExplodeBiggestPieSlice1 = addItem(PopupMenu1, QStringLiteral("ExplodeBiggestPieSlice1"),
+                                      QStringLiteral("Explode Biggest Pie Slice"), [this] { ExplodeBiggestPieSlice1Click(); });
     addItem(PopupMenu1, QStringLiteral("ExportCharttoFile1"), QStringLiteral("Export/Copy Chart"),
             [this] { ExportCharttoFile1Click(); });
     PopupMenu1->addSeparator();
@@ -202,6 +205,28 @@ void TSysAct::setKind(const QString &kind)
     for (QAction *item : std::as_const(m_barItems))
         item->setChecked(!pie);
     m_stack->setCurrentWidget(pie ? Chart2 : Chart1);
+    ExplodeBiggestPieSlice1->setVisible(pie);
+}
+
+void TSysAct::ExplodeBiggestPieSlice1Click()
+{
+    TExplodePieSlice dialog(ExplodeBiggest, this);
+    if (Dialogs::execModal(&dialog) != QDialog::Accepted)
+        return;
+    ExplodeBiggest = dialog.value();
+    explodeBiggestSlice();
+}
+
+void TSysAct::explodeBiggestSlice()
+{
+    const QList<QPieSlice *> slices = m_pie->slices();
+    const auto biggest = std::max_element(slices.begin(), slices.end(),
+                                          [](const QPieSlice *a, const QPieSlice *b) { return a->value() < b->value(); });
+    for (QPieSlice *slice : slices) {
+        const bool out = ExplodeBiggest > 0 && slice == *biggest;
+        slice->setExploded(out);
+        slice->setExplodeDistanceFactor(ExplodeBiggest / 100.0);
+    }
 }
 
 bool TSysAct::isPie() const
@@ -343,6 +368,7 @@ void TSysAct::drawPoints()
             slices.at(i)->setValue(m_points.at(i).value);
         }
     }
+    explodeBiggestSlice();
     double low = 0;
     double high = 0;
     for (const ChartModel::Point &point : std::as_const(m_points)) {

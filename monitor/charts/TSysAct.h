@@ -57,6 +57,8 @@ public:
     QMenu *PopupMenu1 = nullptr;
     QString ExamineJob; // job number of the point last right-clicked
     QAction *Examinedetails1 = nullptr;
+    QAction *ExplodeBiggestPieSlice1 = nullptr; // pie mode only
+    int ExplodeBiggest = 0;                     // how far the biggest slice stands out, 0 to 100
     // F5 in the chart: the list's refresh, which refills every chart of the list.
     std::function<void()> refreshList;
     // Selects the job of that number in the list and brings the list forward.
@@ -73,6 +75,7 @@ public:
     void restorePlacement(const MonitorState::Placement &placement) override;
     void Print1Click();
     void ExportCharttoFile1Click();
+    void ExplodeBiggestPieSlice1Click();
     // The pop-up's last item for a right click on point `point` (-1: on no point): a
     // job's point offers its details, any other point and the rest of the window not.
     void prepareExamine(int point);
@@ -92,6 +95,7 @@ private:
     QAction *addItem(QMenu *menu, const QString &name, const QString &caption, std::function<void()> handler);
     void setKind(const QString &kind);
     void drawPoints();
+    void explodeBiggestSlice();
     QList<ChartModel::Row> rowsOf(const TBsDataGrid &grid) const;
     void sortGridByColumn(TBsDataGrid &grid) const;
 

@@ -6,6 +6,7 @@
 #include "monitor/activeusers/MonitorDataGrid.h"
 #include "monitor/activeusers/TSysForm.h"
 #include "monitor/charts/ChartExportForm.h"
+#include "monitor/charts/TExplodePieSlice.h"
 #include "monitor/charts/TJDEStats.h"
 #include "monitor/charts/TSysAct.h"
 #include "monitor/common/MonitorState.h"
@@ -22,6 +23,7 @@
 #include <QPieSeries>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QSpinBox>
 #include <QTimer>
 #include <QtTest>
 
@@ -200,6 +202,18 @@ void tst_TSysAct::barsPieAndPictures()
     const auto *pie = qobject_cast<QPieSeries *>(chart->Chart2->chart()->series().first());
     QCOMPARE(pie->count(), 11);
     QCOMPARE(pie->slices().first()->label(), labelOf(ChartedJobs));
+
+    // The biggest slice stands out as far as asked.
+    QVERIFY(chart->ExplodeBiggestPieSlice1->isVisible());
+    m_driveDialog = [](QDialog *dialog) {
+        auto *explode = qobject_cast<TExplodePieSlice *>(dialog);
+        explode->UpDown1->setValue(30);
+        return int(QDialog::Accepted);
+    };
+    chart->ExplodeBiggestPieSlice1->trigger();
+    QVERIFY(pie->slices().first()->isExploded());
+    QCOMPARE(pie->slices().first()->explodeDistanceFactor(), 0.3);
+    QVERIFY(!pie->slices().at(1)->isExploded());
 
     // PNG and SVG through the export dialog; a place that cannot be written is told.
     const QString png = m_files.filePath(QStringLiteral("chart.png"));
