@@ -249,6 +249,8 @@ Settings readSettings()
 
 void closeQuery(ProgramShell &shell)
 {
+    if (userOf(shell).isEmpty())
+        return; // no one signed on: no line to save
     const Settings settings = readSettings();
     if (settings.alwaysSave)
         save(shell);

@@ -32,7 +32,8 @@ struct Settings
 };
 Settings readSettings();
 
-// The main window's close: save without asking, ask, or nothing, as the settings say.
+// The main window's close: save without asking, ask, or nothing, as the settings say;
+// nothing when no one is signed on.
 void closeQuery(ProgramShell &shell);
 // "Save dashboard dialogue": asks, saves on request and stores the two check boxes.
 void DashboardClick(ProgramShell &shell);
