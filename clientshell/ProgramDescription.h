@@ -28,6 +28,9 @@ struct ProgramDescription
     std::function<void(ProgramShell &shell, QMenu *help)> buildHelp;
     // What the program shows once a sign-on succeeded.
     std::function<void(ProgramShell &shell)> afterSignOn;
+    // What the program does when its main window is asked to close, before its tool
+    // windows close.
+    std::function<void(ProgramShell &shell)> beforeClose;
     // Asked after a view's privileges, before its window opens; false keeps it closed
     // (the check has told the user why).
     std::function<bool(ProgramShell &shell, const QString &viewId)> available;

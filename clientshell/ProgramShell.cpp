@@ -29,6 +29,13 @@ ProgramShell::ProgramShell(ProgramDescription description, QWidget *parent)
 
 ProgramShell::~ProgramShell() = default;
 
+void ProgramShell::closeEvent(QCloseEvent *event)
+{
+    if (m_description.beforeClose)
+        m_description.beforeClose(*this);
+    ShellWindow::closeEvent(event);
+}
+
 QWidget *ProgramShell::ActivateView(const QString &viewId)
 {
     return m_dispatcher.ActivateView(viewId);

@@ -58,6 +58,7 @@ public:
 
 protected:
     void registerCatalogue() override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     ProgramDescription m_description;

@@ -15,6 +15,8 @@
 #include "monitor/activeusers/TJobAttrForm.h"
 #include "monitor/activeusers/TQtempObjectsGrid.h"
 #include "monitor/activeusers/TRefreshTimeForm.h"
+#include "monitor/charts/TJDEStats.h"
+#include "monitor/charts/TSysAct.h"
 #include "monitor/common/MonitorState.h"
 #include "monitor/viewers/TJdeDataForm.h"
 #include "monitor/viewers/TJobDataForm.h"
@@ -33,6 +35,8 @@
 #include <QFile>
 #include <QFontDialog>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
@@ -50,20 +54,6 @@ QString refusalTo(const QString &what)
     return QStringLiteral("You are not authorized to ") + what
            + QStringLiteral(".  Contact your administrator for authorization.");
 }
-
-// The chart windows come with a later version; their commands say so.
-const QStringList chartCaptions = {
-    "CPU Use at Startup in MS", "CPU Use in MS (Total)", "CPU Use Between Last Two Refreshes in MS",
-    "CPU Use Between Last Two Refreshes in percents", "Temporary Storage at Startup in KB",
-    "Temporary Storage in KB (Total)", "Temporary Storage in MB (Total)",
-    "Temporary Storage Between Last Two Refreshes in KB", "Temporary Query Storage in bytes",
-    "Temporary Query Storage Between Last Two Refreshes in bytes", "QTEMP Storage in KB",
-    "QTEMP Storage Between Last Two Refreshes in KB", "Page Faults at Startup", "Page Fault Counts (Total)",
-    "Page Faults Between Last Two Refreshes", "Auxiliary IOs at Startup", "Auxiliary IOs (Total)",
-    "Auxiliary IOs Between Last Two Refreshes", "Number of SQL Requests", "DB Lock Waits",
-    "Internal Machine Lock Waits", "Non-DB Lock Waits", "DB Lock Wait Time in MS",
-    "Internal Machine Lock Wait Time in MS", "Non-DB Lock Wait Time in MS", "Storage Pool Counts",
-    "OneWorld vs. System stats"};
 
 } // namespace
 
@@ -180,7 +170,21 @@ TSysForm::TSysForm(const ToolContext &context, MonitorState &state, QWidget *par
     ListJobs();
 }
 
-TSysForm::~TSysForm() = default;
+// The chart windows belong to this window and close with it.
+TSysForm::~TSysForm()
+{
+    QList<QWidget *> open;
+    for (TSysAct *chart : charts())
+        open << chart;
+    for (TJDEStats *window : statistics())
+        open << window;
+    for (QWidget *chart : open) {
+        if (auto *frame = qobject_cast<QMdiSubWindow *>(chart->parentWidget()))
+            frame->close();
+        else
+            chart->close();
+    }
+}
 
 QAction *TSysForm::addAction(QMenu *menu, const QString &name, const QString &caption, void (TSysForm::*handler)())
 {
@@ -254,8 +258,15 @@ void TSysForm::buildMenus(QMenuBar *bar)
 
     QMenu *charts = bar->addMenu(QStringLiteral("Charts"));
     charts->setObjectName(QStringLiteral("Charts1"));
-    for (const QString &caption : chartCaptions)
-        connect(charts->addAction(caption), &QAction::triggered, this, &TSysForm::chartsNotThereYet);
+    for (const TSysAct::Column &column : TSysAct::columns()) {
+        QAction *item = charts->addAction(column.caption);
+        item->setObjectName(QStringLiteral("Chart") + column.name);
+        connect(item, &QAction::triggered, this,
+                [this, item, column] { OpenColumnChart(column.name, item->text().remove(u'&')); });
+    }
+    QAction *statistics = charts->addAction(QStringLiteral("OneWorld vs. System stats"));
+    statistics->setObjectName(QStringLiteral("JDEOneWorldvsSystemstats1"));
+    connect(statistics, &QAction::triggered, this, &TSysForm::JDEOneWorldvsSystemstats1Click);
 }
 
 void TSysForm::buildToolBar(QToolBar *bar)
@@ -284,7 +295,10 @@ void TSysForm::buildToolBar(QToolBar *bar)
     dropDown("ToolButton2", QStringLiteral("Hold job/Actions"), actions, [this] { Holdjob3Click(); });
     QAction *charts = bar->addAction(QStringLiteral("Charts"));
     charts->setObjectName(QStringLiteral("ToolButton9"));
-    connect(charts, &QAction::triggered, this, &TSysForm::chartsNotThereYet);
+    connect(charts, &QAction::triggered, this, [this] {
+        const TSysAct::Column &first = TSysAct::columns().first();
+        OpenColumnChart(first.name, first.caption);
+    });
     QAction *refresh = bar->addAction(QStringLiteral("Manual refresh (F5)"));
     refresh->setObjectName(QStringLiteral("ToolButton3"));
     connect(refresh, &QAction::triggered, this, &TSysForm::Showactiveusers1Click);
@@ -338,6 +352,7 @@ void TSysForm::Showactiveusers1Click()
         return;
     Application::BusyCursor busy;
     ListJobs();
+    NotifyCharts(1);
 }
 
 qint64 TSysForm::TimedRefresh()
@@ -649,12 +664,166 @@ void TSysForm::ToolButton7Click()
     TRefreshTimeForm dialog(this);
     dialog.LongestRefresh = LongestRefresh;
     dialog.RefreshTime->setText(QString::number(RefreshInterval / 1000));
-    if (Dialogs::execModal(&dialog) == QDialog::Accepted) {
-        RefreshInterval = dialog.milliseconds();
-        if (RefreshInterval > 0)
-            Timer1->start(RefreshInterval);
+    if (Dialogs::execModal(&dialog) == QDialog::Accepted)
+        setRefreshInterval(dialog.milliseconds());
+    else
+        NotifyCharts(2);
+}
+
+void TSysForm::setRefreshInterval(qint32 milliseconds)
+{
+    RefreshInterval = milliseconds;
+    Timer1->setInterval(std::max(0, RefreshInterval));
+    if (RefreshInterval > 0)
+        Timer1->start();
+    else
+        Timer1->stop();
+    NotifyCharts(2);
+}
+
+// The windows of `windows` that have not been closed.
+template<typename Window>
+static QList<Window *> stillOpen(const QList<QPointer<Window>> &windows)
+{
+    QList<Window *> open;
+    for (const QPointer<Window> &window : windows) {
+        if (window)
+            open << window;
+    }
+    return open;
+}
+
+QList<TSysAct *> TSysForm::charts() const
+{
+    return stillOpen(m_charts);
+}
+
+// Only this window's charts: each reads this window's list.
+void TSysForm::NotifyCharts(int kind)
+{
+    const QList<TSysAct *> open = charts();
+    if (kind == 1) {
+        if (!open.isEmpty())
+            ActJobs->SaveSelectedItem();
+        for (TSysAct *chart : open)
+            chart->LoadChart(chart->ColumnName, Timer1, ActJobs);
+        for (TJDEStats *window : statistics())
+            window->LoadStats(Timer1);
+        if (!open.isEmpty())
+            ActJobs->LoadData();
+    } else if (kind == 2) {
+        for (TSysAct *chart : open)
+            chart->SetRefreshTimer(Timer1);
+        for (TJDEStats *window : statistics())
+            window->SetRefreshTimer(Timer1->interval());
+    }
+}
+
+QList<TJDEStats *> TSysForm::statistics() const
+{
+    return stillOpen(m_statistics);
+}
+
+QWidget *TSysForm::showChartWindow(QWidget *chart)
+{
+    auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget());
+    QMdiArea *area = frame ? frame->mdiArea() : nullptr;
+    if (!area) {
+        chart->setParent(this, Qt::Window);
+        chart->setAttribute(Qt::WA_DeleteOnClose);
+        return chart;
+    }
+    QMdiSubWindow *shown = area->addSubWindow(chart);
+    shown->setObjectName(chart->objectName());
+    shown->setAttribute(Qt::WA_DeleteOnClose);
+    return shown;
+}
+
+TJDEStats *TSysForm::JDEOneWorldvsSystemstats1Click()
+{
+    auto *window = new TJDEStats;
+    window->setObjectName(QStringLiteral("JDESTATS"));
+    window->refreshList = [this] { Showactiveusers1Click(); };
+    window->SetRefreshTimer(Timer1->interval());
+    m_statistics << window;
+    QWidget *shown = showChartWindow(window);
+    m_state.LoadForm(window);
+    shown->show();
+    return window;
+}
+
+TSysAct *TSysForm::OpenColumnChart(const QString &column, const QString &caption)
+{
+    const QString name = TSysAct::windowName(column);
+    const auto offered = std::find_if(TSysAct::columns().begin(), TSysAct::columns().end(),
+                                      [&name](const TSysAct::Column &known) { return TSysAct::windowName(known.name) == name; });
+    if (offered == TSysAct::columns().end())
+        return nullptr;
+    auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget());
+    QMdiArea *area = frame ? frame->mdiArea() : nullptr;
+    const QList<QMdiSubWindow *> open = area ? area->subWindowList() : QList<QMdiSubWindow *>();
+    for (QMdiSubWindow *child : open) {
+        if (child->objectName() == name) {
+            area->setActiveSubWindow(child);
+            return qobject_cast<TSysAct *>(child->widget());
+        }
+    }
+    for (TSysAct *chart : charts()) {
+        if (!area && chart->objectName() == name) {
+            chart->raise();
+            return chart;
+        }
+    }
+    auto *chart = new TSysAct(m_state);
+    chart->setObjectName(name);
+    chart->setWindowTitle(caption);
+    chart->refreshList = [this] { Showactiveusers1Click(); };
+    chart->examineJob = [this](const QString &jobNumber) {
+        if (!ActJobs->SelectListItem(jobNumber, QStringLiteral("JOBNUMBER")))
+            return;
+        if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()); frame && frame->mdiArea())
+            frame->mdiArea()->setActiveSubWindow(frame);
         else
-            Timer1->stop();
+            activateWindow();
+    };
+    QWidget *shown = showChartWindow(chart);
+    m_charts << chart;
+    ActJobs->SaveSelectedItem();
+    chart->LoadChart(offered->name, Timer1, ActJobs);
+    m_state.LoadForm(chart);
+    ActJobs->LoadData();
+    shown->show();
+    return chart;
+}
+
+int TSysForm::checkedIndex(const QList<QAction *> &items, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        if (items.at(i)->isChecked())
+            return i;
+    }
+    return -1;
+}
+
+int TSysForm::jobFilterIndex() const
+{
+    return checkedIndex(m_filterItems, filters().size());
+}
+
+int TSysForm::dataViewIndex() const
+{
+    return checkedIndex(m_viewItems, dataViews().size());
+}
+
+void TSysForm::restorePlacement(const MonitorState::Placement &placement)
+{
+    if (placement.jobFilter >= 0 && placement.jobFilter < filters().size()
+        && !m_filterItems.at(placement.jobFilter)->isChecked()) {
+        m_filterItems.at(placement.jobFilter)->trigger();
+    }
+    if (placement.dataView >= 0 && placement.dataView < dataViews().size()
+        && !m_viewItems.at(placement.dataView)->isChecked()) {
+        m_viewItems.at(placement.dataView)->trigger();
     }
 }
 
@@ -741,9 +910,4 @@ void TSysForm::Backgroundcolor1Click()
     QPalette palette = ActJobs->palette();
     palette.setColor(QPalette::Base, dialog.currentColor());
     ActJobs->setPalette(palette);
-}
-
-void TSysForm::chartsNotThereYet()
-{
-    Dialogs::showMessage(QStringLiteral("The job charts are not part of this version of ardova/MONITOR yet."));
 }

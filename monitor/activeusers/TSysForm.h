@@ -2,8 +2,10 @@
 
 #include "clientshell/ToolContext.h"
 #include "monitor/activeusers/QualifiedJob.h"
+#include "monitor/common/RestorableWindow.h"
 
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -16,16 +18,18 @@ class QMenuBar;
 class QTimer;
 class QToolBar;
 class TBsDescriptor;
-struct MonitorState;
+class TJDEStats;
+class TSysAct;
 
 // "Active users": the host's active jobs as YKACTODBC lists them for a job filter, in
 // one of the data views, refreshed by hand or on a timer; the starting point of every
 // job action: job details, plan cache data, QTEMP objects, OneWorld logs, job and query
 // attribute changes, hold, release and end, and the last SQL statement pasted into the
-// explain window.
+// explain window; and the chart windows over its columns, which it refills after each
+// refresh and which follow its refresh interval.
 // Names: PascalCase ones are the system's own and kept as it names them; camelCase
 // functions and m_ members are ours.
-class TSysForm : public QWidget
+class TSysForm : public QWidget, public RestorableWindow
 {
     Q_OBJECT
 
@@ -68,6 +72,22 @@ public:
     void ToolButton6Click(const QString &jobType);
     void SelectDataView(int view);
     void ReportNoJobs();
+    // The chart of a result column, brought to the front when open, else opened and
+    // filled from the list; nullptr for a column no chart is offered for.
+    TSysAct *OpenColumnChart(const QString &column, const QString &caption);
+    // "OneWorld vs. System stats": a new statistics window each time.
+    TJDEStats *JDEOneWorldvsSystemstats1Click();
+    QList<TJDEStats *> statistics() const;
+    // 1: refill the charts from the list (after a refresh); 2: they take the interval.
+    void NotifyCharts(int kind);
+    // The automatic refresh period, passed on to the charts; 0 stops it.
+    void setRefreshInterval(qint32 milliseconds);
+    QList<TSysAct *> charts() const;
+    // The positions of the checked job filter and data view in their menus.
+    int jobFilterIndex() const;
+    int dataViewIndex() const;
+    // A restored window clicks its stored filter and view when they are not checked.
+    void restorePlacement(const MonitorState::Placement &placement) override;
 
     // "&View job" items: the DSPJOB option, in the order of the menu.
     void showJobDetail(int detail);
@@ -119,7 +139,9 @@ private:
     void fillAttributeDialog(class AttributeDialog &dialog);
     QString selectedValue(const QString &column) const;
     QStringList lastStatements() const;
-    void chartsNotThereYet();
+    // Shows a chart window of this list in the main window's area, or on its own.
+    QWidget *showChartWindow(QWidget *chart);
+    static int checkedIndex(const QList<QAction *> &items, int count);
 
     ToolContext m_context;
     MonitorState &m_state;
@@ -127,6 +149,8 @@ private:
     QList<QAction *> m_filterItems; // two per filter: tool bar menu, Options menu
     QList<QAction *> m_viewItems;   // two per view
     QList<QAction *> m_holdItems;   // Actions menu, grid menu
+    QList<QPointer<TSysAct>> m_charts;
+    QList<QPointer<TJDEStats>> m_statistics;
     QAction *m_planView = nullptr;
     bool m_shown = false;
 };

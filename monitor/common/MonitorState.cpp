@@ -1,5 +1,7 @@
 #include "monitor/common/MonitorState.h"
 
+#include "monitor/common/RestorableWindow.h"
+
 #include <QMdiSubWindow>
 #include <QWidget>
 
@@ -7,9 +9,13 @@ void MonitorState::LoadForm(QWidget *window)
 {
     if (!window || !PendingPlacement)
         return;
-    QWidget *frame = window->parentWidget() && qobject_cast<QMdiSubWindow *>(window->parentWidget())
-                         ? window->parentWidget()
-                         : window;
-    frame->setGeometry(*PendingPlacement);
-    PendingPlacement.reset();
+    const Placement &placement = *PendingPlacement;
+    if (placement.geometry.height() > 0 && placement.geometry.width() > 0) {
+        QWidget *frame = qobject_cast<QMdiSubWindow *>(window->parentWidget()) ? window->parentWidget() : window;
+        frame->setGeometry(placement.geometry);
+        if (auto *restorable = dynamic_cast<RestorableWindow *>(window))
+            restorable->restorePlacement(placement);
+    }
+    if (placement.focused)
+        WindowToFocus = window;
 }

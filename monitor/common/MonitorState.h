@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QRect>
 #include <QString>
 
@@ -14,9 +15,24 @@ class QWidget;
 // users window share.
 struct MonitorState
 {
+    // A dashboard entry being restored: the window's frame and, where the window has
+    // them, its job filter and data view (-1: none) and its chart kind.
+    struct Placement
+    {
+        QRect geometry;
+        int jobFilter = -1;
+        int dataView = -1;
+        bool pie = false;
+        bool focused = false;
+    };
+
     // Set when no dashboard restore runs: tool windows then report empty results.
     bool DashboardLoaded = true;
-    std::optional<QRect> PendingPlacement;
+    // The user's line was found and used at the last sign-on.
+    bool DashboardFound = false;
+    std::optional<Placement> PendingPlacement;
+    qint32 PendingRefreshInterval = 0; // milliseconds; 0: none
+    QPointer<QWidget> WindowToFocus;
     bool JdeAliasCreated = false;
     bool JdeIniEdited = false;
 
@@ -29,6 +45,7 @@ struct MonitorState
     };
     std::function<std::optional<JdeIniLocation>(bool askUser)> jdeIniLocation;
 
-    // Applies the pending placement to a window just created.
+    // Applies the pending placement to a window just created; the restore clears it
+    // once the window is open, so windows opened later keep their own placement.
     void LoadForm(QWidget *window);
 };

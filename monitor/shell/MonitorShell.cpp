@@ -11,6 +11,7 @@
 #include "monitor/locks/TMutexGrid.h"
 #include "monitor/locks/TSemaphoreGrid.h"
 #include "monitor/common/MonitorState.h"
+#include "monitor/dashboard/Dashboard.h"
 #include "monitor/oneworld/JdeIniEditing.h"
 #include "monitor/policies/Taudform.h"
 #include "platform/Application.h"
@@ -27,6 +28,7 @@ namespace MonitorShell {
 namespace {
 
 const QString explainId = QStringLiteral("EXPLAIN");
+const QString furtherActiveUsersId = QStringLiteral("ACTUSERS+");
 
 QString refusal(const QString &what)
 {
@@ -160,7 +162,7 @@ void buildMenus(ProgramShell &shell, MonitorState &state)
     }
     bar->addSeparator();
     button("DashboardButton", QStringLiteral("Save dashboard dialogue"), QStyle::SP_DialogSaveButton,
-           [] { notThereYet(QStringLiteral("The dashboard")); });
+           [&shell] { Dashboard::DashboardClick(shell); });
     button("JdeIniButton", QStringLiteral("Edit JDE.INI on iSeries"), QStyle::SP_FileIcon, [&shell, &state] {
         if (!InputFilter::isInstalled())
             JdeIniEditing::EditJdeIniFile(shell.toolContext(), state, &shell);
@@ -199,6 +201,8 @@ void addViewTable(ViewRegistry &views)
 {
     const QString supportDesk = refusal(QStringLiteral("the support desk interface"));
     views.addAccess(QStringLiteral("ACTUSERS"), {"UAE", "VIEWUAACT"}, supportDesk);
+    // A dashboard may hold several active users windows: its restore opens each.
+    views.addAccess(furtherActiveUsersId, {"UAE", "VIEWUAACT"}, supportDesk);
     views.addAccess(QStringLiteral("ODBCAUDIT"), {"UAE", "VIEWUAAUD", "UAAUD"},
                     refusal(QStringLiteral("the audit and tracking management interface")));
     views.addAccess(QStringLiteral("LOCKDETECT"), {"UAE", "VIEWUALCK"}, refusal(QStringLiteral("the lock detector interface")));
@@ -281,13 +285,17 @@ ProgramDescription describe(const std::shared_ptr<MonitorState> &state)
                       return new Taudform(request.context, parent);
                   });
     addDetectorViews(views);
+    // Outside a dashboard restore the open active users window is brought to the front.
+    views.setReusePrompt(QStringLiteral("ACTUSERS"), [state](QWidget *) { return state->DashboardLoaded; });
+    views.setFurtherView(QStringLiteral("ACTUSERS"), furtherActiveUsersId);
     state->jdeIniLocation = [](bool askUser) { return JdeIniEditing::GetJdeIniLocation(nullptr, askUser); };
     description.buildMenus = [state](ProgramShell &shell) { buildMenus(shell, *state); };
-    description.afterSignOn = [](ProgramShell &shell) {
-        // The dashboard restore comes with a later version: no dashboard is ever found.
-        if (TMainUasWizForm::showAfterSignOn())
+    description.afterSignOn = [state](ProgramShell &shell) {
+        Dashboard::restore(shell, *state);
+        if (!state->DashboardFound && TMainUasWizForm::showAfterSignOn())
             welcome(shell);
     };
+    description.beforeClose = [](ProgramShell &shell) { Dashboard::closeQuery(shell); };
     description.available = &available;
     return description;
 }

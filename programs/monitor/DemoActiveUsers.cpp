@@ -2,11 +2,12 @@
 // person at the keyboard: the system chooser connects, the sign-on takes the password
 // from PILVARO_DEMO_PASSWORD, the welcome opens "Monitor current user activity", which shows all jobs, and
 // a picture of the main window with the active users window listing the host's jobs is
-// saved to the file named on the command line. With a second file, the TCP/IP view is
-// refreshed until a push service has told the host which PC process holds a session,
-// and saved there. Every box goes to the terminal.
+// saved to the file named on the command line. With a second file, a picture of the
+// chart of the jobs' CPU use beside the list is saved there; with a third, the TCP/IP
+// view is refreshed until a push service has told the host which PC process holds a
+// session, and saved there. Every box goes to the terminal.
 //
-//   PILVARO_DEMO_PASSWORD=... monitor-demo-activeusers PICTURE [TCPIP-PICTURE]
+//   PILVARO_DEMO_PASSWORD=... monitor-demo-activeusers PICTURE [CHART-PICTURE [TCPIP-PICTURE]]
 
 #include "clientshell/ProgramShell.h"
 #include "hostaccess/TBsResults.h"
@@ -15,6 +16,7 @@
 #include "hostaccess/forms/TLogin.h"
 #include "hostaccess/forms/TShowException.h"
 #include "monitor/activeusers/TSysForm.h"
+#include "monitor/charts/TSysAct.h"
 #include "monitor/common/MonitorState.h"
 #include "monitor/shell/MonitorShell.h"
 #include "programs/monitor/MonitorProgram.h"
@@ -94,14 +96,30 @@ bool save(QWidget &window, const char *path)
     return true;
 }
 
+// The chart of the jobs' CPU use beside their list.
+bool showChart(ProgramShell &mainForm, QMdiSubWindow *users, TSysForm &list)
+{
+    users->showNormal();
+    TSysAct *chart = list.OpenColumnChart(QStringLiteral("CPUUSE"), QStringLiteral("CPU Use in MS (Total)"));
+    if (!chart) {
+        std::fprintf(stderr, "monitor-demo-activeusers: the chart did not open\n");
+        return false;
+    }
+    const QRect area = mainForm.MdiArea->viewport()->rect();
+    users->setGeometry(0, 0, area.width() / 2, area.height());
+    chart->parentWidget()->setGeometry(area.width() / 2, 0, area.width() - area.width() / 2, area.height());
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     const QString password = qEnvironmentVariable("PILVARO_DEMO_PASSWORD");
-    if (argc < 2 || argc > 3 || password.isEmpty()) {
-        std::fprintf(stderr, "usage: PILVARO_DEMO_PASSWORD=... monitor-demo-activeusers PICTURE [TCPIP-PICTURE]\n");
+    if (argc < 2 || argc > 4 || password.isEmpty()) {
+        std::fprintf(stderr, "usage: PILVARO_DEMO_PASSWORD=... monitor-demo-activeusers PICTURE [CHART-PICTURE "
+                             "[TCPIP-PICTURE]]\n");
         return 2;
     }
     MonitorShell::setUpApplication();
@@ -123,13 +141,20 @@ int main(int argc, char *argv[])
     }
     auto *list = qobject_cast<TSysForm *>(users->widget());
     // All jobs: the host's batch and system jobs beside the sessions.
+    if (!list)
+        return 1;
     list->ToolButton6Click(QStringLiteral("A"));
     users->showMaximized();
     if (!save(mainForm, argv[1]))
         return 1;
     if (argc < 3)
         return 0;
+    if (!showChart(mainForm, users, *list) || !save(mainForm, argv[2]))
+        return 1;
+    if (argc < 4)
+        return 0;
+    users->showMaximized();
     if (!showPushedProcesses(*list))
         std::fprintf(stderr, "monitor-demo-activeusers: no pushed PC process showed in the TCP/IP view\n");
-    return save(mainForm, argv[2]) ? 0 : 1;
+    return save(mainForm, argv[3]) ? 0 : 1;
 }

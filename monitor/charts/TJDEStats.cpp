@@ -1,0 +1,222 @@
+#include "monitor/charts/TJDEStats.h"
+
+#include "hostaccess/ActiveSystem.h"
+#include "hostaccess/TBsResults.h"
+#include "hostaccess/wire/TBsDescriptor.h"
+#include "monitor/charts/ChartModel.h"
+#include "platform/FamilyKey.h"
+#include "platform/Registry.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QHBoxLayout>
+#include <QHorizontalBarSeries>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QScopeGuard>
+#include <QStackedLayout>
+#include <QTimer>
+#include <QValueAxis>
+
+namespace {
+
+QChartView *chartView(const QString &name, const QString &title, QWidget *parent)
+{
+    auto *chart = new QChart;
+    chart->setTitle(title);
+    chart->setAnimationOptions(QChart::NoAnimation);
+    auto *view = new QChartView(chart, parent);
+    view->setObjectName(name);
+    view->setRenderHint(QPainter::Antialiasing);
+    return view;
+}
+
+double positiveSumOf(const TBsResults &jobs, const char *column)
+{
+    const TBsColumn *found = jobs.FindColumn(QString::fromLatin1(column));
+    if (!found)
+        return 0;
+    QStringList values;
+    values.reserve(jobs.rowCount());
+    for (int row = 0; row < jobs.rowCount(); ++row)
+        values << jobs.value(*found, row);
+    return ChartModel::positiveSum(values);
+}
+
+} // namespace
+
+TJDEStats::TJDEStats(QWidget *parent) : QWidget(parent)
+{
+    setWindowTitle(QStringLiteral("OneWorld vs. System statistics"));
+    resize(720, 420);
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    connect(Timer1, &QTimer::timeout, this, [this] { LoadStats(); });
+
+    Chart1 = chartView(QStringLiteral("Chart1"), QString(), this);
+    auto *bars = new QHorizontalBarSeries;
+    bars->setObjectName(QStringLiteral("Series1"));
+    m_oneWorldBars = new QBarSet(QStringLiteral("JDE OneWorld  "));
+    m_otherBars = new QBarSet(QStringLiteral("  Non-JDE jobs"));
+    bars->append({m_oneWorldBars, m_otherBars});
+    Chart1->chart()->addSeries(bars);
+    auto *categories = new QBarCategoryAxis;
+    categories->append({QStringLiteral("CPU Usage (in MS)"), QStringLiteral("Page Faults"),
+                        QStringLiteral("Temporary Storage (in KB)")});
+    Chart1->chart()->addAxis(categories, Qt::AlignLeft);
+    bars->attachAxis(categories);
+    auto *values = new QValueAxis;
+    Chart1->chart()->addAxis(values, Qt::AlignBottom);
+    bars->attachAxis(values);
+
+    m_piePage = new QWidget(this);
+    auto *pies = new QHBoxLayout(m_piePage);
+    pies->setContentsMargins(0, 0, 0, 0);
+    const char *pieNames[][3] = {{"Chart2", "Series4", "Page Fault Rate"},
+                                 {"Chart3", "Series5", "CPU Usage"},
+                                 {"Chart4", "Series6", "Temporary Storage"}};
+    QList<QChartView *> pieViews;
+    for (const auto &names : pieNames) {
+        QChartView *view = chartView(QString::fromLatin1(names[0]), QString::fromLatin1(names[2]), m_piePage);
+        auto *series = new QPieSeries;
+        series->setObjectName(QString::fromLatin1(names[1]));
+        view->chart()->addSeries(series);
+        pies->addWidget(view);
+        pieViews << view;
+        m_pies << series;
+    }
+    Chart2 = pieViews.at(0);
+    Chart3 = pieViews.at(1);
+    Chart4 = pieViews.at(2);
+
+    m_stack = new QStackedLayout(this);
+    m_stack->addWidget(Chart1);
+    m_stack->addWidget(m_piePage);
+    buildMenu();
+    Registry family;
+    if (family.openKeyReadOnly(FamilyKey::path()) && family.readBool(QStringLiteral("MONITOR_CHARTS_PIE_DFT")))
+        ChartKind = QStringLiteral("pie");
+    LoadStats();
+}
+
+TJDEStats::~TJDEStats() = default;
+
+void TJDEStats::buildMenu()
+{
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("PopupMenu1"));
+    QAction *refresh = menu->addAction(QStringLiteral("Refresh"));
+    refresh->setObjectName(QStringLiteral("Refresh1"));
+    connect(refresh, &QAction::triggered, this, [this] {
+        if (refreshList)
+            refreshList();
+    });
+    menu->addSeparator();
+    for (const QString &kind : {QStringLiteral("Pie"), QStringLiteral("Bar")}) {
+        QAction *item = menu->addAction(kind);
+        item->setObjectName(kind + u'1');
+        item->setCheckable(true);
+        connect(item, &QAction::triggered, this, [this, kind] { Switch(kind); });
+    }
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, menu,
+            [this, menu](const QPoint &pos) { menu->popup(mapToGlobal(pos)); });
+}
+
+TJDEStats::Sums TJDEStats::sumsOf(const TBsResults &jobs)
+{
+    return {positiveSumOf(jobs, "PAGEFAULT"), positiveSumOf(jobs, "CPUUSE"), positiveSumOf(jobs, "TEMPSTG")};
+}
+
+TJDEStats::Sums TJDEStats::load(const QString &jobType)
+{
+    JobType = jobType;
+    TBsDescriptor parameters;
+    parameters.DefineParm(QStringLiteral("JOBTYPE"), &JobType, Wire::RemoteChar, 1, Wire::UsageIn);
+    TBsResults jobs;
+    jobs.BsComm = ActiveSystem::connection();
+    jobs.PgmName = QStringLiteral("YKACTODBC");
+    jobs.LibName = QStringLiteral("*LIBL");
+    jobs.Parms = &parameters;
+    jobs.Refresh();
+    return sumsOf(jobs);
+}
+
+void TJDEStats::LoadStats(const QTimer *listTimer)
+{
+    if (Loading)
+        return; // a tick during a load is dropped
+    Loading = true;
+    const auto done = qScopeGuard([this] { Loading = false; });
+    if (listTimer)
+        SetRefreshTimer(listTimer->interval());
+    OneWorld = load(QStringLiteral("Z"));
+    AllJobs = load(QStringLiteral("A"));
+    ShowStats();
+}
+
+void TJDEStats::ShowStats()
+{
+    const Sums other{AllJobs.pageFaults - OneWorld.pageFaults, AllJobs.cpuUse - OneWorld.cpuUse,
+                     AllJobs.tempStorage - OneWorld.tempStorage};
+    const QList<qreal> oneWorldValues = {OneWorld.cpuUse, OneWorld.pageFaults, OneWorld.tempStorage};
+    const QList<qreal> otherValues = {other.cpuUse, other.pageFaults, other.tempStorage};
+    m_oneWorldBars->remove(0, m_oneWorldBars->count());
+    m_oneWorldBars->append(oneWorldValues);
+    m_otherBars->remove(0, m_otherBars->count());
+    m_otherBars->append(otherValues);
+    double high = 1;
+    for (qreal value : oneWorldValues + otherValues)
+        high = std::max(high, value);
+    for (QAbstractAxis *axis : Chart1->chart()->axes(Qt::Horizontal))
+        axis->setRange(0, high);
+
+    const double oneWorldShares[] = {OneWorld.pageFaults, OneWorld.cpuUse, OneWorld.tempStorage};
+    const double otherShares[] = {other.pageFaults, other.cpuUse, other.tempStorage};
+    for (int i = 0; i < m_pies.size(); ++i) {
+        QPieSeries *pie = m_pies.at(i);
+        pie->clear();
+        pie->append(QStringLiteral("  JDE OneWorld"), oneWorldShares[i])->setColor(Qt::yellow);
+        pie->append(i == 2 ? QStringLiteral("Non-JDE jobs") : QStringLiteral("  Non-JDE jobs"), otherShares[i])
+            ->setColor(Qt::magenta);
+    }
+    m_stack->setCurrentWidget(isPie() ? m_piePage : static_cast<QWidget *>(Chart1));
+    for (QAction *item : findChildren<QAction *>()) {
+        if (item->objectName() == QLatin1String("Pie1") || item->objectName() == QLatin1String("Bar1"))
+            item->setChecked(item->text().toLower() == ChartKind);
+    }
+}
+
+void TJDEStats::SetRefreshTimer(int interval)
+{
+    Timer1->setInterval(std::max(0, interval));
+    if (interval > 0)
+        Timer1->start();
+    else
+        Timer1->stop();
+}
+
+void TJDEStats::Switch(const QString &kind)
+{
+    const QString wanted = kind.toLower();
+    if (wanted == ChartKind || (wanted != QLatin1String("pie") && wanted != QLatin1String("bar")))
+        return;
+    ChartKind = wanted;
+    ShowStats();
+}
+
+void TJDEStats::restorePlacement(const MonitorState::Placement &placement)
+{
+    Switch(placement.pie ? QStringLiteral("Pie") : QStringLiteral("Bar"));
+}
+
+void TJDEStats::keyReleaseEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F5 && refreshList)
+        refreshList();
+    QWidget::keyReleaseEvent(event);
+}

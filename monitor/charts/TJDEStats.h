@@ -1,0 +1,72 @@
+#pragma once
+
+#include "monitor/common/RestorableWindow.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QBarSet;
+class QChartView;
+class QPieSeries;
+class QStackedLayout;
+class QTimer;
+class TBsResults;
+
+// "OneWorld vs. System statistics": the page faults, CPU use and temporary storage of
+// the OneWorld jobs against those of all other jobs, as bars or as three pies. Each
+// load lists the host's OneWorld jobs and then all jobs; the sums take every row's
+// positive values.
+// Names: PascalCase ones are the system's own and kept as it names them; camelCase
+// functions and m_ members are ours.
+class TJDEStats : public QWidget, public RestorableWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TJDEStats(QWidget *parent = nullptr);
+    ~TJDEStats() override;
+
+    struct Sums
+    {
+        double pageFaults = 0;
+        double cpuUse = 0;
+        double tempStorage = 0;
+    };
+    static Sums sumsOf(const TBsResults &jobs);
+
+    QString ChartKind = QStringLiteral("bar");
+    bool Loading = false;
+    QString JobType;
+    Sums OneWorld;
+    Sums AllJobs;
+    QTimer *Timer1 = nullptr;
+    QChartView *Chart1 = nullptr; // bars
+    QChartView *Chart2 = nullptr; // page faults pie
+    QChartView *Chart3 = nullptr; // CPU use pie
+    QChartView *Chart4 = nullptr; // temporary storage pie
+    // F5 in the window: the list's refresh, which reloads every statistics window.
+    std::function<void()> refreshList;
+
+    // Reads both lists from the host; `listTimer`, when given, lends its interval.
+    void LoadStats(const QTimer *listTimer = nullptr);
+    void ShowStats();
+    void SetRefreshTimer(int interval);
+    // "Pie" or "Bar"; draws what was loaded, without asking the host.
+    void Switch(const QString &kind);
+    bool isPie() const { return ChartKind == QLatin1String("pie"); }
+    void restorePlacement(const MonitorState::Placement &placement) override;
+
+protected:
+    void keyReleaseEvent(QKeyEvent *event) override;
+
+private:
+    void buildMenu();
+    Sums load(const QString &jobType);
+
+    QBarSet *m_oneWorldBars = nullptr;
+    QBarSet *m_otherBars = nullptr;
+    QList<QPieSeries *> m_pies; // page faults, CPU use, temporary storage
+    QStackedLayout *m_stack = nullptr;
+    QWidget *m_piePage = nullptr;
+};
