@@ -30,3 +30,11 @@ UnitOfWork::Outcome UnitOfWork::run(const QStringList &statements)
         return {false, QStringLiteral("COMMIT"), end.msg()};
     return {true, QString(), QString()};
 }
+
+QString UnitOfWork::failureText(const Outcome &outcome, const QString &head)
+{
+    if (outcome.failedStatement.isEmpty())
+        return head + QStringLiteral("\n\n") + outcome.message;
+    return head + QStringLiteral("\n\nThe statement that failed:\n") + outcome.failedStatement
+           + QStringLiteral("\n\n") + outcome.message;
+}
