@@ -1,5 +1,6 @@
 #include "bench/BenchHost.h"
 
+#include "bench/common/Offscreen.h"
 #include "hostaccess/TBsComm.h"
 #include "hostaccess/TBsSysList.h"
 #include "hostsim/HostSimulator.h"
@@ -17,8 +18,7 @@ BenchHost::BenchHost(int &argc, char **argv, const char *benchName)
     : m_benchName(benchName)
 {
     qputenv("PILVARO_REGISTRY", m_dir.filePath(QStringLiteral("registry.db")).toUtf8());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    useOffscreenByDefault();
     m_app = std::make_unique<QApplication>(argc, argv);
 }
 

@@ -1,14 +1,13 @@
 #include "clientshell/CheckPTF.h"
 
 #include "hostaccess/ActiveSystem.h"
-#include "hostaccess/HostWait.h"
+#include "hostaccess/HostQuery.h"
 #include "platform/ModalWait.h"
 #include "hostaccess/ServerErrorBox.h"
 #include "hostaccess/TBsCall.h"
 #include "hostaccess/wire/TBsDescriptor.h"
 #include "hostaccess/wire/WireConstants.h"
 
-#include <QThread>
 
 #include <memory>
 
@@ -46,8 +45,6 @@ bool CheckPTF(const QString &ptf, const QString &productId)
     if (!connection)
         return false;
     QString status;
-    const std::unique_ptr<QThread> worker(
-        QThread::create([&] { status = askHost(connection, ptf, productId); }));
-    HostWait::run(*worker, connection);
+    HostQuery::onWorker(connection, [&] { status = askHost(connection, ptf, productId); });
     return status.trimmed() == QLatin1String("Y");
 }

@@ -1,5 +1,6 @@
 #include "clientshell/ReportLauncher.h"
 
+#include "clientshell/MdiPlacement.h"
 #include "platform/Dialogs.h"
 
 #include <QMdiArea>
@@ -16,12 +17,15 @@ QString ReportLauncher::errorBoxText()
 QString ReportLauncher::run(QMdiArea *area, const TReportChild::Request &request, Errors errors)
 {
     auto *child = new TReportChild;
-    QMdiSubWindow *window = area->addSubWindow(child);
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->show();
+    QMdiSubWindow *window = MdiPlacement::show(area, child);
     const TReportChild::Outcome outcome = child->ActivateReport(request);
-    if (outcome == TReportChild::Outcome::Shown)
+    if (outcome == TReportChild::Outcome::Shown) {
+        // In front and with the focus: the loading box took both while the report ran,
+        // and would hand them back to the window that asked for the report.
+        area->setActiveSubWindow(window);
+        child->setFocus();
         return QString();
+    }
     const QString error = child->lastError();
     // An empty report window helps nobody: it goes in every case.
     window->close();

@@ -1,5 +1,6 @@
 #include "clientshell/ShellWindow.h"
 
+#include "clientshell/CheckPTF.h"
 #include "clientshell/FamilyKey.h"
 #include "clientshell/HelpFile.h"
 #include "clientshell/systems/HostSystems.h"
@@ -109,6 +110,23 @@ bool ShellWindow::CheckPriv(const QString &code) const
     return m_gate.CheckPriv(code);
 }
 
+ToolContext ShellWindow::toolContext() const
+{
+    ToolContext context;
+    const TBsComm *connection = ActiveSystem::connection();
+    context.system = connection ? connection->SystemName() : QString();
+    context.as400Version = m_levels.As400Version;
+    context.serverVersion = m_levels.ServerVersion;
+    context.programLibrary = m_levels.ProgramLibrary;
+    context.dataLibrary = m_levels.DataLibrary;
+    context.gridFont = GridFont.font;
+    context.gridColor = GridColor;
+    const QPointer<const ShellWindow> self(this);
+    context.checkPriv = [self](const QString &code) { return self && self->CheckPriv(code); };
+    context.checkPtf = [](const QString &ptf, const QString &product) { return CheckPTF(ptf, product); };
+    return context;
+}
+
 const PrivilegeGate &ShellWindow::gate() const
 {
     return m_gate;
@@ -128,6 +146,10 @@ bool ShellWindow::FormCreate()
     m_splash = std::make_unique<TSplashForm>(this);
 
     Registry familyKey;
+    if (QString damage; Registry::storeDamaged(&damage)) {
+        Dialogs::showMessage(damage);
+        return false;
+    }
     if (!Registry::storeWritable() || !familyKey.openKey(FamilyKey::path(), false)) {
         Dialogs::showMessage(QStringLiteral(
             "No authority to product registry for this user. Have your PC Administrator set "

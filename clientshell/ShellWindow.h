@@ -3,6 +3,7 @@
 #include "clientshell/HostLevels.h"
 #include "clientshell/PrivilegeGate.h"
 #include "clientshell/ShellSettings.h"
+#include "clientshell/ToolContext.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -65,6 +66,8 @@ public:
 
     const HostLevels &hostLevels() const;
     bool CheckPriv(const QString &code) const;
+    // What a tool opened now takes from this window.
+    virtual ToolContext toolContext() const;
 
     // Start-up, 3000 ms after creation, once: window shown, catalogue registered,
     // splash freed, connect sequence.
@@ -89,14 +92,16 @@ public:
     void Howtousehelp1Click();
     void About1Click();
 
+    // A menu command named `name` (its objectName) that runs `handler`.
+    QAction *addCommand(QMenu *menu, const QString &name, const QString &caption,
+                        std::function<void()> handler);
+
 protected:
     ShellWindow(Texts texts, QWidget *parent);
 
     // Writes the program's registry catalogue when the stored one is older.
     virtual void registerCatalogue() = 0;
 
-    QAction *addCommand(QMenu *menu, const QString &name, const QString &caption,
-                        std::function<void()> handler);
     QMenu *createFileMenu();
     QMenu *createWindowMenu();
     // Contents, search and help on help; the program adds its entries, then About.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "clientshell/HostLevels.h"
+#include "clientshell/LevelExchange.h"
 #include "clientshell/PrivilegeGate.h"
 
 #include <QList>
@@ -13,15 +13,7 @@ class TBsComm;
 class SignOnQueries
 {
 public:
-    struct LevelReply
-    {
-        // False when the call itself failed (lost connection, or a server message
-        // instead of an answer): the levels are then unknown.
-        bool answered = false;
-        qint32 returnCode = 0;
-        HostLevels levels;
-        QString privProf; // the profile whose privilege rows apply to the user
-    };
+    using LevelReply = LevelExchange::Reply;
 
     // YKGETINF: sends the client's level and the user id, receives the host's levels,
     // product libraries, patch level and privilege profile, trimmed.

@@ -5,6 +5,7 @@
 #include "clientshell/systems/OdbcProviders.h"
 #include "clientshell/ShellWindow.h"
 #include "clientshell/systems/TCfgOdbcForm.h"
+#include "clientshell/widgets/DigitKeyFilter.h"
 #include "hostaccess/TBsComm.h"
 #include "hostaccess/TBsSysList.h"
 #include "platform/Dialogs.h"
@@ -237,6 +238,7 @@ QWidget *TPropForm::createAutoDbaPage()
         "AutoDbaGettingStartedCheckbox");
     AutoDbaRowLimit = named(new QLineEdit(shippedRowLimit, page), "AutoDbaRowLimit");
     AutoDbaRowLimit->installEventFilter(this);
+    AutoDbaRowLimit->installEventFilter(new DigitKeyFilter(AutoDbaRowLimit));
     connect(AutoDbaRowLimit, &QLineEdit::editingFinished, this, &TPropForm::AutoDbaRowLimitExit);
     auto *limit = new QHBoxLayout;
     limit->addWidget(AutoDbaRowLimit);
@@ -383,17 +385,7 @@ void TPropForm::AutoDbaRowLimitExit()
 
 bool TPropForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == AutoDbaRowLimit && event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        const QString text = key->text();
-        const bool allowed = text.isEmpty() || key->key() == Qt::Key_Backspace
-                             || (text.size() == 1 && text.at(0) >= u'0' && text.at(0) <= u'9');
-        if (!allowed) {
-            Dialogs::showMessage(QStringLiteral("Invalid input.  Please enter integer values between 1 "
-                                                "and 2147483647."));
-            return true;
-        }
-    } else if (watched == AutoDbaRowLimit && event->type() == QEvent::MouseButtonPress) {
+    if (watched == AutoDbaRowLimit && event->type() == QEvent::MouseButtonPress) {
         QTimer::singleShot(0, AutoDbaRowLimit, &QLineEdit::selectAll);
     } else if (watched == ODBCSource && event->type() == QEvent::MouseButtonPress) {
         ODBCSourceDropDown();

@@ -75,6 +75,8 @@ TReportChild::TReportChild(QWidget *parent) : QWidget(parent)
             Dialogs::messageDlg(m_error, Dialogs::Icon::Error, Dialogs::Ok);
     };
     layout->addWidget(m_preview);
+    // A landscape page across at full size; the frame keeps it inside.
+    resize(1180, 760);
 }
 
 TReportChild::~TReportChild() = default;

@@ -1,52 +1,11 @@
 #include "clientshell/ViewDispatcher.h"
 
-#include "clientshell/HelpFile.h"
+#include "clientshell/MdiPlacement.h"
 #include "clientshell/PrivilegeGate.h"
 #include "platform/Dialogs.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
-
-namespace {
-
-const QString explainId = QStringLiteral("EXPLAIN");
-const QString furtherExplainId = QStringLiteral("SQL2");
-
-struct ViewRule
-{
-    QStringList privileges;
-    QString refusal;
-};
-
-QString refusal(const QString &what)
-{
-    return QStringLiteral("You are not authorized to %1.  Contact your administrator for "
-                          "authorization.")
-        .arg(what);
-}
-
-const QHash<QString, ViewRule> &rules()
-{
-    static const QString analysis = refusal(QStringLiteral("use the analysis reports"));
-    static const QString explain = refusal(QStringLiteral("use SQL visual explain"));
-    static const QHash<QString, ViewRule> table = {
-        {"DBE", {{"DBE", "BWSDBINF", "DBINF"}, refusal("use the information explorer")}},
-        {"IDXADV", {{"DBE", "IDXADV"}, refusal("use the index advisor")}},
-        {"DATACOL", {{"DBE", "DBPROF"}, refusal("use the database profiler")}},
-        {"RPTMAIN", {{"DBE", "DBPROF"}, analysis}},
-        {"ANZDETAIL", {{"DBE", "DBPROF"}, analysis}},
-        {"ANZMGR", {{"DBE", "DBPROF"}, analysis}},
-        {explainId, {{"DBE", "SQL"}, explain}},
-        {furtherExplainId, {{"DBE", "SQL"}, explain}},
-        {"AUTODBA",
-         {{"AUTODBA"},
-          "You are not authorized to use Autonomic DBA assistant. Contact your administrator "
-          "for authorization."}},
-    };
-    return table;
-}
-
-} // namespace
 
 ViewDispatcher::ViewDispatcher(QMdiArea *area, const PrivilegeGate &gate,
                                const ViewRegistry &registry)
@@ -54,19 +13,11 @@ ViewDispatcher::ViewDispatcher(QMdiArea *area, const PrivilegeGate &gate,
 {
 }
 
-QStringList ViewDispatcher::privilegesOf(const QString &id)
+QString ViewDispatcher::refusal(const QString &what)
 {
-    return rules().value(id.toUpper()).privileges;
-}
-
-QString ViewDispatcher::refusalOf(const QString &id)
-{
-    return rules().value(id.toUpper()).refusal;
-}
-
-QString ViewDispatcher::createIndexRefusal()
-{
-    return refusal(QStringLiteral("create indexes"));
+    return QStringLiteral("You are not authorized to %1.  Contact your administrator for "
+                          "authorization.")
+        .arg(what);
 }
 
 QString ViewDispatcher::notBuiltYet()
@@ -92,31 +43,19 @@ QList<QMdiSubWindow *> ViewDispatcher::children() const
 
 QWidget *ViewDispatcher::ActivateView(const QString &requested)
 {
-    ViewRequest request{requested.toUpper()};
-    if (request.id == QLatin1String("ASSIST"))
-        return nullptr;
-    if (request.id == QLatin1String("PEXPLAIN")) {
-        request.id = explainId;
-        request.assistant = false;
-    }
-    // The catalogue of views names the explorer by its own id.
-    if (request.id == QLatin1String("DBEXPLORER"))
-        request.id = QStringLiteral("DBE");
-    if (request.id == QLatin1String("HELP")) {
-        HelpFile::show(HelpFile::contents());
+    if (const ViewRegistry::Action action = m_registry.action(requested)) {
+        action(*this);
         return nullptr;
     }
-    if (request.id == QLatin1String("IDXWIZ")) {
-        createIndex();
-        return nullptr;
-    }
+    ViewRequest request = m_registry.resolve({requested.toUpper()});
     const QList<QMdiSubWindow *> open = children();
     for (int i = findChild(request.id, 0); i >= 0; i = findChild(request.id, i + 1)) {
-        if (request.id != explainId || m_registry.reuse(explainId, open.at(i)->widget())) {
+        const QString further = m_registry.furtherView(request.id);
+        if (further.isEmpty() || m_registry.reuse(request.id, open.at(i)->widget())) {
             bringToFront(open.at(i));
             return open.at(i)->widget();
         }
-        request.id = furtherExplainId;
+        request.id = further;
         request.assistant = false;
     }
     return this->open(request);
@@ -126,55 +65,52 @@ int ViewDispatcher::findChild(const QString &id, int from) const
 {
     const QList<QMdiSubWindow *> open = children();
     for (int i = from; i < open.size(); ++i) {
-        const QString name = open.at(i)->objectName();
-        if (name == id || (id == QLatin1String("ANZMGR") && name == QLatin1String("ANZDETAIL")))
+        if (m_registry.answers(id, open.at(i)->objectName()))
             return i;
     }
     return -1;
 }
 
-void ViewDispatcher::createIndex() const
+bool ViewDispatcher::granted(const QString &code) const
 {
-    const bool granted = m_gate.CheckPriv(QStringLiteral("DBE"))
-                         && (m_gate.CheckPriv(QStringLiteral("CRTIDX"))
-                             || m_gate.CheckPriv(QStringLiteral("CRTIDXSCR")));
-    if (!granted) {
-        Dialogs::showMessage(createIndexRefusal());
-        return;
-    }
-    if (!m_registry.hasCommand(ViewRegistry::Command::CreateIndex)) {
+    return m_gate.CheckPriv(code);
+}
+
+void ViewDispatcher::runCommand(ViewRegistry::Command command) const
+{
+    if (!m_registry.hasCommand(command)) {
         Dialogs::showMessage(notBuiltYet());
         return;
     }
-    m_registry.run(ViewRegistry::Command::CreateIndex, m_area->window());
+    m_registry.run(command, context ? context() : ToolContext(), m_area->window());
 }
 
 QWidget *ViewDispatcher::open(const ViewRequest &request)
 {
-    const auto rule = rules().constFind(request.id);
-    if (rule == rules().constEnd() || !checkPrivileges(rule->privileges, rule->refusal))
+    if (!m_registry.isDeclared(request.id)
+        || !checkPrivileges(m_registry.privileges(request.id), m_registry.refusal(request.id)))
         return nullptr;
-    if (request.id == QLatin1String("AUTODBA") && autoDbaAvailable && !autoDbaAvailable())
+    if (available && !available(request.id))
         return nullptr;
-    const QString factoryId = request.id == furtherExplainId ? explainId : request.id;
+    const QString factoryId = m_registry.factoryOf(request.id);
     if (!m_registry.hasView(factoryId)) {
         Dialogs::showMessage(notBuiltYet());
         return nullptr;
     }
-    QWidget *window = m_registry.create(factoryId, request, m_area->window());
+    ViewRequest made = request;
+    if (context)
+        made.context = context();
+    QWidget *window = m_registry.create(factoryId, made, m_area->window());
     if (!window)
         return nullptr;
-    // Further explain windows stay unnamed, so that every request opens another one.
-    const QString name = request.id == furtherExplainId ? QString() : request.id;
+    // Further windows stay unnamed, so that every request opens another one.
+    const QString name = m_registry.isFurtherView(request.id) ? QString() : request.id;
     if (m_registry.placement(factoryId) == ViewRegistry::Placement::ToolWindow) {
         window->setObjectName(name);
         window->show();
         return window;
     }
-    QMdiSubWindow *child = m_area->addSubWindow(window);
-    child->setAttribute(Qt::WA_DeleteOnClose);
-    child->setObjectName(name);
-    child->show();
+    MdiPlacement::show(m_area, window, name);
     return window;
 }
 

@@ -11,6 +11,17 @@ function(pilvaro_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
 endfunction()
 
+# pilvaro_executable(<name> SOURCES <files...> [DEPENDS <targets...>])
+# A program, a demo driver or a tool run during the build.
+function(pilvaro_executable name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  if(ARG_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "pilvaro_executable(${name}): unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS})
+endfunction()
+
 # pilvaro_test(<name> SOURCES <files...> [DEPENDS <targets...>] [TIMEOUT <seconds>] [SANITIZE])
 # A Qt Test executable run by CTest offscreen, in a home of its own so that no test
 # touches the user's registry store, ODBC files or settings. SRCDIR names the test's

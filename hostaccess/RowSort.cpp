@@ -1,88 +1,22 @@
 #include "hostaccess/RowSort.h"
 
 #include "hostaccess/HostText.h"
+#include "platform/NumberReader.h"
 #include "hostaccess/RowStore.h"
 #include "hostaccess/TBsColumn.h"
 
-#include <QLocale>
+#include <QtEndian>
 
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 
 namespace {
-
-// Reads a text as a number as the user's locale does; plain decimal texts (the bulk of
-// a numeric column) take a fast path when the locale writes numbers that way.
-class NumberReader
-{
-public:
-    NumberReader()
-        : m_locale(QLocale::system())
-    {
-        m_locale.setNumberOptions(QLocale::RejectGroupSeparator);
-        m_plainDecimals = m_locale.decimalPoint() == QLatin1String(".")
-                          && m_locale.negativeSign() == QLatin1String("-");
-    }
-
-    bool read(QByteArrayView bytes, const QString *text, double *number) const
-    {
-        if (!text && m_plainDecimals && isPlainDecimal(bytes)) {
-            const auto [end, error] = std::from_chars(bytes.data(), bytes.data() + bytes.size(), *number);
-            if (error == std::errc() && end == bytes.data() + bytes.size())
-                return true;
-        }
-        if (!text && startsLikeAWord(bytes))
-            return false;
-        bool ok = false;
-        *number = text ? m_locale.toDouble(*text, &ok)
-                       : m_locale.toDouble(QString::fromLatin1(bytes), &ok);
-        return ok;
-    }
-
-private:
-    // Digits, with an optional minus sign and one decimal point between digits.
-    static bool isPlainDecimal(QByteArrayView bytes)
-    {
-        const qsizetype first = !bytes.isEmpty() && bytes.front() == '-' ? 1 : 0;
-        if (first >= bytes.size() || !isDigit(bytes[first]) || !isDigit(bytes.back()))
-            return false;
-        bool point = false;
-        for (qsizetype i = first; i < bytes.size(); ++i) {
-            if (bytes[i] == '.' && !point)
-                point = true;
-            else if (!isDigit(bytes[i]))
-                return false;
-        }
-        return true;
-    }
-
-    static bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-    // A text that starts with a letter reads as no number, unless it names infinity or
-    // "not a number".
-    static bool startsLikeAWord(QByteArrayView bytes)
-    {
-        if (bytes.isEmpty())
-            return false;
-        const char c = char(bytes.front() | 0x20);
-        if (c < 'a' || c > 'z')
-            return false;
-        for (const char *word : {"inf", "nan", "infinity"}) {
-            if (bytes.size() == qsizetype(std::strlen(word))
-                && qstrnicmp(bytes.data(), word, size_t(bytes.size())) == 0)
-                return false;
-        }
-        return true;
-    }
-
-    QLocale m_locale;
-    bool m_plainDecimals = false;
-};
 
 // The first 16 bytes of a text, big-endian and padded with the lowest byte, so that
 // they order as the texts do wherever they differ.
@@ -91,10 +25,7 @@ std::array<quint64, 2> textPrefix(QByteArrayView bytes)
     unsigned char first[16] = {};
     if (!bytes.isEmpty())
         std::memcpy(first, bytes.data(), size_t(std::min<qsizetype>(bytes.size(), 16)));
-    std::array<quint64, 2> words{};
-    for (int i = 0; i < 16; ++i)
-        words[size_t(i / 8)] = words[size_t(i / 8)] << 8 | first[i];
-    return words;
+    return {qFromBigEndian<quint64>(first), qFromBigEndian<quint64>(first + 8)};
 }
 
 // A number's bits turned so that they order as the numbers do (-0 as 0).
@@ -103,6 +34,13 @@ quint64 numberKey(double number)
     const auto bits = std::bit_cast<quint64>(number + 0.0);
     constexpr quint64 sign = quint64(1) << 63;
     return bits & sign ? ~bits : bits | sign;
+}
+
+// The beginning of `a` that `b` begins with too.
+QByteArrayView commonBeginning(QByteArrayView a, QByteArrayView b)
+{
+    const qsizetype common = std::min(a.size(), b.size());
+    return a.first(std::mismatch(a.data(), a.data() + common, b.data()).first - a.data());
 }
 
 int compareBytes(QByteArrayView a, QByteArrayView b)
@@ -114,38 +52,9 @@ int compareBytes(QByteArrayView a, QByteArrayView b)
     return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
 }
 
-// A row's sort value for the merge sort: the number its text reads as (if it does) and
-// the text, either the stored bytes or, for a mapped column, the shown text (kept beside
-// the keys, by row). The prefix spares most comparisons a reach into the rows.
-struct SortKey
+int compareSizes(unsigned a, unsigned b)
 {
-    double number = 0;
-    std::array<quint64, 2> prefix{};
-    QByteArrayView bytes;
-    int row = 0;
-    bool isNumber = false;
-};
-
-int compareTexts(const SortKey &a, const SortKey &b, const std::vector<QString> *mapped)
-{
-    if (mapped)
-        return QString::compare((*mapped)[size_t(a.row)], (*mapped)[size_t(b.row)], Qt::CaseSensitive);
-    if (a.prefix != b.prefix)
-        return a.prefix < b.prefix ? -1 : 1;
-    return compareBytes(a.bytes, b.bytes);
-}
-
-int compareKeys(const SortKey &a, const SortKey &b, int numOrder, int charOrder, const std::vector<QString> *mapped)
-{
-    if (a.isNumber && b.isNumber) {
-        if (a.number == b.number)
-            return 0;
-        return a.number < b.number ? -numOrder : numOrder;
-    }
-    const int c = compareTexts(a, b, mapped);
-    if (c == 0)
-        return 0;
-    return c < 0 ? -charOrder : charOrder;
+    return a < b ? -1 : (a > b ? 1 : 0);
 }
 
 // Top-down merge sort. An element of the first run goes first only when it compares
@@ -174,6 +83,18 @@ void mergeSort(T *items, T *other, size_t low, size_t high, const Compare &compa
 
 } // namespace
 
+// A row's sort value for the merge sort: its text's first 16 bytes and length (the
+// rest is read from the rows when two texts share those bytes and go on past them),
+// and the number the text reads as, if it does. 32 bytes, so that the sort moves little.
+struct RowSort::SortKey
+{
+    std::array<quint64, 2> prefix;
+    double number;
+    int row;
+    unsigned size : 31;
+    unsigned isNumber : 1;
+};
+
 // A row's 16-byte key (a number's ordered bits, or a text's prefix), turned for a
 // descending order, and the text's length.
 struct RowSort::Entry
@@ -190,32 +111,99 @@ struct RowSort::Entry
 
 namespace {
 
-// Least-significant-byte-first radix sort of the 16-byte keys, stable; byte positions
-// that every key shares take no pass.
+// Least-significant-byte-first radix sort of the 16-byte keys, stable; only the byte
+// positions where some key differs from the first take a pass. `scratch` has room for
+// `count` entries.
 template<typename Entry>
-void radixSort(std::vector<Entry> &entries)
+void radixSort(Entry *entries, size_t count, Entry *scratch)
 {
-    constexpr int KeyBytes = 16;
-    std::vector<std::array<size_t, 256>> counts(KeyBytes);
-    for (const Entry &entry : entries) {
-        for (int b = 0; b < KeyBytes; ++b)
-            ++counts[size_t(b)][entry.byteAt(b)];
+    std::array<quint64, 2> differ{};
+    for (const Entry *entry = entries; entry != entries + count; ++entry) {
+        differ[0] |= entry->key[0] ^ entries->key[0];
+        differ[1] |= entry->key[1] ^ entries->key[1];
     }
-    std::vector<Entry> other(entries.size());
-    for (int b = KeyBytes - 1; b >= 0; --b) {
-        std::array<size_t, 256> &next = counts[size_t(b)];
-        if (next[entries.front().byteAt(b)] == entries.size())
-            continue;
-        size_t sum = 0;
-        for (size_t &count : next)
-            sum += std::exchange(count, sum);
-        for (const Entry &entry : entries)
-            other[next[entry.byteAt(b)]++] = entry;
-        entries.swap(other);
+    std::array<int, 16> positions; // last byte first
+    int passes = 0;
+    for (int b = 15; b >= 0; --b) {
+        if ((differ[size_t(b / 8)] >> (56 - 8 * (b % 8))) & 0xFF)
+            positions[size_t(passes++)] = b;
+    }
+    std::vector<std::array<quint32, 256>> counts(static_cast<size_t>(passes));
+    for (const Entry *entry = entries; entry != entries + count; ++entry) {
+        for (int p = 0; p < passes; ++p)
+            ++counts[size_t(p)][entry->byteAt(positions[size_t(p)])];
+    }
+    Entry *from = entries;
+    Entry *to = scratch;
+    for (int p = 0; p < passes; ++p) {
+        std::array<quint32, 256> &next = counts[size_t(p)];
+        quint32 sum = 0;
+        for (quint32 &place : next)
+            sum += std::exchange(place, sum);
+        for (const Entry *entry = from; entry != from + count; ++entry)
+            to[next[entry->byteAt(positions[size_t(p)])]++] = *entry;
+        std::swap(from, to);
+    }
+    if (from != entries)
+        std::copy(from, from + count, entries);
+}
+
+// Stable, and with no room to find: for the short runs of equal keys that most
+// columns leave.
+template<typename Entry>
+void insertionSort(Entry *entries, size_t count)
+{
+    for (size_t i = 1; i < count; ++i) {
+        const Entry entry = entries[i];
+        size_t j = i;
+        for (; j > 0 && entry.key < entries[j - 1].key; --j)
+            entries[j] = entries[j - 1];
+        entries[j] = entry;
+    }
+}
+
+// Calls use(i, text) with the trimmed text of row rowAt(i), for i below `count`. Rows
+// are looked up a batch at a time, so that their scattered bytes are fetched from
+// memory side by side rather than one after the other.
+template<typename RowAt, typename Use>
+void forEachText(const RowStore &rows, int field, int count, const RowAt &rowAt, const Use &use)
+{
+    constexpr int Batch = 64;
+    std::array<QByteArrayView, Batch> batch;
+    for (int start = 0; start < count; start += Batch) {
+        const int size = std::min(Batch, count - start);
+        for (int k = 0; k < size; ++k)
+            batch[size_t(k)] = rows.rawValue(rowAt(start + k), field);
+        for (int k = 0; k < size; ++k) {
+            if (!use(start + k, trimmedHostBytes(batch[size_t(k)])))
+                return;
+        }
     }
 }
 
 } // namespace
+
+RowSort::Room::Room() = default;
+RowSort::Room::~Room() = default;
+RowSort::Room::Room(Room &&) noexcept = default;
+RowSort::Room &RowSort::Room::operator=(Room &&) noexcept = default;
+
+// Grown, never shrunk, while kept: a kept room's memory is ready for the next sort.
+template<typename T>
+T *RowSort::Room::Buffer<T>::reserve(int count)
+{
+    static_assert(std::is_trivially_copyable_v<T> && alignof(T) <= alignof(std::max_align_t));
+    const qsizetype bytes = qsizetype(count) * qsizetype(sizeof(T));
+    if (m_block.size() < bytes)
+        m_block = RowBlock(bytes);
+    return reinterpret_cast<T *>(m_block.data());
+}
+
+void RowSort::Room::settle(int rows)
+{
+    if (rows > KeptRows)
+        *this = Room();
+}
 
 RowSort::RowSort(const RowStore &rows, int field, const TBsColumn &column, int numOrder, int charOrder)
     : m_rows(rows)
@@ -233,96 +221,185 @@ QByteArrayView RowSort::text(int row) const
 
 std::vector<int> RowSort::order() const
 {
-    std::vector<int> rows;
-    if (m_column.ValueList.isEmpty() && radixOrder(rows))
-        return rows;
-    return mergeOrder();
+    Room room;
+    return order(room);
+}
+
+std::vector<int> RowSort::order(Room &room) const
+{
+    // Rows read in the order they are stored read memory front to back, not all over it.
+    const int rows = m_rows.count();
+    m_rows.rowsInStoredOrder({room.m_storedOrder.reserve(rows), size_t(rows)});
+    std::vector<int> order;
+    if (!(m_column.ValueList.isEmpty() && radixOrder(room, order)))
+        order = mergeOrder(room);
+    room.settle(rows);
+    return order;
 }
 
 // False, leaving `order` alone, when the field mixes numbers with texts or holds a
 // value that reads as "not a number" (which compares with nothing).
-bool RowSort::radixOrder(std::vector<int> &order) const
+bool RowSort::radixOrder(Room &room, std::vector<int> &order) const
 {
     const int rows = m_rows.count();
-    std::vector<Entry> entries(static_cast<size_t>(rows));
+    Entry *const entries = room.m_entries.reserve(rows);
+    const int *const stored = room.m_storedOrder.reserve(rows);
+    // Texts are keyed from where they part: a column of dates or paths has its first
+    // bytes in common, which would only make ties. A guess from the first rows, checked
+    // against the beginning that all of them share.
+    const qsizetype offset = sharedBeginning(stored, std::min(rows, 64)).size();
     const NumberReader numbers;
     int numberCount = 0;
-    // Rows go in last to first, so that the stable sort leaves equal ones reversed. They
-    // are looked up a batch at a time, so that their scattered bytes are fetched from
-    // memory side by side rather than one after the other.
-    constexpr int Batch = 64;
-    std::array<QByteArrayView, Batch> batch;
-    for (int start = 0; start < rows; start += Batch) {
-        const int count = std::min(Batch, rows - start);
-        for (int k = 0; k < count; ++k)
-            batch[size_t(k)] = m_rows.rawValue(rows - 1 - start - k, m_field);
-        for (int k = 0; k < count; ++k) {
-            const int i = start + k;
-            Entry &entry = entries[size_t(i)];
-            entry.row = rows - 1 - i;
-            const QByteArrayView bytes = trimmedHostBytes(batch[size_t(k)]);
-            entry.size = int(bytes.size());
-            double number = 0;
-            const bool isNumber = numbers.read(bytes, nullptr, &number);
-            if (isNumber && std::isnan(number))
-                return false;
-            numberCount += isNumber;
-            if (numberCount != 0 && numberCount != i + 1)
-                return false;
-            entry.key = isNumber ? std::array<quint64, 2>{numberKey(number), 0} : textPrefix(bytes);
-            if ((isNumber ? m_numOrder : m_charOrder) < 0)
-                entry.key = {~entry.key[0], ~entry.key[1]};
-        }
-    }
-    if (rows > 0)
-        radixSort(entries);
-    if (numberCount == 0)
-        orderEqualPrefixes(entries);
-    order.resize(entries.size());
-    std::transform(entries.begin(), entries.end(), order.begin(), [](const Entry &e) { return e.row; });
+    bool sortable = true;
+    QByteArrayView shared;
+    // Rows go in last to first, so that the stable sort leaves equal ones reversed.
+    forEachText(m_rows, m_field, rows, [stored](int i) { return stored[i]; }, [&](int i, QByteArrayView bytes) {
+        const int row = stored[i];
+        shared = i == 0 ? bytes : commonBeginning(shared, bytes);
+        Entry &entry = entries[rows - 1 - row];
+        entry.row = row;
+        entry.size = int(bytes.size());
+        double number = 0;
+        const bool isNumber = numbers.read(bytes, &number);
+        numberCount += isNumber;
+        sortable = !(isNumber && std::isnan(number)) && (numberCount == 0 || numberCount == i + 1);
+        if (isNumber)
+            entry.key = m_numOrder < 0 ? std::array<quint64, 2>{~numberKey(number), ~quint64(0)}
+                                       : std::array<quint64, 2>{numberKey(number), 0};
+        else
+            setKey(entry, textPrefix(bytes.sliced(std::min(offset, bytes.size()))));
+        return sortable;
+    });
+    if (!sortable)
+        return false;
+    const bool texts = numberCount == 0;
+    if (texts && shared.size() != offset) // the first rows shared more than all do
+        keyTexts(entries, rows, shared.size());
+    Entry *const scratch = room.m_scratch.reserve(rows);
+    sortRun(entries, entries + rows, scratch);
+    if (texts)
+        orderEqualPrefixes({entries, entries + rows, int(shared.size()) + 16}, scratch);
+    order.resize(size_t(rows));
+    std::transform(entries, entries + rows, order.begin(), [](const Entry &e) { return e.row; });
     return true;
 }
 
-// Texts with equal prefixes may still differ past them, or in their length; those
-// runs are ordered by the whole texts, stably, so that equal texts stay reversed.
-void RowSort::orderEqualPrefixes(std::vector<Entry> &entries) const
+// The beginning that the texts of the rows share.
+QByteArrayView RowSort::sharedBeginning(const int *rows, int count) const
 {
-    auto begin = entries.begin();
-    while (begin != entries.end()) {
-        const auto end = std::find_if(begin, entries.end(), [&](const Entry &e) { return e.key != begin->key; });
-        const bool settled = std::all_of(begin, end, [&](const Entry &e) {
-            return e.size <= 16 && e.size == begin->size;
-        });
-        if (!settled) {
-            std::stable_sort(begin, end, [this](const Entry &a, const Entry &b) {
-                return compareBytes(text(a.row), text(b.row)) * m_charOrder < 0;
+    QByteArrayView shared;
+    forEachText(m_rows, m_field, count, [rows](int i) { return rows[i]; }, [&](int i, QByteArrayView bytes) {
+        shared = i == 0 ? bytes : commonBeginning(shared, bytes);
+        return true;
+    });
+    return shared;
+}
+
+// Keys the texts of the entries by their bytes from `from` on.
+void RowSort::keyTexts(Entry *entries, int count, qsizetype from) const
+{
+    forEachText(m_rows, m_field, count, [entries](int i) { return entries[i].row; }, [&](int i, QByteArrayView bytes) {
+        setKey(entries[i], textPrefix(bytes.sliced(std::min(from, bytes.size()))));
+        return true;
+    });
+}
+
+// Texts whose keys (their bytes up to some length: 16, or all they share) are equal
+// may still differ past them, or in their length; each such run is ordered again by the next bytes of its
+// texts, stably, so that equal texts stay reversed, until every text is settled.
+void RowSort::orderEqualPrefixes(Run all, Entry *scratch) const
+{
+    std::vector<Run> pending{all};
+    while (!pending.empty()) {
+        const Run run = pending.back();
+        pending.pop_back();
+        for (Entry *first = run.begin; first != run.end;) {
+            Entry *const last = std::find_if(first + 1, run.end, [&](const Entry &e) { return e.key != first->key; });
+            const bool settled = std::all_of(first, last, [&](const Entry &e) {
+                return e.size <= run.covered && e.size == first->size;
             });
+            if (last - first > 1 && !settled)
+                pending.push_back(orderRun({first, last, run.covered}, scratch));
+            first = last;
         }
-        begin = end;
     }
 }
 
-std::vector<int> RowSort::mergeOrder() const
+// A run of texts equal up to `covered`: the texts that end there are equal (a text's
+// key is padded with zero bytes, and a text, being trimmed, ends in none) and are a
+// beginning of the longer ones, so they go first; the longer are ordered by their
+// next 16 bytes, and are the run left to settle.
+RowSort::Run RowSort::orderRun(Run run, Entry *scratch) const
+{
+    const auto longer = [&run](const Entry &e) { return e.size > run.covered; };
+    const auto longerCount = std::count_if(run.begin, run.end, longer);
+    if (longerCount < run.end - run.begin) {
+        for (Entry *entry = run.begin; entry != run.end; ++entry)
+            setKey(*entry, {0, longer(*entry) ? 1u : 0u});
+        sortRun(run.begin, run.end, scratch);
+    }
+    Entry *const from = m_charOrder < 0 ? run.begin : run.end - longerCount;
+    keyTexts(from, int(longerCount), run.covered);
+    sortRun(from, from + longerCount, scratch);
+    return {from, from + longerCount, run.covered + 16};
+}
+
+void RowSort::setKey(Entry &entry, std::array<quint64, 2> key) const
+{
+    entry.key = m_charOrder < 0 ? std::array<quint64, 2>{~key[0], ~key[1]} : key;
+}
+
+void RowSort::sortRun(Entry *begin, Entry *end, Entry *scratch)
+{
+    if (end - begin < 64)
+        insertionSort(begin, size_t(end - begin));
+    else
+        radixSort(begin, size_t(end - begin), scratch);
+}
+
+std::vector<int> RowSort::mergeOrder(Room &room) const
 {
     const int rows = m_rows.count();
     const bool mapped = !m_column.ValueList.isEmpty();
     std::vector<QString> mappedTexts(mapped ? static_cast<size_t>(rows) : 0);
-    std::vector<SortKey> keys(static_cast<size_t>(rows));
+    SortKey *const keys = room.m_keys.reserve(rows);
+    SortKey *const other = room.m_otherKeys.reserve(rows);
+    const int *const stored = room.m_storedOrder.reserve(rows);
     const NumberReader numbers;
-    for (int row = 0; row < rows; ++row) {
-        SortKey &key = keys[size_t(row)];
-        key.row = row;
-        key.bytes = text(row);
-        key.prefix = textPrefix(key.bytes);
+    forEachText(m_rows, m_field, rows, [stored](int i) { return stored[i]; }, [&](int i, QByteArrayView bytes) {
+        const int row = stored[i];
         if (mapped)
-            mappedTexts[size_t(row)] = m_column.GetMap(QString::fromLatin1(key.bytes));
-        key.isNumber = numbers.read(key.bytes, mapped ? &mappedTexts[size_t(row)] : nullptr, &key.number);
-    }
-    std::vector<SortKey> other = keys;
-    mergeSort(keys.data(), other.data(), 0, keys.size(), [&](const SortKey &a, const SortKey &b) {
-        return compareKeys(a, b, m_numOrder, m_charOrder, mapped ? &mappedTexts : nullptr);
+            mappedTexts[size_t(row)] = m_column.GetMap(QString::fromLatin1(bytes));
+        double number = 0;
+        const bool isNumber = mapped ? numbers.read(mappedTexts[size_t(row)], &number) : numbers.read(bytes, &number);
+        keys[row] = {textPrefix(bytes), number, row, unsigned(bytes.size()), isNumber};
+        other[row] = keys[row];
+        return true;
     });
-    std::vector<int> order(keys.size());
-    std::transform(keys.begin(), keys.end(), order.begin(), [](const SortKey &k) { return k.row; });
+    const auto compareTexts = [&](const SortKey &a, const SortKey &b) {
+        if (mapped)
+            return QString::compare(mappedTexts[size_t(a.row)], mappedTexts[size_t(b.row)], Qt::CaseSensitive);
+        if (a.prefix[0] != b.prefix[0])
+            return a.prefix[0] < b.prefix[0] ? -1 : 1;
+        if (a.prefix[1] != b.prefix[1])
+            return a.prefix[1] < b.prefix[1] ? -1 : 1;
+        // The shorter text, if it lies within the shared bytes, is a beginning of the other.
+        if (std::min(a.size, b.size) <= 16)
+            return compareSizes(a.size, b.size);
+        return compareBytes(text(a.row), text(b.row));
+    };
+    mergeSort(keys, other, 0, size_t(rows), [&](const SortKey &a, const SortKey &b) {
+        if (a.isNumber && b.isNumber) {
+            if (a.number == b.number)
+                return 0;
+            return a.number < b.number ? -m_numOrder : m_numOrder;
+        }
+        const int c = compareTexts(a, b);
+        if (c == 0)
+            return 0;
+        return c < 0 ? -m_charOrder : m_charOrder;
+    });
+    std::vector<int> order(static_cast<size_t>(rows));
+    std::transform(keys, keys + rows, order.begin(), [](const SortKey &k) { return k.row; });
     return order;
 }

@@ -1,7 +1,11 @@
 #pragma once
 
-#include <QByteArrayView>
+#include "hostaccess/RowBlock.h"
 
+#include <QByteArrayView>
+#include <QtGlobal>
+
+#include <array>
 #include <vector>
 
 class RowStore;
@@ -14,24 +18,79 @@ class TBsColumn;
 // in the reverse of their order before.
 //
 // A field whose values are all texts, or all numbers, is ordered by a radix sort of
-// fixed-size keys that reads each row once. A mapped field, or one that mixes numbers
+// 16-byte keys (a number's bits, a text's first bytes); texts that share their first
+// 16 bytes are ordered again by their next 16, and so on. A mapped field, or one that mixes numbers
 // with texts (where the comparison is not consistent, so that the result depends on
 // the algorithm), keeps the merge sort whose result the users know.
 class RowSort
 {
+    struct Entry;
+    struct SortKey;
+
 public:
+    // What a sort works in. A caller that sorts the same rows again and again (a grid
+    // sorted by clicks on its headings) keeps one, so that a sort finds its memory
+    // ready rather than asking the system for fresh pages each time; a sort of more
+    // than KeptRows rows gives it back.
+    class Room
+    {
+    public:
+        static constexpr int KeptRows = 65536;
+
+        Room();
+        ~Room();
+        Room(Room &&) noexcept;
+        Room &operator=(Room &&) noexcept;
+
+    private:
+        friend class RowSort;
+
+        // Room for a number of items, left as they were: what a sort does not reach
+        // costs nothing, what it reaches it writes before reading. A big room lies in
+        // huge pages, as a big result's rows do.
+        template<typename T>
+        class Buffer
+        {
+        public:
+            T *reserve(int count);
+
+        private:
+            RowBlock m_block{0};
+        };
+
+        void settle(int rows);
+
+        Buffer<Entry> m_entries;
+        Buffer<Entry> m_scratch;
+        Buffer<SortKey> m_keys;
+        Buffer<SortKey> m_otherKeys;
+        Buffer<int> m_storedOrder;
+    };
+
     RowSort(const RowStore &rows, int field, const TBsColumn &column, int numOrder, int charOrder);
 
     // order[i] is the row that goes to place i.
     std::vector<int> order() const;
+    std::vector<int> order(Room &room) const;
 
 private:
-    struct Entry;
+    // Entries whose texts are equal in their first `covered` bytes.
+    struct Run
+    {
+        Entry *begin;
+        Entry *end;
+        int covered;
+    };
 
     QByteArrayView text(int row) const;
-    bool radixOrder(std::vector<int> &order) const;
-    void orderEqualPrefixes(std::vector<Entry> &entries) const;
-    std::vector<int> mergeOrder() const;
+    bool radixOrder(Room &room, std::vector<int> &order) const;
+    QByteArrayView sharedBeginning(const int *rows, int count) const;
+    void keyTexts(Entry *entries, int count, qsizetype from) const;
+    void orderEqualPrefixes(Run all, Entry *scratch) const;
+    Run orderRun(Run run, Entry *scratch) const;
+    void setKey(Entry &entry, std::array<quint64, 2> key) const;
+    static void sortRun(Entry *begin, Entry *end, Entry *scratch);
+    std::vector<int> mergeOrder(Room &room) const;
 
     const RowStore &m_rows;
     int m_field;

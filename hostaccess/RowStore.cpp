@@ -336,6 +336,17 @@ void RowStore::reorder(const std::vector<int> &order)
     m_order.swap(composed);
 }
 
+void RowStore::rowsInStoredOrder(std::span<int> rows) const
+{
+    Q_ASSERT(rows.size() == size_t(m_count));
+    if (m_order.empty()) {
+        std::iota(rows.begin(), rows.end(), 0);
+        return;
+    }
+    for (int row = 0; row < m_count; ++row)
+        rows[size_t(m_order[size_t(row)])] = row;
+}
+
 qsizetype RowStore::memoryUsed() const
 {
     return m_memory + qsizetype(m_blocks.capacity() * sizeof(RowBlock) + m_runs.capacity() * sizeof(Run)

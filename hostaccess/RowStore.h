@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "hostaccess/RowBlock.h"
@@ -43,6 +44,10 @@ public:
     void clear();
     // Reorders the rows: row i becomes the row that was at order[i].
     void reorder(const std::vector<int> &order);
+    // The rows in the order their bytes lie in memory (rows[i] is the row stored i-th),
+    // so that a reader of every row can read memory front to back after a reorder.
+    // `rows` holds count() rows.
+    void rowsInStoredOrder(std::span<int> rows) const;
 
     // Memory held by the store, in bytes.
     qsizetype memoryUsed() const;

@@ -303,7 +303,7 @@ void TBsCall::ShowJoblogDetails()
         const QMutexLocker locker(&hookMutex);
         hook = errorBoxHook();
     }
-    if (hook)
+    if (hook && m_joblogAvailable)
         hook(text);
     else
         Dialogs::messageDlg(text, Dialogs::Icon::Error, Dialogs::Ok);

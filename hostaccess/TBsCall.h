@@ -52,6 +52,9 @@ public:
     void setReadDescriptor(TBsDescriptor *descriptor);
     bool ParallelExecution() const;
     void setParallelExecution(bool parallel);
+    // Off for a call whose failure leaves no job log to show (the sign-on): its server
+    // message then goes to a plain box without Details.
+    void setJoblogAvailable(bool available) { m_joblogAvailable = available; }
 
     // The last call failed: no connection, a lost connection, or a server message.
     bool Error() const;
@@ -108,6 +111,7 @@ private:
     bool m_error = false;
     bool m_parallel = false;
     bool m_endOfData = true;
+    bool m_joblogAvailable = true;
     std::optional<DataRecords> m_records; // the rest of the current data-records reply
     QString m_msgText;   // the last server message when no OnCallError is set
     QString m_abandoned; // why values of this call could not be converted

@@ -67,6 +67,12 @@ QString TBsComm::port() const
     return m_port;
 }
 
+quint32 TBsComm::localIPv4Address()
+{
+    const std::lock_guard lock(m_socketMutex);
+    return m_socket ? m_socket->localIPv4Address() : 0;
+}
+
 void TBsComm::Connect()
 {
     if (m_system.isEmpty()) {
@@ -100,6 +106,8 @@ bool TBsComm::openSocket()
     socket->OnErrorOccurred = [this](TSockets *, int, int error, const QString &msg) {
         TcpErrorOccurred(error, m_connecting ? withTarget(msg) : msg);
     };
+    if (OnReceiveFailed)
+        socket->OnReceiveFailed = [this](TSockets *) { OnReceiveFailed(this); };
     replaceSocket(std::move(socket));
     m_connected = true;
     m_connecting = true;
@@ -164,6 +172,8 @@ bool TBsComm::SignOn()
     TBsCall call(this);
     call.setProgramName(QStringLiteral("YKSIGNON"));
     call.setParmDescriptor(&parms);
+    call.setJoblogAvailable(false); // a refused sign-on has no job
+    call.OnCallError = OnSignOnError;
     call.Call();
     return !call.Error();
 }
@@ -233,8 +243,23 @@ void TBsComm::dropConnection(const QString &reason)
 
 void TBsComm::TcpErrorOccurred(int error, const QString &msg)
 {
+    const bool lost = m_connected && !m_connecting;
     m_connected = false;
-    report(error, msg, true);
+    if (!lost || OnCommError) {
+        report(error, msg, true);
+        return;
+    }
+    // A connection that worked and failed: one message in the product's words, with the
+    // socket's own text behind it.
+    if (Application::isService())
+        return;
+    const QString text = error == TSockets::ConnectionAborted
+                             ? QStringLiteral("The connection to %1 was dropped.")
+                             : QStringLiteral("The connection to %1 was lost: the host may have stopped, or the "
+                                              "network failed.");
+    Dialogs::show({QString(), text.arg(m_system) + QStringLiteral("  The next request to %1 signs on again.").arg(m_system),
+                   Dialogs::Icon::Error, Dialogs::Ok, Dialogs::NoButton,
+                   QStringLiteral("%1 (socket error %2)").arg(msg).arg(error)});
 }
 
 void TBsComm::report(int error, const QString &msg, bool quietInService)

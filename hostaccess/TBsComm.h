@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 
+class TBsCall;
 class TSockets;
 
 // One connection to one configured host system. Reads the system's settings from
@@ -51,6 +52,9 @@ public:
     // The address and port of the last connect, as the registry gave them.
     QString ipAddress() const;
     QString port() const;
+    // The IPv4 address this PC uses for the connection (a<<24 | b<<16 | c<<8 | d);
+    // 0 when not connected or connected over IPv6.
+    quint32 localIPv4Address();
 
     // Connects and signs on; Connected() tells the outcome. Every failure has been
     // reported (OnCommError or a box) before it returns. A socket left from an
@@ -84,6 +88,12 @@ public:
     // Connection failures; without a handler the message is shown in a box (none
     // under the service's title "Quillantrex").
     ErrorEvent OnCommError;
+    // Server messages of the sign-on call; without a handler they are shown as those
+    // of any call.
+    std::function<void(TBsCall *sender, int error, const QString &msg)> OnSignOnError;
+    // A receive failed; without a handler the socket tells the user in a box (none in
+    // the push service).
+    Event OnReceiveFailed;
 
 private:
     bool LoadIni();

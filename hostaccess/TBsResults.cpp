@@ -3,7 +3,6 @@
 #include "hostaccess/HostText.h"
 #include "hostaccess/HostWait.h"
 #include "hostaccess/LayoutFile.h"
-#include "hostaccess/RowSort.h"
 #include "hostaccess/TGenCall.h"
 #include "hostaccess/wire/TBsDescriptor.h"
 #include "platform/Application.h"
@@ -187,7 +186,7 @@ void TBsResults::Sort()
 {
     if (!pSortColumn || m_rows.count() < 2)
         return;
-    m_rows.reorder(RowSort(m_rows, iSortColumn, *pSortColumn, iNumSortOrder, iCharSortOrder).order());
+    m_rows.reorder(RowSort(m_rows, iSortColumn, *pSortColumn, iNumSortOrder, iCharSortOrder).order(m_sortRoom));
 }
 
 bool TBsResults::SetDlo(const QString &fileName)

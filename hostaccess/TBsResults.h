@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hostaccess/RowSort.h"
 #include "hostaccess/RowStore.h"
 #include "hostaccess/TBsColumn.h"
 
@@ -127,6 +128,7 @@ private:
     bool runWorker(TBsDescriptor *parms);
 
     RowStore m_rows;
+    RowSort::Room m_sortRoom; // kept between sorts of the same rows
     bool m_threadActive = false;
     bool m_callFailed = false;
     Waiting *m_waiting = nullptr;

@@ -12,11 +12,6 @@ QString TBsRow::Field(int position) const
     return m_store->value(m_index, position);
 }
 
-QByteArrayView TBsRow::rawField(int position) const
-{
-    return m_store->rawValue(m_index, position);
-}
-
 QStringList TBsRow::Fields() const
 {
     QStringList fields;

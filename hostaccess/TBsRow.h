@@ -19,7 +19,6 @@ public:
     int count() const;
     // The value at a data position; empty text when the row has none there.
     QString Field(int position) const;
-    QByteArrayView rawField(int position) const;
     QStringList Fields() const;
 
 private:

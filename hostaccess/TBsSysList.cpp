@@ -1,6 +1,6 @@
 #include "hostaccess/TBsSysList.h"
 
-#include "hostaccess/HostWait.h"
+#include "hostaccess/HostQuery.h"
 #include "hostaccess/TBsComm.h"
 #include "hostaccess/forms/TLogin.h"
 #include "platform/Application.h"
@@ -9,7 +9,6 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QSignalBlocker>
-#include <QThread>
 
 TBsSysList::TBsSysList(QWidget *parent)
     : QComboBox(parent)
@@ -48,8 +47,7 @@ bool TBsSysList::connectSystem(const QString &system, const QString &user,
     comm->setSystemName(system);
     comm->setUserId(user);
     comm->setPassword(password);
-    const std::unique_ptr<QThread> worker(QThread::create([&comm] { comm->Connect(); }));
-    HostWait::run(*worker, comm.get(), progress);
+    HostQuery::onWorker(comm.get(), [&comm] { comm->Connect(); }, progress);
     if (!comm->Connected())
         return false;
 

@@ -97,7 +97,6 @@ constexpr ErrnoNumber errnoNumbers[] = {
     {EDQUOT, 10069}, {ESTALE, 10070}, {EREMOTE, 10071},
 };
 
-constexpr int ConnectionAborted = 10053;
 constexpr int ConnectionReset = 10054;
 constexpr int ConnectionTimedOut = 10060;
 
@@ -319,10 +318,13 @@ int TSockets::SReceive(int socket, char *buffer, int length)
     return -1;
 }
 
-// The user who dropped the connection has no time-out to be told of.
+// The user who dropped the connection has no time-out to be told of; a handler that
+// reports the failure tells it in one message of its own.
 void TSockets::receiveFailed(int socket, int error)
 {
-    if (!Application::isService() && !m_aborted)
+    if (OnReceiveFailed && !m_aborted)
+        OnReceiveFailed(this);
+    else if (!Application::isService() && !m_aborted && !OnErrorOccurred)
         Dialogs::showMessage(receiveFailedText);
     SocketError(socket, QStringLiteral("SReceive"), error);
 }
@@ -330,6 +332,18 @@ void TSockets::receiveFailed(int socket, int error)
 int TSockets::failureNumber(int osError) const
 {
     return m_aborted ? ConnectionAborted : errorNumberOf(osError);
+}
+
+quint32 TSockets::localIPv4Address() const
+{
+    const int socket = m_socket.load();
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    if (socket < 0 || ::getsockname(socket, reinterpret_cast<sockaddr *>(&address), &length) != 0
+        || address.ss_family != AF_INET) {
+        return 0;
+    }
+    return ntohl(reinterpret_cast<const sockaddr_in &>(address).sin_addr.s_addr);
 }
 
 void TSockets::abort()

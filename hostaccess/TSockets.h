@@ -29,6 +29,8 @@ public:
     static constexpr int DefaultConnectTimeout = 5000;
     // Error number of missing settings and failed look-ups.
     static constexpr int LookupError = 99;
+    // Error number of a send or receive ended by abort().
+    static constexpr int ConnectionAborted = 10053;
 
     TSockets();
     // Closes the socket when one is open.
@@ -49,6 +51,9 @@ public:
 
     // Every failure; without a handler a box shows it.
     TErrorOccurred OnErrorOccurred;
+    // A receive failed (before OnErrorOccurred reports it). Without a handler the user
+    // is told in a box that the host did not answer, except in the push service.
+    std::function<void(TSockets *sender)> OnReceiveFailed;
 
     // Resolves and connects; true when connected. Each address the name resolves to is
     // tried in turn. A failed connect leaves no socket open.
@@ -59,6 +64,9 @@ public:
     // Receives at most length bytes; returns the number received, or -1 after a failure
     // or when the host closed the connection (both reported). -1 without a socket.
     int SReceive(int socket, char *buffer, int length);
+    // The IPv4 address this end of the connection uses (a<<24 | b<<16 | c<<8 | d of
+    // a.b.c.d); 0 without a connection or for an IPv6 one.
+    quint32 localIPv4Address() const;
     // Resets the connection at once (no lingering) and forgets the socket. Also breaks
     // a send or receive blocked in another thread.
     void SClose();

@@ -1,33 +1,17 @@
 #include "hostaccess/UnitOfWork.h"
 
-#include "hostaccess/TRunSql.h"
-
-namespace {
-
-void runQuietly(TRunSql &queue)
-{
-    queue.AutoCommit = false;
-    queue.ShowErrorMsg = false;
-    queue.Execute();
-}
-
-} // namespace
+#include "hostaccess/HostQuery.h"
 
 UnitOfWork::Outcome UnitOfWork::run(const QStringList &statements)
 {
-    TRunSql work;
-    work.StopOnError = true;
-    work.AddSqlList(statements);
-    runQuietly(work);
-    TRunSql end;
-    end.AddSql(work.ErrorOccurred() ? QStringLiteral("ROLLBACK") : QStringLiteral("COMMIT"));
-    runQuietly(end);
-    if (work.ErrorOccurred()) {
-        const int failed = work.failedAt();
-        return {false, failed < 0 ? QString() : statements.at(failed), work.msg()};
-    }
-    if (end.ErrorOccurred())
-        return {false, QStringLiteral("COMMIT"), end.msg()};
+    using HostQuery::Commit;
+    const HostQuery::Outcome work = HostQuery::executeQuietly(statements, Commit::Held);
+    const HostQuery::Outcome end =
+        HostQuery::executeQuietly({work.ok ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK")}, Commit::Held);
+    if (!work.ok)
+        return {false, work.failedAt < 0 ? QString() : statements.at(work.failedAt), work.message};
+    if (!end.ok)
+        return {false, QStringLiteral("COMMIT"), end.message};
     return {true, QString(), QString()};
 }
 

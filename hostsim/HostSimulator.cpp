@@ -1,17 +1,65 @@
 #include "hostsim/HostSimulator.h"
 
-#include "hostsim/CatalogueFiles.h"
-#include "hostsim/HostContext.h"
-#include "hostsim/HostInitializer.h"
-#include "hostsim/HostNames.h"
-#include "hostsim/HostServer.h"
-#include "hostsim/SqlAdapter.h"
-#include "hostsim/SqlMessages.h"
-#include "hostsim/SqliteConnection.h"
-#include "hostsim/UserStore.h"
+#include "hostsim/advisor/AdvisorFeature.h"
+#include "hostsim/analysis/AnalysisFeature.h"
+#include "hostsim/autodba/AutoDbaFeature.h"
+#include "hostsim/authority/SpecialAuthority.h"
+#include "hostsim/autodbaexec/AutoDbaExecFeature.h"
+#include "hostsim/catalogue/CatalogueFiles.h"
+#include "hostsim/explain/ExplainFeature.h"
+#include "hostsim/indexes/IndexesFeature.h"
+#include "hostsim/policies/PoliciesFeature.h"
+#include "hostsim/reports/ReportsFeature.h"
+#include "hostsim/scheduler/ScheduleTables.h"
+#include "hostsim/sample/SampleFeature.h"
+#include "hostsim/server/HostContext.h"
+#include "hostsim/server/HostServer.h"
+#include "hostsim/sql/SqlAdapter.h"
+#include "hostsim/sql/SqlMessages.h"
+#include "hostsim/sql/SqliteConnection.h"
+#include "hostsim/sqlsources/SqlSourcesFeature.h"
+#include "hostsim/server/HostInitializer.h"
+#include "hostsim/storage/HostNames.h"
+#include "hostsim/usage/UsageFeature.h"
+#include "hostsim/workmanagement/WorkManagementFeature.h"
+#include "hostsim/users/UserStore.h"
+
+namespace {
+
+// Every feature of this host, in the order their tables are made: a feature's tables
+// may rest on those of the features before it.
+const QList<const HostFeature *> &features()
+{
+    static const UsageFeature usage;
+    static const ReportsFeature reports;
+    static const PoliciesFeature policies;
+    static const AnalysisFeature analysis;
+    static const AutoDbaFeature autoDba;
+    static const AutoDbaExecFeature autoDbaActions;
+    static const SampleFeature sample;
+    static const IndexesFeature indexes;
+    static const SqlSourcesFeature sqlSources;
+    static const AdvisorFeature advisor;
+    static const ExplainFeature explain;
+    static const WorkManagementFeature workManagement;
+    static const QList<const HostFeature *> all = {&usage,   &reports, &policies,   &analysis, &autoDba,
+                                                   &autoDbaActions, &sample,  &indexes,    &sqlSources, &advisor,
+                                                   &explain, &workManagement};
+    return all;
+}
+
+std::shared_ptr<HostContext> withFeatures(const QString &dataDir, const HostSettings &settings)
+{
+    auto host = std::make_shared<HostContext>(dataDir, settings);
+    for (const HostFeature *feature : features())
+        feature->install(*host);
+    return host;
+}
+
+} // namespace
 
 HostSimulator::HostSimulator(const QString &dataDir, const HostSettings &settings)
-    : m_context(std::make_shared<HostContext>(dataDir, settings))
+    : m_context(withFeatures(dataDir, settings))
     , m_server(std::make_unique<HostServer>(m_context))
     , m_scheduler(std::make_unique<Scheduler>(*m_context))
 {
@@ -24,8 +72,8 @@ HostSimulator::~HostSimulator()
 
 bool HostSimulator::initHost(const QString &dir, QString *error)
 {
-    const HostStorage storage(dir);
-    return HostInitializer(storage).run(error);
+    const auto host = withFeatures(dir, {});
+    return HostInitializer(host->storage(), host->programs().names(), features()).run(error);
 }
 
 QString HostSimulator::programLibrary() { return HostNames::programLibrary; }
@@ -38,11 +86,37 @@ bool HostSimulator::addUser(const QString &name, const QString &password, QStrin
     return UserStore(m_context->storage()).setPassword(name, password, error ? error : &ignored);
 }
 
+bool HostSimulator::setGroup(const QString &name, const QString &group, QString *error)
+{
+    QString ignored;
+    return UserStore(m_context->storage()).setGroup(name, group, error ? error : &ignored);
+}
+
 bool HostSimulator::enableUser(const QString &name, QString *error)
 {
     QString ignored;
     const UserStore users(m_context->storage());
     return users.upgrade(error ? error : &ignored) && users.enable(name, error ? error : &ignored);
+}
+
+bool HostSimulator::setSpecialAuthorities(const QString &name, const QStringList &authorities, QString *error)
+{
+    QString ignored;
+    QString &failure = error ? *error : ignored;
+    QList<SpecialAuthority> special;
+    for (const QString &authority : authorities) {
+        const auto known = SpecialAuthorities::fromName(authority);
+        if (!known) {
+            failure = QStringLiteral("Special authority %1 is not known.").arg(authority);
+            return false;
+        }
+        special << *known;
+    }
+    if (UserStore(m_context->storage()).profile(name).name.isEmpty()) {
+        failure = QStringLiteral("User profile %1 not found.").arg(name.trimmed().toUpper());
+        return false;
+    }
+    return m_context->authority().setSpecialAuthorities(name, special, &failure);
 }
 
 QString HostSimulator::libraryFile(const QString &library) const
@@ -66,6 +140,22 @@ bool HostSimulator::setPtfApplied(const QString &product, const QString &ptf, bo
     return done;
 }
 
+bool HostSimulator::lockFolder(QString *error)
+{
+    const QString dir = m_context->storage().dataDir();
+    switch (m_lock.acquire(dir + QStringLiteral("/server.lock"), error)) {
+    case InstanceLock::Result::Acquired:
+        return true;
+    case InstanceLock::Result::HeldElsewhere:
+        *error = QStringLiteral("%1 is served by another hostsim already (process %2); stop that one first.")
+                     .arg(dir, m_lock.holder() > 0 ? QString::number(m_lock.holder()) : QStringLiteral("unknown"));
+        return false;
+    case InstanceLock::Result::Failed:
+        break;
+    }
+    return false;
+}
+
 bool HostSimulator::start(const QHostAddress &address, quint16 port, QString *error)
 {
     QString ignored;
@@ -74,7 +164,22 @@ bool HostSimulator::start(const QHostAddress &address, quint16 port, QString *er
         failure = QStringLiteral("%1 holds no host; create one with init first.").arg(m_context->storage().dataDir());
         return false;
     }
-    return UserStore(m_context->storage()).upgrade(&failure) && m_server->start(address, port, &failure);
+    if (!lockFolder(&failure))
+        return false;
+    m_warnings = m_context->storage().checkLibraries();
+    if (m_lock.wasAbandoned())
+        m_context->recordLostWork(&m_warnings);
+    QString unrecorded;
+    if (!ScheduleTables(m_context->storage()).endInterruptedRuns(&unrecorded))
+        m_warnings << QStringLiteral("Jobs cut off when the host stopped could not be recorded: %1").arg(unrecorded);
+    // A crash between a definition and the catalogue's upkeep leaves the catalogue behind.
+    QString stale;
+    if (!CatalogueFiles(m_context->storage()).refresh(&stale))
+        m_warnings << QStringLiteral("The catalogue files could not be refreshed: %1").arg(stale);
+    if (UserStore(m_context->storage()).upgrade(&failure) && m_server->start(address, port, &failure))
+        return true;
+    m_lock.release();
+    return false;
 }
 
 quint16 HostSimulator::port() const { return m_server->port(); }
@@ -84,9 +189,11 @@ void HostSimulator::stop()
 {
     m_scheduler->stop();
     m_server->stop();
-    m_context->usageWriter().waitUntilWritten();
+    m_context->waitUntilWritten();
+    m_lock.release();
 }
 int HostSimulator::sessionCount() const { return m_server->sessionCount(); }
+JobTable &HostSimulator::jobs() { return m_context->jobs(); }
 
 QList<ReceivedCall> HostSimulator::calls() const { return m_context->calls(); }
 QStringList HostSimulator::statements() const { return m_context->statements(); }
@@ -109,7 +216,7 @@ QueryResult HostSimulator::query(const QString &library, const QString &sql) con
     SqliteConnection connection;
     SqlError failure;
     ResultTable table;
-    const RepositoryWriter::Access dataLibrary(m_context->usageWriter());
+    const HostContext::DataLibraryAccess dataLibrary(*m_context);
     const HostStorage &storage = m_context->storage();
     const QString current = library.isEmpty() ? HostNames::generalLibrary : library.toUpper();
     if (!storage.openSession(&connection, current, &failure, HostStorage::Access::Trusted)
@@ -117,8 +224,10 @@ QueryResult HostSimulator::query(const QString &library, const QString &sql) con
         result.error = SqlMessages::fromSqlite(failure).formatted();
         return result;
     }
-    if (CatalogueFiles::changesFiles(sql))
-        CatalogueFiles(storage).refresh();
+    if (SqlAdapter::definesObjects(sql))
+        m_context->definitionsChanged();
+    // Set-up may have given or taken product privileges.
+    m_context->authority().privilegesChanged();
     result.ok = true;
     for (const ResultColumn &column : table.columns)
         result.columns << column.name;
@@ -128,4 +237,5 @@ QueryResult HostSimulator::query(const QString &library, const QString &sql) con
 
 void HostSimulator::setClock(const QDateTime &now) { m_scheduler->setClock(now); }
 QList<ScheduledRun> HostSimulator::advanceClock(const QDateTime &to) { return m_scheduler->advanceClock(to); }
+QList<ScheduledRun> HostSimulator::catchUpClock(const QDateTime &now) { return m_scheduler->catchUp(now); }
 void HostSimulator::startScheduler() { m_scheduler->startRealClock(); }

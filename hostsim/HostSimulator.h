@@ -1,9 +1,11 @@
 #pragma once
 
-#include "hostsim/HostSettings.h"
-#include "hostsim/ProgramCall.h"
-#include "hostsim/ReceivedCall.h"
+#include "hostsim/jobs/JobTable.h"
 #include "hostsim/scheduler/Scheduler.h"
+#include "hostsim/server/HostSettings.h"
+#include "hostsim/server/ProgramCall.h"
+#include "hostsim/server/ReceivedCall.h"
+#include "platform/lock/InstanceLock.h"
 
 #include <QHostAddress>
 #include <QList>
@@ -28,10 +30,11 @@ struct QueryResult
 };
 
 // The host simulator: a host in a data folder (one SQLite file per library) served
-// over TCP, one session thread per connection. Observation, fault injection,
-// registerProgram and query may be used from any thread while it serves;
-// observations cover the latest calls of every session since the last clearLog()
-// (those of ended sessions only when the settings keep them).
+// over TCP, one session thread per connection: the simulator's core with every
+// feature of the product installed. Observation, fault injection, registerProgram,
+// query and the job table may be used from any thread while it serves; observations
+// cover the latest calls of every session since the last clearLog() (those of ended
+// sessions only when the settings keep them).
 class HostSimulator
 {
 public:
@@ -51,8 +54,14 @@ public:
 
     // Adds a user profile or changes its password (stored as a salted hash).
     bool addUser(const QString &name, const QString &password, QString *error = nullptr);
+    // Makes a user a member of a group profile (DBAGRP, OPERGRP, ...).
+    bool setGroup(const QString &name, const QString &group, QString *error = nullptr);
     // Enables a profile that failed sign-ons disabled. Same as `hostsim enableuser`.
     bool enableUser(const QString &name, QString *error = nullptr);
+    // Sets the special authorities of a profile ("*ALLOBJ", "*SECADM", "*JOBCTL"; with
+    // *ALLOBJ and *SECADM it is a security officer, as QSECOFR always is). Same as
+    // `hostsim spcaut`.
+    bool setSpecialAuthorities(const QString &name, const QStringList &authorities, QString *error = nullptr);
 
     // The SQLite file of a library, for readers that open it directly (the ODBC data
     // source of the reports).
@@ -62,9 +71,13 @@ public:
     bool setPtfApplied(const QString &product, const QString &ptf, bool applied,
                        QString *error = nullptr);
 
-    // Starts serving; port 0 picks a free port (see port()).
+    // Starts serving; port 0 picks a free port (see port()). Refused while another
+    // server serves the same folder.
     bool start(const QHostAddress &address = QHostAddress::LocalHost, quint16 port = 0,
                QString *error = nullptr);
+    // What start found wrong and served around: each damaged library (the host serves
+    // the others), catalogue files it could not refresh.
+    QStringList startWarnings() const { return m_warnings; }
     quint16 port() const;
     QHostAddress address() const;
     bool isRunning() const;
@@ -72,6 +85,8 @@ public:
     void stop();
     // Sessions whose connection is still open.
     int sessionCount() const;
+    // The active jobs: signed-on sessions, and scheduled or submitted jobs while they run.
+    JobTable &jobs();
 
     // Observation.
     QList<ReceivedCall> calls() const;
@@ -103,10 +118,16 @@ public:
     // `hostsim serve` lets it follow the wall clock.
     void setClock(const QDateTime &now);
     QList<ScheduledRun> advanceClock(const QDateTime &to);
+    QList<ScheduledRun> catchUpClock(const QDateTime &now);
     void startScheduler();
 
 private:
+    // False, saying why, when another server holds the folder.
+    bool lockFolder(QString *error);
+
     std::shared_ptr<HostContext> m_context;
     std::unique_ptr<HostServer> m_server;
     std::unique_ptr<Scheduler> m_scheduler;
+    QStringList m_warnings;
+    InstanceLock m_lock; // one server per host folder: two would both run its scheduler
 };

@@ -1,7 +1,9 @@
 // hostsim: a host for the tools to talk to.
 //   hostsim init DIR                          create a new host in DIR
-//   hostsim adduser DIR NAME                  add a user or change its password (one line on stdin)
+//   hostsim adduser DIR NAME [--group GROUP]  add a user or change its password (one line on stdin),
+//                                             optionally as a member of a group profile
 //   hostsim enableuser DIR NAME               enable a profile that failed sign-ons disabled
+//   hostsim spcaut DIR NAME [*ALLOBJ] [*SECADM] [*JOBCTL]   set a profile's special authorities
 //   hostsim serve DIR [--listen ADDR:PORT]    serve it (default 127.0.0.1:9918, loopback only)
 
 #include "hostsim/HostSimulator.h"
@@ -11,20 +13,25 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <thread>
 
 namespace {
 
 constexpr quint16 DefaultPort = 9918;
+// How long a stop may wait for running work before the process ends anyway.
+constexpr int StopGraceSeconds = 5;
 
 int usage()
 {
     std::fputs("usage: hostsim init DIR\n"
-               "       hostsim adduser DIR NAME   (password on standard input)\n"
+               "       hostsim adduser DIR NAME [--group GROUP]   (password on standard input)\n"
                "       hostsim enableuser DIR NAME\n"
+               "       hostsim spcaut DIR NAME [*ALLOBJ] [*SECADM] [*JOBCTL]\n"
                "       hostsim serve DIR [--listen ADDR:PORT]\n",
                stderr);
     return 2;
@@ -42,7 +49,7 @@ int init(const QString &dir)
     return HostSimulator::initHost(dir, &error) ? 0 : fail(error);
 }
 
-int addUser(const QString &dir, const QString &name)
+int addUser(const QString &dir, const QString &name, const QString &group)
 {
     std::string line;
     if (!std::getline(std::cin, line))
@@ -51,7 +58,9 @@ int addUser(const QString &dir, const QString &name)
         line.pop_back();
     HostSimulator host(dir);
     QString error;
-    return host.addUser(name, QString::fromStdString(line), &error) ? 0 : fail(error);
+    if (!host.addUser(name, QString::fromStdString(line), &error))
+        return fail(error);
+    return group.isEmpty() || host.setGroup(name, group, &error) ? 0 : fail(error);
 }
 
 int enableUser(const QString &dir, const QString &name)
@@ -59,6 +68,13 @@ int enableUser(const QString &dir, const QString &name)
     HostSimulator host(dir);
     QString error;
     return host.enableUser(name, &error) ? 0 : fail(error);
+}
+
+int setSpecialAuthorities(const QString &dir, const QString &name, const QStringList &authorities)
+{
+    HostSimulator host(dir);
+    QString error;
+    return host.setSpecialAuthorities(name, authorities, &error) ? 0 : fail(error);
 }
 
 bool parseListen(const QString &text, QHostAddress *address, quint16 *port)
@@ -102,10 +118,14 @@ int serve(int argc, char **argv, const QString &dir, const QStringList &options)
     std::signal(SIGTERM, SIG_DFL);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     QCoreApplication app(argc, argv);
-    HostSimulator host(dir);
+    HostSettings settings;
+    settings.seedJobs = true;
+    HostSimulator host(dir, settings);
     QString error;
     if (!host.start(address, port, &error))
         return fail(error);
+    for (const QString &warning : host.startWarnings())
+        std::fprintf(stderr, "hostsim: %s\n", qPrintable(warning));
     host.startScheduler();
     // Served on loopback, the host is out of reach of other machines; say which it is.
     std::printf("listening on %s:%u%s\n", qPrintable(hostText(host.address())), unsigned(host.port()),
@@ -113,6 +133,13 @@ int serve(int argc, char **argv, const QString &dir, const QStringList &options)
     std::fflush(stdout);
     int received = 0;
     sigwait(&stopSignals, &received);
+    // Stopping waits for the work that is running; whatever that does, the process ends
+    // soon after it was told to. The libraries' write-ahead logs keep what was committed.
+    std::thread([] {
+        std::this_thread::sleep_for(std::chrono::seconds(StopGraceSeconds));
+        std::fputs("hostsim: stopping took too long; ending now\n", stderr);
+        std::_Exit(1);
+    }).detach();
     host.stop();
     return 0;
 }
@@ -128,9 +155,13 @@ int main(int argc, char **argv)
     if (command == QLatin1String("init") && args.size() == 2)
         return init(args.at(1));
     if (command == QLatin1String("adduser") && args.size() == 3)
-        return addUser(args.at(1), args.at(2));
+        return addUser(args.at(1), args.at(2), QString());
+    if (command == QLatin1String("adduser") && args.size() == 5 && args.at(3) == QLatin1String("--group"))
+        return addUser(args.at(1), args.at(2), args.at(4));
     if (command == QLatin1String("enableuser") && args.size() == 3)
         return enableUser(args.at(1), args.at(2));
+    if (command == QLatin1String("spcaut") && args.size() >= 3)
+        return setSpecialAuthorities(args.at(1), args.at(2), args.mid(3));
     if (command == QLatin1String("serve") && args.size() >= 2)
         return serve(argc, argv, args.at(1), args.mid(2));
     return usage();

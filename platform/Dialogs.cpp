@@ -85,6 +85,8 @@ Dialogs::ModalHook &modalHook()
 Dialogs::Button answerWithoutScreen(const Dialogs::Box &box)
 {
     qWarning("%s: %s", qUtf8Printable(box.caption), qUtf8Printable(box.text));
+    if (!box.details.isEmpty())
+        qWarning("%s", qUtf8Printable(box.details));
     return box.defaultButton != Dialogs::NoButton ? box.defaultButton : Dialogs::Ok;
 }
 
@@ -98,6 +100,7 @@ Dialogs::Button runMessageBox(const Dialogs::Box &box)
     dialog.setTextFormat(Qt::PlainText);
     if (box.defaultButton != Dialogs::NoButton)
         dialog.setDefaultButton(toQt(box.defaultButton));
+    dialog.setDetailedText(box.details);
     dialog.exec();
     return fromQt(dialog.standardButton(dialog.clickedButton()));
 }

@@ -35,6 +35,7 @@ public:
         Icon icon = Icon::None;
         Buttons buttons = Ok;
         Button defaultButton = NoButton;
+        QString details; // shown behind the box's "Show Details" button; empty: none
     };
 
     // A plain box with OK and the application title (ShowMessage).

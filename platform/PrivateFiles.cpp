@@ -6,6 +6,7 @@
 #include <QTemporaryFile>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <unistd.h>
 
@@ -14,6 +15,23 @@ namespace {
 QString osError(int code)
 {
     return QString::fromLocal8Bit(std::strerror(code));
+}
+
+// A temporary file is created owner-only and written whole beside `path`, so that
+// putting it into place shows nobody a half-written file.
+bool writeTemporary(QTemporaryFile &temporary, const QByteArray &contents, QString *reason)
+{
+    if (temporary.open() && temporary.write(contents) == contents.size() && temporary.flush()
+        && ::fsync(temporary.handle()) == 0) {
+        return true;
+    }
+    *reason = temporary.errorString();
+    return false;
+}
+
+QString cannotCreate(const QString &path, const QString &reason)
+{
+    return QStringLiteral("The file %1 cannot be created: %2.").arg(path, reason);
 }
 
 } // namespace
@@ -39,20 +57,16 @@ PrivateFiles::Creation PrivateFiles::createFile(const QString &path,
 {
     if (QFileInfo::exists(path))
         return Creation::Existed;
-    // A temporary file is created owner-only; linking it into place fails when
-    // another process was quicker, so nobody ever reads a half-written file.
+    // Linking the temporary file into place fails when another process was quicker.
     QTemporaryFile temporary(path + QStringLiteral(".XXXXXX"));
     const auto fail = [&](const QString &reason) {
         if (error)
-            *error = QStringLiteral("The file %1 cannot be created: %2.").arg(path, reason);
+            *error = cannotCreate(path, reason);
         return Creation::Failed;
     };
-    if (!temporary.open())
-        return fail(temporary.errorString());
-    if (temporary.write(contents) != contents.size() || !temporary.flush()
-        || ::fsync(temporary.handle()) != 0) {
-        return fail(temporary.errorString());
-    }
+    QString reason;
+    if (!writeTemporary(temporary, contents, &reason))
+        return fail(reason);
     if (::link(QFile::encodeName(temporary.fileName()).constData(),
                QFile::encodeName(path).constData()) == 0) {
         return Creation::Created;
@@ -60,4 +74,23 @@ PrivateFiles::Creation PrivateFiles::createFile(const QString &path,
     if (errno == EEXIST)
         return Creation::Existed;
     return fail(osError(errno));
+}
+
+bool PrivateFiles::replaceFile(const QString &path, const QByteArray &contents, QString *error)
+{
+    QTemporaryFile temporary(path + QStringLiteral(".XXXXXX"));
+    QString reason;
+    if (!writeTemporary(temporary, contents, &reason)) {
+        if (error)
+            *error = cannotCreate(path, reason);
+        return false;
+    }
+    if (::rename(QFile::encodeName(temporary.fileName()).constData(),
+                 QFile::encodeName(path).constData()) != 0) {
+        if (error)
+            *error = cannotCreate(path, osError(errno));
+        return false;
+    }
+    temporary.setAutoRemove(false);
+    return true;
 }

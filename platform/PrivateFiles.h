@@ -20,4 +20,8 @@ public:
     // (it is then left as it is).
     static Creation createFile(const QString &path, const QByteArray &contents,
                                QString *error);
+
+    // Replaces `path` (or creates it) with an owner-only file holding `contents`, all
+    // at once. False with `error` set when it cannot be written.
+    static bool replaceFile(const QString &path, const QByteArray &contents, QString *error);
 };

@@ -2,12 +2,17 @@
 
 #include "platform/RegistryStore.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QVariant>
 
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -86,6 +91,8 @@ bool Registry::Private::fail(const QString &text)
 
 bool Registry::Private::storeFailure(const RegistryStore &store)
 {
+    if (store.isDamaged())
+        return fail(RegistryStore::damagedText(store.path(), store.errorText()));
     if (store.errorCode() == SQLITE_CONSTRAINT_FOREIGNKEY) {
         return fail(QStringLiteral("The registry key \"%1\" has been deleted.")
                         .arg(displayPath(key.path)));
@@ -245,15 +252,44 @@ bool Registry::storeWritable(QString *error)
     return store && store->checkWritable(error);
 }
 
+bool Registry::keepDamagedStoreAside(QString *keptAs, QString *error)
+{
+    const QString path = storePath();
+    if (!storeDamaged()) {
+        *error = QStringLiteral("The registry file %1 is not damaged; it is left as it is.").arg(path);
+        return false;
+    }
+    RegistryStore::closeForThread();
+    const QString aside =
+        path + QStringLiteral(".damaged-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    // The WAL and its index belong to the damaged file: a new store must not take them up.
+    for (const QString suffix : {"", "-wal", "-shm"}) {
+        if (QFileInfo::exists(path + suffix)
+            && ::rename(QFile::encodeName(path + suffix).constData(), QFile::encodeName(aside + suffix).constData()) != 0) {
+            *error = QStringLiteral("The registry file %1 cannot be moved to %2: %3.")
+                         .arg(path + suffix, aside + suffix, QString::fromLocal8Bit(std::strerror(errno)));
+            return false;
+        }
+    }
+    *keptAs = aside;
+    return true;
+}
+
+bool Registry::storeDamaged(QString *error)
+{
+    QString reason;
+    bool damaged = false;
+    RegistryStore *store = RegistryStore::forThread(storePath(), &reason, &damaged);
+    if (store)
+        damaged = !store->checkSound(&reason) && store->isDamaged();
+    if (damaged && error)
+        *error = reason;
+    return damaged;
+}
+
 Registry::Root Registry::root() const
 {
     return d->root;
-}
-
-void Registry::setRoot(Root root)
-{
-    d->root = root;
-    closeKey();
 }
 
 bool Registry::openKey(const QString &path, bool canCreate)

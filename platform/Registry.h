@@ -29,9 +29,15 @@ public:
     static QString storePath();
     // False when the store cannot be opened for writing; `error` then says why.
     static bool storeWritable(QString *error = nullptr);
+    // Reads the whole store: true when its file is damaged, `error` then saying so
+    // and how to start afresh.
+    static bool storeDamaged(QString *error = nullptr);
+    // Keeps a damaged store aside, beside it under a name of its own, so that the next
+    // use makes a new one; false with `error` set when the store is sound or cannot be
+    // moved. `keptAs` receives the name it was kept under.
+    static bool keepDamagedStoreAside(QString *keptAs, QString *error);
 
     Root root() const;
-    void setRoot(Root root);
 
     // Opens the key at `path`; with `canCreate` the missing keys on the way are
     // created. False when the key is absent (and not created) or the store fails.

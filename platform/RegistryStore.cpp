@@ -16,6 +16,18 @@ namespace {
 constexpr int BusyTimeoutMs = 10000;
 constexpr int SchemaVersion = 1;
 
+std::unique_ptr<RegistryStore> &threadStore()
+{
+    thread_local std::unique_ptr<RegistryStore> store;
+    return store;
+}
+
+bool isDamage(int code)
+{
+    const int primary = code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
 // The two roots are fixed rows; every other key hangs below one of them. Keys are
 // never renumbered, so a Registry object whose key was deleted cannot land in a new
 // one. `fold` holds the case-folded name that comparisons use; `name` keeps the
@@ -41,9 +53,9 @@ PRAGMA user_version = 1;
 
 } // namespace
 
-RegistryStore *RegistryStore::forThread(const QString &path, QString *error)
+RegistryStore *RegistryStore::forThread(const QString &path, QString *error, bool *damaged)
 {
-    thread_local std::unique_ptr<RegistryStore> store;
+    std::unique_ptr<RegistryStore> &store = threadStore();
     if (store && store->path() == path)
         return store.get();
     store.reset();
@@ -60,17 +72,26 @@ RegistryStore *RegistryStore::forThread(const QString &path, QString *error)
                                        nullptr);
     std::unique_ptr<RegistryStore> candidate(new RegistryStore(path, db));
     if (opened != SQLITE_OK || !candidate->prepareSchema()) {
+        const int code = opened != SQLITE_OK ? opened : candidate->errorCode();
+        if (damaged)
+            *damaged = isDamage(code);
         if (error) {
             const QString reason = opened != SQLITE_OK
                                        ? QString::fromUtf8(sqlite3_errstr(opened))
                                        : candidate->errorText();
-            *error = QStringLiteral("The registry store %1 cannot be opened: %2.")
-                         .arg(path, reason);
+            *error = isDamage(code) ? damagedText(path, reason)
+                                    : QStringLiteral("The registry store %1 cannot be opened: %2.")
+                                          .arg(path, reason);
         }
         return nullptr;
     }
     store = std::move(candidate);
     return store.get();
+}
+
+void RegistryStore::closeForThread()
+{
+    threadStore().reset();
 }
 
 RegistryStore::RegistryStore(const QString &path, sqlite3 *db)
@@ -86,10 +107,47 @@ RegistryStore::~RegistryStore()
     sqlite3_close_v2(m_db);
 }
 
+QString RegistryStore::damagedText(const QString &path, const QString &reason)
+{
+    return QStringLiteral("The registry file %1 is damaged and cannot be read (%2).\n\n"
+                          "To start afresh, run \"pilvaro-setup renew\": it keeps the damaged file aside, "
+                          "beside it, and the next \"pilvaro-setup install\" makes a new registry. "
+                          "Systems and settings are then set up again.")
+        .arg(path, reason);
+}
+
+bool RegistryStore::isDamaged() const
+{
+    return isDamage(m_errorCode);
+}
+
+bool RegistryStore::checkSound(QString *error)
+{
+    Query check(*this, "PRAGMA quick_check");
+    const bool sound = check.next() && check.text(0) == QLatin1String("ok");
+    if (sound)
+        return true;
+    if (!check.ok() && !isDamaged()) {
+        if (error)
+            *error = QStringLiteral("The registry store %1 cannot be read: %2.").arg(m_path, m_errorText);
+        return false;
+    }
+    if (error)
+        *error = damagedText(m_path, check.ok() ? check.text(0) : m_errorText);
+    m_errorCode = SQLITE_CORRUPT;
+    return false;
+}
+
 bool RegistryStore::prepareSchema()
 {
     sqlite3_busy_timeout(m_db, BusyTimeoutMs);
     sqlite3_extended_result_codes(m_db, 1);
+    // Closing this connection never deletes the WAL and its index: another program
+    // may hold them open, and would go on reading files nobody else sees, missing
+    // every later write, should it have lost its lock on the store, as any open and
+    // close of the file by other code in that program loses it.
+    int persist = 1;
+    sqlite3_file_control(m_db, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
     if (!execute("PRAGMA foreign_keys = ON"))
         return false;
     // WAL lets readers go on while another program writes. A store this process may

@@ -13,13 +13,18 @@ struct sqlite3_stmt;
 // The SQLite connection behind Registry. Each thread keeps one connection to the
 // store, opened on first use, with its statements prepared once, so that a Registry
 // object costs nothing to make and a read is a few indexed look-ups. WAL and a busy
-// timeout let the suite's programs read and write the one file at the same time.
+// timeout let the suite's programs read and write the one file at the same time; no
+// connection ever deletes the WAL files, which another program may hold open.
 class RegistryStore
 {
 public:
     // The calling thread's connection to the store at `path`, creating the store when
-    // it is missing; nullptr with `error` set when it cannot be opened.
-    static RegistryStore *forThread(const QString &path, QString *error);
+    // it is missing; nullptr with `error` set when it cannot be opened, and `damaged`
+    // set when that is because the file is damaged.
+    static RegistryStore *forThread(const QString &path, QString *error, bool *damaged = nullptr);
+
+    // Closes the calling thread's connection; the next use opens the store again.
+    static void closeForThread();
 
     ~RegistryStore();
     RegistryStore(const RegistryStore &) = delete;
@@ -28,6 +33,12 @@ public:
     const QString &path() const { return m_path; }
     // False with `error` set when this process may not write the store.
     bool checkWritable(QString *error);
+    // Reads the whole store; false with `error` set when it is damaged or unreadable.
+    bool checkSound(QString *error);
+    // Whether the last failure came from a damaged file.
+    bool isDamaged() const;
+    // What the user reads about a damaged store, with how to start afresh.
+    static QString damagedText(const QString &path, const QString &reason);
 
     // Runs `body` as one write transaction: committed when it returns true, rolled
     // back otherwise.

@@ -1,13 +1,18 @@
-// Shows a grid offscreen over 10,000 and over 1,000,000 rows by 10 columns and prints,
-// for each, the time to the first screen after the rows arrived, a header-click sort
-// (beside std::stable_sort of the same values as std::string, in the same rounds) and
-// scrolling to the end, and the result set's sort alone (of the same rows again): the
-// first (cold) run and the median and spread of the warm ones, the measures taking
-// turns round by round; and how the first screen of the largest result compares with
-// that of the smallest, round by round.
+// Shows a grid offscreen over 10,000 and over 1,000,000 rows by 10 columns whose values
+// have the shapes of real columns, and prints for each size the time to the first
+// screen after the rows arrived and to scroll to the end, and for each key shape a
+// header click (the sort, the reload and the repaint) beside std::stable_sort of the
+// same values as std::string, in the order the grid holds them and in the click's
+// direction, in the same rounds; and the result set's sort alone. The measures take
+// turns round by round; medians and spread are of the warm runs. The cold runs come
+// from fresh processes (the benchmark starts itself once per shape and size), where
+// the click is the first sort the program makes, as when a user first sorts.
 //
-//   bench_TBsDataGrid [rounds]      (default 5)
+//   bench_TBsDataGrid [rounds]                (default 5)
+//   bench_TBsDataGrid --cold <rows> <column>  (one fresh process's cold runs, printed
+//                                              as "click baseline" in seconds)
 
+#include "bench/common/Offscreen.h"
 #include "bench/common/Timings.h"
 #include "clientshell/widgets/TBsDataGrid.h"
 #include "hostaccess/RowStore.h"
@@ -16,8 +21,8 @@
 #include "hostaccess/wire/WireConstants.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QHeaderView>
+#include <QProcess>
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -27,16 +32,72 @@
 
 namespace {
 
-constexpr int kColumns = 10;
-constexpr int kSortColumn = 1; // a text column
+// A column of the benchmark's rows: its values drawn for row `row`.
+struct Shape
+{
+    const char *name;
+    QByteArray (*value)(QRandomGenerator &random, int row);
+    bool sorted; // a key shape the benchmark sorts on
+};
+
+QByteArray letters(QRandomGenerator &random, int from, int to)
+{
+    QByteArray text(random.bounded(from, to + 1), ' ');
+    for (char &c : text)
+        c = char('A' + random.bounded(26));
+    return text;
+}
+
+QByteArray padded(int number, int width)
+{
+    return QByteArray::number(number).rightJustified(width, '0');
+}
+
+const Shape shapes[] = {
+    {"row number", [](QRandomGenerator &, int row) { return QByteArray::number(row + 1); }, false},
+    {"random names", [](QRandomGenerator &random, int) { return letters(random, 3, 10); }, true},
+    {"timestamps",
+     [](QRandomGenerator &random, int) {
+         return "2026-03-" + padded(random.bounded(1, 29), 2) + '-' + padded(random.bounded(24), 2) + '.'
+                + padded(random.bounded(60), 2) + '.' + padded(random.bounded(60), 2) + '.'
+                + padded(random.bounded(1000000), 6);
+     },
+     true},
+    {"job names",
+     [](QRandomGenerator &random, int) {
+         static const char *const jobs[] = {"QZDASOINIT", "QZRCSRVS", "QPADEV0001", "DSP01", "NIGHTLY",
+                                            "PAYROLL", "QZSOSIGN", "QSQSRVR"};
+         return padded(random.bounded(1000000), 6) + "/USER" + padded(random.bounded(40), 2) + '/'
+                + jobs[random.bounded(8)];
+     },
+     true},
+    {"texts sharing a long prefix",
+     [](QRandomGenerator &random, int) {
+         return "/QSYS.LIB/PRODDTA.LIB/QRPGLESRC.FILE/PGM" + padded(random.bounded(100000), 5) + ".MBR";
+     },
+     true},
+    {"numbers as text",
+     [](QRandomGenerator &random, int) {
+         return QByteArray::number((random.bounded(2000000) - 1000000) / 100.0, 'f', 2);
+     },
+     true},
+    {"mixed", // part codes: some all digits, some not
+     [](QRandomGenerator &random, int) {
+         return random.bounded(2) ? QByteArray::number(random.bounded(100000))
+                                  : letters(random, 1, 2) + QByteArray::number(random.bounded(10000));
+     },
+     true},
+    {"city", [](QRandomGenerator &random, int) { return letters(random, 5, 12); }, false},
+    {"status", [](QRandomGenerator &random, int) { return QByteArray(1, "AIHC"[random.bounded(4)]); }, false},
+    {"note", [](QRandomGenerator &random, int) { return "Order note " + QByteArray::number(random.bounded(100003)); }, false},
+};
+constexpr int kColumns = int(std::size(shapes));
 
 std::unique_ptr<TBsResults> makeResults(int rowCount)
 {
     auto results = std::make_unique<TBsResults>();
     for (int c = 0; c < kColumns; ++c) {
-        const bool number = c % 3 == 0;
-        results->describeField(QStringLiteral("COL%1").arg(c),
-                               number ? Wire::RemoteLong : Wire::RemoteChar, number ? 4 : 12, c, 13);
+        results->describeField(QString::fromLatin1(shapes[c].name), Wire::RemoteChar, 40, c, 13);
         results->ColList.back()->Visible = true;
         results->ColList.back()->DspWidth = 80;
     }
@@ -46,8 +107,7 @@ std::unique_ptr<TBsResults> makeResults(int rowCount)
     std::vector<QByteArrayView> views(kColumns);
     for (int r = 0; r < rowCount; ++r) {
         for (int c = 0; c < kColumns; ++c) {
-            values[size_t(c)] = c % 3 == 0 ? QByteArray::number(random.bounded(1000000))
-                                           : QByteArray("NAME") + QByteArray::number(random.bounded(99999));
+            values[size_t(c)] = shapes[c].value(random, r);
             views[size_t(c)] = values[size_t(c)];
         }
         rows.appendRow(views.data(), kColumns);
@@ -78,86 +138,184 @@ std::unique_ptr<TBsResults> warmUpRows(const TBsResults &like)
     return warmUp;
 }
 
-struct GridTimings
+// The column's values as the grid holds them now.
+std::vector<std::string> valuesOf(const TBsResults &results, int column)
 {
-    Timings firstScreen, sort, resultSort, baseline, scroll;
+    std::vector<std::string> values;
+    values.reserve(size_t(results.rowCount()));
+    for (int r = 0; r < results.rowCount(); ++r)
+        values.push_back(results.RowList().rawValue(r, column).toByteArray().toStdString());
+    return values;
+}
+
+// The baseline: the values sorted as the click sorts them (a column clicked for the
+// first time sorts descending, the next click ascending).
+double baselineSort(std::vector<std::string> values, bool descending)
+{
+    return secondsOf([&] {
+        if (descending)
+            std::stable_sort(values.begin(), values.end(), [](const std::string &a, const std::string &b) { return b < a; });
+        else
+            std::stable_sort(values.begin(), values.end());
+    });
+}
+
+// A click on the column's heading, timed to the repaint.
+double click(TBsDataGrid &grid, int column)
+{
+    return secondsOf([&] {
+        emit grid.horizontalHeader()->sectionClicked(column);
+        paint(grid);
+    });
+}
+
+// The descending flag the next click on `column` will use.
+bool nextClickDescending(TBsDataGrid &grid, int column)
+{
+    const QHeaderView &header = *grid.horizontalHeader();
+    return !(header.isSortIndicatorShown() && header.sortIndicatorSection() == column
+             && header.sortIndicatorOrder() == Qt::DescendingOrder);
+}
+
+struct ShapeTimings
+{
+    Timings click, resultSort, baseline;
 };
 
-// One round over one result: the grid shows it, sorts it by a header click and
-// scrolls to its end; the baseline sorts the same values as std::string.
-void measureRound(TBsDataGrid &grid, TBsResults &results, TBsResults &warmUp,
-                  const std::vector<std::string> &values, GridTimings &timings)
+struct GridTimings
 {
+    Timings firstScreen, scroll;
+    std::vector<ShapeTimings> shapes = std::vector<ShapeTimings>(kColumns);
+};
+
+// One round over one result: the grid shows it, each key shape is sorted by a click
+// and by the baseline on the same values, and the grid scrolls to its end. The clicks
+// and baselines of the first round warm up and are not kept (their cold runs come from
+// fresh processes).
+void measureRound(TBsDataGrid &grid, TBsResults &results, TBsResults &warmUp, GridTimings &timings, int round)
+{
+    ShapeTimings discarded;
     grid.Exchange(QString(), &warmUp, false);
     paint(grid);
     timings.firstScreen.add(secondsOf([&] {
         grid.Exchange(QString(), &results, false);
         paint(grid);
     }));
-    timings.sort.add(secondsOf([&] {
-        emit grid.horizontalHeader()->sectionClicked(kSortColumn);
-        paint(grid);
-    }));
-    TBsColumn &column = *results.ColList[kSortColumn];
-    timings.resultSort.add(secondsOf([&] { results.SortColumn(column.DataPos, &column); }));
-    std::vector<std::string> sorted = values;
-    timings.baseline.add(secondsOf([&] {
-        std::stable_sort(sorted.begin(), sorted.end(), [](const std::string &a, const std::string &b) { return b < a; });
-    }));
+    for (int i = 0; i < kColumns; ++i) {
+        const int c = (i + round) % kColumns; // each round starts one shape later
+        if (!shapes[c].sorted)
+            continue;
+        ShapeTimings &shape = round == 0 ? discarded : timings.shapes[size_t(c)];
+        const std::vector<std::string> before = valuesOf(results, c);
+        const bool descending = nextClickDescending(grid, c);
+        if (round % 2 == 0) {
+            shape.baseline.add(baselineSort(before, descending));
+            shape.click.add(click(grid, c));
+        } else {
+            shape.click.add(click(grid, c));
+            shape.baseline.add(baselineSort(before, descending));
+        }
+        TBsColumn &column = *results.ColList[size_t(c)];
+        timings.shapes[size_t(c)].resultSort.add(secondsOf([&] { results.SortColumn(column.DataPos, &column); }));
+    }
     timings.scroll.add(secondsOf([&] {
         grid.scrollToBottom();
         paint(grid);
     }));
 }
 
+// One fresh process's first click on a column and its first baseline sort.
+int coldRun(int rows, int column)
+{
+    const std::unique_ptr<TBsResults> results = makeResults(rows);
+    const std::unique_ptr<TBsResults> warmUp = warmUpRows(*results);
+    TBsDataGrid grid;
+    grid.resize(1200, 800);
+    grid.show();
+    grid.Exchange(QString(), warmUp.get(), false);
+    paint(grid);
+    grid.Exchange(QString(), results.get(), false);
+    paint(grid);
+    const std::vector<std::string> before = valuesOf(*results, column);
+    const bool descending = nextClickDescending(grid, column);
+    const double clickSeconds = click(grid, column);
+    const double baselineSeconds = baselineSort(before, descending);
+    std::printf("%.9f %.9f\n", clickSeconds, baselineSeconds);
+    grid.Exchange(QString(), new TBsResults, true); // let go of the rows before they go
+    return 0;
+}
+
+// The cold runs of each key shape at `rows`, each from a fresh process.
+bool addColdRuns(int rows, GridTimings &timings)
+{
+    for (int c = 0; c < kColumns; ++c) {
+        if (!shapes[c].sorted)
+            continue;
+        QProcess process;
+        process.start(QCoreApplication::applicationFilePath(),
+                      {QStringLiteral("--cold"), QString::number(rows), QString::number(c)});
+        if (!process.waitForFinished(600000) || process.exitCode() != 0)
+            return false;
+        const QList<QByteArray> figures = process.readAllStandardOutput().trimmed().split(' ');
+        if (figures.size() != 2)
+            return false;
+        timings.shapes[size_t(c)].click.add(figures[0].toDouble());
+        timings.shapes[size_t(c)].baseline.add(figures[1].toDouble());
+    }
+    return true;
+}
+
 void print(int rows, const GridTimings &timings)
 {
     std::printf("%d rows by %d columns\n", rows, kColumns);
     timings.firstScreen.print("  first screen", 1000, "ms");
-    timings.sort.print("  header-click sort and repaint", 1000, "ms");
-    timings.resultSort.print("  result set's sort alone", 1000, "ms");
-    timings.baseline.print("  std::stable_sort, std::string", 1000, "ms");
-    Timings::printRatio("  sort / std::stable_sort", timings.sort, timings.baseline);
-    Timings::printRatio("  result set's sort / std::stable_sort", timings.resultSort, timings.baseline);
     timings.scroll.print("  scroll to the end", 1000, "ms");
+    for (int c = 0; c < kColumns; ++c) {
+        if (!shapes[c].sorted)
+            continue;
+        const ShapeTimings &shape = timings.shapes[size_t(c)];
+        std::printf("  %s\n", shapes[c].name);
+        shape.click.print("    header-click sort and repaint", 1000, "ms");
+        shape.baseline.print("    std::stable_sort, std::string", 1000, "ms");
+        Timings::printRatio("    click / std::stable_sort", shape.click, shape.baseline);
+        shape.resultSort.print("    result set's sort alone", 1000, "ms");
+    }
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    useOffscreenByDefault();
     QApplication app(argc, argv);
+    if (argc == 4 && QByteArray(argv[1]) == "--cold")
+        return coldRun(std::atoi(argv[2]), std::atoi(argv[3]));
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
 
     const std::vector<int> sizes{10'000, 1'000'000};
-    std::vector<std::unique_ptr<TBsResults>> results;
-    std::vector<std::vector<std::string>> values;
-    for (int rows : sizes) {
-        results.push_back(makeResults(rows));
-        std::vector<std::string> column;
-        column.reserve(size_t(rows));
-        for (int r = 0; r < rows; ++r)
-            column.push_back(results.back()->RowList().rawValue(r, kSortColumn).toByteArray().toStdString());
-        values.push_back(std::move(column));
+    std::vector<GridTimings> timings(sizes.size());
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        if (!addColdRuns(sizes[i], timings[i])) {
+            std::fprintf(stderr, "bench_TBsDataGrid: a cold run failed\n");
+            return 1;
+        }
     }
+    std::vector<std::unique_ptr<TBsResults>> results;
+    for (int rows : sizes)
+        results.push_back(makeResults(rows));
     std::unique_ptr<TBsResults> warmUp = warmUpRows(*results.front());
 
     TBsDataGrid grid;
     grid.resize(1200, 800);
     grid.show();
-    std::vector<GridTimings> timings(sizes.size());
-    for (int round = 0; round < rounds; ++round) {
+    for (int round = 0; round <= rounds; ++round) {
         for (size_t i = 0; i < sizes.size(); ++i) {
             const size_t at = (i + size_t(round)) % sizes.size();
-            measureRound(grid, *results[at], *warmUp, values[at], timings[at]);
+            measureRound(grid, *results[at], *warmUp, timings[at], round);
         }
     }
     for (size_t i = 0; i < sizes.size(); ++i)
         print(sizes[i], timings[i]);
-    Timings::printRatio("first screen, largest / smallest", timings.back().firstScreen,
-                        timings.front().firstScreen);
     grid.Exchange(QString(), new TBsResults, true); // let go of the rows before they go
     return 0;
 }

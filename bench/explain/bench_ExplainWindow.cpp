@@ -5,6 +5,7 @@
 // median and the spread of each. The drawing of 5,000 steps should stay well under a
 // second.
 
+#include "bench/common/Offscreen.h"
 #include "bench/common/Timings.h"
 #include "explain/build/PlanBuilder.h"
 #include "explain/display/PlanLayout.h"
@@ -84,7 +85,7 @@ int main(int argc, char *argv[])
 {
     QTemporaryDir registry;
     qputenv("PILVARO_REGISTRY", QFile::encodeName(registry.filePath(QStringLiteral("registry.db"))));
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    useOffscreenByDefault();
     QApplication app(argc, argv);
     ActiveHost host;
     if (!host.error().isEmpty()) {

@@ -1,21 +1,29 @@
 // Builds a plan from a long stream of optimizer messages with their monitor rows, frees
 // it, and compares the time with merely splitting the same messages into fields (every
-// field of every message made a string). Both are taken in turns, round after round; the
-// first run of each is printed as the cold one, beside the median and spread of the warm
-// ones. The build and the freeing together should stay within 3 times the splitting.
+// field of every message made a string). The cold figures come from fresh processes:
+// each times its first split and its first build and free, in turns (every other one
+// builds first), and says how much more memory it keeps once its plans are freed than it
+// held before its first build. The warm figures come from this process, both measures
+// taken in turns round after round once each has run unreported. The build and the
+// freeing together should stay within 3 times the splitting.
 
 #include "bench/common/Timings.h"
 #include "explain/build/PlanBuilder.h"
 #include "explain/input/FieldSplitter.h"
+#include "explain/memory/BlockSupply.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 #include <QStringList>
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
-#include <iterator>
+#include <cstring>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -88,17 +96,76 @@ qsizetype splitIntoStrings(const QStringList &messages)
     return characters;
 }
 
+// The values of one measure over runs or processes: median and spread.
+class Spread
+{
+public:
+    void add(double value) { m_values.push_back(value); }
+    bool isEmpty() const { return m_values.empty(); }
+    double median() const
+    {
+        std::vector<double> sorted = this->sorted();
+        const size_t half = sorted.size() / 2;
+        return sorted.size() % 2 ? sorted[half] : (sorted[half - 1] + sorted[half]) / 2;
+    }
+    double low() const { return sorted().front(); }
+    double high() const { return sorted().back(); }
+    // "median (low to high)", scaled
+    void print(const char *name, const char *unit, double scale) const
+    {
+        if (m_values.empty())
+            return;
+        std::printf("  %-32s %9.3f %s  (%.3f to %.3f over %zu)\n", name, median() * scale, unit,
+                    low() * scale, high() * scale, m_values.size());
+    }
+    static Spread ratios(const Spread &top, const Spread &bottom)
+    {
+        Spread ratios;
+        for (size_t i = 0; i < top.m_values.size() && i < bottom.m_values.size(); ++i)
+            ratios.add(top.m_values[i] / bottom.m_values[i]);
+        return ratios;
+    }
+
+private:
+    std::vector<double> sorted() const
+    {
+        std::vector<double> values = m_values;
+        std::sort(values.begin(), values.end());
+        return values;
+    }
+
+    std::vector<double> m_values;
+};
+
 struct Measures
 {
-    Timings split;
-    Timings buildAndFree;
-    Timings build; // the parts of buildAndFree
-    Timings free;
+    Spread split;
+    Spread buildAndFree;
+    Spread build; // the parts of buildAndFree
+    Spread free;
+
+    void print() const
+    {
+        split.print("split into strings", "ms", 1000.0);
+        buildAndFree.print("build and free the plan", "ms", 1000.0);
+        build.print("  of which the build", "ms", 1000.0);
+        free.print("  of which the freeing", "ms", 1000.0);
+        Spread::ratios(buildAndFree, split).print("build and free / split", " ", 1.0);
+        Spread::ratios(build, split).print("build alone / split", " ", 1.0);
+    }
+};
+
+struct Run
+{
+    double split = 0;
+    double buildAndFree = 0;
+    double build = 0;
+    double free = 0;
 };
 
 // One build from the first message to the root, then the plan freed, as the explain
 // window frees it when it clears the plan; the two parts timed apart as well.
-bool buildAndFree(const Stream &stream, Measures &measures)
+bool buildAndFree(const Stream &stream, Run &run)
 {
     PlanContext context;
     context.statement = QStringLiteral("SELECT * FROM LIBA/A, LIBA/B, LIBA/I WHERE A.K = B.K");
@@ -114,10 +181,135 @@ bool buildAndFree(const Stream &stream, Measures &measures)
     const bool hasRoot = plan && plan->Step;
     plan.reset();
     const qint64 freed = timer.nsecsElapsed();
-    measures.build.add(double(built) / 1e9);
-    measures.free.add(double(freed - built) / 1e9);
-    measures.buildAndFree.add(double(freed) / 1e9);
+    run.build = double(built) / 1e9;
+    run.free = double(freed - built) / 1e9;
+    run.buildAndFree = double(freed) / 1e9;
     return hasRoot;
+}
+
+// Both measures once, in the given order.
+bool runBoth(const Stream &stream, bool buildFirst, Run &run)
+{
+    bool built = true;
+    if (buildFirst)
+        built = buildAndFree(stream, run);
+    run.split = secondsOf([&stream] { splitIntoStrings(stream.messages); });
+    if (!buildFirst)
+        built = buildAndFree(stream, run);
+    return built;
+}
+
+void add(Measures &measures, const Run &run)
+{
+    measures.split.add(run.split);
+    measures.buildAndFree.add(run.buildAndFree);
+    measures.build.add(run.build);
+    measures.free.add(run.free);
+}
+
+// The memory this process holds in RAM, in bytes.
+double residentBytes()
+{
+    QFile file(QStringLiteral("/proc/self/statm"));
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = file.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) : 0;
+}
+
+// The memory this process holds once the block supply's thread has given back the
+// block it was preparing when the last build ended: a moment later, that block is gone.
+double residentBytesSettled()
+{
+    while (BlockSupply::shared().preparing())
+        std::this_thread::yield();
+    return residentBytes();
+}
+
+const char coldOption[] = "--cold";
+constexpr int plansAfterTheFirst = 2;
+
+// A fresh process's first split and first build and free, then more plans built and
+// freed; one line: the four times in seconds and the memory kept, in bytes, once the
+// first plan and once the last plan was freed.
+int coldProcess(int messageCount, bool buildFirst)
+{
+    const Stream stream = makeStream(messageCount);
+    Run run;
+    double before = 0;
+    bool built = true;
+    if (buildFirst) {
+        before = residentBytes();
+        built = buildAndFree(stream, run);
+        run.split = secondsOf([&stream] { splitIntoStrings(stream.messages); });
+    } else {
+        run.split = secondsOf([&stream] { splitIntoStrings(stream.messages); });
+        before = residentBytes();
+        built = buildAndFree(stream, run);
+    }
+    const double keptFirst = residentBytesSettled() - before;
+    for (int i = 0; i < plansAfterTheFirst; ++i) {
+        Run again;
+        built = buildAndFree(stream, again) && built;
+    }
+    const double keptLast = residentBytesSettled() - before;
+    std::printf("%.9f %.9f %.9f %.9f %.0f %.0f\n", run.split, run.buildAndFree, run.build, run.free,
+                keptFirst, keptLast);
+    return built ? 0 : 1;
+}
+
+// The cold figures of `processes` fresh processes, with the memory each kept.
+bool measureCold(int messageCount, int processes)
+{
+    Measures measures;
+    Spread keptFirst;
+    Spread keptLast;
+    bool built = true;
+    for (int i = 0; i < processes; ++i) {
+        QProcess process;
+        process.start(QCoreApplication::applicationFilePath(),
+                      {QString::fromLatin1(coldOption), QString::number(messageCount),
+                       QString::number(i % 2)});
+        if (!process.waitForFinished(-1) || process.exitCode() != 0) {
+            std::printf("A fresh process failed: %s\n", process.readAllStandardError().constData());
+            built = false;
+            continue;
+        }
+        const QList<QByteArray> values = process.readAllStandardOutput().trimmed().split(' ');
+        if (values.size() != 6) {
+            std::printf("A fresh process said no figures.\n");
+            built = false;
+            continue;
+        }
+        add(measures, {values[0].toDouble(), values[1].toDouble(), values[2].toDouble(),
+                       values[3].toDouble()});
+        keptFirst.add(values[4].toDouble());
+        keptLast.add(values[5].toDouble());
+    }
+    std::printf("cold, the first build of each of %d fresh processes:\n", processes);
+    measures.print();
+    constexpr double mib = 1.0 / (1024 * 1024);
+    std::printf("memory kept once the plans are freed, beyond what the process held before its "
+                "first build:\n");
+    keptFirst.print("after the first plan", "MiB", mib);
+    keptLast.print("after three plans", "MiB", mib);
+    return built;
+}
+
+// The warm figures of this process: both measures once unreported, then `rounds` rounds,
+// each starting one measure later.
+bool measureWarm(const Stream &stream, int rounds)
+{
+    Run run;
+    bool built = runBoth(stream, true, run);
+    Measures measures;
+    for (int round = 0; round < rounds; ++round) {
+        built = runBoth(stream, round % 2 == 0, run) && built;
+        add(measures, run);
+    }
+    std::printf("warm, %d rounds in this process:\n", rounds);
+    measures.print();
+    return built;
 }
 
 void printLoad(const char *when)
@@ -126,49 +318,30 @@ void printLoad(const char *when)
     if (file.open(QIODevice::ReadOnly))
         std::printf("load %s: %s", when, file.readLine().constData());
 }
-
-bool measure(int messageCount, int rounds)
-{
-    const Stream stream = makeStream(messageCount);
-    Measures measures;
-    qsizetype characters = 0;
-    bool built = true;
-    const std::function<void()> steps[] = {
-        [&] { measures.split.add(secondsOf([&] { characters = splitIntoStrings(stream.messages); })); },
-        [&] { built = buildAndFree(stream, measures) && built; },
-    };
-    // Each round starts one measure later, so that neither always follows the other.
-    for (int round = 0; round <= rounds; ++round) {
-        for (size_t i = 0; i < std::size(steps); ++i)
-            steps[(i + size_t(round)) % std::size(steps)]();
-    }
-    std::printf("\n%d messages (%lld characters in fields), %d warm rounds:\n",
-                int(stream.messages.size()), static_cast<long long>(characters), rounds);
-    measures.split.print("split into strings", 1000.0, "ms");
-    measures.buildAndFree.print("build and free the plan", 1000.0, "ms");
-    measures.build.print("  of which the build", 1000.0, "ms");
-    measures.free.print("  of which the freeing", 1000.0, "ms");
-    Timings::printRatio("build and free / split", measures.buildAndFree, measures.split);
-    Timings::printRatio("build alone / split", measures.build, measures.split);
-    if (!built)
-        std::printf("A build gave no plan.\n");
-    return built;
-}
 } // namespace
 
-// bench_PlanBuilder [messages] [rounds]: one stream of that many messages; without
-// them three lengths, to show that the time per message does not grow with the stream.
-// The cold run of the first length is the process's first build.
+// bench_PlanBuilder [messages] [rounds] [processes]: one stream of that many messages;
+// without them three lengths, to show that the time per message does not grow with the
+// stream. 9 warm rounds and 10 fresh processes for the cold figures by default.
 int main(int argc, char *argv[])
 {
+    if (argc == 4 && std::strcmp(argv[1], coldOption) == 0)
+        return coldProcess(std::max(1, std::atoi(argv[2])), std::atoi(argv[3]) != 0);
+    QCoreApplication app(argc, argv);
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 9;
+    const int processes = argc > 3 ? std::max(1, std::atoi(argv[3])) : 10;
     std::vector<int> counts{25000, 50000, 100000};
     if (argc > 1)
         counts = {std::max(1, std::atoi(argv[1]))};
     printLoad("before");
     bool built = true;
-    for (int count : counts)
-        built = measure(count, rounds) && built;
+    for (int count : counts) {
+        const Stream stream = makeStream(count);
+        std::printf("\n%d messages (%lld characters in fields):\n", int(stream.messages.size()),
+                    static_cast<long long>(splitIntoStrings(stream.messages)));
+        built = measureCold(count, processes) && built;
+        built = measureWarm(stream, rounds) && built;
+    }
     printLoad("after");
     return built ? 0 : 1;
 }

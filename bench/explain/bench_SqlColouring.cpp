@@ -4,7 +4,9 @@
 // the same keystroke with colouring off. The same keystroke in a single statement of
 // 30,000 characters on one line, the worst case for the pane's layout. Prints the first
 // cold run, the median and the spread of each; a keystroke should stay well under 10 ms.
+// First, whole scripts of 0.2 MB and 2 MB coloured as after loading a file.
 
+#include "bench/common/Offscreen.h"
 #include "bench/common/Timings.h"
 #include "explain/ui/sqltext/SqlPaneColours.h"
 
@@ -59,16 +61,69 @@ void keystroke(QTextEdit &pane, int at)
     QApplication::sendEvent(&pane, &release);
 }
 
+// A script of `size` characters, a statement per line.
+QString scriptOf(int size)
+{
+    QString text;
+    int n = 0;
+    while (text.size() < size) {
+        text += QStringLiteral("SELECT ORDERNO, CUSTNO, TOTAL FROM SAMPLE/ORDERS WHERE STATUS = 'O' AND TOTAL > ? "
+                               "AND CUSTNO IN (SELECT CUSTNO FROM SAMPLE/CUSTOMER WHERE CITY = 'LYON%1') "
+                               "ORDER BY TOTAL DESC;\n")
+                    .arg(n++);
+    }
+    return text.left(size);
+}
+
+// Colours the whole pane and turns the event loop until the last slice is applied;
+// `longest` keeps the longest the window was held at one time.
+void colourWhole(SqlPaneColours &colours, double *longest)
+{
+    *longest = std::max(*longest, secondsOf([&] { colours.ColorCodeAll(); }));
+    while (colours.isColouring())
+        *longest = std::max(*longest, secondsOf([] { QCoreApplication::processEvents(); }));
+}
+
+// Colours a loaded script of 0.2 MB and one of 2 MB in turn: the ranges alone, and the
+// pane until its last slice; linear colouring takes at most 12 times as long for the
+// ten times longer text.
+void colourLoaded(QTextEdit &pane, SqlPaneColours &colours)
+{
+    const QString small = scriptOf(200000);
+    const QString large = scriptOf(2000000);
+    Timings rangesSmall, rangesLarge, paneSmall, paneLarge;
+    double longest = 0;
+    for (int i = 0; i <= 5; ++i) {
+        rangesSmall.add(secondsOf([&] { SqlColouring::statements(small); }));
+        rangesLarge.add(secondsOf([&] { SqlColouring::statements(large); }));
+        for (const auto &[text, timings] : {std::pair{&small, &paneSmall}, std::pair{&large, &paneLarge}}) {
+            pane.setPlainText(*text);
+            QCoreApplication::processEvents();
+            timings->add(secondsOf([&] { colourWhole(colours, &longest); }));
+        }
+    }
+    rangesSmall.print("ranges of 0.2 MB", 1000.0, "ms");
+    rangesLarge.print("ranges of 2 MB", 1000.0, "ms");
+    Timings::printRatio("ranges, 2 MB / 0.2 MB", rangesLarge, rangesSmall);
+    paneSmall.print("pane coloured, 0.2 MB", 1000.0, "ms");
+    paneLarge.print("pane coloured, 2 MB", 1000.0, "ms");
+    Timings::printRatio("pane, 2 MB / 0.2 MB", paneLarge, paneSmall);
+    std::printf("%-34s %9.4f ms\n", "longest the window was held", longest * 1000.0);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    useOffscreenByDefault();
     QApplication app(argc, argv);
     bool colouring = true;
     QTextEdit pane;
     SqlPaneColours colours(&pane, [&colouring] { return colouring; });
     pane.resize(900, 500);
     pane.show();
+
+    colourLoaded(pane, colours);
 
     QApplication::clipboard()->setText(script(false));
     const auto paste = [&](bool coloured) {

@@ -5,7 +5,9 @@
 // server packages are missing). Prints for each the first (cold) run and the median
 // and spread of the warm ones, their ratios, and the client's memory per byte of row
 // text (measured from outside as the growth of the resident set of this process,
-// which holds only the client while it fetches from `hostsim serve`).
+// which holds only the client while it fetches from `hostsim serve`). Each measure
+// ends when its rows are freed again, and is taken in wall time and in CPU time: the
+// CPU of this process, plus that of `hostsim serve` for the fetch from it.
 //
 // A further measure replays the same rows, already encoded, from a bare loopback
 // server: that is the client's stack alone (socket, framing, field decoding, row
@@ -20,6 +22,7 @@
 #include "hostaccess/wire/ReplyBuilder.h"
 #include "hostaccess/wire/WireConstants.h"
 #include "platform/Registry.h"
+#include "bench/common/Offscreen.h"
 #include "bench/common/Timings.h"
 #include "bench/hostaccess/PostgresCluster.h"
 
@@ -33,6 +36,7 @@
 #include <sqlite3.h>
 
 #include <arpa/inet.h>
+#include <sys/resource.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
@@ -122,16 +126,13 @@ bool populate(const QString &file, int rows)
     return ok;
 }
 
-// SQLite alone producing the rows: every value of every row as text.
-qint64 sqliteAlone(const QString &file, qint64 *textBytes, int *rows)
+// SQLite alone producing the rows: every value of every row as text, from preparing
+// the select to finalizing it, on a connection already open.
+void sqliteAlone(sqlite3 *db, qint64 *textBytes, int *rows)
 {
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt *select = nullptr;
     const QByteArray sql = QByteArray("SELECT ") + columns + " FROM BENCH";
     sqlite3_prepare_v2(db, sql.constData(), -1, &select, nullptr);
-    QElapsedTimer timer;
-    timer.start();
     *textBytes = 0;
     *rows = 0;
     while (sqlite3_step(select) == SQLITE_ROW) {
@@ -141,11 +142,52 @@ qint64 sqliteAlone(const QString &file, qint64 *textBytes, int *rows)
         }
         ++*rows;
     }
-    const qint64 ns = timer.nsecsElapsed();
     sqlite3_finalize(select);
-    sqlite3_close(db);
-    return ns;
 }
+
+// CPU seconds this process has used, all its threads.
+double processCpuSeconds()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// CPU seconds another process has used, all its threads (to the clock tick).
+double processCpuSeconds(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray line = stat.readAll();
+    // The fields after the command name, which ends with the last ')'.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return 0;
+    return double(fields[11].toLongLong() + fields[12].toLongLong()) / double(::sysconf(_SC_CLK_TCK));
+}
+
+// Wall and CPU time of a measure.
+struct Measure
+{
+    Timings wall;
+    Timings cpu;
+
+    // Times `work`; `otherCpu` gives the CPU seconds of a process it also runs in.
+    template<typename Work>
+    void take(Work &&work, const std::function<double()> &otherCpu = {})
+    {
+        const double cpuBefore = processCpuSeconds() + (otherCpu ? otherCpu() : 0);
+        wall.add(secondsOf(work));
+        cpu.add(processCpuSeconds() + (otherCpu ? otherCpu() : 0) - cpuBefore);
+    }
+
+    void print(const char *name) const
+    {
+        wall.print(name);
+        cpu.print("  CPU");
+    }
+};
 
 // The resident set of this process now.
 qint64 residentKb()
@@ -342,6 +384,7 @@ public:
         m_process.waitForFinished(10000);
     }
     quint16 port() const { return m_port; }
+    qint64 pid() const { return m_process.processId(); }
 
 private:
     static quint16 freePort()
@@ -376,7 +419,7 @@ int fail(const char *what)
 
 struct Measures
 {
-    Timings sqlite, inProcess, served, postgres, replayed;
+    Measure sqlite, inProcess, served, postgres, replayed;
 };
 
 int main(int argc, char **argv)
@@ -385,8 +428,7 @@ int main(int argc, char **argv)
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
     QTemporaryDir dir;
     qputenv("PILVARO_REGISTRY", dir.filePath(QStringLiteral("registry.db")).toUtf8());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    useOffscreenByDefault();
     QApplication app(argc, argv);
 
     // Two hosts of the same rows: one in this process, one served by its own.
@@ -429,48 +471,50 @@ int main(int argc, char **argv)
     const QString select = QStringLiteral("SELECT %1 FROM %2.BENCH")
                                .arg(QLatin1String(columns), HostSimulator::sampleLibrary());
     Measures measures;
-    qint64 textBytes = 0;
-    double clientBytesPerTextByte = 0, storeBytesPerTextByte = 0;
-    // Each fetch checks its rows; the served one of the first round also measures memory.
-    const auto fetchFrom = [&](const QString &system, Timings &timings, bool measureMemory) {
-        const qint64 beforeKb = residentKb();
-        std::unique_ptr<TBsResults> results;
-        timings.add(secondsOf([&] { results = fetch(connections.at(system), select); }));
-        if (results->rowCount() != rowCount)
-            return false;
-        if (measureMemory) {
-            textBytes = readAll(*results);
-            clientBytesPerTextByte = (residentKb() - beforeKb) * 1024.0 / double(textBytes);
-            storeBytesPerTextByte = double(results->RowList().memoryUsed()) / double(textBytes);
-        }
-        return true;
+    sqlite3 *sqliteDb = nullptr;
+    sqlite3_open_v2((hostDir + sampleFile).toUtf8().constData(), &sqliteDb, SQLITE_OPEN_READONLY, nullptr);
+    const auto servedCpu = [&served] { return processCpuSeconds(served.pid()); };
+    // Each fetch checks its rows, and frees them before its time ends.
+    const auto fetchFrom = [&](const QString &system, Measure &measure, const std::function<double()> &otherCpu) {
+        int received = -1;
+        measure.take([&] { received = fetch(connections.at(system), select)->rowCount(); }, otherCpu);
+        return received == rowCount;
     };
-    const std::vector<std::function<bool(int round)>> steps{
-        [&](int round) { return fetchFrom(QStringLiteral("SERVED"), measures.served, round == 0); },
-        [&](int) {
+    const std::vector<std::function<bool()>> steps{
+        [&] { return fetchFrom(QStringLiteral("SERVED"), measures.served, servedCpu); },
+        [&] {
             int rows = 0;
             qint64 bytes = 0;
-            measures.sqlite.add(secondsOf([&] { sqliteAlone(hostDir + sampleFile, &bytes, &rows); }));
+            measures.sqlite.take([&] { sqliteAlone(sqliteDb, &bytes, &rows); });
             return rows == rowCount;
         },
-        [&](int) { return fetchFrom(systemName, measures.inProcess, false); },
-        [&](int) {
+        [&] { return fetchFrom(systemName, measures.inProcess, {}); },
+        [&] {
             if (!postgres.isRunning())
                 return true;
             qint64 bytes = 0;
-            measures.postgres.add(secondsOf([&] { bytes = postgres.fetch(pgSelect.constData()); }));
+            measures.postgres.take([&] { bytes = postgres.fetch(pgSelect.constData()); });
             return bytes > 0;
         },
-        [&](int) { return fetchFrom(QStringLiteral("REPLAY"), measures.replayed, false); },
+        [&] { return fetchFrom(QStringLiteral("REPLAY"), measures.replayed, {}); },
     };
     // Each round starts one step later, so that no measure always follows the same one.
     for (int round = 0; round < rounds; ++round) {
         for (size_t i = 0; i < steps.size(); ++i) {
-            if (!steps[(i + size_t(round)) % steps.size()](round))
+            if (!steps[(i + size_t(round)) % steps.size()]())
                 return fail("a fetch did not receive every row");
         }
     }
+    sqlite3_close(sqliteDb);
     host.stop();
+
+    // Memory, from one more fetch from `hostsim serve` (the rows of the timed ones went
+    // back to the system as they were freed).
+    const qint64 beforeKb = residentKb();
+    const std::unique_ptr<TBsResults> kept = fetch(connections.at(QStringLiteral("SERVED")), select);
+    const qint64 textBytes = readAll(*kept);
+    const double clientBytesPerTextByte = (residentKb() - beforeKb) * 1024.0 / double(textBytes);
+    const double storeBytesPerTextByte = double(kept->RowList().memoryUsed()) / double(textBytes);
 
     std::printf("rows fetched:                      %d by 10 columns, %.1f bytes of row text each (trimmed)\n",
                 rowCount, double(textBytes) / rowCount);
@@ -480,14 +524,15 @@ int main(int argc, char **argv)
     measures.served.print("fetch, hostsim serve");
     measures.replayed.print("fetch, replayed (client alone)");
     if (postgres.isRunning())
-        measures.postgres.print("PostgreSQL, libpq PQexec");
+        measures.postgres.print("PostgreSQL, libpq PQexec (client CPU)");
     std::printf("\n");
-    Timings::printRatio("in process / SQLite alone", measures.inProcess, measures.sqlite);
-    Timings::printRatio("hostsim serve / SQLite alone", measures.served, measures.sqlite);
-    Timings::printRatio("replayed / SQLite alone", measures.replayed, measures.sqlite);
+    Timings::printRatio("in process / SQLite alone", measures.inProcess.wall, measures.sqlite.wall);
+    Timings::printRatio("hostsim serve / SQLite alone", measures.served.wall, measures.sqlite.wall);
+    Timings::printRatio("  CPU, client and simulator", measures.served.cpu, measures.sqlite.cpu);
+    Timings::printRatio("replayed / SQLite alone", measures.replayed.wall, measures.sqlite.wall);
     if (postgres.isRunning()) {
-        Timings::printRatio("hostsim serve / PostgreSQL", measures.served, measures.postgres);
-        Timings::printRatio("in process / PostgreSQL", measures.inProcess, measures.postgres);
+        Timings::printRatio("hostsim serve / PostgreSQL", measures.served.wall, measures.postgres.wall);
+        Timings::printRatio("in process / PostgreSQL", measures.inProcess.wall, measures.postgres.wall);
     } else {
         std::printf("PostgreSQL comparison skipped:     %s\n", qPrintable(postgres.whyNot()));
     }

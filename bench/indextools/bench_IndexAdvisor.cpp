@@ -1,25 +1,30 @@
-// The simulator's index advice over a profile of 10,000 collected statements on
-// tables of 100,000 rows: reading the repository, planning every statement and
-// proposing the indexes. The profile's analysis and the all-data analysis (the
-// profile plus as many runs of other profiles) alternate; each prints its first
-// (cold) run, then the median and spread of the rest, and their ratio round by round.
+// The simulator's index advice over a profile of collected statements (10,000 unless
+// given) on tables of 100,000 rows: reading the repository, planning every statement
+// and proposing the indexes. The profile's analysis, the all-data analysis (the
+// profile plus as many runs of other profiles) and SQLite alone planning the
+// profile's statements alternate; each prints its first (cold) run, then the median
+// and spread of the rest, and the ratios round by round.
+//
+//   bench_IndexAdvisor [statements]
 
 #include "bench/common/Timings.h"
-#include "hostsim/SqliteConnection.h"
 #include "hostsim/advisor/CollectedWorkload.h"
 #include "hostsim/advisor/IndexAdvisor.h"
+#include "hostsim/sql/SqliteConnection.h"
 #include "hostsim/usage/UsageTables.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
 constexpr int Rows = 100000;
-constexpr int Statements = 10000;
+int Statements = 10000;
 constexpr int Rounds = 6; // warm rounds after the cold one
 
 bool exec(SqliteConnection &db, const QString &sql)
@@ -112,11 +117,25 @@ int analyse(SqliteConnection &tables, const QString &dir, qint64 profile)
     return int(advisor.proposals({60, 2, 0}).size());
 }
 
+// SQLite alone asked for the plan of each of the profile's statements: what planning
+// the workload costs before the advisor reads or proposes anything.
+bool planAlone(SqliteConnection &tables)
+{
+    for (int i = 0; i < Statements; ++i) {
+        ResultTable plan;
+        if (!tables.run(QStringLiteral("EXPLAIN QUERY PLAN ") + statement(i).replace(u'/', u'.'), {}, &plan, nullptr))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc > 1)
+        Statements = std::max(1, std::atoi(argv[1]));
     QTemporaryDir dir;
     SqliteConnection tables;
     QElapsedTimer setup;
@@ -129,18 +148,23 @@ int main(int argc, char **argv)
                 static_cast<long long>(setup.elapsed()));
     Timings profileTimes;
     Timings allTimes;
+    Timings aloneTimes;
     int profileProposals = 0;
     int allProposals = 0;
+    bool planned = true;
     for (int i = 0; i <= Rounds; ++i) {
+        aloneTimes.add(secondsOf([&] { planned = planAlone(tables) && planned; }));
         profileTimes.add(secondsOf([&] { profileProposals = analyse(tables, dir.path(), 1); }));
         allTimes.add(secondsOf([&] { allProposals = analyse(tables, dir.path(), -1); }));
     }
-    if (profileProposals < 0 || allProposals < 0) {
-        std::fprintf(stderr, "the repository could not be read\n");
+    if (profileProposals < 0 || allProposals < 0 || !planned) {
+        std::fprintf(stderr, "the repository could not be read or a statement not planned\n");
         return 1;
     }
-    profileTimes.print("profile (10,000 statements)", 1000.0, "ms");
-    allTimes.print("all data (20,000 statements)", 1000.0, "ms");
+    aloneTimes.print("SQLite alone planning the profile", 1000.0, "ms");
+    profileTimes.print("profile", 1000.0, "ms");
+    allTimes.print("all data (twice the statements)", 1000.0, "ms");
+    Timings::printRatio("profile / SQLite alone", profileTimes, aloneTimes);
     Timings::printRatio("all data / profile", allTimes, profileTimes);
     std::printf("proposals: profile %d, all data %d\n", profileProposals, allProposals);
     return 0;

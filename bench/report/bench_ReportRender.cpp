@@ -1,19 +1,29 @@
-// Lays out a 100,000-row report grouped on one column with subtotals and totals, and
-// prints, for several runs one after another, the time from the rows to the first
-// page on screen (rows sorted and counted, the first page laid out and painted, and
-// the preview's first chunk of the rest laid out) and the time to export every page
-// to PDF (laying out what is left): the first (cold) run, then the median and the
-// spread of the others.
+// Runs a report of 100,000 rows grouped on one column with subtotals and totals over a
+// SQLite file through a real unixODBC data source, and prints the time from the query
+// to the first page on screen (rows read over ODBC, sorted and counted, the first page
+// laid out and painted, the preview's first chunk of the rest laid out) beside the
+// time `sqlite3 -csv` takes to write the same rows in the report's order, the two
+// taken in turns, round by round; then the time to export every page of the last one
+// to PDF. Prints the first (cold) run of each, then the median and spread of the
+// others, and the ratio round by round.
+//
+//   bench_ReportRender [rounds]      (default 7)
 
 #include "platform/report/ReportDefinition.h"
 #include "platform/report/ReportDocument.h"
 #include "platform/report/ReportPreview.h"
+#include "platform/report/ReportQuery.h"
+#include "tests/fixtures/SqliteDataSource.h"
 
+#include "bench/common/Offscreen.h"
 #include "bench/common/Timings.h"
 
 #include <QApplication>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+
+#include <sqlite3.h>
 
 #include <cstdio>
 #include <memory>
@@ -21,7 +31,7 @@
 namespace {
 
 constexpr int kRows = 100'000;
-constexpr int kRuns = 7;
+const QString dataSource = QStringLiteral("PILVARO_BENCH");
 
 const char *const definitionText =
     "title: CPU usage by user\n"
@@ -33,56 +43,108 @@ const char *const definitionText =
     "column: CPUMS | CPU (ms) | 10 | right | integer | sum\n"
     "column: IO | I/O | 10 | right | decimal:2 | avg\n";
 
-ReportData makeRows()
+// The same rows in the report's order: by user, then by CPU, highest first.
+const char *const sortedSelect =
+    "SELECT USERID, JOBNAME, STMTSTIM, CPUMS, IO FROM FACTS ORDER BY USERID, CPUMS DESC";
+
+// A table as the host's report tables are declared: host timestamps as text.
+bool makeTable(const QString &file)
 {
-    ReportData data{{"USERID", "JOBNAME", "STMTSTIM", "CPUMS", "IO"}, {}};
+    sqlite3 *db = nullptr;
+    if (sqlite3_open(file.toUtf8().constData(), &db) != SQLITE_OK)
+        return false;
+    bool ok = sqlite3_exec(db,
+                           "CREATE TABLE FACTS (USERID CHAR(10), JOBNAME CHAR(28), STMTSTIM CHAR(26), "
+                           "CPUMS DECIMAL(15,0), IO DECIMAL(11,2)); BEGIN",
+                           nullptr, nullptr, nullptr)
+              == SQLITE_OK;
+    sqlite3_stmt *insert = nullptr;
+    ok = ok && sqlite3_prepare_v2(db, "INSERT INTO FACTS VALUES (?, ?, ?, ?, ?)", -1, &insert, nullptr) == SQLITE_OK;
     QRandomGenerator random(7);
-    data.rows.reserve(kRows);
-    for (int i = 0; i < kRows; ++i) {
-        data.rows.append({QStringLiteral("USER%1").arg(random.bounded(200)),
-                          QStringLiteral("QZDASOINIT"),
-                          QStringLiteral("2026-12-01-09.%1.00.000000").arg(i % 60, 2, 10, QLatin1Char('0')),
-                          QString::number(random.bounded(100000)), random.bounded(5000) / 7.0});
+    for (int i = 0; ok && i < kRows; ++i) {
+        const QByteArray user = "USER" + QByteArray::number(random.bounded(200));
+        const QByteArray job = QByteArray::number(100000 + random.bounded(900000)) + "/QUSER/QZDASOINIT";
+        const QByteArray started = "2026-12-01-09." + QByteArray::number(i % 60).rightJustified(2, '0') + ".00.000000";
+        sqlite3_bind_text(insert, 1, user.constData(), int(user.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 2, job.constData(), int(job.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 3, started.constData(), int(started.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int(insert, 4, random.bounded(100000));
+        sqlite3_bind_double(insert, 5, random.bounded(500000) / 100.0);
+        ok = sqlite3_step(insert) == SQLITE_DONE;
+        sqlite3_reset(insert);
     }
-    return data;
+    sqlite3_finalize(insert);
+    ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}
+
+int fail(const QString &what)
+{
+    std::fprintf(stderr, "bench_ReportRender: %s\n", qPrintable(what));
+    return 1;
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    useOffscreenByDefault();
     QApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("facts.db"));
+    if (!SqliteDataSource::prepare(dir.path()) || !SqliteDataSource::add(dir.path(), dataSource, file)
+        || !makeTable(file))
+        return fail(QStringLiteral("cannot make the data source"));
     ReportDefinition definition;
     QString error;
-    if (!ReportDefinition::parse(QString::fromLatin1(definitionText), &definition, &error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
-        return 1;
-    }
-    const ReportData data = makeRows();
-    QTemporaryDir dir;
+    if (!ReportDefinition::parse(QString::fromLatin1(definitionText), &definition, &error))
+        return fail(error);
     ReportPreview preview;
     preview.resize(1000, 800);
     preview.show();
 
     Timings firstPage;
+    Timings csv;
     Timings pdf;
-    int pages = 0;
-    for (int run = 0; run < kRuns; ++run) {
-        std::shared_ptr<ReportDocument> document;
+    std::shared_ptr<ReportDocument> document;
+    const auto runReport = [&] {
         firstPage.add(secondsOf([&] {
+            ReportData data;
+            error = ReportQuery::run({dataSource, QStringLiteral("BENCH"), QString()}, definition.statement(), 0, &data);
             document = std::make_shared<ReportDocument>(definition, data);
             preview.setDocument(document);
             preview.findChild<QWidget *>(QStringLiteral("ReportPage"))->repaint();
             QCoreApplication::processEvents();
         }));
+        return error.isEmpty();
+    };
+    const auto runCsv = [&] {
+        QProcess sqlite;
+        sqlite.setStandardOutputFile(QProcess::nullDevice());
+        csv.add(secondsOf([&] {
+            sqlite.start(QStringLiteral("sqlite3"), {QStringLiteral("-csv"), file, QString::fromLatin1(sortedSelect)});
+            sqlite.waitForFinished(600000);
+        }));
+        return sqlite.exitStatus() == QProcess::NormalExit && sqlite.exitCode() == 0;
+    };
+    for (int round = 0; round <= rounds; ++round) {
+        const bool ok = round % 2 ? runCsv() && runReport() : runReport() && runCsv();
+        if (!ok)
+            return fail(error.isEmpty() ? QStringLiteral("sqlite3 -csv failed") : error);
+    }
+    // The export, of the last report, after the previews (as a user exports what was shown).
+    for (int round = 0; round <= rounds; ++round) {
         bool written = false;
         pdf.add(secondsOf([&] { written = document->exportPdf(dir.filePath(QStringLiteral("report.pdf"))); }));
         if (!written)
-            return 1;
-        pages = document->pageCount();
+            return fail(QStringLiteral("the PDF export failed"));
     }
-    std::printf("%d rows, 200 groups, %d pages\n", kRows, pages);
-    firstPage.print("rows to first page on screen", 1000.0, "ms");
+    std::printf("%d rows, 200 groups, %d pages, %d rounds after the cold one\n", kRows, document->pageCount(), rounds);
+    firstPage.print("query to first page on screen", 1000.0, "ms");
+    csv.print("sqlite3 -csv, same rows sorted", 1000.0, "ms");
+    Timings::printRatio("first page / sqlite3 -csv", firstPage, csv);
     pdf.print("every page to PDF", 1000.0, "ms");
     return 0;
 }

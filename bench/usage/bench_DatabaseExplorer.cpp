@@ -11,8 +11,8 @@
 #include "clientshell/widgets/TMSTreeView.h"
 #include "hostaccess/ActiveSystem.h"
 #include "hostaccess/TBsSysList.h"
-#include "hostsim/CatalogueFiles.h"
-#include "hostsim/HostStorage.h"
+#include "hostsim/catalogue/CatalogueFiles.h"
+#include "hostsim/storage/HostStorage.h"
 #include "usage/explorer/TDBIAForm.h"
 
 #include <QElapsedTimer>

@@ -1,4 +1,4 @@
-// What usage collection costs the simulator: the same statements run over loopback
+// What usage collection costs the simulator: distinct statements run over loopback
 // by one signed-on session with no profile collecting, and with a System-wide
 // profile collecting every statement of that session. Each run ends with a read of
 // the data library, which waits until the run's records are written, so that the
@@ -25,10 +25,11 @@ namespace {
 const QString user = QStringLiteral("BENCHUSR");
 const QString password = QStringLiteral("bench-Pw1");
 
-// Ten statement texts, read in turn: selects by key, a join and a small aggregate.
-QString statement(int i)
+// Statement `i`: a select by key, a join or a small aggregate, each text distinct (as
+// an application's literals make them), so that nothing recorded is met again.
+QString statement(qint64 i)
 {
-    const int key = i % 10 + 1;
+    const qint64 key = i + 1;
     switch (i % 3) {
     case 0:
         return QStringLiteral("SELECT NAME, CITY FROM SAMPLE/CUSTOMER WHERE CUSTNO = %1").arg(key);
@@ -47,15 +48,15 @@ struct RunTimes
     double lastRead = -1;     // seconds
 };
 
-// `count` statements, then a last read of the data library: it starts once every
-// record of them is written. Both times stay -1 when a statement fails.
-RunTimes run(HostClient &client, int count)
+// `count` statements numbered from `first`, then a last read of the data library: it
+// starts once every record of them is written. Both times stay -1 when a statement fails.
+RunTimes run(HostClient &client, qint64 first, int count)
 {
     bool failed = false;
     double lastRead = 0;
     const double seconds = secondsOf([&] {
         for (int i = 0; i < count && !failed; ++i) {
-            failed = !client.select(statement(i)).messages.isEmpty();
+            failed = !client.select(statement(first + i)).messages.isEmpty();
             if (failed)
                 std::fprintf(stderr, "statement %d failed\n", i);
         }
@@ -108,11 +109,14 @@ int main(int argc, char **argv)
     Timings plainLastRead;
     Timings collectingLastRead;
     std::printf("%d statements a run, %d rounds\n", count, rounds);
+    qint64 next = 0;
     for (int round = 0; round <= rounds; ++round) {
-        const RunTimes without = run(session, count);
+        const RunTimes without = run(session, next, count);
+        next += count;
         if (!command(admin, start))
             return 1;
-        const RunTimes with = run(session, count);
+        const RunTimes with = run(session, next, count);
+        next += count;
         if (!command(admin, stop) || without.perStatement < 0 || with.perStatement < 0)
             return 1;
         plain.add(without.perStatement);

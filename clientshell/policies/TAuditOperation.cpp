@@ -1,12 +1,11 @@
 #include "clientshell/policies/TAuditOperation.h"
 
-#include "hostaccess/HostWait.h"
+#include "hostaccess/HostQuery.h"
 #include "hostaccess/TBsCall.h"
 #include "hostaccess/wire/TBsDescriptor.h"
 #include "hostaccess/wire/WireConstants.h"
 #include "platform/Dialogs.h"
 
-#include <QThread>
 
 #include <memory>
 
@@ -28,8 +27,7 @@ bool TAuditOperation::UpdatePolicies(const QString &profile, const QString &upda
     m_updateType = updateType;
     m_failed = true;
     if (System) {
-        const std::unique_ptr<QThread> worker(QThread::create([this] { call(); }));
-        HostWait::run(*worker, System);
+        HostQuery::onWorker(System, [this] { call(); });
     }
     if (m_failed) {
         m_errorText = failureNotice;

@@ -10,6 +10,19 @@ QStyle *styleOf(const QStyleOptionViewItem &option)
     return option.widget ? option.widget->style() : QApplication::style();
 }
 
+// Digits with a sign, separators or a decimal point: a text that may not be cut.
+bool isNumber(const QString &text)
+{
+    bool digit = false;
+    for (const QChar c : text) {
+        if (c.isDigit())
+            digit = true;
+        else if (c != u'-' && c != u'+' && c != u'.' && c != u',' && c != u' ')
+            return false;
+    }
+    return digit;
+}
+
 } // namespace
 
 void GridCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
@@ -34,6 +47,11 @@ void GridCellDelegate::paintText(QPainter *painter, const QStyleOptionViewItem &
     const QVariant alignment = index.data(Qt::TextAlignmentRole);
     const Qt::Alignment flags = alignment.isValid() ? Qt::Alignment(alignment.toInt()) : option.displayAlignment;
     const QString text = index.data(Qt::DisplayRole).toString();
+    if (onNumberCut && isNumber(text)) {
+        const int needed = option.fontMetrics.horizontalAdvance(text);
+        if (needed > textRect.width())
+            onNumberCut(index.column(), needed + 2 * margin + 1);
+    }
     painter->save();
     painter->setClipRect(option.rect);
     painter->setFont(option.font);

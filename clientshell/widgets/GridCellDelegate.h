@@ -4,6 +4,8 @@
 
 #include <QStyledItemDelegate>
 
+#include <functional>
+
 // Paints a grid's cells. A cell of plain text (the bulk of a grid) is painted straight
 // as the style paints a view item: its panel, its text on one line, aligned and cut
 // short with an ellipsis, and the focus frame; one with a check box or an image is
@@ -16,6 +18,9 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+    // Told when a number did not fit its column, with the width that shows it whole.
+    std::function<void(int column, int width)> onNumberCut;
 
 private:
     void paintText(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;

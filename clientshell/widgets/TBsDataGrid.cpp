@@ -71,7 +71,15 @@ TBsDataGrid::TBsDataGrid(QWidget *parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
-    setItemDelegate(new GridCellDelegate(this));
+    auto *cells = new GridCellDelegate(this);
+    // A number is never shown cut: its column widens once the paint is over.
+    cells->onNumberCut = [this](int column, int width) {
+        QMetaObject::invokeMethod(this, [this, column, width] {
+            if (columnWidth(column) < width)
+                setColumnWidth(column, width);
+        }, Qt::QueuedConnection);
+    };
+    setItemDelegate(cells);
     setModel(m_model);
     horizontalHeader()->setStretchLastSection(false);
     horizontalHeader()->setSectionsClickable(true);
@@ -172,13 +180,16 @@ void TBsDataGrid::Refresh()
 void TBsDataGrid::LoadHeadings()
 {
     m_model->reload(m_results);
+    // A column is at least as wide as its heading.
     for (int section = 0; section < m_model->columnCount(); ++section)
-        horizontalHeader()->resizeSection(section, m_model->column(section)->DspWidth);
+        horizontalHeader()->resizeSection(section, std::max(m_model->column(section)->DspWidth,
+                                                            horizontalHeader()->sectionSizeHint(section)));
     horizontalHeader()->setSortIndicatorShown(false);
 }
 
 void TBsDataGrid::LoadData()
 {
+    rowsReloading();
     selectionModel()->clearSelection();
     m_model->reloadRows();
     if (checkboxes() && m_checkBoxValues.size() >= 2)
@@ -248,14 +259,6 @@ QString TBsDataGrid::GetValue(const QString &columnName)
         return QString();
     }
     return m_results->GetValue(columnName, row);
-}
-
-std::optional<TBsRow> TBsDataGrid::GetSelected() const
-{
-    const int row = selectedRow();
-    if (row < 0 || row >= m_results->rowCount())
-        return std::nullopt;
-    return m_results->RowList().row(row);
 }
 
 bool TBsDataGrid::GetRowState(int row) const

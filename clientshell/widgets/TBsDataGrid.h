@@ -73,7 +73,6 @@ public:
 
     void Refresh();
     QString GetValue(const QString &columnName);
-    std::optional<TBsRow> GetSelected() const;
     int selectedRow() const;
     bool GetRowState(int row) const;          // rows count from 1
     void SetRowState(int row, bool selected); // rows count from 1
@@ -91,6 +90,8 @@ public:
     int LastSortedColumnIndex() const { return m_lastSortedColumn; }
     bool isDescending() const { return m_descending; }
     QString copiedText() const { return m_copiedText; }
+    // The list column under the mouse when the popup menu last opened.
+    int columnOffset() const { return m_columnOffset; }
 
     // The text a cell shows; a variant grid may show something else in a column.
     virtual QString cellText(int row, int column) const;
@@ -102,6 +103,9 @@ public:
     void EditValue();
 
 protected:
+    // Run by every reload of the rows (LoadData), before the list reads them: a variant
+    // grid prepares what its cellText() shows.
+    virtual void rowsReloading() {}
     void contextMenuEvent(QContextMenuEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

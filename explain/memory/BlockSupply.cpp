@@ -6,16 +6,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <new>
-#include <system_error>
 
 namespace {
-// Blocks of arenas that are gone, kept for the next build: a build that reuses them finds
-// them in memory, not to be faulted in and cleared again.
-constexpr std::size_t keptBlocks = 32;
-// A fresh block may take the kernel as long to back as a build takes to fill it: two
-// threads four blocks ahead keep up with a build where one thread falls behind.
-constexpr std::size_t aheadBlocks = 4;
-constexpr int preparers = 2;
+// Two blocks ready keep the build from waiting for the kernel to back a block; more
+// would only be handed back unused when the build ends.
+constexpr std::size_t aheadBlocks = 2;
 
 // A mapped block aligned to its size, so that the kernel can back it with one huge page.
 char *mapBlock()
@@ -47,54 +42,37 @@ void populate(char *block)
 }
 } // namespace
 
-BlockSupply::BlockSupply(std::size_t kept, std::size_t ahead)
-    : m_kept(kept)
-    , m_ahead(std::min(ahead, kept))
+BlockSupply::BlockSupply(std::size_t ahead)
+    : m_ahead(ahead)
+    , m_preparer([this](std::stop_token stop) { prepareAhead(stop); })
 {
-    try {
-        m_first = std::thread([this] {
-            startOthers();
-            prepareAhead();
-        });
-    } catch (const std::system_error &) {
-        // No thread to be had: the builds map their blocks themselves, as they would
-        // whenever the threads fall behind.
-    }
-}
-
-void BlockSupply::startOthers()
-{
-    // Starting a thread costs its starter a good part of a millisecond: the build that
-    // made the supply starts one, and that one the rest.
-    const std::lock_guard lock(m_mutex);
-    try {
-        for (int i = 1; i < preparers && !m_stopping; ++i)
-            m_others.emplace_back([this] { prepareAhead(); });
-    } catch (const std::system_error &) {
-        // The threads started do the work.
-    }
-}
-
-BlockSupply::~BlockSupply()
-{
-    {
-        const std::lock_guard lock(m_mutex);
-        m_stopping = true;
-    }
-    m_wake.notify_all();
-    // Once the first has ended, no thread is started any more.
-    if (m_first.joinable())
-        m_first.join();
-    for (std::thread &thread : m_others)
-        thread.join();
-    for (char *const block : m_waiting)
-        munmap(block, blockSize);
 }
 
 BlockSupply &BlockSupply::shared()
 {
-    static BlockSupply *const supply = new BlockSupply(keptBlocks, aheadBlocks);
-    return *supply;
+    static BlockSupply supply(aheadBlocks);
+    return supply;
+}
+
+BlockSupply::Build::Build(BlockSupply &supply)
+    : m_supply(supply)
+{
+    const std::lock_guard lock(m_supply.m_mutex);
+    ++m_supply.m_builds;
+}
+
+BlockSupply::Build::~Build()
+{
+    std::vector<char *> unused;
+    {
+        const std::lock_guard lock(m_supply.m_mutex);
+        if (--m_supply.m_builds == 0) {
+            unused.swap(m_supply.m_waiting);
+            m_supply.m_taking = false;
+        }
+    }
+    for (char *const block : unused)
+        give(block);
 }
 
 char *BlockSupply::take()
@@ -102,22 +80,14 @@ char *BlockSupply::take()
     char *block = nullptr;
     {
         const std::lock_guard lock(m_mutex);
-        ++m_lent;
         if (!m_waiting.empty()) {
             block = m_waiting.back();
             m_waiting.pop_back();
         }
     }
-    // Mapped before the threads are woken: their own mapping would hold it up.
-    if (!block) {
-        try {
-            block = mapBlock();
-        } catch (const std::bad_alloc &) {
-            const std::lock_guard lock(m_mutex);
-            --m_lent;
-            throw;
-        }
-    }
+    // Mapped before the thread is woken: its own mapping would hold it up.
+    if (!block)
+        block = mapBlock();
     bool wake = false;
     {
         const std::lock_guard lock(m_mutex);
@@ -131,14 +101,6 @@ char *BlockSupply::take()
 
 void BlockSupply::give(char *block) noexcept
 {
-    {
-        const std::lock_guard lock(m_mutex);
-        --m_lent;
-        if (m_waiting.size() + m_inPreparation < m_kept) {
-            m_waiting.push_back(block);
-            return;
-        }
-    }
     munmap(block, blockSize);
 }
 
@@ -156,18 +118,13 @@ bool BlockSupply::preparing() const
 
 bool BlockSupply::wantsMore() const
 {
-    // A block prepared beyond the bound would be handed back when the builds end.
-    const std::size_t ready = m_waiting.size() + m_inPreparation;
-    return m_taking && ready < m_ahead && m_lent + ready < m_kept;
+    return m_taking && m_builds > 0 && m_waiting.size() + m_inPreparation < m_ahead;
 }
 
-void BlockSupply::prepareAhead()
+void BlockSupply::prepareAhead(std::stop_token stop)
 {
     std::unique_lock lock(m_mutex);
-    for (;;) {
-        m_wake.wait(lock, [this] { return m_stopping || wantsMore(); });
-        if (m_stopping)
-            return;
+    while (m_wake.wait(lock, stop, [this] { return wantsMore(); })) {
         ++m_inPreparation;
         lock.unlock();
         char *block = nullptr;
@@ -175,13 +132,15 @@ void BlockSupply::prepareAhead()
             block = mapBlock();
             populate(block);
         } catch (const std::bad_alloc &) {
-            // No memory now: the builds map their own blocks until one is given back.
+            // No memory now: the builds map their own blocks.
         }
         lock.lock();
         --m_inPreparation;
-        // Taken last: a block given back by a build may still be in the caches.
-        if (block)
-            m_waiting.insert(m_waiting.begin(), block);
+        if (block && m_builds > 0) {
+            m_waiting.push_back(block);
+        } else if (block) {
+            give(block); // the builds ended meanwhile: nothing is kept for later ones
+        }
         if (!block || !wantsMore())
             m_taking = false;
     }

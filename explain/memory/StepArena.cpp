@@ -1,7 +1,8 @@
 #include "explain/memory/StepArena.h"
 
-#include "explain/memory/BlockSupply.h"
-
+#include <atomic>
+#include <cstdint>
+#include <memory>
 #include <new>
 #include <utility>
 
@@ -19,25 +20,39 @@ constexpr std::size_t blockSize = BlockSupply::blockSize;
 // Room beyond this comes from the heap even in a build: a long list or text would waste
 // the rest of a block.
 constexpr std::size_t largestFromBlocks = blockSize / 4;
+// The count of an arena whose scope is open: steps of it freed meanwhile on other
+// threads cannot bring it to zero. The scope takes back what its build did not leave.
+constexpr std::size_t openCount = SIZE_MAX / 2;
 
 thread_local StepArena *t_current = nullptr;
 
 // The steps freed while a Freeing is open, not yet counted off their arena.
 struct Deferred
 {
-    StepArena *arena = nullptr;
+    StepArena::Blocks *arena = nullptr;
     std::size_t count = 0;
     int depth = 0; // the Freeings open
 };
 thread_local Deferred t_deferred;
 
-// Before each step: its arena (null for the heap) and its size, 16 bytes to keep the
-// step aligned as the heap would.
+// Before each step: its arena's blocks (null for the heap) and its size, 16 bytes to keep
+// the step aligned as the heap would.
 struct alignas(StepArena::unitSize) Header
 {
-    StepArena *arena;
+    StepArena::Blocks *arena;
     std::size_t size;
 };
+
+// The first bytes of every block: the block the arena took before it.
+struct alignas(StepArena::unitSize) BlockLink
+{
+    char *previous;
+};
+
+BlockLink *linkOf(char *block)
+{
+    return reinterpret_cast<BlockLink *>(block);
+}
 
 // Room rounded up to keep what follows aligned as the heap would.
 std::size_t aligned(std::size_t size)
@@ -51,17 +66,50 @@ Header *headerOf(void *step)
 }
 } // namespace
 
-StepArena::Scope::Scope()
-    : m_arena(new StepArena)
-    , m_outer(t_current)
+struct alignas(StepArena::unitSize) StepArena::Blocks
 {
-    t_current = m_arena;
+    std::atomic<std::size_t> live{openCount};
+    char *newest = nullptr;
+
+    // Counts steps off; the last one freed gives every block back to the system.
+    void drop(std::size_t count) noexcept
+    {
+        if (live.fetch_sub(count, std::memory_order_acq_rel) != count)
+            return;
+        for (char *block = newest; block;) {
+            char *const previous = linkOf(block)->previous;
+            STEP_UNPOISON(block, blockSize);
+            BlockSupply::give(block);
+            block = previous;
+        }
+    }
+};
+
+namespace {
+void dropDeferred() noexcept
+{
+    StepArena::Blocks *const arena = std::exchange(t_deferred.arena, nullptr);
+    const std::size_t count = std::exchange(t_deferred.count, 0);
+    if (arena)
+        arena->drop(count);
+}
+} // namespace
+
+StepArena::Scope::Scope()
+    : m_outer(t_current)
+{
+    t_current = &m_arena;
 }
 
 StepArena::Scope::~Scope()
 {
     t_current = m_outer;
-    m_arena->drop(1 + m_arena->m_credit);
+}
+
+StepArena::~StepArena()
+{
+    if (m_blocks)
+        m_blocks->drop(openCount - m_made);
 }
 
 StepArena::Freeing::Freeing() noexcept
@@ -75,22 +123,15 @@ StepArena::Freeing::~Freeing()
         dropDeferred();
 }
 
-StepArena::~StepArena()
-{
-    for (char *const block : m_blocks) {
-        STEP_UNPOISON(block, blockSize);
-        BlockSupply::shared().give(block);
-    }
-}
-
 void *StepArena::allocate(std::size_t size)
 {
     const std::size_t total = sizeof(Header) + aligned(size);
     StepArena *arena = total <= largestFromBlocks ? t_current : nullptr;
-    void *memory = arena ? arena->take(total) : ::operator new(total);
-    auto *header = static_cast<Header *>(memory);
-    *header = {arena, total};
-    return header + 1;
+    if (!arena)
+        return std::construct_at(static_cast<Header *>(::operator new(total)), nullptr, total) + 1;
+    void *room = arena->take(total);
+    ++arena->m_made;
+    return std::construct_at(static_cast<Header *>(room), arena->m_blocks, total) + 1;
 }
 
 void *StepArena::allocateText(std::size_t size)
@@ -107,18 +148,17 @@ void StepArena::release(void *step) noexcept
     if (!step)
         return;
     Header *header = headerOf(step);
-    StepArena *arena = header->arena;
+    Blocks *arena = header->arena;
     if (!arena) {
         ::operator delete(header);
         return;
     }
-    if (arena == t_current) {
-        // A step the build itself replaces leaves room for the next step of its size,
-        // and goes back to the credit: the arena cannot end while its scope is open.
+    if (StepArena *current = t_current; current && arena == current->m_blocks) {
+        // A step the build itself replaces leaves room for the next step of its size.
         if (header->size <= largestRecycled)
-            arena->recycle(header);
+            current->recycle(header);
         STEP_POISON(header, header->size);
-        ++arena->m_credit;
+        --current->m_made;
         return;
     }
     STEP_POISON(header, header->size);
@@ -133,26 +173,23 @@ void StepArena::release(void *step) noexcept
     ++t_deferred.count;
 }
 
-void StepArena::recycle(void *memory)
+void StepArena::recycle(void *room)
 {
     // The room's first word, where its arena was, links it to the room freed before.
-    void *&head = m_recycled[static_cast<Header *>(memory)->size / unitSize];
-    *static_cast<void **>(memory) = head;
-    head = memory;
+    void *&head = m_recycled[static_cast<Header *>(room)->size / unitSize];
+    *static_cast<void **>(room) = head;
+    head = room;
 }
 
 void *StepArena::take(std::size_t size)
 {
     if (const std::size_t unit = size / unitSize; unit < m_recycled.size() && m_recycled[unit]) {
-        void *memory = m_recycled[unit];
-        STEP_UNPOISON(memory, size);
-        m_recycled[unit] = *static_cast<void **>(memory);
-        count();
-        return memory;
+        void *room = m_recycled[unit];
+        STEP_UNPOISON(room, size);
+        m_recycled[unit] = *static_cast<void **>(room);
+        return room;
     }
-    char *taken = bump(size);
-    count();
-    return taken;
+    return bump(size);
 }
 
 char *StepArena::bump(std::size_t size)
@@ -166,37 +203,17 @@ char *StepArena::bump(std::size_t size)
 
 void StepArena::addBlock(std::size_t atLeast)
 {
-    if (atLeast > blockSize)
-        throw std::bad_alloc(); // no step comes near a block
-    m_blocks.reserve(m_blocks.size() + 1);
-    char *const start = BlockSupply::shared().take();
-    m_blocks.push_back(start);
-    m_next = start;
-    m_end = start + blockSize;
-}
-
-void StepArena::count()
-{
-    // Counting each step on the shared count would cost a locked add per step: the
-    // build counts them against a credit taken in bulk instead.
-    constexpr std::size_t creditTaken = 4096;
-    if (m_credit == 0) {
-        m_live.fetch_add(creditTaken, std::memory_order_relaxed);
-        m_credit = creditTaken;
+    if (atLeast > largestFromBlocks)
+        throw std::bad_alloc(); // no step or text comes near a block
+    if (!m_build)
+        m_build.emplace(BlockSupply::shared());
+    char *const block = BlockSupply::shared().take();
+    std::construct_at(reinterpret_cast<BlockLink *>(block), m_blocks ? m_blocks->newest : nullptr);
+    m_next = block + sizeof(BlockLink);
+    if (!m_blocks) {
+        m_blocks = std::construct_at(reinterpret_cast<Blocks *>(m_next));
+        m_next += sizeof(Blocks);
     }
-    --m_credit;
-}
-
-void StepArena::dropDeferred() noexcept
-{
-    StepArena *const arena = std::exchange(t_deferred.arena, nullptr);
-    const std::size_t count = std::exchange(t_deferred.count, 0);
-    if (arena)
-        arena->drop(count);
-}
-
-void StepArena::drop(std::size_t count) noexcept
-{
-    if (m_live.fetch_sub(count, std::memory_order_acq_rel) == count)
-        delete this;
+    m_blocks->newest = block;
+    m_end = block + blockSize;
 }

@@ -1,31 +1,21 @@
 #pragma once
 
+#include "explain/memory/BlockSupply.h"
+
 #include <array>
-#include <atomic>
 #include <cstddef>
-#include <vector>
+#include <optional>
 
 // Where plan steps live. While a Scope is open on a thread, the steps made on it come
-// from one arena in large blocks; the blocks are freed at once when the last of those
-// steps is freed, whoever frees it and whenever. Outside a scope a step comes from the
-// general heap. A build makes hundreds of thousands of steps: in blocks they cost one
-// allocation per block and lie side by side for the freeing that walks them all. The
-// build's own lists take their room here too (StepArenaAllocator).
+// from one arena in large blocks; the blocks go back at once when the last of those steps
+// is freed, whoever frees it and whenever. Outside a scope a step comes from the general
+// heap. A build makes hundreds of thousands of steps: in blocks they cost no allocation
+// each and lie side by side for the freeing that walks them all. The build's own lists
+// take their room here too (StepArenaAllocator).
 class StepArena
 {
 public:
-    class Scope
-    {
-    public:
-        Scope();
-        ~Scope();
-        Scope(const Scope &) = delete;
-        Scope &operator=(const Scope &) = delete;
-
-    private:
-        StepArena *m_arena;
-        StepArena *m_outer;
-    };
+    class Scope;
 
     // Room comes in units of the heap's alignment. Room freed while the scope is open
     // is used again for steps, up to this size.
@@ -46,31 +36,47 @@ public:
 
     static void *allocate(std::size_t size);
     static void release(void *step) noexcept;
-    // Room for a text the steps keep, freed with the arena's blocks; null outside a scope
-    // and for a text longer than a quarter of a block.
+    // Room for a text the steps keep, given back with the arena's blocks; null outside a
+    // scope and for a text longer than a quarter of a block.
     static void *allocateText(std::size_t size);
+
+    // What outlives the scope, kept in the arena's first block: the count of its steps.
+    struct Blocks;
 
 private:
     StepArena() = default;
     ~StepArena();
+    StepArena(const StepArena &) = delete;
+    StepArena &operator=(const StepArena &) = delete;
 
     void *take(std::size_t size);
     char *bump(std::size_t size);
-    void recycle(void *memory);
+    void recycle(void *room);
     void addBlock(std::size_t atLeast);
-    void count();
-    void drop(std::size_t count) noexcept;
-    static void dropDeferred() noexcept;
 
-    std::vector<char *> m_blocks; // from the BlockSupply, each backed by one huge page
+    Blocks *m_blocks = nullptr; // none until the first step or text
+    char *m_lastBlock = nullptr;
+    char *m_next = nullptr;
+    char *m_end = nullptr;
     // Room left by steps freed while the scope is open, by size in units: a take looks
     // at one list only. Each list runs through the freed room itself, so recycling
     // grows nothing.
     std::array<void *, largestRecycled / unitSize + 1> m_recycled{};
-    char *m_next = nullptr;
-    char *m_end = nullptr;
-    // The steps not yet freed and, while the scope is open, one more and the credit
-    // not yet used: it cannot reach zero before the scope closes.
-    std::atomic<std::size_t> m_live{1};
-    std::size_t m_credit = 0; // read and changed on the scope's thread only
+    // The steps made and not freed in the build, counted here and settled once with
+    // the shared count when the scope closes.
+    std::size_t m_made = 0;
+    std::optional<BlockSupply::Build> m_build; // held from the first block on
+};
+
+class StepArena::Scope
+{
+public:
+    Scope();
+    ~Scope();
+    Scope(const Scope &) = delete;
+    Scope &operator=(const Scope &) = delete;
+
+private:
+    StepArena m_arena;
+    StepArena *m_outer;
 };

@@ -31,6 +31,55 @@ QString statementText(const QString &text)
     return text.mid(start, end - start);
 }
 
+namespace {
+
+// Where the literal or delimited name starting at `start` ends, just past its closing
+// delimiter; a doubled delimiter inside stands for itself.
+qsizetype literalEnd(const QString &text, qsizetype start)
+{
+    const QChar delimiter = text.at(start);
+    qsizetype at = start + 1;
+    for (;;) {
+        at = text.indexOf(delimiter, at);
+        if (at < 0)
+            return text.size();
+        if (at + 1 < text.size() && text.at(at + 1) == delimiter) {
+            at += 2;
+            continue;
+        }
+        return at + 1;
+    }
+}
+
+} // namespace
+
+QString withoutComments(const QString &text)
+{
+    QString result;
+    result.reserve(text.size());
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const QChar c = text.at(i);
+        const QChar next = i + 1 < text.size() ? text.at(i + 1) : QChar();
+        if (c == u'\'' || c == u'"') {
+            const qsizetype end = literalEnd(text, i);
+            result += QStringView(text).mid(i, end - i);
+            i = end;
+        } else if (c == u'-' && next == u'-') {
+            while (i < text.size() && text.at(i) != u'\n' && text.at(i) != u'\r')
+                ++i;
+        } else if (c == u'/' && next == u'*') {
+            const qsizetype end = text.indexOf(QStringLiteral("*/"), i + 2);
+            i = end < 0 ? text.size() : end + 2;
+            result += u' ';
+        } else {
+            result += c;
+            ++i;
+        }
+    }
+    return result;
+}
+
 QString sentText(const QString &statement)
 {
     QString text = statement;

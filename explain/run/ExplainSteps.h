@@ -17,6 +17,11 @@ CommandWord commandWord(const QString &text);
 
 // The statement: the text without leading and trailing blanks and control characters.
 QString statementText(const QString &text);
+// The text without its comments ("--" to the end of the line, "/* */"), where they stand
+// outside literals and delimited names: the host is sent the statement alone, and what
+// kind of statement it is shows only without them. A line comment leaves its line break,
+// a bracketed one a blank, so that no two words run together.
+QString withoutComments(const QString &text);
 // As sent: carriage returns, line feeds and a final semicolon become blanks.
 QString sentText(const QString &statement);
 // Whether the statement only reads (a query); the others are confirmed first.

@@ -2,8 +2,8 @@
 
 #include "explain/run/ExplainSteps.h"
 #include "hostaccess/ActiveSystem.h"
+#include "hostaccess/HostQuery.h"
 #include "hostaccess/TBsResults.h"
-#include "hostaccess/TRunCmd.h"
 #include "hostaccess/wire/TBsDescriptor.h"
 
 #include <QElapsedTimer>
@@ -32,18 +32,9 @@ ExplainRun::ExplainRun()
 
 ExplainRun::~ExplainRun() = default;
 
-bool ExplainRun::runCommands(const QStringList &commands)
-{
-    TRunCmd queue;
-    for (const QString &command : commands)
-        queue.AddCmd(command);
-    queue.Execute();
-    return !queue.ErrorOccurred();
-}
-
 void ExplainRun::run(const QString &sent, const ExplainOptions &options, const QString &as400Version)
 {
-    runCommands(ExplainSteps::prepareCommands(options, as400Version));
+    HostQuery::command(ExplainSteps::prepareCommands(options, as400Version));
 
     qint16 length = qint16(qMin(sent.size(), qsizetype(StatementLength)));
     QString text = sent;
@@ -64,7 +55,7 @@ void ExplainRun::run(const QString &sent, const ExplainOptions &options, const Q
     m_elapsed = QStringLiteral("CPF427F:)") + QString::number(std::lrint(double(timer.elapsed()) / 1000.0));
     m_messages->Parms = nullptr;
 
-    runCommands(ExplainSteps::finishCommands());
+    HostQuery::command(ExplainSteps::finishCommands());
 
     m_dbMon = std::make_unique<TBsResults>();
     m_dbMon->BsComm = ActiveSystem::connection();

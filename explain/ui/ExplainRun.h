@@ -32,9 +32,6 @@ public:
     // The run's own elapsed time as the pseudo message "CPF427F:)" + whole seconds.
     QString elapsedMessage() const { return m_elapsed; }
 
-    // Runs a command queue on the active system; false when a command failed.
-    static bool runCommands(const QStringList &commands);
-
 private:
     std::unique_ptr<TBsResults> m_messages;
     std::unique_ptr<TBsResults> m_dbMon;

@@ -3,6 +3,7 @@
 #include "explain/display/PlanHintText.h"
 #include "explain/model/TJoin.h"
 
+#include <QApplication>
 #include <QPainter>
 
 TPlanHint::TPlanHint(QWidget *parent)
@@ -35,6 +36,28 @@ void TPlanHint::ActivateHintData(const QPoint &globalPos, const TPlanStep *step,
     move(globalPos + QPoint(12, 16));
     show();
     update();
+}
+
+void TPlanHint::showEvent(QShowEvent *event)
+{
+    qApp->installEventFilter(this);
+    QWidget::showEvent(event);
+}
+
+void TPlanHint::hideEvent(QHideEvent *event)
+{
+    qApp->removeEventFilter(this);
+    QWidget::hideEvent(event);
+}
+
+bool TPlanHint::eventFilter(QObject *watched, QEvent *event)
+{
+    const auto *widget = qobject_cast<QWidget *>(watched);
+    const bool otherWindowOpens = event->type() == QEvent::Show && widget && widget->isWindow() && widget != this;
+    const bool focusLost = event->type() == QEvent::WindowDeactivate && parentWidget() && widget == parentWidget()->window();
+    if (otherWindowOpens || focusLost)
+        hide();
+    return false;
 }
 
 void TPlanHint::drawText(QPainter *painter, const QFont &font, int x, int y, const QString &text) const

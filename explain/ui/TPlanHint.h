@@ -20,6 +20,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // While it shows, the hint watches the application: a window or pop-up menu that
+    // opens, or the plan's window losing the focus, hides it, so that it never covers
+    // a dialog's buttons.
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // Paints the step's texts (or only measures them without a painter); returns

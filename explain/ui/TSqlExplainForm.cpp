@@ -6,6 +6,7 @@
 #include "explain/input/FieldSplitter.h"
 #include "explain/IndexHandOff.h"
 #include "explain/build/PlanBuilder.h"
+#include "explain/input/SqpFile.h"
 #include "explain/model/TIndexBuild.h"
 #include "explain/ui/ExplainRun.h"
 #include "explain/ui/PlanView.h"
@@ -18,6 +19,9 @@
 #include "explain/ui/options/TSqlOptForm.h"
 #include "explain/ui/sqltext/SqlPaneColours.h"
 #include "hostaccess/ActiveSystem.h"
+#include "hostaccess/HostQuery.h"
+#include "platform/Application.h"
+#include "platform/PcFileDialog.h"
 #include "platform/InputFilter.h"
 #include "hostaccess/SqlText.h"
 #include "hostaccess/TBsResults.h"
@@ -38,12 +42,6 @@
 
 namespace {
 
-TSqlExplainForm::IndexDialog &indexDialog()
-{
-    static TSqlExplainForm::IndexDialog dialog;
-    return dialog;
-}
-
 const QString analyzeRefusal = QStringLiteral(
     "You are not authorized to analyze SQL.  Contact your administrator for authorization.");
 const QString importRefusal = QStringLiteral(
@@ -51,25 +49,12 @@ const QString importRefusal = QStringLiteral(
 const QString indexRefusal = QStringLiteral(
     "You are not authorized to create indexes.  Contact your administrator for authorization.");
 
-// A busy cursor for the length of a scope.
-class BusyCursor
-{
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-};
-
 } // namespace
 
-void TSqlExplainForm::setIndexDialog(IndexDialog dialog)
-{
-    indexDialog() = std::move(dialog);
-}
-
-TSqlExplainForm::TSqlExplainForm(Host host, QWidget *parent)
+TSqlExplainForm::TSqlExplainForm(ToolContext context, QWidget *parent)
     : QMainWindow(parent)
-    , m_host(std::move(host))
-    , m_options(ExplainOptions::read(m_host.system, m_host.As400Version))
+    , m_context(std::move(context))
+    , m_options(ExplainOptions::read(m_context.system, m_context.as400Version))
     , m_run(std::make_unique<ExplainRun>())
 {
     setWindowTitle(QStringLiteral("Visual SQL Explain"));
@@ -166,8 +151,10 @@ void TSqlExplainForm::createMenus()
     sql->addAction(command(QStringLiteral("ImportPCfile1"), QStringLiteral("Import &PC file"), &TSqlExplainForm::ToolButton20Click));
     sql->addAction(command(QStringLiteral("ImportfromAS4002"), QStringLiteral("Import from AS/400"), &TSqlExplainForm::ToolButton23Click));
     sql->addAction(command(QStringLiteral("Importdatabaseprofileinformation1"), QStringLiteral("Import &database profile information"), &TSqlExplainForm::SpeedButton9Click));
+    sql->addAction(command(QStringLiteral("ImportanexistingSQLplan1"), QStringLiteral("&Import an existing SQL plan"), &TSqlExplainForm::ImportanexistingSQLplan1Click));
     sql->addSeparator();
     sql->addAction(command(QStringLiteral("SaveSQLtexttoPCfile1"), QStringLiteral("&Save SQL text to PC file"), &TSqlExplainForm::ToolButton21Click));
+    sql->addAction(command(QStringLiteral("SaveSQLplan1"), QStringLiteral("Save current S&QL plan"), &TSqlExplainForm::SaveSQLplan1Click));
     sql->addSeparator();
     sql->addAction(command(QStringLiteral("NewSQLwindow1"), QStringLiteral("&New SQL window"), &TSqlExplainForm::NewSQLwindow1Click));
     sql->addSeparator();
@@ -211,12 +198,12 @@ QString TSqlExplainForm::statementText() const
 {
     const QTextCursor cursor = m_sqlText->textCursor();
     const QString text = cursor.hasSelection() ? cursor.selectedText().replace(QChar::ParagraphSeparator, u'\n') : m_sqlText->toPlainText();
-    return ExplainSteps::statementText(text);
+    return ExplainSteps::statementText(ExplainSteps::withoutComments(text));
 }
 
 bool TSqlExplainForm::mayAnalyze() const
 {
-    if (m_host.CheckPriv(QStringLiteral("DBE")) && m_host.CheckPriv(QStringLiteral("ANZSQL")))
+    if (m_context.checkPriv(QStringLiteral("DBE")) && m_context.checkPriv(QStringLiteral("ANZSQL")))
         return true;
     Dialogs::showMessage(analyzeRefusal);
     return false;
@@ -224,7 +211,7 @@ bool TSqlExplainForm::mayAnalyze() const
 
 bool TSqlExplainForm::mayImport() const
 {
-    if (m_host.CheckPriv(QStringLiteral("DBE")) && m_host.CheckPriv(QStringLiteral("IMPORTSQL")))
+    if (m_context.checkPriv(QStringLiteral("DBE")) && m_context.checkPriv(QStringLiteral("IMPORTSQL")))
         return true;
     Dialogs::showMessage(importRefusal);
     return false;
@@ -232,9 +219,9 @@ bool TSqlExplainForm::mayImport() const
 
 bool TSqlExplainForm::mayCreateIndexes() const
 {
-    const bool granted = m_host.CheckPriv(QStringLiteral("DBE"))
-                         && (m_host.CheckPriv(QStringLiteral("CRTIDX")) || m_host.CheckPriv(QStringLiteral("CRTIDXSCR")))
-                         && m_host.CheckPriv(QStringLiteral("IDXSQL"));
+    const bool granted = m_context.checkPriv(QStringLiteral("DBE"))
+                         && (m_context.checkPriv(QStringLiteral("CRTIDX")) || m_context.checkPriv(QStringLiteral("CRTIDXSCR")))
+                         && m_context.checkPriv(QStringLiteral("IDXSQL"));
     if (!granted)
         Dialogs::showMessage(indexRefusal);
     return granted;
@@ -242,11 +229,11 @@ bool TSqlExplainForm::mayCreateIndexes() const
 
 void TSqlExplainForm::SetLibList()
 {
-    const auto command = ExplainSteps::libraryListCommand(m_options.LibList, m_curLibList, m_host.ProgramLibrary,
-                                                          m_host.DataLibrary);
+    const auto command = ExplainSteps::libraryListCommand(m_options.LibList, m_curLibList, m_context.programLibrary,
+                                                          m_context.dataLibrary);
     if (!command)
         return;
-    ExplainRun::runCommands({*command});
+    HostQuery::command({*command});
     m_curLibList = m_options.LibList;
 }
 
@@ -300,14 +287,14 @@ bool TSqlExplainForm::explainStatement()
 
 void TSqlExplainForm::explain()
 {
-    const BusyCursor busy;
+    const Application::BusyCursor busy;
     SetLibList();
     m_resultGrid->ResetResults();
     ClearPlan();
     if (m_pages->currentWidget() == m_resultGrid)
         showPage(m_planView);
     m_lastSql = ExplainSteps::sentText(statementText());
-    m_run->run(m_lastSql, m_options, m_host.As400Version);
+    m_run->run(m_lastSql, m_options, m_context.as400Version);
     m_logGrid->Exchange(QStringLiteral("SQLLog.DLO"), &m_run->messageRows(), false);
     UpdateLog();
     m_msgList = m_run->MsgList();
@@ -317,8 +304,14 @@ void TSqlExplainForm::explain()
     context.indexType = [](const QString &index, const QString &lib) {
         return TSqlExplainForm::indexTypeOf(index, lib);
     };
-    PlanBuilder builder(context, &rows);
-    builder.CPF427F(m_run->elapsedMessage());
+    showBuiltPlan(context, &rows, m_run->elapsedMessage());
+}
+
+void TSqlExplainForm::showBuiltPlan(const PlanContext &context, const MonitorRows *rows, const QString &elapsed)
+{
+    PlanBuilder builder(context, rows);
+    if (!elapsed.isEmpty())
+        builder.CPF427F(elapsed);
     m_plan = builder.BuildPlan(m_msgList);
     m_overallTime = builder.OverallTime();
     m_planView->ShowPlan(m_plan.get(), m_overallTime, m_msgList, m_options.IdxInfo);
@@ -371,7 +364,7 @@ void TSqlExplainForm::ToolButton8Click()
     if (!explained)
         return;
     const QString statement = statementText();
-    const BusyCursor busy;
+    const Application::BusyCursor busy;
     showPage(m_resultGrid);
     m_resultGrid->ResetResults();
     m_resultGrid->System = ActiveSystem::connection();
@@ -390,8 +383,8 @@ void TSqlExplainForm::ToolButton18Click()
 
 void TSqlExplainForm::NewSQLwindow1Click()
 {
-    if (m_host.ActivateView)
-        m_host.ActivateView(QStringLiteral("SQL2"));
+    if (m_context.activateView)
+        m_context.activateView(QStringLiteral("SQL2"));
 }
 
 void TSqlExplainForm::ClearPlan()
@@ -404,11 +397,7 @@ void TSqlExplainForm::SpeedButton1Click()
 {
     if (InputFilter::isInstalled() || !mayCreateIndexes())
         return;
-    if (!indexDialog()) {
-        Dialogs::showMessage(QStringLiteral("The create-index dialog is not available in this program."));
-        return;
-    }
-    indexDialog()(this, {}, QString());
+    openIndexDialog({}, QString());
 }
 
 void TSqlExplainForm::CreateIndex1Click()
@@ -418,17 +407,22 @@ void TSqlExplainForm::CreateIndex1Click()
     QList<IdxListRow> rows;
     if (const auto *build = dynamic_cast<const TIndexBuild *>(m_planView->SelectedStep))
         rows << IndexHandOff::rowFor(*build);
-    if (!indexDialog()) {
+    openIndexDialog(rows, IndexHandOff::category());
+}
+
+void TSqlExplainForm::openIndexDialog(const QList<IdxListRow> &rows, const QString &category)
+{
+    if (!m_context.createIndexes) {
         Dialogs::showMessage(QStringLiteral("The create-index dialog is not available in this program."));
         return;
     }
-    indexDialog()(this, rows, IndexHandOff::category());
+    m_context.createIndexes(this, rows, category);
 }
 
 void TSqlExplainForm::SaveSettings()
 {
     ClearPlan();
-    m_options.write(m_host.system, m_host.As400Version);
+    m_options.write(m_context.system, m_context.as400Version);
     writeFont();
 }
 
@@ -436,6 +430,17 @@ void TSqlExplainForm::closeEvent(QCloseEvent *event)
 {
     SaveSettings();
     QMainWindow::closeEvent(event);
+}
+
+void TSqlExplainForm::showStatements(const QStringList &statements)
+{
+    ClearPlan();
+    m_sqlText->clear();
+    for (const QString &statement : statements) {
+        m_sqlText->append(statement);
+        m_sqlText->append(QString());
+    }
+    ColorCodeAll();
 }
 
 void TSqlExplainForm::ColorCodeAll()
@@ -497,6 +502,56 @@ void TSqlExplainForm::ToolButton21Click()
         Dialogs::showMessage(error);
 }
 
+namespace {
+
+PcFileDialog::Kind planFile(const QString &title)
+{
+    return {title, {QStringLiteral("SQL plan (*.sqp *.SQP)"), QStringLiteral("All files (*)")}, QStringLiteral("SQP")};
+}
+
+} // namespace
+
+void TSqlExplainForm::SaveSQLplan1Click()
+{
+    if (InputFilter::isInstalled())
+        return;
+    const QString path = PcFileDialog::askSave(this, planFile(QStringLiteral("Save SQL plan")), QStringLiteral("SQLPLAN.SQP"));
+    if (path.isEmpty())
+        return;
+    if (const QString error = SqpFile::write(path, {m_lastSql, m_msgList}); !error.isEmpty())
+        Dialogs::showMessage(error);
+}
+
+// The plan is rebuilt from the file alone: no host lookups, and neither the monitor rows
+// nor the estimated time of this window's last explain, which belong to another statement.
+void TSqlExplainForm::ImportanexistingSQLplan1Click()
+{
+    if (InputFilter::isInstalled())
+        return;
+    const QString path = PcFileDialog::askOpen(this, planFile(QStringLiteral("Import saved SQL plan")));
+    if (path.isEmpty())
+        return;
+    QString error;
+    const std::optional<SavedPlan> saved = SqpFile::read(path, &error);
+    if (!saved) {
+        Dialogs::showMessage(error);
+        return;
+    }
+    m_sqlText->clear();
+    m_defaultFileName = path;
+    m_lastSql = saved->LastSql;
+    m_sqlText->setPlainText(m_lastSql);
+    m_msgList = saved->MsgList;
+    if (m_options.SyntaxColor)
+        ColorCodeAll();
+    m_msg->clear();
+    m_msgHelp->clear();
+    ClearPlan();
+    PlanContext context{m_lastSql, m_options.Estimate};
+    context.NoStatsCollection = true;
+    showBuiltPlan(context, nullptr, QString());
+}
+
 void TSqlExplainForm::ToolButton23Click()
 {
     if (InputFilter::isInstalled() || !mayImport())
@@ -523,7 +578,7 @@ bool TSqlExplainForm::LoadSql(const QString &lib, const QString &obj, const QStr
     showLoadPanel(true);
     HostImports::Lines imported;
     {
-        const BusyCursor busy;
+        const Application::BusyCursor busy;
         if (member)
             imported = HostImports::LoadSource(lib, file, obj);
         else if (objType == QLatin1String("*QRYDFN") || objType == QLatin1String("*QMQRY"))
@@ -541,7 +596,7 @@ bool TSqlExplainForm::LoadSql(const QString &lib, const QString &obj, const QStr
 
 bool TSqlExplainForm::LoadDbSql(const QString &select, int rowLimit)
 {
-    const BusyCursor busy;
+    const Application::BusyCursor busy;
     bool failed = false;
     QStringList lines{QString()};
     for (const QString &statement : HostImports::column(select, QStringLiteral("STATEMENT"), rowLimit, &failed))
@@ -561,7 +616,7 @@ void TSqlExplainForm::SpeedButton9Click()
         m_sqlText->clear();
         LoadDbSql(dialog.SourceSql, dialog.MaxSql->text().trimmed().toInt());
         if (m_options.SyntaxColor) {
-            const BusyCursor busy;
+            const Application::BusyCursor busy;
             ColorCodeAll();
         }
     }
@@ -572,7 +627,7 @@ void TSqlExplainForm::ToolButton4Click()
 {
     if (InputFilter::isInstalled())
         return;
-    TSqlOptForm dialog({&m_options, m_sqlText, m_host.As400Version, m_host.ProgramLibrary, m_host.DataLibrary}, this);
+    TSqlOptForm dialog({&m_options, m_sqlText, m_context.as400Version, m_context.programLibrary, m_context.dataLibrary}, this);
     Dialogs::execModal(&dialog);
 }
 

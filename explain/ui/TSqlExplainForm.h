@@ -1,7 +1,9 @@
 #pragma once
 
+#include "clientshell/IdxListRow.h"
+#include "clientshell/ToolContext.h"
 #include "explain/run/ExplainOptions.h"
-#include "explain/IdxListRow.h"
+#include "explain/input/PlanContext.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -10,6 +12,7 @@
 #include <memory>
 
 class ExplainRun;
+class MonitorRows;
 class PlanView;
 class QAction;
 class QLabel;
@@ -28,22 +31,7 @@ class TSqlExplainForm : public QMainWindow
     Q_OBJECT
 
 public:
-    // What the window needs of the program around it.
-    struct Host
-    {
-        QString system;       // the active system's name when the window opened
-        QString As400Version;
-        QString ProgramLibrary;
-        QString DataLibrary;
-        std::function<bool(const QString &code)> CheckPriv;
-        std::function<void(const QString &viewId)> ActivateView;
-    };
-    // The create-index dialog, given the rows and the category to file them under;
-    // until it is set, "Create index" says the dialog is not available.
-    using IndexDialog = std::function<void(QWidget *owner, const QList<IdxListRow> &rows, const QString &category)>;
-    static void setIndexDialog(IndexDialog dialog);
-
-    explicit TSqlExplainForm(Host host, QWidget *parent = nullptr);
+    explicit TSqlExplainForm(ToolContext context, QWidget *parent = nullptr);
     ~TSqlExplainForm() override;
 
     // The start assistant (view EXPLAIN).
@@ -56,12 +44,18 @@ public:
     void ToolButton21Click(); // "Save to PC file"
     void ToolButton23Click(); // "Import from AS/400 object"
     void SpeedButton9Click(); // "Import from database profile"
+    void SaveSQLplan1Click(); // "Save current S&QL plan"
+    void ImportanexistingSQLplan1Click(); // "&Import an existing SQL plan"
     void ToolButton4Click();  // "SQL options"
     void NewSQLwindow1Click();
     void SpeedButton1Click(); // "Create index"
     void CreateIndex1Click(); // the plan picture's "Create &index"
     void ClearPlan();
     void MsgClick();
+
+    // The explain hand-off: the statements in place of the pane's text, each followed
+    // by an empty line, and no plan.
+    void showStatements(const QStringList &statements);
 
     // The SQL pane's colouring: the whole text (after an import, or after another
     // program part filled the pane), whatever the colouring setting says.
@@ -99,17 +93,22 @@ private:
     void readFont();
     void writeFont() const;
     bool mayCreateIndexes() const;
+    // The program's create-index dialog through the index hand-off; without one, says
+    // the dialog is not available.
+    void openIndexDialog(const QList<IdxListRow> &rows, const QString &category);
     void SetLibList();
     // The explain behind "Show SQL Plan"; false when nothing was explained (a command
     // word, a refusal, bad options, a statement the user did not confirm).
     bool explainStatement();
     void explain();
+    // Builds the plan of MsgList and draws it.
+    void showBuiltPlan(const PlanContext &context, const MonitorRows *rows, const QString &elapsed);
     void UpdateLog();
     void showPage(QWidget *page);
     // The unique-type code of an index from the host's cross-reference file.
     static QString indexTypeOf(const QString &index, const QString &lib);
 
-    Host m_host;
+    ToolContext m_context;
     ExplainOptions m_options;
     std::unique_ptr<ExplainRun> m_run;
     std::unique_ptr<TSqlPlan> m_plan;

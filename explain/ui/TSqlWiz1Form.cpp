@@ -7,9 +7,11 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -98,4 +100,11 @@ void TSqlWiz1Form::finish(int result)
     if (registry.openKey(key(), true))
         registry.writeBool(QStringLiteral("SqlWizard1"), DoNotShow->isChecked());
     done(result);
+}
+
+void TSqlWiz1Form::showEvent(QShowEvent *event)
+{
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(pos() + screen->availableGeometry().center() - frameGeometry().center());
+    QDialog::showEvent(event);
 }

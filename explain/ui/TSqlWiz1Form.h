@@ -29,6 +29,10 @@ public:
     void OkClick();
     void CancelClick();
 
+protected:
+    // Centred on the screen: the explain window that asks for it is not placed yet.
+    void showEvent(QShowEvent *event) override;
+
 private:
     void finish(int result);
 };

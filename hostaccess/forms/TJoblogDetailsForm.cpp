@@ -1,7 +1,7 @@
 #include "hostaccess/forms/TJoblogDetailsForm.h"
 
 #include "hostaccess/ActiveSystem.h"
-#include "hostaccess/HostWait.h"
+#include "hostaccess/HostQuery.h"
 #include "hostaccess/TBsCall.h"
 #include "hostaccess/TBsComm.h"
 #include "hostaccess/forms/TProgressForm.h"
@@ -28,7 +28,6 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTextBlock>
-#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -54,7 +53,12 @@ qint32 valueOfColor(const QColor &color)
 
 } // namespace
 
-TJoblogDetailsForm::TJoblogDetailsForm(QWidget *parent) : QDialog(parent)
+TJoblogDetailsForm::TJoblogDetailsForm(QWidget *parent) : TJoblogDetailsForm(parent, appearanceKey)
+{
+}
+
+TJoblogDetailsForm::TJoblogDetailsForm(QWidget *parent, const QString &settingsKey)
+    : QDialog(parent), m_settingsKey(settingsKey)
 {
     setWindowTitle(initialCaption());
     resize(592, 390);
@@ -294,7 +298,7 @@ void TJoblogDetailsForm::setAs400DefaultColors()
 void TJoblogDetailsForm::readAppearance()
 {
     Registry registry;
-    if (!registry.openKey(appearanceKey, true) && !registry.openKeyReadOnly(appearanceKey))
+    if (!registry.openKey(m_settingsKey, true) && !registry.openKeyReadOnly(m_settingsKey))
         return;
     QFont font = Log->font();
     m_fontCharset = registry.readInteger(QStringLiteral("FONTCHARSET"), m_fontCharset);
@@ -327,7 +331,7 @@ void TJoblogDetailsForm::readAppearance()
 void TJoblogDetailsForm::writeAppearance() const
 {
     Registry registry;
-    if (!registry.openKey(appearanceKey, true))
+    if (!registry.openKey(m_settingsKey, true))
         return;
     const QFont font = Log->font();
     registry.writeString(QStringLiteral("FONT"), font.family());
@@ -436,10 +440,9 @@ void TJoblogDetailsForm::loadFrom(TBsComm *system)
     QString job(26, QLatin1Char(' '));
     QStringList records;
     bool failed = true;
-    const std::unique_ptr<QThread> worker(QThread::create([&] {
+    HostQuery::onWorker(system, [&] {
         failed = callJoblog(system, messageCount, job, records);
-    }));
-    HostWait::run(*worker, system, Progress);
+    }, Progress);
     for (const QString &record : std::as_const(records))
         LoadJoblogDetails(record);
     if (failed) {

@@ -21,6 +21,8 @@ class TProgressForm;
 // The joblog window: the recent messages of the client's server job on the active
 // system, most recent first, in a read-only text view with find, copy, print and
 // appearance settings that are kept in the registry. It loads when first shown.
+// Other text viewers are built on its frame: they give their own settings key and
+// override the load (RefreshClick) and the progress timer (TimerTimer).
 // Names: the published members keep the names the system gives them (PascalCase such as
 // the controls and their Click handlers); the internals are ours (camelCase, m_ members).
 class TJoblogDetailsForm : public QDialog
@@ -44,7 +46,7 @@ public:
     bool AutoRefresh = true;
 
     // Loads the joblog from the host (the "&Refresh" command).
-    void RefreshClick();
+    virtual void RefreshClick();
     // One returned record: a marker character, then the text; "M" continues the
     // message in the next record.
     void LoadJoblogDetails(const QString &record);
@@ -54,7 +56,7 @@ public:
     void setFindOptions(const QString &text, bool matchCase, bool wholeWord);
     // What the window says when no system is connected.
     static QString noSystemText();
-    void TimerTimer();
+    virtual void TimerTimer();
     void FormActivate();
 
     void setWindowsDefaultColors();
@@ -66,7 +68,12 @@ public:
     void done(int result) override;
 
 protected:
+    // A viewer on this frame whose text settings live under `settingsKey`.
+    TJoblogDetailsForm(QWidget *parent, const QString &settingsKey);
+
     void showEvent(QShowEvent *event) override;
+
+    QPointer<TProgressForm> Progress;
 
 private:
     enum class Pitch { Default, Variable, Fixed };
@@ -87,10 +94,10 @@ private:
     void chooseFont();
     void chooseBackground();
 
+    QString m_settingsKey;
     QLineEdit *m_findText = nullptr;
     QCheckBox *m_matchCase = nullptr;
     QCheckBox *m_wholeWord = nullptr;
-    QPointer<TProgressForm> Progress;
     QString extraction;
     int m_fontCharset = 0;
     Pitch m_pitch = Pitch::Default;

@@ -219,16 +219,19 @@ QByteArray TLogin::ReadEncryptedPassword(Registry &key)
 }
 
 // Failures to write the data source are not reported: the library is a convenience.
+// Only a data source that is really missing is told: one set up over another driver
+// than the host's still serves the reports.
 void TLogin::ConfigOdbcDefaultDataLibrary(const QString &dataSource, const QString &library)
 {
-    if (!OdbcSources::driverInstalled(OdbcSources::ibmDriverName())) {
+    const auto scope = OdbcSources::Scope::User;
+    if (!OdbcSources::dataSourceExists(scope, dataSource)
+        && !OdbcSources::dataSourceExists(OdbcSources::Scope::System, dataSource)) {
         Dialogs::showMessage(QStringLiteral("Unable to locate an ODBC data source for ") + dataSource
                              + QStringLiteral(" in ConfigOdbcDefaultDataLibrary.")
                              + QStringLiteral("Choose 'Properties' for this system and assign an "
                                               "ODBC data source."));
         return;
     }
-    const auto scope = OdbcSources::Scope::User;
     const QString key = QStringLiteral("DefaultLibraries");
     if (OdbcSources::dataSourceExists(scope, dataSource)
         && OdbcSources::value(scope, dataSource, key).isEmpty())

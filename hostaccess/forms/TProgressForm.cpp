@@ -1,6 +1,7 @@
 #include "hostaccess/forms/TProgressForm.h"
 
 #include <QCloseEvent>
+#include <QLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -46,6 +47,16 @@ void TProgressForm::offerDisconnect(const QString &text, std::function<void()> d
     Status->setText(text);
     Disconnect->setEnabled(true);
     Disconnect->show();
+    fitContent();
+}
+
+// The box was sized for the status before; a longer text wraps onto lines of its own.
+void TProgressForm::fitContent()
+{
+    layout()->activate();
+    const int height = layout()->totalHeightForWidth(width());
+    if (height > this->height())
+        resize(width(), height);
 }
 
 void TProgressForm::withdrawOffer()

@@ -34,6 +34,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void fitContent();
+
     std::function<void()> m_disconnect;
     QString m_statusBeforeOffer;
 };

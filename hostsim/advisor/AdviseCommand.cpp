@@ -1,11 +1,12 @@
 #include "hostsim/advisor/AdviseCommand.h"
 
-#include "hostsim/HostCommand.h"
-#include "hostsim/HostNames.h"
-#include "hostsim/HostStorage.h"
-#include "hostsim/SqlRunner.h"
-#include "hostsim/SqliteConnection.h"
 #include "hostsim/advisor/CollectedWorkload.h"
+#include "hostsim/commands/HostCommand.h"
+#include "hostsim/jobs/Job.h"
+#include "hostsim/sql/SqlRunner.h"
+#include "hostsim/sql/SqliteConnection.h"
+#include "hostsim/storage/HostNames.h"
+#include "hostsim/storage/HostStorage.h"
 
 #include <QRegularExpression>
 
@@ -141,12 +142,14 @@ bool AdviseCommand::run(const HostCommand &command, HostMessage *error)
     return write(repository, request, proposals, error);
 }
 
-// The program plans with its own authority over the host's libraries, so that the
-// advice does not depend on the caller's rights.
+// The program plans over every library whoever asks, so that the advice does not
+// depend on the caller's rights; the collected statements are users' text, so the
+// planner is confined as a session is (SQLite carries some statements out while
+// compiling them).
 bool AdviseCommand::openPlanner(SqliteConnection &planner, HostMessage *error) const
 {
     SqlError failed;
-    if (!m_storage.openSession(&planner, QString(), &failed, HostStorage::Access::Trusted)) {
+    if (!m_storage.openSession(&planner, QString(), &failed, HostStorage::Access::Confined)) {
         *error = failure(failed.text);
         return false;
     }
@@ -181,7 +184,7 @@ AdvisorThresholds AdviseCommand::thresholds(SqliteConnection &repository)
 // The job's library list first, then every other library, as the job finds files.
 QStringList AdviseCommand::libraryOrder() const
 {
-    QStringList order = m_sql.attributes().libraryList;
+    QStringList order = m_sql.job().attributes().libraryList;
     for (const QString &library : m_sql.libraries()) {
         if (!order.contains(library))
             order << library;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "hostsim/HostMessage.h"
 #include "hostsim/advisor/IndexAdvisor.h"
+#include "hostsim/jobs/HostMessage.h"
 
 #include <QList>
 #include <QString>

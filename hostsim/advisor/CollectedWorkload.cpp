@@ -1,6 +1,6 @@
 #include "hostsim/advisor/CollectedWorkload.h"
 
-#include "hostsim/SqliteConnection.h"
+#include "hostsim/sql/SqliteConnection.h"
 
 namespace {
 

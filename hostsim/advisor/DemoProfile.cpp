@@ -1,9 +1,9 @@
 #include "hostsim/advisor/DemoProfile.h"
 
-#include "hostsim/HostNames.h"
-#include "hostsim/HostStorage.h"
-#include "hostsim/SqlAdapter.h"
-#include "hostsim/SqliteConnection.h"
+#include "hostsim/sql/SqlAdapter.h"
+#include "hostsim/sql/SqliteConnection.h"
+#include "hostsim/storage/HostNames.h"
+#include "hostsim/storage/HostStorage.h"
 #include "hostsim/usage/UsageRepository.h"
 
 #include <QDateTime>

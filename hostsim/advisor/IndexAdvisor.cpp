@@ -1,9 +1,10 @@
 #include "hostsim/advisor/IndexAdvisor.h"
 
-#include "hostsim/HostNames.h"
-#include "hostsim/SqlAdapter.h"
-#include "hostsim/SqliteConnection.h"
 #include "hostsim/advisor/PlanNeeds.h"
+#include "hostsim/sql/SqlAdapter.h"
+#include "hostsim/sql/SqlQuoting.h"
+#include "hostsim/sql/SqliteConnection.h"
+#include "hostsim/storage/HostNames.h"
 
 #include <QRegularExpression>
 
@@ -16,11 +17,6 @@ constexpr qint64 EncodedVectorMaxDistinct = 100;
 constexpr qint64 EncodedVectorMinRows = 1000;
 // Advised index names are the file's first five characters, IX and three digits.
 constexpr int MaxIndexNumber = 999;
-
-QString quoted(const QString &name)
-{
-    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
-}
 
 QList<QVariantList> trustedRows(SqliteConnection &connection, const QString &sql)
 {
@@ -235,7 +231,7 @@ QString IndexAdvisor::libraryOf(const QString &file)
         for (const QString &library : m_libraries) {
             for (const QVariantList &row :
                  trustedRows(m_connection, QStringLiteral("SELECT upper(name) FROM %1.sqlite_schema WHERE type IN ('table', 'view')")
-                                               .arg(quoted(TableStatistics::schemaOf(library))))) {
+                                               .arg(SqlQuoting::identifier(TableStatistics::schemaOf(library))))) {
                 if (!m_fileLibraries.contains(row.value(0).toString()))
                     m_fileLibraries.insert(row.value(0).toString(), library);
             }
@@ -249,8 +245,8 @@ QList<IndexInfo> IndexAdvisor::existingIndexes(const TableRef &table)
 {
     QList<IndexInfo> list{m_statistics.index(table, QString())};
     for (const QVariantList &row : trustedRows(m_connection, QStringLiteral("PRAGMA %1.index_list(%2)")
-                                                                 .arg(quoted(TableStatistics::schemaOf(table.library)),
-                                                                      quoted(table.file))))
+                                                                 .arg(SqlQuoting::identifier(TableStatistics::schemaOf(table.library)),
+                                                                      SqlQuoting::identifier(table.file))))
         list << m_statistics.index(table, row.value(1).toString());
     return list;
 }
@@ -259,7 +255,7 @@ QSet<QString> IndexAdvisor::objectNames(const QString &library)
 {
     QSet<QString> names;
     for (const QVariantList &row : trustedRows(m_connection, QStringLiteral("SELECT upper(name) FROM %1.sqlite_schema")
-                                                                 .arg(quoted(TableStatistics::schemaOf(library)))))
+                                                                 .arg(SqlQuoting::identifier(TableStatistics::schemaOf(library)))))
         names.insert(row.value(0).toString());
     return names;
 }

@@ -38,11 +38,11 @@ QString outermost(const QString &code)
     return top;
 }
 
-QString clause(const QString &top, const QString &keywords)
+// The text of the clause `start` opens, up to the next clause.
+QString clause(const QString &top, const QRegularExpression &start)
 {
     static const QRegularExpression end(
         QStringLiteral("\\b(LIMIT|OFFSET|FETCH|HAVING|ORDER|FOR|OPTIMIZE|UNION|EXCEPT|INTERSECT|WINDOW)\\b"));
-    const QRegularExpression start(QStringLiteral("\\b%1\\s+BY\\b").arg(keywords));
     const QRegularExpressionMatch found = start.match(top);
     if (!found.hasMatch())
         return {};
@@ -57,10 +57,12 @@ QList<OrderingColumn> OrderingColumns::of(const QString &sqliteText)
 {
     static const QRegularExpression element(
         QStringLiteral("^(?:(\\w+)\\s*\\.\\s*)?([A-Z#@$_][\\w#@$]*)(?:\\s+(ASC|DESC))?(?:\\s+NULLS\\s+(?:FIRST|LAST))?$"));
+    static const QRegularExpression orderBy(QStringLiteral("\\bORDER\\s+BY\\b"));
+    static const QRegularExpression groupBy(QStringLiteral("\\bGROUP\\s+BY\\b"));
     const QString top = outermost(plainCode(sqliteText));
-    QString list = clause(top, QStringLiteral("ORDER"));
+    QString list = clause(top, orderBy);
     if (list.trimmed().isEmpty())
-        list = clause(top, QStringLiteral("GROUP"));
+        list = clause(top, groupBy);
     QList<OrderingColumn> columns;
     for (const QString &part : list.split(u',', Qt::SkipEmptyParts)) {
         const QRegularExpressionMatch match = element.match(part.trimmed());

@@ -1,5 +1,6 @@
 #include "hostsim/advisor/PlanNeeds.h"
 
+#include "hostsim/explain/MachineCosts.h"
 #include "hostsim/explain/TableStatistics.h"
 
 #include <QRegularExpression>
@@ -8,23 +9,13 @@
 #include <cmath>
 
 using namespace ExplainRecipes;
+using namespace MachineCosts;
 
 namespace {
 
-// The rough costs of the simulated machine, in seconds, as the explainer counts them.
-constexpr double ScanSecondsPerRow = 0.00002;
-constexpr double ProbeSeconds = 0.0005;
-constexpr double FetchSecondsPerRow = 0.0001;
-constexpr double BuildSecondsPerRow = 0.00004;
-constexpr double SortSecondsPerRow = 0.000002;
 // An index that only orders rows already selected by another saves about half the work.
 constexpr double OrderingBenefit = 0.5;
 constexpr double MostBenefit = 0.95;
-
-double sortSeconds(double rows)
-{
-    return rows * std::log2(std::max(2.0, rows)) * SortSecondsPerRow;
-}
 
 // The plan's constraint texts "A=?", "B>?" split into equality and range columns.
 void splitConstraints(const QStringList &texts, QStringList *equal, QStringList *range)

@@ -1,21 +1,20 @@
 #include "hostsim/analysis/AnalysisProcedures.h"
 
-#include "hostsim/HostNames.h"
-#include "hostsim/SqlMessages.h"
-#include "hostsim/SqlRunner.h"
+#include "hostsim/sql/SqlMessages.h"
+#include "hostsim/sql/SqlRunner.h"
+#include "hostsim/sql/SqlQuoting.h"
+#include "hostsim/storage/HostNames.h"
 
 #include <QRegularExpression>
 
 namespace {
 
-const QString dropRoutine = QStringLiteral("DROPZELOBJECTIFEXISTS");
-
 // 'text' as the text; NULL as empty.
 QString argumentText(const QString &argument)
 {
     const QString text = argument.trimmed();
-    if (text.size() >= 2 && text.startsWith(u'\'') && text.endsWith(u'\''))
-        return text.mid(1, text.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
+    if (const auto literal = SqlQuoting::literalText(text))
+        return *literal;
     return text.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0 ? QString() : text;
 }
 
@@ -39,8 +38,8 @@ public:
     QString kindOf(const QString &name)
     {
         ResultTable result;
-        const bool found = m_db.run(QStringLiteral("SELECT type FROM \"%1\".sqlite_master WHERE upper(name) = ?")
-                                        .arg(HostNames::dataLibrary),
+        const bool found = m_db.run(QStringLiteral("SELECT type FROM %1.sqlite_master WHERE upper(name) = ?")
+                                        .arg(SqlQuoting::identifier(HostNames::dataLibrary)),
                                     {name}, &result, &m_failure)
                            && !result.rows.isEmpty();
         return found ? result.rows.first().first().toString().toUpper() : QString();
@@ -51,8 +50,8 @@ public:
     {
         ResultTable result;
         QStringList views;
-        if (!m_db.run(QStringLiteral("SELECT name, sql FROM \"%1\".sqlite_master WHERE type = 'view'")
-                          .arg(HostNames::dataLibrary),
+        if (!m_db.run(QStringLiteral("SELECT name, sql FROM %1.sqlite_master WHERE type = 'view'")
+                          .arg(SqlQuoting::identifier(HostNames::dataLibrary)),
                       {}, &result, &m_failure))
             return views;
         const QRegularExpression word(QStringLiteral("\\b%1\\b").arg(name), QRegularExpression::CaseInsensitiveOption);
@@ -72,7 +71,7 @@ public:
                     return false;
             }
         }
-        return m_db.execute(QStringLiteral("DROP %1 IF EXISTS \"%2\".\"%3\"").arg(kind, HostNames::dataLibrary, name),
+        return m_db.execute(QStringLiteral("DROP %1 IF EXISTS %2").arg(kind, SqlQuoting::qualified(HostNames::dataLibrary, name)),
                             &m_failure);
     }
 
@@ -84,11 +83,6 @@ private:
 };
 
 } // namespace
-
-bool AnalysisProcedures::handles(const QString &routine)
-{
-    return routine == dropRoutine;
-}
 
 bool AnalysisProcedures::run(SqlRunner &runner, const QStringList &arguments, HostMessage *error)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hostsim/HostMessage.h"
+#include "hostsim/jobs/HostMessage.h"
 
 #include <QString>
 #include <QStringList>
@@ -13,7 +13,7 @@ class SqlRunner;
 // when it is there; with 'CASCADE' the views built on it go too.
 namespace AnalysisProcedures {
 
-bool handles(const QString &routine);
+inline const QString dropRoutine = QStringLiteral("DROPZELOBJECTIFEXISTS");
 bool run(SqlRunner &runner, const QStringList &arguments, HostMessage *error);
 
 } // namespace AnalysisProcedures

@@ -1,5 +1,7 @@
 #include "hostsim/analysis/FactFeed.h"
 
+#include "hostsim/sql/SqlQuoting.h"
+
 #include <QStringList>
 
 namespace {
@@ -69,11 +71,6 @@ const SampleJob jobs[] = {
     {"DBAUSER", "QZDASOINIT", "310530", "10.0.0.77"},
 };
 
-QString quoted(const char *text)
-{
-    return u'\'' + QString::fromLatin1(text).replace(u'\'', QStringLiteral("''")) + u'\'';
-}
-
 QString repository()
 {
     const int statementCount = int(std::size(statements));
@@ -85,21 +82,26 @@ QString repository()
         "INSERT INTO YKRLIB (LIBID, LIBNAME) VALUES (900, 'SAMPLE'), (901, 'YKPGM');");
     const QStringList files{"ORDERS", "ORDERLINE", "CUSTOMER", "ITEM"};
     for (int f = 0; f < files.size(); ++f)
-        script += QStringLiteral("INSERT INTO YKRFILE (FID, FNAME, FLIBID) VALUES (%1, '%2', 900);").arg(900 + f).arg(files.at(f));
+        script += QStringLiteral("INSERT INTO YKRFILE (FID, FNAME, FLIBID) VALUES (%1, %2, 900);")
+                      .arg(900 + f)
+                      .arg(SqlQuoting::literal(files.at(f)));
     for (int j = 0; j < int(std::size(jobs)); ++j)
         script += QStringLiteral("INSERT INTO YKRJOB (JOBID, JOBUSER, JOBNAME, JOBNBR, CURUSER, CLIENTIP) VALUES "
                                  "(%1, %2, %3, %4, %2, %5);")
                       .arg(900 + j)
-                      .arg(quoted(jobs[j].user), quoted(jobs[j].name), quoted(jobs[j].number), quoted(jobs[j].ip));
+                      .arg(SqlQuoting::literal(QLatin1String(jobs[j].user)), SqlQuoting::literal(QLatin1String(jobs[j].name)),
+                           SqlQuoting::literal(QLatin1String(jobs[j].number)), SqlQuoting::literal(QLatin1String(jobs[j].ip)));
     QStringList programs;
     for (const SampleStatement &statement : statements) {
         if (!programs.contains(QLatin1String(statement.program)))
             programs << QLatin1String(statement.program);
     }
     for (int p = 0; p < programs.size(); ++p)
-        script += QStringLiteral("INSERT INTO YKRPGM (PGMID, PGMNAME, PGMLIBID) VALUES (%1, '%2', 901);").arg(900 + p).arg(programs.at(p));
+        script += QStringLiteral("INSERT INTO YKRPGM (PGMID, PGMNAME, PGMLIBID) VALUES (%1, %2, 901);")
+                      .arg(900 + p)
+                      .arg(SqlQuoting::literal(programs.at(p)));
     for (int s = 0; s < statementCount; ++s)
-        script += QStringLiteral("INSERT INTO YKRSTMT (STMTID, STATEMENT) VALUES (%1, %2);").arg(900 + s).arg(quoted(statements[s].text));
+        script += QStringLiteral("INSERT INTO YKRSTMT (STMTID, STATEMENT) VALUES (%1, %2);").arg(900 + s).arg(SqlQuoting::literal(QLatin1String(statements[s].text)));
     // 48 runs over one day: each statement six times, from the four jobs in turn.
     for (int run = 0; run < 48; ++run) {
         const int s = run % statementCount;

@@ -1,10 +1,10 @@
 #include "hostsim/autodba/AutoDbaCommands.h"
 
-#include "hostsim/HostCommand.h"
-#include "hostsim/HostNames.h"
-#include "hostsim/HostStorage.h"
-#include "hostsim/SqliteConnection.h"
 #include "hostsim/autodba/AutoDbaDiscovery.h"
+#include "hostsim/commands/HostCommand.h"
+#include "hostsim/sql/SqliteConnection.h"
+#include "hostsim/storage/HostNames.h"
+#include "hostsim/storage/HostStorage.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hostsim/HostMessage.h"
+#include "hostsim/jobs/HostMessage.h"
 
 #include <functional>
 

@@ -1,17 +1,21 @@
 #include "hostsim/autodba/AutoDbaDiscovery.h"
 
-#include "hostsim/HostNames.h"
-#include "hostsim/HostStorage.h"
-#include "hostsim/SqlMessages.h"
-#include "hostsim/SqliteConnection.h"
 #include "hostsim/advisor/CollectedWorkload.h"
 #include "hostsim/advisor/IndexAdvisor.h"
-#include "hostsim/indexes/ObjectLocks.h"
+#include "hostsim/jobs/ObjectLocks.h"
+#include "hostsim/sql/SqlMessages.h"
+#include "hostsim/sql/SqlQuoting.h"
+#include "hostsim/sql/SqliteConnection.h"
+#include "hostsim/storage/HostNames.h"
+#include "hostsim/storage/HostStorage.h"
 
 #include <QHash>
 #include <QSet>
 
+#include <sqlite3.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace {
@@ -61,16 +65,11 @@ QString timestamp()
     return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-hh.mm.ss.zzz000"));
 }
 
-QString quotedName(const QString &name)
-{
-    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
-}
-
 QString keyList(const QStringList &keys)
 {
     QStringList quoted;
     for (const QString &key : keys)
-        quoted << quotedName(key);
+        quoted << SqlQuoting::identifier(key);
     return quoted.join(QStringLiteral(", "));
 }
 
@@ -189,7 +188,7 @@ public:
 
     qint64 rowCount(const AccessPath &path) const
     {
-        return count(QStringLiteral("SELECT COUNT(*) FROM %1.%2").arg(quotedName(path.baseLibrary), quotedName(path.baseFile)));
+        return count(QStringLiteral("SELECT COUNT(*) FROM %1.%2").arg(SqlQuoting::identifier(path.baseLibrary), SqlQuoting::identifier(path.baseFile)));
     }
 
     // Rows read by recorded statements through the index's file, when a statement used the index.
@@ -212,7 +211,7 @@ public:
     int clustering(const AccessPath &path) const
     {
         const QList<QVariantList> order = query(QStringLiteral("SELECT rowid FROM %1.%2 ORDER BY %3 LIMIT 200000")
-                                                    .arg(quotedName(path.baseLibrary), quotedName(path.baseFile),
+                                                    .arg(SqlQuoting::identifier(path.baseLibrary), SqlQuoting::identifier(path.baseFile),
                                                          keyList(path.keys)));
         if (order.size() < 2)
             return 100;
@@ -232,7 +231,7 @@ public:
         if (total == 0)
             return 0;
         const qint64 selected = count(QStringLiteral("SELECT COUNT(*) FROM %1.%2 WHERE %3")
-                                          .arg(quotedName(path.baseLibrary), quotedName(path.baseFile),
+                                          .arg(SqlQuoting::identifier(path.baseLibrary), SqlQuoting::identifier(path.baseFile),
                                                path.definition.mid(where + 7)));
         return int(100 - selected * 100 / total);
     }
@@ -345,6 +344,15 @@ int AutoDbaDiscovery::unusedDays(SqliteConnection &db, const QString &library, c
     return created.isValid() ? int(std::max<qint64>(0, created.daysTo(today))) : 0;
 }
 
+namespace {
+
+int pastDeadline(void *deadline)
+{
+    return std::chrono::steady_clock::now() > *static_cast<std::chrono::steady_clock::time_point *>(deadline) ? 1 : 0;
+}
+
+} // namespace
+
 bool AutoDbaDiscovery::run(const Scope &scope, HostMessage *error)
 {
     m_failures.clear();
@@ -352,12 +360,23 @@ bool AutoDbaDiscovery::run(const Scope &scope, HostMessage *error)
         SqliteConnection db;
         SqlError failure;
         // Confined as a job is: the selections it re-reads come from users' index definitions.
-        if (!m_storage.openSession(&db, HostNames::dataLibrary, &failure)
-            || !db.execute(QStringLiteral("BEGIN IMMEDIATE"), &failure)) {
+        if (!m_storage.openSession(&db, HostNames::dataLibrary, &failure)) {
             *error = SqlMessages::fromSqlite(failure);
             return false;
         }
+        // Reading takes no lock from other writers, and ends with the time it may take.
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(TimeLimitSeconds);
+        sqlite3_progress_handler(db.handle(), 10000, &pastDeadline, &deadline);
         const QList<Advice> found = find(db, scope);
+        sqlite3_progress_handler(db.handle(), 0, nullptr, nullptr);
+        if (std::chrono::steady_clock::now() > deadline) {
+            *error = {QStringLiteral("SQL0666"), QStringLiteral("SQL query exceeds specified time limit or storage limit.")};
+            return false;
+        }
+        if (!db.execute(QStringLiteral("BEGIN IMMEDIATE"), &failure)) {
+            *error = SqlMessages::fromSqlite(failure);
+            return false;
+        }
         if (!store(db, found, !scope.adHoc) || !db.execute(QStringLiteral("COMMIT"), &failure)) {
             db.execute(QStringLiteral("ROLLBACK"));
             *error = {QStringLiteral("CPF9898"), QStringLiteral("Autonomic DBA discovery could not store its advice.")};

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hostsim/HostMessage.h"
+#include "hostsim/jobs/HostMessage.h"
 
 #include <QDateTime>
 #include <QList>
@@ -47,6 +47,9 @@ public:
 
     // The days an index has gone unused: since the catalogue first saw it, or -1
     // when a recorded statement used it.
+    // A discovery that reads longer is ended, whatever the selections it re-reads do.
+    static constexpr int TimeLimitSeconds = 60;
+
     static int unusedDays(SqliteConnection &db, const QString &library, const QString &index, const QDate &today);
 
 private:

@@ -1,8 +1,9 @@
 #include "hostsim/autodba/AutoDbaTables.h"
 
-#include "hostsim/HostNames.h"
-#include "hostsim/HostStorage.h"
-#include "hostsim/SqliteConnection.h"
+#include "hostsim/sql/SqlQuoting.h"
+#include "hostsim/sql/SqliteConnection.h"
+#include "hostsim/storage/HostNames.h"
+#include "hostsim/storage/HostStorage.h"
 
 namespace {
 
@@ -128,11 +129,6 @@ const Setting shippedSettings[] = {
     {901, "*YES", "Log every action taken"},
 };
 
-QString quoted(const QString &text)
-{
-    return u'\'' + QString(text).replace(u'\'', QStringLiteral("''")) + u'\'';
-}
-
 } // namespace
 
 AutoDbaTables::AutoDbaTables(const HostStorage &storage)
@@ -146,7 +142,7 @@ QString AutoDbaTables::shippedConfiguration()
     for (const Setting &setting : shippedSettings) {
         script += QStringLiteral("INSERT INTO YKCONFIG VALUES (%1, %2, %3);")
                       .arg(setting.property)
-                      .arg(quoted(QLatin1String(setting.value)), quoted(QLatin1String(setting.description)));
+                      .arg(SqlQuoting::literal(QLatin1String(setting.value)), SqlQuoting::literal(QLatin1String(setting.description)));
     }
     return script;
 }

@@ -1,9 +1,9 @@
 #include "hostsim/autodba/FeedbackProgram.h"
 
-#include "hostsim/HostSession.h"
-#include "hostsim/ProgramCall.h"
-#include "hostsim/SqliteConnection.h"
 #include "hostsim/autodba/AutoDbaDiscovery.h"
+#include "hostsim/server/HostSession.h"
+#include "hostsim/server/ProgramCall.h"
+#include "hostsim/sql/SqliteConnection.h"
 
 #include <QDate>
 

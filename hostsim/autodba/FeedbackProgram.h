@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hostsim/HostProgram.h"
+#include "hostsim/server/HostProgram.h"
 
 // YKFEEDBACK: how an action the autonomic DBA carried out has fared, from the same
 // data discovery reads. OPTION 1 for an unused index: its maintenance (HSIDXATR),

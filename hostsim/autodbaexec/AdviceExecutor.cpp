@@ -1,15 +1,23 @@
 #include "hostsim/autodbaexec/AdviceExecutor.h"
 
-#include "hostsim/CatalogueFiles.h"
-#include "hostsim/HostNames.h"
-#include "hostsim/HostStorage.h"
-#include "hostsim/SqlMessages.h"
+#include "hostsim/catalogue/CatalogueFiles.h"
+#include "hostsim/sql/SqlMessages.h"
+#include "hostsim/sql/SqlQuoting.h"
+#include "hostsim/storage/HostNames.h"
+#include "hostsim/storage/HostStorage.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QStringList>
 
 namespace {
+
+struct IndexShape
+{
+    QString file;
+    bool unique = false;
+    QStringList keys;
+};
 
 constexpr int masterPermission = 83;
 const QStringList undoable = {QStringLiteral("Y"), QStringLiteral("I"), QStringLiteral("S"), QStringLiteral("B"),
@@ -35,7 +43,34 @@ QString keyColumn(const QString &key)
     const QRegularExpressionMatch match = rule.match(key.trimmed().toUpper());
     if (!match.hasMatch())
         return {};
-    return u'"' + match.captured(1) + u'"' + (match.captured(3) == QLatin1String("DESC") ? QStringLiteral(" DESC") : QString());
+    return SqlQuoting::identifier(match.captured(1)) + (match.captured(3) == QLatin1String("DESC") ? QStringLiteral(" DESC") : QString());
+}
+
+// An index as undo keeps it: its file, whether it is unique, its keys ("NAME" or
+// "NAME DESC"); false when it is missing or has a key that is not a named column.
+bool indexShape(const QString &libraryFile, const QString &index, IndexShape *shape)
+{
+    SqliteConnection db;
+    SqlError failure;
+    ResultTable found;
+    ResultTable keys;
+    if (!db.open(libraryFile, &failure)
+        || !db.run(QStringLiteral("SELECT tbl_name, sql LIKE 'CREATE UNIQUE%', name FROM sqlite_master WHERE type = 'index' "
+                                  "AND name = ? COLLATE NOCASE"),
+                   {index}, &found, &failure)
+        || found.rows.isEmpty()
+        || !db.run(QStringLiteral("SELECT name, \"desc\" FROM pragma_index_xinfo(?) WHERE key = 1 ORDER BY seqno"),
+                   {found.rows.first().at(2)}, &keys, &failure))
+        return false;
+    shape->file = found.rows.first().at(0).toString().toUpper();
+    shape->unique = found.rows.first().at(1).toInt() == 1;
+    shape->keys.clear();
+    for (const QVariantList &key : keys.rows) {
+        if (key.at(0).isNull())
+            return false;
+        shape->keys << key.at(0).toString().toUpper() + (key.at(1).toInt() == 1 ? QStringLiteral(" DESC") : QString());
+    }
+    return !shape->keys.isEmpty() && HostNames::isValidName(shape->file);
 }
 
 int permissionProperty(const QString &category)
@@ -49,6 +84,7 @@ int permissionProperty(const QString &category)
 
 AdviceExecutor::AdviceExecutor(const HostStorage &storage, const QString &user, const QString &job)
     : m_storage(storage)
+    , m_authority(storage)
     , m_user(user)
     , m_job(job)
 {
@@ -130,10 +166,14 @@ bool AdviceExecutor::read(qint64 advId, Advice *advice, HostMessage *error)
     return true;
 }
 
-bool AdviceExecutor::define(const QString &library, const QString &ddl, HostMessage *error)
+bool AdviceExecutor::define(const QString &library, const QString &file, const QString &ddl, HostMessage *error)
 {
     if (!HostNames::isValidName(library) || !m_storage.libraries().contains(library)) {
         *error = {QStringLiteral("CPF9810"), QStringLiteral("Library %1 not found.").arg(library)};
+        return false;
+    }
+    if (!m_authority.allows(m_user, ObjectOperation::Drop, library, file)) {
+        *error = HostAuthority::refusal(library, file);
         return false;
     }
     SqliteConnection db;
@@ -164,12 +204,14 @@ bool AdviceExecutor::createIndex(qint64 advId, const Advice &advice, HostMessage
     const QString name = QStringLiteral("YKAI%1").arg(advId % 1000000, 6, 10, QLatin1Char('0'));
     const bool unique = found.rows.first().at(0).toString().trimmed().startsWith(QLatin1String("UNIQUE"));
     const QString columns = keys.join(QStringLiteral(", "));
-    if (!define(advice.library,
-                QStringLiteral("CREATE %1INDEX \"%2\" ON \"%3\" (%4)")
-                    .arg(unique ? QStringLiteral("UNIQUE ") : QString(), name, advice.object, columns),
+    if (!define(advice.library, advice.object,
+                QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                    .arg(unique ? QStringLiteral("UNIQUE ") : QString(), SqlQuoting::identifier(name),
+                         SqlQuoting::identifier(advice.object), columns),
                 error))
         return false;
-    m_db.run(QStringLiteral("INSERT OR REPLACE INTO YKACTUNDO VALUES (?, ?, ?, 'C', '')"), {advId, advice.library, name},
+    m_db.run(QStringLiteral("INSERT OR REPLACE INTO YKACTUNDO (ADVID, LIBRARY, INDEXNAME, ACTION, DDL) VALUES (?, ?, ?, 'C', '')"),
+             {advId, advice.library, name},
              &found, &failure);
     m_db.run(QStringLiteral("UPDATE YKADVCRT SET IDXNAME = ? WHERE ADVID = ?"), {name, advId}, &found, &failure);
     logAction(advId, QStringLiteral("CREATE INDEX %1/%2 ON %1/%3 (%4)").arg(advice.library, name, advice.object, columns));
@@ -195,10 +237,21 @@ bool AdviceExecutor::dropIndex(qint64 advId, const Advice &advice, HostMessage *
         return false;
     }
     const QString ddl = found.rows.first().at(1).toString();
-    if (!define(advice.library, QStringLiteral("DROP INDEX \"%1\"").arg(found.rows.first().at(0).toString()), error))
+    IndexShape shape;
+    if (!indexShape(m_storage.libraryPath(advice.library), advice.object, &shape)) {
+        *error = message(QStringLiteral("Index %1 in %2 is not built over named columns of one file: undo could not "
+                                        "build it again, so it is kept.")
+                             .arg(advice.object, advice.library));
         return false;
-    m_db.run(QStringLiteral("INSERT OR REPLACE INTO YKACTUNDO VALUES (?, ?, ?, 'D', ?)"),
-             {advId, advice.library, advice.object, ddl}, &found, &failure);
+    }
+    if (!define(advice.library, shape.file,
+                QStringLiteral("DROP INDEX %1").arg(SqlQuoting::identifier(found.rows.first().at(0).toString())), error))
+        return false;
+    m_db.run(QStringLiteral("INSERT OR REPLACE INTO YKACTUNDO (ADVID, LIBRARY, INDEXNAME, ACTION, DDL, ONFILE, ISUNIQUE, "
+                            "IDXKEYS) VALUES (?, ?, ?, 'D', ?, ?, ?, ?)"),
+             {advId, advice.library, advice.object, ddl, shape.file, shape.unique ? QStringLiteral("Y") : QStringLiteral("N"),
+              shape.keys.join(u',')},
+             &found, &failure);
     logAction(advId, QStringLiteral("DROP INDEX %1/%2").arg(advice.library, advice.object));
     return true;
 }
@@ -252,21 +305,57 @@ bool AdviceExecutor::reverse(qint64 advId, bool *reversed, HostMessage *error)
 {
     ResultTable found;
     SqlError failure;
-    m_db.run(QStringLiteral("SELECT LIBRARY, INDEXNAME, ACTION, DDL FROM YKACTUNDO WHERE ADVID = ?"), {advId}, &found,
-             &failure);
+    m_db.run(QStringLiteral("SELECT LIBRARY, INDEXNAME, ACTION, ONFILE, ISUNIQUE, IDXKEYS FROM YKACTUNDO WHERE ADVID = ?"),
+             {advId}, &found, &failure);
     *reversed = !found.rows.isEmpty();
     if (!*reversed)
         return true;
-    const QVariantList &row = found.rows.first();
+    const QVariantList row = found.rows.first();
     const QString library = row.at(0).toString().trimmed();
     const QString index = row.at(1).toString().trimmed();
     const bool created = row.at(2).toString() == QLatin1String("C");
-    const QString ddl = created ? QStringLiteral("DROP INDEX IF EXISTS \"%1\"").arg(index) : row.at(3).toString();
-    if (!define(library, ddl, error))
+    if (created ? !dropCreatedIndex(library, index, error) : !rebuildIndex(row, error))
         return false;
-    m_db.run(QStringLiteral("DELETE FROM YKACTUNDO WHERE ADVID = ?"), {advId}, &found, &failure);
-    logAction(advId, created ? QStringLiteral("DROP INDEX %1/%2").arg(library, index) : ddl);
+    ResultTable ignored;
+    m_db.run(QStringLiteral("DELETE FROM YKACTUNDO WHERE ADVID = ?"), {advId}, &ignored, &failure);
+    logAction(advId, QStringLiteral("%1 INDEX %2/%3")
+                         .arg(created ? QStringLiteral("DROP") : QStringLiteral("CREATE"), library, index));
     return true;
+}
+
+// Only an index the autonomic DBA made, by the name it gives them.
+bool AdviceExecutor::dropCreatedIndex(const QString &library, const QString &index, HostMessage *error)
+{
+    static const QRegularExpression made(QStringLiteral("^YKAI\\d{6}$"));
+    IndexShape shape;
+    if (!made.match(index).hasMatch() || !HostNames::isValidName(library) || !m_storage.libraries().contains(library)) {
+        *error = {QStringLiteral("CPF9801"), QStringLiteral("Object %1 in library %2 not found.").arg(index, library)};
+        return false;
+    }
+    // Gone already: nothing to undo.
+    if (!indexShape(m_storage.libraryPath(library), index, &shape))
+        return true;
+    return define(library, shape.file, QStringLiteral("DROP INDEX IF EXISTS %1").arg(SqlQuoting::identifier(index)), error);
+}
+
+// The dropped index as it was: every part is a name or a key checked on its own.
+bool AdviceExecutor::rebuildIndex(const QVariantList &undo, HostMessage *error)
+{
+    const QString library = undo.at(0).toString().trimmed();
+    const QString index = undo.at(1).toString().trimmed();
+    const QString file = undo.at(3).toString().trimmed();
+    QStringList keys;
+    for (const QString &key : undo.at(5).toString().split(u',', Qt::SkipEmptyParts))
+        keys << keyColumn(key);
+    if (!HostNames::isValidName(index) || !HostNames::isValidName(file) || keys.isEmpty() || keys.contains(QString())) {
+        *error = message(QStringLiteral("The undo of index %1 in %2 names no index that can be built.").arg(index, library));
+        return false;
+    }
+    return define(library, file,
+                  QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                      .arg(undo.at(4).toString() == QLatin1String("Y") ? QStringLiteral("UNIQUE ") : QString(),
+                           SqlQuoting::identifier(index), SqlQuoting::identifier(file), keys.join(QStringLiteral(", "))),
+                  error);
 }
 
 bool AdviceExecutor::undo(qint64 advId, HostMessage *error)

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "hostsim/HostMessage.h"
-#include "hostsim/SqliteConnection.h"
+#include "hostsim/authority/HostAuthority.h"
+#include "hostsim/jobs/HostMessage.h"
+#include "hostsim/sql/SqliteConnection.h"
 
 #include <QList>
 #include <QString>
@@ -12,7 +13,10 @@ class HostStorage;
 // permission and exclusion questions, and writes the action and error logs. Create
 // index advice creates a real SQLite index over the advised file; unused index
 // advice drops the index, keeping its definition in YKACTUNDO so that undo can
-// build it again. Every action and every failure is logged (YKACTLOG, YKERRLOG).
+// build it again from what YKACTUNDO keeps of it (its file, whether it is unique, its
+// key columns), each part checked before it goes into the definition. Every action
+// is the user's: it needs the authority to manage the file it changes. Every action
+// and every failure is logged (YKACTLOG, YKERRLOG).
 class AdviceExecutor
 {
 public:
@@ -58,13 +62,18 @@ private:
     bool createIndex(qint64 advId, const Advice &advice, HostMessage *error);
     bool dropIndex(qint64 advId, const Advice &advice, HostMessage *error);
     bool reverse(qint64 advId, bool *reversed, HostMessage *error);
-    // Runs a definition on the library's own file, then refreshes the catalogue.
-    bool define(const QString &library, const QString &ddl, HostMessage *error);
+    // Runs a definition changing `file` on the library's own file, when the user may
+    // manage the file, then refreshes the catalogue.
+    bool define(const QString &library, const QString &file, const QString &ddl, HostMessage *error);
+    bool rebuildIndex(const QVariantList &undo, HostMessage *error);
+    bool dropCreatedIndex(const QString &library, const QString &index, HostMessage *error);
     bool setState(qint64 advId, const QString &state, bool acted, HostMessage *error);
     bool fail(qint64 advId, const Advice &advice, const HostMessage &message, HostMessage *error);
     bool matches(const QString &pattern, const QString &name, bool library) const;
 
     const HostStorage &m_storage;
+    // Owners and grants are kept with the host's data: any instance answers alike.
+    const HostAuthority m_authority;
     QString m_user;
     QString m_job;
     SqliteConnection m_db;

@@ -1,12 +1,12 @@
 #include "hostsim/autodbaexec/AutoDbaExecCommands.h"
 
-#include "hostsim/HostCommand.h"
-#include "hostsim/HostNames.h"
-#include "hostsim/HostStorage.h"
-#include "hostsim/SqlMessages.h"
-#include "hostsim/SqliteConnection.h"
 #include "hostsim/autodba/AutoDbaTables.h"
 #include "hostsim/autodbaexec/AdviceExecutor.h"
+#include "hostsim/commands/HostCommand.h"
+#include "hostsim/sql/SqlMessages.h"
+#include "hostsim/sql/SqliteConnection.h"
+#include "hostsim/storage/HostNames.h"
+#include "hostsim/storage/HostStorage.h"
 
 #include <QHash>
 #include <QSet>

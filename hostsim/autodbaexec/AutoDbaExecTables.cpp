@@ -1,8 +1,8 @@
 #include "hostsim/autodbaexec/AutoDbaExecTables.h"
 
-#include "hostsim/HostNames.h"
-#include "hostsim/HostStorage.h"
-#include "hostsim/SqliteConnection.h"
+#include "hostsim/sql/SqliteConnection.h"
+#include "hostsim/storage/HostNames.h"
+#include "hostsim/storage/HostStorage.h"
 
 AutoDbaExecTables::AutoDbaExecTables(const HostStorage &storage)
     : m_storage(storage)
@@ -16,7 +16,9 @@ bool AutoDbaExecTables::create(QString *error) const
     if (!db.open(m_storage.libraryPath(HostNames::dataLibrary), &failure)
         || !db.execute(QStringLiteral("CREATE TABLE YKACTUNDO (ADVID INTEGER PRIMARY KEY, "
                                       "LIBRARY CHAR(10) COLLATE RTRIM NOT NULL, INDEXNAME CHAR(10) COLLATE RTRIM NOT NULL, "
-                                      "ACTION CHAR(1) NOT NULL, DDL VARCHAR(4000) NOT NULL)"),
+                                      "ACTION CHAR(1) NOT NULL, DDL VARCHAR(4000) NOT NULL, "
+                                      "ONFILE CHAR(10) COLLATE RTRIM NOT NULL DEFAULT '', "
+                                      "ISUNIQUE CHAR(1) NOT NULL DEFAULT 'N', IDXKEYS VARCHAR(2000) NOT NULL DEFAULT '')"),
                        &failure)) {
         *error = QStringLiteral("%1: %2").arg(m_storage.libraryPath(HostNames::dataLibrary), failure.text);
         return false;

@@ -1,11 +1,12 @@
 #include "hostsim/autodbaexec/AutoDbaJobQueue.h"
 
-#include "hostsim/HostCommand.h"
-#include "hostsim/HostContext.h"
-#include "hostsim/HostNames.h"
-#include "hostsim/HostStorage.h"
-#include "hostsim/SqlMessages.h"
-#include "hostsim/SqliteConnection.h"
+#include "hostsim/commands/CommandJob.h"
+#include "hostsim/commands/HostCommand.h"
+#include "hostsim/server/HostContext.h"
+#include "hostsim/sql/SqlMessages.h"
+#include "hostsim/sql/SqliteConnection.h"
+#include "hostsim/storage/HostNames.h"
+#include "hostsim/storage/HostStorage.h"
 
 namespace {
 
@@ -23,18 +24,12 @@ HostMessage invalidValue(const QString &value, const QString &keyword)
 
 } // namespace
 
-AutoDbaJobQueue::AutoDbaJobQueue(HostContext &context)
-    : m_context(context)
+QString AutoDbaJobQueue::name() const
 {
+    return queueName;
 }
 
-bool AutoDbaJobQueue::handles(const HostCommand &command)
-{
-    return command.name() == QLatin1String("SBMJOB")
-           && HostCommand::qualifiedName(command.value(QStringLiteral("JOBQ"))).second == queueName;
-}
-
-bool AutoDbaJobQueue::submit(const HostCommand &command, HostMessage *error)
+bool AutoDbaJobQueue::submit(const HostCommand &command, CommandJob &submitter, HostMessage *error) const
 {
     const QString text = command.values(QStringLiteral("CMD")).join(u' ');
     const QString job = command.value(QStringLiteral("JOB"));
@@ -48,17 +43,16 @@ bool AutoDbaJobQueue::submit(const HostCommand &command, HostMessage *error)
     }
     ResultTable ignored;
     SqlError failure;
-    if (!SqliteConnection::runOnce(queuePath(m_context),
+    if (!SqliteConnection::runOnce(queuePath(submitter.host),
                                    QStringLiteral("INSERT INTO HSJOBQ (JOBQ, JOB, COMMAND) VALUES (?, ?, ?)"),
                                    {queueName, job, text}, &ignored, &failure)) {
         *error = SqlMessages::fromSqlite(failure);
         return false;
     }
-    Scheduler::serveBatchQueue(&AutoDbaJobQueue::runWaiting);
     return true;
 }
 
-QList<ScheduledRun> AutoDbaJobQueue::runWaiting(HostContext &context, const QDateTime &at)
+QList<ScheduledRun> AutoDbaJobQueue::runWaiting(HostContext &context, const QDateTime &at) const
 {
     ResultTable waiting;
     SqlError failure;

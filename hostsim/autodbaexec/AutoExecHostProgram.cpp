@@ -1,10 +1,9 @@
 #include "hostsim/autodbaexec/AutoExecHostProgram.h"
 
-#include "hostsim/HostContext.h"
-#include "hostsim/HostSession.h"
-#include "hostsim/ProgramCall.h"
-#include "hostsim/autodba/AutoDbaCommands.h"
 #include "hostsim/autodbaexec/AdviceExecutor.h"
+#include "hostsim/server/HostContext.h"
+#include "hostsim/server/HostSession.h"
+#include "hostsim/server/ProgramCall.h"
 
 namespace {
 
@@ -26,17 +25,6 @@ bool answer(AdviceExecutor &executor, ProgramCall &call)
 }
 
 } // namespace
-
-AutoExecHostProgram::AutoExecHostProgram()
-{
-    AutoDbaCommands::setExecutor([](const HostStorage &storage, HostMessage *error) {
-        AdviceExecutor executor(storage, QStringLiteral("QPGMR"), QStringLiteral("YKAUTODBA"));
-        if (!executor.open(error))
-            return false;
-        executor.executePermitted();
-        return true;
-    });
-}
 
 void AutoExecHostProgram::run(ProgramCall &call, HostSession &session)
 {

@@ -1,13 +1,14 @@
 #include "hostsim/explain/ExplainCommands.h"
 
-#include "hostsim/HostCommand.h"
-#include "hostsim/HostNames.h"
-#include "hostsim/SqlMessages.h"
-#include "hostsim/SqlRunner.h"
+#include "hostsim/commands/HostCommand.h"
 #include "hostsim/explain/MonitorFile.h"
+#include "hostsim/explain/QueryAttributeChange.h"
 #include "hostsim/explain/TableStatistics.h"
+#include "hostsim/jobs/Job.h"
+#include "hostsim/sql/SqlMessages.h"
+#include "hostsim/sql/SqlRunner.h"
+#include "hostsim/storage/HostNames.h"
 
-#include <QRegularExpression>
 #include <QSet>
 
 namespace {
@@ -17,17 +18,16 @@ HostMessage notValid(const QString &value, const QString &keyword)
     return {QStringLiteral("CPD0084"), QStringLiteral("Value '%1' for parameter %2 not valid.").arg(value, keyword)};
 }
 
-bool isNumber(const QString &text)
+bool isThisJob(const QString &job)
 {
-    static const QRegularExpression digits(QStringLiteral("^\\d{1,9}$"));
-    return digits.match(text).hasMatch();
+    return job.isEmpty() || job == QLatin1String("*");
 }
 
 // Only the job that runs the command: JOB(*) or no JOB at all.
 bool thisJob(const HostCommand &command, HostMessage *error)
 {
     const QString job = command.value(QStringLiteral("JOB"));
-    if (!job.isEmpty() && job != QLatin1String("*")) {
+    if (!isThisJob(job)) {
         *error = notValid(job, QStringLiteral("JOB"));
         return false;
     }
@@ -41,12 +41,14 @@ ExplainCommands::ExplainCommands(SqlRunner &sql)
 {
 }
 
-bool ExplainCommands::handles(const QString &commandName)
+bool ExplainCommands::handles(const HostCommand &command)
 {
     static const QSet<QString> names = {QStringLiteral("STRDBMON"), QStringLiteral("ENDDBMON"),
                                         QStringLiteral("CHGQRYA"), QStringLiteral("SETINI"),
                                         QStringLiteral("CHGLIBL")};
-    return names.contains(commandName);
+    if (command.name() == QLatin1String("CHGQRYA"))
+        return isThisJob(command.value(QStringLiteral("JOB")));
+    return names.contains(command.name());
 }
 
 bool ExplainCommands::run(const HostCommand &command, HostMessage *error)
@@ -70,7 +72,7 @@ bool ExplainCommands::isLibrary(const QString &name) const
 
 bool ExplainCommands::startMonitor(const HostCommand &command, HostMessage *error)
 {
-    JobAttributes &job = m_sql.attributes();
+    JobAttributes job = m_sql.job().attributes();
     if (!thisJob(command, error))
         return false;
     if (job.monitorActive()) {
@@ -92,12 +94,13 @@ bool ExplainCommands::startMonitor(const HostCommand &command, HostMessage *erro
     }
     job.monitorLibrary = outLibrary;
     job.monitorFile = file;
+    m_sql.job().setAttributes(job);
     return true;
 }
 
 bool ExplainCommands::endMonitor(const HostCommand &command, HostMessage *error)
 {
-    JobAttributes &job = m_sql.attributes();
+    JobAttributes job = m_sql.job().attributes();
     if (!thisJob(command, error))
         return false;
     if (!job.monitorActive()) {
@@ -106,6 +109,7 @@ bool ExplainCommands::endMonitor(const HostCommand &command, HostMessage *error)
     }
     job.monitorLibrary.clear();
     job.monitorFile.clear();
+    m_sql.job().setAttributes(job);
     return true;
 }
 
@@ -113,42 +117,10 @@ bool ExplainCommands::changeQueryAttributes(const HostCommand &command, HostMess
 {
     if (!thisJob(command, error))
         return false;
-    JobAttributes changed = m_sql.attributes();
-    if (command.hasKeyword(QStringLiteral("QRYTIMLMT"))) {
-        const QString limit = command.value(QStringLiteral("QRYTIMLMT"));
-        if (limit != QLatin1String("*NOMAX") && limit != QLatin1String("*SYSVAL") && limit != QLatin1String("*SAME")
-            && !isNumber(limit)) {
-            *error = notValid(limit, QStringLiteral("QRYTIMLMT"));
-            return false;
-        }
-        if (limit != QLatin1String("*SAME"))
-            changed.queryTimeLimit = limit;
-    }
-    if (command.hasKeyword(QStringLiteral("DEGREE"))) {
-        const QStringList degree = command.values(QStringLiteral("DEGREE"));
-        static const QSet<QString> words = {"*SAME", "*SYSVAL", "*NONE", "*IO", "*OPTIMIZE", "*MAX"};
-        const QString first = degree.value(0);
-        const bool tasks = first == QLatin1String("*NBRTASKS") && degree.size() == 2 && isNumber(degree.at(1))
-                           && degree.at(1).toInt() >= 2;
-        if (!tasks && !(words.contains(first) && degree.size() == 1)) {
-            *error = notValid(degree.join(u' '), QStringLiteral("DEGREE"));
-            return false;
-        }
-        if (first != QLatin1String("*SAME")) {
-            changed.degree = first;
-            changed.tasks = tasks ? degree.at(1).toInt() : 0;
-        }
-    }
-    if (command.hasKeyword(QStringLiteral("QRYOPTLIB"))) {
-        const QString library = command.value(QStringLiteral("QRYOPTLIB"));
-        if (library != QLatin1String("*SAME") && !isLibrary(library)) {
-            *error = {QStringLiteral("CPF2110"), QStringLiteral("Library %1 not found.").arg(library)};
-            return false;
-        }
-        if (library != QLatin1String("*SAME"))
-            changed.optionsLibrary = library;
-    }
-    m_sql.attributes() = changed;
+    JobAttributes changed = m_sql.job().attributes();
+    if (!QueryAttributeChange::apply(command, m_sql.libraries(), &changed, error))
+        return false;
+    m_sql.job().setAttributes(changed);
     return true;
 }
 
@@ -169,7 +141,9 @@ bool ExplainCommands::setOption(const HostCommand &command, HostMessage *error)
         *error = {QStringLiteral("CPD0072"), QStringLiteral("Parameter VALUE required.")};
         return false;
     }
-    m_sql.attributes().settings.insert(setting, value);
+    JobAttributes job = m_sql.job().attributes();
+    job.settings.insert(setting, value);
+    m_sql.job().setAttributes(job);
     return true;
 }
 
@@ -182,6 +156,8 @@ bool ExplainCommands::changeLibraryList(const HostCommand &command, HostMessage 
             return false;
         }
     }
-    m_sql.attributes().libraryList = libraries;
+    JobAttributes job = m_sql.job().attributes();
+    job.libraryList = libraries;
+    m_sql.job().setAttributes(job);
     return true;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hostsim/HostMessage.h"
+#include "hostsim/jobs/HostMessage.h"
 
 #include <QString>
 
@@ -16,7 +16,8 @@ class ExplainCommands
 public:
     explicit ExplainCommands(SqlRunner &sql);
 
-    static bool handles(const QString &commandName);
+    // CHGQRYA of another job than the one running it is work management's.
+    static bool handles(const HostCommand &command);
     bool run(const HostCommand &command, HostMessage *error);
 
 private:

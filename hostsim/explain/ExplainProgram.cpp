@@ -1,14 +1,16 @@
 #include "hostsim/explain/ExplainProgram.h"
 
-#include "hostsim/HostContext.h"
-#include "hostsim/HostNames.h"
-#include "hostsim/HostSession.h"
-#include "hostsim/ProgramCall.h"
-#include "hostsim/SqlAdapter.h"
-#include "hostsim/SqlMessages.h"
-#include "hostsim/handlers/CallHelpers.h"
 #include "hostsim/explain/MonitorFile.h"
 #include "hostsim/explain/PlanExplainer.h"
+#include "hostsim/handlers/CallHelpers.h"
+#include "hostsim/jobs/Job.h"
+#include "hostsim/server/HostContext.h"
+#include "hostsim/server/HostSession.h"
+#include "hostsim/server/ProgramCall.h"
+#include "hostsim/sql/SqlAdapter.h"
+#include "hostsim/sql/SqlMessages.h"
+#include "hostsim/sql/SqlQuoting.h"
+#include "hostsim/storage/HostNames.h"
 
 #include <QRegularExpression>
 
@@ -51,8 +53,8 @@ StatementTables::LibraryOf librarySearch(SqliteConnection &connection, const Job
         for (const QString &library : order) {
             ResultTable found;
             SqlError ignored;
-            connection.run(QStringLiteral("SELECT 1 FROM \"%1\".sqlite_schema WHERE type = 'table' AND upper(name) = ?")
-                               .arg(TableStatistics::schemaOf(library)),
+            connection.run(QStringLiteral("SELECT 1 FROM %1.sqlite_schema WHERE type = 'table' AND upper(name) = ?")
+                               .arg(SqlQuoting::identifier(TableStatistics::schemaOf(library))),
                            {file}, &found, &ignored);
             if (!found.rows.isEmpty())
                 return library;
@@ -97,11 +99,11 @@ void ExplainProgram::run(ProgramCall &call, HostSession &session)
         return;
     }
     TableStatistics statistics(sql.connection());
+    const JobAttributes job = sql.job().attributes();
     const StatementTables tables(sqliteText, sql.libraries() << HostNames::tempLibrary,
-                                 librarySearch(sql.connection(), sql.attributes(), sql.libraries()),
+                                 librarySearch(sql.connection(), job, sql.libraries()),
                                  [&statistics](const TableRef &table) { return statistics.columns(table); });
     const ExplainResult result = PlanExplainer(statistics, tables).explain(plan);
-    const JobAttributes &job = sql.attributes();
     const SqliteConnection::Trusted trusted(sql.connection()); // the monitor writes as the system
     if (job.monitorActive()
         && !MonitorFile::append(sql.connection(), TableStatistics::schemaOf(job.monitorLibrary), job.monitorFile,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hostsim/HostProgram.h"
+#include "hostsim/server/HostProgram.h"
 
 // YKEXPLAIN: has the optimizer explain a statement without running it. It returns
 // one row per optimizer message (first-level text, second-level text, identifier

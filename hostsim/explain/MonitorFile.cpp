@@ -1,6 +1,7 @@
 #include "hostsim/explain/MonitorFile.h"
 
-#include "hostsim/SqliteConnection.h"
+#include "hostsim/sql/SqlQuoting.h"
+#include "hostsim/sql/SqliteConnection.h"
 
 #include <QHash>
 
@@ -52,7 +53,7 @@ QString typeOf(const QString &column)
 
 QString target(const QString &schema, const QString &file)
 {
-    return QStringLiteral("\"%1\".\"%2\"").arg(schema, file);
+    return SqlQuoting::qualified(schema, file);
 }
 
 QString timestamp(const QDateTime &time)

@@ -1,23 +1,19 @@
 #include "hostsim/explain/PlanExplainer.h"
 
+#include "hostsim/explain/MachineCosts.h"
+
 #include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
 
 using namespace ExplainRecipes;
+using namespace MachineCosts;
 
 namespace {
 
 // A hash join entry carries its step number in one digit.
 constexpr int MaxHashInputs = 9;
-
-// Rough costs of the simulated machine, in seconds.
-constexpr double ScanSecondsPerRow = 0.00002;
-constexpr double ProbeSeconds = 0.0005;
-constexpr double FetchSecondsPerRow = 0.0001;
-constexpr double BuildSecondsPerRow = 0.00004;
-constexpr double SortSecondsPerRow = 0.000002;
 
 QString whole(double value)
 {
@@ -372,7 +368,7 @@ void PlanExplainer::emitTempScan(const TempFile &temp, double joinRows)
 
 void PlanExplainer::emitSort(Shape shape, double rows)
 {
-    const double seconds = rows * std::log2(std::max(2.0, rows)) * SortSecondsPerRow;
+    const double seconds = sortSeconds(rows);
     add(QStringLiteral("CPI4325"), {QString(), QString(), QString(), groupingCode(shape)},
         {{QStringLiteral("QQRSS"), whole(rows)},
          {QStringLiteral("QQI1"), whole(std::ceil(rows * 64 / 1024))},

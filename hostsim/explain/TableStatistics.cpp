@@ -1,19 +1,15 @@
 #include "hostsim/explain/TableStatistics.h"
 
-#include "hostsim/SqliteConnection.h"
+#include "hostsim/sql/SqlQuoting.h"
+#include "hostsim/sql/SqliteConnection.h"
 
 #include <algorithm>
 
 namespace {
 
-QString quoted(const QString &name)
-{
-    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
-}
-
 QString qualified(const TableRef &table)
 {
-    return quoted(TableStatistics::schemaOf(table.library)) + u'.' + quoted(table.file);
+    return SqlQuoting::identifier(TableStatistics::schemaOf(table.library)) + u'.' + SqlQuoting::identifier(table.file);
 }
 
 QString key(const TableRef &table)
@@ -63,7 +59,7 @@ QStringList TableStatistics::columns(const TableRef &table)
         return *found;
     QStringList names;
     for (const QVariantList &row : rows(QStringLiteral("PRAGMA %1.table_info(%2)")
-                                            .arg(quoted(schemaOf(table.library)), quoted(table.file))))
+                                            .arg(SqlQuoting::identifier(schemaOf(table.library)), SqlQuoting::identifier(table.file))))
         names << row.value(1).toString().toUpper();
     m_columns.insert(key(table), names);
     return names;
@@ -84,7 +80,7 @@ QList<IndexInfo> TableStatistics::indexes(const TableRef &table)
 {
     QList<IndexInfo> list;
     for (const QVariantList &row : rows(QStringLiteral("PRAGMA %1.index_list(%2)")
-                                            .arg(quoted(schemaOf(table.library)), quoted(table.file)))) {
+                                            .arg(SqlQuoting::identifier(schemaOf(table.library)), SqlQuoting::identifier(table.file)))) {
         const QString name = row.value(1).toString();
         if (!isConstraintIndex(name))
             list << readIndex(table, name, name.toUpper());
@@ -106,7 +102,7 @@ IndexInfo TableStatistics::readIndex(const TableRef &table, const QString &sqlit
 {
     IndexInfo info{table.library, hostName, {}, {}};
     for (const QVariantList &row : rows(QStringLiteral("PRAGMA %1.index_xinfo(%2)")
-                                            .arg(quoted(schemaOf(table.library)), quoted(sqliteName)))) {
+                                            .arg(SqlQuoting::identifier(schemaOf(table.library)), SqlQuoting::identifier(sqliteName)))) {
         if (row.value(5).toInt() != 1 || row.value(2).isNull())
             continue;
         info.keys << row.value(2).toString().toUpper();
@@ -120,7 +116,7 @@ IndexInfo TableStatistics::ownKey(const TableRef &table)
 {
     IndexInfo info{table.library, table.file, {}, {}};
     for (const QVariantList &row : rows(QStringLiteral("PRAGMA %1.table_info(%2)")
-                                            .arg(quoted(schemaOf(table.library)), quoted(table.file)))) {
+                                            .arg(SqlQuoting::identifier(schemaOf(table.library)), SqlQuoting::identifier(table.file)))) {
         if (row.value(5).toInt() > 0) {
             info.keys << row.value(1).toString().toUpper();
             info.descending << false;
@@ -139,7 +135,7 @@ double TableStatistics::rowsPerKey(const TableRef &table, const QStringList &key
         return *found;
     QStringList names;
     for (const QString &column : keys)
-        names << quoted(column);
+        names << SqlQuoting::identifier(column);
     const QList<QVariantList> result = rows(QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT %1 FROM %2)")
                                                 .arg(names.join(u','), qualified(table)));
     const qint64 distinct = result.isEmpty() ? 0 : result.first().value(0).toLongLong();

@@ -1,8 +1,9 @@
 #include "hostsim/handlers/CallHelpers.h"
 
-#include "hostsim/HostContext.h"
-#include "hostsim/ProgramCall.h"
 #include "hostsim/handlers/RowSender.h"
+#include "hostsim/server/HostContext.h"
+#include "hostsim/server/HostSession.h"
+#include "hostsim/server/ProgramCall.h"
 
 QString CallHelpers::lengthBoundText(const ProgramCall &call, const QStringList &textNames,
                                      const QString &lengthName)
@@ -26,10 +27,11 @@ void CallHelpers::sendMessage(ProgramCall &call, const HostMessage &message)
     call.sendServerMessage(message.id, message.text);
 }
 
-void CallHelpers::runStatement(ProgramCall &call, SqlRunner &sql, const QString &statement, SqlRunner::Commit commit,
-                               std::optional<int> rowLimit)
+void CallHelpers::runStatement(ProgramCall &call, HostSession &session, const QString &statement,
+                               SqlRunner::Commit commit, std::optional<int> rowLimit)
 {
-    RowSender rows(call, sql.context().settings().maxHeldRowBytes);
+    SqlRunner &sql = session.sql();
+    RowSender rows(call, session.context().settings().maxHeldRowBytes, session.context().heldRows());
     HostMessage error;
     if (!sql.run(statement, commit, rowLimit.value_or(0), rowLimit ? rows.sink() : RowSink{}, &error)) {
         sendMessage(call, error);

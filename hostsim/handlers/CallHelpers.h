@@ -1,7 +1,7 @@
 #pragma once
 
-#include "hostsim/HostMessage.h"
-#include "hostsim/SqlRunner.h"
+#include "hostsim/jobs/HostMessage.h"
+#include "hostsim/sql/SqlRunner.h"
 
 #include "hostaccess/wire/FieldDescription.h"
 
@@ -9,6 +9,8 @@
 #include <QStringList>
 
 #include <optional>
+
+class HostSession;
 
 class ProgramCall;
 
@@ -23,7 +25,7 @@ QString lengthBoundText(const ProgramCall &call, const QStringList &textNames, c
 void sendMessage(ProgramCall &call, const HostMessage &message);
 // Runs a statement; its rows (at most rowLimit when above 0; none without a row
 // limit) go to the call as a record description and records, a failure as a message.
-void runStatement(ProgramCall &call, SqlRunner &sql, const QString &statement, SqlRunner::Commit commit,
+void runStatement(ProgramCall &call, HostSession &session, const QString &statement, SqlRunner::Commit commit,
                   std::optional<int> rowLimit);
 // Rows of a fixed layout.
 void sendRows(ProgramCall &call, const QList<FieldDescription> &fields, const QList<QStringList> &rows);

@@ -1,8 +1,8 @@
 #include "hostsim/handlers/CommandProgram.h"
 
-#include "hostsim/HostSession.h"
-#include "hostsim/ProgramCall.h"
 #include "hostsim/handlers/CallHelpers.h"
+#include "hostsim/server/HostSession.h"
+#include "hostsim/server/ProgramCall.h"
 
 void CommandProgram::run(ProgramCall &call, HostSession &session)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hostsim/HostProgram.h"
+#include "hostsim/server/HostProgram.h"
 
 // YKCMD: one host command (CMD cut to CMDLEN).
 class CommandProgram : public HostProgram

@@ -1,9 +1,9 @@
 #include "hostsim/handlers/GenIdProgram.h"
 
-#include "hostsim/HostContext.h"
-#include "hostsim/HostSession.h"
-#include "hostsim/IdGenerator.h"
-#include "hostsim/ProgramCall.h"
+#include "hostsim/server/HostContext.h"
+#include "hostsim/server/HostSession.h"
+#include "hostsim/server/ProgramCall.h"
+#include "hostsim/storage/IdGenerator.h"
 
 void GenIdProgram::run(ProgramCall &call, HostSession &session)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hostsim/HostProgram.h"
+#include "hostsim/server/HostProgram.h"
 
 // YKGENID: a new unique id in the Out parameter ID.
 class GenIdProgram : public HostProgram

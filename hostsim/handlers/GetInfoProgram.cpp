@@ -1,10 +1,10 @@
 #include "hostsim/handlers/GetInfoProgram.h"
 
-#include "hostsim/HostContext.h"
-#include "hostsim/HostNames.h"
-#include "hostsim/HostSession.h"
-#include "hostsim/ProgramCall.h"
-#include "hostsim/UserStore.h"
+#include "hostsim/server/HostContext.h"
+#include "hostsim/server/HostSession.h"
+#include "hostsim/server/ProgramCall.h"
+#include "hostsim/storage/HostNames.h"
+#include "hostsim/users/UserStore.h"
 
 #include <QHash>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hostsim/HostProgram.h"
+#include "hostsim/server/HostProgram.h"
 
 // YKGETINF: the level exchange. Reports the host's levels and the product's libraries
 // from QSYS/HSSYSVAL; RETURNCODE 99 when PCLEVEL is below the newest client level known

@@ -1,7 +1,7 @@
 #include "hostsim/handlers/GetPtfProgram.h"
 
-#include "hostsim/HostSession.h"
-#include "hostsim/ProgramCall.h"
+#include "hostsim/server/HostSession.h"
+#include "hostsim/server/ProgramCall.h"
 
 void GetPtfProgram::run(ProgramCall &call, HostSession &session)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hostsim/HostProgram.h"
+#include "hostsim/server/HostProgram.h"
 
 // YKGETPTF: STATUS "Y" when PTF of PRODUCTID is applied (QSYS/HSPTF), else "N".
 class GetPtfProgram : public HostProgram

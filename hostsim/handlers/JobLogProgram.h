@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hostsim/HostProgram.h"
+#include "hostsim/server/HostProgram.h"
 
 // YKJOBLOGDT: the session's job log as DATA records of 132 characters, most recent
 // message first; NUMMSGS returns the number of messages and JOB the qualified job name.

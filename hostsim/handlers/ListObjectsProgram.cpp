@@ -1,10 +1,10 @@
 #include "hostsim/handlers/ListObjectsProgram.h"
 
-#include "hostsim/HostContext.h"
-#include "hostsim/HostSession.h"
-#include "hostsim/ObjectCatalogue.h"
-#include "hostsim/ProgramCall.h"
+#include "hostsim/catalogue/ObjectCatalogue.h"
 #include "hostsim/handlers/CallHelpers.h"
+#include "hostsim/server/HostContext.h"
+#include "hostsim/server/HostSession.h"
+#include "hostsim/server/ProgramCall.h"
 
 void ListObjectsProgram::run(ProgramCall &call, HostSession &session)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hostsim/HostProgram.h"
+#include "hostsim/server/HostProgram.h"
 
 // YKLSTOBJ: the objects of LIBRARY of type OBJTYPE and attribute OBJSUBTYPE (when
 // given) as OBJECTNAME, OBJECTDESC, OBJECTTYPE, OBJECTATTR and OBJECTLIB.

@@ -1,10 +1,10 @@
 #include "hostsim/handlers/ListUsersProgram.h"
 
-#include "hostsim/HostContext.h"
-#include "hostsim/HostSession.h"
-#include "hostsim/ProgramCall.h"
-#include "hostsim/UserStore.h"
 #include "hostsim/handlers/CallHelpers.h"
+#include "hostsim/server/HostContext.h"
+#include "hostsim/server/HostSession.h"
+#include "hostsim/server/ProgramCall.h"
+#include "hostsim/users/UserStore.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hostsim/HostProgram.h"
+#include "hostsim/server/HostProgram.h"
 
 // YKLSTUSR: PROFILE, GRPIND and DESC of the profiles of SUBSET: *USER (all profiles),
 // *GROUP (group profiles), a group's name (its members); the OneWorld subsets and

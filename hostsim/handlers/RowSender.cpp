@@ -1,21 +1,35 @@
 #include "hostsim/handlers/RowSender.h"
 
-#include "hostsim/ProgramCall.h"
+#include "hostsim/server/ProgramCall.h"
 
 namespace {
 
-// Roughly what a held value takes: its variant and what it points to.
+// What the allocator gives for a block of `bytes` with a header: its own bookkeeping
+// and the rounding to 16 bytes.
+qint64 allocated(qint64 bytes)
+{
+    constexpr qint64 HeaderAndBookkeeping = 32;
+    return (bytes + HeaderAndBookkeeping + 15) / 16 * 16;
+}
+
+// What a held value takes: its variant and the block it points to.
 qint64 heldSize(const QVariant &value)
 {
     constexpr qint64 VariantSize = sizeof(QVariant);
     switch (value.typeId()) {
     case QMetaType::QString:
-        return VariantSize + value.toString().size() * qint64(sizeof(QChar));
+        return VariantSize + allocated((value.toString().size() + 1) * qint64(sizeof(QChar)));
     case QMetaType::QByteArray:
-        return VariantSize + value.toByteArray().size();
+        return VariantSize + allocated(value.toByteArray().size() + 1);
     default:
         return VariantSize;
     }
+}
+
+// A held row's own list, and its place in the list of rows as that grows by doubling.
+qint64 rowOverhead()
+{
+    return allocated(0) + 2 * qint64(sizeof(QVariantList));
 }
 
 HostMessage storageLimit()
@@ -25,10 +39,16 @@ HostMessage storageLimit()
 
 } // namespace
 
-RowSender::RowSender(ProgramCall &call, qint64 maxHeldBytes)
+RowSender::RowSender(ProgramCall &call, qint64 maxHeldBytes, HeldRowBudget &host)
     : m_call(call)
     , m_maxHeldBytes(maxHeldBytes)
+    , m_host(host)
 {
+}
+
+RowSender::~RowSender()
+{
+    m_host.release(m_heldBytes);
 }
 
 RowSink RowSender::sink()
@@ -78,13 +98,17 @@ bool RowSender::takeInPlace(const SqlRow &row)
 
 bool RowSender::hold(const QVariantList &row)
 {
+    qint64 bytes = rowOverhead();
     for (const QVariant &value : row)
-        m_heldBytes += heldSize(value);
-    if (m_heldBytes > m_maxHeldBytes) {
+        bytes += heldSize(value);
+    // Within the select's own limit and what the host holds for all selects at once.
+    if (m_heldBytes + bytes > m_maxHeldBytes || !m_host.reserve(bytes)) {
         m_refusal = storageLimit();
         m_held = {};
+        m_host.release(std::exchange(m_heldBytes, 0));
         return false;
     }
+    m_heldBytes += bytes;
     m_held.rows << row;
     return m_held.rows.size() < MaxHeldRows;
 }

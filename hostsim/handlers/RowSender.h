@@ -1,7 +1,8 @@
 #pragma once
 
-#include "hostsim/RecordLayout.h"
-#include "hostsim/SqlResult.h"
+#include "hostsim/handlers/RecordLayout.h"
+#include "hostsim/server/HeldRowBudget.h"
+#include "hostsim/sql/SqlResult.h"
 
 #include <optional>
 
@@ -18,7 +19,11 @@ class RowSender
 public:
     static constexpr int MaxHeldRows = 200000;
 
-    RowSender(ProgramCall &call, qint64 maxHeldBytes);
+    // Rows held count against `maxHeldBytes` and the host's budget for all selects.
+    RowSender(ProgramCall &call, qint64 maxHeldBytes, HeldRowBudget &host);
+    ~RowSender();
+    RowSender(const RowSender &) = delete;
+    RowSender &operator=(const RowSender &) = delete;
 
     // Valid as long as this sender.
     RowSink sink();
@@ -36,6 +41,7 @@ private:
     QByteArray m_record; // the record being encoded, reused
     ResultTable m_held;
     qint64 m_maxHeldBytes;
-    qint64 m_heldBytes = 0;
+    qint64 m_heldBytes = 0; // reserved from the host's budget
+    HeldRowBudget &m_host;
     std::optional<HostMessage> m_refusal;
 };

@@ -1,14 +1,21 @@
 #include "hostsim/handlers/SignOnProgram.h"
 
-#include "hostsim/HostContext.h"
-#include "hostsim/HostSession.h"
-#include "hostsim/ProgramCall.h"
-#include "hostsim/UserStore.h"
+#include "hostsim/server/HostContext.h"
+#include "hostsim/server/HostSession.h"
+#include "hostsim/server/ProgramCall.h"
+#include "hostsim/users/UserStore.h"
 
 void SignOnProgram::run(ProgramCall &call, HostSession &session)
 {
     HostContext &context = session.context();
     const QString user = call.text(QStringLiteral("USERID")).trimmed().toUpper();
+    // A job signs on once: its SQL, transaction, locks and authority are its user's.
+    if (session.isSignedOn()) {
+        call.sendServerMessage(QStringLiteral("CPF9898"),
+                               QStringLiteral("Job %1 is already signed on as %2. Connect again to sign on as %3.")
+                                   .arg(session.jobName(), session.userId(), user));
+        return;
+    }
     const UserStore users(context.storage());
     switch (users.signOn(user, call.text(QStringLiteral("PW")), context.settings().signOnAttempts)) {
     case UserStore::SignOn::Accepted:
@@ -19,6 +26,12 @@ void SignOnProgram::run(ProgramCall &call, HostSession &session)
         return;
     case UserStore::SignOn::Disabled:
         call.sendServerMessage(QStringLiteral("CPF22E3"), QStringLiteral("User profile %1 is disabled.").arg(user));
+        return;
+    case UserStore::SignOn::Unavailable:
+        call.sendServerMessage(QStringLiteral("CPF9898"),
+                               QStringLiteral("Sign-on of %1 could not be checked: the user profiles cannot be read or "
+                                              "changed. Try again later.")
+                                   .arg(user));
         return;
     case UserStore::SignOn::Refused:
         // The same answer for an unknown user as for a wrong password.

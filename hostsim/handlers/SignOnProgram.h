@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hostsim/HostProgram.h"
+#include "hostsim/server/HostProgram.h"
 
 // YKSIGNON: USERID and PW checked against the user profiles' password hashes. A refusal
 // is a server message; consecutive wrong passwords disable the profile.

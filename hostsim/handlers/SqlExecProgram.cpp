@@ -1,8 +1,8 @@
 #include "hostsim/handlers/SqlExecProgram.h"
 
-#include "hostsim/HostSession.h"
-#include "hostsim/ProgramCall.h"
 #include "hostsim/handlers/CallHelpers.h"
+#include "hostsim/server/HostSession.h"
+#include "hostsim/server/ProgramCall.h"
 
 void SqlExecProgram::run(ProgramCall &call, HostSession &session)
 {
@@ -12,5 +12,5 @@ void SqlExecProgram::run(ProgramCall &call, HostSession &session)
     std::optional<int> rowLimit;
     if (call.hasParameter(QStringLiteral("ROWLIMIT")))
         rowLimit = int(call.number(QStringLiteral("ROWLIMIT")));
-    CallHelpers::runStatement(call, session.sql(), statement, m_commit, rowLimit);
+    CallHelpers::runStatement(call, session, statement, m_commit, rowLimit);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "hostsim/HostProgram.h"
-#include "hostsim/SqlRunner.h"
+#include "hostsim/server/HostProgram.h"
+#include "hostsim/sql/SqlRunner.h"
 
 // YKSQLEXEC (SQLLEN, SQL; or SQLLEN, SQLSTMT, ROWLIMIT from a result set) and
 // YKSQLEXEC0 (SQLLEN, SQL): one statement. YKSQLEXEC runs it in the session's

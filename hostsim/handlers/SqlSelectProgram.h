@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hostsim/HostProgram.h"
+#include "hostsim/server/HostProgram.h"
 
 // YKSQLSEL, YKSQLSEL2, YKSQLSELN, YKSQLSELN2: one statement (SQLSTMT cut to SQLLEN),
 // its rows up to ROWLIMIT (0: all) as records. Naming and adopted authority make no

@@ -1,11 +1,12 @@
 #include "hostsim/indexes/IndexBuild.h"
 
-#include "hostsim/HostContext.h"
-#include "hostsim/HostNames.h"
-#include "hostsim/IdGenerator.h"
-#include "hostsim/SqlMessages.h"
-#include "hostsim/SqlRunner.h"
 #include "hostsim/indexes/IndexStatements.h"
+#include "hostsim/server/HostContext.h"
+#include "hostsim/sql/SqlMessages.h"
+#include "hostsim/sql/SqlRunner.h"
+#include "hostsim/sql/SqlQuoting.h"
+#include "hostsim/storage/HostNames.h"
+#include "hostsim/storage/IdGenerator.h"
 
 #include <QRegularExpression>
 
@@ -83,8 +84,7 @@ bool IndexBuild::createOne(const Registered &index, bool dropFirst, QStringList 
     *log << QStringLiteral("Index %1 created.").arg(qualified);
     if (!index.description.isEmpty()) {
         HostMessage ignored;
-        statements.run(QStringLiteral("COMMENT ON INDEX %1 IS '%2'")
-                           .arg(qualified, QString(index.description).replace(u'\'', QStringLiteral("''"))),
+        statements.run(QStringLiteral("COMMENT ON INDEX %1 IS %2").arg(qualified, SqlQuoting::literal(index.description)),
                        &ignored);
     }
     return true;

@@ -1,26 +1,24 @@
 #include "hostsim/indexes/IndexCommands.h"
 
-#include "hostsim/HostCommand.h"
-#include "hostsim/HostContext.h"
-#include "hostsim/HostNames.h"
-#include "hostsim/SqlMessages.h"
-#include "hostsim/SqlRunner.h"
-#include "hostsim/SqliteConnection.h"
+#include "hostsim/commands/HostCommand.h"
+#include "hostsim/commands/MemberListFile.h"
 #include "hostsim/indexes/IndexBuild.h"
 #include "hostsim/indexes/IndexStatements.h"
-#include "hostsim/indexes/ObjectLocks.h"
 #include "hostsim/indexes/SourceFiles.h"
-#include "hostsim/scheduler/Scheduler.h"
+#include "hostsim/jobs/ObjectLocks.h"
+#include "hostsim/server/HostContext.h"
+#include "hostsim/sql/SqlMessages.h"
+#include "hostsim/sql/SqlRunner.h"
+#include "hostsim/sql/SqliteConnection.h"
+#include "hostsim/storage/HostNames.h"
 
-#include <QDateTime>
 #include <QRegularExpression>
 #include <QSet>
 
 namespace {
 
-const QSet<QString> ownCommands = {QStringLiteral("CRTLIB"), QStringLiteral("CRTSRCPF"), QStringLiteral("ADDPFM"),
-                                   QStringLiteral("ALCOBJ"), QStringLiteral("DLCOBJ"), QStringLiteral("RUNSQLSTM"),
-                                   QStringLiteral("SBMJOB")};
+const QSet<QString> ownCommands = {QStringLiteral("CRTLIB"), QStringLiteral("ADDPFM"), QStringLiteral("ALCOBJ"),
+                                   QStringLiteral("DLCOBJ"), QStringLiteral("RUNSQLSTM")};
 
 // Commands on a file: taken over for source files only.
 const QSet<QString> fileCommands = {QStringLiteral("CLRPFM"), QStringLiteral("DSPFD")};
@@ -57,13 +55,14 @@ bool IndexCommands::handles(const HostCommand &command, const HostStorage &stora
 {
     if (ownCommands.contains(command.name()) || isBuildCall(command))
         return true;
-    if (!fileCommands.contains(command.name()))
-        return false;
     const auto [library, file] = fileName(command.value(QStringLiteral("FILE")));
-    return SourceFiles(storage).isSourceFile(library, file);
+    // Source files of the job's QTEMP are not the index tools'.
+    if (command.name() == QLatin1String("CRTSRCPF"))
+        return library != HostNames::tempLibrary;
+    return fileCommands.contains(command.name()) && SourceFiles(storage).isSourceFile(library, file);
 }
 
-bool IndexCommands::run(const HostCommand &command, const QString &jobName, const QString &userId, HostMessage *error)
+bool IndexCommands::run(const HostCommand &command, const QString &jobName, HostMessage *error)
 {
     const QString name = command.name();
     if (isBuildCall(command))
@@ -80,9 +79,7 @@ bool IndexCommands::run(const HostCommand &command, const QString &jobName, cons
         return listMembers(command, error);
     if (name == QLatin1String("ALCOBJ") || name == QLatin1String("DLCOBJ"))
         return allocate(command, jobName, name == QLatin1String("ALCOBJ"), error);
-    if (name == QLatin1String("RUNSQLSTM"))
-        return runScript(command, error);
-    return submitJob(command, userId, error);
+    return runScript(command, error);
 }
 
 bool IndexCommands::createLibrary(const HostCommand &command, HostMessage *error)
@@ -108,6 +105,9 @@ bool IndexCommands::createLibrary(const HostCommand &command, HostMessage *error
         *error = SqlMessages::fromSqlite(failure);
         return false;
     }
+    // The library, and so what others make in it, is its maker's.
+    m_context.authority().objectCreated(m_sql.user(), library, HostAuthority::libraryObject());
+    m_context.libraryCreated();
     return true;
 }
 
@@ -163,23 +163,11 @@ bool IndexCommands::listMembers(const HostCommand &command, HostMessage *error)
         *error = badName(outFile);
         return false;
     }
-    const QString target = QStringLiteral("temp.\"%1\"").arg(outFile);
     SqlError failure;
-    if (!m_sql.connection().execute(QStringLiteral("DROP TABLE IF EXISTS %1; CREATE TABLE %1 (MLLIB CHAR(10) COLLATE RTRIM, "
-                                                   "MLFILE CHAR(10) COLLATE RTRIM, MLNAME CHAR(10) COLLATE RTRIM, "
-                                                   "MLMTXT CHAR(50) COLLATE RTRIM)")
-                                        .arg(target),
-                                    &failure)) {
+    if (!MemberListFile::write(m_sql.connection(), QStringLiteral("temp"), outFile, library, file,
+                               SourceFiles(m_context.storage()).members(library, file), &failure)) {
         *error = SqlMessages::fromSqlite(failure);
         return false;
-    }
-    for (const QString &member : SourceFiles(m_context.storage()).members(library, file)) {
-        ResultTable ignored;
-        if (!m_sql.connection().run(QStringLiteral("INSERT INTO %1 VALUES (?, ?, ?, '')").arg(target),
-                                    {library, file, member}, &ignored, &failure)) {
-            *error = SqlMessages::fromSqlite(failure);
-            return false;
-        }
     }
     return true;
 }
@@ -235,17 +223,5 @@ bool IndexCommands::runScript(const HostCommand &command, HostMessage *error)
             return false;
         }
     }
-    return true;
-}
-
-// The job runs at once, on a connection of its own, and is recorded in the job history.
-bool IndexCommands::submitJob(const HostCommand &command, const QString &userId, HostMessage *)
-{
-    QString jobName = command.value(QStringLiteral("JOB"));
-    if (!HostNames::isValidName(jobName))
-        jobName = QStringLiteral("QDFTJOBD");
-    // The job's own failure goes to the job history, not to the submitter.
-    Scheduler::runJob(m_context, jobName, userId, 0, QStringLiteral("SBMJOB"), QDateTime::currentDateTime(),
-                      command.values(QStringLiteral("CMD")).join(u' '));
     return true;
 }

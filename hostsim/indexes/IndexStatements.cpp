@@ -1,9 +1,9 @@
 #include "hostsim/indexes/IndexStatements.h"
 
-#include "hostsim/CatalogueFiles.h"
-#include "hostsim/HostContext.h"
-#include "hostsim/HostNames.h"
-#include "hostsim/SqlRunner.h"
+#include "hostsim/catalogue/CatalogueFiles.h"
+#include "hostsim/server/HostContext.h"
+#include "hostsim/sql/SqlRunner.h"
+#include "hostsim/storage/HostNames.h"
 
 #include <QRegularExpression>
 

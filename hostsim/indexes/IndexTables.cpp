@@ -1,10 +1,10 @@
 #include "hostsim/indexes/IndexTables.h"
 
-#include "hostsim/HostMessage.h"
-#include "hostsim/HostNames.h"
-#include "hostsim/HostStorage.h"
-#include "hostsim/SqliteConnection.h"
 #include "hostsim/indexes/SourceFiles.h"
+#include "hostsim/jobs/HostMessage.h"
+#include "hostsim/sql/SqliteConnection.h"
+#include "hostsim/storage/HostNames.h"
+#include "hostsim/storage/HostStorage.h"
 
 namespace {
 

@@ -1,16 +1,35 @@
 #include "hostsim/indexes/SourceFiles.h"
 
-#include "hostsim/CatalogueFiles.h"
-#include "hostsim/HostNames.h"
-#include "hostsim/HostStorage.h"
-#include "hostsim/SqlMessages.h"
-#include "hostsim/SqliteConnection.h"
+#include "hostsim/catalogue/CatalogueFiles.h"
+#include "hostsim/sql/SqlMessages.h"
+#include "hostsim/sql/SqlQuoting.h"
+#include "hostsim/sql/SqliteConnection.h"
+#include "hostsim/storage/HostNames.h"
+#include "hostsim/storage/HostStorage.h"
 
 namespace {
 
 HostMessage failure(const SqlError &error)
 {
     return SqlMessages::fromSqlite(error);
+}
+
+// The file's name for the simulator's SQL, when it names a table of a served library:
+// a view or a name outside the host's rules is no source file.
+std::optional<QString> sourceTable(const HostStorage &storage, const QString &library, const QString &file)
+{
+    const auto name = SqlQuoting::hostName(file);
+    if (!name || !HostNames::isValidName(library) || !storage.libraries().contains(library))
+        return std::nullopt;
+    ResultTable found;
+    SqlError ignored;
+    if (!SqliteConnection::runOnce(storage.libraryPath(library),
+                                   QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? "
+                                                  "COLLATE NOCASE"),
+                                   {file}, &found, &ignored)
+        || found.rows.isEmpty())
+        return std::nullopt;
+    return name;
 }
 
 } // namespace
@@ -90,9 +109,9 @@ QStringList SourceFiles::members(const QString &library, const QString &file) co
     }
     ResultTable filled;
     SqlError ignored;
-    if (m_storage.libraries().contains(library))
-        SqliteConnection::runOnce(m_storage.libraryPath(library),
-                                  QStringLiteral("SELECT DISTINCT SRCMBR FROM \"%1\"").arg(file), {}, &filled, &ignored);
+    if (const auto table = sourceTable(m_storage, library, file))
+        SqliteConnection::runOnce(m_storage.libraryPath(library), QStringLiteral("SELECT DISTINCT SRCMBR FROM %1").arg(*table),
+                                  {}, &filled, &ignored);
     for (const QVariantList &row : filled.rows)
         names << row.first().toString();
     names.removeDuplicates();
@@ -104,9 +123,10 @@ QStringList SourceFiles::lines(const QString &library, const QString &file, cons
 {
     ResultTable table;
     SqlError ignored;
-    SqliteConnection::runOnce(m_storage.libraryPath(library),
-                              QStringLiteral("SELECT SRCDTA FROM \"%1\" WHERE SRCMBR = ? ORDER BY SRCSEQ").arg(file),
-                              {member}, &table, &ignored);
+    if (const auto source = sourceTable(m_storage, library, file))
+        SqliteConnection::runOnce(m_storage.libraryPath(library),
+                                  QStringLiteral("SELECT SRCDTA FROM %1 WHERE SRCMBR = ? ORDER BY SRCSEQ").arg(*source),
+                                  {member}, &table, &ignored);
     QStringList result;
     for (const QVariantList &row : table.rows)
         result << row.first().toString();
@@ -123,10 +143,10 @@ bool SourceFiles::createFile(const QString &library, const QString &file, const 
     ResultTable ignored;
     SqlError sqlError;
     if (!SqliteConnection::runOnce(m_storage.libraryPath(library),
-                                   QStringLiteral("CREATE TABLE \"%1\" (SRCMBR CHAR(10) COLLATE RTRIM NOT NULL, "
+                                   QStringLiteral("CREATE TABLE %1 (SRCMBR CHAR(10) COLLATE RTRIM NOT NULL, "
                                                   "SRCSEQ NUMERIC(6,2) NOT NULL, SRCDAT NUMERIC(6,0) NOT NULL, "
                                                   "SRCDTA CHAR(80) COLLATE RTRIM NOT NULL)")
-                                       .arg(file),
+                                       .arg(SqlQuoting::identifier(file)),
                                    {}, &ignored, &sqlError)) {
         *error = {QStringLiteral("CPF5813"), QStringLiteral("File %1 in library %2 already exists.").arg(file, library)};
         return false;
@@ -167,15 +187,15 @@ bool SourceFiles::addMember(const QString &library, const QString &file, const Q
 bool SourceFiles::clearMember(const QString &library, const QString &file, const QString &member,
                               HostMessage *error) const
 {
-    if (!memberExists(library, file, member)) {
+    const auto table = sourceTable(m_storage, library, file);
+    if (!table || !memberExists(library, file, member)) {
         *error = memberNotFound(library, file, member);
         return false;
     }
     ResultTable ignored;
     SqlError sqlError;
-    if (!SqliteConnection::runOnce(m_storage.libraryPath(library),
-                                   QStringLiteral("DELETE FROM \"%1\" WHERE SRCMBR = ?").arg(file), {member}, &ignored,
-                                   &sqlError)) {
+    if (!SqliteConnection::runOnce(m_storage.libraryPath(library), QStringLiteral("DELETE FROM %1 WHERE SRCMBR = ?").arg(*table),
+                                   {member}, &ignored, &sqlError)) {
         *error = failure(sqlError);
         return false;
     }

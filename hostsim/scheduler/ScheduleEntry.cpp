@@ -91,7 +91,9 @@ bool ScheduleEntry::runsOn(const QDate &day) const
 QList<QDateTime> ScheduleEntry::runsBetween(const QDateTime &from, const QDateTime &to) const
 {
     QList<QDateTime> runs;
-    if (m_now) {
+    // *CURRENT as the date of a *ONCE entry runs it now; an entry that repeats starts
+    // from today and keeps to its days and time.
+    if (m_now && isOnce()) {
         runs << to;
         return runs;
     }

@@ -40,7 +40,7 @@ private:
     QSet<int> m_days;  // 1 Monday to 7 Sunday
     QSet<int> m_weeks; // 1 to 4, 5 the last
     QDate m_date;
-    bool m_now = false; // *CURRENT: due when first seen
+    bool m_now = false; // *CURRENT: a *ONCE entry is due when first seen
     QTime m_time;
     QSet<QDate> m_omitted;
     QString m_command;

@@ -1,35 +1,44 @@
 #include "hostsim/scheduler/Scheduler.h"
 
-#include "hostsim/CommandRunner.h"
-#include "hostsim/HostContext.h"
-#include "hostsim/HostNames.h"
-#include "hostsim/SqlRunner.h"
-#include "hostsim/SqliteConnection.h"
-#include "hostsim/indexes/ObjectLocks.h"
+#include "hostsim/commands/CommandJob.h"
+#include "hostsim/commands/CommandRunner.h"
+#include "hostsim/commands/HostCommand.h"
+#include "hostsim/jobs/Job.h"
+#include "hostsim/jobs/ObjectLocks.h"
+#include "hostsim/scheduler/JobQueue.h"
 #include "hostsim/scheduler/ScheduleEntry.h"
+#include "hostsim/scheduler/ScheduleTables.h"
+#include "hostsim/server/HostContext.h"
+#include "hostsim/sql/SqlRunner.h"
+#include "hostsim/sql/SqliteConnection.h"
+#include "hostsim/storage/HostNames.h"
 
 #include <algorithm>
 
 namespace {
 
 const QString defaultJobName = QStringLiteral("QJOBSCD");
-const QString historyTime = QStringLiteral("yyyy-MM-dd-hh.mm.ss");
+const QString batchSubsystem = QStringLiteral("QBATCH");
 
 QString historyPath(const HostContext &context)
 {
     return context.storage().libraryPath(HostNames::systemLibrary);
 }
 
-std::mutex &queueMutex()
+// Writes the run's history row: when it starts (ACTIVE, so that a run cut off by a
+// crash leaves its trace) and again when it ends. The row's id, 0 when not written.
+qint64 recordRun(const HostContext &context, qint64 runId, const ScheduledRun &run, const QString &type,
+                 const QString &status)
 {
-    static std::mutex mutex;
-    return mutex;
-}
-
-Scheduler::BatchQueue &batchQueue()
-{
-    static Scheduler::BatchQueue queue;
-    return queue;
+    ResultTable written;
+    SqlError notRecorded;
+    SqliteConnection::runOnce(historyPath(context),
+                              QStringLiteral("INSERT OR REPLACE INTO HSJOBHST (RUNID, JOB, SCDID, SCDTYPE, DUETIME, "
+                                             "COMMAND, STATUS, MESSAGE) VALUES (?, ?, ?, ?, ?, ?, ?, ?) RETURNING RUNID"),
+                              {runId != 0 ? QVariant(runId) : QVariant(), run.job, run.scheduleId, type,
+                               ScheduleTables::historyTime(run.due), run.command, status, run.message},
+                              &written, &notRecorded);
+    return written.rows.value(0).value(0).toLongLong();
 }
 
 } // namespace
@@ -38,6 +47,7 @@ Scheduler::Scheduler(HostContext &context)
     : m_context(context)
     , m_clock(QDateTime::currentDateTime())
 {
+    m_context.setClockTime(m_clock);
 }
 
 Scheduler::~Scheduler()
@@ -49,6 +59,7 @@ void Scheduler::setClock(const QDateTime &now)
 {
     const std::lock_guard lock(m_clockMutex);
     m_clock = now;
+    m_context.setClockTime(now);
 }
 
 QDateTime Scheduler::clock() const
@@ -85,6 +96,23 @@ bool Scheduler::ranBefore(qint64 scheduleId) const
 QList<ScheduledRun> Scheduler::advanceClock(const QDateTime &to)
 {
     const std::lock_guard lock(m_clockMutex);
+    return advance(to, Missed::RunEach);
+}
+
+QList<ScheduledRun> Scheduler::catchUp(const QDateTime &now)
+{
+    const std::lock_guard lock(m_clockMutex);
+    const QDateTime last = ScheduleTables(m_context.storage()).lastChecked();
+    if (!last.isValid() || last >= now) {
+        m_clock = now;
+        return {};
+    }
+    m_clock = last;
+    return advance(now, Missed::RunLatestOnce);
+}
+
+QList<ScheduledRun> Scheduler::advance(const QDateTime &to, Missed missed)
+{
     QList<ScheduledRun> runs;
     if (to <= m_clock)
         return runs;
@@ -93,32 +121,57 @@ QList<ScheduledRun> Scheduler::advanceClock(const QDateTime &to)
     // The clock stays where it was, so that the next advance runs what is due.
     if (!error.isEmpty())
         return runs;
+    const ScheduleTables tables(m_context.storage());
     QList<std::pair<QDateTime, ScheduleEntry>> due;
     for (const ScheduleEntry &entry : all) {
         if (entry.isOnce() && ranBefore(entry.id()))
             continue;
-        const QList<QDateTime> times = entry.runsBetween(m_clock, to);
-        for (const QDateTime &time : entry.isOnce() ? times.mid(0, 1) : times)
+        QList<QDateTime> times = entry.runsBetween(m_clock, to);
+        if (entry.isOnce())
+            times = times.mid(0, 1);
+        // The host submits an entry missed while it was down once, for its latest
+        // time, unless it ran for that time before the host stopped.
+        if (missed == Missed::RunLatestOnce && !times.isEmpty())
+            times = tables.ranFor(entry.id(), times.last()) ? QList<QDateTime>() : times.mid(times.size() - 1);
+        for (const QDateTime &time : std::as_const(times))
             due.append({time, entry});
     }
     std::stable_sort(due.begin(), due.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     for (const auto &[time, entry] : due)
         runs << runJob(m_context, entry.jobName(), jobUser(), entry.id(), entry.type(), time, entry.command());
-    BatchQueue queue;
-    {
-        const std::lock_guard queueLock(queueMutex());
-        queue = batchQueue();
-    }
-    if (queue)
-        runs += queue(m_context, to);
+    for (const auto &queue : m_context.jobQueues())
+        runs += queue->runWaiting(m_context, to);
+    noteChecked(to);
     m_clock = to;
+    m_context.setClockTime(to);
+    m_context.runClockTasks(to);
     return runs;
 }
 
-void Scheduler::serveBatchQueue(BatchQueue queue)
+// Kept to the minute: a start after a crash may look back a little further than the
+// last check, and ranFor keeps it from running an entry twice.
+void Scheduler::noteChecked(const QDateTime &time)
 {
-    const std::lock_guard lock(queueMutex());
-    batchQueue() = std::move(queue);
+    const QDateTime minute(time.date(), QTime(time.time().hour(), time.time().minute()));
+    if (minute == m_noted)
+        return;
+    ScheduleTables(m_context.storage()).noteChecked(minute);
+    m_noted = minute;
+}
+
+bool Scheduler::submitJob(const HostCommand &command, CommandJob &job, HostMessage *error)
+{
+    const QString queueName = HostCommand::qualifiedName(command.value(QStringLiteral("JOBQ"))).second;
+    for (const auto &queue : job.host.jobQueues()) {
+        if (queue->name() == queueName)
+            return queue->submit(command, job, error);
+    }
+    QString jobName = command.value(QStringLiteral("JOB"));
+    if (!HostNames::isValidName(jobName))
+        jobName = QStringLiteral("QDFTJOBD");
+    runJob(job.host, jobName, job.userId, 0, QStringLiteral("SBMJOB"), QDateTime::currentDateTime(),
+           command.values(QStringLiteral("CMD")).join(u' '));
+    return true;
 }
 
 QString Scheduler::jobUser()
@@ -131,42 +184,45 @@ ScheduledRun Scheduler::runJob(HostContext &context, const QString &jobName, con
                                const QString &type, const QDateTime &due, const QString &command)
 {
     const QString name = HostNames::isValidName(jobName) ? jobName : defaultJobName;
+    const auto job = std::make_shared<Job>(context.nextJobNumber(), user, name,
+                                           scheduleId != 0 ? Job::Type::Scheduled : Job::Type::Batch, batchSubsystem);
     ScheduledRun result;
-    result.job = QStringLiteral("%1/%2/%3").arg(context.nextJobNumber(), 6, 10, QLatin1Char('0')).arg(user, name);
+    result.job = job->qualifiedName();
     result.scheduleId = scheduleId;
     result.due = due;
     result.command = command;
-    SqlRunner sql(context);
+    SqlRunner sql(context, *job);
     CommandRunner commands(context, sql);
     sql.setCommandHook([&](const QString &text, HostMessage *error) {
         return commands.run(text, result.job, user, error);
     });
-    HostMessage failure;
-    result.completed = sql.open(&failure) && commands.run(result.command, result.job, user, &failure);
-    if (!result.completed)
-        result.message = failure.formatted();
+    job->setEnding([&sql] { sql.cancel(); });
+    context.jobs().add(job);
+    const qint64 runId = recordRun(context, 0, result, type, QStringLiteral("ACTIVE"));
+    {
+        const Job::Working working(*job);
+        HostMessage failure;
+        result.completed = sql.open(&failure) && commands.run(result.command, result.job, user, &failure);
+        if (!result.completed)
+            result.message = failure.formatted();
+    }
     sql.close();
+    job->setEnding({});
     ObjectLocks(context.storage().dataDir()).releaseJob(result.job);
-    ResultTable ignored;
-    SqlError notRecorded;
-    SqliteConnection::runOnce(historyPath(context),
-                              QStringLiteral("INSERT INTO HSJOBHST (JOB, SCDID, SCDTYPE, DUETIME, COMMAND, STATUS, "
-                                             "MESSAGE) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                              {result.job, scheduleId, type, due.toString(historyTime), result.command,
-                               result.completed ? QStringLiteral("COMPLETED") : QStringLiteral("FAILED"), result.message},
-                              &ignored, &notRecorded);
+    context.jobs().remove(*job);
+    recordRun(context, runId, result, type, result.completed ? QStringLiteral("COMPLETED") : QStringLiteral("FAILED"));
     return result;
 }
 
 void Scheduler::startRealClock(int intervalMs)
 {
     stop();
-    setClock(QDateTime::currentDateTime());
     {
         const std::lock_guard lock(m_stopMutex);
         m_stopping = false;
     }
     m_thread = std::thread([this, intervalMs] {
+        catchUp(QDateTime::currentDateTime());
         std::unique_lock lock(m_stopMutex);
         while (!m_stopped.wait_for(lock, std::chrono::milliseconds(intervalMs), [this] { return m_stopping; })) {
             lock.unlock();

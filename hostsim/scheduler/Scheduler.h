@@ -5,12 +5,14 @@
 #include <QString>
 
 #include <condition_variable>
-#include <functional>
 #include <mutex>
 #include <thread>
 
+class HostCommand;
 class HostContext;
 class ScheduleEntry;
+struct CommandJob;
+struct HostMessage;
 
 // One run of a schedule entry, as the job history QSYS/HSJOBHST records it.
 struct ScheduledRun
@@ -27,15 +29,16 @@ struct ScheduledRun
 // advanceClock runs, in time order, every entry due after the clock's time up to
 // the new time, each in a job of its own through the host's command path, and
 // records each run in the job history. A once entry runs at most once. After the
-// entries, each advance runs the jobs waiting in the batch job queue it serves.
-// Tests move the clock by hand; startRealClock follows the wall clock (hostsim serve).
+// entries, each advance runs the jobs waiting in the host's batch job queues.
+// Tests move the clock by hand; startRealClock follows the wall clock (hostsim serve),
+// after catching up with what fell due while the host was down.
 class Scheduler
 {
 public:
-    // Runs the jobs waiting in a batch job queue, as of `at`, and gives their runs.
-    using BatchQueue = std::function<QList<ScheduledRun>(HostContext &context, const QDateTime &at)>;
-    // The queue that every scheduler serves from now on (one per process).
-    static void serveBatchQueue(BatchQueue queue);
+    // SBMJOB: hands the job to the host's job queue that JOBQ names, or runs it at once
+    // as a job of its own under the submitting user (its own failure goes to the job
+    // history, not to the submitter).
+    static bool submitJob(const HostCommand &command, CommandJob &job, HostMessage *error);
     // Runs a command as a job of its own under `user` (its own connection and
     // transaction, and object locks released, when the job ends) and records the run
     // in the job history.
@@ -53,18 +56,25 @@ public:
     void setClock(const QDateTime &now);
     QDateTime clock() const;
     QList<ScheduledRun> advanceClock(const QDateTime &to);
+    // What a start does: runs, once and for its latest time, each entry that fell due
+    // between the last check before the host stopped and `now`, then sets the clock.
+    QList<ScheduledRun> catchUp(const QDateTime &now);
 
     // From now on, checks the wall clock every `intervalMs` until stop().
     void startRealClock(int intervalMs = 1000);
     void stop();
 
 private:
+    enum class Missed { RunEach, RunLatestOnce };
+    QList<ScheduledRun> advance(const QDateTime &to, Missed missed);
+    void noteChecked(const QDateTime &time);
     QList<ScheduleEntry> entries(QString *error) const;
     bool ranBefore(qint64 scheduleId) const;
 
     HostContext &m_context;
     mutable std::mutex m_clockMutex; // one advance at a time
     QDateTime m_clock;
+    QDateTime m_noted; // the last check written, to the minute
 
     std::mutex m_stopMutex;
     std::condition_variable m_stopped;

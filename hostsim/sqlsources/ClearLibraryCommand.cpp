@@ -1,14 +1,17 @@
 #include "hostsim/sqlsources/ClearLibraryCommand.h"
 
-#include "hostsim/CatalogueFiles.h"
-#include "hostsim/HostCommand.h"
-#include "hostsim/HostNames.h"
-#include "hostsim/SqlMessages.h"
-#include "hostsim/SqlRunner.h"
-#include "hostsim/SqliteConnection.h"
+#include "hostsim/catalogue/CatalogueFiles.h"
+#include "hostsim/commands/HostCommand.h"
+#include "hostsim/server/HostContext.h"
+#include "hostsim/sql/SqlMessages.h"
+#include "hostsim/sql/SqlRunner.h"
+#include "hostsim/sql/SqlQuoting.h"
+#include "hostsim/sql/SqliteConnection.h"
+#include "hostsim/storage/HostNames.h"
 
-ClearLibraryCommand::ClearLibraryCommand(SqlRunner &sql, const HostStorage &storage)
+ClearLibraryCommand::ClearLibraryCommand(SqlRunner &sql, const HostStorage &storage, HostAuthority &authority)
     : m_sql(sql)
+    , m_authority(authority)
     , m_storage(storage)
 {
 }
@@ -47,17 +50,27 @@ bool ClearLibraryCommand::run(const HostCommand &command, HostMessage *error)
     ResultTable objects;
     SqlError failure;
     // Views first: a table goes with its indexes, and no view is left over a missing table.
-    if (!m_sql.connection().run(QStringLiteral("SELECT type, name FROM \"%1\".sqlite_master WHERE type IN ('view', "
+    if (!m_sql.connection().run(QStringLiteral("SELECT type, name FROM %1.sqlite_master WHERE type IN ('view', "
                                                "'table') AND name NOT LIKE 'sqlite_%' ORDER BY type DESC")
-                                    .arg(schema),
+                                    .arg(SqlQuoting::identifier(schema)),
                                 {}, &objects, &failure)) {
         *error = SqlMessages::fromSqlite(failure);
         return false;
     }
+    // All or nothing: every object must be the user's to drop before any goes.
     for (const QVariantList &object : objects.rows) {
+        const QString name = object.at(1).toString().toUpper();
+        if (!temporary && !m_authority.allows(m_sql.user(), ObjectOperation::Drop, library, name)) {
+            *error = HostAuthority::refusal(library, name);
+            return false;
+        }
+    }
+    for (const QVariantList &object : objects.rows) {
+        if (!temporary)
+            m_authority.objectDropped(library, object.at(1).toString());
         const QString kind = object.at(0).toString() == QLatin1String("view") ? QStringLiteral("VIEW")
                                                                               : QStringLiteral("TABLE");
-        if (!execute(QStringLiteral("DROP %1 \"%2\".\"%3\"").arg(kind, schema, object.at(1).toString()), {}, error))
+        if (!execute(QStringLiteral("DROP %1 %2").arg(kind, SqlQuoting::qualified(schema, object.at(1).toString())), {}, error))
             return false;
     }
     if (temporary)

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "hostsim/HostMessage.h"
+#include "hostsim/jobs/HostMessage.h"
 
 class HostCommand;
 class HostStorage;
+class HostAuthority;
 class SqlRunner;
 
 // CLRLIB LIB(name): deletes every object of a library, its files and its catalogued
@@ -12,7 +13,7 @@ class SqlRunner;
 class ClearLibraryCommand
 {
 public:
-    ClearLibraryCommand(SqlRunner &sql, const HostStorage &storage);
+    ClearLibraryCommand(SqlRunner &sql, const HostStorage &storage, HostAuthority &authority);
 
     static bool handles(const HostCommand &command);
     bool run(const HostCommand &command, HostMessage *error);
@@ -21,5 +22,6 @@ private:
     bool execute(const QString &sql, const QVariantList &bindings, HostMessage *error);
 
     SqlRunner &m_sql;
+    HostAuthority &m_authority;
     const HostStorage &m_storage;
 };

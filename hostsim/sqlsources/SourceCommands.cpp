@@ -1,25 +1,21 @@
 #include "hostsim/sqlsources/SourceCommands.h"
 
-#include "hostsim/CatalogueFiles.h"
-#include "hostsim/HostCommand.h"
-#include "hostsim/HostNames.h"
-#include "hostsim/SqlMessages.h"
-#include "hostsim/SqlRunner.h"
-#include "hostsim/SqliteConnection.h"
+#include "hostsim/catalogue/CatalogueFiles.h"
+#include "hostsim/commands/HostCommand.h"
 #include "hostsim/indexes/SourceFiles.h"
+#include "hostsim/sql/SqlMessages.h"
+#include "hostsim/sql/SqlRunner.h"
+#include "hostsim/sql/SqlQuoting.h"
+#include "hostsim/sql/SqliteConnection.h"
 #include "hostsim/sqlsources/SqlListing.h"
 #include "hostsim/sqlsources/SqlSourceObjects.h"
+#include "hostsim/storage/HostNames.h"
 
 namespace {
 
 QString schemaOf(const QString &library)
 {
     return library == HostNames::tempLibrary ? QStringLiteral("temp") : library;
-}
-
-QString table(const QString &schema, const QString &file)
-{
-    return QStringLiteral("\"%1\".\"%2\"").arg(schema, file);
 }
 
 HostMessage notFound(const QString &file, const QString &library)
@@ -102,8 +98,11 @@ QString SourceCommands::sourceFile(const QString &library, const QString &file, 
     const SqliteConnection::Trusted trusted(m_sql.connection());
     ResultTable columns;
     SqlError failure;
-    m_sql.connection().run(QStringLiteral("SELECT name FROM pragma_table_info(?, ?) WHERE name = 'SRCMBR'"),
-                           {file, schema}, &columns, &failure);
+    // A table, not a view: what a view computes is the user's to run, not the simulator's.
+    m_sql.connection().run(QStringLiteral("SELECT name FROM pragma_table_info(?, ?) WHERE name = 'SRCMBR' AND EXISTS "
+                                          "(SELECT 1 FROM %1.sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE)")
+                               .arg(SqlQuoting::identifier(schema)),
+                           {file, schema, file}, &columns, &failure);
     if (columns.rows.isEmpty()) {
         *error = notFound(file, library);
         return QString();
@@ -132,7 +131,7 @@ bool SourceCommands::createSourceFile(const HostCommand &command, HostMessage *e
         return false;
     }
     if (!execute(QStringLiteral("CREATE TABLE %1 (%2)")
-                     .arg(table(schema, name.second), SqlSourceObjects::sourceFileColumns(recordLength - 12)),
+                     .arg(SqlQuoting::qualified(schema, name.second), SqlSourceObjects::sourceFileColumns(recordLength - 12)),
                  {}, error)) {
         *error = {QStringLiteral("CPF5813"),
                   QStringLiteral("File %1 in library %2 already exists.").arg(name.second, name.first)};
@@ -178,7 +177,7 @@ bool SourceCommands::retrieveQuery(const HostCommand &command, HostMessage *erro
                   QStringLiteral("Object %1 in library %2 type %3 not found.").arg(query.second, query.first, types.first())};
         return false;
     }
-    if (!execute(QStringLiteral("DELETE FROM %1 WHERE SRCMBR = ?").arg(table(schema, file.second)), {member}, error))
+    if (!execute(QStringLiteral("DELETE FROM %1 WHERE SRCMBR = ?").arg(SqlQuoting::qualified(schema, file.second)), {member}, error))
         return false;
     // A library's source file knows its members.
     const SourceFiles members(m_storage);
@@ -187,7 +186,7 @@ bool SourceCommands::retrieveQuery(const HostCommand &command, HostMessage *erro
         return false;
     const QStringList lines = SqlListing::retrieve(query.first, query.second, found->type, found->statement, 79);
     for (int line = 0; line < lines.size(); ++line) {
-        if (!execute(QStringLiteral("INSERT INTO %1 VALUES (?, ?, 0, ?)").arg(table(schema, file.second)),
+        if (!execute(QStringLiteral("INSERT INTO %1 VALUES (?, ?, 0, ?)").arg(SqlQuoting::qualified(schema, file.second)),
                      {member, line + 1, lines.at(line)}, error))
             return false;
     }
@@ -208,21 +207,20 @@ bool SourceCommands::overrideFile(const HostCommand &command, HostMessage *error
         return false;
     ResultTable rows;
     SqlError failure;
-    {
-        const SqliteConnection::Trusted trusted(m_sql.connection());
-        m_sql.connection().run(QStringLiteral("SELECT 1 FROM %1 WHERE SRCMBR = ? LIMIT 1").arg(table(schema, target.second)),
-                               {member}, &rows, &failure);
-    }
+    // The user's own file, read as the user reads it.
+    m_sql.connection().run(QStringLiteral("SELECT 1 FROM %1 WHERE SRCMBR = ? LIMIT 1").arg(SqlQuoting::qualified(schema, target.second)),
+                           {member}, &rows, &failure);
     if (rows.rows.isEmpty()) {
         *error = {QStringLiteral("CPF3141"),
                   QStringLiteral("Member %1 not found in file %2 in library %3.").arg(member, target.second, target.first)};
         return false;
     }
-    // The member name is a checked host name, so it can stand in the view's text.
-    return execute(QStringLiteral("DROP VIEW IF EXISTS temp.\"%1\"").arg(name), {}, error)
-           && execute(QStringLiteral("CREATE VIEW temp.\"%1\" AS SELECT SRCSEQ, SRCDAT, SRCDTA FROM %2 WHERE SRCMBR = '%3' "
+    // A view's text takes no bindings: the member name stands in it as a literal.
+    const QString view = QStringLiteral("temp.") + SqlQuoting::identifier(name);
+    return execute(QStringLiteral("DROP VIEW IF EXISTS %1").arg(view), {}, error)
+           && execute(QStringLiteral("CREATE VIEW %1 AS SELECT SRCSEQ, SRCDAT, SRCDTA FROM %2 WHERE SRCMBR = %3 "
                                      "ORDER BY SRCSEQ")
-                          .arg(name, table(schema, target.second), member),
+                          .arg(view, SqlQuoting::qualified(schema, target.second), SqlQuoting::literal(member)),
                       {}, error);
 }
 
@@ -244,7 +242,7 @@ bool SourceCommands::deleteOverride(const HostCommand &command, HostMessage *err
         *error = {QStringLiteral("CPF9841"), QStringLiteral("Override not found for file %1.").arg(name)};
         return false;
     }
-    return execute(QStringLiteral("DROP VIEW temp.\"%1\"").arg(name), {}, error);
+    return execute(QStringLiteral("DROP VIEW temp.%1").arg(SqlQuoting::identifier(name)), {}, error);
 }
 
 bool SourceCommands::listMembers(const HostCommand &command, HostMessage *error)
@@ -259,13 +257,13 @@ bool SourceCommands::listMembers(const HostCommand &command, HostMessage *error)
         *error = notValid(QStringLiteral("OUTFILE"));
         return false;
     }
-    const QString target = table(outSchema, out.second);
+    const QString target = SqlQuoting::qualified(outSchema, out.second);
     return execute(QStringLiteral("DROP TABLE IF EXISTS %1").arg(target), {}, error)
            && execute(QStringLiteral("CREATE TABLE %1 (MLLIB CHAR(10) COLLATE RTRIM, MLFILE CHAR(10) COLLATE RTRIM, "
                                      "MLNAME CHAR(10) COLLATE RTRIM, MLMTXT CHAR(50) COLLATE RTRIM)")
                           .arg(target),
                       {}, error)
            && execute(QStringLiteral("INSERT INTO %1 SELECT DISTINCT ?, ?, SRCMBR, '' FROM %2 ORDER BY SRCMBR")
-                          .arg(target, table(schema, file.second)),
+                          .arg(target, SqlQuoting::qualified(schema, file.second)),
                       {file.first, file.second}, error);
 }

@@ -1,12 +1,12 @@
 #include "hostsim/sqlsources/SqlListingProgram.h"
 
-#include "hostsim/HostCommand.h"
-#include "hostsim/HostNames.h"
-#include "hostsim/HostSession.h"
-#include "hostsim/ProgramCall.h"
+#include "hostsim/commands/HostCommand.h"
 #include "hostsim/handlers/CallHelpers.h"
+#include "hostsim/server/HostSession.h"
+#include "hostsim/server/ProgramCall.h"
 #include "hostsim/sqlsources/SqlListing.h"
 #include "hostsim/sqlsources/SqlSourceObjects.h"
+#include "hostsim/storage/HostNames.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hostsim/HostProgram.h"
+#include "hostsim/server/HostProgram.h"
 
 // YKSPDSPCMD: runs a display command that prints to a spooled file and returns the
 // spooled file's lines (column DATA). The host knows PRTSQLINF, whose listing shows

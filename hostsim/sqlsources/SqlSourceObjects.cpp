@@ -1,9 +1,10 @@
 #include "hostsim/sqlsources/SqlSourceObjects.h"
 
-#include "hostsim/CatalogueFiles.h"
-#include "hostsim/HostNames.h"
-#include "hostsim/HostStorage.h"
-#include "hostsim/SqliteConnection.h"
+#include "hostsim/catalogue/CatalogueFiles.h"
+#include "hostsim/sql/SqlQuoting.h"
+#include "hostsim/sql/SqliteConnection.h"
+#include "hostsim/storage/HostNames.h"
+#include "hostsim/storage/HostStorage.h"
 
 #include <QDateTime>
 
@@ -82,42 +83,39 @@ const QList<SourceMember> &sourceMembers()
     return members;
 }
 
-QString quoted(const QString &text)
-{
-    return u'\'' + QString(text).replace(u'\'', QStringLiteral("''")) + u'\'';
-}
-
 QString sampleRows()
 {
     const QString saved = QDateTime::currentDateTime().toString(QStringLiteral("MM/dd/yy 'at' hh:mm:ss"));
     QString script;
     for (const EmbeddedStatement &statement : embeddedStatements) {
-        script += QStringLiteral("INSERT INTO main.HSOBJSQL VALUES ('SAMPLE', '%1', '%2', %3, %4, %5);")
-                      .arg(QLatin1String(statement.object), QLatin1String(statement.type))
+        script += QStringLiteral("INSERT INTO main.HSOBJSQL VALUES ('SAMPLE', %1, %2, %3, %4, %5);")
+                      .arg(SqlQuoting::literal(QLatin1String(statement.object)), SqlQuoting::literal(QLatin1String(statement.type)))
                       .arg(statement.number)
-                      .arg(quoted(QLatin1String(statement.text)), quoted(saved));
+                      .arg(SqlQuoting::literal(QLatin1String(statement.text)), SqlQuoting::literal(saved));
     }
     for (const auto &query : queries) {
-        script += QStringLiteral("INSERT INTO main.HSQRYDEF VALUES ('SAMPLE', '%1', '%2', %3);")
-                      .arg(QLatin1String(query[0]), QLatin1String(query[1]), quoted(QLatin1String(query[2])));
+        script += QStringLiteral("INSERT INTO main.HSQRYDEF VALUES ('SAMPLE', %1, %2, %3);")
+                      .arg(SqlQuoting::literal(QLatin1String(query[0])), SqlQuoting::literal(QLatin1String(query[1])),
+                           SqlQuoting::literal(QLatin1String(query[2])));
     }
     for (const SampleObject &object : sampleObjects) {
-        script += QStringLiteral("INSERT INTO YKDATA.YKOBJCAT VALUES ('SAMPLE', '%1', '%2', '%3', %4);")
-                      .arg(QLatin1String(object.name), QLatin1String(object.type), QLatin1String(object.attribute),
-                           quoted(QLatin1String(object.text)));
+        script += QStringLiteral("INSERT INTO YKDATA.YKOBJCAT VALUES ('SAMPLE', %1, %2, %3, %4);")
+                      .arg(SqlQuoting::literal(QLatin1String(object.name)), SqlQuoting::literal(QLatin1String(object.type)),
+                           SqlQuoting::literal(QLatin1String(object.attribute)), SqlQuoting::literal(QLatin1String(object.text)));
     }
     script += QStringLiteral("CREATE TABLE SAMPLE.QSQLSRC (%1);").arg(SqlSourceObjects::sourceFileColumns(80))
               + QStringLiteral("INSERT INTO main.HSSRCPF VALUES ('SAMPLE', 'QSQLSRC');");
     for (const SourceMember &member : sourceMembers()) {
-        script += QStringLiteral("INSERT INTO main.HSSRCMBR VALUES ('SAMPLE', 'QSQLSRC', '%1', 'SQL', %2);")
-                      .arg(QLatin1String(member.member), quoted(QLatin1String(member.text)));
+        const QString name = SqlQuoting::literal(QLatin1String(member.member));
+        script += QStringLiteral("INSERT INTO main.HSSRCMBR VALUES ('SAMPLE', 'QSQLSRC', %1, 'SQL', %2);")
+                      .arg(name, SqlQuoting::literal(QLatin1String(member.text)));
         int sequence = 0;
         for (const char *line : member.lines) {
             sequence += 100;
-            script += QStringLiteral("INSERT INTO SAMPLE.QSQLSRC VALUES ('%1', %2, 261214, %3);")
-                          .arg(QLatin1String(member.member))
+            script += QStringLiteral("INSERT INTO SAMPLE.QSQLSRC VALUES (%1, %2, 261214, %3);")
+                          .arg(name)
                           .arg(sequence / 100.0, 0, 'f', 2)
-                          .arg(quoted(QLatin1String(line)));
+                          .arg(SqlQuoting::literal(QLatin1String(line)));
         }
     }
     return script;
@@ -144,7 +142,7 @@ bool SqlSourceObjects::create(QString *error) const
     SqlError failure;
     QString script;
     for (const QString &library : {HostNames::dataLibrary, HostNames::sampleLibrary})
-        script += QStringLiteral("ATTACH %1 AS %2;").arg(quoted(m_storage.libraryPath(library)), library);
+        script += QStringLiteral("ATTACH %1 AS %2;").arg(SqlQuoting::literal(m_storage.libraryPath(library)), library);
     script += QStringLiteral("BEGIN;") + systemTables + sampleRows() + QStringLiteral("COMMIT;");
     if (!db.open(m_storage.libraryPath(HostNames::systemLibrary), &failure) || !db.execute(script, &failure)) {
         *error = failure.text;

@@ -1,6 +1,6 @@
 #include "hostsim/usage/ActiveProfiles.h"
 
-#include "hostsim/SqliteConnection.h"
+#include "hostsim/sql/SqliteConnection.h"
 #include "hostsim/usage/UsageTables.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "hostsim/usage/KeptStatements.h"
 
-#include "hostsim/SqliteConnection.h"
+#include "hostsim/sql/SqliteConnection.h"
 
 #include <sqlite3.h>
 

@@ -1,13 +1,13 @@
 #include "hostsim/usage/ListAddressesProgram.h"
 
-#include "hostsim/HostContext.h"
-#include "hostsim/HostNames.h"
-#include "hostsim/HostSession.h"
-#include "hostsim/ProgramCall.h"
-#include "hostsim/SqlMessages.h"
-#include "hostsim/SqlResult.h"
-#include "hostsim/SqliteConnection.h"
 #include "hostsim/handlers/CallHelpers.h"
+#include "hostsim/server/HostContext.h"
+#include "hostsim/server/HostSession.h"
+#include "hostsim/server/ProgramCall.h"
+#include "hostsim/sql/SqlMessages.h"
+#include "hostsim/sql/SqlResult.h"
+#include "hostsim/sql/SqliteConnection.h"
+#include "hostsim/storage/HostNames.h"
 #include "hostsim/usage/UsageStore.h"
 
 #include <QSet>

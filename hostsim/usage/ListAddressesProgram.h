@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hostsim/HostProgram.h"
+#include "hostsim/server/HostProgram.h"
 
 // YKLSTIPS: the client IP addresses this host knows, one row each in column IPADDRESS,
 // sorted: the calling session's own and those of every job usage tracking recorded.

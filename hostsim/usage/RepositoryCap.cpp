@@ -1,7 +1,7 @@
 #include "hostsim/usage/RepositoryCap.h"
 
-#include "hostsim/SqlResult.h"
-#include "hostsim/SqliteConnection.h"
+#include "hostsim/sql/SqlResult.h"
+#include "hostsim/sql/SqliteConnection.h"
 #include "hostsim/usage/UsageStore.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "hostsim/usage/RepositoryWriter.h"
 
-#include "hostsim/HostNames.h"
-#include "hostsim/HostStorage.h"
+#include "hostsim/storage/HostNames.h"
+#include "hostsim/storage/HostStorage.h"
 
 #include <sqlite3.h>
 #include <sys/resource.h>
@@ -30,17 +30,6 @@ RepositoryWriter::RepositoryWriter(const HostStorage &storage)
     , m_repository(m_db)
     , m_cap(m_db)
 {
-}
-
-RepositoryWriter::Access::Access(RepositoryWriter &writer, const SqliteConnection *job)
-    : m_writer(writer)
-{
-    m_writer.waitUntilWritten(job);
-}
-
-RepositoryWriter::Access::~Access()
-{
-    m_writer.noteChange();
 }
 
 RepositoryWriter::~RepositoryWriter()
@@ -81,6 +70,15 @@ void RepositoryWriter::waitUntilWritten(const SqliteConnection *job)
     m_wake.notify_one();
     m_done.wait(lock, [&] { return m_written >= target; });
     --m_waiting;
+}
+
+void RepositoryWriter::recordLostWork(QStringList *warnings)
+{
+    QString failure;
+    if (!m_storage.runScript(HostNames::dataLibrary,
+                             QStringLiteral("UPDATE YKDBRUNS SET DBBADRUN = 'Y' WHERE DBACTEND IS NULL;"),
+                             &failure))
+        *warnings << QStringLiteral("Collection runs open when the host stopped could not be marked: %1").arg(failure);
 }
 
 QList<HostMessage> RepositoryWriter::takeFaults(const QString &job)
@@ -129,11 +127,10 @@ bool RepositoryWriter::open()
 {
     if (!m_opened) {
         m_opened = true;
-        // A commit in WAL mode then waits for no disk flush. A checkpoint waits for two
-        // and copies each page once however often it was written since the last: the
-        // writer, committing often, checkpoints ten times less often than SQLite would.
+        // A commit in WAL mode then waits for no disk flush. Checkpoints come as often as
+        // SQLite makes them: rarer ones let the log grow to tens of megabytes.
         if (!m_db.open(m_storage.libraryPath(HostNames::dataLibrary), nullptr)
-            || !m_db.execute(QStringLiteral("PRAGMA synchronous = NORMAL; PRAGMA wal_autocheckpoint = 10000")))
+            || !m_db.execute(HostStorage::writingPragmas(QStringLiteral("main"))))
             m_db.close();
     }
     return m_db.handle() != nullptr;

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "hostsim/HostMessage.h"
-#include "hostsim/SqliteConnection.h"
+#include "hostsim/jobs/HostMessage.h"
+#include "hostsim/server/BackgroundWriter.h"
+#include "hostsim/sql/SqliteConnection.h"
 #include "hostsim/usage/KeptStatements.h"
 #include "hostsim/usage/RepositoryCap.h"
 #include "hostsim/usage/UsageRepository.h"
@@ -32,23 +33,9 @@ class HostStorage;
 // every run handed over before the call is written (at once when none is waiting).
 // Whoever may have changed it calls noteChange() after: the collectors then look
 // whether the profiles changed. The writer notes the changes it sees others make too.
-class RepositoryWriter
+class RepositoryWriter : public BackgroundWriter
 {
 public:
-    // A request that may read or change the data library, while it lives; `job`
-    // is the connection of the job making it, if any.
-    class Access
-    {
-    public:
-        explicit Access(RepositoryWriter &writer, const SqliteConnection *job = nullptr);
-        ~Access();
-        Access(const Access &) = delete;
-        Access &operator=(const Access &) = delete;
-
-    private:
-        RepositoryWriter &m_writer;
-    };
-
     static constexpr int MaxBatch = 256;
     static constexpr std::chrono::milliseconds GatherTime{5};
     // Faults kept for jobs that have not taken them; the oldest go first.
@@ -56,7 +43,7 @@ public:
 
     explicit RepositoryWriter(const HostStorage &storage);
     // Writes what is queued, then stops.
-    ~RepositoryWriter();
+    ~RepositoryWriter() override;
     RepositoryWriter(const RepositoryWriter &) = delete;
     RepositoryWriter &operator=(const RepositoryWriter &) = delete;
 
@@ -64,8 +51,11 @@ public:
     bool hasPending() const { return m_written.load() != m_added.load(); }
     // Returns at once too when `job`, the connection of the job asking, holds the
     // data library's write lock in its open transaction: the writer could not go on.
-    void waitUntilWritten(const SqliteConnection *job = nullptr);
-    void noteChange() { ++m_changes; }
+    void waitUntilWritten(const SqliteConnection *job = nullptr) override;
+    void noteChange() override { ++m_changes; }
+    // Statements queued at a kill were never written: the collection runs open then
+    // are marked bad runs (DBBADRUN), so that their gap shows.
+    void recordLostWork(QStringList *warnings) override;
     // How many changes were noted so far.
     quint64 changes() const { return m_changes.load(); }
 

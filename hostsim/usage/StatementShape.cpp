@@ -1,7 +1,8 @@
 #include "hostsim/usage/StatementShape.h"
 
-#include "hostsim/HostNames.h"
-#include "hostsim/SqliteConnection.h"
+#include "hostsim/sql/SqlQuoting.h"
+#include "hostsim/sql/SqliteConnection.h"
+#include "hostsim/storage/HostNames.h"
 
 #include <QRegularExpression>
 
@@ -14,9 +15,72 @@ namespace {
 // Shapes kept per session before the oldest are dropped.
 constexpr int maxShapes = 2000;
 
-bool hasClause(const QString &text, const char *pattern)
+// Compiled once: a statement's shape is read for every new text a session runs.
+QRegularExpression clause(const char *pattern)
 {
-    return QRegularExpression(QLatin1String(pattern), QRegularExpression::CaseInsensitiveOption).match(text).hasMatch();
+    return QRegularExpression(QLatin1String(pattern), QRegularExpression::CaseInsensitiveOption);
+}
+
+bool hasClause(const QString &text, const QRegularExpression &pattern)
+{
+    return pattern.match(text).hasMatch();
+}
+
+bool isNamePart(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_' || c == u'#' || c == u'@' || c == u'$';
+}
+
+bool afterLike(const QString &key)
+{
+    const QString before = key.trimmed();
+    return before.endsWith(QLatin1String("LIKE"), Qt::CaseInsensitive)
+           && (before.size() == 4 || !isNamePart(before.at(before.size() - 5)));
+}
+
+// Where the literal or quoted name starting at `from` ends (past its closing quote).
+qsizetype quotedEnd(const QString &text, qsizetype from)
+{
+    const QChar quote = text.at(from);
+    qsizetype at = from + 1;
+    while (at < text.size()) {
+        if (text.at(at) == quote) {
+            if (at + 1 < text.size() && text.at(at + 1) == quote) {
+                at += 2;
+                continue;
+            }
+            return at + 1;
+        }
+        ++at;
+    }
+    return at;
+}
+
+// The text with its numbers and string literals replaced by '?': statements that differ
+// only in their literals, as an application's statements mostly do, share one shape.
+// A LIKE pattern keeps its text, since its prefix decides whether an index serves it.
+QString shapeKey(const QString &text)
+{
+    QString key;
+    key.reserve(text.size());
+    qsizetype at = 0;
+    while (at < text.size()) {
+        const QChar c = text.at(at);
+        if (c == u'\'' || c == u'"') {
+            const qsizetype end = quotedEnd(text, at);
+            const bool keep = c == u'"' || afterLike(key);
+            key += keep ? QStringView(text).mid(at, end - at) : QStringView(u"?");
+            at = end;
+        } else if (c.isDigit() && (key.isEmpty() || !isNamePart(key.back()))) {
+            while (at < text.size() && (text.at(at).isLetterOrNumber() || text.at(at) == u'.'))
+                ++at;
+            key += u'?';
+        } else {
+            key += c;
+            ++at;
+        }
+    }
+    return key;
 }
 
 bool changesSchema(const QString &sqlite)
@@ -52,7 +116,8 @@ StatementShape StatementAnalyzer::shapeOf(SqliteConnection &connection, const QS
         definition.dataLibrary = true;
         return definition;
     }
-    const auto known = m_shapes.constFind(original);
+    const QString key = shapeKey(original);
+    const auto known = m_shapes.constFind(key);
     if (known != m_shapes.cend())
         return *known;
     const QString sqlite = toSqlite();
@@ -60,14 +125,18 @@ StatementShape StatementAnalyzer::shapeOf(SqliteConnection &connection, const QS
     if (!readOpenedObjects(connection, sqlite, &shape))
         return shape;
     readPlan(connection, sqlite, &shape);
-    shape.ordering = hasClause(original, "\\bORDER\\s+BY\\b");
-    shape.grouping = hasClause(original, "\\bGROUP\\s+BY\\b");
-    shape.unioning = shape.unioning || hasClause(original, "\\bUNION\\b");
-    shape.subquery = shape.subquery || hasClause(original, "\\(\\s*SELECT\\b");
+    static const QRegularExpression ordering = clause("\\bORDER\\s+BY\\b");
+    static const QRegularExpression grouping = clause("\\bGROUP\\s+BY\\b");
+    static const QRegularExpression unioning = clause("\\bUNION\\b");
+    static const QRegularExpression subquery = clause("\\(\\s*SELECT\\b");
+    shape.ordering = hasClause(original, ordering);
+    shape.grouping = hasClause(original, grouping);
+    shape.unioning = shape.unioning || hasClause(original, unioning);
+    shape.subquery = shape.subquery || hasClause(original, subquery);
     shape.dataLibrary = opensDataLibrary(shape);
     if (m_shapes.size() >= maxShapes)
         m_shapes.clear();
-    m_shapes.insert(original, shape);
+    m_shapes.insert(key, shape);
     return shape;
 }
 
@@ -88,7 +157,7 @@ StatementAnalyzer::Object StatementAnalyzer::objectAt(SqliteConnection &connecti
     const QString schema = m_databases.value(database);
     ResultTable rows;
     if (!schema.isEmpty() && schema != QLatin1String("main")
-        && connection.run(QStringLiteral("SELECT name, type FROM \"%1\".sqlite_master WHERE rootpage = ?").arg(schema),
+        && connection.run(QStringLiteral("SELECT name, type FROM %1.sqlite_master WHERE rootpage = ?").arg(SqlQuoting::identifier(schema)),
                           {rootPage}, &rows, nullptr)
         && !rows.rows.isEmpty()) {
         object.library = schema == QLatin1String("temp") ? HostNames::tempLibrary : schema.toUpper();

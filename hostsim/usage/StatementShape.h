@@ -29,8 +29,9 @@ struct StatementShape
     bool dataLibrary = false;
 };
 
-// Works out statement shapes on a session's connection, keeping each text's shape
-// (and which library holds each opened object) until the schema changes.
+// Works out statement shapes on a session's connection, keeping each shape (texts
+// that differ only in their literals share one) and which library holds each opened
+// object until the schema changes.
 class StatementAnalyzer
 {
 public:

@@ -1,13 +1,13 @@
 #include "hostsim/usage/UsageCollector.h"
 
-#include "hostsim/HostNames.h"
-#include "hostsim/HostStorage.h"
-#include "hostsim/JobLog.h"
-#include "hostsim/SqlAdapter.h"
-#include "hostsim/SqlRunner.h"
-#include "hostsim/UserStore.h"
+#include "hostsim/jobs/JobLog.h"
+#include "hostsim/sql/SqlAdapter.h"
+#include "hostsim/sql/SqlRunner.h"
+#include "hostsim/storage/HostNames.h"
+#include "hostsim/storage/HostStorage.h"
 #include "hostsim/usage/ActiveProfiles.h"
 #include "hostsim/usage/RepositoryWriter.h"
+#include "hostsim/users/UserStore.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -127,10 +127,10 @@ QList<QPair<qint64, qint64>> UsageCollector::runsFor(const JobIdentity &job, con
     return runs;
 }
 
-// The simulator's own look at what the statement touches (the library list included).
+// What the statement touches (the library list included), compiled as the user
+// compiles it: SQLite carries some statements out while compiling them.
 StatementShape UsageCollector::shapeOf(SqlRunner &runner, const QString &statement)
 {
-    const SqliteConnection::Trusted trusted(runner.connection());
     return m_analyzer.shapeOf(runner.connection(), statement, [&runner, &statement] { return runner.toSqlite(statement); });
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "hostsim/SqliteConnection.h"
+#include "hostsim/server/SessionObserver.h"
+#include "hostsim/sql/SqliteConnection.h"
 #include "hostsim/usage/JobIdentity.h"
 #include "hostsim/usage/KeptStatements.h"
 #include "hostsim/usage/ProfileFilter.h"
-#include "hostsim/usage/StatementObserver.h"
 #include "hostsim/usage/StatementShape.h"
 
 #include <QHash>
@@ -27,7 +27,7 @@ class RepositoryWriter;
 // session that may read the data library (a host program or command, a procedure, a
 // statement on a data library file) starts once everything the writer was handed
 // before it is written.
-class UsageCollector : public StatementObserver
+class UsageCollector : public SessionObserver
 {
 public:
     using IdentitySource = std::function<JobIdentity()>;
@@ -37,10 +37,10 @@ public:
     // A call of `program` starts: a program other than those running only the job's
     // SQL statements waits for the writer; the faults met writing this job's
     // statements go to its job log.
-    void startProgram(const QString &program, bool runsJobStatements, const SqliteConnection &job);
+    void startProgram(const QString &program, bool runsJobStatements, const SqliteConnection &job) override;
     // The call ends: a program other than those running SQL statements may have
     // changed the profiles.
-    void endProgram();
+    void endProgram() override;
 
     bool observe(SqlRunner &runner, const QString &statement, const RowSink &sink,
                  const std::function<bool(const RowSink &)> &run) override;

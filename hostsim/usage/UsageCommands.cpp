@@ -1,11 +1,11 @@
 #include "hostsim/usage/UsageCommands.h"
 
-#include "hostsim/HostCommand.h"
-#include "hostsim/HostNames.h"
-#include "hostsim/HostStorage.h"
-#include "hostsim/IdGenerator.h"
-#include "hostsim/SqlMessages.h"
-#include "hostsim/SqliteConnection.h"
+#include "hostsim/commands/HostCommand.h"
+#include "hostsim/sql/SqlMessages.h"
+#include "hostsim/sql/SqliteConnection.h"
+#include "hostsim/storage/HostNames.h"
+#include "hostsim/storage/HostStorage.h"
+#include "hostsim/storage/IdGenerator.h"
 #include "hostsim/usage/UsageStore.h"
 
 #include <QHash>
@@ -30,8 +30,12 @@ const QStringList collectedTables = {
     QStringLiteral("YKRFILE"),  QStringLiteral("YKRPF"),    QStringLiteral("YKRLF"),      QStringLiteral("YKRIDX"),
 };
 
-// A profile's definition beyond its row: what DLTPRF removes with it.
+// A profile's definition beyond its row: what DLTPRF removes with it, its collection
+// schedule included (the entries would start a profile that is gone).
 const QStringList definitionStatements = {
+    QStringLiteral("DELETE FROM YKSCD WHERE SCDID IN (SELECT STARTID FROM YKDTACOL WHERE DBID = ?1) "
+                   "OR SCDID IN (SELECT ENDID FROM YKDTACOL WHERE DBID = ?1)"),
+    QStringLiteral("DELETE FROM YKDTACOL WHERE DBID = ?1"),
     QStringLiteral("DELETE FROM YKFILTER WHERE FILTERID IN (SELECT FILTERID FROM YKFILTPROF WHERE DBPROFID = ?1)"),
     QStringLiteral("DELETE FROM YKFILTPROF WHERE DBPROFID = ?1"),
     QStringLiteral("DELETE FROM YKJOBNAME WHERE DBPROFID = ?1"),

@@ -1,6 +1,6 @@
 #include "hostsim/usage/UsageRepository.h"
 
-#include "hostsim/HostNames.h"
+#include "hostsim/storage/HostNames.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "hostsim/usage/UsageStore.h"
 
-#include "hostsim/SqlMessages.h"
-#include "hostsim/SqliteConnection.h"
+#include "hostsim/sql/SqlMessages.h"
+#include "hostsim/sql/SqliteConnection.h"
 
 #include <QDateTime>
 

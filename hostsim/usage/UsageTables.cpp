@@ -1,6 +1,6 @@
 #include "hostsim/usage/UsageTables.h"
 
-#include "hostsim/SqliteConnection.h"
+#include "hostsim/sql/SqliteConnection.h"
 
 #include <QStringList>
 
@@ -106,7 +106,7 @@ QString UsageTables::schema()
 
 void UsageTables::registerFunctions(SqliteConnection *connection)
 {
-    sqlite3_create_function_v2(connection->handle(), "CONVERTIPTONUMERIC", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+    sqlite3_create_function_v2(connection->handle(), "CONVERTIPTONUMERIC", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
                                nullptr, convertIpToNumeric, nullptr, nullptr, nullptr);
 }
 

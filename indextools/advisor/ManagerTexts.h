@@ -1,6 +1,6 @@
 #pragma once
 
-#include "explain/IdxListRow.h"
+#include "clientshell/IdxListRow.h"
 
 #include <QHash>
 #include <QString>

@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -56,24 +57,31 @@ private:
     std::unique_ptr<TRootObj> m_object;
 };
 
+// Both questions are about dropping or deleting: Enter alone must not say yes.
 bool confirmed(const QString &question)
 {
     TConfirmForm confirm;
     confirm.MessageText->setText(question);
+    confirm.Button1->setDefault(false);
+    confirm.Button2->setDefault(true);
+    confirm.Button2->setFocus();
     return Dialogs::execModal(&confirm) == QDialog::Accepted;
 }
 
 } // namespace
 
-TIdxMgrForm::TIdxMgrForm(IndexManagerEnvironment environment, QWidget *parent)
+TIdxMgrForm::TIdxMgrForm(ToolContext context, QWidget *parent)
     : QWidget(parent)
-    , m_environment(std::move(environment))
+    , m_context(std::move(context))
 {
     setObjectName(QStringLiteral("IDXADV"));
     setWindowTitle(QStringLiteral("ardova/INDEX"));
     setAttribute(Qt::WA_DeleteOnClose);
     IdxTree = namedWidget(new QTreeWidget, QStringLiteral("IdxTree"));
     IdxTree->setHeaderHidden(true);
+    // A long session name scrolls instead of being cut short.
+    IdxTree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    IdxTree->header()->setStretchLastSection(false);
     IdxList = namedWidget(new TBsDataGrid, QStringLiteral("IdxList"));
     IdxList->setMultiSelect(true);
     StatusBar = namedWidget(new QLabel, QStringLiteral("StatusBar"));
@@ -101,8 +109,10 @@ TIdxMgrForm::TIdxMgrForm(IndexManagerEnvironment environment, QWidget *parent)
             object->ViewDblClick(*this);
     });
     addNode(nullptr, std::make_unique<TAdvisorCat>(), QStringLiteral("Analysis sessions"), SessionsImage, true);
-    if (m_environment.serverVersion > QLatin1String("DBA1.0.000"))
+    if (m_context.serverVersion > QLatin1String("DBA1.0.000"))
         addNode(nullptr, std::make_unique<TIndexHistory>(), QStringLiteral("History"), HistoryImage, true);
+    // Room for the tree and the first columns of the advice; the frame keeps it inside.
+    resize(1000, 600);
 }
 
 TIdxMgrForm::~TIdxMgrForm()
@@ -254,7 +264,7 @@ void TIdxMgrForm::setStatus(const QString &text)
 bool TIdxMgrForm::allowed(const QStringList &codes, const QString &refusal) const
 {
     for (const QString &code : codes) {
-        if (!m_environment.checkPriv || !m_environment.checkPriv(code)) {
+        if (!m_context.checkPriv || !m_context.checkPriv(code)) {
             Dialogs::showMessage(refusal);
             return false;
         }
@@ -267,7 +277,7 @@ bool TIdxMgrForm::allowedToCreate(const QString &refusal) const
 {
     if (!allowed({QStringLiteral("DBE")}, refusal))
         return false;
-    if (m_environment.checkPriv(QStringLiteral("CRTIDX")) || m_environment.checkPriv(QStringLiteral("CRTIDXSCR")))
+    if (m_context.checkPriv(QStringLiteral("CRTIDX")) || m_context.checkPriv(QStringLiteral("CRTIDXSCR")))
         return true;
     Dialogs::showMessage(refusal);
     return false;
@@ -276,7 +286,7 @@ bool TIdxMgrForm::allowedToCreate(const QString &refusal) const
 void TIdxMgrForm::createIndexes(const QList<IdxListRow> &rows)
 {
     const QTreeWidgetItem *node = IdxTree->currentItem();
-    TIdxCrtMgrForm::open(this, rows, node ? node->text(0) : QString());
+    TIdxCrtMgrForm::open(m_context, this, rows, node ? node->text(0) : QString());
 }
 
 void TIdxMgrForm::deleteRows(const QStringList &statements)
@@ -306,7 +316,7 @@ void TIdxMgrForm::FormActivate()
         NewSessionClick();
         return;
     }
-    if (m_environment.assistLevel == QLatin1String("WIZARD") && TIdxMgrWiz1Form::wanted()) {
+    if (m_context.assistLevel == QLatin1String("WIZARD") && TIdxMgrWiz1Form::wanted()) {
         TIdxMgrWiz1Form chooser(this);
         if (Dialogs::execModal(&chooser) == QDialog::Accepted) {
             if (chooser.Advise->isChecked())
@@ -390,7 +400,7 @@ void TIdxMgrForm::SpeedButton4Click()
     if (AdvisorHost::busy())
         return;
     QString category;
-    if (TIdxCrtMgrForm::open(this, {}, QString(), &category) == QDialog::Accepted) {
+    if (TIdxCrtMgrForm::open(m_context, this, {}, QString(), &category) == QDialog::Accepted) {
         CurrentNodeText = category;
         CurrentNodeClass = QStringLiteral("TIndexCat");
         ParentNodeText = QStringLiteral("History");

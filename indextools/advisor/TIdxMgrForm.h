@@ -1,7 +1,7 @@
 #pragma once
 
-#include "explain/IdxListRow.h"
-#include "indextools/advisor/IndexManagerEnvironment.h"
+#include "clientshell/IdxListRow.h"
+#include "clientshell/ToolContext.h"
 
 #include <QList>
 #include <QWidget>
@@ -25,7 +25,7 @@ class TIdxMgrForm : public QWidget
     Q_OBJECT
 
 public:
-    explicit TIdxMgrForm(IndexManagerEnvironment environment, QWidget *parent = nullptr);
+    explicit TIdxMgrForm(ToolContext context, QWidget *parent = nullptr);
     ~TIdxMgrForm() override;
 
     QTreeWidget *IdxTree = nullptr;
@@ -88,7 +88,7 @@ private:
     bool allowedToCreate(const QString &refusal) const;
     void selectNode(QTreeWidgetItem *node);
 
-    IndexManagerEnvironment m_environment;
+    ToolContext m_context;
     bool m_activated = false;
     bool m_activationQueued = false;
 };

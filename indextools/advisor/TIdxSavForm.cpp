@@ -21,6 +21,8 @@ TIdxSavForm::TIdxSavForm(QWidget *parent)
     SaveName = new QLineEdit;
     SaveName->setObjectName(QStringLiteral("SaveName"));
     SaveName->setMaxLength(100);
+    // The proposed name, the analysed data and the time, shows whole.
+    SaveName->setMinimumWidth(SaveName->fontMetrics().averageCharWidth() * 64);
     SaveButton = new QPushButton(QStringLiteral("Save"));
     SaveButton->setObjectName(QStringLiteral("SaveButton"));
     SaveButton->setDefault(true);

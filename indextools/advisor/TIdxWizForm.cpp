@@ -8,13 +8,12 @@
 #include "hostaccess/TGenId.h"
 #include "indextools/advisor/AdvisorHost.h"
 #include "indextools/advisor/AdvisorTexts.h"
-#include "indextools/advisor/RtfText.h"
 #include "indextools/advisor/TIdxOptForm.h"
+#include "indextools/create/RtfText.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/NamedWidget.h"
 
-#include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -168,18 +167,9 @@ QWidget *TIdxWizForm::analyzePage()
     return page;
 }
 
-// A missing introduction leaves the page empty; one that is no rich text shows as it is.
 void TIdxWizForm::loadIntroduction()
 {
-    RichEdit1->clear();
-    QFile file(LayoutFile::folder() + QStringLiteral("ADVIDX.RTF"));
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    const QByteArray text = file.readAll();
-    if (!RtfText::read(text, *RichEdit1->document()))
-        RichEdit1->setPlainText(QString::fromLatin1(text));
-    // The page opens on the start of the text.
-    RichEdit1->moveCursor(QTextCursor::Start);
+    RtfText::load(LayoutFile::folder() + QStringLiteral("ADVIDX.RTF"), *RichEdit1);
 }
 
 void TIdxWizForm::enterPage(Page page)

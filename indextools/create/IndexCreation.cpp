@@ -1,11 +1,9 @@
 #include "indextools/create/IndexCreation.h"
 
+#include "hostaccess/HostQuery.h"
 #include "hostaccess/SqlText.h"
 #include "hostaccess/TBsResults.h"
 #include "hostaccess/TGenId.h"
-#include "hostaccess/TRunCmd.h"
-#include "hostaccess/TRunSql.h"
-#include "indextools/create/HostRows.h"
 #include "indextools/create/IndexScript.h"
 
 namespace {
@@ -65,28 +63,21 @@ bool IndexCreation::fail(const QString &step, const QString &reason)
 
 bool IndexCreation::runSql(const QString &step, const QStringList &statements, bool noCommit)
 {
-    TRunSql queue;
-    queue.NoCommit = noCommit;
-    queue.ShowErrorMsg = false;
-    queue.AddSqlList(statements);
-    queue.Execute();
-    return !queue.ErrorOccurred() || fail(step, queue.msg());
+    const HostQuery::Outcome outcome =
+        HostQuery::executeQuietly(statements, noCommit ? HostQuery::Commit::Each : HostQuery::Commit::AfterQueue);
+    return outcome.ok || fail(step, outcome.message);
 }
 
 bool IndexCreation::runCommands(const QString &step, const QStringList &commands)
 {
-    TRunCmd queue;
-    queue.DisplayError = false;
-    for (const QString &command : commands)
-        queue.AddCmd(command);
-    queue.Execute();
-    return !queue.ErrorOccurred() || fail(step, queue.msg());
+    const HostQuery::Outcome outcome = HostQuery::commandQuietly(commands);
+    return outcome.ok || fail(step, outcome.message);
 }
 
 bool IndexCreation::select(const QString &step, const QString &sql, QList<QStringList> *rows,
                            const QStringList &columns)
 {
-    const std::unique_ptr<TBsResults> found = HostRows::select(sql);
+    const std::unique_ptr<TBsResults> found = HostQuery::select(sql);
     const TBsResults &results = *found;
     if (results.callFailed())
         return fail(step, QStringLiteral("The host could not read its files."));
@@ -129,11 +120,7 @@ bool IndexCreation::PrepSourceFile(const QString &library, const QString &file, 
 bool IndexCreation::ensureLibrary(const QString &library, const QString &file)
 {
     const QString step = QStringLiteral("Verifying source file exists.");
-    TRunCmd check;
-    check.DisplayError = false;
-    check.AddCmd(QStringLiteral("CHKOBJ OBJ(QSYS/%1) OBJTYPE(*LIB)").arg(library));
-    check.Execute();
-    if (!check.ErrorOccurred())
+    if (HostQuery::commandQuietly({QStringLiteral("CHKOBJ OBJ(QSYS/%1) OBJTYPE(*LIB)").arg(library)}).ok)
         return true;
     if (!confirm || !confirm(QStringLiteral("Library ") + library + QStringLiteral(" does not exist.")
                              + QStringLiteral("  Would you like to create it?")))
@@ -194,11 +181,7 @@ bool IndexCreation::openAlias(const QString &library, const QString &file, const
     const QString step = QStringLiteral("Verifying source member.");
     if (!runCommands(step, {QStringLiteral("ALCOBJ ") + lockObject(library, file, member) + QStringLiteral(" WAIT(1)")}))
         return false;
-    TRunSql drop;
-    drop.NoCommit = true;
-    drop.ShowErrorMsg = false;
-    drop.AddSql(QStringLiteral("DROP ALIAS ") + alias);
-    drop.Execute();
+    HostQuery::executeQuietly({QStringLiteral("DROP ALIAS ") + alias}, HostQuery::Commit::Each);
     QList<QStringList> rows;
     if (!runSql(step, {QStringLiteral("CREATE ALIAS %1 FOR %2(%3)").arg(alias, fileOf(library, file), member)}, true)
         || !select(step, QStringLiteral("SELECT MAX(SRCSEQ) AS ROWNUM FROM IDXSQL"), &rows, {QStringLiteral("ROWNUM")}))
@@ -302,4 +285,19 @@ bool IndexCreation::ProcessIndex()
     if (atScriptLevel() && !GenSource(m_settings.dataLibrary, generatedFile, false, false, generated))
         return false;
     return RegisterIndex() && build(generated);
+}
+
+QString IndexCreation::doneText() const
+{
+    if (m_settings.genScript && m_settings.scriptOnly)
+        return QStringLiteral("The index creation script was written to %1/%2.").arg(m_settings.srcLib, m_settings.srcFile);
+    switch (m_settings.mode) {
+    case Mode::Interactive:
+        return QStringLiteral("The indexes were created.");
+    case Mode::Batch:
+        return QStringLiteral("The index creation was submitted to a batch job.");
+    case Mode::Schedule:
+        return QStringLiteral("The index creation was scheduled.");
+    }
+    return QString();
 }

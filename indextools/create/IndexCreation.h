@@ -1,6 +1,6 @@
 #pragma once
 
-#include "explain/IdxListRow.h"
+#include "clientshell/IdxListRow.h"
 #include "indextools/create/IndexSchedule.h"
 
 #include <QDate>
@@ -61,6 +61,8 @@ public:
     // source file is no source file, or a step failed (failure() then says why).
     bool ProcessIndex();
     QString failure() const { return m_failure; }
+    // What a finished ProcessIndex did, for the user.
+    QString doneText() const;
 
     // The steps, public for the dialog's tests.
     bool GenSource(const QString &library, const QString &file, bool includeDrops, bool append, QString &member);

@@ -1,8 +1,8 @@
 #include "indextools/create/IndexSchedule.h"
 
 #include "hostaccess/SqlText.h"
-#include "usage/schedules/ScheduleRow.h"
-#include "usage/schedules/ScheduleText.h"
+#include "clientshell/schedules/ScheduleRow.h"
+#include "clientshell/schedules/ScheduleText.h"
 
 namespace {
 

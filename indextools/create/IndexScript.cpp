@@ -61,7 +61,7 @@ QString IndexScript::GenSql(const IdxListRow &row)
 
 QString IndexScript::comment(const IdxListRow &row)
 {
-    return value(row, Description).left(50);
+    return value(row, Description).left(descriptionLength);
 }
 
 QString IndexScript::Get80(const QString &text, int &position)

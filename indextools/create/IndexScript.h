@@ -1,6 +1,6 @@
 #pragma once
 
-#include "explain/IdxListRow.h"
+#include "clientshell/IdxListRow.h"
 
 #include <QList>
 #include <QString>
@@ -33,6 +33,8 @@ public:
     static QStringList lines(const QString &category, const QList<IdxListRow> &rows, bool includeDrops);
 
     static constexpr int recordLength = 80;
+    // The most an index's description (its comment) holds.
+    static constexpr int descriptionLength = 50;
 
 private:
     static QStringList rowLines(const IdxListRow &row, bool includeDrops);

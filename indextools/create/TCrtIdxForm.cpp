@@ -1,26 +1,26 @@
 #include "indextools/create/TCrtIdxForm.h"
 
 #include "clientshell/FamilyKey.h"
-#include "clientshell/TMainForm.h"
+#include "clientshell/widgets/LimitedText.h"
 #include "clientshell/widgets/TBsObjCombo.h"
 #include "clientshell/widgets/UpperCaseValidator.h"
+#include "hostaccess/HostQuery.h"
 #include "hostaccess/ActiveSystem.h"
 #include "hostaccess/SqlText.h"
 #include "hostaccess/TBsResults.h"
 #include "hostaccess/TGenId.h"
 #include "hostaccess/TRunSql.h"
-#include "indextools/create/HostRows.h"
 #include "indextools/create/IndexDefinitionCheck.h"
 #include "indextools/create/IndexKeys.h"
 #include "indextools/create/IndexSchedule.h"
 #include "indextools/create/IndexScript.h"
+#include "indextools/create/RtfText.h"
 #include "indextools/create/TShowSqlForm.h"
 #include "platform/Dialogs.h"
 #include "platform/NamedWidget.h"
 #include "platform/Registry.h"
 
 #include <QDateEdit>
-#include <QFile>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -94,8 +94,6 @@ TCrtIdxForm::TCrtIdxForm(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("CrtIdxForm"));
-    if (MainForm)
-        Levels = MainForm->hostLevels();
     setWindowTitle(QStringLiteral("Create index wizard"));
     Wizard = namedWidget(new QTabWidget, QStringLiteral("Wizard"));
     Wizard->tabBar()->hide();
@@ -147,11 +145,8 @@ QWidget *TCrtIdxForm::createIntroPage()
     Intro = namedWidget(new QTextEdit, QStringLiteral("Intro"));
     Intro->setReadOnly(true);
     Registry registry;
-    if (registry.openKeyReadOnly(FamilyKey::path())) {
-        QFile file(registry.readString(QStringLiteral("DLOPATH")) + QStringLiteral("CRTIDX.RTF"));
-        if (file.open(QIODevice::ReadOnly))
-            Intro->setPlainText(QString::fromLatin1(file.readAll()));
-    }
+    if (registry.openKeyReadOnly(FamilyKey::path()))
+        RtfText::load(registry.readString(QStringLiteral("DLOPATH")) + QStringLiteral("CRTIDX.RTF"), *Intro);
     auto *layout = new QVBoxLayout;
     layout->addWidget(Intro);
     auto *page = new QWidget;
@@ -250,7 +245,7 @@ QWidget *TCrtIdxForm::createFieldPage()
 QWidget *TCrtIdxForm::createSummaryPage()
 {
     IdxDesc = namedWidget(new QLineEdit, QStringLiteral("IdxDesc"));
-    IdxDesc->setMaxLength(50);
+    IdxDesc->setMaxLength(IndexScript::descriptionLength);
     IdxName = namedWidget(new QLineEdit(QStringLiteral("IDXNAME")), QStringLiteral("IdxName"));
     IdxName->setValidator(new UpperCaseValidator(IdxName));
     IdxLib = picker(QStringLiteral("IdxLib"), QStringLiteral("*LIB"), QStringLiteral("QSYS"), QStringLiteral("IDXLIB"));
@@ -329,7 +324,7 @@ void TCrtIdxForm::setDefinition(const IdxListRow &row)
     FileLabel->setText(item(IndexScript::File));
     IdxLib->setEditText(item(IndexScript::IndexLibrary));
     IdxName->setText(row.caption.trimmed());
-    IdxDesc->setText(item(IndexScript::Description));
+    LimitedText::set(IdxDesc, item(IndexScript::Description), QStringLiteral("index description"));
     const QString type = item(IndexScript::TypeCode);
     (type == QLatin1String("E")   ? EVIType
      : type == QLatin1String("U") ? UnqKeyType
@@ -523,7 +518,7 @@ void TCrtIdxForm::ShowIndexes()
     IdxList->clear();
     if (!IndexDefinitionCheck::isName(file) || !IndexDefinitionCheck::isName(library))
         return;
-    const std::unique_ptr<TBsResults> found = HostRows::select(
+    const std::unique_ptr<TBsResults> found = HostQuery::select(
         QStringLiteral(
             "SELECT QADBFDEP.DBFFIL, QADBFDEP.DBFLIB, QADBFDEP.DBFLDP,QADBFDEP.DBFFDP, QADBXREF.DBXATR , "
             "QADBKFLD.DBKFLD,QADBKFLD.DBKPOS, QADBKFLD.DBKORD, DATE(QADBXREF.DBXATS) AS CRTDATE, QADBXREF.DBXUNQ "
@@ -565,7 +560,7 @@ void TCrtIdxForm::LoadFields()
     if (!IndexDefinitionCheck::isName(file) || !IndexDefinitionCheck::isName(library))
         return;
     const std::unique_ptr<TBsResults> found =
-        HostRows::select(QStringLiteral("SELECT DBIFLD, DBITXT, DBIHDG, DBIREM FROM QADBIFLD WHERE DBILIB = %1 AND DBIFIL = %2")
+        HostQuery::select(QStringLiteral("SELECT DBIFLD, DBITXT, DBIHDG, DBIREM FROM QADBIFLD WHERE DBILIB = %1 AND DBIFIL = %2")
                              .arg(SqlText::quoted(library), SqlText::quoted(file)));
     const TBsResults &results = *found;
     for (int row = 0; row < results.rowCount(); ++row) {

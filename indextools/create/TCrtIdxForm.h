@@ -1,7 +1,7 @@
 #pragma once
 
 #include "clientshell/HostLevels.h"
-#include "explain/IdxListRow.h"
+#include "clientshell/IdxListRow.h"
 
 #include <QDialog>
 

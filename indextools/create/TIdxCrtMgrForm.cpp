@@ -2,20 +2,20 @@
 
 #include "clientshell/DropDownComboBox.h"
 #include "clientshell/FamilyKey.h"
-#include "clientshell/TMainForm.h"
 #include "clientshell/widgets/TBsObjCombo.h"
 #include "clientshell/widgets/UpperCaseValidator.h"
+#include "hostaccess/HostQuery.h"
 #include "hostaccess/ActiveSystem.h"
 #include "hostaccess/SqlText.h"
 #include "hostaccess/TBsResults.h"
 #include "hostaccess/forms/TConfirmForm.h"
 #include "hostaccess/TRunCmd.h"
-#include "indextools/create/HostRows.h"
 #include "indextools/create/IndexCreation.h"
 #include "indextools/create/IndexDefinitionCheck.h"
 #include "indextools/create/IndexScript.h"
 #include "indextools/create/TCrtIdxForm.h"
 #include "indextools/create/TidxCrtStsForm.h"
+#include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/NamedWidget.h"
 #include "platform/Registry.h"
@@ -35,6 +35,8 @@
 #include <QTimeEdit>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace {
 
@@ -58,7 +60,7 @@ QGroupBox *group(const QString &title, QLayout *layout)
 // The items of a combo box filled by a select, one per row of the named column.
 void fillFromSelect(QComboBox *combo, const QString &sql, const QString &column)
 {
-    const std::unique_ptr<TBsResults> results = HostRows::select(sql);
+    const std::unique_ptr<TBsResults> results = HostQuery::select(sql);
     const TBsColumn *found = results->FindColumn(column);
     for (int row = 0; found && row < results->rowCount(); ++row)
         combo->addItem(results->value(*found, row));
@@ -66,10 +68,15 @@ void fillFromSelect(QComboBox *combo, const QString &sql, const QString &column)
 
 } // namespace
 
-int TIdxCrtMgrForm::open(QWidget *parent, const QList<IdxListRow> &rows, const QString &category,
-                         QString *finalCategory)
+int TIdxCrtMgrForm::open(const ToolContext &context, QWidget *parent, const QList<IdxListRow> &rows,
+                         const QString &category, QString *finalCategory)
 {
     TIdxCrtMgrForm dialog(parent);
+    dialog.Levels.As400Version = context.as400Version;
+    dialog.Levels.ServerVersion = context.serverVersion;
+    dialog.Levels.ProgramLibrary = context.programLibrary;
+    dialog.Levels.DataLibrary = context.dataLibrary;
+    dialog.CheckPriv = context.checkPriv;
     for (const IdxListRow &row : rows)
         dialog.addRow(row);
     if (!category.isEmpty())
@@ -85,10 +92,6 @@ TIdxCrtMgrForm::TIdxCrtMgrForm(QWidget *parent)
 {
     setObjectName(QStringLiteral("IdxCrtMgrForm"));
     setWindowTitle(QStringLiteral("Create index"));
-    if (MainForm) {
-        Levels = MainForm->hostLevels();
-        CheckPriv = [](const QString &code) { return MainForm && MainForm->CheckPriv(code); };
-    }
     createControls();
     readSettings();
     TBsComm *system = ActiveSystem::connection();
@@ -370,8 +373,24 @@ void TIdxCrtMgrForm::setRowTexts(QTreeWidgetItem *item, const IdxListRow &row) c
         subItems << (subItems.size() == IndexScript::DistinctCount ? QStringLiteral("0") : QString());
     item->setText(0, row.caption);
     item->setText(1, subItems.at(IndexScript::IndexLibrary));
-    item->setText(2, subItems.at(IndexScript::Description));
+    setDescription(item, subItems.at(IndexScript::Description));
     item->setData(0, Qt::UserRole, subItems);
+}
+
+// The index keeps only the start of a long description: the list shows what is kept
+// and says so.
+void TIdxCrtMgrForm::setDescription(QTreeWidgetItem *item, const QString &description)
+{
+    if (description.trimmed().size() <= IndexScript::descriptionLength) {
+        item->setText(2, description);
+        item->setToolTip(2, QString());
+        return;
+    }
+    const QString kept = description.trimmed().left(IndexScript::descriptionLength);
+    item->setText(2, kept + QChar(0x2026));
+    item->setToolTip(2, QStringLiteral("An index description holds %1 characters: the index keeps \"%2\" of \"%3\".")
+                            .arg(IndexScript::descriptionLength)
+                            .arg(kept, description.trimmed()));
 }
 
 void TIdxCrtMgrForm::addRow(const IdxListRow &row)
@@ -434,7 +453,7 @@ void TIdxCrtMgrForm::IdxCatDropDown()
     if (IdxCat->count() > 0)
         return;
     const QString text = IdxCat->currentText();
-    const std::unique_ptr<TBsResults> results = HostRows::select(QStringLiteral("SELECT * FROM YKIXMCAT"));
+    const std::unique_ptr<TBsResults> results = HostQuery::select(QStringLiteral("SELECT * FROM YKIXMCAT"));
     const TBsColumn *name = results->FindColumn(QStringLiteral("CATNAME"));
     const TBsColumn *id = results->FindColumn(QStringLiteral("CATID"));
     m_trackers.clear();
@@ -490,7 +509,6 @@ void TIdxCrtMgrForm::SrcMbrDropDown()
 
 bool TIdxCrtMgrForm::refuse(const QString &text, QWidget *page, QWidget *focus)
 {
-    QApplication::restoreOverrideCursor();
     Dialogs::showMessage(text);
     if (page)
         PageControl->setCurrentWidget(page);
@@ -588,9 +606,9 @@ void TIdxCrtMgrForm::Button3Click()
                                             "indexes using Pilvaro.  Contact your administrator for authorization."));
         return;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     if (!validated())
         return;
+    std::optional<Application::BusyCursor> busy(std::in_place);
     TidxCrtStsForm status(this);
     status.setAction(QStringLiteral("Processing index creation details"));
     status.show();
@@ -607,9 +625,10 @@ void TIdxCrtMgrForm::Button3Click()
     CatId = creation.CatId;
     ScdId = creation.ScdId;
     status.hide();
-    QApplication::restoreOverrideCursor();
-    if (done)
+    busy.reset();
+    if (done) {
+        Dialogs::showMessage(creation.doneText());
         accept();
-    else if (!creation.failure().isEmpty())
+    } else if (!creation.failure().isEmpty())
         Dialogs::showMessage(creation.failure());
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "clientshell/HostLevels.h"
-#include "explain/IdxListRow.h"
+#include "clientshell/ToolContext.h"
+#include "clientshell/IdxListRow.h"
 #include "indextools/create/IndexCreation.h"
 #include "indextools/create/TTracker.h"
 
@@ -44,8 +45,8 @@ public:
     // Runs a dialog filled with `rows` under `category` (empty: the default) and
     // returns its modal result; `finalCategory`, when given, receives the category
     // text as the dialog ended (the index manager selects that history category).
-    static int open(QWidget *parent, const QList<IdxListRow> &rows, const QString &category = QString(),
-                    QString *finalCategory = nullptr);
+    static int open(const ToolContext &context, QWidget *parent, const QList<IdxListRow> &rows,
+                    const QString &category = QString(), QString *finalCategory = nullptr);
 
     explicit TIdxCrtMgrForm(QWidget *parent = nullptr);
     ~TIdxCrtMgrForm() override;
@@ -64,8 +65,8 @@ public:
     void Button4Click(); // "Set as default"
     void RemoveClick();  // "Remove"
 
-    // The sign-on's levels and libraries and the privilege gate; the main window's
-    // when there is one.
+    // The sign-on's levels and libraries and the privilege gate; open() takes them from
+    // the opener's context.
     HostLevels Levels;
     std::function<bool(const QString &code)> CheckPriv;
 
@@ -124,6 +125,7 @@ private:
     bool scheduleValidated(const QDate &today, const QTime &now);
     bool refuse(const QString &text, QWidget *page, QWidget *focus);
     void setRowTexts(QTreeWidgetItem *item, const IdxListRow &row) const;
+    static void setDescription(QTreeWidgetItem *item, const QString &description);
     IndexCreation::Settings creationSettings() const;
 
     QList<QWidget *> m_scriptControls;

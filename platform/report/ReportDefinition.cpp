@@ -12,12 +12,18 @@ using Definition = ReportDefinition;
 // A failed line: its reason.
 using LineReader = std::function<QString(Definition &, const QString &value)>;
 
-QString readNumber(const QString &value, int minimum, int *number)
+// Bounds of the numbers a definition holds: a column at most a line of a landscape page
+// wide, no more decimals than a double carries, no more detail rows than a report can page.
+constexpr int MaxWidth = 250;
+constexpr int MaxDecimals = 15;
+constexpr int MaxLimit = 1000000;
+
+QString readNumber(const QString &value, int minimum, int maximum, int *number)
 {
     bool ok = false;
     const int read = value.toInt(&ok);
-    if (!ok || read < minimum)
-        return QStringLiteral("\"%1\" is not a number of %2 or more").arg(value).arg(minimum);
+    if (!ok || read < minimum || read > maximum)
+        return QStringLiteral("\"%1\" is not a number from %2 to %3").arg(value).arg(minimum).arg(maximum);
     *number = read;
     return QString();
 }
@@ -47,7 +53,7 @@ QString readFormat(const QString &text, int *decimals)
         return QString();
     }
     if (format.startsWith(QLatin1String("decimal:")))
-        return readNumber(format.mid(8), 0, decimals);
+        return readNumber(format.mid(8), 0, MaxDecimals, decimals);
     return QStringLiteral("unknown format \"%1\"").arg(text);
 }
 
@@ -81,7 +87,7 @@ QString readColumn(Definition &definition, const QString &value)
     Definition::Column column;
     column.name = parts.at(0);
     column.heading = parts.at(1);
-    QString error = readNumber(parts.at(2), 1, &column.width);
+    QString error = readNumber(parts.at(2), 1, MaxWidth, &column.width);
     if (error.isEmpty())
         error = readAlign(parts.at(3), &column.align);
     if (error.isEmpty() && parts.size() > 4)
@@ -137,7 +143,7 @@ const QHash<QString, LineReader> &readers()
          }},
         {"orientation", readOrientation},
         {"sort", readSort},
-        {"limit", [](Definition &d, const QString &v) { return readNumber(v, 0, &d.limit); }},
+        {"limit", [](Definition &d, const QString &v) { return readNumber(v, 0, MaxLimit, &d.limit); }},
         {"group", readGroup},
         {"column", readColumn},
     };

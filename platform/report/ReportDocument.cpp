@@ -1,9 +1,11 @@
 #include "platform/report/ReportDocument.h"
 
 #include "platform/report/ReportLineBuilder.h"
+#include "platform/report/ReportSort.h"
 
 #include <QFile>
 #include <QFontMetricsF>
+#include <QLocale>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
@@ -28,34 +30,6 @@ constexpr qreal headingHeight = 15;
 constexpr qreal charWidth = fontSize * 0.6;
 constexpr qreal columnGap = 6;
 
-std::optional<double> number(const QVariant &value)
-{
-    if (value.isNull())
-        return std::nullopt;
-    bool ok = false;
-    const double read = value.toString().trimmed().toDouble(&ok);
-    return ok ? std::optional<double>(read) : std::nullopt;
-}
-
-// A value as the sort compares it: as a number when both sides are numbers, else as text.
-struct SortValue
-{
-    std::optional<double> n;
-    QString text;
-};
-
-SortValue sortValue(const QVariant &value)
-{
-    return {number(value), value.toString().trimmed()};
-}
-
-int compareSort(const SortValue &a, const SortValue &b)
-{
-    if (a.n && b.n)
-        return *a.n < *b.n ? -1 : (*a.n > *b.n ? 1 : 0);
-    return QString::compare(a.text, b.text);
-}
-
 int indexOf(const QStringList &columns, const QString &name)
 {
     for (int i = 0; i < columns.size(); ++i) {
@@ -63,6 +37,16 @@ int indexOf(const QStringList &columns, const QString &name)
             return i;
     }
     return -1;
+}
+
+// A number as the lines show it, with group separators, is written without them.
+QString plainNumber(const ReportDefinition::Column &column, const QString &text)
+{
+    static const QLocale english(QLocale::English, QLocale::UnitedStates);
+    bool number = false;
+    if (column.decimals >= 0)
+        english.toDouble(text, &number);
+    return number ? QString(text).remove(english.groupSeparator()) : text;
 }
 
 QString csvField(const QString &text)
@@ -193,35 +177,19 @@ void ReportDocument::sortAndCount(const ReportData &data)
     for (const auto &key : m_definition.sort)
         keys.append({indexOf(data.columns, key.column), key.descending});
 
-    // Each row's sort values are read once, not at every comparison.
-    const qsizetype keyCount = keys.size();
-    std::vector<SortValue> values;
-    values.reserve(size_t(data.rows.size() * keyCount));
-    for (const QVariantList &row : data.rows) {
-        for (const auto &key : keys)
-            values.push_back(sortValue(cellAt(row, key.first)));
-    }
-    std::vector<qsizetype> order(size_t(data.rows.size()));
-    for (size_t i = 0; i < order.size(); ++i)
-        order[i] = qsizetype(i);
-    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
-        for (qsizetype k = 0; k < keyCount; ++k) {
-            const int result = compareSort(values[size_t(a * keyCount + k)], values[size_t(b * keyCount + k)]);
-            if (result != 0)
-                return keys.at(k).second ? result > 0 : result < 0;
-        }
-        return false;
-    });
+    const ReportSort sort(data, keys);
+    std::vector<qsizetype> order = sort.order();
     if (m_definition.limit > 0 && qsizetype(order.size()) > m_definition.limit)
         order.resize(size_t(m_definition.limit));
 
     // The group is the first sort key: its values, trimmed, tell where groups start.
     qsizetype groups = 0;
     for (size_t i = 0; group >= 0 && i < order.size(); ++i) {
-        if (i == 0 || values[size_t(order[i] * keyCount)].text != values[size_t(order[i - 1] * keyCount)].text)
+        if (i == 0 || !sort.sameFirst(order[i], order[i - 1]))
             ++groups;
     }
     m_lineCount = qsizetype(order.size()) + groups + (m_definition.hasTotals() ? groups + 1 : 0);
+    m_wholeTexts = ReportLineBuilder::wholeTexts(m_definition, data, source, group);
     m_builder = std::make_unique<ReportLineBuilder>(m_definition, data, std::move(order), source, group);
 }
 
@@ -284,17 +252,31 @@ int ReportDocument::find(const QString &text, int fromPage) const
     return -1;
 }
 
+// Each column is as wide as its definition asks and at least as wide as its heading;
+// a column of numbers or of the totals' labels also fits its widest. Where the page is
+// too narrow the other columns give way first, so that numbers are never cut.
 QList<qreal> ReportDocument::columnWidths(qreal available) const
 {
+    const QFontMetricsF bold(reportFont(true));
     QList<qreal> widths;
-    qreal sum = 0;
-    for (const Column &column : m_definition.columns) {
-        widths << column.width * charWidth;
-        sum += widths.last() + columnGap;
+    qreal whole = 0;
+    qreal texts = 0;
+    for (int i = 0; i < m_definition.columns.size(); ++i) {
+        const Column &column = m_definition.columns.at(i);
+        const QString widest = m_wholeTexts.value(i);
+        // A point over the measure keeps rounding from cutting the last character.
+        widths << std::max({column.width * charWidth, bold.horizontalAdvance(column.heading) + 1,
+                            widest.isEmpty() ? 0 : bold.horizontalAdvance(widest) + 1});
+        (widest.isEmpty() ? texts : whole) += widths.last();
     }
-    if (sum > available) {
-        for (qreal &width : widths)
-            width *= available / sum;
+    const qreal room = available - columnGap * widths.size();
+    if (whole + texts <= room)
+        return widths;
+    const bool textsGiveWay = whole < room;
+    const qreal scale = textsGiveWay ? (room - whole) / texts : room / (whole + texts);
+    for (int i = 0; i < widths.size(); ++i) {
+        if (!textsGiveWay || m_wholeTexts.value(i).isEmpty())
+            widths[i] *= scale;
     }
     return widths;
 }
@@ -309,7 +291,14 @@ void ReportDocument::paintPage(QPainter &painter, int page) const
         painter.setFont(cellText.font());
         qreal x = 0;
         for (int i = 0; i < widths.size() && i < cells.size(); ++i) {
-            const QRectF box(x, y, widths.at(i), lineHeight);
+            // A left-aligned text runs on over the empty cells after it, as a total's
+            // label does.
+            qreal width = widths.at(i);
+            for (int next = i + 1; m_definition.columns.at(i).align == ReportDefinition::Align::Left
+                                   && next < widths.size() && cells.value(next).isEmpty();
+                 ++next)
+                width += columnGap + widths.at(next);
+            const QRectF box(x, y, width, lineHeight);
             painter.drawText(box, alignmentOf(m_definition.columns.at(i).align) | Qt::AlignVCenter,
                              cellText.fitted(cells.at(i), box.width()));
             x += widths.at(i) + columnGap;
@@ -379,19 +368,23 @@ bool ReportDocument::exportPdf(const QString &path) const
     return print(&writer);
 }
 
+// Group headings stay as rows of their own, so that the groups can be told apart.
 bool ReportDocument::exportCsv(QIODevice *device) const
 {
-    QStringList fields;
-    for (const QString &heading : headings())
-        fields << csvField(heading);
-    QByteArray text = fields.join(u',').toUtf8() + "\r\n";
+    const auto record = [this](const QStringList &cells, bool numbers) {
+        QStringList fields;
+        for (int i = 0; i < m_definition.columns.size(); ++i) {
+            const QString cell = cells.value(i);
+            fields << csvField(numbers ? plainNumber(m_definition.columns.at(i), cell) : cell);
+        }
+        return fields.join(u',').toUtf8() + "\r\n";
+    };
+    QByteArray text = record(headings(), false);
     for (const Line &line : lines()) {
-        if (line.kind != LineKind::Detail)
-            continue;
-        fields.clear();
-        for (const QString &cellText : line.cells)
-            fields << csvField(cellText);
-        text += fields.join(u',').toUtf8() + "\r\n";
+        if (line.kind == LineKind::Detail)
+            text += record(line.cells, true);
+        else if (line.kind == LineKind::GroupHeading)
+            text += record({line.cells.value(0)}, false);
     }
     return device->write(text) == text.size();
 }

@@ -57,7 +57,8 @@ public:
     // Paints every page onto a printer or PDF writer, one page each.
     bool print(QPagedPaintDevice *device) const;
     bool exportPdf(const QString &path) const;
-    // The detail rows as comma-separated values, headings first.
+    // The detail rows and group headings as comma-separated values, headings first;
+    // numbers without group separators.
     bool exportCsv(QIODevice *device) const;
 
 private:
@@ -74,5 +75,7 @@ private:
     mutable QList<Line> m_lines;
     mutable std::unique_ptr<ReportLineBuilder> m_builder;
     QStringList m_missing;
+    // Per column, the widest text it must show whole; empty where texts may be cut.
+    QStringList m_wholeTexts;
     QPageLayout m_layout;
 };

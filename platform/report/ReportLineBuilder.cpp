@@ -3,6 +3,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -42,9 +43,69 @@ ReportLineBuilder::ReportLineBuilder(ReportDefinition definition, ReportData dat
 {
 }
 
-bool ReportLineBuilder::needsNumber(const Column &column) const
+bool ReportLineBuilder::needsNumber(const Column &column)
 {
     return column.decimals >= 0 || (column.total != Total::None && column.total != Total::Count);
+}
+
+Column ReportLineBuilder::totalFormat(Column column)
+{
+    if (column.total == Total::Count)
+        column.decimals = 0;
+    else if (column.total == Total::Average)
+        column.decimals = std::max(column.decimals, 2);
+    return column;
+}
+
+QStringList ReportLineBuilder::wholeTexts(const ReportDefinition &definition, const ReportData &data,
+                                          const QList<int> &source, int group)
+{
+    const int labelColumn = int(std::find_if(definition.columns.cbegin(), definition.columns.cend(),
+                                             [](const Column &column) { return column.total == Total::None; })
+                                - definition.columns.cbegin());
+    QStringList widest;
+    for (int i = 0; i < source.size(); ++i) {
+        const Column &column = definition.columns.at(i);
+        if (i == labelColumn && definition.hasTotals()) {
+            QString longestGroup;
+            for (qsizetype row = 0; group >= 0 && row < data.rows.size(); ++row) {
+                const QString value = cellAt(data.rows.at(row), group).toString().trimmed();
+                if (value.size() > longestGroup.size())
+                    longestGroup = value;
+            }
+            const QString subtotal = QStringLiteral("Total ") + longestGroup;
+            const QString grand = QStringLiteral("Grand total");
+            widest << (group >= 0 && subtotal.size() > grand.size() ? subtotal : grand);
+            continue;
+        }
+        if (!needsNumber(column) && column.total != Total::Count) {
+            widest << QString();
+            continue;
+        }
+        double largest = 0;
+        double sizes = 0;
+        bool negative = false;
+        for (const QVariantList &row : data.rows) {
+            const std::optional<double> n = number(cellAt(row, source.at(i)).toString().trimmed());
+            if (!n)
+                continue;
+            largest = std::max(largest, std::abs(*n));
+            sizes += std::abs(*n);
+            negative = negative || *n < 0;
+        }
+        const QString sign = negative ? QStringLiteral("-") : QString();
+        QStringList candidates{sign + format(column, QString(), largest)};
+        if (column.total != Total::None) {
+            const double total = column.total == Total::Sum     ? sizes
+                                 : column.total == Total::Count ? double(data.rows.size())
+                                                                : largest;
+            candidates << sign + format(totalFormat(column), QString(), total);
+        }
+        widest << *std::max_element(candidates.cbegin(), candidates.cend(), [](const QString &a, const QString &b) {
+            return a.size() < b.size();
+        });
+    }
+    return widest;
 }
 
 void ReportLineBuilder::appendNext(QList<Line> &lines)
@@ -106,11 +167,7 @@ void ReportLineBuilder::appendTotals(LineKind kind, const QList<Running> &totals
         return;
     Line line{kind, {}};
     for (int i = 0; i < totals.size(); ++i) {
-        Column column = m_definition.columns.at(i);
-        if (column.total == Total::Count)
-            column.decimals = 0;
-        else if (column.total == Total::Average)
-            column.decimals = std::max(column.decimals, 2);
+        const Column column = totalFormat(m_definition.columns.at(i));
         const Running &running = totals.at(i);
         std::optional<double> total;
         switch (column.total) {

@@ -20,6 +20,13 @@ public:
     ReportLineBuilder(ReportDefinition definition, ReportData data, std::vector<qsizetype> order,
                       QList<int> source, int group);
 
+    // Per column, the widest text that must show whole over `data`'s rows, read before
+    // the lines are laid out so that columns can fit it: for numbers a bound of what they
+    // and their totals show (the largest value; for a sum, the sum of all values' sizes),
+    // for the totals' label column its longest label; empty for other columns.
+    static QStringList wholeTexts(const ReportDefinition &definition, const ReportData &data,
+                                  const QList<int> &source, int group);
+
     bool atEnd() const { return m_finished; }
     // Appends the lines of the next row, or after the last row the closing totals.
     void appendNext(QList<ReportDocument::Line> &lines);
@@ -37,7 +44,9 @@ private:
     void appendRow(const QVariantList &row, QList<ReportDocument::Line> &lines);
     void appendTotals(ReportDocument::LineKind kind, const QList<Running> &totals, const QString &label,
                       QList<ReportDocument::Line> &lines) const;
-    bool needsNumber(const ReportDefinition::Column &column) const;
+    static bool needsNumber(const ReportDefinition::Column &column);
+    // A total's column as its figure is shown: counts whole, averages with decimals.
+    static ReportDefinition::Column totalFormat(ReportDefinition::Column column);
 
     ReportDefinition m_definition;
     ReportData m_data;

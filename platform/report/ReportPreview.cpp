@@ -5,7 +5,6 @@
 
 #include <QComboBox>
 #include <QFile>
-#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPageSetupDialog>
@@ -238,16 +237,19 @@ bool ReportPreview::exportCsv(const QString &path)
 
 void ReportPreview::exportPdfAs()
 {
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Export PDF"), QString(),
-                                                      QStringLiteral("PDF files (*.pdf)"));
-    if (!path.isEmpty() && !exportPdf(path))
-        Dialogs::showMessage(QStringLiteral("The report could not be written to %1.").arg(path));
+    exportAs({QStringLiteral("Export PDF"), {QStringLiteral("PDF files (*.pdf)")}, QStringLiteral("pdf")},
+             &ReportPreview::exportPdf);
 }
 
 void ReportPreview::exportCsvAs()
 {
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Export CSV"), QString(),
-                                                      QStringLiteral("CSV files (*.csv)"));
-    if (!path.isEmpty() && !exportCsv(path))
+    exportAs({QStringLiteral("Export CSV"), {QStringLiteral("CSV files (*.csv)")}, QStringLiteral("csv")},
+             &ReportPreview::exportCsv);
+}
+
+void ReportPreview::exportAs(const PcFileDialog::Kind &kind, bool (ReportPreview::*write)(const QString &))
+{
+    const QString path = PcFileDialog::askSave(this, kind, QString());
+    if (!path.isEmpty() && !(this->*write)(path))
         Dialogs::showMessage(QStringLiteral("The report could not be written to %1.").arg(path));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/PcFileDialog.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -50,6 +52,8 @@ private:
     void printSetup();
     void exportPdfAs();
     void exportCsvAs();
+    // Asks for the file, with the kind's extension where the user gave none.
+    void exportAs(const PcFileDialog::Kind &kind, bool (ReportPreview::*write)(const QString &));
     void searchClicked();
     QPrinter &printer();
 

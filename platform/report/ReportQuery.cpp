@@ -1,48 +1,294 @@
 #include "platform/report/ReportQuery.h"
 
-#include <QAtomicInteger>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
+#include <QDateTime>
+#include <QList>
+
+#include <sql.h>
+#include <sqlext.h>
+
+#include <array>
+#include <utility>
 
 namespace {
 
-// Qt's driver puts the log-on values into the driver's own connect text; a value
+// Qt's drivers and ours put the log-on values into the driver's connect text; a value
 // holding one of these would change what that text means.
 bool fitsConnectText(const QString &value)
 {
     return !value.contains(u';') && !value.contains(u'{') && !value.contains(u'}');
 }
 
-QString connectionName()
+const SQLWCHAR *wide(const QString &text)
 {
-    static QAtomicInteger<quint64> next;
-    return QStringLiteral("report-%1").arg(next.fetchAndAddRelaxed(1));
+    static_assert(sizeof(SQLWCHAR) == sizeof(char16_t));
+    return reinterpret_cast<const SQLWCHAR *>(text.utf16());
 }
 
-QString readRows(QSqlDatabase &db, const QString &statement, int rowLimit, ReportData *data)
+QString fromWide(const SQLWCHAR *text, qsizetype length)
 {
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.exec(statement)) {
-        return QStringLiteral("The report's query failed: %1")
-            .arg(query.lastError().text().trimmed());
+    return QString::fromUtf16(reinterpret_cast<const char16_t *>(text), length);
+}
+
+// One ODBC handle, freed with its owner.
+class Handle
+{
+public:
+    Handle(SQLSMALLINT type, SQLHANDLE parent)
+        : m_type(type)
+    {
+        if (!SQL_SUCCEEDED(SQLAllocHandle(type, parent, &m_handle)))
+            m_handle = SQL_NULL_HANDLE;
     }
-    const QSqlRecord record = query.record();
-    for (int i = 0; i < record.count(); ++i)
-        data->columns << record.fieldName(i);
-    while ((rowLimit <= 0 || data->rows.size() < rowLimit) && query.next()) {
+    ~Handle()
+    {
+        if (m_handle != SQL_NULL_HANDLE)
+            SQLFreeHandle(m_type, m_handle);
+    }
+    Handle(const Handle &) = delete;
+    Handle &operator=(const Handle &) = delete;
+
+    SQLHANDLE get() const { return m_handle; }
+    bool isValid() const { return m_handle != SQL_NULL_HANDLE; }
+
+    // What the driver and the driver manager said of the last call, one message after
+    // the other.
+    QString diagnostics() const
+    {
+        QStringList messages;
+        std::array<SQLWCHAR, SQL_SQLSTATE_SIZE + 1> state{};
+        std::array<SQLWCHAR, 1024> text{};
+        SQLINTEGER native = 0;
+        SQLSMALLINT length = 0;
+        for (SQLSMALLINT record = 1; SQL_SUCCEEDED(SQLGetDiagRecW(m_type, m_handle, record, state.data(), &native,
+                                                                   text.data(), SQLSMALLINT(text.size()), &length));
+             ++record) {
+            messages << fromWide(text.data(), std::min<qsizetype>(length, qsizetype(text.size()) - 1)).trimmed();
+        }
+        return messages.join(u' ');
+    }
+
+private:
+    SQLSMALLINT m_type;
+    SQLHANDLE m_handle = SQL_NULL_HANDLE;
+};
+
+// A result column: its name and the kind of value it is read as, chosen from its SQL
+// type as Qt's ODBC driver chooses, so that a report shows the values it always did.
+struct Column
+{
+    QString name;
+    QMetaType type;
+};
+
+QMetaType valueType(SQLSMALLINT sqlType, bool isUnsigned)
+{
+    switch (sqlType) {
+    case SQL_DECIMAL:
+    case SQL_NUMERIC:
+    case SQL_REAL:
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+        return QMetaType::fromType<double>();
+    case SQL_SMALLINT:
+    case SQL_INTEGER:
+    case SQL_BIT:
+        return isUnsigned ? QMetaType::fromType<uint>() : QMetaType::fromType<int>();
+    case SQL_TINYINT:
+        return QMetaType::fromType<uint>();
+    case SQL_BIGINT:
+        return isUnsigned ? QMetaType::fromType<qulonglong>() : QMetaType::fromType<qlonglong>();
+    case SQL_BINARY:
+    case SQL_VARBINARY:
+    case SQL_LONGVARBINARY:
+        return QMetaType::fromType<QByteArray>();
+    case SQL_DATE:
+    case SQL_TYPE_DATE:
+        return QMetaType::fromType<QDate>();
+    case SQL_TIME:
+    case SQL_TYPE_TIME:
+        return QMetaType::fromType<QTime>();
+    case SQL_TIMESTAMP:
+    case SQL_TYPE_TIMESTAMP:
+        return QMetaType::fromType<QDateTime>();
+    case SQL_WCHAR:
+    case SQL_WVARCHAR:
+    case SQL_WLONGVARCHAR:
+    case SQL_CHAR:
+    case SQL_VARCHAR:
+    case SQL_GUID:
+    case SQL_LONGVARCHAR:
+        return QMetaType::fromType<QString>();
+    default:
+        break;
+    }
+    return QMetaType::fromType<QByteArray>();
+}
+
+// Reads the rows of an executed statement, value by value.
+class RowReader
+{
+public:
+    explicit RowReader(SQLHSTMT statement)
+        : m_statement(statement)
+    {
+    }
+
+    bool describe(QList<Column> *columns) const
+    {
+        SQLSMALLINT count = 0;
+        if (!SQL_SUCCEEDED(SQLNumResultCols(m_statement, &count)))
+            return false;
+        for (SQLUSMALLINT i = 1; i <= SQLUSMALLINT(count); ++i) {
+            std::array<SQLWCHAR, 256> name{};
+            SQLSMALLINT nameLength = 0;
+            SQLSMALLINT sqlType = 0;
+            SQLULEN size = 0;
+            SQLSMALLINT decimals = 0;
+            SQLSMALLINT nullable = 0;
+            if (!SQL_SUCCEEDED(SQLDescribeColW(m_statement, i, name.data(), SQLSMALLINT(name.size()), &nameLength,
+                                               &sqlType, &size, &decimals, &nullable)))
+                return false;
+            SQLLEN isUnsigned = SQL_FALSE;
+            SQLColAttributeW(m_statement, i, SQL_DESC_UNSIGNED, nullptr, 0, nullptr, &isUnsigned);
+            columns->append({fromWide(name.data(), std::min<qsizetype>(nameLength, qsizetype(name.size()) - 1)),
+                             valueType(sqlType, isUnsigned == SQL_TRUE)});
+        }
+        return true;
+    }
+
+    QVariant value(SQLUSMALLINT column, QMetaType type)
+    {
+        switch (type.id()) {
+        case QMetaType::Int:
+            return fixed<SQLINTEGER, int>(column, SQL_C_SLONG);
+        case QMetaType::UInt:
+            return fixed<SQLUINTEGER, uint>(column, SQL_C_ULONG);
+        case QMetaType::LongLong:
+            return fixed<SQLBIGINT, qlonglong>(column, SQL_C_SBIGINT);
+        case QMetaType::ULongLong:
+            return fixed<SQLUBIGINT, qulonglong>(column, SQL_C_UBIGINT);
+        case QMetaType::Double:
+            return fixed<SQLDOUBLE, double>(column, SQL_C_DOUBLE);
+        case QMetaType::QDate:
+            return date(column);
+        case QMetaType::QTime:
+            return time(column);
+        case QMetaType::QDateTime:
+            return timestamp(column);
+        case QMetaType::QString:
+            return text(column);
+        default:
+            break;
+        }
+        return bytes(column);
+    }
+
+private:
+    // A fixed-size value; a null one is a null of its kind.
+    template<typename Stored, typename Value, typename Make = Value (*)(const Stored &)>
+    QVariant fixed(SQLUSMALLINT column, SQLSMALLINT cType,
+                   Make make = [](const Stored &stored) { return Value(stored); })
+    {
+        Stored stored{};
+        SQLLEN indicator = 0;
+        const SQLRETURN r = SQLGetData(m_statement, column, cType, &stored, sizeof stored, &indicator);
+        if (!SQL_SUCCEEDED(r) || indicator == SQL_NULL_DATA)
+            return QVariant(QMetaType::fromType<Value>());
+        return QVariant::fromValue(make(stored));
+    }
+
+    QVariant date(SQLUSMALLINT column)
+    {
+        return fixed<DATE_STRUCT, QDate>(column, SQL_C_DATE, [](const DATE_STRUCT &d) {
+            return QDate(d.year, d.month, d.day);
+        });
+    }
+
+    QVariant time(SQLUSMALLINT column)
+    {
+        return fixed<TIME_STRUCT, QTime>(column, SQL_C_TIME, [](const TIME_STRUCT &t) {
+            return QTime(t.hour, t.minute, t.second);
+        });
+    }
+
+    QVariant timestamp(SQLUSMALLINT column)
+    {
+        return fixed<TIMESTAMP_STRUCT, QDateTime>(column, SQL_C_TIMESTAMP, [](const TIMESTAMP_STRUCT &t) {
+            return QDateTime(QDate(t.year, t.month, t.day), QTime(t.hour, t.minute, t.second, int(t.fraction / 1000000)));
+        });
+    }
+
+    // Read a piece at a time: a value longer than the buffer comes in parts.
+    QVariant text(SQLUSMALLINT column)
+    {
+        QString value;
+        for (;;) {
+            SQLLEN indicator = 0;
+            const SQLRETURN r = SQLGetData(m_statement, column, SQL_C_WCHAR, m_wide.data(),
+                                           SQLLEN(m_wide.size() * sizeof(SQLWCHAR)), &indicator);
+            if (r == SQL_NO_DATA || !SQL_SUCCEEDED(r))
+                break;
+            if (indicator == SQL_NULL_DATA)
+                return QVariant(); // as Qt's driver gives a null text
+            const qsizetype room = qsizetype(m_wide.size()) - 1; // the last for the terminator
+            const qsizetype got = indicator == SQL_NO_TOTAL ? room
+                                                            : std::min<qsizetype>(indicator / qsizetype(sizeof(SQLWCHAR)), room);
+            value.append(fromWide(m_wide.data(), got));
+            if (r == SQL_SUCCESS)
+                break;
+        }
+        return value;
+    }
+
+    QVariant bytes(SQLUSMALLINT column)
+    {
+        QByteArray value;
+        for (;;) {
+            SQLLEN indicator = 0;
+            const SQLRETURN r = SQLGetData(m_statement, column, SQL_C_BINARY, m_binary.data(), SQLLEN(m_binary.size()),
+                                           &indicator);
+            if (r == SQL_NO_DATA || !SQL_SUCCEEDED(r))
+                break;
+            if (indicator == SQL_NULL_DATA)
+                return QVariant(QMetaType::fromType<QByteArray>());
+            const qsizetype got = indicator == SQL_NO_TOTAL ? qsizetype(m_binary.size())
+                                                            : std::min<qsizetype>(indicator, qsizetype(m_binary.size()));
+            value.append(m_binary.data(), got);
+            if (r == SQL_SUCCESS)
+                break;
+        }
+        return value;
+    }
+
+    SQLHSTMT m_statement;
+    std::array<SQLWCHAR, 512> m_wide{};
+    std::array<char, 1024> m_binary{};
+};
+
+QString readRows(const Handle &statement, const QString &text, int rowLimit, ReportData *data)
+{
+    if (!SQL_SUCCEEDED(SQLExecDirectW(statement.get(), const_cast<SQLWCHAR *>(wide(text)), SQL_NTS)))
+        return QStringLiteral("The report's query failed: %1").arg(statement.diagnostics());
+    RowReader reader(statement.get());
+    QList<Column> columns;
+    if (!reader.describe(&columns))
+        return QStringLiteral("The report's query failed: %1").arg(statement.diagnostics());
+    for (const Column &column : std::as_const(columns))
+        data->columns << column.name;
+    for (;;) {
+        if (rowLimit > 0 && data->rows.size() >= rowLimit)
+            return QString();
+        const SQLRETURN fetched = SQLFetch(statement.get());
+        if (fetched == SQL_NO_DATA)
+            return QString();
+        if (!SQL_SUCCEEDED(fetched))
+            return QStringLiteral("The report's rows could not be read: %1").arg(statement.diagnostics());
         QVariantList row;
-        row.reserve(record.count());
-        for (int i = 0; i < record.count(); ++i)
-            row << query.value(i);
+        row.reserve(columns.size());
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            row << reader.value(SQLUSMALLINT(i + 1), columns.at(i).type);
         data->rows.append(std::move(row));
     }
-    if (query.lastError().isValid())
-        return QStringLiteral("The report's rows could not be read: %1")
-            .arg(query.lastError().text().trimmed());
-    return QString();
 }
 
 } // namespace
@@ -57,21 +303,30 @@ QString ReportQuery::run(const LogOn &logOn, const QString &statement, int rowLi
         return QStringLiteral("The data source, user or password holds a character the ODBC "
                               "driver cannot take (; { or }).");
     }
-    const QString name = connectionName();
+    const Handle environment(SQL_HANDLE_ENV, SQL_NULL_HANDLE);
+    if (!environment.isValid()
+        || !SQL_SUCCEEDED(SQLSetEnvAttr(environment.get(), SQL_ATTR_ODBC_VERSION, SQLPOINTER(SQL_OV_ODBC3), 0)))
+        return QStringLiteral("Cannot log on to the ODBC data source %1: the ODBC driver manager cannot be used.")
+            .arg(logOn.dataSource);
+    const Handle connection(SQL_HANDLE_DBC, environment.get());
+    QString connect = QStringLiteral("DSN=") + logOn.dataSource;
+    if (!logOn.user.isEmpty())
+        connect += QStringLiteral(";UID=") + logOn.user;
+    if (!logOn.password.isEmpty())
+        connect += QStringLiteral(";PWD=") + logOn.password;
+    SQLSMALLINT connectedLength = 0;
+    if (!connection.isValid()
+        || !SQL_SUCCEEDED(SQLDriverConnectW(connection.get(), nullptr, const_cast<SQLWCHAR *>(wide(connect)), SQL_NTS,
+                                            nullptr, 0, &connectedLength, SQL_DRIVER_NOPROMPT))) {
+        return QStringLiteral("Cannot log on to the ODBC data source %1: %2")
+            .arg(logOn.dataSource, connection.diagnostics());
+    }
     QString error;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), name);
-        db.setDatabaseName(logOn.dataSource);
-        db.setUserName(logOn.user);
-        db.setPassword(logOn.password);
-        if (!db.open()) {
-            error = QStringLiteral("Cannot log on to the ODBC data source %1: %2")
-                        .arg(logOn.dataSource, db.lastError().text().trimmed());
-        } else {
-            error = readRows(db, statement, rowLimit, data);
-            db.close();
-        }
+        const Handle statementHandle(SQL_HANDLE_STMT, connection.get());
+        error = statementHandle.isValid() ? readRows(statementHandle, statement, rowLimit, data)
+                                          : QStringLiteral("The report's query failed: %1").arg(connection.diagnostics());
     }
-    QSqlDatabase::removeDatabase(name);
+    SQLDisconnect(connection.get());
     return error;
 }

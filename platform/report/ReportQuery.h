@@ -4,9 +4,11 @@
 
 #include <QString>
 
-// Runs a report's statement over an ODBC data source with Qt Sql's ODBC driver, on
-// the calling thread (callers run it on a worker). The data source, user and password
-// are handed to the driver as separate log-on values; none of them is logged.
+// Runs a report's statement over an ODBC data source through the ODBC driver manager,
+// on the calling thread (callers run it on a worker), and reads each value as the
+// kind Qt's ODBC driver makes of its SQL type (text, whole number, double, date, time,
+// timestamp, bytes), a piece at a time. The data source, user and password go into
+// the driver's connect text as separate values; none of them is logged.
 class ReportQuery
 {
 public:

@@ -1,20 +1,22 @@
 #include "programs/database/DatabaseProgram.h"
 
-#include "clientshell/TMainForm.h"
 #include "clientshell/TPrivForm.h"
 #include "clientshell/TPropForm.h"
-#include "explain/ui/TSqlExplainForm.h"
 #include "indextools/advisor/TIdxMgrForm.h"
 #include "indextools/autodba/actions/ConsoleActions.h"
 #include "indextools/autodba/console/TAutoDbaForm.h"
 #include "indextools/create/TIdxCrtMgrForm.h"
 #include "platform/Application.h"
+#include "platform/ProgramIcon.h"
 #include "programs/database/ExplainViews.h"
+#include "programs/database/shell/DatabaseShell.h"
 #include "usage/analysis/TRptDetailForm.h"
 #include "usage/analysis/TRptMainForm.h"
 #include "usage/analysis/TRptSelForm.h"
 #include "usage/profiles/TProfileForm.h"
 #include "usage/explorer/TDBIAForm.h"
+
+#include <QApplication>
 
 namespace DatabaseProgram {
 
@@ -23,43 +25,43 @@ void setUpApplication()
     // The sign-on and the waits of the host library look at the title.
     Application::setTitle(QStringLiteral("Pilvaro - Quillantrex Technology"));
     Application::setHelpFile(QStringLiteral("ykdbhelp.html"));
+    QApplication::setWindowIcon(ProgramIcon::of(ProgramIcon::Program::Database));
 }
 
 ViewRegistry views()
 {
     ViewRegistry registry;
+    DatabaseShell::addViewTable(registry);
     // Each tool window registers here: registry.addView(id, placement, factory).
-    registry.addCommand(ViewRegistry::Command::Options, &TPropForm::open);
-    registry.addCommand(ViewRegistry::Command::Privileges, &TPrivForm::open);
+    registry.addCommand(ViewRegistry::Command::Options, [](const ToolContext &, QWidget *parent) { TPropForm::open(parent); });
+    registry.addCommand(ViewRegistry::Command::Privileges,
+                        [](const ToolContext &, QWidget *parent) { TPrivForm::open(parent); });
     registry.addCommand(ViewRegistry::Command::CreateIndex,
-                        [](QWidget *parent) { TIdxCrtMgrForm::open(parent, {}); });
-    TSqlExplainForm::setIndexDialog([](QWidget *owner, const QList<IdxListRow> &rows, const QString &category) {
-        TIdxCrtMgrForm::open(owner, rows, category);
-    });
+                        [](const ToolContext &context, QWidget *parent) { TIdxCrtMgrForm::open(context, parent, {}); });
+    registry.setIndexHandOff(
+        [](const ToolContext &context, QWidget *owner, const QList<IdxListRow> &rows, const QString &category) {
+            TIdxCrtMgrForm::open(context, owner, rows, category);
+        });
     ExplainViews::add(registry);
-    registry.addView(QStringLiteral("DATACOL"), ViewRegistry::Placement::MdiChild, [](const ViewRequest &, QWidget *parent) {
-        return new TProfileForm(UsageEnvironment::fromMainForm(), parent);
+    registry.addView(QStringLiteral("DATACOL"), ViewRegistry::Placement::MdiChild, [](const ViewRequest &request, QWidget *parent) {
+        return new TProfileForm(request.context, parent);
     });
-    registry.addView(QStringLiteral("IDXADV"), ViewRegistry::Placement::MdiChild, [](const ViewRequest &, QWidget *parent) {
-        auto *main = qobject_cast<TMainForm *>(parent);
-        return main ? new TIdxMgrForm({main->hostLevels().ServerVersion, main->AssistLevel,
-                                       [main](const QString &code) { return main->CheckPriv(code); }},
-                                      parent)
-                    : nullptr;
+    registry.addView(QStringLiteral("IDXADV"), ViewRegistry::Placement::MdiChild, [](const ViewRequest &request, QWidget *parent) {
+        return new TIdxMgrForm(request.context, parent);
     });
     registry.addView(QStringLiteral("DBE"), ViewRegistry::Placement::MdiChild,
                      [](const ViewRequest &, QWidget *parent) { return new TDBIAForm(parent); });
-    registry.addView(QStringLiteral("AUTODBA"), ViewRegistry::Placement::MdiChild, [](const ViewRequest &, QWidget *parent) {
-        return new TAutoDbaForm(AutoDbaEnvironment::fromMainForm(), std::make_unique<ConsoleActions>(), parent);
+    registry.addView(QStringLiteral("AUTODBA"), ViewRegistry::Placement::MdiChild, [](const ViewRequest &request, QWidget *parent) {
+        return new TAutoDbaForm(request.context, std::make_unique<ConsoleActions>(), parent);
     });
-    registry.addView(QStringLiteral("RPTMAIN"), ViewRegistry::Placement::MdiChild, [](const ViewRequest &, QWidget *parent) {
-        return new TRptMainForm(AnalysisEnvironment::fromMainForm(), parent);
+    registry.addView(QStringLiteral("RPTMAIN"), ViewRegistry::Placement::MdiChild, [](const ViewRequest &request, QWidget *parent) {
+        return new TRptMainForm(request.context, parent);
     });
-    registry.addView(QStringLiteral("ANZDETAIL"), ViewRegistry::Placement::MdiChild, [](const ViewRequest &, QWidget *parent) {
-        return new TRptSelForm(AnalysisEnvironment::fromMainForm(), parent);
+    registry.addView(QStringLiteral("ANZDETAIL"), ViewRegistry::Placement::MdiChild, [](const ViewRequest &request, QWidget *parent) {
+        return new TRptSelForm(request.context, parent);
     });
-    registry.addView(QStringLiteral("ANZMGR"), ViewRegistry::Placement::ToolWindow, [](const ViewRequest &, QWidget *parent) {
-        return new TRptDetailForm(AnalysisEnvironment::fromMainForm(), parent);
+    registry.addView(QStringLiteral("ANZMGR"), ViewRegistry::Placement::ToolWindow, [](const ViewRequest &request, QWidget *parent) {
+        return new TRptDetailForm(request.context, parent);
     });
     return registry;
 }

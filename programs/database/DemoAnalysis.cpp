@@ -6,7 +6,7 @@
 //
 //   database-demo-analysis SCREENSHOT.png
 
-#include "clientshell/TMainForm.h"
+#include "programs/database/shell/TMainForm.h"
 #include "clientshell/widgets/TBsDataGrid.h"
 #include "hostaccess/TBsResults.h"
 #include "hostaccess/forms/TConfirmForm.h"
@@ -26,23 +26,23 @@
 namespace {
 
 // The navigation window once its first navigation has rows.
-TRptSelForm *openAnalysis()
+TRptSelForm *openAnalysis(TMainForm &main)
 {
-    MainForm->ActivateView(QStringLiteral("ANZMGR"));
+    main.ActivateView(QStringLiteral("ANZMGR"));
     const QDeadlineTimer deadline(30000);
     while (!deadline.hasExpired()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        auto *navigation = qobject_cast<TRptSelForm *>(MainForm->ResultPaine.data());
+        auto *navigation = qobject_cast<TRptSelForm *>(main.ResultPaine.data());
         if (navigation && navigation->ResultSet->ResultSet()->rowCount() > 0)
             return navigation;
     }
     return nullptr;
 }
 
-bool photograph(const QString &path)
+bool photograph(TMainForm &main, const QString &path)
 {
-    TRptSelForm *navigation = openAnalysis();
-    auto *detail = qobject_cast<TRptDetailForm *>(MainForm->MgrPaine.data());
+    TRptSelForm *navigation = openAnalysis(main);
+    auto *detail = qobject_cast<TRptDetailForm *>(main.MgrPaine.data());
     if (!navigation || !detail)
         return false;
     for (int row = 1; row <= 2; ++row)
@@ -56,12 +56,12 @@ bool photograph(const QString &path)
     detail->NavList->setCurrentItem(users.first());
     detail->RunButtonClick();
     detail->Actions->setCurrentWidget(detail->FilterPage);
-    for (QMdiSubWindow *child : MainForm->MdiArea->subWindowList()) {
+    for (QMdiSubWindow *child : main.MdiArea->subWindowList()) {
         if (child->widget() == navigation)
             child->showMaximized();
     }
     QCoreApplication::processEvents();
-    QPixmap picture = MainForm->grab();
+    QPixmap picture = main.grab();
     QPainter painter(&picture);
     const QPixmap tool = detail->grab();
     painter.drawPixmap(picture.width() - tool.width() - 24, picture.height() - tool.height() - 48, tool);

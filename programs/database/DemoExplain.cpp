@@ -5,7 +5,7 @@
 //
 //   database-demo-explain SCREENSHOT.png
 
-#include "clientshell/TMainForm.h"
+#include "programs/database/shell/TMainForm.h"
 #include "explain/ui/PlanView.h"
 #include "explain/ui/TPlanHint.h"
 #include "explain/ui/TPlanImage.h"
@@ -46,10 +46,10 @@ TPlanHint *pointAtJoin(PlanView *view)
     return nullptr;
 }
 
-bool photograph(const QString &path)
+bool photograph(TMainForm &main, const QString &path)
 {
-    MainForm->ActivateView(QStringLiteral("PEXPLAIN"));
-    QMdiSubWindow *child = MainForm->MdiArea->activeSubWindow();
+    main.ActivateView(QStringLiteral("PEXPLAIN"));
+    QMdiSubWindow *child = main.MdiArea->activeSubWindow();
     auto *form = child ? qobject_cast<TSqlExplainForm *>(child->widget()) : nullptr;
     if (!form)
         return false;
@@ -60,9 +60,9 @@ bool photograph(const QString &path)
     TPlanHint *hint = pointAtJoin(form->planView());
     if (!hint || !hint->isVisible())
         return false;
-    QPixmap picture = MainForm->grab();
+    QPixmap picture = main.grab();
     QPainter painter(&picture);
-    painter.drawPixmap(MainForm->mapFromGlobal(hint->pos()), hint->grab());
+    painter.drawPixmap(main.mapFromGlobal(hint->pos()), hint->grab());
     painter.end();
     return picture.save(path, "PNG");
 }

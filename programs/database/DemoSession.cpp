@@ -1,7 +1,7 @@
 #include "programs/database/DemoSession.h"
 
 #include "clientshell/systems/TConnectForm.h"
-#include "clientshell/TMainForm.h"
+#include "programs/database/shell/TMainForm.h"
 #include "hostaccess/forms/TLogin.h"
 #include "platform/Dialogs.h"
 #include "programs/database/DatabaseProgram.h"
@@ -37,7 +37,7 @@ int run(int argc, char *argv[], const char *program, const char *nothing, const 
     QApplication app(argc, argv);
     const QString password = qEnvironmentVariable("PILVARO_DEMO_PASSWORD");
     if (argc != 2 || password.isEmpty()) {
-        std::fprintf(stderr, "usage: PILVARO_DEMO_PASSWORD=... %s SCREENSHOT.png\n", program);
+        std::fprintf(stderr, "usage: PILVARO_DEMO_PASSWORD=... %s PICTURES\n", program);
         return 2;
     }
     DatabaseProgram::setUpApplication();
@@ -53,11 +53,11 @@ int run(int argc, char *argv[], const char *program, const char *nothing, const 
     mainForm.resize(1280, 800);
     mainForm.MainTimerTimer();
     const QString path = QString::fromLocal8Bit(argv[1]);
-    if (!photograph(path)) {
+    if (!photograph(mainForm, path)) {
         std::fprintf(stderr, "%s: %s\n", program, nothing);
         return 1;
     }
-    std::printf("screenshot saved to %s\n", qPrintable(path));
+    std::printf("saved to %s\n", qPrintable(path));
     return 0;
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 
 class QDialog;
+class TMainForm;
 
 // The database program signed on to the demo host without a person at the keyboard,
 // for the demo drivers that photograph a tool: the system chooser connects, the sign-on
@@ -13,10 +14,11 @@ namespace DemoSession {
 
 // Answers another dialog the tool opens (the chooser and the sign-on are answered here).
 using DialogAnswer = std::function<int(QDialog *dialog)>;
-// Takes the picture of the signed-on main window into the file at `path`.
-using Photograph = std::function<bool(const QString &path)>;
+// Takes the pictures of the signed-on main window `main` into `path`.
+using Photograph = std::function<bool(TMainForm &main, const QString &path)>;
 
-// Runs `program SCREENSHOT.png`; returns the process's exit code. `nothing` says what
+// Runs `program PICTURES` (a picture's file, or a folder of them); returns the process's
+// exit code. `nothing` says what
 // was missing when no picture could be taken.
 int run(int argc, char *argv[], const char *program, const char *nothing, const DialogAnswer &otherDialogs,
         const Photograph &photograph);

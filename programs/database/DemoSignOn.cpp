@@ -9,7 +9,7 @@
 
 #include "clientshell/systems/TConnectForm.h"
 #include "clientshell/TInitWizForm.h"
-#include "clientshell/TMainForm.h"
+#include "programs/database/shell/TMainForm.h"
 #include "hostaccess/forms/TLogin.h"
 #include "platform/Dialogs.h"
 #include "programs/database/DatabaseProgram.h"
@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QTimer>
 
 #include <cstdio>
@@ -98,14 +99,21 @@ private:
     {
         welcome->show();
         QCoreApplication::processEvents();
-        if (savePicture(MainForm, welcome, m_screenshot)) {
+        // The welcome chooser belongs to the main window it was shown for.
+        QWidget *main = welcome->parentWidget();
+        if (main && savePicture(main, welcome, m_screenshot)) {
             m_exitCode = 0;
             std::printf("screenshot saved to %s\n", qPrintable(m_screenshot));
         } else {
             std::fprintf(stderr, "database: unable to save the screenshot %s\n",
                          qPrintable(m_screenshot));
         }
-        QTimer::singleShot(0, qApp, [] { MainForm->close(); });
+        QTimer::singleShot(0, qApp, [main = QPointer<QWidget>(main)] {
+            if (main)
+                main->close();
+            else
+                QCoreApplication::quit();
+        });
         return QDialog::Rejected;
     }
 

@@ -1,42 +1,28 @@
 #include "programs/database/ExplainViews.h"
 
-#include "clientshell/TMainForm.h"
+#include "clientshell/ViewRegistry.h"
 #include "explain/ui/TDupSqlForm.h"
 #include "explain/ui/TSqlExplainForm.h"
-#include "hostaccess/ActiveSystem.h"
-#include "hostaccess/TBsComm.h"
 
 namespace ExplainViews {
-
-namespace {
-
-TSqlExplainForm::Host hostOf(TMainForm *main)
-{
-    const HostLevels &levels = main->hostLevels();
-    const TBsComm *connection = ActiveSystem::connection();
-    return {connection ? connection->SystemName() : QString(),
-            levels.As400Version,
-            levels.ProgramLibrary,
-            levels.DataLibrary,
-            [main](const QString &code) { return main->CheckPriv(code); },
-            [main](const QString &viewId) { main->ActivateView(viewId); }};
-}
-
-} // namespace
 
 void add(ViewRegistry &registry)
 {
     registry.addView(QStringLiteral("EXPLAIN"), ViewRegistry::Placement::MdiChild,
-                     [](const ViewRequest &request, QWidget *parent) -> QWidget * {
-                         auto *main = qobject_cast<TMainForm *>(parent);
-                         if (!main)
-                             return nullptr;
-                         auto *form = new TSqlExplainForm(hostOf(main));
+                     [](const ViewRequest &request, QWidget *) -> QWidget * {
+                         auto *form = new TSqlExplainForm(request.context);
                          if (request.assistant)
                              form->ShowAssist();
                          return form;
                      });
     registry.setReusePrompt(QStringLiteral("EXPLAIN"), &TDupSqlForm::useExisting);
+    registry.setExplainHandOff([](const ToolContext &context, const QStringList &statements) {
+        auto *form = qobject_cast<TSqlExplainForm *>(context.activateView ? context.activateView(QStringLiteral("PEXPLAIN"))
+                                                                          : nullptr);
+        if (form)
+            form->showStatements(statements);
+        return form != nullptr;
+    });
 }
 
 } // namespace ExplainViews

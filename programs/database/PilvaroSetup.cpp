@@ -9,6 +9,8 @@
 //   pilvaro-setup odbc NAME DATASOURCE DATABASE
 //       the system's report data source: a user data source of the SQLite ODBC driver
 //       over the database file (the simulator's data library), accepted for reports
+//   pilvaro-setup renew
+//       a damaged registry kept aside beside it, so that the next command starts a new one
 
 #include "clientshell/FamilyKey.h"
 #include "clientshell/systems/HostSystems.h"
@@ -27,7 +29,8 @@ int usage()
 {
     std::fputs("usage: pilvaro-setup install DIR\n"
                "       pilvaro-setup system NAME ADDRESS PORT [USER]\n"
-               "       pilvaro-setup odbc NAME DATASOURCE DATABASE\n",
+               "       pilvaro-setup odbc NAME DATASOURCE DATABASE\n"
+               "       pilvaro-setup renew\n",
                stderr);
     return 2;
 }
@@ -106,6 +109,17 @@ int odbc(const QStringList &args)
     return 0;
 }
 
+int renew()
+{
+    QString keptAs;
+    QString error;
+    if (!Registry::keepDamagedStoreAside(&keptAs, &error))
+        return fail(error);
+    std::printf("The damaged registry was kept as %s.  Run \"pilvaro-setup install\" to make a new one.\n",
+                qPrintable(keptAs));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -115,8 +129,10 @@ int main(int argc, char *argv[])
     if (args.isEmpty())
         return usage();
     const QString command = args.takeFirst();
+    if (command == QLatin1String("renew") && args.isEmpty())
+        return renew();
     QString error;
-    if (!Registry::storeWritable(&error))
+    if (Registry::storeDamaged(&error) || !Registry::storeWritable(&error))
         return fail(error);
     if (command == QLatin1String("install") && args.size() == 1)
         return install(args.at(0));

@@ -1,6 +1,6 @@
 // database: the database administration tools of the suite in one MDI window.
 
-#include "clientshell/TMainForm.h"
+#include "programs/database/shell/TMainForm.h"
 #include "programs/database/DatabaseProgram.h"
 
 #include <QApplication>

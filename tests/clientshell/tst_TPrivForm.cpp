@@ -1,5 +1,5 @@
 #include "clientshell/FamilyKey.h"
-#include "clientshell/TMainForm.h"
+#include "programs/database/shell/TMainForm.h"
 #include "clientshell/TPrivForm.h"
 #include "clientshell/widgets/TMSTreeNode.h"
 #include "clientshell/widgets/TMSTreeView.h"
@@ -47,6 +47,10 @@ void tst_TPrivForm::initTestCase()
 {
     m_host = std::make_unique<ActiveHost>();
     QVERIFY2(m_host->error().isEmpty(), qPrintable(m_host->error()));
+    // The privilege editor is the security officer's: the host lets nobody else change YKPRIVUSR.
+    QString error;
+    QVERIFY2(m_host->host().setSpecialAuthorities(HostFixture::user(), {"*ALLOBJ", "*SECADM"}, &error),
+             qPrintable(error));
 }
 
 void tst_TPrivForm::init()

@@ -1,7 +1,7 @@
 #include "clientshell/FamilyKey.h"
 #include "clientshell/systems/HostSystems.h"
 #include "clientshell/systems/TCfgOdbcForm.h"
-#include "clientshell/TMainForm.h"
+#include "programs/database/shell/TMainForm.h"
 #include "clientshell/TPropForm.h"
 #include "platform/Dialogs.h"
 #include "platform/Registry.h"
@@ -157,6 +157,12 @@ void tst_TPropForm::rowLimitTakesDigitsOnly()
     QTest::keyClicks(form.AutoDbaRowLimit, "7");
     QCOMPARE(form.AutoDbaRowLimit->text(), QString("17"));
     QCOMPARE(m_boxes, QStringList{"Invalid input.  Please enter integer values between 1 and 2147483647."});
+    // Delete types the control character DEL, as the X server gives it.
+    QTest::keyClick(form.AutoDbaRowLimit, Qt::Key_Home);
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QString(QChar(0x7f)));
+    QCoreApplication::sendEvent(form.AutoDbaRowLimit, &del);
+    QCOMPARE(form.AutoDbaRowLimit->text(), QString("7"));
+    QCOMPARE(m_boxes.size(), 1);
 }
 
 void tst_TPropForm::refusedValueWritesNothing_data()

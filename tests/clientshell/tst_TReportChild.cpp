@@ -1,6 +1,6 @@
 #include "clientshell/FamilyKey.h"
 #include "clientshell/ReportLauncher.h"
-#include "clientshell/TMainForm.h"
+#include "programs/database/shell/TMainForm.h"
 #include "clientshell/TReportChild.h"
 #include "clientshell/TReportLoadForm.h"
 #include "platform/OdbcSources.h"
@@ -13,6 +13,7 @@
 #include <QDirIterator>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QSqlDatabase>
 #include <QTimer>
 #include <QtTest>
@@ -35,6 +36,8 @@ private slots:
     void launchersResolveTheirEntry_data();
     void launchersResolveTheirEntry();
     void reportShowsGroupsAndTotals();
+    void reportOpensInFront_data();
+    void reportOpensInFront();
     void emptyReportPathUsesTheBareFileName();
     void errorsReachTheLauncher_data();
     void errorsReachTheLauncher();
@@ -235,6 +238,37 @@ void tst_TReportChild::reportShowsGroupsAndTotals()
     QVERIFY(lines().contains("Total ALICE|1,505"));
     QVERIFY(m_host->host().query(HostSimulator::dataLibrary(),
                                  "DELETE FROM RPTA WHERE JOBNAME = 'BATCH'").ok);
+}
+
+void tst_TReportChild::reportOpensInFront_data()
+{
+    QTest::addColumn<int>("launcher");
+    QTest::newRow("from a view") << 2;
+    QTest::newRow("over a table") << 3;
+}
+
+void tst_TReportChild::reportOpensInFront()
+{
+    QFETCH(int, launcher);
+    // The window the user works in, with the button that asked for the report.
+    auto *current = new QWidget;
+    auto *button = new QPushButton(QStringLiteral("Run"), current);
+    QMdiSubWindow *working = m_form->MdiArea->addSubWindow(current);
+    working->show();
+    m_form->MdiArea->setActiveSubWindow(working);
+    m_form->activateWindow();
+    button->setFocus();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+
+    QCOMPARE(run(launcher, QStringLiteral("TESTA"), QString(), QString(), QStringLiteral("RPTA")), QString());
+    // The loading box has gone; the window system gives the main window the focus back.
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+
+    QMdiSubWindow *active = m_form->MdiArea->activeSubWindow();
+    QVERIFY(active && qobject_cast<TReportChild *>(active->widget()));
+    QCOMPARE(m_form->MdiArea->subWindowList(QMdiArea::StackingOrder).last(), active);
+    QVERIFY(active->isAncestorOf(QApplication::focusWidget()));
 }
 
 void tst_TReportChild::emptyReportPathUsesTheBareFileName()

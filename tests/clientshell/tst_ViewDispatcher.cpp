@@ -1,10 +1,13 @@
+#include "programs/database/shell/DatabaseShell.h"
 #include "clientshell/PrivilegeGate.h"
 #include "clientshell/ViewDispatcher.h"
 #include "clientshell/ViewRegistry.h"
 #include "platform/Dialogs.h"
 
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QVBoxLayout>
 #include <QtTest>
 
 using Rows = QList<PrivilegeGate::Row>;
@@ -19,6 +22,8 @@ private slots:
     void checkPriv_data();
     void checkPriv();
     void opensOnceThenBringsToFront();
+    void opensAtItsSizeInsideTheArea_data();
+    void opensAtItsSizeInsideTheArea();
     void refusedPrivilegeOpensNothing_data();
     void refusedPrivilegeOpensNothing();
     void autoDbaOpensOnlyWhenAvailable();
@@ -51,6 +56,7 @@ void tst_ViewDispatcher::init()
     QVERIFY(QTest::qWaitForWindowActive(m_area.get()));
     m_gate = PrivilegeGate();
     m_registry = ViewRegistry();
+    DatabaseShell::addViewTable(m_registry);
     m_dispatcher = std::make_unique<ViewDispatcher>(m_area.get(), m_gate, m_registry);
     m_boxes.clear();
     m_created.clear();
@@ -94,6 +100,50 @@ QStringList tst_ViewDispatcher::openNames() const
     for (const QMdiSubWindow *child : m_dispatcher->children())
         names << child->objectName();
     return names;
+}
+
+void tst_ViewDispatcher::opensAtItsSizeInsideTheArea_data()
+{
+    QTest::addColumn<QSize>("asked"); // invalid: the window asks nothing, its content decides
+    QTest::addColumn<QSize>("shown");
+    QTest::newRow("its own size") << QSize(700, 450) << QSize(700, 450);
+    QTest::newRow("its content") << QSize() << QSize(520, 330);
+    QTest::newRow("larger than the area") << QSize(1600, 1200) << QSize();
+    QTest::newRow("wider than the area") << QSize(1600, 300) << QSize();
+}
+
+// The console and the index manager opened at their layouts' smallest size and partly
+// outside the frame.
+void tst_ViewDispatcher::opensAtItsSizeInsideTheArea()
+{
+    QFETCH(QSize, asked);
+    QFETCH(QSize, shown);
+    m_area->resize(900, 650);
+    // A window opened before moves the next one's cascade down and right.
+    m_dispatcher->ActivateView(QStringLiteral("DBE"));
+    m_registry.addView(QStringLiteral("IDXADV"), ViewRegistry::Placement::MdiChild,
+                       [asked](const ViewRequest &, QWidget *) {
+                           auto *window = new QWidget;
+                           auto *content = new QLabel(QStringLiteral("content"));
+                           content->setMinimumSize(520, 330);
+                           auto *layout = new QVBoxLayout(window);
+                           layout->setContentsMargins(0, 0, 0, 0);
+                           layout->addWidget(content);
+                           if (asked.isValid())
+                               window->resize(asked);
+                           return window;
+                       });
+    QWidget *window = m_dispatcher->ActivateView(QStringLiteral("IDXADV"));
+    QVERIFY(window);
+    const QMdiSubWindow *child = m_dispatcher->children().last();
+    QCOMPARE(child->objectName(), QStringLiteral("IDXADV"));
+    if (shown.isValid())
+        QCOMPARE(window->size(), shown);
+    else
+        QCOMPARE(child->size(), m_area->viewport()->size());
+    QVERIFY2(m_area->viewport()->rect().contains(child->geometry()),
+             qPrintable(QStringLiteral("%1,%2 %3x%4").arg(child->x()).arg(child->y())
+                            .arg(child->width()).arg(child->height())));
 }
 
 void tst_ViewDispatcher::checkPriv_data()
@@ -178,7 +228,7 @@ void tst_ViewDispatcher::autoDbaOpensOnlyWhenAvailable()
 {
     QStringList asked;
     bool available = false;
-    m_dispatcher->autoDbaAvailable = [&] {
+    m_dispatcher->available = [&](const QString &) {
         asked << "availability";
         return available;
     };
@@ -245,7 +295,7 @@ void tst_ViewDispatcher::createIndexNeedsEitherRight()
     QFETCH(Rows, rows);
     QFETCH(bool, opened);
     int runs = 0;
-    m_registry.addCommand(ViewRegistry::Command::CreateIndex, [&](QWidget *) { ++runs; });
+    m_registry.addCommand(ViewRegistry::Command::CreateIndex, [&](const ToolContext &, QWidget *) { ++runs; });
     grant(rows);
     m_dispatcher->ActivateView(QStringLiteral("IDXWIZ"));
     QCOMPARE(runs, opened ? 1 : 0);

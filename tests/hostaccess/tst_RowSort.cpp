@@ -1,11 +1,18 @@
+#include "hostaccess/HostText.h"
 #include "hostaccess/RowSort.h"
 #include "hostaccess/RowStore.h"
 #include "hostaccess/TBsColumn.h"
 
+#include <QLocale>
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include <functional>
+#include <numeric>
+
 namespace {
+
+enum Kind { Texts, LongTexts, Paths, Timestamps, Numbers, Mixed };
 
 // Texts over a few letters (one past ASCII), many sharing long beginnings, so that
 // equal keys, equal prefixes and equal texts are all common.
@@ -19,10 +26,140 @@ QByteArray randomText(QRandomGenerator &random)
     return text;
 }
 
+// Texts that share beginnings longer than one, two and three keys, some ending where
+// a beginning ends, with zero bytes inside (which look like the padding of a shorter
+// text's key).
+QByteArray randomLongText(QRandomGenerator &random)
+{
+    static const QByteArray beginnings[] = {"", "CUSTOMER-NUMBER-", "/QSYS.LIB/PRODDTA.LIB/QRPGLESRC.FILE/",
+                                            "/QSYS.LIB/PRODDTA.LIB/QRPGLESRC.FILE/MEMBER-OF-THE-FILE"};
+    static const char letters[] = {'A', '\0', char(0xE9)};
+    QByteArray text = beginnings[random.bounded(4)];
+    const int length = random.bounded(20);
+    for (int i = 0; i < length; ++i)
+        text += letters[random.bounded(3)];
+    return trimmedHostBytes(text).toByteArray(); // as the result set keeps it
+}
+
+// Texts that all share a long beginning, some of them nothing more.
+QByteArray randomPath(QRandomGenerator &random)
+{
+    static const char letters[] = {'A', '\0', char(0xE9)};
+    QByteArray text = "/QSYS.LIB/PRODDTA.LIB/QRPGLESRC.FILE/";
+    const int length = random.bounded(24);
+    for (int i = 0; i < length; ++i)
+        text += letters[random.bounded(3)];
+    return trimmedHostBytes(text).toByteArray();
+}
+
+// Timestamps of a month, the first rows all of one hour: the first rows share more
+// than the column does.
+QByteArray randomTimestamp(QRandomGenerator &random, int row)
+{
+    const int day = row < 100 ? 15 : random.bounded(1, 29);
+    const int hour = row < 100 ? 10 : random.bounded(24);
+    return QStringLiteral("2026-03-%1-%2.%3.00.%4")
+        .arg(day, 2, 10, QLatin1Char('0'))
+        .arg(hour, 2, 10, QLatin1Char('0'))
+        .arg(random.bounded(60), 2, 10, QLatin1Char('0'))
+        .arg(random.bounded(3), 6, 10, QLatin1Char('0'))
+        .toLatin1();
+}
+
 QByteArray randomNumber(QRandomGenerator &random)
 {
     static const QByteArray forms[] = {"%1", "-%1", "%1.5", "-%1.25", "-0"};
     return QString::fromLatin1(forms[random.bounded(5)]).arg(random.bounded(40)).toLatin1();
+}
+
+// Part codes and amounts in one column: numbers, texts that start as numbers do, and
+// long texts, so that numbers compare with texts (as texts) and the order of the
+// comparisons decides the result.
+QByteArray randomMixed(QRandomGenerator &random)
+{
+    switch (random.bounded(4)) {
+    case 0:
+        return QByteArray::number(random.bounded(-50, 200));
+    case 1:
+        return QByteArray::number(random.bounded(20)) + char('A' + random.bounded(3));
+    case 2:
+        return "/QSYS.LIB/PRODDTA.LIB/" + QByteArray::number(random.bounded(30));
+    default:
+        return QByteArray::number(random.bounded(1000) / 8.0);
+    }
+}
+
+QByteArray randomValue(Kind kind, QRandomGenerator &random, int row)
+{
+    switch (kind) {
+    case Texts:
+        return randomText(random);
+    case LongTexts:
+        return randomLongText(random);
+    case Paths:
+        return randomPath(random);
+    case Timestamps:
+        return randomTimestamp(random, row);
+    case Numbers:
+        return randomNumber(random);
+    case Mixed:
+        break;
+    }
+    return randomMixed(random);
+}
+
+// A column of `rows` values of one kind, in the rows' second field.
+QList<QByteArray> fillColumn(RowStore &store, Kind kind, int rows, quint32 seed)
+{
+    QRandomGenerator random(seed);
+    QList<QByteArray> values;
+    for (int i = 0; i < rows; ++i) {
+        values.append(randomValue(kind, random, i));
+        const QByteArrayView fields[] = {"ID", values.back()};
+        store.appendRow(fields, 2);
+    }
+    return values;
+}
+
+// The merge sort that users know the result of (numbers read as the locale reads
+// them compare as numbers, any other pair as texts), written plainly.
+void referenceMergeSort(std::vector<int> &rows, std::vector<int> &other, size_t low, size_t high,
+                        const std::function<int(int, int)> &compare)
+{
+    if (high - low < 2)
+        return;
+    const size_t middle = (low + high) / 2;
+    referenceMergeSort(other, rows, low, middle, compare);
+    referenceMergeSort(other, rows, middle, high, compare);
+    size_t i = low;
+    size_t j = middle;
+    for (size_t k = low; k < high; ++k) {
+        if (j >= high || (i < middle && compare(other[i], other[j]) < 0))
+            rows[k] = other[i++];
+        else
+            rows[k] = other[j++];
+    }
+}
+
+std::vector<int> referenceOrder(const QList<QByteArray> &values, int numOrder, int charOrder)
+{
+    QLocale locale = QLocale::system();
+    locale.setNumberOptions(QLocale::RejectGroupSeparator);
+    const auto compare = [&](int a, int b) {
+        bool aNumber = false;
+        bool bNumber = false;
+        const double x = locale.toDouble(QString::fromLatin1(values[a]), &aNumber);
+        const double y = locale.toDouble(QString::fromLatin1(values[b]), &bNumber);
+        if (aNumber && bNumber)
+            return x == y ? 0 : (x < y ? -numOrder : numOrder);
+        const int c = QByteArrayView(values[a]).compare(QByteArrayView(values[b]));
+        return c == 0 ? 0 : (c < 0 ? -charOrder : charOrder);
+    };
+    std::vector<int> rows(size_t(values.size()));
+    std::iota(rows.begin(), rows.end(), 0);
+    std::vector<int> other = rows;
+    referenceMergeSort(rows, other, 0, rows.size(), compare);
+    return rows;
 }
 
 // -1, 0 or 1 as `a` goes before, beside or after `b` in ascending order.
@@ -46,34 +183,43 @@ class tst_RowSort : public QObject
 private slots:
     void ordersAndKeepsTiesReversed_data();
     void ordersAndKeepsTiesReversed();
+    void mixedColumnsKeepTheMergeOrder_data();
+    void mixedColumnsKeepTheMergeOrder();
+    void keptRoomGivesTheSameOrder_data();
+    void keptRoomGivesTheSameOrder();
 };
 
 void tst_RowSort::ordersAndKeepsTiesReversed_data()
 {
-    QTest::addColumn<bool>("numbers");
+    QTest::addColumn<int>("kind");
     QTest::addColumn<int>("direction");
-    QTest::newRow("texts ascending") << false << 1;
-    QTest::newRow("texts descending") << false << -1;
-    QTest::newRow("numbers ascending") << true << 1;
-    QTest::newRow("numbers descending") << true << -1;
+    QTest::addColumn<int>("rows");
+    QTest::newRow("texts ascending") << int(Texts) << 1 << 3000;
+    QTest::newRow("texts descending") << int(Texts) << -1 << 3000;
+    QTest::newRow("numbers ascending") << int(Numbers) << 1 << 3000;
+    QTest::newRow("numbers descending") << int(Numbers) << -1 << 3000;
+    QTest::newRow("long texts ascending") << int(LongTexts) << 1 << 20000;
+    QTest::newRow("long texts descending") << int(LongTexts) << -1 << 20000;
+    QTest::newRow("few long texts ascending") << int(LongTexts) << 1 << 200;
+    QTest::newRow("few long texts descending") << int(LongTexts) << -1 << 200;
+    QTest::newRow("texts sharing a long beginning ascending") << int(Paths) << 1 << 5000;
+    QTest::newRow("texts sharing a long beginning descending") << int(Paths) << -1 << 5000;
+    QTest::newRow("timestamps, the first of one hour, ascending") << int(Timestamps) << 1 << 20000;
+    QTest::newRow("timestamps, the first of one hour, descending") << int(Timestamps) << -1 << 20000;
 }
 
 // Every neighbour pair is in order, and equal values keep the reverse of their
 // order before, over a column long enough for keys to share every byte position.
 void tst_RowSort::ordersAndKeepsTiesReversed()
 {
-    QFETCH(bool, numbers);
+    QFETCH(int, kind);
     QFETCH(int, direction);
-    QRandomGenerator random(7);
-    RowStore rows;
-    QList<QByteArray> values;
-    for (int i = 0; i < 3000; ++i) {
-        values.append(numbers ? randomNumber(random) : randomText(random));
-        const QByteArrayView fields[] = {"ID", values.back()};
-        rows.appendRow(fields, 2);
-    }
+    QFETCH(int, rows);
+    const bool numbers = kind == Numbers;
+    RowStore store;
+    const QList<QByteArray> values = fillColumn(store, Kind(kind), rows, 7);
     TBsColumn column;
-    const std::vector<int> order = RowSort(rows, 1, column, direction, direction).order();
+    const std::vector<int> order = RowSort(store, 1, column, direction, direction).order();
 
     QCOMPARE(order.size(), size_t(values.size()));
     std::vector<int> seen = order;
@@ -90,7 +236,55 @@ void tst_RowSort::ordersAndKeepsTiesReversed()
             ++ties;
         }
     }
-    QVERIFY(ties > 100);
+    QVERIFY(ties > rows / 30);
+}
+
+void tst_RowSort::mixedColumnsKeepTheMergeOrder_data()
+{
+    QTest::addColumn<int>("numOrder");
+    QTest::addColumn<int>("charOrder");
+    QTest::newRow("ascending") << 1 << 1;
+    QTest::newRow("descending") << -1 << -1;
+    QTest::newRow("numbers ascending, texts descending") << 1 << -1;
+}
+
+// Numbers compared with texts as texts make no consistent order, so the result is the
+// merge sort's own; it stays exactly that.
+void tst_RowSort::mixedColumnsKeepTheMergeOrder()
+{
+    QFETCH(int, numOrder);
+    QFETCH(int, charOrder);
+    RowStore store;
+    const QList<QByteArray> values = fillColumn(store, Mixed, 5000, 3);
+    TBsColumn column;
+    QCOMPARE(RowSort(store, 1, column, numOrder, charOrder).order(), referenceOrder(values, numOrder, charOrder));
+}
+
+void tst_RowSort::keptRoomGivesTheSameOrder_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("texts") << int(Texts);
+    QTest::newRow("long texts") << int(LongTexts);
+    QTest::newRow("timestamps") << int(Timestamps);
+    QTest::newRow("numbers") << int(Numbers);
+    QTest::newRow("mixed") << int(Mixed);
+}
+
+// A room kept from the sort of another, longer column (whose keys it still holds)
+// sorts as a new one does.
+void tst_RowSort::keptRoomGivesTheSameOrder()
+{
+    QFETCH(int, kind);
+    TBsColumn column;
+    RowSort::Room room;
+    for (const Kind before : {Texts, LongTexts, Paths, Numbers, Mixed}) {
+        RowStore previous;
+        fillColumn(previous, before, 4000, 5);
+        RowSort(previous, 1, column, 1, 1).order(room);
+        RowStore store;
+        fillColumn(store, Kind(kind), 3000, 9);
+        QCOMPARE(RowSort(store, 1, column, -1, -1).order(room), RowSort(store, 1, column, -1, -1).order());
+    }
 }
 
 QTEST_APPLESS_MAIN(tst_RowSort)

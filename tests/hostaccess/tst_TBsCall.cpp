@@ -97,6 +97,7 @@ private slots:
     void serverMessages_data();
     void serverMessages();
     void droppedConnectionEndsCallAndNextReconnects();
+    void lostConnectionIsOnePlainMessage();
     void failedReconnectSendsNothing();
     void unconvertibleValueKeepsConnection();
     void unreadableReplyDropsConnection_data();
@@ -339,6 +340,21 @@ void tst_TBsCall::droppedConnectionEndsCallAndNextReconnects()
     QCOMPARE(calls.at(1).program, QStringLiteral("YKECHO"));
     QCOMPARE(m_fixture.host().sessionCount(), 1);
     QCOMPARE(errors.size(), 1);
+}
+
+// The host stopping under a call: one message in the product's words, the socket's own
+// text behind it.
+void tst_TBsCall::lostConnectionIsOnePlainMessage()
+{
+    TBsCall call(m_comm.get());
+    call.setProgramName(QStringLiteral("YKECHO"));
+    BoxRecorder boxes;
+    m_fixture.host().dropConnectionMidReply();
+    call.Call();
+    QVERIFY(call.Error());
+    QCOMPARE(boxes.texts, QStringList{QStringLiteral("The connection to SYSC was lost: the host may have stopped, or "
+                                                     "the network failed.  The next request to SYSC signs on again.")});
+    QCOMPARE(boxes.details, QStringList{QStringLiteral("Connection reset by peer (socket error 10054)")});
 }
 
 void tst_TBsCall::failedReconnectSendsNothing()

@@ -1,3 +1,4 @@
+#include "hostaccess/TBsCall.h"
 #include "hostaccess/TBsComm.h"
 #include "platform/Application.h"
 #include "platform/Registry.h"
@@ -63,6 +64,9 @@ void tst_TBsComm::signOn()
     QFETCH(int, boxes);
 
     BoxRecorder recorder;
+    // The suite's error box offers the job log, which a refused sign-on does not have.
+    QStringList errorBoxes;
+    TBsCall::setErrorBoxHook([&](const QString &text) { errorBoxes << text; });
     TBsComm comm;
     comm.setSystemName(QStringLiteral("PLAIN"));
     comm.setUserId(HostFixture::user());
@@ -72,7 +76,9 @@ void tst_TBsComm::signOn()
     comm.Connect();
 
     QCOMPARE(comm.Connected(), connected);
+    TBsCall::setErrorBoxHook({});
     QCOMPARE(recorder.texts.size(), boxes);
+    QCOMPARE(errorBoxes, QStringList());
     // The host keeps no trace of a refused sign-on.
     const QList<ReceivedCall> calls = m_fixture.host().calls();
     QCOMPARE(calls.size(), connected ? 1 : 0);

@@ -299,6 +299,17 @@ void tst_TBsResults::sort_data()
         << QStringList{"5", "1", "3", "2", "4"};
     QTest::newRow("a text before its longer forms") << QStringList{"ABCDEFGHX", "ABCDEFGH", "ABCDEFG"} << true
                                                     << false << QStringList{"3", "2", "1"};
+    const QString zeros(20, QChar(0));
+    QTest::newRow("a text before its longer forms that go on with zero bytes")
+        << QStringList{"AB" + zeros + "C", "AB", "AB" + zeros.left(15) + "C", "AB" + zeros + "C"} << true << false
+        << QStringList{"2", "4", "1", "3"};
+    QTest::newRow("the same, descending")
+        << QStringList{"AB" + zeros + "C", "AB", "AB" + zeros.left(15) + "C", "AB" + zeros + "C"} << true << true
+        << QStringList{"3", "4", "1", "2"};
+    QTest::newRow("texts differing past their first thirty-two bytes")
+        << QStringList{"/QSYS.LIB/PRODDTA.LIB/QRPGLESRC.FILE/PGM2.MBR", "/QSYS.LIB/PRODDTA.LIB/QRPGLESRC.FILE/PGM10.MBR",
+                       "/QSYS.LIB/PRODDTA.LIB/QRPGLESRC.FILE/PGM1.MBR", "/QSYS.LIB/PRODDTA.LIB/QRPGLESRC.FILE/"}
+        << true << false << QStringList{"4", "3", "2", "1"};
     QTest::newRow("bytes past ASCII after the others")
         << QStringList{QString::fromLatin1("\xe9t\xe9"), "zeta", QString::fromLatin1("\xe9")} << true << false
         << QStringList{"2", "3", "1"};

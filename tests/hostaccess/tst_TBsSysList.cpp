@@ -249,7 +249,8 @@ void tst_TBsSysList::silentHostCanBeDisconnected()
     QCOMPARE(offeredIn == &progress, withProgressBox);
     QCOMPARE(offer, QStringLiteral("Waiting for SILENT (address 127.0.0.1, port %1) to answer.")
                         .arg(silent.serverPort()));
-    QCOMPARE(boxes.texts, QStringList{QStringLiteral("Software caused connection abort")});
+    QCOMPARE(boxes.texts, QStringList{QStringLiteral("The connection to SILENT was dropped.  The next request to "
+                                                     "SILENT signs on again.")});
     QVERIFY(list->Systems().isEmpty());
     QVERIFY(!visibleDisconnectButton());
 

@@ -239,32 +239,42 @@ void tst_TSockets::connectFailures()
 void tst_TSockets::peerClosingIsReported_data()
 {
     QTest::addColumn<QString>("title");
-    QTest::addColumn<bool>("boxShown");
+    QTest::addColumn<bool>("handled");
+    QTest::addColumn<QStringList>("boxes");
 
-    QTest::newRow("a program shows the box") << "Pilvaro" << true;
-    QTest::newRow("the service shows none") << "Quillantrex" << false;
+    const QString timedOut = QStringLiteral("Target iSeries connection timed out. Please restart Quillantrex Pilvaro server.");
+    // The connection's handler tells the user itself, in one message.
+    QTest::newRow("a handler reports it alone") << "Pilvaro" << true << QStringList();
+    QTest::newRow("without a handler a program shows the boxes")
+        << "Pilvaro" << false << QStringList{timedOut, "Error 10054 in function SReceive\nConnection reset by peer"};
+    QTest::newRow("the service shows none") << "Quillantrex" << true << QStringList();
 }
 
 void tst_TSockets::peerClosingIsReported()
 {
     QFETCH(QString, title);
-    QFETCH(bool, boxShown);
+    QFETCH(bool, handled);
+    QFETCH(QStringList, boxes);
     Application::setTitle(title);
     std::unique_ptr<Listener> listener = std::make_unique<Listener>();
     TSockets socket;
     connectTo(socket, "127.0.0.1", QString::number(listener->port()));
     QVERIFY(listener->accept() >= 0);
     listener.reset();
+    if (!handled)
+        socket.OnErrorOccurred = nullptr;
 
     char buffer[8];
     QCOMPARE(socket.SReceive(socket.SocketNumber(), buffer, sizeof buffer), -1);
-    QCOMPARE(m_reports.size(), 1);
-    QCOMPARE(m_reports.first().error, 10054);
-    QCOMPARE(m_reports.first().text, "Connection reset by peer");
-    QCOMPARE(m_boxes.size(), boxShown ? 1 : 0);
-    if (boxShown)
-        QCOMPARE(m_boxes.first().text,
-                 "Target iSeries connection timed out. Please restart Quillantrex Pilvaro server.");
+    QCOMPARE(m_reports.size(), handled ? 1 : 0);
+    if (handled) {
+        QCOMPARE(m_reports.first().error, 10054);
+        QCOMPARE(m_reports.first().text, "Connection reset by peer");
+    }
+    QStringList shown;
+    for (const Dialogs::Box &box : m_boxes)
+        shown << box.text;
+    QCOMPARE(shown, boxes);
 }
 
 void tst_TSockets::closeFromAnotherThreadEndsReceive()

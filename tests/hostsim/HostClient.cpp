@@ -50,6 +50,9 @@ CallRequest HostClient::request(const QString &program, const QList<CallParm> &p
     for (const CallParm &parm : parms) {
         if (parm.value.typeId() == QMetaType::QString)
             request.setText(parm.name, parm.value.toString());
+        else if (parm.value.typeId() == QMetaType::QByteArray)
+            request.dataArea.replace(request.offsetOf(request.indexOf(parm.name)), parm.length,
+                                     parm.value.toByteArray().leftJustified(parm.length, '\0', true));
         else if (parm.value.isValid())
             request.setNumber(parm.name, parm.value.toLongLong());
     }

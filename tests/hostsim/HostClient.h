@@ -9,7 +9,8 @@
 #include <QTcpSocket>
 #include <QVariant>
 
-// One request parameter: a text or a number in a field of the given kind and length.
+// One request parameter: a text, a number or raw bytes in a field of the given kind and
+// length.
 struct CallParm
 {
     QString name;
@@ -54,6 +55,8 @@ public:
     CallReply command(const QString &text);
 
     bool sendRaw(const QByteArray &bytes);
+    // The port the connection comes from.
+    quint16 localPort() const { return m_socket.localPort(); }
     // True when the host closed the connection (waits for it).
     bool closedByHost();
 

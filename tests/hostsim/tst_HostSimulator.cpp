@@ -1,12 +1,12 @@
 // End to end: an in-process simulator on a loopback port, spoken to over TCP with
 // the project's wire codec.
 
-#include "HostClient.h"
+#include "tests/hostsim/HostClient.h"
 
 #include "hostsim/HostSimulator.h"
-#include "hostsim/HostStorage.h"
-#include "hostsim/UserStore.h"
 #include "hostsim/handlers/RowSender.h"
+#include "hostsim/storage/HostStorage.h"
+#include "hostsim/users/UserStore.h"
 
 #include "hostaccess/wire/ByteWriter.h"
 #include "hostaccess/wire/Squish.h"
@@ -59,6 +59,7 @@ private slots:
     void insertWithImmediateCommitIsSeenAtOnce();
     void uncommittedChangesEndWithTheSession();
     void failingStatementLeavesSessionUsable();
+    void damagedLibrariesLeaveTheOthersServing();
     void sqlCannotReachPastTheLibraries_data();
     void sqlCannotReachPastTheLibraries();
     void hostUserSqlIsAllowed();
@@ -94,6 +95,8 @@ private slots:
 
 private:
     std::unique_ptr<HostClient> signedOnClient();
+    // A new host of its own in `dir`, with the test user; null when it cannot be made.
+    static std::unique_ptr<HostSimulator> newHost(const QString &dir);
     QString sampleOne(const QString &statement);
 
     QTemporaryDir m_dir;
@@ -150,6 +153,17 @@ std::unique_ptr<HostClient> tst_HostSimulator::signedOnClient()
     if (!client->connectTo(m_host->port()) || !client->signOn(user, password))
         return nullptr;
     return client;
+}
+
+std::unique_ptr<HostSimulator> tst_HostSimulator::newHost(const QString &dir)
+{
+    QString error;
+    if (!HostSimulator::initHost(dir, &error)) {
+        qWarning() << error;
+        return nullptr;
+    }
+    auto host = std::make_unique<HostSimulator>(dir);
+    return host->addUser(user, password) ? std::move(host) : nullptr;
 }
 
 QString tst_HostSimulator::sampleOne(const QString &statement)
@@ -286,6 +300,11 @@ void tst_HostSimulator::db2Forms_data()
                                   << QStringLiteral("10");
     QTest::newRow("current timestamp") << QStringLiteral("SELECT SUBSTR(CURRENT TIMESTAMP, 11, 1) FROM SYSIBM/SYSDUMMY1")
                                        << QStringLiteral("-");
+    QTest::newRow("time of a host timestamp in USA form")
+        << QStringLiteral("SELECT CHAR(TIME('2026-12-01-14.05.09.000000'), USA) FROM SYSIBM.SYSDUMMY1")
+        << QStringLiteral("02:05 PM");
+    QTest::newRow("time after midnight in USA form")
+        << QStringLiteral("SELECT CHAR(TIME('2026-12-01 00:30:00'),USA) FROM SYSIBM.SYSDUMMY1") << QStringLiteral("12:30 AM");
     QTest::newRow("division is not a library") << QStringLiteral("SELECT COUNT / 7 FROM QGPL.KINDS WHERE NAME = 'ABC'")
                                                << QStringLiteral("1");
     QTest::newRow("quote in a literal") << QStringLiteral("SELECT 'it''s QGPL/KINDS' FROM SYSIBM.SYSDUMMY1")
@@ -465,6 +484,39 @@ void tst_HostSimulator::failingStatementLeavesSessionUsable()
     QVERIFY(client->execute(QStringLiteral("COMMIT")).messages.isEmpty());
     QCOMPARE(m_host->query(QStringLiteral("QGPL"), QStringLiteral("SELECT TEXT FROM TRX WHERE ID = 4")).rows,
              (QList<QVariantList>{{QStringLiteral("kept")}}));
+}
+
+void tst_HostSimulator::damagedLibrariesLeaveTheOthersServing()
+{
+    QTemporaryDir dir;
+    const auto host = newHost(dir.path());
+    QVERIFY(host);
+    QFile sample(host->libraryFile(HostSimulator::sampleLibrary()));
+    QVERIFY(sample.resize(sample.size() / 2));
+    QVERIFY(host->start());
+    QCOMPARE(host->startWarnings().size(), 1);
+    QVERIFY2(host->startWarnings().first().contains(sample.fileName()), qPrintable(host->startWarnings().first()));
+    // One that appears while the host serves is found when a session attaches it.
+    QFile junk(host->libraryFile(QStringLiteral("JUNK")));
+    QVERIFY(junk.open(QIODevice::WriteOnly));
+    QVERIFY(junk.write(QByteArray(8192, 'x')) == 8192);
+    junk.close();
+
+    HostClient client;
+    QVERIFY(client.connectTo(host->port()));
+    QVERIFY(client.signOn(user, password));
+    for (const QString &library : {HostSimulator::sampleLibrary(), QStringLiteral("JUNK")}) {
+        const CallReply damaged = client.select(QStringLiteral("SELECT COUNT(*) FROM %1/ORDERS").arg(library));
+        QCOMPARE(damaged.messages, QStringList{QStringLiteral("SQL0901 - SQL system error. Library %1 is damaged: "
+                                                              "its file %2 cannot be read.")
+                                                   .arg(library, host->libraryFile(library))});
+    }
+    QVERIFY(client.execute(QStringLiteral("CREATE TABLE QGPL.STILL (ID INTEGER)")).messages.isEmpty());
+    QVERIFY(client.execute(QStringLiteral("INSERT INTO QGPL.STILL VALUES (7)")).messages.isEmpty());
+    QVERIFY(client.execute(QStringLiteral("COMMIT")).messages.isEmpty());
+    QCOMPARE(client.select(QStringLiteral("SELECT ID FROM QGPL/STILL")).column(0), QStringList{QStringLiteral("7")});
+    QCOMPARE(client.select(QStringLiteral("SELECT COUNT(*) FROM QSYS/QADBXREF WHERE DBXFIL = 'STILL'")).column(0),
+             QStringList{QStringLiteral("1")});
 }
 
 namespace {
@@ -953,20 +1005,23 @@ void tst_HostSimulator::programLearnsTheClientIsGoneMidReply()
 
 void tst_HostSimulator::stopEndsSessionsEvenInTheMiddleOfAStatement()
 {
-    HostSimulator second(m_dir.path());
-    QVERIFY(second.start());
+    // A host of its own: one folder is served by one server at a time.
+    QTemporaryDir dir;
+    const auto host = newHost(dir.path());
+    QVERIFY(host);
+    QVERIFY(host->start());
     HostClient client;
-    QVERIFY(client.connectTo(second.port()));
+    QVERIFY(client.connectTo(host->port()));
     QVERIFY(client.signOn(user, password));
     CallReply reply;
     std::thread caller([&] {
         reply = client.select(QStringLiteral("SELECT COUNT(*) FROM SAMPLE.ORDERLINE A, SAMPLE.ORDERLINE B"));
     });
-    QTRY_COMPARE(second.statements().size(), 1);
-    second.stop();
+    QTRY_COMPARE(host->statements().size(), 1);
+    host->stop();
     caller.join();
     QVERIFY(!reply.complete);
-    QCOMPARE(second.sessionCount(), 0);
+    QCOMPARE(host->sessionCount(), 0);
 }
 
 void tst_HostSimulator::malformedRequestEndsOnlyItsSession_data()

@@ -1,6 +1,6 @@
 // Many sessions at once: each signs on and runs a few hundred calls of every kind.
 
-#include "HostClient.h"
+#include "tests/hostsim/HostClient.h"
 
 #include "hostsim/HostSimulator.h"
 

@@ -1,4 +1,5 @@
 #include "platform/Registry.h"
+#include "platform/RegistryStore.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -7,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstdio>
 #include <memory>
 #include <sys/stat.h>
 
@@ -65,6 +67,18 @@ int writeValues(const QString &writer)
     return 0;
 }
 
+// Child mode: a program starting, as the database program does, reports a damaged store.
+int checkStore()
+{
+    QString error;
+    Registry registry;
+    if (Registry::storeDamaged(&error) || !registry.openKey("\\SOFTWARE\\Quillantrex", true)) {
+        std::fputs(qPrintable(error.isEmpty() ? registry.lastError() : error), stderr);
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 class tst_Registry : public QObject
@@ -92,6 +106,8 @@ private slots:
     void workerThreadsShareTheStore();
     void unwritableStoreIsReported_data();
     void unwritableStoreIsReported();
+    void damagedStoreIsNamedAndKeptAside_data();
+    void damagedStoreIsNamedAndKeptAside();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -443,10 +459,79 @@ void tst_Registry::unwritableStoreIsReported()
     QCOMPARE(registry.readString("InstallDir", "fallback"), "fallback");
 }
 
+void tst_Registry::damagedStoreIsNamedAndKeptAside_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::newRow("not a store") << "overwritten";
+    QTest::newRow("cut in half") << "cut";
+}
+
+void tst_Registry::damagedStoreIsNamedAndKeptAside()
+{
+    QFETCH(QString, damage);
+    const QString path = Registry::storePath();
+    {
+        Registry registry;
+        QVERIFY(registry.openKey("\\SOFTWARE\\Quillantrex\\Corvellinthra", true));
+        for (int i = 0; i < 2000; ++i)
+            QVERIFY(registry.writeString(QStringLiteral("Value%1").arg(i), QString(40, u'x')));
+    }
+    QString keptAs;
+    QString error;
+    QVERIFY(!Registry::storeDamaged(&error));
+    QVERIFY(!Registry::keepDamagedStoreAside(&keptAs, &error));
+    QCOMPARE(error, QStringLiteral("The registry file %1 is not damaged; it is left as it is.").arg(path));
+
+    // The last connection's end writes everything into the file; then it is damaged.
+    RegistryStore::closeForThread();
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        if (damage == QLatin1String("cut"))
+            QVERIFY(file.resize(file.size() / 2));
+        else
+            QVERIFY(file.write(QByteArray(4096, '\x5a')) == 4096);
+    }
+    QFile::remove(path + "-wal");
+    QFile::remove(path + "-shm");
+    QFile damaged(path);
+    QVERIFY(damaged.open(QIODevice::ReadOnly));
+    const QByteArray damagedBytes = damaged.readAll();
+    damaged.close();
+
+    // Programs started now are told the file is damaged, which, and how to start afresh.
+    QProcess reader;
+    reader.setProcessChannelMode(QProcess::MergedChannels);
+    reader.start(QCoreApplication::applicationFilePath(), {"--check-store"});
+    QVERIFY(reader.waitForFinished(60000));
+    QCOMPARE(reader.exitCode(), 1);
+    const QString said = QString::fromUtf8(reader.readAll());
+    QVERIFY2(said.contains(QStringLiteral("The registry file %1 is damaged").arg(path)), qPrintable(said));
+    QVERIFY2(said.contains(QStringLiteral("pilvaro-setup renew")), qPrintable(said));
+
+    QVERIFY(Registry::storeDamaged(&error));
+    QVERIFY2(error.startsWith(QStringLiteral("The registry file %1 is damaged").arg(path)), qPrintable(error));
+    QVERIFY(Registry::keepDamagedStoreAside(&keptAs, &error));
+    QVERIFY2(keptAs.startsWith(path + ".damaged-"), qPrintable(keptAs));
+    QFile kept(keptAs);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), damagedBytes);
+
+    // A new, empty store in its place.
+    QVERIFY(!Registry::storeDamaged());
+    Registry registry;
+    QVERIFY(!registry.keyExists("\\SOFTWARE\\Quillantrex\\Corvellinthra"));
+    QVERIFY(registry.openKey("\\SOFTWARE\\Quillantrex", true));
+    QVERIFY(registry.writeString("InstallDir", "/opt/pilvaro"));
+    QCOMPARE(registry.readString("InstallDir"), "/opt/pilvaro");
+}
+
 int main(int argc, char *argv[])
 {
     if (argc == 3 && qstrcmp(argv[1], "--write-values") == 0)
         return writeValues(QString::fromLocal8Bit(argv[2]));
+    if (argc == 2 && qstrcmp(argv[1], "--check-store") == 0)
+        return checkStore();
     QCoreApplication app(argc, argv);
     tst_Registry test;
     QTEST_SET_MAIN_SOURCE_PATH

@@ -69,12 +69,15 @@ void tst_PolicySaveOnHost::initTestCase()
 {
     m_host = std::make_unique<ActiveHost>();
     QVERIFY2(m_host->error().isEmpty(), qPrintable(m_host->error()));
-    m_host->host().registerProgram("YKAUDOPR", [](ProgramCall &) {});
-    seed("CREATE TABLE YKRVOPT (RVCLNHRS INTEGER NOT NULL, RVRESET INTEGER NOT NULL)");
+    // The host lets only holders of the privilege change the policy tables.
+    seed("INSERT INTO YKPRIVUSR VALUES ('EDITUASEC', 'QPGMR', 'YES')");
 }
 
 void tst_PolicySaveOnHost::init()
 {
+    // The host enforces what is saved and reloaded: at 07:00 none of the saved periods of
+    // the signed-on profile is in force, so the test's own requests go through.
+    m_host->host().setClock(QDateTime(QDate(2026, 12, 14), QTime(7, 0)));
     seed("DELETE FROM YKRVOPT");
     seed("INSERT INTO YKRVOPT VALUES (168, 10)");
     seed("DELETE FROM YKMONSEC WHERE PROFILE IN ('QPGMR', 'ALICE')");

@@ -15,8 +15,8 @@ const QString files = QStringLiteral("Files");
 const QString reportView = QStringLiteral("CREATE VIEW &R1 AS (SELECT * FROM &FACTS)");
 
 // A report over the statements the facts hold, ordered by `order`, of the runs `where` keeps.
-ReportEntry statementReport(const QString &description, const QString &file, const QString &where,
-                            const QString &order, const QStringList &categories, int dlo)
+// A report that navigates, under its description, through the facts the filters leave.
+ReportEntry navigatingReport(const QString &description, const QString &file)
 {
     ReportEntry entry;
     entry.description = description;
@@ -24,6 +24,13 @@ ReportEntry statementReport(const QString &description, const QString &file, con
     entry.navigate = true;
     entry.noFilt = false;
     entry.navDesc = description;
+    return entry;
+}
+
+ReportEntry statementReport(const QString &description, const QString &file, const QString &where,
+                            const QString &order, const QStringList &categories, int dlo)
+{
+    ReportEntry entry = navigatingReport(description, file);
     entry.navSql = QStringLiteral("SELECT STATEMENT, COUNT(*) AS RUNS, SUM(TCPU) AS TCPU, SUM(TETIM) / 1000 AS ELAPSEDMS, "
                                   "SUM(NBRTBLSCN) AS TBLSCANS, SUM(NBRTIDXBLD) AS TMPIDXS, MIN(PGMNAME) AS PGMNAME "
                                   "FROM &FACTS%1 GROUP BY STATEMENT ORDER BY %2 DESC")
@@ -41,12 +48,7 @@ ReportEntry statementReport(const QString &description, const QString &file, con
 ReportEntry groupReport(const QString &description, const QString &file, const QStringList &columns,
                         const QString &caption, const QStringList &categories, int dlo)
 {
-    ReportEntry entry;
-    entry.description = description;
-    entry.crystal = file;
-    entry.navigate = true;
-    entry.noFilt = false;
-    entry.navDesc = description;
+    ReportEntry entry = navigatingReport(description, file);
     const QString grouped = columns.join(QStringLiteral(", "));
     entry.navSql = QStringLiteral("SELECT %1, COUNT(*) AS RUNS, COUNT(DISTINCT STATEMENT) AS STMTS, SUM(TCPU) AS TCPU, "
                                   "SUM(TETIM) / 1000 AS ELAPSEDMS, SUM(NBRREAD) AS NBRREAD "

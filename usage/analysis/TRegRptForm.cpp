@@ -77,8 +77,8 @@ QLabel *helpLabel(const QString &what, QWidget *parent)
 
 } // namespace
 
-TRegRptForm::TRegRptForm(AnalysisEnvironment environment, QWidget *parent)
-    : QDialog(parent), m_environment(std::move(environment))
+TRegRptForm::TRegRptForm(ToolContext context, QWidget *parent)
+    : QDialog(parent), m_context(std::move(context))
 {
     setObjectName(QStringLiteral("TRegRptForm"));
     setWindowTitle(QStringLiteral("Register report"));
@@ -313,7 +313,7 @@ bool TRegRptForm::Apply()
         Dialogs::showMessage(failure);
         return false;
     }
-    if (!m_environment.mayChangeCatalogue()) {
+    if (!m_context.mayChangeCatalogue()) {
         Dialogs::showMessage(QStringLiteral("You are not authorized to change the analysis reports.  Contact your "
                                             "administrator for authorization."));
         return false;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "usage/analysis/AnalysisEnvironment.h"
+#include "clientshell/ToolContext.h"
 #include "usage/analysis/ReportEntry.h"
 
 #include <QDialog>
@@ -21,7 +21,7 @@ class TRegRptForm : public QDialog
     Q_OBJECT
 
 public:
-    explicit TRegRptForm(AnalysisEnvironment environment, QWidget *parent = nullptr);
+    explicit TRegRptForm(ToolContext context, QWidget *parent = nullptr);
 
     // Fills the dialog from the report's key.
     void LoadReport(const QString &description);
@@ -62,5 +62,5 @@ private:
     void takeDloNumber();
     ReportEntry entry() const;
 
-    AnalysisEnvironment m_environment;
+    ToolContext m_context;
 };

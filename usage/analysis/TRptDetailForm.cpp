@@ -6,6 +6,7 @@
 #include "hostaccess/forms/TConfirmForm.h"
 #include "hostaccess/TGenId.h"
 #include "hostaccess/TRunSql.h"
+#include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/FamilyKey.h"
 #include "platform/NamedWidget.h"
@@ -87,17 +88,10 @@ QString filterSoundFile(const QString &setting)
     return installDir + QStringLiteral("/type.wav");
 }
 
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
-
 } // namespace
 
-TRptDetailForm::TRptDetailForm(AnalysisEnvironment environment, QWidget *parent)
-    : QWidget(parent, Qt::Tool), m_environment(std::move(environment))
+TRptDetailForm::TRptDetailForm(ToolContext context, QWidget *parent)
+    : QWidget(parent, Qt::Tool), m_context(std::move(context))
 {
     setObjectName(QStringLiteral("TRptDetailForm"));
     setWindowTitle(QStringLiteral("Reports and filters"));
@@ -215,7 +209,7 @@ void TRptDetailForm::restoreFilters()
 
 TRptSelForm *TRptDetailForm::navigationWindow() const
 {
-    return m_environment.ResultPaine ? qobject_cast<TRptSelForm *>(m_environment.ResultPaine->data()) : nullptr;
+    return m_context.ResultPaine ? qobject_cast<TRptSelForm *>(m_context.ResultPaine->data()) : nullptr;
 }
 
 void TRptDetailForm::showEvent(QShowEvent *event)
@@ -231,10 +225,10 @@ void TRptDetailForm::showEvent(QShowEvent *event)
 void TRptDetailForm::firstShowing()
 {
     CurrentReport = InitialReport;
-    if (m_environment.MgrPaine)
-        *m_environment.MgrPaine = this;
-    if (m_environment.activateView)
-        m_environment.activateView(QStringLiteral("ANZDETAIL"));
+    if (m_context.MgrPaine)
+        *m_context.MgrPaine = this;
+    if (m_context.activateView)
+        m_context.activateView(QStringLiteral("ANZDETAIL"));
     readSettings();
     // Restored filters count from the first navigation on.
     if (FactTableNeedsUpdating)
@@ -264,7 +258,7 @@ void TRptDetailForm::readSettings()
 
 std::unique_ptr<TokenResolver> TRptDetailForm::newResolver() const
 {
-    return std::make_unique<TokenResolver>(m_environment.dataLibrary, FactTable, [] { return TGenId().GetId(); });
+    return std::make_unique<TokenResolver>(m_context.dataLibrary, FactTable, [] { return TGenId().GetId(); });
 }
 
 void TRptDetailForm::status(const QString &text)
@@ -358,8 +352,8 @@ void TRptDetailForm::LoadReport(const QString &report)
         PrepSql(report, &ownCleanUp, *tokens);
     }
     status(QStringLiteral("Formatting report . . ."));
-    if (m_environment.activateReport4)
-        m_environment.activateReport4(report, LastToken);
+    if (m_context.activateReport4)
+        m_context.activateReport4(report, LastToken);
     if (own && !ownCleanUp.isEmpty()) {
         status(QStringLiteral("Completing report processing . . ."));
         runQueue(ownCleanUp, false);
@@ -480,7 +474,7 @@ void TRptDetailForm::UpdateFactTable()
         const int id = TGenId().GetId();
         if (id >= 0) {
             FactTableIsAView = FilterAsView;
-            FactTable = m_environment.dataLibrary + QStringLiteral("/V") + QString::number(id);
+            FactTable = m_context.dataLibrary + QStringLiteral("/V") + QString::number(id);
             if (dropView)
                 FactTableDrop = (FilterAsView ? QStringLiteral("DROP VIEW ") : QStringLiteral("DROP TABLE ")) + FactTable
                                 + QStringLiteral(" CASCADE");
@@ -501,7 +495,8 @@ QString TRptDetailForm::selectedReport(const QListWidget *list) const
 
 void TRptDetailForm::RunButtonClick()
 {
-    WaitCursor wait;
+    const Application::BusyCursor busy;
+    const QPoint where = pos();
     hide();
     if (FactTableNeedsUpdating)
         UpdateFactTable();
@@ -523,6 +518,9 @@ void TRptDetailForm::RunButtonClick()
         else if (proceed)
             LoadReport(report);
     }
+    // Shown again where the user left it: a window without a position of its own would
+    // be placed anew by the window system.
+    move(where);
     show();
 }
 
@@ -548,7 +546,7 @@ void TRptDetailForm::PropButtonClick()
 {
     const bool analysis = Actions->currentWidget() == AnalysisPage;
     const QString report = selectedReport(analysis ? NavList : ReportList);
-    TRegRptForm dialog(m_environment, this);
+    TRegRptForm dialog(m_context, this);
     if (report.isEmpty())
         Dialogs::showMessage(analysis ? noViewSelected : noReportSelected);
     else
@@ -558,7 +556,7 @@ void TRptDetailForm::PropButtonClick()
 
 void TRptDetailForm::NewButtonClick()
 {
-    TRegRptForm dialog(m_environment, this);
+    TRegRptForm dialog(m_context, this);
     Dialogs::execModal(&dialog);
 }
 

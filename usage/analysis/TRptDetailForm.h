@@ -1,6 +1,6 @@
 #pragma once
 
-#include "usage/analysis/AnalysisEnvironment.h"
+#include "clientshell/ToolContext.h"
 #include "usage/analysis/FilterModel.h"
 
 #include <QPointer>
@@ -31,7 +31,7 @@ class TRptDetailForm : public QWidget
     Q_OBJECT
 
 public:
-    explicit TRptDetailForm(AnalysisEnvironment environment, QWidget *parent = nullptr);
+    explicit TRptDetailForm(ToolContext context, QWidget *parent = nullptr);
     ~TRptDetailForm() override;
 
     enum class FilterOutcome { Added, Unchanged, Refused };
@@ -104,7 +104,7 @@ private:
     void status(const QString &text);
     QString selectedReport(const QListWidget *list) const;
 
-    AnalysisEnvironment m_environment;
+    ToolContext m_context;
     FilterModel m_filters;
     std::unique_ptr<TLoadStatForm> m_status;
     bool m_shown = false;

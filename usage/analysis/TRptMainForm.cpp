@@ -14,8 +14,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-TRptMainForm::TRptMainForm(AnalysisEnvironment environment, QWidget *parent)
-    : QMainWindow(parent), m_environment(std::move(environment))
+TRptMainForm::TRptMainForm(ToolContext context, QWidget *parent)
+    : QMainWindow(parent), m_context(std::move(context))
 {
     setObjectName(QStringLiteral("TRptMainForm"));
     setWindowTitle(QStringLiteral("Analysis reports"));
@@ -92,7 +92,7 @@ void TRptMainForm::fitColumn()
 
 void TRptMainForm::SpeedButton2Click()
 {
-    TRegRptForm dialog(m_environment, this);
+    TRegRptForm dialog(m_context, this);
     Dialogs::execModal(&dialog);
     LoadReportTypes();
 }
@@ -100,6 +100,6 @@ void TRptMainForm::SpeedButton2Click()
 void TRptMainForm::SpeedButton3Click()
 {
     const QTreeWidgetItem *report = ReportList->currentItem();
-    if (report && m_environment.activateReport4)
-        m_environment.activateReport4(report->text(0), QString());
+    if (report && m_context.activateReport4)
+        m_context.activateReport4(report->text(0), QString());
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "usage/analysis/AnalysisEnvironment.h"
+#include "clientshell/ToolContext.h"
 
 #include <QMainWindow>
 
@@ -17,7 +17,7 @@ class TRptMainForm : public QMainWindow
     Q_OBJECT
 
 public:
-    explicit TRptMainForm(AnalysisEnvironment environment, QWidget *parent = nullptr);
+    explicit TRptMainForm(ToolContext context, QWidget *parent = nullptr);
 
     void LoadReportTypes();
     void SpeedButton2Click(); // Register new report
@@ -34,5 +34,5 @@ private:
     void loadReports();
     void fitColumn();
 
-    AnalysisEnvironment m_environment;
+    ToolContext m_context;
 };

@@ -1,10 +1,10 @@
 #include "usage/analysis/TRptSelForm.h"
 
 #include "clientshell/widgets/TBsDataGrid.h"
-#include "explain/ui/TSqlExplainForm.h"
 #include "hostaccess/ActiveSystem.h"
 #include "hostaccess/TBsResults.h"
 #include "hostaccess/wire/WireConstants.h"
+#include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/NamedWidget.h"
 #include "platform/Registry.h"
@@ -25,7 +25,6 @@
 #include <QMenuBar>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTextEdit>
 #include <QToolBar>
 
 namespace {
@@ -41,8 +40,8 @@ bool isNumberColumn(const TBsColumn *column)
 
 } // namespace
 
-TRptSelForm::TRptSelForm(AnalysisEnvironment environment, QWidget *parent)
-    : QMainWindow(parent), m_environment(std::move(environment))
+TRptSelForm::TRptSelForm(ToolContext context, QWidget *parent)
+    : QMainWindow(parent), m_context(std::move(context))
 {
     setObjectName(QStringLiteral("TRptSelForm"));
     setWindowTitle(QStringLiteral("ardova/ANALYSIS "));
@@ -60,8 +59,8 @@ TRptSelForm::TRptSelForm(AnalysisEnvironment environment, QWidget *parent)
     MediaPlayer1->setObjectName(QStringLiteral("MediaPlayer1"));
     createActions();
     createMenu();
-    if (m_environment.ResultPaine)
-        *m_environment.ResultPaine = this;
+    if (m_context.ResultPaine)
+        *m_context.ResultPaine = this;
     resize(720, 420);
 }
 
@@ -144,7 +143,7 @@ void TRptSelForm::createMenu()
 
 TRptDetailForm *TRptSelForm::detail() const
 {
-    return m_environment.MgrPaine ? qobject_cast<TRptDetailForm *>(m_environment.MgrPaine->data()) : nullptr;
+    return m_context.MgrPaine ? qobject_cast<TRptDetailForm *>(m_context.MgrPaine->data()) : nullptr;
 }
 
 void TRptSelForm::setAnalyzeEnabled(bool enabled)
@@ -231,11 +230,12 @@ void TRptSelForm::SpeedButton1Click()
     TRptDetailForm *form = detail();
     if (!form)
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (form->FactTableNeedsUpdating)
-        form->UpdateFactTable();
-    form->LoadNav(CurrentReport);
-    QApplication::restoreOverrideCursor();
+    {
+        const Application::BusyCursor busy;
+        if (form->FactTableNeedsUpdating)
+            form->UpdateFactTable();
+        form->LoadNav(CurrentReport);
+    }
     if (ResultSet->ResultSet()->rowCount() == 0 && isVisible())
         Dialogs::showMessage(QStringLiteral("There are no reports that satisfy the selection criteria at this time."));
 }
@@ -255,20 +255,11 @@ void TRptSelForm::AnzSqlClick()
         Dialogs::showMessage(noStatement);
         return;
     }
-    QWidget *window = m_environment.activateView ? m_environment.activateView(QStringLiteral("PEXPLAIN")) : nullptr;
-    auto *explain = qobject_cast<TSqlExplainForm *>(window);
-    QTextEdit *text = explain ? explain->findChild<QTextEdit *>(QStringLiteral("SQLText")) : nullptr;
-    if (!text) {
+    QStringList prepared;
+    for (const QString &statement : statements)
+        prepared << CollectedStatement::prepare(statement);
+    if (!m_context.explainStatements || !m_context.explainStatements(prepared))
         Dialogs::showMessage(QStringLiteral("The SQL explain window could not be opened."));
-        return;
-    }
-    explain->ClearPlan();
-    text->clear();
-    for (const QString &statement : statements) {
-        text->append(CollectedStatement::prepare(statement));
-        text->append(QString());
-    }
-    explain->ColorCodeAll();
 }
 
 QString TRptSelForm::scriptPath()
@@ -327,13 +318,13 @@ void TRptSelForm::enterEvent(QEnterEvent *event)
 
 void TRptSelForm::closeEvent(QCloseEvent *event)
 {
-    if (m_environment.ResultPaine)
-        *m_environment.ResultPaine = nullptr;
+    if (m_context.ResultPaine)
+        *m_context.ResultPaine = nullptr;
     if (TRptDetailForm *form = detail()) {
         form->closeSession();
         form->deleteLater();
     }
-    if (m_environment.MgrPaine)
-        *m_environment.MgrPaine = nullptr;
+    if (m_context.MgrPaine)
+        *m_context.MgrPaine = nullptr;
     event->accept();
 }

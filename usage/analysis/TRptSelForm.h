@@ -1,6 +1,6 @@
 #pragma once
 
-#include "usage/analysis/AnalysisEnvironment.h"
+#include "clientshell/ToolContext.h"
 
 #include <QMainWindow>
 
@@ -20,7 +20,7 @@ class TRptSelForm : public QMainWindow
     Q_OBJECT
 
 public:
-    explicit TRptSelForm(AnalysisEnvironment environment, QWidget *parent = nullptr);
+    explicit TRptSelForm(ToolContext context, QWidget *parent = nullptr);
     ~TRptSelForm() override;
 
     QString CurrentReport;
@@ -64,5 +64,5 @@ private:
     void gridDoubleClicked();
     void menuOnReport(const QString &filtersPageMessage, void (TRptDetailForm::*handler)());
 
-    AnalysisEnvironment m_environment;
+    ToolContext m_context;
 };

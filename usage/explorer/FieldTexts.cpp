@@ -9,10 +9,10 @@ bool present(const QString &indicator)
 
 } // namespace
 
-QString FieldTexts::length(const Lengths &lengths)
+QString FieldTexts::length(const Lengths &lengths, QChar scaleSeparator)
 {
     if (present(lengths.radixIndicator))
-        return lengths.digits + u',' + lengths.scale;
+        return lengths.digits + scaleSeparator + lengths.scale;
     return present(lengths.dataLengthIndicator) ? lengths.dataLength : lengths.bufferLength;
 }
 

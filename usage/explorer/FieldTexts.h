@@ -17,9 +17,9 @@ public:
         QString scale;               // DBINSC
     };
 
-    // Numbers: digits and scale ("11,2"); varying fields: their longest value; any
-    // other field: its length in the record.
-    static QString length(const Lengths &lengths);
+    // Numbers: digits and scale with `scaleSeparator` between ("11,2"); varying fields:
+    // their longest value; any other field: its length in the record.
+    static QString length(const Lengths &lengths, QChar scaleSeparator);
     // The key order (DBKORD) of a key field; empty for a field that is no key.
     static QString keyOrder(const QString &orderIndicator, const QString &order);
 };

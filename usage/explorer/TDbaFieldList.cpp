@@ -21,7 +21,8 @@ void TDbaFieldList::AddChild(const TBsResults &results, int row)
     field->KeyOrder = FieldTexts::keyOrder(value("NIDBKORD"), value("DBKORD"));
     field->DataType = value("DBITYP");
     field->Len = FieldTexts::length({value("NIDBIRDX"), value("NIDBIDLN"), value("DBIFLN"), value("DBIDLN"),
-                                     value("DBINLN"), value("DBINSC")});
+                                     value("DBINLN"), value("DBINSC")},
+                                    u',');
     field->NullCap = value("DBINUL");
     field->ShortName = value("DBIFLD");
     field->FileName = FileName;

@@ -50,6 +50,8 @@ void TDbaFile::LoadViews()
               QStringLiteral("DBXTXT")});
 }
 
+// The Fields tab writes a number's digits and scale apart ("9 2"); the field list
+// under the file joins them with a comma.
 void TDbaFile::LoadFields()
 {
     ClearView();
@@ -59,7 +61,8 @@ void TDbaFile::LoadFields()
         const auto value = [&](const char *column) { return results->GetValue(QLatin1String(column), row); };
         addRow({value("DBILFL"), FieldTexts::keyOrder(value("NIDBKORD"), value("DBKORD")), value("DBITYP"),
                 FieldTexts::length({value("NIDBIRDX"), value("NIDBIDLN"), value("DBIFLN"), value("DBIDLN"),
-                                    value("DBINLN"), value("DBINSC")}),
+                                    value("DBINLN"), value("DBINSC")},
+                                   u' '),
                 value("DBINUL"), value("DBITXT")},
                FieldImage);
     }

@@ -35,14 +35,16 @@ QString newViewName()
 
 // One row per statement run and file it touched (a statement without files has one
 // row with blank file names); the repository keeps no index, lock or cursor details,
-// so those columns hold their "none" values.
+// so those columns hold their "none" values. The columns are the usage facts' and in
+// their units: the repository counts CPU in microseconds, the facts in milliseconds.
 QString createView(const QString &dataLibrary, const QString &view, qint64 profileId, qint64 runId)
 {
     return QStringLiteral(
                "CREATE VIEW %1/%2 AS (SELECT D.STMTRUNID, X.DBID, X.DBRUNID, D.STMTSTIM, J.JOBUSER, J.JOBNAME, "
                "J.JOBNBR, J.CURUSER, J.CLIENTIP, P.PGMNAME, UPPER(SUBSTR(S.STATEMENT, 1, 6)) AS STMTTYPE, "
                "S.STATEMENT, COALESCE(L.LIBNAME, '') AS FLIB, COALESCE(F.FNAME, '') AS FNAME, '' AS IDXNAME, "
-               "D.TCPU, D.TETIM, D.NBRREAD, D.NBRWRITE, D.NBRTBLSCN, D.NBREIDXUSE, D.NBRTIDXBLD, D.NBRTFILBLD, "
+               "CAST(D.TCPU / 1000 AS INTEGER) AS TCPU, D.TETIM, D.NBRREAD, D.NBRWRITE, D.NBRTBLSCN, "
+               "D.NBREIDXUSE, D.NBRTIDXBLD, D.NBRTFILBLD, "
                "D.QTOID, D.CVNREQD, 'N' AS ODPREUSE, 'N' AS PARMMARK, 'N' AS MEMSORT, 0 AS LOCKWAIT "
                "FROM YKRPRFDX X JOIN YKRSDETAIL D ON D.STMTRUNID = X.STMTRUNID "
                "JOIN YKRSTMT S ON S.STMTID = D.STMTID JOIN YKRJOB J ON J.JOBID = D.JOBID "

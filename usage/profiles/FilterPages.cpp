@@ -1,5 +1,6 @@
 #include "usage/profiles/FilterPages.h"
 
+#include "clientshell/widgets/DigitKeyFilter.h"
 #include "clientshell/widgets/TBsObjCombo.h"
 #include "clientshell/widgets/UpperCaseValidator.h"
 #include "hostaccess/ActiveSystem.h"
@@ -143,32 +144,12 @@ private:
     FilterRules::Page m_page;
 };
 
-// Only digits and backspace reach the threshold box.
-class DigitFilter : public QObject
-{
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() != QEvent::KeyPress)
-            return QObject::eventFilter(watched, event);
-        const auto *key = static_cast<QKeyEvent *>(event);
-        const QString text = key->text();
-        if (key->key() == Qt::Key_Backspace || text.isEmpty() || !text.front().isPrint() || text.front().isDigit())
-            return QObject::eventFilter(watched, event);
-        Dialogs::showMessage(QStringLiteral("Invalid input.  Please enter integer values between 1 and 2147483647."));
-        return true;
-    }
-};
-
 } // namespace
 
-FilterPages::FilterPages(QTabWidget *tabs, const UsageEnvironment &environment, ProfileType profileType)
+FilterPages::FilterPages(QTabWidget *tabs, const ToolContext &environment, ProfileType profileType)
     : QObject(tabs)
     , m_tabs(tabs)
-    , m_environment(environment)
+    , m_context(environment)
     , m_profileType(std::move(profileType))
 {
     buildJobNamePage(tabs);
@@ -336,7 +317,7 @@ void FilterPages::buildThresholdPage(QTabWidget *tabs)
     auto *layout = new QVBoxLayout(TimeThresholdTab);
     layout->addWidget(new QLabel(QStringLiteral("Enter positive integer value up to 2147483647 seconds"), TimeThresholdTab));
     TimeThresholdEditBox = entryBox(QStringLiteral("TimeThresholdEditBox"), 10, false, defaultThreshold, TimeThresholdTab);
-    TimeThresholdEditBox->installEventFilter(new DigitFilter(TimeThresholdEditBox));
+    TimeThresholdEditBox->installEventFilter(new DigitKeyFilter(TimeThresholdEditBox));
     layout->addWidget(TimeThresholdEditBox);
     layout->addStretch();
     connect(TimeThresholdEditBox, &QLineEdit::editingFinished, this, &FilterPages::TimeThresholdEditBoxExit);
@@ -404,7 +385,7 @@ void FilterPages::setShown(QWidget *page, bool shown)
 
 void FilterPages::CheckFilterAvailability(Page page, const QString &profileType)
 {
-    if (profileType == QLatin1String("A") && m_environment.as400Version < FilterRules::genericLevel) {
+    if (profileType == QLatin1String("A") && m_context.as400Version < FilterRules::genericLevel) {
         setShown(tab(page), false);
         return;
     }
@@ -412,7 +393,7 @@ void FilterPages::CheckFilterAvailability(Page page, const QString &profileType)
 }
 
 // Each missing PTF is named after one blank; a failed check counts as missing.
-static QStringList missingPtfs(const UsageEnvironment &environment, FilterRules::Gate gate)
+static QStringList missingPtfs(const ToolContext &environment, FilterRules::Gate gate)
 {
     QStringList missing;
     for (const FilterRules::Ptf &ptf : FilterRules::requiredPtfs(gate, environment.as400Version)) {
@@ -425,10 +406,10 @@ static QStringList missingPtfs(const UsageEnvironment &environment, FilterRules:
 void FilterPages::CheckFileFilterAvailability()
 {
     using FilterRules::Gate;
-    const QString level = m_environment.as400Version;
+    const QString level = m_context.as400Version;
     if (!FilterRules::gateApplies(Gate::Files, level)) {
         setShown(FileFilterTab, false);
-    } else if (const QStringList missing = missingPtfs(m_environment, Gate::Files); !missing.isEmpty()) {
+    } else if (const QStringList missing = missingPtfs(m_context, Gate::Files); !missing.isEmpty()) {
         Dialogs::showMessage(FilterRules::missingPtfMessage(Gate::Files, level, missing));
         setShown(FileFilterTab, false);
     }
@@ -445,10 +426,10 @@ void FilterPages::CheckFileFilterAvailability()
 void FilterPages::CheckTimeThresholdAvailability()
 {
     using FilterRules::Gate;
-    const QString level = m_environment.as400Version;
+    const QString level = m_context.as400Version;
     if (!FilterRules::gateApplies(Gate::TimeThreshold, level)) {
         setShown(TimeThresholdTab, false);
-    } else if (const QStringList missing = missingPtfs(m_environment, Gate::TimeThreshold); !missing.isEmpty()) {
+    } else if (const QStringList missing = missingPtfs(m_context, Gate::TimeThreshold); !missing.isEmpty()) {
         Dialogs::showMessage(FilterRules::missingPtfMessage(Gate::TimeThreshold, level, missing));
         setShown(TimeThresholdTab, false);
     }
@@ -457,10 +438,10 @@ void FilterPages::CheckTimeThresholdAvailability()
 void FilterPages::qsqsrvrGate()
 {
     using FilterRules::Gate;
-    const QString level = m_environment.as400Version;
+    const QString level = m_context.as400Version;
     if (!FilterRules::gateApplies(Gate::Qsqsrvr, level) || entries(Page::JobName).value(0) == QLatin1String("QSQSRVR"))
         return;
-    const QStringList missing = missingPtfs(m_environment, Gate::Qsqsrvr);
+    const QStringList missing = missingPtfs(m_context, Gate::Qsqsrvr);
     if (!missing.isEmpty())
         Dialogs::showMessage(FilterRules::missingPtfMessage(Gate::Qsqsrvr, level, missing));
     QSQSRVRpanel->setVisible(missing.isEmpty());
@@ -677,7 +658,7 @@ void FilterPages::RemoveSbsBClick()
 
 void FilterPages::AddFileFilterClick()
 {
-    const QString level = m_environment.as400Version;
+    const QString level = m_context.as400Version;
     const FilterRules::FileAddition addition = FilterRules::checkFileEntry(libraryFilter->currentText(),
                                                                             fileFilter->currentText(), level);
     if (addition.resetLibrary) {
@@ -815,7 +796,7 @@ QStringList FilterPages::filterRowStatements(qint64 filterId) const
 
 QString FilterPages::fileFilterInsert(qint64 profileId) const
 {
-    const QString text = FilterRules::fileFilterText(fileEntries(), m_environment.as400Version);
+    const QString text = FilterRules::fileFilterText(fileEntries(), m_context.as400Version);
     if (text.isEmpty())
         return QString();
     return QStringLiteral("INSERT INTO YKFILTFILE VALUES(%1,%2)").arg(profileId).arg(SqlText::quoted(text));

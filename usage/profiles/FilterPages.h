@@ -1,7 +1,7 @@
 #pragma once
 
 #include "usage/profiles/FilterRules.h"
-#include "usage/profiles/UsageEnvironment.h"
+#include "clientshell/ToolContext.h"
 
 #include <QObject>
 #include <QStringList>
@@ -36,7 +36,7 @@ public:
 
     // Adds the pages to `tabs` in their order; `profileType` answers the profile type
     // at each moment ("A", "J", "O" or " ").
-    FilterPages(QTabWidget *tabs, const UsageEnvironment &environment, ProfileType profileType);
+    FilterPages(QTabWidget *tabs, const ToolContext &environment, ProfileType profileType);
 
     // Job Names
     QWidget *JobNameTab = nullptr;
@@ -162,7 +162,7 @@ private:
     QString textRow(qint64 filterId, const QString &kind, const QString &value) const;
 
     QTabWidget *m_tabs;
-    UsageEnvironment m_environment;
+    ToolContext m_context;
     ProfileType m_profileType;
     QList<ListPage> m_listPages;
     bool m_settingCheck = false;

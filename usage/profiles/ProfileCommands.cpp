@@ -70,11 +70,6 @@ QString ProfileCommands::profileById(qint64 profileId)
     return QStringLiteral("SELECT * FROM YKDBPROF WHERE DBID = ") + QString::number(profileId);
 }
 
-QString ProfileCommands::schedulesOf(qint64 profileId)
-{
-    return QStringLiteral("SELECT * FROM YKVDSCD WHERE DBID = ") + QString::number(profileId);
-}
-
 QString ProfileCommands::scheduledProfile(qint64 profileId, bool active)
 {
     return QStringLiteral("SELECT B.DBNAME FROM YKVDSCD A, YKDBPROF B WHERE A.DBID = ") + QString::number(profileId)

@@ -22,7 +22,6 @@ public:
 
     static QString history(qint64 profileId);
     static QString profileById(qint64 profileId);
-    static QString schedulesOf(qint64 profileId);
     // The active (or inactive) profile with schedule samples, for the warnings.
     static QString scheduledProfile(qint64 profileId, bool active);
     static QString scheduledEnd(qint64 profileId);

@@ -9,7 +9,6 @@
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "usage/profiles/FilterPages.h"
-#include "usage/profiles/HostQuery.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -71,9 +70,9 @@ bool CheckName(const QString &name)
 
 } // namespace
 
-TNewProf3::TNewProf3(UsageEnvironment environment, QWidget *parent)
+TNewProf3::TNewProf3(ToolContext context, QWidget *parent)
     : QDialog(parent)
-    , m_environment(std::move(environment))
+    , m_context(std::move(context))
 {
     setObjectName(QStringLiteral("TNewProf3"));
     setWindowTitle(QStringLiteral("Profile Definition"));
@@ -84,7 +83,7 @@ TNewProf3::TNewProf3(UsageEnvironment environment, QWidget *parent)
     buildTypePage();
     buildTimePage();
     buildJobListPage();
-    filters = new FilterPages(NewProfPage, m_environment, [this] { return getProfileType(); });
+    filters = new FilterPages(NewProfPage, m_context, [this] { return getProfileType(); });
     QHBoxLayout *buttons = frame.buttons;
     connect(button(QStringLiteral("PrevB"), QStringLiteral("<< Back"), this, buttons), &QPushButton::clicked, this,
             &TNewProf3::PrevBClick);
@@ -338,7 +337,7 @@ bool TNewProf3::CheckFilters()
     }();
     if (!subsystems.isEmpty() && subsystems.first() != QLatin1String("*ALL"))
         return true;
-    const bool older = m_environment.as400Version < FilterRules::genericLevel;
+    const bool older = m_context.as400Version < FilterRules::genericLevel;
     for (Page page : {Page::JobName, Page::JobUser, Page::CurrentUser, Page::IpAddress}) {
         const int count = filters->finalList(page)->count();
         if (count > 1 || (count == 1 && older))
@@ -395,10 +394,10 @@ void TNewProf3::OKBtn2Click()
     CreateProfile();
 }
 
-bool TNewProf3::writeStatements(const QStringList &statements, bool noCommit)
+bool TNewProf3::writeStatements(const QStringList &statements, HostQuery::Commit commit)
 {
     for (const QString &statement : statements) {
-        if (!statement.isEmpty() && !HostQuery::execute({statement}, noCommit))
+        if (!statement.isEmpty() && !HostQuery::execute({statement}, commit))
             return false;
     }
     return true;
@@ -412,7 +411,7 @@ bool TNewProf3::CreateProfile()
     const QString hostType = type == QLatin1String("A")   ? QStringLiteral("*ALL")
                              : type == QLatin1String("J") ? QStringLiteral("*JOBATR")
                                                           : QStringLiteral("*JOBSLCT");
-    if (!HostQuery::command({m_environment.programLibrary + QStringLiteral("/CRTPRF PRF('")
+    if (!HostQuery::command({m_context.programLibrary + QStringLiteral("/CRTPRF PRF('")
                              + SqlText::escaped(ProfName->text()) + QStringLiteral("')  PRFTYPE(") + hostType
                              + u')'}))
         return false;
@@ -422,13 +421,13 @@ bool TNewProf3::CreateProfile()
                             QStringLiteral("Create failure"), Dialogs::Icon::Error, Dialogs::Ok | Dialogs::Cancel);
         return false;
     }
-    if (!writeStatements({filters->fileFilterInsert(profileId), filters->thresholdInsert(profileId)}, false))
+    if (!writeStatements({filters->fileFilterInsert(profileId), filters->thresholdInsert(profileId)}, HostQuery::Commit::AfterQueue))
         return false;
     if (type == QLatin1String("J")) {
         if (!AddFilter())
             return false;
         if (filters->QSQSRVRpanel->isVisibleTo(filters->JobNameTab) && filters->QSQSRVRcheckbox->isChecked()
-            && !writeStatements({FilterPages::qsqsrvrStatement(profileId, true)}, false))
+            && !writeStatements({FilterPages::qsqsrvrStatement(profileId, true)}, HostQuery::Commit::AfterQueue))
             return false;
     } else if (type == QLatin1String("A")) {
         for (Page page : {Page::CurrentUser, Page::IpAddress, Page::JobUser, Page::JobName}) {
@@ -437,8 +436,8 @@ bool TNewProf3::CreateProfile()
                 return false;
         }
     }
-    if (SchedOpt->isChecked() && m_environment.scheduleProfile)
-        m_environment.scheduleProfile(this, profileId, QStringLiteral("Schedule - ") + ProfName->text().trimmed());
+    if (SchedOpt->isChecked() && m_context.scheduleProfile)
+        m_context.scheduleProfile(this, profileId, QStringLiteral("Schedule - ") + ProfName->text().trimmed());
     if (CreateOpt->isChecked() || type == QLatin1String("O")) {
         if (type == QLatin1String("O") && !AddJobs())
             return false;
@@ -459,13 +458,13 @@ bool TNewProf3::AddFilter()
     if (filterId < 0)
         return false;
     const QStringList rows = filters->filterRowStatements(filterId);
-    if (!writeStatements(rows, true))
+    if (!writeStatements(rows, HostQuery::Commit::Each))
         return false;
     return rows.isEmpty()
            || writeStatements({QStringLiteral("INSERT INTO YKFILTPROF (DBPROFID, FILTERID) VALUES(%1, %2)")
                                    .arg(profileId)
                                    .arg(filterId)},
-                              true);
+                              HostQuery::Commit::Each);
 }
 
 bool TNewProf3::AddJobs()
@@ -475,7 +474,7 @@ bool TNewProf3::AddJobs()
     if (id < 0 || !writeStatements({QStringLiteral("INSERT INTO YKFILTPROF (DBPROFID, FILTERID) VALUES(%1, %2)")
                                         .arg(profileId)
                                         .arg(id)},
-                                   true))
+                                   HostQuery::Commit::Each))
         return false;
     QString jobs;
     int count = 0;

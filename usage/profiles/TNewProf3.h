@@ -1,6 +1,7 @@
 #pragma once
 
-#include "usage/profiles/UsageEnvironment.h"
+#include "hostaccess/HostQuery.h"
+#include "clientshell/ToolContext.h"
 
 #include <QDialog>
 
@@ -20,7 +21,7 @@ class TNewProf3 : public QDialog
     Q_OBJECT
 
 public:
-    explicit TNewProf3(UsageEnvironment environment, QWidget *parent = nullptr);
+    explicit TNewProf3(ToolContext context, QWidget *parent = nullptr);
 
     QTabWidget *NewProfPage = nullptr;
     QWidget *NameSheet = nullptr;
@@ -71,9 +72,9 @@ private:
     bool CreateProfile();
     bool AddFilter();
     bool AddJobs();
-    bool writeStatements(const QStringList &statements, bool noCommit);
+    bool writeStatements(const QStringList &statements, HostQuery::Commit commit);
     void showNameWarning();
 
-    UsageEnvironment m_environment;
+    ToolContext m_context;
     bool m_activated = false;
 };

@@ -8,7 +8,7 @@
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "usage/profiles/CollectionReports.h"
-#include "usage/profiles/HostQuery.h"
+#include "hostaccess/HostQuery.h"
 #include "usage/profiles/ProfileTexts.h"
 #include "usage/profiles/StartStopPlan.h"
 #include "usage/profiles/TDbProfWiz1Form.h"
@@ -59,10 +59,10 @@ qint64 idOf(const QTreeWidgetItem *item)
 
 } // namespace
 
-TProfileForm::TProfileForm(UsageEnvironment environment, QWidget *parent)
+TProfileForm::TProfileForm(ToolContext context, QWidget *parent)
     : QWidget(parent)
-    , m_environment(std::move(environment))
-    , m_commands(m_environment.programLibrary, m_environment.dataLibrary)
+    , m_context(std::move(context))
+    , m_commands(m_context.programLibrary, m_context.dataLibrary)
 {
     setObjectName(QStringLiteral("DATACOL"));
     setWindowTitle(QStringLiteral("Usage tracking - Database profiles"));
@@ -244,7 +244,7 @@ bool TProfileForm::hostBusy()
 
 bool TProfileForm::allowed(const QString &privilege, const QString &refusal) const
 {
-    if (m_environment.checkPriv(privilege))
+    if (m_context.checkPriv(privilege))
         return true;
     Dialogs::showMessage(refusal);
     return false;
@@ -372,7 +372,7 @@ void TProfileForm::FormActivate()
         SpeedButton1Click();
         return;
     }
-    if (m_environment.assistLevel != QLatin1String("WIZARD") || !TDbProfWiz1Form::wanted())
+    if (m_context.assistLevel != QLatin1String("WIZARD") || !TDbProfWiz1Form::wanted())
         return;
     TDbProfWiz1Form chooser(this);
     if (Dialogs::execModal(&chooser) == QDialog::Accepted && chooser.New->isChecked())
@@ -384,7 +384,7 @@ void TProfileForm::SpeedButton1Click()
     if (hostBusy() || !allowed(QStringLiteral("CRTDBPROF"), createRefusal))
         return;
     {
-        TNewProf3 wizard(m_environment, this);
+        TNewProf3 wizard(m_context, this);
         for (QWidget *page : {wizard.JobListTab, wizard.filters->tab(FilterRules::Page::JobUser),
                               wizard.filters->JobNameTab, wizard.filters->SubsystemTab})
             wizard.filters->setShown(page, false);
@@ -484,7 +484,7 @@ void TProfileForm::editProfileButtonClick()
     if (!allowed(QStringLiteral("CRTDBPROF"), createRefusal))
         return;
     const QTreeWidgetItem *profile = selectedProfiles().first();
-    TeditProfile editor(m_environment, profile->text(TypeCodeColumn), this);
+    TeditProfile editor(m_context, profile->text(TypeCodeColumn), this);
     editor.profileId = idOf(profile);
     Dialogs::execModal(&editor);
 }
@@ -494,8 +494,8 @@ void TProfileForm::SpeedButton5Click()
     const QList<QTreeWidgetItem *> selected = selectedProfiles();
     if (hostBusy() || selected.isEmpty() || !allowed(QStringLiteral("STRDBPROF"), controlRefusal))
         return;
-    if (m_environment.scheduleProfile)
-        m_environment.scheduleProfile(this, idOf(selected.first()),
+    if (m_context.scheduleProfile)
+        m_context.scheduleProfile(this, idOf(selected.first()),
                                       QStringLiteral("Schedule - ") + selected.first()->text(NameColumn));
 }
 
@@ -554,16 +554,16 @@ void TProfileForm::RunReportClick()
     if (hostBusy() || !report)
         return;
     if (!selectedCollection(&profileId, &runId)) {
-        Dialogs::showMessage(QStringLiteral("Please select (highlight) a collection first."));
+        Dialogs::showMessage(QStringLiteral("Please select (highlight) a collection on the Collection history tab first."));
         return;
     }
     if (!allowed(QStringLiteral("RPTDBPROF"), reportRefusal))
         return;
     const QString view = CollectionReports::newViewName();
-    const QString &library = m_environment.dataLibrary;
+    const QString &library = m_context.dataLibrary;
     if (!HostQuery::execute({CollectionReports::createView(library, view, profileId, runId)}))
         return;
-    const QString error = m_environment.activateReport3(report->text(1), view);
+    const QString error = m_context.activateReport3(report->text(1), view);
     if (report->data(0, Qt::UserRole).toBool())
         HostQuery::execute({CollectionReports::dropView(library, view)});
     if (!error.isEmpty())
@@ -660,5 +660,5 @@ void TProfileForm::maxsizeButtonClick()
 void TProfileForm::Indexadvisor1Click()
 {
     if (!hostBusy())
-        m_environment.activateView(QStringLiteral("IDXADV"));
+        m_context.activateView(QStringLiteral("IDXADV"));
 }

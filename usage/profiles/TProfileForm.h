@@ -1,7 +1,7 @@
 #pragma once
 
 #include "usage/profiles/ProfileCommands.h"
-#include "usage/profiles/UsageEnvironment.h"
+#include "clientshell/ToolContext.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -24,7 +24,7 @@ class TProfileForm : public QWidget
     Q_OBJECT
 
 public:
-    explicit TProfileForm(UsageEnvironment environment, QWidget *parent = nullptr);
+    explicit TProfileForm(ToolContext context, QWidget *parent = nullptr);
     ~TProfileForm() override;
 
     QTreeWidget *Profiles = nullptr;
@@ -84,7 +84,7 @@ private:
     void renameEdited(QTreeWidgetItem *item);
     void endRenaming();
 
-    UsageEnvironment m_environment;
+    ToolContext m_context;
     ProfileCommands m_commands;
     Qt::KeyboardModifiers m_shiftState;
     QPointer<QAction> m_deleteMenuItem;

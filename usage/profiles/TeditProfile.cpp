@@ -5,7 +5,7 @@
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "usage/profiles/FilterPages.h"
-#include "usage/profiles/HostQuery.h"
+#include "hostaccess/HostQuery.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -40,16 +40,16 @@ const SystemWideKind systemWideKinds[] = {
 
 } // namespace
 
-TeditProfile::TeditProfile(UsageEnvironment environment, const QString &type, QWidget *parent)
+TeditProfile::TeditProfile(ToolContext context, const QString &type, QWidget *parent)
     : QDialog(parent)
     , profileType(type)
-    , m_environment(std::move(environment))
+    , m_context(std::move(context))
 {
     setObjectName(QStringLiteral("TeditProfile"));
     setWindowTitle(QStringLiteral("Edit Profile"));
     const FilterPages::Frame frame = FilterPages::addFrame(this);
     NewProfPage = frame.pages;
-    filters = new FilterPages(NewProfPage, m_environment, [this] { return systemWide() ? QStringLiteral("A")
+    filters = new FilterPages(NewProfPage, m_context, [this] { return systemWide() ? QStringLiteral("A")
                                                                                        : QStringLiteral("J"); });
     auto *update = new QPushButton(QStringLiteral("&Update"), this);
     update->setObjectName(QStringLiteral("UpdateBtn"));
@@ -61,7 +61,7 @@ TeditProfile::TeditProfile(UsageEnvironment environment, const QString &type, QW
     connect(update, &QPushButton::clicked, this, &TeditProfile::UpdateProfile);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     if (systemWide()) {
-        if (m_environment.as400Version < FilterRules::genericLevel) {
+        if (m_context.as400Version < FilterRules::genericLevel) {
             for (Page page : {Page::CurrentUser, Page::IpAddress, Page::JobUser, Page::JobName})
                 filters->setShown(filters->tab(page), false);
         }
@@ -80,7 +80,7 @@ void TeditProfile::showEvent(QShowEvent *event)
 
 QString TeditProfile::filterJoin(const QString &kind) const
 {
-    const QString library = m_environment.dataLibrary;
+    const QString library = m_context.dataLibrary;
     return QStringLiteral("FROM %1/YKDBPROF a,%1/YKFILTPROF b, %1/YKFILTER c WHERE a.dbid = b.dbprofid AND "
                           "b.filterid = c.filterid AND C.FILTERNAME = '%2' AND a.dbid = %3")
         .arg(library, kind)
@@ -111,7 +111,7 @@ void TeditProfile::readAddresses()
         QStringLiteral("SELECT C.FILTERVAL as IP,C.FILTERCOMP ") + filterJoin(QStringLiteral("JOBIP"))
         + QStringLiteral(" UNION ALL ")
         + QStringLiteral("SELECT IP,INTEGER(-1) AS FILTERCOMP FROM %1/YKIPADDRSS WHERE DBPROFID = %2")
-              .arg(m_environment.dataLibrary)
+              .arg(m_context.dataLibrary)
               .arg(profileId));
     for (int row = 0; row < rows->rowCount(); ++row) {
         const QString comparison = rows->GetValue(QStringLiteral("FILTERCOMP"), row);
@@ -140,7 +140,7 @@ void TeditProfile::readFilesAndThreshold()
     if (filters->isShown(filters->FileFilterTab)) {
         const QStringList stored = values(QStringLiteral("SELECT FILEFILTER FROM YKFILTFILE WHERE DBPROFID = %1").arg(profileId));
         if (!stored.isEmpty())
-            filters->setFileEntries(FilterRules::fileFilterEntries(stored.first(), m_environment.as400Version));
+            filters->setFileEntries(FilterRules::fileFilterEntries(stored.first(), m_context.as400Version));
     }
     filters->CheckTimeThresholdAvailability();
     if (filters->isShown(filters->TimeThresholdTab)) {
@@ -182,7 +182,7 @@ void TeditProfile::FormActivate()
                  QStringLiteral("SELECT C.FILTERVAL as %1 ").arg(QLatin1String(kind.column))
                      + filterJoin(QLatin1String(kind.kind)) + QStringLiteral(" UNION ALL ")
                      + QStringLiteral("SELECT %1 FROM %2/%3 WHERE DBPROFID = %4")
-                           .arg(QLatin1String(kind.column), m_environment.dataLibrary, QLatin1String(kind.table))
+                           .arg(QLatin1String(kind.column), m_context.dataLibrary, QLatin1String(kind.table))
                            .arg(profileId),
                  kind.page != Page::JobName);
     }
@@ -199,9 +199,9 @@ void TeditProfile::FormActivate()
             first = i;
     }
     if (systemWide() && first < 0) {
-        if (m_environment.as400Version < QLatin1String("V05R02M00")) {
+        if (m_context.as400Version < QLatin1String("V05R02M00")) {
             hide();
-            Dialogs::showMessage(QStringLiteral("\"System wide\" filters are not available on ") + m_environment.as400Version
+            Dialogs::showMessage(QStringLiteral("\"System wide\" filters are not available on ") + m_context.as400Version
                                  + QStringLiteral(" release of the iSeries server operating system.  When you upgrade "
                                                   "your OS this option will be automatically enabled."));
         }
@@ -217,7 +217,7 @@ bool TeditProfile::updateFilteredJobs()
         QStringLiteral("SELECT C.FILTERNAME, C.FILTERCAT, C.FILTERTYPE, C.FILTERLEN,C.FILTERCOMP, C.FILTERVAL, C.filterid "
                        "FROM %1/YKDBPROF a,%1/YKFILTPROF b, %1/YKFILTER c WHERE a.dbid = b.dbprofid AND b.filterid = "
                        "c.filterid AND a.dbid = %2")
-            .arg(m_environment.dataLibrary)
+            .arg(m_context.dataLibrary)
             .arg(profileId));
     qint64 filterId = stored->rowCount() > 0 ? stored->GetValue(QStringLiteral("FILTERID"), 0).toLongLong() : -1;
     const bool isNew = filterId < 0;
@@ -228,32 +228,32 @@ bool TeditProfile::updateFilteredJobs()
             return false;
     }
     if (!HostQuery::execute({QStringLiteral("DELETE FROM %1/YKFILTER WHERE FILTERID =%2")
-                                 .arg(m_environment.dataLibrary)
+                                 .arg(m_context.dataLibrary)
                                  .arg(filterId)}))
         return false;
     const QStringList rows = filters->filterRowStatements(filterId);
     for (const QString &row : rows) {
-        if (!HostQuery::execute({row}, true))
+        if (!HostQuery::execute({row}, HostQuery::Commit::Each))
             return false;
     }
-    if (!HostQuery::execute({FilterPages::qsqsrvrStatement(profileId, filters->QSQSRVRcheckbox->isChecked())}, true))
+    if (!HostQuery::execute({FilterPages::qsqsrvrStatement(profileId, filters->QSQSRVRcheckbox->isChecked())}, HostQuery::Commit::Each))
         return false;
     if (isNew && !rows.isEmpty())
         return HostQuery::execute({QStringLiteral("INSERT INTO YKFILTPROF (DBPROFID, FILTERID) VALUES(%1, %2)")
                                        .arg(profileId)
                                        .arg(filterId)},
-                                  true);
+                                  HostQuery::Commit::Each);
     if (!isNew && rows.isEmpty())
         return HostQuery::execute({QStringLiteral("DELETE FROM YKFILTPROF WHERE DBPROFID = %1 AND FILTERID = %2")
                                        .arg(profileId)
                                        .arg(filterId)},
-                                  true);
+                                  HostQuery::Commit::Each);
     return true;
 }
 
 bool TeditProfile::updateSystemWide()
 {
-    if (m_environment.as400Version < FilterRules::genericLevel)
+    if (m_context.as400Version < FilterRules::genericLevel)
         return true;
     for (const SystemWideKind &kind : systemWideKinds) {
         if (!filters->isShown(filters->tab(kind.page)))
@@ -261,7 +261,7 @@ bool TeditProfile::updateSystemWide()
         if (!HostQuery::execute({QStringLiteral("DELETE FROM %1 WHERE DBPROFID = %2")
                                      .arg(QLatin1String(kind.table))
                                      .arg(profileId)},
-                                true))
+                                HostQuery::Commit::Each))
             return false;
         const QStringList inserts = filters->globalFilterStatements(kind.page, profileId);
         if (!inserts.isEmpty() && !HostQuery::execute(inserts))

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "usage/profiles/UsageEnvironment.h"
+#include "clientshell/ToolContext.h"
 
 #include <QDialog>
 
@@ -14,7 +14,7 @@ class TeditProfile : public QDialog
     Q_OBJECT
 
 public:
-    TeditProfile(UsageEnvironment environment, const QString &profileType, QWidget *parent = nullptr);
+    TeditProfile(ToolContext context, const QString &profileType, QWidget *parent = nullptr);
 
     QTabWidget *NewProfPage = nullptr;
     FilterPages *filters = nullptr;
@@ -39,6 +39,6 @@ private:
     bool updateSystemWide();
     bool rewrite(const QString &table, const QString &insert, QWidget *page);
 
-    UsageEnvironment m_environment;
+    ToolContext m_context;
     bool m_activated = false;
 };

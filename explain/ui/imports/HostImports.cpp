@@ -2,22 +2,13 @@
 
 #include "explain/ui/imports/SqlImports.h"
 #include "hostaccess/ActiveSystem.h"
+#include "hostaccess/HostQuery.h"
 #include "hostaccess/TBsResults.h"
-#include "hostaccess/TRunCmd.h"
 #include "hostaccess/wire/TBsDescriptor.h"
 
 namespace HostImports {
 
 namespace {
-
-bool runCommands(const QStringList &commands)
-{
-    TRunCmd queue;
-    for (const QString &command : commands)
-        queue.AddCmd(command);
-    queue.Execute();
-    return !queue.ErrorOccurred();
-}
 
 QStringList values(const TBsResults &results, const QString &name)
 {
@@ -66,22 +57,22 @@ Lines LoadPgmSql(const QString &library, const QString &object, const QString &o
 Lines LoadQrySql(const QString &library, const QString &object, const QString &objectType)
 {
     Lines result;
-    result.failed = !runCommands(SqlImports::queryCommands(library, object, objectType));
+    result.failed = !HostQuery::command(SqlImports::queryCommands(library, object, objectType));
     bool failed = false;
     result.lines = SqlImports::ViewQrySql(column(SqlImports::querySelect(), QStringLiteral("DATA"), 0, &failed));
-    result.failed = !runCommands({SqlImports::queryCleanup()}) || failed || result.failed;
+    result.failed = !HostQuery::command({SqlImports::queryCleanup()}) || failed || result.failed;
     return result;
 }
 
 Lines LoadSource(const QString &library, const QString &file, const QString &member)
 {
     Lines result;
-    if (!runCommands({SqlImports::overrideCommand(library, file, member)}))
+    if (!HostQuery::command({SqlImports::overrideCommand(library, file, member)}))
         return {{}, true};
     bool failed = false;
     result.lines = SqlImports::ViewSource(column(SqlImports::sourceSelect(), QStringLiteral("DATA"), 0, &failed));
     // No override stays in the host job, which other tools share.
-    result.failed = !runCommands({SqlImports::overrideRemoval()}) || failed;
+    result.failed = !HostQuery::command({SqlImports::overrideRemoval()}) || failed;
     return result;
 }
 
@@ -93,7 +84,7 @@ QList<Object> objectList(const QString &library, const QString &objectType, cons
     QString type = objectType;
     TBsDescriptor parms;
     if (objectType == QLatin1String("*MBR")) {
-        if (file.trimmed().isEmpty() || !runCommands({SqlImports::memberListCommand(library, file)}))
+        if (file.trimmed().isEmpty() || !HostQuery::command({SqlImports::memberListCommand(library, file)}))
             return {};
         results.SqlPath = true;
         results.SqlStmt = SqlImports::memberListSelect();

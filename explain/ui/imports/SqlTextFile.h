@@ -12,7 +12,8 @@ namespace SqlTextFile {
 QString askOpen(QWidget *owner);
 QString askSave(QWidget *owner, const QString &defaultFileName);
 
-// The file's text (UTF-8, else Latin-1); empty `error` on success.
+// The file's text (UTF-8, else Latin-1); empty `error` on success. A file too large
+// for the SQL window, one that is not text, and a device or pipe are refused.
 QString read(const QString &path, QString *error);
 bool write(const QString &path, const QString &text, QString *error);
 

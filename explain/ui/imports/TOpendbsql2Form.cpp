@@ -36,6 +36,18 @@ LazyComboBox *list(const QString &name, QWidget *parent)
     return box;
 }
 
+// A titled group of captioned lists at the top of `page`; returns the page's layout.
+QVBoxLayout *boxedLists(QWidget *page, const QString &title, const QList<QPair<QString, QWidget *>> &rows)
+{
+    auto *box = new QGroupBox(title, page);
+    auto *form = new QFormLayout(box);
+    for (const auto &[caption, list] : rows)
+        form->addRow(caption, list);
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(box);
+    return layout;
+}
+
 } // namespace
 
 QString TOpendbsql2Form::key()
@@ -117,12 +129,10 @@ QWidget *TOpendbsql2Form::jobPage()
     JobUser = list(QStringLiteral("JobUser"), page);
     JobName = list(QStringLiteral("JobName"), page);
     JobNumber = list(QStringLiteral("JobNumber"), page);
-    auto *box = new QGroupBox(QStringLiteral(" Subset "), page);
-    auto *form = new QFormLayout(box);
-    form->addRow(QStringLiteral("Job user"), JobUser);
-    form->addRow(QStringLiteral("Job name"), JobName);
-    form->addRow(QStringLiteral("Job number"), JobNumber);
-    (new QVBoxLayout(page))->addWidget(box);
+    boxedLists(page, QStringLiteral(" Subset "),
+               {{QStringLiteral("Job user"), JobUser},
+                {QStringLiteral("Job name"), JobName},
+                {QStringLiteral("Job number"), JobNumber}});
     return page;
 }
 
@@ -134,11 +144,8 @@ QWidget *TOpendbsql2Form::programPage()
     // Kept hidden with its group: it only turns the program view off.
     ReuseOdp = namedControl<QCheckBox>(QStringLiteral("ReuseOdp"), QStringLiteral("Redundant full opens"), page);
     ReuseOdp->hide();
-    auto *box = new QGroupBox(QStringLiteral(" Program"), page);
-    auto *form = new QFormLayout(box);
-    form->addRow(QStringLiteral("Program name"), PgmName);
-    form->addRow(QStringLiteral("Library name"), PgmLib);
-    (new QVBoxLayout(page))->addWidget(box);
+    boxedLists(page, QStringLiteral(" Program"),
+               {{QStringLiteral("Program name"), PgmName}, {QStringLiteral("Library name"), PgmLib}});
     return page;
 }
 
@@ -153,13 +160,8 @@ QWidget *TOpendbsql2Form::filePage()
     SqlFile->setChecked(true);
     auto *kind = widgetGroup(QStringLiteral(" File is the . . . "), {SqlFile, PfFile, IdxFile}, page);
     kind->hide();
-    auto *box = new QGroupBox(QStringLiteral(" File "), page);
-    auto *form = new QFormLayout(box);
-    form->addRow(QStringLiteral("Library"), Lib);
-    form->addRow(QStringLiteral("File"), Fil);
-    auto *layout = new QVBoxLayout(page);
-    layout->addWidget(box);
-    layout->addWidget(kind);
+    boxedLists(page, QStringLiteral(" File "), {{QStringLiteral("Library"), Lib}, {QStringLiteral("File"), Fil}})
+        ->addWidget(kind);
     return page;
 }
 

@@ -1,56 +1,231 @@
 #include "explain/ui/sqltext/SqlColouring.h"
 
-#include <QSet>
+#include <algorithm>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
 
 namespace SqlColouring {
 
 namespace {
 
-const QSet<QString> keywords = {
-    QStringLiteral("SELECT"),   QStringLiteral("ALL"),     QStringLiteral("AS"),        QStringLiteral("ASC"),
-    QStringLiteral("DESC"),     QStringLiteral("SUM"),     QStringLiteral("MAX"),       QStringLiteral("MIN"),
-    QStringLiteral("AVG"),      QStringLiteral("DISTINCT"), QStringLiteral("FROM"),     QStringLiteral("LEFT"),
-    QStringLiteral("RIGHT"),    QStringLiteral("OUTER"),   QStringLiteral("NATURAL"),   QStringLiteral("JOIN"),
-    QStringLiteral("INNER"),    QStringLiteral("EXCEPTION"), QStringLiteral("ON"),      QStringLiteral("IN"),
-    QStringLiteral("BETWEEN"),  QStringLiteral("LIKE"),    QStringLiteral("WHERE"),     QStringLiteral("EXISTS"),
-    QStringLiteral("ORDER"),    QStringLiteral("GROUP"),   QStringLiteral("BY"),        QStringLiteral("CROSS"),
-    QStringLiteral("AND"),      QStringLiteral("UNION"),   QStringLiteral("SUBSELECT"), QStringLiteral("HAVING"),
-    QStringLiteral("NOT"),      QStringLiteral("COUNT"),   QStringLiteral("IS"),        QStringLiteral("OPTIMIZE"),
-    QStringLiteral("FOR"),      QStringLiteral("NULL"),    QStringLiteral("OR"),
+constexpr std::string_view keywordList[] = {
+    "SELECT", "ALL", "AS", "ASC", "DESC", "SUM", "MAX", "MIN",
+    "AVG", "DISTINCT", "FROM", "LEFT", "RIGHT", "OUTER", "NATURAL", "JOIN",
+    "INNER", "EXCEPTION", "ON", "IN", "BETWEEN", "LIKE", "WHERE", "EXISTS",
+    "ORDER", "GROUP", "BY", "CROSS", "AND", "UNION", "SUBSELECT", "HAVING",
+    "NOT", "COUNT", "IS", "OPTIMIZE", "FOR", "NULL", "OR",
 };
+
+constexpr qsizetype longestKeyword()
+{
+    qsizetype longest = 0;
+    for (const std::string_view keyword : keywordList)
+        longest = std::max(longest, qsizetype(keyword.size()));
+    return longest;
+}
+
+constexpr qsizetype LongestKeyword = longestKeyword();
+
+const std::unordered_set<std::string_view> &keywords()
+{
+    static const std::unordered_set<std::string_view> set(std::begin(keywordList), std::end(keywordList));
+    return set;
+}
+
+// A word with letters beyond ASCII may still upper-case to a keyword (a long s does).
+bool upperCasesToKeyword(QStringView word)
+{
+    const QString upper = word.toString().toUpper();
+    if (upper.size() > LongestKeyword)
+        return false;
+    const QByteArray latin = upper.toLatin1();
+    return keywords().contains(std::string_view(latin.constData(), size_t(latin.size())));
+}
+
+// Whether a word is a keyword once upper-cased. Keywords are short and ASCII: a longer
+// word is none (upper-casing never shortens one), and an ASCII word is upper-cased
+// without a copy.
+bool isKeyword(QStringView word)
+{
+    if (word.size() > LongestKeyword)
+        return false;
+    char upper[LongestKeyword];
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        const char16_t c = word[i].unicode();
+        if (c >= 0x80)
+            return upperCasesToKeyword(word);
+        upper[i] = c >= u'a' && c <= u'z' ? char(c - u'a' + u'A') : char(c);
+    }
+    return keywords().contains(std::string_view(upper, size_t(word.size())));
+}
+
+// The text upper-cased letter by letter, so that positions in it are positions in the
+// text (a whole-text upper-casing turns one letter into two, as it does a sharp s).
+QString upperCased(const QString &text)
+{
+    QString upper = text;
+    for (QChar &c : upper)
+        c = c.toUpper();
+    return upper;
+}
 
 bool isDelimiter(QChar c)
 {
     return c == u' ' || c == u'(' || c == u')' || c == u',' || c == u'\r' || c == u'\n';
 }
 
-// The 1-based, relative position of `what` in the text from 1-based position `from`;
-// 0 when absent.
-int positionFrom(const QString &text, const QString &what, int from)
+// Finds one text again and again from positions that only grow, so that a whole pass
+// reads the text once: an occurrence found earlier is kept while it still lies ahead.
+class Finder
 {
-    const int at = int(text.indexOf(what, qMax(from, 1) - 1));
-    return at < 0 ? 0 : at - (qMax(from, 1) - 1) + 1;
+public:
+    Finder(const QString &text, QString what)
+        : m_text(text)
+        , m_what(std::move(what))
+    {
+    }
+
+    // The 1-based, relative position of the text from 1-based position `from`; 0 when
+    // absent.
+    int positionFrom(int from)
+    {
+        const qsizetype start = qMax(from, 1) - 1;
+        if (m_found != NotFound && m_found < start)
+            m_found = m_text.indexOf(m_what, start);
+        return m_found == NotFound ? 0 : int(m_found - start + 1);
+    }
+
+private:
+    static constexpr qsizetype NotFound = -1;
+
+    const QString &m_text;
+    const QString m_what;
+    qsizetype m_found = -2; // not searched yet: lies before every position
+};
+
+// The colour of a word already trimmed.
+Colour colourOfTrimmed(QStringView word)
+{
+    if (isKeyword(word))
+        return Colour::Blue;
+    if (word == u"?")
+        return Colour::Red;
+    if (word.startsWith(u'\''))
+        return Colour::Maroon;
+    return Colour::Black;
+}
+
+// A statement: where it starts (0-based), how much of it is bold, and the index from
+// which the first delimiter ends the words it colours.
+struct Statement
+{
+    int start;
+    int length;
+    int reach;
+};
+
+// Each statement starts at a "SELECT" and runs to its first ";", to just before a message
+// id " SQL4..." of an imported listing, or to just before the next SELECT, UPDATE, INSERT
+// or DELETE, whichever comes first. Positions below are 1-based, as the rules state them.
+QList<Statement> findStatements(const QString &text)
+{
+    const QString upper = upperCased(text);
+    Finder select(upper, QStringLiteral("SELECT"));
+    Finder semicolon(text, QStringLiteral(";"));
+    Finder message(upper, QStringLiteral(" SQL4"));
+    Finder followers[] = {{upper, QStringLiteral("SELECT ")}, {upper, QStringLiteral("UPDATE ")},
+                          {upper, QStringLiteral("INSERT ")}, {upper, QStringLiteral("DELETE ")}};
+    QList<Statement> found;
+    int p = 0;
+    while (true) {
+        const int q = select.positionFrom(p + 1);
+        if (q == 0)
+            break;
+        p += q;
+        int e = int(text.size());
+        if (const int at = semicolon.positionFrom(p); at > 0 && at < e)
+            e = at;
+        if (const int at = message.positionFrom(p); at > 0 && at < e)
+            e = at - 2;
+        for (Finder &follower : followers) {
+            if (const int next = follower.positionFrom(p + 1); next > 0 && next < e)
+                e = next - 1;
+        }
+        // The words are coloured from p up to the word that starts at p + e.
+        found << Statement{p - 1, qBound(0, e, int(text.size()) - (p - 1)), qMax(p - 1, p + e - 1)};
+    }
+    return found;
+}
+
+// The word colours of every statement, as if each statement's words were coloured in
+// turn, in one sweep over the text: a position takes the colour of the latest statement
+// whose words reach it, and a statement that starts inside a word colours that word from
+// its own start on (the word before it keeps the colour of the whole word).
+QList<Range> statementWords(const QString &text, const QList<Statement> &statements)
+{
+    QList<Range> ranges;
+    std::vector<int> reaches; // of the statements still colouring, the latest last
+    std::vector<int> pieces;  // the current word's start, then where statements cut it
+    qsizetype next = 0;
+    const int size = int(text.size());
+    for (int x = 0; x <= size; ++x) {
+        if (next < statements.size() && statements.at(next).start == x) {
+            if (!pieces.empty())
+                pieces.push_back(x);
+            reaches.push_back(statements.at(next++).reach);
+        }
+        if (x == size || isDelimiter(text.at(x))) {
+            if (!pieces.empty()) {
+                int end = x;
+                while (end > pieces.front() && text.at(end - 1).isSpace())
+                    --end;
+                for (size_t i = 0; i < pieces.size(); ++i) {
+                    const int start = pieces[i];
+                    const int stop = i + 1 < pieces.size() ? pieces[i + 1] : x;
+                    const QStringView word = QStringView(text).mid(start, qMax(0, end - start)).trimmed();
+                    ranges << Range{start, stop - start, colourOfTrimmed(word)};
+                }
+            }
+            pieces.clear();
+            while (!reaches.empty() && reaches.back() <= x)
+                reaches.pop_back();
+        } else if (pieces.empty() && !reaches.empty()) {
+            pieces.push_back(x);
+        }
+    }
+    return ranges;
+}
+
+// The words less the black ones inside a statement, which making the statement black
+// has already coloured. Both lists run in text order.
+QList<Range> withoutBlackInBold(const QList<Range> &words, const QList<Range> &bold)
+{
+    QList<Range> kept;
+    qsizetype b = 0;
+    for (const Range &word : words) {
+        while (b < bold.size() && bold.at(b).start + bold.at(b).length <= word.start)
+            ++b;
+        const bool inBold = b < bold.size() && bold.at(b).start <= word.start
+                            && word.start + word.length <= bold.at(b).start + bold.at(b).length;
+        if (!inBold || word.colour != Colour::Black)
+            kept << word;
+    }
+    return kept;
 }
 
 } // namespace
 
 Colour colourOf(const QString &word)
 {
-    const QString upper = word.trimmed().toUpper();
-    if (keywords.contains(upper))
-        return Colour::Blue;
-    if (upper == QLatin1String("?"))
-        return Colour::Red;
-    if (upper.startsWith(u'\''))
-        return Colour::Maroon;
-    return Colour::Black;
+    return colourOfTrimmed(QStringView(word).trimmed());
 }
 
 QList<Range> words(const QString &text, int start, int stop)
 {
     int a = start;
     if (start == 1)
-        a = int(text.toUpper().indexOf(QLatin1String("SELECT"))) + 1;
+        a = int(upperCased(text).indexOf(QLatin1String("SELECT"))) + 1;
     a = qMax(a, 1);
     QList<Range> ranges;
     const int size = int(text.size());
@@ -60,7 +235,7 @@ QList<Range> words(const QString &text, int start, int stop)
             ++end;
         const int length = end - (a - 1);
         if (length > 0)
-            ranges << Range{a - 1, length, colourOf(text.mid(a - 1, length))};
+            ranges << Range{a - 1, length, colourOfTrimmed(QStringView(text).mid(a - 1, length).trimmed())};
         if (end == size)
             break;
         a += length + 1;
@@ -72,29 +247,20 @@ QList<Range> words(const QString &text, int start, int stop)
 
 Statements statements(const QString &text)
 {
-    static const QString followers[] = {QStringLiteral("SELECT "), QStringLiteral("UPDATE "),
-                                        QStringLiteral("INSERT "), QStringLiteral("DELETE ")};
-    const QString upper = text.toUpper();
+    const QList<Statement> found = findStatements(text);
     Statements ranges;
-    int p = 0;
-    while (true) {
-        const int q = positionFrom(upper, QStringLiteral("SELECT"), p + 1);
-        if (q == 0)
-            break;
-        p += q;
-        int e = int(text.size());
-        if (const int semicolon = positionFrom(text, QStringLiteral(";"), p); semicolon > 0 && semicolon < e)
-            e = semicolon;
-        if (const int message = positionFrom(upper, QStringLiteral(" SQL4"), p); message > 0 && message < e)
-            e = message - 2;
-        for (const QString &follower : followers) {
-            if (const int next = positionFrom(upper, follower, p + 1); next > 0 && next < e)
-                e = next - 1;
-        }
-        const int length = qBound(0, e, int(text.size()) - (p - 1));
-        ranges.bold << Range{p - 1, length, Colour::Black};
-        ranges.words << words(text, p, p + e);
+    for (const Statement &statement : found) {
+        if (statement.length == 0)
+            continue;
+        // Statements that overlap are one bold range: the look is the same, and a text
+        // of many unended statements costs no more than its length.
+        Range *last = ranges.bold.isEmpty() ? nullptr : &ranges.bold.last();
+        if (last && statement.start <= last->start + last->length)
+            last->length = qMax(last->length, statement.start + statement.length - last->start);
+        else
+            ranges.bold << Range{statement.start, statement.length, Colour::Black};
     }
+    ranges.words = withoutBlackInBold(statementWords(text, found), ranges.bold);
     return ranges;
 }
 

@@ -31,7 +31,9 @@ QList<Range> words(const QString &text, int start, int stop);
 // The statements: each from a "SELECT" to its first ";" (included), to just before a
 // message id " SQL4..." of an imported listing, or to just before the next SELECT,
 // UPDATE, INSERT or DELETE. The statements are made black and bold first, then their
-// words take their colours.
+// words take their colours. The ranges give the look once per place, in time linear in
+// the text: statements that overlap are one bold range, and where they overlap a word
+// takes the colour the later statement gives it.
 struct Statements
 {
     QList<Range> bold;

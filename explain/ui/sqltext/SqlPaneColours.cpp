@@ -3,12 +3,18 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 
+#include <algorithm>
+
 namespace {
+
+// Ranges applied at once: a few milliseconds of the window's time.
+constexpr qsizetype SliceRanges = 4000;
 
 // Keys that move or delete rather than type.
 bool isQuietKey(int key)
@@ -67,9 +73,12 @@ bool alreadyLooks(const QTextDocument &document, int start, int end, const QText
     return true;
 }
 
-void merge(QTextCursor &cursor, const SqlColouring::Range &range, const QTextCharFormat &format)
+// Colours only what changes when `onlyChanges`: worth it for the few ranges of a
+// keystroke, while a whole text changes nearly everywhere and may lie in one paragraph
+// whose every fragment the check would walk.
+void merge(QTextCursor &cursor, const SqlColouring::Range &range, const QTextCharFormat &format, bool onlyChanges)
 {
-    if (alreadyLooks(*cursor.document(), range.start, range.start + range.length, format))
+    if (onlyChanges && alreadyLooks(*cursor.document(), range.start, range.start + range.length, format))
         return;
     cursor.setPosition(range.start);
     cursor.setPosition(range.start + range.length, QTextCursor::KeepAnchor);
@@ -84,6 +93,9 @@ SqlPaneColours::SqlPaneColours(QTextEdit *pane, std::function<bool()> syntaxColo
     , m_syntaxColor(std::move(syntaxColor))
 {
     m_pane->installEventFilter(this);
+    m_slices.setInterval(0);
+    connect(&m_slices, &QTimer::timeout, this, &SqlPaneColours::applySlice);
+    connect(m_pane->document(), &QTextDocument::contentsChange, this, &SqlPaneColours::noteChange);
 }
 
 QColor SqlPaneColours::colour(SqlColouring::Colour colour)
@@ -113,20 +125,24 @@ bool SqlPaneColours::eventFilter(QObject *watched, QEvent *event)
 }
 
 void SqlPaneColours::apply(const QList<SqlColouring::Range> &bold, const QList<SqlColouring::Range> &words,
-                           bool blackBold)
+                           bool wholeText)
 {
+    const QScopedValueRollback applying(m_applying, true);
     QTextCursor cursor(m_pane->document());
-    cursor.beginEditBlock();
+    if (wholeText && m_joinUndo)
+        cursor.joinPreviousEditBlock();
+    else
+        cursor.beginEditBlock();
     QTextCharFormat statement;
-    if (blackBold)
+    if (wholeText)
         statement.setForeground(colour(SqlColouring::Colour::Black));
     statement.setFontWeight(QFont::Bold);
     for (const SqlColouring::Range &range : bold)
-        merge(cursor, range, statement);
+        merge(cursor, range, statement, !wholeText);
     for (const SqlColouring::Range &range : words) {
         QTextCharFormat word;
         word.setForeground(colour(range.colour));
-        merge(cursor, range, word);
+        merge(cursor, range, word, !wholeText);
     }
     cursor.endEditBlock();
 }
@@ -147,9 +163,77 @@ void SqlPaneColours::ColorCode(int start, int stop)
 
 void SqlPaneColours::ColorCodeAll()
 {
-    const SqlColouring::Statements ranges = SqlColouring::statements(m_pane->toPlainText());
-    apply(ranges.bold, ranges.words, true);
+    m_slices.stop();
+    m_changedFrom = 0;
+    m_colouredTo = 0;
+    m_joinUndo = false;
+    applySlice();
+}
+
+// Reads the text again and colours it from where it changed, or from the start.
+void SqlPaneColours::readAgain()
+{
+    const QString text = m_pane->toPlainText();
+    m_pending = SqlColouring::statements(text);
+    m_textLength = int(text.size());
+    m_colouredTo = qMin(m_colouredTo, m_changedFrom);
+    const auto endsAfter = [this](const SqlColouring::Range &range) {
+        return range.start + range.length > m_colouredTo;
+    };
+    m_nextBold = std::find_if(m_pending.bold.cbegin(), m_pending.bold.cend(), endsAfter) - m_pending.bold.cbegin();
+    m_nextWord = std::find_if(m_pending.words.cbegin(), m_pending.words.cend(), endsAfter) - m_pending.words.cbegin();
+    m_changedFrom = -1;
+}
+
+// The ranges of the next slice of the text, cut where its last word ends: bold ranges
+// clipped to the slice, so that no later slice makes a coloured word black again.
+void SqlPaneColours::applySlice()
+{
+    if (m_changedFrom >= 0)
+        readAgain();
+    const qsizetype lastWord = qMin(m_nextWord + SliceRanges, m_pending.words.size());
+    const int to = lastWord < m_pending.words.size() ? m_pending.words.at(lastWord).start : m_textLength;
+    QList<SqlColouring::Range> bold;
+    for (; m_nextBold < m_pending.bold.size(); ++m_nextBold) {
+        const SqlColouring::Range &range = m_pending.bold.at(m_nextBold);
+        if (range.start >= to)
+            break;
+        const int start = qMax(range.start, m_colouredTo);
+        const int end = qMin(range.start + range.length, to);
+        if (end > start)
+            bold << SqlColouring::Range{start, end - start, SqlColouring::Colour::Black};
+        if (range.start + range.length > to)
+            break;
+    }
+    const QList<SqlColouring::Range> words = m_pending.words.mid(m_nextWord, lastWord - m_nextWord);
+    m_nextWord = lastWord;
+    m_colouredTo = to;
+    apply(bold, words, true);
+    m_joinUndo = true;
+    if (m_nextWord < m_pending.words.size() || m_nextBold < m_pending.bold.size()) {
+        m_slices.start();
+        return;
+    }
+    m_slices.stop();
+    m_pending = {};
+    m_joinUndo = false;
     setInsertionFormat(false);
+    emit colouredAll();
+}
+
+void SqlPaneColours::noteChange(int position, int removed, int added)
+{
+    if (m_applying || !m_slices.isActive())
+        return;
+    // A text put in place of the whole one is not the text asked to be coloured.
+    if (position == 0 && removed >= m_textLength) {
+        m_slices.stop();
+        m_pending = {};
+        return;
+    }
+    m_textLength += added - removed;
+    m_joinUndo = false;
+    m_changedFrom = m_changedFrom < 0 ? position : qMin(m_changedFrom, position);
 }
 
 void SqlPaneColours::HiddenClick()

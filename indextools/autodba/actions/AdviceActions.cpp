@@ -24,8 +24,8 @@
 #include "indextools/create/TIdxCrtMgrForm.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
-#include "usage/profiles/HostQuery.h"
-#include "usage/schedules/TGenericScheduleForm.h"
+#include "hostaccess/HostQuery.h"
+#include "clientshell/schedules/TGenericScheduleForm.h"
 
 #include <QItemSelectionModel>
 
@@ -41,9 +41,10 @@ QString refusal(const QString &what, const QString &gap = QStringLiteral("  "))
     return QStringLiteral("You are not authorized to ") + what + u'.' + gap + authorization;
 }
 
+// Every question here is about changing the host: Enter alone must not say yes.
 bool confirmed(const QString &text)
 {
-    return Dialogs::messageDlg(text, Dialogs::Icon::Question, Dialogs::Yes | Dialogs::No) == Dialogs::Yes;
+    return Dialogs::messageDlg(text, Dialogs::Icon::Question, Dialogs::Yes | Dialogs::No, Dialogs::No) == Dialogs::Yes;
 }
 
 QString noneQualify(const QString &action)
@@ -68,9 +69,9 @@ bool runCommand(const QString &command)
 
 } // namespace
 
-AdviceActions::AdviceActions(ConsoleView view, ActionHost host)
+AdviceActions::AdviceActions(ConsoleView view, ToolContext context)
     : m_view(std::move(view))
-    , m_host(std::move(host))
+    , m_context(std::move(context))
 {
 }
 
@@ -98,7 +99,7 @@ void AdviceActions::refresh() const
 
 bool AdviceActions::allowed(const QString &code, const QString &refusalText) const
 {
-    return m_host.allowed(code, refusalText);
+    return m_context.allowed(code, refusalText);
 }
 
 PopupRules::Items AdviceActions::popupItems() const
@@ -139,7 +140,7 @@ void AdviceActions::ExecuteClick()
     if (!proceed() || !allowed(QStringLiteral("AUTOACTION"), refusal(QStringLiteral("execute Autonomic DBA advice"))))
         return;
     const QList<int> remembered = selected();
-    TExecuteAdvice dialog(m_view.window, m_view.grid, m_host);
+    TExecuteAdvice dialog(m_view.window, m_view.grid, m_context);
     int result = QDialog::Rejected;
     if (dialog.PromptOff())
         result = dialog.result();
@@ -205,7 +206,7 @@ void AdviceActions::CreateIndexDialog()
     const IdxListRow index{name,
                            {library, advisedIndex, library, file, type,
                             advice->GetValue(QStringLiteral("IDXKEYS"), 0).trimmed(), QStringLiteral("0")}};
-    TIdxCrtMgrForm::open(m_view.window, {index}, advisedIndex);
+    TIdxCrtMgrForm::open(m_context, m_view.window, {index}, advisedIndex);
     refresh();
 }
 
@@ -291,7 +292,7 @@ void AdviceActions::ScheduleUndoClick()
             states.AddSql(AdviceStatements::undoScheduledUpdate(
                 id, returnTo, AdviceState::undoScheduledState(state, returnTo), scheduleId));
         }
-        const QString library = m_host.ProgramLibrary;
+        const QString library = m_context.programLibrary;
         editor.SetUniqueVariables(QStringLiteral("YKAUTODBA"), QStringLiteral("User scheduled Undo of executed advice"),
                                   library + QStringLiteral("/UNDOSCD SCDID(") + QString::number(scheduleId) + u')',
                                   QString(), scheduleId, QStringLiteral("YKUNDOSCD"), QStringLiteral("YKAUTODBA"),
@@ -548,7 +549,7 @@ void AdviceActions::AddScheduleClick(const QString &operation)
         if (!allowed(privilege.code, privilege.refusal))
             return;
     }
-    const QString library = m_host.ProgramLibrary;
+    const QString library = m_context.programLibrary;
     if (!runSchedule(AutoDbaSchedules::entryType(), schedule->description, library + u'/' + schedule->command, 0,
                      AutoDbaSchedules::jobName(), AutoDbaSchedules::jobDescription(), library, true, QString()))
         Dialogs::showMessage(QStringLiteral("The schedule was not saved."));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "indextools/autodba/actions/ActionHost.h"
+#include "clientshell/ToolContext.h"
 #include "indextools/autodba/actions/PopupRules.h"
 
 #include <QList>
@@ -33,7 +33,7 @@ struct ConsoleView
 class AdviceActions
 {
 public:
-    AdviceActions(ConsoleView view, ActionHost host = ActionHost::fromMainForm());
+    AdviceActions(ConsoleView view, ToolContext context);
 
     // The popup's enabling for the grid's view and selection.
     PopupRules::Items popupItems() const;
@@ -93,5 +93,5 @@ private:
     void removeSchedules(const QStringList &statements);
 
     ConsoleView m_view;
-    ActionHost m_host;
+    ToolContext m_context;
 };

@@ -1,12 +1,11 @@
 #include "indextools/autodba/actions/AutoExecProgram.h"
 
 #include "hostaccess/ActiveSystem.h"
-#include "hostaccess/HostWait.h"
+#include "hostaccess/HostQuery.h"
 #include "hostaccess/TBsCall.h"
 #include "hostaccess/wire/TBsDescriptor.h"
 #include "hostaccess/wire/WireConstants.h"
 
-#include <QThread>
 
 #include <memory>
 
@@ -67,7 +66,7 @@ bool AutoExecProgram::run() const
     if (!connection)
         return false;
     bool yes = false;
-    const std::unique_ptr<QThread> worker(QThread::create([&] {
+    HostQuery::onWorker(connection, [&] {
         QString option = m_option;
         qint16 retCode = 0;
         QList<std::variant<QString, qint32>> values;
@@ -81,7 +80,6 @@ bool AutoExecProgram::run() const
         call.setParmDescriptor(&descriptor);
         call.Call();
         yes = !call.Error() && retCode == 1;
-    }));
-    HostWait::run(*worker, connection);
+    });
     return yes;
 }

@@ -70,10 +70,7 @@ AdviceActions ConsoleActions::actionsOf(TAutoDbaForm &console)
     view.currentNode = [&console] { return console.CurSelect ? console.CurSelect->text(0) : QString(); };
     view.SetCorrectPermissionsView = [&console] { console.SetCorrectPermissionsView(); };
     view.offSwitch = qobject_cast<TOffSwitch *>(console.offSwitch);
-    ActionHost host;
-    host.ProgramLibrary = console.environment().programLibrary;
-    host.CheckPriv = console.environment().checkPriv;
-    return AdviceActions(std::move(view), std::move(host));
+    return AdviceActions(std::move(view), console.context());
 }
 
 void ConsoleActions::run(AutoDbaAction action, TAutoDbaForm &console)

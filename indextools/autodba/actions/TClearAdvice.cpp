@@ -6,7 +6,7 @@
 #include "indextools/autodba/actions/AutoExecProgram.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
-#include "usage/profiles/HostQuery.h"
+#include "hostaccess/HostQuery.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -98,7 +98,7 @@ void TClearAdvice::OKClick()
     bool logged = false;
     {
         const Application::BusyCursor busy;
-        cleared = HostQuery::execute({statement(timestamp, all)}, true);
+        cleared = HostQuery::execute({statement(timestamp, all)}, HostQuery::Commit::Each);
         logged = cleared && AutoDbaLog::Log(AutoExecProgram::NoAdvice, logText(timestamp, all));
     }
     if (!cleared)

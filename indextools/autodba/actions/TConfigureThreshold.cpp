@@ -4,7 +4,7 @@
 #include "indextools/autodba/actions/GridRows.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
-#include "usage/profiles/HostQuery.h"
+#include "hostaccess/HostQuery.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

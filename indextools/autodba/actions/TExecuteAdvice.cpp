@@ -12,7 +12,7 @@
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/Registry.h"
-#include "usage/schedules/TGenericScheduleForm.h"
+#include "clientshell/schedules/TGenericScheduleForm.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -55,10 +55,10 @@ QString idList(const QList<qint64> &ids)
 
 } // namespace
 
-TExecuteAdvice::TExecuteAdvice(QWidget *owner, TBsDataGrid *grid, ActionHost host)
+TExecuteAdvice::TExecuteAdvice(QWidget *owner, TBsDataGrid *grid, ToolContext context)
     : QDialog(owner)
     , AutoDbaGrid(grid)
-    , m_host(std::move(host))
+    , m_context(std::move(context))
 {
     setObjectName(QStringLiteral("TExecuteAdvice"));
     setWindowTitle(QStringLiteral("Execute advised action(s)"));
@@ -157,7 +157,7 @@ QString TExecuteAdvice::value(int row, const QString &column) const
 bool TExecuteAdvice::CallAutoExecPgm(const QString &option, const QString &var1, const QString &var2,
                                      const QString &var3, const QString &var4)
 {
-    const QString library = m_host.ProgramLibrary;
+    const QString library = m_context.programLibrary;
     if (option == QLatin1String("P"))
         return AutoExecProgram::permission(library, var1).run();
     if (option == QLatin1String("E"))
@@ -244,6 +244,8 @@ void TExecuteAdvice::storeSetting()
 
 void TExecuteAdvice::finish(const Outcome &outcome)
 {
+    if (outcome.done && !outcome.failed)
+        Dialogs::showMessage(outcome.doneText);
     if (outcome.done)
         accept();
 }
@@ -262,7 +264,7 @@ void TExecuteAdvice::ExecuteInBatchButtonClick()
 
 void TExecuteAdvice::ScheduleExecuteClick()
 {
-    if (!m_host.allowed(QStringLiteral("AUTOSCHED"), QStringLiteral("You are not authorized to schedule Autonomic DBA "
+    if (!m_context.allowed(QStringLiteral("AUTOSCHED"), QStringLiteral("You are not authorized to schedule Autonomic DBA "
                                                                     "commands.  Contact your administrator for "
                                                                     "authorization."))) {
         reject();
@@ -281,6 +283,7 @@ TExecuteAdvice::Outcome TExecuteAdvice::ExecuteAll()
     progress.Bar->setRange(0, int(rows.size()) + 1);
     progress.show();
     Outcome outcome;
+    outcome.doneText = QStringLiteral("The selected advice was carried out.");
     QList<qint64> failed;
     int n = 0;
     for (int row : rows) {
@@ -317,6 +320,7 @@ TExecuteAdvice::Outcome TExecuteAdvice::ExecuteInBatch()
         }
     }
     Outcome outcome;
+    outcome.doneText = QStringLiteral("The selected advice was submitted to the batch job queue.");
     if (ids.isEmpty()) {
         Dialogs::showMessage(QStringLiteral("None of the selected rows qualifies for the Execute in Batch operation."));
         return outcome;
@@ -344,6 +348,7 @@ TExecuteAdvice::Outcome TExecuteAdvice::ScheduleExecute()
 {
     const Application::BusyCursor busy;
     Outcome outcome;
+    outcome.doneText = QStringLiteral("The selected advice was scheduled.");
     TGenericScheduleForm editor(this);
     const int scheduleId = editor.GetId();
     if (scheduleId < 0)
@@ -360,7 +365,7 @@ TExecuteAdvice::Outcome TExecuteAdvice::ScheduleExecute()
             QStringLiteral("None of the selected rows qualifies for the Schedule Actions to execute operation."));
         return outcome;
     }
-    const QString library = m_host.ProgramLibrary;
+    const QString library = m_context.programLibrary;
     editor.SetUniqueVariables(QStringLiteral("YKAUTODBA"), QStringLiteral("Execute user scheduled AutoDBA advice"),
                               library + QStringLiteral("/ACTIONSCD SCDID(") + QString::number(scheduleId) + u')',
                               QString(), scheduleId, QStringLiteral("YKAUTOSCD"), QStringLiteral("YKAUTODBA"), library,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "indextools/autodba/actions/ActionHost.h"
+#include "clientshell/ToolContext.h"
 
 #include <QDialog>
 
@@ -27,7 +27,7 @@ class TExecuteAdvice : public QDialog
     Q_OBJECT
 
 public:
-    TExecuteAdvice(QWidget *owner, TBsDataGrid *grid, ActionHost host = ActionHost::fromMainForm());
+    TExecuteAdvice(QWidget *owner, TBsDataGrid *grid, ToolContext context);
 
     TBsDataGrid *AutoDbaGrid;
     bool PromptOff() const { return m_promptOff; }
@@ -65,6 +65,7 @@ private:
     {
         bool done = false;   // something was carried out
         bool failed = false; // something was not (the user has been told)
+        QString doneText;    // told when everything was carried out
     };
 
     QLineEdit *countBox(const QString &name, const QString &colour);
@@ -79,7 +80,7 @@ private:
     Outcome ExecuteInBatch();
     Outcome ScheduleExecute();
 
-    ActionHost m_host;
+    ToolContext m_context;
     bool m_promptOff = false;
     bool m_countingFailed = false;
 };

@@ -149,6 +149,12 @@ bool TFilters::setEditAttributes(const QString &code, const QString &library, co
         choices.filters = FilterRules::forStage(stage).filters;
         choices.stages = FilterRules::forFilter(filter).stages;
     }
+    // The row's own values are shown even where the rules would not offer them now (a
+    // discovery include of another category): they name the filter that is replaced.
+    if (!choices.stages.contains(stage))
+        choices.stages << stage;
+    if (!choices.filters.contains(filter))
+        choices.filters << filter;
     fill(StageComboBox, choices.stages, stage);
     fill(FilterComboBox, choices.filters, filter);
     preCommand = currentRemoveCommand();

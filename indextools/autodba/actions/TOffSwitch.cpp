@@ -3,7 +3,7 @@
 #include "clientshell/widgets/TBsDataGrid.h"
 #include "hostaccess/TBsResults.h"
 #include "platform/Application.h"
-#include "usage/profiles/HostQuery.h"
+#include "hostaccess/HostQuery.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -1,12 +1,11 @@
 #include "indextools/autodba/console/FeedbackCall.h"
 
 #include "hostaccess/ActiveSystem.h"
-#include "hostaccess/HostWait.h"
+#include "hostaccess/HostQuery.h"
 #include "hostaccess/TBsCall.h"
 #include "hostaccess/wire/TBsDescriptor.h"
 #include "hostaccess/wire/WireConstants.h"
 
-#include <QThread>
 
 #include <memory>
 
@@ -21,7 +20,7 @@ bool call(const QString &library, qint16 option, qint32 advid, const std::functi
     if (!connection)
         return false;
     bool failed = true;
-    const std::unique_ptr<QThread> worker(QThread::create([&] {
+    HostQuery::onWorker(connection, [&] {
         TBsDescriptor parms;
         parms.DefineParm(QStringLiteral("OPTION"), &option, Wire::RemoteShort, 2, Wire::UsageIn);
         parms.DefineParm(QStringLiteral("ADVID"), &advid, Wire::RemoteLong, 4, Wire::UsageIn);
@@ -32,8 +31,7 @@ bool call(const QString &library, qint16 option, qint32 advid, const std::functi
         feedback.setParmDescriptor(&parms);
         feedback.Call();
         failed = feedback.Error();
-    }));
-    HostWait::run(*worker, connection);
+    });
     return !failed;
 }
 

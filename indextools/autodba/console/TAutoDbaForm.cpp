@@ -9,12 +9,14 @@
 #include "hostaccess/TRunCmd.h"
 #include "hostaccess/TRunSql.h"
 #include "indextools/autodba/console/AutoDbaHints.h"
+#include "indextools/autodba/console/CategoryPictures.h"
 #include "indextools/autodba/console/AutoDbaViews.h"
 #include "indextools/autodba/console/FeedbackCall.h"
 #include "indextools/autodba/console/IndexPtfs.h"
 #include "indextools/autodba/console/TCreateIndexFeedback.h"
 #include "indextools/autodba/console/TSubsetFields.h"
 #include "indextools/autodba/console/TUnusedIndexFeedback.h"
+#include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/HintTimings.h"
 #include "platform/InputFilter.h"
@@ -33,6 +35,9 @@
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -99,7 +104,8 @@ QString parentText(const QTreeWidgetItem *item)
     return item && item->parent() ? item->parent()->text(0) : QString();
 }
 
-// The nodes' pictures: standard icons drawn at 32 by 32, one per root's kind.
+// The nodes' pictures: standard icons drawn at 32 by 32, one per root's kind; the
+// categories have their own.
 QIcon nodeIcon(const QString &root, int depth)
 {
     static const QHash<QString, QStyle::StandardPixmap> pictures = {
@@ -110,8 +116,8 @@ QIcon nodeIcon(const QString &root, int depth)
         {QStringLiteral("Execute now"), QStyle::SP_MediaPlay},
         {QStringLiteral("Logs"), QStyle::SP_FileIcon},
     };
-    const QStyle::StandardPixmap picture = depth == 0 ? pictures.value(root, QStyle::SP_DirIcon) : QStyle::SP_ArrowRight;
-    return QApplication::style()->standardIcon(depth == 2 ? QStyle::SP_FileIcon : picture);
+    return QApplication::style()->standardIcon(depth == 0 ? pictures.value(root, QStyle::SP_DirIcon)
+                                                          : QStyle::SP_ArrowRight);
 }
 
 // Tree rows as high as the node pictures plus 4.
@@ -148,9 +154,9 @@ protected:
 
 } // namespace
 
-TAutoDbaForm::TAutoDbaForm(AutoDbaEnvironment environment, std::unique_ptr<AutoDbaActions> actions, QWidget *parent)
+TAutoDbaForm::TAutoDbaForm(ToolContext context, std::unique_ptr<AutoDbaActions> actions, QWidget *parent)
     : QWidget(parent)
-    , m_environment(std::move(environment))
+    , m_context(std::move(context))
     , m_actions(actions ? std::move(actions) : std::make_unique<AutoDbaActions>())
 {
     setObjectName(QStringLiteral("AutoDbaForm"));
@@ -162,22 +168,25 @@ TAutoDbaForm::TAutoDbaForm(AutoDbaEnvironment environment, std::unique_ptr<AutoD
     createTree();
     createRightPanel();
     createMenu();
-    auto *layout = new QHBoxLayout(this);
+    auto *panes = new QHBoxLayout;
+    panes->setSpacing(0);
+    panes->addWidget(Panel1);
+    panes->addWidget(PanelView, 1);
+    panes->addWidget(RightPanel, 3);
+    auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(Panel1);
-    layout->addWidget(PanelView, 1);
-    layout->addWidget(RightPanel, 3);
-    resize(1000, 600);
+    layout->addLayout(panes, 1);
+    layout->addWidget(StatusBar1);
+    resize(std::max(1000, minimumSizeHint().width()), 600);
 
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const Application::BusyCursor busy;
     CurSelect = node(QStringLiteral("View advice/All advised"));
     PanelView->setCurrentItem(CurSelect);
     updateCaption();
     AutoDbaGrid->DistinctColumns = {QStringLiteral("ADVID")};
     AutoDbaGrid->System = ActiveSystem::connection();
     ChangeDlo(AutoDbaViews::adviceLayout(), AutoDbaViews::allAdvisedSql(), false);
-    QApplication::restoreOverrideCursor();
 }
 
 TAutoDbaForm::~TAutoDbaForm()
@@ -218,9 +227,7 @@ void TAutoDbaForm::createTree()
             if (child != QLatin1String("All advised") && child != QLatin1String("Implemented advice"))
                 continue;
             for (const AutoDbaViews::Category &category : AutoDbaViews::categories())
-                new QTreeWidgetItem(item, {category.node});
-            for (int i = 0; i < item->childCount(); ++i)
-                item->child(i)->setIcon(0, nodeIcon(root.text, 2));
+                (new QTreeWidgetItem(item, {category.node}))->setIcon(0, CategoryPictures::of(category.msgcat));
         }
         const bool expanded = root.text == QLatin1String("View advice") || root.text == QLatin1String("Schedule")
                               || root.text == QLatin1String("Execute now");
@@ -228,7 +235,32 @@ void TAutoDbaForm::createTree()
             top->setExpanded(true);
     }
     node(QStringLiteral("View advice/All advised"))->setExpanded(true);
+    PanelView->setMinimumWidth(treeWidth());
     connect(PanelView, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { PanelViewClick(item); });
+}
+
+// Wide enough for every node's label at its depth, expanded or not, beside a scroll bar.
+const QStringList &TAutoDbaForm::statusCaptions()
+{
+    static const QStringList captions = {QStringLiteral("Total advised:   "), QStringLiteral("Total displayed:   "),
+                                         QStringLiteral("High:            "), QStringLiteral("Medium:          "),
+                                         QStringLiteral("Low:             ")};
+    return captions;
+}
+
+int TAutoDbaForm::treeWidth() const
+{
+    const QFontMetrics metrics(PanelView->font());
+    int widest = 0;
+    std::function<void(const QTreeWidgetItem *, int)> measure = [&](const QTreeWidgetItem *item, int depth) {
+        const int label = metrics.horizontalAdvance(item->text(0)) + PanelView->iconSize().width() + 16;
+        widest = std::max(widest, (depth + 1) * PanelView->indentation() + label);
+        for (int i = 0; i < item->childCount(); ++i)
+            measure(item->child(i), depth + 1);
+    };
+    for (int i = 0; i < PanelView->topLevelItemCount(); ++i)
+        measure(PanelView->topLevelItem(i), 0);
+    return widest + 2 * PanelView->frameWidth() + PanelView->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
 }
 
 void TAutoDbaForm::createRightPanel()
@@ -243,16 +275,17 @@ void TAutoDbaForm::createRightPanel()
     AutoDbaGrid->setItemDelegate(new LinkDelegate(AutoDbaGrid));
     AutoDbaGrid->setMouseTracking(true);
     AutoDbaGrid->viewport()->installEventFilter(this);
-    if (m_environment.gridFont != QFont())
-        AutoDbaGrid->setFont(m_environment.gridFont);
-    AutoDbaGrid->setStyleSheet(QStringLiteral("QTableView { background-color: %1; }").arg(m_environment.gridColor.name()));
+    if (m_context.gridFont != QFont())
+        AutoDbaGrid->setFont(m_context.gridFont);
+    AutoDbaGrid->setStyleSheet(QStringLiteral("QTableView { background-color: %1; }").arg(m_context.gridColor.name()));
     connect(AutoDbaGrid->model(), &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex &first, const QModelIndex &, const QList<int> &roles) {
                 if (roles.contains(Qt::CheckStateRole))
                     checkStateChanged(first.row());
             });
 
-    StatusBar1 = new QWidget(RightPanel);
+    // Under the tree and the grid, so that its counts have the window's whole width.
+    StatusBar1 = new QWidget(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setAutoFillBackground(true);
     StatusBar1->setStyleSheet(QStringLiteral("background-color: %1; font-family: Tahoma; font-weight: bold;").arg(moneyGreen));
@@ -261,8 +294,8 @@ void TAutoDbaForm::createRightPanel()
     for (int i = 0; i < 5; ++i) {
         auto *panel = new QLabel(StatusBar1);
         panel->setObjectName(QStringLiteral("Panel%1").arg(i));
-        // Equal shares of the bar's width, whatever the texts.
-        panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        // Equal shares of the bar's width, each never narrower than its text.
+        panel->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
         bar->addWidget(panel, 1);
         m_panels << panel;
     }
@@ -276,7 +309,6 @@ void TAutoDbaForm::createRightPanel()
         offSwitch->hide();
     }
     layout->addWidget(AutoDbaGrid, 1);
-    layout->addWidget(StatusBar1);
 }
 
 QAction *TAutoDbaForm::addItem(QMenu *menu, const QString &name, const QString &caption, std::function<void()> handler)
@@ -437,7 +469,7 @@ bool TAutoDbaForm::showViewNode(QTreeWidgetItem *previous)
     AutoDbaViews::View view;
     if (!AutoDbaViews::viewOf(CurSelect->text(0), parentText(CurSelect), &view))
         return false;
-    if (!view.privilege.isEmpty() && m_environment.checkPriv && !m_environment.checkPriv(view.privilege)) {
+    if (!view.privilege.isEmpty() && m_context.checkPriv && !m_context.checkPriv(view.privilege)) {
         Dialogs::showMessage(view.refusal);
         restoreNode(previous);
         return true;
@@ -591,7 +623,7 @@ bool TAutoDbaForm::ProceedWithRequest()
 
 bool TAutoDbaForm::CheckIndexPtfs()
 {
-    return IndexPtfs::check(m_environment.as400Version, m_environment.checkPtf ? m_environment.checkPtf
+    return IndexPtfs::check(m_context.as400Version, m_context.checkPtf ? m_context.checkPtf
                                                                               : [](const QString &, const QString &) {
                                                                                     return false;
                                                                                 });
@@ -627,11 +659,10 @@ void TAutoDbaForm::SetStatusBarStats()
     if (!unrecognised.isEmpty())
         Dialogs::showMessage(QStringLiteral("Priority ") + unrecognised.join(QStringLiteral(", "))
                              + QStringLiteral(" is unrecognized. Report error to Quillantrex Technology support."));
-    m_panels[0]->setText(QStringLiteral("Total advised:   ") + GetAdviceCount());
-    m_panels[1]->setText(QStringLiteral("Total displayed:   ") + QString::number(results->rowCount()));
-    m_panels[2]->setText(QStringLiteral("High:            ") + QString::number(counts[0]));
-    m_panels[3]->setText(QStringLiteral("Medium:          ") + QString::number(counts[1]));
-    m_panels[4]->setText(QStringLiteral("Low:             ") + QString::number(counts[2]));
+    const QStringList values = {GetAdviceCount(), QString::number(results->rowCount()), QString::number(counts[0]),
+                                QString::number(counts[1]), QString::number(counts[2])};
+    for (int i = 0; i < m_panels.size(); ++i)
+        m_panels[i]->setText(statusCaptions().at(i) + values.at(i));
 }
 
 QString TAutoDbaForm::ComputeHint() const
@@ -657,6 +688,9 @@ bool TAutoDbaForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == PanelView->viewport() && event->type() == QEvent::MouseMove) {
         PanelViewMouseMove(static_cast<QMouseEvent *>(event)->position().toPoint());
+    } else if (watched == PanelView->viewport() && event->type() == QEvent::ToolTip) {
+        // The tree's own item tips are off: they would replace the node's hint with none.
+        return true;
     } else if (watched == PanelView && event->type() == QEvent::KeyPress
                && (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Return
                    || static_cast<QKeyEvent *>(event)->key() == Qt::Key_Enter)) {
@@ -776,7 +810,7 @@ void TAutoDbaForm::FeedbackClick()
 void TAutoDbaForm::UnusedIndexFeedback()
 {
     FeedbackCall::UnusedIndex answer;
-    if (!FeedbackCall::unusedIndex(m_environment.programLibrary, AutoDbaGrid->GetValue(QStringLiteral("ADVID")).toInt(),
+    if (!FeedbackCall::unusedIndex(m_context.programLibrary, AutoDbaGrid->GetValue(QStringLiteral("ADVID")).toInt(),
                                    &answer))
         return;
     TUnusedIndexFeedback window(this);
@@ -792,7 +826,7 @@ void TAutoDbaForm::UnusedIndexFeedback()
 void TAutoDbaForm::CreateIndexFeedback()
 {
     FeedbackCall::CreateIndex answer;
-    if (!FeedbackCall::createIndex(m_environment.programLibrary, AutoDbaGrid->GetValue(QStringLiteral("ADVID")).toInt(),
+    if (!FeedbackCall::createIndex(m_context.programLibrary, AutoDbaGrid->GetValue(QStringLiteral("ADVID")).toInt(),
                                    &answer))
         return;
     TCreateIndexFeedback window(this);

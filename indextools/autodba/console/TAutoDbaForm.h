@@ -1,7 +1,7 @@
 #pragma once
 
 #include "indextools/autodba/console/AutoDbaActions.h"
-#include "indextools/autodba/console/AutoDbaEnvironment.h"
+#include "clientshell/ToolContext.h"
 
 #include <QList>
 #include <QWidget>
@@ -30,7 +30,7 @@ class TAutoDbaForm : public QWidget
     Q_OBJECT
 
 public:
-    TAutoDbaForm(AutoDbaEnvironment environment, std::unique_ptr<AutoDbaActions> actions,
+    TAutoDbaForm(ToolContext context, std::unique_ptr<AutoDbaActions> actions,
                  QWidget *parent = nullptr);
     ~TAutoDbaForm() override;
 
@@ -55,7 +55,7 @@ public:
     QMenu *RightClickMenu() const { return m_menu; }
     // A popup item by its object name ("Execute", "Inline2", "SubsetByField", ...).
     QAction *popupItem(const QString &name) const;
-    const AutoDbaEnvironment &environment() const { return m_environment; }
+    const ToolContext &context() const { return m_context; }
 
     void RefreshClick();
     void ChangeDlo(const QString &layout, const QString &sql, bool checkBoxes);
@@ -97,6 +97,9 @@ protected:
 
 private:
     void createTree();
+    int treeWidth() const;
+    // The status bar's panels' captions, before their counts.
+    static const QStringList &statusCaptions();
     void createRightPanel();
     void createMenu();
     QAction *addItem(QMenu *menu, const QString &name, const QString &caption, std::function<void()> handler);
@@ -114,7 +117,7 @@ private:
     void CreateIndexFeedback();
     bool isLinkCell(int row, int column) const;
 
-    AutoDbaEnvironment m_environment;
+    ToolContext m_context;
     std::unique_ptr<AutoDbaActions> m_actions;
     QMenu *m_menu = nullptr;
     QList<QLabel *> m_panels;

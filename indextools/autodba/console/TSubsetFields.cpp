@@ -3,6 +3,7 @@
 #include "hostaccess/TBsResults.h"
 #include "hostaccess/wire/WireConstants.h"
 #include "indextools/autodba/console/SubsetSql.h"
+#include "platform/Application.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -84,7 +85,7 @@ TBsColumn *TSubsetFields::chosenColumn() const
 
 void TSubsetFields::GetValues()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const Application::BusyCursor busy;
     QStringList values;
     if (const TBsColumn *column = chosenColumn()) {
         for (int row = 0; row < ResultSet->rowCount(); ++row)
@@ -98,7 +99,6 @@ void TSubsetFields::GetValues()
     }
     ValuesList1->setCurrentIndex(values.isEmpty() ? -1 : 0);
     ValuesList2->setCurrentIndex(int(values.size()) - 1);
-    QApplication::restoreOverrideCursor();
 }
 
 void TSubsetFields::AutoSetComboxDropDownWidth(QComboBox *box)

@@ -65,7 +65,8 @@ void tst_PolicyHostCalls::initTestCase()
         if (call.text("PROFILE").trimmed() == "REFUSED")
             call.sendServerMessage("CPF2204", "User profile REFUSED not found.");
     });
-    seed("CREATE TABLE YKRVOPT (RVCLNHRS INTEGER NOT NULL, RVRESET INTEGER NOT NULL)");
+    // The host lets only holders of the privilege change the options.
+    seed("INSERT INTO YKPRIVUSR VALUES ('EDITUASEC', 'QPGMR', 'YES')");
 }
 
 void tst_PolicyHostCalls::init()

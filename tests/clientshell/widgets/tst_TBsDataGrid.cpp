@@ -52,6 +52,7 @@ private slots:
 
     void showsSelectThroughLayoutFile();
     void cellsLookAsTheStandardDelegateDraws();
+    void headingsAndNumbersAreNotCut();
     void headerClicksSortDescendingFirst();
     void refreshKeepsSelectedRowByDistinctColumns();
     void copyCellPutsSelectedRowsOnClipboard();
@@ -172,6 +173,24 @@ void tst_TBsDataGrid::cellsLookAsTheStandardDelegateDraws()
             differing += ours.pixel(x, y) != standard.pixel(x, y);
     }
     QVERIFY2(differing <= ours.width() * ours.height() / 200, qPrintable(QString::number(differing)));
+}
+
+// Columns narrower than their heading and their numbers: "imated saving (ms)" and
+// "697162..." were shown.
+void tst_TBsDataGrid::headingsAndNumbersAreNotCut()
+{
+    writeLayout("[COLUMNS]\r\n"
+                "NAME=SAVED\r\nDESC=Estimated saving (ms)\r\nWIDTH=30\r\nVISIBLE=TRUE\r\n"
+                "NAME=NAME\r\nDESC=Name\r\nWIDTH=30\r\nVISIBLE=TRUE\r\n");
+    m_grid->SQL = QStringLiteral("SELECT ID * 174290521 AS SAVED, NAME FROM SAMPLE.GRIDT");
+    refresh();
+    QHeaderView *header = m_grid->horizontalHeader();
+    for (int section = 0; section < 2; ++section)
+        QVERIFY(m_grid->columnWidth(section) >= header->sectionSizeHint(section));
+    const int widest = m_grid->fontMetrics().horizontalAdvance(QStringLiteral("871452605"));
+    QTRY_VERIFY2(m_grid->columnWidth(0) > widest, qPrintable(QString::number(m_grid->columnWidth(0))));
+    // A text may still be cut: only numbers widen their column.
+    QCOMPARE(m_grid->columnWidth(1), header->sectionSizeHint(1));
 }
 
 void tst_TBsDataGrid::headerClicksSortDescendingFirst()

@@ -1,6 +1,6 @@
 // Where the step arenas get their blocks, built with AddressSanitizer: blocks prepared
-// ahead come in memory and cleared, the supply keeps no more than its bound, and a
-// program ends while its threads are at work or asleep.
+// ahead come in memory and cleared, nothing is kept once the builds end, and a program
+// ends while its thread is at work or asleep.
 
 #include "explain/memory/BlockSupply.h"
 
@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <iterator>
 #include <set>
 #include <thread>
 #include <vector>
@@ -37,17 +36,33 @@ bool isZero(const char *block)
     return std::all_of(block, block + blockSize, [](char c) { return c == 0; });
 }
 
-// A program that uses the shared supply and returns from main: its threads are
+// A program that uses the shared supply and returns from main: its thread is
 // preparing (`busy`) or asleep when it ends.
 int takeBlocksAndExit(bool busy)
 {
     BlockSupply &supply = BlockSupply::shared();
+    const BlockSupply::Build build(supply);
     char *const block = supply.take();
     block[0] = 1;
-    supply.give(block);
+    BlockSupply::give(block);
     while (!busy && supply.preparing())
         std::this_thread::yield();
     return 0;
+}
+
+// Waits without sleeping until the supply has a block ready, so that the thread is
+// still at the next.
+bool firstReady(const BlockSupply &supply)
+{
+    const QDeadlineTimer deadline(10000);
+    while (supply.waiting() == 0 && !deadline.hasExpired())
+        std::this_thread::yield();
+    return supply.waiting() > 0;
+}
+
+bool isMapped(const char *block)
+{
+    return residentPages(block) >= 0;
 }
 } // namespace
 
@@ -57,15 +72,17 @@ class tst_BlockSupply : public QObject
 
 private slots:
     void blocksPreparedAheadComeReady();
-    void theBoundHolds();
-    void droppedWhileItsThreadsStart();
+    void nothingOutlivesTheBuilds();
+    void buildsEndWhileBlocksArePrepared();
+    void droppedWhileItsThreadStarts();
     void theProgramEnds_data();
     void theProgramEnds();
 };
 
 void tst_BlockSupply::blocksPreparedAheadComeReady()
 {
-    BlockSupply supply(8, 3);
+    BlockSupply supply(3);
+    const BlockSupply::Build build(supply);
     QCOMPARE(supply.waiting(), std::size_t(0)); // nothing is prepared before a build takes
     std::vector<char *> taken{supply.take()};
     QTRY_VERIFY(!supply.preparing());
@@ -80,65 +97,73 @@ void tst_BlockSupply::blocksPreparedAheadComeReady()
         taken.push_back(block);
     }
     QCOMPARE(std::set<char *>(taken.begin(), taken.end()).size(), taken.size());
-    // Taken the last prepared block, the threads prepare more, up to the same number.
+    // Taken the last prepared block, the thread prepares more, up to the same number.
     QTRY_VERIFY(!supply.preparing());
     QCOMPARE(supply.waiting(), std::size_t(3));
     for (char *const block : taken)
-        supply.give(block);
-    QCOMPARE(supply.waiting(), std::size_t(7));
+        BlockSupply::give(block);
 }
 
-void tst_BlockSupply::droppedWhileItsThreadsStart()
+void tst_BlockSupply::nothingOutlivesTheBuilds()
 {
-    // The first thread starts the others: a supply dropped meanwhile stops them all
-    // (a thread left running would touch the freed supply and fail the sanitizer).
-    for (int i = 0; i < 50; ++i) {
-        BlockSupply supply(4, 2);
-        if (i % 2)
-            supply.give(supply.take());
+    BlockSupply supply(2);
+    std::vector<char *> taken;
+    {
+        const BlockSupply::Build first(supply);
+        {
+            const BlockSupply::Build second(supply);
+            taken.push_back(supply.take());
+            taken.push_back(supply.take());
+            QTRY_VERIFY(!supply.preparing());
+            QCOMPARE(supply.waiting(), std::size_t(2));
+        }
+        // One build still runs: what was prepared waits for it.
+        QCOMPARE(supply.waiting(), std::size_t(2));
+    }
+    QCOMPARE(supply.waiting(), std::size_t(0));
+    QVERIFY(!supply.preparing());
+    // A block given back goes back to the system, not to a later build.
+    for (char *const block : taken) {
+        QVERIFY(isMapped(block));
+        BlockSupply::give(block);
+        QVERIFY(!isMapped(block));
     }
 }
 
-void tst_BlockSupply::theBoundHolds()
+void tst_BlockSupply::buildsEndWhileBlocksArePrepared()
 {
-    BlockSupply supply(4, 2);
-    std::vector<char *> taken;
-    // One at a time, the threads done each time, so that what they prepare is known.
-    const auto takeBlocks = [&supply, &taken](int count) {
-        for (int i = 0; i < count; ++i) {
-            taken.push_back(supply.take());
-            taken.back()[0] = 1; // in use, as a build would use it
-            QTRY_VERIFY(!supply.preparing());
+    // The build ends while the thread prepares the next blocks: what it finishes
+    // afterwards is handed back, not left waiting.
+    BlockSupply supply(4);
+    for (int i = 0; i < 20; ++i) {
+        {
+            const BlockSupply::Build build(supply);
+            BlockSupply::give(supply.take());
+            QVERIFY(firstReady(supply)); // more on the way
         }
-    };
-    // Blocks lent and waiting stay within the bound: with three lent, one more is ready.
-    takeBlocks(3);
-    QCOMPARE(supply.waiting(), std::size_t(1));
-    takeBlocks(4);
-    QCOMPARE(supply.waiting(), std::size_t(0));
-    for (char *const block : taken)
-        supply.give(block);
-    QCOMPARE(supply.waiting(), std::size_t(4));
-    // The blocks given beyond the bound went back to the system; the kept ones stay in
-    // memory, and the next build as large takes them and no other.
-    std::set<char *> kept;
-    std::copy_if(taken.begin(), taken.end(), std::inserter(kept, kept.end()),
-                 [](const char *block) { return residentPages(block) > 0; });
-    QCOMPARE(kept.size(), std::size_t(4));
-    taken.clear();
-    takeBlocks(4);
-    QCOMPARE(supply.waiting(), std::size_t(0));
-    QCOMPARE(std::set<char *>(taken.begin(), taken.end()), kept);
-    for (char *const block : taken)
-        supply.give(block);
-    QCOMPARE(supply.waiting(), std::size_t(4));
+        QTRY_VERIFY(!supply.preparing());
+        QCOMPARE(supply.waiting(), std::size_t(0));
+    }
+}
+
+void tst_BlockSupply::droppedWhileItsThreadStarts()
+{
+    // A supply dropped while its thread starts stops it (a thread left running would
+    // touch the freed supply and fail the sanitizer).
+    for (int i = 0; i < 50; ++i) {
+        BlockSupply supply(2);
+        if (i % 2) {
+            const BlockSupply::Build build(supply);
+            BlockSupply::give(supply.take());
+        }
+    }
 }
 
 void tst_BlockSupply::theProgramEnds_data()
 {
     QTest::addColumn<bool>("busy");
-    QTest::newRow("threads preparing") << true;
-    QTest::newRow("threads asleep") << false;
+    QTest::newRow("thread preparing") << true;
+    QTest::newRow("thread asleep") << false;
 }
 
 void tst_BlockSupply::theProgramEnds()

@@ -1,7 +1,9 @@
 // Where plan steps live, built with AddressSanitizer: steps made while a build runs come
-// from its arena, outlive it safely, and give their room to the next step of their size;
-// steps made outside a build stay on the general heap.
+// from its arena, outlive it safely, give their room to the next step of their size, and
+// once all are freed the arena's blocks go back to the system; steps made outside a build
+// stay on the general heap.
 
+#include "explain/memory/BlockSupply.h"
 #include "explain/memory/StepArena.h"
 #include "explain/memory/StepArenaAllocator.h"
 #include "explain/model/TSort.h"
@@ -18,6 +20,17 @@
 #include <thread>
 #include <vector>
 
+namespace {
+// Whether the page of this address is mapped in the process.
+bool isMapped(const void *address)
+{
+    const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+    void *const start = reinterpret_cast<void *>(reinterpret_cast<std::uintptr_t>(address) & ~(page - 1));
+    unsigned char resident = 0;
+    return mincore(start, 1, &resident) == 0;
+}
+} // namespace
+
 class tst_StepArena : public QObject
 {
     Q_OBJECT
@@ -27,8 +40,9 @@ private slots:
     void freedRoomGoesToTheSameSize_data();
     void freedRoomGoesToTheSameSize();
     void heapStepsStayOnTheHeap();
-    void blocksServeTheNextBuild();
+    void aFreedPlanGivesItsBlocksBack();
     void aChainOfTwoBuildsFreedAtOnceEndsBoth();
+    void stepsFreedElsewhereWhileTheBuildRuns();
     void buildsOnSeveralThreadsAtOnce();
     void listsOfAnyLengthOutliveTheBuild();
 };
@@ -93,32 +107,28 @@ void tst_StepArena::heapStepsStayOnTheHeap()
     QCOMPARE(inside->NamedFile, QStringLiteral("INSIDE"));
 }
 
-void tst_StepArena::blocksServeTheNextBuild()
+void tst_StepArena::aFreedPlanGivesItsBlocksBack()
 {
-    // A finished build's block stays mapped and in memory for the next build to take, not
-    // handed back to the system to be faulted in and cleared again.
-    const void *first = nullptr;
+    // Once the last step of a build is freed, its blocks go back to the system: the
+    // process keeps nothing of a plan it no longer shows.
+    StepPtr step;
     {
         const StepArena::Scope build;
-        const auto step = std::make_unique<TSort>();
-        first = step.get();
+        step = std::make_unique<TSort>();
     }
-    const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
-    void *const firstPage =
-        reinterpret_cast<void *>(reinterpret_cast<std::uintptr_t>(first) & ~(page - 1));
-    unsigned char resident = 0;
-    QCOMPARE(mincore(firstPage, 1, &resident), 0);
-    QVERIFY(resident & 1);
-    const StepArena::Scope next;
-    const auto step = std::make_unique<TSort>();
-    QCOMPARE(static_cast<const void *>(step.get()), first);
+    const void *room = step.get();
+    QTRY_VERIFY(!BlockSupply::shared().preparing()); // no block mapped meanwhile
+    QVERIFY(isMapped(room));
+    step.reset();
+    QVERIFY(!isMapped(room));
+    QCOMPARE(BlockSupply::shared().waiting(), std::size_t(0));
 }
 
 void tst_StepArena::aChainOfTwoBuildsFreedAtOnceEndsBoth()
 {
     // Freeing a chain counts its steps off their arenas in one go. With the steps of two
     // builds taking turns in the chain, both arenas must still end and give back their
-    // blocks, the last given to the next build first.
+    // blocks.
     StepPtr chain;
     const void *outerRoom = nullptr;
     const void *innerRoom = nullptr;
@@ -133,13 +143,25 @@ void tst_StepArena::aChainOfTwoBuildsFreedAtOnceEndsBoth()
         }
         chain->Step->Step = std::make_unique<TSort>();
     }
+    QTRY_VERIFY(!BlockSupply::shared().preparing());
     chain.reset();
-    const StepArena::Scope next;
-    const auto step = std::make_unique<TSort>();
-    QCOMPARE(static_cast<const void *>(step.get()), outerRoom);
-    const StepArena::Scope nextButOne;
-    const auto other = std::make_unique<TSort>();
-    QCOMPARE(static_cast<const void *>(other.get()), innerRoom);
+    QVERIFY(!isMapped(outerRoom));
+    QVERIFY(!isMapped(innerRoom));
+}
+
+void tst_StepArena::stepsFreedElsewhereWhileTheBuildRuns()
+{
+    // Steps of a running build freed on another thread cannot end its arena early: the
+    // build goes on using its blocks, and they stay until its last step is freed.
+    std::vector<StepPtr> steps;
+    const StepArena::Scope build;
+    for (int i = 0; i < 1000; ++i)
+        steps.push_back(std::make_unique<TSort>());
+    std::thread([&steps] { steps.clear(); }).join();
+    auto scan = std::make_unique<TTableScan>();
+    scan->NamedFile = QStringLiteral("AFTER");
+    QCOMPARE(scan->NamedFile, QStringLiteral("AFTER"));
+    QCOMPARE(scan->Operation, QStringLiteral("Table scan"));
 }
 
 void tst_StepArena::buildsOnSeveralThreadsAtOnce()

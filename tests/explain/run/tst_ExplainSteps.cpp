@@ -45,6 +45,8 @@ private slots:
     void optionsCode();
     void statementAsSent_data();
     void statementAsSent();
+    void commentsAreLeftOut_data();
+    void commentsAreLeftOut();
     void commandWords_data();
     void commandWords();
     void libraryList_data();
@@ -144,6 +146,43 @@ void tst_ExplainSteps::statementAsSent()
     const QString result = ExplainSteps::sentText(ExplainSteps::statementText(typed));
     QCOMPARE(result, sent);
     QCOMPARE(result.size(), ExplainSteps::statementText(typed).size());
+}
+
+void tst_ExplainSteps::commentsAreLeftOut_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("sent");
+    QTest::addColumn<bool>("query");
+    QTest::newRow("a comment line before a query")
+        << "-- Open orders\r\nSELECT * FROM T\r\n WHERE A = 1;" << "SELECT * FROM T   WHERE A = 1 " << true;
+    QTest::newRow("a comment at the end of a line")
+        << "SELECT A -- the key\nFROM T" << "SELECT A  FROM T" << true;
+    QTest::newRow("a bracketed comment between words")
+        << "/* first */SELECT/* no blank */A FROM T" << "SELECT A FROM T" << true;
+    QTest::newRow("a bracketed comment over lines")
+        << "DELETE /* SELECT\n */ FROM T" << "DELETE   FROM T" << false;
+    QTest::newRow("an unended bracketed comment") << "SELECT A FROM T /* to do" << "SELECT A FROM T" << true;
+    QTest::newRow("dashes in a literal stay")
+        << "SELECT * FROM T WHERE C = '--x' -- gone" << "SELECT * FROM T WHERE C = '--x'" << true;
+    QTest::newRow("a doubled quote does not end the literal")
+        << "SELECT 'it''s -- /* kept */' FROM T" << "SELECT 'it''s -- /* kept */' FROM T" << true;
+    QTest::newRow("dashes in a delimited name stay")
+        << "SELECT \"A--B\" FROM T --gone" << "SELECT \"A--B\" FROM T" << true;
+    QTest::newRow("an unended literal keeps the rest")
+        << "SELECT 'open -- text" << "SELECT 'open -- text" << true;
+    QTest::newRow("only a comment") << "-- nothing here\n" << "" << false;
+    QTest::newRow("a comment hides no update")
+        << "-- SELECT\nUPDATE T SET A = 1" << "UPDATE T SET A = 1" << false;
+}
+
+void tst_ExplainSteps::commentsAreLeftOut()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, sent);
+    QFETCH(bool, query);
+    const QString statement = ExplainSteps::statementText(ExplainSteps::withoutComments(typed));
+    QCOMPARE(ExplainSteps::sentText(statement), sent);
+    QCOMPARE(ExplainSteps::isQuery(statement), query);
 }
 
 void tst_ExplainSteps::commandWords_data()

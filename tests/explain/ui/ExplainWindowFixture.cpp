@@ -2,7 +2,7 @@
 
 #include "clientshell/systems/HostSystems.h"
 #include "clientshell/systems/TConnectForm.h"
-#include "clientshell/TMainForm.h"
+#include "programs/database/shell/TMainForm.h"
 #include "explain/ui/TSqlExplainForm.h"
 #include "hostaccess/forms/TLogin.h"
 #include "hostaccess/TBsSysList.h"
@@ -65,7 +65,16 @@ bool ExplainWindowFixture::start()
         shownDialogs << QString::fromLatin1(dialog->metaObject()->className());
         return dialogs ? dialogs(dialog) : int(QDialog::Rejected);
     });
-    m_main = std::make_unique<TMainForm>(DatabaseProgram::views());
+    ViewRegistry views = DatabaseProgram::views();
+    const ViewRegistry::IndexHandOff program = views.indexHandOff();
+    views.setIndexHandOff([this, program](const ToolContext &context, QWidget *owner, const QList<IdxListRow> &rows,
+                                          const QString &category) {
+        if (indexDialog)
+            indexDialog(owner, rows, category);
+        else
+            program(context, owner, rows, category);
+    });
+    m_main = std::make_unique<TMainForm>(std::move(views));
     m_main->MainTimerTimer();
     if (!m_main->SystemList->ActSystem())
         return false;
@@ -80,6 +89,7 @@ void ExplainWindowFixture::reset()
     shownDialogs.clear();
     answer = Dialogs::Ok;
     dialogs = {};
+    indexDialog = {};
     m_host->clearLog();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "clientshell/IdxListRow.h"
 #include "platform/Dialogs.h"
 
 #include <QStringList>
@@ -38,6 +39,8 @@ public:
     Dialogs::Button answer = Dialogs::Ok;
     std::function<int(QDialog *)> dialogs;
     QStringList shownDialogs; // class names of the dialogs run modally (sign-on aside)
+    // Stands in for the program's create-index dialog when set (index hand-off).
+    std::function<void(QWidget *owner, const QList<IdxListRow> &rows, const QString &category)> indexDialog;
 
 private:
     QTemporaryDir m_hostDir;

@@ -1,6 +1,7 @@
 #include "explain/build/PlanBuilder.h"
 #include "explain/run/ExplainSteps.h"
 #include "explain/ui/ExplainRun.h"
+#include "hostaccess/HostQuery.h"
 #include "hostaccess/TBsResults.h"
 #include "tests/explain/PlanDump.h"
 #include "tests/explain/PlanFixture.h"
@@ -209,7 +210,7 @@ void tst_HostExplain::commandsCheckTheirValues()
     QFETCH(QStringList, commands);
     QFETCH(bool, ok);
     ModalRecorder boxes;
-    QCOMPARE(ExplainRun::runCommands(commands), ok);
+    QCOMPARE(HostQuery::command(commands), ok);
     QCOMPARE(m_host.host().commands(), commands);
 }
 

@@ -1,6 +1,6 @@
 #include "tests/explain/ui/ExplainWindowFixture.h"
 
-#include "clientshell/TMainForm.h"
+#include "programs/database/shell/TMainForm.h"
 #include "clientshell/widgets/TBsDataGrid.h"
 #include "explain/display/PlanHintText.h"
 #include "explain/IndexHandOff.h"
@@ -16,12 +16,17 @@
 #include "hostaccess/TBsResults.h"
 #include "hostsim/HostSimulator.h"
 #include "platform/Dialogs.h"
+#include "platform/Registry.h"
 
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QListWidget>
+#include <QMenu>
 #include <QMdiArea>
+#include <QScreen>
 #include <QMdiSubWindow>
 #include <QTabWidget>
+#include <QTextBlock>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -56,11 +61,20 @@ private slots:
     void secondExplainWindowIsAskedFor();
     void temporaryIndexHandsItsRowToTheDialog();
     void keyListKeepsItsLength();
+    void assistantOpensCentred();
+    void hintGivesWayToWindowsAndFocus_data();
+    void hintGivesWayToWindowsAndFocus();
+    void commentLinesAreShownNotSent();
+    void savedPlanComesBackWithoutTheHost();
+    void savedPlanEdgeCases_data();
+    void savedPlanEdgeCases();
 
 private:
     TSqlExplainForm *openWindow(const QString &view = QStringLiteral("PEXPLAIN"));
     TSqlExplainForm *explain(const QString &statement);
     QStringList commandsOfRun() const;
+    // Answers the next file dialog with `path` and notes its title.
+    void chooseFile(const QString &path, QString *title = nullptr);
 
     ExplainWindowFixture m_fixture;
 };
@@ -79,7 +93,6 @@ void tst_TSqlExplainForm::init()
 void tst_TSqlExplainForm::cleanup()
 {
     m_fixture.closeWindows();
-    TSqlExplainForm::setIndexDialog({});
 }
 
 TSqlExplainForm *tst_TSqlExplainForm::openWindow(const QString &view)
@@ -303,10 +316,10 @@ void tst_TSqlExplainForm::temporaryIndexHandsItsRowToTheDialog()
     QVERIFY2(build, qPrintable(kinds(*form->planView()).join(u' ')));
     QList<IdxListRow> handed;
     QString category;
-    TSqlExplainForm::setIndexDialog([&](QWidget *, const QList<IdxListRow> &rows, const QString &cat) {
+    m_fixture.indexDialog = [&](QWidget *, const QList<IdxListRow> &rows, const QString &cat) {
         handed = rows;
         category = cat;
-    });
+    };
     PlanView *view = form->planView();
     view->resize(1200, 600);
     const QPoint at = view->mapFromScene(build->sceneBoundingRect().center());
@@ -329,6 +342,215 @@ void tst_TSqlExplainForm::keyListKeepsItsLength()
     const QString keys = QStringLiteral("A ASCEND, B descend");
     QCOMPARE(IndexHandOff::keyList(keys), QStringLiteral("A ASC   , B DESC   "));
     QCOMPARE(IndexHandOff::keyList(keys).size(), keys.size());
+}
+
+void tst_TSqlExplainForm::assistantOpensCentred()
+{
+    Registry settings;
+    QVERIFY(settings.openKey(TSqlWiz1Form::key(), true));
+    settings.writeBool(QStringLiteral("SqlWizard1"), false);
+    QPoint centre;
+    m_fixture.dialogs = [&centre](QDialog *dialog) {
+        if (qobject_cast<TSqlWiz1Form *>(dialog)) {
+            dialog->show();
+            centre = dialog->frameGeometry().center();
+        }
+        return int(QDialog::Rejected);
+    };
+    QVERIFY(openWindow(QStringLiteral("EXPLAIN")));
+    const QPoint screen = QGuiApplication::primaryScreen()->availableGeometry().center();
+    QVERIFY2((centre - screen).manhattanLength() <= 2,
+             qPrintable(QStringLiteral("%1,%2").arg(centre.x()).arg(centre.y())));
+}
+
+void tst_TSqlExplainForm::hintGivesWayToWindowsAndFocus_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::newRow("the create-index dialog opens") << "dialog";
+    QTest::newRow("the step's pop-up menu opens") << "menu";
+    QTest::newRow("the window loses the focus") << "focus";
+}
+
+void tst_TSqlExplainForm::hintGivesWayToWindowsAndFocus()
+{
+    QFETCH(QString, what);
+    TSqlExplainForm *form = explain(QStringLiteral(
+        "SELECT * FROM SAMPLE/ORDERS O, SAMPLE/ITEM I, SAMPLE/ORDERLINE L WHERE L.ORDERNO = O.ORDERNO AND "
+        "L.PRICE = I.PRICE"));
+    QVERIFY(form);
+    PlanView *view = form->planView();
+    view->resize(1200, 600);
+    TPlanImage *build = nullptr;
+    for (TPlanImage *image : view->stepImages()) {
+        if (isA<TIndexBuild>(image->Step))
+            build = image;
+    }
+    QVERIFY(build);
+    const QPoint at = view->mapFromScene(build->sceneBoundingRect().center());
+    QMouseEvent move(QEvent::MouseMove, at, view->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view->viewport(), &move);
+    QVERIFY(view->hint()->isVisible());
+
+    bool hintUnderDialog = true;
+    if (what == QLatin1String("dialog")) {
+        m_fixture.indexDialog = [&](QWidget *owner, const QList<IdxListRow> &, const QString &) {
+            QDialog dialog(owner);
+            m_fixture.dialogs = [&](QDialog *shown) {
+                shown->show();
+                hintUnderDialog = view->hint()->isVisible();
+                return int(QDialog::Rejected);
+            };
+            Dialogs::execModal(&dialog);
+        };
+        form->CreateIndex1Click();
+        QVERIFY(!hintUnderDialog);
+    } else if (what == QLatin1String("menu")) {
+        QContextMenuEvent click(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(view->viewport(), &click);
+        auto *menu = view->findChild<QMenu *>(QStringLiteral("PlanPopupIndex"));
+        QVERIFY(menu->isVisible());
+        menu->close();
+    } else {
+        QEvent deactivate(QEvent::WindowDeactivate);
+        QCoreApplication::sendEvent(view->window(), &deactivate);
+    }
+    QVERIFY(!view->hint()->isVisible());
+    // Coming back over the step shows it again.
+    QCoreApplication::sendEvent(view->viewport(), &move);
+    QVERIFY(view->hint()->isVisible());
+}
+
+void tst_TSqlExplainForm::chooseFile(const QString &path, QString *title)
+{
+    m_fixture.dialogs = [path, title](QDialog *dialog) -> int {
+        auto *files = qobject_cast<QFileDialog *>(dialog);
+        if (!files)
+            return QDialog::Rejected;
+        if (title)
+            *title = files->windowTitle();
+        files->selectFile(path);
+        static_cast<QDialog *>(files)->accept();
+        return files->result();
+    };
+}
+
+void tst_TSqlExplainForm::commentLinesAreShownNotSent()
+{
+    TSqlExplainForm *form = openWindow();
+    QVERIFY(form);
+    QVERIFY(form->LoadSql(QStringLiteral("SAMPLE"), QStringLiteral("OPENORD"), QStringLiteral("*MBR"),
+                          QStringLiteral("QSQLSRC")));
+    auto *pane = form->findChild<QTextEdit *>(QStringLiteral("SQLText"));
+    QVERIFY2(pane->toPlainText().contains(QStringLiteral("-- Open orders of the big customers")),
+             qPrintable(pane->toPlainText()));
+    // The import's heading is a line of its own; the member's lines are the statement.
+    QTextCursor cursor(pane->document()->findBlockByNumber(1));
+    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    pane->setTextCursor(cursor);
+    m_fixture.host().clearLog();
+    form->ToolButton2Click();
+    QVERIFY2(m_fixture.boxes.isEmpty(), qPrintable(m_fixture.boxes.join(u'\n')));
+    const QList<ReceivedCall> calls = m_fixture.host().calls();
+    const auto call = std::find_if(calls.begin(), calls.end(),
+                                   [](const ReceivedCall &c) { return c.program == QLatin1String("YKEXPLAIN"); });
+    QVERIFY(call != calls.end());
+    const QString sent = call->parameters.value(QStringLiteral("SQLTEXT")).trimmed();
+    QVERIFY2(sent.startsWith(QStringLiteral("SELECT O.ORDERNO")), qPrintable(sent));
+    QVERIFY(!sent.contains(QStringLiteral("--")));
+    QVERIFY(form->Plan());
+    QVERIFY(pane->toPlainText().contains(QStringLiteral("-- Open orders of the big customers")));
+}
+
+void tst_TSqlExplainForm::savedPlanComesBackWithoutTheHost()
+{
+    TSqlExplainForm *form = explain(QStringLiteral(
+        "SELECT C.NAME FROM SAMPLE/ORDERS O,\r\n SAMPLE/CUSTOMER C WHERE O.CUSTNO = C.CUSTNO"));
+    QVERIFY(form);
+    const QStringList explained = kinds(*form->planView());
+    const QString savedSql = form->LastSql();
+    QCOMPARE(savedSql, QStringLiteral("SELECT C.NAME FROM SAMPLE/ORDERS O,  SAMPLE/CUSTOMER C WHERE O.CUSTNO = C.CUSTNO"));
+    QTemporaryDir dir;
+    QString title;
+    chooseFile(dir.filePath(QStringLiteral("JOIN")), &title);
+    form->findChild<QAction *>(QStringLiteral("SaveSQLplan1"))->trigger();
+    QCOMPARE(title, QStringLiteral("Save SQL plan"));
+    QFile file(dir.filePath(QStringLiteral("JOIN.SQP")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    QCOMPARE(lines.size(), form->MsgList().size() + 2); // the last break ends an empty piece
+    QCOMPARE(QString::fromLatin1(lines.first()), savedSql + u'\r');
+
+    // Another window, and then the same one after another explain, rebuild it alone:
+    // the same plan but for what the monitor rows of the run told.
+    TSqlExplainForm *other = openWindow(QStringLiteral("SQL2"));
+    QVERIFY(other && other != form);
+    QStringList rebuilt;
+    QString rebuiltTime;
+    for (TSqlExplainForm *window : {other, form}) {
+        if (window == form) {
+            window->findChild<QTextEdit *>(QStringLiteral("SQLText"))->setPlainText(
+                QStringLiteral("SELECT * FROM SAMPLE/ITEM ORDER BY DESCR"));
+            window->ToolButton2Click();
+            QVERIFY(!window->OverallTime().isEmpty());
+        }
+        m_fixture.host().clearLog();
+        chooseFile(file.fileName(), &title);
+        window->findChild<QAction *>(QStringLiteral("ImportanexistingSQLplan1"))->trigger();
+        QCOMPARE(title, QStringLiteral("Import saved SQL plan"));
+        QVERIFY2(m_fixture.boxes.isEmpty(), qPrintable(m_fixture.boxes.join(u'\n')));
+        QVERIFY(m_fixture.host().calls().isEmpty());
+        QCOMPARE(window->findChild<QTextEdit *>(QStringLiteral("SQLText"))->toPlainText(), savedSql);
+        QCOMPARE(window->LastSql(), savedSql);
+        if (window == other) {
+            rebuilt = kinds(*window->planView());
+            rebuiltTime = window->OverallTime();
+            QCOMPARE(rebuilt.size(), explained.size());
+            QCOMPARE(rebuilt.first(), explained.first());
+        }
+        QCOMPARE(kinds(*window->planView()), rebuilt);
+        QCOMPARE(window->OverallTime(), rebuiltTime);
+        QCOMPARE(window->DefaultFileName(), file.fileName());
+        QCOMPARE(window->findChild<QListWidget *>(QStringLiteral("Msg"))->count(), 0);
+    }
+}
+
+void tst_TSqlExplainForm::savedPlanEdgeCases_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("pane");
+    QTest::newRow("saved before any explain") << QByteArray() << "";
+    QTest::newRow("one line only") << QByteArray("SELECT * FROM SAMPLE/ITEM\r\n") << "SELECT * FROM SAMPLE/ITEM";
+    QTest::newRow("one line without its break") << QByteArray("SELECT 1 FROM T") << "SELECT 1 FROM T";
+}
+
+void tst_TSqlExplainForm::savedPlanEdgeCases()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, pane);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("PLAN.SQP"));
+    if (content.isEmpty()) {
+        // What a window that never explained saves.
+        TSqlExplainForm *fresh = openWindow(QStringLiteral("SQL2"));
+        chooseFile(path);
+        fresh->SaveSQLplan1Click();
+        QFile saved(path);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), QByteArray("\r\n"));
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    TSqlExplainForm *form = openWindow(QStringLiteral("SQL2"));
+    form->findChild<QTextEdit *>(QStringLiteral("SQLText"))->setPlainText(QStringLiteral("replaced"));
+    chooseFile(path);
+    form->ImportanexistingSQLplan1Click();
+    QVERIFY2(m_fixture.boxes.isEmpty(), qPrintable(m_fixture.boxes.join(u'\n')));
+    QCOMPARE(form->findChild<QTextEdit *>(QStringLiteral("SQLText"))->toPlainText(), pane);
+    QVERIFY(form->MsgList().isEmpty());
+    QVERIFY(!form->Plan());
+    QVERIFY(form->planView()->stepImages().isEmpty());
 }
 
 QTEST_MAIN(tst_TSqlExplainForm)

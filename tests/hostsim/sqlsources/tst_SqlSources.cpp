@@ -1,4 +1,4 @@
-#include "../HostClient.h"
+#include "tests/hostsim/HostClient.h"
 
 #include "hostaccess/wire/WireConstants.h"
 #include "hostsim/HostSimulator.h"

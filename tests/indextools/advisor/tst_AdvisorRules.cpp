@@ -5,7 +5,7 @@
 #include "indextools/advisor/AdvisorSelection.h"
 #include "indextools/advisor/AdvisorTexts.h"
 #include "indextools/advisor/ManagerTexts.h"
-#include "indextools/advisor/RtfText.h"
+#include "indextools/create/RtfText.h"
 
 #include <QLocale>
 #include <QTextBlock>

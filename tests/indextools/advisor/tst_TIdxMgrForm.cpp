@@ -52,10 +52,14 @@ const QStringList seededOrderStatements = {
     QStringLiteral("SELECT C.NAME, O.ORDERNO, O.TOTAL FROM SAMPLE/CUSTOMER C JOIN SAMPLE/ORDERS O ON O.CUSTNO = C.CUSTNO "
                    "WHERE C.CUSTNO = 77")};
 
-IndexManagerEnvironment environment(const QString &serverVersion = QStringLiteral("DBA4.0.001"),
+ToolContext environment(const QString &serverVersion = QStringLiteral("DBA4.0.001"),
                                     const QString &assistLevel = QStringLiteral("NORMAL"))
 {
-    return {serverVersion, assistLevel, [](const QString &) { return true; }};
+    ToolContext context;
+    context.serverVersion = serverVersion;
+    context.assistLevel = assistLevel;
+    context.checkPriv = [](const QString &) { return true; };
+    return context;
 }
 
 void setLayoutFolder(const QString &folder)
@@ -144,6 +148,7 @@ private slots:
     void initTestCase();
     void cleanup();
     void analysisSendsOneCallPerPairAndNamesTheSessionOnce();
+    void longSessionNameScrollsRatherThanBeingCut();
     void savingRefusesADuplicateNameAndKeepsAnApostrophe();
     void failedCallIsReportedWithItsFileAndNothingIsKept();
     void failedIdFetchStopsTheAnalysis();
@@ -257,6 +262,7 @@ void tst_TIdxMgrForm::analysisSendsOneCallPerPairAndNamesTheSessionOnce()
     Driver driver;
     qint64 analysisId = 0;
     QString prefilled;
+    bool nameShownWhole = false;
     driver.handlers["TIdxWizForm"] = [&](QDialog *dialog) {
         auto *wizard = static_cast<TIdxWizForm *>(dialog);
         wizard->AnalyzeClick();
@@ -266,6 +272,9 @@ void tst_TIdxMgrForm::analysisSendsOneCallPerPairAndNamesTheSessionOnce()
     driver.handlers["TIdxSavForm"] = [&](QDialog *dialog) {
         auto *save = static_cast<TIdxSavForm *>(dialog);
         prefilled = save->SaveName->text();
+        save->show();
+        nameShownWhole = save->SaveName->width()
+                         > save->SaveName->fontMetrics().horizontalAdvance(prefilled + QStringLiteral("  "));
         save->SaveClick();
         return save->result();
     };
@@ -289,6 +298,24 @@ void tst_TIdxMgrForm::analysisSendsOneCallPerPairAndNamesTheSessionOnce()
     QCOMPARE(shown, QStringList({"ORDERS(CUSTNO ASC, ORDERDATE DESC)", "ORDERS(STATUS ASC, ORDERDATE ASC)",
                                  "CUSTOMER(CITY ASC, NAME ASC)", "ITEM(BARCODE ASC)"}));
     QCOMPARE(driver.windows, QStringList({"TIdxWizForm", "TIdxSavForm"}));
+    QVERIFY(nameShownWhole);
+}
+
+void tst_TIdxMgrForm::longSessionNameScrollsRatherThanBeingCut()
+{
+    const QString name = QStringLiteral("Analysis for all available data - 2026-12-15 12:34:56 before the nightly run");
+    analyse(7, name);
+    auto form = manager();
+    form->resize(1000, 600);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    form->FormActivate();
+    QTreeWidgetItem *session = node(*form, name);
+    QVERIFY(session);
+    form->IdxTree->scrollToItem(session);
+    const QRect cell = form->IdxTree->visualItemRect(session);
+    const int needed = form->IdxTree->fontMetrics().horizontalAdvance(name);
+    QVERIFY2(cell.width() >= needed, qPrintable(QStringLiteral("%1 of %2").arg(cell.width()).arg(needed)));
 }
 
 void tst_TIdxMgrForm::savingRefusesADuplicateNameAndKeepsAnApostrophe()
@@ -468,7 +495,15 @@ void tst_TIdxMgrForm::droppingOneIndexOfABuildLeavesTheOther()
     form->IdxTree->setCurrentItem(category);
     form->IdxTreeClick();
     selectRows(*form, "IDXNAME", {"ITEMIX001"});
+    // Dropping is asked with No as the default answer.
+    bool noByDefault = false;
+    driver.handlers["TConfirmForm"] = [&](QDialog *dialog) {
+        const auto *box = static_cast<TConfirmForm *>(dialog);
+        noByDefault = box->Button2->isDefault() && !box->Button1->isDefault();
+        return int(QDialog::Accepted);
+    };
     form->Dropindex1Click();
+    QVERIFY(noByDefault);
     QCOMPARE(rows(QStringLiteral("SELECT IDXNAME, IDXSTS = 'Dropped' FROM YKIXMIDX ORDER BY IDXNAME")),
              QList<QVariantList>({{"CUSTOIX001", 0}, {"ITEMIX001", 1}}));
     QCOMPARE(column(QStringLiteral("SELECT name FROM SAMPLE.sqlite_schema WHERE name LIKE '%IX00%' ORDER BY 1")),

@@ -95,7 +95,7 @@ void tst_ExplainHandOff::createdIndexIsUsedByTheNextExplain()
     };
     form->CreateIndex1Click();
     m_fixture.dialogs = {};
-    QVERIFY2(m_fixture.boxes.isEmpty(), qPrintable(m_fixture.boxes.join(u'\n')));
+    QCOMPARE(m_fixture.boxes, QStringList{QStringLiteral("The indexes were created.")});
     QCOMPARE(handed.caption, indexName);
     QCOMPARE(handed.subItems, (QStringList{"SAMPLE", IndexHandOff::keyList(build->KeyFields), "SAMPLE", build->ScanFile,
                                             "B", IndexHandOff::keyList(build->KeyFields), "0"}));

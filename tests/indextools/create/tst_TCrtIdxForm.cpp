@@ -1,9 +1,11 @@
+#include "clientshell/FamilyKey.h"
 #include "clientshell/widgets/TBsObjCombo.h"
 #include "hostsim/HostSimulator.h"
 #include "indextools/create/TCrtIdxForm.h"
 #include "indextools/create/TIdxCrtMgrForm.h"
 #include "indextools/create/TShowSqlForm.h"
 #include "platform/Dialogs.h"
+#include "platform/Registry.h"
 #include "tests/fixtures/ActiveHost.h"
 
 #include <QDateEdit>
@@ -13,6 +15,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTextBlock>
+#include <QTextEdit>
 #include <QTimeEdit>
 #include <QTreeWidget>
 #include <QtTest>
@@ -69,6 +73,7 @@ class tst_TCrtIdxForm : public QObject
 
 private slots:
     void initTestCase();
+    void introductionIsTheShippedText();
     void listsTheIndexesAndFieldsOfAFile_data();
     void listsTheIndexesAndFieldsOfAFile();
     void keyFieldsMoveInOrder();
@@ -79,6 +84,7 @@ private slots:
     void scheduleNowWritesABuildThatTheSchedulerRuns();
     void schedulePageIsReachedByTheKeyboardOnly();
     void editRewritesEveryItemOfTheRow();
+    void longDescriptionSaysWhatIsKept();
     void emptyDialogOpensTheWizardAtOnce();
     void removeDropsTheSelectedRow();
 
@@ -92,6 +98,22 @@ void tst_TCrtIdxForm::initTestCase()
 {
     m_host = std::make_unique<ActiveHost>();
     QVERIFY2(m_host->error().isEmpty(), qPrintable(m_host->error()));
+}
+
+// The first page reads the introduction shipped with the layouts as rich text.
+void tst_TCrtIdxForm::introductionIsTheShippedText()
+{
+    Registry family;
+    QVERIFY(family.openKey(FamilyKey::path(), true));
+    QVERIFY(family.writeString(QStringLiteral("DLOPATH"), QStringLiteral(LAYOUTDIR)));
+    TCrtIdxForm wizard;
+    family.deleteValue(QStringLiteral("DLOPATH"));
+
+    const QTextBlock heading = wizard.Intro->document()->firstBlock();
+    QCOMPARE(heading.text(), QStringLiteral("Welcome to the create index wizard"));
+    QCOMPARE(heading.begin().fragment().charFormat().fontWeight(), int(QFont::Bold));
+    QVERIFY(!wizard.Intro->toPlainText().contains(QLatin1String("\\rtf")));
+    QVERIFY(wizard.Intro->toPlainText().contains(QLatin1String("View SQL")));
 }
 
 void tst_TCrtIdxForm::chooseFile(TCrtIdxForm &wizard, const QString &library, const QString &file)
@@ -311,6 +333,29 @@ void tst_TCrtIdxForm::editRewritesEveryItemOfTheRow()
     const IdxListRow row = dialog.rows().first();
     QCOMPARE(row.caption, QStringLiteral("CUSTCITY2"));
     QCOMPARE(row.subItems, (QStringList{"SAMPLE", "By city", "SAMPLE", "CUSTOMER", "U", "CITY DESC, NAME ASC", "500"}));
+}
+
+// The description field holds what an index description may hold; a longer one from
+// the host was cut without a word.
+void tst_TCrtIdxForm::longDescriptionSaysWhatIsKept()
+{
+    const QString description = QStringLiteral("Advised for the nightly order run by customer and city, twice");
+    TIdxCrtMgrForm dialog;
+    dialog.addRow({QStringLiteral("CUSTCITY"),
+                   {QStringLiteral("SAMPLE"), description, QStringLiteral("SAMPLE"), QStringLiteral("CUSTOMER"),
+                    QStringLiteral("B"), QStringLiteral("CITY"), QStringLiteral("0")}});
+    dialog.IdxList->setCurrentItem(dialog.IdxList->topLevelItem(0));
+    QString shown;
+    Modal modal([&shown](QDialog *window) {
+        if (auto *wizard = qobject_cast<TCrtIdxForm *>(window))
+            shown = wizard->IdxDesc->text();
+        return int(QDialog::Rejected);
+    });
+    dialog.Button1Click();
+    QCOMPARE(shown, description.left(50));
+    QCOMPARE(modal.messages,
+             QStringList{"The index description \"" + description + "\" is longer than the 50 characters it may have "
+                         "here: only \"" + description.left(50) + "\" is kept."});
 }
 
 void tst_TCrtIdxForm::emptyDialogOpensTheWizardAtOnce()

@@ -85,6 +85,7 @@ private slots:
     void lockedMemberStopsTheScript();
     void settingsAreKept();
     void sourceListsShowTheLibrarysSourceFilesAndMembers();
+    void longDescriptionShowsWhatTheIndexKeeps();
 
 private:
     std::unique_ptr<TIdxCrtMgrForm> dialog(const QList<IdxListRow> &rows = twoIndexes);
@@ -141,7 +142,7 @@ void tst_TIdxCrtMgrForm::interactiveCreateWithScriptIntoNewMember()
     form->SrcMbr->setEditText(QStringLiteral("crtidx"));
     form->Button3Click();
 
-    QVERIFY2(answers.messages.isEmpty(), qPrintable(answers.messages.join(u'\n')));
+    QCOMPARE(answers.messages, QStringList{"The indexes were created."});
     QCOMPARE(form->result(), int(QDialog::Accepted));
     QCOMPARE(answers.questions, QStringList{QStringLiteral("File QGPL/QTXTSRC does not exist.  Would you like to create it?")});
 
@@ -197,7 +198,8 @@ void tst_TIdxCrtMgrForm::batchAndScheduleWriteOneEntryThatTheSchedulerBuilds()
     const QDate tomorrow = QDate::currentDate().addDays(1);
     form->CrtDate->setDate(tomorrow);
     form->Button3Click();
-    QVERIFY2(answers.messages.isEmpty(), qPrintable(answers.messages.join(u'\n')));
+    QCOMPARE(answers.messages, QStringList{batch ? "The index creation was submitted to a batch job."
+                                                 : "The index creation was scheduled."});
     QCOMPARE(form->result(), int(QDialog::Accepted));
 
     const auto entries = rows(HostSimulator::dataLibrary(),
@@ -244,6 +246,7 @@ void tst_TIdxCrtMgrForm::scriptOnlyWritesOnlyTheMember()
     form->CheckPriv = [](const QString &code) { return code != QLatin1String("CRTIDX"); };
     form->Button3Click();
     QCOMPARE(form->result(), int(QDialog::Accepted));
+    QCOMPARE(answers.messages, QStringList{"The index creation script was written to QGPL/QTXTSRC."});
     QCOMPARE(rows(QStringLiteral("QGPL"), QStringLiteral("SELECT COUNT(*) FROM QGPL.QTXTSRC WHERE SRCMBR = 'CRTIDX'"))
                  .value(0)
                  .value(0)
@@ -270,7 +273,7 @@ void tst_TIdxCrtMgrForm::oldServerLevelRunsTheGeneratedScript()
     auto form = dialog();
     form->Levels.ServerVersion = QStringLiteral("DBA1.0.000");
     form->Button3Click();
-    QVERIFY2(answers.messages.isEmpty(), qPrintable(answers.messages.join(u'\n')));
+    QCOMPARE(answers.messages, QStringList{"The indexes were created."});
     QCOMPARE(form->result(), int(QDialog::Accepted));
 
     const auto members = rows(QStringLiteral("QSYS"), QStringLiteral("SELECT SMNAME FROM HSSRCMBR WHERE SMFILE = 'YKIDXSRC'"));
@@ -449,6 +452,28 @@ void tst_TIdxCrtMgrForm::sourceListsShowTheLibrarysSourceFilesAndMembers()
         members << form->SrcMbr->itemText(i);
     QCOMPARE(members, (QStringList{"FIRST", "SECOND"}));
     QCOMPARE(form->SrcMbr->currentText(), QStringLiteral("CRTIDX"));
+}
+
+// A description longer than an index holds was cut when the index was made, while the
+// list showed it whole.
+void tst_TIdxCrtMgrForm::longDescriptionShowsWhatTheIndexKeeps()
+{
+    const QString description = QStringLiteral("Orders by customer and city for the nightly run, then by name");
+    IdxListRow row = definition(QStringLiteral("CUSTLONG"), QStringLiteral("CUSTOMER"), QStringLiteral("CITY ASC"));
+    row.subItems[IndexScript::Description] = description;
+    Answers answers;
+    auto form = dialog({row});
+    const QString kept = description.left(IndexScript::descriptionLength);
+    const QTreeWidgetItem *item = form->IdxList->topLevelItem(0);
+    QCOMPARE(item->text(2), kept + QChar(0x2026));
+    QCOMPARE(item->toolTip(2), QStringLiteral("An index description holds 50 characters: the index keeps \"%1\" of \"%2\".")
+                                   .arg(kept, description));
+    form->Button3Click();
+    QCOMPARE(answers.messages, QStringList{"The indexes were created."});
+    const auto catalogue = rows(QStringLiteral("QSYS"), QStringLiteral("SELECT DBXTXT FROM QADBXREF WHERE DBXLIB = 'SAMPLE' "
+                                                                       "AND DBXFIL = 'CUSTLONG'"));
+    QCOMPARE(catalogue.size(), 1);
+    QCOMPARE(catalogue.first().first().toString(), kept);
 }
 
 QTEST_MAIN(tst_TIdxCrtMgrForm)

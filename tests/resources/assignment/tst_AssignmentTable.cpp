@@ -78,7 +78,8 @@ void tst_AssignmentTable::statementsForEveryProfileFrameAndCommand()
     table.load("ALICE", assignments());
     table.choose(5, "IBMCA", "*NONE");
     table.choose(3, "STRSQL", "O'BRIEN");
-    QString error;
+    QFETCH(QString, error);
+    QString problem;
     const auto statements = table.statements({"ALICE", "*PUBLIC"}, &error);
     QVERIFY2(statements, qPrintable(error));
     // 2 profiles x 2 frames x 5 commands, each three deletes, and three inserts per template
@@ -119,10 +120,13 @@ void tst_AssignmentTable::refused_data()
 void tst_AssignmentTable::refused()
 {
     AssignmentTable table(frames());
-    table.choose(5, "RUNQRY", QFETCH(QString, templateName));
-    QString error;
-    QVERIFY(!table.statements({"BOB", QFETCH(QString, profile)}, &error));
-    QCOMPARE(error, QFETCH(QString, error));
+    QFETCH(QString, templateName);
+    table.choose(5, "RUNQRY", templateName);
+    QFETCH(QString, error);
+    QString problem;
+    QFETCH(QString, profile);
+    QVERIFY(!table.statements({"BOB", profile}, &problem));
+    QCOMPARE(problem, error);
 }
 
 void tst_AssignmentTable::dropOnPublic()

@@ -110,11 +110,15 @@ void tst_EditorModel::button()
     EditorModel model;
     model.setLists(SampleTemplate::everyActionLists());
     model.reset("RUNQRY");
-    model.policy().name = QFETCH(QString, name);
-    model.setThreshold(0, QFETCH(QString, threshold));
+    QFETCH(QString, name);
+    model.policy().name = name;
+    QFETCH(QString, threshold);
+    model.setThreshold(0, threshold);
     const EditorModel::Button button = model.summaryButton();
-    QCOMPARE(button.caption, QFETCH(QString, caption));
-    QCOMPARE(button.enabled, QFETCH(bool, enabled));
+    QFETCH(QString, caption);
+    QCOMPARE(button.caption, caption);
+    QFETCH(bool, enabled);
+    QCOMPARE(button.enabled, enabled);
 }
 
 void tst_EditorModel::slotsFollowTheCurrentThreshold()
@@ -154,7 +158,8 @@ void tst_EditorModel::panel_data()
 void tst_EditorModel::panel()
 {
     QFETCH(ActionSlot, slot);
-    QCOMPARE(EditorModel::panelFor(slot), QFETCH(Panel, panel));
+    QFETCH(Panel, panel);
+    QCOMPARE(EditorModel::panelFor(slot), panel);
 }
 
 void tst_EditorModel::thresholdOptions()
@@ -209,9 +214,12 @@ void tst_EditorModel::qaqqiniCheck_data()
 void tst_EditorModel::qaqqiniCheck()
 {
     QString problem;
-    const std::optional<QString> command = EditorModel::qaqqiniCheck(QFETCH(QString, library), &problem);
-    QCOMPARE(command.value_or(QString()), QFETCH(QString, command));
-    QCOMPARE(!problem.isEmpty(), QFETCH(bool, refused));
+    QFETCH(QString, library);
+    QFETCH(QString, command);
+    const std::optional<QString> built = EditorModel::qaqqiniCheck(library, &problem);
+    QCOMPARE(built.value_or(QString()), command);
+    QFETCH(bool, refused);
+    QCOMPARE(!problem.isEmpty(), refused);
     QCOMPARE(EditorModel::qaqqiniFailure("MYLIB", "CPF9801 not found"),
              "Error occured verifying existence of QAQQINI file in MYLIB library. Error reported was \"CPF9801 not "
              "found\" Perform CRTDUPOBJ QAQQINI QSYS *FILE MYLIB DATA(*YES) to create it in the chosen library.");

@@ -41,7 +41,8 @@ void tst_FrameStatements::applyWithDeletions()
                         frame(9, "Day", "", "06:00:00", "22:00:00"), frame(12, "Lunch", "", "12:00:00", "13:00:00")});
     list.remove(2); // Night
     list.remove(1); // Lunch
-    QString error;
+    QFETCH(QString, error);
+    QString problem;
     const auto statements = FrameStatements::apply(list, "PVDATA", &error);
     QVERIFY2(statements, qPrintable(error));
     QCOMPARE(*statements, QStringList({
@@ -85,10 +86,13 @@ void tst_FrameStatements::refused_data()
 
 void tst_FrameStatements::refused()
 {
-    const TimeFrameList list({QFETCH(TimeFrame, frame)});
-    QString error;
-    QVERIFY(!FrameStatements::apply(list, QFETCH(QString, library), &error));
-    QCOMPARE(error, QFETCH(QString, error));
+    QFETCH(TimeFrame, frame);
+    const TimeFrameList list({frame});
+    QFETCH(QString, error);
+    QString problem;
+    QFETCH(QString, library);
+    QVERIFY(!FrameStatements::apply(list, library, &problem));
+    QCOMPARE(problem, error);
 }
 
 void tst_FrameStatements::rowsReadBack()

@@ -133,13 +133,17 @@ void tst_TimeFrameList::overlaps_data()
 
 void tst_TimeFrameList::overlaps()
 {
-    TimeFrameList list(QFETCH(QList<TimeFrame>, existing));
-    const TimeFrameList::Proposal proposal = list.proposeAdd(QFETCH(TimeFrame, incoming));
+    QFETCH(QList<TimeFrame>, existing);
+    TimeFrameList list(existing);
+    QFETCH(TimeFrame, incoming);
+    const TimeFrameList::Proposal proposal = list.proposeAdd(incoming);
     Host host;
     QString error;
     QVERIFY(list.accept(proposal, host.ids(), host.namer(), &error));
-    QCOMPARE(texts(list.frames()), QFETCH(QStringList, expected));
-    QCOMPARE(proposal.kind, QFETCH(bool, confirm) ? Kind::Confirm : Kind::Ready);
+    QFETCH(QStringList, expected);
+    QCOMPARE(texts(list.frames()), expected);
+    QFETCH(bool, confirm);
+    QCOMPARE(proposal.kind, confirm ? Kind::Confirm : Kind::Ready);
 }
 
 void tst_TimeFrameList::coveredFrameHandsOnItsId()
@@ -173,9 +177,11 @@ void tst_TimeFrameList::refusals_data()
 void tst_TimeFrameList::refusals()
 {
     TimeFrameList list({frame(1, "Night", "22:00:00", "06:00:00")});
-    const TimeFrameList::Proposal proposal = list.proposeAdd(QFETCH(TimeFrame, incoming));
+    QFETCH(TimeFrame, incoming);
+    const TimeFrameList::Proposal proposal = list.proposeAdd(incoming);
     QCOMPARE(proposal.kind, Kind::Refused);
-    QCOMPARE(proposal.text, QFETCH(QString, text));
+    QFETCH(QString, text);
+    QCOMPARE(proposal.text, text);
     Host host;
     QString error;
     QVERIFY(!list.accept(proposal, host.ids(), host.namer(), &error));

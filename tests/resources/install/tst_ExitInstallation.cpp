@@ -57,7 +57,9 @@ void tst_ExitInstallation::boxes_data()
 void tst_ExitInstallation::boxes()
 {
     QFETCH(HostList, rows);
-    QCOMPARE(ExitInstallation::boxes(rows, QFETCH(bool, install)), QFETCH(Boxes, expected));
+    QFETCH(bool, install);
+    QFETCH(Boxes, expected);
+    QCOMPARE(ExitInstallation::boxes(rows, install), expected);
 }
 
 void tst_ExitInstallation::commandsOfCheckedEnabledBoxes()

@@ -81,13 +81,20 @@ void tst_PageRules::pagesFor()
 {
     QFETCH(NavigatorNode, node);
     const PageSet set = PageRules::pagesFor(node);
-    QCOMPARE(set.visible, QFETCH(QList<Page>, visible));
-    QCOMPARE(set.active, QFETCH(Page, active));
-    QCOMPARE(set.information, QFETCH(QString, information));
-    QVERIFY(set.popup == QFETCH(Popup, popup));
-    QCOMPARE(set.editor, QFETCH(Editor, editor));
-    QCOMPARE(set.reports, QFETCH(Reports, reports));
-    QCOMPARE(set.usersPolicies, QFETCH(bool, usersPolicies));
+    QFETCH(QList<Page>, visible);
+    QCOMPARE(set.visible, visible);
+    QFETCH(Page, active);
+    QCOMPARE(set.active, active);
+    QFETCH(QString, information);
+    QCOMPARE(set.information, information);
+    QFETCH(Popup, popup);
+    QVERIFY(set.popup == popup);
+    QFETCH(Editor, editor);
+    QCOMPARE(set.editor, editor);
+    QFETCH(Reports, reports);
+    QCOMPARE(set.reports, reports);
+    QFETCH(bool, usersPolicies);
+    QCOMPARE(set.usersPolicies, usersPolicies);
 }
 
 QTEST_APPLESS_MAIN(tst_PageRules)

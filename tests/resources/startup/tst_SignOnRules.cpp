@@ -67,11 +67,15 @@ void tst_SignOnRules::decide_data()
 void tst_SignOnRules::decide()
 {
     QFETCH(QString, level);
-    const SignOnRules::Decision decision =
-        SignOnRules::decide({QFETCH(int, returnCode), level, QFETCH(QString, user), QFETCH(Rows, rows)});
-    QCOMPARE(decision.admitted, QFETCH(bool, admitted));
+    QFETCH(int, returnCode);
+    QFETCH(QString, user);
+    QFETCH(Rows, rows);
+    const SignOnRules::Decision decision = SignOnRules::decide({returnCode, level, user, rows});
+    QFETCH(bool, admitted);
+    QCOMPARE(decision.admitted, admitted);
     QCOMPARE(decision.disconnect, !decision.admitted);
-    QCOMPARE(decision.messages, QFETCH(QStringList, messages));
+    QFETCH(QStringList, messages);
+    QCOMPARE(decision.messages, messages);
 }
 
 QTEST_APPLESS_MAIN(tst_SignOnRules)

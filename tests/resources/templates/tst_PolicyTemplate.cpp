@@ -128,9 +128,10 @@ void tst_PolicyTemplate::refused()
     QFETCH(std::function<void(PolicyTemplate &)>, change);
     PolicyTemplate t = SampleTemplate::everyAction();
     change(t);
-    QString error;
-    QVERIFY(!t.toStatements(&error));
-    QCOMPARE(error, QFETCH(QString, error));
+    QFETCH(QString, error);
+    QString problem;
+    QVERIFY(!t.toStatements(&problem));
+    QCOMPARE(problem, error);
 }
 
 void tst_PolicyTemplate::readsBackTheSameTemplate()
@@ -165,7 +166,7 @@ void tst_PolicyTemplate::actionsOfNoThresholdAreIgnored()
     base.takeActions = false;
     base.jobType = "I";
     const PolicyTemplate read = PolicyTemplate::fromRows("Bob's Limit", lists, base);
-    QCOMPARE(read.actions, std::array<ActionSlot, 4>());
+    QCOMPARE(read.actions, (std::array<ActionSlot, 4>()));
     QCOMPARE(read.defaults, SampleTemplate::everyAction().defaults);
     QVERIFY(read.takeActions);
     QCOMPARE(read.jobType, "B");

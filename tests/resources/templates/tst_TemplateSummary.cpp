@@ -122,7 +122,8 @@ void tst_TemplateSummary::sections()
     QFETCH(std::function<void(PolicyTemplate &)>, change);
     PolicyTemplate t = runQuery();
     change(t);
-    QCOMPARE(text(TemplateSummary::lines(t)), QFETCH(QString, expected));
+    QFETCH(QString, expected);
+    QCOMPARE(text(TemplateSummary::lines(t)), expected);
 }
 
 void tst_TemplateSummary::everyActionWithItsScope()

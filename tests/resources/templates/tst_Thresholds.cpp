@@ -61,9 +61,12 @@ void tst_Thresholds::valid()
     QFETCH(Boxes, boxes);
     const Thresholds::Outcome outcome = Thresholds::validate(boxes);
     QCOMPARE(outcome.kind, Kind::Valid);
-    QCOMPARE(outcome.boxes, QFETCH(Boxes, expected));
-    QCOMPARE(outcome.labels, QFETCH(Boxes, labels));
-    QCOMPARE(outcome.pages, QFETCH(Pages, pages));
+    QFETCH(Boxes, expected);
+    QCOMPARE(outcome.boxes, expected);
+    QFETCH(Boxes, labels);
+    QCOMPARE(outcome.labels, labels);
+    QFETCH(Pages, pages);
+    QCOMPARE(outcome.pages, pages);
 }
 
 void tst_Thresholds::refused_data()
@@ -85,7 +88,8 @@ void tst_Thresholds::refused()
     QFETCH(Boxes, boxes);
     const Thresholds::Outcome outcome = Thresholds::validate(boxes);
     QCOMPARE(outcome.kind, Kind::Invalid);
-    QCOMPARE(outcome.problem, QFETCH(QString, problem));
+    QFETCH(QString, problem);
+    QCOMPARE(outcome.problem, problem);
     QCOMPARE(outcome.boxes, boxes);
 }
 

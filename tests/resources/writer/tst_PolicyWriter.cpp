@@ -165,7 +165,8 @@ void tst_PolicyWriter::updateOfAnotherCommandAsksFirst()
     QCOMPARE(PolicyWriter::write(SampleTemplate::everyAction(), true, "STRSQL"), answer == Dialogs::Yes);
     QCOMPARE(boxes.texts, QStringList{"The policy Bob's Limit is a policy for Start SQL (STRSQL). Replace it with this "
                                       "policy for Run Query (RUNQRY)?"});
-    QCOMPARE(templateCounts(), QFETCH(QString, counts));
+    QFETCH(QString, counts);
+    QCOMPARE(templateCounts(), counts);
 }
 
 void tst_PolicyWriter::failedInsertLeavesTheOldTemplate()
@@ -231,7 +232,8 @@ void tst_PolicyWriter::deleteAsksThenTakesTheAssignments()
     BoxRecorder boxes(answer);
     QCOMPARE(PolicyWriter::deleteTemplate("Bob's Limit"), answer == Dialogs::Yes);
     QCOMPARE(boxes.texts, QStringList{"Delete the policy Bob's Limit and its assignments to profiles?"});
-    QCOMPARE(assigned(), QFETCH(QStringList, left));
+    QFETCH(QStringList, left);
+    QCOMPARE(assigned(), left);
     QCOMPARE(templateCounts(), answer == Dialogs::Yes ? "0|0|0|0|" : "1|1|12|1|RUNQRY");
     QCOMPARE(refreshed(), answer == Dialogs::Yes ? QStringList{"*ALL *ALL"} : QStringList());
 }

@@ -45,9 +45,9 @@ private:
 
 namespace {
 
-AnalysisEnvironment environment(const QSet<QString> *refused)
+ToolContext environment(const QSet<QString> *refused)
 {
-    AnalysisEnvironment environment;
+    ToolContext environment;
     environment.checkPriv = [refused](const QString &code) { return !refused->contains(code); };
     return environment;
 }

@@ -2,7 +2,7 @@
 // its collected sample workload, and reports run over a real unixODBC data source
 // (the SQLite ODBC driver over the host's data library).
 #include "clientshell/FamilyKey.h"
-#include "clientshell/TMainForm.h"
+#include "programs/database/shell/TMainForm.h"
 #include "clientshell/TReportChild.h"
 #include "clientshell/widgets/TBsDataGrid.h"
 #include "explain/ui/TSqlExplainForm.h"
@@ -47,9 +47,10 @@ private slots:
     void scriptIsSavedWithoutATool();
     void refusedFiltersAreReported_data();
     void refusedFiltersAreReported();
+    void runKeepsTheWindowWhereItWas();
 
 private:
-    AnalysisEnvironment environment();
+    ToolContext environment();
     ViewRegistry views();
     void open();
     void closeSession();
@@ -76,14 +77,17 @@ const QString dataSource = QStringLiteral("PILVARO_ANZ");
 
 } // namespace
 
-AnalysisEnvironment tst_AnalysisWindows::environment()
+ToolContext tst_AnalysisWindows::environment()
 {
-    AnalysisEnvironment environment;
+    ToolContext environment;
     environment.dataLibrary = HostSimulator::dataLibrary();
     environment.activateView = [this](const QString &id) { return m_form->ActivateView(id); };
     environment.activateReport4 = [this](const QString &report, const QString &table) {
         m_reportTables << table;
         m_form->ActivateReport4(report, table);
+    };
+    environment.explainStatements = [this](const QStringList &statements) {
+        return m_form->toolContext().explainStatements(statements);
     };
     environment.ResultPaine = &m_form->ResultPaine;
     environment.MgrPaine = &m_form->MgrPaine;
@@ -373,6 +377,21 @@ void tst_AnalysisWindows::scriptIsSavedWithoutATool()
     const QByteArray text = script.readAll();
     QVERIFY(text.startsWith("/* \n"));
     QCOMPARE(text.count(";\r\n\r\n"), 2);
+}
+
+void tst_AnalysisWindows::runKeepsTheWindowWhereItWas()
+{
+    open();
+    TRptDetailForm *form = detail();
+    QVERIFY(form->isVisible());
+    const QPoint where = form->pos(); // where the window system put it
+    choose(form->NavList, "Top statements by CPU");
+    form->Actions->setCurrentWidget(form->AnalysisPage);
+    form->RunButtonClick();
+    QVERIFY(form->isVisible());
+    QCOMPARE(form->pos(), where);
+    // Shown again with a position of its own, which the window system keeps.
+    QVERIFY(form->testAttribute(Qt::WA_Moved));
 }
 
 void tst_AnalysisWindows::refusedFiltersAreReported_data()

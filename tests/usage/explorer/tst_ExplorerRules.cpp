@@ -190,19 +190,24 @@ void tst_ExplorerRules::indexGroups()
 void tst_ExplorerRules::lengthTexts_data()
 {
     QTest::addColumn<QStringList>("values"); // NIDBIRDX, NIDBIDLN, DBIFLN, DBIDLN, DBINLN, DBINSC
+    QTest::addColumn<QChar>("separator");
     QTest::addColumn<QString>("length");
-    QTest::newRow("decimal") << QStringList{"0", "1", "6", "", "11", "2"} << "11,2";
-    QTest::newRow("integer") << QStringList{"0", "1", "4", "", "9", "0"} << "9,0";
-    QTest::newRow("character") << QStringList{"1", "1", "30", "", "", ""} << "30";
-    QTest::newRow("variable length") << QStringList{"1", "0", "52", "50", "", ""} << "50";
-    QTest::newRow("indicators absent read as null") << QStringList{"", "", "10", "8", "5", "0"} << "10";
+    QTest::newRow("decimal") << QStringList{"0", "1", "6", "", "11", "2"} << QChar(u',') << "11,2";
+    QTest::newRow("integer") << QStringList{"0", "1", "4", "", "9", "0"} << QChar(u',') << "9,0";
+    QTest::newRow("integer apart") << QStringList{"0", "1", "4", "", "9", "0"} << QChar(u' ') << "9 0";
+    QTest::newRow("character") << QStringList{"1", "1", "30", "", "", ""} << QChar(u' ') << "30";
+    QTest::newRow("variable length") << QStringList{"1", "0", "52", "50", "", ""} << QChar(u',') << "50";
+    QTest::newRow("indicators absent read as null") << QStringList{"", "", "10", "8", "5", "0"} << QChar(u',')
+                                                    << "10";
 }
 
 void tst_ExplorerRules::lengthTexts()
 {
     QFETCH(QStringList, values);
+    QFETCH(QChar, separator);
     QFETCH(QString, length);
-    QCOMPARE(FieldTexts::length({values.at(0), values.at(1), values.at(2), values.at(3), values.at(4), values.at(5)}),
+    QCOMPARE(FieldTexts::length({values.at(0), values.at(1), values.at(2), values.at(3), values.at(4), values.at(5)},
+                                separator),
              length);
 }
 

@@ -243,8 +243,8 @@ void tst_TDBIAForm::views_data()
         << "QADBXREF.DBXFIL = 'ORDERLINE'";
     QTest::newRow("physical file: fields")
         << orderLine << int(T::FieldsTab) << fields
-        << QStringList{"ORDERNO|A|INTEGER|9,0|N|", "LINENO|A|SMALLINT|4,0|N|", "ITEMNO||INTEGER|9,0|N|",
-                       "QTY||INTEGER|9,0|N|", "PRICE||DECIMAL|9,2|N|"}
+        << QStringList{"ORDERNO|A|INTEGER|9 0|N|", "LINENO|A|SMALLINT|4 0|N|", "ITEMNO||INTEGER|9 0|N|",
+                       "QTY||INTEGER|9 0|N|", "PRICE||DECIMAL|9 2|N|"}
         << "DBIFIL = 'ORDERLINE' ORDER BY 17,18,3";
     QTest::newRow("physical file: what is built over it")
         << orderLine << int(T::DependentFilesTab) << dependents

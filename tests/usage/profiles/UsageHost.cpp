@@ -30,16 +30,16 @@ UsageHost::UsageHost(HostSimulator &host)
 
 UsageHost::~UsageHost() = default;
 
-UsageEnvironment UsageHost::environment()
+ToolContext UsageHost::environment()
 {
-    UsageEnvironment environment;
+    ToolContext environment;
     environment.programLibrary = HostSimulator::programLibrary();
     environment.dataLibrary = HostSimulator::dataLibrary();
     environment.as400Version = QStringLiteral("V07R04M00");
     environment.assistLevel = QStringLiteral("NORMAL");
     environment.checkPriv = [](const QString &) { return true; };
     environment.checkPtf = [](const QString &, const QString &) { return true; };
-    environment.activateView = [](const QString &) {};
+    environment.activateView = [](const QString &) -> QWidget * { return nullptr; };
     return environment;
 }
 

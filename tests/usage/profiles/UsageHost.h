@@ -1,6 +1,6 @@
 #pragma once
 
-#include "usage/profiles/UsageEnvironment.h"
+#include "clientshell/ToolContext.h"
 
 #include <QString>
 #include <QVariant>
@@ -21,7 +21,7 @@ public:
 
     bool ready() const { return m_ready; }
     // The environment of a signed-on main window: every privilege granted.
-    static UsageEnvironment environment();
+    static ToolContext environment();
 
     // The host's message, or empty when the command ran.
     QString command(const QString &text);

@@ -16,7 +16,7 @@
 #include "platform/report/ReportDocument.h"
 #include "platform/report/ReportPreview.h"
 #include "usage/profiles/CollectionReports.h"
-#include "usage/profiles/HostQuery.h"
+#include "hostaccess/HostQuery.h"
 #include "usage/profiles/ProfileCommands.h"
 #include "usage/profiles/TProfileForm.h"
 
@@ -100,7 +100,7 @@ void tst_CollectionReports::init()
 
 std::unique_ptr<TProfileForm> tst_CollectionReports::openForm()
 {
-    UsageEnvironment environment = UsageHost::environment();
+    ToolContext environment = UsageHost::environment();
     environment.checkPriv = [this](const QString &code) { return !(m_refuseReports && code == "RPTDBPROF"); };
     environment.activateReport3 = [this](const QString &id, const QString &table) {
         return ReportLauncher::run(&m_area, {id, dataSource, QString(), QString(), table},
@@ -170,6 +170,8 @@ void tst_CollectionReports::reportReadsTheCollectionThroughItsView()
     form->HistoryLog->SetRowState(1, true);
     selectReport(*form, longest);
     m_host->clearLog();
+    // The repository counts CPU and elapsed time in microseconds; the report shows milliseconds.
+    m_usage->value(QStringLiteral("UPDATE YKRSDETAIL SET TCPU = 1234567, TETIM = 2345678"));
 
     form->RunReportClick();
 
@@ -181,7 +183,10 @@ void tst_CollectionReports::reportReadsTheCollectionThroughItsView()
     QVERIFY(statements.first().startsWith("CREATE VIEW " + HostSimulator::dataLibrary() + "/" + view + " AS ("));
     QVERIFY(statements.first().contains(QStringLiteral("WHERE X.DBID = %1 AND").arg(m_profile)));
     const QStringList lines = reportLines();
-    QCOMPARE(lines.filter(collected.section(u' ', 0, 3)).size(), 2);
+    const QStringList runs = lines.filter(collected.section(u' ', 0, 3));
+    QCOMPARE(runs.size(), 2);
+    for (const QString &run : runs) // elapsed and CPU in milliseconds
+        QCOMPARE(run.split(u'|').mid(3, 2), (QStringList{"2,345", "1,234"}));
     QVERIFY2(lines.last().startsWith("Grand total"), qPrintable(lines.join('\n')));
     // A dropped view reads as an error text, a kept one as its rows.
     const QVariant left = m_usage->value("SELECT COUNT(*) FROM " + view);
@@ -199,7 +204,7 @@ void tst_CollectionReports::refusalAndMissingCollectionCreateNoView()
     auto form = openForm();
     selectReport(*form, longest);
     form->RunReportClick();
-    QCOMPARE(m_boxes->texts, QStringList{"Please select (highlight) a collection first."});
+    QCOMPARE(m_boxes->texts, QStringList{"Please select (highlight) a collection on the Collection history tab first."});
 
     form->HistoryLog->SetRowState(1, true);
     m_refuseReports = true;

@@ -1,12 +1,12 @@
 // The profile definition wizard offscreen against an in-process host: the rows each
 // definition leaves, and the rules that decide what it creates.
 
-#include "tests/fixtures/HostRows.h"
 #include "tests/fixtures/ActiveHost.h"
+#include "tests/fixtures/HostRows.h"
 #include "tests/usage/profiles/UsageHost.h"
 
 #include "clientshell/widgets/TBsObjCombo.h"
-#include "hostsim/ProgramCall.h"
+#include "hostsim/server/ProgramCall.h"
 #include "usage/profiles/FilterPages.h"
 #include "usage/profiles/TNewProf3.h"
 #include "usage/profiles/TProfileForm.h"
@@ -57,7 +57,7 @@ private:
     std::unique_ptr<ActiveHost> m_host;
     std::unique_ptr<UsageHost> m_usage;
     std::unique_ptr<BoxRecorder> m_boxes;
-    UsageEnvironment m_environment;
+    ToolContext m_environment;
     Dialogs::Button m_answer = Dialogs::Ok;
     QList<QPair<qint64, QString>> m_schedules;
 };

@@ -101,7 +101,7 @@ void tst_TProfileForm::cleanup()
 
 std::unique_ptr<TProfileForm> tst_TProfileForm::openForm()
 {
-    UsageEnvironment environment = UsageHost::environment();
+    ToolContext environment = UsageHost::environment();
     environment.checkPriv = [this](const QString &code) { return !m_refused.contains(code); };
     auto form = std::make_unique<TProfileForm>(environment);
     form->setAttribute(Qt::WA_DeleteOnClose, false);

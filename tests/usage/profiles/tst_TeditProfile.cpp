@@ -45,7 +45,7 @@ private:
     std::unique_ptr<ActiveHost> m_host;
     std::unique_ptr<UsageHost> m_usage;
     std::unique_ptr<BoxRecorder> m_boxes;
-    UsageEnvironment m_environment;
+    ToolContext m_environment;
 };
 
 void tst_TeditProfile::initTestCase()

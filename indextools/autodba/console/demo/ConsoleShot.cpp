@@ -68,7 +68,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "database-demo-autodba: discovery failed\n");
         return 1;
     }
-    AutoDbaEnvironment environment;
+    ToolContext environment;
     environment.checkPriv = [](const QString &) { return true; };
     environment.checkPtf = [](const QString &, const QString &) { return true; };
     bool saved = false;

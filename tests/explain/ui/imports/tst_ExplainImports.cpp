@@ -19,6 +19,8 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 QTextEdit *pane(TSqlExplainForm *form)
@@ -62,6 +64,8 @@ private slots:
     void badNamesSendNothing();
     void failedRetrievalLeavesTheHeading();
     void pcFileRoundTrip();
+    void pcFilesTheWindowCannotShow_data();
+    void pcFilesTheWindowCannotShow();
     void assistantLeadsToTheImport();
 
 private:
@@ -295,6 +299,54 @@ void tst_ExplainImports::pcFileRoundTrip()
     QCOMPARE(m_fixture.boxes.size(), 1);
     form->ToolButton20Click();
     QCOMPARE(pane(form)->toPlainText(), text);
+}
+
+void tst_ExplainImports::pcFilesTheWindowCannotShow_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<QString>("kind"); // "file", or "fifo" for a pipe in its place
+    QTest::addColumn<QString>("refusal"); // %1: the file's path
+    const QString notText = QStringLiteral("%1 is not a text file.  The SQL window opens text files only.");
+    QTest::newRow("binary") << QByteArray("SELECT\0\x01\x02\xff FROM T", 23) << "file" << notText;
+    QTest::newRow("control characters") << QByteArray(200, '\x01').prepend("SELECT 1;\n") << "file" << notText;
+    QByteArray large;
+    while (large.size() <= 4 * 1024 * 1024)
+        large += "SELECT ORDERNO FROM SAMPLE/ORDERS;\n";
+    QTest::newRow("too large")
+        << large << "file"
+        << QStringLiteral("%1 is too large for the SQL window: it holds 4.0 MB, the window at most 4.0 MB.");
+    QTest::newRow("a pipe") << QByteArray() << "fifo" << QStringLiteral("Cannot read %1: it is not a file.");
+}
+
+void tst_ExplainImports::pcFilesTheWindowCannotShow()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(QString, kind);
+    QFETCH(QString, refusal);
+    TSqlExplainForm *form = m_fixture.openWindow();
+    QVERIFY(form);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("unreadable.sql"));
+    if (kind == QLatin1String("fifo")) {
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size());
+    }
+    m_fixture.dialogs = [&](QDialog *dialog) -> int {
+        auto *files = qobject_cast<QFileDialog *>(dialog);
+        if (!files)
+            return QDialog::Rejected;
+        files->selectFile(path);
+        static_cast<QDialog *>(files)->accept();
+        return files->result();
+    };
+    const QString kept = QStringLiteral("SELECT CUSTNO FROM SAMPLE/CUSTOMER");
+    pane(form)->setPlainText(kept);
+    form->ToolButton20Click();
+    QCOMPARE(m_fixture.boxes, QStringList{refusal.arg(path)});
+    QCOMPARE(pane(form)->toPlainText(), kept);
+    QCOMPARE(form->DefaultFileName(), QStringLiteral("AS400.SQL"));
 }
 
 void tst_ExplainImports::assistantLeadsToTheImport()

@@ -6,7 +6,7 @@
 #include "explain/ui/imports/TOpendbsql2Form.h"
 #include "explain/ui/TSqlExplainForm.h"
 #include "hostsim/HostSimulator.h"
-#include "hostsim/sqlsources/SampleProfile.h"
+#include "tests/hostsim/sqlsources/SampleProfile.h"
 
 #include <QComboBox>
 #include <QLineEdit>

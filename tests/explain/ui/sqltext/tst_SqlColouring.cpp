@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QSignalSpy>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QtTest>
@@ -50,7 +51,10 @@ private slots:
     void statementRanges_data();
     void statementRanges();
     void keystrokeRanges();
+    void unendedStatementsCostTheirLength();
     void paneShowsColoursAndBold();
+    void longTextColouredInSlices();
+    void textChangedWhileColouring();
     void textBeforeTheFirstSelectKeepsItsLook();
     void pasteColoursTheInsertedText();
     void typingColoursAroundTheCaret();
@@ -107,6 +111,10 @@ void tst_SqlColouring::statementRanges_data()
     QTest::newRow("listing message")
         << "SELECT A FROM T\n  SQL4021 Access plan last saved" << QList<Range>{{0, 16, Colour::Black}};
     QTest::newRow("none") << "UPDATE T SET A = 1" << QList<Range>{};
+    // A sharp s upper-cases to two letters: positions still count the text's own.
+    QTest::newRow("heading with a sharp s") << QString::fromUtf8("Straße\nSELECT A FROM T")
+                                            << QList<Range>{{7, 15, Colour::Black}};
+    QTest::newRow("unended statements overlap") << "SELECT\nA\nSELECT\nB" << QList<Range>{{0, 17, Colour::Black}};
 }
 
 void tst_SqlColouring::statementRanges()
@@ -133,6 +141,18 @@ void tst_SqlColouring::keystrokeRanges()
     QVERIFY(!SqlColouring::keystroke(QString(60, u'X'), 50).colours);
 }
 
+void tst_SqlColouring::unendedStatementsCostTheirLength()
+{
+    // Each statement runs to the end of the text: coloured one by one, their ranges
+    // would number the square of the statements.
+    const int statements = 20000;
+    const QString text = QStringLiteral("SELECT\nA\n").repeated(statements);
+    const SqlColouring::Statements ranges = SqlColouring::statements(text);
+    QCOMPARE(ranges.bold, (QList<Range>{{0, int(text.size()), Colour::Black}}));
+    QCOMPARE(ranges.words.size(), statements); // the keywords; A is black as the statement
+    QCOMPARE(ranges.words.last(), (Range{int(text.size()) - 9, 6, Colour::Blue}));
+}
+
 void tst_SqlColouring::paneShowsColoursAndBold()
 {
     QTextEdit pane;
@@ -140,6 +160,66 @@ void tst_SqlColouring::paneShowsColoursAndBold()
     pane.setPlainText(QStringLiteral("select a, 'x' from t where b = ?"));
     colours.ColorCodeAll();
     QCOMPARE(look(pane), QStringLiteral("BBBBBBKKKKMMMKBBBBKKKBBBBBKKKKKR"));
+}
+
+void tst_SqlColouring::longTextColouredInSlices()
+{
+    const QString line = QStringLiteral("SELECT A, 'x' FROM T WHERE B = ? ORDER BY A;");
+    QTextEdit pane;
+    SqlPaneColours colours(&pane, [] { return true; });
+    pane.setPlainText(line);
+    colours.ColorCodeAll();
+    QVERIFY(!colours.isColouring());
+    const QString lineLook = look(pane);
+    QCOMPARE(lineLook, QStringLiteral("BBBBBBKKKKMMMKBBBBKKKBBBBBKKKKKRKBBBBBKBBKKK"));
+
+    // Seven coloured words a line: several slices.
+    const int lines = 2000;
+    pane.setPlainText(QStringList(lines, line).join(u'\n'));
+    QSignalSpy done(&colours, &SqlPaneColours::colouredAll);
+    colours.ColorCodeAll();
+    QVERIFY(colours.isColouring());
+    QCOMPARE(look(pane).left(lineLook.size()), lineLook); // the first slice at once
+    QVERIFY(done.wait());
+    QCOMPARE(done.size(), 1);
+    QCOMPARE(look(pane), QStringList(lines, lineLook).join(u'k'));
+    // All the slices are one step of undo.
+    pane.undo();
+    QCOMPARE(look(pane), QString(lines * (lineLook.size() + 1) - 1, u'k'));
+    QVERIFY(!pane.document()->isUndoAvailable());
+}
+
+void tst_SqlColouring::textChangedWhileColouring()
+{
+    const QString line = QStringLiteral("SELECT A, 'x' FROM T WHERE B = ? ORDER BY A;");
+    const QString lineLook = QStringLiteral("BBBBBBKKKKMMMKBBBBKKKBBBBBKKKKKRKBBBBBKBBKKK");
+    const int lines = 2000;
+    QTextEdit pane;
+    SqlPaneColours colours(&pane, [] { return true; });
+    QSignalSpy done(&colours, &SqlPaneColours::colouredAll);
+
+    // A line typed at the start and one at the end while the slices go on: both are
+    // coloured, and every line after them in its place.
+    pane.setPlainText(QStringList(lines, line).join(u'\n'));
+    colours.ColorCodeAll();
+    QVERIFY(colours.isColouring());
+    QTextCursor cursor(pane.document());
+    cursor.insertText(line + u'\n');
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(u'\n' + line);
+    QVERIFY(done.wait());
+    QCOMPARE(look(pane), QStringList(lines + 2, lineLook).join(u'k'));
+
+    // A text put in place of the whole one stops the colouring: it is not the text asked for.
+    done.clear();
+    pane.setPlainText(QStringList(lines, line).join(u'\n'));
+    colours.ColorCodeAll();
+    QVERIFY(colours.isColouring());
+    pane.setPlainText(line);
+    QVERIFY(!colours.isColouring());
+    QTest::qWait(50);
+    QCOMPARE(done.size(), 0);
+    QCOMPARE(look(pane), QString(line.size(), u'k'));
 }
 
 void tst_SqlColouring::textBeforeTheFirstSelectKeepsItsLook()

@@ -18,8 +18,8 @@
 #include "indextools/create/TIdxCrtMgrForm.h"
 #include "platform/Registry.h"
 #include "tests/fixtures/ActiveHost.h"
-#include "usage/schedules/TDateSampleForm.h"
-#include "usage/schedules/TGenericScheduleForm.h"
+#include "clientshell/schedules/TDateSampleForm.h"
+#include "clientshell/schedules/TGenericScheduleForm.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -68,6 +68,9 @@ private slots:
     void defaultConfigurationResetsTheSettings();
     void clearAdviceDeletesUpToTheTimestampAndLogs();
     void filtersAreAddedEditedRemovedAndDiscoveryHonoursThem();
+    void editedFilterShowsItsOwnStageAndAction_data();
+    void editedFilterShowsItsOwnStageAndAction();
+    void undoAllIsAskedWithNoByDefault();
     void schedulesAreAddedAndRemoved();
     void scheduleIsEditedAndItsSelectedEntryRemoved();
     void logTextIsCutTo3000();
@@ -90,8 +93,9 @@ private:
     static int scheduleTomorrow(QDialog *dialog) { return scheduleAt(tomorrowAtTen)(dialog); }
 
     ActiveHost m_host;
-    AutoDbaEnvironment m_environment;
+    ToolContext m_environment;
     QStringList m_boxes;
+    QList<Dialogs::Button> m_defaultAnswers; // of the boxes that ask Yes or No
     QStringList m_dialogs;
     Dialogs::Button m_answer = Dialogs::Yes;
     std::function<int(QDialog *)> m_onDialog;
@@ -130,7 +134,7 @@ void tst_AdviceActions::init()
     QVERIFY(family.writeString(QStringLiteral("DLOPATH"), QStringLiteral(LAYOUTDIR)));
     QVERIFY(family.writeBool(QStringLiteral("AUTODBA_GETTING_STARTED"), true));
     family.deleteValue(QStringLiteral("AUTODBA_EXECUTE_ALL"));
-    m_environment = AutoDbaEnvironment();
+    m_environment = ToolContext();
     m_environment.as400Version = QStringLiteral("V07R04M00");
     m_environment.programLibrary = HostSimulator::programLibrary();
     m_refused.clear();
@@ -140,8 +144,11 @@ void tst_AdviceActions::init()
     m_dialogs.clear();
     m_answer = Dialogs::Yes;
     m_onDialog = nullptr;
+    m_defaultAnswers.clear();
     Dialogs::setResponder([this](const Dialogs::Box &box) {
         m_boxes << box.text;
+        if (box.buttons.testFlag(Dialogs::Yes))
+            m_defaultAnswers << box.defaultButton;
         return box.buttons.testFlag(Dialogs::Yes) ? m_answer : Dialogs::Ok;
     });
     Dialogs::setModalHook([this](QDialog *dialog) {
@@ -290,7 +297,7 @@ void tst_AdviceActions::runNowCreatesTheIndexAndUndoDropsIt()
     // As shipped, no action is permitted and the filters exclude every object; both
     // boxes are ticked, so the advice is carried out regardless.
     QCOMPARE(counts, (QStringList{"1", "0", "1", "1", "0"}));
-    QVERIFY2(m_boxes.isEmpty(), qPrintable(m_boxes.join(u'\n')));
+    QCOMPARE(m_boxes, QStringList{"The selected advice was carried out."});
     QVERIFY(indexExists(QStringLiteral("YKAI007001")));
     QCOMPARE(state(7001), QStringLiteral("Y"));
     QStringList options;
@@ -331,6 +338,7 @@ void tst_AdviceActions::batchDropsTheUnusedIndexAndBatchUndoRebuildsIt()
     QCOMPARE(m_host.host().commands().first(),
              QStringLiteral("SBMJOB CMD(ACTIONBCH ADVID(%1)) JOB(YKAUTOBCH) JOBD(YKAUTODBA) JOBQ(YKAUTODBA) RTGDTA(*JOBD)")
                  .arg(id));
+    QCOMPARE(m_boxes, QStringList{"The selected advice was submitted to the batch job queue."});
     // The job waits in the queue until the scheduler's next advance.
     QCOMPARE(state(id), QStringLiteral("B"));
     QVERIFY(indexExists(QStringLiteral("ORDLNITEM")));
@@ -396,6 +404,7 @@ void tst_AdviceActions::scheduledExecuteRunsOnTheSimulatedClock()
     };
     run(*form, AutoDbaAction::Execute);
     QCOMPARE(m_dialogs, (QStringList{"TExecuteAdvice", "TGenericScheduleForm", "TDateSampleForm"}));
+    QCOMPARE(m_boxes, QStringList{"The selected advice was scheduled."});
     const QList<QVariantList> scheduled = rows(QStringLiteral("SELECT ACTDONE, SCDID FROM YKADVICE WHERE ADVID = 7001"));
     QCOMPARE(scheduled.first().first().toString(), QStringLiteral("S"));
     const qint64 scheduleId = scheduled.first().at(1).toLongLong();
@@ -796,6 +805,43 @@ void tst_AdviceActions::filtersAreAddedEditedRemovedAndDiscoveryHonoursThem()
     QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM YKEXCLUDE")).first().first().toInt(), 4);
 }
 
+void tst_AdviceActions::editedFilterShowsItsOwnStageAndAction_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("stageMarker");
+    QTest::addColumn<QString>("filterMarker");
+    QTest::addColumn<QString>("stage");
+    QTest::addColumn<QString>("filter");
+    QTest::newRow("discovery include of another category") << "*UNUSEDIDX" << "D" << "I" << "*DISCOVERY" << "*INCLUDE";
+    QTest::newRow("discovery exclude") << "*UNUSEDIDX" << "D" << "E" << "*DISCOVERY" << "*EXCLUDE";
+    QTest::newRow("action include") << "*DUPEINDEX" << "A" << "I" << "*ACTION" << "*INCLUDE";
+    QTest::newRow("index advice, action exclude") << "*AUTOINDEX" << "A" << "E" << "*ACTION" << "*EXCLUDE";
+}
+
+void tst_AdviceActions::editedFilterShowsItsOwnStageAndAction()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, stageMarker);
+    QFETCH(QString, filterMarker);
+    QFETCH(QString, stage);
+    QFETCH(QString, filter);
+    TFilters dialog(nullptr, QStringLiteral("*FILE"));
+    QVERIFY(dialog.setEditAttributes(code, QStringLiteral("SAMPLE"), QStringLiteral("ORD*"), stageMarker, filterMarker));
+    QCOMPARE(dialog.StageComboBox->currentText(), stage);
+    QCOMPARE(dialog.FilterComboBox->currentText(), filter);
+    QCOMPARE(dialog.preCommand, QStringLiteral("RMVOBJFLT ACTIONTYPE(%1) OBJFILTER(SAMPLE/ORD*) STAGE(%2) FILTER(%3)")
+                                    .arg(code, stage, filter));
+}
+
+void tst_AdviceActions::undoAllIsAskedWithNoByDefault()
+{
+    const auto form = openForm(QStringLiteral("View advice/All advised"));
+    m_answer = Dialogs::No;
+    run(*form, AutoDbaAction::UndoAll);
+    QCOMPARE(m_defaultAnswers, QList<Dialogs::Button>{Dialogs::No});
+    QCOMPARE(m_host.host().commands(), QStringList());
+}
+
 void tst_AdviceActions::schedulesAreAddedAndRemoved()
 {
     const auto form = openForm(QStringLiteral("Schedule/View scheduled actions"));
@@ -811,6 +857,18 @@ void tst_AdviceActions::schedulesAreAddedAndRemoved()
                           {"AUTODBA", "YKAUTODBA", "YKAUTODBA", "YKPGM", "YKPGM/UNDO ACTIONKEY(*ALL)",
                            "Autonomic DBA scheduled UNDO *ALL"}}));
     QCOMPARE(form->AutoDbaGrid->ResultSet()->rowCount(), 2);
+    // The view shows when each runs as its schedule lists it, without the quotes the
+    // times are stored in.
+    QAbstractItemModel *shown = form->AutoDbaGrid->model();
+    QStringList headings;
+    for (int column = 0; column < shown->columnCount(); ++column)
+        headings << shown->headerData(column, Qt::Horizontal).toString();
+    const int when = int(headings.indexOf(QStringLiteral("When")));
+    QVERIFY2(when >= 0, qPrintable(headings.join(u'|')));
+    for (int row = 0; row < shown->rowCount(); ++row) {
+        const QString text = shown->index(row, when).data().toString();
+        QVERIFY2(text.contains(QStringLiteral("10:00")) && !text.contains(u'\''), qPrintable(text));
+    }
 
     // Removing asks first; No keeps the schedule.
     const int row = rowOf(*form, QStringLiteral("SCDDESC"), QStringLiteral("Autonomic DBA scheduled UNDO *ALL"));

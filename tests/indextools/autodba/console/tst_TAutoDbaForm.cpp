@@ -14,10 +14,14 @@
 #include "tests/fixtures/ActiveHost.h"
 #include "tests/hostsim/HostClient.h"
 
+#include <QApplication>
+#include <QStyle>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QTreeWidgetItemIterator>
 #include <QTreeWidget>
+#include <QToolTip>
 #include <QtTest>
 
 #include <memory>
@@ -32,6 +36,8 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+    void nothingIsCutAtTheSizeItOpens_data();
+    void nothingIsCutAtTheSizeItOpens();
 
     void discoveryFindsAdviceOfSeveralCategories();
     void rediscoveryCountsAdviceAgain();
@@ -53,8 +59,10 @@ private slots:
     void sortSurvivesASwitchWithinOneLayout();
     void subsetRefusedOnAnEmptyViewAndCancelled();
     void treeHintsAndHideShow();
+    void treeHintOutlastsTheTreesOwnTip();
     void gettingStartedOnFirstActivation();
     void screenshot();
+    void categoriesHaveAPictureOfTheirKind();
 
 private:
     std::unique_ptr<TAutoDbaForm> openForm();
@@ -63,7 +71,7 @@ private:
     QStringList statementsSince(int first);
 
     ActiveHost m_host;
-    AutoDbaEnvironment m_environment;
+    ToolContext m_environment;
     QSet<QString> m_refused;
     QStringList m_boxes;
     QStringList m_dialogs;
@@ -98,7 +106,7 @@ void tst_TAutoDbaForm::init()
     QVERIFY(family.writeString(QStringLiteral("DLOPATH"), QStringLiteral(LAYOUTDIR)));
     QVERIFY(family.writeBool(QStringLiteral("AUTODBA_GETTING_STARTED"), true));
     family.writeInteger(QStringLiteral("AUTODBA_ROW_LIMIT"), 5000);
-    m_environment = AutoDbaEnvironment();
+    m_environment = ToolContext();
     m_environment.as400Version = QStringLiteral("V07R04M00");
     m_environment.checkPriv = [this](const QString &code) { return !m_refused.contains(code); };
     m_environment.checkPtf = [](const QString &, const QString &) { return true; };
@@ -339,6 +347,47 @@ void tst_TAutoDbaForm::nodes()
     QCOMPARE(form->CurSelect, form->node(path));
     QCOMPARE(m_boxes, QStringList());
     QCOMPARE(m_dialogs, QStringList());
+}
+
+// The tree's labels were cut ("Create in...") and the status bar's counts hidden at
+// the size the console opened at.
+void tst_TAutoDbaForm::nothingIsCutAtTheSizeItOpens_data()
+{
+    QTest::addColumn<bool>("smallest");
+    QTest::newRow("the size it opens at") << false;
+    QTest::newRow("its smallest size") << true;
+}
+
+void tst_TAutoDbaForm::nothingIsCutAtTheSizeItOpens()
+{
+    QFETCH(bool, smallest);
+    const auto form = openForm();
+    // The smallest console fits the main window on an 800 pixel wide screen.
+    QVERIFY2(form->minimumSizeHint().width() <= 780, qPrintable(QString::number(form->minimumSizeHint().width())));
+    if (smallest)
+        form->resize(form->minimumSizeHint());
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QTreeWidget *tree = form->PanelView;
+    QTreeWidgetItemIterator it(tree);
+    for (; *it; ++it) {
+        QTreeWidgetItem *item = *it;
+        for (QTreeWidgetItem *parent = item->parent(); parent; parent = parent->parent())
+            parent->setExpanded(true);
+        tree->scrollToItem(item);
+        const QRect cell = tree->visualItemRect(item);
+        const int needed = cell.x() + tree->iconSize().width() + tree->fontMetrics().horizontalAdvance(item->text(0));
+        QVERIFY2(needed <= tree->viewport()->width(),
+                 qPrintable(QStringLiteral("%1 needs %2 of %3").arg(item->text(0)).arg(needed).arg(tree->viewport()->width())));
+    }
+    const QList<QLabel *> panels = form->StatusBar1->findChildren<QLabel *>();
+    QCOMPARE(panels.size(), 5);
+    for (const QLabel *panel : panels) {
+        QVERIFY2(!panel->text().isEmpty(), qPrintable(panel->objectName()));
+        const int needed = panel->fontMetrics().horizontalAdvance(panel->text());
+        QVERIFY2(needed <= panel->contentsRect().width(),
+                 qPrintable(QStringLiteral("%1 needs %2 of %3").arg(panel->text()).arg(needed).arg(panel->contentsRect().width())));
+    }
 }
 
 void tst_TAutoDbaForm::countsUnderARowLimit()
@@ -682,6 +731,27 @@ void tst_TAutoDbaForm::treeHintsAndHideShow()
     QCOMPARE(HintTimings::hidePause(), -1);
 }
 
+void tst_TAutoDbaForm::treeHintOutlastsTheTreesOwnTip()
+{
+    auto form = openForm();
+    form->resize(1000, 600);
+    form->show();
+    QTreeWidgetItem *thresholds = form->node(QStringLiteral("Configure Autonomic DBA/Thresholds"));
+    form->PanelView->scrollToItem(thresholds);
+    QWidget *viewport = form->PanelView->viewport();
+    const QPoint at = form->PanelView->visualItemRect(thresholds).center();
+    QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &move);
+    QVERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), form->ComputeHint());
+    // What the toolkit sends once the mouse rests over the tree.
+    QHelpEvent rest(QEvent::ToolTip, at, viewport->mapToGlobal(at));
+    QCoreApplication::sendEvent(viewport, &rest);
+    QVERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), form->ComputeHint());
+    QToolTip::hideText();
+}
+
 void tst_TAutoDbaForm::gettingStartedOnFirstActivation()
 {
     Registry family;
@@ -702,6 +772,28 @@ void tst_TAutoDbaForm::screenshot()
     const QImage image = form->grab().toImage();
     QVERIFY(!image.isNull());
     QCOMPARE(image.size(), QSize(1100, 600));
+}
+
+// Every category node showed the same blank page.
+void tst_TAutoDbaForm::categoriesHaveAPictureOfTheirKind()
+{
+    const auto form = openForm();
+    const QImage page = QApplication::style()->standardIcon(QStyle::SP_FileIcon).pixmap(32).toImage();
+    QList<QImage> advised;
+    for (QTreeWidgetItem *parent : {form->node(QStringLiteral("View advice/All advised")),
+                                    form->node(QStringLiteral("View advice/Implemented advice"))}) {
+        QCOMPARE(parent->childCount(), 8);
+        for (int i = 0; i < parent->childCount(); ++i) {
+            const QImage picture = parent->child(i)->icon(0).pixmap(32).toImage();
+            QVERIFY2(!picture.isNull() && picture != page, qPrintable(parent->child(i)->text(0)));
+            if (parent->text(0) == QLatin1String("All advised")) {
+                QVERIFY2(!advised.contains(picture), qPrintable(parent->child(i)->text(0)));
+                advised << picture;
+            } else {
+                QCOMPARE(picture, advised.at(i));
+            }
+        }
+    }
 }
 
 QTEST_MAIN(tst_TAutoDbaForm)

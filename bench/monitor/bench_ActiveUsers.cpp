@@ -1,0 +1,136 @@
+// The active users window's refresh over 100 and over 10,000 jobs of the host simulator
+// (its own session and batch jobs with a last statement each): the host call, the
+// transfer into the result set and the redraw of the list, beside a plain select of the
+// same rows (a table holding what YKACTODBC returned) into a result set, taken in turns
+// round by round; and the time of the window's first screen after the rows arrived,
+// which should not grow with the list. Medians and spread are of the warm runs.
+//
+//   bench_ActiveUsers [rounds]   (default 7)
+
+#include "bench/BenchHost.h"
+#include "bench/common/Offscreen.h"
+#include "bench/common/Timings.h"
+#include "hostaccess/ActiveSystem.h"
+#include "hostaccess/SqlText.h"
+#include "hostaccess/TBsResults.h"
+#include "hostaccess/TBsSysList.h"
+#include "hostsim/HostSimulator.h"
+#include "hostsim/jobs/Job.h"
+#include "hostsim/jobs/JobTable.h"
+#include "monitor/activeusers/MonitorDataGrid.h"
+#include "monitor/activeusers/TSysForm.h"
+#include "monitor/common/MonitorState.h"
+#include "platform/Dialogs.h"
+#include "platform/FamilyKey.h"
+#include "platform/Registry.h"
+
+#include <QApplication>
+#include <QStringList>
+
+#include <cstdio>
+
+namespace {
+
+// Batch jobs up to `count` jobs in all, each with a statement run.
+void addJobs(HostSimulator &host, int count)
+{
+    int number = 300000;
+    while (host.jobs().list().size() < count) {
+        auto job = std::make_shared<Job>(++number, QStringLiteral("USER%1").arg(number % 40, 2, 10, QLatin1Char('0')),
+                                         QStringLiteral("JOB%1").arg(number % 100000), Job::Type::Batch,
+                                         QStringLiteral("QBATCH"));
+        job->statementStarted(QStringLiteral("SELECT * FROM SAMPLE.ORDERS WHERE ORDERNO = %1").arg(number));
+        job->statementEnded(1);
+        host.jobs().add(job);
+    }
+}
+
+// A table in QGPL with the list's rows as text, for the plain select.
+bool copyRows(HostSimulator &host, const TBsResults &rows, const QString &table)
+{
+    QStringList columns;
+    for (const auto &column : rows.ColList)
+        columns << column->Name + QStringLiteral(" VARCHAR(2048)");
+    host.query(QStringLiteral("QGPL"), QStringLiteral("DROP TABLE IF EXISTS ") + table);
+    if (!host.query(QStringLiteral("QGPL"), QStringLiteral("CREATE TABLE %1 (%2)").arg(table, columns.join(u','))).ok)
+        return false;
+    QStringList values;
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        QStringList cells;
+        for (const auto &column : rows.ColList)
+            cells << SqlText::quoted(rows.value(*column, row));
+        values << u'(' + cells.join(u',') + u')';
+        if (values.size() == 200 || row == rows.rowCount() - 1) {
+            if (!host.query(QStringLiteral("QGPL"), QStringLiteral("INSERT INTO %1 VALUES ").arg(table) + values.join(u',')).ok)
+                return false;
+            values.clear();
+        }
+    }
+    return true;
+}
+
+void measure(BenchHost &bench, int jobs, int rounds)
+{
+    addJobs(bench.host(), jobs);
+    MonitorState state;
+    ToolContext context;
+    TSysForm form(context, state);
+    form.resize(1280, 800);
+    form.show();
+    form.ToolButton6Click(QStringLiteral("A"));
+    const int listed = form.ActJobs->ResultSet()->rowCount();
+    const QString table = QStringLiteral("JOBCOPY%1").arg(jobs);
+    if (!copyRows(bench.host(), *form.ActJobs->ResultSet(), table)) {
+        std::printf("bench_ActiveUsers: the copy of the list could not be made\n");
+        return;
+    }
+    std::printf("\n%d jobs listed, %zu columns\n", listed, form.ActJobs->ResultSet()->ColList.size());
+
+    Timings window;
+    Timings plain;
+    Timings firstScreen;
+    for (int round = 0; round <= rounds; ++round) {
+        window.add(secondsOf([&] {
+            form.Showactiveusers1Click();
+            form.ActJobs->viewport()->repaint();
+        }));
+        firstScreen.add(secondsOf([&] {
+            form.ActJobs->LoadData();
+            form.ActJobs->viewport()->repaint();
+        }));
+        plain.add(secondsOf([&] {
+            TBsResults results;
+            results.BsComm = ActiveSystem::connection();
+            results.SqlPath = true;
+            results.SqlStmt = QStringLiteral("SELECT * FROM QGPL.") + table;
+            results.Refresh();
+        }));
+    }
+    window.print("refresh: call, transfer, redraw", 1000.0, "ms");
+    plain.print("plain select of the same rows", 1000.0, "ms");
+    Timings::printRatio("refresh / plain select", window, plain);
+    firstScreen.print("first screen after the rows", 1000.0, "ms");
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    useOffscreenByDefault();
+    BenchHost bench(argc, argv, "bench_ActiveUsers");
+    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
+    if (!bench.init() || !bench.start())
+        return 1;
+    ActiveSystem::setSystemList(&bench.systems());
+    Registry family;
+    family.openKey(FamilyKey::path(), true);
+    family.writeString(QStringLiteral("DLOPATH"), QStringLiteral(LAYOUTDIR "/"));
+    Dialogs::setResponder([](const Dialogs::Box &box) {
+        std::printf("box: %s\n", qPrintable(box.text));
+        return Dialogs::Ok;
+    });
+    for (const int jobs : {100, 10000})
+        measure(bench, jobs, rounds);
+    ActiveSystem::setSystemList(nullptr);
+    return 0;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+class QMdiArea;
+class QMdiSubWindow;
+class QWidget;
+
+// Opens a tool window inside the main window's area at the size the window asked for
+// (its own resize, else its size hint) and wholly inside the area; a window the area
+// cannot hold at that size fills the area. So a window neither opens too small to show
+// its content nor runs off the frame.
+class MdiPlacement
+{
+public:
+    // Adds `window` as a sub-window named `name` that is deleted when closed, and
+    // shows it.
+    static QMdiSubWindow *show(QMdiArea *area, QWidget *window, const QString &name = QString());
+};

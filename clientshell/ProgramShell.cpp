@@ -1,0 +1,127 @@
+#include "clientshell/ProgramShell.h"
+
+#include "clientshell/ReportLauncher.h"
+#include "clientshell/schedules/TCollectOptionForm.h"
+#include "platform/Dialogs.h"
+
+#include <QMenu>
+#include <QMenuBar>
+
+ProgramShell::ProgramShell(ProgramDescription description, QWidget *parent)
+    : ShellWindow(description.texts, parent),
+      ThisVersion(description.catalogueVersion),
+      m_description(std::move(description)),
+      m_dispatcher(MdiArea, gate(), m_description.views)
+{
+    if (m_description.available) {
+        m_dispatcher.available = [this](const QString &viewId) { return m_description.available(*this, viewId); };
+    }
+    m_dispatcher.context = [this] { return toolContext(); };
+    createFileMenu();
+    if (m_description.buildMenus)
+        m_description.buildMenus(*this);
+    createWindowMenu();
+    QMenu *help = createHelpMenu();
+    if (m_description.buildHelp)
+        m_description.buildHelp(*this, help);
+    addAbout(help);
+}
+
+ProgramShell::~ProgramShell() = default;
+
+QWidget *ProgramShell::ActivateView(const QString &viewId)
+{
+    return m_dispatcher.ActivateView(viewId);
+}
+
+void ProgramShell::openCheckedView(const QString &viewId)
+{
+    const ViewRegistry &views = m_description.views;
+    if (m_dispatcher.checkPrivileges(views.privileges(viewId), views.refusal(viewId)))
+        ActivateView(viewId);
+}
+
+void ProgramShell::LoadInitialInterface()
+{
+    if (m_description.afterSignOn)
+        m_description.afterSignOn(*this);
+}
+
+void ProgramShell::registerCatalogue()
+{
+    if (m_description.registerCatalogue)
+        m_description.registerCatalogue(ThisVersion);
+}
+
+void ProgramShell::runCommand(ViewRegistry::Command command)
+{
+    m_description.views.run(command, toolContext(), this);
+}
+
+bool ProgramShell::hasCommand(ViewRegistry::Command command) const
+{
+    return m_description.views.hasCommand(command);
+}
+
+ToolContext ProgramShell::toolContext() const
+{
+    ToolContext context = ShellWindow::toolContext();
+    context.assistLevel = AssistLevel;
+    const QPointer<ProgramShell> self(const_cast<ProgramShell *>(this));
+    context.activateView = [self](const QString &viewId) { return self ? self->ActivateView(viewId) : nullptr; };
+    context.activateReport3 = [self](const QString &reportId, const QString &table) {
+        return self ? self->ActivateReport3(reportId, table) : QString();
+    };
+    context.activateReport4 = [self](const QString &report, const QString &table) {
+        if (self)
+            self->ActivateReport4(report, table);
+    };
+    context.scheduleProfile = [library = context.programLibrary](QWidget *parent, qint64 profileId,
+                                                                 const QString &caption) {
+        TCollectOptionForm editor(parent);
+        editor.setWindowTitle(caption);
+        editor.ProgramLibrary = library;
+        editor.ProfileId = int(profileId);
+        Dialogs::execModal(&editor);
+    };
+    if (const ViewRegistry::ExplainHandOff &handOff = m_description.views.explainHandOff()) {
+        context.explainStatements = [self, handOff](const QStringList &statements) {
+            return self && handOff(self->toolContext(), statements);
+        };
+    }
+    if (const ViewRegistry::IndexHandOff &handOff = m_description.views.indexHandOff()) {
+        context.createIndexes = [self, handOff](QWidget *owner, const QList<IdxListRow> &rows, const QString &category) {
+            if (self)
+                handOff(self->toolContext(), owner, rows, category);
+        };
+    }
+    context.ResultPaine = &self->ResultPaine;
+    context.MgrPaine = &self->MgrPaine;
+    return context;
+}
+
+QString ProgramShell::ActivateReport(const QString &name, const QString &group, const QString &root)
+{
+    return ReportLauncher::run(MdiArea, {name, OdbcDataSource, group, root, QString()},
+                               ReportLauncher::Errors::ToCaller);
+}
+
+void ProgramShell::ActivateReport2(const QString &name)
+{
+    ReportLauncher::run(MdiArea, {name, OdbcDataSource, QString(), QString(), QString()},
+                        ReportLauncher::Errors::Box);
+}
+
+QString ProgramShell::ActivateReport3(const QString &name, const QString &table)
+{
+    return ReportLauncher::run(MdiArea, {name, OdbcDataSource, QString(), QString(), table},
+                               ReportLauncher::Errors::ToCaller);
+}
+
+void ProgramShell::ActivateReport4(const QString &name, const QString &table)
+{
+    ReportLauncher::run(MdiArea,
+                        {name, OdbcDataSource, QString(), QString(), table,
+                         TReportChild::Source::Analysis},
+                        ReportLauncher::Errors::Box);
+}

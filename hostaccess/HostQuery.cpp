@@ -1,0 +1,82 @@
+#include "hostaccess/HostQuery.h"
+
+#include "hostaccess/ActiveSystem.h"
+#include "hostaccess/HostWait.h"
+#include "hostaccess/TBsResults.h"
+#include "hostaccess/TRunCmd.h"
+#include "hostaccess/TRunSql.h"
+
+#include <QThread>
+
+namespace HostQuery {
+
+namespace {
+
+void prepare(TRunSql &queue, const QStringList &statements, Commit commit)
+{
+    queue.NoCommit = commit == Commit::Each;
+    queue.AutoCommit = commit != Commit::Held;
+    queue.StopOnError = commit == Commit::Held;
+    queue.AddSqlList(statements);
+}
+
+Outcome outcomeOf(const QueueRunner &queue)
+{
+    return {!queue.ErrorOccurred(), queue.failedAt(), queue.msg()};
+}
+
+} // namespace
+
+std::unique_ptr<TBsResults> select(const QString &sql)
+{
+    auto results = std::make_unique<TBsResults>();
+    results->BsComm = ActiveSystem::connection();
+    results->SqlStmt = sql;
+    results->SqlPath = true;
+    results->Refresh();
+    return results;
+}
+
+bool execute(const QStringList &statements, Commit commit)
+{
+    TRunSql queue;
+    prepare(queue, statements, commit);
+    queue.Execute();
+    return !queue.ErrorOccurred();
+}
+
+bool command(const QStringList &commands)
+{
+    TRunCmd queue;
+    for (const QString &command : commands)
+        queue.AddCmd(command);
+    queue.Execute();
+    return !queue.ErrorOccurred();
+}
+
+Outcome executeQuietly(const QStringList &statements, Commit commit)
+{
+    TRunSql queue;
+    queue.ShowErrorMsg = false;
+    prepare(queue, statements, commit);
+    queue.Execute();
+    return outcomeOf(queue);
+}
+
+Outcome commandQuietly(const QStringList &commands)
+{
+    TRunCmd queue;
+    queue.DisplayError = false;
+    for (const QString &command : commands)
+        queue.AddCmd(command);
+    queue.Execute();
+    return outcomeOf(queue);
+}
+
+void onWorker(TBsComm *connection, const std::function<void()> &work, TProgressForm *progress)
+{
+    const std::unique_ptr<QThread> worker(QThread::create(work));
+    HostWait::run(*worker, connection, progress);
+}
+
+} // namespace HostQuery

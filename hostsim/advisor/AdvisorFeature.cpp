@@ -1,0 +1,23 @@
+#include "hostsim/advisor/AdvisorFeature.h"
+
+#include "hostsim/advisor/AdviseCommand.h"
+#include "hostsim/advisor/AdvisorTables.h"
+#include "hostsim/advisor/DemoProfile.h"
+#include "hostsim/commands/CommandJob.h"
+#include "hostsim/server/HostContext.h"
+#include "hostsim/storage/HostNames.h"
+#include "hostsim/storage/HostStorage.h"
+
+bool AdvisorFeature::createTables(const HostStorage &storage, QString *error) const
+{
+    return storage.runScript(HostNames::dataLibrary, AdvisorTables::schema(), error)
+           && DemoProfile(storage).create(error);
+}
+
+void AdvisorFeature::install(HostContext &host) const
+{
+    host.hostCommands().add([](const HostCommand &command, CommandJob &) { return AdviseCommand::handles(command); },
+                        [](const HostCommand &command, CommandJob &job, HostMessage *error) {
+                            return AdviseCommand(job.host.storage(), job.sql).run(command, error);
+                        });
+}

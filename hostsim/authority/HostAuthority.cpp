@@ -1,0 +1,374 @@
+#include "hostsim/authority/HostAuthority.h"
+
+#include "hostsim/sql/SqliteConnection.h"
+#include "hostsim/storage/HostNames.h"
+#include "hostsim/storage/HostStorage.h"
+
+namespace {
+
+const QString securityOfficer = QStringLiteral("QSECOFR");
+
+QString keyOf(const QString &library, const QString &object)
+{
+    return library.trimmed().toUpper() + u'/' + object.trimmed().toUpper();
+}
+
+QString upper(const QString &name)
+{
+    return name.trimmed().toUpper();
+}
+
+// The authority an operation needs on another user's object; 0 when no grant gives it.
+int neededFor(ObjectOperation operation)
+{
+    switch (operation) {
+    case ObjectOperation::Read:
+        return int(ObjectAuthority::Use);
+    case ObjectOperation::Change:
+    case ObjectOperation::Create:
+        return int(ObjectAuthority::Change);
+    case ObjectOperation::Drop:
+        return int(ObjectAuthority::All);
+    case ObjectOperation::Grant:
+        return 0;
+    }
+    return 0;
+}
+
+// The view of one user that a confined connection's authorizer asks.
+class UserAccess : public ObjectAccess
+{
+public:
+    UserAccess(const HostAuthority &authority, const QString &user)
+        : m_authority(authority)
+        , m_user(user)
+    {
+    }
+
+    bool allows(ObjectOperation operation, const QString &library, const QString &object) const override
+    {
+        return m_authority.allows(m_user, operation, library, object);
+    }
+
+private:
+    const HostAuthority &m_authority;
+    const QString m_user;
+};
+
+} // namespace
+
+HostAuthority::HostAuthority(const HostStorage &storage)
+    : m_systemPath(storage.systemDatabasePath())
+    , m_dataLibraryPath(storage.libraryPath(HostNames::dataLibrary))
+{
+}
+
+HostAuthority::~HostAuthority() = default;
+
+QString HostAuthority::schema()
+{
+    return QStringLiteral(
+        "CREATE TABLE IF NOT EXISTS OBJOWNER (LIBRARY TEXT NOT NULL, OBJECT TEXT NOT NULL, OWNER TEXT NOT NULL, "
+        "PRIMARY KEY (LIBRARY, OBJECT));"
+        "CREATE TABLE IF NOT EXISTS OBJAUT (LIBRARY TEXT NOT NULL, OBJECT TEXT NOT NULL, PROFILE TEXT NOT NULL, "
+        "AUTHORITY INTEGER NOT NULL, PRIMARY KEY (LIBRARY, OBJECT, PROFILE));"
+        "CREATE TABLE IF NOT EXISTS SPCAUT (PROFILE TEXT NOT NULL, AUTHORITY TEXT NOT NULL, "
+        "PRIMARY KEY (PROFILE, AUTHORITY));");
+}
+
+void HostAuthority::guardTable(const QString &library, const QString &table, const QString &privilege,
+                               Unlisted unlisted)
+{
+    m_tableGuards.insert(keyOf(library, table), {upper(privilege), unlisted});
+}
+
+void HostAuthority::guardLibrary(const QString &library, const QString &privilege, Unlisted unlisted)
+{
+    m_libraryGuards.insert(upper(library), {upper(privilege), unlisted});
+}
+
+void HostAuthority::guardReading(const QString &library, const QString &table)
+{
+    m_guardedReading.insert(keyOf(library, table));
+}
+
+bool HostAuthority::isProductLibrary(const QString &library)
+{
+    const QString name = upper(library);
+    return name == HostNames::systemLibrary || name == HostNames::programLibrary || name == HostNames::dataLibrary;
+}
+
+bool HostAuthority::ensureLoaded() const
+{
+    if (m_loaded)
+        return true;
+    QString ignored;
+    return loadLocked(&ignored);
+}
+
+bool HostAuthority::loadLocked(QString *error) const
+{
+    SqliteConnection db;
+    SqlError failure;
+    ResultTable owners;
+    ResultTable grants;
+    ResultTable special;
+    if (!db.open(m_systemPath, &failure) || !db.execute(schema(), &failure)
+        || !db.run(QStringLiteral("SELECT LIBRARY, OBJECT, OWNER FROM OBJOWNER"), {}, &owners, &failure)
+        || !db.run(QStringLiteral("SELECT LIBRARY, OBJECT, PROFILE, AUTHORITY FROM OBJAUT"), {}, &grants, &failure)
+        || !db.run(QStringLiteral("SELECT PROFILE, AUTHORITY FROM SPCAUT"), {}, &special, &failure)) {
+        *error = failure.text;
+        return false;
+    }
+    for (const QVariantList &row : owners.rows)
+        m_owners.insert(keyOf(row.at(0).toString(), row.at(1).toString()), row.at(2).toString());
+    for (const QVariantList &row : grants.rows)
+        m_grants[keyOf(row.at(0).toString(), row.at(1).toString())].insert(row.at(2).toString(), row.at(3).toInt());
+    for (const QVariantList &row : special.rows) {
+        if (const auto authority = SpecialAuthorities::fromName(row.at(1).toString()))
+            m_special[row.at(0).toString()].insert(int(*authority));
+    }
+    m_loaded = true;
+    return true;
+}
+
+bool HostAuthority::store(const QString &sql, const QVariantList &bindings, QString *error) const
+{
+    SqlError failure;
+    ResultTable ignored;
+    if (SqliteConnection::runOnce(m_systemPath, sql, bindings, &ignored, &failure))
+        return true;
+    if (error)
+        *error = failure.text;
+    return false;
+}
+
+bool HostAuthority::hasSpecialLocked(const QString &user, SpecialAuthority authority) const
+{
+    const QString name = upper(user);
+    return name == securityOfficer || m_special.value(name).contains(int(authority));
+}
+
+bool HostAuthority::isSecurityOfficer(const QString &user) const
+{
+    const std::lock_guard lock(m_mutex);
+    ensureLoaded();
+    return hasSpecialLocked(user, SpecialAuthority::AllObject)
+        && hasSpecialLocked(user, SpecialAuthority::SecurityAdministrator);
+}
+
+bool HostAuthority::hasSpecialAuthority(const QString &user, SpecialAuthority authority) const
+{
+    const std::lock_guard lock(m_mutex);
+    ensureLoaded();
+    return hasSpecialLocked(user, authority);
+}
+
+// The AUTH of the first YKPRIVUSR row naming the user and the privilege, as the
+// client's gate reads it; empty when none does. Read on a connection of its own.
+QString HostAuthority::privilegeRow(const QString &user, const QString &privilege) const
+{
+    if (!m_privileges.contains(user)) {
+        SqlError failure;
+        ResultTable rows;
+        QHash<QString, QString> read;
+        if (!SqliteConnection::runOnce(m_dataLibraryPath,
+                                       QStringLiteral("SELECT PRIVTYPE, AUTH FROM YKPRIVUSR WHERE USERID = ? "
+                                                      "ORDER BY ROWID DESC"),
+                                       {user}, &rows, &failure))
+            return QStringLiteral("NO"); // unreadable: nothing is granted
+        // Read backwards so that the first row naming a privilege is the one kept.
+        for (const QVariantList &row : rows.rows)
+            read.insert(upper(row.at(0).toString()), upper(row.at(1).toString()));
+        m_privileges.insert(user, read);
+    }
+    return m_privileges.value(user).value(privilege);
+}
+
+bool HostAuthority::hasPrivilege(const QString &user, const QString &privilege, Unlisted unlisted) const
+{
+    const QString name = upper(user);
+    const std::lock_guard lock(m_mutex);
+    ensureLoaded();
+    if (name == securityOfficer)
+        return true;
+    const QString auth = privilegeRow(name, upper(privilege));
+    if (auth.isEmpty())
+        return unlisted == Unlisted::Granted;
+    return auth != QLatin1String("NO");
+}
+
+bool HostAuthority::mayControlJob(const QString &user, const QString &jobUser) const
+{
+    return upper(user) == upper(jobUser) || hasSpecialAuthority(user, SpecialAuthority::JobControl);
+}
+
+bool HostAuthority::allows(const QString &user, ObjectOperation operation, const QString &library,
+                           const QString &object) const
+{
+    if (isSecurityOfficer(user))
+        return true;
+    // What a user made in a product library (the tools' work views) is its own, as anywhere.
+    if (isProductLibrary(library) && (operation == ObjectOperation::Create || ownerOf(library, object).isEmpty()))
+        return allowsProduct(user, operation, library, object);
+    return allowsUserObject(user, operation, library, object);
+}
+
+bool HostAuthority::allowsProduct(const QString &user, ObjectOperation operation, const QString &library,
+                                  const QString &object) const
+{
+    const QString key = keyOf(library, object);
+    switch (operation) {
+    case ObjectOperation::Read:
+        return !m_guardedReading.contains(key) || hasSpecialAuthority(user, SpecialAuthority::AllObject);
+    case ObjectOperation::Change:
+    case ObjectOperation::Create: {
+        const Guard guard = m_tableGuards.value(key, m_libraryGuards.value(upper(library)));
+        return !guard.privilege.isEmpty() && hasPrivilege(user, guard.privilege, guard.unlisted);
+    }
+    case ObjectOperation::Drop:
+    case ObjectOperation::Grant:
+        return false;
+    }
+    return false;
+}
+
+// The best of what was granted to the user on the object and on its library.
+int HostAuthority::grantedLocked(const QString &user, const QString &library, const QString &object) const
+{
+    return qMax(m_grants.value(keyOf(library, object)).value(user),
+                m_grants.value(keyOf(library, libraryObject())).value(user));
+}
+
+bool HostAuthority::allowsUserObject(const QString &user, ObjectOperation operation, const QString &library,
+                                     const QString &object) const
+{
+    const QString name = upper(user);
+    const std::lock_guard lock(m_mutex);
+    if (!ensureLoaded())
+        return false; // owners unknown: nothing that may be private is given away
+    if (hasSpecialLocked(name, SpecialAuthority::AllObject))
+        return true;
+    // A new object is the library's to hold; an existing one its own and its library's.
+    const QString objectOwner = operation == ObjectOperation::Create ? QString()
+                                                                     : m_owners.value(keyOf(library, object));
+    const QString libraryOwner = m_owners.value(keyOf(library, libraryObject()));
+    if (objectOwner == name || libraryOwner == name)
+        return true;
+    if (objectOwner.isEmpty() && libraryOwner.isEmpty())
+        return operation != ObjectOperation::Grant; // public
+    const int needed = neededFor(operation);
+    const int granted = operation == ObjectOperation::Create ? m_grants.value(keyOf(library, libraryObject())).value(name)
+                                                             : grantedLocked(name, library, object);
+    return needed > 0 && granted >= needed;
+}
+
+HostMessage HostAuthority::refusal(const QString &library, const QString &object, const QString &type)
+{
+    return {QStringLiteral("CPF2189"),
+            QStringLiteral("Not authorized to object %1 in %2 type %3.").arg(upper(object), upper(library), type)};
+}
+
+QString HostAuthority::ownerOf(const QString &library, const QString &object) const
+{
+    const std::lock_guard lock(m_mutex);
+    ensureLoaded();
+    return m_owners.value(keyOf(library, object));
+}
+
+std::unique_ptr<ObjectAccess> HostAuthority::accessFor(const QString &user) const
+{
+    return std::make_unique<UserAccess>(*this, upper(user));
+}
+
+bool HostAuthority::objectCreated(const QString &user, const QString &library, const QString &object)
+{
+    if (upper(library) == HostNames::tempLibrary)
+        return true;
+    const std::lock_guard lock(m_mutex);
+    ensureLoaded();
+    const QString key = keyOf(library, object);
+    // A name used before starts afresh: the old object's grants went with it.
+    m_grants.remove(key);
+    m_owners.insert(key, upper(user));
+    return store(QStringLiteral("DELETE FROM OBJAUT WHERE LIBRARY = ? AND OBJECT = ?"), {upper(library), upper(object)})
+        && store(QStringLiteral("INSERT OR REPLACE INTO OBJOWNER VALUES (?, ?, ?)"),
+                 {upper(library), upper(object), upper(user)});
+}
+
+bool HostAuthority::objectDropped(const QString &library, const QString &object)
+{
+    const std::lock_guard lock(m_mutex);
+    ensureLoaded();
+    const QString key = keyOf(library, object);
+    if (!m_owners.remove(key) && !m_grants.remove(key))
+        return true;
+    m_grants.remove(key);
+    return store(QStringLiteral("DELETE FROM OBJOWNER WHERE LIBRARY = ? AND OBJECT = ?"), {upper(library), upper(object)})
+        && store(QStringLiteral("DELETE FROM OBJAUT WHERE LIBRARY = ? AND OBJECT = ?"), {upper(library), upper(object)});
+}
+
+bool HostAuthority::mayGrant(const QString &grantor, const QString &library, const QString &object) const
+{
+    return allows(grantor, ObjectOperation::Grant, library, object);
+}
+
+bool HostAuthority::grant(const QString &grantor, const QString &library, const QString &object, const QString &user,
+                          ObjectAuthority authority, HostMessage *error)
+{
+    if (!mayGrant(grantor, library, object)) {
+        *error = refusal(library, object);
+        return false;
+    }
+    const std::lock_guard lock(m_mutex);
+    QString failure;
+    if (!store(QStringLiteral("INSERT OR REPLACE INTO OBJAUT VALUES (?, ?, ?, ?)"),
+               {upper(library), upper(object), upper(user), int(authority)}, &failure)) {
+        *error = {QStringLiteral("CPF9898"), QStringLiteral("Authority could not be recorded: %1").arg(failure)};
+        return false;
+    }
+    m_grants[keyOf(library, object)].insert(upper(user), int(authority));
+    return true;
+}
+
+bool HostAuthority::revoke(const QString &grantor, const QString &library, const QString &object, const QString &user,
+                           HostMessage *error)
+{
+    if (!mayGrant(grantor, library, object)) {
+        *error = refusal(library, object);
+        return false;
+    }
+    const std::lock_guard lock(m_mutex);
+    QString failure;
+    if (!store(QStringLiteral("DELETE FROM OBJAUT WHERE LIBRARY = ? AND OBJECT = ? AND PROFILE = ?"),
+               {upper(library), upper(object), upper(user)}, &failure)) {
+        *error = {QStringLiteral("CPF9898"), QStringLiteral("Authority could not be recorded: %1").arg(failure)};
+        return false;
+    }
+    m_grants[keyOf(library, object)].remove(upper(user));
+    return true;
+}
+
+bool HostAuthority::setSpecialAuthorities(const QString &user, const QList<SpecialAuthority> &authorities,
+                                          QString *error)
+{
+    const QString name = upper(user);
+    const std::lock_guard lock(m_mutex);
+    if (!ensureLoaded() || !store(QStringLiteral("DELETE FROM SPCAUT WHERE PROFILE = ?"), {name}, error))
+        return false;
+    QSet<int> kept;
+    for (SpecialAuthority authority : authorities) {
+        if (!store(QStringLiteral("INSERT OR IGNORE INTO SPCAUT VALUES (?, ?)"),
+                   {name, SpecialAuthorities::name(authority)}, error))
+            return false;
+        kept.insert(int(authority));
+    }
+    m_special.insert(name, kept);
+    return true;
+}
+
+void HostAuthority::privilegesChanged()
+{
+    const std::lock_guard lock(m_mutex);
+    m_privileges.clear();
+}

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "hostsim/authority/ObjectAuthority.h"
+#include "hostsim/authority/SpecialAuthority.h"
+#include "hostsim/jobs/HostMessage.h"
+#include "hostsim/sql/ObjectAccess.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+
+#include <memory>
+#include <mutex>
+
+class HostStorage;
+
+// The authority between the host's users. Each user owns the libraries and objects it
+// creates, and reads, changes or drops another user's only when the owner (or a
+// profile with *ALLOBJ) granted it; objects no user created (the sample library,
+// what the simulator made) are public. The product's libraries and the system library
+// are read by everyone but changed only through product programs (the simulator's
+// own, trusted work), by the security officer, or by a profile holding the product
+// privilege that guards the table (YKPRIVUSR); dropping them and granting on them is
+// the security officer's alone. Owners, grants and special authorities are kept in
+// the system database; one HostAuthority per host, used from any thread.
+class HostAuthority
+{
+public:
+    // Whether a profile that no YKPRIVUSR row names for a privilege holds it: granted,
+    // as the client's own privilege gate reads the rows, or refused.
+    enum class Unlisted { Granted, Refused };
+
+    explicit HostAuthority(const HostStorage &storage);
+    ~HostAuthority();
+    HostAuthority(const HostAuthority &) = delete;
+    HostAuthority &operator=(const HostAuthority &) = delete;
+
+    // The tables in the system database; an older host's are added on first use.
+    static QString schema();
+
+    // What the core and the features declare before the host serves. A product
+    // table's changes need `privilege` (none: the security officer only); the other
+    // tables of a product library need the library's privilege (none unless given).
+    void guardTable(const QString &library, const QString &table, const QString &privilege,
+                    Unlisted unlisted = Unlisted::Granted);
+    void guardLibrary(const QString &library, const QString &privilege, Unlisted unlisted = Unlisted::Granted);
+    // Only the security officer and profiles with *ALLOBJ read this product table.
+    void guardReading(const QString &library, const QString &table);
+    static bool isProductLibrary(const QString &library);
+
+    // Questions any program, command or job action asks about a user.
+    bool isSecurityOfficer(const QString &user) const;
+    bool hasSpecialAuthority(const QString &user, SpecialAuthority authority) const;
+    bool hasPrivilege(const QString &user, const QString &privilege, Unlisted unlisted = Unlisted::Granted) const;
+    // Holding, releasing, ending or changing a job: its own user, or *JOBCTL.
+    bool mayControlJob(const QString &user, const QString &jobUser) const;
+    bool allows(const QString &user, ObjectOperation operation, const QString &library, const QString &object) const;
+    // What a refused command answers: CPF2189.
+    static HostMessage refusal(const QString &library, const QString &object, const QString &type = QStringLiteral("*FILE"));
+    // Empty when no user owns it (public).
+    QString ownerOf(const QString &library, const QString &object) const;
+
+    // What a confined connection of `user` asks (see SqliteConnection::confine).
+    std::unique_ptr<ObjectAccess> accessFor(const QString &user) const;
+
+    // Changes. The object "*LIB" of a library stands for the library itself.
+    static QString libraryObject() { return QStringLiteral("*LIB"); }
+    bool objectCreated(const QString &user, const QString &library, const QString &object);
+    bool objectDropped(const QString &library, const QString &object);
+    // GRTOBJAUT and RVKOBJAUT: by the owner, the security officer or *ALLOBJ.
+    bool grant(const QString &grantor, const QString &library, const QString &object, const QString &user,
+               ObjectAuthority authority, HostMessage *error);
+    bool revoke(const QString &grantor, const QString &library, const QString &object, const QString &user,
+                HostMessage *error);
+    bool setSpecialAuthorities(const QString &user, const QList<SpecialAuthority> &authorities, QString *error);
+    // YKPRIVUSR may have changed: it is read again at the next question.
+    void privilegesChanged();
+
+private:
+    struct Guard
+    {
+        QString privilege; // empty: the security officer only
+        Unlisted unlisted = Unlisted::Granted;
+    };
+
+    bool ensureLoaded() const;
+    bool loadLocked(QString *error) const;
+    bool store(const QString &sql, const QVariantList &bindings, QString *error = nullptr) const;
+    bool allowsProduct(const QString &user, ObjectOperation operation, const QString &library,
+                       const QString &object) const;
+    bool allowsUserObject(const QString &user, ObjectOperation operation, const QString &library,
+                          const QString &object) const;
+    bool mayGrant(const QString &grantor, const QString &library, const QString &object) const;
+    int grantedLocked(const QString &user, const QString &library, const QString &object) const;
+    bool hasSpecialLocked(const QString &user, SpecialAuthority authority) const;
+    QString privilegeRow(const QString &user, const QString &privilege) const;
+
+    const QString m_systemPath;
+    const QString m_dataLibraryPath;
+    QHash<QString, Guard> m_tableGuards;   // LIB/TABLE
+    QHash<QString, Guard> m_libraryGuards; // LIB
+    QSet<QString> m_guardedReading;        // LIB/TABLE
+
+    mutable std::mutex m_mutex;
+    mutable bool m_loaded = false;
+    mutable QHash<QString, QString> m_owners;               // LIB/OBJECT -> owner
+    mutable QHash<QString, QHash<QString, int>> m_grants;   // LIB/OBJECT -> user -> ObjectAuthority
+    mutable QHash<QString, QSet<int>> m_special;            // user -> SpecialAuthority
+    mutable QHash<QString, QHash<QString, QString>> m_privileges; // user -> privilege -> AUTH, as read
+};

@@ -1,0 +1,21 @@
+#include "hostsim/autodba/AutoDbaFeature.h"
+
+#include "hostsim/autodba/AutoDbaCommands.h"
+#include "hostsim/autodba/AutoDbaTables.h"
+#include "hostsim/autodba/FeedbackProgram.h"
+#include "hostsim/commands/CommandJob.h"
+#include "hostsim/server/HostContext.h"
+
+bool AutoDbaFeature::createTables(const HostStorage &storage, QString *error) const
+{
+    return AutoDbaTables(storage).create(error);
+}
+
+void AutoDbaFeature::install(HostContext &host) const
+{
+    host.programs().add(QStringLiteral("YKFEEDBACK"), std::make_shared<FeedbackProgram>());
+    host.hostCommands().add([](const HostCommand &command, CommandJob &) { return AutoDbaCommands::handles(command); },
+                        [](const HostCommand &command, CommandJob &job, HostMessage *error) {
+                            return AutoDbaCommands(job.host.storage(), job.jobName).run(command, error);
+                        });
+}

@@ -1,0 +1,32 @@
+#include "hostsim/autodbaexec/AutoDbaExecFeature.h"
+
+#include "hostsim/autodba/AutoDbaCommands.h"
+#include "hostsim/autodbaexec/AdviceExecutor.h"
+#include "hostsim/autodbaexec/AutoDbaExecCommands.h"
+#include "hostsim/autodbaexec/AutoDbaExecTables.h"
+#include "hostsim/autodbaexec/AutoDbaJobQueue.h"
+#include "hostsim/autodbaexec/AutoExecHostProgram.h"
+#include "hostsim/commands/CommandJob.h"
+#include "hostsim/server/HostContext.h"
+
+bool AutoDbaExecFeature::createTables(const HostStorage &storage, QString *error) const
+{
+    return AutoDbaExecTables(storage).create(error);
+}
+
+void AutoDbaExecFeature::install(HostContext &host) const
+{
+    host.programs().add(QStringLiteral("YKAUTOEXEC"), std::make_shared<AutoExecHostProgram>());
+    host.hostCommands().add([](const HostCommand &command, CommandJob &) { return AutoDbaExecCommands::handles(command); },
+                        [](const HostCommand &command, CommandJob &job, HostMessage *error) {
+                            return AutoDbaExecCommands(job.host.storage(), job.userId, job.jobName).run(command, error);
+                        });
+    host.addJobQueue(std::make_shared<AutoDbaJobQueue>());
+    AutoDbaCommands::setExecutor([](const HostStorage &storage, HostMessage *error) {
+        AdviceExecutor executor(storage, QStringLiteral("QPGMR"), QStringLiteral("YKAUTODBA"));
+        if (!executor.open(error))
+            return false;
+        executor.executePermitted();
+        return true;
+    });
+}

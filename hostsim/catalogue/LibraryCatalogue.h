@@ -1,0 +1,71 @@
+#pragma once
+
+#include "hostsim/catalogue/CatalogueFiles.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QVariantList>
+
+class SqliteConnection;
+struct SqlError;
+
+// The catalogue rows of one library, on the catalogue's own connection (QSYS as
+// its main database, the library attached as `schema`). A helper of CatalogueFiles.
+class LibraryCatalogue
+{
+public:
+    LibraryCatalogue(SqliteConnection &db, const QString &library, const QString &schema);
+
+    // Forgets the objects that are gone or changed and describes the new and changed ones.
+    bool synchronize(SqlError *error);
+    bool describe(const QString &file, const CatalogueFiles::Description &description, SqlError *error);
+
+private:
+    struct Object
+    {
+        QString type; // table, view, index
+        QString name; // as SQLite keeps it
+        QString table;
+        QString sql;
+        QString hostName() const { return name.toUpper(); }
+    };
+    struct Known
+    {
+        QString shortName;
+        QString attribute;
+        QString text;
+        QString sql;
+    };
+    struct Field
+    {
+        QString name;
+        QString declaredType;
+        bool nullable = true;
+        QVariant defaultValue;
+        QString internal; // the field it reads, for a view; else empty
+    };
+
+    bool readObjects(QList<Object> *objects, SqlError *error);
+    bool readKnown(QHash<QString, Known> *known, SqlError *error);
+    bool forget(const Known &file, bool gone, SqlError *error);
+    bool add(const Object &object, const Known *previous, SqlError *error);
+    bool addTableFields(const QString &file, const QString &table, SqlError *error);
+    bool addViewFields(const QString &file, const QString &view, SqlError *error);
+    bool addFields(const QString &file, const QList<Field> &fields, SqlError *error);
+    bool addTableKeys(const QString &file, const QString &table, SqlError *error);
+    bool addIndexKeys(const QString &file, const QString &index, SqlError *error);
+    bool addKey(const QString &file, int position, const QString &field, QChar order, SqlError *error);
+    bool addDependency(const QString &base, const QString &dependent, SqlError *error);
+    bool readViewFields(const QString &view, QList<Field> *fields, QStringList *bases, SqlError *error);
+    bool newShortName(const QString &name, QString *shortName, SqlError *error);
+    QString shortNameOf(const QString &name);
+    QString fieldShortName(const QString &file, const QString &field);
+    bool exec(const QString &sql, const QVariantList &bindings, SqlError *error);
+    QString qualified(const QString &name) const;
+
+    SqliteConnection &m_db;
+    QString m_library;
+    QString m_schema;
+    QHash<QString, QString> m_shortNames; // host name -> short name of the files seen
+};

@@ -1,0 +1,58 @@
+#include "hostsim/policies/PoliciesFeature.h"
+
+#include "hostsim/authority/HostAuthority.h"
+#include "hostsim/policies/PolicyBook.h"
+#include "hostsim/policies/PolicyGuard.h"
+#include "hostsim/policies/PolicyLog.h"
+#include "hostsim/policies/PolicyReloadProgram.h"
+#include "hostsim/server/HostContext.h"
+#include "hostsim/storage/HostNames.h"
+#include "hostsim/storage/HostStorage.h"
+
+#include <QDebug>
+
+namespace {
+
+// The interfaces the host's exit programs guard; ODBC is the host's own request
+// protocol, which the simulator enforces. Tracking information is kept a year.
+const char *const tables =
+    "CREATE TABLE YKEXIT (DESC VARCHAR(50) COLLATE RTRIM NOT NULL, EXITTYPE CHAR(10) COLLATE RTRIM NOT NULL "
+    "PRIMARY KEY, EXITSHOW CHAR(1) NOT NULL DEFAULT 'Y');"
+    "INSERT INTO YKEXIT VALUES "
+    "('Database server (ODBC, JDBC and the Pilvaro clients)', 'ODBC', 'Y'), "
+    "('Distributed data management (DDM)', 'DDM', 'Y'), "
+    "('File transfer (FTP)', 'FTP', 'Y'), "
+    "('Remote command', 'RMTCMD', 'Y'), "
+    "('Telnet', 'TELNET', 'Y'), "
+    "('Exit point registry', 'REGFAC', 'N');"
+    "CREATE TABLE YKRVOPT (RVCLNHRS INTEGER NOT NULL, RVRESET INTEGER NOT NULL);"
+    "INSERT INTO YKRVOPT VALUES (8760, 10);";
+
+} // namespace
+
+bool PoliciesFeature::createTables(const HostStorage &storage, QString *error) const
+{
+    return storage.runScript(HostNames::dataLibrary, QLatin1String(tables), error);
+}
+
+QString PoliciesFeature::securityPrivilege()
+{
+    return QStringLiteral("EDITUASEC");
+}
+
+void PoliciesFeature::install(HostContext &host) const
+{
+    // The policies and their options change only for those who hold the privilege, or
+    // the security officer, whatever the client checked.
+    for (const char *table : {"YKMONSEC", "YKEXIT", "YKRVOPT"})
+        host.authority().guardTable(HostNames::dataLibrary, QLatin1String(table), securityPrivilege(),
+                                    HostAuthority::Unlisted::Refused);
+    const auto book = std::make_shared<PolicyBook>();
+    host.programs().add(QStringLiteral("YKAUDOPR"), std::make_shared<PolicyReloadProgram>(book));
+    host.addRequestGuard([book](HostSession &session) { return std::make_unique<PolicyGuard>(session, book); });
+    host.addClockTask([](HostContext &context, const QDateTime &now) {
+        QString error;
+        if (!PolicyLog::cleanUp(context, now, &error))
+            qWarning().noquote() << "hostsim: the policy logs were not cleaned up:" << error;
+    });
+}

@@ -1,0 +1,70 @@
+#include "hostsim/policies/PolicyLog.h"
+
+#include "hostsim/server/HostContext.h"
+#include "hostsim/sql/SqliteConnection.h"
+#include "hostsim/storage/HostNames.h"
+
+namespace {
+
+bool insert(SqliteConnection &session, const QString &sql, const QVariantList &values, QString *error)
+{
+    const SqliteConnection::Trusted trusted(session);
+    ResultTable ignored;
+    SqlError failure;
+    if (session.run(sql, values, &ignored, &failure))
+        return true;
+    *error = failure.text;
+    return false;
+}
+
+} // namespace
+
+QString PolicyLog::timestamp(const QDateTime &when)
+{
+    return when.toString(QStringLiteral("yyyy-MM-dd-hh.mm.ss.zzz000"));
+}
+
+bool PolicyLog::logConnection(SqliteConnection &session, const Connection &entry, QString *error)
+{
+    const QString time = timestamp(entry.when);
+    return insert(session,
+                  QStringLiteral("INSERT INTO YKDATA.YKCONLOG (LOGTIME, LOGDATE, PROFILE, EXITTYPE, CLIENTIP, JOBNAME, "
+                                 "ACCEPTED, REASON) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                  {time, time.left(10), entry.profile, entry.exitType, entry.clientAddress, entry.job,
+                   entry.accepted ? QStringLiteral("Y") : QStringLiteral("N"), entry.reason},
+                  error);
+}
+
+bool PolicyLog::logOperation(SqliteConnection &session, const Operation &entry, QString *error)
+{
+    const QString time = timestamp(entry.when);
+    return insert(session,
+                  QStringLiteral("INSERT INTO YKDATA.YKSQLLOG (LOGTIME, LOGDATE, PROFILE, JOBNAME, EXITTYPE, STATEMENT, "
+                                 "LIBNAME, FILENAME, CPUMS, ELAPSEDMS, AUXIO, ROWSRET, TEMPIDX, CANCELED, QRYLIMIT, "
+                                 "ESTTIME) VALUES (?, ?, ?, ?, ?, ?, '', '', 0, 0, 0, 0, 0, 'N', 0, 0)"),
+                  {time, time.left(10), entry.profile, entry.job, entry.exitType, entry.text.left(2000)}, error);
+}
+
+bool PolicyLog::cleanUp(const HostContext &host, const QDateTime &now, QString *error)
+{
+    const QString path = host.storage().libraryPath(HostNames::dataLibrary);
+    ResultTable options;
+    SqlError failure;
+    if (!SqliteConnection::runOnce(path, QStringLiteral("SELECT RVCLNHRS FROM YKRVOPT"), {}, &options, &failure)) {
+        *error = failure.text;
+        return false;
+    }
+    const qint64 hours = options.rows.isEmpty() ? 0 : options.rows.first().value(0).toLongLong();
+    if (hours <= 0)
+        return true;
+    const QString before = timestamp(now.addSecs(-hours * 3600));
+    for (const char *table : {"YKCONLOG", "YKSQLLOG", "YKOBJLOG"}) {
+        ResultTable ignored;
+        if (!SqliteConnection::runOnce(path, QStringLiteral("DELETE FROM %1 WHERE LOGTIME < ?").arg(QLatin1String(table)),
+                                       {before}, &ignored, &failure)) {
+            *error = failure.text;
+            return false;
+        }
+    }
+    return true;
+}

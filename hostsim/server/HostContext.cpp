@@ -1,0 +1,244 @@
+#include "hostsim/server/HostContext.h"
+
+#include "hostsim/catalogue/CatalogueUpkeep.h"
+#include "hostsim/handlers/CorePrograms.h"
+#include "hostsim/scheduler/JobQueue.h"
+#include "hostsim/server/BackgroundWriter.h"
+#include "hostsim/sql/DefinitionObserver.h"
+#include "hostsim/storage/HostNames.h"
+
+#include <QRandomGenerator>
+
+namespace {
+thread_local QString currentJob;
+
+// What an entry holds, roughly: its texts and their bookkeeping.
+constexpr qint64 EntryOverhead = 64;
+
+qint64 sizeOf(const QString &text)
+{
+    return EntryOverhead + text.size() * qint64(sizeof(QChar));
+}
+
+qint64 sizeOf(const ReceivedCall &call)
+{
+    qint64 size = sizeOf(call.job) + sizeOf(call.user) + sizeOf(call.program) + sizeOf(call.library);
+    for (const QString &name : call.parameterNames)
+        size += 2 * sizeOf(name) + sizeOf(call.parameters.value(name));
+    return size;
+}
+
+// The product's own tables: its data library's tables are changed by whom the
+// database tools privilege allows; the privileges and the command log by the security
+// officer only (the product's programs write the log), who alone reads the log too.
+void guardProductTables(HostAuthority &authority)
+{
+    authority.guardLibrary(HostNames::dataLibrary, QStringLiteral("DBE"));
+    for (const QString &table : {QStringLiteral("YKPRIV"), QStringLiteral("YKPRIVUSR"), QStringLiteral("YKCMDLOG")})
+        authority.guardTable(HostNames::dataLibrary, table, QString());
+    authority.guardReading(HostNames::dataLibrary, QStringLiteral("YKCMDLOG"));
+}
+
+} // namespace
+
+HostContext::HostContext(const QString &dataDir, const HostSettings &settings)
+    : m_storage(dataDir)
+    , m_settings(settings)
+    , m_authority(m_storage)
+    , m_heldRows(settings.maxServerHeldRowBytes)
+    , m_jobNumber(100000 + int(QRandomGenerator::global()->bounded(800000)))
+    , m_calls(settings.logEntries, settings.logBytes)
+    , m_statements(settings.logEntries, settings.logBytes)
+    , m_commands(settings.logEntries, settings.logBytes)
+{
+    CorePrograms::addTo(m_programs);
+    addDefinitionObserver(std::make_shared<CatalogueUpkeep>());
+    guardProductTables(m_authority);
+}
+
+HostContext::~HostContext() = default;
+
+void HostContext::addJobQueue(std::shared_ptr<const JobQueue> queue)
+{
+    m_jobQueues.push_back(std::move(queue));
+}
+
+void HostContext::addSessionObserver(SessionObserverFactory factory)
+{
+    m_sessionObservers.push_back(std::move(factory));
+}
+
+void HostContext::addDefinitionObserver(std::shared_ptr<DefinitionObserver> observer)
+{
+    m_definitionObservers.push_back(std::move(observer));
+}
+
+void HostContext::addRequestGuard(RequestGuardFactory factory)
+{
+    m_requestGuards.push_back(std::move(factory));
+}
+
+QDateTime HostContext::clockTime() const
+{
+    const std::lock_guard lock(m_clockMutex);
+    return m_clockTime;
+}
+
+void HostContext::setClockTime(const QDateTime &now)
+{
+    const std::lock_guard lock(m_clockMutex);
+    m_clockTime = now;
+}
+
+void HostContext::addClockTask(ClockTask task)
+{
+    m_clockTasks.push_back(std::move(task));
+}
+
+void HostContext::runClockTasks(const QDateTime &now)
+{
+    for (const ClockTask &task : m_clockTasks)
+        task(*this, now);
+}
+
+void HostContext::definitionsChanged() const
+{
+    for (const auto &observer : m_definitionObservers)
+        observer->definitionsChanged(m_storage);
+}
+
+void HostContext::addBackgroundWriter(std::shared_ptr<BackgroundWriter> writer)
+{
+    m_backgroundWriters.push_back(std::move(writer));
+}
+
+void HostContext::waitUntilWritten(const SqliteConnection *job) const
+{
+    for (const auto &writer : m_backgroundWriters)
+        writer->waitUntilWritten(job);
+}
+
+std::unique_ptr<ObjectAccess> HostContext::accessFor(const QString &user) const
+{
+    return m_authority.accessFor(user);
+}
+
+void HostContext::objectCreated(const QString &user, const QString &library, const QString &object)
+{
+    m_authority.objectCreated(user, library, object);
+}
+
+void HostContext::objectDropped(const QString &library, const QString &object)
+{
+    m_authority.objectDropped(library, object);
+}
+
+void HostContext::privilegesChanged()
+{
+    m_authority.privilegesChanged();
+}
+
+void HostContext::recordLostWork(QStringList *warnings) const
+{
+    for (const auto &writer : m_backgroundWriters)
+        writer->recordLostWork(warnings);
+}
+
+HostContext::DataLibraryAccess::DataLibraryAccess(const HostContext &host, const SqliteConnection *job)
+    : m_host(host)
+{
+    m_host.waitUntilWritten(job);
+}
+
+HostContext::DataLibraryAccess::~DataLibraryAccess()
+{
+    for (const auto &writer : m_host.m_backgroundWriters)
+        writer->noteChange();
+}
+
+HostContext::JobScope::JobScope(const QString &job)
+{
+    currentJob = job;
+}
+
+HostContext::JobScope::~JobScope()
+{
+    currentJob.clear();
+}
+
+int HostContext::nextJobNumber()
+{
+    return ++m_jobNumber;
+}
+
+void HostContext::recordCall(const ReceivedCall &call)
+{
+    const std::lock_guard lock(m_mutex);
+    m_calls.add(call.job, call, sizeOf(call));
+}
+
+void HostContext::recordStatement(const QString &statement)
+{
+    const std::lock_guard lock(m_mutex);
+    m_statements.add(currentJob, statement, sizeOf(statement));
+}
+
+void HostContext::recordCommand(const QString &command)
+{
+    const std::lock_guard lock(m_mutex);
+    m_commands.add(currentJob, command, sizeOf(command));
+}
+
+QList<ReceivedCall> HostContext::calls() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_calls.values();
+}
+
+QStringList HostContext::statements() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_statements.values();
+}
+
+QStringList HostContext::commands() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_commands.values();
+}
+
+void HostContext::clearLog()
+{
+    const std::lock_guard lock(m_mutex);
+    m_calls.clear();
+    m_statements.clear();
+    m_commands.clear();
+}
+
+void HostContext::sessionEnded(const QString &job)
+{
+    if (m_settings.keepLogsAfterSession)
+        return;
+    const std::lock_guard lock(m_mutex);
+    m_calls.removeJob(job);
+    m_statements.removeJob(job);
+    m_commands.removeJob(job);
+}
+
+qint64 HostContext::heldBytes() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_calls.bytes() + m_statements.bytes() + m_commands.bytes();
+}
+
+void HostContext::injectServerMessage(const QString &text)
+{
+    const std::lock_guard lock(m_mutex);
+    m_injectedMessage = text;
+}
+
+std::optional<QString> HostContext::takeInjectedMessage()
+{
+    const std::lock_guard lock(m_mutex);
+    return std::exchange(m_injectedMessage, std::nullopt);
+}

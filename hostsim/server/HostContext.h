@@ -1,0 +1,176 @@
+#pragma once
+
+#include "hostsim/authority/HostAuthority.h"
+#include "hostsim/commands/CommandRegistry.h"
+#include "hostsim/jobs/JobTable.h"
+#include "hostsim/server/BoundedLog.h"
+#include "hostsim/server/HeldRowBudget.h"
+#include "hostsim/server/HostSettings.h"
+#include "hostsim/server/ProgramRegistry.h"
+#include "hostsim/server/ReceivedCall.h"
+#include "hostsim/server/RequestGuard.h"
+#include "hostsim/server/SessionObserver.h"
+#include "hostsim/sql/ProcedureRegistry.h"
+#include "hostsim/sql/SqlHost.h"
+#include "hostsim/storage/HostStorage.h"
+
+#include <QDateTime>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+class BackgroundWriter;
+class DefinitionObserver;
+class JobQueue;
+class SqliteConnection;
+
+// What every session of one simulator shares: its storage, its settings, the
+// registries and observers that the core and the features fill before it serves, the
+// active jobs, the observation logs and the faults to inject. Thread-safe once it
+// serves.
+class HostContext : public SqlHost
+{
+public:
+    HostContext(const QString &dataDir, const HostSettings &settings = {});
+    ~HostContext() override;
+    HostContext(const HostContext &) = delete;
+    HostContext &operator=(const HostContext &) = delete;
+
+    const HostStorage &storage() const override { return m_storage; }
+    const HostSettings &settings() const { return m_settings; }
+    // What all selects hold at once of rows they send when they end.
+    HeldRowBudget &heldRows() { return m_heldRows; }
+    // Who may do what: owners, grants, special authorities and the product privileges
+    // that guard the product's tables (features add their guards when they install).
+    HostAuthority &authority() { return m_authority; }
+    const HostAuthority &authority() const { return m_authority; }
+
+    // Registries: host programs by name, host commands, SQL procedures, batch job queues.
+    ProgramRegistry &programs() { return m_programs; }
+    CommandRegistry &hostCommands() { return m_hostCommands; }
+    const CommandRegistry &hostCommands() const { return m_hostCommands; }
+    ProcedureRegistry &procedures() { return m_procedures; }
+    const ProcedureRegistry &procedures() const override { return m_procedures; }
+    std::unique_ptr<ObjectAccess> accessFor(const QString &user) const override;
+    void objectCreated(const QString &user, const QString &library, const QString &object) override;
+    void objectDropped(const QString &library, const QString &object) override;
+    void privilegesChanged() override;
+    void addJobQueue(std::shared_ptr<const JobQueue> queue);
+    const std::vector<std::shared_ptr<const JobQueue>> &jobQueues() const { return m_jobQueues; }
+    // SQL functions that every connection the storage opens for a session gets.
+    void addSqlFunctions(const HostStorage::Functions &add) { m_storage.addFunctions(add); }
+
+    // Observers: each session makes one of every registered factory; definitions are
+    // told to every definition observer.
+    void addSessionObserver(SessionObserverFactory factory);
+    const std::vector<SessionObserverFactory> &sessionObservers() const { return m_sessionObservers; }
+    void addDefinitionObserver(std::shared_ptr<DefinitionObserver> observer);
+    // Guards: each session makes one of every registered factory and asks them before
+    // each request it serves once signed on.
+    void addRequestGuard(RequestGuardFactory factory);
+    const std::vector<RequestGuardFactory> &requestGuards() const { return m_requestGuards; }
+    // Objects were defined, altered or dropped, and what defined them is committed.
+    void definitionsChanged() const override;
+
+    // Writers that work on the product's data library on threads of their own.
+    void addBackgroundWriter(std::shared_ptr<BackgroundWriter> writer);
+    // Returns once every background writer has written what it was handed so far
+    // (see BackgroundWriter::waitUntilWritten for `job`).
+    void waitUntilWritten(const SqliteConnection *job = nullptr) const;
+    // The last server ended without writing what its writers held: each records
+    // where work may be missing.
+    void recordLostWork(QStringList *warnings) const;
+    // A request that may read or change the data library, while it lives: it starts
+    // once the background writers are done, and tells them afterwards that the
+    // library may have changed. `job` is the connection of the job making it, if any.
+    class DataLibraryAccess
+    {
+    public:
+        explicit DataLibraryAccess(const HostContext &host, const SqliteConnection *job = nullptr);
+        ~DataLibraryAccess();
+        DataLibraryAccess(const DataLibraryAccess &) = delete;
+        DataLibraryAccess &operator=(const DataLibraryAccess &) = delete;
+
+    private:
+        const HostContext &m_host;
+    };
+
+    // The host's clock: the scheduler's time, which tests move. Work that runs when the
+    // clock moves (after the schedule entries and job queues) registers a clock task.
+    QDateTime clockTime() const;
+    void setClockTime(const QDateTime &now);
+    using ClockTask = std::function<void(HostContext &host, const QDateTime &now)>;
+    void addClockTask(ClockTask task);
+    void runClockTasks(const QDateTime &now);
+
+    // A new job number, unique within this simulator.
+    int nextJobNumber();
+    // Counts the libraries made while the host runs, so that open sessions attach a new
+    // one before their next statement.
+    void libraryCreated() { ++m_libraryGeneration; }
+    int libraryGeneration() const override { return m_libraryGeneration; }
+    // The active jobs: signed-on sessions, scheduled and submitted jobs while they run.
+    JobTable &jobs() { return m_jobs; }
+
+    // Statements and commands are logged under the job of the thread that runs
+    // them: a session's thread names its job while it lives.
+    class JobScope
+    {
+    public:
+        explicit JobScope(const QString &job);
+        ~JobScope();
+        JobScope(const JobScope &) = delete;
+        JobScope &operator=(const JobScope &) = delete;
+    };
+
+    void recordCall(const ReceivedCall &call);
+    void recordStatement(const QString &statement) override;
+    void recordCommand(const QString &command);
+    QList<ReceivedCall> calls() const;
+    QStringList statements() const;
+    QStringList commands() const;
+    void clearLog();
+    // Drops the ended job's entries, unless the settings keep them.
+    void sessionEnded(const QString &job);
+    // Bytes the observation logs hold.
+    qint64 heldBytes() const;
+
+    void injectServerMessage(const QString &text);
+    std::optional<QString> takeInjectedMessage();
+    void setDelay(int milliseconds) { m_delayMs = milliseconds; }
+    int delay() const { return m_delayMs; }
+    void dropNextReply() { m_dropNextReply = true; }
+    bool takeDropReply() { return m_dropNextReply.exchange(false); }
+
+private:
+    HostStorage m_storage;
+    HostSettings m_settings;
+    HostAuthority m_authority;
+    HeldRowBudget m_heldRows;
+    ProgramRegistry m_programs;
+    CommandRegistry m_hostCommands;
+    ProcedureRegistry m_procedures;
+    std::vector<std::shared_ptr<const JobQueue>> m_jobQueues;
+    std::vector<SessionObserverFactory> m_sessionObservers;
+    std::vector<std::shared_ptr<DefinitionObserver>> m_definitionObservers;
+    std::vector<RequestGuardFactory> m_requestGuards;
+    std::vector<ClockTask> m_clockTasks;
+    mutable std::mutex m_clockMutex;
+    QDateTime m_clockTime = QDateTime::currentDateTime();
+    // After the storage, so that they stop (writing what is queued) while it still stands.
+    std::vector<std::shared_ptr<BackgroundWriter>> m_backgroundWriters;
+    std::atomic<int> m_jobNumber;
+    std::atomic<int> m_libraryGeneration{0};
+    JobTable m_jobs;
+    std::atomic<int> m_delayMs{0};
+    std::atomic<bool> m_dropNextReply{false};
+
+    mutable std::mutex m_mutex;
+    BoundedLog<ReceivedCall> m_calls;
+    BoundedLog<QString> m_statements;
+    BoundedLog<QString> m_commands;
+    std::optional<QString> m_injectedMessage;
+};

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QHostAddress>
+#include <QString>
+
+#include <list>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+class HostContext;
+class HostSession;
+class QThread;
+class SessionListener;
+
+// Accepts connections on a thread of its own and serves each on a new session thread,
+// up to the settings' number at once; a few connections beyond it are answered with
+// a refusal, the others closed at once.
+class HostServer
+{
+public:
+    explicit HostServer(std::shared_ptr<HostContext> context);
+    ~HostServer();
+
+    bool start(const QHostAddress &address, quint16 port, QString *error);
+    void stop();
+    bool isRunning() const { return m_listening; }
+    quint16 port() const { return m_port; }
+    QHostAddress address() const { return m_address; }
+    int sessionCount() const;
+
+private:
+    struct Running
+    {
+        std::unique_ptr<HostSession> session;
+        std::thread thread;
+    };
+
+    void startSession(qintptr socket);
+    struct Counts
+    {
+        int signedOn = 0;
+        int pending = 0; // served, not signed on yet
+        int refusing = 0;
+    };
+    Counts countSessions() const;
+    bool endOldestPending();
+    void reapFinished();
+
+    std::shared_ptr<HostContext> m_context;
+    std::unique_ptr<QThread> m_thread;
+    std::unique_ptr<SessionListener> m_listener;
+    bool m_listening = false;
+    quint16 m_port = 0;
+    QHostAddress m_address;
+
+    mutable std::mutex m_mutex;
+    std::list<Running> m_sessions;
+};

@@ -1,0 +1,367 @@
+#include "hostsim/sql/SqlAdapter.h"
+
+#include "hostsim/sql/SqlQuoting.h"
+
+#include <QRegularExpression>
+
+#include <vector>
+
+namespace {
+
+constexpr QChar literalStart(0x01);
+constexpr QChar literalEnd(0x02);
+
+const QRegularExpression::PatternOptions caseless = QRegularExpression::CaseInsensitiveOption;
+
+// Literals and quoted names are swapped for numbered marks while the code is rewritten.
+struct Protected
+{
+    QString code;
+    QStringList literals;
+};
+
+Protected protectLiterals(const QString &sql)
+{
+    Protected result;
+    int i = 0;
+    while (i < sql.size()) {
+        const QChar quote = sql.at(i);
+        if (quote != u'\'' && quote != u'"') {
+            result.code += quote;
+            ++i;
+            continue;
+        }
+        int end = i + 1;
+        while (end < sql.size()) {
+            if (sql.at(end) == quote) {
+                if (end + 1 < sql.size() && sql.at(end + 1) == quote) {
+                    end += 2;
+                    continue;
+                }
+                break;
+            }
+            ++end;
+        }
+        const int length = qMin(end + 1, int(sql.size())) - i;
+        result.code += literalStart + QString::number(result.literals.size()) + literalEnd;
+        result.literals << sql.mid(i, length);
+        i += length;
+    }
+    return result;
+}
+
+QString restoreLiterals(QString code, const QStringList &literals)
+{
+    static const QRegularExpression mark(QStringLiteral("\\x01(\\d+)\\x02"));
+    QString out;
+    qsizetype last = 0;
+    auto it = mark.globalMatch(code);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        out += code.mid(last, m.capturedStart() - last);
+        out += literals.value(m.captured(1).toInt());
+        last = m.capturedEnd();
+    }
+    return out + code.mid(last);
+}
+
+// A pattern (any case) and what replaces each match.
+struct Rewrite
+{
+    QRegularExpression pattern;
+    QString with;
+};
+
+Rewrite rewrite(const char *pattern, const char *with = "")
+{
+    return {QRegularExpression(QLatin1String(pattern), caseless), QLatin1String(with)};
+}
+
+// The rewrites in turn. Their expressions are built once: building one costs far more
+// than matching a statement.
+QString rewritten(QString code, const std::vector<Rewrite> &rewrites)
+{
+    for (const Rewrite &each : rewrites)
+        code.replace(each.pattern, each.with);
+    return code;
+}
+
+QString firstWord(const QString &statement)
+{
+    static const QRegularExpression word(QStringLiteral("^\\s*\\(*\\s*([A-Za-z]+)"));
+    return word.match(statement).captured(1).toUpper();
+}
+
+QString rewriteFetchFirst(const QString &code)
+{
+    static const QRegularExpression fetch(
+        QStringLiteral("\\bFETCH\\s+(?:FIRST|NEXT)\\s+(\\d*)\\s*ROWS?\\s+ONLY\\b"), caseless);
+    QString out = code;
+    QRegularExpressionMatch m;
+    while ((m = fetch.match(out)).hasMatch()) {
+        const QString count = m.captured(1).isEmpty() ? QStringLiteral("1") : m.captured(1);
+        out.replace(m.capturedStart(), m.capturedLength(), QStringLiteral("LIMIT ") + count);
+    }
+    return out;
+}
+
+// CHAR columns compare blank-padded on the host: trailing blanks never matter.
+QString rewriteCreateTable(const QString &code)
+{
+    static const std::vector<Rewrite> rewrites = {
+        rewrite("\\s+FOR\\s+BIT\\s+DATA\\b"),
+        rewrite("\\b((?:VAR)?CHAR(?:ACTER)?(?:\\s+VARYING)?\\s*\\(\\s*\\d+\\s*\\))(?!\\s*COLLATE)", "\\1 COLLATE RTRIM"),
+        rewrite("(COLLATE RTRIM[^,]*?)WITH\\s+DEFAULT(?=\\s*[,)])", "\\1DEFAULT ''"),
+        rewrite("\\bWITH\\s+DEFAULT(?=\\s*[,)])", "DEFAULT 0"),
+        rewrite("\\bWITH\\s+DEFAULT\\b", "DEFAULT"),
+    };
+    return rewritten(code, rewrites);
+}
+
+const QString encodedVectorMark = QStringLiteral(" /* ENCODED VECTOR */");
+const QString whereNotNullMark = QStringLiteral(" /* WHERE NOT NULL */");
+
+// SQLite wants the index qualified by the table's schema and the table unqualified.
+// An encoded vector index is kept as an ordinary one; a unique index where not null
+// as a unique one, whose nulls SQLite never counts as duplicates. Either keeps its
+// kind as a comment in its definition, where the catalogue files read it.
+QString rewriteCreateIndex(const QString &code)
+{
+    static const QRegularExpression index(
+        QStringLiteral("^\\s*CREATE\\s+(?:(UNIQUE)\\s+(WHERE\\s+NOT\\s+NULL\\s+)?|(ENCODED\\s+VECTOR\\s+))?INDEX\\s+"
+                       "(?:(\\w+)\\.)?(\\w+)\\s+ON\\s+(?:(\\w+)\\.)?(\\w+)"),
+        caseless);
+    const auto m = index.match(code);
+    if (!m.hasMatch())
+        return code;
+    const QString schema = m.captured(6).isEmpty() ? m.captured(4) : m.captured(6);
+    const QString indexName = schema.isEmpty() ? m.captured(5) : schema + u'.' + m.captured(5);
+    const QString create = m.captured(1).isEmpty() ? QStringLiteral("CREATE INDEX ") : QStringLiteral("CREATE UNIQUE INDEX ");
+    const QString kind = !m.captured(2).isEmpty() ? whereNotNullMark
+                         : !m.captured(3).isEmpty() ? encodedVectorMark
+                                                    : QString();
+    return create + indexName + kind + QStringLiteral(" ON ") + m.captured(7) + code.mid(m.capturedEnd());
+}
+
+// A view's names resolve in its own library; SQLite refuses (and a file opened on its
+// own cannot read) a view that names that library, so the body leaves it out.
+QString unqualifyViewBody(const QString &code)
+{
+    static const QRegularExpression view(QStringLiteral("^\\s*CREATE\\s+VIEW\\s+(\\w+)\\.\\w+\\s+AS\\b"), caseless);
+    const auto m = view.match(code);
+    if (!m.hasMatch())
+        return code;
+    const QRegularExpression own(QStringLiteral("\\b%1\\s*\\.\\s*(?=[A-Za-z#@$\\x01])").arg(m.captured(1)), caseless);
+    return code.left(m.capturedEnd()) + code.mid(m.capturedEnd()).remove(own);
+}
+
+} // namespace
+
+SqlAdapter::SqlAdapter(const QStringList &libraries, const QString &currentLibrary)
+    : m_currentLibrary(currentLibrary.toUpper())
+{
+    for (const QString &library : libraries)
+        m_libraries << library.toUpper();
+    if (!m_libraries.contains(QStringLiteral("QTEMP")))
+        m_libraries << QStringLiteral("QTEMP");
+}
+
+QString SqlAdapter::toSqlite(const QString &statement) const
+{
+    QString text = statement.trimmed();
+    while (text.endsWith(u';'))
+        text.chop(1);
+    text = rewriteUniqueIndexName(text);
+    const Protected parts = protectLiterals(text);
+    return restoreLiterals(rewriteCode(parts.code), parts.literals);
+}
+
+QString SqlAdapter::rewriteCode(QString code) const
+{
+    code = rewriteSystemNames(code);
+    if (isAliasStatement(code))
+        return rewriteAlias(code);
+    code = rewriteAliasInsert(code);
+    static const std::vector<Rewrite> rewrites = {
+        rewrite("\\bQTEMP\\s*\\.\\s*", "temp."),
+        rewrite("\\bSYSIBM\\s*[./]\\s*SYSDUMMY1\\b", "(SELECT 'Y' AS IBMREQD)"),
+        // DB2 takes a correlation name of DELETE without AS; SQLite needs it.
+        rewrite("^(\\s*DELETE\\s+FROM\\s+[\\w.$#@\"]+)\\s+(?!WHERE\\b|AS\\b)(\\w+)\\s+WHERE\\b", "\\1 AS \\2 WHERE"),
+        rewrite("\\bOPTIMIZE\\s+FOR\\s+(?:\\d+|ALL)\\s+ROWS?\\b"),
+        rewrite("\\bFOR\\s+(?:READ|FETCH)\\s+ONLY\\b"),
+        rewrite("\\bWITH\\s+(?:UR|NC|CS|RS|RR)\\s*$"),
+        rewrite("\\bCURRENT[ _]TIMESTAMP\\b", "HS_TIMESTAMP()"),
+        rewrite("\\bCURRENT[ _]DATE\\b", "HS_DATE()"),
+        rewrite("\\bCURRENT[ _]TIME\\b", "HS_TIME()"),
+        // CHAR(TIME(x), USA): the time as hh:mm AM or PM.
+        rewrite("\\bCHAR\\s*\\(\\s*(TIME\\s*\\([^()]*\\))\\s*,\\s*USA\\s*\\)", "HS_USA_TIME(\\1)"),
+    };
+    code = rewriteFetchFirst(rewritten(code, rewrites));
+    const QString first = firstWord(code);
+    // DROP ... CASCADE/RESTRICT: SQLite drops the object alone.
+    if (first == QLatin1String("DROP")) {
+        static const QRegularExpression dropMode(QStringLiteral("\\s+(?:CASCADE|RESTRICT)\\s*$"), caseless);
+        code.remove(dropMode);
+    }
+    if (first == QLatin1String("CREATE")) {
+        static const QRegularExpression unqualified(
+            QStringLiteral("^(\\s*CREATE\\s+(?:TABLE|VIEW)\\s+)(?=[A-Za-z#@$\\x01][A-Za-z0-9#@$_\\x01\\x02]*\\s*[(\\s])"),
+            caseless);
+        code.replace(unqualified, QStringLiteral("\\1") + m_currentLibrary + u'.');
+        static const QRegularExpression createTable(QStringLiteral("^\\s*CREATE\\s+TABLE\\b"), caseless);
+        if (code.contains(createTable))
+            return rewriteCreateTable(code);
+        // CREATE VIEW v AS (SELECT ...): SQLite takes the select without its parentheses.
+        static const QRegularExpression bracketedView(
+            QStringLiteral("^(\\s*CREATE\\s+VIEW\\s+.*?\\bAS\\s*)\\((.*)\\)\\s*$"),
+            caseless | QRegularExpression::DotMatchesEverythingOption);
+        code.replace(bracketedView, QStringLiteral("\\1\\2"));
+        return rewriteCreateIndex(unqualifyViewBody(code));
+    }
+    return code.trimmed();
+}
+
+// LIB/NAME is system naming only when LIB is a library; anything else is a division.
+QString SqlAdapter::rewriteSystemNames(const QString &code) const
+{
+    static const QRegularExpression qualifier(
+        QStringLiteral("(\\*LIBL|\\*CURLIB|\\b[A-Za-z#@$][A-Za-z0-9#@$_]{0,9})\\s*/\\s*"
+                       "(?=[A-Za-z#@$\\x01])"));
+    QString out;
+    qsizetype last = 0;
+    auto it = qualifier.globalMatch(code);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        const QString name = m.captured(1).toUpper();
+        const bool special = name.startsWith(u'*');
+        if (!special && !m_libraries.contains(name))
+            continue;
+        out += code.mid(last, m.capturedStart() - last);
+        if (!special)
+            out += name + u'.';
+        last = m.capturedEnd();
+    }
+    return out + code.mid(last);
+}
+
+QString SqlAdapter::indexKindOf(const QString &definition)
+{
+    static const QRegularExpression unique(QStringLiteral("^\\s*CREATE\\s+UNIQUE\\b"), caseless);
+    if (definition.contains(encodedVectorMark))
+        return QStringLiteral("ENCODED VECTOR");
+    if (!unique.match(definition).hasMatch())
+        return QString();
+    return definition.contains(whereNotNullMark) ? QStringLiteral("UNIQUE WHERE NOT NULL") : QStringLiteral("UNIQUE");
+}
+
+SqlAdapter::Kind SqlAdapter::kindOf(const QString &statement)
+{
+    const QString first = firstWord(statement);
+    if (first == QLatin1String("SELECT") || first == QLatin1String("WITH")
+        || first == QLatin1String("VALUES"))
+        return Kind::Query;
+    if (first == QLatin1String("COMMIT"))
+        return Kind::Commit;
+    if (first == QLatin1String("ROLLBACK"))
+        return Kind::Rollback;
+    if (first == QLatin1String("CALL"))
+        return Kind::Call;
+    if (first == QLatin1String("SET") || first == QLatin1String("LABEL")
+        || first == QLatin1String("COMMENT"))
+        return Kind::Noop;
+    return Kind::Change;
+}
+
+bool SqlAdapter::definesObjects(const QString &statement)
+{
+    static const QRegularExpression definition(QStringLiteral("^\\s*(?:CREATE|DROP|ALTER|RENAME)\\b"), caseless);
+    return definition.match(statement).hasMatch();
+}
+
+bool SqlAdapter::parseCall(const QString &statement, QString *routine, QStringList *arguments)
+{
+    static const QRegularExpression call(
+        QStringLiteral("^\\s*CALL\\s+(?:[A-Za-z0-9#@$_*]+\\s*[./]\\s*)?([A-Za-z0-9#@$_]+)\\s*"
+                       "(?:\\((.*)\\))?\\s*;?\\s*$"),
+        caseless | QRegularExpression::DotMatchesEverythingOption);
+    const auto m = call.match(statement);
+    if (!m.hasMatch())
+        return false;
+    *routine = m.captured(1).toUpper();
+    arguments->clear();
+    const Protected parts = protectLiterals(m.captured(2));
+    for (const QString &argument : parts.code.split(u',', Qt::SkipEmptyParts))
+        *arguments << restoreLiterals(argument.trimmed(), parts.literals);
+    return true;
+}
+
+// GetUniqueIndexName('LIB'): the next name IDXnnnnnnn that no object of the library has.
+QString SqlAdapter::rewriteUniqueIndexName(const QString &statement) const
+{
+    static const QRegularExpression call(
+        QStringLiteral("\\b(?:\\w+\\s*[./]\\s*)?GetUniqueIndexName\\s*\\(\\s*'([^']*)'\\s*\\)"), caseless);
+    QString out = statement;
+    QRegularExpressionMatch m;
+    while ((m = call.match(out)).hasMatch()) {
+        const QString library = m.captured(1).trimmed().toUpper();
+        const QString name =
+            m_libraries.contains(library) && library != QLatin1String("QTEMP")
+                ? QStringLiteral("(SELECT 'IDX' || substr('000000' || (COALESCE(MAX(CAST(substr(name, 4) AS INTEGER)), 0) "
+                                 "+ 1), -7) FROM %1.sqlite_master WHERE upper(name) GLOB 'IDX[0-9]*')")
+                      .arg(SqlQuoting::identifier(library))
+                : QStringLiteral("NULL");
+        out.replace(m.capturedStart(), m.capturedLength(), name);
+    }
+    return out;
+}
+
+bool SqlAdapter::isAliasStatement(const QString &code)
+{
+    static const QRegularExpression alias(QStringLiteral("^\\s*(?:CREATE|DROP)\\s+ALIAS\\b"), caseless);
+    return alias.match(code).hasMatch();
+}
+
+// An alias in QTEMP is a temporary view of the file (of one member of a source file);
+// rows inserted through it go to the file, in the alias's member.
+QString SqlAdapter::rewriteAlias(const QString &code) const
+{
+    static const QRegularExpression create(
+        QStringLiteral("^\\s*CREATE\\s+ALIAS\\s+(?:(?:QTEMP|temp)\\.)?(\\w+)\\s+FOR\\s+(\\w+)\\.(\\w+)\\s*"
+                       "(?:\\(\\s*(\\w+)\\s*\\))?\\s*$"),
+        caseless);
+    static const QRegularExpression drop(QStringLiteral("^\\s*DROP\\s+ALIAS\\s+(?:(?:QTEMP|temp)\\.)?(\\w+)\\s*$"), caseless);
+    if (const auto m = drop.match(code); m.hasMatch()) {
+        const QString name = m.captured(1).toUpper();
+        m_aliases.remove(name);
+        return QStringLiteral("DROP VIEW temp.%1").arg(SqlQuoting::identifier(name));
+    }
+    const auto m = create.match(code);
+    if (!m.hasMatch())
+        return code.trimmed();
+    const QString name = m.captured(1).toUpper();
+    const Alias target{m.captured(2).toUpper(), m.captured(3).toUpper(), m.captured(4).toUpper()};
+    if (!m_aliases.contains(name))
+        m_aliases.insert(name, target);
+    const QString file = SqlQuoting::qualified(target.library, target.file);
+    if (target.member.isEmpty())
+        return QStringLiteral("CREATE TEMP VIEW %1 AS SELECT * FROM %2").arg(SqlQuoting::identifier(name), file);
+    return QStringLiteral("CREATE TEMP VIEW %1 AS SELECT SRCSEQ, SRCDAT, SRCDTA FROM %2 WHERE SRCMBR = %3")
+        .arg(SqlQuoting::identifier(name), file, SqlQuoting::literal(target.member));
+}
+
+QString SqlAdapter::rewriteAliasInsert(const QString &code) const
+{
+    static const QRegularExpression insert(
+        QStringLiteral("^(\\s*INSERT\\s+INTO\\s+)(?:(?:QTEMP|temp)\\.)?(\\w+)(\\s+VALUES\\s*\\()"), caseless);
+    const auto m = insert.match(code);
+    if (!m.hasMatch())
+        return code;
+    const auto alias = m_aliases.constFind(m.captured(2).toUpper());
+    if (alias == m_aliases.constEnd())
+        return code;
+    const QString target = SqlQuoting::qualified(alias->library, alias->file);
+    QString values = m.captured(3);
+    if (!alias->member.isEmpty())
+        values += SqlQuoting::literal(alias->member) + QStringLiteral(", ");
+    return m.captured(1) + target + values + code.mid(m.capturedEnd());
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+// Turns the DB2 for i forms the tools send into SQLite. Only text outside string
+// literals and quoted names is touched. Libraries are attached databases named
+// after the library; QTEMP is the session's `temp` database.
+class SqlAdapter
+{
+public:
+    enum class Kind { Query, Commit, Rollback, Call, Noop, Change };
+
+    // `libraries`: every library that may qualify a name (upper case). Tables and
+    // views created without a library go to `currentLibrary`.
+    SqlAdapter(const QStringList &libraries, const QString &currentLibrary);
+
+    QString toSqlite(const QString &statement) const;
+
+    static Kind kindOf(const QString &statement);
+    // True for a statement that creates, alters, renames or drops an object.
+    static bool definesObjects(const QString &statement);
+    // What an index that SQLite keeps under `definition` was created as:
+    // "ENCODED VECTOR", "UNIQUE WHERE NOT NULL", "UNIQUE" or empty (an ordinary one).
+    static QString indexKindOf(const QString &definition);
+    // For CALL: the routine's name (unqualified, upper case) and its argument list text.
+    static bool parseCall(const QString &statement, QString *routine, QStringList *arguments);
+
+private:
+    // The file (and source member) an alias of the session's QTEMP stands for.
+    struct Alias
+    {
+        QString library;
+        QString file;
+        QString member;
+    };
+
+    QString rewriteCode(QString code) const;
+    QString rewriteSystemNames(const QString &code) const;
+    QString rewriteUniqueIndexName(const QString &statement) const;
+    static bool isAliasStatement(const QString &code);
+    QString rewriteAlias(const QString &code) const;
+    QString rewriteAliasInsert(const QString &code) const;
+
+    QStringList m_libraries;
+    QString m_currentLibrary;
+    // The aliases the session created: they live with its QTEMP.
+    mutable QHash<QString, Alias> m_aliases;
+};

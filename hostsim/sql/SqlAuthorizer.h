@@ -1,0 +1,55 @@
+#pragma once
+
+#include "hostsim/sql/ObjectAccess.h"
+
+#include <QList>
+#include <QString>
+
+// What a signed-on user may do through SQL on a session's connection, as a host
+// would allow it: tables, views and indexes of the attached libraries and QTEMP,
+// every kind of DML and query, built-in and registered functions. Nothing reaches
+// past the libraries: no ATTACH or DETACH (the simulator attaches the libraries
+// before the policy applies), so no VACUUM INTO either; only the pragmas that
+// describe a table; no function that touches files or loads code; no triggers or
+// virtual tables. The policy is a table of SQLite's authorizer actions. Within it,
+// each library object a statement reads, changes, creates or drops is put to the
+// user's ObjectAccess, when the connection has one.
+class SqlAuthorizer
+{
+public:
+    struct Object
+    {
+        QString library;
+        QString object;
+    };
+
+    explicit SqlAuthorizer(const ObjectAccess *objects = nullptr)
+        : m_objects(objects)
+    {
+    }
+
+    // SQLite's authorizer callback; `self` is the SqlAuthorizer.
+    static int check(void *self, int action, const char *first, const char *second, const char *schema,
+                     const char *trigger);
+
+    // Lifts the policy, for the simulator's own work on a session's connection.
+    void setTrusted(bool trusted) { m_trusted = trusted; }
+    // What the last refusal refused, as SQLite's error text: "not authorized: ATTACH",
+    // "not authorized to object: LIB.FILE".
+    QString lastRefused() const { return m_lastRefused; }
+    // The library objects that statements compiled since the last call create and
+    // drop (kept once they are committed); QTEMP's are not among them.
+    void takeDefinitions(QList<Object> *created, QList<Object> *dropped);
+
+private:
+    bool allows(int action, const char *first, const char *second);
+    bool allowsObjects(int action, const char *first, const char *second, const char *schema);
+    bool objectAllowed(ObjectOperation operation, const QString &library, const char *object);
+    bool noted(ObjectOperation operation, const QString &library, const char *object, QList<Object> *objects);
+
+    const ObjectAccess *m_objects;
+    bool m_trusted = false;
+    QString m_lastRefused;
+    QList<Object> m_created;
+    QList<Object> m_dropped;
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "hostsim/sql/ObjectAccess.h"
+
+#include <QString>
+
+#include <memory>
+
+class HostStorage;
+class ProcedureRegistry;
+
+// What a job's SQL runner needs of the host it runs on: the libraries' storage and how
+// many were made while the host runs, the statement log, the definition observers,
+// the SQL procedures and the authority between users. The server's host context provides it, so the SQL core needs
+// nothing of the server.
+class SqlHost
+{
+public:
+    virtual ~SqlHost() = default;
+
+    virtual const HostStorage &storage() const = 0;
+    virtual int libraryGeneration() const = 0;
+    virtual void recordStatement(const QString &statement) = 0;
+    // Objects were defined, altered or dropped, and what defined them is committed.
+    virtual void definitionsChanged() const = 0;
+    virtual const ProcedureRegistry &procedures() const = 0;
+
+    // The authority between users as a job's SQL meets it: the confinement of its
+    // connection, the owners its definitions make and remove, and a changed YKPRIVUSR.
+    virtual std::unique_ptr<ObjectAccess> accessFor(const QString &user) const = 0;
+    virtual void objectCreated(const QString &user, const QString &library, const QString &object) = 0;
+    virtual void objectDropped(const QString &library, const QString &object) = 0;
+    virtual void privilegesChanged() = 0;
+};

@@ -1,0 +1,325 @@
+#include "hostsim/sql/SqlRunner.h"
+
+#include "hostsim/catalogue/NullIndicators.h"
+#include "hostsim/jobs/Job.h"
+#include "hostsim/sql/SqlHost.h"
+#include "hostsim/sql/ProcedureRegistry.h"
+#include "hostsim/storage/HostStorage.h"
+#include "hostsim/sql/SqlMessages.h"
+#include "hostsim/sql/SqlQuoting.h"
+#include "hostsim/sql/StatementObserver.h"
+#include "hostsim/storage/HostNames.h"
+
+#include <sqlite3.h>
+
+#include <memory>
+
+namespace {
+
+HostMessage notOpen()
+{
+    return {QStringLiteral("SQL0901"), QStringLiteral("SQL system error. The job's database is not available.")};
+}
+
+// QCMDEXC('text', length): the command text with its doubled quotes undone.
+QString commandText(const QString &argument)
+{
+    const QString text = argument.trimmed();
+    return SqlQuoting::literalText(text).value_or(text);
+}
+
+// The sink reading at most `rowLimit` rows (all when 0 or below), counting in `rows`
+// the rows it passed on.
+RowSink counted(const RowSink &sink, int rowLimit, qint64 *rows)
+{
+    if (!sink.row)
+        return sink;
+    const auto more = [rowLimit, rows] { return ++*rows < rowLimit || rowLimit <= 0; };
+    RowSink counting{sink.columns, [row = sink.row, more](const QVariantList &values) { return row(values) && more(); }};
+    if (sink.inPlace)
+        counting.inPlace = [inPlace = sink.inPlace, more](const SqlRow &row) { return inPlace(row) && more(); };
+    return counting;
+}
+
+} // namespace
+
+SqlRunner::SqlRunner(SqlHost &host, Job &job)
+    : m_context(host)
+    , m_job(job)
+{
+}
+
+SqlRunner::~SqlRunner()
+{
+    close();
+}
+
+void SqlRunner::close()
+{
+    if (m_open && m_connection.inTransaction())
+        m_connection.execute(QStringLiteral("ROLLBACK"));
+    settleOwnership(false);
+    m_connection.close();
+    tellDefinitions();
+    m_open = false;
+}
+
+void SqlRunner::setUser(const QString &user)
+{
+    if (user == m_user)
+        return;
+    m_user = user;
+    auto access = m_context.accessFor(m_user);
+    if (m_open)
+        m_connection.confine(access.get());
+    m_access = std::move(access);
+}
+
+bool SqlRunner::open(HostMessage *error)
+{
+    SqlError failure;
+    const Job::Status status = m_job.status();
+    m_user = status.currentUser.isEmpty() ? status.user : status.currentUser;
+    m_access = m_context.accessFor(m_user);
+    if (!m_context.storage().openSession(&m_connection, QString(), &failure, HostStorage::Access::Confined,
+                                         m_access.get())) {
+        *error = SqlMessages::fromSqlite(failure);
+        return false;
+    }
+    m_libraryGeneration = m_context.libraryGeneration();
+    m_libraries = m_context.storage().libraries();
+    sqlite3_progress_handler(m_connection.handle(), 10000, &SqlRunner::checkProgress, this);
+    m_adapter = std::make_unique<SqlAdapter>(m_libraries, HostNames::generalLibrary);
+    m_open = true;
+    return true;
+}
+
+// A library made since the session opened (CRTLIB) joins the end of its library list.
+// Inside a transaction SQLite attaches nothing: the library waits for the next statement.
+void SqlRunner::attachNewLibraries()
+{
+    const int generation = m_context.libraryGeneration();
+    if (generation == m_libraryGeneration || m_connection.inTransaction())
+        return;
+    const SqliteConnection::Trusted trusted(m_connection);
+    for (const QString &library : m_context.storage().libraries()) {
+        SqlError failure;
+        if (!m_libraries.contains(library) && m_connection.attach(m_context.storage().libraryPath(library), library, &failure))
+            m_libraries << library;
+    }
+    m_adapter = std::make_unique<SqlAdapter>(m_libraries, HostNames::generalLibrary);
+    m_libraryGeneration = generation;
+}
+
+int SqlRunner::checkProgress(void *runner)
+{
+    auto *self = static_cast<SqlRunner *>(runner);
+    const auto now = std::chrono::steady_clock::now();
+    if (self->m_cancelled || now > self->m_deadline)
+        return 1;
+    if (!self->m_stillWanted || now < self->m_nextWantedCheck)
+        return 0;
+    self->m_nextWantedCheck = now + std::chrono::milliseconds(200);
+    return self->m_stillWanted() ? 0 : 1;
+}
+
+bool SqlRunner::run(const QString &statement, Commit commit, int rowLimit, const RowSink &sink, HostMessage *error)
+{
+    return runObserved(0, statement, commit, rowLimit, sink, error);
+}
+
+bool SqlRunner::runObserved(size_t observer, const QString &statement, Commit commit, int rowLimit,
+                            const RowSink &sink, HostMessage *error)
+{
+    if (observer < m_observers.size() && m_open)
+        return m_observers[observer]->observe(*this, statement, sink, [&](const RowSink &observed) {
+            return runObserved(observer + 1, statement, commit, rowLimit, observed, error);
+        });
+    return runStatement(statement, commit, rowLimit, sink, error);
+}
+
+bool SqlRunner::runStatement(const QString &statement, Commit commit, int rowLimit, const RowSink &sink,
+                             HostMessage *error)
+{
+    m_job.statementStarted(statement);
+    qint64 rows = 0;
+    const bool done = runCounted(statement, commit, rowLimit, sink, &rows, error);
+    m_job.statementEnded(rows);
+    return done;
+}
+
+bool SqlRunner::runCounted(const QString &statement, Commit commit, int rowLimit, const RowSink &sink, qint64 *rows,
+                           HostMessage *error)
+{
+    m_context.recordStatement(statement);
+    m_deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeLimitSeconds());
+    if (!m_open) {
+        *error = notOpen();
+        return false;
+    }
+    attachNewLibraries();
+    switch (SqlAdapter::kindOf(statement)) {
+    case SqlAdapter::Kind::Commit:
+        return endTransaction(QStringLiteral("COMMIT"), error);
+    case SqlAdapter::Kind::Rollback:
+        return endTransaction(QStringLiteral("ROLLBACK"), error);
+    case SqlAdapter::Kind::Noop:
+        return true;
+    case SqlAdapter::Kind::Call:
+        return runCall(statement, error);
+    case SqlAdapter::Kind::Query:
+        return runAdapted(statement, Commit::EachStatement, NullIndicators::around(counted(sink, rowLimit, rows)),
+                          error);
+    case SqlAdapter::Kind::Change:
+        break;
+    }
+    const bool ran = runAdapted(statement, commit, sink, error);
+    noteDefinitions(ran);
+    if (!ran)
+        return false;
+    *rows = sqlite3_changes64(m_connection.handle());
+    m_privilegesPending = m_privilegesPending || statement.contains(QLatin1String("YKPRIVUSR"), Qt::CaseInsensitive);
+    tellPrivileges();
+    m_definitionsPending = m_definitionsPending || SqlAdapter::definesObjects(statement);
+    tellDefinitions();
+    noteTempObjects();
+    return true;
+}
+
+// The job's query time limit, when it set one in seconds; the simulator's own bound
+// otherwise (and above it).
+int SqlRunner::timeLimitSeconds() const
+{
+    bool number = false;
+    const int limit = m_job.attributes().queryTimeLimit.toInt(&number);
+    return number && limit >= 0 ? qMin(limit, int(TimeLimitSeconds)) : TimeLimitSeconds;
+}
+
+// Only the job's own connection sees its QTEMP: it tells the job what is there after
+// each change, for those who list the job's objects.
+void SqlRunner::noteTempObjects()
+{
+    static const QString objects = QStringLiteral(
+        "SELECT name, CASE type WHEN 'table' THEN 'PF' WHEN 'index' THEN 'LF' ELSE 'VIEW' END FROM temp.sqlite_master "
+        "WHERE type IN ('table', 'index', 'view') AND name NOT LIKE 'sqlite!_%' ESCAPE '!' ORDER BY name");
+    const SqliteConnection::Trusted trusted(m_connection);
+    ResultTable found;
+    ResultTable pages;
+    SqlError failure;
+    if (!m_connection.run(objects, {}, &found, &failure)
+        || !m_connection.run(QStringLiteral("SELECT page_count * page_size FROM pragma_page_count('temp'), "
+                                            "pragma_page_size('temp')"),
+                             {}, &pages, &failure))
+        return;
+    QList<Job::TempObject> list;
+    for (const QVariantList &row : found.rows)
+        list.append({row.value(0).toString().toUpper(), row.value(1).toString()});
+    m_job.setTempObjects(list, pages.rows.value(0).value(0).toLongLong());
+}
+
+// The authority reads the product privileges again once a change to them is committed.
+void SqlRunner::tellPrivileges()
+{
+    if (!m_privilegesPending || m_connection.inTransaction())
+        return;
+    m_privilegesPending = false;
+    m_context.privilegesChanged();
+}
+
+// Definition observers see what is committed: a definition inside a transaction is
+// told once the transaction ends.
+void SqlRunner::tellDefinitions()
+{
+    if (!m_definitionsPending || (m_connection.handle() && m_connection.inTransaction()))
+        return;
+    m_definitionsPending = false;
+    m_context.definitionsChanged();
+}
+
+bool SqlRunner::runAdapted(const QString &statement, Commit commit, const RowSink &sink, HostMessage *error)
+{
+    SqlError failure;
+    if (commit == Commit::InTransaction && !m_connection.inTransaction()
+        && !m_connection.execute(QStringLiteral("BEGIN"), &failure)) {
+        *error = SqlMessages::fromSqlite(failure);
+        return false;
+    }
+    if (!m_connection.run(m_adapter->toSqlite(statement), {}, sink, &failure)) {
+        *error = failureOf(statement, failure);
+        return false;
+    }
+    return true;
+}
+
+// What the statement just compiled made or dropped waits for its transaction: a
+// statement that failed changed nothing.
+void SqlRunner::noteDefinitions(bool ran)
+{
+    QList<SqlAuthorizer::Object> created;
+    QList<SqlAuthorizer::Object> dropped;
+    m_connection.takeDefinitions(&created, &dropped);
+    const auto same = [](const SqlAuthorizer::Object &a, const SqlAuthorizer::Object &b) {
+        return a.library == b.library && a.object == b.object;
+    };
+    for (const SqlAuthorizer::Object &object : std::as_const(dropped)) {
+        if (ran && m_created.removeIf([&](const SqlAuthorizer::Object &made) { return same(made, object); }) == 0)
+            m_dropped << object;
+    }
+    if (ran)
+        m_created += created;
+    if (!m_connection.inTransaction())
+        settleOwnership(true);
+}
+
+// Once committed, the job's user owns what it made, and what it dropped has no owner
+// or grants left; a rollback leaves both as they were.
+void SqlRunner::settleOwnership(bool committed)
+{
+    if (committed) {
+        for (const SqlAuthorizer::Object &object : std::as_const(m_dropped))
+            m_context.objectDropped(object.library, object.object);
+        for (const SqlAuthorizer::Object &object : std::as_const(m_created))
+            m_context.objectCreated(m_user, object.library, object.object);
+    }
+    m_created.clear();
+    m_dropped.clear();
+}
+
+// A statement on a library set aside as damaged is told so, with the file to mend.
+HostMessage SqlRunner::failureOf(const QString &statement, const SqlError &failure) const
+{
+    const QString damage = m_context.storage().damageNamedIn(statement);
+    if (damage.isEmpty())
+        return SqlMessages::fromSqlite(failure);
+    return {QStringLiteral("SQL0901"), QStringLiteral("SQL system error. %1").arg(damage)};
+}
+
+bool SqlRunner::endTransaction(const QString &verb, HostMessage *error)
+{
+    SqlError failure;
+    if (m_connection.inTransaction() && !m_connection.execute(verb, &failure)) {
+        *error = SqlMessages::fromSqlite(failure);
+        return false;
+    }
+    settleOwnership(verb == QLatin1String("COMMIT"));
+    tellPrivileges();
+    tellDefinitions();
+    return true;
+}
+
+bool SqlRunner::runCall(const QString &statement, HostMessage *error)
+{
+    QString routine;
+    QStringList arguments;
+    if (!SqlAdapter::parseCall(statement, &routine, &arguments)) {
+        *error = {QStringLiteral("SQL0104"), QStringLiteral("Token CALL was not valid.")};
+        return false;
+    }
+    if (routine == QLatin1String("QCMDEXC") && !arguments.isEmpty() && m_commandHook)
+        return m_commandHook(commandText(arguments.first()), error);
+    if (const auto procedure = m_context.procedures().find(routine))
+        return procedure(*this, arguments, error);
+    *error = {QStringLiteral("SQL0440"),
+              QStringLiteral("Routine %1 in *LIBL not found with specified parameters.").arg(routine)};
+    return false;
+}

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "hostsim/jobs/HostMessage.h"
+#include "hostsim/sql/SqlAdapter.h"
+#include "hostsim/sql/SqlResult.h"
+#include "hostsim/sql/SqliteConnection.h"
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class SqlHost;
+class Job;
+class StatementObserver;
+
+// The SQL of one session: its own connection (QTEMP plus every library) and its
+// own transaction. A failing statement leaves the connection and any open
+// transaction as they were before it.
+class SqlRunner
+{
+public:
+    enum class Commit {
+        InTransaction, // changes wait for a COMMIT; the session's end rolls them back
+        EachStatement, // changes are committed at once (unless a transaction is open)
+    };
+    // A statement running longer is ended, as a host query time limit would end it;
+    // a job's own query time limit (CHGQRYA QRYTIMLMT) ends its statements sooner.
+    static constexpr int TimeLimitSeconds = 120;
+
+    using CommandHook = std::function<bool(const QString &command, HostMessage *error)>;
+
+    // The SQL of `job`, which keeps its statement and row counts and its attributes.
+    SqlRunner(SqlHost &host, Job &job);
+    ~SqlRunner();
+
+    bool open(HostMessage *error);
+    // Rolls back what was not committed and lets go of the libraries, so that the
+    // job's locks end with the job.
+    void close();
+    // Ends the statement now running, from any thread.
+    void cancel() { m_cancelled = true; }
+    // Asked a few times a second while a statement runs: false ends it (its client has gone).
+    void setStillWanted(std::function<bool()> stillWanted) { m_stillWanted = std::move(stillWanted); }
+    bool isOpen() const { return m_open; }
+    // CALL QCMDEXC('command', length) runs a host command through this hook.
+    void setCommandHook(CommandHook hook) { m_commandHook = std::move(hook); }
+    // From now on `observer` sees every statement run too; none by default.
+    void addObserver(StatementObserver *observer) { m_observers.push_back(observer); }
+    QString toSqlite(const QString &statement) const { return m_adapter->toSqlite(statement); }
+
+    // Runs one statement; a query's rows (at most rowLimit when above 0) go to
+    // `sink` as they are read.
+    bool run(const QString &statement, Commit commit, int rowLimit, const RowSink &sink, HostMessage *error);
+
+    QStringList libraries() const { return m_libraries; }
+    // The user the job's SQL runs as (see HostAuthority).
+    QString user() const { return m_user; }
+    // From now on the job's SQL runs with `user`'s authority (a proxy profile for one
+    // request); the open connection is confined anew.
+    void setUser(const QString &user);
+    SqliteConnection &connection() { return m_connection; }
+    SqlHost &context() const { return m_context; }
+    Job &job() const { return m_job; }
+
+private:
+    // Runs the statement through the observers from the `observer`th on.
+    bool runObserved(size_t observer, const QString &statement, Commit commit, int rowLimit, const RowSink &sink,
+                     HostMessage *error);
+    bool runStatement(const QString &statement, Commit commit, int rowLimit, const RowSink &sink, HostMessage *error);
+    bool runCounted(const QString &statement, Commit commit, int rowLimit, const RowSink &sink, qint64 *rows,
+                    HostMessage *error);
+    bool runCall(const QString &statement, HostMessage *error);
+    bool endTransaction(const QString &verb, HostMessage *error);
+    static int checkProgress(void *runner);
+    int timeLimitSeconds() const;
+    void noteTempObjects();
+    void attachNewLibraries();
+    bool runAdapted(const QString &statement, Commit commit, const RowSink &sink, HostMessage *error);
+    HostMessage failureOf(const QString &statement, const SqlError &failure) const;
+    void tellDefinitions();
+    void noteDefinitions(bool ran);
+    void tellPrivileges();
+    void settleOwnership(bool committed);
+
+    SqlHost &m_context;
+    Job &m_job;
+    QString m_user;
+    // What the job's user may use; outlives the connection that asks it.
+    std::unique_ptr<ObjectAccess> m_access;
+    SqliteConnection m_connection;
+    QStringList m_libraries;
+    int m_libraryGeneration = 0;
+    std::unique_ptr<SqlAdapter> m_adapter;
+    CommandHook m_commandHook;
+    std::vector<StatementObserver *> m_observers;
+    bool m_open = false;
+    bool m_definitionsPending = false; // a definition ran since the observers were told
+    bool m_privilegesPending = false;  // the product privileges changed since the authority was told
+    // Objects made and dropped in the open transaction: owned or forgotten at COMMIT.
+    QList<SqlAuthorizer::Object> m_created;
+    QList<SqlAuthorizer::Object> m_dropped;
+    std::atomic<bool> m_cancelled{false};
+    std::chrono::steady_clock::time_point m_deadline;
+    std::function<bool()> m_stillWanted;
+    std::chrono::steady_clock::time_point m_nextWantedCheck;
+};

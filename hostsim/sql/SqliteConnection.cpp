@@ -1,0 +1,269 @@
+#include "hostsim/sql/SqliteConnection.h"
+
+#include "hostsim/sql/SqlAuthorizer.h"
+#include "hostsim/sql/SqlQuoting.h"
+
+#include <sqlite3.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+struct StatementCloser
+{
+    void operator()(sqlite3_stmt *statement) const { sqlite3_finalize(statement); }
+};
+using StatementPtr = std::unique_ptr<sqlite3_stmt, StatementCloser>;
+
+} // namespace
+
+bool SqliteConnection::bind(sqlite3_stmt *statement, int index, const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::UnknownType:
+        return sqlite3_bind_null(statement, index) == SQLITE_OK;
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::Bool:
+        return sqlite3_bind_int64(statement, index, value.toLongLong()) == SQLITE_OK;
+    case QMetaType::Double:
+        return sqlite3_bind_double(statement, index, value.toDouble()) == SQLITE_OK;
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        return sqlite3_bind_blob(statement, index, bytes.constData(), int(bytes.size()),
+                                 SQLITE_TRANSIENT) == SQLITE_OK;
+    }
+    default: {
+        const QByteArray text = value.toString().toUtf8();
+        return sqlite3_bind_text(statement, index, text.constData(), int(text.size()),
+                                 SQLITE_TRANSIENT) == SQLITE_OK;
+    }
+    }
+}
+
+namespace {
+
+QList<ResultColumn> describeColumns(sqlite3_stmt *statement)
+{
+    QList<ResultColumn> columns;
+    const int count = sqlite3_column_count(statement);
+    for (int i = 0; i < count; ++i) {
+        const char *declared = sqlite3_column_decltype(statement, i);
+        columns.append({QString::fromUtf8(sqlite3_column_name(statement, i)),
+                        declared ? QString::fromUtf8(declared).toUpper() : QString(),
+                        QString::fromUtf8(sqlite3_column_table_name(statement, i)).toUpper(),
+                        QString::fromUtf8(sqlite3_column_origin_name(statement, i)).toUpper()});
+    }
+    return columns;
+}
+
+void setError(SqlError *error, const SqlError &value)
+{
+    if (error)
+        *error = value;
+}
+
+// SQLite's memory statistics take one mutex of the whole process on every allocation,
+// which the sessions' and the usage writer's threads then contend for; nothing reads
+// them. Only possible before SQLite's first use in the process.
+void keepNoMemoryStatistics()
+{
+    static const int once = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    Q_UNUSED(once);
+}
+
+} // namespace
+
+SqliteConnection::SqliteConnection() = default;
+
+SqliteConnection::~SqliteConnection()
+{
+    close();
+}
+
+void SqliteConnection::close()
+{
+    if (m_db)
+        sqlite3_close_v2(m_db);
+    m_db = nullptr;
+    m_authorizer.reset();
+}
+
+bool SqliteConnection::open(const QString &path, SqlError *error, int busyTimeoutMs)
+{
+    keepNoMemoryStatistics();
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, flags, nullptr) != SQLITE_OK) {
+        setError(error, lastError());
+        return false;
+    }
+    sqlite3_busy_timeout(m_db, busyTimeoutMs);
+    sqlite3_extended_result_codes(m_db, 1);
+    // What a user defined (a view, a generated column, a default) runs only what is
+    // harmless on any connection, the simulator's own too, and no file is changed
+    // behind SQLite's back.
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0, nullptr);
+    return true;
+}
+
+// SQLite gives its journal files the mode of the database file, so they are private too.
+bool SqliteConnection::create(const QString &path, SqlError *error)
+{
+    const int file = ::open(path.toLocal8Bit().constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (file < 0) {
+        setError(error, {SQLITE_CANTOPEN, QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)))});
+        return false;
+    }
+    ::close(file);
+    return open(path, error);
+}
+
+void SqliteConnection::confine(const ObjectAccess *objects)
+{
+    m_authorizer = std::make_unique<SqlAuthorizer>(objects);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+    sqlite3_set_authorizer(m_db, &SqlAuthorizer::check, m_authorizer.get());
+}
+
+SqliteConnection::Trusted::Trusted(SqliteConnection &connection)
+    : m_connection(connection)
+{
+    if (m_connection.m_authorizer)
+        m_connection.m_authorizer->setTrusted(true);
+}
+
+SqliteConnection::Trusted::~Trusted()
+{
+    if (m_connection.m_authorizer)
+        m_connection.m_authorizer->setTrusted(false);
+}
+
+bool SqliteConnection::attach(const QString &path, const QString &schema, SqlError *error)
+{
+    ResultTable ignored;
+    return run(QStringLiteral("ATTACH DATABASE ? AS %1").arg(SqlQuoting::identifier(schema)), {path}, &ignored, error);
+}
+
+bool SqliteConnection::execute(const QString &sql, SqlError *error)
+{
+    if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+        setError(error, lastError());
+        return false;
+    }
+    return true;
+}
+
+bool SqliteConnection::run(const QString &sql, const QVariantList &bindings, ResultTable *result,
+                           SqlError *error, int rowLimit)
+{
+    result->rows.clear();
+    const RowSink sink{[result](const QList<ResultColumn> &columns) { result->columns = columns; },
+                       [result, rowLimit](const QVariantList &row) {
+                           result->rows << row;
+                           return rowLimit <= 0 || result->rows.size() < rowLimit;
+                       }};
+    return run(sql, bindings, sink, error);
+}
+
+bool SqliteConnection::run(const QString &sql, const QVariantList &bindings, const RowSink &sink, SqlError *error)
+{
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt *raw = nullptr;
+    const char *tail = nullptr;
+    if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &raw, &tail) != SQLITE_OK) {
+        setError(error, lastError());
+        return false;
+    }
+    StatementPtr statement(raw);
+    if (!statement || !QByteArray(tail).trimmed().isEmpty()) {
+        setError(error, {SQLITE_ERROR, QStringLiteral("exactly one statement expected")});
+        return false;
+    }
+    for (int i = 0; i < bindings.size(); ++i) {
+        if (!bind(statement.get(), i + 1, bindings.at(i))) {
+            setError(error, lastError());
+            return false;
+        }
+    }
+    const QList<ResultColumn> columns = describeColumns(statement.get());
+    if (sink.columns)
+        sink.columns(columns);
+    const int columnCount = int(columns.size());
+    const SqlRow row(statement.get(), columnCount);
+    int code;
+    while ((code = sqlite3_step(statement.get())) == SQLITE_ROW) {
+        if (sink.inPlace ? !sink.inPlace(row) : sink.row && !sink.row(row.values()))
+            return true;
+    }
+    if (code != SQLITE_DONE) {
+        setError(error, lastError());
+        return false;
+    }
+    return true;
+}
+
+bool SqliteConnection::runBatch(const QString &sql, int count,
+                                const std::function<QVariantList(int row)> &bindings, SqlError *error)
+{
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt *raw = nullptr;
+    if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &raw, nullptr) != SQLITE_OK) {
+        setError(error, lastError());
+        return false;
+    }
+    StatementPtr statement(raw);
+    for (int row = 0; row < count; ++row) {
+        const QVariantList values = bindings(row);
+        for (int i = 0; i < values.size(); ++i) {
+            if (!bind(statement.get(), i + 1, values.at(i))) {
+                setError(error, lastError());
+                return false;
+            }
+        }
+        if (sqlite3_step(statement.get()) != SQLITE_DONE) {
+            setError(error, lastError());
+            return false;
+        }
+        sqlite3_reset(statement.get());
+    }
+    return true;
+}
+
+bool SqliteConnection::runOnce(const QString &path, const QString &sql, const QVariantList &bindings,
+                               ResultTable *result, SqlError *error)
+{
+    SqliteConnection connection;
+    return connection.open(path, error) && connection.run(sql, bindings, result, error);
+}
+
+void SqliteConnection::takeDefinitions(QList<SqlAuthorizer::Object> *created, QList<SqlAuthorizer::Object> *dropped)
+{
+    created->clear();
+    dropped->clear();
+    if (m_authorizer)
+        m_authorizer->takeDefinitions(created, dropped);
+}
+
+bool SqliteConnection::inTransaction() const
+{
+    return sqlite3_get_autocommit(m_db) == 0;
+}
+
+SqlError SqliteConnection::lastError() const
+{
+    const int code = sqlite3_extended_errcode(m_db);
+    const QString text = QString::fromUtf8(sqlite3_errmsg(m_db));
+    // SQLite names a refused function but no other refused operation.
+    if (m_authorizer && ((code & 0xff) == SQLITE_AUTH || text.startsWith(QLatin1String("not authorized"))))
+        return {SQLITE_AUTH, QStringLiteral("not authorized") + m_authorizer->lastRefused()};
+    return {code, text};
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "hostsim/sql/SqlResult.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class DamagedLibraries;
+class ObjectAccess;
+class SqliteConnection;
+
+// Where a host keeps its data: DIR/system.db (user profiles with their password
+// hashes, the id generator; never attached to a session) and one SQLite file per
+// library in DIR/libraries/NAME.db.
+class HostStorage
+{
+public:
+    // SQLite attaches at most this many databases besides the session's QTEMP.
+    static constexpr int MaxLibraries = 10;
+
+    // A library's write-ahead log is cut back to this after a checkpoint, so that it
+    // stays near this size however much is written and however long readers stay.
+    static constexpr int WalLimitBytes = 4 * 1024 * 1024;
+
+    // What every connection that writes to a library sets for it (`schema`: "main" or
+    // the library's attached name).
+    static QString writingPragmas(const QString &schema);
+
+    // A session's connection is confined to what a host user may do through SQL;
+    // the simulator's own work (set-up, checks, maintenance) may be trusted.
+    enum class Access { Confined, Trusted };
+
+    // Adds SQL functions to a new connection.
+    using Functions = std::function<void(SqliteConnection *connection)>;
+
+    explicit HostStorage(const QString &dataDir);
+
+    QString dataDir() const { return m_dataDir; }
+    QString systemDatabasePath() const;
+    QString libraryPath(const QString &library) const;
+    // Runs `script` (statements separated by semicolons) in one transaction on the
+    // library's file; false with the file and SQLite's text in `error`.
+    bool runScript(const QString &library, const QString &script, QString *error) const;
+    // Makes a new library file, or the system database, readable by its owner only and
+    // with a write-ahead log, and runs `script` on it in one transaction.
+    bool createLibrary(const QString &library, const QString &script, QString *error) const;
+    bool createSystemDatabase(const QString &script, QString *error) const;
+    bool hasHost() const;
+
+    // The libraries present, in library list order: the system, product, general
+    // and sample libraries first, then the others by name.
+    QStringList libraries() const;
+    // Those of them whose file is sound (see checkLibraries).
+    QStringList servedLibraries() const;
+
+    // Reads every library file through; one SQLite cannot read is set aside as damaged,
+    // and a line naming it and its file is returned for each.
+    QStringList checkLibraries() const;
+    // The text telling a statement that names a damaged library which file it is;
+    // empty when the statement names none.
+    QString damageNamedIn(const QString &statement) const;
+
+    // A new connection (its `temp` database is the job's QTEMP) and with every library
+    // attached but the damaged ones, `firstLibrary` (when given) first in the search order. It has the
+    // simulator's SQL functions and those added here. A confined one keeps to what
+    // `objects` (when given) allows of the libraries' objects.
+    bool openSession(SqliteConnection *connection, const QString &firstLibrary,
+                     SqlError *error, Access access = Access::Confined,
+                     const ObjectAccess *objects = nullptr) const;
+    // From now on sessions' connections (of this storage and its copies) get these
+    // functions too. Not while sessions open connections.
+    void addFunctions(const Functions &add);
+
+private:
+    QString m_dataDir;
+    QString damageText(const QString &library) const;
+
+    std::shared_ptr<std::vector<Functions>> m_functions = std::make_shared<std::vector<Functions>>();
+    std::shared_ptr<DamagedLibraries> m_damaged;
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "monitor/activeusers/AttributeDialog.h"
+
+class QComboBox;
+struct JobAttributeChange;
+
+// "Change Job Attributes": run priority, time slice, lock wait time and purge of the
+// selected jobs; Apply sends CHGJOB with the changed ones, one command per job.
+class TJobAttrForm : public AttributeDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TJobAttrForm(QWidget *parent = nullptr);
+
+    QComboBox *RunPty = nullptr;
+    QComboBox *TimeSlice = nullptr;
+    QComboBox *LockWait = nullptr;
+    QComboBox *Purge = nullptr;
+
+protected:
+    Applied apply() override;
+
+private:
+    QComboBox *addCombo(const char *name, const QStringList &items, const QString &text);
+    JobAttributeChange change() const;
+};

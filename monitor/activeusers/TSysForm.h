@@ -1,0 +1,132 @@
+#pragma once
+
+#include "clientshell/ToolContext.h"
+#include "monitor/activeusers/QualifiedJob.h"
+
+#include <QList>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class MonitorDataGrid;
+class QAction;
+class QMenu;
+class QMenuBar;
+class QTimer;
+class QToolBar;
+class TBsDescriptor;
+struct MonitorState;
+
+// "Active users": the host's active jobs as YKACTODBC lists them for a job filter, in
+// one of the data views, refreshed by hand or on a timer; the starting point of every
+// job action: job details, plan cache data, QTEMP objects, OneWorld logs, job and query
+// attribute changes, hold, release and end, and the last SQL statement pasted into the
+// explain window.
+// Names: PascalCase ones are the system's own and kept as it names them; camelCase
+// functions and m_ members are ours.
+class TSysForm : public QWidget
+{
+    Q_OBJECT
+
+public:
+    TSysForm(const ToolContext &context, MonitorState &state, QWidget *parent = nullptr);
+    ~TSysForm() override;
+
+    // The job filters and the data views, in the order of their menus.
+    struct Filter
+    {
+        QString type;
+        QString item;
+        QString caption;
+    };
+    static const QList<Filter> &filters();
+    struct DataView
+    {
+        QString item;
+        QString layout;
+    };
+    static const QList<DataView> &dataViews();
+
+    MonitorDataGrid *ActJobs = nullptr;
+    QTimer *Timer1 = nullptr;
+    QMenu *PopupMenu1 = nullptr; // the grid's
+    QMenu *PopupMenu4 = nullptr; // data views
+    QMenu *PopupMenu5 = nullptr; // job filters
+
+    QString JobType = QStringLiteral("S");
+    qint32 RefreshInterval = 0; // milliseconds; 0 = by hand only
+    qint64 LongestRefresh = 0;  // milliseconds
+    QString JdeLogFolder;
+    QString JdeDebugFolder;
+    bool ServerFolderSet = false;
+
+    void ListJobs();
+    void Showactiveusers1Click();
+    qint64 TimedRefresh();
+    bool JobSelected();
+    void ToolButton6Click(const QString &jobType);
+    void SelectDataView(int view);
+    void ReportNoJobs();
+
+    // "&View job" items: the DSPJOB option, in the order of the menu.
+    void showJobDetail(int detail);
+    void PlanCacheDataDumpClick();
+    void QtempObjectsListClick();
+    void OneWorldlogfile1Click();
+    void OneWorlddebuglogfile1Click();
+    bool GetJdeLogFolder(bool debug, QString &folder);
+    void ShowJdeLog(bool debug, const QString &folder);
+    void Changejob1Click();
+    void Changequeryattributes1Click();
+    void Holdjob3Click();
+    void Endjob3Click();
+    void PopupMenu1Popup();
+    void ToolButton7Click();
+    void PasteToVisualExplain();
+    void PasteToIBMVisualExplain();
+    void Font1Click();
+    void Backgroundcolor1Click();
+
+    // The external plan-view program (registry value PlanViewCommand of the family
+    // key); empty: its command is hidden.
+    static QString planViewCommand();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    struct Detail
+    {
+        QString caption;
+        QString option;
+        QString file;
+        QString suffix;
+    };
+    static const QList<Detail> &details();
+
+    void buildMenus(QMenuBar *bar);
+    void buildToolBar(QToolBar *bar);
+    void buildPopup();
+    QMenu *addDetailItems(QMenu *menu, const QString &suffix);
+    QMenu *addLogItems(QMenu *menu, const QString &caption, const QString &suffix);
+    QAction *addAction(QMenu *menu, const QString &name, const QString &caption, void (TSysForm::*handler)());
+    void setHoldCaptions(bool held);
+    // The selected row's job; nothing (after telling the user) without a selected
+    // row or with a job name not in its shape.
+    std::optional<QualifiedJob> selectedJob();
+    bool allowed(const QString &refusal) const;
+    void fillAttributeDialog(class AttributeDialog &dialog);
+    QString selectedValue(const QString &column) const;
+    QStringList lastStatements() const;
+    void chartsNotThereYet();
+
+    ToolContext m_context;
+    MonitorState &m_state;
+    std::unique_ptr<TBsDescriptor> m_parameters;
+    QList<QAction *> m_filterItems; // two per filter: tool bar menu, Options menu
+    QList<QAction *> m_viewItems;   // two per view
+    QList<QAction *> m_holdItems;   // Actions menu, grid menu
+    QAction *m_planView = nullptr;
+    bool m_shown = false;
+};

@@ -1,0 +1,236 @@
+#include "monitor/shell/MonitorShell.h"
+
+#include "clientshell/CheckPTF.h"
+#include "clientshell/ProgramShell.h"
+#include "clientshell/TPrivForm.h"
+#include "clientshell/TPropForm.h"
+#include "clientshell/policies/PolicyCatalogue.h"
+#include "monitor/shell/TMainUasWizForm.h"
+#include "monitor/activeusers/TSysForm.h"
+#include "monitor/common/MonitorState.h"
+#include "platform/Application.h"
+#include "platform/Dialogs.h"
+#include "platform/InputFilter.h"
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QStyle>
+#include <QToolBar>
+
+namespace MonitorShell {
+
+namespace {
+
+const QString explainId = QStringLiteral("EXPLAIN");
+
+QString refusal(const QString &what)
+{
+    return QStringLiteral("You are not authorized to use ") + what
+           + QStringLiteral(".  Contact your administrator for authorization.");
+}
+
+void welcome(ProgramShell &shell)
+{
+    if (InputFilter::isInstalled())
+        return;
+    TMainUasWizForm chooser(
+        [&shell](const QString &viewId) {
+            shell.AssistLevel = QStringLiteral("WIZARD");
+            shell.ActivateView(viewId);
+        },
+        &shell);
+    Dialogs::execModal(&chooser);
+}
+
+void notThereYet(const QString &what)
+{
+    Dialogs::showMessage(what + QStringLiteral(" is not part of this version of ardova/MONITOR yet."));
+}
+
+struct Tool
+{
+    const char *menuName;
+    const char *menuCaption;
+    const char *buttonName;
+    const char *hint;
+    const char *view;
+    bool checked; // the menu command asks the view's privileges first
+    QStyle::StandardPixmap icon;
+};
+
+const Tool tools[] = {
+    {"Currentuseractivity1", "Monitor current users", "MonitorUsersButton", "Monitor users ", "ACTUSERS", true,
+     QStyle::SP_ComputerIcon},
+    {"Auditandtracking1", "Edit monitoring policies", "MonitorPoliciesButton", "Monitor policies", "ODBCAUDIT", true,
+     QStyle::SP_FileDialogDetailedView},
+    {"Lockdetector1", "Lock detector", "DetectLocksButton", "Detect locks", "LOCKDETECT", false,
+     QStyle::SP_BrowserStop},
+    {"SqlOptimizer1", "Visual Explain", "VisualExplainButton", "Visual Explain", "EXPLAIN", false,
+     QStyle::SP_FileDialogListView},
+    {"SemaphoreDetector1", "Semaphore wait detector", "DetectSemaphoreButton", "Detect semaphore waits", "SEMDETECT",
+     false, QStyle::SP_MediaPause},
+    {"MutexDetector1", "Mutex wait detector", "DetectMutexButton", "Analyze jobs in mutex wait state", "MTXDETECT",
+     false, QStyle::SP_MessageBoxWarning},
+};
+
+// The six tool commands wait while a host wait runs, and open their tool normally.
+void openTool(ProgramShell &shell, const Tool &tool)
+{
+    if (InputFilter::isInstalled())
+        return;
+    shell.AssistLevel = QStringLiteral("NORMAL");
+    if (tool.checked)
+        shell.openCheckedView(QString::fromLatin1(tool.view));
+    else
+        shell.ActivateView(QString::fromLatin1(tool.view));
+}
+
+void buildMenus(ProgramShell &shell)
+{
+    QMenu *menu = shell.menuBar()->addMenu(QStringLiteral("&Tools"));
+    menu->setObjectName(QStringLiteral("Tools1"));
+    QMenu *monitor = menu->addMenu(QStringLiteral("ardova/MONITOR"));
+    monitor->setObjectName(QStringLiteral("ardovaMONITOR1"));
+    for (const Tool &tool : tools) {
+        shell.addCommand(monitor, QString::fromLatin1(tool.menuName), QString::fromLatin1(tool.menuCaption),
+                         [&shell, &tool] { openTool(shell, tool); });
+    }
+    menu->addSeparator();
+    QMenu *administration = menu->addMenu(QStringLiteral("&Administration tasks"));
+    shell.addCommand(administration, QStringLiteral("Welcome"), QStringLiteral("&Welcome screen"),
+                     [&shell] { welcome(shell); });
+    menu->addSeparator();
+    shell.addCommand(menu, QStringLiteral("Privileges1"), QStringLiteral("&Privileges"),
+                     [&shell] { shell.runCommand(ViewRegistry::Command::Privileges); });
+    shell.addCommand(menu, QStringLiteral("SpeedButton8"), QStringLiteral("&Options"),
+                     [&shell] { shell.runCommand(ViewRegistry::Command::Options); });
+
+    QToolBar *bar = shell.addToolBar(QStringLiteral("Tools"));
+    bar->setObjectName(QStringLiteral("ToolBar1"));
+    bar->setMovable(false);
+    const auto button = [&shell, bar](const char *name, const QString &hint, QStyle::StandardPixmap icon,
+                                      std::function<void()> handler) {
+        QAction *action = bar->addAction(shell.style()->standardIcon(icon), hint);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setToolTip(hint);
+        QObject::connect(action, &QAction::triggered, &shell, std::move(handler));
+    };
+    button("WelcomeButton", QStringLiteral("Welcome screen"), QStyle::SP_DirHomeIcon, [&shell] { welcome(shell); });
+    button("SpeedButton2", QStringLiteral("Close view"), QStyle::SP_DialogCloseButton, [&shell] {
+        if (!InputFilter::isInstalled())
+            shell.SpeedButton2Click();
+    });
+    bar->addSeparator();
+    for (const Tool &tool : tools) {
+        button(tool.buttonName, QString::fromLatin1(tool.hint), tool.icon, [&shell, &tool] { openTool(shell, tool); });
+    }
+    bar->addSeparator();
+    button("DashboardButton", QStringLiteral("Save dashboard dialogue"), QStyle::SP_DialogSaveButton,
+           [] { notThereYet(QStringLiteral("The dashboard")); });
+    button("JdeIniButton", QStringLiteral("Edit JDE.INI on iSeries"), QStyle::SP_FileIcon,
+           [] { notThereYet(QStringLiteral("The JDE.INI editor")); });
+    bar->addSeparator();
+    button("OptionsButton", QStringLiteral("Options"), QStyle::SP_FileDialogStart,
+           [&shell] { shell.runCommand(ViewRegistry::Command::Options); });
+}
+
+bool available(ProgramShell &shell, const QString &viewId)
+{
+    const QString level = shell.hostLevels().As400Version;
+    if (const QString refused = releaseRefusal(viewId, level); !refused.isEmpty()) {
+        Dialogs::showMessage(refused);
+        return false;
+    }
+    if (viewId == QLatin1String("ACTUSERS")) {
+        // Informational: the window opens after it.
+        const QString warning = queryStoragePtfWarning(
+            level, [](const QString &ptf) { return CheckPTF(ptf, QStringLiteral("5722SS1")); });
+        if (!warning.isEmpty())
+            Dialogs::showMessage(warning);
+    }
+    return true;
+}
+
+} // namespace
+
+void setUpApplication()
+{
+    Application::setTitle(QStringLiteral("ardova/MONITOR - Quillantrex Technology"));
+    Application::setHelpFile(QStringLiteral("ykdbhelp.html"));
+}
+
+void addViewTable(ViewRegistry &views)
+{
+    const QString supportDesk = refusal(QStringLiteral("the support desk interface"));
+    views.addAccess(QStringLiteral("ACTUSERS"), {"UAE", "VIEWUAACT"}, supportDesk);
+    views.addAccess(QStringLiteral("ODBCAUDIT"), {"UAE", "VIEWUAAUD", "UAAUD"},
+                    refusal(QStringLiteral("the audit and tracking management interface")));
+    views.addAccess(QStringLiteral("LOCKDETECT"), {"UAE", "VIEWUALCK"}, refusal(QStringLiteral("the lock detector interface")));
+    views.addAccess(QStringLiteral("SEMDETECT"), {"UAE", "VIEWUASEM"},
+                    refusal(QStringLiteral("the semaphore detector interface")));
+    views.addAccess(QStringLiteral("MTXDETECT"), {"UAE", "VIEWUAMTX"},
+                    refusal(QStringLiteral("the mutex detector interface")));
+    views.addAccess(explainId, {"UAE", "SQL"}, refusal(QStringLiteral("SQL Visual Explain")));
+}
+
+QString releaseRefusal(const QString &viewId, const QString &level)
+{
+    const auto refuse = [&level](const QString &least, const QString &feature) {
+        return level < least ? feature + QStringLiteral(" feature is only supported on OS version ") + least
+                                   + QStringLiteral(" and above. You are currently at OS version ") + level
+                             : QString();
+    };
+    if (viewId == QLatin1String("LOCKDETECT"))
+        return refuse(QStringLiteral("V04R05M00"), QStringLiteral("lock/Detector"));
+    if (viewId == QLatin1String("MTXDETECT"))
+        return refuse(QStringLiteral("V05R03M00"), QStringLiteral("mutex/DETECTOR"));
+    return {};
+}
+
+QString queryStoragePtfWarning(const QString &level, const std::function<bool(const QString &ptf)> &applied)
+{
+    const QString release = level.left(6);
+    const QString ptf = release == QLatin1String("V05R04")   ? QStringLiteral("SI27805")
+                        : release == QLatin1String("V05R03") ? QStringLiteral("SI27806")
+                                                             : QString();
+    if (ptf.isEmpty() || applied(ptf))
+        return {};
+    return QStringLiteral("You are on ") + level + QStringLiteral(" version of the ")
+           + QStringLiteral("OS and require a following PTF for Monitor's \"Temporary Query Storage in bytes\" column "
+                            "to function properly: ")
+           + u' ' + ptf + u'.' + QStringLiteral("\r\n")
+           + QStringLiteral("Some jobs may not report the information for that column even when there is one. ")
+           + QStringLiteral("To avoid that scenario, please apply the PTF at your earliest convenience.");
+}
+
+ProgramDescription describe(const std::shared_ptr<MonitorState> &state)
+{
+    ProgramDescription description;
+    description.texts = {QStringLiteral("ardova/MONITOR"),
+                         QStringLiteral("A newer version of the Pilvaro client is available.  Install the latest "
+                                        "version to ensure proper operation."),
+                         QStringLiteral("An error occurred while exchanging information with the server.  Check the "
+                                        "iSeries joblog for more information.  The error code is %1.")};
+    description.catalogueVersion = PolicyCatalogue::version();
+    // The same catalogue as the security program's.
+    description.registerCatalogue = [](const QString &) { PolicyCatalogue::registerIfOlder(); };
+    ViewRegistry &views = description.views;
+    addViewTable(views);
+    views.addCommand(ViewRegistry::Command::Options, [](const ToolContext &, QWidget *parent) { TPropForm::open(parent); });
+    views.addCommand(ViewRegistry::Command::Privileges,
+                     [](const ToolContext &, QWidget *parent) { TPrivForm::open(parent); });
+    views.addView(QStringLiteral("ACTUSERS"), ViewRegistry::Placement::MdiChild,
+                  [state](const ViewRequest &request, QWidget *parent) -> QWidget * {
+                      return new TSysForm(request.context, *state, parent);
+                  });
+    description.buildMenus = &buildMenus;
+    description.afterSignOn = [](ProgramShell &shell) {
+        // The dashboard restore comes with a later version: no dashboard is ever found.
+        if (TMainUasWizForm::showAfterSignOn())
+            welcome(shell);
+    };
+    description.available = &available;
+    return description;
+}
+
+} // namespace MonitorShell

@@ -1,0 +1,55 @@
+#include "monitor/viewers/TJobDataForm.h"
+
+#include "hostaccess/wire/TBsDescriptor.h"
+#include "monitor/viewers/ServerTextCall.h"
+#include "monitor/viewers/SpooledListing.h"
+#include "platform/Dialogs.h"
+#include "platform/FamilyKey.h"
+
+#include <QAction>
+
+namespace {
+
+constexpr int commandLength = 512;
+constexpr int spooledLineLength = 137;
+
+} // namespace
+
+TJobDataForm::TJobDataForm(QWidget *parent)
+    : ServerTextViewer(parent, FamilyKey::sub(QStringLiteral("Views\\JOBDATA")),
+                       {QStringLiteral("Job Attributes"), QStringLiteral("Retrieving information from iSeries"), 60})
+{
+    setWindowTitle(QStringLiteral("ardova/MONITOR - Job Data"));
+    if (auto *as400 = findChild<QAction *>(QStringLiteral("As400Default1")))
+        as400->setText(QStringLiteral("iSeries default"));
+}
+
+void TJobDataForm::load(TBsComm *system)
+{
+    SpooledListing listing;
+    m_listing = &listing;
+    qint16 length = qint16(std::min<qsizetype>(CommandText.size(), commandLength));
+    QString command = CommandText;
+    QString file = SpooledFile;
+    TBsDescriptor parameters;
+    parameters.DefineParm(QStringLiteral("LEN"), &length, Wire::RemoteShort, 2, Wire::UsageIn);
+    parameters.DefineParm(QStringLiteral("CMD"), &command, Wire::RemoteChar, commandLength, Wire::UsageIn);
+    parameters.DefineParm(QStringLiteral("CMDFILE"), &file, Wire::RemoteChar, 10, Wire::UsageIn);
+    const bool ok = ServerTextCall::run(system, QStringLiteral("YKSPDSPCMD"), &parameters, spooledLineLength, this,
+                                        [this](const QString &record) { LoadJobInfo(record); });
+    m_listing = nullptr;
+    if (!ok)
+        Dialogs::showMessage(QStringLiteral("Error retrieving job information from iSeries."));
+}
+
+void TJobDataForm::LoadJobInfo(const QString &record)
+{
+    if (!m_listing)
+        return;
+    const QStringList lines = m_listing->read(record, shownLines());
+    if (lines.isEmpty())
+        return;
+    setBar(SpooledListing::progress(shownLines(), bar()));
+    for (const QString &line : lines)
+        addLine(line);
+}

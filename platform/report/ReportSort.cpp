@@ -1,0 +1,114 @@
+#include "platform/report/ReportSort.h"
+
+#include "platform/NumberReader.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <numeric>
+
+namespace {
+
+// What a value reads as: the number in its text as QString::toDouble reads it, if any.
+// A value of a number kind holds its number already (its text reads back as that).
+std::optional<double> numberOf(const QVariant &value, const QString &text, const NumberReader &numbers)
+{
+    if (value.isNull())
+        return std::nullopt;
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return value.toDouble();
+    default:
+        break;
+    }
+    double read = 0;
+    return numbers.read(QStringView(text), &read) ? std::optional<double>(read) : std::nullopt;
+}
+
+int compareNumbers(double a, double b)
+{
+    return a < b ? -1 : (a > b ? 1 : 0);
+}
+
+} // namespace
+
+ReportSort::ReportSort(const ReportData &data, const QList<QPair<int, bool>> &keys)
+    : m_rows(data.rows.size())
+    , m_keyCount(keys.size())
+{
+    const NumberReader numbers(QLocale::c());
+    m_values.reserve(size_t(m_rows * m_keyCount));
+    for (const QVariantList &row : data.rows) {
+        for (const auto &key : keys) {
+            const QVariant cell = cellAt(row, key.first);
+            QString text = cell.toString().trimmed();
+            const std::optional<double> number = numberOf(cell, text, numbers);
+            m_values.push_back({number, std::move(text)});
+        }
+    }
+    m_words.resize(m_values.size());
+    for (qsizetype k = 0; k < m_keyCount; ++k) {
+        m_descending.push_back(keys.at(k).second);
+        qsizetype numbers = 0;
+        for (qsizetype row = 0; row < m_rows; ++row)
+            numbers += value(row, k).number.has_value();
+        m_kinds.push_back(numbers == m_rows ? Kind::Numbers : numbers == 0 ? Kind::Texts : Kind::Mixed);
+        if (m_kinds.back() == Kind::Numbers) {
+            for (qsizetype row = 0; row < m_rows; ++row)
+                m_words[size_t(row * m_keyCount + k)] = *value(row, k).number;
+        } else if (m_kinds.back() == Kind::Texts) {
+            rankTexts(k);
+        }
+    }
+}
+
+// Ranks in the order the texts compare, equal texts alike.
+void ReportSort::rankTexts(qsizetype key)
+{
+    QHash<QString, qsizetype> ranks;
+    for (qsizetype row = 0; row < m_rows; ++row)
+        ranks.insert(value(row, key).text, 0);
+    QStringList texts = ranks.keys();
+    std::sort(texts.begin(), texts.end(), [](const QString &a, const QString &b) { return QString::compare(a, b) < 0; });
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        ranks[texts.at(i)] = i;
+    for (qsizetype row = 0; row < m_rows; ++row)
+        m_words[size_t(row * m_keyCount + key)] = double(ranks.value(value(row, key).text));
+}
+
+int ReportSort::compare(qsizetype a, qsizetype b, qsizetype key) const
+{
+    if (m_kinds[size_t(key)] != Kind::Mixed)
+        return compareNumbers(m_words[size_t(a * m_keyCount + key)], m_words[size_t(b * m_keyCount + key)]);
+    const Value &x = value(a, key);
+    const Value &y = value(b, key);
+    if (x.number && y.number)
+        return compareNumbers(*x.number, *y.number);
+    return QString::compare(x.text, y.text);
+}
+
+std::vector<qsizetype> ReportSort::order() const
+{
+    std::vector<qsizetype> rows(static_cast<size_t>(m_rows));
+    std::iota(rows.begin(), rows.end(), qsizetype(0));
+    std::stable_sort(rows.begin(), rows.end(), [this](qsizetype a, qsizetype b) {
+        for (qsizetype k = 0; k < m_keyCount; ++k) {
+            const int result = compare(a, b, k);
+            if (result != 0)
+                return m_descending[size_t(k)] ? result > 0 : result < 0;
+        }
+        return false;
+    });
+    return rows;
+}
+
+bool ReportSort::sameFirst(qsizetype a, qsizetype b) const
+{
+    if (m_kinds.front() == Kind::Texts) // equal ranks, equal texts
+        return m_words[size_t(a * m_keyCount)] == m_words[size_t(b * m_keyCount)];
+    return value(a, 0).text == value(b, 0).text;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/report/ReportData.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+// The order of a report's rows under its sort keys (a data column each, and whether it
+// goes descending), stable: two values compare as numbers when both read as numbers,
+// else as their trimmed texts. Each row's values are read once. A key whose values all
+// read as numbers, or none do, is compared as plain numbers or as the ranks of its
+// distinct texts, which order alike; a key that mixes the two keeps the value against
+// value comparison, whose order is its own.
+class ReportSort
+{
+public:
+    ReportSort(const ReportData &data, const QList<QPair<int, bool>> &keys);
+
+    std::vector<qsizetype> order() const;
+    // Whether two rows' values under the first key have the same trimmed text.
+    bool sameFirst(qsizetype a, qsizetype b) const;
+
+private:
+    struct Value
+    {
+        std::optional<double> number;
+        QString text;
+    };
+    enum class Kind { Numbers, Texts, Mixed };
+
+    const Value &value(qsizetype row, qsizetype key) const { return m_values[size_t(row * m_keyCount + key)]; }
+    void rankTexts(qsizetype key);
+    int compare(qsizetype a, qsizetype b, qsizetype key) const;
+
+    qsizetype m_rows = 0;
+    qsizetype m_keyCount = 0;
+    std::vector<bool> m_descending;
+    std::vector<Kind> m_kinds;
+    std::vector<Value> m_values;  // row by row, key by key
+    std::vector<double> m_words; // the same places: a number, or a text's rank
+};

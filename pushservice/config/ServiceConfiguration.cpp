@@ -1,0 +1,118 @@
+#include "pushservice/config/ServiceConfiguration.h"
+
+#include "clientshell/SignOnQueries.h"
+#include "clientshell/systems/TConnectForm.h"
+#include "hostaccess/TBsComm.h"
+#include "hostaccess/TBsSysList.h"
+#include "hostaccess/forms/TLogin.h"
+#include "hostaccess/forms/TProgressForm.h"
+#include "platform/Dialogs.h"
+#include "platform/FamilyKey.h"
+#include "platform/Registry.h"
+#include "pushservice/PushInterval.h"
+#include "pushservice/ServicePassword.h"
+#include "pushservice/ServicePaths.h"
+#include "pushservice/ServiceTexts.h"
+#include "pushservice/config/TInterval.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+
+ServiceConfiguration::ServiceConfiguration(QWidget *owner)
+    : m_window(std::make_unique<QWidget>(owner, Qt::Window))
+{
+    m_window->setObjectName(QStringLiteral("MainForm"));
+    m_window->setWindowTitle(QStringLiteral("Quillantrex push client"));
+    SystemList = new TBsSysList(m_window.get());
+}
+
+ServiceConfiguration::~ServiceConfiguration()
+{
+    if (TBsComm *active = SystemList->ActSystem())
+        SystemList->Disconnect(active);
+}
+
+bool ServiceConfiguration::run()
+{
+    if (!Connect())
+        return false;
+    const auto dialog = [this](int &interval) {
+        TInterval intervalDialog(m_window.get(), &interval);
+        return Dialogs::execModal(&intervalDialog) == QDialog::Accepted;
+    };
+    return PushInterval::get(dialog, [](const QString &text) { Dialogs::showMessage(text); }) > 0;
+}
+
+bool ServiceConfiguration::Connect()
+{
+    for (;;) {
+        TConnectForm chooser(m_window.get(), m_levels.DataLibrary);
+        if (Dialogs::execModal(&chooser) != QDialog::Accepted) {
+            Dialogs::showMessage(ServiceTexts::connectFailed(m_systemName));
+            return false;
+        }
+        const QString system = chooser.selectedSystem();
+        if (ConnectLogin(system)) {
+            m_window->setWindowTitle(QStringLiteral("Pilvaro - ") + m_systemName);
+            return true;
+        }
+    }
+}
+
+bool ServiceConfiguration::ConnectLogin(const QString &system)
+{
+    TProgressForm progress(m_window.get());
+    TLogin login(m_window.get());
+    login.Progress = &progress;
+    login.SystemList = SystemList;
+    login.Remember->setChecked(true);
+    login.Remember->setEnabled(false);
+
+    Registry systems;
+    if (!systems.openKey(FamilyKey::systems(), true))
+        return false;
+    if (!system.isEmpty())
+        systems.writeString(QStringLiteral("LASTSYSTEM"), system);
+    m_systemName = system.isEmpty() ? systems.readString(QStringLiteral("LASTSYSTEM")) : system;
+    if (m_systemName.isEmpty())
+        return false;
+    login.SysName->setText(m_systemName);
+    Registry key;
+    if (key.openKey(TBsComm::systemKey(m_systemName), true))
+        login.SysUser->setText(key.readString(QStringLiteral("LASTUSER")));
+    if (!login.SysUser->text().isEmpty())
+        login.SysPwd->setFocus();
+
+    return Dialogs::execModal(&login) == QDialog::Accepted && exchangeLevels() && savePassword();
+}
+
+// As the sign-on of the tools, without privileges or data sources.
+bool ServiceConfiguration::exchangeLevels()
+{
+    TBsComm *connection = SystemList->ActSystem();
+    const SignOnQueries::LevelReply reply = SignOnQueries::exchangeLevels(connection, clientLevel());
+    if (!reply.answered)
+        return refuse(QStringLiteral("The server did not report its level.  Check the AS/400 "
+                                     "joblog for more information."));
+    m_levels = reply.levels;
+    if (reply.returnCode == 99)
+        Dialogs::showMessage(ServiceTexts::newerClient());
+    else if (reply.returnCode > 0)
+        return refuse(ServiceTexts::exchangeError(reply.returnCode));
+    return true;
+}
+
+bool ServiceConfiguration::savePassword()
+{
+    QString error;
+    if (ServicePassword::write(ServicePaths::passwordFile(), SystemList->ActSystem()->Password(), &error))
+        return true;
+    return refuse(error);
+}
+
+bool ServiceConfiguration::refuse(const QString &message)
+{
+    Dialogs::showMessage(message);
+    SystemList->Disconnect(SystemList->ActSystem());
+    return false;
+}

@@ -1,0 +1,173 @@
+// What the simulator does for the analysis windows: the fact table fed by the usage
+// collection and its sample workload, the generated objects and their clean-up.
+#include "hostsim/HostSimulator.h"
+#include "hostsim/sql/SqliteConnection.h"
+#include "hostsim/storage/HostStorage.h"
+#include "hostsim/users/UserStore.h"
+#include "tests/hostsim/HostClient.h"
+
+#include <QHostAddress>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+class tst_AnalysisHost : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void sampleWorkloadIsInTheFacts();
+    void collectionFeedsTheFacts();
+    void generatedObjectsAreDropped_data();
+    void generatedObjectsAreDropped();
+    void procedureDropsOnlyGeneratedObjects_data();
+    void procedureDropsOnlyGeneratedObjects();
+    void tableModeSubsetIsFilled();
+    void viewsOverViewsReadWithoutTheHost();
+
+private:
+    QString execute(const QString &sql);
+    QVariant value(const QString &sql);
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<HostSimulator> m_host;
+    std::unique_ptr<HostClient> m_client;
+};
+
+namespace {
+const QString user = QStringLiteral("ANALYST");
+const QString password = QStringLiteral("An4lyst-pw");
+} // namespace
+
+void tst_AnalysisHost::initTestCase()
+{
+    QString error;
+    QVERIFY2(HostSimulator::initHost(m_dir.path(), &error), qPrintable(error));
+    m_host = std::make_unique<HostSimulator>(m_dir.path());
+    const UserStore users{HostStorage(m_dir.path())};
+    QVERIFY(users.addProfile({user, false, QString(), QString()}, &error));
+    QVERIFY(users.setPassword(user, password, &error));
+    QVERIFY(m_host->start());
+    m_client = std::make_unique<HostClient>();
+    QVERIFY(m_client->connectTo(m_host->port(), QHostAddress::LocalHost));
+    QVERIFY(m_client->signOn(user, password));
+}
+
+// The host's message for a statement of the session, empty when it ran.
+QString tst_AnalysisHost::execute(const QString &sql)
+{
+    return m_client->execute(sql, QStringLiteral("YKSQLEXEC0")).messages.join(u'|');
+}
+
+QVariant tst_AnalysisHost::value(const QString &sql)
+{
+    const QueryResult result = m_host->query(HostSimulator::dataLibrary(), sql);
+    return result.ok && !result.rows.isEmpty() ? result.rows.first().value(0) : QVariant(result.error);
+}
+
+void tst_AnalysisHost::sampleWorkloadIsInTheFacts()
+{
+    QCOMPARE(value("SELECT COUNT(*) FROM YKFACTS WHERE DBID = 900").toInt(), 48);
+    QCOMPARE(value("SELECT COUNT(DISTINCT CURUSER) FROM YKFACTS WHERE DBID = 900").toInt(), 4);
+    QCOMPARE(value("SELECT STMTSTIM FROM YKFACTS WHERE STMTRUNID = 1001").toString(), "2026-12-07-08.00.00.000000");
+    QCOMPARE(value("SELECT STMTTYPE || '|' || PARMMARK || '|' || FNAME FROM YKFACTS WHERE STMTRUNID = 1002").toString(),
+             "DECLARE|Y|ORDERLINE");
+}
+
+void tst_AnalysisHost::collectionFeedsTheFacts()
+{
+    QCOMPARE(m_client->command("YKPGM/CRTPRF PRF('FEED')  PRFTYPE(*ALL)").messages, QStringList());
+    const qint64 profile = value("SELECT DBID FROM YKDBPROF WHERE DBNAME = 'FEED'").toLongLong();
+    QVERIFY(profile > 0);
+    QCOMPARE(m_client->command(QStringLiteral("CALL PGM(YKPGM/YKPRFSTR) PARM('%1' '-1')").arg(profile)).messages,
+             QStringList());
+    HostClient worker;
+    QVERIFY(worker.connectTo(m_host->port(), QHostAddress::LocalHost));
+    QVERIFY(worker.signOn(user, password));
+    const QString statement = QStringLiteral("SELECT NAME FROM SAMPLE.CUSTOMER WHERE CUSTNO = 2");
+    QCOMPARE(worker.select(statement).messages, QStringList());
+    QCOMPARE(m_client->command(QStringLiteral("CALL PGM(YKPGM/YKPRFEND) PARM('%1' '-1')").arg(profile)).messages,
+             QStringList());
+    const QString facts = QStringLiteral("SELECT COUNT(*) FROM YKFACTS WHERE DBID = %1 AND STATEMENT = '%2' "
+                                         "AND CURUSER = 'ANALYST' AND FLIB = 'SAMPLE' AND FNAME = 'CUSTOMER' "
+                                         "AND STMTTYPE = 'SELECT'")
+                              .arg(profile)
+                              .arg(statement);
+    QCOMPARE(value(facts).toInt(), 1);
+    // The collection's data goes, and its facts with it; the sample workload stays.
+    QCOMPARE(m_client->command(QStringLiteral("YKPGM/DLTPRF PRF('FEED')")).messages, QStringList());
+    QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM YKFACTS WHERE DBID = %1").arg(profile)).toInt(), 0);
+    QCOMPARE(value("SELECT COUNT(*) FROM YKFACTS WHERE DBID = 900").toInt(), 48);
+}
+
+void tst_AnalysisHost::generatedObjectsAreDropped_data()
+{
+    QTest::addColumn<QStringList>("drops");
+    QTest::newRow("procedure, cascade") << QStringList{"CALL DropZelObjectIfExists('V501','VIEW','CASCADE')"};
+    QTest::newRow("drop statements") << QStringList{"DROP VIEW YKDATA/V502 CASCADE", "DROP VIEW YKDATA/V501 CASCADE"};
+}
+
+// A subset view and a report view over it, as a session makes them.
+void tst_AnalysisHost::generatedObjectsAreDropped()
+{
+    QFETCH(QStringList, drops);
+    QCOMPARE(execute("CREATE VIEW YKDATA/V501 AS (SELECT * FROM YKFACTS WHERE (CURUSER IN ('ALICE','BOB')))"), QString());
+    QCOMPARE(execute("CREATE VIEW YKDATA/V502 AS (SELECT CURUSER, COUNT(*) AS RUNS FROM YKDATA/V501 GROUP BY CURUSER)"),
+             QString());
+    QCOMPARE(m_client->select("SELECT SUM(RUNS) FROM YKDATA/V502").column(0).value(0).toInt(),
+             value("SELECT COUNT(*) FROM YKFACTS WHERE CURUSER IN ('ALICE','BOB')").toInt());
+    for (const QString &drop : drops)
+        QCOMPARE(execute(drop), QString());
+    QCOMPARE(value("SELECT COUNT(*) FROM YKDATA.sqlite_master WHERE name IN ('V501','V502')").toInt(), 0);
+}
+
+void tst_AnalysisHost::procedureDropsOnlyGeneratedObjects_data()
+{
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("product table") << "CALL DropZelObjectIfExists('YKFACTS','TABLE','CASCADE')" << true;
+    QTest::newRow("quote in the name") << "CALL DropZelObjectIfExists('V1'';DROP','VIEW',NULL)" << true;
+    QTest::newRow("unknown type") << "CALL DropZelObjectIfExists('V503','ALIAS',NULL)" << true;
+    QTest::newRow("other type than asked") << "CALL DropZelObjectIfExists('V503','TABLE','CASCADE')" << false;
+    QTest::newRow("absent") << "CALL DropZelObjectIfExists('V999','INDEX',NULL)" << false;
+}
+
+void tst_AnalysisHost::procedureDropsOnlyGeneratedObjects()
+{
+    QFETCH(QString, call);
+    QFETCH(bool, refused);
+    QCOMPARE(execute("CREATE VIEW YKDATA/V503 AS (SELECT * FROM YKFACTS)"), QString());
+    QCOMPARE(execute(call).isEmpty(), !refused);
+    QVERIFY(value("SELECT COUNT(*) FROM YKFACTS").toInt() > 0);
+    QCOMPARE(value("SELECT COUNT(*) FROM YKDATA.sqlite_master WHERE name = 'V503'").toInt(), 1);
+    QCOMPARE(execute("CALL DropZelObjectIfExists('V503','VIEW','CASCADE')"), QString());
+}
+
+void tst_AnalysisHost::tableModeSubsetIsFilled()
+{
+    QCOMPARE(execute("CREATE TABLE YKDATA/V504 (STMTRUNID DECIMAL(15,0) NOT NULL, TCPU DECIMAL(15,0) NOT NULL)"), QString());
+    QCOMPARE(execute("INSERT INTO YKDATA/V504 SELECT STMTRUNID, TCPU FROM YKFACTS WHERE (DBID IN (900))"), QString());
+    QCOMPARE(value("SELECT COUNT(*) FROM V504").toInt(), 48);
+    QCOMPARE(execute("CALL DropZelObjectIfExists('V504','TABLE','CASCADE')"), QString());
+    QCOMPARE(value("SELECT COUNT(*) FROM YKDATA.sqlite_master WHERE name = 'V504'").toInt(), 0);
+}
+
+// Reports read the data library's file on their own, without the host's libraries.
+void tst_AnalysisHost::viewsOverViewsReadWithoutTheHost()
+{
+    QCOMPARE(execute("CREATE VIEW YKDATA/V505 AS (SELECT * FROM YKFACTS WHERE (DBID IN (900)))"), QString());
+    QCOMPARE(execute("CREATE VIEW YKDATA/V506 AS (SELECT * FROM YKDATA/V505)"), QString());
+    ResultTable result;
+    SqlError error;
+    QVERIFY2(SqliteConnection::runOnce(m_host->libraryFile(HostSimulator::dataLibrary()),
+                                       "SELECT COUNT(*) FROM V506", {}, &result, &error),
+             qPrintable(error.text));
+    QCOMPARE(result.rows.value(0).value(0).toInt(), 48);
+    QCOMPARE(execute("CALL DropZelObjectIfExists('V505','VIEW','CASCADE')"), QString());
+    QCOMPARE(value("SELECT COUNT(*) FROM YKDATA.sqlite_master WHERE name IN ('V505','V506')").toInt(), 0);
+}
+
+QTEST_GUILESS_MAIN(tst_AnalysisHost)
+#include "tst_AnalysisHost.moc"

@@ -1,0 +1,266 @@
+#include "hostsim/HostSimulator.h"
+#include "hostsim/catalogue/CatalogueFieldType.h"
+#include "hostsim/sql/SqliteConnection.h"
+
+#include "tests/fixtures/HostRows.h"
+#include "tests/hostsim/HostClient.h"
+
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString user = QStringLiteral("CATUSER");
+const QString password = QStringLiteral("cat-pw");
+
+QString nullable(const QVariant &value)
+{
+    return value.isValid() ? value.toString() : QStringLiteral("-");
+}
+
+} // namespace
+
+// The catalogue files describe the libraries as they are, whichever path changed them.
+class tst_CatalogueFiles : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void fieldTypes_data();
+    void fieldTypes();
+    void sampleLibraryHoldsEveryKindOfFile();
+    void definitionsOfASessionAreDescribed();
+    void definitionInATransactionShowsWhenItEnds_data();
+    void definitionInATransactionShowsWhenItEnds();
+    void deletedFileLeavesTheCatalogue();
+    void indexKindsLastAsLongAsTheIndex_data();
+    void indexKindsLastAsLongAsTheIndex();
+    void selectReturnsNullIndicators();
+    void definitionsMadeWhileNoServerRanAreDescribedAtStart();
+
+private:
+    std::unique_ptr<HostClient> signedOnClient();
+    QStringList rows(const QString &sql);
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<HostSimulator> m_host;
+};
+
+void tst_CatalogueFiles::initTestCase()
+{
+    QString error;
+    QVERIFY2(HostSimulator::initHost(m_dir.path(), &error), qPrintable(error));
+    m_host = std::make_unique<HostSimulator>(m_dir.path());
+    QVERIFY(m_host->addUser(user, password));
+    QVERIFY(m_host->start());
+}
+
+std::unique_ptr<HostClient> tst_CatalogueFiles::signedOnClient()
+{
+    auto client = std::make_unique<HostClient>();
+    if (!client->connectTo(m_host->port()) || !client->signOn(user, password))
+        return nullptr;
+    return client;
+}
+
+QStringList tst_CatalogueFiles::rows(const QString &sql)
+{
+    return HostRows::select(*m_host, QStringLiteral("QSYS"), sql, nullable);
+}
+
+void tst_CatalogueFiles::fieldTypes_data()
+{
+    QTest::addColumn<QString>("declared");
+    QTest::addColumn<QString>("described"); // type|buffer|data length|digits|scale|radix|ccsid
+    QTest::newRow("char") << "CHAR(30)" << "CHAR|30|-|-|-|-|37";
+    QTest::newRow("character without length") << "character" << "CHAR|1|-|-|-|-|37";
+    QTest::newRow("varchar") << "VARCHAR(50)" << "VARCHAR|52|50|-|-|-|37";
+    QTest::newRow("character varying") << "CHARACTER VARYING (8)" << "VARCHAR|10|8|-|-|-|37";
+    QTest::newRow("packed decimal") << "DECIMAL(11,2)" << "DECIMAL|6|-|11|2|D|-";
+    QTest::newRow("decimal without scale") << "DEC(7)" << "DECIMAL|4|-|7|0|D|-";
+    QTest::newRow("zoned numeric") << "NUMERIC(5,1)" << "NUMERIC|5|-|5|1|D|-";
+    QTest::newRow("integer") << "INTEGER" << "INTEGER|4|-|9|0|B|-";
+    QTest::newRow("smallint") << "SMALLINT" << "SMALLINT|2|-|4|0|B|-";
+    QTest::newRow("bigint") << "BIGINT" << "BIGINT|8|-|18|0|B|-";
+    QTest::newRow("timestamp") << "TIMESTAMP" << "TIMESTAMP|26|-|-|-|-|-";
+    QTest::newRow("date") << "DATE" << "DATE|10|-|-|-|-|-";
+    QTest::newRow("no declared type") << "" << "CLOB|1048578|1048576|-|-|-|37";
+}
+
+void tst_CatalogueFiles::fieldTypes()
+{
+    QFETCH(QString, declared);
+    QFETCH(QString, described);
+    const CatalogueFieldType type = CatalogueFieldType::fromDeclared(declared);
+    const QStringList values = {type.type,           QString::number(type.bufferLength), nullable(type.dataLength),
+                                nullable(type.digits), nullable(type.scale), nullable(type.radix),
+                                nullable(type.ccsid)};
+    QCOMPARE(values.join(u'|'), described);
+}
+
+void tst_CatalogueFiles::sampleLibraryHoldsEveryKindOfFile()
+{
+    QCOMPARE(rows(QStringLiteral("SELECT DBXFIL, DBXATR, DBXSQL, DBXTYP, DBXREL FROM QADBXREF "
+                                 "WHERE DBXLIB = 'SAMPLE' ORDER BY 1")),
+             (QStringList{"CUSTBYCITY|LF|N|D|Y", "CUSTOMER|PF|N|D|Y", "ITEM|TB|T|D|Y", "OPENORDERS|VW|V|D|Y",
+                          "ORDERLINE|PF|N|D|Y", "ORDERLINE2|IX|I|D|Y", "ORDERS|TB|T|D|Y", "QSQLSRC|PF|N|S|Y"}));
+    QCOMPARE(rows(QStringLiteral("SELECT DBKFIL, DBKFLD, DBKPOS, DBKORD FROM QADBKFLD WHERE DBKLIB = 'SAMPLE' "
+                                 "AND DBKFIL IN ('ORDERLINE', 'CUSTBYCITY', 'ORDERLINE2') ORDER BY 1, 3")),
+             (QStringList{"CUSTBYCITY|CITY|1|A", "CUSTBYCITY|NAME|2|A", "ORDERLINE|ORDERNO|1|A",
+                          "ORDERLINE|LINENO|2|A", "ORDERLINE2|ITEMNO|1|A"}));
+    QCOMPARE(rows(QStringLiteral("SELECT DBFFIL, DBFFDP, DBFRDP FROM QADBFDEP WHERE DBFLIB = 'SAMPLE' ORDER BY 2")),
+             (QStringList{"CUSTOMER|CUSTBYCITY|CUSTBYCITY", "ORDERS|OPENORDERS|OPENORDERS",
+                          "ORDERLINE|ORDERLINE2|ORDERLINE2"}));
+    // A view's fields read the fields of its table; its text is its select.
+    QCOMPARE(rows(QStringLiteral("SELECT DBIFLD, DBIINT, DBIPOS, DBITYP, DBINUL FROM QADBIFLD "
+                                 "WHERE DBILIB = 'SAMPLE' AND DBIFIL = 'OPENORDERS' ORDER BY DBIPOS")),
+             (QStringList{"ORDERNO|ORDERNO|1|INTEGER|N", "CUSTNO|CUSTNO|2|INTEGER|N", "ORDERDATE|ORDERDATE|3|DATE|N",
+                          "TOTAL|TOTAL|4|DECIMAL|N"}));
+    QCOMPARE(rows(QStringLiteral("SELECT DBXDFN FROM QADBXREF WHERE DBXLIB = 'SAMPLE' AND DBXFIL = 'OPENORDERS'")),
+             QStringList{"SELECT ORDERNO, CUSTNO, ORDERDATE, TOTAL FROM ORDERS WHERE STATUS = 'O'"});
+}
+
+void tst_CatalogueFiles::definitionsOfASessionAreDescribed()
+{
+    auto client = signedOnClient();
+    QVERIFY(client);
+    const QString exec0 = QStringLiteral("YKSQLEXEC0");
+    QCOMPARE(client->execute(QStringLiteral("CREATE TABLE QGPL/PARTS (ID INTEGER NOT NULL, NAME VARCHAR(40), "
+                                            "UNITPRICEINEUR DECIMAL(7,2) DEFAULT 0, PRIMARY KEY (ID))"),
+                             exec0)
+                 .messages,
+             QStringList());
+    QCOMPARE(client->execute(QStringLiteral("CREATE UNIQUE INDEX QGPL/PARTSBYNAME ON QGPL/PARTS (NAME DESC, ID)"), exec0)
+                 .messages,
+             QStringList());
+    QCOMPARE(rows(QStringLiteral("SELECT DBXFIL, DBXLFI, DBXATR, DBXUNQ FROM QADBXREF WHERE DBXLIB = 'QGPL' ORDER BY 1")),
+             (QStringList{"PARTS|PARTS|TB|D", "PARTS00001|PARTSBYNAME|IX|U"}));
+    QCOMPARE(rows(QStringLiteral("SELECT DBIFLD, DBILFL, DBITYP, DBIFLN, DBINUL, DBIDFT FROM QADBIFLD "
+                                 "WHERE DBILIB = 'QGPL' AND DBIFIL = 'PARTS' ORDER BY DBIPOS")),
+             (QStringList{"ID|ID|INTEGER|4|N|", "NAME|NAME|VARCHAR|42|Y|", "UNITP00001|UNITPRICEINEUR|DECIMAL|4|Y|0"}));
+    QCOMPARE(rows(QStringLiteral("SELECT DBKFIL, DBKFLD, DBKPOS, DBKORD FROM QADBKFLD WHERE DBKLIB = 'QGPL' ORDER BY 1, 3")),
+             (QStringList{"PARTS|ID|1|A", "PARTS00001|NAME|1|D", "PARTS00001|ID|2|A"}));
+    QCOMPARE(rows(QStringLiteral("SELECT DBFFIL, DBFFDP FROM QADBFDEP WHERE DBFLIB = 'QGPL'")),
+             QStringList{"PARTS|PARTS00001"});
+
+    // An altered table is described again, and so is its index.
+    QCOMPARE(client->execute(QStringLiteral("ALTER TABLE QGPL.PARTS ADD COLUMN ONHAND SMALLINT"), exec0).messages,
+             QStringList());
+    QCOMPARE(rows(QStringLiteral("SELECT DBIFIL, COUNT(*) FROM QADBIFLD WHERE DBILIB = 'QGPL' GROUP BY 1 ORDER BY 1")),
+             (QStringList{"PARTS|4", "PARTS00001|4"}));
+
+    QCOMPARE(client->execute(QStringLiteral("DROP TABLE QGPL.PARTS"), exec0).messages, QStringList());
+    for (const QString &file : {QStringLiteral("QADBXREF WHERE DBXLIB"), QStringLiteral("QADBIFLD WHERE DBILIB"),
+                                QStringLiteral("QADBKFLD WHERE DBKLIB"), QStringLiteral("QADBFDEP WHERE DBFLIB")})
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM %1 = 'QGPL'").arg(file)), QStringList{"0"});
+}
+
+void tst_CatalogueFiles::definitionInATransactionShowsWhenItEnds_data()
+{
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<QStringList>("described");
+    QTest::newRow("commit") << "COMMIT" << QStringList{"PENDING|TB"};
+    QTest::newRow("rollback") << "ROLLBACK" << QStringList();
+}
+
+void tst_CatalogueFiles::definitionInATransactionShowsWhenItEnds()
+{
+    QFETCH(QString, end);
+    QFETCH(QStringList, described);
+    auto client = signedOnClient();
+    QVERIFY(client);
+    const QString pending = QStringLiteral("SELECT DBXFIL, DBXATR FROM QADBXREF WHERE DBXLIB = 'QGPL' AND DBXFIL = 'PENDING'");
+    QCOMPARE(client->execute(QStringLiteral("CREATE TABLE QGPL.PENDING (A CHAR(1))")).messages, QStringList());
+    QCOMPARE(rows(pending), QStringList());
+    QCOMPARE(client->execute(end).messages, QStringList());
+    QCOMPARE(rows(pending), described);
+    m_host->query(QStringLiteral("QGPL"), QStringLiteral("DROP TABLE IF EXISTS QGPL.PENDING"));
+}
+
+void tst_CatalogueFiles::deletedFileLeavesTheCatalogue()
+{
+    QVERIFY(m_host->query(QStringLiteral("QGPL"), QStringLiteral("CREATE TABLE DOOMED (A INTEGER)")).ok);
+    const QString doomed = QStringLiteral("SELECT DBXFIL FROM QADBXREF WHERE DBXLIB = 'QGPL' AND DBXFIL = 'DOOMED'");
+    QCOMPARE(rows(doomed), QStringList{"DOOMED"});
+    auto client = signedOnClient();
+    QVERIFY(client);
+    QCOMPARE(client->command(QStringLiteral("DLTF FILE(QGPL/DOOMED)")).messages, QStringList());
+    QCOMPARE(rows(doomed), QStringList());
+}
+
+void tst_CatalogueFiles::indexKindsLastAsLongAsTheIndex_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("uniqueness");
+    QTest::newRow("radix") << "" << "D";
+    QTest::newRow("unique") << "UNIQUE" << "U";
+    QTest::newRow("unique where not null") << "UNIQUE WHERE NOT NULL" << "V";
+    QTest::newRow("encoded vector") << "ENCODED VECTOR" << "E";
+}
+
+// However the index was made, and after its table was altered and its file described again.
+void tst_CatalogueFiles::indexKindsLastAsLongAsTheIndex()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, uniqueness);
+    auto client = signedOnClient();
+    QVERIFY(client);
+    const QString exec0 = QStringLiteral("YKSQLEXEC0");
+    QCOMPARE(client->execute(QStringLiteral("CREATE TABLE QGPL/STOCK (ID INTEGER NOT NULL, BIN CHAR(4))"), exec0).messages,
+             QStringList());
+    QCOMPARE(client->execute(QStringLiteral("CREATE %1 INDEX QGPL/STOCKBIN ON QGPL/STOCK (BIN)").arg(kind), exec0).messages,
+             QStringList());
+    const QString described = QStringLiteral("SELECT DBXATR, DBXUNQ FROM QADBXREF WHERE DBXLIB = 'QGPL' AND DBXFIL = 'STOCKBIN'");
+    QCOMPARE(rows(described), QStringList{"IX|" + uniqueness});
+    QCOMPARE(client->execute(QStringLiteral("ALTER TABLE QGPL.STOCK ADD COLUMN QTY SMALLINT"), exec0).messages, QStringList());
+    QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM QADBIFLD WHERE DBILIB = 'QGPL' AND DBIFIL = 'STOCKBIN'")),
+             QStringList{"3"});
+    QCOMPARE(rows(described), QStringList{"IX|" + uniqueness});
+    QCOMPARE(client->execute(QStringLiteral("DROP TABLE QGPL.STOCK"), exec0).messages, QStringList());
+}
+
+// The key order of a field that is no key, and the radix of a character field, are null.
+void tst_CatalogueFiles::selectReturnsNullIndicators()
+{
+    auto client = signedOnClient();
+    QVERIFY(client);
+    const CallReply reply = client->select(QStringLiteral(
+        "SELECT QADBIFLD.DBILFL, QADBKFLD.DBKORD, DBIRDX, DBIDLN, DATE(DBXATS) AS DBDATE, TIME(DBXATS) AS DBTIME "
+        "FROM QADBIFLD LEFT OUTER JOIN QADBKFLD ON(DBKFLD = DBIFLD AND DBIFIL = DBKFIL AND DBILIB = DBKLIB) "
+        "JOIN QADBXREF ON (DBXLIB = DBILIB AND DBXFIL = DBIFIL) "
+        "WHERE DBILIB = 'SAMPLE' AND DBIFIL = 'ORDERLINE' ORDER BY DBIPOS"));
+    QVERIFY2(reply.messages.isEmpty(), qPrintable(reply.messages.join(u'|')));
+    QStringList names;
+    for (const FieldDescription &field : reply.fields)
+        names << field.name.trimmed();
+    QCOMPARE(names, (QStringList{"DBILFL", "DBKORD", "DBIRDX", "DBIDLN", "DBDATE", "DBTIME", "NIDBKORD", "NIDBIRDX",
+                                 "NIDBIDLN"}));
+    QCOMPARE(reply.column(6), (QStringList{"0", "0", "1", "1", "1"}));
+    QCOMPARE(reply.column(7), (QStringList{"0", "0", "0", "0", "0"}));
+    QVERIFY(QDate::fromString(reply.column(4).first(), QStringLiteral("yyyy-MM-dd")).isValid());
+    QVERIFY(QTime::fromString(reply.column(5).first(), QStringLiteral("hh.mm.ss")).isValid());
+}
+
+// As after a crash between a definition and the catalogue's upkeep.
+void tst_CatalogueFiles::definitionsMadeWhileNoServerRanAreDescribedAtStart()
+{
+    QVERIFY(m_host->query(QStringLiteral("QGPL"), QStringLiteral("CREATE TABLE STALE (A INTEGER)")).ok);
+    m_host->stop();
+    SqliteConnection qgpl;
+    SqlError failure;
+    QVERIFY(qgpl.open(m_host->libraryFile(QStringLiteral("QGPL")), &failure));
+    QVERIFY2(qgpl.execute(QStringLiteral("DROP TABLE STALE; CREATE TABLE FRESH (ID INTEGER); "
+                                         "CREATE INDEX FRESHIX ON FRESH (ID)"),
+                          &failure),
+             qPrintable(failure.text));
+    qgpl.close();
+    QVERIFY(m_host->start());
+    QCOMPARE(rows(QStringLiteral("SELECT DBXFIL FROM QADBXREF WHERE DBXLIB = 'QGPL' "
+                                 "AND DBXFIL IN ('STALE', 'FRESH', 'FRESHIX') ORDER BY DBXFIL")),
+             (QStringList{"FRESH", "FRESHIX"}));
+}
+
+QTEST_GUILESS_MAIN(tst_CatalogueFiles)
+#include "tst_CatalogueFiles.moc"

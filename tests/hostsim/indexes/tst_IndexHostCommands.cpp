@@ -1,0 +1,255 @@
+#include "hostsim/HostSimulator.h"
+#include "tests/fixtures/HostFixture.h"
+#include "tests/fixtures/HostRows.h"
+#include "tests/hostsim/HostClient.h"
+
+#include <QtTest>
+
+#include <memory>
+
+// The host's side of index creation, through real sessions: source files and their
+// members, aliases over members, object locks, RUNSQLSTM, SBMJOB and the index kinds.
+class tst_IndexHostCommands : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void sourceFileMembersAndTheirList();
+    void aliasesSendRowsToTheirMember();
+    void exclusiveLockKeepsOtherJobsOff();
+    void runSqlStatementRunsAMembersScript();
+    void submittedJobRunsAndIsRecorded();
+    void indexKindsShowInTheCatalogue_data();
+    void indexKindsShowInTheCatalogue();
+    void uniqueIndexNamesAreFree();
+    void libraryIsCreatedOnce();
+    void sourceFileMadeBySqlHasItsMembers();
+
+private:
+    std::unique_ptr<HostClient> client();
+    QStringList rows(const QString &library, const QString &sql);
+    HostSimulator &host() { return m_fixture->host(); }
+
+    std::unique_ptr<HostFixture> m_fixture;
+};
+
+void tst_IndexHostCommands::initTestCase()
+{
+    m_fixture = std::make_unique<HostFixture>();
+    QVERIFY2(m_fixture->error().isEmpty(), qPrintable(m_fixture->error()));
+}
+
+std::unique_ptr<HostClient> tst_IndexHostCommands::client()
+{
+    auto session = std::make_unique<HostClient>();
+    if (!session->connectTo(host().port()) || !session->signOn(HostFixture::user(), HostFixture::password()))
+        return nullptr;
+    return session;
+}
+
+QStringList tst_IndexHostCommands::rows(const QString &library, const QString &sql)
+{
+    return HostRows::select(host(), library, sql);
+}
+
+void tst_IndexHostCommands::sourceFileMembersAndTheirList()
+{
+    auto session = client();
+    QVERIFY(session);
+    QCOMPARE(session->command(QStringLiteral("CRTSRCPF FILE(QGPL/MYSRC) RCDLEN(92) MBR(*NONE) TEXT(*BLANK)")).messages,
+             QStringList());
+    QCOMPARE(session->command(QStringLiteral("ADDPFM FILE(QGPL/MYSRC) MBR(BETA) SRCTYPE(SQL)")).messages, QStringList());
+    QCOMPARE(session->command(QStringLiteral("ADDPFM FILE(QGPL/MYSRC) MBR(ALPHA) SRCTYPE(SQL)")).messages, QStringList());
+    QCOMPARE(session->command(QStringLiteral("ADDPFM FILE(QGPL/MYSRC) MBR(ALPHA) SRCTYPE(SQL)")).messages.size(), 1);
+    QCOMPARE(rows(QStringLiteral("QSYS"), QStringLiteral("SELECT DBXATR, DBXTYP FROM QADBXREF WHERE DBXLIB = 'QGPL' AND "
+                                                         "DBXFIL = 'MYSRC'")),
+             QStringList{"PF|S"});
+    QCOMPARE(session->command(QStringLiteral("DSPFD FILE(QGPL/MYSRC) TYPE(*MBRLIST) OUTPUT(*OUTFILE) FILEATR(*PF) "
+                                             "OUTFILE(QTEMP/MBRLIST) OUTMBR(*FIRST *REPLACE)"))
+                 .messages,
+             QStringList());
+    QCOMPARE(session->select(QStringLiteral("SELECT MLNAME FROM QTEMP/MBRLIST ORDER BY MLNAME")).column(0),
+             (QStringList{"ALPHA", "BETA"}));
+    QCOMPARE(session->command(QStringLiteral("CLRPFM FILE(QGPL/MYSRC) MBR(GAMMA)")).messages.size(), 1);
+}
+
+void tst_IndexHostCommands::aliasesSendRowsToTheirMember()
+{
+    auto session = client();
+    QVERIFY(session);
+    session->command(QStringLiteral("CRTSRCPF FILE(QGPL/ALIASSRC) RCDLEN(92) MBR(*NONE) TEXT(*BLANK)"));
+    session->command(QStringLiteral("ADDPFM FILE(QGPL/ALIASSRC) MBR(ONE) SRCTYPE(SQL)"));
+    session->command(QStringLiteral("ADDPFM FILE(QGPL/ALIASSRC) MBR(TWO) SRCTYPE(SQL)"));
+    const QString exec0 = QStringLiteral("YKSQLEXEC0");
+    QCOMPARE(session->execute(QStringLiteral("CREATE ALIAS QTEMP/IDXSQL FOR QGPL/ALIASSRC(ONE)"), exec0).messages,
+             QStringList());
+    QCOMPARE(session->execute(QStringLiteral("INSERT INTO IDXSQL VALUES(1,0,'first of one')"), exec0).messages,
+             QStringList());
+    // A second alias of the same name is refused while the first exists.
+    QCOMPARE(session->execute(QStringLiteral("CREATE ALIAS QTEMP/IDXSQL FOR QGPL/ALIASSRC(TWO)"), exec0).messages.size(), 1);
+    QCOMPARE(session->execute(QStringLiteral("INSERT INTO IDXSQL VALUES(2,0,'second of one')"), exec0).messages,
+             QStringList());
+    QCOMPARE(session->select(QStringLiteral("SELECT MAX(SRCSEQ) AS ROWNUM FROM IDXSQL")).column(0).value(0).toDouble(), 2.0);
+    QCOMPARE(session->execute(QStringLiteral("DROP ALIAS QTEMP/IDXSQL"), exec0).messages, QStringList());
+    QCOMPARE(session->execute(QStringLiteral("CREATE ALIAS QTEMP/IDXSQL FOR QGPL/ALIASSRC(TWO)"), exec0).messages,
+             QStringList());
+    QCOMPARE(session->select(QStringLiteral("SELECT MAX(SRCSEQ) AS ROWNUM FROM IDXSQL")).column(0).value(0), QString());
+    QCOMPARE(session->execute(QStringLiteral("INSERT INTO IDXSQL VALUES(1,0,'first of two')"), exec0).messages,
+             QStringList());
+    QCOMPARE(rows(QStringLiteral("QGPL"), QStringLiteral("SELECT SRCMBR, SRCSEQ, SRCDTA FROM QGPL.ALIASSRC "
+                                                         "ORDER BY SRCMBR, SRCSEQ")),
+             (QStringList{"ONE|1|first of one", "ONE|2|second of one", "TWO|1|first of two"}));
+    QCOMPARE(session->execute(QStringLiteral("DROP ALIAS QTEMP/IDXSQL"), exec0).messages, QStringList());
+    QCOMPARE(session->execute(QStringLiteral("DROP ALIAS QTEMP/IDXSQL"), exec0).messages.size(), 1);
+}
+
+void tst_IndexHostCommands::exclusiveLockKeepsOtherJobsOff()
+{
+    auto first = client();
+    auto second = client();
+    QVERIFY(first && second);
+    first->command(QStringLiteral("CRTSRCPF FILE(QGPL/LOCKSRC) RCDLEN(92) MBR(*NONE) TEXT(*BLANK)"));
+    first->command(QStringLiteral("ADDPFM FILE(QGPL/LOCKSRC) MBR(M) SRCTYPE(SQL)"));
+    const QString shared = QStringLiteral("OBJ((QGPL/LOCKSRC *FILE *SHRRD M))");
+    const QString exclusive = QStringLiteral("OBJ((QGPL/LOCKSRC *FILE *EXCL M))");
+    QCOMPARE(first->command(QStringLiteral("ALCOBJ ") + exclusive + QStringLiteral(" WAIT(1)")).messages, QStringList());
+    const QStringList refused = second->command(QStringLiteral("ALCOBJ ") + shared + QStringLiteral(" WAIT(1)")).messages;
+    QCOMPARE(refused.size(), 1);
+    QVERIFY2(refused.first().contains(QStringLiteral("Cannot allocate object LOCKSRC")), qPrintable(refused.first()));
+    QCOMPARE(first->command(QStringLiteral("ALCOBJ ") + shared + QStringLiteral(" WAIT(1)")).messages, QStringList());
+    QCOMPARE(first->command(QStringLiteral("DLCOBJ ") + exclusive).messages, QStringList());
+    QCOMPARE(second->command(QStringLiteral("ALCOBJ ") + shared + QStringLiteral(" WAIT(1)")).messages, QStringList());
+    QCOMPARE(second->command(QStringLiteral("ALCOBJ OBJ((QGPL/LOCKSRC *FILE *SHRRD NOSUCH)) WAIT(1)")).messages.size(), 1);
+}
+
+void tst_IndexHostCommands::runSqlStatementRunsAMembersScript()
+{
+    auto session = client();
+    QVERIFY(session);
+    session->command(QStringLiteral("CRTSRCPF FILE(QGPL/SCRIPTS) RCDLEN(92) MBR(*NONE) TEXT(*BLANK)"));
+    session->command(QStringLiteral("ADDPFM FILE(QGPL/SCRIPTS) MBR(IDX) SRCTYPE(SQL)"));
+    const QStringList lines{"/*  Builds  */", "CREATE INDEX ", "SAMPLE/ITEMPRICE ON SAMPLE/ITEM(", "PRICE DESC,",
+                            "ONHAND", ");", "COMMENT ON INDEX ", "SAMPLE/ITEMPRICE", "IS ", "'Item''s price';"};
+    const QString exec0 = QStringLiteral("YKSQLEXEC0");
+    session->execute(QStringLiteral("CREATE ALIAS QTEMP/S FOR QGPL/SCRIPTS(IDX)"), exec0);
+    for (int i = 0; i < lines.size(); ++i)
+        session->execute(QStringLiteral("INSERT INTO S VALUES(%1,0,'%2')").arg(i + 1).arg(QString(lines.at(i)).replace(u'\'', QStringLiteral("''"))),
+                         exec0);
+    QCOMPARE(session->command(QStringLiteral("RUNSQLSTM SRCFILE(QGPL/SCRIPTS) SRCMBR(IDX) COMMIT(*NONE) NAMING(*SYS)")).messages,
+             QStringList());
+    QCOMPARE(rows(QStringLiteral("QSYS"), QStringLiteral("SELECT DBXATR, DBXTXT FROM QADBXREF WHERE DBXLIB = 'SAMPLE' AND "
+                                                         "DBXFIL = 'ITEMPRICE'")),
+             QStringList{"IX|Item's price"});
+    QCOMPARE(rows(QStringLiteral("QSYS"), QStringLiteral("SELECT DBKFLD, DBKORD FROM QADBKFLD WHERE DBKLIB = 'SAMPLE' AND "
+                                                         "DBKFIL = 'ITEMPRICE' ORDER BY DBKPOS")),
+             (QStringList{"PRICE|D", "ONHAND|A"}));
+    // A failing statement fails the command with its message.
+    const QStringList failed =
+        session->command(QStringLiteral("RUNSQLSTM SRCFILE(QGPL/SCRIPTS) SRCMBR(IDX) COMMIT(*NONE) NAMING(*SYS)")).messages;
+    QCOMPARE(failed.size(), 1);
+    QVERIFY2(failed.first().contains(QStringLiteral("RUNSQLSTM command failed")), qPrintable(failed.first()));
+}
+
+void tst_IndexHostCommands::submittedJobRunsAndIsRecorded()
+{
+    auto session = client();
+    QVERIFY(session);
+    QCOMPARE(session->command(QStringLiteral("SBMJOB CMD(CRTSRCPF FILE(QGPL/BATCHSRC) MBR(ONE)) JOB(MAKESRC)")).messages,
+             QStringList());
+    QCOMPARE(rows(QStringLiteral("QSYS"), QStringLiteral("SELECT SMNAME FROM HSSRCMBR WHERE SMFILE = 'BATCHSRC'")),
+             QStringList{"ONE"});
+    const QStringList history = rows(QStringLiteral("QSYS"), QStringLiteral("SELECT JOB, SCDTYPE, STATUS FROM HSJOBHST "
+                                                                            "WHERE SCDTYPE = 'SBMJOB'"));
+    QCOMPARE(history.size(), 1);
+    QVERIFY2(history.first().contains(QStringLiteral("/MAKESRC|SBMJOB|COMPLETED")), qPrintable(history.first()));
+}
+
+void tst_IndexHostCommands::indexKindsShowInTheCatalogue_data()
+{
+    QTest::addColumn<QString>("create");
+    QTest::addColumn<QString>("uniqueness");
+    QTest::newRow("radix") << "CREATE INDEX SAMPLE/K1 ON SAMPLE/CUSTOMER(CITY)" << "D";
+    QTest::newRow("unique") << "CREATE UNIQUE INDEX SAMPLE/K2 ON SAMPLE/CUSTOMER(NAME, CUSTNO)" << "U";
+    QTest::newRow("unique where not null") << "CREATE UNIQUE WHERE NOT NULL INDEX SAMPLE/K3 ON SAMPLE/ITEM(BARCODE)" << "V";
+    QTest::newRow("encoded vector") << "CREATE ENCODED VECTOR INDEX SAMPLE/K4 ON SAMPLE/ITEM(CATEGORY)" << "E";
+}
+
+void tst_IndexHostCommands::indexKindsShowInTheCatalogue()
+{
+    QFETCH(QString, create);
+    QFETCH(QString, uniqueness);
+    auto session = client();
+    QVERIFY(session);
+    const QString name = create.section(u'/', 1).section(u' ', 0, 0);
+    session->execute(QStringLiteral("INSERT INTO YKSQL VALUES(%1, '%2')").arg(900 + name.right(1).toInt()).arg(create),
+                     QStringLiteral("YKSQLEXEC0"));
+    QCOMPARE(session->command(QStringLiteral("CALL PGM(YKCRTIDX) PARM(%1 77)").arg(900 + name.right(1).toInt())).messages,
+             QStringList());
+    QCOMPARE(rows(QStringLiteral("QSYS"), QStringLiteral("SELECT DBXATR, DBXUNQ FROM QADBXREF WHERE DBXLIB = 'SAMPLE' AND "
+                                                         "DBXFIL = '%1'")
+                                              .arg(name)),
+             QStringList{QStringLiteral("IX|") + uniqueness});
+}
+
+void tst_IndexHostCommands::uniqueIndexNamesAreFree()
+{
+    auto session = client();
+    QVERIFY(session);
+    const QString select = QStringLiteral("SELECT GetUniqueIndexName('SAMPLE') AS IDXNAME FROM YKONEROW");
+    const QString first = session->select(select).column(0).value(0);
+    QCOMPARE(first, QStringLiteral("IDX0000001"));
+    QCOMPARE(session->execute(QStringLiteral("CREATE INDEX SAMPLE/%1 ON SAMPLE/ORDERS(TOTAL)").arg(first),
+                              QStringLiteral("YKSQLEXEC0"))
+                 .messages,
+             QStringList());
+    QCOMPARE(session->select(select).column(0).value(0), QStringLiteral("IDX0000002"));
+}
+
+void tst_IndexHostCommands::libraryIsCreatedOnce()
+{
+    auto session = client();
+    QVERIFY(session);
+    QCOMPARE(session->command(QStringLiteral("CRTLIB NEWLIB TYPE(*PROD) TEXT(*BLANK)")).messages, QStringList());
+    // Sessions that start later have the library in their list.
+    auto later = client();
+    QVERIFY(later);
+    QCOMPARE(later->command(QStringLiteral("CHKOBJ OBJ(QSYS/NEWLIB) OBJTYPE(*LIB)")).messages, QStringList());
+    QCOMPARE(session->command(QStringLiteral("CRTLIB NEWLIB TYPE(*PROD) TEXT(*BLANK)")).messages.size(), 1);
+    QCOMPARE(session->command(QStringLiteral("CRTSRCPF FILE(NEWLIB/QTXTSRC) RCDLEN(92) MBR(*NONE) TEXT(*BLANK)")).messages,
+             QStringList());
+    // The session that made the library reaches a member of it through an alias.
+    QCOMPARE(session->command(QStringLiteral("ADDPFM FILE(NEWLIB/QTXTSRC) MBR(IDX1) SRCTYPE(SQL)")).messages,
+             QStringList());
+    const QString exec0 = QStringLiteral("YKSQLEXEC0");
+    QCOMPARE(session->execute(QStringLiteral("CREATE ALIAS QTEMP/IDXSQL FOR NEWLIB/QTXTSRC(IDX1)"), exec0).messages,
+             QStringList());
+    QCOMPARE(session->execute(QStringLiteral("INSERT INTO IDXSQL VALUES(1,0,'CREATE INDEX')"), exec0).messages,
+             QStringList());
+    QCOMPARE(session->select(QStringLiteral("SELECT COUNT(*) FROM IDXSQL")).column(0),
+             QStringList{QStringLiteral("1")});
+}
+
+void tst_IndexHostCommands::sourceFileMadeBySqlHasItsMembers()
+{
+    auto session = client();
+    QVERIFY(session);
+    const QString exec0 = QStringLiteral("YKSQLEXEC0");
+    QCOMPARE(session->execute(QStringLiteral("CREATE TABLE QGPL.OLDSRC (SRCMBR CHAR(10), SRCSEQ DECIMAL(6,2), "
+                                             "SRCDAT DECIMAL(6,0), SRCDTA CHAR(80))"),
+                              exec0)
+                 .messages,
+             QStringList());
+    QCOMPARE(session->execute(QStringLiteral("INSERT INTO QGPL.OLDSRC VALUES('FILLED', 1, 0, 'x')"), exec0).messages,
+             QStringList());
+    QCOMPARE(session->command(QStringLiteral("ADDPFM FILE(QGPL/OLDSRC) MBR(EMPTY) SRCTYPE(SQL)")).messages, QStringList());
+    QCOMPARE(session->command(QStringLiteral("DSPFD FILE(QGPL/OLDSRC) TYPE(*MBRLIST) OUTPUT(*OUTFILE) FILEATR(*PF) "
+                                             "OUTFILE(QTEMP/MBRLIST) OUTMBR(*FIRST *REPLACE)"))
+                 .messages,
+             QStringList());
+    QCOMPARE(session->select(QStringLiteral("SELECT MLNAME FROM QTEMP/MBRLIST ORDER BY MLNAME")).column(0),
+             (QStringList{"EMPTY", "FILLED"}));
+}
+
+QTEST_MAIN(tst_IndexHostCommands)
+#include "tst_IndexHostCommands.moc"

@@ -1,0 +1,95 @@
+#include "hostsim/sql/SqlAdapter.h"
+
+#include <QtTest>
+
+class tst_SqlAdapter : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void toSqlite_data();
+    void toSqlite();
+    void kindOf_data();
+    void kindOf();
+    void parseCall();
+};
+
+void tst_SqlAdapter::toSqlite_data()
+{
+    QTest::addColumn<QString>("db2");
+    QTest::addColumn<QString>("sqlite");
+    QTest::newRow("system naming") << QStringLiteral("SELECT * FROM sample/orders") << QStringLiteral("SELECT * FROM SAMPLE.orders");
+    QTest::newRow("system naming with blanks") << QStringLiteral("SELECT * FROM QGPL / T") << QStringLiteral("SELECT * FROM QGPL.T");
+    QTest::newRow("library list qualifier") << QStringLiteral("SELECT * FROM *LIBL/T") << QStringLiteral("SELECT * FROM T");
+    QTest::newRow("division stays") << QStringLiteral("SELECT A/B FROM T") << QStringLiteral("SELECT A/B FROM T");
+    QTest::newRow("correlation name of a delete") << QStringLiteral("DELETE FROM YKSCD A WHERE A.SCDID = 1")
+                                                  << QStringLiteral("DELETE FROM YKSCD AS A WHERE A.SCDID = 1");
+    QTest::newRow("QTEMP is the job's own database") << QStringLiteral("SELECT * FROM QTEMP/MBRLIST")
+                                                      << QStringLiteral("SELECT * FROM temp.MBRLIST");
+    QTest::newRow("fetch first n rows") << QStringLiteral("SELECT * FROM T ORDER BY A FETCH FIRST 10 ROWS ONLY")
+                                        << QStringLiteral("SELECT * FROM T ORDER BY A LIMIT 10");
+    QTest::newRow("fetch first row") << QStringLiteral("select * from t fetch first row only") << QStringLiteral("select * from t LIMIT 1");
+    QTest::newRow("optimize and isolation dropped")
+        << QStringLiteral("SELECT * FROM T OPTIMIZE FOR 5 ROWS FOR READ ONLY WITH UR;") << QStringLiteral("SELECT * FROM T");
+    QTest::newRow("special registers") << QStringLiteral("VALUES CURRENT TIMESTAMP, CURRENT DATE, CURRENT_TIME")
+                                       << QStringLiteral("VALUES HS_TIMESTAMP(), HS_DATE(), HS_TIME()");
+    QTest::newRow("literals untouched") << QStringLiteral("SELECT 'QGPL/T FETCH FIRST 1 ROW ONLY' FROM QGPL/T")
+                                        << QStringLiteral("SELECT 'QGPL/T FETCH FIRST 1 ROW ONLY' FROM QGPL.T");
+    QTest::newRow("quoted names untouched") << QStringLiteral("SELECT \"QGPL/X\" FROM T") << QStringLiteral("SELECT \"QGPL/X\" FROM T");
+    QTest::newRow("dummy table") << QStringLiteral("SELECT 1 FROM SYSIBM/SYSDUMMY1")
+                                 << QStringLiteral("SELECT 1 FROM (SELECT 'Y' AS IBMREQD)");
+    QTest::newRow("create table: current library, blank-padded text")
+        << QStringLiteral("CREATE TABLE T (A CHAR(10) NOT NULL WITH DEFAULT, B VARCHAR(5) FOR BIT DATA, C INTEGER NOT NULL WITH DEFAULT)")
+        << QStringLiteral("CREATE TABLE QGPL.T (A CHAR(10) COLLATE RTRIM NOT NULL DEFAULT '', B VARCHAR(5) COLLATE RTRIM, "
+                          "C INTEGER NOT NULL DEFAULT 0)");
+    QTest::newRow("create table in a library") << QStringLiteral("CREATE TABLE SAMPLE/T (A INT)")
+                                               << QStringLiteral("CREATE TABLE SAMPLE.T (A INT)");
+    QTest::newRow("create index") << QStringLiteral("CREATE INDEX QGPL/IX1 ON SAMPLE/ORDERS (CUSTNO)")
+                                  << QStringLiteral("CREATE INDEX SAMPLE.IX1 ON ORDERS (CUSTNO)");
+    QTest::newRow("create view of a bracketed select")
+        << QStringLiteral("CREATE VIEW QTEMP/V AS (SELECT A FROM T WHERE B IN (SELECT C FROM U))")
+        << QStringLiteral("CREATE VIEW temp.V AS SELECT A FROM T WHERE B IN (SELECT C FROM U)");
+}
+
+void tst_SqlAdapter::toSqlite()
+{
+    QFETCH(QString, db2);
+    QFETCH(QString, sqlite);
+    const SqlAdapter adapter({QStringLiteral("QGPL"), QStringLiteral("SAMPLE")}, QStringLiteral("QGPL"));
+    QCOMPARE(adapter.toSqlite(db2), sqlite);
+}
+
+void tst_SqlAdapter::kindOf_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<int>("kind");
+    QTest::newRow("select") << QStringLiteral("  select 1") << int(SqlAdapter::Kind::Query);
+    QTest::newRow("parenthesised select") << QStringLiteral("(SELECT 1)") << int(SqlAdapter::Kind::Query);
+    QTest::newRow("common table expression") << QStringLiteral("WITH X AS (SELECT 1) SELECT * FROM X") << int(SqlAdapter::Kind::Query);
+    QTest::newRow("commit") << QStringLiteral("COMMIT WORK") << int(SqlAdapter::Kind::Commit);
+    QTest::newRow("rollback") << QStringLiteral("rollback") << int(SqlAdapter::Kind::Rollback);
+    QTest::newRow("call") << QStringLiteral("CALL QSYS.QCMDEXC('X', 1)") << int(SqlAdapter::Kind::Call);
+    QTest::newRow("label") << QStringLiteral("LABEL ON TABLE T IS 'x'") << int(SqlAdapter::Kind::Noop);
+    QTest::newRow("insert") << QStringLiteral("INSERT INTO T VALUES (1)") << int(SqlAdapter::Kind::Change);
+}
+
+void tst_SqlAdapter::kindOf()
+{
+    QFETCH(QString, statement);
+    QFETCH(int, kind);
+    QCOMPARE(int(SqlAdapter::kindOf(statement)), kind);
+}
+
+void tst_SqlAdapter::parseCall()
+{
+    QString routine;
+    QStringList arguments;
+    QVERIFY(SqlAdapter::parseCall(QStringLiteral("CALL QSYS/QCMDEXC('CHGJOB TEXT(''a, b'')', 0000000021.00000)"),
+                                  &routine, &arguments));
+    QCOMPARE(routine, QStringLiteral("QCMDEXC"));
+    QCOMPARE(arguments, (QStringList{QStringLiteral("'CHGJOB TEXT(''a, b'')'"), QStringLiteral("0000000021.00000")}));
+    QVERIFY(!SqlAdapter::parseCall(QStringLiteral("CALL"), &routine, &arguments));
+}
+
+QTEST_APPLESS_MAIN(tst_SqlAdapter)
+#include "tst_SqlAdapter.moc"

@@ -1,0 +1,300 @@
+#include "clientshell/ProgramShell.h"
+#include "clientshell/systems/HostSystems.h"
+#include "clientshell/systems/TConnectForm.h"
+#include "hostaccess/TBsResults.h"
+#include "hostaccess/TBsSysList.h"
+#include "hostaccess/forms/TLogin.h"
+#include "hostsim/HostSimulator.h"
+#include "monitor/activeusers/MonitorDataGrid.h"
+#include "monitor/activeusers/TSysForm.h"
+#include "monitor/common/MonitorState.h"
+#include "monitor/shell/MonitorShell.h"
+#include "monitor/shell/TMainUasWizForm.h"
+#include "programs/monitor/MonitorProgram.h"
+#include "platform/Dialogs.h"
+#include "platform/FamilyKey.h"
+#include "platform/Registry.h"
+#include "tests/hostsim/HostClient.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QRadioButton>
+#include <QTextEdit>
+#include <QtTest>
+
+namespace {
+
+const QString systemName = QStringLiteral("MONSYS");
+const QString user = QStringLiteral("OPERATOR");
+const QString password = QStringLiteral("Watch-1t");
+const QString statement = QStringLiteral("SELECT COUNT(*) FROM SAMPLE.CUSTOMER");
+
+} // namespace
+
+// The monitor program on the shell template against a real host: sign-on, the welcome
+// rule, its catalogue, its views with their privileges and host releases, and the
+// last statement of a job pasted into its "SQL Optimizer" window.
+class tst_MonitorShell : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void signsOnRegistersItsCatalogueAndWelcomes();
+    void noWelcomeWhenTheUserSaidSo();
+    void activeUsersNeedsItsPrivileges();
+    void viewsByIdAndRelease();
+    void releasesAndPtfs_data();
+    void releasesAndPtfs();
+    void pastedStatementOpensTheExplainWindow();
+
+private:
+    std::unique_ptr<ProgramShell> startSignedOn();
+    QStringList openViews() const;
+
+    QTemporaryDir m_registryDir;
+    QTemporaryDir m_hostDir;
+    std::unique_ptr<HostSimulator> m_host;
+    std::unique_ptr<ProgramShell> m_shell;
+    QStringList m_boxes;
+    // What the welcome does when it shows: the radio button to choose (empty: Cancel).
+    QString m_welcomeChoice;
+    bool m_doNotShow = false;
+    int m_welcomes = 0;
+};
+
+void tst_MonitorShell::initTestCase()
+{
+    qputenv("PILVARO_REGISTRY", QFile::encodeName(m_registryDir.filePath("registry.db")));
+    qApp->setQuitOnLastWindowClosed(false);
+    MonitorShell::setUpApplication();
+    QVERIFY(HostSimulator::initHost(m_hostDir.path(), nullptr));
+    m_host = std::make_unique<HostSimulator>(m_hostDir.path());
+    QVERIFY(m_host->addUser(user, password));
+    QVERIFY(m_host->start());
+    Registry family;
+    QVERIFY(family.openKey(FamilyKey::path(), true));
+    family.writeString(QStringLiteral("InstallDir"), m_hostDir.path());
+    family.writeString(QStringLiteral("DLOPATH"), QStringLiteral(LAYOUTDIR "/"));
+    Registry system;
+    QVERIFY(system.openKey(HostSystems::key(systemName), true));
+    system.writeInteger(QStringLiteral("CommType"), 1);
+    system.writeString(QStringLiteral("IpAddress"), QStringLiteral("127.0.0.1"));
+    system.writeString(QStringLiteral("Port"), QString::number(m_host->port()));
+}
+
+void tst_MonitorShell::init()
+{
+    m_boxes.clear();
+    m_welcomeChoice.clear();
+    m_doNotShow = false;
+    m_welcomes = 0;
+    Dialogs::setResponder([this](const Dialogs::Box &box) {
+        m_boxes << box.text;
+        return Dialogs::Ok;
+    });
+    Dialogs::setModalHook([this](QDialog *dialog) -> int {
+        if (auto *chooser = qobject_cast<TConnectForm *>(dialog)) {
+            chooser->SpeedButton1Click();
+            return chooser->result();
+        }
+        if (auto *login = qobject_cast<TLogin *>(dialog)) {
+            login->SysUser->setText(user);
+            login->SysPwd->setText(password);
+            login->Button1Click();
+            return login->result();
+        }
+        if (auto *welcome = qobject_cast<TMainUasWizForm *>(dialog)) {
+            ++m_welcomes;
+            welcome->DoNotShow->setChecked(m_doNotShow);
+            if (m_welcomeChoice.isEmpty()) {
+                welcome->reject();
+            } else {
+                welcome->findChild<QRadioButton *>(m_welcomeChoice)->setChecked(true);
+                welcome->ContinueClick();
+            }
+            return welcome->result();
+        }
+        return QDialog::Rejected;
+    });
+}
+
+void tst_MonitorShell::cleanup()
+{
+    m_shell.reset();
+    Dialogs::setResponder({});
+    Dialogs::setModalHook({});
+    QVERIFY(m_host->query(QStringLiteral("YKDATA"), QStringLiteral("DELETE FROM YKPRIVUSR")).ok);
+    Registry family;
+    QVERIFY(family.openKey(FamilyKey::path(), true));
+    family.deleteValue(QStringLiteral("NoUasWiz"));
+}
+
+std::unique_ptr<ProgramShell> tst_MonitorShell::startSignedOn()
+{
+    auto shell = std::make_unique<ProgramShell>(MonitorProgram::describe(std::make_shared<MonitorState>()));
+    shell->MainTimerTimer();
+    return shell;
+}
+
+QStringList tst_MonitorShell::openViews() const
+{
+    QStringList names;
+    for (const QMdiSubWindow *child : m_shell->MdiArea->subWindowList(QMdiArea::CreationOrder))
+        names << child->objectName();
+    return names;
+}
+
+void tst_MonitorShell::signsOnRegistersItsCatalogueAndWelcomes()
+{
+    m_welcomeChoice = QStringLiteral("A1");
+    m_shell = startSignedOn();
+    QVERIFY(m_shell->SystemList->ActSystem());
+    QCOMPARE(m_shell->windowTitle(), QStringLiteral("ardova/MONITOR - ") + systemName);
+    QCOMPARE(m_welcomes, 1);
+    QCOMPARE(openViews(), QStringList{QStringLiteral("ACTUSERS")});
+    QCOMPARE(m_shell->AssistLevel, QStringLiteral("WIZARD"));
+    auto *users = m_shell->findChild<TSysForm *>();
+    QVERIFY(users);
+    QVERIFY(users->ActJobs->ResultSet()->rowCount() >= 1); // the program's own session at least
+
+    Registry catalogue;
+    QVERIFY(catalogue.openKeyReadOnly(FamilyKey::sub(QStringLiteral("Views\\ACTUSERS"))));
+    QCOMPARE(catalogue.readString(QStringLiteral("VIEW")), QStringLiteral("ACTUSERS"));
+    Registry groups;
+    QVERIFY(groups.openKeyReadOnly(FamilyKey::sub(QStringLiteral("Groups"))));
+    QCOMPARE(groups.readString(QStringLiteral("Version")), QStringLiteral("1.0.0.21"));
+    Registry family;
+    QVERIFY(family.openKeyReadOnly(FamilyKey::path()));
+    QVERIFY(family.valueExists(QStringLiteral("NoUasWiz")));
+    QVERIFY(!family.readBool(QStringLiteral("NoUasWiz")));
+    QCOMPARE(m_boxes, QStringList());
+
+    // File, Exit goes through the normal close.
+    m_shell->findChild<QAction *>(QStringLiteral("Exit1"))->trigger();
+    QVERIFY(!m_shell->isVisible());
+}
+
+void tst_MonitorShell::noWelcomeWhenTheUserSaidSo()
+{
+    m_doNotShow = true;
+    m_shell = startSignedOn(); // the welcome shows, the user ticks "Do not show" and cancels
+    QCOMPARE(m_welcomes, 1);
+    m_shell.reset();
+    m_shell = startSignedOn();
+    QCOMPARE(m_welcomes, 1);
+    QCOMPARE(openViews(), QStringList());
+}
+
+void tst_MonitorShell::activeUsersNeedsItsPrivileges()
+{
+    QVERIFY(m_host->query(QStringLiteral("YKDATA"),
+                          QStringLiteral("INSERT INTO YKPRIVUSR VALUES ('VIEWUAACT', '%1', 'NO')").arg(user))
+                .ok);
+    m_shell = startSignedOn();
+    m_boxes.clear();
+    m_shell->findChild<QAction *>(QStringLiteral("Currentuseractivity1"))->trigger();
+    QVERIFY(!m_shell->ActivateView(QStringLiteral("actusers")));
+    const QString refusal = QStringLiteral("You are not authorized to use the support desk interface.  Contact your "
+                                           "administrator for authorization.");
+    QCOMPARE(m_boxes, (QStringList{refusal, refusal}));
+    QCOMPARE(openViews(), QStringList());
+}
+
+void tst_MonitorShell::viewsByIdAndRelease()
+{
+    m_shell = startSignedOn();
+    m_boxes.clear();
+    QVERIFY(m_shell->ActivateView(QStringLiteral("actusers")));
+    QWidget *explain = m_shell->ActivateView(QStringLiteral("Explain"));
+    QVERIFY(explain);
+    QCOMPARE(explain->windowTitle(), QStringLiteral("SQL Optimizer"));
+    QVERIFY(!m_shell->ActivateView(QStringLiteral("LOCKDETECT"))); // a later version's tool
+    QVERIFY(!m_shell->ActivateView(QStringLiteral("DBE")));        // the database program's
+    QCOMPARE(openViews(), (QStringList{"ACTUSERS", "EXPLAIN"}));
+    QCOMPARE(m_boxes, QStringList{QStringLiteral("This tool is not part of this version of Pilvaro yet.")});
+}
+
+void tst_MonitorShell::releasesAndPtfs_data()
+{
+    QTest::addColumn<QString>("view");
+    QTest::addColumn<QString>("level");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("locks before V4R5") << "LOCKDETECT" << "V04R04M00"
+                                       << "lock/Detector feature is only supported on OS version V04R05M00 and "
+                                          "above. You are currently at OS version V04R04M00";
+    QTest::newRow("mutexes before V5R3") << "MTXDETECT" << "V05R02M00"
+                                         << "mutex/DETECTOR feature is only supported on OS version V05R03M00 and "
+                                            "above. You are currently at OS version V05R02M00";
+    QTest::newRow("locks at V5R3") << "LOCKDETECT" << "V05R03M00" << "";
+    QTest::newRow("mutexes at V5R3") << "MTXDETECT" << "V05R03M00" << "";
+    QTest::newRow("active users need no release") << "ACTUSERS" << "V03R07M00" << "";
+}
+
+void tst_MonitorShell::releasesAndPtfs()
+{
+    QFETCH(QString, view);
+    QFETCH(QString, level);
+    QFETCH(QString, refusal);
+    QCOMPARE(MonitorShell::releaseRefusal(view, level), refusal);
+
+    QStringList asked;
+    const auto applied = [&asked](const QString &ptf) {
+        asked << ptf;
+        return false;
+    };
+    const QString warning = MonitorShell::queryStoragePtfWarning(level, applied);
+    QCOMPARE(warning.isEmpty(), level.left(6) != QLatin1String("V05R03"));
+    QCOMPARE(asked, level.startsWith(QLatin1String("V05R03")) ? QStringList{"SI27806"} : QStringList());
+    QVERIFY(MonitorShell::queryStoragePtfWarning(QStringLiteral("V05R04M00"), [](const QString &) { return true; })
+                .isEmpty());
+    QVERIFY(MonitorShell::queryStoragePtfWarning(QStringLiteral("V05R04M00"), [](const QString &) { return false; })
+                .contains(QStringLiteral(" SI27805.\r\n")));
+}
+
+void tst_MonitorShell::pastedStatementOpensTheExplainWindow()
+{
+    HostClient second;
+    QVERIFY(second.connectTo(m_host->port()));
+    QVERIFY(second.signOn(user, password));
+    const QString job = m_host->calls().last().job;
+    QVERIFY(second.select(statement).messages.isEmpty());
+
+    m_shell = startSignedOn();
+    m_shell->resize(1600, 700);
+    m_shell->show();
+    auto *users = qobject_cast<TSysForm *>(m_shell->ActivateView(QStringLiteral("ACTUSERS")));
+    QVERIFY(users);
+    m_shell->MdiArea->activeSubWindow()->showMaximized();
+    MonitorDataGrid *grid = users->ActJobs;
+    int row = -1;
+    for (int i = 0; i < grid->ResultSet()->rowCount(); ++i) {
+        if (grid->ResultSet()->GetValue(QStringLiteral("QUALJOB"), i) == job)
+            row = i;
+    }
+    QVERIFY(row >= 0);
+    grid->SetRowState(row + 1, true);
+    int lastSql = -1;
+    for (int section = 0; section < grid->model()->columnCount(); ++section) {
+        if (grid->model()->headerData(section, Qt::Horizontal).toString() == QStringLiteral("Last SQL statement"))
+            lastSql = section;
+    }
+    QVERIFY(lastSql >= 0);
+    const QModelIndex cell = grid->model()->index(row, lastSql);
+    grid->scrollTo(cell);
+    grid->preparePopup(grid->visualRect(cell).center());
+    users->PasteToVisualExplain();
+
+    QCOMPARE(openViews(), (QStringList{"ACTUSERS", "EXPLAIN"}));
+    auto *text = m_shell->findChild<QTextEdit *>(QStringLiteral("SQLText"));
+    QVERIFY(text);
+    QCOMPARE(text->toPlainText().trimmed(), statement);
+}
+
+QTEST_MAIN(tst_MonitorShell)
+#include "tst_MonitorShell.moc"

@@ -1,0 +1,174 @@
+#include "platform/report/ReportQuery.h"
+#include "tests/fixtures/SqliteDataSource.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sqlite3.h>
+
+namespace {
+
+const QString dataSource = QStringLiteral("PILVARO_RQ");
+
+// Columns of every type the report tables and their statements use, and more.
+const char *const tableSql =
+    "CREATE TABLE T (C CHAR(10), V VARCHAR(40), T TEXT, I INTEGER, B BIGINT, S SMALLINT, D DECIMAL(15,0), "
+    "D2 DECIMAL(11,2), N NUMERIC(9,3), R REAL, F FLOAT, DB DOUBLE, DT DATE, TM TIME, TS TIMESTAMP, "
+    "TSC CHAR(26), BL BLOB)";
+
+// Rows with nulls, texts past ASCII, a text longer than a piece read at a time, text in
+// a number column, fractions that print with many digits, host timestamps.
+const char *const rowsSql =
+    "INSERT INTO T VALUES ('QPGMR', 'caf\xc3\xa9 \xe2\x82\xac', 'plain', 42, 9007199254740993, -7, 1500, 12.25, "
+    "0.125, 0.1, 1e300, 2.0/3, '2026-12-01', '09:15:30', '2026-12-01 09:15:30.250', "
+    "'2026-12-01-09.15.00.000000', X'00FF10');"
+    "INSERT INTO T VALUES (NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
+    "NULL, NULL);"
+    "INSERT INTO T VALUES ('', '', '', 'abc', '12x', 0, 'n/a', -0.5, 1, -1.5e-7, 0, 1, 'no date', '25:99', "
+    "'2026-12-01-09.15.00.000000', '', X'');"
+    "INSERT INTO T (C, T, I) VALUES ('LONG', printf('%.*c', 3000, 'x') || 'END', 2147483647);";
+
+// The rows as Qt's ODBC driver reads them: what reports showed before.
+ReportData readWithQtDriver(const QString &statement)
+{
+    ReportData data;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), QStringLiteral("reference"));
+        db.setDatabaseName(dataSource);
+        db.setUserName(QStringLiteral("QPGMR"));
+        db.setPassword(QStringLiteral("unused"));
+        if (db.open()) {
+            QSqlQuery query(db);
+            query.setForwardOnly(true);
+            if (query.exec(statement)) {
+                const QSqlRecord record = query.record();
+                for (int i = 0; i < record.count(); ++i)
+                    data.columns << record.fieldName(i);
+                while (query.next()) {
+                    QVariantList row;
+                    for (int i = 0; i < record.count(); ++i)
+                        row << query.value(i);
+                    data.rows << row;
+                }
+            }
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("reference"));
+    return data;
+}
+
+} // namespace
+
+class tst_ReportQuery : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void readsAsQtsDriver_data();
+    void readsAsQtsDriver();
+    void stopsAtTheRowLimit();
+    void failuresSayWhat_data();
+    void failuresSayWhat();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void tst_ReportQuery::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QVERIFY(SqliteDataSource::prepare(m_dir.path()));
+    const QString file = m_dir.filePath(QStringLiteral("report.db"));
+    QVERIFY(SqliteDataSource::add(m_dir.path(), dataSource, file));
+    sqlite3 *db = nullptr;
+    QCOMPARE(sqlite3_open(file.toUtf8().constData(), &db), SQLITE_OK);
+    char *error = nullptr;
+    const int created = sqlite3_exec(db, (QByteArray(tableSql) + ';' + rowsSql).constData(), nullptr, nullptr, &error);
+    const QString message = QString::fromUtf8(error);
+    sqlite3_free(error);
+    sqlite3_close(db);
+    QVERIFY2(created == SQLITE_OK, qPrintable(message));
+}
+
+void tst_ReportQuery::readsAsQtsDriver_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::newRow("every column") << QStringLiteral("SELECT * FROM T");
+    QTest::newRow("aggregates and expressions")
+        << QStringLiteral("SELECT C, COUNT(*) AS RUNS, SUM(D) AS TOTAL, AVG(R) AS MEAN, SUBSTR(TSC, 1, 13) || 'x' AS "
+                          "PERIOD, MAX(DB) FROM T GROUP BY C");
+}
+
+// Each value is of the kind, and has the value, Qt's ODBC driver gives: a report shows
+// and sorts what it did.
+void tst_ReportQuery::readsAsQtsDriver()
+{
+    QFETCH(QString, statement);
+    const ReportData expected = readWithQtDriver(statement);
+    QVERIFY(!expected.rows.isEmpty());
+    ReportData data;
+    const QString error = ReportQuery::run({dataSource, QStringLiteral("QPGMR"), QStringLiteral("unused")}, statement, 0, &data);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(data.columns, expected.columns);
+    QCOMPARE(data.rows.size(), expected.rows.size());
+    for (qsizetype r = 0; r < data.rows.size(); ++r) {
+        for (qsizetype c = 0; c < data.columns.size(); ++c) {
+            const QVariant got = data.rows.at(r).value(c);
+            const QVariant want = expected.rows.at(r).value(c);
+            const QByteArray where = QStringLiteral("row %1, %2: %3 where Qt's driver gives %4")
+                                         .arg(r)
+                                         .arg(data.columns.at(c), got.toString().left(40), want.toString().left(40))
+                                         .toUtf8();
+            QVERIFY2(got.metaType() == want.metaType(), where.constData());
+            QVERIFY2(got.isNull() == want.isNull(), where.constData());
+            QVERIFY2(got == want, where.constData());
+            QVERIFY2(got.toString() == want.toString(), where.constData());
+        }
+    }
+}
+
+void tst_ReportQuery::stopsAtTheRowLimit()
+{
+    ReportData data;
+    QVERIFY(ReportQuery::run({dataSource, QStringLiteral("QPGMR"), QString()}, QStringLiteral("SELECT C FROM T"), 2, &data)
+                .isEmpty());
+    QCOMPARE(data.rows.size(), 2);
+}
+
+void tst_ReportQuery::failuresSayWhat_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("detail");
+    QTest::newRow("no such data source") << QStringLiteral("NOSUCHDSN") << QStringLiteral("SELECT 1")
+                                         << QStringLiteral("Cannot log on to the ODBC data source NOSUCHDSN: ")
+                                         << QStringLiteral("not found");
+    QTest::newRow("no such table") << dataSource << QStringLiteral("SELECT X FROM NOSUCHTABLE")
+                                   << QStringLiteral("The report's query failed: ") << QStringLiteral("NOSUCHTABLE");
+    QTest::newRow("a character the connect text cannot take")
+        << QStringLiteral("A;DRIVER=x") << QStringLiteral("SELECT 1")
+        << QStringLiteral("The data source, user or password holds a character") << QString();
+}
+
+// The message starts in the system's words and goes on with the driver's.
+void tst_ReportQuery::failuresSayWhat()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, statement);
+    QFETCH(QString, start);
+    QFETCH(QString, detail);
+    ReportData data;
+    const QString error = ReportQuery::run({source, QStringLiteral("QPGMR"), QString()}, statement, 0, &data);
+    QVERIFY2(error.startsWith(start), qPrintable(error));
+    QVERIFY2(error.contains(detail, Qt::CaseInsensitive), qPrintable(error));
+    QVERIFY(data.rows.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(tst_ReportQuery)
+#include "tst_ReportQuery.moc"

@@ -1,0 +1,211 @@
+#include "ConfigurationScript.h"
+
+#include "hostaccess/TBsComm.h"
+#include "hostaccess/TBsSysList.h"
+#include "platform/FamilyKey.h"
+#include "platform/Registry.h"
+#include "pushservice/PushInterval.h"
+#include "pushservice/ServicePassword.h"
+#include "pushservice/ServiceTexts.h"
+#include "pushservice/config/ServiceConfiguration.h"
+#include "pushservice/config/TInterval.h"
+#include "tests/fixtures/HostFixture.h"
+
+#include <QFile>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString systemName = QStringLiteral("SYSC");
+
+QVariant intervalValue()
+{
+    Registry key;
+    if (!key.openKeyReadOnly(TBsComm::systemKey(systemName)) || !key.valueExists(QStringLiteral("INTERVAL")))
+        return QVariant();
+    return key.readInteger(QStringLiteral("INTERVAL"));
+}
+
+void setInterval(const QVariant &value)
+{
+    Registry key;
+    key.openKey(TBsComm::systemKey(systemName), true);
+    value.isNull() ? (void)key.deleteValue(QStringLiteral("INTERVAL"))
+                   : (void)key.writeInteger(QStringLiteral("INTERVAL"), value.toInt());
+}
+
+} // namespace
+
+// The configuration with the administrator at the desktop, against an in-process host.
+class tst_ServiceConfiguration : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void intervalDialogRange_data();
+    void intervalDialogRange();
+    void interactiveInterval_data();
+    void interactiveInterval();
+    void noSystemConfigured();
+    void configures();
+    void failedSignOnBringsTheChooserBack();
+    void closingTheChooserFails();
+
+private:
+    HostFixture m_host;
+    QTemporaryDir m_dir;
+};
+
+void tst_ServiceConfiguration::initTestCase()
+{
+    QVERIFY2(m_host.error().isEmpty(), qPrintable(m_host.error()));
+    qputenv("QUILLANTREX_PASSWORD_FILE", QFile::encodeName(m_dir.filePath(QStringLiteral("password"))));
+    Registry family;
+    QVERIFY(family.openKey(FamilyKey::path(), true));
+    family.writeBool(QStringLiteral("AUTOCONFIG"), false);
+}
+
+void tst_ServiceConfiguration::init()
+{
+    m_host.configureSystem(systemName);
+    Registry systems;
+    QVERIFY(systems.openKey(FamilyKey::systems(), true));
+    systems.writeString(QStringLiteral("LASTSYSTEM"), systemName);
+    setInterval(QVariant());
+    QFile::remove(m_dir.filePath(QStringLiteral("password")));
+}
+
+void tst_ServiceConfiguration::intervalDialogRange_data()
+{
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<int>("shown");
+    QTest::newRow("110 shows 110") << 110 << 110;
+    QTest::newRow("120 shows 120") << 120 << 120;
+    QTest::newRow("1 shows 1") << 1 << 1;
+    QTest::newRow("130 is refused") << 130 << 15;
+    QTest::newRow("0 is refused") << 0 << 15;
+    QTest::newRow("negative is refused") << -4 << 15;
+}
+
+void tst_ServiceConfiguration::intervalDialogRange()
+{
+    QFETCH(int, stored);
+    QFETCH(int, shown);
+    int interval = stored;
+    TInterval dialog(nullptr, &interval);
+    QCOMPARE(dialog.UpDown1->value(), shown);
+    dialog.UpDown1->setValue(500);
+    QCOMPARE(dialog.UpDown1->value(), 120);
+    dialog.UpDown1->setValue(0);
+    QCOMPARE(dialog.UpDown1->value(), 1);
+    dialog.Button2Click();
+    QCOMPARE(interval, stored);
+    dialog.UpDown1->setValue(45);
+    dialog.Button1Click();
+    QCOMPARE(interval, 45);
+}
+
+void tst_ServiceConfiguration::interactiveInterval_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<int>("chosen"); // 0: cancelled
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QVariant>("written");
+    QTest::newRow("stored, OK") << QVariant(40) << 60 << 60 << QVariant(60);
+    QTest::newRow("stored, cancelled: unchanged") << QVariant(40) << 0 << 40 << QVariant(40);
+    QTest::newRow("none, OK") << QVariant() << 25 << 25 << QVariant(25);
+    QTest::newRow("none, cancelled: 15 written") << QVariant() << 0 << 15 << QVariant(15);
+}
+
+void tst_ServiceConfiguration::interactiveInterval()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(int, chosen);
+    QFETCH(int, result);
+    QFETCH(QVariant, written);
+    setInterval(stored);
+    ConfigurationScript script;
+    script.interval = chosen;
+    const auto dialog = [](int &interval) {
+        TInterval intervalDialog(nullptr, &interval);
+        return Dialogs::execModal(&intervalDialog) == QDialog::Accepted;
+    };
+    QCOMPARE(PushInterval::get(dialog, [](const QString &text) { Dialogs::showMessage(text); }), result);
+    QCOMPARE(intervalValue(), written);
+    QCOMPARE(script.intervalShown, stored.isNull() ? 15 : stored.toInt());
+    QCOMPARE(script.boxes, QStringList());
+}
+
+void tst_ServiceConfiguration::noSystemConfigured()
+{
+    Registry systems;
+    QVERIFY(systems.openKey(FamilyKey::systems(), true));
+    systems.deleteValue(QStringLiteral("LASTSYSTEM"));
+    ConfigurationScript script;
+    const auto dialog = [](int &) { return true; };
+    QCOMPARE(PushInterval::get(dialog, [](const QString &text) { Dialogs::showMessage(text); }),
+             PushInterval::NoSystem);
+    QCOMPARE(script.boxes, QStringList{ServiceTexts::noSystemConfigured()});
+}
+
+// The chosen system and its user become the service's, the password goes to the
+// service's file (forced, as Save password shows), and the host saw the sign-on.
+void tst_ServiceConfiguration::configures()
+{
+    m_host.host().clearLog();
+    ConfigurationScript script;
+    script.system = systemName;
+    script.password = HostFixture::password();
+    script.interval = 45;
+    {
+        ServiceConfiguration configuration;
+        Registry key;
+        QVERIFY(key.openKey(TBsComm::systemKey(systemName), true));
+        key.writeString(QStringLiteral("LASTUSER"), HostFixture::user());
+        QVERIFY(configuration.run());
+        QVERIFY(configuration.SystemList->ActSystem()->Connected());
+    }
+    QCOMPARE(script.windows, (QStringList{"TConnectForm", "TLogin", "TInterval"}));
+    QVERIFY(script.saveForced);
+    QCOMPARE(script.boxes, QStringList());
+    QCOMPARE(intervalValue(), QVariant(45));
+    QString error;
+    QCOMPARE(ServicePassword::read(m_dir.filePath(QStringLiteral("password")), &error),
+             std::optional<QString>(HostFixture::password()));
+    QStringList programs;
+    for (const ReceivedCall &call : m_host.host().calls())
+        programs << call.program;
+    QCOMPARE(programs, (QStringList{"YKSIGNON", "YKGETINF"}));
+}
+
+void tst_ServiceConfiguration::failedSignOnBringsTheChooserBack()
+{
+    ConfigurationScript script;
+    script.system = systemName;
+    script.password = QStringLiteral("wrong");
+    script.choices = 2;
+    ServiceConfiguration configuration;
+    QVERIFY(!configuration.run());
+    QCOMPARE(script.windows.count(QStringLiteral("TConnectForm")), 3);
+    QCOMPARE(script.windows.count(QStringLiteral("TLogin")), 2);
+    QVERIFY(!script.windows.contains(QStringLiteral("TInterval")));
+    QCOMPARE(script.boxes.last(), ServiceTexts::connectFailed(systemName));
+    QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("password"))));
+}
+
+void tst_ServiceConfiguration::closingTheChooserFails()
+{
+    ConfigurationScript script;
+    ServiceConfiguration configuration;
+    QVERIFY(!configuration.run());
+    QCOMPARE(script.windows, QStringList{"TConnectForm"});
+    QCOMPARE(script.boxes, QStringList{ServiceTexts::connectFailed(QString())});
+    QCOMPARE(intervalValue(), QVariant());
+}
+
+QTEST_MAIN(tst_ServiceConfiguration)
+#include "tst_ServiceConfiguration.moc"

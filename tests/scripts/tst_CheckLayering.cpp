@@ -1,0 +1,129 @@
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The layering check over a small tree of its own: one includer and one included file
+// per case, planted where the case puts them.
+class tst_CheckLayering : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void includes_data();
+    void includes();
+    void simulatorCoreAndFeatures_data();
+    void simulatorCoreAndFeatures();
+
+private:
+    struct Run
+    {
+        int exitCode = -1;
+        QString output;
+    };
+    static void plant(const QTemporaryDir &tree, const QString &file, const QString &includes);
+    static Run check(const QTemporaryDir &tree);
+};
+
+void tst_CheckLayering::plant(const QTemporaryDir &tree, const QString &file, const QString &includes)
+{
+    const QString path = tree.filePath(file);
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QFile out(path);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(QStringLiteral("#pragma once\n#include <QString>\n#include \"%1\"\n").arg(includes).toUtf8());
+}
+
+tst_CheckLayering::Run tst_CheckLayering::check(const QTemporaryDir &tree)
+{
+    QProcess script;
+    script.setProcessChannelMode(QProcess::MergedChannels);
+    script.start(QStringLiteral(CHECKLAYERING), {tree.path()});
+    if (!script.waitForFinished(60000))
+        return {};
+    return {script.exitCode(), QString::fromLocal8Bit(script.readAll())};
+}
+
+void tst_CheckLayering::includes_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("included");
+    QTest::addColumn<QString>("complaint"); // empty: the include is allowed
+
+    QTest::newRow("downward") << "usage/analysis/A.cpp" << "clientshell/ToolContext.h" << "";
+    QTest::newRow("within a tool") << "usage/analysis/A.cpp" << "usage/profiles/B.h" << "";
+    QTest::newRow("program links tools") << "programs/database/A.cpp" << "explain/ui/B.h" << "";
+    QTest::newRow("beside the includer") << "usage/A.cpp" << "A.h" << "";
+    QTest::newRow("simulator uses the codec") << "hostsim/server/A.cpp" << "hostaccess/wire/B.h" << "";
+    QTest::newRow("simulator uses the lock") << "hostsim/A.cpp" << "platform/lock/B.h" << "";
+    QTest::newRow("simulator uses another layer") << "hostsim/A.cpp" << "platform/Dialogs.h"
+                                                  << "the simulator includes program code";
+    QTest::newRow("sideways") << "usage/analysis/A.cpp" << "explain/ui/B.h"
+                              << "a tool folder includes another tool folder";
+    QTest::newRow("upward") << "hostaccess/A.cpp" << "clientshell/B.h" << "includes a higher floor";
+    QTest::newRow("tool into program") << "indextools/A.cpp" << "programs/database/B.h"
+                                       << "includes a higher floor";
+    QTest::newRow("simulator uses a client") << "hostsim/server/A.cpp" << "hostaccess/TBsCall.h"
+                                             << "the simulator includes program code";
+    QTest::newRow("client uses the simulator") << "clientshell/A.cpp" << "hostsim/B.h"
+                                               << "program code includes the simulator";
+    QTest::newRow("codec reaches out") << "hostaccess/wire/A.cpp" << "hostaccess/TBsCall.h"
+                                       << "hostaccess/wire includes outside itself";
+    QTest::newRow("lock reaches out") << "platform/lock/A.cpp" << "platform/Dialogs.h"
+                                      << "platform/lock includes outside itself";
+}
+
+void tst_CheckLayering::includes()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, included);
+    QFETCH(QString, complaint);
+    QTemporaryDir tree;
+    plant(tree, QStringLiteral("platform/Base.h"), QStringLiteral("platform/Other.h"));
+    plant(tree, file, included);
+
+    const Run run = check(tree);
+    if (complaint.isEmpty()) {
+        QCOMPARE(run.output, QString());
+        QCOMPARE(run.exitCode, 0);
+    } else {
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.output.contains(QStringLiteral("%1:3: %2: %3").arg(file, complaint, included)),
+                 qPrintable(run.output));
+    }
+}
+
+void tst_CheckLayering::simulatorCoreAndFeatures_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("included");
+    QTest::addColumn<bool>("allowed");
+
+    QTest::newRow("core into core") << "hostsim/sql/A.cpp" << "hostsim/jobs/B.h" << true;
+    QTest::newRow("feature into core") << "hostsim/usage/A.cpp" << "hostsim/sql/B.h" << true;
+    QTest::newRow("composition root") << "hostsim/HostSimulator.cpp" << "hostsim/usage/B.h" << true;
+    QTest::newRow("core into feature") << "hostsim/sql/A.cpp" << "hostsim/usage/B.h" << false;
+}
+
+void tst_CheckLayering::simulatorCoreAndFeatures()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, included);
+    QFETCH(bool, allowed);
+    QTemporaryDir tree;
+    QVERIFY(QDir().mkpath(tree.filePath(QStringLiteral("hostsim"))));
+    QFile readme(tree.filePath(QStringLiteral("hostsim/README.md")));
+    QVERIFY(readme.open(QIODevice::WriteOnly));
+    readme.write("| folder | kind | holds |\n|---|---|---|\n"
+                 "| `sql/` | core | statements |\n| `jobs/` | core | the job model |\n"
+                 "| `usage/` | feature | usage tracking |\n");
+    readme.close();
+    plant(tree, file, included);
+
+    const Run run = check(tree);
+    QCOMPARE(run.exitCode, allowed ? 0 : 1);
+    if (!allowed)
+        QVERIFY(run.output.contains(QStringLiteral("a simulator core folder includes a feature folder")));
+}
+
+QTEST_GUILESS_MAIN(tst_CheckLayering)
+#include "tst_CheckLayering.moc"

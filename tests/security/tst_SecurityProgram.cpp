@@ -1,0 +1,226 @@
+#include "clientshell/ProgramShell.h"
+#include "clientshell/systems/HostSystems.h"
+#include "clientshell/systems/TConnectForm.h"
+#include "hostaccess/TBsSysList.h"
+#include "hostaccess/forms/TLogin.h"
+#include "hostsim/HostSimulator.h"
+#include "platform/Dialogs.h"
+#include "platform/FamilyKey.h"
+#include "platform/Registry.h"
+#include "security/SecurityShell.h"
+#include "security/TMainUasWizForm.h"
+#include "security/TPolicyForm.h"
+#include "security/TSecEditForm.h"
+#include "clientshell/TReportChild.h"
+#include "tests/fixtures/SqliteDataSource.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QtTest>
+
+namespace {
+
+const QString systemName = QStringLiteral("GUARDSYS");
+const QString user = QStringLiteral("OFFICER");
+const QString password = QStringLiteral("Officer-pass1");
+
+} // namespace
+
+// The security program against a real host: it signs on, registers its catalogue,
+// offers its welcome dialog, opens its views through the privileges the host grants,
+// and the browser shows the catalogue's reports.
+class tst_SecurityProgram : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void startsSignsOnAndOpensThePolicyListFromTheWelcome();
+    void browserShowsTheCatalogueTabsAndRows();
+    void refusedPrivilegesKeepTheViewsClosed();
+
+private:
+    std::unique_ptr<ProgramShell> start();
+    QStringList openViews() const;
+
+    QTemporaryDir m_registryDir;
+    QTemporaryDir m_odbcDir;
+    QTemporaryDir m_hostDir;
+    std::unique_ptr<HostSimulator> m_host;
+    std::unique_ptr<ProgramShell> m_shell;
+    QStringList m_boxes;
+    QString m_welcomeChoice; // the option the welcome dialog is answered with
+    int m_welcomes = 0;
+};
+
+void tst_SecurityProgram::initTestCase()
+{
+    qputenv("PILVARO_REGISTRY", QFile::encodeName(m_registryDir.filePath("registry.db")));
+    QVERIFY(SqliteDataSource::prepare(m_odbcDir.path()));
+    qApp->setQuitOnLastWindowClosed(false);
+    QVERIFY(HostSimulator::initHost(m_hostDir.path(), nullptr));
+    m_host = std::make_unique<HostSimulator>(m_hostDir.path());
+    QVERIFY(m_host->addUser(user, password));
+    QVERIFY(m_host->start());
+    Registry family;
+    QVERIFY(family.openKey(FamilyKey::path(), true));
+    family.writeString(QStringLiteral("InstallDir"), m_hostDir.path());
+    family.writeString(QStringLiteral("ReportPath"), QStringLiteral(SHAREDREPORTS "/"));
+    QVERIFY(SqliteDataSource::add(m_odbcDir.path(), "PILVARO_GUARD", m_host->libraryFile(HostSimulator::dataLibrary())));
+    Registry system;
+    QVERIFY(system.openKey(HostSystems::key(systemName), true));
+    system.writeInteger(QStringLiteral("CommType"), 1);
+    system.writeString(QStringLiteral("IpAddress"), QStringLiteral("127.0.0.1"));
+    system.writeString(QStringLiteral("Port"), QString::number(m_host->port()));
+    system.writeString(QStringLiteral("Odbc"), QStringLiteral("PILVARO_GUARD"));
+}
+
+void tst_SecurityProgram::init()
+{
+    m_boxes.clear();
+    m_welcomes = 0;
+    m_welcomeChoice.clear();
+    Dialogs::setResponder([this](const Dialogs::Box &box) {
+        m_boxes << box.text;
+        return Dialogs::Ok;
+    });
+    Dialogs::setModalHook([this](QDialog *dialog) -> int {
+        if (auto *chooser = qobject_cast<TConnectForm *>(dialog)) {
+            chooser->SpeedButton1Click();
+            return chooser->result();
+        }
+        if (auto *login = qobject_cast<TLogin *>(dialog)) {
+            login->SysUser->setText(user);
+            login->SysPwd->setText(password);
+            login->Button1Click();
+            return login->result();
+        }
+        if (auto *welcome = qobject_cast<TMainUasWizForm *>(dialog)) {
+            ++m_welcomes;
+            if (m_welcomeChoice.isEmpty()) {
+                welcome->DoNotShow->setChecked(true);
+                welcome->Button1Click();
+                return welcome->result();
+            }
+            welcome->findChild<QRadioButton *>(m_welcomeChoice)->click();
+            welcome->Button2Click();
+            return welcome->result();
+        }
+        return QDialog::Rejected; // the policy editor that opens on an empty list
+    });
+}
+
+void tst_SecurityProgram::cleanup()
+{
+    m_shell.reset();
+    Dialogs::setResponder({});
+    Dialogs::setModalHook({});
+    QVERIFY(m_host->query(QStringLiteral("YKDATA"), QStringLiteral("DELETE FROM YKPRIVUSR")).ok);
+}
+
+std::unique_ptr<ProgramShell> tst_SecurityProgram::start()
+{
+    auto shell = std::make_unique<ProgramShell>(SecurityShell::describe());
+    shell->MainTimerTimer();
+    return shell;
+}
+
+QStringList tst_SecurityProgram::openViews() const
+{
+    QStringList names;
+    for (const QMdiSubWindow *child : m_shell->MdiArea->subWindowList(QMdiArea::CreationOrder))
+        names << child->objectName();
+    return names;
+}
+
+void tst_SecurityProgram::startsSignsOnAndOpensThePolicyListFromTheWelcome()
+{
+    Registry().deleteKey(FamilyKey::sub(QStringLiteral("Groups")));
+    m_welcomeChoice = QStringLiteral("A4");
+    m_shell = start();
+    QVERIFY(m_shell->SystemList->ActSystem());
+    QCOMPARE(m_shell->windowTitle(), QStringLiteral("ardova/SECURITY - ") + systemName);
+    Registry groups;
+    QVERIFY(groups.openKeyReadOnly(FamilyKey::sub(QStringLiteral("Groups"))));
+    QCOMPARE(groups.readString(QStringLiteral("Version")), QStringLiteral("1.0.0.21"));
+    QCOMPARE(m_welcomes, 1);
+    QCOMPARE(openViews(), QStringList{"ODBCSEC"});
+    QCOMPARE(m_boxes, QStringList());
+
+    // Do-not-show stored by the next welcome keeps it away after the next sign-on.
+    m_welcomeChoice.clear();
+    m_shell->findChild<QAction *>(QStringLiteral("Welcome1"))->trigger();
+    QVERIFY(TMainUasWizForm::noUasWiz());
+    m_shell = start();
+    QCOMPARE(m_welcomes, 2);
+    Registry family;
+    QVERIFY(family.openKey(FamilyKey::path(), true));
+    family.writeBool(QStringLiteral("NoUasWiz"), false);
+}
+
+void tst_SecurityProgram::browserShowsTheCatalogueTabsAndRows()
+{
+    m_welcomeChoice = QStringLiteral("A3");
+    m_shell = start();
+    QCOMPARE(openViews(), QStringList{"EXPLORE"});
+    auto *browser = m_shell->findChild<TPolicyForm *>();
+    QVERIFY(browser);
+    QCOMPARE(browser->TabControl1->count(), 2);
+    QCOMPARE(browser->TabControl1->tabText(0), QStringLiteral("Security reports"));
+    QCOMPARE(browser->TabControl1->tabText(1), QStringLiteral("Connection reports"));
+    QCOMPARE(browser->Actions->count(), 5);
+    for (int switches = 0; switches < 3; ++switches) {
+        browser->TabControl1->setCurrentIndex(1);
+        QCOMPARE(browser->Actions->count(), 2);
+        browser->TabControl1->setCurrentIndex(0);
+    }
+    const TPolicyForm::TTracker tracker = TPolicyForm::trackerOf(browser->Actions->item(0));
+    QCOMPARE(tracker.viewKey, QStringLiteral("CURSEC"));
+    QVERIFY(tracker.isReport);
+    // A view with a bad icon keeps its row and its tracker.
+    Registry view;
+    QVERIFY(view.openKey(FamilyKey::sub(QStringLiteral("Views\\conbyuser")), false));
+    view.writeString(QStringLiteral("ICON"), QStringLiteral("x"));
+    browser->TabControl1Change();
+    QCOMPARE(TPolicyForm::trackerOf(browser->Actions->item(1)).viewKey, QStringLiteral("conbyuser"));
+    view.writeString(QStringLiteral("ICON"), QStringLiteral("4"));
+
+    // Open on a report row runs its report in a report window.
+    browser->TabControl1->setCurrentIndex(1);
+    browser->Actions->setCurrentRow(0);
+    browser->Button1Click();
+    const auto *report = m_shell->MdiArea->activeSubWindow();
+    QVERIFY(report && qobject_cast<TReportChild *>(report->widget()));
+    QCOMPARE(report->widget()->windowTitle(), QStringLiteral("Connection history by date"));
+    QCOMPARE(m_boxes, QStringList());
+}
+
+void tst_SecurityProgram::refusedPrivilegesKeepTheViewsClosed()
+{
+    QVERIFY(m_host->query(QStringLiteral("YKDATA"),
+                          QStringLiteral("INSERT INTO YKPRIVUSR VALUES ('RPTUAAUD', '%1', 'NO'), "
+                                         "('UASEC', '%1', 'NO')")
+                              .arg(user))
+                .ok);
+    m_welcomeChoice = QStringLiteral("A3");
+    m_shell = start();
+    m_shell->findChild<QAction *>(QStringLiteral("Controlpanel1"))->trigger();
+    m_shell->findChild<QAction *>(QStringLiteral("Accesssecurity1"))->trigger();
+    QCOMPARE(openViews(), QStringList());
+    const QString reports = QStringLiteral(
+        "You are not authorized to analyze user access activity.  Contact your administrator for authorization.");
+    const QString policies = QStringLiteral("You are not authorized to use the security management interface.  "
+                                            "Contact your administrator for authorization.");
+    QCOMPARE(m_boxes, (QStringList{reports, reports, policies}));
+}
+
+QTEST_MAIN(tst_SecurityProgram)
+#include "tst_SecurityProgram.moc"

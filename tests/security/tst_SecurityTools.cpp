@@ -1,0 +1,239 @@
+#include "clientshell/policies/TTimeForm.h"
+#include "clientshell/widgets/TBsDataGrid.h"
+#include "hostaccess/TBsResults.h"
+#include "hostsim/HostSimulator.h"
+#include "platform/Dialogs.h"
+#include "platform/FamilyKey.h"
+#include "platform/Registry.h"
+#include "platform/report/ReportDefinition.h"
+#include "platform/report/ReportQuery.h"
+#include "security/TSecEditForm.h"
+#include "security/Tsecform.h"
+#include "tests/fixtures/ActiveHost.h"
+#include "tests/fixtures/SqliteDataSource.h"
+#include "tests/hostsim/HostClient.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimeEdit>
+#include <QTreeWidget>
+#include <QtTest>
+
+namespace {
+
+const QString alicePassword = QStringLiteral("Alice-pass1");
+const QDate monday(2026, 12, 14);
+
+} // namespace
+
+// The policy editor and list against a real host: a policy saved in the editor is in
+// force on the host's next request of that profile at the host's clock, and its refusal
+// reaches the connection report; the list deletes exactly the rows chosen.
+class tst_SecurityTools : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void savedRefusalIsEnforcedAndReported();
+    void listDeletesExactlyTheChosenRow();
+    void editorRefusesBadInputAndWritesNothing_data();
+    void editorRefusesBadInputAndWritesNothing();
+
+private:
+    ToolContext context() const;
+    QString aliceOutcome(int hour); // "" when her select ran
+    QStringList policyRows(const QString &profile);
+
+    QTemporaryDir m_odbcDir;
+    std::unique_ptr<ActiveHost> m_host;
+    QStringList m_boxes;
+    Dialogs::Button m_answer = Dialogs::Ok;
+};
+
+void tst_SecurityTools::initTestCase()
+{
+    QVERIFY(SqliteDataSource::prepare(m_odbcDir.path()));
+    m_host = std::make_unique<ActiveHost>();
+    QVERIFY2(m_host->error().isEmpty(), qPrintable(m_host->error()));
+    QVERIFY(m_host->host().addUser("ALICE", alicePassword));
+    QVERIFY(m_host->host().query("YKDATA", "INSERT INTO YKPRIVUSR VALUES ('EDITUASEC', 'QPGMR', 'YES')").ok);
+    QVERIFY(SqliteDataSource::add(m_odbcDir.path(), "PILVARO_SEC",
+                                  m_host->host().libraryFile(HostSimulator::dataLibrary())));
+    Registry family;
+    QVERIFY(family.openKey(FamilyKey::path(), true));
+    family.writeString("DLOPATH", QStringLiteral(SECURITYLAYOUTS "/"));
+}
+
+void tst_SecurityTools::init()
+{
+    m_host->host().setClock(QDateTime(monday, QTime(7, 0)));
+    QVERIFY(m_host->host().query("YKDATA", "DELETE FROM YKMONSEC WHERE PROFILE = 'ALICE'").ok);
+    m_boxes.clear();
+    m_answer = Dialogs::Ok;
+    Dialogs::setResponder([this](const Dialogs::Box &box) {
+        m_boxes << box.text;
+        return m_answer;
+    });
+    // The time-period editor: the period 08:00 to 17:00 every day in place of the default.
+    Dialogs::setModalHook([](QDialog *dialog) -> int {
+        auto *periods = qobject_cast<TTimeForm *>(dialog);
+        if (!periods)
+            return QDialog::Rejected;
+        periods->TimeList->setCurrentItem(periods->TimeList->topLevelItem(0));
+        periods->DeleteButtonClick();
+        periods->StartTime->setTime(QTime(8, 0));
+        periods->EndTime->setTime(QTime(17, 0));
+        periods->DayOfWeek->setCurrentText("All");
+        periods->Button1Click();
+        periods->Button6Click();
+        return periods->result();
+    });
+}
+
+void tst_SecurityTools::cleanup()
+{
+    Dialogs::setResponder({});
+    Dialogs::setModalHook({});
+}
+
+ToolContext tst_SecurityTools::context() const
+{
+    ToolContext context;
+    context.checkPriv = [](const QString &) { return true; };
+    return context;
+}
+
+QString tst_SecurityTools::aliceOutcome(int hour)
+{
+    m_host->host().setClock(QDateTime(monday, QTime(hour, 0)));
+    HostClient alice;
+    if (!alice.connectTo(m_host->host().port()) || !alice.signOn("ALICE", alicePassword))
+        return QStringLiteral("no sign-on");
+    return alice.select("SELECT COUNT(*) FROM SAMPLE.ITEM").messages.value(0);
+}
+
+QStringList tst_SecurityTools::policyRows(const QString &profile)
+{
+    QStringList rows;
+    for (const QVariantList &row :
+         m_host->host()
+             .query("YKDATA", QStringLiteral("SELECT PROFILE, STARTTIME, ENDTIME, EXITTYPE, ALWACCESS, TEMPLNAME FROM "
+                                             "YKMONSEC WHERE PROFILE = '%1' ORDER BY 4, 2, 6")
+                                  .arg(profile))
+             .rows) {
+        QStringList texts;
+        for (const QVariant &value : row)
+            texts << value.toString().trimmed();
+        rows << texts.join(u' ').trimmed();
+    }
+    return rows;
+}
+
+void tst_SecurityTools::savedRefusalIsEnforcedAndReported()
+{
+    TSecEditForm editor(context());
+    editor.chooseProfile("ALICE");
+    editor.Button2Click(); // the time periods
+    QCOMPARE(editor.TimeList->topLevelItemCount(), 1);
+    editor.TimeList->setCurrentItem(editor.TimeList->topLevelItem(0));
+    editor.ExcludeOdbc->click();
+    for (int row = 0; row < editor.Interfaces->count(); ++row) {
+        const bool databaseServer = editor.Interfaces->item(row)->text().startsWith("Database server");
+        editor.Interfaces->item(row)->setCheckState(databaseServer ? Qt::Checked : Qt::Unchecked);
+    }
+    editor.Button1Click();
+    QCOMPARE(editor.result(), int(QDialog::Accepted));
+    QCOMPARE(m_boxes, QStringList());
+    QCOMPARE(policyRows("ALICE"), QStringList{"ALICE 08:00:00 17:00:00 ODBC 0"});
+
+    QCOMPARE(aliceOutcome(7), QString());
+    const QString refused = aliceOutcome(9);
+    QVERIFY2(refused.contains("refused by security policy"), qPrintable(refused));
+    QCOMPARE(aliceOutcome(18), QString());
+
+    ReportDefinition definition;
+    QString error;
+    QVERIFY2(ReportDefinition::load(QStringLiteral(SHAREDREPORTS "/CONREJ1.RPT"), &definition, &error),
+             qPrintable(error));
+    ReportData data;
+    error = ReportQuery::run({"PILVARO_SEC", "QSECOFR", "unused"}, definition.statement(), 0, &data);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    bool found = false;
+    for (const QVariantList &row : std::as_const(data.rows)) {
+        QStringList texts;
+        for (const QVariant &value : row)
+            texts << value.toString().trimmed();
+        found = found || (texts.contains("ALICE") && texts.join(u' ').contains("2026-12-14-09.00.00"));
+    }
+    QVERIFY(found);
+}
+
+void tst_SecurityTools::listDeletesExactlyTheChosenRow()
+{
+    for (const char *row : {"('ALICE', '08:00:00', '17:00:00', 'ODBC', 0, ' ')",
+                            "('ALICE', '08:00:00', '17:00:00', 'FTP', 1, ' ')",
+                            "('ALICE', '08:00:00', '17:00:00', 'ODBC', 1, 'BATCHLIMIT')"})
+        QVERIFY(m_host->host()
+                    .query("YKDATA", QStringLiteral("INSERT INTO YKMONSEC (PROFILE, STARTTIME, ENDTIME, EXITTYPE, "
+                                                    "ALWACCESS, TEMPLNAME) VALUES %1")
+                                         .arg(QLatin1String(row)))
+                    .ok);
+    m_host->clearLog();
+    Tsecform list(context());
+    const QList<QStringList> shown = [&] {
+        QList<QStringList> rows;
+        TBsResults &results = *list.SecView->ResultSet();
+        for (int row = 0; row < results.rowCount(); ++row)
+            rows << QStringList{results.GetValue("PROFILE", row).trimmed(), results.GetValue("EXITTYPE", row).trimmed()};
+        return rows;
+    }();
+    const int odbc = int(shown.indexOf(QStringList{"ALICE", "ODBC"}));
+    QVERIFY(odbc >= 0);
+    QCOMPARE(shown.count(QStringList{"ALICE", "ODBC"}), 1); // the assignment is not listed
+
+    m_answer = Dialogs::No; // the confirmation keeps the rows
+    list.SecView->SetRowState(odbc + 1, true);
+    list.Delete1Click();
+    QCOMPARE(policyRows("ALICE").size(), 3);
+
+    m_answer = Dialogs::Yes;
+    list.SecView->SetRowState(odbc + 1, true);
+    list.Delete1Click();
+    QCOMPARE(policyRows("ALICE"), (QStringList{"ALICE 08:00:00 17:00:00 FTP 1", "ALICE 08:00:00 17:00:00 ODBC 1 BATCHLIMIT"}));
+    QVERIFY(m_host->programsCalled().contains("YKAUDOPR"));
+}
+
+void tst_SecurityTools::editorRefusesBadInputAndWritesNothing_data()
+{
+    QTest::addColumn<QString>("profile");
+    QTest::addColumn<QString>("proxy");
+    QTest::newRow("quote in the profile") << "AL'ICE" << "*NONE";
+    QTest::newRow("statement in the profile") << "A;DROP" << "*NONE";
+    QTest::newRow("long profile") << QString(200, u'A') << "*NONE";
+    QTest::newRow("non-ASCII profile") << QString::fromUtf8("ÄLICE") << "*NONE";
+    QTest::newRow("quote in the proxy") << "ALICE" << "Q'PGMR";
+}
+
+void tst_SecurityTools::editorRefusesBadInputAndWritesNothing()
+{
+    QFETCH(QString, profile);
+    QFETCH(QString, proxy);
+    const QStringList before = policyRows("%");
+    TSecEditForm editor(context());
+    editor.chooseProfile(profile);
+    editor.ProxyUser->setText(proxy);
+    editor.AllowODBC->click();
+    editor.Button1Click();
+    QCOMPARE(editor.result(), int(QDialog::Rejected)); // still open
+    QCOMPARE(m_boxes.size(), 1);
+    QCOMPARE(policyRows("%"), before);
+}
+
+QTEST_MAIN(tst_SecurityTools)
+#include "tst_SecurityTools.moc"
