@@ -2,6 +2,7 @@
 
 #include "hostsim/advisor/AdvisorFeature.h"
 #include "hostsim/analysis/AnalysisFeature.h"
+#include "hostsim/audit/AuditFeature.h"
 #include "hostsim/autodba/AutoDbaFeature.h"
 #include "hostsim/authority/SpecialAuthority.h"
 #include "hostsim/autodbaexec/AutoDbaExecFeature.h"
@@ -42,9 +43,10 @@ const QList<const HostFeature *> &features()
     static const AdvisorFeature advisor;
     static const ExplainFeature explain;
     static const WorkManagementFeature workManagement;
+    static const AuditFeature audit;
     static const QList<const HostFeature *> all = {&usage,   &reports, &policies,   &analysis, &autoDba,
                                                    &autoDbaActions, &sample,  &indexes,    &sqlSources, &advisor,
-                                                   &explain, &workManagement};
+                                                   &explain, &workManagement, &audit};
     return all;
 }
 

@@ -48,7 +48,12 @@ void PoliciesFeature::install(HostContext &host) const
         host.authority().guardTable(HostNames::dataLibrary, QLatin1String(table), securityPrivilege(),
                                     HostAuthority::Unlisted::Refused);
     const auto book = std::make_shared<PolicyBook>();
-    host.programs().add(QStringLiteral("YKAUDOPR"), std::make_shared<PolicyReloadProgram>(book));
+    const auto reload = std::make_shared<PolicyReloadProgram>();
+    reload->addReloader(QStringLiteral("SECURITY"), [book](SqliteConnection &connection, const QString &profile,
+                                                           QString *error) {
+        return book->reload(connection, profile, error);
+    });
+    host.programs().add(QStringLiteral("YKAUDOPR"), reload);
     host.addRequestGuard([book](HostSession &session) { return std::make_unique<PolicyGuard>(session, book); });
     host.addClockTask([](HostContext &context, const QDateTime &now) {
         QString error;

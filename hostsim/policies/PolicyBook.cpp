@@ -2,25 +2,6 @@
 
 #include "hostsim/sql/SqliteConnection.h"
 
-namespace {
-
-QTime timeOf(const QVariant &value)
-{
-    return QTime::fromString(value.toString().trimmed(), QStringLiteral("hh:mm:ss"));
-}
-
-} // namespace
-
-bool SecurityPolicy::covers(const QDateTime &when) const
-{
-    if (day.compare(QLatin1String("All"), Qt::CaseInsensitive) != 0
-        && day.compare(QLocale::c().dayName(when.date().dayOfWeek()), Qt::CaseInsensitive) != 0)
-        return false;
-    const QTime now = when.time();
-    const bool untilEndOfDay = end == QTime(0, 0);
-    return now >= start && (untilEndOfDay || now < end);
-}
-
 bool PolicyBook::reload(SqliteConnection &connection, const QString &profile, QString *error)
 {
     const bool all = profile == QLatin1String("*ALL");
@@ -39,15 +20,13 @@ bool PolicyBook::reload(SqliteConnection &connection, const QString &profile, QS
     for (const QVariantList &row : std::as_const(rows.rows)) {
         SecurityPolicy policy{row.at(0).toString().trimmed().toUpper(),
                               row.at(1).toString().trimmed().toUpper(),
-                              timeOf(row.at(2)),
-                              timeOf(row.at(3)),
-                              row.at(4).toString().trimmed(),
+                              PolicyPeriod::fromRow(row.at(2), row.at(3), row.at(4)),
                               row.at(5).toInt() != 0,
                               row.at(6).toString().trimmed().toUpper(),
                               row.at(7).toInt() != 0,
                               row.at(8).toInt()};
         // A row whose times do not read is no period the host can enforce.
-        if (policy.start.isValid() && policy.end.isValid())
+        if (policy.period.isValid())
             loaded[policy.profile] << policy;
     }
     const std::lock_guard lock(m_mutex);
@@ -62,19 +41,5 @@ PolicyBook::Verdict PolicyBook::find(const QString &user, const QString &group, 
                                      const QDateTime &when) const
 {
     const std::lock_guard lock(m_mutex);
-    for (const QString &profile : {user, group, QStringLiteral("*PUBLIC")}) {
-        if (profile.isEmpty())
-            continue;
-        bool hasPolicies = false;
-        for (const SecurityPolicy &policy : m_byProfile.value(profile)) {
-            if (policy.exitType != exitType)
-                continue;
-            hasPolicies = true;
-            if (policy.covers(when))
-                return {true, policy};
-        }
-        if (hasPolicies)
-            return {true, std::nullopt};
-    }
-    return {};
+    return findPolicy(m_byProfile, user, group, exitType, when);
 }

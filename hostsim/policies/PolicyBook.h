@@ -1,5 +1,7 @@
 #pragma once
 
+#include "hostsim/policies/PolicyPeriod.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QList>
@@ -16,15 +18,11 @@ struct SecurityPolicy
 {
     QString profile;
     QString exitType;
-    QTime start;
-    QTime end; // midnight: the end of the day
-    QString day; // "All" or an English weekday name
+    PolicyPeriod period;
     bool allowAccess = true;
     QString proxyUser; // "*NONE" or a profile
     bool audit = false;
     int localPort = 0; // an exclusion that spares this local port; 0 for none
-
-    bool covers(const QDateTime &when) const;
 };
 
 // The security policies the host enforces: as the policy tables held them when a
@@ -37,15 +35,8 @@ public:
     // `connection`; the rows of template assignments are not security policies.
     bool reload(SqliteConnection &connection, const QString &profile, QString *error);
 
-    // What governs a user's access through an interface at a time: the user's own
-    // policies, else its group's, else *PUBLIC's; among the first of these that has
-    // policies for the interface, the one whose period covers the time (none when no
-    // period covers it: the interface is then open).
-    struct Verdict
-    {
-        bool governed = false; // some profile's policies apply to the user
-        std::optional<SecurityPolicy> policy;
-    };
+    // What governs a user's access (see findPolicy); no policy: the interface is open.
+    using Verdict = PolicyVerdict<SecurityPolicy>;
     Verdict find(const QString &user, const QString &group, const QString &exitType, const QDateTime &when) const;
 
 private:

@@ -12,8 +12,14 @@ namespace {
 
 const QString refusedReason = QStringLiteral("Access refused by security policy");
 
-// The statement or command a request carries, else the program it calls.
-QString operationText(const CallRequest &request)
+} // namespace
+
+QString PolicyGuard::databaseServer()
+{
+    return QStringLiteral("ODBC");
+}
+
+QString PolicyGuard::operationText(const CallRequest &request)
 {
     for (const char *name : {"SQLSTMT", "SQL", "CMD"}) {
         const auto text = request.text(QLatin1String(name));
@@ -21,13 +27,6 @@ QString operationText(const CallRequest &request)
             return text.value().trimmed();
     }
     return request.program;
-}
-
-} // namespace
-
-QString PolicyGuard::databaseServer()
-{
-    return QStringLiteral("ODBC");
 }
 
 PolicyGuard::PolicyGuard(HostSession &session, std::shared_ptr<const PolicyBook> book)

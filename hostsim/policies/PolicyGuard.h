@@ -19,6 +19,8 @@ class PolicyGuard : public RequestGuard
 public:
     // The interface key of the host's request protocol in YKEXIT and YKMONSEC.
     static QString databaseServer();
+    // The statement or command a request carries, else the program it calls.
+    static QString operationText(const CallRequest &request);
 
     PolicyGuard(HostSession &session, std::shared_ptr<const PolicyBook> book);
 

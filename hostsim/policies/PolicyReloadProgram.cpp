@@ -1,7 +1,6 @@
 #include "hostsim/policies/PolicyReloadProgram.h"
 
 #include "hostsim/handlers/CallHelpers.h"
-#include "hostsim/policies/PolicyBook.h"
 #include "hostsim/server/HostSession.h"
 #include "hostsim/server/ProgramCall.h"
 #include "hostsim/storage/HostNames.h"
@@ -15,7 +14,10 @@ bool isProfile(const QString &profile)
 
 } // namespace
 
-PolicyReloadProgram::PolicyReloadProgram(std::shared_ptr<PolicyBook> book) : m_book(std::move(book)) {}
+void PolicyReloadProgram::addReloader(const QString &updateType, Reloader reloader)
+{
+    m_reloaders.append({updateType, std::move(reloader)});
+}
 
 void PolicyReloadProgram::run(ProgramCall &call, HostSession &session)
 {
@@ -29,10 +31,12 @@ void PolicyReloadProgram::run(ProgramCall &call, HostSession &session)
                                             .arg(profile, type)});
         return;
     }
-    if (type != QLatin1String("SECURITY") && type != QLatin1String("*ALL"))
-        return;
-    QString error;
-    if (!m_book->reload(session.sql().connection(), profile, &error))
-        CallHelpers::sendMessage(call, {QStringLiteral("CPF9898"),
-                                        QStringLiteral("Policies of %1 not updated: %2").arg(profile, error)});
+    for (const auto &[updateType, reload] : std::as_const(m_reloaders)) {
+        if (type != updateType && type != QLatin1String("*ALL"))
+            continue;
+        QString error;
+        if (!reload(session.sql().connection(), profile, &error))
+            CallHelpers::sendMessage(call, {QStringLiteral("CPF9898"),
+                                            QStringLiteral("Policies of %1 not updated: %2").arg(profile, error)});
+    }
 }

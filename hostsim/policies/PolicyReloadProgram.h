@@ -2,19 +2,27 @@
 
 #include "hostsim/server/HostProgram.h"
 
-#include <memory>
+#include <QList>
+#include <QString>
 
-class PolicyBook;
+#include <functional>
+
+class SqliteConnection;
 
 // YKAUDOPR: makes the policies of one profile (or "*ALL") that the tables now hold the
 // ones in force. PROFILE Char 10, UPDATETYPE Char 9 ("SECURITY", "RESOURCES",
-// "MONITOR" or "*ALL"); the security policies are reloaded for SECURITY and *ALL.
+// "MONITOR" or "*ALL"); each policy manager reloads for its own type and for *ALL.
 class PolicyReloadProgram : public HostProgram
 {
 public:
-    explicit PolicyReloadProgram(std::shared_ptr<PolicyBook> book);
+    // Reads the rows of a profile ("*ALL": of every profile) through the connection.
+    using Reloader = std::function<bool(SqliteConnection &connection, const QString &profile, QString *error)>;
+
+    // Registered before the host serves.
+    void addReloader(const QString &updateType, Reloader reloader);
+
     void run(ProgramCall &call, HostSession &session) override;
 
 private:
-    std::shared_ptr<PolicyBook> m_book;
+    QList<std::pair<QString, Reloader>> m_reloaders;
 };

@@ -117,6 +117,8 @@ void HostSession::run()
     QByteArray message;
     while (readMessage(&message) && m_job->waitWhileHeld() && serve(message)) {
     }
+    for (const auto &guard : m_guards)
+        guard->sessionEnding();
     m_sql.close();
     m_context->waitUntilWritten();
     release();

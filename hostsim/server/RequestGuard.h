@@ -26,6 +26,8 @@ public:
 
     virtual ~RequestGuard() = default;
     virtual Admission admit(const CallRequest &request) = 0;
+    // The session has served its last request; its job is still active.
+    virtual void sessionEnding() {}
 };
 
 using RequestGuardFactory = std::function<std::unique_ptr<RequestGuard>(HostSession &session)>;

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "hostsim/audit/AuditBook.h"
+#include "hostsim/server/RequestGuard.h"
+
+#include <memory>
+#include <optional>
+
+class HostSession;
+
+// The monitoring exit program of the host's own request protocol: while a monitoring
+// policy covers a signed-on session's user at the host's clock, its first request
+// sets the job's accounting code, starts debug and logs the connection as the policy
+// asks; each request is recorded in the job log and its statement in the audit log
+// when asked; the job log is kept when the session ends if a policy asked for it. It
+// never refuses a request.
+class AuditGuard : public RequestGuard
+{
+public:
+    AuditGuard(HostSession &session, std::shared_ptr<const AuditBook> book);
+    Admission admit(const CallRequest &request) override;
+    void sessionEnding() override;
+
+private:
+    QString group();
+    void startAudit(const MonitoringPolicy &policy);
+    void log(const MonitoringPolicy &policy, const QString &kind, const QString &text);
+
+    HostSession &m_session;
+    std::shared_ptr<const AuditBook> m_book;
+    std::optional<QString> m_group;
+    bool m_started = false; // the connection's first audited request has been seen
+    std::optional<MonitoringPolicy> m_jobLogKept; // the policy that asked to keep the job log
+};

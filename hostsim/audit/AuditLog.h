@@ -1,0 +1,34 @@
+#pragma once
+
+#include "hostsim/jobs/JobLog.h"
+
+#include <QDateTime>
+#include <QString>
+
+class HostContext;
+class SqliteConnection;
+struct MonitoringPolicy;
+
+// What the monitoring policies record in the data library for the audit reports: each
+// audited connection and request with the accounting code in force (YKAUDLOG), and
+// the job logs kept when a session ends (YKAUDJOBL).
+namespace AuditLog {
+
+struct Entry
+{
+    QDateTime when;
+    QString profile;
+    QString job;
+    QString exitType;
+    QString accountingCode;
+    QString kind; // "CONNECT" (text: the client's address) or "REQUEST" (its statement)
+    QString text;
+};
+
+// Written through the session's connection.
+bool add(SqliteConnection &session, const Entry &entry, QString *error);
+// Written on a connection of its own: the session's is closing.
+bool keepJobLog(const HostContext &host, const QString &job, const MonitoringPolicy &policy,
+                const QList<JobLog::Entry> &entries, QString *error);
+
+} // namespace AuditLog
