@@ -78,8 +78,7 @@ void tst_AssignmentTable::statementsForEveryProfileFrameAndCommand()
     table.load("ALICE", assignments());
     table.choose(5, "IBMCA", "*NONE");
     table.choose(3, "STRSQL", "O'BRIEN");
-    QFETCH(QString, error);
-    QString problem;
+    QString error;
     const auto statements = table.statements({"ALICE", "*PUBLIC"}, &error);
     QVERIFY2(statements, qPrintable(error));
     // 2 profiles x 2 frames x 5 commands, each three deletes, and three inserts per template

@@ -41,8 +41,7 @@ void tst_FrameStatements::applyWithDeletions()
                         frame(9, "Day", "", "06:00:00", "22:00:00"), frame(12, "Lunch", "", "12:00:00", "13:00:00")});
     list.remove(2); // Night
     list.remove(1); // Lunch
-    QFETCH(QString, error);
-    QString problem;
+    QString error;
     const auto statements = FrameStatements::apply(list, "PVDATA", &error);
     QVERIFY2(statements, qPrintable(error));
     QCOMPARE(*statements, QStringList({

@@ -166,7 +166,8 @@ void tst_TemplateSummary::everyActionWithItsScope()
              "     Use asynchronous jobs: No\n"
              "  Call program LIBA/PGMB.\n"
              "  Cancel the request if the query exceeds the estimated time.\n"
-             "  Do not tell user the request will be cancelled.\n");
+             "  Do not tell user the request will be cancelled.\n"
+             " \n");
     QCOMPARE(lines.count(SummaryLine{"Threshold definitions and actions:", true}), 1);
 }
 
