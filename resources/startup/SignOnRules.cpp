@@ -21,6 +21,16 @@ QString SignOnRules::minimumServerLevel()
     return QStringLiteral("DBA2.5.000");
 }
 
+QString SignOnRules::serverRefusal(const QString &serverLevel)
+{
+    if (serverLevel >= minimumServerLevel())
+        return QString();
+    return QStringLiteral("ardova/RESOURCES requires the Quillantrex server to be version ") + minimumServerLevel()
+           + QStringLiteral(" or higher. This iSeries is currently at version ") + serverLevel
+           + QStringLiteral(". You must either install an updated Quillantrex Server on your iSeries or connect to a "
+                            "different system.");
+}
+
 bool SignOnRules::readsPrivileges(const QString &serverLevel)
 {
     return serverLevel > lastLevelWithoutPrivileges;
@@ -36,13 +46,8 @@ SignOnRules::Decision SignOnRules::decide(const Facts &facts)
         return refused(messages, QStringLiteral("An error occurred while exchanging information with the server.  "
                                                 "Check the iSeries joblog for more information.  The error code is ")
                                      + QString::number(facts.returnCode) + u'.');
-    if (facts.serverLevel < minimumServerLevel())
-        return refused(messages, QStringLiteral("ardova/RESOURCES requires the Quillantrex server to be version ")
-                                     + minimumServerLevel()
-                                     + QStringLiteral(" or higher. This iSeries is currently at version ")
-                                     + facts.serverLevel
-                                     + QStringLiteral(". You must either install an updated Quillantrex Server on "
-                                                      "your iSeries or connect to a different system."));
+    if (const QString refusal = serverRefusal(facts.serverLevel); !refusal.isEmpty())
+        return refused(messages, refusal);
     if (readsPrivileges(facts.serverLevel)) {
         if (!facts.privileges)
             return refused(messages, QStringLiteral("The privileges of this user could not be read.  Check the "

@@ -18,6 +18,9 @@ namespace SignOnRules {
 QString clientLevel();        // "DBA4.0.001"
 QString minimumServerLevel(); // "DBA2.5.000"
 
+// The refusal of a server below the minimum level; empty for a level that will do.
+QString serverRefusal(const QString &serverLevel);
+
 // Whether the privilege rows are read (and `Facts::privileges` given) at that level.
 bool readsPrivileges(const QString &serverLevel);
 
