@@ -11,6 +11,7 @@
 #include "hostsim/indexes/IndexesFeature.h"
 #include "hostsim/policies/PoliciesFeature.h"
 #include "hostsim/reports/ReportsFeature.h"
+#include "hostsim/resources/ResourcesFeature.h"
 #include "hostsim/scheduler/ScheduleTables.h"
 #include "hostsim/sample/SampleFeature.h"
 #include "hostsim/server/HostContext.h"
@@ -34,6 +35,7 @@ const QList<const HostFeature *> &features()
     static const UsageFeature usage;
     static const ReportsFeature reports;
     static const PoliciesFeature policies;
+    static const ResourcesFeature resources;
     static const AnalysisFeature analysis;
     static const AutoDbaFeature autoDba;
     static const AutoDbaExecFeature autoDbaActions;
@@ -44,7 +46,7 @@ const QList<const HostFeature *> &features()
     static const ExplainFeature explain;
     static const WorkManagementFeature workManagement;
     static const AuditFeature audit;
-    static const QList<const HostFeature *> all = {&usage,   &reports, &policies,   &analysis, &autoDba,
+    static const QList<const HostFeature *> all = {&usage,   &reports, &policies,   &resources, &analysis, &autoDba,
                                                    &autoDbaActions, &sample,  &indexes,    &sqlSources, &advisor,
                                                    &explain, &workManagement, &audit};
     return all;

@@ -2,15 +2,13 @@
 
 #include "hostsim/explain/MonitorFile.h"
 #include "hostsim/explain/PlanExplainer.h"
+#include "hostsim/explain/StatementExplain.h"
 #include "hostsim/handlers/CallHelpers.h"
 #include "hostsim/jobs/Job.h"
 #include "hostsim/server/HostContext.h"
 #include "hostsim/server/HostSession.h"
 #include "hostsim/server/ProgramCall.h"
-#include "hostsim/sql/SqlAdapter.h"
 #include "hostsim/sql/SqlMessages.h"
-#include "hostsim/sql/SqlQuoting.h"
-#include "hostsim/storage/HostNames.h"
 
 #include <QRegularExpression>
 
@@ -26,41 +24,6 @@ bool validOptions(const QString &options)
 HostMessage explainError(const QString &text)
 {
     return {QStringLiteral("CPF9898"), text};
-}
-
-QList<PlanNode> queryPlan(SqliteConnection &connection, const QString &statement, SqlError *error)
-{
-    ResultTable table;
-    QList<PlanNode> plan;
-    if (!connection.run(QStringLiteral("EXPLAIN QUERY PLAN ") + statement, {}, &table, error))
-        return plan;
-    for (const QVariantList &row : table.rows)
-        plan.append({row.value(0).toInt(), row.value(1).toInt(), row.value(3).toString()});
-    return plan;
-}
-
-// The first library of the job's list, then of the attach order, that holds the file.
-StatementTables::LibraryOf librarySearch(SqliteConnection &connection, const JobAttributes &job,
-                                         const QStringList &libraries)
-{
-    QStringList order = job.libraryList;
-    for (const QString &library : libraries) {
-        if (!order.contains(library))
-            order << library;
-    }
-    return [&connection, order](const QString &file) {
-        const SqliteConnection::Trusted trusted(connection);
-        for (const QString &library : order) {
-            ResultTable found;
-            SqlError ignored;
-            connection.run(QStringLiteral("SELECT 1 FROM %1.sqlite_schema WHERE type = 'table' AND upper(name) = ?")
-                               .arg(SqlQuoting::identifier(TableStatistics::schemaOf(library))),
-                           {file}, &found, &ignored);
-            if (!found.rows.isEmpty())
-                return library;
-        }
-        return QString();
-    };
 }
 
 void sendMessages(ProgramCall &call, const QList<ExplainMessage> &messages)
@@ -91,19 +54,13 @@ void ExplainProgram::run(ProgramCall &call, HostSession &session)
     }
     SqlRunner &sql = session.sql();
     session.context().recordStatement(statement);
-    const QString sqliteText = SqlAdapter(sql.libraries(), HostNames::generalLibrary).toSqlite(statement);
     SqlError failure;
-    const QList<PlanNode> plan = queryPlan(sql.connection(), sqliteText, &failure);
-    if (failure.code != 0) {
+    ExplainResult result;
+    if (!StatementExplain::explain(sql, statement, &result, &failure)) {
         CallHelpers::sendMessage(call, SqlMessages::fromSqlite(failure));
         return;
     }
-    TableStatistics statistics(sql.connection());
     const JobAttributes job = sql.job().attributes();
-    const StatementTables tables(sqliteText, sql.libraries() << HostNames::tempLibrary,
-                                 librarySearch(sql.connection(), job, sql.libraries()),
-                                 [&statistics](const TableRef &table) { return statistics.columns(table); });
-    const ExplainResult result = PlanExplainer(statistics, tables).explain(plan);
     const SqliteConnection::Trusted trusted(sql.connection()); // the monitor writes as the system
     if (job.monitorActive()
         && !MonitorFile::append(sql.connection(), TableStatistics::schemaOf(job.monitorLibrary), job.monitorFile,

@@ -90,6 +90,7 @@ ExplainResult PlanExplainer::explain(const QList<PlanNode> &plan)
     m_tempFiles = 0;
     explainQuery(0);
     add(QStringLiteral("CPF427F"), {whole(std::ceil(m_seconds))});
+    m_result.seconds = m_seconds;
     return m_result;
 }
 

@@ -35,6 +35,7 @@ struct ExplainResult
 {
     QList<ExplainMessage> messages;
     QList<MonitorRecord> records; // in the order the messages pair with them
+    double seconds = 0;           // the estimated run time
 };
 
 // Derives the optimizer's messages and monitor records for a statement from SQLite's

@@ -4,9 +4,7 @@
 #include "hostsim/sql/SqliteConnection.h"
 #include "hostsim/storage/HostNames.h"
 
-namespace {
-
-bool insert(SqliteConnection &session, const QString &sql, const QVariantList &values, QString *error)
+bool PolicyLog::insert(SqliteConnection &session, const QString &sql, const QVariantList &values, QString *error)
 {
     const SqliteConnection::Trusted trusted(session);
     ResultTable ignored;
@@ -16,8 +14,6 @@ bool insert(SqliteConnection &session, const QString &sql, const QVariantList &v
     *error = failure.text;
     return false;
 }
-
-} // namespace
 
 QString PolicyLog::timestamp(const QDateTime &when)
 {

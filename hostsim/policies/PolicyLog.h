@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QVariantList>
 
 class HostContext;
 class SqliteConnection;
@@ -34,6 +35,7 @@ struct Operation
 
 // Written through the session's connection, so that a log row never waits for the
 // session's own open transaction.
+bool insert(SqliteConnection &session, const QString &sql, const QVariantList &values, QString *error);
 bool logConnection(SqliteConnection &session, const Connection &entry, QString *error);
 bool logOperation(SqliteConnection &session, const Operation &entry, QString *error);
 

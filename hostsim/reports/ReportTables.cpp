@@ -16,16 +16,15 @@ QString timestamp(int day, int minuteOfDay)
 }
 
 const char *const tables =
-    // policies, as the security and resources programs write them
+    // the security policies and the template assignments in YKMONSEC (the resources
+    // program writes only the template, frame, profile and interface of an assignment)
     "CREATE TABLE IF NOT EXISTS YKMONSEC (PROFILE CHAR(10) COLLATE RTRIM NOT NULL, "
-    "STARTTIME CHAR(8) COLLATE RTRIM NOT NULL, ENDTIME CHAR(8) COLLATE RTRIM NOT NULL, "
+    "STARTTIME CHAR(8) COLLATE RTRIM NOT NULL DEFAULT '00:00:00', "
+    "ENDTIME CHAR(8) COLLATE RTRIM NOT NULL DEFAULT '00:00:00', "
     "EXITTYPE CHAR(10) COLLATE RTRIM NOT NULL, ALWACCESS INTEGER NOT NULL DEFAULT 1, "
     "PROXYUSER CHAR(10) COLLATE RTRIM NOT NULL DEFAULT '*NONE', AUDOP INTEGER NOT NULL DEFAULT 0, "
     "DAYOFWEEK CHAR(10) COLLATE RTRIM NOT NULL DEFAULT 'All', LOCALPORT INTEGER NOT NULL DEFAULT 0, "
     "TEMPLNAME CHAR(18) COLLATE RTRIM NOT NULL DEFAULT ' ', TIMEID INTEGER NOT NULL DEFAULT 0);"
-    "CREATE TABLE IF NOT EXISTS YKMONRES (TEMPLNAME CHAR(18) COLLATE RTRIM NOT NULL, "
-    "TIMEID INTEGER NOT NULL, PROFILE CHAR(10) COLLATE RTRIM NOT NULL, "
-    "EXITTYPE CHAR(10) COLLATE RTRIM NOT NULL);"
     // what the exit programs log
     "CREATE TABLE YKCONLOG (LOGTIME CHAR(26) NOT NULL, LOGDATE CHAR(10) NOT NULL, "
     "PROFILE CHAR(10) COLLATE RTRIM NOT NULL, EXITTYPE CHAR(10) COLLATE RTRIM NOT NULL, "
@@ -63,10 +62,7 @@ const char *const policies =
     "('*PUBLIC', '00:00:00', '00:00:00', 'FTP', 0, '*NONE', 1, 'All', 0), "
     "('QPGMR', '08:00:00', '18:00:00', 'FTP', 1, '*NONE', 1, 'All', 0), "
     "('QPGMR', '00:00:00', '00:00:00', 'TELNET', 1, '*NONE', 0, 'Saturday', 23), "
-    "('DBAGRP', '00:00:00', '00:00:00', 'ODBC', 1, 'QSECOFR', 1, 'All', 0);"
-    "INSERT INTO YKMONRES VALUES ('BATCHLIMIT', 1, 'OPERGRP', 'RUNQRY'), "
-    "('BATCHLIMIT', 1, 'OPERGRP', 'STRSQL'), ('DAYTIME', 2, 'QPGMR', 'OPNQRYF'), "
-    "('DAYTIME', 2, '*PUBLIC', 'RUNSQLSTM');";
+    "('DBAGRP', '00:00:00', '00:00:00', 'ODBC', 1, 'QSECOFR', 1, 'All', 0);";
 
 struct Statement
 {

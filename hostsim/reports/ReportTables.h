@@ -3,7 +3,7 @@
 #include <QString>
 
 // The tables the suite's reports read, in the data library, with sample rows so that
-// every report has something to show: the security and resource policies, the
+// every report has something to show: the security policies, the
 // connection, object and SQL logs of the user-access reports, and the usage facts
 // of the analysis reports (one row per statement run; column list in
 // programs/database/reports/README.md).

@@ -1,0 +1,457 @@
+#include "hostsim/HostSimulator.h"
+#include "hostsim/jobs/Job.h"
+#include "hostsim/jobs/JobTable.h"
+#include "tests/hostsim/HostClient.h"
+
+#include "platform/report/ReportDefinition.h"
+
+#include "hostaccess/wire/WireConstants.h"
+
+#include <QtTest>
+
+namespace {
+
+const QString password = QStringLiteral("Pass-word1");
+const QDate monday(2026, 12, 14);
+
+// Statements by the sample library's estimates: 1, 2 and 3 seconds.
+const QString light = QStringLiteral("SELECT COUNT(*) FROM SAMPLE.ITEM");
+const QString medium = QStringLiteral("SELECT COUNT(*) FROM SAMPLE.ORDERLINE");
+const QString heavy = QStringLiteral("SELECT COUNT(*) FROM SAMPLE.ORDERLINE A JOIN SAMPLE.ORDERS B ON A.QTY = B.CUSTNO");
+
+QDateTime at(int hour)
+{
+    return QDateTime(monday, QTime(hour, 0));
+}
+
+QString actionRow(const QString &policy, int threshold, const QString &values)
+{
+    return QStringLiteral("INSERT INTO YKTEMPLACT (TEMPLNAME, THRESHOLD, ACTION, ACTIONDET, ACTIONPTY, ACTIONTS, "
+                          "ACTIONTSP, ACTIONJOB, ACTIONCPU, ACTIONWARN, PARALLEL, TASKS, QRYLMT, ASYNCJOBS, APYRMT, "
+                          "LOCKWAIT, INAME, ILIB) VALUES ('%1', %2, %3, '*SAME', '*SAME', '*SAME', '*SAME', '  ', '*SAME')")
+        .arg(policy)
+        .arg(threshold)
+        .arg(values);
+}
+
+const QString logAction = QStringLiteral("'L', ' ', ' ', ' ', ' ', 'A', 0, 0, '*SAME', '2'");
+const QString cancelWarned = QStringLiteral("'E', ' ', ' ', ' ', ' ', 'A', 0, 1, '*SAME', '2'");
+
+} // namespace
+
+// The host governs each SQL request of a session by the resource policy template in
+// force for its user at the host's clock, once the ODBC policy manager is installed and
+// the policies reloaded: permission, thresholds of the statement's estimated run time
+// with their actions, resource defaults, and the tracking rows the reports read.
+class tst_ResourceGovernor : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void aboveTheSecondThresholdTheStatementIsCancelledAndLogged();
+    void simulationRunsTheStatementAndLogsWhatItWouldHaveDone();
+    void outsideTheFrameTheStatementRunsUngoverned();
+    void disallowedInterfaceRefusesTheRequest();
+    void userBeforeGroupBeforePublic_data();
+    void userBeforeGroupBeforePublic();
+    void nothingIsGovernedWithoutThePolicyManagerOrBeforeTheReload();
+    void actionsAndDefaultsChangeTheJob();
+    void actionsWithBadValuesFailAndAreLogged_data();
+    void actionsWithBadValuesFailAndAreLogged();
+    void trackingRowsFollowTheTrackingOptions();
+    void reportsReadThePoliciesAndTheEvents_data();
+    void reportsReadThePoliciesAndTheEvents();
+
+private:
+    void addTemplate(const QString &name, bool takeActions, bool allowAccess, const QStringList &actions,
+                     const QString &defaults = QStringLiteral("'*SYSVAL', '2', '*SYSVAL', '*NONE', '*SAME', '*SAME', ' ', "
+                                                              "'*SAME', ' ', 'QUSRSYS', '*SAME', '*SAME'"),
+                     const QString &tracking = QStringLiteral("0, 0, 1, 1, 1, 1, 0, 0, 0, 1"));
+    void assign(const QString &name, const QString &profile, int frame = 1);
+    void reload();
+    void command(const QString &text);
+    std::unique_ptr<HostClient> signOn(const QString &user);
+    QList<QVariantList> rows(const QString &sql);
+    QStringList events(const QString &profile); // "EVENT ACTION THRESHOLD SIMULATED ESTTIME"
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<HostSimulator> m_host;
+};
+
+void tst_ResourceGovernor::initTestCase()
+{
+    QVERIFY(HostSimulator::initHost(m_dir.path(), nullptr));
+    m_host = std::make_unique<HostSimulator>(m_dir.path());
+    for (const char *user : {"ALICE", "BOB", "CAROL", "QSECOFR"})
+        QVERIFY(m_host->addUser(QLatin1String(user), password));
+    QString error;
+    QVERIFY2(m_host->setGroup(QStringLiteral("BOB"), QStringLiteral("OPERGRP"), &error), qPrintable(error));
+    QVERIFY(m_host->start());
+    command("ADDRVEXIT FUNCTION(*ODBC)");
+}
+
+void tst_ResourceGovernor::init()
+{
+    m_host->setClock(at(10));
+    for (const char *table : {"YKTEMPLSEC", "YKTEMPLRES", "YKTEMPLACT", "YKTEMPLAUD", "YKMONRES", "YKRVLOG"})
+        QVERIFY(m_host->query("YKDATA", QStringLiteral("DELETE FROM %1").arg(QLatin1String(table))).ok);
+    QVERIFY(m_host->query("QSYS", "DELETE FROM HSMSGQ").ok);
+    reload();
+}
+
+void tst_ResourceGovernor::addTemplate(const QString &name, bool takeActions, bool allowAccess,
+                                       const QStringList &actions, const QString &defaults, const QString &tracking)
+{
+    // Thresholds of 2 and 3 seconds; actions are "threshold:values".
+    QStringList statements = {
+        QStringLiteral("INSERT INTO YKTEMPLSEC VALUES ('%1', 'test', 'IBMCA', %2, %3, '*NONE', ' ')")
+            .arg(name)
+            .arg(takeActions ? 1 : 0)
+            .arg(allowAccess ? 1 : 0),
+        QStringLiteral("INSERT INTO YKTEMPLRES VALUES ('%1', 'test', 'IBMCA', %2, %3, 2, 0, 3, 0, 0, 0, 0, 0)")
+            .arg(name)
+            .arg(takeActions ? 1 : 0)
+            .arg(defaults),
+        QStringLiteral("INSERT INTO YKTEMPLAUD (TEMPLNAME, TEMPLDESC, EXITTYPE, TAKEACT, AUDCNCT, AUDSQL, AUDT1, AUDT2, "
+                       "AUDT3, AUDT4, AUDSAV, AUDRST, AUDDFT, AUDFAIL) VALUES ('%1', 'test', 'IBMCA', %2, %3)")
+            .arg(name)
+            .arg(takeActions ? 1 : 0)
+            .arg(tracking)};
+    for (const QString &action : actions)
+        statements << actionRow(name, action.section(u':', 0, 0).toInt(), action.section(u':', 1));
+    for (const QString &statement : std::as_const(statements)) {
+        const QueryResult done = m_host->query("YKDATA", statement);
+        QVERIFY2(done.ok, qPrintable(statement + ": " + done.error));
+    }
+}
+
+void tst_ResourceGovernor::assign(const QString &name, const QString &profile, int frame)
+{
+    QVERIFY(m_host->query("YKDATA", QStringLiteral("INSERT INTO YKMONRES (TEMPLNAME, TIMEID, PROFILE, EXITTYPE) "
+                                                   "VALUES ('%1', %2, '%3', 'IBMCA')")
+                                        .arg(name)
+                                        .arg(frame)
+                                        .arg(profile))
+                .ok);
+}
+
+void tst_ResourceGovernor::reload()
+{
+    HostClient officer;
+    QVERIFY(officer.connectTo(m_host->port()));
+    QVERIFY(officer.signOn(QStringLiteral("QSECOFR"), password));
+    const CallReply reply = officer.call(QStringLiteral("YKAUDOPR"),
+                                         {{"PROFILE", Wire::RemoteChar, 10, QStringLiteral("*ALL")},
+                                          {"UPDATETYPE", Wire::RemoteChar, 9, QStringLiteral("RESOURCES")}});
+    QVERIFY(reply.complete);
+    QCOMPARE(reply.messages, QStringList());
+}
+
+void tst_ResourceGovernor::command(const QString &text)
+{
+    HostClient officer;
+    QVERIFY(officer.connectTo(m_host->port()));
+    QVERIFY(officer.signOn(QStringLiteral("QSECOFR"), password));
+    QCOMPARE(officer.command(text).messages, QStringList());
+}
+
+std::unique_ptr<HostClient> tst_ResourceGovernor::signOn(const QString &user)
+{
+    auto client = std::make_unique<HostClient>();
+    if (!client->connectTo(m_host->port()) || !client->signOn(user, password))
+        return nullptr;
+    return client;
+}
+
+QList<QVariantList> tst_ResourceGovernor::rows(const QString &sql)
+{
+    const QueryResult result = m_host->query("YKDATA", sql);
+    if (!result.ok)
+        qWarning() << result.error;
+    return result.rows;
+}
+
+QStringList tst_ResourceGovernor::events(const QString &profile)
+{
+    QStringList found;
+    for (const QVariantList &row : rows(QStringLiteral("SELECT EVENT, ACTION, THRESHOLD, SIMULATED, ESTTIME FROM YKRVLOG "
+                                                       "WHERE PROFILE = '%1' ORDER BY rowid")
+                                            .arg(profile))) {
+        QStringList texts;
+        for (const QVariant &value : row)
+            texts << value.toString().trimmed();
+        found << texts.join(u' ');
+    }
+    return found;
+}
+
+void tst_ResourceGovernor::aboveTheSecondThresholdTheStatementIsCancelledAndLogged()
+{
+    addTemplate("LIMITS", true, true, {"2:" + logAction, "3:" + logAction, "3:" + cancelWarned});
+    assign("LIMITS", "ALICE");
+    reload();
+    const auto alice = signOn("ALICE");
+    QVERIFY(alice);
+
+    m_host->clearLog();
+    const CallReply cancelled = alice->select(heavy);
+    QCOMPARE(cancelled.messages, QStringList{"SQL0666 - Estimated query processing time 3 exceeds limit 3."});
+    QVERIFY(cancelled.records.isEmpty());
+    QVERIFY(!m_host->statements().contains(heavy)); // never run
+    QCOMPARE(events("ALICE"), (QStringList{"T2 L 3 N 3", "WARN E 3 N 3", "T2 E 3 N 3"}));
+
+    const CallReply belowSecond = alice->select(medium);
+    QCOMPARE(belowSecond.messages, QStringList());
+    QCOMPARE(belowSecond.column(0), QStringList{"60000"});
+    QCOMPARE(alice->select(light).messages, QStringList());
+    QCOMPARE(events("ALICE").mid(3), QStringList{"T1 L 2 N 2"}); // nothing for the light one
+}
+
+void tst_ResourceGovernor::simulationRunsTheStatementAndLogsWhatItWouldHaveDone()
+{
+    addTemplate("TRIAL", false, true, {"3:" + logAction, "3:" + cancelWarned});
+    assign("TRIAL", "ALICE");
+    reload();
+    const auto alice = signOn("ALICE");
+    QVERIFY(alice);
+    const CallReply ran = alice->select(heavy);
+    QCOMPARE(ran.messages, QStringList());
+    QCOMPARE(ran.records.size(), 1);
+    QCOMPARE(events("ALICE"), (QStringList{"T2 L 3 Y 3", "T2 E 3 Y 3"}));
+}
+
+void tst_ResourceGovernor::outsideTheFrameTheStatementRunsUngoverned()
+{
+    addTemplate("LIMITS", true, true, {"3:" + cancelWarned});
+    assign("LIMITS", "ALICE", 1); // 08:00 to 17:00
+    reload();
+    const auto alice = signOn("ALICE");
+    QVERIFY(alice);
+    QVERIFY(!alice->select(heavy).messages.isEmpty());
+    const int logged = events("ALICE").size();
+    for (int hour : {17, 23, 7}) {
+        m_host->setClock(at(hour));
+        QCOMPARE(alice->select(heavy).messages, QStringList());
+    }
+    QCOMPARE(events("ALICE").size(), logged);
+    m_host->setClock(at(8));
+    QVERIFY(!alice->select(heavy).messages.isEmpty());
+}
+
+void tst_ResourceGovernor::disallowedInterfaceRefusesTheRequest()
+{
+    addTemplate("NOSQL", true, false, {});
+    assign("NOSQL", "ALICE");
+    assign("NOSQL", "QSECOFR");
+    reload();
+    const auto alice = signOn("ALICE");
+    QVERIFY(alice);
+    m_host->clearLog();
+    QCOMPARE(alice->select(light).messages,
+             QStringList{"CPF9898 - User profile ALICE is not allowed to use SQL statements (ODBC/JDBC) at this time: "
+                         "refused by resource policy NOSQL."});
+    QVERIFY(!m_host->statements().contains(light));
+    QCOMPARE(events("ALICE"), QStringList{"DENY  0 N 0"});
+    // Requests that carry no statement are not SQL requests.
+    QCOMPARE(alice->call(QStringLiteral("YKGENID"), {{QStringLiteral("ID"), Wire::RemoteLong, 4, 0}}).messages,
+             QStringList());
+    // No policy locks the security officer out.
+    const auto officer = signOn("QSECOFR");
+    QVERIFY(officer);
+    QCOMPARE(officer->select(light).messages, QStringList());
+}
+
+void tst_ResourceGovernor::userBeforeGroupBeforePublic_data()
+{
+    QTest::addColumn<QStringList>("assignments"); // "PROFILE TEMPLATE"
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("public") << QStringList{"*PUBLIC NOSQL"} << "CAROL" << true;
+    QTest::newRow("group governs its member") << QStringList{"*PUBLIC OPEN", "OPERGRP NOSQL"} << "BOB" << true;
+    QTest::newRow("group leaves others") << QStringList{"OPERGRP NOSQL"} << "CAROL" << false;
+    QTest::newRow("own before the group's") << QStringList{"OPERGRP NOSQL", "BOB OPEN"} << "BOB" << false;
+    QTest::newRow("group before public") << QStringList{"*PUBLIC NOSQL", "OPERGRP OPEN"} << "BOB" << false;
+}
+
+void tst_ResourceGovernor::userBeforeGroupBeforePublic()
+{
+    QFETCH(QStringList, assignments);
+    QFETCH(QString, user);
+    QFETCH(bool, refused);
+    addTemplate("NOSQL", true, false, {});
+    addTemplate("OPEN", true, true, {});
+    for (const QString &assignment : assignments)
+        assign(assignment.section(u' ', 1), assignment.section(u' ', 0, 0));
+    reload();
+    const auto client = signOn(user);
+    QVERIFY(client);
+    QCOMPARE(!client->select(light).messages.isEmpty(), refused);
+}
+
+void tst_ResourceGovernor::nothingIsGovernedWithoutThePolicyManagerOrBeforeTheReload()
+{
+    addTemplate("NOSQL", true, false, {});
+    assign("NOSQL", "ALICE");
+    const auto alice = signOn("ALICE");
+    QVERIFY(alice);
+    QCOMPARE(alice->select(light).messages, QStringList()); // not reloaded yet
+    reload();
+    QVERIFY(!alice->select(light).messages.isEmpty());
+    command("RMVRVEXIT FUNCTION(*ODBC)");
+    QCOMPARE(alice->select(light).messages, QStringList());
+    command("ADDRVEXIT FUNCTION(*ODBC)");
+    QVERIFY(!alice->select(light).messages.isEmpty());
+}
+
+void tst_ResourceGovernor::actionsAndDefaultsChangeTheJob()
+{
+    addTemplate("TUNE", true, true,
+                {"2:'M', 'QSYS/QSYSOPR', ' ', ' ', ' ', 'A', 0, 0, '*SAME', '2'",
+                 "2:'J', ' ', '35', '700', '*BASE', 'A', 0, 0, '*SAME', '2'",
+                 "2:'Q', ' ', '*SAME', '*SAME', '*SAME', 'A', 0, 0, '*NBRTASKS', '8'",
+                 "2:'C', 'CALL QGPL/NOTIFY', ' ', ' ', ' ', 'A', 0, 0, '*SAME', '2'"},
+                "'*MAX', '2', '600', '*ANY', '*SAME', '25', ' ', '*SAME', ' ', 'QSYS', '1500', '*SAME'",
+                "0, 1, 1, 1, 1, 1, 0, 0, 0, 1"); // statements tracked: their rows name the job
+    assign("TUNE", "ALICE");
+    reload();
+    const auto alice = signOn("ALICE");
+    QVERIFY(alice);
+    QCOMPARE(alice->select(light).messages, QStringList());
+    const QString jobName = rows("SELECT JOBNAME FROM YKRVLOG WHERE EVENT = 'SQL' AND PROFILE = 'ALICE'").value(0).value(0).toString();
+    QVERIFY(!jobName.isEmpty());
+    const auto job = m_host->jobs().find(jobName.trimmed());
+    QVERIFY(job);
+    // The resource defaults became the job's attributes.
+    QCOMPARE(job->status().runPriority, 25);
+    QCOMPARE(job->status().timeSlice, 1500);
+    QCOMPARE(job->attributes().queryTimeLimit, QStringLiteral("600"));
+    QCOMPARE(job->attributes().degree, QStringLiteral("*MAX"));
+    QCOMPARE(job->attributes().asyncJobs, QStringLiteral("*ANY"));
+    QCOMPARE(job->attributes().optionsLibrary, QStringLiteral("QSYS"));
+
+    m_host->clearLog();
+    QCOMPARE(alice->select(medium).messages, QStringList());
+    QCOMPARE(job->status().runPriority, 35);
+    QCOMPARE(job->status().timeSlice, 700);
+    QCOMPARE(job->attributes().degree, QStringLiteral("*NBRTASKS"));
+    QCOMPARE(job->attributes().tasks, 8);
+    QCOMPARE(m_host->query("QSYS", "SELECT QUEUELIB, QUEUE FROM HSMSGQ").rows, (QList<QVariantList>{{"QSYS", "QSYSOPR"}}));
+    QVERIFY(m_host->commands().contains(QStringLiteral("CALL QGPL/NOTIFY")));
+    QCOMPARE(events("ALICE").filter(QRegularExpression("^T1 ")),
+             (QStringList{"T1 M 2 N 2", "T1 J 2 N 2", "T1 Q 2 N 2", "T1 C 2 N 2"}));
+}
+
+void tst_ResourceGovernor::actionsWithBadValuesFailAndAreLogged_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("queue name") << "'M', 'QSYS/BAD NAME', ' ', ' ', ' ', 'A', 0, 0, '*SAME', '2'"
+                                << "Message queue 'QSYS/BAD NAME' not valid.";
+    QTest::newRow("priority") << "'J', ' ', '120', '*SAME', ' ', 'A', 0, 0, '*SAME', '2'"
+                              << "Value '120' for run priority not valid.";
+    QTest::newRow("degree") << "'Q', ' ', '*SAME', '*SAME', '*SAME', 'A', 0, 0, '*NBRTASKS', 'x'"
+                            << "Value 'x' for degree not valid.";
+    QTest::newRow("program call") << "'C', 'CALL QGPL/PGM; DLTLIB YKDATA', ' ', ' ', ' ', 'A', 0, 0, '*SAME', '2'"
+                                  << "Program call 'CALL QGPL/PGM; DLTLIB YKDATA' not valid.";
+}
+
+void tst_ResourceGovernor::actionsWithBadValuesFailAndAreLogged()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, failure);
+    addTemplate("BROKEN", true, true, {"2:" + action});
+    assign("BROKEN", "ALICE");
+    reload();
+    const auto alice = signOn("ALICE");
+    QVERIFY(alice);
+    m_host->clearLog();
+    QCOMPARE(alice->select(medium).messages, QStringList()); // the request still runs
+    QCOMPARE(rows("SELECT EVENT, DETAIL FROM YKRVLOG WHERE PROFILE = 'ALICE'"), (QList<QVariantList>{{"FAIL", failure}}));
+    QVERIFY(m_host->query("QSYS", "SELECT COUNT(*) FROM HSMSGQ").rows.value(0).value(0).toInt() == 0);
+    QVERIFY(m_host->commands().filter("CALL").isEmpty());
+}
+
+void tst_ResourceGovernor::trackingRowsFollowTheTrackingOptions()
+{
+    // Use and statements tracked, threshold 1 actions not logged, defaults logged.
+    addTemplate("TRACKED", true, true, {"2:'J', ' ', '40', '*SAME', ' ', 'A', 0, 0, '*SAME', '2'"},
+                "'*SYSVAL', '2', '*NOMAX', '*NONE', '*SAME', '*SAME', ' ', '*SAME', ' ', 'QUSRSYS', '*SAME', '*SAME'",
+                "1, 1, 0, 1, 1, 1, 0, 0, 1, 1");
+    assign("TRACKED", "ALICE");
+    reload();
+    const auto alice = signOn("ALICE");
+    QVERIFY(alice);
+    QCOMPARE(alice->select(light).messages, QStringList());
+    QCOMPARE(alice->select(medium).messages, QStringList());
+    // Statement rows carry their estimate; threshold 1's job change is not logged.
+    QCOMPARE(events("ALICE"), (QStringList{"CNCT  0 N 0", "SQL  0 N 1", "DFT  0 N 1", "SQL  0 N 2"}));
+    QCOMPARE(m_host->jobs().find(rows("SELECT JOBNAME FROM YKRVLOG").value(0).value(0).toString().trimmed())
+                 ->status()
+                 .runPriority,
+             40);
+    QCOMPARE(rows("SELECT STATEMENT, TEMPLNAME, TIMEID, EXITTYPE FROM YKRVLOG WHERE EVENT = 'SQL' ORDER BY rowid"),
+             (QList<QVariantList>{{light, "TRACKED", 1, "IBMCA"}, {medium, "TRACKED", 1, "IBMCA"}}));
+}
+
+void tst_ResourceGovernor::reportsReadThePoliciesAndTheEvents_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("rows"); // after the governed requests below, on the seeded policies
+    // The assignment reports read the seeded assignments that have a frame.
+    QTest::newRow("by product") << "ADJUSTMENT HISTORY BY PRODUCT.RPT" << 3;
+    QTest::newRow("user policy by product") << "USER TO POLICY BY PRODUCT.RPT" << 1;
+    QTest::newRow("policies by interface") << "FENDRALUX POLICIES.RPT" << 1;
+    QTest::newRow("user policies by time") << "USER TO POLICY BY TIME.RPT" << 1;
+    QTest::newRow("assigned by interface") << "PRODUCT TO POLICY.RPT" << 1;
+    QTest::newRow("operation detail") << "OPERATION DETAIL BY USER.RPT" << 3;
+    QTest::newRow("threshold adjustments") << "ADJUSTMENT THESHOLD BY USER.RPT" << 3;
+    QTest::newRow("history") << "ADJUSTMENT HISTORY SYSTEM.RPT" << 4;
+    QTest::newRow("history by user") << "ADJUSTMENT HISTORY BY USER.RPT" << 4;
+    QTest::newRow("summary by product") << "ADJUSTMENT SUMMARY BY PRODUCT.RPT" << 2;
+    QTest::newRow("threshold history") << "ADJUSTMENT THRESHOLD HISTORY.RPT" << 3;
+    QTest::newRow("summary by type") << "ADJUSTMENT SUMMARY BY TYPE.RPT" << 4;
+    QTest::newRow("threshold by product") << "ADJUSTMENT THRESHOLD BY PRODUCT.RPT" << 2;
+    QTest::newRow("operations by user") << "OPERATION SUMMARY BY USER.RPT" << 1;
+    QTest::newRow("operations") << "OPERATION SUMMARY.RPT" << 1;
+    QTest::newRow("estimates by user") << "OPERATION TIME ESTIMATES SUMMARY BY USER.RPT" << 1;
+    QTest::newRow("estimates") << "OPERATION TIME ESTIMATES SUMMARY.RPT" << 1;
+}
+
+void tst_ResourceGovernor::reportsReadThePoliciesAndTheEvents()
+{
+    QFETCH(QString, file);
+    QFETCH(int, rows);
+    // Statements tracked; a log action at threshold 1, log and warned cancel at 2.
+    addTemplate("LIMITS", true, true, {"2:" + logAction, "3:" + logAction, "3:" + cancelWarned},
+                "'*SYSVAL', '2', '*SYSVAL', '*NONE', '*SAME', '*SAME', ' ', '*SAME', ' ', 'QUSRSYS', '*SAME', '*SAME'",
+                "0, 1, 1, 1, 1, 1, 0, 0, 0, 1");
+    assign("LIMITS", "ALICE");
+    reload();
+    const auto alice = signOn("ALICE");
+    QVERIFY(alice);
+    for (const QString &statement : {light, medium, heavy})
+        alice->select(statement);
+    // T1 L, T2 L, WARN, T2 E and three statements.
+    QCOMPARE(events("ALICE").size(), 7);
+
+    ReportDefinition definition;
+    QString error;
+    QVERIFY2(ReportDefinition::load(QStringLiteral(RESOURCEREPORTS "/") + file, &definition, &error), qPrintable(error));
+    const auto officer = signOn("QSECOFR");
+    QVERIFY(officer);
+    const CallReply report = officer->select(definition.statement());
+    QCOMPARE(report.messages, QStringList());
+    QCOMPARE(report.records.size(), rows);
+    QStringList returned;
+    for (const FieldDescription &field : report.fields)
+        returned << field.name.trimmed().toUpper();
+    for (const ReportDefinition::Column &column : definition.columns)
+        QVERIFY2(returned.contains(column.name.toUpper()), qPrintable(column.name));
+    if (!definition.groupColumn.isEmpty())
+        QVERIFY(returned.contains(definition.groupColumn.toUpper()));
+}
+
+QTEST_GUILESS_MAIN(tst_ResourceGovernor)
+#include "tst_ResourceGovernor.moc"
