@@ -9,25 +9,6 @@
 
 namespace {
 
-const char *const tables =
-    "CREATE TABLE YKTEMPLSEC (TEMPLNAME CHAR(18) COLLATE RTRIM, TEMPLDESC VARCHAR(256), "
-    "EXITTYPE CHAR(10) COLLATE RTRIM, TAKEACT INTEGER, ALWACCESS INTEGER, PROXYUSER CHAR(10), JOBTYPE CHAR(1));"
-    "CREATE TABLE YKTEMPLRES (TEMPLNAME CHAR(18) COLLATE RTRIM, TEMPLDESC VARCHAR(256), EXITTYPE CHAR(10), "
-    "TAKEACT INTEGER, PARALLEL CHAR(10), TASKS CHAR(10), QRYLMT CHAR(10), ASYNCJOBS CHAR(10), APYRMT CHAR(10), "
-    "JOBPTY CHAR(10), JOBTYPE CHAR(1), LOCKWAIT CHAR(10), INAME CHAR(10), ILIB CHAR(10), ACTIONDTS CHAR(10), "
-    "ACTIONDTSP CHAR(10), THRESH1 INTEGER, NUMACT1 INTEGER, THRESH2 INTEGER, NUMACT2 INTEGER, THRESH3 INTEGER, "
-    "NUMACT3 INTEGER, THRESH4 INTEGER, NUMACT4 INTEGER);"
-    "CREATE TABLE YKTEMPLACT (TEMPLNAME CHAR(18) COLLATE RTRIM, THRESHOLD INTEGER, ACTION CHAR(1), "
-    "ACTIONDET VARCHAR(80), ACTIONPTY CHAR(10), ACTIONTS CHAR(10), ACTIONTSP CHAR(10), ACTIONJOB CHAR(1), "
-    "ACTIONCPU INTEGER, ACTIONWARN INTEGER, PARALLEL CHAR(10), TASKS CHAR(10), QRYLMT CHAR(10), ASYNCJOBS CHAR(10), "
-    "APYRMT CHAR(10), LOCKWAIT CHAR(10), INAME CHAR(10), ILIB CHAR(10));"
-    "CREATE TABLE YKTEMPLAUD (TEMPLNAME CHAR(18) COLLATE RTRIM, TEMPLDESC VARCHAR(256), EXITTYPE CHAR(10), "
-    "TAKEACT INTEGER, ACGCDE CHAR(15), AUDCNCT INTEGER, AUDSQL INTEGER, AUDT1 INTEGER, AUDT2 INTEGER, AUDT3 INTEGER, "
-    "AUDT4 INTEGER, AUDSAV INTEGER, AUDRST INTEGER, AUDDFT INTEGER, AUDFAIL INTEGER, DEBUG INTEGER, JOBLOG INTEGER, "
-    "OUTQ CHAR(10), LIBQ CHAR(10), JOBTYPE CHAR(1));"
-    "CREATE TABLE YKMONAUD (PROFILE CHAR(10) COLLATE RTRIM NOT NULL, EXITTYPE CHAR(10) COLLATE RTRIM, "
-    "TEMPLNAME CHAR(18) COLLATE RTRIM NOT NULL DEFAULT ' ', TIMEID INTEGER NOT NULL DEFAULT 0);";
-
 const QString counts = "SELECT (SELECT COUNT(*) FROM YKTEMPLSEC WHERE TEMPLNAME = 'Bob''s Limit'), "
                        "(SELECT COUNT(*) FROM YKTEMPLRES WHERE TEMPLNAME = 'Bob''s Limit'), "
                        "(SELECT COUNT(*) FROM YKTEMPLACT WHERE TEMPLNAME = 'Bob''s Limit'), "
@@ -76,15 +57,8 @@ void tst_PolicyWriter::initTestCase()
 {
     m_host = std::make_unique<ActiveHost>();
     QVERIFY2(m_host->error().isEmpty(), qPrintable(m_host->error()));
-    m_host->host().registerProgram("YKAUDOPR", [](ProgramCall &) {});
-    // Tables the host does not have yet are made here with the columns the writer sends.
-    for (const QString &statement : QString::fromLatin1(tables).split(';', Qt::SkipEmptyParts)) {
-        const QString table = statement.section(u' ', 2, 2);
-        if (!m_host->host().query(HostSimulator::dataLibrary(), "SELECT COUNT(*) FROM " + table).ok)
-            seed(statement);
-    }
     // The test's user may change the policy tables that the host guards.
-    for (const char *privilege : {"EDITUASEC", "EDITUAAUD"})
+    for (const char *privilege : {"EDITUASEC", "EDITUAAUD", "EDITUARES"})
         seed(QStringLiteral("INSERT INTO YKPRIVUSR VALUES ('%1', 'QPGMR', 'YES')").arg(QLatin1String(privilege)));
 }
 
@@ -135,7 +109,8 @@ QStringList tst_PolicyWriter::refreshed()
 void tst_PolicyWriter::createWritesEveryRowThenRefreshes()
 {
     BoxRecorder boxes;
-    QVERIFY(PolicyWriter::write(SampleTemplate::everyAction(), false, QString()));
+    const bool written = PolicyWriter::write(SampleTemplate::everyAction(), false, QString());
+    QVERIFY2(written, qPrintable(boxes.texts.join(" | ")));
     QCOMPARE(templateCounts(), "1|1|12|1|RUNQRY");
     QCOMPARE(refreshed(), QStringList({"*ALL RESOURCES", "*ALL SECURITY", "*ALL *ALL", "*ALL RESOURCES", "*ALL MONITOR",
                                        "*ALL *ALL"}));
