@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -366,10 +367,15 @@ void PolicyNavigator::fillReports(const QString &category)
 void PolicyNavigator::render(QTextEdit *box, const SummaryLines &lines)
 {
     box->clear();
-    for (const SummaryLine &line : lines) {
-        const QString text = line.text.toHtmlEscaped().replace(u' ', QStringLiteral("&nbsp;"));
-        box->append(line.heading ? QStringLiteral("<b><u><span style=\"color:#008080\">%1</span></u></b>").arg(text)
-                                 : text);
+    QTextCursor cursor(box->document());
+    QTextCharFormat heading;
+    heading.setFontWeight(QFont::Bold);
+    heading.setFontUnderline(true);
+    heading.setForeground(QColor(0, 128, 128));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            cursor.insertBlock();
+        cursor.insertText(lines.at(i).text, lines.at(i).heading ? heading : QTextCharFormat());
     }
 }
 

@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TInstallForm::TInstallForm(bool install, const QList<ExitInstallation::Box> &boxes, QWidget *parent)
+TInstallForm::TInstallForm(bool install, const QList<PolicyManagers::Box> &boxes, QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("InstallForm"));
@@ -54,11 +54,11 @@ TInstallForm::TInstallForm(bool install, const QList<ExitInstallation::Box> &box
     layout->addWidget(buttons);
 }
 
-QList<ExitInstallation::Box> TInstallForm::boxes() const
+QList<PolicyManagers::Box> TInstallForm::boxes() const
 {
-    QList<ExitInstallation::Box> states;
+    QList<PolicyManagers::Box> states;
     for (const QCheckBox *box : CheckBoxes)
-        states << ExitInstallation::Box{box->isChecked(), box->isEnabled()};
+        states << PolicyManagers::Box{box->isChecked(), box->isEnabled()};
     return states;
 }
 
@@ -68,10 +68,10 @@ void TInstallForm::InstallorUninstall(bool install, QWidget *parent)
         ResourceLists::programList(QStringLiteral("YKRVINST"), QStringLiteral("ATTRIB"), QStringLiteral("dummy     "), 11);
     if (!exits)
         return;
-    TInstallForm form(install, ExitInstallation::boxes(*exits, install), parent);
+    TInstallForm form(install, PolicyManagers::boxes(*exits, install), parent);
     if (Dialogs::execModal(&form) != QDialog::Accepted)
         return;
     // Each command in its own queue: a failure is shown and the others still run.
-    for (const QString &command : ExitInstallation::hostCommands(form.boxes(), install))
+    for (const QString &command : PolicyManagers::hostCommands(form.boxes(), install))
         HostQuery::command({command});
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "resources/install/ExitInstallation.h"
+#include "resources/install/PolicyManagers.h"
 
 #include <QDialog>
 
@@ -13,9 +13,9 @@ class TInstallForm : public QDialog
     Q_OBJECT
 
 public:
-    TInstallForm(bool install, const QList<ExitInstallation::Box> &boxes, QWidget *parent = nullptr);
+    TInstallForm(bool install, const QList<PolicyManagers::Box> &boxes, QWidget *parent = nullptr);
 
-    QList<ExitInstallation::Box> boxes() const;
+    QList<PolicyManagers::Box> boxes() const;
     // Reads the host's exits, shows the dialog and, on OK, runs a command per box chosen.
     static void InstallorUninstall(bool install, QWidget *parent);
 

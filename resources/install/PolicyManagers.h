@@ -9,7 +9,7 @@ struct HostList;
 // The policy managers: the host's exits that enforce resource policies for a command,
 // installed with ADDRVEXIT and removed with RMVRVEXIT. The install dialog offers the
 // commands whose exit is not installed, the removal dialog those whose exit is.
-namespace ExitInstallation {
+namespace PolicyManagers {
 
 const QStringList &commands(); // RUNQRY, OPNQRYF, ODBC, STRSQL, RUNSQLSTM
 
@@ -29,4 +29,4 @@ QList<Box> boxes(const HostList &rows, bool install);
 // The host commands for the boxes checked and enabled, in the order of commands().
 QStringList hostCommands(const QList<Box> &boxes, bool install);
 
-} // namespace ExitInstallation
+} // namespace PolicyManagers

@@ -1,14 +1,14 @@
-#include "resources/install/ExitInstallation.h"
+#include "resources/install/PolicyManagers.h"
 
 #include "resources/templates/HostList.h"
 
-const QStringList &ExitInstallation::commands()
+const QStringList &PolicyManagers::commands()
 {
     static const QStringList list{"RUNQRY", "OPNQRYF", "ODBC", "STRSQL", "RUNSQLSTM"};
     return list;
 }
 
-QList<ExitInstallation::Box> ExitInstallation::boxes(const HostList &rows, bool install)
+QList<PolicyManagers::Box> PolicyManagers::boxes(const HostList &rows, bool install)
 {
     QList<Box> boxes(commands().size());
     for (int row = 0; row < rows.size(); ++row) {
@@ -21,7 +21,7 @@ QList<ExitInstallation::Box> ExitInstallation::boxes(const HostList &rows, bool 
     return boxes;
 }
 
-QStringList ExitInstallation::hostCommands(const QList<Box> &boxes, bool install)
+QStringList PolicyManagers::hostCommands(const QList<Box> &boxes, bool install)
 {
     QStringList list;
     for (qsizetype i = 0; i < boxes.size() && i < commands().size(); ++i) {

@@ -1,9 +1,9 @@
-#include "resources/install/ExitInstallation.h"
+#include "resources/install/PolicyManagers.h"
 #include "resources/templates/HostList.h"
 
 #include <QtTest>
 
-using Box = ExitInstallation::Box;
+using Box = PolicyManagers::Box;
 using Boxes = QList<Box>;
 
 Q_DECLARE_METATYPE(Box)
@@ -14,7 +14,7 @@ namespace {
 HostList installed(const QStringList &commands)
 {
     HostList rows{{"COMMAND", "PROGRAM", "LIBRARY"}, {}};
-    for (const QString &command : ExitInstallation::commands())
+    for (const QString &command : PolicyManagers::commands())
         rows.rows << QStringList{command, commands.contains(command) ? "YKRVEXIT" : "*NONE", "PVPGM"};
     return rows;
 }
@@ -23,7 +23,7 @@ HostList installed(const QStringList &commands)
 
 // The install and removal dialogs' boxes from what the host reports, and the commands
 // they send.
-class tst_ExitInstallation : public QObject
+class tst_PolicyManagers : public QObject
 {
     Q_OBJECT
 
@@ -33,7 +33,7 @@ private slots:
     void commandsOfCheckedEnabledBoxes();
 };
 
-void tst_ExitInstallation::boxes_data()
+void tst_PolicyManagers::boxes_data()
 {
     QTest::addColumn<HostList>("rows");
     QTest::addColumn<bool>("install");
@@ -42,7 +42,7 @@ void tst_ExitInstallation::boxes_data()
     const Box offered{false, true};
     const Box done{true, false};
     const Box unavailable{false, false};
-    QTest::newRow("install, all installed") << installed(ExitInstallation::commands()) << true
+    QTest::newRow("install, all installed") << installed(PolicyManagers::commands()) << true
                                             << Boxes(5, done);
     QTest::newRow("remove, none installed") << installed({}) << false << Boxes(5, unavailable);
     QTest::newRow("install, two installed") << installed({"OPNQRYF", "STRSQL"}) << true
@@ -54,23 +54,23 @@ void tst_ExitInstallation::boxes_data()
         << Boxes{offered, offered, offered, offered, offered};
 }
 
-void tst_ExitInstallation::boxes()
+void tst_PolicyManagers::boxes()
 {
     QFETCH(HostList, rows);
     QFETCH(bool, install);
     QFETCH(Boxes, expected);
-    QCOMPARE(ExitInstallation::boxes(rows, install), expected);
+    QCOMPARE(PolicyManagers::boxes(rows, install), expected);
 }
 
-void tst_ExitInstallation::commandsOfCheckedEnabledBoxes()
+void tst_PolicyManagers::commandsOfCheckedEnabledBoxes()
 {
     const Boxes boxes{{true, true}, {true, false}, {false, true}, {true, true}, {false, false}};
-    QCOMPARE(ExitInstallation::hostCommands(boxes, true),
+    QCOMPARE(PolicyManagers::hostCommands(boxes, true),
              (QStringList{"ADDRVEXIT FUNCTION(*RUNQRY)", "ADDRVEXIT FUNCTION(*STRSQL)"}));
-    QCOMPARE(ExitInstallation::hostCommands(boxes, false),
+    QCOMPARE(PolicyManagers::hostCommands(boxes, false),
              (QStringList{"RMVRVEXIT FUNCTION(*RUNQRY)", "RMVRVEXIT FUNCTION(*STRSQL)"}));
-    QVERIFY(ExitInstallation::hostCommands(Boxes(5, {true, false}), true).isEmpty());
+    QVERIFY(PolicyManagers::hostCommands(Boxes(5, {true, false}), true).isEmpty());
 }
 
-QTEST_APPLESS_MAIN(tst_ExitInstallation)
-#include "tst_ExitInstallation.moc"
+QTEST_APPLESS_MAIN(tst_PolicyManagers)
+#include "tst_PolicyManagers.moc"
