@@ -2,7 +2,8 @@
 // the keyboard. It assigns the demo's Run Query policy to *PUBLIC for the working day by
 // dropping it onto the profile, and saves pictures into the folder named on the command
 // line: navigator-assigned.png (the command tree with the assigned policy under
-// *PUBLIC) and policy-summary.png (the summary of that policy's settings).
+// *PUBLIC), policy-summary.png (the summary of that policy's settings) and
+// policy-report.png (the report of the policies by interface).
 //
 //   PILVARO_DEMO_PASSWORD=... resources-demo FOLDER
 
@@ -20,6 +21,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTabWidget>
 #include <QTextEdit>
 
@@ -108,5 +112,17 @@ int main(int argc, char *argv[])
     tree->setCurrentItem(nodeNamed(tree, QStringLiteral("BATCHLIMIT")));
     navigator->CommandTreeClick();
     navigator->pages()->setCurrentWidget(navigator->PolicySummaryRichEdit->parentWidget());
-    return save(&shell, into.filePath(QStringLiteral("policy-summary.png"))) ? 0 : 1;
+    if (!save(&shell, into.filePath(QStringLiteral("policy-summary.png"))))
+        return 1;
+    // The policies by interface, from the Reports page.
+    tree->setCurrentItem(nodeNamed(tree, QStringLiteral("Policy")));
+    navigator->CommandTreeClick();
+    const QList<QListWidgetItem *> reports =
+        navigator->ReportListView->findItems(QStringLiteral("Policies by Interface"), Qt::MatchExactly);
+    if (reports.isEmpty())
+        return 1;
+    emit navigator->ReportListView->itemDoubleClicked(reports.first());
+    if (QMdiSubWindow *report = shell.MdiArea->activeSubWindow())
+        report->showMaximized();
+    return save(&shell, into.filePath(QStringLiteral("policy-report.png"))) ? 0 : 1;
 }

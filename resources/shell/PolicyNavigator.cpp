@@ -228,6 +228,8 @@ QWidget *PolicyNavigator::buildReportsPage()
     auto *page = new QWidget(this);
     ReportListView = named(new QListWidget(page), "ReportListView");
     ReportListView->setSortingEnabled(true);
+    connect(ReportListView, &QListWidget::itemDoubleClicked, this,
+            [this](const QListWidgetItem *item) { emit reportRequested(item->text()); });
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(ReportListView);
     return page;

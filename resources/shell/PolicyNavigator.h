@@ -68,6 +68,10 @@ public:
     QListWidget *ReportListView = nullptr;
     QLabel *PoliciesAppliedLabel = nullptr;
 
+signals:
+    // A report of the Reports page was opened.
+    void reportRequested(const QString &name);
+
 private:
     QWidget *buildPage(Page page);
     QWidget *buildWhoPage();

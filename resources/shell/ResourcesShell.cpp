@@ -1,6 +1,7 @@
 #include "resources/shell/ResourcesShell.h"
 
 #include "clientshell/ProgramShell.h"
+#include "clientshell/ReportLauncher.h"
 #include "hostaccess/TBsSysList.h"
 #include "platform/Application.h"
 #include "platform/InputFilter.h"
@@ -41,7 +42,14 @@ void buildContent(ProgramShell &shell)
 {
     auto *content = new QSplitter(Qt::Vertical, &shell);
     content->setObjectName(QStringLiteral("ContentSplitter"));
-    content->addWidget(new PolicyNavigator(content));
+    auto *navigator = new PolicyNavigator(content);
+    content->addWidget(navigator);
+    // A report that fails shows the report error box.
+    QObject::connect(navigator, &PolicyNavigator::reportRequested, &shell, [&shell](const QString &name) {
+        if (!busy())
+            ReportLauncher::run(shell.MdiArea, {name, shell.OdbcDataSource, QString(), ResourceReports::root()},
+                                ReportLauncher::Errors::Box);
+    });
     QWidget *area = shell.takeCentralWidget();
     content->addWidget(area);
     area->hide();

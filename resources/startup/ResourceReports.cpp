@@ -40,9 +40,14 @@ const QList<ResourceReports::Report> &ResourceReports::reports()
     return list;
 }
 
+QString ResourceReports::root()
+{
+    return QStringLiteral("Fendralux");
+}
+
 QString ResourceReports::key()
 {
-    return FamilyKey::sub(QStringLiteral("Reports\\Fendralux"));
+    return FamilyKey::sub(QStringLiteral("Reports\\") + root());
 }
 
 bool ResourceReports::registerIfOlder()

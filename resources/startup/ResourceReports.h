@@ -18,6 +18,7 @@ struct Report
 
 QString version(); // "4.0.0.000"
 const QList<Report> &reports();
+QString root();    // "Fendralux": the catalogue's folder under Reports
 QString key();     // the family key's Reports\Fendralux
 
 // Rewrites the catalogue when its version is missing or older; true when it did.
