@@ -418,6 +418,11 @@ bool ShellWindow::exchangeWithHost(TProgressForm *progress)
     } else if (reply.returnCode > 0) {
         return refuseSignOn(connection, m_texts.exchangeError.arg(reply.returnCode));
     }
+    if (m_texts.serverRefusal) {
+        const QString refusal = m_texts.serverRefusal(m_levels.ServerVersion);
+        if (!refusal.isEmpty())
+            return refuseSignOn(connection, refusal);
+    }
     const bool keepsPrivileges = m_levels.ServerVersion > lastLevelWithoutPrivileges;
     if (keepsPrivileges && !loadPrivileges(connection, reply.privProf, progress))
         return false;

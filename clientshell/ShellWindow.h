@@ -43,6 +43,9 @@ public:
         QString caption;        // "Pilvaro"; " - " and the system name follow at sign-on
         QString newerClient;    // the note of return code 99 of the level exchange
         QString exchangeError;  // the error of any other positive return code; %1: the code
+        // The program's refusal of the server level it signed on to; empty text (or no
+        // function) lets the sign-on stand.
+        std::function<QString(const QString &serverLevel)> serverRefusal;
     };
 
     ~ShellWindow() override;

@@ -93,10 +93,12 @@ TReportChild::Entry TReportChild::lookUp(const Request &request)
         key.openKey(analysisReports + u'\\' + request.name, true);
         return {request.name, key.readString(QStringLiteral("Crystal"))};
     }
+    // A catalogue without groups (Reports\<root>\<name>) leaves the group empty.
+    QStringList parts{QStringLiteral("Reports"), request.root, request.group, request.name};
+    parts.removeAll(QString());
     const QString path = request.group.isEmpty() && request.root.isEmpty()
                              ? FamilyKey::sub(QStringLiteral("Views\\") + request.name)
-                             : FamilyKey::sub(QStringLiteral("Reports\\") + request.root + u'\\'
-                                              + request.group + u'\\' + request.name);
+                             : FamilyKey::sub(parts.join(u'\\'));
     key.openKey(path, true);
     return {key.readString(QStringLiteral("NAME")), key.readString(QStringLiteral("REPORT"))};
 }

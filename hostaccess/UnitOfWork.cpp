@@ -14,3 +14,11 @@ UnitOfWork::Outcome UnitOfWork::run(const QStringList &statements)
         return {false, QStringLiteral("COMMIT"), end.message};
     return {true, QString(), QString()};
 }
+
+QString UnitOfWork::failureText(const Outcome &outcome, const QString &head)
+{
+    if (outcome.failedStatement.isEmpty())
+        return head + QStringLiteral("\n\n") + outcome.message;
+    return head + QStringLiteral("\n\nThe statement that failed:\n") + outcome.failedStatement
+           + QStringLiteral("\n\n") + outcome.message;
+}

@@ -19,4 +19,8 @@ public:
     };
 
     static Outcome run(const QStringList &statements);
+
+    // What to tell the user of a failed unit: `head` (what was not done), the statement
+    // that failed and the host's message.
+    static QString failureText(const Outcome &outcome, const QString &head);
 };

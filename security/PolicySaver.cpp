@@ -6,19 +6,6 @@
 #include "hostaccess/UnitOfWork.h"
 #include "platform/Dialogs.h"
 
-namespace {
-
-QString failure(const UnitOfWork::Outcome &outcome)
-{
-    const QString head = QStringLiteral("The policies were not saved; the host's policy rows are as they were.");
-    if (outcome.failedStatement.isEmpty())
-        return head + QStringLiteral("\n\n") + outcome.message;
-    return head + QStringLiteral("\n\nThe statement that failed:\n") + outcome.failedStatement
-           + QStringLiteral("\n\n") + outcome.message;
-}
-
-} // namespace
-
 bool PolicySaver::SaveSettings(const PolicyDraft &draft, const std::optional<Cleanup> &cleanup)
 {
     QString error;
@@ -35,7 +22,10 @@ bool PolicySaver::SaveSettings(const PolicyDraft &draft, const std::optional<Cle
     }
     const UnitOfWork::Outcome outcome = UnitOfWork::run(statements);
     if (!outcome.committed) {
-        Dialogs::messageDlg(failure(outcome), Dialogs::Icon::Error, Dialogs::Ok);
+        Dialogs::messageDlg(
+            UnitOfWork::failureText(outcome, QStringLiteral(
+                "The policies were not saved; the host's policy rows are as they were.")),
+            Dialogs::Icon::Error, Dialogs::Ok);
         return false;
     }
     TAuditOperation refresh(ActiveSystem::connection());

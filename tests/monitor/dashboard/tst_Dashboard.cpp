@@ -11,7 +11,7 @@
 #include "monitor/dashboard/DashboardFile.h"
 #include "monitor/dashboard/TSaveDashboard.h"
 #include "monitor/shell/MonitorShell.h"
-#include "monitor/shell/TMainUasWizForm.h"
+#include "clientshell/policies/TMainUasWizForm.h"
 #include "platform/FamilyKey.h"
 #include "platform/Registry.h"
 #include "programs/monitor/MonitorProgram.h"

@@ -1,0 +1,708 @@
+#include "resources/shell/PolicyNavigator.h"
+
+#include "clientshell/policies/TAuditOperation.h"
+#include "hostaccess/ActiveSystem.h"
+#include "hostaccess/UnitOfWork.h"
+#include "platform/Dialogs.h"
+#include "resources/editor/EditorModel.h"
+#include "resources/frames/FrameStatements.h"
+#include "resources/navigator/NavigatorTexts.h"
+#include "resources/shell/CommandTree.h"
+#include "resources/shell/ResourceLists.h"
+#include "resources/shell/TPolicyAssignmentForm.h"
+#include "resources/shell/TTimeFrameForm.h"
+#include "resources/startup/ResourceReports.h"
+#include "resources/templates/CommandCode.h"
+#include "resources/templates/TemplateSummary.h"
+#include "resources/writer/PolicyWriter.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+using Kind = NavigatorNode::Kind;
+using Page = PageRules::Page;
+
+// At most this many named frames take part in the assignment; YKTIME may hold more.
+constexpr int assignableFrames = 12;
+
+struct PageText
+{
+    Page page;
+    const char *name;
+    const char *caption;
+};
+
+const PageText pageTexts[] = {
+    {Page::Information, "InformationTabSheet", "Information"},
+    {Page::Permissions, "PermissionsTabSheet", "Permissions"},
+    {Page::Basic, "BasicTabSheet", "Basic"},
+    {Page::ResourcesDefaults, "ResourcesDefaultsTabSheet", "Resources Defaults"},
+    {Page::ResourceControls, "ResourceControlsTabSheet", "Resource Controls"},
+    {Page::Tracking, "TrackingTabSheet", "Tracking"},
+    {Page::Summary, "SummaryTabSheet", "Summary"},
+    {Page::Who, "WhoTabSheet", "Who"},
+    {Page::Reports, "ReportsTabSheet", "Reports"},
+};
+
+template <typename T> T *named(T *widget, const char *name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+class BusyCursor
+{
+public:
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+PolicyNavigator::PolicyNavigator(QWidget *parent)
+    : QSplitter(Qt::Horizontal, parent),
+      m_tree(new CommandTree(this)),
+      MainRulePageControl(named(new QTabWidget(this), "MainRulePageControl"))
+{
+    setObjectName(QStringLiteral("PolicyNavigator"));
+    addWidget(m_tree);
+    addWidget(MainRulePageControl);
+    setStretchFactor(1, 3);
+    for (const PageText &text : pageTexts) {
+        QWidget *page = buildPage(text.page);
+        page->setObjectName(QString::fromLatin1(text.name));
+        m_pages.insert(text.page, page);
+        addPage(page, QString::fromLatin1(text.caption));
+    }
+    m_chooserPanel = buildChooserPanel();
+    m_assignSummaryPage = buildAssignSummaryPage();
+    addPage(m_assignSummaryPage, QStringLiteral("Summary"));
+    buildPopup();
+    HideAllTabs();
+    connect(m_tree, &QTreeWidget::itemClicked, this, [this] { CommandTreeClick(); });
+    connect(m_tree, &CommandTree::templateDropped, this, &PolicyNavigator::dropTemplate);
+    connect(m_tree, &CommandTree::deletePressed, this, &PolicyNavigator::deletePressed);
+    connect(MainRulePageControl, &QTabWidget::currentChanged, this, &PolicyNavigator::MainRulePageControlChange);
+}
+
+void PolicyNavigator::addPage(QWidget *page, const QString &caption)
+{
+    MainRulePageControl->addTab(page, caption);
+}
+
+QWidget *PolicyNavigator::buildPage(Page page)
+{
+    auto *widget = new QWidget(this);
+    auto *layout = new QVBoxLayout(widget);
+    switch (page) {
+    case Page::Information:
+        InfoRichEdit = named(new QTextBrowser(widget), "InfoRichEdit");
+        layout->addWidget(InfoRichEdit);
+        break;
+    case Page::Summary:
+        PolicySummaryRichEdit = named(new QTextEdit(widget), "PolicySummaryRichEdit");
+        PolicySummaryRichEdit->setReadOnly(true);
+        layout->addWidget(PolicySummaryRichEdit);
+        break;
+    case Page::Who:
+        return buildWhoPage();
+    case Page::Reports:
+        return buildReportsPage();
+    default: {
+        // The editing controls of these pages come with the policy editor; meanwhile the
+        // Summary page shows every setting of the selected template.
+        auto *note = new QLabel(QStringLiteral("This page's settings cannot be edited in this version. The Summary "
+                                               "page shows the settings of the selected policy."),
+                                widget);
+        note->setObjectName(QStringLiteral("NotEditableLabel"));
+        note->setWordWrap(true);
+        layout->addWidget(note);
+        layout->addStretch();
+    }
+    }
+    return widget;
+}
+
+QWidget *PolicyNavigator::buildWhoPage()
+{
+    auto *page = new QWidget(this);
+    ProfileTree = named(new QListWidget(page), "ProfileTree");
+    WhoSelectedUsers = named(new QListWidget(page), "WhoSelectedUsers");
+    auto *add = named(new QPushButton(QStringLiteral("Add >>"), page), "WhoAddButton");
+    auto *remove = named(new QPushButton(QStringLiteral("<< Remove"), page), "WhoRemoveButton");
+    add->setEnabled(false);
+    remove->setEnabled(false);
+    connect(ProfileTree, &QListWidget::itemClicked, this, [add, remove] {
+        add->setEnabled(true);
+        remove->setEnabled(false);
+    });
+    connect(WhoSelectedUsers, &QListWidget::itemClicked, this, [add, remove] {
+        add->setEnabled(false);
+        remove->setEnabled(true);
+    });
+    connect(add, &QPushButton::clicked, this, [this] {
+        for (const QListWidgetItem *item : ProfileTree->selectedItems())
+            if (WhoSelectedUsers->findItems(item->text(), Qt::MatchExactly).isEmpty())
+                WhoSelectedUsers->addItem(item->text());
+    });
+    connect(remove, &QPushButton::clicked, this, [this] { qDeleteAll(WhoSelectedUsers->selectedItems()); });
+    auto *buttons = new QVBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(add);
+    buttons->addWidget(remove);
+    buttons->addStretch();
+    auto *layout = new QHBoxLayout(page);
+    layout->addWidget(ProfileTree);
+    layout->addLayout(buttons);
+    layout->addWidget(WhoSelectedUsers);
+    return page;
+}
+
+QWidget *PolicyNavigator::buildChooserPanel()
+{
+    auto *panel = named(new QWidget(this), "T1TabSheet");
+    m_frameDescription = named(new QLabel(panel), "TimeFrameDescriptionLabel");
+    m_frameDescription->setWordWrap(true);
+    auto *form = new QFormLayout;
+    static const char *const names[] = {"RUNQRYpolicyComboBox", "OPNQRYFpolicyComboBox", "ODBCpolicyComboBox",
+                                        "STRSQLpolicyComboBox", "RUNSQLSTMpolicyComboBox"};
+    for (int i = 0; i < CommandCode::codes().size(); ++i) {
+        const QString &code = CommandCode::codes().at(i);
+        auto *box = named(new QComboBox(panel), names[i]);
+        box->setEditable(true);
+        box->lineEdit()->setMaxLength(18);
+        m_choosers.insert(code, box);
+        form->addRow(CommandCode::displayName(code) + u':', box);
+    }
+    auto *layout = new QVBoxLayout(panel);
+    layout->addWidget(m_frameDescription);
+    layout->addLayout(form);
+    layout->addStretch();
+    panel->hide();
+    return panel;
+}
+
+QWidget *PolicyNavigator::buildAssignSummaryPage()
+{
+    auto *page = named(new QWidget(this), "PolicyAssignTabSheet");
+    auto *explanation = new QLabel(QStringLiteral("This window shows you the profiles and a summary of the policies "
+                                                  "that are assigned to eachof those profiles."),
+                                   page);
+    explanation->setWordWrap(true);
+    auto *users = named(new QListWidget(page), "PolicyAssignUsersListBox");
+    PolicyAssignSummaryRichEdit = named(new QTextEdit(page), "PolicyAssignSummaryRichEdit");
+    PolicyAssignSummaryRichEdit->setReadOnly(true);
+    auto *apply = named(new QPushButton(QStringLiteral("Apply"), page), "ApplyPolicyAssociationsButton");
+    PoliciesAppliedLabel = named(new QLabel(QStringLiteral("Policies applied"), page), "PoliciesAppliedLabel");
+    PoliciesAppliedLabel->hide();
+    connect(apply, &QPushButton::clicked, this, &PolicyNavigator::ApplyPolicyAssociationsButtonClick);
+    auto *grid = new QGridLayout(page);
+    grid->addWidget(explanation, 0, 0, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("User Profiles"), page), 1, 0);
+    grid->addWidget(new QLabel(QStringLiteral("Policy Summary"), page), 1, 1);
+    grid->addWidget(users, 2, 0);
+    grid->addWidget(PolicyAssignSummaryRichEdit, 2, 1);
+    grid->addWidget(PoliciesAppliedLabel, 3, 0);
+    grid->addWidget(apply, 3, 1, Qt::AlignRight);
+    grid->setColumnStretch(1, 3);
+    return page;
+}
+
+QWidget *PolicyNavigator::buildReportsPage()
+{
+    auto *page = new QWidget(this);
+    ReportListView = named(new QListWidget(page), "ReportListView");
+    ReportListView->setSortingEnabled(true);
+    connect(ReportListView, &QListWidget::itemDoubleClicked, this,
+            [this](const QListWidgetItem *item) { emit reportRequested(item->text()); });
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(ReportListView);
+    return page;
+}
+
+void PolicyNavigator::buildPopup()
+{
+    PolicyPopupMenu = named(new QMenu(this), "PolicyPopupMenu");
+    const auto item = [this](const char *name, const QString &caption, auto handler) {
+        QAction *action = PolicyPopupMenu->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setEnabled(false);
+        connect(action, &QAction::triggered, this, handler);
+        m_popup << action;
+    };
+    // A new policy starts from the command's defaults, or from the selected template.
+    item("Newpolicywithdefaults1", QStringLiteral("New policy with defaults"), [this] {
+        if (QTreeWidgetItem *node = m_tree->currentItem(); node && node->parent()
+                                                          && CommandTree::nodeOf(node).kind == Kind::Template)
+            m_tree->setCurrentItem(node->parent());
+        CommandTreeClick();
+    });
+    item("Newpolicyusingselected1", QStringLiteral("New policy using selected"), [this] {
+        MainRulePageControl->setCurrentWidget(m_pages.value(Page::Summary));
+    });
+    item("Deletepolicy1", QStringLiteral("Delete policy"), [this] { deleteTemplate(m_tree->currentItem()); });
+    item("Assignpoliciestouser1", QStringLiteral("Assign policies to user"), [this] { Assignpoliciestouser1Click(); });
+    item("Removepolicyfromuser1", QStringLiteral("Remove policy from user"), [this] { Removepolicyfromuser1Click(); });
+    m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_tree, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        if (QTreeWidgetItem *node = m_tree->itemAt(at)) {
+            m_tree->setCurrentItem(node);
+            CommandTreeClick();
+        }
+        PolicyPopupMenu->popup(m_tree->viewport()->mapToGlobal(at));
+    });
+}
+
+QList<QAction *> PolicyNavigator::popupActions() const
+{
+    return m_popup;
+}
+
+bool PolicyNavigator::isPageVisible(Page page) const
+{
+    return MainRulePageControl->isTabVisible(MainRulePageControl->indexOf(m_pages.value(page)));
+}
+
+PolicyNavigator::Page PolicyNavigator::activePage() const
+{
+    return m_pages.key(MainRulePageControl->currentWidget(), Page::Information);
+}
+
+void PolicyNavigator::HideAllTabs()
+{
+    m_switching = true;
+    for (int i = 0; i < MainRulePageControl->count(); ++i)
+        MainRulePageControl->setTabVisible(i, false);
+    m_switching = false;
+}
+
+void PolicyNavigator::showPage(QWidget *page, bool visible)
+{
+    MainRulePageControl->setTabVisible(MainRulePageControl->indexOf(page), visible);
+}
+
+void PolicyNavigator::signedOn(const QString &installDir, const QString &dataLibrary)
+{
+    m_installDir = installDir;
+    m_dataLibrary = dataLibrary;
+    m_framesLoaded = false;
+    m_usersPolicies = false;
+    m_assignPrepared = false;
+    m_preselect = false;
+    m_tree->collapseAll();
+    m_tree->setCurrentItem(m_tree->topLevelItem(0));
+    CommandTreeClick();
+    InitPolicyLists();
+    InitUserTree();
+    InitWholePolicyTree();
+}
+
+void PolicyNavigator::loadInformation(const QString &name)
+{
+    const QString path = m_installDir + QStringLiteral("/Reports/") + name + QStringLiteral(".html");
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly))
+        InfoRichEdit->setHtml(QString::fromUtf8(file.readAll()));
+    else
+        InfoRichEdit->setPlainText(QStringLiteral("The information text %1 is not installed.").arg(path));
+}
+
+void PolicyNavigator::CommandTreeClick()
+{
+    QTreeWidgetItem *node = m_tree->currentItem();
+    if (!node)
+        return;
+    const NavigatorNode what = CommandTree::nodeOf(node);
+    const PageRules::PageSet set = PageRules::pagesFor(what);
+    HideAllTabs();
+    for (Page page : set.visible)
+        showPage(m_pages.value(page), true);
+    const PageRules::Popup &popup = set.popup;
+    const bool enabled[] = {popup.newWithDefaults, popup.newUsingSelected, popup.deletePolicy, popup.assignToUser,
+                            popup.removeFromUser};
+    for (int i = 0; i < m_popup.size(); ++i)
+        m_popup.at(i)->setEnabled(enabled[i]);
+    if (set.usersPolicies && !m_usersPolicies)
+        putPoliciesUnderUsers();
+    if (set.editor == PageRules::PageSet::Editor::Load)
+        showTemplate(what.text, what.command);
+    else if (set.editor == PageRules::PageSet::Editor::Defaults)
+        PolicySummaryRichEdit->clear();
+    if (set.reports == PageRules::PageSet::ReportList::All)
+        fillReports(QStringLiteral("Reports"));
+    else if (set.reports == PageRules::PageSet::ReportList::Category)
+        fillReports(what.text);
+    loadInformation(set.information);
+    m_switching = true;
+    MainRulePageControl->setCurrentWidget(m_pages.value(set.active));
+    m_switching = false;
+}
+
+void PolicyNavigator::showTemplate(const QString &name, const QString &code)
+{
+    PolicyTemplate base;
+    base.exitType = code;
+    render(PolicySummaryRichEdit, TemplateSummary::lines(PolicyTemplate::fromRows(name, m_lists, base)));
+}
+
+void PolicyNavigator::fillReports(const QString &category)
+{
+    ReportListView->clear();
+    ReportListView->addItems(ResourceReports::namesIn(category));
+}
+
+void PolicyNavigator::render(QTextEdit *box, const SummaryLines &lines)
+{
+    box->clear();
+    QTextCursor cursor(box->document());
+    QTextCharFormat heading;
+    heading.setFontWeight(QFont::Bold);
+    heading.setFontUnderline(true);
+    heading.setForeground(QColor(0, 128, 128));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            cursor.insertBlock();
+        cursor.insertText(lines.at(i).text, lines.at(i).heading ? heading : QTextCharFormat());
+    }
+}
+
+void PolicyNavigator::jump(const QString &code)
+{
+    m_tree->collapseAll();
+    QTreeWidgetItem *command = m_tree->commandNode(code);
+    m_tree->topicNode(Kind::Policies)->setExpanded(true);
+    command->setExpanded(true);
+    if (code == QLatin1String("RUNQRY"))
+        m_tree->expandRecursively(m_tree->indexFromItem(command));
+    m_tree->setCurrentItem(command);
+    CommandTreeClick();
+}
+
+bool PolicyNavigator::InitPolicyLists()
+{
+    std::optional<PolicyLists> read = ResourceLists::policyLists();
+    if (!read)
+        return false;
+    m_lists = std::move(*read);
+    return true;
+}
+
+void PolicyNavigator::InitWholePolicyTree()
+{
+    for (const QString &code : CommandCode::codes())
+        m_tree->setTemplates(code, NavigatorTexts::templates(m_lists.permissions, code));
+}
+
+void PolicyNavigator::InitUserTree()
+{
+    const std::optional<HostList> rows = ResourceLists::programList(
+        EditorModel::profileProgram(), QStringLiteral("SUBSET"), EditorModel::profileSubset(), 10);
+    QStringList profiles;
+    for (const EditorModel::ProfileNode &node : EditorModel::profileNodes(rows.value_or(HostList())))
+        profiles << node.name;
+    m_tree->setProfiles(profiles);
+    ProfileTree->clear();
+    ProfileTree->addItems(profiles);
+    m_usersPolicies = false;
+}
+
+void PolicyNavigator::putPoliciesUnderUsers()
+{
+    if (!m_framesLoaded)
+        GetTimeFrames();
+    QTreeWidgetItem *users = m_tree->topicNode(Kind::Users);
+    for (int i = 0; i < users->childCount(); ++i)
+        addUserPolicies(users->child(i));
+    m_usersPolicies = true;
+}
+
+void PolicyNavigator::addUserPolicies(QTreeWidgetItem *profile)
+{
+    QList<std::pair<QString, Assignment>> nodes;
+    for (const NavigatorTexts::AssignedPolicy &policy :
+         NavigatorTexts::assigned(profile->text(0), Assignment::fromList(m_lists.assignments), m_frames))
+        nodes.append({policy.text, policy.assignment});
+    m_tree->setAssigned(profile, nodes);
+}
+
+bool PolicyNavigator::GetTimeFrames()
+{
+    const std::optional<HostList> rows = ResourceLists::select(FrameStatements::selectByStart());
+    if (!rows)
+        return false;
+    QStringList problems;
+    m_frames = FrameStatements::fromRows(*rows, &problems).mid(0, assignableFrames);
+    m_framesLoaded = true;
+    return true;
+}
+
+void PolicyNavigator::refreshAfterChange()
+{
+    InitPolicyLists();
+    InitWholePolicyTree();
+    putPoliciesUnderUsers();
+}
+
+void PolicyNavigator::refresh(const QStringList &profiles)
+{
+    TAuditOperation operation(ActiveSystem::connection());
+    for (const QString &profile : profiles)
+        operation.UpdatePolicies(profile, TAuditOperation::all());
+}
+
+bool PolicyNavigator::runUnit(const QStringList &statements, const QString &head)
+{
+    const UnitOfWork::Outcome outcome = UnitOfWork::run(statements);
+    if (!outcome.committed)
+        Dialogs::messageDlg(UnitOfWork::failureText(outcome, head), Dialogs::Icon::Error, Dialogs::Ok);
+    return outcome.committed;
+}
+
+void PolicyNavigator::DefineWorkdayMenuItemClick()
+{
+    if (!TTimeFrameForm::edit(m_dataLibrary, window()))
+        return;
+    GetTimeFrames();
+    m_assignPrepared = false;
+    refreshAfterChange();
+    m_tree->setCurrentItem(m_tree->topLevelItem(0));
+    CommandTreeClick();
+    refresh({TAuditOperation::all()});
+}
+
+void PolicyNavigator::deletePressed(QTreeWidgetItem *node)
+{
+    const Kind kind = CommandTree::nodeOf(node).kind;
+    if (kind == Kind::Template)
+        deleteTemplate(node);
+    else if (kind == Kind::AssignedPolicy)
+        removeAssignment(node);
+}
+
+void PolicyNavigator::deleteTemplate(QTreeWidgetItem *node)
+{
+    if (CommandTree::nodeOf(node).kind != Kind::Template || !PolicyWriter::deleteTemplate(node->text(0)))
+        return;
+    refreshAfterChange();
+}
+
+void PolicyNavigator::Removepolicyfromuser1Click()
+{
+    removeAssignment(m_tree->currentItem());
+}
+
+void PolicyNavigator::removeAssignment(QTreeWidgetItem *node)
+{
+    const std::optional<Assignment> assignment = CommandTree::assignmentOf(node);
+    if (!assignment)
+        return;
+    QList<int> frameIds;
+    for (const TimeFrame &frame : std::as_const(m_frames))
+        frameIds << frame.id;
+    if (!PolicyWriter::removeAssignment(assignment->profile, assignment->templateName, assignment->timeId, frameIds))
+        return;
+    refreshAfterChange();
+    if (QTreeWidgetItem *profile = m_tree->profileNode(assignment->profile))
+        profile->setExpanded(true);
+}
+
+void PolicyNavigator::dropTemplate(QTreeWidgetItem *templateNode, QTreeWidgetItem *profileNode)
+{
+    const NavigatorNode policy = CommandTree::nodeOf(templateNode);
+    const QString profile = profileNode->text(0);
+    if (!m_framesLoaded)
+        GetTimeFrames();
+    QStringList names;
+    for (const TimeFrame &frame : std::as_const(m_frames))
+        names << frame.name;
+    for (;;) {
+        TPolicyAssignmentForm form(policy.text, CommandCode::displayName(policy.command), profile, names, window());
+        if (Dialogs::execModal(&form) != QDialog::Accepted)
+            break;
+        const auto frame = std::find_if(m_frames.cbegin(), m_frames.cend(), [&form](const TimeFrame &f) {
+            return f.name == form.TimeFrameComboBox->currentText();
+        });
+        if (frame == m_frames.cend()) {
+            Dialogs::showMessage(QStringLiteral("Please choose a valid timeframe from the list."));
+            continue;
+        }
+        QString error;
+        const std::optional<QStringList> statements =
+            AssignmentTable::assign(profile, policy.text, frame->id, policy.command, &error);
+        if (!statements) {
+            Dialogs::showMessage(error);
+            break;
+        }
+        if (runUnit(*statements, QStringLiteral("The policy %1 was not assigned to %2.").arg(policy.text, profile))) {
+            refreshAfterChange();
+            refresh({profile});
+        }
+        break;
+    }
+    if (QTreeWidgetItem *node = m_tree->profileNode(profile))
+        node->setExpanded(true);
+}
+
+void PolicyNavigator::prepareAssignment()
+{
+    if (m_assignPrepared)
+        return;
+    GetTimeFrames();
+    InitPolicyLists();
+    for (QWidget *page : std::as_const(m_framePages)) {
+        MainRulePageControl->removeTab(MainRulePageControl->indexOf(page));
+        if (m_chooserPanel->parent() == page)
+            m_chooserPanel->setParent(this);
+        page->deleteLater();
+    }
+    m_framePages.clear();
+    const int first = MainRulePageControl->indexOf(m_pages.value(Page::Who)) + 1;
+    for (int i = 0; i < m_frames.size(); ++i) {
+        auto *page = new QWidget(this);
+        page->setObjectName(i == 0 ? QStringLiteral("t1") : QStringLiteral("t%1").arg(i + 1));
+        new QVBoxLayout(page);
+        MainRulePageControl->insertTab(first + i, page, m_frames.at(i).name);
+        m_framePages << page;
+    }
+    for (const QString &code : CommandCode::codes()) {
+        QComboBox *box = m_choosers.value(code);
+        box->clear();
+        box->addItems(NavigatorTexts::templates(m_lists.permissions, code));
+    }
+    m_table = AssignmentTable(m_frames);
+    m_currentFrame = -1;
+    m_assignPrepared = true;
+}
+
+void PolicyNavigator::AssignPoliciesMenuItemClick()
+{
+    HideAllTabs();
+    loadInformation(QStringLiteral("RVassign"));
+    prepareAssignment();
+    WhoSelectedUsers->clear();
+    if (m_preselect) {
+        if (QTreeWidgetItem *node = m_tree->currentItem())
+            WhoSelectedUsers->addItem(node->text(0));
+        m_preselect = false;
+    }
+    m_switching = true;
+    for (QWidget *page : {m_pages.value(Page::Information), m_pages.value(Page::Who)})
+        showPage(page, true);
+    for (QWidget *page : std::as_const(m_framePages))
+        showPage(page, true);
+    showPage(m_assignSummaryPage, true);
+    MainRulePageControl->setCurrentWidget(m_pages.value(Page::Information));
+    m_switching = false;
+}
+
+void PolicyNavigator::Assignpoliciestouser1Click()
+{
+    if (CommandTree::nodeOf(m_tree->currentItem()).kind != Kind::Profile)
+        return;
+    m_preselect = true;
+    AssignPoliciesMenuItemClick();
+}
+
+void PolicyNavigator::MainRulePageControlChange(int index)
+{
+    if (m_switching)
+        return;
+    QWidget *page = MainRulePageControl->widget(index);
+    const int frame = int(m_framePages.indexOf(page));
+    if (frame >= 0)
+        enterFrame(frame);
+    else if (page == m_assignSummaryPage)
+        showAssignmentSummary();
+}
+
+QStringList PolicyNavigator::whoProfiles() const
+{
+    QStringList profiles;
+    for (int i = 0; i < WhoSelectedUsers->count(); ++i)
+        profiles << WhoSelectedUsers->item(i)->text();
+    return profiles;
+}
+
+void PolicyNavigator::enterFrame(int frame)
+{
+    SavePolicyInfo();
+    m_currentFrame = frame;
+    WhoSelectedUser();
+    m_framePages.at(frame)->layout()->addWidget(m_chooserPanel);
+    m_chooserPanel->show();
+    RestorePolicyInfo();
+}
+
+void PolicyNavigator::SavePolicyInfo()
+{
+    if (m_currentFrame < 0)
+        return;
+    const int timeId = m_frames.at(m_currentFrame).id;
+    for (const QString &code : CommandCode::codes())
+        m_table.choose(timeId, code, m_choosers.value(code)->currentText());
+}
+
+void PolicyNavigator::RestorePolicyInfo()
+{
+    const TimeFrame &frame = m_frames.at(m_currentFrame);
+    for (const QString &code : CommandCode::codes())
+        m_choosers.value(code)->setCurrentText(m_table.templateFor(frame.id, code));
+    m_frameDescription->setText(QStringLiteral("Policies you choose below will be applied to the time period with "
+                                               "the following description: ")
+                                + frame.description);
+}
+
+void PolicyNavigator::WhoSelectedUser()
+{
+    if (WhoSelectedUsers->count() == 0)
+        return;
+    const QListWidgetItem *item =
+        WhoSelectedUsers->currentItem() ? WhoSelectedUsers->currentItem() : WhoSelectedUsers->item(0);
+    m_table.load(item->text(), Assignment::fromList(m_lists.assignments));
+}
+
+void PolicyNavigator::showAssignmentSummary()
+{
+    PoliciesAppliedLabel->hide();
+    auto *users = m_assignSummaryPage->findChild<QListWidget *>(QStringLiteral("PolicyAssignUsersListBox"));
+    users->clear();
+    users->addItems(whoProfiles());
+    SavePolicyInfo();
+    render(PolicyAssignSummaryRichEdit, m_table.summary());
+}
+
+void PolicyNavigator::ApplyPolicyAssociationsButtonClick()
+{
+    const BusyCursor busy;
+    const QStringList profiles = whoProfiles();
+    if (profiles.isEmpty())
+        return;
+    SavePolicyInfo();
+    QString error;
+    const std::optional<QStringList> statements = m_table.statements(profiles, &error);
+    if (!statements) {
+        Dialogs::showMessage(error);
+        return;
+    }
+    if (!runUnit(*statements, QStringLiteral("The policies were not assigned; the host's assignments are as they "
+                                             "were.")))
+        return;
+    PoliciesAppliedLabel->show();
+    refreshAfterChange();
+    refresh(AssignmentTable::refreshOrder(profiles));
+}

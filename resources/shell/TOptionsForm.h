@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QDialog>
+
+class QLineEdit;
+
+// "Options": how long tracking information stays on the host, and how often the host
+// checks for job attributes to reset.
+class TOptionsForm : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TOptionsForm(QWidget *parent = nullptr);
+
+    // Reads the settings, shows the dialog and stores them on OK or Apply; the dialog
+    // stays open while the host refuses them.
+    static void Options1Click(QWidget *parent);
+
+    QLineEdit *OptionsDaysEdit;
+    QLineEdit *OptionsHoursEdit;
+    QLineEdit *OptionsJobRestEdit;
+
+private:
+    void store();
+};

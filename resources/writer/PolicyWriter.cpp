@@ -1,0 +1,103 @@
+#include "resources/writer/PolicyWriter.h"
+
+#include "clientshell/policies/TAuditOperation.h"
+#include "hostaccess/ActiveSystem.h"
+#include "hostaccess/TBsResults.h"
+#include "hostaccess/UnitOfWork.h"
+#include "platform/Dialogs.h"
+#include "resources/templates/CommandCode.h"
+#include "resources/templates/PolicyTemplate.h"
+#include "resources/writer/WriterStatements.h"
+
+namespace {
+
+bool confirmed(const QString &question)
+{
+    return Dialogs::messageDlg(question, Dialogs::Icon::Question, Dialogs::Yes | Dialogs::No) == Dialogs::Yes;
+}
+
+} // namespace
+
+bool PolicyWriter::write(const PolicyTemplate &policy, bool update, const QString &existingCommand)
+{
+    QString error;
+    const std::optional<QStringList> inserts = policy.toStatements(&error);
+    if (!inserts) {
+        Dialogs::showMessage(error);
+        return false;
+    }
+    if (!update) {
+        const std::optional<bool> exists = existsOnHost(policy.name);
+        if (!exists)
+            return false;
+        if (*exists) {
+            Dialogs::showMessage(QStringLiteral("A profile named ") + policy.name
+                             + QStringLiteral(" already exits. Choose a different name and click Create."));
+            return false;
+        }
+    }
+    if (update && !existingCommand.isEmpty() && existingCommand != policy.exitType
+        && !confirmed(QStringLiteral("The policy %1 is a policy for %2. Replace it with this policy for %3?")
+                          .arg(policy.name, CommandCode::displayName(existingCommand),
+                               CommandCode::displayName(policy.exitType))))
+        return false;
+    const QStringList statements = update ? WriterStatements::deleteTemplate(policy.name) + *inserts : *inserts;
+    return commit(statements, QStringLiteral("The policy %1 was not saved; the host's policies are as they were.")
+                                  .arg(policy.name),
+                  writeRefreshes());
+}
+
+bool PolicyWriter::deleteTemplate(const QString &name)
+{
+    if (!confirmed(QStringLiteral("Delete the policy %1 and its assignments to profiles?").arg(name)))
+        return false;
+    return commit(WriterStatements::deleteTemplate(name) + WriterStatements::deleteAssignments(name),
+                  QStringLiteral("The policy %1 was not deleted.").arg(name),
+                  {{TAuditOperation::all(), TAuditOperation::all()}});
+}
+
+bool PolicyWriter::removeAssignment(const QString &profile, const QString &templateName, int timeId,
+                                    const QList<int> &frameIds)
+{
+    if (!frameIds.contains(timeId)) {
+        Dialogs::showMessage(QStringLiteral("The time frame of the policy %1 for %2 was not found, so nothing was "
+                                            "removed.")
+                                 .arg(templateName, profile));
+        return false;
+    }
+    return commit(WriterStatements::removeAssignment(profile, templateName, timeId),
+                  QStringLiteral("The policy %1 was not removed from %2.").arg(templateName, profile),
+                  {{profile, TAuditOperation::all()}});
+}
+
+QList<PolicyWriter::Refresh> PolicyWriter::writeRefreshes()
+{
+    const QString all = TAuditOperation::all();
+    return {{all, TAuditOperation::resources()}, {all, TAuditOperation::security()}, {all, all},
+            {all, TAuditOperation::resources()}, {all, TAuditOperation::monitor()},  {all, all}};
+}
+
+bool PolicyWriter::commit(const QStringList &statements, const QString &head, const QList<Refresh> &refreshes)
+{
+    const UnitOfWork::Outcome outcome = UnitOfWork::run(statements);
+    if (!outcome.committed) {
+        Dialogs::messageDlg(UnitOfWork::failureText(outcome, head), Dialogs::Icon::Error, Dialogs::Ok);
+        return false;
+    }
+    TAuditOperation refresh(ActiveSystem::connection());
+    for (const Refresh &pair : refreshes)
+        refresh.UpdatePolicies(pair.first, pair.second);
+    return true;
+}
+
+std::optional<bool> PolicyWriter::existsOnHost(const QString &name)
+{
+    TBsResults results;
+    results.BsComm = ActiveSystem::connection();
+    results.SqlStmt = WriterStatements::duplicateCheck(name);
+    results.SqlPath = true;
+    results.Refresh();
+    if (results.callFailed())
+        return std::nullopt;
+    return results.rowCount() > 0;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+#include <optional>
+
+struct PolicyTemplate;
+
+// Writes, deletes and unassigns templates on the main window's active system. Each
+// change is one unit of work: it takes effect whole or not at all, and a failure is
+// shown with the statement that failed. After a change the host reloads its policies.
+class PolicyWriter
+{
+public:
+    // A policy refresh: the profile (or "*ALL") and the update type.
+    using Refresh = QPair<QString, QString>;
+
+    // Create (`update` false) first asks the host whether a template of that name
+    // exists. Update replaces every template of that name, asking first when the one
+    // the lists hold (`existingCommand`) is of another command. True when written.
+    static bool write(const PolicyTemplate &policy, bool update, const QString &existingCommand);
+    // Asks, then deletes the template and its assignments. True when deleted.
+    static bool deleteTemplate(const QString &name);
+    // The assignment of a template to a profile for one frame; an assignment whose
+    // frame no longer exists is left alone, with a message. True when removed.
+    static bool removeAssignment(const QString &profile, const QString &templateName, int timeId,
+                                 const QList<int> &frameIds);
+
+    // The refreshes after a template was written: resources and security for its
+    // permission, all, resources and monitor for its tracking, then all.
+    static QList<Refresh> writeRefreshes();
+
+    // Runs the statements as one unit of work and then the refreshes; a failure is
+    // shown after `head` and runs no refresh.
+    static bool commit(const QStringList &statements, const QString &head, const QList<Refresh> &refreshes);
+
+private:
+    // Nothing when the host could not be asked (its error has been shown).
+    static std::optional<bool> existsOnHost(const QString &name);
+};

@@ -1,0 +1,46 @@
+#include "resources/writer/WriterStatements.h"
+
+#include "hostaccess/SqlText.h"
+
+namespace {
+
+QStringList deleteByName(const QStringList &tables, const QString &name)
+{
+    QStringList statements;
+    for (const QString &table : tables)
+        statements << QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE TEMPLNAME = ")
+                          + SqlText::quoted(name);
+    return statements;
+}
+
+const QStringList &assignmentTables()
+{
+    static const QStringList tables{"YKMONAUD", "YKMONRES", "YKMONSEC"};
+    return tables;
+}
+
+} // namespace
+
+QString WriterStatements::duplicateCheck(const QString &name)
+{
+    return QStringLiteral("SELECT TEMPLNAME FROM YKTEMPLAUD WHERE TEMPLNAME = ") + SqlText::quoted(name);
+}
+
+QStringList WriterStatements::deleteTemplate(const QString &name)
+{
+    return deleteByName({"YKTEMPLAUD", "YKTEMPLRES", "YKTEMPLACT", "YKTEMPLSEC"}, name);
+}
+
+QStringList WriterStatements::deleteAssignments(const QString &name)
+{
+    return deleteByName(assignmentTables(), name);
+}
+
+QStringList WriterStatements::removeAssignment(const QString &profile, const QString &templateName, int timeId)
+{
+    QStringList statements = deleteByName(assignmentTables(), templateName);
+    for (QString &statement : statements)
+        statement += QStringLiteral(" AND PROFILE = ") + SqlText::quoted(profile) + QStringLiteral(" AND TIMEID = ")
+                     + QString::number(timeId);
+    return statements;
+}

@@ -1,0 +1,409 @@
+#include "platform/Dialogs.h"
+#include "resources/shell/CommandTree.h"
+#include "resources/shell/PolicyNavigator.h"
+#include "resources/shell/TInstallForm.h"
+#include "resources/shell/TPolicyAssignmentForm.h"
+#include "resources/shell/TTimeFrameForm.h"
+#include "resources/shell/TTimeNamePromptForm.h"
+#include "tests/fixtures/ActiveHost.h"
+#include "tests/fixtures/HostRows.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTabWidget>
+#include <QTextBrowser>
+#include <QTimeEdit>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+using Page = PageRules::Page;
+
+const QString assignments = "SELECT 'AUD', PROFILE, TEMPLNAME, TIMEID, EXITTYPE FROM YKMONAUD WHERE TEMPLNAME <> ' ' "
+                            "UNION ALL SELECT 'RES', PROFILE, TEMPLNAME, TIMEID, EXITTYPE FROM YKMONRES UNION ALL "
+                            "SELECT 'SEC', PROFILE, TEMPLNAME, TIMEID, EXITTYPE FROM YKMONSEC WHERE TEMPLNAME <> ' ' "
+                            "ORDER BY 1, 2, 3, 4";
+
+// Answers the boxes with `answer` and keeps their texts; drives each modal dialog with
+// `drive`, which returns its result.
+struct Answers
+{
+    explicit Answers(Dialogs::Button answer = Dialogs::Ok)
+    {
+        Dialogs::setResponder([this, answer](const Dialogs::Box &box) {
+            texts << box.text;
+            return answer;
+        });
+        Dialogs::setModalHook([this](QDialog *dialog) {
+            windows << QString::fromLatin1(dialog->metaObject()->className());
+            return drive ? drive(dialog) : int(QDialog::Rejected);
+        });
+    }
+    ~Answers()
+    {
+        Dialogs::setResponder({});
+        Dialogs::setModalHook({});
+    }
+
+    QStringList texts;
+    QStringList windows;
+    std::function<int(QDialog *)> drive;
+};
+
+QStringList childTexts(const QTreeWidgetItem *node)
+{
+    QStringList texts;
+    for (int i = 0; node && i < node->childCount(); ++i)
+        texts << node->child(i)->text(0);
+    return texts;
+}
+
+} // namespace
+
+// The resources program's window and dialogs on a host: what they read, and what their
+// writes leave in the host's tables and refresh calls.
+class tst_ResourcesProgram : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void templatesAppearUnderTheirCommands();
+    void clickShowsThePagesOfTheNode_data();
+    void clickShowsThePagesOfTheNode();
+    void framesIncludingOvernightAreWrittenAndReadBack();
+    void assignmentPagesWriteEveryTableForEveryProfile();
+    void dropOnPublicAssignsAndRemovalTakesItBack();
+    void deletedFrameTakesOnlyItsAssignments();
+    void installDialogFollowsTheHostsExits_data();
+    void installDialogFollowsTheHostsExits();
+    void hostRefusesAUserWithoutThePrivilege();
+
+private:
+    void seed(const QString &sql);
+    QStringList rows(const QString &sql);
+    QStringList refreshed();
+    QTreeWidgetItem *find(const QString &text);
+
+    std::unique_ptr<ActiveHost> m_host;
+    std::unique_ptr<PolicyNavigator> m_navigator;
+};
+
+void tst_ResourcesProgram::init()
+{
+    m_host = std::make_unique<ActiveHost>();
+    QVERIFY2(m_host->error().isEmpty(), qPrintable(m_host->error()));
+    for (const char *privilege : {"EDITUASEC", "EDITUAAUD", "EDITUARES"})
+        seed(QStringLiteral("INSERT INTO YKPRIVUSR VALUES ('%1', 'QPGMR', 'YES')").arg(QLatin1String(privilege)));
+    m_navigator = std::make_unique<PolicyNavigator>();
+    m_navigator->signedOn(QStringLiteral(SRCDIR "/../../../programs/resources"), HostSimulator::dataLibrary());
+    m_host->clearLog();
+}
+
+void tst_ResourcesProgram::cleanup()
+{
+    m_navigator.reset();
+    m_host.reset();
+}
+
+void tst_ResourcesProgram::seed(const QString &sql)
+{
+    const QueryResult result = m_host->host().query(HostSimulator::dataLibrary(), sql);
+    QVERIFY2(result.ok, qPrintable(result.error + " in " + sql));
+}
+
+QStringList tst_ResourcesProgram::rows(const QString &sql)
+{
+    return HostRows::select(m_host->host(), HostSimulator::dataLibrary(), sql, HostRows::trimmed);
+}
+
+QStringList tst_ResourcesProgram::refreshed()
+{
+    QStringList calls;
+    for (const ReceivedCall &call : m_host->host().calls()) {
+        if (call.program == "YKAUDOPR")
+            calls << call.parameters.value("PROFILE").trimmed() + ' ' + call.parameters.value("UPDATETYPE").trimmed();
+    }
+    return calls;
+}
+
+QTreeWidgetItem *tst_ResourcesProgram::find(const QString &text)
+{
+    const QList<QTreeWidgetItem *> found =
+        m_navigator->tree()->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+void tst_ResourcesProgram::templatesAppearUnderTheirCommands()
+{
+    seed("INSERT INTO YKTEMPLSEC VALUES ('O''NEIL', 'Quoted', 'RUNQRY', 1, 1, '*NONE', ' ')");
+    seed("INSERT INTO YKTEMPLSEC VALUES (' ', 'Blank never listed', 'RUNQRY', 1, 1, '*NONE', ' ')");
+    m_navigator->signedOn(QString(), HostSimulator::dataLibrary());
+    CommandTree *tree = m_navigator->tree();
+    QCOMPARE(childTexts(tree->commandNode("RUNQRY")), (QStringList{"BATCHLIMIT", "O'NEIL"}));
+    QCOMPARE(childTexts(tree->commandNode("OPNQRYF")), QStringList{"DAYTIME"});
+    QCOMPARE(childTexts(tree->commandNode("IBMCA")), QStringList{"SQLGOVERN"});
+    QCOMPARE(childTexts(tree->commandNode("STRSQL")), QStringList{"NOSTRSQL"});
+    QCOMPARE(childTexts(tree->commandNode("RUNSQLSTM")), QStringList{"SCRIPTS"});
+    QCOMPARE(childTexts(tree->topicNode(NavigatorNode::Kind::Users)).first(), "*PUBLIC");
+    QVERIFY(childTexts(tree->topicNode(NavigatorNode::Kind::Users)).contains("QPGMR"));
+
+    // The template's settings read back from the host reach its summary.
+    tree->setCurrentItem(find("BATCHLIMIT"));
+    m_navigator->CommandTreeClick();
+    const QString summary = m_navigator->PolicySummaryRichEdit->toPlainText();
+    QVERIFY2(summary.contains("Queries from 60 to 299 seconds."), qPrintable(summary));
+    QVERIFY2(summary.contains("Send message to QSYS/QSYSOPR message queue."), qPrintable(summary));
+
+    // The assigned policies go under the users with their frame's name.
+    tree->setCurrentItem(tree->profileNode("QPGMR"));
+    m_navigator->CommandTreeClick();
+    QCOMPARE(childTexts(tree->profileNode("QPGMR")), QStringList{"DAYTIME -- Workday"});
+    QCOMPARE(childTexts(tree->profileNode("*PUBLIC")), (QStringList{"NOSTRSQL -- Night", "SCRIPTS -- Night"}));
+}
+
+void tst_ResourcesProgram::clickShowsThePagesOfTheNode_data()
+{
+    QTest::addColumn<QString>("node");
+    QTest::addColumn<QList<Page>>("visible");
+    QTest::addColumn<Page>("active");
+    QTest::addColumn<QString>("information");
+
+    const QList<Page> editor{Page::Information, Page::Permissions, Page::Basic, Page::ResourcesDefaults,
+                             Page::ResourceControls, Page::Tracking, Page::Summary};
+    QList<Page> withoutControls = editor;
+    withoutControls.removeOne(Page::ResourceControls);
+    QTest::newRow("general") << "General Information" << QList<Page>{Page::Information} << Page::Information
+                             << "ardova/RESOURCES";
+    QTest::newRow("policies") << "Policies" << QList<Page>{Page::Information} << Page::Information << "Policies";
+    QTest::newRow("run query") << "Run Query (RUNQRY)" << editor << Page::Information << "Run Query (RUNQRY)";
+    QTest::newRow("template of ODBC") << "SQLGOVERN" << withoutControls << Page::Information
+                                      << "SQL Statements (ODBC/JDBC)";
+    QTest::newRow("profile") << "*PUBLIC" << QList<Page>{Page::Information} << Page::Information << "Users";
+    QTest::newRow("report category") << "History" << QList<Page>{Page::Information, Page::Reports} << Page::Reports
+                                     << "Reports";
+}
+
+void tst_ResourcesProgram::clickShowsThePagesOfTheNode()
+{
+    QFETCH(QString, node);
+    QFETCH(QList<Page>, visible);
+    QFETCH(Page, active);
+    QFETCH(QString, information);
+    m_navigator->tree()->setCurrentItem(find(node));
+    m_navigator->CommandTreeClick();
+    QList<Page> shown;
+    for (Page page : {Page::Information, Page::Permissions, Page::Basic, Page::ResourcesDefaults,
+                      Page::ResourceControls, Page::Tracking, Page::Summary, Page::Who, Page::Reports})
+        if (m_navigator->isPageVisible(page))
+            shown << page;
+    QCOMPARE(shown, visible);
+    QCOMPARE(m_navigator->activePage(), active);
+    QVERIFY2(m_navigator->InfoRichEdit->toPlainText().startsWith(information),
+             qPrintable(m_navigator->InfoRichEdit->toPlainText()));
+}
+
+void tst_ResourcesProgram::framesIncludingOvernightAreWrittenAndReadBack()
+{
+    seed("DELETE FROM YKTIME");
+    Answers answers;
+    TTimeFrameForm form({}, HostSimulator::dataLibrary());
+    const auto add = [&form](const QString &name, QTime start, QTime end) {
+        form.NameMaskEdit->setText(name);
+        form.DescriptionMaskEdit->setText(name + "'s hours");
+        form.StartTime->setTime(start);
+        form.EndTime->setTime(end);
+        form.AddButtonClick();
+    };
+    add("Late", QTime(22, 0), QTime(6, 0));
+    add("Early", QTime(6, 0), QTime(10, 0));
+    QCOMPARE(answers.texts, QStringList());
+    form.OkButtonClick();
+    QCOMPARE(form.result(), int(QDialog::Accepted));
+    const QStringList written = rows("SELECT TIMENAME, TIMEDESC, TIMESTART, TIMEEND FROM YKTIME ORDER BY TIMESTART");
+    QCOMPARE(written, (QStringList{"Early|Early's hours|06:00:00|10:00:00", "Late|Late's hours|22:00:00|06:00:00"}));
+    QCOMPARE(rows("SELECT COUNT(DISTINCT TIMEID) FROM YKTIME WHERE TIMEID > 0"), QStringList{"2"});
+
+    // Read back, the overnight frame still overlaps a new frame after midnight.
+    answers.drive = [](QDialog *dialog) {
+        auto *form = qobject_cast<TTimeFrameForm *>(dialog);
+        form->NameMaskEdit->setText("Small");
+        form->StartTime->setTime(QTime(2, 0));
+        form->EndTime->setTime(QTime(3, 0));
+        form->AddButtonClick();
+        return int(QDialog::Rejected);
+    };
+    QVERIFY(!TTimeFrameForm::edit(HostSimulator::dataLibrary(), nullptr));
+    QCOMPARE(answers.texts.size(), 1);
+    QVERIFY2(answers.texts.first().contains("Times about to change:"), qPrintable(answers.texts.first()));
+    QCOMPARE(rows("SELECT TIMENAME FROM YKTIME ORDER BY TIMESTART"), (QStringList{"Early", "Late"}));
+}
+
+void tst_ResourcesProgram::assignmentPagesWriteEveryTableForEveryProfile()
+{
+    seed("DELETE FROM YKMONRES");
+    m_navigator->signedOn(QString(), HostSimulator::dataLibrary());
+    m_navigator->AssignPoliciesMenuItemClick();
+    QCOMPARE(m_navigator->framePages().size(), 2);
+    QTabWidget *pages = m_navigator->pages();
+    QCOMPARE(pages->tabText(pages->indexOf(m_navigator->framePages().at(0))), "Workday");
+    QCOMPARE(pages->tabText(pages->indexOf(m_navigator->framePages().at(1))), "Night");
+    m_navigator->WhoSelectedUsers->addItems({"QPGMR", "*PUBLIC"});
+
+    pages->setCurrentWidget(m_navigator->framePages().at(0));
+    m_navigator->chooser("RUNQRY")->setCurrentText("BATCHLIMIT");
+    pages->setCurrentWidget(m_navigator->framePages().at(1));
+    m_navigator->chooser("IBMCA")->setCurrentText("SQLGOVERN");
+    pages->setCurrentWidget(m_navigator->framePages().at(0));
+    QCOMPARE(m_navigator->chooser("RUNQRY")->currentText(), "BATCHLIMIT");
+    QCOMPARE(m_navigator->chooser("IBMCA")->currentText(), "");
+
+    pages->setCurrentWidget(pages->widget(pages->count() - 1));
+    QCOMPARE(m_navigator->PolicyAssignSummaryRichEdit->toPlainText(),
+             " \nPolicies assigned for the following time period: Workday\nRun Query (RUNQRY): BATCHLIMIT\n"
+             " \nPolicies assigned for the following time period: Night\nSQL Statements (ODBC/JDBC): SQLGOVERN");
+    Answers answers;
+    m_navigator->ApplyPolicyAssociationsButtonClick();
+    QCOMPARE(answers.texts, QStringList());
+    QCOMPARE(rows(assignments), (QStringList{
+                                    "AUD|*PUBLIC|BATCHLIMIT|1|RUNQRY", "AUD|*PUBLIC|SQLGOVERN|2|IBMCA",
+                                    "AUD|QPGMR|BATCHLIMIT|1|RUNQRY", "AUD|QPGMR|SQLGOVERN|2|IBMCA",
+                                    "RES|*PUBLIC|BATCHLIMIT|1|RUNQRY", "RES|*PUBLIC|SQLGOVERN|2|IBMCA",
+                                    "RES|QPGMR|BATCHLIMIT|1|RUNQRY", "RES|QPGMR|SQLGOVERN|2|IBMCA",
+                                    "SEC|*PUBLIC|BATCHLIMIT|1|RUNQRY", "SEC|*PUBLIC|SQLGOVERN|2|IBMCA",
+                                    "SEC|QPGMR|BATCHLIMIT|1|RUNQRY", "SEC|QPGMR|SQLGOVERN|2|IBMCA"}));
+    QCOMPARE(refreshed(), (QStringList{"*PUBLIC *ALL", "QPGMR *ALL"}));
+    QCOMPARE(childTexts(m_navigator->tree()->profileNode("QPGMR")),
+             (QStringList{"BATCHLIMIT -- Workday", "SQLGOVERN -- Night"}));
+}
+
+void tst_ResourcesProgram::dropOnPublicAssignsAndRemovalTakesItBack()
+{
+    seed("DELETE FROM YKMONRES");
+    Answers answers;
+    int shown = 0;
+    answers.drive = [&shown](QDialog *dialog) {
+        auto *form = qobject_cast<TPolicyAssignmentForm *>(dialog);
+        // First a name that is no frame, then a frame.
+        form->TimeFrameComboBox->setCurrentText(shown++ == 0 ? "Lunch" : "Night");
+        return int(QDialog::Accepted);
+    };
+    m_navigator->dropTemplate(find("DAYTIME"), m_navigator->tree()->profileNode("*PUBLIC"));
+    QCOMPARE(shown, 2);
+    QCOMPARE(answers.texts, QStringList{"Please choose a valid timeframe from the list."});
+    QCOMPARE(rows(assignments), (QStringList{"AUD|*PUBLIC|DAYTIME|2|OPNQRYF", "RES|*PUBLIC|DAYTIME|2|OPNQRYF",
+                                             "SEC|*PUBLIC|DAYTIME|2|OPNQRYF"}));
+    QCOMPARE(refreshed(), QStringList{"*PUBLIC *ALL"});
+
+    m_host->clearLog();
+    QTreeWidgetItem *assigned = find("DAYTIME -- Night");
+    QVERIFY(assigned);
+    m_navigator->tree()->setCurrentItem(assigned);
+    m_navigator->Removepolicyfromuser1Click();
+    QCOMPARE(rows(assignments), QStringList());
+    QCOMPARE(refreshed(), QStringList{"*PUBLIC *ALL"});
+    QCOMPARE(childTexts(m_navigator->tree()->profileNode("*PUBLIC")), QStringList());
+}
+
+void tst_ResourcesProgram::deletedFrameTakesOnlyItsAssignments()
+{
+    seed("INSERT INTO YKMONSEC (PROFILE, STARTTIME, ENDTIME, EXITTYPE) VALUES ('QPGMR', '00:00:00', '00:00:00', "
+         "'ODBC')");
+    seed("INSERT INTO YKMONAUD (PROFILE, EXITTYPE) VALUES ('QPGMR', 'ODBC')");
+    seed("INSERT INTO YKMONAUD (TEMPLNAME, TIMEID, PROFILE, EXITTYPE) VALUES ('NOSTRSQL', 2, '*PUBLIC', 'STRSQL')");
+    const QString otherPrograms = "SELECT 'AUD', PROFILE, EXITTYPE FROM YKMONAUD WHERE TIMEID = 0 AND TEMPLNAME = ' ' "
+                                  "UNION ALL SELECT 'SEC', PROFILE, EXITTYPE FROM YKMONSEC WHERE TIMEID = 0 AND "
+                                  "TEMPLNAME = ' ' ORDER BY 1, 2, 3";
+    const QStringList kept = rows(otherPrograms);
+    QVERIFY(kept.contains("AUD|QPGMR|ODBC"));
+    QVERIFY(kept.contains("SEC|QPGMR|ODBC"));
+    Answers answers(Dialogs::Yes);
+    answers.drive = [](QDialog *dialog) {
+        auto *form = qobject_cast<TTimeFrameForm *>(dialog);
+        form->TimeList->setCurrentItem(form->TimeList->findItems("Night", Qt::MatchExactly).first());
+        form->DeleteButtonClick();
+        form->OkButtonClick();
+        return form->result();
+    };
+    m_navigator->DefineWorkdayMenuItemClick();
+    QCOMPARE(answers.texts,
+             QStringList{"All policies assigned to users with this time will be deleted. Do you wish to continue?"});
+    QCOMPARE(rows("SELECT TIMENAME FROM YKTIME"), QStringList{"Workday"});
+    QCOMPARE(rows("SELECT TEMPLNAME, TIMEID FROM YKMONRES ORDER BY 1"), (QStringList{"BATCHLIMIT|1", "DAYTIME|1",
+                                                                                   "SQLGOVERN|1"}));
+    QCOMPARE(rows("SELECT COUNT(*) FROM YKMONAUD WHERE TIMEID = 2"), QStringList{"0"});
+    QCOMPARE(rows(otherPrograms), kept);
+    QCOMPARE(refreshed(), QStringList{"*ALL *ALL"});
+    QCOMPARE(childTexts(m_navigator->tree()->profileNode("*PUBLIC")), QStringList());
+}
+
+void tst_ResourcesProgram::installDialogFollowsTheHostsExits_data()
+{
+    QTest::addColumn<bool>("install");
+    QTest::addColumn<QList<bool>>("checked");
+    QTest::addColumn<QList<bool>>("enabled");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("after");
+
+    // On the host only RUNQRY's exit is installed.
+    QTest::newRow("install") << true << QList<bool>{true, false, false, false, false}
+                             << QList<bool>{false, true, true, true, true} << "ADDRVEXIT FUNCTION(*ODBC)"
+                             << "ODBC|YKRVEXIT";
+    QTest::newRow("uninstall") << false << QList<bool>{false, false, false, false, false}
+                               << QList<bool>{true, false, false, false, false} << "RMVRVEXIT FUNCTION(*RUNQRY)"
+                               << "RUNQRY|*NONE";
+}
+
+void tst_ResourcesProgram::installDialogFollowsTheHostsExits()
+{
+    QFETCH(bool, install);
+    QFETCH(QList<bool>, checked);
+    QFETCH(QList<bool>, enabled);
+    QFETCH(QString, command);
+    QFETCH(QString, after);
+    Answers answers;
+    QList<bool> shownChecked;
+    QList<bool> shownEnabled;
+    answers.drive = [&](QDialog *dialog) {
+        auto *form = qobject_cast<TInstallForm *>(dialog);
+        for (const QCheckBox *box : form->CheckBoxes) {
+            shownChecked << box->isChecked();
+            shownEnabled << box->isEnabled();
+        }
+        form->CheckBoxes.at(install ? 2 : 0)->setChecked(true);
+        return int(QDialog::Accepted);
+    };
+    TInstallForm::InstallorUninstall(install, nullptr);
+    QCOMPARE(shownChecked, checked);
+    QCOMPARE(shownEnabled, enabled);
+    QCOMPARE(answers.texts, QStringList());
+    QCOMPARE(m_host->host().commands(), QStringList{command});
+    const QString function = after.section('|', 0, 0);
+    QCOMPARE(rows("SELECT COMMAND, PROGRAM FROM QSYS/HSRVEXIT WHERE COMMAND = '" + function + "'"), QStringList{after});
+}
+
+void tst_ResourcesProgram::hostRefusesAUserWithoutThePrivilege()
+{
+    seed("DELETE FROM YKPRIVUSR WHERE USERID = 'QPGMR'");
+    Answers answers;
+    answers.drive = [](QDialog *dialog) {
+        qobject_cast<TPolicyAssignmentForm *>(dialog)->TimeFrameComboBox->setCurrentText("Night");
+        return int(QDialog::Accepted);
+    };
+    const QStringList before = rows(assignments);
+    m_navigator->dropTemplate(find("DAYTIME"), m_navigator->tree()->profileNode("*PUBLIC"));
+    QCOMPARE(answers.texts.size(), 1);
+    QVERIFY2(answers.texts.first().startsWith("The policy DAYTIME was not assigned to *PUBLIC."),
+             qPrintable(answers.texts.first()));
+    QVERIFY2(answers.texts.first().contains("SQL0551"), qPrintable(answers.texts.first()));
+    QCOMPARE(rows(assignments), before);
+    QCOMPARE(refreshed(), QStringList());
+}
+
+QTEST_MAIN(tst_ResourcesProgram)
+#include "tst_ResourcesProgram.moc"

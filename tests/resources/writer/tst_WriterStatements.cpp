@@ -1,0 +1,34 @@
+#include "resources/writer/WriterStatements.h"
+
+#include <QtTest>
+
+// The writer's own statements: names go in as literals, the removal of one assignment
+// names its profile and frame.
+class tst_WriterStatements : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void statements();
+};
+
+void tst_WriterStatements::statements()
+{
+    QCOMPARE(WriterStatements::duplicateCheck("Bob's"), "SELECT TEMPLNAME FROM YKTEMPLAUD WHERE TEMPLNAME = 'Bob''s'");
+    QCOMPARE(WriterStatements::deleteTemplate("Bob's"),
+             QStringList({"DELETE FROM YKTEMPLAUD WHERE TEMPLNAME = 'Bob''s'",
+                          "DELETE FROM YKTEMPLRES WHERE TEMPLNAME = 'Bob''s'",
+                          "DELETE FROM YKTEMPLACT WHERE TEMPLNAME = 'Bob''s'",
+                          "DELETE FROM YKTEMPLSEC WHERE TEMPLNAME = 'Bob''s'"}));
+    QCOMPARE(WriterStatements::deleteAssignments("NIGHT"),
+             QStringList({"DELETE FROM YKMONAUD WHERE TEMPLNAME = 'NIGHT'",
+                          "DELETE FROM YKMONRES WHERE TEMPLNAME = 'NIGHT'",
+                          "DELETE FROM YKMONSEC WHERE TEMPLNAME = 'NIGHT'"}));
+    QCOMPARE(WriterStatements::removeAssignment("*PUBLIC", "NIGHT", 7),
+             QStringList({"DELETE FROM YKMONAUD WHERE TEMPLNAME = 'NIGHT' AND PROFILE = '*PUBLIC' AND TIMEID = 7",
+                          "DELETE FROM YKMONRES WHERE TEMPLNAME = 'NIGHT' AND PROFILE = '*PUBLIC' AND TIMEID = 7",
+                          "DELETE FROM YKMONSEC WHERE TEMPLNAME = 'NIGHT' AND PROFILE = '*PUBLIC' AND TIMEID = 7"}));
+}
+
+QTEST_APPLESS_MAIN(tst_WriterStatements)
+#include "tst_WriterStatements.moc"
