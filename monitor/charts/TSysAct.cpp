@@ -357,6 +357,9 @@ void TSysAct::drawPoints()
         for (QAbstractAxis *axis : bars->axes())
             bars->removeAxis(axis);
         bars->createDefaultAxes();
+        // One group of bars: the legend names them, the group needs no label.
+        for (QAbstractAxis *axis : bars->axes(Qt::Horizontal))
+            axis->setLabelsVisible(false);
         m_drawnUnused = unused;
     } else {
         const QList<QBarSet *> sets = m_bars->barSets();
