@@ -57,10 +57,18 @@ std::shared_ptr<ResourceTemplate> &templateOf(Templates &templates, const QVaria
 
 ThresholdAction actionOf(const QVariantList &row)
 {
-    // TEMPLNAME, THRESHOLD, ACTION, ACTIONDET, ACTIONPTY, ACTIONTS, PARALLEL, TASKS, ASYNCJOBS, ACTIONWARN
+    // TEMPLNAME, THRESHOLD, ACTION, ACTIONDET, ACTIONPTY, ACTIONTS, PARALLEL, TASKS, ASYNCJOBS, ACTIONWARN,
+    // ACTIONJOB
     const QString letter = key(row.value(2));
-    return {letter.isEmpty() ? QChar() : letter.front(), text(row.value(3)), text(row.value(4)), text(row.value(5)),
-            key(row.value(6)), text(row.value(7)), key(row.value(8)), flag(row.value(9))};
+    return {letter.isEmpty() ? QChar() : letter.front(),
+            text(row.value(3)),
+            text(row.value(4)),
+            text(row.value(5)),
+            key(row.value(6)),
+            text(row.value(7)),
+            key(row.value(8)),
+            flag(row.value(9)),
+            key(row.value(10))};
 }
 
 bool readTemplates(Reader &reader, Templates &templates)
@@ -74,7 +82,7 @@ bool readTemplates(Reader &reader, Templates &templates)
                            policy->allowAccess = flag(row.value(3));
                        })
         && reader.read(QStringLiteral("SELECT TEMPLNAME, EXITTYPE, TAKEACT, PARALLEL, TASKS, QRYLMT, ASYNCJOBS, JOBPTY, "
-                                      "ACTIONDTS, ILIB, THRESH1, THRESH2, THRESH3, THRESH4 FROM YKDATA.YKTEMPLRES "
+                                      "ACTIONDTS, ILIB, THRESH1, THRESH2, THRESH3, THRESH4, JOBTYPE FROM YKDATA.YKTEMPLRES "
                                       "WHERE TEMPLNAME <> ' '"),
                        [&](const QVariantList &row) {
                            auto &policy = templateOf(templates, row.value(0));
@@ -89,9 +97,10 @@ bool readTemplates(Reader &reader, Templates &templates)
                            policy->optionsLibrary = key(row.value(9));
                            for (int i = 0; i < 4; ++i)
                                policy->thresholds[i].seconds = qMax(0, row.value(10 + i).toInt());
+                           policy->jobType = key(row.value(14));
                        })
         && reader.read(QStringLiteral("SELECT TEMPLNAME, THRESHOLD, ACTION, ACTIONDET, ACTIONPTY, ACTIONTS, PARALLEL, "
-                                      "TASKS, ASYNCJOBS, ACTIONWARN FROM YKDATA.YKTEMPLACT WHERE TEMPLNAME <> ' ' "
+                                      "TASKS, ASYNCJOBS, ACTIONWARN, ACTIONJOB FROM YKDATA.YKTEMPLACT WHERE TEMPLNAME <> ' ' "
                                       "ORDER BY rowid"),
                        [&](const QVariantList &row) {
                            const auto found = templates.find(key(row.value(0)));

@@ -83,7 +83,8 @@ RequestGuard::Admission ResourceGuard::admit(const CallRequest &request)
     const QString user = m_session.userId();
     const QDateTime now = m_session.context().clockTime();
     const GovernorBook::Governing governing = m_book->find(user, group(), interfaceCode(), now);
-    if (!governing.policy)
+    // A template for interactive jobs only does not govern the server jobs of this protocol.
+    if (!governing.policy || !governing.policy->appliesToServerJobs())
         return {};
     const ResourceTemplate &policy = *governing.policy;
     GovernorLog::Event event{now, user, m_session.jobName(), interfaceCode(), policy.name, governing.timeId};
@@ -169,6 +170,8 @@ std::optional<HostMessage> ResourceGuard::runActions(const ResourceTemplate &pol
     event.threshold = reached.seconds;
     std::optional<HostMessage> cancel;
     for (const ThresholdAction &action : reached.actions) {
+        if (!action.actsOnServerJobs())
+            continue;
         event.action = action.letter;
         event.detail = action.detail;
         const bool logged = action.letter == u'L' || policy.logThreshold[threshold] || event.simulated;

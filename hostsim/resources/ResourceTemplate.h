@@ -15,6 +15,10 @@ struct ThresholdAction
     QString tasks;     // Q
     QString asyncJobs; // Q
     bool warn = false; // E
+    QString jobs;      // job types acted on: "A" all, "B" batch, "I" interactive
+
+    // Server jobs, which serve the host's request protocol, are batch jobs.
+    bool actsOnServerJobs() const { return jobs != QLatin1String("I"); }
 };
 
 // A threshold of estimated run time with the actions taken above it.
@@ -32,6 +36,7 @@ struct ResourceTemplate
     QString exitType;
     bool takeActions = true; // false: the actions are only logged
     bool allowAccess = true;
+    QString jobType; // "" all job types, "B" batch only, "I" interactive only
     QString parallel;
     QString tasks;
     QString queryLimit;
@@ -48,6 +53,7 @@ struct ResourceTemplate
     bool logDefaults = false;
     bool logFailures = true;
 
+    bool appliesToServerJobs() const { return jobType != QLatin1String("I"); }
     bool hasThresholds() const;
     // The highest used threshold the estimate reaches (0-3), or -1.
     int thresholdReached(double seconds) const;

@@ -57,6 +57,8 @@ private slots:
     void userBeforeGroupBeforePublic_data();
     void userBeforeGroupBeforePublic();
     void nothingIsGovernedWithoutThePolicyManagerOrBeforeTheReload();
+    void jobTypesSelectWhatGovernsServerJobs_data();
+    void jobTypesSelectWhatGovernsServerJobs();
     void actionsAndDefaultsChangeTheJob();
     void actionsWithBadValuesFailAndAreLogged_data();
     void actionsWithBadValuesFailAndAreLogged();
@@ -303,6 +305,34 @@ void tst_ResourceGovernor::nothingIsGovernedWithoutThePolicyManagerOrBeforeTheRe
     QCOMPARE(alice->select(light).messages, QStringList());
     command("ADDRVEXIT FUNCTION(*ODBC)");
     QVERIFY(!alice->select(light).messages.isEmpty());
+}
+
+void tst_ResourceGovernor::jobTypesSelectWhatGovernsServerJobs_data()
+{
+    // The sessions of the host's protocol are server jobs, which are batch jobs.
+    QTest::addColumn<QString>("templateJobs"); // YKTEMPLRES JOBTYPE
+    QTest::addColumn<QString>("actionJobs");   // YKTEMPLACT ACTIONJOB of the cancel
+    QTest::addColumn<bool>("cancelled");
+    QTest::newRow("all jobs") << " " << "A" << true;
+    QTest::newRow("batch jobs") << "B" << "B" << true;
+    QTest::newRow("template for interactive jobs") << "I" << "A" << false;
+    QTest::newRow("cancel of interactive jobs") << " " << "I" << false;
+}
+
+void tst_ResourceGovernor::jobTypesSelectWhatGovernsServerJobs()
+{
+    QFETCH(QString, templateJobs);
+    QFETCH(QString, actionJobs);
+    QFETCH(bool, cancelled);
+    addTemplate("JOBS", true, true, {QStringLiteral("3:'E', ' ', ' ', ' ', ' ', '%1', 0, 0, '*SAME', '2'").arg(actionJobs)},
+                QStringLiteral("'*SYSVAL', '2', '*SYSVAL', '*NONE', '*SAME', '*SAME', '%1', '*SAME', ' ', 'QUSRSYS', "
+                               "'*SAME', '*SAME'")
+                    .arg(templateJobs));
+    assign("JOBS", "ALICE");
+    reload();
+    const auto alice = signOn("ALICE");
+    QVERIFY(alice);
+    QCOMPARE(!alice->select(heavy).messages.isEmpty(), cancelled);
 }
 
 void tst_ResourceGovernor::actionsAndDefaultsChangeTheJob()
