@@ -111,10 +111,7 @@ void tst_Authority::initTestCase()
 
 std::unique_ptr<HostClient> tst_Authority::signedOn(const QString &user) const
 {
-    auto client = std::make_unique<HostClient>();
-    if (!client->connectTo(m_host->port()) || !client->signOn(user, password))
-        return nullptr;
-    return client;
+    return HostClient::signedOn(m_host->port(), user, password);
 }
 
 int tst_Authority::count(const QString &library, const QString &sql) const
