@@ -16,8 +16,24 @@ namespace {
 constexpr Qt::KeyboardModifiers kChordKeys =
     Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
 
-// Tooltips show a node's text cut to what the tip window holds.
+// The characters a line of the tip window holds.
 constexpr int kTooltipLength = 79;
+
+// A node's whole text in lines the tip window holds, each broken after the last blank
+// that fits where there is one: a long text is wrapped, never cut.
+QString tooltipLines(const QString &text)
+{
+    QStringList lines;
+    QString rest = text;
+    while (rest.size() > kTooltipLength) {
+        const qsizetype blank = rest.lastIndexOf(u' ', kTooltipLength);
+        const qsizetype cut = blank > 0 ? blank : kTooltipLength;
+        lines << rest.left(cut);
+        rest = rest.mid(blank > 0 ? cut + 1 : cut);
+    }
+    lines << rest;
+    return lines.join(u'\n');
+}
 
 } // namespace
 
@@ -323,6 +339,6 @@ bool TMSTreeView::viewportEvent(QEvent *event)
     if (text.isEmpty())
         QToolTip::hideText();
     else
-        QToolTip::showText(help->globalPos(), text.left(kTooltipLength), viewport());
+        QToolTip::showText(help->globalPos(), tooltipLines(text), viewport());
     return true;
 }

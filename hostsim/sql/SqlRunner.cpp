@@ -166,7 +166,6 @@ bool SqlRunner::runCounted(const QString &statement, Commit commit, int rowLimit
                            HostMessage *error)
 {
     m_context.recordStatement(statement);
-    m_statementRows.clear();
     m_deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeLimitSeconds());
     if (!m_open) {
         *error = notOpen();

@@ -133,6 +133,14 @@ CallReply HostClient::receive(const QString &program, const QList<CallParm> &par
     return reply;
 }
 
+std::unique_ptr<HostClient> HostClient::signedOn(quint16 port, const QString &user, const QString &password)
+{
+    auto client = std::make_unique<HostClient>();
+    if (!client->connectTo(port) || !client->signOn(user, password))
+        return nullptr;
+    return client;
+}
+
 bool HostClient::signOn(const QString &user, const QString &password)
 {
     const CallReply reply = call(QStringLiteral("YKSIGNON"), {{QStringLiteral("USERID"), Wire::RemoteVChar, 12, user},

@@ -10,6 +10,8 @@
 #include <QTcpSocket>
 #include <QVariant>
 
+#include <memory>
+
 // One request parameter: a text, a number or raw bytes in a field of the given kind and
 // length.
 struct CallParm
@@ -52,6 +54,8 @@ public:
               const QByteArray &trailing = {});
     CallReply receive(const QString &program, const QList<CallParm> &parms);
     bool signOn(const QString &user, const QString &password);
+    // A new connection to `port` signed on as `user`; null when either failed.
+    static std::unique_ptr<HostClient> signedOn(quint16 port, const QString &user, const QString &password);
     // The SQL programs' usual parameter lists.
     CallReply select(const QString &statement, int rowLimit = 0, const QString &program = QStringLiteral("YKSQLSEL"));
     CallReply execute(const QString &statement, const QString &program = QStringLiteral("YKSQLEXEC"));

@@ -18,7 +18,8 @@ AutoExecProgram::AutoExecProgram(const QString &library, const QString &option, 
 
 AutoExecProgram AutoExecProgram::logEntry(qint32 advId, const QString &text)
 {
-    const QString statement = text.left(MaxLogText);
+    static const QString cut = QStringLiteral(" ...");
+    const QString statement = text.size() > MaxLogText ? text.left(MaxLogText - cut.size()) + cut : text;
     const auto length = qint32(statement.size());
     return AutoExecProgram(QStringLiteral("*LIBL"), QStringLiteral("L"),
                            {{QStringLiteral("ADVID"), advId},

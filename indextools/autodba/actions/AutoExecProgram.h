@@ -23,8 +23,9 @@ public:
 
     AutoExecProgram(const QString &library, const QString &option, QList<Parm> parms);
 
-    // "L": the action log entry, in *LIBL. The text is cut to 3000 characters;
-    // STMTLEN is its length and STATEMENT one byte longer.
+    // "L": the action log entry, in *LIBL. A text longer than the log's 3000 characters
+    // keeps its start and ends with " ..." so that the entry says it was cut; STMTLEN
+    // is its length and STATEMENT one byte longer.
     static AutoExecProgram logEntry(qint32 advId, const QString &text);
     // "P", "E" and "X" in the program library.
     static AutoExecProgram permission(const QString &library, const QString &adviceMessageId);

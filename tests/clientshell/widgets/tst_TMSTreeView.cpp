@@ -24,7 +24,8 @@ private slots:
     void selNodesOutOfRangeAndMultiSelectOff();
     void rightClickSelectServesPopupWithoutSelecting();
     void orderKeysFollowDepthFirstOrder();
-    void tooltipCutsLongText();
+    void tooltipWrapsLongText_data();
+    void tooltipWrapsLongText();
 
 private:
     TMSTreeNode *nodeNamed(const QString &text) const;
@@ -237,13 +238,32 @@ void tst_TMSTreeView::orderKeysFollowDepthFirstOrder()
     QCOMPARE(nodes.Count(), 502);
 }
 
-void tst_TMSTreeView::tooltipCutsLongText()
+void tst_TMSTreeView::tooltipWrapsLongText_data()
 {
-    TMSTreeNode *longNode = m_view->Items().AddChild(nullptr, QString(100, QLatin1Char('x')));
-    const QPoint at = m_view->visualItemRect(longNode).center();
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("lines");
+    const QString x79(79, u'x');
+    const QString words = QStringLiteral("Index ORDERLINE2 over ORDERLINE is used by 12 statements of the ");
+    QTest::newRow("short") << QStringLiteral("ORDERS") << QStringList{QStringLiteral("ORDERS")};
+    QTest::newRow("a line's worth") << x79 << QStringList{x79};
+    QTest::newRow("no blank to break at") << QString(180, u'x') << QStringList{x79, x79, QString(22, u'x')};
+    QTest::newRow("broken at the last blank that fits")
+        << words + QStringLiteral("collection, which ran for a week")
+        << QStringList{words + QStringLiteral("collection,"), QStringLiteral("which ran for a week")};
+}
+
+void tst_TMSTreeView::tooltipWrapsLongText()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, lines);
+    TMSTreeNode *node = m_view->Items().AddChild(nullptr, text);
+    const QPoint at = m_view->visualItemRect(node).center();
     QHelpEvent help(QEvent::ToolTip, at, m_view->viewport()->mapToGlobal(at));
     QCoreApplication::sendEvent(m_view->viewport(), &help);
-    QTRY_COMPARE(QToolTip::text(), QString(79, QLatin1Char('x')));
+    QTRY_COMPARE(QToolTip::text(), lines.join(u'\n'));
+    for (const QString &line : std::as_const(lines))
+        QVERIFY(line.size() <= 79);
+    m_view->Items().Delete(node);
 }
 
 QTEST_MAIN(tst_TMSTreeView)

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <map>
 #include <memory>
 
 namespace {
@@ -60,12 +61,16 @@ private slots:
 
 private:
     std::unique_ptr<HostClient> signedOn(const QString &user) const;
+    // One signed-on session per user, kept for the tests that need no fresh job; null
+    // when it could not sign on.
+    HostClient *session(const QString &user);
     QStringList messagesOf(const QString &user, Operation operation, const QString &library,
                            const QString &table) const;
     int count(const QString &library, const QString &sql) const;
 
     QTemporaryDir m_dir;
     std::unique_ptr<HostSimulator> m_host;
+    std::map<QString, std::unique_ptr<HostClient>> m_sessions;
 };
 
 void tst_Authority::initTestCase()
@@ -111,10 +116,15 @@ void tst_Authority::initTestCase()
 
 std::unique_ptr<HostClient> tst_Authority::signedOn(const QString &user) const
 {
-    auto client = std::make_unique<HostClient>();
-    if (!client->connectTo(m_host->port()) || !client->signOn(user, password))
-        return nullptr;
-    return client;
+    return HostClient::signedOn(m_host->port(), user, password);
+}
+
+HostClient *tst_Authority::session(const QString &user)
+{
+    std::unique_ptr<HostClient> &kept = m_sessions[user];
+    if (!kept)
+        kept = signedOn(user);
+    return kept.get();
 }
 
 int tst_Authority::count(const QString &library, const QString &sql) const
@@ -384,7 +394,7 @@ void tst_Authority::laterWorkRunsAsWhoeverHandedItIn()
     QFETCH(QString, runAs);
     QFETCH(QString, message);
     QFETCH(QString, jobUser);
-    auto maker = signedOn(keeper);
+    HostClient *maker = session(keeper);
     QVERIFY(maker);
     for (const QString &statement : {QStringLiteral("CREATE TABLE QGPL.TALLY (N INTEGER)"),
                                      QStringLiteral("DELETE FROM QGPL.TALLY"),
@@ -395,7 +405,7 @@ void tst_Authority::laterWorkRunsAsWhoeverHandedItIn()
     QVERIFY(m_host->query(QStringLiteral("YKDATA"), QStringLiteral("DELETE FROM YKSCD")).ok);
     QVERIFY(m_host->query(QStringLiteral("QSYS"), QStringLiteral("DELETE FROM HSJOBHST")).ok);
 
-    auto client = signedOn(user);
+    HostClient *client = session(user);
     QVERIFY(client);
     const QString work = QStringLiteral("CLRPFM FILE(QGPL/TALLY)");
     const QStringList handed = handing == Handing::Scheduled
@@ -457,7 +467,7 @@ void tst_Authority::groupGrantsCountAfterTheUsersOwn()
     QFETCH(QString, groupOn);
     QFETCH(bool, reads);
     QFETCH(bool, changes);
-    auto maker = signedOn(owner);
+    HostClient *maker = session(owner);
     QVERIFY(maker);
     const auto grant = [&](const QString &object, const QString &profile, const QString &authority) {
         const QString type = object.contains(u'/') ? QStringLiteral("*FILE") : QStringLiteral("*LIB");
@@ -469,7 +479,7 @@ void tst_Authority::groupGrantsCountAfterTheUsersOwn()
     QCOMPARE(grant(QStringLiteral("OWNLIB/LEDGER"), user, toUser), QStringList());
     QCOMPARE(grant(groupOn, QStringLiteral("DBAGRP"), toGroup), QStringList());
 
-    auto client = signedOn(user);
+    HostClient *client = session(user);
     QVERIFY(client);
     const QString refused = refusedObject.arg(QStringLiteral("LEDGER"), QStringLiteral("OWNLIB"));
     QCOMPARE(client->select(QStringLiteral("SELECT COUNT(*) FROM OWNLIB.LEDGER")).messages,
@@ -484,9 +494,9 @@ void tst_Authority::groupGrantsCountAfterTheUsersOwn()
 // An owner's table renamed is still its own, with the grants it gave.
 void tst_Authority::renamedTableKeepsItsOwnerAndGrants()
 {
-    auto maker = signedOn(owner);
-    auto reader = signedOn(granted);
-    auto stranger = signedOn(other);
+    HostClient *maker = session(owner);
+    HostClient *reader = session(granted);
+    HostClient *stranger = session(other);
     QVERIFY(maker && reader && stranger);
     const auto run = [](HostClient &client, const QString &statement) {
         return client.execute(statement, QStringLiteral("YKSQLEXEC0")).messages;
@@ -553,7 +563,7 @@ void tst_Authority::monitorFileNeedsTheAuthorityToMakeIt()
     QCOMPARE(count(QStringLiteral("OWNLIB"), QStringLiteral("SELECT COUNT(*) FROM LEDGER")), 2);
     // A file it made is its own.
     if (allowed && !existed && library != QLatin1String("QTEMP")) {
-        auto outsider = signedOn(granted);
+        HostClient *outsider = session(granted);
         QVERIFY(outsider);
         QCOMPARE(outsider->select(QStringLiteral("SELECT * FROM %1.%2").arg(library, file)).messages,
                  QStringList{refusedObject.arg(file, library)});

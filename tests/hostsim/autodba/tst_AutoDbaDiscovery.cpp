@@ -64,10 +64,7 @@ void tst_AutoDbaDiscovery::initTestCase()
 
 std::unique_ptr<HostClient> tst_AutoDbaDiscovery::signedOn(const QString &user) const
 {
-    auto client = std::make_unique<HostClient>();
-    if (!client->connectTo(m_host->port()) || !client->signOn(user, password))
-        return nullptr;
-    return client;
+    return HostClient::signedOn(m_host->port(), user, password);
 }
 
 bool tst_AutoDbaDiscovery::discoveryWorking() const

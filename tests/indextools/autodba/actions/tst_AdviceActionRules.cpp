@@ -178,6 +178,12 @@ void tst_AdviceActionRules::autoExecParameters()
              "*LIBL; L; ADVID Long -2147483648; STMTLEN Long 3000; STATEMENT Char 3001 3000");
     QCOMPARE(shape(AutoExecProgram::logEntry(17, QString(10, u'x'))),
              "*LIBL; L; ADVID Long 17; STMTLEN Long 10; STATEMENT Char 11 10");
+    // A text too long for the log says it was cut; one that fits is kept whole.
+    const auto logged = [](int length) {
+        return std::get<QString>(AutoExecProgram::logEntry(17, QString(length, u'x')).parms().last().value);
+    };
+    QCOMPARE(logged(5000), QString(2996, u'x') + QStringLiteral(" ..."));
+    QCOMPARE(logged(3000), QString(3000, u'x'));
     QCOMPARE(shape(AutoExecProgram::permission("YKPGM", "AIX0001")), "YKPGM; P; VAR1 Char 7 7");
     QCOMPARE(shape(AutoExecProgram::exclusion("YKPGM", "*CRTINDEX", "SAMPLE", "ORDERS", "A")),
              "YKPGM; E; VAR1 Char 10 9; VAR2 Char 10 6; VAR3 Char 10 6; VAR4 Char 1 1");
