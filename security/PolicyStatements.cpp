@@ -1,7 +1,7 @@
 #include "security/PolicyStatements.h"
 
 #include "clientshell/policies/PeriodTime.h"
-#include "hostaccess/ObjectName.h"
+#include "clientshell/policies/PolicyText.h"
 #include "hostaccess/SqlText.h"
 #include "security/TSecAtr.h"
 
@@ -13,23 +13,6 @@ constexpr int highestPort = 65535;
 
 const QString insertHead = QStringLiteral(
     "INSERT INTO YKMONSEC (PROFILE,STARTTIME,ENDTIME,EXITTYPE,ALWACCESS,PROXYUSER,AUDOP,DAYOFWEEK,LOCALPORT) VALUES(");
-
-QString nameProblem(const QString &name, const QString &special, const QString &what)
-{
-    if (name == special || ObjectName::isValid(name))
-        return QString();
-    return QStringLiteral("\"%1\" is not a valid %2 name. A name has 1 to 10 characters A-Z, 0-9, $, #, @ and _, "
-                          "and starts with a letter, $, # or @.")
-        .arg(name, what);
-}
-
-QString quotedList(const QStringList &texts)
-{
-    QStringList quoted;
-    for (const QString &text : texts)
-        quoted << SqlText::quoted(text);
-    return quoted.join(u',');
-}
 
 // The port an interface's rows get: its cell, checked, with specified ports; else 0.
 std::optional<int> portOf(const PolicyInterface &interface, bool specifiedPorts, QString *error)
@@ -56,15 +39,6 @@ QString insert(const QString &profile, const Period &period, const QString &exit
            + SqlText::quoted(period.day) + u',' + QString::number(port) + u')';
 }
 
-QStringList sortedOnce(QStringList profiles)
-{
-    const auto less = [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; };
-    const auto same = [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; };
-    std::sort(profiles.begin(), profiles.end(), less);
-    profiles.erase(std::unique(profiles.begin(), profiles.end(), same), profiles.end());
-    return profiles;
-}
-
 } // namespace
 
 QString PolicyStatements::select(const QString &profile)
@@ -75,12 +49,12 @@ QString PolicyStatements::select(const QString &profile)
 
 QString PolicyStatements::profileProblem(const QString &profile)
 {
-    return nameProblem(profile, QStringLiteral("*PUBLIC"), QStringLiteral("profile"));
+    return PolicyText::nameProblem(profile, {QStringLiteral("*PUBLIC")}, QStringLiteral("profile"));
 }
 
 QString PolicyStatements::proxyProblem(const QString &proxyUser)
 {
-    return nameProblem(proxyUser, QStringLiteral("*NONE"), QStringLiteral("proxy user profile"));
+    return PolicyText::nameProblem(proxyUser, {QStringLiteral("*NONE")}, QStringLiteral("proxy user profile"));
 }
 
 QString PolicyStatements::telnetNotice()
@@ -122,8 +96,8 @@ std::optional<PolicySave> PolicyStatements::save(const PolicyDraft &draft, QStri
     for (const PolicyInterface &interface : std::as_const(interfaces))
         exitTypes << interface.exitType;
     PolicySave result;
-    result.statements << QStringLiteral("DELETE FROM YKMONSEC WHERE PROFILE IN (") + quotedList(draft.profiles)
-                           + QStringLiteral(") AND EXITTYPE IN (") + quotedList(exitTypes)
+    result.statements << QStringLiteral("DELETE FROM YKMONSEC WHERE PROFILE IN (") + PolicyText::quotedList(draft.profiles)
+                           + QStringLiteral(") AND EXITTYPE IN (") + PolicyText::quotedList(exitTypes)
                            + QStringLiteral(") AND TEMPLNAME = ' '");
     for (const Period &period : draft.periods) {
         for (const QString &profile : draft.profiles) {
@@ -134,7 +108,7 @@ std::optional<PolicySave> PolicyStatements::save(const PolicyDraft &draft, QStri
             }
         }
     }
-    result.profiles = sortedOnce(draft.profiles);
+    result.profiles = PolicyText::sortedOnce(draft.profiles);
     return result;
 }
 

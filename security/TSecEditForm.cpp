@@ -1,11 +1,11 @@
 #include "security/TSecEditForm.h"
 
 #include "clientshell/policies/PolicyOptions.h"
+#include "clientshell/policies/PolicyText.h"
 #include "clientshell/policies/TTimeForm.h"
 #include "hostaccess/ActiveSystem.h"
 #include "hostaccess/HostQuery.h"
 #include "hostaccess/TBsResults.h"
-#include "hostaccess/wire/TBsDescriptor.h"
 #include "platform/Dialogs.h"
 #include "platform/FamilyKey.h"
 #include "platform/Registry.h"
@@ -36,25 +36,6 @@ const QString subsetValue = QStringLiteral("USERSUBSET");
 QString timeText(const QTime &time)
 {
     return time.toString(QStringLiteral("hh:mm:ss AP"));
-}
-
-// YKLSTUSR: the profiles of a subset ("*USER", "*GROUP" or a group's name), each
-// with whether it is a group.
-QList<std::pair<QString, bool>> listUsers(QString subset)
-{
-    TBsDescriptor parameters;
-    parameters.DefineParm(QStringLiteral("SUBSET"), &subset, Wire::RemoteChar, 10, Wire::UsageIn);
-    TBsResults results;
-    results.BsComm = ActiveSystem::connection();
-    results.PgmName = QStringLiteral("YKLSTUSR");
-    results.LibName = QStringLiteral("*LIBL");
-    results.Parms = &parameters;
-    results.Refresh();
-    QList<std::pair<QString, bool>> profiles;
-    for (int row = 0; row < results.rowCount(); ++row)
-        profiles.append({results.GetValue(QStringLiteral("PROFILE"), row).trimmed(),
-                         results.GetValue(QStringLiteral("GRPIND"), row).trimmed() == QLatin1String("Y")});
-    return profiles;
 }
 
 QPushButton *button(const char *name, const QString &caption, QWidget *parent)
@@ -131,7 +112,7 @@ QWidget *TSecEditForm::createProfiles()
         if (node->childCount() > 0 || node->childIndicatorPolicy() != QTreeWidgetItem::ShowIndicator)
             return;
         // A group's members, asked of the host when it is first opened.
-        for (const auto &[profile, isGroup] : listUsers(node->text(0)))
+        for (const auto &[profile, isGroup] : PolicyText::listUsers(node->text(0)))
             new QTreeWidgetItem(node, {profile});
     });
     auto *middle = new QVBoxLayout;
@@ -260,7 +241,7 @@ void TSecEditForm::changed()
 
 void TSecEditForm::LoadUsers()
 {
-    const auto profiles = listUsers(GroupsOnly->isChecked() ? QStringLiteral("*GROUP") : QStringLiteral("*USER"));
+    const auto profiles = PolicyText::listUsers(GroupsOnly->isChecked() ? QStringLiteral("*GROUP") : QStringLiteral("*USER"));
     ProfTree->clear();
     new QTreeWidgetItem(ProfTree, {QStringLiteral("*PUBLIC")});
     for (const auto &[profile, isGroup] : profiles) {

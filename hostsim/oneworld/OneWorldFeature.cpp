@@ -65,22 +65,31 @@ bool seedIniMember(const HostStorage &storage, QString *error)
     return true;
 }
 
+// The host's files are its owner's only, as everything in the data folder.
+bool ownerOnlyFolder(const QString &path, QString *error)
+{
+    if (QDir().mkpath(path) && QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+        return true;
+    *error = QStringLiteral("Folder %1 not made.").arg(path);
+    return false;
+}
+
 bool seedLogs(const HostStorage &storage, QString *error)
 {
-    const QString folder = JobFolders(storage).root() + logFolder;
+    const JobFolders folders(storage);
+    const QString folder = folders.root() + logFolder;
     const QList<std::pair<QString, QString>> logs = {
         {QStringLiteral("jde.log"), QStringLiteral("1201/090012 JDENET_N started, listening on port 6015.\n"
                                                    "1201/090514 R0010P submitted by JSMITH in PD7333.\n"
                                                    "1201/091730 Security server: sign-on of MJONES accepted.\n")},
         {QStringLiteral("jdedebug.log"), QStringLiteral("1201/090012 JDB_InitEnv(PD7333) done.\n"
                                                         "1201/090515 JDB_OpenTable(F0911) for R0010P.\n")}};
-    if (!QDir().mkpath(folder)) {
-        *error = QStringLiteral("Folder %1 not made.").arg(folder);
+    if (!folders.create(error) || !ownerOnlyFolder(folder.section(u'/', 0, -2), error) || !ownerOnlyFolder(folder, error))
         return false;
-    }
     for (const auto &[name, text] : logs) {
         QFile file(folder + u'/' + name);
-        if (!file.open(QIODevice::WriteOnly) || file.write(text.toLatin1()) < 0) {
+        if (!file.open(QIODevice::WriteOnly) || file.write(text.toLatin1()) < 0
+            || !file.setPermissions(QFile::ReadOwner | QFile::WriteOwner)) {
             *error = file.errorString();
             return false;
         }

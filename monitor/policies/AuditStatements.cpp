@@ -1,7 +1,7 @@
 #include "monitor/policies/AuditStatements.h"
 
 #include "clientshell/policies/PeriodTime.h"
-#include "hostaccess/ObjectName.h"
+#include "clientshell/policies/PolicyText.h"
 #include "hostaccess/SqlText.h"
 #include "monitor/policies/TAudAtr.h"
 
@@ -14,23 +14,6 @@ constexpr int accountingCodeLength = 15;
 
 const QString insertHead = QStringLiteral("INSERT INTO YKMONAUD (PROFILE,STARTTIME,ENDTIME,EXITTYPE,ACGCDE,AUDCNCT,"
                                           "AUDSQL,DEBUG,JOBLOG,OUTQ,LIBQ,AUDOPJL,DAYOFWEEK) VALUES(");
-
-QString nameProblem(const QString &name, const QStringList &specials, const QString &what)
-{
-    if (specials.contains(name) || ObjectName::isValid(name))
-        return QString();
-    return QStringLiteral("\"%1\" is not a valid %2 name. A name has 1 to 10 characters A-Z, 0-9, $, #, @ and _, "
-                          "and starts with a letter, $, # or @.")
-        .arg(name, what);
-}
-
-QString quotedList(const QStringList &texts)
-{
-    QStringList quoted;
-    for (const QString &text : texts)
-        quoted << SqlText::quoted(text);
-    return quoted.join(u',');
-}
 
 QString flag(bool on)
 {
@@ -51,13 +34,6 @@ QString insert(const QString &profile, const Period &period, const QString &exit
            + u')';
 }
 
-QStringList sortedOnce(QStringList profiles)
-{
-    std::sort(profiles.begin(), profiles.end());
-    profiles.erase(std::unique(profiles.begin(), profiles.end()), profiles.end());
-    return profiles;
-}
-
 } // namespace
 
 QString AuditStatements::select(const QString &profile)
@@ -68,7 +44,7 @@ QString AuditStatements::select(const QString &profile)
 
 QString AuditStatements::profileProblem(const QString &profile)
 {
-    return nameProblem(profile, {QStringLiteral("*PUBLIC")}, QStringLiteral("profile"));
+    return PolicyText::nameProblem(profile, {QStringLiteral("*PUBLIC")}, QStringLiteral("profile"));
 }
 
 QString AuditStatements::settingsProblem(const Period &period)
@@ -78,9 +54,9 @@ QString AuditStatements::settingsProblem(const Period &period)
         return QStringLiteral("The accounting code \"%1\" must have 1 to %2 characters.")
             .arg(settings.accountingCode)
             .arg(accountingCodeLength);
-    QString problem = nameProblem(settings.outputQueue, {QStringLiteral("*USRPRF")}, QStringLiteral("output queue"));
+    QString problem = PolicyText::nameProblem(settings.outputQueue, {QStringLiteral("*USRPRF")}, QStringLiteral("output queue"));
     if (problem.isEmpty())
-        problem = nameProblem(settings.outputQueueLibrary, {QStringLiteral("*LIBL"), QStringLiteral("*CURLIB")},
+        problem = PolicyText::nameProblem(settings.outputQueueLibrary, {QStringLiteral("*LIBL"), QStringLiteral("*CURLIB")},
                               QStringLiteral("output queue library"));
     return problem;
 }
@@ -110,8 +86,8 @@ std::optional<AuditSave> AuditStatements::save(const AuditDraft &draft, QString 
             return std::nullopt;
     }
     AuditSave result;
-    result.statements << QStringLiteral("DELETE FROM YKMONAUD WHERE PROFILE IN (") + quotedList(draft.profiles)
-                             + QStringLiteral(") AND EXITTYPE IN (") + quotedList(draft.exitTypes)
+    result.statements << QStringLiteral("DELETE FROM YKMONAUD WHERE PROFILE IN (") + PolicyText::quotedList(draft.profiles)
+                             + QStringLiteral(") AND EXITTYPE IN (") + PolicyText::quotedList(draft.exitTypes)
                              + QStringLiteral(") AND TEMPLNAME = ' '");
     for (const Period &period : draft.periods) {
         for (const QString &profile : draft.profiles) {
@@ -122,7 +98,7 @@ std::optional<AuditSave> AuditStatements::save(const AuditDraft &draft, QString 
             }
         }
     }
-    result.profiles = sortedOnce(draft.profiles);
+    result.profiles = PolicyText::sortedOnce(draft.profiles);
     return result;
 }
 

@@ -1,12 +1,12 @@
 #include "monitor/policies/TAudEditForm.h"
 
 #include "clientshell/policies/PeriodTime.h"
+#include "clientshell/policies/PolicyText.h"
 #include "clientshell/policies/TTimeForm.h"
 #include "clientshell/widgets/TBsObjCombo.h"
 #include "hostaccess/ActiveSystem.h"
 #include "hostaccess/HostQuery.h"
 #include "hostaccess/TBsResults.h"
-#include "hostaccess/wire/TBsDescriptor.h"
 #include "monitor/oneworld/OneWorldCalls.h"
 #include "monitor/oneworld/TJDESecurityTable.h"
 #include "monitor/policies/AuditRows.h"
@@ -41,27 +41,6 @@ const QStringList subsets = {QStringLiteral("*USER"), QStringLiteral("*GROUP"), 
 QString timeText(const QTime &time)
 {
     return time.toString(QStringLiteral("hh:mm:ss AP"));
-}
-
-// YKLSTUSR: profiles of a subset, or the members of a group; OneWorld groups with
-// SUBSET "*ONEWORLD " and JDEGROUP.
-QList<std::pair<QString, bool>> listUsers(QString subset, std::optional<QString> jdeGroup = std::nullopt)
-{
-    TBsDescriptor parameters;
-    parameters.DefineParm(QStringLiteral("SUBSET"), &subset, Wire::RemoteChar, 10, Wire::UsageIn);
-    if (jdeGroup)
-        parameters.DefineParm(QStringLiteral("JDEGROUP"), &*jdeGroup, Wire::RemoteChar, 10, Wire::UsageIn);
-    TBsResults results;
-    results.BsComm = ActiveSystem::connection();
-    results.PgmName = QStringLiteral("YKLSTUSR");
-    results.LibName = QStringLiteral("*LIBL");
-    results.Parms = &parameters;
-    results.Refresh();
-    QList<std::pair<QString, bool>> profiles;
-    for (int row = 0; row < results.rowCount(); ++row)
-        profiles.append({results.GetValue(QStringLiteral("PROFILE"), row).trimmed(),
-                         results.GetValue(QStringLiteral("GRPIND"), row).trimmed() == QLatin1String("Y")});
-    return profiles;
 }
 
 template<class Widget>
@@ -141,8 +120,8 @@ QWidget *TAudEditForm::createProfiles()
         if (node->childCount() > 0 || node->childIndicatorPolicy() != QTreeWidgetItem::ShowIndicator)
             return;
         const auto members = subset() == oneWorldSubset
-                                 ? listUsers(QStringLiteral("*ONEWORLD "), node->text(0))
-                                 : listUsers(node->text(0));
+                                 ? PolicyText::listUsers(QStringLiteral("*ONEWORLD "), node->text(0))
+                                 : PolicyText::listUsers(node->text(0));
         for (const auto &[profile, isGroup] : members) {
             auto *child = new QTreeWidgetItem(node, {profile});
             if (isGroup)
@@ -302,7 +281,7 @@ void TAudEditForm::outputQueueLeft()
 void TAudEditForm::LoadUsers()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const auto profiles = listUsers(subset());
+    const auto profiles = PolicyText::listUsers(subset());
     ProfTree->clear();
     if (subset() != oneWorldSubset)
         new QTreeWidgetItem(ProfTree, {QStringLiteral("*PUBLIC")});

@@ -805,7 +805,8 @@ void tst_HostSimulator::listUsers_data()
                                                   QStringLiteral("OPERGRP"), QStringLiteral("QSECOFR")};
     QTest::newRow("groups") << QStringLiteral("*GROUP") << QStringList{QStringLiteral("DBAGRP"), QStringLiteral("OPERGRP")};
     QTest::newRow("members of a group") << QStringLiteral("DBAGRP") << QStringList{QStringLiteral("CAROL")};
-    QTest::newRow("OneWorld users") << QStringLiteral("*ONEWORLD") << QStringList{};
+    QTest::newRow("OneWorld groups") << QStringLiteral("*ONEWORLD")
+                                     << QStringList{QStringLiteral("ACCTGRP"), QStringLiteral("DISTGRP")};
 }
 
 void tst_HostSimulator::listUsers()
@@ -829,7 +830,7 @@ void tst_HostSimulator::listObjects_data()
     QTest::addColumn<QStringList>("names");
     QTest::newRow("libraries") << QStringLiteral("QSYS") << QStringLiteral("*LIB") << QStringLiteral("*ALL")
                                << QStringList{QStringLiteral("QSYS"), QStringLiteral("YKPGM"), QStringLiteral("YKDATA"),
-                                              QStringLiteral("QGPL"), QStringLiteral("SAMPLE")};
+                                              QStringLiteral("QGPL"), QStringLiteral("SAMPLE"), QStringLiteral("JDESYS")};
     QTest::newRow("physical files") << QStringLiteral("SAMPLE") << QStringLiteral("*FILE") << QStringLiteral("PF")
                                     << QStringList{QStringLiteral("CUSTOMER"), QStringLiteral("ITEM"),
                                                    QStringLiteral("ORDERLINE"), QStringLiteral("ORDERS"),

@@ -106,7 +106,7 @@ void tst_TBsObjCombo::loadsMatchingObjectsInHostOrder_data()
 
     QTest::newRow("libraries of QSYS, empty subtype sent as *ALL")
         << "QSYS" << "*LIB" << "" << "*ALL"
-        << QStringList{"QSYS", "YKPGM", "YKDATA", "QGPL", "SAMPLE"};
+        << QStringList{"QSYS", "YKPGM", "YKDATA", "QGPL", "SAMPLE", "JDESYS"};
     QTest::newRow("job descriptions of the library list")
         << "*LIBL" << "*JOBD" << "" << "*ALL" << QStringList{"YKAUTODBA", "YKJOBD", "YKTCP", "QDFTJOBD"};
     QTest::newRow("physical files of a library only")
@@ -155,7 +155,7 @@ void tst_TBsObjCombo::listIsLoadedOnceUntilCleared()
     m_combo->hidePopup();
     m_combo->DropDownHit();
     QCOMPARE(listCalls().size(), 1);
-    QCOMPARE(m_combo->count(), 5);
+    QCOMPARE(m_combo->count(), 6);
 
     // A tool that changes what is listed clears the items.
     m_combo->ObjectType = "*JOBD";
@@ -187,7 +187,7 @@ void tst_TBsObjCombo::loadKeepsUserInterfaceAlive()
     QVERIFY(ranDuringLoad);
     QVERIFY(inputFiltered);
     QVERIFY(busyCursor);
-    QCOMPARE(m_combo->count(), 5);
+    QCOMPARE(m_combo->count(), 6);
     QVERIFY(!m_combo->ThreadActive());
     QVERIFY(!InputFilter::isInstalled());
     QVERIFY(!QGuiApplication::overrideCursor());
@@ -286,7 +286,7 @@ void tst_TBsObjCombo::nothingLoadedUntilHostReachable()
     m_combo->System = &comm;
     m_host->configureSystem(kOffSystem);
     m_combo->DropDownHit();
-    QCOMPARE(m_combo->count(), 5);
+    QCOMPARE(m_combo->count(), 6);
     QCOMPARE(listCalls().size(), 1);
     QCOMPARE(recorder.texts.size(), boxes);
 }

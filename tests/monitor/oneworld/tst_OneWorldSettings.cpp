@@ -1,5 +1,8 @@
 #include "hostaccess/HostQuery.h"
+#include "monitor/oneworld/JdeIniEditing.h"
 #include "monitor/oneworld/JdeIniSave.h"
+#include "monitor/oneworld/TJDEIniTable.h"
+#include "monitor/oneworld/TJdeIniEdit.h"
 #include "monitor/oneworld/TJDESecurityTable.h"
 #include "clientshell/widgets/TBsObjCombo.h"
 #include "tests/fixtures/ActiveHost.h"
@@ -33,6 +36,7 @@ private slots:
     void correlationDialogStoresWhatWasChosen_data();
     void correlationDialogStoresWhatWasChosen();
     void correlationDialogRefusesToFinishIncomplete();
+    void editorOpensTheMemberThroughTheAlias();
 
 private:
     void seed(const QString &library, const QString &sql);
@@ -197,6 +201,40 @@ void tst_OneWorldSettings::correlationDialogRefusesToFinishIncomplete()
     QCOMPARE(m_boxes->texts, QStringList(3, QStringLiteral("JDE OneWorld(R) configuration information is incomplete.")));
     QCOMPARE(chosen, QStringLiteral("OLDLIB/OLDFILE"));
     QCOMPARE(correlationCalls(), QStringList{"G 0 0"}); // nothing stored
+}
+
+void tst_OneWorldSettings::editorOpensTheMemberThroughTheAlias()
+{
+    ToolContext context;
+    context.dataLibrary = HostSimulator::dataLibrary();
+    context.checkPriv = [](const QString &code) { return code == QLatin1String("EDITJDEINI"); };
+    MonitorState state;
+    QStringList shown;
+    Dialogs::setModalHook([&shown](QDialog *dialog) {
+        if (auto *location = qobject_cast<TJDEIniTable *>(dialog)) {
+            location->OkClick(); // the stored location, confirmed
+            return dialog->result();
+        }
+        if (auto *editor = qobject_cast<TJdeIniEdit *>(dialog))
+            shown = editor->lines();
+        return int(QDialog::Rejected);
+    });
+    JdeIniEditing::EditJdeIniFile(context, state, nullptr);
+    QCOMPARE(shown, m_original);
+    QVERIFY(state.JdeAliasCreated && state.JdeIniEdited);
+    JdeIniEditing::EditJdeIniFile(context, state, nullptr);
+    QCOMPARE(shown, m_original);
+    QCOMPARE(m_host->host().statements().filter(QStringLiteral("ALIAS")),
+             (QStringList{"CREATE ALIAS QTEMP/INIFILE FOR JDESYS/INI (JDE)", "DROP ALIAS QTEMP/INIFILE",
+                          "CREATE ALIAS QTEMP/INIFILE FOR JDESYS/INI (JDE)"}));
+    QStringList locationCalls;
+    for (const ReceivedCall &call : m_host->host().calls()) {
+        if (call.program == QLatin1String("YKJDEINI"))
+            locationCalls << call.parameters.value("OPTION") + u' ' + call.parameters.value("LIB").trimmed() + u'/'
+                                 + call.parameters.value("SRCPF").trimmed();
+    }
+    QCOMPARE(locationCalls, (QStringList{"R /", "S JDESYS/INI", "R /", "S JDESYS/INI"}));
+    QCOMPARE(m_boxes->texts, QStringList());
 }
 
 QTEST_MAIN(tst_OneWorldSettings)

@@ -178,7 +178,8 @@ void tst_TDBIAForm::views_data()
                                          << "";
     QTest::newRow("libraries") << "Libraries" << int(T::ExploreTab) << QStringList{"Explore", "Description"}
                                << QStringList{"QSYS|System library", "YKPGM|Product programs", "YKDATA|Product data",
-                                              "QGPL|General purpose library", "SAMPLE|Sample orders database"}
+                                              "QGPL|General purpose library", "SAMPLE|Sample orders database",
+                                              "JDESYS|"}
                                << "";
     QTest::newRow("library: file lists")
         << sample << int(T::ExploreTab) << QStringList{"Explore", "Description"}
@@ -322,7 +323,7 @@ void tst_TDBIAForm::librariesAreReadOnce()
     QVERIFY(libraries);
     libraries->setExpanded(false);
     libraries->setExpanded(true);
-    QCOMPARE(libraries->childCount(), 5);
+    QCOMPARE(libraries->childCount(), 6);
     QCOMPARE(m_host.programsCalled(), QStringList{"YKLSTOBJ"});
     const ReceivedCall call = m_host.host().calls().first();
     QCOMPARE(call.parameters.value(QStringLiteral("LIBRARY")).trimmed(), QStringLiteral("QSYS"));
@@ -393,11 +394,11 @@ void tst_TDBIAForm::headingSortsUpThenDown()
                           QPoint(header->sectionViewportPosition(1) + 5, header->height() / 2));
     };
     clickDescription();
-    QCOMPARE(rows(), (QStringList{"QGPL|General purpose library", "YKDATA|Product data", "YKPGM|Product programs",
-                                  "SAMPLE|Sample orders database", "QSYS|System library"}));
+    QCOMPARE(rows(), (QStringList{"JDESYS|", "QGPL|General purpose library", "YKDATA|Product data",
+                                  "YKPGM|Product programs", "SAMPLE|Sample orders database", "QSYS|System library"}));
     clickDescription();
     QCOMPARE(rows(), (QStringList{"QSYS|System library", "SAMPLE|Sample orders database", "YKPGM|Product programs",
-                                  "YKDATA|Product data", "QGPL|General purpose library"}));
+                                  "YKDATA|Product data", "QGPL|General purpose library", "JDESYS|"}));
 }
 
 void tst_TDBIAForm::sameNodeAndTabAskNothing()
@@ -422,7 +423,7 @@ void tst_TDBIAForm::doubleClickMovesToTheRowsNode()
     QTest::mouseClick(m_list->viewport(), Qt::LeftButton, {}, place);
     QTest::mouseDClick(m_list->viewport(), Qt::LeftButton, {}, place);
     QCOMPARE(m_tree->Selected()->text(0), QStringLiteral("Libraries"));
-    QCOMPARE(rows().size(), 5);
+    QCOMPARE(rows().size(), 6);
 }
 
 void tst_TDBIAForm::dispatcherOpensTheExplorerByEitherId()

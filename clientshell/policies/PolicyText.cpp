@@ -1,0 +1,55 @@
+#include "clientshell/policies/PolicyText.h"
+
+#include "hostaccess/ActiveSystem.h"
+#include "hostaccess/ObjectName.h"
+#include "hostaccess/SqlText.h"
+#include "hostaccess/TBsResults.h"
+#include "hostaccess/wire/TBsDescriptor.h"
+#include "hostaccess/wire/WireConstants.h"
+
+#include <algorithm>
+
+QString PolicyText::nameProblem(const QString &name, const QStringList &specials, const QString &what)
+{
+    if (specials.contains(name) || ObjectName::isValid(name))
+        return QString();
+    return QStringLiteral("\"%1\" is not a valid %2 name. A name has 1 to 10 characters A-Z, 0-9, $, #, @ and _, "
+                          "and starts with a letter, $, # or @.")
+        .arg(name, what);
+}
+
+QString PolicyText::quotedList(const QStringList &texts)
+{
+    QStringList quoted;
+    for (const QString &text : texts)
+        quoted << SqlText::quoted(text);
+    return quoted.join(u',');
+}
+
+QStringList PolicyText::sortedOnce(QStringList profiles)
+{
+    const auto less = [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; };
+    const auto same = [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; };
+    std::sort(profiles.begin(), profiles.end(), less);
+    profiles.erase(std::unique(profiles.begin(), profiles.end(), same), profiles.end());
+    return profiles;
+}
+
+QList<std::pair<QString, bool>> PolicyText::listUsers(QString subset, std::optional<QString> jdeGroup)
+{
+    TBsDescriptor parameters;
+    parameters.DefineParm(QStringLiteral("SUBSET"), &subset, Wire::RemoteChar, 10, Wire::UsageIn);
+    if (jdeGroup)
+        parameters.DefineParm(QStringLiteral("JDEGROUP"), &*jdeGroup, Wire::RemoteChar, 10, Wire::UsageIn);
+    TBsResults results;
+    results.BsComm = ActiveSystem::connection();
+    results.PgmName = QStringLiteral("YKLSTUSR");
+    results.LibName = QStringLiteral("*LIBL");
+    results.Parms = &parameters;
+    results.Refresh();
+    QList<std::pair<QString, bool>> profiles;
+    for (int row = 0; row < results.rowCount(); ++row)
+        profiles.append({results.GetValue(QStringLiteral("PROFILE"), row).trimmed(),
+                         results.GetValue(QStringLiteral("GRPIND"), row).trimmed() == QLatin1String("Y")});
+    return profiles;
+}
