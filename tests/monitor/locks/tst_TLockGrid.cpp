@@ -10,9 +10,7 @@
 #include "monitor/locks/TLockGrid.h"
 #include "monitor/locks/TMutexGrid.h"
 #include "monitor/locks/TSelectConfirmForm.h"
-#include "platform/FamilyKey.h"
-#include "platform/Registry.h"
-#include "tests/fixtures/ActiveHost.h"
+#include "tests/monitor/locks/DetectorFixture.h"
 #include "tests/monitor/locks/WaitingSession.h"
 
 #include <QCheckBox>
@@ -34,7 +32,7 @@ QString ended(const QString &job)
 
 } // namespace
 
-class tst_TLockGrid : public QObject
+class tst_TLockGrid : public QObject, private DetectorFixture
 {
     Q_OBJECT
 
@@ -58,18 +56,6 @@ private:
     int rowOfWaiter(const QString &job) const;
     ObjectLocks locks() const;
 
-    std::unique_ptr<ActiveHost> m_host;
-    ToolContext m_context;
-    QStringList m_granted;
-    QStringList m_boxes;
-    std::function<int(QDialog *)> m_driveDialog;
-    // Windows no test step expected (the host's error box among them): their classes.
-    QStringList m_otherWindows;
-    int other(QDialog *dialog)
-    {
-        m_otherWindows << QString::fromLatin1(dialog->metaObject()->className());
-        return QDialog::Rejected;
-    }
     std::unique_ptr<WaitingSession> m_holder;
     std::vector<std::unique_ptr<WaitingSession>> m_waiters;
     std::unique_ptr<TLockGrid> m_form;
@@ -77,27 +63,13 @@ private:
 
 void tst_TLockGrid::initTestCase()
 {
-    m_host = std::make_unique<ActiveHost>();
-    QVERIFY2(m_host->error().isEmpty(), qPrintable(m_host->error()));
-    Registry family;
-    QVERIFY(family.openKey(FamilyKey::path(), true));
-    QVERIFY(family.writeString(QStringLiteral("DLOPATH"), QStringLiteral(LAYOUTDIR "/")));
-    m_context.system = ActiveHost::systemName();
-    m_context.programLibrary = HostSimulator::programLibrary();
-    m_context.checkPriv = [this](const QString &code) { return m_granted.contains(code); };
+    const QString failure = startHost();
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
 
 void tst_TLockGrid::init()
 {
-    m_boxes.clear();
-    m_granted = {QStringLiteral("EDITUAACT")};
-    m_driveDialog = [this](QDialog *dialog) { return other(dialog); };
-    Dialogs::setResponder([this](const Dialogs::Box &box) {
-        m_boxes << box.text;
-        return Dialogs::Ok;
-    });
-    m_otherWindows.clear();
-    Dialogs::setModalHook([this](QDialog *dialog) { return m_driveDialog(dialog); });
+    beginTest();
 }
 
 void tst_TLockGrid::cleanup()
@@ -108,8 +80,7 @@ void tst_TLockGrid::cleanup()
     // The sessions have gone, with their locks and waits.
     QTRY_VERIFY(locks().conflicts().isEmpty());
     QTRY_COMPARE(m_host->host().jobs().list().size(), 1);
-    Dialogs::setResponder({});
-    Dialogs::setModalHook({});
+    endTest();
 }
 
 ObjectLocks tst_TLockGrid::locks() const

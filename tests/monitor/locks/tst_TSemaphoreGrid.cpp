@@ -9,9 +9,7 @@
 #include "monitor/locks/TMultiSemDlt.h"
 #include "monitor/locks/TMultiSemPost.h"
 #include "monitor/locks/TSemaphoreGrid.h"
-#include "platform/FamilyKey.h"
-#include "platform/Registry.h"
-#include "tests/fixtures/ActiveHost.h"
+#include "tests/monitor/locks/DetectorFixture.h"
 #include "tests/monitor/locks/WaitingSession.h"
 
 #include <QAction>
@@ -46,7 +44,7 @@ QStringList rowOf(const QTableWidget *table, int row)
 
 } // namespace
 
-class tst_TSemaphoreGrid : public QObject
+class tst_TSemaphoreGrid : public QObject, private DetectorFixture
 {
     Q_OBJECT
 
@@ -67,43 +65,19 @@ private:
     QList<ReceivedCall> actionCalls() const;
     int waitersListed();
 
-    std::unique_ptr<ActiveHost> m_host;
-    ToolContext m_context;
-    QStringList m_boxes;
-    std::function<int(QDialog *)> m_driveDialog;
-    // Windows no test step expected (the host's error box among them): their classes.
-    QStringList m_otherWindows;
-    int other(QDialog *dialog)
-    {
-        m_otherWindows << QString::fromLatin1(dialog->metaObject()->className());
-        return QDialog::Rejected;
-    }
     std::unique_ptr<WaitingSession> m_owner;
     std::vector<std::unique_ptr<WaitingSession>> m_waiters;
 };
 
 void tst_TSemaphoreGrid::initTestCase()
 {
-    m_host = std::make_unique<ActiveHost>();
-    QVERIFY2(m_host->error().isEmpty(), qPrintable(m_host->error()));
-    Registry family;
-    QVERIFY(family.openKey(FamilyKey::path(), true));
-    QVERIFY(family.writeString(QStringLiteral("DLOPATH"), QStringLiteral(LAYOUTDIR "/")));
-    m_context.system = ActiveHost::systemName();
-    m_context.programLibrary = HostSimulator::programLibrary();
-    m_context.checkPriv = [](const QString &code) { return code == QLatin1String("EDITUAACT"); };
+    const QString failure = startHost();
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
 
 void tst_TSemaphoreGrid::init()
 {
-    m_boxes.clear();
-    m_driveDialog = [this](QDialog *dialog) { return other(dialog); };
-    Dialogs::setResponder([this](const Dialogs::Box &box) {
-        m_boxes << box.text;
-        return Dialogs::Ok;
-    });
-    m_otherWindows.clear();
-    Dialogs::setModalHook([this](QDialog *dialog) { return m_driveDialog(dialog); });
+    beginTest();
     m_owner = std::make_unique<WaitingSession>();
     QVERIFY(m_owner->signOn(m_host->host()));
 }
@@ -122,8 +96,7 @@ void tst_TSemaphoreGrid::cleanup()
     m_waiters.clear();
     m_owner.reset();
     QTRY_COMPARE(m_host->host().jobs().list().size(), 1);
-    Dialogs::setResponder({});
-    Dialogs::setModalHook({});
+    endTest();
 }
 
 int tst_TSemaphoreGrid::waitersListed()
