@@ -2,6 +2,7 @@
 #include "resources/shell/CommandTree.h"
 #include "resources/shell/PolicyNavigator.h"
 #include "resources/shell/TInstallForm.h"
+#include "resources/shell/TOptionsForm.h"
 #include "resources/shell/TPolicyAssignmentForm.h"
 #include "resources/shell/TTimeFrameForm.h"
 #include "resources/shell/TTimeNamePromptForm.h"
@@ -12,12 +13,15 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QTimeEdit>
 #include <QtTest>
 
 #include <memory>
+
+Q_DECLARE_METATYPE(Dialogs::Button)
 
 namespace {
 
@@ -83,6 +87,9 @@ private slots:
     void installDialogFollowsTheHostsExits_data();
     void installDialogFollowsTheHostsExits();
     void hostRefusesAUserWithoutThePrivilege();
+    void optionsStoreHoursAndShowThemAsDays();
+    void deleteKeyOnATemplateAsksFirst_data();
+    void deleteKeyOnATemplateAsksFirst();
 
 private:
     void seed(const QString &sql);
@@ -403,6 +410,51 @@ void tst_ResourcesProgram::hostRefusesAUserWithoutThePrivilege()
     QVERIFY2(answers.texts.first().contains("SQL0551"), qPrintable(answers.texts.first()));
     QCOMPARE(rows(assignments), before);
     QCOMPARE(refreshed(), QStringList());
+}
+
+void tst_ResourcesProgram::optionsStoreHoursAndShowThemAsDays()
+{
+    Answers answers;
+    QStringList shown;
+    answers.drive = [&shown](QDialog *dialog) {
+        auto *form = qobject_cast<TOptionsForm *>(dialog);
+        shown << form->OptionsDaysEdit->text() + '|' + form->OptionsHoursEdit->text() + '|'
+                     + form->OptionsJobRestEdit->text();
+        form->OptionsDaysEdit->setText("0");
+        form->OptionsHoursEdit->setText("30");
+        form->OptionsJobRestEdit->setText("15");
+        form->findChild<QPushButton *>("OptionsApplyButton")->click();
+        return form->result();
+    };
+    TOptionsForm::Options1Click(nullptr);
+    QCOMPARE(rows("SELECT RVCLNHRS, RVRESET FROM YKRVOPT"), QStringList{"30|15"});
+    TOptionsForm::Options1Click(nullptr);
+    QCOMPARE(shown.last(), "1|6|15");
+    QCOMPARE(answers.texts, QStringList());
+}
+
+void tst_ResourcesProgram::deleteKeyOnATemplateAsksFirst_data()
+{
+    QTest::addColumn<Dialogs::Button>("answer");
+    QTest::addColumn<QStringList>("left");
+
+    QTest::newRow("yes") << Dialogs::Yes << QStringList{"0|0"};
+    QTest::newRow("no") << Dialogs::No << QStringList{"1|1"};
+}
+
+void tst_ResourcesProgram::deleteKeyOnATemplateAsksFirst()
+{
+    QFETCH(Dialogs::Button, answer);
+    QFETCH(QStringList, left);
+    Answers answers(answer);
+    CommandTree *tree = m_navigator->tree();
+    tree->setCurrentItem(find("DAYTIME"));
+    QTest::keyClick(tree, Qt::Key_Delete);
+    QCOMPARE(answers.texts, QStringList{"Delete the policy DAYTIME and its assignments to profiles?"});
+    QCOMPARE(rows("SELECT (SELECT COUNT(*) FROM YKTEMPLSEC WHERE TEMPLNAME = 'DAYTIME'), "
+                  "(SELECT COUNT(*) FROM YKMONRES WHERE TEMPLNAME = 'DAYTIME')"),
+             left);
+    QCOMPARE(childTexts(tree->commandNode("OPNQRYF")), answer == Dialogs::Yes ? QStringList() : QStringList{"DAYTIME"});
 }
 
 QTEST_MAIN(tst_ResourcesProgram)
