@@ -1,9 +1,8 @@
 #include "programs/database/DemoSession.h"
 
-#include "clientshell/systems/TConnectForm.h"
 #include "programs/database/shell/TMainForm.h"
-#include "hostaccess/forms/TLogin.h"
 #include "platform/Dialogs.h"
+#include "programs/demo/UnattendedSignOn.h"
 #include "programs/database/DatabaseProgram.h"
 
 #include <QApplication>
@@ -12,24 +11,6 @@
 #include <cstdio>
 
 namespace DemoSession {
-
-namespace {
-
-int answer(QDialog *dialog, const QString &password, const DialogAnswer &otherDialogs)
-{
-    if (auto *chooser = qobject_cast<TConnectForm *>(dialog)) {
-        chooser->SpeedButton1Click();
-        return chooser->result();
-    }
-    if (auto *login = qobject_cast<TLogin *>(dialog)) {
-        login->SysPwd->setText(password);
-        login->Button1Click();
-        return login->result();
-    }
-    return otherDialogs(dialog);
-}
-
-} // namespace
 
 int run(int argc, char *argv[], const char *program, const char *nothing, const DialogAnswer &otherDialogs,
         const Photograph &photograph)
@@ -46,7 +27,7 @@ int run(int argc, char *argv[], const char *program, const char *nothing, const 
         return Dialogs::Ok;
     });
     Dialogs::setModalHook(
-        [password, otherDialogs](QDialog *dialog) { return answer(dialog, password, otherDialogs); });
+        [password, otherDialogs](QDialog *dialog) { return UnattendedSignOn::answer(dialog, password, otherDialogs); });
     TMainForm mainForm(DatabaseProgram::views());
     if (!mainForm.isUsable())
         return 1;

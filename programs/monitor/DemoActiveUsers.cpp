@@ -12,8 +12,6 @@
 #include "clientshell/ProgramShell.h"
 #include "hostaccess/TBsResults.h"
 #include "monitor/activeusers/MonitorDataGrid.h"
-#include "clientshell/systems/TConnectForm.h"
-#include "hostaccess/forms/TLogin.h"
 #include "hostaccess/forms/TShowException.h"
 #include "monitor/activeusers/TSysForm.h"
 #include "monitor/charts/TSysAct.h"
@@ -22,6 +20,7 @@
 #include "programs/monitor/MonitorProgram.h"
 #include "clientshell/policies/TMainUasWizForm.h"
 #include "platform/Dialogs.h"
+#include "programs/demo/UnattendedSignOn.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -37,17 +36,9 @@
 
 namespace {
 
-int answer(QDialog *dialog, const QString &password)
+// What the demo does with the dialogs beyond the sign-on.
+int answerOther(QDialog *dialog)
 {
-    if (auto *chooser = qobject_cast<TConnectForm *>(dialog)) {
-        chooser->SpeedButton1Click();
-        return chooser->result();
-    }
-    if (auto *login = qobject_cast<TLogin *>(dialog)) {
-        login->SysPwd->setText(password);
-        login->Button1Click();
-        return login->result();
-    }
     if (auto *welcome = qobject_cast<TMainUasWizForm *>(dialog)) {
         welcome->choice(QStringLiteral("A1"))->setChecked(true);
         welcome->Button2Click();
@@ -127,7 +118,8 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "monitor: %s\n", qPrintable(box.text));
         return Dialogs::Ok;
     });
-    Dialogs::setModalHook([password](QDialog *dialog) { return answer(dialog, password); });
+    Dialogs::setModalHook(
+        [password](QDialog *dialog) { return UnattendedSignOn::answer(dialog, password, answerOther); });
     ProgramShell mainForm(MonitorProgram::describe(std::make_shared<MonitorState>()));
     if (!mainForm.isUsable())
         return 1;

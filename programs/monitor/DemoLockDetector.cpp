@@ -8,18 +8,17 @@
 //   PILVARO_DEMO_PASSWORD=... monitor-demo-lockdetector PICTURE
 
 #include "clientshell/ProgramShell.h"
-#include "clientshell/systems/TConnectForm.h"
 #include "clientshell/widgets/TBsDataGrid.h"
 #include "hostaccess/TBsComm.h"
 #include "hostaccess/TBsResults.h"
 #include "hostaccess/TBsSysList.h"
 #include "hostaccess/TExecCmd.h"
-#include "hostaccess/forms/TLogin.h"
 #include "hostaccess/forms/TShowException.h"
 #include "monitor/common/MonitorState.h"
 #include "monitor/locks/TLockGrid.h"
 #include "monitor/shell/MonitorShell.h"
 #include "platform/Dialogs.h"
+#include "programs/demo/UnattendedSignOn.h"
 #include "programs/monitor/MonitorProgram.h"
 
 #include <QApplication>
@@ -35,17 +34,9 @@ namespace {
 
 const QString object = QStringLiteral("OBJ((QGPL/DEMOLOCK *FILE *EXCL))");
 
-int answer(QDialog *dialog, const QString &password)
+// What the demo does with the dialogs beyond the sign-on.
+int answerOther(QDialog *dialog)
 {
-    if (auto *chooser = qobject_cast<TConnectForm *>(dialog)) {
-        chooser->SpeedButton1Click();
-        return chooser->result();
-    }
-    if (auto *login = qobject_cast<TLogin *>(dialog)) {
-        login->SysPwd->setText(password);
-        login->Button1Click();
-        return login->result();
-    }
     if (auto *error = qobject_cast<TShowException *>(dialog))
         std::fprintf(stderr, "monitor: %s\n", qPrintable(error->FirstLevelText->text()));
     // The welcome chooser: the detector is opened by its view id below.
@@ -85,7 +76,8 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "monitor: %s\n", qPrintable(box.text));
         return Dialogs::Ok;
     });
-    Dialogs::setModalHook([password](QDialog *dialog) { return answer(dialog, password); });
+    Dialogs::setModalHook(
+        [password](QDialog *dialog) { return UnattendedSignOn::answer(dialog, password, answerOther); });
     ProgramShell mainForm(MonitorProgram::describe(std::make_shared<MonitorState>()));
     if (!mainForm.isUsable())
         return 1;

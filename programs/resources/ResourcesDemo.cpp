@@ -8,10 +8,9 @@
 //   PILVARO_DEMO_PASSWORD=... resources-demo FOLDER
 
 #include "clientshell/ProgramShell.h"
-#include "clientshell/systems/TConnectForm.h"
 #include "hostaccess/TBsSysList.h"
-#include "hostaccess/forms/TLogin.h"
 #include "platform/Dialogs.h"
+#include "programs/demo/UnattendedSignOn.h"
 #include "resources/shell/CommandTree.h"
 #include "resources/shell/PolicyNavigator.h"
 #include "resources/shell/ResourcesShell.h"
@@ -40,17 +39,9 @@ bool save(QWidget *window, const QString &path)
     return true;
 }
 
-int answer(QDialog *dialog, const QString &password)
+// What the demo does with the dialogs beyond the sign-on.
+int answerOther(QDialog *dialog)
 {
-    if (auto *chooser = qobject_cast<TConnectForm *>(dialog)) {
-        chooser->SpeedButton1Click();
-        return chooser->result();
-    }
-    if (auto *login = qobject_cast<TLogin *>(dialog)) {
-        login->SysPwd->setText(password);
-        login->Button1Click();
-        return login->result();
-    }
     if (auto *assignment = qobject_cast<TPolicyAssignmentForm *>(dialog)) {
         assignment->TimeFrameComboBox->setCurrentText(QStringLiteral("Workday"));
         return QDialog::Accepted;
@@ -79,7 +70,8 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "resources: %s\n", qPrintable(box.text));
         return Dialogs::Ok;
     });
-    Dialogs::setModalHook([password](QDialog *dialog) { return answer(dialog, password); });
+    Dialogs::setModalHook(
+        [password](QDialog *dialog) { return UnattendedSignOn::answer(dialog, password, answerOther); });
     ProgramShell shell(ResourcesShell::describe());
     if (!shell.isUsable())
         return 1;

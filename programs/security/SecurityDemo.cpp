@@ -8,12 +8,11 @@
 //   PILVARO_DEMO_PASSWORD=... PILVARO_DEMO_REFUSED_PASSWORD=... security-demo FOLDER REFUSED_PROFILE
 
 #include "clientshell/ProgramShell.h"
-#include "clientshell/systems/TConnectForm.h"
 #include "hostaccess/TBsComm.h"
 #include "hostaccess/TBsResults.h"
 #include "hostaccess/TBsSysList.h"
-#include "hostaccess/forms/TLogin.h"
 #include "platform/Dialogs.h"
+#include "programs/demo/UnattendedSignOn.h"
 #include "security/SecurityShell.h"
 #include "clientshell/policies/TMainUasWizForm.h"
 #include "security/TPolicyForm.h"
@@ -41,17 +40,9 @@ bool save(QWidget *window, const QString &path)
     return true;
 }
 
-int answer(QDialog *dialog, const QString &password)
+// What the demo does with the dialogs beyond the sign-on.
+int answerOther(QDialog *dialog)
 {
-    if (auto *chooser = qobject_cast<TConnectForm *>(dialog)) {
-        chooser->SpeedButton1Click();
-        return chooser->result();
-    }
-    if (auto *login = qobject_cast<TLogin *>(dialog)) {
-        login->SysPwd->setText(password);
-        login->Button1Click();
-        return login->result();
-    }
     if (auto *welcome = qobject_cast<TMainUasWizForm *>(dialog)) {
         welcome->Button1Click();
         return welcome->result();
@@ -108,7 +99,8 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "security: %s\n", qPrintable(box.text));
         return Dialogs::Ok;
     });
-    Dialogs::setModalHook([password](QDialog *dialog) { return answer(dialog, password); });
+    Dialogs::setModalHook(
+        [password](QDialog *dialog) { return UnattendedSignOn::answer(dialog, password, answerOther); });
     ProgramShell shell(SecurityShell::describe());
     if (!shell.isUsable())
         return 1;
