@@ -359,6 +359,7 @@ void ShellWindow::About1Click()
         return;
     TAboutForm about(this);
     about.updateVers(m_levels);
+    about.highlightEdition(m_texts.edition);
     Dialogs::execModal(&about);
 }
 

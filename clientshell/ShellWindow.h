@@ -46,6 +46,7 @@ public:
         // The program's refusal of the server level it signed on to; empty text (or no
         // function) lets the sign-on stand.
         std::function<QString(const QString &serverLevel)> serverRefusal;
+        QString edition;        // the edition the About box draws in red bold; empty: none
     };
 
     ~ShellWindow() override;

@@ -76,9 +76,27 @@ QWidget *TAboutForm::createInformation()
     layout->addWidget(picture);
     for (const char *edition : {"ardova/INDEX", "ardova/ANALYSIS", "ardova/RESOURCES",
                                 "ardova/SECURITY", "ardova/MONITOR"})
-        layout->addWidget(new QLabel(QString::fromLatin1(edition), group));
+    {
+        auto *label = new QLabel(QString::fromLatin1(edition), group);
+        label->setObjectName(QStringLiteral("Edition"));
+        layout->addWidget(label);
+    }
     layout->addLayout(levels);
     return group;
+}
+
+void TAboutForm::highlightEdition(const QString &edition)
+{
+    for (QLabel *label : findChildren<QLabel *>(QStringLiteral("Edition"))) {
+        if (label->text() != edition)
+            continue;
+        QFont bold = label->font();
+        bold.setBold(true);
+        label->setFont(bold);
+        QPalette red = label->palette();
+        red.setColor(QPalette::WindowText, Qt::red);
+        label->setPalette(red);
+    }
 }
 
 void TAboutForm::updateVers(const HostLevels &levels)

@@ -21,6 +21,8 @@ public:
 
     // Shows the host's levels; the server level without its three-letter prefix.
     void updateVers(const HostLevels &levels);
+    // Draws the program's own edition in red bold.
+    void highlightEdition(const QString &edition);
 
 private:
     QWidget *createInformation();

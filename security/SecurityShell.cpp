@@ -161,6 +161,7 @@ ProgramDescription describe()
                                         "version to ensure proper operation."),
                          QStringLiteral("An error occurred while exchanging information with the server.  Check the "
                                         "iSeries joblog for more information.  The error code is %1.")};
+    description.texts.edition = QStringLiteral("ardova/SECURITY");
     description.catalogueVersion = PolicyCatalogue::version();
     description.registerCatalogue = [](const QString &) { PolicyCatalogue::registerIfOlder(); };
     description.views = views();

@@ -268,6 +268,7 @@ ProgramDescription describe(const std::shared_ptr<MonitorState> &state)
                                         "version to ensure proper operation."),
                          QStringLiteral("An error occurred while exchanging information with the server.  Check the "
                                         "iSeries joblog for more information.  The error code is %1.")};
+    description.texts.edition = QStringLiteral("ardova/MONITOR");
     description.catalogueVersion = PolicyCatalogue::version();
     // The same catalogue as the security program's.
     description.registerCatalogue = [](const QString &) { PolicyCatalogue::registerIfOlder(); };

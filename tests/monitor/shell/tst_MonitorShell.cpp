@@ -23,6 +23,7 @@
 #include <QMdiSubWindow>
 #include <QRadioButton>
 #include <QTextEdit>
+#include <QLabel>
 #include <QtTest>
 
 namespace {
@@ -52,6 +53,7 @@ private slots:
     void releasesAndPtfs_data();
     void releasesAndPtfs();
     void pastedStatementOpensTheExplainWindow();
+    void aboutDrawsTheMonitorEditionInRedBold();
 
 private:
     std::unique_ptr<ProgramShell> startSignedOn();
@@ -296,6 +298,21 @@ void tst_MonitorShell::pastedStatementOpensTheExplainWindow()
     auto *text = m_shell->findChild<QTextEdit *>(QStringLiteral("SQLText"));
     QVERIFY(text);
     QCOMPARE(text->toPlainText().trimmed(), statement);
+}
+
+void tst_MonitorShell::aboutDrawsTheMonitorEditionInRedBold()
+{
+    m_shell = startSignedOn();
+    QStringList styled;
+    Dialogs::setModalHook([&styled](QDialog *dialog) {
+        for (const QLabel *label : dialog->findChildren<QLabel *>(QStringLiteral("Edition"))) {
+            if (label->font().bold() && label->palette().color(QPalette::WindowText) == Qt::red)
+                styled << label->text();
+        }
+        return int(QDialog::Rejected);
+    });
+    m_shell->About1Click();
+    QCOMPARE(styled, QStringList{QStringLiteral("ardova/MONITOR")});
 }
 
 QTEST_MAIN(tst_MonitorShell)
