@@ -3,7 +3,10 @@
 #include "hostaccess/ActiveSystem.h"
 #include "hostaccess/TBsResults.h"
 #include "hostaccess/wire/TBsDescriptor.h"
+#include "monitor/charts/ChartExportForm.h"
 #include "monitor/charts/ChartModel.h"
+#include "monitor/charts/TExplodePieSlice.h"
+#include "platform/Dialogs.h"
 #include "platform/FamilyKey.h"
 #include "platform/Registry.h"
 
@@ -16,13 +19,18 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPieSeries>
+#include <QPainter>
 #include <QPieSlice>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QScopeGuard>
 #include <QStackedLayout>
 #include <QTimer>
 #include <QValueAxis>
 
 namespace {
+
+const char *const pieCaptions[] = {"Page Fault Rate", "CPU Usage", "Temporary Storage"};
 
 QChartView *chartView(const QString &name, const QString &title, QWidget *parent)
 {
@@ -79,19 +87,18 @@ TJDEStats::TJDEStats(QWidget *parent) : QWidget(parent)
     const char *pieNames[][3] = {{"Chart2", "Series4", "Page Fault Rate"},
                                  {"Chart3", "Series5", "CPU Usage"},
                                  {"Chart4", "Series6", "Temporary Storage"}};
-    QList<QChartView *> pieViews;
     for (const auto &names : pieNames) {
         QChartView *view = chartView(QString::fromLatin1(names[0]), QString::fromLatin1(names[2]), m_piePage);
         auto *series = new QPieSeries;
         series->setObjectName(QString::fromLatin1(names[1]));
         view->chart()->addSeries(series);
         pies->addWidget(view);
-        pieViews << view;
+        m_pieViews << view;
         m_pies << series;
     }
-    Chart2 = pieViews.at(0);
-    Chart3 = pieViews.at(1);
-    Chart4 = pieViews.at(2);
+    Chart2 = m_pieViews.at(0);
+    Chart3 = m_pieViews.at(1);
+    Chart4 = m_pieViews.at(2);
 
     m_stack = new QStackedLayout(this);
     m_stack->addWidget(Chart1);
@@ -105,26 +112,55 @@ TJDEStats::TJDEStats(QWidget *parent) : QWidget(parent)
 
 TJDEStats::~TJDEStats() = default;
 
+QAction *TJDEStats::addItem(QMenu *menu, const QString &name, const QString &caption, std::function<void()> handler)
+{
+    QAction *item = menu->addAction(caption);
+    item->setObjectName(name);
+    connect(item, &QAction::triggered, this, std::move(handler));
+    return item;
+}
+
 void TJDEStats::buildMenu()
 {
-    auto *menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("PopupMenu1"));
-    QAction *refresh = menu->addAction(QStringLiteral("Refresh"));
-    refresh->setObjectName(QStringLiteral("Refresh1"));
-    connect(refresh, &QAction::triggered, this, [this] {
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    addItem(PopupMenu1, QStringLiteral("Print1"), QStringLiteral("Print"), [this] { Print1Click(); });
+    m_barExport = addItem(PopupMenu1, QStringLiteral("ExportCopyChart1"), QStringLiteral("Export/Copy Chart"),
+                          [this] { ExportChart(); });
+    QMenu *pieExport = PopupMenu1->addMenu(QStringLiteral("Export/Copy Chart"));
+    pieExport->setObjectName(QStringLiteral("ExportCopyChart2"));
+    m_pieExport = pieExport->menuAction();
+    addItem(pieExport, QStringLiteral("AsIs1"), QStringLiteral("As Is"), [this] { ExportChart(); });
+    QMenu *explode = PopupMenu1->addMenu(QStringLiteral("Explode Pie Slice"));
+    explode->setObjectName(QStringLiteral("ExplodePieSlice1"));
+    m_explode = explode->menuAction();
+    for (Pie pie : {PageFaultRate, CPUUsage, TemporaryStorage}) {
+        const QString caption = QString::fromLatin1(pieCaptions[pie]);
+        const QString name = QString(caption).remove(u' ');
+        addItem(pieExport, name + u'1', caption, [this, pie] { ExportPie(pie); });
+        addItem(explode, name + u'2', caption, [this, pie] { ExplodePieSlice(pie); });
+    }
+    addItem(PopupMenu1, QStringLiteral("Refresh1"), QStringLiteral("Refresh"), [this] {
         if (refreshList)
             refreshList();
     });
-    menu->addSeparator();
-    for (const QString &kind : {QStringLiteral("Pie"), QStringLiteral("Bar")}) {
-        QAction *item = menu->addAction(kind);
-        item->setObjectName(kind + u'1');
-        item->setCheckable(true);
-        connect(item, &QAction::triggered, this, [this, kind] { Switch(kind); });
-    }
+    PopupMenu1->addSeparator();
+    for (const QString &kind : {QStringLiteral("Pie"), QStringLiteral("Bar")})
+        addItem(PopupMenu1, kind + u'1', kind, [this, kind] { Switch(kind); })->setCheckable(true);
     setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(this, &QWidget::customContextMenuRequested, menu,
-            [this, menu](const QPoint &pos) { menu->popup(mapToGlobal(pos)); });
+    connect(this, &QWidget::customContextMenuRequested, PopupMenu1,
+            [this](const QPoint &pos) { PopupMenu1->popup(mapToGlobal(pos)); });
+}
+
+void TJDEStats::showKindItems()
+{
+    for (QAction *item : PopupMenu1->actions()) {
+        if (item->objectName() == QLatin1String("Pie1") || item->objectName() == QLatin1String("Bar1"))
+            item->setChecked(item->text().toLower() == ChartKind);
+    }
+    m_barExport->setVisible(!isPie());
+    m_pieExport->setVisible(isPie());
+    m_explode->setVisible(isPie());
 }
 
 TJDEStats::Sums TJDEStats::sumsOf(const TBsResults &jobs)
@@ -184,11 +220,10 @@ void TJDEStats::ShowStats()
         pie->append(i == 2 ? QStringLiteral("Non-JDE jobs") : QStringLiteral("  Non-JDE jobs"), otherShares[i])
             ->setColor(Qt::magenta);
     }
+    for (int i = 0; i < m_pies.size(); ++i)
+        TExplodePieSlice::explodeBiggest(*m_pies.at(i), Explode[i]);
     m_stack->setCurrentWidget(isPie() ? m_piePage : static_cast<QWidget *>(Chart1));
-    for (QAction *item : findChildren<QAction *>()) {
-        if (item->objectName() == QLatin1String("Pie1") || item->objectName() == QLatin1String("Bar1"))
-            item->setChecked(item->text().toLower() == ChartKind);
-    }
+    showKindItems();
 }
 
 void TJDEStats::SetRefreshTimer(int interval)
@@ -212,6 +247,65 @@ void TJDEStats::Switch(const QString &kind)
 void TJDEStats::restorePlacement(const MonitorState::Placement &placement)
 {
     Switch(placement.pie ? QStringLiteral("Pie") : QStringLiteral("Bar"));
+}
+
+ChartPicture::Source TJDEStats::picture() const
+{
+    if (isPie())
+        return ChartPicture::ofWindow(const_cast<TJDEStats *>(this));
+    return ChartPicture::ofChart(Chart1, windowTitle());
+}
+
+ChartPicture::Source TJDEStats::piePicture(Pie pie) const
+{
+    QChartView *view = m_pieViews.at(pie);
+    return ChartPicture::ofChart(view, view->chart()->title());
+}
+
+void TJDEStats::printWindow(QPrinter &printer)
+{
+    ChartPicture::print(picture(), printer);
+}
+
+void TJDEStats::Print1Click()
+{
+    if (!isPie()) {
+        ChartPicture::preview(picture(), this);
+        return;
+    }
+    if (Dialogs::messageDlg(QStringLiteral("Print window as is, with all three pie charts showing?"),
+                            Dialogs::Icon::Question, Dialogs::Yes | Dialogs::No) == Dialogs::Yes) {
+        QPrinter printer(QPrinter::HighResolution);
+        QPrintDialog setup(&printer, this);
+        setup.setObjectName(QStringLiteral("PrinterSetup"));
+        if (Dialogs::execModal(&setup) == QDialog::Accepted)
+            printWindow(printer);
+        return;
+    }
+    for (Pie pie : {PageFaultRate, CPUUsage, TemporaryStorage})
+        ChartPicture::preview(piePicture(pie), this);
+}
+
+void TJDEStats::ExportChart()
+{
+    ChartExportForm dialog(picture(), isPie() ? QStringLiteral("Export/Copy Charts") : QStringLiteral("Export/Copy Chart"),
+                           this);
+    Dialogs::execModal(&dialog);
+}
+
+void TJDEStats::ExportPie(Pie pie)
+{
+    ChartExportForm dialog(piePicture(pie), QStringLiteral("Export/Copy Chart"), this);
+    Dialogs::execModal(&dialog);
+}
+
+void TJDEStats::ExplodePieSlice(Pie pie)
+{
+    TExplodePieSlice dialog(Explode[pie], this);
+    if (Dialogs::execModal(&dialog) != QDialog::Accepted)
+        return;
+    Explode[pie] = dialog.value();
+    TExplodePieSlice::explodeBiggest(*m_pies.at(pie), Explode[pie]);
 }
 
 void TJDEStats::keyReleaseEvent(QKeyEvent *event)

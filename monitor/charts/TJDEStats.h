@@ -1,12 +1,16 @@
 #pragma once
 
+#include "monitor/charts/ChartPicture.h"
 #include "monitor/common/RestorableWindow.h"
 
 #include <QWidget>
 
 #include <functional>
 
+class QAction;
 class QBarSet;
+class QMenu;
+class QPrinter;
 class QChartView;
 class QPieSeries;
 class QStackedLayout;
@@ -57,11 +61,29 @@ public:
     bool isPie() const { return ChartKind == QLatin1String("pie"); }
     void restorePlacement(const MonitorState::Placement &placement) override;
 
+    // The three pies, in the order of their menu items.
+    enum Pie { PageFaultRate, CPUUsage, TemporaryStorage };
+    int Explode[3] = {0, 0, 0}; // how far each pie's biggest slice stands out, 0 to 100
+    QMenu *PopupMenu1 = nullptr;
+    // Bars: the bar chart titled with the caption. Pies: the whole window as it is.
+    ChartPicture::Source picture() const;
+    ChartPicture::Source piePicture(Pie pie) const;
+    // Bars: the print preview. Pies: the window as is through the printer set-up, or
+    // each pie in turn through the print preview.
+    void Print1Click();
+    // Bars: the bar chart; pies: the window as is, through "Export/Copy Charts".
+    void ExportChart();
+    void ExportPie(Pie pie);
+    void ExplodePieSlice(Pie pie);
+    void printWindow(QPrinter &printer);
+
 protected:
     void keyReleaseEvent(QKeyEvent *event) override;
 
 private:
     void buildMenu();
+    QAction *addItem(QMenu *menu, const QString &name, const QString &caption, std::function<void()> handler);
+    void showKindItems();
     Sums load(const QString &jobType);
 
     QBarSet *m_oneWorldBars = nullptr;
@@ -69,4 +91,8 @@ private:
     QList<QPieSeries *> m_pies; // page faults, CPU use, temporary storage
     QStackedLayout *m_stack = nullptr;
     QWidget *m_piePage = nullptr;
+    QList<QChartView *> m_pieViews;
+    QAction *m_barExport = nullptr;
+    QAction *m_pieExport = nullptr;
+    QAction *m_explode = nullptr;
 };

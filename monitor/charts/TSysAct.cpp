@@ -19,7 +19,6 @@
 #include <QMenuBar>
 #include <QPieSeries>
 #include <QPieSlice>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QStackedLayout>
 #include <QTimer>
@@ -219,14 +218,7 @@ void TSysAct::ExplodeBiggestPieSlice1Click()
 
 void TSysAct::explodeBiggestSlice()
 {
-    const QList<QPieSlice *> slices = m_pie->slices();
-    const auto biggest = std::max_element(slices.begin(), slices.end(),
-                                          [](const QPieSlice *a, const QPieSlice *b) { return a->value() < b->value(); });
-    for (QPieSlice *slice : slices) {
-        const bool out = ExplodeBiggest > 0 && slice == *biggest;
-        slice->setExploded(out);
-        slice->setExplodeDistanceFactor(ExplodeBiggest / 100.0);
-    }
+    TExplodePieSlice::explodeBiggest(*m_pie, ExplodeBiggest);
 }
 
 bool TSysAct::isPie() const
@@ -385,33 +377,24 @@ void TSysAct::drawPoints()
     }
 }
 
-void TSysAct::render(QPainter &painter, const QRectF &area)
+ChartPicture::Source TSysAct::picture() const
 {
-    QChartView *view = activeChart();
-    view->chart()->setTitle(windowTitle());
-    view->render(&painter, area);
-    view->chart()->setTitle(QString());
+    return ChartPicture::ofChart(activeChart(), windowTitle());
 }
 
 void TSysAct::print(QPrinter &printer)
 {
-    printer.setPageMargins(QMarginsF(5, 10, 5, 10), QPageLayout::Millimeter);
-    QPainter painter(&printer);
-    render(painter, painter.viewport());
+    ChartPicture::print(picture(), printer);
 }
 
 void TSysAct::Print1Click()
 {
-    QPrinter printer(QPrinter::HighResolution);
-    QPrintPreviewDialog preview(&printer, this);
-    preview.setObjectName(QStringLiteral("PrintPreview"));
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *target) { print(*target); });
-    Dialogs::execModal(&preview);
+    ChartPicture::preview(picture(), this);
 }
 
 void TSysAct::ExportCharttoFile1Click()
 {
-    ChartExportForm dialog(*this, this);
+    ChartExportForm dialog(picture(), QStringLiteral("Export/Copy Chart"), this);
     Dialogs::execModal(&dialog);
 }
 
