@@ -22,6 +22,8 @@
 #include <QGuiApplication>
 #include <QPieSeries>
 #include <QPrintPreviewDialog>
+#include <QMenu>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QSpinBox>
 #include <QTimer>
@@ -63,9 +65,13 @@ private slots:
     void barsPieAndPictures();
     void emptyChartSaysSoExceptDuringARestore();
     void oneWorldStatisticsSumEveryRow();
+    void statisticsExport_data();
+    void statisticsExport();
+    void statisticsPrintAndExplode();
 
 private:
     TSysAct *openChart(const QString &column);
+    TJDEStats *openStatistics(const QString &kind);
     QString labelOf(int job) const;
 
     std::unique_ptr<ActiveHost> m_host;
@@ -336,6 +342,154 @@ void tst_TSysAct::oneWorldStatisticsSumEveryRow()
     m_form->JDEOneWorldvsSystemstats1Click();
     QCOMPARE(m_form->statistics().size(), 2);
     m_host->host().jobs().remove(*oneWorld);
+}
+
+
+TJDEStats *tst_TSysAct::openStatistics(const QString &kind)
+{
+    TJDEStats *statistics = m_form->JDEOneWorldvsSystemstats1Click();
+    statistics->Switch(kind);
+    statistics->show();
+    QCoreApplication::processEvents();
+    return statistics;
+}
+
+void tst_TSysAct::statisticsExport_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("drawn"); // the widget whose size the picture takes
+    QTest::addColumn<QString>("title"); // the title in the SVG drawing
+    QTest::newRow("bars") << "Bar" << "ExportCopyChart1" << "Export/Copy Chart" << "Chart1"
+                          << "OneWorld vs. System statistics";
+    QTest::newRow("window as is") << "Pie" << "AsIs1" << "Export/Copy Charts" << "" << "OneWorld vs. System statistics";
+    QTest::newRow("one pie") << "Pie" << "CPUUsage1" << "Export/Copy Chart" << "Chart3" << "CPU Usage";
+}
+
+// Each export item writes the picture it names, offered only in its own chart kind.
+void tst_TSysAct::statisticsExport()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, item);
+    QFETCH(QString, caption);
+    QFETCH(QString, drawn);
+    QFETCH(QString, title);
+    TJDEStats *statistics = openStatistics(kind);
+    auto *action = statistics->findChild<QAction *>(item);
+    QVERIFY(action);
+    const auto offered = [statistics](const char *name) {
+        return statistics->findChild<QAction *>(QString::fromLatin1(name))->isVisible();
+    };
+    const bool pie = kind == QLatin1String("Pie");
+    QCOMPARE(offered("ExportCopyChart1"), !pie);
+    QCOMPARE(statistics->PopupMenu1->findChild<QMenu *>(QStringLiteral("ExportCopyChart2"))->menuAction()->isVisible(), pie);
+    QCOMPARE(statistics->PopupMenu1->findChild<QMenu *>(QStringLiteral("ExplodePieSlice1"))->menuAction()->isVisible(), pie);
+
+    QStringList targets = {m_files.filePath(item + QStringLiteral(".png")), m_files.filePath(item + QStringLiteral(".svg"))};
+    const QStringList written = targets;
+    QStringList captions;
+    m_driveDialog = [&](QDialog *dialog) {
+        if (auto *files = qobject_cast<QFileDialog *>(dialog)) {
+            files->selectFile(targets.takeFirst());
+            return int(QDialog::Accepted);
+        }
+        if (auto *form = qobject_cast<ChartExportForm *>(dialog)) {
+            captions << form->windowTitle();
+            form->SaveClick();
+            return form->result();
+        }
+        return int(QDialog::Rejected);
+    };
+    action->trigger();
+    action->trigger();
+    QCOMPARE(captions, (QStringList{caption, caption}));
+    QCOMPARE(m_boxes, QStringList());
+
+    const QWidget *source = drawn.isEmpty() ? statistics : statistics->findChild<QWidget *>(drawn);
+    QVERIFY(source);
+    QImage picture(written.first());
+    QCOMPARE(picture.size(), source->size());
+    QVERIFY2(inkedPixels(picture) > picture.width() * picture.height() / 50, "the picture is nearly blank");
+    QFile drawing(written.last());
+    QVERIFY(drawing.open(QIODevice::ReadOnly));
+    QVERIFY(drawing.readAll().contains(title.toUtf8()));
+    QVERIFY(statistics->Chart1->chart()->title().isEmpty()); // the caption was lent only while drawn
+
+    // The clipboard gets the same picture.
+    m_driveDialog = [](QDialog *dialog) {
+        if (auto *form = qobject_cast<ChartExportForm *>(dialog))
+            form->CopyClick();
+        return dialog->result();
+    };
+    action->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->image().size(), source->size());
+}
+
+void tst_TSysAct::statisticsPrintAndExplode()
+{
+    TJDEStats *statistics = openStatistics(QStringLiteral("Bar"));
+    QAction *print = statistics->findChild<QAction *>(QStringLiteral("Print1"));
+    QStringList shown;
+    m_driveDialog = [&shown](QDialog *dialog) {
+        shown << dialog->metaObject()->className();
+        return int(QDialog::Rejected);
+    };
+    Dialogs::Button answer = Dialogs::No;
+    Dialogs::setResponder([&](const Dialogs::Box &box) {
+        m_boxes << box.text;
+        return answer;
+    });
+    print->trigger();
+    QCOMPARE(shown, QStringList{QStringLiteral("QPrintPreviewDialog")});
+    QCOMPARE(m_boxes, QStringList());
+
+    // Pies: asked first; No previews each pie, Yes sets up the printer for the window.
+    statistics->Switch(QStringLiteral("Pie"));
+    const QString asIs = QStringLiteral("Print window as is, with all three pie charts showing?");
+    struct Case
+    {
+        Dialogs::Button answer;
+        QStringList dialogs;
+    };
+    const QString preview = QStringLiteral("QPrintPreviewDialog");
+    for (const Case &round : {Case{Dialogs::No, {preview, preview, preview}}, Case{Dialogs::Yes, {"QPrintDialog"}}}) {
+        shown.clear();
+        m_boxes.clear();
+        answer = round.answer;
+        print->trigger();
+        QCOMPARE(m_boxes, QStringList{asIs});
+        QCOMPARE(shown, round.dialogs);
+    }
+    const QString pdf = m_files.filePath(QStringLiteral("statistics.pdf"));
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    statistics->printWindow(printer);
+    QFile page(pdf);
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    QVERIFY(page.read(4) == "%PDF");
+    QVERIFY(page.size() > 1000);
+
+    // The temporary storage pie's biggest slice (the non-OneWorld jobs) stands out, and
+    // stays out when the pies are drawn again; the other pies are left alone.
+    m_driveDialog = [](QDialog *dialog) {
+        auto *explode = qobject_cast<TExplodePieSlice *>(dialog);
+        if (!explode)
+            return int(QDialog::Rejected);
+        explode->UpDown1->setValue(40);
+        return int(QDialog::Accepted);
+    };
+    statistics->findChild<QAction *>(QStringLiteral("TemporaryStorage2"))->trigger();
+    QCOMPARE(statistics->Explode[TJDEStats::TemporaryStorage], 40);
+    statistics->Switch(QStringLiteral("Bar"));
+    statistics->Switch(QStringLiteral("Pie"));
+    const auto *storage = qobject_cast<QPieSeries *>(statistics->Chart4->chart()->series().first());
+    QVERIFY(!storage->slices().at(0)->isExploded());
+    QVERIFY(storage->slices().at(1)->isExploded());
+    QCOMPARE(storage->slices().at(1)->explodeDistanceFactor(), 0.4);
+    const auto *faults = qobject_cast<QPieSeries *>(statistics->Chart2->chart()->series().first());
+    QVERIFY(!faults->slices().at(0)->isExploded() && !faults->slices().at(1)->isExploded());
 }
 
 QTEST_MAIN(tst_TSysAct)
