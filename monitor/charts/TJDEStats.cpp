@@ -4,6 +4,7 @@
 #include "hostaccess/TBsResults.h"
 #include "hostaccess/wire/TBsDescriptor.h"
 #include "monitor/charts/ChartExportForm.h"
+#include "monitor/charts/ChartLegend.h"
 #include "monitor/charts/ChartModel.h"
 #include "monitor/charts/TExplodePieSlice.h"
 #include "platform/Dialogs.h"
@@ -30,6 +31,9 @@
 
 namespace {
 
+const QString pageFaults = QStringLiteral("Page Faults");
+const QString pageFaultRate = QStringLiteral("Page Fault Rate");
+const QString beforeV5R1 = QStringLiteral(" (V5R1+)");
 const char *const pieCaptions[] = {"Page Fault Rate", "CPU Usage", "Temporary Storage"};
 
 QChartView *chartView(const QString &name, const QString &title, QWidget *parent)
@@ -72,11 +76,10 @@ TJDEStats::TJDEStats(QWidget *parent) : QWidget(parent)
     m_otherBars = new QBarSet(QStringLiteral("  Non-JDE jobs"));
     bars->append({m_oneWorldBars, m_otherBars});
     Chart1->chart()->addSeries(bars);
-    auto *categories = new QBarCategoryAxis;
-    categories->append({QStringLiteral("CPU Usage (in MS)"), QStringLiteral("Page Faults"),
-                        QStringLiteral("Temporary Storage (in KB)")});
-    Chart1->chart()->addAxis(categories, Qt::AlignLeft);
-    bars->attachAxis(categories);
+    m_categories = new QBarCategoryAxis;
+    m_categories->append({QStringLiteral("CPU Usage (in MS)"), pageFaults, QStringLiteral("Temporary Storage (in KB)")});
+    Chart1->chart()->addAxis(m_categories, Qt::AlignLeft);
+    bars->attachAxis(m_categories);
     auto *values = new QValueAxis;
     Chart1->chart()->addAxis(values, Qt::AlignBottom);
     bars->attachAxis(values);
@@ -222,6 +225,8 @@ void TJDEStats::ShowStats()
     }
     for (int i = 0; i < m_pies.size(); ++i)
         TExplodePieSlice::explodeBiggest(*m_pies.at(i), Explode[i]);
+    for (QChartView *view : {Chart1, Chart2, Chart3, Chart4})
+        ChartLegend::showAligned(*view->chart());
     m_stack->setCurrentWidget(isPie() ? m_piePage : static_cast<QWidget *>(Chart1));
     showKindItems();
 }
@@ -306,6 +311,13 @@ void TJDEStats::ExplodePieSlice(Pie pie)
         return;
     Explode[pie] = dialog.value();
     TExplodePieSlice::explodeBiggest(*m_pies.at(pie), Explode[pie]);
+}
+
+void TJDEStats::ShowHostRelease(const QString &release)
+{
+    const QString suffix = !release.isEmpty() && release < QLatin1String("V05R01M0") ? beforeV5R1 : QString();
+    m_categories->replace(m_categories->at(1), pageFaults + suffix);
+    Chart2->chart()->setTitle(pageFaultRate + suffix);
 }
 
 void TJDEStats::keyReleaseEvent(QKeyEvent *event)

@@ -8,6 +8,7 @@
 #include <functional>
 
 class QAction;
+class QBarCategoryAxis;
 class QBarSet;
 class QMenu;
 class QPrinter;
@@ -60,6 +61,10 @@ public:
     void Switch(const QString &kind);
     bool isPie() const { return ChartKind == QLatin1String("pie"); }
     void restorePlacement(const MonitorState::Placement &placement) override;
+    // A host release before "V05R01M0" (as reported at sign-on, compared as text) counts
+    // no page faults of its own: the page-fault titles say " (V5R1+)". An unknown
+    // (empty) release says nothing.
+    void ShowHostRelease(const QString &release);
 
     // The three pies, in the order of their menu items.
     enum Pie { PageFaultRate, CPUUsage, TemporaryStorage };
@@ -95,4 +100,5 @@ private:
     QAction *m_barExport = nullptr;
     QAction *m_pieExport = nullptr;
     QAction *m_explode = nullptr;
+    QBarCategoryAxis *m_categories = nullptr;
 };

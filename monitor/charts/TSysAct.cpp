@@ -4,6 +4,7 @@
 #include "clientshell/widgets/TBsGridModel.h"
 #include "hostaccess/TBsResults.h"
 #include "monitor/charts/ChartExportForm.h"
+#include "monitor/charts/ChartLegend.h"
 #include "monitor/charts/TExplodePieSlice.h"
 #include "monitor/common/MonitorState.h"
 #include "platform/Dialogs.h"
@@ -15,6 +16,8 @@
 #include <QChart>
 #include <QChartView>
 #include <QKeyEvent>
+#include <cmath>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPieSeries>
@@ -375,6 +378,12 @@ void TSysAct::drawPoints()
         if (auto *values = qobject_cast<QValueAxis *>(axis))
             values->applyNiceNumbers();
     }
+    // The legend gives each point's value before its label.
+    QStringList legend;
+    for (const ChartModel::Point &point : std::as_const(m_points))
+        legend << QLocale::c().toString(point.value, 'f', point.value == std::floor(point.value) ? 0 : 2) + point.label;
+    ChartLegend::showAligned(*Chart1->chart(), legend);
+    ChartLegend::showAligned(*Chart2->chart(), legend);
 }
 
 ChartPicture::Source TSysAct::picture() const

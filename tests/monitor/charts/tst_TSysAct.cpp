@@ -22,6 +22,10 @@
 #include <QGuiApplication>
 #include <QPieSeries>
 #include <QPrintPreviewDialog>
+#include <QBarCategoryAxis>
+#include <QChart>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -68,6 +72,8 @@ private slots:
     void statisticsExport_data();
     void statisticsExport();
     void statisticsPrintAndExplode();
+    void statisticsPageFaultTitles_data();
+    void statisticsPageFaultTitles();
 
 private:
     TSysAct *openChart(const QString &column);
@@ -149,6 +155,14 @@ void tst_TSysAct::chartFollowsTheListItsRefreshesAndInterval()
     }
     QCOMPARE(points.at(10).label, QStringLiteral(" Others"));
     QCOMPARE(points.at(10).value, 3000.0); // jobs 1 and 2; the sessions hold no temporary storage
+    // Both legends give value and label, lined up at the first blank.
+    for (QChartView *view : {chart->Chart1, chart->Chart2}) {
+        const QList<QLegendMarker *> markers = view->chart()->legend()->markers();
+        QCOMPARE(markers.size(), 11);
+        QCOMPARE(markers.at(0)->label(), QStringLiteral("12000") + labelOf(12));
+        QCOMPARE(markers.at(3)->label(), QStringLiteral(" 9000") + labelOf(9));
+        QCOMPARE(markers.at(10)->label(), QStringLiteral(" 3000 Others"));
+    }
     // The list shows its rows in the chart's order.
     const TBsResults *rows = m_form->ActJobs->ResultSet();
     QCOMPARE(rows->GetValue(QStringLiteral("JOBNAME"), 0), QStringLiteral("TEMP12"));
@@ -490,6 +504,29 @@ void tst_TSysAct::statisticsPrintAndExplode()
     QCOMPARE(storage->slices().at(1)->explodeDistanceFactor(), 0.4);
     const auto *faults = qobject_cast<QPieSeries *>(statistics->Chart2->chart()->series().first());
     QVERIFY(!faults->slices().at(0)->isExploded() && !faults->slices().at(1)->isExploded());
+}
+
+void tst_TSysAct::statisticsPageFaultTitles_data()
+{
+    QTest::addColumn<QString>("release");
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("older") << "V04R05M0" << " (V5R1+)";
+    QTest::newRow("first counting") << "V05R01M0" << "";
+    QTest::newRow("newer") << "V07R03M0" << "";
+    QTest::newRow("unknown") << "" << "";
+}
+
+void tst_TSysAct::statisticsPageFaultTitles()
+{
+    QFETCH(QString, release);
+    QFETCH(QString, suffix);
+    TJDEStats *statistics = openStatistics(QStringLiteral("Bar"));
+    statistics->ShowHostRelease(release);
+    QCOMPARE(statistics->Chart2->chart()->title(), QStringLiteral("Page Fault Rate") + suffix);
+    auto *categories = qobject_cast<QBarCategoryAxis *>(statistics->Chart1->chart()->axes(Qt::Vertical).first());
+    QVERIFY(categories);
+    QCOMPARE(categories->categories(),
+             (QStringList{"CPU Usage (in MS)", "Page Faults" + suffix, "Temporary Storage (in KB)"}));
 }
 
 QTEST_MAIN(tst_TSysAct)
