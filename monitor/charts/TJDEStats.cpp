@@ -15,7 +15,11 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QFrame>
+#include <QGraphicsLayout>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QLegend>
 #include <QHorizontalBarSeries>
 #include <QKeyEvent>
 #include <QMenu>
@@ -45,6 +49,27 @@ QChartView *chartView(const QString &name, const QString &title, QWidget *parent
     view->setObjectName(name);
     view->setRenderHint(QPainter::Antialiasing);
     return view;
+}
+
+// A colour swatch and its caption.
+QWidget *legendPanel(const QString &name, const QString &caption, const QColor &colour, QWidget *parent)
+{
+    auto *panel = new QFrame(parent);
+    panel->setObjectName(name);
+    panel->setFrameShape(QFrame::Box);
+    panel->setAutoFillBackground(true);
+    auto *swatch = new QLabel(panel);
+    swatch->setFixedSize(14, 14);
+    swatch->setAutoFillBackground(true);
+    QPalette colours = swatch->palette();
+    colours.setColor(QPalette::Window, colour);
+    swatch->setPalette(colours);
+    auto *layout = new QHBoxLayout(panel);
+    layout->setContentsMargins(4, 2, 4, 2);
+    layout->addWidget(swatch);
+    layout->addWidget(new QLabel(caption, panel));
+    panel->adjustSize();
+    return panel;
 }
 
 double positiveSumOf(const TBsResults &jobs, const char *column)
@@ -95,10 +120,13 @@ TJDEStats::TJDEStats(QWidget *parent) : QWidget(parent)
         auto *series = new QPieSeries;
         series->setObjectName(QString::fromLatin1(names[1]));
         view->chart()->addSeries(series);
+        view->chart()->legend()->hide(); // the panels below name the slices
         pies->addWidget(view);
         m_pieViews << view;
         m_pies << series;
     }
+    Panel1 = legendPanel(QStringLiteral("Panel1"), QStringLiteral("OneWorld"), Qt::yellow, m_piePage);
+    Panel2 = legendPanel(QStringLiteral("Panel2"), QStringLiteral("Non-OW jobs"), Qt::magenta, m_piePage);
     Chart2 = m_pieViews.at(0);
     Chart3 = m_pieViews.at(1);
     Chart4 = m_pieViews.at(2);
@@ -228,6 +256,7 @@ void TJDEStats::ShowStats()
     for (QChartView *view : {Chart1, Chart2, Chart3, Chart4})
         ChartLegend::showAligned(*view->chart());
     m_stack->setCurrentWidget(isPie() ? m_piePage : static_cast<QWidget *>(Chart1));
+    placePanels();
     showKindItems();
 }
 
@@ -264,7 +293,17 @@ ChartPicture::Source TJDEStats::picture() const
 ChartPicture::Source TJDEStats::piePicture(Pie pie) const
 {
     QChartView *view = m_pieViews.at(pie);
-    return ChartPicture::ofChart(view, view->chart()->title());
+    ChartPicture::Source picture = ChartPicture::ofChart(view, view->chart()->title());
+    // Alone, a pie names its slices itself.
+    picture.draw = [view, draw = std::move(picture.draw)](QPainter &painter, const QRectF &area) {
+        QChart *chart = view->chart();
+        chart->legend()->show();
+        chart->layout()->activate(); // room for the legend now, not at the next event loop
+        draw(painter, area);
+        chart->legend()->hide();
+        chart->layout()->activate();
+    };
+    return picture;
 }
 
 void TJDEStats::printWindow(QPrinter &printer)
@@ -318,6 +357,23 @@ void TJDEStats::ShowHostRelease(const QString &release)
     const QString suffix = !release.isEmpty() && release < QLatin1String("V05R01M0") ? beforeV5R1 : QString();
     m_categories->replace(m_categories->at(1), pageFaults + suffix);
     Chart2->chart()->setTitle(pageFaultRate + suffix);
+}
+
+void TJDEStats::placePanels()
+{
+    const int middle = m_piePage->width() / 2;
+    const int top = m_piePage->height() - 70;
+    Panel2->move(middle - Panel2->width() - 25, top);
+    Panel1->move(middle + 25, top);
+    Panel1->raise();
+    Panel2->raise();
+}
+
+void TJDEStats::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_stack->activate(); // the pie page takes its new size before the panels follow it
+    placePanels();
 }
 
 void TJDEStats::keyReleaseEvent(QKeyEvent *event)

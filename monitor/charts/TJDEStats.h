@@ -70,6 +70,9 @@ public:
     enum Pie { PageFaultRate, CPUUsage, TemporaryStorage };
     int Explode[3] = {0, 0, 0}; // how far each pie's biggest slice stands out, 0 to 100
     QMenu *PopupMenu1 = nullptr;
+    // Pie mode's legend, below the pies: yellow "OneWorld", fuchsia "Non-OW jobs".
+    QWidget *Panel1 = nullptr;
+    QWidget *Panel2 = nullptr;
     // Bars: the bar chart titled with the caption. Pies: the whole window as it is.
     ChartPicture::Source picture() const;
     ChartPicture::Source piePicture(Pie pie) const;
@@ -84,11 +87,13 @@ public:
 
 protected:
     void keyReleaseEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void buildMenu();
     QAction *addItem(QMenu *menu, const QString &name, const QString &caption, std::function<void()> handler);
     void showKindItems();
+    void placePanels();
     Sums load(const QString &jobType);
 
     QBarSet *m_oneWorldBars = nullptr;

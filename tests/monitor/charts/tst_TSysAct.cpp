@@ -374,11 +374,14 @@ void tst_TSysAct::statisticsExport_data()
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("drawn"); // the widget whose size the picture takes
-    QTest::addColumn<QString>("title"); // the title in the SVG drawing
+    QTest::addColumn<QString>("title");  // the title in the SVG drawing
+    QTest::addColumn<QString>("legend"); // and the legend's
     QTest::newRow("bars") << "Bar" << "ExportCopyChart1" << "Export/Copy Chart" << "Chart1"
-                          << "OneWorld vs. System statistics";
-    QTest::newRow("window as is") << "Pie" << "AsIs1" << "Export/Copy Charts" << "" << "OneWorld vs. System statistics";
-    QTest::newRow("one pie") << "Pie" << "CPUUsage1" << "Export/Copy Chart" << "Chart3" << "CPU Usage";
+                          << "OneWorld vs. System statistics" << "Non-JDE jobs";
+    QTest::newRow("window as is") << "Pie" << "AsIs1" << "Export/Copy Charts" << "" << "OneWorld vs. System statistics"
+                                  << "Non-OW jobs";
+    // A third of the window leaves the pie's own legend room for elided texts only.
+    QTest::newRow("one pie") << "Pie" << "CPUUsage1" << "Export/Copy Chart" << "Chart3" << "CPU Usage" << ">Non-";
 }
 
 // Each export item writes the picture it names, offered only in its own chart kind.
@@ -389,6 +392,7 @@ void tst_TSysAct::statisticsExport()
     QFETCH(QString, caption);
     QFETCH(QString, drawn);
     QFETCH(QString, title);
+    QFETCH(QString, legend);
     TJDEStats *statistics = openStatistics(kind);
     auto *action = statistics->findChild<QAction *>(item);
     QVERIFY(action);
@@ -427,8 +431,12 @@ void tst_TSysAct::statisticsExport()
     QVERIFY2(inkedPixels(picture) > picture.width() * picture.height() / 50, "the picture is nearly blank");
     QFile drawing(written.last());
     QVERIFY(drawing.open(QIODevice::ReadOnly));
-    QVERIFY(drawing.readAll().contains(title.toUtf8()));
+    const QByteArray text = drawing.readAll();
+    QVERIFY(text.contains(title.toUtf8()));
+    QVERIFY(text.contains(legend.toUtf8()));
     QVERIFY(statistics->Chart1->chart()->title().isEmpty()); // the caption was lent only while drawn
+    QVERIFY(!statistics->Chart3->chart()->legend()->isVisible()); // the panels name the pies' slices
+    QCOMPARE(statistics->Panel1->isVisible(), pie);
 
     // The clipboard gets the same picture.
     m_driveDialog = [](QDialog *dialog) {
@@ -458,8 +466,16 @@ void tst_TSysAct::statisticsPrintAndExplode()
     QCOMPARE(shown, QStringList{QStringLiteral("QPrintPreviewDialog")});
     QCOMPARE(m_boxes, QStringList());
 
-    // Pies: asked first; No previews each pie, Yes sets up the printer for the window.
+    // Pies: the legend panels below the middle, "Non-OW jobs" left of it.
     statistics->Switch(QStringLiteral("Pie"));
+    statistics->resize(900, 500);
+    QVERIFY(statistics->Panel1->isVisible() && statistics->Panel2->isVisible());
+    const int middle = statistics->Chart3->parentWidget()->width() / 2;
+    QCOMPARE(statistics->Panel2->geometry().right() + 1, middle - 25);
+    QCOMPARE(statistics->Panel1->x(), middle + 25);
+    QCOMPARE(statistics->Panel1->y(), statistics->Chart3->parentWidget()->height() - 70);
+
+    // Asked first; No previews each pie, Yes sets up the printer for the window.
     const QString asIs = QStringLiteral("Print window as is, with all three pie charts showing?");
     struct Case
     {
