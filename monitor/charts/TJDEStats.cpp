@@ -6,6 +6,7 @@
 #include "monitor/charts/ChartExportForm.h"
 #include "monitor/charts/ChartLegend.h"
 #include "monitor/charts/ChartModel.h"
+#include "monitor/charts/MenuItem.h"
 #include "monitor/charts/TExplodePieSlice.h"
 #include "platform/Dialogs.h"
 #include "platform/FamilyKey.h"
@@ -143,41 +144,33 @@ TJDEStats::TJDEStats(QWidget *parent) : QWidget(parent)
 
 TJDEStats::~TJDEStats() = default;
 
-QAction *TJDEStats::addItem(QMenu *menu, const QString &name, const QString &caption, std::function<void()> handler)
-{
-    QAction *item = menu->addAction(caption);
-    item->setObjectName(name);
-    connect(item, &QAction::triggered, this, std::move(handler));
-    return item;
-}
-
 void TJDEStats::buildMenu()
 {
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    addItem(PopupMenu1, QStringLiteral("Print1"), QStringLiteral("Print"), [this] { Print1Click(); });
-    m_barExport = addItem(PopupMenu1, QStringLiteral("ExportCopyChart1"), QStringLiteral("Export/Copy Chart"),
+    addMenuItem(PopupMenu1, QStringLiteral("Print1"), QStringLiteral("Print"), this, [this] { Print1Click(); });
+    m_barExport = addMenuItem(PopupMenu1, QStringLiteral("ExportCopyChart1"), QStringLiteral("Export/Copy Chart"), this,
                           [this] { ExportChart(); });
     QMenu *pieExport = PopupMenu1->addMenu(QStringLiteral("Export/Copy Chart"));
     pieExport->setObjectName(QStringLiteral("ExportCopyChart2"));
     m_pieExport = pieExport->menuAction();
-    addItem(pieExport, QStringLiteral("AsIs1"), QStringLiteral("As Is"), [this] { ExportChart(); });
+    addMenuItem(pieExport, QStringLiteral("AsIs1"), QStringLiteral("As Is"), this, [this] { ExportChart(); });
     QMenu *explode = PopupMenu1->addMenu(QStringLiteral("Explode Pie Slice"));
     explode->setObjectName(QStringLiteral("ExplodePieSlice1"));
     m_explode = explode->menuAction();
     for (Pie pie : {PageFaultRate, CPUUsage, TemporaryStorage}) {
         const QString caption = QString::fromLatin1(pieCaptions[pie]);
         const QString name = QString(caption).remove(u' ');
-        addItem(pieExport, name + u'1', caption, [this, pie] { ExportPie(pie); });
-        addItem(explode, name + u'2', caption, [this, pie] { ExplodePieSlice(pie); });
+        addMenuItem(pieExport, name + u'1', caption, this, [this, pie] { ExportPie(pie); });
+        addMenuItem(explode, name + u'2', caption, this, [this, pie] { ExplodePieSlice(pie); });
     }
-    addItem(PopupMenu1, QStringLiteral("Refresh1"), QStringLiteral("Refresh"), [this] {
+    addMenuItem(PopupMenu1, QStringLiteral("Refresh1"), QStringLiteral("Refresh"), this, [this] {
         if (refreshList)
             refreshList();
     });
     PopupMenu1->addSeparator();
     for (const QString &kind : {QStringLiteral("Pie"), QStringLiteral("Bar")})
-        addItem(PopupMenu1, kind + u'1', kind, [this, kind] { Switch(kind); })->setCheckable(true);
+        addMenuItem(PopupMenu1, kind + u'1', kind, this, [this, kind] { Switch(kind); })->setCheckable(true);
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, PopupMenu1,
             [this](const QPoint &pos) { PopupMenu1->popup(mapToGlobal(pos)); });

@@ -91,7 +91,6 @@ protected:
 
 private:
     void buildMenu();
-    QAction *addItem(QMenu *menu, const QString &name, const QString &caption, std::function<void()> handler);
     void showKindItems();
     void placePanels();
     Sums load(const QString &jobType);

@@ -5,6 +5,7 @@
 #include "hostaccess/TBsResults.h"
 #include "monitor/charts/ChartExportForm.h"
 #include "monitor/charts/ChartLegend.h"
+#include "monitor/charts/MenuItem.h"
 #include "monitor/charts/TExplodePieSlice.h"
 #include "monitor/common/MonitorState.h"
 #include "platform/Dialogs.h"
@@ -142,28 +143,20 @@ TSysAct::TSysAct(MonitorState &state, QWidget *parent) : QWidget(parent), m_stat
 
 TSysAct::~TSysAct() = default;
 
-QAction *TSysAct::addItem(QMenu *menu, const QString &name, const QString &caption, std::function<void()> handler)
-{
-    QAction *item = menu->addAction(caption);
-    item->setObjectName(name);
-    connect(item, &QAction::triggered, this, std::move(handler));
-    return item;
-}
-
 void TSysAct::addCommonItems(QMenu *menu, const QString &suffix)
 {
-    QAction *pie = addItem(menu, QStringLiteral("Piechart") + suffix, QStringLiteral("Pie &Chart"),
+    QAction *pie = addMenuItem(menu, QStringLiteral("Piechart") + suffix, QStringLiteral("Pie &Chart"), this,
                            [this] { SwitchChart(QStringLiteral("pie")); });
-    QAction *bars = addItem(menu, QStringLiteral("Bars") + suffix, QStringLiteral("&Bars"),
+    QAction *bars = addMenuItem(menu, QStringLiteral("Bars") + suffix, QStringLiteral("&Bars"), this,
                             [this] { SwitchChart(QStringLiteral("bar")); });
     pie->setCheckable(true);
     bars->setCheckable(true);
     m_pieItems << pie;
     m_barItems << bars;
     menu->addSeparator();
-    addItem(menu, QStringLiteral("Print") + suffix, QStringLiteral("&Print"), [this] { Print1Click(); });
+    addMenuItem(menu, QStringLiteral("Print") + suffix, QStringLiteral("&Print"), this, [this] { Print1Click(); });
     // F5 itself comes through keyReleaseEvent: the list's window holds the shortcut.
-    addItem(menu, QStringLiteral("Refresh") + suffix, QStringLiteral("&Refresh"), [this] {
+    addMenuItem(menu, QStringLiteral("Refresh") + suffix, QStringLiteral("&Refresh"), this, [this] {
         if (refreshList)
             refreshList();
     });
@@ -177,12 +170,12 @@ void TSysAct::buildMenus(QMenuBar *bar)
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     addCommonItems(PopupMenu1, QStringLiteral("2"));
-    ExplodeBiggestPieSlice1 = addItem(PopupMenu1, QStringLiteral("ExplodeBiggestPieSlice1"),
-                                      QStringLiteral("Explode Biggest Pie Slice"), [this] { ExplodeBiggestPieSlice1Click(); });
-    addItem(PopupMenu1, QStringLiteral("ExportCharttoFile1"), QStringLiteral("Export/Copy Chart"),
+    ExplodeBiggestPieSlice1 = addMenuItem(PopupMenu1, QStringLiteral("ExplodeBiggestPieSlice1"),
+                                      QStringLiteral("Explode Biggest Pie Slice"), this, [this] { ExplodeBiggestPieSlice1Click(); });
+    addMenuItem(PopupMenu1, QStringLiteral("ExportCharttoFile1"), QStringLiteral("Export/Copy Chart"), this,
             [this] { ExportCharttoFile1Click(); });
     PopupMenu1->addSeparator();
-    Examinedetails1 = addItem(PopupMenu1, QStringLiteral("Examinedetails1"), examineCaption, [this] {
+    Examinedetails1 = addMenuItem(PopupMenu1, QStringLiteral("Examinedetails1"), examineCaption, this, [this] {
         if (examineJob)
             examineJob(ExamineJob);
     });

@@ -93,7 +93,6 @@ protected:
 private:
     void buildMenus(QMenuBar *bar);
     void addCommonItems(QMenu *menu, const QString &suffix);
-    QAction *addItem(QMenu *menu, const QString &name, const QString &caption, std::function<void()> handler);
     void setKind(const QString &kind);
     void drawPoints();
     void explodeBiggestSlice();

@@ -51,6 +51,19 @@ int inkedPixels(const QImage &picture)
     return count;
 }
 
+// What `print` puts on a PDF printer writing to `path`.
+QByteArray printedPdf(const QString &path, const std::function<void(QPrinter &)> &print)
+{
+    {
+        QPrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        print(printer);
+    }
+    QFile page(path);
+    return page.open(QIODevice::ReadOnly) ? page.readAll() : QByteArray();
+}
+
 } // namespace
 
 // The job charts of the active users window against a real host: batch jobs with
@@ -286,14 +299,9 @@ void tst_TSysAct::barsPieAndPictures()
     };
     chart->findChild<QAction *>(QStringLiteral("Print1"))->trigger();
     QCOMPARE(shown, QStringList{QStringLiteral("QPrintPreviewDialog")});
-    const QString pdf = m_files.filePath(QStringLiteral("chart.pdf"));
-    QPrinter printer;
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdf);
-    chart->print(printer);
-    QFile page(pdf);
-    QVERIFY(page.open(QIODevice::ReadOnly));
-    QVERIFY(page.read(4) == "%PDF");
+    const QByteArray page = printedPdf(m_files.filePath(QStringLiteral("chart.pdf")),
+                                       [chart](QPrinter &printer) { chart->print(printer); });
+    QVERIFY(page.startsWith("%PDF"));
     QVERIFY(page.size() > 1000);
 
     // Back to bars: the same points.
@@ -491,14 +499,9 @@ void tst_TSysAct::statisticsPrintAndExplode()
         QCOMPARE(m_boxes, QStringList{asIs});
         QCOMPARE(shown, round.dialogs);
     }
-    const QString pdf = m_files.filePath(QStringLiteral("statistics.pdf"));
-    QPrinter printer;
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdf);
-    statistics->printWindow(printer);
-    QFile page(pdf);
-    QVERIFY(page.open(QIODevice::ReadOnly));
-    QVERIFY(page.read(4) == "%PDF");
+    const QByteArray page = printedPdf(m_files.filePath(QStringLiteral("statistics.pdf")),
+                                       [statistics](QPrinter &printer) { statistics->printWindow(printer); });
+    QVERIFY(page.startsWith("%PDF"));
     QVERIFY(page.size() > 1000);
 
     // The temporary storage pie's biggest slice (the non-OneWorld jobs) stands out, and
