@@ -1,17 +1,16 @@
 #include "monitor/charts/ChartExportForm.h"
 
-#include "monitor/charts/ChartPicture.h"
-#include "monitor/charts/TSysAct.h"
 #include "platform/Dialogs.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QPushButton>
 
-ChartExportForm::ChartExportForm(TSysAct &chart, QWidget *parent) : QDialog(parent), m_chart(chart)
+ChartExportForm::ChartExportForm(ChartPicture::Source picture, const QString &caption, QWidget *parent)
+    : QDialog(parent), m_picture(std::move(picture))
 {
     setObjectName(QStringLiteral("ChartExportForm"));
-    setWindowTitle(QStringLiteral("Export/Copy Chart"));
+    setWindowTitle(caption);
     const auto button = [this](const char *name, const QString &caption) {
         auto *made = new QPushButton(caption, this);
         made->setObjectName(QString::fromLatin1(name));
@@ -31,7 +30,7 @@ ChartExportForm::ChartExportForm(TSysAct &chart, QWidget *parent) : QDialog(pare
 
 void ChartExportForm::CopyClick()
 {
-    ChartPicture::copyToClipboard(m_chart);
+    ChartPicture::copyToClipboard(m_picture);
     accept();
 }
 
@@ -45,7 +44,7 @@ void ChartExportForm::SaveClick()
     files.setDefaultSuffix(QStringLiteral("png"));
     if (Dialogs::execModal(&files) != QDialog::Accepted || files.selectedFiles().isEmpty())
         return;
-    const QString error = ChartPicture::save(m_chart, files.selectedFiles().first());
+    const QString error = ChartPicture::save(m_picture, files.selectedFiles().first());
     if (!error.isEmpty()) {
         Dialogs::showMessage(error);
         return;

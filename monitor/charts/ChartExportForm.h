@@ -1,18 +1,19 @@
 #pragma once
 
+#include "monitor/charts/ChartPicture.h"
+
 #include <QDialog>
 
 class QPushButton;
-class TSysAct;
 
-// "Export/Copy Chart": the chart's picture to the clipboard or to a PNG or SVG file.
+// "Export/Copy Chart" (one chart) or "Export/Copy Charts" (a window of them): the picture to the clipboard or to a PNG or SVG file.
 // A file that cannot be written is reported and the dialog stays open.
 class ChartExportForm : public QDialog
 {
     Q_OBJECT
 
 public:
-    ChartExportForm(TSysAct &chart, QWidget *parent = nullptr);
+    ChartExportForm(ChartPicture::Source picture, const QString &caption, QWidget *parent = nullptr);
 
     QPushButton *CopyButton = nullptr;
     QPushButton *SaveButton = nullptr;
@@ -22,5 +23,5 @@ public:
     void SaveClick();
 
 private:
-    TSysAct &m_chart;
+    ChartPicture::Source m_picture;
 };

@@ -115,4 +115,18 @@ double positiveSum(const QStringList &values)
     return sum;
 }
 
+QStringList alignedAtFirstBlank(const QStringList &texts)
+{
+    if (texts.isEmpty())
+        return texts;
+    const qsizetype column = texts.first().indexOf(u' ');
+    QStringList aligned;
+    aligned.reserve(texts.size());
+    for (const QString &text : texts) {
+        const qsizetype blank = text.indexOf(u' ');
+        aligned << (blank >= 0 && blank < column ? QString(column - blank, u' ') + text : text);
+    }
+    return aligned;
+}
+
 } // namespace ChartModel

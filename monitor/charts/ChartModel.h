@@ -43,4 +43,9 @@ QList<Point> points(const QString &column, const QList<Row> &rows);
 // The sum of the positive values among `values`, every one of them taken.
 double positiveSum(const QStringList &values);
 
+// Legend texts lined up at their first blank: each text whose first blank comes before
+// the first text's gets that many blanks put in front. Texts without a blank, and all
+// texts when the first has none, stay as they are.
+QStringList alignedAtFirstBlank(const QStringList &texts);
+
 } // namespace ChartModel

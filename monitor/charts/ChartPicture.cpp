@@ -1,12 +1,15 @@
 #include "monitor/charts/ChartPicture.h"
 
-#include "monitor/charts/TSysAct.h"
+#include "platform/Dialogs.h"
 
+#include <QChart>
 #include <QChartView>
 #include <QClipboard>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QSaveFile>
 #include <QSvgGenerator>
 
@@ -14,10 +17,9 @@ namespace ChartPicture {
 
 namespace {
 
-QSize pictureSize(const TSysAct &chart)
+QSize pictureSize(const Source &source)
 {
-    const QSize shown = chart.activeChart()->size();
-    return shown.isEmpty() ? QSize(640, 400) : shown;
+    return source.size.isEmpty() ? QSize(640, 400) : source.size;
 }
 
 QString cannotWrite(const QString &path, const QString &reason)
@@ -25,57 +27,96 @@ QString cannotWrite(const QString &path, const QString &reason)
     return QStringLiteral("The chart could not be saved to ") + path + QStringLiteral(": ") + reason;
 }
 
-QString saveSvg(TSysAct &chart, const QString &path)
+QString saveSvg(const Source &source, const QString &path)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return cannotWrite(path, file.errorString());
     QSvgGenerator svg;
     svg.setOutputDevice(&file);
-    svg.setSize(pictureSize(chart));
-    svg.setViewBox(QRect(QPoint(0, 0), pictureSize(chart)));
-    svg.setTitle(chart.windowTitle());
+    svg.setSize(pictureSize(source));
+    svg.setViewBox(QRect(QPoint(0, 0), pictureSize(source)));
+    svg.setTitle(source.title);
     {
         QPainter painter(&svg);
-        chart.render(painter, QRectF(QPointF(0, 0), pictureSize(chart)));
+        source.draw(painter, QRectF(QPointF(0, 0), pictureSize(source)));
     }
     return file.commit() ? QString() : cannotWrite(path, file.errorString());
 }
 
-QString savePng(TSysAct &chart, const QString &path)
+QString savePng(const Source &source, const QString &path)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return cannotWrite(path, file.errorString());
-    if (!image(chart).save(&file, "PNG"))
+    if (!image(source).save(&file, "PNG"))
         return cannotWrite(path, QStringLiteral("the picture could not be encoded"));
     return file.commit() ? QString() : cannotWrite(path, file.errorString());
 }
 
 } // namespace
 
-QImage image(TSysAct &chart)
+Source ofChart(QChartView *view, const QString &title)
 {
-    QImage picture(pictureSize(chart), QImage::Format_ARGB32_Premultiplied);
+    return {title, view->size(), [view, title](QPainter &painter, const QRectF &area) {
+                QChart *chart = view->chart();
+                const QString own = chart->title();
+                chart->setTitle(title);
+                view->render(&painter, area);
+                chart->setTitle(own);
+            }};
+}
+
+Source ofWindow(QWidget *window)
+{
+    return {window->windowTitle(), window->size(), [window](QPainter &painter, const QRectF &area) {
+                painter.save();
+                painter.translate(area.topLeft());
+                painter.scale(area.width() / std::max(1, window->width()), area.height() / std::max(1, window->height()));
+                window->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+                painter.restore();
+            }};
+}
+
+QImage image(const Source &source)
+{
+    QImage picture(pictureSize(source), QImage::Format_ARGB32_Premultiplied);
     picture.fill(Qt::white);
     QPainter painter(&picture);
-    chart.render(painter, QRectF(picture.rect()));
+    source.draw(painter, QRectF(picture.rect()));
     return picture;
 }
 
-QString save(TSysAct &chart, const QString &path)
+QString save(const Source &source, const QString &path)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix == QLatin1String("png"))
-        return savePng(chart, path);
+        return savePng(source, path);
     if (suffix == QLatin1String("svg"))
-        return saveSvg(chart, path);
+        return saveSvg(source, path);
     return cannotWrite(path, QStringLiteral("only PNG and SVG pictures can be written"));
 }
 
-void copyToClipboard(TSysAct &chart)
+void copyToClipboard(const Source &source)
 {
-    QGuiApplication::clipboard()->setImage(image(chart));
+    QGuiApplication::clipboard()->setImage(image(source));
+}
+
+void print(const Source &source, QPrinter &printer)
+{
+    printer.setPageMargins(QMarginsF(5, 10, 5, 10), QPageLayout::Millimeter);
+    QPainter painter(&printer);
+    source.draw(painter, painter.viewport());
+}
+
+void preview(const Source &source, QWidget *parent)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintPreviewDialog dialog(&printer, parent);
+    dialog.setObjectName(QStringLiteral("PrintPreview"));
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                     [&source](QPrinter *target) { print(source, *target); });
+    Dialogs::execModal(&dialog);
 }
 
 } // namespace ChartPicture

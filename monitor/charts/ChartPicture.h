@@ -1,17 +1,39 @@
 #pragma once
 
 #include <QImage>
+#include <QSize>
 #include <QString>
 
-class TSysAct;
+#include <functional>
 
-// A chart as a picture, titled with its window caption: a PNG or SVG file, or an image
-// on the clipboard.
+class QChartView;
+class QPainter;
+class QPrinter;
+class QRectF;
+class QWidget;
+
+// A chart, or a whole window of charts, as a picture: a PNG or SVG file, an image on the
+// clipboard, a printed page or a print preview.
 namespace ChartPicture {
 
-QImage image(TSysAct &chart);
+struct Source
+{
+    QString title;
+    QSize size;
+    std::function<void(QPainter &painter, const QRectF &area)> draw;
+};
+
+// The chart titled `title` while it is drawn; its own title comes back after.
+Source ofChart(QChartView *view, const QString &title);
+// The window as it is shown, scaled to the area it is drawn into.
+Source ofWindow(QWidget *window);
+
+QImage image(const Source &source);
 // Writes a PNG or an SVG file, chosen by the name's suffix; empty, or why not.
-QString save(TSysAct &chart, const QString &path);
-void copyToClipboard(TSysAct &chart);
+QString save(const Source &source, const QString &path);
+void copyToClipboard(const Source &source);
+// One page with small margins, the picture over all of it.
+void print(const Source &source, QPrinter &printer);
+void preview(const Source &source, QWidget *parent);
 
 } // namespace ChartPicture

@@ -2,6 +2,8 @@
 
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QPieSeries>
+#include <QPieSlice>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -27,4 +29,15 @@ TExplodePieSlice::TExplodePieSlice(int value, QWidget *parent) : QDialog(parent)
 int TExplodePieSlice::value() const
 {
     return UpDown1->value();
+}
+
+void TExplodePieSlice::explodeBiggest(QPieSeries &pie, int value)
+{
+    const QList<QPieSlice *> slices = pie.slices();
+    const auto biggest = std::max_element(slices.begin(), slices.end(),
+                                          [](const QPieSlice *a, const QPieSlice *b) { return a->value() < b->value(); });
+    for (QPieSlice *slice : slices) {
+        slice->setExploded(value > 0 && slice == *biggest);
+        slice->setExplodeDistanceFactor(value / 100.0);
+    }
 }

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class QPieSeries;
 class QSpinBox;
 
 // "Explode pie slice": how far, from 0 to 100, the biggest slice of a pie stands out.
@@ -15,4 +16,7 @@ public:
 
     QSpinBox *UpDown1 = nullptr;
     int value() const;
+
+    // Pulls the pie's biggest slice out by `value` percent (0: none) and the others in.
+    static void explodeBiggest(QPieSeries &pie, int value);
 };

@@ -3,7 +3,12 @@
 #include "hostaccess/ActiveSystem.h"
 #include "hostaccess/TBsResults.h"
 #include "hostaccess/wire/TBsDescriptor.h"
+#include "monitor/charts/ChartExportForm.h"
+#include "monitor/charts/ChartLegend.h"
 #include "monitor/charts/ChartModel.h"
+#include "monitor/charts/MenuItem.h"
+#include "monitor/charts/TExplodePieSlice.h"
+#include "platform/Dialogs.h"
 #include "platform/FamilyKey.h"
 #include "platform/Registry.h"
 
@@ -11,18 +16,30 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QFrame>
+#include <QGraphicsLayout>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QLegend>
 #include <QHorizontalBarSeries>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPieSeries>
+#include <QPainter>
 #include <QPieSlice>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QScopeGuard>
 #include <QStackedLayout>
 #include <QTimer>
 #include <QValueAxis>
 
 namespace {
+
+const QString pageFaults = QStringLiteral("Page Faults");
+const QString pageFaultRate = QStringLiteral("Page Fault Rate");
+const QString beforeV5R1 = QStringLiteral(" (V5R1+)");
+const char *const pieCaptions[] = {"Page Fault Rate", "CPU Usage", "Temporary Storage"};
 
 QChartView *chartView(const QString &name, const QString &title, QWidget *parent)
 {
@@ -33,6 +50,27 @@ QChartView *chartView(const QString &name, const QString &title, QWidget *parent
     view->setObjectName(name);
     view->setRenderHint(QPainter::Antialiasing);
     return view;
+}
+
+// A colour swatch and its caption.
+QWidget *legendPanel(const QString &name, const QString &caption, const QColor &colour, QWidget *parent)
+{
+    auto *panel = new QFrame(parent);
+    panel->setObjectName(name);
+    panel->setFrameShape(QFrame::Box);
+    panel->setAutoFillBackground(true);
+    auto *swatch = new QLabel(panel);
+    swatch->setFixedSize(14, 14);
+    swatch->setAutoFillBackground(true);
+    QPalette colours = swatch->palette();
+    colours.setColor(QPalette::Window, colour);
+    swatch->setPalette(colours);
+    auto *layout = new QHBoxLayout(panel);
+    layout->setContentsMargins(4, 2, 4, 2);
+    layout->addWidget(swatch);
+    layout->addWidget(new QLabel(caption, panel));
+    panel->adjustSize();
+    return panel;
 }
 
 double positiveSumOf(const TBsResults &jobs, const char *column)
@@ -64,11 +102,10 @@ TJDEStats::TJDEStats(QWidget *parent) : QWidget(parent)
     m_otherBars = new QBarSet(QStringLiteral("  Non-JDE jobs"));
     bars->append({m_oneWorldBars, m_otherBars});
     Chart1->chart()->addSeries(bars);
-    auto *categories = new QBarCategoryAxis;
-    categories->append({QStringLiteral("CPU Usage (in MS)"), QStringLiteral("Page Faults"),
-                        QStringLiteral("Temporary Storage (in KB)")});
-    Chart1->chart()->addAxis(categories, Qt::AlignLeft);
-    bars->attachAxis(categories);
+    m_categories = new QBarCategoryAxis;
+    m_categories->append({QStringLiteral("CPU Usage (in MS)"), pageFaults, QStringLiteral("Temporary Storage (in KB)")});
+    Chart1->chart()->addAxis(m_categories, Qt::AlignLeft);
+    bars->attachAxis(m_categories);
     auto *values = new QValueAxis;
     Chart1->chart()->addAxis(values, Qt::AlignBottom);
     bars->attachAxis(values);
@@ -79,19 +116,21 @@ TJDEStats::TJDEStats(QWidget *parent) : QWidget(parent)
     const char *pieNames[][3] = {{"Chart2", "Series4", "Page Fault Rate"},
                                  {"Chart3", "Series5", "CPU Usage"},
                                  {"Chart4", "Series6", "Temporary Storage"}};
-    QList<QChartView *> pieViews;
     for (const auto &names : pieNames) {
         QChartView *view = chartView(QString::fromLatin1(names[0]), QString::fromLatin1(names[2]), m_piePage);
         auto *series = new QPieSeries;
         series->setObjectName(QString::fromLatin1(names[1]));
         view->chart()->addSeries(series);
+        view->chart()->legend()->hide(); // the panels below name the slices
         pies->addWidget(view);
-        pieViews << view;
+        m_pieViews << view;
         m_pies << series;
     }
-    Chart2 = pieViews.at(0);
-    Chart3 = pieViews.at(1);
-    Chart4 = pieViews.at(2);
+    Panel1 = legendPanel(QStringLiteral("Panel1"), QStringLiteral("OneWorld"), Qt::yellow, m_piePage);
+    Panel2 = legendPanel(QStringLiteral("Panel2"), QStringLiteral("Non-OW jobs"), Qt::magenta, m_piePage);
+    Chart2 = m_pieViews.at(0);
+    Chart3 = m_pieViews.at(1);
+    Chart4 = m_pieViews.at(2);
 
     m_stack = new QStackedLayout(this);
     m_stack->addWidget(Chart1);
@@ -107,24 +146,45 @@ TJDEStats::~TJDEStats() = default;
 
 void TJDEStats::buildMenu()
 {
-    auto *menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("PopupMenu1"));
-    QAction *refresh = menu->addAction(QStringLiteral("Refresh"));
-    refresh->setObjectName(QStringLiteral("Refresh1"));
-    connect(refresh, &QAction::triggered, this, [this] {
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    addMenuItem(PopupMenu1, QStringLiteral("Print1"), QStringLiteral("Print"), this, [this] { Print1Click(); });
+    m_barExport = addMenuItem(PopupMenu1, QStringLiteral("ExportCopyChart1"), QStringLiteral("Export/Copy Chart"), this,
+                          [this] { ExportChart(); });
+    QMenu *pieExport = PopupMenu1->addMenu(QStringLiteral("Export/Copy Chart"));
+    pieExport->setObjectName(QStringLiteral("ExportCopyChart2"));
+    m_pieExport = pieExport->menuAction();
+    addMenuItem(pieExport, QStringLiteral("AsIs1"), QStringLiteral("As Is"), this, [this] { ExportChart(); });
+    QMenu *explode = PopupMenu1->addMenu(QStringLiteral("Explode Pie Slice"));
+    explode->setObjectName(QStringLiteral("ExplodePieSlice1"));
+    m_explode = explode->menuAction();
+    for (Pie pie : {PageFaultRate, CPUUsage, TemporaryStorage}) {
+        const QString caption = QString::fromLatin1(pieCaptions[pie]);
+        const QString name = QString(caption).remove(u' ');
+        addMenuItem(pieExport, name + u'1', caption, this, [this, pie] { ExportPie(pie); });
+        addMenuItem(explode, name + u'2', caption, this, [this, pie] { ExplodePieSlice(pie); });
+    }
+    addMenuItem(PopupMenu1, QStringLiteral("Refresh1"), QStringLiteral("Refresh"), this, [this] {
         if (refreshList)
             refreshList();
     });
-    menu->addSeparator();
-    for (const QString &kind : {QStringLiteral("Pie"), QStringLiteral("Bar")}) {
-        QAction *item = menu->addAction(kind);
-        item->setObjectName(kind + u'1');
-        item->setCheckable(true);
-        connect(item, &QAction::triggered, this, [this, kind] { Switch(kind); });
-    }
+    PopupMenu1->addSeparator();
+    for (const QString &kind : {QStringLiteral("Pie"), QStringLiteral("Bar")})
+        addMenuItem(PopupMenu1, kind + u'1', kind, this, [this, kind] { Switch(kind); })->setCheckable(true);
     setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(this, &QWidget::customContextMenuRequested, menu,
-            [this, menu](const QPoint &pos) { menu->popup(mapToGlobal(pos)); });
+    connect(this, &QWidget::customContextMenuRequested, PopupMenu1,
+            [this](const QPoint &pos) { PopupMenu1->popup(mapToGlobal(pos)); });
+}
+
+void TJDEStats::showKindItems()
+{
+    for (QAction *item : PopupMenu1->actions()) {
+        if (item->objectName() == QLatin1String("Pie1") || item->objectName() == QLatin1String("Bar1"))
+            item->setChecked(item->text().toLower() == ChartKind);
+    }
+    m_barExport->setVisible(!isPie());
+    m_pieExport->setVisible(isPie());
+    m_explode->setVisible(isPie());
 }
 
 TJDEStats::Sums TJDEStats::sumsOf(const TBsResults &jobs)
@@ -184,11 +244,13 @@ void TJDEStats::ShowStats()
         pie->append(i == 2 ? QStringLiteral("Non-JDE jobs") : QStringLiteral("  Non-JDE jobs"), otherShares[i])
             ->setColor(Qt::magenta);
     }
+    for (int i = 0; i < m_pies.size(); ++i)
+        TExplodePieSlice::explodeBiggest(*m_pies.at(i), Explode[i]);
+    for (QChartView *view : {Chart1, Chart2, Chart3, Chart4})
+        ChartLegend::showAligned(*view->chart());
     m_stack->setCurrentWidget(isPie() ? m_piePage : static_cast<QWidget *>(Chart1));
-    for (QAction *item : findChildren<QAction *>()) {
-        if (item->objectName() == QLatin1String("Pie1") || item->objectName() == QLatin1String("Bar1"))
-            item->setChecked(item->text().toLower() == ChartKind);
-    }
+    placePanels();
+    showKindItems();
 }
 
 void TJDEStats::SetRefreshTimer(int interval)
@@ -212,6 +274,99 @@ void TJDEStats::Switch(const QString &kind)
 void TJDEStats::restorePlacement(const MonitorState::Placement &placement)
 {
     Switch(placement.pie ? QStringLiteral("Pie") : QStringLiteral("Bar"));
+}
+
+ChartPicture::Source TJDEStats::picture() const
+{
+    if (isPie())
+        return ChartPicture::ofWindow(const_cast<TJDEStats *>(this));
+    return ChartPicture::ofChart(Chart1, windowTitle());
+}
+
+ChartPicture::Source TJDEStats::piePicture(Pie pie) const
+{
+    QChartView *view = m_pieViews.at(pie);
+    ChartPicture::Source picture = ChartPicture::ofChart(view, view->chart()->title());
+    // Alone, a pie names its slices itself.
+    picture.draw = [view, draw = std::move(picture.draw)](QPainter &painter, const QRectF &area) {
+        QChart *chart = view->chart();
+        chart->legend()->show();
+        chart->layout()->activate(); // room for the legend now, not at the next event loop
+        draw(painter, area);
+        chart->legend()->hide();
+        chart->layout()->activate();
+    };
+    return picture;
+}
+
+void TJDEStats::printWindow(QPrinter &printer)
+{
+    ChartPicture::print(picture(), printer);
+}
+
+void TJDEStats::Print1Click()
+{
+    if (!isPie()) {
+        ChartPicture::preview(picture(), this);
+        return;
+    }
+    if (Dialogs::messageDlg(QStringLiteral("Print window as is, with all three pie charts showing?"),
+                            Dialogs::Icon::Question, Dialogs::Yes | Dialogs::No) == Dialogs::Yes) {
+        QPrinter printer(QPrinter::HighResolution);
+        QPrintDialog setup(&printer, this);
+        setup.setObjectName(QStringLiteral("PrinterSetup"));
+        if (Dialogs::execModal(&setup) == QDialog::Accepted)
+            printWindow(printer);
+        return;
+    }
+    for (Pie pie : {PageFaultRate, CPUUsage, TemporaryStorage})
+        ChartPicture::preview(piePicture(pie), this);
+}
+
+void TJDEStats::ExportChart()
+{
+    ChartExportForm dialog(picture(), isPie() ? QStringLiteral("Export/Copy Charts") : QStringLiteral("Export/Copy Chart"),
+                           this);
+    Dialogs::execModal(&dialog);
+}
+
+void TJDEStats::ExportPie(Pie pie)
+{
+    ChartExportForm dialog(piePicture(pie), QStringLiteral("Export/Copy Chart"), this);
+    Dialogs::execModal(&dialog);
+}
+
+void TJDEStats::ExplodePieSlice(Pie pie)
+{
+    TExplodePieSlice dialog(Explode[pie], this);
+    if (Dialogs::execModal(&dialog) != QDialog::Accepted)
+        return;
+    Explode[pie] = dialog.value();
+    TExplodePieSlice::explodeBiggest(*m_pies.at(pie), Explode[pie]);
+}
+
+void TJDEStats::ShowHostRelease(const QString &release)
+{
+    const QString suffix = !release.isEmpty() && release < QLatin1String("V05R01M0") ? beforeV5R1 : QString();
+    m_categories->replace(m_categories->at(1), pageFaults + suffix);
+    Chart2->chart()->setTitle(pageFaultRate + suffix);
+}
+
+void TJDEStats::placePanels()
+{
+    const int middle = m_piePage->width() / 2;
+    const int top = m_piePage->height() - 70;
+    Panel2->move(middle - Panel2->width() - 25, top);
+    Panel1->move(middle + 25, top);
+    Panel1->raise();
+    Panel2->raise();
+}
+
+void TJDEStats::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_stack->activate(); // the pie page takes its new size before the panels follow it
+    placePanels();
 }
 
 void TJDEStats::keyReleaseEvent(QKeyEvent *event)

@@ -1,12 +1,17 @@
 #pragma once
 
+#include "monitor/charts/ChartPicture.h"
 #include "monitor/common/RestorableWindow.h"
 
 #include <QWidget>
 
 #include <functional>
 
+class QAction;
+class QBarCategoryAxis;
 class QBarSet;
+class QMenu;
+class QPrinter;
 class QChartView;
 class QPieSeries;
 class QStackedLayout;
@@ -56,12 +61,38 @@ public:
     void Switch(const QString &kind);
     bool isPie() const { return ChartKind == QLatin1String("pie"); }
     void restorePlacement(const MonitorState::Placement &placement) override;
+    // A host release before "V05R01M0" (as reported at sign-on, compared as text) counts
+    // no page faults of its own: the page-fault titles say " (V5R1+)". An unknown
+    // (empty) release says nothing.
+    void ShowHostRelease(const QString &release);
+
+    // The three pies, in the order of their menu items.
+    enum Pie { PageFaultRate, CPUUsage, TemporaryStorage };
+    int Explode[3] = {0, 0, 0}; // how far each pie's biggest slice stands out, 0 to 100
+    QMenu *PopupMenu1 = nullptr;
+    // Pie mode's legend, below the pies: yellow "OneWorld", fuchsia "Non-OW jobs".
+    QWidget *Panel1 = nullptr;
+    QWidget *Panel2 = nullptr;
+    // Bars: the bar chart titled with the caption. Pies: the whole window as it is.
+    ChartPicture::Source picture() const;
+    ChartPicture::Source piePicture(Pie pie) const;
+    // Bars: the print preview. Pies: the window as is through the printer set-up, or
+    // each pie in turn through the print preview.
+    void Print1Click();
+    // Bars: the bar chart; pies: the window as is, through "Export/Copy Charts".
+    void ExportChart();
+    void ExportPie(Pie pie);
+    void ExplodePieSlice(Pie pie);
+    void printWindow(QPrinter &printer);
 
 protected:
     void keyReleaseEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void buildMenu();
+    void showKindItems();
+    void placePanels();
     Sums load(const QString &jobType);
 
     QBarSet *m_oneWorldBars = nullptr;
@@ -69,4 +100,9 @@ private:
     QList<QPieSeries *> m_pies; // page faults, CPU use, temporary storage
     QStackedLayout *m_stack = nullptr;
     QWidget *m_piePage = nullptr;
+    QList<QChartView *> m_pieViews;
+    QAction *m_barExport = nullptr;
+    QAction *m_pieExport = nullptr;
+    QAction *m_explode = nullptr;
+    QBarCategoryAxis *m_categories = nullptr;
 };

@@ -4,6 +4,8 @@
 #include "clientshell/widgets/TBsGridModel.h"
 #include "hostaccess/TBsResults.h"
 #include "monitor/charts/ChartExportForm.h"
+#include "monitor/charts/ChartLegend.h"
+#include "monitor/charts/MenuItem.h"
 #include "monitor/charts/TExplodePieSlice.h"
 #include "monitor/common/MonitorState.h"
 #include "platform/Dialogs.h"
@@ -15,11 +17,12 @@
 #include <QChart>
 #include <QChartView>
 #include <QKeyEvent>
+#include <cmath>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPieSeries>
 #include <QPieSlice>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QStackedLayout>
 #include <QTimer>
@@ -140,28 +143,20 @@ TSysAct::TSysAct(MonitorState &state, QWidget *parent) : QWidget(parent), m_stat
 
 TSysAct::~TSysAct() = default;
 
-QAction *TSysAct::addItem(QMenu *menu, const QString &name, const QString &caption, std::function<void()> handler)
-{
-    QAction *item = menu->addAction(caption);
-    item->setObjectName(name);
-    connect(item, &QAction::triggered, this, std::move(handler));
-    return item;
-}
-
 void TSysAct::addCommonItems(QMenu *menu, const QString &suffix)
 {
-    QAction *pie = addItem(menu, QStringLiteral("Piechart") + suffix, QStringLiteral("Pie &Chart"),
+    QAction *pie = addMenuItem(menu, QStringLiteral("Piechart") + suffix, QStringLiteral("Pie &Chart"), this,
                            [this] { SwitchChart(QStringLiteral("pie")); });
-    QAction *bars = addItem(menu, QStringLiteral("Bars") + suffix, QStringLiteral("&Bars"),
+    QAction *bars = addMenuItem(menu, QStringLiteral("Bars") + suffix, QStringLiteral("&Bars"), this,
                             [this] { SwitchChart(QStringLiteral("bar")); });
     pie->setCheckable(true);
     bars->setCheckable(true);
     m_pieItems << pie;
     m_barItems << bars;
     menu->addSeparator();
-    addItem(menu, QStringLiteral("Print") + suffix, QStringLiteral("&Print"), [this] { Print1Click(); });
+    addMenuItem(menu, QStringLiteral("Print") + suffix, QStringLiteral("&Print"), this, [this] { Print1Click(); });
     // F5 itself comes through keyReleaseEvent: the list's window holds the shortcut.
-    addItem(menu, QStringLiteral("Refresh") + suffix, QStringLiteral("&Refresh"), [this] {
+    addMenuItem(menu, QStringLiteral("Refresh") + suffix, QStringLiteral("&Refresh"), this, [this] {
         if (refreshList)
             refreshList();
     });
@@ -175,12 +170,12 @@ void TSysAct::buildMenus(QMenuBar *bar)
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     addCommonItems(PopupMenu1, QStringLiteral("2"));
-    ExplodeBiggestPieSlice1 = addItem(PopupMenu1, QStringLiteral("ExplodeBiggestPieSlice1"),
-                                      QStringLiteral("Explode Biggest Pie Slice"), [this] { ExplodeBiggestPieSlice1Click(); });
-    addItem(PopupMenu1, QStringLiteral("ExportCharttoFile1"), QStringLiteral("Export/Copy Chart"),
+    ExplodeBiggestPieSlice1 = addMenuItem(PopupMenu1, QStringLiteral("ExplodeBiggestPieSlice1"),
+                                      QStringLiteral("Explode Biggest Pie Slice"), this, [this] { ExplodeBiggestPieSlice1Click(); });
+    addMenuItem(PopupMenu1, QStringLiteral("ExportCharttoFile1"), QStringLiteral("Export/Copy Chart"), this,
             [this] { ExportCharttoFile1Click(); });
     PopupMenu1->addSeparator();
-    Examinedetails1 = addItem(PopupMenu1, QStringLiteral("Examinedetails1"), examineCaption, [this] {
+    Examinedetails1 = addMenuItem(PopupMenu1, QStringLiteral("Examinedetails1"), examineCaption, this, [this] {
         if (examineJob)
             examineJob(ExamineJob);
     });
@@ -219,14 +214,7 @@ void TSysAct::ExplodeBiggestPieSlice1Click()
 
 void TSysAct::explodeBiggestSlice()
 {
-    const QList<QPieSlice *> slices = m_pie->slices();
-    const auto biggest = std::max_element(slices.begin(), slices.end(),
-                                          [](const QPieSlice *a, const QPieSlice *b) { return a->value() < b->value(); });
-    for (QPieSlice *slice : slices) {
-        const bool out = ExplodeBiggest > 0 && slice == *biggest;
-        slice->setExploded(out);
-        slice->setExplodeDistanceFactor(ExplodeBiggest / 100.0);
-    }
+    TExplodePieSlice::explodeBiggest(*m_pie, ExplodeBiggest);
 }
 
 bool TSysAct::isPie() const
@@ -383,35 +371,32 @@ void TSysAct::drawPoints()
         if (auto *values = qobject_cast<QValueAxis *>(axis))
             values->applyNiceNumbers();
     }
+    // The legend gives each point's value before its label.
+    QStringList legend;
+    for (const ChartModel::Point &point : std::as_const(m_points))
+        legend << QLocale::c().toString(point.value, 'f', point.value == std::floor(point.value) ? 0 : 2) + point.label;
+    ChartLegend::showAligned(*Chart1->chart(), legend);
+    ChartLegend::showAligned(*Chart2->chart(), legend);
 }
 
-void TSysAct::render(QPainter &painter, const QRectF &area)
+ChartPicture::Source TSysAct::picture() const
 {
-    QChartView *view = activeChart();
-    view->chart()->setTitle(windowTitle());
-    view->render(&painter, area);
-    view->chart()->setTitle(QString());
+    return ChartPicture::ofChart(activeChart(), windowTitle());
 }
 
 void TSysAct::print(QPrinter &printer)
 {
-    printer.setPageMargins(QMarginsF(5, 10, 5, 10), QPageLayout::Millimeter);
-    QPainter painter(&printer);
-    render(painter, painter.viewport());
+    ChartPicture::print(picture(), printer);
 }
 
 void TSysAct::Print1Click()
 {
-    QPrinter printer(QPrinter::HighResolution);
-    QPrintPreviewDialog preview(&printer, this);
-    preview.setObjectName(QStringLiteral("PrintPreview"));
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *target) { print(*target); });
-    Dialogs::execModal(&preview);
+    ChartPicture::preview(picture(), this);
 }
 
 void TSysAct::ExportCharttoFile1Click()
 {
-    ChartExportForm dialog(*this, this);
+    ChartExportForm dialog(picture(), QStringLiteral("Export/Copy Chart"), this);
     Dialogs::execModal(&dialog);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "monitor/charts/ChartModel.h"
+#include "monitor/charts/ChartPicture.h"
 #include "monitor/common/RestorableWindow.h"
 
 #include <QPointer>
@@ -82,8 +83,8 @@ public:
 
     QList<ChartModel::Point> points() const { return m_points; }
     QChartView *activeChart() const;
-    // Draws the active chart, titled with the window caption, into `painter` over `area`.
-    void render(QPainter &painter, const QRectF &area);
+    // The active chart, titled with the window caption.
+    ChartPicture::Source picture() const;
     void print(QPrinter &printer);
 
 protected:
@@ -92,7 +93,6 @@ protected:
 private:
     void buildMenus(QMenuBar *bar);
     void addCommonItems(QMenu *menu, const QString &suffix);
-    QAction *addItem(QMenu *menu, const QString &name, const QString &caption, std::function<void()> handler);
     void setKind(const QString &kind);
     void drawPoints();
     void explodeBiggestSlice();

@@ -44,6 +44,8 @@ private slots:
     void points();
     void oneWorldJobsAreLabelledByTheirProfile();
     void positiveSumTakesEveryRow();
+    void legendLinesUpAtFirstBlank_data();
+    void legendLinesUpAtFirstBlank();
 };
 
 void tst_ChartModel::points_data()
@@ -125,6 +127,27 @@ void tst_ChartModel::positiveSumTakesEveryRow()
     QCOMPARE(ChartModel::positiveSum({"1", "2", "-5", "x", "4"}), 7.0);
     QCOMPARE(ChartModel::positiveSum({"3"}), 3.0);
     QCOMPARE(ChartModel::positiveSum({}), 0.0);
+}
+
+void tst_ChartModel::legendLinesUpAtFirstBlank_data()
+{
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QStringList>("aligned");
+    QTest::newRow("values of fewer digits move right")
+        << QStringList{"12000 700012/A", "900 700001/B", "50 Others", "3000000 700002/C"}
+        << QStringList{"12000 700012/A", "  900 700001/B", "   50 Others", "3000000 700002/C"};
+    QTest::newRow("no blank stays") << QStringList{"10 A", "Unused", "5 B"} << QStringList{"10 A", "Unused", " 5 B"};
+    QTest::newRow("first without blank") << QStringList{"Total", "1 A"} << QStringList{"Total", "1 A"};
+    QTest::newRow("leading blank") << QStringList{"JDE OneWorld  ", "  Non-JDE jobs"}
+                                   << QStringList{"JDE OneWorld  ", "     Non-JDE jobs"};
+    QTest::newRow("none") << QStringList{} << QStringList{};
+}
+
+void tst_ChartModel::legendLinesUpAtFirstBlank()
+{
+    QFETCH(QStringList, texts);
+    QFETCH(QStringList, aligned);
+    QCOMPARE(ChartModel::alignedAtFirstBlank(texts), aligned);
 }
 
 QTEST_APPLESS_MAIN(tst_ChartModel)

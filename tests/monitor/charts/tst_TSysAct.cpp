@@ -22,6 +22,12 @@
 #include <QGuiApplication>
 #include <QPieSeries>
 #include <QPrintPreviewDialog>
+#include <QBarCategoryAxis>
+#include <QChart>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QMenu>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QSpinBox>
 #include <QTimer>
@@ -45,6 +51,19 @@ int inkedPixels(const QImage &picture)
     return count;
 }
 
+// What `print` puts on a PDF printer writing to `path`.
+QByteArray printedPdf(const QString &path, const std::function<void(QPrinter &)> &print)
+{
+    {
+        QPrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        print(printer);
+    }
+    QFile page(path);
+    return page.open(QIODevice::ReadOnly) ? page.readAll() : QByteArray();
+}
+
 } // namespace
 
 // The job charts of the active users window against a real host: batch jobs with
@@ -63,9 +82,15 @@ private slots:
     void barsPieAndPictures();
     void emptyChartSaysSoExceptDuringARestore();
     void oneWorldStatisticsSumEveryRow();
+    void statisticsExport_data();
+    void statisticsExport();
+    void statisticsPrintAndExplode();
+    void statisticsPageFaultTitles_data();
+    void statisticsPageFaultTitles();
 
 private:
     TSysAct *openChart(const QString &column);
+    TJDEStats *openStatistics(const QString &kind);
     QString labelOf(int job) const;
 
     std::unique_ptr<ActiveHost> m_host;
@@ -143,6 +168,14 @@ void tst_TSysAct::chartFollowsTheListItsRefreshesAndInterval()
     }
     QCOMPARE(points.at(10).label, QStringLiteral(" Others"));
     QCOMPARE(points.at(10).value, 3000.0); // jobs 1 and 2; the sessions hold no temporary storage
+    // Both legends give value and label, lined up at the first blank.
+    for (QChartView *view : {chart->Chart1, chart->Chart2}) {
+        const QList<QLegendMarker *> markers = view->chart()->legend()->markers();
+        QCOMPARE(markers.size(), 11);
+        QCOMPARE(markers.at(0)->label(), QStringLiteral("12000") + labelOf(12));
+        QCOMPARE(markers.at(3)->label(), QStringLiteral(" 9000") + labelOf(9));
+        QCOMPARE(markers.at(10)->label(), QStringLiteral(" 3000 Others"));
+    }
     // The list shows its rows in the chart's order.
     const TBsResults *rows = m_form->ActJobs->ResultSet();
     QCOMPARE(rows->GetValue(QStringLiteral("JOBNAME"), 0), QStringLiteral("TEMP12"));
@@ -266,14 +299,9 @@ void tst_TSysAct::barsPieAndPictures()
     };
     chart->findChild<QAction *>(QStringLiteral("Print1"))->trigger();
     QCOMPARE(shown, QStringList{QStringLiteral("QPrintPreviewDialog")});
-    const QString pdf = m_files.filePath(QStringLiteral("chart.pdf"));
-    QPrinter printer;
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdf);
-    chart->print(printer);
-    QFile page(pdf);
-    QVERIFY(page.open(QIODevice::ReadOnly));
-    QVERIFY(page.read(4) == "%PDF");
+    const QByteArray page = printedPdf(m_files.filePath(QStringLiteral("chart.pdf")),
+                                       [chart](QPrinter &printer) { chart->print(printer); });
+    QVERIFY(page.startsWith("%PDF"));
     QVERIFY(page.size() > 1000);
 
     // Back to bars: the same points.
@@ -336,6 +364,188 @@ void tst_TSysAct::oneWorldStatisticsSumEveryRow()
     m_form->JDEOneWorldvsSystemstats1Click();
     QCOMPARE(m_form->statistics().size(), 2);
     m_host->host().jobs().remove(*oneWorld);
+}
+
+
+TJDEStats *tst_TSysAct::openStatistics(const QString &kind)
+{
+    TJDEStats *statistics = m_form->JDEOneWorldvsSystemstats1Click();
+    statistics->Switch(kind);
+    statistics->show();
+    QCoreApplication::processEvents();
+    return statistics;
+}
+
+void tst_TSysAct::statisticsExport_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("drawn"); // the widget whose size the picture takes
+    QTest::addColumn<QString>("title");  // the title in the SVG drawing
+    QTest::addColumn<QString>("legend"); // and the legend's
+    QTest::newRow("bars") << "Bar" << "ExportCopyChart1" << "Export/Copy Chart" << "Chart1"
+                          << "OneWorld vs. System statistics" << "Non-JDE jobs";
+    QTest::newRow("window as is") << "Pie" << "AsIs1" << "Export/Copy Charts" << "" << "OneWorld vs. System statistics"
+                                  << "Non-OW jobs";
+    // A third of the window leaves the pie's own legend room for elided texts only.
+    QTest::newRow("one pie") << "Pie" << "CPUUsage1" << "Export/Copy Chart" << "Chart3" << "CPU Usage" << ">Non-";
+}
+
+// Each export item writes the picture it names, offered only in its own chart kind.
+void tst_TSysAct::statisticsExport()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, item);
+    QFETCH(QString, caption);
+    QFETCH(QString, drawn);
+    QFETCH(QString, title);
+    QFETCH(QString, legend);
+    TJDEStats *statistics = openStatistics(kind);
+    auto *action = statistics->findChild<QAction *>(item);
+    QVERIFY(action);
+    const auto offered = [statistics](const char *name) {
+        return statistics->findChild<QAction *>(QString::fromLatin1(name))->isVisible();
+    };
+    const bool pie = kind == QLatin1String("Pie");
+    QCOMPARE(offered("ExportCopyChart1"), !pie);
+    QCOMPARE(statistics->PopupMenu1->findChild<QMenu *>(QStringLiteral("ExportCopyChart2"))->menuAction()->isVisible(), pie);
+    QCOMPARE(statistics->PopupMenu1->findChild<QMenu *>(QStringLiteral("ExplodePieSlice1"))->menuAction()->isVisible(), pie);
+
+    QStringList targets = {m_files.filePath(item + QStringLiteral(".png")), m_files.filePath(item + QStringLiteral(".svg"))};
+    const QStringList written = targets;
+    QStringList captions;
+    m_driveDialog = [&](QDialog *dialog) {
+        if (auto *files = qobject_cast<QFileDialog *>(dialog)) {
+            files->selectFile(targets.takeFirst());
+            return int(QDialog::Accepted);
+        }
+        if (auto *form = qobject_cast<ChartExportForm *>(dialog)) {
+            captions << form->windowTitle();
+            form->SaveClick();
+            return form->result();
+        }
+        return int(QDialog::Rejected);
+    };
+    action->trigger();
+    action->trigger();
+    QCOMPARE(captions, (QStringList{caption, caption}));
+    QCOMPARE(m_boxes, QStringList());
+
+    const QWidget *source = drawn.isEmpty() ? statistics : statistics->findChild<QWidget *>(drawn);
+    QVERIFY(source);
+    QImage picture(written.first());
+    QCOMPARE(picture.size(), source->size());
+    QVERIFY2(inkedPixels(picture) > picture.width() * picture.height() / 50, "the picture is nearly blank");
+    QFile drawing(written.last());
+    QVERIFY(drawing.open(QIODevice::ReadOnly));
+    const QByteArray text = drawing.readAll();
+    QVERIFY(text.contains(title.toUtf8()));
+    QVERIFY(text.contains(legend.toUtf8()));
+    QVERIFY(statistics->Chart1->chart()->title().isEmpty()); // the caption was lent only while drawn
+    QVERIFY(!statistics->Chart3->chart()->legend()->isVisible()); // the panels name the pies' slices
+    QCOMPARE(statistics->Panel1->isVisible(), pie);
+
+    // The clipboard gets the same picture.
+    m_driveDialog = [](QDialog *dialog) {
+        if (auto *form = qobject_cast<ChartExportForm *>(dialog))
+            form->CopyClick();
+        return dialog->result();
+    };
+    action->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->image().size(), source->size());
+}
+
+void tst_TSysAct::statisticsPrintAndExplode()
+{
+    TJDEStats *statistics = openStatistics(QStringLiteral("Bar"));
+    QAction *print = statistics->findChild<QAction *>(QStringLiteral("Print1"));
+    QStringList shown;
+    m_driveDialog = [&shown](QDialog *dialog) {
+        shown << dialog->metaObject()->className();
+        return int(QDialog::Rejected);
+    };
+    Dialogs::Button answer = Dialogs::No;
+    Dialogs::setResponder([&](const Dialogs::Box &box) {
+        m_boxes << box.text;
+        return answer;
+    });
+    print->trigger();
+    QCOMPARE(shown, QStringList{QStringLiteral("QPrintPreviewDialog")});
+    QCOMPARE(m_boxes, QStringList());
+
+    // Pies: the legend panels below the middle, "Non-OW jobs" left of it.
+    statistics->Switch(QStringLiteral("Pie"));
+    statistics->resize(900, 500);
+    QVERIFY(statistics->Panel1->isVisible() && statistics->Panel2->isVisible());
+    const int middle = statistics->Chart3->parentWidget()->width() / 2;
+    QCOMPARE(statistics->Panel2->geometry().right() + 1, middle - 25);
+    QCOMPARE(statistics->Panel1->x(), middle + 25);
+    QCOMPARE(statistics->Panel1->y(), statistics->Chart3->parentWidget()->height() - 70);
+
+    // Asked first; No previews each pie, Yes sets up the printer for the window.
+    const QString asIs = QStringLiteral("Print window as is, with all three pie charts showing?");
+    struct Case
+    {
+        Dialogs::Button answer;
+        QStringList dialogs;
+    };
+    const QString preview = QStringLiteral("QPrintPreviewDialog");
+    for (const Case &round : {Case{Dialogs::No, {preview, preview, preview}}, Case{Dialogs::Yes, {"QPrintDialog"}}}) {
+        shown.clear();
+        m_boxes.clear();
+        answer = round.answer;
+        print->trigger();
+        QCOMPARE(m_boxes, QStringList{asIs});
+        QCOMPARE(shown, round.dialogs);
+    }
+    const QByteArray page = printedPdf(m_files.filePath(QStringLiteral("statistics.pdf")),
+                                       [statistics](QPrinter &printer) { statistics->printWindow(printer); });
+    QVERIFY(page.startsWith("%PDF"));
+    QVERIFY(page.size() > 1000);
+
+    // The temporary storage pie's biggest slice (the non-OneWorld jobs) stands out, and
+    // stays out when the pies are drawn again; the other pies are left alone.
+    m_driveDialog = [](QDialog *dialog) {
+        auto *explode = qobject_cast<TExplodePieSlice *>(dialog);
+        if (!explode)
+            return int(QDialog::Rejected);
+        explode->UpDown1->setValue(40);
+        return int(QDialog::Accepted);
+    };
+    statistics->findChild<QAction *>(QStringLiteral("TemporaryStorage2"))->trigger();
+    QCOMPARE(statistics->Explode[TJDEStats::TemporaryStorage], 40);
+    statistics->Switch(QStringLiteral("Bar"));
+    statistics->Switch(QStringLiteral("Pie"));
+    const auto *storage = qobject_cast<QPieSeries *>(statistics->Chart4->chart()->series().first());
+    QVERIFY(!storage->slices().at(0)->isExploded());
+    QVERIFY(storage->slices().at(1)->isExploded());
+    QCOMPARE(storage->slices().at(1)->explodeDistanceFactor(), 0.4);
+    const auto *faults = qobject_cast<QPieSeries *>(statistics->Chart2->chart()->series().first());
+    QVERIFY(!faults->slices().at(0)->isExploded() && !faults->slices().at(1)->isExploded());
+}
+
+void tst_TSysAct::statisticsPageFaultTitles_data()
+{
+    QTest::addColumn<QString>("release");
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("older") << "V04R05M0" << " (V5R1+)";
+    QTest::newRow("first counting") << "V05R01M0" << "";
+    QTest::newRow("newer") << "V07R03M0" << "";
+    QTest::newRow("unknown") << "" << "";
+}
+
+void tst_TSysAct::statisticsPageFaultTitles()
+{
+    QFETCH(QString, release);
+    QFETCH(QString, suffix);
+    TJDEStats *statistics = openStatistics(QStringLiteral("Bar"));
+    statistics->ShowHostRelease(release);
+    QCOMPARE(statistics->Chart2->chart()->title(), QStringLiteral("Page Fault Rate") + suffix);
+    auto *categories = qobject_cast<QBarCategoryAxis *>(statistics->Chart1->chart()->axes(Qt::Vertical).first());
+    QVERIFY(categories);
+    QCOMPARE(categories->categories(),
+             (QStringList{"CPU Usage (in MS)", "Page Faults" + suffix, "Temporary Storage (in KB)"}));
 }
 
 QTEST_MAIN(tst_TSysAct)
