@@ -226,6 +226,15 @@ void buildToolBar(ProgramShell &shell, const Handlers &on)
            [on] { on.DefineWorkdayMenuItemClick(); });
 }
 
+// The window takes no commands from its creation until the first sign-on; its own
+// dialogs (chooser, sign-on) stay usable.
+void setStarted(ProgramShell &shell, bool started)
+{
+    shell.menuBar()->setEnabled(started);
+    shell.findChild<QToolBar *>(QStringLiteral("ToolBar1"))->setEnabled(started);
+    shell.centralWidget()->setEnabled(started);
+}
+
 } // namespace
 
 void setUpApplication()
@@ -252,10 +261,12 @@ ProgramDescription describe()
         const Handlers on{shell};
         buildMenus(shell, on);
         buildToolBar(shell, on);
+        setStarted(shell, false);
     };
     // Every connection checks the catalogue again, a change of connection too.
     description.afterSignOn = [](ProgramShell &shell) {
         ResourceReports::registerIfOlder();
+        setStarted(shell, true);
         navigatorOf(shell)->signedOn(shell.installDirectory, shell.hostLevels().DataLibrary);
     };
     return description;

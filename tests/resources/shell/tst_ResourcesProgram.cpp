@@ -1,6 +1,8 @@
 #include "clientshell/HelpFile.h"
 #include "clientshell/ProgramShell.h"
 #include "clientshell/TAboutForm.h"
+#include "clientshell/systems/TConnectForm.h"
+#include "hostaccess/forms/TLogin.h"
 #include "platform/Dialogs.h"
 #include "platform/FamilyKey.h"
 #include "platform/Registry.h"
@@ -126,12 +128,14 @@ private slots:
     void menuCommandsOpenTheirWindows_data();
     void menuCommandsOpenTheirWindows();
     void exitClosesTheWindow();
+    void takesCommandsOnlyOnceSignedOn();
 
 private:
     void seed(const QString &sql);
     QStringList rows(const QString &sql);
     QStringList refreshed();
     QTreeWidgetItem *find(const QString &text);
+    void signOn(ProgramShell &shell, Answers &answers);
 
     std::unique_ptr<ActiveHost> m_host;
     std::unique_ptr<PolicyNavigator> m_navigator;
@@ -509,6 +513,23 @@ void tst_ResourcesProgram::deleteKeyOnATemplateAsksFirst()
 QTEST_MAIN(tst_ResourcesProgram)
 #include "tst_ResourcesProgram.moc"
 
+// Starts the window as the program does: chooser, sign-on on the test's host.
+void tst_ResourcesProgram::signOn(ProgramShell &shell, Answers &answers)
+{
+    answers.drive = [](QDialog *dialog) {
+        if (auto *chooser = qobject_cast<TConnectForm *>(dialog))
+            chooser->SpeedButton1Click();
+        if (auto *login = qobject_cast<TLogin *>(dialog)) {
+            login->SysUser->setText(HostFixture::user());
+            login->SysPwd->setText(HostFixture::password());
+            login->Button1Click();
+        }
+        return dialog->result();
+    };
+    shell.MainTimerTimer();
+    answers.drive = {};
+}
+
 void tst_ResourcesProgram::menusInTheirOrder_data()
 {
     QTest::addColumn<QString>("menu");
@@ -537,6 +558,9 @@ void tst_ResourcesProgram::menusInTheirOrder()
     QFETCH(QStringList, entries);
     ProgramShell shell(ResourcesShell::describe());
     QVERIFY(shell.isUsable());
+    Answers answers;
+    signOn(shell, answers);
+    QCOMPARE(answers.texts, QStringList());
     if (menu.isEmpty()) {
         QStringList bar;
         for (const QAction *action : shell.menuBar()->actions())
@@ -613,4 +637,19 @@ void tst_ResourcesProgram::exitClosesTheWindow()
     shell.show();
     shell.findChild<QAction *>(QStringLiteral("Exit2"))->trigger();
     QVERIFY(!shell.isVisible());
+}
+
+void tst_ResourcesProgram::takesCommandsOnlyOnceSignedOn()
+{
+    ProgramShell shell(ResourcesShell::describe());
+    const auto started = [&shell] {
+        return QList<bool>{shell.menuBar()->isEnabled(), shell.findChild<QToolBar *>()->isEnabled(),
+                           shell.centralWidget()->isEnabled()};
+    };
+    QCOMPARE(started(), (QList<bool>{false, false, false}));
+    Answers answers;
+    signOn(shell, answers);
+    QCOMPARE(answers.texts, QStringList());
+    QCOMPARE(shell.windowTitle(), QStringLiteral("ardova/RESOURCES - ") + ActiveHost::systemName());
+    QCOMPARE(started(), (QList<bool>{true, true, true}));
 }
