@@ -24,6 +24,9 @@ struct ProgramDescription
     ViewRegistry views;
     // Adds the program's menus between File and Window, and its tool bar.
     std::function<void(ProgramShell &shell)> buildMenus;
+    // True when buildMenus makes the whole menu bar itself, File, Window and Help
+    // included: a program whose standard menus differ from the template's.
+    bool ownsStandardMenus = false;
     // Adds the program's entries to Help, before About.
     std::function<void(ProgramShell &shell, QMenu *help)> buildHelp;
     // What the program shows once a sign-on succeeded.

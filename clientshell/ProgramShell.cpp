@@ -17,9 +17,12 @@ ProgramShell::ProgramShell(ProgramDescription description, QWidget *parent)
         m_dispatcher.available = [this](const QString &viewId) { return m_description.available(*this, viewId); };
     }
     m_dispatcher.context = [this] { return toolContext(); };
-    createFileMenu();
+    if (!m_description.ownsStandardMenus)
+        createFileMenu();
     if (m_description.buildMenus)
         m_description.buildMenus(*this);
+    if (m_description.ownsStandardMenus)
+        return;
     createWindowMenu();
     QMenu *help = createHelpMenu();
     if (m_description.buildHelp)

@@ -2,8 +2,10 @@
 
 #include "clientshell/ProgramShell.h"
 #include "clientshell/ReportLauncher.h"
+#include "clientshell/TAboutForm.h"
 #include "hostaccess/TBsSysList.h"
 #include "platform/Application.h"
+#include "platform/Dialogs.h"
 #include "platform/InputFilter.h"
 #include "resources/shell/CommandTree.h"
 #include "resources/shell/PolicyNavigator.h"
@@ -13,6 +15,7 @@
 #include "resources/startup/SignOnRules.h"
 #include "resources/templates/CommandCode.h"
 
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -97,10 +100,72 @@ struct Handlers
     }
 };
 
+// The About box with the product label in bold red.
+void About1Click(ProgramShell &shell)
+{
+    if (busy())
+        return;
+    TAboutForm about(&shell);
+    about.updateVers(shell.hostLevels());
+    if (auto *product = about.findChild<QLabel *>(QStringLiteral("SuiteName"))) {
+        QPalette red = product->palette();
+        red.setColor(QPalette::WindowText, Qt::red);
+        product->setPalette(red);
+    }
+    Dialogs::execModal(&about);
+}
+
+QMenu *addMenu(ProgramShell &shell, const QString &name, const QString &caption)
+{
+    QMenu *menu = shell.menuBar()->addMenu(caption);
+    menu->setObjectName(name);
+    return menu;
+}
+
+// An entry the window shows without a command behind it.
+QAction *addUnbound(QMenu *menu, const QString &name, const QString &caption)
+{
+    QAction *action = menu->addAction(caption);
+    action->setObjectName(name);
+    return action;
+}
+
+void buildFileMenu(ProgramShell &shell)
+{
+    QMenu *file = addMenu(shell, QStringLiteral("File1"), QStringLiteral("&File"));
+    shell.addCommand(file, QStringLiteral("Connection1"), QStringLiteral("&Change connection..."),
+                     [&shell] { shell.Connection1Click(); });
+    file->addSeparator();
+    shell.addCommand(file, QStringLiteral("Printsetup2"), QStringLiteral("&Print setup..."),
+                     [&shell] { shell.PrintSetup1Click(); });
+    file->addSeparator();
+    shell.addCommand(file, QStringLiteral("Exit2"), QStringLiteral("&Exit"), [&shell] { shell.Exit1Click(); });
+}
+
+// The window has no tool windows to arrange: its Window entries do nothing.
+void buildWindowAndHelpMenus(ProgramShell &shell)
+{
+    QMenu *window = addMenu(shell, QStringLiteral("Window1"), QStringLiteral("&Window"));
+    addUnbound(window, QStringLiteral("Tile1"), QStringLiteral("&Tile"));
+    addUnbound(window, QStringLiteral("Cascade1"), QStringLiteral("&Cascade"));
+    addUnbound(window, QStringLiteral("Arrangeicons1"), QStringLiteral("&Arrange icons"));
+    window->addSeparator();
+
+    QMenu *help = addMenu(shell, QStringLiteral("Help1"), QStringLiteral("&Help"));
+    shell.addCommand(help, QStringLiteral("Contents1"), QStringLiteral("&Contents..."),
+                     [&shell] { shell.Contents1Click(); });
+    shell.addCommand(help, QStringLiteral("Searchforhelpon1"), QStringLiteral("&Search for help on..."),
+                     [&shell] { shell.Searchforhelpon1Click(); });
+    shell.addCommand(help, QStringLiteral("Howtousehelp1"), QStringLiteral("&How to use help..."),
+                     [&shell] { shell.Howtousehelp1Click(); });
+    help->addSeparator();
+    shell.addCommand(help, QStringLiteral("About1"), QStringLiteral("&About..."), [&shell] { About1Click(shell); });
+}
+
 void buildMenus(ProgramShell &shell, const Handlers &on)
 {
-    QMenu *configuration = shell.menuBar()->addMenu(QStringLiteral("&Configuration"));
-    configuration->setObjectName(QStringLiteral("Configuration1"));
+    buildFileMenu(shell);
+    QMenu *configuration = addMenu(shell, QStringLiteral("Configuration1"), QStringLiteral("&Configuration"));
     shell.addCommand(configuration, QStringLiteral("DefineWorkdayMenuItem"), QStringLiteral("&Define workday..."),
                      [on] { on.DefineWorkdayMenuItemClick(); });
     configuration->addSeparator();
@@ -112,8 +177,7 @@ void buildMenus(ProgramShell &shell, const Handlers &on)
     shell.addCommand(configuration, QStringLiteral("Options1"), QStringLiteral("&Options..."),
                      [on] { on.Options1Click(); });
 
-    QMenu *policies = shell.menuBar()->addMenu(QStringLiteral("&Policies"));
-    policies->setObjectName(QStringLiteral("Policies1"));
+    QMenu *policies = addMenu(shell, QStringLiteral("Policies1"), QStringLiteral("&Policies"));
     shell.addCommand(policies, QStringLiteral("AssignPoliciesMenuItem"), QStringLiteral("&Assign policies"),
                      [on] { on.AssignPoliciesMenuItemClick(); });
     QMenu *define = policies->addMenu(QStringLiteral("&Define policies"));
@@ -128,6 +192,10 @@ void buildMenus(ProgramShell &shell, const Handlers &on)
         shell.addCommand(define, QString::fromLatin1(jumps[i].first), QString::fromLatin1(jumps[i].second),
                          [on, code] { on.jump(code); });
     }
+    // Kept in the menu but never shown.
+    policies->addSeparator()->setVisible(false);
+    addUnbound(policies, QStringLiteral("Privileges1"), QStringLiteral("&Privileges..."))->setVisible(false);
+    buildWindowAndHelpMenus(shell);
 }
 
 void buildToolBar(ProgramShell &shell, const Handlers &on)
@@ -158,6 +226,15 @@ void buildToolBar(ProgramShell &shell, const Handlers &on)
            [on] { on.DefineWorkdayMenuItemClick(); });
 }
 
+// The window takes no commands from its creation until the first sign-on; its own
+// dialogs (chooser, sign-on) stay usable.
+void setStarted(ProgramShell &shell, bool started)
+{
+    shell.menuBar()->setEnabled(started);
+    shell.findChild<QToolBar *>(QStringLiteral("ToolBar1"))->setEnabled(started);
+    shell.centralWidget()->setEnabled(started);
+}
+
 } // namespace
 
 void setUpApplication()
@@ -177,14 +254,19 @@ ProgramDescription describe()
                                         "iSeries joblog for more information.  The error code is %1."),
                          &SignOnRules::serverRefusal};
     description.catalogueVersion = ResourceReports::version();
+    description.ownsStandardMenus = true;
     description.registerCatalogue = [](const QString &) { ResourceReports::registerIfOlder(); };
     description.buildMenus = [](ProgramShell &shell) {
         buildContent(shell);
         const Handlers on{shell};
         buildMenus(shell, on);
         buildToolBar(shell, on);
+        setStarted(shell, false);
     };
+    // Every connection checks the catalogue again, a change of connection too.
     description.afterSignOn = [](ProgramShell &shell) {
+        ResourceReports::registerIfOlder();
+        setStarted(shell, true);
         navigatorOf(shell)->signedOn(shell.installDirectory, shell.hostLevels().DataLibrary);
     };
     return description;

@@ -1,6 +1,14 @@
+#include "clientshell/HelpFile.h"
+#include "clientshell/ProgramShell.h"
+#include "clientshell/TAboutForm.h"
+#include "clientshell/systems/TConnectForm.h"
+#include "hostaccess/forms/TLogin.h"
 #include "platform/Dialogs.h"
+#include "platform/FamilyKey.h"
+#include "platform/Registry.h"
 #include "resources/shell/CommandTree.h"
 #include "resources/shell/PolicyNavigator.h"
+#include "resources/shell/ResourcesShell.h"
 #include "resources/shell/TInstallForm.h"
 #include "resources/shell/TOptionsForm.h"
 #include "resources/shell/TPolicyAssignmentForm.h"
@@ -11,6 +19,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -66,6 +78,25 @@ QStringList childTexts(const QTreeWidgetItem *node)
     return texts;
 }
 
+// A menu's entries in order: "name caption", " hidden" or " disabled" where so, "-" for
+// a separator; a submenu by its own name.
+QStringList entriesOf(const QMenu *menu)
+{
+    QStringList entries;
+    for (const QAction *action : menu->actions()) {
+        QString entry = action->isSeparator() ? QStringLiteral("-")
+                                              : (action->menu() ? action->menu()->objectName() : action->objectName())
+                                                    + ' ' + action->text();
+        // A hidden action also counts as disabled.
+        if (!action->isVisible())
+            entry += QStringLiteral(" hidden");
+        else if (!action->isEnabled())
+            entry += QStringLiteral(" disabled");
+        entries << entry;
+    }
+    return entries;
+}
+
 } // namespace
 
 // The resources program's window and dialogs on a host: what they read, and what their
@@ -75,6 +106,7 @@ class tst_ResourcesProgram : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
     void templatesAppearUnderTheirCommands();
@@ -90,16 +122,37 @@ private slots:
     void optionsStoreHoursAndShowThemAsDays();
     void deleteKeyOnATemplateAsksFirst_data();
     void deleteKeyOnATemplateAsksFirst();
+    void menusInTheirOrder_data();
+    void menusInTheirOrder();
+    void toolBarButtonsAndHints();
+    void menuCommandsOpenTheirWindows_data();
+    void menuCommandsOpenTheirWindows();
+    void exitClosesTheWindow();
+    void takesCommandsOnlyOnceSignedOn();
 
 private:
     void seed(const QString &sql);
     QStringList rows(const QString &sql);
     QStringList refreshed();
     QTreeWidgetItem *find(const QString &text);
+    void signOn(ProgramShell &shell, Answers &answers);
 
     std::unique_ptr<ActiveHost> m_host;
     std::unique_ptr<PolicyNavigator> m_navigator;
+    QTemporaryDir m_registryDir;
 };
+
+void tst_ResourcesProgram::initTestCase()
+{
+    qputenv("PILVARO_REGISTRY", QFile::encodeName(m_registryDir.filePath("registry.db")));
+    qApp->setQuitOnLastWindowClosed(false);
+    ResourcesShell::setUpApplication();
+    Registry family;
+    QVERIFY(family.openKey(FamilyKey::path(), true));
+    family.writeString(QStringLiteral("InstallDir"), m_registryDir.path());
+    QFile help(m_registryDir.filePath("ykdbhelp.html"));
+    QVERIFY(help.open(QIODevice::WriteOnly));
+}
 
 void tst_ResourcesProgram::init()
 {
@@ -459,3 +512,144 @@ void tst_ResourcesProgram::deleteKeyOnATemplateAsksFirst()
 
 QTEST_MAIN(tst_ResourcesProgram)
 #include "tst_ResourcesProgram.moc"
+
+// Starts the window as the program does: chooser, sign-on on the test's host.
+void tst_ResourcesProgram::signOn(ProgramShell &shell, Answers &answers)
+{
+    answers.drive = [](QDialog *dialog) {
+        if (auto *chooser = qobject_cast<TConnectForm *>(dialog))
+            chooser->SpeedButton1Click();
+        if (auto *login = qobject_cast<TLogin *>(dialog)) {
+            login->SysUser->setText(HostFixture::user());
+            login->SysPwd->setText(HostFixture::password());
+            login->Button1Click();
+        }
+        return dialog->result();
+    };
+    shell.MainTimerTimer();
+    answers.drive = {};
+}
+
+void tst_ResourcesProgram::menusInTheirOrder_data()
+{
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QStringList>("entries");
+    const auto row = [](const char *menu, const QStringList &entries) {
+        QTest::newRow(menu) << QString::fromLatin1(menu) << entries;
+    };
+    row("", {"File1 &File", "Configuration1 &Configuration", "Policies1 &Policies", "Window1 &Window", "Help1 &Help"});
+    row("File1", {"Connection1 &Change connection...", "-", "Printsetup2 &Print setup...", "-", "Exit2 &Exit"});
+    row("Configuration1", {"DefineWorkdayMenuItem &Define workday...", "-",
+                           "Installpolicymanager1 &Install policy manager...",
+                           "Uninstallpolicymanager1 &Uninstall policy manager...", "-", "Options1 &Options..."});
+    row("Policies1", {"AssignPoliciesMenuItem &Assign policies", "Definepolicies1 &Define policies", "- hidden",
+                      "Privileges1 &Privileges... hidden"});
+    row("Definepolicies1", {"RUNQRY1 RUN&QRY command...", "OPNQRYF1 &OPNQRYF command...",
+                            "SQLstatements1 S&QL statements (ODBC)...", "STRSQL1 &STRSQL command...",
+                            "RUNSQLSTM1 &RUNSQLSTM command..."});
+    row("Window1", {"Tile1 &Tile", "Cascade1 &Cascade", "Arrangeicons1 &Arrange icons", "-"});
+    row("Help1", {"Contents1 &Contents...", "Searchforhelpon1 &Search for help on...",
+                  "Howtousehelp1 &How to use help...", "-", "About1 &About..."});
+}
+
+void tst_ResourcesProgram::menusInTheirOrder()
+{
+    QFETCH(QString, menu);
+    QFETCH(QStringList, entries);
+    ProgramShell shell(ResourcesShell::describe());
+    QVERIFY(shell.isUsable());
+    Answers answers;
+    signOn(shell, answers);
+    QCOMPARE(answers.texts, QStringList());
+    if (menu.isEmpty()) {
+        QStringList bar;
+        for (const QAction *action : shell.menuBar()->actions())
+            bar << action->menu()->objectName() + ' ' + action->text();
+        QCOMPARE(bar, entries);
+        return;
+    }
+    const QMenu *found = shell.findChild<QMenu *>(menu);
+    QVERIFY(found);
+    QCOMPARE(entriesOf(found), entries);
+}
+
+void tst_ResourcesProgram::toolBarButtonsAndHints()
+{
+    ProgramShell shell(ResourcesShell::describe());
+    QStringList buttons;
+    for (const QAction *action : shell.findChild<QToolBar *>(QStringLiteral("ToolBar1"))->actions()) {
+        if (!action->isSeparator())
+            buttons << action->toolTip();
+    }
+    QCOMPARE(buttons, (QStringList{"Run Query", "Open Query File", "ODBC/JDBC", "Start SQL", "Run SQL Statement",
+                                   "Global reports", "Options", "Define workday"}));
+    QVERIFY(shell.findChild<QAction *>(QStringLiteral("RVoptionsSpeedButton")));
+}
+
+void tst_ResourcesProgram::menuCommandsOpenTheirWindows_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QStringList>("windows");
+    QTest::addColumn<QString>("helpTopic"); // the help file's anchor opened; "-" for none
+    QTest::newRow("change connection") << "Connection1" << QStringList{"TChgSysForm"} << "-";
+    QTest::newRow("print setup") << "Printsetup2" << QStringList{"QPageSetupDialog"} << "-";
+    QTest::newRow("about") << "About1" << QStringList{"TAboutForm"} << "-";
+    QTest::newRow("contents") << "Contents1" << QStringList() << "";
+    QTest::newRow("search") << "Searchforhelpon1" << QStringList() << "search";
+    QTest::newRow("how to use help") << "Howtousehelp1" << QStringList() << "using-help";
+    QTest::newRow("tile") << "Tile1" << QStringList() << "-";
+    QTest::newRow("cascade") << "Cascade1" << QStringList() << "-";
+    QTest::newRow("arrange icons") << "Arrangeicons1" << QStringList() << "-";
+}
+
+void tst_ResourcesProgram::menuCommandsOpenTheirWindows()
+{
+    QFETCH(QString, command);
+    QFETCH(QStringList, windows);
+    QFETCH(QString, helpTopic);
+    ProgramShell shell(ResourcesShell::describe());
+    QString opened = QStringLiteral("-");
+    HelpFile::setOpener([&opened](const QUrl &url) {
+        opened = url.fragment();
+        return true;
+    });
+    QColor product;
+    Answers answers;
+    answers.drive = [&product](QDialog *dialog) {
+        if (auto *label = dialog->findChild<QLabel *>(QStringLiteral("SuiteName")))
+            product = label->palette().color(QPalette::WindowText);
+        return int(QDialog::Rejected);
+    };
+    shell.findChild<QAction *>(command)->trigger();
+    HelpFile::setOpener({});
+    QCOMPARE(answers.windows, windows);
+    QCOMPARE(answers.texts, QStringList());
+    QCOMPARE(opened, helpTopic);
+    if (command == QLatin1String("About1"))
+        QCOMPARE(product, QColor(Qt::red));
+    // A cancelled change of connection keeps the window's caption.
+    QCOMPARE(shell.windowTitle(), QStringLiteral("ardova/RESOURCES"));
+}
+
+void tst_ResourcesProgram::exitClosesTheWindow()
+{
+    ProgramShell shell(ResourcesShell::describe());
+    shell.show();
+    shell.findChild<QAction *>(QStringLiteral("Exit2"))->trigger();
+    QVERIFY(!shell.isVisible());
+}
+
+void tst_ResourcesProgram::takesCommandsOnlyOnceSignedOn()
+{
+    ProgramShell shell(ResourcesShell::describe());
+    const auto started = [&shell] {
+        return QList<bool>{shell.menuBar()->isEnabled(), shell.findChild<QToolBar *>()->isEnabled(),
+                           shell.centralWidget()->isEnabled()};
+    };
+    QCOMPARE(started(), (QList<bool>{false, false, false}));
+    Answers answers;
+    signOn(shell, answers);
+    QCOMPARE(answers.texts, QStringList());
+    QCOMPARE(shell.windowTitle(), QStringLiteral("ardova/RESOURCES - ") + ActiveHost::systemName());
+    QCOMPARE(started(), (QList<bool>{true, true, true}));
+}
