@@ -1,6 +1,10 @@
 #include "hostsim/HostSimulator.h"
 #include "hostsim/jobs/Job.h"
 #include "hostsim/sql/SqlQuoting.h"
+#include "platform/report/ReportDefinition.h"
+#include "platform/report/ReportDocument.h"
+#include "platform/report/ReportQuery.h"
+#include "tests/fixtures/SqliteDataSource.h"
 #include "tests/hostsim/HostClient.h"
 
 #include "hostaccess/wire/WireConstants.h"
@@ -20,7 +24,8 @@ const QString templateRow =
 } // namespace
 
 // The host's monitoring policies: the rows the monitor and the resources program write
-// into YKMONAUD, and who may change them.
+// into YKMONAUD, who may change them, what they audit, and the connection reports that
+// show the audit over a real unixODBC data source on the host's data library.
 class tst_MonitoringPolicies : public QObject
 {
     Q_OBJECT
@@ -37,6 +42,8 @@ private slots:
     void policyAppliesDuringItsPeriod_data();
     void policyAppliesDuringItsPeriod();
     void keptJobLogOutlivesTheSession();
+    void connectionReportsShowTheAudit_data();
+    void connectionReportsShowTheAudit();
 
 private:
     std::unique_ptr<HostClient> signOn(const QString &user);
@@ -47,13 +54,16 @@ private:
     void reload(const QString &profile);
 
     QTemporaryDir m_dir;
+    QTemporaryDir m_odbc;
     std::unique_ptr<HostSimulator> m_host;
 };
 
 void tst_MonitoringPolicies::initTestCase()
 {
+    QVERIFY(SqliteDataSource::prepare(m_odbc.path()));
     QVERIFY(HostSimulator::initHost(m_dir.path(), nullptr));
     m_host = std::make_unique<HostSimulator>(m_dir.path());
+    QVERIFY(SqliteDataSource::add(m_odbc.path(), "PILVARO_AUD", m_host->libraryFile(HostSimulator::dataLibrary())));
     for (const char *user : {"ALICE", "CAROL", "QSECOFR"})
         QVERIFY(m_host->addUser(QLatin1String(user), password));
     QVERIFY(m_host->start());
@@ -261,6 +271,70 @@ void tst_MonitoringPolicies::keptJobLogOutlivesTheSession()
     for (const QString &expected : {QStringLiteral("Job accounting code set to PAYROLL."), QStringLiteral("Debug mode started"),
                                     QStringLiteral("Database server request: SELECT 2 FROM SAMPLE.ITEM")})
         QVERIFY2(texts.filter(expected).size() == 1, qPrintable(texts.join('\n')));
+}
+
+void tst_MonitoringPolicies::connectionReportsShowTheAudit_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("by date") << "CONLOG1.RPT";
+    QTest::newRow("by user") << "CONLOG2.RPT";
+}
+
+// An audited profile's connection and statements show with the accounting code in force
+// (a quote kept); an unaudited profile's do not, while the connection log stays listed.
+void tst_MonitoringPolicies::connectionReportsShowTheAudit()
+{
+    QFETCH(QString, file);
+    addPolicy(QStringLiteral("ALICE"), QStringLiteral("O'HARA DEPT"), QStringLiteral("1,0,0,0,1"));
+    reload(QStringLiteral("ALICE"));
+    const QString aliceStatement = QStringLiteral("SELECT COUNT(*) FROM SAMPLE.ITEM");
+    const QString carolStatement = QStringLiteral("SELECT 3 FROM SAMPLE.ITEM");
+    for (const auto &[user, statement] : {std::pair{"ALICE", aliceStatement}, std::pair{"CAROL", carolStatement}}) {
+        const auto client = signOn(QLatin1String(user));
+        QVERIFY(client);
+        QCOMPARE(client->select(statement).messages, QStringList());
+    }
+
+    ReportDefinition definition;
+    QString error;
+    QVERIFY2(ReportDefinition::load(QStringLiteral(REPORTDIR "/") + file, &definition, &error), qPrintable(error));
+    ReportData data;
+    error = ReportQuery::run({"PILVARO_AUD", "QSECOFR", "unused"}, definition.statement(), 0, &data);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    const ReportDocument document(definition, data);
+    QCOMPARE(document.missingColumns(), QStringList());
+    const QStringList headings = document.headings();
+    const qsizetype userColumn = headings.indexOf("User"), outcomeColumn = headings.indexOf("Outcome"),
+                    codeColumn = headings.indexOf("Accounting code"), requestColumn = headings.indexOf("Request");
+    QVERIFY(outcomeColumn >= 0 && codeColumn >= 0 && requestColumn >= 0);
+
+    // (user, outcome, accounting code, request) of each audited line; the user is a
+    // column of the report by date and the group heading of the report by user.
+    QList<QStringList> audited;
+    int logged = 0;
+    QString groupUser;
+    for (const ReportDocument::Line &line : document.lines()) {
+        if (line.kind == ReportDocument::LineKind::GroupHeading)
+            groupUser = line.cells.value(0).section(' ', 1).trimmed();
+        if (line.kind != ReportDocument::LineKind::Detail)
+            continue;
+        const QString kind = line.cells.value(outcomeColumn).trimmed();
+        if (kind != "Audited" && kind != "Request") {
+            ++logged;
+            continue;
+        }
+        audited << QStringList{userColumn >= 0 ? line.cells.value(userColumn).trimmed() : groupUser, kind,
+                               line.cells.value(codeColumn).trimmed(), line.cells.value(requestColumn).trimmed()};
+    }
+    QVERIFY2(logged > 0, "the connection log's own rows are gone");
+    const QStringList connection{"ALICE", "Audited", "O'HARA DEPT", ""};
+    const QStringList request{"ALICE", "Request", "O'HARA DEPT", aliceStatement};
+    QCOMPARE(audited.count(connection), 1);
+    QCOMPARE(audited.count(request), 1);
+    for (const QStringList &line : audited) {
+        QCOMPARE(line.value(0), QString("ALICE"));
+        QVERIFY(line.value(3) != carolStatement);
+    }
 }
 
 QTEST_MAIN(tst_MonitoringPolicies)
