@@ -597,12 +597,9 @@ bool TSqlExplainForm::LoadSql(const QString &lib, const QString &obj, const QStr
 bool TSqlExplainForm::LoadDbSql(const QString &select, int rowLimit)
 {
     const Application::BusyCursor busy;
-    bool failed = false;
-    QStringList lines{QString()};
-    for (const QString &statement : HostImports::column(select, QStringLiteral("STATEMENT"), rowLimit, &failed))
-        lines << SqlImports::ViewDbSql(statement) << QString();
-    appendImport(QStringLiteral("SQL extracted from database profile"), lines);
-    return !failed;
+    const HostImports::Lines imported = HostImports::LoadDbSql(select, rowLimit);
+    appendImport(QStringLiteral("SQL extracted from database profile"), imported.lines);
+    return !imported.failed;
 }
 
 void TSqlExplainForm::SpeedButton9Click()

@@ -1,6 +1,7 @@
 #include "programs/demo/UnattendedSignOn.h"
 
 #include "clientshell/systems/TConnectForm.h"
+#include "clientshell/widgets/TThreadedProgressBar.h"
 #include "hostaccess/forms/TLogin.h"
 
 #include <QLineEdit>
@@ -18,6 +19,9 @@ int answer(QDialog *dialog, const QString &password, const DialogAnswer &otherDi
         login->Button1Click();
         return login->result();
     }
+    // A busy box asks nothing: declined, its host job would never run.
+    if (qobject_cast<TThreadedProgressBar *>(dialog))
+        return dialog->exec();
     return otherDialogs ? otherDialogs(dialog) : int(QDialog::Rejected);
 }
 

@@ -13,8 +13,8 @@ namespace UnattendedSignOn {
 
 using DialogAnswer = std::function<int(QDialog *dialog)>;
 
-// Answers the chooser and the sign-on dialog; any other dialog goes to `otherDialogs`,
-// and is rejected when there is none.
+// Answers the chooser and the sign-on dialog and runs busy boxes; any other dialog goes
+// to `otherDialogs`, and is rejected when there is none.
 int answer(QDialog *dialog, const QString &password, const DialogAnswer &otherDialogs = {});
 
 } // namespace UnattendedSignOn

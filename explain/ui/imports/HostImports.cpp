@@ -20,16 +20,21 @@ QStringList values(const TBsResults &results, const QString &name)
     return rows;
 }
 
-} // namespace
-
-QStringList column(const QString &select, const QString &name, int rowLimit, bool *failed)
+void runSelect(TBsResults &results, const QString &select, int rowLimit)
 {
-    TBsResults results;
     results.BsComm = ActiveSystem::connection();
     results.SqlPath = true;
     results.SqlStmt = select;
     results.RowLimit = rowLimit;
     results.Refresh();
+}
+
+} // namespace
+
+QStringList column(const QString &select, const QString &name, int rowLimit, bool *failed)
+{
+    TBsResults results;
+    runSelect(results, select, rowLimit);
     if (failed)
         *failed = results.callFailed();
     return values(results, name);
@@ -73,6 +78,22 @@ Lines LoadSource(const QString &library, const QString &file, const QString &mem
     result.lines = SqlImports::ViewSource(column(SqlImports::sourceSelect(), QStringLiteral("DATA"), 0, &failed));
     // No override stays in the host job, which other tools share.
     result.failed = !HostQuery::command({SqlImports::overrideRemoval()}) || failed;
+    return result;
+}
+
+Lines LoadDbSql(const QString &select, int rowLimit)
+{
+    TBsResults results;
+    runSelect(results, select, rowLimit);
+    const QStringList statements = values(results, QStringLiteral("STATEMENT"));
+    const QStringList lengths = values(results, QStringLiteral("STMTLEN"));
+    Lines result{{QString()}, results.callFailed()};
+    for (qsizetype row = 0; row < statements.size(); ++row) {
+        result.lines << SqlImports::ViewDbSql(statements.at(row));
+        if (const QString note = SqlImports::cutNote(lengths.value(row).trimmed().toLongLong()); !note.isEmpty())
+            result.lines << note;
+        result.lines << QString();
+    }
     return result;
 }
 

@@ -23,6 +23,10 @@ Lines LoadQrySql(const QString &library, const QString &object, const QString &o
 // A source member, read through an override that is removed afterwards.
 Lines LoadSource(const QString &library, const QString &file, const QString &member);
 
+// The statements of a database profile's select (STATEMENT, STMTLEN), each followed by
+// an empty line, and by a note first where it was cut to the limit.
+Lines LoadDbSql(const QString &select, int rowLimit);
+
 // The picker's object list: (name, description) pairs.
 struct Object
 {

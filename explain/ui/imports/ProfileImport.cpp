@@ -1,5 +1,6 @@
 #include "explain/ui/imports/ProfileImport.h"
 
+#include "explain/ui/imports/SqlImports.h"
 #include "hostaccess/SqlText.h"
 
 namespace ProfileImport {
@@ -203,8 +204,10 @@ QStringList viewStatements(const Choice &choice)
 
 QString SourceSql()
 {
-    return QStringLiteral("SELECT SUBSTR(STATEMENT,1,30000) AS STATEMENT,STAT FROM QTEMP/YKVLIST, YKRSTMT "
-                          "WHERE YKVLIST.STMTID = YKRSTMT.STMTID ORDER BY 2 DESC");
+    // The whole length too, so that a statement cut to the limit can say so.
+    return QStringLiteral("SELECT SUBSTR(STATEMENT,1,%1) AS STATEMENT,STAT,LENGTH(STATEMENT) AS STMTLEN "
+                          "FROM QTEMP/YKVLIST, YKRSTMT WHERE YKVLIST.STMTID = YKRSTMT.STMTID ORDER BY 2 DESC")
+        .arg(SqlImports::statementLimit);
 }
 
 QString jobNameSelect(const QString &jobUser, const QString &jobNumber)

@@ -207,7 +207,7 @@ QString sourceFileSelect(const QString &library)
 
 QString ViewDbSql(const QString &statement)
 {
-    QString text = statement.left(30000);
+    QString text = statement.left(statementLimit);
     text.replace(QLatin1String(": H"), QLatin1String(" ? "));
     const QString upper = text.toUpper();
     if (upper.left(7) == QLatin1String("DECLARE")) {
@@ -216,6 +216,15 @@ QString ViewDbSql(const QString &statement)
             text = text.mid(qMax<qsizetype>(select - 1, 0));
     }
     return text.trimmed();
+}
+
+QString cutNote(qint64 length)
+{
+    if (length <= statementLimit)
+        return QString();
+    return QStringLiteral("-- Cut: only the first %1 of this statement's %2 characters are shown.")
+        .arg(statementLimit)
+        .arg(length);
 }
 
 } // namespace SqlImports

@@ -44,8 +44,14 @@ QString memberListSelect();
 QString fileListSelect(const QString &library);
 QString sourceFileSelect(const QString &library);
 
+// The most of a statement collected by usage tracking that an import reads.
+inline constexpr int statementLimit = 30000;
+
 // A statement collected by usage tracking, made ready to explain: host variables
 // become markers, a cursor declaration starts at its SELECT, outer blanks go.
 QString ViewDbSql(const QString &statement);
+// The comment line that follows a statement whose whole `length` on the host was past
+// the limit, so that the user knows the text shown is cut; empty when nothing was cut.
+QString cutNote(qint64 length);
 
 } // namespace SqlImports

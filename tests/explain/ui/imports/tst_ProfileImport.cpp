@@ -3,8 +3,10 @@
 #include "explain/model/TSqlPlan.h"
 #include "explain/ui/imports/LazyComboBox.h"
 #include "explain/ui/imports/ProfileImport.h"
+#include "explain/ui/imports/SqlImports.h"
 #include "explain/ui/imports/TOpendbsql2Form.h"
 #include "explain/ui/TSqlExplainForm.h"
+#include "hostaccess/SqlText.h"
 #include "hostsim/HostSimulator.h"
 #include "tests/hostsim/sqlsources/SampleProfile.h"
 
@@ -42,6 +44,7 @@ private slots:
     void importListsTheTopStatements_data();
     void importListsTheTopStatements();
     void firstStatementExplains();
+    void statementPastTheLimitSaysItIsCut();
     void dropDownsFillOnceAndNarrow();
     void badCountSendsNothing();
     void noProfileNoImport();
@@ -194,6 +197,38 @@ void tst_ProfileImport::firstStatementExplains()
     QVERIFY(form->Plan());
     QVERIFY(form->LastSql().startsWith(QLatin1String("SELECT ORDERNO, TOTAL FROM SAMPLE/ORDERS")));
     QVERIFY(!form->MsgList().isEmpty());
+}
+
+// A collected statement longer than the import reads is shown cut, followed by a note
+// with its whole length; the shorter ones are shown whole, without a note.
+void tst_ProfileImport::statementPastTheLimitSaysItIsCut()
+{
+    addSampleProfile();
+    QString longSelect = QStringLiteral("SELECT STATUS, COUNT(*) FROM SAMPLE/ORDERS WHERE STATUS NOT IN ('00000'");
+    for (int code = 1; longSelect.size() <= SqlImports::statementLimit + 1000; ++code)
+        longSelect += QStringLiteral(", '%1'").arg(code, 5, 10, QLatin1Char('0'));
+    longSelect += QStringLiteral(") GROUP BY STATUS");
+    const auto setStatement = [this](const QString &text) {
+        const QueryResult done = m_fixture.host().query(
+            HostSimulator::dataLibrary(),
+            QStringLiteral("UPDATE YKRSTMT SET STATEMENT = %1 WHERE STMTID = 3").arg(SqlText::quoted(text)));
+        QVERIFY2(done.ok, qPrintable(done.error));
+    };
+    setStatement(longSelect);
+    const auto restore = qScopeGuard([&] { setStatement(statusCount); });
+    TSqlExplainForm *form = m_fixture.openWindow();
+    QVERIFY(form);
+    drive([](TOpendbsql2Form &dialog) {
+        dialog.IOSql->setChecked(true); // the long statement reads most
+        dialog.MaxSql->setText(QStringLiteral("2"));
+    });
+    form->SpeedButton9Click();
+    QVERIFY2(m_fixture.boxes.isEmpty(), qPrintable(m_fixture.boxes.join(u'\n')));
+    QCOMPARE(paneStatements(form),
+             (QStringList{longSelect.left(SqlImports::statementLimit),
+                          QStringLiteral("-- Cut: only the first 30000 of this statement's %1 characters are shown.")
+                              .arg(longSelect.size()),
+                          citySelect}));
 }
 
 void tst_ProfileImport::dropDownsFillOnceAndNarrow()

@@ -46,6 +46,8 @@ private slots:
     void namesAreCheckedBeforeCommands();
     void collectedStatementIsMadeExplainable_data();
     void collectedStatementIsMadeExplainable();
+    void onlyAStatementPastTheLimitIsNoted_data();
+    void onlyAStatementPastTheLimitIsNoted();
     void profileViews_data();
     void profileViews();
     void profileDropDowns();
@@ -161,6 +163,23 @@ void tst_SqlImports::collectedStatementIsMadeExplainable()
     QFETCH(QString, collected);
     QFETCH(QString, explained);
     QCOMPARE(SqlImports::ViewDbSql(collected), explained);
+}
+
+void tst_SqlImports::onlyAStatementPastTheLimitIsNoted_data()
+{
+    QTest::addColumn<qint64>("length");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("unknown") << qint64(0) << QString();
+    QTest::newRow("at the limit") << qint64(30000) << QString();
+    QTest::newRow("one past") << qint64(30001)
+                              << "-- Cut: only the first 30000 of this statement's 30001 characters are shown.";
+}
+
+void tst_SqlImports::onlyAStatementPastTheLimitIsNoted()
+{
+    QFETCH(qint64, length);
+    QFETCH(QString, note);
+    QCOMPARE(SqlImports::cutNote(length), note);
 }
 
 void tst_SqlImports::profileViews_data()
