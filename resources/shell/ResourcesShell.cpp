@@ -2,7 +2,6 @@
 
 #include "clientshell/ProgramShell.h"
 #include "clientshell/ReportLauncher.h"
-#include "clientshell/TAboutForm.h"
 #include "hostaccess/TBsSysList.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
@@ -15,7 +14,6 @@
 #include "resources/startup/SignOnRules.h"
 #include "resources/templates/CommandCode.h"
 
-#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -100,21 +98,6 @@ struct Handlers
     }
 };
 
-// The About box with the product label in bold red.
-void About1Click(ProgramShell &shell)
-{
-    if (busy())
-        return;
-    TAboutForm about(&shell);
-    about.updateVers(shell.hostLevels());
-    if (auto *product = about.findChild<QLabel *>(QStringLiteral("SuiteName"))) {
-        QPalette red = product->palette();
-        red.setColor(QPalette::WindowText, Qt::red);
-        product->setPalette(red);
-    }
-    Dialogs::execModal(&about);
-}
-
 QMenu *addMenu(ProgramShell &shell, const QString &name, const QString &caption)
 {
     QMenu *menu = shell.menuBar()->addMenu(caption);
@@ -159,7 +142,7 @@ void buildWindowAndHelpMenus(ProgramShell &shell)
     shell.addCommand(help, QStringLiteral("Howtousehelp1"), QStringLiteral("&How to use help..."),
                      [&shell] { shell.Howtousehelp1Click(); });
     help->addSeparator();
-    shell.addCommand(help, QStringLiteral("About1"), QStringLiteral("&About..."), [&shell] { About1Click(shell); });
+    shell.addCommand(help, QStringLiteral("About1"), QStringLiteral("&About..."), [&shell] { shell.About1Click(); });
 }
 
 void buildMenus(ProgramShell &shell, const Handlers &on)
@@ -253,6 +236,7 @@ ProgramDescription describe()
                          QStringLiteral("An error occurred while exchanging information with the server.  Check the "
                                         "iSeries joblog for more information.  The error code is %1."),
                          &SignOnRules::serverRefusal};
+    description.texts.edition = QStringLiteral("ardova/RESOURCES");
     description.catalogueVersion = ResourceReports::version();
     description.ownsStandardMenus = true;
     description.registerCatalogue = [](const QString &) { ResourceReports::registerIfOlder(); };

@@ -613,11 +613,13 @@ void tst_ResourcesProgram::menuCommandsOpenTheirWindows()
         opened = url.fragment();
         return true;
     });
-    QColor product;
+    QStringList redBold;
     Answers answers;
-    answers.drive = [&product](QDialog *dialog) {
-        if (auto *label = dialog->findChild<QLabel *>(QStringLiteral("SuiteName")))
-            product = label->palette().color(QPalette::WindowText);
+    answers.drive = [&redBold](QDialog *dialog) {
+        for (const QLabel *label : dialog->findChildren<QLabel *>(QStringLiteral("Edition"))) {
+            if (label->font().bold() && label->palette().color(QPalette::WindowText) == Qt::red)
+                redBold << label->text();
+        }
         return int(QDialog::Rejected);
     };
     shell.findChild<QAction *>(command)->trigger();
@@ -626,7 +628,7 @@ void tst_ResourcesProgram::menuCommandsOpenTheirWindows()
     QCOMPARE(answers.texts, QStringList());
     QCOMPARE(opened, helpTopic);
     if (command == QLatin1String("About1"))
-        QCOMPARE(product, QColor(Qt::red));
+        QCOMPARE(redBold, QStringList{QStringLiteral("ardova/RESOURCES")});
     // A cancelled change of connection keeps the window's caption.
     QCOMPARE(shell.windowTitle(), QStringLiteral("ardova/RESOURCES"));
 }
