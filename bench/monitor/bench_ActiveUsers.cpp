@@ -10,6 +10,7 @@
 #include "bench/BenchHost.h"
 #include "bench/common/Offscreen.h"
 #include "bench/common/Timings.h"
+#include "bench/monitor/ActiveUsersBench.h"
 #include "hostaccess/ActiveSystem.h"
 #include "hostaccess/SqlText.h"
 #include "hostaccess/TBsResults.h"
@@ -34,15 +35,10 @@ namespace {
 // Batch jobs up to `count` jobs in all, each with a statement run.
 void addJobs(HostSimulator &host, int count)
 {
-    int number = 300000;
-    while (host.jobs().list().size() < count) {
-        auto job = std::make_shared<Job>(++number, QStringLiteral("USER%1").arg(number % 40, 2, 10, QLatin1Char('0')),
-                                         QStringLiteral("JOB%1").arg(number % 100000), Job::Type::Batch,
-                                         QStringLiteral("QBATCH"));
-        job->statementStarted(QStringLiteral("SELECT * FROM SAMPLE.ORDERS WHERE ORDERNO = %1").arg(number));
-        job->statementEnded(1);
-        host.jobs().add(job);
-    }
+    ActiveUsersBench::addBatchJobs(host, count, 300000, [](Job &job, int number) {
+        job.statementStarted(QStringLiteral("SELECT * FROM SAMPLE.ORDERS WHERE ORDERNO = %1").arg(number));
+        job.statementEnded(1);
+    });
 }
 
 // A table in QGPL with the list's rows as text, for the plain select.
@@ -75,9 +71,7 @@ void measure(BenchHost &bench, int jobs, int rounds)
     MonitorState state;
     ToolContext context;
     TSysForm form(context, state);
-    form.resize(1280, 800);
-    form.show();
-    form.ToolButton6Click(QStringLiteral("A"));
+    ActiveUsersBench::showAllJobs(form);
     const int listed = form.ActJobs->ResultSet()->rowCount();
     const QString table = QStringLiteral("JOBCOPY%1").arg(jobs);
     if (!copyRows(bench.host(), *form.ActJobs->ResultSet(), table)) {

@@ -11,6 +11,7 @@
 #include "bench/BenchHost.h"
 #include "bench/common/Offscreen.h"
 #include "bench/common/Timings.h"
+#include "bench/monitor/ActiveUsersBench.h"
 #include "clientshell/widgets/TBsDataGrid.h"
 #include "hostaccess/ActiveSystem.h"
 #include "hostaccess/TBsResults.h"
@@ -34,17 +35,12 @@
 
 namespace {
 
+// Batch jobs up to `count` jobs in all, each holding a different amount of temporary storage.
 void addJobs(HostSimulator &host, int count)
 {
-    int number = 500000;
-    while (host.jobs().list().size() < count) {
-        ++number;
-        auto job = std::make_shared<Job>(number, QStringLiteral("USER%1").arg(number % 40, 2, 10, QLatin1Char('0')),
-                                         QStringLiteral("JOB%1").arg(number % 100000), Job::Type::Batch,
-                                         QStringLiteral("QBATCH"));
-        job->setTempObjects({}, qint64(number % 9973) * 1024);
-        host.jobs().add(job);
-    }
+    ActiveUsersBench::addBatchJobs(host, count, 500000, [](Job &job, int number) {
+        job.setTempObjects({}, qint64(number % 9973) * 1024);
+    });
 }
 
 QList<ChartModel::Row> rowsOf(const TBsResults &results)
@@ -63,9 +59,7 @@ void measure(BenchHost &bench, int jobs, int rounds)
     MonitorState state;
     ToolContext context;
     TSysForm form(context, state);
-    form.resize(1280, 800);
-    form.show();
-    form.ToolButton6Click(QStringLiteral("A"));
+    ActiveUsersBench::showAllJobs(form);
     TSysAct *chart = form.OpenColumnChart(QStringLiteral("TEMPSTG"), QStringLiteral("Temporary Storage in KB (Total)"));
     if (!chart) {
         std::printf("bench_JobChart: the chart did not open\n");

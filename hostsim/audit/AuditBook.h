@@ -1,14 +1,8 @@
 #pragma once
 
-#include "hostsim/policies/PolicyPeriod.h"
+#include "hostsim/policies/ProfilePolicies.h"
 
-#include <QHash>
-#include <QList>
 #include <QString>
-
-#include <mutex>
-
-class SqliteConnection;
 
 // One monitoring policy row in force: what the host records of a profile's jobs
 // through one interface during one period.
@@ -39,6 +33,5 @@ public:
                                          const QDateTime &when) const;
 
 private:
-    mutable std::mutex m_mutex;
-    QHash<QString, QList<MonitoringPolicy>> m_byProfile;
+    ProfilePolicies<MonitoringPolicy> m_policies;
 };

@@ -1,16 +1,8 @@
 #pragma once
 
-#include "hostsim/policies/PolicyPeriod.h"
+#include "hostsim/policies/ProfilePolicies.h"
 
-#include <QDateTime>
-#include <QHash>
-#include <QList>
 #include <QString>
-
-#include <mutex>
-#include <optional>
-
-class SqliteConnection;
 
 // One security policy row in force: a profile's access through one interface during
 // one period of a day.
@@ -40,6 +32,5 @@ public:
     Verdict find(const QString &user, const QString &group, const QString &exitType, const QDateTime &when) const;
 
 private:
-    mutable std::mutex m_mutex;
-    QHash<QString, QList<SecurityPolicy>> m_byProfile;
+    ProfilePolicies<SecurityPolicy> m_policies;
 };

@@ -1,7 +1,6 @@
 #include "programs/database/DemoSession.h"
 
 #include "programs/database/shell/TMainForm.h"
-#include "platform/Dialogs.h"
 #include "programs/demo/UnattendedSignOn.h"
 #include "programs/database/DatabaseProgram.h"
 
@@ -22,12 +21,7 @@ int run(int argc, char *argv[], const char *program, const char *nothing, const 
         return 2;
     }
     DatabaseProgram::setUpApplication();
-    Dialogs::setResponder([](const Dialogs::Box &box) {
-        std::fprintf(stderr, "database: %s\n", qPrintable(box.text));
-        return Dialogs::Ok;
-    });
-    Dialogs::setModalHook(
-        [password, otherDialogs](QDialog *dialog) { return UnattendedSignOn::answer(dialog, password, otherDialogs); });
+    UnattendedSignOn::install("database", password, otherDialogs);
     TMainForm mainForm(DatabaseProgram::views());
     if (!mainForm.isUsable())
         return 1;

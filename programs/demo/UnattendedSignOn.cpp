@@ -3,8 +3,11 @@
 #include "clientshell/systems/TConnectForm.h"
 #include "clientshell/widgets/TThreadedProgressBar.h"
 #include "hostaccess/forms/TLogin.h"
+#include "platform/Dialogs.h"
 
 #include <QLineEdit>
+
+#include <cstdio>
 
 namespace UnattendedSignOn {
 
@@ -23,6 +26,16 @@ int answer(QDialog *dialog, const QString &password, const DialogAnswer &otherDi
     if (qobject_cast<TThreadedProgressBar *>(dialog))
         return dialog->exec();
     return otherDialogs ? otherDialogs(dialog) : int(QDialog::Rejected);
+}
+
+void install(const char *program, const QString &password, const DialogAnswer &otherDialogs)
+{
+    Dialogs::setResponder([program](const Dialogs::Box &box) {
+        std::fprintf(stderr, "%s: %s\n", program, qPrintable(box.text));
+        return Dialogs::Ok;
+    });
+    Dialogs::setModalHook(
+        [password, otherDialogs](QDialog *dialog) { return answer(dialog, password, otherDialogs); });
 }
 
 } // namespace UnattendedSignOn

@@ -17,4 +17,8 @@ using DialogAnswer = std::function<int(QDialog *dialog)>;
 // to `otherDialogs`, and is rejected when there is none.
 int answer(QDialog *dialog, const QString &password, const DialogAnswer &otherDialogs = {});
 
+// Answers every dialog as `answer` does and every box with OK, writing the box's text to
+// the terminal after "<program>: ".
+void install(const char *program, const QString &password, const DialogAnswer &otherDialogs = {});
+
 } // namespace UnattendedSignOn

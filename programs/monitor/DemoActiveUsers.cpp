@@ -19,7 +19,6 @@
 #include "monitor/shell/MonitorShell.h"
 #include "programs/monitor/MonitorProgram.h"
 #include "clientshell/policies/TMainUasWizForm.h"
-#include "platform/Dialogs.h"
 #include "programs/demo/UnattendedSignOn.h"
 
 #include <QApplication>
@@ -114,12 +113,7 @@ int main(int argc, char *argv[])
         return 2;
     }
     MonitorShell::setUpApplication();
-    Dialogs::setResponder([](const Dialogs::Box &box) {
-        std::fprintf(stderr, "monitor: %s\n", qPrintable(box.text));
-        return Dialogs::Ok;
-    });
-    Dialogs::setModalHook(
-        [password](QDialog *dialog) { return UnattendedSignOn::answer(dialog, password, answerOther); });
+    UnattendedSignOn::install("monitor", password, answerOther);
     ProgramShell mainForm(MonitorProgram::describe(std::make_shared<MonitorState>()));
     if (!mainForm.isUsable())
         return 1;

@@ -17,7 +17,6 @@
 #include "monitor/common/MonitorState.h"
 #include "monitor/locks/TLockGrid.h"
 #include "monitor/shell/MonitorShell.h"
-#include "platform/Dialogs.h"
 #include "programs/demo/UnattendedSignOn.h"
 #include "programs/monitor/MonitorProgram.h"
 
@@ -72,12 +71,7 @@ int main(int argc, char *argv[])
         return 2;
     }
     MonitorShell::setUpApplication();
-    Dialogs::setResponder([](const Dialogs::Box &box) {
-        std::fprintf(stderr, "monitor: %s\n", qPrintable(box.text));
-        return Dialogs::Ok;
-    });
-    Dialogs::setModalHook(
-        [password](QDialog *dialog) { return UnattendedSignOn::answer(dialog, password, answerOther); });
+    UnattendedSignOn::install("monitor", password, answerOther);
     ProgramShell mainForm(MonitorProgram::describe(std::make_shared<MonitorState>()));
     if (!mainForm.isUsable())
         return 1;

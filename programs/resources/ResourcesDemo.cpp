@@ -9,7 +9,6 @@
 
 #include "clientshell/ProgramShell.h"
 #include "hostaccess/TBsSysList.h"
-#include "platform/Dialogs.h"
 #include "programs/demo/UnattendedSignOn.h"
 #include "resources/shell/CommandTree.h"
 #include "resources/shell/PolicyNavigator.h"
@@ -66,12 +65,7 @@ int main(int argc, char *argv[])
         return 2;
     }
     ResourcesShell::setUpApplication();
-    Dialogs::setResponder([](const Dialogs::Box &box) {
-        std::fprintf(stderr, "resources: %s\n", qPrintable(box.text));
-        return Dialogs::Ok;
-    });
-    Dialogs::setModalHook(
-        [password](QDialog *dialog) { return UnattendedSignOn::answer(dialog, password, answerOther); });
+    UnattendedSignOn::install("resources", password, answerOther);
     ProgramShell shell(ResourcesShell::describe());
     if (!shell.isUsable())
         return 1;

@@ -11,7 +11,6 @@
 #include "hostaccess/TBsComm.h"
 #include "hostaccess/TBsResults.h"
 #include "hostaccess/TBsSysList.h"
-#include "platform/Dialogs.h"
 #include "programs/demo/UnattendedSignOn.h"
 #include "security/SecurityShell.h"
 #include "clientshell/policies/TMainUasWizForm.h"
@@ -95,12 +94,7 @@ int main(int argc, char *argv[])
         return 2;
     }
     SecurityShell::setUpApplication();
-    Dialogs::setResponder([](const Dialogs::Box &box) {
-        std::fprintf(stderr, "security: %s\n", qPrintable(box.text));
-        return Dialogs::Ok;
-    });
-    Dialogs::setModalHook(
-        [password](QDialog *dialog) { return UnattendedSignOn::answer(dialog, password, answerOther); });
+    UnattendedSignOn::install("security", password, answerOther);
     ProgramShell shell(SecurityShell::describe());
     if (!shell.isUsable())
         return 1;
