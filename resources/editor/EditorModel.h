@@ -45,6 +45,11 @@ public:
     static QString newName();        // "<New Policy>"
     static QString newDescription(); // "<New Policy Description>"
     static const QStringList &cpuChoices(); // "*NONE", "10" .. "90"
+    // The lists the pages' boxes offer; every box also takes typed text.
+    static const QStringList &priorities();  // "*SAME", "10" .. "99"
+    static const QStringList &queryLimits(); // "*SYSVAL", "*NOMAX", "60" .. "14400"
+    static const QStringList &degrees();     // "2" .. "12"
+    static const QStringList &timeSlices();  // "*SAME", "500" .. "3000"
 
     EditorModel();
 

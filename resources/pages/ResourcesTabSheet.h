@@ -1,0 +1,40 @@
+#pragma once
+
+#include "resources/pages/EditorPage.h"
+
+class QCheckBox;
+class QLabel;
+class TBsObjCombo;
+
+// "Resources Defaults": the job and query settings the policy gives the jobs it
+// governs. Leaving the QAQQINI library box asks the host whether that library holds a
+// QAQQINI file.
+class ResourcesTabSheet : public EditorPage
+{
+    Q_OBJECT
+
+public:
+    ResourcesTabSheet(EditorModel &model, QWidget *parent);
+
+    QComboBox *JobPty;
+    QComboBox *TimeSliceEndPoolComboBox;
+    QComboBox *TimeSliceComboBox;
+    QComboBox *QryLmt;
+    QComboBox *Parallel;
+    QComboBox *Tasks;
+    QLabel *TasksLabel;
+    QCheckBox *Async;
+    TBsObjCombo *QAQQINIlib;
+
+    // Runs the check through the host's command queue; a library without the file, or a
+    // text that is no library name, is reported and the box emptied.
+    void QAQQINIlibExit();
+
+protected:
+    void showRest() override;
+
+private:
+    void ParallelChange();
+
+    bool m_checking = false;
+};
