@@ -97,7 +97,7 @@ int main(int argc, char *argv[])
         return 1;
     tree->setCurrentItem(nodeNamed(tree, QStringLiteral("BATCHLIMIT")));
     navigator->CommandTreeClick();
-    navigator->pages()->setCurrentWidget(navigator->PolicySummaryRichEdit->parentWidget());
+    navigator->pages()->setCurrentWidget(navigator->summaryPage());
     if (!save(&shell, into.filePath(QStringLiteral("policy-summary.png"))))
         return 1;
     // The policies by interface, from the Reports page.

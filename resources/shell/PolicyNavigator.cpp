@@ -4,16 +4,21 @@
 #include "hostaccess/ActiveSystem.h"
 #include "hostaccess/UnitOfWork.h"
 #include "platform/Dialogs.h"
-#include "resources/editor/EditorModel.h"
+#include "resources/controls/ResourceControlsPage.h"
 #include "resources/frames/FrameStatements.h"
 #include "resources/navigator/NavigatorTexts.h"
+#include "resources/pages/BasicTabSheet.h"
+#include "resources/pages/PermissionsTabSheet.h"
+#include "resources/pages/ResourcesTabSheet.h"
+#include "resources/pages/SummaryRichText.h"
+#include "resources/pages/SummaryTabSheet.h"
+#include "resources/pages/TrackingTabSheet.h"
 #include "resources/shell/CommandTree.h"
 #include "resources/shell/ResourceLists.h"
 #include "resources/shell/TPolicyAssignmentForm.h"
 #include "resources/shell/TTimeFrameForm.h"
 #include "resources/startup/ResourceReports.h"
 #include "resources/templates/CommandCode.h"
-#include "resources/templates/TemplateSummary.h"
 #include "resources/writer/PolicyWriter.h"
 
 #include <QApplication>
@@ -26,9 +31,9 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTextBrowser>
-#include <QTextCursor>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -51,7 +56,7 @@ const PageText pageTexts[] = {
     {Page::Information, "InformationTabSheet", "Information"},
     {Page::Permissions, "PermissionsTabSheet", "Permissions"},
     {Page::Basic, "BasicTabSheet", "Basic"},
-    {Page::ResourcesDefaults, "ResourcesDefaultsTabSheet", "Resources Defaults"},
+    {Page::ResourcesDefaults, "ResourcesTabSheet", "Resources Defaults"},
     {Page::ResourceControls, "ResourceControlsTabSheet", "Resource Controls"},
     {Page::Tracking, "TrackingTabSheet", "Tracking"},
     {Page::Summary, "SummaryTabSheet", "Summary"},
@@ -59,10 +64,11 @@ const PageText pageTexts[] = {
     {Page::Reports, "ReportsTabSheet", "Reports"},
 };
 
-template <typename T> T *named(T *widget, const char *name)
+// The images of the profiles on the Who page, by their number in the image list.
+QIcon profileImage(const QWidget *widget, int image)
 {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
+    constexpr int groupImage = 6;
+    return widget->style()->standardIcon(image == groupImage ? QStyle::SP_DirIcon : QStyle::SP_FileIcon);
 }
 
 class BusyCursor
@@ -98,6 +104,10 @@ PolicyNavigator::PolicyNavigator(QWidget *parent)
     connect(m_tree, &CommandTree::templateDropped, this, &PolicyNavigator::dropTemplate);
     connect(m_tree, &CommandTree::deletePressed, this, &PolicyNavigator::deletePressed);
     connect(MainRulePageControl, &QTabWidget::currentChanged, this, &PolicyNavigator::MainRulePageControlChange);
+    connect(m_permissions, &PermissionsTabSheet::PermissionRadioGroupClick, this, &PolicyNavigator::ShowOptionTabs);
+    connect(m_controls, &ResourceControlsPage::thresholdsChanged, m_summary, &SummaryTabSheet::PolicyNameEditChange);
+    connect(m_summary, &SummaryTabSheet::SummaryCreateButtonClick, this, &PolicyNavigator::SummaryCreateButtonClick);
+    connect(m_summary, &SummaryTabSheet::SummaryCancelButtonClick, this, &PolicyNavigator::SummaryCancelButtonClick);
 }
 
 void PolicyNavigator::addPage(QWidget *page, const QString &caption)
@@ -107,34 +117,29 @@ void PolicyNavigator::addPage(QWidget *page, const QString &caption)
 
 QWidget *PolicyNavigator::buildPage(Page page)
 {
-    auto *widget = new QWidget(this);
-    auto *layout = new QVBoxLayout(widget);
     switch (page) {
     case Page::Information:
-        InfoRichEdit = named(new QTextBrowser(widget), "InfoRichEdit");
-        layout->addWidget(InfoRichEdit);
         break;
+    case Page::Permissions:
+        return m_permissions = new PermissionsTabSheet(m_editor, this);
+    case Page::Basic:
+        return m_basic = new BasicTabSheet(m_editor, this);
+    case Page::ResourcesDefaults:
+        return m_resources = new ResourcesTabSheet(m_editor, this);
+    case Page::ResourceControls:
+        return m_controls = new ResourceControlsPage(m_editor, this);
+    case Page::Tracking:
+        return m_tracking = new TrackingTabSheet(m_editor, this);
     case Page::Summary:
-        PolicySummaryRichEdit = named(new QTextEdit(widget), "PolicySummaryRichEdit");
-        PolicySummaryRichEdit->setReadOnly(true);
-        layout->addWidget(PolicySummaryRichEdit);
-        break;
+        return m_summary = new SummaryTabSheet(m_editor, this);
     case Page::Who:
         return buildWhoPage();
     case Page::Reports:
         return buildReportsPage();
-    default: {
-        // The editing controls of these pages come with the policy editor; meanwhile the
-        // Summary page shows every setting of the selected template.
-        auto *note = new QLabel(QStringLiteral("This page's settings cannot be edited in this version. The Summary "
-                                               "page shows the settings of the selected policy."),
-                                widget);
-        note->setObjectName(QStringLiteral("NotEditableLabel"));
-        note->setWordWrap(true);
-        layout->addWidget(note);
-        layout->addStretch();
     }
-    }
+    auto *widget = new QWidget(this);
+    InfoRichEdit = named(new QTextBrowser(widget), "InfoRichEdit");
+    (new QVBoxLayout(widget))->addWidget(InfoRichEdit);
     return widget;
 }
 
@@ -142,29 +147,28 @@ QWidget *PolicyNavigator::buildWhoPage()
 {
     auto *page = new QWidget(this);
     ProfileTree = named(new QListWidget(page), "ProfileTree");
+    ProfileTree->setSelectionMode(QAbstractItemView::ExtendedSelection);
     WhoSelectedUsers = named(new QListWidget(page), "WhoSelectedUsers");
-    auto *add = named(new QPushButton(QStringLiteral("Add >>"), page), "WhoAddButton");
-    auto *remove = named(new QPushButton(QStringLiteral("<< Remove"), page), "WhoRemoveButton");
-    add->setEnabled(false);
-    remove->setEnabled(false);
-    connect(ProfileTree, &QListWidget::itemClicked, this, [add, remove] {
-        add->setEnabled(true);
-        remove->setEnabled(false);
+    WhoSelectedUsers->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    AddProfileButton = named(new QPushButton(QStringLiteral("Add >>"), page), "AddProfileButton");
+    RemoveProfileButton = named(new QPushButton(QStringLiteral("<< Remove"), page), "RemoveProfileButton");
+    AddProfileButton->setEnabled(false);
+    RemoveProfileButton->setEnabled(false);
+    connect(ProfileTree, &QListWidget::itemClicked, this, [this] {
+        AddProfileButton->setEnabled(true);
+        RemoveProfileButton->setEnabled(false);
     });
-    connect(WhoSelectedUsers, &QListWidget::itemClicked, this, [add, remove] {
-        add->setEnabled(false);
-        remove->setEnabled(true);
+    connect(WhoSelectedUsers, &QListWidget::itemClicked, this, [this] {
+        AddProfileButton->setEnabled(false);
+        RemoveProfileButton->setEnabled(true);
     });
-    connect(add, &QPushButton::clicked, this, [this] {
-        for (const QListWidgetItem *item : ProfileTree->selectedItems())
-            if (WhoSelectedUsers->findItems(item->text(), Qt::MatchExactly).isEmpty())
-                WhoSelectedUsers->addItem(item->text());
-    });
-    connect(remove, &QPushButton::clicked, this, [this] { qDeleteAll(WhoSelectedUsers->selectedItems()); });
+    connect(AddProfileButton, &QPushButton::clicked, this, &PolicyNavigator::ProfileTreeDblClick);
+    connect(ProfileTree, &QListWidget::itemDoubleClicked, this, &PolicyNavigator::ProfileTreeDblClick);
+    connect(RemoveProfileButton, &QPushButton::clicked, this, &PolicyNavigator::RemoveProfileButtonClick);
     auto *buttons = new QVBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(add);
-    buttons->addWidget(remove);
+    buttons->addWidget(AddProfileButton);
+    buttons->addWidget(RemoveProfileButton);
     buttons->addStretch();
     auto *layout = new QHBoxLayout(page);
     layout->addWidget(ProfileTree);
@@ -228,10 +232,12 @@ QWidget *PolicyNavigator::buildReportsPage()
     auto *page = new QWidget(this);
     ReportListView = named(new QListWidget(page), "ReportListView");
     ReportListView->setSortingEnabled(true);
-    connect(ReportListView, &QListWidget::itemDoubleClicked, this,
-            [this](const QListWidgetItem *item) { emit reportRequested(item->text()); });
+    DisplayReportButton = named(new QPushButton(QStringLiteral("Run Report"), page), "DisplayReportButton");
+    connect(ReportListView, &QListWidget::itemDoubleClicked, this, &PolicyNavigator::DisplayReportButtonClick);
+    connect(DisplayReportButton, &QPushButton::clicked, this, &PolicyNavigator::DisplayReportButtonClick);
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(ReportListView);
+    layout->addWidget(DisplayReportButton, 0, Qt::AlignRight);
     return page;
 }
 
@@ -245,17 +251,10 @@ void PolicyNavigator::buildPopup()
         connect(action, &QAction::triggered, this, handler);
         m_popup << action;
     };
-    // A new policy starts from the command's defaults, or from the selected template.
-    item("Newpolicywithdefaults1", QStringLiteral("New policy with defaults"), [this] {
-        if (QTreeWidgetItem *node = m_tree->currentItem(); node && node->parent()
-                                                          && CommandTree::nodeOf(node).kind == Kind::Template)
-            m_tree->setCurrentItem(node->parent());
-        CommandTreeClick();
-    });
-    item("Newpolicyusingselected1", QStringLiteral("New policy using selected"), [this] {
-        MainRulePageControl->setCurrentWidget(m_pages.value(Page::Summary));
-    });
-    item("Deletepolicy1", QStringLiteral("Delete policy"), [this] { deleteTemplate(m_tree->currentItem()); });
+    item("Newpolicywithdefaults1", QStringLiteral("New policy with defaults"), [this] { NewpolicyMenuItemClick(); });
+    item("Newpolicyusingselected1", QStringLiteral("New policy using selected"),
+         [this] { NewpolicyusingselectedMenuItemClick(); });
+    item("Deletepolicy1", QStringLiteral("Delete policy"), [this] { DeletepolicyMenuItemClick(); });
     item("Assignpoliciestouser1", QStringLiteral("Assign policies to user"), [this] { Assignpoliciestouser1Click(); });
     item("Removepolicyfromuser1", QStringLiteral("Remove policy from user"), [this] { Removepolicyfromuser1Click(); });
     m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -340,9 +339,11 @@ void PolicyNavigator::CommandTreeClick()
     if (set.usersPolicies && !m_usersPolicies)
         putPoliciesUnderUsers();
     if (set.editor == PageRules::PageSet::Editor::Load)
-        showTemplate(what.text, what.command);
+        m_editor.load(what.text);
     else if (set.editor == PageRules::PageSet::Editor::Defaults)
-        PolicySummaryRichEdit->clear();
+        m_editor.reset(what.command);
+    if (set.editor != PageRules::PageSet::Editor::Keep)
+        showEditor();
     if (set.reports == PageRules::PageSet::ReportList::All)
         fillReports(QStringLiteral("Reports"));
     else if (set.reports == PageRules::PageSet::ReportList::Category)
@@ -353,32 +354,127 @@ void PolicyNavigator::CommandTreeClick()
     m_switching = false;
 }
 
-void PolicyNavigator::showTemplate(const QString &name, const QString &code)
+// Every editing page from the model; the summary is written when its page is entered.
+void PolicyNavigator::showEditor()
 {
-    PolicyTemplate base;
-    base.exitType = code;
-    render(PolicySummaryRichEdit, TemplateSummary::lines(PolicyTemplate::fromRows(name, m_lists, base)));
+    for (EditorPage *page : std::initializer_list<EditorPage *>{m_permissions, m_basic, m_resources, m_tracking,
+                                                                 m_summary})
+        page->showPolicy();
+    m_controls->showPolicy();
+    m_summary->SummaryRuleInfoRichEdit->clear();
+    ShowOptionTabs();
+}
+
+// While the command may not be used, its resources and tracking do not apply.
+void PolicyNavigator::ShowOptionTabs()
+{
+    if (!isPageVisible(Page::Permissions))
+        return;
+    m_switching = true;
+    showPage(m_resources, m_editor.showsOptionPages());
+    showPage(m_controls, m_editor.showsResourceControls());
+    showPage(m_tracking, m_editor.showsOptionPages());
+    m_switching = false;
+}
+
+void PolicyNavigator::enterSummary()
+{
+    m_switching = true;
+    MainRulePageControl->setCurrentWidget(m_summary);
+    m_switching = false;
+    MainRulePageControlChange(MainRulePageControl->currentIndex());
+}
+
+QString PolicyNavigator::selectedCommand() const
+{
+    return CommandTree::nodeOf(m_tree->currentItem()).command;
+}
+
+void PolicyNavigator::NewpolicyMenuItemClick()
+{
+    m_editor.startNew(selectedCommand());
+    showEditor();
+    enterSummary();
+    m_summary->focusName();
+}
+
+void PolicyNavigator::NewpolicyusingselectedMenuItemClick()
+{
+    const NavigatorNode node = CommandTree::nodeOf(m_tree->currentItem());
+    if (node.kind != Kind::Template)
+        return;
+    m_editor.startNewFrom(node.text);
+    showEditor();
+    enterSummary();
+    m_summary->focusName();
+}
+
+void PolicyNavigator::SummaryCancelButtonClick()
+{
+    NewpolicyMenuItemClick();
+    MainRulePageControl->setCurrentWidget(m_pages.value(Page::Information));
+}
+
+void PolicyNavigator::SummaryCreateButtonClick()
+{
+    const BusyCursor busy;
+    m_controls->savePolicy();
+    const PolicyTemplate &policy = m_editor.policy();
+    const bool update = m_editor.summaryButton().caption == QLatin1String("Update");
+    if (!PolicyWriter::write(policy, update, m_editor.commandOf(policy.name)))
+        return;
+    const QString name = policy.name;
+    const QString command = policy.exitType;
+    refreshAfterChange();
+    m_tree->commandNode(command)->setExpanded(true);
+    const QList<QTreeWidgetItem *> written = m_tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+    for (QTreeWidgetItem *node : written) {
+        if (CommandTree::nodeOf(node).kind == Kind::Template)
+            m_tree->setCurrentItem(node);
+    }
+    m_summary->PolicyNameEditChange();
+}
+
+void PolicyNavigator::DeletepolicyMenuItemClick()
+{
+    QTreeWidgetItem *node = m_tree->currentItem();
+    const NavigatorNode what = CommandTree::nodeOf(node);
+    if (what.kind != Kind::Template || !PolicyWriter::deleteTemplate(what.text))
+        return;
+    refreshAfterChange();
+    QTreeWidgetItem *command = m_tree->commandNode(what.command);
+    command->setExpanded(true);
+    m_tree->setCurrentItem(command);
+    CommandTreeClick();
+}
+
+void PolicyNavigator::ProfileTreeDblClick()
+{
+    AddProfileButton->setEnabled(false);
+    for (const QListWidgetItem *item : ProfileTree->selectedItems()) {
+        if (WhoSelectedUsers->findItems(item->text(), Qt::MatchExactly).isEmpty())
+            WhoSelectedUsers->addItem(new QListWidgetItem(item->icon(), item->text()));
+    }
+    ProfileTree->clearSelection();
+}
+
+void PolicyNavigator::RemoveProfileButtonClick()
+{
+    qDeleteAll(WhoSelectedUsers->selectedItems());
+    WhoSelectedUsers->clearSelection();
+    RemoveProfileButton->setEnabled(false);
+}
+
+void PolicyNavigator::DisplayReportButtonClick()
+{
+    if (const QListWidgetItem *item = ReportListView->currentItem(); item && item->isSelected())
+        emit reportRequested(item->text());
 }
 
 void PolicyNavigator::fillReports(const QString &category)
 {
     ReportListView->clear();
     ReportListView->addItems(ResourceReports::namesIn(category));
-}
-
-void PolicyNavigator::render(QTextEdit *box, const SummaryLines &lines)
-{
-    box->clear();
-    QTextCursor cursor(box->document());
-    QTextCharFormat heading;
-    heading.setFontWeight(QFont::Bold);
-    heading.setFontUnderline(true);
-    heading.setForeground(QColor(0, 128, 128));
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (i > 0)
-            cursor.insertBlock();
-        cursor.insertText(lines.at(i).text, lines.at(i).heading ? heading : QTextCharFormat());
-    }
 }
 
 void PolicyNavigator::jump(const QString &code)
@@ -399,6 +495,7 @@ bool PolicyNavigator::InitPolicyLists()
     if (!read)
         return false;
     m_lists = std::move(*read);
+    m_editor.setLists(m_lists);
     return true;
 }
 
@@ -413,11 +510,12 @@ void PolicyNavigator::InitUserTree()
     const std::optional<HostList> rows = ResourceLists::programList(
         EditorModel::profileProgram(), QStringLiteral("SUBSET"), EditorModel::profileSubset(), 10);
     QStringList profiles;
-    for (const EditorModel::ProfileNode &node : EditorModel::profileNodes(rows.value_or(HostList())))
-        profiles << node.name;
-    m_tree->setProfiles(profiles);
     ProfileTree->clear();
-    ProfileTree->addItems(profiles);
+    for (const EditorModel::ProfileNode &node : EditorModel::profileNodes(rows.value_or(HostList()))) {
+        profiles << node.name;
+        ProfileTree->addItem(new QListWidgetItem(profileImage(this, node.image), node.name));
+    }
+    m_tree->setProfiles(profiles);
     m_usersPolicies = false;
 }
 
@@ -451,11 +549,14 @@ bool PolicyNavigator::GetTimeFrames()
     return true;
 }
 
+// The lists, the templates under their commands and the assigned policies under the
+// users again; the assignment pages' choices are refilled when they are next shown.
 void PolicyNavigator::refreshAfterChange()
 {
     InitPolicyLists();
     InitWholePolicyTree();
     putPoliciesUnderUsers();
+    m_assignPrepared = false;
 }
 
 void PolicyNavigator::refresh(const QStringList &profiles)
@@ -488,17 +589,12 @@ void PolicyNavigator::DefineWorkdayMenuItemClick()
 void PolicyNavigator::deletePressed(QTreeWidgetItem *node)
 {
     const Kind kind = CommandTree::nodeOf(node).kind;
-    if (kind == Kind::Template)
-        deleteTemplate(node);
+    if (kind == Kind::Template) {
+        m_tree->setCurrentItem(node);
+        DeletepolicyMenuItemClick();
+    }
     else if (kind == Kind::AssignedPolicy)
         removeAssignment(node);
-}
-
-void PolicyNavigator::deleteTemplate(QTreeWidgetItem *node)
-{
-    if (CommandTree::nodeOf(node).kind != Kind::Template || !PolicyWriter::deleteTemplate(node->text(0)))
-        return;
-    refreshAfterChange();
 }
 
 void PolicyNavigator::Removepolicyfromuser1Click()
@@ -624,10 +720,17 @@ void PolicyNavigator::MainRulePageControlChange(int index)
         return;
     QWidget *page = MainRulePageControl->widget(index);
     const int frame = int(m_framePages.indexOf(page));
-    if (frame >= 0)
+    if (frame >= 0) {
         enterFrame(frame);
-    else if (page == m_assignSummaryPage)
+    } else if (page == m_assignSummaryPage) {
         showAssignmentSummary();
+    } else if (page == m_controls) {
+        m_controls->enterPage();
+    } else if (page == m_summary) {
+        m_controls->savePolicy();
+        m_summary->rebuild();
+        m_summary->PolicyNameEditChange();
+    }
 }
 
 QStringList PolicyNavigator::whoProfiles() const
@@ -683,7 +786,7 @@ void PolicyNavigator::showAssignmentSummary()
     users->clear();
     users->addItems(whoProfiles());
     SavePolicyInfo();
-    render(PolicyAssignSummaryRichEdit, m_table.summary());
+    SummaryRichText::render(PolicyAssignSummaryRichEdit, m_table.summary());
 }
 
 void PolicyNavigator::ApplyPolicyAssociationsButtonClick()

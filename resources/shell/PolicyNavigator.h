@@ -1,15 +1,21 @@
 #pragma once
 
 #include "resources/assignment/AssignmentTable.h"
+#include "resources/editor/EditorModel.h"
 #include "resources/frames/TimeFrame.h"
 #include "resources/navigator/PageRules.h"
 #include "resources/templates/PolicyTemplate.h"
-#include "resources/templates/SummaryLine.h"
 
 #include <QHash>
 #include <QSplitter>
 
+class BasicTabSheet;
 class CommandTree;
+class PermissionsTabSheet;
+class ResourceControlsPage;
+class ResourcesTabSheet;
+class SummaryTabSheet;
+class TrackingTabSheet;
 class QAction;
 class QComboBox;
 class QLabel;
@@ -22,9 +28,10 @@ class QTextEdit;
 class QTreeWidgetItem;
 
 // The resources program's window content: the command tree on the left and the rule
-// pages on the right. A click on a node shows its pages (PageRules); the navigator
-// keeps the host's policy lists, the time frames and the assignment pages' table, and
-// writes assignments by drag and drop and by the assignment pages.
+// pages on the right. A click on a node shows its pages (PageRules) and loads the
+// policy editor's pages; the navigator keeps the host's policy lists, the time frames
+// and the assignment pages' table, writes and deletes templates, and writes
+// assignments by drag and drop and by the assignment pages.
 class PolicyNavigator : public QSplitter
 {
     Q_OBJECT
@@ -45,6 +52,13 @@ public:
     QList<QAction *> popupActions() const;
     const PolicyLists &lists() const { return m_lists; }
     const QList<TimeFrame> &frames() const { return m_frames; }
+    const EditorModel &editor() const { return m_editor; }
+    BasicTabSheet *basicPage() const { return m_basic; }
+    PermissionsTabSheet *permissionsPage() const { return m_permissions; }
+    ResourcesTabSheet *resourcesPage() const { return m_resources; }
+    ResourceControlsPage *controlsPage() const { return m_controls; }
+    TrackingTabSheet *trackingPage() const { return m_tracking; }
+    SummaryTabSheet *summaryPage() const { return m_summary; }
 
     void CommandTreeClick();
     // The jumps of the Define policies menu and the tool bar.
@@ -53,6 +67,15 @@ public:
     void AssignPoliciesMenuItemClick();
     void Assignpoliciestouser1Click();
     void Removepolicyfromuser1Click();
+    // A new policy of the selected command with the defaults, or with everything of the
+    // selected template but its name and description; Cancel starts afresh.
+    void NewpolicyMenuItemClick();
+    void NewpolicyusingselectedMenuItemClick();
+    void SummaryCancelButtonClick();
+    // Writes the policy of the pages; on success the tree shows it, on failure the
+    // pages stay as they are.
+    void SummaryCreateButtonClick();
+    void DeletepolicyMenuItemClick();
     void ApplyPolicyAssociationsButtonClick();
     // A template node dropped onto a profile node: asks for the frame and assigns.
     void dropTemplate(QTreeWidgetItem *templateNode, QTreeWidgetItem *profile);
@@ -63,9 +86,11 @@ public:
     QListWidget *WhoSelectedUsers = nullptr;
     QListWidget *ProfileTree = nullptr;
     QTextEdit *PolicyAssignSummaryRichEdit = nullptr;
-    QTextEdit *PolicySummaryRichEdit = nullptr;
     QTextBrowser *InfoRichEdit = nullptr;
     QListWidget *ReportListView = nullptr;
+    QPushButton *AddProfileButton = nullptr;
+    QPushButton *RemoveProfileButton = nullptr;
+    QPushButton *DisplayReportButton = nullptr;
     QLabel *PoliciesAppliedLabel = nullptr;
 
 signals:
@@ -84,9 +109,14 @@ private:
     void HideAllTabs();
     void showPage(QWidget *page, bool visible);
     void loadInformation(const QString &name);
-    void showTemplate(const QString &name, const QString &code);
     void fillReports(const QString &category);
-    static void render(QTextEdit *box, const SummaryLines &lines);
+    void showEditor();
+    QString selectedCommand() const;
+    void ShowOptionTabs();
+    void enterSummary();
+    void ProfileTreeDblClick();
+    void RemoveProfileButtonClick();
+    void DisplayReportButtonClick();
 
     bool InitPolicyLists();
     void InitWholePolicyTree();
@@ -96,7 +126,6 @@ private:
     bool GetTimeFrames();
     void refreshAfterChange();
     void deletePressed(QTreeWidgetItem *node);
-    void deleteTemplate(QTreeWidgetItem *node);
     void removeAssignment(QTreeWidgetItem *node);
 
     void prepareAssignment();
@@ -110,9 +139,16 @@ private:
     bool runUnit(const QStringList &statements, const QString &head);
     static void refresh(const QStringList &profiles);
 
+    EditorModel m_editor;
     CommandTree *m_tree;
     QTabWidget *MainRulePageControl;
     QHash<Page, QWidget *> m_pages;
+    BasicTabSheet *m_basic = nullptr;
+    PermissionsTabSheet *m_permissions = nullptr;
+    ResourcesTabSheet *m_resources = nullptr;
+    ResourceControlsPage *m_controls = nullptr;
+    TrackingTabSheet *m_tracking = nullptr;
+    SummaryTabSheet *m_summary = nullptr;
     QWidget *m_assignSummaryPage = nullptr;
     QWidget *m_chooserPanel = nullptr;
     QLabel *m_frameDescription = nullptr;

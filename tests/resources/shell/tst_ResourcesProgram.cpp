@@ -6,6 +6,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FamilyKey.h"
 #include "platform/Registry.h"
+#include "resources/pages/SummaryTabSheet.h"
 #include "resources/shell/CommandTree.h"
 #include "resources/shell/PolicyNavigator.h"
 #include "resources/shell/ResourcesShell.h"
@@ -216,7 +217,8 @@ void tst_ResourcesProgram::templatesAppearUnderTheirCommands()
     // The template's settings read back from the host reach its summary.
     tree->setCurrentItem(find("BATCHLIMIT"));
     m_navigator->CommandTreeClick();
-    const QString summary = m_navigator->PolicySummaryRichEdit->toPlainText();
+    m_navigator->pages()->setCurrentWidget(m_navigator->summaryPage());
+    const QString summary = m_navigator->summaryPage()->SummaryRuleInfoRichEdit->toPlainText();
     QVERIFY2(summary.contains("Queries from 60 to 299 seconds."), qPrintable(summary));
     QVERIFY2(summary.contains("Send message to QSYS/QSYSOPR message queue."), qPrintable(summary));
 
