@@ -26,6 +26,18 @@ const QStringList &EditorModel::cpuChoices()
     return list;
 }
 
+const QStringList &EditorModel::priorityChoices()
+{
+    static const QStringList list{"*SAME", "10", "15", "20", "30", "40", "50", "60", "70", "80", "90", "99"};
+    return list;
+}
+
+const QStringList &EditorModel::degreeChoices()
+{
+    static const QStringList list{"2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"};
+    return list;
+}
+
 EditorModel::EditorModel()
 {
     m_thresholds = Thresholds::validate(m_policy.thresholds);

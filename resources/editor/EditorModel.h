@@ -45,6 +45,8 @@ public:
     static QString newName();        // "<New Policy>"
     static QString newDescription(); // "<New Policy Description>"
     static const QStringList &cpuChoices(); // "*NONE", "10" .. "90"
+    static const QStringList &priorityChoices(); // "*SAME", "10", "15", "20", "30" .. "90", "99"
+    static const QStringList &degreeChoices();   // "2" .. "12"
 
     EditorModel();
 
