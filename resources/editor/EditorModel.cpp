@@ -26,27 +26,21 @@ const QStringList &EditorModel::cpuChoices()
     return list;
 }
 
-const QStringList &EditorModel::priorities()
+const QStringList &EditorModel::priorityChoices()
 {
     static const QStringList list{"*SAME", "10", "15", "20", "30", "40", "50", "60", "70", "80", "90", "99"};
     return list;
 }
 
-const QStringList &EditorModel::queryLimits()
-{
-    static const QStringList list{"*SYSVAL", "*NOMAX", "60", "120", "300", "900", "1800", "3600", "7200", "14400"};
-    return list;
-}
-
-const QStringList &EditorModel::degrees()
+const QStringList &EditorModel::degreeChoices()
 {
     static const QStringList list{"2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"};
     return list;
 }
 
-const QStringList &EditorModel::timeSlices()
+const QStringList &EditorModel::queryLimitChoices()
 {
-    static const QStringList list{"*SAME", "500", "1000", "2000", "3000"};
+    static const QStringList list{"*SYSVAL", "*NOMAX", "60", "120", "300", "900", "1800", "3600", "7200", "14400"};
     return list;
 }
 

@@ -45,11 +45,9 @@ public:
     static QString newName();        // "<New Policy>"
     static QString newDescription(); // "<New Policy Description>"
     static const QStringList &cpuChoices(); // "*NONE", "10" .. "90"
-    // The lists the pages' boxes offer; every box also takes typed text.
-    static const QStringList &priorities();  // "*SAME", "10" .. "99"
-    static const QStringList &queryLimits(); // "*SYSVAL", "*NOMAX", "60" .. "14400"
-    static const QStringList &degrees();     // "2" .. "12"
-    static const QStringList &timeSlices();  // "*SAME", "500" .. "3000"
+    static const QStringList &priorityChoices(); // "*SAME", "10", "15", "20", "30" .. "90", "99"
+    static const QStringList &degreeChoices();   // "2" .. "12"
+    static const QStringList &queryLimitChoices(); // "*SYSVAL", "*NOMAX", "60" .. "14400"
 
     EditorModel();
 

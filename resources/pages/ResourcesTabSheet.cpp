@@ -18,12 +18,12 @@ ResourcesTabSheet::ResourcesTabSheet(EditorModel &model, QWidget *parent)
     : EditorPage(model, parent)
 {
     auto *job = new QGroupBox(QStringLiteral("Job settings"), this);
-    JobPty = bind(comboBox(EditorModel::priorities(), "JobPty", job),
+    JobPty = bind(comboBox(EditorModel::priorityChoices(), "JobPty", job),
                   [](PolicyTemplate &t) -> QString & { return t.defaults.jobPriority; });
     TimeSliceEndPoolComboBox =
         bind(comboBox(TemplateChecks::timeSliceEndPools(), "TimeSliceEndPoolComboBox", job),
              [](PolicyTemplate &t) -> QString & { return t.defaults.timeSliceEndPool; });
-    TimeSliceComboBox = bind(comboBox(EditorModel::timeSlices().mid(1), "TimeSliceComboBox", job),
+    TimeSliceComboBox = bind(comboBox({"500", "1000", "2000", "3000"}, "TimeSliceComboBox", job),
                              [](PolicyTemplate &t) -> QString & { return t.defaults.timeSlice; });
     auto *jobForm = new QFormLayout(job);
     jobForm->addRow(QStringLiteral("Job run priority:"), JobPty);
@@ -31,11 +31,11 @@ ResourcesTabSheet::ResourcesTabSheet(EditorModel &model, QWidget *parent)
     jobForm->addRow(QStringLiteral("Time slice (milliseconds):"), TimeSliceComboBox);
 
     auto *query = new QGroupBox(QStringLiteral("Query settings"), this);
-    QryLmt = bind(comboBox(EditorModel::queryLimits(), "QryLmt", query),
+    QryLmt = bind(comboBox(EditorModel::queryLimitChoices(), "QryLmt", query),
                   [](PolicyTemplate &t) -> QString & { return t.defaults.queryLimit; });
     Parallel = bind(comboBox(TemplateChecks::parallelism(), "Parallel", query),
                     [](PolicyTemplate &t) -> QString & { return t.defaults.parallel; });
-    Tasks = bind(comboBox(EditorModel::degrees(), "Tasks", query),
+    Tasks = bind(comboBox(EditorModel::degreeChoices(), "Tasks", query),
                  [](PolicyTemplate &t) -> QString & { return t.defaults.tasks; });
     TasksLabel = named(new QLabel(QStringLiteral("Parallel processing degree:"), query), "TasksLabel");
     Async = named(new QCheckBox(QStringLiteral("Use multiple asyncronous jobs:"), query), "Async");
