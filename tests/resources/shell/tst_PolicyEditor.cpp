@@ -1,0 +1,541 @@
+#include "clientshell/widgets/TBsObjCombo.h"
+#include "platform/Dialogs.h"
+#include "resources/controls/ResourceControlsPage.h"
+#include "resources/controls/TThresholdOptionsForm.h"
+#include "resources/pages/BasicTabSheet.h"
+#include "resources/pages/PermissionsTabSheet.h"
+#include "resources/pages/ResourcesTabSheet.h"
+#include "resources/pages/SummaryTabSheet.h"
+#include "resources/pages/TAuditOptionsForm.h"
+#include "resources/pages/TrackingTabSheet.h"
+#include "resources/shell/CommandTree.h"
+#include "resources/shell/PolicyNavigator.h"
+#include "resources/shell/ResourcesShell.h"
+#include "tests/fixtures/ActiveHost.h"
+#include "tests/fixtures/HostRows.h"
+#include "tests/resources/fixtures/SampleTemplate.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QtTest>
+
+#include <memory>
+
+Q_DECLARE_METATYPE(Dialogs::Button)
+
+namespace {
+
+using Page = PageRules::Page;
+
+// The four template tables of one template, a row a line.
+const QString templateRows =
+    "SELECT 'SEC', TEMPLNAME, TEMPLDESC, EXITTYPE, TAKEACT, ALWACCESS, PROXYUSER, JOBTYPE, '', '', '', '', '', '', '', "
+    "'', '', '', '', '', '', '', '', '' FROM YKTEMPLSEC WHERE TEMPLNAME = '%1' UNION ALL "
+    "SELECT 'RES', TEMPLNAME, TEMPLDESC, EXITTYPE, TAKEACT, PARALLEL, TASKS, QRYLMT, ASYNCJOBS, APYRMT, JOBPTY, "
+    "JOBTYPE, LOCKWAIT, INAME, ILIB, ACTIONDTS, ACTIONDTSP, THRESH1, NUMACT1, THRESH2, NUMACT2, THRESH3, NUMACT3, "
+    "THRESH4 || '/' || NUMACT4 FROM YKTEMPLRES WHERE TEMPLNAME = '%1' UNION ALL "
+    "SELECT 'ACT', TEMPLNAME, THRESHOLD, ACTION, ACTIONDET, ACTIONPTY, ACTIONTS, ACTIONTSP, ACTIONJOB, ACTIONCPU, "
+    "ACTIONWARN, PARALLEL, TASKS, QRYLMT, ASYNCJOBS, APYRMT, LOCKWAIT, INAME, ILIB, '', '', '', '', '' "
+    "FROM YKTEMPLACT WHERE TEMPLNAME = '%1' UNION ALL "
+    "SELECT 'AUD', TEMPLNAME, TEMPLDESC, EXITTYPE, TAKEACT, ACGCDE, AUDCNCT, AUDSQL, AUDT1, AUDT2, AUDT3, AUDT4, "
+    "AUDSAV, AUDRST, AUDDFT, AUDFAIL, DEBUG, JOBLOG, OUTQ, LIBQ, JOBTYPE, '', '', '' "
+    "FROM YKTEMPLAUD WHERE TEMPLNAME = '%1'";
+
+// Answers the boxes with `answer` and keeps their texts; drives each modal dialog with
+// `drive`, which returns its result.
+struct Answers
+{
+    explicit Answers(Dialogs::Button answer = Dialogs::Ok)
+    {
+        Dialogs::setResponder([this, answer](const Dialogs::Box &box) {
+            texts << box.text;
+            return answer;
+        });
+        Dialogs::setModalHook([this](QDialog *dialog) { return drive ? drive(dialog) : int(QDialog::Rejected); });
+    }
+    ~Answers()
+    {
+        Dialogs::setResponder({});
+        Dialogs::setModalHook({});
+    }
+
+    QStringList texts;
+    std::function<int(QDialog *)> drive;
+};
+
+// Types over a box's text as the user would.
+void type(QLineEdit *edit, const QString &text)
+{
+    edit->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(edit, Qt::Key_Delete);
+    else
+        QTest::keyClicks(edit, text);
+}
+
+void type(QComboBox *box, const QString &text)
+{
+    type(box->lineEdit(), text);
+}
+
+void check(QAbstractButton *box, bool on)
+{
+    if (box->isChecked() != on)
+        box->click();
+}
+
+// The threshold options of the action whose "Options..." button opens them.
+void setOptions(Answers &answers, QPushButton *button, const QString &cpu, int jobTypes)
+{
+    answers.drive = [cpu, jobTypes](QDialog *dialog) {
+        auto *form = qobject_cast<TThresholdOptionsForm *>(dialog);
+        form->setOptions({jobTypes, cpu});
+        return int(QDialog::Accepted);
+    };
+    button->click();
+    answers.drive = {};
+}
+
+} // namespace
+
+// The policy editor's pages on a host: what they write into the template tables, what
+// they read back, and what a failed or refused write leaves behind.
+class tst_PolicyEditor : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void policyTypedIntoThePagesIsWrittenAndReadBack();
+    void failedUpdateKeepsTheTemplateAndThePages();
+    void deleteAsksThenRemovesTemplateAndAssignments_data();
+    void deleteAsksThenRemovesTemplateAndAssignments();
+    void newUsingSelectedCopiesAllButNameAndDescription();
+    void summaryButtonFollowsNameAndThresholds_data();
+    void summaryButtonFollowsNameAndThresholds();
+    void disallowedCommandHidesItsOptionPages();
+    void qaqqiniLibraryIsCheckedOnTheHost_data();
+    void qaqqiniLibraryIsCheckedOnTheHost();
+    void advancedTrackingCancelKeepsTheFlags();
+
+private:
+    void seed(const QString &sql);
+    QStringList rows(const QString &sql);
+    QTreeWidgetItem *find(const QString &text);
+    void click(const QString &node);
+    void enter(QWidget *page);
+    void typeEveryActionPolicy(Answers &answers);
+
+    std::unique_ptr<ActiveHost> m_host;
+    std::unique_ptr<PolicyNavigator> m_navigator;
+    QTemporaryDir m_registryDir;
+};
+
+void tst_PolicyEditor::initTestCase()
+{
+    qputenv("PILVARO_REGISTRY", QFile::encodeName(m_registryDir.filePath("registry.db")));
+    qApp->setQuitOnLastWindowClosed(false);
+    ResourcesShell::setUpApplication();
+}
+
+void tst_PolicyEditor::init()
+{
+    m_host = std::make_unique<ActiveHost>();
+    QVERIFY2(m_host->error().isEmpty(), qPrintable(m_host->error()));
+    for (const char *privilege : {"EDITUASEC", "EDITUAAUD", "EDITUARES"})
+        seed(QStringLiteral("INSERT INTO YKPRIVUSR VALUES ('%1', 'QPGMR', 'YES')").arg(QLatin1String(privilege)));
+    m_navigator = std::make_unique<PolicyNavigator>();
+    m_navigator->resize(1000, 700);
+    m_navigator->show();
+    m_navigator->signedOn(QString(), HostSimulator::dataLibrary());
+    m_host->clearLog();
+}
+
+void tst_PolicyEditor::cleanup()
+{
+    m_navigator.reset();
+    m_host.reset();
+}
+
+void tst_PolicyEditor::seed(const QString &sql)
+{
+    const QueryResult result = m_host->host().query(HostSimulator::dataLibrary(), sql);
+    QVERIFY2(result.ok, qPrintable(result.error + " in " + sql));
+}
+
+QStringList tst_PolicyEditor::rows(const QString &sql)
+{
+    return HostRows::select(m_host->host(), HostSimulator::dataLibrary(), sql, HostRows::trimmed);
+}
+
+QTreeWidgetItem *tst_PolicyEditor::find(const QString &text)
+{
+    const QList<QTreeWidgetItem *> found =
+        m_navigator->tree()->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+void tst_PolicyEditor::click(const QString &node)
+{
+    QTreeWidgetItem *item = find(node);
+    QVERIFY2(item, qPrintable(node));
+    m_navigator->tree()->setCurrentItem(item);
+    m_navigator->CommandTreeClick();
+}
+
+void tst_PolicyEditor::enter(QWidget *page)
+{
+    m_navigator->pages()->setCurrentWidget(page);
+}
+
+// The pages as the user fills them for SampleTemplate::everyAction(): every action on
+// thresholds 1 and 2, "*NOMAX" on 3 and 4.
+void tst_PolicyEditor::typeEveryActionPolicy(Answers &answers)
+{
+    click("Run Query (RUNQRY)");
+    m_navigator->NewpolicyMenuItemClick();
+    BasicTabSheet *basic = m_navigator->basicPage();
+    basic->BatchRadioB->click();
+
+    ResourcesTabSheet *resources = m_navigator->resourcesPage();
+    enter(resources);
+    type(resources->JobPty, "20");
+    resources->TimeSliceEndPoolComboBox->setCurrentText("*BASE");
+    resources->TimeSliceComboBox->setCurrentText("1000");
+    type(resources->QryLmt, "600");
+    resources->Parallel->setCurrentText("*NBRTASKS");
+    QVERIFY(resources->Tasks->isEnabled());
+    resources->Tasks->setCurrentText("4");
+    check(resources->Async, true);
+    type(resources->QAQQINIlib, "QGPL");
+
+    ResourceControlsPage *controls = m_navigator->controlsPage();
+    enter(controls);
+    controls->ResourceControlThresholdComboBox[1]->setCurrentText("120");
+    controls->ResourceControlThresholdComboBox[0]->setCurrentText("30");
+    controls->ResourceControlThresholdComboBox[2]->setCurrentText("*NOMAX");
+    QCOMPARE(controls->ResourceControlThresholdComboBox[3]->currentText(), "*NOMAX");
+    for (QCheckBox *box : {controls->LogEventCheckBox, controls->SendMessageCheckBox, controls->ChangeJobCheckBox,
+                           controls->ChangeQueryAttributesCheckBox, controls->CallProgramCheckBox,
+                           controls->CancelRequestCheckBox})
+        check(box, true);
+    type(controls->MessageQueueLibrary, "QGPL");
+    type(controls->MessageQueueName, "OPSQ");
+    controls->ThresholdPriorityComboBox->setCurrentText("50");
+    controls->ThresholdTSComboBox->setCurrentText("500");
+    controls->ThresholdTSEPoolComboBox->setCurrentText("*NONE");
+    setOptions(answers, controls->ThresholdOptionsButton, "50", 1);
+    controls->ChangeQueryParallelismComboBox->setCurrentText("*MAX");
+    controls->ChangeQueryParallelDegreeComboBox->setCurrentText("8");
+    check(controls->ChangeQueryAsyncCheckBox, true);
+    setOptions(answers, controls->ChangeQueryOptionsButton, "*NONE", 2);
+    type(controls->ProgramLibBsObjCombo, "MYLIB");
+    type(controls->ProgramBsObjCombo, "MYPGM");
+    check(controls->ThresholdOptionsFeedback1CheckBox, true);
+    setOptions(answers, controls->CancelActionOptionsButton, "90", 0);
+    controls->ActionThresholdOptionsPageControl->setCurrentIndex(1);
+    for (QCheckBox *box : {controls->LogEventCheckBox, controls->SendMessageCheckBox, controls->ChangeJobCheckBox,
+                           controls->ChangeQueryAttributesCheckBox, controls->CallProgramCheckBox,
+                           controls->CancelRequestCheckBox})
+        check(box, true);
+    type(controls->ProgramLibBsObjCombo, "LIBA");
+    type(controls->ProgramBsObjCombo, "PGMB");
+
+    TrackingTabSheet *tracking = m_navigator->trackingPage();
+    enter(tracking);
+    check(tracking->ConnectionCheckBox, true);
+    type(tracking->AcgCde, "ACCT1");
+    check(tracking->Debug, true);
+    check(tracking->Joblog, true);
+    type(tracking->Libq, "QGPL");
+    QCOMPARE(tracking->Outq->currentText(), " ");
+    type(tracking->Outq, "PRT01");
+    answers.drive = [](QDialog *dialog) {
+        auto *form = qobject_cast<TAuditOptionsForm *>(dialog);
+        form->setFlags({true, true, false, false, true, false, false, true});
+        return int(QDialog::Accepted);
+    };
+    tracking->AdvancedTrackingButton->click();
+    answers.drive = {};
+
+    SummaryTabSheet *summary = m_navigator->summaryPage();
+    enter(summary);
+    type(summary->PolicyNameEdit, "Bob's Limit");
+    type(summary->PolicyDescriptionEdit, "Night 'n' day");
+}
+
+void tst_PolicyEditor::policyTypedIntoThePagesIsWrittenAndReadBack()
+{
+    Answers answers;
+    typeEveryActionPolicy(answers);
+    SummaryTabSheet *summary = m_navigator->summaryPage();
+    QCOMPARE(summary->SummaryCreateButton->text(), "Create");
+    QVERIFY(summary->SummaryCreateButton->isEnabled());
+    summary->SummaryCreateButton->click();
+    QCOMPARE(answers.texts, QStringList());
+
+    const QString action = "ACT|Bob's Limit|%1|%2|%3|%4|%5|%6|%7|%8|%9";
+    const QString tail = "|*SAME|*SAME|*SAME|*SAME||*SAME|||||";
+    QCOMPARE(rows(templateRows.arg("Bob''s Limit")),
+             (QStringList{
+                 "SEC|Bob's Limit|Night 'n' day|RUNQRY|1|1|*NONE|B||||||||||||||||",
+                 "RES|Bob's Limit|Night 'n' day|RUNQRY|1|*NBRTASKS|4|600|*ANY|*SAME|20|B|*SAME||QGPL|1000|*BASE|30|6|"
+                 "120|6|0|0|0/0",
+                 action.arg("30", "L", "", "", "", "", "A", "0", "0") + "|*SAME|2" + tail,
+                 action.arg("30", "M", "QGPL/OPSQ", "", "", "", "A", "0", "0") + "|*SAME|2" + tail,
+                 action.arg("30", "J", "", "50", "500", "*NONE", "B", "50", "0") + "|*SAME|2" + tail,
+                 action.arg("30", "Q", "", "*SAME", "*SAME", "*SAME", "I", "0", "0") + "|*MAX|8|*SAME|*ANY|*SAME|*SAME||*SAME|||||",
+                 action.arg("30", "C", "CALL MYLIB/MYPGM", "", "", "", "A", "0", "0") + "|*SAME|2" + tail,
+                 action.arg("30", "E", "", "", "", "", "A", "90", "1") + "|*SAME|2" + tail,
+                 action.arg("120", "L", "", "", "", "", "A", "0", "0") + "|*SAME|2" + tail,
+                 action.arg("120", "M", "QSYS/QSYSOPR", "", "", "", "A", "0", "0") + "|*SAME|2" + tail,
+                 action.arg("120", "J", "", "*SAME", "*SAME", "*SAME", "A", "0", "0") + "|*SAME|2" + tail,
+                 action.arg("120", "Q", "", "*SAME", "*SAME", "*SAME", "A", "0", "0") + "|*SYSVAL|2|*SAME|*NONE|*SAME|*SAME||*SAME|||||",
+                 action.arg("120", "C", "CALL LIBA/PGMB", "", "", "", "A", "0", "0") + "|*SAME|2" + tail,
+                 action.arg("120", "E", "", "", "", "", "A", "0", "0") + "|*SAME|2" + tail,
+                 "AUD|Bob's Limit|Night 'n' day|RUNQRY|1|ACCT1|1|1|1|1|0|0|1|0|0|1|1|1|PRT01|QGPL|B|||",
+             }));
+    // The new template appears under its command, selected; the button now updates it.
+    QTreeWidgetItem *written = m_navigator->tree()->currentItem();
+    QVERIFY(written);
+    QCOMPARE(written->text(0), "Bob's Limit");
+    QCOMPARE(written->parent()->text(0), "Run Query (RUNQRY)");
+    QCOMPARE(summary->SummaryCreateButton->text(), "Update");
+
+    // Another template in between, then the written one read back into the pages.
+    click("DAYTIME");
+    click("Bob's Limit");
+    QCOMPARE(m_navigator->editor().policy(), SampleTemplate::everyAction());
+    ResourceControlsPage *controls = m_navigator->controlsPage();
+    enter(controls);
+    QStringList boxes;
+    for (QComboBox *box : controls->ResourceControlThresholdComboBox)
+        boxes << box->currentText();
+    QCOMPARE(boxes, (QStringList{"30", "120", "*NOMAX", "*NOMAX"}));
+    QCOMPARE(controls->MessageQueueName->currentText(), "OPSQ");
+    QCOMPARE(controls->ProgramLibBsObjCombo->currentText(), "MYLIB");
+    QVERIFY(controls->ThresholdOptionsFeedback1CheckBox->isChecked());
+    QCOMPARE(m_navigator->resourcesPage()->QAQQINIlib->currentText(), "QGPL");
+    QCOMPARE(m_navigator->resourcesPage()->Tasks->currentText(), "4");
+    QVERIFY(m_navigator->basicPage()->BatchRadioB->isChecked());
+    QCOMPARE(m_navigator->trackingPage()->Outq->currentText(), "PRT01");
+    QCOMPARE(summary->PolicyDescriptionEdit->text(), "Night 'n' day");
+
+    // Its summary: both thresholds with their actions, no line for the unused ones.
+    enter(summary);
+    const QString text = summary->SummaryRuleInfoRichEdit->toPlainText();
+    QVERIFY2(text.contains("Queries from 30 to 119 seconds.\n  Log threshold exceeded.\n  Send message to QGPL/OPSQ "
+                           "message queue."),
+             qPrintable(text));
+    QVERIFY2(text.contains("Queries from 120 and higher seconds."), qPrintable(text));
+    QVERIFY2(!text.contains("*NOMAX"), qPrintable(text));
+}
+
+void tst_PolicyEditor::failedUpdateKeepsTheTemplateAndThePages()
+{
+    const QStringList before = rows(templateRows.arg("BATCHLIMIT"));
+    QCOMPARE(before.size(), 6);
+    seed("CREATE TRIGGER YKDATA.REFUSEAUD BEFORE INSERT ON YKTEMPLAUD WHEN NEW.ACGCDE = 'FAIL' "
+         "BEGIN SELECT RAISE(ABORT, 'accounting code refused'); END");
+    click("BATCHLIMIT");
+    type(m_navigator->trackingPage()->AcgCde, "FAIL");
+    SummaryTabSheet *summary = m_navigator->summaryPage();
+    enter(summary);
+    type(summary->PolicyDescriptionEdit, "Changed");
+    QCOMPARE(summary->SummaryCreateButton->text(), "Update");
+    Answers answers;
+    summary->SummaryCreateButton->click();
+
+    QCOMPARE(rows(templateRows.arg("BATCHLIMIT")), before);
+    QCOMPARE(answers.texts.size(), 1);
+    QVERIFY2(answers.texts.first().startsWith("The policy BATCHLIMIT was not saved; the host's policies are as they "
+                                              "were.\n\nThe statement that failed:\nINSERT INTO YKTEMPLAUD "),
+             qPrintable(answers.texts.first()));
+    QVERIFY(answers.texts.first().contains("accounting code refused"));
+    QCOMPARE(m_navigator->activePage(), Page::Summary);
+    QCOMPARE(summary->PolicyDescriptionEdit->text(), "Changed");
+    QCOMPARE(m_navigator->trackingPage()->AcgCde->text(), "FAIL");
+    for (const ReceivedCall &call : m_host->host().calls())
+        QVERIFY2(call.program != "YKAUDOPR", "no policy refresh after a failed write");
+}
+
+void tst_PolicyEditor::deleteAsksThenRemovesTemplateAndAssignments_data()
+{
+    QTest::addColumn<Dialogs::Button>("answer");
+    QTest::addColumn<bool>("deleted");
+
+    QTest::newRow("no keeps it") << Dialogs::No << false;
+    QTest::newRow("yes deletes it") << Dialogs::Yes << true;
+}
+
+void tst_PolicyEditor::deleteAsksThenRemovesTemplateAndAssignments()
+{
+    QFETCH(Dialogs::Button, answer);
+    QFETCH(bool, deleted);
+    const QStringList before = rows(templateRows.arg("BATCHLIMIT"));
+    click("BATCHLIMIT");
+    Answers answers(answer);
+    m_navigator->DeletepolicyMenuItemClick();
+    QCOMPARE(answers.texts, QStringList{"Delete the policy BATCHLIMIT and its assignments to profiles?"});
+    QCOMPARE(rows(templateRows.arg("BATCHLIMIT")), deleted ? QStringList() : before);
+    QCOMPARE(rows("SELECT COUNT(*) FROM YKMONRES WHERE TEMPLNAME = 'BATCHLIMIT'"), QStringList{deleted ? "0" : "1"});
+    QCOMPARE(find("BATCHLIMIT") != nullptr, !deleted);
+    QCOMPARE(rows("SELECT COUNT(*) FROM YKTEMPLSEC WHERE TEMPLNAME = 'DAYTIME'"), QStringList{"1"});
+}
+
+void tst_PolicyEditor::newUsingSelectedCopiesAllButNameAndDescription()
+{
+    click("BATCHLIMIT");
+    const PolicyTemplate original = m_navigator->editor().policy();
+    m_navigator->NewpolicyusingselectedMenuItemClick();
+    SummaryTabSheet *summary = m_navigator->summaryPage();
+    QCOMPARE(m_navigator->activePage(), Page::Summary);
+    QCOMPARE(summary->PolicyNameEdit->text(), "<New Policy>");
+    QCOMPARE(summary->PolicyNameEdit->selectedText(), "<New Policy>");
+    QCOMPARE(summary->PolicyDescriptionEdit->text(), "<New Policy Description>");
+    QCOMPARE(summary->SummaryCreateButton->text(), "Create");
+    QVERIFY(!summary->SummaryCreateButton->isEnabled());
+    QVERIFY(summary->SummaryRuleInfoRichEdit->toPlainText().contains("Queries from 60 to 299 seconds."));
+
+    type(summary->PolicyNameEdit, "COPYLIMIT");
+    type(summary->PolicyDescriptionEdit, "A copy");
+    Answers answers;
+    summary->SummaryCreateButton->click();
+    QCOMPARE(answers.texts, QStringList());
+    click("COPYLIMIT");
+    PolicyTemplate copy = m_navigator->editor().policy();
+    QCOMPARE(copy.description, "A copy");
+    copy.name = original.name;
+    copy.description = original.description;
+    QCOMPARE(copy, original);
+}
+
+void tst_PolicyEditor::summaryButtonFollowsNameAndThresholds_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("threshold2");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("enabled");
+
+    QTest::newRow("new name") << "FRESH" << "60" << "Create" << true;
+    QTest::newRow("no name") << "" << "60" << "Create" << false;
+    QTest::newRow("placeholder") << "<New Policy>" << "60" << "Create" << false;
+    QTest::newRow("template of this command") << "BATCHLIMIT" << "60" << "Update" << true;
+    QTest::newRow("template of another command") << "NOSTRSQL" << "60" << "Update" << true;
+    QTest::newRow("threshold not a number") << "FRESH" << "6O" << "Create" << false;
+}
+
+void tst_PolicyEditor::summaryButtonFollowsNameAndThresholds()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, threshold2);
+    QFETCH(QString, caption);
+    QFETCH(bool, enabled);
+    click("Run Query (RUNQRY)");
+    ResourceControlsPage *controls = m_navigator->controlsPage();
+    enter(controls);
+    Answers answers;
+    QComboBox *box = controls->ResourceControlThresholdComboBox[1];
+    type(box, threshold2);
+    controls->ResourceControlThresholdComboBox[2]->setFocus();
+    SummaryTabSheet *summary = m_navigator->summaryPage();
+    enter(summary);
+    type(summary->PolicyNameEdit, name);
+    QCOMPARE(summary->SummaryCreateButton->text(), caption);
+    QCOMPARE(summary->SummaryCreateButton->isEnabled(), enabled);
+}
+
+void tst_PolicyEditor::disallowedCommandHidesItsOptionPages()
+{
+    click("Run Query (RUNQRY)");
+    PermissionsTabSheet *permissions = m_navigator->permissionsPage();
+    enter(permissions);
+    permissions->disallowItem->click();
+    for (Page page : {Page::ResourcesDefaults, Page::ResourceControls, Page::Tracking})
+        QVERIFY(!m_navigator->isPageVisible(page));
+    QVERIFY(m_navigator->isPageVisible(Page::Basic));
+    enter(m_navigator->summaryPage());
+    QCOMPARE(m_navigator->summaryPage()->SummaryRuleInfoRichEdit->toPlainText(),
+             "Permission to use command/interface:\nDisallow use of Run Query (RUNQRY).");
+    permissions->allowItem->click();
+    for (Page page : {Page::ResourcesDefaults, Page::ResourceControls, Page::Tracking})
+        QVERIFY(m_navigator->isPageVisible(page));
+
+    // A disallowed template is loaded with its option pages hidden.
+    click("NOSTRSQL");
+    QVERIFY(permissions->disallowItem->isChecked());
+    QVERIFY(!m_navigator->isPageVisible(Page::ResourcesDefaults));
+    QVERIFY(!m_navigator->isPageVisible(Page::Tracking));
+}
+
+void tst_PolicyEditor::qaqqiniLibraryIsCheckedOnTheHost_data()
+{
+    QTest::addColumn<QString>("library");
+    QTest::addColumn<QStringList>("commands");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("holds the file") << "QSYS" << QStringList{"CHKOBJ QSYS/QAQQINI *FILE"} << "QSYS" << QString();
+    QTest::newRow("lacks the file") << "QGPL" << QStringList{"CHKOBJ QGPL/QAQQINI *FILE"} << ""
+                                    << "Error occured verifying existence of QAQQINI file in QGPL library. Error "
+                                       "reported was \"";
+    QTest::newRow("not a library name") << "Q GPL" << QStringList() << ""
+                                        << "\"Q GPL\" is not a valid QAQQINI library name.";
+}
+
+void tst_PolicyEditor::qaqqiniLibraryIsCheckedOnTheHost()
+{
+    QFETCH(QString, library);
+    QFETCH(QStringList, commands);
+    QFETCH(QString, box);
+    QFETCH(QString, message);
+    click("Run Query (RUNQRY)");
+    ResourcesTabSheet *resources = m_navigator->resourcesPage();
+    enter(resources);
+    resources->QAQQINIlib->setFocus();
+    resources->QAQQINIlib->setEditText(library);
+    Answers answers;
+    resources->QAQQINIlibExit();
+    QCOMPARE(m_host->host().commands(), commands);
+    QCOMPARE(resources->QAQQINIlib->currentText(), box);
+    QCOMPARE(m_navigator->editor().policy().defaults.qaqqiniLibrary, box);
+    QCOMPARE(answers.texts.size(), message.isEmpty() ? 0 : 1);
+    if (!message.isEmpty()) {
+        QVERIFY2(answers.texts.first().startsWith(message), qPrintable(answers.texts.first()));
+        QVERIFY2(message.startsWith('"') || answers.texts.first().endsWith(
+                     "\" Perform CRTDUPOBJ QAQQINI QSYS *FILE QGPL DATA(*YES) to create it in the chosen library."),
+                 qPrintable(answers.texts.first()));
+    }
+    // Validating the thresholds leaves the library alone.
+    enter(m_navigator->controlsPage());
+    QCOMPARE(resources->QAQQINIlib->currentText(), box);
+}
+
+void tst_PolicyEditor::advancedTrackingCancelKeepsTheFlags()
+{
+    click("Run Query (RUNQRY)");
+    TrackingTabSheet *tracking = m_navigator->trackingPage();
+    Answers answers;
+    std::array<bool, 8> shown{};
+    answers.drive = [&shown](QDialog *dialog) {
+        auto *form = qobject_cast<TAuditOptionsForm *>(dialog);
+        shown = form->flags();
+        form->setFlags({true, true, true, true, true, true, true, true});
+        return int(QDialog::Rejected);
+    };
+    tracking->AdvancedTrackingButton->click();
+    const std::array<bool, 8> defaults{false, false, true, true, false, false, false, true};
+    QCOMPARE(shown, defaults);
+    QCOMPARE(m_navigator->editor().policy().tracking.logged, defaults);
+}
+
+QTEST_MAIN(tst_PolicyEditor)
+#include "tst_PolicyEditor.moc"
