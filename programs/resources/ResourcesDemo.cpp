@@ -2,14 +2,17 @@
 // the keyboard. It assigns the demo's Run Query policy to *PUBLIC for the working day by
 // dropping it onto the profile, and saves pictures into the folder named on the command
 // line: navigator-assigned.png (the command tree with the assigned policy under
-// *PUBLIC), policy-summary.png (the summary of that policy's settings) and
-// policy-report.png (the report of the policies by interface).
+// *PUBLIC), resources-controls.png (that policy's thresholds with the actions of the
+// first), resources-summary.png (the summary of its settings) and policy-report.png
+// (the report of the policies by interface).
 //
 //   PILVARO_DEMO_PASSWORD=... resources-demo FOLDER
 
 #include "clientshell/ProgramShell.h"
 #include "hostaccess/TBsSysList.h"
 #include "programs/demo/UnattendedSignOn.h"
+#include "resources/controls/ResourceControlsPage.h"
+#include "resources/pages/SummaryTabSheet.h"
 #include "resources/shell/CommandTree.h"
 #include "resources/shell/PolicyNavigator.h"
 #include "resources/shell/ResourcesShell.h"
@@ -97,8 +100,11 @@ int main(int argc, char *argv[])
         return 1;
     tree->setCurrentItem(nodeNamed(tree, QStringLiteral("BATCHLIMIT")));
     navigator->CommandTreeClick();
+    navigator->pages()->setCurrentWidget(navigator->controlsPage());
+    if (!save(&shell, into.filePath(QStringLiteral("resources-controls.png"))))
+        return 1;
     navigator->pages()->setCurrentWidget(navigator->summaryPage());
-    if (!save(&shell, into.filePath(QStringLiteral("policy-summary.png"))))
+    if (!save(&shell, into.filePath(QStringLiteral("resources-summary.png"))))
         return 1;
     // The policies by interface, from the Reports page.
     tree->setCurrentItem(nodeNamed(tree, QStringLiteral("Policy")));

@@ -26,6 +26,7 @@ ResourcesTabSheet::ResourcesTabSheet(EditorModel &model, QWidget *parent)
     TimeSliceComboBox = bind(comboBox({"500", "1000", "2000", "3000"}, "TimeSliceComboBox", job),
                              [](PolicyTemplate &t) -> QString & { return t.defaults.timeSlice; });
     auto *jobForm = new QFormLayout(job);
+    jobForm->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     jobForm->addRow(QStringLiteral("Job run priority:"), JobPty);
     jobForm->addRow(QStringLiteral("Time slice end pool:"), TimeSliceEndPoolComboBox);
     jobForm->addRow(QStringLiteral("Time slice (milliseconds):"), TimeSliceComboBox);
@@ -39,7 +40,6 @@ ResourcesTabSheet::ResourcesTabSheet(EditorModel &model, QWidget *parent)
                  [](PolicyTemplate &t) -> QString & { return t.defaults.tasks; });
     TasksLabel = named(new QLabel(QStringLiteral("Parallel processing degree:"), query), "TasksLabel");
     Async = named(new QCheckBox(QStringLiteral("Use multiple asyncronous jobs:"), query), "Async");
-    Async->setLayoutDirection(Qt::RightToLeft);
     bind(Async, [](PolicyTemplate &t) -> bool & { return t.defaults.async; });
     QAQQINIlib = named(new TBsObjCombo(query), "QAQQINIlib");
     QAQQINIlib->LibraryName = QStringLiteral("QSYS");
@@ -48,6 +48,7 @@ ResourcesTabSheet::ResourcesTabSheet(EditorModel &model, QWidget *parent)
     connect(QAQQINIlib->lineEdit(), &QLineEdit::editingFinished, this, &ResourcesTabSheet::QAQQINIlibExit);
     connect(Parallel, &QComboBox::currentTextChanged, this, &ResourcesTabSheet::ParallelChange);
     auto *queryForm = new QFormLayout(query);
+    queryForm->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     queryForm->addRow(QStringLiteral("Maximum query processing time (seconds):"), QryLmt);
     queryForm->addRow(QStringLiteral("Parallelism allowed:"), Parallel);
     queryForm->addRow(TasksLabel, Tasks);

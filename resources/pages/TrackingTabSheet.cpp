@@ -63,6 +63,7 @@ TrackingTabSheet::TrackingTabSheet(EditorModel &model, QWidget *parent)
     bind(Outq, [](PolicyTemplate &t) -> QString & { return t.tracking.outputQueue; });
     connect(Libq, &TBsObjCombo::userChanged, this, &TrackingTabSheet::LibqChange);
     auto *form = new QFormLayout(job);
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     form->addRow(QStringLiteral("Accounting code:"), AcgCde);
     form->addRow(Debug);
     form->addRow(Joblog);
