@@ -64,11 +64,14 @@ const PageText pageTexts[] = {
     {Page::Reports, "ReportsTabSheet", "Reports"},
 };
 
-// The images of the profiles on the Who page, by their number in the image list.
-QIcon profileImage(const QWidget *widget, int image)
+// A profile on the Who page with its image; the image's number goes with it.
+QListWidgetItem *profileItem(const QWidget *widget, const EditorModel::ProfileNode &node)
 {
     constexpr int groupImage = 6;
-    return widget->style()->standardIcon(image == groupImage ? QStyle::SP_DirIcon : QStyle::SP_FileIcon);
+    auto *item = new QListWidgetItem(
+        widget->style()->standardIcon(node.image == groupImage ? QStyle::SP_DirIcon : QStyle::SP_FileIcon), node.name);
+    item->setData(Qt::UserRole, node.image);
+    return item;
 }
 
 class BusyCursor
@@ -453,7 +456,7 @@ void PolicyNavigator::ProfileTreeDblClick()
     AddProfileButton->setEnabled(false);
     for (const QListWidgetItem *item : ProfileTree->selectedItems()) {
         if (WhoSelectedUsers->findItems(item->text(), Qt::MatchExactly).isEmpty())
-            WhoSelectedUsers->addItem(new QListWidgetItem(item->icon(), item->text()));
+            WhoSelectedUsers->addItem(new QListWidgetItem(*item));
     }
     ProfileTree->clearSelection();
 }
@@ -513,7 +516,7 @@ void PolicyNavigator::InitUserTree()
     ProfileTree->clear();
     for (const EditorModel::ProfileNode &node : EditorModel::profileNodes(rows.value_or(HostList()))) {
         profiles << node.name;
-        ProfileTree->addItem(new QListWidgetItem(profileImage(this, node.image), node.name));
+        ProfileTree->addItem(profileItem(this, node));
     }
     m_tree->setProfiles(profiles);
     m_usersPolicies = false;

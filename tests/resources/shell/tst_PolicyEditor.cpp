@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -125,6 +126,8 @@ private slots:
     void qaqqiniLibraryIsCheckedOnTheHost_data();
     void qaqqiniLibraryIsCheckedOnTheHost();
     void advancedTrackingCancelKeepsTheFlags();
+    void whoPageAddsEachProfileOnceWithItsImage();
+    void runReportNeedsASelectedReport();
 
 private:
     void seed(const QString &sql);
@@ -535,6 +538,60 @@ void tst_PolicyEditor::advancedTrackingCancelKeepsTheFlags()
     const std::array<bool, 8> defaults{false, false, true, true, false, false, false, true};
     QCOMPARE(shown, defaults);
     QCOMPARE(m_navigator->editor().policy().tracking.logged, defaults);
+}
+
+void tst_PolicyEditor::whoPageAddsEachProfileOnceWithItsImage()
+{
+    QListWidget *profiles = m_navigator->ProfileTree;
+    QListWidget *chosen = m_navigator->WhoSelectedUsers;
+    const auto item = [profiles](const QString &name) {
+        return profiles->findItems(name, Qt::MatchExactly).value(0);
+    };
+    QVERIFY(item("*PUBLIC") && item("OPERGRP") && item("QPGMR"));
+    // A group has the image of *PUBLIC, a user another one.
+    const auto image = [](const QListWidgetItem *item) { return item->data(Qt::UserRole).toInt(); };
+    QCOMPARE(image(item("*PUBLIC")), 6);
+    QCOMPARE(image(item("OPERGRP")), 6);
+    QCOMPARE(image(item("QPGMR")), 5);
+    QVERIFY(!item("QPGMR")->icon().isNull());
+
+    item("OPERGRP")->setSelected(true);
+    item("QPGMR")->setSelected(true);
+    m_navigator->AddProfileButton->setEnabled(true);
+    m_navigator->AddProfileButton->click();
+    QVERIFY(!m_navigator->AddProfileButton->isEnabled());
+    QVERIFY(profiles->selectedItems().isEmpty());
+    // A double-click adds the profile under the mouse; one already chosen is not added again.
+    item("QPGMR")->setSelected(true);
+    emit profiles->itemDoubleClicked(item("QPGMR"));
+    QStringList names;
+    for (int i = 0; i < chosen->count(); ++i)
+        names << chosen->item(i)->text();
+    QCOMPARE(names, (QStringList{"OPERGRP", "QPGMR"}));
+    QCOMPARE(image(chosen->item(0)), 6);
+    QCOMPARE(image(chosen->item(1)), 5);
+
+    chosen->item(0)->setSelected(true);
+    m_navigator->RemoveProfileButton->setEnabled(true);
+    m_navigator->RemoveProfileButton->click();
+    QCOMPARE(chosen->count(), 1);
+    QCOMPARE(chosen->item(0)->text(), "QPGMR");
+    QVERIFY(!m_navigator->RemoveProfileButton->isEnabled());
+}
+
+void tst_PolicyEditor::runReportNeedsASelectedReport()
+{
+    click("Policy");
+    QSignalSpy opened(m_navigator.get(), &PolicyNavigator::reportRequested);
+    m_navigator->ReportListView->addItems({"Policies by Interface", "Policies by User"});
+    m_navigator->ReportListView->clearSelection();
+    m_navigator->DisplayReportButton->click();
+    QCOMPARE(opened.count(), 0);
+    QListWidgetItem *report = m_navigator->ReportListView->item(0);
+    m_navigator->ReportListView->setCurrentItem(report);
+    m_navigator->DisplayReportButton->click();
+    QCOMPARE(opened.count(), 1);
+    QCOMPARE(opened.first().first().toString(), report->text());
 }
 
 QTEST_MAIN(tst_PolicyEditor)
