@@ -91,6 +91,15 @@ void check(QAbstractButton *box, bool on)
         box->click();
 }
 
+// Every action of the threshold whose page is current.
+void checkEveryAction(const ResourceControlsPage *controls)
+{
+    for (QCheckBox *box : {controls->LogEventCheckBox, controls->SendMessageCheckBox, controls->ChangeJobCheckBox,
+                           controls->ChangeQueryAttributesCheckBox, controls->CallProgramCheckBox,
+                           controls->CancelRequestCheckBox})
+        check(box, true);
+}
+
 // The threshold options of the action whose "Options..." button opens them.
 void setOptions(Answers &answers, QPushButton *button, const QString &cpu, int jobTypes)
 {
@@ -226,10 +235,7 @@ void tst_PolicyEditor::typeEveryActionPolicy(Answers &answers)
     controls->ResourceControlThresholdComboBox[0]->setCurrentText("30");
     controls->ResourceControlThresholdComboBox[2]->setCurrentText("*NOMAX");
     QCOMPARE(controls->ResourceControlThresholdComboBox[3]->currentText(), "*NOMAX");
-    for (QCheckBox *box : {controls->LogEventCheckBox, controls->SendMessageCheckBox, controls->ChangeJobCheckBox,
-                           controls->ChangeQueryAttributesCheckBox, controls->CallProgramCheckBox,
-                           controls->CancelRequestCheckBox})
-        check(box, true);
+    checkEveryAction(controls);
     type(controls->MessageQueueLibrary, "QGPL");
     type(controls->MessageQueueName, "OPSQ");
     controls->ThresholdPriorityComboBox->setCurrentText("50");
@@ -245,10 +251,7 @@ void tst_PolicyEditor::typeEveryActionPolicy(Answers &answers)
     check(controls->ThresholdOptionsFeedback1CheckBox, true);
     setOptions(answers, controls->CancelActionOptionsButton, "90", 0);
     controls->ActionThresholdOptionsPageControl->setCurrentIndex(1);
-    for (QCheckBox *box : {controls->LogEventCheckBox, controls->SendMessageCheckBox, controls->ChangeJobCheckBox,
-                           controls->ChangeQueryAttributesCheckBox, controls->CallProgramCheckBox,
-                           controls->CancelRequestCheckBox})
-        check(box, true);
+    checkEveryAction(controls);
     type(controls->ProgramLibBsObjCombo, "LIBA");
     type(controls->ProgramBsObjCombo, "PGMB");
 
