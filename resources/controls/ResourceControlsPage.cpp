@@ -84,6 +84,8 @@ ResourceControlsPage::ResourceControlsPage(EditorModel &model, QWidget *parent)
     : QWidget(parent), m_model(model), m_valid(model.thresholds().isValid())
 {
     setObjectName(QStringLiteral("ResourceControlsTabSheet"));
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(buildThresholds());
     ActionThresholdOptionsPageControl = named(new QTabWidget(this), "ActionThresholdOptionsPageControl");
     for (int index = 0; index < thresholdCount; ++index) {
         auto *page = new QWidget;
@@ -92,8 +94,6 @@ ResourceControlsPage::ResourceControlsPage(EditorModel &model, QWidget *parent)
         pageLayout->setContentsMargins(4, 4, 4, 4);
         ActionThresholdOptionsPageControl->addTab(page, QStringLiteral("Threshold #%1").arg(index + 1));
     }
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(buildThresholds());
     layout->addWidget(ActionThresholdOptionsPageControl, 1);
     m_carrier = buildCarrier();
     connect(ActionThresholdOptionsPageControl, &QTabWidget::currentChanged, this,
@@ -115,7 +115,8 @@ QWidget *ResourceControlsPage::buildThresholds()
         policy.setRetainSizeWhenHidden(true);
         label->setSizePolicy(policy);
         label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("and higher")) + 8);
-        box->lineEdit()->installEventFilter(this);
+        // The box holds the focus and passes keys on to its line edit.
+        box->installEventFilter(this);
         connect(box, &QComboBox::editTextChanged, this, [this, index] { thresholdEdited(index); });
         grid->addWidget(box, 0, 2 * index);
         grid->addWidget(label, 0, 2 * index + 1);
@@ -349,7 +350,7 @@ void ResourceControlsPage::enterPage()
 bool ResourceControlsPage::eventFilter(QObject *watched, QEvent *event)
 {
     for (int index = 0; index < thresholdCount; ++index) {
-        if (watched != ResourceControlThresholdComboBox[index]->lineEdit())
+        if (watched != ResourceControlThresholdComboBox[index])
             continue;
         if (event->type() == QEvent::KeyPress)
             m_typed[index] = true;
