@@ -103,7 +103,8 @@ ResourceControlsPage::ResourceControlsPage(EditorModel &model, QWidget *parent)
 
 QWidget *ResourceControlsPage::buildThresholds()
 {
-    auto *group = named(new QGroupBox(QStringLiteral("Threshold ranges (in seconds)"), this), "ThresholdRangesGroupBox");
+    auto *group = named(new QGroupBox(QStringLiteral("Threshold ranges (in seconds)"), this),
+                        "ThresholdRangesGroupBox");
     auto *grid = new QGridLayout(group);
     for (int index = 0; index < thresholdCount; ++index) {
         const QByteArray number = QByteArray::number(index + 1);
@@ -220,6 +221,15 @@ QLabel *ResourceControlsPage::addRow(Panel panel, const QString &caption, QWidge
     return label;
 }
 
+void ResourceControlsPage::addButton(Panel panel, QPushButton *button)
+{
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(button);
+    static_cast<QFormLayout *>(m_panels[int(panel)]->layout())->addRow(row);
+    m_actions[int(panel)].controls << button;
+}
+
 void ResourceControlsPage::buildMessagePanel()
 {
     MessageDetailGroupBox = buildPanel(Panel::Message, "MessageDetailGroupBox");
@@ -234,7 +244,8 @@ void ResourceControlsPage::buildMessagePanel()
 void ResourceControlsPage::buildChangeJobPanel()
 {
     ChangeJobGroupBox = buildPanel(Panel::ChangeJob, "ChangeJobGroupBox");
-    ThresholdPriorityComboBox = choiceBox("ThresholdPriorityComboBox", EditorModel::priorityChoices(), ChangeJobGroupBox);
+    ThresholdPriorityComboBox = choiceBox("ThresholdPriorityComboBox", EditorModel::priorityChoices(),
+                                          ChangeJobGroupBox);
     ThresholdTSEPoolComboBox = choiceBox("ThresholdTSEPoolComboBox", {"*SAME", "*SYSVAL", "*NONE", "*BASE"},
                                          ChangeJobGroupBox);
     ThresholdTSComboBox = choiceBox("ThresholdTSComboBox", {"*SAME", "500", "1000", "2000", "3000"}, ChangeJobGroupBox);
@@ -243,8 +254,7 @@ void ResourceControlsPage::buildChangeJobPanel()
     addRow(Panel::ChangeJob, QStringLiteral("Run priority:"), ThresholdPriorityComboBox);
     addRow(Panel::ChangeJob, QStringLiteral("Time slice end pool:"), ThresholdTSEPoolComboBox);
     addRow(Panel::ChangeJob, QStringLiteral("Time slice (milliseconds):"), ThresholdTSComboBox);
-    static_cast<QFormLayout *>(ChangeJobGroupBox->layout())->addRow(ThresholdOptionsButton);
-    m_actions[int(Panel::ChangeJob)].controls << ThresholdOptionsButton;
+    addButton(Panel::ChangeJob, ThresholdOptionsButton);
     connect(ThresholdOptionsButton, &QPushButton::clicked, this,
             [this] { editOptions(EditorModel::OptionsMode::ChangeJob); });
 }
@@ -256,8 +266,8 @@ void ResourceControlsPage::buildChangeQueryPanel()
                                                ChangeQueryGroupBox);
     ChangeQueryParallelDegreeComboBox = choiceBox("ChangeQueryParallelDegreeComboBox", EditorModel::degreeChoices(),
                                                   ChangeQueryGroupBox);
-    ChangeQueryAsyncCheckBox = named(new QCheckBox(QStringLiteral("Use multiple asyncronous jobs:"), ChangeQueryGroupBox),
-                                     "ChangeQueryAsyncCheckBox");
+    ChangeQueryAsyncCheckBox = named(
+        new QCheckBox(QStringLiteral("Use multiple asyncronous jobs:"), ChangeQueryGroupBox), "ChangeQueryAsyncCheckBox");
     ChangeQueryOptionsButton = named(new QPushButton(QStringLiteral("Options..."), ChangeQueryGroupBox),
                                      "ChangeQueryOptionsButton");
     addRow(Panel::ChangeQuery, QStringLiteral("Parallel processing:"), ChangeQueryParallelismComboBox);
@@ -267,8 +277,8 @@ void ResourceControlsPage::buildChangeQueryPanel()
                                            "ChangeQueryParallelDegreeLabel");
     form->addRow(ChangeQueryParallelDegreeLabel, ChangeQueryParallelDegreeComboBox);
     form->addRow(ChangeQueryAsyncCheckBox);
-    form->addRow(ChangeQueryOptionsButton);
-    m_actions[int(Panel::ChangeQuery)].controls << ChangeQueryAsyncCheckBox << ChangeQueryOptionsButton;
+    m_actions[int(Panel::ChangeQuery)].controls << ChangeQueryAsyncCheckBox;
+    addButton(Panel::ChangeQuery, ChangeQueryOptionsButton);
     connect(ChangeQueryParallelismComboBox, &QComboBox::editTextChanged, this, &ResourceControlsPage::updateDegree);
     connect(ChangeQueryOptionsButton, &QPushButton::clicked, this,
             [this] { editOptions(EditorModel::OptionsMode::ChangeQuery); });
@@ -293,10 +303,9 @@ void ResourceControlsPage::buildCancelPanel()
         "ThresholdOptionsFeedback1CheckBox");
     CancelActionOptionsButton = named(new QPushButton(QStringLiteral("Options..."), CancelGroupBox),
                                       "CancelActionOptionsButton");
-    auto *form = static_cast<QFormLayout *>(CancelGroupBox->layout());
-    form->addRow(ThresholdOptionsFeedback1CheckBox);
-    form->addRow(CancelActionOptionsButton);
-    m_actions[int(Panel::Cancel)].controls << ThresholdOptionsFeedback1CheckBox << CancelActionOptionsButton;
+    static_cast<QFormLayout *>(CancelGroupBox->layout())->addRow(ThresholdOptionsFeedback1CheckBox);
+    m_actions[int(Panel::Cancel)].controls << ThresholdOptionsFeedback1CheckBox;
+    addButton(Panel::Cancel, CancelActionOptionsButton);
     connect(CancelActionOptionsButton, &QPushButton::clicked, this,
             [this] { editOptions(EditorModel::OptionsMode::Cancel); });
 }

@@ -350,8 +350,9 @@ void tst_ResourceControlsPage::switchingThresholdPagesKeepsEachSlot()
     QCOMPARE(page.findChildren<QCheckBox *>("LogEventCheckBox").size(), 1);
     QVERIFY(page.ActionThresholdOptionsPageControl->widget(2)->isAncestorOf(page.LogEventCheckBox));
     QVERIFY(page.LogEventCheckBox->isVisible());
+    QTabWidget *pages = page.ActionThresholdOptionsPageControl;
     for (int index = 0; index < 4; ++index)
-        QCOMPARE(page.ActionThresholdOptionsPageControl->tabText(index), QStringLiteral("Threshold #%1").arg(index + 1));
+        QCOMPARE(pages->tabText(index), QStringLiteral("Threshold #%1").arg(index + 1));
 
     fixture.pickThresholdPage(0);
     QVERIFY(page.LogEventCheckBox->isChecked());
