@@ -84,6 +84,8 @@ ResourceControlsPage::ResourceControlsPage(EditorModel &model, QWidget *parent)
     : QWidget(parent), m_model(model), m_valid(model.thresholds().isValid())
 {
     setObjectName(QStringLiteral("ResourceControlsTabSheet"));
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(buildThresholds());
     ActionThresholdOptionsPageControl = named(new QTabWidget(this), "ActionThresholdOptionsPageControl");
     for (int index = 0; index < thresholdCount; ++index) {
         auto *page = new QWidget;
@@ -92,8 +94,6 @@ ResourceControlsPage::ResourceControlsPage(EditorModel &model, QWidget *parent)
         pageLayout->setContentsMargins(4, 4, 4, 4);
         ActionThresholdOptionsPageControl->addTab(page, QStringLiteral("Threshold #%1").arg(index + 1));
     }
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(buildThresholds());
     layout->addWidget(ActionThresholdOptionsPageControl, 1);
     m_carrier = buildCarrier();
     connect(ActionThresholdOptionsPageControl, &QTabWidget::currentChanged, this,
@@ -103,7 +103,8 @@ ResourceControlsPage::ResourceControlsPage(EditorModel &model, QWidget *parent)
 
 QWidget *ResourceControlsPage::buildThresholds()
 {
-    auto *group = named(new QGroupBox(QStringLiteral("Threshold ranges (in seconds)"), this), "ThresholdRangesGroupBox");
+    auto *group = named(new QGroupBox(QStringLiteral("Threshold ranges (in seconds)"), this),
+                        "ThresholdRangesGroupBox");
     auto *grid = new QGridLayout(group);
     for (int index = 0; index < thresholdCount; ++index) {
         const QByteArray number = QByteArray::number(index + 1);
@@ -115,7 +116,8 @@ QWidget *ResourceControlsPage::buildThresholds()
         policy.setRetainSizeWhenHidden(true);
         label->setSizePolicy(policy);
         label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("and higher")) + 8);
-        box->lineEdit()->installEventFilter(this);
+        // The box holds the focus and passes keys on to its line edit.
+        box->installEventFilter(this);
         connect(box, &QComboBox::editTextChanged, this, [this, index] { thresholdEdited(index); });
         grid->addWidget(box, 0, 2 * index);
         grid->addWidget(label, 0, 2 * index + 1);
@@ -219,6 +221,15 @@ QLabel *ResourceControlsPage::addRow(Panel panel, const QString &caption, QWidge
     return label;
 }
 
+void ResourceControlsPage::addButton(Panel panel, QPushButton *button)
+{
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(button);
+    static_cast<QFormLayout *>(m_panels[int(panel)]->layout())->addRow(row);
+    m_actions[int(panel)].controls << button;
+}
+
 void ResourceControlsPage::buildMessagePanel()
 {
     MessageDetailGroupBox = buildPanel(Panel::Message, "MessageDetailGroupBox");
@@ -233,7 +244,8 @@ void ResourceControlsPage::buildMessagePanel()
 void ResourceControlsPage::buildChangeJobPanel()
 {
     ChangeJobGroupBox = buildPanel(Panel::ChangeJob, "ChangeJobGroupBox");
-    ThresholdPriorityComboBox = choiceBox("ThresholdPriorityComboBox", EditorModel::priorityChoices(), ChangeJobGroupBox);
+    ThresholdPriorityComboBox = choiceBox("ThresholdPriorityComboBox", EditorModel::priorityChoices(),
+                                          ChangeJobGroupBox);
     ThresholdTSEPoolComboBox = choiceBox("ThresholdTSEPoolComboBox", {"*SAME", "*SYSVAL", "*NONE", "*BASE"},
                                          ChangeJobGroupBox);
     ThresholdTSComboBox = choiceBox("ThresholdTSComboBox", {"*SAME", "500", "1000", "2000", "3000"}, ChangeJobGroupBox);
@@ -242,8 +254,7 @@ void ResourceControlsPage::buildChangeJobPanel()
     addRow(Panel::ChangeJob, QStringLiteral("Run priority:"), ThresholdPriorityComboBox);
     addRow(Panel::ChangeJob, QStringLiteral("Time slice end pool:"), ThresholdTSEPoolComboBox);
     addRow(Panel::ChangeJob, QStringLiteral("Time slice (milliseconds):"), ThresholdTSComboBox);
-    static_cast<QFormLayout *>(ChangeJobGroupBox->layout())->addRow(ThresholdOptionsButton);
-    m_actions[int(Panel::ChangeJob)].controls << ThresholdOptionsButton;
+    addButton(Panel::ChangeJob, ThresholdOptionsButton);
     connect(ThresholdOptionsButton, &QPushButton::clicked, this,
             [this] { editOptions(EditorModel::OptionsMode::ChangeJob); });
 }
@@ -255,8 +266,8 @@ void ResourceControlsPage::buildChangeQueryPanel()
                                                ChangeQueryGroupBox);
     ChangeQueryParallelDegreeComboBox = choiceBox("ChangeQueryParallelDegreeComboBox", EditorModel::degreeChoices(),
                                                   ChangeQueryGroupBox);
-    ChangeQueryAsyncCheckBox = named(new QCheckBox(QStringLiteral("Use multiple asyncronous jobs:"), ChangeQueryGroupBox),
-                                     "ChangeQueryAsyncCheckBox");
+    ChangeQueryAsyncCheckBox = named(
+        new QCheckBox(QStringLiteral("Use multiple asyncronous jobs:"), ChangeQueryGroupBox), "ChangeQueryAsyncCheckBox");
     ChangeQueryOptionsButton = named(new QPushButton(QStringLiteral("Options..."), ChangeQueryGroupBox),
                                      "ChangeQueryOptionsButton");
     addRow(Panel::ChangeQuery, QStringLiteral("Parallel processing:"), ChangeQueryParallelismComboBox);
@@ -266,8 +277,8 @@ void ResourceControlsPage::buildChangeQueryPanel()
                                            "ChangeQueryParallelDegreeLabel");
     form->addRow(ChangeQueryParallelDegreeLabel, ChangeQueryParallelDegreeComboBox);
     form->addRow(ChangeQueryAsyncCheckBox);
-    form->addRow(ChangeQueryOptionsButton);
-    m_actions[int(Panel::ChangeQuery)].controls << ChangeQueryAsyncCheckBox << ChangeQueryOptionsButton;
+    m_actions[int(Panel::ChangeQuery)].controls << ChangeQueryAsyncCheckBox;
+    addButton(Panel::ChangeQuery, ChangeQueryOptionsButton);
     connect(ChangeQueryParallelismComboBox, &QComboBox::editTextChanged, this, &ResourceControlsPage::updateDegree);
     connect(ChangeQueryOptionsButton, &QPushButton::clicked, this,
             [this] { editOptions(EditorModel::OptionsMode::ChangeQuery); });
@@ -292,10 +303,9 @@ void ResourceControlsPage::buildCancelPanel()
         "ThresholdOptionsFeedback1CheckBox");
     CancelActionOptionsButton = named(new QPushButton(QStringLiteral("Options..."), CancelGroupBox),
                                       "CancelActionOptionsButton");
-    auto *form = static_cast<QFormLayout *>(CancelGroupBox->layout());
-    form->addRow(ThresholdOptionsFeedback1CheckBox);
-    form->addRow(CancelActionOptionsButton);
-    m_actions[int(Panel::Cancel)].controls << ThresholdOptionsFeedback1CheckBox << CancelActionOptionsButton;
+    static_cast<QFormLayout *>(CancelGroupBox->layout())->addRow(ThresholdOptionsFeedback1CheckBox);
+    m_actions[int(Panel::Cancel)].controls << ThresholdOptionsFeedback1CheckBox;
+    addButton(Panel::Cancel, CancelActionOptionsButton);
     connect(CancelActionOptionsButton, &QPushButton::clicked, this,
             [this] { editOptions(EditorModel::OptionsMode::Cancel); });
 }
@@ -349,7 +359,7 @@ void ResourceControlsPage::enterPage()
 bool ResourceControlsPage::eventFilter(QObject *watched, QEvent *event)
 {
     for (int index = 0; index < thresholdCount; ++index) {
-        if (watched != ResourceControlThresholdComboBox[index]->lineEdit())
+        if (watched != ResourceControlThresholdComboBox[index])
             continue;
         if (event->type() == QEvent::KeyPress)
             m_typed[index] = true;

@@ -101,6 +101,7 @@ private:
     void buildCancelPanel();
     void addAction(EditorModel::Panel action, const char *name, const QString &caption);
     QLabel *addRow(EditorModel::Panel panel, const QString &caption, QWidget *field);
+    void addButton(EditorModel::Panel panel, QPushButton *button);
 
     // Threshold boxes: a key press marks a box typed; its change validates when it was
     // not typed (a choice from the list); leaving a box validates.
