@@ -126,6 +126,8 @@ private slots:
     void cleanup();
     void policyTypedIntoThePagesIsWrittenAndReadBack();
     void failedUpdateKeepsTheTemplateAndThePages();
+    void updateOfAnotherCommandsTemplateAsksFirst_data();
+    void updateOfAnotherCommandsTemplateAsksFirst();
     void deleteAsksThenRemovesTemplateAndAssignments_data();
     void deleteAsksThenRemovesTemplateAndAssignments();
     void newUsingSelectedCopiesAllButNameAndDescription();
@@ -371,6 +373,38 @@ void tst_PolicyEditor::failedUpdateKeepsTheTemplateAndThePages()
     QCOMPARE(m_navigator->trackingPage()->AcgCde->text(), "FAIL");
     for (const ReceivedCall &call : m_host->host().calls())
         QVERIFY2(call.program != "YKAUDOPR", "no policy refresh after a failed write");
+}
+
+void tst_PolicyEditor::updateOfAnotherCommandsTemplateAsksFirst_data()
+{
+    QTest::addColumn<Dialogs::Button>("answer");
+    QTest::addColumn<QStringList>("commands");
+
+    const QStringList strsql{"STRSQL", "STRSQL", "STRSQL"};
+    QTest::newRow("no keeps it") << Dialogs::No << strsql;
+    QTest::newRow("yes replaces it") << Dialogs::Yes << QStringList{"RUNQRY", "RUNQRY", "RUNQRY"};
+}
+
+// The name of a Start SQL template typed on a new Run Query policy.
+void tst_PolicyEditor::updateOfAnotherCommandsTemplateAsksFirst()
+{
+    QFETCH(Dialogs::Button, answer);
+    QFETCH(QStringList, commands);
+    click("Run Query (RUNQRY)");
+    m_navigator->NewpolicyMenuItemClick();
+    SummaryTabSheet *summary = m_navigator->summaryPage();
+    type(summary->PolicyNameEdit, "NOSTRSQL");
+    QCOMPARE(summary->SummaryCreateButton->text(), "Update");
+    Answers answers(answer);
+    summary->SummaryCreateButton->click();
+    QCOMPARE(answers.texts, QStringList{"The policy NOSTRSQL is a policy for Start SQL (STRSQL). Replace it with this "
+                                        "policy for Run Query (RUNQRY)?"});
+    QCOMPARE(rows("SELECT EXITTYPE FROM YKTEMPLSEC WHERE TEMPLNAME = 'NOSTRSQL' UNION ALL SELECT EXITTYPE FROM "
+                  "YKTEMPLRES WHERE TEMPLNAME = 'NOSTRSQL' UNION ALL SELECT EXITTYPE FROM YKTEMPLAUD WHERE TEMPLNAME = "
+                  "'NOSTRSQL'"),
+             commands);
+    QCOMPARE(find("NOSTRSQL")->parent()->text(0),
+             answer == Dialogs::Yes ? "Run Query (RUNQRY)" : "Start SQL (STRSQL)");
 }
 
 void tst_PolicyEditor::deleteAsksThenRemovesTemplateAndAssignments_data()
