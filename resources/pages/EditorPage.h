@@ -25,6 +25,13 @@ public:
 
     void showPolicy();
 
+    // A control with its given name.
+    template <typename T> static T *named(T *widget, const char *name)
+    {
+        widget->setObjectName(QString::fromLatin1(name));
+        return widget;
+    }
+
 signals:
     // The user changed a value of the policy on this page.
     void edited();
@@ -49,9 +56,3 @@ private:
     QList<std::function<void()>> m_shows;
     bool m_showing = false;
 };
-
-template <typename T> T *named(T *widget, const char *name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}

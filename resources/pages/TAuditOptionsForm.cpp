@@ -22,7 +22,7 @@ TAuditOptionsForm::TAuditOptionsForm(QWidget *parent)
     text->setWordWrap(true);
     auto *group = new QGroupBox(QStringLiteral("Audit actions:"), this);
     const auto box = [group](const char *caption, const char *name) {
-        return named(new QCheckBox(QString::fromLatin1(caption), group), name);
+        return EditorPage::named(new QCheckBox(QString::fromLatin1(caption), group), name);
     };
     OptionsT1CheckBox = box("Threshold one exceeded", "OptionsT1CheckBox");
     OptionsT2CheckBox = box("Threshold two exceeded", "OptionsT2CheckBox");
@@ -39,10 +39,12 @@ TAuditOptionsForm::TAuditOptionsForm(QWidget *parent)
     for (int i = 0; i < 8; ++i)
         grid->addWidget(shown[i], i / 2, i % 2);
 
-    AdvancedTrackingOKButton = named(new QPushButton(QStringLiteral("OK"), this), "AdvancedTrackingOKButton");
-    AdvancedTrackingApplyButton = named(new QPushButton(QStringLiteral("Apply"), this), "AdvancedTrackingApplyButton");
-    AdvancedTrackingCancelButton =
-        named(new QPushButton(QStringLiteral("Cancel"), this), "AdvancedTrackingCancelButton");
+    const auto button = [this](const char *caption, const char *name) {
+        return EditorPage::named(new QPushButton(QString::fromLatin1(caption), this), name);
+    };
+    AdvancedTrackingOKButton = button("OK", "AdvancedTrackingOKButton");
+    AdvancedTrackingApplyButton = button("Apply", "AdvancedTrackingApplyButton");
+    AdvancedTrackingCancelButton = button("Cancel", "AdvancedTrackingCancelButton");
     AdvancedTrackingOKButton->setDefault(true);
     connect(AdvancedTrackingOKButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(AdvancedTrackingApplyButton, &QPushButton::clicked, this, &QDialog::accept);

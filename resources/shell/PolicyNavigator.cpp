@@ -64,6 +64,12 @@ const PageText pageTexts[] = {
     {Page::Reports, "ReportsTabSheet", "Reports"},
 };
 
+template <typename T> T *named(T *widget, const char *name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
 // A profile on the Who page with its image; the image's number goes with it.
 QListWidgetItem *profileItem(const QWidget *widget, const EditorModel::ProfileNode &node)
 {
