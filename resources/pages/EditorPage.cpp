@@ -28,6 +28,14 @@ QComboBox *EditorPage::comboBox(const QStringList &items, const char *name, QWid
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
     box->addItems(items);
+    return fitValues(box);
+}
+
+QComboBox *EditorPage::fitValues(QComboBox *box)
+{
+    constexpr int longestValue = 10;
+    box->setMinimumContentsLength(longestValue);
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     return box;
 }
 

@@ -40,6 +40,8 @@ protected:
     // The combo boxes of the pages: editable, offering `items`.
     static QComboBox *comboBox(const QStringList &items, const char *name, QWidget *parent);
     static void setComboText(QComboBox *box, const QString &text);
+    // Wide enough for a host name or a value such as "*NBRTASKS", whatever it lists.
+    static QComboBox *fitValues(QComboBox *box);
 
     QComboBox *bind(QComboBox *box, TextField field);
     QLineEdit *bind(QLineEdit *edit, TextField field);

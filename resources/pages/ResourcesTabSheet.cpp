@@ -42,6 +42,7 @@ ResourcesTabSheet::ResourcesTabSheet(EditorModel &model, QWidget *parent)
     Async = named(new QCheckBox(QStringLiteral("Use multiple asyncronous jobs:"), query), "Async");
     bind(Async, [](PolicyTemplate &t) -> bool & { return t.defaults.async; });
     QAQQINIlib = named(new TBsObjCombo(query), "QAQQINIlib");
+    fitValues(QAQQINIlib);
     QAQQINIlib->LibraryName = QStringLiteral("QSYS");
     QAQQINIlib->ObjectType = QStringLiteral("*LIB");
     bind(QAQQINIlib, [](PolicyTemplate &t) -> QString & { return t.defaults.qaqqiniLibrary; });
