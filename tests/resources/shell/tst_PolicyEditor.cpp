@@ -125,6 +125,7 @@ private slots:
     void init();
     void cleanup();
     void policyTypedIntoThePagesIsWrittenAndReadBack();
+    void failedUpdateKeepsTheTemplateAndThePages_data();
     void failedUpdateKeepsTheTemplateAndThePages();
     void updateOfAnotherCommandsTemplateAsksFirst_data();
     void updateOfAnotherCommandsTemplateAsksFirst();
@@ -347,12 +348,28 @@ void tst_PolicyEditor::policyTypedIntoThePagesIsWrittenAndReadBack()
     QVERIFY2(!text.contains("*NOMAX"), qPrintable(text));
 }
 
+void tst_PolicyEditor::failedUpdateKeepsTheTemplateAndThePages_data()
+{
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("host refuses the new tracking row")
+        << "CREATE TRIGGER YKDATA.REFUSEAUD BEFORE INSERT ON YKTEMPLAUD WHEN NEW.ACGCDE = 'FAIL' "
+           "BEGIN SELECT RAISE(ABORT, 'accounting code refused'); END"
+        << "INSERT INTO YKTEMPLAUD " << "accounting code refused";
+    QTest::newRow("profile without the privilege") << "DELETE FROM YKPRIVUSR WHERE USERID = 'QPGMR'"
+                                                   << "DELETE FROM YKTEMPLAUD " << "SQL0551";
+}
+
 void tst_PolicyEditor::failedUpdateKeepsTheTemplateAndThePages()
 {
+    QFETCH(QString, refusal);
+    QFETCH(QString, statement);
+    QFETCH(QString, reason);
     const QStringList before = rows(templateRows.arg("BATCHLIMIT"));
     QCOMPARE(before.size(), 6);
-    seed("CREATE TRIGGER YKDATA.REFUSEAUD BEFORE INSERT ON YKTEMPLAUD WHEN NEW.ACGCDE = 'FAIL' "
-         "BEGIN SELECT RAISE(ABORT, 'accounting code refused'); END");
+    seed(refusal);
     click("BATCHLIMIT");
     type(m_navigator->trackingPage()->AcgCde, "FAIL");
     SummaryTabSheet *summary = m_navigator->summaryPage();
@@ -365,9 +382,9 @@ void tst_PolicyEditor::failedUpdateKeepsTheTemplateAndThePages()
     QCOMPARE(rows(templateRows.arg("BATCHLIMIT")), before);
     QCOMPARE(answers.texts.size(), 1);
     QVERIFY2(answers.texts.first().startsWith("The policy BATCHLIMIT was not saved; the host's policies are as they "
-                                              "were.\n\nThe statement that failed:\nINSERT INTO YKTEMPLAUD "),
+                                              "were.\n\nThe statement that failed:\n" + statement),
              qPrintable(answers.texts.first()));
-    QVERIFY(answers.texts.first().contains("accounting code refused"));
+    QVERIFY2(answers.texts.first().contains(reason), qPrintable(answers.texts.first()));
     QCOMPARE(m_navigator->activePage(), Page::Summary);
     QCOMPARE(summary->PolicyDescriptionEdit->text(), "Changed");
     QCOMPARE(m_navigator->trackingPage()->AcgCde->text(), "FAIL");
