@@ -39,25 +39,21 @@ QComboBox *EditorPage::fitValues(QComboBox *box)
     return box;
 }
 
-void EditorPage::setComboText(QComboBox *box, const QString &text)
-{
-    const QSignalBlocker quiet(box);
-    box->setCurrentText(text);
-}
-
 void EditorPage::change(const std::function<void(PolicyTemplate &)> &change)
 {
     if (m_showing)
         return;
     change(m_model.policy());
-    emit edited();
 }
 
 QComboBox *EditorPage::bind(QComboBox *box, TextField field)
 {
     connect(box, &QComboBox::currentTextChanged, this,
             [this, field](const QString &text) { change([&](PolicyTemplate &t) { field(t) = text; }); });
-    m_shows << [this, box, field] { setComboText(box, field(m_model.policy())); };
+    m_shows << [this, box, field] {
+        const QSignalBlocker quiet(box);
+        box->setCurrentText(field(m_model.policy()));
+    };
     return box;
 }
 

@@ -32,14 +32,9 @@ public:
         return widget;
     }
 
-signals:
-    // The user changed a value of the policy on this page.
-    void edited();
-
 protected:
     // The combo boxes of the pages: editable, offering `items`.
     static QComboBox *comboBox(const QStringList &items, const char *name, QWidget *parent);
-    static void setComboText(QComboBox *box, const QString &text);
     // Wide enough for a host name or a value such as "*NBRTASKS", whatever it lists.
     static QComboBox *fitValues(QComboBox *box);
 

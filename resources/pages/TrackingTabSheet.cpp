@@ -36,7 +36,6 @@ TrackingTabSheet::TrackingTabSheet(EditorModel &model, QWidget *parent)
         m_model.setTrackUse(on);
         const QSignalBlocker quiet(RequestCheckBox);
         RequestCheckBox->setChecked(on);
-        emit edited();
     });
     bind(RequestCheckBox, [](PolicyTemplate &t) -> bool & { return t.tracking.logStatements; });
     connect(AdvancedTrackingButton, &QPushButton::clicked, this, &TrackingTabSheet::AdvancedTrackingButtonClick);
