@@ -312,6 +312,13 @@ void tst_PolicyEditor::policyTypedIntoThePagesIsWrittenAndReadBack()
                  action.arg("120", "E", "", "", "", "", "A", "0", "0") + "|*SAME|2" + tail,
                  "AUD|Bob's Limit|Night 'n' day|RUNQRY|1|ACCT1|1|1|1|1|0|0|1|0|0|1|1|1|PRT01|QGPL|B|||",
              }));
+    QStringList refreshed;
+    for (const ReceivedCall &call : m_host->host().calls()) {
+        if (call.program == "YKAUDOPR")
+            refreshed << call.parameters.value("PROFILE").trimmed() + ' ' + call.parameters.value("UPDATETYPE").trimmed();
+    }
+    QCOMPARE(refreshed, (QStringList{"*ALL RESOURCES", "*ALL SECURITY", "*ALL *ALL", "*ALL RESOURCES", "*ALL MONITOR",
+                                     "*ALL *ALL"}));
     // The new template appears under its command, selected; the button now updates it.
     QTreeWidgetItem *written = m_navigator->tree()->currentItem();
     QVERIFY(written);
