@@ -315,11 +315,6 @@ QCheckBox *ResourceControlsPage::checkBox(Panel action) const
     return m_actions[int(action)].box;
 }
 
-QLabel *ResourceControlsPage::actionLabel(Panel action) const
-{
-    return m_actions[int(action)].label;
-}
-
 QGroupBox *ResourceControlsPage::panel(Panel panel) const
 {
     return m_panels[int(panel)];

@@ -67,10 +67,9 @@ public:
     QCheckBox *ThresholdOptionsFeedback1CheckBox = nullptr;
     QPushButton *CancelActionOptionsButton = nullptr;
 
-    // The detail panel shown, and the check box, label and panel of an action.
+    // The detail panel shown, and the check box and panel of an action.
     EditorModel::Panel shownPanel() const { return m_shown; }
     QCheckBox *checkBox(EditorModel::Panel action) const;
-    QLabel *actionLabel(EditorModel::Panel action) const;
     QGroupBox *panel(EditorModel::Panel panel) const;
 
 signals:
