@@ -743,6 +743,7 @@ TJDEStats *TSysForm::JDEOneWorldvsSystemstats1Click()
 {
     auto *window = new TJDEStats;
     window->setObjectName(QStringLiteral("JDESTATS"));
+    window->ShowHostRelease(m_context.as400Version);
     window->refreshList = [this] { Showactiveusers1Click(); };
     window->SetRefreshTimer(Timer1->interval());
     m_statistics << window;

@@ -7,6 +7,7 @@
 #include "hostsim/HostSimulator.h"
 #include "monitor/activeusers/MonitorDataGrid.h"
 #include "monitor/activeusers/TSysForm.h"
+#include "monitor/charts/TJDEStats.h"
 #include "monitor/common/MonitorState.h"
 #include "monitor/shell/MonitorShell.h"
 #include "clientshell/policies/TMainUasWizForm.h"
@@ -17,6 +18,9 @@
 #include "tests/hostsim/HostClient.h"
 
 #include <QAction>
+#include <QBarCategoryAxis>
+#include <QChart>
+#include <QChartView>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -53,6 +57,8 @@ private slots:
     void releasesAndPtfs_data();
     void releasesAndPtfs();
     void pastedStatementOpensTheExplainWindow();
+    void statisticsTitlesFollowTheHostRelease_data();
+    void statisticsTitlesFollowTheHostRelease();
     void aboutDrawsTheMonitorEditionInRedBold();
 
 private:
@@ -298,6 +304,42 @@ void tst_MonitorShell::pastedStatementOpensTheExplainWindow()
     auto *text = m_shell->findChild<QTextEdit *>(QStringLiteral("SQLText"));
     QVERIFY(text);
     QCOMPARE(text->toPlainText().trimmed(), statement);
+}
+
+void tst_MonitorShell::statisticsTitlesFollowTheHostRelease_data()
+{
+    QTest::addColumn<QString>("level");
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("before page faults were counted") << "V04R05M00" << " (V5R1+)";
+    QTest::newRow("first counting release") << "V05R01M00" << "";
+    QTest::newRow("current") << "V07R04M00" << "";
+}
+
+// The release the host names at sign-on reaches the statistics window opened from the
+// active users window.
+void tst_MonitorShell::statisticsTitlesFollowTheHostRelease()
+{
+    QFETCH(QString, level);
+    QFETCH(QString, suffix);
+    const auto setLevel = [this](const QString &value) {
+        return m_host->query(QStringLiteral("QSYS"),
+                             QStringLiteral("UPDATE HSSYSVAL SET VALUE = '%1' WHERE NAME = 'OSLEVEL'").arg(value))
+            .ok;
+    };
+    QVERIFY(setLevel(level));
+    m_shell = startSignedOn();
+    QVERIFY(setLevel(QStringLiteral("V07R04M00")));
+    auto *users = qobject_cast<TSysForm *>(m_shell->ActivateView(QStringLiteral("ACTUSERS")));
+    QVERIFY(users);
+    users->findChild<QAction *>(QStringLiteral("JDEOneWorldvsSystemstats1"))->trigger();
+    const QList<TJDEStats *> windows = users->statistics();
+    QCOMPARE(windows.size(), 1);
+    QCOMPARE(windows.first()->Chart2->chart()->title(), QStringLiteral("Page Fault Rate") + suffix);
+    const QList<QAbstractAxis *> axes = windows.first()->Chart1->chart()->axes(Qt::Vertical);
+    QVERIFY(!axes.isEmpty());
+    auto *categories = qobject_cast<QBarCategoryAxis *>(axes.first());
+    QVERIFY(categories);
+    QCOMPARE(categories->at(1), QStringLiteral("Page Faults") + suffix);
 }
 
 void tst_MonitorShell::aboutDrawsTheMonitorEditionInRedBold()
