@@ -11,6 +11,7 @@
 #include "platform/Registry.h"
 #include "security/PolicyRows.h"
 #include "security/PolicySaver.h"
+#include "security/PortCellDelegate.h"
 #include "security/TSecAtr.h"
 
 #include <QApplication>
@@ -200,6 +201,7 @@ QWidget *TSecEditForm::createPages()
     XStringGrid1->setObjectName(QStringLiteral("XStringGrid1"));
     XStringGrid1->setHorizontalHeaderLabels({QStringLiteral("Port"), QString(), QStringLiteral("Interface")});
     XStringGrid1->horizontalHeader()->setStretchLastSection(true);
+    XStringGrid1->setItemDelegateForColumn(0, new PortCellDelegate(XStringGrid1));
     XStringGrid1->hide();
     auto *interfacesLayout = new QHBoxLayout(interfaces);
     interfacesLayout->addWidget(Interfaces);

@@ -13,11 +13,14 @@
 #include "tests/fixtures/SqliteDataSource.h"
 #include "tests/hostsim/HostClient.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QTimeEdit>
 #include <QTreeWidget>
 #include <QtTest>
@@ -44,6 +47,8 @@ private slots:
     void listDeletesExactlyTheChosenRow();
     void editorRefusesBadInputAndWritesNothing_data();
     void editorRefusesBadInputAndWritesNothing();
+    void portCellTakesOnlyDigits_data();
+    void portCellTakesOnlyDigits();
 
 private:
     ToolContext context() const;
@@ -233,6 +238,52 @@ void tst_SecurityTools::editorRefusesBadInputAndWritesNothing()
     QCOMPARE(editor.result(), int(QDialog::Rejected)); // still open
     QCOMPARE(m_boxes.size(), 1);
     QCOMPARE(policyRows("%"), before);
+}
+
+void tst_SecurityTools::portCellTakesOnlyDigits_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("refusals");
+    QTest::addColumn<int>("port");
+    QTest::newRow("digits") << "8080" << 0 << 8080;
+    QTest::newRow("a letter between") << "80a80" << 1 << 8080;
+    QTest::newRow("minus and blank") << "-4 4" << 2 << 44;
+    QTest::newRow("backspace") << "123\b4" << 0 << 124;
+}
+
+// Typed into the first interface's port cell and saved: only digits reach the cell and
+// the host's row.
+void tst_SecurityTools::portCellTakesOnlyDigits()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, refusals);
+    QFETCH(int, port);
+    const QString profile = QStringLiteral("PORTTEST");
+    TSecEditForm editor(context());
+    editor.show();
+    editor.chooseProfile(profile);
+    editor.ExcludeOdbc->click();
+    editor.SpecifiedPorts->click();
+    editor.findChild<QTabWidget *>(QStringLiteral("PageControl1"))->setCurrentIndex(2); // Interfaces
+    QVERIFY(editor.XStringGrid1->isVisible());
+    editor.XStringGrid1->setCurrentCell(0, 0);
+    editor.XStringGrid1->editItem(editor.XStringGrid1->item(0, 0));
+    auto *cell = editor.XStringGrid1->viewport()->findChild<QLineEdit *>();
+    QVERIFY(cell);
+    cell->clear();
+    QTest::keyClicks(cell, typed);
+    QTest::keyClick(cell, Qt::Key_Return); // the cell takes the text once the view gets to it
+    QTRY_COMPARE(editor.XStringGrid1->item(0, 0)->text(), QString::number(port));
+    QCOMPARE(m_boxes, QStringList(refusals, QStringLiteral("Invalid key input. Please enter integer values between 1 "
+                                                           "and 65535.")));
+
+    editor.Button1Click();
+    QCOMPARE(editor.result(), int(QDialog::Accepted));
+    const auto stored =
+        m_host->host().query("YKDATA", QStringLiteral("SELECT MAX(LOCALPORT) FROM YKMONSEC WHERE PROFILE = '%1'").arg(profile));
+    QVERIFY(m_host->host().query("YKDATA", QStringLiteral("DELETE FROM YKMONSEC WHERE PROFILE = '%1'").arg(profile)).ok);
+    QVERIFY(stored.ok && stored.rows.size() == 1);
+    QCOMPARE(stored.rows.first().first().toInt(), port);
 }
 
 QTEST_MAIN(tst_SecurityTools)
