@@ -18,6 +18,7 @@
 #include "tests/hostsim/HostClient.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBarCategoryAxis>
 #include <QChart>
 #include <QChartView>
@@ -59,6 +60,7 @@ private slots:
     void pastedStatementOpensTheExplainWindow();
     void statisticsTitlesFollowTheHostRelease_data();
     void statisticsTitlesFollowTheHostRelease();
+    void noJobsCheckedAtEveryActivation();
     void aboutDrawsTheMonitorEditionInRedBold();
 
 private:
@@ -340,6 +342,45 @@ void tst_MonitorShell::statisticsTitlesFollowTheHostRelease()
     auto *categories = qobject_cast<QBarCategoryAxis *>(axes.first());
     QVERIFY(categories);
     QCOMPARE(categories->at(1), QStringLiteral("Page Faults") + suffix);
+}
+
+// The empty list is reported each time its window becomes the active one, and the box's
+// own return of activation to the main window asks nothing more.
+void tst_MonitorShell::noJobsCheckedAtEveryActivation()
+{
+    const QString noJobs = QStringLiteral("There are no jobs that satisfy the selection criteria at this time.");
+    m_shell = startSignedOn();
+    m_shell->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_shell.get()));
+    auto *users = qobject_cast<TSysForm *>(m_shell->ActivateView(QStringLiteral("ACTUSERS")));
+    QVERIFY(users);
+    QCoreApplication::processEvents();
+    QCOMPARE(m_boxes, QStringList()); // the program's own job is listed
+    users->ToolButton6Click(QStringLiteral("Z")); // OneWorld jobs: the host runs none
+    QCOMPARE(m_boxes, QStringList{noJobs});
+
+    QWidget other;
+    other.show();
+    int reactivations = 0;
+    Dialogs::setResponder([&](const Dialogs::Box &box) {
+        m_boxes << box.text;
+        if (reactivations++ < 3) { // the box takes activation and gives it back
+            QApplication::setActiveWindow(&other);
+            QApplication::setActiveWindow(m_shell.get());
+        }
+        return Dialogs::Ok;
+    });
+    auto *frame = qobject_cast<QMdiSubWindow *>(users->parentWidget());
+    QVERIFY(frame);
+    for (int round = 1; round <= 2; ++round) {
+        QVERIFY(m_shell->ActivateView(QStringLiteral("EXPLAIN")));
+        QCoreApplication::processEvents();
+        m_shell->MdiArea->setActiveSubWindow(frame);
+        QTRY_COMPARE(m_boxes.size(), 1 + round);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(m_boxes, QStringList(1 + round, noJobs));
+    }
 }
 
 void tst_MonitorShell::aboutDrawsTheMonitorEditionInRedBold()
