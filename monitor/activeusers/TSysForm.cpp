@@ -869,6 +869,9 @@ void TSysForm::PasteToVisualExplain()
     if (InputFilter::isInstalled())
         return;
     raise();
+    // The explain window opens as from the menus (it reads no mode of its own).
+    if (m_state.setOpenMode)
+        m_state.setOpenMode(QStringLiteral("NORMAL"));
     const QStringList statements = lastStatements();
     if (statements.isEmpty() || !m_context.explainStatements) {
         if (m_context.activateView)

@@ -277,7 +277,9 @@ void tst_MonitorShell::pastedStatementOpensTheExplainWindow()
     const QString job = m_host->calls().last().job;
     QVERIFY(second.select(statement).messages.isEmpty());
 
+    m_welcomeChoice = QStringLiteral("A1"); // the active users window, opened from the welcome
     m_shell = startSignedOn();
+    QCOMPARE(m_shell->AssistLevel, QStringLiteral("WIZARD"));
     m_shell->resize(1600, 700);
     m_shell->show();
     auto *users = qobject_cast<TSysForm *>(m_shell->ActivateView(QStringLiteral("ACTUSERS")));
@@ -302,6 +304,7 @@ void tst_MonitorShell::pastedStatementOpensTheExplainWindow()
     grid->preparePopup(grid->visualRect(cell).center());
     users->PasteToVisualExplain();
 
+    QCOMPARE(m_shell->AssistLevel, QStringLiteral("NORMAL"));
     QCOMPARE(openViews(), (QStringList{"ACTUSERS", "EXPLAIN"}));
     auto *text = m_shell->findChild<QTextEdit *>(QStringLiteral("SQLText"));
     QVERIFY(text);
