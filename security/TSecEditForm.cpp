@@ -3,6 +3,7 @@
 #include "clientshell/policies/PolicyOptions.h"
 #include "clientshell/policies/PolicyText.h"
 #include "clientshell/policies/TTimeForm.h"
+#include "clientshell/widgets/TBsObjCombo.h"
 #include "hostaccess/ActiveSystem.h"
 #include "hostaccess/HostQuery.h"
 #include "hostaccess/TBsResults.h"
@@ -166,9 +167,14 @@ QWidget *TSecEditForm::createPages()
     SpecifiedPorts = new QCheckBox(QStringLiteral("Except on specified ports"), security);
     SpecifiedPorts->setObjectName(QStringLiteral("SpecifiedPorts"));
     SpecifiedPorts->hide();
-    ProxyUser = new QLineEdit(QStringLiteral("*NONE"), security);
+    // The host's user profiles to pick from; a typed name is checked when saved.
+    ProxyUser = new TBsObjCombo(security);
     ProxyUser->setObjectName(QStringLiteral("ProxyUser"));
-    ProxyUser->setMaxLength(10);
+    ProxyUser->System = ActiveSystem::connection();
+    ProxyUser->LibraryName = QStringLiteral("QSYS");
+    ProxyUser->ObjectType = QStringLiteral("*USRPRF");
+    ProxyUser->lineEdit()->setMaxLength(10);
+    ProxyUser->setEditText(QStringLiteral("*NONE"));
     auto *securityLayout = new QHBoxLayout(security);
     auto *access = new QVBoxLayout;
     access->addWidget(AllowODBC);
@@ -210,7 +216,7 @@ QWidget *TSecEditForm::createPages()
 
     for (QRadioButton *choice : {AllowODBC, ExcludeOdbc})
         connect(choice, &QRadioButton::clicked, this, &TSecEditForm::AllowODBCClick);
-    connect(ProxyUser, &QLineEdit::textEdited, this, &TSecEditForm::AllowODBCClick);
+    connect(ProxyUser, &TBsObjCombo::userChanged, this, &TSecEditForm::AllowODBCClick);
     connect(AuditCheckBox, &QCheckBox::clicked, this, &TSecEditForm::AllowODBCClick);
     connect(SpecifiedPorts, &QCheckBox::clicked, this, [this] {
         XStringGrid1->setVisible(SpecifiedPorts->isChecked());
@@ -316,7 +322,7 @@ void TSecEditForm::TimeListChange()
     const bool wasLoading = m_loading;
     m_loading = true;
     (settings.allowAccess ? AllowODBC : ExcludeOdbc)->setChecked(true);
-    ProxyUser->setText(settings.proxyUser.toUpper());
+    ProxyUser->setEditText(settings.proxyUser.toUpper());
     AuditCheckBox->setChecked(settings.auditOperations);
     AllowODBCClick();
     m_loading = wasLoading;
@@ -328,7 +334,7 @@ void TSecEditForm::UpdateTimeSettings()
         return;
     TSecAtr &settings = TSecAtr::of(m_periods[m_shownPeriod]);
     settings.allowAccess = AllowODBC->isChecked();
-    settings.proxyUser = ProxyUser->text().trimmed().toUpper();
+    settings.proxyUser = ProxyUser->currentText().trimmed().toUpper();
     settings.auditOperations = AuditCheckBox->isChecked();
 }
 

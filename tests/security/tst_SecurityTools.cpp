@@ -10,6 +10,8 @@
 #include "security/TSecEditForm.h"
 #include "security/Tsecform.h"
 #include "tests/fixtures/ActiveHost.h"
+#include "clientshell/widgets/TBsObjCombo.h"
+#include "hostsim/server/ReceivedCall.h"
 #include "tests/fixtures/SqliteDataSource.h"
 #include "tests/hostsim/HostClient.h"
 
@@ -49,6 +51,7 @@ private slots:
     void editorRefusesBadInputAndWritesNothing();
     void portCellTakesOnlyDigits_data();
     void portCellTakesOnlyDigits();
+    void proxyPickerListsTheHostsProfiles();
 
 private:
     ToolContext context() const;
@@ -232,7 +235,7 @@ void tst_SecurityTools::editorRefusesBadInputAndWritesNothing()
     const QStringList before = policyRows("%");
     TSecEditForm editor(context());
     editor.chooseProfile(profile);
-    editor.ProxyUser->setText(proxy);
+    editor.ProxyUser->setEditText(proxy);
     editor.AllowODBC->click();
     editor.Button1Click();
     QCOMPARE(editor.result(), int(QDialog::Rejected)); // still open
@@ -284,6 +287,40 @@ void tst_SecurityTools::portCellTakesOnlyDigits()
     QVERIFY(m_host->host().query("YKDATA", QStringLiteral("DELETE FROM YKMONSEC WHERE PROFILE = '%1'").arg(profile)).ok);
     QVERIFY(stored.ok && stored.rows.size() == 1);
     QCOMPARE(stored.rows.first().first().toInt(), port);
+}
+
+// The proxy user is picked from the host's user profiles, asked once; the pick is saved.
+void tst_SecurityTools::proxyPickerListsTheHostsProfiles()
+{
+    const QString profile = QStringLiteral("PROXYTEST");
+    TSecEditForm editor(context());
+    QCOMPARE(editor.ProxyUser->currentText(), QStringLiteral("*NONE"));
+    editor.chooseProfile(profile);
+    m_host->clearLog();
+    editor.ProxyUser->DropDownHit();
+    editor.ProxyUser->DropDownHit();
+    QStringList listCalls;
+    for (const ReceivedCall &call : m_host->host().calls()) {
+        if (call.program == QLatin1String("YKLSTOBJ"))
+            listCalls << call.parameters.value("LIBRARY").trimmed() + u' ' + call.parameters.value("OBJTYPE").trimmed();
+    }
+    QCOMPARE(listCalls, QStringList{"QSYS *USRPRF"});
+    QStringList offered;
+    for (int item = 0; item < editor.ProxyUser->count(); ++item)
+        offered << editor.ProxyUser->itemText(item);
+    QVERIFY2(offered.contains("ALICE") && offered.contains("QSECOFR"), qPrintable(offered.join(u' ')));
+    QVERIFY2(!offered.contains("QGPL"), qPrintable(offered.join(u' '))); // a library, not a profile
+    QCOMPARE(editor.ProxyUser->currentText(), QStringLiteral("*NONE"));
+
+    editor.ProxyUser->setCurrentIndex(int(offered.indexOf("ALICE")));
+    emit editor.ProxyUser->textActivated(editor.ProxyUser->currentText()); // as the user's pick does
+    editor.Button1Click();
+    QCOMPARE(editor.result(), int(QDialog::Accepted));
+    const auto stored = m_host->host().query(
+        "YKDATA", QStringLiteral("SELECT DISTINCT PROXYUSER FROM YKMONSEC WHERE PROFILE = '%1'").arg(profile));
+    QVERIFY(m_host->host().query("YKDATA", QStringLiteral("DELETE FROM YKMONSEC WHERE PROFILE = '%1'").arg(profile)).ok);
+    QVERIFY(stored.ok && stored.rows.size() == 1);
+    QCOMPARE(stored.rows.first().first().toString().trimmed(), QStringLiteral("ALICE"));
 }
 
 QTEST_MAIN(tst_SecurityTools)
