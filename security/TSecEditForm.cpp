@@ -13,6 +13,7 @@
 #include "security/PolicyRows.h"
 #include "security/PolicySaver.h"
 #include "security/PortCellDelegate.h"
+#include "security/ProfileImages.h"
 #include "security/TSecAtr.h"
 
 #include <QApplication>
@@ -114,8 +115,10 @@ QWidget *TSecEditForm::createProfiles()
         if (node->childCount() > 0 || node->childIndicatorPolicy() != QTreeWidgetItem::ShowIndicator)
             return;
         // A group's members, asked of the host when it is first opened.
-        for (const auto &[profile, isGroup] : PolicyText::listUsers(node->text(0)))
-            new QTreeWidgetItem(node, {profile});
+        for (const auto &[profile, isGroup] : PolicyText::listUsers(node->text(0))) {
+            auto *member = new QTreeWidgetItem(node, {profile});
+            member->setIcon(0, ProfileImages::forProfile(isGroup));
+        }
     });
     auto *middle = new QVBoxLayout;
     middle->addStretch();
@@ -251,9 +254,11 @@ void TSecEditForm::LoadUsers()
 {
     const auto profiles = PolicyText::listUsers(GroupsOnly->isChecked() ? QStringLiteral("*GROUP") : QStringLiteral("*USER"));
     ProfTree->clear();
-    new QTreeWidgetItem(ProfTree, {QStringLiteral("*PUBLIC")});
+    auto *everyone = new QTreeWidgetItem(ProfTree, {QStringLiteral("*PUBLIC")});
+    everyone->setIcon(0, ProfileImages::icon(ProfileImages::Group));
     for (const auto &[profile, isGroup] : profiles) {
         auto *node = new QTreeWidgetItem(ProfTree, {profile});
+        node->setIcon(0, ProfileImages::forProfile(isGroup));
         if (isGroup)
             node->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
     }
@@ -356,7 +361,9 @@ void TSecEditForm::AllowODBCClick()
 void TSecEditForm::chooseProfile(const QString &profile)
 {
     QList<QListWidgetItem *> found = SelectedUsers->findItems(profile, Qt::MatchExactly);
-    QListWidgetItem *item = found.isEmpty() ? new QListWidgetItem(profile, SelectedUsers) : found.first();
+    QListWidgetItem *item = found.isEmpty()
+        ? new QListWidgetItem(ProfileImages::icon(ProfileImages::User), profile, SelectedUsers)
+        : found.first();
     SelectedUsers->clearSelection();
     item->setSelected(true);
     SelectedUsers->setCurrentItem(item);
@@ -369,7 +376,7 @@ void TSecEditForm::Button4Click()
         return;
     for (const QTreeWidgetItem *node : chosen) {
         if (SelectedUsers->findItems(node->text(0), Qt::MatchExactly).isEmpty())
-            new QListWidgetItem(node->text(0), SelectedUsers);
+            new QListWidgetItem(node->icon(0), node->text(0), SelectedUsers);
     }
     Apply->setEnabled(true);
 }

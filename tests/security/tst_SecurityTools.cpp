@@ -7,6 +7,7 @@
 #include "platform/Registry.h"
 #include "platform/report/ReportDefinition.h"
 #include "platform/report/ReportQuery.h"
+#include "security/ProfileImages.h"
 #include "security/TSecEditForm.h"
 #include "security/Tsecform.h"
 #include "tests/fixtures/ActiveHost.h"
@@ -52,6 +53,7 @@ private slots:
     void portCellTakesOnlyDigits_data();
     void portCellTakesOnlyDigits();
     void proxyPickerListsTheHostsProfiles();
+    void profilesShowTheirImages();
 
 private:
     ToolContext context() const;
@@ -321,6 +323,42 @@ void tst_SecurityTools::proxyPickerListsTheHostsProfiles()
     QVERIFY(m_host->host().query("YKDATA", QStringLiteral("DELETE FROM YKMONSEC WHERE PROFILE = '%1'").arg(profile)).ok);
     QVERIFY(stored.ok && stored.rows.size() == 1);
     QCOMPARE(stored.rows.first().first().toString().trimmed(), QStringLiteral("ALICE"));
+}
+
+// Users and groups (and *PUBLIC, every profile) are told apart by their pictures in the
+// tree, among a group's members and among the chosen profiles.
+void tst_SecurityTools::profilesShowTheirImages()
+{
+    QVERIFY(m_host->host().addUser("MEMBER1", "Member-pass1"));
+    QVERIFY(m_host->host().setGroup("MEMBER1", "DBAGRP"));
+    const qint64 user = ProfileImages::icon(ProfileImages::User).cacheKey();
+    const qint64 group = ProfileImages::icon(ProfileImages::Group).cacheKey();
+    QVERIFY(user != group);
+    QVERIFY(!ProfileImages::icon(ProfileImages::User).pixmap(16).toImage().isNull());
+    const auto image = [user, group](const QIcon &icon) {
+        return icon.cacheKey() == user ? QStringLiteral("user") : icon.cacheKey() == group ? QStringLiteral("group") : QStringLiteral("none");
+    };
+    TSecEditForm editor(context());
+    QMap<QString, QTreeWidgetItem *> roots;
+    for (int node = 0; node < editor.ProfTree->topLevelItemCount(); ++node)
+        roots.insert(editor.ProfTree->topLevelItem(node)->text(0), editor.ProfTree->topLevelItem(node));
+    QVERIFY(roots.contains("*PUBLIC") && roots.contains("DBAGRP") && roots.contains("ALICE"));
+    QCOMPARE(image(roots.value("*PUBLIC")->icon(0)), QStringLiteral("group"));
+    QCOMPARE(image(roots.value("DBAGRP")->icon(0)), QStringLiteral("group"));
+    QCOMPARE(image(roots.value("ALICE")->icon(0)), QStringLiteral("user"));
+    roots.value("DBAGRP")->setExpanded(true);
+    QCOMPARE(roots.value("DBAGRP")->childCount(), 1);
+    QCOMPARE(roots.value("DBAGRP")->child(0)->text(0), QStringLiteral("MEMBER1"));
+    QCOMPARE(image(roots.value("DBAGRP")->child(0)->icon(0)), QStringLiteral("user"));
+
+    roots.value("DBAGRP")->setSelected(true);
+    roots.value("ALICE")->setSelected(true);
+    editor.Button4Click();
+    editor.chooseProfile("OTHER"); // as the policy list hands over its row's profile
+    QStringList chosen;
+    for (int row = 0; row < editor.SelectedUsers->count(); ++row)
+        chosen << editor.SelectedUsers->item(row)->text() + u' ' + image(editor.SelectedUsers->item(row)->icon());
+    QCOMPARE(chosen, (QStringList{"ALICE user", "DBAGRP group", "OTHER user"}));
 }
 
 QTEST_MAIN(tst_SecurityTools)
