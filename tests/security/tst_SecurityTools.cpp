@@ -59,6 +59,8 @@ private:
     ToolContext context() const;
     QString aliceOutcome(int hour); // "" when her select ran
     QStringList policyRows(const QString &profile);
+    // What `select` reads of the profile's policy rows, which are then deleted.
+    QStringList takeRows(const QString &profile, const QString &select);
 
     QTemporaryDir m_odbcDir;
     std::unique_ptr<ActiveHost> m_host;
@@ -143,6 +145,17 @@ QStringList tst_SecurityTools::policyRows(const QString &profile)
         rows << texts.join(u' ').trimmed();
     }
     return rows;
+}
+
+QStringList tst_SecurityTools::takeRows(const QString &profile, const QString &select)
+{
+    const auto stored = m_host->host().query(
+        "YKDATA", QStringLiteral("SELECT %1 FROM YKMONSEC WHERE PROFILE = '%2'").arg(select, profile));
+    m_host->host().query("YKDATA", QStringLiteral("DELETE FROM YKMONSEC WHERE PROFILE = '%1'").arg(profile));
+    QStringList values;
+    for (const QVariantList &row : stored.rows)
+        values << row.value(0).toString().trimmed();
+    return values;
 }
 
 void tst_SecurityTools::savedRefusalIsEnforcedAndReported()
@@ -284,11 +297,7 @@ void tst_SecurityTools::portCellTakesOnlyDigits()
 
     editor.Button1Click();
     QCOMPARE(editor.result(), int(QDialog::Accepted));
-    const auto stored =
-        m_host->host().query("YKDATA", QStringLiteral("SELECT MAX(LOCALPORT) FROM YKMONSEC WHERE PROFILE = '%1'").arg(profile));
-    QVERIFY(m_host->host().query("YKDATA", QStringLiteral("DELETE FROM YKMONSEC WHERE PROFILE = '%1'").arg(profile)).ok);
-    QVERIFY(stored.ok && stored.rows.size() == 1);
-    QCOMPARE(stored.rows.first().first().toInt(), port);
+    QCOMPARE(takeRows(profile, "MAX(LOCALPORT)"), QStringList{QString::number(port)});
 }
 
 // The proxy user is picked from the host's user profiles, asked once; the pick is saved.
@@ -318,11 +327,7 @@ void tst_SecurityTools::proxyPickerListsTheHostsProfiles()
     emit editor.ProxyUser->textActivated(editor.ProxyUser->currentText()); // as the user's pick does
     editor.Button1Click();
     QCOMPARE(editor.result(), int(QDialog::Accepted));
-    const auto stored = m_host->host().query(
-        "YKDATA", QStringLiteral("SELECT DISTINCT PROXYUSER FROM YKMONSEC WHERE PROFILE = '%1'").arg(profile));
-    QVERIFY(m_host->host().query("YKDATA", QStringLiteral("DELETE FROM YKMONSEC WHERE PROFILE = '%1'").arg(profile)).ok);
-    QVERIFY(stored.ok && stored.rows.size() == 1);
-    QCOMPARE(stored.rows.first().first().toString().trimmed(), QStringLiteral("ALICE"));
+    QCOMPARE(takeRows(profile, "DISTINCT PROXYUSER"), QStringList{"ALICE"});
 }
 
 // Users and groups (and *PUBLIC, every profile) are told apart by their pictures in the
