@@ -1,6 +1,8 @@
 #include "security/SecurityShell.h"
 
+#include "clientshell/HelpFile.h"
 #include "clientshell/ProgramShell.h"
+#include "clientshell/ViewDispatcher.h"
 #include "clientshell/TPrivForm.h"
 #include "clientshell/TPropForm.h"
 #include "clientshell/policies/PolicyCatalogue.h"
@@ -47,12 +49,20 @@ TMainUasWizForm::Texts welcomeTexts()
             QSize(566, 244)};
 }
 
+// The view ASSIST: the welcome dialog, centred on the screen, opening its choice
+// through the dispatcher.
+void showWelcome(const ViewDispatcher &dispatcher)
+{
+    if (busy() || !dispatcher.context)
+        return;
+    const ToolContext context = dispatcher.context();
+    TMainUasWizForm welcome(welcomeTexts(), [context](const QString &viewId) { context.activateView(viewId); });
+    Dialogs::execModal(&welcome);
+}
+
 void WelcomeClick(ProgramShell &shell)
 {
-    if (busy())
-        return;
-    TMainUasWizForm welcome(welcomeTexts(), [&shell](const QString &viewId) { shell.ActivateView(viewId); }, &shell);
-    Dialogs::execModal(&welcome);
+    shell.ActivateView(QStringLiteral("ASSIST"));
 }
 
 struct Handlers
@@ -133,6 +143,8 @@ void buildToolBar(ProgramShell &shell, const Handlers &on)
 ViewRegistry views()
 {
     ViewRegistry registry;
+    registry.addAction(QStringLiteral("ASSIST"), &showWelcome);
+    registry.addAction(QStringLiteral("HELP"), [](const ViewDispatcher &) { HelpFile::show(HelpFile::contents()); });
     registry.addAccess(QStringLiteral("ODBCSEC"), {"UAE", "VIEWUASEC", "UASEC"}, policiesRefusal);
     registry.addAccess(QStringLiteral("EXPLORE"), {"UAE", "RPTUAAUD"}, reportsRefusal);
     registry.addView(QStringLiteral("ODBCSEC"), ViewRegistry::Placement::MdiChild,

@@ -3,6 +3,7 @@
 #include "clientshell/policies/PolicyOptions.h"
 #include "clientshell/policies/PolicyText.h"
 #include "clientshell/policies/TTimeForm.h"
+#include "clientshell/widgets/TBsObjCombo.h"
 #include "hostaccess/ActiveSystem.h"
 #include "hostaccess/HostQuery.h"
 #include "hostaccess/TBsResults.h"
@@ -11,6 +12,8 @@
 #include "platform/Registry.h"
 #include "security/PolicyRows.h"
 #include "security/PolicySaver.h"
+#include "security/PortCellDelegate.h"
+#include "security/ProfileImages.h"
 #include "security/TSecAtr.h"
 
 #include <QApplication>
@@ -112,8 +115,10 @@ QWidget *TSecEditForm::createProfiles()
         if (node->childCount() > 0 || node->childIndicatorPolicy() != QTreeWidgetItem::ShowIndicator)
             return;
         // A group's members, asked of the host when it is first opened.
-        for (const auto &[profile, isGroup] : PolicyText::listUsers(node->text(0)))
-            new QTreeWidgetItem(node, {profile});
+        for (const auto &[profile, isGroup] : PolicyText::listUsers(node->text(0))) {
+            auto *member = new QTreeWidgetItem(node, {profile});
+            member->setIcon(0, ProfileImages::forProfile(isGroup));
+        }
     });
     auto *middle = new QVBoxLayout;
     middle->addStretch();
@@ -165,9 +170,14 @@ QWidget *TSecEditForm::createPages()
     SpecifiedPorts = new QCheckBox(QStringLiteral("Except on specified ports"), security);
     SpecifiedPorts->setObjectName(QStringLiteral("SpecifiedPorts"));
     SpecifiedPorts->hide();
-    ProxyUser = new QLineEdit(QStringLiteral("*NONE"), security);
+    // The host's user profiles to pick from; a typed name is checked when saved.
+    ProxyUser = new TBsObjCombo(security);
     ProxyUser->setObjectName(QStringLiteral("ProxyUser"));
-    ProxyUser->setMaxLength(10);
+    ProxyUser->System = ActiveSystem::connection();
+    ProxyUser->LibraryName = QStringLiteral("QSYS");
+    ProxyUser->ObjectType = QStringLiteral("*USRPRF");
+    ProxyUser->lineEdit()->setMaxLength(10);
+    ProxyUser->setEditText(QStringLiteral("*NONE"));
     auto *securityLayout = new QHBoxLayout(security);
     auto *access = new QVBoxLayout;
     access->addWidget(AllowODBC);
@@ -200,6 +210,7 @@ QWidget *TSecEditForm::createPages()
     XStringGrid1->setObjectName(QStringLiteral("XStringGrid1"));
     XStringGrid1->setHorizontalHeaderLabels({QStringLiteral("Port"), QString(), QStringLiteral("Interface")});
     XStringGrid1->horizontalHeader()->setStretchLastSection(true);
+    XStringGrid1->setItemDelegateForColumn(0, new PortCellDelegate(XStringGrid1));
     XStringGrid1->hide();
     auto *interfacesLayout = new QHBoxLayout(interfaces);
     interfacesLayout->addWidget(Interfaces);
@@ -208,7 +219,7 @@ QWidget *TSecEditForm::createPages()
 
     for (QRadioButton *choice : {AllowODBC, ExcludeOdbc})
         connect(choice, &QRadioButton::clicked, this, &TSecEditForm::AllowODBCClick);
-    connect(ProxyUser, &QLineEdit::textEdited, this, &TSecEditForm::AllowODBCClick);
+    connect(ProxyUser, &TBsObjCombo::userChanged, this, &TSecEditForm::AllowODBCClick);
     connect(AuditCheckBox, &QCheckBox::clicked, this, &TSecEditForm::AllowODBCClick);
     connect(SpecifiedPorts, &QCheckBox::clicked, this, [this] {
         XStringGrid1->setVisible(SpecifiedPorts->isChecked());
@@ -243,9 +254,11 @@ void TSecEditForm::LoadUsers()
 {
     const auto profiles = PolicyText::listUsers(GroupsOnly->isChecked() ? QStringLiteral("*GROUP") : QStringLiteral("*USER"));
     ProfTree->clear();
-    new QTreeWidgetItem(ProfTree, {QStringLiteral("*PUBLIC")});
+    auto *everyone = new QTreeWidgetItem(ProfTree, {QStringLiteral("*PUBLIC")});
+    everyone->setIcon(0, ProfileImages::icon(ProfileImages::Group));
     for (const auto &[profile, isGroup] : profiles) {
         auto *node = new QTreeWidgetItem(ProfTree, {profile});
+        node->setIcon(0, ProfileImages::forProfile(isGroup));
         if (isGroup)
             node->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
     }
@@ -314,7 +327,7 @@ void TSecEditForm::TimeListChange()
     const bool wasLoading = m_loading;
     m_loading = true;
     (settings.allowAccess ? AllowODBC : ExcludeOdbc)->setChecked(true);
-    ProxyUser->setText(settings.proxyUser.toUpper());
+    ProxyUser->setEditText(settings.proxyUser.toUpper());
     AuditCheckBox->setChecked(settings.auditOperations);
     AllowODBCClick();
     m_loading = wasLoading;
@@ -326,7 +339,7 @@ void TSecEditForm::UpdateTimeSettings()
         return;
     TSecAtr &settings = TSecAtr::of(m_periods[m_shownPeriod]);
     settings.allowAccess = AllowODBC->isChecked();
-    settings.proxyUser = ProxyUser->text().trimmed().toUpper();
+    settings.proxyUser = ProxyUser->currentText().trimmed().toUpper();
     settings.auditOperations = AuditCheckBox->isChecked();
 }
 
@@ -348,7 +361,9 @@ void TSecEditForm::AllowODBCClick()
 void TSecEditForm::chooseProfile(const QString &profile)
 {
     QList<QListWidgetItem *> found = SelectedUsers->findItems(profile, Qt::MatchExactly);
-    QListWidgetItem *item = found.isEmpty() ? new QListWidgetItem(profile, SelectedUsers) : found.first();
+    QListWidgetItem *item = found.isEmpty()
+        ? new QListWidgetItem(ProfileImages::icon(ProfileImages::User), profile, SelectedUsers)
+        : found.first();
     SelectedUsers->clearSelection();
     item->setSelected(true);
     SelectedUsers->setCurrentItem(item);
@@ -361,7 +376,7 @@ void TSecEditForm::Button4Click()
         return;
     for (const QTreeWidgetItem *node : chosen) {
         if (SelectedUsers->findItems(node->text(0), Qt::MatchExactly).isEmpty())
-            new QListWidgetItem(node->text(0), SelectedUsers);
+            new QListWidgetItem(node->icon(0), node->text(0), SelectedUsers);
     }
     Apply->setEnabled(true);
 }

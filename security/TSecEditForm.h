@@ -14,6 +14,7 @@ class QRadioButton;
 class QTableWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
+class TBsObjCombo;
 
 // "Edit ardova/SECURITY policy": the chosen profiles, their time periods with each
 // period's settings, and the interfaces (with ports) the policy applies to. Apply saves
@@ -33,7 +34,7 @@ public:
     QRadioButton *AllowODBC = nullptr;
     QRadioButton *ExcludeOdbc = nullptr;
     QCheckBox *SpecifiedPorts = nullptr;
-    QLineEdit *ProxyUser = nullptr;
+    TBsObjCombo *ProxyUser = nullptr;
     QCheckBox *AuditCheckBox = nullptr;
     QLineEdit *OptionsDaysEdit = nullptr;
     QLineEdit *OptionsHoursEdit = nullptr;

@@ -21,6 +21,9 @@ std::pair<qint64, qint64> threadUsage()
     return {qint64(usage.ru_minflt) + usage.ru_majflt, qint64(usage.ru_inblock) + usage.ru_oublock};
 }
 
+// The state word of a wait for an object lock.
+const QString lockWait = QStringLiteral("LCKW");
+
 qint64 microsecondsBetween(const timespec &from, const timespec &to)
 {
     return (qint64(to.tv_sec) - qint64(from.tv_sec)) * 1000000 + (qint64(to.tv_nsec) - qint64(from.tv_nsec)) / 1000;
@@ -46,6 +49,8 @@ Job::Status Job::status() const
     const std::lock_guard lock(m_mutex);
     Status status = m_status;
     status.elapsedMilliseconds = m_started.msecsTo(QDateTime::currentDateTime());
+    if (status.blockedIn == lockWait)
+        status.lockWaitMilliseconds += m_blockedFor.elapsed();
     return status;
 }
 
@@ -103,7 +108,13 @@ void Job::setWaitState(const QString &state)
 void Job::setBlockedIn(const QString &state)
 {
     const std::lock_guard lock(m_mutex);
+    if (m_status.blockedIn == lockWait)
+        m_status.lockWaitMilliseconds += m_blockedFor.elapsed();
     m_status.blockedIn = state;
+    if (state == lockWait) {
+        ++m_status.lockWaits;
+        m_blockedFor.start();
+    }
 }
 
 QString Job::Status::state() const

@@ -4,6 +4,7 @@
 #include "hostsim/jobs/JobLog.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -59,6 +60,8 @@ public:
         bool working = false;            // its thread is doing a piece of work now
         QString waitState = QStringLiteral("SELW"); // what it waits in when not working
         QString blockedIn; // the wait its thread is in during a piece of work (LCKW...); empty when none
+        qint64 lockWaits = 0;            // its waits for an object lock (LCKW), one going on included
+        qint64 lockWaitMilliseconds = 0; // their time, up to now for one going on
         qint64 cpuMicroseconds = 0; // of the work it has finished
         qint64 pageFaults = 0;      // its thread's, during that work
         qint64 auxiliaryIo = 0;     // blocks its thread read and wrote during that work
@@ -146,6 +149,7 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_released;
     Status m_status; // its identity never changes
+    QElapsedTimer m_blockedFor; // since it began its present wait
     bool m_ended = false;
     std::function<void()> m_end;
 };

@@ -51,12 +51,6 @@ QList<Column> figure(const char *now, const char *atStart, const char *sinceLast
             whole(sinceLast, [field](const ListedJob &row) { return row.now.*field - row.seen.previous.*field; })};
 }
 
-// What the simulator does not measure reads 0.
-Column unmeasured(const char *name)
-{
-    return whole(name, [](const ListedJob &) { return 0; });
-}
-
 qint64 cpuPercent(const ListedJob &row)
 {
     const qint64 used = row.now.cpuMilliseconds - row.seen.previous.cpuMilliseconds;
@@ -108,11 +102,14 @@ QList<Column> makeColumns()
     columns << whole("DIFFQTEMPSTG", [](const ListedJob &row) {
         return row.now.tempKilobytes - row.seen.previous.tempKilobytes;
     });
-    columns << unmeasured("ROQ") << unmeasured("DIFFROQ");
     columns << figure("PAGEFAULT", "HISTPAGEFLT", "LASTPAGEFLT", &F::pageFaults);
     columns << figure("AUXIO", "HISTAUXIO", "LASTAUXIO", &F::auxiliaryIo);
-    columns << unmeasured("DBLOCKWAIT") << unmeasured("INTMCHLKWT") << unmeasured("NONDBLCKWT")
-            << unmeasured("TIMEDBLKWT") << unmeasured("TIMEINTMCH") << unmeasured("TIMENONDB");
+    // Every object a job here can lock is a database file. Query storage and the
+    // machine's internal and non-database locks are not measured here, so the list
+    // leaves those columns out (ROQ, DIFFROQ, INTMCHLKWT, TIMEINTMCH, NONDBLCKWT,
+    // TIMENONDB) rather than claim 0.
+    columns << whole("DBLOCKWAIT", [](const ListedJob &row) { return row.job.lockWaits; });
+    columns << whole("TIMEDBLKWT", [](const ListedJob &row) { return row.job.lockWaitMilliseconds; });
     columns << whole("POOLID", [](const ListedJob &row) { return row.job.type == Job::Type::System ? 1 : 2; });
     columns << text("LASTSQL", ActiveJobsProgram::StatementLength, [](const ListedJob &row) {
         return row.job.currentStatement.isEmpty() ? row.job.lastStatement : row.job.currentStatement;

@@ -40,6 +40,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -335,8 +336,27 @@ void TSysForm::buildPopup()
 void TSysForm::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (!std::exchange(m_shown, true))
-        QTimer::singleShot(0, this, &TSysForm::ReportNoJobs);
+    if (std::exchange(m_shown, true))
+        return;
+    auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget());
+    if (frame)
+        connect(frame, &QMdiSubWindow::aboutToActivate, this, &TSysForm::FormActivate);
+    // Shown already active (or on its own): this showing is its first activation.
+    if (!frame || !frame->mdiArea() || frame->mdiArea()->activeSubWindow() == frame)
+        FormActivate();
+}
+
+void TSysForm::FormActivate()
+{
+    // The check runs once the activation is done; activations meanwhile, and the one a
+    // closing box gives back, ask nothing more.
+    if (m_noJobsCheckPending || m_reportingNoJobs)
+        return;
+    m_noJobsCheckPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_noJobsCheckPending = false;
+        ReportNoJobs();
+    });
 }
 
 void TSysForm::ListJobs()
@@ -370,8 +390,10 @@ void TSysForm::ReportNoJobs()
     // A refresh in progress has dropped the rows it is about to fill again.
     if (InputFilter::isInstalled())
         return;
-    if (ActJobs->ResultSet()->rowCount() == 0 && isVisible() && m_state.DashboardLoaded)
+    if (ActJobs->ResultSet()->rowCount() == 0 && isVisible() && m_state.DashboardLoaded && !m_reportingNoJobs) {
+        const QScopedValueRollback reporting(m_reportingNoJobs, true);
         Dialogs::showMessage(QStringLiteral("There are no jobs that satisfy the selection criteria at this time."));
+    }
 }
 
 bool TSysForm::JobSelected()
@@ -743,6 +765,7 @@ TJDEStats *TSysForm::JDEOneWorldvsSystemstats1Click()
 {
     auto *window = new TJDEStats;
     window->setObjectName(QStringLiteral("JDESTATS"));
+    window->ShowHostRelease(m_context.as400Version);
     window->refreshList = [this] { Showactiveusers1Click(); };
     window->SetRefreshTimer(Timer1->interval());
     m_statistics << window;
@@ -846,6 +869,9 @@ void TSysForm::PasteToVisualExplain()
     if (InputFilter::isInstalled())
         return;
     raise();
+    // The explain window opens as from the menus (it reads no mode of its own).
+    if (m_state.setOpenMode)
+        m_state.setOpenMode(QStringLiteral("NORMAL"));
     const QStringList statements = lastStatements();
     if (statements.isEmpty() || !m_context.explainStatements) {
         if (m_context.activateView)

@@ -72,6 +72,8 @@ public:
     void ToolButton6Click(const QString &jobType);
     void SelectDataView(int view);
     void ReportNoJobs();
+    // Each activation in the main window's area (and the first showing) checks the list.
+    void FormActivate();
     // The chart of a result column, brought to the front when open, else opened and
     // filled from the list; nullptr for a column no chart is offered for.
     TSysAct *OpenColumnChart(const QString &column, const QString &caption);
@@ -153,4 +155,6 @@ private:
     QList<QPointer<TJDEStats>> m_statistics;
     QAction *m_planView = nullptr;
     bool m_shown = false;
+    bool m_noJobsCheckPending = false;
+    bool m_reportingNoJobs = false;
 };

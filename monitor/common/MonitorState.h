@@ -45,6 +45,10 @@ struct MonitorState
     };
     std::function<std::optional<JdeIniLocation>(bool askUser)> jdeIniLocation;
 
+    // Sets the main window's open mode ("NORMAL" or "WIZARD") that the next tool it
+    // opens is given; empty outside a main window.
+    std::function<void(const QString &mode)> setOpenMode;
+
     // Applies the pending placement to a window just created; the restore clears it
     // once the window is open, so windows opened later keep their own placement.
     void LoadForm(QWidget *window);

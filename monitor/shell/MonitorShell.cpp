@@ -20,6 +20,7 @@
 
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QStyle>
 #include <QToolBar>
 
@@ -290,7 +291,13 @@ ProgramDescription describe(const std::shared_ptr<MonitorState> &state)
     views.setReusePrompt(QStringLiteral("ACTUSERS"), [state](QWidget *) { return state->DashboardLoaded; });
     views.setFurtherView(QStringLiteral("ACTUSERS"), furtherActiveUsersId);
     state->jdeIniLocation = [](bool askUser) { return JdeIniEditing::GetJdeIniLocation(nullptr, askUser); };
-    description.buildMenus = [state](ProgramShell &shell) { buildMenus(shell, *state); };
+    description.buildMenus = [state](ProgramShell &shell) {
+        state->setOpenMode = [window = QPointer<ProgramShell>(&shell)](const QString &mode) {
+            if (window)
+                window->AssistLevel = mode;
+        };
+        buildMenus(shell, *state);
+    };
     description.afterSignOn = [state](ProgramShell &shell) {
         Dashboard::restore(shell, *state);
         if (!state->DashboardFound && TMainUasWizForm::showAfterSignOn())

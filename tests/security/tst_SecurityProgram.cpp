@@ -46,6 +46,7 @@ private slots:
     void startsSignsOnAndOpensThePolicyListFromTheWelcome();
     void browserShowsTheCatalogueTabsAndRows();
     void refusedPrivilegesKeepTheViewsClosed();
+    void assistViewShowsTheWelcome();
 
 private:
     std::unique_ptr<ProgramShell> start();
@@ -124,6 +125,9 @@ void tst_SecurityProgram::cleanup()
     Dialogs::setResponder({});
     Dialogs::setModalHook({});
     QVERIFY(m_host->query(QStringLiteral("YKDATA"), QStringLiteral("DELETE FROM YKPRIVUSR")).ok);
+    Registry family;
+    QVERIFY(family.openKey(FamilyKey::path(), true));
+    family.writeBool(QStringLiteral("NoUasWiz"), false);
 }
 
 std::unique_ptr<ProgramShell> tst_SecurityProgram::start()
@@ -220,6 +224,19 @@ void tst_SecurityProgram::refusedPrivilegesKeepTheViewsClosed()
     const QString policies = QStringLiteral("You are not authorized to use the security management interface.  "
                                             "Contact your administrator for authorization.");
     QCOMPARE(m_boxes, (QStringList{reports, reports, policies}));
+}
+
+// The welcome is the view ASSIST of the dispatcher, whatever the case of the id; its
+// choice opens through the dispatcher too.
+void tst_SecurityProgram::assistViewShowsTheWelcome()
+{
+    m_shell = start(); // the welcome after sign-on is cancelled
+    QCOMPARE(m_welcomes, 1);
+    m_welcomeChoice = QStringLiteral("A4");
+    QVERIFY(!m_shell->ActivateView(QStringLiteral("Assist")));
+    QCOMPARE(m_welcomes, 2);
+    QCOMPARE(openViews(), QStringList{"ODBCSEC"});
+    QCOMPARE(m_boxes, QStringList());
 }
 
 QTEST_MAIN(tst_SecurityProgram)

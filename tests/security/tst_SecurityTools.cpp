@@ -7,17 +7,23 @@
 #include "platform/Registry.h"
 #include "platform/report/ReportDefinition.h"
 #include "platform/report/ReportQuery.h"
+#include "security/ProfileImages.h"
 #include "security/TSecEditForm.h"
 #include "security/Tsecform.h"
 #include "tests/fixtures/ActiveHost.h"
+#include "clientshell/widgets/TBsObjCombo.h"
+#include "hostsim/server/ReceivedCall.h"
 #include "tests/fixtures/SqliteDataSource.h"
 #include "tests/hostsim/HostClient.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QTimeEdit>
 #include <QTreeWidget>
 #include <QtTest>
@@ -44,11 +50,17 @@ private slots:
     void listDeletesExactlyTheChosenRow();
     void editorRefusesBadInputAndWritesNothing_data();
     void editorRefusesBadInputAndWritesNothing();
+    void portCellTakesOnlyDigits_data();
+    void portCellTakesOnlyDigits();
+    void proxyPickerListsTheHostsProfiles();
+    void profilesShowTheirImages();
 
 private:
     ToolContext context() const;
     QString aliceOutcome(int hour); // "" when her select ran
     QStringList policyRows(const QString &profile);
+    // What `select` reads of the profile's policy rows, which are then deleted.
+    QStringList takeRows(const QString &profile, const QString &select);
 
     QTemporaryDir m_odbcDir;
     std::unique_ptr<ActiveHost> m_host;
@@ -133,6 +145,17 @@ QStringList tst_SecurityTools::policyRows(const QString &profile)
         rows << texts.join(u' ').trimmed();
     }
     return rows;
+}
+
+QStringList tst_SecurityTools::takeRows(const QString &profile, const QString &select)
+{
+    const auto stored = m_host->host().query(
+        "YKDATA", QStringLiteral("SELECT %1 FROM YKMONSEC WHERE PROFILE = '%2'").arg(select, profile));
+    m_host->host().query("YKDATA", QStringLiteral("DELETE FROM YKMONSEC WHERE PROFILE = '%1'").arg(profile));
+    QStringList values;
+    for (const QVariantList &row : stored.rows)
+        values << row.value(0).toString().trimmed();
+    return values;
 }
 
 void tst_SecurityTools::savedRefusalIsEnforcedAndReported()
@@ -227,12 +250,120 @@ void tst_SecurityTools::editorRefusesBadInputAndWritesNothing()
     const QStringList before = policyRows("%");
     TSecEditForm editor(context());
     editor.chooseProfile(profile);
-    editor.ProxyUser->setText(proxy);
+    editor.ProxyUser->setEditText(proxy);
     editor.AllowODBC->click();
     editor.Button1Click();
     QCOMPARE(editor.result(), int(QDialog::Rejected)); // still open
     QCOMPARE(m_boxes.size(), 1);
     QCOMPARE(policyRows("%"), before);
+}
+
+void tst_SecurityTools::portCellTakesOnlyDigits_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("refusals");
+    QTest::addColumn<int>("port");
+    QTest::newRow("digits") << "8080" << 0 << 8080;
+    QTest::newRow("a letter between") << "80a80" << 1 << 8080;
+    QTest::newRow("minus and blank") << "-4 4" << 2 << 44;
+    QTest::newRow("backspace") << "123\b4" << 0 << 124;
+}
+
+// Typed into the first interface's port cell and saved: only digits reach the cell and
+// the host's row.
+void tst_SecurityTools::portCellTakesOnlyDigits()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, refusals);
+    QFETCH(int, port);
+    const QString profile = QStringLiteral("PORTTEST");
+    TSecEditForm editor(context());
+    editor.show();
+    editor.chooseProfile(profile);
+    editor.ExcludeOdbc->click();
+    editor.SpecifiedPorts->click();
+    editor.findChild<QTabWidget *>(QStringLiteral("PageControl1"))->setCurrentIndex(2); // Interfaces
+    QVERIFY(editor.XStringGrid1->isVisible());
+    editor.XStringGrid1->setCurrentCell(0, 0);
+    editor.XStringGrid1->editItem(editor.XStringGrid1->item(0, 0));
+    auto *cell = editor.XStringGrid1->viewport()->findChild<QLineEdit *>();
+    QVERIFY(cell);
+    cell->clear();
+    QTest::keyClicks(cell, typed);
+    QTest::keyClick(cell, Qt::Key_Return); // the cell takes the text once the view gets to it
+    QTRY_COMPARE(editor.XStringGrid1->item(0, 0)->text(), QString::number(port));
+    QCOMPARE(m_boxes, QStringList(refusals, QStringLiteral("Invalid key input. Please enter integer values between 1 "
+                                                           "and 65535.")));
+
+    editor.Button1Click();
+    QCOMPARE(editor.result(), int(QDialog::Accepted));
+    QCOMPARE(takeRows(profile, "MAX(LOCALPORT)"), QStringList{QString::number(port)});
+}
+
+// The proxy user is picked from the host's user profiles, asked once; the pick is saved.
+void tst_SecurityTools::proxyPickerListsTheHostsProfiles()
+{
+    const QString profile = QStringLiteral("PROXYTEST");
+    TSecEditForm editor(context());
+    QCOMPARE(editor.ProxyUser->currentText(), QStringLiteral("*NONE"));
+    editor.chooseProfile(profile);
+    m_host->clearLog();
+    editor.ProxyUser->DropDownHit();
+    editor.ProxyUser->DropDownHit();
+    QStringList listCalls;
+    for (const ReceivedCall &call : m_host->host().calls()) {
+        if (call.program == QLatin1String("YKLSTOBJ"))
+            listCalls << call.parameters.value("LIBRARY").trimmed() + u' ' + call.parameters.value("OBJTYPE").trimmed();
+    }
+    QCOMPARE(listCalls, QStringList{"QSYS *USRPRF"});
+    QStringList offered;
+    for (int item = 0; item < editor.ProxyUser->count(); ++item)
+        offered << editor.ProxyUser->itemText(item);
+    QVERIFY2(offered.contains("ALICE") && offered.contains("QSECOFR"), qPrintable(offered.join(u' ')));
+    QVERIFY2(!offered.contains("QGPL"), qPrintable(offered.join(u' '))); // a library, not a profile
+    QCOMPARE(editor.ProxyUser->currentText(), QStringLiteral("*NONE"));
+
+    editor.ProxyUser->setCurrentIndex(int(offered.indexOf("ALICE")));
+    emit editor.ProxyUser->textActivated(editor.ProxyUser->currentText()); // as the user's pick does
+    editor.Button1Click();
+    QCOMPARE(editor.result(), int(QDialog::Accepted));
+    QCOMPARE(takeRows(profile, "DISTINCT PROXYUSER"), QStringList{"ALICE"});
+}
+
+// Users and groups (and *PUBLIC, every profile) are told apart by their pictures in the
+// tree, among a group's members and among the chosen profiles.
+void tst_SecurityTools::profilesShowTheirImages()
+{
+    QVERIFY(m_host->host().addUser("MEMBER1", "Member-pass1"));
+    QVERIFY(m_host->host().setGroup("MEMBER1", "DBAGRP"));
+    const qint64 user = ProfileImages::icon(ProfileImages::User).cacheKey();
+    const qint64 group = ProfileImages::icon(ProfileImages::Group).cacheKey();
+    QVERIFY(user != group);
+    QVERIFY(!ProfileImages::icon(ProfileImages::User).pixmap(16).toImage().isNull());
+    const auto image = [user, group](const QIcon &icon) {
+        return icon.cacheKey() == user ? QStringLiteral("user") : icon.cacheKey() == group ? QStringLiteral("group") : QStringLiteral("none");
+    };
+    TSecEditForm editor(context());
+    QMap<QString, QTreeWidgetItem *> roots;
+    for (int node = 0; node < editor.ProfTree->topLevelItemCount(); ++node)
+        roots.insert(editor.ProfTree->topLevelItem(node)->text(0), editor.ProfTree->topLevelItem(node));
+    QVERIFY(roots.contains("*PUBLIC") && roots.contains("DBAGRP") && roots.contains("ALICE"));
+    QCOMPARE(image(roots.value("*PUBLIC")->icon(0)), QStringLiteral("group"));
+    QCOMPARE(image(roots.value("DBAGRP")->icon(0)), QStringLiteral("group"));
+    QCOMPARE(image(roots.value("ALICE")->icon(0)), QStringLiteral("user"));
+    roots.value("DBAGRP")->setExpanded(true);
+    QCOMPARE(roots.value("DBAGRP")->childCount(), 1);
+    QCOMPARE(roots.value("DBAGRP")->child(0)->text(0), QStringLiteral("MEMBER1"));
+    QCOMPARE(image(roots.value("DBAGRP")->child(0)->icon(0)), QStringLiteral("user"));
+
+    roots.value("DBAGRP")->setSelected(true);
+    roots.value("ALICE")->setSelected(true);
+    editor.Button4Click();
+    editor.chooseProfile("OTHER"); // as the policy list hands over its row's profile
+    QStringList chosen;
+    for (int row = 0; row < editor.SelectedUsers->count(); ++row)
+        chosen << editor.SelectedUsers->item(row)->text() + u' ' + image(editor.SelectedUsers->item(row)->icon());
+    QCOMPARE(chosen, (QStringList{"ALICE user", "DBAGRP group", "OTHER user"}));
 }
 
 QTEST_MAIN(tst_SecurityTools)

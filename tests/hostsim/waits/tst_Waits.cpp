@@ -73,6 +73,7 @@ private slots:
     void endedWaiterEndsItsSession();
     void everyWaitHasALimit_data();
     void everyWaitHasALimit();
+    void lockWaitsCountInTheJobList();
     void mutexPassesToTheWaiterWhenItsHolderEnds();
     void postWakesTheWaitersItsValuesAllowInOrder();
     void deleteEndsTheWaitsWithTheHostsError();
@@ -271,6 +272,38 @@ void tst_Waits::everyWaitHasALimit()
     // The wait is over: nothing lists it.
     const QList<CallParm> waitersOption = {{QStringLiteral("OPTION"), Wire::RemoteLong, 4, 1}};
     QCOMPARE(listed(QStringLiteral("YKSEMWAIT"), waitersOption), QList<QStringList>());
+}
+
+// A job's waits for object locks reach the list of active jobs, their time near the
+// wait's limit; what the host does not measure is not listed at all.
+void tst_Waits::lockWaitsCountInTheJobList()
+{
+    auto holder = signedOn();
+    QVERIFY(holder);
+    const QString holderJob = m_sessions.host().calls().last().job;
+    QCOMPARE(holder->command(exclusive).messages, QStringList());
+    auto waiter = signedOn();
+    QVERIFY(waiter);
+    const QString waiterJob = m_sessions.host().calls().last().job;
+    for (int wait = 0; wait < 2; ++wait)
+        QCOMPARE(waiter->command(QStringLiteral("ALCOBJ OBJ((QGPL/WORK *FILE *SHRRD)) WAIT(1)")).messages.size(), 1);
+
+    const CallReply reply =
+        m_lister->call(QStringLiteral("YKACTODBC"), {{QStringLiteral("JOBTYPE"), Wire::RemoteChar, 1, QStringLiteral("A")}});
+    QVERIFY(reply.complete);
+    QStringList columns;
+    for (const FieldDescription &field : reply.fields)
+        columns << field.trimmedName();
+    for (const char *unmeasured : {"ROQ", "DIFFROQ", "INTMCHLKWT", "TIMEINTMCH", "NONDBLCKWT", "TIMENONDB"})
+        QVERIFY2(!columns.contains(QLatin1String(unmeasured)), unmeasured);
+    QMap<QString, QPair<qint64, qint64>> waits; // job -> count, milliseconds
+    for (const QMap<QString, QString> &row : reply.namedRecords())
+        waits.insert(row.value("QUALJOB").trimmed(),
+                     {row.value("DBLOCKWAIT").trimmed().toLongLong(), row.value("TIMEDBLKWT").trimmed().toLongLong()});
+    QVERIFY(waits.contains(holderJob) && waits.contains(waiterJob));
+    QCOMPARE(waits.value(holderJob), (QPair<qint64, qint64>(0, 0)));
+    QCOMPARE(waits.value(waiterJob).first, 2);
+    QVERIFY2(waits.value(waiterJob).second >= 1000, qPrintable(QString::number(waits.value(waiterJob).second)));
 }
 
 void tst_Waits::mutexPassesToTheWaiterWhenItsHolderEnds()

@@ -80,6 +80,7 @@ private slots:
     void cleanup();
     void chartFollowsTheListItsRefreshesAndInterval();
     void barsPieAndPictures();
+    void emptyChartSaysSoExceptDuringARestore_data();
     void emptyChartSaysSoExceptDuringARestore();
     void oneWorldStatisticsSumEveryRow();
     void statisticsExport_data();
@@ -311,11 +312,18 @@ void tst_TSysAct::barsPieAndPictures()
     QCOMPARE(bars->count(), 11);
 }
 
+void tst_TSysAct::emptyChartSaysSoExceptDuringARestore_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::newRow("no job waited for a lock") << "DBLOCKWAIT";
+    QTest::newRow("query storage, which the host does not report") << "ROQ";
+}
+
 void tst_TSysAct::emptyChartSaysSoExceptDuringARestore()
 {
-    // The simulator does not measure lock waits: every job has 0.
+    QFETCH(QString, column);
     m_state.DashboardLoaded = false;
-    TSysAct *quiet = openChart(QStringLiteral("DBLOCKWAIT"));
+    TSysAct *quiet = openChart(column);
     QVERIFY(quiet);
     QVERIFY(quiet->points().isEmpty());
     QCOMPARE(m_boxes, QStringList());

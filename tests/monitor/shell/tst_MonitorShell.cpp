@@ -7,6 +7,7 @@
 #include "hostsim/HostSimulator.h"
 #include "monitor/activeusers/MonitorDataGrid.h"
 #include "monitor/activeusers/TSysForm.h"
+#include "monitor/charts/TJDEStats.h"
 #include "monitor/common/MonitorState.h"
 #include "monitor/shell/MonitorShell.h"
 #include "clientshell/policies/TMainUasWizForm.h"
@@ -17,6 +18,10 @@
 #include "tests/hostsim/HostClient.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QBarCategoryAxis>
+#include <QChart>
+#include <QChartView>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -53,6 +58,9 @@ private slots:
     void releasesAndPtfs_data();
     void releasesAndPtfs();
     void pastedStatementOpensTheExplainWindow();
+    void statisticsTitlesFollowTheHostRelease_data();
+    void statisticsTitlesFollowTheHostRelease();
+    void noJobsCheckedAtEveryActivation();
     void aboutDrawsTheMonitorEditionInRedBold();
 
 private:
@@ -269,7 +277,9 @@ void tst_MonitorShell::pastedStatementOpensTheExplainWindow()
     const QString job = m_host->calls().last().job;
     QVERIFY(second.select(statement).messages.isEmpty());
 
+    m_welcomeChoice = QStringLiteral("A1"); // the active users window, opened from the welcome
     m_shell = startSignedOn();
+    QCOMPARE(m_shell->AssistLevel, QStringLiteral("WIZARD"));
     m_shell->resize(1600, 700);
     m_shell->show();
     auto *users = qobject_cast<TSysForm *>(m_shell->ActivateView(QStringLiteral("ACTUSERS")));
@@ -294,10 +304,86 @@ void tst_MonitorShell::pastedStatementOpensTheExplainWindow()
     grid->preparePopup(grid->visualRect(cell).center());
     users->PasteToVisualExplain();
 
+    QCOMPARE(m_shell->AssistLevel, QStringLiteral("NORMAL"));
     QCOMPARE(openViews(), (QStringList{"ACTUSERS", "EXPLAIN"}));
     auto *text = m_shell->findChild<QTextEdit *>(QStringLiteral("SQLText"));
     QVERIFY(text);
     QCOMPARE(text->toPlainText().trimmed(), statement);
+}
+
+void tst_MonitorShell::statisticsTitlesFollowTheHostRelease_data()
+{
+    QTest::addColumn<QString>("level");
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("before page faults were counted") << "V04R05M00" << " (V5R1+)";
+    QTest::newRow("first counting release") << "V05R01M00" << "";
+    QTest::newRow("current") << "V07R04M00" << "";
+}
+
+// The release the host names at sign-on reaches the statistics window opened from the
+// active users window.
+void tst_MonitorShell::statisticsTitlesFollowTheHostRelease()
+{
+    QFETCH(QString, level);
+    QFETCH(QString, suffix);
+    const auto setLevel = [this](const QString &value) {
+        return m_host->query(QStringLiteral("QSYS"),
+                             QStringLiteral("UPDATE HSSYSVAL SET VALUE = '%1' WHERE NAME = 'OSLEVEL'").arg(value))
+            .ok;
+    };
+    QVERIFY(setLevel(level));
+    m_shell = startSignedOn();
+    QVERIFY(setLevel(QStringLiteral("V07R04M00")));
+    auto *users = qobject_cast<TSysForm *>(m_shell->ActivateView(QStringLiteral("ACTUSERS")));
+    QVERIFY(users);
+    users->findChild<QAction *>(QStringLiteral("JDEOneWorldvsSystemstats1"))->trigger();
+    const QList<TJDEStats *> windows = users->statistics();
+    QCOMPARE(windows.size(), 1);
+    QCOMPARE(windows.first()->Chart2->chart()->title(), QStringLiteral("Page Fault Rate") + suffix);
+    const QList<QAbstractAxis *> axes = windows.first()->Chart1->chart()->axes(Qt::Vertical);
+    QVERIFY(!axes.isEmpty());
+    auto *categories = qobject_cast<QBarCategoryAxis *>(axes.first());
+    QVERIFY(categories);
+    QCOMPARE(categories->at(1), QStringLiteral("Page Faults") + suffix);
+}
+
+// The empty list is reported each time its window becomes the active one, and the box's
+// own return of activation to the main window asks nothing more.
+void tst_MonitorShell::noJobsCheckedAtEveryActivation()
+{
+    const QString noJobs = QStringLiteral("There are no jobs that satisfy the selection criteria at this time.");
+    m_shell = startSignedOn();
+    m_shell->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_shell.get()));
+    auto *users = qobject_cast<TSysForm *>(m_shell->ActivateView(QStringLiteral("ACTUSERS")));
+    QVERIFY(users);
+    QCoreApplication::processEvents();
+    QCOMPARE(m_boxes, QStringList()); // the program's own job is listed
+    users->ToolButton6Click(QStringLiteral("Z")); // OneWorld jobs: the host runs none
+    QCOMPARE(m_boxes, QStringList{noJobs});
+
+    QWidget other;
+    other.show();
+    int reactivations = 0;
+    Dialogs::setResponder([&](const Dialogs::Box &box) {
+        m_boxes << box.text;
+        if (reactivations++ < 3) { // the box takes activation and gives it back
+            QApplication::setActiveWindow(&other);
+            QApplication::setActiveWindow(m_shell.get());
+        }
+        return Dialogs::Ok;
+    });
+    auto *frame = qobject_cast<QMdiSubWindow *>(users->parentWidget());
+    QVERIFY(frame);
+    for (int round = 1; round <= 2; ++round) {
+        QVERIFY(m_shell->ActivateView(QStringLiteral("EXPLAIN")));
+        QCoreApplication::processEvents();
+        m_shell->MdiArea->setActiveSubWindow(frame);
+        QTRY_COMPARE(m_boxes.size(), 1 + round);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(m_boxes, QStringList(1 + round, noJobs));
+    }
 }
 
 void tst_MonitorShell::aboutDrawsTheMonitorEditionInRedBold()
