@@ -268,8 +268,8 @@ bool LibraryCatalogue::addViewFields(const QString &file, const QString &view, S
 }
 
 // The view's columns as a select over it shows them, and the tables it reads. The
-// catalogue's connection is never confined, so it has no authorizer of its own that
-// collecting the reads would displace.
+// catalogue's connection is never confined: collecting the reads displaces only the
+// connection's own authorizer, which is put back at once.
 bool LibraryCatalogue::readViewFields(const QString &view, QList<Field> *fields, QStringList *bases, SqlError *error)
 {
     sqlite3 *db = m_db.handle();
@@ -278,7 +278,7 @@ bool LibraryCatalogue::readViewFields(const QString &view, QList<Field> *fields,
     sqlite3_stmt *raw = nullptr;
     const QByteArray sql = QStringLiteral("SELECT * FROM %1").arg(qualified(view)).toUtf8();
     const int code = sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &raw, nullptr);
-    sqlite3_set_authorizer(db, nullptr, nullptr);
+    m_db.restoreAuthorizer();
     const std::unique_ptr<sqlite3_stmt, StatementCloser> statement(raw);
     if (code != SQLITE_OK) {
         *error = {code, text(sqlite3_errmsg(db))};

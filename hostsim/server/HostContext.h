@@ -59,6 +59,7 @@ public:
     void objectDropped(const QString &library, const QString &object) override;
     void objectRenamed(const QString &library, const QString &object, const QString &newName) override;
     void privilegesChanged() override;
+    int longestWaitSeconds() const override { return m_settings.longestWaitSeconds; }
     bool keepsRowWriters(const QString &library, const QString &table) const override;
     void rowsChanged(const QString &user, const QString &library, const QString &table,
                      const QHash<qint64, bool> &rows) override;

@@ -2,6 +2,7 @@
 
 #include "hostsim/catalogue/NullIndicators.h"
 #include "hostsim/jobs/Job.h"
+#include "hostsim/jobs/JobWait.h"
 #include "hostsim/sql/SqlHost.h"
 #include "hostsim/sql/ProcedureRegistry.h"
 #include "hostsim/storage/HostStorage.h"
@@ -102,6 +103,12 @@ bool SqlRunner::open(HostMessage *error)
     m_libraryGeneration = m_context.libraryGeneration();
     m_libraries = m_context.storage().libraries();
     sqlite3_progress_handler(m_connection.handle(), 10000, &SqlRunner::checkProgress, this);
+    m_connection.setTurnWait([this](std::unique_lock<std::mutex> &lock, std::condition_variable &changed,
+                                    const std::function<bool()> &ready) {
+        JobWait wait(&m_job, [this] { return !m_cancelled && stillWanted(); }, QStringLiteral("LCKW"),
+                     m_context.longestWaitSeconds());
+        return wait.wait(lock, changed, ready) == JobWait::Outcome::Ready;
+    });
     sqlite3_preupdate_hook(m_connection.handle(), &SqlRunner::rowChanging, this);
     m_adapter = std::make_unique<SqlAdapter>(m_libraries, HostNames::generalLibrary);
     m_open = true;
