@@ -78,7 +78,7 @@ public:
     void addRequestGuard(RequestGuardFactory factory);
     const std::vector<RequestGuardFactory> &requestGuards() const { return m_requestGuards; }
     // Objects were defined, altered or dropped, and what defined them is committed.
-    void definitionsChanged() const override;
+    void definitionsChanged(const DefinedObjects &defined) const override;
 
     // Writers that work on the product's data library on threads of their own.
     void addBackgroundWriter(std::shared_ptr<BackgroundWriter> writer);

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -258,7 +259,7 @@ void SqlRunner::tellDefinitions()
     if (!m_definitionsPending || (m_connection.handle() && m_connection.inTransaction()))
         return;
     m_definitionsPending = false;
-    m_context.definitionsChanged();
+    m_context.definitionsChanged({std::exchange(m_defined, {}), m_connection.handle() ? &m_connection : nullptr});
 }
 
 bool SqlRunner::runAdapted(const QString &statement, Commit commit, const RowSink &sink, HostMessage *error)
@@ -304,8 +305,14 @@ void SqlRunner::noteDefinitions(const QString &statement, bool ran)
         else
             m_renamed.append({object, newName});
     }
-    if (ran)
+    if (ran) {
         m_created += created;
+        m_defined += created + dropped + altered;
+        for (const SqlAuthorizer::Object &object : std::as_const(altered)) {
+            if (!newName.isEmpty())
+                m_defined.append({object.library, newName});
+        }
+    }
     if (!m_connection.inTransaction())
         settleOwnership(true);
 }
