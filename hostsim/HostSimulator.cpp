@@ -236,7 +236,7 @@ QueryResult HostSimulator::query(const QString &library, const QString &sql) con
         return result;
     }
     if (SqlAdapter::definesObjects(sql))
-        m_context->definitionsChanged();
+        m_context->definitionsChanged({});
     // Set-up may have given or taken product privileges.
     m_context->authority().privilegesChanged();
     result.ok = true;

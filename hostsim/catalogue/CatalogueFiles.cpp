@@ -1,6 +1,7 @@
 #include "hostsim/catalogue/CatalogueFiles.h"
 
 #include "hostsim/catalogue/LibraryCatalogue.h"
+#include "hostsim/sql/SqlQuoting.h"
 #include "hostsim/sql/SqliteConnection.h"
 #include "hostsim/storage/HostNames.h"
 #include "hostsim/storage/HostStorage.h"
@@ -84,9 +85,9 @@ bool CatalogueFiles::open(SqliteConnection *db, QString *error) const
 bool CatalogueFiles::refresh(QString *error) const
 {
     return inTransaction(
-        [this](SqliteConnection &db, SqlError *failure) {
+        [this](const auto &catalogueOf, SqlError *failure) {
             for (const QString &name : m_storage.servedLibraries()) {
-                if (!LibraryCatalogue(db, name, schemaOf(name)).synchronize(failure)) {
+                if (!catalogueOf(name).synchronize(failure)) {
                     failure->text = QStringLiteral("%1: %2").arg(name, failure->text);
                     return false;
                 }
@@ -96,33 +97,63 @@ bool CatalogueFiles::refresh(QString *error) const
         error);
 }
 
+bool CatalogueFiles::refresh(const QList<SqlAuthorizer::Object> &objects, SqliteConnection *db, QString *error) const
+{
+    QHash<QString, QStringList> byLibrary;
+    const QStringList served = m_storage.servedLibraries();
+    for (const SqlAuthorizer::Object &object : objects) {
+        if (served.contains(object.library))
+            byLibrary[object.library] << object.object;
+    }
+    if (byLibrary.isEmpty())
+        return true;
+    return inTransaction(
+        [&byLibrary](const auto &catalogueOf, SqlError *failure) {
+            for (auto names = byLibrary.cbegin(); names != byLibrary.cend(); ++names) {
+                if (!catalogueOf(names.key()).synchronize(names.value(), failure)) {
+                    failure->text = QStringLiteral("%1: %2").arg(names.key(), failure->text);
+                    return false;
+                }
+            }
+            return true;
+        },
+        error, db);
+}
+
 bool CatalogueFiles::describe(const QString &library, const QString &file, const Description &description,
                               QString *error) const
 {
     return inTransaction(
-        [&](SqliteConnection &db, SqlError *failure) {
-            return LibraryCatalogue(db, library, schemaOf(library)).describe(file, description, failure);
+        [&](const auto &catalogueOf, SqlError *failure) {
+            return catalogueOf(library).describe(file, description, failure);
         },
         error);
 }
 
-QString CatalogueFiles::schemaOf(const QString &name)
+// On a connection of its own QSYS is the main database; on a job's, it is attached by
+// name like every library. The catalogue is written first, which takes its turn and
+// its write lock before anything is read, so that what is read is what is written over.
+bool CatalogueFiles::inTransaction(const Work &work, QString *error, SqliteConnection *db) const
 {
-    return name == library() ? QStringLiteral("main") : name;
-}
-
-bool CatalogueFiles::inTransaction(const std::function<bool(SqliteConnection &, SqlError *)> &work,
-                                   QString *error) const
-{
-    SqliteConnection db;
-    if (!open(&db, error))
+    SqliteConnection own;
+    if (!db && !open(&own, error))
         return false;
+    SqliteConnection &connection = db ? *db : own;
+    const QString catalogue = db ? library() : QStringLiteral("main");
+    const SqliteConnection::Trusted trusted(connection);
     SqlError failure;
-    if (!db.execute(QStringLiteral("BEGIN IMMEDIATE"), &failure))
-        return fail(error, failure.text);
-    if (!work(db, &failure)) {
-        db.execute(QStringLiteral("ROLLBACK"));
+    if (!connection.execute(QStringLiteral("BEGIN; UPDATE %1.QADBXREF SET DBXLIB = DBXLIB WHERE 0")
+                                .arg(SqlQuoting::identifier(catalogue)),
+                            &failure)) {
+        connection.execute(QStringLiteral("ROLLBACK"));
         return fail(error, failure.text);
     }
-    return db.execute(QStringLiteral("COMMIT"), &failure) || fail(error, failure.text);
+    const auto catalogueOf = [&](const QString &name) {
+        return LibraryCatalogue(connection, name, name == library() ? catalogue : name, catalogue);
+    };
+    if (!work(catalogueOf, &failure)) {
+        connection.execute(QStringLiteral("ROLLBACK"));
+        return fail(error, failure.text);
+    }
+    return connection.execute(QStringLiteral("COMMIT"), &failure) || fail(error, failure.text);
 }

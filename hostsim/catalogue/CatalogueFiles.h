@@ -1,5 +1,7 @@
 #pragma once
 
+#include "hostsim/sql/SqlAuthorizer.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -7,6 +9,7 @@
 #include <functional>
 
 class HostStorage;
+class LibraryCatalogue;
 class SqliteConnection;
 struct SqlError;
 
@@ -21,8 +24,8 @@ struct SqlError;
 // logical (LF) file with its text and keys; that description lasts as long as the
 // object is not re-created or altered.
 //
-// The maintenance runs on a connection of its own, outside every session, so that
-// it neither joins a job's transaction nor is bound by a job's limits.
+// The maintenance runs outside every job's transaction: on a connection of its own,
+// or on the connection that made the definitions once its transaction has ended.
 class CatalogueFiles
 {
 public:
@@ -44,6 +47,12 @@ public:
     // are now. False (with the reason) when a library could not be read or QSYS
     // could not be written.
     bool refresh(QString *error = nullptr) const;
+    // Brings in line only the rows of these objects and of what hangs on them (a
+    // table's indexes, the files built over it), so that the work does not grow with
+    // the library. On `db` when given: a connection with every library attached by
+    // name and no transaction open, whose schema is current, so that no library's
+    // schema is read afresh.
+    bool refresh(const QList<SqlAuthorizer::Object> &objects, SqliteConnection *db, QString *error = nullptr) const;
     bool describe(const QString &library, const QString &file, const Description &description,
                   QString *error = nullptr) const;
 
@@ -57,9 +66,13 @@ public:
     static QString library();
 
 private:
-    static QString schemaOf(const QString &name);
+    // What a piece of upkeep does with the catalogue of each library it names.
+    using Work = std::function<bool(const std::function<LibraryCatalogue(const QString &library)> &catalogueOf,
+                                    SqlError *error)>;
+
     bool open(SqliteConnection *db, QString *error) const;
-    bool inTransaction(const std::function<bool(SqliteConnection &, SqlError *)> &work, QString *error) const;
+    // Runs `work` in one transaction on `db`, or on a connection of its own.
+    bool inTransaction(const Work &work, QString *error, SqliteConnection *db = nullptr) const;
 
     const HostStorage &m_storage;
 };

@@ -3,7 +3,10 @@
 #include "hostsim/catalogue/CatalogueFiles.h"
 
 // A catalogue that cannot be written now catches up with the next definition.
-void CatalogueUpkeep::definitionsChanged(const HostStorage &storage)
+void CatalogueUpkeep::definitionsChanged(const HostStorage &storage, const DefinedObjects &defined)
 {
-    CatalogueFiles(storage).refresh();
+    const CatalogueFiles catalogue(storage);
+    const bool whole = m_behind.exchange(false) || defined.objects.isEmpty();
+    if (!(whole ? catalogue.refresh() : catalogue.refresh(defined.objects, defined.connection)))
+        m_behind = true;
 }

@@ -96,11 +96,18 @@ struct ReadTables
 
 } // namespace
 
-LibraryCatalogue::LibraryCatalogue(SqliteConnection &db, const QString &library, const QString &schema)
+LibraryCatalogue::LibraryCatalogue(SqliteConnection &db, const QString &library, const QString &schema,
+                                   const QString &catalogue)
     : m_db(db)
     , m_library(library)
     , m_schema(schema)
+    , m_catalogue(SqlQuoting::identifier(catalogue))
 {
+}
+
+QString LibraryCatalogue::catalogued(const QString &sql) const
+{
+    return sql.arg(m_catalogue);
 }
 
 bool LibraryCatalogue::exec(const QString &sql, const QVariantList &bindings, SqlError *error)
@@ -114,28 +121,29 @@ QString LibraryCatalogue::qualified(const QString &name) const
     return SqlQuoting::identifier(m_schema) + u'.' + SqlQuoting::identifier(name);
 }
 
-bool LibraryCatalogue::readObjects(QList<Object> *objects, SqlError *error)
+bool LibraryCatalogue::readObjects(QList<Object> *objects, SqlError *error, const QString &name)
 {
     ResultTable rows;
-    if (!m_db.run(QStringLiteral("SELECT type, name, tbl_name, sql FROM %1.sqlite_master "
-                                 "WHERE type IN ('table', 'view', 'index') AND sql IS NOT NULL "
-                                 "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'")
-                      .arg(SqlQuoting::identifier(m_schema)),
-                  {}, &rows, error))
+    QString select = QStringLiteral("SELECT type, name, tbl_name, sql FROM %1.sqlite_master "
+                                    "WHERE type IN ('table', 'view', 'index') AND sql IS NOT NULL "
+                                    "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'")
+                         .arg(SqlQuoting::identifier(m_schema));
+    if (!name.isEmpty())
+        select += QStringLiteral(" AND (name = ?1 COLLATE NOCASE OR tbl_name = ?1 COLLATE NOCASE)");
+    if (!m_db.run(select, name.isEmpty() ? QVariantList() : QVariantList{name}, &rows, error))
         return false;
     for (const QVariantList &row : rows.rows)
         *objects << Object{row.at(0).toString(), row.at(1).toString(), row.at(2).toString(), row.at(3).toString()};
-    // Tables first: views and indexes are described from them.
-    std::stable_sort(objects->begin(), objects->end(),
-                     [](const Object &a, const Object &b) { return typeRank(a.type) < typeRank(b.type); });
     return true;
 }
 
-bool LibraryCatalogue::readKnown(QHash<QString, Known> *known, SqlError *error)
+bool LibraryCatalogue::readKnown(QHash<QString, Known> *known, SqlError *error, const QString &name)
 {
     ResultTable rows;
-    if (!m_db.run(QStringLiteral("SELECT DBXLFI, DBXFIL, DBXATR, DBXTXT, HSDDL FROM main.QADBXREF WHERE DBXLIB = ?"),
-                  {m_library}, &rows, error))
+    QString select = catalogued(QStringLiteral("SELECT DBXLFI, DBXFIL, DBXATR, DBXTXT, HSDDL FROM %1.QADBXREF WHERE DBXLIB = ?"));
+    if (!name.isEmpty())
+        select += QStringLiteral(" AND DBXLFI = ?");
+    if (!m_db.run(select, name.isEmpty() ? QVariantList{m_library} : QVariantList{m_library, name}, &rows, error))
         return false;
     for (const QVariantList &row : rows.rows) {
         known->insert(row.at(0).toString(),
@@ -145,12 +153,61 @@ bool LibraryCatalogue::readKnown(QHash<QString, Known> *known, SqlError *error)
     return true;
 }
 
+// The files built over the file of that name, as the catalogue knows them.
+bool LibraryCatalogue::readDependents(const QString &name, QStringList *dependents, SqlError *error)
+{
+    ResultTable rows;
+    if (!m_db.run(catalogued(QStringLiteral("SELECT x.DBXLFI FROM %1.QADBFDEP d JOIN %1.QADBXREF x "
+                                            "ON x.DBXLIB = d.DBFLDP AND x.DBXFIL = d.DBFFDP "
+                                            "WHERE d.DBFLIB = ? AND d.DBFFIL = ?")),
+                  {m_library, shortNameOf(name)}, &rows, error))
+        return false;
+    for (const QVariantList &row : rows.rows)
+        *dependents << row.at(0).toString();
+    return true;
+}
+
 bool LibraryCatalogue::synchronize(SqlError *error)
 {
     QList<Object> objects;
     QHash<QString, Known> known;
-    if (!readObjects(&objects, error) || !readKnown(&known, error))
-        return false;
+    return readObjects(&objects, error) && readKnown(&known, error) && bringInLine(objects, known, error);
+}
+
+// What hangs on a named object is found both in the library (its indexes as they are
+// now) and in the catalogue (the files that were built over it, gone ones included).
+bool LibraryCatalogue::synchronize(const QStringList &names, SqlError *error)
+{
+    QStringList touched = names;
+    for (const QString &name : names) {
+        if (!readDependents(name, &touched, error))
+            return false;
+    }
+    touched.removeDuplicates();
+    QList<Object> objects;
+    QHash<QString, Known> known;
+    QSet<QString> seen;
+    for (const QString &name : std::as_const(touched)) {
+        QList<Object> found;
+        if (!readObjects(&found, error, name) || !readKnown(&known, error, name))
+            return false;
+        for (const Object &object : std::as_const(found)) {
+            if (seen.contains(object.hostName()))
+                continue;
+            seen << object.hostName();
+            objects << object;
+            if (!readKnown(&known, error, object.hostName()))
+                return false;
+        }
+    }
+    return bringInLine(objects, known, error);
+}
+
+bool LibraryCatalogue::bringInLine(QList<Object> objects, const QHash<QString, Known> &known, SqlError *error)
+{
+    // Tables first: views and indexes are described from them.
+    std::stable_sort(objects.begin(), objects.end(),
+                     [](const Object &a, const Object &b) { return typeRank(a.type) < typeRank(b.type); });
     QSet<QString> present;
     QSet<QString> changedTables;
     for (const Object &object : objects) {
@@ -183,11 +240,11 @@ bool LibraryCatalogue::synchronize(SqlError *error)
 bool LibraryCatalogue::forget(const Known &file, bool gone, SqlError *error)
 {
     const QVariantList key{m_library, file.shortName};
-    return exec(QStringLiteral("DELETE FROM main.QADBXREF WHERE DBXLIB = ? AND DBXFIL = ?"), key, error)
-           && exec(QStringLiteral("DELETE FROM main.QADBIFLD WHERE DBILIB = ? AND DBIFIL = ?"), key, error)
-           && exec(QStringLiteral("DELETE FROM main.QADBKFLD WHERE DBKLIB = ? AND DBKFIL = ?"), key, error)
-           && exec(QStringLiteral("DELETE FROM main.QADBFDEP WHERE DBFLDP = ? AND DBFFDP = ?"), key, error)
-           && (!gone || exec(QStringLiteral("DELETE FROM main.QADBFDEP WHERE DBFLIB = ? AND DBFFIL = ?"), key, error));
+    return exec(catalogued(QStringLiteral("DELETE FROM %1.QADBXREF WHERE DBXLIB = ? AND DBXFIL = ?")), key, error)
+           && exec(catalogued(QStringLiteral("DELETE FROM %1.QADBIFLD WHERE DBILIB = ? AND DBIFIL = ?")), key, error)
+           && exec(catalogued(QStringLiteral("DELETE FROM %1.QADBKFLD WHERE DBKLIB = ? AND DBKFIL = ?")), key, error)
+           && exec(catalogued(QStringLiteral("DELETE FROM %1.QADBFDEP WHERE DBFLDP = ? AND DBFFDP = ?")), key, error)
+           && (!gone || exec(catalogued(QStringLiteral("DELETE FROM %1.QADBFDEP WHERE DBFLIB = ? AND DBFFIL = ?")), key, error));
 }
 
 bool LibraryCatalogue::add(const Object &object, const Known *previous, SqlError *error)
@@ -200,7 +257,7 @@ bool LibraryCatalogue::add(const Object &object, const Known *previous, SqlError
     m_shortNames.insert(object.hostName(), shortName);
     const QString attribute = previous ? previous->attribute : attributeOf(object.type);
     const bool isView = object.type == QLatin1String("view");
-    if (!exec(QStringLiteral("INSERT INTO main.QADBXREF VALUES (?, ?, ?, ?, ?, ?, 'D', 'Y', ?, ?, ?, '', ?, ?)"),
+    if (!exec(catalogued(QStringLiteral("INSERT INTO %1.QADBXREF VALUES (?, ?, ?, ?, ?, ?, 'D', 'Y', ?, ?, ?, '', ?, ?)")),
               {shortName, m_library, object.hostName(), owner, previous ? previous->text : QString(), attribute,
                sqlKindOf(attribute), object.type == QLatin1String("index") ? uniquenessOf(object.sql) : QStringLiteral("D"),
                timestampNow(),
@@ -225,7 +282,7 @@ bool LibraryCatalogue::newShortName(const QString &name, QString *shortName, Sql
     for (int number = 1; number < 100000; ++number) {
         *shortName = name.left(5) + QStringLiteral("%1").arg(number, 5, 10, QLatin1Char('0'));
         ResultTable rows;
-        if (!m_db.run(QStringLiteral("SELECT 1 FROM main.QADBXREF WHERE DBXLIB = ? AND DBXFIL = ?"),
+        if (!m_db.run(catalogued(QStringLiteral("SELECT 1 FROM %1.QADBXREF WHERE DBXLIB = ? AND DBXFIL = ?")),
                       {m_library, *shortName}, &rows, error))
             return false;
         if (rows.rows.isEmpty())
@@ -237,7 +294,15 @@ bool LibraryCatalogue::newShortName(const QString &name, QString *shortName, Sql
 
 QString LibraryCatalogue::shortNameOf(const QString &name)
 {
-    return m_shortNames.value(name, name.left(shortNameLength));
+    if (const auto seen = m_shortNames.constFind(name); seen != m_shortNames.cend())
+        return *seen;
+    ResultTable rows;
+    SqlError ignored;
+    m_db.run(catalogued(QStringLiteral("SELECT DBXFIL FROM %1.QADBXREF WHERE DBXLIB = ? AND DBXLFI = ?")),
+             {m_library, name}, &rows, &ignored);
+    const QString shortName = rows.rows.isEmpty() ? name.left(shortNameLength) : rows.rows.first().first().toString();
+    m_shortNames.insert(name, shortName);
+    return shortName;
 }
 
 bool LibraryCatalogue::addTableFields(const QString &file, const QString &table, SqlError *error)
@@ -268,8 +333,8 @@ bool LibraryCatalogue::addViewFields(const QString &file, const QString &view, S
 }
 
 // The view's columns as a select over it shows them, and the tables it reads. The
-// catalogue's connection is never confined, so it has no authorizer of its own that
-// collecting the reads would displace.
+// catalogue's connection is never confined: collecting the reads displaces only the
+// connection's own authorizer, which is put back at once.
 bool LibraryCatalogue::readViewFields(const QString &view, QList<Field> *fields, QStringList *bases, SqlError *error)
 {
     sqlite3 *db = m_db.handle();
@@ -278,7 +343,7 @@ bool LibraryCatalogue::readViewFields(const QString &view, QList<Field> *fields,
     sqlite3_stmt *raw = nullptr;
     const QByteArray sql = QStringLiteral("SELECT * FROM %1").arg(qualified(view)).toUtf8();
     const int code = sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &raw, nullptr);
-    sqlite3_set_authorizer(db, nullptr, nullptr);
+    m_db.restoreAuthorizer();
     const std::unique_ptr<sqlite3_stmt, StatementCloser> statement(raw);
     if (code != SQLITE_OK) {
         *error = {code, text(sqlite3_errmsg(db))};
@@ -309,7 +374,7 @@ QString LibraryCatalogue::fieldShortName(const QString &file, const QString &fie
         return name;
     ResultTable rows;
     SqlError ignored;
-    m_db.run(QStringLiteral("SELECT DBIFLD FROM main.QADBIFLD WHERE DBILIB = ? AND DBIFIL = ? AND DBILFL = ?"),
+    m_db.run(catalogued(QStringLiteral("SELECT DBIFLD FROM %1.QADBIFLD WHERE DBILIB = ? AND DBIFIL = ? AND DBILFL = ?")),
              {m_library, shortNameOf(file.toUpper()), name}, &rows, &ignored);
     return rows.rows.isEmpty() ? name.left(shortNameLength) : rows.rows.first().first().toString();
 }
@@ -325,8 +390,8 @@ bool LibraryCatalogue::addFields(const QString &file, const QList<Field> &fields
                                       : name.left(5) + QStringLiteral("%1").arg(++longNames, 5, 10, QLatin1Char('0'));
         const CatalogueFieldType type = CatalogueFieldType::fromDeclared(field.declaredType);
         const bool hasDefault = field.defaultValue.isValid();
-        if (!exec(QStringLiteral("INSERT INTO main.QADBIFLD VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                                 "'', ?, '', ?, ?)"),
+        if (!exec(catalogued(QStringLiteral("INSERT INTO %1.QADBIFLD VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                                 "'', ?, '', ?, ?)")),
                   {file, m_library, shortName, name, name, field.internal.isEmpty() ? shortName : field.internal,
                    i + 1, type.type, type.bufferLength, type.dataLength, type.digits, type.scale, type.radix,
                    type.ccsid, field.nullable ? QStringLiteral("Y") : QStringLiteral("N"), name,
@@ -372,13 +437,13 @@ bool LibraryCatalogue::addIndexKeys(const QString &file, const QString &index, S
 // A file's record format is named after the file.
 bool LibraryCatalogue::addKey(const QString &file, int position, const QString &field, QChar order, SqlError *error)
 {
-    return exec(QStringLiteral("INSERT INTO main.QADBKFLD VALUES (?, ?, ?, ?, ?, ?, '')"),
+    return exec(catalogued(QStringLiteral("INSERT INTO %1.QADBKFLD VALUES (?, ?, ?, ?, ?, ?, '')")),
                 {file, m_library, file, field, position, QString(order)}, error);
 }
 
 bool LibraryCatalogue::addDependency(const QString &base, const QString &dependent, SqlError *error)
 {
-    return exec(QStringLiteral("INSERT INTO main.QADBFDEP VALUES (?, ?, ?, ?, ?)"),
+    return exec(catalogued(QStringLiteral("INSERT INTO %1.QADBFDEP VALUES (?, ?, ?, ?, ?)")),
                 {base, m_library, dependent, m_library, dependent}, error);
 }
 
@@ -394,12 +459,12 @@ bool LibraryCatalogue::describe(const QString &file, const CatalogueFiles::Descr
         return false;
     }
     const QString shortName = found->shortName;
-    if (!exec(QStringLiteral("UPDATE main.QADBXREF SET DBXATR = ?, DBXSQL = ?, DBXTXT = ? WHERE DBXLIB = ? AND DBXFIL = ?"),
+    if (!exec(catalogued(QStringLiteral("UPDATE %1.QADBXREF SET DBXATR = ?, DBXSQL = ?, DBXTXT = ? WHERE DBXLIB = ? AND DBXFIL = ?")),
               {description.attribute, sqlKindOf(description.attribute), description.text, m_library, shortName}, error))
         return false;
     if (description.keys.isEmpty())
         return true;
-    if (!exec(QStringLiteral("DELETE FROM main.QADBKFLD WHERE DBKLIB = ? AND DBKFIL = ?"), {m_library, shortName},
+    if (!exec(catalogued(QStringLiteral("DELETE FROM %1.QADBKFLD WHERE DBKLIB = ? AND DBKFIL = ?")), {m_library, shortName},
               error))
         return false;
     for (int i = 0; i < description.keys.size(); ++i) {

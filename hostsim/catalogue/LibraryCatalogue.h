@@ -10,15 +10,18 @@
 class SqliteConnection;
 struct SqlError;
 
-// The catalogue rows of one library, on the catalogue's own connection (QSYS as
-// its main database, the library attached as `schema`). A helper of CatalogueFiles.
+// The catalogue rows of one library, on a connection with QSYS attached as
+// `catalogue` and the library as `schema`. A helper of CatalogueFiles.
 class LibraryCatalogue
 {
 public:
-    LibraryCatalogue(SqliteConnection &db, const QString &library, const QString &schema);
+    LibraryCatalogue(SqliteConnection &db, const QString &library, const QString &schema, const QString &catalogue);
 
     // Forgets the objects that are gone or changed and describes the new and changed ones.
     bool synchronize(SqlError *error);
+    // The same for the objects of these host names and what hangs on them (a table's
+    // indexes, the files built over it) only.
+    bool synchronize(const QStringList &names, SqlError *error);
     bool describe(const QString &file, const CatalogueFiles::Description &description, SqlError *error);
 
 private:
@@ -46,8 +49,12 @@ private:
         QString internal; // the field it reads, for a view; else empty
     };
 
-    bool readObjects(QList<Object> *objects, SqlError *error);
-    bool readKnown(QHash<QString, Known> *known, SqlError *error);
+    // Of all objects, or of those named `name` or over a table so named.
+    bool readObjects(QList<Object> *objects, SqlError *error, const QString &name = {});
+    // Of all files, or of the one so named.
+    bool readKnown(QHash<QString, Known> *known, SqlError *error, const QString &name = {});
+    bool readDependents(const QString &name, QStringList *dependents, SqlError *error);
+    bool bringInLine(QList<Object> objects, const QHash<QString, Known> &known, SqlError *error);
     bool forget(const Known &file, bool gone, SqlError *error);
     bool add(const Object &object, const Known *previous, SqlError *error);
     bool addTableFields(const QString &file, const QString &table, SqlError *error);
@@ -63,9 +70,12 @@ private:
     QString fieldShortName(const QString &file, const QString &field);
     bool exec(const QString &sql, const QVariantList &bindings, SqlError *error);
     QString qualified(const QString &name) const;
+    // `sql` with %1 standing for the catalogue's schema.
+    QString catalogued(const QString &sql) const;
 
     SqliteConnection &m_db;
     QString m_library;
     QString m_schema;
+    QString m_catalogue; // quoted
     QHash<QString, QString> m_shortNames; // host name -> short name of the files seen
 };

@@ -105,10 +105,10 @@ void HostContext::runClockTasks(const QDateTime &now)
         task(*this, now);
 }
 
-void HostContext::definitionsChanged() const
+void HostContext::definitionsChanged(const DefinedObjects &defined) const
 {
     for (const auto &observer : m_definitionObservers)
-        observer->definitionsChanged(m_storage);
+        observer->definitionsChanged(m_storage, defined);
 }
 
 void HostContext::addBackgroundWriter(std::shared_ptr<BackgroundWriter> writer)

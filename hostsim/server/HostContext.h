@@ -59,6 +59,7 @@ public:
     void objectDropped(const QString &library, const QString &object) override;
     void objectRenamed(const QString &library, const QString &object, const QString &newName) override;
     void privilegesChanged() override;
+    int longestWaitSeconds() const override { return m_settings.longestWaitSeconds; }
     bool keepsRowWriters(const QString &library, const QString &table) const override;
     void rowsChanged(const QString &user, const QString &library, const QString &table,
                      const QHash<qint64, bool> &rows) override;
@@ -77,7 +78,7 @@ public:
     void addRequestGuard(RequestGuardFactory factory);
     const std::vector<RequestGuardFactory> &requestGuards() const { return m_requestGuards; }
     // Objects were defined, altered or dropped, and what defined them is committed.
-    void definitionsChanged() const override;
+    void definitionsChanged(const DefinedObjects &defined) const override;
 
     // Writers that work on the product's data library on threads of their own.
     void addBackgroundWriter(std::shared_ptr<BackgroundWriter> writer);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hostsim/sql/DefinitionObserver.h"
 #include "hostsim/sql/ObjectAccess.h"
 
 #include <QHash>
@@ -23,8 +24,10 @@ public:
     virtual int libraryGeneration() const = 0;
     virtual void recordStatement(const QString &statement) = 0;
     // Objects were defined, altered or dropped, and what defined them is committed.
-    virtual void definitionsChanged() const = 0;
+    virtual void definitionsChanged(const DefinedObjects &defined) const = 0;
     virtual const ProcedureRegistry &procedures() const = 0;
+    // The longest a job waits for its turn to write a library (or any lock).
+    virtual int longestWaitSeconds() const = 0;
 
     // The authority between users as a job's SQL meets it: the confinement of its
     // connection, the owners its definitions make and remove, and a changed YKPRIVUSR.

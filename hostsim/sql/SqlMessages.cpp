@@ -46,8 +46,13 @@ QString libraryName(const QString &schema)
 HostMessage SqlMessages::fromSqlite(const SqlError &error)
 {
     const int primary = error.code & 0xff;
-    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
+        static const QRegularExpression library(QStringLiteral("^library (\\S+) in use"));
+        const auto busy = library.match(error.text);
+        if (busy.hasMatch())
+            return {QStringLiteral("SQL0913"), QStringLiteral("Row or object %1 in QSYS type *LIB in use.").arg(busy.captured(1))};
         return {QStringLiteral("SQL0913"), QStringLiteral("Row or object in use.")};
+    }
     if (primary == SQLITE_INTERRUPT)
         return {QStringLiteral("SQL0666"), QStringLiteral("SQL query exceeds specified time limit or storage limit.")};
     for (const Rule &rule : rules) {

@@ -2,6 +2,7 @@
 
 #include "hostsim/catalogue/NullIndicators.h"
 #include "hostsim/jobs/Job.h"
+#include "hostsim/jobs/JobWait.h"
 #include "hostsim/sql/SqlHost.h"
 #include "hostsim/sql/ProcedureRegistry.h"
 #include "hostsim/storage/HostStorage.h"
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -102,6 +104,12 @@ bool SqlRunner::open(HostMessage *error)
     m_libraryGeneration = m_context.libraryGeneration();
     m_libraries = m_context.storage().libraries();
     sqlite3_progress_handler(m_connection.handle(), 10000, &SqlRunner::checkProgress, this);
+    m_connection.setTurnWait([this](std::unique_lock<std::mutex> &lock, std::condition_variable &changed,
+                                    const std::function<bool()> &ready) {
+        JobWait wait(&m_job, [this] { return !m_cancelled && stillWanted(); }, QStringLiteral("LCKW"),
+                     m_context.longestWaitSeconds());
+        return wait.wait(lock, changed, ready) == JobWait::Outcome::Ready;
+    });
     sqlite3_preupdate_hook(m_connection.handle(), &SqlRunner::rowChanging, this);
     m_adapter = std::make_unique<SqlAdapter>(m_libraries, HostNames::generalLibrary);
     m_open = true;
@@ -251,7 +259,7 @@ void SqlRunner::tellDefinitions()
     if (!m_definitionsPending || (m_connection.handle() && m_connection.inTransaction()))
         return;
     m_definitionsPending = false;
-    m_context.definitionsChanged();
+    m_context.definitionsChanged({std::exchange(m_defined, {}), m_connection.handle() ? &m_connection : nullptr});
 }
 
 bool SqlRunner::runAdapted(const QString &statement, Commit commit, const RowSink &sink, HostMessage *error)
@@ -297,8 +305,14 @@ void SqlRunner::noteDefinitions(const QString &statement, bool ran)
         else
             m_renamed.append({object, newName});
     }
-    if (ran)
+    if (ran) {
         m_created += created;
+        m_defined += created + dropped + altered;
+        for (const SqlAuthorizer::Object &object : std::as_const(altered)) {
+            if (!newName.isEmpty())
+                m_defined.append({object.library, newName});
+        }
+    }
     if (!m_connection.inTransaction())
         settleOwnership(true);
 }

@@ -109,6 +109,8 @@ private:
     QList<SqlAuthorizer::Object> m_created;
     QList<SqlAuthorizer::Object> m_dropped;
     QList<std::pair<SqlAuthorizer::Object, QString>> m_renamed; // and its new name
+    // Objects the statements since the observers were last told made, dropped or altered.
+    QList<SqlAuthorizer::Object> m_defined;
     // Rows of the tables whose writers are kept, written (true) or deleted (false): by
     // the statement running, and by the open transaction once the statement ran.
     using RowChanges = QHash<std::pair<QString, QString>, QHash<qint64, bool>>;

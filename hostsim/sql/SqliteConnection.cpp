@@ -3,6 +3,9 @@
 #include "hostsim/sql/SqlAuthorizer.h"
 #include "hostsim/sql/SqlQuoting.h"
 
+#include <QFileInfo>
+#include <QScopeGuard>
+
 #include <sqlite3.h>
 
 #include <fcntl.h>
@@ -78,6 +81,53 @@ void keepNoMemoryStatistics()
     Q_UNUSED(once);
 }
 
+// The schema an authorizer action writes: the database of the object written,
+// created or dropped; null for what only reads, and for QTEMP.
+const char *writtenSchema(int action, const char *first, const char *schema)
+{
+    switch (action) {
+    case SQLITE_INSERT:
+    case SQLITE_UPDATE:
+    case SQLITE_DELETE:
+    case SQLITE_CREATE_TABLE:
+    case SQLITE_CREATE_VIEW:
+    case SQLITE_CREATE_INDEX:
+    case SQLITE_DROP_TABLE:
+    case SQLITE_DROP_VIEW:
+    case SQLITE_DROP_INDEX:
+    case SQLITE_ANALYZE:
+    case SQLITE_REINDEX:
+        return schema;
+    case SQLITE_ALTER_TABLE:
+        return first;
+    default:
+        return nullptr;
+    }
+}
+
+// Waits up to `milliseconds`, seeing within a short slice whether it may go on.
+LibraryWriteQueue::Wait waitingUpTo(int milliseconds)
+{
+    return [milliseconds](std::unique_lock<std::mutex> &lock, std::condition_variable &changed,
+                          const std::function<bool()> &ready) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        while (!ready()) {
+            const auto now = std::chrono::steady_clock::now();
+            if (now >= deadline)
+                return false;
+            changed.wait_for(lock, std::min<std::chrono::steady_clock::duration>(std::chrono::milliseconds(50),
+                                                                                  deadline - now));
+        }
+        return true;
+    };
+}
+
+// The host's name of a library file: the file's name without ".db".
+QString libraryOfFile(const QString &file)
+{
+    return QFileInfo(file).completeBaseName().toUpper();
+}
+
 } // namespace
 
 SqliteConnection::SqliteConnection() = default;
@@ -93,6 +143,7 @@ void SqliteConnection::close()
         sqlite3_close_v2(m_db);
     m_db = nullptr;
     m_authorizer.reset();
+    endTurns();
 }
 
 bool SqliteConnection::open(const QString &path, SqlError *error, int busyTimeoutMs)
@@ -104,6 +155,8 @@ bool SqliteConnection::open(const QString &path, SqlError *error, int busyTimeou
         return false;
     }
     sqlite3_busy_timeout(m_db, busyTimeoutMs);
+    m_turnWait = waitingUpTo(busyTimeoutMs);
+    restoreAuthorizer();
     sqlite3_extended_result_codes(m_db, 1);
     // What a user defined (a view, a generated column, a default) runs only what is
     // harmless on any connection, the simulator's own too, and no file is changed
@@ -131,7 +184,96 @@ void SqliteConnection::confine(const ObjectAccess *objects)
     m_authorizer = std::make_unique<SqlAuthorizer>(objects);
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
-    sqlite3_set_authorizer(m_db, &SqlAuthorizer::check, m_authorizer.get());
+    restoreAuthorizer();
+}
+
+void SqliteConnection::restoreAuthorizer()
+{
+    sqlite3_set_authorizer(m_db, &SqliteConnection::authorize, this);
+}
+
+int SqliteConnection::authorize(void *self, int action, const char *first, const char *second, const char *schema,
+                                const char *trigger)
+{
+    auto *connection = static_cast<SqliteConnection *>(self);
+    if (const char *written = writtenSchema(action, first, schema))
+        connection->m_writing.append(QByteArray(written));
+    connection->m_beginning = connection->m_beginning || (action == SQLITE_TRANSACTION && first
+                                                          && sqlite3_stricmp(first, "BEGIN") == 0);
+    if (!connection->m_authorizer)
+        return SQLITE_OK;
+    return SqlAuthorizer::check(connection->m_authorizer.get(), action, first, second, schema, trigger);
+}
+
+bool SqliteConnection::prepare(const char *text, int size, unsigned flags, sqlite3_stmt **statement,
+                               const char **tail, SqlError *error)
+{
+    m_writing.clear();
+    m_beginning = false;
+    if (sqlite3_prepare_v3(m_db, text, size, flags, statement, tail) != SQLITE_OK) {
+        setError(error, lastError());
+        return false;
+    }
+    return true;
+}
+
+sqlite3_stmt *SqliteConnection::prepareKept(const QString &sql, unsigned flags, QStringList *files, SqlError *error)
+{
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt *statement = nullptr;
+    if (!m_db || !prepare(text.constData(), int(text.size()), flags, &statement, nullptr, error))
+        return nullptr;
+    *files = writtenFiles(statement);
+    return statement;
+}
+
+// The library files the statement just prepared writes, in one order, so that two
+// statements never take their turns crosswise. BEGIN IMMEDIATE writes them all.
+QStringList SqliteConnection::writtenFiles(sqlite3_stmt *statement) const
+{
+    QList<QByteArray> schemas = m_writing;
+    if (m_beginning && !sqlite3_stmt_readonly(statement)) {
+        for (int i = 0; const char *name = sqlite3_db_name(m_db, i); ++i)
+            schemas << QByteArray(name);
+    }
+    QStringList files;
+    for (const QByteArray &schema : std::as_const(schemas)) {
+        const char *file = sqlite3_db_filename(m_db, schema.constData());
+        const QString path = file ? QString::fromUtf8(file) : QString();
+        if (!path.isEmpty() && !files.contains(path))
+            files << path;
+    }
+    files.sort();
+    return files;
+}
+
+// Takes the turn at each file the connection does not hold yet.
+bool SqliteConnection::takeTurns(const QStringList &files, SqlError *error)
+{
+    for (const QString &file : files) {
+        if (m_turns.contains(file))
+            continue;
+        if (LibraryWriteQueue::take(this, file, m_turnWait) != LibraryWriteQueue::Turn::Taken) {
+            setError(error, {SQLITE_BUSY, QStringLiteral("library %1 in use").arg(libraryOfFile(file))});
+            endTurnsOutsideTransaction();
+            return false;
+        }
+        m_turns << file;
+    }
+    return true;
+}
+
+void SqliteConnection::endTurnsOutsideTransaction()
+{
+    if (!m_db || sqlite3_get_autocommit(m_db) != 0)
+        endTurns();
+}
+
+void SqliteConnection::endTurns()
+{
+    for (const QString &file : std::as_const(m_turns))
+        LibraryWriteQueue::release(this, file);
+    m_turns.clear();
 }
 
 SqliteConnection::Trusted::Trusted(SqliteConnection &connection)
@@ -155,9 +297,31 @@ bool SqliteConnection::attach(const QString &path, const QString &schema, SqlErr
 
 bool SqliteConnection::execute(const QString &sql, SqlError *error)
 {
-    if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
-        setError(error, lastError());
-        return false;
+    const QByteArray text = sql.toUtf8();
+    const char *next = text.constData();
+    const char *const end = next + text.size();
+    while (next < end) {
+        // Before the statement, so that it runs once the statement is finalized.
+        const auto turnsEnd = qScopeGuard([this] { endTurnsOutsideTransaction(); });
+        sqlite3_stmt *raw = nullptr;
+        const char *start = next;
+        if (!prepare(start, int(end - start), 0, &raw, &next, error))
+            return false;
+        const StatementPtr statement(raw);
+        if (!statement) {
+            if (next == start)
+                break;
+            continue;
+        }
+        if (!takeTurns(writtenFiles(raw), error))
+            return false;
+        int code;
+        while ((code = sqlite3_step(statement.get())) == SQLITE_ROW) {
+        }
+        if (code != SQLITE_DONE) {
+            setError(error, lastError());
+            return false;
+        }
     }
     return true;
 }
@@ -177,17 +341,18 @@ bool SqliteConnection::run(const QString &sql, const QVariantList &bindings, Res
 bool SqliteConnection::run(const QString &sql, const QVariantList &bindings, const RowSink &sink, SqlError *error)
 {
     const QByteArray text = sql.toUtf8();
+    const auto turnsEnd = qScopeGuard([this] { endTurnsOutsideTransaction(); });
     sqlite3_stmt *raw = nullptr;
     const char *tail = nullptr;
-    if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &raw, &tail) != SQLITE_OK) {
-        setError(error, lastError());
+    if (!prepare(text.constData(), int(text.size()), 0, &raw, &tail, error))
         return false;
-    }
     StatementPtr statement(raw);
     if (!statement || !QByteArray(tail).trimmed().isEmpty()) {
         setError(error, {SQLITE_ERROR, QStringLiteral("exactly one statement expected")});
         return false;
     }
+    if (!takeTurns(writtenFiles(raw), error))
+        return false;
     for (int i = 0; i < bindings.size(); ++i) {
         if (!bind(statement.get(), i + 1, bindings.at(i))) {
             setError(error, lastError());
@@ -215,12 +380,13 @@ bool SqliteConnection::runBatch(const QString &sql, int count,
                                 const std::function<QVariantList(int row)> &bindings, SqlError *error)
 {
     const QByteArray text = sql.toUtf8();
+    const auto turnsEnd = qScopeGuard([this] { endTurnsOutsideTransaction(); });
     sqlite3_stmt *raw = nullptr;
-    if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &raw, nullptr) != SQLITE_OK) {
-        setError(error, lastError());
+    if (!prepare(text.constData(), int(text.size()), 0, &raw, nullptr, error))
         return false;
-    }
     StatementPtr statement(raw);
+    if (!takeTurns(writtenFiles(raw), error))
+        return false;
     for (int row = 0; row < count; ++row) {
         const QVariantList values = bindings(row);
         for (int i = 0; i < values.size(); ++i) {

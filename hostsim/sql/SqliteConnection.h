@@ -1,8 +1,10 @@
 #pragma once
 
+#include "hostsim/sql/LibraryWriteQueue.h"
 #include "hostsim/sql/SqlAuthorizer.h"
 #include "hostsim/sql/SqlResult.h"
 
+#include <QStringList>
 #include <QVariantList>
 
 #include <functional>
@@ -14,6 +16,8 @@ struct sqlite3_stmt;
 // One SQLite connection, used by one thread at a time. A connection is trusted (the
 // simulator's own work: initializing, maintaining its tables) until it is confined
 // to what a host user may do through SQL (see SqlAuthorizer); sessions confine theirs.
+// A statement that writes a library file first takes its turn at that file (see
+// LibraryWriteQueue), and keeps it until the connection's transaction ends.
 class SqliteConnection
 {
 public:
@@ -22,8 +26,8 @@ public:
     SqliteConnection(const SqliteConnection &) = delete;
     SqliteConnection &operator=(const SqliteConnection &) = delete;
 
-    // Opens an existing database file, or ":memory:"; waits for locks up to
-    // `busyTimeoutMs`. Files are never created by an open, nor by an attach. Every
+    // Opens an existing database file, or ":memory:"; waits for locks, and for its
+    // turn to write, up to `busyTimeoutMs` unless told to wait otherwise. Files are never created by an open, nor by an attach. Every
     // connection is defensive and trusts no schema: views, triggers and defaults in a
     // file call only functions marked harmless.
     bool open(const QString &path, SqlError *error, int busyTimeoutMs = 10000);
@@ -74,12 +78,37 @@ public:
     // Binds one value to a prepared statement's parameter (from 1).
     static bool bind(sqlite3_stmt *statement, int index, const QVariant &value);
 
+    // From now on the connection waits for its turns to write as `wait` does.
+    void setTurnWait(LibraryWriteQueue::Wait wait) { m_turnWait = std::move(wait); }
+    // For callers that keep a statement and step it themselves: prepares it (SQLite's
+    // `flags`), with the library files it writes in `files`; before each run they take
+    // the turns at those files, and after it (once the statement is reset) let go of
+    // them unless a transaction is open.
+    sqlite3_stmt *prepareKept(const QString &sql, unsigned flags, QStringList *files, SqlError *error);
+    bool takeTurns(const QStringList &files, SqlError *error);
+    void endTurnsOutsideTransaction();
+    // SQLite keeps one authorizer per connection: code that sets its own for a while
+    // puts the connection's back with this.
+    void restoreAuthorizer();
+
     bool inTransaction() const;
     sqlite3 *handle() const { return m_db; }
 
 private:
     SqlError lastError() const;
+    // SQLite's authorizer callback: notes which databases a statement writes, then
+    // asks the confinement, when there is one.
+    static int authorize(void *self, int action, const char *first, const char *second, const char *schema,
+                         const char *trigger);
+    bool prepare(const char *text, int size, unsigned flags, sqlite3_stmt **statement, const char **tail,
+                 SqlError *error);
+    QStringList writtenFiles(sqlite3_stmt *statement) const;
+    void endTurns();
 
     sqlite3 *m_db = nullptr;
     std::unique_ptr<SqlAuthorizer> m_authorizer;
+    QList<QByteArray> m_writing;  // the schemas the statement last prepared writes
+    bool m_beginning = false;     // it begins a transaction
+    QStringList m_turns;          // the files whose turn the connection holds
+    LibraryWriteQueue::Wait m_turnWait;
 };

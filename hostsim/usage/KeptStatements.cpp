@@ -16,28 +16,31 @@ KeptStatements::KeptStatements(SqliteConnection &db)
 
 KeptStatements::~KeptStatements() = default;
 
-sqlite3_stmt *KeptStatements::prepared(const QString &sql)
+const KeptStatements::Statement *KeptStatements::prepared(const QString &sql)
 {
     if (const auto kept = m_statements.find(sql); kept != m_statements.end())
-        return kept->second.get();
-    const QByteArray text = sql.toUtf8();
-    sqlite3_stmt *statement = nullptr;
-    if (!m_db.handle()
-        || sqlite3_prepare_v3(m_db.handle(), text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT,
-                              &statement, nullptr) != SQLITE_OK)
+        return &kept->second;
+    QStringList writes;
+    SqlError failure;
+    sqlite3_stmt *statement = m_db.prepareKept(sql, SQLITE_PREPARE_PERSISTENT, &writes, &failure);
+    if (!statement) {
+        m_lastError = failure.text;
         return nullptr;
-    m_statements.emplace(sql, Statement(statement));
-    return statement;
+    }
+    return &m_statements.emplace(sql, Statement{{statement, {}}, writes}).first->second;
 }
 
 bool KeptStatements::step(const QString &sql, const QVariantList &bindings, qint64 *first)
 {
     *first = -1;
-    sqlite3_stmt *statement = prepared(sql);
-    if (!statement) {
-        m_lastError = m_db.handle() ? QString::fromUtf8(sqlite3_errmsg(m_db.handle())) : QString();
+    const Statement *kept = prepared(sql);
+    SqlError failure;
+    if (!kept || !m_db.takeTurns(kept->writes, &failure)) {
+        if (kept)
+            m_lastError = failure.text;
         return false;
     }
+    sqlite3_stmt *statement = kept->statement.get();
     bool bound = true;
     for (int i = 0; i < bindings.size() && bound; ++i)
         bound = SqliteConnection::bind(statement, i + 1, bindings.at(i));
@@ -50,6 +53,7 @@ bool KeptStatements::step(const QString &sql, const QVariantList &bindings, qint
         m_lastError = QString::fromUtf8(sqlite3_errmsg(m_db.handle()));
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
+    m_db.endTurnsOutsideTransaction();
     return code == SQLITE_DONE;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 #include <memory>
@@ -34,9 +35,13 @@ private:
     {
         void operator()(sqlite3_stmt *statement) const;
     };
-    using Statement = std::unique_ptr<sqlite3_stmt, Finalizer>;
+    struct Statement
+    {
+        std::unique_ptr<sqlite3_stmt, Finalizer> statement;
+        QStringList writes; // the library files it writes
+    };
 
-    sqlite3_stmt *prepared(const QString &sql);
+    const Statement *prepared(const QString &sql);
     // Steps the statement to its end and resets it: its first value (-1 without a row)
     // is put in `first`; false when it fails.
     bool step(const QString &sql, const QVariantList &bindings, qint64 *first);

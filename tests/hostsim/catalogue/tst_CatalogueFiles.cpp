@@ -1,6 +1,8 @@
 #include "hostsim/HostSimulator.h"
 #include "hostsim/catalogue/CatalogueFieldType.h"
+#include "hostsim/catalogue/CatalogueFiles.h"
 #include "hostsim/sql/SqliteConnection.h"
+#include "hostsim/storage/HostStorage.h"
 
 #include "tests/fixtures/HostRows.h"
 #include "tests/hostsim/HostClient.h"
@@ -35,6 +37,8 @@ private slots:
     void definitionInATransactionShowsWhenItEnds_data();
     void definitionInATransactionShowsWhenItEnds();
     void deletedFileLeavesTheCatalogue();
+    void upkeepDescribesAsARebuildWould_data();
+    void upkeepDescribesAsARebuildWould();
     void indexKindsLastAsLongAsTheIndex_data();
     void indexKindsLastAsLongAsTheIndex();
     void selectReturnsNullIndicators();
@@ -43,6 +47,8 @@ private slots:
 private:
     std::unique_ptr<HostClient> signedOnClient();
     QStringList rows(const QString &sql);
+    // Every catalogue row of QGPL but when each file was first seen, in one order.
+    QStringList describedGeneralLibrary();
 
     QTemporaryDir m_dir;
     std::unique_ptr<HostSimulator> m_host;
@@ -188,6 +194,76 @@ void tst_CatalogueFiles::deletedFileLeavesTheCatalogue()
     QVERIFY(client);
     QCOMPARE(client->command(QStringLiteral("DLTF FILE(QGPL/DOOMED)")).messages, QStringList());
     QCOMPARE(rows(doomed), QStringList());
+}
+
+QStringList tst_CatalogueFiles::describedGeneralLibrary()
+{
+    return rows(QStringLiteral("SELECT DBXFIL, DBXLFI, DBXATR, DBXTYP, DBXSQL, DBXUNQ, DBXTXT, DBXDFN, HSDDL FROM QADBXREF "
+                               "WHERE DBXLIB = 'QGPL' ORDER BY 1"))
+        + rows(QStringLiteral("SELECT * FROM QADBIFLD WHERE DBILIB = 'QGPL' ORDER BY DBIFIL, DBIPOS"))
+        + rows(QStringLiteral("SELECT * FROM QADBKFLD WHERE DBKLIB = 'QGPL' ORDER BY DBKFIL, DBKPOS"))
+        + rows(QStringLiteral("SELECT * FROM QADBFDEP WHERE DBFLIB = 'QGPL' ORDER BY DBFFIL, DBFFDP"));
+}
+
+void tst_CatalogueFiles::upkeepDescribesAsARebuildWould_data()
+{
+    QTest::addColumn<QStringList>("statements"); // run by a session, each committed unless `together`
+    QTest::addColumn<bool>("together");          // in one transaction
+    QTest::addColumn<QStringList>("files");      // described afterwards, by system name
+
+    const QString table = QStringLiteral("CREATE TABLE QGPL/WAREHOUSELIST (WAREHOUSEID INTEGER NOT NULL PRIMARY KEY, "
+                                         "CITY VARCHAR(20))");
+    const QString index = QStringLiteral("CREATE INDEX QGPL/DEPOTCITY ON QGPL/WAREHOUSELIST (CITY DESC)");
+    const QString view = QStringLiteral("CREATE VIEW QGPL/STORESBYCITY AS SELECT WAREHOUSEID, CITY FROM QGPL.WAREHOUSELIST");
+    const QString rename = QStringLiteral("ALTER TABLE QGPL.WAREHOUSELIST RENAME TO SITES");
+    QTest::newRow("table") << QStringList{table} << false << QStringList{"WAREH00001"};
+    QTest::newRow("index") << QStringList{table, index} << false << QStringList{"DEPOTCITY", "WAREH00001"};
+    QTest::newRow("view") << QStringList{table, view} << false << QStringList{"STORE00001", "WAREH00001"};
+    QTest::newRow("index dropped") << QStringList{table, index, "DROP INDEX QGPL.DEPOTCITY"} << false
+                                   << QStringList{"WAREH00001"};
+    QTest::newRow("view dropped") << QStringList{table, view, "DROP VIEW QGPL.STORESBYCITY"} << false
+                                  << QStringList{"WAREH00001"};
+    QTest::newRow("column added") << QStringList{table, index, "ALTER TABLE QGPL.WAREHOUSELIST ADD COLUMN MANAGERNAME CHAR(30)"}
+                                  << false << QStringList{"DEPOTCITY", "WAREH00001"};
+    QTest::newRow("renamed with its index and view") << QStringList{table, index, view, rename} << false
+                                                     << QStringList{"DEPOTCITY", "SITES", "STORE00001"};
+    QTest::newRow("dropped with its index") << QStringList{table, index, "DROP TABLE QGPL.WAREHOUSELIST"} << false
+                                            << QStringList();
+    QTest::newRow("one transaction") << QStringList{table, index, view, rename} << true
+                                     << QStringList{"DEPOTCITY", "SITES", "STORE00001"};
+}
+
+// The upkeep after a definition touches only what the definition touched; what it
+// leaves is what describing the library from nothing gives.
+void tst_CatalogueFiles::upkeepDescribesAsARebuildWould()
+{
+    QFETCH(QStringList, statements);
+    QFETCH(bool, together);
+    QFETCH(QStringList, files);
+    const auto dropAll = [this] {
+        for (const QString &drop : {QStringLiteral("DROP VIEW IF EXISTS STORESBYCITY"), QStringLiteral("DROP TABLE IF EXISTS SITES"),
+                                    QStringLiteral("DROP TABLE IF EXISTS WAREHOUSELIST")})
+            m_host->query(QStringLiteral("QGPL"), drop);
+    };
+    dropAll();
+    const auto dropAtEnd = qScopeGuard(dropAll);
+    auto client = signedOnClient();
+    QVERIFY(client);
+    for (const QString &statement : statements) {
+        const CallReply reply = client->execute(statement, together ? QStringLiteral("YKSQLEXEC") : QStringLiteral("YKSQLEXEC0"));
+        QVERIFY2(reply.messages.isEmpty(), qPrintable(statement + u' ' + reply.messages.join(u'|')));
+    }
+    if (together)
+        QCOMPARE(client->execute(QStringLiteral("COMMIT")).messages, QStringList());
+    QCOMPARE(rows(QStringLiteral("SELECT DBXFIL FROM QADBXREF WHERE DBXLIB = 'QGPL' ORDER BY 1")), files);
+    const QStringList kept = describedGeneralLibrary();
+
+    for (const QString &file : {QStringLiteral("QADBXREF WHERE DBXLIB"), QStringLiteral("QADBIFLD WHERE DBILIB"),
+                                QStringLiteral("QADBKFLD WHERE DBKLIB"), QStringLiteral("QADBFDEP WHERE DBFLIB")})
+        QVERIFY(m_host->query(QStringLiteral("QSYS"), QStringLiteral("DELETE FROM %1 = 'QGPL'").arg(file)).ok);
+    QString error;
+    QVERIFY2(CatalogueFiles(HostStorage(m_dir.path())).refresh(&error), qPrintable(error));
+    QCOMPARE(kept, describedGeneralLibrary());
 }
 
 void tst_CatalogueFiles::indexKindsLastAsLongAsTheIndex_data()
