@@ -1,10 +1,10 @@
 #include "hostsim/advisor/IndexAdvisor.h"
 
 #include "hostsim/advisor/PlanNeeds.h"
-#include "hostsim/sql/SqlAdapter.h"
 #include "hostsim/sql/SqlQuoting.h"
 #include "hostsim/sql/SqliteConnection.h"
 #include "hostsim/storage/HostNames.h"
+#include "hostsim/usage/StatementShape.h"
 
 #include <QRegularExpression>
 
@@ -63,10 +63,11 @@ QString IndexProposal::createStatement() const
              keyList());
 }
 
-IndexAdvisor::IndexAdvisor(SqliteConnection &connection, const QStringList &libraries)
+IndexAdvisor::IndexAdvisor(SqliteConnection &connection, const QStringList &libraries, TableCounts *kept)
     : m_connection(connection)
     , m_libraries(libraries)
-    , m_statistics(connection)
+    , m_adapter(libraries, HostNames::generalLibrary)
+    , m_statistics(connection, kept)
 {
 }
 
@@ -86,23 +87,52 @@ QString IndexAdvisor::plannable(const QString &collected)
 
 bool IndexAdvisor::add(const WorkloadStatement &statement)
 {
-    const QString sqlite = SqlAdapter(m_libraries, HostNames::generalLibrary).toSqlite(plannable(statement.text));
+    const QString sqlite = m_adapter.toSqlite(plannable(statement.text));
     const QList<PlanNode> plan = queryPlan(m_connection, sqlite);
     if (plan.isEmpty())
         return false;
     ++m_added;
+    const Needs &found = needsOf(sqlite, plan);
+    double total = 0;
+    for (const IndexNeed &need : found.needs)
+        total += need.costWithout;
+    for (int i = 0; i < found.needs.size(); ++i) {
+        const IndexNeed &need = found.needs.at(i);
+        const double share = total > 0 ? need.costWithout / total : 1.0 / double(found.needs.size());
+        note(need, found.keys.at(i), statement.seconds, statement.runs, share);
+    }
+    return true;
+}
+
+// Statements that differ only in their literals and that SQLite plans alike lack the
+// same indexes (what the text says of tables and orderings does not depend on
+// literal values): their needs are read once per analysis.
+const IndexAdvisor::Needs &IndexAdvisor::needsOf(const QString &sqlite, const QList<PlanNode> &plan)
+{
+    // A quoted name may hold a quote that the text's readers take for a literal's.
+    if (sqlite.contains(u'"')) {
+        m_unshapedNeeds = readNeeds(sqlite, plan);
+        return m_unshapedNeeds;
+    }
+    QString key = StatementAnalyzer::shapeKey(sqlite);
+    for (const PlanNode &node : plan)
+        key += u'\n' + QString::number(node.id) + u' ' + QString::number(node.parent) + u' ' + node.detail;
+    auto found = m_shapeNeeds.constFind(key);
+    if (found == m_shapeNeeds.constEnd())
+        found = m_shapeNeeds.insert(key, readNeeds(sqlite, plan));
+    return *found;
+}
+
+IndexAdvisor::Needs IndexAdvisor::readNeeds(const QString &sqlite, const QList<PlanNode> &plan)
+{
     const StatementTables tables(withValues(sqlite), QStringList(m_libraries) << HostNames::tempLibrary,
                                  [this](const QString &file) { return libraryOf(file); },
                                  [this](const TableRef &table) { return m_statistics.columns(table); });
-    const QList<IndexNeed> needs = PlanNeeds(m_statistics, tables, OrderingColumns::of(sqlite)).read(plan);
-    double total = 0;
-    for (const IndexNeed &need : needs)
-        total += need.costWithout;
-    for (const IndexNeed &need : needs) {
-        const double share = total > 0 ? need.costWithout / total : 1.0 / double(needs.size());
-        note(need, statement.seconds, statement.runs, share);
-    }
-    return true;
+    Needs read;
+    read.needs = PlanNeeds(m_statistics, tables, OrderingColumns::of(sqlite)).read(plan);
+    for (const IndexNeed &need : read.needs)
+        read.keys << keyOf(need);
+    return read;
 }
 
 QString IndexAdvisor::keyOf(const IndexNeed &need)
@@ -113,9 +143,9 @@ QString IndexAdvisor::keyOf(const IndexNeed &need)
     return need.table.library + u'.' + need.table.file + u':' + parts.join(u',');
 }
 
-void IndexAdvisor::note(const IndexNeed &need, double seconds, qint64 runs, double share)
+void IndexAdvisor::note(const IndexNeed &need, const QString &key, double seconds, qint64 runs, double share)
 {
-    Found &found = m_found[keyOf(need)];
+    Found &found = m_found[key];
     IndexProposal &proposal = found.proposal;
     if (proposal.file.isEmpty()) {
         proposal.library = need.table.library;
