@@ -4,7 +4,6 @@
 #include "hostsim/sql/SqlQuoting.h"
 #include "hostsim/sql/SqliteConnection.h"
 #include "hostsim/storage/HostNames.h"
-#include "hostsim/usage/StatementShape.h"
 
 #include <QRegularExpression>
 
@@ -39,11 +38,47 @@ QList<PlanNode> queryPlan(SqliteConnection &connection, const QString &statement
     return plan;
 }
 
+bool isNamePart(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_' || c == u'#' || c == u'@' || c == u'$';
+}
+
 // Parameter markers stand for values: the selection they make is the same.
 QString withValues(const QString &sqlite)
 {
     static const QRegularExpression marker(QStringLiteral("\\?\\d*"));
     return QString(sqlite).replace(marker, QStringLiteral("0"));
+}
+
+// The text with each string literal as '?' and the digits of each number as ?: what
+// the advisor reads of a text (its tables, the columns its conditions test, its
+// ordering) is the same for any literal values. Digits that go on a name are part of
+// the name.
+QString withoutLiterals(const QString &text)
+{
+    QString plain;
+    plain.reserve(text.size());
+    for (qsizetype at = 0; at < text.size();) {
+        const QChar c = text.at(at);
+        if (c == u'\'') {
+            for (++at; at < text.size(); ++at) {
+                if (text.at(at) == u'\'' && (at + 1 >= text.size() || text.at(at + 1) != u'\''))
+                    break;
+                if (text.at(at) == u'\'')
+                    ++at;
+            }
+            ++at;
+            plain += QLatin1String("'?'");
+        } else if (c.isDigit() && (plain.isEmpty() || !isNamePart(plain.back()))) {
+            while (at < text.size() && text.at(at).isDigit())
+                ++at;
+            plain += u'?';
+        } else {
+            plain += c;
+            ++at;
+        }
+    }
+    return plain;
 }
 
 } // namespace
@@ -114,9 +149,15 @@ const IndexAdvisor::Needs &IndexAdvisor::needsOf(const QString &sqlite, const QL
         m_unshapedNeeds = readNeeds(sqlite, plan);
         return m_unshapedNeeds;
     }
-    QString key = StatementAnalyzer::shapeKey(sqlite);
-    for (const PlanNode &node : plan)
-        key += u'\n' + QString::number(node.id) + u' ' + QString::number(node.parent) + u' ' + node.detail;
+    QString key = withoutLiterals(sqlite);
+    for (const PlanNode &node : plan) {
+        key += u'\n';
+        key += QString::number(node.id);
+        key += u' ';
+        key += QString::number(node.parent);
+        key += u' ';
+        key += node.detail;
+    }
     auto found = m_shapeNeeds.constFind(key);
     if (found == m_shapeNeeds.constEnd())
         found = m_shapeNeeds.insert(key, readNeeds(sqlite, plan));
