@@ -10,6 +10,7 @@
 #include "bench/common/Timings.h"
 #include "hostsim/advisor/CollectedWorkload.h"
 #include "hostsim/advisor/IndexAdvisor.h"
+#include "hostsim/explain/TableCounts.h"
 #include "hostsim/sql/SqliteConnection.h"
 #include "hostsim/usage/UsageTables.h"
 
@@ -103,7 +104,9 @@ bool fillRepository(const QString &dir)
 }
 
 // One analysis; the number of proposals made, -1 when the repository cannot be read.
-int analyse(SqliteConnection &tables, const QString &dir, qint64 profile)
+// The tables' counts are kept in `counts` from one analysis to the next, as the host
+// keeps them.
+int analyse(SqliteConnection &tables, TableCounts &counts, const QString &dir, qint64 profile)
 {
     SqliteConnection repo;
     SqlError error;
@@ -111,7 +114,7 @@ int analyse(SqliteConnection &tables, const QString &dir, qint64 profile)
     QString readError;
     if (!repo.open(dir + QStringLiteral("/REPO"), &error) || !CollectedWorkload::read(repo, profile, &workload, &readError))
         return -1;
-    IndexAdvisor advisor(tables, {QStringLiteral("BENCH")});
+    IndexAdvisor advisor(tables, {QStringLiteral("BENCH")}, &counts);
     for (const WorkloadStatement &each : workload)
         advisor.add(each);
     return int(advisor.proposals({60, 2, 0}).size());
@@ -152,10 +155,11 @@ int main(int argc, char **argv)
     int profileProposals = 0;
     int allProposals = 0;
     bool planned = true;
+    TableCounts counts;
     for (int i = 0; i <= Rounds; ++i) {
         aloneTimes.add(secondsOf([&] { planned = planAlone(tables) && planned; }));
-        profileTimes.add(secondsOf([&] { profileProposals = analyse(tables, dir.path(), 1); }));
-        allTimes.add(secondsOf([&] { allProposals = analyse(tables, dir.path(), -1); }));
+        profileTimes.add(secondsOf([&] { profileProposals = analyse(tables, counts, dir.path(), 1); }));
+        allTimes.add(secondsOf([&] { allProposals = analyse(tables, counts, dir.path(), -1); }));
     }
     if (profileProposals < 0 || allProposals < 0 || !planned) {
         std::fprintf(stderr, "the repository could not be read or a statement not planned\n");

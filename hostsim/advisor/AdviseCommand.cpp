@@ -70,9 +70,10 @@ bool inScope(const IndexProposal &proposal, const QString &library, const QStrin
 
 } // namespace
 
-AdviseCommand::AdviseCommand(const HostStorage &storage, SqlRunner &sql)
+AdviseCommand::AdviseCommand(const HostStorage &storage, SqlRunner &sql, TableCounts &counts)
     : m_storage(storage)
     , m_sql(sql)
+    , m_counts(counts)
 {
 }
 
@@ -124,7 +125,7 @@ bool AdviseCommand::run(const HostCommand &command, HostMessage *error)
     SqliteConnection planner;
     if (!openPlanner(planner, error))
         return false;
-    IndexAdvisor advisor(planner, libraryOrder());
+    IndexAdvisor advisor(planner, libraryOrder(), &m_counts);
     for (const WorkloadStatement &statement : workload)
         advisor.add(statement);
     ResultTable given;

@@ -11,14 +11,16 @@ constexpr double MicrosecondsPerSecond = 1e6;
 bool CollectedWorkload::read(SqliteConnection &repository, qint64 profileId, QList<WorkloadStatement> *statements,
                              QString *error)
 {
-    QString sql = QStringLiteral("SELECT S.STATEMENT, COUNT(*), SUM(D.TETIM) FROM YKRSDETAIL D "
-                                 "JOIN YKRSTMT S ON S.STMTID = D.STMTID ");
+    // The runs are added up per statement before its text is joined: the grouping
+    // then sorts counts, not texts.
+    QString sql = QStringLiteral("SELECT S.STATEMENT, A.RUNS, A.TETIM FROM (SELECT D.STMTID, COUNT(*) AS RUNS, "
+                                 "SUM(D.TETIM) AS TETIM FROM YKRSDETAIL D ");
     QVariantList bindings;
     if (profileId >= 0) {
         sql += QStringLiteral("WHERE D.STMTRUNID IN (SELECT STMTRUNID FROM YKRPRFDX WHERE DBID = ?) ");
         bindings << profileId;
     }
-    sql += QStringLiteral("GROUP BY D.STMTID ORDER BY D.STMTID");
+    sql += QStringLiteral("GROUP BY D.STMTID) A JOIN YKRSTMT S ON S.STMTID = A.STMTID ORDER BY A.STMTID");
     SqlError failure;
     const bool ok = repository.run(sql, bindings,
                                    RowSink{{}, [statements](const QVariantList &row) {

@@ -1,7 +1,6 @@
 #include "hostsim/advisor/IndexAdvisor.h"
 
 #include "hostsim/advisor/PlanNeeds.h"
-#include "hostsim/sql/SqlAdapter.h"
 #include "hostsim/sql/SqlQuoting.h"
 #include "hostsim/sql/SqliteConnection.h"
 #include "hostsim/storage/HostNames.h"
@@ -39,11 +38,47 @@ QList<PlanNode> queryPlan(SqliteConnection &connection, const QString &statement
     return plan;
 }
 
+bool isNamePart(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_' || c == u'#' || c == u'@' || c == u'$';
+}
+
 // Parameter markers stand for values: the selection they make is the same.
 QString withValues(const QString &sqlite)
 {
     static const QRegularExpression marker(QStringLiteral("\\?\\d*"));
     return QString(sqlite).replace(marker, QStringLiteral("0"));
+}
+
+// The text with each string literal as '?' and the digits of each number as ?: what
+// the advisor reads of a text (its tables, the columns its conditions test, its
+// ordering) is the same for any literal values. Digits that go on a name are part of
+// the name.
+QString withoutLiterals(const QString &text)
+{
+    QString plain;
+    plain.reserve(text.size());
+    for (qsizetype at = 0; at < text.size();) {
+        const QChar c = text.at(at);
+        if (c == u'\'') {
+            for (++at; at < text.size(); ++at) {
+                if (text.at(at) == u'\'' && (at + 1 >= text.size() || text.at(at + 1) != u'\''))
+                    break;
+                if (text.at(at) == u'\'')
+                    ++at;
+            }
+            ++at;
+            plain += QLatin1String("'?'");
+        } else if (c.isDigit() && (plain.isEmpty() || !isNamePart(plain.back()))) {
+            while (at < text.size() && text.at(at).isDigit())
+                ++at;
+            plain += u'?';
+        } else {
+            plain += c;
+            ++at;
+        }
+    }
+    return plain;
 }
 
 } // namespace
@@ -63,10 +98,11 @@ QString IndexProposal::createStatement() const
              keyList());
 }
 
-IndexAdvisor::IndexAdvisor(SqliteConnection &connection, const QStringList &libraries)
+IndexAdvisor::IndexAdvisor(SqliteConnection &connection, const QStringList &libraries, TableCounts *kept)
     : m_connection(connection)
     , m_libraries(libraries)
-    , m_statistics(connection)
+    , m_adapter(libraries, HostNames::generalLibrary)
+    , m_statistics(connection, kept)
 {
 }
 
@@ -86,23 +122,58 @@ QString IndexAdvisor::plannable(const QString &collected)
 
 bool IndexAdvisor::add(const WorkloadStatement &statement)
 {
-    const QString sqlite = SqlAdapter(m_libraries, HostNames::generalLibrary).toSqlite(plannable(statement.text));
+    const QString sqlite = m_adapter.toSqlite(plannable(statement.text));
     const QList<PlanNode> plan = queryPlan(m_connection, sqlite);
     if (plan.isEmpty())
         return false;
     ++m_added;
+    const Needs &found = needsOf(sqlite, plan);
+    double total = 0;
+    for (const IndexNeed &need : found.needs)
+        total += need.costWithout;
+    for (int i = 0; i < found.needs.size(); ++i) {
+        const IndexNeed &need = found.needs.at(i);
+        const double share = total > 0 ? need.costWithout / total : 1.0 / double(found.needs.size());
+        note(need, found.keys.at(i), statement.seconds, statement.runs, share);
+    }
+    return true;
+}
+
+// Statements that differ only in their literals and that SQLite plans alike lack the
+// same indexes (what the text says of tables and orderings does not depend on
+// literal values): their needs are read once per analysis.
+const IndexAdvisor::Needs &IndexAdvisor::needsOf(const QString &sqlite, const QList<PlanNode> &plan)
+{
+    // A quoted name may hold a quote that the text's readers take for a literal's.
+    if (sqlite.contains(u'"')) {
+        m_unshapedNeeds = readNeeds(sqlite, plan);
+        return m_unshapedNeeds;
+    }
+    QString key = withoutLiterals(sqlite);
+    for (const PlanNode &node : plan) {
+        key += u'\n';
+        key += QString::number(node.id);
+        key += u' ';
+        key += QString::number(node.parent);
+        key += u' ';
+        key += node.detail;
+    }
+    auto found = m_shapeNeeds.constFind(key);
+    if (found == m_shapeNeeds.constEnd())
+        found = m_shapeNeeds.insert(key, readNeeds(sqlite, plan));
+    return *found;
+}
+
+IndexAdvisor::Needs IndexAdvisor::readNeeds(const QString &sqlite, const QList<PlanNode> &plan)
+{
     const StatementTables tables(withValues(sqlite), QStringList(m_libraries) << HostNames::tempLibrary,
                                  [this](const QString &file) { return libraryOf(file); },
                                  [this](const TableRef &table) { return m_statistics.columns(table); });
-    const QList<IndexNeed> needs = PlanNeeds(m_statistics, tables, OrderingColumns::of(sqlite)).read(plan);
-    double total = 0;
-    for (const IndexNeed &need : needs)
-        total += need.costWithout;
-    for (const IndexNeed &need : needs) {
-        const double share = total > 0 ? need.costWithout / total : 1.0 / double(needs.size());
-        note(need, statement.seconds, statement.runs, share);
-    }
-    return true;
+    Needs read;
+    read.needs = PlanNeeds(m_statistics, tables, OrderingColumns::of(sqlite)).read(plan);
+    for (const IndexNeed &need : read.needs)
+        read.keys << keyOf(need);
+    return read;
 }
 
 QString IndexAdvisor::keyOf(const IndexNeed &need)
@@ -113,9 +184,9 @@ QString IndexAdvisor::keyOf(const IndexNeed &need)
     return need.table.library + u'.' + need.table.file + u':' + parts.join(u',');
 }
 
-void IndexAdvisor::note(const IndexNeed &need, double seconds, qint64 runs, double share)
+void IndexAdvisor::note(const IndexNeed &need, const QString &key, double seconds, qint64 runs, double share)
 {
-    Found &found = m_found[keyOf(need)];
+    Found &found = m_found[key];
     IndexProposal &proposal = found.proposal;
     if (proposal.file.isEmpty()) {
         proposal.library = need.table.library;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "hostsim/advisor/IndexNeed.h"
+#include "hostsim/explain/PlanExplainer.h"
 #include "hostsim/explain/TableStatistics.h"
+#include "hostsim/sql/SqlAdapter.h"
 
 #include <QHash>
 #include <QList>
@@ -12,6 +14,7 @@
 #include <memory>
 
 class SqliteConnection;
+class TableCounts;
 
 // One statement of a workload: its text as the job sent it (host SQL; the collected
 // forms with ": H" host variables and DECLARE ... CURSOR FOR are accepted), how often
@@ -64,11 +67,13 @@ struct AdvisorThresholds
 // file's own key) already covers with its leading keys, and what falls below the
 // thresholds, and gives the rest by saving, largest first.
 //
-// The connection is only read; it must stay open while the advisor lives.
+// The connection is only read; it must stay open while the advisor lives. The tables'
+// row and distinct-key counts come from `kept` when given (kept there for the next
+// analysis), else they are counted once per analysis.
 class IndexAdvisor
 {
 public:
-    IndexAdvisor(SqliteConnection &connection, const QStringList &libraries);
+    IndexAdvisor(SqliteConnection &connection, const QStringList &libraries, TableCounts *kept = nullptr);
     ~IndexAdvisor();
 
     // False when SQLite cannot plan the statement (an error, or no statement at all).
@@ -88,8 +93,16 @@ private:
         bool joins = false;
         QSet<int> statements;
     };
+    // What one statement lacks, each need with the key it adds up under.
+    struct Needs
+    {
+        QList<IndexNeed> needs;
+        QStringList keys;
+    };
+    const Needs &needsOf(const QString &sqlite, const QList<PlanNode> &plan);
+    Needs readNeeds(const QString &sqlite, const QList<PlanNode> &plan);
     static QString keyOf(const IndexNeed &need);
-    void note(const IndexNeed &need, double seconds, qint64 runs, double share);
+    void note(const IndexNeed &need, const QString &key, double seconds, qint64 runs, double share);
     QString libraryOf(const QString &file);
     QList<IndexInfo> existingIndexes(const TableRef &table);
     static bool covers(const QStringList &keys, const Found &found);
@@ -100,7 +113,10 @@ private:
 
     SqliteConnection &m_connection;
     QStringList m_libraries;
+    SqlAdapter m_adapter;
     TableStatistics m_statistics;
+    QHash<QString, Needs> m_shapeNeeds; // by the statement's shape and plan
+    Needs m_unshapedNeeds;
     QHash<QString, Found> m_found;
     QHash<QString, QString> m_fileLibraries; // file -> first library holding it
     bool m_filesRead = false;

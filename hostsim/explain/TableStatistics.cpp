@@ -1,5 +1,6 @@
 #include "hostsim/explain/TableStatistics.h"
 
+#include "hostsim/explain/TableCounts.h"
 #include "hostsim/sql/SqlQuoting.h"
 #include "hostsim/sql/SqliteConnection.h"
 
@@ -32,8 +33,9 @@ QString IndexInfo::keyText() const
     return parts.join(QStringLiteral(", "));
 }
 
-TableStatistics::TableStatistics(SqliteConnection &connection)
+TableStatistics::TableStatistics(SqliteConnection &connection, TableCounts *kept)
     : m_connection(connection)
+    , m_kept(kept)
 {
 }
 
@@ -70,8 +72,10 @@ qint64 TableStatistics::rowCount(const TableRef &table)
     const auto found = m_counts.constFind(key(table));
     if (found != m_counts.constEnd())
         return *found;
-    const QList<QVariantList> result = rows(QStringLiteral("SELECT COUNT(*) FROM %1").arg(qualified(table)));
-    const qint64 count = result.isEmpty() ? 0 : result.first().value(0).toLongLong();
+    const qint64 count = counted(table, table.file, [&] {
+        const QList<QVariantList> result = rows(QStringLiteral("SELECT COUNT(*) FROM %1").arg(qualified(table)));
+        return result.isEmpty() ? qint64(0) : result.first().value(0).toLongLong();
+    });
     m_counts.insert(key(table), count);
     return count;
 }
@@ -133,13 +137,31 @@ double TableStatistics::rowsPerKey(const TableRef &table, const QStringList &key
     const auto found = m_rowsPerKey.constFind(cacheKey);
     if (found != m_rowsPerKey.constEnd())
         return *found;
-    QStringList names;
-    for (const QString &column : keys)
-        names << SqlQuoting::identifier(column);
-    const QList<QVariantList> result = rows(QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT %1 FROM %2)")
-                                                .arg(names.join(u','), qualified(table)));
-    const qint64 distinct = result.isEmpty() ? 0 : result.first().value(0).toLongLong();
+    const qint64 distinct = counted(table, table.file + u':' + keys.join(u','), [&] {
+        QStringList names;
+        for (const QString &column : keys)
+            names << SqlQuoting::identifier(column);
+        const QList<QVariantList> result = rows(QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT %1 FROM %2)")
+                                                    .arg(names.join(u','), qualified(table)));
+        return result.isEmpty() ? qint64(0) : result.first().value(0).toLongLong();
+    });
     const double perKey = distinct > 0 ? std::max(1.0, double(rowCount(table)) / double(distinct)) : 1.0;
     m_rowsPerKey.insert(cacheKey, perKey);
     return perKey;
+}
+
+qint64 TableStatistics::counted(const TableRef &table, const QString &key, const std::function<qint64()> &count)
+{
+    if (!m_kept || m_connection.inTransaction())
+        return count();
+    return m_kept->value(fileOf(schemaOf(table.library)), key, count);
+}
+
+QString TableStatistics::fileOf(const QString &schema)
+{
+    if (m_files.isEmpty()) {
+        for (const QVariantList &row : rows(QStringLiteral("PRAGMA database_list")))
+            m_files.insert(row.value(1).toString().toUpper(), row.value(2).toString());
+    }
+    return m_files.value(schema.toUpper());
 }

@@ -7,7 +7,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class SqliteConnection;
+class TableCounts;
 
 // An index (or the keyed access path of a physical file) as the host describes it.
 struct IndexInfo
@@ -22,11 +25,12 @@ struct IndexInfo
 
 // What the optimizer knows of the tables of one statement, read from SQLite: row
 // counts, columns, indexes and how many rows share a key. Figures are read once per
-// explain.
+// explain; with `kept`, row and distinct-key counts of tables in library files come
+// from it and go to it (not while the connection is in a transaction of its own).
 class TableStatistics
 {
 public:
-    explicit TableStatistics(SqliteConnection &connection);
+    explicit TableStatistics(SqliteConnection &connection, TableCounts *kept = nullptr);
 
     static QString schemaOf(const QString &library);
 
@@ -45,8 +49,13 @@ private:
     QList<QVariantList> rows(const QString &sql);
     IndexInfo readIndex(const TableRef &table, const QString &sqliteName, const QString &hostName);
     IndexInfo ownKey(const TableRef &table);
+    // `count` itself, or kept in `m_kept` under `key` for the table's file.
+    qint64 counted(const TableRef &table, const QString &key, const std::function<qint64()> &count);
+    QString fileOf(const QString &schema);
 
     SqliteConnection &m_connection;
+    TableCounts *m_kept = nullptr;
+    QHash<QString, QString> m_files; // schema, upper-cased -> its database file (empty: none)
     QHash<QString, qint64> m_counts;
     QHash<QString, QStringList> m_columns;
     QHash<QString, double> m_rowsPerKey;

@@ -50,39 +50,53 @@ Protected protectLiterals(const QString &sql)
     return result;
 }
 
-QString restoreLiterals(QString code, const QStringList &literals)
+// Each mark (start, digits, end) becomes its literal again.
+QString restoreLiterals(const QString &code, const QStringList &literals)
 {
-    static const QRegularExpression mark(QStringLiteral("\\x01(\\d+)\\x02"));
     QString out;
     qsizetype last = 0;
-    auto it = mark.globalMatch(code);
-    while (it.hasNext()) {
-        const auto m = it.next();
-        out += code.mid(last, m.capturedStart() - last);
-        out += literals.value(m.captured(1).toInt());
-        last = m.capturedEnd();
+    for (qsizetype start = code.indexOf(literalStart); start >= 0; start = code.indexOf(literalStart, start + 1)) {
+        qsizetype end = start + 1;
+        while (end < code.size() && code.at(end).isDigit() && code.at(end).unicode() < 128)
+            ++end;
+        if (end == start + 1 || end == code.size() || code.at(end) != literalEnd)
+            continue;
+        out += QStringView(code).mid(last, start - last);
+        out += literals.value(QStringView(code).mid(start + 1, end - start - 1).toInt());
+        last = end + 1;
+        start = end;
     }
-    return out + code.mid(last);
+    if (last == 0)
+        return code;
+    out += QStringView(code).mid(last);
+    return out;
 }
 
-// A pattern (any case) and what replaces each match.
+// A pattern (any case), a word (upper case) that every match contains, and what
+// replaces each match.
 struct Rewrite
 {
+    QString word;
     QRegularExpression pattern;
     QString with;
 };
 
-Rewrite rewrite(const char *pattern, const char *with = "")
+Rewrite rewrite(const char *word, const char *pattern, const char *with = "")
 {
-    return {QRegularExpression(QLatin1String(pattern), caseless), QLatin1String(with)};
+    return {QLatin1String(word), QRegularExpression(QLatin1String(pattern), caseless), QLatin1String(with)};
 }
 
 // The rewrites in turn. Their expressions are built once: building one costs far more
-// than matching a statement.
+// than matching a statement, and looking for the word first far less.
 QString rewritten(QString code, const std::vector<Rewrite> &rewrites)
 {
-    for (const Rewrite &each : rewrites)
+    QString upper = code.toUpper();
+    for (const Rewrite &each : rewrites) {
+        if (!upper.contains(each.word))
+            continue;
         code.replace(each.pattern, each.with);
+        upper = code.toUpper();
+    }
     return code;
 }
 
@@ -94,6 +108,8 @@ QString firstWord(const QString &statement)
 
 QString rewriteFetchFirst(const QString &code)
 {
+    if (!code.contains(QLatin1String("FETCH"), Qt::CaseInsensitive))
+        return code;
     static const QRegularExpression fetch(
         QStringLiteral("\\bFETCH\\s+(?:FIRST|NEXT)\\s+(\\d*)\\s*ROWS?\\s+ONLY\\b"), caseless);
     QString out = code;
@@ -109,11 +125,11 @@ QString rewriteFetchFirst(const QString &code)
 QString rewriteCreateTable(const QString &code)
 {
     static const std::vector<Rewrite> rewrites = {
-        rewrite("\\s+FOR\\s+BIT\\s+DATA\\b"),
-        rewrite("\\b((?:VAR)?CHAR(?:ACTER)?(?:\\s+VARYING)?\\s*\\(\\s*\\d+\\s*\\))(?!\\s*COLLATE)", "\\1 COLLATE RTRIM"),
-        rewrite("(COLLATE RTRIM[^,]*?)WITH\\s+DEFAULT(?=\\s*[,)])", "\\1DEFAULT ''"),
-        rewrite("\\bWITH\\s+DEFAULT(?=\\s*[,)])", "DEFAULT 0"),
-        rewrite("\\bWITH\\s+DEFAULT\\b", "DEFAULT"),
+        rewrite("BIT", "\\s+FOR\\s+BIT\\s+DATA\\b"),
+        rewrite("CHAR", "\\b((?:VAR)?CHAR(?:ACTER)?(?:\\s+VARYING)?\\s*\\(\\s*\\d+\\s*\\))(?!\\s*COLLATE)", "\\1 COLLATE RTRIM"),
+        rewrite("DEFAULT", "(COLLATE RTRIM[^,]*?)WITH\\s+DEFAULT(?=\\s*[,)])", "\\1DEFAULT ''"),
+        rewrite("DEFAULT", "\\bWITH\\s+DEFAULT(?=\\s*[,)])", "DEFAULT 0"),
+        rewrite("DEFAULT", "\\bWITH\\s+DEFAULT\\b", "DEFAULT"),
     };
     return rewritten(code, rewrites);
 }
@@ -183,18 +199,18 @@ QString SqlAdapter::rewriteCode(QString code) const
         return rewriteAlias(code);
     code = rewriteAliasInsert(code);
     static const std::vector<Rewrite> rewrites = {
-        rewrite("\\bQTEMP\\s*\\.\\s*", "temp."),
-        rewrite("\\bSYSIBM\\s*[./]\\s*SYSDUMMY1\\b", "(SELECT 'Y' AS IBMREQD)"),
+        rewrite("QTEMP", "\\bQTEMP\\s*\\.\\s*", "temp."),
+        rewrite("SYSDUMMY1", "\\bSYSIBM\\s*[./]\\s*SYSDUMMY1\\b", "(SELECT 'Y' AS IBMREQD)"),
         // DB2 takes a correlation name of DELETE without AS; SQLite needs it.
-        rewrite("^(\\s*DELETE\\s+FROM\\s+[\\w.$#@\"]+)\\s+(?!WHERE\\b|AS\\b)(\\w+)\\s+WHERE\\b", "\\1 AS \\2 WHERE"),
-        rewrite("\\bOPTIMIZE\\s+FOR\\s+(?:\\d+|ALL)\\s+ROWS?\\b"),
-        rewrite("\\bFOR\\s+(?:READ|FETCH)\\s+ONLY\\b"),
-        rewrite("\\bWITH\\s+(?:UR|NC|CS|RS|RR)\\s*$"),
-        rewrite("\\bCURRENT[ _]TIMESTAMP\\b", "HS_TIMESTAMP()"),
-        rewrite("\\bCURRENT[ _]DATE\\b", "HS_DATE()"),
-        rewrite("\\bCURRENT[ _]TIME\\b", "HS_TIME()"),
+        rewrite("DELETE", "^(\\s*DELETE\\s+FROM\\s+[\\w.$#@\"]+)\\s+(?!WHERE\\b|AS\\b)(\\w+)\\s+WHERE\\b", "\\1 AS \\2 WHERE"),
+        rewrite("OPTIMIZE", "\\bOPTIMIZE\\s+FOR\\s+(?:\\d+|ALL)\\s+ROWS?\\b"),
+        rewrite("ONLY", "\\bFOR\\s+(?:READ|FETCH)\\s+ONLY\\b"),
+        rewrite("WITH", "\\bWITH\\s+(?:UR|NC|CS|RS|RR)\\s*$"),
+        rewrite("CURRENT", "\\bCURRENT[ _]TIMESTAMP\\b", "HS_TIMESTAMP()"),
+        rewrite("CURRENT", "\\bCURRENT[ _]DATE\\b", "HS_DATE()"),
+        rewrite("CURRENT", "\\bCURRENT[ _]TIME\\b", "HS_TIME()"),
         // CHAR(TIME(x), USA): the time as hh:mm AM or PM.
-        rewrite("\\bCHAR\\s*\\(\\s*(TIME\\s*\\([^()]*\\))\\s*,\\s*USA\\s*\\)", "HS_USA_TIME(\\1)"),
+        rewrite("USA", "\\bCHAR\\s*\\(\\s*(TIME\\s*\\([^()]*\\))\\s*,\\s*USA\\s*\\)", "HS_USA_TIME(\\1)"),
     };
     code = rewriteFetchFirst(rewritten(code, rewrites));
     const QString first = firstWord(code);
@@ -224,6 +240,8 @@ QString SqlAdapter::rewriteCode(QString code) const
 // LIB/NAME is system naming only when LIB is a library; anything else is a division.
 QString SqlAdapter::rewriteSystemNames(const QString &code) const
 {
+    if (!code.contains(u'/'))
+        return code;
     static const QRegularExpression qualifier(
         QStringLiteral("(\\*LIBL|\\*CURLIB|\\b[A-Za-z#@$][A-Za-z0-9#@$_]{0,9})\\s*/\\s*"
                        "(?=[A-Za-z#@$\\x01])"));
@@ -298,6 +316,8 @@ bool SqlAdapter::parseCall(const QString &statement, QString *routine, QStringLi
 // GetUniqueIndexName('LIB'): the next name IDXnnnnnnn that no object of the library has.
 QString SqlAdapter::rewriteUniqueIndexName(const QString &statement) const
 {
+    if (!statement.contains(QLatin1String("GetUniqueIndexName"), Qt::CaseInsensitive))
+        return statement;
     static const QRegularExpression call(
         QStringLiteral("\\b(?:\\w+\\s*[./]\\s*)?GetUniqueIndexName\\s*\\(\\s*'([^']*)'\\s*\\)"), caseless);
     QString out = statement;
@@ -317,6 +337,8 @@ QString SqlAdapter::rewriteUniqueIndexName(const QString &statement) const
 
 bool SqlAdapter::isAliasStatement(const QString &code)
 {
+    if (!code.contains(QLatin1String("ALIAS"), Qt::CaseInsensitive))
+        return false;
     static const QRegularExpression alias(QStringLiteral("^\\s*(?:CREATE|DROP)\\s+ALIAS\\b"), caseless);
     return alias.match(code).hasMatch();
 }
@@ -351,6 +373,8 @@ QString SqlAdapter::rewriteAlias(const QString &code) const
 
 QString SqlAdapter::rewriteAliasInsert(const QString &code) const
 {
+    if (m_aliases.isEmpty())
+        return code;
     static const QRegularExpression insert(
         QStringLiteral("^(\\s*INSERT\\s+INTO\\s+)(?:(?:QTEMP|temp)\\.)?(\\w+)(\\s+VALUES\\s*\\()"), caseless);
     const auto m = insert.match(code);

@@ -130,7 +130,7 @@ bool RepositoryWriter::open()
         // A commit in WAL mode then waits for no disk flush. Checkpoints come as often as
         // SQLite makes them: rarer ones let the log grow to tens of megabytes.
         if (!m_db.open(m_storage.libraryPath(HostNames::dataLibrary), nullptr)
-            || !m_db.execute(HostStorage::writingPragmas(QStringLiteral("main"))))
+            || !m_db.execute(HostStorage::writingPragmas(QStringLiteral("main")) + QStringLiteral("; PRAGMA temp_store = MEMORY")))
             m_db.close();
     }
     return m_db.handle() != nullptr;

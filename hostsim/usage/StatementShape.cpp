@@ -56,10 +56,24 @@ qsizetype quotedEnd(const QString &text, qsizetype from)
     return at;
 }
 
-// The text with its numbers and string literals replaced by '?': statements that differ
-// only in their literals, as an application's statements mostly do, share one shape.
-// A LIKE pattern keeps its text, since its prefix decides whether an index serves it.
-QString shapeKey(const QString &text)
+bool changesSchema(const QString &sqlite)
+{
+    static const QRegularExpression ddl(QStringLiteral("^\\s*(CREATE|DROP|ALTER)\\b"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    return ddl.match(sqlite).hasMatch();
+}
+
+bool opensDataLibrary(const StatementShape &shape)
+{
+    const QString prefix = HostNames::dataLibrary + u'/';
+    const auto inData = [&prefix](const QString &object) { return object.startsWith(prefix); };
+    return std::any_of(shape.tables.cbegin(), shape.tables.cend(), inData)
+           || std::any_of(shape.indexes.cbegin(), shape.indexes.cend(), inData);
+}
+
+} // namespace
+
+QString StatementAnalyzer::shapeKey(const QString &text)
 {
     QString key;
     key.reserve(text.size());
@@ -82,23 +96,6 @@ QString shapeKey(const QString &text)
     }
     return key;
 }
-
-bool changesSchema(const QString &sqlite)
-{
-    static const QRegularExpression ddl(QStringLiteral("^\\s*(CREATE|DROP|ALTER)\\b"),
-                                        QRegularExpression::CaseInsensitiveOption);
-    return ddl.match(sqlite).hasMatch();
-}
-
-bool opensDataLibrary(const StatementShape &shape)
-{
-    const QString prefix = HostNames::dataLibrary + u'/';
-    const auto inData = [&prefix](const QString &object) { return object.startsWith(prefix); };
-    return std::any_of(shape.tables.cbegin(), shape.tables.cend(), inData)
-           || std::any_of(shape.indexes.cbegin(), shape.indexes.cend(), inData);
-}
-
-} // namespace
 
 void StatementAnalyzer::forget()
 {

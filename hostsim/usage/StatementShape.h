@@ -42,6 +42,12 @@ public:
                            const std::function<QString()> &toSqlite);
     void forget();
 
+    // The text with its numbers and string literals replaced by '?': statements that
+    // differ only in their literals, as an application's statements mostly do, share
+    // one key. A LIKE pattern keeps its text, since its prefix decides whether an
+    // index serves it; quoted names keep theirs.
+    static QString shapeKey(const QString &text);
+
 private:
     struct Object
     {

@@ -32,6 +32,7 @@ private slots:
     void proposesKeysInTheirOrder();
     void addsUpRunsAndSavingsOfTheStatementsThatNeedAnIndex();
     void foldsAShorterKeyIntoTheLongerOneItLeads();
+    void textsThatDifferInALiteralArePlannedEach();
     void leavesOutWhatExistingIndexesCover_data();
     void leavesOutWhatExistingIndexesCover();
     void thresholdsFilterTheProposals_data();
@@ -77,6 +78,7 @@ void tst_IndexAdvisor::init()
     exec(QStringLiteral("DROP INDEX IF EXISTS SHOP.ORDSTS"));
     exec(QStringLiteral("DROP INDEX IF EXISTS SHOP.CUSTIX001"));
     exec(QStringLiteral("DROP INDEX IF EXISTS SHOP.CUSTCTY"));
+    exec(QStringLiteral("DROP INDEX IF EXISTS SHOP.ORDOPEN"));
 }
 
 void tst_IndexAdvisor::exec(const QString &sql)
@@ -167,6 +169,23 @@ void tst_IndexAdvisor::foldsAShorterKeyIntoTheLongerOneItLeads()
          QStringLiteral("SELECT * FROM SHOP.CUST WHERE NAME = 'NAME3'")});
     QCOMPARE(keysOf(proposals), QStringLiteral("CUST(CITY ASC, NAME ASC)/B; CUST(NAME ASC)/B"));
     QCOMPARE(proposals.first().statements, 2);
+}
+
+// A partial index serves one status and not the others: statements whose texts
+// differ only in that literal lack an index or not as each one's own plan says.
+void tst_IndexAdvisor::textsThatDifferInALiteralArePlannedEach()
+{
+    exec(QStringLiteral("CREATE INDEX SHOP.ORDOPEN ON ORD (ORDDATE) WHERE STATUS = 'A'"));
+    IndexAdvisor advisor(m_db, {QStringLiteral("SHOP")});
+    for (const auto &[status, runs] : {std::pair{"A", 30}, {"B", 7}, {"A", 20}, {"C", 5}}) {
+        QVERIFY(advisor.add({QStringLiteral("SELECT * FROM SHOP.ORD WHERE STATUS = '%1' AND ORDDATE > '2024-05-01'")
+                                 .arg(QLatin1String(status)),
+                             runs, 100.0}));
+    }
+    const QList<IndexProposal> proposals = advisor.proposals();
+    QCOMPARE(keysOf(proposals), QStringLiteral("ORD(STATUS ASC, ORDDATE ASC)/B"));
+    QCOMPARE(proposals.first().statements, 2);
+    QCOMPARE(proposals.first().builds, 12);
 }
 
 void tst_IndexAdvisor::leavesOutWhatExistingIndexesCover_data()
