@@ -339,6 +339,17 @@ void tst_PolicyEditor::policyTypedIntoThePagesIsWrittenAndReadBack()
     QCOMPARE(controls->MessageQueueName->currentText(), "OPSQ");
     QCOMPARE(controls->ProgramLibBsObjCombo->currentText(), "MYLIB");
     QVERIFY(controls->ThresholdOptionsFeedback1CheckBox->isChecked());
+    // A CPU use stored as 0 reads back as "*NONE" in the options of its action.
+    QStringList options;
+    answers.drive = [&options](QDialog *dialog) {
+        const EditorModel::ThresholdOptions shown = qobject_cast<TThresholdOptionsForm *>(dialog)->options();
+        options << shown.cpu + '/' + QString::number(shown.jobTypes);
+        return int(QDialog::Rejected);
+    };
+    controls->ChangeQueryOptionsButton->click();
+    controls->ThresholdOptionsButton->click();
+    answers.drive = {};
+    QCOMPARE(options, (QStringList{"*NONE/2", "50/1"}));
     QCOMPARE(m_navigator->resourcesPage()->QAQQINIlib->currentText(), "QGPL");
     QCOMPARE(m_navigator->resourcesPage()->Tasks->currentText(), "4");
     QVERIFY(m_navigator->basicPage()->BatchRadioB->isChecked());
