@@ -291,25 +291,29 @@ void tst_PolicyEditor::policyTypedIntoThePagesIsWrittenAndReadBack()
     summary->SummaryCreateButton->click();
     QCOMPARE(answers.texts, QStringList());
 
-    const QString action = "ACT|Bob's Limit|%1|%2|%3|%4|%5|%6|%7|%8|%9";
-    const QString tail = "|*SAME|*SAME|*SAME|*SAME||*SAME|||||";
+    // An action row: the sixteen values after the name, query limit and the like "*SAME".
+    const auto act = [](const QString &threshold, const QString &values, const QString &query = "*SAME|2|*SAME") {
+        const QStringList q = query.split('|');
+        return "ACT|Bob's Limit|" + threshold + '|' + values + '|' + q[0] + '|' + q[1] + "|*SAME|" + q[2]
+               + "|*SAME|*SAME||*SAME|||||";
+    };
     QCOMPARE(rows(templateRows.arg("Bob''s Limit")),
              (QStringList{
                  "SEC|Bob's Limit|Night 'n' day|RUNQRY|1|1|*NONE|B||||||||||||||||",
                  "RES|Bob's Limit|Night 'n' day|RUNQRY|1|*NBRTASKS|4|600|*ANY|*SAME|20|B|*SAME||QGPL|1000|*BASE|30|6|"
                  "120|6|0|0|0/0",
-                 action.arg("30", "L", "", "", "", "", "A", "0", "0") + "|*SAME|2" + tail,
-                 action.arg("30", "M", "QGPL/OPSQ", "", "", "", "A", "0", "0") + "|*SAME|2" + tail,
-                 action.arg("30", "J", "", "50", "500", "*NONE", "B", "50", "0") + "|*SAME|2" + tail,
-                 action.arg("30", "Q", "", "*SAME", "*SAME", "*SAME", "I", "0", "0") + "|*MAX|8|*SAME|*ANY|*SAME|*SAME||*SAME|||||",
-                 action.arg("30", "C", "CALL MYLIB/MYPGM", "", "", "", "A", "0", "0") + "|*SAME|2" + tail,
-                 action.arg("30", "E", "", "", "", "", "A", "90", "1") + "|*SAME|2" + tail,
-                 action.arg("120", "L", "", "", "", "", "A", "0", "0") + "|*SAME|2" + tail,
-                 action.arg("120", "M", "QSYS/QSYSOPR", "", "", "", "A", "0", "0") + "|*SAME|2" + tail,
-                 action.arg("120", "J", "", "*SAME", "*SAME", "*SAME", "A", "0", "0") + "|*SAME|2" + tail,
-                 action.arg("120", "Q", "", "*SAME", "*SAME", "*SAME", "A", "0", "0") + "|*SYSVAL|2|*SAME|*NONE|*SAME|*SAME||*SAME|||||",
-                 action.arg("120", "C", "CALL LIBA/PGMB", "", "", "", "A", "0", "0") + "|*SAME|2" + tail,
-                 action.arg("120", "E", "", "", "", "", "A", "0", "0") + "|*SAME|2" + tail,
+                 act("30", "L|||||A|0|0"),
+                 act("30", "M|QGPL/OPSQ||||A|0|0"),
+                 act("30", "J||50|500|*NONE|B|50|0"),
+                 act("30", "Q||*SAME|*SAME|*SAME|I|0|0", "*MAX|8|*ANY"),
+                 act("30", "C|CALL MYLIB/MYPGM||||A|0|0"),
+                 act("30", "E|||||A|90|1"),
+                 act("120", "L|||||A|0|0"),
+                 act("120", "M|QSYS/QSYSOPR||||A|0|0"),
+                 act("120", "J||*SAME|*SAME|*SAME|A|0|0"),
+                 act("120", "Q||*SAME|*SAME|*SAME|A|0|0", "*SYSVAL|2|*NONE"),
+                 act("120", "C|CALL LIBA/PGMB||||A|0|0"),
+                 act("120", "E|||||A|0|0"),
                  "AUD|Bob's Limit|Night 'n' day|RUNQRY|1|ACCT1|1|1|1|1|0|0|1|0|0|1|1|1|PRT01|QGPL|B|||",
              }));
     QStringList refreshed;
