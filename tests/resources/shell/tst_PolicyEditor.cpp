@@ -132,6 +132,7 @@ private slots:
     void deleteAsksThenRemovesTemplateAndAssignments_data();
     void deleteAsksThenRemovesTemplateAndAssignments();
     void newUsingSelectedCopiesAllButNameAndDescription();
+    void cancelStartsAfreshWithTheDefaults();
     void summaryButtonFollowsNameAndThresholds_data();
     void summaryButtonFollowsNameAndThresholds();
     void disallowedCommandHidesItsOptionPages();
@@ -495,6 +496,28 @@ void tst_PolicyEditor::newUsingSelectedCopiesAllButNameAndDescription()
     copy.name = original.name;
     copy.description = original.description;
     QCOMPARE(copy, original);
+}
+
+void tst_PolicyEditor::cancelStartsAfreshWithTheDefaults()
+{
+    click("BATCHLIMIT");
+    SummaryTabSheet *summary = m_navigator->summaryPage();
+    enter(summary);
+    type(summary->PolicyNameEdit, "HALFDONE");
+    summary->SummaryCancelButton->click();
+    QCOMPARE(m_navigator->activePage(), Page::Information);
+    QCOMPARE(summary->PolicyNameEdit->text(), "<New Policy>");
+    QVERIFY(!summary->SummaryCreateButton->isEnabled());
+    PolicyTemplate defaults;
+    defaults.name = "<New Policy>";
+    defaults.description = "<New Policy Description>";
+    defaults.exitType = "RUNQRY";
+    // The threshold boxes keep what they show.
+    defaults.thresholds = {"60", "300", "*NOMAX", "*NOMAX"};
+    QCOMPARE(m_navigator->editor().policy(), defaults);
+    QVERIFY(m_navigator->basicPage()->AllJobsRadioB->isChecked());
+    QVERIFY(!m_navigator->controlsPage()->LogEventCheckBox->isChecked());
+    QCOMPARE(rows("SELECT COUNT(*) FROM YKTEMPLSEC WHERE TEMPLNAME = 'HALFDONE'"), QStringList{"0"});
 }
 
 void tst_PolicyEditor::summaryButtonFollowsNameAndThresholds_data()
