@@ -602,10 +602,12 @@ void tst_PolicyEditor::qaqqiniLibraryIsCheckedOnTheHost()
     click("Run Query (RUNQRY)");
     ResourcesTabSheet *resources = m_navigator->resourcesPage();
     enter(resources);
+    QVERIFY(QTest::qWaitForWindowActive(m_navigator.get()));
     resources->QAQQINIlib->setFocus();
-    resources->QAQQINIlib->setEditText(library);
+    type(resources->QAQQINIlib, library);
     Answers answers;
-    resources->QAQQINIlibExit();
+    // Leaving the box checks the library.
+    resources->Parallel->setFocus();
     QCOMPARE(m_host->host().commands(), commands);
     QCOMPARE(resources->QAQQINIlib->currentText(), box);
     QCOMPARE(m_navigator->editor().policy().defaults.qaqqiniLibrary, box);
