@@ -12,14 +12,11 @@ BasicTabSheet::BasicTabSheet(EditorModel &model, QWidget *parent)
     : EditorPage(model, parent)
 {
     auto *group = new QGroupBox(QStringLiteral("Job Types this policy should apply to:"), this);
-    AllJobsRadioB = jobTypeButton(QStringLiteral("All job types"), "AllJobsRadioB", QStringLiteral(" "));
-    InteractiveRadioB = jobTypeButton(QStringLiteral("Interactive only"), "InteractiveRadioB", QStringLiteral("I"));
-    BatchRadioB = jobTypeButton(QStringLiteral("Batch only"), "BatchRadioB", QStringLiteral("B"));
-    auto *types = new QVBoxLayout(group);
-    for (const auto &[button, jobType] : std::as_const(m_jobTypes)) {
-        button->setParent(group);
-        types->addWidget(button);
-    }
+    new QVBoxLayout(group);
+    AllJobsRadioB = jobTypeButton(group, QStringLiteral("All job types"), "AllJobsRadioB", QStringLiteral(" "));
+    InteractiveRadioB =
+        jobTypeButton(group, QStringLiteral("Interactive only"), "InteractiveRadioB", QStringLiteral("I"));
+    BatchRadioB = jobTypeButton(group, QStringLiteral("Batch only"), "BatchRadioB", QStringLiteral("B"));
     ActionsLogOnlyCheckBox = named(
         new QCheckBox(QStringLiteral("Do not implement actions, only log events (simulation mode)"), this),
         "ActionsLogOnlyCheckBox");
@@ -31,9 +28,11 @@ BasicTabSheet::BasicTabSheet(EditorModel &model, QWidget *parent)
     layout->addStretch();
 }
 
-QRadioButton *BasicTabSheet::jobTypeButton(const QString &caption, const char *name, const QString &jobType)
+QRadioButton *BasicTabSheet::jobTypeButton(QGroupBox *group, const QString &caption, const char *name,
+                                           const QString &jobType)
 {
-    auto *button = named(new QRadioButton(caption, this), name);
+    auto *button = named(new QRadioButton(caption, group), name);
+    group->layout()->addWidget(button);
     connect(button, &QRadioButton::toggled, this, [this, jobType](bool on) {
         if (on)
             change([&jobType](PolicyTemplate &t) { t.jobType = jobType; });

@@ -3,6 +3,7 @@
 #include "resources/pages/EditorPage.h"
 
 class QCheckBox;
+class QGroupBox;
 class QRadioButton;
 
 // "Basic": the job types the policy applies to and whether its actions are only logged.
@@ -22,7 +23,7 @@ protected:
     void showRest() override;
 
 private:
-    QRadioButton *jobTypeButton(const QString &caption, const char *name, const QString &jobType);
+    QRadioButton *jobTypeButton(QGroupBox *group, const QString &caption, const char *name, const QString &jobType);
 
     QList<std::pair<QRadioButton *, QString>> m_jobTypes;
 };

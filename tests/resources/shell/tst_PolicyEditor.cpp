@@ -132,6 +132,7 @@ private slots:
     void deleteAsksThenRemovesTemplateAndAssignments_data();
     void deleteAsksThenRemovesTemplateAndAssignments();
     void newUsingSelectedCopiesAllButNameAndDescription();
+    void cancelStartsAfreshWithTheDefaults();
     void summaryButtonFollowsNameAndThresholds_data();
     void summaryButtonFollowsNameAndThresholds();
     void disallowedCommandHidesItsOptionPages();
@@ -291,25 +292,29 @@ void tst_PolicyEditor::policyTypedIntoThePagesIsWrittenAndReadBack()
     summary->SummaryCreateButton->click();
     QCOMPARE(answers.texts, QStringList());
 
-    const QString action = "ACT|Bob's Limit|%1|%2|%3|%4|%5|%6|%7|%8|%9";
-    const QString tail = "|*SAME|*SAME|*SAME|*SAME||*SAME|||||";
+    // An action row: the sixteen values after the name, query limit and the like "*SAME".
+    const auto act = [](const QString &threshold, const QString &values, const QString &query = "*SAME|2|*SAME") {
+        const QStringList q = query.split('|');
+        return "ACT|Bob's Limit|" + threshold + '|' + values + '|' + q[0] + '|' + q[1] + "|*SAME|" + q[2]
+               + "|*SAME|*SAME||*SAME|||||";
+    };
     QCOMPARE(rows(templateRows.arg("Bob''s Limit")),
              (QStringList{
                  "SEC|Bob's Limit|Night 'n' day|RUNQRY|1|1|*NONE|B||||||||||||||||",
                  "RES|Bob's Limit|Night 'n' day|RUNQRY|1|*NBRTASKS|4|600|*ANY|*SAME|20|B|*SAME||QGPL|1000|*BASE|30|6|"
                  "120|6|0|0|0/0",
-                 action.arg("30", "L", "", "", "", "", "A", "0", "0") + "|*SAME|2" + tail,
-                 action.arg("30", "M", "QGPL/OPSQ", "", "", "", "A", "0", "0") + "|*SAME|2" + tail,
-                 action.arg("30", "J", "", "50", "500", "*NONE", "B", "50", "0") + "|*SAME|2" + tail,
-                 action.arg("30", "Q", "", "*SAME", "*SAME", "*SAME", "I", "0", "0") + "|*MAX|8|*SAME|*ANY|*SAME|*SAME||*SAME|||||",
-                 action.arg("30", "C", "CALL MYLIB/MYPGM", "", "", "", "A", "0", "0") + "|*SAME|2" + tail,
-                 action.arg("30", "E", "", "", "", "", "A", "90", "1") + "|*SAME|2" + tail,
-                 action.arg("120", "L", "", "", "", "", "A", "0", "0") + "|*SAME|2" + tail,
-                 action.arg("120", "M", "QSYS/QSYSOPR", "", "", "", "A", "0", "0") + "|*SAME|2" + tail,
-                 action.arg("120", "J", "", "*SAME", "*SAME", "*SAME", "A", "0", "0") + "|*SAME|2" + tail,
-                 action.arg("120", "Q", "", "*SAME", "*SAME", "*SAME", "A", "0", "0") + "|*SYSVAL|2|*SAME|*NONE|*SAME|*SAME||*SAME|||||",
-                 action.arg("120", "C", "CALL LIBA/PGMB", "", "", "", "A", "0", "0") + "|*SAME|2" + tail,
-                 action.arg("120", "E", "", "", "", "", "A", "0", "0") + "|*SAME|2" + tail,
+                 act("30", "L|||||A|0|0"),
+                 act("30", "M|QGPL/OPSQ||||A|0|0"),
+                 act("30", "J||50|500|*NONE|B|50|0"),
+                 act("30", "Q||*SAME|*SAME|*SAME|I|0|0", "*MAX|8|*ANY"),
+                 act("30", "C|CALL MYLIB/MYPGM||||A|0|0"),
+                 act("30", "E|||||A|90|1"),
+                 act("120", "L|||||A|0|0"),
+                 act("120", "M|QSYS/QSYSOPR||||A|0|0"),
+                 act("120", "J||*SAME|*SAME|*SAME|A|0|0"),
+                 act("120", "Q||*SAME|*SAME|*SAME|A|0|0", "*SYSVAL|2|*NONE"),
+                 act("120", "C|CALL LIBA/PGMB||||A|0|0"),
+                 act("120", "E|||||A|0|0"),
                  "AUD|Bob's Limit|Night 'n' day|RUNQRY|1|ACCT1|1|1|1|1|0|0|1|0|0|1|1|1|PRT01|QGPL|B|||",
              }));
     QStringList refreshed;
@@ -339,6 +344,17 @@ void tst_PolicyEditor::policyTypedIntoThePagesIsWrittenAndReadBack()
     QCOMPARE(controls->MessageQueueName->currentText(), "OPSQ");
     QCOMPARE(controls->ProgramLibBsObjCombo->currentText(), "MYLIB");
     QVERIFY(controls->ThresholdOptionsFeedback1CheckBox->isChecked());
+    // A CPU use stored as 0 reads back as "*NONE" in the options of its action.
+    QStringList options;
+    answers.drive = [&options](QDialog *dialog) {
+        const EditorModel::ThresholdOptions shown = qobject_cast<TThresholdOptionsForm *>(dialog)->options();
+        options << shown.cpu + '/' + QString::number(shown.jobTypes);
+        return int(QDialog::Rejected);
+    };
+    controls->ChangeQueryOptionsButton->click();
+    controls->ThresholdOptionsButton->click();
+    answers.drive = {};
+    QCOMPARE(options, (QStringList{"*NONE/2", "50/1"}));
     QCOMPARE(m_navigator->resourcesPage()->QAQQINIlib->currentText(), "QGPL");
     QCOMPARE(m_navigator->resourcesPage()->Tasks->currentText(), "4");
     QVERIFY(m_navigator->basicPage()->BatchRadioB->isChecked());
@@ -482,6 +498,28 @@ void tst_PolicyEditor::newUsingSelectedCopiesAllButNameAndDescription()
     QCOMPARE(copy, original);
 }
 
+void tst_PolicyEditor::cancelStartsAfreshWithTheDefaults()
+{
+    click("BATCHLIMIT");
+    SummaryTabSheet *summary = m_navigator->summaryPage();
+    enter(summary);
+    type(summary->PolicyNameEdit, "HALFDONE");
+    summary->SummaryCancelButton->click();
+    QCOMPARE(m_navigator->activePage(), Page::Information);
+    QCOMPARE(summary->PolicyNameEdit->text(), "<New Policy>");
+    QVERIFY(!summary->SummaryCreateButton->isEnabled());
+    PolicyTemplate defaults;
+    defaults.name = "<New Policy>";
+    defaults.description = "<New Policy Description>";
+    defaults.exitType = "RUNQRY";
+    // The threshold boxes keep what they show.
+    defaults.thresholds = {"60", "300", "*NOMAX", "*NOMAX"};
+    QCOMPARE(m_navigator->editor().policy(), defaults);
+    QVERIFY(m_navigator->basicPage()->AllJobsRadioB->isChecked());
+    QVERIFY(!m_navigator->controlsPage()->LogEventCheckBox->isChecked());
+    QCOMPARE(rows("SELECT COUNT(*) FROM YKTEMPLSEC WHERE TEMPLNAME = 'HALFDONE'"), QStringList{"0"});
+}
+
 void tst_PolicyEditor::summaryButtonFollowsNameAndThresholds_data()
 {
     QTest::addColumn<QString>("name");
@@ -564,10 +602,12 @@ void tst_PolicyEditor::qaqqiniLibraryIsCheckedOnTheHost()
     click("Run Query (RUNQRY)");
     ResourcesTabSheet *resources = m_navigator->resourcesPage();
     enter(resources);
+    QVERIFY(QTest::qWaitForWindowActive(m_navigator.get()));
     resources->QAQQINIlib->setFocus();
-    resources->QAQQINIlib->setEditText(library);
+    type(resources->QAQQINIlib, library);
     Answers answers;
-    resources->QAQQINIlibExit();
+    // Leaving the box checks the library.
+    resources->Parallel->setFocus();
     QCOMPARE(m_host->host().commands(), commands);
     QCOMPARE(resources->QAQQINIlib->currentText(), box);
     QCOMPARE(m_navigator->editor().policy().defaults.qaqqiniLibrary, box);
