@@ -1,9 +1,11 @@
 #include "monitor/shell/MonitorShell.h"
 
 #include "clientshell/CheckPTF.h"
+#include "clientshell/HelpFile.h"
 #include "clientshell/ProgramShell.h"
 #include "clientshell/TPrivForm.h"
 #include "clientshell/TPropForm.h"
+#include "clientshell/ViewDispatcher.h"
 #include "clientshell/policies/PolicyCatalogue.h"
 #include "clientshell/policies/TMainUasWizForm.h"
 #include "monitor/activeusers/TSysForm.h"
@@ -65,18 +67,24 @@ TMainUasWizForm::Texts welcomeTexts()
             {}};
 }
 
+// The view ASSIST: the welcome dialog, whose choice opens through the dispatcher in the
+// wizard's mode.
+void showWelcome(const MonitorState &state, const ViewDispatcher &dispatcher)
+{
+    if (InputFilter::isInstalled() || !dispatcher.context)
+        return;
+    const ToolContext context = dispatcher.context();
+    TMainUasWizForm chooser(welcomeTexts(), [&state, context](const QString &viewId) {
+        if (state.setOpenMode)
+            state.setOpenMode(QStringLiteral("WIZARD"));
+        context.activateView(viewId);
+    });
+    Dialogs::execModal(&chooser);
+}
+
 void welcome(ProgramShell &shell)
 {
-    if (InputFilter::isInstalled())
-        return;
-    TMainUasWizForm chooser(
-        welcomeTexts(),
-        [&shell](const QString &viewId) {
-            shell.AssistLevel = QStringLiteral("WIZARD");
-            shell.ActivateView(viewId);
-        },
-        &shell);
-    Dialogs::execModal(&chooser);
+    shell.ActivateView(QStringLiteral("ASSIST"));
 }
 
 void notThereYet(const QString &what)
@@ -274,6 +282,9 @@ ProgramDescription describe(const std::shared_ptr<MonitorState> &state)
     // The same catalogue as the security program's.
     description.registerCatalogue = [](const QString &) { PolicyCatalogue::registerIfOlder(); };
     ViewRegistry &views = description.views;
+    views.addAction(QStringLiteral("ASSIST"),
+                    [state](const ViewDispatcher &dispatcher) { showWelcome(*state, dispatcher); });
+    views.addAction(QStringLiteral("HELP"), [](const ViewDispatcher &) { HelpFile::show(HelpFile::contents()); });
     addViewTable(views);
     views.addCommand(ViewRegistry::Command::Options, [](const ToolContext &, QWidget *parent) { TPropForm::open(parent); });
     views.addCommand(ViewRegistry::Command::Privileges,

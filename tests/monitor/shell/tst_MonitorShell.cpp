@@ -53,6 +53,7 @@ private slots:
     void cleanup();
     void signsOnRegistersItsCatalogueAndWelcomes();
     void noWelcomeWhenTheUserSaidSo();
+    void assistViewShowsTheWelcome();
     void activeUsersNeedsItsPrivileges();
     void viewsByIdAndRelease();
     void releasesAndPtfs_data();
@@ -199,6 +200,26 @@ void tst_MonitorShell::noWelcomeWhenTheUserSaidSo()
     m_shell = startSignedOn();
     QCOMPARE(m_welcomes, 1);
     QCOMPARE(openViews(), QStringList());
+}
+
+// The welcome is the view ASSIST, whatever the case of the id, from the menu and the tool
+// bar alike; its choice opens through the dispatcher in the wizard's mode.
+void tst_MonitorShell::assistViewShowsTheWelcome()
+{
+    m_shell = startSignedOn(); // the welcome after sign-on is cancelled
+    QCOMPARE(m_welcomes, 1);
+    m_shell->AssistLevel = QStringLiteral("NORMAL");
+    m_welcomeChoice = QStringLiteral("A1");
+    QVERIFY(!m_shell->ActivateView(QStringLiteral("Assist")));
+    QCOMPARE(m_welcomes, 2);
+    QCOMPARE(openViews(), QStringList{"ACTUSERS"});
+    QCOMPARE(m_shell->AssistLevel, QStringLiteral("WIZARD"));
+
+    m_welcomeChoice.clear();
+    m_shell->findChild<QAction *>(QStringLiteral("Welcome"))->trigger();
+    m_shell->findChild<QAction *>(QStringLiteral("WelcomeButton"))->trigger();
+    QCOMPARE(m_welcomes, 4);
+    QCOMPARE(m_boxes, QStringList());
 }
 
 void tst_MonitorShell::activeUsersNeedsItsPrivileges()
