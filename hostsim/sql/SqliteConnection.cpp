@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -122,6 +123,11 @@ LibraryWriteQueue::Wait waitingUpTo(int milliseconds)
     };
 }
 
+bool holds(const SqliteConnection::Writes &writes, const QString &file)
+{
+    return std::any_of(writes.cbegin(), writes.cend(), [&](const SqliteConnection::Written &each) { return each.file == file; });
+}
+
 // The host's name of a library file: the file's name without ".db".
 QString libraryOfFile(const QString &file)
 {
@@ -217,62 +223,69 @@ bool SqliteConnection::prepare(const char *text, int size, unsigned flags, sqlit
     return true;
 }
 
-sqlite3_stmt *SqliteConnection::prepareKept(const QString &sql, unsigned flags, QStringList *files, SqlError *error)
+sqlite3_stmt *SqliteConnection::prepareKept(const QString &sql, unsigned flags, Writes *writes, SqlError *error)
 {
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt *statement = nullptr;
     if (!m_db || !prepare(text.constData(), int(text.size()), flags, &statement, nullptr, error))
         return nullptr;
-    *files = writtenFiles(statement);
+    *writes = writtenFiles(statement);
     return statement;
 }
 
 // The library files the statement just prepared writes, in one order, so that two
 // statements never take their turns crosswise. BEGIN IMMEDIATE writes them all.
-QStringList SqliteConnection::writtenFiles(sqlite3_stmt *statement) const
+SqliteConnection::Writes SqliteConnection::writtenFiles(sqlite3_stmt *statement) const
 {
     QList<QByteArray> schemas = m_writing;
     if (m_beginning && !sqlite3_stmt_readonly(statement)) {
         for (int i = 0; const char *name = sqlite3_db_name(m_db, i); ++i)
             schemas << QByteArray(name);
     }
-    QStringList files;
+    Writes writes;
     for (const QByteArray &schema : std::as_const(schemas)) {
         const char *file = sqlite3_db_filename(m_db, schema.constData());
         const QString path = file ? QString::fromUtf8(file) : QString();
-        if (!path.isEmpty() && !files.contains(path))
-            files << path;
+        if (!path.isEmpty() && !holds(writes, path))
+            writes.append({path, schema});
     }
-    files.sort();
-    return files;
+    std::sort(writes.begin(), writes.end(), [](const Written &a, const Written &b) { return a.file < b.file; });
+    return writes;
 }
 
 // Takes the turn at each file the connection does not hold yet.
-bool SqliteConnection::takeTurns(const QStringList &files, SqlError *error)
+bool SqliteConnection::takeTurns(const Writes &writes, SqlError *error)
 {
-    for (const QString &file : files) {
-        if (m_turns.contains(file))
+    for (const Written &written : writes) {
+        if (holds(m_turns, written.file))
             continue;
-        if (LibraryWriteQueue::take(this, file, m_turnWait) != LibraryWriteQueue::Turn::Taken) {
-            setError(error, {SQLITE_BUSY, QStringLiteral("library %1 in use").arg(libraryOfFile(file))});
-            endTurnsOutsideTransaction();
+        if (LibraryWriteQueue::take(this, written.file, m_turnWait) != LibraryWriteQueue::Turn::Taken) {
+            setError(error, {SQLITE_BUSY, QStringLiteral("library %1 in use").arg(libraryOfFile(written.file))});
+            endFinishedTurns();
             return false;
         }
-        m_turns << file;
+        m_turns << written;
     }
     return true;
 }
 
-void SqliteConnection::endTurnsOutsideTransaction()
+// A turn ends with its file's write transaction: at once for a statement of its own,
+// at COMMIT or ROLLBACK in a transaction, and when a statement that took it never
+// came to write.
+void SqliteConnection::endFinishedTurns()
 {
-    if (!m_db || sqlite3_get_autocommit(m_db) != 0)
-        endTurns();
+    m_turns.removeIf([this](const Written &turn) {
+        if (m_db && sqlite3_txn_state(m_db, turn.schema.constData()) == SQLITE_TXN_WRITE)
+            return false;
+        LibraryWriteQueue::release(this, turn.file);
+        return true;
+    });
 }
 
 void SqliteConnection::endTurns()
 {
-    for (const QString &file : std::as_const(m_turns))
-        LibraryWriteQueue::release(this, file);
+    for (const Written &turn : std::as_const(m_turns))
+        LibraryWriteQueue::release(this, turn.file);
     m_turns.clear();
 }
 
@@ -302,7 +315,7 @@ bool SqliteConnection::execute(const QString &sql, SqlError *error)
     const char *const end = next + text.size();
     while (next < end) {
         // Before the statement, so that it runs once the statement is finalized.
-        const auto turnsEnd = qScopeGuard([this] { endTurnsOutsideTransaction(); });
+        const auto turnsEnd = qScopeGuard([this] { endFinishedTurns(); });
         sqlite3_stmt *raw = nullptr;
         const char *start = next;
         if (!prepare(start, int(end - start), 0, &raw, &next, error))
@@ -341,7 +354,7 @@ bool SqliteConnection::run(const QString &sql, const QVariantList &bindings, Res
 bool SqliteConnection::run(const QString &sql, const QVariantList &bindings, const RowSink &sink, SqlError *error)
 {
     const QByteArray text = sql.toUtf8();
-    const auto turnsEnd = qScopeGuard([this] { endTurnsOutsideTransaction(); });
+    const auto turnsEnd = qScopeGuard([this] { endFinishedTurns(); });
     sqlite3_stmt *raw = nullptr;
     const char *tail = nullptr;
     if (!prepare(text.constData(), int(text.size()), 0, &raw, &tail, error))
@@ -380,7 +393,7 @@ bool SqliteConnection::runBatch(const QString &sql, int count,
                                 const std::function<QVariantList(int row)> &bindings, SqlError *error)
 {
     const QByteArray text = sql.toUtf8();
-    const auto turnsEnd = qScopeGuard([this] { endTurnsOutsideTransaction(); });
+    const auto turnsEnd = qScopeGuard([this] { endFinishedTurns(); });
     sqlite3_stmt *raw = nullptr;
     if (!prepare(text.constData(), int(text.size()), 0, &raw, nullptr, error))
         return false;

@@ -78,15 +78,23 @@ public:
     // Binds one value to a prepared statement's parameter (from 1).
     static bool bind(sqlite3_stmt *statement, int index, const QVariant &value);
 
+    // A library file a statement writes, under its schema name on this connection.
+    struct Written
+    {
+        QString file;
+        QByteArray schema;
+    };
+    using Writes = QList<Written>;
+
     // From now on the connection waits for its turns to write as `wait` does.
     void setTurnWait(LibraryWriteQueue::Wait wait) { m_turnWait = std::move(wait); }
     // For callers that keep a statement and step it themselves: prepares it (SQLite's
-    // `flags`), with the library files it writes in `files`; before each run they take
+    // `flags`), with the library files it writes in `writes`; before each run they take
     // the turns at those files, and after it (once the statement is reset) let go of
-    // them unless a transaction is open.
-    sqlite3_stmt *prepareKept(const QString &sql, unsigned flags, QStringList *files, SqlError *error);
-    bool takeTurns(const QStringList &files, SqlError *error);
-    void endTurnsOutsideTransaction();
+    // those no transaction writes any more.
+    sqlite3_stmt *prepareKept(const QString &sql, unsigned flags, Writes *writes, SqlError *error);
+    bool takeTurns(const Writes &writes, SqlError *error);
+    void endFinishedTurns();
     // SQLite keeps one authorizer per connection: code that sets its own for a while
     // puts the connection's back with this.
     void restoreAuthorizer();
@@ -102,13 +110,13 @@ private:
                          const char *trigger);
     bool prepare(const char *text, int size, unsigned flags, sqlite3_stmt **statement, const char **tail,
                  SqlError *error);
-    QStringList writtenFiles(sqlite3_stmt *statement) const;
+    Writes writtenFiles(sqlite3_stmt *statement) const;
     void endTurns();
 
     sqlite3 *m_db = nullptr;
     std::unique_ptr<SqlAuthorizer> m_authorizer;
     QList<QByteArray> m_writing;  // the schemas the statement last prepared writes
     bool m_beginning = false;     // it begins a transaction
-    QStringList m_turns;          // the files whose turn the connection holds
+    Writes m_turns;               // the files whose turn the connection holds
     LibraryWriteQueue::Wait m_turnWait;
 };

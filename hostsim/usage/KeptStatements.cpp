@@ -20,7 +20,7 @@ const KeptStatements::Statement *KeptStatements::prepared(const QString &sql)
 {
     if (const auto kept = m_statements.find(sql); kept != m_statements.end())
         return &kept->second;
-    QStringList writes;
+    SqliteConnection::Writes writes;
     SqlError failure;
     sqlite3_stmt *statement = m_db.prepareKept(sql, SQLITE_PREPARE_PERSISTENT, &writes, &failure);
     if (!statement) {
@@ -53,7 +53,7 @@ bool KeptStatements::step(const QString &sql, const QVariantList &bindings, qint
         m_lastError = QString::fromUtf8(sqlite3_errmsg(m_db.handle()));
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
-    m_db.endTurnsOutsideTransaction();
+    m_db.endFinishedTurns();
     return code == SQLITE_DONE;
 }
 

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "hostsim/sql/SqliteConnection.h"
+
 #include <QString>
-#include <QStringList>
 #include <QVariantList>
 
 #include <memory>
 #include <unordered_map>
 
-class SqliteConnection;
 struct sqlite3_stmt;
 
 // Statements prepared once on a connection and run again with new bindings. The
@@ -38,7 +38,7 @@ private:
     struct Statement
     {
         std::unique_ptr<sqlite3_stmt, Finalizer> statement;
-        QStringList writes; // the library files it writes
+        SqliteConnection::Writes writes;
     };
 
     const Statement *prepared(const QString &sql);

@@ -68,7 +68,7 @@ class CountingDefinitions : public DefinitionObserver
 {
 public:
     explicit CountingDefinitions(Seen &seen) : m_seen(seen) {}
-    void definitionsChanged(const HostStorage &) override { ++m_seen.definitions; }
+    void definitionsChanged(const HostStorage &, const DefinedObjects &) override { ++m_seen.definitions; }
 
 private:
     Seen &m_seen;

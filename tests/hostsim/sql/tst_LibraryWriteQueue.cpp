@@ -11,7 +11,9 @@
 
 #include <QtTest>
 
+#include <latch>
 #include <memory>
+#include <semaphore>
 #include <set>
 #include <thread>
 #include <vector>
@@ -221,6 +223,14 @@ namespace {
 constexpr int RowsEach = 6;
 constexpr int RowsPerTransaction = 2;
 
+// The host ends the oldest of too many connections not yet signed on: sessions sign
+// on a few at a time, then all start writing at once.
+struct Start
+{
+    std::counting_semaphore<> signingOn{12};
+    std::latch signedOn;
+};
+
 // One session's inserts: every other session commits each row at once, the others
 // in small transactions. A row counts once its commit was acknowledged.
 struct Inserts
@@ -230,13 +240,18 @@ struct Inserts
     std::set<int> acknowledged;
     QString fault;
 
-    void run()
+    void run(Start &start)
     {
         HostClient client;
-        if (!client.connectTo(port) || !client.signOn(writer, JobSessions::password)) {
+        start.signingOn.acquire();
+        const bool signedOn = client.connectTo(port) && client.signOn(writer, JobSessions::password);
+        start.signingOn.release();
+        start.signedOn.count_down();
+        if (!signedOn) {
             fault = QStringLiteral("sign-on failed");
             return;
         }
+        start.signedOn.wait();
         const bool each = session % 2 == 0;
         std::set<int> pending;
         for (int row = 0; row < RowsEach && fault.isEmpty(); ++row) {
@@ -266,9 +281,10 @@ void tst_LibraryWriteQueue::manyWritersLoseNothing()
     std::vector<Inserts> work;
     for (int session = 0; session < settings.maxConnections; ++session)
         work.push_back({session, m_sessions->host().port(), {}, {}});
+    Start start{.signedOn = std::latch(std::ptrdiff_t(work.size()))};
     std::vector<std::thread> threads;
     for (Inserts &one : work)
-        threads.emplace_back([&one] { one.run(); });
+        threads.emplace_back([&one, &start] { one.run(start); });
     for (std::thread &thread : threads)
         thread.join();
 
