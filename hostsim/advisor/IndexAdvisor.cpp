@@ -122,7 +122,9 @@ QString IndexAdvisor::plannable(const QString &collected)
 
 bool IndexAdvisor::add(const WorkloadStatement &statement)
 {
-    const QString sqlite = m_adapter.toSqlite(plannable(statement.text));
+    // Each statement is adapted on its own, as it was collected: an alias one of them
+    // defines does not carry over to the next.
+    const QString sqlite = SqlAdapter(m_adapter).toSqlite(plannable(statement.text));
     const QList<PlanNode> plan = queryPlan(m_connection, sqlite);
     if (plan.isEmpty())
         return false;
