@@ -4,7 +4,9 @@
 // the data library, which waits until the run's records are written, so that the
 // collecting run's time includes writing them. Runs alternate (a first cold
 // run of each is printed apart); prints the median and spread of the time per
-// statement and the ratio, collecting against not collecting, round by round.
+// statement and the ratio, collecting against not collecting, round by round; the
+// same for the CPU time of the whole process (client, session and writer threads),
+// which a loaded machine stretches less than the wall time.
 //
 //   bench_UsageCollection [statements] [rounds]      (default 100000 and 3)
 
@@ -19,6 +21,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -44,8 +47,9 @@ QString statement(qint64 i)
 
 struct RunTimes
 {
-    double perStatement = -1; // seconds, the last read included
-    double lastRead = -1;     // seconds
+    double perStatement = -1;    // seconds, the last read included
+    double cpuPerStatement = -1; // CPU seconds of every thread of this process, the same
+    double lastRead = -1;        // seconds
 };
 
 // `count` statements numbered from `first`, then a last read of the data library: it
@@ -54,6 +58,7 @@ RunTimes run(HostClient &client, qint64 first, int count)
 {
     bool failed = false;
     double lastRead = 0;
+    const std::clock_t cpuBefore = std::clock();
     const double seconds = secondsOf([&] {
         for (int i = 0; i < count && !failed; ++i) {
             failed = !client.select(statement(first + i)).messages.isEmpty();
@@ -65,7 +70,8 @@ RunTimes run(HostClient &client, qint64 first, int count)
                      || !client.select(QStringLiteral("SELECT COUNT(*) FROM YKDATA/YKDBRUNS")).messages.isEmpty();
         });
     });
-    return failed ? RunTimes{} : RunTimes{seconds / count, lastRead};
+    const double cpu = double(std::clock() - cpuBefore) / CLOCKS_PER_SEC;
+    return failed ? RunTimes{} : RunTimes{seconds / count, cpu / count, lastRead};
 }
 
 bool command(HostClient &client, const QString &text)
@@ -106,6 +112,8 @@ int main(int argc, char **argv)
 
     Timings plain;
     Timings collecting;
+    Timings plainCpu;
+    Timings collectingCpu;
     Timings plainLastRead;
     Timings collectingLastRead;
     std::printf("%d statements a run, %d rounds\n", count, rounds);
@@ -121,15 +129,20 @@ int main(int argc, char **argv)
             return 1;
         plain.add(without.perStatement);
         collecting.add(with.perStatement);
+        plainCpu.add(without.cpuPerStatement);
+        collectingCpu.add(with.cpuPerStatement);
         plainLastRead.add(without.lastRead);
         collectingLastRead.add(with.lastRead);
     }
     plain.print("not collecting, per statement", 1e6, "us");
     collecting.print("collecting, per statement", 1e6, "us");
+    plainCpu.print("not collecting, CPU per statement", 1e6, "us");
+    collectingCpu.print("collecting, CPU per statement", 1e6, "us");
     plainLastRead.print("of which the last read", 1e3, "ms");
     collectingLastRead.print("of which the last read (writer)", 1e3, "ms");
     const QueryResult recorded = host.query(HostSimulator::dataLibrary(), QStringLiteral("SELECT COUNT(*) FROM YKRSDETAIL"));
     std::printf("runs recorded: %s\n", qPrintable(recorded.rows.value(0).value(0).toString()));
     Timings::printRatio("collecting / not collecting", collecting, plain);
+    Timings::printRatio("CPU, collecting / not collecting", collectingCpu, plainCpu);
     return 0;
 }

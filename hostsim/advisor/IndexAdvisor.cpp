@@ -50,14 +50,14 @@ QString withValues(const QString &sqlite)
     return QString(sqlite).replace(marker, QStringLiteral("0"));
 }
 
-// The text with each string literal as '?' and the digits of each number as ?: what
-// the advisor reads of a text (its tables, the columns its conditions test, its
-// ordering) is the same for any literal values. Digits that go on a name are part of
-// the name.
-QString withoutLiterals(const QString &text)
+// The text with each string literal as '?' and the digits of each number as ? (with
+// `room` for more): what the advisor reads of a text (its tables, the columns its
+// conditions test, its ordering) is the same for any literal values. Digits that go on
+// a name are part of the name.
+QString withoutLiterals(const QString &text, qsizetype room)
 {
     QString plain;
-    plain.reserve(text.size());
+    plain.reserve(text.size() + room);
     for (qsizetype at = 0; at < text.size();) {
         const QChar c = text.at(at);
         if (c == u'\'') {
@@ -122,7 +122,9 @@ QString IndexAdvisor::plannable(const QString &collected)
 
 bool IndexAdvisor::add(const WorkloadStatement &statement)
 {
-    const QString sqlite = m_adapter.toSqlite(plannable(statement.text));
+    // Each statement is adapted on its own, as it was collected: an alias one of them
+    // defines does not carry over to the next.
+    const QString sqlite = SqlAdapter(m_adapter).toSqlite(plannable(statement.text));
     const QList<PlanNode> plan = queryPlan(m_connection, sqlite);
     if (plan.isEmpty())
         return false;
@@ -149,7 +151,11 @@ const IndexAdvisor::Needs &IndexAdvisor::needsOf(const QString &sqlite, const QL
         m_unshapedNeeds = readNeeds(sqlite, plan);
         return m_unshapedNeeds;
     }
-    QString key = withoutLiterals(sqlite);
+    // Room for the plan's lines, so that the key is made in one piece.
+    qsizetype room = 0;
+    for (const PlanNode &node : plan)
+        room += node.detail.size() + 16;
+    QString key = withoutLiterals(sqlite, room);
     for (const PlanNode &node : plan) {
         key += u'\n';
         key += QString::number(node.id);

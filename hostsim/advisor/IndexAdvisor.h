@@ -113,7 +113,7 @@ private:
 
     SqliteConnection &m_connection;
     QStringList m_libraries;
-    SqlAdapter m_adapter;
+    SqlAdapter m_adapter; // the libraries' adapter, copied for each statement
     TableStatistics m_statistics;
     QHash<QString, Needs> m_shapeNeeds; // by the statement's shape and plan
     Needs m_unshapedNeeds;

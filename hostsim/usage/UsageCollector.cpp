@@ -171,7 +171,8 @@ bool UsageCollector::collect(SqlRunner &runner, const QString &statement, bool c
                              const std::function<bool(const RowSink &)> &run)
 {
     StatementRun record;
-    record.started = QDateTime::currentDateTime();
+    // UTC: the local time is worked out by the writer, off the session.
+    record.started = QDateTime::currentDateTimeUtc();
     QElapsedTimer timer;
     timer.start();
     if (!run(counting(sink, &record.rowsRead)))

@@ -123,7 +123,7 @@ bool UsageRepository::record(const StatementRun &run)
                        "UNIONING, SUBQUERY) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 'N', ?, ?, ?, ?, ?) "
                        "RETURNING STMTRUNID"),
         {statementId(run.text), programId(run.program), jobId(run.job), run.elapsedMicroseconds,
-         run.started.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")), run.rowsRead, run.rowsWritten,
+         m_localTime.of(run.started), run.rowsRead, run.rowsWritten,
          run.elapsedMicroseconds, shape.tableScans, shape.indexesUsed, shape.indexesBuilt, shape.tempFiles,
          yesNo(shape.ordering), yesNo(shape.grouping), yesNo(shape.joining), yesNo(shape.unioning),
          yesNo(shape.subquery)});

@@ -2,6 +2,7 @@
 
 #include "hostsim/usage/JobIdentity.h"
 #include "hostsim/usage/KeptStatements.h"
+#include "hostsim/usage/LocalTimeText.h"
 #include "hostsim/usage/StatementShape.h"
 
 #include <QDateTime>
@@ -18,7 +19,7 @@ struct StatementRun
     QString text;
     QString program;
     JobIdentity job;
-    QDateTime started;
+    QDateTime started; // UTC
     qint64 elapsedMicroseconds = 0;
     qint64 rowsRead = 0;
     qint64 rowsWritten = 0;
@@ -50,6 +51,7 @@ private:
     qint64 findOrAdd(const QString &find, const QString &add, const QVariantList &bindings);
 
     KeptStatements m_kept;
+    LocalTimeText m_localTime;
     QHash<QString, qint64> m_statements;
     QHash<QString, qint64> m_jobs;
     QHash<QString, qint64> m_libraries;
