@@ -11,8 +11,7 @@
 #include "resources/shell/CommandTree.h"
 #include "resources/shell/PolicyNavigator.h"
 #include "resources/shell/ResourcesShell.h"
-#include "tests/fixtures/ActiveHost.h"
-#include "tests/fixtures/HostRows.h"
+#include "tests/resources/fixtures/NavigatorHost.h"
 #include "tests/resources/fixtures/SampleTemplate.h"
 
 #include <QCheckBox>
@@ -143,15 +142,11 @@ private slots:
     void runReportNeedsASelectedReport();
 
 private:
-    void seed(const QString &sql);
-    QStringList rows(const QString &sql);
-    QTreeWidgetItem *find(const QString &text);
     void click(const QString &node);
     void enter(QWidget *page);
     void typeEveryActionPolicy(Answers &answers);
 
-    std::unique_ptr<ActiveHost> m_host;
-    std::unique_ptr<PolicyNavigator> m_navigator;
+    NavigatorHost m_fixture;
     QTemporaryDir m_registryDir;
 };
 
@@ -164,52 +159,25 @@ void tst_PolicyEditor::initTestCase()
 
 void tst_PolicyEditor::init()
 {
-    m_host = std::make_unique<ActiveHost>();
-    QVERIFY2(m_host->error().isEmpty(), qPrintable(m_host->error()));
-    for (const char *privilege : {"EDITUASEC", "EDITUAAUD", "EDITUARES"})
-        seed(QStringLiteral("INSERT INTO YKPRIVUSR VALUES ('%1', 'QPGMR', 'YES')").arg(QLatin1String(privilege)));
-    m_navigator = std::make_unique<PolicyNavigator>();
-    m_navigator->resize(1000, 700);
-    m_navigator->show();
-    m_navigator->signedOn(QString(), HostSimulator::dataLibrary());
-    m_host->clearLog();
+    m_fixture.start(QString(), QSize(1000, 700));
 }
 
 void tst_PolicyEditor::cleanup()
 {
-    m_navigator.reset();
-    m_host.reset();
-}
-
-void tst_PolicyEditor::seed(const QString &sql)
-{
-    const QueryResult result = m_host->host().query(HostSimulator::dataLibrary(), sql);
-    QVERIFY2(result.ok, qPrintable(result.error + " in " + sql));
-}
-
-QStringList tst_PolicyEditor::rows(const QString &sql)
-{
-    return HostRows::select(m_host->host(), HostSimulator::dataLibrary(), sql, HostRows::trimmed);
-}
-
-QTreeWidgetItem *tst_PolicyEditor::find(const QString &text)
-{
-    const QList<QTreeWidgetItem *> found =
-        m_navigator->tree()->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
-    return found.isEmpty() ? nullptr : found.first();
+    m_fixture.stop();
 }
 
 void tst_PolicyEditor::click(const QString &node)
 {
-    QTreeWidgetItem *item = find(node);
+    QTreeWidgetItem *item = m_fixture.find(node);
     QVERIFY2(item, qPrintable(node));
-    m_navigator->tree()->setCurrentItem(item);
-    m_navigator->CommandTreeClick();
+    m_fixture.navigator->tree()->setCurrentItem(item);
+    m_fixture.navigator->CommandTreeClick();
 }
 
 void tst_PolicyEditor::enter(QWidget *page)
 {
-    m_navigator->pages()->setCurrentWidget(page);
+    m_fixture.navigator->pages()->setCurrentWidget(page);
 }
 
 // The pages as the user fills them for SampleTemplate::everyAction(): every action on
@@ -217,11 +185,11 @@ void tst_PolicyEditor::enter(QWidget *page)
 void tst_PolicyEditor::typeEveryActionPolicy(Answers &answers)
 {
     click("Run Query (RUNQRY)");
-    m_navigator->NewpolicyMenuItemClick();
-    BasicTabSheet *basic = m_navigator->basicPage();
+    m_fixture.navigator->NewpolicyMenuItemClick();
+    BasicTabSheet *basic = m_fixture.navigator->basicPage();
     basic->BatchRadioB->click();
 
-    ResourcesTabSheet *resources = m_navigator->resourcesPage();
+    ResourcesTabSheet *resources = m_fixture.navigator->resourcesPage();
     enter(resources);
     type(resources->JobPty, "20");
     resources->TimeSliceEndPoolComboBox->setCurrentText("*BASE");
@@ -233,7 +201,7 @@ void tst_PolicyEditor::typeEveryActionPolicy(Answers &answers)
     check(resources->Async, true);
     type(resources->QAQQINIlib, "QGPL");
 
-    ResourceControlsPage *controls = m_navigator->controlsPage();
+    ResourceControlsPage *controls = m_fixture.navigator->controlsPage();
     enter(controls);
     controls->ResourceControlThresholdComboBox[1]->setCurrentText("120");
     controls->ResourceControlThresholdComboBox[0]->setCurrentText("30");
@@ -259,7 +227,7 @@ void tst_PolicyEditor::typeEveryActionPolicy(Answers &answers)
     type(controls->ProgramLibBsObjCombo, "LIBA");
     type(controls->ProgramBsObjCombo, "PGMB");
 
-    TrackingTabSheet *tracking = m_navigator->trackingPage();
+    TrackingTabSheet *tracking = m_fixture.navigator->trackingPage();
     enter(tracking);
     check(tracking->ConnectionCheckBox, true);
     type(tracking->AcgCde, "ACCT1");
@@ -276,7 +244,7 @@ void tst_PolicyEditor::typeEveryActionPolicy(Answers &answers)
     tracking->AdvancedTrackingButton->click();
     answers.drive = {};
 
-    SummaryTabSheet *summary = m_navigator->summaryPage();
+    SummaryTabSheet *summary = m_fixture.navigator->summaryPage();
     enter(summary);
     type(summary->PolicyNameEdit, "Bob's Limit");
     type(summary->PolicyDescriptionEdit, "Night 'n' day");
@@ -286,7 +254,7 @@ void tst_PolicyEditor::policyTypedIntoThePagesIsWrittenAndReadBack()
 {
     Answers answers;
     typeEveryActionPolicy(answers);
-    SummaryTabSheet *summary = m_navigator->summaryPage();
+    SummaryTabSheet *summary = m_fixture.navigator->summaryPage();
     QCOMPARE(summary->SummaryCreateButton->text(), "Create");
     QVERIFY(summary->SummaryCreateButton->isEnabled());
     summary->SummaryCreateButton->click();
@@ -298,7 +266,7 @@ void tst_PolicyEditor::policyTypedIntoThePagesIsWrittenAndReadBack()
         return "ACT|Bob's Limit|" + threshold + '|' + values + '|' + q[0] + '|' + q[1] + "|*SAME|" + q[2]
                + "|*SAME|*SAME||*SAME|||||";
     };
-    QCOMPARE(rows(templateRows.arg("Bob''s Limit")),
+    QCOMPARE(m_fixture.rows(templateRows.arg("Bob''s Limit")),
              (QStringList{
                  "SEC|Bob's Limit|Night 'n' day|RUNQRY|1|1|*NONE|B||||||||||||||||",
                  "RES|Bob's Limit|Night 'n' day|RUNQRY|1|*NBRTASKS|4|600|*ANY|*SAME|20|B|*SAME||QGPL|1000|*BASE|30|6|"
@@ -317,15 +285,10 @@ void tst_PolicyEditor::policyTypedIntoThePagesIsWrittenAndReadBack()
                  act("120", "E|||||A|0|0"),
                  "AUD|Bob's Limit|Night 'n' day|RUNQRY|1|ACCT1|1|1|1|1|0|0|1|0|0|1|1|1|PRT01|QGPL|B|||",
              }));
-    QStringList refreshed;
-    for (const ReceivedCall &call : m_host->host().calls()) {
-        if (call.program == "YKAUDOPR")
-            refreshed << call.parameters.value("PROFILE").trimmed() + ' ' + call.parameters.value("UPDATETYPE").trimmed();
-    }
-    QCOMPARE(refreshed, (QStringList{"*ALL RESOURCES", "*ALL SECURITY", "*ALL *ALL", "*ALL RESOURCES", "*ALL MONITOR",
+    QCOMPARE(m_fixture.refreshed(), (QStringList{"*ALL RESOURCES", "*ALL SECURITY", "*ALL *ALL", "*ALL RESOURCES", "*ALL MONITOR",
                                      "*ALL *ALL"}));
     // The new template appears under its command, selected; the button now updates it.
-    QTreeWidgetItem *written = m_navigator->tree()->currentItem();
+    QTreeWidgetItem *written = m_fixture.navigator->tree()->currentItem();
     QVERIFY(written);
     QCOMPARE(written->text(0), "Bob's Limit");
     QCOMPARE(written->parent()->text(0), "Run Query (RUNQRY)");
@@ -334,8 +297,8 @@ void tst_PolicyEditor::policyTypedIntoThePagesIsWrittenAndReadBack()
     // Another template in between, then the written one read back into the pages.
     click("DAYTIME");
     click("Bob's Limit");
-    QCOMPARE(m_navigator->editor().policy(), SampleTemplate::everyAction());
-    ResourceControlsPage *controls = m_navigator->controlsPage();
+    QCOMPARE(m_fixture.navigator->editor().policy(), SampleTemplate::everyAction());
+    ResourceControlsPage *controls = m_fixture.navigator->controlsPage();
     enter(controls);
     QStringList boxes;
     for (QComboBox *box : controls->ResourceControlThresholdComboBox)
@@ -355,10 +318,10 @@ void tst_PolicyEditor::policyTypedIntoThePagesIsWrittenAndReadBack()
     controls->ThresholdOptionsButton->click();
     answers.drive = {};
     QCOMPARE(options, (QStringList{"*NONE/2", "50/1"}));
-    QCOMPARE(m_navigator->resourcesPage()->QAQQINIlib->currentText(), "QGPL");
-    QCOMPARE(m_navigator->resourcesPage()->Tasks->currentText(), "4");
-    QVERIFY(m_navigator->basicPage()->BatchRadioB->isChecked());
-    QCOMPARE(m_navigator->trackingPage()->Outq->currentText(), "PRT01");
+    QCOMPARE(m_fixture.navigator->resourcesPage()->QAQQINIlib->currentText(), "QGPL");
+    QCOMPARE(m_fixture.navigator->resourcesPage()->Tasks->currentText(), "4");
+    QVERIFY(m_fixture.navigator->basicPage()->BatchRadioB->isChecked());
+    QCOMPARE(m_fixture.navigator->trackingPage()->Outq->currentText(), "PRT01");
     QCOMPARE(summary->PolicyDescriptionEdit->text(), "Night 'n' day");
 
     // Its summary: both thresholds with their actions, no line for the unused ones.
@@ -390,29 +353,28 @@ void tst_PolicyEditor::failedUpdateKeepsTheTemplateAndThePages()
     QFETCH(QString, refusal);
     QFETCH(QString, statement);
     QFETCH(QString, reason);
-    const QStringList before = rows(templateRows.arg("BATCHLIMIT"));
+    const QStringList before = m_fixture.rows(templateRows.arg("BATCHLIMIT"));
     QCOMPARE(before.size(), 6);
-    seed(refusal);
+    m_fixture.seed(refusal);
     click("BATCHLIMIT");
-    type(m_navigator->trackingPage()->AcgCde, "FAIL");
-    SummaryTabSheet *summary = m_navigator->summaryPage();
+    type(m_fixture.navigator->trackingPage()->AcgCde, "FAIL");
+    SummaryTabSheet *summary = m_fixture.navigator->summaryPage();
     enter(summary);
     type(summary->PolicyDescriptionEdit, "Changed");
     QCOMPARE(summary->SummaryCreateButton->text(), "Update");
     Answers answers;
     summary->SummaryCreateButton->click();
 
-    QCOMPARE(rows(templateRows.arg("BATCHLIMIT")), before);
+    QCOMPARE(m_fixture.rows(templateRows.arg("BATCHLIMIT")), before);
     QCOMPARE(answers.texts.size(), 1);
     QVERIFY2(answers.texts.first().startsWith("The policy BATCHLIMIT was not saved; the host's policies are as they "
                                               "were.\n\nThe statement that failed:\n" + statement),
              qPrintable(answers.texts.first()));
     QVERIFY2(answers.texts.first().contains(reason), qPrintable(answers.texts.first()));
-    QCOMPARE(m_navigator->activePage(), Page::Summary);
+    QCOMPARE(m_fixture.navigator->activePage(), Page::Summary);
     QCOMPARE(summary->PolicyDescriptionEdit->text(), "Changed");
-    QCOMPARE(m_navigator->trackingPage()->AcgCde->text(), "FAIL");
-    for (const ReceivedCall &call : m_host->host().calls())
-        QVERIFY2(call.program != "YKAUDOPR", "no policy refresh after a failed write");
+    QCOMPARE(m_fixture.navigator->trackingPage()->AcgCde->text(), "FAIL");
+    QCOMPARE(m_fixture.refreshed(), QStringList()); // no policy refresh after a failed write
 }
 
 void tst_PolicyEditor::updateOfAnotherCommandsTemplateAsksFirst_data()
@@ -431,19 +393,19 @@ void tst_PolicyEditor::updateOfAnotherCommandsTemplateAsksFirst()
     QFETCH(Dialogs::Button, answer);
     QFETCH(QStringList, commands);
     click("Run Query (RUNQRY)");
-    m_navigator->NewpolicyMenuItemClick();
-    SummaryTabSheet *summary = m_navigator->summaryPage();
+    m_fixture.navigator->NewpolicyMenuItemClick();
+    SummaryTabSheet *summary = m_fixture.navigator->summaryPage();
     type(summary->PolicyNameEdit, "NOSTRSQL");
     QCOMPARE(summary->SummaryCreateButton->text(), "Update");
     Answers answers(answer);
     summary->SummaryCreateButton->click();
     QCOMPARE(answers.texts, QStringList{"The policy NOSTRSQL is a policy for Start SQL (STRSQL). Replace it with this "
                                         "policy for Run Query (RUNQRY)?"});
-    QCOMPARE(rows("SELECT EXITTYPE FROM YKTEMPLSEC WHERE TEMPLNAME = 'NOSTRSQL' UNION ALL SELECT EXITTYPE FROM "
+    QCOMPARE(m_fixture.rows("SELECT EXITTYPE FROM YKTEMPLSEC WHERE TEMPLNAME = 'NOSTRSQL' UNION ALL SELECT EXITTYPE FROM "
                   "YKTEMPLRES WHERE TEMPLNAME = 'NOSTRSQL' UNION ALL SELECT EXITTYPE FROM YKTEMPLAUD WHERE TEMPLNAME = "
                   "'NOSTRSQL'"),
              commands);
-    QCOMPARE(find("NOSTRSQL")->parent()->text(0),
+    QCOMPARE(m_fixture.find("NOSTRSQL")->parent()->text(0),
              answer == Dialogs::Yes ? "Run Query (RUNQRY)" : "Start SQL (STRSQL)");
 }
 
@@ -460,24 +422,24 @@ void tst_PolicyEditor::deleteAsksThenRemovesTemplateAndAssignments()
 {
     QFETCH(Dialogs::Button, answer);
     QFETCH(bool, deleted);
-    const QStringList before = rows(templateRows.arg("BATCHLIMIT"));
+    const QStringList before = m_fixture.rows(templateRows.arg("BATCHLIMIT"));
     click("BATCHLIMIT");
     Answers answers(answer);
-    m_navigator->DeletepolicyMenuItemClick();
+    m_fixture.navigator->DeletepolicyMenuItemClick();
     QCOMPARE(answers.texts, QStringList{"Delete the policy BATCHLIMIT and its assignments to profiles?"});
-    QCOMPARE(rows(templateRows.arg("BATCHLIMIT")), deleted ? QStringList() : before);
-    QCOMPARE(rows("SELECT COUNT(*) FROM YKMONRES WHERE TEMPLNAME = 'BATCHLIMIT'"), QStringList{deleted ? "0" : "1"});
-    QCOMPARE(find("BATCHLIMIT") != nullptr, !deleted);
-    QCOMPARE(rows("SELECT COUNT(*) FROM YKTEMPLSEC WHERE TEMPLNAME = 'DAYTIME'"), QStringList{"1"});
+    QCOMPARE(m_fixture.rows(templateRows.arg("BATCHLIMIT")), deleted ? QStringList() : before);
+    QCOMPARE(m_fixture.rows("SELECT COUNT(*) FROM YKMONRES WHERE TEMPLNAME = 'BATCHLIMIT'"), QStringList{deleted ? "0" : "1"});
+    QCOMPARE(m_fixture.find("BATCHLIMIT") != nullptr, !deleted);
+    QCOMPARE(m_fixture.rows("SELECT COUNT(*) FROM YKTEMPLSEC WHERE TEMPLNAME = 'DAYTIME'"), QStringList{"1"});
 }
 
 void tst_PolicyEditor::newUsingSelectedCopiesAllButNameAndDescription()
 {
     click("BATCHLIMIT");
-    const PolicyTemplate original = m_navigator->editor().policy();
-    m_navigator->NewpolicyusingselectedMenuItemClick();
-    SummaryTabSheet *summary = m_navigator->summaryPage();
-    QCOMPARE(m_navigator->activePage(), Page::Summary);
+    const PolicyTemplate original = m_fixture.navigator->editor().policy();
+    m_fixture.navigator->NewpolicyusingselectedMenuItemClick();
+    SummaryTabSheet *summary = m_fixture.navigator->summaryPage();
+    QCOMPARE(m_fixture.navigator->activePage(), Page::Summary);
     QCOMPARE(summary->PolicyNameEdit->text(), "<New Policy>");
     QCOMPARE(summary->PolicyNameEdit->selectedText(), "<New Policy>");
     QCOMPARE(summary->PolicyDescriptionEdit->text(), "<New Policy Description>");
@@ -491,7 +453,7 @@ void tst_PolicyEditor::newUsingSelectedCopiesAllButNameAndDescription()
     summary->SummaryCreateButton->click();
     QCOMPARE(answers.texts, QStringList());
     click("COPYLIMIT");
-    PolicyTemplate copy = m_navigator->editor().policy();
+    PolicyTemplate copy = m_fixture.navigator->editor().policy();
     QCOMPARE(copy.description, "A copy");
     copy.name = original.name;
     copy.description = original.description;
@@ -501,11 +463,11 @@ void tst_PolicyEditor::newUsingSelectedCopiesAllButNameAndDescription()
 void tst_PolicyEditor::cancelStartsAfreshWithTheDefaults()
 {
     click("BATCHLIMIT");
-    SummaryTabSheet *summary = m_navigator->summaryPage();
+    SummaryTabSheet *summary = m_fixture.navigator->summaryPage();
     enter(summary);
     type(summary->PolicyNameEdit, "HALFDONE");
     summary->SummaryCancelButton->click();
-    QCOMPARE(m_navigator->activePage(), Page::Information);
+    QCOMPARE(m_fixture.navigator->activePage(), Page::Information);
     QCOMPARE(summary->PolicyNameEdit->text(), "<New Policy>");
     QVERIFY(!summary->SummaryCreateButton->isEnabled());
     PolicyTemplate defaults;
@@ -514,10 +476,10 @@ void tst_PolicyEditor::cancelStartsAfreshWithTheDefaults()
     defaults.exitType = "RUNQRY";
     // The threshold boxes keep what they show.
     defaults.thresholds = {"60", "300", "*NOMAX", "*NOMAX"};
-    QCOMPARE(m_navigator->editor().policy(), defaults);
-    QVERIFY(m_navigator->basicPage()->AllJobsRadioB->isChecked());
-    QVERIFY(!m_navigator->controlsPage()->LogEventCheckBox->isChecked());
-    QCOMPARE(rows("SELECT COUNT(*) FROM YKTEMPLSEC WHERE TEMPLNAME = 'HALFDONE'"), QStringList{"0"});
+    QCOMPARE(m_fixture.navigator->editor().policy(), defaults);
+    QVERIFY(m_fixture.navigator->basicPage()->AllJobsRadioB->isChecked());
+    QVERIFY(!m_fixture.navigator->controlsPage()->LogEventCheckBox->isChecked());
+    QCOMPARE(m_fixture.rows("SELECT COUNT(*) FROM YKTEMPLSEC WHERE TEMPLNAME = 'HALFDONE'"), QStringList{"0"});
 }
 
 void tst_PolicyEditor::summaryButtonFollowsNameAndThresholds_data()
@@ -542,13 +504,13 @@ void tst_PolicyEditor::summaryButtonFollowsNameAndThresholds()
     QFETCH(QString, caption);
     QFETCH(bool, enabled);
     click("Run Query (RUNQRY)");
-    ResourceControlsPage *controls = m_navigator->controlsPage();
+    ResourceControlsPage *controls = m_fixture.navigator->controlsPage();
     enter(controls);
     Answers answers;
     QComboBox *box = controls->ResourceControlThresholdComboBox[1];
     type(box, threshold2);
     controls->ResourceControlThresholdComboBox[2]->setFocus();
-    SummaryTabSheet *summary = m_navigator->summaryPage();
+    SummaryTabSheet *summary = m_fixture.navigator->summaryPage();
     enter(summary);
     type(summary->PolicyNameEdit, name);
     QCOMPARE(summary->SummaryCreateButton->text(), caption);
@@ -558,24 +520,24 @@ void tst_PolicyEditor::summaryButtonFollowsNameAndThresholds()
 void tst_PolicyEditor::disallowedCommandHidesItsOptionPages()
 {
     click("Run Query (RUNQRY)");
-    PermissionsTabSheet *permissions = m_navigator->permissionsPage();
+    PermissionsTabSheet *permissions = m_fixture.navigator->permissionsPage();
     enter(permissions);
     permissions->disallowItem->click();
     for (Page page : {Page::ResourcesDefaults, Page::ResourceControls, Page::Tracking})
-        QVERIFY(!m_navigator->isPageVisible(page));
-    QVERIFY(m_navigator->isPageVisible(Page::Basic));
-    enter(m_navigator->summaryPage());
-    QCOMPARE(m_navigator->summaryPage()->SummaryRuleInfoRichEdit->toPlainText(),
+        QVERIFY(!m_fixture.navigator->isPageVisible(page));
+    QVERIFY(m_fixture.navigator->isPageVisible(Page::Basic));
+    enter(m_fixture.navigator->summaryPage());
+    QCOMPARE(m_fixture.navigator->summaryPage()->SummaryRuleInfoRichEdit->toPlainText(),
              "Permission to use command/interface:\nDisallow use of Run Query (RUNQRY).");
     permissions->allowItem->click();
     for (Page page : {Page::ResourcesDefaults, Page::ResourceControls, Page::Tracking})
-        QVERIFY(m_navigator->isPageVisible(page));
+        QVERIFY(m_fixture.navigator->isPageVisible(page));
 
     // A disallowed template is loaded with its option pages hidden.
     click("NOSTRSQL");
     QVERIFY(permissions->disallowItem->isChecked());
-    QVERIFY(!m_navigator->isPageVisible(Page::ResourcesDefaults));
-    QVERIFY(!m_navigator->isPageVisible(Page::Tracking));
+    QVERIFY(!m_fixture.navigator->isPageVisible(Page::ResourcesDefaults));
+    QVERIFY(!m_fixture.navigator->isPageVisible(Page::Tracking));
 }
 
 void tst_PolicyEditor::qaqqiniLibraryIsCheckedOnTheHost_data()
@@ -600,17 +562,17 @@ void tst_PolicyEditor::qaqqiniLibraryIsCheckedOnTheHost()
     QFETCH(QString, box);
     QFETCH(QString, message);
     click("Run Query (RUNQRY)");
-    ResourcesTabSheet *resources = m_navigator->resourcesPage();
+    ResourcesTabSheet *resources = m_fixture.navigator->resourcesPage();
     enter(resources);
-    QVERIFY(QTest::qWaitForWindowActive(m_navigator.get()));
+    QVERIFY(QTest::qWaitForWindowActive(m_fixture.navigator.get()));
     resources->QAQQINIlib->setFocus();
     type(resources->QAQQINIlib, library);
     Answers answers;
     // Leaving the box checks the library.
     resources->Parallel->setFocus();
-    QCOMPARE(m_host->host().commands(), commands);
+    QCOMPARE(m_fixture.host->host().commands(), commands);
     QCOMPARE(resources->QAQQINIlib->currentText(), box);
-    QCOMPARE(m_navigator->editor().policy().defaults.qaqqiniLibrary, box);
+    QCOMPARE(m_fixture.navigator->editor().policy().defaults.qaqqiniLibrary, box);
     QCOMPARE(answers.texts.size(), message.isEmpty() ? 0 : 1);
     if (!message.isEmpty()) {
         QVERIFY2(answers.texts.first().startsWith(message), qPrintable(answers.texts.first()));
@@ -619,14 +581,14 @@ void tst_PolicyEditor::qaqqiniLibraryIsCheckedOnTheHost()
                  qPrintable(answers.texts.first()));
     }
     // Validating the thresholds leaves the library alone.
-    enter(m_navigator->controlsPage());
+    enter(m_fixture.navigator->controlsPage());
     QCOMPARE(resources->QAQQINIlib->currentText(), box);
 }
 
 void tst_PolicyEditor::advancedTrackingCancelKeepsTheFlags()
 {
     click("Run Query (RUNQRY)");
-    TrackingTabSheet *tracking = m_navigator->trackingPage();
+    TrackingTabSheet *tracking = m_fixture.navigator->trackingPage();
     Answers answers;
     std::array<bool, 8> shown{};
     answers.drive = [&shown](QDialog *dialog) {
@@ -638,13 +600,13 @@ void tst_PolicyEditor::advancedTrackingCancelKeepsTheFlags()
     tracking->AdvancedTrackingButton->click();
     const std::array<bool, 8> defaults{false, false, true, true, false, false, false, true};
     QCOMPARE(shown, defaults);
-    QCOMPARE(m_navigator->editor().policy().tracking.logged, defaults);
+    QCOMPARE(m_fixture.navigator->editor().policy().tracking.logged, defaults);
 }
 
 void tst_PolicyEditor::whoPageAddsEachProfileOnceWithItsImage()
 {
-    QListWidget *profiles = m_navigator->ProfileTree;
-    QListWidget *chosen = m_navigator->WhoSelectedUsers;
+    QListWidget *profiles = m_fixture.navigator->ProfileTree;
+    QListWidget *chosen = m_fixture.navigator->WhoSelectedUsers;
     const auto item = [profiles](const QString &name) {
         return profiles->findItems(name, Qt::MatchExactly).value(0);
     };
@@ -658,9 +620,9 @@ void tst_PolicyEditor::whoPageAddsEachProfileOnceWithItsImage()
 
     item("OPERGRP")->setSelected(true);
     item("QPGMR")->setSelected(true);
-    m_navigator->AddProfileButton->setEnabled(true);
-    m_navigator->AddProfileButton->click();
-    QVERIFY(!m_navigator->AddProfileButton->isEnabled());
+    m_fixture.navigator->AddProfileButton->setEnabled(true);
+    m_fixture.navigator->AddProfileButton->click();
+    QVERIFY(!m_fixture.navigator->AddProfileButton->isEnabled());
     QVERIFY(profiles->selectedItems().isEmpty());
     // A double-click adds the profile under the mouse; one already chosen is not added again.
     item("QPGMR")->setSelected(true);
@@ -673,24 +635,24 @@ void tst_PolicyEditor::whoPageAddsEachProfileOnceWithItsImage()
     QCOMPARE(image(chosen->item(1)), 5);
 
     chosen->item(0)->setSelected(true);
-    m_navigator->RemoveProfileButton->setEnabled(true);
-    m_navigator->RemoveProfileButton->click();
+    m_fixture.navigator->RemoveProfileButton->setEnabled(true);
+    m_fixture.navigator->RemoveProfileButton->click();
     QCOMPARE(chosen->count(), 1);
     QCOMPARE(chosen->item(0)->text(), "QPGMR");
-    QVERIFY(!m_navigator->RemoveProfileButton->isEnabled());
+    QVERIFY(!m_fixture.navigator->RemoveProfileButton->isEnabled());
 }
 
 void tst_PolicyEditor::runReportNeedsASelectedReport()
 {
     click("Policy");
-    QSignalSpy opened(m_navigator.get(), &PolicyNavigator::reportRequested);
-    m_navigator->ReportListView->addItems({"Policies by Interface", "Policies by User"});
-    m_navigator->ReportListView->clearSelection();
-    m_navigator->DisplayReportButton->click();
+    QSignalSpy opened(m_fixture.navigator.get(), &PolicyNavigator::reportRequested);
+    m_fixture.navigator->ReportListView->addItems({"Policies by Interface", "Policies by User"});
+    m_fixture.navigator->ReportListView->clearSelection();
+    m_fixture.navigator->DisplayReportButton->click();
     QCOMPARE(opened.count(), 0);
-    QListWidgetItem *report = m_navigator->ReportListView->item(0);
-    m_navigator->ReportListView->setCurrentItem(report);
-    m_navigator->DisplayReportButton->click();
+    QListWidgetItem *report = m_fixture.navigator->ReportListView->item(0);
+    m_fixture.navigator->ReportListView->setCurrentItem(report);
+    m_fixture.navigator->DisplayReportButton->click();
     QCOMPARE(opened.count(), 1);
     QCOMPARE(opened.first().first().toString(), report->text());
 }

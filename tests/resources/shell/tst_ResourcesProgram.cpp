@@ -15,8 +15,7 @@
 #include "resources/shell/TPolicyAssignmentForm.h"
 #include "resources/shell/TTimeFrameForm.h"
 #include "resources/shell/TTimeNamePromptForm.h"
-#include "tests/fixtures/ActiveHost.h"
-#include "tests/fixtures/HostRows.h"
+#include "tests/resources/fixtures/NavigatorHost.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -132,14 +131,9 @@ private slots:
     void takesCommandsOnlyOnceSignedOn();
 
 private:
-    void seed(const QString &sql);
-    QStringList rows(const QString &sql);
-    QStringList refreshed();
-    QTreeWidgetItem *find(const QString &text);
     void signOn(ProgramShell &shell, Answers &answers);
 
-    std::unique_ptr<ActiveHost> m_host;
-    std::unique_ptr<PolicyNavigator> m_navigator;
+    NavigatorHost m_fixture;
     QTemporaryDir m_registryDir;
 };
 
@@ -157,55 +151,20 @@ void tst_ResourcesProgram::initTestCase()
 
 void tst_ResourcesProgram::init()
 {
-    m_host = std::make_unique<ActiveHost>();
-    QVERIFY2(m_host->error().isEmpty(), qPrintable(m_host->error()));
-    for (const char *privilege : {"EDITUASEC", "EDITUAAUD", "EDITUARES"})
-        seed(QStringLiteral("INSERT INTO YKPRIVUSR VALUES ('%1', 'QPGMR', 'YES')").arg(QLatin1String(privilege)));
-    m_navigator = std::make_unique<PolicyNavigator>();
-    m_navigator->signedOn(QStringLiteral(SRCDIR "/../../../programs/resources"), HostSimulator::dataLibrary());
-    m_host->clearLog();
+    m_fixture.start(QStringLiteral(SRCDIR "/../../../programs/resources"));
 }
 
 void tst_ResourcesProgram::cleanup()
 {
-    m_navigator.reset();
-    m_host.reset();
-}
-
-void tst_ResourcesProgram::seed(const QString &sql)
-{
-    const QueryResult result = m_host->host().query(HostSimulator::dataLibrary(), sql);
-    QVERIFY2(result.ok, qPrintable(result.error + " in " + sql));
-}
-
-QStringList tst_ResourcesProgram::rows(const QString &sql)
-{
-    return HostRows::select(m_host->host(), HostSimulator::dataLibrary(), sql, HostRows::trimmed);
-}
-
-QStringList tst_ResourcesProgram::refreshed()
-{
-    QStringList calls;
-    for (const ReceivedCall &call : m_host->host().calls()) {
-        if (call.program == "YKAUDOPR")
-            calls << call.parameters.value("PROFILE").trimmed() + ' ' + call.parameters.value("UPDATETYPE").trimmed();
-    }
-    return calls;
-}
-
-QTreeWidgetItem *tst_ResourcesProgram::find(const QString &text)
-{
-    const QList<QTreeWidgetItem *> found =
-        m_navigator->tree()->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
-    return found.isEmpty() ? nullptr : found.first();
+    m_fixture.stop();
 }
 
 void tst_ResourcesProgram::templatesAppearUnderTheirCommands()
 {
-    seed("INSERT INTO YKTEMPLSEC VALUES ('O''NEIL', 'Quoted', 'RUNQRY', 1, 1, '*NONE', ' ')");
-    seed("INSERT INTO YKTEMPLSEC VALUES (' ', 'Blank never listed', 'RUNQRY', 1, 1, '*NONE', ' ')");
-    m_navigator->signedOn(QString(), HostSimulator::dataLibrary());
-    CommandTree *tree = m_navigator->tree();
+    m_fixture.seed("INSERT INTO YKTEMPLSEC VALUES ('O''NEIL', 'Quoted', 'RUNQRY', 1, 1, '*NONE', ' ')");
+    m_fixture.seed("INSERT INTO YKTEMPLSEC VALUES (' ', 'Blank never listed', 'RUNQRY', 1, 1, '*NONE', ' ')");
+    m_fixture.navigator->signedOn(QString(), HostSimulator::dataLibrary());
+    CommandTree *tree = m_fixture.navigator->tree();
     QCOMPARE(childTexts(tree->commandNode("RUNQRY")), (QStringList{"BATCHLIMIT", "O'NEIL"}));
     QCOMPARE(childTexts(tree->commandNode("OPNQRYF")), QStringList{"DAYTIME"});
     QCOMPARE(childTexts(tree->commandNode("IBMCA")), QStringList{"SQLGOVERN"});
@@ -215,16 +174,16 @@ void tst_ResourcesProgram::templatesAppearUnderTheirCommands()
     QVERIFY(childTexts(tree->topicNode(NavigatorNode::Kind::Users)).contains("QPGMR"));
 
     // The template's settings read back from the host reach its summary.
-    tree->setCurrentItem(find("BATCHLIMIT"));
-    m_navigator->CommandTreeClick();
-    m_navigator->pages()->setCurrentWidget(m_navigator->summaryPage());
-    const QString summary = m_navigator->summaryPage()->SummaryRuleInfoRichEdit->toPlainText();
+    tree->setCurrentItem(m_fixture.find("BATCHLIMIT"));
+    m_fixture.navigator->CommandTreeClick();
+    m_fixture.navigator->pages()->setCurrentWidget(m_fixture.navigator->summaryPage());
+    const QString summary = m_fixture.navigator->summaryPage()->SummaryRuleInfoRichEdit->toPlainText();
     QVERIFY2(summary.contains("Queries from 60 to 299 seconds."), qPrintable(summary));
     QVERIFY2(summary.contains("Send message to QSYS/QSYSOPR message queue."), qPrintable(summary));
 
     // The assigned policies go under the users with their frame's name.
     tree->setCurrentItem(tree->profileNode("QPGMR"));
-    m_navigator->CommandTreeClick();
+    m_fixture.navigator->CommandTreeClick();
     QCOMPARE(childTexts(tree->profileNode("QPGMR")), QStringList{"DAYTIME -- Workday"});
     QCOMPARE(childTexts(tree->profileNode("*PUBLIC")), (QStringList{"NOSTRSQL -- Night", "SCRIPTS -- Night"}));
 }
@@ -257,22 +216,22 @@ void tst_ResourcesProgram::clickShowsThePagesOfTheNode()
     QFETCH(QList<Page>, visible);
     QFETCH(Page, active);
     QFETCH(QString, information);
-    m_navigator->tree()->setCurrentItem(find(node));
-    m_navigator->CommandTreeClick();
+    m_fixture.navigator->tree()->setCurrentItem(m_fixture.find(node));
+    m_fixture.navigator->CommandTreeClick();
     QList<Page> shown;
     for (Page page : {Page::Information, Page::Permissions, Page::Basic, Page::ResourcesDefaults,
                       Page::ResourceControls, Page::Tracking, Page::Summary, Page::Who, Page::Reports})
-        if (m_navigator->isPageVisible(page))
+        if (m_fixture.navigator->isPageVisible(page))
             shown << page;
     QCOMPARE(shown, visible);
-    QCOMPARE(m_navigator->activePage(), active);
-    QVERIFY2(m_navigator->InfoRichEdit->toPlainText().startsWith(information),
-             qPrintable(m_navigator->InfoRichEdit->toPlainText()));
+    QCOMPARE(m_fixture.navigator->activePage(), active);
+    QVERIFY2(m_fixture.navigator->InfoRichEdit->toPlainText().startsWith(information),
+             qPrintable(m_fixture.navigator->InfoRichEdit->toPlainText()));
 }
 
 void tst_ResourcesProgram::framesIncludingOvernightAreWrittenAndReadBack()
 {
-    seed("DELETE FROM YKTIME");
+    m_fixture.seed("DELETE FROM YKTIME");
     Answers answers;
     TTimeFrameForm form({}, HostSimulator::dataLibrary());
     const auto add = [&form](const QString &name, QTime start, QTime end) {
@@ -287,9 +246,9 @@ void tst_ResourcesProgram::framesIncludingOvernightAreWrittenAndReadBack()
     QCOMPARE(answers.texts, QStringList());
     form.OkButtonClick();
     QCOMPARE(form.result(), int(QDialog::Accepted));
-    const QStringList written = rows("SELECT TIMENAME, TIMEDESC, TIMESTART, TIMEEND FROM YKTIME ORDER BY TIMESTART");
+    const QStringList written = m_fixture.rows("SELECT TIMENAME, TIMEDESC, TIMESTART, TIMEEND FROM YKTIME ORDER BY TIMESTART");
     QCOMPARE(written, (QStringList{"Early|Early's hours|06:00:00|10:00:00", "Late|Late's hours|22:00:00|06:00:00"}));
-    QCOMPARE(rows("SELECT COUNT(DISTINCT TIMEID) FROM YKTIME WHERE TIMEID > 0"), QStringList{"2"});
+    QCOMPARE(m_fixture.rows("SELECT COUNT(DISTINCT TIMEID) FROM YKTIME WHERE TIMEID > 0"), QStringList{"2"});
 
     // Read back, the overnight frame still overlaps a new frame after midnight.
     answers.drive = [](QDialog *dialog) {
@@ -303,50 +262,50 @@ void tst_ResourcesProgram::framesIncludingOvernightAreWrittenAndReadBack()
     QVERIFY(!TTimeFrameForm::edit(HostSimulator::dataLibrary(), nullptr));
     QCOMPARE(answers.texts.size(), 1);
     QVERIFY2(answers.texts.first().contains("Times about to change:"), qPrintable(answers.texts.first()));
-    QCOMPARE(rows("SELECT TIMENAME FROM YKTIME ORDER BY TIMESTART"), (QStringList{"Early", "Late"}));
+    QCOMPARE(m_fixture.rows("SELECT TIMENAME FROM YKTIME ORDER BY TIMESTART"), (QStringList{"Early", "Late"}));
 }
 
 void tst_ResourcesProgram::assignmentPagesWriteEveryTableForEveryProfile()
 {
-    seed("DELETE FROM YKMONRES");
-    m_navigator->signedOn(QString(), HostSimulator::dataLibrary());
-    m_navigator->AssignPoliciesMenuItemClick();
-    QCOMPARE(m_navigator->framePages().size(), 2);
-    QTabWidget *pages = m_navigator->pages();
-    QCOMPARE(pages->tabText(pages->indexOf(m_navigator->framePages().at(0))), "Workday");
-    QCOMPARE(pages->tabText(pages->indexOf(m_navigator->framePages().at(1))), "Night");
-    m_navigator->WhoSelectedUsers->addItems({"QPGMR", "*PUBLIC"});
+    m_fixture.seed("DELETE FROM YKMONRES");
+    m_fixture.navigator->signedOn(QString(), HostSimulator::dataLibrary());
+    m_fixture.navigator->AssignPoliciesMenuItemClick();
+    QCOMPARE(m_fixture.navigator->framePages().size(), 2);
+    QTabWidget *pages = m_fixture.navigator->pages();
+    QCOMPARE(pages->tabText(pages->indexOf(m_fixture.navigator->framePages().at(0))), "Workday");
+    QCOMPARE(pages->tabText(pages->indexOf(m_fixture.navigator->framePages().at(1))), "Night");
+    m_fixture.navigator->WhoSelectedUsers->addItems({"QPGMR", "*PUBLIC"});
 
-    pages->setCurrentWidget(m_navigator->framePages().at(0));
-    m_navigator->chooser("RUNQRY")->setCurrentText("BATCHLIMIT");
-    pages->setCurrentWidget(m_navigator->framePages().at(1));
-    m_navigator->chooser("IBMCA")->setCurrentText("SQLGOVERN");
-    pages->setCurrentWidget(m_navigator->framePages().at(0));
-    QCOMPARE(m_navigator->chooser("RUNQRY")->currentText(), "BATCHLIMIT");
-    QCOMPARE(m_navigator->chooser("IBMCA")->currentText(), "");
+    pages->setCurrentWidget(m_fixture.navigator->framePages().at(0));
+    m_fixture.navigator->chooser("RUNQRY")->setCurrentText("BATCHLIMIT");
+    pages->setCurrentWidget(m_fixture.navigator->framePages().at(1));
+    m_fixture.navigator->chooser("IBMCA")->setCurrentText("SQLGOVERN");
+    pages->setCurrentWidget(m_fixture.navigator->framePages().at(0));
+    QCOMPARE(m_fixture.navigator->chooser("RUNQRY")->currentText(), "BATCHLIMIT");
+    QCOMPARE(m_fixture.navigator->chooser("IBMCA")->currentText(), "");
 
     pages->setCurrentWidget(pages->widget(pages->count() - 1));
-    QCOMPARE(m_navigator->PolicyAssignSummaryRichEdit->toPlainText(),
+    QCOMPARE(m_fixture.navigator->PolicyAssignSummaryRichEdit->toPlainText(),
              " \nPolicies assigned for the following time period: Workday\nRun Query (RUNQRY): BATCHLIMIT\n"
              " \nPolicies assigned for the following time period: Night\nSQL Statements (ODBC/JDBC): SQLGOVERN");
     Answers answers;
-    m_navigator->ApplyPolicyAssociationsButtonClick();
+    m_fixture.navigator->ApplyPolicyAssociationsButtonClick();
     QCOMPARE(answers.texts, QStringList());
-    QCOMPARE(rows(assignments), (QStringList{
+    QCOMPARE(m_fixture.rows(assignments), (QStringList{
                                     "AUD|*PUBLIC|BATCHLIMIT|1|RUNQRY", "AUD|*PUBLIC|SQLGOVERN|2|IBMCA",
                                     "AUD|QPGMR|BATCHLIMIT|1|RUNQRY", "AUD|QPGMR|SQLGOVERN|2|IBMCA",
                                     "RES|*PUBLIC|BATCHLIMIT|1|RUNQRY", "RES|*PUBLIC|SQLGOVERN|2|IBMCA",
                                     "RES|QPGMR|BATCHLIMIT|1|RUNQRY", "RES|QPGMR|SQLGOVERN|2|IBMCA",
                                     "SEC|*PUBLIC|BATCHLIMIT|1|RUNQRY", "SEC|*PUBLIC|SQLGOVERN|2|IBMCA",
                                     "SEC|QPGMR|BATCHLIMIT|1|RUNQRY", "SEC|QPGMR|SQLGOVERN|2|IBMCA"}));
-    QCOMPARE(refreshed(), (QStringList{"*PUBLIC *ALL", "QPGMR *ALL"}));
-    QCOMPARE(childTexts(m_navigator->tree()->profileNode("QPGMR")),
+    QCOMPARE(m_fixture.refreshed(), (QStringList{"*PUBLIC *ALL", "QPGMR *ALL"}));
+    QCOMPARE(childTexts(m_fixture.navigator->tree()->profileNode("QPGMR")),
              (QStringList{"BATCHLIMIT -- Workday", "SQLGOVERN -- Night"}));
 }
 
 void tst_ResourcesProgram::dropOnPublicAssignsAndRemovalTakesItBack()
 {
-    seed("DELETE FROM YKMONRES");
+    m_fixture.seed("DELETE FROM YKMONRES");
     Answers answers;
     int shown = 0;
     answers.drive = [&shown](QDialog *dialog) {
@@ -355,33 +314,33 @@ void tst_ResourcesProgram::dropOnPublicAssignsAndRemovalTakesItBack()
         form->TimeFrameComboBox->setCurrentText(shown++ == 0 ? "Lunch" : "Night");
         return int(QDialog::Accepted);
     };
-    m_navigator->dropTemplate(find("DAYTIME"), m_navigator->tree()->profileNode("*PUBLIC"));
+    m_fixture.navigator->dropTemplate(m_fixture.find("DAYTIME"), m_fixture.navigator->tree()->profileNode("*PUBLIC"));
     QCOMPARE(shown, 2);
     QCOMPARE(answers.texts, QStringList{"Please choose a valid timeframe from the list."});
-    QCOMPARE(rows(assignments), (QStringList{"AUD|*PUBLIC|DAYTIME|2|OPNQRYF", "RES|*PUBLIC|DAYTIME|2|OPNQRYF",
+    QCOMPARE(m_fixture.rows(assignments), (QStringList{"AUD|*PUBLIC|DAYTIME|2|OPNQRYF", "RES|*PUBLIC|DAYTIME|2|OPNQRYF",
                                              "SEC|*PUBLIC|DAYTIME|2|OPNQRYF"}));
-    QCOMPARE(refreshed(), QStringList{"*PUBLIC *ALL"});
+    QCOMPARE(m_fixture.refreshed(), QStringList{"*PUBLIC *ALL"});
 
-    m_host->clearLog();
-    QTreeWidgetItem *assigned = find("DAYTIME -- Night");
+    m_fixture.host->clearLog();
+    QTreeWidgetItem *assigned = m_fixture.find("DAYTIME -- Night");
     QVERIFY(assigned);
-    m_navigator->tree()->setCurrentItem(assigned);
-    m_navigator->Removepolicyfromuser1Click();
-    QCOMPARE(rows(assignments), QStringList());
-    QCOMPARE(refreshed(), QStringList{"*PUBLIC *ALL"});
-    QCOMPARE(childTexts(m_navigator->tree()->profileNode("*PUBLIC")), QStringList());
+    m_fixture.navigator->tree()->setCurrentItem(assigned);
+    m_fixture.navigator->Removepolicyfromuser1Click();
+    QCOMPARE(m_fixture.rows(assignments), QStringList());
+    QCOMPARE(m_fixture.refreshed(), QStringList{"*PUBLIC *ALL"});
+    QCOMPARE(childTexts(m_fixture.navigator->tree()->profileNode("*PUBLIC")), QStringList());
 }
 
 void tst_ResourcesProgram::deletedFrameTakesOnlyItsAssignments()
 {
-    seed("INSERT INTO YKMONSEC (PROFILE, STARTTIME, ENDTIME, EXITTYPE) VALUES ('QPGMR', '00:00:00', '00:00:00', "
+    m_fixture.seed("INSERT INTO YKMONSEC (PROFILE, STARTTIME, ENDTIME, EXITTYPE) VALUES ('QPGMR', '00:00:00', '00:00:00', "
          "'ODBC')");
-    seed("INSERT INTO YKMONAUD (PROFILE, EXITTYPE) VALUES ('QPGMR', 'ODBC')");
-    seed("INSERT INTO YKMONAUD (TEMPLNAME, TIMEID, PROFILE, EXITTYPE) VALUES ('NOSTRSQL', 2, '*PUBLIC', 'STRSQL')");
+    m_fixture.seed("INSERT INTO YKMONAUD (PROFILE, EXITTYPE) VALUES ('QPGMR', 'ODBC')");
+    m_fixture.seed("INSERT INTO YKMONAUD (TEMPLNAME, TIMEID, PROFILE, EXITTYPE) VALUES ('NOSTRSQL', 2, '*PUBLIC', 'STRSQL')");
     const QString otherPrograms = "SELECT 'AUD', PROFILE, EXITTYPE FROM YKMONAUD WHERE TIMEID = 0 AND TEMPLNAME = ' ' "
                                   "UNION ALL SELECT 'SEC', PROFILE, EXITTYPE FROM YKMONSEC WHERE TIMEID = 0 AND "
                                   "TEMPLNAME = ' ' ORDER BY 1, 2, 3";
-    const QStringList kept = rows(otherPrograms);
+    const QStringList kept = m_fixture.rows(otherPrograms);
     QVERIFY(kept.contains("AUD|QPGMR|ODBC"));
     QVERIFY(kept.contains("SEC|QPGMR|ODBC"));
     Answers answers(Dialogs::Yes);
@@ -392,16 +351,16 @@ void tst_ResourcesProgram::deletedFrameTakesOnlyItsAssignments()
         form->OkButtonClick();
         return form->result();
     };
-    m_navigator->DefineWorkdayMenuItemClick();
+    m_fixture.navigator->DefineWorkdayMenuItemClick();
     QCOMPARE(answers.texts,
              QStringList{"All policies assigned to users with this time will be deleted. Do you wish to continue?"});
-    QCOMPARE(rows("SELECT TIMENAME FROM YKTIME"), QStringList{"Workday"});
-    QCOMPARE(rows("SELECT TEMPLNAME, TIMEID FROM YKMONRES ORDER BY 1"), (QStringList{"BATCHLIMIT|1", "DAYTIME|1",
+    QCOMPARE(m_fixture.rows("SELECT TIMENAME FROM YKTIME"), QStringList{"Workday"});
+    QCOMPARE(m_fixture.rows("SELECT TEMPLNAME, TIMEID FROM YKMONRES ORDER BY 1"), (QStringList{"BATCHLIMIT|1", "DAYTIME|1",
                                                                                    "SQLGOVERN|1"}));
-    QCOMPARE(rows("SELECT COUNT(*) FROM YKMONAUD WHERE TIMEID = 2"), QStringList{"0"});
-    QCOMPARE(rows(otherPrograms), kept);
-    QCOMPARE(refreshed(), QStringList{"*ALL *ALL"});
-    QCOMPARE(childTexts(m_navigator->tree()->profileNode("*PUBLIC")), QStringList());
+    QCOMPARE(m_fixture.rows("SELECT COUNT(*) FROM YKMONAUD WHERE TIMEID = 2"), QStringList{"0"});
+    QCOMPARE(m_fixture.rows(otherPrograms), kept);
+    QCOMPARE(m_fixture.refreshed(), QStringList{"*ALL *ALL"});
+    QCOMPARE(childTexts(m_fixture.navigator->tree()->profileNode("*PUBLIC")), QStringList());
 }
 
 void tst_ResourcesProgram::installDialogFollowsTheHostsExits_data()
@@ -444,27 +403,27 @@ void tst_ResourcesProgram::installDialogFollowsTheHostsExits()
     QCOMPARE(shownChecked, checked);
     QCOMPARE(shownEnabled, enabled);
     QCOMPARE(answers.texts, QStringList());
-    QCOMPARE(m_host->host().commands(), QStringList{command});
+    QCOMPARE(m_fixture.host->host().commands(), QStringList{command});
     const QString function = after.section('|', 0, 0);
-    QCOMPARE(rows("SELECT COMMAND, PROGRAM FROM QSYS/HSRVEXIT WHERE COMMAND = '" + function + "'"), QStringList{after});
+    QCOMPARE(m_fixture.rows("SELECT COMMAND, PROGRAM FROM QSYS/HSRVEXIT WHERE COMMAND = '" + function + "'"), QStringList{after});
 }
 
 void tst_ResourcesProgram::hostRefusesAUserWithoutThePrivilege()
 {
-    seed("DELETE FROM YKPRIVUSR WHERE USERID = 'QPGMR'");
+    m_fixture.seed("DELETE FROM YKPRIVUSR WHERE USERID = 'QPGMR'");
     Answers answers;
     answers.drive = [](QDialog *dialog) {
         qobject_cast<TPolicyAssignmentForm *>(dialog)->TimeFrameComboBox->setCurrentText("Night");
         return int(QDialog::Accepted);
     };
-    const QStringList before = rows(assignments);
-    m_navigator->dropTemplate(find("DAYTIME"), m_navigator->tree()->profileNode("*PUBLIC"));
+    const QStringList before = m_fixture.rows(assignments);
+    m_fixture.navigator->dropTemplate(m_fixture.find("DAYTIME"), m_fixture.navigator->tree()->profileNode("*PUBLIC"));
     QCOMPARE(answers.texts.size(), 1);
     QVERIFY2(answers.texts.first().startsWith("The policy DAYTIME was not assigned to *PUBLIC."),
              qPrintable(answers.texts.first()));
     QVERIFY2(answers.texts.first().contains("SQL0551"), qPrintable(answers.texts.first()));
-    QCOMPARE(rows(assignments), before);
-    QCOMPARE(refreshed(), QStringList());
+    QCOMPARE(m_fixture.rows(assignments), before);
+    QCOMPARE(m_fixture.refreshed(), QStringList());
 }
 
 void tst_ResourcesProgram::optionsStoreHoursAndShowThemAsDays()
@@ -482,7 +441,7 @@ void tst_ResourcesProgram::optionsStoreHoursAndShowThemAsDays()
         return form->result();
     };
     TOptionsForm::Options1Click(nullptr);
-    QCOMPARE(rows("SELECT RVCLNHRS, RVRESET FROM YKRVOPT"), QStringList{"30|15"});
+    QCOMPARE(m_fixture.rows("SELECT RVCLNHRS, RVRESET FROM YKRVOPT"), QStringList{"30|15"});
     TOptionsForm::Options1Click(nullptr);
     QCOMPARE(shown.last(), "1|6|15");
     QCOMPARE(answers.texts, QStringList());
@@ -502,11 +461,11 @@ void tst_ResourcesProgram::deleteKeyOnATemplateAsksFirst()
     QFETCH(Dialogs::Button, answer);
     QFETCH(QStringList, left);
     Answers answers(answer);
-    CommandTree *tree = m_navigator->tree();
-    tree->setCurrentItem(find("DAYTIME"));
+    CommandTree *tree = m_fixture.navigator->tree();
+    tree->setCurrentItem(m_fixture.find("DAYTIME"));
     QTest::keyClick(tree, Qt::Key_Delete);
     QCOMPARE(answers.texts, QStringList{"Delete the policy DAYTIME and its assignments to profiles?"});
-    QCOMPARE(rows("SELECT (SELECT COUNT(*) FROM YKTEMPLSEC WHERE TEMPLNAME = 'DAYTIME'), "
+    QCOMPARE(m_fixture.rows("SELECT (SELECT COUNT(*) FROM YKTEMPLSEC WHERE TEMPLNAME = 'DAYTIME'), "
                   "(SELECT COUNT(*) FROM YKMONRES WHERE TEMPLNAME = 'DAYTIME')"),
              left);
     QCOMPARE(childTexts(tree->commandNode("OPNQRYF")), answer == Dialogs::Yes ? QStringList() : QStringList{"DAYTIME"});
