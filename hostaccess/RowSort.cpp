@@ -43,6 +43,20 @@ QByteArrayView commonBeginning(QByteArrayView a, QByteArrayView b)
     return a.first(std::mismatch(a.data(), a.data() + common, b.data()).first - a.data());
 }
 
+int compareBytes(QByteArrayView a, QByteArrayView b)
+{
+    const qsizetype common = std::min(a.size(), b.size());
+    const int c = common > 0 ? std::memcmp(a.data(), b.data(), size_t(common)) : 0;
+    if (c != 0)
+        return c;
+    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}
+
+int compareSizes(unsigned a, unsigned b)
+{
+    return a < b ? -1 : (a > b ? 1 : 0);
+}
+
 // Top-down merge sort. An element of the first run goes first only when it compares
 // below the element of the second run, so elements that compare equal end up in the
 // reverse of their order before. Safe with any comparison, consistent or not.
@@ -59,36 +73,26 @@ void mergeSort(T *items, T *other, size_t low, size_t high, const Compare &compa
     size_t i = low;
     size_t j = middle;
     size_t k = low;
-    // Chosen without a branch: which side goes next is as good as random.
-    while (i < middle && j < high) {
-        const bool first = compare(other[i], other[j]) < 0;
-        items[k++] = first ? other[i] : other[j];
-        i += first;
-        j += !first;
-    }
+    while (i < middle && j < high)
+        items[k++] = compare(other[i], other[j]) < 0 ? other[i++] : other[j++];
     while (i < middle)
         items[k++] = other[i++];
     while (j < high)
         items[k++] = other[j++];
 }
 
-template<typename T>
-int compareRanks(T a, T b)
-{
-    return a < b ? -1 : (a > b ? 1 : 0);
-}
-
 } // namespace
 
-// A row's sort value for the merge sort: where its text stands among the field's texts
-// and its number among the field's numbers (equal values stand together), and whether
-// the text reads as a number. 16 bytes, so that the sort moves little.
+// A row's sort value for the merge sort: its text's first 16 bytes and length (the
+// rest is read from the rows when two texts share those bytes and go on past them),
+// and the number the text reads as, if it does. 32 bytes, so that the sort moves little.
 struct RowSort::SortKey
 {
-    quint32 textRank;
-    quint32 numberRank;
+    std::array<quint64, 2> prefix;
+    double number;
     int row;
-    quint32 isNumber;
+    unsigned size : 31;
+    unsigned isNumber : 1;
 };
 
 // A row's 16-byte key (a number's ordered bits, or a text's prefix), turned for a
@@ -360,96 +364,42 @@ std::vector<int> RowSort::mergeOrder(Room &room) const
     std::vector<QString> mappedTexts(mapped ? static_cast<size_t>(rows) : 0);
     SortKey *const keys = room.m_keys.reserve(rows);
     SortKey *const other = room.m_otherKeys.reserve(rows);
-    double *const numbers = room.m_numbers.reserve(rows);
-    Entry *const texts = room.m_entries.reserve(rows);
     const int *const stored = room.m_storedOrder.reserve(rows);
-    const NumberReader reader;
-    bool hasNaN = false;
+    const NumberReader numbers;
     forEachText(m_rows, m_field, rows, [stored](int i) { return stored[i]; }, [&](int i, QByteArrayView bytes) {
         const int row = stored[i];
-        if (mapped) {
+        if (mapped)
             mappedTexts[size_t(row)] = m_column.GetMap(QString::fromLatin1(bytes));
-        } else {
-            texts[i] = {{}, row, int(bytes.size())};
-            setKey(texts[i], textPrefix(bytes));
-        }
-        numbers[row] = 0;
-        const bool isNumber = mapped ? reader.read(mappedTexts[size_t(row)], &numbers[row])
-                                     : reader.read(bytes, &numbers[row]);
-        hasNaN = hasNaN || (isNumber && std::isnan(numbers[row]));
-        keys[row] = {0, 0, row, isNumber};
+        double number = 0;
+        const bool isNumber = mapped ? numbers.read(mappedTexts[size_t(row)], &number) : numbers.read(bytes, &number);
+        keys[row] = {textPrefix(bytes), number, row, unsigned(bytes.size()), isNumber};
+        other[row] = keys[row];
         return true;
     });
-    if (!mapped)
-        rankTexts(room, keys);
-    if (!mapped && !hasNaN)
-        rankNumbers(room, keys);
-    std::copy(keys, keys + rows, other);
-    if (mapped || hasNaN) {
-        // Compared as they are: a mapped text by its shown text, "not a number" with nothing.
-        mergeSort(keys, other, 0, size_t(rows), [&](const SortKey &a, const SortKey &b) {
-            if (a.isNumber && b.isNumber) {
-                const double x = numbers[a.row];
-                const double y = numbers[b.row];
-                if (x == y)
-                    return 0;
-                return x < y ? -m_numOrder : m_numOrder;
-            }
-            if (!mapped)
-                return compareRanks(a.textRank, b.textRank);
-            const int c = QString::compare(mappedTexts[size_t(a.row)], mappedTexts[size_t(b.row)], Qt::CaseSensitive);
-            return c == 0 ? 0 : (c < 0 ? -m_charOrder : m_charOrder);
-        });
-    } else {
-        mergeSort(keys, other, 0, size_t(rows), [](const SortKey &a, const SortKey &b) {
-            const bool numbers = a.isNumber & b.isNumber;
-            return compareRanks(numbers ? a.numberRank : a.textRank, numbers ? b.numberRank : b.textRank);
-        });
-    }
+    const auto compareTexts = [&](const SortKey &a, const SortKey &b) {
+        if (mapped)
+            return QString::compare(mappedTexts[size_t(a.row)], mappedTexts[size_t(b.row)], Qt::CaseSensitive);
+        if (a.prefix[0] != b.prefix[0])
+            return a.prefix[0] < b.prefix[0] ? -1 : 1;
+        if (a.prefix[1] != b.prefix[1])
+            return a.prefix[1] < b.prefix[1] ? -1 : 1;
+        // The shorter text, if it lies within the shared bytes, is a beginning of the other.
+        if (std::min(a.size, b.size) <= 16)
+            return compareSizes(a.size, b.size);
+        return compareBytes(text(a.row), text(b.row));
+    };
+    mergeSort(keys, other, 0, size_t(rows), [&](const SortKey &a, const SortKey &b) {
+        if (a.isNumber && b.isNumber) {
+            if (a.number == b.number)
+                return 0;
+            return a.number < b.number ? -m_numOrder : m_numOrder;
+        }
+        const int c = compareTexts(a, b);
+        if (c == 0)
+            return 0;
+        return c < 0 ? -m_charOrder : m_charOrder;
+    });
     std::vector<int> order(static_cast<size_t>(rows));
     std::transform(keys, keys + rows, order.begin(), [](const SortKey &k) { return k.row; });
     return order;
-}
-
-// Sets each key's textRank from the keyed texts in the room's entries: texts in the
-// sort's direction, equal texts at the same rank.
-void RowSort::rankTexts(Room &room, SortKey *keys) const
-{
-    const int rows = m_rows.count();
-    Entry *const texts = room.m_entries.reserve(rows);
-    Entry *const scratch = room.m_scratch.reserve(rows);
-    sortRun(texts, texts + rows, scratch);
-    orderEqualPrefixes({texts, texts + rows, 16}, scratch);
-    quint32 rank = 0;
-    for (int i = 0; i < rows; ++i) {
-        const Entry &entry = texts[i];
-        if (i > 0) {
-            const Entry &before = texts[i - 1];
-            rank += !(entry.size == before.size && entry.key == before.key && text(entry.row) == text(before.row));
-        }
-        keys[entry.row].textRank = rank;
-    }
-}
-
-// Sets each number's numberRank from the room's numbers: in the sort's direction, equal
-// numbers at the same rank. None is "not a number".
-void RowSort::rankNumbers(Room &room, SortKey *keys) const
-{
-    const int rows = m_rows.count();
-    const double *const numbers = room.m_numbers.reserve(rows);
-    Entry *const entries = room.m_entries.reserve(rows);
-    int count = 0;
-    for (int row = 0; row < rows; ++row) {
-        if (!keys[row].isNumber)
-            continue;
-        const quint64 key = numberKey(numbers[row]);
-        entries[count++] = {m_numOrder < 0 ? std::array<quint64, 2>{~key, ~quint64(0)} : std::array<quint64, 2>{key, 0},
-                            row, 0};
-    }
-    sortRun(entries, entries + count, room.m_scratch.reserve(rows));
-    quint32 rank = 0;
-    for (int i = 0; i < count; ++i) {
-        rank += i > 0 && entries[i].key != entries[i - 1].key;
-        keys[entries[i].row].numberRank = rank;
-    }
 }

@@ -64,7 +64,6 @@ public:
         Buffer<Entry> m_scratch;
         Buffer<SortKey> m_keys;
         Buffer<SortKey> m_otherKeys;
-        Buffer<double> m_numbers;
         Buffer<int> m_storedOrder;
     };
 
@@ -92,8 +91,6 @@ private:
     void setKey(Entry &entry, std::array<quint64, 2> key) const;
     static void sortRun(Entry *begin, Entry *end, Entry *scratch);
     std::vector<int> mergeOrder(Room &room) const;
-    void rankTexts(Room &room, SortKey *keys) const;
-    void rankNumbers(Room &room, SortKey *keys) const;
 
     const RowStore &m_rows;
     int m_field;
