@@ -243,9 +243,12 @@ void tst_RowSort::mixedColumnsKeepTheMergeOrder_data()
 {
     QTest::addColumn<int>("numOrder");
     QTest::addColumn<int>("charOrder");
-    QTest::newRow("ascending") << 1 << 1;
-    QTest::newRow("descending") << -1 << -1;
-    QTest::newRow("numbers ascending, texts descending") << 1 << -1;
+    QTest::addColumn<bool>("notANumber");
+    QTest::newRow("ascending") << 1 << 1 << false;
+    QTest::newRow("descending") << -1 << -1 << false;
+    QTest::newRow("numbers ascending, texts descending") << 1 << -1 << false;
+    QTest::newRow("with not a number, ascending") << 1 << 1 << true;
+    QTest::newRow("with not a number, descending") << -1 << -1 << true;
 }
 
 // Numbers compared with texts as texts make no consistent order, so the result is the
@@ -254,8 +257,19 @@ void tst_RowSort::mixedColumnsKeepTheMergeOrder()
 {
     QFETCH(int, numOrder);
     QFETCH(int, charOrder);
+    QFETCH(bool, notANumber);
     RowStore store;
-    const QList<QByteArray> values = fillColumn(store, Mixed, 5000, 3);
+    QList<QByteArray> values = fillColumn(store, Mixed, 5000, 3);
+    if (notANumber) {
+        // "nan" reads as a number that compares with none, itself included.
+        store = RowStore();
+        for (qsizetype i = 0; i < values.size(); ++i) {
+            if (i % 50 == 7)
+                values[i] = "nan";
+            const QByteArrayView fields[] = {"ID", values[i]};
+            store.appendRow(fields, 2);
+        }
+    }
     TBsColumn column;
     QCOMPARE(RowSort(store, 1, column, numOrder, charOrder).order(), referenceOrder(values, numOrder, charOrder));
 }
