@@ -61,8 +61,10 @@ bool TDbaSysObject::addChildren(TBsResults &results)
 {
     results.Refresh();
     TreeNode->treeWidget()->setUpdatesEnabled(false);
+    beginChildren();
     for (int row = 0; row < results.rowCount(); ++row)
         AddChild(results, row);
+    endChildren();
     TreeNode->treeWidget()->setUpdatesEnabled(true);
     return !results.callFailed();
 }
