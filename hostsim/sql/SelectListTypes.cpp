@@ -98,6 +98,9 @@ QString typeOf(const QList<QByteArrayView> &item)
 
 QStringList SelectListTypes::of(QByteArrayView sql)
 {
+    // A comment could hide or add a comma: such a text is not read at all.
+    if (sql.contains("--") || sql.contains("/*"))
+        return {};
     const QList<QByteArrayView> all = pieces(sql);
     if (all.isEmpty() || !is(all.front(), "SELECT"))
         return {};

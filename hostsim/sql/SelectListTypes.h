@@ -11,7 +11,8 @@ namespace SelectListTypes {
 
 // One entry per item of the outermost select list ("DATE", "TIME" or empty), or
 // nothing at all when the text is not a single select whose list can be read
-// (a compound select takes its columns' values from more than one list).
+// (a compound select takes its columns' values from more than one list; a comment
+// may hide an item).
 QStringList of(QByteArrayView sql);
 
 } // namespace SelectListTypes

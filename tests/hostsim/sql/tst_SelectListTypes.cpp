@@ -38,6 +38,7 @@ void tst_SelectListTypes::typesOfTheItems_data()
     QTest::newRow("quoted name") << QByteArray("SELECT DATE(T) \"D\" FROM x") << QStringList{none};
     // Another select's values land in the same columns.
     QTest::newRow("compound") << QByteArray("SELECT DATE(T) FROM x UNION ALL SELECT NAME FROM y") << QStringList();
+    QTest::newRow("comment") << QByteArray("SELECT NAME -- , DATE(T)\n, DATE(T) FROM x") << QStringList();
     QTest::newRow("common table") << QByteArray("WITH c AS (SELECT 1) SELECT DATE(T) FROM c") << QStringList();
     QTest::newRow("unclosed bracket") << QByteArray("SELECT DATE(") << QStringList{none};
     QTest::newRow("unclosed text") << QByteArray("SELECT DATE('x") << QStringList{none};
