@@ -1,18 +1,22 @@
 // Expands, in the database explorer, the file list of a library of 10,000 files and
 // the field list of a file of 1,000 fields, against an in-process host simulator over
-// loopback, and shows each list's Explore view. The two expansions alternate, each on
-// a new window; prints the first (cold) run, then the median, minimum and maximum.
-// Also prints how long the simulator took to catalogue the library.
+// loopback, and shows each list's Explore view. Beside them SQLite alone runs the
+// explorer's select of the files on the simulator's catalogue file, every value read
+// as text: the floor. The measures take turns, each expansion on a new window; prints
+// the first (cold) run, the median and spread of the others, and the ratio to SQLite
+// alone round by round. Also prints how long the simulator took to catalogue the library.
 //
 //   bench_DatabaseExplorer [rounds]      (default 7)
 
 #include "bench/BenchHost.h"
+#include "bench/common/Timings.h"
 #include "clientshell/widgets/TMSTreeNode.h"
 #include "clientshell/widgets/TMSTreeView.h"
 #include "hostaccess/ActiveSystem.h"
 #include "hostaccess/TBsSysList.h"
 #include "hostsim/catalogue/CatalogueFiles.h"
 #include "hostsim/storage/HostStorage.h"
+#include "usage/explorer/ExplorerQueries.h"
 #include "usage/explorer/TDBIAForm.h"
 
 #include <QElapsedTimer>
@@ -22,6 +26,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -102,13 +107,32 @@ Timing expand(const QStringList &path)
     return timing;
 }
 
-void report(const char *what, std::vector<double> times)
+// The explorer's select of the library's physical files, stepped through by SQLite on
+// a connection of its own, every value read as text; the number of rows.
+int selectAlone(const QString &catalogueFile)
 {
-    const double cold = times.front();
-    times.erase(times.begin());
-    std::sort(times.begin(), times.end());
-    std::printf("%-34s cold %8.1f ms   median %8.1f ms   min %8.1f   max %8.1f  (%zu warm runs)\n", what, cold,
-                times[times.size() / 2], times.front(), times.back(), times.size());
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(catalogueFile.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return -1;
+    }
+    const QByteArray sql = ExplorerQueries::filesOf(library, QStringLiteral("'PF','TB'")).toUtf8();
+    sqlite3_stmt *statement = nullptr;
+    int rows = -1;
+    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &statement, nullptr) == SQLITE_OK) {
+        const int columns = sqlite3_column_count(statement);
+        size_t bytes = 0;
+        for (rows = 0; sqlite3_step(statement) == SQLITE_ROW; ++rows) {
+            for (int i = 0; i < columns; ++i) {
+                sqlite3_column_text(statement, i);
+                bytes += size_t(sqlite3_column_bytes(statement, i));
+            }
+        }
+        rows = bytes > 0 ? rows : -1;
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return rows;
 }
 
 } // namespace
@@ -134,23 +158,42 @@ int main(int argc, char **argv)
         return 1;
     ActiveSystem::setSystemList(&bench.systems());
 
+    const QString catalogueFile = storage.libraryPath(CatalogueFiles::library());
     const QStringList files = {QStringLiteral("Libraries"), library, QStringLiteral("Physical files")};
     const QStringList fields = files + QStringList{QStringLiteral("WIDE"), QStringLiteral("Fields")};
-    std::vector<double> fileExpand, fileExplore, fieldExpand, fieldExplore;
+    Timings fileExpand, fileExplore, fieldExpand, fieldExplore, alone;
+    bool complete = true;
+    const std::vector<std::function<void()>> measures = {
+        [&] {
+            const Timing run = expand(files);
+            complete = complete && run.children == kFiles;
+            fileExpand.add(run.expandMs / 1e3);
+            fileExplore.add(run.exploreMs / 1e3);
+        },
+        [&] {
+            int rows = 0;
+            alone.add(secondsOf([&] { rows = selectAlone(catalogueFile); }));
+            complete = complete && rows == kFiles;
+        },
+        [&] {
+            const Timing run = expand(fields);
+            complete = complete && run.children == kFields;
+            fieldExpand.add(run.expandMs / 1e3);
+            fieldExplore.add(run.exploreMs / 1e3);
+        },
+    };
     for (int round = 0; round < rounds; ++round) {
-        const Timing fileRun = expand(files);
-        const Timing fieldRun = expand(fields);
-        if (fileRun.children != kFiles || fieldRun.children != kFields)
+        for (size_t i = 0; i < measures.size(); ++i)
+            measures[(i + size_t(round)) % measures.size()]();
+        if (!complete)
             return fail("the lists did not hold every file and field");
-        fileExpand.push_back(fileRun.expandMs);
-        fileExplore.push_back(fileRun.exploreMs);
-        fieldExpand.push_back(fieldRun.expandMs);
-        fieldExplore.push_back(fieldRun.exploreMs);
     }
-    report("expand a library's 10,000 files", fileExpand);
-    report("  then its Explore view", fileExplore);
-    report("expand a file's 1,000 fields", fieldExpand);
-    report("  then its Explore view", fieldExplore);
+    fileExpand.print("expand a library's 10,000 files", 1e3, "ms");
+    alone.print("  the same select, SQLite alone", 1e3, "ms");
+    fileExplore.print("  then its Explore view", 1e3, "ms");
+    fieldExpand.print("expand a file's 1,000 fields", 1e3, "ms");
+    fieldExplore.print("  then its Explore view", 1e3, "ms");
+    Timings::printRatio("files expanded / SQLite alone", fileExpand, alone);
     ActiveSystem::setSystemList(nullptr);
     return 0;
 }

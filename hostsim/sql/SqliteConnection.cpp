@@ -1,5 +1,6 @@
 #include "hostsim/sql/SqliteConnection.h"
 
+#include "hostsim/sql/SelectListTypes.h"
 #include "hostsim/sql/SqlAuthorizer.h"
 #include "hostsim/sql/SqlQuoting.h"
 
@@ -53,14 +54,21 @@ bool SqliteConnection::bind(sqlite3_stmt *statement, int index, const QVariant &
 
 namespace {
 
+// A column SQLite declares no type for may be typed by the function that makes it.
 QList<ResultColumn> describeColumns(sqlite3_stmt *statement)
 {
     QList<ResultColumn> columns;
     const int count = sqlite3_column_count(statement);
+    bool undeclared = false;
+    for (int i = 0; i < count; ++i)
+        undeclared = undeclared || !sqlite3_column_decltype(statement, i);
+    QStringList functionTypes = undeclared ? SelectListTypes::of(sqlite3_sql(statement)) : QStringList();
+    if (functionTypes.size() != count)
+        functionTypes = QStringList(count, QString());
     for (int i = 0; i < count; ++i) {
         const char *declared = sqlite3_column_decltype(statement, i);
         columns.append({QString::fromUtf8(sqlite3_column_name(statement, i)),
-                        declared ? QString::fromUtf8(declared).toUpper() : QString(),
+                        declared ? QString::fromUtf8(declared).toUpper() : functionTypes.at(i),
                         QString::fromUtf8(sqlite3_column_table_name(statement, i)).toUpper(),
                         QString::fromUtf8(sqlite3_column_origin_name(statement, i)).toUpper()});
     }

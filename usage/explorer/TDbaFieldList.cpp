@@ -1,8 +1,8 @@
 #include "usage/explorer/TDbaFieldList.h"
 
 #include "clientshell/widgets/TMSTreeNode.h"
-#include "hostaccess/TBsResults.h"
 #include "usage/explorer/ExplorerQueries.h"
+#include "usage/explorer/ResultValues.h"
 #include "usage/explorer/FieldTexts.h"
 #include "usage/explorer/TDbaField.h"
 
@@ -13,9 +13,9 @@ bool TDbaFieldList::LoadChildren()
     return LoadChildrenFromSql(ExplorerQueries::fieldsOfList(LibName, FileName));
 }
 
-void TDbaFieldList::AddChild(const TBsResults &results, int row)
+void TDbaFieldList::AddChild(const ResultValues &values, int row)
 {
-    const auto value = [&](const char *column) { return results.GetValue(QLatin1String(column), row); };
+    const auto value = [&](const char *column) { return values(column, row); };
     TDbaField *field = NewChild<TDbaField>(value("DBILFL"), FieldImage);
     field->Description = value("DBITXT");
     field->KeyOrder = FieldTexts::keyOrder(value("NIDBKORD"), value("DBKORD"));

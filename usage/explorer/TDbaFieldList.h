@@ -11,6 +11,6 @@ public:
     QString FileName; // the file's short name
 
     bool LoadChildren() override;
-    void AddChild(const TBsResults &results, int row) override;
+    void AddChild(const ResultValues &values, int row) override;
     void LoadExplore() override;
 };

@@ -1,8 +1,8 @@
 #include "usage/explorer/TDbaFileList.h"
 
 #include "clientshell/widgets/TMSTreeNode.h"
-#include "hostaccess/TBsResults.h"
 #include "usage/explorer/ExplorerQueries.h"
+#include "usage/explorer/ResultValues.h"
 #include "usage/explorer/TDbaFile.h"
 
 #include <QTreeWidget>
@@ -14,9 +14,9 @@ bool TDbaFileList::LoadChildren()
     return LoadChildrenFromSql(ExplorerQueries::filesOf(LibName, FileType));
 }
 
-void TDbaFileList::AddChild(const TBsResults &results, int row)
+void TDbaFileList::AddChild(const ResultValues &values, int row)
 {
-    const auto value = [&](const char *column) { return results.GetValue(QLatin1String(column), row); };
+    const auto value = [&](const char *column) { return values(column, row); };
     TDbaFile *file = NewChild<TDbaFile>(value("DBXLFI"), ReturnFileImage(value("DBXATR")));
     file->TreeNode->setHasChildren(true);
     file->Description = value("DBXTXT");

@@ -11,7 +11,7 @@ public:
     QString FileType; // the attributes listed, quoted: "'PF','TB'"
 
     bool LoadChildren() override;
-    void AddChild(const TBsResults &results, int row) override;
+    void AddChild(const ResultValues &values, int row) override;
     void LoadExplore() override;
     void LoadIndexes() override;
 };

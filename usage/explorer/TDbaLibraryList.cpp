@@ -1,8 +1,8 @@
 #include "usage/explorer/TDbaLibraryList.h"
 
 #include "clientshell/widgets/TMSTreeNode.h"
-#include "hostaccess/TBsResults.h"
 #include "hostaccess/wire/TBsDescriptor.h"
+#include "usage/explorer/ResultValues.h"
 #include "usage/explorer/TDbaLibrary.h"
 
 bool TDbaLibraryList::LoadChildren()
@@ -18,11 +18,11 @@ bool TDbaLibraryList::LoadChildren()
     return LoadChildrenFromProgram(QStringLiteral("YKLSTOBJ"), QStringLiteral("*LIBL"), &parameters);
 }
 
-void TDbaLibraryList::AddChild(const TBsResults &results, int row)
+void TDbaLibraryList::AddChild(const ResultValues &values, int row)
 {
-    const QString name = results.GetValue(QStringLiteral("OBJECTNAME"), row);
+    const QString name = values("OBJECTNAME", row);
     TDbaLibrary *library = NewChild<TDbaLibrary>(name, LibraryImage);
     library->TreeNode->setHasChildren(true);
     library->LibName = name;
-    library->Description = results.GetValue(QStringLiteral("OBJECTDESC"), row);
+    library->Description = values("OBJECTDESC", row);
 }

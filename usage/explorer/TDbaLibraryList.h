@@ -9,5 +9,5 @@ public:
     using TDbaSysObject::TDbaSysObject;
 
     bool LoadChildren() override;
-    void AddChild(const TBsResults &results, int row) override;
+    void AddChild(const ResultValues &values, int row) override;
 };

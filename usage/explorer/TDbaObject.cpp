@@ -2,11 +2,14 @@
 
 #include "clientshell/widgets/TBsDataGrid.h"
 #include "clientshell/widgets/TMSTreeNode.h"
+#include "clientshell/widgets/TMSTreeNodes.h"
 #include "clientshell/widgets/TMSTreeView.h"
 #include "hostaccess/TBsResults.h"
 
 #include <QHeaderView>
 #include <QTreeWidget>
+
+#include <utility>
 
 namespace {
 
@@ -45,10 +48,15 @@ bool TDbaObject::hasChildNodes() const
     return TreeNode->childCount() > 0;
 }
 
+// While gathering, the first child still goes in through the tree's own add, which
+// also ends a Ctrl or Shift click under way as every added node does; the others wait.
 TMSTreeNode *TDbaObject::addNode(const QString &caption)
 {
-    auto *view = TreeNode->view();
-    return view->Items().AddChild(TreeNode, caption);
+    if (!m_gathering || !hasChildNodes())
+        return TreeNode->view()->Items().AddChild(TreeNode, caption);
+    auto *node = new TMSTreeNode(caption);
+    m_gathered << node;
+    return node;
 }
 
 void TDbaObject::adopt(std::unique_ptr<TDbaObject> child, int image)
@@ -57,7 +65,35 @@ void TDbaObject::adopt(std::unique_ptr<TDbaObject> child, int image)
     child->LibName = LibName;
     child->TreeNode->setImageIndex(image);
     child->TreeNode->setSelectedIndex(image);
+    // A node not yet in the tree cannot reach the tree's images by itself.
+    if (!child->TreeNode->treeWidget())
+        child->TreeNode->setIcon(0, TreeNode->view()->Items().nodeIcon(image, image));
     m_children.push_back(std::move(child));
+}
+
+void TDbaObject::beginChildren()
+{
+    m_gathering = true;
+}
+
+// The gathered nodes get order keys spread evenly between the child before them and
+// the node after this one's children, as adding them one by one would have ordered them.
+void TDbaObject::endChildren()
+{
+    m_gathering = false;
+    if (m_gathered.isEmpty())
+        return;
+    const int count = int(m_gathered.size());
+    auto *first = static_cast<TMSTreeNode *>(m_gathered.front());
+    TreeNode->addChildren(std::exchange(m_gathered, {}));
+    const TMSTreeNode *before = TreeNode->childNode(TreeNode->childCount() - count - 1);
+    TMSTreeNode *after = TreeNode->nextAfterChildren();
+    const long double base = before->Order();
+    const long double step = after ? (after->Order() - base) / (count + 1) : 1;
+    const long double last = base + count * step;
+    // Keys too close to tell apart: the tree renumbers from the first.
+    const bool distinct = step > 0 && base + step > base && last > last - step && (!after || last < after->Order());
+    TreeNode->view()->Items().OrderChildren(first, after, base, distinct ? step : 0);
 }
 
 void TDbaObject::ClearView()

@@ -2,6 +2,7 @@
 
 #include "usage/explorer/ExploreColumns.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -68,6 +69,11 @@ protected:
         return object;
     }
 
+    // Children made between these two go into the tree together at the end, which for
+    // thousands of them takes a fraction of adding them one by one.
+    void beginChildren();
+    void endChildren();
+
     void setColumns(const QList<ExploreColumns::Column> &columns);
     QTreeWidgetItem *addRow(const QStringList &texts, int image, TDbaObject *object = nullptr);
     void showNoInformation();
@@ -80,4 +86,6 @@ private:
     void adopt(std::unique_ptr<TDbaObject> child, int image);
 
     std::vector<std::unique_ptr<TDbaObject>> m_children;
+    bool m_gathering = false;
+    QList<QTreeWidgetItem *> m_gathered; // made, not yet in the tree
 };

@@ -3,13 +3,14 @@
 #include "clientshell/widgets/TMSTreeNode.h"
 #include "hostaccess/TBsResults.h"
 #include "usage/explorer/IndexGroups.h"
+#include "usage/explorer/ResultValues.h"
 
 #include <QHash>
 
 const QString TDbaSysObject::TypeText = QStringLiteral("*TYPE");
 const QString TDbaSysObject::KeysText = QStringLiteral("*KEYS");
 
-void TDbaSysObject::AddChild(const TBsResults &, int)
+void TDbaSysObject::AddChild(const ResultValues &, int)
 {
 }
 
@@ -61,8 +62,11 @@ bool TDbaSysObject::addChildren(TBsResults &results)
 {
     results.Refresh();
     TreeNode->treeWidget()->setUpdatesEnabled(false);
+    beginChildren();
+    const ResultValues values(results);
     for (int row = 0; row < results.rowCount(); ++row)
-        AddChild(results, row);
+        AddChild(values, row);
+    endChildren();
     TreeNode->treeWidget()->setUpdatesEnabled(true);
     return !results.callFailed();
 }

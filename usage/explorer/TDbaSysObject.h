@@ -2,6 +2,7 @@
 
 #include "usage/explorer/TDbaObject.h"
 
+class ResultValues;
 class TBsDescriptor;
 
 // A node whose children and views come from the host.
@@ -19,7 +20,7 @@ public:
 
     // Adds the child that one row of the result set describes; nodes whose children
     // do not come from rows add none.
-    virtual void AddChild(const TBsResults &results, int row);
+    virtual void AddChild(const ResultValues &values, int row);
     // The type text of a catalogue attribute (DBXATR) and uniqueness (DBXUNQ).
     static QString ReturnIdxType(const QString &attribute, const QString &uniqueness);
     static int ReturnFileImage(const QString &attribute);

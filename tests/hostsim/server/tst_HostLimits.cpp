@@ -38,6 +38,7 @@ private slots:
     void signedOnSessionWaitsForItsNextCall();
     void heldRowsAreCappedByBytes_data();
     void heldRowsAreCappedByBytes();
+    void datesAndTimesAreNotHeld();
     void wrongPasswordsDisableTheProfile();
 
 private:
@@ -247,6 +248,31 @@ void tst_HostLimits::heldRowsAreCappedByBytes()
     const CallReply small = client->select(statement, 1000);
     QVERIFY(small.messages.isEmpty());
     QCOMPARE(small.records.size(), 1000);
+}
+
+// DATE() and TIME() columns are laid out by their type, so such a select streams past
+// the held rows' limit; anything more around them is still held.
+void tst_HostLimits::datesAndTimesAreNotHeld()
+{
+    HostSettings settings;
+    settings.maxHeldRowBytes = 1 << 20;
+    auto host = startHost(settings);
+    QVERIFY(host);
+    auto client = connectClient(*host, true);
+    QVERIFY(client);
+    const CallReply streamed = client->select(
+        QStringLiteral("SELECT ORDERNO, DATE('2026-12-15-10.20.30.000000') AS D, TIME('2026-12-15 10:20:30') T "
+                       "FROM SAMPLE.ORDERLINE ORDER BY ORDERNO DESC"));
+    QVERIFY(streamed.complete);
+    QVERIFY2(streamed.messages.isEmpty(), qPrintable(streamed.messages.join(u'\n')));
+    QVERIFY(streamed.records.size() > 50000);
+    QCOMPARE(streamed.fields.at(1).remoteLength, 10);
+    QCOMPARE(streamed.fields.at(2).remoteLength, 8);
+    QCOMPARE(streamed.records.last(), (QStringList{streamed.records.last().at(0), QStringLiteral("2026-12-15"),
+                                                   QStringLiteral("10:20:30")}));
+    const CallReply held = client->select(QStringLiteral("SELECT DATE('2026-12-15') || ORDERNO FROM SAMPLE.ORDERLINE"));
+    QCOMPARE(held.messages,
+             QStringList{QStringLiteral("SQL0666 - SQL query exceeds specified time limit or storage limit.")});
 }
 
 void tst_HostLimits::wrongPasswordsDisableTheProfile()

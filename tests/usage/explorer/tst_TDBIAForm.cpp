@@ -1,11 +1,13 @@
 #include "clientshell/PrivilegeGate.h"
 #include "clientshell/ViewDispatcher.h"
 #include "clientshell/widgets/TMSTreeNode.h"
+#include "clientshell/widgets/TMSTreeNodes.h"
 #include "clientshell/widgets/TMSTreeView.h"
 #include "hostaccess/TRunSql.h"
 #include "programs/database/DatabaseProgram.h"
 #include "tests/fixtures/ActiveHost.h"
 #include "usage/explorer/TDBIAForm.h"
+#include "usage/explorer/TDbaObject.h"
 
 #include <QHeaderView>
 #include <QMdiArea>
@@ -43,6 +45,7 @@ private slots:
     void librariesAreReadOnce();
     void emptyLibraryStillHasItsFileLists();
     void fieldsAreInPositionOrder();
+    void loadedNodesKeepTheTreesOrderAndIcons();
     void indexCreatedLaterShowsWhenTheViewIsShownAgain();
     void failedQueryCanBeRetried();
     void headingSortsUpThenDown();
@@ -352,6 +355,33 @@ void tst_TDBIAForm::fieldsAreInPositionOrder()
         captions << fields->child(i)->text(0);
     QCOMPARE(captions, (QStringList{"CUSTNO", "NAME", "CITY", "COUNTRY", "CREDIT", "SINCE"}));
     QVERIFY(!TMSTreeView::node(fields->child(0))->HasChildren());
+}
+
+// Children read from the host go into the tree together: each still has its icon and
+// an order key that grows along the tree's depth-first order, including when the
+// nodes after them were there first.
+void tst_TDBIAForm::loadedNodesKeepTheTreesOrderAndIcons()
+{
+    TMSTreeNode *logical = node(QStringLiteral("Libraries/SAMPLE/Logical files"));
+    QVERIFY(logical);
+    logical->setExpanded(true);
+    TMSTreeNode *physical = node(QStringLiteral("Libraries/SAMPLE/Physical files"));
+    physical->setExpanded(true);
+    QCOMPARE(physical->childCount(), 4);
+    const QIcon fileIcon = m_tree->Items().nodeIcon(TDbaObject::FileImage, TDbaObject::FileImage);
+    for (int i = 0; i < physical->childCount(); ++i) {
+        const TMSTreeNode *file = physical->childNode(i);
+        QCOMPARE(file->ImageIndex(), int(TDbaObject::FileImage));
+        QCOMPARE(file->icon(0).cacheKey(), fileIcon.cacheKey());
+        QVERIFY(file->HasChildren());
+    }
+    QStringList order;
+    for (const TMSTreeNode *n = TMSTreeView::node(m_tree->topLevelItem(0)); n; n = n->GetNext()) {
+        order << n->Text();
+        if (const TMSTreeNode *next = n->GetNext())
+            QVERIFY2(n->Order() < next->Order(), qPrintable(n->Text() + QLatin1String(" before ") + next->Text()));
+    }
+    QVERIFY(order.indexOf(QStringLiteral("ORDERS")) < order.indexOf(QStringLiteral("Logical files")));
 }
 
 void tst_TDBIAForm::indexCreatedLaterShowsWhenTheViewIsShownAgain()
