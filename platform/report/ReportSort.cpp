@@ -1,33 +1,11 @@
 #include "platform/report/ReportSort.h"
 
-#include "platform/NumberReader.h"
-
 #include <QHash>
 
 #include <algorithm>
 #include <numeric>
 
 namespace {
-
-// What a value reads as: the number in its text as QString::toDouble reads it, if any.
-// A value of a number kind holds its number already (its text reads back as that).
-std::optional<double> numberOf(const QVariant &value, const QString &text, const NumberReader &numbers)
-{
-    if (value.isNull())
-        return std::nullopt;
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return value.toDouble();
-    default:
-        break;
-    }
-    double read = 0;
-    return numbers.read(QStringView(text), &read) ? std::optional<double>(read) : std::nullopt;
-}
 
 int compareNumbers(double a, double b)
 {
