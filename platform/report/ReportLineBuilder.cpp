@@ -12,13 +12,6 @@ using Total = ReportDefinition::Total;
 using Line = ReportDocument::Line;
 using LineKind = ReportDocument::LineKind;
 
-std::optional<double> number(const QString &text)
-{
-    bool ok = false;
-    const double read = text.toDouble(&ok);
-    return ok ? std::optional<double>(read) : std::nullopt;
-}
-
 // A value's text, or with a number format the number in it (text that is no number
 // stays as it is).
 QString format(const Column &column, const QString &text, std::optional<double> value)
@@ -38,6 +31,7 @@ ReportLineBuilder::ReportLineBuilder(ReportDefinition definition, ReportData dat
     , m_order(std::move(order))
     , m_source(std::move(source))
     , m_group(group)
+    , m_numbers(QLocale::c())
     , m_groupTotals(m_source.size())
     , m_grandTotals(m_source.size())
 {
@@ -63,6 +57,7 @@ QStringList ReportLineBuilder::wholeTexts(const ReportDefinition &definition, co
     const int labelColumn = int(std::find_if(definition.columns.cbegin(), definition.columns.cend(),
                                              [](const Column &column) { return column.total == Total::None; })
                                 - definition.columns.cbegin());
+    const NumberReader numbers(QLocale::c());
     QStringList widest;
     for (int i = 0; i < source.size(); ++i) {
         const Column &column = definition.columns.at(i);
@@ -86,7 +81,7 @@ QStringList ReportLineBuilder::wholeTexts(const ReportDefinition &definition, co
         double sizes = 0;
         bool negative = false;
         for (const QVariantList &row : data.rows) {
-            const std::optional<double> n = number(cellAt(row, source.at(i)).toString().trimmed());
+            const std::optional<double> n = numberOf(cellAt(row, source.at(i)), numbers);
             if (!n)
                 continue;
             largest = std::max(largest, std::abs(*n));
@@ -146,7 +141,7 @@ void ReportLineBuilder::appendRow(const QVariantList &row, QList<Line> &lines)
             continue;
         }
         const QString text = value.toString().trimmed();
-        const std::optional<double> n = needsNumber(column) ? number(text) : std::nullopt;
+        const std::optional<double> n = needsNumber(column) ? numberOf(value, text, m_numbers) : std::nullopt;
         line.cells << format(column, text, n);
         for (Running *running : {&m_groupTotals[i], &m_grandTotals[i]}) {
             ++running->count;

@@ -53,6 +53,7 @@ private:
     std::vector<qsizetype> m_order;
     QList<int> m_source;
     int m_group;
+    NumberReader m_numbers; // reads as QString::toDouble does
     size_t m_next = 0;
     bool m_finished = false;
     bool m_inGroup = false;

@@ -1,33 +1,11 @@
 #include "platform/report/ReportSort.h"
 
-#include "platform/NumberReader.h"
-
 #include <QHash>
 
 #include <algorithm>
 #include <numeric>
 
 namespace {
-
-// What a value reads as: the number in its text as QString::toDouble reads it, if any.
-// A value of a number kind holds its number already (its text reads back as that).
-std::optional<double> numberOf(const QVariant &value, const QString &text, const NumberReader &numbers)
-{
-    if (value.isNull())
-        return std::nullopt;
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return value.toDouble();
-    default:
-        break;
-    }
-    double read = 0;
-    return numbers.read(QStringView(text), &read) ? std::optional<double>(read) : std::nullopt;
-}
 
 int compareNumbers(double a, double b)
 {
@@ -40,12 +18,17 @@ ReportSort::ReportSort(const ReportData &data, const QList<QPair<int, bool>> &ke
     : m_rows(data.rows.size())
     , m_keyCount(keys.size())
 {
+    // A value of a number kind needs its text only where a key mixes numbers and texts,
+    // or under the first key, whose texts tell groups apart: elsewhere it is left out.
+    const auto needsText = [](const QVariant &cell, qsizetype key) {
+        return key == 0 || cell.isNull() || !holdsNumber(cell);
+    };
     const NumberReader numbers(QLocale::c());
     m_values.reserve(size_t(m_rows * m_keyCount));
     for (const QVariantList &row : data.rows) {
-        for (const auto &key : keys) {
-            const QVariant cell = cellAt(row, key.first);
-            QString text = cell.toString().trimmed();
+        for (qsizetype k = 0; k < m_keyCount; ++k) {
+            const QVariant cell = cellAt(row, keys.at(k).first);
+            QString text = needsText(cell, k) ? cell.toString().trimmed() : QString();
             const std::optional<double> number = numberOf(cell, text, numbers);
             m_values.push_back({number, std::move(text)});
         }
@@ -62,6 +45,12 @@ ReportSort::ReportSort(const ReportData &data, const QList<QPair<int, bool>> &ke
                 m_words[size_t(row * m_keyCount + k)] = *value(row, k).number;
         } else if (m_kinds.back() == Kind::Texts) {
             rankTexts(k);
+        } else {
+            for (qsizetype row = 0; row < m_rows; ++row) {
+                const QVariant cell = cellAt(data.rows.at(row), keys.at(k).first);
+                if (!needsText(cell, k))
+                    m_values[size_t(row * m_keyCount + k)].text = cell.toString().trimmed();
+            }
         }
     }
 }

@@ -40,22 +40,26 @@ std::vector<qsizetype> referenceOrder(const ReportData &data, const Keys &keys)
 
 // Columns of every kind a report's rows hold: texts in either case (some padded, some
 // cut, some null), amounts as texts and as numbers, numbers of the driver's number
-// kinds, and a column that mixes numbers with texts.
+// kinds, a column that mixes numbers with texts, and one that mixes numbers of a
+// number kind (some null) with texts.
 ReportData randomRows(int count)
 {
     QRandomGenerator random(5);
-    ReportData data{{"USERID", "AMOUNT", "CPU", "RUNS", "CODE"}, {}};
+    ReportData data{{"USERID", "AMOUNT", "CPU", "RUNS", "CODE", "MIXED"}, {}};
     for (int i = 0; i < count; ++i) {
         const int user = random.bounded(40);
         const QString name = QStringLiteral("%1%2 ").arg(random.bounded(2) ? "user" : "USER").arg(user);
         const double amount = random.bounded(-500, 500) / 4.0;
         const int runs = random.bounded(20);
         const QVariant runsAs[] = {qlonglong(runs), runs, QString::number(runs)};
+        const QVariant mixedAs[] = {random.bounded(100) / 4.0, QStringLiteral("%1B").arg(random.bounded(30)),
+                                    QVariant(QMetaType::fromType<double>())};
         data.rows.append({user == 0 ? QVariant() : QVariant(name.left(random.bounded(3, 8))),
                           random.bounded(2) ? QVariant(QString::number(amount)) : QVariant(amount),
                           QVariant(random.bounded(1000) / 8.0),
                           runsAs[random.bounded(3)],
-                          random.bounded(2) ? QString::number(random.bounded(30)) : QStringLiteral("%1A").arg(random.bounded(30))});
+                          random.bounded(2) ? QString::number(random.bounded(30)) : QStringLiteral("%1A").arg(random.bounded(30)),
+                          mixedAs[random.bounded(3)]});
     }
     return data;
 }
@@ -80,6 +84,7 @@ void tst_ReportSort::ordersAsTheReportsComparison_data()
     QTest::newRow("whole numbers descending, then texts") << Keys{{3, true}, {0, false}};
     QTest::newRow("numbers mixed with texts") << Keys{{4, false}, {3, false}};
     QTest::newRow("numbers mixed with texts, descending") << Keys{{4, true}};
+    QTest::newRow("number kinds mixed with texts, after the first key") << Keys{{3, false}, {5, false}};
     QTest::newRow("a column the rows lack") << Keys{{9, false}, {2, false}};
 }
 
