@@ -12,11 +12,11 @@
 #include "platform/Dialogs.h"
 #include "platform/Registry.h"
 #include "programs/database/DatabaseProgram.h"
+#include "programs/demo/Screenshot.h"
 
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPixmap>
 #include <QTimer>
 
 #include <cstdio>
@@ -29,17 +29,6 @@ Dialogs::Button reportBox(const Dialogs::Box &box)
     if (!box.details.isEmpty())
         std::fprintf(stderr, "%s\n", qPrintable(box.details));
     return Dialogs::Ok;
-}
-
-bool save(QWidget *widget, const QString &path)
-{
-    QCoreApplication::processEvents();
-    if (!widget->grab().save(path, "PNG")) {
-        std::fprintf(stderr, "database: unable to save %s\n", qPrintable(path));
-        return false;
-    }
-    std::printf("screenshot saved to %s\n", qPrintable(path));
-    return true;
 }
 
 } // namespace
@@ -70,10 +59,10 @@ int main(int argc, char *argv[])
     if (!report)
         return 1;
     report->showMaximized();
-    bool saved = save(&main, QString::fromLocal8Bit(argv[2]));
+    bool saved = Screenshot::save(main, QString::fromLocal8Bit(argv[2]));
 
     TPropForm options(&main, system, &main);
     options.show();
-    saved = save(&options, QString::fromLocal8Bit(argv[3])) && saved;
+    saved = Screenshot::save(options, QString::fromLocal8Bit(argv[3])) && saved;
     return saved ? 0 : 1;
 }

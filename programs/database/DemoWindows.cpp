@@ -13,6 +13,7 @@
 #include "indextools/advisor/TIdxSavForm.h"
 #include "indextools/advisor/TIdxWizForm.h"
 #include "programs/database/DemoSession.h"
+#include "programs/demo/Screenshot.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -21,18 +22,8 @@
 #include <QMdiSubWindow>
 #include <QTreeWidget>
 
-#include <cstdio>
 
 namespace {
-
-bool save(TMainForm &main, const QString &path)
-{
-    QCoreApplication::processEvents();
-    if (!main.grab().save(path, "PNG"))
-        return false;
-    std::printf("screenshot saved to %s\n", qPrintable(path));
-    return true;
-}
 
 void closeWindows(TMainForm &main)
 {
@@ -60,14 +51,16 @@ bool photograph(TMainForm &main, const QString &folder)
 {
     const QDir into(folder);
     main.show();
-    if (!main.ActivateView(QStringLiteral("AUTODBA")) || !save(main, into.filePath(QStringLiteral("console-window.png"))))
+    if (!main.ActivateView(QStringLiteral("AUTODBA"))
+        || !Screenshot::save(main, into.filePath(QStringLiteral("console-window.png"))))
         return false;
     closeWindows(main);
-    if (!openIndexManager(main) || !save(main, into.filePath(QStringLiteral("index-manager.png"))))
+    if (!openIndexManager(main) || !Screenshot::save(main, into.filePath(QStringLiteral("index-manager.png"))))
         return false;
     closeWindows(main);
     main.ActivateReport2(QStringLiteral("Cpubyuser"));
-    return main.MdiArea->activeSubWindow() && save(main, into.filePath(QStringLiteral("report-window.png")));
+    return main.MdiArea->activeSubWindow()
+           && Screenshot::save(main, into.filePath(QStringLiteral("report-window.png")));
 }
 
 // The advisor's wizard analyses all data and its session keeps the proposed name; the

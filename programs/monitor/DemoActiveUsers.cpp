@@ -19,6 +19,7 @@
 #include "monitor/shell/MonitorShell.h"
 #include "programs/monitor/MonitorProgram.h"
 #include "clientshell/policies/TMainUasWizForm.h"
+#include "programs/demo/Screenshot.h"
 #include "programs/demo/UnattendedSignOn.h"
 
 #include <QApplication>
@@ -75,17 +76,6 @@ bool showPushedProcesses(TSysForm &list)
     return false;
 }
 
-bool save(QWidget &window, const char *path)
-{
-    QApplication::processEvents();
-    if (!window.grab().save(QString::fromLocal8Bit(path), "PNG")) {
-        std::fprintf(stderr, "monitor-demo-activeusers: cannot write %s\n", path);
-        return false;
-    }
-    std::printf("saved to %s\n", path);
-    return true;
-}
-
 // The chart of the jobs' CPU use beside their list.
 bool showChart(ProgramShell &mainForm, QMdiSubWindow *users, TSysForm &list)
 {
@@ -131,16 +121,16 @@ int main(int argc, char *argv[])
         return 1;
     list->ToolButton6Click(QStringLiteral("A"));
     users->showMaximized();
-    if (!save(mainForm, argv[1]))
+    if (!Screenshot::save(mainForm, QString::fromLocal8Bit(argv[1])))
         return 1;
     if (argc < 3)
         return 0;
-    if (!showChart(mainForm, users, *list) || !save(mainForm, argv[2]))
+    if (!showChart(mainForm, users, *list) || !Screenshot::save(mainForm, QString::fromLocal8Bit(argv[2])))
         return 1;
     if (argc < 4)
         return 0;
     users->showMaximized();
     if (!showPushedProcesses(*list))
         std::fprintf(stderr, "monitor-demo-activeusers: no pushed PC process showed in the TCP/IP view\n");
-    return save(mainForm, argv[3]) ? 0 : 1;
+    return Screenshot::save(mainForm, QString::fromLocal8Bit(argv[3])) ? 0 : 1;
 }

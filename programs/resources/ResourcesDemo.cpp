@@ -10,6 +10,7 @@
 
 #include "clientshell/ProgramShell.h"
 #include "hostaccess/TBsSysList.h"
+#include "programs/demo/Screenshot.h"
 #include "programs/demo/UnattendedSignOn.h"
 #include "resources/controls/ResourceControlsPage.h"
 #include "resources/pages/SummaryTabSheet.h"
@@ -31,15 +32,6 @@
 #include <cstdio>
 
 namespace {
-
-bool save(QWidget *window, const QString &path)
-{
-    QCoreApplication::processEvents();
-    if (!window->grab().save(path, "PNG"))
-        return false;
-    std::printf("screenshot saved to %s\n", qPrintable(path));
-    return true;
-}
 
 // What the demo does with the dialogs beyond the sign-on.
 int answerOther(QDialog *dialog)
@@ -96,15 +88,15 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "resources-demo: the policy was not assigned\n");
         return 1;
     }
-    if (!save(&shell, into.filePath(QStringLiteral("navigator-assigned.png"))))
+    if (!Screenshot::save(shell, into.filePath(QStringLiteral("navigator-assigned.png"))))
         return 1;
     tree->setCurrentItem(nodeNamed(tree, QStringLiteral("BATCHLIMIT")));
     navigator->CommandTreeClick();
     navigator->pages()->setCurrentWidget(navigator->controlsPage());
-    if (!save(&shell, into.filePath(QStringLiteral("resources-controls.png"))))
+    if (!Screenshot::save(shell, into.filePath(QStringLiteral("resources-controls.png"))))
         return 1;
     navigator->pages()->setCurrentWidget(navigator->summaryPage());
-    if (!save(&shell, into.filePath(QStringLiteral("resources-summary.png"))))
+    if (!Screenshot::save(shell, into.filePath(QStringLiteral("resources-summary.png"))))
         return 1;
     // The policies by interface, from the Reports page.
     tree->setCurrentItem(nodeNamed(tree, QStringLiteral("Policy")));
@@ -116,5 +108,5 @@ int main(int argc, char *argv[])
     emit navigator->ReportListView->itemDoubleClicked(reports.first());
     if (QMdiSubWindow *report = shell.MdiArea->activeSubWindow())
         report->showMaximized();
-    return save(&shell, into.filePath(QStringLiteral("policy-report.png"))) ? 0 : 1;
+    return Screenshot::save(shell, into.filePath(QStringLiteral("policy-report.png"))) ? 0 : 1;
 }

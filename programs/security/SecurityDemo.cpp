@@ -11,6 +11,7 @@
 #include "hostaccess/TBsComm.h"
 #include "hostaccess/TBsResults.h"
 #include "hostaccess/TBsSysList.h"
+#include "programs/demo/Screenshot.h"
 #include "programs/demo/UnattendedSignOn.h"
 #include "security/SecurityShell.h"
 #include "clientshell/policies/TMainUasWizForm.h"
@@ -29,15 +30,6 @@
 #include <cstdio>
 
 namespace {
-
-bool save(QWidget *window, const QString &path)
-{
-    QCoreApplication::processEvents();
-    if (!window->grab().save(path, "PNG"))
-        return false;
-    std::printf("screenshot saved to %s\n", qPrintable(path));
-    return true;
-}
 
 // What the demo does with the dialogs beyond the sign-on.
 int answerOther(QDialog *dialog)
@@ -62,7 +54,7 @@ bool savePolicy(ProgramShell &shell, const QString &profile, const QString &pict
         editor.Interfaces->item(row)->setCheckState(databaseServer ? Qt::Checked : Qt::Unchecked);
     }
     editor.show();
-    if (!save(&editor, picture))
+    if (!Screenshot::save(editor, picture))
         return false;
     editor.Button1Click();
     return editor.result() == QDialog::Accepted;
@@ -118,7 +110,7 @@ int main(int argc, char *argv[])
     browser->Button1Click();
     if (QMdiSubWindow *report = shell.MdiArea->activeSubWindow())
         report->showMaximized();
-    if (!save(&shell, into.filePath(QStringLiteral("tracking-report.png"))))
+    if (!Screenshot::save(shell, into.filePath(QStringLiteral("tracking-report.png"))))
         return 1;
     return 0;
 }
