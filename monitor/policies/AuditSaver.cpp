@@ -9,14 +9,6 @@
 
 namespace {
 
-QString failure(const QString &head, const UnitOfWork::Outcome &outcome)
-{
-    if (outcome.failedStatement.isEmpty())
-        return head + QStringLiteral("\n\n") + outcome.message;
-    return head + QStringLiteral("\n\nThe statement that failed:\n") + outcome.failedStatement + QStringLiteral("\n\n")
-           + outcome.message;
-}
-
 void refresh(const QStringList &profiles)
 {
     TAuditOperation operation(ActiveSystem::connection());
@@ -36,9 +28,8 @@ bool AuditSaver::SaveSettings(const AuditDraft &draft)
     }
     const UnitOfWork::Outcome outcome = UnitOfWork::run(save->statements);
     if (!outcome.committed) {
-        Dialogs::messageDlg(failure(QStringLiteral("The policies were not saved; the host's policy rows are as they "
-                                                   "were."),
-                                    outcome),
+        Dialogs::messageDlg(UnitOfWork::failureText(outcome, QStringLiteral("The policies were not saved; the host's policy rows are as they "
+                                                   "were.")),
                             Dialogs::Icon::Error, Dialogs::Ok);
         return false;
     }
@@ -60,9 +51,8 @@ bool AuditSaver::DeleteRows(const QList<AuditRow> &rows)
         return false;
     const UnitOfWork::Outcome outcome = UnitOfWork::run(statements);
     if (!outcome.committed) {
-        Dialogs::messageDlg(failure(QStringLiteral("The policies were not deleted; the host's policy rows are as they "
-                                                   "were."),
-                                    outcome),
+        Dialogs::messageDlg(UnitOfWork::failureText(outcome, QStringLiteral("The policies were not deleted; the host's policy rows are as they "
+                                                   "were.")),
                             Dialogs::Icon::Error, Dialogs::Ok);
         return false;
     }
