@@ -25,6 +25,8 @@ class PolicyEditForm : public QDialog
     Q_OBJECT
 
 public:
+    ~PolicyEditForm() override;
+
     QTreeWidget *ProfTree = nullptr;
     QListWidget *SelectedUsers = nullptr;
     QTreeWidget *TimeList = nullptr;
@@ -51,7 +53,6 @@ protected:
     };
 
     PolicyEditForm(ToolContext context, QWidget *parent);
-    ~PolicyEditForm() override;
 
     // The tree of profiles, "Add >>", "<< Remove", the retrieve button and the chosen
     // profiles, made in `group`: the tree and the buttons are laid out in the row
