@@ -49,22 +49,17 @@ TSecEditForm::TSecEditForm(ToolContext context, QWidget *parent) : PolicyEditFor
     setWindowTitle(QStringLiteral("Edit ardova/SECURITY policy"));
     resize(760, 500);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    auto *top = new QHBoxLayout;
-    top->addWidget(createProfiles(), 3);
-    top->addWidget(createPeriods(), 2);
+    QWidget *profiles = createProfiles();
+    QWidget *periods = createPeriods();
     QHBoxLayout *buttons = createButtons();
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top, 3);
-    layout->addWidget(createPages(), 2);
-    layout->addLayout(buttons);
+    layOut(profiles, periods, buttons, createPages());
 
     Registry key;
     key.openKey(FamilyKey::path(), true);
     GroupsOnly->setChecked(key.readString(subsetValue, QStringLiteral("*USER")) == QLatin1String("*GROUP"));
     LoadUsers();
     LoadDrivers();
-    m_periods = {Period{QTime(0, 0), QTime(23, 59, 59), QStringLiteral("All"), TSecAtr::DefaultSettings()}};
-    showPeriods(0);
+    showDefaultPeriod();
     loadOptions();
     Apply->setEnabled(false);
     QApplication::restoreOverrideCursor();

@@ -105,6 +105,23 @@ QHBoxLayout *PolicyEditForm::createButtons()
     return buttons;
 }
 
+void PolicyEditForm::layOut(QWidget *profiles, QWidget *periods, QHBoxLayout *buttons, QWidget *pages)
+{
+    auto *top = new QHBoxLayout;
+    top->addWidget(profiles, 3);
+    top->addWidget(periods, 2);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top, 3);
+    layout->addWidget(pages, 2);
+    layout->addLayout(buttons);
+}
+
+void PolicyEditForm::showDefaultPeriod()
+{
+    m_periods = {Period{QTime(0, 0), QTime(23, 59, 59), QStringLiteral("All"), defaultSettings()()}};
+    showPeriods(0);
+}
+
 void PolicyEditForm::changed()
 {
     if (!m_loading)

@@ -62,6 +62,10 @@ protected:
     QGroupBox *createPeriods(const char *editButton);
     // OK, Cancel and Apply, on the right of the row.
     QHBoxLayout *createButtons();
+    // Profiles and periods side by side, the settings pages below, then the buttons.
+    void layOut(QWidget *profiles, QWidget *periods, QHBoxLayout *buttons, QWidget *pages);
+    // The one period of a new policy: all day, every day, with default settings.
+    void showDefaultPeriod();
 
     // YKEXIT's shown interfaces, each checked, in Interfaces (and m_exitTypes).
     void LoadDrivers();

@@ -49,17 +49,13 @@ TAudEditForm::TAudEditForm(ToolContext context, QWidget *parent) : PolicyEditFor
     setWindowTitle(QStringLiteral("Edit ardova/MONITOR Policies"));
     resize(780, 520);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    auto *top = new QHBoxLayout;
-    top->addWidget(createProfiles(), 3);
-    top->addWidget(createPeriods("Button2"), 2);
+    QWidget *profiles = createProfiles();
+    QWidget *periods = createPeriods("Button2");
     QHBoxLayout *buttons = createButtons();
     ResetOneWorld = named(new QPushButton(QStringLiteral("Reset OneWorld Configuration Info"), this), "Button8");
     connect(ResetOneWorld, &QPushButton::clicked, this, &TAudEditForm::ResetOneWorldClick);
     buttons->insertWidget(0, ResetOneWorld);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top, 3);
-    layout->addWidget(createPages(), 2);
-    layout->addLayout(buttons);
+    layOut(profiles, periods, buttons, createPages());
 
     Registry key;
     key.openKey(FamilyKey::path(), true);
@@ -73,8 +69,7 @@ TAudEditForm::TAudEditForm(ToolContext context, QWidget *parent) : PolicyEditFor
     LoadUsers();
     LoadDrivers();
     applyInterfaceRule();
-    m_periods = {Period{QTime(0, 0), QTime(23, 59, 59), QStringLiteral("All"), TAudAtr::DefaultSettings()}};
-    showPeriods(0);
+    showDefaultPeriod();
     Apply->setEnabled(false);
     QApplication::restoreOverrideCursor();
 }
