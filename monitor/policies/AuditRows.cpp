@@ -51,8 +51,3 @@ RetrievedAudit AuditRows::read(const QList<AuditRow> &rows)
     }
     return reader.result();
 }
-
-QString AuditRows::differingWarning(const RetrievedAudit &policy)
-{
-    return PolicyRowReader::differingWarning(policy);
-}

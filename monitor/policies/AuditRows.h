@@ -16,7 +16,5 @@ namespace AuditRows {
 
 QList<AuditRow> fromResults(const TBsResults &results);
 RetrievedAudit read(const QList<AuditRow> &rows);
-// Empty when no interface differs.
-QString differingWarning(const RetrievedAudit &policy);
 
 } // namespace AuditRows

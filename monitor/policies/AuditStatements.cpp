@@ -41,11 +41,6 @@ QString AuditStatements::select(const QString &profile)
     return PolicySql::select(table, profile);
 }
 
-QString AuditStatements::profileProblem(const QString &profile)
-{
-    return PolicySql::profileProblem(profile);
-}
-
 QString AuditStatements::settingsProblem(const Period &period)
 {
     const TAudAtr &settings = TAudAtr::of(period);
@@ -58,11 +53,6 @@ QString AuditStatements::settingsProblem(const Period &period)
         problem = PolicyText::nameProblem(settings.outputQueueLibrary, {QStringLiteral("*LIBL"), QStringLiteral("*CURLIB")},
                               QStringLiteral("output queue library"));
     return problem;
-}
-
-QString AuditStatements::telnetNotice()
-{
-    return PolicySql::telnetNotice();
 }
 
 std::optional<AuditSave> AuditStatements::save(const AuditDraft &draft, QString *error)

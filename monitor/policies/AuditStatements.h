@@ -34,9 +34,7 @@ std::optional<AuditSave> save(const AuditDraft &draft, QString *error);
 // The DELETE of exactly this policy row.
 QString deleteRow(const AuditRow &row);
 
-QString profileProblem(const QString &profile);
 // Why a period's settings cannot be saved; empty when they can.
 QString settingsProblem(const Period &period);
-QString telnetNotice();
 
 } // namespace AuditStatements
