@@ -79,7 +79,8 @@ void PolicyListForm::createToolBar(const QString &refreshHint)
         item->setToolTip(hint);
         connect(item, &QAction::triggered, this, std::move(handler));
     };
-    button("SpeedButton1", QStringLiteral("Delete selected policies"), QStyle::SP_TrashIcon, [this] { Delete1Click(); });
+    button("SpeedButton1", QStringLiteral("Delete selected policies"), QStyle::SP_TrashIcon,
+           [this] { Delete1Click(); });
     button("SpeedButton2", QStringLiteral("Start policy editor"), QStyle::SP_FileDialogDetailedView,
            [this] { Edit1Click(); });
     bar->addSeparator();

@@ -54,8 +54,9 @@ PolicyWrite PolicySql::write(const QString &table, const QStringList &profiles, 
         for (const QString &profile : profiles) {
             for (qsizetype i = 0; i < exitTypes.size(); ++i) {
                 result.statements << insert(profile, period, i);
-                result.telnetNotice = result.telnetNotice
-                                      || (profile != QLatin1String("QTCP") && exitTypes.at(i) == QLatin1String("TELNET"));
+                const bool telnetElsewhere =
+                    profile != QLatin1String("QTCP") && exitTypes.at(i) == QLatin1String("TELNET");
+                result.telnetNotice = result.telnetNotice || telnetElsewhere;
             }
         }
     }
