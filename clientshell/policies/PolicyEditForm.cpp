@@ -245,6 +245,9 @@ void PolicyEditForm::Button3Click()
     m_periods = policy.periods;
     showPeriods(0);
     policyShown(policy);
+    // A period left out is lost at the next save: say so before the user edits.
+    for (const QString &problem : policy.problems)
+        Dialogs::showMessage(problem);
     if (const QString warning = PolicyRowReader::differingWarning(policy); !warning.isEmpty())
         Dialogs::showMessage(warning);
 }

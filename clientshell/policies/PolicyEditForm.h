@@ -80,7 +80,7 @@ protected:
     // The retrieved rows as the editor shows them.
     virtual RetrievedPeriods readPolicy(const TBsResults &results) = 0;
     // After the interfaces were checked and the periods shown.
-    virtual void policyShown(const RetrievedPeriods &policy) = 0;
+    virtual void policyShown(const RetrievedPeriods &) {}
     // Marks an interface chosen or not by a retrieved policy.
     virtual void markInterface(int row, bool marked);
     // The settings of a period into the controls, and back.

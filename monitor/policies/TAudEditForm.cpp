@@ -343,12 +343,6 @@ RetrievedPeriods TAudEditForm::readPolicy(const TBsResults &results)
     return AuditRows::read(AuditRows::fromResults(results));
 }
 
-void TAudEditForm::policyShown(const RetrievedPeriods &policy)
-{
-    for (const QString &problem : policy.problems)
-        Dialogs::showMessage(problem);
-}
-
 AuditDraft TAudEditForm::draft() const
 {
     return AuditDraft{chosenProfiles(), m_periods, chosenExitTypes()};

@@ -41,7 +41,6 @@ public:
 protected:
     QString selectStatement(const QString &profile) const override;
     RetrievedPeriods readPolicy(const TBsResults &results) override;
-    void policyShown(const RetrievedPeriods &policy) override;
     void showSettings(const Period &period) override;
     void storeSettings(Period &period) const override;
     PeriodList::Factory defaultSettings() const override;
