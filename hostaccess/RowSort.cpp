@@ -371,7 +371,13 @@ std::vector<int> RowSort::mergeOrder(Room &room) const
     const int *const stored = room.m_storedOrder.reserve<int>(rows);
     const NumberReader numbers;
     const quint64 turn = m_charOrder < 0 ? ~quint64(0) : 0;
-    forEachText(rows, [this](int i) { return m_rows.storedValue(i, m_field); }, [&](int i, QByteArrayView bytes) {
+    // The keys go where their rows are, all over the room: each is asked for a batch
+    // ahead, so that its cache line is on its way when the key is written.
+    const auto valueAt = [&](int i) {
+        __builtin_prefetch(keys + stored[i], 1);
+        return m_rows.storedValue(i, m_field);
+    };
+    forEachText(rows, valueAt, [&](int i, QByteArrayView bytes) {
         const int row = stored[i];
         double number = 0;
         bool isNumber = false;
@@ -404,7 +410,7 @@ std::vector<int> RowSort::mergeOrder(Room &room) const
             c = compareBytes(text(a.row), text(b.row));
         return m_charOrder < 0 ? c > 0 : c < 0;
     };
-    mergeSort(keys, other, 0, size_t(rows), [&](const SortKey &a, const SortKey &b) {
+    mergeSort(keys, other, 0, size_t(rows), [&textLess, numbersDescending](const SortKey &a, const SortKey &b) {
         const bool numbers = a.isNumber & b.isNumber;
         if (!numbers && a.first == b.first)
             return textLess(a, b);
