@@ -80,7 +80,8 @@ void mergeSort(T *items, T *other, size_t low, size_t high, const Less &less)
     size_t i = low;
     size_t j = middle;
     size_t k = low;
-    // The side is picked without a branch: which one goes first is as good as random.
+    // Which side goes first is as good as random in a column that mixes numbers with
+    // texts: it is picked by index, not by a branch.
     while (i < middle && j < high) {
         const bool first = less(other[i], other[j]);
         items[k++] = other[first ? i : j];
@@ -303,7 +304,8 @@ QByteArrayView RowSort::sharedBeginning(int count) const
 // Keys the texts of the entries by their bytes from `from` on.
 void RowSort::keyTexts(Entry *entries, int count, qsizetype from) const
 {
-    forEachText(count, [this, entries](int i) { return m_rows.rawValue(entries[i].row, m_field); }, [&](int i, QByteArrayView bytes) {
+    const auto valueAt = [this, entries](int i) { return m_rows.rawValue(entries[i].row, m_field); };
+    forEachText(count, valueAt, [&](int i, QByteArrayView bytes) {
         setKey(entries[i], textPrefix(bytes.sliced(std::min(from, bytes.size()))));
         return true;
     });

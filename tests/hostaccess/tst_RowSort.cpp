@@ -188,6 +188,8 @@ private slots:
     void mixedColumnsKeepTheMergeOrder();
     void mixedOrderIsPinned_data();
     void mixedOrderIsPinned();
+    void reorderedRowsSortAsTheyStand_data();
+    void reorderedRowsSortAsTheyStand();
     void keptRoomGivesTheSameOrder_data();
     void keptRoomGivesTheSameOrder();
 };
@@ -293,7 +295,8 @@ void tst_RowSort::mixedOrderIsPinned_data()
     QTest::addColumn<int>("charOrder");
     QTest::addColumn<QList<int>>("expected");
     const QByteArrayList equal{"10", "A", "10", "10.0", "B", "-0", "0", "A", "10", "0.0", "B", "010", "A10", "10"};
-    const QByteArrayList negative{"-5", "5", "-10", "-1.5", "A", "-", "-A", "-0.5", "0", "-5", "-05", "--5", "-.5", "Z"};
+    const QByteArrayList negative{"-5", "5", "-10", "-1.5", "A", "-", "-A",
+                                  "-0.5", "0", "-5", "-05", "--5", "-.5", "Z"};
     const QByteArrayList separators{"1,000", "1000", "999", "1 000", "1.000", "1,5", "1.5", "1_000", "1'000", "1000.",
                                     "1,000.5", "A", "0,5", ".5"};
     const QByteArrayList halfNumeric{"12A", "12", "1e3", "1E3", "1e", "e3", "+5", "12-3", "0x10", "inf", "-INF",
@@ -302,6 +305,9 @@ void tst_RowSort::mixedOrderIsPinned_data()
                                    "12345678901234567891", "1234567890123456789A", "/QSYS.LIB/PRODDTA.LIB/12",
                                    "/QSYS.LIB/PRODDTA.LIB/", "12345678901234567", "1234567890123456", "9", "-9",
                                    "/QSYS.LIB/PRODDTA.LIB/3A"};
+    const QByteArrayList eightBytes{"CUSTOMER-B", "CUSTOMER", "CUSTOMER-A", "12345678", "123456789", "12345678A",
+                                    "CUSTOMER-NUMBER-2", "CUSTOMER-NUMBER-1", "CUSTOMER-A", "123456780", "CUSTOMERS",
+                                    "12345678.5", "CUSTOMER-NUMBER-", "1234567"};
     const QStringList none;
     const QStringList mapping{"1", "ONE", "2", "20", "3", "3.5", "A", "-7"};
     const QByteArrayList mapped{"1", "2", "3", "A", "B", "4", "1", "25", "A", "-8", "ONE", "3"};
@@ -345,6 +351,14 @@ void tst_RowSort::mixedOrderIsPinned_data()
         << QList<int>{9, 4, 8, 7, 3, 2, 11, 1, 5, 0, 6, 10};
     QTest::newRow("texts past their keys, numbers descending, texts ascending") << longTexts << none << -1 << 1
         << QList<int>{6, 5, 0, 1, 3, 2, 7, 8, 4, 9, 10, 11};
+    QTest::newRow("texts sharing 8 bytes, ascending") << eightBytes << none << 1 << 1
+        << QList<int>{13, 3, 11, 9, 4, 5, 1, 8, 2, 0, 12, 7, 6, 10};
+    QTest::newRow("texts sharing 8 bytes, descending") << eightBytes << none << -1 << -1
+        << QList<int>{10, 6, 7, 12, 0, 8, 2, 1, 5, 4, 9, 11, 3, 13};
+    QTest::newRow("texts sharing 8 bytes, numbers ascending, texts descending") << eightBytes << none << 1 << -1
+        << QList<int>{10, 6, 7, 12, 0, 8, 2, 1, 5, 13, 3, 11, 9, 4};
+    QTest::newRow("texts sharing 8 bytes, numbers descending, texts ascending") << eightBytes << none << -1 << 1
+        << QList<int>{4, 9, 11, 3, 13, 5, 1, 8, 2, 0, 12, 7, 6, 10};
     QTest::newRow("mapped, ascending") << mapped << mapping << 1 << 1
         << QList<int>{9, 8, 3, 11, 2, 5, 1, 7, 4, 10, 6, 0};
     QTest::newRow("mapped, descending") << mapped << mapping << -1 << -1
@@ -376,6 +390,43 @@ void tst_RowSort::mixedOrderIsPinned()
     }
     const std::vector<int> order = RowSort(store, 1, column, numOrder, charOrder).order();
     QCOMPARE(QList<int>(order.begin(), order.end()), expected);
+}
+
+void tst_RowSort::reorderedRowsSortAsTheyStand_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("direction");
+    QTest::newRow("mixed ascending") << int(Mixed) << 1;
+    QTest::newRow("mixed descending") << int(Mixed) << -1;
+    QTest::newRow("long texts ascending") << int(LongTexts) << 1;
+    QTest::newRow("timestamps descending") << int(Timestamps) << -1;
+}
+
+// Rows sorted before (by a click on another heading) lie in memory in another order
+// than they stand; a sort reads them where they lie and orders them as they stand.
+void tst_RowSort::reorderedRowsSortAsTheyStand()
+{
+    QFETCH(int, kind);
+    QFETCH(int, direction);
+    RowStore store;
+    QRandomGenerator random(11);
+    QList<QByteArray> values;
+    for (int i = 0; i < 4000; ++i) {
+        values.append(randomValue(Kind(kind), random, i));
+        const QByteArray other = randomText(random);
+        const QByteArrayView fields[] = {other, values.back()};
+        store.appendRow(fields, 2);
+    }
+    TBsColumn column;
+    RowSort::Room room;
+    for (int field : {0, 1, 0}) {
+        const std::vector<int> before = RowSort(store, field, column, 1, 1).order(room);
+        store.reorder(before);
+    }
+    QList<QByteArray> standing;
+    for (int row = 0; row < store.count(); ++row)
+        standing.append(store.rawValue(row, 1).toByteArray());
+    QCOMPARE(RowSort(store, 1, column, direction, direction).order(room), referenceOrder(standing, direction, direction));
 }
 
 void tst_RowSort::keptRoomGivesTheSameOrder_data()
