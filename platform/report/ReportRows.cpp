@@ -1,10 +1,16 @@
 #include "platform/report/ReportRows.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace {
 
 constexpr qsizetype longestText = std::numeric_limits<quint32>::max();
+// Cells and texts are kept in blocks that never move: growing copies nothing, and
+// each page of memory is touched once.
+constexpr int cellBlockBits = 16;
+constexpr qsizetype cellsPerBlock = qsizetype(1) << cellBlockBits;
+constexpr qsizetype charsPerBlock = qsizetype(1) << 18;
 
 } // namespace
 
@@ -22,7 +28,7 @@ ReportRows::ReportRows(std::initializer_list<QVariantList> rows)
 
 QVariantList ReportRows::at(qsizetype row) const
 {
-    const qsizetype end = row + 1 < m_starts.size() ? m_starts.at(row + 1) : m_cells.size();
+    const qsizetype end = row + 1 < m_starts.size() ? m_starts.at(row + 1) : cellCount();
     QVariantList values;
     values.reserve(end - m_starts.at(row));
     for (int column = 0; m_starts.at(row) + column < end; ++column)
@@ -45,7 +51,21 @@ ReportRows &ReportRows::operator<<(const QVariantList &row)
 
 void ReportRows::startRow()
 {
-    m_starts.append(m_cells.size());
+    m_starts.append(cellCount());
+}
+
+qsizetype ReportRows::cellCount() const
+{
+    return m_cells.isEmpty() ? 0 : (m_cells.size() - 1) * cellsPerBlock + m_cells.last().size();
+}
+
+void ReportRows::push(const Cell &cell)
+{
+    if (m_cells.isEmpty() || m_cells.last().size() == cellsPerBlock) {
+        m_cells.append(QList<Cell>());
+        m_cells.last().reserve(cellsPerBlock);
+    }
+    m_cells.last().append(cell);
 }
 
 void ReportRows::add(Kind kind, qint64 integer)
@@ -53,7 +73,26 @@ void ReportRows::add(Kind kind, qint64 integer)
     Cell cell;
     cell.integer = integer;
     cell.kind = kind;
-    m_cells.append(cell);
+    push(cell);
+}
+
+QStringView ReportRows::textOf(const Cell &cell) const
+{
+    return QStringView(m_texts.at(cell.integer >> 32)).mid(cell.integer & 0xFFFFFFFF, cell.length);
+}
+
+// Puts `text` (and then `more`) at the end of a block with room for both.
+qint64 ReportRows::place(QStringView text, QStringView more)
+{
+    const qsizetype size = text.size() + more.size();
+    if (m_texts.isEmpty() || m_texts.last().capacity() - m_texts.last().size() < size) {
+        m_texts.append(QString());
+        m_texts.last().reserve(std::max(charsPerBlock, size));
+    }
+    QString &block = m_texts.last();
+    const qint64 at = (qint64(m_texts.size() - 1) << 32) | block.size();
+    block.append(text).append(more);
+    return at;
 }
 
 void ReportRows::addValue(const QVariant &value)
@@ -108,7 +147,7 @@ void ReportRows::addNumber(qulonglong value)
     Cell cell;
     cell.unsignedInteger = value;
     cell.kind = Kind::ULongLong;
-    m_cells.append(cell);
+    push(cell);
 }
 
 void ReportRows::addNumber(double value)
@@ -116,7 +155,7 @@ void ReportRows::addNumber(double value)
     Cell cell;
     cell.number = value;
     cell.kind = Kind::Double;
-    m_cells.append(cell);
+    push(cell);
 }
 
 void ReportRows::addText(QStringView text)
@@ -125,29 +164,38 @@ void ReportRows::addText(QStringView text)
         m_others.append(text.toString());
         return add(Kind::Other, m_others.size() - 1);
     }
-    add(Kind::Text, m_texts.size());
-    m_cells.last().length = quint32(text.size());
-    m_texts.append(text);
+    Cell cell;
+    cell.integer = place(text, QStringView());
+    cell.length = quint32(text.size());
+    cell.kind = Kind::Text;
+    push(cell);
 }
 
 void ReportRows::extendText(QStringView more)
 {
-    Cell &last = m_cells.last();
+    Cell &last = m_cells.last().last();
     if (last.kind == Kind::Other) {
         m_others.last() = m_others.last().toString().append(more);
         return;
     }
-    if (last.length + more.size() > longestText) {
-        // Too long to keep in place: kept aside, as very long texts are.
-        m_others.append(QStringView(m_texts).mid(last.integer, last.length).toString().append(more));
-        m_texts.truncate(last.integer);
+    QString &block = m_texts[last.integer >> 32];
+    if (&block == &m_texts.last() && block.capacity() - block.size() >= more.size()) {
+        block.append(more); // the text ends its block: it grows in place
+        last.length += quint32(more.size());
+        return;
+    }
+    const QString text = textOf(last).toString();
+    block.truncate(last.integer & 0xFFFFFFFF);
+    if (text.size() + more.size() > longestText) {
+        // Too long to keep in a block: kept aside, as very long texts are.
+        m_others.append(QString(text).append(more));
         last.integer = m_others.size() - 1;
         last.kind = Kind::Other;
         last.length = 0;
         return;
     }
+    last.integer = place(text, more);
     last.length += quint32(more.size());
-    m_texts.append(more);
 }
 
 const ReportRows::Cell *ReportRows::cell(qsizetype row, int column) const
@@ -155,8 +203,8 @@ const ReportRows::Cell *ReportRows::cell(qsizetype row, int column) const
     if (row < 0 || row >= m_starts.size() || column < 0)
         return nullptr;
     const qsizetype index = m_starts.at(row) + column;
-    const qsizetype end = row + 1 < m_starts.size() ? m_starts.at(row + 1) : m_cells.size();
-    return index < end ? &m_cells.at(index) : nullptr;
+    const qsizetype end = row + 1 < m_starts.size() ? m_starts.at(row + 1) : cellCount();
+    return index < end ? &m_cells.at(index >> cellBlockBits).at(index & (cellsPerBlock - 1)) : nullptr;
 }
 
 QVariant ReportRows::value(qsizetype row, int column) const
@@ -171,7 +219,7 @@ QVariant ReportRows::value(qsizetype row, int column) const
     case Kind::LongLong: return QVariant(qlonglong(found->integer));
     case Kind::ULongLong: return QVariant(qulonglong(found->unsignedInteger));
     case Kind::Double: return QVariant(found->number);
-    case Kind::Text: return QVariant(QStringView(m_texts).mid(found->integer, found->length).toString());
+    case Kind::Text: return QVariant(textOf(*found).toString());
     case Kind::Other: break;
     }
     return m_others.at(found->integer);
@@ -203,7 +251,7 @@ QStringView ReportRows::trimmedText(qsizetype row, int column, QString *made) co
 {
     const Cell *found = cell(row, column);
     if (found && found->kind == Kind::Text)
-        return QStringView(m_texts).mid(found->integer, found->length).trimmed();
+        return textOf(*found).trimmed();
     *made = value(row, column).toString().trimmed();
     return *made;
 }

@@ -12,7 +12,7 @@
 #include <optional>
 
 // A report's rows, kept compactly: sixteen bytes per value, whole numbers and doubles
-// as they are, texts side by side in one buffer, values of other kinds aside. Reading a
+// as they are, texts side by side in large buffers, values of other kinds aside. Reading a
 // large result allocates no memory per value, and the rows are read back without
 // copying their texts. Each value comes back as the QVariant it was made of.
 class ReportRows
@@ -80,7 +80,7 @@ private:
     struct Cell
     {
         union {
-            qint64 integer; // Int, LongLong; Null: the type's id; Text: the offset; Other: the index
+            qint64 integer; // Int, LongLong; Null: the type's id; Text: block << 32 | offset; Other: the index
             quint64 unsignedInteger;
             double number;
         };
@@ -89,11 +89,15 @@ private:
     };
 
     const Cell *cell(qsizetype row, int column) const;
+    qsizetype cellCount() const;
+    void push(const Cell &cell);
     void add(Kind kind, qint64 integer);
+    qint64 place(QStringView text, QStringView more);
+    QStringView textOf(const Cell &cell) const;
     double numberIn(const Cell &cell) const;
 
-    QList<Cell> m_cells;
-    QList<qsizetype> m_starts; // each row's first cell
-    QString m_texts;
+    QList<QList<Cell>> m_cells; // in blocks of a fixed size
+    QList<qsizetype> m_starts;  // each row's first cell
+    QList<QString> m_texts;     // blocks, each filled up to its capacity
     QVariantList m_others;
 };
