@@ -27,7 +27,9 @@ ReportSort::ReportSort(const ReportData &data, const QList<QPair<int, bool>> &ke
     const auto textOf = [&](qsizetype row, int column) {
         QString made;
         const QStringView text = rows.trimmedText(row, column, &made);
-        if (made.isEmpty())
+        if (text.isEmpty())
+            return QStringView();
+        if (made.isEmpty()) // read where the rows keep it
             return text;
         m_madeTexts.append(made);
         return QStringView(m_madeTexts.last());
