@@ -113,10 +113,12 @@ void tst_GridCellDelegate::gridLooksAsItDid_data()
     QTest::addColumn<bool>("alternate");
     QTest::addColumn<bool>("checks");
     QTest::addColumn<bool>("images");
-    QTest::newRow("plain") << "plain" << 0 << false << false << false << false;
-    QTest::newRow("selected row, focus cell") << "selected" << 2 << true << false << false << false;
-    QTest::newRow("alternate colours") << "alternate" << 4 << false << true << false << false;
-    QTest::newRow("check boxes and images") << "decorated" << 3 << true << false << true << true;
+    QTest::addColumn<int>("noteWidth"); // as the user made it; 0 as laid out
+    QTest::newRow("plain") << "plain" << 0 << false << false << false << false << 0;
+    QTest::newRow("selected row, focus cell") << "selected" << 2 << true << false << false << false << 0;
+    QTest::newRow("alternate colours") << "alternate" << 4 << false << true << false << false << 0;
+    QTest::newRow("check boxes and images") << "decorated" << 3 << true << false << true << true << 0;
+    QTest::newRow("column narrower than an ellipsis") << "narrow" << 1 << false << false << false << false << 7;
 }
 
 void tst_GridCellDelegate::gridLooksAsItDid()
@@ -127,6 +129,7 @@ void tst_GridCellDelegate::gridLooksAsItDid()
     QFETCH(bool, alternate);
     QFETCH(bool, checks);
     QFETCH(bool, images);
+    QFETCH(int, noteWidth);
     if (images) {
         m_grid->setSmallImages({square(Qt::darkGreen), square(Qt::red)});
         m_grid->OnSelectBitmap = [](TBsDataGrid *, const TBsRow &, int &index) { index = 1; };
@@ -137,6 +140,10 @@ void tst_GridCellDelegate::gridLooksAsItDid()
         m_grid->setCheckboxes(true);
         for (int row = 0; row < kRowCount; row += 2)
             m_grid->model()->setData(m_grid->model()->index(row, 0), Qt::Checked, Qt::CheckStateRole);
+    }
+    if (noteWidth > 0) {
+        m_grid->horizontalHeader()->setMinimumSectionSize(1);
+        m_grid->setColumnWidth(2, noteWidth);
     }
     if (selectedRow > 0)
         m_grid->SetRowState(selectedRow, true);
