@@ -3,6 +3,8 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <numeric>
 
 namespace {
@@ -82,51 +84,23 @@ void LatinTextPainter::useFont(const QFont &font)
     m_latin1.ascent = m_rawFont.ascent();
     m_latin1.descent = m_rawFont.descent();
     if (font.kerning())
-        learnKerning();
+        m_latin1.kerning.assign(256 * 256, std::numeric_limits<float>::quiet_NaN());
     m_run = QGlyphRun();
     m_run.setRawFont(m_rawFont);
 }
 
 // Kerning changes a glyph's advance by an amount that depends on the next glyph
-// alone: every pair of the font's Latin-1 characters is laid out once, side by side,
-// and what kerning added to the first of each pair is kept.
-void LatinTextPainter::learnKerning()
+// alone: found for a pair the first time the pair is laid out.
+qreal LatinTextPainter::kerning(size_t first, size_t second)
 {
-    std::vector<int> present;
-    for (int c = 0; c < 256; ++c) {
-        if (m_latin1.glyph[size_t(c)] != 0)
-            present.push_back(c);
+    float &change = m_latin1.kerning[first * 256 + second];
+    if (std::isnan(change)) {
+        const quint32 pair[2] = {m_latin1.glyph[first], m_latin1.glyph[second]};
+        QPointF advances[2];
+        m_rawFont.advancesForGlyphIndexes(pair, advances, 2, QRawFont::KernedAdvances);
+        change = float(advances[0].x() - m_latin1.advance[first]);
     }
-    std::vector<quint32> pairs;
-    pairs.reserve(present.size() * present.size() * 2);
-    for (const int first : present) {
-        for (const int second : present) {
-            pairs.push_back(m_latin1.glyph[size_t(first)]);
-            pairs.push_back(m_latin1.glyph[size_t(second)]);
-        }
-    }
-    if (pairs.empty())
-        return;
-    std::vector<QPointF> separate(pairs.size());
-    std::vector<QPointF> kerned(pairs.size());
-    if (!m_rawFont.advancesForGlyphIndexes(pairs.data(), separate.data(), int(pairs.size()),
-                                           QRawFont::SeparateAdvances)
-        || !m_rawFont.advancesForGlyphIndexes(pairs.data(), kerned.data(), int(pairs.size()),
-                                              QRawFont::KernedAdvances))
-        return;
-    std::vector<float> kerning(256 * 256, 0.0f);
-    bool any = false;
-    size_t at = 0;
-    for (const int first : present) {
-        for (const int second : present) {
-            const qreal change = kerned[at].x() - separate[at].x();
-            kerning[size_t(first) * 256 + size_t(second)] = float(change);
-            any = any || change != 0;
-            at += 2;
-        }
-    }
-    if (any)
-        m_latin1.kerning = std::move(kerning);
+    return qreal(change);
 }
 
 bool LatinTextPainter::layOut(const QRect &rect, Qt::Alignment alignment, const QString &text, const QFont &font)
@@ -148,7 +122,7 @@ bool LatinTextPainter::layOut(const QRect &rect, Qt::Alignment alignment, const 
             return false;
         m_advances[size_t(i)] = m_latin1.advance[c];
         if (kerns && i + 1 < length)
-            m_advances[size_t(i)] += qreal(m_latin1.kerning[c * 256 + text[i + 1].unicode()]);
+            m_advances[size_t(i)] += kerning(c, text[i + 1].unicode());
         m_inks[size_t(i)] = m_latin1.ink[c];
     }
     m_fullWidth = widthOf(m_advances);
@@ -177,21 +151,34 @@ void LatinTextPainter::elide(qreal width)
 void LatinTextPainter::place(const QRect &rect, Qt::Alignment alignment)
 {
     m_positions.resize(m_glyphs.size());
-    m_ink = QRectF();
+    qreal left = std::numeric_limits<qreal>::max();
+    qreal top = left;
+    qreal right = std::numeric_limits<qreal>::lowest();
+    qreal bottom = right;
     QPointF at(startOf(rect, alignment, widthOf(m_advances)),
                baselineOf(rect, alignment, m_latin1.ascent, m_latin1.descent));
     for (size_t i = 0; i < m_glyphs.size(); ++i) {
         m_positions[i] = at;
-        if (!m_inks[i].isNull())
-            m_ink |= m_inks[i].translated(at);
+        const QRectF &ink = m_inks[i];
+        if (!ink.isNull()) {
+            left = std::min(left, at.x() + ink.left());
+            right = std::max(right, at.x() + ink.right());
+            top = std::min(top, at.y() + ink.top());
+            bottom = std::max(bottom, at.y() + ink.bottom());
+        }
         at.rx() += m_advances[i];
     }
+    m_hasInk = left <= right;
+    m_ink = QRectF(QPointF(left, top), QPointF(right, bottom));
 }
 
 bool LatinTextPainter::inkWithin(const QRect &rect) const
 {
     // A pixel to spare: the glyphs' pixels are blended over pixel edges.
-    return m_ink.isNull() || QRectF(rect).adjusted(1, 1, -1, -1).contains(m_ink);
+    const QRectF inside = QRectF(rect).adjusted(1, 1, -1, -1);
+    return !m_hasInk
+           || (inside.left() <= m_ink.left() && m_ink.right() <= inside.right() && inside.top() <= m_ink.top()
+               && m_ink.bottom() <= inside.bottom());
 }
 
 void LatinTextPainter::paint(QPainter *painter)

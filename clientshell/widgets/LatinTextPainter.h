@@ -43,7 +43,8 @@ private:
         std::array<qreal, 256> advance{};
         std::array<QRectF, 256> ink{};
         // The change to a character's advance when another follows it, by
-        // first * 256 + second; empty when the font kerns no pair (or not at all).
+        // first * 256 + second, NaN until first needed; empty when the font does
+        // not kern.
         std::vector<float> kerning;
         std::vector<quint32> ellipsis;
         std::vector<qreal> ellipsisAdvances;
@@ -53,7 +54,7 @@ private:
     };
 
     void useFont(const QFont &font);
-    void learnKerning();
+    qreal kerning(size_t first, size_t second);
     void elide(qreal width);
     void place(const QRect &rect, Qt::Alignment alignment);
 
@@ -68,5 +69,6 @@ private:
     std::vector<QRectF> m_inks;
     std::vector<QPointF> m_positions;
     qreal m_fullWidth = 0;
-    QRectF m_ink; // null when no glyph has ink
+    QRectF m_ink; // the glyphs' ink, when they have any
+    bool m_hasInk = false;
 };
