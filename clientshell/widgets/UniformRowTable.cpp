@@ -288,13 +288,14 @@ void UniformRowTable::paintEvent(QPaintEvent *event)
         if (!header->isSectionHidden(column))
             columns.push_back(column);
     }
-    const CellPainting cells{option, currentIndex(), hasFocus() || viewport()->hasFocus()};
+    const CellPainting cells{option.state, option.palette.currentColorGroup(), currentIndex(),
+                             hasFocus() || viewport()->hasFocus()};
     const int height = rowHeight();
     for (int row = firstRow; row <= lastRow; ++row) {
         const int y = (row - topRow()) * height;
+        option.features.setFlag(QStyleOptionViewItem::Alternate, alternatingRowColors() && row % 2);
         for (const int column : columns) {
             option.rect = QRect(columnViewportPosition(column), y, columnWidth(column), height);
-            option.features.setFlag(QStyleOptionViewItem::Alternate, alternatingRowColors() && row % 2);
             paintCell(painter, option, cells, model()->index(row, column, rootIndex()));
         }
     }
@@ -305,15 +306,14 @@ void UniformRowTable::paintEvent(QPaintEvent *event)
 void UniformRowTable::paintCell(QPainter &painter, QStyleOptionViewItem &option, const CellPainting &cells,
                                 const QModelIndex &index) const
 {
-    option.state = cells.option.state;
+    option.state = cells.state;
+    option.palette.setCurrentColorGroup(cells.group);
     if (selectionModel() && selectionModel()->isSelected(index))
         option.state |= QStyle::State_Selected;
     if (option.state & QStyle::State_Enabled) {
         const bool enabled = model()->flags(index) & Qt::ItemIsEnabled;
         option.state.setFlag(QStyle::State_Enabled, enabled);
         option.palette.setCurrentColorGroup(enabled ? QPalette::Normal : QPalette::Disabled);
-    } else {
-        option.palette.setCurrentColorGroup(cells.option.palette.currentColorGroup());
     }
     if (cells.focus && index == cells.current)
         option.state |= QStyle::State_HasFocus;

@@ -48,7 +48,8 @@ private:
     // What every cell of one paint starts from.
     struct CellPainting
     {
-        QStyleOptionViewItem option;
+        QStyle::State state;
+        QPalette::ColorGroup group;
         QModelIndex current;
         bool focus;
     };
