@@ -5,6 +5,7 @@
 #include "hostaccess/TBsResults.h"
 #include "hostaccess/wire/WireConstants.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QPainter>
 #include <QtTest>
@@ -79,6 +80,7 @@ class tst_GridCellDelegate : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -89,6 +91,18 @@ private:
     std::unique_ptr<TBsResults> m_results;
     std::unique_ptr<TBsDataGrid> m_grid;
 };
+
+// The pictures were painted in the Fusion style with DejaVu Sans (installed with the
+// project's packages); another font draws other pixels.
+void tst_GridCellDelegate::initTestCase()
+{
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QFont font = QApplication::font();
+    font.setFamily(QStringLiteral("DejaVu Sans"));
+    QApplication::setFont(font);
+    if (QFontInfo(font).family() != QLatin1String("DejaVu Sans"))
+        QSKIP("DejaVu Sans is not installed: the pictures were painted with it");
+}
 
 void tst_GridCellDelegate::init()
 {
