@@ -1,9 +1,8 @@
 #include "security/PolicySaver.h"
 
+#include "clientshell/policies/PolicyCommit.h"
 #include "clientshell/policies/PolicyOptions.h"
 #include "clientshell/policies/TAuditOperation.h"
-#include "hostaccess/ActiveSystem.h"
-#include "hostaccess/UnitOfWork.h"
 #include "platform/Dialogs.h"
 
 bool PolicySaver::SaveSettings(const PolicyDraft &draft, const std::optional<Cleanup> &cleanup)
@@ -20,17 +19,8 @@ bool PolicySaver::SaveSettings(const PolicyDraft &draft, const std::optional<Cle
         Dialogs::showMessage(error);
         return false;
     }
-    const UnitOfWork::Outcome outcome = UnitOfWork::run(statements);
-    if (!outcome.committed) {
-        Dialogs::messageDlg(
-            UnitOfWork::failureText(outcome, QStringLiteral(
-                "The policies were not saved; the host's policy rows are as they were.")),
-            Dialogs::Icon::Error, Dialogs::Ok);
+    if (!PolicyCommit::run(statements, save->profiles, TAuditOperation::security(), PolicyCommit::notSaved()))
         return false;
-    }
-    TAuditOperation refresh(ActiveSystem::connection());
-    for (const QString &profile : save->profiles)
-        refresh.UpdatePolicies(profile, TAuditOperation::security());
     if (save->telnetNotice)
         Dialogs::showMessage(PolicyStatements::telnetNotice());
     return true;

@@ -5,9 +5,9 @@
 #include "hostaccess/SqlText.h"
 #include "security/TSecAtr.h"
 
-#include <algorithm>
-
 namespace {
+
+const QString table = QStringLiteral("YKMONSEC");
 
 constexpr int highestPort = 65535;
 
@@ -43,13 +43,12 @@ QString insert(const QString &profile, const Period &period, const QString &exit
 
 QString PolicyStatements::select(const QString &profile)
 {
-    return QStringLiteral("SELECT * FROM YKMONSEC WHERE TEMPLNAME = ' ' AND PROFILE = ") + SqlText::quoted(profile)
-           + QStringLiteral(" ORDER BY EXITTYPE");
+    return PolicySql::select(table, profile);
 }
 
 QString PolicyStatements::profileProblem(const QString &profile)
 {
-    return PolicyText::nameProblem(profile, {QStringLiteral("*PUBLIC")}, QStringLiteral("profile"));
+    return PolicySql::profileProblem(profile);
 }
 
 QString PolicyStatements::proxyProblem(const QString &proxyUser)
@@ -59,13 +58,12 @@ QString PolicyStatements::proxyProblem(const QString &proxyUser)
 
 QString PolicyStatements::telnetNotice()
 {
-    return QStringLiteral("Due to IBM Telnet exit point limitations, Telnet interface policy will only be enforced "
-                          "for the QTCP profile.");
+    return PolicySql::telnetNotice();
 }
 
 std::optional<PolicySave> PolicyStatements::save(const PolicyDraft &draft, QString *error)
 {
-    QList<PolicyInterface> interfaces;
+    QStringList exitTypes;
     QList<int> ports;
     for (const PolicyInterface &interface : draft.interfaces) {
         if (!interface.chosen)
@@ -73,49 +71,22 @@ std::optional<PolicySave> PolicyStatements::save(const PolicyDraft &draft, QStri
         const auto port = portOf(interface, draft.specifiedPorts, error);
         if (!port)
             return std::nullopt;
-        interfaces << interface;
+        exitTypes << interface.exitType;
         ports << *port;
     }
-    if (interfaces.isEmpty()) {
-        *error = QStringLiteral("Select at least one interface under the Interfaces tab.");
+    if (!(*error = PolicySql::choiceProblem(draft.profiles, exitTypes)).isEmpty())
         return std::nullopt;
-    }
-    if (draft.profiles.isEmpty()) {
-        *error = QStringLiteral("You must select at least one profile first.");
-        return std::nullopt;
-    }
-    for (const QString &profile : draft.profiles) {
-        if (!(*error = profileProblem(profile)).isEmpty())
-            return std::nullopt;
-    }
     for (const Period &period : draft.periods) {
         if (!(*error = proxyProblem(TSecAtr::of(period).proxyUser)).isEmpty())
             return std::nullopt;
     }
-    QStringList exitTypes;
-    for (const PolicyInterface &interface : std::as_const(interfaces))
-        exitTypes << interface.exitType;
-    PolicySave result;
-    result.statements << QStringLiteral("DELETE FROM YKMONSEC WHERE PROFILE IN (") + PolicyText::quotedList(draft.profiles)
-                           + QStringLiteral(") AND EXITTYPE IN (") + PolicyText::quotedList(exitTypes)
-                           + QStringLiteral(") AND TEMPLNAME = ' '");
-    for (const Period &period : draft.periods) {
-        for (const QString &profile : draft.profiles) {
-            for (qsizetype i = 0; i < interfaces.size(); ++i) {
-                result.statements << insert(profile, period, exitTypes.at(i), ports.at(i));
-                result.telnetNotice = result.telnetNotice
-                                    || (profile != QLatin1String("QTCP") && exitTypes.at(i) == QLatin1String("TELNET"));
-            }
-        }
-    }
-    result.profiles = PolicyText::sortedOnce(draft.profiles);
-    return result;
+    return PolicySql::write(table, draft.profiles, draft.periods, exitTypes,
+                            [&](const QString &profile, const Period &period, qsizetype interface) {
+                                return insert(profile, period, exitTypes.at(interface), ports.at(interface));
+                            });
 }
 
 QString PolicyStatements::deleteRow(const PolicyRow &row)
 {
-    return QStringLiteral("DELETE FROM YKMONSEC WHERE PROFILE = ") + SqlText::quoted(row.profile)
-           + QStringLiteral(" AND STARTTIME = ") + SqlText::quoted(row.startTime) + QStringLiteral(" AND ENDTIME = ")
-           + SqlText::quoted(row.endTime) + QStringLiteral(" AND DAYOFWEEK = ") + SqlText::quoted(row.dayOfWeek)
-           + QStringLiteral(" AND EXITTYPE = ") + SqlText::quoted(row.exitType) + QStringLiteral(" AND TEMPLNAME = ' '");
+    return PolicySql::deleteRow(table, row);
 }

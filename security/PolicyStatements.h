@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clientshell/policies/PeriodList.h"
+#include "clientshell/policies/PolicySql.h"
 #include "security/PolicyRow.h"
 
 #include <QList>
@@ -28,16 +29,7 @@ struct PolicyDraft
 };
 
 // The statements of a saved policy and what follows them.
-struct PolicySave
-{
-    // The DELETE of the chosen profiles' rows of the chosen interfaces, then one INSERT
-    // per period, profile and interface, in that nesting.
-    QStringList statements;
-    // The profiles saved, sorted and each once: the policies the host must reload.
-    QStringList profiles;
-    // A profile other than QTCP got a Telnet policy, which the host enforces for QTCP only.
-    bool telnetNotice = false;
-};
+using PolicySave = PolicyWrite;
 
 // The SQL of the security policy editor and list. Every value goes into SQL as a
 // literal with its quotes doubled; profiles and proxy users must be host names.

@@ -2,10 +2,8 @@
 
 #include "clientshell/policies/PolicyOptions.h"
 #include "clientshell/policies/PolicyText.h"
-#include "clientshell/policies/TTimeForm.h"
 #include "clientshell/widgets/TBsObjCombo.h"
 #include "hostaccess/ActiveSystem.h"
-#include "hostaccess/HostQuery.h"
 #include "hostaccess/TBsResults.h"
 #include "platform/Dialogs.h"
 #include "platform/FamilyKey.h"
@@ -36,11 +34,6 @@ namespace {
 
 const QString subsetValue = QStringLiteral("USERSUBSET");
 
-QString timeText(const QTime &time)
-{
-    return time.toString(QStringLiteral("hh:mm:ss AP"));
-}
-
 QPushButton *button(const char *name, const QString &caption, QWidget *parent)
 {
     auto *made = new QPushButton(caption, parent);
@@ -50,38 +43,23 @@ QPushButton *button(const char *name, const QString &caption, QWidget *parent)
 
 } // namespace
 
-TSecEditForm::TSecEditForm(ToolContext context, QWidget *parent) : QDialog(parent), m_context(std::move(context))
+TSecEditForm::TSecEditForm(ToolContext context, QWidget *parent) : PolicyEditForm(std::move(context), parent)
 {
     setObjectName(QStringLiteral("SecEditForm"));
     setWindowTitle(QStringLiteral("Edit ardova/SECURITY policy"));
     resize(760, 500);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    auto *top = new QHBoxLayout;
-    top->addWidget(createProfiles(), 3);
-    top->addWidget(createPeriods(), 2);
-    auto *okButton = button("Button1", QStringLiteral("OK"), this);
-    auto *cancel = button("Button6", QStringLiteral("Cancel"), this);
-    Apply = button("Apply", QStringLiteral("Apply"), this);
-    connect(okButton, &QPushButton::clicked, this, &TSecEditForm::Button1Click);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(Apply, &QPushButton::clicked, this, &TSecEditForm::ApplyClick);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(okButton);
-    buttons->addWidget(cancel);
-    buttons->addWidget(Apply);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top, 3);
-    layout->addWidget(createPages(), 2);
-    layout->addLayout(buttons);
+    QWidget *profiles = createProfiles();
+    QWidget *periods = createPeriods();
+    QHBoxLayout *buttons = createButtons();
+    layOut(profiles, periods, buttons, createPages());
 
     Registry key;
     key.openKey(FamilyKey::path(), true);
     GroupsOnly->setChecked(key.readString(subsetValue, QStringLiteral("*USER")) == QLatin1String("*GROUP"));
     LoadUsers();
     LoadDrivers();
-    m_periods = {Period{QTime(0, 0), QTime(23, 59, 59), QStringLiteral("All"), TSecAtr::DefaultSettings()}};
-    showPeriods(0);
+    showDefaultPeriod();
     loadOptions();
     Apply->setEnabled(false);
     QApplication::restoreOverrideCursor();
@@ -92,43 +70,12 @@ QWidget *TSecEditForm::createProfiles()
     auto *group = new QGroupBox(QStringLiteral(" Profiles "), this);
     GroupsOnly = new QCheckBox(QStringLiteral("Show group profiles only"), group);
     GroupsOnly->setObjectName(QStringLiteral("GroupsOnly"));
-    ProfTree = new QTreeWidget(group);
-    ProfTree->setObjectName(QStringLiteral("ProfTree"));
-    ProfTree->setHeaderLabel(QStringLiteral("User profiles"));
-    ProfTree->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    QHBoxLayout *lists = createProfileLists(
+        group, {"Button2", "Button4", QStringLiteral("Retrieve policies"), QStringLiteral("User profiles")});
     ProfTree->setMinimumWidth(150);
-    SelectedUsers = new QListWidget(group);
-    SelectedUsers->setObjectName(QStringLiteral("SelectedUsers"));
     SelectedUsers->setSortingEnabled(true);
-    SelectedUsers->setSelectionMode(QAbstractItemView::ExtendedSelection);
     SelectedUsers->setMinimumWidth(120);
-    auto *add = button("Button2", QStringLiteral("Add >>"), group);
-    auto *remove = button("Button7", QStringLiteral("<< Remove"), group);
-    auto *retrieve = button("Button4", QStringLiteral("Retrieve policies"), group);
     connect(GroupsOnly, &QCheckBox::clicked, this, &TSecEditForm::GroupsOnlyClick);
-    connect(add, &QPushButton::clicked, this, &TSecEditForm::Button4Click);
-    connect(ProfTree, &QTreeWidget::itemDoubleClicked, this, &TSecEditForm::Button4Click);
-    connect(remove, &QPushButton::clicked, this, &TSecEditForm::Button7Click);
-    connect(SelectedUsers, &QListWidget::itemDoubleClicked, this, &TSecEditForm::Button7Click);
-    connect(retrieve, &QPushButton::clicked, this, &TSecEditForm::Button3Click);
-    connect(ProfTree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *node) {
-        if (node->childCount() > 0 || node->childIndicatorPolicy() != QTreeWidgetItem::ShowIndicator)
-            return;
-        // A group's members, asked of the host when it is first opened.
-        for (const auto &[profile, isGroup] : PolicyText::listUsers(node->text(0))) {
-            auto *member = new QTreeWidgetItem(node, {profile});
-            member->setIcon(0, ProfileImages::forProfile(isGroup));
-        }
-    });
-    auto *middle = new QVBoxLayout;
-    middle->addStretch();
-    middle->addWidget(add);
-    middle->addWidget(remove);
-    middle->addWidget(retrieve);
-    middle->addStretch();
-    auto *lists = new QHBoxLayout;
-    lists->addWidget(ProfTree);
-    lists->addLayout(middle);
     lists->addWidget(SelectedUsers);
     auto *layout = new QVBoxLayout(group);
     layout->addWidget(GroupsOnly);
@@ -138,21 +85,11 @@ QWidget *TSecEditForm::createProfiles()
 
 QWidget *TSecEditForm::createPeriods()
 {
-    auto *group = new QGroupBox(QStringLiteral(" Time periods "), this);
-    TimeList = new QTreeWidget(group);
-    TimeList->setObjectName(QStringLiteral("TimeList"));
-    TimeList->setHeaderLabels({QStringLiteral("Start"), QStringLiteral("End"), QStringLiteral("Day")});
-    TimeList->setRootIsDecorated(false);
+    QGroupBox *group = PolicyEditForm::createPeriods("Button3");
     TimeList->setColumnWidth(0, 88);
     TimeList->setColumnWidth(1, 88);
     TimeList->setMinimumWidth(290);
-    auto *edit = button("Button3", QStringLiteral("Edit time periods"), group);
-    connect(edit, &QPushButton::clicked, this, &TSecEditForm::Button2Click);
-    connect(TimeList, &QTreeWidget::currentItemChanged, this, &TSecEditForm::TimeListChange);
-    auto *layout = new QVBoxLayout(group);
-    layout->addWidget(new QLabel(QStringLiteral("Time of day"), group));
-    layout->addWidget(TimeList);
-    layout->addWidget(edit);
+    static_cast<QVBoxLayout *>(group->layout())->insertWidget(0, new QLabel(QStringLiteral("Time of day"), group));
     return group;
 }
 
@@ -244,12 +181,6 @@ QWidget *TSecEditForm::createPages()
     return pages;
 }
 
-void TSecEditForm::changed()
-{
-    if (!m_loading)
-        Apply->setEnabled(true);
-}
-
 void TSecEditForm::LoadUsers()
 {
     const auto profiles = PolicyText::listUsers(GroupsOnly->isChecked() ? QStringLiteral("*GROUP") : QStringLiteral("*USER"));
@@ -264,32 +195,29 @@ void TSecEditForm::LoadUsers()
     }
 }
 
+void TSecEditForm::addMembers(QTreeWidgetItem *group)
+{
+    for (const auto &[profile, isGroup] : PolicyText::listUsers(group->text(0))) {
+        auto *member = new QTreeWidgetItem(group, {profile});
+        member->setIcon(0, ProfileImages::forProfile(isGroup));
+    }
+}
+
 void TSecEditForm::GroupsOnlyClick()
 {
     LoadUsers();
 }
 
-void TSecEditForm::LoadDrivers()
+void TSecEditForm::interfaceAdded(int row, const QString &description)
 {
-    const std::unique_ptr<TBsResults> results =
-        HostQuery::select(QStringLiteral("SELECT * FROM YKEXIT WHERE EXITSHOW = 'Y' ORDER BY DESC"));
-    m_loading = true;
-    const int count = results ? results->rowCount() : 0;
-    XStringGrid1->setRowCount(count);
-    for (int row = 0; row < count; ++row) {
-        const QString description = results->GetValue(QStringLiteral("DESC"), row).trimmed();
-        m_exitTypes << results->GetValue(QStringLiteral("EXITTYPE"), row).trimmed();
-        auto *line = new QListWidgetItem(description, Interfaces);
-        line->setCheckState(Qt::Checked);
-        XStringGrid1->setItem(row, 0, new QTableWidgetItem(QStringLiteral("0")));
-        auto *mark = new QTableWidgetItem;
-        mark->setCheckState(Qt::Checked);
-        XStringGrid1->setItem(row, 1, mark);
-        auto *name = new QTableWidgetItem(description);
-        name->setFlags(name->flags() & ~Qt::ItemIsEditable);
-        XStringGrid1->setItem(row, 2, name);
-    }
-    m_loading = false;
+    XStringGrid1->setRowCount(row + 1);
+    XStringGrid1->setItem(row, 0, new QTableWidgetItem(QStringLiteral("0")));
+    auto *mark = new QTableWidgetItem;
+    mark->setCheckState(Qt::Checked);
+    XStringGrid1->setItem(row, 1, mark);
+    auto *name = new QTableWidgetItem(description);
+    name->setFlags(name->flags() & ~Qt::ItemIsEditable);
+    XStringGrid1->setItem(row, 2, name);
 }
 
 void TSecEditForm::loadOptions()
@@ -304,43 +232,26 @@ void TSecEditForm::loadOptions()
     m_resetMinutes = QString::number(options->resetMinutes);
 }
 
-void TSecEditForm::showPeriods(int selected)
+void TSecEditForm::showSettings(const Period &period)
 {
-    m_loading = true;
-    m_shownPeriod = -1;
-    TimeList->clear();
-    for (const Period &period : std::as_const(m_periods))
-        new QTreeWidgetItem(TimeList, {timeText(period.start), timeText(period.end), period.day});
-    m_loading = false;
-    if (selected >= 0 && selected < m_periods.size())
-        TimeList->setCurrentItem(TimeList->topLevelItem(selected));
-}
-
-void TSecEditForm::TimeListChange()
-{
-    UpdateTimeSettings();
-    const int row = TimeList->currentItem() ? TimeList->indexOfTopLevelItem(TimeList->currentItem()) : -1;
-    m_shownPeriod = row;
-    if (row < 0 || !m_periods.at(row).data)
-        return;
-    const TSecAtr &settings = TSecAtr::of(m_periods.at(row));
-    const bool wasLoading = m_loading;
-    m_loading = true;
+    const TSecAtr &settings = TSecAtr::of(period);
     (settings.allowAccess ? AllowODBC : ExcludeOdbc)->setChecked(true);
     ProxyUser->setEditText(settings.proxyUser.toUpper());
     AuditCheckBox->setChecked(settings.auditOperations);
     AllowODBCClick();
-    m_loading = wasLoading;
 }
 
-void TSecEditForm::UpdateTimeSettings()
+void TSecEditForm::storeSettings(Period &period) const
 {
-    if (m_shownPeriod < 0 || m_shownPeriod >= m_periods.size() || !m_periods.at(m_shownPeriod).data)
-        return;
-    TSecAtr &settings = TSecAtr::of(m_periods[m_shownPeriod]);
+    TSecAtr &settings = TSecAtr::of(period);
     settings.allowAccess = AllowODBC->isChecked();
     settings.proxyUser = ProxyUser->currentText().trimmed().toUpper();
     settings.auditOperations = AuditCheckBox->isChecked();
+}
+
+PeriodList::Factory TSecEditForm::defaultSettings() const
+{
+    return &TSecAtr::DefaultSettings;
 }
 
 void TSecEditForm::AllowODBCClick()
@@ -358,91 +269,45 @@ void TSecEditForm::AllowODBCClick()
     OptionsHoursEdit->setEnabled(AuditCheckBox->isChecked());
 }
 
-void TSecEditForm::chooseProfile(const QString &profile)
+QIcon TSecEditForm::chosenIcon() const
 {
-    QList<QListWidgetItem *> found = SelectedUsers->findItems(profile, Qt::MatchExactly);
-    QListWidgetItem *item = found.isEmpty()
-        ? new QListWidgetItem(ProfileImages::icon(ProfileImages::User), profile, SelectedUsers)
-        : found.first();
-    SelectedUsers->clearSelection();
-    item->setSelected(true);
-    SelectedUsers->setCurrentItem(item);
+    return ProfileImages::icon(ProfileImages::User);
 }
 
-void TSecEditForm::Button4Click()
+QString TSecEditForm::selectStatement(const QString &profile) const
 {
-    const QList<QTreeWidgetItem *> chosen = ProfTree->selectedItems();
-    if (chosen.isEmpty())
-        return;
-    for (const QTreeWidgetItem *node : chosen) {
-        if (SelectedUsers->findItems(node->text(0), Qt::MatchExactly).isEmpty())
-            new QListWidgetItem(node->icon(0), node->text(0), SelectedUsers);
-    }
-    Apply->setEnabled(true);
+    return PolicyStatements::select(profile);
 }
 
-void TSecEditForm::Button7Click()
+RetrievedPeriods TSecEditForm::readPolicy(const TBsResults &results)
 {
-    qDeleteAll(SelectedUsers->selectedItems());
-    if (SelectedUsers->count() == 0)
-        Apply->setEnabled(false);
+    const RetrievedPolicy policy = PolicyRows::read(PolicyRows::fromResults(results));
+    m_retrievedPorts = policy.ports;
+    return policy;
 }
 
-void TSecEditForm::Button2Click()
+void TSecEditForm::markInterface(int row, bool marked)
 {
-    if (SelectedUsers->count() == 0) {
-        Dialogs::showMessage(QStringLiteral("You must select a profile first."));
-        return;
-    }
-    UpdateTimeSettings();
-    Apply->setEnabled(true);
-    TTimeForm periods(this, &m_periods, &TSecAtr::DefaultSettings);
-    Dialogs::execModal(&periods);
-    showPeriods(0);
+    PolicyEditForm::markInterface(row, marked);
+    XStringGrid1->item(row, 1)->setCheckState(marked ? Qt::Checked : Qt::Unchecked);
+    if (m_retrievedPorts.contains(m_exitTypes.at(row)))
+        XStringGrid1->item(row, 0)->setText(m_retrievedPorts.value(m_exitTypes.at(row)));
 }
 
-void TSecEditForm::Button3Click()
+void TSecEditForm::policyShown(const RetrievedPeriods &)
 {
-    const QListWidgetItem *current = SelectedUsers->currentItem();
-    if (!current)
-        return;
-    const QString profile = current->text();
-    if (const QString problem = PolicyStatements::profileProblem(profile); !problem.isEmpty()) {
-        Dialogs::showMessage(problem);
-        return;
-    }
-    const std::unique_ptr<TBsResults> results = HostQuery::select(PolicyStatements::select(profile));
-    if (!results || results->rowCount() == 0)
-        return;
-    const RetrievedPolicy policy = PolicyRows::read(PolicyRows::fromResults(*results));
-    if (policy.isEmpty())
-        return;
-    m_loading = true;
-    for (int row = 0; row < m_exitTypes.size(); ++row) {
-        const bool marked = policy.interfaces.contains(m_exitTypes.at(row));
-        Interfaces->item(row)->setCheckState(marked ? Qt::Checked : Qt::Unchecked);
-        XStringGrid1->item(row, 1)->setCheckState(marked ? Qt::Checked : Qt::Unchecked);
-        if (policy.ports.contains(m_exitTypes.at(row)))
-            XStringGrid1->item(row, 0)->setText(policy.ports.value(m_exitTypes.at(row)));
-    }
-    m_loading = false;
-    m_shownPeriod = -1;
-    m_periods = policy.periods;
-    showPeriods(0);
-    if (policy.excludesWithPorts()) {
+    // A row with a port means "Exclude access to the system" with specified ports.
+    if (!m_retrievedPorts.isEmpty()) {
         ExcludeOdbc->setChecked(true);
         SpecifiedPorts->setChecked(true);
         AllowODBCClick();
     }
-    if (const QString warning = PolicyRows::differingWarning(policy); !warning.isEmpty())
-        Dialogs::showMessage(warning);
 }
 
 PolicyDraft TSecEditForm::draft() const
 {
     PolicyDraft draft;
-    for (int row = 0; row < SelectedUsers->count(); ++row)
-        draft.profiles << SelectedUsers->item(row)->text();
+    draft.profiles = chosenProfiles();
     draft.periods = m_periods;
     draft.specifiedPorts = SpecifiedPorts->isChecked();
     for (int row = 0; row < m_exitTypes.size(); ++row) {
@@ -453,47 +318,22 @@ PolicyDraft TSecEditForm::draft() const
     return draft;
 }
 
-bool TSecEditForm::readyToSave() const
+QStringList TSecEditForm::chosenExitTypes() const
 {
-    const PolicyDraft pending = draft();
-    if (std::none_of(pending.interfaces.begin(), pending.interfaces.end(),
-                     [](const PolicyInterface &item) { return item.chosen; })) {
-        Dialogs::showMessage(QStringLiteral("Select at least one interface under the Interfaces tab."));
-        return false;
+    QStringList exitTypes;
+    for (const PolicyInterface &interface : draft().interfaces) {
+        if (interface.chosen)
+            exitTypes << interface.exitType;
     }
-    if (pending.profiles.isEmpty()) {
-        Dialogs::showMessage(QStringLiteral("You must select at least one profile first."));
-        return false;
-    }
-    return true;
+    return exitTypes;
 }
 
-void TSecEditForm::ApplyClick()
+bool TSecEditForm::save()
 {
-    if (!Apply->isEnabled() || !readyToSave())
-        return;
-    UpdateTimeSettings();
     std::optional<PolicySaver::Cleanup> cleanup;
     if (AuditCheckBox->isChecked())
         cleanup = PolicySaver::Cleanup{OptionsDaysEdit->text(), OptionsHoursEdit->text(), m_resetMinutes};
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool saved = PolicySaver::SaveSettings(draft(), cleanup);
-    QApplication::restoreOverrideCursor();
-    if (saved)
-        Apply->setEnabled(false);
-}
-
-void TSecEditForm::Button1Click()
-{
-    if (!readyToSave())
-        return;
-    if (Apply->isEnabled()) {
-        ApplyClick();
-        // A save that failed keeps the dialog open with its message shown.
-        if (Apply->isEnabled())
-            return;
-    }
-    accept();
+    return PolicySaver::SaveSettings(draft(), cleanup);
 }
 
 void TSecEditForm::done(int result)

@@ -14,141 +14,58 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QLayout>
 #include <QMenuBar>
-#include <QStyle>
-#include <QToolBar>
-#include <QVBoxLayout>
 
 #include <set>
 
-namespace {
-
-const QString noRows = QStringLiteral("There are no profiles that satisfy the selection criteria at this time.");
-
-} // namespace
-
-Tsecform::Tsecform(ToolContext context, QWidget *parent) : QWidget(parent), m_context(std::move(context))
+Tsecform::Tsecform(ToolContext context, QWidget *parent)
+    : PolicyListForm(std::move(context),
+                     {QStringLiteral("EDITUASEC"), QStringLiteral("You are not authorized to edit security policies.  "
+                                                                  "Contact your administrator for authorization.")},
+                     parent)
 {
     setObjectName(QStringLiteral("ODBCSEC"));
     setWindowTitle(QStringLiteral("ardova/SECURITY"));
-    resize(593, 365);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    SecView = new TBsDataGrid(this);
-    SecView->setObjectName(QStringLiteral("SecView"));
-    SecView->DloPath = QStringLiteral("SECVIEW.DLO");
-    SecView->RowLimit = 0;
-    SecView->SqlNaming = false;
-    SecView->AdoptAuthority = true;
+    SecView = createView(QStringLiteral("SecView"), QStringLiteral("SECVIEW.DLO"));
     SecView->SortNumDescending = false;
     SecView->SortCharDescending = false;
-    SecView->setMultiSelect(true);
     SecView->DistinctColumns = {QStringLiteral("PROFILE"), QStringLiteral("STARTTIME"), QStringLiteral("ENDTIME"),
                                 QStringLiteral("DAYOFWEEK"), QStringLiteral("EXITTYPE")};
     buildMenus();
-    layout->addWidget(SecView);
-    connect(SecView, &QAbstractItemView::doubleClicked, this, &Tsecform::Edit1Click);
-    // Creation: the list of the active connection.
-    SecView->System = ActiveSystem::connection();
-    refreshList();
+    showView();
 }
 
 void Tsecform::buildMenus()
 {
-    const auto action = [this](const char *name, const QString &text, void (Tsecform::*handler)()) {
-        auto *item = new QAction(text, this);
-        item->setObjectName(QString::fromLatin1(name));
-        connect(item, &QAction::triggered, this, handler);
-        return item;
-    };
     auto *menus = new QMenuBar(this);
     menus->setObjectName(QStringLiteral("MainMenu1"));
     layout()->setMenuBar(menus);
     QMenu *security = menus->addMenu(QStringLiteral("&Security"));
     security->setObjectName(QStringLiteral("Security1"));
-    QAction *deleteRows = action("Delete1", QStringLiteral("&Delete"), &Tsecform::Delete1Click);
+    QAction *deleteRows = action("Delete1", QStringLiteral("&Delete"), [this] { Delete1Click(); });
     deleteRows->setShortcut(Qt::Key_Delete);
     deleteRows->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     addAction(deleteRows);
-    security->addAction(action("Refresh1", QStringLiteral("&Refresh"), &Tsecform::Refresh1Click));
+    security->addAction(action("Refresh1", QStringLiteral("&Refresh"), [this] { Refresh1Click(); }));
     security->addSeparator();
-    security->addAction(action("Edit1", QStringLiteral("Start policy &editor"), &Tsecform::Edit1Click));
+    security->addAction(action("Edit1", QStringLiteral("Start policy &editor"), [this] { Edit1Click(); }));
     security->addAction(deleteRows);
-
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    PopupMenu1->addAction(action("Edit2", QStringLiteral("Start policy &editor"), &Tsecform::Edit1Click));
-    PopupMenu1->addAction(action("Refresh2", QStringLiteral("&Refresh"), &Tsecform::Refresh1Click));
-    PopupMenu1->addSeparator();
-    PopupMenu1->addAction(action("Delete2", QStringLiteral("&Delete"), &Tsecform::Delete1Click));
-    SecView->setPopupMenu(PopupMenu1);
-
-    auto *bar = new QToolBar(this);
-    bar->setObjectName(QStringLiteral("ToolBar1"));
-    const auto button = [this, bar](const char *name, const QString &hint, QStyle::StandardPixmap icon,
-                                    void (Tsecform::*handler)()) {
-        QAction *item = bar->addAction(style()->standardIcon(icon), hint);
-        item->setObjectName(QString::fromLatin1(name));
-        item->setToolTip(hint);
-        connect(item, &QAction::triggered, this, handler);
-    };
-    button("SpeedButton1", QStringLiteral("Delete selected policies"), QStyle::SP_TrashIcon, &Tsecform::Delete1Click);
-    button("SpeedButton2", QStringLiteral("Start policy editor"), QStyle::SP_FileDialogDetailedView,
-           &Tsecform::Edit1Click);
-    bar->addSeparator();
-    button("SpeedButton3", QStringLiteral("Refresh"), QStyle::SP_BrowserReload, &Tsecform::Refresh1Click);
-    static_cast<QVBoxLayout *>(layout())->addWidget(bar);
+    createPopup(true);
+    createToolBar(QStringLiteral("Refresh"));
 }
 
-void Tsecform::refreshList()
+void Tsecform::styleView()
 {
-    SecView->Refresh();
-    if (SecView->ResultSet()->rowCount() == 0 && isVisible())
-        Dialogs::showMessage(noRows);
-}
-
-void Tsecform::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (!m_activated) {
-        m_activated = true;
-        QMetaObject::invokeMethod(this, &Tsecform::FormActivate, Qt::QueuedConnection);
-    }
-}
-
-void Tsecform::FormActivate()
-{
-    SecView->setFont(m_context.gridFont);
+    PolicyListForm::styleView();
     QPalette palette = SecView->palette();
     palette.setColor(QPalette::Base, m_context.gridColor);
     SecView->setPalette(palette);
-    if (SecView->ResultSet()->rowCount() == 0 && isVisible())
-        Edit1Click();
 }
 
-void Tsecform::Refresh1Click()
+std::unique_ptr<PolicyEditForm> Tsecform::createEditor()
 {
-    if (!InputFilter::isInstalled())
-        refreshList();
-}
-
-void Tsecform::Edit1Click()
-{
-    if (InputFilter::isInstalled())
-        return;
-    if (!m_context.allowed(QStringLiteral("EDITUASEC"),
-                           QStringLiteral("You are not authorized to edit security policies.  Contact your "
-                                          "administrator for authorization.")))
-        return;
-    {
-        TSecEditForm editor(m_context, this);
-        if (SecView->selectedRow() >= 0) {
-            editor.chooseProfile(SecView->GetValue(QStringLiteral("PROFILE")));
-            editor.Button3Click();
-        }
-        Dialogs::execModal(&editor);
-    }
-    refreshList();
+    return std::make_unique<TSecEditForm>(m_context, this);
 }
 
 void Tsecform::Delete1Click()

@@ -1,12 +1,8 @@
 #include "monitor/policies/AuditRows.h"
 
-#include "clientshell/policies/PeriodTime.h"
+#include "clientshell/policies/PolicyRowReader.h"
 #include "hostaccess/TBsResults.h"
 #include "monitor/policies/TAudAtr.h"
-
-#include <QMap>
-
-#include <algorithm>
 
 namespace {
 
@@ -35,10 +31,7 @@ std::shared_ptr<PeriodData> settingsOf(const AuditRow &row)
 
 QList<AuditRow> AuditRows::fromResults(const TBsResults &results)
 {
-    const auto value = [&](const char *column, int row) {
-        const TBsColumn *found = results.FindColumn(QLatin1String(column));
-        return found ? results.value(*found, row) : QString();
-    };
+    const auto value = [&](const char *column, int row) { return PolicyRowReader::value(results, column, row); };
     QList<AuditRow> rows;
     for (int row = 0; row < results.rowCount(); ++row) {
         rows << AuditRow{value("PROFILE", row), value("STARTTIME", row), value("ENDTIME", row),
@@ -51,38 +44,10 @@ QList<AuditRow> AuditRows::fromResults(const TBsResults &results)
 
 RetrievedAudit AuditRows::read(const QList<AuditRow> &rows)
 {
-    RetrievedAudit policy;
-    QMap<QString, QStringList> signatures;
+    PolicyRowReader reader;
     for (const AuditRow &row : rows) {
-        if (!policy.interfaces.contains(row.exitType))
-            policy.interfaces << row.exitType;
-        signatures[row.exitType] << signature(row);
-        if (row.exitType != rows.first().exitType)
-            continue;
-        const Period period{PeriodTime::parse(row.startTime), PeriodTime::parse(row.endTime), row.dayOfWeek,
-                            settingsOf(row)};
-        if (!period.start.isValid() || !period.end.isValid() || !PeriodList::days().contains(row.dayOfWeek)) {
-            policy.problems << QStringLiteral("A policy row of %1 for the interface %2 (%3 to %4, %5) cannot be read "
-                                              "and is left out.")
-                                   .arg(row.profile, row.exitType, row.startTime, row.endTime, row.dayOfWeek);
-            continue;
-        }
-        policy.periods << period;
+        reader.add({row.profile, row.exitType, row.startTime, row.endTime, row.dayOfWeek, signature(row)},
+                   [&row] { return settingsOf(row); });
     }
-    for (QStringList &list : signatures)
-        std::sort(list.begin(), list.end());
-    for (const QString &exitType : std::as_const(policy.interfaces)) {
-        if (signatures.value(exitType) != signatures.value(policy.interfaces.first()))
-            policy.differing << exitType;
-    }
-    return policy;
-}
-
-QString AuditRows::differingWarning(const RetrievedAudit &policy)
-{
-    if (policy.differing.isEmpty())
-        return QString();
-    return QStringLiteral("The interfaces %1 have periods of their own, which differ from those shown (the periods "
-                          "of %2). Saving gives every chosen interface the periods shown.")
-        .arg(policy.differing.join(QStringLiteral(", ")), policy.interfaces.first());
+    return reader.result();
 }

@@ -1,30 +1,10 @@
 #include "monitor/policies/AuditSaver.h"
 
+#include "clientshell/policies/PolicyCommit.h"
 #include "clientshell/policies/TAuditOperation.h"
-#include "hostaccess/ActiveSystem.h"
-#include "hostaccess/UnitOfWork.h"
 #include "platform/Dialogs.h"
 
 #include <set>
-
-namespace {
-
-QString failure(const QString &head, const UnitOfWork::Outcome &outcome)
-{
-    if (outcome.failedStatement.isEmpty())
-        return head + QStringLiteral("\n\n") + outcome.message;
-    return head + QStringLiteral("\n\nThe statement that failed:\n") + outcome.failedStatement + QStringLiteral("\n\n")
-           + outcome.message;
-}
-
-void refresh(const QStringList &profiles)
-{
-    TAuditOperation operation(ActiveSystem::connection());
-    for (const QString &profile : profiles)
-        operation.UpdatePolicies(profile, TAuditOperation::monitor());
-}
-
-} // namespace
 
 bool AuditSaver::SaveSettings(const AuditDraft &draft)
 {
@@ -34,17 +14,10 @@ bool AuditSaver::SaveSettings(const AuditDraft &draft)
         Dialogs::showMessage(error);
         return false;
     }
-    const UnitOfWork::Outcome outcome = UnitOfWork::run(save->statements);
-    if (!outcome.committed) {
-        Dialogs::messageDlg(failure(QStringLiteral("The policies were not saved; the host's policy rows are as they "
-                                                   "were."),
-                                    outcome),
-                            Dialogs::Icon::Error, Dialogs::Ok);
+    if (!PolicyCommit::run(save->statements, save->profiles, TAuditOperation::monitor(), PolicyCommit::notSaved()))
         return false;
-    }
-    refresh(save->profiles);
     if (save->telnetNotice)
-        Dialogs::showMessage(AuditStatements::telnetNotice());
+        Dialogs::showMessage(PolicySql::telnetNotice());
     return true;
 }
 
@@ -58,14 +31,6 @@ bool AuditSaver::DeleteRows(const QList<AuditRow> &rows)
     }
     if (statements.isEmpty())
         return false;
-    const UnitOfWork::Outcome outcome = UnitOfWork::run(statements);
-    if (!outcome.committed) {
-        Dialogs::messageDlg(failure(QStringLiteral("The policies were not deleted; the host's policy rows are as they "
-                                                   "were."),
-                                    outcome),
-                            Dialogs::Icon::Error, Dialogs::Ok);
-        return false;
-    }
-    refresh(QStringList(profiles.begin(), profiles.end()));
-    return true;
+    return PolicyCommit::run(statements, QStringList(profiles.begin(), profiles.end()), TAuditOperation::monitor(),
+                             QStringLiteral("The policies were not deleted; the host's policy rows are as they were."));
 }

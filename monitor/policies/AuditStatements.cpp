@@ -5,9 +5,9 @@
 #include "hostaccess/SqlText.h"
 #include "monitor/policies/TAudAtr.h"
 
-#include <algorithm>
-
 namespace {
+
+const QString table = QStringLiteral("YKMONAUD");
 
 // The length of a host job's accounting code.
 constexpr int accountingCodeLength = 15;
@@ -38,13 +38,7 @@ QString insert(const QString &profile, const Period &period, const QString &exit
 
 QString AuditStatements::select(const QString &profile)
 {
-    return QStringLiteral("SELECT * FROM YKMONAUD WHERE TEMPLNAME = ' ' AND PROFILE = ") + SqlText::quoted(profile)
-           + QStringLiteral(" ORDER BY EXITTYPE");
-}
-
-QString AuditStatements::profileProblem(const QString &profile)
-{
-    return PolicyText::nameProblem(profile, {QStringLiteral("*PUBLIC")}, QStringLiteral("profile"));
+    return PolicySql::select(table, profile);
 }
 
 QString AuditStatements::settingsProblem(const Period &period)
@@ -61,51 +55,21 @@ QString AuditStatements::settingsProblem(const Period &period)
     return problem;
 }
 
-QString AuditStatements::telnetNotice()
-{
-    return QStringLiteral("Due to IBM Telnet exit point limitations, Telnet interface policy will only be enforced "
-                          "for the QTCP profile.");
-}
-
 std::optional<AuditSave> AuditStatements::save(const AuditDraft &draft, QString *error)
 {
-    if (draft.exitTypes.isEmpty()) {
-        *error = QStringLiteral("Select at least one interface under the Interfaces tab.");
+    if (!(*error = PolicySql::choiceProblem(draft.profiles, draft.exitTypes)).isEmpty())
         return std::nullopt;
-    }
-    if (draft.profiles.isEmpty()) {
-        *error = QStringLiteral("You must select at least one profile first.");
-        return std::nullopt;
-    }
-    for (const QString &profile : draft.profiles) {
-        if (!(*error = profileProblem(profile)).isEmpty())
-            return std::nullopt;
-    }
     for (const Period &period : draft.periods) {
         if (!(*error = settingsProblem(period)).isEmpty())
             return std::nullopt;
     }
-    AuditSave result;
-    result.statements << QStringLiteral("DELETE FROM YKMONAUD WHERE PROFILE IN (") + PolicyText::quotedList(draft.profiles)
-                             + QStringLiteral(") AND EXITTYPE IN (") + PolicyText::quotedList(draft.exitTypes)
-                             + QStringLiteral(") AND TEMPLNAME = ' '");
-    for (const Period &period : draft.periods) {
-        for (const QString &profile : draft.profiles) {
-            for (const QString &exitType : draft.exitTypes) {
-                result.statements << insert(profile, period, exitType);
-                result.telnetNotice = result.telnetNotice
-                                      || (profile != QLatin1String("QTCP") && exitType == QLatin1String("TELNET"));
-            }
-        }
-    }
-    result.profiles = PolicyText::sortedOnce(draft.profiles);
-    return result;
+    return PolicySql::write(table, draft.profiles, draft.periods, draft.exitTypes,
+                            [&draft](const QString &profile, const Period &period, qsizetype interface) {
+                                return insert(profile, period, draft.exitTypes.at(interface));
+                            });
 }
 
 QString AuditStatements::deleteRow(const AuditRow &row)
 {
-    return QStringLiteral("DELETE FROM YKMONAUD WHERE PROFILE = ") + SqlText::quoted(row.profile)
-           + QStringLiteral(" AND STARTTIME = ") + SqlText::quoted(row.startTime) + QStringLiteral(" AND ENDTIME = ")
-           + SqlText::quoted(row.endTime) + QStringLiteral(" AND DAYOFWEEK = ") + SqlText::quoted(row.dayOfWeek)
-           + QStringLiteral(" AND EXITTYPE = ") + SqlText::quoted(row.exitType) + QStringLiteral(" AND TEMPLNAME = ' '");
+    return PolicySql::deleteRow(table, row);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clientshell/policies/PeriodList.h"
+#include "clientshell/policies/PolicySql.h"
 #include "monitor/policies/AuditRow.h"
 
 #include <QList>
@@ -19,16 +20,7 @@ struct AuditDraft
 };
 
 // The statements of a save and what follows them.
-struct AuditSave
-{
-    // The DELETE of the chosen profiles' policy rows of the chosen interfaces, then one
-    // INSERT per period, profile and interface, in that nesting.
-    QStringList statements;
-    // Sorted, each once: the profiles whose policies the host must reload.
-    QStringList profiles;
-    // A profile other than QTCP got a Telnet policy.
-    bool telnetNotice = false;
-};
+using AuditSave = PolicyWrite;
 
 // The SQL of the monitoring policy editor and list. Every text goes into SQL through
 // the literal helper; profiles, output queues and their libraries must be host names.
@@ -42,9 +34,7 @@ std::optional<AuditSave> save(const AuditDraft &draft, QString *error);
 // The DELETE of exactly this policy row.
 QString deleteRow(const AuditRow &row);
 
-QString profileProblem(const QString &profile);
 // Why a period's settings cannot be saved; empty when they can.
 QString settingsProblem(const Period &period);
-QString telnetNotice();
 
 } // namespace AuditStatements

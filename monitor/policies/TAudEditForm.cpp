@@ -1,12 +1,8 @@
 #include "monitor/policies/TAudEditForm.h"
 
-#include "clientshell/policies/PeriodTime.h"
 #include "clientshell/policies/PolicyText.h"
-#include "clientshell/policies/TTimeForm.h"
 #include "clientshell/widgets/TBsObjCombo.h"
 #include "hostaccess/ActiveSystem.h"
-#include "hostaccess/HostQuery.h"
-#include "hostaccess/TBsResults.h"
 #include "monitor/oneworld/OneWorldCalls.h"
 #include "monitor/oneworld/TJDESecurityTable.h"
 #include "monitor/policies/AuditRows.h"
@@ -38,11 +34,6 @@ const QString oneWorldSubset = QStringLiteral("*ONEWORLD");
 const QString oneWorldInterface = QStringLiteral("IBM Client Access ODBC and Hit Optimized ODBC");
 const QStringList subsets = {QStringLiteral("*USER"), QStringLiteral("*GROUP"), oneWorldSubset};
 
-QString timeText(const QTime &time)
-{
-    return time.toString(QStringLiteral("hh:mm:ss AP"));
-}
-
 template<class Widget>
 Widget *named(Widget *widget, const char *name)
 {
@@ -52,33 +43,19 @@ Widget *named(Widget *widget, const char *name)
 
 } // namespace
 
-TAudEditForm::TAudEditForm(ToolContext context, QWidget *parent) : QDialog(parent), m_context(std::move(context))
+TAudEditForm::TAudEditForm(ToolContext context, QWidget *parent) : PolicyEditForm(std::move(context), parent)
 {
     setObjectName(QStringLiteral("AudEditForm"));
     setWindowTitle(QStringLiteral("Edit ardova/MONITOR Policies"));
     resize(780, 520);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    auto *top = new QHBoxLayout;
-    top->addWidget(createProfiles(), 3);
-    top->addWidget(createPeriods(), 2);
-    auto *okButton = named(new QPushButton(QStringLiteral("OK"), this), "Button1");
-    auto *cancel = named(new QPushButton(QStringLiteral("Cancel"), this), "Button6");
-    Apply = named(new QPushButton(QStringLiteral("Apply"), this), "Apply");
+    QWidget *profiles = createProfiles();
+    QWidget *periods = createPeriods("Button2");
+    QHBoxLayout *buttons = createButtons();
     ResetOneWorld = named(new QPushButton(QStringLiteral("Reset OneWorld Configuration Info"), this), "Button8");
-    connect(okButton, &QPushButton::clicked, this, &TAudEditForm::Button1Click);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(Apply, &QPushButton::clicked, this, &TAudEditForm::ApplyClick);
     connect(ResetOneWorld, &QPushButton::clicked, this, &TAudEditForm::ResetOneWorldClick);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(ResetOneWorld);
-    buttons->addStretch();
-    buttons->addWidget(okButton);
-    buttons->addWidget(cancel);
-    buttons->addWidget(Apply);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top, 3);
-    layout->addWidget(createPages(), 2);
-    layout->addLayout(buttons);
+    buttons->insertWidget(0, ResetOneWorld);
+    layOut(profiles, periods, buttons, createPages());
 
     Registry key;
     key.openKey(FamilyKey::path(), true);
@@ -91,8 +68,8 @@ TAudEditForm::TAudEditForm(ToolContext context, QWidget *parent) : QDialog(paren
     ResetOneWorld->setVisible(subset() == oneWorldSubset);
     LoadUsers();
     LoadDrivers();
-    m_periods = {Period{QTime(0, 0), QTime(23, 59, 59), QStringLiteral("All"), TAudAtr::DefaultSettings()}};
-    showPeriods(0);
+    applyInterfaceRule();
+    showDefaultPeriod();
     Apply->setEnabled(false);
     QApplication::restoreOverrideCursor();
 }
@@ -102,41 +79,9 @@ QWidget *TAudEditForm::createProfiles()
     auto *group = new QGroupBox(QStringLiteral(" Profiles "), this);
     ComboBox1 = named(new QComboBox(group), "ComboBox1");
     ComboBox1->addItems({QStringLiteral("All profiles"), QStringLiteral("Groups only"), QStringLiteral("OneWorld profiles")});
-    ProfTree = named(new QTreeWidget(group), "ProfTree");
-    ProfTree->setHeaderLabel(QStringLiteral("Available profiles"));
-    ProfTree->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    SelectedUsers = named(new QListWidget(group), "SelectedUsers");
-    SelectedUsers->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    auto *add = named(new QPushButton(QStringLiteral("Add >>"), group), "Button4");
-    auto *remove = named(new QPushButton(QStringLiteral("<< Remove"), group), "Button7");
-    auto *retrieve = named(new QPushButton(QStringLiteral("Retrieve settings"), group), "Button3");
+    QHBoxLayout *lists = createProfileLists(
+        group, {"Button4", "Button3", QStringLiteral("Retrieve settings"), QStringLiteral("Available profiles")});
     connect(ComboBox1, &QComboBox::currentIndexChanged, this, &TAudEditForm::ComboBox1Change);
-    connect(add, &QPushButton::clicked, this, &TAudEditForm::Button4Click);
-    connect(ProfTree, &QTreeWidget::itemDoubleClicked, this, &TAudEditForm::Button4Click);
-    connect(remove, &QPushButton::clicked, this, &TAudEditForm::Button7Click);
-    connect(SelectedUsers, &QListWidget::itemDoubleClicked, this, &TAudEditForm::Button7Click);
-    connect(retrieve, &QPushButton::clicked, this, &TAudEditForm::Button3Click);
-    connect(ProfTree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *node) {
-        if (node->childCount() > 0 || node->childIndicatorPolicy() != QTreeWidgetItem::ShowIndicator)
-            return;
-        const auto members = subset() == oneWorldSubset
-                                 ? PolicyText::listUsers(QStringLiteral("*ONEWORLD "), node->text(0))
-                                 : PolicyText::listUsers(node->text(0));
-        for (const auto &[profile, isGroup] : members) {
-            auto *child = new QTreeWidgetItem(node, {profile});
-            if (isGroup)
-                child->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
-        }
-    });
-    auto *middle = new QVBoxLayout;
-    middle->addStretch();
-    middle->addWidget(add);
-    middle->addWidget(remove);
-    middle->addWidget(retrieve);
-    middle->addStretch();
-    auto *lists = new QHBoxLayout;
-    lists->addWidget(ProfTree);
-    lists->addLayout(middle);
     auto *current = new QVBoxLayout;
     current->addWidget(new QLabel(QStringLiteral("Current profiles"), group));
     current->addWidget(SelectedUsers);
@@ -144,21 +89,6 @@ QWidget *TAudEditForm::createProfiles()
     auto *layout = new QVBoxLayout(group);
     layout->addWidget(ComboBox1);
     layout->addLayout(lists);
-    return group;
-}
-
-QWidget *TAudEditForm::createPeriods()
-{
-    auto *group = new QGroupBox(QStringLiteral(" Time periods "), this);
-    TimeList = named(new QTreeWidget(group), "TimeList");
-    TimeList->setHeaderLabels({QStringLiteral("Start"), QStringLiteral("End"), QStringLiteral("Day")});
-    TimeList->setRootIsDecorated(false);
-    auto *edit = named(new QPushButton(QStringLiteral("Edit time periods"), group), "Button2");
-    connect(edit, &QPushButton::clicked, this, &TAudEditForm::Button2Click);
-    connect(TimeList, &QTreeWidget::currentItemChanged, this, &TAudEditForm::TimeListChange);
-    auto *layout = new QVBoxLayout(group);
-    layout->addWidget(TimeList);
-    layout->addWidget(edit);
     return group;
 }
 
@@ -258,12 +188,6 @@ QWidget *TAudEditForm::createPages()
     return pages;
 }
 
-void TAudEditForm::changed()
-{
-    if (!m_loading)
-        Apply->setEnabled(true);
-}
-
 QString TAudEditForm::subset() const
 {
     return subsets.value(ComboBox1->currentIndex(), subsets.first());
@@ -276,6 +200,18 @@ void TAudEditForm::outputQueueLeft()
         return;
     Dialogs::showMessage(QStringLiteral("You must select or enter a valid entry for the output queue drop down."));
     Outq->setEditText(QStringLiteral("*USRPRF"));
+}
+
+void TAudEditForm::addMembers(QTreeWidgetItem *group)
+{
+    const auto members = subset() == oneWorldSubset
+                             ? PolicyText::listUsers(QStringLiteral("*ONEWORLD "), group->text(0))
+                             : PolicyText::listUsers(group->text(0));
+    for (const auto &[profile, isGroup] : members) {
+        auto *child = new QTreeWidgetItem(group, {profile});
+        if (isGroup)
+            child->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+    }
 }
 
 void TAudEditForm::LoadUsers()
@@ -292,20 +228,6 @@ void TAudEditForm::LoadUsers()
     }
     applyInterfaceRule();
     QApplication::restoreOverrideCursor();
-}
-
-void TAudEditForm::LoadDrivers()
-{
-    const std::unique_ptr<TBsResults> results =
-        HostQuery::select(QStringLiteral("SELECT * FROM YKEXIT WHERE EXITSHOW = 'Y' ORDER BY DESC"));
-    m_loading = true;
-    for (int row = 0; results && row < results->rowCount(); ++row) {
-        m_exitTypes << results->GetValue(QStringLiteral("EXITTYPE"), row).trimmed();
-        auto *line = new QListWidgetItem(results->GetValue(QStringLiteral("DESC"), row).trimmed(), Interfaces);
-        line->setCheckState(Qt::Checked);
-    }
-    m_loading = false;
-    applyInterfaceRule();
 }
 
 // OneWorld policies are for the ODBC interface only.
@@ -381,28 +303,9 @@ void TAudEditForm::ResetOneWorldClick()
     LoadUsers();
 }
 
-void TAudEditForm::showPeriods(int selected)
+void TAudEditForm::showSettings(const Period &period)
 {
-    m_loading = true;
-    m_shownPeriod = -1;
-    TimeList->clear();
-    for (const Period &period : std::as_const(m_periods))
-        new QTreeWidgetItem(TimeList, {timeText(period.start), timeText(period.end), period.day});
-    m_loading = false;
-    if (selected >= 0 && selected < m_periods.size())
-        TimeList->setCurrentItem(TimeList->topLevelItem(selected));
-}
-
-void TAudEditForm::TimeListChange()
-{
-    UpdateTimeSettings();
-    const int row = TimeList->currentItem() ? TimeList->indexOfTopLevelItem(TimeList->currentItem()) : -1;
-    m_shownPeriod = row;
-    if (row < 0 || !m_periods.at(row).data)
-        return;
-    const TAudAtr &settings = TAudAtr::of(m_periods.at(row));
-    const bool wasLoading = m_loading;
-    m_loading = true;
+    const TAudAtr &settings = TAudAtr::of(period);
     AcgCde->setText(settings.accountingCode);
     AudConnect->setChecked(settings.logConnection);
     AudOpJl->setChecked(settings.requestsInJobLog);
@@ -411,14 +314,11 @@ void TAudEditForm::TimeListChange()
     Libq->setEditText(settings.outputQueueLibrary);
     Outq->LibraryName = settings.outputQueueLibrary;
     Outq->setEditText(settings.outputQueue);
-    m_loading = wasLoading;
 }
 
-void TAudEditForm::UpdateTimeSettings()
+void TAudEditForm::storeSettings(Period &period) const
 {
-    if (m_shownPeriod < 0 || m_shownPeriod >= m_periods.size() || !m_periods.at(m_shownPeriod).data)
-        return;
-    TAudAtr &settings = TAudAtr::of(m_periods[m_shownPeriod]);
+    TAudAtr &settings = TAudAtr::of(period);
     settings.accountingCode = AcgCde->text();
     settings.logConnection = AudConnect->isChecked();
     settings.requestsInJobLog = AudOpJl->isChecked();
@@ -428,127 +328,39 @@ void TAudEditForm::UpdateTimeSettings()
     settings.outputQueueLibrary = Libq->currentText().trimmed().toUpper();
 }
 
-void TAudEditForm::chooseProfile(const QString &profile)
+PeriodList::Factory TAudEditForm::defaultSettings() const
 {
-    QList<QListWidgetItem *> found = SelectedUsers->findItems(profile, Qt::MatchExactly);
-    QListWidgetItem *item = found.isEmpty() ? new QListWidgetItem(profile, SelectedUsers) : found.first();
-    SelectedUsers->clearSelection();
-    item->setSelected(true);
-    SelectedUsers->setCurrentItem(item);
+    return &TAudAtr::DefaultSettings;
 }
 
-void TAudEditForm::Button4Click()
+QString TAudEditForm::selectStatement(const QString &profile) const
 {
-    const QList<QTreeWidgetItem *> chosen = ProfTree->selectedItems();
-    if (chosen.isEmpty())
-        return;
-    for (const QTreeWidgetItem *node : chosen) {
-        if (SelectedUsers->findItems(node->text(0), Qt::MatchExactly).isEmpty())
-            new QListWidgetItem(node->text(0), SelectedUsers);
-    }
-    Apply->setEnabled(true);
+    return AuditStatements::select(profile);
 }
 
-void TAudEditForm::Button7Click()
+RetrievedPeriods TAudEditForm::readPolicy(const TBsResults &results)
 {
-    qDeleteAll(SelectedUsers->selectedItems());
-    if (SelectedUsers->count() == 0)
-        Apply->setEnabled(false);
-}
-
-void TAudEditForm::Button2Click()
-{
-    if (SelectedUsers->count() == 0) {
-        Dialogs::showMessage(QStringLiteral("You must select a profile first."));
-        return;
-    }
-    UpdateTimeSettings();
-    Apply->setEnabled(true);
-    TTimeForm periods(this, &m_periods, &TAudAtr::DefaultSettings);
-    Dialogs::execModal(&periods);
-    showPeriods(0);
-}
-
-void TAudEditForm::Button3Click()
-{
-    const QListWidgetItem *current = SelectedUsers->currentItem();
-    if (!current)
-        return;
-    const QString profile = current->text();
-    if (const QString problem = AuditStatements::profileProblem(profile); !problem.isEmpty()) {
-        Dialogs::showMessage(problem);
-        return;
-    }
-    const std::unique_ptr<TBsResults> results = HostQuery::select(AuditStatements::select(profile));
-    if (!results || results->rowCount() == 0)
-        return;
-    const RetrievedAudit policy = AuditRows::read(AuditRows::fromResults(*results));
-    if (policy.isEmpty())
-        return;
-    m_loading = true;
-    for (int row = 0; row < m_exitTypes.size(); ++row)
-        Interfaces->item(row)->setCheckState(policy.interfaces.contains(m_exitTypes.at(row)) ? Qt::Checked
-                                                                                             : Qt::Unchecked);
-    m_loading = false;
-    m_shownPeriod = -1;
-    m_periods = policy.periods;
-    showPeriods(0);
-    for (const QString &problem : policy.problems)
-        Dialogs::showMessage(problem);
-    if (const QString warning = AuditRows::differingWarning(policy); !warning.isEmpty())
-        Dialogs::showMessage(warning);
+    return AuditRows::read(AuditRows::fromResults(results));
 }
 
 AuditDraft TAudEditForm::draft() const
 {
-    AuditDraft draft;
-    for (int row = 0; row < SelectedUsers->count(); ++row)
-        draft.profiles << SelectedUsers->item(row)->text();
-    draft.periods = m_periods;
+    return AuditDraft{chosenProfiles(), m_periods, chosenExitTypes()};
+}
+
+QStringList TAudEditForm::chosenExitTypes() const
+{
+    QStringList exitTypes;
     for (int row = 0; row < m_exitTypes.size(); ++row) {
         if (Interfaces->item(row)->checkState() == Qt::Checked)
-            draft.exitTypes << m_exitTypes.at(row);
+            exitTypes << m_exitTypes.at(row);
     }
-    return draft;
+    return exitTypes;
 }
 
-bool TAudEditForm::readyToSave() const
+bool TAudEditForm::save()
 {
-    const AuditDraft pending = draft();
-    if (pending.exitTypes.isEmpty()) {
-        Dialogs::showMessage(QStringLiteral("Select at least one interface under the Interfaces tab."));
-        return false;
-    }
-    if (pending.profiles.isEmpty()) {
-        Dialogs::showMessage(QStringLiteral("You must select at least one profile first."));
-        return false;
-    }
-    return true;
-}
-
-void TAudEditForm::ApplyClick()
-{
-    if (!Apply->isEnabled() || !readyToSave())
-        return;
-    UpdateTimeSettings();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool saved = AuditSaver::SaveSettings(draft());
-    QApplication::restoreOverrideCursor();
-    if (saved)
-        Apply->setEnabled(false);
-}
-
-void TAudEditForm::Button1Click()
-{
-    if (!readyToSave())
-        return;
-    if (Apply->isEnabled()) {
-        ApplyClick();
-        // A save that failed keeps the dialog open with its message shown.
-        if (Apply->isEnabled())
-            return;
-    }
-    accept();
+    return AuditSaver::SaveSettings(draft());
 }
 
 void TAudEditForm::done(int result)

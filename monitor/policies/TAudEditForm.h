@@ -1,18 +1,11 @@
 #pragma once
 
-#include "clientshell/ToolContext.h"
-#include "clientshell/policies/PeriodList.h"
+#include "clientshell/policies/PolicyEditForm.h"
 #include "monitor/policies/AuditStatements.h"
-
-#include <QDialog>
 
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
-class QListWidget;
-class QPushButton;
-class QTreeWidget;
-class QTreeWidgetItem;
 class TBsObjCombo;
 
 // "Edit ardova/MONITOR Policies": the chosen profiles (all, groups only or OneWorld
@@ -20,7 +13,7 @@ class TBsObjCombo;
 // interfaces. Apply saves through the audit saver (one unit of work, then the host's
 // reload of each profile).
 // Names: PascalCase ones are the system's own and kept as it names them.
-class TAudEditForm : public QDialog
+class TAudEditForm : public PolicyEditForm
 {
     Q_OBJECT
 
@@ -28,9 +21,6 @@ public:
     TAudEditForm(ToolContext context, QWidget *parent = nullptr);
 
     QComboBox *ComboBox1 = nullptr; // "All profiles", "Groups only", "OneWorld profiles"
-    QTreeWidget *ProfTree = nullptr;
-    QListWidget *SelectedUsers = nullptr;
-    QTreeWidget *TimeList = nullptr;
     QCheckBox *AudConnect = nullptr;
     QCheckBox *AudOpJl = nullptr;
     QLineEdit *AcgCde = nullptr;
@@ -39,17 +29,8 @@ public:
     TBsObjCombo *Libq = nullptr;
     TBsObjCombo *Outq = nullptr;
     QCheckBox *OutqLibsOnly = nullptr;
-    QListWidget *Interfaces = nullptr;
-    QPushButton *Apply = nullptr;
     QPushButton *ResetOneWorld = nullptr;
 
-    void chooseProfile(const QString &profile);
-    void Button3Click(); // Retrieve settings
-    void Button4Click(); // Add >>
-    void Button7Click(); // << Remove
-    void Button2Click(); // Edit time periods
-    void Button1Click(); // OK
-    void ApplyClick();
     void ComboBox1Change();
     void ResetOneWorldClick();
     AuditDraft draft() const;
@@ -57,26 +38,24 @@ public:
     QString oneWorldLocation() const { return m_oneWorldLocation; }
     void done(int result) override;
 
+protected:
+    QString selectStatement(const QString &profile) const override;
+    RetrievedPeriods readPolicy(const TBsResults &results) override;
+    void showSettings(const Period &period) override;
+    void storeSettings(Period &period) const override;
+    PeriodList::Factory defaultSettings() const override;
+    void addMembers(QTreeWidgetItem *group) override;
+    QStringList chosenExitTypes() const override;
+    bool save() override;
+
 private:
     QWidget *createProfiles();
-    QWidget *createPeriods();
     QWidget *createPages();
     void LoadUsers();
-    void LoadDrivers();
     void applyInterfaceRule();
-    void showPeriods(int selected);
-    void TimeListChange();
-    void UpdateTimeSettings();
     void outputQueueLeft();
     bool checkOneWorld();
     bool configureOneWorld();
-    void changed();
-    bool readyToSave() const;
 
-    ToolContext m_context;
-    QList<Period> m_periods;
-    int m_shownPeriod = -1;
-    QStringList m_exitTypes; // interface i
     QString m_oneWorldLocation;
-    bool m_loading = false;
 };

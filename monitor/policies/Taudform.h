@@ -1,17 +1,12 @@
 #pragma once
 
-#include "clientshell/ToolContext.h"
-
-#include <QWidget>
-
-class QMenu;
-class TBsDataGrid;
+#include "clientshell/policies/PolicyListForm.h"
 
 // The monitoring policy list: the policy rows of YKMONAUD (layout AUDVIEW.DLO), the
 // policy editor, and the deletion of the selected rows after a confirmation, each
 // followed by the host's reload of the changed profiles' policies.
 // Names: PascalCase ones are the system's own and kept as it names them.
-class Taudform : public QWidget
+class Taudform : public PolicyListForm
 {
     Q_OBJECT
 
@@ -19,20 +14,12 @@ public:
     explicit Taudform(ToolContext context, QWidget *parent = nullptr);
 
     TBsDataGrid *AudView = nullptr;
-    QMenu *PopupMenu1 = nullptr;
 
-    void Refresh1Click();
-    void Edit1Click();
-    void Delete1Click();
+    void Delete1Click() override;
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    std::unique_ptr<PolicyEditForm> createEditor() override;
 
 private:
     void buildMenus();
-    void refreshList();
-    void FormActivate();
-
-    ToolContext m_context;
-    bool m_activated = false;
 };

@@ -150,21 +150,14 @@ void buildMenus(ProgramShell &shell, MonitorState &state)
     shell.addCommand(menu, QStringLiteral("SpeedButton8"), QStringLiteral("&Options"),
                      [&shell] { shell.runCommand(ViewRegistry::Command::Options); });
 
-    QToolBar *bar = shell.addToolBar(QStringLiteral("Tools"));
-    bar->setObjectName(QStringLiteral("ToolBar1"));
-    bar->setMovable(false);
-    const auto button = [&shell, bar](const char *name, const QString &hint, QStyle::StandardPixmap icon,
-                                      std::function<void()> handler) {
-        QAction *action = bar->addAction(shell.style()->standardIcon(icon), hint);
-        action->setObjectName(QString::fromLatin1(name));
-        action->setToolTip(hint);
-        QObject::connect(action, &QAction::triggered, &shell, std::move(handler));
-    };
-    button("WelcomeButton", QStringLiteral("Welcome screen"), QStyle::SP_DirHomeIcon, [&shell] { welcome(shell); });
-    button("SpeedButton2", QStringLiteral("Close view"), QStyle::SP_DialogCloseButton, [&shell] {
+    QToolBar *bar = shell.addProgramToolBar([&shell] { welcome(shell); }, [&shell] {
         if (!InputFilter::isInstalled())
             shell.SpeedButton2Click();
     });
+    const auto button = [&shell, bar](const char *name, const QString &hint, QStyle::StandardPixmap icon,
+                                      std::function<void()> handler) {
+        shell.addToolButton(bar, QString::fromLatin1(name), hint, icon, std::move(handler));
+    };
     bar->addSeparator();
     for (const Tool &tool : tools) {
         button(tool.buttonName, QString::fromLatin1(tool.hint), tool.icon, [&shell, &tool] { openTool(shell, tool); });

@@ -188,10 +188,7 @@ void buildToolBar(ProgramShell &shell, const Handlers &on)
     bar->setMovable(false);
     const auto button = [&shell, bar](const QString &name, const QString &hint, QStyle::StandardPixmap icon,
                                       std::function<void()> handler) {
-        QAction *action = bar->addAction(shell.style()->standardIcon(icon), hint);
-        action->setObjectName(name);
-        action->setToolTip(hint);
-        QObject::connect(action, &QAction::triggered, &shell, std::move(handler));
+        shell.addToolButton(bar, name, hint, icon, std::move(handler));
     };
     const QString hints[] = {QStringLiteral("Run Query"), QStringLiteral("Open Query File"), QStringLiteral("ODBC/JDBC"),
                              QStringLiteral("Start SQL"), QStringLiteral("Run SQL Statement")};

@@ -3,7 +3,6 @@
 #include "clientshell/policies/TAuditOperation.h"
 #include "hostaccess/ActiveSystem.h"
 #include "hostaccess/TBsResults.h"
-#include "hostaccess/UnitOfWork.h"
 #include "platform/Dialogs.h"
 #include "resources/templates/CommandCode.h"
 #include "resources/templates/PolicyTemplate.h"
@@ -42,18 +41,18 @@ bool PolicyWriter::write(const PolicyTemplate &policy, bool update, const QStrin
                                CommandCode::displayName(policy.exitType))))
         return false;
     const QStringList statements = update ? WriterStatements::deleteTemplate(policy.name) + *inserts : *inserts;
-    return commit(statements, QStringLiteral("The policy %1 was not saved; the host's policies are as they were.")
-                                  .arg(policy.name),
-                  writeRefreshes());
+    return PolicyCommit::run(
+        statements, writeRefreshes(),
+        QStringLiteral("The policy %1 was not saved; the host's policies are as they were.").arg(policy.name));
 }
 
 bool PolicyWriter::deleteTemplate(const QString &name)
 {
     if (!confirmed(QStringLiteral("Delete the policy %1 and its assignments to profiles?").arg(name)))
         return false;
-    return commit(WriterStatements::deleteTemplate(name) + WriterStatements::deleteAssignments(name),
-                  QStringLiteral("The policy %1 was not deleted.").arg(name),
-                  {{TAuditOperation::all(), TAuditOperation::all()}});
+    return PolicyCommit::run(WriterStatements::deleteTemplate(name) + WriterStatements::deleteAssignments(name),
+                             {{TAuditOperation::all(), TAuditOperation::all()}},
+                             QStringLiteral("The policy %1 was not deleted.").arg(name));
 }
 
 bool PolicyWriter::removeAssignment(const QString &profile, const QString &templateName, int timeId,
@@ -65,9 +64,9 @@ bool PolicyWriter::removeAssignment(const QString &profile, const QString &templ
                                  .arg(templateName, profile));
         return false;
     }
-    return commit(WriterStatements::removeAssignment(profile, templateName, timeId),
-                  QStringLiteral("The policy %1 was not removed from %2.").arg(templateName, profile),
-                  {{profile, TAuditOperation::all()}});
+    return PolicyCommit::run(WriterStatements::removeAssignment(profile, templateName, timeId),
+                             {{profile, TAuditOperation::all()}},
+                             QStringLiteral("The policy %1 was not removed from %2.").arg(templateName, profile));
 }
 
 QList<PolicyWriter::Refresh> PolicyWriter::writeRefreshes()
@@ -75,19 +74,6 @@ QList<PolicyWriter::Refresh> PolicyWriter::writeRefreshes()
     const QString all = TAuditOperation::all();
     return {{all, TAuditOperation::resources()}, {all, TAuditOperation::security()}, {all, all},
             {all, TAuditOperation::resources()}, {all, TAuditOperation::monitor()},  {all, all}};
-}
-
-bool PolicyWriter::commit(const QStringList &statements, const QString &head, const QList<Refresh> &refreshes)
-{
-    const UnitOfWork::Outcome outcome = UnitOfWork::run(statements);
-    if (!outcome.committed) {
-        Dialogs::messageDlg(UnitOfWork::failureText(outcome, head), Dialogs::Icon::Error, Dialogs::Ok);
-        return false;
-    }
-    TAuditOperation refresh(ActiveSystem::connection());
-    for (const Refresh &pair : refreshes)
-        refresh.UpdatePolicies(pair.first, pair.second);
-    return true;
 }
 
 std::optional<bool> PolicyWriter::existsOnHost(const QString &name)

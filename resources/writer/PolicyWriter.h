@@ -1,7 +1,8 @@
 #pragma once
 
+#include "clientshell/policies/PolicyCommit.h"
+
 #include <QList>
-#include <QPair>
 #include <QString>
 
 #include <optional>
@@ -14,8 +15,7 @@ struct PolicyTemplate;
 class PolicyWriter
 {
 public:
-    // A policy refresh: the profile (or "*ALL") and the update type.
-    using Refresh = QPair<QString, QString>;
+    using Refresh = PolicyCommit::Refresh;
 
     // Create (`update` false) first asks the host whether a template of that name
     // exists. Update replaces every template of that name, asking first when the one
@@ -31,10 +31,6 @@ public:
     // The refreshes after a template was written: resources and security for its
     // permission, all, resources and monitor for its tracking, then all.
     static QList<Refresh> writeRefreshes();
-
-    // Runs the statements as one unit of work and then the refreshes; a failure is
-    // shown after `head` and runs no refresh.
-    static bool commit(const QStringList &statements, const QString &head, const QList<Refresh> &refreshes);
 
 private:
     // Nothing when the host could not be asked (its error has been shown).

@@ -54,6 +54,7 @@ private slots:
     void portCellTakesOnlyDigits();
     void proxyPickerListsTheHostsProfiles();
     void profilesShowTheirImages();
+    void retrieveSaysWhichRowsItLeavesOut();
 
 private:
     ToolContext context() const;
@@ -364,6 +365,24 @@ void tst_SecurityTools::profilesShowTheirImages()
     for (int row = 0; row < editor.SelectedUsers->count(); ++row)
         chosen << editor.SelectedUsers->item(row)->text() + u' ' + image(editor.SelectedUsers->item(row)->icon());
     QCOMPARE(chosen, (QStringList{"ALICE user", "DBAGRP group", "OTHER user"}));
+}
+
+// A row the editor cannot show would be dropped by the next save, so it is named.
+void tst_SecurityTools::retrieveSaysWhichRowsItLeavesOut()
+{
+    for (const char *row : {"('ALICE', '08:00:00', '17:00:00', 'ODBC', 1, 'All')",
+                            "('ALICE', '25:00:00', '17:00:00', 'ODBC', 1, 'All')"})
+        QVERIFY(m_host->host()
+                    .query("YKDATA", QStringLiteral("INSERT INTO YKMONSEC (PROFILE, STARTTIME, ENDTIME, EXITTYPE, "
+                                                    "ALWACCESS, DAYOFWEEK) VALUES %1")
+                                         .arg(QLatin1String(row)))
+                    .ok);
+    TSecEditForm editor(context());
+    editor.chooseProfile("ALICE");
+    editor.Button3Click();
+    QCOMPARE(m_boxes, QStringList{"A policy row of ALICE for the interface ODBC (25:00:00 to 17:00:00, All) cannot "
+                                  "be read and is left out."});
+    QCOMPARE(editor.TimeList->topLevelItemCount(), 1);
 }
 
 QTEST_MAIN(tst_SecurityTools)

@@ -144,20 +144,11 @@ void buildToolsMenu(ProgramShell &shell, const Handlers &on, QList<QAction *> &c
 
 void buildToolBar(ProgramShell &shell, const Handlers &on, QList<QAction *> &options)
 {
-    QToolBar *bar = shell.addToolBar(QStringLiteral("Tools"));
-    bar->setObjectName(QStringLiteral("ToolBar1"));
-    bar->setMovable(false);
+    QToolBar *bar = shell.addProgramToolBar([&shell] { welcome(shell); }, [&shell] { shell.SpeedButton2Click(); });
     const auto button = [&shell, bar](const char *name, const QString &hint, QStyle::StandardPixmap icon,
                                       std::function<void()> handler) {
-        QAction *action = bar->addAction(shell.style()->standardIcon(icon), hint);
-        action->setObjectName(QString::fromLatin1(name));
-        action->setToolTip(hint);
-        QObject::connect(action, &QAction::triggered, &shell, std::move(handler));
-        return action;
+        return shell.addToolButton(bar, QString::fromLatin1(name), hint, icon, std::move(handler));
     };
-    button("WelcomeButton", QStringLiteral("Welcome screen"), QStyle::SP_DirHomeIcon, [&shell] { welcome(shell); });
-    button("SpeedButton2", QStringLiteral("Close view"), QStyle::SP_DialogCloseButton,
-           [&shell] { shell.SpeedButton2Click(); });
     bar->addSeparator();
     button("Datacollection1", QStringLiteral("Usage tracking"), QStyle::SP_FileDialogDetailedView,
            [on] { on.usageTracking(); });

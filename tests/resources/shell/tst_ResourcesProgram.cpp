@@ -129,6 +129,8 @@ private slots:
     void menuCommandsOpenTheirWindows();
     void exitClosesTheWindow();
     void takesCommandsOnlyOnceSignedOn();
+    void signOnFollowsTheProgramsRules_data();
+    void signOnFollowsTheProgramsRules();
 
 private:
     void signOn(ProgramShell &shell, Answers &answers);
@@ -471,8 +473,6 @@ void tst_ResourcesProgram::deleteKeyOnATemplateAsksFirst()
     QCOMPARE(childTexts(tree->commandNode("OPNQRYF")), answer == Dialogs::Yes ? QStringList() : QStringList{"DAYTIME"});
 }
 
-QTEST_MAIN(tst_ResourcesProgram)
-#include "tst_ResourcesProgram.moc"
 
 // Starts the window as the program does: chooser, sign-on on the test's host.
 void tst_ResourcesProgram::signOn(ProgramShell &shell, Answers &answers)
@@ -616,3 +616,100 @@ void tst_ResourcesProgram::takesCommandsOnlyOnceSignedOn()
     QCOMPARE(shell.windowTitle(), QStringLiteral("ardova/RESOURCES - ") + ActiveHost::systemName());
     QCOMPARE(started(), (QList<bool>{true, true, true}));
 }
+
+namespace {
+
+const QString newerClient = "A newer version of the Pilvaro client is available.  Install the latest version to "
+                            "ensure proper operation.";
+
+QString serverTooOld(const QString &level)
+{
+    return "ardova/RESOURCES requires the Quillantrex server to be version DBA2.5.000 or higher. This iSeries is "
+           "currently at version " + level + ". You must either install an updated Quillantrex Server on your "
+           "iSeries or connect to a different system.";
+}
+
+} // namespace
+
+void tst_ResourcesProgram::signOnFollowsTheProgramsRules_data()
+{
+    QTest::addColumn<QString>("serverLevel");
+    QTest::addColumn<QString>("newestClient");
+    QTest::addColumn<QString>("seed");
+    QTest::addColumn<int>("returnCode"); // the exchange's own, when not 0
+    QTest::addColumn<bool>("signedOn");
+    QTest::addColumn<QStringList>("texts");
+
+    const QString current = "DBA4.0.001";
+    QTest::newRow("lowest server level") << "DBA2.5.000" << current << QString() << 0 << true << QStringList();
+    QTest::newRow("server level just below") << "DBA2.4.999" << current << QString() << 0 << false
+                                             << QStringList{serverTooOld("DBA2.4.999")};
+    QTest::newRow("newer client advised") << current << "DBA4.0.002" << QString() << 0 << true
+                                          << QStringList{newerClient};
+    QTest::newRow("advice, then server too old") << "DBA2.0.000" << "DBA4.0.002" << QString() << 0 << false
+                                                 << QStringList{newerClient, serverTooOld("DBA2.0.000")};
+    QTest::newRow("CONNECT refused") << current << current
+                                     << "INSERT INTO YKPRIVUSR VALUES ('CONNECT', 'QPGMR', 'NO')" << 0 << false
+                                     << QStringList{"You are not authorized to use Pilvaro on this system.  Contact "
+                                                    "your administrator for authorization."};
+    QTest::newRow("privileges unreadable") << current << current << "DROP TABLE YKPRIVUSR" << 0 << false
+                                           << QStringList{"The privileges of this user could not be read.  Check "
+                                                          "the AS/400 joblog for more information."};
+    QTest::newRow("exchange error") << current << current << QString() << 7 << false
+                                    << QStringList{"An error occurred while exchanging information with the server.  "
+                                                   "Check the iSeries joblog for more information.  The error code "
+                                                   "is 7."};
+}
+
+// The level exchange's answers and the privilege rows decide whether the window takes
+// commands; a refusal shows the program's own text and leaves it unconnected.
+void tst_ResourcesProgram::signOnFollowsTheProgramsRules()
+{
+    QFETCH(QString, serverLevel);
+    QFETCH(QString, newestClient);
+    QFETCH(QString, seed);
+    const auto setLevel = [this](const QString &name, const QString &value) {
+        const QueryResult result = m_fixture.host->host().query(
+            "QSYS", "UPDATE HSSYSVAL SET VALUE = '" + value + "' WHERE NAME = '" + name + "'");
+        QVERIFY2(result.ok, qPrintable(result.error));
+    };
+    setLevel("SERVERLEVEL", serverLevel);
+    setLevel("CLIENTLEVEL", newestClient);
+    if (!seed.isEmpty())
+        m_fixture.seed(seed);
+    QFETCH(int, returnCode);
+    if (returnCode != 0) {
+        m_fixture.host->host().registerProgram("YKGETINF", [returnCode](ProgramCall &call) {
+            call.setOutput("SERVERLEVEL", QStringLiteral("DBA4.0.001"));
+            call.setOutput("RETURNCODE", qint64(returnCode));
+        });
+    }
+
+    ProgramShell shell(ResourcesShell::describe());
+    Answers answers;
+    int choosers = 0;
+    answers.drive = [&choosers](QDialog *dialog) {
+        if (auto *chooser = qobject_cast<TConnectForm *>(dialog)) {
+            // A refused sign-on offers the chooser again: leave it then.
+            if (++choosers > 1)
+                return int(QDialog::Rejected);
+            chooser->SpeedButton1Click();
+        }
+        if (auto *login = qobject_cast<TLogin *>(dialog)) {
+            login->SysUser->setText(HostFixture::user());
+            login->SysPwd->setText(HostFixture::password());
+            login->Button1Click();
+        }
+        return dialog->result();
+    };
+    shell.MainTimerTimer();
+
+    QFETCH(bool, signedOn);
+    QFETCH(QStringList, texts);
+    QCOMPARE(answers.texts, texts);
+    QCOMPARE(shell.menuBar()->isEnabled(), signedOn);
+    QCOMPARE(shell.windowTitle().endsWith(ActiveHost::systemName()), signedOn);
+}
+
+QTEST_MAIN(tst_ResourcesProgram)
+#include "tst_ResourcesProgram.moc"

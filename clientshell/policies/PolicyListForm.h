@@ -1,0 +1,64 @@
+#pragma once
+
+#include "clientshell/ToolContext.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class PolicyEditForm;
+class QAction;
+class QMenu;
+class TBsDataGrid;
+
+// What the security and monitoring policy lists share: the grid of the policy rows,
+// its pop-up menu and tool bar, the refresh, and the policy editor opened on the
+// selected row's profile. Each list adds its main menu and its delete.
+// Names: PascalCase ones are the system's own and kept as it names them.
+class PolicyListForm : public QWidget
+{
+    Q_OBJECT
+
+public:
+    QMenu *PopupMenu1 = nullptr;
+
+    void Refresh1Click();
+    void Edit1Click();
+    virtual void Delete1Click() = 0;
+
+protected:
+    // Who may open the editor, and what the others are told.
+    struct EditRight
+    {
+        QString privilege;
+        QString refusal;
+    };
+
+    PolicyListForm(ToolContext context, EditRight editRight, QWidget *parent);
+
+    // The grid of the policy rows, named `name`, over the layout `dloPath`.
+    TBsDataGrid *createView(const QString &name, const QString &dloPath);
+    // The grid placed under the menus, shown on the active system and filled.
+    void showView();
+    // A command named `name` that runs `handler`.
+    QAction *action(const char *name, const QString &text, std::function<void()> handler);
+    // The grid's pop-up menu; `separated`: a separator above its delete.
+    void createPopup(bool separated);
+    // Delete, editor and refresh buttons; `refreshHint` is the refresh button's hint.
+    void createToolBar(const QString &refreshHint);
+    void refreshList();
+    void showEvent(QShowEvent *event) override;
+    // The list's look once it shows: the grid's font, and what the list adds.
+    virtual void styleView();
+    virtual std::unique_ptr<PolicyEditForm> createEditor() = 0;
+
+    ToolContext m_context;
+    TBsDataGrid *m_view = nullptr;
+
+private:
+    void FormActivate();
+
+    EditRight m_editRight;
+    bool m_activated = false;
+};
