@@ -57,39 +57,52 @@ int compareSizes(unsigned a, unsigned b)
     return a < b ? -1 : (a > b ? 1 : 0);
 }
 
-// Top-down merge sort. An element of the first run goes first only when it compares
-// below the element of the second run, so elements that compare equal end up in the
-// reverse of their order before. Safe with any comparison, consistent or not.
+// Top-down merge sort. An element of the first run goes first only when it is less
+// than the element of the second run, so elements that compare equal end up in the
+// reverse of their order before. Safe with any comparison, consistent or not: which
+// elements are compared, and so the result, follows from the halving alone.
 // `items` and `other` hold the same elements on entry; the halves are sorted into
 // `other` and merged back into `items`, so that no level copies its runs back.
-template<typename T, typename Compare>
-void mergeSort(T *items, T *other, size_t low, size_t high, const Compare &compare)
+template<typename T, typename Less>
+void mergeSort(T *items, T *other, size_t low, size_t high, const Less &less)
 {
     if (high - low < 2)
         return;
+    if (high - low == 2) {
+        const bool kept = less(other[low], other[low + 1]);
+        items[low] = other[low + !kept];
+        items[low + 1] = other[low + kept];
+        return;
+    }
     const size_t middle = (low + high) / 2;
-    mergeSort(other, items, low, middle, compare);
-    mergeSort(other, items, middle, high, compare);
+    mergeSort(other, items, low, middle, less);
+    mergeSort(other, items, middle, high, less);
     size_t i = low;
     size_t j = middle;
     size_t k = low;
-    while (i < middle && j < high)
-        items[k++] = compare(other[i], other[j]) < 0 ? other[i++] : other[j++];
-    while (i < middle)
-        items[k++] = other[i++];
-    while (j < high)
-        items[k++] = other[j++];
+    // Which side goes first is as good as random in a column that mixes numbers with
+    // texts: it is picked by index, not by a branch.
+    while (i < middle && j < high) {
+        const bool first = less(other[i], other[j]);
+        items[k++] = other[first ? i : j];
+        i += first;
+        j += !first;
+    }
+    std::copy(other + i, other + middle, items + k);
+    std::copy(other + j, other + high, items + k + (middle - i));
 }
 
 } // namespace
 
-// A row's sort value for the merge sort: its text's first 16 bytes and length (the
-// rest is read from the rows when two texts share those bytes and go on past them),
-// and the number the text reads as, if it does. 32 bytes, so that the sort moves little.
+// A row's sort value for the merge sort, 24 bytes so that the sort moves little: its
+// text's first 8 bytes, then the number the text reads as, if it does, or else the
+// text's next 8 bytes (the rest is read from the rows when two texts share those bytes
+// and go on past them), and the text's length. The text's bytes are turned for a
+// descending order.
 struct RowSort::SortKey
 {
-    std::array<quint64, 2> prefix;
-    double number;
+    quint64 first;
+    quint64 second;
     int row;
     unsigned size : 31;
     unsigned isNumber : 1;
@@ -162,18 +175,18 @@ void insertionSort(Entry *entries, size_t count)
     }
 }
 
-// Calls use(i, text) with the trimmed text of row rowAt(i), for i below `count`. Rows
+// Calls use(i, text) with the trimmed text valueAt(i), for i below `count`. Values
 // are looked up a batch at a time, so that their scattered bytes are fetched from
 // memory side by side rather than one after the other.
-template<typename RowAt, typename Use>
-void forEachText(const RowStore &rows, int field, int count, const RowAt &rowAt, const Use &use)
+template<typename ValueAt, typename Use>
+void forEachText(int count, const ValueAt &valueAt, const Use &use)
 {
     constexpr int Batch = 64;
     std::array<QByteArrayView, Batch> batch;
     for (int start = 0; start < count; start += Batch) {
         const int size = std::min(Batch, count - start);
         for (int k = 0; k < size; ++k)
-            batch[size_t(k)] = rows.rawValue(rowAt(start + k), field);
+            batch[size_t(k)] = valueAt(start + k);
         for (int k = 0; k < size; ++k) {
             if (!use(start + k, trimmedHostBytes(batch[size_t(k)])))
                 return;
@@ -188,21 +201,15 @@ RowSort::Room::~Room() = default;
 RowSort::Room::Room(Room &&) noexcept = default;
 RowSort::Room &RowSort::Room::operator=(Room &&) noexcept = default;
 
-// Grown, never shrunk, while kept: a kept room's memory is ready for the next sort.
+// Grown, never shrunk: a kept room's memory is ready for the next sort.
 template<typename T>
-T *RowSort::Room::Buffer<T>::reserve(int count)
+T *RowSort::Room::Buffer::reserve(int count)
 {
     static_assert(std::is_trivially_copyable_v<T> && alignof(T) <= alignof(std::max_align_t));
     const qsizetype bytes = qsizetype(count) * qsizetype(sizeof(T));
     if (m_block.size() < bytes)
         m_block = RowBlock(bytes);
     return reinterpret_cast<T *>(m_block.data());
-}
-
-void RowSort::Room::settle(int rows)
-{
-    if (rows > KeptRows)
-        *this = Room();
 }
 
 RowSort::RowSort(const RowStore &rows, int field, const TBsColumn &column, int numOrder, int charOrder)
@@ -229,11 +236,10 @@ std::vector<int> RowSort::order(Room &room) const
 {
     // Rows read in the order they are stored read memory front to back, not all over it.
     const int rows = m_rows.count();
-    m_rows.rowsInStoredOrder({room.m_storedOrder.reserve(rows), size_t(rows)});
+    m_rows.rowsInStoredOrder({room.m_storedOrder.reserve<int>(rows), size_t(rows)});
     std::vector<int> order;
     if (!(m_column.ValueList.isEmpty() && radixOrder(room, order)))
         order = mergeOrder(room);
-    room.settle(rows);
     return order;
 }
 
@@ -242,18 +248,18 @@ std::vector<int> RowSort::order(Room &room) const
 bool RowSort::radixOrder(Room &room, std::vector<int> &order) const
 {
     const int rows = m_rows.count();
-    Entry *const entries = room.m_entries.reserve(rows);
-    const int *const stored = room.m_storedOrder.reserve(rows);
+    Entry *const entries = room.m_keys.reserve<Entry>(rows);
+    const int *const stored = room.m_storedOrder.reserve<int>(rows);
     // Texts are keyed from where they part: a column of dates or paths has its first
     // bytes in common, which would only make ties. A guess from the first rows, checked
     // against the beginning that all of them share.
-    const qsizetype offset = sharedBeginning(stored, std::min(rows, 64)).size();
+    const qsizetype offset = sharedBeginning(std::min(rows, 64)).size();
     const NumberReader numbers;
     int numberCount = 0;
     bool sortable = true;
     QByteArrayView shared;
     // Rows go in last to first, so that the stable sort leaves equal ones reversed.
-    forEachText(m_rows, m_field, rows, [stored](int i) { return stored[i]; }, [&](int i, QByteArrayView bytes) {
+    forEachText(rows, [this](int i) { return m_rows.storedValue(i, m_field); }, [&](int i, QByteArrayView bytes) {
         const int row = stored[i];
         shared = i == 0 ? bytes : commonBeginning(shared, bytes);
         Entry &entry = entries[rows - 1 - row];
@@ -275,7 +281,7 @@ bool RowSort::radixOrder(Room &room, std::vector<int> &order) const
     const bool texts = numberCount == 0;
     if (texts && shared.size() != offset) // the first rows shared more than all do
         keyTexts(entries, rows, shared.size());
-    Entry *const scratch = room.m_scratch.reserve(rows);
+    Entry *const scratch = room.m_scratch.reserve<Entry>(rows);
     sortRun(entries, entries + rows, scratch);
     if (texts)
         orderEqualPrefixes({entries, entries + rows, int(shared.size()) + 16}, scratch);
@@ -284,11 +290,11 @@ bool RowSort::radixOrder(Room &room, std::vector<int> &order) const
     return true;
 }
 
-// The beginning that the texts of the rows share.
-QByteArrayView RowSort::sharedBeginning(const int *rows, int count) const
+// The beginning that the texts of the first `count` rows in stored order share.
+QByteArrayView RowSort::sharedBeginning(int count) const
 {
     QByteArrayView shared;
-    forEachText(m_rows, m_field, count, [rows](int i) { return rows[i]; }, [&](int i, QByteArrayView bytes) {
+    forEachText(count, [this](int i) { return m_rows.storedValue(i, m_field); }, [&](int i, QByteArrayView bytes) {
         shared = i == 0 ? bytes : commonBeginning(shared, bytes);
         return true;
     });
@@ -298,7 +304,8 @@ QByteArrayView RowSort::sharedBeginning(const int *rows, int count) const
 // Keys the texts of the entries by their bytes from `from` on.
 void RowSort::keyTexts(Entry *entries, int count, qsizetype from) const
 {
-    forEachText(m_rows, m_field, count, [entries](int i) { return entries[i].row; }, [&](int i, QByteArrayView bytes) {
+    const auto valueAt = [this, entries](int i) { return m_rows.rawValue(entries[i].row, m_field); };
+    forEachText(count, valueAt, [&](int i, QByteArrayView bytes) {
         setKey(entries[i], textPrefix(bytes.sliced(std::min(from, bytes.size()))));
         return true;
     });
@@ -362,42 +369,58 @@ std::vector<int> RowSort::mergeOrder(Room &room) const
     const int rows = m_rows.count();
     const bool mapped = !m_column.ValueList.isEmpty();
     std::vector<QString> mappedTexts(mapped ? static_cast<size_t>(rows) : 0);
-    SortKey *const keys = room.m_keys.reserve(rows);
-    SortKey *const other = room.m_otherKeys.reserve(rows);
-    const int *const stored = room.m_storedOrder.reserve(rows);
+    SortKey *const keys = room.m_keys.reserve<SortKey>(rows);
+    const int *const stored = room.m_storedOrder.reserve<int>(rows);
     const NumberReader numbers;
-    forEachText(m_rows, m_field, rows, [stored](int i) { return stored[i]; }, [&](int i, QByteArrayView bytes) {
+    const quint64 turn = m_charOrder < 0 ? ~quint64(0) : 0;
+    // The keys go where their rows are, all over the room: each is asked for a batch
+    // ahead, so that its cache line is on its way when the key is written.
+    const auto valueAt = [&](int i) {
+        __builtin_prefetch(keys + stored[i], 1);
+        return m_rows.storedValue(i, m_field);
+    };
+    forEachText(rows, valueAt, [&](int i, QByteArrayView bytes) {
         const int row = stored[i];
-        if (mapped)
-            mappedTexts[size_t(row)] = m_column.GetMap(QString::fromLatin1(bytes));
         double number = 0;
-        const bool isNumber = mapped ? numbers.read(mappedTexts[size_t(row)], &number) : numbers.read(bytes, &number);
-        keys[row] = {textPrefix(bytes), number, row, unsigned(bytes.size()), isNumber};
-        other[row] = keys[row];
+        bool isNumber = false;
+        if (mapped) {
+            mappedTexts[size_t(row)] = m_column.GetMap(QString::fromLatin1(bytes));
+            isNumber = numbers.read(mappedTexts[size_t(row)], &number);
+        } else {
+            isNumber = numbers.read(bytes, &number);
+        }
+        // A mapped text is compared whole, never by its key.
+        const std::array<quint64, 2> prefix = mapped ? std::array<quint64, 2>{} : textPrefix(bytes);
+        keys[row] = {prefix[0] ^ turn, isNumber ? std::bit_cast<quint64>(number) : prefix[1] ^ turn, row,
+                     unsigned(bytes.size()), isNumber};
         return true;
     });
-    const auto compareTexts = [&](const SortKey &a, const SortKey &b) {
+    SortKey *const other = room.m_scratch.reserve<SortKey>(rows);
+    std::copy(keys, keys + rows, other);
+    const bool numbersDescending = m_numOrder < 0;
+    // Texts whose first 8 bytes are equal, or mapped texts, compared whole.
+    const auto textLess = [&](const SortKey &a, const SortKey &b) {
+        int c = 0;
         if (mapped)
-            return QString::compare(mappedTexts[size_t(a.row)], mappedTexts[size_t(b.row)], Qt::CaseSensitive);
-        if (a.prefix[0] != b.prefix[0])
-            return a.prefix[0] < b.prefix[0] ? -1 : 1;
-        if (a.prefix[1] != b.prefix[1])
-            return a.prefix[1] < b.prefix[1] ? -1 : 1;
-        // The shorter text, if it lies within the shared bytes, is a beginning of the other.
-        if (std::min(a.size, b.size) <= 16)
-            return compareSizes(a.size, b.size);
-        return compareBytes(text(a.row), text(b.row));
+            c = QString::compare(mappedTexts[size_t(a.row)], mappedTexts[size_t(b.row)], Qt::CaseSensitive);
+        else if (!a.isNumber && !b.isNumber && a.second != b.second)
+            return a.second < b.second;
+        // The shorter text, if it lies within the bytes of the keys, is a beginning of the other.
+        else if (std::min(a.size, b.size) <= (a.isNumber || b.isNumber ? 8u : 16u))
+            c = compareSizes(a.size, b.size);
+        else
+            c = compareBytes(text(a.row), text(b.row));
+        return m_charOrder < 0 ? c > 0 : c < 0;
     };
-    mergeSort(keys, other, 0, size_t(rows), [&](const SortKey &a, const SortKey &b) {
-        if (a.isNumber && b.isNumber) {
-            if (a.number == b.number)
-                return 0;
-            return a.number < b.number ? -m_numOrder : m_numOrder;
-        }
-        const int c = compareTexts(a, b);
-        if (c == 0)
-            return 0;
-        return c < 0 ? -m_charOrder : m_charOrder;
+    mergeSort(keys, other, 0, size_t(rows), [&textLess, numbersDescending](const SortKey &a, const SortKey &b) {
+        const bool numbers = a.isNumber & b.isNumber;
+        if (!numbers && a.first == b.first)
+            return textLess(a, b);
+        // A comparison with "not a number" is true when numbers go descending, else false.
+        const double x = std::bit_cast<double>(a.second);
+        const double y = std::bit_cast<double>(b.second);
+        const bool numberLess = numbersDescending ? !(x <= y) : x < y;
+        return numbers ? numberLess : a.first < b.first;
     });
     std::vector<int> order(static_cast<size_t>(rows));
     std::transform(keys, keys + rows, order.begin(), [](const SortKey &k) { return k.row; });

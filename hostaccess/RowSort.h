@@ -29,14 +29,13 @@ class RowSort
 
 public:
     // What a sort works in. A caller that sorts the same rows again and again (a grid
-    // sorted by clicks on its headings) keeps one, so that a sort finds its memory
-    // ready rather than asking the system for fresh pages each time; a sort of more
-    // than KeptRows rows gives it back.
+    // sorted by clicks on its headings) keeps one for as long as it holds those rows,
+    // whatever their number, so that a sort finds its memory ready rather than asking
+    // the system for fresh pages (which it clears) each time: about 52 bytes a row,
+    // beside rows that take more. The caller lets it go with the rows.
     class Room
     {
     public:
-        static constexpr int KeptRows = 65536;
-
         Room();
         ~Room();
         Room(Room &&) noexcept;
@@ -48,23 +47,21 @@ public:
         // Room for a number of items, left as they were: what a sort does not reach
         // costs nothing, what it reaches it writes before reading. A big room lies in
         // huge pages, as a big result's rows do.
-        template<typename T>
         class Buffer
         {
         public:
+            template<typename T>
             T *reserve(int count);
 
         private:
             RowBlock m_block{0};
         };
 
-        void settle(int rows);
-
-        Buffer<Entry> m_entries;
-        Buffer<Entry> m_scratch;
-        Buffer<SortKey> m_keys;
-        Buffer<SortKey> m_otherKeys;
-        Buffer<int> m_storedOrder;
+        // The keys and the room to sort them through: a radix sort's entries or a
+        // merge sort's keys, whichever the last sort used.
+        Buffer m_keys;
+        Buffer m_scratch;
+        Buffer m_storedOrder;
     };
 
     RowSort(const RowStore &rows, int field, const TBsColumn &column, int numOrder, int charOrder);
@@ -84,7 +81,7 @@ private:
 
     QByteArrayView text(int row) const;
     bool radixOrder(Room &room, std::vector<int> &order) const;
-    QByteArrayView sharedBeginning(const int *rows, int count) const;
+    QByteArrayView sharedBeginning(int count) const;
     void keyTexts(Entry *entries, int count, qsizetype from) const;
     void orderEqualPrefixes(Run all, Entry *scratch) const;
     Run orderRun(Run run, Entry *scratch) const;

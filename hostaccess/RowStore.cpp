@@ -115,13 +115,24 @@ QByteArrayView RowStore::rawValue(int row, int field) const
 {
     if (row < 0 || row >= count())
         return {};
-    const char *at = rowAt(row);
-    const RowHeader h = header(at);
+    return valueOf(rowAt(row), field);
+}
+
+QByteArrayView RowStore::storedValue(int stored, int field) const
+{
+    if (stored < 0 || stored >= count())
+        return {};
+    return valueOf(storedRowAt(stored), field);
+}
+
+QByteArrayView RowStore::valueOf(const char *row, int field)
+{
+    const RowHeader h = header(row);
     if (field < 0 || field >= h.count)
         return {};
-    const qsizetype begin = field == 0 ? 0 : endOffset(at, h, field - 1);
-    const qsizetype end = endOffset(at, h, field);
-    return QByteArrayView(rowBytes(at, h) + begin, end - begin);
+    const qsizetype begin = field == 0 ? 0 : endOffset(row, h, field - 1);
+    const qsizetype end = endOffset(row, h, field);
+    return QByteArrayView(rowBytes(row, h) + begin, end - begin);
 }
 
 QString RowStore::value(int row, int field) const
@@ -136,7 +147,11 @@ TBsRow RowStore::row(int row) const
 
 const char *RowStore::rowAt(int row) const
 {
-    const int stored = m_order.empty() ? row : m_order[size_t(row)];
+    return storedRowAt(m_order.empty() ? row : m_order[size_t(row)]);
+}
+
+const char *RowStore::storedRowAt(int stored) const
+{
     return runBase(stored) + entry(stored);
 }
 

@@ -48,6 +48,9 @@ public:
     // so that a reader of every row can read memory front to back after a reorder.
     // `rows` holds count() rows.
     void rowsInStoredOrder(std::span<int> rows) const;
+    // The value of the row stored `stored`-th, the same as rawValue(rows[stored], field)
+    // with the rows above, read without looking the row up in the order.
+    QByteArrayView storedValue(int stored, int field) const;
 
     // Memory held by the store, in bytes.
     qsizetype memoryUsed() const;
@@ -61,6 +64,8 @@ private:
     };
 
     const char *rowAt(int row) const;
+    const char *storedRowAt(int stored) const;
+    static QByteArrayView valueOf(const char *row, int field);
     const char *runBase(int stored) const;
     quint32 &entry(int stored);
     quint32 entry(int stored) const;

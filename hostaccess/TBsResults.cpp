@@ -47,6 +47,7 @@ void TBsResults::Refresh()
     rowsChanging();
     m_callFailed = true;
     m_rows.clear();
+    m_sortRoom = RowSort::Room();
     // Positions come from this refresh's record descriptions.
     for (const auto &column : ColList)
         column->DataPos = TBsColumn::NotDescribed;

@@ -128,7 +128,7 @@ private:
     bool runWorker(TBsDescriptor *parms);
 
     RowStore m_rows;
-    RowSort::Room m_sortRoom; // kept between sorts of the same rows
+    RowSort::Room m_sortRoom; // kept while the rows stay, let go with them
     bool m_threadActive = false;
     bool m_callFailed = false;
     Waiting *m_waiting = nullptr;

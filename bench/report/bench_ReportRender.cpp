@@ -5,7 +5,8 @@
 // time `sqlite3 -csv` takes to write the same rows in the report's order, the two
 // taken in turns, round by round; then the time to export every page of the last one
 // to PDF. Prints the first (cold) run of each, then the median and spread of the
-// others, and the ratio round by round.
+// others, and the ratio round by round. A small window with a little text is shown
+// first, as the program's window is up before a user runs a report.
 //
 //   bench_ReportRender [rounds]      (default 7)
 
@@ -19,6 +20,7 @@
 #include "bench/common/Timings.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -101,6 +103,12 @@ int main(int argc, char *argv[])
     QString error;
     if (!ReportDefinition::parse(QString::fromLatin1(definitionText), &definition, &error))
         return fail(error);
+    // A user runs a report from a program whose window is up: its style and the
+    // application's font are loaded. The preview, the report's fonts, the data source
+    // and the driver are first met in the timed cold run.
+    QLabel programWindow(QStringLiteral("Pilvaro"));
+    programWindow.show();
+    QCoreApplication::processEvents();
     ReportPreview preview;
     preview.resize(1000, 800);
     preview.show();

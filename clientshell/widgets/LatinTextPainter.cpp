@@ -1,9 +1,11 @@
 #include "clientshell/widgets/LatinTextPainter.h"
 
-#include <QGlyphRun>
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numeric>
 
 namespace {
 
@@ -19,35 +21,9 @@ bool isPlain(const QFont &font)
            && font.wordSpacing() == 0 && font.capitalization() == QFont::MixedCase;
 }
 
-// The glyphs of `text`; empty when the font lacks one.
-QList<quint32> glyphsOf(const QRawFont &font, const QString &text)
+qreal widthOf(const std::vector<qreal> &advances)
 {
-    QList<quint32> glyphs = font.glyphIndexesForString(text);
-    return glyphs.contains(0u) ? QList<quint32>() : glyphs;
-}
-
-qreal widthOf(const QList<QPointF> &advances)
-{
-    qreal width = 0;
-    for (const QPointF &advance : advances)
-        width += advance.x();
-    return width;
-}
-
-// Drops glyphs from the end until those left and the ellipsis fit in `width`.
-void elide(QList<quint32> &glyphs, QList<QPointF> &advances, const QRawFont &font, qreal width)
-{
-    const QString ellipsisText = font.supportsCharacter(QChar(0x2026)) ? QString(QChar(0x2026))
-                                                                       : QStringLiteral("...");
-    const QList<quint32> ellipsis = font.glyphIndexesForString(ellipsisText);
-    const QList<QPointF> ellipsisAdvances = font.advancesForGlyphIndexes(ellipsis);
-    qreal used = widthOf(advances) + widthOf(ellipsisAdvances);
-    while (!glyphs.isEmpty() && used > width) {
-        used -= advances.takeLast().x();
-        glyphs.removeLast();
-    }
-    glyphs += ellipsis;
-    advances += ellipsisAdvances;
+    return std::accumulate(advances.cbegin(), advances.cend(), qreal(0));
 }
 
 qreal startOf(const QRect &rect, Qt::Alignment alignment, qreal width)
@@ -59,52 +35,165 @@ qreal startOf(const QRect &rect, Qt::Alignment alignment, qreal width)
     return rect.x();
 }
 
-qreal baselineOf(const QRect &rect, Qt::Alignment alignment, const QRawFont &font)
+qreal baselineOf(const QRect &rect, Qt::Alignment alignment, qreal ascent, qreal descent)
 {
-    const qreal height = font.ascent() + font.descent();
     if (alignment & Qt::AlignTop)
-        return rect.y() + font.ascent();
+        return rect.y() + ascent;
     if (alignment & Qt::AlignBottom)
-        return rect.y() + rect.height() - font.descent();
-    return rect.y() + (rect.height() - height) / 2 + font.ascent();
+        return rect.y() + rect.height() - descent;
+    return rect.y() + (rect.height() - (ascent + descent)) / 2 + ascent;
+}
+
+std::vector<qreal> xOf(const QList<QPointF> &advances)
+{
+    std::vector<qreal> x;
+    x.reserve(size_t(advances.size()));
+    for (const QPointF &advance : advances)
+        x.push_back(advance.x());
+    return x;
 }
 
 } // namespace
 
-const QRawFont &LatinTextPainter::rawFont(const QFont &font)
+void LatinTextPainter::useFont(const QFont &font)
 {
-    if (!m_rawFont.isValid() || font != m_font) {
-        m_font = font;
-        m_rawFont = QRawFont::fromFont(font, QFontDatabase::Latin);
+    if (m_rawFont.isValid() && font == m_font)
+        return;
+    m_font = font;
+    m_rawFont = QRawFont::fromFont(font, QFontDatabase::Latin);
+    m_latin1 = Latin1Glyphs();
+    if (!m_rawFont.isValid())
+        return;
+    QString all(256, Qt::Uninitialized);
+    for (int c = 0; c < 256; ++c)
+        all[c] = QChar(c);
+    const QList<quint32> glyphs = m_rawFont.glyphIndexesForString(all);
+    const QList<QPointF> advances = m_rawFont.advancesForGlyphIndexes(glyphs, QRawFont::SeparateAdvances);
+    for (int c = 0; c < 256 && c < glyphs.size(); ++c) {
+        m_latin1.glyph[size_t(c)] = glyphs[c];
+        m_latin1.advance[size_t(c)] = advances[c].x();
+        m_latin1.ink[size_t(c)] = m_rawFont.boundingRect(glyphs[c]);
     }
-    return m_rawFont;
+    const QString ellipsisText = m_rawFont.supportsCharacter(QChar(0x2026)) ? QString(QChar(0x2026))
+                                                                            : QStringLiteral("...");
+    const QList<quint32> ellipsis = m_rawFont.glyphIndexesForString(ellipsisText);
+    m_latin1.ellipsis.assign(ellipsis.cbegin(), ellipsis.cend());
+    m_latin1.ellipsisAdvances = xOf(m_rawFont.advancesForGlyphIndexes(ellipsis));
+    for (const quint32 glyph : ellipsis)
+        m_latin1.ellipsisInk.push_back(m_rawFont.boundingRect(glyph));
+    m_latin1.ascent = m_rawFont.ascent();
+    m_latin1.descent = m_rawFont.descent();
+    if (font.kerning())
+        m_latin1.kerning.assign(256 * 256, std::numeric_limits<float>::quiet_NaN());
+    m_run = QGlyphRun();
+    m_run.setRawFont(m_rawFont);
 }
 
-bool LatinTextPainter::draw(QPainter *painter, const QRect &rect, Qt::Alignment alignment,
-                            const QString &text, const QFont &font)
+// Kerning changes a glyph's advance by an amount that depends on the next glyph
+// alone: found for a pair the first time the pair is laid out.
+qreal LatinTextPainter::kerning(size_t first, size_t second)
+{
+    float &change = m_latin1.kerning[first * 256 + second];
+    if (std::isnan(change)) {
+        const quint32 pair[2] = {m_latin1.glyph[first], m_latin1.glyph[second]};
+        QPointF advances[2];
+        m_rawFont.advancesForGlyphIndexes(pair, advances, 2, QRawFont::KernedAdvances);
+        change = float(advances[0].x() - m_latin1.advance[first]);
+    }
+    return qreal(change);
+}
+
+bool LatinTextPainter::layOut(const QRect &rect, Qt::Alignment alignment, const QString &text, const QFont &font)
 {
     if (!isLatin1(text) || !isPlain(font))
         return false;
-    const QRawFont &raw = rawFont(font);
-    QList<quint32> glyphs = glyphsOf(raw, text);
-    if (!raw.isValid() || glyphs.size() != text.size())
+    useFont(font);
+    if (!m_rawFont.isValid())
         return false;
-    QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs, font.kerning() ? QRawFont::KernedAdvances
-                                                                                 : QRawFont::SeparateAdvances);
-    if (widthOf(advances) > rect.width())
-        elide(glyphs, advances, raw, rect.width());
-
-    QList<QPointF> positions;
-    positions.reserve(glyphs.size());
-    QPointF at(startOf(rect, alignment, widthOf(advances)), baselineOf(rect, alignment, raw));
-    for (const QPointF &advance : advances) {
-        positions.append(at);
-        at.rx() += advance.x();
+    const qsizetype length = text.size();
+    m_glyphs.resize(size_t(length));
+    m_advances.resize(size_t(length));
+    m_inks.resize(size_t(length));
+    const bool kerns = !m_latin1.kerning.empty();
+    for (qsizetype i = 0; i < length; ++i) {
+        const size_t c = text[i].unicode();
+        m_glyphs[size_t(i)] = m_latin1.glyph[c];
+        if (m_glyphs[size_t(i)] == 0)
+            return false;
+        m_advances[size_t(i)] = m_latin1.advance[c];
+        if (kerns && i + 1 < length)
+            m_advances[size_t(i)] += kerning(c, text[i + 1].unicode());
+        m_inks[size_t(i)] = m_latin1.ink[c];
     }
-    QGlyphRun run;
-    run.setRawFont(raw);
-    run.setGlyphIndexes(glyphs);
-    run.setPositions(positions);
-    painter->drawGlyphRun(QPointF(), run);
+    m_fullWidth = widthOf(m_advances);
+    if (m_fullWidth > rect.width())
+        elide(rect.width());
+    place(rect, alignment);
+    return true;
+}
+
+// Drops glyphs from the end until those left and the ellipsis fit in `width`.
+void LatinTextPainter::elide(qreal width)
+{
+    qreal used = widthOf(m_advances) + widthOf(m_latin1.ellipsisAdvances);
+    while (!m_glyphs.empty() && used > width) {
+        used -= m_advances.back();
+        m_advances.pop_back();
+        m_glyphs.pop_back();
+        m_inks.pop_back();
+    }
+    m_glyphs.insert(m_glyphs.end(), m_latin1.ellipsis.cbegin(), m_latin1.ellipsis.cend());
+    m_advances.insert(m_advances.end(), m_latin1.ellipsisAdvances.cbegin(), m_latin1.ellipsisAdvances.cend());
+    m_inks.insert(m_inks.end(), m_latin1.ellipsisInk.cbegin(), m_latin1.ellipsisInk.cend());
+}
+
+// The glyphs' positions, and the box of their ink there.
+void LatinTextPainter::place(const QRect &rect, Qt::Alignment alignment)
+{
+    m_positions.resize(m_glyphs.size());
+    qreal left = std::numeric_limits<qreal>::max();
+    qreal top = left;
+    qreal right = std::numeric_limits<qreal>::lowest();
+    qreal bottom = right;
+    QPointF at(startOf(rect, alignment, widthOf(m_advances)),
+               baselineOf(rect, alignment, m_latin1.ascent, m_latin1.descent));
+    for (size_t i = 0; i < m_glyphs.size(); ++i) {
+        m_positions[i] = at;
+        const QRectF &ink = m_inks[i];
+        if (!ink.isNull()) {
+            left = std::min(left, at.x() + ink.left());
+            right = std::max(right, at.x() + ink.right());
+            top = std::min(top, at.y() + ink.top());
+            bottom = std::max(bottom, at.y() + ink.bottom());
+        }
+        at.rx() += m_advances[i];
+    }
+    m_hasInk = left <= right;
+    m_ink = QRectF(QPointF(left, top), QPointF(right, bottom));
+}
+
+bool LatinTextPainter::inkWithin(const QRect &rect) const
+{
+    // A pixel to spare: the glyphs' pixels are blended over pixel edges.
+    const QRectF inside = QRectF(rect).adjusted(1, 1, -1, -1);
+    return !m_hasInk
+           || (inside.left() <= m_ink.left() && m_ink.right() <= inside.right() && inside.top() <= m_ink.top()
+               && m_ink.bottom() <= inside.bottom());
+}
+
+void LatinTextPainter::paint(QPainter *painter)
+{
+    if (m_glyphs.empty())
+        return;
+    m_run.setRawData(m_glyphs.data(), m_positions.data(), int(m_glyphs.size()));
+    painter->drawGlyphRun(QPointF(), m_run);
+}
+
+bool LatinTextPainter::draw(QPainter *painter, const QRect &rect, Qt::Alignment alignment, const QString &text,
+                            const QFont &font)
+{
+    if (!layOut(rect, alignment, text, font))
+        return false;
+    paint(painter);
     return true;
 }

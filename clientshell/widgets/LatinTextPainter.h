@@ -1,8 +1,13 @@
 #pragma once
 
 #include <QFont>
+#include <QGlyphRun>
 #include <QRawFont>
+#include <QRectF>
 #include <QString>
+
+#include <array>
+#include <vector>
 
 class QPainter;
 class QRect;
@@ -12,6 +17,8 @@ class QRect;
 // shaping, which is most of what drawing a short text costs otherwise. Text outside
 // Latin-1, with a character the font has no glyph for, or in a font with lines or
 // added spacing, is not drawn; the caller draws it the standard way.
+// The glyphs, advances, pair kerning and ink of the font's Latin-1 characters are
+// looked up once per font, so that laying out a text costs a table look-up a letter.
 class LatinTextPainter
 {
 public:
@@ -19,9 +26,49 @@ public:
     bool draw(QPainter *painter, const QRect &rect, Qt::Alignment alignment, const QString &text,
               const QFont &font);
 
+    // The same in steps: lays the text out in `rect` (false for text it does not
+    // draw), then tells about it, then draws it.
+    bool layOut(const QRect &rect, Qt::Alignment alignment, const QString &text, const QFont &font);
+    // The width of the whole text, before it was cut short to fit.
+    qreal fullWidth() const { return m_fullWidth; }
+    // Whether every glyph's ink lies inside `rect`, so that drawing needs no clip.
+    bool inkWithin(const QRect &rect) const;
+    void paint(QPainter *painter);
+
 private:
-    const QRawFont &rawFont(const QFont &font);
+    // What a font draws Latin-1 with.
+    struct Latin1Glyphs
+    {
+        std::array<quint32, 256> glyph{}; // 0 for a character the font lacks
+        std::array<qreal, 256> advance{};
+        std::array<QRectF, 256> ink{};
+        // The change to a character's advance when another follows it, by
+        // first * 256 + second, NaN until first needed; empty when the font does
+        // not kern.
+        std::vector<float> kerning;
+        std::vector<quint32> ellipsis;
+        std::vector<qreal> ellipsisAdvances;
+        std::vector<QRectF> ellipsisInk;
+        qreal ascent = 0;
+        qreal descent = 0;
+    };
+
+    void useFont(const QFont &font);
+    qreal kerning(size_t first, size_t second);
+    void elide(qreal width);
+    void place(const QRect &rect, Qt::Alignment alignment);
 
     QFont m_font;
     QRawFont m_rawFont;
+    Latin1Glyphs m_latin1;
+    QGlyphRun m_run;
+
+    // The text laid out last.
+    std::vector<quint32> m_glyphs;
+    std::vector<qreal> m_advances;
+    std::vector<QRectF> m_inks;
+    std::vector<QPointF> m_positions;
+    qreal m_fullWidth = 0;
+    QRectF m_ink; // the glyphs' ink, when they have any
+    bool m_hasInk = false;
 };

@@ -116,10 +116,14 @@ void UniformRowTable::updateGeometries()
         QTableView::updateGeometries();
     }
     const int page = rowsInViewport();
-    verticalScrollBar()->setRange(0, std::max(0, rowCount() - page));
-    verticalScrollBar()->setSingleStep(1);
-    verticalScrollBar()->setPageStep(page);
-    verticalScrollBar()->setValue(top);
+    QScrollBar *bar = verticalScrollBar();
+    bar->setRange(0, std::max(0, rowCount() - page));
+    // Setting a step repaints the bar even when it stays as it was.
+    if (bar->singleStep() != 1)
+        bar->setSingleStep(1);
+    if (bar->pageStep() != page)
+        bar->setPageStep(page);
+    bar->setValue(top);
 }
 
 void UniformRowTable::scrollContentsBy(int dx, int dy)
@@ -278,19 +282,32 @@ void UniformRowTable::paintEvent(QPaintEvent *event)
     const int firstColumn = std::max(0, header->visualIndexAt(area.left()));
     const int lastColumn = header->visualIndexAt(area.right()) < 0 ? header->count() - 1
                                                                     : header->visualIndexAt(area.right());
+    std::vector<int> columns;
+    for (int visual = firstColumn; visual <= lastColumn; ++visual) {
+        const int column = header->logicalIndex(visual);
+        if (!header->isSectionHidden(column))
+            columns.push_back(column);
+    }
+    const CellPainting cells{option.state, option.palette.currentColorGroup(), currentIndex(),
+                             hasFocus() || viewport()->hasFocus()};
+    const int height = rowHeight();
     for (int row = firstRow; row <= lastRow; ++row) {
+        const int y = (row - topRow()) * height;
         option.features.setFlag(QStyleOptionViewItem::Alternate, alternatingRowColors() && row % 2);
-        for (int visual = firstColumn; visual <= lastColumn; ++visual) {
-            const int column = header->logicalIndex(visual);
-            if (!header->isSectionHidden(column))
-                paintCell(painter, option, model()->index(row, column, rootIndex()));
+        for (const int column : columns) {
+            option.rect = QRect(columnViewportPosition(column), y, columnWidth(column), height);
+            paintCell(painter, option, cells, model()->index(row, column, rootIndex()));
         }
     }
 }
 
-void UniformRowTable::paintCell(QPainter &painter, QStyleOptionViewItem option, const QModelIndex &index) const
+// `option` comes with the cell's place and row colour; the rest is set here from what
+// every cell starts with.
+void UniformRowTable::paintCell(QPainter &painter, QStyleOptionViewItem &option, const CellPainting &cells,
+                                const QModelIndex &index) const
 {
-    option.rect = visualRect(index);
+    option.state = cells.state;
+    option.palette.setCurrentColorGroup(cells.group);
     if (selectionModel() && selectionModel()->isSelected(index))
         option.state |= QStyle::State_Selected;
     if (option.state & QStyle::State_Enabled) {
@@ -298,8 +315,8 @@ void UniformRowTable::paintCell(QPainter &painter, QStyleOptionViewItem option, 
         option.state.setFlag(QStyle::State_Enabled, enabled);
         option.palette.setCurrentColorGroup(enabled ? QPalette::Normal : QPalette::Disabled);
     }
-    if (index == currentIndex() && (hasFocus() || viewport()->hasFocus()))
+    if (cells.focus && index == cells.current)
         option.state |= QStyle::State_HasFocus;
-    style()->drawPrimitive(QStyle::PE_PanelItemViewRow, &option, &painter, this);
+    m_panels.draw(QStyle::PE_PanelItemViewRow, option, &painter, this);
     itemDelegateForIndex(index)->paint(&painter, option, index);
 }

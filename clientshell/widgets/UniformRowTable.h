@@ -1,5 +1,7 @@
 #pragma once
 
+#include "clientshell/widgets/ItemPanels.h"
+
 #include <QStandardItemModel>
 #include <QTableView>
 
@@ -43,7 +45,17 @@ private:
     int rowUnder(int y) const;
     int rowsInViewport() const;
     int visibleColumn(int visual, int step) const;
-    void paintCell(QPainter &painter, QStyleOptionViewItem option, const QModelIndex &index) const;
+    // What every cell of one paint starts from.
+    struct CellPainting
+    {
+        QStyle::State state;
+        QPalette::ColorGroup group;
+        QModelIndex current;
+        bool focus;
+    };
+    void paintCell(QPainter &painter, QStyleOptionViewItem &option, const CellPainting &cells,
+                   const QModelIndex &index) const;
 
     QStandardItemModel m_noRows;
+    mutable ItemPanels m_panels;
 };

@@ -14,10 +14,10 @@ using LineKind = ReportDocument::LineKind;
 
 // A value's text, or with a number format the number in it (text that is no number
 // stays as it is).
-QString format(const Column &column, const QString &text, std::optional<double> value)
+QString format(const Column &column, QStringView text, std::optional<double> value)
 {
     if (column.decimals < 0 || !value)
-        return text;
+        return text.toString();
     static const QLocale english(QLocale::English, QLocale::UnitedStates);
     return english.toString(*value, 'f', column.decimals);
 }
@@ -64,9 +64,10 @@ QStringList ReportLineBuilder::wholeTexts(const ReportDefinition &definition, co
         if (i == labelColumn && definition.hasTotals()) {
             QString longestGroup;
             for (qsizetype row = 0; group >= 0 && row < data.rows.size(); ++row) {
-                const QString value = cellAt(data.rows.at(row), group).toString().trimmed();
+                QString made;
+                const QStringView value = data.rows.trimmedText(row, group, &made);
                 if (value.size() > longestGroup.size())
-                    longestGroup = value;
+                    longestGroup = value.toString();
             }
             const QString subtotal = QStringLiteral("Total ") + longestGroup;
             const QString grand = QStringLiteral("Grand total");
@@ -80,8 +81,8 @@ QStringList ReportLineBuilder::wholeTexts(const ReportDefinition &definition, co
         double largest = 0;
         double sizes = 0;
         bool negative = false;
-        for (const QVariantList &row : data.rows) {
-            const std::optional<double> n = numberOf(cellAt(row, source.at(i)), numbers);
+        for (qsizetype row = 0; row < data.rows.size(); ++row) {
+            const std::optional<double> n = data.rows.numberOf(row, source.at(i), numbers);
             if (!n)
                 continue;
             largest = std::max(largest, std::abs(*n));
@@ -108,7 +109,7 @@ void ReportLineBuilder::appendNext(QList<Line> &lines)
     if (m_finished)
         return;
     if (m_next < m_order.size()) {
-        appendRow(m_data.rows.at(m_order[m_next++]), lines);
+        appendRow(m_order[m_next++], lines);
         return;
     }
     if (m_inGroup)
@@ -117,31 +118,33 @@ void ReportLineBuilder::appendNext(QList<Line> &lines)
     m_finished = true;
 }
 
-void ReportLineBuilder::appendRow(const QVariantList &row, QList<Line> &lines)
+void ReportLineBuilder::appendRow(qsizetype row, QList<Line> &lines)
 {
+    const ReportRows &rows = m_data.rows;
+    QString made;
     if (m_group >= 0) {
-        const QString value = cellAt(row, m_group).toString().trimmed();
+        const QStringView value = rows.trimmedText(row, m_group, &made);
         if (!m_inGroup || value != m_groupValue) {
             if (m_inGroup)
                 appendTotals(LineKind::Subtotal, m_groupTotals, QStringLiteral("Total ") + m_groupValue, lines);
             m_groupTotals.fill(Running());
-            m_groupValue = value;
+            m_groupValue = value.toString();
             m_inGroup = true;
             lines.append({LineKind::GroupHeading,
-                          {QString(m_definition.groupHeading).replace(QLatin1String("{value}"), value)}});
+                          {QString(m_definition.groupHeading).replace(QLatin1String("{value}"), m_groupValue)}});
         }
     }
     Line line;
     line.cells.reserve(m_source.size());
     for (int i = 0; i < m_source.size(); ++i) {
         const Column &column = m_definition.columns.at(i);
-        const QVariant value = cellAt(row, m_source.at(i));
-        if (value.isNull()) {
+        const int source = m_source.at(i);
+        if (rows.isNull(row, source)) {
             line.cells << QString();
             continue;
         }
-        const QString text = value.toString().trimmed();
-        const std::optional<double> n = needsNumber(column) ? numberOf(value, text, m_numbers) : std::nullopt;
+        const QStringView text = rows.trimmedText(row, source, &made);
+        const std::optional<double> n = needsNumber(column) ? rows.numberOf(row, source, text, m_numbers) : std::nullopt;
         line.cells << format(column, text, n);
         for (Running *running : {&m_groupTotals[i], &m_grandTotals[i]}) {
             ++running->count;

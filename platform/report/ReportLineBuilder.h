@@ -41,7 +41,7 @@ private:
         std::optional<double> high;
     };
 
-    void appendRow(const QVariantList &row, QList<ReportDocument::Line> &lines);
+    void appendRow(qsizetype row, QList<ReportDocument::Line> &lines);
     void appendTotals(ReportDocument::LineKind kind, const QList<Running> &totals, const QString &label,
                       QList<ReportDocument::Line> &lines) const;
     static bool needsNumber(const ReportDefinition::Column &column);

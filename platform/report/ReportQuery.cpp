@@ -7,6 +7,7 @@
 #include <sqlext.h>
 
 #include <array>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -156,88 +157,110 @@ public:
         return true;
     }
 
-    QVariant value(SQLUSMALLINT column, QMetaType type)
+    // Reads the value into the next place of the last row of `rows`.
+    void read(SQLUSMALLINT column, QMetaType type, ReportRows &rows)
     {
         switch (type.id()) {
         case QMetaType::Int:
-            return fixed<SQLINTEGER, int>(column, SQL_C_SLONG);
+            return number<SQLINTEGER, int>(column, SQL_C_SLONG, rows);
         case QMetaType::UInt:
-            return fixed<SQLUINTEGER, uint>(column, SQL_C_ULONG);
+            return number<SQLUINTEGER, uint>(column, SQL_C_ULONG, rows);
         case QMetaType::LongLong:
-            return fixed<SQLBIGINT, qlonglong>(column, SQL_C_SBIGINT);
+            return number<SQLBIGINT, qlonglong>(column, SQL_C_SBIGINT, rows);
         case QMetaType::ULongLong:
-            return fixed<SQLUBIGINT, qulonglong>(column, SQL_C_UBIGINT);
+            return number<SQLUBIGINT, qulonglong>(column, SQL_C_UBIGINT, rows);
         case QMetaType::Double:
-            return fixed<SQLDOUBLE, double>(column, SQL_C_DOUBLE);
+            return number<SQLDOUBLE, double>(column, SQL_C_DOUBLE, rows);
         case QMetaType::QDate:
-            return date(column);
+            return rows.addValue(date(column));
         case QMetaType::QTime:
-            return time(column);
+            return rows.addValue(time(column));
         case QMetaType::QDateTime:
-            return timestamp(column);
+            return rows.addValue(timestamp(column));
         case QMetaType::QString:
-            return text(column);
+            return text(column, rows);
         default:
             break;
         }
-        return bytes(column);
+        rows.addValue(bytes(column));
     }
 
 private:
-    // A fixed-size value; a null one is a null of its kind.
-    template<typename Stored, typename Value, typename Make = Value (*)(const Stored &)>
-    QVariant fixed(SQLUSMALLINT column, SQLSMALLINT cType,
-                   Make make = [](const Stored &stored) { return Value(stored); })
+    // A value of a fixed size; none when it is null (or cannot be read).
+    template<typename Stored>
+    std::optional<Stored> fixed(SQLUSMALLINT column, SQLSMALLINT cType)
     {
         Stored stored{};
         SQLLEN indicator = 0;
         const SQLRETURN r = SQLGetData(m_statement, column, cType, &stored, sizeof stored, &indicator);
         if (!SQL_SUCCEEDED(r) || indicator == SQL_NULL_DATA)
-            return QVariant(QMetaType::fromType<Value>());
-        return QVariant::fromValue(make(stored));
+            return std::nullopt;
+        return stored;
+    }
+
+    // A number; a null one is a null of its kind.
+    template<typename Stored, typename Value>
+    void number(SQLUSMALLINT column, SQLSMALLINT cType, ReportRows &rows)
+    {
+        const std::optional<Stored> stored = fixed<Stored>(column, cType);
+        stored ? rows.addNumber(Value(*stored)) : rows.addNull(QMetaType::fromType<Value>());
+    }
+
+    // A value of another kind; a null one is a null of its kind.
+    template<typename Stored, typename Value, typename Make>
+    QVariant made(SQLUSMALLINT column, SQLSMALLINT cType, Make make)
+    {
+        const std::optional<Stored> stored = fixed<Stored>(column, cType);
+        return stored ? QVariant::fromValue(make(*stored)) : QVariant(QMetaType::fromType<Value>());
     }
 
     QVariant date(SQLUSMALLINT column)
     {
-        return fixed<DATE_STRUCT, QDate>(column, SQL_C_DATE, [](const DATE_STRUCT &d) {
+        return made<DATE_STRUCT, QDate>(column, SQL_C_DATE, [](const DATE_STRUCT &d) {
             return QDate(d.year, d.month, d.day);
         });
     }
 
     QVariant time(SQLUSMALLINT column)
     {
-        return fixed<TIME_STRUCT, QTime>(column, SQL_C_TIME, [](const TIME_STRUCT &t) {
+        return made<TIME_STRUCT, QTime>(column, SQL_C_TIME, [](const TIME_STRUCT &t) {
             return QTime(t.hour, t.minute, t.second);
         });
     }
 
     QVariant timestamp(SQLUSMALLINT column)
     {
-        return fixed<TIMESTAMP_STRUCT, QDateTime>(column, SQL_C_TIMESTAMP, [](const TIMESTAMP_STRUCT &t) {
+        return made<TIMESTAMP_STRUCT, QDateTime>(column, SQL_C_TIMESTAMP, [](const TIMESTAMP_STRUCT &t) {
             return QDateTime(QDate(t.year, t.month, t.day), QTime(t.hour, t.minute, t.second, int(t.fraction / 1000000)));
         });
     }
 
     // Read a piece at a time: a value longer than the buffer comes in parts.
-    QVariant text(SQLUSMALLINT column)
+    void text(SQLUSMALLINT column, ReportRows &rows)
     {
-        QString value;
+        bool started = false;
         for (;;) {
             SQLLEN indicator = 0;
             const SQLRETURN r = SQLGetData(m_statement, column, SQL_C_WCHAR, m_wide.data(),
                                            SQLLEN(m_wide.size() * sizeof(SQLWCHAR)), &indicator);
             if (r == SQL_NO_DATA || !SQL_SUCCEEDED(r))
                 break;
-            if (indicator == SQL_NULL_DATA)
-                return QVariant(); // as Qt's driver gives a null text
+            if (indicator == SQL_NULL_DATA) {
+                if (!started)
+                    rows.addNull(QMetaType()); // as Qt's driver gives a null text
+                return;
+            }
             const qsizetype room = qsizetype(m_wide.size()) - 1; // the last for the terminator
             const qsizetype got = indicator == SQL_NO_TOTAL ? room
                                                             : std::min<qsizetype>(indicator / qsizetype(sizeof(SQLWCHAR)), room);
-            value.append(fromWide(m_wide.data(), got));
+            const QStringView piece(reinterpret_cast<const char16_t *>(m_wide.data()), got);
+            started ? rows.extendText(piece) : rows.addText(piece);
+            started = true;
             if (r == SQL_SUCCESS)
                 break;
         }
-        return value;
+        if (!started)
+            rows.addText(QStringView());
     }
 
     QVariant bytes(SQLUSMALLINT column)
@@ -283,11 +306,9 @@ QString readRows(const Handle &statement, const QString &text, int rowLimit, Rep
             return QString();
         if (!SQL_SUCCEEDED(fetched))
             return QStringLiteral("The report's rows could not be read: %1").arg(statement.diagnostics());
-        QVariantList row;
-        row.reserve(columns.size());
+        data->rows.startRow();
         for (qsizetype i = 0; i < columns.size(); ++i)
-            row << reader.value(SQLUSMALLINT(i + 1), columns.at(i).type);
-        data->rows.append(std::move(row));
+            reader.read(SQLUSMALLINT(i + 1), columns.at(i).type, data->rows);
     }
 }
 

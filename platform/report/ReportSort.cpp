@@ -18,19 +18,29 @@ ReportSort::ReportSort(const ReportData &data, const QList<QPair<int, bool>> &ke
     : m_rows(data.rows.size())
     , m_keyCount(keys.size())
 {
+    const ReportRows &rows = data.rows;
     // A value of a number kind needs its text only where a key mixes numbers and texts,
     // or under the first key, whose texts tell groups apart: elsewhere it is left out.
-    const auto needsText = [](const QVariant &cell, qsizetype key) {
-        return key == 0 || cell.isNull() || !holdsNumber(cell);
+    const auto needsText = [&rows](qsizetype row, int column, qsizetype key) {
+        return key == 0 || rows.isNull(row, column) || !rows.holdsNumber(row, column);
+    };
+    const auto textOf = [&](qsizetype row, int column) {
+        QString made;
+        const QStringView text = rows.trimmedText(row, column, &made);
+        if (text.isEmpty())
+            return QStringView();
+        if (made.isEmpty()) // read where the rows keep it
+            return text;
+        m_madeTexts.append(made);
+        return QStringView(m_madeTexts.last());
     };
     const NumberReader numbers(QLocale::c());
     m_values.reserve(size_t(m_rows * m_keyCount));
-    for (const QVariantList &row : data.rows) {
+    for (qsizetype row = 0; row < m_rows; ++row) {
         for (qsizetype k = 0; k < m_keyCount; ++k) {
-            const QVariant cell = cellAt(row, keys.at(k).first);
-            QString text = needsText(cell, k) ? cell.toString().trimmed() : QString();
-            const std::optional<double> number = numberOf(cell, text, numbers);
-            m_values.push_back({number, std::move(text)});
+            const int column = keys.at(k).first;
+            const QStringView text = needsText(row, column, k) ? textOf(row, column) : QStringView();
+            m_values.push_back({rows.numberOf(row, column, text, numbers), text});
         }
     }
     m_words.resize(m_values.size());
@@ -47,9 +57,8 @@ ReportSort::ReportSort(const ReportData &data, const QList<QPair<int, bool>> &ke
             rankTexts(k);
         } else {
             for (qsizetype row = 0; row < m_rows; ++row) {
-                const QVariant cell = cellAt(data.rows.at(row), keys.at(k).first);
-                if (!needsText(cell, k))
-                    m_values[size_t(row * m_keyCount + k)].text = cell.toString().trimmed();
+                if (!needsText(row, keys.at(k).first, k))
+                    m_values[size_t(row * m_keyCount + k)].text = textOf(row, keys.at(k).first);
             }
         }
     }
@@ -58,11 +67,11 @@ ReportSort::ReportSort(const ReportData &data, const QList<QPair<int, bool>> &ke
 // Ranks in the order the texts compare, equal texts alike.
 void ReportSort::rankTexts(qsizetype key)
 {
-    QHash<QString, qsizetype> ranks;
+    QHash<QStringView, qsizetype> ranks;
     for (qsizetype row = 0; row < m_rows; ++row)
         ranks.insert(value(row, key).text, 0);
-    QStringList texts = ranks.keys();
-    std::sort(texts.begin(), texts.end(), [](const QString &a, const QString &b) { return QString::compare(a, b) < 0; });
+    QList<QStringView> texts = ranks.keys();
+    std::sort(texts.begin(), texts.end(), [](QStringView a, QStringView b) { return a.compare(b) < 0; });
     for (qsizetype i = 0; i < texts.size(); ++i)
         ranks[texts.at(i)] = i;
     for (qsizetype row = 0; row < m_rows; ++row)
@@ -77,7 +86,7 @@ int ReportSort::compare(qsizetype a, qsizetype b, qsizetype key) const
     const Value &y = value(b, key);
     if (x.number && y.number)
         return compareNumbers(*x.number, *y.number);
-    return QString::compare(x.text, y.text);
+    return x.text.compare(y.text);
 }
 
 std::vector<qsizetype> ReportSort::order() const

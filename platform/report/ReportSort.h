@@ -5,6 +5,8 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
+#include <QStringView>
 
 #include <optional>
 #include <vector>
@@ -14,7 +16,8 @@
 // else as their trimmed texts. Each row's values are read once. A key whose values all
 // read as numbers, or none do, is compared as plain numbers or as the ranks of its
 // distinct texts, which order alike; a key that mixes the two keeps the value against
-// value comparison, whose order is its own.
+// value comparison, whose order is its own. Texts are read where `data` keeps them:
+// `data` outlives the sort.
 class ReportSort
 {
 public:
@@ -28,7 +31,7 @@ private:
     struct Value
     {
         std::optional<double> number;
-        QString text;
+        QStringView text;
     };
     enum class Kind { Numbers, Texts, Mixed };
 
@@ -42,4 +45,5 @@ private:
     std::vector<Kind> m_kinds;
     std::vector<Value> m_values;  // row by row, key by key
     std::vector<double> m_words; // the same places: a number, or a text's rank
+    QStringList m_madeTexts;     // the texts of values that are not texts
 };

@@ -181,13 +181,26 @@ class tst_RowSort : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void ordersAndKeepsTiesReversed_data();
     void ordersAndKeepsTiesReversed();
     void mixedColumnsKeepTheMergeOrder_data();
     void mixedColumnsKeepTheMergeOrder();
+    void mixedOrderIsPinned_data();
+    void mixedOrderIsPinned();
+    void reorderedRowsSortAsTheyStand_data();
+    void reorderedRowsSortAsTheyStand();
     void keptRoomGivesTheSameOrder_data();
     void keptRoomGivesTheSameOrder();
 };
+
+// Numbers are read as the user's locale writes them; the pinned orders below are those
+// of a locale that writes 1234.5.
+void tst_RowSort::initTestCase()
+{
+    qputenv("LC_ALL", "C");
+    QCOMPARE(QLocale::system().decimalPoint(), QStringLiteral("."));
+}
 
 void tst_RowSort::ordersAndKeepsTiesReversed_data()
 {
@@ -272,6 +285,148 @@ void tst_RowSort::mixedColumnsKeepTheMergeOrder()
     }
     TBsColumn column;
     QCOMPARE(RowSort(store, 1, column, numOrder, charOrder).order(), referenceOrder(values, numOrder, charOrder));
+}
+
+void tst_RowSort::mixedOrderIsPinned_data()
+{
+    QTest::addColumn<QByteArrayList>("values");
+    QTest::addColumn<QStringList>("mapping"); // raw value, shown text, ...
+    QTest::addColumn<int>("numOrder");
+    QTest::addColumn<int>("charOrder");
+    QTest::addColumn<QList<int>>("expected");
+    const QByteArrayList equal{"10", "A", "10", "10.0", "B", "-0", "0", "A", "10", "0.0", "B", "010", "A10", "10"};
+    const QByteArrayList negative{"-5", "5", "-10", "-1.5", "A", "-", "-A",
+                                  "-0.5", "0", "-5", "-05", "--5", "-.5", "Z"};
+    const QByteArrayList separators{"1,000", "1000", "999", "1 000", "1.000", "1,5", "1.5", "1_000", "1'000", "1000.",
+                                    "1,000.5", "A", "0,5", ".5"};
+    const QByteArrayList halfNumeric{"12A", "12", "1e3", "1E3", "1e", "e3", "+5", "12-3", "0x10", "inf", "-INF",
+                                     "Infinity", "1.2.3", " 7", "007", "7", "7 ", "A7"};
+    const QByteArrayList longTexts{"/QSYS.LIB/PRODDTA.LIB/12", "/QSYS.LIB/PRODDTA.LIB/3", "12345678901234567890",
+                                   "12345678901234567891", "1234567890123456789A", "/QSYS.LIB/PRODDTA.LIB/12",
+                                   "/QSYS.LIB/PRODDTA.LIB/", "12345678901234567", "1234567890123456", "9", "-9",
+                                   "/QSYS.LIB/PRODDTA.LIB/3A"};
+    const QByteArrayList eightBytes{"CUSTOMER-B", "CUSTOMER", "CUSTOMER-A", "12345678", "123456789", "12345678A",
+                                    "CUSTOMER-NUMBER-2", "CUSTOMER-NUMBER-1", "CUSTOMER-A", "123456780", "CUSTOMERS",
+                                    "12345678.5", "CUSTOMER-NUMBER-", "1234567"};
+    const QStringList none;
+    const QStringList mapping{"1", "ONE", "2", "20", "3", "3.5", "A", "-7"};
+    const QByteArrayList mapped{"1", "2", "3", "A", "B", "4", "1", "25", "A", "-8", "ONE", "3"};
+    QTest::newRow("equal values, ascending") << equal << none << 1 << 1
+        << QList<int>{9, 6, 5, 13, 11, 8, 3, 2, 0, 7, 1, 12, 10, 4};
+    QTest::newRow("equal values, descending") << equal << none << -1 << -1
+        << QList<int>{10, 4, 12, 7, 1, 13, 11, 8, 3, 2, 0, 9, 6, 5};
+    QTest::newRow("equal values, numbers ascending, texts descending") << equal << none << 1 << -1
+        << QList<int>{10, 4, 12, 7, 1, 9, 6, 5, 13, 11, 8, 3, 2, 0};
+    QTest::newRow("equal values, numbers descending, texts ascending") << equal << none << -1 << 1
+        << QList<int>{13, 11, 8, 3, 2, 0, 9, 6, 5, 7, 1, 12, 10, 4};
+    QTest::newRow("negative numbers, ascending") << negative << none << 1 << 1
+        << QList<int>{5, 11, 2, 10, 9, 0, 3, 12, 7, 6, 8, 1, 4, 13};
+    QTest::newRow("negative numbers, descending") << negative << none << -1 << -1
+        << QList<int>{13, 4, 1, 8, 6, 12, 7, 3, 10, 9, 0, 2, 11, 5};
+    QTest::newRow("negative numbers, numbers ascending, texts descending") << negative << none << 1 << -1
+        << QList<int>{13, 4, 6, 2, 10, 9, 0, 3, 12, 7, 8, 1, 11, 5};
+    QTest::newRow("negative numbers, numbers descending, texts ascending") << negative << none << -1 << 1
+        << QList<int>{5, 11, 1, 8, 12, 7, 3, 10, 9, 0, 2, 6, 4, 13};
+    QTest::newRow("separators, ascending") << separators << none << 1 << 1
+        << QList<int>{13, 12, 3, 8, 0, 10, 5, 4, 6, 2, 9, 1, 7, 11};
+    QTest::newRow("separators, descending") << separators << none << -1 << -1
+        << QList<int>{11, 7, 9, 1, 2, 6, 4, 5, 10, 0, 8, 3, 12, 13};
+    QTest::newRow("separators, numbers ascending, texts descending") << separators << none << 1 << -1
+        << QList<int>{11, 7, 4, 6, 2, 9, 1, 5, 10, 0, 8, 3, 12, 13};
+    QTest::newRow("separators, numbers descending, texts ascending") << separators << none << -1 << 1
+        << QList<int>{13, 12, 3, 8, 0, 10, 5, 9, 1, 7, 2, 6, 4, 11};
+    QTest::newRow("texts half numeric, ascending") << halfNumeric << none << 1 << 1
+        << QList<int>{10, 6, 8, 12, 16, 15, 14, 13, 1, 7, 0, 3, 4, 2, 17, 11, 5, 9};
+    QTest::newRow("texts half numeric, descending") << halfNumeric << none << -1 << -1
+        << QList<int>{9, 5, 11, 17, 16, 15, 4, 3, 2, 0, 7, 1, 12, 8, 14, 13, 6, 10};
+    QTest::newRow("texts half numeric, numbers ascending, texts descending") << halfNumeric << none << 1 << -1
+        << QList<int>{5, 11, 17, 16, 15, 4, 3, 2, 0, 7, 1, 12, 8, 10, 6, 14, 13, 9};
+    QTest::newRow("texts half numeric, numbers descending, texts ascending") << halfNumeric << none << -1 << 1
+        << QList<int>{12, 3, 2, 1, 16, 15, 14, 13, 6, 8, 7, 0, 4, 17, 11, 5, 9, 10};
+    QTest::newRow("texts past their keys, ascending") << longTexts << none << 1 << 1
+        << QList<int>{10, 6, 5, 0, 1, 11, 9, 8, 7, 3, 2, 4};
+    QTest::newRow("texts past their keys, descending") << longTexts << none << -1 << -1
+        << QList<int>{4, 3, 2, 7, 8, 9, 11, 1, 5, 0, 6, 10};
+    QTest::newRow("texts past their keys, numbers ascending, texts descending") << longTexts << none << 1 << -1
+        << QList<int>{9, 4, 8, 7, 3, 2, 11, 1, 5, 0, 6, 10};
+    QTest::newRow("texts past their keys, numbers descending, texts ascending") << longTexts << none << -1 << 1
+        << QList<int>{6, 5, 0, 1, 3, 2, 7, 8, 4, 9, 10, 11};
+    QTest::newRow("texts sharing 8 bytes, ascending") << eightBytes << none << 1 << 1
+        << QList<int>{13, 3, 11, 9, 4, 5, 1, 8, 2, 0, 12, 7, 6, 10};
+    QTest::newRow("texts sharing 8 bytes, descending") << eightBytes << none << -1 << -1
+        << QList<int>{10, 6, 7, 12, 0, 8, 2, 1, 5, 4, 9, 11, 3, 13};
+    QTest::newRow("texts sharing 8 bytes, numbers ascending, texts descending") << eightBytes << none << 1 << -1
+        << QList<int>{10, 6, 7, 12, 0, 8, 2, 1, 5, 13, 3, 11, 9, 4};
+    QTest::newRow("texts sharing 8 bytes, numbers descending, texts ascending") << eightBytes << none << -1 << 1
+        << QList<int>{4, 9, 11, 3, 13, 5, 1, 8, 2, 0, 12, 7, 6, 10};
+    QTest::newRow("mapped, ascending") << mapped << mapping << 1 << 1
+        << QList<int>{9, 8, 3, 11, 2, 5, 1, 7, 4, 10, 6, 0};
+    QTest::newRow("mapped, descending") << mapped << mapping << -1 << -1
+        << QList<int>{10, 6, 0, 4, 7, 1, 5, 11, 2, 8, 3, 9};
+    QTest::newRow("mapped, numbers ascending, texts descending") << mapped << mapping << 1 << -1
+        << QList<int>{10, 6, 0, 4, 9, 8, 3, 11, 2, 5, 1, 7};
+    QTest::newRow("mapped, numbers descending, texts ascending") << mapped << mapping << -1 << 1
+        << QList<int>{7, 1, 5, 11, 2, 8, 3, 9, 4, 10, 6, 0};
+}
+
+// The order of mixed columns on inputs where numbers and texts meet, as it has always
+// been (in a locale that writes numbers as 1234.5).
+void tst_RowSort::mixedOrderIsPinned()
+{
+    QFETCH(QByteArrayList, values);
+    QFETCH(QStringList, mapping);
+    QFETCH(int, numOrder);
+    QFETCH(int, charOrder);
+    QFETCH(QList<int>, expected);
+    RowStore store;
+    for (const QByteArray &value : values) {
+        const QByteArrayView fields[] = {"ID", value};
+        store.appendRow(fields, 2);
+    }
+    TBsColumn column;
+    for (qsizetype i = 0; i + 1 < mapping.size(); i += 2) {
+        column.ValueList.append(mapping[i]);
+        column.SubstList.append(mapping[i + 1]);
+    }
+    const std::vector<int> order = RowSort(store, 1, column, numOrder, charOrder).order();
+    QCOMPARE(QList<int>(order.begin(), order.end()), expected);
+}
+
+void tst_RowSort::reorderedRowsSortAsTheyStand_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("direction");
+    QTest::newRow("mixed ascending") << int(Mixed) << 1;
+    QTest::newRow("mixed descending") << int(Mixed) << -1;
+    QTest::newRow("long texts ascending") << int(LongTexts) << 1;
+    QTest::newRow("timestamps descending") << int(Timestamps) << -1;
+}
+
+// Rows sorted before (by a click on another heading) lie in memory in another order
+// than they stand; a sort reads them where they lie and orders them as they stand.
+void tst_RowSort::reorderedRowsSortAsTheyStand()
+{
+    QFETCH(int, kind);
+    QFETCH(int, direction);
+    RowStore store;
+    QRandomGenerator random(11);
+    QList<QByteArray> values;
+    for (int i = 0; i < 4000; ++i) {
+        values.append(randomValue(Kind(kind), random, i));
+        const QByteArray other = randomText(random);
+        const QByteArrayView fields[] = {other, values.back()};
+        store.appendRow(fields, 2);
+    }
+    TBsColumn column;
+    RowSort::Room room;
+    for (int field : {0, 1, 0}) {
+        const std::vector<int> before = RowSort(store, field, column, 1, 1).order(room);
+        store.reorder(before);
+    }
+    QList<QByteArray> standing;
+    for (int row = 0; row < store.count(); ++row)
+        standing.append(store.rawValue(row, 1).toByteArray());
+    QCOMPARE(RowSort(store, 1, column, direction, direction).order(room), referenceOrder(standing, direction, direction));
 }
 
 void tst_RowSort::keptRoomGivesTheSameOrder_data()

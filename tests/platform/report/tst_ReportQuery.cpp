@@ -32,6 +32,18 @@ const char *const rowsSql =
     "'2026-12-01-09.15.00.000000', '', X'');"
     "INSERT INTO T (C, T, I) VALUES ('LONG', printf('%.*c', 3000, 'x') || 'END', 2147483647);";
 
+// Hundreds of rows with texts and bytes longer than the column says and than a piece
+// read at a time, numbers and dates that are not, and nulls, in turns through the rows.
+const char *const oddRowsSql =
+    "CREATE TABLE W (K INTEGER, V VARCHAR(8), N INTEGER, DT DATE, BL BLOB);"
+    "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < 600) "
+    "INSERT INTO W SELECT i, "
+    "CASE WHEN i % 7 = 0 THEN NULL WHEN i % 100 = 50 THEN printf('%.*c', 700 + i, 'v') || 'END' ELSE 'v' || i END, "
+    "CASE WHEN i % 5 = 0 THEN 'n' || i WHEN i % 11 = 0 THEN NULL ELSE i * 3 END, "
+    "CASE WHEN i % 3 = 0 THEN 'not a date' WHEN i % 13 = 0 THEN NULL ELSE date('2026-01-01', '+' || i || ' days') END, "
+    "CASE WHEN i % 17 = 0 THEN NULL WHEN i % 100 = 51 THEN CAST(printf('%.*c', 1500, 'b') || 'E' AS BLOB) "
+    "ELSE X'0102' END FROM k";
+
 // The rows as Qt's ODBC driver reads them: what reports showed before.
 ReportData readWithQtDriver(const QString &statement)
 {
@@ -61,6 +73,29 @@ ReportData readWithQtDriver(const QString &statement)
     return data;
 }
 
+// Where `data` differs from what Qt's ODBC driver gives; empty where it does not.
+QString differences(const ReportData &data, const ReportData &expected)
+{
+    if (data.columns != expected.columns)
+        return QStringLiteral("columns %1 where Qt's driver gives %2")
+            .arg(data.columns.join(u','), expected.columns.join(u','));
+    if (data.rows.size() != expected.rows.size())
+        return QStringLiteral("%1 rows where Qt's driver gives %2").arg(data.rows.size()).arg(expected.rows.size());
+    for (qsizetype r = 0; r < data.rows.size(); ++r) {
+        for (qsizetype c = 0; c < data.columns.size(); ++c) {
+            const QVariant got = data.rows.at(r).value(c);
+            const QVariant want = expected.rows.at(r).value(c);
+            if (got.metaType() != want.metaType() || got.isNull() != want.isNull() || got != want
+                || got.toString() != want.toString()) {
+                return QStringLiteral("row %1, %2: %3 where Qt's driver gives %4")
+                    .arg(r)
+                    .arg(data.columns.at(c), got.toString().left(40), want.toString().left(40));
+            }
+        }
+    }
+    return QString();
+}
+
 } // namespace
 
 class tst_ReportQuery : public QObject
@@ -71,6 +106,8 @@ private slots:
     void initTestCase();
     void readsAsQtsDriver_data();
     void readsAsQtsDriver();
+    void readsLongAndOddValuesWhole_data();
+    void readsLongAndOddValuesWhole();
     void stopsAtTheRowLimit();
     void failuresSayWhat_data();
     void failuresSayWhat();
@@ -88,7 +125,8 @@ void tst_ReportQuery::initTestCase()
     sqlite3 *db = nullptr;
     QCOMPARE(sqlite3_open(file.toUtf8().constData(), &db), SQLITE_OK);
     char *error = nullptr;
-    const int created = sqlite3_exec(db, (QByteArray(tableSql) + ';' + rowsSql).constData(), nullptr, nullptr, &error);
+    const QByteArray script = QByteArray(tableSql) + ';' + rowsSql + oddRowsSql;
+    const int created = sqlite3_exec(db, script.constData(), nullptr, nullptr, &error);
     const QString message = QString::fromUtf8(error);
     sqlite3_free(error);
     sqlite3_close(db);
@@ -114,22 +152,55 @@ void tst_ReportQuery::readsAsQtsDriver()
     ReportData data;
     const QString error = ReportQuery::run({dataSource, QStringLiteral("QPGMR"), QStringLiteral("unused")}, statement, 0, &data);
     QVERIFY2(error.isEmpty(), qPrintable(error));
-    QCOMPARE(data.columns, expected.columns);
-    QCOMPARE(data.rows.size(), expected.rows.size());
-    for (qsizetype r = 0; r < data.rows.size(); ++r) {
-        for (qsizetype c = 0; c < data.columns.size(); ++c) {
-            const QVariant got = data.rows.at(r).value(c);
-            const QVariant want = expected.rows.at(r).value(c);
-            const QByteArray where = QStringLiteral("row %1, %2: %3 where Qt's driver gives %4")
-                                         .arg(r)
-                                         .arg(data.columns.at(c), got.toString().left(40), want.toString().left(40))
-                                         .toUtf8();
-            QVERIFY2(got.metaType() == want.metaType(), where.constData());
-            QVERIFY2(got.isNull() == want.isNull(), where.constData());
-            QVERIFY2(got == want, where.constData());
-            QVERIFY2(got.toString() == want.toString(), where.constData());
-        }
-    }
+    const QString differs = differences(data, expected);
+    QVERIFY2(differs.isEmpty(), qPrintable(differs));
+}
+
+void tst_ReportQuery::readsLongAndOddValuesWhole_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<int>("rowLimit");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QVariant>("value");
+    const QString every = QStringLiteral("SELECT * FROM W ORDER BY K");
+    const QString longText = QString(750, u'v') + QStringLiteral("END");
+    QTest::newRow("a text longer than its column") << every << 0 << 600 << 49 << 1 << QVariant(longText);
+    QTest::newRow("bytes longer than a piece")
+        << every << 0 << 600 << 150 << 4 << QVariant(QByteArray(1500, 'b') + 'E');
+    QTest::newRow("a null text") << every << 0 << 600 << 6 << 1 << QVariant();
+    QTest::newRow("the last rows") << every << 0 << 600 << 598 << 2 << QVariant(1797);
+    QTest::newRow("stopped at the row limit") << every << 300 << 300 << 299 << 0 << QVariant(300);
+    QTest::newRow("long texts only") << QStringLiteral("SELECT V FROM W WHERE V LIKE '%END' ORDER BY K") << 0 << 5 << 4
+                                     << 0 << QVariant(QString(1250, u'v') + QStringLiteral("END"));
+}
+
+// Each value is the one Qt's driver reads: whole where it is longer than its column or
+// than a piece, a null of its kind, one that does not convert as that driver gives it.
+void tst_ReportQuery::readsLongAndOddValuesWhole()
+{
+    QFETCH(QString, statement);
+    QFETCH(int, rowLimit);
+    QFETCH(int, rows);
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(QVariant, value);
+    ReportData expected = readWithQtDriver(statement);
+    QVERIFY(expected.rows.size() >= rows);
+    ReportRows first;
+    for (qsizetype r = 0; r < rows; ++r)
+        first << expected.rows.at(r);
+    expected.rows = first;
+    ReportData data;
+    const QString error = ReportQuery::run({dataSource, QStringLiteral("QPGMR"), QString()}, statement, rowLimit, &data);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    const QString differs = differences(data, expected);
+    QVERIFY2(differs.isEmpty(), qPrintable(differs));
+    const QVariant got = data.rows.at(row).value(column);
+    QCOMPARE(got.isNull(), value.isNull());
+    QCOMPARE(got.toString(), value.toString());
+    QCOMPARE(got.toByteArray(), value.toByteArray());
 }
 
 void tst_ReportQuery::stopsAtTheRowLimit()

@@ -1,0 +1,276 @@
+#include "platform/report/ReportRows.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+constexpr qsizetype longestText = std::numeric_limits<quint32>::max();
+// Cells and texts are kept in blocks that never move: growing copies nothing, and
+// each page of memory is touched once.
+constexpr int cellBlockBits = 16;
+constexpr qsizetype cellsPerBlock = qsizetype(1) << cellBlockBits;
+constexpr qsizetype charsPerBlock = qsizetype(1) << 18;
+
+} // namespace
+
+ReportRows::ReportRows(const QList<QVariantList> &rows)
+{
+    for (const QVariantList &row : rows)
+        append(row);
+}
+
+ReportRows::ReportRows(std::initializer_list<QVariantList> rows)
+{
+    for (const QVariantList &row : rows)
+        append(row);
+}
+
+QVariantList ReportRows::at(qsizetype row) const
+{
+    const qsizetype end = row + 1 < m_starts.size() ? m_starts.at(row + 1) : cellCount();
+    QVariantList values;
+    values.reserve(end - m_starts.at(row));
+    for (int column = 0; m_starts.at(row) + column < end; ++column)
+        values << value(row, column);
+    return values;
+}
+
+void ReportRows::append(const QVariantList &row)
+{
+    startRow();
+    for (const QVariant &value : row)
+        addValue(value);
+}
+
+ReportRows &ReportRows::operator<<(const QVariantList &row)
+{
+    append(row);
+    return *this;
+}
+
+void ReportRows::startRow()
+{
+    m_starts.append(cellCount());
+}
+
+qsizetype ReportRows::cellCount() const
+{
+    return m_cells.isEmpty() ? 0 : (m_cells.size() - 1) * cellsPerBlock + m_cells.last().size();
+}
+
+void ReportRows::push(const Cell &cell)
+{
+    if (m_cells.isEmpty() || m_cells.last().size() == cellsPerBlock) {
+        m_cells.append(QList<Cell>());
+        m_cells.last().reserve(cellsPerBlock);
+    }
+    m_cells.last().append(cell);
+}
+
+void ReportRows::add(Kind kind, qint64 integer)
+{
+    Cell cell;
+    cell.integer = integer;
+    cell.kind = kind;
+    push(cell);
+}
+
+QStringView ReportRows::textOf(const Cell &cell) const
+{
+    return QStringView(m_texts.at(cell.integer >> 32)).mid(cell.integer & 0xFFFFFFFF, cell.length);
+}
+
+// Puts `text` (and then `more`) at the end of a block with room for both.
+qint64 ReportRows::place(QStringView text, QStringView more)
+{
+    const qsizetype size = text.size() + more.size();
+    if (m_texts.isEmpty() || m_texts.last().capacity() - m_texts.last().size() < size) {
+        m_texts.append(QString());
+        m_texts.last().reserve(std::max(charsPerBlock, size));
+    }
+    QString &block = m_texts.last();
+    const qint64 at = (qint64(m_texts.size() - 1) << 32) | block.size();
+    block.append(text).append(more);
+    return at;
+}
+
+void ReportRows::addValue(const QVariant &value)
+{
+    const bool null = value.isNull();
+    switch (value.typeId()) {
+    case QMetaType::UnknownType:
+        return addNull(QMetaType());
+    case QMetaType::Int:
+        return null ? addNull(value.metaType()) : addNumber(value.toInt());
+    case QMetaType::UInt:
+        return null ? addNull(value.metaType()) : addNumber(value.toUInt());
+    case QMetaType::LongLong:
+        return null ? addNull(value.metaType()) : addNumber(value.toLongLong());
+    case QMetaType::ULongLong:
+        return null ? addNull(value.metaType()) : addNumber(value.toULongLong());
+    case QMetaType::Double:
+        return null ? addNull(value.metaType()) : addNumber(value.toDouble());
+    case QMetaType::QString:
+        if (null)
+            return addNull(value.metaType());
+        return addText(value.toString());
+    default:
+        break;
+    }
+    m_others.append(value);
+    add(Kind::Other, m_others.size() - 1);
+}
+
+void ReportRows::addNull(QMetaType type)
+{
+    add(Kind::Null, type.id());
+}
+
+void ReportRows::addNumber(int value)
+{
+    add(Kind::Int, value);
+}
+
+void ReportRows::addNumber(uint value)
+{
+    add(Kind::UInt, value);
+}
+
+void ReportRows::addNumber(qlonglong value)
+{
+    add(Kind::LongLong, value);
+}
+
+void ReportRows::addNumber(qulonglong value)
+{
+    Cell cell;
+    cell.unsignedInteger = value;
+    cell.kind = Kind::ULongLong;
+    push(cell);
+}
+
+void ReportRows::addNumber(double value)
+{
+    Cell cell;
+    cell.number = value;
+    cell.kind = Kind::Double;
+    push(cell);
+}
+
+void ReportRows::addText(QStringView text)
+{
+    if (text.size() > longestText) {
+        m_others.append(text.toString());
+        return add(Kind::Other, m_others.size() - 1);
+    }
+    Cell cell;
+    cell.integer = place(text, QStringView());
+    cell.length = quint32(text.size());
+    cell.kind = Kind::Text;
+    push(cell);
+}
+
+void ReportRows::extendText(QStringView more)
+{
+    Cell &last = m_cells.last().last();
+    if (last.kind == Kind::Other) {
+        m_others.last() = m_others.last().toString().append(more);
+        return;
+    }
+    QString &block = m_texts[last.integer >> 32];
+    if (&block == &m_texts.last() && block.capacity() - block.size() >= more.size()) {
+        block.append(more); // the text ends its block: it grows in place
+        last.length += quint32(more.size());
+        return;
+    }
+    const QString text = textOf(last).toString();
+    block.truncate(last.integer & 0xFFFFFFFF);
+    if (text.size() + more.size() > longestText) {
+        // Too long to keep in a block: kept aside, as very long texts are.
+        m_others.append(QString(text).append(more));
+        last.integer = m_others.size() - 1;
+        last.kind = Kind::Other;
+        last.length = 0;
+        return;
+    }
+    last.integer = place(text, more);
+    last.length += quint32(more.size());
+}
+
+const ReportRows::Cell *ReportRows::cell(qsizetype row, int column) const
+{
+    if (row < 0 || row >= m_starts.size() || column < 0)
+        return nullptr;
+    const qsizetype index = m_starts.at(row) + column;
+    const qsizetype end = row + 1 < m_starts.size() ? m_starts.at(row + 1) : cellCount();
+    return index < end ? &m_cells.at(index >> cellBlockBits).at(index & (cellsPerBlock - 1)) : nullptr;
+}
+
+QVariant ReportRows::value(qsizetype row, int column) const
+{
+    const Cell *found = cell(row, column);
+    if (!found)
+        return QVariant();
+    switch (found->kind) {
+    case Kind::Null: return QVariant(QMetaType(int(found->integer)));
+    case Kind::Int: return QVariant(int(found->integer));
+    case Kind::UInt: return QVariant(uint(found->integer));
+    case Kind::LongLong: return QVariant(qlonglong(found->integer));
+    case Kind::ULongLong: return QVariant(qulonglong(found->unsignedInteger));
+    case Kind::Double: return QVariant(found->number);
+    case Kind::Text: return QVariant(textOf(*found).toString());
+    case Kind::Other: break;
+    }
+    return m_others.at(found->integer);
+}
+
+bool ReportRows::isNull(qsizetype row, int column) const
+{
+    const Cell *found = cell(row, column);
+    return !found || found->kind == Kind::Null || (found->kind == Kind::Other && m_others.at(found->integer).isNull());
+}
+
+bool ReportRows::holdsNumber(qsizetype row, int column) const
+{
+    const Cell *found = cell(row, column);
+    return found && found->kind != Kind::Null && found->kind != Kind::Text && found->kind != Kind::Other;
+}
+
+double ReportRows::numberIn(const Cell &cell) const
+{
+    switch (cell.kind) {
+    case Kind::ULongLong: return double(cell.unsignedInteger);
+    case Kind::Double: return cell.number;
+    default: break;
+    }
+    return double(cell.integer);
+}
+
+QStringView ReportRows::trimmedText(qsizetype row, int column, QString *made) const
+{
+    const Cell *found = cell(row, column);
+    if (found && found->kind == Kind::Text)
+        return textOf(*found).trimmed();
+    *made = value(row, column).toString().trimmed();
+    return *made;
+}
+
+std::optional<double> ReportRows::numberOf(qsizetype row, int column, QStringView text,
+                                           const NumberReader &numbers) const
+{
+    if (isNull(row, column))
+        return std::nullopt;
+    if (holdsNumber(row, column))
+        return numberIn(*cell(row, column));
+    double read = 0;
+    return numbers.read(text, &read) ? std::optional<double>(read) : std::nullopt;
+}
+
+std::optional<double> ReportRows::numberOf(qsizetype row, int column, const NumberReader &numbers) const
+{
+    if (isNull(row, column) || holdsNumber(row, column))
+        return numberOf(row, column, QStringView(), numbers);
+    QString made;
+    return numberOf(row, column, trimmedText(row, column, &made), numbers);
+}
