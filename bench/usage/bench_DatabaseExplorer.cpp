@@ -5,6 +5,8 @@
 // as text: the floor. The measures take turns, each expansion on a new window; prints
 // the first (cold) run, the median and spread of the others, and the ratio to SQLite
 // alone round by round. Also prints how long the simulator took to catalogue the library.
+// The cold expansion is the first of the process and the session's first statement, as
+// a user meets it: the session signed on and the window open (both untimed) before it.
 //
 //   bench_DatabaseExplorer [rounds]      (default 7)
 
@@ -194,6 +196,7 @@ int main(int argc, char **argv)
     fieldExpand.print("expand a file's 1,000 fields", 1e3, "ms");
     fieldExplore.print("  then its Explore view", 1e3, "ms");
     Timings::printRatio("files expanded / SQLite alone", fileExpand, alone);
+    std::printf("cold: the process's first expansion, the signed-on session's first statement\n");
     ActiveSystem::setSystemList(nullptr);
     return 0;
 }

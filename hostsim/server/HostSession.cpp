@@ -145,6 +145,8 @@ void HostSession::setSignedOn(const QString &userId)
     HostMessage failure;
     if (!m_sql.open(&failure))
         m_job->log().add(failure);
+    for (const auto &observer : m_observers)
+        observer->signedOn();
 }
 
 void HostSession::close()

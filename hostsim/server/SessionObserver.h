@@ -20,6 +20,9 @@ public:
     // runs the job's own SQL statements, `job` is the job's SQL connection.
     virtual void startProgram(const QString &program, bool runsJobStatements, const SqliteConnection &job) = 0;
     virtual void endProgram() = 0;
+    // The session's user has signed on: what the job's statements will need may be
+    // made ready now rather than at its first statement.
+    virtual void signedOn() {}
 };
 
 using SessionObserverFactory = std::function<std::unique_ptr<SessionObserver>(HostSession &session)>;

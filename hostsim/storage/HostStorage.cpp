@@ -160,6 +160,10 @@ bool HostStorage::openSession(SqliteConnection *connection, const QString &first
             continue;
         }
         connection->execute(writingPragmas(library));
+        if (library == HostNames::systemLibrary)
+            connection->execute(QStringLiteral("PRAGMA %1.mmap_size = %2")
+                                    .arg(SqlQuoting::identifier(library))
+                                    .arg(MappedCatalogueBytes));
     }
     if (access == Access::Confined)
         connection->confine(objects);

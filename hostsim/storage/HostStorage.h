@@ -26,6 +26,11 @@ public:
     // stays near this size however much is written and however long readers stay.
     static constexpr int WalLimitBytes = 4 * 1024 * 1024;
 
+    // A session reads the system library, the catalogue that every look at a library
+    // reads, through a mapping of its file of up to this size: its pages are read where
+    // the system keeps the file rather than copied into a cache each session grows.
+    static constexpr qint64 MappedCatalogueBytes = 256 * 1024 * 1024;
+
     // What every connection that writes to a library sets for it (`schema`: "main" or
     // the library's attached name).
     static QString writingPragmas(const QString &schema);

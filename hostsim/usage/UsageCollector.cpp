@@ -75,6 +75,11 @@ void UsageCollector::endProgram()
         m_writer.noteChange();
 }
 
+void UsageCollector::signedOn()
+{
+    collecting();
+}
+
 bool UsageCollector::collecting()
 {
     if (!m_opened) {

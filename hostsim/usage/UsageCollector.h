@@ -41,6 +41,9 @@ public:
     // The call ends: a program other than those running SQL statements may have
     // changed the profiles.
     void endProgram() override;
+    // Opens the connection to the data library and reads the profiles, which the
+    // job's first statement would otherwise wait for.
+    void signedOn() override;
 
     bool observe(SqlRunner &runner, const QString &statement, const RowSink &sink,
                  const std::function<bool(const RowSink &)> &run) override;

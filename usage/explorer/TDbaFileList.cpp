@@ -17,10 +17,11 @@ bool TDbaFileList::LoadChildren()
 void TDbaFileList::AddChild(const ResultValues &values, int row)
 {
     const auto value = [&](const char *column) { return values(column, row); };
-    TDbaFile *file = NewChild<TDbaFile>(value("DBXLFI"), ReturnFileImage(value("DBXATR")));
+    const QString attribute = value("DBXATR");
+    TDbaFile *file = NewChild<TDbaFile>(value("DBXLFI"), ReturnFileImage(attribute));
     file->TreeNode->setHasChildren(true);
     file->Description = value("DBXTXT");
-    file->FileType = value("DBXATR");
+    file->FileType = attribute;
     file->ShortName = value("DBXFIL");
     file->Owner = value("DBXOWN");
     file->AlterDate = value("DBDATE");

@@ -37,6 +37,7 @@ private slots:
     void definitionInATransactionShowsWhenItEnds_data();
     void definitionInATransactionShowsWhenItEnds();
     void deletedFileLeavesTheCatalogue();
+    void aSessionReadsTheCatalogueAsOthersChangeIt();
     void upkeepDescribesAsARebuildWould_data();
     void upkeepDescribesAsARebuildWould();
     void indexKindsLastAsLongAsTheIndex_data();
@@ -194,6 +195,37 @@ void tst_CatalogueFiles::deletedFileLeavesTheCatalogue()
     QVERIFY(client);
     QCOMPARE(client->command(QStringLiteral("DLTF FILE(QGPL/DOOMED)")).messages, QStringList());
     QCOMPARE(rows(doomed), QStringList());
+}
+
+// A session that read the catalogue before reads it again as another session's
+// definitions grew it by many pages and then shrank it.
+void tst_CatalogueFiles::aSessionReadsTheCatalogueAsOthersChangeIt()
+{
+    auto reader = signedOnClient();
+    auto writer = signedOnClient();
+    QVERIFY(reader && writer);
+    const QString described = QStringLiteral("SELECT COUNT(*), MAX(DBXFIL) FROM QADBXREF WHERE DBXLIB = 'QGPL' "
+                                             "AND DBXFIL LIKE 'GROW%'");
+    const auto read = [&] {
+        const CallReply reply = reader->select(described);
+        return reply.column(0) + reply.column(1);
+    };
+    QCOMPARE(read(), (QStringList{"0", QString()}));
+    constexpr int tables = 120;
+    const auto define = [&](const char *verb, const QString &tail) {
+        for (int i = 1; i <= tables; ++i) {
+            const QString name = QStringLiteral("QGPL.GROW%1").arg(i, 4, 10, QLatin1Char('0'));
+            const CallReply reply = writer->execute(QLatin1String(verb) + name + tail, QStringLiteral("YKSQLEXEC0"));
+            if (!reply.messages.isEmpty())
+                return reply.messages.join(u'|');
+        }
+        return QString();
+    };
+    const QString fields = QStringLiteral(" (ID INTEGER, NAME VARCHAR(40), NOTE VARCHAR(200), AMOUNT DECIMAL(9,2))");
+    QCOMPARE(define("CREATE TABLE ", fields), QString());
+    QCOMPARE(read(), (QStringList{QString::number(tables), "GROW0120"}));
+    QCOMPARE(define("DROP TABLE ", QString()), QString());
+    QCOMPARE(read(), (QStringList{"0", QString()}));
 }
 
 QStringList tst_CatalogueFiles::describedGeneralLibrary()
