@@ -124,16 +124,118 @@ struct RowSort::Entry
 
 namespace {
 
-// Least-significant-byte-first radix sort of the 16-byte keys, stable; only the byte
-// positions where some key differs from the first take a pass. `scratch` has room for
-// `count` entries.
+// Where the keys differ: the bits of both words where some key differs from the first.
 template<typename Entry>
-void radixSort(Entry *entries, size_t count, Entry *scratch)
+std::array<quint64, 2> differingBits(const Entry *entries, size_t count)
 {
     std::array<quint64, 2> differ{};
     for (const Entry *entry = entries; entry != entries + count; ++entry) {
         differ[0] |= entry->key[0] ^ entries->key[0];
         differ[1] |= entry->key[1] ^ entries->key[1];
+    }
+    return differ;
+}
+
+// The bits of 16-byte keys that tell them apart, gathered into one 64-bit number that
+// orders as the keys do: of each byte where keys differ, the bits from its lowest to its
+// highest differing one, bytes in key order. Dates, times and numbers written in digits
+// differ in 4 bits of a byte, names in 5 to 7, so that most columns fit.
+class KeyPacking
+{
+public:
+    explicit KeyPacking(const std::array<quint64, 2> &differ)
+    {
+        for (int b = 0; b < 16; ++b) {
+            const int shift = 56 - 8 * (b % 8);
+            const auto mask = unsigned(differ[size_t(b / 8)] >> shift) & 0xFF;
+            if (mask == 0)
+                continue;
+            const int low = std::countr_zero(mask);
+            const int width = std::bit_width(mask) - low;
+            m_fields[size_t(m_count++)] = {(quint64(1) << width) - 1, quint8(b / 8), quint8(shift + low), 0};
+            m_width += width;
+        }
+        // Each field's place in the packed word, the first field highest.
+        int place = m_width;
+        for (int f = 0; f < m_count; ++f) {
+            Field &field = m_fields[size_t(f)];
+            place -= std::bit_width(field.mask);
+            field.place = quint8(place);
+        }
+    }
+
+    bool fits() const { return m_width <= 64; }
+    int width() const { return m_width; }
+
+    quint64 pack(const std::array<quint64, 2> &key) const
+    {
+        // Each field is moved on its own, so that the fields are not a chain of steps.
+        quint64 packed = 0;
+        for (int f = 0; f < m_count; ++f) {
+            const Field &field = m_fields[size_t(f)];
+            packed |= ((key[field.word] >> field.shift) & field.mask) << field.place;
+        }
+        return packed;
+    }
+
+private:
+    struct Field
+    {
+        quint64 mask;
+        quint8 word;
+        quint8 shift;
+        quint8 place;
+    };
+
+    std::array<Field, 16> m_fields{};
+    int m_count = 0;
+    int m_width = 0;
+};
+
+// Least-significant-digit-first radix sort, stable, of the entries by key[0] (taking
+// only its low `width` bits, the rest being equal), in digits of up to `digitBits` bits.
+// `scratch` has room for `count` entries.
+template<typename Entry>
+void radixSortFirstWord(Entry *entries, size_t count, Entry *scratch, int width, int digitBits)
+{
+    const int passes = std::max(1, (width + digitBits - 1) / digitBits);
+    const int bits = (width + passes - 1) / passes; // digits of even width
+    const quint64 digitMask = (quint64(1) << bits) - 1;
+    std::vector<quint32> counts(size_t(passes) << bits);
+    for (const Entry *entry = entries; entry != entries + count; ++entry) {
+        for (int p = 0; p < passes; ++p)
+            ++counts[(size_t(p) << bits) + ((entry->key[0] >> (p * bits)) & digitMask)];
+    }
+    Entry *from = entries;
+    Entry *to = scratch;
+    for (int p = 0; p < passes; ++p) {
+        quint32 *const next = counts.data() + (size_t(p) << bits);
+        quint32 sum = 0;
+        for (size_t d = 0; d <= digitMask; ++d)
+            sum += std::exchange(next[d], sum);
+        for (const Entry *entry = from; entry != from + count; ++entry)
+            to[next[(entry->key[0] >> (p * bits)) & digitMask]++] = *entry;
+        std::swap(from, to);
+    }
+    if (from != entries)
+        std::copy(from, from + count, entries);
+}
+
+// Stable radix sort of the 16-byte keys. Only the bits where keys differ take part:
+// packed into one word when they fit, so that few passes go over the entries (which
+// are left with that word as their key, equal where the keys were equal), else a pass
+// for each byte where keys differ. `scratch` has room for `count` entries.
+template<typename Entry>
+void radixSort(Entry *entries, size_t count, Entry *scratch)
+{
+    const std::array<quint64, 2> differ = differingBits(entries, count);
+    const KeyPacking packing(differ);
+    if (packing.fits()) {
+        for (Entry *entry = entries; entry != entries + count; ++entry)
+            entry->key = {packing.pack(entry->key), 0};
+        // Wider digits make fewer passes, but a histogram the rows hardly fill.
+        radixSortFirstWord(entries, count, scratch, packing.width(), count >= 2048 ? 11 : 8);
+        return;
     }
     std::array<int, 16> positions; // last byte first
     int passes = 0;
