@@ -192,17 +192,18 @@ private:
     int m_width = 0;
 };
 
-// Least-significant-digit-first radix sort, stable, of the entries by key[0] (taking
-// only its low `width` bits, the rest being equal), in digits of up to `digitBits` bits.
-// `scratch` has room for `count` entries.
+// Least-significant-digit-first radix sort, stable, of the entries by their keys packed
+// into key[0], in digits of up to `digitBits` bits. `scratch` has room for `count` entries.
 template<typename Entry>
-void radixSortFirstWord(Entry *entries, size_t count, Entry *scratch, int width, int digitBits)
+void packedRadixSort(Entry *entries, size_t count, Entry *scratch, const KeyPacking &packing, int digitBits)
 {
+    const int width = packing.width();
     const int passes = std::max(1, (width + digitBits - 1) / digitBits);
     const int bits = (width + passes - 1) / passes; // digits of even width
     const quint64 digitMask = (quint64(1) << bits) - 1;
     std::vector<quint32> counts(size_t(passes) << bits);
-    for (const Entry *entry = entries; entry != entries + count; ++entry) {
+    for (Entry *entry = entries; entry != entries + count; ++entry) {
+        entry->key = {packing.pack(entry->key), 0};
         for (int p = 0; p < passes; ++p)
             ++counts[(size_t(p) << bits) + ((entry->key[0] >> (p * bits)) & digitMask)];
     }
@@ -231,10 +232,8 @@ void radixSort(Entry *entries, size_t count, Entry *scratch)
     const std::array<quint64, 2> differ = differingBits(entries, count);
     const KeyPacking packing(differ);
     if (packing.fits()) {
-        for (Entry *entry = entries; entry != entries + count; ++entry)
-            entry->key = {packing.pack(entry->key), 0};
         // Wider digits make fewer passes, but a histogram the rows hardly fill.
-        radixSortFirstWord(entries, count, scratch, packing.width(), count >= 2048 ? 11 : 8);
+        packedRadixSort(entries, count, scratch, packing, count >= 2048 ? 11 : 8);
         return;
     }
     std::array<int, 16> positions; // last byte first
