@@ -57,12 +57,85 @@ int compareSizes(unsigned a, unsigned b)
     return a < b ? -1 : (a > b ? 1 : 0);
 }
 
+// One merge of two sorted runs of `other`, [low, middle) and [middle, high), into
+// `items`, a step at a time. An element of the first run goes first only when it is
+// less than the element of the second run.
+template<typename T>
+class Merge
+{
+public:
+    Merge(T *items, const T *other, size_t low, size_t middle, size_t high)
+        : m_items(items + low)
+        , m_first(other + low)
+        , m_firstEnd(other + middle)
+        , m_second(other + middle)
+        , m_secondEnd(other + high)
+    {
+    }
+
+    bool stepping() const { return m_first != m_firstEnd && m_second != m_secondEnd; }
+
+    // Which side goes first is as good as random in a column that mixes numbers with
+    // texts: it is picked by index, not by a branch.
+    template<typename Less>
+    void step(const Less &less)
+    {
+        const bool first = less(*m_first, *m_second);
+        *m_items++ = first ? *m_first : *m_second;
+        m_first += first;
+        m_second += !first;
+    }
+
+    void finish(const auto &less)
+    {
+        while (stepping())
+            step(less);
+        m_items = std::copy(m_first, m_firstEnd, m_items);
+        std::copy(m_second, m_secondEnd, m_items);
+    }
+
+private:
+    T *m_items;
+    const T *m_first;
+    const T *m_firstEnd;
+    const T *m_second;
+    const T *m_secondEnd;
+};
+
 // Top-down merge sort. An element of the first run goes first only when it is less
 // than the element of the second run, so elements that compare equal end up in the
 // reverse of their order before. Safe with any comparison, consistent or not: which
 // elements are compared, and so the result, follows from the halving alone.
 // `items` and `other` hold the same elements on entry; the halves are sorted into
 // `other` and merged back into `items`, so that no level copies its runs back.
+template<typename T, typename Less>
+void mergeSort(T *items, T *other, size_t low, size_t high, const Less &less);
+
+// Sorts two ranges of the same depth of the halving, [low, middle) and [middle, high),
+// as mergeSort does each, with their merges taken a step of each in turn: a merge waits
+// on each comparison before its next, and two merges side by side wait together.
+template<typename T, typename Less>
+void mergeSortTwo(T *items, T *other, size_t low, size_t middle, size_t high, const Less &less)
+{
+    if (middle - low < 4 || high - middle < 4) {
+        mergeSort(items, other, low, middle, less);
+        mergeSort(items, other, middle, high, less);
+        return;
+    }
+    const size_t firstHalf = (low + middle) / 2;
+    const size_t secondHalf = (middle + high) / 2;
+    mergeSortTwo(other, items, low, firstHalf, middle, less);
+    mergeSortTwo(other, items, middle, secondHalf, high, less);
+    Merge<T> first(items, other, low, firstHalf, middle);
+    Merge<T> second(items, other, middle, secondHalf, high);
+    while (first.stepping() && second.stepping()) {
+        first.step(less);
+        second.step(less);
+    }
+    first.finish(less);
+    second.finish(less);
+}
+
 template<typename T, typename Less>
 void mergeSort(T *items, T *other, size_t low, size_t high, const Less &less)
 {
@@ -75,21 +148,8 @@ void mergeSort(T *items, T *other, size_t low, size_t high, const Less &less)
         return;
     }
     const size_t middle = (low + high) / 2;
-    mergeSort(other, items, low, middle, less);
-    mergeSort(other, items, middle, high, less);
-    size_t i = low;
-    size_t j = middle;
-    size_t k = low;
-    // Which side goes first is as good as random in a column that mixes numbers with
-    // texts: it is picked by index, not by a branch.
-    while (i < middle && j < high) {
-        const bool first = less(other[i], other[j]);
-        items[k++] = other[first ? i : j];
-        i += first;
-        j += !first;
-    }
-    std::copy(other + i, other + middle, items + k);
-    std::copy(other + j, other + high, items + k + (middle - i));
+    mergeSortTwo(other, items, low, middle, high, less);
+    Merge<T>(items, other, low, middle, high).finish(less);
 }
 
 } // namespace
