@@ -12,7 +12,7 @@
 
 namespace {
 
-enum Kind { Texts, LongTexts, Paths, Timestamps, Numbers, Mixed };
+enum Kind { Texts, LongTexts, Paths, Timestamps, Numbers, Mixed, Codes };
 
 // Texts over a few letters (one past ASCII), many sharing long beginnings, so that
 // equal keys, equal prefixes and equal texts are all common.
@@ -66,6 +66,20 @@ QByteArray randomTimestamp(QRandomGenerator &random, int row)
         .toLatin1();
 }
 
+// Codes of sixteen letters that differ in a few bits of four of them, some followed by
+// a short tail: the keys differ in few bits, so that many rows share their whole key
+// and go on past it.
+QByteArray randomCode(QRandomGenerator &random)
+{
+    QByteArray code(16, 'C');
+    for (const int place : {0, 5, 9, 14})
+        code[place] = char('A' + random.bounded(2));
+    const int length = random.bounded(4);
+    for (int i = 0; i < length; ++i)
+        code += char('A' + random.bounded(4));
+    return code;
+}
+
 QByteArray randomNumber(QRandomGenerator &random)
 {
     static const QByteArray forms[] = {"%1", "-%1", "%1.5", "-%1.25", "-0"};
@@ -102,6 +116,8 @@ QByteArray randomValue(Kind kind, QRandomGenerator &random, int row)
         return randomTimestamp(random, row);
     case Numbers:
         return randomNumber(random);
+    case Codes:
+        return randomCode(random);
     case Mixed:
         break;
     }
@@ -219,6 +235,10 @@ void tst_RowSort::ordersAndKeepsTiesReversed_data()
     QTest::newRow("texts sharing a long beginning descending") << int(Paths) << -1 << 5000;
     QTest::newRow("timestamps, the first of one hour, ascending") << int(Timestamps) << 1 << 20000;
     QTest::newRow("timestamps, the first of one hour, descending") << int(Timestamps) << -1 << 20000;
+    QTest::newRow("few numbers ascending") << int(Numbers) << 1 << 1500;
+    QTest::newRow("few numbers descending") << int(Numbers) << -1 << 1500;
+    QTest::newRow("codes sharing their first 16 bytes ascending") << int(Codes) << 1 << 5000;
+    QTest::newRow("codes sharing their first 16 bytes descending") << int(Codes) << -1 << 5000;
 }
 
 // Every neighbour pair is in order, and equal values keep the reverse of their
