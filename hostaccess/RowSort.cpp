@@ -86,7 +86,8 @@ public:
         m_second += !first;
     }
 
-    void finish(const auto &less)
+    template<typename Less>
+    void finish(const Less &less)
     {
         while (stepping())
             step(less);
