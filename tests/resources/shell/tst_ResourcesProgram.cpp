@@ -477,9 +477,14 @@ void tst_ResourcesProgram::deleteKeyOnATemplateAsksFirst()
 // Starts the window as the program does: chooser, sign-on on the test's host.
 void tst_ResourcesProgram::signOn(ProgramShell &shell, Answers &answers)
 {
-    answers.drive = [](QDialog *dialog) {
-        if (auto *chooser = qobject_cast<TConnectForm *>(dialog))
+    int choosers = 0;
+    answers.drive = [&choosers](QDialog *dialog) {
+        if (auto *chooser = qobject_cast<TConnectForm *>(dialog)) {
+            // A refused sign-on offers the chooser again: leave it then.
+            if (++choosers > 1)
+                return int(QDialog::Rejected);
             chooser->SpeedButton1Click();
+        }
         if (auto *login = qobject_cast<TLogin *>(dialog)) {
             login->SysUser->setText(HostFixture::user());
             login->SysPwd->setText(HostFixture::password());
@@ -687,22 +692,7 @@ void tst_ResourcesProgram::signOnFollowsTheProgramsRules()
 
     ProgramShell shell(ResourcesShell::describe());
     Answers answers;
-    int choosers = 0;
-    answers.drive = [&choosers](QDialog *dialog) {
-        if (auto *chooser = qobject_cast<TConnectForm *>(dialog)) {
-            // A refused sign-on offers the chooser again: leave it then.
-            if (++choosers > 1)
-                return int(QDialog::Rejected);
-            chooser->SpeedButton1Click();
-        }
-        if (auto *login = qobject_cast<TLogin *>(dialog)) {
-            login->SysUser->setText(HostFixture::user());
-            login->SysPwd->setText(HostFixture::password());
-            login->Button1Click();
-        }
-        return dialog->result();
-    };
-    shell.MainTimerTimer();
+    signOn(shell, answers);
 
     QFETCH(bool, signedOn);
     QFETCH(QStringList, texts);
