@@ -370,7 +370,7 @@ T *RowSort::Room::Buffer::reserve(int count)
     static_assert(std::is_trivially_copyable_v<T> && alignof(T) <= alignof(std::max_align_t));
     const qsizetype bytes = qsizetype(count) * qsizetype(sizeof(T));
     if (m_block.size() < bytes)
-        m_block = RowBlock(bytes);
+        m_block = RowBlock(bytes, RowBlock::Pages::Ready);
     return reinterpret_cast<T *>(m_block.data());
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hostaccess/RowBlock.h"
+#include "platform/RowBlock.h"
 
 #include <QByteArrayView>
 #include <QtGlobal>

@@ -337,11 +337,11 @@ void RowStore::clear()
     *this = RowStore();
 }
 
-void RowStore::reorder(const std::vector<int> &order)
+void RowStore::reorder(std::vector<int> order)
 {
     Q_ASSERT(order.size() == size_t(m_count));
     if (m_order.empty()) {
-        m_order = order;
+        m_order = std::move(order);
         return;
     }
     std::vector<int> composed;

@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "hostaccess/RowBlock.h"
+#include "platform/RowBlock.h"
 #include "hostaccess/TBsRow.h"
 
 // The rows of a result set, kept compactly: each row's values are stored as the
@@ -43,7 +43,7 @@ public:
     void append(RowStore &&other);
     void clear();
     // Reorders the rows: row i becomes the row that was at order[i].
-    void reorder(const std::vector<int> &order);
+    void reorder(std::vector<int> order);
     // The rows in the order their bytes lie in memory (rows[i] is the row stored i-th),
     // so that a reader of every row can read memory front to back after a reorder.
     // `rows` holds count() rows.

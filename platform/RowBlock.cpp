@@ -1,4 +1,4 @@
-#include "hostaccess/RowBlock.h"
+#include "platform/RowBlock.h"
 
 #include <sys/mman.h>
 
@@ -29,15 +29,29 @@ char *mapAligned(qsizetype size)
     return block;
 }
 
+// Maps `size` bytes (a multiple of the page size) with every page in place.
+char *mapReady(qsizetype size)
+{
+    void *at = ::mmap(nullptr, size_t(size), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    return at == MAP_FAILED ? nullptr : static_cast<char *>(at);
+}
+
+// Below this a block comes from the heap, whose pages are often in use already.
+constexpr qsizetype ReadyMinimum = 64 * 1024;
+constexpr qsizetype PageSize = 4096;
+
 } // namespace
 
-RowBlock::RowBlock(qsizetype size)
+RowBlock::RowBlock(qsizetype size, Pages pages)
     : m_size(size)
-    , m_mapped(size >= HugeSize)
+    , m_mapped(size >= HugeSize || (pages == Pages::Ready && size >= ReadyMinimum))
 {
-    if (m_mapped) {
+    if (size >= HugeSize) {
         m_size = (size + HugeSize - 1) / HugeSize * HugeSize;
         m_data = mapAligned(m_size);
+    } else if (m_mapped) {
+        m_size = (size + PageSize - 1) / PageSize * PageSize;
+        m_data = mapReady(m_size);
     } else {
         m_data = static_cast<char *>(std::malloc(size_t(std::max<qsizetype>(size, 1))));
     }
