@@ -1,18 +1,42 @@
 #include "platform/report/ReportRows.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace {
 
 constexpr qsizetype longestText = std::numeric_limits<quint32>::max();
 // Cells and texts are kept in blocks that never move: growing copies nothing, and
-// each page of memory is touched once.
-constexpr int cellBlockBits = 16;
+// each page of memory is touched once. The first block of each is small, for the many
+// small reports; the others are big enough to be had a huge page at a time, where
+// the system offers them, rather than a page fault for every 4 KB.
+constexpr qsizetype firstCells = 4096;
+constexpr int cellBlockBits = 17;
 constexpr qsizetype cellsPerBlock = qsizetype(1) << cellBlockBits;
-constexpr qsizetype charsPerBlock = qsizetype(1) << 18;
+constexpr qsizetype firstChars = 32 * 1024;
+constexpr qsizetype charsPerBlock = RowBlock::HugeSize / qsizetype(sizeof(char16_t));
+
+qsizetype charsIn(const RowBlock &block)
+{
+    return block.size() / qsizetype(sizeof(char16_t));
+}
 
 } // namespace
+
+ReportRows::Blocks::Blocks(const Blocks &other)
+    : cellCount(other.cellCount)
+    , textsUsed(other.textsUsed)
+{
+    const auto copy = [](const std::vector<RowBlock> &from, std::vector<RowBlock> &to) {
+        for (const RowBlock &block : from) {
+            to.emplace_back(block.size());
+            std::memcpy(to.back().data(), block.data(), size_t(block.size()));
+        }
+    };
+    copy(other.cells, cells);
+    copy(other.texts, texts);
+}
 
 ReportRows::ReportRows(const QList<QVariantList> &rows)
 {
@@ -56,16 +80,47 @@ void ReportRows::startRow()
 
 qsizetype ReportRows::cellCount() const
 {
-    return m_cells.isEmpty() ? 0 : (m_cells.size() - 1) * cellsPerBlock + m_cells.last().size();
+    return blocks().cellCount;
+}
+
+const ReportRows::Blocks &ReportRows::blocks() const
+{
+    static const Blocks none;
+    return m_blocks ? *m_blocks : none;
+}
+
+ReportRows::Blocks &ReportRows::writableBlocks()
+{
+    if (!m_blocks)
+        m_blocks = std::make_shared<Blocks>();
+    else if (m_blocks.use_count() > 1)
+        m_blocks = std::make_shared<Blocks>(*m_blocks);
+    return *m_blocks;
+}
+
+ReportRows::Cell *ReportRows::cellPlace(qsizetype index) const
+{
+    const std::vector<RowBlock> &cells = blocks().cells;
+    if (index < firstCells)
+        return reinterpret_cast<Cell *>(cells.front().data()) + index;
+    index -= firstCells;
+    return reinterpret_cast<Cell *>(cells[size_t(1 + (index >> cellBlockBits))].data()) + (index & (cellsPerBlock - 1));
+}
+
+const ReportRows::Cell &ReportRows::cellAt(qsizetype index) const
+{
+    return *cellPlace(index);
 }
 
 void ReportRows::push(const Cell &cell)
 {
-    if (m_cells.isEmpty() || m_cells.last().size() == cellsPerBlock) {
-        m_cells.append(QList<Cell>());
-        m_cells.last().reserve(cellsPerBlock);
-    }
-    m_cells.last().append(cell);
+    static_assert(std::is_trivially_copyable_v<Cell> && qsizetype(sizeof(Cell)) * cellsPerBlock == RowBlock::HugeSize);
+    Blocks &blocks = writableBlocks();
+    const qsizetype room = blocks.cells.empty() ? 0 : firstCells + qsizetype(blocks.cells.size() - 1) * cellsPerBlock;
+    if (blocks.cellCount == room)
+        blocks.cells.emplace_back(blocks.cells.empty() ? firstCells * qsizetype(sizeof(Cell)) : RowBlock::HugeSize);
+    std::construct_at(cellPlace(blocks.cellCount), cell);
+    ++blocks.cellCount;
 }
 
 void ReportRows::add(Kind kind, qint64 integer)
@@ -76,22 +131,30 @@ void ReportRows::add(Kind kind, qint64 integer)
     push(cell);
 }
 
+char16_t *ReportRows::textAt(qint64 place) const
+{
+    return reinterpret_cast<char16_t *>(blocks().texts[size_t(place >> 32)].data()) + (place & 0xFFFFFFFF);
+}
+
 QStringView ReportRows::textOf(const Cell &cell) const
 {
-    return QStringView(m_texts.at(cell.integer >> 32)).mid(cell.integer & 0xFFFFFFFF, cell.length);
+    return QStringView(textAt(cell.integer), cell.length);
 }
 
 // Puts `text` (and then `more`) at the end of a block with room for both.
 qint64 ReportRows::place(QStringView text, QStringView more)
 {
+    Blocks &blocks = writableBlocks();
     const qsizetype size = text.size() + more.size();
-    if (m_texts.isEmpty() || m_texts.last().capacity() - m_texts.last().size() < size) {
-        m_texts.append(QString());
-        m_texts.last().reserve(std::max(charsPerBlock, size));
+    if (blocks.texts.empty() || charsIn(blocks.texts.back()) - blocks.textsUsed < size) {
+        const qsizetype chars = std::max(blocks.texts.empty() ? firstChars : charsPerBlock, size);
+        blocks.texts.emplace_back(chars * qsizetype(sizeof(char16_t)));
+        blocks.textsUsed = 0;
     }
-    QString &block = m_texts.last();
-    const qint64 at = (qint64(m_texts.size() - 1) << 32) | block.size();
-    block.append(text).append(more);
+    const qint64 at = (qint64(blocks.texts.size() - 1) << 32) | blocks.textsUsed;
+    char16_t *const to = std::copy(text.utf16(), text.utf16() + text.size(), textAt(at));
+    std::copy(more.utf16(), more.utf16() + more.size(), to);
+    blocks.textsUsed += size;
     return at;
 }
 
@@ -173,19 +236,21 @@ void ReportRows::addText(QStringView text)
 
 void ReportRows::extendText(QStringView more)
 {
-    Cell &last = m_cells.last().last();
+    Blocks &blocks = writableBlocks();
+    Cell &last = *cellPlace(blocks.cellCount - 1);
     if (last.kind == Kind::Other) {
         m_others.last() = m_others.last().toString().append(more);
         return;
     }
-    QString &block = m_texts[last.integer >> 32];
-    if (&block == &m_texts.last() && block.capacity() - block.size() >= more.size()) {
-        block.append(more); // the text ends its block: it grows in place
+    // The text added last ends the last block: it grows in place when there is room.
+    if (charsIn(blocks.texts.back()) - blocks.textsUsed >= more.size()) {
+        std::copy(more.utf16(), more.utf16() + more.size(), textAt(last.integer) + last.length);
+        blocks.textsUsed += more.size();
         last.length += quint32(more.size());
         return;
     }
     const QString text = textOf(last).toString();
-    block.truncate(last.integer & 0xFFFFFFFF);
+    blocks.textsUsed = last.integer & 0xFFFFFFFF;
     if (text.size() + more.size() > longestText) {
         // Too long to keep in a block: kept aside, as very long texts are.
         m_others.append(QString(text).append(more));
@@ -204,7 +269,7 @@ const ReportRows::Cell *ReportRows::cell(qsizetype row, int column) const
         return nullptr;
     const qsizetype index = m_starts.at(row) + column;
     const qsizetype end = row + 1 < m_starts.size() ? m_starts.at(row + 1) : cellCount();
-    return index < end ? &m_cells.at(index >> cellBlockBits).at(index & (cellsPerBlock - 1)) : nullptr;
+    return index < end ? &cellAt(index) : nullptr;
 }
 
 QVariant ReportRows::value(qsizetype row, int column) const

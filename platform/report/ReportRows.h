@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/NumberReader.h"
+#include "platform/RowBlock.h"
 
 #include <QList>
 #include <QMetaType>
@@ -9,7 +10,9 @@
 #include <QVariant>
 
 #include <initializer_list>
+#include <memory>
 #include <optional>
+#include <vector>
 
 // A report's rows, kept compactly: sixteen bytes per value, whole numbers and doubles
 // as they are, texts side by side in large buffers, values of other kinds aside. Reading a
@@ -89,6 +92,7 @@ private:
     };
 
     const Cell *cell(qsizetype row, int column) const;
+    const Cell &cellAt(qsizetype index) const;
     qsizetype cellCount() const;
     void push(const Cell &cell);
     void add(Kind kind, qint64 integer);
@@ -96,8 +100,24 @@ private:
     QStringView textOf(const Cell &cell) const;
     double numberIn(const Cell &cell) const;
 
-    QList<QList<Cell>> m_cells; // in blocks of a fixed size
-    QList<qsizetype> m_starts;  // each row's first cell
-    QList<QString> m_texts;     // blocks, each filled up to its capacity
+    // The cells and texts, shared by copies until one of them changes.
+    struct Blocks
+    {
+        Blocks() = default;
+        Blocks(const Blocks &other);
+
+        std::vector<RowBlock> cells; // a small block, then blocks of a fixed size
+        qsizetype cellCount = 0;
+        std::vector<RowBlock> texts; // each filled up to its size
+        qsizetype textsUsed = 0;     // in the last block, in characters
+    };
+
+    const Blocks &blocks() const;
+    Blocks &writableBlocks();
+    Cell *cellPlace(qsizetype index) const;
+    char16_t *textAt(qint64 place) const;
+
+    std::shared_ptr<Blocks> m_blocks;
+    QList<qsizetype> m_starts; // each row's first cell
     QVariantList m_others;
 };

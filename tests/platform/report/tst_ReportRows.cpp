@@ -14,6 +14,7 @@ private slots:
     void givesBackEachValueAsMade();
     void keepsTextsReadInPieces();
     void copiesStayApart();
+    void keepsRowsPastManyBlocks();
 };
 
 void tst_ReportRows::givesBackEachValueAsMade_data()
@@ -83,6 +84,23 @@ void tst_ReportRows::copiesStayApart()
     QCOMPARE(copy.size(), 1);
     QCOMPARE(copy.at(0), QVariantList{QStringLiteral("one")});
     QCOMPARE(rows.at(1), QVariantList{QStringLiteral("two!")});
+}
+
+// Enough values to fill the first blocks of cells and texts and more than one big one.
+void tst_ReportRows::keepsRowsPastManyBlocks()
+{
+    constexpr int count = 70'000;
+    ReportRows rows;
+    for (int i = 0; i < count; ++i)
+        rows.append({i, QString::number(i).repeated(1 + i % 3)});
+    const ReportRows copy = rows;
+    rows.append({count, QStringLiteral("last")});
+    for (const int i : {0, 2047, 2048, 2049, 67'583, 67'584, 67'585, 68'000, count - 1}) {
+        QCOMPARE(copy.at(i), (QVariantList{i, QString::number(i).repeated(1 + i % 3)}));
+        QCOMPARE(rows.at(i), copy.at(i));
+    }
+    QCOMPARE(copy.size(), count);
+    QCOMPARE(rows.at(count), (QVariantList{count, QStringLiteral("last")}));
 }
 
 QTEST_APPLESS_MAIN(tst_ReportRows)
