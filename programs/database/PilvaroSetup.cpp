@@ -91,8 +91,11 @@ int odbc(const QStringList &args)
         return fail(QStringLiteral("the ODBC driver %1 is not installed").arg(driver));
     const QString &source = args.at(1);
     const QString database = QFileInfo(args.at(2)).absoluteFilePath();
+    // StepAPI: the driver hands rows over as SQLite steps through them, rather than
+    // copying a whole result (a report's hundred thousand rows) before the first.
     const OdbcSources::Values values = {{QStringLiteral("Driver"), driver},
-                                        {QStringLiteral("Database"), database}};
+                                        {QStringLiteral("Database"), database},
+                                        {QStringLiteral("StepAPI"), QStringLiteral("1")}};
     OdbcSources::Status status = HostSystems::checkName(args.at(0));
     if (status.ok())
         status = OdbcSources::dataSourceExists(OdbcSources::Scope::User, source)
