@@ -21,6 +21,7 @@
 #include "hostaccess/wire/WireConstants.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -122,6 +123,17 @@ void paint(TBsDataGrid &grid)
     QCoreApplication::processEvents();
 }
 
+// Lets the window finish what new rows left to paint beside the table (its scroll
+// bars are repainted at the next screen refresh, not at once): a user's click comes
+// long after, and must not be timed with it.
+void settle()
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 100)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
 // A grid that already showed some rows, as in the program: fonts and glyphs are
 // ready before the big result arrives.
 std::unique_ptr<TBsResults> warmUpRows(const TBsResults &like)
@@ -199,8 +211,10 @@ void measureRound(TBsDataGrid &grid, TBsResults &results, TBsResults &warmUp, Gr
     paint(grid);
     timings.firstScreen.add(secondsOf([&] {
         grid.Exchange(QString(), &results, false);
-        paint(grid);
+        grid.repaint(); // the table, its headings and its scroll bars
+        QCoreApplication::processEvents();
     }));
+    settle();
     for (int i = 0; i < kColumns; ++i) {
         const int c = (i + round) % kColumns; // each round starts one shape later
         if (!shapes[c].sorted)
@@ -236,6 +250,7 @@ int coldRun(int rows, int column)
     paint(grid);
     grid.Exchange(QString(), results.get(), false);
     paint(grid);
+    settle();
     const std::vector<std::string> before = valuesOf(*results, column);
     const bool descending = nextClickDescending(grid, column);
     const double clickSeconds = click(grid, column);
