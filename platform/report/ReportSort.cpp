@@ -3,6 +3,8 @@
 #include <QHash>
 
 #include <algorithm>
+#include <memory>
+#include <type_traits>
 #include <numeric>
 
 namespace {
@@ -35,15 +37,20 @@ ReportSort::ReportSort(const ReportData &data, const QList<QPair<int, bool>> &ke
         return QStringView(m_madeTexts.last());
     };
     const NumberReader numbers(QLocale::c());
-    m_values.reserve(size_t(m_rows * m_keyCount));
+    static_assert(std::is_trivially_copyable_v<Value> && std::is_trivially_destructible_v<Value>);
+    const qsizetype count = m_rows * m_keyCount;
+    m_valueBlock = RowBlock(count * qsizetype(sizeof(Value)), RowBlock::Pages::Ready);
+    m_values = reinterpret_cast<Value *>(m_valueBlock.data());
     for (qsizetype row = 0; row < m_rows; ++row) {
         for (qsizetype k = 0; k < m_keyCount; ++k) {
             const int column = keys.at(k).first;
             const QStringView text = needsText(row, column, k) ? textOf(row, column) : QStringView();
-            m_values.push_back({rows.numberOf(row, column, text, numbers), text});
+            std::construct_at(m_values + row * m_keyCount + k, Value{rows.numberOf(row, column, text, numbers), text});
         }
     }
-    m_words.resize(m_values.size());
+    m_wordBlock = RowBlock(count * qsizetype(sizeof(double)), RowBlock::Pages::Ready);
+    m_words = reinterpret_cast<double *>(m_wordBlock.data());
+    std::fill(m_words, m_words + count, 0.0);
     for (qsizetype k = 0; k < m_keyCount; ++k) {
         m_descending.push_back(keys.at(k).second);
         qsizetype numbers = 0;
@@ -52,13 +59,13 @@ ReportSort::ReportSort(const ReportData &data, const QList<QPair<int, bool>> &ke
         m_kinds.push_back(numbers == m_rows ? Kind::Numbers : numbers == 0 ? Kind::Texts : Kind::Mixed);
         if (m_kinds.back() == Kind::Numbers) {
             for (qsizetype row = 0; row < m_rows; ++row)
-                m_words[size_t(row * m_keyCount + k)] = *value(row, k).number;
+                m_words[row * m_keyCount + k] = *value(row, k).number;
         } else if (m_kinds.back() == Kind::Texts) {
             rankTexts(k);
         } else {
             for (qsizetype row = 0; row < m_rows; ++row) {
                 if (!needsText(row, keys.at(k).first, k))
-                    m_values[size_t(row * m_keyCount + k)].text = textOf(row, keys.at(k).first);
+                    m_values[row * m_keyCount + k].text = textOf(row, keys.at(k).first);
             }
         }
     }
@@ -75,13 +82,13 @@ void ReportSort::rankTexts(qsizetype key)
     for (qsizetype i = 0; i < texts.size(); ++i)
         ranks[texts.at(i)] = i;
     for (qsizetype row = 0; row < m_rows; ++row)
-        m_words[size_t(row * m_keyCount + key)] = double(ranks.value(value(row, key).text));
+        m_words[row * m_keyCount + key] = double(ranks.value(value(row, key).text));
 }
 
 int ReportSort::compare(qsizetype a, qsizetype b, qsizetype key) const
 {
     if (m_kinds[size_t(key)] != Kind::Mixed)
-        return compareNumbers(m_words[size_t(a * m_keyCount + key)], m_words[size_t(b * m_keyCount + key)]);
+        return compareNumbers(m_words[a * m_keyCount + key], m_words[b * m_keyCount + key]);
     const Value &x = value(a, key);
     const Value &y = value(b, key);
     if (x.number && y.number)
@@ -107,6 +114,6 @@ std::vector<qsizetype> ReportSort::order() const
 bool ReportSort::sameFirst(qsizetype a, qsizetype b) const
 {
     if (m_kinds.front() == Kind::Texts) // equal ranks, equal texts
-        return m_words[size_t(a * m_keyCount)] == m_words[size_t(b * m_keyCount)];
+        return m_words[a * m_keyCount] == m_words[b * m_keyCount];
     return value(a, 0).text == value(b, 0).text;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/RowBlock.h"
 #include "platform/report/ReportData.h"
 
 #include <QList>
@@ -35,7 +36,7 @@ private:
     };
     enum class Kind { Numbers, Texts, Mixed };
 
-    const Value &value(qsizetype row, qsizetype key) const { return m_values[size_t(row * m_keyCount + key)]; }
+    const Value &value(qsizetype row, qsizetype key) const { return m_values[row * m_keyCount + key]; }
     void rankTexts(qsizetype key);
     int compare(qsizetype a, qsizetype b, qsizetype key) const;
 
@@ -43,7 +44,11 @@ private:
     qsizetype m_keyCount = 0;
     std::vector<bool> m_descending;
     std::vector<Kind> m_kinds;
-    std::vector<Value> m_values;  // row by row, key by key
-    std::vector<double> m_words; // the same places: a number, or a text's rank
-    QStringList m_madeTexts;     // the texts of values that are not texts
+    // Megabytes for a big report: blocks that come a huge page at a time, or with
+    // their pages in place, rather than a page fault for each 4 KB.
+    RowBlock m_valueBlock{0};
+    RowBlock m_wordBlock{0};
+    Value *m_values = nullptr;  // row by row, key by key
+    double *m_words = nullptr;  // the same places: a number, or a text's rank
+    QStringList m_madeTexts;    // the texts of values that are not texts
 };
