@@ -363,15 +363,43 @@ RowSort::Room::~Room() = default;
 RowSort::Room::Room(Room &&) noexcept = default;
 RowSort::Room &RowSort::Room::operator=(Room &&) noexcept = default;
 
-// Grown, never shrunk: a kept room's memory is ready for the next sort.
-template<typename T>
-T *RowSort::Room::Buffer::reserve(int count)
+namespace {
+
+// Room a row's key takes, whichever sort keys it; keys start on a cache line.
+constexpr qsizetype KeySlot = 24;
+constexpr qsizetype KeysAt = 64;
+
+qsizetype keysOffset(int rows)
 {
-    static_assert(std::is_trivially_copyable_v<T> && alignof(T) <= alignof(std::max_align_t));
-    const qsizetype bytes = qsizetype(count) * qsizetype(sizeof(T));
+    return (qsizetype(rows) * qsizetype(sizeof(int)) + KeysAt - 1) / KeysAt * KeysAt;
+}
+
+} // namespace
+
+void RowSort::Room::reserve(int rows)
+{
+    const qsizetype bytes = keysOffset(rows) + 2 * KeySlot * qsizetype(rows);
     if (m_block.size() < bytes)
         m_block = RowBlock(bytes, RowBlock::Pages::Ready);
-    return reinterpret_cast<T *>(m_block.data());
+    m_rows = rows;
+}
+
+int *RowSort::Room::storedOrder() const
+{
+    return reinterpret_cast<int *>(m_block.data());
+}
+
+template<typename T>
+T *RowSort::Room::keys() const
+{
+    static_assert(std::is_trivially_copyable_v<T> && sizeof(T) <= KeySlot && alignof(T) <= KeysAt);
+    return reinterpret_cast<T *>(m_block.data() + keysOffset(m_rows));
+}
+
+template<typename T>
+T *RowSort::Room::scratch() const
+{
+    return reinterpret_cast<T *>(m_block.data() + keysOffset(m_rows) + KeySlot * qsizetype(m_rows));
 }
 
 RowSort::RowSort(const RowStore &rows, int field, const TBsColumn &column, int numOrder, int charOrder)
@@ -398,7 +426,8 @@ std::vector<int> RowSort::order(Room &room) const
 {
     // Rows read in the order they are stored read memory front to back, not all over it.
     const int rows = m_rows.count();
-    m_rows.rowsInStoredOrder({room.m_storedOrder.reserve<int>(rows), size_t(rows)});
+    room.reserve(rows);
+    m_rows.rowsInStoredOrder({room.storedOrder(), size_t(rows)});
     std::vector<int> order;
     if (!(m_column.ValueList.isEmpty() && radixOrder(room, order)))
         order = mergeOrder(room);
@@ -410,8 +439,8 @@ std::vector<int> RowSort::order(Room &room) const
 bool RowSort::radixOrder(Room &room, std::vector<int> &order) const
 {
     const int rows = m_rows.count();
-    Entry *const entries = room.m_keys.reserve<Entry>(rows);
-    const int *const stored = room.m_storedOrder.reserve<int>(rows);
+    Entry *const entries = room.keys<Entry>();
+    const int *const stored = room.storedOrder();
     // Texts are keyed from where they part: a column of dates or paths has its first
     // bytes in common, which would only make ties. A guess from the first rows, checked
     // against the beginning that all of them share.
@@ -443,7 +472,7 @@ bool RowSort::radixOrder(Room &room, std::vector<int> &order) const
     const bool texts = numberCount == 0;
     if (texts && shared.size() != offset) // the first rows shared more than all do
         keyTexts(entries, rows, shared.size());
-    Entry *const scratch = room.m_scratch.reserve<Entry>(rows);
+    Entry *const scratch = room.scratch<Entry>();
     sortRun(entries, entries + rows, scratch);
     if (texts)
         orderEqualPrefixes({entries, entries + rows, int(shared.size()) + 16}, scratch);
@@ -531,8 +560,8 @@ std::vector<int> RowSort::mergeOrder(Room &room) const
     const int rows = m_rows.count();
     const bool mapped = !m_column.ValueList.isEmpty();
     std::vector<QString> mappedTexts(mapped ? static_cast<size_t>(rows) : 0);
-    SortKey *const keys = room.m_keys.reserve<SortKey>(rows);
-    const int *const stored = room.m_storedOrder.reserve<int>(rows);
+    SortKey *const keys = room.keys<SortKey>();
+    const int *const stored = room.storedOrder();
     const NumberReader numbers;
     const quint64 turn = m_charOrder < 0 ? ~quint64(0) : 0;
     // The keys go where their rows are, all over the room: each is asked for a batch
@@ -557,7 +586,7 @@ std::vector<int> RowSort::mergeOrder(Room &room) const
                      unsigned(bytes.size()), isNumber};
         return true;
     });
-    SortKey *const other = room.m_scratch.reserve<SortKey>(rows);
+    SortKey *const other = room.scratch<SortKey>();
     std::copy(keys, keys + rows, other);
     const bool numbersDescending = m_numOrder < 0;
     // Texts whose first 8 bytes are equal, or mapped texts, compared whole.

@@ -41,27 +41,24 @@ public:
         Room(Room &&) noexcept;
         Room &operator=(Room &&) noexcept;
 
+        // Readies the room for sorting `rows` rows: their stored order, their keys (a
+        // radix sort's entries or a merge sort's keys, whichever the sort uses) and
+        // the room to sort the keys through. One block, grown, never shrunk, so that
+        // a kept room's memory is ready for the next sort. A sort does this itself; a
+        // caller does it ahead to keep the fresh memory's cost out of a first sort.
+        void reserve(int rows);
+
     private:
         friend class RowSort;
 
-        // Room for a number of items, left as they were: what a sort does not reach
-        // costs nothing, what it reaches it writes before reading. A big room lies in
-        // huge pages, as a big result's rows do.
-        class Buffer
-        {
-        public:
-            template<typename T>
-            T *reserve(int count);
+        int *storedOrder() const;
+        template<typename T>
+        T *keys() const;
+        template<typename T>
+        T *scratch() const;
 
-        private:
-            RowBlock m_block{0};
-        };
-
-        // The keys and the room to sort them through: a radix sort's entries or a
-        // merge sort's keys, whichever the last sort used.
-        Buffer m_keys;
-        Buffer m_scratch;
-        Buffer m_storedOrder;
+        RowBlock m_block{0};
+        int m_rows = 0;
     };
 
     RowSort(const RowStore &rows, int field, const TBsColumn &column, int numOrder, int charOrder);

@@ -190,6 +190,12 @@ void TBsResults::Sort()
     m_rows.reorder(RowSort(m_rows, iSortColumn, *pSortColumn, iNumSortOrder, iCharSortOrder).order(m_sortRoom));
 }
 
+void TBsResults::readySort()
+{
+    if (m_rows.count() >= 2 && m_rows.count() <= ReadiedSortRows)
+        m_sortRoom.reserve(m_rows.count());
+}
+
 bool TBsResults::SetDlo(const QString &fileName)
 {
     DloPath = LayoutFile::folder() + fileName;

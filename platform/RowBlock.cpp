@@ -1,5 +1,7 @@
 #include "platform/RowBlock.h"
 
+#include <QFile>
+
 #include <sys/mman.h>
 
 #include <cstdlib>
@@ -36,9 +38,29 @@ char *mapReady(qsizetype size)
     return at == MAP_FAILED ? nullptr : static_cast<char *>(at);
 }
 
+// Whether the system hands out huge pages to blocks that ask for them.
+bool hugePagesOffered()
+{
+    static const bool offered = [] {
+        QFile setting(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled"));
+        if (!setting.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray modes = setting.readAll();
+        return modes.contains("[always]") || modes.contains("[madvise]");
+    }();
+    return offered;
+}
+
 // Below this a block comes from the heap, whose pages are often in use already.
 constexpr qsizetype ReadyMinimum = 64 * 1024;
+// From this on a ready block takes a huge page.
+constexpr qsizetype ReadyHugeMinimum = 256 * 1024;
 constexpr qsizetype PageSize = 4096;
+
+qsizetype roundedUp(qsizetype size, qsizetype unit)
+{
+    return (size + unit - 1) / unit * unit;
+}
 
 } // namespace
 
@@ -46,11 +68,15 @@ RowBlock::RowBlock(qsizetype size, Pages pages)
     : m_size(size)
     , m_mapped(size >= HugeSize || (pages == Pages::Ready && size >= ReadyMinimum))
 {
-    if (size >= HugeSize) {
-        m_size = (size + HugeSize - 1) / HugeSize * HugeSize;
+    const bool ready = pages == Pages::Ready && size < HugeSize;
+    if (size >= HugeSize || (ready && size >= ReadyHugeMinimum && hugePagesOffered())) {
+        m_size = roundedUp(size, HugeSize);
         m_data = mapAligned(m_size);
+        // Only what was asked for: should no huge page be free, the rest stays unset.
+        if (m_data && ready)
+            ::madvise(m_data, size_t(roundedUp(size, PageSize)), MADV_POPULATE_WRITE);
     } else if (m_mapped) {
-        m_size = (size + PageSize - 1) / PageSize * PageSize;
+        m_size = roundedUp(size, PageSize);
         m_data = mapReady(m_size);
     } else {
         m_data = static_cast<char *>(std::malloc(size_t(std::max<qsizetype>(size, 1))));

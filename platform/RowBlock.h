@@ -17,7 +17,10 @@ public:
     // once when the block is made, for a block that will be written through at once
     // (one call instead of a page fault for each 4 KB, which costs microseconds on a
     // virtual machine). Only blocks below HugeSize and of a few pages or more are made
-    // ready; the others are what they would be anyway.
+    // ready; the others are what they would be anyway. A ready block of a few hundred
+    // KB or more takes a whole huge page where the system offers them: one is set up in
+    // about the time of 30 small pages, and a sort that scatters its writes over the
+    // block then misses no address translations.
     enum class Pages { OnFirstTouch, Ready };
 
     // Throws std::bad_alloc when the memory cannot be had.

@@ -87,6 +87,9 @@ TBsDataGrid::TBsDataGrid(QWidget *parent)
     horizontalHeader()->setSortIndicatorShown(false);
     horizontalHeader()->viewport()->installEventFilter(this);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &TBsDataGrid::BsColumnClick);
+    m_sortReadying.setSingleShot(true);
+    m_sortReadying.setInterval(20);
+    connect(&m_sortReadying, &QTimer::timeout, this, [this] { m_results->readySort(); });
     connect(horizontalHeader(), &QHeaderView::sectionHandleDoubleClicked, this,
             &TBsDataGrid::columnWidthsChanged);
 }
@@ -195,6 +198,7 @@ void TBsDataGrid::LoadData()
     if (checkboxes() && m_checkBoxValues.size() >= 2)
         m_model->loadCheckStates(m_checkBoxValues.at(0), m_checkBoxValues.at(1));
     reselectSavedRow();
+    m_sortReadying.start();
 }
 
 void TBsDataGrid::reselectSavedRow()

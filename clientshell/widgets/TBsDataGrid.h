@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPointer>
 #include <QStringList>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -124,6 +125,9 @@ private:
     TBsResults *m_results = nullptr;
     std::unique_ptr<TBsResults> m_ownedResults;
     TBsGridModel *m_model;
+    // Readies the shown rows' sort a moment after they are loaded, once they are on
+    // screen, so that a first click on a heading does not wait for fresh memory.
+    QTimer m_sortReadying;
     QString m_dloName;
     QStringList m_checkBoxValues;
     std::optional<QStringList> m_currentValues;

@@ -459,19 +459,20 @@ void tst_RowSort::keptRoomGivesTheSameOrder_data()
     QTest::newRow("mixed") << int(Mixed);
 }
 
-// A room kept from the sort of another, longer column (whose keys it still holds)
-// sorts as a new one does.
+// A room kept from the sort of another, longer column (whose keys it still holds),
+// or readied ahead for more rows, sorts as a new one does.
 void tst_RowSort::keptRoomGivesTheSameOrder()
 {
     QFETCH(int, kind);
     TBsColumn column;
     RowSort::Room room;
+    room.reserve(7000);
     for (const Kind before : {Texts, LongTexts, Paths, Numbers, Mixed}) {
         RowStore previous;
-        fillColumn(previous, before, 4000, 5);
+        fillColumn(previous, before, 6000, 5);
         RowSort(previous, 1, column, 1, 1).order(room);
         RowStore store;
-        fillColumn(store, Kind(kind), 3000, 9);
+        fillColumn(store, Kind(kind), 5000, 9);
         QCOMPARE(RowSort(store, 1, column, -1, -1).order(room), RowSort(store, 1, column, -1, -1).order());
     }
 }
