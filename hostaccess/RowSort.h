@@ -58,7 +58,7 @@ public:
         T *scratch() const;
 
         RowBlock m_block{0};
-        int m_rows = 0;
+        int m_rows = 0; // the rows it is laid out for
     };
 
     RowSort(const RowStore &rows, int field, const TBsColumn &column, int numOrder, int charOrder);

@@ -89,7 +89,10 @@ TBsDataGrid::TBsDataGrid(QWidget *parent)
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &TBsDataGrid::BsColumnClick);
     m_sortReadying.setSingleShot(true);
     m_sortReadying.setInterval(20);
-    connect(&m_sortReadying, &QTimer::timeout, this, [this] { m_results->readySort(); });
+    connect(&m_sortReadying, &QTimer::timeout, this, [this] {
+        if (isVisible())
+            m_results->readySort();
+    });
     connect(horizontalHeader(), &QHeaderView::sectionHandleDoubleClicked, this,
             &TBsDataGrid::columnWidthsChanged);
 }
