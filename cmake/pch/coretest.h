@@ -1,0 +1,3 @@
+// Qt Test on top of the core headers, for tests without widgets.
+#include "core.h"
+#include <QtTest>

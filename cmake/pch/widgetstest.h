@@ -1,0 +1,3 @@
+// Qt Test on top of the widget headers.
+#include "widgets.h"
+#include <QtTest>
