@@ -1,6 +1,6 @@
 #include "clientshell/Catalogue.h"
 
-#include "clientshell/FamilyKey.h"
+#include "platform/FamilyKey.h"
 #include "platform/Registry.h"
 
 #include <QList>

@@ -1,7 +1,7 @@
 #include "clientshell/ShellWindow.h"
 
 #include "clientshell/CheckPTF.h"
-#include "clientshell/FamilyKey.h"
+#include "platform/FamilyKey.h"
 #include "clientshell/HelpFile.h"
 #include "clientshell/systems/HostSystems.h"
 #include "clientshell/SignOnQueries.h"

@@ -1,6 +1,6 @@
 #include "clientshell/TGettingStarted.h"
 
-#include "clientshell/FamilyKey.h"
+#include "platform/FamilyKey.h"
 #include "clientshell/HelpFile.h"
 #include "platform/Registry.h"
 

@@ -1,6 +1,6 @@
 #include "clientshell/TPropForm.h"
 
-#include "clientshell/FamilyKey.h"
+#include "platform/FamilyKey.h"
 #include "clientshell/systems/HostSystems.h"
 #include "clientshell/systems/OdbcProviders.h"
 #include "clientshell/ShellWindow.h"

@@ -1,6 +1,6 @@
 #include "clientshell/TReportChild.h"
 
-#include "clientshell/FamilyKey.h"
+#include "platform/FamilyKey.h"
 #include "clientshell/TReportLoadForm.h"
 #include "hostaccess/ActiveSystem.h"
 #include "platform/ModalWait.h"

@@ -8,45 +8,6 @@
 
 option(PILVARO_PCH "Precompile the Qt and standard headers" ON)
 
-# _pilvaro_links(<out> <target>): every target <target> links, directly or through the
-# libraries it links (a breadth-first walk, so that cycles of libraries end).
-function(_pilvaro_links out target)
-  set(seen ${target})
-  set(queue ${target})
-  while(queue)
-    list(POP_FRONT queue current)
-    set(links "")
-    get_target_property(type ${current} TYPE)
-    if(NOT type STREQUAL "INTERFACE_LIBRARY")
-      get_target_property(direct ${current} LINK_LIBRARIES)
-      if(direct)
-        list(APPEND links ${direct})
-      endif()
-    endif()
-    get_target_property(interface ${current} INTERFACE_LINK_LIBRARIES)
-    if(interface)
-      list(APPEND links ${interface})
-    endif()
-    foreach(link IN LISTS links)
-      if(TARGET ${link} AND NOT link IN_LIST seen)
-        list(APPEND seen ${link})
-        list(APPEND queue ${link})
-      endif()
-    endforeach()
-  endwhile()
-  set(${out} ${seen} PARENT_SCOPE)
-endfunction()
-
-function(_pilvaro_targets_below out dir)
-  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
-  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
-  foreach(sub IN LISTS subdirs)
-    _pilvaro_targets_below(subTargets ${sub})
-    list(APPEND targets ${subTargets})
-  endforeach()
-  set(${out} ${targets} PARENT_SCOPE)
-endfunction()
-
 # The Qt modules whose macros the precompiled headers test: a header made with one set
 # serves only targets that reach the same set.
 set(_pilvaro_pch_modules Gui Widgets Network Test)
@@ -102,6 +63,11 @@ function(pilvaro_precompile_headers)
     endif()
     _pilvaro_pch_for(pch ${target})
     target_precompile_headers(${target} REUSE_FROM ${pch})
+    # The file that gathers a target's moc output is nearly always empty (tests include
+    # their own); loading the header for it would cost more than all it compiles.
+    get_target_property(binaryDir ${target} BINARY_DIR)
+    set_source_files_properties(${binaryDir}/${target}_autogen/mocs_compilation.cpp TARGET_DIRECTORY ${target}
+                                PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
     # Qt Test's macros naming each test's folders differ per test; nothing here reads
     # them (tests find their data through SRCDIR), and the shared header needs them alike.
     target_compile_options(${target} PRIVATE -Werror=invalid-pch -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)

@@ -1,6 +1,6 @@
 #include "clientshell/systems/HostSystems.h"
 
-#include "clientshell/FamilyKey.h"
+#include "platform/FamilyKey.h"
 #include "hostaccess/TBsComm.h"
 #include "platform/Registry.h"
 

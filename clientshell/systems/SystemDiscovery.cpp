@@ -1,6 +1,6 @@
 #include "clientshell/systems/SystemDiscovery.h"
 
-#include "clientshell/FamilyKey.h"
+#include "platform/FamilyKey.h"
 #include "clientshell/systems/HostSystems.h"
 #include "clientshell/systems/OdbcProviders.h"
 #include "platform/OdbcSources.h"

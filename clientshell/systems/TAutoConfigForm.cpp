@@ -1,7 +1,7 @@
 #include "clientshell/systems/TAutoConfigForm.h"
 
 #include "clientshell/systems/HostSystems.h"
-#include "clientshell/NamedWidget.h"
+#include "platform/NamedWidget.h"
 #include "clientshell/systems/TCfgOdbcForm.h"
 #include "clientshell/systems/TIPAddrForm.h"
 #include "platform/Dialogs.h"

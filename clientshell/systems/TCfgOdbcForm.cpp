@@ -1,6 +1,6 @@
 #include "clientshell/systems/TCfgOdbcForm.h"
 
-#include "clientshell/NamedWidget.h"
+#include "platform/NamedWidget.h"
 #include "clientshell/systems/TDupOdbcForm.h"
 #include "platform/Dialogs.h"
 #include "platform/OdbcSources.h"

@@ -2,7 +2,7 @@
 
 #include "clientshell/DropDownComboBox.h"
 #include "clientshell/systems/HostSystems.h"
-#include "clientshell/NamedWidget.h"
+#include "platform/NamedWidget.h"
 #include "clientshell/systems/OdbcProviders.h"
 #include "clientshell/systems/TCfgOdbcForm.h"
 #include "hostaccess/TSockets.h"

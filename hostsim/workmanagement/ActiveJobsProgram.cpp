@@ -29,7 +29,6 @@ struct Column
 
 QString number(qint64 value) { return QString::number(value); }
 QString yesNo(bool yes) { return yes ? QStringLiteral("*YES") : QStringLiteral("*NO"); }
-QString kilobytes(qint64 bytes) { return number((bytes + 1023) / 1024); }
 
 Column text(const char *name, qint16 length, std::function<QString(const ListedJob &)> value)
 {

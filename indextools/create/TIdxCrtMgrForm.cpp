@@ -1,7 +1,7 @@
 #include "indextools/create/TIdxCrtMgrForm.h"
 
 #include "clientshell/DropDownComboBox.h"
-#include "clientshell/FamilyKey.h"
+#include "platform/FamilyKey.h"
 #include "clientshell/widgets/TBsObjCombo.h"
 #include "clientshell/widgets/UpperCaseValidator.h"
 #include "hostaccess/HostQuery.h"

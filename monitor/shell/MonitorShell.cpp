@@ -87,11 +87,6 @@ void welcome(ProgramShell &shell)
     shell.ActivateView(QStringLiteral("ASSIST"));
 }
 
-void notThereYet(const QString &what)
-{
-    Dialogs::showMessage(what + QStringLiteral(" is not part of this version of ardova/MONITOR yet."));
-}
-
 struct Tool
 {
     const char *menuName;

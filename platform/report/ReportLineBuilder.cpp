@@ -148,11 +148,8 @@ void ReportLineBuilder::appendRow(qsizetype row, QList<Line> &lines)
         line.cells << format(column, text, n);
         for (Running *running : {&m_groupTotals[i], &m_grandTotals[i]}) {
             ++running->count;
-            if (!n)
-                continue;
-            running->sum += *n;
-            running->low = running->low ? std::min(*running->low, *n) : *n;
-            running->high = running->high ? std::max(*running->high, *n) : *n;
+            if (n)
+                running->add(*n);
         }
     }
     lines.append(std::move(line));

@@ -4,6 +4,7 @@
 #include "platform/report/ReportDefinition.h"
 #include "platform/report/ReportDocument.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -39,6 +40,13 @@ private:
         int count = 0; // values that are not null
         std::optional<double> low;
         std::optional<double> high;
+
+        void add(double value)
+        {
+            sum += value;
+            low = low ? std::min(*low, value) : value;
+            high = high ? std::max(*high, value) : value;
+        }
     };
 
     void appendRow(qsizetype row, QList<ReportDocument::Line> &lines);

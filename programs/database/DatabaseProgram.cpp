@@ -9,7 +9,7 @@
 #include "platform/Application.h"
 #include "platform/ProgramIcon.h"
 #include "programs/database/ExplainViews.h"
-#include "programs/database/shell/DatabaseShell.h"
+#include "clientshell/database/DatabaseShell.h"
 #include "usage/analysis/TRptDetailForm.h"
 #include "usage/analysis/TRptMainForm.h"
 #include "usage/analysis/TRptSelForm.h"

@@ -6,7 +6,7 @@
 //
 //   database-demo-analysis SCREENSHOT.png
 
-#include "programs/database/shell/TMainForm.h"
+#include "clientshell/database/TMainForm.h"
 #include "clientshell/widgets/TBsDataGrid.h"
 #include "hostaccess/TBsResults.h"
 #include "hostaccess/forms/TConfirmForm.h"

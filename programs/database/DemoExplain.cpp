@@ -5,7 +5,7 @@
 //
 //   database-demo-explain SCREENSHOT.png
 
-#include "programs/database/shell/TMainForm.h"
+#include "clientshell/database/TMainForm.h"
 #include "explain/ui/PlanView.h"
 #include "explain/ui/TPlanHint.h"
 #include "explain/ui/TPlanImage.h"

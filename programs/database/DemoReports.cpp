@@ -7,7 +7,7 @@
 
 #include "clientshell/Catalogue.h"
 #include "clientshell/systems/HostSystems.h"
-#include "programs/database/shell/TMainForm.h"
+#include "clientshell/database/TMainForm.h"
 #include "clientshell/TPropForm.h"
 #include "platform/Dialogs.h"
 #include "platform/Registry.h"

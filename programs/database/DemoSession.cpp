@@ -1,6 +1,6 @@
 #include "programs/database/DemoSession.h"
 
-#include "programs/database/shell/TMainForm.h"
+#include "clientshell/database/TMainForm.h"
 #include "programs/demo/UnattendedSignOn.h"
 #include "programs/database/DatabaseProgram.h"
 

@@ -9,7 +9,7 @@
 
 #include "clientshell/systems/TConnectForm.h"
 #include "clientshell/TInitWizForm.h"
-#include "programs/database/shell/TMainForm.h"
+#include "clientshell/database/TMainForm.h"
 #include "hostaccess/forms/TLogin.h"
 #include "platform/Dialogs.h"
 #include "programs/database/DatabaseProgram.h"

@@ -8,7 +8,7 @@
 //
 //   database-demo-windows FOLDER
 
-#include "programs/database/shell/TMainForm.h"
+#include "clientshell/database/TMainForm.h"
 #include "indextools/advisor/TIdxMgrForm.h"
 #include "indextools/advisor/TIdxSavForm.h"
 #include "indextools/advisor/TIdxWizForm.h"

@@ -12,7 +12,7 @@
 //   pilvaro-setup renew
 //       a damaged registry kept aside beside it, so that the next command starts a new one
 
-#include "clientshell/FamilyKey.h"
+#include "platform/FamilyKey.h"
 #include "clientshell/systems/HostSystems.h"
 #include "platform/Registry.h"
 #include "usage/analysis/InitialCatalogue.h"

@@ -1,6 +1,6 @@
 // database: the database administration tools of the suite in one MDI window.
 
-#include "programs/database/shell/TMainForm.h"
+#include "clientshell/database/TMainForm.h"
 #include "programs/database/DatabaseProgram.h"
 
 #include <QApplication>

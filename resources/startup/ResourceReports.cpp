@@ -1,7 +1,7 @@
 #include "resources/startup/ResourceReports.h"
 
 #include "clientshell/Catalogue.h"
-#include "clientshell/FamilyKey.h"
+#include "platform/FamilyKey.h"
 #include "platform/Registry.h"
 
 namespace {

@@ -1,5 +1,5 @@
 #include "clientshell/Catalogue.h"
-#include "clientshell/FamilyKey.h"
+#include "platform/FamilyKey.h"
 #include "platform/Registry.h"
 
 #include <QtTest>

@@ -1,5 +1,5 @@
 #include "clientshell/Catalogue.h"
-#include "clientshell/FamilyKey.h"
+#include "platform/FamilyKey.h"
 #include "hostsim/HostSimulator.h"
 #include "platform/Registry.h"
 #include "platform/report/ReportDefinition.h"

@@ -1,5 +1,5 @@
-#include "clientshell/FamilyKey.h"
-#include "programs/database/shell/TMainForm.h"
+#include "platform/FamilyKey.h"
+#include "clientshell/database/TMainForm.h"
 #include "clientshell/TPrivForm.h"
 #include "clientshell/widgets/TMSTreeNode.h"
 #include "clientshell/widgets/TMSTreeView.h"

@@ -1,6 +1,6 @@
-#include "clientshell/FamilyKey.h"
+#include "platform/FamilyKey.h"
 #include "clientshell/ReportLauncher.h"
-#include "programs/database/shell/TMainForm.h"
+#include "clientshell/database/TMainForm.h"
 #include "clientshell/TReportChild.h"
 #include "clientshell/TReportLoadForm.h"
 #include "platform/OdbcSources.h"

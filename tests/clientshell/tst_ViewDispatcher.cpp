@@ -1,4 +1,4 @@
-#include "programs/database/shell/DatabaseShell.h"
+#include "clientshell/database/DatabaseShell.h"
 #include "clientshell/PrivilegeGate.h"
 #include "clientshell/ViewDispatcher.h"
 #include "clientshell/ViewRegistry.h"

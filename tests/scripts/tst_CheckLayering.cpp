@@ -13,6 +13,8 @@ private slots:
     void includes();
     void simulatorCoreAndFeatures_data();
     void simulatorCoreAndFeatures();
+    void links_data();
+    void links();
 
 private:
     struct Run
@@ -21,16 +23,24 @@ private:
         QString output;
     };
     static void plant(const QTemporaryDir &tree, const QString &file, const QString &includes);
+    static void write(const QTemporaryDir &tree, const QString &file, const QByteArray &text);
     static Run check(const QTemporaryDir &tree);
 };
 
-void tst_CheckLayering::plant(const QTemporaryDir &tree, const QString &file, const QString &includes)
+void tst_CheckLayering::write(const QTemporaryDir &tree, const QString &file, const QByteArray &text)
 {
     const QString path = tree.filePath(file);
     QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
     QFile out(path);
     QVERIFY(out.open(QIODevice::WriteOnly));
-    out.write(QStringLiteral("#pragma once\n#include <QString>\n#include \"%1\"\n").arg(includes).toUtf8());
+    out.write(text);
+}
+
+// An include spelled "path" unless it is already spelled with its brackets.
+void tst_CheckLayering::plant(const QTemporaryDir &tree, const QString &file, const QString &includes)
+{
+    const QString spelled = includes.startsWith(u'<') ? includes : u'"' + includes + u'"';
+    write(tree, file, QStringLiteral("#pragma once\n#include <QString>\n#include %1\n").arg(spelled).toUtf8());
 }
 
 tst_CheckLayering::Run tst_CheckLayering::check(const QTemporaryDir &tree)
@@ -70,6 +80,16 @@ void tst_CheckLayering::includes_data()
                                        << "hostaccess/wire includes outside itself";
     QTest::newRow("lock reaches out") << "platform/lock/A.cpp" << "platform/Dialogs.h"
                                       << "platform/lock includes outside itself";
+    // Every spelling of an include counts, not only "path/from/the/top.h".
+    QTest::newRow("sideways in brackets") << "indextools/A.cpp" << "<usage/profiles/TProfileForm.h>"
+                                          << "a tool folder includes another tool folder";
+    QTest::newRow("upward in brackets") << "hostaccess/A.cpp" << "<clientshell/ToolContext.h>"
+                                        << "includes a higher floor";
+    QTest::newRow("sideways by relative path") << "indextools/advisor/A.cpp" << "../../usage/profiles/B.h"
+                                               << "a tool folder includes another tool folder";
+    QTest::newRow("into the simulator by relative path") << "clientshell/A.cpp" << "../hostsim/HostSimulator.h"
+                                                         << "program code includes the simulator";
+    QTest::newRow("relative within a tool") << "usage/analysis/A.cpp" << "../profiles/B.h" << "";
 }
 
 void tst_CheckLayering::includes()
@@ -102,6 +122,7 @@ void tst_CheckLayering::simulatorCoreAndFeatures_data()
     QTest::newRow("feature into core") << "hostsim/usage/A.cpp" << "hostsim/sql/B.h" << true;
     QTest::newRow("composition root") << "hostsim/HostSimulator.cpp" << "hostsim/usage/B.h" << true;
     QTest::newRow("core into feature") << "hostsim/sql/A.cpp" << "hostsim/usage/B.h" << false;
+    QTest::newRow("core into feature in brackets") << "hostsim/sql/A.cpp" << "<hostsim/usage/UsageFeature.h>" << false;
 }
 
 void tst_CheckLayering::simulatorCoreAndFeatures()
@@ -123,6 +144,50 @@ void tst_CheckLayering::simulatorCoreAndFeatures()
     QCOMPARE(run.exitCode, allowed ? 0 : 1);
     if (!allowed)
         QVERIFY(run.output.contains(QStringLiteral("a simulator core folder includes a feature folder")));
+}
+
+// Libraries' links: the same floors as includes, and no link that no file needs.
+void tst_CheckLayering::links_data()
+{
+    QTest::addColumn<QByteArray>("usageLinks");   // what usage_profiles links
+    QTest::addColumn<QByteArray>("usageIncludes"); // what its file includes
+    QTest::addColumn<QString>("complaint");        // empty: allowed
+
+    QTest::newRow("a link it includes") << QByteArray("clientshell") << QByteArray("clientshell/A.h") << "";
+    QTest::newRow("a link reached through a header") << QByteArray("hostaccess clientshell")
+                                                     << QByteArray("clientshell/A.h") << "";
+    QTest::newRow("a stale link") << QByteArray("clientshell indextools_create") << QByteArray("clientshell/A.h")
+                                  << "links a library whose headers none of its files reaches: indextools_create";
+    QTest::newRow("a link sideways") << QByteArray("indextools_create") << QByteArray("indextools/create/C.h")
+                                     << "a tool folder links another tool folder: indextools_create";
+}
+
+void tst_CheckLayering::links()
+{
+    QFETCH(QByteArray, usageLinks);
+    QFETCH(QByteArray, usageIncludes);
+    QFETCH(QString, complaint);
+    QTemporaryDir tree;
+    write(tree, QStringLiteral("hostaccess/CMakeLists.txt"), "pilvaro_library(hostaccess SOURCES H.cpp DEPENDS Qt6::Core)\n");
+    plant(tree, QStringLiteral("hostaccess/H.h"), QStringLiteral("<QObject>"));
+    write(tree, QStringLiteral("clientshell/CMakeLists.txt"), "pilvaro_library(clientshell SOURCES A.cpp DEPENDS hostaccess)\n");
+    plant(tree, QStringLiteral("clientshell/A.h"), QStringLiteral("hostaccess/H.h"));
+    write(tree, QStringLiteral("indextools/create/CMakeLists.txt"),
+          "pilvaro_library(indextools_create SOURCES C.cpp DEPENDS clientshell)\n");
+    plant(tree, QStringLiteral("indextools/create/C.h"), QStringLiteral("clientshell/A.h"));
+    write(tree, QStringLiteral("usage/profiles/CMakeLists.txt"),
+          "# the profiles\npilvaro_library(usage_profiles\n  SOURCES P.cpp\n  DEPENDS " + usageLinks + " Qt6::Widgets)\n");
+    plant(tree, QStringLiteral("usage/profiles/P.cpp"), QString::fromLatin1(usageIncludes));
+
+    const Run run = check(tree);
+    if (complaint.isEmpty()) {
+        QCOMPARE(run.output, QString());
+        QCOMPARE(run.exitCode, 0);
+    } else {
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.output.contains(QStringLiteral("usage/profiles/CMakeLists.txt (usage_profiles): ") + complaint),
+                 qPrintable(run.output));
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_CheckLayering)

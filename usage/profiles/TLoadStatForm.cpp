@@ -1,6 +1,6 @@
 #include "usage/profiles/TLoadStatForm.h"
 
-#include "clientshell/FamilyKey.h"
+#include "platform/FamilyKey.h"
 #include "platform/Registry.h"
 
 #include <QLabel>

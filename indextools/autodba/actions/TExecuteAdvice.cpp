@@ -1,6 +1,6 @@
 #include "indextools/autodba/actions/TExecuteAdvice.h"
 
-#include "clientshell/FamilyKey.h"
+#include "platform/FamilyKey.h"
 #include "clientshell/widgets/TBsDataGrid.h"
 #include "hostaccess/forms/TProgressForm.h"
 #include "hostaccess/TRunSql.h"

@@ -1,6 +1,6 @@
 #include "indextools/autodba/console/TAutoDbaForm.h"
 
-#include "clientshell/FamilyKey.h"
+#include "platform/FamilyKey.h"
 #include "clientshell/TGettingStarted.h"
 #include "clientshell/widgets/TBsDataGrid.h"
 #include "clientshell/widgets/TThreadedProgressBar.h"

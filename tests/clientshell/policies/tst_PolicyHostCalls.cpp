@@ -128,7 +128,7 @@ void tst_PolicyHostCalls::failedRefreshShowsTwoBoxesAndTheBatchGoesOn()
 {
     TAuditOperation refresh(m_host->connection());
     QList<bool> results;
-    for (const QString &profile : {"ALICE", "REFUSED", "QPGMR"})
+    for (const QString profile : {"ALICE", "REFUSED", "QPGMR"})
         results << refresh.UpdatePolicies(profile, TAuditOperation::security());
     QCOMPARE(results, QList<bool>({true, false, true}));
     QCOMPARE(m_received->fields.size(), 3);

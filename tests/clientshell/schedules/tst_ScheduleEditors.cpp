@@ -1,5 +1,5 @@
 #include "clientshell/widgets/TBsObjCombo.h"
-#include "clientshell/FamilyKey.h"
+#include "platform/FamilyKey.h"
 #include "hostaccess/TGenId.h"
 #include "hostsim/HostSimulator.h"
 #include "platform/Dialogs.h"

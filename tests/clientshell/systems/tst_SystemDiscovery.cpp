@@ -1,6 +1,6 @@
 #include "tests/clientshell/systems/ConfigFixture.h"
 
-#include "clientshell/FamilyKey.h"
+#include "platform/FamilyKey.h"
 #include "clientshell/systems/HostSystems.h"
 #include "clientshell/systems/SystemDiscovery.h"
 

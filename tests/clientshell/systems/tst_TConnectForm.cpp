@@ -1,7 +1,7 @@
 #include "tests/clientshell/systems/ConfigFixture.h"
 
 #include "clientshell/DropDownComboBox.h"
-#include "clientshell/FamilyKey.h"
+#include "platform/FamilyKey.h"
 #include "clientshell/systems/HostSystems.h"
 #include "clientshell/systems/SystemDiscovery.h"
 #include "clientshell/systems/TAutoConfigForm.h"

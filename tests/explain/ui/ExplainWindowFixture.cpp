@@ -2,7 +2,7 @@
 
 #include "clientshell/systems/HostSystems.h"
 #include "clientshell/systems/TConnectForm.h"
-#include "programs/database/shell/TMainForm.h"
+#include "clientshell/database/TMainForm.h"
 #include "explain/ui/TSqlExplainForm.h"
 #include "hostaccess/forms/TLogin.h"
 #include "hostaccess/TBsSysList.h"

@@ -1,6 +1,6 @@
 #include "tests/explain/ui/ExplainWindowFixture.h"
 
-#include "programs/database/shell/TMainForm.h"
+#include "clientshell/database/TMainForm.h"
 #include "clientshell/widgets/TBsDataGrid.h"
 #include "explain/display/PlanHintText.h"
 #include "explain/IndexHandOff.h"

@@ -197,7 +197,7 @@ void tst_TIdxMgrForm::cleanup()
 {
     for (const QString &index : column(QStringLiteral("SELECT name FROM SAMPLE.sqlite_schema WHERE name LIKE '%IX0%'")))
         m_host->host().query(HostSimulator::sampleLibrary(), QStringLiteral("DROP INDEX SAMPLE.\"%1\"").arg(index));
-    for (const QString &table : {"YKADVIX", "YKADVIXNAM", "YKADVIXTHR", "YKIXMCAT", "YKIXMIDX", "YKIXMLOG", "YKIXMSCDS"})
+    for (const QString table : {"YKADVIX", "YKADVIXNAM", "YKADVIXTHR", "YKIXMCAT", "YKIXMIDX", "YKIXMLOG", "YKIXMSCDS"})
         m_host->host().query(HostSimulator::dataLibrary(), QStringLiteral("DELETE FROM %1").arg(table));
     m_host->clearLog();
 }

@@ -1,4 +1,4 @@
-#include "clientshell/FamilyKey.h"
+#include "platform/FamilyKey.h"
 #include "clientshell/widgets/TBsObjCombo.h"
 #include "hostsim/HostSimulator.h"
 #include "indextools/create/TCrtIdxForm.h"

@@ -1,4 +1,4 @@
-#include "clientshell/FamilyKey.h"
+#include "platform/FamilyKey.h"
 #include "clientshell/widgets/TBsDataGrid.h"
 #include "hostaccess/TBsResults.h"
 #include "hostaccess/TRunCmd.h"

@@ -270,7 +270,7 @@ void tst_AnalysisCatalogue::reportsWindowListsCategoriesReversed()
 {
     Registry().deleteKey(AnalysisCatalogue::root() + "\\Cat");
     QString error;
-    for (const QString &category : {"A", "B", "C"})
+    for (const QString category : {"A", "B", "C"})
         QVERIFY(AnalysisCatalogue::writeReport(entry("In " + category, {category}, {}), &error));
     writeInteger(AnalysisCatalogue::settingsPath(), "RTWidth", 150);
     TRptMainForm window(environment(&m_refused));

@@ -1,8 +1,8 @@
 // The analysis windows end to end: the installed catalogue, an in-process host with
 // its collected sample workload, and reports run over a real unixODBC data source
 // (the SQLite ODBC driver over the host's data library).
-#include "clientshell/FamilyKey.h"
-#include "programs/database/shell/TMainForm.h"
+#include "platform/FamilyKey.h"
+#include "clientshell/database/TMainForm.h"
 #include "clientshell/TReportChild.h"
 #include "clientshell/widgets/TBsDataGrid.h"
 #include "explain/ui/TSqlExplainForm.h"

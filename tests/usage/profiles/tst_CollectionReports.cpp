@@ -8,7 +8,7 @@
 #include "tests/usage/profiles/UsageHost.h"
 
 #include "clientshell/Catalogue.h"
-#include "clientshell/FamilyKey.h"
+#include "platform/FamilyKey.h"
 #include "clientshell/ReportLauncher.h"
 #include "clientshell/widgets/TBsDataGrid.h"
 #include "hostaccess/TBsResults.h"

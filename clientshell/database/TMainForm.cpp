@@ -1,6 +1,6 @@
-#include "programs/database/shell/TMainForm.h"
+#include "clientshell/database/TMainForm.h"
 
-#include "programs/database/shell/DatabaseShell.h"
+#include "clientshell/database/DatabaseShell.h"
 
 TMainForm::TMainForm(ViewRegistry views, QWidget *parent)
     : ProgramShell(DatabaseShell::describe(std::move(views)), parent)

@@ -1,4 +1,4 @@
-#include "programs/database/shell/DatabaseShell.h"
+#include "clientshell/database/DatabaseShell.h"
 
 #include "clientshell/AutoDbaAvailability.h"
 #include "clientshell/Catalogue.h"
