@@ -13,6 +13,12 @@ QMdiSubWindow *MdiPlacement::show(QMdiArea *area, QWidget *window, const QString
     child->setAttribute(Qt::WA_DeleteOnClose);
     child->setObjectName(name);
     child->show();
+    // Beside a maximised window the area maximises the new one as it activates it. A
+    // maximised window given a size no longer fills the area: it is placed as a normal
+    // window, which is what restoring it shows, and maximised again.
+    const bool maximised = child->isMaximized();
+    if (maximised)
+        child->showNormal();
     const QSize frame = child->size() - window->size();
     const QSize room = area->viewport()->size();
     // A window the area cannot hold at its size opens filling the area, not cut in one
@@ -23,5 +29,16 @@ QMdiSubWindow *MdiPlacement::show(QMdiArea *area, QWidget *window, const QString
     const QPoint at(std::clamp(child->x(), 0, std::max(0, room.width() - child->width())),
                     std::clamp(child->y(), 0, std::max(0, room.height() - child->height())));
     child->move(at);
+    if (maximised)
+        child->showMaximized();
     return child;
+}
+
+void MdiPlacement::showFloating(QMdiArea *area, QWidget *window)
+{
+    if (!window->testAttribute(Qt::WA_Moved)) {
+        const QRect room(area->viewport()->mapToGlobal(QPoint(0, 0)), area->viewport()->size());
+        window->move(std::max(room.left(), room.right() - window->frameGeometry().width()), room.top());
+    }
+    window->show();
 }
