@@ -561,7 +561,8 @@ void TProfileForm::RunReportClick()
         return;
     const QString view = CollectionReports::newViewName();
     const QString &library = m_context.dataLibrary;
-    if (!HostQuery::execute({CollectionReports::createView(library, view, profileId, runId)}))
+    const CollectionReports::Facts facts = CollectionReports::factsOf(report->text(1));
+    if (!HostQuery::execute({CollectionReports::createView(library, view, profileId, runId, facts)}))
         return;
     const QString error = m_context.activateReport3(report->text(1), view);
     if (report->data(0, Qt::UserRole).toBool())
