@@ -36,9 +36,17 @@ QMdiSubWindow *MdiPlacement::show(QMdiArea *area, QWidget *window, const QString
 
 void MdiPlacement::showFloating(QMdiArea *area, QWidget *window)
 {
-    if (!window->testAttribute(Qt::WA_Moved)) {
-        const QRect room(area->viewport()->mapToGlobal(QPoint(0, 0)), area->viewport()->size());
-        window->move(std::max(room.left(), room.right() - window->frameGeometry().width()), room.top());
-    }
+    const bool placeIt = !window->testAttribute(Qt::WA_Moved);
+    if (placeIt)
+        toTopRight(area, window);
     window->show();
+    // Again at the size it shows at: showing may widen it to hold its controls.
+    if (placeIt)
+        toTopRight(area, window);
+}
+
+void MdiPlacement::toTopRight(QMdiArea *area, QWidget *window)
+{
+    const QRect room(area->mapToGlobal(QPoint(0, 0)), area->size());
+    window->move(std::max(room.left(), room.right() + 1 - window->frameGeometry().width()), room.top());
 }

@@ -22,4 +22,7 @@ public:
     // opens in the top right corner of the area, clear of the menus and tool bars and
     // of the windows' left edges, where a window system would put it anywhere.
     static void showFloating(QMdiArea *area, QWidget *window);
+
+private:
+    static void toTopRight(QMdiArea *area, QWidget *window);
 };
