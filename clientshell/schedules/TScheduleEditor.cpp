@@ -26,8 +26,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -227,6 +230,19 @@ void TScheduleEditor::refreshList(int select)
     DateList->addItems(m_samples.texts());
     DateList->setCurrentRow(select);
     DateListClick();
+    showEntriesWhole();
+}
+
+// The dialog widens, as far as the screen has room, until every entry shows whole.
+void TScheduleEditor::showEntriesWhole()
+{
+    if (!isVisible())
+        return;
+    const int missing = DateList->sizeHintForColumn(0) - DateList->viewport()->width();
+    const QScreen *shown = screen();
+    const int room = shown ? shown->availableGeometry().width() - frameGeometry().width() : 0;
+    if (missing > 0 && room > 0)
+        resize(width() + std::min(missing, room), height());
 }
 
 int TScheduleEditor::GetId()
