@@ -27,6 +27,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -233,16 +234,19 @@ void TScheduleEditor::refreshList(int select)
     showEntriesWhole();
 }
 
-// The dialog widens, as far as the screen has room, until every entry shows whole.
+// The list asks for the width of its longest entry, as far as the screen has room, and
+// the dialog grows to hold it whenever it is laid out (the list is read while the
+// dialog is being shown, before it has its size).
 void TScheduleEditor::showEntriesWhole()
 {
-    if (!isVisible())
-        return;
-    const int missing = DateList->sizeHintForColumn(0) - DateList->viewport()->width();
+    DateList->setMinimumWidth(0);
     const QScreen *shown = screen();
-    const int room = shown ? shown->availableGeometry().width() - frameGeometry().width() : 0;
-    if (missing > 0 && room > 0)
-        resize(width() + std::min(missing, room), height());
+    const int besideList = minimumSizeHint().width() - DateList->minimumSizeHint().width()
+                           + frameGeometry().width() - width();
+    const int room = shown ? shown->availableGeometry().width() - besideList : 0;
+    const int wanted = DateList->sizeHintForColumn(0) + 2 * DateList->frameWidth()
+                       + DateList->verticalScrollBar()->sizeHint().width();
+    DateList->setMinimumWidth(std::clamp(wanted, 0, std::max(0, room)));
 }
 
 int TScheduleEditor::GetId()

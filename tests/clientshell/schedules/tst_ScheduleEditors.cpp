@@ -567,6 +567,9 @@ void tst_ScheduleEditors::entriesAreShownWhole()
     const auto whole = [](const TCollectOptionForm &editor) {
         return editor.DateList->viewport()->width() >= editor.DateList->sizeHintForColumn(0);
     };
+    const auto widths = [](const TCollectOptionForm &editor) {
+        return QStringLiteral("%1 for %2").arg(editor.DateList->viewport()->width()).arg(editor.DateList->sizeHintForColumn(0));
+    };
     {
         TCollectOptionForm editor;
         editor.ProgramLibrary = programLibrary;
@@ -575,7 +578,7 @@ void tst_ScheduleEditors::entriesAreShownWhole()
         driver.steps = {monthly(weekNames, dayNames, QTime(21, 0), QTime(23, 30))};
         editor.MonthlyClick();
         QCOMPARE(editor.DateList->count(), 1);
-        QVERIFY(whole(editor));
+        QTRY_VERIFY2(whole(editor), qPrintable(widths(editor)));
         QVERIFY(editor.ApplyClick());
     }
     TCollectOptionForm reopened;
@@ -583,8 +586,7 @@ void tst_ScheduleEditors::entriesAreShownWhole()
     reopened.ProfileId = 7;
     reopened.show();
     QCOMPARE(reopened.DateList->count(), 1);
-    QVERIFY2(whole(reopened), qPrintable(QStringLiteral("%1 < %2").arg(reopened.DateList->viewport()->width())
-                                             .arg(reopened.DateList->sizeHintForColumn(0))));
+    QTRY_VERIFY2(whole(reopened), qPrintable(widths(reopened)));
 }
 
 QTEST_MAIN(tst_ScheduleEditors)

@@ -55,6 +55,33 @@ QStringList systemValues(const QString &system)
     return values;
 }
 
+// A host of its own with the user QPGMR, serving on a free loopback port.
+struct OwnHost
+{
+    OwnHost()
+    {
+        if (!HostSimulator::initHost(dir.filePath("host"), &error))
+            return;
+        host = std::make_unique<HostSimulator>(dir.filePath("host"));
+        if (host->addUser("QPGMR", "s3cret-Pw", &error))
+            host->start(QHostAddress::LocalHost, 0, &error);
+    }
+
+    QTemporaryDir dir;
+    QString error;
+    std::unique_ptr<HostSimulator> host;
+};
+
+// The sign-on dialog, when it shows, signs on as QPGMR.
+void answerSignOn(ConfigFixture &fixture)
+{
+    fixture.expectModal<TLogin>([](TLogin *login) {
+        login->SysUser->setText("QPGMR");
+        login->SysPwd->setText("s3cret-Pw");
+        login->Button1->click();
+    });
+}
+
 void fillProperties(TSYSPROP *properties, const QString &name, const QString &address, const QString &port)
 {
     properties->SysName->setText(name);
@@ -453,12 +480,9 @@ void tst_TConnectForm::autoConfigurationWritesNothing()
 void tst_TConnectForm::systemAddedHereSignsOn()
 {
     ConfigFixture fixture;
-    QTemporaryDir hostDir;
-    QString error;
-    QVERIFY2(HostSimulator::initHost(hostDir.filePath("host"), &error), qPrintable(error));
-    HostSimulator host(hostDir.filePath("host"));
-    QVERIFY2(host.addUser("QPGMR", "s3cret-Pw", &error), qPrintable(error));
-    QVERIFY2(host.start(QHostAddress::LocalHost, 0, &error), qPrintable(error));
+    OwnHost own;
+    QVERIFY2(own.error.isEmpty(), qPrintable(own.error));
+    HostSimulator &host = *own.host;
 
     TConnectForm chooser;
     chooser.show();
@@ -490,12 +514,9 @@ void tst_TConnectForm::systemAddedHereSignsOn()
 void tst_TConnectForm::systemAddedByAnotherProgramSignsOn()
 {
     ConfigFixture fixture;
-    QTemporaryDir hostDir;
-    QString error;
-    QVERIFY2(HostSimulator::initHost(hostDir.filePath("host"), &error), qPrintable(error));
-    HostSimulator host(hostDir.filePath("host"));
-    QVERIFY2(host.addUser("QPGMR", "s3cret-Pw", &error), qPrintable(error));
-    QVERIFY2(host.start(QHostAddress::LocalHost, 0, &error), qPrintable(error));
+    OwnHost own;
+    QVERIFY2(own.error.isEmpty(), qPrintable(own.error));
+    HostSimulator &host = *own.host;
 
     // This program runs with the store open, and some part of it reads the store's
     // file as any file: that loses its locks on the file.
@@ -512,11 +533,7 @@ void tst_TConnectForm::systemAddedByAnotherProgramSignsOn()
     QVERIFY(setup.waitForFinished(60000));
     QCOMPARE(setup.exitCode(), 0);
 
-    fixture.expectModal<TLogin>([](TLogin *login) {
-        login->SysUser->setText("QPGMR");
-        login->SysPwd->setText("s3cret-Pw");
-        login->Button1->click();
-    });
+    answerSignOn(fixture);
     TBsSysList systems;
     QVERIFY(systems.Connect("OTHER", QString(), QString()));
     QVERIFY2(fixture.allModalsRun(), qPrintable(fixture.unexpectedModals().join(',')));
@@ -545,12 +562,9 @@ QString otherClient(const QString &sql)
 void tst_TConnectForm::systemSignsOnAfterAnotherClientClosedTheStore()
 {
     ConfigFixture fixture;
-    QTemporaryDir hostDir;
-    QString error;
-    QVERIFY2(HostSimulator::initHost(hostDir.filePath("host"), &error), qPrintable(error));
-    HostSimulator host(hostDir.filePath("host"));
-    QVERIFY2(host.addUser("QPGMR", "s3cret-Pw", &error), qPrintable(error));
-    QVERIFY2(host.start(QHostAddress::LocalHost, 0, &error), qPrintable(error));
+    OwnHost own;
+    QVERIFY2(own.error.isEmpty(), qPrintable(own.error));
+    HostSimulator &host = *own.host;
     QVERIFY(HostSystems::writeConnection("PROD", {"127.0.0.1", QString::number(host.port()), true}).ok());
 
     // A file dialog showing the store's folder reads the file as any file.
@@ -570,11 +584,7 @@ void tst_TConnectForm::systemSignsOnAfterAnotherClientClosedTheStore()
     Registry settings;
     QVERIFY(settings.openKey(FamilyKey::path(), true));
     QVERIFY(settings.writeString("LastUser", "QPGMR"));
-    fixture.expectModal<TLogin>([](TLogin *login) {
-        login->SysUser->setText("QPGMR");
-        login->SysPwd->setText("s3cret-Pw");
-        login->Button1->click();
-    });
+    answerSignOn(fixture);
     TBsSysList systems;
     QVERIFY(systems.Connect("PROD", QString(), QString()));
     QVERIFY2(fixture.allModalsRun(), qPrintable(fixture.unexpectedModals().join(',')));
