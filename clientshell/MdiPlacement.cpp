@@ -48,5 +48,20 @@ void MdiPlacement::showFloating(QMdiArea *area, QWidget *window)
 void MdiPlacement::toTopRight(QMdiArea *area, QWidget *window)
 {
     const QRect room(area->mapToGlobal(QPoint(0, 0)), area->size());
-    window->move(std::max(room.left(), room.right() + 1 - window->frameGeometry().width()), room.top());
+    // Until the window system has framed the window, a position is its inside's, and its
+    // frame is taken to be as wide as the main window's.
+    const bool framed = window->frameGeometry() != window->geometry();
+    const QWidget *main = area->window();
+    const QMargins frame = framed ? QMargins() : frameMargins(main);
+    const int width = window->frameGeometry().width() + frame.left() + frame.right();
+    window->move(QPoint(std::max(room.left(), room.right() + 1 - width), room.top())
+                 + QPoint(frame.left(), frame.top()));
+}
+
+QMargins MdiPlacement::frameMargins(const QWidget *window)
+{
+    const QRect outside = window->frameGeometry();
+    const QRect inside = window->geometry();
+    return {inside.left() - outside.left(), inside.top() - outside.top(), outside.right() - inside.right(),
+            outside.bottom() - inside.bottom()};
 }

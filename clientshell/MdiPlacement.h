@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMargins>
 #include <QString>
 
 class QMdiArea;
@@ -25,4 +26,5 @@ public:
 
 private:
     static void toTopRight(QMdiArea *area, QWidget *window);
+    static QMargins frameMargins(const QWidget *window);
 };
