@@ -156,8 +156,8 @@ void tst_CheckLayering::links_data()
     QTest::newRow("a link it includes") << QByteArray("clientshell") << QByteArray("clientshell/A.h") << "";
     QTest::newRow("a link reached through a header") << QByteArray("hostaccess clientshell")
                                                      << QByteArray("clientshell/A.h") << "";
-    QTest::newRow("a stale link") << QByteArray("clientshell indextools_create") << QByteArray("clientshell/A.h")
-                                  << "links a library whose headers none of its files reaches: indextools_create";
+    QTest::newRow("a stale link") << QByteArray("clientshell platform") << QByteArray("clientshell/A.h")
+                                  << "links a library whose headers none of its files reaches: platform";
     QTest::newRow("a link sideways") << QByteArray("indextools_create") << QByteArray("indextools/create/C.h")
                                      << "a tool folder links another tool folder: indextools_create";
 }
@@ -168,6 +168,8 @@ void tst_CheckLayering::links()
     QFETCH(QByteArray, usageIncludes);
     QFETCH(QString, complaint);
     QTemporaryDir tree;
+    write(tree, QStringLiteral("platform/CMakeLists.txt"), "pilvaro_library(platform SOURCES P.cpp DEPENDS Qt6::Core)\n");
+    plant(tree, QStringLiteral("platform/P.h"), QStringLiteral("<QString>"));
     write(tree, QStringLiteral("hostaccess/CMakeLists.txt"), "pilvaro_library(hostaccess SOURCES H.cpp DEPENDS Qt6::Core)\n");
     plant(tree, QStringLiteral("hostaccess/H.h"), QStringLiteral("<QObject>"));
     write(tree, QStringLiteral("clientshell/CMakeLists.txt"), "pilvaro_library(clientshell SOURCES A.cpp DEPENDS hostaccess)\n");

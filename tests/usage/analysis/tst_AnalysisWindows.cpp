@@ -406,7 +406,7 @@ void tst_AnalysisWindows::reportsAndGridCountEachRunOnce()
     const TBsResults *grid = navigation()->ResultSet->ResultSet();
     QVERIFY(grid->rowCount() > 0);
     int checked = 0;
-    for (const QString &column : {"RUNS", "TCPU", "ELAPSEDMS", "TBLSCANS", "TMPIDXS"}) {
+    for (const QString column : {"RUNS", "TCPU", "ELAPSEDMS", "TBLSCANS", "TMPIDXS"}) {
         if (!grid->FindColumn(column))
             continue;
         qint64 sum = 0;

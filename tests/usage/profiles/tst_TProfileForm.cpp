@@ -4,12 +4,8 @@
 #include "tests/fixtures/ActiveHost.h"
 #include "tests/usage/profiles/UsageHost.h"
 
-<<<<<<< HEAD
 #include "platform/FamilyKey.h"
-=======
-#include "clientshell/FamilyKey.h"
 #include "clientshell/MdiPlacement.h"
->>>>>>> main
 #include "clientshell/widgets/TBsDataGrid.h"
 #include "hostaccess/TBsResults.h"
 #include "hostaccess/forms/TConfirmForm.h"

@@ -1,9 +1,5 @@
-<<<<<<< HEAD
 #include "platform/FamilyKey.h"
-=======
-#include "clientshell/FamilyKey.h"
 #include "clientshell/schedules/ScheduleText.h"
->>>>>>> main
 #include "clientshell/widgets/TBsDataGrid.h"
 #include "clientshell/widgets/TThreadedProgressBar.h"
 #include "hostaccess/TBsResults.h"
