@@ -84,6 +84,8 @@ private:
     void reload();
     void command(const QString &text);
     std::unique_ptr<HostClient> signOn(const QString &user);
+    // ALICE signed on once the template is hers and the policies are reloaded.
+    std::unique_ptr<HostClient> aliceUnder(const QString &name);
     QList<QVariantList> rows(const QString &sql);
     QStringList events(const QString &profile); // "EVENT ACTION THRESHOLD SIMULATED ESTTIME"
 
@@ -180,6 +182,13 @@ std::unique_ptr<HostClient> tst_ResourceGovernor::signOn(const QString &user)
     if (!client->connectTo(m_host->port()) || !client->signOn(user, password))
         return nullptr;
     return client;
+}
+
+std::unique_ptr<HostClient> tst_ResourceGovernor::aliceUnder(const QString &name)
+{
+    assign(name, "ALICE");
+    reload();
+    return signOn("ALICE");
 }
 
 QList<QVariantList> tst_ResourceGovernor::rows(const QString &sql)
@@ -527,9 +536,7 @@ void tst_ResourceGovernor::loggingWaitsForNoOtherWriter()
     addTemplate("LIMITS", true, true, {"2:" + logAction},
                 "'*SYSVAL', '2', '*SYSVAL', '*NONE', '*SAME', '*SAME', ' ', '*SAME', ' ', 'QUSRSYS', '*SAME', '*SAME'",
                 "0, 1, 1, 1, 1, 1, 0, 0, 0, 1");
-    assign("LIMITS", "ALICE");
-    reload();
-    const auto alice = signOn("ALICE");
+    const auto alice = aliceUnder("LIMITS");
     QVERIFY(alice);
     // The administrator holds the data library's write turn in an open transaction.
     QCOMPARE(m_officer->execute("UPDATE YKTIME SET TIMEDESC = TIMEDESC WHERE TIMEID = 1").messages, QStringList());
@@ -555,9 +562,7 @@ void tst_ResourceGovernor::theStatementJudgedIsTheStatementRun()
     QFETCH(QString, sql);
     QFETCH(QString, sqlstmt);
     addTemplate("LIMITS", true, true, {"3:" + cancelWarned});
-    assign("LIMITS", "ALICE");
-    reload();
-    const auto alice = signOn("ALICE");
+    const auto alice = aliceUnder("LIMITS");
     QVERIFY(alice);
     m_host->clearLog();
     const CallReply reply = alice->call(program, {{QStringLiteral("SQLLEN"), Wire::RemoteShort, 2, qint64(heavy.size())},
@@ -579,9 +584,7 @@ void tst_ResourceGovernor::viewsAreEstimatedThroughTheirSelect()
 {
     QFETCH(QString, view);
     addTemplate("LIMITS", true, true, {"3:" + cancelWarned});
-    assign("LIMITS", "ALICE");
-    reload();
-    const auto alice = signOn("ALICE");
+    const auto alice = aliceUnder("LIMITS");
     QVERIFY(alice);
     QCOMPARE(alice->execute(QStringLiteral("CREATE VIEW %1 (N) AS %2").arg(view, heavy), "YKSQLEXEC0").messages,
              QStringList());
@@ -596,9 +599,7 @@ void tst_ResourceGovernor::viewsAreEstimatedThroughTheirSelect()
 void tst_ResourceGovernor::keptEstimatesFollowTheData()
 {
     addTemplate("LIMITS", true, true, {"2:" + cancelWarned});
-    assign("LIMITS", "ALICE");
-    reload();
-    const auto alice = signOn("ALICE");
+    const auto alice = aliceUnder("LIMITS");
     QVERIFY(alice);
     const QString count = QStringLiteral("SELECT COUNT(*) FROM QGPL.GROWING");
     QCOMPARE(alice->select(count).messages, QStringList()); // empty: estimated at nothing
@@ -617,9 +618,7 @@ void tst_ResourceGovernor::valuesAPartialIndexDependsOnAreEstimatedApart()
                 .ok);
     QVERIFY(m_host->query("QGPL", "CREATE INDEX QGPL.PARTIALK ON PARTIAL (K) WHERE K = 1").ok);
     addTemplate("LIMITS", true, true, {"2:" + cancelWarned});
-    assign("LIMITS", "ALICE");
-    reload();
-    const auto alice = signOn("ALICE");
+    const auto alice = aliceUnder("LIMITS");
     QVERIFY(alice);
     QCOMPARE(alice->select("SELECT COUNT(*) FROM QGPL.PARTIAL WHERE K = 1").messages, QStringList()); // by the index
     QCOMPARE(alice->select("SELECT COUNT(*) FROM QGPL.PARTIAL WHERE K = 2").messages, // a scan of every row
@@ -632,9 +631,7 @@ void tst_ResourceGovernor::queryTimeLimitRefusesByTheEstimate()
     // No actions; the template's query time limit of 2 seconds becomes the job's.
     addTemplate("LIMITED", true, true, {},
                 "'*SYSVAL', '2', '2', '*NONE', '*SAME', '*SAME', ' ', '*SAME', ' ', 'QUSRSYS', '*SAME', '*SAME'");
-    assign("LIMITED", "ALICE");
-    reload();
-    const auto alice = signOn("ALICE");
+    const auto alice = aliceUnder("LIMITED");
     QVERIFY(alice);
     m_host->clearLog();
     QCOMPARE(alice->select(heavy).messages, QStringList{"SQL0666 - Estimated query processing time 3 exceeds limit 2."});
