@@ -1,8 +1,8 @@
 #include "hostsim/explain/StatementExplain.h"
 
+#include "hostsim/explain/SchemaNames.h"
 #include "hostsim/jobs/Job.h"
 #include "hostsim/sql/SqlAdapter.h"
-#include "hostsim/sql/SqlQuoting.h"
 #include "hostsim/sql/SqlHost.h"
 #include "hostsim/sql/SqlRunner.h"
 #include "hostsim/sql/TableCounts.h"
@@ -21,40 +21,16 @@ QList<PlanNode> queryPlan(SqliteConnection &connection, const QString &statement
     return plan;
 }
 
-// The SQL of a table or view of the library, when it holds one of that name: empty
-// text for a table (and for none; see `found`).
-QString schemaEntry(SqliteConnection &connection, const QString &library, const QString &name, bool *found)
+// The order a name without a library is searched in: QTEMP, the job's library list,
+// then the attach order.
+QStringList searchOrder(const JobAttributes &job, const QStringList &libraries)
 {
-    const SqliteConnection::Trusted trusted(connection);
-    ResultTable rows;
-    SqlError ignored;
-    connection.run(QStringLiteral("SELECT type, sql FROM %1.sqlite_schema WHERE type IN ('table', 'view') "
-                                  "AND upper(name) = ?")
-                       .arg(SqlQuoting::identifier(TableStatistics::schemaOf(library))),
-                   {name}, &rows, &ignored);
-    *found = !rows.rows.isEmpty();
-    const QVariantList entry = rows.rows.value(0);
-    return entry.value(0).toString() == QLatin1String("view") ? entry.value(1).toString() : QString();
-}
-
-// The first library of the job's list, then of the attach order, that holds the file.
-StatementTables::LibraryOf librarySearch(SqliteConnection &connection, const JobAttributes &job,
-                                         const QStringList &libraries)
-{
-    QStringList order = job.libraryList;
-    for (const QString &library : libraries) {
+    QStringList order{HostNames::tempLibrary};
+    for (const QString &library : job.libraryList + libraries) {
         if (!order.contains(library))
             order << library;
     }
-    return [&connection, order](const QString &file) {
-        for (const QString &library : order) {
-            bool found = false;
-            schemaEntry(connection, library, file, &found);
-            if (found)
-                return library;
-        }
-        return QString();
-    };
+    return order;
 }
 
 } // namespace
@@ -67,16 +43,13 @@ bool StatementExplain::explain(SqlRunner &sql, const QString &statement, Explain
     const QList<PlanNode> plan = queryPlan(sql.connection(), sqliteText, failure);
     if (failure->code != 0)
         return false;
-    SqliteConnection &connection = sql.connection();
-    TableStatistics statistics(connection, &sql.context().tableCounts());
+    TableStatistics statistics(sql.connection(), &sql.context().tableCounts());
+    SchemaNames names(sql.connection(), searchOrder(sql.job().attributes(), sql.libraries()));
     const StatementTables tables(
         sqliteText, sql.libraries() << HostNames::tempLibrary,
-        librarySearch(connection, sql.job().attributes(), sql.libraries()),
+        [&names](const QString &file) { return names.libraryOf(file); },
         [&statistics](const TableRef &table) { return statistics.columns(table); },
-        [&connection](const TableRef &object) {
-            bool found = false;
-            return schemaEntry(connection, object.library, object.file, &found);
-        });
+        [&names](const TableRef &object) { return names.viewOf(object); });
     *result = PlanExplainer(statistics, tables).explain(plan);
     if (basis) {
         basis->stamps = tables.readsTemporaryObjects() ? std::nullopt : statistics.keptStamps();
