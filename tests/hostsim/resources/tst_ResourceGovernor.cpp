@@ -576,19 +576,22 @@ void tst_ResourceGovernor::theStatementJudgedIsTheStatementRun()
 void tst_ResourceGovernor::viewsAreEstimatedThroughTheirSelect_data()
 {
     QTest::addColumn<QString>("view");
-    QTest::newRow("QTEMP") << "QTEMP.HEAVYV";
-    QTest::newRow("library") << "SAMPLE.HEAVYV"; // over its own library's tables
+    QTest::addColumn<QString>("named"); // as the select names it
+    QTest::newRow("QTEMP") << "QTEMP.HEAVYV" << "QTEMP.HEAVYV";
+    QTest::newRow("QTEMP, found first") << "QTEMP.HEAVYV" << "HEAVYV";
+    QTest::newRow("library") << "SAMPLE.HEAVYV" << "SAMPLE.HEAVYV"; // over its own library's tables
 }
 
 void tst_ResourceGovernor::viewsAreEstimatedThroughTheirSelect()
 {
     QFETCH(QString, view);
+    QFETCH(QString, named);
     addTemplate("LIMITS", true, true, {"3:" + cancelWarned});
     const auto alice = aliceUnder("LIMITS");
     QVERIFY(alice);
     QCOMPARE(alice->execute(QStringLiteral("CREATE VIEW %1 (N) AS %2").arg(view, heavy), "YKSQLEXEC0").messages,
              QStringList());
-    const QString overView = QStringLiteral("SELECT N FROM %1").arg(view);
+    const QString overView = QStringLiteral("SELECT N FROM %1").arg(named);
     const QStringList refused = alice->select(overView).messages;
     QCOMPARE(refused.size(), 1);
     QVERIFY2(refused.first().startsWith("SQL0666 - Estimated query processing time "), qPrintable(refused.first()));
