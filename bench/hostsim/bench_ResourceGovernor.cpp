@@ -2,11 +2,14 @@
 // assignments, with the ODBC policy manager installed and the policies reloaded, one
 // session whose user has a template assigned (thresholds its statements do not reach, so
 // that only the governing itself is measured: finding the template, the statement's
-// estimate, the job's defaults) and one session of a user with none run the same
-// statements over loopback. Rounds alternate which session runs first; prints the cold
-// round, the median and spread of the rest per statement, and their ratio round by round.
+// estimate, the job's defaults) and one session of a user with none run statements over
+// loopback against a table of 1,000,000 rows. Every statement's text is new, as an
+// application's are: four kinds of statement, each with values never sent before. The
+// first (cold) round starts on a host that has counted nothing, so it includes counting
+// the table. Rounds alternate which session runs first; prints the cold round, the median
+// and spread of the rest per statement, and their ratio round by round.
 //
-//   bench_ResourceGovernor [statements per round] [rounds]      (default 400, 15)
+//   bench_ResourceGovernor [statements per round] [rounds] [rows]   (default 400, 15, 1000000)
 
 #include "tests/hostsim/HostClient.h"
 
@@ -31,19 +34,39 @@ const QString password = QStringLiteral("bench-Pw1");
 constexpr int templates = 50;
 constexpr int assignments = 500;
 
-const QStringList statements = {
-    QStringLiteral("SELECT NAME, CITY FROM SAMPLE.CUSTOMER WHERE CUSTNO = 42"),
-    QStringLiteral("SELECT COUNT(*) FROM SAMPLE.ITEM"),
-    QStringLiteral("SELECT ORDERNO, ORDERDATE FROM SAMPLE.ORDERS WHERE ORDERNO = 1000"),
-    QStringLiteral("SELECT ITEMNO, QTY FROM SAMPLE.ORDERLINE WHERE ORDERNO = 77"),
-    QStringLiteral("SELECT DESCR FROM SAMPLE.ITEM WHERE ITEMNO = 500"),
-};
 
 bool ok(const QueryResult &result)
 {
     if (!result.ok)
         std::fprintf(stderr, "%s\n", qPrintable(result.error));
     return result.ok;
+}
+
+// The kinds of statement; each run fills in values no statement had before.
+const char *const kinds[] = {
+    "SELECT ID, AMOUNT, NOTE FROM QGPL.BIG WHERE ID = :ID",
+    "SELECT COUNT(*) FROM QGPL.BIG WHERE CUSTNO = :CUST",
+    "SELECT ID, AMOUNT FROM QGPL.BIG WHERE CUSTNO = :CUST AND AMOUNT > :AMOUNT",
+    "SELECT SUM(AMOUNT) FROM QGPL.BIG WHERE CUSTNO = :CUST AND ID >= :ID",
+};
+
+// The text of the `n`th statement of the whole run: its kind and its values.
+QString statementText(qint64 n, qint64 rows)
+{
+    return QString::fromLatin1(kinds[n % 4])
+        .replace(QStringLiteral(":ID"), QString::number((n * 7919) % rows + 1))
+        .replace(QStringLiteral(":CUST"), QString::number(n % (rows / 100) + 1))
+        .replace(QStringLiteral(":AMOUNT"), QString::number(n % 997));
+}
+
+bool makeTable(HostSimulator &host, qint64 rows)
+{
+    return ok(host.query("QGPL", "CREATE TABLE BIG (ID INTEGER PRIMARY KEY, CUSTNO INTEGER NOT NULL, "
+                                 "AMOUNT DECIMAL(11, 2) NOT NULL, NOTE VARCHAR(40) NOT NULL)"))
+           && ok(host.query("QGPL", "INSERT INTO BIG WITH RECURSIVE R(N) AS (SELECT 1 UNION ALL SELECT N + 1 FROM R "
+                                    "WHERE N < " + QString::number(rows) + ") SELECT N, N % "
+                                    + QString::number(rows / 100) + " + 1, (N * 37) % 100000 / 100.0, 'note ' || N FROM R"))
+           && ok(host.query("QGPL", "CREATE INDEX QGPL.BIGCUST ON BIG (CUSTNO)"));
 }
 
 bool seedPolicies(HostSimulator &host)
@@ -78,13 +101,13 @@ bool signedOn(HostClient &client, const HostSimulator &host, const QString &user
     return client.connectTo(host.port()) && client.signOn(user, password);
 }
 
-bool prepare(HostSimulator &host)
+bool prepare(HostSimulator &host, qint64 rows)
 {
     for (const char *user : {"QSECOFR", "GOVERNED", "FREE"}) {
         if (!host.addUser(QLatin1String(user), password))
             return false;
     }
-    if (!host.start() || !seedPolicies(host))
+    if (!host.start() || !seedPolicies(host) || !makeTable(host, rows))
         return false;
     host.setClock(QDateTime::currentDateTime());
     HostClient officer;
@@ -101,13 +124,17 @@ bool prepare(HostSimulator &host)
     return true;
 }
 
-// Seconds per statement of `count` statements, or -1 when one failed.
-double run(HostClient &session, int count)
+// Seconds per statement of `count` new statements from the `next`th on, or -1 when one
+// failed.
+double run(HostClient &session, int count, qint64 *next, qint64 rows)
 {
+    QStringList texts;
+    for (int i = 0; i < count; ++i)
+        texts << statementText((*next)++, rows);
     bool failed = false;
     const double seconds = secondsOf([&] {
         for (int i = 0; i < count && !failed; ++i) {
-            const CallReply reply = session.select(statements.at(i % statements.size()));
+            const CallReply reply = session.select(texts.at(i));
             if (!reply.messages.isEmpty()) {
                 std::fprintf(stderr, "%s\n", qPrintable(reply.messages.join(u'|')));
                 failed = true;
@@ -124,6 +151,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const int count = argc > 1 ? std::max(1, std::atoi(argv[1])) : 400;
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 15;
+    const qint64 rows = argc > 3 ? std::max(1000, std::atoi(argv[3])) : 1000000;
     QTemporaryDir dir;
     QString error;
     if (!HostSimulator::initHost(dir.path(), &error)) {
@@ -133,14 +161,17 @@ int main(int argc, char **argv)
     HostSimulator host(dir.path());
     HostClient governed;
     HostClient free;
-    if (!prepare(host) || !signedOn(governed, host, QStringLiteral("GOVERNED")) || !signedOn(free, host, QStringLiteral("FREE")))
+    if (!prepare(host, rows) || !signedOn(governed, host, QStringLiteral("GOVERNED"))
+        || !signedOn(free, host, QStringLiteral("FREE")))
         return 1;
+    std::printf("%lld rows, %d new statements a round\n", rows, count);
     Timings governedTimes;
     Timings freeTimes;
+    qint64 next = 0;
     for (int round = 0; round <= rounds; ++round) {
         const bool governedFirst = round % 2 == 0;
-        const double first = run(governedFirst ? governed : free, count);
-        const double second = run(governedFirst ? free : governed, count);
+        const double first = run(governedFirst ? governed : free, count, &next, rows);
+        const double second = run(governedFirst ? free : governed, count, &next, rows);
         if (first < 0 || second < 0)
             return 1;
         governedTimes.add(governedFirst ? first : second);

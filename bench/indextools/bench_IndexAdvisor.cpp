@@ -10,7 +10,7 @@
 #include "bench/common/Timings.h"
 #include "hostsim/advisor/CollectedWorkload.h"
 #include "hostsim/advisor/IndexAdvisor.h"
-#include "hostsim/explain/TableCounts.h"
+#include "hostsim/sql/TableCounts.h"
 #include "hostsim/sql/SqliteConnection.h"
 #include "hostsim/usage/UsageTables.h"
 

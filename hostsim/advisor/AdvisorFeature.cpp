@@ -4,12 +4,9 @@
 #include "hostsim/advisor/AdvisorTables.h"
 #include "hostsim/advisor/DemoProfile.h"
 #include "hostsim/commands/CommandJob.h"
-#include "hostsim/explain/TableCounts.h"
 #include "hostsim/server/HostContext.h"
 #include "hostsim/storage/HostNames.h"
 #include "hostsim/storage/HostStorage.h"
-
-#include <memory>
 
 bool AdvisorFeature::createTables(const HostStorage &storage, QString *error) const
 {
@@ -19,10 +16,10 @@ bool AdvisorFeature::createTables(const HostStorage &storage, QString *error) co
 
 void AdvisorFeature::install(HostContext &host) const
 {
-    // One host's analyses share the tables' counts.
-    const auto counts = std::make_shared<TableCounts>();
+    // The analyses use the tables' counts the host keeps.
     host.hostCommands().add([](const HostCommand &command, CommandJob &) { return AdviseCommand::handles(command); },
-                        [counts](const HostCommand &command, CommandJob &job, HostMessage *error) {
-                            return AdviseCommand(job.host.storage(), job.sql, *counts).run(command, error);
-                        });
+                            [](const HostCommand &command, CommandJob &job, HostMessage *error) {
+                                return AdviseCommand(job.host.storage(), job.sql, job.host.tableCounts())
+                                    .run(command, error);
+                            });
 }

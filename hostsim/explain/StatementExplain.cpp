@@ -1,9 +1,11 @@
 #include "hostsim/explain/StatementExplain.h"
 
+#include "hostsim/explain/SchemaNames.h"
 #include "hostsim/jobs/Job.h"
 #include "hostsim/sql/SqlAdapter.h"
-#include "hostsim/sql/SqlQuoting.h"
+#include "hostsim/sql/SqlHost.h"
 #include "hostsim/sql/SqlRunner.h"
+#include "hostsim/sql/TableCounts.h"
 #include "hostsim/storage/HostNames.h"
 
 namespace {
@@ -19,43 +21,39 @@ QList<PlanNode> queryPlan(SqliteConnection &connection, const QString &statement
     return plan;
 }
 
-// The first library of the job's list, then of the attach order, that holds the file.
-StatementTables::LibraryOf librarySearch(SqliteConnection &connection, const JobAttributes &job,
-                                         const QStringList &libraries)
+// The order a name without a library is searched in: QTEMP, the job's library list,
+// then the attach order.
+QStringList searchOrder(const JobAttributes &job, const QStringList &libraries)
 {
-    QStringList order = job.libraryList;
-    for (const QString &library : libraries) {
+    QStringList order{HostNames::tempLibrary};
+    for (const QString &library : job.libraryList + libraries) {
         if (!order.contains(library))
             order << library;
     }
-    return [&connection, order](const QString &file) {
-        const SqliteConnection::Trusted trusted(connection);
-        for (const QString &library : order) {
-            ResultTable found;
-            SqlError ignored;
-            connection.run(QStringLiteral("SELECT 1 FROM %1.sqlite_schema WHERE type = 'table' AND upper(name) = ?")
-                               .arg(SqlQuoting::identifier(TableStatistics::schemaOf(library))),
-                           {file}, &found, &ignored);
-            if (!found.rows.isEmpty())
-                return library;
-        }
-        return QString();
-    };
+    return order;
 }
 
 } // namespace
 
-bool StatementExplain::explain(SqlRunner &sql, const QString &statement, ExplainResult *result, SqlError *failure)
+bool StatementExplain::explain(SqlRunner &sql, const QString &statement, ExplainResult *result, SqlError *failure,
+                               Basis *basis)
 {
     const QString sqliteText = SqlAdapter(sql.libraries(), HostNames::generalLibrary).toSqlite(statement);
     *failure = {};
     const QList<PlanNode> plan = queryPlan(sql.connection(), sqliteText, failure);
     if (failure->code != 0)
         return false;
-    TableStatistics statistics(sql.connection());
-    const StatementTables tables(sqliteText, sql.libraries() << HostNames::tempLibrary,
-                                 librarySearch(sql.connection(), sql.job().attributes(), sql.libraries()),
-                                 [&statistics](const TableRef &table) { return statistics.columns(table); });
+    TableStatistics statistics(sql.connection(), &sql.context().tableCounts());
+    SchemaNames names(sql.connection(), searchOrder(sql.job().attributes(), sql.libraries()));
+    const StatementTables tables(
+        sqliteText, sql.libraries() << HostNames::tempLibrary,
+        [&names](const QString &file) { return names.libraryOf(file); },
+        [&statistics](const TableRef &table) { return statistics.columns(table); },
+        [&names](const TableRef &object) { return names.viewOf(object); });
     *result = PlanExplainer(statistics, tables).explain(plan);
+    if (basis) {
+        basis->stamps = tables.readsTemporaryObjects() ? std::nullopt : statistics.keptStamps();
+        basis->valueSensitive = statistics.sawPartialIndex();
+    }
     return true;
 }

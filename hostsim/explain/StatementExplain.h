@@ -2,13 +2,28 @@
 
 #include "hostsim/explain/PlanExplainer.h"
 
+#include <optional>
+
 class SqlRunner;
 struct SqlError;
 
 // Explains one statement of a job without running it: SQLite's plan of it on the job's
-// own (confined) connection, read with the tables' figures and the job's library list.
+// own (confined) connection, read with the tables' figures (the host's kept counts
+// where they serve) and the job's library list. Views are read as their selects.
 namespace StatementExplain {
 
-bool explain(SqlRunner &sql, const QString &statement, ExplainResult *result, SqlError *failure);
+// What an explain rested on, so that its estimate can stand for later runs.
+struct Basis
+{
+    // The kept counts it read; none when it read what is not kept (QTEMP objects,
+    // counts of the job's own transaction).
+    std::optional<TableStatistics::Stamps> stamps;
+    // Whether the plan may depend on the values the statement compares (a partial
+    // index), so that the estimate holds for this text only.
+    bool valueSensitive = false;
+};
+
+bool explain(SqlRunner &sql, const QString &statement, ExplainResult *result, SqlError *failure,
+             Basis *basis = nullptr);
 
 } // namespace StatementExplain

@@ -1,5 +1,8 @@
 #include "hostsim/explain/StatementTables.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 const QSet<QString> &reservedWords()
@@ -34,13 +37,18 @@ bool isTempSchema(const QString &schema)
 
 const QSet<QString> conditionOperators = {"=", "<", ">", "<=", ">=", "<>", "!=", "LIKE", "BETWEEN", "IN", "IS"};
 
+// A statement's views (within views too) are read up to this many; a definition is
+// never read twice.
+constexpr int maxViews = 16;
+
 } // namespace
 
 StatementTables::StatementTables(const QString &sqliteText, const QStringList &libraries, LibraryOf libraryOf,
-                                 ColumnsOf columnsOf)
+                                 ColumnsOf columnsOf, ViewOf viewOf)
     : m_libraries(libraries)
     , m_libraryOf(std::move(libraryOf))
     , m_columnsOf(std::move(columnsOf))
+    , m_viewOf(std::move(viewOf))
 {
     const QList<Token> tokens = tokenize(sqliteText);
     readTables(tokens);
@@ -99,8 +107,14 @@ TableRef StatementTables::tableAt(const QList<Token> &tokens, int *index) const
         *index = i + 2;
         return {library, tokens.at(i + 2).text};
     }
-    const QString library = m_libraryOf(tokens.at(i).text);
-    return library.isEmpty() ? TableRef{} : TableRef{library, tokens.at(i).text};
+    if (m_viewLibrary.isEmpty()) {
+        const QString library = m_libraryOf(tokens.at(i).text);
+        return library.isEmpty() ? TableRef{} : TableRef{library, tokens.at(i).text};
+    }
+    // Inside a view of a library, an unqualified name is of the view's own library,
+    // when that holds it (a table or view has columns).
+    const TableRef own{m_viewLibrary, tokens.at(i).text};
+    return m_columnsOf(own).isEmpty() ? TableRef{} : own;
 }
 
 void StatementTables::readTables(const QList<Token> &tokens)
@@ -110,16 +124,47 @@ void StatementTables::readTables(const QList<Token> &tokens)
         const TableRef table = tableAt(tokens, &end);
         if (!table.isValid() || (end + 1 < tokens.size() && tokens.at(end + 1).text == QLatin1String("(")))
             continue;
-        if (!m_tables.contains(table))
-            m_tables.append(table);
-        m_names.insert(table.file, table);
+        m_temporary = m_temporary || table.library == QLatin1String("QTEMP");
+        const QString definition = m_viewOf ? m_viewOf(table) : QString();
         int next = end + 1;
         if (next < tokens.size() && tokens.at(next).text == QLatin1String("AS"))
             ++next;
-        if (next < tokens.size() && tokens.at(next).kind == Token::Name && !reservedWords().contains(tokens.at(next).text))
-            m_names.insert(tokens.at(next).text, table);
+        const bool named =
+            next < tokens.size() && tokens.at(next).kind == Token::Name && !reservedWords().contains(tokens.at(next).text);
+        if (!definition.isEmpty()) {
+            m_views.insert(table.file);
+            if (named)
+                m_views.insert(tokens.at(next).text);
+            readView(table, definition);
+        } else {
+            if (!m_tables.contains(table))
+                m_tables.append(table);
+            m_names.insert(table.file, table);
+            if (named)
+                m_names.insert(tokens.at(next).text, table);
+        }
         i = end;
     }
+}
+
+void StatementTables::readView(const TableRef &view, const QString &definition)
+{
+    if (m_views.contains(key(view)) || m_viewsRead >= maxViews)
+        return;
+    m_views.insert(key(view));
+    ++m_viewsRead;
+    const QList<Token> tokens = tokenize(definition);
+    const auto select = std::find_if(tokens.begin(), tokens.end(), [](const Token &token) {
+        return token.kind == Token::Name && token.text == QLatin1String("AS");
+    });
+    if (select == tokens.end())
+        return;
+    const QList<Token> body(select + 1, tokens.end());
+    const QString outer =
+        std::exchange(m_viewLibrary, view.library == QLatin1String("QTEMP") ? QString() : view.library);
+    readTables(body);
+    readConditions(body);
+    m_viewLibrary = outer;
 }
 
 void StatementTables::readConditions(const QList<Token> &tokens)
@@ -181,13 +226,17 @@ TableRef StatementTables::resolve(const QString &planName) const
     const int dot = name.indexOf(u'.');
     if (dot > 0) {
         const QString library = isTempSchema(name.left(dot)) ? QStringLiteral("QTEMP") : name.left(dot);
-        return {library, name.mid(dot + 1)};
+        const TableRef table{library, name.mid(dot + 1)};
+        return m_views.contains(key(table)) ? TableRef{} : table;
     }
     const TableRef named = m_names.value(name);
     if (named.isValid())
         return named;
+    if (m_views.contains(name))
+        return {};
     const QString library = m_libraryOf(name);
-    return library.isEmpty() ? TableRef{} : TableRef{library, name};
+    const TableRef table = library.isEmpty() ? TableRef{} : TableRef{library, name};
+    return table.isValid() && m_viewOf && !m_viewOf(table).isEmpty() ? TableRef{} : table;
 }
 
 QStringList StatementTables::testedColumns(const TableRef &table, bool againstValues) const

@@ -20,20 +20,28 @@ struct TableRef
 
 // What a statement says about its tables, read from its SQLite text: which table a
 // name of the query plan stands for (a correlation name, a qualified or an
-// unqualified name), and which columns its selection and join conditions test.
+// unqualified name), and which columns its selection and join conditions test. A view
+// is read as the select it stands for (its tables and conditions are the statement's),
+// so that the plan's lines inside it name known tables; the view itself is no table.
 class StatementTables
 {
 public:
-    // The library of a table name, searched in the job's order; empty when no library
-    // holds it.
+    // The library of a table (or view) name, searched in the job's order; empty when
+    // no library holds it.
     using LibraryOf = std::function<QString(const QString &file)>;
     using ColumnsOf = std::function<QStringList(const TableRef &table)>;
+    // The SQLite text that defines a view ("CREATE VIEW ... AS SELECT ..."); empty
+    // for a table.
+    using ViewOf = std::function<QString(const TableRef &object)>;
 
     StatementTables(const QString &sqliteText, const QStringList &libraries, LibraryOf libraryOf,
-                    ColumnsOf columnsOf);
+                    ColumnsOf columnsOf, ViewOf viewOf = {});
 
-    // The table a plan names: "LIB.FILE", a correlation name or a file name.
+    // The table a plan names: "LIB.FILE", a correlation name or a file name; invalid
+    // for a view, whose rows are those of its select.
     TableRef resolve(const QString &planName) const;
+    // Whether a table or view of QTEMP took part.
+    bool readsTemporaryObjects() const { return m_temporary; }
 
     // Columns of the table that a condition tests, in the order first met (with
     // `againstValues` only those compared with a literal, which select rows by
@@ -49,6 +57,8 @@ private:
     };
     static QList<Token> tokenize(const QString &text);
     void readTables(const QList<Token> &tokens);
+    // The tables and conditions of the view's select, views within it too.
+    void readView(const TableRef &view, const QString &definition);
     void readConditions(const QList<Token> &tokens);
     void noteColumn(const QString &qualifier, const QString &column, bool equality, bool againstValue);
     static bool isValue(const Token &token);
@@ -57,6 +67,11 @@ private:
     QStringList m_libraries;
     LibraryOf m_libraryOf;
     ColumnsOf m_columnsOf;
+    ViewOf m_viewOf;
+    QSet<QString> m_views;     // "LIB.FILE" of the views read, and their correlation names
+    QString m_viewLibrary; // of the view of a library being read; empty elsewhere
+    int m_viewsRead = 0;
+    bool m_temporary = false;
     QHash<QString, TableRef> m_names; // correlation and file names
     QList<TableRef> m_tables;
     QHash<QString, QStringList> m_tested;    // "LIB.FILE" -> columns

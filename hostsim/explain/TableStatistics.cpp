@@ -1,6 +1,5 @@
 #include "hostsim/explain/TableStatistics.h"
 
-#include "hostsim/explain/TableCounts.h"
 #include "hostsim/sql/SqlQuoting.h"
 #include "hostsim/sql/SqliteConnection.h"
 
@@ -86,6 +85,7 @@ QList<IndexInfo> TableStatistics::indexes(const TableRef &table)
     for (const QVariantList &row : rows(QStringLiteral("PRAGMA %1.index_list(%2)")
                                             .arg(SqlQuoting::identifier(schemaOf(table.library)), SqlQuoting::identifier(table.file)))) {
         const QString name = row.value(1).toString();
+        m_partialIndex = m_partialIndex || row.value(4).toInt() == 1;
         if (!isConstraintIndex(name))
             list << readIndex(table, name, name.toUpper());
     }
@@ -152,9 +152,25 @@ double TableStatistics::rowsPerKey(const TableRef &table, const QStringList &key
 
 qint64 TableStatistics::counted(const TableRef &table, const QString &key, const std::function<qint64()> &count)
 {
-    if (!m_kept || m_connection.inTransaction())
+    if (!m_kept || m_connection.inTransaction()) {
+        m_unkept = true;
         return count();
-    return m_kept->value(fileOf(schemaOf(table.library)), key, count);
+    }
+    const QString file = fileOf(schemaOf(table.library));
+    TableCounts::Epoch epoch = 0;
+    const qint64 value = m_kept->value(file, key, count, &epoch);
+    // Two epochs of one file: it changed between two counts of this statement.
+    if (epoch == 0 || m_stamps.value(file, epoch) != epoch)
+        m_unkept = true;
+    m_stamps.insert(file, epoch);
+    return value;
+}
+
+std::optional<TableStatistics::Stamps> TableStatistics::keptStamps() const
+{
+    if (m_unkept)
+        return std::nullopt;
+    return m_stamps;
 }
 
 QString TableStatistics::fileOf(const QString &schema)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "hostsim/explain/StatementTables.h"
+#include "hostsim/sql/TableCounts.h"
 
 #include <QHash>
 #include <QList>
@@ -8,9 +9,9 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class SqliteConnection;
-class TableCounts;
 
 // An index (or the keyed access path of a physical file) as the host describes it.
 struct IndexInfo
@@ -30,6 +31,9 @@ struct IndexInfo
 class TableStatistics
 {
 public:
+    // The kept counts a set of figures rests on: the epoch of each file's counts.
+    using Stamps = QHash<QString, TableCounts::Epoch>;
+
     explicit TableStatistics(SqliteConnection &connection, TableCounts *kept = nullptr);
 
     static QString schemaOf(const QString &library);
@@ -45,6 +49,13 @@ public:
     // Rows that share one value of the leading `keys` (at least 1).
     double rowsPerKey(const TableRef &table, const QStringList &keys);
 
+    // The kept counts every count read so far came from; none when one was counted
+    // without being kept (a QTEMP table, the connection's own transaction).
+    std::optional<Stamps> keptStamps() const;
+    // Whether a table read so far has a partial index, whose use depends on the
+    // values a statement compares.
+    bool sawPartialIndex() const { return m_partialIndex; }
+
 private:
     QList<QVariantList> rows(const QString &sql);
     IndexInfo readIndex(const TableRef &table, const QString &sqliteName, const QString &hostName);
@@ -59,4 +70,7 @@ private:
     QHash<QString, qint64> m_counts;
     QHash<QString, QStringList> m_columns;
     QHash<QString, double> m_rowsPerKey;
+    Stamps m_stamps;
+    bool m_unkept = false;
+    bool m_partialIndex = false;
 };

@@ -4,10 +4,14 @@
 #include "hostsim/server/HostSession.h"
 #include "hostsim/server/ProgramCall.h"
 
+QString SqlExecProgram::jobStatement(const ProgramCall &call) const
+{
+    return CallHelpers::lengthBoundText(call, {QStringLiteral("SQL"), QStringLiteral("SQLSTMT")}, QStringLiteral("SQLLEN"));
+}
+
 void SqlExecProgram::run(ProgramCall &call, HostSession &session)
 {
-    const QString statement = CallHelpers::lengthBoundText(call, {QStringLiteral("SQL"), QStringLiteral("SQLSTMT")},
-                                                           QStringLiteral("SQLLEN"));
+    const QString statement = jobStatement(call);
     // Rows come back only when the caller asked for them with a row limit.
     std::optional<int> rowLimit;
     if (call.hasParameter(QStringLiteral("ROWLIMIT")))

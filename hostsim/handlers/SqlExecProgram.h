@@ -14,6 +14,7 @@ public:
 
     void run(ProgramCall &call, HostSession &session) override;
     bool runsJobStatements() const override { return true; }
+    QString jobStatement(const ProgramCall &call) const override;
 
 private:
     SqlRunner::Commit m_commit;

@@ -4,10 +4,14 @@
 #include "hostsim/server/HostSession.h"
 #include "hostsim/server/ProgramCall.h"
 
+QString SqlSelectProgram::jobStatement(const ProgramCall &call) const
+{
+    return CallHelpers::lengthBoundText(call, {QStringLiteral("SQLSTMT"), QStringLiteral("SQL")}, QStringLiteral("SQLLEN"));
+}
+
 void SqlSelectProgram::run(ProgramCall &call, HostSession &session)
 {
-    const QString statement = CallHelpers::lengthBoundText(call, {QStringLiteral("SQLSTMT"), QStringLiteral("SQL")},
-                                                           QStringLiteral("SQLLEN"));
+    const QString statement = jobStatement(call);
     CallHelpers::runStatement(call, session, statement, SqlRunner::Commit::InTransaction,
                               int(call.number(QStringLiteral("ROWLIMIT"))));
 }

@@ -10,4 +10,5 @@ class SqlSelectProgram : public HostProgram
 public:
     void run(ProgramCall &call, HostSession &session) override;
     bool runsJobStatements() const override { return true; }
+    QString jobStatement(const ProgramCall &call) const override;
 };

@@ -1,14 +1,14 @@
 #pragma once
 
+#include "hostsim/resources/GovernorLogWriter.h"
+
 #include <QDateTime>
 #include <QString>
 
-class SqliteConnection;
-
 // What the resource governor writes: its tracking rows (YKRVLOG), which the resources
 // program's reports read, and the messages of its message-queue action (QSYS/HSMSGQ).
-// Written through the session's connection, so that a row never waits for the session's
-// own open transaction.
+// They go through the governor's own writer (GovernorLogWriter), never the session's
+// connection: a session's transaction neither holds them up nor takes them back.
 namespace GovernorLog {
 
 struct Event
@@ -28,9 +28,8 @@ struct Event
     QString detail;
 };
 
-bool write(SqliteConnection &session, const Event &event, QString *error);
+GovernorLogWriter::Row tracking(const Event &event);
 
-bool sendMessage(SqliteConnection &session, const QDateTime &when, const QString &library, const QString &queue,
-                 const QString &text, QString *error);
+GovernorLogWriter::Row message(const QDateTime &when, const QString &library, const QString &queue, const QString &text);
 
 } // namespace GovernorLog

@@ -6,10 +6,9 @@
 #include "hostsim/resources/JobAdjustment.h"
 #include "hostsim/server/HostContext.h"
 #include "hostsim/server/HostSession.h"
+#include "hostsim/jobs/Job.h"
 #include "hostsim/storage/HostNames.h"
 #include "hostsim/users/UserStore.h"
-
-#include "hostaccess/wire/CallRequest.h"
 
 #include <QRegularExpression>
 
@@ -20,23 +19,19 @@
 namespace {
 
 const QString interfaceExit = QStringLiteral("ODBC");
-constexpr int estimateCacheSize = 256;
 
-// The statement an SQL request carries (cut at its SQLLEN, as the SQL programs read it);
-// empty for other requests.
-QString statementOf(const CallRequest &request)
+// A query time limit in seconds; none for *NOMAX and *SYSVAL.
+std::optional<int> limitSeconds(const QString &limit)
 {
-    for (const char *name : {"SQLSTMT", "SQL"}) {
-        const auto text = request.text(QLatin1String(name));
-        if (!text)
-            continue;
-        QString statement = text.value();
-        const auto length = request.number(QStringLiteral("SQLLEN"));
-        if (length && length.value() > 0 && length.value() < statement.size())
-            statement.truncate(length.value());
-        return statement.trimmed();
-    }
-    return {};
+    bool seconds = false;
+    const int value = limit.toInt(&seconds);
+    return seconds && value >= 0 ? std::optional<int>(value) : std::nullopt;
+}
+
+HostMessage estimateOver(int estimate, int limit)
+{
+    return {QStringLiteral("SQL0666"),
+            QStringLiteral("Estimated query processing time %1 exceeds limit %2.").arg(estimate).arg(limit)};
 }
 
 QString thresholdEvent(int threshold)
@@ -61,8 +56,12 @@ QString ResourceGuard::interfaceCode()
 }
 
 ResourceGuard::ResourceGuard(HostSession &session, std::shared_ptr<const GovernorBook> book,
-                             std::shared_ptr<ExitInstallation> exits)
-    : m_session(session), m_book(std::move(book)), m_exits(std::move(exits))
+                             std::shared_ptr<ExitInstallation> exits, std::shared_ptr<GovernorLogWriter> writer)
+    : m_session(session)
+    , m_book(std::move(book))
+    , m_exits(std::move(exits))
+    , m_writer(std::move(writer))
+    , m_estimates(session.context().tableCounts())
 {
 }
 
@@ -73,11 +72,11 @@ QString ResourceGuard::group()
     return *m_group;
 }
 
-RequestGuard::Admission ResourceGuard::admit(const CallRequest &request)
+RequestGuard::Admission ResourceGuard::admit(const CallRequest &)
 {
     if (m_book->isEmpty())
         return {};
-    const QString statement = statementOf(request);
+    const QString statement = m_session.servedStatement().trimmed();
     if (statement.isEmpty() || !m_exits->isInstalled(interfaceExit))
         return {};
     const QString user = m_session.userId();
@@ -106,44 +105,49 @@ RequestGuard::Admission ResourceGuard::admit(const CallRequest &request)
                                     .arg(user, policy.name)},
                     {}};
     }
-    if (policy.hasThresholds())
-        event.estimate = estimate(statement);
+    JobAttributes job = m_session.job().attributes();
+    // A time limit in seconds, the job's or the one its template gives it, needs the estimate too.
+    const bool limited = limitSeconds(job.queryTimeLimit) || (policy.takeActions && limitSeconds(policy.queryLimit));
+    if (policy.hasThresholds() || limited)
+        event.estimate = estimate(statement, job.libraryList);
     if (policy.trackStatements) {
         event.event = QStringLiteral("SQL");
         log(event);
     }
-    if (policy.takeActions)
-        applyDefaults(policy, event);
+    if (policy.takeActions && applyDefaults(policy, event))
+        job = m_session.job().attributes();
     const int reached = policy.thresholdReached(event.estimate);
-    if (reached < 0)
-        return {};
-    const std::optional<HostMessage> cancel = runActions(policy, reached, event);
+    const std::optional<HostMessage> cancel = reached < 0 ? std::nullopt : runActions(policy, reached, event);
     if (cancel)
         return {cancel, {}};
+    // The job's query time limit (the template's own, or one set on the job) refuses
+    // by the estimate, before the statement runs; the elapsed time stays a backstop.
+    const std::optional<int> limit = limitSeconds(job.queryTimeLimit);
+    if (limit && event.estimate > *limit)
+        return {estimateOver(event.estimate, *limit), {}};
     return {};
 }
 
-int ResourceGuard::estimate(const QString &statement)
+int ResourceGuard::estimate(const QString &statement, const QStringList &libraryList)
 {
-    const auto cached = m_estimates.constFind(statement);
-    if (cached != m_estimates.constEnd())
-        return *cached;
+    const quint64 definitions = m_session.context().definitionsGeneration();
+    if (const std::optional<int> kept = m_estimates.find(statement, libraryList, definitions))
+        return *kept;
     ExplainResult result;
     SqlError failure;
+    StatementExplain::Basis basis;
     // A statement that cannot be explained is estimated at nothing: it fails by itself.
-    const int seconds = StatementExplain::explain(m_session.sql(), statement, &result, &failure)
-        ? int(std::min(std::ceil(result.seconds), double(std::numeric_limits<int>::max())))
-        : 0;
-    if (m_estimates.size() >= estimateCacheSize)
-        m_estimates.clear();
-    m_estimates.insert(statement, seconds);
+    if (!StatementExplain::explain(m_session.sql(), statement, &result, &failure, &basis))
+        return 0;
+    const int seconds = int(std::min(std::ceil(result.seconds), double(std::numeric_limits<int>::max())));
+    m_estimates.keep(statement, libraryList, definitions, seconds, basis);
     return seconds;
 }
 
-void ResourceGuard::applyDefaults(const ResourceTemplate &policy, GovernorLog::Event event)
+bool ResourceGuard::applyDefaults(const ResourceTemplate &policy, GovernorLog::Event event)
 {
     if (m_defaultsOf == policy.name)
-        return;
+        return false;
     m_defaultsOf = policy.name;
     QString failure;
     const bool applied =
@@ -154,12 +158,11 @@ void ResourceGuard::applyDefaults(const ResourceTemplate &policy, GovernorLog::E
                                           &failure);
     if (!applied) {
         logFailure(policy, event, failure);
-        return;
-    }
-    if (policy.logDefaults) {
+    } else if (policy.logDefaults) {
         event.event = QStringLiteral("DFT");
         log(event);
     }
+    return true;
 }
 
 std::optional<HostMessage> ResourceGuard::runActions(const ResourceTemplate &policy, int threshold,
@@ -185,10 +188,7 @@ std::optional<HostMessage> ResourceGuard::runActions(const ResourceTemplate &pol
                 warning.event = QStringLiteral("WARN");
                 log(warning);
             }
-            cancel = HostMessage{QStringLiteral("SQL0666"),
-                                 QStringLiteral("Estimated query processing time %1 exceeds limit %2.")
-                                     .arg(event.estimate)
-                                     .arg(reached.seconds)};
+            cancel = estimateOver(event.estimate, reached.seconds);
         }
         QString failure;
         if (!carryOut(action, event, &failure)) {
@@ -219,8 +219,8 @@ bool ResourceGuard::carryOut(const ThresholdAction &action, const GovernorLog::E
                                  .arg(event.estimate)
                                  .arg(event.threshold)
                                  .arg(event.policy);
-        return GovernorLog::sendMessage(m_session.sql().connection(), event.when, queue->first, queue->second, text,
-                                        failure);
+        m_writer->add(GovernorLog::message(event.when, queue->first, queue->second, text));
+        return true;
     }
     case u'J':
         return JobAdjustment::runAttributes(m_session.job(), action.priority, action.timeSlice, failure);
@@ -247,9 +247,7 @@ bool ResourceGuard::carryOut(const ThresholdAction &action, const GovernorLog::E
 
 void ResourceGuard::log(const GovernorLog::Event &event)
 {
-    QString error;
-    if (!GovernorLog::write(m_session.sql().connection(), event, &error))
-        m_session.jobLog().add({QStringLiteral("CPF9898"), QStringLiteral("Resource policy event not logged: %1").arg(error)});
+    m_writer->add(GovernorLog::tracking(event));
 }
 
 void ResourceGuard::logFailure(const ResourceTemplate &policy, GovernorLog::Event event, const QString &failure)

@@ -107,6 +107,7 @@ void HostContext::runClockTasks(const QDateTime &now)
 
 void HostContext::definitionsChanged(const DefinedObjects &defined) const
 {
+    ++m_definitions;
     for (const auto &observer : m_definitionObservers)
         observer->definitionsChanged(m_storage, defined);
 }

@@ -12,6 +12,7 @@
 #include "hostsim/server/SessionObserver.h"
 #include "hostsim/sql/ProcedureRegistry.h"
 #include "hostsim/sql/SqlHost.h"
+#include "hostsim/sql/TableCounts.h"
 #include "hostsim/storage/HostStorage.h"
 
 #include <QDateTime>
@@ -60,6 +61,7 @@ public:
     void objectRenamed(const QString &library, const QString &object, const QString &newName) override;
     void privilegesChanged() override;
     int longestWaitSeconds() const override { return m_settings.longestWaitSeconds; }
+    TableCounts &tableCounts() const override { return m_tableCounts; }
     bool keepsRowWriters(const QString &library, const QString &table) const override;
     void rowsChanged(const QString &user, const QString &library, const QString &table,
                      const QHash<qint64, bool> &rows) override;
@@ -79,6 +81,9 @@ public:
     const std::vector<RequestGuardFactory> &requestGuards() const { return m_requestGuards; }
     // Objects were defined, altered or dropped, and what defined them is committed.
     void definitionsChanged(const DefinedObjects &defined) const override;
+    // How often definitions changed so far: what rests on the objects as they were
+    // (a kept estimate) holds while this stays the same.
+    quint64 definitionsGeneration() const { return m_definitions.load(); }
 
     // Writers that work on the product's data library on threads of their own.
     void addBackgroundWriter(std::shared_ptr<BackgroundWriter> writer);
@@ -155,6 +160,7 @@ private:
     HostSettings m_settings;
     HostAuthority m_authority;
     HeldRowBudget m_heldRows;
+    mutable TableCounts m_tableCounts;
     ProgramRegistry m_programs;
     CommandRegistry m_hostCommands;
     ProcedureRegistry m_procedures;
@@ -168,6 +174,7 @@ private:
     // After the storage, so that they stop (writing what is queued) while it still stands.
     std::vector<std::shared_ptr<BackgroundWriter>> m_backgroundWriters;
     std::atomic<int> m_jobNumber;
+    mutable std::atomic<quint64> m_definitions{0};
     std::atomic<int> m_libraryGeneration{0};
     JobTable m_jobs;
     std::atomic<int> m_delayMs{0};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class HostSession;
 class ProgramCall;
 
@@ -14,4 +16,8 @@ public:
     // Whether the program only runs the job's own SQL statements, each of which
     // waits on its own for what usage collection has yet to write.
     virtual bool runsJobStatements() const { return false; }
+    // The SQL statement the call runs as the job's own, read as run() reads it (the
+    // one reader both use); empty when the program runs none. What the request guards
+    // judge is this text.
+    virtual QString jobStatement(const ProgramCall &) const { return QString(); }
 };

@@ -70,6 +70,9 @@ public:
     JobLog &jobLog() { return m_job->log(); }
     SqlRunner &sql() { return m_sql; }
     bool runCommand(const QString &text, HostMessage *error);
+    // The SQL statement the request being served runs, read by its program's own
+    // reader (HostProgram::jobStatement); empty when it runs none.
+    const QString &servedStatement() const { return m_servedStatement; }
 
 private:
     void release();
@@ -108,5 +111,6 @@ private:
     CommandRunner m_commands;
     std::vector<std::unique_ptr<SessionObserver>> m_observers;
     std::vector<std::unique_ptr<RequestGuard>> m_guards;
+    QString m_servedStatement;
     MessageFramer m_framer;
 };

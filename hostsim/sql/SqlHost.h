@@ -10,10 +10,11 @@
 
 class HostStorage;
 class ProcedureRegistry;
+class TableCounts;
 
 // What a job's SQL runner needs of the host it runs on: the libraries' storage and how
 // many were made while the host runs, the statement log, the definition observers,
-// the SQL procedures and the authority between users. The server's host context provides it, so the SQL core needs
+// the kept table counts, the SQL procedures and the authority between users. The server's host context provides it, so the SQL core needs
 // nothing of the server.
 class SqlHost
 {
@@ -28,6 +29,8 @@ public:
     virtual const ProcedureRegistry &procedures() const = 0;
     // The longest a job waits for its turn to write a library (or any lock).
     virtual int longestWaitSeconds() const = 0;
+    // The tables' row and distinct-key counts, kept for the whole host.
+    virtual TableCounts &tableCounts() const = 0;
 
     // The authority between users as a job's SQL meets it: the confinement of its
     // connection, the owners its definitions make and remove, and a changed YKPRIVUSR.

@@ -61,15 +61,22 @@ void AssignmentTable::load(const QString &profile, const QList<Assignment> &assi
     m_choices.clear();
     for (const TimeFrame &frame : std::as_const(m_frames)) {
         for (const QString &code : CommandCode::codes()) {
-            const auto found = std::find_if(assignments.begin(), assignments.end(), [&](const Assignment &a) {
-                return a.profile == profile && a.exitType == code && a.timeId == frame.id;
-            });
-            if (found != assignments.end())
-                choose(frame.id, code, found->templateName);
+            const QString assigned = assignedTo(profile, frame.id, code, assignments);
+            if (!assigned.isEmpty())
+                choose(frame.id, code, assigned);
         }
     }
     m_profile = profile;
     m_loaded = true;
+}
+
+QString AssignmentTable::assignedTo(const QString &profile, int timeId, const QString &exitType,
+                                    const QList<Assignment> &assignments)
+{
+    const auto found = std::find_if(assignments.begin(), assignments.end(), [&](const Assignment &a) {
+        return a.profile == profile && a.exitType == exitType && a.timeId == timeId;
+    });
+    return found == assignments.end() ? QString() : found->templateName;
 }
 
 QString AssignmentTable::templateFor(int timeId, const QString &exitType) const
@@ -116,6 +123,43 @@ std::optional<QStringList> AssignmentTable::statements(const QStringList &profil
         }
     }
     return statements;
+}
+
+QString AssignmentTable::unknownTemplate(const Templates &templates) const
+{
+    for (const TimeFrame &frame : m_frames) {
+        for (const QString &code : CommandCode::codes()) {
+            const QString chosen = templateFor(frame.id, code);
+            if (isChosen(chosen) && !templates.value(code).contains(chosen))
+                return QStringLiteral("There is no policy %1 for %2 (time period %3). Choose one of the list.")
+                    .arg(chosen, CommandCode::displayName(code), frame.name);
+        }
+    }
+    return QString();
+}
+
+QStringList AssignmentTable::profilesReplaced(const QStringList &profiles, const QList<Assignment> &current) const
+{
+    QStringList replaced;
+    for (const QString &profile : profiles) {
+        if (m_loaded && profile == m_profile)
+            continue;
+        for (const TimeFrame &frame : m_frames) {
+            for (const QString &code : CommandCode::codes()) {
+                const QString assigned = assignedTo(profile, frame.id, code, current);
+                if (isChosen(assigned) && assigned != templateFor(frame.id, code) && !replaced.contains(profile))
+                    replaced << profile;
+            }
+        }
+    }
+    return replaced;
+}
+
+QString AssignmentTable::replaceQuestion(const QStringList &profiles)
+{
+    return QStringLiteral("Apply gives every profile the policies on these pages. It replaces the policies now assigned "
+                          "to %1. Do you wish to continue?")
+        .arg(profiles.join(QStringLiteral(", ")));
 }
 
 std::optional<QStringList> AssignmentTable::assign(const QString &profile, const QString &templateName, int timeId,

@@ -40,6 +40,17 @@ public:
     // `error`, when a profile or template name is refused.
     std::optional<QStringList> statements(const QStringList &profiles, QString *error) const;
 
+    // The names of the templates on the host, by command code.
+    using Templates = QHash<QString, QStringList>;
+    // Why a chosen template (the choosers take typed names) cannot be assigned: it is
+    // not a template of its command on the host; empty when every choice is one.
+    QString unknownTemplate(const Templates &templates) const;
+    // The profiles other than the one loaded whose assignments (`current`) writing the
+    // table for them would remove or change: the table shows only the loaded one's.
+    QStringList profilesReplaced(const QStringList &profiles, const QList<Assignment> &current) const;
+    // The question to ask before assignments of those profiles are replaced.
+    static QString replaceQuestion(const QStringList &profiles);
+
     // The six statements that assign one template to one profile for a frame.
     static std::optional<QStringList> assign(const QString &profile, const QString &templateName, int timeId,
                                              const QString &exitType, QString *error);
@@ -48,6 +59,9 @@ public:
 
 private:
     static QString key(int timeId, const QString &exitType);
+    // The template of the profile's first assignment for the frame and command.
+    static QString assignedTo(const QString &profile, int timeId, const QString &exitType,
+                              const QList<Assignment> &assignments);
 
     QList<TimeFrame> m_frames;
     QHash<QString, QString> m_choices;

@@ -1,6 +1,5 @@
 #include "resources/editor/EditorModel.h"
 
-#include "resources/templates/CommandCode.h"
 #include "resources/templates/TemplateChecks.h"
 #include "resources/templates/TemplateSummary.h"
 
@@ -88,7 +87,7 @@ bool EditorModel::showsOptionPages() const
 
 bool EditorModel::showsResourceControls() const
 {
-    return showsOptionPages() && CommandCode::hasResourceControls(m_policy.exitType);
+    return m_policy.hasResourceControls();
 }
 
 void EditorModel::setThreshold(int index, const QString &text)

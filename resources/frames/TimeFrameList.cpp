@@ -138,9 +138,11 @@ bool TimeFrameList::accept(const Proposal &proposal, const IdSource &ids, const 
         return false;
     QList<TimeFrame> frames = proposal.kept;
     QList<TimeFrame> added = proposal.added;
+    const IsTaken isTaken = [&frames](const QString &name) { return isNameUsed(frames, name); };
     for (TimeFrame &frame : added) {
-        if (isNameUsed(frames, frame.name)) {
-            const Naming naming = namer(frame.start, frame.end);
+        // Two frames of one name could not be told apart where they are assigned.
+        while (isTaken(frame.name)) {
+            const Naming naming = namer(frame.start, frame.end, isTaken);
             frame.name = naming.name;
             frame.description = naming.description;
         }

@@ -17,13 +17,16 @@ class TimeFrameList
 public:
     // A new id from the host id generator; -1 when none came (the failure was shown).
     using IdSource = std::function<int()>;
-    // The name and description of a piece the user must name, from start to end.
+    // The name and description of a piece the user must name, from start to end;
+    // `isTaken` tells the names that cannot be given (the namer is asked again when it
+    // gives one all the same).
     struct Naming
     {
         QString name;
         QString description;
     };
-    using Namer = std::function<Naming(const QTime &start, const QTime &end)>;
+    using IsTaken = std::function<bool(const QString &name)>;
+    using Namer = std::function<Naming(const QTime &start, const QTime &end, const IsTaken &isTaken)>;
 
     // What adding or updating a frame would do, worked out before anything changes.
     struct Proposal

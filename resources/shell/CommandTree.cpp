@@ -95,6 +95,16 @@ QTreeWidgetItem *CommandTree::profileNode(const QString &profile) const
     return childNamed(topicNode(Kind::Users), profile);
 }
 
+QTreeWidgetItem *CommandTree::assignedNode(const Assignment &assignment) const
+{
+    QTreeWidgetItem *profile = profileNode(assignment.profile);
+    for (int i = 0; profile && i < profile->childCount(); ++i) {
+        if (assignmentOf(profile->child(i)) == assignment)
+            return profile->child(i);
+    }
+    return nullptr;
+}
+
 void CommandTree::setTemplates(const QString &code, const QStringList &templates)
 {
     QTreeWidgetItem *command = commandNode(code);

@@ -26,6 +26,8 @@ public:
     QTreeWidgetItem *topicNode(NavigatorNode::Kind kind) const;
     QTreeWidgetItem *commandNode(const QString &code) const;
     QTreeWidgetItem *profileNode(const QString &profile) const;
+    // The node of an assigned policy under its profile; null when it shows none.
+    QTreeWidgetItem *assignedNode(const Assignment &assignment) const;
 
     // The templates under a command node, in the given order; the node keeps its state.
     void setTemplates(const QString &code, const QStringList &templates);

@@ -80,6 +80,14 @@ QListWidgetItem *profileItem(const QWidget *widget, const EditorModel::ProfileNo
     return item;
 }
 
+AssignmentTable::Templates templatesByCommand(const PolicyLists &lists)
+{
+    AssignmentTable::Templates templates;
+    for (const QString &code : CommandCode::codes())
+        templates.insert(code, NavigatorTexts::templates(lists.permissions, code));
+    return templates;
+}
+
 class BusyCursor
 {
 public:
@@ -656,6 +664,11 @@ void PolicyNavigator::dropTemplate(QTreeWidgetItem *templateNode, QTreeWidgetIte
         if (runUnit(*statements, QStringLiteral("The policy %1 was not assigned to %2.").arg(policy.text, profile))) {
             refreshAfterChange();
             refresh({profile});
+            // The tree was filled again: the new assignment is the node shown, with its pages.
+            if (QTreeWidgetItem *assigned = m_tree->assignedNode({profile, frame->id, policy.text, policy.command})) {
+                m_tree->setCurrentItem(assigned);
+                CommandTreeClick();
+            }
         }
         break;
     }
@@ -684,10 +697,11 @@ void PolicyNavigator::prepareAssignment()
         MainRulePageControl->insertTab(first + i, page, m_frames.at(i).name);
         m_framePages << page;
     }
+    const AssignmentTable::Templates templates = templatesByCommand(m_lists);
     for (const QString &code : CommandCode::codes()) {
         QComboBox *box = m_choosers.value(code);
         box->clear();
-        box->addItems(NavigatorTexts::templates(m_lists.permissions, code));
+        box->addItems(templates.value(code));
     }
     m_table = AssignmentTable(m_frames);
     m_currentFrame = -1;
@@ -805,12 +819,21 @@ void PolicyNavigator::ApplyPolicyAssociationsButtonClick()
     if (profiles.isEmpty())
         return;
     SavePolicyInfo();
-    QString error;
-    const std::optional<QStringList> statements = m_table.statements(profiles, &error);
+    // The host's templates and assignments as they are now decide what may be written.
+    if (!InitPolicyLists())
+        return;
+    QString error = m_table.unknownTemplate(templatesByCommand(m_lists));
+    const std::optional<QStringList> statements = error.isEmpty() ? m_table.statements(profiles, &error) : std::nullopt;
     if (!statements) {
         Dialogs::showMessage(error);
         return;
     }
+    const QStringList replaced = m_table.profilesReplaced(profiles, Assignment::fromList(m_lists.assignments));
+    if (!replaced.isEmpty()
+        && Dialogs::messageDlg(AssignmentTable::replaceQuestion(replaced), Dialogs::Icon::Question,
+                               Dialogs::Yes | Dialogs::No)
+               != Dialogs::Yes)
+        return;
     if (!runUnit(*statements, QStringLiteral("The policies were not assigned; the host's assignments are as they "
                                              "were.")))
         return;

@@ -37,6 +37,17 @@ PolicyNavigator *navigatorOf(ProgramShell &shell)
     return shell.findChild<PolicyNavigator *>();
 }
 
+// The report area opens below the navigator with the larger part of the window, before
+// a report is placed in it: a report sizes itself by the room the area has.
+void showReportArea(QSplitter *content, QWidget *area)
+{
+    if (area->isVisible())
+        return;
+    area->show();
+    const int height = content->height();
+    content->setSizes({height * 2 / 5, height - height * 2 / 5});
+}
+
 // The window's content: the navigator, and below it the area where reports open, shown
 // while one is open.
 void buildContent(ProgramShell &shell)
@@ -45,17 +56,22 @@ void buildContent(ProgramShell &shell)
     content->setObjectName(QStringLiteral("ContentSplitter"));
     auto *navigator = new PolicyNavigator(content);
     content->addWidget(navigator);
-    // A report that fails shows the report error box.
-    QObject::connect(navigator, &PolicyNavigator::reportRequested, &shell, [&shell](const QString &name) {
-        if (!busy())
-            ReportLauncher::run(shell.MdiArea, {name, shell.OdbcDataSource, QString(), ResourceReports::root()},
-                                ReportLauncher::Errors::Box);
-    });
     QWidget *area = shell.takeCentralWidget();
     content->addWidget(area);
     area->hide();
-    QObject::connect(shell.MdiArea, &QMdiArea::subWindowActivated, area,
-                     [area, mdi = shell.MdiArea] { area->setVisible(!mdi->subWindowList().isEmpty()); });
+    const auto showWhileOpen = [area, mdi = shell.MdiArea] { area->setVisible(!mdi->subWindowList().isEmpty()); };
+    // A report that fails shows the report error box.
+    QObject::connect(navigator, &PolicyNavigator::reportRequested, &shell,
+                     [&shell, content, area, showWhileOpen](const QString &name) {
+                         if (busy())
+                             return;
+                         showReportArea(content, area);
+                         ReportLauncher::run(shell.MdiArea,
+                                             {name, shell.OdbcDataSource, QString(), ResourceReports::root()},
+                                             ReportLauncher::Errors::Box);
+                         showWhileOpen();
+                     });
+    QObject::connect(shell.MdiArea, &QMdiArea::subWindowActivated, area, showWhileOpen);
     shell.setCentralWidget(content);
 }
 

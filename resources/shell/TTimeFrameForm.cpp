@@ -5,11 +5,13 @@
 #include "hostaccess/UnitOfWork.h"
 #include "platform/Dialogs.h"
 #include "resources/frames/FrameStatements.h"
+#include "resources/shell/FrameTimeEdit.h"
 #include "resources/shell/ResourceLists.h"
 #include "resources/shell/TTimeNamePromptForm.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimeEdit>
@@ -27,7 +29,7 @@ QPushButton *button(const char *name, const QString &caption, QWidget *parent)
 
 QTimeEdit *timeEdit(const char *name, QWidget *parent)
 {
-    auto *edit = new QTimeEdit(parent);
+    auto *edit = new FrameTimeEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
     edit->setDisplayFormat(QStringLiteral("hh:mm:ss AP"));
     return edit;
@@ -64,6 +66,10 @@ TTimeFrameForm::TTimeFrameForm(QList<TimeFrame> frames, QString dataLibrary, QWi
     TimeList->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Description"), QStringLiteral("Start"),
                                QStringLiteral("End")});
     TimeList->setRootIsDecorated(false);
+    // The description takes the room the name and the times leave.
+    TimeList->header()->setStretchLastSection(false);
+    TimeList->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    TimeList->header()->setSectionResizeMode(1, QHeaderView::Stretch);
     AddButton->setEnabled(false);
     UpdateButton->setEnabled(false);
     DeleteButton->setEnabled(false);
@@ -135,9 +141,9 @@ bool TTimeFrameForm::take(const TimeFrameList::Proposal &proposal)
         && Dialogs::messageDlg(proposal.text, Dialogs::Icon::Question, Dialogs::Yes | Dialogs::Cancel) != Dialogs::Yes)
         return false;
     const auto ids = [] { return TGenId().GetId(); };
-    const auto namer = [this](const QTime &start, const QTime &end) {
-        const auto [name, description] =
-            TTimeNamePromptForm::ask(PeriodTime::text(start) + QStringLiteral(" to ") + PeriodTime::text(end), this);
+    const auto namer = [this](const QTime &start, const QTime &end, const TimeFrameList::IsTaken &isTaken) {
+        const auto [name, description] = TTimeNamePromptForm::ask(
+            PeriodTime::text(start) + QStringLiteral(" to ") + PeriodTime::text(end), isTaken, this);
         return TimeFrameList::Naming{name, description};
     };
     QString error;

@@ -37,12 +37,18 @@ TTimeNamePromptForm::TTimeNamePromptForm(const QString &range, QWidget *parent)
     layout->addWidget(TimeNameOkButton);
 }
 
-std::pair<QString, QString> TTimeNamePromptForm::ask(const QString &range, QWidget *parent)
+std::pair<QString, QString> TTimeNamePromptForm::ask(const QString &range,
+                                                     const std::function<bool(const QString &)> &isTaken,
+                                                     QWidget *parent)
 {
-    // The piece cannot go unnamed: the prompt comes back until it is answered.
+    // The piece cannot go unnamed, nor share a name: the prompt comes back until it is
+    // answered with a name of its own.
     for (;;) {
         TTimeNamePromptForm prompt(range, parent);
-        if (Dialogs::execModal(&prompt) == QDialog::Accepted && !prompt.NameMaskEdit->text().isEmpty())
+        if (Dialogs::execModal(&prompt) != QDialog::Accepted || prompt.NameMaskEdit->text().isEmpty())
+            continue;
+        if (!isTaken(prompt.NameMaskEdit->text()))
             return {prompt.NameMaskEdit->text(), prompt.DescriptionMaskEdit->text()};
+        Dialogs::showMessage(QStringLiteral("Name for time range already exists. Please enter a unique name."));
     }
 }

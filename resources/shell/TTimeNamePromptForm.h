@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -15,8 +17,9 @@ class TTimeNamePromptForm : public QDialog
 public:
     TTimeNamePromptForm(const QString &range, QWidget *parent = nullptr);
 
-    // Asks until the user gives a name with OK.
-    static std::pair<QString, QString> ask(const QString &range, QWidget *parent);
+    // Asks until the user gives with OK a name that is not taken.
+    static std::pair<QString, QString> ask(const QString &range, const std::function<bool(const QString &)> &isTaken,
+                                           QWidget *parent);
 
     QLabel *StartEndTimeLabel;
     QLineEdit *NameMaskEdit;

@@ -292,9 +292,15 @@ void readTracking(const HostList &list, int row, Tracking &k)
 
 } // namespace
 
+bool PolicyTemplate::hasResourceControls() const
+{
+    return allowAccess && CommandCode::hasResourceControls(exitType);
+}
+
 std::optional<QStringList> PolicyTemplate::toStatements(QString *error) const
 {
-    const Thresholds::Outcome checked = Thresholds::validate(thresholds);
+    const Thresholds::Boxes unused{Thresholds::noMax(), Thresholds::noMax(), Thresholds::noMax(), Thresholds::noMax()};
+    const Thresholds::Outcome checked = Thresholds::validate(hasResourceControls() ? thresholds : unused);
     *error = problemOf(*this, checked);
     if (error->isEmpty() && !checked.isValid())
         *error = QStringLiteral("Enter all four thresholds on the Resource Controls page.");

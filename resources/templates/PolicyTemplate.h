@@ -73,10 +73,15 @@ struct PolicyTemplate
     std::array<ActionSlot, 4> actions;
     Tracking tracking;
 
+    // Whether the template's thresholds and actions apply: the command has them and
+    // may be used (the Resource Controls page is shown).
+    bool hasResourceControls() const;
+
     // The INSERTs of the template: YKTEMPLSEC, YKTEMPLRES, then YKTEMPLACT for the
-    // actions of each finite threshold (L, M, J, Q, C, E), then YKTEMPLAUD. Names and
-    // numbers are checked first: without a value the reason is in `error` and nothing
-    // may be written.
+    // actions of each finite threshold (L, M, J, Q, C, E), then YKTEMPLAUD. Without
+    // resource controls the thresholds are written as "*NOMAX", with no actions, so
+    // that the host governs nothing by them. Names and numbers are checked first:
+    // without a value the reason is in `error` and nothing may be written.
     std::optional<QStringList> toStatements(QString *error) const;
 
     // The template of that name as the lists hold it, over `base` for what they lack.

@@ -3,7 +3,7 @@
 // changed it or the file was replaced, and never kept from a reader's own
 // uncommitted work.
 
-#include "hostsim/explain/TableCounts.h"
+#include "hostsim/sql/TableCounts.h"
 #include "hostsim/explain/TableStatistics.h"
 #include "hostsim/sql/SqliteConnection.h"
 

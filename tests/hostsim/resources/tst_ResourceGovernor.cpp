@@ -65,6 +65,15 @@ private slots:
     void trackingRowsFollowTheTrackingOptions();
     void reportsReadThePoliciesAndTheEvents_data();
     void reportsReadThePoliciesAndTheEvents();
+    void logRowsStayOutOfTheUsersTransaction();
+    void loggingWaitsForNoOtherWriter();
+    void theStatementJudgedIsTheStatementRun_data();
+    void theStatementJudgedIsTheStatementRun();
+    void viewsAreEstimatedThroughTheirSelect_data();
+    void viewsAreEstimatedThroughTheirSelect();
+    void keptEstimatesFollowTheData();
+    void valuesAPartialIndexDependsOnAreEstimatedApart();
+    void queryTimeLimitRefusesByTheEstimate();
 
 private:
     void addTemplate(const QString &name, bool takeActions, bool allowAccess, const QStringList &actions,
@@ -75,27 +84,41 @@ private:
     void reload();
     void command(const QString &text);
     std::unique_ptr<HostClient> signOn(const QString &user);
+    // ALICE signed on once the template is hers and the policies are reloaded.
+    std::unique_ptr<HostClient> aliceUnder(const QString &name);
     QList<QVariantList> rows(const QString &sql);
     QStringList events(const QString &profile); // "EVENT ACTION THRESHOLD SIMULATED ESTTIME"
 
     QTemporaryDir m_dir;
     std::unique_ptr<HostSimulator> m_host;
+    std::unique_ptr<HostClient> m_officer; // reloads, commands and the administrator's work
+    bool m_reportsReady = false;
 };
 
 void tst_ResourceGovernor::initTestCase()
 {
     QVERIFY(HostSimulator::initHost(m_dir.path(), nullptr));
-    m_host = std::make_unique<HostSimulator>(m_dir.path());
+    HostSettings settings;
+    settings.longestWaitSeconds = 5; // a writer that waits for another's turn shows soon
+    m_host = std::make_unique<HostSimulator>(m_dir.path(), settings);
     for (const char *user : {"ALICE", "BOB", "CAROL", "QSECOFR"})
         QVERIFY(m_host->addUser(QLatin1String(user), password));
     QString error;
     QVERIFY2(m_host->setGroup(QStringLiteral("BOB"), QStringLiteral("OPERGRP"), &error), qPrintable(error));
     QVERIFY(m_host->start());
+    // Public tables of the general library that every user writes.
+    for (const char *table : {"GOVWORK (N INTEGER)", "GROWING (N INTEGER, K INTEGER)"})
+        QVERIFY(m_host->query("QGPL", QStringLiteral("CREATE TABLE %1").arg(QLatin1String(table))).ok);
+    m_officer = signOn("QSECOFR");
+    QVERIFY(m_officer);
     command("ADDRVEXIT FUNCTION(*ODBC)");
 }
 
 void tst_ResourceGovernor::init()
 {
+    // The report rows all read the one set of governed requests their first row made.
+    if (m_reportsReady && QLatin1String(QTest::currentTestFunction()) == "reportsReadThePoliciesAndTheEvents")
+        return;
     m_host->setClock(at(10));
     for (const char *table : {"YKTEMPLSEC", "YKTEMPLRES", "YKTEMPLACT", "YKTEMPLAUD", "YKMONRES", "YKRVLOG"})
         QVERIFY(m_host->query("YKDATA", QStringLiteral("DELETE FROM %1").arg(QLatin1String(table))).ok);
@@ -141,22 +164,16 @@ void tst_ResourceGovernor::assign(const QString &name, const QString &profile, i
 
 void tst_ResourceGovernor::reload()
 {
-    HostClient officer;
-    QVERIFY(officer.connectTo(m_host->port()));
-    QVERIFY(officer.signOn(QStringLiteral("QSECOFR"), password));
-    const CallReply reply = officer.call(QStringLiteral("YKAUDOPR"),
-                                         {{"PROFILE", Wire::RemoteChar, 10, QStringLiteral("*ALL")},
-                                          {"UPDATETYPE", Wire::RemoteChar, 9, QStringLiteral("RESOURCES")}});
+    const CallReply reply = m_officer->call(QStringLiteral("YKAUDOPR"),
+                                            {{"PROFILE", Wire::RemoteChar, 10, QStringLiteral("*ALL")},
+                                             {"UPDATETYPE", Wire::RemoteChar, 9, QStringLiteral("RESOURCES")}});
     QVERIFY(reply.complete);
     QCOMPARE(reply.messages, QStringList());
 }
 
 void tst_ResourceGovernor::command(const QString &text)
 {
-    HostClient officer;
-    QVERIFY(officer.connectTo(m_host->port()));
-    QVERIFY(officer.signOn(QStringLiteral("QSECOFR"), password));
-    QCOMPARE(officer.command(text).messages, QStringList());
+    QCOMPARE(m_officer->command(text).messages, QStringList());
 }
 
 std::unique_ptr<HostClient> tst_ResourceGovernor::signOn(const QString &user)
@@ -165,6 +182,13 @@ std::unique_ptr<HostClient> tst_ResourceGovernor::signOn(const QString &user)
     if (!client->connectTo(m_host->port()) || !client->signOn(user, password))
         return nullptr;
     return client;
+}
+
+std::unique_ptr<HostClient> tst_ResourceGovernor::aliceUnder(const QString &name)
+{
+    assign(name, "ALICE");
+    reload();
+    return signOn("ALICE");
 }
 
 QList<QVariantList> tst_ResourceGovernor::rows(const QString &sql)
@@ -453,25 +477,27 @@ void tst_ResourceGovernor::reportsReadThePoliciesAndTheEvents()
 {
     QFETCH(QString, file);
     QFETCH(int, rows);
-    // Statements tracked; a log action at threshold 1, log and warned cancel at 2.
-    addTemplate("LIMITS", true, true, {"2:" + logAction, "3:" + logAction, "3:" + cancelWarned},
-                "'*SYSVAL', '2', '*SYSVAL', '*NONE', '*SAME', '*SAME', ' ', '*SAME', ' ', 'QUSRSYS', '*SAME', '*SAME'",
-                "0, 1, 1, 1, 1, 1, 0, 0, 0, 1");
-    assign("LIMITS", "ALICE");
-    reload();
-    const auto alice = signOn("ALICE");
-    QVERIFY(alice);
-    for (const QString &statement : {light, medium, heavy})
-        alice->select(statement);
-    // T1 L, T2 L, WARN, T2 E and three statements.
-    QCOMPARE(events("ALICE").size(), 7);
+    if (!m_reportsReady) {
+        // Statements tracked; a log action at threshold 1, log and warned cancel at 2.
+        addTemplate("LIMITS", true, true, {"2:" + logAction, "3:" + logAction, "3:" + cancelWarned},
+                    "'*SYSVAL', '2', '*SYSVAL', '*NONE', '*SAME', '*SAME', ' ', '*SAME', ' ', 'QUSRSYS', '*SAME', "
+                    "'*SAME'",
+                    "0, 1, 1, 1, 1, 1, 0, 0, 0, 1");
+        assign("LIMITS", "ALICE");
+        reload();
+        const auto alice = signOn("ALICE");
+        QVERIFY(alice);
+        for (const QString &statement : {light, medium, heavy})
+            alice->select(statement);
+        // T1 L, T2 L, WARN, T2 E and three statements.
+        QCOMPARE(events("ALICE").size(), 7);
+        m_reportsReady = true;
+    }
 
     ReportDefinition definition;
     QString error;
     QVERIFY2(ReportDefinition::load(QStringLiteral(RESOURCEREPORTS "/") + file, &definition, &error), qPrintable(error));
-    const auto officer = signOn("QSECOFR");
-    QVERIFY(officer);
-    const CallReply report = officer->select(definition.statement());
+    const CallReply report = m_officer->select(definition.statement());
     QCOMPARE(report.messages, QStringList());
     QCOMPARE(report.records.size(), rows);
     QStringList returned;
@@ -481,6 +507,139 @@ void tst_ResourceGovernor::reportsReadThePoliciesAndTheEvents()
         QVERIFY2(returned.contains(column.name.toUpper()), qPrintable(column.name));
     if (!definition.groupColumn.isEmpty())
         QVERIFY(returned.contains(definition.groupColumn.toUpper()));
+}
+
+void tst_ResourceGovernor::logRowsStayOutOfTheUsersTransaction()
+{
+    addTemplate("LIMITS", true, true, {"2:" + logAction});
+    assign("LIMITS", "ALICE");
+    assign("LIMITS", "BOB");
+    reload();
+    const auto alice = signOn("ALICE");
+    const auto bob = signOn("BOB");
+    QVERIFY(alice && bob);
+    QCOMPARE(alice->execute("INSERT INTO QGPL.GOVWORK VALUES (1)").messages, QStringList()); // her transaction
+    QCOMPARE(alice->select(medium).messages, QStringList());
+    // While it stays open, another governed user and the policies' administrator go on.
+    QCOMPARE(bob->select(medium).messages, QStringList());
+    QCOMPARE(m_officer->execute("UPDATE YKTIME SET TIMEDESC = TIMEDESC WHERE TIMEID = 1", "YKSQLEXEC0").messages,
+             QStringList());
+    QCOMPARE(events("BOB"), QStringList{"T1 L 2 N 2"});
+    // Her rollback takes back her own work, not what the governor logged of it.
+    QCOMPARE(alice->execute("ROLLBACK").messages, QStringList());
+    QCOMPARE(events("ALICE"), QStringList{"T1 L 2 N 2"});
+    QCOMPARE(rows("SELECT COUNT(*) FROM QGPL.GOVWORK").value(0).value(0).toInt(), 0);
+}
+
+void tst_ResourceGovernor::loggingWaitsForNoOtherWriter()
+{
+    addTemplate("LIMITS", true, true, {"2:" + logAction},
+                "'*SYSVAL', '2', '*SYSVAL', '*NONE', '*SAME', '*SAME', ' ', '*SAME', ' ', 'QUSRSYS', '*SAME', '*SAME'",
+                "0, 1, 1, 1, 1, 1, 0, 0, 0, 1");
+    const auto alice = aliceUnder("LIMITS");
+    QVERIFY(alice);
+    // The administrator holds the data library's write turn in an open transaction.
+    QCOMPARE(m_officer->execute("UPDATE YKTIME SET TIMEDESC = TIMEDESC WHERE TIMEID = 1").messages, QStringList());
+    const CallReply governed = alice->select(medium);
+    QCOMPARE(m_officer->execute("COMMIT").messages, QStringList());
+    QCOMPARE(governed.messages, QStringList());
+    QCOMPARE(events("ALICE"), (QStringList{"SQL  0 N 2", "T1 L 2 N 2"})); // written once the turn was free
+}
+
+void tst_ResourceGovernor::theStatementJudgedIsTheStatementRun_data()
+{
+    // A request that names its statement twice: each program runs the one it reads.
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("sqlstmt");
+    QTest::newRow("exec reads SQL") << "YKSQLEXEC0" << heavy << "VALUES 1";
+    QTest::newRow("select reads SQLSTMT") << "YKSQLSEL" << "VALUES 1" << heavy;
+}
+
+void tst_ResourceGovernor::theStatementJudgedIsTheStatementRun()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, sql);
+    QFETCH(QString, sqlstmt);
+    addTemplate("LIMITS", true, true, {"3:" + cancelWarned});
+    const auto alice = aliceUnder("LIMITS");
+    QVERIFY(alice);
+    m_host->clearLog();
+    const CallReply reply = alice->call(program, {{QStringLiteral("SQLLEN"), Wire::RemoteShort, 2, qint64(heavy.size())},
+                                                  {QStringLiteral("SQL"), Wire::RemoteVChar, 2000, sql},
+                                                  {QStringLiteral("SQLSTMT"), Wire::RemoteVChar, 2000, sqlstmt},
+                                                  {QStringLiteral("ROWLIMIT"), Wire::RemoteLong, 4, 0}});
+    QCOMPARE(reply.messages, QStringList{"SQL0666 - Estimated query processing time 3 exceeds limit 3."});
+    QVERIFY(!m_host->statements().contains(heavy));
+}
+
+void tst_ResourceGovernor::viewsAreEstimatedThroughTheirSelect_data()
+{
+    QTest::addColumn<QString>("view");
+    QTest::addColumn<QString>("named"); // as the select names it
+    QTest::newRow("QTEMP") << "QTEMP.HEAVYV" << "QTEMP.HEAVYV";
+    QTest::newRow("QTEMP, found first") << "QTEMP.HEAVYV" << "HEAVYV";
+    QTest::newRow("library") << "SAMPLE.HEAVYV" << "SAMPLE.HEAVYV"; // over its own library's tables
+}
+
+void tst_ResourceGovernor::viewsAreEstimatedThroughTheirSelect()
+{
+    QFETCH(QString, view);
+    QFETCH(QString, named);
+    addTemplate("LIMITS", true, true, {"3:" + cancelWarned});
+    const auto alice = aliceUnder("LIMITS");
+    QVERIFY(alice);
+    QCOMPARE(alice->execute(QStringLiteral("CREATE VIEW %1 (N) AS %2").arg(view, heavy), "YKSQLEXEC0").messages,
+             QStringList());
+    const QString overView = QStringLiteral("SELECT N FROM %1").arg(named);
+    const QStringList refused = alice->select(overView).messages;
+    QCOMPARE(refused.size(), 1);
+    QVERIFY2(refused.first().startsWith("SQL0666 - Estimated query processing time "), qPrintable(refused.first()));
+    QVERIFY(!m_host->statements().contains(overView));
+    QCOMPARE(alice->execute(QStringLiteral("DROP VIEW %1").arg(view), "YKSQLEXEC0").messages, QStringList());
+}
+
+void tst_ResourceGovernor::keptEstimatesFollowTheData()
+{
+    addTemplate("LIMITS", true, true, {"2:" + cancelWarned});
+    const auto alice = aliceUnder("LIMITS");
+    QVERIFY(alice);
+    const QString count = QStringLiteral("SELECT COUNT(*) FROM QGPL.GROWING");
+    QCOMPARE(alice->select(count).messages, QStringList()); // empty: estimated at nothing
+    QVERIFY(m_host->query("QGPL", "INSERT INTO GROWING WITH RECURSIVE R(N) AS (SELECT 1 UNION ALL SELECT N + 1 "
+                                  "FROM R WHERE N < 60000) SELECT N, N % 100 FROM R")
+                .ok);
+    QCOMPARE(alice->select(count).messages, QStringList{"SQL0666 - Estimated query processing time 2 exceeds limit 2."});
+    QVERIFY(m_host->query("QGPL", "DELETE FROM GROWING").ok);
+    QCOMPARE(alice->select(count).messages, QStringList());
+}
+
+void tst_ResourceGovernor::valuesAPartialIndexDependsOnAreEstimatedApart()
+{
+    QVERIFY(m_host->query("QGPL", "CREATE TABLE PARTIAL AS WITH RECURSIVE R(N) AS (SELECT 1 UNION ALL SELECT N + 1 "
+                                  "FROM R WHERE N < 60000) SELECT N, N % 100 AS K FROM R")
+                .ok);
+    QVERIFY(m_host->query("QGPL", "CREATE INDEX QGPL.PARTIALK ON PARTIAL (K) WHERE K = 1").ok);
+    addTemplate("LIMITS", true, true, {"2:" + cancelWarned});
+    const auto alice = aliceUnder("LIMITS");
+    QVERIFY(alice);
+    QCOMPARE(alice->select("SELECT COUNT(*) FROM QGPL.PARTIAL WHERE K = 1").messages, QStringList()); // by the index
+    QCOMPARE(alice->select("SELECT COUNT(*) FROM QGPL.PARTIAL WHERE K = 2").messages, // a scan of every row
+             QStringList{"SQL0666 - Estimated query processing time 2 exceeds limit 2."});
+    QVERIFY(m_host->query("QGPL", "DROP TABLE PARTIAL").ok);
+}
+
+void tst_ResourceGovernor::queryTimeLimitRefusesByTheEstimate()
+{
+    // No actions; the template's query time limit of 2 seconds becomes the job's.
+    addTemplate("LIMITED", true, true, {},
+                "'*SYSVAL', '2', '2', '*NONE', '*SAME', '*SAME', ' ', '*SAME', ' ', 'QUSRSYS', '*SAME', '*SAME'");
+    const auto alice = aliceUnder("LIMITED");
+    QVERIFY(alice);
+    m_host->clearLog();
+    QCOMPARE(alice->select(heavy).messages, QStringList{"SQL0666 - Estimated query processing time 3 exceeds limit 2."});
+    QVERIFY(!m_host->statements().contains(heavy));
+    QCOMPARE(alice->select(medium).messages, QStringList());
 }
 
 QTEST_GUILESS_MAIN(tst_ResourceGovernor)

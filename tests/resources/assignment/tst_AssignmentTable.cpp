@@ -52,6 +52,9 @@ private slots:
     void refused_data();
     void refused();
     void dropOnPublic();
+    void profilesWhoseAssignmentsApplyReplaces_data();
+    void profilesWhoseAssignmentsApplyReplaces();
+    void chosenPoliciesMustBeOnTheHost();
     void summary();
 };
 
@@ -135,6 +138,50 @@ void tst_AssignmentTable::dropOnPublic()
     QVERIFY2(statements, qPrintable(error));
     QCOMPARE(statements->join('|'),
              deletes(5, "*PUBLIC", "OPNQRYF") + '|' + inserts("'LONG'", 5, "*PUBLIC", "OPNQRYF"));
+}
+
+void tst_AssignmentTable::profilesWhoseAssignmentsApplyReplaces_data()
+{
+    QTest::addColumn<QString>("loaded");
+    QTest::addColumn<QStringList>("who");
+    QTest::addColumn<QStringList>("replaced");
+    // ALICE's table holds SHORT (Day), LONG and ODBCNIGHT (Night); BOB has BOBS (Day).
+    QTest::newRow("the profile shown is not asked about") << "ALICE" << QStringList{"ALICE"} << QStringList();
+    QTest::newRow("another's assignment changes") << "ALICE" << QStringList{"ALICE", "BOB"} << QStringList{"BOB"};
+    QTest::newRow("new assignments replace nothing") << "ALICE" << QStringList{"ALICE", "CAROL"} << QStringList();
+    QTest::newRow("nothing loaded: every assigned one") << "" << QStringList{"ALICE", "BOB", "CAROL"}
+                                                        << QStringList{"ALICE", "BOB"};
+}
+
+void tst_AssignmentTable::profilesWhoseAssignmentsApplyReplaces()
+{
+    QFETCH(QString, loaded);
+    QFETCH(QStringList, who);
+    QFETCH(QStringList, replaced);
+    AssignmentTable table(frames());
+    if (!loaded.isEmpty())
+        table.load(loaded, assignments());
+    QCOMPARE(table.profilesReplaced(who, assignments()), replaced);
+    // The same choices as a profile has replace nothing of it.
+    AssignmentTable bobs(frames());
+    bobs.load("ALICE", assignments());
+    bobs.choose(3, "RUNQRY", "BOBS");
+    bobs.choose(5, "RUNQRY", "");
+    bobs.choose(5, "IBMCA", "");
+    QCOMPARE(bobs.profilesReplaced({"ALICE", "BOB"}, assignments()), QStringList());
+}
+
+void tst_AssignmentTable::chosenPoliciesMustBeOnTheHost()
+{
+    AssignmentTable table(frames());
+    table.load("ALICE", assignments());
+    const AssignmentTable::Templates host{{"RUNQRY", {"SHORT", "LONG"}}, {"IBMCA", {"ODBCNIGHT"}}};
+    QCOMPARE(table.unknownTemplate(host), QString());
+    table.choose(3, "OPNQRYF", "*NONE");
+    QCOMPARE(table.unknownTemplate(host), QString());
+    table.choose(5, "STRSQL", "LONG"); // a name of another command's policy
+    QCOMPARE(table.unknownTemplate(host),
+             "There is no policy LONG for Start SQL (STRSQL) (time period Night). Choose one of the list.");
 }
 
 void tst_AssignmentTable::summary()

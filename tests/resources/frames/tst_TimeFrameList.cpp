@@ -39,7 +39,7 @@ struct Host
     }
     TimeFrameList::Namer namer()
     {
-        return [this](const QTime &start, const QTime &end) {
+        return [this](const QTime &start, const QTime &end, const TimeFrameList::IsTaken &) {
             asked << start.toString("HH:mm") + " to " + end.toString("HH:mm");
             return TimeFrameList::Naming{"Piece" + start.toString("HH"), "asked"};
         };
@@ -57,6 +57,7 @@ class tst_TimeFrameList : public QObject
 private slots:
     void firstFrameAcrossMidnightIsTaken();
     void splitOfTheWholeDayAsksForTheLastName();
+    void aPieceIsNamedUntilItsNameIsFree();
     void overlaps_data();
     void overlaps();
     void coveredFrameHandsOnItsId();
@@ -98,6 +99,25 @@ void tst_TimeFrameList::splitOfTheWholeDayAsksForTheLastName()
     QCOMPARE(texts(list.frames()),
              (QStringList{"7 Day 00:00-08:00", "100 Work 08:00-17:00", "101 Piece17 17:00-23:59"}));
     QCOMPARE(host.asked, QStringList{"17:00 to 23:59"});
+}
+
+void tst_TimeFrameList::aPieceIsNamedUntilItsNameIsFree()
+{
+    TimeFrameList list({frame(7, "Day", "00:00:01", "23:59:59")});
+    QStringList answers{"Day", "Work", "Evening"};
+    QStringList taken;
+    const auto namer = [&](const QTime &, const QTime &, const TimeFrameList::IsTaken &isTaken) {
+        const QString name = answers.takeFirst();
+        if (isTaken(name))
+            taken << name;
+        return TimeFrameList::Naming{name, "asked"};
+    };
+    Host host;
+    QString error;
+    QVERIFY(list.accept(list.proposeAdd(frame(-1, "Work", "08:00:00", "17:00:00")), host.ids(), namer, &error));
+    QCOMPARE(taken, (QStringList{"Day", "Work"}));
+    QCOMPARE(texts(list.frames()),
+             (QStringList{"7 Day 00:00-08:00", "100 Work 08:00-17:00", "101 Evening 17:00-23:59"}));
 }
 
 void tst_TimeFrameList::overlaps_data()

@@ -135,6 +135,8 @@ private slots:
     void summaryButtonFollowsNameAndThresholds_data();
     void summaryButtonFollowsNameAndThresholds();
     void disallowedCommandHidesItsOptionPages();
+    void hiddenResourceControlsWriteNoThresholds_data();
+    void hiddenResourceControlsWriteNoThresholds();
     void qaqqiniLibraryIsCheckedOnTheHost_data();
     void qaqqiniLibraryIsCheckedOnTheHost();
     void advancedTrackingCancelKeepsTheFlags();
@@ -146,7 +148,7 @@ private:
     void enter(QWidget *page);
     void typeEveryActionPolicy(Answers &answers);
 
-    NavigatorHost m_fixture;
+    NavigatorHost m_fixture{NavigatorHost::Host::Shared};
     QTemporaryDir m_registryDir;
 };
 
@@ -538,6 +540,37 @@ void tst_PolicyEditor::disallowedCommandHidesItsOptionPages()
     QVERIFY(permissions->disallowItem->isChecked());
     QVERIFY(!m_fixture.navigator->isPageVisible(Page::ResourcesDefaults));
     QVERIFY(!m_fixture.navigator->isPageVisible(Page::Tracking));
+}
+
+void tst_PolicyEditor::hiddenResourceControlsWriteNoThresholds_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("allowed");
+    QTest::newRow("interface without the page") << "SQL Statements (ODBC/JDBC)" << true;
+    QTest::newRow("disallowed command") << "Run Query (RUNQRY)" << false;
+}
+
+// Thresholds the user never saw (the page defaults) would make the host estimate every
+// statement: a template without the Resource Controls page has none.
+void tst_PolicyEditor::hiddenResourceControlsWriteNoThresholds()
+{
+    QFETCH(QString, command);
+    QFETCH(bool, allowed);
+    click(command);
+    m_fixture.navigator->NewpolicyMenuItemClick();
+    if (!allowed)
+        m_fixture.navigator->permissionsPage()->disallowItem->click();
+    QVERIFY(!m_fixture.navigator->isPageVisible(Page::ResourceControls));
+    SummaryTabSheet *summary = m_fixture.navigator->summaryPage();
+    enter(summary);
+    type(summary->PolicyNameEdit, "UNSEEN");
+    Answers answers;
+    summary->SummaryCreateButton->click();
+    QCOMPARE(answers.texts, QStringList());
+    QCOMPARE(m_fixture.rows("SELECT THRESH1, NUMACT1, THRESH2, NUMACT2, THRESH3, NUMACT3, THRESH4, NUMACT4 FROM "
+                            "YKTEMPLRES WHERE TEMPLNAME = 'UNSEEN'"),
+             QStringList{"0|0|0|0|0|0|0|0"});
+    QCOMPARE(m_fixture.rows("SELECT COUNT(*) FROM YKTEMPLACT WHERE TEMPLNAME = 'UNSEEN'"), QStringList{"0"});
 }
 
 void tst_PolicyEditor::qaqqiniLibraryIsCheckedOnTheHost_data()

@@ -15,11 +15,15 @@
 #include "resources/shell/TPolicyAssignmentForm.h"
 #include "resources/shell/TTimeFrameForm.h"
 #include "resources/shell/TTimeNamePromptForm.h"
+#include "hostaccess/TBsComm.h"
+#include "tests/fixtures/SqliteDataSource.h"
 #include "tests/resources/fixtures/NavigatorHost.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
@@ -29,6 +33,7 @@
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QTimeEdit>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include <memory>
@@ -115,6 +120,12 @@ private slots:
     void framesIncludingOvernightAreWrittenAndReadBack();
     void assignmentPagesWriteEveryTableForEveryProfile();
     void dropOnPublicAssignsAndRemovalTakesItBack();
+    void applyAsksBeforeReplacingAnotherProfilesPolicies_data();
+    void applyAsksBeforeReplacingAnotherProfilesPolicies();
+    void typedPolicyMustBeOneOfTheHost();
+    void piecesOfASplitFrameHaveNamesOfTheirOwn();
+    void timesAreTypedIntoTheFrameEditor();
+    void firstReportOpensAtAReadableSize();
     void deletedFrameTakesOnlyItsAssignments();
     void installDialogFollowsTheHostsExits_data();
     void installDialogFollowsTheHostsExits();
@@ -135,7 +146,7 @@ private slots:
 private:
     void signOn(ProgramShell &shell, Answers &answers);
 
-    NavigatorHost m_fixture;
+    NavigatorHost m_fixture{NavigatorHost::Host::Shared};
     QTemporaryDir m_registryDir;
 };
 
@@ -147,6 +158,8 @@ void tst_ResourcesProgram::initTestCase()
     Registry family;
     QVERIFY(family.openKey(FamilyKey::path(), true));
     family.writeString(QStringLiteral("InstallDir"), m_registryDir.path());
+    family.writeString(QStringLiteral("ReportPath"), QStringLiteral(RESOURCEREPORTS "/"));
+    QVERIFY(SqliteDataSource::prepare(m_registryDir.path()));
     QFile help(m_registryDir.filePath("ykdbhelp.html"));
     QVERIFY(help.open(QIODevice::WriteOnly));
 }
@@ -308,6 +321,9 @@ void tst_ResourcesProgram::assignmentPagesWriteEveryTableForEveryProfile()
 void tst_ResourcesProgram::dropOnPublicAssignsAndRemovalTakesItBack()
 {
     m_fixture.seed("DELETE FROM YKMONRES");
+    // The template dragged is the node selected, its pages shown.
+    m_fixture.navigator->tree()->setCurrentItem(m_fixture.find("DAYTIME"));
+    m_fixture.navigator->CommandTreeClick();
     Answers answers;
     int shown = 0;
     answers.drive = [&shown](QDialog *dialog) {
@@ -322,15 +338,139 @@ void tst_ResourcesProgram::dropOnPublicAssignsAndRemovalTakesItBack()
     QCOMPARE(m_fixture.rows(assignments), (QStringList{"AUD|*PUBLIC|DAYTIME|2|OPNQRYF", "RES|*PUBLIC|DAYTIME|2|OPNQRYF",
                                              "SEC|*PUBLIC|DAYTIME|2|OPNQRYF"}));
     QCOMPARE(m_fixture.refreshed(), QStringList{"*PUBLIC *ALL"});
-
-    m_fixture.host->clearLog();
+    // The new assignment is the node selected, and the pages are its own.
     QTreeWidgetItem *assigned = m_fixture.find("DAYTIME -- Night");
     QVERIFY(assigned);
+    QCOMPARE(m_fixture.navigator->tree()->currentItem(), assigned);
+    QVERIFY(!m_fixture.navigator->isPageVisible(Page::Permissions));
+    QCOMPARE(m_fixture.navigator->activePage(), Page::Information);
+
+    m_fixture.host->clearLog();
     m_fixture.navigator->tree()->setCurrentItem(assigned);
     m_fixture.navigator->Removepolicyfromuser1Click();
     QCOMPARE(m_fixture.rows(assignments), QStringList());
     QCOMPARE(m_fixture.refreshed(), QStringList{"*PUBLIC *ALL"});
     QCOMPARE(childTexts(m_fixture.navigator->tree()->profileNode("*PUBLIC")), QStringList());
+}
+
+void tst_ResourcesProgram::applyAsksBeforeReplacingAnotherProfilesPolicies_data()
+{
+    QTest::addColumn<Dialogs::Button>("answer");
+    QTest::addColumn<QStringList>("written");
+    QTest::newRow("no keeps every assignment") << Dialogs::No << QStringList{"*PUBLIC|DAYTIME|2|OPNQRYF"};
+    QTest::newRow("yes replaces them")
+        << Dialogs::Yes << QStringList{"*PUBLIC|BATCHLIMIT|1|RUNQRY", "QPGMR|BATCHLIMIT|1|RUNQRY"};
+}
+
+// The frame pages show the first profile's policies (here none); the second one's own
+// assignment goes only when the user says so.
+void tst_ResourcesProgram::applyAsksBeforeReplacingAnotherProfilesPolicies()
+{
+    QFETCH(Dialogs::Button, answer);
+    QFETCH(QStringList, written);
+    m_fixture.seed("DELETE FROM YKMONRES");
+    m_fixture.seed("INSERT INTO YKMONRES (TEMPLNAME, TIMEID, PROFILE, EXITTYPE) VALUES ('DAYTIME', 2, '*PUBLIC', "
+                   "'OPNQRYF')");
+    m_fixture.navigator->AssignPoliciesMenuItemClick();
+    m_fixture.navigator->WhoSelectedUsers->addItems({"QPGMR", "*PUBLIC"});
+    QTabWidget *pages = m_fixture.navigator->pages();
+    pages->setCurrentWidget(m_fixture.navigator->framePages().at(0));
+    m_fixture.navigator->chooser("RUNQRY")->setCurrentText("BATCHLIMIT");
+    Answers answers(answer);
+    m_fixture.navigator->ApplyPolicyAssociationsButtonClick();
+    QCOMPARE(answers.texts, QStringList{"Apply gives every profile the policies on these pages. It replaces the "
+                                        "policies now assigned to *PUBLIC. Do you wish to continue?"});
+    QCOMPARE(m_fixture.rows("SELECT PROFILE, TEMPLNAME, TIMEID, EXITTYPE FROM YKMONRES ORDER BY 1"), written);
+    QCOMPARE(!m_fixture.navigator->PoliciesAppliedLabel->isHidden(), answer == Dialogs::Yes);
+}
+
+void tst_ResourcesProgram::typedPolicyMustBeOneOfTheHost()
+{
+    const QStringList before = m_fixture.rows(assignments);
+    m_fixture.navigator->AssignPoliciesMenuItemClick();
+    m_fixture.navigator->WhoSelectedUsers->addItems({"QPGMR"});
+    QTabWidget *pages = m_fixture.navigator->pages();
+    pages->setCurrentWidget(m_fixture.navigator->framePages().at(1));
+    // DAYTIME is a policy of another command.
+    m_fixture.navigator->chooser("RUNQRY")->setCurrentText("DAYTIME");
+    Answers answers;
+    m_fixture.navigator->ApplyPolicyAssociationsButtonClick();
+    QCOMPARE(answers.texts, QStringList{"There is no policy DAYTIME for Run Query (RUNQRY) (time period Night). "
+                                        "Choose one of the list."});
+    QCOMPARE(m_fixture.rows(assignments), before);
+    QCOMPARE(m_fixture.refreshed(), QStringList());
+}
+
+// A frame added inside another splits it; the piece after it, whose typed name is
+// taken, is named by the user, and a name another frame has is refused.
+void tst_ResourcesProgram::piecesOfASplitFrameHaveNamesOfTheirOwn()
+{
+    TTimeFrameForm form({TimeFrame{7, "Day", "All day", QTime(0, 0, 1), QTime(23, 59, 59)}},
+                        HostSimulator::dataLibrary());
+    Answers answers(Dialogs::Yes);
+    QStringList answered{"Day", "Work", "Evening"};
+    answers.drive = [&answered](QDialog *dialog) {
+        qobject_cast<TTimeNamePromptForm *>(dialog)->NameMaskEdit->setText(answered.takeFirst());
+        return int(QDialog::Accepted);
+    };
+    form.NameMaskEdit->setText("Work");
+    form.StartTime->setTime(QTime(8, 0));
+    form.EndTime->setTime(QTime(17, 0));
+    form.AddButtonClick();
+    QCOMPARE(answered, QStringList());
+    const QString taken = "Name for time range already exists. Please enter a unique name.";
+    QCOMPARE(answers.texts.mid(1), (QStringList{taken, taken}));
+    QStringList names;
+    for (const TimeFrame &frame : form.list().frames())
+        names << frame.name;
+    QCOMPARE(names, (QStringList{"Day", "Work", "Evening"}));
+}
+
+void tst_ResourcesProgram::timesAreTypedIntoTheFrameEditor()
+{
+    TTimeFrameForm form({TimeFrame{7, "Day", "Business hours of the head office", QTime(8, 0), QTime(17, 0)}},
+                        HostSimulator::dataLibrary());
+    form.resize(664, 325);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    // A click into the hours and the digits typed: the time is what was typed.
+    const auto typeInto = [](QTimeEdit *edit, const QString &digits) {
+        QLineEdit *text = edit->findChild<QLineEdit *>();
+        QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(3, text->height() / 2));
+        QCoreApplication::processEvents();
+        QTest::keyClicks(edit, digits);
+    };
+    typeInto(form.StartTime, "0730");
+    typeInto(form.EndTime, "1115");
+    QCOMPARE(form.StartTime->time(), QTime(7, 30));
+    QCOMPARE(form.EndTime->time(), QTime(11, 15));
+    // The description column takes the room the others leave: a description shows whole.
+    QTreeWidget *list = form.TimeList;
+    const QString description = list->topLevelItem(0)->text(1);
+    QVERIFY2(list->fontMetrics().horizontalAdvance(description) < list->columnWidth(1),
+             qPrintable(QString::number(list->columnWidth(1))));
+}
+
+void tst_ResourcesProgram::firstReportOpensAtAReadableSize()
+{
+    QVERIFY(SqliteDataSource::add(m_registryDir.path(), "PILVARO_RES",
+                                  m_fixture.host->host().libraryFile(HostSimulator::dataLibrary())));
+    Registry system;
+    QVERIFY(system.openKey(TBsComm::systemKey(ActiveHost::systemName()), true));
+    system.writeString(QStringLiteral("Odbc"), QStringLiteral("PILVARO_RES"));
+    ProgramShell shell(ResourcesShell::describe());
+    Answers answers;
+    signOn(shell, answers);
+    shell.resize(1000, 700);
+    shell.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&shell));
+    auto *navigator = shell.findChild<PolicyNavigator *>();
+    emit navigator->reportRequested("Policies by Interface");
+    QCOMPARE(answers.texts, QStringList());
+    const QList<QMdiSubWindow *> reports = shell.MdiArea->subWindowList();
+    QCOMPARE(reports.size(), 1);
+    QVERIFY2(reports.first()->width() >= 500 && reports.first()->height() >= 250,
+             qPrintable(QString("%1x%2").arg(reports.first()->width()).arg(reports.first()->height())));
 }
 
 void tst_ResourcesProgram::deletedFrameTakesOnlyItsAssignments()
@@ -670,6 +810,7 @@ void tst_ResourcesProgram::signOnFollowsTheProgramsRules_data()
 // commands; a refusal shows the program's own text and leaves it unconnected.
 void tst_ResourcesProgram::signOnFollowsTheProgramsRules()
 {
+    m_fixture.spoil(); // its levels, privilege table and level exchange
     QFETCH(QString, serverLevel);
     QFETCH(QString, newestClient);
     QFETCH(QString, seed);

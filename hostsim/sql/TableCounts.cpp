@@ -1,30 +1,34 @@
-#include "hostsim/explain/TableCounts.h"
+#include "hostsim/sql/TableCounts.h"
 
 #include "hostsim/sql/SqliteConnection.h"
 
 #include <QFile>
 
+#include <sqlite3.h>
+
 #include <sys/stat.h>
-
-namespace {
-
-qint64 dataVersion(SqliteConnection &connection)
-{
-    ResultTable result;
-    if (!connection.run(QStringLiteral("PRAGMA data_version"), {}, &result, nullptr) || result.rows.isEmpty())
-        return -1;
-    return result.rows.first().value(0).toLongLong();
-}
-
-} // namespace
 
 struct TableCounts::File
 {
+    ~File() { sqlite3_finalize(versionQuery); }
+
+    // Looked at for every kept count asked: prepared once.
+    qint64 dataVersion()
+    {
+        if (!versionQuery
+            && sqlite3_prepare_v2(watcher.handle(), "PRAGMA data_version", -1, &versionQuery, nullptr) != SQLITE_OK)
+            return -1;
+        const qint64 version = sqlite3_step(versionQuery) == SQLITE_ROW ? sqlite3_column_int64(versionQuery, 0) : -1;
+        sqlite3_reset(versionQuery);
+        return version;
+    }
+
     SqliteConnection watcher;
+    sqlite3_stmt *versionQuery = nullptr;
     quint64 device = 0;
     quint64 inode = 0;
     qint64 version = -1;
-    quint64 epoch = 0;
+    Epoch epoch = 0;
     QHash<QString, qint64> counts;
 };
 
@@ -32,25 +36,42 @@ TableCounts::TableCounts() = default;
 
 TableCounts::~TableCounts() = default;
 
-qint64 TableCounts::value(const QString &path, const QString &key, const std::function<qint64()> &count)
+qint64 TableCounts::value(const QString &path, const QString &key, const std::function<qint64()> &count,
+                          Epoch *epoch)
 {
-    quint64 epoch = 0;
+    Epoch started = 0;
     {
         const std::lock_guard lock(m_mutex);
         const File *file = current(path);
-        if (!file)
+        if (!file) {
+            if (epoch)
+                *epoch = 0;
             return count();
+        }
         const auto found = file->counts.constFind(key);
-        if (found != file->counts.constEnd())
+        if (found != file->counts.constEnd()) {
+            if (epoch)
+                *epoch = file->epoch;
             return *found;
-        epoch = file->epoch;
+        }
+        started = file->epoch;
     }
     const qint64 counted = count();
     const std::lock_guard lock(m_mutex);
     File *file = current(path);
-    if (file && file->epoch == epoch && counted >= 0)
+    const bool kept = file && file->epoch == started && counted >= 0;
+    if (kept)
         file->counts.insert(key, counted);
+    if (epoch)
+        *epoch = kept ? started : 0;
     return counted;
+}
+
+TableCounts::Epoch TableCounts::epoch(const QString &path)
+{
+    const std::lock_guard lock(m_mutex);
+    const File *file = current(path);
+    return file ? file->epoch : 0;
 }
 
 // The file is looked at before the watcher opens it: a file replaced in between then
@@ -66,7 +87,7 @@ TableCounts::File *TableCounts::current(const QString &path)
     if (found == m_files.end() || found->second->device != quint64(info.st_dev) || found->second->inode != quint64(info.st_ino))
         return watch(path, info.st_dev, info.st_ino);
     File *file = found->second.get();
-    const qint64 now = dataVersion(file->watcher);
+    const qint64 now = file->dataVersion();
     if (now < 0) {
         m_files.erase(found);
         return nullptr;
@@ -88,7 +109,7 @@ TableCounts::File *TableCounts::watch(const QString &path, quint64 device, quint
     // A writer holding the file is not waited for: the count is then made, not kept.
     if (!file->watcher.open(path, nullptr, 0))
         return nullptr;
-    file->version = dataVersion(file->watcher);
+    file->version = file->dataVersion();
     if (file->version < 0)
         return nullptr;
     file->epoch = ++m_epochs;
