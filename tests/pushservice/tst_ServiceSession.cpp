@@ -54,6 +54,7 @@ private slots:
     void pushInterval_data();
     void pushInterval();
     void familyKeyUnavailable();
+    void damagedStoreIsNamed();
 
 private:
     QString passwordFile() const { return m_dir.filePath(QStringLiteral("password")); }
@@ -249,6 +250,33 @@ void tst_ServiceSession::familyKeyUnavailable()
     QCOMPARE(events.messages(Type::Error),
              (QStringList{ServiceTexts::configurationNeverRan(), ServiceTexts::noSystemConfigured()}));
     QVERIFY(m_host.host().calls().isEmpty());
+}
+
+// A damaged store is named with its damage, and how to start afresh, each time the
+// service finds nothing in it.
+void tst_ServiceSession::damagedStoreIsNamed()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("registry.db"));
+    QFile damaged(path);
+    QVERIFY(damaged.open(QIODevice::WriteOnly));
+    damaged.write(QByteArray(8192, '\x5a'));
+    damaged.close();
+    const QByteArray saved = qgetenv("PILVARO_REGISTRY");
+    qputenv("PILVARO_REGISTRY", QFile::encodeName(path));
+    RecordingEventLog events;
+    {
+        ServiceSession session(events, passwordFile());
+        QVERIFY(!session.connect());
+        QCOMPARE(session.pushInterval(), 15);
+    }
+    qputenv("PILVARO_REGISTRY", saved);
+    if (saved.isEmpty())
+        qunsetenv("PILVARO_REGISTRY");
+    const QStringList errors = events.messages(Type::Error);
+    QCOMPARE(errors.size(), 2);
+    for (const QString &error : errors)
+        QVERIFY2(error.startsWith(QStringLiteral("The registry file %1 is damaged").arg(path)), qPrintable(error));
 }
 
 QTEST_MAIN(tst_ServiceSession)
