@@ -13,6 +13,12 @@ QMdiSubWindow *MdiPlacement::show(QMdiArea *area, QWidget *window, const QString
     child->setAttribute(Qt::WA_DeleteOnClose);
     child->setObjectName(name);
     child->show();
+    // While another window is maximised the area shows a new one maximised too: it is
+    // placed as a normal window first, so that it fills the area now and comes back to
+    // its own size when restored, never drawn at that size in a maximised frame.
+    const bool maximized = child->isMaximized();
+    if (maximized)
+        child->showNormal();
     const QSize frame = child->size() - window->size();
     const QSize room = area->viewport()->size();
     // A window the area cannot hold at its size opens filling the area, not cut in one
@@ -23,5 +29,7 @@ QMdiSubWindow *MdiPlacement::show(QMdiArea *area, QWidget *window, const QString
     const QPoint at(std::clamp(child->x(), 0, std::max(0, room.width() - child->width())),
                     std::clamp(child->y(), 0, std::max(0, room.height() - child->height())));
     child->move(at);
+    if (maximized)
+        child->showMaximized();
     return child;
 }

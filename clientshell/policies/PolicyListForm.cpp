@@ -88,6 +88,28 @@ void PolicyListForm::createToolBar(const QString &refreshHint)
     static_cast<QVBoxLayout *>(layout())->addWidget(bar);
 }
 
+bool PolicyListForm::confirmDelete(const QList<Named> &rows, const QString &kind)
+{
+    const auto name = [](const Named &row) {
+        return row.profile + QStringLiteral(" for ") + row.exitType + QStringLiteral(", ") + row.day + u' ' + row.start
+               + QStringLiteral(" to ") + row.end;
+    };
+    QString question;
+    if (rows.size() == 1) {
+        question = QStringLiteral("Delete the %1 policy of %2?").arg(kind, name(rows.first()));
+    } else {
+        // A long choice is named in part: the box stays on the screen.
+        constexpr int named = 15;
+        QStringList lines;
+        for (const Named &row : rows.mid(0, named))
+            lines << name(row);
+        if (rows.size() > named)
+            lines << QStringLiteral("and %1 more").arg(rows.size() - named);
+        question = QStringLiteral("Delete these %1 %2 policies?\n\n").arg(rows.size()).arg(kind) + lines.join(u'\n');
+    }
+    return Dialogs::messageDlg(question, Dialogs::Icon::Question, Dialogs::Yes | Dialogs::No) == Dialogs::Yes;
+}
+
 void PolicyListForm::refreshList()
 {
     m_view->Refresh();
