@@ -8,10 +8,11 @@
 #include "platform/report/ReportDefinition.h"
 #include "platform/report/ReportQuery.h"
 #include "security/ProfileImages.h"
+#include "security/ProxyChoice.h"
+#include "security/ProxyUserBox.h"
 #include "security/TSecEditForm.h"
 #include "security/Tsecform.h"
 #include "tests/fixtures/ActiveHost.h"
-#include "clientshell/widgets/TBsObjCombo.h"
 #include "hostsim/server/ReceivedCall.h"
 #include "tests/fixtures/SqliteDataSource.h"
 #include "tests/hostsim/HostClient.h"
@@ -52,7 +53,9 @@ private slots:
     void editorRefusesBadInputAndWritesNothing();
     void portCellTakesOnlyDigits_data();
     void portCellTakesOnlyDigits();
-    void proxyPickerListsTheHostsProfiles();
+    void proxyPickerOffersWhatTheHostAccepts();
+    void proxiesOfferedToTheWriter_data();
+    void proxiesOfferedToTheWriter();
     void profilesShowTheirImages();
     void retrieveSaysWhichRowsItLeavesOut();
 
@@ -75,6 +78,8 @@ void tst_SecurityTools::initTestCase()
     m_host = std::make_unique<ActiveHost>();
     QVERIFY2(m_host->error().isEmpty(), qPrintable(m_host->error()));
     QVERIFY(m_host->host().addUser("ALICE", alicePassword));
+    QVERIFY(m_host->host().addUser("BOSS", alicePassword));
+    QVERIFY(m_host->host().setSpecialAuthorities("BOSS", {"*ALLOBJ", "*SECADM"}));
     QVERIFY(m_host->host().query("YKDATA", "INSERT INTO YKPRIVUSR VALUES ('EDITUASEC', 'QPGMR', 'YES')").ok);
     QVERIFY(SqliteDataSource::add(m_odbcDir.path(), "PILVARO_SEC",
                                   m_host->host().libraryFile(HostSimulator::dataLibrary())));
@@ -302,7 +307,9 @@ void tst_SecurityTools::portCellTakesOnlyDigits()
 }
 
 // The proxy user is picked from the host's user profiles, asked once; the pick is saved.
-void tst_SecurityTools::proxyPickerListsTheHostsProfiles()
+// The picker lists, from the host's profiles, the proxies its writer may name: no group,
+// not the security officer, none with *ALLOBJ or *SECADM; "*NONE" first. A pick is saved.
+void tst_SecurityTools::proxyPickerOffersWhatTheHostAccepts()
 {
     const QString profile = QStringLiteral("PROXYTEST");
     TSecEditForm editor(context());
@@ -313,15 +320,17 @@ void tst_SecurityTools::proxyPickerListsTheHostsProfiles()
     editor.ProxyUser->DropDownHit();
     QStringList listCalls;
     for (const ReceivedCall &call : m_host->host().calls()) {
-        if (call.program == QLatin1String("YKLSTOBJ"))
-            listCalls << call.parameters.value("LIBRARY").trimmed() + u' ' + call.parameters.value("OBJTYPE").trimmed();
+        if (call.program == QLatin1String("YKLSTUSR"))
+            listCalls << call.parameters.value("SUBSET").trimmed();
     }
-    QCOMPARE(listCalls, QStringList{"QSYS *USRPRF"});
+    QCOMPARE(listCalls, QStringList{"*USER"});
     QStringList offered;
     for (int item = 0; item < editor.ProxyUser->count(); ++item)
         offered << editor.ProxyUser->itemText(item);
-    QVERIFY2(offered.contains("ALICE") && offered.contains("QSECOFR"), qPrintable(offered.join(u' ')));
-    QVERIFY2(!offered.contains("QGPL"), qPrintable(offered.join(u' '))); // a library, not a profile
+    QCOMPARE(offered.first(), QStringLiteral("*NONE"));
+    QVERIFY2(offered.contains("ALICE"), qPrintable(offered.join(u' ')));
+    for (const char *refused : {"QSECOFR", "BOSS", "DBAGRP", "OPERGRP"})
+        QVERIFY2(!offered.contains(QLatin1String(refused)), refused);
     QCOMPARE(editor.ProxyUser->currentText(), QStringLiteral("*NONE"));
 
     editor.ProxyUser->setCurrentIndex(int(offered.indexOf("ALICE")));
@@ -329,6 +338,34 @@ void tst_SecurityTools::proxyPickerListsTheHostsProfiles()
     editor.Button1Click();
     QCOMPARE(editor.result(), int(QDialog::Accepted));
     QCOMPARE(takeRows(profile, "DISTINCT PROXYUSER"), QStringList{"ALICE"});
+}
+
+void tst_SecurityTools::proxiesOfferedToTheWriter_data()
+{
+    QTest::addColumn<QString>("writer");
+    QTest::addColumn<QStringList>("offered");
+    const QStringList plain{"*NONE", "ALICE", "JOBS"};
+    QTest::newRow("an ordinary writer") << "CAROL" << plain;
+    QTest::newRow("*ALLOBJ alone is no officer") << "ALLOBJ" << plain;
+    QTest::newRow("QSECOFR") << "QSECOFR" << QStringList{"*NONE", "ALICE", "ALLOBJ", "BOSS", "JOBS", "QSECOFR", "SECADM"};
+    QTest::newRow("*ALLOBJ and *SECADM")
+        << "BOSS" << QStringList{"*NONE", "ALICE", "ALLOBJ", "BOSS", "JOBS", "QSECOFR", "SECADM"};
+}
+
+void tst_SecurityTools::proxiesOfferedToTheWriter()
+{
+    QFETCH(QString, writer);
+    QFETCH(QStringList, offered);
+    const QList<PolicyText::ListedProfile> profiles = {
+        {"ALICE", false, {}},
+        {"ALLOBJ", false, {"*ALLOBJ"}},
+        {"BOSS", false, {"*ALLOBJ", "*SECADM"}},
+        {"DBAGRP", true, {}},
+        {"JOBS", false, {"*JOBCTL"}},
+        {"QSECOFR", false, {"*ALLOBJ", "*SECADM", "*JOBCTL"}},
+        {"SECADM", false, {"*SECADM"}},
+    };
+    QCOMPARE(ProxyChoice::offered(profiles, writer), offered);
 }
 
 // Users and groups (and *PUBLIC, every profile) are told apart by their pictures in the
