@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -24,6 +25,7 @@ private slots:
     void opensOnceThenBringsToFront();
     void opensAtItsSizeInsideTheArea_data();
     void opensAtItsSizeInsideTheArea();
+    void opensMaximisedBesideAMaximisedWindow();
     void refusedPrivilegeOpensNothing_data();
     void refusedPrivilegeOpensNothing();
     void autoDbaOpensOnlyWhenAvailable();
@@ -144,6 +146,29 @@ void tst_ViewDispatcher::opensAtItsSizeInsideTheArea()
     QVERIFY2(m_area->viewport()->rect().contains(child->geometry()),
              qPrintable(QStringLiteral("%1,%2 %3x%4").arg(child->x()).arg(child->y())
                             .arg(child->width()).arg(child->height())));
+}
+
+// While a window is maximised, the next one fills the area (no corner of it, no scroll
+// bar) and comes back to its own size when restored.
+void tst_ViewDispatcher::opensMaximisedBesideAMaximisedWindow()
+{
+    m_area->resize(900, 650);
+    m_dispatcher->ActivateView(QStringLiteral("DBE"));
+    m_dispatcher->children().first()->showMaximized();
+    m_registry.addView(QStringLiteral("IDXADV"), ViewRegistry::Placement::MdiChild, [](const ViewRequest &, QWidget *) {
+        auto *window = new QWidget;
+        window->resize(665, 330);
+        return window;
+    });
+    QWidget *window = m_dispatcher->ActivateView(QStringLiteral("IDXADV"));
+    QVERIFY(window);
+    QMdiSubWindow *child = m_dispatcher->children().last();
+    QVERIFY(child->isMaximized());
+    QCOMPARE(child->geometry(), m_area->viewport()->rect());
+    QVERIFY(window->width() > 665 && window->height() > 330);
+    QVERIFY(!m_area->horizontalScrollBar()->isVisible() && !m_area->verticalScrollBar()->isVisible());
+    child->showNormal();
+    QCOMPARE(window->size(), QSize(665, 330));
 }
 
 void tst_ViewDispatcher::checkPriv_data()

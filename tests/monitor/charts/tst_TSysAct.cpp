@@ -79,6 +79,7 @@ private slots:
     void init();
     void cleanup();
     void chartFollowsTheListItsRefreshesAndInterval();
+    void chartTimerWaitsForTheListsNewRows();
     void barsPieAndPictures();
     void emptyChartSaysSoExceptDuringARestore_data();
     void emptyChartSaysSoExceptDuringARestore();
@@ -220,6 +221,35 @@ void tst_TSysAct::chartFollowsTheListItsRefreshesAndInterval()
     m_form.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!closing);
+}
+
+// The chart's own timer ticking while the list reloads (its rows dropped until the host
+// answers) leaves the chart as it is: no box, no blank chart; the list's refresh then
+// refills it. Empty and filled again, the chart keeps one value axis.
+void tst_TSysAct::chartTimerWaitsForTheListsNewRows()
+{
+    TSysAct *chart = openChart(QStringLiteral("TEMPSTG"));
+    QVERIFY(chart);
+    QCOMPARE(chart->points().size(), 11);
+    chart->Timer1->start(10);
+    m_host->host().setDelay(300);
+    int ticks = 0;
+    connect(chart->Timer1, &QTimer::timeout, this, [&ticks] { ++ticks; });
+    m_form->Showactiveusers1Click();
+    m_host->host().setDelay(0);
+    chart->Timer1->stop();
+    QVERIFY(ticks > 0);
+    QCOMPARE(m_boxes, QStringList());
+    QCOMPARE(chart->points().size(), 11);
+    QCOMPARE(chart->Chart1->chart()->axes(Qt::Vertical).size(), 1);
+
+    TSysAct *empty = openChart(QStringLiteral("DBLOCKWAIT"));
+    QVERIFY(empty && empty->points().isEmpty());
+    QCOMPARE(m_boxes, QStringList{QStringLiteral("No data available for the chart.")});
+    empty->LoadChart(QStringLiteral("TEMPSTG"), nullptr, m_form->ActJobs);
+    QCOMPARE(empty->points().size(), 11);
+    QCOMPARE(empty->Chart1->chart()->axes(Qt::Vertical).size(), 1);
+    QCOMPARE(empty->Chart1->chart()->axes(Qt::Horizontal).size(), 1);
 }
 
 void tst_TSysAct::barsPieAndPictures()
