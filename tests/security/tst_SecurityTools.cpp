@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -53,6 +54,8 @@ private slots:
     void editorRefusesBadInputAndWritesNothing();
     void portCellTakesOnlyDigits_data();
     void portCellTakesOnlyDigits();
+    void auditedSaveWithoutOptionsRow();
+    void interfacesClearAndSetAll();
     void proxyPickerOffersWhatTheHostAccepts();
     void proxiesOfferedToTheWriter_data();
     void proxiesOfferedToTheWriter();
@@ -307,6 +310,65 @@ void tst_SecurityTools::portCellTakesOnlyDigits()
 }
 
 // The proxy user is picked from the host's user profiles, asked once; the pick is saved.
+// With no options row on the host, an audited save stores the shown clean-up period and
+// the options dialog's reset minutes, not a field the editor does not show.
+void tst_SecurityTools::auditedSaveWithoutOptionsRow()
+{
+    const auto options = [this] {
+        return m_host->host().query("YKDATA", "SELECT RVCLNHRS, RVRESET FROM YKRVOPT").rows;
+    };
+    const QList<QVariantList> before = options();
+    QVERIFY(m_host->host().query("YKDATA", "DELETE FROM YKRVOPT").ok);
+    const auto restore = qScopeGuard([&] {
+        m_host->host().query("YKDATA", "DELETE FROM YKRVOPT");
+        for (const QVariantList &row : before)
+            m_host->host().query("YKDATA", QStringLiteral("INSERT INTO YKRVOPT VALUES (%1, %2)")
+                                               .arg(row.value(0).toInt())
+                                               .arg(row.value(1).toInt()));
+    });
+    const QString profile = QStringLiteral("AUDITED");
+    TSecEditForm editor(context());
+    editor.chooseProfile(profile);
+    editor.AuditCheckBox->click();
+    editor.findChild<QPushButton *>("ClearAll")->click();
+    editor.Interfaces->findItems(QStringLiteral("Database server"), Qt::MatchStartsWith).first()->setCheckState(Qt::Checked);
+    editor.Button1Click();
+    QVERIFY2(m_boxes.isEmpty(), qPrintable(m_boxes.join(u'|')));
+    QCOMPARE(editor.result(), int(QDialog::Accepted));
+    QCOMPARE(takeRows(profile, "DISTINCT AUDOP"), QStringList{"1"});
+    QCOMPARE(options(), (QList<QVariantList>{{7 * 24, 10}}));
+}
+
+// Clear all and Set all mark every interface, in the list and in the port grid, and
+// the save writes the marks.
+void tst_SecurityTools::interfacesClearAndSetAll()
+{
+    const QString profile = QStringLiteral("MARKS");
+    TSecEditForm editor(context());
+    editor.chooseProfile(profile);
+    const int interfaces = editor.Interfaces->count();
+    QVERIFY(interfaces > 1);
+    const auto marked = [&editor] {
+        int list = 0;
+        int grid = 0;
+        for (int row = 0; row < editor.Interfaces->count(); ++row) {
+            list += editor.Interfaces->item(row)->checkState() == Qt::Checked;
+            grid += editor.XStringGrid1->item(row, 1)->checkState() == Qt::Checked;
+        }
+        return QPair<int, int>(list, grid);
+    };
+    editor.findChild<QPushButton *>("ClearAll")->click();
+    QCOMPARE(marked(), (QPair<int, int>(0, 0)));
+    QVERIFY(editor.Apply->isEnabled());
+    editor.findChild<QPushButton *>("SetAll")->click();
+    QCOMPARE(marked(), (QPair<int, int>(interfaces, interfaces)));
+    editor.findChild<QPushButton *>("ClearAll")->click();
+    editor.Interfaces->item(0)->setCheckState(Qt::Checked);
+    editor.Button1Click();
+    QCOMPARE(editor.result(), int(QDialog::Accepted));
+    QCOMPARE(takeRows(profile, "COUNT(DISTINCT EXITTYPE)"), QStringList{"1"});
+}
+
 // The picker lists, from the host's profiles, the proxies its writer may name: no group,
 // not the security officer, none with *ALLOBJ or *SECADM; "*NONE" first. A pick is saved.
 void tst_SecurityTools::proxyPickerOffersWhatTheHostAccepts()

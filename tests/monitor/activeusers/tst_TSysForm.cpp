@@ -228,8 +228,11 @@ void tst_TSysForm::endJobClosesTheSessionAndTheListDropsIt()
     QCOMPARE(asked, "End job|This will end job " + m_secondJob + " for user " + HostFixture::user()
                         + ".  Are you sure you want to end this job?");
     QCOMPARE(commandsSent(), QStringList{"ENDJOB JOB(" + m_secondJob + ") OPTION(*IMMED)"});
+    // The refresh that follows no longer lists the ended job, though its session may
+    // still be closing.
+    QCOMPARE(rowOf(m_secondJob), -1);
     QVERIFY(m_second->closedByHost());
-    // The list was refreshed after the end; the job leaves it once its session is over.
+    // The list was refreshed after the end.
     QCOMPARE(m_host->programsCalled().mid(m_host->programsCalled().indexOf(QStringLiteral("YKCMD"))),
              (QStringList{"YKCMD", "YKACTODBC"}));
     QTRY_VERIFY(!m_host->host().jobs().find(m_secondJob));
