@@ -147,7 +147,9 @@ bool SourceFiles::createFile(const QString &library, const QString &file, const 
     if (!SqliteConnection::runOnce(m_storage.libraryPath(library),
                                    QStringLiteral("CREATE TABLE %1 (SRCMBR CHAR(10) COLLATE RTRIM NOT NULL, "
                                                   "SRCSEQ NUMERIC(6,2) NOT NULL, SRCDAT NUMERIC(6,0) NOT NULL, "
-                                                  "SRCDTA CHAR(%2) COLLATE RTRIM NOT NULL)")
+                                                  "SRCDTA CHAR(%2) COLLATE RTRIM NOT NULL, "
+                                                  "CONSTRAINT \"TEXT SRCDTA\" CHECK (typeof(SRCDTA) = 'text'), "
+                                                  "CONSTRAINT \"LENGTH SRCDTA\" CHECK (length(SRCDTA) <= %2))")
                                        .arg(SqlQuoting::identifier(file))
                                        .arg(dataLength),
                                    {}, &ignored, &sqlError)) {

@@ -9,7 +9,8 @@ class HostStorage;
 
 // Source physical files and their members. A source file is a table of its library
 // whose rows are the records of every member: SRCMBR (the member), SRCSEQ, SRCDAT and
-// SRCDTA. Which files are source files, and their members (empty ones too), are
+// SRCDTA, a text no longer than the file's record holds (a longer or a binary value is
+// refused, as a host refuses it). Which files are source files, and their members (empty ones too), are
 // kept in QSYS (HSSRCPF, HSSRCMBR); the catalogue shows a source file as a physical
 // file of type S.
 class SourceFiles

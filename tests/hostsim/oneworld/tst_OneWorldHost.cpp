@@ -126,6 +126,14 @@ void tst_OneWorldHost::jdeIniIsReadBackedUpAndRewritten()
     QCOMPARE(client->execute(QStringLiteral("COMMIT")).messages, QStringList());
     QCOMPARE(iniLines(*client), edited);
     QCOMPARE(client->command(QString(backup).replace("JDE121526", "JDE121527")).messages, QStringList());
+    // What a JDE.INI line cannot be is refused, as a host refuses it: nothing is cut.
+    QCOMPARE(client->execute(QStringLiteral("INSERT INTO QTEMP/INIFILE VALUES(9, 261215, '%1') WITH NC")
+                                 .arg(QString(229, u'y')))
+                 .messages,
+             QStringList{QStringLiteral("SQL0404 - Value for column or variable SRCDTA too long.")});
+    QCOMPARE(client->execute(QStringLiteral("INSERT INTO QTEMP/INIFILE VALUES(9, 261215, X'41420043') WITH NC")).messages,
+             QStringList{QStringLiteral("SQL0408 - Value for column or variable SRCDTA not compatible.")});
+    QCOMPARE(client->execute(QStringLiteral("ROLLBACK")).messages, QStringList());
     QCOMPARE(rows("YKDATA", "SELECT SRCDTA FROM JDEINISRCF WHERE SRCMBR = 'JDE121527' AND SRCSEQ = 4").value(0).value(0),
              QVariant(longest));
     // Another job does not see this job's alias.

@@ -33,6 +33,8 @@ private slots:
     void savedMemberIsBackedUpAndWrittenExactly();
     void failingLineLeavesTheMemberAsItWas();
     void failingBackupStopsBeforeAnythingIsCleared();
+    void lineThatCannotBeWrittenWholeIsNamed_data();
+    void lineThatCannotBeWrittenWholeIsNamed();
     void correlationDialogStoresWhatWasChosen_data();
     void correlationDialogStoresWhatWasChosen();
     void correlationDialogRefusesToFinishIncomplete();
@@ -138,6 +140,30 @@ void tst_OneWorldSettings::failingBackupStopsBeforeAnythingIsCleared()
     QCOMPARE(m_boxes->texts.size(), 1);
     QVERIFY2(m_boxes->texts.first().contains(QStringLiteral("its backup into YKDATA/JDEINISRCF member")),
              qPrintable(m_boxes->texts.first()));
+}
+
+void tst_OneWorldSettings::lineThatCannotBeWrittenWholeIsNamed_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("longer than a JDE.INI line")
+        << QStringList{"[DEBUG]", QString(229, u'x')}
+        << "You have exceeded the line limit length for the JDE.INI file (228 characters).  Line 2 has 229 characters.";
+    QTest::newRow("a character the member cannot hold")
+        << QStringList{"[DEBUG]", "Output=FILE", QStringLiteral("Comment=5 \u20ac")}
+        << QStringLiteral("Line 3 holds the character \"\u20ac\", which the JDE.INI member cannot hold.  Nothing was "
+                          "saved.");
+}
+
+// Nothing is cut or changed on the way: such a line is refused, named, and the member
+// stays as it was.
+void tst_OneWorldSettings::lineThatCannotBeWrittenWholeIsNamed()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QString, told);
+    QVERIFY(!m_save.run(lines));
+    QCOMPARE(m_boxes->texts, QStringList{told});
+    QVERIFY(m_host->host().statements().filter(QStringLiteral("INSERT")).isEmpty());
 }
 
 void tst_OneWorldSettings::correlationDialogStoresWhatWasChosen_data()
