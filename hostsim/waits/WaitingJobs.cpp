@@ -11,7 +11,7 @@ QList<FieldDescription> fields(const QString &prefix)
             FieldDescription(prefix + QStringLiteral("USER"), Wire::RemoteChar, 10),
             FieldDescription(prefix + QStringLiteral("NAME"), Wire::RemoteChar, 10),
             FieldDescription(prefix + QStringLiteral("STATE"), Wire::RemoteChar, 4),
-            FieldDescription(prefix + QStringLiteral("PROFILE"), Wire::RemoteChar, 10)};
+            FieldDescription(prefix + QStringLiteral("CURUSR"), Wire::RemoteChar, 10)};
 }
 
 QStringList values(const JobTable &jobs, const QString &qualified)

@@ -244,17 +244,25 @@ void tst_TSysForm::changedQueryTimeLimitCancelsTheNextLongStatement()
 {
     QVERIFY(selectSecondSession() >= 0);
     bool loggingShown = false;
-    m_driveDialog = [&loggingShown](QDialog *dialog) {
+    QString tasksShown;
+    bool tasksLabelled = false;
+    m_driveDialog = [&](QDialog *dialog) {
         auto *query = qobject_cast<TChgQryAForm *>(dialog);
         if (!query)
             return int(QDialog::Rejected);
         loggingShown = !query->QueryLogging->isHidden();
+        // "*SAME" whole, under a label whose "&" is its mnemonic.
+        tasksShown = query->Tasks->text();
+        for (const QLabel *label : query->findChildren<QLabel *>())
+            tasksLabelled |= label->text() == QLatin1String("&Maximum parallel tasks allowed:") && label->buddy() == query->Tasks;
         query->QryLmt->setEditText(QStringLiteral("1"));
         query->Button3Click();
         return query->result();
     };
     m_form->Changequeryattributes1Click();
     QVERIFY(loggingShown); // a session of the database server takes the product's command
+    QCOMPARE(tasksShown, QStringLiteral("*SAME"));
+    QVERIFY(tasksLabelled);
     QCOMPARE(commandsSent(), QStringList{"YKPGM/CHGODBCA JOB(" + m_secondJob + ") QRYTIMLMT(1) "});
     QCOMPARE(m_boxes, QStringList{QStringLiteral("This action irreversibly overrides any existing user policies for "
                                                  "the duration of this job. Proceed?")});

@@ -6,6 +6,7 @@
 #include "monitor/activeusers/MonitorDataGrid.h"
 #include "monitor/activeusers/TSysForm.h"
 #include "monitor/charts/ChartExportForm.h"
+#include "monitor/charts/ChartPicture.h"
 #include "monitor/charts/TExplodePieSlice.h"
 #include "monitor/charts/TJDEStats.h"
 #include "monitor/charts/TSysAct.h"
@@ -306,6 +307,11 @@ void tst_TSysAct::barsPieAndPictures()
     QImage picture(png);
     QCOMPARE(picture.size(), chart->Chart2->size());
     QVERIFY2(inkedPixels(picture) > picture.width() * picture.height() / 20, "the picture is nearly blank");
+    // The picture carries the window's caption as its title, drawn above the chart.
+    const QImage untitled = ChartPicture::image(ChartPicture::ofChart(chart->Chart2, QString()));
+    const QRect titleBand(0, 0, picture.width(), 40);
+    QVERIFY2(inkedPixels(picture.copy(titleBand)) > inkedPixels(untitled.copy(titleBand)) + 50,
+             "the exported chart has no title");
     QFile drawing(svg);
     QVERIFY(drawing.open(QIODevice::ReadOnly));
     const QByteArray text = drawing.readAll();
