@@ -3,6 +3,7 @@
 #include "hostsim/jobs/Job.h"
 #include "hostsim/jobs/JobTable.h"
 #include "hostsim/workmanagement/JobFilter.h"
+#include "clientshell/MdiPlacement.h"
 #include "monitor/activeusers/MonitorDataGrid.h"
 #include "monitor/activeusers/TSysForm.h"
 #include "monitor/charts/ChartExportForm.h"
@@ -27,6 +28,8 @@
 #include <QChart>
 #include <QLegend>
 #include <QLegendMarker>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -81,6 +84,7 @@ private slots:
     void cleanup();
     void chartFollowsTheListItsRefreshesAndInterval();
     void chartTimerWaitsForTheListsNewRows();
+    void chartWindowsOpenAtTheirSizeInTheArea();
     void barsPieAndPictures();
     void emptyChartSaysSoExceptDuringARestore_data();
     void emptyChartSaysSoExceptDuringARestore();
@@ -251,6 +255,28 @@ void tst_TSysAct::chartTimerWaitsForTheListsNewRows()
     QCOMPARE(empty->points().size(), 11);
     QCOMPARE(empty->Chart1->chart()->axes(Qt::Vertical).size(), 1);
     QCOMPARE(empty->Chart1->chart()->axes(Qt::Horizontal).size(), 1);
+}
+
+// In the main window's area a chart and the statistics open at the size they ask for,
+// not at the area's smallest guess.
+void tst_TSysAct::chartWindowsOpenAtTheirSizeInTheArea()
+{
+    QMdiArea area;
+    area.resize(1400, 900);
+    area.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    auto *users = new TSysForm(m_context, m_state);
+    MdiPlacement::show(&area, users, QStringLiteral("ACTUSERS"));
+    const QList<QWidget *> windows = {users->OpenColumnChart(QStringLiteral("TEMPSTG"), QStringLiteral("Temporary Storage")),
+                                      users->JDEOneWorldvsSystemstats1Click()};
+    for (QWidget *window : windows) {
+        QVERIFY(window);
+        auto *frame = qobject_cast<QMdiSubWindow *>(window->parentWidget());
+        QVERIFY(frame && frame->mdiArea() == &area);
+        QCOMPARE(frame->objectName(), window->objectName());
+        QVERIFY2(window->width() >= 600 && window->height() >= 380,
+                 qPrintable(QStringLiteral("%1x%2").arg(window->width()).arg(window->height())));
+    }
 }
 
 void tst_TSysAct::barsPieAndPictures()

@@ -8,6 +8,7 @@
 #include "tests/fixtures/ActiveHost.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QtTest>
@@ -38,6 +39,7 @@ private slots:
     void correlationDialogStoresWhatWasChosen_data();
     void correlationDialogStoresWhatWasChosen();
     void correlationDialogRefusesToFinishIncomplete();
+    void correlationDialogFitsTheScreen();
     void editorOpensTheMemberThroughTheAlias();
 
 private:
@@ -205,6 +207,18 @@ void tst_OneWorldSettings::correlationDialogStoresWhatWasChosen()
         m_host->host().query(QStringLiteral("YKDATA"), QStringLiteral("SELECT CORRELATE, GETOWGROUP FROM YKOWSET"));
     QCOMPARE(settings.rows, (QList<QVariantList>{{method, showGroup ? 1 : 0}}));
     QCOMPARE(m_boxes->texts, QStringList());
+}
+
+// The group option's text breaks at its carriage returns, so that the dialog with its
+// OK and Cancel fits a screen of 1024 pixels.
+void tst_OneWorldSettings::correlationDialogFitsTheScreen()
+{
+    QString location;
+    TJDESecurityTable dialog(nullptr, &location);
+    dialog.Layers->setCurrentIndex(1);
+    QVERIFY(!dialog.GroupText->text().contains(u'\r'));
+    QCOMPARE(dialog.GroupText->text().count(u'\n'), 8);
+    QVERIFY2(dialog.sizeHint().width() < 1024, qPrintable(QString::number(dialog.sizeHint().width())));
 }
 
 void tst_OneWorldSettings::correlationDialogRefusesToFinishIncomplete()
