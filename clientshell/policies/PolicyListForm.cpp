@@ -8,10 +8,16 @@
 #include "platform/InputFilter.h"
 
 #include <QAction>
+#include <QGuiApplication>
+#include <QHeaderView>
 #include <QMenu>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -46,6 +52,19 @@ void PolicyListForm::showView()
     // Creation: the list of the active connection.
     m_view->System = ActiveSystem::connection();
     refreshList();
+    fitColumns();
+}
+
+// The window opens as wide as its columns, where the screen lets it: none is cut.
+void PolicyListForm::fitColumns()
+{
+    int columns = 0;
+    for (int section = 0; section < m_view->horizontalHeader()->count(); ++section)
+        columns += m_view->horizontalHeader()->sectionSize(section);
+    const int wanted = columns + 2 * m_view->frameWidth() + m_view->verticalScrollBar()->sizeHint().width();
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const int room = screen ? screen->availableGeometry().width() - 100 : wanted;
+    resize(std::max(width(), std::min(wanted, room)), height());
 }
 
 QAction *PolicyListForm::action(const char *name, const QString &text, std::function<void()> handler)

@@ -70,6 +70,7 @@ protected:
 
 private:
     void FormActivate();
+    void fitColumns();
 
     EditRight m_editRight;
     bool m_activated = false;

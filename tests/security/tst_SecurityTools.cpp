@@ -19,6 +19,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -229,10 +230,19 @@ void tst_SecurityTools::listDeletesExactlyTheChosenRow()
     QVERIFY(odbc >= 0);
     QCOMPARE(shown.count(QStringList{"ALICE", "ODBC"}), 1); // the assignment is not listed
 
-    m_answer = Dialogs::No; // the confirmation keeps the rows
+    // Opened as wide as its columns: none is cut.
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    QHeaderView *headings = list.SecView->horizontalHeader();
+    QCOMPARE(headings->sectionViewportPosition(headings->count() - 1) + headings->sectionSize(headings->count() - 1)
+                 <= list.SecView->viewport()->width(),
+             true);
+
+    m_answer = Dialogs::No; // the confirmation keeps the rows, named in its question
     list.SecView->SetRowState(odbc + 1, true);
     list.Delete1Click();
     QCOMPARE(policyRows("ALICE").size(), 3);
+    QCOMPARE(m_boxes.last(), QStringLiteral("Delete the security policy of ALICE for ODBC, All 08:00:00 to 17:00:00?"));
 
     m_answer = Dialogs::Yes;
     list.SecView->SetRowState(odbc + 1, true);
