@@ -71,7 +71,10 @@ QWidget *TSecEditForm::createProfiles()
     SelectedUsers->setSortingEnabled(true);
     SelectedUsers->setMinimumWidth(120);
     connect(GroupsOnly, &QCheckBox::clicked, this, &TSecEditForm::GroupsOnlyClick);
-    lists->addWidget(SelectedUsers);
+    auto *current = new QVBoxLayout;
+    current->addWidget(new QLabel(QStringLiteral("Current profiles"), group));
+    current->addWidget(SelectedUsers);
+    lists->addLayout(current);
     auto *layout = new QVBoxLayout(group);
     layout->addWidget(GroupsOnly);
     layout->addLayout(lists);
