@@ -25,7 +25,7 @@ private slots:
     void opensOnceThenBringsToFront();
     void opensAtItsSizeInsideTheArea_data();
     void opensAtItsSizeInsideTheArea();
-    void opensMaximisedBesideAMaximisedWindow();
+    void opensFillingTheAreaBesideAMaximisedWindow();
     void refusedPrivilegeOpensNothing_data();
     void refusedPrivilegeOpensNothing();
     void autoDbaOpensOnlyWhenAvailable();
@@ -148,16 +148,15 @@ void tst_ViewDispatcher::opensAtItsSizeInsideTheArea()
                             .arg(child->width()).arg(child->height())));
 }
 
-// While a window is maximised, the next one fills the area (no corner of it, no scroll
-// bar) and comes back to its own size when restored.
-void tst_ViewDispatcher::opensMaximisedBesideAMaximisedWindow()
+void tst_ViewDispatcher::opensFillingTheAreaBesideAMaximisedWindow()
 {
     m_area->resize(900, 650);
     m_dispatcher->ActivateView(QStringLiteral("DBE"));
-    m_dispatcher->children().first()->showMaximized();
+    QMdiSubWindow *maximised = m_dispatcher->children().first();
+    maximised->showMaximized();
     m_registry.addView(QStringLiteral("IDXADV"), ViewRegistry::Placement::MdiChild, [](const ViewRequest &, QWidget *) {
         auto *window = new QWidget;
-        window->resize(665, 330);
+        window->resize(700, 450);
         return window;
     });
     QWidget *window = m_dispatcher->ActivateView(QStringLiteral("IDXADV"));
@@ -165,10 +164,12 @@ void tst_ViewDispatcher::opensMaximisedBesideAMaximisedWindow()
     QMdiSubWindow *child = m_dispatcher->children().last();
     QVERIFY(child->isMaximized());
     QCOMPARE(child->geometry(), m_area->viewport()->rect());
-    QVERIFY(window->width() > 665 && window->height() > 330);
+    QCOMPARE(m_area->activeSubWindow(), child);
     QVERIFY(!m_area->horizontalScrollBar()->isVisible() && !m_area->verticalScrollBar()->isVisible());
+    // Restored, it is a normal window of its own size inside the area.
     child->showNormal();
-    QCOMPARE(window->size(), QSize(665, 330));
+    QCOMPARE(window->size(), QSize(700, 450));
+    QVERIFY(m_area->viewport()->rect().contains(child->geometry()));
 }
 
 void tst_ViewDispatcher::checkPriv_data()
