@@ -24,7 +24,7 @@ LevelExchange::LevelExchange(const QString &clientLevel, const QString &userId)
                        Wire::RemoteChar, 10, Wire::UsageOut);
 }
 
-LevelExchange::Reply LevelExchange::reply(const TBsComm &connection, bool callFailed) const
+LevelExchange::Reply LevelExchange::reply(const TBsComm &connection, bool callFailed, bool failureShown) const
 {
     Reply reply;
     reply.levels = {m_as400Level.trimmed(),  m_serverLevel.trimmed(), m_programLibrary.trimmed(),
@@ -33,5 +33,6 @@ LevelExchange::Reply LevelExchange::reply(const TBsComm &connection, bool callFa
     reply.returnCode = m_returnCode;
     // Only the call's own status tells: a host may fill the levels and still fail.
     reply.answered = connection.Connected() && !callFailed;
+    reply.failureShown = !reply.answered && failureShown;
     return reply;
 }

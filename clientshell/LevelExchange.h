@@ -19,6 +19,8 @@ public:
         // False when the call itself failed (lost connection, or a server message
         // instead of an answer): the levels are then unknown.
         bool answered = false;
+        // The failure was the host's message, which the user has seen already.
+        bool failureShown = false;
         qint32 returnCode = 0;
         HostLevels levels;
         QString privProf; // the profile whose privilege rows apply to the user
@@ -31,8 +33,9 @@ public:
     LevelExchange &operator=(const LevelExchange &) = delete;
 
     TBsDescriptor &parms() { return m_parms; }
-    // The values the call returned, trimmed; `callFailed` is the call's own status.
-    Reply reply(const TBsComm &connection, bool callFailed) const;
+    // The values the call returned, trimmed; `callFailed` is the call's own status,
+    // `failureShown` whether its failure was the host's message shown to the user.
+    Reply reply(const TBsComm &connection, bool callFailed, bool failureShown = false) const;
 
 private:
     QString m_pcLevel;

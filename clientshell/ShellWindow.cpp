@@ -431,8 +431,9 @@ bool ShellWindow::exchangeWithHost(TProgressForm *progress)
     showProgress(progress, 90);
     const SignOnQueries::LevelReply reply =
         SignOnQueries::exchangeLevels(connection, CurrentVersion);
+    // A refusal the host sent (a policy's, say) has had its box: one refusal, one box.
     if (!reply.answered)
-        return refuseSignOn(connection, QStringLiteral(
+        return refuseSignOn(connection, reply.failureShown ? QString() : QStringLiteral(
             "The server did not report its level.  Check the AS/400 joblog for more information."));
     m_levels = reply.levels;
     m_gate.setServerVersion(m_levels.ServerVersion);
@@ -474,7 +475,8 @@ bool ShellWindow::loadPrivileges(TBsComm *connection, const QString &profile,
 
 bool ShellWindow::refuseSignOn(TBsComm *connection, const QString &message)
 {
-    Dialogs::showMessage(message);
+    if (!message.isEmpty())
+        Dialogs::showMessage(message);
     if (connection)
         SystemList->Disconnect(connection);
     resetConnectionState();

@@ -134,7 +134,8 @@ private:
     QString chooseSystem();
     bool exchangeWithHost(TProgressForm *progress);
     bool loadPrivileges(TBsComm *connection, const QString &profile, TProgressForm *progress);
-    // Tells the user why, disconnects and forgets the levels and privileges; false.
+    // Tells the user why (unless `message` is empty: the user was told), disconnects
+    // and forgets the levels and privileges; false.
     bool refuseSignOn(TBsComm *connection, const QString &message);
     void resetConnectionState();
     void signedOn(const QString &system);

@@ -14,7 +14,7 @@ SignOnQueries::LevelReply SignOnQueries::exchangeLevels(TBsComm *connection,
     results.LibName = QStringLiteral("*LIBL");
     results.Parms = &exchange.parms();
     results.Refresh();
-    return exchange.reply(*connection, results.callFailed());
+    return exchange.reply(*connection, results.callFailed(), results.failureShown());
 }
 
 std::optional<QList<PrivilegeGate::Row>> SignOnQueries::privileges(TBsComm *connection,

@@ -9,9 +9,27 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace {
 
 const QString continuation = QStringLiteral("+");
+
+// Far beyond any layout: an SQL text the host takes is under 32 000 characters.
+constexpr qint64 MaxFileBytes = qint64(8) << 20;
+constexpr qsizetype MaxLineLength = 65536;
+
+// A value quoted in a message: enough to recognise it, never the whole of a long one.
+QString quotedValue(const QString &value)
+{
+    constexpr qsizetype shown = 40;
+    return u'"' + (value.size() > shown ? value.left(shown) + QStringLiteral("...") : value) + u'"';
+}
+
+bool isText(const QString &line)
+{
+    return std::none_of(line.cbegin(), line.cend(), [](QChar c) { return c.unicode() < 0x20 && c != u'\t'; });
+}
 
 QStringList textLines(const QString &text)
 {
@@ -62,17 +80,34 @@ class Reader
 public:
     Reader(const QString &path, TBsResults &results) : m_path(path), m_results(results) {}
 
+    // Whether any line was an entry or a section of a layout.
+    bool readSomething() const { return m_readSomething; }
+
     // False with `error` set at a damaged line.
     bool readLine(const QString &line, int lineNumber, QString *error)
     {
+        if (line.size() > MaxLineLength || !isText(line)) {
+            *error = QStringLiteral("The layout file %1 is damaged: line %2 %3.")
+                         .arg(m_path)
+                         .arg(lineNumber)
+                         .arg(line.size() > MaxLineLength
+                                  ? QStringLiteral("is longer than %1 characters").arg(MaxLineLength)
+                                  : QStringLiteral("holds characters that are not text"));
+            return false;
+        }
+        if (line == QLatin1String("[QUERY]") || line == QLatin1String("[COLUMNS]"))
+            m_readSomething = true;
         const qsizetype equals = line.indexOf(QLatin1Char('='));
         if (equals < 0)
             return true;
         const QString key = line.left(equals);
         const QString value = line.mid(equals + 1);
-        if (readQueryEntry(key, value))
+        if (readQueryEntry(key, value)) {
+            m_readSomething = true;
             return true;
+        }
         if (key == QLatin1String("NAME")) {
+            m_readSomething = true;
             auto column = std::make_unique<TBsColumn>();
             column->Name = value;
             m_column = column.get();
@@ -116,9 +151,9 @@ private:
             bool ok = false;
             const int width = value.toInt(&ok);
             if (!ok) {
-                *error = QStringLiteral("The layout file %1 is damaged: the width \"%2\" on "
+                *error = QStringLiteral("The layout file %1 is damaged: the width %2 on "
                                         "line %3 is not a whole number.")
-                             .arg(m_path, value)
+                             .arg(m_path, quotedValue(value))
                              .arg(lineNumber);
                 return false;
             }
@@ -137,6 +172,7 @@ private:
     QString m_path;
     TBsResults &m_results;
     TBsColumn *m_column = nullptr;
+    bool m_readSomething = false;
 };
 
 } // namespace
@@ -157,7 +193,14 @@ bool LayoutFile::read(const QString &path, TBsResults &results, QString *error)
                      .arg(path, file.errorString());
         return false;
     }
-    const QStringList lines = decodeFile(file.readAll()).split(QLatin1Char('\n'));
+    if (file.size() > MaxFileBytes) {
+        *error = QStringLiteral("The layout file %1 is damaged: it is larger than %2 MB.")
+                     .arg(path)
+                     .arg(MaxFileBytes >> 20);
+        return false;
+    }
+    const QString text = decodeFile(file.readAll());
+    const QStringList lines = text.split(QLatin1Char('\n'));
     Reader reader(path, results);
     for (qsizetype i = 0; i < lines.size(); ++i) {
         QString line = lines.at(i);
@@ -165,6 +208,11 @@ bool LayoutFile::read(const QString &path, TBsResults &results, QString *error)
             line.chop(1);
         if (!reader.readLine(line, int(i + 1), error))
             return false;
+    }
+    // Text that is no layout at all (an empty file reads as nothing, as a missing one).
+    if (!reader.readSomething() && !text.trimmed().isEmpty()) {
+        *error = QStringLiteral("The layout file %1 is damaged: it holds no layout entries.").arg(path);
+        return false;
     }
     return true;
 }

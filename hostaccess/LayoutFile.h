@@ -18,8 +18,10 @@ class LayoutFile
 public:
     // Reads the file into the result set: title, SQL text (which switches it to SQL
     // mode), extra statements, and its columns appended to those it has. A missing
-    // file reads as nothing. False, with `error` set, when the file cannot be read
-    // or holds a WIDTH that is no whole number; what came before it stays read.
+    // (or empty) file reads as nothing. False, with `error` set, when the file cannot
+    // be read or is damaged: larger than any layout, a line too long or not text, a
+    // WIDTH that is no whole number, or text with no layout entry at all; what came
+    // before the damage stays read.
     static bool read(const QString &path, TBsResults &results, QString *error);
     // Writes the result set's layout, replacing the file as a whole. False, with
     // `error` set, when it cannot be written.

@@ -46,6 +46,7 @@ void TBsResults::Refresh()
     Application::BusyCursor busy;
     rowsChanging();
     m_callFailed = true;
+    m_failureShown = false;
     m_rows.clear();
     m_sortRoom = RowSort::Room();
     // Positions come from this refresh's record descriptions.
@@ -98,6 +99,7 @@ bool TBsResults::runWorker(TBsDescriptor *parms)
     m_waiting = nullptr;
     m_threadActive = false;
     m_callFailed = worker.failed();
+    m_failureShown = worker.errorShown();
     return true;
 }
 

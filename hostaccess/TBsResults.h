@@ -73,6 +73,8 @@ public:
     // The last refresh's call could not be made or ended in an error (its rows and
     // out values are then whatever arrived before the failure).
     bool callFailed() const { return m_callFailed; }
+    // The last refresh's failure was the host's message, which its box has shown.
+    bool failureShown() const { return m_failureShown; }
     const RowStore &RowList() const { return m_rows; }
     int rowCount() const { return m_rows.count(); }
 
@@ -136,6 +138,7 @@ private:
     RowSort::Room m_sortRoom; // kept while the rows stay, let go with them
     bool m_threadActive = false;
     bool m_callFailed = false;
+    bool m_failureShown = false;
     Waiting *m_waiting = nullptr;
     QPointer<QObject> m_rowsReceiver;
     std::function<void()> m_rowsChanging;

@@ -122,6 +122,7 @@ void TGenCall::handOverWhenFull()
 void TGenCall::OnCallError(const QString &msg)
 {
     m_failed = true;
+    m_errorShown = true;
     handOverRows();
     if (ServerErrorBox::ask(msg))
         showDetails = true;

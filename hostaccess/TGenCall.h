@@ -50,6 +50,8 @@ public:
 
     // After the run: the call could not be made, or it ended in an error.
     bool failed() const { return m_failed; }
+    // After the run: the host's error message was shown to the user (its box).
+    bool errorShown() const { return m_errorShown; }
 
 protected:
     void run() override;
@@ -77,4 +79,5 @@ private:
     int CurPos = 0;
     bool showDetails = false;
     bool m_failed = true;
+    bool m_errorShown = false;
 };

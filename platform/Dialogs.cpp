@@ -5,8 +5,10 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QMessageBox>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -22,6 +24,21 @@ constexpr std::pair<Dialogs::Button, QMessageBox::StandardButton> ButtonMap[] = 
     {Dialogs::YesToAll, QMessageBox::YesToAll},
     {Dialogs::NoToAll, QMessageBox::NoToAll},
 };
+
+// A window manager cuts a title longer than its window's bar (which holds its icon and
+// buttons too): a dialog that may grow is made wide enough for its title.
+void widenForTitle(QDialog *dialog)
+{
+    constexpr int titleBarExtras = 110;
+    QFont bold = dialog->font();
+    bold.setBold(true);
+    const int wanted = QFontMetrics(bold).horizontalAdvance(dialog->windowTitle()) + titleBarExtras;
+    if (!dialog->windowTitle().isEmpty() && dialog->width() < wanted && dialog->maximumWidth() >= wanted) {
+        dialog->ensurePolished();
+        dialog->resize(std::max(wanted, dialog->sizeHint().width()),
+                       dialog->testAttribute(Qt::WA_Resized) ? dialog->height() : dialog->sizeHint().height());
+    }
+}
 
 QMessageBox::StandardButton toQt(Dialogs::Button button)
 {
@@ -141,6 +158,7 @@ int Dialogs::execModal(QDialog *dialog)
         return QDialog::Rejected;
     return UiThread::run([dialog] {
         const Application::FilterLifted lifted;
+        widenForTitle(dialog);
         return modalHook() ? modalHook()(dialog) : dialog->exec();
     });
 }

@@ -48,7 +48,8 @@ public:
                              Buttons buttons, Button defaultButton = NoButton);
     static Button show(const Box &box);
 
-    // Runs a dialog modally (ShowModal); returns its result code.
+    // Runs a dialog modally (ShowModal), first widened (where it may grow) to show its
+    // whole title; returns its result code.
     static int execModal(QDialog *dialog);
 
     // Test seams. A responder answers every box instead of showing it; a modal hook

@@ -19,7 +19,7 @@ int PushInterval::get(const Dialog &dialog, const Report &report)
         : QString();
     Registry key;
     if (system.isEmpty() || !key.openKey(FamilyKey::systems() + QLatin1Char('\\') + system, false)) {
-        report(ServiceTexts::noSystemConfigured());
+        report(ServiceTexts::storeProblemOr(ServiceTexts::noSystemConfigured()));
         return interactive ? NoSystem : Default;
     }
 

@@ -23,7 +23,7 @@ void ServiceSession::prepare()
     Registry family;
     m_connectAllowed = family.openKey(FamilyKey::path(), true);
     if (!m_connectAllowed)
-        report(ServiceTexts::configurationNeverRan());
+        report(ServiceTexts::storeProblemOr(ServiceTexts::configurationNeverRan()));
 }
 
 int ServiceSession::pushInterval()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Registry.h"
 #include "pushservice/ServiceIdentity.h"
 
 #include <QString>
@@ -68,6 +69,14 @@ inline QString noSystemConfigured()
 {
     return QStringLiteral("Run system connection configuration prior to configuring the push data "
                           "interval.");
+}
+
+// What to tell when the registry store gave nothing: its damage, naming the file, when
+// it is damaged; else `otherwise`.
+inline QString storeProblemOr(const QString &otherwise)
+{
+    QString damage;
+    return Registry::storeDamaged(&damage) ? damage : otherwise;
 }
 
 inline QString noCredentials(const QString &system, const QString &reason)

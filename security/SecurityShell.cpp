@@ -123,7 +123,7 @@ void buildToolBar(ProgramShell &shell, const Handlers &on)
         shell.addToolButton(bar, QString::fromLatin1(name), hint, icon, std::move(handler));
     };
     bar->addSeparator();
-    button("AccesssecurityButton", QStringLiteral("ardova/SECURITY"), QStyle::SP_VistaShield,
+    button("AccesssecurityButton", QStringLiteral("ardova/SECURITY"), QStyle::SP_DriveNetIcon,
            [on] { on.Accesssecurity1Click(); });
     bar->addSeparator();
     button("SpeedButton4", QStringLiteral("Tracking reports"), QStyle::SP_FileDialogDetailedView,

@@ -95,7 +95,7 @@ void TPolicyForm::TabControl1Change()
     if (tab < 0 || tab >= m_categories.size())
         return;
     static const QStyle::StandardPixmap icons[] = {
-        QStyle::SP_ComputerIcon,      QStyle::SP_VistaShield,          QStyle::SP_FileDialogInfoView,
+        QStyle::SP_ComputerIcon,      QStyle::SP_DriveNetIcon,          QStyle::SP_FileDialogInfoView,
         QStyle::SP_FileDialogDetailedView, QStyle::SP_FileDialogContentsView,
     };
     for (const QString &viewKey : itemNames(QLatin1String("Cat\\") + m_categories.at(tab))) {

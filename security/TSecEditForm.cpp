@@ -2,7 +2,6 @@
 
 #include "clientshell/policies/PolicyOptions.h"
 #include "clientshell/policies/PolicyText.h"
-#include "clientshell/widgets/TBsObjCombo.h"
 #include "hostaccess/ActiveSystem.h"
 #include "hostaccess/TBsResults.h"
 #include "platform/Dialogs.h"
@@ -12,6 +11,7 @@
 #include "security/PolicySaver.h"
 #include "security/PortCellDelegate.h"
 #include "security/ProfileImages.h"
+#include "security/ProxyUserBox.h"
 #include "security/TSecAtr.h"
 
 #include <QApplication>
@@ -34,16 +34,11 @@ namespace {
 
 const QString subsetValue = QStringLiteral("USERSUBSET");
 
-QPushButton *button(const char *name, const QString &caption, QWidget *parent)
-{
-    auto *made = new QPushButton(caption, parent);
-    made->setObjectName(QString::fromLatin1(name));
-    return made;
-}
-
 } // namespace
 
-TSecEditForm::TSecEditForm(ToolContext context, QWidget *parent) : PolicyEditForm(std::move(context), parent)
+TSecEditForm::TSecEditForm(ToolContext context, QWidget *parent)
+    : PolicyEditForm(std::move(context), parent)
+    , m_resetMinutes(QString::number(PolicyOptions::DefaultResetMinutes))
 {
     setObjectName(QStringLiteral("SecEditForm"));
     setWindowTitle(QStringLiteral("Edit ardova/SECURITY policy"));
@@ -76,7 +71,10 @@ QWidget *TSecEditForm::createProfiles()
     SelectedUsers->setSortingEnabled(true);
     SelectedUsers->setMinimumWidth(120);
     connect(GroupsOnly, &QCheckBox::clicked, this, &TSecEditForm::GroupsOnlyClick);
-    lists->addWidget(SelectedUsers);
+    auto *current = new QVBoxLayout;
+    current->addWidget(new QLabel(QStringLiteral("Current profiles"), group));
+    current->addWidget(SelectedUsers);
+    lists->addLayout(current);
     auto *layout = new QVBoxLayout(group);
     layout->addWidget(GroupsOnly);
     layout->addLayout(lists);
@@ -97,66 +95,13 @@ QWidget *TSecEditForm::createPages()
 {
     auto *pages = new QTabWidget(this);
     pages->setObjectName(QStringLiteral("PageControl1"));
-
-    auto *security = new QWidget(pages);
-    AllowODBC = new QRadioButton(QStringLiteral("Allow connection"), security);
-    AllowODBC->setObjectName(QStringLiteral("AllowODBC"));
-    AllowODBC->setChecked(true);
-    ExcludeOdbc = new QRadioButton(QStringLiteral("Exclude access to the system"), security);
-    ExcludeOdbc->setObjectName(QStringLiteral("ExcludeOdbc"));
-    SpecifiedPorts = new QCheckBox(QStringLiteral("Except on specified ports"), security);
-    SpecifiedPorts->setObjectName(QStringLiteral("SpecifiedPorts"));
-    SpecifiedPorts->hide();
-    // The host's user profiles to pick from; a typed name is checked when saved.
-    ProxyUser = new TBsObjCombo(security);
-    ProxyUser->setObjectName(QStringLiteral("ProxyUser"));
-    ProxyUser->System = ActiveSystem::connection();
-    ProxyUser->LibraryName = QStringLiteral("QSYS");
-    ProxyUser->ObjectType = QStringLiteral("*USRPRF");
-    ProxyUser->lineEdit()->setMaxLength(10);
-    ProxyUser->setEditText(QStringLiteral("*NONE"));
-    auto *securityLayout = new QHBoxLayout(security);
-    auto *access = new QVBoxLayout;
-    access->addWidget(AllowODBC);
-    access->addWidget(ExcludeOdbc);
-    access->addWidget(SpecifiedPorts);
-    securityLayout->addLayout(access);
-    securityLayout->addWidget(new QLabel(QStringLiteral("Proxy user profile:"), security));
-    securityLayout->addWidget(ProxyUser);
-    pages->addTab(security, QStringLiteral("Security"));
-
-    auto *audit = new QWidget(pages);
-    AuditCheckBox = new QCheckBox(QStringLiteral("Record all operations in an audit file"), audit);
-    AuditCheckBox->setObjectName(QStringLiteral("AuditCheckBox"));
-    OptionsDaysEdit = new QLineEdit(QStringLiteral("7"), audit);
-    OptionsDaysEdit->setObjectName(QStringLiteral("OptionsDaysEdit"));
-    OptionsHoursEdit = new QLineEdit(QStringLiteral("0"), audit);
-    OptionsHoursEdit->setObjectName(QStringLiteral("OptionsHoursEdit"));
-    auto *auditLayout = new QHBoxLayout(audit);
-    auditLayout->addWidget(AuditCheckBox);
-    auditLayout->addWidget(new QLabel(QStringLiteral("Days:"), audit));
-    auditLayout->addWidget(OptionsDaysEdit);
-    auditLayout->addWidget(new QLabel(QStringLiteral("Hours:"), audit));
-    auditLayout->addWidget(OptionsHoursEdit);
-    pages->addTab(audit, QStringLiteral("Audit"));
-
-    auto *interfaces = new QWidget(pages);
-    Interfaces = new QListWidget(interfaces);
-    Interfaces->setObjectName(QStringLiteral("Interfaces"));
-    XStringGrid1 = new QTableWidget(0, 3, interfaces);
-    XStringGrid1->setObjectName(QStringLiteral("XStringGrid1"));
-    XStringGrid1->setHorizontalHeaderLabels({QStringLiteral("Port"), QString(), QStringLiteral("Interface")});
-    XStringGrid1->horizontalHeader()->setStretchLastSection(true);
-    XStringGrid1->setItemDelegateForColumn(0, new PortCellDelegate(XStringGrid1));
-    XStringGrid1->hide();
-    auto *interfacesLayout = new QHBoxLayout(interfaces);
-    interfacesLayout->addWidget(Interfaces);
-    interfacesLayout->addWidget(XStringGrid1);
-    pages->addTab(interfaces, QStringLiteral("Interfaces"));
+    pages->addTab(createSecurityPage(pages), QStringLiteral("Security"));
+    pages->addTab(createAuditPage(pages), QStringLiteral("Audit"));
+    pages->addTab(createInterfacesPage(pages), QStringLiteral("Interfaces"));
 
     for (QRadioButton *choice : {AllowODBC, ExcludeOdbc})
         connect(choice, &QRadioButton::clicked, this, &TSecEditForm::AllowODBCClick);
-    connect(ProxyUser, &TBsObjCombo::userChanged, this, &TSecEditForm::AllowODBCClick);
+    connect(ProxyUser, &ProxyUserBox::userChanged, this, &TSecEditForm::AllowODBCClick);
     connect(AuditCheckBox, &QCheckBox::clicked, this, &TSecEditForm::AllowODBCClick);
     connect(SpecifiedPorts, &QCheckBox::clicked, this, [this] {
         XStringGrid1->setVisible(SpecifiedPorts->isChecked());
@@ -179,6 +124,108 @@ QWidget *TSecEditForm::createPages()
     for (QLineEdit *edit : {OptionsDaysEdit, OptionsHoursEdit})
         connect(edit, &QLineEdit::textEdited, this, &TSecEditForm::changed);
     return pages;
+}
+
+QWidget *TSecEditForm::createSecurityPage(QWidget *pages)
+{
+    auto *security = new QWidget(pages);
+    auto *access = new QGroupBox(QStringLiteral(" System access "), security);
+    AllowODBC = new QRadioButton(QStringLiteral("Allow connection"), access);
+    AllowODBC->setObjectName(QStringLiteral("AllowODBC"));
+    AllowODBC->setChecked(true);
+    ExcludeOdbc = new QRadioButton(QStringLiteral("Exclude access to the system"), access);
+    ExcludeOdbc->setObjectName(QStringLiteral("ExcludeOdbc"));
+    SpecifiedPorts = new QCheckBox(QStringLiteral("Except on specified ports"), access);
+    SpecifiedPorts->setObjectName(QStringLiteral("SpecifiedPorts"));
+    SpecifiedPorts->hide();
+    auto *accessLayout = new QVBoxLayout(access);
+    accessLayout->addWidget(AllowODBC);
+    accessLayout->addWidget(ExcludeOdbc);
+    accessLayout->addWidget(SpecifiedPorts);
+    accessLayout->addStretch();
+
+    AuthorityGroup = new QGroupBox(QStringLiteral(" User authority "), security);
+    AuthorityGroup->setObjectName(QStringLiteral("AuthorityGroup"));
+    // The profiles a proxy may be; a typed name is checked when saved.
+    ProxyUser = new ProxyUserBox(AuthorityGroup);
+    ProxyUser->setObjectName(QStringLiteral("ProxyUser"));
+    ProxyUser->setEditText(QStringLiteral("*NONE"));
+    auto *authorityLayout = new QVBoxLayout(AuthorityGroup);
+    authorityLayout->addWidget(new QLabel(QStringLiteral("Proxy user profile:"), AuthorityGroup));
+    authorityLayout->addWidget(ProxyUser);
+    authorityLayout->addStretch();
+
+    auto *layout = new QHBoxLayout(security);
+    layout->addWidget(access);
+    layout->addWidget(AuthorityGroup);
+    return security;
+}
+
+QWidget *TSecEditForm::createAuditPage(QWidget *pages)
+{
+    auto *audit = new QWidget(pages);
+    auto *log = new QGroupBox(QStringLiteral("Log "), audit);
+    AuditCheckBox = new QCheckBox(QStringLiteral("Record all operations in an audit file"), log);
+    AuditCheckBox->setObjectName(QStringLiteral("AuditCheckBox"));
+    auto *logLayout = new QVBoxLayout(log);
+    logLayout->addWidget(new QLabel(
+        QStringLiteral("To audit each operation performed by the chosen interfaces click the box below."), log));
+    logLayout->addWidget(AuditCheckBox);
+
+    auto *cleanup = new QGroupBox(QStringLiteral("Data Cleanup"), audit);
+    OptionsDaysEdit = new QLineEdit(QStringLiteral("7"), cleanup);
+    OptionsDaysEdit->setObjectName(QStringLiteral("OptionsDaysEdit"));
+    OptionsHoursEdit = new QLineEdit(QStringLiteral("0"), cleanup);
+    OptionsHoursEdit->setObjectName(QStringLiteral("OptionsHoursEdit"));
+    auto *explanation = new QLabel(QStringLiteral("Specify how many days and/or hours audit information should be "
+                                                  "kept. This setting will appy to all policies."),
+                                   cleanup);
+    explanation->setWordWrap(true);
+    auto *period = new QHBoxLayout;
+    period->addWidget(new QLabel(QStringLiteral("Days:"), cleanup));
+    period->addWidget(OptionsDaysEdit);
+    period->addWidget(new QLabel(QStringLiteral("Hours:"), cleanup));
+    period->addWidget(OptionsHoursEdit);
+    auto *cleanupLayout = new QVBoxLayout(cleanup);
+    cleanupLayout->addWidget(explanation);
+    cleanupLayout->addLayout(period);
+
+    auto *layout = new QHBoxLayout(audit);
+    layout->addWidget(log);
+    layout->addWidget(cleanup);
+    return audit;
+}
+
+QWidget *TSecEditForm::createInterfacesPage(QWidget *pages)
+{
+    auto *page = new QWidget(pages);
+    auto *interfaces = new QGroupBox(QStringLiteral(" Interfaces for settings "), page);
+    Interfaces = new QListWidget(interfaces);
+    Interfaces->setObjectName(QStringLiteral("Interfaces"));
+    XStringGrid1 = new QTableWidget(0, 3, interfaces);
+    XStringGrid1->setObjectName(QStringLiteral("XStringGrid1"));
+    XStringGrid1->setHorizontalHeaderLabels({QStringLiteral("Port"), QString(), QStringLiteral("Interface")});
+    XStringGrid1->horizontalHeader()->setStretchLastSection(true);
+    XStringGrid1->setItemDelegateForColumn(0, new PortCellDelegate(XStringGrid1));
+    XStringGrid1->hide();
+    auto *groupLayout = new QHBoxLayout(interfaces);
+    groupLayout->addWidget(Interfaces);
+    groupLayout->addWidget(XStringGrid1);
+    groupLayout->addLayout(createMarkAllButtons(interfaces, "ClearAll", "SetAll"));
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(interfaces);
+    return page;
+}
+
+// In the list and in the port grid alike; the marks are the policy's, so Apply takes them.
+void TSecEditForm::markAllInterfaces(bool marked)
+{
+    PolicyEditForm::markAllInterfaces(marked);
+    const bool wasLoading = std::exchange(m_loading, true);
+    for (int row = 0; row < XStringGrid1->rowCount(); ++row)
+        XStringGrid1->item(row, 1)->setCheckState(marked ? Qt::Checked : Qt::Unchecked);
+    m_loading = wasLoading;
+    changed();
 }
 
 void TSecEditForm::LoadUsers()
@@ -258,7 +305,7 @@ void TSecEditForm::AllowODBCClick()
 {
     changed();
     const bool allow = AllowODBC->isChecked();
-    ProxyUser->setEnabled(allow);
+    AuthorityGroup->setEnabled(allow);
     AuditCheckBox->setEnabled(allow);
     SpecifiedPorts->setVisible(!allow);
     if (allow)

@@ -5,11 +5,12 @@
 
 #include <QMap>
 
+class ProxyUserBox;
 class QCheckBox;
+class QGroupBox;
 class QLineEdit;
 class QRadioButton;
 class QTableWidget;
-class TBsObjCombo;
 
 // "Edit ardova/SECURITY policy": the chosen profiles, their time periods with each
 // period's settings, and the interfaces (with ports) the policy applies to. Apply saves
@@ -26,7 +27,8 @@ public:
     QRadioButton *AllowODBC = nullptr;
     QRadioButton *ExcludeOdbc = nullptr;
     QCheckBox *SpecifiedPorts = nullptr;
-    TBsObjCombo *ProxyUser = nullptr;
+    QGroupBox *AuthorityGroup = nullptr; // " User authority "
+    ProxyUserBox *ProxyUser = nullptr;
     QCheckBox *AuditCheckBox = nullptr;
     QLineEdit *OptionsDaysEdit = nullptr;
     QLineEdit *OptionsHoursEdit = nullptr;
@@ -41,6 +43,7 @@ protected:
     QString selectStatement(const QString &profile) const override;
     RetrievedPeriods readPolicy(const TBsResults &results) override;
     void markInterface(int row, bool marked) override;
+    void markAllInterfaces(bool marked) override;
     void policyShown(const RetrievedPeriods &policy) override;
     void showSettings(const Period &period) override;
     void storeSettings(Period &period) const override;
@@ -55,10 +58,15 @@ private:
     QWidget *createProfiles();
     QWidget *createPeriods();
     QWidget *createPages();
+    QWidget *createSecurityPage(QWidget *pages);
+    QWidget *createAuditPage(QWidget *pages);
+    QWidget *createInterfacesPage(QWidget *pages);
     void LoadUsers();
     void loadOptions();
     void AllowODBCClick();
 
+    // Handed back unchanged when the options are stored; the dialog's default when
+    // YKRVOPT holds no row.
     QString m_resetMinutes;
     QMap<QString, QString> m_retrievedPorts; // of the policy read last
 };

@@ -78,18 +78,18 @@ void Tsecform::Delete1Click()
         return;
     const QList<PolicyRow> rows = PolicyRows::fromResults(*SecView->ResultSet());
     QStringList statements;
+    QList<Named> named;
     std::set<QString> profiles;
     for (int row = 0; row < rows.size(); ++row) {
         if (!SecView->GetRowState(row + 1))
             continue;
-        statements << PolicyStatements::deleteRow(rows.at(row));
-        profiles.insert(rows.at(row).profile);
+        const PolicyRow &policy = rows.at(row);
+        statements << PolicyStatements::deleteRow(policy);
+        named << Named{policy.profile, policy.exitType, policy.dayOfWeek, policy.startTime, policy.endTime};
+        profiles.insert(policy.profile);
     }
     if (!statements.isEmpty()) {
-        const QString question = statements.size() == 1
-                                     ? QStringLiteral("Delete the selected policy?")
-                                     : QStringLiteral("Delete the %1 selected policies?").arg(statements.size());
-        if (Dialogs::messageDlg(question, Dialogs::Icon::Question, Dialogs::Yes | Dialogs::No) != Dialogs::Yes)
+        if (!confirmDelete(named, QStringLiteral("security")))
             return;
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const UnitOfWork::Outcome outcome = UnitOfWork::run(statements);

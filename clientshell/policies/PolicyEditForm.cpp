@@ -148,6 +148,30 @@ void PolicyEditForm::interfaceAdded(int, const QString &)
 {
 }
 
+QVBoxLayout *PolicyEditForm::createMarkAllButtons(QWidget *parent, const char *clearName, const char *setName)
+{
+    auto *clearAll = button(clearName, QStringLiteral("Clear all"), parent);
+    auto *setAll = button(setName, QStringLiteral("Set all"), parent);
+    connect(clearAll, &QPushButton::clicked, this, [this] { markAllInterfaces(false); });
+    connect(setAll, &QPushButton::clicked, this, [this] { markAllInterfaces(true); });
+    auto *marks = new QVBoxLayout;
+    marks->addWidget(clearAll);
+    marks->addWidget(setAll);
+    marks->addStretch();
+    return marks;
+}
+
+void PolicyEditForm::markAllInterfaces(bool marked)
+{
+    const bool wasLoading = m_loading;
+    m_loading = true;
+    for (int row = 0; row < Interfaces->count(); ++row) {
+        if (Interfaces->item(row)->flags() & Qt::ItemIsEnabled)
+            Interfaces->item(row)->setCheckState(marked ? Qt::Checked : Qt::Unchecked);
+    }
+    m_loading = wasLoading;
+}
+
 void PolicyEditForm::showPeriods(int selected)
 {
     m_loading = true;

@@ -13,6 +13,7 @@ class QListWidget;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QVBoxLayout;
 class TBsResults;
 
 // What the security and monitoring policy editors share: the chosen profiles and the
@@ -69,6 +70,9 @@ protected:
 
     // YKEXIT's shown interfaces, each checked, in Interfaces (and m_exitTypes).
     void LoadDrivers();
+    // "Clear all" and "Set all" (named as given), one above the other: they clear or
+    // set the mark of every interface that can be chosen (markAllInterfaces).
+    QVBoxLayout *createMarkAllButtons(QWidget *parent, const char *clearName, const char *setName);
     void showPeriods(int selected);
     void UpdateTimeSettings();
     void changed();
@@ -83,6 +87,9 @@ protected:
     virtual void policyShown(const RetrievedPeriods &) {}
     // Marks an interface chosen or not by a retrieved policy.
     virtual void markInterface(int row, bool marked);
+    // Every enabled line of Interfaces, marked or not, which by itself changes nothing
+    // that Apply would save.
+    virtual void markAllInterfaces(bool marked);
     // The settings of a period into the controls, and back.
     virtual void showSettings(const Period &period) = 0;
     virtual void storeSettings(Period &period) const = 0;

@@ -8,10 +8,16 @@
 #include "platform/InputFilter.h"
 
 #include <QAction>
+#include <QGuiApplication>
+#include <QHeaderView>
 #include <QMenu>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -46,6 +52,19 @@ void PolicyListForm::showView()
     // Creation: the list of the active connection.
     m_view->System = ActiveSystem::connection();
     refreshList();
+    fitColumns();
+}
+
+// The window opens as wide as its columns, where the screen lets it: none is cut.
+void PolicyListForm::fitColumns()
+{
+    int columns = 0;
+    for (int section = 0; section < m_view->horizontalHeader()->count(); ++section)
+        columns += m_view->horizontalHeader()->sectionSize(section);
+    const int wanted = columns + 2 * m_view->frameWidth() + m_view->verticalScrollBar()->sizeHint().width();
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const int room = screen ? screen->availableGeometry().width() - 100 : wanted;
+    resize(std::max(width(), std::min(wanted, room)), height());
 }
 
 QAction *PolicyListForm::action(const char *name, const QString &text, std::function<void()> handler)
@@ -86,6 +105,28 @@ void PolicyListForm::createToolBar(const QString &refreshHint)
     bar->addSeparator();
     button("SpeedButton3", refreshHint, QStyle::SP_BrowserReload, [this] { Refresh1Click(); });
     static_cast<QVBoxLayout *>(layout())->addWidget(bar);
+}
+
+bool PolicyListForm::confirmDelete(const QList<Named> &rows, const QString &kind)
+{
+    const auto name = [](const Named &row) {
+        return row.profile + QStringLiteral(" for ") + row.exitType + QStringLiteral(", ") + row.day + u' ' + row.start
+               + QStringLiteral(" to ") + row.end;
+    };
+    QString question;
+    if (rows.size() == 1) {
+        question = QStringLiteral("Delete the %1 policy of %2?").arg(kind, name(rows.first()));
+    } else {
+        // A long choice is named in part: the box stays on the screen.
+        constexpr int named = 15;
+        QStringList lines;
+        for (const Named &row : rows.mid(0, named))
+            lines << name(row);
+        if (rows.size() > named)
+            lines << QStringLiteral("and %1 more").arg(rows.size() - named);
+        question = QStringLiteral("Delete these %1 %2 policies?\n\n").arg(rows.size()).arg(kind) + lines.join(u'\n');
+    }
+    return Dialogs::messageDlg(question, Dialogs::Icon::Question, Dialogs::Yes | Dialogs::No) == Dialogs::Yes;
 }
 
 void PolicyListForm::refreshList()

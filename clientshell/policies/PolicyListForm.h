@@ -48,6 +48,18 @@ protected:
     // Delete, editor and refresh buttons; `refreshHint` is the refresh button's hint.
     void createToolBar(const QString &refreshHint);
     void refreshList();
+    // One policy row named in a question: "ALICE for ODBC, All 08:00:00 to 17:00:00".
+    struct Named
+    {
+        QString profile;
+        QString exitType;
+        QString day;
+        QString start;
+        QString end;
+    };
+    // Asks whether the rows, each named, are to be deleted (`kind`: "security",
+    // "monitoring"); true on Yes.
+    static bool confirmDelete(const QList<Named> &rows, const QString &kind);
     void showEvent(QShowEvent *event) override;
     // The list's look once it shows: the grid's font, and what the list adds.
     virtual void styleView();
@@ -58,6 +70,7 @@ protected:
 
 private:
     void FormActivate();
+    void fitColumns();
 
     EditRight m_editRight;
     bool m_activated = false;

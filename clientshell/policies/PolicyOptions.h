@@ -14,6 +14,9 @@ class TBsComm;
 class PolicyOptions
 {
 public:
+    // The job-reset minutes the options dialog offers when the table holds no row.
+    static constexpr int DefaultResetMinutes = 10;
+
     struct Settings
     {
         int cleanupHours = 0;

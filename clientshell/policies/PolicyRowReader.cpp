@@ -45,7 +45,11 @@ QString PolicyRowReader::differingWarning(const RetrievedPeriods &policy)
 {
     if (policy.differing.isEmpty())
         return QString();
-    return QStringLiteral("The interfaces %1 have periods of their own, which differ from those shown (the periods "
-                          "of %2). Saving gives every chosen interface the periods shown.")
-        .arg(policy.differing.join(QStringLiteral(", ")), policy.interfaces.first());
+    const QString interfaces = policy.differing.size() == 1
+                                   ? QStringLiteral("The interface %1 has periods of its own, which differ")
+                                   : QStringLiteral("The interfaces %1 have periods of their own, which differ");
+    return interfaces.arg(policy.differing.join(QStringLiteral(", ")))
+           + QStringLiteral(" from those shown (the periods of %1). Saving gives every chosen interface the periods "
+                            "shown.")
+                 .arg(policy.interfaces.first());
 }

@@ -8,6 +8,7 @@
 #include "hostaccess/wire/WireConstants.h"
 
 #include <algorithm>
+#include <memory>
 
 QString PolicyText::nameProblem(const QString &name, const QStringList &specials, const QString &what)
 {
@@ -35,21 +36,48 @@ QStringList PolicyText::sortedOnce(QStringList profiles)
     return profiles;
 }
 
-QList<std::pair<QString, bool>> PolicyText::listUsers(QString subset, std::optional<QString> jdeGroup)
+namespace {
+
+std::unique_ptr<TBsResults> listed(QString subset, std::optional<QString> jdeGroup)
 {
     TBsDescriptor parameters;
     parameters.DefineParm(QStringLiteral("SUBSET"), &subset, Wire::RemoteChar, 10, Wire::UsageIn);
     if (jdeGroup)
         parameters.DefineParm(QStringLiteral("JDEGROUP"), &*jdeGroup, Wire::RemoteChar, 10, Wire::UsageIn);
-    TBsResults results;
-    results.BsComm = ActiveSystem::connection();
-    results.PgmName = QStringLiteral("YKLSTUSR");
-    results.LibName = QStringLiteral("*LIBL");
-    results.Parms = &parameters;
-    results.Refresh();
+    auto results = std::make_unique<TBsResults>();
+    results->BsComm = ActiveSystem::connection();
+    results->PgmName = QStringLiteral("YKLSTUSR");
+    results->LibName = QStringLiteral("*LIBL");
+    results->Parms = &parameters;
+    results->Refresh();
+    results->Parms = nullptr;
+    return results;
+}
+
+} // namespace
+
+QList<std::pair<QString, bool>> PolicyText::listUsers(QString subset, std::optional<QString> jdeGroup)
+{
+    const std::unique_ptr<TBsResults> results = listed(std::move(subset), std::move(jdeGroup));
     QList<std::pair<QString, bool>> profiles;
-    for (int row = 0; row < results.rowCount(); ++row)
-        profiles.append({results.GetValue(QStringLiteral("PROFILE"), row).trimmed(),
-                         results.GetValue(QStringLiteral("GRPIND"), row).trimmed() == QLatin1String("Y")});
+    for (int row = 0; row < results->rowCount(); ++row)
+        profiles.append({results->GetValue(QStringLiteral("PROFILE"), row).trimmed(),
+                         results->GetValue(QStringLiteral("GRPIND"), row).trimmed() == QLatin1String("Y")});
+    return profiles;
+}
+
+QList<PolicyText::ListedProfile> PolicyText::listProfiles(QString subset)
+{
+    const std::unique_ptr<TBsResults> results = listed(std::move(subset), std::nullopt);
+    const TBsColumn *special = results->FindColumn(QStringLiteral("SPCAUT"));
+    QList<ListedProfile> profiles;
+    for (int row = 0; row < results->rowCount(); ++row) {
+        ListedProfile profile;
+        profile.name = results->GetValue(QStringLiteral("PROFILE"), row).trimmed();
+        profile.isGroup = results->GetValue(QStringLiteral("GRPIND"), row).trimmed() == QLatin1String("Y");
+        if (special)
+            profile.specialAuthorities = results->value(*special, row).split(u' ', Qt::SkipEmptyParts);
+        profiles << profile;
+    }
     return profiles;
 }

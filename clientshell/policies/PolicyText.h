@@ -25,4 +25,14 @@ QStringList sortedOnce(QStringList profiles);
 // it is a group.
 QList<std::pair<QString, bool>> listUsers(QString subset, std::optional<QString> jdeGroup = std::nullopt);
 
+// A profile as YKLSTUSR lists it, with its special authorities (SPCAUT, blank
+// separated; none where the host does not say).
+struct ListedProfile
+{
+    QString name;
+    bool isGroup = false;
+    QStringList specialAuthorities;
+};
+QList<ListedProfile> listProfiles(QString subset);
+
 } // namespace PolicyText

@@ -75,6 +75,19 @@ QRect UniformRowTable::visualRect(const QModelIndex &index) const
                  columnWidth(index.column()), rowHeight());
 }
 
+// The table view finds where the changed rows are through the vertical header, which
+// holds no row here: it would repaint nothing. The rows in view are repainted here.
+void UniformRowTable::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles)
+{
+    QTableView::dataChanged(topLeft, bottomRight, roles);
+    if (!topLeft.isValid() || !bottomRight.isValid())
+        return;
+    const int first = std::max(topLeft.row(), topRow());
+    const int last = std::min(bottomRight.row(), topRow() + rowsInViewport());
+    if (first <= last)
+        viewport()->update(0, (first - topRow()) * rowHeight(), viewport()->width(), (last - first + 1) * rowHeight());
+}
+
 void UniformRowTable::scrollTo(const QModelIndex &index, ScrollHint hint)
 {
     if (!index.isValid() || index.model() != model() || index.parent() != rootIndex())

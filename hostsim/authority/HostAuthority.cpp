@@ -202,7 +202,9 @@ bool HostAuthority::hasPrivilege(const QString &user, const QString &privilege, 
 
 bool HostAuthority::mayControlJob(const QString &user, const QString &jobUser) const
 {
-    return upper(user) == upper(jobUser) || hasSpecialAuthority(user, SpecialAuthority::JobControl);
+    // The security officer may do everything, other users' jobs included.
+    return upper(user) == upper(jobUser) || hasSpecialAuthority(user, SpecialAuthority::JobControl)
+           || isSecurityOfficer(user);
 }
 
 bool HostAuthority::allows(const QString &user, ObjectOperation operation, const QString &library,

@@ -2,7 +2,8 @@
 
 #include "hostsim/server/HostProgram.h"
 
-// YKLSTUSR: PROFILE, GRPIND and DESC of the profiles of SUBSET: *USER (all profiles),
+// YKLSTUSR: PROFILE, GRPIND, DESC and SPCAUT (special authorities, blank separated)
+// of the profiles of SUBSET: *USER (all profiles),
 // *GROUP (group profiles), a group's name (its members); the OneWorld subsets and
 // configuration calls return no rows.
 class ListUsersProgram : public HostProgram

@@ -7,6 +7,8 @@
 #include "hostsim/storage/HostNames.h"
 #include "hostsim/storage/HostStorage.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 HostMessage failure(const SqlError &error)
@@ -134,7 +136,7 @@ QStringList SourceFiles::lines(const QString &library, const QString &file, cons
 }
 
 bool SourceFiles::createFile(const QString &library, const QString &file, const QString &text,
-                             HostMessage *error) const
+                             HostMessage *error, int dataLength) const
 {
     if (!m_storage.libraries().contains(library)) {
         *error = {QStringLiteral("CPF9810"), QStringLiteral("Library %1 not found.").arg(library)};
@@ -145,8 +147,11 @@ bool SourceFiles::createFile(const QString &library, const QString &file, const 
     if (!SqliteConnection::runOnce(m_storage.libraryPath(library),
                                    QStringLiteral("CREATE TABLE %1 (SRCMBR CHAR(10) COLLATE RTRIM NOT NULL, "
                                                   "SRCSEQ NUMERIC(6,2) NOT NULL, SRCDAT NUMERIC(6,0) NOT NULL, "
-                                                  "SRCDTA CHAR(80) COLLATE RTRIM NOT NULL)")
-                                       .arg(SqlQuoting::identifier(file)),
+                                                  "SRCDTA CHAR(%2) COLLATE RTRIM NOT NULL, "
+                                                  "CONSTRAINT \"TEXT SRCDTA\" CHECK (typeof(SRCDTA) = 'text'), "
+                                                  "CONSTRAINT \"LENGTH SRCDTA\" CHECK (length(SRCDTA) <= %2))")
+                                       .arg(SqlQuoting::identifier(file))
+                                       .arg(dataLength),
                                    {}, &ignored, &sqlError)) {
         *error = {QStringLiteral("CPF5813"), QStringLiteral("File %1 in library %2 already exists.").arg(file, library)};
         return false;
@@ -154,6 +159,22 @@ bool SourceFiles::createFile(const QString &library, const QString &file, const 
     return runSystem(QStringLiteral("INSERT INTO HSSRCPF VALUES (?, ?)"), {library, file}, nullptr, error)
            && catalogueAsSourceFile(library, file, error)
            && CatalogueFiles(m_storage).describe(library, file, {QStringLiteral("PF"), text, {}});
+}
+
+int SourceFiles::dataLength(const QString &library, const QString &file) const
+{
+    const auto table = sourceTable(m_storage, library, file);
+    ResultTable type;
+    SqlError ignored;
+    if (!table
+        || !SqliteConnection::runOnce(m_storage.libraryPath(library),
+                                      QStringLiteral("SELECT type FROM pragma_table_info(?) WHERE name = 'SRCDTA'"),
+                                      {file}, &type, &ignored)
+        || type.rows.isEmpty())
+        return DefaultDataLength;
+    static const QRegularExpression declared(QStringLiteral("^CHAR\\((\\d+)\\)$"), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = declared.match(type.rows.first().value(0).toString().trimmed());
+    return match.hasMatch() ? match.captured(1).toInt() : DefaultDataLength;
 }
 
 // The catalogue describes the new table; it is a source file, not a data file.

@@ -9,7 +9,8 @@ class HostStorage;
 
 // Source physical files and their members. A source file is a table of its library
 // whose rows are the records of every member: SRCMBR (the member), SRCSEQ, SRCDAT and
-// SRCDTA. Which files are source files, and their members (empty ones too), are
+// SRCDTA, a text no longer than the file's record holds (a longer or a binary value is
+// refused, as a host refuses it). Which files are source files, and their members (empty ones too), are
 // kept in QSYS (HSSRCPF, HSSRCMBR); the catalogue shows a source file as a physical
 // file of type S.
 class SourceFiles
@@ -26,7 +27,13 @@ public:
     // The member's records in sequence order.
     QStringList lines(const QString &library, const QString &file, const QString &member) const;
 
-    bool createFile(const QString &library, const QString &file, const QString &text, HostMessage *error) const;
+    // The characters a record's SRCDTA holds: 80, as a source file made with the
+    // default record length has, unless the file was made for longer lines.
+    static constexpr int DefaultDataLength = 80;
+    bool createFile(const QString &library, const QString &file, const QString &text, HostMessage *error,
+                    int dataLength = DefaultDataLength) const;
+    // The SRCDTA length of a source file; the default when it cannot be read.
+    int dataLength(const QString &library, const QString &file) const;
     bool addMember(const QString &library, const QString &file, const QString &member, const QString &type,
                    HostMessage *error) const;
     bool clearMember(const QString &library, const QString &file, const QString &member, HostMessage *error) const;

@@ -11,6 +11,8 @@
 #include "hostsim/sql/SqliteConnection.h"
 #include "hostsim/storage/HostNames.h"
 
+#include <optional>
+
 namespace {
 
 struct Member
@@ -40,7 +42,8 @@ bool isValid(const Member &member, HostMessage *error)
 }
 
 // The target file and member exist afterwards, the member emptied when asked.
-bool prepareTarget(const HostCommand &command, CommandJob &job, const Member &to, HostMessage *error)
+bool prepareTarget(const HostCommand &command, CommandJob &job, const Member &from, const Member &to,
+                   HostMessage *error)
 {
     const SourceFiles sources(job.host.storage());
     HostAuthority &authority = job.host.authority();
@@ -53,7 +56,8 @@ bool prepareTarget(const HostCommand &command, CommandJob &job, const Member &to
             *error = HostAuthority::refusal(to.library, to.file);
             return false;
         }
-        if (!sources.createFile(to.library, to.file, QString(), error))
+        // A file made for the copy holds the records whole, as long as the source's.
+        if (!sources.createFile(to.library, to.file, QString(), error, sources.dataLength(from.library, from.file)))
             return false;
         // A file made in a product library stays under the library's privileges, whoever made it.
         if (!HostAuthority::isProductLibrary(to.library))
@@ -74,9 +78,9 @@ bool prepareTarget(const HostCommand &command, CommandJob &job, const Member &to
     return false;
 }
 
-// On connections of their own, as the other member commands work: the job's own
-// connection may hold a snapshot of the target library.
-bool copyRecords(const HostStorage &storage, const Member &from, const Member &to, HostMessage *error)
+// The member's records (SRCSEQ, SRCDAT, SRCDTA), read on a connection of its own, as
+// the other member commands work: the job's own connection may hold a snapshot.
+std::optional<QList<QVariantList>> recordsOf(const HostStorage &storage, const Member &from, HostMessage *error)
 {
     ResultTable records;
     SqlError failure;
@@ -85,17 +89,46 @@ bool copyRecords(const HostStorage &storage, const Member &from, const Member &t
                                        .arg(SqlQuoting::identifier(from.file)),
                                    {from.member}, &records, &failure)) {
         *error = SqlMessages::fromSqlite(failure);
-        return false;
+        return std::nullopt;
     }
-    if (records.rows.isEmpty())
+    return records.rows;
+}
+
+// A record an existing target cannot hold whole stops the copy before anything
+// changes; a target the copy makes is made as long as the source.
+bool fitsTarget(const HostStorage &storage, const QList<QVariantList> &records, const Member &from,
+                const Member &to, HostMessage *error)
+{
+    const SourceFiles sources(storage);
+    if (!sources.isSourceFile(to.library, to.file))
+        return true;
+    const int room = sources.dataLength(to.library, to.file);
+    for (const QVariantList &record : records) {
+        if (record.value(2).toString().size() > room) {
+            *error = {QStringLiteral("CPF2817"),
+                      QStringLiteral("Copy command ended: record %1 of member %2 is longer than the %3 characters of "
+                                     "file %4 in library %5.")
+                          .arg(record.value(0).toString(), from.member)
+                          .arg(room)
+                          .arg(to.file, to.library)};
+            return false;
+        }
+    }
+    return true;
+}
+
+bool writeRecords(const HostStorage &storage, const QList<QVariantList> &records, const Member &to, HostMessage *error)
+{
+    if (records.isEmpty())
         return true;
     QStringList values;
     QVariantList bindings;
-    for (const QVariantList &record : std::as_const(records.rows)) {
+    for (const QVariantList &record : records) {
         values << QStringLiteral("(?, ?, ?, ?)");
         bindings << to.member << record;
     }
     ResultTable ignored;
+    SqlError failure;
     if (!SqliteConnection::runOnce(storage.libraryPath(to.library),
                                    QStringLiteral("INSERT INTO %1 (SRCMBR, SRCSEQ, SRCDAT, SRCDTA) VALUES %2")
                                        .arg(SqlQuoting::identifier(to.file), values.join(u',')),
@@ -132,7 +165,8 @@ bool CopyFileCommand::run(const HostCommand &command, CommandJob &job, HostMessa
         *error = HostAuthority::refusal(from.library, from.file);
         return false;
     }
-    if (!prepareTarget(command, job, to, error))
-        return false;
-    return copyRecords(job.host.storage(), from, to, error);
+    const HostStorage &storage = job.host.storage();
+    const auto records = recordsOf(storage, from, error);
+    return records && fitsTarget(storage, *records, from, to, error) && prepareTarget(command, job, from, to, error)
+           && writeRecords(storage, *records, to, error);
 }

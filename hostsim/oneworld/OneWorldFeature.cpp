@@ -12,10 +12,14 @@
 #include "hostsim/sql/SqliteConnection.h"
 #include "hostsim/storage/HostNames.h"
 #include "hostsim/storage/HostStorage.h"
+#include "hostsim/jobs/Job.h"
+#include "hostsim/jobs/JobTable.h"
+#include "hostsim/workmanagement/JobFilter.h"
 #include "hostsim/workmanagement/JobFolders.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -31,6 +35,7 @@ const char *const systemTables =
     "('KWONG', 'JDEPROXY');";
 
 const QString logFolder = QStringLiteral("/JDESYS/log");
+constexpr int iniLineLength = 228;
 
 const QStringList jdeIni = {
     "[JDE_CG]", "TPMNAME=JDENET_N", "STDLIBDIR=/JDESYS/lib",
@@ -47,7 +52,9 @@ bool seedIniMember(const HostStorage &storage, QString *error)
     const QString library = OneWorldUsersProgram::systemLibrary();
     const SourceFiles sources(storage);
     HostMessage failure;
-    if (!sources.createFile(library, QStringLiteral("INI"), QStringLiteral("OneWorld INI files"), &failure)
+    // JDE.INI lines may be 228 characters long: the file is made for them.
+    if (!sources.createFile(library, QStringLiteral("INI"), QStringLiteral("OneWorld INI files"), &failure,
+                            iniLineLength)
         || !sources.addMember(library, QStringLiteral("INI"), QStringLiteral("JDE"), QStringLiteral("TXT"), &failure)) {
         *error = failure.formatted();
         return false;
@@ -74,27 +81,45 @@ bool ownerOnlyFolder(const QString &path, QString *error)
     return false;
 }
 
-bool seedLogs(const HostStorage &storage, QString *error)
+bool seedLogFolder(const HostStorage &storage, QString *error)
 {
     const JobFolders folders(storage);
     const QString folder = folders.root() + logFolder;
-    const QList<std::pair<QString, QString>> logs = {
-        {QStringLiteral("jde.log"), QStringLiteral("1201/090012 JDENET_N started, listening on port 6015.\n"
-                                                   "1201/090514 R0010P submitted by JSMITH in PD7333.\n"
-                                                   "1201/091730 Security server: sign-on of MJONES accepted.\n")},
-        {QStringLiteral("jdedebug.log"), QStringLiteral("1201/090012 JDB_InitEnv(PD7333) done.\n"
-                                                        "1201/090515 JDB_OpenTable(F0911) for R0010P.\n")}};
-    if (!folders.create(error) || !ownerOnlyFolder(folder.section(u'/', 0, -2), error) || !ownerOnlyFolder(folder, error))
-        return false;
-    for (const auto &[name, text] : logs) {
-        QFile file(folder + u'/' + name);
-        if (!file.open(QIODevice::WriteOnly) || file.write(text.toLatin1()) < 0
-            || !file.setPermissions(QFile::ReadOwner | QFile::WriteOwner)) {
-            *error = file.errorString();
-            return false;
-        }
+    return folders.create(error) && ownerOnlyFolder(folder.section(u'/', 0, -2), error)
+           && ownerOnlyFolder(folder, error);
+}
+
+bool writeOwnerOnly(const QString &path, const QString &text)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(text.toLatin1()) >= 0
+           && file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+}
+
+// OneWorld writes a log and a debug log per job, named after its number
+// (jde_<number>.log beside the JobFile of JDE.INI): each OneWorld job of the host
+// has them from its start.
+void writeJobLogs(HostContext &host)
+{
+    const QString folder = JobFolders(host.storage()).root() + logFolder;
+    if (!QFileInfo(folder).isDir())
+        return;
+    for (const auto &job : host.jobs().list()) {
+        const Job::Status status = job->status();
+        if (!JobFilter::isOneWorld(status))
+            continue;
+        const QString log = folder + QStringLiteral("/jde_%1.log").arg(status.number);
+        if (QFileInfo::exists(log))
+            continue;
+        writeOwnerOnly(log, QStringLiteral("1201/090012 %1 started in PD7333 as job %2.\n"
+                                           "1201/090514 %1 signed on as %3 to Security server HOSTSIM.\n"
+                                           "1201/091730 %1 processing requests.\n")
+                                .arg(status.name, status.qualifiedName(), status.currentUser));
+        writeOwnerOnly(folder + QStringLiteral("/jdedebug_%1.log").arg(status.number),
+                       QStringLiteral("1201/090012 JDB_InitEnv(PD7333) done for %1.\n"
+                                      "1201/090515 JDB_OpenTable(F0911) for %1.\n")
+                           .arg(status.name));
     }
-    return true;
 }
 
 } // namespace
@@ -107,7 +132,7 @@ bool OneWorldFeature::createTables(const HostStorage &storage, QString *error) c
                                        .arg(QStringLiteral("'") + OneWorldUsersProgram::systemLibrary() + u'\''),
                              error)
            && storage.createLibrary(OneWorldUsersProgram::systemLibrary(), QLatin1String(systemTables), error)
-           && seedIniMember(storage, error) && seedLogs(storage, error);
+           && seedIniMember(storage, error) && seedLogFolder(storage, error);
 }
 
 void OneWorldFeature::install(HostContext &host) const
@@ -121,4 +146,5 @@ void OneWorldFeature::install(HostContext &host) const
     host.programs().add(QStringLiteral("YKLSTUSR"),
                         std::make_shared<OneWorldUsersProgram>(host.programs().find(QStringLiteral("YKLSTUSR"))));
     host.hostCommands().add(CopyFileCommand::handles, CopyFileCommand::run);
+    writeJobLogs(host);
 }

@@ -19,7 +19,7 @@ const char *const tables =
     "CREATE TABLE YKEXIT (DESC VARCHAR(50) COLLATE RTRIM NOT NULL, EXITTYPE CHAR(10) COLLATE RTRIM NOT NULL "
     "PRIMARY KEY, EXITSHOW CHAR(1) NOT NULL DEFAULT 'Y');"
     "INSERT INTO YKEXIT VALUES "
-    "('Database server (ODBC, JDBC and the Pilvaro clients)', 'ODBC', 'Y'), "
+    "('Database server (ODBC, JDBC, the Pilvaro clients)', 'ODBC', 'Y'), "
     "('Distributed data management (DDM)', 'DDM', 'Y'), "
     "('File transfer (FTP)', 'FTP', 'Y'), "
     "('Remote command', 'RMTCMD', 'Y'), "

@@ -21,6 +21,8 @@ const Rule rules[] = {
     {"no such index: (\\S+)", "SQL0204", "%1 in *LIBL type *FILE not found."},
     {"UNIQUE constraint failed: (\\S+)", "SQL0803", "Duplicate key value specified for %1."},
     {"CHECK constraint failed: NUMERIC (\\S+)", "SQL0408", "Value for column or variable %1 not compatible."},
+    {"CHECK constraint failed: TEXT (\\S+)", "SQL0408", "Value for column or variable %1 not compatible."},
+    {"CHECK constraint failed: LENGTH (\\S+)", "SQL0404", "Value for column or variable %1 too long."},
     {"NOT NULL constraint failed: (\\S+)", "SQL0407", "Null values not allowed in column or variable %1."},
     {"near \"([^\"]*)\": syntax error", "SQL0104", "Token %1 was not valid."},
     {"incomplete input", "SQL0104", "Token <END-OF-STATEMENT> was not valid."},

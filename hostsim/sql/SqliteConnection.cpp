@@ -242,9 +242,12 @@ sqlite3_stmt *SqliteConnection::prepareKept(const QString &sql, unsigned flags, 
 }
 
 // The library files the statement just prepared writes, in one order, so that two
-// statements never take their turns crosswise. BEGIN IMMEDIATE writes them all.
+// statements never take their turns crosswise. BEGIN IMMEDIATE writes them all; an
+// EXPLAIN only plans and writes none.
 SqliteConnection::Writes SqliteConnection::writtenFiles(sqlite3_stmt *statement) const
 {
+    if (sqlite3_stmt_isexplain(statement) != 0)
+        return {};
     QList<QByteArray> schemas = m_writing;
     if (m_beginning && !sqlite3_stmt_readonly(statement)) {
         for (int i = 0; const char *name = sqlite3_db_name(m_db, i); ++i)

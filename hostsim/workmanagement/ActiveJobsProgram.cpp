@@ -147,6 +147,9 @@ void ActiveJobsProgram::run(ProgramCall &call, HostSession &session)
     QList<Job::Status> jobs;
     QSet<QString> active;
     for (const auto &job : session.context().jobs().list()) {
+        // Ended, its session may still be closing: it is no longer active.
+        if (job->isEnded())
+            continue;
         jobs << job->status();
         active.insert(jobs.last().qualifiedName());
     }

@@ -35,8 +35,9 @@ std::shared_ptr<Job> JobControl::controlled(HostContext &host, const QString &na
         *error = notValid(named.trimmed(), QStringLiteral("JOB"));
         return nullptr;
     }
+    // An ended job is no longer active, though its session may still be closing.
     const std::shared_ptr<Job> job = host.jobs().find(qualified);
-    if (!job) {
+    if (!job || job->isEnded()) {
         *error = {QStringLiteral("CPF1321"), QStringLiteral("Job %1 not found.").arg(qualified)};
         return nullptr;
     }

@@ -2,6 +2,7 @@
 
 #include "monitor/activeusers/AttributeValue.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace RefreshInterval {
@@ -12,6 +13,14 @@ std::optional<qint32> milliseconds(const QString &seconds)
     if (!AttributeValue::isNumberIn(seconds.trimmed(), 0, most))
         return std::nullopt;
     return qint32(seconds.trimmed().toLongLong() * 1000);
+}
+
+qint32 clamped(qint64 milliseconds)
+{
+    constexpr qint64 most = std::numeric_limits<qint32>::max() / 1000;
+    if (milliseconds <= 0)
+        return 0;
+    return qint32(std::min(most, (milliseconds + 999) / 1000) * 1000);
 }
 
 std::optional<qint64> recommendation(qint64 seconds, qint64 longestMs)

@@ -51,7 +51,7 @@ TChgQryAForm::TChgQryAForm(const QString &programLibrary, QWidget *parent)
     Parallelism = combo(parallel, "Parallelism", {"*NONE", "*OPTIMIZE", "*IO", "*MAX", "*SYSVAL", "*SAME", "*NBRTASKS"});
     Tasks = new QLineEdit(QStringLiteral("2"), parallel);
     Tasks->setObjectName(QStringLiteral("Tasks"));
-    Tasks->setMaxLength(4);
+    Tasks->setMaxLength(5); // "*SAME", which the list's values beyond the range show
     Tasks->setEnabled(false);
     AlwAsync = check(parallel, "AlwAsync", QStringLiteral("Allow asy&nchronous query jobs"));
     ApyRmt = check(parallel, "ApyRmt", QStringLiteral("Apply att&ributes to all systems\nwhen using DB2 multisystem"));
@@ -60,7 +60,10 @@ TChgQryAForm::TChgQryAForm(const QString &programLibrary, QWidget *parent)
     tasksRow->addWidget(new QLabel(QStringLiteral("(2-9999)"), parallel));
     auto *parallelForm = new QFormLayout(parallel);
     parallelForm->addRow(QStringLiteral("&Parallelism allowed:"), Parallelism);
-    parallelForm->addRow(QStringLiteral("&Maximum parallel tasks allowed:"), tasksRow);
+    // The row's field is a layout, so its label takes the edit as its buddy by hand.
+    auto *tasksLabel = new QLabel(QStringLiteral("&Maximum parallel tasks allowed:"), parallel);
+    tasksLabel->setBuddy(Tasks);
+    parallelForm->addRow(tasksLabel, tasksRow);
     parallelForm->addRow(AlwAsync);
     parallelForm->addRow(ApyRmt);
 

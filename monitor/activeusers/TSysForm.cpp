@@ -1,5 +1,6 @@
 #include "monitor/activeusers/TSysForm.h"
 
+#include "clientshell/MdiPlacement.h"
 #include "clientshell/widgets/TBsGridModel.h"
 #include "hostaccess/ActiveSystem.h"
 #include "hostaccess/HostQuery.h"
@@ -11,6 +12,7 @@
 #include "monitor/activeusers/JobCommands.h"
 #include "monitor/activeusers/JdeIniFolders.h"
 #include "monitor/activeusers/MonitorDataGrid.h"
+#include "monitor/activeusers/RefreshInterval.h"
 #include "monitor/activeusers/TChgQryAForm.h"
 #include "monitor/activeusers/TJobAttrForm.h"
 #include "monitor/activeusers/TQtempObjectsGrid.h"
@@ -694,7 +696,9 @@ void TSysForm::ToolButton7Click()
 
 void TSysForm::setRefreshInterval(qint32 milliseconds)
 {
-    RefreshInterval = milliseconds;
+    // Whole seconds, as the dialog takes them: a period of a few milliseconds from a
+    // damaged dashboard would keep the list refreshing without end.
+    RefreshInterval = ::RefreshInterval::clamped(milliseconds);
     Timer1->setInterval(std::max(0, RefreshInterval));
     if (RefreshInterval > 0)
         Timer1->start();
@@ -746,19 +750,18 @@ QList<TJDEStats *> TSysForm::statistics() const
     return stillOpen(m_statistics);
 }
 
-QWidget *TSysForm::showChartWindow(QWidget *chart)
+void TSysForm::showChartWindow(QWidget *chart)
 {
     auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget());
     QMdiArea *area = frame ? frame->mdiArea() : nullptr;
     if (!area) {
         chart->setParent(this, Qt::Window);
         chart->setAttribute(Qt::WA_DeleteOnClose);
-        return chart;
+        chart->show();
+        return;
     }
-    QMdiSubWindow *shown = area->addSubWindow(chart);
-    shown->setObjectName(chart->objectName());
-    shown->setAttribute(Qt::WA_DeleteOnClose);
-    return shown;
+    // At the size the chart asks for, as the main window opens its tool windows.
+    MdiPlacement::show(area, chart, chart->objectName());
 }
 
 TJDEStats *TSysForm::JDEOneWorldvsSystemstats1Click()
@@ -769,9 +772,8 @@ TJDEStats *TSysForm::JDEOneWorldvsSystemstats1Click()
     window->refreshList = [this] { Showactiveusers1Click(); };
     window->SetRefreshTimer(Timer1->interval());
     m_statistics << window;
-    QWidget *shown = showChartWindow(window);
+    showChartWindow(window);
     m_state.LoadForm(window);
-    shown->show();
     return window;
 }
 
@@ -809,13 +811,12 @@ TSysAct *TSysForm::OpenColumnChart(const QString &column, const QString &caption
         else
             activateWindow();
     };
-    QWidget *shown = showChartWindow(chart);
+    showChartWindow(chart);
     m_charts << chart;
     ActJobs->SaveSelectedItem();
     chart->LoadChart(offered->name, Timer1, ActJobs);
     m_state.LoadForm(chart);
     ActJobs->LoadData();
-    shown->show();
     return chart;
 }
 

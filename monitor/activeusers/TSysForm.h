@@ -142,7 +142,7 @@ private:
     QString selectedValue(const QString &column) const;
     QStringList lastStatements() const;
     // Shows a chart window of this list in the main window's area, or on its own.
-    QWidget *showChartWindow(QWidget *chart);
+    void showChartWindow(QWidget *chart);
     static int checkedIndex(const QList<QAction *> &items, int count);
 
     ToolContext m_context;

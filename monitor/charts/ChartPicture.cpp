@@ -6,6 +6,7 @@
 #include <QChartView>
 #include <QClipboard>
 #include <QFileInfo>
+#include <QGraphicsLayout>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPrintPreviewDialog>
@@ -61,9 +62,16 @@ Source ofChart(QChartView *view, const QString &title)
     return {title, view->size(), [view, title](QPainter &painter, const QRectF &area) {
                 QChart *chart = view->chart();
                 const QString own = chart->title();
-                chart->setTitle(title);
+                // The chart makes room for a title only once its layout runs again: at
+                // once, so that the picture shows the title.
+                const auto retitle = [chart](const QString &text) {
+                    chart->setTitle(text);
+                    chart->layout()->invalidate();
+                    chart->layout()->activate();
+                };
+                retitle(title);
                 view->render(&painter, area);
-                chart->setTitle(own);
+                retitle(own);
             }};
 }
 

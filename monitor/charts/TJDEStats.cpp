@@ -9,6 +9,7 @@
 #include "monitor/charts/MenuItem.h"
 #include "monitor/charts/TExplodePieSlice.h"
 #include "platform/Dialogs.h"
+#include "platform/InputFilter.h"
 #include "platform/FamilyKey.h"
 #include "platform/Registry.h"
 
@@ -93,7 +94,11 @@ TJDEStats::TJDEStats(QWidget *parent) : QWidget(parent)
     resize(720, 420);
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
-    connect(Timer1, &QTimer::timeout, this, [this] { LoadStats(); });
+    // A tick while another host wait runs is dropped, as the list's own timer drops it.
+    connect(Timer1, &QTimer::timeout, this, [this] {
+        if (!InputFilter::isInstalled())
+            LoadStats();
+    });
 
     Chart1 = chartView(QStringLiteral("Chart1"), QString(), this);
     auto *bars = new QHorizontalBarSeries;

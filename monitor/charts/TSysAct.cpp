@@ -12,6 +12,7 @@
 #include "platform/FamilyKey.h"
 #include "platform/Registry.h"
 
+#include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
@@ -116,12 +117,26 @@ TSysAct::TSysAct(MonitorState &state, QWidget *parent) : QWidget(parent), m_stat
     m_bars->setObjectName(QStringLiteral("Series1"));
     m_bars->setLabelsVisible(true);
     Chart1->chart()->addSeries(m_bars);
+    // One group of bars: the legend names them, the group needs no label. The axes stay
+    // for the window's life; a fill changes only their range.
+    auto *group = new QBarCategoryAxis;
+    group->append(QStringLiteral(" "));
+    group->setLabelsVisible(false);
+    Chart1->chart()->addAxis(group, Qt::AlignBottom);
+    m_bars->attachAxis(group);
+    auto *values = new QValueAxis;
+    Chart1->chart()->addAxis(values, Qt::AlignLeft);
+    m_bars->attachAxis(values);
     m_pie = new QPieSeries;
     m_pie->setObjectName(QStringLiteral("Series2"));
     Chart2->chart()->addSeries(m_pie);
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
-    connect(Timer1, &QTimer::timeout, this, &TSysAct::refill);
+    connect(Timer1, &QTimer::timeout, this, [this] {
+        // While the list reloads, its rows are gone: its refresh refills the chart.
+        if (!SourceGrid || !SourceGrid->ResultSet() || !SourceGrid->ResultSet()->ThreadActive())
+            refill();
+    });
 
     auto *menuBar = new QMenuBar(this);
     menuBar->setObjectName(QStringLiteral("MainMenu1"));
@@ -341,13 +356,6 @@ void TSysAct::drawPoints()
                 slice->setBorderColor(Qt::gray);
             }
         }
-        QChart *bars = Chart1->chart();
-        for (QAbstractAxis *axis : bars->axes())
-            bars->removeAxis(axis);
-        bars->createDefaultAxes();
-        // One group of bars: the legend names them, the group needs no label.
-        for (QAbstractAxis *axis : bars->axes(Qt::Horizontal))
-            axis->setLabelsVisible(false);
         m_drawnUnused = unused;
     } else {
         const QList<QBarSet *> sets = m_bars->barSets();

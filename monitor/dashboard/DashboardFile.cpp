@@ -8,6 +8,10 @@
 
 namespace {
 
+// Far beyond what users' windows make: a line of many windows is a few thousand characters.
+constexpr qint64 MaxFileBytes = qint64(16) << 20;
+constexpr int MaxLineLength = 65536;
+
 QString userOf(const QString &line)
 {
     return line.section(u' ', 0, 0);
@@ -38,8 +42,18 @@ bool DashboardFile::load()
         m_error = file.errorString();
         return false;
     }
-    while (!file.atEnd()) {
-        const QString line = QString::fromLatin1(file.readLine()).remove(u'\r').remove(u'\n');
+    if (file.size() > MaxFileBytes) {
+        m_error = QStringLiteral("it is larger than %1 MB").arg(MaxFileBytes >> 20);
+        return false;
+    }
+    for (int number = 1; !file.atEnd(); ++number) {
+        const QByteArray read = file.readLine(MaxLineLength + 3);
+        const QString line = QString::fromLatin1(read).remove(u'\r').remove(u'\n');
+        if (line.size() > MaxLineLength || !(read.endsWith('\n') || file.atEnd())) {
+            m_lines.clear();
+            m_error = QStringLiteral("line %1 is longer than %2 characters").arg(number).arg(MaxLineLength);
+            return false;
+        }
         if (!line.isEmpty())
             addLine(line);
     }

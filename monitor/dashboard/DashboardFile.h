@@ -15,7 +15,8 @@ public:
     explicit DashboardFile(QString path);
 
     QString path() const { return m_path; }
-    // False, with the reason in error(), when the file exists but cannot be read.
+    // False, with the reason in error(), when the file exists but cannot be read, or
+    // is larger or has a longer line than any dashboard file.
     bool load();
     QString error() const { return m_error; }
     QStringList lines() const { return m_lines; }

@@ -7,6 +7,18 @@ namespace DashboardLine {
 namespace {
 
 const QString activeUsers = QStringLiteral("ACTUSERS");
+
+// A token in a message: enough to recognise it, never the whole of a long one.
+QString shortened(const QString &token)
+{
+    constexpr qsizetype shown = 40;
+    return token.size() > shown ? token.left(shown) + QStringLiteral("...") : token;
+}
+
+QString quoted(const QString &token)
+{
+    return u'"' + shortened(token) + u'"';
+}
 const QString pieChart = QStringLiteral("pieChart");
 
 // Reads a line token by token; the first thing it cannot read is kept as the error and
@@ -39,7 +51,7 @@ public:
         bool ok = false;
         const int value = token.toInt(&ok);
         if (!ok)
-            return fail(QStringLiteral("the %1 \"%2\" is not a whole number").arg(QLatin1String(what), token));
+            return fail(QStringLiteral("the %1 %2 is not a whole number").arg(QLatin1String(what), quoted(token)));
         return value;
     }
 
@@ -60,7 +72,7 @@ public:
             return true;
         if (token == QLatin1String("notFocused"))
             return false;
-        return fail(QStringLiteral("\"%1\" is not a focus word").arg(token));
+        return fail(QStringLiteral("%1 is not a focus word").arg(quoted(token)));
     }
 
 private:
@@ -190,7 +202,7 @@ Parsed parse(const QString &line, const QString &user)
         const QString name = reader.word();
         const std::optional<Entry> entry = readEntry(reader, name);
         if (!entry) {
-            parsed.error = QStringLiteral("the entry of window ") + name + QStringLiteral(" cannot be read: ")
+            parsed.error = QStringLiteral("the entry of window ") + shortened(name) + QStringLiteral(" cannot be read: ")
                            + reader.error;
             break;
         }

@@ -2,6 +2,7 @@
 
 #include "clientshell/widgets/TBsDataGrid.h"
 #include "hostaccess/TBsResults.h"
+#include "monitor/locks/ReleaseCountDelegate.h"
 #include "monitor/locks/SemaphoreRecords.h"
 #include "monitor/locks/WaitDetector.h"
 #include "platform/Application.h"
@@ -14,6 +15,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 #include <limits>
 
@@ -57,6 +59,10 @@ TMultiSemPost::TMultiSemPost(WaitDetector *owner, qint32 &count, QByteArray &lis
     XStringGrid1->setObjectName(QStringLiteral("XStringGrid1"));
     XStringGrid1->setHorizontalHeaderLabels(headings);
     XStringGrid1->verticalHeader()->hide();
+    // A count is changed by the editor's arrows alone, up to the jobs that wait.
+    XStringGrid1->setItemDelegateForColumn(Release, new ReleaseCountDelegate(Waiting, XStringGrid1));
+    XStringGrid1->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked
+                                  | QAbstractItemView::DoubleClicked);
     connect(XStringGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, &TMultiSemPost::XStringGrid1SelectCell);
     Button1 = new QPushButton(QStringLiteral("Post"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
@@ -125,6 +131,12 @@ void TMultiSemPost::fill()
             XStringGrid1->setItem(row, column, item);
         }
     }
+    // Headings and values whole: the dialog is as wide as the grid's columns.
+    XStringGrid1->resizeColumnsToContents();
+    int columns = 0;
+    for (int column = 0; column < Columns; ++column)
+        columns += XStringGrid1->columnWidth(column);
+    resize(std::max(width(), columns + 2 * XStringGrid1->frameWidth() + 40), height());
     if (!noted.isEmpty())
         XStringGrid1->setCurrentCell(0, Release);
 }

@@ -4,6 +4,8 @@
 #include "hostaccess/SqlText.h"
 #include "platform/Dialogs.h"
 
+#include <algorithm>
+
 JdeIniSave::JdeIniSave(QString library, QString file, QString dataLibrary, QDate today)
     : m_library(std::move(library)), m_file(std::move(file)), m_dataLibrary(std::move(dataLibrary)), m_today(today)
 {
@@ -28,6 +30,23 @@ QString JdeIniSave::insertStatement(int number, const QString &line) const
            + QStringLiteral(") WITH NC");
 }
 
+QString JdeIniSave::lineProblem(int number, const QString &line)
+{
+    if (line.size() > LineLimit)
+        return QStringLiteral("You have exceeded the line limit length for the JDE.INI file (")
+               + QString::number(LineLimit) + QStringLiteral(" characters).")
+               + QStringLiteral("  Line %1 has %2 characters.").arg(number).arg(line.size());
+    // The member holds one byte a character, as the host's text travels: a character
+    // beyond that would come back as another one.
+    const auto beyond = std::find_if(line.cbegin(), line.cend(), [](QChar c) { return c.unicode() > 0xff; });
+    if (beyond != line.cend())
+        return QStringLiteral("Line %1 holds the character \"%2\", which the JDE.INI member cannot hold.  Nothing "
+                              "was saved.")
+            .arg(number)
+            .arg(*beyond);
+    return QString();
+}
+
 bool JdeIniSave::run(const QStringList &lines) const
 {
     const HostQuery::Outcome backup = HostQuery::commandQuietly({backupCommand()});
@@ -40,9 +59,8 @@ bool JdeIniSave::run(const QStringList &lines) const
     }
     QStringList statements;
     for (int i = 0; i < lines.size(); ++i) {
-        if (lines.at(i).size() > LineLimit) {
-            Dialogs::showMessage(QStringLiteral("You have exceeded the line limit length for the JDE.INI file (")
-                                 + QString::number(LineLimit) + QStringLiteral(" characters)."));
+        if (const QString problem = lineProblem(i + 1, lines.at(i)); !problem.isEmpty()) {
+            Dialogs::showMessage(problem);
             return false;
         }
         statements << insertStatement(i + 1, lines.at(i));

@@ -23,6 +23,9 @@ public:
     QString backupCommand() const;
     // The INSERT of line n (from 1), its text as a literal.
     QString insertStatement(int number, const QString &line) const;
+    // Why line n (from 1) cannot be written back whole, naming it: longer than the
+    // limit, or a character the member cannot hold; empty when it can.
+    static QString lineProblem(int number, const QString &line);
 
     // True when the member holds `lines` afterwards.
     bool run(const QStringList &lines) const;

@@ -68,7 +68,8 @@ TJDESecurityTable::TJDESecurityTable(QWidget *owner, QString *location) : QDialo
         SecurityFile->setEditText(m_location->section(u'/', 1));
         SecurityFile->LibraryName = SecurityLibrary->currentText();
     }
-    GroupText->setText(groupText);
+    // The text's line breaks are carriage returns, which a label shows as breaks only as new lines.
+    GroupText->setText(QString(groupText).replace(u'\r', u'\n'));
     if (const auto stored = OneWorldCalls::getCorrelation()) {
         m_values = *stored;
         Methods[qBound(0, int(m_values.input), 2)]->setChecked(true);
@@ -98,6 +99,7 @@ QWidget *TJDESecurityTable::createGroupOption()
     panel->setObjectName(QStringLiteral("Panel1"));
     GroupText = new QLabel(panel);
     GroupText->setObjectName(QStringLiteral("Label1"));
+    GroupText->setTextFormat(Qt::PlainText);
     ShowGroup = new QCheckBox(QStringLiteral("Show OneWorld Group Profile if possible"), panel);
     ShowGroup->setObjectName(QStringLiteral("CheckBox1"));
     auto *layout = new QVBoxLayout(panel);

@@ -31,6 +31,9 @@ const QString subsetValue = QStringLiteral("MONITOR_USERSUBSET");
 const QString locationValue = QStringLiteral("JDEOneWorldSecurityTableLocation");
 const QString outqLibsValue = QStringLiteral("MONITOR_OUTQLIBS_ONLY");
 const QString oneWorldSubset = QStringLiteral("*ONEWORLD");
+// The interface OneWorld's database jobs come through: the host's ODBC exit, whatever
+// its description says (hosts describe it in their own words).
+const QString oneWorldExitType = QStringLiteral("ODBC");
 const QString oneWorldInterface = QStringLiteral("IBM Client Access ODBC and Hit Optimized ODBC");
 const QStringList subsets = {QStringLiteral("*USER"), QStringLiteral("*GROUP"), oneWorldSubset};
 
@@ -144,26 +147,9 @@ QWidget *TAudEditForm::createPages()
 
     auto *interfaces = new QGroupBox(QStringLiteral("Interfaces for settings"), pages);
     Interfaces = named(new QListWidget(interfaces), "Interfaces");
-    auto *clearAll = named(new QPushButton(QStringLiteral("Clear all"), interfaces), "Button9");
-    auto *setAll = named(new QPushButton(QStringLiteral("Set all"), interfaces), "Button10");
-    const auto markAll = [this](Qt::CheckState state) {
-        const bool wasLoading = m_loading;
-        m_loading = true;
-        for (int row = 0; row < Interfaces->count(); ++row) {
-            if (Interfaces->item(row)->flags() & Qt::ItemIsEnabled)
-                Interfaces->item(row)->setCheckState(state);
-        }
-        m_loading = wasLoading;
-    };
-    connect(clearAll, &QPushButton::clicked, this, [markAll] { markAll(Qt::Unchecked); });
-    connect(setAll, &QPushButton::clicked, this, [markAll] { markAll(Qt::Checked); });
     auto *interfacesLayout = new QHBoxLayout(interfaces);
     interfacesLayout->addWidget(Interfaces);
-    auto *marks = new QVBoxLayout;
-    marks->addWidget(clearAll);
-    marks->addWidget(setAll);
-    marks->addStretch();
-    interfacesLayout->addLayout(marks);
+    interfacesLayout->addLayout(createMarkAllButtons(interfaces, "Button9", "Button10"));
     pages->addTab(interfaces, QStringLiteral("Interface"));
 
     for (QCheckBox *box : {AudConnect, AudOpJl, Debug, Joblog})
@@ -238,7 +224,7 @@ void TAudEditForm::applyInterfaceRule()
     m_loading = true;
     for (int row = 0; row < Interfaces->count(); ++row) {
         QListWidgetItem *line = Interfaces->item(row);
-        const bool odbc = line->text() == oneWorldInterface;
+        const bool odbc = m_exitTypes.value(row) == oneWorldExitType || line->text() == oneWorldInterface;
         line->setFlags(oneWorld && !odbc ? line->flags() & ~Qt::ItemIsEnabled : line->flags() | Qt::ItemIsEnabled);
         if (oneWorld)
             line->setCheckState(odbc ? Qt::Checked : Qt::Unchecked);

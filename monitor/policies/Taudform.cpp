@@ -69,16 +69,15 @@ void Taudform::Delete1Click()
         return;
     const QList<AuditRow> rows = AuditRows::fromResults(*AudView->ResultSet());
     QList<AuditRow> chosen;
+    QList<Named> named;
     for (int row = 0; row < rows.size(); ++row) {
-        if (AudView->GetRowState(row + 1))
-            chosen << rows.at(row);
+        if (!AudView->GetRowState(row + 1))
+            continue;
+        const AuditRow &policy = rows.at(row);
+        chosen << policy;
+        named << Named{policy.profile, policy.exitType, policy.dayOfWeek, policy.startTime, policy.endTime};
     }
-    if (chosen.isEmpty())
-        return;
-    const QString question = chosen.size() == 1
-                                 ? QStringLiteral("Delete the selected monitoring policy?")
-                                 : QStringLiteral("Delete the %1 selected monitoring policies?").arg(chosen.size());
-    if (Dialogs::messageDlg(question, Dialogs::Icon::Question, Dialogs::Yes | Dialogs::No) != Dialogs::Yes)
+    if (chosen.isEmpty() || !confirmDelete(named, QStringLiteral("monitoring")))
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     AuditSaver::DeleteRows(chosen);

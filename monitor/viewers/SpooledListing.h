@@ -10,6 +10,9 @@
 class SpooledListing
 {
 public:
+    // The characters of print a line holds.
+    static constexpr int LineLength = 132;
+
     // The lines to add for one spooled line, empty lines first; none for a line that
     // is left out. `shownLines` is how many lines the viewer holds already.
     QStringList read(const QString &record, int shownLines);

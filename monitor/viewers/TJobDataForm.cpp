@@ -7,11 +7,18 @@
 #include "platform/FamilyKey.h"
 
 #include <QAction>
+#include <QGuiApplication>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTextDocument>
+
+#include <algorithm>
 
 namespace {
 
 constexpr int commandLength = 512;
-constexpr int spooledLineLength = 137;
+constexpr int spooledLineLength = 137; // three blanks, the spacing digit, 132 of print, a zero
 
 } // namespace
 
@@ -22,6 +29,13 @@ TJobDataForm::TJobDataForm(QWidget *parent)
     setWindowTitle(QStringLiteral("ardova/MONITOR - Job Data"));
     if (auto *as400 = findChild<QAction *>(QStringLiteral("As400Default1")))
         as400->setText(QStringLiteral("iSeries default"));
+    // A listing's lines are shown whole, in the font the user chose, where the screen is wide enough.
+    const int lineWidth = Log->fontMetrics().horizontalAdvance(QString(SpooledListing::LineLength, u'M'))
+                          + Log->verticalScrollBar()->sizeHint().width() + 2 * Log->frameWidth()
+                          + int(Log->document()->documentMargin() * 2) + 4;
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const int room = screen ? screen->availableGeometry().width() : lineWidth;
+    resize(std::clamp(lineWidth, width(), std::max(width(), room)), height());
 }
 
 void TJobDataForm::load(TBsComm *system)

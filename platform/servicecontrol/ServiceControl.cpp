@@ -38,8 +38,11 @@ QDBusMessage ServiceControl::callManager(const QString &method, const QVariantLi
                                          QString *error)
 {
     if (!m_bus.isConnected()) {
+        const QString why = m_bus.lastError().message();
         if (error)
-            *error = m_bus.lastError().message();
+            *error = QStringLiteral("The service manager cannot be reached: there is no connection to the system "
+                                    "bus")
+                     + (why.isEmpty() ? QStringLiteral(".") : QStringLiteral(" (") + why + QStringLiteral(")."));
         return QDBusMessage::createError(m_bus.lastError());
     }
     QDBusMessage message =

@@ -3,7 +3,8 @@
 // from PILVARO_DEMO_PASSWORD, the welcome opens "Monitor current user activity", which shows all jobs, and
 // a picture of the main window with the active users window listing the host's jobs is
 // saved to the file named on the command line. With a second file, a picture of the
-// chart of the jobs' CPU use beside the list is saved there; with a third, the TCP/IP
+// chart of the jobs' CPU use beside the list, after both refreshed on their own a few
+// times, is saved there; with a third, the TCP/IP
 // view is refreshed until a push service has told the host which PC process holds a
 // session, and saved there. Every box goes to the terminal.
 //
@@ -24,6 +25,8 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QThread>
 #include <QLabel>
 #include <QLineEdit>
@@ -76,7 +79,8 @@ bool showPushedProcesses(TSysForm &list)
     return false;
 }
 
-// The chart of the jobs' CPU use beside their list.
+// The chart of the jobs' CPU use beside their list, both refreshing every two seconds
+// for a few refreshes.
 bool showChart(ProgramShell &mainForm, QMdiSubWindow *users, TSysForm &list)
 {
     users->showNormal();
@@ -88,6 +92,11 @@ bool showChart(ProgramShell &mainForm, QMdiSubWindow *users, TSysForm &list)
     const QRect area = mainForm.MdiArea->viewport()->rect();
     users->setGeometry(0, 0, area.width() / 2, area.height());
     chart->parentWidget()->setGeometry(area.width() / 2, 0, area.width() - area.width() / 2, area.height());
+    list.setRefreshInterval(2000);
+    QEventLoop refreshing;
+    QTimer::singleShot(7000, &refreshing, &QEventLoop::quit);
+    refreshing.exec();
+    list.setRefreshInterval(0);
     return true;
 }
 

@@ -71,15 +71,19 @@ bool ServiceConfiguration::ConnectLogin(const QString &system)
     Registry systems;
     if (!systems.openKey(FamilyKey::systems(), true))
         return false;
+    const QString servicesSystem = systems.readString(QStringLiteral("LASTSYSTEM"));
     if (!system.isEmpty())
         systems.writeString(QStringLiteral("LASTSYSTEM"), system);
-    m_systemName = system.isEmpty() ? systems.readString(QStringLiteral("LASTSYSTEM")) : system;
+    m_systemName = system.isEmpty() ? servicesSystem : system;
     if (m_systemName.isEmpty())
         return false;
     login.SysName->setText(m_systemName);
     Registry key;
     if (key.openKey(TBsComm::systemKey(m_systemName), true))
         login.SysUser->setText(key.readString(QStringLiteral("LASTUSER")));
+    // The service's stored password is offered for the system it signs on to.
+    if (m_systemName == servicesSystem && !login.SysUser->text().isEmpty())
+        login.SysPwd->setText(ServicePassword::read(ServicePaths::passwordFile(), nullptr).value_or(QString()));
     if (!login.SysUser->text().isEmpty())
         login.SysPwd->setFocus();
 
@@ -91,9 +95,11 @@ bool ServiceConfiguration::exchangeLevels()
 {
     TBsComm *connection = SystemList->ActSystem();
     const SignOnQueries::LevelReply reply = SignOnQueries::exchangeLevels(connection, clientLevel());
+    // A refusal the host sent has had its box already: one refusal, one box.
     if (!reply.answered)
-        return refuse(QStringLiteral("The server did not report its level.  Check the AS/400 "
-                                     "joblog for more information."));
+        return refuse(reply.failureShown ? QString()
+                                         : QStringLiteral("The server did not report its level.  Check the AS/400 "
+                                                          "joblog for more information."));
     m_levels = reply.levels;
     if (reply.returnCode == 99)
         Dialogs::showMessage(ServiceTexts::newerClient());
@@ -112,7 +118,8 @@ bool ServiceConfiguration::savePassword()
 
 bool ServiceConfiguration::refuse(const QString &message)
 {
-    Dialogs::showMessage(message);
+    if (!message.isEmpty())
+        Dialogs::showMessage(message);
     SystemList->Disconnect(SystemList->ActSystem());
     return false;
 }

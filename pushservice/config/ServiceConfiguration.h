@@ -37,6 +37,7 @@ public:
 private:
     bool exchangeLevels();
     bool savePassword();
+    // Shows `message` (unless empty: the user was told) and disconnects; false.
     bool refuse(const QString &message);
 
     // The hidden main window that owns the system list, the boxes and dialogs.

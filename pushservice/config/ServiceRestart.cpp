@@ -93,7 +93,8 @@ QString ServiceRestart::queueAndWait(Target target, TProgressForm &progress)
         advance(progress, Step);
         state = m_control.activeState(unit, &error);
     }
-    if (state.isEmpty())
+    // A manager that refused the change has said why; asking its state fails alike.
+    if (state.isEmpty() && queued)
         Dialogs::showMessage(error);
     return state;
 }

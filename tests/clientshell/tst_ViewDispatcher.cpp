@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -164,6 +165,7 @@ void tst_ViewDispatcher::opensFillingTheAreaBesideAMaximisedWindow()
     QVERIFY(child->isMaximized());
     QCOMPARE(child->geometry(), m_area->viewport()->rect());
     QCOMPARE(m_area->activeSubWindow(), child);
+    QVERIFY(!m_area->horizontalScrollBar()->isVisible() && !m_area->verticalScrollBar()->isVisible());
     // Restored, it is a normal window of its own size inside the area.
     child->showNormal();
     QCOMPARE(window->size(), QSize(700, 450));

@@ -46,7 +46,8 @@ private slots:
     void oneLineFileReadsAsBefore();
     void readRules_data();
     void readRules();
-    void damagedWidthStopsWithMessage();
+    void damagedFileStopsWithMessage_data();
+    void damagedFileStopsWithMessage();
     void setDloReadsFromTheLayoutFolder();
     void missingFileLeavesResultSetAlone();
     void lineBreaksInOneLineValuesBecomeBlanks();
@@ -174,17 +175,52 @@ void tst_LayoutFile::readRules()
     QCOMPARE(read.ColList.front()->ValueList, values);
 }
 
-void tst_LayoutFile::damagedWidthStopsWithMessage()
+void tst_LayoutFile::damagedFileStopsWithMessage_data()
 {
-    writeAll(path(), "[COLUMNS]\r\nNAME=A\r\nWIDTH=12\r\nNAME=B\r\nWIDTH=wide\r\nNAME=C\r\n");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("told");      // part of the box
+    QTest::addColumn<int>("columnsBefore"); // read before the damage
+    QTest::newRow("a width that is no number")
+        << QByteArray("[COLUMNS]\r\nNAME=A\r\nWIDTH=12\r\nNAME=B\r\nWIDTH=wide\r\nNAME=C\r\n")
+        << "\"wide\" on line 5" << 2;
+    QTest::newRow("a long width quoted short")
+        << QByteArray("[COLUMNS]\r\nNAME=A\r\nWIDTH=") + QByteArray(5000, 'w') + "\r\n"
+        << "\"" + QString(40, u'w') + "...\" on line 3" << 1;
+    QByteArray noise(4096, 0);
+    quint32 seed = 7;
+    for (char &byte : noise) {
+        seed = seed * 1103515245 + 12345;
+        byte = char(seed >> 16);
+    }
+    QTest::newRow("random bytes") << noise << "holds characters that are not text" << 0;
+    QTest::newRow("a title longer than a layout's line")
+        << QByteArray("[QUERY]\r\nTITLE=") + QByteArray(100000, 't') + "\r\n[COLUMNS]\r\nNAME=A\r\n"
+        << "line 2 is longer than 65536 characters" << 0;
+    QTest::newRow("larger than any layout") << QByteArray("[COLUMNS]\r\n").repeated(800000)
+                                            << "it is larger than 8 MB" << 0;
+    QTest::newRow("text that is no layout") << QByteArray("just some words\r\nand more\r\n")
+                                            << "it holds no layout entries" << 0;
+}
+
+// A damaged file is told, briefly, and the grid keeps what was read before the damage.
+void tst_LayoutFile::damagedFileStopsWithMessage()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, told);
+    QFETCH(int, columnsBefore);
+    writeAll(path(), bytes);
     TBsResults results;
     results.DloPath = path();
     BoxRecorder boxes;
     QVERIFY(!results.LoadFormat());
     QCOMPARE(boxes.texts.size(), 1);
-    QVERIFY(boxes.texts.first().contains(QLatin1String("\"wide\" on line 5")));
-    QCOMPARE(results.ColList.size(), size_t(2));
-    QCOMPARE(results.ColList.front()->DspWidth, 12);
+    QVERIFY2(boxes.texts.first().startsWith(QStringLiteral("The layout file ") + path() + QStringLiteral(" is damaged")),
+             qPrintable(boxes.texts.first()));
+    QVERIFY2(boxes.texts.first().contains(told), qPrintable(boxes.texts.first()));
+    QVERIFY(boxes.texts.first().size() < path().size() + 150);
+    QCOMPARE(results.ColList.size(), size_t(columnsBefore));
+    if (columnsBefore > 0)
+        QCOMPARE(results.ColList.front()->DspWidth, columnsBefore == 2 ? 12 : 0);
 }
 
 void tst_LayoutFile::setDloReadsFromTheLayoutFolder()
@@ -207,6 +243,11 @@ void tst_LayoutFile::missingFileLeavesResultSetAlone()
     QVERIFY(results.LoadFormat());
     QVERIFY(results.ColList.empty());
     QVERIFY(!results.SqlPath);
+    // An empty file reads as nothing too.
+    writeAll(path(), "\r\n");
+    results.DloPath = path();
+    QVERIFY(results.LoadFormat());
+    QVERIFY(results.ColList.empty());
 }
 
 // A heading or mapping can never start a line of its own (and so a column).

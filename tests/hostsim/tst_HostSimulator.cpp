@@ -877,6 +877,14 @@ void tst_HostSimulator::listUsers()
     QCOMPARE(reply.fields.value(1).trimmedName(), QStringLiteral("GRPIND"));
     for (const QStringList &record : reply.records)
         QCOMPARE(record.at(1), record.at(0).trimmed().endsWith(QLatin1String("GRP")) ? QStringLiteral("Y") : QStringLiteral("N"));
+    if (subset.startsWith(QLatin1String("*ONEWORLD")))
+        return;
+    // The special authorities, from which the policy editors offer proxies.
+    QCOMPARE(reply.fields.value(3).trimmedName(), QStringLiteral("SPCAUT"));
+    for (const QStringList &record : reply.records)
+        QCOMPARE(record.at(3).trimmed(), record.at(0).trimmed() == QLatin1String("QSECOFR")
+                                             ? QStringLiteral("*ALLOBJ *SECADM *JOBCTL")
+                                             : QString());
 }
 
 void tst_HostSimulator::listObjects_data()

@@ -59,6 +59,8 @@ private slots:
     void filterIsLiftedWhileABoxIsUp();
     void realBoxShowsTextsAndReturnsTheClick();
     void realModalRunReturnsItsResult();
+    void modalWindowShowsItsWholeTitle_data();
+    void modalWindowShowsItsWholeTitle();
     void boxWithoutScreenTakesTheDefault();
 };
 
@@ -243,6 +245,41 @@ void tst_Dialogs::realModalRunReturnsItsResult()
     QTimer::singleShot(0, &dialog, [&dialog] { dialog.done(42); });
     QCOMPARE(Dialogs::execModal(&dialog), 42);
     QCOMPARE(Dialogs::execModal(nullptr), int(QDialog::Rejected));
+}
+
+void tst_Dialogs::modalWindowShowsItsWholeTitle_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("fixedWidth"); // 0: it may grow
+    QTest::newRow("long title") << "Save current dashboard (application layout and state)" << 0;
+    QTest::newRow("short title keeps its size") << "Edit" << 0;
+    QTest::newRow("a fixed width stays") << "Save current dashboard (application layout and state)" << 200;
+}
+
+// A window manager cuts a title longer than its window: a dialog that may grow is as
+// wide as its title, its icon and its buttons need when it runs.
+void tst_Dialogs::modalWindowShowsItsWholeTitle()
+{
+    QFETCH(QString, title);
+    QFETCH(int, fixedWidth);
+    QDialog dialog;
+    dialog.setWindowTitle(title);
+    dialog.resize(200, 100);
+    if (fixedWidth > 0)
+        dialog.setFixedWidth(fixedWidth);
+    int shownWidth = 0;
+    Dialogs::setModalHook([&shownWidth](QDialog *shown) {
+        shownWidth = shown->width();
+        return int(QDialog::Accepted);
+    });
+    Dialogs::execModal(&dialog);
+    QFont bold = dialog.font();
+    bold.setBold(true);
+    const int titleWidth = QFontMetrics(bold).horizontalAdvance(title);
+    if (fixedWidth > 0)
+        QCOMPARE(shownWidth, fixedWidth);
+    else
+        QCOMPARE(shownWidth, std::max(200, titleWidth + 110));
 }
 
 void tst_Dialogs::boxWithoutScreenTakesTheDefault()

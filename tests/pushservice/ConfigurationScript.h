@@ -19,7 +19,8 @@ class ConfigurationScript
 public:
     QString system;          // empty: the chooser is closed
     int choices = 1000;      // times the chooser chooses before it is closed
-    QString password;
+    QString password;        // empty: signs on with the password offered
+    QString passwordOffered; // what the sign-on dialog opened with
     int interval = 30;       // 0: the interval dialog is cancelled
     QStringList boxes;
     QStringList windows;
@@ -54,7 +55,9 @@ private:
             chooser->SpeedButton1Click();
         } else if (auto *login = qobject_cast<TLogin *>(dialog)) {
             saveForced = login->Remember->isChecked() && !login->Remember->isEnabled();
-            login->SysPwd->setText(password);
+            passwordOffered = login->SysPwd->text();
+            if (!password.isEmpty())
+                login->SysPwd->setText(password);
             login->Button1Click();
         } else if (auto *intervalDialog = qobject_cast<TInterval *>(dialog)) {
             intervalShown = intervalDialog->UpDown1->value();

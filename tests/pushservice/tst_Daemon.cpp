@@ -3,24 +3,62 @@
 #include "platform/Registry.h"
 #include "platform/lock/InstanceLock.h"
 #include "pushservice/ServiceTexts.h"
+#include "pushservice/UnitFile.h"
 #include "tests/fixtures/HostFixture.h"
 #include "tests/hostsim/HostClient.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <condition_variable>
+#include <cstdio>
 #include <mutex>
+
+#include <unistd.h>
 
 namespace {
 
 const QString systemName = QStringLiteral("SYSX");
+// Users the daemon and another user's program run as where the test may switch users.
+constexpr uid_t daemonUser = 65532;
+constexpr uid_t otherUser = 65534;
+const char *const holdSession = "--hold-session";
+
+// The capabilities the shipped unit grants, as setpriv takes them ("+sys_ptrace,...").
+QString unitCapabilities()
+{
+    const QString unit = UnitFile::text(QStringLiteral(DAEMON));
+    QStringList caps;
+    for (const QString &line : unit.split(u'\n')) {
+        if (line.startsWith(QLatin1String("AmbientCapabilities=")))
+            caps << line.section(u'=', 1).split(u' ', Qt::SkipEmptyParts);
+    }
+    for (QString &cap : caps)
+        cap = u'+' + cap.toLower().remove(QStringLiteral("cap_"));
+    return caps.join(u',');
+}
+
+// Another user's program: a session signed on to the host, held until its input ends.
+int holdSessionMain(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    HostClient client;
+    if (!client.connectTo(quint16(QByteArray(argv[2]).toUShort())) || !client.signOn(HostFixture::user(), HostFixture::password()))
+        return 1;
+    std::printf("%u\n", unsigned(client.localPort()));
+    std::fflush(stdout);
+    while (std::getchar() != EOF) {
+    }
+    return 0;
+}
 
 } // namespace
 
@@ -37,11 +75,15 @@ private slots:
     void unknownSwitch();
     void watchdogEndsAStopThatHangs();
     void pushesThisMachinesConnectionsToTheHost();
+    void mapsAnotherUsersSocketWithTheUnitsCapabilities_data();
+    void mapsAnotherUsersSocketWithTheUnitsCapabilities();
 
 private:
     void start(QProcess &daemon, const QStringList &arguments = {});
-    // Points the daemon at the host as system `system`, pushing every second.
+    // Points the daemon at the host as system `system`, pushing every second, with its
+    // password in `folder` (the test's own when not given).
     void useHost(HostFixture &host, const QString &system);
+    void useHost(HostFixture &host, const QString &system, const QString &folder);
     // Waits until the daemon's error output holds `text`.
     static bool waitForOutput(QProcess &daemon, QByteArray &output, const QByteArray &text);
 
@@ -230,7 +272,94 @@ void tst_Daemon::pushesThisMachinesConnectionsToTheHost()
     QVERIFY(!output.contains(HostFixture::password().toUtf8()));
 }
 
+void tst_Daemon::mapsAnotherUsersSocketWithTheUnitsCapabilities_data()
+{
+    QTest::addColumn<bool>("granted");
+    QTest::newRow("with the unit's capabilities") << true;
+    QTest::newRow("without them") << false;
+}
+
+// Under a user of its own, as systemd runs it, the daemon maps another user's socket
+// to that user's process with exactly the capabilities the unit grants it, and to no
+// process without them.
+void tst_Daemon::mapsAnotherUsersSocketWithTheUnitsCapabilities()
+{
+    QFETCH(bool, granted);
+    if (::geteuid() != 0 || QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+        QSKIP("switching users needs root and setpriv");
+    const QString caps = unitCapabilities();
+    QCOMPARE(caps, QStringLiteral("+dac_read_search,+sys_ptrace"));
+    auto host = std::make_unique<HostFixture>();
+    QVERIFY2(host->error().isEmpty(), qPrintable(host->error()));
+
+    // The daemon's own folder, registry and password, owned by its user.
+    QTemporaryDir own;
+    QVERIFY(QFile::setPermissions(own.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QByteArray saved = qgetenv("PILVARO_REGISTRY");
+    qputenv("PILVARO_REGISTRY", QFile::encodeName(own.filePath(QStringLiteral("registry.db"))));
+    useHost(*host, QStringLiteral("SYSO"), own.path());
+    qputenv("PILVARO_REGISTRY", saved);
+    for (const QString &name : QDir(own.path()).entryList(QDir::Files | QDir::NoDotAndDotDot) + QStringList{QString()})
+        QCOMPARE(::chown(QFile::encodeName(own.filePath(name)).constData(), daemonUser, daemonUser), 0);
+
+    QProcess other;
+    other.start(QStringLiteral("setpriv"), {QStringLiteral("--reuid=%1").arg(otherUser), QStringLiteral("--regid=%1").arg(otherUser),
+                                            QStringLiteral("--clear-groups"), QCoreApplication::applicationFilePath(),
+                                            QLatin1String(holdSession), QString::number(host->host().port())});
+    QVERIFY(other.waitForReadyRead(60000));
+    const int otherPort = other.readLine().trimmed().toInt();
+    QVERIFY(otherPort > 0);
+
+    QStringList arguments = {QStringLiteral("--reuid=%1").arg(daemonUser), QStringLiteral("--regid=%1").arg(daemonUser),
+                             QStringLiteral("--clear-groups")};
+    if (granted)
+        arguments << QStringLiteral("--inh-caps=") + caps << QStringLiteral("--ambient-caps=") + caps;
+    arguments << QStringLiteral(DAEMON);
+    QProcess daemon;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("INVOCATION_ID"));
+    environment.remove(QStringLiteral("CREDENTIALS_DIRECTORY"));
+    for (const char *name : {"QUILLANTREX_REGISTRY", "PILVARO_REGISTRY"})
+        environment.insert(QLatin1String(name), own.filePath(QStringLiteral("registry.db")));
+    environment.insert(QStringLiteral("QUILLANTREX_PASSWORD_FILE"), own.filePath(QStringLiteral("password")));
+    environment.insert(QStringLiteral("RUNTIME_DIRECTORY"), own.path());
+    environment.insert(QStringLiteral("LOGS_DIRECTORY"), own.path());
+    daemon.setProcessEnvironment(environment);
+    daemon.setWorkingDirectory(own.path());
+    daemon.start(QStringLiteral("setpriv"), arguments);
+    QVERIFY(daemon.waitForStarted());
+
+    HostClient watcher;
+    QVERIFY(watcher.connectTo(host->host().port()));
+    QVERIFY(watcher.signOn(HostFixture::user(), HostFixture::password()));
+    const QString otherProcess = QString::number(other.processId());
+    QMap<QString, QString> row;
+    // Pushed at all: the watcher's own session (root's) is tied to a user by then.
+    for (QDeadlineTimer deadline(60000); row.value(QStringLiteral("PCUSER")).isEmpty() && !deadline.hasExpired();) {
+        QTest::qWait(200);
+        const CallReply reply = watcher.call(QStringLiteral("YKACTODBC"),
+                                             {{QStringLiteral("JOBTYPE"), Wire::RemoteChar, 1, QStringLiteral("S")}});
+        QVERIFY2(reply.complete && reply.messages.isEmpty(), qPrintable(reply.messages.join(u' ')));
+        for (const auto &listed : reply.namedRecords()) {
+            if (listed.value(QStringLiteral("IPPORT")).toInt() == otherPort)
+                row = listed;
+        }
+    }
+    daemon.terminate();
+    QVERIFY(daemon.waitForFinished(60000));
+    other.closeWriteChannel();
+    QVERIFY(other.waitForFinished(60000));
+    const QByteArray output = daemon.readAllStandardError();
+    QVERIFY2(!row.value(QStringLiteral("PCUSER")).isEmpty(), output.constData());
+    QCOMPARE(row.value(QStringLiteral("PCPID")), granted ? otherProcess : QStringLiteral("0"));
+}
+
 void tst_Daemon::useHost(HostFixture &host, const QString &system)
+{
+    useHost(host, system, m_dir.path());
+}
+
+void tst_Daemon::useHost(HostFixture &host, const QString &system, const QString &folder)
 {
     host.configureSystem(system);
     Registry key;
@@ -239,10 +368,18 @@ void tst_Daemon::useHost(HostFixture &host, const QString &system)
     key.writeInteger(QStringLiteral("INTERVAL"), 1);
     QVERIFY(key.openKey(FamilyKey::systems(), true));
     key.writeString(QStringLiteral("LASTSYSTEM"), system);
-    QFile password(m_dir.filePath(QStringLiteral("password")));
+    QFile password(QDir(folder).filePath(QStringLiteral("password")));
     QVERIFY(password.open(QIODevice::WriteOnly | QIODevice::Truncate));
     password.write(HostFixture::password().toUtf8());
+    QVERIFY(password.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
 }
 
-QTEST_GUILESS_MAIN(tst_Daemon)
+int main(int argc, char *argv[])
+{
+    if (argc == 3 && qstrcmp(argv[1], holdSession) == 0)
+        return holdSessionMain(argc, argv);
+    QCoreApplication app(argc, argv);
+    tst_Daemon test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_Daemon.moc"

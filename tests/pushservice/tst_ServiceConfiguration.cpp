@@ -52,6 +52,7 @@ private slots:
     void interactiveInterval();
     void noSystemConfigured();
     void configures();
+    void reconfigurationOffersTheStoredPassword();
     void failedSignOnBringsTheChooserBack();
     void closingTheChooserFails();
 
@@ -180,6 +181,22 @@ void tst_ServiceConfiguration::configures()
     for (const ReceivedCall &call : m_host.host().calls())
         programs << call.program;
     QCOMPARE(programs, (QStringList{"YKSIGNON", "YKGETINF"}));
+}
+
+// Redone for the service's system, the sign-on offers the password the service keeps.
+void tst_ServiceConfiguration::reconfigurationOffersTheStoredPassword()
+{
+    Registry key;
+    QVERIFY(key.openKey(TBsComm::systemKey(systemName), true));
+    key.writeString(QStringLiteral("LASTUSER"), HostFixture::user());
+    QString error;
+    QVERIFY(ServicePassword::write(m_dir.filePath(QStringLiteral("password")), HostFixture::password(), &error));
+    ConfigurationScript script;
+    script.system = systemName;
+    ServiceConfiguration configuration;
+    QVERIFY(configuration.run());
+    QCOMPARE(script.passwordOffered, HostFixture::password());
+    QCOMPARE(script.boxes, QStringList());
 }
 
 void tst_ServiceConfiguration::failedSignOnBringsTheChooserBack()

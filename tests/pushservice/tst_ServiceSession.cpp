@@ -53,7 +53,8 @@ private slots:
     void lostReplyIsAnEvent();
     void pushInterval_data();
     void pushInterval();
-    void familyKeyUnavailable();
+    void storeWithoutTheSettings_data();
+    void storeWithoutTheSettings();
 
 private:
     QString passwordFile() const { return m_dir.filePath(QStringLiteral("password")); }
@@ -235,19 +236,45 @@ void tst_ServiceSession::pushInterval()
     QVERIFY(events.events().isEmpty());
 }
 
-void tst_ServiceSession::familyKeyUnavailable()
+void tst_ServiceSession::storeWithoutTheSettings_data()
 {
+    QTest::addColumn<bool>("damaged");
+    QTest::newRow("a store that cannot be made") << false;
+    QTest::newRow("a damaged store") << true;
+}
+
+// A store that gives nothing: no connect, the default interval, and events that say
+// why; a damaged one is named with its damage, and how to start afresh.
+void tst_ServiceSession::storeWithoutTheSettings()
+{
+    QFETCH(bool, damaged);
+    QTemporaryDir folder;
+    QString path = QStringLiteral("/dev/null/registry.db");
+    if (damaged) {
+        path = folder.filePath(QStringLiteral("registry.db"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(8192, '\x5a'));
+    }
     const QByteArray saved = qgetenv("PILVARO_REGISTRY");
-    qputenv("PILVARO_REGISTRY", "/dev/null/registry.db");
+    qputenv("PILVARO_REGISTRY", QFile::encodeName(path));
     RecordingEventLog events;
-    ServiceSession session(events, passwordFile());
-    QVERIFY(!session.connect());
-    QCOMPARE(session.pushInterval(), 15);
+    {
+        ServiceSession session(events, passwordFile());
+        QVERIFY(!session.connect());
+        QCOMPARE(session.pushInterval(), 15);
+    }
     qputenv("PILVARO_REGISTRY", saved);
     if (saved.isEmpty())
         qunsetenv("PILVARO_REGISTRY");
-    QCOMPARE(events.messages(Type::Error),
-             (QStringList{ServiceTexts::configurationNeverRan(), ServiceTexts::noSystemConfigured()}));
+    const QStringList errors = events.messages(Type::Error);
+    if (damaged) {
+        QCOMPARE(errors.size(), 2);
+        for (const QString &error : errors)
+            QVERIFY2(error.startsWith(QStringLiteral("The registry file %1 is damaged").arg(path)), qPrintable(error));
+    } else {
+        QCOMPARE(errors, (QStringList{ServiceTexts::configurationNeverRan(), ServiceTexts::noSystemConfigured()}));
+    }
     QVERIFY(m_host.host().calls().isEmpty());
 }
 

@@ -64,6 +64,7 @@ private slots:
     void resetRestartsTheService();
     void stuckStopEndsAtTheDeadline();
     void managerRefusal();
+    void noSystemBusIsToldOnce();
     void failedReconfigurationKeepsTheFormOpen();
 
 private:
@@ -232,6 +233,20 @@ void tst_TDebugForm::managerRefusal()
     resetWith(script, form);
     QCOMPARE(script.boxes, (QStringList{"Interactive authentication required.", ServiceTexts::restartFailed()}));
     QCOMPARE(form.result(), int(QDialog::Accepted));
+}
+
+// Without a system bus the user is told so once, then to restart by hand.
+void tst_TDebugForm::noSystemBusIsToldOnce()
+{
+    ServiceControl unreachable(QDBusConnection(QStringLiteral("no such bus")));
+    ConfigurationScript script;
+    TDebugForm form(unreachable);
+    resetWith(script, form);
+    QCOMPARE(form.result(), int(QDialog::Accepted));
+    QCOMPARE(script.boxes.size(), 2);
+    QVERIFY2(script.boxes.first().startsWith(QStringLiteral("The service manager cannot be reached")),
+             qPrintable(script.boxes.first()));
+    QCOMPARE(script.boxes.last(), ServiceTexts::restartFailed());
 }
 
 void tst_TDebugForm::failedReconfigurationKeepsTheFormOpen()

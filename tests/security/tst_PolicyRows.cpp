@@ -36,6 +36,7 @@ class tst_PolicyRows : public QObject
 
 private slots:
     void samePeriodsEverywhere();
+    void interfacesWithPeriodsOfTheirOwn_data();
     void interfacesWithPeriodsOfTheirOwn();
     void portsMeanExclusion();
     void unreadableRowsAreLeftOut();
@@ -58,20 +59,34 @@ void tst_PolicyRows::samePeriodsEverywhere()
     QVERIFY(policy.problems.isEmpty());
 }
 
+void tst_PolicyRows::interfacesWithPeriodsOfTheirOwn_data()
+{
+    QTest::addColumn<QString>("telnetStart");
+    QTest::addColumn<QStringList>("differing");
+    QTest::addColumn<QString>("warning");
+    QTest::newRow("one") << "08:00:00" << QStringList{"FTP"}
+                         << "The interface FTP has periods of its own, which differ from those shown (the periods of "
+                            "DDM). Saving gives every chosen interface the periods shown.";
+    QTest::newRow("two") << "09:00:00" << QStringList{"FTP", "TELNET"}
+                         << "The interfaces FTP, TELNET have periods of their own, which differ from those shown (the "
+                            "periods of DDM). Saving gives every chosen interface the periods shown.";
+}
+
 // The editor shows the first interface's periods and says what a save would do.
 void tst_PolicyRows::interfacesWithPeriodsOfTheirOwn()
 {
+    QFETCH(QString, telnetStart);
+    QFETCH(QStringList, differing);
+    QFETCH(QString, warning);
     const RetrievedPolicy policy = PolicyRows::read({
         row("DDM", "08:00:00", "17:00:00", "All"),
         row("FTP", "08:00:00", "17:00:00", "All", "0"),
         row("ODBC", "08:00:00", "17:00:00", "All"),
-        row("TELNET", "09:00:00", "17:00:00", "All"),
+        row("TELNET", telnetStart, "17:00:00", "All"),
     });
     QCOMPARE(shown(policy.periods), QStringList{"All 08:00:00 AM-05:00:00 PM allow *NONE"});
-    QCOMPARE(policy.differing, QStringList({"FTP", "TELNET"}));
-    QCOMPARE(PolicyRows::differingWarning(policy),
-             QString("The interfaces FTP, TELNET have periods of their own, which differ from those shown (the periods "
-                     "of DDM). Saving gives every chosen interface the periods shown."));
+    QCOMPARE(policy.differing, differing);
+    QCOMPARE(PolicyRows::differingWarning(policy), warning);
 }
 
 void tst_PolicyRows::portsMeanExclusion()

@@ -22,6 +22,7 @@
 #include <QMdiSubWindow>
 #include <QRadioButton>
 #include <QTabBar>
+#include <QToolBar>
 #include <QtTest>
 
 namespace {
@@ -158,6 +159,11 @@ void tst_SecurityProgram::startsSignsOnAndOpensThePolicyListFromTheWelcome()
     QCOMPARE(m_welcomes, 1);
     QCOMPARE(openViews(), QStringList{"ODBCSEC"});
     QCOMPARE(m_boxes, QStringList());
+    // Every tool button shows a picture.
+    for (const QToolBar *bar : m_shell->findChildren<QToolBar *>()) {
+        for (const QAction *button : bar->actions())
+            QVERIFY2(button->isSeparator() || !button->icon().isNull(), qPrintable(button->text()));
+    }
 
     // Do-not-show stored by the next welcome keeps it away after the next sign-on.
     m_welcomeChoice.clear();

@@ -8,19 +8,22 @@
 #include "platform/report/ReportDefinition.h"
 #include "platform/report/ReportQuery.h"
 #include "security/ProfileImages.h"
+#include "security/ProxyChoice.h"
+#include "security/ProxyUserBox.h"
 #include "security/TSecEditForm.h"
 #include "security/Tsecform.h"
 #include "tests/fixtures/ActiveHost.h"
-#include "clientshell/widgets/TBsObjCombo.h"
 #include "hostsim/server/ReceivedCall.h"
 #include "tests/fixtures/SqliteDataSource.h"
 #include "tests/hostsim/HostClient.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -52,7 +55,11 @@ private slots:
     void editorRefusesBadInputAndWritesNothing();
     void portCellTakesOnlyDigits_data();
     void portCellTakesOnlyDigits();
-    void proxyPickerListsTheHostsProfiles();
+    void auditedSaveWithoutOptionsRow();
+    void interfacesClearAndSetAll();
+    void proxyPickerOffersWhatTheHostAccepts();
+    void proxiesOfferedToTheWriter_data();
+    void proxiesOfferedToTheWriter();
     void profilesShowTheirImages();
     void retrieveSaysWhichRowsItLeavesOut();
 
@@ -75,6 +82,8 @@ void tst_SecurityTools::initTestCase()
     m_host = std::make_unique<ActiveHost>();
     QVERIFY2(m_host->error().isEmpty(), qPrintable(m_host->error()));
     QVERIFY(m_host->host().addUser("ALICE", alicePassword));
+    QVERIFY(m_host->host().addUser("BOSS", alicePassword));
+    QVERIFY(m_host->host().setSpecialAuthorities("BOSS", {"*ALLOBJ", "*SECADM"}));
     QVERIFY(m_host->host().query("YKDATA", "INSERT INTO YKPRIVUSR VALUES ('EDITUASEC', 'QPGMR', 'YES')").ok);
     QVERIFY(SqliteDataSource::add(m_odbcDir.path(), "PILVARO_SEC",
                                   m_host->host().libraryFile(HostSimulator::dataLibrary())));
@@ -221,10 +230,19 @@ void tst_SecurityTools::listDeletesExactlyTheChosenRow()
     QVERIFY(odbc >= 0);
     QCOMPARE(shown.count(QStringList{"ALICE", "ODBC"}), 1); // the assignment is not listed
 
-    m_answer = Dialogs::No; // the confirmation keeps the rows
+    // Opened as wide as its columns: none is cut.
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    QHeaderView *headings = list.SecView->horizontalHeader();
+    QCOMPARE(headings->sectionViewportPosition(headings->count() - 1) + headings->sectionSize(headings->count() - 1)
+                 <= list.SecView->viewport()->width(),
+             true);
+
+    m_answer = Dialogs::No; // the confirmation keeps the rows, named in its question
     list.SecView->SetRowState(odbc + 1, true);
     list.Delete1Click();
     QCOMPARE(policyRows("ALICE").size(), 3);
+    QCOMPARE(m_boxes.last(), QStringLiteral("Delete the security policy of ALICE for ODBC, All 08:00:00 to 17:00:00?"));
 
     m_answer = Dialogs::Yes;
     list.SecView->SetRowState(odbc + 1, true);
@@ -302,7 +320,68 @@ void tst_SecurityTools::portCellTakesOnlyDigits()
 }
 
 // The proxy user is picked from the host's user profiles, asked once; the pick is saved.
-void tst_SecurityTools::proxyPickerListsTheHostsProfiles()
+// With no options row on the host, an audited save stores the shown clean-up period and
+// the options dialog's reset minutes, not a field the editor does not show.
+void tst_SecurityTools::auditedSaveWithoutOptionsRow()
+{
+    const auto options = [this] {
+        return m_host->host().query("YKDATA", "SELECT RVCLNHRS, RVRESET FROM YKRVOPT").rows;
+    };
+    const QList<QVariantList> before = options();
+    QVERIFY(m_host->host().query("YKDATA", "DELETE FROM YKRVOPT").ok);
+    const auto restore = qScopeGuard([&] {
+        m_host->host().query("YKDATA", "DELETE FROM YKRVOPT");
+        for (const QVariantList &row : before)
+            m_host->host().query("YKDATA", QStringLiteral("INSERT INTO YKRVOPT VALUES (%1, %2)")
+                                               .arg(row.value(0).toInt())
+                                               .arg(row.value(1).toInt()));
+    });
+    const QString profile = QStringLiteral("AUDITED");
+    TSecEditForm editor(context());
+    editor.chooseProfile(profile);
+    editor.AuditCheckBox->click();
+    editor.findChild<QPushButton *>("ClearAll")->click();
+    editor.Interfaces->findItems(QStringLiteral("Database server"), Qt::MatchStartsWith).first()->setCheckState(Qt::Checked);
+    editor.Button1Click();
+    QVERIFY2(m_boxes.isEmpty(), qPrintable(m_boxes.join(u'|')));
+    QCOMPARE(editor.result(), int(QDialog::Accepted));
+    QCOMPARE(takeRows(profile, "DISTINCT AUDOP"), QStringList{"1"});
+    QCOMPARE(options(), (QList<QVariantList>{{7 * 24, 10}}));
+}
+
+// Clear all and Set all mark every interface, in the list and in the port grid, and
+// the save writes the marks.
+void tst_SecurityTools::interfacesClearAndSetAll()
+{
+    const QString profile = QStringLiteral("MARKS");
+    TSecEditForm editor(context());
+    editor.chooseProfile(profile);
+    const int interfaces = editor.Interfaces->count();
+    QVERIFY(interfaces > 1);
+    const auto marked = [&editor] {
+        int list = 0;
+        int grid = 0;
+        for (int row = 0; row < editor.Interfaces->count(); ++row) {
+            list += editor.Interfaces->item(row)->checkState() == Qt::Checked;
+            grid += editor.XStringGrid1->item(row, 1)->checkState() == Qt::Checked;
+        }
+        return QPair<int, int>(list, grid);
+    };
+    editor.findChild<QPushButton *>("ClearAll")->click();
+    QCOMPARE(marked(), (QPair<int, int>(0, 0)));
+    QVERIFY(editor.Apply->isEnabled());
+    editor.findChild<QPushButton *>("SetAll")->click();
+    QCOMPARE(marked(), (QPair<int, int>(interfaces, interfaces)));
+    editor.findChild<QPushButton *>("ClearAll")->click();
+    editor.Interfaces->item(0)->setCheckState(Qt::Checked);
+    editor.Button1Click();
+    QCOMPARE(editor.result(), int(QDialog::Accepted));
+    QCOMPARE(takeRows(profile, "COUNT(DISTINCT EXITTYPE)"), QStringList{"1"});
+}
+
+// The picker lists, from the host's profiles, the proxies its writer may name: no group,
+// not the security officer, none with *ALLOBJ or *SECADM; "*NONE" first. A pick is saved.
+void tst_SecurityTools::proxyPickerOffersWhatTheHostAccepts()
 {
     const QString profile = QStringLiteral("PROXYTEST");
     TSecEditForm editor(context());
@@ -313,15 +392,17 @@ void tst_SecurityTools::proxyPickerListsTheHostsProfiles()
     editor.ProxyUser->DropDownHit();
     QStringList listCalls;
     for (const ReceivedCall &call : m_host->host().calls()) {
-        if (call.program == QLatin1String("YKLSTOBJ"))
-            listCalls << call.parameters.value("LIBRARY").trimmed() + u' ' + call.parameters.value("OBJTYPE").trimmed();
+        if (call.program == QLatin1String("YKLSTUSR"))
+            listCalls << call.parameters.value("SUBSET").trimmed();
     }
-    QCOMPARE(listCalls, QStringList{"QSYS *USRPRF"});
+    QCOMPARE(listCalls, QStringList{"*USER"});
     QStringList offered;
     for (int item = 0; item < editor.ProxyUser->count(); ++item)
         offered << editor.ProxyUser->itemText(item);
-    QVERIFY2(offered.contains("ALICE") && offered.contains("QSECOFR"), qPrintable(offered.join(u' ')));
-    QVERIFY2(!offered.contains("QGPL"), qPrintable(offered.join(u' '))); // a library, not a profile
+    QCOMPARE(offered.first(), QStringLiteral("*NONE"));
+    QVERIFY2(offered.contains("ALICE"), qPrintable(offered.join(u' ')));
+    for (const char *refused : {"QSECOFR", "BOSS", "DBAGRP", "OPERGRP"})
+        QVERIFY2(!offered.contains(QLatin1String(refused)), refused);
     QCOMPARE(editor.ProxyUser->currentText(), QStringLiteral("*NONE"));
 
     editor.ProxyUser->setCurrentIndex(int(offered.indexOf("ALICE")));
@@ -329,6 +410,34 @@ void tst_SecurityTools::proxyPickerListsTheHostsProfiles()
     editor.Button1Click();
     QCOMPARE(editor.result(), int(QDialog::Accepted));
     QCOMPARE(takeRows(profile, "DISTINCT PROXYUSER"), QStringList{"ALICE"});
+}
+
+void tst_SecurityTools::proxiesOfferedToTheWriter_data()
+{
+    QTest::addColumn<QString>("writer");
+    QTest::addColumn<QStringList>("offered");
+    const QStringList plain{"*NONE", "ALICE", "JOBS"};
+    QTest::newRow("an ordinary writer") << "CAROL" << plain;
+    QTest::newRow("*ALLOBJ alone is no officer") << "ALLOBJ" << plain;
+    QTest::newRow("QSECOFR") << "QSECOFR" << QStringList{"*NONE", "ALICE", "ALLOBJ", "BOSS", "JOBS", "QSECOFR", "SECADM"};
+    QTest::newRow("*ALLOBJ and *SECADM")
+        << "BOSS" << QStringList{"*NONE", "ALICE", "ALLOBJ", "BOSS", "JOBS", "QSECOFR", "SECADM"};
+}
+
+void tst_SecurityTools::proxiesOfferedToTheWriter()
+{
+    QFETCH(QString, writer);
+    QFETCH(QStringList, offered);
+    const QList<PolicyText::ListedProfile> profiles = {
+        {"ALICE", false, {}},
+        {"ALLOBJ", false, {"*ALLOBJ"}},
+        {"BOSS", false, {"*ALLOBJ", "*SECADM"}},
+        {"DBAGRP", true, {}},
+        {"JOBS", false, {"*JOBCTL"}},
+        {"QSECOFR", false, {"*ALLOBJ", "*SECADM", "*JOBCTL"}},
+        {"SECADM", false, {"*SECADM"}},
+    };
+    QCOMPARE(ProxyChoice::offered(profiles, writer), offered);
 }
 
 // Users and groups (and *PUBLIC, every profile) are told apart by their pictures in the

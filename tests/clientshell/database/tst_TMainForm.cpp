@@ -388,15 +388,12 @@ void tst_TMainForm::startUp_data()
         << dbaUser << dbaPassword << "DBA4.0.001" << 7 << int(Answers) << "YES" << false << false
         << "An error occurred while exchanging information with the server.  Check the "
            "AS/400 joblog for more information.  The error code is 7.";
+    // The host's refusal is shown in its error box, and that is all: one refusal, one box.
     QTest::newRow("failed exchange is a failed sign-on")
-        << dbaUser << dbaPassword << "DBA4.0.001" << 0 << int(Fails) << "YES" << false << false
-        << "The server did not report its level.  Check the AS/400 joblog for more "
-           "information.";
+        << dbaUser << dbaPassword << "DBA4.0.001" << 0 << int(Fails) << "YES" << false << false << QString();
     QTest::newRow("error after the levels is a failed sign-on")
         << dbaUser << dbaPassword << "DBA4.0.001" << 0 << int(FailsAfterTheLevels) << "YES"
-        << false << false
-        << "The server did not report its level.  Check the AS/400 joblog for more "
-           "information.";
+        << false << false << QString();
     QTest::newRow("no CONNECT") << dbaUser << dbaPassword << "DBA4.0.001" << 0 << int(Answers) << "NO"
                                 << false << true << noConnect;
     QTest::newRow("security officer without CONNECT")
@@ -438,6 +435,7 @@ void tst_TMainForm::startUp()
         QCOMPARE(m_boxes, QStringList());
     else
         QVERIFY2(m_boxes.contains(box), qPrintable(m_boxes.join('\n')));
+    QCOMPARE(m_dialogs.count("TShowException"), exchange == Answers ? 0 : 1);
 
     const QString privilegeQuery = "SELECT * FROM YKPRIVUSR WHERE USERID = '" + user + "'";
     QCOMPARE(m_host->statements().contains(privilegeQuery), privilegesRead);

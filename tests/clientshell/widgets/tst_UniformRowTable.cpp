@@ -20,6 +20,8 @@ public:
         ++textsAsked;
         return QStringLiteral("%1/%2").arg(index.row()).arg(index.column());
     }
+    // The rows from `first` to `last` hold other values (a sort, say).
+    void changeRows(int first, int last) { emit dataChanged(index(first, 0), index(last, 3)); }
     void setRows(int rows)
     {
         beginResetModel();
@@ -53,6 +55,8 @@ private slots:
     void clickSelectsTheRowUnderIt();
     void scrollPlaceSurvivesResize();
     void repaintAsksForVisibleCellsOnly();
+    void changedRowsAreRepainted_data();
+    void changedRowsAreRepainted();
 
 private:
     int page() const { return m_table->viewport()->height() / m_table->verticalHeader()->defaultSectionSize(); }
@@ -188,6 +192,29 @@ void tst_UniformRowTable::repaintAsksForVisibleCellsOnly()
     QPixmap canvas(m_table->viewport()->size());
     m_table->viewport()->render(&canvas, QPoint(), QRegion(0, 5 * m_table->verticalHeader()->defaultSectionSize(), 100, 10));
     QCOMPARE(m_model->textsAsked, 0);
+}
+
+void tst_UniformRowTable::changedRowsAreRepainted_data()
+{
+    QTest::addColumn<int>("first"); // from the top of the view
+    QTest::addColumn<int>("last");
+    QTest::newRow("every row (a sort)") << -5 << Rows;
+    QTest::newRow("the rows shown") << 0 << 5;
+    QTest::newRow("one row") << 3 << 3;
+}
+
+// Each changed row in view is painted again, whatever the rows' headers (which the
+// table keeps none of) would say.
+void tst_UniformRowTable::changedRowsAreRepainted()
+{
+    QFETCH(int, first);
+    QFETCH(int, last);
+    m_table->verticalScrollBar()->setValue(1000);
+    QCoreApplication::processEvents();
+    m_model->textsAsked = 0;
+    m_model->changeRows(std::max(0, top() + first), std::min(Rows - 1, top() + last));
+    QTRY_VERIFY(m_model->textsAsked > 0);
+    QVERIFY(m_model->textsAsked >= 4 * std::min(last - std::max(first, 0) + 1, page()));
 }
 
 QTEST_MAIN(tst_UniformRowTable)

@@ -1,4 +1,6 @@
 #include "hostsim/HostSimulator.h"
+#include "hostsim/jobs/Job.h"
+#include "hostsim/jobs/JobTable.h"
 #include "tests/hostsim/HostClient.h"
 
 #include "hostaccess/wire/WireConstants.h"
@@ -107,8 +109,10 @@ void tst_OneWorldHost::jdeIniIsReadBackedUpAndRewritten()
     QCOMPARE(saved, original);
 
     QCOMPARE(client->command(QStringLiteral("CLRPFM FILE(JDESYS/INI) MBR(JDE)")).messages, QStringList());
+    // A JDE.INI line may be 228 characters long: the member and its backup hold it whole.
+    const QString longest = QStringLiteral("Path=") + QString(223, u'p');
     const QStringList edited = {QStringLiteral("[DEBUG]"), QStringLiteral("Comment=it's O'Neil's line"),
-                                QStringLiteral("JobFile=/JDESYS/log/jde.log")};
+                                QStringLiteral("JobFile=/JDESYS/log/jde.log"), longest};
     for (int i = 0; i < edited.size(); ++i) {
         QString quoted = edited.at(i);
         quoted.replace(u'\'', QStringLiteral("''"));
@@ -121,6 +125,17 @@ void tst_OneWorldHost::jdeIniIsReadBackedUpAndRewritten()
     }
     QCOMPARE(client->execute(QStringLiteral("COMMIT")).messages, QStringList());
     QCOMPARE(iniLines(*client), edited);
+    QCOMPARE(client->command(QString(backup).replace("JDE121526", "JDE121527")).messages, QStringList());
+    // What a JDE.INI line cannot be is refused, as a host refuses it: nothing is cut.
+    QCOMPARE(client->execute(QStringLiteral("INSERT INTO QTEMP/INIFILE VALUES(9, 261215, '%1') WITH NC")
+                                 .arg(QString(229, u'y')))
+                 .messages,
+             QStringList{QStringLiteral("SQL0404 - Value for column or variable SRCDTA too long.")});
+    QCOMPARE(client->execute(QStringLiteral("INSERT INTO QTEMP/INIFILE VALUES(9, 261215, X'41420043') WITH NC")).messages,
+             QStringList{QStringLiteral("SQL0408 - Value for column or variable SRCDTA not compatible.")});
+    QCOMPARE(client->execute(QStringLiteral("ROLLBACK")).messages, QStringList());
+    QCOMPARE(rows("YKDATA", "SELECT SRCDTA FROM JDEINISRCF WHERE SRCMBR = 'JDE121527' AND SRCSEQ = 4").value(0).value(0),
+             QVariant(longest));
     // Another job does not see this job's alias.
     const auto other = signOn(plainUser);
     QVERIFY(other);
@@ -210,16 +225,31 @@ void tst_OneWorldHost::oneWorldGroupsAndTheirUsers()
     QVERIFY(users.column(0).contains(plainUser));
 }
 
+// OneWorld keeps a log and a debug log per job, named after the job's number in the
+// folder of JDE.INI's JobFile, as the monitor's log viewer asks for them.
 void tst_OneWorldHost::theLogsJdeIniNamesAreReadable()
 {
+    HostSettings settings;
+    settings.seedJobs = true;
+    m_host.reset();
+    m_host = std::make_unique<HostSimulator>(m_dir.path(), settings);
+    QVERIFY(m_host->start());
+    QStringList numbers;
+    for (const auto &job : m_host->jobs().list()) {
+        if (job->status().currentUser == QLatin1String("JDE"))
+            numbers << job->status().number;
+    }
+    QVERIFY(!numbers.isEmpty());
     const auto client = signOn(plainUser);
     QVERIFY(client);
     QCOMPARE(client->command(QStringLiteral("cd '/JDESYS/log'")).messages, QStringList());
-    for (const char *name : {"jde.log", "jdedebug.log"}) {
-        const CallReply log = client->call(QStringLiteral("YKJDELOG"),
-                                           {{"INPUTFILE", Wire::RemoteChar, 19, QLatin1String(name)}});
-        QCOMPARE(log.messages, QStringList());
-        QVERIFY(!log.records.isEmpty() && log.records.first().value(0).contains("PD7333"));
+    for (const QString &number : std::as_const(numbers)) {
+        for (const QString &name : {QStringLiteral("jde_%1.log"), QStringLiteral("jdedebug_%1.log")}) {
+            const CallReply log = client->call(QStringLiteral("YKJDELOG"),
+                                              {{"INPUTFILE", Wire::RemoteChar, 19, name.arg(number)}});
+            QCOMPARE(log.messages, QStringList());
+            QVERIFY(!log.records.isEmpty() && log.records.first().value(0).contains("PD7333"));
+        }
     }
 }
 

@@ -181,8 +181,10 @@ void tst_Waits::lockWaiterGoesOnWhenTheHolderLetsGo()
     const QStringList row = lockWaits().first();
     const QStringList waiterParts = waiter.job.split(u'/');
     const QStringList holderParts = holderJob.split(u'/');
-    QCOMPARE(row, (QStringList{waiterParts[0], waiterParts[1], waiterParts[2], "LCKW", "QGPL/WORK", "", "*SHRRD",
-                               holderParts[0], holderParts[1], holderParts[2], "SELW", "*EXCL", row.last()}));
+    // Beside each job (number/QUSER/RIZEDIVI for a session) the profile it works for.
+    QCOMPARE(row, (QStringList{waiterParts[0], waiterParts[1], waiterParts[2], "LCKW", worker, "QGPL/WORK", "",
+                               "*SHRRD", holderParts[0], holderParts[1], holderParts[2], "SELW", worker, "*EXCL",
+                               row.last()}));
     // Other sessions are served meanwhile: the lister just was.
     if (letGo == QLatin1String("DLCOBJ"))
         QCOMPARE(holder->command(QStringLiteral("DLCOBJ OBJ((QGPL/WORK *FILE *EXCL))")).messages, QStringList());
@@ -317,8 +319,8 @@ void tst_Waits::mutexPassesToTheWaiterWhenItsHolderEnds()
     const QList<CallParm> option = {{QStringLiteral("OPTION"), Wire::RemoteLong, 4, 1}};
     QTRY_COMPARE(listed(QStringLiteral("YKMTXWAIT"), option).size(), 1);
     const QStringList row = listed(QStringLiteral("YKMTXWAIT"), option).first();
-    QCOMPARE(row.mid(0, 5), waiter.job.split(u'/') + QStringList({"MTXW", "PASSED"}));
-    QCOMPARE(row.mid(5, 3), holderJob.split(u'/'));
+    QCOMPARE(row.mid(0, 6), waiter.job.split(u'/') + QStringList({"MTXW", worker, "PASSED"}));
+    QCOMPARE(row.mid(6, 5), holderJob.split(u'/') + QStringList({"SELW", worker}));
 
     holder.reset();
     const CallReply reply = waiter.reply();
@@ -344,7 +346,7 @@ void tst_Waits::postWakesTheWaitersItsValuesAllowInOrder()
         QTRY_COMPARE(listed(QStringLiteral("YKSEMWAIT"), option).size(), i + 1);
     }
     const QStringList first = listed(QStringLiteral("YKSEMWAIT"), option).first();
-    QCOMPARE(first.mid(0, 8), waiters.front().job.split(u'/') + QStringList({"SEMW", "10", "1", "2", "0"}));
+    QCOMPARE(first.mid(0, 9), waiters.front().job.split(u'/') + QStringList({"SEMW", worker, "10", "1", "2", "0"}));
 
     // Three records of set 10, semaphore 1, value 2: the first three waiters go on.
     const QByteArray list = records(QList<qint32>{10, 1, 2, 10, 1, 2, 10, 1, 2});

@@ -17,6 +17,7 @@ const QString officer = QStringLiteral("QSECOFR");
 const QString worker = QStringLiteral("WORKER");
 const QString stranger = QStringLiteral("STRANGER");
 const QString operatorProfile = QStringLiteral("OPERATOR"); // with job control
+const QString administrator = QStringLiteral("SECADMIN");   // *ALLOBJ and *SECADM: an officer
 
 } // namespace
 
@@ -50,8 +51,10 @@ private:
 
 void tst_JobActions::initTestCase()
 {
-    QVERIFY(m_sessions.create({officer, worker, stranger, operatorProfile}));
+    QVERIFY(m_sessions.create({officer, worker, stranger, operatorProfile, administrator}));
     QVERIFY(HostSimulator(m_sessions.path()).setSpecialAuthorities(operatorProfile, {QStringLiteral("*JOBCTL")}));
+    QVERIFY(HostSimulator(m_sessions.path())
+                .setSpecialAuthorities(administrator, {QStringLiteral("*ALLOBJ"), QStringLiteral("*SECADM")}));
     QVERIFY(HostSimulator(m_sessions.path()).query(QStringLiteral("QGPL"), QStringLiteral("CREATE TABLE WORK (N INTEGER)")).ok);
     QVERIFY(QDir(m_sessions.path()).mkpath(QStringLiteral("ifs/jde/logs")));
     QVERIFY(QDir(m_sessions.path()).mkpath(QStringLiteral("outside")));
@@ -103,6 +106,11 @@ void tst_JobActions::endedSessionClosesAndRollsBack()
     QVERIFY(work && job && control);
     QVERIFY(work->execute(QStringLiteral("INSERT INTO QGPL.WORK VALUES (1)")).messages.isEmpty());
     QVERIFY(control->command(QStringLiteral("ENDJOB JOB(%1) OPTION(*IMMED)").arg(job->qualifiedName())).messages.isEmpty());
+    // At once, while the ended session may still be closing, it is off the list.
+    const CallReply listed = control->call(QStringLiteral("YKACTODBC"), {{QStringLiteral("JOBTYPE"), Wire::RemoteChar, 1, QStringLiteral("A")}});
+    QVERIFY(listed.messages.isEmpty());
+    QVERIFY(!listed.column(0).isEmpty());
+    QVERIFY(!listed.column(0).contains(job->qualifiedName()));
     QVERIFY(work->closedByHost());
     QTRY_VERIFY(!m_sessions.host().jobs().find(job->qualifiedName()));
     QCOMPARE(m_sessions.host().query(QStringLiteral("QGPL"), QStringLiteral("SELECT COUNT(*) FROM WORK")).rows.value(0).value(0).toInt(), 0);
@@ -125,6 +133,7 @@ void tst_JobActions::onlyItsUserOrJobControlActs_data()
         QTest::newRow(verb + " by its own user") << worker << command << true;
         QTest::newRow(verb + " with job control") << operatorProfile << command << true;
         QTest::newRow(verb + " by the security officer") << officer << command << true;
+        QTest::newRow(verb + " by a profile with *ALLOBJ and *SECADM") << administrator << command << true;
     }
 }
 

@@ -57,6 +57,7 @@ private slots:
     void listingRequestsAreChecked_data();
     void listingRequestsAreChecked();
     void planCacheListsRecentStatementsWithPlans();
+    void planCacheOfAJobInTheMiddleOfAChangeDoesNotWait();
     void qtempObjectsAreTheJobsOwn();
     void logFileComesFromTheCurrentDirectory();
 
@@ -228,6 +229,26 @@ void tst_JobDisplays::planCacheListsRecentStatementsWithPlans()
     QVERIFY2(text.mid(second).contains(QStringLiteral("SCAN")), qPrintable(text));
     QCOMPARE(outsider->call(QStringLiteral("YKCACHEDMP"), parms).messages,
              QStringList{QStringLiteral("CPF1344 - Not authorized to control job %1.").arg(job->qualifiedName())});
+}
+
+// Planning for display takes no write turn: a job holding an uncommitted change keeps
+// the library's turn, and the viewer's plan of that very change comes at once.
+void tst_JobDisplays::planCacheOfAJobInTheMiddleOfAChangeDoesNotWait()
+{
+    m_sessions.stop();
+    HostSettings settings;
+    settings.longestWaitSeconds = 1;
+    QVERIFY(m_sessions.start(settings));
+    auto work = signedOn(worker);
+    const std::shared_ptr<Job> job = lastJob();
+    auto control = signedOn(officer);
+    QVERIFY(work && job && control);
+    QVERIFY(work->execute(QStringLiteral("UPDATE QGPL.WORK SET N = 2 WHERE N = 1")).messages.isEmpty());
+    const CallReply reply = control->call(QStringLiteral("YKCACHEDMP"),
+                                          {{QStringLiteral("JOB"), Wire::RemoteChar, 28, job->qualifiedName()}});
+    QVERIFY(reply.messages.isEmpty());
+    const QString text = reply.column(0).join(u'\n');
+    QVERIFY2(!text.contains(QStringLiteral("No plan")) && text.contains(QStringLiteral("SCAN QGPL.WORK")), qPrintable(text));
 }
 
 void tst_JobDisplays::qtempObjectsAreTheJobsOwn()

@@ -228,8 +228,11 @@ void tst_TSysForm::endJobClosesTheSessionAndTheListDropsIt()
     QCOMPARE(asked, "End job|This will end job " + m_secondJob + " for user " + HostFixture::user()
                         + ".  Are you sure you want to end this job?");
     QCOMPARE(commandsSent(), QStringList{"ENDJOB JOB(" + m_secondJob + ") OPTION(*IMMED)"});
+    // The refresh that follows no longer lists the ended job, though its session may
+    // still be closing.
+    QCOMPARE(rowOf(m_secondJob), -1);
     QVERIFY(m_second->closedByHost());
-    // The list was refreshed after the end; the job leaves it once its session is over.
+    // The list was refreshed after the end.
     QCOMPARE(m_host->programsCalled().mid(m_host->programsCalled().indexOf(QStringLiteral("YKCMD"))),
              (QStringList{"YKCMD", "YKACTODBC"}));
     QTRY_VERIFY(!m_host->host().jobs().find(m_secondJob));
@@ -241,17 +244,25 @@ void tst_TSysForm::changedQueryTimeLimitCancelsTheNextLongStatement()
 {
     QVERIFY(selectSecondSession() >= 0);
     bool loggingShown = false;
-    m_driveDialog = [&loggingShown](QDialog *dialog) {
+    QString tasksShown;
+    bool tasksLabelled = false;
+    m_driveDialog = [&](QDialog *dialog) {
         auto *query = qobject_cast<TChgQryAForm *>(dialog);
         if (!query)
             return int(QDialog::Rejected);
         loggingShown = !query->QueryLogging->isHidden();
+        // "*SAME" whole, under a label whose "&" is its mnemonic.
+        tasksShown = query->Tasks->text();
+        for (const QLabel *label : query->findChildren<QLabel *>())
+            tasksLabelled |= label->text() == QLatin1String("&Maximum parallel tasks allowed:") && label->buddy() == query->Tasks;
         query->QryLmt->setEditText(QStringLiteral("1"));
         query->Button3Click();
         return query->result();
     };
     m_form->Changequeryattributes1Click();
     QVERIFY(loggingShown); // a session of the database server takes the product's command
+    QCOMPARE(tasksShown, QStringLiteral("*SAME"));
+    QVERIFY(tasksLabelled);
     QCOMPARE(commandsSent(), QStringList{"YKPGM/CHGODBCA JOB(" + m_secondJob + ") QRYTIMLMT(1) "});
     QCOMPARE(m_boxes, QStringList{QStringLiteral("This action irreversibly overrides any existing user policies for "
                                                  "the duration of this job. Proceed?")});

@@ -3,9 +3,11 @@
 #include "hostsim/jobs/Job.h"
 #include "hostsim/jobs/JobTable.h"
 #include "hostsim/workmanagement/JobFilter.h"
+#include "clientshell/MdiPlacement.h"
 #include "monitor/activeusers/MonitorDataGrid.h"
 #include "monitor/activeusers/TSysForm.h"
 #include "monitor/charts/ChartExportForm.h"
+#include "monitor/charts/ChartPicture.h"
 #include "monitor/charts/TExplodePieSlice.h"
 #include "monitor/charts/TJDEStats.h"
 #include "monitor/charts/TSysAct.h"
@@ -26,6 +28,8 @@
 #include <QChart>
 #include <QLegend>
 #include <QLegendMarker>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -79,6 +83,8 @@ private slots:
     void init();
     void cleanup();
     void chartFollowsTheListItsRefreshesAndInterval();
+    void chartTimerWaitsForTheListsNewRows();
+    void chartWindowsOpenAtTheirSizeInTheArea();
     void barsPieAndPictures();
     void emptyChartSaysSoExceptDuringARestore_data();
     void emptyChartSaysSoExceptDuringARestore();
@@ -222,6 +228,57 @@ void tst_TSysAct::chartFollowsTheListItsRefreshesAndInterval()
     QVERIFY(!closing);
 }
 
+// The chart's own timer ticking while the list reloads (its rows dropped until the host
+// answers) leaves the chart as it is: no box, no blank chart; the list's refresh then
+// refills it. Empty and filled again, the chart keeps one value axis.
+void tst_TSysAct::chartTimerWaitsForTheListsNewRows()
+{
+    TSysAct *chart = openChart(QStringLiteral("TEMPSTG"));
+    QVERIFY(chart);
+    QCOMPARE(chart->points().size(), 11);
+    chart->Timer1->start(10);
+    m_host->host().setDelay(300);
+    int ticks = 0;
+    connect(chart->Timer1, &QTimer::timeout, this, [&ticks] { ++ticks; });
+    m_form->Showactiveusers1Click();
+    m_host->host().setDelay(0);
+    chart->Timer1->stop();
+    QVERIFY(ticks > 0);
+    QCOMPARE(m_boxes, QStringList());
+    QCOMPARE(chart->points().size(), 11);
+    QCOMPARE(chart->Chart1->chart()->axes(Qt::Vertical).size(), 1);
+
+    TSysAct *empty = openChart(QStringLiteral("DBLOCKWAIT"));
+    QVERIFY(empty && empty->points().isEmpty());
+    QCOMPARE(m_boxes, QStringList{QStringLiteral("No data available for the chart.")});
+    empty->LoadChart(QStringLiteral("TEMPSTG"), nullptr, m_form->ActJobs);
+    QCOMPARE(empty->points().size(), 11);
+    QCOMPARE(empty->Chart1->chart()->axes(Qt::Vertical).size(), 1);
+    QCOMPARE(empty->Chart1->chart()->axes(Qt::Horizontal).size(), 1);
+}
+
+// In the main window's area a chart and the statistics open at the size they ask for,
+// not at the area's smallest guess.
+void tst_TSysAct::chartWindowsOpenAtTheirSizeInTheArea()
+{
+    QMdiArea area;
+    area.resize(1400, 900);
+    area.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    auto *users = new TSysForm(m_context, m_state);
+    MdiPlacement::show(&area, users, QStringLiteral("ACTUSERS"));
+    const QList<QWidget *> windows = {users->OpenColumnChart(QStringLiteral("TEMPSTG"), QStringLiteral("Temporary Storage")),
+                                      users->JDEOneWorldvsSystemstats1Click()};
+    for (QWidget *window : windows) {
+        QVERIFY(window);
+        auto *frame = qobject_cast<QMdiSubWindow *>(window->parentWidget());
+        QVERIFY(frame && frame->mdiArea() == &area);
+        QCOMPARE(frame->objectName(), window->objectName());
+        QVERIFY2(window->width() >= 600 && window->height() >= 380,
+                 qPrintable(QStringLiteral("%1x%2").arg(window->width()).arg(window->height())));
+    }
+}
+
 void tst_TSysAct::barsPieAndPictures()
 {
     TSysAct *chart = openChart(QStringLiteral("TEMPSTG"));
@@ -276,6 +333,11 @@ void tst_TSysAct::barsPieAndPictures()
     QImage picture(png);
     QCOMPARE(picture.size(), chart->Chart2->size());
     QVERIFY2(inkedPixels(picture) > picture.width() * picture.height() / 20, "the picture is nearly blank");
+    // The picture carries the window's caption as its title, drawn above the chart.
+    const QImage untitled = ChartPicture::image(ChartPicture::ofChart(chart->Chart2, QString()));
+    const QRect titleBand(0, 0, picture.width(), 40);
+    QVERIFY2(inkedPixels(picture.copy(titleBand)) > inkedPixels(untitled.copy(titleBand)) + 50,
+             "the exported chart has no title");
     QFile drawing(svg);
     QVERIFY(drawing.open(QIODevice::ReadOnly));
     const QByteArray text = drawing.readAll();

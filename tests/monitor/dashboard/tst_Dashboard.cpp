@@ -56,6 +56,8 @@ private slots:
     void cleanup();
     void twoListsWithChartsComeBackAfterSignOn();
     void damagedLineRestoresWhatCameBefore();
+    void intervalIsReadAsTheDialogTakesIt_data();
+    void intervalIsReadAsTheDialogTakesIt();
     void noFileThenTheDialogSavesTheFirstLine();
 
 private:
@@ -257,6 +259,32 @@ void tst_Dashboard::damagedLineRestoresWhatCameBefore()
     QVERIFY2(m_boxes.first().contains(QStringLiteral("the height \"three\" is not a whole number")),
              qPrintable(m_boxes.first()));
     QCOMPARE(m_shell->MdiArea->activeSubWindow(), lists().first()->parentWidget());
+}
+
+void tst_Dashboard::intervalIsReadAsTheDialogTakesIt_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("interval");
+    QTest::newRow("whole seconds") << "15000" << 15000;
+    QTest::newRow("a millisecond: a second") << "1" << 1000;
+    QTest::newRow("part of a second rounds up") << "2500" << 3000;
+    QTest::newRow("negative: by hand") << "-5" << 0;
+    QTest::newRow("beyond the dialog's range") << "2147483647" << 2147483000;
+}
+
+// A refresh interval from the file is whole seconds, as the dialog takes it: a few
+// milliseconds would keep the list refreshing without end.
+void tst_Dashboard::intervalIsReadAsTheDialogTakesIt()
+{
+    QFETCH(QString, stored);
+    QFETCH(int, interval);
+    writeFile({HostFixture::user() + QStringLiteral(" ACTUSERS 5 5 300 600 1 0 %1 focused ").arg(stored)});
+    m_shell = startSignedOn();
+    QCOMPARE(lists().size(), 1);
+    QCOMPARE(lists().first()->RefreshInterval, interval);
+    QCOMPARE(lists().first()->Timer1->interval(), interval);
+    QCOMPARE(lists().first()->Timer1->isActive(), interval > 0);
+    QCOMPARE(m_boxes, QStringList());
 }
 
 void tst_Dashboard::noFileThenTheDialogSavesTheFirstLine()

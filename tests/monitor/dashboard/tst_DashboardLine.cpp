@@ -44,6 +44,8 @@ private slots:
     void damagedLineKeepsWhatCameBefore();
     void fileKeepsOtherUsersSorted();
     void missingFileHoldsNoLines();
+    void fileBeyondAnyDashboardIsRefused_data();
+    void fileBeyondAnyDashboardIsRefused();
     void saveReplacesTheFileWhole();
 };
 
@@ -72,6 +74,13 @@ void tst_DashboardLine::damagedLineKeepsWhatCameBefore_data()
                                         << "the entry of window SYSACTchartAUXIO cannot be read: the chart kind in brackets is missing";
     QTest::newRow("no focus word") << QStringLiteral("ADMIN ODBCAUDIT 1 2 3 4 sideways ") << 0
                                    << "the entry of window ODBCAUDIT cannot be read: \"sideways\" is not a focus word";
+    // A long token is quoted short.
+    QTest::newRow("long size") << first + "ACTUSERS 1 2 " + QString(60000, u'9') + "x 4 0 0 0 focused " << 1
+                               << "the entry of window ACTUSERS cannot be read: the height \"" + QString(40, u'9')
+                                      + "...\" is not a whole number";
+    QTest::newRow("long name") << first + QString(60000, u'N') + " 1 2 3 4 sideways " << 1
+                               << "the entry of window " + QString(40, u'N')
+                                      + "... cannot be read: \"sideways\" is not a focus word";
 }
 
 void tst_DashboardLine::damagedLineKeepsWhatCameBefore()
@@ -120,6 +129,33 @@ void tst_DashboardLine::missingFileHoldsNoLines()
     file.setLineOf(QStringLiteral("ADMIN"), QStringLiteral("ADMIN ODBCAUDIT 5 6 7 8 focused "));
     QVERIFY(file.save());
     QVERIFY(QFile::exists(file.path()));
+}
+
+void tst_DashboardLine::fileBeyondAnyDashboardIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("a line longer than any user's")
+        << QByteArray("ADMIN ODBCAUDIT 1 2 3 4 focused \nZED ") + QByteArray(100000, 'z') + "\n"
+        << "line 2 is longer than 65536 characters";
+    QTest::newRow("a file larger than any dashboard") << QByteArray("ADMIN ODBCAUDIT 1 2 3 4 focused \n").repeated(600000)
+                                                      << "it is larger than 16 MB";
+}
+
+// Such a file is read no further than its bound, and then not saved over.
+void tst_DashboardLine::fileBeyondAnyDashboardIsRefused()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, error);
+    QTemporaryDir folder;
+    QFile seed(DashboardFile::pathIn(folder.path()));
+    QVERIFY(seed.open(QIODevice::WriteOnly));
+    seed.write(bytes);
+    seed.close();
+    DashboardFile file(seed.fileName());
+    QVERIFY(!file.load());
+    QCOMPARE(file.error(), error);
+    QVERIFY(file.lines().isEmpty());
 }
 
 // A save writes a new file and renames it over the old one.

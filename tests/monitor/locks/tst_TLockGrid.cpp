@@ -129,6 +129,14 @@ void tst_TLockGrid::listsTheWaiterOnItsHolder()
     QCOMPARE(value("OBJECT"), QStringLiteral("QGPL/WORK"));
     QCOMPARE(value("WAITLOCK"), QStringLiteral("*SHRRD"));
     QCOMPARE(value("HOLDLOCK"), QStringLiteral("*EXCL"));
+    // Whose session waits and whose holds: the list shows each job's profile.
+    const auto *model = m_form->LockGrid->model();
+    QStringList shown;
+    for (int section = 0; section < model->columnCount(); ++section)
+        shown << model->headerData(section, Qt::Horizontal).toString() + u'=' + model->index(0, section).data().toString();
+    QVERIFY2(shown.contains(QStringLiteral("Waiter profile=") + HostFixture::user())
+                 && shown.contains(QStringLiteral("Holder profile=") + HostFixture::user()),
+             qPrintable(shown.join(u' ')));
     // The three job fields went out blank.
     m_form->RefreshClick();
     const ReceivedCall call = m_host->host().calls().last();

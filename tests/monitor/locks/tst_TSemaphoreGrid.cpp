@@ -16,6 +16,9 @@
 #include <QListWidget>
 #include <QTableWidget>
 #include <QtEndian>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QSpinBox>
 #include <QtTest>
 
 #include <memory>
@@ -134,17 +137,36 @@ void tst_TSemaphoreGrid::postReleasesTheChosenWaitersAndDeleteEndsTheRest()
     for (int row = 1; row <= 3; ++row)
         form.SemGrid->SetRowState(row, true);
     QStringList shown;
-    m_driveDialog = [this, &shown](QDialog *dialog) {
+    bool headingsWhole = true;
+    QString editor;
+    bool typed = false; // the editor's text is read-only
+    m_driveDialog = [&](QDialog *dialog) {
         auto *post = qobject_cast<TMultiSemPost *>(dialog);
         if (!post)
             return other(dialog);
         for (int row = 0; row < post->XStringGrid1->rowCount(); ++row)
             shown << rowOf(post->XStringGrid1, row).join(u'|');
+        // Headings whole; the count changes by its arrows alone, from 0 to the jobs that wait.
+        QHeaderView *headings = post->XStringGrid1->horizontalHeader();
+        for (int column = 0; column < TMultiSemPost::Columns; ++column)
+            headingsWhole &= headings->sectionSize(column) >= headings->sectionSizeHint(column);
+        post->show();
+        post->XStringGrid1->edit(post->XStringGrid1->model()->index(0, TMultiSemPost::Release));
+        if (auto *count = post->XStringGrid1->findChild<QSpinBox *>(QStringLiteral("UpDownCellEditor1"))) {
+            editor = QStringLiteral("%1 of %2..%3").arg(count->value()).arg(count->minimum()).arg(count->maximum());
+            count->stepBy(10);
+            editor += QStringLiteral(", up to %1").arg(count->value());
+            count->setValue(3);
+            typed = count->findChild<QLineEdit *>()->isReadOnly();
+        }
         post->Button1Click();
         return post->result();
     };
     form.Postvaluestosemaphores1Click();
     QCOMPARE(shown, QStringList{QStringLiteral("10|0|2|3|5")});
+    QVERIFY(headingsWhole);
+    QCOMPARE(editor, QStringLiteral("3 of 0..5, up to 5"));
+    QVERIFY(typed);
     QCOMPARE(actionCalls().size(), 1);
     const ReceivedCall post = actionCalls().first();
     QCOMPARE(post.library, HostSimulator::programLibrary());

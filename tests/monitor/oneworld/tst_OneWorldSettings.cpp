@@ -8,6 +8,7 @@
 #include "tests/fixtures/ActiveHost.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QtTest>
@@ -33,9 +34,12 @@ private slots:
     void savedMemberIsBackedUpAndWrittenExactly();
     void failingLineLeavesTheMemberAsItWas();
     void failingBackupStopsBeforeAnythingIsCleared();
+    void lineThatCannotBeWrittenWholeIsNamed_data();
+    void lineThatCannotBeWrittenWholeIsNamed();
     void correlationDialogStoresWhatWasChosen_data();
     void correlationDialogStoresWhatWasChosen();
     void correlationDialogRefusesToFinishIncomplete();
+    void correlationDialogFitsTheScreen();
     void editorOpensTheMemberThroughTheAlias();
 
 private:
@@ -140,6 +144,30 @@ void tst_OneWorldSettings::failingBackupStopsBeforeAnythingIsCleared()
              qPrintable(m_boxes->texts.first()));
 }
 
+void tst_OneWorldSettings::lineThatCannotBeWrittenWholeIsNamed_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("longer than a JDE.INI line")
+        << QStringList{"[DEBUG]", QString(229, u'x')}
+        << "You have exceeded the line limit length for the JDE.INI file (228 characters).  Line 2 has 229 characters.";
+    QTest::newRow("a character the member cannot hold")
+        << QStringList{"[DEBUG]", "Output=FILE", QStringLiteral("Comment=5 \u20ac")}
+        << QStringLiteral("Line 3 holds the character \"\u20ac\", which the JDE.INI member cannot hold.  Nothing was "
+                          "saved.");
+}
+
+// Nothing is cut or changed on the way: such a line is refused, named, and the member
+// stays as it was.
+void tst_OneWorldSettings::lineThatCannotBeWrittenWholeIsNamed()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QString, told);
+    QVERIFY(!m_save.run(lines));
+    QCOMPARE(m_boxes->texts, QStringList{told});
+    QVERIFY(m_host->host().statements().filter(QStringLiteral("INSERT")).isEmpty());
+}
+
 void tst_OneWorldSettings::correlationDialogStoresWhatWasChosen_data()
 {
     QTest::addColumn<int>("method");
@@ -179,6 +207,18 @@ void tst_OneWorldSettings::correlationDialogStoresWhatWasChosen()
         m_host->host().query(QStringLiteral("YKDATA"), QStringLiteral("SELECT CORRELATE, GETOWGROUP FROM YKOWSET"));
     QCOMPARE(settings.rows, (QList<QVariantList>{{method, showGroup ? 1 : 0}}));
     QCOMPARE(m_boxes->texts, QStringList());
+}
+
+// The group option's text breaks at its carriage returns, so that the dialog with its
+// OK and Cancel fits a screen of 1024 pixels.
+void tst_OneWorldSettings::correlationDialogFitsTheScreen()
+{
+    QString location;
+    TJDESecurityTable dialog(nullptr, &location);
+    dialog.Layers->setCurrentIndex(1);
+    QVERIFY(!dialog.GroupText->text().contains(u'\r'));
+    QCOMPARE(dialog.GroupText->text().count(u'\n'), 8);
+    QVERIFY2(dialog.sizeHint().width() < 1024, qPrintable(QString::number(dialog.sizeHint().width())));
 }
 
 void tst_OneWorldSettings::correlationDialogRefusesToFinishIncomplete()

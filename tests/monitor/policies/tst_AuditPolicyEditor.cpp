@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace {
@@ -52,6 +53,7 @@ private slots:
     void badSettingsWriteNothing_data();
     void badSettingsWriteNothing();
     void editorSavesWhatItShows();
+    void oneWorldPoliciesAreForTheOdbcInterface();
     void deleteAsksFirstAndRemovesOnlyTheChosenRow();
 
 private:
@@ -210,6 +212,38 @@ void tst_AuditPolicyEditor::badSettingsWriteNothing()
     QCOMPARE(refreshed(), QStringList());
 }
 
+// OneWorld's jobs come through the host's ODBC exit, found by its identity whatever
+// the host's description of it: the one interface the OneWorld subset offers, and the
+// policy is saved for it.
+void tst_AuditPolicyEditor::oneWorldPoliciesAreForTheOdbcInterface()
+{
+    Registry family;
+    QVERIFY(family.openKey(FamilyKey::path(), true));
+    QVERIFY(family.writeString(QStringLiteral("MONITOR_USERSUBSET"), QStringLiteral("*ONEWORLD")));
+    QVERIFY(family.writeString(QStringLiteral("JDEOneWorldSecurityTableLocation"), QStringLiteral("JDESYS/F98OWSEC")));
+    const auto restore = qScopeGuard([&family] {
+        family.writeString(QStringLiteral("MONITOR_USERSUBSET"), QStringLiteral("*USER"));
+        family.writeString(QStringLiteral("JDEOneWorldSecurityTableLocation"), QString());
+    });
+    TAudEditForm editor(m_context);
+    QStringList offered;
+    for (int row = 0; row < editor.Interfaces->count(); ++row) {
+        const QListWidgetItem *line = editor.Interfaces->item(row);
+        QCOMPARE(line->checkState() == Qt::Checked, bool(line->flags() & Qt::ItemIsEnabled));
+        if (line->checkState() == Qt::Checked)
+            offered << line->text();
+    }
+    QCOMPARE(offered, QStringList{QStringLiteral("Database server (ODBC, JDBC, the Pilvaro clients)")});
+    editor.chooseProfile(QStringLiteral("JSMITH"));
+    editor.Joblog->click();
+    editor.Button1Click();
+    QCOMPARE(editor.result(), int(QDialog::Accepted));
+    const QueryResult saved = m_host->host().query(HostSimulator::dataLibrary(),
+                                                   QStringLiteral("SELECT EXITTYPE FROM YKMONAUD WHERE PROFILE = 'JSMITH'"));
+    QVERIFY(saved.ok);
+    QCOMPARE(saved.rows, (QList<QVariantList>{{QStringLiteral("ODBC")}}));
+}
+
 void tst_AuditPolicyEditor::editorSavesWhatItShows()
 {
     TAudEditForm editor(m_context);
@@ -255,7 +289,7 @@ void tst_AuditPolicyEditor::deleteAsksFirstAndRemovesOnlyTheChosenRow()
     m_boxes.reset(); // one recorder answers at a time
     m_boxes = std::make_unique<BoxRecorder>(Dialogs::No);
     list.Delete1Click();
-    QCOMPARE(m_boxes->texts, QStringList{"Delete the selected monitoring policy?"});
+    QCOMPARE(m_boxes->texts, QStringList{"Delete the monitoring policy of ALICE for ODBC, All 08:00:00 to 17:00:00?"});
     QCOMPARE(rows().size(), 4);
     m_boxes.reset();
     m_boxes = std::make_unique<BoxRecorder>(Dialogs::Yes);

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QtTest>
 
 namespace {
@@ -86,6 +87,13 @@ void tst_ServerTextViewers::jobLogListingWithoutPageHeaders()
     QCOMPARE(viewer.shownLines(), int(lines(viewer).size()));
     QCOMPARE(m_boxes, QStringList());
     QCOMPARE(m_host->host().calls().last().program, QStringLiteral("YKSPDSPCMD"));
+    // Its lines show whole, where the screen is wide enough.
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    const int line = viewer.Log->fontMetrics().horizontalAdvance(QString(132, u'M'));
+    const int screen = viewer.screen()->availableGeometry().width();
+    QVERIFY2(viewer.Log->viewport()->width() >= std::min(line, screen - 60),
+             qPrintable(QStringLiteral("%1 for %2").arg(viewer.Log->viewport()->width()).arg(line)));
 }
 
 void tst_ServerTextViewers::planCacheShowsTheJobsStatements()
