@@ -55,6 +55,9 @@ void AuditFeature::install(HostContext &host) const
     // officer, whatever the client checked.
     host.authority().guardTable(HostNames::dataLibrary, QStringLiteral("YKMONAUD"), auditPrivilege(),
                                 HostAuthority::Unlisted::Refused);
+    // What they audit is their record: nobody's SQL changes it.
+    for (const char *table : {"YKAUDLOG", "YKAUDJOBL"})
+        host.authority().guardRecords(HostNames::dataLibrary, QLatin1String(table), auditPrivilege());
     // The policies are applied as the last reload (YKAUDOPR "MONITOR" or "*ALL") read them.
     const auto book = std::make_shared<AuditBook>();
     const auto reload = std::dynamic_pointer_cast<PolicyReloadProgram>(host.programs().find(QStringLiteral("YKAUDOPR")));

@@ -16,6 +16,7 @@
 #include <sqlite3.h>
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <memory>
@@ -98,12 +99,14 @@ bool SqlRunner::open(HostMessage *error)
     m_access = m_context.accessFor(m_user);
     if (!m_context.storage().openSession(&m_connection, QString(), &failure, HostStorage::Access::Confined,
                                          m_access.get())) {
+        // Half open is not open: the next statement tries again from the start.
+        m_connection.close();
         *error = SqlMessages::fromSqlite(failure);
         return false;
     }
     m_libraryGeneration = m_context.libraryGeneration();
     m_libraries = m_context.storage().libraries();
-    sqlite3_progress_handler(m_connection.handle(), 10000, &SqlRunner::checkProgress, this);
+    m_connection.setInterruption([this] { return interrupted(); });
     m_connection.setTurnWait([this](std::unique_lock<std::mutex> &lock, std::condition_variable &changed,
                                     const std::function<bool()> &ready) {
         JobWait wait(&m_job, [this] { return !m_cancelled && stillWanted(); }, QStringLiteral("LCKW"),
@@ -133,16 +136,16 @@ void SqlRunner::attachNewLibraries()
     m_libraryGeneration = generation;
 }
 
-int SqlRunner::checkProgress(void *runner)
+// The job was ended, or its client has gone (asked at most five times a second).
+bool SqlRunner::interrupted()
 {
-    auto *self = static_cast<SqlRunner *>(runner);
     const auto now = std::chrono::steady_clock::now();
-    if (self->m_cancelled || now > self->m_deadline)
-        return 1;
-    if (!self->m_stillWanted || now < self->m_nextWantedCheck)
-        return 0;
-    self->m_nextWantedCheck = now + std::chrono::milliseconds(200);
-    return self->m_stillWanted() ? 0 : 1;
+    if (m_cancelled)
+        return true;
+    if (!m_stillWanted || now < m_nextWantedCheck)
+        return false;
+    m_nextWantedCheck = now + std::chrono::milliseconds(200);
+    return !m_stillWanted();
 }
 
 bool SqlRunner::run(const QString &statement, Commit commit, int rowLimit, const RowSink &sink, HostMessage *error)
@@ -174,8 +177,8 @@ bool SqlRunner::runCounted(const QString &statement, Commit commit, int rowLimit
                            HostMessage *error)
 {
     m_context.recordStatement(statement);
-    m_deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeLimitSeconds());
-    if (!m_open) {
+    // A job whose database could not be opened (no room on the disk) opens it once it can.
+    if (!m_open && !open(error)) {
         *error = notOpen();
         return false;
     }
@@ -264,6 +267,10 @@ void SqlRunner::tellDefinitions()
 
 bool SqlRunner::runAdapted(const QString &statement, Commit commit, const RowSink &sink, HostMessage *error)
 {
+    // The job's own statement under the job's limit; the simulator's, on the same
+    // connection, under the connection's.
+    m_connection.setTimeLimit(std::chrono::seconds(timeLimitSeconds()));
+    const auto limitEnds = qScopeGuard([this] { m_connection.setTimeLimit(SqliteConnection::TimeLimit); });
     SqlError failure;
     if (commit == Commit::InTransaction && !m_connection.inTransaction()
         && !m_connection.execute(QStringLiteral("BEGIN"), &failure)) {

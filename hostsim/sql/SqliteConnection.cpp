@@ -168,9 +168,10 @@ bool SqliteConnection::open(const QString &path, SqlError *error, int busyTimeou
         setError(error, lastError());
         return false;
     }
-    sqlite3_busy_timeout(m_db, busyTimeoutMs);
-    m_turnWait = waitingUpTo(busyTimeoutMs);
+    setBusyTimeout(busyTimeoutMs);
     restoreAuthorizer();
+    restoreProgressHandler();
+    sqlite3_trace_v2(m_db, SQLITE_TRACE_STMT, &SqliteConnection::statementStarts, this);
     sqlite3_extended_result_codes(m_db, 1);
     // What a user defined (a view, a generated column, a default) runs only what is
     // harmless on any connection, the simulator's own too, and no file is changed
@@ -204,6 +205,34 @@ void SqliteConnection::confine(const ObjectAccess *objects)
 void SqliteConnection::restoreAuthorizer()
 {
     sqlite3_set_authorizer(m_db, &SqliteConnection::authorize, this);
+}
+
+void SqliteConnection::setBusyTimeout(int milliseconds)
+{
+    sqlite3_busy_timeout(m_db, milliseconds);
+    m_turnWait = waitingUpTo(milliseconds);
+}
+
+void SqliteConnection::restoreProgressHandler()
+{
+    sqlite3_progress_handler(m_db, 10000, &SqliteConnection::checkProgress, this);
+}
+
+int SqliteConnection::statementStarts(unsigned, void *self, void *, void *text)
+{
+    // A trigger's program is traced as a comment: it runs within its statement's time.
+    if (!text || std::strncmp(static_cast<const char *>(text), "--", 2) != 0) {
+        auto *connection = static_cast<SqliteConnection *>(self);
+        connection->m_deadline = std::chrono::steady_clock::now() + connection->m_timeLimit;
+    }
+    return 0;
+}
+
+int SqliteConnection::checkProgress(void *self)
+{
+    const auto *connection = static_cast<SqliteConnection *>(self);
+    return std::chrono::steady_clock::now() > connection->m_deadline
+        || (connection->m_interrupted && connection->m_interrupted());
 }
 
 int SqliteConnection::authorize(void *self, int action, const char *first, const char *second, const char *schema,

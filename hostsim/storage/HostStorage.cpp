@@ -116,14 +116,16 @@ QStringList HostStorage::checkLibraries() const
         if (fault.isEmpty())
             continue;
         m_damaged->add(library);
-        damaged << QStringLiteral("%1 (%2) The other libraries are served.").arg(damageText(library), fault);
+        damaged << QStringLiteral("%1 Its file %2: %3. The other libraries are served.")
+                       .arg(damageText(library), libraryPath(library), fault);
     }
     return damaged;
 }
 
-QString HostStorage::damageText(const QString &library) const
+// Users are told which library, never where its file lies on this machine.
+QString HostStorage::damageText(const QString &library)
 {
-    return QStringLiteral("Library %1 is damaged: its file %2 cannot be read.").arg(library, libraryPath(library));
+    return QStringLiteral("Library %1 is damaged: its file cannot be read.").arg(library);
 }
 
 QString HostStorage::damageNamedIn(const QString &statement) const

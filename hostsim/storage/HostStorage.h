@@ -65,7 +65,7 @@ public:
     // Reads every library file through; one SQLite cannot read is set aside as damaged,
     // and a line naming it and its file is returned for each.
     QStringList checkLibraries() const;
-    // The text telling a statement that names a damaged library which file it is;
+    // The text telling a statement that names a damaged library which library it is;
     // empty when the statement names none.
     QString damageNamedIn(const QString &statement) const;
 
@@ -82,7 +82,7 @@ public:
 
 private:
     QString m_dataDir;
-    QString damageText(const QString &library) const;
+    static QString damageText(const QString &library);
 
     std::shared_ptr<std::vector<Functions>> m_functions = std::make_shared<std::vector<Functions>>();
     std::shared_ptr<DamagedLibraries> m_damaged;
