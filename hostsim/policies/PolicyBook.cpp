@@ -17,7 +17,8 @@ SecurityPolicy PolicyBook::fromRow(const QVariantList &row) const
     if (!policy.hasProxy())
         return policy;
     const UserProfile proxy = UserStore(m_host.storage()).profile(policy.proxyUser);
-    policy.proxyIsUser = !proxy.name.isEmpty() && !proxy.isGroup;
+    policy.proxyExists = !proxy.name.isEmpty();
+    policy.proxyIsGroup = proxy.isGroup;
     QString writer;
     policy.proxyNamedByOfficer = m_host.authority().rowWriter(HostNames::dataLibrary, QStringLiteral("YKMONSEC"),
                                                               row.at(9).toLongLong(), &writer)

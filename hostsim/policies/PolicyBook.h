@@ -17,9 +17,10 @@ struct SecurityPolicy
     QString proxyUser; // "*NONE" or a profile
     bool audit = false;
     int localPort = 0; // an exclusion that spares this local port; 0 for none
-    // What the reload found of the proxy: a user profile (no group), and whether a
+    // What the reload found of the proxy: a profile, a group profile, and whether a
     // security officer wrote the row that names it.
-    bool proxyIsUser = false;
+    bool proxyExists = false;
+    bool proxyIsGroup = false;
     bool proxyNamedByOfficer = false;
 
     bool hasProxy() const { return !proxyUser.isEmpty() && proxyUser != QLatin1String("*NONE"); }

@@ -50,17 +50,18 @@ QString PolicyGuard::group()
     return *m_group;
 }
 
-// Whether the proxy may be used now: a user profile, and one that raises no authority
-// unless a security officer named it.
+// Whether the proxy may be used now: a user profile (no group), and one that raises no
+// authority unless a security officer named it.
 std::optional<HostMessage> PolicyGuard::proxyRefusal(const SecurityPolicy &policy) const
 {
-    if (!policy.proxyIsUser)
+    if (!policy.proxyExists)
         return HostMessage{QStringLiteral("CPF2204"), QStringLiteral("User profile %1 not found.").arg(policy.proxyUser)};
     const HostAuthority &authority = m_session.context().authority();
     const bool raises = authority.isSecurityOfficer(policy.proxyUser)
         || authority.hasSpecialAuthority(policy.proxyUser, SpecialAuthority::AllObject)
         || authority.hasSpecialAuthority(policy.proxyUser, SpecialAuthority::SecurityAdministrator);
-    if (raises && !policy.proxyNamedByOfficer)
+    // A group profile signs on as nobody: no request runs as one.
+    if (policy.proxyIsGroup || (raises && !policy.proxyNamedByOfficer))
         return notAuthorizedTo(policy.proxyUser);
     return std::nullopt;
 }
