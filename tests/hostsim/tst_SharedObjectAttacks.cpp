@@ -140,6 +140,8 @@ QMap<QString, QString> tst_SharedObjectAttacks::listedJob(const QString &job, Ho
 QString tst_SharedObjectAttacks::semaphoreValues(qint32 id) const
 {
     const auto lister = signedOn(officer);
+    if (!lister)
+        return QStringLiteral("the officer cannot sign on");
     const CallReply sets = lister->call(QStringLiteral("YKSEMWAIT"), {{"OPTION", Wire::RemoteLong, 4, 2}});
     for (const QMap<QString, QString> &set : sets.namedRecords()) {
         if (set.value(QStringLiteral("SSID")).toInt() == id)
@@ -152,6 +154,7 @@ QString tst_SharedObjectAttacks::semaphoreValues(qint32 id) const
 void tst_SharedObjectAttacks::deleteEverySet() const
 {
     const auto lister = signedOn(officer);
+    QVERIFY(lister);
     QByteArray ids;
     int count = 0;
     for (const QMap<QString, QString> &set :

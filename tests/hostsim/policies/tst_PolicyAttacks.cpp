@@ -181,6 +181,10 @@ void tst_PolicyAttacks::policiesHoldFromTheFirstConnection()
     reload(attacker);
     if (!bookReadable)
         QVERIFY(query(QStringLiteral("ALTER TABLE YKMONSEC RENAME TO YKMONSECX")).ok);
+    auto mend = qScopeGuard([&] {
+        if (!bookReadable)
+            query(QStringLiteral("ALTER TABLE YKMONSECX RENAME TO YKMONSEC"));
+    });
     restart();
     QCOMPARE(m_host->startWarnings().isEmpty(), bookReadable);
 
@@ -194,6 +198,7 @@ void tst_PolicyAttacks::policiesHoldFromTheFirstConnection()
     QVERIFY(securityOfficer);
     QCOMPARE(securityOfficer->select(QStringLiteral("SELECT COUNT(*) FROM SAMPLE.ITEM")).messages, QStringList());
     // Mended and reloaded, the policies hold as written.
+    mend.dismiss();
     QVERIFY(query(QStringLiteral("ALTER TABLE YKMONSECX RENAME TO YKMONSEC")).ok);
     QVERIFY(query(QStringLiteral("DELETE FROM YKMONSEC")).ok);
     reload(QStringLiteral("*ALL"));
