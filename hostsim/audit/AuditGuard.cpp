@@ -71,7 +71,7 @@ void AuditGuard::sessionEnding()
     if (!m_jobLogKept)
         return;
     QString error;
-    if (!AuditLog::keepJobLog(m_session.context(), m_session.jobName(), *m_jobLogKept,
+    if (!AuditLog::keepJobLog(m_session.context(), m_session.jobName(), m_session.userId(), *m_jobLogKept,
                               m_session.jobLog().entries(), &error))
         qWarning().noquote() << "hostsim: the job log of" << m_session.jobName() << "was not kept:" << error;
 }

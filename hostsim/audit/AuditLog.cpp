@@ -18,8 +18,8 @@ bool AuditLog::add(RecordLog &log, const Entry &entry, QString *error)
                    error);
 }
 
-bool AuditLog::keepJobLog(const HostContext &host, const QString &job, const MonitoringPolicy &policy,
-                          const QList<JobLog::Entry> &entries, QString *error)
+bool AuditLog::keepJobLog(const HostContext &host, const QString &job, const QString &profile,
+                          const MonitoringPolicy &policy, const QList<JobLog::Entry> &entries, QString *error)
 {
     const QString path = host.storage().libraryPath(HostNames::dataLibrary);
     int sequence = 0;
@@ -28,9 +28,9 @@ bool AuditLog::keepJobLog(const HostContext &host, const QString &job, const Mon
         SqlError failure;
         if (!SqliteConnection::runOnce(path,
                                        QStringLiteral("INSERT INTO YKAUDJOBL (JOBNAME, SEQ, OUTQ, LIBQ, LOGTIME, MSGID, "
-                                                      "TEXT) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                                                      "TEXT, PROFILE) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
                                        {job, ++sequence, policy.outputQueue, policy.outputQueueLibrary,
-                                        PolicyLog::timestamp(entry.time), entry.message.id, entry.message.text},
+                                        PolicyLog::timestamp(entry.time), entry.message.id, entry.message.text, profile},
                                        &ignored, &failure)) {
             *error = failure.text;
             return false;

@@ -27,8 +27,9 @@ struct Entry
 
 // Written apart from the session's transaction (see RecordLog).
 bool add(RecordLog &log, const Entry &entry, QString *error);
-// Written on a connection of its own: the session's is closing.
-bool keepJobLog(const HostContext &host, const QString &job, const MonitoringPolicy &policy,
+// Written on a connection of its own: the session's is closing. `profile` is the
+// signed-on user whose job it was.
+bool keepJobLog(const HostContext &host, const QString &job, const QString &profile, const MonitoringPolicy &policy,
                 const QList<JobLog::Entry> &entries, QString *error);
 
 } // namespace AuditLog

@@ -94,9 +94,16 @@ void HostAuthority::guardReading(const QString &library, const QString &table)
     m_guardedReading.insert(keyOf(library, table));
 }
 
-void HostAuthority::guardRecords(const QString &library, const QString &table, const QString &privilege)
+void HostAuthority::guardRecords(const QString &library, const QString &table, const QString &privilege,
+                                 const QString &profileColumn)
 {
     m_records.insert(keyOf(library, table), upper(privilege));
+    m_recordTables.append({upper(library), upper(table), upper(profileColumn)});
+}
+
+QList<RecordTable> HostAuthority::recordTables() const
+{
+    return m_recordTables;
 }
 
 bool HostAuthority::isGuardedLibrary(const QString &library) const

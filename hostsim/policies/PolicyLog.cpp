@@ -45,19 +45,8 @@ bool PolicyLog::logOperation(RecordLog &log, const Operation &entry, QString *er
 
 bool PolicyLog::addProxyColumn(const HostStorage &storage, QString *error)
 {
-    const QString path = storage.libraryPath(HostNames::dataLibrary);
-    ResultTable found;
-    SqlError failure;
-    if (SqliteConnection::runOnce(path, QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('YKSQLLOG') "
-                                                       "WHERE name = 'PROXYUSER'"),
-                                  {}, &found, &failure)
-        && (found.rows.value(0).value(0).toInt() > 0
-            || SqliteConnection::runOnce(path, QStringLiteral("ALTER TABLE YKSQLLOG ADD COLUMN PROXYUSER CHAR(10) "
-                                                              "COLLATE RTRIM NOT NULL DEFAULT '*NONE'"),
-                                         {}, &found, &failure)))
-        return true;
-    *error = failure.text;
-    return false;
+    return storage.addColumn(HostNames::dataLibrary, QStringLiteral("YKSQLLOG"), QStringLiteral("PROXYUSER"),
+                             QStringLiteral("CHAR(10) COLLATE RTRIM NOT NULL DEFAULT '*NONE'"), error);
 }
 
 bool PolicyLog::cleanUp(const HostContext &host, const QDateTime &now, QString *error)

@@ -66,6 +66,7 @@ public:
     bool keepsRowWriters(const QString &library, const QString &table) const override;
     void rowsChanged(const QString &user, const QString &library, const QString &table,
                      const QHash<qint64, bool> &rows) override;
+    QList<RecordTable> recordTables() const override { return m_authority.recordTables(); }
     void addJobQueue(std::shared_ptr<const JobQueue> queue);
     const std::vector<std::shared_ptr<const JobQueue>> &jobQueues() const { return m_jobQueues; }
     // SQL functions that every connection the storage opens for a session gets.

@@ -3,6 +3,7 @@
 #include "hostsim/catalogue/NullIndicators.h"
 #include "hostsim/jobs/Job.h"
 #include "hostsim/jobs/JobWait.h"
+#include "hostsim/sql/OwnRowsTable.h"
 #include "hostsim/sql/SqlHost.h"
 #include "hostsim/sql/ProcedureRegistry.h"
 #include "hostsim/storage/HostStorage.h"
@@ -115,6 +116,12 @@ bool SqlRunner::open(HostMessage *error)
     });
     sqlite3_preupdate_hook(m_connection.handle(), &SqlRunner::rowChanging, this);
     m_adapter = std::make_unique<SqlAdapter>(m_libraries, HostNames::generalLibrary);
+    const OwnRowsTable::Reader reader{[this] { return m_user; }, [this](const RecordTable &record) {
+                                          return m_access->allows(ObjectOperation::Read, record.library, record.table);
+                                      }};
+    if (!OwnRowsTable::install(m_connection, m_context.recordTables(), reader, &failure))
+        m_job.log().add({QStringLiteral("CPF9898"),
+                         QStringLiteral("The job reads none of its own records: %1").arg(failure.text)});
     m_open = true;
     return true;
 }
@@ -228,9 +235,11 @@ int SqlRunner::timeLimitSeconds() const
 // each change, for those who list the job's objects.
 void SqlRunner::noteTempObjects()
 {
-    static const QString objects = QStringLiteral(
-        "SELECT name, CASE type WHEN 'table' THEN 'PF' WHEN 'index' THEN 'LF' ELSE 'VIEW' END FROM temp.sqlite_master "
-        "WHERE type IN ('table', 'index', 'view') AND name NOT LIKE 'sqlite!_%' ESCAPE '!' ORDER BY name");
+    static const QString objects =
+        QStringLiteral("SELECT name, CASE type WHEN 'table' THEN 'PF' WHEN 'index' THEN 'LF' ELSE 'VIEW' END FROM "
+                       "temp.sqlite_master WHERE type IN ('table', 'index', 'view') AND name NOT LIKE 'sqlite!_%' "
+                       "ESCAPE '!' AND %1 ORDER BY name")
+            .arg(OwnRowsTable::tempObjectsFilter());
     const SqliteConnection::Trusted trusted(m_connection);
     ResultTable found;
     ResultTable pages;

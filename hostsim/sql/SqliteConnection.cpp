@@ -218,13 +218,20 @@ void SqliteConnection::restoreProgressHandler()
     sqlite3_progress_handler(m_db, 10000, &SqliteConnection::checkProgress, this);
 }
 
-int SqliteConnection::statementStarts(unsigned, void *self, void *, void *text)
+// A statement run while another of the connection runs (a trigger's program, traced as
+// a comment, or the simulator's own select inside a user's statement) runs within that
+// statement's time.
+int SqliteConnection::statementStarts(unsigned, void *self, void *statement, void *text)
 {
-    // A trigger's program is traced as a comment: it runs within its statement's time.
-    if (!text || std::strncmp(static_cast<const char *>(text), "--", 2) != 0) {
-        auto *connection = static_cast<SqliteConnection *>(self);
-        connection->m_deadline = std::chrono::steady_clock::now() + connection->m_timeLimit;
+    auto *connection = static_cast<SqliteConnection *>(self);
+    if (text && std::strncmp(static_cast<const char *>(text), "--", 2) == 0)
+        return 0;
+    for (sqlite3_stmt *other = sqlite3_next_stmt(connection->m_db, nullptr); other;
+         other = sqlite3_next_stmt(connection->m_db, other)) {
+        if (other != statement && sqlite3_stmt_busy(other))
+            return 0;
     }
+    connection->m_deadline = std::chrono::steady_clock::now() + connection->m_timeLimit;
     return 0;
 }
 

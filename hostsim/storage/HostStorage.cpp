@@ -172,6 +172,24 @@ bool HostStorage::openSession(SqliteConnection *connection, const QString &first
     return true;
 }
 
+bool HostStorage::addColumn(const QString &library, const QString &table, const QString &column,
+                            const QString &definition, QString *error) const
+{
+    const QString path = libraryPath(library);
+    ResultTable found;
+    SqlError failure;
+    if (SqliteConnection::runOnce(path, QStringLiteral("SELECT COUNT(*) FROM pragma_table_info(?) WHERE name = ?"),
+                                  {table, column}, &found, &failure)
+        && (found.rows.value(0).value(0).toInt() > 0
+            || SqliteConnection::runOnce(path, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                                                   .arg(SqlQuoting::identifier(table), SqlQuoting::identifier(column),
+                                                        definition),
+                                         {}, &found, &failure)))
+        return true;
+    *error = QStringLiteral("%1 of %2: %3").arg(column, table, failure.text);
+    return false;
+}
+
 void HostStorage::addFunctions(const Functions &add)
 {
     m_functions->push_back(add);

@@ -76,6 +76,10 @@ public:
     bool openSession(SqliteConnection *connection, const QString &firstLibrary,
                      SqlError *error, Access access = Access::Confined,
                      const ObjectAccess *objects = nullptr) const;
+    // Adds `column` (its definition after the name) to a table of a host made before
+    // the column was; nothing when the table has it.
+    bool addColumn(const QString &library, const QString &table, const QString &column, const QString &definition,
+                   QString *error) const;
     // From now on sessions' connections (of this storage and its copies) get these
     // functions too. Not while sessions open connections.
     void addFunctions(const Functions &add);

@@ -51,6 +51,8 @@ private slots:
     void policiesHoldFromTheFirstConnection();
     void recordsBelongToTheSimulator_data();
     void recordsBelongToTheSimulator();
+    void aProfileReadsItsOwnRecords_data();
+    void aProfileReadsItsOwnRecords();
     void aRollbackTakesNoRecordBack();
     void noSamplePolicyRunsAsTheOfficer();
     void proxiesRaiseNoAuthority_data();
@@ -245,7 +247,7 @@ void tst_PolicyAttacks::recordsBelongToTheSimulator()
     for (const char *row : {"INSERT INTO YKAUDLOG VALUES ('2026-12-14-09.00.00.000000', '2026-12-14', 'ALICE', "
                             "'123456/QUSER/RIZEDIVI', 'ODBC', '*SAME', 'REQUEST', 'SELECT SALARY FROM PAYROLL')",
                             "INSERT INTO YKAUDJOBL VALUES ('123456/QUSER/RIZEDIVI', 1, '*USRPRF', '*LIBL', "
-                            "'2026-12-14-09.00.00.000000', 'CPI9801', 'SELECT SALARY FROM PAYROLL')",
+                            "'2026-12-14-09.00.00.000000', 'CPI9801', 'SELECT SALARY FROM PAYROLL', 'ALICE')",
                             "INSERT INTO YKRVLOG (LOGTIME, LOGDATE, PROFILE, JOBNAME, EXITTYPE, TEMPLNAME, TIMEID, EVENT, "
                             "THRESHOLD, ACTION, SIMULATED, ESTTIME, STATEMENT, DETAIL) VALUES "
                             "('2026-12-14-09.00.00.000000', '2026-12-14', 'MALLORY', '123456/QUSER/RIZEDIVI', 'IBMCA', "
@@ -265,6 +267,62 @@ void tst_PolicyAttacks::recordsBelongToTheSimulator()
     else
         QCOMPARE(reply.messages, QStringList());
     QCOMPARE(count(table), before);
+}
+
+void tst_PolicyAttacks::aProfileReadsItsOwnRecords_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("request"); // a select of the marked rows, else the statement that must fail
+    QTest::addColumn<QString>("outcome"); // the count read, or the start of the refusal
+    const QString marked = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE TEXT LIKE 'marked %'");
+    QTest::newRow("its own rows") << attacker << marked.arg("YKAUDLOG") << "1";
+    QTest::newRow("through a view of its own")
+        << attacker << QStringLiteral("CREATE VIEW QTEMP/MINE AS SELECT * FROM YKAUDLOG|") + marked.arg("QTEMP/MINE")
+        << "1";
+    QTest::newRow("another profile's own") << victim << marked.arg("YKAUDLOG") << "2";
+    QTest::newRow("the privilege reads them all") << auditor << marked.arg("YKAUDLOG") << "3";
+    QTest::newRow("the officer reads them all") << officer << marked.arg("YKAUDJOBL") << "3";
+    QTest::newRow("a common table named like them")
+        << attacker << QStringLiteral("WITH YKAUDLOG AS (SELECT * FROM YKDATA.YKAUDLOG) ") + marked.arg("YKAUDLOG")
+        << "SQL0551";
+    QTest::newRow("not written through them")
+        << attacker << "INSERT INTO YKAUDLOG SELECT * FROM YKAUDLOG" << "SQL";
+    QTest::newRow("not dropped") << attacker << "DROP TABLE QTEMP.YKAUDLOG" << "SQL0552";
+}
+
+// Every profile reads its own rows of a record under the record's name; nothing it
+// names reaches another profile's.
+void tst_PolicyAttacks::aProfileReadsItsOwnRecords()
+{
+    QFETCH(QString, user);
+    QFETCH(QString, request);
+    QFETCH(QString, outcome);
+    QVERIFY(query(QStringLiteral("DELETE FROM YKAUDLOG WHERE TEXT LIKE 'marked %'")).ok);
+    QVERIFY(query(QStringLiteral("DELETE FROM YKAUDJOBL WHERE TEXT LIKE 'marked %'")).ok);
+    for (const QString &profile : {attacker, victim, victim}) {
+        QVERIFY(query(QStringLiteral("INSERT INTO YKAUDLOG VALUES ('2026-12-14-09.00.00.000000', '2026-12-14', '%1', "
+                                     "'123456/QUSER/RIZEDIVI', 'ODBC', '*SAME', 'REQUEST', 'marked %1')")
+                          .arg(profile))
+                    .ok);
+        QVERIFY(query(QStringLiteral("INSERT INTO YKAUDJOBL VALUES ('123456/QUSER/RIZEDIVI', 1, '*USRPRF', '*LIBL', "
+                                     "'2026-12-14-09.00.00.000000', 'CPI9801', 'marked %1', '%1')")
+                          .arg(profile))
+                    .ok);
+    }
+    auto client = signedOn(user);
+    QVERIFY(client);
+    const QStringList steps = request.split(u'|');
+    for (const QString &step : steps.mid(0, steps.size() - 1))
+        QCOMPARE(client->execute(step).messages, QStringList());
+    const CallReply reply = steps.last().startsWith(QLatin1String("SELECT")) || steps.last().startsWith(QLatin1String("WITH"))
+        ? client->select(steps.last())
+        : client->execute(steps.last(), QStringLiteral("YKSQLEXEC0"));
+    QVERIFY(reply.complete);
+    if (outcome.startsWith(QLatin1String("SQL")))
+        QVERIFY2(firstMessage(reply).startsWith(outcome), qPrintable(firstMessage(reply)));
+    else
+        QCOMPARE(reply.column(0), QStringList{outcome});
+    QCOMPARE(count(QStringLiteral("YKAUDLOG WHERE TEXT LIKE 'marked %'")), 3);
 }
 
 // A refusal is logged apart from the refused user's own transaction: its rollback
