@@ -7,6 +7,21 @@ bool passes(const KeptBound &used, qint64 bytes, const KeptBound &bound)
     return used.count + 1 > bound.count || used.bytes + bytes > bound.bytes;
 }
 
+// `keeper` ("User NAME", "The host") keeps `used`; `who` ("a user", "the host") may keep `bound`.
+HostMessage full(const QString &keeper, const QString &kind, const KeptBound &used, const QString &who,
+                 const KeptBound &bound)
+{
+    return {QStringLiteral("CPF9898"), QStringLiteral("%1 keeps %2 %3 of %4 bytes; %5 may keep %6 of %7 bytes. "
+                                                      "Delete some first.")
+                                           .arg(keeper)
+                                           .arg(used.count)
+                                           .arg(kind)
+                                           .arg(used.bytes)
+                                           .arg(who)
+                                           .arg(bound.count)
+                                           .arg(bound.bytes)};
+}
+
 } // namespace
 
 WaitQuota::WaitQuota(const QString &kind, KeptBound perUser, KeptBound perHost)
@@ -20,25 +35,11 @@ bool WaitQuota::take(const QString &owner, qint64 bytes, HostMessage *error)
 {
     const KeptBound used = m_used.value(owner);
     if (passes(used, bytes, m_perUser)) {
-        *error = {QStringLiteral("CPF9898"),
-                  QStringLiteral("User %1 keeps %2 %3 of %4 bytes; a user may keep %5 of %6 bytes. Delete some first.")
-                      .arg(owner)
-                      .arg(used.count)
-                      .arg(m_kind)
-                      .arg(used.bytes)
-                      .arg(m_perUser.count)
-                      .arg(m_perUser.bytes)};
+        *error = full(QStringLiteral("User %1").arg(owner), m_kind, used, QStringLiteral("a user"), m_perUser);
         return false;
     }
     if (passes(m_total, bytes, m_perHost)) {
-        *error = {QStringLiteral("CPF9898"),
-                  QStringLiteral("The host keeps %1 %2 of %3 bytes, as many as it may (%4 of %5 bytes). Try again "
-                                 "once some are deleted.")
-                      .arg(m_total.count)
-                      .arg(m_kind)
-                      .arg(m_total.bytes)
-                      .arg(m_perHost.count)
-                      .arg(m_perHost.bytes)};
+        *error = full(QStringLiteral("The host"), m_kind, m_total, QStringLiteral("the host"), m_perHost);
         return false;
     }
     m_used.insert(owner, {used.count + 1, used.bytes + bytes});
