@@ -49,8 +49,8 @@ struct HostSettings
     // The longest a job waits for a lock, a mutex or a semaphore, *NOMAX included.
     int longestWaitSeconds = 3600;
     // Semaphore sets and mutexes each user may keep, and the whole host.
-    KeptBound semaphoreSetsPerUser{64, qint64(1) << 20};
-    KeptBound semaphoreSetsPerHost{1024, qint64(16) << 20};
-    KeptBound mutexesPerUser{256, qint64(64) << 10};
-    KeptBound mutexesPerHost{4096, qint64(1) << 20};
+    KeptBound semaphoreSetsPerUser{10000, qint64(8) << 20};
+    KeptBound semaphoreSetsPerHost{100000, qint64(64) << 20};
+    KeptBound mutexesPerUser{1024, qint64(1) << 20};
+    KeptBound mutexesPerHost{16384, qint64(16) << 20};
 };

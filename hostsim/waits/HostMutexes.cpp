@@ -33,7 +33,7 @@ HostMessage notFound(const QString &name)
 // What a mutex takes of the host's memory, as its bounds count it.
 qint64 bytesOf(const QString &name)
 {
-    return 128 + name.size() * qint64(sizeof(QChar));
+    return 256 + name.size() * qint64(sizeof(QChar));
 }
 
 } // namespace

@@ -45,7 +45,7 @@ HostMessage noSemaphore(qint32 id, qint32 number)
 // What a set takes of the host's memory, as its bounds count it.
 qint64 bytesOf(int semaphores)
 {
-    return 64 + qint64(semaphores) * qint64(sizeof(qint32));
+    return 256 + qint64(semaphores) * qint64(sizeof(qint32));
 }
 
 HostMessage badValue(qint32 value)

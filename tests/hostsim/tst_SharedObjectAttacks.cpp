@@ -99,7 +99,7 @@ void tst_SharedObjectAttacks::initTestCase()
     HostSettings settings;
     settings.signOnDelayMs = 1;
     settings.longestSignOnDelayMs = 4;
-    settings.semaphoreSetsPerUser = {3, 64 + 64 + 64 + 4 * 100};
+    settings.semaphoreSetsPerUser = {3, 1200};
     settings.semaphoreSetsPerHost = {5, 1 << 20};
     settings.mutexesPerUser = {3, 1 << 20};
     m_host = std::make_unique<HostSimulator>(m_dir.path(), settings);
@@ -334,10 +334,10 @@ void tst_SharedObjectAttacks::waitObjectsAreBounded_data()
     QTest::newRow("sets of one user")
         << QStringList{"MALLORY CRTSEMSET SSID(1)", "MALLORY CRTSEMSET SSID(2)", "MALLORY CRTSEMSET SSID(3)",
                        "MALLORY CRTSEMSET SSID(4)"}
-        << "CPF9898 - User MALLORY keeps 3 semaphore sets of 204 bytes; a user may keep 3 of 592 bytes.";
+        << "CPF9898 - User MALLORY keeps 3 semaphore sets of 780 bytes; a user may keep 3 of 1200 bytes.";
     QTest::newRow("the bytes of one user's sets")
         << QStringList{"MALLORY CRTSEMSET SSID(1) NBRSEM(65535)"}
-        << "CPF9898 - User MALLORY keeps 0 semaphore sets of 0 bytes; a user may keep 3 of 592 bytes.";
+        << "CPF9898 - User MALLORY keeps 0 semaphore sets of 0 bytes; a user may keep 3 of 1200 bytes.";
     QTest::newRow("sets of the host")
         << QStringList{"MALLORY CRTSEMSET SSID(1)", "MALLORY CRTSEMSET SSID(2)", "ALICE CRTSEMSET SSID(3)",
                        "ALICE CRTSEMSET SSID(4)", "BOB CRTSEMSET SSID(5)", "CAROL CRTSEMSET SSID(6)"}
