@@ -13,6 +13,12 @@ QMdiSubWindow *MdiPlacement::show(QMdiArea *area, QWidget *window, const QString
     child->setAttribute(Qt::WA_DeleteOnClose);
     child->setObjectName(name);
     child->show();
+    // Beside a maximised window the area maximises the new one as it activates it. A
+    // maximised window given a size no longer fills the area: it is placed as a normal
+    // window, which is what restoring it shows, and maximised again.
+    const bool maximised = child->isMaximized();
+    if (maximised)
+        child->showNormal();
     const QSize frame = child->size() - window->size();
     const QSize room = area->viewport()->size();
     // A window the area cannot hold at its size opens filling the area, not cut in one
@@ -23,5 +29,39 @@ QMdiSubWindow *MdiPlacement::show(QMdiArea *area, QWidget *window, const QString
     const QPoint at(std::clamp(child->x(), 0, std::max(0, room.width() - child->width())),
                     std::clamp(child->y(), 0, std::max(0, room.height() - child->height())));
     child->move(at);
+    if (maximised)
+        child->showMaximized();
     return child;
+}
+
+void MdiPlacement::showFloating(QMdiArea *area, QWidget *window)
+{
+    const bool placeIt = !window->testAttribute(Qt::WA_Moved);
+    if (placeIt)
+        toTopRight(area, window);
+    window->show();
+    // Again at the size it shows at: showing may widen it to hold its controls.
+    if (placeIt)
+        toTopRight(area, window);
+}
+
+void MdiPlacement::toTopRight(QMdiArea *area, QWidget *window)
+{
+    const QRect room(area->mapToGlobal(QPoint(0, 0)), area->size());
+    // Until the window system has framed the window, a position is its inside's, and its
+    // frame is taken to be as wide as the main window's.
+    const bool framed = window->frameGeometry() != window->geometry();
+    const QWidget *main = area->window();
+    const QMargins frame = framed ? QMargins() : frameMargins(main);
+    const int width = window->frameGeometry().width() + frame.left() + frame.right();
+    window->move(QPoint(std::max(room.left(), room.right() + 1 - width), room.top())
+                 + QPoint(frame.left(), frame.top()));
+}
+
+QMargins MdiPlacement::frameMargins(const QWidget *window)
+{
+    const QRect outside = window->frameGeometry();
+    const QRect inside = window->geometry();
+    return {inside.left() - outside.left(), inside.top() - outside.top(), outside.right() - inside.right(),
+            outside.bottom() - inside.bottom()};
 }

@@ -107,7 +107,7 @@ QWidget *ViewDispatcher::open(const ViewRequest &request)
     const QString name = m_registry.isFurtherView(request.id) ? QString() : request.id;
     if (m_registry.placement(factoryId) == ViewRegistry::Placement::ToolWindow) {
         window->setObjectName(name);
-        window->show();
+        MdiPlacement::showFloating(m_area, window);
         return window;
     }
     MdiPlacement::show(m_area, window, name);

@@ -1,6 +1,7 @@
 #include "platform/RegistryStore.h"
 
 #include "platform/PrivateFiles.h"
+#include "platform/RegistryFileLocks.h"
 
 #include <QFile>
 
@@ -85,6 +86,8 @@ RegistryStore *RegistryStore::forThread(const QString &path, QString *error, boo
         }
         return nullptr;
     }
+    if (candidate->isWal())
+        candidate->m_locks = RegistryFileLocks::hold(path);
     store = std::move(candidate);
     return store.get();
 }
@@ -104,6 +107,9 @@ RegistryStore::~RegistryStore()
 {
     for (const auto &entry : m_statements)
         sqlite3_finalize(entry.second);
+    // Before the connection: the process's last one then finds the store free to
+    // write into the file when no other program has it open.
+    m_locks.reset();
     sqlite3_close_v2(m_db);
 }
 
@@ -169,6 +175,12 @@ std::optional<qint64> RegistryStore::schemaVersion()
     if (version.next())
         return version.integer(0);
     return std::nullopt;
+}
+
+bool RegistryStore::isWal()
+{
+    Query mode(*this, "PRAGMA journal_mode");
+    return mode.next() && mode.text(0) == QLatin1String("wal");
 }
 
 bool RegistryStore::checkWritable(QString *error)

@@ -4,9 +4,11 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 
+class RegistryFileLocks;
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -14,7 +16,9 @@ struct sqlite3_stmt;
 // store, opened on first use, with its statements prepared once, so that a Registry
 // object costs nothing to make and a read is a few indexed look-ups. WAL and a busy
 // timeout let the suite's programs read and write the one file at the same time; no
-// connection ever deletes the WAL files, which another program may hold open.
+// connection ever deletes the WAL files, which another program may hold open, and
+// locks of the process's own (RegistryFileLocks) keep other programs from doing so
+// whatever else in this process opens the files.
 class RegistryStore
 {
 public:
@@ -87,10 +91,12 @@ private:
     bool execute(const char *sql);
     bool prepareSchema();
     std::optional<qint64> schemaVersion();
+    bool isWal();
     sqlite3_stmt *statement(const char *sql);
     void noteError();
 
     QString m_path;
+    std::shared_ptr<RegistryFileLocks> m_locks;
     sqlite3 *m_db;
     QString m_errorText;
     int m_errorCode = 0;

@@ -26,8 +26,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -227,6 +231,22 @@ void TScheduleEditor::refreshList(int select)
     DateList->addItems(m_samples.texts());
     DateList->setCurrentRow(select);
     DateListClick();
+    showEntriesWhole();
+}
+
+// The list asks for the width of its longest entry, as far as the screen has room, and
+// the dialog grows to hold it whenever it is laid out (the list is read while the
+// dialog is being shown, before it has its size).
+void TScheduleEditor::showEntriesWhole()
+{
+    DateList->setMinimumWidth(0);
+    const QScreen *shown = screen();
+    const int besideList = minimumSizeHint().width() - DateList->minimumSizeHint().width()
+                           + frameGeometry().width() - width();
+    const int room = shown ? shown->availableGeometry().width() - besideList : 0;
+    const int wanted = DateList->sizeHintForColumn(0) + 2 * DateList->frameWidth()
+                       + DateList->verticalScrollBar()->sizeHint().width();
+    DateList->setMinimumWidth(std::clamp(wanted, 0, std::max(0, room)));
 }
 
 int TScheduleEditor::GetId()

@@ -91,6 +91,7 @@ protected:
     bool loadSamples(const QString &select, const std::function<void(const std::function<QString(const QString &)> &)> &first);
     void setApplyEnabled(bool enabled);
     void refreshList(int select);
+    void showEntriesWhole();
     // Enables "&Apply"; the job page's edits call it.
     void jobChanged();
 

@@ -36,6 +36,7 @@ void PlanView::ClearPlan()
 {
     m_hint->ActivateHintData({}, nullptr, false);
     m_scene->clear();
+    m_heading = nullptr;
     m_scene->setSceneRect(QRectF());
     SelectedStep = nullptr;
     m_width = 0;
@@ -51,13 +52,27 @@ int PlanView::AddText(const QString &text, bool bold, bool underline, int left, 
     label->setFont(font);
     const QRectF size = label->boundingRect();
     if (text == QLatin1String("Query Summary")) {
-        label->setPos((viewport()->width() - size.width()) / 2, top);
+        m_heading = label;
+        label->setY(top);
+        centreHeading();
         return top + int(size.height()) + 6;
     }
     label->setPos(left, top);
     m_width = std::max(m_width, left + int(size.width()) + 10);
     m_height = std::max(m_height, top + int(size.height()) + 16);
     return top + int(size.height()) + 6;
+}
+
+void PlanView::centreHeading()
+{
+    if (m_heading)
+        m_heading->setX((viewport()->width() - m_heading->boundingRect().width()) / 2);
+}
+
+void PlanView::resizeEvent(QResizeEvent *event)
+{
+    QGraphicsView::resizeEvent(event);
+    centreHeading();
 }
 
 void PlanView::ShowPlan(const TSqlPlan *plan, const QString &OverallTime, const QStringList &MsgList, bool IdxInfo)

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 class QGraphicsScene;
+class QGraphicsSimpleTextItem;
 class QMenu;
 class TPlanHint;
 class TPlanImage;
@@ -30,6 +31,8 @@ public:
     QList<TPlanImage *> stepImages() const;
     // The texts drawn, in order.
     QStringList texts() const;
+    // The plan's heading, centred over the page whatever its width; null without a plan.
+    const QGraphicsSimpleTextItem *heading() const { return m_heading; }
     TPlanHint *hint() const { return m_hint; }
     const TPlanStep *SelectedStep = nullptr;
     // Whether hints show every estimated time (SHOW TIME).
@@ -43,8 +46,10 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void centreHeading();
     int AddText(const QString &text, bool bold, bool underline, int left, int top);
     void drawPictures(const class PlanLayout &layout);
     void drawJoinArrow(int index, int count, int x, int row, int joinRow);
@@ -54,6 +59,7 @@ private:
     QGraphicsScene *m_scene;
     TPlanHint *m_hint;
     QMenu *m_indexPopup;
+    QGraphicsSimpleTextItem *m_heading = nullptr;
     int m_width = 0;
     int m_height = 0;
 };

@@ -14,22 +14,41 @@ const char *const factTime =
 const char *const statementType =
     "substr(upper(substr(ltrim(S.STATEMENT), 1, instr(ltrim(S.STATEMENT) || ' ', ' ') - 1)), 1, 10)";
 
-QString triggers()
+// One fact per profile run of the statement run, with `file` and `library` (blank for
+// none), for the profile runs `which` keeps.
+QString facts(const QString &file, const QString &library, const QString &which)
 {
     return QStringLiteral(
-               "CREATE TRIGGER YKFACTFEED AFTER INSERT ON YKRFIMPL BEGIN "
                "INSERT INTO YKFACTS SELECT D.STMTRUNID, X.DBID, X.DBRUNID, %1, J.JOBUSER, J.JOBNAME, J.JOBNBR, "
-               "J.CURUSER, J.CLIENTIP, P.PGMNAME, %2, substr(S.STATEMENT, 1, 2000), L.LIBNAME, F.FNAME, ' ', "
+               "J.CURUSER, J.CLIENTIP, P.PGMNAME, %2, substr(S.STATEMENT, 1, 2000), %3, %4, ' ', "
                "CAST(D.TCPU / 1000 AS INTEGER), D.TETIM, D.NBRREAD, D.NBRWRITE, D.NBRTBLSCN, D.NBREIDXUSE, "
                "D.NBRTIDXBLD, D.NBRTFILBLD, D.QTOID, D.CVNREQD, 'N', "
                "CASE WHEN instr(S.STATEMENT, '?') > 0 OR instr(S.STATEMENT, ': H') > 0 THEN 'Y' ELSE 'N' END, "
                "D.ORDERING, 0 "
-               "FROM YKRSDETAIL D, YKRPRFDX X, YKRJOB J, YKRPGM P, YKRSTMT S, YKRFILE F, YKRLIB L "
+               "FROM YKRSDETAIL D, YKRPRFDX X, YKRJOB J, YKRPGM P, YKRSTMT S "
                "WHERE D.STMTRUNID = NEW.STMTRUNID AND X.STMTRUNID = D.STMTRUNID AND J.JOBID = D.JOBID "
-               "AND P.PGMID = D.PGMID AND S.STMTID = D.STMTID AND F.FID = NEW.FID AND L.LIBID = F.FLIBID; END;"
-               "CREATE TRIGGER YKFACTDROP AFTER DELETE ON YKRSDETAIL BEGIN "
-               "DELETE FROM YKFACTS WHERE STMTRUNID = OLD.STMTRUNID; END;")
-        .arg(QLatin1String(factTime), QLatin1String(statementType));
+               "AND P.PGMID = D.PGMID AND S.STMTID = D.STMTID AND %5;")
+        .arg(QLatin1String(factTime), QLatin1String(statementType), library, file, which);
+}
+
+// A statement run has its fact as soon as a profile run holds it, with a blank file;
+// the first file it read fills that in, each further file adds a fact of its own.
+QString triggers()
+{
+    const QString file = QStringLiteral("(SELECT FNAME FROM YKRFILE WHERE FID = NEW.FID)");
+    const QString library =
+        QStringLiteral("(SELECT L.LIBNAME FROM YKRFILE F, YKRLIB L WHERE F.FID = NEW.FID AND L.LIBID = F.FLIBID)");
+    return QStringLiteral("CREATE TRIGGER YKFACTRUN AFTER INSERT ON YKRPRFDX BEGIN %1 END;"
+                          "CREATE TRIGGER YKFACTFEED AFTER INSERT ON YKRFIMPL BEGIN %2"
+                          "UPDATE YKFACTS SET FLIB = %3, FNAME = %4 WHERE STMTRUNID = NEW.STMTRUNID AND FNAME = ' '; END;"
+                          "CREATE TRIGGER YKFACTDROP AFTER DELETE ON YKRSDETAIL BEGIN "
+                          "DELETE FROM YKFACTS WHERE STMTRUNID = OLD.STMTRUNID; END;")
+        .arg(facts(QStringLiteral("' '"), QStringLiteral("' '"),
+                   QStringLiteral("X.DBID = NEW.DBID AND X.DBRUNID = NEW.DBRUNID")),
+             facts(file, library,
+                   QStringLiteral("NOT EXISTS (SELECT 1 FROM YKFACTS B WHERE B.STMTRUNID = D.STMTRUNID "
+                                  "AND B.DBID = X.DBID AND B.DBRUNID = X.DBRUNID AND B.FNAME = ' ')")),
+             library, file);
 }
 
 struct SampleStatement

@@ -290,6 +290,28 @@ SqlAdapter::Kind SqlAdapter::kindOf(const QString &statement)
     return Kind::Change;
 }
 
+// An alias is a temporary view of the session: one in a library would outlive it.
+QString SqlAdapter::unsupported(const QString &statement)
+{
+    static const QRegularExpression libraryAlias(
+        QStringLiteral("^\\s*CREATE\\s+ALIAS\\s+(?!QTEMP\\s*[./])\\w+\\s*[./]"), caseless);
+    if (libraryAlias.match(statement).hasMatch())
+        return QStringLiteral("CREATE ALIAS in a library is not supported: only an alias in QTEMP can be made.");
+    return QString();
+}
+
+QString SqlAdapter::qualifierAmong(const QString &statement, const QStringList &libraries)
+{
+    static const QRegularExpression qualifier(QStringLiteral("\\b([A-Za-z#@$][A-Za-z0-9#@$_]{0,9})\\s*[./]\\s*[A-Za-z#@$]"));
+    const QString code = protectLiterals(statement).code;
+    for (auto it = qualifier.globalMatch(code); it.hasNext();) {
+        const QString name = it.next().captured(1).toUpper();
+        if (libraries.contains(name))
+            return name;
+    }
+    return QString();
+}
+
 bool SqlAdapter::definesObjects(const QString &statement)
 {
     static const QRegularExpression definition(QStringLiteral("^\\s*(?:CREATE|DROP|ALTER|RENAME)\\b"), caseless);

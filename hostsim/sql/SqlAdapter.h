@@ -19,6 +19,11 @@ public:
     QString toSqlite(const QString &statement) const;
 
     static Kind kindOf(const QString &statement);
+    // Why the simulator refuses a statement it does not support; empty for the others.
+    static QString unsupported(const QString &statement);
+    // The first of `libraries` that qualifies a name in the statement (LIB/NAME or
+    // LIB.NAME, outside literals); empty when none does.
+    static QString qualifierAmong(const QString &statement, const QStringList &libraries);
     // True for a statement that creates, alters, renames or drops an object.
     static bool definesObjects(const QString &statement);
     // What an index that SQLite keeps under `definition` was created as:

@@ -127,7 +127,7 @@ bool SqlRunner::open(HostMessage *error)
 }
 
 // A library made since the session opened (CRTLIB) joins the end of its library list.
-// Inside a transaction SQLite attaches nothing: the library waits for the next statement.
+// Inside a transaction SQLite attaches nothing: the library waits for its end.
 void SqlRunner::attachNewLibraries()
 {
     const int generation = m_context.libraryGeneration();
@@ -141,6 +141,24 @@ void SqlRunner::attachNewLibraries()
     }
     m_adapter = std::make_unique<SqlAdapter>(m_libraries, HostNames::generalLibrary);
     m_libraryGeneration = generation;
+}
+
+// A statement naming a library that waits to be attached is refused, saying why.
+bool SqlRunner::refuseWaitingLibrary(const QString &statement, HostMessage *error) const
+{
+    if (m_context.libraryGeneration() == m_libraryGeneration)
+        return false;
+    QStringList waiting = m_context.storage().libraries();
+    for (const QString &attached : m_libraries)
+        waiting.removeAll(attached);
+    const QString library = SqlAdapter::qualifierAmong(statement, waiting);
+    if (library.isEmpty())
+        return false;
+    *error = {QStringLiteral("SQL0084"),
+              QStringLiteral("Library %1 was created after this job's transaction began: it can be used once the "
+                             "transaction ends with COMMIT or ROLLBACK.")
+                  .arg(library)};
+    return true;
 }
 
 // The job was ended, or its client has gone (asked at most five times a second).
@@ -190,6 +208,8 @@ bool SqlRunner::runCounted(const QString &statement, Commit commit, int rowLimit
         return false;
     }
     attachNewLibraries();
+    if (refuseWaitingLibrary(statement, error))
+        return false;
     switch (SqlAdapter::kindOf(statement)) {
     case SqlAdapter::Kind::Commit:
         return endTransaction(QStringLiteral("COMMIT"), error);
@@ -276,6 +296,10 @@ void SqlRunner::tellDefinitions()
 
 bool SqlRunner::runAdapted(const QString &statement, Commit commit, const RowSink &sink, HostMessage *error)
 {
+    if (const QString refusal = SqlAdapter::unsupported(statement); !refusal.isEmpty()) {
+        *error = {QStringLiteral("SQL0084"), refusal};
+        return false;
+    }
     // The job's own statement under the job's limit; the simulator's, on the same
     // connection, under the connection's.
     m_connection.setTimeLimit(std::chrono::seconds(timeLimitSeconds()));

@@ -81,6 +81,7 @@ private:
     int timeLimitSeconds() const;
     void noteTempObjects();
     void attachNewLibraries();
+    bool refuseWaitingLibrary(const QString &statement, HostMessage *error) const;
     bool runAdapted(const QString &statement, Commit commit, const RowSink &sink, HostMessage *error);
     HostMessage failureOf(const QString &statement, const SqlError &failure) const;
     void tellDefinitions();

@@ -24,6 +24,7 @@ private slots:
     void opensOnceThenBringsToFront();
     void opensAtItsSizeInsideTheArea_data();
     void opensAtItsSizeInsideTheArea();
+    void opensFillingTheAreaBesideAMaximisedWindow();
     void refusedPrivilegeOpensNothing_data();
     void refusedPrivilegeOpensNothing();
     void autoDbaOpensOnlyWhenAvailable();
@@ -144,6 +145,29 @@ void tst_ViewDispatcher::opensAtItsSizeInsideTheArea()
     QVERIFY2(m_area->viewport()->rect().contains(child->geometry()),
              qPrintable(QStringLiteral("%1,%2 %3x%4").arg(child->x()).arg(child->y())
                             .arg(child->width()).arg(child->height())));
+}
+
+void tst_ViewDispatcher::opensFillingTheAreaBesideAMaximisedWindow()
+{
+    m_area->resize(900, 650);
+    m_dispatcher->ActivateView(QStringLiteral("DBE"));
+    QMdiSubWindow *maximised = m_dispatcher->children().first();
+    maximised->showMaximized();
+    m_registry.addView(QStringLiteral("IDXADV"), ViewRegistry::Placement::MdiChild, [](const ViewRequest &, QWidget *) {
+        auto *window = new QWidget;
+        window->resize(700, 450);
+        return window;
+    });
+    QWidget *window = m_dispatcher->ActivateView(QStringLiteral("IDXADV"));
+    QVERIFY(window);
+    QMdiSubWindow *child = m_dispatcher->children().last();
+    QVERIFY(child->isMaximized());
+    QCOMPARE(child->geometry(), m_area->viewport()->rect());
+    QCOMPARE(m_area->activeSubWindow(), child);
+    // Restored, it is a normal window of its own size inside the area.
+    child->showNormal();
+    QCOMPARE(window->size(), QSize(700, 450));
+    QVERIFY(m_area->viewport()->rect().contains(child->geometry()));
 }
 
 void tst_ViewDispatcher::checkPriv_data()

@@ -59,6 +59,10 @@ private slots:
     void insertWithImmediateCommitIsSeenAtOnce();
     void uncommittedChangesEndWithTheSession();
     void failingStatementLeavesSessionUsable();
+    void libraryMadeInATransactionIsUsedOnceItEnds_data();
+    void libraryMadeInATransactionIsUsedOnceItEnds();
+    void unsupportedStatementsSaySo_data();
+    void unsupportedStatementsSaySo();
     void damagedLibrariesLeaveTheOthersServing();
     void sqlCannotReachPastTheLibraries_data();
     void sqlCannotReachPastTheLibraries();
@@ -484,6 +488,59 @@ void tst_HostSimulator::failingStatementLeavesSessionUsable()
     QVERIFY(client->execute(QStringLiteral("COMMIT")).messages.isEmpty());
     QCOMPARE(m_host->query(QStringLiteral("QGPL"), QStringLiteral("SELECT TEXT FROM TRX WHERE ID = 4")).rows,
              (QList<QVariantList>{{QStringLiteral("kept")}}));
+}
+
+void tst_HostSimulator::libraryMadeInATransactionIsUsedOnceItEnds_data()
+{
+    QTest::addColumn<QString>("change"); // what the transaction holds when the library is made
+    QTest::addColumn<QString>("end");
+    QTest::newRow("an update of no row, committed") << "UPDATE QGPL/TRX SET TEXT = 'none' WHERE ID = -1" << "COMMIT";
+    QTest::newRow("an inserted row, rolled back") << "INSERT INTO QGPL/TRX VALUES (7, 'undone')" << "ROLLBACK";
+}
+
+// On a host of its own: the library stays.
+void tst_HostSimulator::libraryMadeInATransactionIsUsedOnceItEnds()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, end);
+    QTemporaryDir dir;
+    const auto host = newHost(dir.path());
+    QVERIFY(host);
+    QVERIFY(host->query(QStringLiteral("QGPL"), QStringLiteral("CREATE TABLE TRX (ID INTEGER PRIMARY KEY, TEXT CHAR(20))")).ok);
+    QVERIFY(host->start());
+    HostClient client;
+    QVERIFY(client.connectTo(host->port()) && client.signOn(user, password));
+    QVERIFY(client.execute(change).messages.isEmpty());
+    QCOMPARE(client.command(QStringLiteral("CRTLIB LIB(LATELIB)")).messages, QStringList());
+    const QString create = QStringLiteral("CREATE TABLE LATELIB/LATE (ID INTEGER)");
+    QCOMPARE(client.execute(create).messages,
+             QStringList{"SQL0084 - Library LATELIB was created after this job's transaction began: it can be used "
+                         "once the transaction ends with COMMIT or ROLLBACK."});
+    QVERIFY(client.execute(end).messages.isEmpty());
+    QCOMPARE(client.execute(create).messages, QStringList());
+    QCOMPARE(client.execute(QStringLiteral("INSERT INTO LATELIB/LATE VALUES (1)")).messages, QStringList());
+    QCOMPARE(client.select(QStringLiteral("SELECT COUNT(*) FROM LATELIB/LATE")).column(0), QStringList{"1"});
+    QVERIFY(client.execute(QStringLiteral("COMMIT")).messages.isEmpty());
+}
+
+void tst_HostSimulator::unsupportedStatementsSaySo_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QString>("message");
+    const QString alias = "SQL0084 - CREATE ALIAS in a library is not supported: only an alias in QTEMP can be made.";
+    QTest::newRow("alias in a library, system naming") << "CREATE ALIAS QGPL/XA FOR QGPL/TRX" << alias;
+    QTest::newRow("alias in a library, SQL naming") << "create alias qgpl.xa for qgpl.trx" << alias;
+    QTest::newRow("alias in QTEMP") << "CREATE ALIAS QTEMP/XA FOR QGPL/TRX" << QString();
+}
+
+void tst_HostSimulator::unsupportedStatementsSaySo()
+{
+    QFETCH(QString, statement);
+    QFETCH(QString, message);
+    auto client = signedOnClient();
+    QVERIFY(client);
+    QCOMPARE(client->execute(statement, QStringLiteral("YKSQLEXEC0")).messages,
+             message.isEmpty() ? QStringList() : QStringList{message});
 }
 
 void tst_HostSimulator::damagedLibrariesLeaveTheOthersServing()

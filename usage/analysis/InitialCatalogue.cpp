@@ -10,13 +10,23 @@ const QString accessMethods = QStringLiteral("Access methods");
 const QString jobsAndUsers = QStringLiteral("Jobs and users");
 const QString files = QStringLiteral("Files");
 
-// Every report reads its data through a view of the facts, so that it shows what the
-// current filters leave.
-const QString reportView = QStringLiteral("CREATE VIEW &R1 AS (SELECT * FROM &FACTS)");
+// The facts hold one row per statement run and file it read. A report reads them
+// through a view that shows what the current filters leave: per run for figures of
+// statement runs (a join counts once, not once per file), per file for figures of files.
+enum class Facts { PerRun, PerFile };
 
-// A report over the statements the facts hold, ordered by `order`, of the runs `where` keeps.
-// A report that navigates, under its description, through the facts the filters leave.
-ReportEntry navigatingReport(const QString &description, const QString &file)
+QString runColumns();
+
+QString reportView(Facts facts)
+{
+    if (facts == Facts::PerFile)
+        return QStringLiteral("CREATE VIEW &R1 AS (SELECT * FROM &FACTS)");
+    return QStringLiteral("CREATE VIEW &R1 AS (SELECT DISTINCT %1 FROM &FACTS)").arg(runColumns());
+}
+
+// A report that navigates, under its description, through its view of the facts.
+ReportEntry navigatingReport(const QString &description, const QString &file, Facts facts, const QString &navSql,
+                             const QStringList &categories, int dlo)
 {
     ReportEntry entry;
     entry.description = description;
@@ -24,40 +34,43 @@ ReportEntry navigatingReport(const QString &description, const QString &file)
     entry.navigate = true;
     entry.noFilt = false;
     entry.navDesc = description;
+    entry.navSql = navSql;
+    entry.navDlo = QStringLiteral("D%1").arg(dlo);
+    entry.sql = {reportView(facts)};
+    entry.categories = categories;
     return entry;
 }
 
+// A report over the statements the facts hold, ordered by `order`, of the runs `where` keeps.
 ReportEntry statementReport(const QString &description, const QString &file, const QString &where,
                             const QString &order, const QStringList &categories, int dlo)
 {
-    ReportEntry entry = navigatingReport(description, file);
-    entry.navSql = QStringLiteral("SELECT STATEMENT, COUNT(*) AS RUNS, SUM(TCPU) AS TCPU, SUM(TETIM) / 1000 AS ELAPSEDMS, "
-                                  "SUM(NBRTBLSCN) AS TBLSCANS, SUM(NBRTIDXBLD) AS TMPIDXS, MIN(PGMNAME) AS PGMNAME "
-                                  "FROM &FACTS%1 GROUP BY STATEMENT ORDER BY %2 DESC")
-                       .arg(where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where, order);
-    entry.navDlo = QStringLiteral("D%1").arg(dlo);
+    ReportEntry entry = navigatingReport(
+        description, file, Facts::PerRun,
+        QStringLiteral("SELECT STATEMENT, COUNT(*) AS RUNS, SUM(TCPU) AS TCPU, SUM(TETIM) / 1000 AS ELAPSEDMS, "
+                       "SUM(NBRTBLSCN) AS TBLSCANS, SUM(NBRTIDXBLD) AS TMPIDXS, MIN(PGMNAME) AS PGMNAME "
+                       "FROM &R1%1 GROUP BY STATEMENT ORDER BY %2 DESC")
+            .arg(where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where, order),
+        categories, dlo);
     entry.filterDesc = QStringLiteral("STATEMENT");
-    entry.sql = {reportView};
-    entry.categories = categories;
     entry.filters = {QStringLiteral("STATEMENT")};
     return entry;
 }
 
 // A report of the facts grouped by `columns`, filtered by them (the first names the
 // fact column), captioned by `caption`.
-ReportEntry groupReport(const QString &description, const QString &file, const QStringList &columns,
+ReportEntry groupReport(const QString &description, const QString &file, Facts facts, const QStringList &columns,
                         const QString &caption, const QStringList &categories, int dlo)
 {
-    ReportEntry entry = navigatingReport(description, file);
     const QString grouped = columns.join(QStringLiteral(", "));
-    entry.navSql = QStringLiteral("SELECT %1, COUNT(*) AS RUNS, COUNT(DISTINCT STATEMENT) AS STMTS, SUM(TCPU) AS TCPU, "
-                                  "SUM(TETIM) / 1000 AS ELAPSEDMS, SUM(NBRREAD) AS NBRREAD "
-                                  "FROM &FACTS GROUP BY %1 ORDER BY 5 DESC")
-                       .arg(grouped);
-    entry.navDlo = QStringLiteral("D%1").arg(dlo);
+    ReportEntry entry = navigatingReport(
+        description, file, facts,
+        QStringLiteral("SELECT %1, COUNT(*) AS RUNS, COUNT(DISTINCT STATEMENT) AS STMTS, SUM(TCPU) AS TCPU, "
+                       "SUM(TETIM) / 1000 AS ELAPSEDMS, SUM(NBRREAD) AS NBRREAD "
+                       "FROM &R1 GROUP BY %1 ORDER BY 5 DESC")
+            .arg(grouped),
+        categories, dlo);
     entry.filterDesc = caption;
-    entry.sql = {reportView};
-    entry.categories = categories;
     entry.filters = columns;
     return entry;
 }
@@ -109,6 +122,18 @@ const QList<QPair<QString, QString>> &factColumns()
     return columns;
 }
 
+// The fact columns of a statement run: all but those of the file it read.
+QString runColumns()
+{
+    static const QStringList fileColumns{QStringLiteral("FLIB"), QStringLiteral("FNAME"), QStringLiteral("IDXNAME")};
+    QStringList names;
+    for (const auto &[name, description] : factColumns()) {
+        if (!fileColumns.contains(name))
+            names << name;
+    }
+    return names.join(QStringLiteral(", "));
+}
+
 bool writeFacts(QString *error)
 {
     if (!AnalysisCatalogue::writeFactColumns(InitialCatalogue::factTable(), factColumns(), error))
@@ -150,14 +175,14 @@ QList<ReportEntry> InitialCatalogue::reports()
                         QStringLiteral("NBRTIDXBLD > 0"), QStringLiteral("6"), {accessMethods}, 5),
         statementReport(QStringLiteral("Statements with sorts"), QStringLiteral("ANZSORT.RPT"),
                         QStringLiteral("MEMSORT = 'Y'"), QStringLiteral("3"), {accessMethods}, 6),
-        groupReport(QStringLiteral("Statements by user"), QStringLiteral("ANZUSER.RPT"), {QStringLiteral("CURUSER")},
-                    QStringLiteral("CURUSER"), {jobsAndUsers}, 7),
-        groupReport(QStringLiteral("Statements by job"), QStringLiteral("ANZJOB.RPT"),
+        groupReport(QStringLiteral("Statements by user"), QStringLiteral("ANZUSER.RPT"), Facts::PerRun,
+                    {QStringLiteral("CURUSER")}, QStringLiteral("CURUSER"), {jobsAndUsers}, 7),
+        groupReport(QStringLiteral("Statements by job"), QStringLiteral("ANZJOB.RPT"), Facts::PerRun,
                     {QStringLiteral("JOBNBR"), QStringLiteral("JOBUSER"), QStringLiteral("JOBNAME")},
                     QStringLiteral("JOBNBR"), {jobsAndUsers}, 8),
-        groupReport(QStringLiteral("Statements by program"), QStringLiteral("ANZPGM.RPT"), {QStringLiteral("PGMNAME")},
-                    QStringLiteral("PGMNAME"), {jobsAndUsers}, 9),
-        groupReport(QStringLiteral("Files most used"), QStringLiteral("ANZFILE.RPT"),
+        groupReport(QStringLiteral("Statements by program"), QStringLiteral("ANZPGM.RPT"), Facts::PerRun,
+                    {QStringLiteral("PGMNAME")}, QStringLiteral("PGMNAME"), {jobsAndUsers}, 9),
+        groupReport(QStringLiteral("Files most used"), QStringLiteral("ANZFILE.RPT"), Facts::PerFile,
                     {QStringLiteral("FNAME"), QStringLiteral("FLIB")}, QStringLiteral("FNAME"), {files}, 10),
     };
 }

@@ -496,7 +496,6 @@ QString TRptDetailForm::selectedReport(const QListWidget *list) const
 void TRptDetailForm::RunButtonClick()
 {
     const Application::BusyCursor busy;
-    const QPoint where = pos();
     hide();
     if (FactTableNeedsUpdating)
         UpdateFactTable();
@@ -518,10 +517,22 @@ void TRptDetailForm::RunButtonClick()
         else if (proceed)
             LoadReport(report);
     }
-    // Shown again where the user left it: a window without a position of its own would
-    // be placed anew by the window system.
-    move(where);
+    showAgain();
+}
+
+// Where the user left it: a window without a position of its own would be placed anew
+// by the window system, over the main window's menus.
+void TRptDetailForm::showAgain()
+{
+    if (m_place)
+        move(*m_place);
     show();
+}
+
+void TRptDetailForm::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    m_place = pos();
 }
 
 void TRptDetailForm::DelButtonClick()

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QListWidget;
@@ -48,6 +49,8 @@ public:
     void NewButtonClick();
     void SpeedButton1Click(); // Preferences
     void SpeedButton2Click(); // Hide this window
+    // Shows the window again where it was when it was hidden.
+    void showAgain();
 
     QString InitialReport;
     QString CurrentReport;
@@ -82,6 +85,7 @@ public:
 protected:
     bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -108,5 +112,6 @@ private:
     FilterModel m_filters;
     std::unique_ptr<TLoadStatForm> m_status;
     bool m_shown = false;
+    std::optional<QPoint> m_place; // where it was when last hidden
     bool m_closed = false;
 };

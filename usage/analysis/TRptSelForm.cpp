@@ -302,7 +302,7 @@ void TRptSelForm::PasteToIBMVisualExplain()
 void TRptSelForm::SpeedButton2Click()
 {
     if (TRptDetailForm *form = detail()) {
-        form->show();
+        form->showAgain();
         form->UserHid = QStringLiteral("N");
         form->raise();
     }

@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiSubWindow>
 #include <QRadioButton>
 #include <QMenu>
 #include <QMenuBar>
@@ -114,9 +115,18 @@ TProfileForm::TProfileForm(ToolContext context, QWidget *parent)
     Splitter1->addWidget(PageControl1);
     Splitter1->setStretchFactor(0, 1);
 
+    LoadFailed = new QLabel(QStringLiteral("The profiles could not be read from the host.  They are read again when "
+                                           "you return to this window, or with Refresh."),
+                            this);
+    LoadFailed->setObjectName(QStringLiteral("LoadFailed"));
+    LoadFailed->setWordWrap(true);
+    LoadFailed->setMargin(6);
+    LoadFailed->hide();
+
     buildMenus();
     buildCommands(tools);
     layout->addWidget(tools);
+    layout->addWidget(LoadFailed);
     layout->addWidget(Splitter1);
 
     connect(Profiles, &QTreeWidget::customContextMenuRequested, this,
@@ -274,7 +284,9 @@ void TProfileForm::addProfileRow(const QString &name, const QString &status, con
     item->setFlags(item->flags() | Qt::ItemIsEditable);
 }
 
-void TProfileForm::refresh(bool bySelf)
+// A list that could not be read is not an empty one: it says so, and nothing is
+// offered as for a host without profiles.
+bool TProfileForm::refresh(bool bySelf)
 {
     const QList<QTreeWidgetItem *> selected = selectedProfiles();
     CurrentId = selected.isEmpty() ? QStringLiteral("-1") : selected.first()->text(IdColumn);
@@ -282,7 +294,18 @@ void TProfileForm::refresh(bool bySelf)
         const Application::BusyCursor busy;
         const QSignalBlocker quiet(Profiles);
         Profiles->clear();
+        m_loading = true;
         const auto rows = HostQuery::select(QStringLiteral("SELECT * FROM YKDBPROF"));
+        m_loading = false;
+        m_loadFailed = rows->callFailed();
+        m_leftSinceFailure = false;
+        LoadFailed->setVisible(m_loadFailed);
+        Profiles->setEnabled(!m_loadFailed);
+        if (m_loadFailed) {
+            CurrentId = QStringLiteral("-1");
+            HistoryLog->ResetResults();
+            return false;
+        }
         for (int row = 0; row < rows->rowCount(); ++row) {
             addProfileRow(rows->GetValue(QStringLiteral("DBNAME"), row), rows->GetValue(QStringLiteral("DBSTATUS"), row),
                           rows->GetValue(QStringLiteral("PRFTYPE"), row), rows->GetValue(QStringLiteral("DBID"), row));
@@ -305,6 +328,7 @@ void TProfileForm::refresh(bool bySelf)
     ProfilesKeyUp(0, Qt::NoModifier);
     if (Profiles->topLevelItemCount() == 0 && isVisible() && !bySelf)
         Dialogs::showMessage(QStringLiteral("There are no profiles that satisfy the selection criteria at this time."));
+    return true;
 }
 
 void TProfileForm::setEditAllowed(bool allowed)
@@ -360,14 +384,35 @@ void TProfileForm::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (!m_activated) {
         m_activated = true;
+        watchActivation();
         QMetaObject::invokeMethod(this, &TProfileForm::FormActivate, Qt::QueuedConnection);
     }
+}
+
+// After a failed first load, coming back to the window loads it again, as its first
+// activation does. Only leaving it counts, not the error box of the load that failed.
+void TProfileForm::watchActivation()
+{
+    auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget());
+    if (!frame)
+        return;
+    connect(frame, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates before, Qt::WindowStates now) {
+        const bool left = before.testFlag(Qt::WindowActive) && !now.testFlag(Qt::WindowActive);
+        const bool returned = !before.testFlag(Qt::WindowActive) && now.testFlag(Qt::WindowActive);
+        if (left && m_loadFailed && !m_loading)
+            m_leftSinceFailure = true;
+        if (returned && m_leftSinceFailure && !hostBusy()) {
+            m_leftSinceFailure = false;
+            QMetaObject::invokeMethod(this, &TProfileForm::FormActivate, Qt::QueuedConnection);
+        }
+    });
 }
 
 void TProfileForm::FormActivate()
 {
     m_activated = true;
-    refresh(true);
+    if (!refresh(true))
+        return;
     if (Profiles->topLevelItemCount() == 0) {
         SpeedButton1Click();
         return;
@@ -561,7 +606,8 @@ void TProfileForm::RunReportClick()
         return;
     const QString view = CollectionReports::newViewName();
     const QString &library = m_context.dataLibrary;
-    if (!HostQuery::execute({CollectionReports::createView(library, view, profileId, runId)}))
+    const CollectionReports::Facts facts = CollectionReports::factsOf(report->text(1));
+    if (!HostQuery::execute({CollectionReports::createView(library, view, profileId, runId, facts)}))
         return;
     const QString error = m_context.activateReport3(report->text(1), view);
     if (report->data(0, Qt::UserRole).toBool())

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class QAction;
+class QLabel;
 class QMenu;
 class QSplitter;
 class QTabWidget;
@@ -28,6 +29,7 @@ public:
     ~TProfileForm() override;
 
     QTreeWidget *Profiles = nullptr;
+    QLabel *LoadFailed = nullptr; // shown while the list could not be read from the host
     QTabWidget *PageControl1 = nullptr;
     TBsDataGrid *HistoryLog = nullptr;
     QTreeWidget *ReportList = nullptr; // the catalogue's collection reports
@@ -74,7 +76,9 @@ private:
     // Profile and run ids of the first selected collection; false when none.
     bool selectedCollection(qint64 *profileId, qint64 *runId) const;
     QAction *action(const QString &name, const QString &text, void (TProfileForm::*handler)());
-    void refresh(bool bySelf);
+    // False when the list could not be read (the host's error has been shown).
+    bool refresh(bool bySelf);
+    void watchActivation();
     void addProfileRow(const QString &name, const QString &status, const QString &type, const QString &id);
     QList<QTreeWidgetItem *> selectedProfiles() const;
     // Host commands and changes are not started while another host wait runs.
@@ -90,6 +94,10 @@ private:
     QPointer<QAction> m_deleteMenuItem;
     QTreeWidgetItem *m_renaming = nullptr;
     bool m_activated = false;
+    bool m_loading = false;
+    // The first load failed; a return to the window (after leaving it) loads again.
+    bool m_loadFailed = false;
+    bool m_leftSinceFailure = false;
     QList<QAction *> m_editActions;
     QList<QAction *> m_startActions;
     QAction *m_delete = nullptr;

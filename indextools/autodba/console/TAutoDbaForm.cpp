@@ -483,6 +483,18 @@ bool TAutoDbaForm::showViewNode(QTreeWidgetItem *previous)
     return true;
 }
 
+// A node reached with the keys shows its view as a click does; an action runs only on
+// a click or Enter, never on the way through the tree.
+void TAutoDbaForm::PanelViewKeyUp(const QKeyEvent &key)
+{
+    QTreeWidgetItem *current = PanelView->currentItem();
+    AutoDbaViews::View view;
+    if (key.isAutoRepeat() || !current || current == CurSelect
+        || !AutoDbaViews::viewOf(current->text(0), parentText(current), &view))
+        return;
+    PanelViewClick(current);
+}
+
 bool TAutoDbaForm::runActionNode(QTreeWidgetItem *previous)
 {
     const QString text = CurSelect->text(0);
@@ -696,6 +708,8 @@ bool TAutoDbaForm::eventFilter(QObject *watched, QEvent *event)
                    || static_cast<QKeyEvent *>(event)->key() == Qt::Key_Enter)) {
         PanelViewClick(PanelView->currentItem());
         return true;
+    } else if (watched == PanelView && event->type() == QEvent::KeyRelease) {
+        PanelViewKeyUp(*static_cast<QKeyEvent *>(event));
     } else if (watched == AutoDbaGrid->viewport() && event->type() == QEvent::MouseMove) {
         gridMouseMove(static_cast<QMouseEvent *>(event)->position().toPoint());
     } else if (watched == AutoDbaGrid->viewport() && event->type() == QEvent::MouseButtonRelease) {

@@ -10,6 +10,7 @@
 #include <memory>
 
 class QAction;
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class QToolButton;
@@ -79,6 +80,7 @@ public:
     // A tree click on the selected node; `underMouse` is the node under the mouse
     // (the selected one for the Enter key).
     void PanelViewClick(QTreeWidgetItem *underMouse);
+    void PanelViewKeyUp(const QKeyEvent &key);
     void PanelViewMouseMove(const QPoint &pos);
     // The node at a path of texts from its root, such as "View advice/All advised".
     QTreeWidgetItem *node(const QString &path) const;

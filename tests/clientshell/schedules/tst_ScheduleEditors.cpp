@@ -148,6 +148,7 @@ private slots:
     void failedIdFetchWritesNothing();
     void jobDescriptionLibraryFilterIsRemembered();
     void leavingTheJobDescriptionBoxes();
+    void entriesAreShownWhole();
 
 private:
     QList<QVariantList> rows(const QString &select);
@@ -557,6 +558,35 @@ void tst_ScheduleEditors::leavingTheJobDescriptionBoxes()
     leave(editor.JobdDropDown, Qt::TabFocusReason);
     QCOMPARE(driver.boxes, QStringList{"You must select or enter a valid entry for the object name drop down."});
     QCOMPARE(editor.JobdDropDown->currentText(), QString());
+}
+
+// A profile's only entry was cut in a list with room beside it on the screen.
+void tst_ScheduleEditors::entriesAreShownWhole()
+{
+    DialogDriver driver;
+    const auto whole = [](const TCollectOptionForm &editor) {
+        return editor.DateList->viewport()->width() >= editor.DateList->sizeHintForColumn(0);
+    };
+    const auto widths = [](const TCollectOptionForm &editor) {
+        return QStringLiteral("%1 for %2").arg(editor.DateList->viewport()->width()).arg(editor.DateList->sizeHintForColumn(0));
+    };
+    {
+        TCollectOptionForm editor;
+        editor.ProgramLibrary = programLibrary;
+        editor.ProfileId = 7;
+        editor.show();
+        driver.steps = {monthly(weekNames, dayNames, QTime(21, 0), QTime(23, 30))};
+        editor.MonthlyClick();
+        QCOMPARE(editor.DateList->count(), 1);
+        QTRY_VERIFY2(whole(editor), qPrintable(widths(editor)));
+        QVERIFY(editor.ApplyClick());
+    }
+    TCollectOptionForm reopened;
+    reopened.ProgramLibrary = programLibrary;
+    reopened.ProfileId = 7;
+    reopened.show();
+    QCOMPARE(reopened.DateList->count(), 1);
+    QTRY_VERIFY2(whole(reopened), qPrintable(widths(reopened)));
 }
 
 QTEST_MAIN(tst_ScheduleEditors)

@@ -24,6 +24,10 @@
 #include <QTextDocument>
 #include <QTreeWidget>
 
+#include <sqlite3.h>
+
+#include <cstdio>
+
 using Scope = OdbcSources::Scope;
 
 namespace {
@@ -49,6 +53,33 @@ QStringList systemValues(const QString &system)
     }
     values.sort();
     return values;
+}
+
+// A host of its own with the user QPGMR, serving on a free loopback port.
+struct OwnHost
+{
+    OwnHost()
+    {
+        if (!HostSimulator::initHost(dir.filePath("host"), &error))
+            return;
+        host = std::make_unique<HostSimulator>(dir.filePath("host"));
+        if (host->addUser("QPGMR", "s3cret-Pw", &error))
+            host->start(QHostAddress::LocalHost, 0, &error);
+    }
+
+    QTemporaryDir dir;
+    QString error;
+    std::unique_ptr<HostSimulator> host;
+};
+
+// The sign-on dialog, when it shows, signs on as QPGMR.
+void answerSignOn(ConfigFixture &fixture)
+{
+    fixture.expectModal<TLogin>([](TLogin *login) {
+        login->SysUser->setText("QPGMR");
+        login->SysPwd->setText("s3cret-Pw");
+        login->Button1->click();
+    });
 }
 
 void fillProperties(TSYSPROP *properties, const QString &name, const QString &address, const QString &port)
@@ -82,6 +113,7 @@ private slots:
     void autoConfigurationWritesNothing();
     void systemAddedHereSignsOn();
     void systemAddedByAnotherProgramSignsOn();
+    void systemSignsOnAfterAnotherClientClosedTheStore();
 };
 
 void tst_TConnectForm::emptyChooserOnlyNewAndClose()
@@ -448,12 +480,9 @@ void tst_TConnectForm::autoConfigurationWritesNothing()
 void tst_TConnectForm::systemAddedHereSignsOn()
 {
     ConfigFixture fixture;
-    QTemporaryDir hostDir;
-    QString error;
-    QVERIFY2(HostSimulator::initHost(hostDir.filePath("host"), &error), qPrintable(error));
-    HostSimulator host(hostDir.filePath("host"));
-    QVERIFY2(host.addUser("QPGMR", "s3cret-Pw", &error), qPrintable(error));
-    QVERIFY2(host.start(QHostAddress::LocalHost, 0, &error), qPrintable(error));
+    OwnHost own;
+    QVERIFY2(own.error.isEmpty(), qPrintable(own.error));
+    HostSimulator &host = *own.host;
 
     TConnectForm chooser;
     chooser.show();
@@ -485,12 +514,9 @@ void tst_TConnectForm::systemAddedHereSignsOn()
 void tst_TConnectForm::systemAddedByAnotherProgramSignsOn()
 {
     ConfigFixture fixture;
-    QTemporaryDir hostDir;
-    QString error;
-    QVERIFY2(HostSimulator::initHost(hostDir.filePath("host"), &error), qPrintable(error));
-    HostSimulator host(hostDir.filePath("host"));
-    QVERIFY2(host.addUser("QPGMR", "s3cret-Pw", &error), qPrintable(error));
-    QVERIFY2(host.start(QHostAddress::LocalHost, 0, &error), qPrintable(error));
+    OwnHost own;
+    QVERIFY2(own.error.isEmpty(), qPrintable(own.error));
+    HostSimulator &host = *own.host;
 
     // This program runs with the store open, and some part of it reads the store's
     // file as any file: that loses its locks on the file.
@@ -507,11 +533,7 @@ void tst_TConnectForm::systemAddedByAnotherProgramSignsOn()
     QVERIFY(setup.waitForFinished(60000));
     QCOMPARE(setup.exitCode(), 0);
 
-    fixture.expectModal<TLogin>([](TLogin *login) {
-        login->SysUser->setText("QPGMR");
-        login->SysPwd->setText("s3cret-Pw");
-        login->Button1->click();
-    });
+    answerSignOn(fixture);
     TBsSysList systems;
     QVERIFY(systems.Connect("OTHER", QString(), QString()));
     QVERIFY2(fixture.allModalsRun(), qPrintable(fixture.unexpectedModals().join(',')));
@@ -525,8 +547,76 @@ void tst_TConnectForm::systemAddedByAnotherProgramSignsOn()
     QCOMPARE(HostSystems::names(), (QStringList{"OTHER", "THIRD"}));
 }
 
+// Another SQLite client, such as the sqlite3 shell, runs `sql` on the store and ends; it
+// prints the first column of each row.
+QString otherClient(const QString &sql)
+{
+    QProcess client;
+    client.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    client.start(QCoreApplication::applicationFilePath(), {"--other-client", Registry::storePath(), sql});
+    if (!client.waitForFinished(60000) || client.exitCode() != 0)
+        return QStringLiteral("failed");
+    return QString::fromUtf8(client.readAllStandardOutput()).trimmed();
+}
+
+void tst_TConnectForm::systemSignsOnAfterAnotherClientClosedTheStore()
+{
+    ConfigFixture fixture;
+    OwnHost own;
+    QVERIFY2(own.error.isEmpty(), qPrintable(own.error));
+    HostSimulator &host = *own.host;
+    QVERIFY(HostSystems::writeConnection("PROD", {"127.0.0.1", QString::number(host.port()), true}).ok());
+
+    // A file dialog showing the store's folder reads the file as any file.
+    TConnectForm chooser;
+    QCOMPARE(listed(chooser), QStringList{"PROD"});
+    QFile file(Registry::storePath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(!file.read(16).isEmpty());
+    file.close();
+
+    QCOMPARE(otherClient("CREATE TABLE IF NOT EXISTS other_client (note TEXT); "
+                         "INSERT INTO other_client VALUES ('written')"),
+             QString());
+    QVERIFY(QFileInfo::exists(Registry::storePath() + "-wal"));
+    QVERIFY(QFileInfo::exists(Registry::storePath() + "-shm"));
+    // This program goes on writing, and its sign-on reads the system on another thread.
+    Registry settings;
+    QVERIFY(settings.openKey(FamilyKey::path(), true));
+    QVERIFY(settings.writeString("LastUser", "QPGMR"));
+    answerSignOn(fixture);
+    TBsSysList systems;
+    QVERIFY(systems.Connect("PROD", QString(), QString()));
+    QVERIFY2(fixture.allModalsRun(), qPrintable(fixture.unexpectedModals().join(',')));
+    QVERIFY2(fixture.boxes.isEmpty(), qPrintable(fixture.boxes.join('\n')));
+    QCOMPARE(host.calls().first().program, "YKSIGNON");
+    // What it wrote is in the store others read.
+    QCOMPARE(otherClient("SELECT data FROM registry_values WHERE name = 'LastUser'"), QStringLiteral("QPGMR"));
+}
+
+// Child mode: a plain SQLite client of the store, which deletes the WAL files when it
+// closes and finds no other program holding the store.
+int runOtherClient(const char *path, const char *sql)
+{
+    sqlite3 *db = nullptr;
+    const auto print = [](void *, int, char **values, char **) {
+        std::printf("%s\n", values[0] ? values[0] : "");
+        return 0;
+    };
+    char *message = nullptr;
+    const bool ran = sqlite3_open(path, &db) == SQLITE_OK && sqlite3_busy_timeout(db, 10000) == SQLITE_OK
+                     && sqlite3_exec(db, sql, print, nullptr, &message) == SQLITE_OK;
+    if (!ran)
+        std::fprintf(stderr, "%s\n", message ? message : sqlite3_errmsg(db));
+    sqlite3_free(message);
+    sqlite3_close(db);
+    return ran ? 0 : 1;
+}
+
 int main(int argc, char *argv[])
 {
+    if (argc == 4 && qstrcmp(argv[1], "--other-client") == 0)
+        return runOtherClient(argv[2], argv[3]);
     // Child mode: another program of the suite adds a system while the test runs.
     if (argc == 4 && qstrcmp(argv[1], "--add-system") == 0) {
         QCoreApplication app(argc, argv);

@@ -20,6 +20,7 @@
 
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QGraphicsSimpleTextItem>
 #include <QListWidget>
 #include <QMenu>
 #include <QMdiArea>
@@ -53,6 +54,7 @@ private slots:
     void explainSendsTheRunAndDrawsThePlan_data();
     void explainSendsTheRunAndDrawsThePlan();
     void hoverShowsTheHostsFigures();
+    void headingStaysCentredAsTheWindowGrows();
     void runQueryFillsTheGridToTheRowLimit();
     void optionsSurviveCloseAndReopenPerSystem();
     void wordsAndBadOptionsSendNothing_data();
@@ -192,6 +194,30 @@ void tst_TSqlExplainForm::hoverShowsTheHostsFigures()
     QMouseEvent off(QEvent::MouseMove, arrow, view->viewport()->mapToGlobal(arrow), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(view->viewport(), &off);
     QVERIFY(!view->hint()->isVisible());
+}
+
+// The heading stayed where it was drawn when the window was maximised.
+void tst_TSqlExplainForm::headingStaysCentredAsTheWindowGrows()
+{
+    TSqlExplainForm *form = openWindow();
+    QVERIFY(form);
+    auto *frame = qobject_cast<QMdiSubWindow *>(form->parentWidget());
+    QVERIFY(frame);
+    frame->showNormal();
+    frame->resize(frame->parentWidget()->width() / 2, frame->parentWidget()->height() / 2);
+    form->findChild<QTextEdit *>(QStringLiteral("SQLText"))->setPlainText(QStringLiteral("SELECT * FROM SAMPLE/CUSTOMER"));
+    form->findChild<QAction *>(QStringLiteral("ToolButton2"))->trigger();
+    PlanView *view = form->planView();
+    QVERIFY(view->heading());
+    const auto offCentre = [view] {
+        const QPoint centre = view->mapFromScene(view->heading()->sceneBoundingRect().center());
+        return std::abs(centre.x() - view->viewport()->width() / 2);
+    };
+    QVERIFY(offCentre() <= 1);
+    const int narrow = view->viewport()->width();
+    frame->showMaximized();
+    QTRY_VERIFY(view->viewport()->width() > narrow);
+    QVERIFY2(offCentre() <= 1, qPrintable(QString::number(offCentre())));
 }
 
 void tst_TSqlExplainForm::runQueryFillsTheGridToTheRowLimit()

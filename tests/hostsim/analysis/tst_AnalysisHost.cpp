@@ -20,6 +20,8 @@ private slots:
     void initTestCase();
     void sampleWorkloadIsInTheFacts();
     void collectionFeedsTheFacts();
+    void factsHoldEachFileAndEachRunOnce_data();
+    void factsHoldEachFileAndEachRunOnce();
     void generatedObjectsAreDropped_data();
     void generatedObjectsAreDropped();
     void procedureDropsOnlyGeneratedObjects_data();
@@ -100,6 +102,49 @@ void tst_AnalysisHost::collectionFeedsTheFacts()
     QCOMPARE(m_client->command(QStringLiteral("YKPGM/DLTPRF PRF('FEED')")).messages, QStringList());
     QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM YKFACTS WHERE DBID = %1").arg(profile)).toInt(), 0);
     QCOMPARE(value("SELECT COUNT(*) FROM YKFACTS WHERE DBID = 900").toInt(), 48);
+}
+
+void tst_AnalysisHost::factsHoldEachFileAndEachRunOnce_data()
+{
+    QTest::addColumn<QString>("name"); // of the profile that collects it
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QStringList>("files"); // of its facts, in name order
+    QTest::newRow("one file") << "ONEFILE" << "SELECT CITY FROM SAMPLE.CUSTOMER WHERE CUSTNO = 3"
+                              << QStringList{"CUSTOMER"};
+    QTest::newRow("a join of two") << "JOINED"
+                                   << "SELECT O.ORDERNO, C.NAME FROM SAMPLE.ORDERS O JOIN SAMPLE.CUSTOMER C "
+                                      "ON C.CUSTNO = O.CUSTNO WHERE O.ORDERNO < 3"
+                                   << QStringList{"CUSTOMER", "ORDERS"};
+    QTest::newRow("no file") << "NOFILE" << "SELECT 42 AS ANSWER FROM SYSIBM/SYSDUMMY1" << QStringList{""};
+}
+
+// The facts keep a row per file a run read, the per-run facts one row per run.
+void tst_AnalysisHost::factsHoldEachFileAndEachRunOnce()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, statement);
+    QFETCH(QStringList, files);
+    QCOMPARE(m_client->command("YKPGM/CRTPRF PRF('" + name + "')  PRFTYPE(*ALL)").messages, QStringList());
+    const qint64 profile = value("SELECT DBID FROM YKDBPROF WHERE DBNAME = '" + name + "'").toLongLong();
+    QVERIFY(profile > 0);
+    const QString id = QString::number(profile);
+    QCOMPARE(m_client->command("CALL PGM(YKPGM/YKPRFSTR) PARM('" + id + "' '-1')").messages, QStringList());
+    HostClient worker;
+    QVERIFY(worker.connectTo(m_host->port(), QHostAddress::LocalHost));
+    QVERIFY(worker.signOn(user, password));
+    for (int run = 0; run < 2; ++run)
+        QCOMPARE(worker.select(statement).messages, QStringList());
+    QCOMPARE(m_client->command("CALL PGM(YKPGM/YKPRFEND) PARM('" + id + "' '-1')").messages, QStringList());
+    QCOMPARE(value("SELECT group_concat(RTRIM(FNAME), ',') FROM (SELECT FNAME FROM YKFACTS WHERE DBID = " + id
+                   + " ORDER BY STMTRUNID, FNAME)")
+                 .toString(),
+             (files + files).join(u','));
+    QCOMPARE(value("SELECT COUNT(*) || '|' || SUM(TETIM) FROM YKRUNFACTS WHERE DBID = " + id).toString(),
+             value("SELECT COUNT(*) || '|' || SUM(D.TETIM) FROM YKRSDETAIL D JOIN YKRPRFDX X "
+                   "ON X.STMTRUNID = D.STMTRUNID WHERE X.DBID = " + id)
+                 .toString());
+    QCOMPARE(value("SELECT COUNT(*) FROM YKRUNFACTS WHERE DBID = " + id).toInt(), 2);
+    QCOMPARE(m_client->command("YKPGM/DLTPRF PRF('" + name + "')").messages, QStringList());
 }
 
 void tst_AnalysisHost::generatedObjectsAreDropped_data()

@@ -15,7 +15,9 @@
 #include "programs/database/ExplainViews.h"
 #include "tests/fixtures/ActiveHost.h"
 #include "tests/fixtures/SqliteDataSource.h"
+#include "platform/report/ReportDefinition.h"
 #include "usage/analysis/AnalysisCatalogue.h"
+#include "usage/analysis/FilterCondition.h"
 #include "usage/analysis/InitialCatalogue.h"
 #include "usage/analysis/SoundPlayer.h"
 #include "usage/analysis/TFiltForm.h"
@@ -43,11 +45,14 @@ private slots:
     void cleanup();
     void sessionFiltersRunsReportsAndRestores();
     void everyInstalledReportNavigatesAndRuns();
+    void reportsAndGridCountEachRunOnce_data();
+    void reportsAndGridCountEachRunOnce();
     void analyzeSqlFillsTheExplainWindow();
     void scriptIsSavedWithoutATool();
     void refusedFiltersAreReported_data();
     void refusedFiltersAreReported();
     void runKeepsTheWindowWhereItWas();
+    void toolWindowOpensClearOfTheMenusAndKeepsItsPlace();
 
 private:
     ToolContext environment();
@@ -74,6 +79,34 @@ private:
 namespace {
 
 const QString dataSource = QStringLiteral("PILVARO_ANZ");
+// A collection of the repository that no sample holds: two runs of a statement over
+// ORDERS and three of a join of ORDERS and CUSTOMER, each with one of every event.
+const QString workload = QStringLiteral("951");
+
+QString workloadScript()
+{
+    QString script = QStringLiteral(
+        "INSERT INTO YKRSTMT (STMTID, STATEMENT) VALUES (951, 'SELECT * FROM SAMPLE.ORDERS WHERE ORDERNO = 7'), "
+        "(952, 'SELECT O.ORDERNO, C.NAME FROM SAMPLE.ORDERS O, SAMPLE.CUSTOMER C WHERE O.CUSTNO = C.CUSTNO');"
+        "INSERT INTO YKRJOB (JOBID, JOBUSER, JOBNAME, JOBNBR, CURUSER, CLIENTIP) "
+        "VALUES (951, 'ERIN', 'QZDASOINIT', '400951', 'ERIN', '10.0.0.95');"
+        "INSERT INTO YKRPGM (PGMID, PGMNAME, PGMLIBID) VALUES (951, 'JOINPGM', 901);");
+    for (int run = 0; run < 5; ++run) {
+        const bool join = run >= 2;
+        script += QStringLiteral("INSERT INTO YKRSDETAIL VALUES (%1, %2, 951, 951, %3, '2026-12-08 09:%4:00.000', "
+                                 "10, 0, %5, 1, 1, 1, 1, 1, 'Y', 'Y', 'N', 'N', 'N', 'N');"
+                                 "INSERT INTO YKRPRFDX (STMTRUNID, DBID, DBRUNID) VALUES (%1, 951, 951);"
+                                 "INSERT INTO YKRFIMPL (STMTRUNID, FID) VALUES (%1, 900);")
+                      .arg(1951 + run)
+                      .arg(join ? 952 : 951)
+                      .arg(1000 * (run + 3))
+                      .arg(10 + run)
+                      .arg(2000 * (run + 5));
+        if (join)
+            script += QStringLiteral("INSERT INTO YKRFIMPL (STMTRUNID, FID) VALUES (%1, 902);").arg(1951 + run);
+    }
+    return script;
+}
 
 } // namespace
 
@@ -129,6 +162,10 @@ void tst_AnalysisWindows::initTestCase()
     Registry().deleteKey(AnalysisCatalogue::root());
     QString error;
     QVERIFY2(InitialCatalogue::install(&error), qPrintable(error));
+    for (const QString &statement : workloadScript().split(u';', Qt::SkipEmptyParts)) {
+        const QueryResult result = m_host->host().query(HostSimulator::dataLibrary(), statement);
+        QVERIFY2(result.ok, qPrintable(result.error));
+    }
 }
 
 void tst_AnalysisWindows::init()
@@ -273,7 +310,7 @@ void tst_AnalysisWindows::sessionFiltersRunsReportsAndRestores()
     });
     QVERIFY2(created != sent.cend(), qPrintable(sent.join('\n')));
     QCOMPARE(navigation()->windowTitle(), "Statements by user");
-    const QString inSubset = QStringLiteral(" FROM YKFACTS WHERE STATEMENT IN (%1,%2)").arg(SqlText::quoted(first), SqlText::quoted(second));
+    const QString inSubset = QStringLiteral(" FROM YKRUNFACTS WHERE STATEMENT IN (%1,%2)").arg(SqlText::quoted(first), SqlText::quoted(second));
     int runs = 0;
     for (const QString &count : gridColumn("RUNS"))
         runs += count.toInt();
@@ -326,6 +363,77 @@ void tst_AnalysisWindows::everyInstalledReportNavigatesAndRuns()
         closeSession();
         open();
     }
+}
+
+void tst_AnalysisWindows::reportsAndGridCountEachRunOnce_data()
+{
+    QTest::addColumn<QString>("report");
+    for (const ReportEntry &report : InitialCatalogue::reports())
+        QTest::newRow(qPrintable(report.description)) << report.description;
+}
+
+// The workload's facts only: each summed column of the navigation and of the report
+// against the repository's totals, per statement run, or per run and file read for a
+// report over files. Every run has one of each event, so events count as runs.
+void tst_AnalysisWindows::reportsAndGridCountEachRunOnce()
+{
+    QFETCH(QString, report);
+    const auto totals = [this](const QString &files) {
+        const QString from = "FROM YKRSDETAIL D JOIN YKRPRFDX X ON X.STMTRUNID = D.STMTRUNID " + files
+                             + "WHERE X.DBID = " + workload;
+        return QMap<QString, qint64>{{"RUNS", value("SELECT COUNT(*) " + from).toLongLong()},
+                                     {"TCPU", value("SELECT SUM(D.TCPU) / 1000 " + from).toLongLong()},
+                                     {"ELAPSEDMS", value("SELECT SUM(D.TETIM) / 1000 " + from).toLongLong()}};
+    };
+    QString error;
+    const auto entry = AnalysisCatalogue::readReport(report, &error);
+    QVERIFY2(entry, qPrintable(error));
+    ReportDefinition definition;
+    QVERIFY2(ReportDefinition::load(QStringLiteral(REPORTDIR "/") + entry->crystal, &definition, &error),
+             qPrintable(error));
+    const bool overRuns = definition.table == QLatin1String("YKRUNFACTS");
+    const QMap<QString, qint64> expected = totals(overRuns ? QString() : "JOIN YKRFIMPL I ON I.STMTRUNID = D.STMTRUNID ");
+    QCOMPARE(expected.value("RUNS"), overRuns ? 5 : 8);
+    const auto measureOf = [](const QString &column) {
+        return QStringList{"TBLSCANS", "TMPIDXS"}.contains(column) ? QStringLiteral("RUNS") : column;
+    };
+
+    open();
+    QCOMPARE(detail()->AddFilter("DBID", FilterCondition({{"DBID", workload, true}}), "Profile " + workload),
+             TRptDetailForm::FilterOutcome::Added);
+    detail()->UpdateFactTable();
+    detail()->LoadNav(report);
+    const TBsResults *grid = navigation()->ResultSet->ResultSet();
+    QVERIFY(grid->rowCount() > 0);
+    int checked = 0;
+    for (const QString &column : {"RUNS", "TCPU", "ELAPSEDMS", "TBLSCANS", "TMPIDXS"}) {
+        if (!grid->FindColumn(column))
+            continue;
+        qint64 sum = 0;
+        for (const QString &cell : gridColumn(column))
+            sum += cell.toLongLong();
+        QCOMPARE(sum, expected.value(measureOf(column)));
+        ++checked;
+    }
+    QVERIFY(checked >= 3);
+
+    detail()->LoadReport(report);
+    const QStringList lines = reportLines();
+    // The label goes into the first column without a total.
+    const auto total = std::find_if(lines.cbegin(), lines.cend(),
+                                    [](const QString &l) { return l.split(u'|').contains("Grand total"); });
+    QVERIFY2(total != lines.cend(), qPrintable(lines.join('\n')));
+    const QStringList cells = total->split(u'|');
+    checked = 0;
+    for (int i = 0; i < definition.columns.size(); ++i) {
+        const QString measure = measureOf(definition.columns.at(i).name);
+        if (definition.columns.at(i).total == ReportDefinition::Total::None || !expected.contains(measure))
+            continue;
+        QCOMPARE(QString(cells.value(i)).remove(u',').toLongLong(), expected.value(measure));
+        ++checked;
+    }
+    QVERIFY(checked >= 3);
+    QCOMPARE(m_boxes, QStringList());
 }
 
 void tst_AnalysisWindows::analyzeSqlFillsTheExplainWindow()
@@ -392,6 +500,30 @@ void tst_AnalysisWindows::runKeepsTheWindowWhereItWas()
     QCOMPARE(form->pos(), where);
     // Shown again with a position of its own, which the window system keeps.
     QVERIFY(form->testAttribute(Qt::WA_Moved));
+}
+
+// It opened over the main window's menu bar and went back there at every Run and
+// every showing.
+void tst_AnalysisWindows::toolWindowOpensClearOfTheMenusAndKeepsItsPlace()
+{
+    open();
+    TRptDetailForm *form = detail();
+    const QRect area(m_form->MdiArea->mapToGlobal(QPoint(0, 0)), m_form->MdiArea->size());
+    // Below the menus and tool bars, on the right, clear of the windows' left edges.
+    const QRect frame = form->frameGeometry();
+    QVERIFY2(frame.top() >= area.top() && frame.left() >= area.left() + area.width() / 3,
+             qPrintable(QStringLiteral("%1,%2 in %3,%4").arg(frame.x()).arg(frame.y()).arg(area.x()).arg(area.y())));
+    const QPoint chosen = area.center();
+    form->move(chosen);
+    form->SpeedButton2Click();
+    QVERIFY(!form->isVisible());
+    navigation()->SpeedButton2Click();
+    QVERIFY(form->isVisible());
+    QCOMPARE(form->pos(), chosen);
+    choose(form->NavList, "Top statements by CPU");
+    form->Actions->setCurrentWidget(form->AnalysisPage);
+    form->RunButtonClick();
+    QCOMPARE(form->pos(), chosen);
 }
 
 void tst_AnalysisWindows::refusedFiltersAreReported_data()

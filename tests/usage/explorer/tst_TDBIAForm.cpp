@@ -49,6 +49,8 @@ private slots:
     void indexCreatedLaterShowsWhenTheViewIsShownAgain();
     void failedQueryCanBeRetried();
     void headingSortsUpThenDown();
+    void textsAreShownWhole_data();
+    void textsAreShownWhole();
     void sameNodeAndTabAskNothing();
     void doubleClickMovesToTheRowsNode();
     void dispatcherOpensTheExplorerByEitherId();
@@ -481,6 +483,34 @@ void tst_TDBIAForm::screenshotShowsTheWindow()
     const QString folder = qEnvironmentVariable("PILVARO_SHOTS");
     if (!folder.isEmpty())
         QVERIFY(picture.save(folder + QStringLiteral("/database-explorer.png")));
+}
+
+void tst_TDBIAForm::textsAreShownWhole_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("tab");
+    QTest::newRow("the system, shown as the window opens") << "" << int(TDBIAForm::ExploreTab);
+    QTest::newRow("libraries") << "Libraries" << int(TDBIAForm::ExploreTab);
+    QTest::newRow("physical files") << sample + "/Physical files" << int(TDBIAForm::ExploreTab);
+    QTest::newRow("fields") << orderLine << int(TDBIAForm::FieldsTab);
+    QTest::newRow("indexes") << sample << int(TDBIAForm::IndexesTab);
+}
+
+// Headings and texts were cut ("Explo", "CUST...") in a list with room to spare.
+void tst_TDBIAForm::textsAreShownWhole()
+{
+    QFETCH(QString, path);
+    QFETCH(int, tab);
+    if (!path.isEmpty())
+        show(path, tab);
+    QVERIFY(m_list->topLevelItemCount() > 0);
+    const QHeaderView *header = m_list->header();
+    for (int column = 0; column < m_list->columnCount(); ++column) {
+        // Fitted to its heading and texts, no column gets wider.
+        const int shown = header->sectionSize(column);
+        m_list->resizeColumnToContents(column);
+        QVERIFY2(header->sectionSize(column) <= shown, qPrintable(m_list->headerItem()->text(column)));
+    }
 }
 
 QTEST_MAIN(tst_TDBIAForm)

@@ -13,6 +13,7 @@
 #include "clientshell/widgets/TBsDataGrid.h"
 #include "hostaccess/TBsResults.h"
 #include "platform/Registry.h"
+#include "platform/report/ReportDefinition.h"
 #include "platform/report/ReportDocument.h"
 #include "platform/report/ReportPreview.h"
 #include "usage/profiles/CollectionReports.h"
@@ -38,9 +39,11 @@ private slots:
     void reportReadsTheCollectionThroughItsView_data();
     void reportReadsTheCollectionThroughItsView();
     void refusalAndMissingCollectionCreateNoView();
+    void everyReportCountsEachRunOnce_data();
+    void everyReportCountsEachRunOnce();
 
 private:
-    std::unique_ptr<TProfileForm> openForm();
+    std::unique_ptr<TProfileForm> openForm(const QString &profile = QStringLiteral("REPORTED"));
     void selectReport(TProfileForm &form, const QString &id);
     QStringList reportLines() const;
     QStringList viewStatements() const;
@@ -51,6 +54,7 @@ private:
     std::unique_ptr<BoxRecorder> m_boxes;
     QMdiArea m_area;
     qint64 m_profile = 0;
+    qint64 m_joinedProfile = 0;
     bool m_refuseReports = false;
 };
 
@@ -59,6 +63,20 @@ namespace {
 const QString dataSource = QStringLiteral("PILVARO_USAGE");
 const QString collected = QStringLiteral("SELECT NAME, CITY FROM SAMPLE/CUSTOMER WHERE CUSTNO = 2");
 const QString longest = QStringLiteral("LONGESTSQL");
+// A statement that reads two files.
+const QString joined = QStringLiteral("SELECT O.ORDERNO, C.NAME FROM SAMPLE/ORDERS O JOIN SAMPLE/CUSTOMER C "
+                                      "ON C.CUSTNO = O.CUSTNO WHERE O.ORDERNO < 3");
+
+// One collected workload of `profile`: `runs` of each statement.
+void collect(UsageHost &usage, qint64 profile, const QList<std::pair<QString, int>> &runs)
+{
+    QCOMPARE(usage.command(ProfileCommands(QStringLiteral("YKPGM")).start(profile)), QString());
+    for (const auto &[statement, times] : runs) {
+        for (int i = 0; i < times; ++i)
+            QVERIFY(HostQuery::select(statement)->rowCount() > 0);
+    }
+    QCOMPARE(usage.command(ProfileCommands(QStringLiteral("YKPGM")).stop(profile)), QString());
+}
 
 } // namespace
 
@@ -81,10 +99,10 @@ void tst_CollectionReports::initTestCase()
     QVERIFY(m_usage->ready());
     m_usage->removeProfiles();
     m_profile = m_usage->createProfile(QStringLiteral("REPORTED"), QStringLiteral("*ALL"));
-    QCOMPARE(m_usage->command(ProfileCommands(QStringLiteral("YKPGM")).start(m_profile)), QString());
-    for (int i = 0; i < 2; ++i)
-        QCOMPARE(HostQuery::select(collected)->rowCount(), 1);
-    QCOMPARE(m_usage->command(ProfileCommands(QStringLiteral("YKPGM")).stop(m_profile)), QString());
+    collect(*m_usage, m_profile, {{collected, 2}});
+    // A workload of single-file and multi-file statements.
+    m_joinedProfile = m_usage->createProfile(QStringLiteral("JOINED"), QStringLiteral("*ALL"));
+    collect(*m_usage, m_joinedProfile, {{collected, 2}, {joined, 3}});
 }
 
 void tst_CollectionReports::init()
@@ -98,7 +116,7 @@ void tst_CollectionReports::init()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-std::unique_ptr<TProfileForm> tst_CollectionReports::openForm()
+std::unique_ptr<TProfileForm> tst_CollectionReports::openForm(const QString &profile)
 {
     ToolContext environment = UsageHost::environment();
     environment.checkPriv = [this](const QString &code) { return !(m_refuseReports && code == "RPTDBPROF"); };
@@ -109,7 +127,7 @@ std::unique_ptr<TProfileForm> tst_CollectionReports::openForm()
     auto form = std::make_unique<TProfileForm>(environment);
     form->setAttribute(Qt::WA_DeleteOnClose, false);
     form->FormActivate();
-    const auto found = form->Profiles->findItems(QStringLiteral("REPORTED"), Qt::MatchExactly);
+    const auto found = form->Profiles->findItems(profile, Qt::MatchExactly);
     if (!found.isEmpty()) {
         form->Profiles->setCurrentItem(found.first());
         form->ProfilesMouseUp();
@@ -213,6 +231,73 @@ void tst_CollectionReports::refusalAndMissingCollectionCreateNoView()
                                                    "Contact your administrator for authorization."));
     QCOMPARE(viewStatements(), QStringList());
     QCOMPARE(m_area.subWindowList().size(), 0);
+}
+
+// Every report whose rows the collection fills: all but the memory sorts and lock waits,
+// which the repository does not record.
+void tst_CollectionReports::everyReportCountsEachRunOnce_data()
+{
+    QTest::addColumn<QString>("report");
+    for (const CollectionReports::Report &report : CollectionReports::catalogue()) {
+        if (!report.title.contains(QLatin1String("Memory Based")) && !report.title.contains(QLatin1String("Lock")))
+            QTest::newRow(qPrintable(report.title)) << report.id;
+    }
+}
+
+// The grand total of each column of runs, CPU, elapsed time or events against the
+// repository's own: per statement run for a report over runs, per run and file read
+// for one over files. Every run of the fixture has one of each event.
+void tst_CollectionReports::everyReportCountsEachRunOnce()
+{
+    QFETCH(QString, report);
+    const QString profile = QString::number(m_joinedProfile);
+    m_usage->value("UPDATE YKRSDETAIL SET TCPU = 1000 * (STMTRUNID % 7 + 1), TETIM = 3000 * (STMTRUNID % 5 + 2), "
+                   "NBRTBLSCN = 1, NBREIDXUSE = 1, NBRTIDXBLD = 1, NBRTFILBLD = 1, QTOID = 1, CVNREQD = 'Y' "
+                   "WHERE STMTRUNID IN (SELECT STMTRUNID FROM YKRPRFDX WHERE DBID = " + profile + ")");
+    const auto totals = [&](const QString &files) {
+        const QString from = "FROM YKRSDETAIL D JOIN YKRPRFDX X ON X.STMTRUNID = D.STMTRUNID " + files
+                             + "WHERE X.DBID = " + profile;
+        return QMap<QString, qint64>{{"RUNS", m_usage->value("SELECT COUNT(*) " + from).toLongLong()},
+                                     {"TCPU", m_usage->value("SELECT SUM(D.TCPU) / 1000 " + from).toLongLong()},
+                                     {"ELAPSEDMS", m_usage->value("SELECT SUM(D.TETIM) / 1000 " + from).toLongLong()}};
+    };
+    const QMap<QString, qint64> perRun = totals(QString());
+    const QMap<QString, qint64> perFile = totals("JOIN YKRFIMPL I ON I.STMTRUNID = D.STMTRUNID ");
+    QCOMPARE(perRun.value("RUNS"), 5);
+    QCOMPARE(perFile.value("RUNS"), 8); // the join reads two files
+    const bool overRuns = CollectionReports::factsOf(report) == CollectionReports::Facts::PerRun;
+    const QMap<QString, qint64> &expected = overRuns ? perRun : perFile;
+
+    const auto form = openForm(QStringLiteral("JOINED"));
+    form->HistoryLog->SetRowState(1, true);
+    selectReport(*form, report);
+    form->RunReportClick();
+    QCOMPARE(m_boxes->texts, QStringList());
+    const QStringList lines = reportLines();
+    // The label goes into the first column without a total.
+    const auto total = std::find_if(lines.cbegin(), lines.cend(),
+                                    [](const QString &l) { return l.split(u'|').contains("Grand total"); });
+    QVERIFY2(total != lines.cend(), qPrintable(lines.join('\n')));
+    const QStringList cells = total->split(u'|');
+
+    Registry view;
+    QVERIFY(view.openKeyReadOnly(FamilyKey::sub("Views\\" + report)));
+    ReportDefinition definition;
+    QString error;
+    QVERIFY2(ReportDefinition::load(QStringLiteral(REPORTDIR) + view.readString("REPORT"), &definition, &error),
+             qPrintable(error));
+    int checked = 0;
+    for (int i = 0; i < definition.columns.size(); ++i) {
+        const ReportDefinition::Column &column = definition.columns.at(i);
+        const bool counted = column.total == ReportDefinition::Total::Count
+                             || QStringList{"RUNS", "EVENTS", "USES", "BUILDS"}.contains(column.name);
+        const QString measure = counted ? QStringLiteral("RUNS") : column.name;
+        if (column.total == ReportDefinition::Total::None || !expected.contains(measure))
+            continue;
+        QCOMPARE(QString(cells.value(i)).remove(u',').toLongLong(), expected.value(measure));
+        ++checked;
+    }
+    QVERIFY(checked > 0);
 }
 
 QTEST_MAIN(tst_CollectionReports)

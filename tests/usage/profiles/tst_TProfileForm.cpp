@@ -5,6 +5,7 @@
 #include "tests/usage/profiles/UsageHost.h"
 
 #include "clientshell/FamilyKey.h"
+#include "clientshell/MdiPlacement.h"
 #include "clientshell/widgets/TBsDataGrid.h"
 #include "hostaccess/TBsResults.h"
 #include "hostaccess/forms/TConfirmForm.h"
@@ -17,9 +18,13 @@
 #include "usage/profiles/TMaxSize.h"
 #include "usage/profiles/TProfileForm.h"
 
+#include <QLabel>
+
 #include <QAction>
 #include <QLineEdit>
 #include <QTreeWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QtTest>
 
 #include <memory>
@@ -53,6 +58,7 @@ private slots:
     void refusedPrivilegesChangeNothing_data();
     void refusedPrivilegesChangeNothing();
     void fixedTypesCannotBeEditedOrStarted();
+    void failedLoadIsToldAndReadAgainOnReturn();
 
 private:
     std::unique_ptr<TProfileForm> openForm();
@@ -533,6 +539,37 @@ void tst_TProfileForm::fixedTypesCannotBeEditedOrStarted()
     QVERIFY(!edit->isEnabled() && !start->isEnabled() && !popupStart->isEnabled());
     selectOnly(*form, {QStringLiteral("ALL")});
     QVERIFY(edit->isEnabled() && start->isEnabled() && popupStart->isEnabled());
+}
+
+// The connection drops while the list loads, as when the host has stopped: one box,
+// no list that looks empty, no new-profile dialog; back in the window, with the host
+// answering again, the list is there.
+void tst_TProfileForm::failedLoadIsToldAndReadAgainOnReturn()
+{
+    m_usage->createProfile(QStringLiteral("KEPT"), QStringLiteral("*ALL"));
+    QMdiArea area;
+    area.resize(900, 600);
+    area.show();
+    QMdiSubWindow *other = MdiPlacement::show(&area, new QWidget, QStringLiteral("OTHER"));
+    auto *form = new TProfileForm(UsageHost::environment());
+    m_host->clearLog();
+    m_host->host().dropConnectionMidReply();
+    QMdiSubWindow *frame = MdiPlacement::show(&area, form, QStringLiteral("DATACOL"));
+    QTRY_VERIFY(form->LoadFailed->isVisible());
+    QCOMPARE(m_boxes->texts.size() + m_dialogs.size(), 1);
+    QVERIFY(!m_boxes->texts.contains(QStringLiteral("There are no profiles that satisfy the selection criteria at this time.")));
+    QCOMPARE(form->Profiles->topLevelItemCount(), 0);
+    QVERIFY(!form->Profiles->isEnabled());
+    // The box of the failed load is no return to the window.
+    QCoreApplication::processEvents();
+    QCOMPARE(m_host->host().statements().filter(QStringLiteral("YKDBPROF")).size(), 1);
+
+    area.setActiveSubWindow(other);
+    area.setActiveSubWindow(frame);
+    QTRY_VERIFY(itemNamed(*form, QStringLiteral("KEPT")));
+    QVERIFY(form->Profiles->isEnabled());
+    QVERIFY(!form->LoadFailed->isVisible());
+    QCOMPARE(m_boxes->texts.size() + m_dialogs.size(), 1);
 }
 
 QTEST_MAIN(tst_TProfileForm)

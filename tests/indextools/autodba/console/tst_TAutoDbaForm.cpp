@@ -1,4 +1,5 @@
 #include "clientshell/FamilyKey.h"
+#include "clientshell/schedules/ScheduleText.h"
 #include "clientshell/widgets/TBsDataGrid.h"
 #include "clientshell/widgets/TThreadedProgressBar.h"
 #include "hostaccess/TBsResults.h"
@@ -48,6 +49,8 @@ private slots:
     void countsUnderARowLimit();
     void missingRowLimitIsWritten();
     void refusedNodeReturnsToThePreviousOne();
+    void keysShowViewsButRunNoAction();
+    void scheduledActionsShowWhenWhole();
     void createIndexNodeFollowsThePtfs_data();
     void createIndexNodeFollowsThePtfs();
     void subsetTwiceNarrowsTwice();
@@ -351,6 +354,53 @@ void tst_TAutoDbaForm::nodes()
 
 // The tree's labels were cut ("Create in...") and the status bar's counts hidden at
 // the size the console opened at.
+void tst_TAutoDbaForm::keysShowViewsButRunNoAction()
+{
+    const auto form = openForm();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    form->node(QStringLiteral("Configure Autonomic DBA"))->setExpanded(true);
+    click(*form, QStringLiteral("Configure Autonomic DBA/Thresholds"));
+    QTest::keyClick(form->PanelView, Qt::Key_Down);
+    QCOMPARE(form->CurSelect, form->node(QStringLiteral("Configure Autonomic DBA/Permissions")));
+    QCOMPARE(form->windowTitle(), QStringLiteral("Autonomic DBA - Permissions"));
+
+    click(*form, QStringLiteral("Schedule/View scheduled actions"));
+    const int first = int(m_host.host().statements().size());
+    QTest::keyClick(form->PanelView, Qt::Key_Down);
+    QCOMPARE(form->PanelView->currentItem(), form->node(QStringLiteral("Schedule/Discover all")));
+    QCOMPARE(form->CurSelect, form->node(QStringLiteral("Schedule/View scheduled actions")));
+    QCOMPARE(statementsSince(first), QStringList());
+    QCOMPARE(m_dialogs, QStringList());
+    QCOMPARE(m_boxes, QStringList());
+}
+
+// The "When" column hid the time of a weekly action.
+void tst_TAutoDbaForm::scheduledActionsShowWhenWhole()
+{
+    const QString when = ScheduleText::weeklyText({true, true, true, true, true, true, true}, QTime(22, 0), {}, true);
+    hostRows(QStringLiteral("INSERT INTO YKSCD VALUES (9901, 'AUTODBA', 'YKAUTODBA', '*WEEKLY', '(*MON)', '*NONE', "
+                            "'''22:00:00''', '', 'YKTCP', '*LIBL', '*JOBD', '', '*CURRENT', '%1', 'AUTODBA', '')")
+                 .arg(when));
+    hostRows(QStringLiteral("INSERT INTO YKSCDCOL VALUES (9901, 9901, 9901, 'Discover all', ' ')"));
+    const auto form = openForm();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    click(*form, QStringLiteral("Schedule/View scheduled actions"));
+    hostRows(QStringLiteral("DELETE FROM YKSCDCOL WHERE SCHEDULEID = 9901"));
+    hostRows(QStringLiteral("DELETE FROM YKSCD WHERE SCDID = 9901"));
+    TBsDataGrid *grid = form->AutoDbaGrid;
+    int column = -1;
+    for (int i = 0; i < grid->model()->columnCount(); ++i) {
+        if (grid->model()->headerData(i, Qt::Horizontal).toString() == QLatin1String("When"))
+            column = i;
+    }
+    QVERIFY(column >= 0);
+    QVERIFY(grid->ResultSet()->rowCount() > 0);
+    QVERIFY2(grid->columnWidth(column) >= grid->fontMetrics().horizontalAdvance(when) + 8,
+             qPrintable(QStringLiteral("%1 for %2").arg(grid->columnWidth(column)).arg(when)));
+}
+
 void tst_TAutoDbaForm::nothingIsCutAtTheSizeItOpens_data()
 {
     QTest::addColumn<bool>("smallest");
