@@ -22,7 +22,7 @@ bool PolicyBooks::reload(const HostStorage &storage, const QString &updateType, 
 {
     SqliteConnection connection;
     SqlError opened;
-    const bool open = storage.openSession(&connection, HostNames::dataLibrary, &opened, HostStorage::Access::Trusted);
+    const bool open = storage.openLibrary(&connection, HostNames::dataLibrary, &opened);
     for (const auto &[type, reload] : std::as_const(m_reloaders)) {
         if (updateType != type && updateType != all)
             continue;

@@ -44,14 +44,8 @@ void RecordLog::finish()
 
 bool RecordLog::open(SqlError *failure)
 {
-    if (m_connection.handle())
-        return true;
-    const QString library = m_session.context().storage().libraryPath(HostNames::dataLibrary);
-    if (m_connection.open(QStringLiteral(":memory:"), failure)
-        && m_connection.attach(library, HostNames::dataLibrary, failure))
-        return true;
-    m_connection.close();
-    return false;
+    return m_connection.handle()
+        || m_session.context().storage().openLibrary(&m_connection, HostNames::dataLibrary, failure);
 }
 
 // Writes the rows that wait, in order, waiting up to `waitMs` for the data library;

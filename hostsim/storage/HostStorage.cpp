@@ -172,6 +172,14 @@ bool HostStorage::openSession(SqliteConnection *connection, const QString &first
     return true;
 }
 
+bool HostStorage::openLibrary(SqliteConnection *connection, const QString &library, SqlError *error) const
+{
+    if (connection->open(QStringLiteral(":memory:"), error) && connection->attach(libraryPath(library), library, error))
+        return true;
+    connection->close();
+    return false;
+}
+
 bool HostStorage::addColumn(const QString &library, const QString &table, const QString &column,
                             const QString &definition, QString *error) const
 {

@@ -76,6 +76,9 @@ public:
     bool openSession(SqliteConnection *connection, const QString &firstLibrary,
                      SqlError *error, Access access = Access::Confined,
                      const ObjectAccess *objects = nullptr) const;
+    // A connection of the simulator's own (trusted) with `library` alone attached under
+    // its name, for work that needs no other library: a fault of another leaves it be.
+    bool openLibrary(SqliteConnection *connection, const QString &library, SqlError *error) const;
     // Adds `column` (its definition after the name) to a table of a host made before
     // the column was; nothing when the table has it.
     bool addColumn(const QString &library, const QString &table, const QString &column, const QString &definition,

@@ -471,6 +471,11 @@ void tst_SharedObjectAttacks::aSessionGetsItsDatabaseBack()
     auto alice = signedOn(victim);
     QVERIFY(alice);
     QVERIFY(!alice->select(QStringLiteral("SELECT COUNT(*) FROM QGPL.PUBLICWORK")).messages.isEmpty());
+    // The policies are reloaded all the same: they need none of the session's libraries.
+    QCOMPARE(alice->call(QStringLiteral("YKAUDOPR"), {{"PROFILE", Wire::RemoteChar, 10, "*ALL"},
+                                                      {"UPDATETYPE", Wire::RemoteChar, 9, "*ALL"}})
+                 .messages,
+             QStringList());
     removeWal.dismiss();
     QVERIFY(QDir().rmdir(wal));
     QCOMPARE(alice->select(QStringLiteral("SELECT COUNT(*) FROM QGPL.PUBLICWORK")).messages, QStringList());
