@@ -82,6 +82,8 @@ private slots:
 
 private:
     std::unique_ptr<HostClient> signedOn(const QString &user, const QHostAddress &from = QHostAddress()) const;
+    // The victim signed on from another PC: its job, and its connection as that PC's push names it.
+    std::unique_ptr<HostClient> victimOnAnotherPc(QString *job, TcpRows::Row *connection) const;
     QueryResult query(const QString &library, const QString &sql) const { return m_host->query(library, sql); }
     // The listed job of that qualified name, as the officer's list shows it.
     QMap<QString, QString> listedJob(const QString &job, HostClient &lister) const;
@@ -124,6 +126,17 @@ std::unique_ptr<HostClient> tst_SharedObjectAttacks::signedOn(const QString &use
     auto client = std::make_unique<HostClient>();
     if (!client->connectTo(m_host->port(), from) || !client->signOn(user, password))
         return nullptr;
+    return client;
+}
+
+std::unique_ptr<HostClient> tst_SharedObjectAttacks::victimOnAnotherPc(QString *job, TcpRows::Row *connection) const
+{
+    auto client = signedOn(victim, anotherPc);
+    if (client) {
+        *job = m_host->calls().last().job;
+        *connection = {TcpRows::Established, addressOf(anotherPc), client->localPort(),
+                       addressOf(QHostAddress::LocalHost), m_host->port(), 4242};
+    }
     return client;
 }
 
@@ -243,11 +256,10 @@ void tst_SharedObjectAttacks::aPushSpeaksOnlyForItsOwnPc()
 {
     QFETCH(bool, claimTheVictimsAddress);
     QFETCH(bool, victimPushedFirst);
-    auto alice = signedOn(victim, anotherPc);
+    QString aliceJob;
+    TcpRows::Row aliceConnection;
+    auto alice = victimOnAnotherPc(&aliceJob, &aliceConnection);
     QVERIFY(alice);
-    const QString aliceJob = m_host->calls().last().job;
-    const TcpRows::Row aliceConnection{TcpRows::Established, addressOf(anotherPc), alice->localPort(),
-                                       addressOf(QHostAddress::LocalHost), m_host->port(), 4242};
     if (victimPushedFirst)
         QCOMPARE(alice->call(QStringLiteral("YKIP"), push({aliceConnection}, addressOf(anotherPc))).messages,
                  QStringList());
@@ -269,11 +281,10 @@ void tst_SharedObjectAttacks::aPushSpeaksOnlyForItsOwnPc()
 // However much one PC pushes, what another PC pushed stays.
 void tst_SharedObjectAttacks::pushesOfOnePcEvictNoOther()
 {
-    auto alice = signedOn(victim, anotherPc);
+    QString aliceJob;
+    TcpRows::Row aliceConnection;
+    auto alice = victimOnAnotherPc(&aliceJob, &aliceConnection);
     QVERIFY(alice);
-    const QString aliceJob = m_host->calls().last().job;
-    const TcpRows::Row aliceConnection{TcpRows::Established, addressOf(anotherPc), alice->localPort(),
-                                       addressOf(QHostAddress::LocalHost), m_host->port(), 4242};
     QCOMPARE(alice->call(QStringLiteral("YKIP"), push({aliceConnection}, addressOf(anotherPc))).messages, QStringList());
     auto mallory = signedOn(attacker);
     QVERIFY(mallory);
