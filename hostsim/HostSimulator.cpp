@@ -186,8 +186,12 @@ bool HostSimulator::start(const QHostAddress &address, quint16 port, QString *er
     QString stale;
     if (!CatalogueFiles(m_context->storage()).refresh(&stale))
         m_warnings << QStringLiteral("The catalogue files could not be refreshed: %1").arg(stale);
-    if (UserStore(m_context->storage()).upgrade(&failure) && m_server->start(address, port, &failure))
-        return true;
+    if (UserStore(m_context->storage()).upgrade(&failure)) {
+        // The policies hold from the first connection on, whatever the last server left.
+        m_context->runStartTasks(&m_warnings);
+        if (m_server->start(address, port, &failure))
+            return true;
+    }
     m_lock.release();
     return false;
 }

@@ -37,6 +37,13 @@ const char *const tables =
     "OUTQ CHAR(10) COLLATE RTRIM NOT NULL, LIBQ CHAR(10) COLLATE RTRIM NOT NULL, LOGTIME CHAR(26) NOT NULL, "
     "MSGID CHAR(7) COLLATE RTRIM NOT NULL, TEXT VARCHAR(1000) NOT NULL);";
 
+// The profile whose job log a row keeps, which a host made before it lacks.
+bool addProfileColumn(const HostStorage &storage, QString *error)
+{
+    return storage.addColumn(HostNames::dataLibrary, QStringLiteral("YKAUDJOBL"), QStringLiteral("PROFILE"),
+                             QStringLiteral("CHAR(10) COLLATE RTRIM NOT NULL DEFAULT ''"), error);
+}
+
 } // namespace
 
 QString AuditFeature::auditPrivilege()
@@ -46,7 +53,7 @@ QString AuditFeature::auditPrivilege()
 
 bool AuditFeature::createTables(const HostStorage &storage, QString *error) const
 {
-    return storage.runScript(HostNames::dataLibrary, QLatin1String(tables), error);
+    return storage.runScript(HostNames::dataLibrary, QLatin1String(tables), error) && addProfileColumn(storage, error);
 }
 
 void AuditFeature::install(HostContext &host) const
@@ -55,6 +62,9 @@ void AuditFeature::install(HostContext &host) const
     // officer, whatever the client checked.
     host.authority().guardTable(HostNames::dataLibrary, QStringLiteral("YKMONAUD"), auditPrivilege(),
                                 HostAuthority::Unlisted::Refused);
+    // What they audit is their record: nobody's SQL changes it.
+    for (const char *table : {"YKAUDLOG", "YKAUDJOBL"})
+        host.authority().guardRecords(HostNames::dataLibrary, QLatin1String(table), auditPrivilege());
     // The policies are applied as the last reload (YKAUDOPR "MONITOR" or "*ALL") read them.
     const auto book = std::make_shared<AuditBook>();
     const auto reload = std::dynamic_pointer_cast<PolicyReloadProgram>(host.programs().find(QStringLiteral("YKAUDOPR")));
@@ -64,4 +74,9 @@ void AuditFeature::install(HostContext &host) const
         return book->reload(connection, profile, error);
     });
     host.addRequestGuard([book](HostSession &session) { return std::make_unique<AuditGuard>(session, book); });
+    host.addStartTask([](HostContext &context, QStringList *warnings) {
+        QString error;
+        if (!addProfileColumn(context.storage(), &error))
+            *warnings << QStringLiteral("The kept job logs could not be brought up to date: %1").arg(error);
+    });
 }

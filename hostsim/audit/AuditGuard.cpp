@@ -9,7 +9,7 @@
 #include <QDebug>
 
 AuditGuard::AuditGuard(HostSession &session, std::shared_ptr<const AuditBook> book)
-    : m_session(session), m_book(std::move(book))
+    : m_session(session), m_book(std::move(book)), m_records(session)
 {
 }
 
@@ -22,6 +22,7 @@ QString AuditGuard::group()
 
 RequestGuard::Admission AuditGuard::admit(const CallRequest &request)
 {
+    m_records.flush();
     const auto verdict = m_book->find(m_session.userId(), group(), PolicyGuard::databaseServer(),
                                       m_session.context().clockTime());
     if (!verdict.policy)
@@ -60,16 +61,17 @@ void AuditGuard::log(const MonitoringPolicy &policy, const QString &kind, const 
     QString error;
     const AuditLog::Entry entry{m_session.context().clockTime(), m_session.userId(), m_session.jobName(),
                                 policy.exitType, policy.accountingCode, kind, text};
-    if (!AuditLog::add(m_session.sql().connection(), entry, &error))
+    if (!AuditLog::add(m_records, entry, &error))
         m_session.jobLog().add({QStringLiteral("CPF9898"), QStringLiteral("Audit not logged: %1").arg(error)});
 }
 
 void AuditGuard::sessionEnding()
 {
+    m_records.finish();
     if (!m_jobLogKept)
         return;
     QString error;
-    if (!AuditLog::keepJobLog(m_session.context(), m_session.jobName(), *m_jobLogKept,
+    if (!AuditLog::keepJobLog(m_session.context(), m_session.jobName(), m_session.userId(), *m_jobLogKept,
                               m_session.jobLog().entries(), &error))
         qWarning().noquote() << "hostsim: the job log of" << m_session.jobName() << "was not kept:" << error;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "hostsim/audit/AuditBook.h"
+#include "hostsim/policies/RecordLog.h"
 #include "hostsim/server/RequestGuard.h"
 
 #include <memory>
@@ -28,6 +29,7 @@ private:
 
     HostSession &m_session;
     std::shared_ptr<const AuditBook> m_book;
+    RecordLog m_records;
     std::optional<QString> m_group;
     bool m_started = false; // the connection's first audited request has been seen
     std::optional<MonitoringPolicy> m_jobLogKept; // the policy that asked to keep the job log

@@ -2,29 +2,24 @@
 
 #include "hostsim/audit/AuditBook.h"
 #include "hostsim/policies/PolicyLog.h"
+#include "hostsim/policies/RecordLog.h"
 #include "hostsim/server/HostContext.h"
 #include "hostsim/sql/SqliteConnection.h"
 #include "hostsim/storage/HostNames.h"
 #include "hostsim/storage/HostStorage.h"
 
-bool AuditLog::add(SqliteConnection &session, const Entry &entry, QString *error)
+bool AuditLog::add(RecordLog &log, const Entry &entry, QString *error)
 {
-    const SqliteConnection::Trusted trusted(session);
     const QString time = PolicyLog::timestamp(entry.when);
-    ResultTable ignored;
-    SqlError failure;
-    if (session.run(QStringLiteral("INSERT INTO YKDATA.YKAUDLOG (LOGTIME, LOGDATE, PROFILE, JOBNAME, EXITTYPE, ACGCDE, "
-                                   "KIND, TEXT) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                    {time, time.left(10), entry.profile, entry.job, entry.exitType, entry.accountingCode, entry.kind,
-                     entry.text.left(2000)},
-                    &ignored, &failure))
-        return true;
-    *error = failure.text;
-    return false;
+    return log.add(QStringLiteral("INSERT INTO YKDATA.YKAUDLOG (LOGTIME, LOGDATE, PROFILE, JOBNAME, EXITTYPE, ACGCDE, "
+                                  "KIND, TEXT) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                   {time, time.left(10), entry.profile, entry.job, entry.exitType, entry.accountingCode, entry.kind,
+                    entry.text.left(2000)},
+                   error);
 }
 
-bool AuditLog::keepJobLog(const HostContext &host, const QString &job, const MonitoringPolicy &policy,
-                          const QList<JobLog::Entry> &entries, QString *error)
+bool AuditLog::keepJobLog(const HostContext &host, const QString &job, const QString &profile,
+                          const MonitoringPolicy &policy, const QList<JobLog::Entry> &entries, QString *error)
 {
     const QString path = host.storage().libraryPath(HostNames::dataLibrary);
     int sequence = 0;
@@ -33,9 +28,9 @@ bool AuditLog::keepJobLog(const HostContext &host, const QString &job, const Mon
         SqlError failure;
         if (!SqliteConnection::runOnce(path,
                                        QStringLiteral("INSERT INTO YKAUDJOBL (JOBNAME, SEQ, OUTQ, LIBQ, LOGTIME, MSGID, "
-                                                      "TEXT) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                                                      "TEXT, PROFILE) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
                                        {job, ++sequence, policy.outputQueue, policy.outputQueueLibrary,
-                                        PolicyLog::timestamp(entry.time), entry.message.id, entry.message.text},
+                                        PolicyLog::timestamp(entry.time), entry.message.id, entry.message.text, profile},
                                        &ignored, &failure)) {
             *error = failure.text;
             return false;

@@ -6,7 +6,7 @@
 #include <QString>
 
 class HostContext;
-class SqliteConnection;
+class RecordLog;
 struct MonitoringPolicy;
 
 // What the monitoring policies record in the data library for the audit reports: each
@@ -25,10 +25,11 @@ struct Entry
     QString text;
 };
 
-// Written through the session's connection.
-bool add(SqliteConnection &session, const Entry &entry, QString *error);
-// Written on a connection of its own: the session's is closing.
-bool keepJobLog(const HostContext &host, const QString &job, const MonitoringPolicy &policy,
+// Written apart from the session's transaction (see RecordLog).
+bool add(RecordLog &log, const Entry &entry, QString *error);
+// Written on a connection of its own: the session's is closing. `profile` is the
+// signed-on user whose job it was.
+bool keepJobLog(const HostContext &host, const QString &job, const QString &profile, const MonitoringPolicy &policy,
                 const QList<JobLog::Entry> &entries, QString *error);
 
 } // namespace AuditLog

@@ -94,6 +94,23 @@ void HostAuthority::guardReading(const QString &library, const QString &table)
     m_guardedReading.insert(keyOf(library, table));
 }
 
+void HostAuthority::guardRecords(const QString &library, const QString &table, const QString &privilege,
+                                 const QString &profileColumn)
+{
+    m_records.insert(keyOf(library, table), upper(privilege));
+    m_recordTables.append({upper(library), upper(table), upper(profileColumn)});
+}
+
+QList<RecordTable> HostAuthority::recordTables() const
+{
+    return m_recordTables;
+}
+
+bool HostAuthority::isGuardedLibrary(const QString &library) const
+{
+    return isProductLibrary(library) || m_libraryGuards.contains(upper(library));
+}
+
 bool HostAuthority::isProductLibrary(const QString &library)
 {
     const QString name = upper(library);
@@ -175,7 +192,7 @@ QString HostAuthority::privilegeRow(const QString &user, const QString &privileg
         ResultTable rows;
         QHash<QString, QString> read;
         if (!SqliteConnection::runOnce(m_dataLibraryPath,
-                                       QStringLiteral("SELECT PRIVTYPE, AUTH FROM YKPRIVUSR WHERE USERID = ? "
+                                       QStringLiteral("SELECT PRIVTYPE, AUTH FROM YKPRIVUSR WHERE UPPER(TRIM(USERID)) = ? "
                                                       "ORDER BY ROWID DESC"),
                                        {user}, &rows, &failure))
             return QStringLiteral("NO"); // unreadable: nothing is granted
@@ -210,10 +227,13 @@ bool HostAuthority::mayControlJob(const QString &user, const QString &jobUser) c
 bool HostAuthority::allows(const QString &user, ObjectOperation operation, const QString &library,
                            const QString &object) const
 {
+    if (const auto records = m_records.constFind(keyOf(library, object)); records != m_records.cend())
+        return operation == ObjectOperation::Read
+            && (isSecurityOfficer(user) || hasPrivilege(user, *records, Unlisted::Refused));
     if (isSecurityOfficer(user))
         return true;
     // What a user made in a product library (the tools' work views) is its own, as anywhere.
-    if (isProductLibrary(library) && (operation == ObjectOperation::Create || ownerOf(library, object).isEmpty()))
+    if (isGuardedLibrary(library) && (operation == ObjectOperation::Create || ownerOf(library, object).isEmpty()))
         return allowsProduct(user, operation, library, object);
     return allowsUserObject(user, operation, library, object);
 }

@@ -4,6 +4,7 @@
 #include "hostsim/authority/SpecialAuthority.h"
 #include "hostsim/jobs/HostMessage.h"
 #include "hostsim/sql/ObjectAccess.h"
+#include "hostsim/sql/RecordTable.h"
 
 #include <QHash>
 #include <QSet>
@@ -46,7 +47,17 @@ public:
     void guardLibrary(const QString &library, const QString &privilege, Unlisted unlisted = Unlisted::Granted);
     // Only the security officer and profiles with *ALLOBJ read this product table.
     void guardReading(const QString &library, const QString &table);
+    // A record the product's own programs keep (a tracking or audit log): no user's SQL
+    // or command changes, clears or drops it, the security officer's neither; the
+    // security officer and the profiles holding `privilege` (no row: refused) read it
+    // whole, every other profile the rows `profileColumn` names it in (see OwnRowsTable).
+    void guardRecords(const QString &library, const QString &table, const QString &privilege,
+                      const QString &profileColumn = QStringLiteral("PROFILE"));
+    QList<RecordTable> recordTables() const;
     static bool isProductLibrary(const QString &library);
+    // A product library, or another whose tables a feature guards (guardLibrary): its
+    // objects that no user made follow the guards rather than being public.
+    bool isGuardedLibrary(const QString &library) const;
 
     // Questions any program, command or job action asks about a user.
     bool isSecurityOfficer(const QString &user) const;
@@ -115,6 +126,8 @@ private:
     QHash<QString, Guard> m_tableGuards;   // LIB/TABLE
     QHash<QString, Guard> m_libraryGuards; // LIB
     QSet<QString> m_guardedReading;        // LIB/TABLE
+    QHash<QString, QString> m_records;     // LIB/TABLE -> privilege of its readers
+    QList<RecordTable> m_recordTables;
     QSet<QString> m_rowWriterTables;       // LIB/TABLE
 
     mutable std::mutex m_mutex;

@@ -370,7 +370,7 @@ bool AutoDbaDiscovery::run(const Scope &scope, HostMessage *error)
         auto deadline = std::chrono::steady_clock::now() + m_timeLimit;
         sqlite3_progress_handler(db.handle(), 10000, &pastDeadline, &deadline);
         const QList<Advice> found = find(db, scope);
-        sqlite3_progress_handler(db.handle(), 0, nullptr, nullptr);
+        db.restoreProgressHandler();
         if (std::chrono::steady_clock::now() > deadline) {
             *error = {QStringLiteral("SQL0666"), QStringLiteral("SQL query exceeds specified time limit or storage limit.")};
             return false;

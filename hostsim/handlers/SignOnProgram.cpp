@@ -5,6 +5,22 @@
 #include "hostsim/server/ProgramCall.h"
 #include "hostsim/users/UserStore.h"
 
+#include <chrono>
+#include <thread>
+
+namespace {
+
+// Waits out the throttle's delay, unless the session is ended meanwhile.
+void waitBeforeChecking(HostSession &session, std::chrono::milliseconds delay)
+{
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point until = Clock::now() + delay;
+    while (!session.isEnding() && Clock::now() < until)
+        std::this_thread::sleep_for(std::min<Clock::duration>(std::chrono::milliseconds(50), until - Clock::now()));
+}
+
+} // namespace
+
 void SignOnProgram::run(ProgramCall &call, HostSession &session)
 {
     HostContext &context = session.context();
@@ -16,15 +32,21 @@ void SignOnProgram::run(ProgramCall &call, HostSession &session)
                                    .arg(session.jobName(), session.userId(), user));
         return;
     }
+    SignOnThrottle &throttle = context.signOnThrottle();
+    waitBeforeChecking(session, throttle.delay(user, session.clientAddress()));
+    // Guesses only slow the security officer down: a disabled officer would lock the host out.
+    const int attempts = context.authority().isSecurityOfficer(user) ? 0 : context.settings().signOnAttempts;
     const UserStore users(context.storage());
-    switch (users.signOn(user, call.text(QStringLiteral("PW")), context.settings().signOnAttempts)) {
+    switch (users.signOn(user, call.text(QStringLiteral("PW")), attempts)) {
     case UserStore::SignOn::Accepted:
+        throttle.succeeded(user, session.clientAddress());
         session.setSignedOn(user);
         session.jobLog().add({QStringLiteral("CPIAD03"), QStringLiteral("User %1 signed on to job %2.")
                                                              .arg(user, session.jobName())},
                              QStringLiteral("*INFO"));
         return;
     case UserStore::SignOn::Disabled:
+        // Only the right password learns it.
         call.sendServerMessage(QStringLiteral("CPF22E3"), QStringLiteral("User profile %1 is disabled.").arg(user));
         return;
     case UserStore::SignOn::Unavailable:
@@ -34,7 +56,8 @@ void SignOnProgram::run(ProgramCall &call, HostSession &session)
                                    .arg(user));
         return;
     case UserStore::SignOn::Refused:
-        // The same answer for an unknown user as for a wrong password.
+        throttle.failed(user, session.clientAddress());
+        // The same answer for an unknown user, a disabled one and a wrong password.
         call.sendServerMessage(QStringLiteral("CPF22E2"),
                                QStringLiteral("Password not correct for user profile %1.").arg(user));
         return;

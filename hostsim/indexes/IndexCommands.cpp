@@ -1,5 +1,6 @@
 #include "hostsim/indexes/IndexCommands.h"
 
+#include "hostsim/catalogue/ObjectCatalogue.h"
 #include "hostsim/commands/HostCommand.h"
 #include "hostsim/commands/MemberListFile.h"
 #include "hostsim/indexes/IndexBuild.h"
@@ -120,6 +121,8 @@ bool IndexCommands::createSourceFile(const HostCommand &command, HostMessage *er
         *error = badName(file);
         return false;
     }
+    if (!allowed(ObjectOperation::Create, library, file, error))
+        return false;
     const SourceFiles sources(m_context.storage());
     if (!sources.createFile(library, file, QString(), error))
         return false;
@@ -138,7 +141,8 @@ bool IndexCommands::addMember(const HostCommand &command, HostMessage *error)
         return false;
     }
     const QString type = command.value(QStringLiteral("SRCTYPE"));
-    return SourceFiles(m_context.storage()).addMember(library, file, member, type, error);
+    return allowed(ObjectOperation::Change, library, file, error)
+        && SourceFiles(m_context.storage()).addMember(library, file, member, type, error);
 }
 
 bool IndexCommands::clearMember(const HostCommand &command, HostMessage *error)
@@ -148,7 +152,17 @@ bool IndexCommands::clearMember(const HostCommand &command, HostMessage *error)
     const SourceFiles sources(m_context.storage());
     if (member.isEmpty() || member == QLatin1String("*FIRST"))
         member = sources.members(library, file).value(0);
-    return sources.clearMember(library, file, member, error);
+    return allowed(ObjectOperation::Change, library, file, error) && sources.clearMember(library, file, member, error);
+}
+
+// The member commands work on their own connections: the job's authority is asked first.
+bool IndexCommands::allowed(ObjectOperation operation, const QString &library, const QString &file,
+                            HostMessage *error) const
+{
+    if (m_context.authority().allows(m_sql.user(), operation, library, file))
+        return true;
+    *error = HostAuthority::refusal(library, file);
+    return false;
 }
 
 // The members of a source file into the output file, replacing its rows.
@@ -175,9 +189,10 @@ bool IndexCommands::listMembers(const HostCommand &command, HostMessage *error)
 }
 
 // OBJ((LIB/FILE *FILE state member) ...) WAIT(seconds|*CLS|*NOMAX): every object must
-// exist; a lock that another job's lock conflicts with is waited for, up to the wait
-// time (*CLS, the default: the job's default wait). A lock not had by then fails the
-// command, and the locks taken so far by it are given back.
+// exist and the job's user must be allowed to read it, so that no one holds up what
+// it may not even use; a lock that another job's lock conflicts with is waited for, up
+// to the wait time (*CLS, the default: the job's default wait). A lock not had by then
+// fails the command, and the locks taken so far by it are given back.
 bool IndexCommands::allocate(const HostCommand &command, const QString &jobName, bool lock, HostMessage *error)
 {
     const ObjectLocks locks(m_context.storage().dataDir());
@@ -190,6 +205,7 @@ bool IndexCommands::allocate(const HostCommand &command, const QString &jobName,
         return false;
     }
     JobWait wait(&job, [this] { return m_sql.stillWanted(); }, QStringLiteral("LCKW"), seconds.value_or(0));
+    const ObjectCatalogue catalogue(m_sql.connection(), m_sql.libraries(), m_context.storage());
     QList<QPair<QString, QString>> taken;
     for (const QString &element : command.values(QStringLiteral("OBJ"))) {
         const QStringList parts = QString(element).remove(u'(').remove(u')').split(u' ', Qt::SkipEmptyParts);
@@ -201,17 +217,24 @@ bool IndexCommands::allocate(const HostCommand &command, const QString &jobName,
             locks.deallocate(object, state, jobName);
             continue;
         }
-        const bool exists = sources.isSourceFile(library, file) ? member.isEmpty() || sources.memberExists(library, file, member)
-                                                                : m_context.storage().libraries().contains(library);
-        if (exists && locks.allocate(object, state, jobName, wait) == JobWait::Outcome::Ready) {
+        const bool source = sources.isSourceFile(library, file);
+        const bool exists = source ? member.isEmpty() || sources.memberExists(library, file, member)
+                                   : HostNames::isValidName(file) && catalogue.exists(library, file, QStringLiteral("*FILE"));
+        HostMessage refused = !exists ? (source ? SourceFiles::memberNotFound(library, file, member)
+                                                : HostMessage{QStringLiteral("CPF9801"),
+                                                              QStringLiteral("Object %1 in library %2 not found.")
+                                                                  .arg(file, library)})
+                                      : HostMessage{QStringLiteral("CPF1002"),
+                                                    QStringLiteral("Cannot allocate object %1 in library %2.")
+                                                        .arg(file, library)};
+        if (exists && allowed(ObjectOperation::Read, library, file, &refused)
+            && locks.allocate(object, state, jobName, wait) == JobWait::Outcome::Ready) {
             taken.append({object, state});
             continue;
         }
         for (const auto &[heldObject, heldState] : std::as_const(taken))
             locks.deallocate(heldObject, heldState, jobName);
-        *error = exists ? HostMessage{QStringLiteral("CPF1002"),
-                                      QStringLiteral("Cannot allocate object %1 in library %2.").arg(file, library)}
-                        : SourceFiles::memberNotFound(library, file, member);
+        *error = refused;
         return false;
     }
     return true;

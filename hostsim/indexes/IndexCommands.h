@@ -1,6 +1,7 @@
 #pragma once
 
 #include "hostsim/jobs/HostMessage.h"
+#include "hostsim/sql/ObjectAccess.h"
 
 #include <QString>
 
@@ -29,6 +30,7 @@ private:
     bool listMembers(const HostCommand &command, HostMessage *error);
     bool allocate(const HostCommand &command, const QString &jobName, bool lock, HostMessage *error);
     bool runScript(const HostCommand &command, HostMessage *error);
+    bool allowed(ObjectOperation operation, const QString &library, const QString &file, HostMessage *error) const;
 
     HostContext &m_context;
     SqlRunner &m_sql;

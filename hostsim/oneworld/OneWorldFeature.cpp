@@ -141,6 +141,10 @@ void OneWorldFeature::install(HostContext &host) const
     for (const char *table : {"YKOWSET", "JDEINISRCF"})
         host.authority().guardTable(HostNames::dataLibrary, QLatin1String(table), OneWorldSettings::privilege(),
                                     HostAuthority::Unlisted::Refused);
+    // So do the OneWorld files themselves (JDE.INI, the user and security tables), by
+    // SQL, alias or command; everyone reads them.
+    host.authority().guardLibrary(OneWorldUsersProgram::systemLibrary(), OneWorldSettings::privilege(),
+                                  HostAuthority::Unlisted::Refused);
     host.programs().add(QStringLiteral("YKJDEINI"), std::make_shared<JdeIniLocationProgram>());
     host.programs().add(QStringLiteral("YKOWCFG"), std::make_shared<CorrelationProgram>());
     host.programs().add(QStringLiteral("YKLSTUSR"),

@@ -32,7 +32,8 @@ const char *const tables =
 
 bool PoliciesFeature::createTables(const HostStorage &storage, QString *error) const
 {
-    return storage.runScript(HostNames::dataLibrary, QLatin1String(tables), error);
+    return storage.runScript(HostNames::dataLibrary, QLatin1String(tables), error)
+        && PolicyLog::addProxyColumn(storage, error);
 }
 
 QString PoliciesFeature::securityPrivilege()
@@ -44,17 +45,38 @@ void PoliciesFeature::install(HostContext &host) const
 {
     // The policies and their options change only for those who hold the privilege, or
     // the security officer, whatever the client checked.
+    HostAuthority &authority = host.authority();
     for (const char *table : {"YKMONSEC", "YKEXIT", "YKRVOPT"})
-        host.authority().guardTable(HostNames::dataLibrary, QLatin1String(table), securityPrivilege(),
-                                    HostAuthority::Unlisted::Refused);
-    const auto book = std::make_shared<PolicyBook>();
-    const auto reload = std::make_shared<PolicyReloadProgram>();
+        authority.guardTable(HostNames::dataLibrary, QLatin1String(table), securityPrivilege(),
+                             HostAuthority::Unlisted::Refused);
+    // A proxy that raises authority holds only when a security officer wrote its row.
+    authority.keepRowWriters(HostNames::dataLibrary, QStringLiteral("YKMONSEC"));
+    // The tracking logs are the exit programs' record: nobody's SQL changes them.
+    for (const char *table : {"YKCONLOG", "YKSQLLOG", "YKOBJLOG"})
+        authority.guardRecords(HostNames::dataLibrary, QLatin1String(table), securityPrivilege());
+    const auto book = std::make_shared<PolicyBook>(host);
+    const auto books = std::make_shared<PolicyBooks>();
+    const auto reload = std::make_shared<PolicyReloadProgram>(books);
     reload->addReloader(QStringLiteral("SECURITY"), [book](SqliteConnection &connection, const QString &profile,
                                                            QString *error) {
         return book->reload(connection, profile, error);
     });
     host.programs().add(QStringLiteral("YKAUDOPR"), reload);
-    host.addRequestGuard([book](HostSession &session) { return std::make_unique<PolicyGuard>(session, book); });
+    // Every book (the other policy managers add theirs to YKAUDOPR) is read before the
+    // first connection: a restart lifts no policy.
+    host.addStartTask([books](HostContext &context, QStringList *warnings) {
+        QString error;
+        if (!PolicyLog::addProxyColumn(context.storage(), &error))
+            *warnings << QStringLiteral("The operation log could not be brought up to date: %1").arg(error);
+        QStringList failures;
+        if (!books->reload(context.storage(), QStringLiteral("*ALL"), QStringLiteral("*ALL"), &failures))
+            *warnings << failures
+                      << QStringLiteral("Requests of every profile but the security officer's are refused until the "
+                                        "policies are reloaded.");
+    });
+    host.addRequestGuard([book, books](HostSession &session) {
+        return std::make_unique<PolicyGuard>(session, book, books);
+    });
     host.addClockTask([](HostContext &context, const QDateTime &now) {
         QString error;
         if (!PolicyLog::cleanUp(context, now, &error))

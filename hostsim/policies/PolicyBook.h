@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class HostContext;
+
 // One security policy row in force: a profile's access through one interface during
 // one period of a day.
 struct SecurityPolicy
@@ -15,6 +17,13 @@ struct SecurityPolicy
     QString proxyUser; // "*NONE" or a profile
     bool audit = false;
     int localPort = 0; // an exclusion that spares this local port; 0 for none
+    // What the reload found of the proxy: a profile, a group profile, and whether a
+    // security officer wrote the row that names it.
+    bool proxyExists = false;
+    bool proxyIsGroup = false;
+    bool proxyNamedByOfficer = false;
+
+    bool hasProxy() const { return !proxyUser.isEmpty() && proxyUser != QLatin1String("*NONE"); }
 };
 
 // The security policies the host enforces: as the policy tables held them when a
@@ -23,6 +32,9 @@ struct SecurityPolicy
 class PolicyBook
 {
 public:
+    // `host` tells who each proxy is and who wrote the row naming it.
+    explicit PolicyBook(const HostContext &host);
+
     // Reads the rows of `profile` ("*ALL" for every profile) from YKMONSEC through
     // `connection`; the rows of template assignments are not security policies.
     bool reload(SqliteConnection &connection, const QString &profile, QString *error);
@@ -32,5 +44,8 @@ public:
     Verdict find(const QString &user, const QString &group, const QString &exitType, const QDateTime &when) const;
 
 private:
+    SecurityPolicy fromRow(const QVariantList &row) const;
+
+    const HostContext &m_host;
     ProfilePolicies<SecurityPolicy> m_policies;
 };

@@ -12,6 +12,11 @@ namespace {
 
 const QString refusedReason = QStringLiteral("Access refused by security policy");
 
+HostMessage notAuthorizedTo(const QString &profile)
+{
+    return {QStringLiteral("CPF2217"), QStringLiteral("Not authorized to user profile %1.").arg(profile)};
+}
+
 } // namespace
 
 QString PolicyGuard::databaseServer()
@@ -29,8 +34,12 @@ QString PolicyGuard::operationText(const CallRequest &request)
     return request.program;
 }
 
-PolicyGuard::PolicyGuard(HostSession &session, std::shared_ptr<const PolicyBook> book)
-    : m_session(session), m_book(std::move(book))
+PolicyGuard::PolicyGuard(HostSession &session, std::shared_ptr<const PolicyBook> book,
+                         std::shared_ptr<const PolicyBooks> books)
+    : m_session(session)
+    , m_book(std::move(book))
+    , m_books(std::move(books))
+    , m_records(session)
 {
 }
 
@@ -41,31 +50,78 @@ QString PolicyGuard::group()
     return *m_group;
 }
 
+// Whether the proxy may be used now: a user profile (no group), and one that raises no
+// authority unless a security officer named it.
+std::optional<HostMessage> PolicyGuard::proxyRefusal(const SecurityPolicy &policy) const
+{
+    if (!policy.proxyExists)
+        return HostMessage{QStringLiteral("CPF2204"), QStringLiteral("User profile %1 not found.").arg(policy.proxyUser)};
+    const HostAuthority &authority = m_session.context().authority();
+    const bool raises = authority.isSecurityOfficer(policy.proxyUser)
+        || authority.hasSpecialAuthority(policy.proxyUser, SpecialAuthority::AllObject)
+        || authority.hasSpecialAuthority(policy.proxyUser, SpecialAuthority::SecurityAdministrator);
+    // A group profile signs on as nobody: no request runs as one.
+    if (policy.proxyIsGroup || (raises && !policy.proxyNamedByOfficer))
+        return notAuthorizedTo(policy.proxyUser);
+    return std::nullopt;
+}
+
+std::optional<HostMessage> PolicyGuard::refusal(const PolicyBook::Verdict &verdict)
+{
+    const QStringList unread = m_books->unread();
+    if (!unread.isEmpty()) {
+        logConnection(false, QStringLiteral("Policies not read"));
+        return HostMessage{QStringLiteral("CPF9898"),
+                           QStringLiteral("The host's policies could not be read: %1. Requests are refused until the "
+                                          "security officer has them reloaded (YKAUDOPR).")
+                               .arg(unread.join(QStringLiteral(", ")))};
+    }
+    const std::optional<SecurityPolicy> &policy = verdict.policy;
+    if (!policy)
+        return std::nullopt;
+    // An exclusion may spare the local ports it names.
+    const bool spared = policy->localPort != 0 && policy->localPort == m_session.localPort();
+    if (!policy->allowAccess && !spared) {
+        logConnection(false, refusedReason);
+        return HostMessage{QStringLiteral("CPF9898"),
+                           QStringLiteral("User profile %1 is not allowed to use the database server at this time: "
+                                          "refused by security policy.")
+                               .arg(m_session.userId())};
+    }
+    if (policy->allowAccess && policy->hasProxy()) {
+        if (auto refused = proxyRefusal(*policy)) {
+            logConnection(false, QStringLiteral("Proxy profile %1 refused").arg(policy->proxyUser));
+            return refused;
+        }
+    }
+    return std::nullopt;
+}
+
 RequestGuard::Admission PolicyGuard::admit(const CallRequest &request)
 {
+    m_records.flush();
     const QString user = m_session.userId();
-    const QDateTime now = m_session.context().clockTime();
-    const PolicyBook::Verdict verdict = m_book->find(user, group(), databaseServer(), now);
-    const std::optional<SecurityPolicy> &policy = verdict.policy;
-    // An exclusion may spare the local ports it names.
-    const bool spared = policy && policy->localPort != 0 && policy->localPort == m_session.localPort();
-    if (policy && !policy->allowAccess && !spared && !m_session.context().authority().isSecurityOfficer(user)) {
-        logConnection(false, refusedReason);
-        return {HostMessage{QStringLiteral("CPF9898"),
-                            QStringLiteral("User profile %1 is not allowed to use the database server at this time: "
-                                           "refused by security policy.")
-                                .arg(user)},
-                {}};
+    const PolicyBook::Verdict verdict = m_book->find(user, group(), databaseServer(), m_session.context().clockTime());
+    const bool officer = m_session.context().authority().isSecurityOfficer(user);
+    if (!officer) {
+        if (auto refused = refusal(verdict))
+            return {std::move(refused), {}};
     }
     // Connections are logged where policies guard them; an unguarded host writes nothing.
     if (verdict.governed && !m_connectionLogged)
         logConnection(true, QString());
+    const std::optional<SecurityPolicy> &policy = verdict.policy;
     Admission admission;
-    if (policy && policy->allowAccess && policy->proxyUser != QLatin1String("*NONE") && !policy->proxyUser.isEmpty())
+    if (policy && policy->allowAccess && policy->hasProxy() && !proxyRefusal(*policy))
         admission.runAs = policy->proxyUser;
     if (policy && policy->audit)
-        logOperation(request, admission.runAs.isEmpty() ? user : admission.runAs);
+        logOperation(request, admission.runAs.isEmpty() ? QStringLiteral("*NONE") : admission.runAs);
     return admission;
+}
+
+void PolicyGuard::sessionEnding()
+{
+    m_records.finish();
 }
 
 void PolicyGuard::logConnection(bool accepted, const QString &reason)
@@ -73,17 +129,17 @@ void PolicyGuard::logConnection(bool accepted, const QString &reason)
     QString error;
     const PolicyLog::Connection entry{m_session.context().clockTime(), m_session.userId(), databaseServer(),
                                       m_session.clientAddress(), m_session.jobName(), accepted, reason};
-    if (PolicyLog::logConnection(m_session.sql().connection(), entry, &error))
+    if (PolicyLog::logConnection(m_records, entry, &error))
         m_connectionLogged = m_connectionLogged || accepted;
     else
         m_session.jobLog().add({QStringLiteral("CPF9898"), QStringLiteral("Connection not logged: %1").arg(error)});
 }
 
-void PolicyGuard::logOperation(const CallRequest &request, const QString &profile)
+void PolicyGuard::logOperation(const CallRequest &request, const QString &proxy)
 {
     QString error;
-    const PolicyLog::Operation entry{m_session.context().clockTime(), profile, m_session.jobName(), databaseServer(),
-                                     operationText(request)};
-    if (!PolicyLog::logOperation(m_session.sql().connection(), entry, &error))
+    const PolicyLog::Operation entry{m_session.context().clockTime(), m_session.userId(), proxy, m_session.jobName(),
+                                     databaseServer(), operationText(request)};
+    if (!PolicyLog::logOperation(m_records, entry, &error))
         m_session.jobLog().add({QStringLiteral("CPF9898"), QStringLiteral("Operation not logged: %1").arg(error)});
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "hostsim/policies/PolicyBook.h"
+#include "hostsim/policies/PolicyBooks.h"
+#include "hostsim/policies/RecordLog.h"
 #include "hostsim/server/RequestGuard.h"
 
 #include <memory>
@@ -13,7 +15,12 @@ class HostSession;
 // logged; an allowed one may run as a proxy profile and is logged when audited. The
 // first allowed request of a session that policies govern is logged as its connection.
 // A security officer (see HostAuthority) is never refused, so that no policy locks the
-// host out.
+// host out; everyone else is refused while a policy book could not be read.
+//
+// A proxy is a user profile (no group) the request runs as, commands and SQL alike.
+// Only a security officer may name as proxy the security officer or a profile with
+// *ALLOBJ or *SECADM: a request under a row that names one and that someone else
+// wrote is refused, so that no policy raises a user's authority.
 class PolicyGuard : public RequestGuard
 {
 public:
@@ -22,17 +29,22 @@ public:
     // The statement or command a request carries, else the program it calls.
     static QString operationText(const CallRequest &request);
 
-    PolicyGuard(HostSession &session, std::shared_ptr<const PolicyBook> book);
+    PolicyGuard(HostSession &session, std::shared_ptr<const PolicyBook> book, std::shared_ptr<const PolicyBooks> books);
 
     Admission admit(const CallRequest &request) override;
+    void sessionEnding() override;
 
 private:
     QString group();
+    std::optional<HostMessage> refusal(const PolicyBook::Verdict &verdict);
+    std::optional<HostMessage> proxyRefusal(const SecurityPolicy &policy) const;
     void logConnection(bool accepted, const QString &reason);
-    void logOperation(const CallRequest &request, const QString &profile);
+    void logOperation(const CallRequest &request, const QString &proxy);
 
     HostSession &m_session;
     std::shared_ptr<const PolicyBook> m_book;
+    std::shared_ptr<const PolicyBooks> m_books;
+    RecordLog m_records;
     std::optional<QString> m_group; // the user's group, read once
     bool m_connectionLogged = false;
 };

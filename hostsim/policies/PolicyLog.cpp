@@ -1,8 +1,10 @@
 #include "hostsim/policies/PolicyLog.h"
 
+#include "hostsim/policies/RecordLog.h"
 #include "hostsim/server/HostContext.h"
 #include "hostsim/sql/SqliteConnection.h"
 #include "hostsim/storage/HostNames.h"
+#include "hostsim/storage/HostStorage.h"
 
 bool PolicyLog::insert(SqliteConnection &session, const QString &sql, const QVariantList &values, QString *error)
 {
@@ -20,25 +22,31 @@ QString PolicyLog::timestamp(const QDateTime &when)
     return when.toString(QStringLiteral("yyyy-MM-dd-hh.mm.ss.zzz000"));
 }
 
-bool PolicyLog::logConnection(SqliteConnection &session, const Connection &entry, QString *error)
+bool PolicyLog::logConnection(RecordLog &log, const Connection &entry, QString *error)
 {
     const QString time = timestamp(entry.when);
-    return insert(session,
-                  QStringLiteral("INSERT INTO YKDATA.YKCONLOG (LOGTIME, LOGDATE, PROFILE, EXITTYPE, CLIENTIP, JOBNAME, "
-                                 "ACCEPTED, REASON) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                  {time, time.left(10), entry.profile, entry.exitType, entry.clientAddress, entry.job,
-                   entry.accepted ? QStringLiteral("Y") : QStringLiteral("N"), entry.reason},
-                  error);
+    return log.add(QStringLiteral("INSERT INTO YKDATA.YKCONLOG (LOGTIME, LOGDATE, PROFILE, EXITTYPE, CLIENTIP, JOBNAME, "
+                                  "ACCEPTED, REASON) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                   {time, time.left(10), entry.profile, entry.exitType, entry.clientAddress, entry.job,
+                    entry.accepted ? QStringLiteral("Y") : QStringLiteral("N"), entry.reason},
+                   error);
 }
 
-bool PolicyLog::logOperation(SqliteConnection &session, const Operation &entry, QString *error)
+bool PolicyLog::logOperation(RecordLog &log, const Operation &entry, QString *error)
 {
     const QString time = timestamp(entry.when);
-    return insert(session,
-                  QStringLiteral("INSERT INTO YKDATA.YKSQLLOG (LOGTIME, LOGDATE, PROFILE, JOBNAME, EXITTYPE, STATEMENT, "
-                                 "LIBNAME, FILENAME, CPUMS, ELAPSEDMS, AUXIO, ROWSRET, TEMPIDX, CANCELED, QRYLIMIT, "
-                                 "ESTTIME) VALUES (?, ?, ?, ?, ?, ?, '', '', 0, 0, 0, 0, 0, 'N', 0, 0)"),
-                  {time, time.left(10), entry.profile, entry.job, entry.exitType, entry.text.left(2000)}, error);
+    return log.add(QStringLiteral("INSERT INTO YKDATA.YKSQLLOG (LOGTIME, LOGDATE, PROFILE, JOBNAME, EXITTYPE, STATEMENT, "
+                                  "LIBNAME, FILENAME, CPUMS, ELAPSEDMS, AUXIO, ROWSRET, TEMPIDX, CANCELED, QRYLIMIT, "
+                                  "ESTTIME, PROXYUSER) VALUES (?, ?, ?, ?, ?, ?, '', '', 0, 0, 0, 0, 0, 'N', 0, 0, ?)"),
+                   {time, time.left(10), entry.profile, entry.job, entry.exitType, entry.text.left(2000),
+                    entry.proxyUser},
+                   error);
+}
+
+bool PolicyLog::addProxyColumn(const HostStorage &storage, QString *error)
+{
+    return storage.addColumn(HostNames::dataLibrary, QStringLiteral("YKSQLLOG"), QStringLiteral("PROXYUSER"),
+                             QStringLiteral("CHAR(10) COLLATE RTRIM NOT NULL DEFAULT '*NONE'"), error);
 }
 
 bool PolicyLog::cleanUp(const HostContext &host, const QDateTime &now, QString *error)
@@ -54,7 +62,7 @@ bool PolicyLog::cleanUp(const HostContext &host, const QDateTime &now, QString *
     if (hours <= 0)
         return true;
     const QString before = timestamp(now.addSecs(-hours * 3600));
-    for (const char *table : {"YKCONLOG", "YKSQLLOG", "YKOBJLOG"}) {
+    for (const char *table : {"YKCONLOG", "YKSQLLOG", "YKOBJLOG", "YKAUDLOG", "YKAUDJOBL", "YKRVLOG"}) {
         ResultTable ignored;
         if (!SqliteConnection::runOnce(path, QStringLiteral("DELETE FROM %1 WHERE LOGTIME < ?").arg(QLatin1String(table)),
                                        {before}, &ignored, &failure)) {

@@ -5,12 +5,14 @@
 #include <QVariantList>
 
 class HostContext;
+class HostStorage;
+class RecordLog;
 class SqliteConnection;
 
 // What the host's exit programs log in the data library for the tracking reports: each
 // connection through an interface, accepted or refused (YKCONLOG), and each audited
-// operation with its statement or command text (YKSQLLOG); and the clean-up of both
-// after the hours YKRVOPT keeps them.
+// operation with its statement or command text (YKSQLLOG); and the clean-up of these
+// and the other tracking and audit logs after the hours YKRVOPT keeps them.
 namespace PolicyLog {
 
 struct Connection
@@ -27,8 +29,9 @@ struct Connection
 struct Operation
 {
     QDateTime when;
-    QString profile; // the profile the operation ran as
-    QString job;
+    QString profile;   // the signed-on user
+    QString proxyUser; // the profile it ran as, "*NONE" for its own
+    QString job;       // the job it ran in
     QString exitType;
     QString text;
 };
@@ -36,8 +39,13 @@ struct Operation
 // Written through the session's connection, so that a log row never waits for the
 // session's own open transaction.
 bool insert(SqliteConnection &session, const QString &sql, const QVariantList &values, QString *error);
-bool logConnection(SqliteConnection &session, const Connection &entry, QString *error);
-bool logOperation(SqliteConnection &session, const Operation &entry, QString *error);
+// Written apart from the session's transaction (see RecordLog).
+bool logConnection(RecordLog &log, const Connection &entry, QString *error);
+bool logOperation(RecordLog &log, const Operation &entry, QString *error);
+
+// YKSQLLOG's column of the proxy profile, which a host made before it lacks; the
+// hosts made since have it.
+bool addProxyColumn(const HostStorage &storage, QString *error);
 
 // Deletes the log rows older than YKRVOPT's clean-up hours before `now`; a clean-up
 // period of 0 keeps everything.

@@ -22,6 +22,8 @@ bool PolicyPeriod::covers(const QDateTime &when) const
         && day.compare(QLocale::c().dayName(when.date().dayOfWeek()), Qt::CaseInsensitive) != 0)
         return false;
     const QTime now = when.time();
-    const bool untilEndOfDay = end == QTime(0, 0);
+    // An end of midnight, or of the day's last second (the editors' whole day), is the
+    // end of the day: its last second is covered to its end.
+    const bool untilEndOfDay = end == QTime(0, 0) || end == QTime(23, 59, 59);
     return now >= start && (untilEndOfDay || now < end);
 }

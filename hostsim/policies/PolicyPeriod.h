@@ -7,8 +7,8 @@
 
 #include <optional>
 
-// The period of a day a policy row holds for: from start to end (an end of midnight is
-// the end of the day) on "All" days or one English weekday.
+// The period of a day a policy row holds for: from start to end (an end of midnight or
+// of 23:59:59 is the end of the day) on "All" days or one English weekday.
 struct PolicyPeriod
 {
     QTime start;

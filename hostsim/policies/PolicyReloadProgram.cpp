@@ -1,6 +1,7 @@
 #include "hostsim/policies/PolicyReloadProgram.h"
 
 #include "hostsim/handlers/CallHelpers.h"
+#include "hostsim/server/HostContext.h"
 #include "hostsim/server/HostSession.h"
 #include "hostsim/server/ProgramCall.h"
 #include "hostsim/storage/HostNames.h"
@@ -14,9 +15,14 @@ bool isProfile(const QString &profile)
 
 } // namespace
 
-void PolicyReloadProgram::addReloader(const QString &updateType, Reloader reloader)
+PolicyReloadProgram::PolicyReloadProgram(std::shared_ptr<PolicyBooks> books)
+    : m_books(std::move(books))
 {
-    m_reloaders.append({updateType, std::move(reloader)});
+}
+
+void PolicyReloadProgram::addReloader(const QString &updateType, PolicyBooks::Reloader reloader)
+{
+    m_books->add(updateType, std::move(reloader));
 }
 
 void PolicyReloadProgram::run(ProgramCall &call, HostSession &session)
@@ -31,12 +37,8 @@ void PolicyReloadProgram::run(ProgramCall &call, HostSession &session)
                                             .arg(profile, type)});
         return;
     }
-    for (const auto &[updateType, reload] : std::as_const(m_reloaders)) {
-        if (type != updateType && type != QLatin1String("*ALL"))
-            continue;
-        QString error;
-        if (!reload(session.sql().connection(), profile, &error))
-            CallHelpers::sendMessage(call, {QStringLiteral("CPF9898"),
-                                            QStringLiteral("Policies of %1 not updated: %2").arg(profile, error)});
-    }
+    QStringList failures;
+    m_books->reload(session.context().storage(), type, profile, &failures);
+    for (const QString &failure : std::as_const(failures))
+        CallHelpers::sendMessage(call, {QStringLiteral("CPF9898"), failure});
 }

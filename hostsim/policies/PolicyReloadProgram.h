@@ -1,13 +1,9 @@
 #pragma once
 
+#include "hostsim/policies/PolicyBooks.h"
 #include "hostsim/server/HostProgram.h"
 
-#include <QList>
-#include <QString>
-
-#include <functional>
-
-class SqliteConnection;
+#include <memory>
 
 // YKAUDOPR: makes the policies of one profile (or "*ALL") that the tables now hold the
 // ones in force. PROFILE Char 10, UPDATETYPE Char 9 ("SECURITY", "RESOURCES",
@@ -15,14 +11,13 @@ class SqliteConnection;
 class PolicyReloadProgram : public HostProgram
 {
 public:
-    // Reads the rows of a profile ("*ALL": of every profile) through the connection.
-    using Reloader = std::function<bool(SqliteConnection &connection, const QString &profile, QString *error)>;
+    explicit PolicyReloadProgram(std::shared_ptr<PolicyBooks> books);
 
-    // Registered before the host serves.
-    void addReloader(const QString &updateType, Reloader reloader);
+    // Registered before the host serves (see PolicyBooks).
+    void addReloader(const QString &updateType, PolicyBooks::Reloader reloader);
 
     void run(ProgramCall &call, HostSession &session) override;
 
 private:
-    QList<std::pair<QString, Reloader>> m_reloaders;
+    std::shared_ptr<PolicyBooks> m_books;
 };

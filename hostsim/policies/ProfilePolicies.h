@@ -15,9 +15,10 @@ class ProfilePolicies
 public:
     using FromRow = std::function<Policy(const QVariantList &row)>;
 
-    // Runs `select` (the simulator's own text, "%1" where " AND PROFILE = ?" goes for one
-    // profile) for `profile`, or for every profile with "*ALL", and keeps the rows whose
-    // period reads: a row whose times do not read is no period the host can apply.
+    // Runs `select` (the simulator's own text, "%1" where the condition on PROFILE goes
+    // for one profile) for `profile`, or for every profile with "*ALL", and keeps the rows
+    // whose period reads: a row whose times do not read is no period the host can apply.
+    // Profile names compare upper-cased and without blanks around them, as the host's do.
     bool reload(SqliteConnection &connection, const QString &select, const FromRow &fromRow, const QString &profile,
                 QString *error)
     {
@@ -25,7 +26,7 @@ public:
         ResultTable rows;
         SqlError failure;
         const SqliteConnection::Trusted trusted(connection);
-        if (!connection.run(select.arg(all ? QString() : QStringLiteral(" AND PROFILE = ?")),
+        if (!connection.run(select.arg(all ? QString() : QStringLiteral(" AND UPPER(TRIM(PROFILE)) = ?")),
                             all ? QVariantList() : QVariantList{profile}, &rows, &failure)) {
             *error = failure.text;
             return false;

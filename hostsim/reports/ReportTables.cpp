@@ -67,7 +67,7 @@ const char *const policies =
     "('*PUBLIC', '00:00:00', '00:00:00', 'FTP', 0, '*NONE', 1, 'All', 0), "
     "('QPGMR', '08:00:00', '18:00:00', 'FTP', 1, '*NONE', 1, 'All', 0), "
     "('QPGMR', '00:00:00', '00:00:00', 'TELNET', 1, '*NONE', 0, 'Saturday', 23), "
-    "('DBAGRP', '00:00:00', '00:00:00', 'ODBC', 1, 'QSECOFR', 1, 'All', 0);";
+    "('DBAGRP', '00:00:00', '00:00:00', 'ODBC', 1, '*NONE', 1, 'All', 0);";
 
 struct Statement
 {

@@ -49,6 +49,8 @@ HostContext::HostContext(const QString &dataDir, const HostSettings &settings)
     : m_storage(dataDir)
     , m_settings(settings)
     , m_authority(m_storage)
+    , m_signOnThrottle(settings.signOnAttempts, std::chrono::milliseconds(settings.signOnDelayMs),
+                       std::chrono::milliseconds(settings.longestSignOnDelayMs))
     , m_heldRows(settings.maxServerHeldRowBytes)
     , m_jobNumber(100000 + int(QRandomGenerator::global()->bounded(800000)))
     , m_calls(settings.logEntries, settings.logBytes)
@@ -103,6 +105,17 @@ void HostContext::runClockTasks(const QDateTime &now)
 {
     for (const ClockTask &task : m_clockTasks)
         task(*this, now);
+}
+
+void HostContext::addStartTask(StartTask task)
+{
+    m_startTasks.push_back(std::move(task));
+}
+
+void HostContext::runStartTasks(QStringList *warnings)
+{
+    for (const StartTask &task : m_startTasks)
+        task(*this, warnings);
 }
 
 void HostContext::definitionsChanged(const DefinedObjects &defined) const

@@ -14,6 +14,7 @@
 #include "hostsim/sql/SqlHost.h"
 #include "hostsim/sql/TableCounts.h"
 #include "hostsim/storage/HostStorage.h"
+#include "hostsim/users/SignOnThrottle.h"
 
 #include <QDateTime>
 
@@ -44,6 +45,8 @@ public:
     const HostSettings &settings() const { return m_settings; }
     // What all selects hold at once of rows they send when they end.
     HeldRowBudget &heldRows() { return m_heldRows; }
+    // How long each sign-on waits before its password is checked.
+    SignOnThrottle &signOnThrottle() { return m_signOnThrottle; }
     // Who may do what: owners, grants, special authorities and the product privileges
     // that guard the product's tables (features add their guards when they install).
     HostAuthority &authority() { return m_authority; }
@@ -65,6 +68,7 @@ public:
     bool keepsRowWriters(const QString &library, const QString &table) const override;
     void rowsChanged(const QString &user, const QString &library, const QString &table,
                      const QHash<qint64, bool> &rows) override;
+    QList<RecordTable> recordTables() const override { return m_authority.recordTables(); }
     void addJobQueue(std::shared_ptr<const JobQueue> queue);
     const std::vector<std::shared_ptr<const JobQueue>> &jobQueues() const { return m_jobQueues; }
     // SQL functions that every connection the storage opens for a session gets.
@@ -107,6 +111,13 @@ public:
     private:
         const HostContext &m_host;
     };
+
+    // Work that must be done before the host accepts its first connection (the policies
+    // it enforces read in): run once per start; what it could not do it says in
+    // `warnings`, and it leaves the host in a state that refuses what it could not make safe.
+    using StartTask = std::function<void(HostContext &host, QStringList *warnings)>;
+    void addStartTask(StartTask task);
+    void runStartTasks(QStringList *warnings);
 
     // The host's clock: the scheduler's time, which tests move. Work that runs when the
     // clock moves (after the schedule entries and job queues) registers a clock task.
@@ -159,6 +170,7 @@ private:
     HostStorage m_storage;
     HostSettings m_settings;
     HostAuthority m_authority;
+    SignOnThrottle m_signOnThrottle;
     HeldRowBudget m_heldRows;
     mutable TableCounts m_tableCounts;
     ProgramRegistry m_programs;
@@ -169,6 +181,7 @@ private:
     std::vector<std::shared_ptr<DefinitionObserver>> m_definitionObservers;
     std::vector<RequestGuardFactory> m_requestGuards;
     std::vector<ClockTask> m_clockTasks;
+    std::vector<StartTask> m_startTasks;
     mutable std::mutex m_clockMutex;
     QDateTime m_clockTime = QDateTime::currentDateTime();
     // After the storage, so that they stop (writing what is queued) while it still stands.

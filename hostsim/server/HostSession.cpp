@@ -117,9 +117,9 @@ void HostSession::run()
     QByteArray message;
     while (readMessage(&message) && m_job->waitWhileHeld() && serve(message)) {
     }
+    m_sql.close();
     for (const auto &guard : m_guards)
         guard->sessionEnding();
-    m_sql.close();
     m_context->waitUntilWritten();
     release();
     m_context->sessionEnded(m_jobName);
@@ -222,9 +222,10 @@ bool HostSession::waitForInput(int limitMs)
     return ready > 0;
 }
 
+// A command works with the authority the request's SQL has: a proxy's, when a policy names one.
 bool HostSession::runCommand(const QString &text, HostMessage *error)
 {
-    return m_commands.run(text, m_jobName, m_userId, error);
+    return m_commands.run(text, m_jobName, m_sql.user(), error);
 }
 
 bool HostSession::readMessage(QByteArray *message)

@@ -2,6 +2,13 @@
 
 #include <QtGlobal>
 
+// What may be kept of one kind of object: how many, and the memory they take.
+struct KeptBound
+{
+    int count = 0;
+    qint64 bytes = 0;
+};
+
 // The limits a simulated host holds to. The defaults are the host's; tests shorten
 // the time-outs and limits to see them work.
 struct HostSettings
@@ -16,8 +23,12 @@ struct HostSettings
     // A message that has started to arrive must be whole by then, or the session ends.
     // A signed-on session waits for its next message as long as it takes.
     int frameTimeoutMs = 30000;
-    // Consecutive wrong passwords after which a profile is disabled.
+    // Consecutive wrong passwords after which a profile is disabled (a security officer
+    // never is) and further tries of its name from that client address wait: first
+    // this long, twice as long after each further wrong one, at most the longest.
     int signOnAttempts = 5;
+    int signOnDelayMs = 1000;
+    int longestSignOnDelayMs = 30000;
     // Rows held until a select ends (their layout depends on their values) may take
     // this many bytes; a select needing more ends with a message.
     qint64 maxHeldRowBytes = qint64(256) << 20;
@@ -37,4 +48,9 @@ struct HostSettings
     bool seedJobs = false;
     // The longest a job waits for a lock, a mutex or a semaphore, *NOMAX included.
     int longestWaitSeconds = 3600;
+    // Semaphore sets and mutexes each user may keep, and the whole host.
+    KeptBound semaphoreSetsPerUser{10000, qint64(8) << 20};
+    KeptBound semaphoreSetsPerHost{100000, qint64(64) << 20};
+    KeptBound mutexesPerUser{1024, qint64(1) << 20};
+    KeptBound mutexesPerHost{16384, qint64(16) << 20};
 };

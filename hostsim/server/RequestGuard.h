@@ -26,7 +26,8 @@ public:
 
     virtual ~RequestGuard() = default;
     virtual Admission admit(const CallRequest &request) = 0;
-    // The session has served its last request; its job is still active.
+    // The session has served its last request and closed its SQL (what it had not
+    // committed is rolled back); its job is still active.
     virtual void sessionEnding() {}
 };
 

@@ -2,8 +2,10 @@
 
 #include "hostsim/sql/DefinitionObserver.h"
 #include "hostsim/sql/ObjectAccess.h"
+#include "hostsim/sql/RecordTable.h"
 
 #include <QHash>
+#include <QList>
 #include <QString>
 
 #include <memory>
@@ -44,4 +46,6 @@ public:
     virtual bool keepsRowWriters(const QString &library, const QString &table) const = 0;
     virtual void rowsChanged(const QString &user, const QString &library, const QString &table,
                              const QHash<qint64, bool> &rows) = 0;
+    // The product's records, which a job reads as OwnRowsTable shows them.
+    virtual QList<RecordTable> recordTables() const = 0;
 };

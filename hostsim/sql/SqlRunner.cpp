@@ -3,6 +3,7 @@
 #include "hostsim/catalogue/NullIndicators.h"
 #include "hostsim/jobs/Job.h"
 #include "hostsim/jobs/JobWait.h"
+#include "hostsim/sql/OwnRowsTable.h"
 #include "hostsim/sql/SqlHost.h"
 #include "hostsim/sql/ProcedureRegistry.h"
 #include "hostsim/storage/HostStorage.h"
@@ -16,6 +17,7 @@
 #include <sqlite3.h>
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <memory>
@@ -98,12 +100,14 @@ bool SqlRunner::open(HostMessage *error)
     m_access = m_context.accessFor(m_user);
     if (!m_context.storage().openSession(&m_connection, QString(), &failure, HostStorage::Access::Confined,
                                          m_access.get())) {
+        // Half open is not open: the next statement tries again from the start.
+        m_connection.close();
         *error = SqlMessages::fromSqlite(failure);
         return false;
     }
     m_libraryGeneration = m_context.libraryGeneration();
     m_libraries = m_context.storage().libraries();
-    sqlite3_progress_handler(m_connection.handle(), 10000, &SqlRunner::checkProgress, this);
+    m_connection.setInterruption([this] { return interrupted(); });
     m_connection.setTurnWait([this](std::unique_lock<std::mutex> &lock, std::condition_variable &changed,
                                     const std::function<bool()> &ready) {
         JobWait wait(&m_job, [this] { return !m_cancelled && stillWanted(); }, QStringLiteral("LCKW"),
@@ -112,6 +116,12 @@ bool SqlRunner::open(HostMessage *error)
     });
     sqlite3_preupdate_hook(m_connection.handle(), &SqlRunner::rowChanging, this);
     m_adapter = std::make_unique<SqlAdapter>(m_libraries, HostNames::generalLibrary);
+    const OwnRowsTable::Reader reader{[this] { return m_user; }, [this](const RecordTable &record) {
+                                          return m_access->allows(ObjectOperation::Read, record.library, record.table);
+                                      }};
+    if (!OwnRowsTable::install(m_connection, m_context.recordTables(), reader, &failure))
+        m_job.log().add({QStringLiteral("CPF9898"),
+                         QStringLiteral("The job reads none of its own records: %1").arg(failure.text)});
     m_open = true;
     return true;
 }
@@ -151,16 +161,16 @@ bool SqlRunner::refuseWaitingLibrary(const QString &statement, HostMessage *erro
     return true;
 }
 
-int SqlRunner::checkProgress(void *runner)
+// The job was ended, or its client has gone (asked at most five times a second).
+bool SqlRunner::interrupted()
 {
-    auto *self = static_cast<SqlRunner *>(runner);
     const auto now = std::chrono::steady_clock::now();
-    if (self->m_cancelled || now > self->m_deadline)
-        return 1;
-    if (!self->m_stillWanted || now < self->m_nextWantedCheck)
-        return 0;
-    self->m_nextWantedCheck = now + std::chrono::milliseconds(200);
-    return self->m_stillWanted() ? 0 : 1;
+    if (m_cancelled)
+        return true;
+    if (!m_stillWanted || now < m_nextWantedCheck)
+        return false;
+    m_nextWantedCheck = now + std::chrono::milliseconds(200);
+    return !m_stillWanted();
 }
 
 bool SqlRunner::run(const QString &statement, Commit commit, int rowLimit, const RowSink &sink, HostMessage *error)
@@ -192,8 +202,8 @@ bool SqlRunner::runCounted(const QString &statement, Commit commit, int rowLimit
                            HostMessage *error)
 {
     m_context.recordStatement(statement);
-    m_deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeLimitSeconds());
-    if (!m_open) {
+    // A job whose database could not be opened (no room on the disk) opens it once it can.
+    if (!m_open && !open(error)) {
         *error = notOpen();
         return false;
     }
@@ -245,9 +255,11 @@ int SqlRunner::timeLimitSeconds() const
 // each change, for those who list the job's objects.
 void SqlRunner::noteTempObjects()
 {
-    static const QString objects = QStringLiteral(
-        "SELECT name, CASE type WHEN 'table' THEN 'PF' WHEN 'index' THEN 'LF' ELSE 'VIEW' END FROM temp.sqlite_master "
-        "WHERE type IN ('table', 'index', 'view') AND name NOT LIKE 'sqlite!_%' ESCAPE '!' ORDER BY name");
+    static const QString objects =
+        QStringLiteral("SELECT name, CASE type WHEN 'table' THEN 'PF' WHEN 'index' THEN 'LF' ELSE 'VIEW' END FROM "
+                       "temp.sqlite_master WHERE type IN ('table', 'index', 'view') AND name NOT LIKE 'sqlite!_%' "
+                       "ESCAPE '!' AND %1 ORDER BY name")
+            .arg(OwnRowsTable::tempObjectsFilter());
     const SqliteConnection::Trusted trusted(m_connection);
     ResultTable found;
     ResultTable pages;
@@ -288,6 +300,10 @@ bool SqlRunner::runAdapted(const QString &statement, Commit commit, const RowSin
         *error = {QStringLiteral("SQL0084"), refusal};
         return false;
     }
+    // The job's own statement under the job's limit; the simulator's, on the same
+    // connection, under the connection's.
+    m_connection.setTimeLimit(std::chrono::seconds(timeLimitSeconds()));
+    const auto limitEnds = qScopeGuard([this] { m_connection.setTimeLimit(SqliteConnection::TimeLimit); });
     SqlError failure;
     if (commit == Commit::InTransaction && !m_connection.inTransaction()
         && !m_connection.execute(QStringLiteral("BEGIN"), &failure)) {

@@ -29,7 +29,7 @@ public:
     };
     // A statement running longer is ended, as a host query time limit would end it;
     // a job's own query time limit (CHGQRYA QRYTIMLMT) ends its statements sooner.
-    static constexpr int TimeLimitSeconds = 120;
+    static constexpr int TimeLimitSeconds = int(SqliteConnection::TimeLimit.count());
 
     using CommandHook = std::function<bool(const QString &command, HostMessage *error)>;
 
@@ -77,7 +77,7 @@ private:
                     HostMessage *error);
     bool runCall(const QString &statement, HostMessage *error);
     bool endTransaction(const QString &verb, HostMessage *error);
-    static int checkProgress(void *runner);
+    bool interrupted();
     int timeLimitSeconds() const;
     void noteTempObjects();
     void attachNewLibraries();
@@ -118,7 +118,6 @@ private:
     RowChanges m_statementRows;
     RowChanges m_changedRows;
     std::atomic<bool> m_cancelled{false};
-    std::chrono::steady_clock::time_point m_deadline;
     std::function<bool()> m_stillWanted;
     std::chrono::steady_clock::time_point m_nextWantedCheck;
 };

@@ -168,9 +168,10 @@ bool SqliteConnection::open(const QString &path, SqlError *error, int busyTimeou
         setError(error, lastError());
         return false;
     }
-    sqlite3_busy_timeout(m_db, busyTimeoutMs);
-    m_turnWait = waitingUpTo(busyTimeoutMs);
+    setBusyTimeout(busyTimeoutMs);
     restoreAuthorizer();
+    restoreProgressHandler();
+    sqlite3_trace_v2(m_db, SQLITE_TRACE_STMT, &SqliteConnection::statementStarts, this);
     sqlite3_extended_result_codes(m_db, 1);
     // What a user defined (a view, a generated column, a default) runs only what is
     // harmless on any connection, the simulator's own too, and no file is changed
@@ -204,6 +205,41 @@ void SqliteConnection::confine(const ObjectAccess *objects)
 void SqliteConnection::restoreAuthorizer()
 {
     sqlite3_set_authorizer(m_db, &SqliteConnection::authorize, this);
+}
+
+void SqliteConnection::setBusyTimeout(int milliseconds)
+{
+    sqlite3_busy_timeout(m_db, milliseconds);
+    m_turnWait = waitingUpTo(milliseconds);
+}
+
+void SqliteConnection::restoreProgressHandler()
+{
+    sqlite3_progress_handler(m_db, 10000, &SqliteConnection::checkProgress, this);
+}
+
+// A statement run while another of the connection runs (a trigger's program, traced as
+// a comment, or the simulator's own select inside a user's statement) runs within that
+// statement's time.
+int SqliteConnection::statementStarts(unsigned, void *self, void *statement, void *text)
+{
+    auto *connection = static_cast<SqliteConnection *>(self);
+    if (text && std::strncmp(static_cast<const char *>(text), "--", 2) == 0)
+        return 0;
+    for (sqlite3_stmt *other = sqlite3_next_stmt(connection->m_db, nullptr); other;
+         other = sqlite3_next_stmt(connection->m_db, other)) {
+        if (other != statement && sqlite3_stmt_busy(other))
+            return 0;
+    }
+    connection->m_deadline = std::chrono::steady_clock::now() + connection->m_timeLimit;
+    return 0;
+}
+
+int SqliteConnection::checkProgress(void *self)
+{
+    const auto *connection = static_cast<SqliteConnection *>(self);
+    return std::chrono::steady_clock::now() > connection->m_deadline
+        || (connection->m_interrupted && connection->m_interrupted());
 }
 
 int SqliteConnection::authorize(void *self, int action, const char *first, const char *second, const char *schema,

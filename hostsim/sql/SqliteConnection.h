@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -17,10 +18,15 @@ struct sqlite3_stmt;
 // simulator's own work: initializing, maintaining its tables) until it is confined
 // to what a host user may do through SQL (see SqlAuthorizer); sessions confine theirs.
 // A statement that writes a library file first takes its turn at that file (see
-// LibraryWriteQueue), and keeps it until the connection's transaction ends.
+// LibraryWriteQueue), and keeps it until the connection's transaction ends. Every
+// statement, whoever runs it and however it is stepped, has its own time limit from
+// the moment it starts running: past it, it ends as interrupted (SQL0666).
 class SqliteConnection
 {
 public:
+    // What a statement may take unless its connection is told otherwise.
+    static constexpr std::chrono::seconds TimeLimit{120};
+
     SqliteConnection();
     ~SqliteConnection();
     SqliteConnection(const SqliteConnection &) = delete;
@@ -88,6 +94,8 @@ public:
 
     // From now on the connection waits for its turns to write as `wait` does.
     void setTurnWait(LibraryWriteQueue::Wait wait) { m_turnWait = std::move(wait); }
+    // From now on it waits for locks and turns up to `milliseconds` (see open).
+    void setBusyTimeout(int milliseconds);
     // For callers that keep a statement and step it themselves: prepares it (SQLite's
     // `flags`), with the library files it writes in `writes`; before each run they take
     // the turns at those files, and after it (once the statement is reset) let go of
@@ -99,6 +107,15 @@ public:
     // puts the connection's back with this.
     void restoreAuthorizer();
 
+    // Each statement started from now on may run `limit`.
+    void setTimeLimit(std::chrono::milliseconds limit) { m_timeLimit = limit; }
+    std::chrono::milliseconds timeLimit() const { return m_timeLimit; }
+    // Asked a few times a second while a statement runs: true ends it as interrupted.
+    void setInterruption(std::function<bool()> interrupted) { m_interrupted = std::move(interrupted); }
+    // SQLite keeps one progress handler per connection: code that sets its own for a
+    // while puts the connection's back with this.
+    void restoreProgressHandler();
+
     bool inTransaction() const;
     sqlite3 *handle() const { return m_db; }
 
@@ -108,6 +125,9 @@ private:
     // asks the confinement, when there is one.
     static int authorize(void *self, int action, const char *first, const char *second, const char *schema,
                          const char *trigger);
+    // SQLite's statement trace: a statement (not a trigger of it) starts running.
+    static int statementStarts(unsigned event, void *self, void *statement, void *text);
+    static int checkProgress(void *self);
     bool prepare(const char *text, int size, unsigned flags, sqlite3_stmt **statement, const char **tail,
                  SqlError *error);
     Writes writtenFiles(sqlite3_stmt *statement) const;
@@ -119,4 +139,7 @@ private:
     bool m_beginning = false;     // it begins a transaction
     Writes m_turns;               // the files whose turn the connection holds
     LibraryWriteQueue::Wait m_turnWait;
+    std::chrono::milliseconds m_timeLimit = TimeLimit;
+    std::chrono::steady_clock::time_point m_deadline;
+    std::function<bool()> m_interrupted;
 };

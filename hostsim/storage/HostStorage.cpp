@@ -116,14 +116,16 @@ QStringList HostStorage::checkLibraries() const
         if (fault.isEmpty())
             continue;
         m_damaged->add(library);
-        damaged << QStringLiteral("%1 (%2) The other libraries are served.").arg(damageText(library), fault);
+        damaged << QStringLiteral("%1 Its file %2: %3. The other libraries are served.")
+                       .arg(damageText(library), libraryPath(library), fault);
     }
     return damaged;
 }
 
-QString HostStorage::damageText(const QString &library) const
+// Users are told which library, never where its file lies on this machine.
+QString HostStorage::damageText(const QString &library)
 {
-    return QStringLiteral("Library %1 is damaged: its file %2 cannot be read.").arg(library, libraryPath(library));
+    return QStringLiteral("Library %1 is damaged: its file cannot be read.").arg(library);
 }
 
 QString HostStorage::damageNamedIn(const QString &statement) const
@@ -168,6 +170,32 @@ bool HostStorage::openSession(SqliteConnection *connection, const QString &first
     if (access == Access::Confined)
         connection->confine(objects);
     return true;
+}
+
+bool HostStorage::openLibrary(SqliteConnection *connection, const QString &library, SqlError *error) const
+{
+    if (connection->open(QStringLiteral(":memory:"), error) && connection->attach(libraryPath(library), library, error))
+        return true;
+    connection->close();
+    return false;
+}
+
+bool HostStorage::addColumn(const QString &library, const QString &table, const QString &column,
+                            const QString &definition, QString *error) const
+{
+    const QString path = libraryPath(library);
+    ResultTable found;
+    SqlError failure;
+    if (SqliteConnection::runOnce(path, QStringLiteral("SELECT COUNT(*) FROM pragma_table_info(?) WHERE name = ?"),
+                                  {table, column}, &found, &failure)
+        && (found.rows.value(0).value(0).toInt() > 0
+            || SqliteConnection::runOnce(path, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                                                   .arg(SqlQuoting::identifier(table), SqlQuoting::identifier(column),
+                                                        definition),
+                                         {}, &found, &failure)))
+        return true;
+    *error = QStringLiteral("%1 of %2: %3").arg(column, table, failure.text);
+    return false;
 }
 
 void HostStorage::addFunctions(const Functions &add)

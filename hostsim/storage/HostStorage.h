@@ -65,7 +65,7 @@ public:
     // Reads every library file through; one SQLite cannot read is set aside as damaged,
     // and a line naming it and its file is returned for each.
     QStringList checkLibraries() const;
-    // The text telling a statement that names a damaged library which file it is;
+    // The text telling a statement that names a damaged library which library it is;
     // empty when the statement names none.
     QString damageNamedIn(const QString &statement) const;
 
@@ -76,13 +76,20 @@ public:
     bool openSession(SqliteConnection *connection, const QString &firstLibrary,
                      SqlError *error, Access access = Access::Confined,
                      const ObjectAccess *objects = nullptr) const;
+    // A connection of the simulator's own (trusted) with `library` alone attached under
+    // its name, for work that needs no other library: a fault of another leaves it be.
+    bool openLibrary(SqliteConnection *connection, const QString &library, SqlError *error) const;
+    // Adds `column` (its definition after the name) to a table of a host made before
+    // the column was; nothing when the table has it.
+    bool addColumn(const QString &library, const QString &table, const QString &column, const QString &definition,
+                   QString *error) const;
     // From now on sessions' connections (of this storage and its copies) get these
     // functions too. Not while sessions open connections.
     void addFunctions(const Functions &add);
 
 private:
     QString m_dataDir;
-    QString damageText(const QString &library) const;
+    static QString damageText(const QString &library);
 
     std::shared_ptr<std::vector<Functions>> m_functions = std::make_shared<std::vector<Functions>>();
     std::shared_ptr<DamagedLibraries> m_damaged;

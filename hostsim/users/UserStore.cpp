@@ -122,9 +122,11 @@ UserStore::SignOn UserStore::signOn(const QString &name, const QString &password
     const bool matches = hash.matches(password);
     if (row.isEmpty())
         return SignOn::Refused;
+    if (!matches)
+        return countFailure(profile, attempts);
     if (row.at(3).toString() == disabled)
         return SignOn::Disabled;
-    return matches ? countSuccess(profile, password, hash.iterations()) : countFailure(profile, attempts);
+    return countSuccess(profile, password, hash.iterations());
 }
 
 // One statement counts and disables, so that guesses in parallel cannot slip past the limit.
@@ -133,8 +135,8 @@ UserStore::SignOn UserStore::countFailure(const QString &profile, int attempts) 
     ResultTable ignored;
     // A guess that cannot be counted is not answered either.
     if (!run(QStringLiteral("UPDATE USERS SET FAILURES = FAILURES + 1, "
-                            "STATUS = CASE WHEN FAILURES + 1 >= ? THEN ? ELSE STATUS END WHERE PROFILE = ?"),
-             {attempts, disabled, profile}, &ignored))
+                            "STATUS = CASE WHEN ? > 0 AND FAILURES + 1 >= ? THEN ? ELSE STATUS END WHERE PROFILE = ?"),
+             {attempts, attempts, disabled, profile}, &ignored))
         return SignOn::Unavailable;
     return SignOn::Refused;
 }

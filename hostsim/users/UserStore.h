@@ -34,9 +34,10 @@ public:
     // Makes `name` a member of the group profile `group` (which must be one).
     bool setGroup(const QString &name, const QString &group, QString *error) const;
     // Checks a sign-on as a host does: `attempts` wrong passwords in a row disable
-    // the profile; a disabled profile is refused whatever the password; a missing
-    // profile costs the same work as a wrong password. A good sign-on resets the
-    // count and brings an older hash up to the current work factor.
+    // the profile (0: never); a disabled profile is refused even the right password;
+    // a wrong password is Refused whether the profile is missing, enabled or disabled,
+    // at the same work, so that a guess tells nothing of which profiles exist. A good
+    // sign-on resets the count and brings an older hash up to the current work factor.
     SignOn signOn(const QString &name, const QString &password, int attempts) const;
     // Enables a disabled profile again; false when there is no such profile.
     bool enable(const QString &name, QString *error) const;

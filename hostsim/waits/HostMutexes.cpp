@@ -1,15 +1,20 @@
 #include "hostsim/waits/HostMutexes.h"
 
+#include "hostsim/jobs/Job.h"
+#include "hostsim/jobs/JobTable.h"
 #include "hostsim/storage/HostNames.h"
 #include "hostsim/waits/WaitingJobs.h"
 
 #include <QElapsedTimer>
+#include <QSet>
 
 #include <algorithm>
 
 struct HostMutexes::Mutex
 {
+    QString owner;
     QString holder;
+    bool deleted = false;
     struct Waiter
     {
         QString job;
@@ -25,26 +30,84 @@ HostMessage notFound(const QString &name)
     return {QStringLiteral("CPF9801"), QStringLiteral("Object %1 of type *MUTEX not found.").arg(name)};
 }
 
+// What a mutex takes of the host's memory, as its bounds count it.
+qint64 bytesOf(const QString &name)
+{
+    return 256 + name.size() * qint64(sizeof(QChar));
+}
+
 } // namespace
 
-HostMutexes::HostMutexes(const JobTable &jobs)
+HostMutexes::HostMutexes(const JobTable &jobs, MayAct mayAct, KeptBound perUser, KeptBound perHost)
     : m_jobs(jobs)
+    , m_mayAct(std::move(mayAct))
+    , m_quota(QStringLiteral("mutexes"), perUser, perHost)
 {
 }
 
-bool HostMutexes::create(const QString &name, HostMessage *error)
+HostMutexes::~HostMutexes() = default;
+
+bool HostMutexes::create(const QString &name, const QString &owner, HostMessage *error)
 {
     if (!HostNames::isValidName(name)) {
         *error = {QStringLiteral("CPD0071"), QStringLiteral("Value %1 is not a valid name.").arg(name)};
         return false;
     }
     const std::lock_guard guard(m_mutex);
+    freeAbandoned();
     if (m_mutexes.contains(name)) {
         *error = {QStringLiteral("CPF9870"), QStringLiteral("Object %1 of type *MUTEX already exists.").arg(name)};
         return false;
     }
-    m_mutexes.insert(name, std::make_shared<Mutex>());
+    if (!m_quota.take(owner, bytesOf(name), error))
+        return false;
+    auto mutex = std::make_shared<Mutex>();
+    mutex->owner = owner;
+    m_mutexes.insert(name, mutex);
     return true;
+}
+
+bool HostMutexes::remove(const QString &name, const QString &user, HostMessage *error)
+{
+    {
+        const std::lock_guard guard(m_mutex);
+        const std::shared_ptr<Mutex> mutex = m_mutexes.value(name);
+        if (!mutex) {
+            *error = notFound(name);
+            return false;
+        }
+        if (!m_mayAct(user, mutex->owner)) {
+            *error = {QStringLiteral("CPF9802"), QStringLiteral("Not authorized to object %1 of type *MUTEX.").arg(name)};
+            return false;
+        }
+        erase(name);
+    }
+    m_changed.notify_all();
+    return true;
+}
+
+void HostMutexes::erase(const QString &name)
+{
+    if (const std::shared_ptr<Mutex> mutex = m_mutexes.take(name)) {
+        mutex->deleted = true;
+        m_quota.giveBack(mutex->owner, bytesOf(name));
+    }
+}
+
+void HostMutexes::freeAbandoned()
+{
+    QSet<QString> owners; // who still has a job
+    for (const auto &job : m_jobs.list()) {
+        if (!job->isEnded())
+            owners.insert(job->status().currentUser);
+    }
+    QStringList abandoned;
+    for (auto it = m_mutexes.cbegin(); it != m_mutexes.cend(); ++it) {
+        if (!owners.contains(it.value()->owner) && holderOf(*it.value()).isEmpty() && it.value()->waiters.isEmpty())
+            abandoned << it.key();
+    }
+    for (const QString &name : std::as_const(abandoned))
+        erase(name);
 }
 
 QString HostMutexes::holderOf(Mutex &mutex) const
@@ -68,17 +131,21 @@ bool HostMutexes::lock(const QString &name, const QString &job, JobWait &wait, H
     waiter.since.start();
     mutex->waiters.append(&waiter);
     const JobWait::Outcome outcome = wait.wait(guard, m_changed, [&] {
-        return holderOf(*mutex).isEmpty() && mutex->waiters.constFirst() == &waiter;
+        return mutex->deleted || (holderOf(*mutex).isEmpty() && mutex->waiters.constFirst() == &waiter);
     });
     mutex->waiters.removeOne(&waiter);
-    if (outcome == JobWait::Outcome::Ready)
+    const bool deleted = mutex->deleted;
+    const bool taken = outcome == JobWait::Outcome::Ready && !deleted;
+    if (taken)
         mutex->holder = job;
     guard.unlock();
     // The next waiter may be the first now.
     m_changed.notify_all();
-    if (outcome != JobWait::Outcome::Ready)
+    if (deleted)
+        *error = {QStringLiteral("CPF9898"), QStringLiteral("Mutex %1 was deleted while the job waited for it.").arg(name)};
+    else if (!taken)
         *error = {QStringLiteral("CPF9898"), QStringLiteral("Mutex %1 not locked within the wait time.").arg(name)};
-    return outcome == JobWait::Outcome::Ready;
+    return taken;
 }
 
 bool HostMutexes::unlock(const QString &name, const QString &job, HostMessage *error)

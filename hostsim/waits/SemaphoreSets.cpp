@@ -42,6 +42,12 @@ HostMessage noSemaphore(qint32 id, qint32 number)
     return {QStringLiteral("CPF9801"), QStringLiteral("Semaphore %1 of set %2 not found.").arg(number).arg(id)};
 }
 
+// What a set takes of the host's memory, as its bounds count it.
+qint64 bytesOf(int semaphores)
+{
+    return 256 + qint64(semaphores) * qint64(sizeof(qint32));
+}
+
 HostMessage badValue(qint32 value)
 {
     return {QStringLiteral("CPD0084"), QStringLiteral("Value '%1' for parameter VALUE not valid.").arg(value)};
@@ -49,10 +55,13 @@ HostMessage badValue(qint32 value)
 
 } // namespace
 
-SemaphoreSets::SemaphoreSets(MayAct mayAct)
+SemaphoreSets::SemaphoreSets(MayAct mayAct, KeptBound perUser, KeptBound perHost)
     : m_mayAct(std::move(mayAct))
+    , m_quota(QStringLiteral("semaphore sets"), perUser, perHost)
 {
 }
+
+SemaphoreSets::~SemaphoreSets() = default;
 
 bool SemaphoreSets::create(int id, int semaphores, int value, const QString &owner, HostMessage *error)
 {
@@ -61,6 +70,8 @@ bool SemaphoreSets::create(int id, int semaphores, int value, const QString &own
         *error = {QStringLiteral("CPF9870"), QStringLiteral("Semaphore set %1 already exists.").arg(id)};
         return false;
     }
+    if (!m_quota.take(owner, bytesOf(semaphores), error))
+        return false;
     auto set = std::make_shared<Set>();
     set->owner = owner;
     set->values = QList<qint32>(semaphores, value);
@@ -68,14 +79,14 @@ bool SemaphoreSets::create(int id, int semaphores, int value, const QString &own
     return true;
 }
 
-bool SemaphoreSets::wait(int id, int number, int value, const QString &job, JobWait &wait, HostMessage *error)
+bool SemaphoreSets::wait(int id, int number, int value, const QString &user, const QString &job, JobWait &wait,
+                         HostMessage *error)
 {
     std::unique_lock guard(m_mutex);
-    const std::shared_ptr<Set> set = m_sets.value(id);
-    if (!set) {
-        *error = notFound(id);
+    // Taking from a semaphore changes it as a post does.
+    const std::shared_ptr<Set> set = actedOn(id, user, error);
+    if (!set)
         return false;
-    }
     if (number < 0 || number >= set->values.size()) {
         *error = noSemaphore(id, number);
         return false;
@@ -154,8 +165,10 @@ bool SemaphoreSets::remove(const QList<qint32> &ids, const QString &user, HostMe
                 return false;
         }
         for (const qint32 id : ids) {
-            if (const std::shared_ptr<Set> set = m_sets.take(id))
+            if (const std::shared_ptr<Set> set = m_sets.take(id)) {
                 set->deleted = true;
+                m_quota.giveBack(set->owner, bytesOf(int(set->values.size())));
+            }
         }
     }
     m_changed.notify_all();

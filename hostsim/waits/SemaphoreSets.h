@@ -2,6 +2,7 @@
 
 #include "hostsim/jobs/HostMessage.h"
 #include "hostsim/jobs/JobWait.h"
+#include "hostsim/waits/WaitQuota.h"
 
 #include <QList>
 #include <QMap>
@@ -16,19 +17,23 @@
 // wait on. A job waits until its semaphore's value reaches its wait value, then takes
 // that much of it; waiters of one semaphore go in the order they came. A post adds
 // wait values to semaphores and so wakes the jobs they allow; deleting a set ends the
-// waits on it with the host's error.
+// waits on it with the host's error. As a host's semaphore sets, a set lasts until it
+// is deleted, whatever becomes of the jobs of its owner; each user, and the host, keep
+// at most what their bounds allow.
 class SemaphoreSets
 {
 public:
-    // The owner of a set (who created it) may post to and delete it, and so may who
-    // `mayAct` lets act for the owner.
+    // The owner of a set (who created it) may wait on, post to and delete it, and so may
+    // who `mayAct` lets act for the owner.
     using MayAct = std::function<bool(const QString &user, const QString &owner)>;
-    explicit SemaphoreSets(MayAct mayAct);
+    SemaphoreSets(MayAct mayAct, KeptBound perUser, KeptBound perHost);
+    ~SemaphoreSets();
 
     bool create(int id, int semaphores, int value, const QString &owner, HostMessage *error);
-    // False with the host's message when the set or the number is unknown, the set was
-    // deleted meanwhile or the wait ended first.
-    bool wait(int id, int number, int value, const QString &job, JobWait &wait, HostMessage *error);
+    // False with the host's message when the set or the number is unknown, `user` may
+    // not act on the set, the set was deleted meanwhile or the wait ended first.
+    bool wait(int id, int number, int value, const QString &user, const QString &job, JobWait &wait,
+              HostMessage *error);
 
     struct Post
     {
@@ -71,6 +76,7 @@ private:
 
     MayAct m_mayAct;
     mutable std::mutex m_mutex;
+    WaitQuota m_quota; // under m_mutex
     std::condition_variable m_changed;
     QMap<qint32, std::shared_ptr<Set>> m_sets;
 };

@@ -17,7 +17,7 @@
 
 namespace {
 
-const QStringList names = {"CRTMTX", "LCKMTX", "UNLCKMTX", "CRTSEMSET", "WAITSEM"};
+const QStringList names = {"CRTMTX", "LCKMTX", "UNLCKMTX", "DLTMTX", "CRTSEMSET", "WAITSEM"};
 
 // A whole number from `least` to `most`; `fallback` when the keyword is not given.
 std::optional<int> number(const HostCommand &command, const QString &keyword, int least, int most, HostMessage *error,
@@ -67,7 +67,9 @@ bool WaitCommands::run(const HostCommand &command, CommandJob &job, HostMessage 
     const QString name = command.name();
     const QString mutex = command.value(QStringLiteral("MTX"));
     if (name == QLatin1String("CRTMTX"))
-        return m_mutexes->create(mutex, error);
+        return m_mutexes->create(mutex, job.userId, error);
+    if (name == QLatin1String("DLTMTX"))
+        return m_mutexes->remove(mutex, job.userId, error);
     if (name == QLatin1String("LCKMTX"))
         return lockMutex(command, job, error);
     if (name == QLatin1String("UNLCKMTX"))
@@ -105,5 +107,5 @@ bool WaitCommands::waitSemaphore(const HostCommand &command, CommandJob &job, Ho
     if (!seconds)
         return false;
     JobWait wait = jobWait(job, QStringLiteral("SEMW"), *seconds);
-    return m_semaphores->wait(*id, *semaphore, *value, job.jobName, wait, error);
+    return m_semaphores->wait(*id, *semaphore, *value, job.userId, job.jobName, wait, error);
 }

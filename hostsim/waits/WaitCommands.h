@@ -11,12 +11,14 @@ struct CommandJob;
 
 // The simulator's own commands with which jobs make and wait on mutexes and
 // semaphores (the waits the monitor's detectors list):
-//   CRTMTX MTX(name)                                a mutex
+//   CRTMTX MTX(name)                                a mutex, the user's
 //   LCKMTX MTX(name) WAIT(seconds|*CLS|*NOMAX)      lock it, waiting while another job holds it
 //   UNLCKMTX MTX(name)
-//   CRTSEMSET SSID(id) NBRSEM(count) VALUE(value)   a set of `count` semaphores of that value
+//   DLTMTX MTX(name)                                delete it (its owner, or who controls the owner's jobs)
+//   CRTSEMSET SSID(id) NBRSEM(count) VALUE(value)   a set of `count` semaphores of that value, the user's
 //   WAITSEM SSID(id) SEMNUM(number) VALUE(value) WAIT(seconds|*CLS|*NOMAX)
 //                                                   wait until the semaphore reaches value, take it
+//                                                   (who may post to the set)
 // WAIT as ALCOBJ's: *CLS (the default) is the job's default wait.
 class WaitCommands
 {

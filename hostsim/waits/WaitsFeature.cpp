@@ -12,10 +12,16 @@
 
 void WaitsFeature::install(HostContext &host) const
 {
-    const auto mutexes = std::make_shared<HostMutexes>(host.jobs());
     const HostAuthority &authority = host.authority();
-    const auto semaphores = std::make_shared<SemaphoreSets>(
-        [&authority](const QString &user, const QString &owner) { return authority.mayControlJob(user, owner); });
+    // Who may act on a user's semaphore set or mutex: that user, or who controls its jobs.
+    const auto mayAct = [&authority](const QString &user, const QString &owner) {
+        return authority.mayControlJob(user, owner);
+    };
+    const HostSettings &settings = host.settings();
+    const auto mutexes = std::make_shared<HostMutexes>(host.jobs(), mayAct, settings.mutexesPerUser,
+                                                       settings.mutexesPerHost);
+    const auto semaphores = std::make_shared<SemaphoreSets>(mayAct, settings.semaphoreSetsPerUser,
+                                                            settings.semaphoreSetsPerHost);
     const auto commands = std::make_shared<WaitCommands>(mutexes, semaphores);
     host.hostCommands().add([](const HostCommand &command, CommandJob &) { return WaitCommands::handles(command); },
                             [commands](const HostCommand &command, CommandJob &job, HostMessage *error) {

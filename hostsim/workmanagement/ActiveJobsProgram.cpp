@@ -1,5 +1,6 @@
 #include "hostsim/workmanagement/ActiveJobsProgram.h"
 
+#include "hostsim/authority/HostAuthority.h"
 #include "hostsim/handlers/CallHelpers.h"
 #include "hostsim/jobs/Job.h"
 #include "hostsim/server/HostContext.h"
@@ -19,6 +20,7 @@ struct ListedJob
     std::optional<PushedConnections::Owner> pc;
     RefreshHistory::Figures now;
     RefreshHistory::Seen seen;
+    bool statementShown = false; // the lister may see the job's SQL
 };
 
 struct Column
@@ -110,7 +112,10 @@ QList<Column> makeColumns()
     columns << whole("DBLOCKWAIT", [](const ListedJob &row) { return row.job.lockWaits; });
     columns << whole("TIMEDBLKWT", [](const ListedJob &row) { return row.job.lockWaitMilliseconds; });
     columns << whole("POOLID", [](const ListedJob &row) { return row.job.type == Job::Type::System ? 1 : 2; });
+    // What a job runs is shown as its job log and plan cache are: to its own user and *JOBCTL.
     columns << text("LASTSQL", ActiveJobsProgram::StatementLength, [](const ListedJob &row) {
+        if (!row.statementShown)
+            return QString();
         return row.job.currentStatement.isEmpty() ? row.job.lastStatement : row.job.currentStatement;
     });
     return columns;
@@ -154,6 +159,7 @@ void ActiveJobsProgram::run(ProgramCall &call, HostSession &session)
         active.insert(jobs.last().qualifiedName());
     }
     const QString lister = session.jobName();
+    const HostAuthority &authority = session.context().authority();
     m_history->startList(lister, active);
     QList<FieldDescription> fields;
     for (const Column &column : columns())
@@ -164,7 +170,7 @@ void ActiveJobsProgram::run(ProgramCall &call, HostSession &session)
         if (!filter->matches(job))
             continue;
         ListedJob row{job, m_pushed->ownerOf(job.clientAddress, job.clientPort, job.hostAddress, job.hostPort),
-                      figuresOf(job), {}};
+                      figuresOf(job), {}, authority.mayControlJob(session.userId(), job.currentUser)};
         row.seen = m_history->see(lister, job.qualifiedName(), row.now);
         values.clear();
         for (const Column &column : columns())

@@ -64,13 +64,17 @@ std::optional<QString> JobFolders::resolve(const QString &current, const QString
     return hostPath;
 }
 
+QString JobFolders::hostPath(const QString &current, const QString &name)
+{
+    return (current.endsWith(u'/') ? current : current + u'/') + name.trimmed();
+}
+
 std::optional<QString> JobFolders::file(const QString &current, const QString &name, HostMessage *error) const
 {
     const QString given = name.trimmed();
-    const QString hostPath = (current.endsWith(u'/') ? current : current + u'/') + given;
-    const auto path = isPlainName(given) ? local(hostPath) : std::nullopt;
+    const auto path = isPlainName(given) ? local(hostPath(current, given)) : std::nullopt;
     if (!path || !QFileInfo(*path).isFile()) {
-        *error = notFound(hostPath);
+        *error = notFound(hostPath(current, given));
         return std::nullopt;
     }
     return path;

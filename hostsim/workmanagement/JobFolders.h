@@ -23,6 +23,8 @@ public:
     // The host path of `folder` (absolute, or relative to `current`), when it is a
     // folder of the root.
     std::optional<QString> resolve(const QString &current, const QString &folder, HostMessage *error) const;
+    // The host path of the file `name` in the host folder `current`.
+    static QString hostPath(const QString &current, const QString &name);
     // This machine's path of the file `name` in the host folder `current`, when the
     // name is a plain file name and the file is there.
     std::optional<QString> file(const QString &current, const QString &name, HostMessage *error) const;

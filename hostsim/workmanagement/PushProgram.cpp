@@ -31,9 +31,14 @@ void PushProgram::run(ProgramCall &call, HostSession &session)
         CallHelpers::sendMessage(call, notValid(QString::number(list.size()), QStringLiteral("LIST")));
         return;
     }
+    // The PC is where the session comes from, whatever LOCALIP says it is: a session
+    // that is not IPv4 speaks for no connection.
+    const auto pc = PushedConnections::addressNumber(session.clientAddress());
+    if (!pc)
+        return;
     QList<TcpRows::Row> rows;
     rows.reserve(count);
     for (qint64 row = 0; row < count; ++row)
         rows << TcpRows::readRow(list.constData() + row * TcpRows::RowLength);
-    m_pushed->store(rows, {0, session.userId(), session.jobName(), quint32(call.number(QStringLiteral("LOCALIP")))});
+    m_pushed->store(rows, {0, session.userId(), session.jobName(), *pc});
 }

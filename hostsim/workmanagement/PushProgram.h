@@ -6,7 +6,8 @@
 #include <memory>
 
 // YKIP: a PC's push service hands over its TCP connection table (LOCALIP, NUMELEMS
-// and LIST, laid out as TcpRows says), which the host keeps with who pushed it.
+// and LIST, laid out as TcpRows says), which the host keeps with who pushed it, for
+// the PC the session comes from (see PushedConnections).
 class PushProgram : public HostProgram
 {
 public:

@@ -2,10 +2,9 @@
 
 #include <arpa/inet.h>
 
-namespace {
+#include <algorithm>
 
-// a<<24 | b<<16 | c<<8 | d of a.b.c.d; none when the text is no IPv4 address.
-std::optional<quint32> addressNumber(const QString &dotted)
+std::optional<quint32> PushedConnections::addressNumber(const QString &dotted)
 {
     in_addr address{};
     if (::inet_pton(AF_INET, dotted.toLatin1().constData(), &address) != 1)
@@ -13,27 +12,42 @@ std::optional<quint32> addressNumber(const QString &dotted)
     return ntohl(address.s_addr);
 }
 
-} // namespace
-
-void PushedConnections::store(const QList<TcpRows::Row> &rows, const Owner &pusher)
+int PushedConnections::store(const QList<TcpRows::Row> &rows, const Owner &pusher)
 {
     const std::lock_guard lock(m_mutex);
     const quint64 push = ++m_pushes;
+    PushOrder &own = m_byPc[pusher.pcAddress];
+    int kept = 0;
     for (const TcpRows::Row &row : rows) {
-        Owner owner = pusher;
-        owner.processId = row.processId;
-        m_connections[{row.localAddress, row.localPort, row.remoteAddress, row.remotePort}] = {owner, push};
+        if (row.localAddress != pusher.pcAddress)
+            continue;
+        const Key key{row.localAddress, row.localPort, row.remoteAddress, row.remotePort};
+        Entry &entry = m_connections[key];
+        own.erase({entry.push, key});
+        entry = {pusher, push};
+        entry.owner.processId = row.processId;
+        own.insert({push, key});
+        ++kept;
     }
+    while (own.size() > size_t(MaxConnectionsPerPc))
+        forgetOldest(own);
     while (m_connections.size() > size_t(MaxConnections))
-        forgetOldest();
+        forgetOldest(busiestPc());
+    std::erase_if(m_byPc, [](const auto &pc) { return pc.second.empty(); });
+    return kept;
 }
 
-void PushedConnections::forgetOldest()
+void PushedConnections::forgetOldest(PushOrder &rows)
 {
-    quint64 oldest = m_pushes;
-    for (const auto &[key, entry] : m_connections)
-        oldest = qMin(oldest, entry.push);
-    std::erase_if(m_connections, [oldest](const auto &item) { return item.second.push == oldest; });
+    m_connections.erase(rows.begin()->second);
+    rows.erase(rows.begin());
+}
+
+PushedConnections::PushOrder &PushedConnections::busiestPc()
+{
+    return std::max_element(m_byPc.begin(), m_byPc.end(),
+                            [](const auto &a, const auto &b) { return a.second.size() < b.second.size(); })
+        ->second;
 }
 
 std::optional<PushedConnections::Owner> PushedConnections::ownerOf(const QString &clientAddress, quint16 clientPort,

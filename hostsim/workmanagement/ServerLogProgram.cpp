@@ -13,11 +13,15 @@ void ServerLogProgram::run(ProgramCall &call, HostSession &session)
 {
     HostMessage error;
     const JobFolders folders(session.context().storage());
-    const auto path = folders.file(session.job().status().currentDirectory, call.text(QStringLiteral("INPUTFILE")), &error);
+    const QString current = session.job().status().currentDirectory;
+    const QString name = call.text(QStringLiteral("INPUTFILE")).trimmed();
+    const auto path = folders.file(current, name, &error);
     QFile log(path.value_or(QString()));
+    // The file is named as the job knows it, never by where it lies on this machine.
     if (!path || !log.open(QIODevice::ReadOnly)) {
-        CallHelpers::sendMessage(call, path ? HostMessage{QStringLiteral("CPFA0A7"),
-                                                          QStringLiteral("Path name %1 not found.").arg(*path)}
+        CallHelpers::sendMessage(call, path ? HostMessage{QStringLiteral("CPFA0A1"),
+                                                          QStringLiteral("An input or output error occurred reading %1.")
+                                                              .arg(JobFolders::hostPath(current, name))}
                                             : error);
         return;
     }

@@ -563,10 +563,11 @@ void tst_HostSimulator::damagedLibrariesLeaveTheOthersServing()
     QVERIFY(client.connectTo(host->port()));
     QVERIFY(client.signOn(user, password));
     for (const QString &library : {HostSimulator::sampleLibrary(), QStringLiteral("JUNK")}) {
+        // The user learns which library, not where its file lies.
         const CallReply damaged = client.select(QStringLiteral("SELECT COUNT(*) FROM %1/ORDERS").arg(library));
         QCOMPARE(damaged.messages, QStringList{QStringLiteral("SQL0901 - SQL system error. Library %1 is damaged: "
-                                                              "its file %2 cannot be read.")
-                                                   .arg(library, host->libraryFile(library))});
+                                                              "its file cannot be read.")
+                                                   .arg(library)});
     }
     QVERIFY(client.execute(QStringLiteral("CREATE TABLE QGPL.STILL (ID INTEGER)")).messages.isEmpty());
     QVERIFY(client.execute(QStringLiteral("INSERT INTO QGPL.STILL VALUES (7)")).messages.isEmpty());

@@ -60,7 +60,7 @@ void tst_PolicyEnforcement::initTestCase()
 {
     QVERIFY(HostSimulator::initHost(m_dir.path(), nullptr));
     m_host = std::make_unique<HostSimulator>(m_dir.path());
-    for (const char *user : {"ALICE", "BOB", "CAROL", "QSECOFR"})
+    for (const char *user : {"ALICE", "BOB", "CAROL", "QPGMR", "QSECOFR"})
         QVERIFY(m_host->addUser(QLatin1String(user), password));
     QString error;
     QVERIFY2(m_host->setGroup(QStringLiteral("BOB"), QStringLiteral("OPERGRP"), &error), qPrintable(error));
@@ -241,9 +241,10 @@ void tst_PolicyEnforcement::proxyRunsTheRequestAsTheProxyAndAuditLogsIt()
     QVERIFY(alice->call("HSWHO", {}).complete);
     QCOMPARE(m_lastRunAs, QStringLiteral("QPGMR"));
     QCOMPARE(selectOutcome(*alice), QString());
+    // Who did it, and as whom.
     const QList<QVariantList> audit =
-        rows("SELECT PROFILE, EXITTYPE, STATEMENT FROM YKSQLLOG ORDER BY LOGTIME, STATEMENT");
-    QVERIFY(audit.contains(QVariantList{"QPGMR", "ODBC", "SELECT COUNT(*) FROM SAMPLE.ITEM"}));
+        rows("SELECT PROFILE, PROXYUSER, EXITTYPE, STATEMENT FROM YKSQLLOG ORDER BY LOGTIME, STATEMENT");
+    QVERIFY(audit.contains(QVariantList{"ALICE", "QPGMR", "ODBC", "SELECT COUNT(*) FROM SAMPLE.ITEM"}));
 
     m_host->setClock(at(13)); // outside the period: the user's own profile, nothing audited
     const qsizetype audited = audit.size();
@@ -288,7 +289,16 @@ void tst_PolicyEnforcement::onlyPrivilegeHoldersChangeThePolicyTables()
         QVERIFY(m_host->query("YKDATA", QStringLiteral("INSERT INTO YKPRIVUSR VALUES ('EDITUASEC', '%1', '%2')")
                                             .arg(user, privilege)).ok);
     if (!proxy.isEmpty()) {
-        addPolicy(user, "00:00:00", "00:00:00", true, proxy);
+        // A proxy with the officer's authority holds only when the officer named it.
+        const auto officer = signOn("QSECOFR");
+        QVERIFY(officer);
+        QCOMPARE(officer
+                     ->execute(QStringLiteral("INSERT INTO YKMONSEC (PROFILE, STARTTIME, ENDTIME, EXITTYPE, PROXYUSER) "
+                                              "VALUES ('%1', '00:00:00', '00:00:00', 'ODBC', '%2')")
+                                   .arg(user, proxy),
+                               QStringLiteral("YKSQLEXEC0"))
+                     .messages,
+                 QStringList());
         reload(user);
     }
     const auto client = signOn(user);

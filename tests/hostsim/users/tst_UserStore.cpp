@@ -100,20 +100,27 @@ void tst_UserStore::refusesBadNames()
 
 void tst_UserStore::consecutiveFailuresDisableTheProfile_data()
 {
+    QTest::addColumn<int>("attempts");
     QTest::addColumn<QStringList>("passwords"); // "+" the right one, others wrong
     QTest::addColumn<QList<UserStore::SignOn>>("outcomes");
     using S = UserStore::SignOn;
     QTest::newRow("a good sign-on starts the count again")
-        << QStringList{u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"+"_s, u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"+"_s}
+        << 5 << QStringList{u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"+"_s, u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"+"_s}
         << QList<S>{S::Refused, S::Refused, S::Refused, S::Refused, S::Accepted,
                     S::Refused, S::Refused, S::Refused, S::Refused, S::Accepted};
+    QTest::newRow("no limit: never disabled")
+        << 0 << QStringList{u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s, u"f"_s, u"+"_s}
+        << QList<S>{S::Refused, S::Refused, S::Refused, S::Refused, S::Refused, S::Refused, S::Accepted};
+    // Only the right password learns that the profile is disabled: a wrong one is refused
+    // as for a profile that does not exist.
     QTest::newRow("the fifth failure disables")
-        << QStringList{u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s, u"+"_s, u"f"_s}
-        << QList<S>{S::Refused, S::Refused, S::Refused, S::Refused, S::Refused, S::Disabled, S::Disabled};
+        << 5 << QStringList{u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s, u"+"_s, u"f"_s}
+        << QList<S>{S::Refused, S::Refused, S::Refused, S::Refused, S::Refused, S::Disabled, S::Refused};
 }
 
 void tst_UserStore::consecutiveFailuresDisableTheProfile()
 {
+    QFETCH(int, attempts);
     QFETCH(QStringList, passwords);
     QFETCH(QList<UserStore::SignOn>, outcomes);
     const UserStore users{HostStorage(m_dir.path())};
@@ -124,7 +131,7 @@ void tst_UserStore::consecutiveFailuresDisableTheProfile()
     QVERIFY(users.enable(name, &error));
     for (int i = 0; i < passwords.size(); ++i) {
         const QString attempt = passwords.at(i) == u"+"_s ? right : passwords.at(i);
-        QCOMPARE(users.signOn(name, attempt, 5), outcomes.at(i));
+        QCOMPARE(users.signOn(name, attempt, attempts), outcomes.at(i));
     }
     // Another profile is not touched; enabling lets the right password in again.
     QCOMPARE(users.signOn(QStringLiteral("DAVE"), QStringLiteral("Plain-Text-Secret-42"), 5), UserStore::SignOn::Accepted);

@@ -102,8 +102,7 @@ void tst_Waits::initTestCase()
     m_lister = signedOn(officer);
     QVERIFY(m_lister);
     QCOMPARE(m_lister->command(QStringLiteral("CRTMTX MTX(LIMITED)")).messages, QStringList());
-    QCOMPARE(m_lister->command(QStringLiteral("CRTSEMSET SSID(7) VALUE(0)")).messages, QStringList());
-    // The worker's, for the lists that must change nothing.
+    // The worker's, for the waits that run out and the lists that must change nothing.
     QCOMPARE(signedOn()->command(QStringLiteral("CRTSEMSET SSID(20) VALUE(0)")).messages, QStringList());
 }
 
@@ -247,14 +246,14 @@ void tst_Waits::everyWaitHasALimit_data()
                           << QStringLiteral("Cannot allocate object WORK in library QGPL.");
     QTest::newRow("mutex") << QStringLiteral("LCKMTX MTX(LIMITED) WAIT(1)")
                            << QStringLiteral("Mutex LIMITED not locked within the wait time.");
-    QTest::newRow("semaphore") << QStringLiteral("WAITSEM SSID(7) SEMNUM(0) VALUE(1) WAIT(1)")
-                               << QStringLiteral("Semaphore 0 of set 7 not posted within the wait time.");
+    QTest::newRow("semaphore") << QStringLiteral("WAITSEM SSID(20) SEMNUM(0) VALUE(1) WAIT(1)")
+                               << QStringLiteral("Semaphore 0 of set 20 not posted within the wait time.");
     QTest::newRow("a wait that is no number") << QStringLiteral("LCKMTX MTX(LIMITED) WAIT(SOON)")
                                               << QStringLiteral("Value 'SOON' for parameter WAIT not valid.");
     QTest::newRow("an unknown mutex") << QStringLiteral("LCKMTX MTX(NOSUCH) WAIT(1)")
                                       << QStringLiteral("Object NOSUCH of type *MUTEX not found.");
-    QTest::newRow("an unknown semaphore") << QStringLiteral("WAITSEM SSID(7) SEMNUM(1) VALUE(1) WAIT(1)")
-                                          << QStringLiteral("Semaphore 1 of set 7 not found.");
+    QTest::newRow("an unknown semaphore") << QStringLiteral("WAITSEM SSID(20) SEMNUM(1) VALUE(1) WAIT(1)")
+                                          << QStringLiteral("Semaphore 1 of set 20 not found.");
 }
 
 void tst_Waits::everyWaitHasALimit()

@@ -52,6 +52,8 @@ private:
 void tst_ActiveJobs::initTestCase()
 {
     QVERIFY(m_sessions.create({user, other}));
+    // The monitor's user: other users' statements are shown to job control only.
+    QVERIFY(HostSimulator(m_sessions.path()).setSpecialAuthorities(user, {QStringLiteral("*JOBCTL")}));
 }
 
 void tst_ActiveJobs::init()

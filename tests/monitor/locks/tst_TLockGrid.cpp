@@ -65,6 +65,8 @@ void tst_TLockGrid::initTestCase()
 {
     const QString failure = startHost();
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    // A lock needs a file that exists.
+    QVERIFY(m_host->host().query(QStringLiteral("QGPL"), QStringLiteral("CREATE TABLE WORK (N INTEGER)")).ok);
 }
 
 void tst_TLockGrid::init()
