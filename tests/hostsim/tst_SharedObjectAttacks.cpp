@@ -14,6 +14,7 @@
 #include "hostsim/jobs/Job.h"
 
 #include <QDir>
+#include <QFile>
 #include <QScopeGuard>
 #include <QtTest>
 
@@ -496,6 +497,10 @@ void tst_SharedObjectAttacks::aSessionGetsItsDatabaseBack()
 // is named as the job knows it.
 void tst_SharedObjectAttacks::messagesNameNoMachinePath()
 {
+    // A log of the folder OneWorld writes to, as a job of it would leave one.
+    QFile log(m_dir.path() + QStringLiteral("/ifs/JDESYS/log/jde.log"));
+    QVERIFY(log.open(QIODevice::WriteOnly) && log.write("1201/090012 JDENET_N started.\n") > 0);
+    log.close();
     auto alice = signedOn(victim);
     QVERIFY(alice);
     QCOMPARE(alice->command(QStringLiteral("CHGCURDIR DIR('/JDESYS/log')")).messages, QStringList());
