@@ -24,7 +24,8 @@ endfunction()
 
 # pilvaro_test(<name> SOURCES <files...> [DEPENDS <targets...>] [TIMEOUT <seconds>] [SANITIZE])
 # A Qt Test executable run by CTest offscreen, in a home of its own so that no test
-# touches the user's registry store, ODBC files or settings. SRCDIR names the test's
+# touches the user's registry store, ODBC files or settings, and with passwords hashed at
+# the simulator's least work factor (the full one is most of a simulator test's time). SRCDIR names the test's
 # source folder for fixtures. SANITIZE builds the test with AddressSanitizer and
 # UndefinedBehaviorSanitizer (list the sources under test in SOURCES so that they are
 # instrumented too).
@@ -50,6 +51,7 @@ function(pilvaro_test name)
            HOME=${home} XDG_CONFIG_HOME=${home}/.config
            ODBCINI=${home}/.odbc.ini
            QT_QPA_PLATFORM=offscreen
+           HOSTSIM_PASSWORD_ITERATIONS=1000
            $<TARGET_FILE:${name}>)
   set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
   add_custom_command(TARGET ${name} POST_BUILD COMMAND ${CMAKE_COMMAND} -E make_directory ${home}/.config)

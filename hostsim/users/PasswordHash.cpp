@@ -1,13 +1,27 @@
 #include "hostsim/users/PasswordHash.h"
 
+#include <QtGlobal>
+
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
+
+#include <algorithm>
 
 namespace {
 constexpr int SaltLength = 16;
 constexpr int HashLength = 32;
 } // namespace
+
+int PasswordHash::workFactor()
+{
+    static const int iterations = [] {
+        bool given = false;
+        const int asked = qEnvironmentVariableIntValue("HOSTSIM_PASSWORD_ITERATIONS", &given);
+        return given ? std::max(asked, int(LeastIterations)) : int(DefaultIterations);
+    }();
+    return iterations;
+}
 
 PasswordHash PasswordHash::create(const QString &password, int iterations)
 {

@@ -9,8 +9,16 @@ class PasswordHash
 public:
     // The work factor now recommended for PBKDF2-HMAC-SHA256.
     static constexpr int DefaultIterations = 600000;
+    // Never below this, whatever the environment asks.
+    static constexpr int LeastIterations = 1000;
 
-    static PasswordHash create(const QString &password, int iterations = DefaultIterations);
+    // The iterations of hashes made now: DefaultIterations, or HOSTSIM_PASSWORD_ITERATIONS
+    // where it is set (not below LeastIterations). The test suite sets it low: at the full
+    // factor a sign-on's hash is most of a simulator test's time. Hashes made with fewer
+    // iterations than this are remade at their next good sign-on.
+    static int workFactor();
+
+    static PasswordHash create(const QString &password, int iterations = workFactor());
     static PasswordHash fromStored(const QByteArray &salt, const QByteArray &hash, int iterations);
 
     // Compares in constant time.

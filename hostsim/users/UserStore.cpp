@@ -150,7 +150,7 @@ UserStore::SignOn UserStore::countSuccess(const QString &profile, const QString 
     if (reset.rows.isEmpty())
         return SignOn::Disabled; // disabled by a guess that came meanwhile
     QString ignored;
-    if (iterations < PasswordHash::DefaultIterations)
+    if (iterations < PasswordHash::workFactor())
         storeHash(profile, password, &ignored);
     return SignOn::Accepted;
 }

@@ -5,8 +5,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sqlite3.h>
 
 class tst_HostsimProgram : public QObject
 {
@@ -14,6 +17,7 @@ class tst_HostsimProgram : public QObject
 
 private slots:
     void initAddUserServe();
+    void passwordsHashedAtTheWorkFactor();
     void aKilledServerLeavesNoSilentGap();
     void stopsPromptlyWhileAStatementRuns();
     void refusesBadArguments_data();
@@ -100,6 +104,46 @@ void tst_HostsimProgram::initAddUserServe()
     server.terminate();
     QVERIFY(server.waitForFinished(30000));
     QCOMPARE(server.exitStatus(), QProcess::NormalExit);
+}
+
+// Passwords are hashed at the full work factor unless the environment asks for fewer
+// (as the test suite does), and never below the least.
+void tst_HostsimProgram::passwordsHashedAtTheWorkFactor()
+{
+    QTemporaryDir dir;
+    QCOMPARE(runTool({QStringLiteral("init"), dir.path()}), 0);
+    const QList<std::pair<QString, int>> cases = {{"FULL", 600000}, {"FEWER", 2000}, {"LEAST", 1000}};
+    for (const auto &[profile, iterations] : cases) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("HOSTSIM_PASSWORD_ITERATIONS"));
+        if (profile == QLatin1String("FEWER"))
+            environment.insert(QStringLiteral("HOSTSIM_PASSWORD_ITERATIONS"), QStringLiteral("2000"));
+        if (profile == QLatin1String("LEAST"))
+            environment.insert(QStringLiteral("HOSTSIM_PASSWORD_ITERATIONS"), QStringLiteral("5"));
+        QProcess tool;
+        tool.setProcessEnvironment(environment);
+        tool.start(QStringLiteral(HOSTSIM_EXECUTABLE), {QStringLiteral("adduser"), dir.path(), profile});
+        tool.write("secret\n");
+        tool.closeWriteChannel();
+        QVERIFY(tool.waitForFinished(60000));
+        QCOMPARE(tool.exitCode(), 0);
+    }
+    sqlite3 *db = nullptr;
+    QCOMPARE(sqlite3_open_v2(QDir(dir.path()).filePath(QStringLiteral("system.db")).toUtf8().constData(), &db,
+                             SQLITE_OPEN_READONLY, nullptr),
+             SQLITE_OK);
+    auto closeDb = qScopeGuard([db] { sqlite3_close(db); });
+    for (const auto &[profile, iterations] : cases) {
+        sqlite3_stmt *statement = nullptr;
+        QCOMPARE(sqlite3_prepare_v2(db, "SELECT ITERATIONS FROM USERS WHERE PROFILE = ?", -1, &statement, nullptr),
+                 SQLITE_OK);
+        const QByteArray name = profile.toUtf8();
+        sqlite3_bind_text(statement, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+        const bool found = sqlite3_step(statement) == SQLITE_ROW;
+        const int stored = found ? sqlite3_column_int(statement, 0) : -1;
+        sqlite3_finalize(statement);
+        QCOMPARE(stored, iterations);
+    }
 }
 
 // kill -9 while a collection runs and a table was just made: after the restart the

@@ -201,17 +201,18 @@ void tst_UserStore::olderHashIsUpgradedAtTheNextGoodSignOn()
     const UserStore users{HostStorage(m_dir.path())};
     const QString name = QStringLiteral("IRIS");
     const QString secret = QStringLiteral("older");
-    const PasswordHash old = PasswordHash::create(secret, 60000);
+    const int older = PasswordHash::workFactor() / 2;
+    const PasswordHash old = PasswordHash::create(secret, older);
     ResultTable ignored;
     SqlError failure;
     QVERIFY(SqliteConnection::runOnce(HostStorage(m_dir.path()).systemDatabasePath(),
                                       QStringLiteral("INSERT INTO USERS (PROFILE, ITERATIONS, SALT, HASH) VALUES (?, ?, ?, ?)"),
                                       {name, old.iterations(), old.salt(), old.hash()}, &ignored, &failure));
     QCOMPARE(users.signOn(name, QStringLiteral("wrong"), 5), UserStore::SignOn::Refused);
-    QCOMPARE(storedHash(m_dir.path(), name).value(0).toInt(), 60000);
+    QCOMPARE(storedHash(m_dir.path(), name).value(0).toInt(), older);
     QCOMPARE(users.signOn(name, secret, 5), UserStore::SignOn::Accepted);
     const QVariantList upgraded = storedHash(m_dir.path(), name);
-    QCOMPARE(upgraded.value(0).toInt(), PasswordHash::DefaultIterations);
+    QCOMPARE(upgraded.value(0).toInt(), PasswordHash::workFactor());
     QVERIFY(upgraded.value(1).toByteArray() != old.hash());
     QCOMPARE(users.signOn(name, secret, 5), UserStore::SignOn::Accepted);
 }
