@@ -18,6 +18,7 @@ class QVBoxLayout;
 // What the sample dialogs share: the " Sample period " with its time pickers, the
 // day boxes, "&Apply" and "Cancel", and the start-only mode (Singleton) taken from
 // the owning editor, in which the end time is hidden and not checked.
+// The name is ours, not one the host's product names: written in the style of the sample dialogs.
 class TSampleForm : public QDialog
 {
     Q_OBJECT

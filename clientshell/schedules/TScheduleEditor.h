@@ -18,6 +18,7 @@ class TBsObjCombo;
 // dialogs, the read-back of stored samples and the common steps of Apply. Each
 // editor supplies its rows' type, job, commands and link rows (target()) and loads
 // its stored samples on activation (activate()).
+// The name is ours, not one the host's product names: written in the style of the two editors.
 class TScheduleEditor : public QDialog
 {
     Q_OBJECT

@@ -12,6 +12,7 @@ class TBsResults;
 // model column per visible result column, and creates nothing per cell until a
 // cell is painted. Reset once per load of headings and rows, and emptied before the
 // result set drops its rows for a refresh.
+// The name is ours, not one the host's product names: written in the style of the grid's own.
 class TBsGridModel : public QAbstractTableModel
 {
     Q_OBJECT

@@ -76,6 +76,7 @@ protected:
 // What every parallel kind adds to its serial kind: the number of tasks, the
 // optimizer's task count and the reason for going parallel. A second base of those
 // kinds, so that a kind test can find it whatever the step's serial kind.
+// The name is ours, not one the host's product names: written in the style of the step kinds.
 struct TParallelTasks
 {
     PlanText Tasks;

@@ -12,6 +12,7 @@ class QTreeWidget;
 // "Edit Time Periods": the named time frames of the day for which templates are
 // assigned. Frames never overlap; Apply rewrites YKTIME from the list as one unit of
 // work, with the assignments of the frames deleted or gone.
+// The name is ours, not one the host's product names: written in the style of the program's forms.
 class TTimeFrameForm : public QDialog
 {
     Q_OBJECT
