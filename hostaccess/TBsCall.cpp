@@ -35,11 +35,6 @@ TBsComm *TBsCall::System() const
     return m_system;
 }
 
-void TBsCall::setSystem(TBsComm *system)
-{
-    m_system = system;
-}
-
 QString TBsCall::ProgramName() const
 {
     return m_program;

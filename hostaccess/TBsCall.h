@@ -39,7 +39,6 @@ public:
     TBsCall &operator=(const TBsCall &) = delete;
 
     TBsComm *System() const;
-    void setSystem(TBsComm *system);
     QString ProgramName() const;
     void setProgramName(const QString &name);
     // "*LIBL" unless set.

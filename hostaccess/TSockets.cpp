@@ -266,7 +266,7 @@ TSockets::Failure TSockets::connectOne(const sockaddr *address, unsigned address
     setsockopt(socket, SOL_SOCKET, SO_KEEPALIVE, &keepAlive, sizeof keepAlive);
     int error = setBlocking(socket, false) ? 0 : errno;
     if (error == 0 && ::connect(socket, address, addressLength) != 0)
-        error = errno == EINPROGRESS ? awaitConnect(socket, m_connectTimeout) : errno;
+        error = errno == EINPROGRESS ? awaitConnect(socket, ConnectTimeout) : errno;
     if (error == 0 && !setBlocking(socket, true))
         error = errno;
     if (error != 0) {

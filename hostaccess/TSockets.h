@@ -26,7 +26,7 @@ public:
     // The socket's receive buffer size.
     static constexpr int ReceiveBufferSize = 32764;
     // Bound of SConnect in milliseconds.
-    static constexpr int DefaultConnectTimeout = 5000;
+    static constexpr int ConnectTimeout = 5000;
     // Error number of missing settings and failed look-ups.
     static constexpr int LookupError = 99;
     // Error number of a send or receive ended by abort().
@@ -46,8 +46,6 @@ public:
     void setIPAddr(const QString &address) { m_ipAddr = address; }
     // -1 when none.
     int SocketNumber() const { return m_socket.load(); }
-    int connectTimeout() const { return m_connectTimeout; }
-    void setConnectTimeout(int milliseconds) { m_connectTimeout = milliseconds; }
 
     // Every failure; without a handler a box shows it.
     TErrorOccurred OnErrorOccurred;
@@ -108,5 +106,4 @@ private:
     QString m_ipAddr;
     std::atomic<int> m_socket{-1};
     std::atomic<bool> m_aborted{false};
-    int m_connectTimeout = DefaultConnectTimeout;
 };

@@ -103,8 +103,3 @@ void ServiceHost::notifyStopping()
 {
     sd_notify(0, "STOPPING=1");
 }
-
-void ServiceHost::notifyStatus(const QString &status)
-{
-    sd_notifyf(0, "STATUS=%s", status.toUtf8().constData());
-}

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QString>
 
 // The frame of a program that systemd runs as a service (Type=notify): it tells the
 // manager when the service is ready and when it stops, and turns SIGTERM and SIGINT
@@ -32,7 +31,6 @@ public:
     // Messages to the service manager; nothing happens outside systemd.
     static void notifyReady();
     static void notifyStopping();
-    static void notifyStatus(const QString &status);
 
 private:
     int m_signals = -1;   // signalfd of SIGTERM and SIGINT

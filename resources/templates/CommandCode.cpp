@@ -46,15 +46,6 @@ QString CommandCode::displayName(const QString &code)
     return QString();
 }
 
-QString CommandCode::codeOf(const QString &displayName)
-{
-    for (const Command &command : commands()) {
-        if (command.name == displayName)
-            return command.code;
-    }
-    return QString();
-}
-
 bool CommandCode::hasResourceControls(const QString &code)
 {
     return code == QLatin1String("RUNQRY") || code == QLatin1String("OPNQRYF");

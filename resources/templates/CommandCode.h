@@ -11,8 +11,6 @@ const QStringList &codes(); // RUNQRY, OPNQRYF, IBMCA, STRSQL, RUNSQLSTM
 
 // "Run Query (RUNQRY)" for "RUNQRY", ...; "Reports" for "Reports"; empty for any other.
 QString displayName(const QString &code);
-// The code of a display name; empty for any other text.
-QString codeOf(const QString &displayName);
 
 // Only Run Query and Open Query File are governed by estimated-time thresholds.
 bool hasResourceControls(const QString &code);
