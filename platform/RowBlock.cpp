@@ -8,11 +8,7 @@
 #include <new>
 #include <utility>
 
-namespace {
-
-// Maps `size` bytes (a multiple of HugeSize) at an address aligned to HugeSize, so
-// that the kernel can back every part of it with huge pages.
-char *mapAligned(qsizetype size)
+char *RowBlock::mapAligned(qsizetype size)
 {
     const auto alignment = size_t(RowBlock::HugeSize);
     const size_t mapped = size_t(size) + alignment;
@@ -30,6 +26,8 @@ char *mapAligned(qsizetype size)
     ::madvise(block, size_t(size), MADV_HUGEPAGE);
     return block;
 }
+
+namespace {
 
 // Maps `size` bytes (a multiple of the page size) with every page in place.
 char *mapReady(qsizetype size)

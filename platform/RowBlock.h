@@ -31,6 +31,11 @@ public:
     RowBlock(const RowBlock &) = delete;
     RowBlock &operator=(const RowBlock &) = delete;
 
+    // Maps `size` bytes (a multiple of HugeSize) at an address aligned to HugeSize, so
+    // that the kernel can back every part of it with huge pages; nullptr when the
+    // system has no memory for it. The caller gives it back with munmap.
+    static char *mapAligned(qsizetype size);
+
     char *data() const { return m_data; }
     qsizetype size() const { return m_size; }
 

@@ -1,10 +1,11 @@
 #include "explain/memory/BlockSupply.h"
 
+#include "platform/RowBlock.h"
+
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <new>
 
 namespace {
@@ -13,22 +14,13 @@ namespace {
 constexpr std::size_t aheadBlocks = 2;
 
 // A mapped block aligned to its size, so that the kernel can back it with one huge page.
+static_assert(BlockSupply::blockSize == std::size_t(RowBlock::HugeSize));
 char *mapBlock()
 {
-    constexpr std::size_t size = BlockSupply::blockSize;
-    void *mapped = mmap(nullptr, 2 * size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
-                        -1, 0);
-    if (mapped == MAP_FAILED)
+    char *const block = RowBlock::mapAligned(qsizetype(BlockSupply::blockSize));
+    if (!block)
         throw std::bad_alloc();
-    char *start = static_cast<char *>(mapped);
-    char *aligned = reinterpret_cast<char *>((reinterpret_cast<std::uintptr_t>(start) + size - 1)
-                                             & ~(std::uintptr_t(size) - 1));
-    if (aligned > start)
-        munmap(start, std::size_t(aligned - start));
-    if (char *end = aligned + size; end < start + 2 * size)
-        munmap(end, std::size_t(start + 2 * size - end));
-    madvise(aligned, size, MADV_HUGEPAGE);
-    return aligned;
+    return block;
 }
 
 // Has the kernel back the whole block now, by writing to each page as the build would.
