@@ -1,6 +1,7 @@
 #include "clientshell/TAboutForm.h"
 
 #include "clientshell/HostLevels.h"
+#include "platform/NamedWidget.h"
 
 #include <QApplication>
 #include <QFormLayout>
@@ -9,17 +10,6 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
-
-namespace {
-
-QLabel *valueLabel(const QString &name, const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(name);
-    return label;
-}
-
-} // namespace
 
 TAboutForm::TAboutForm(QWidget *parent)
     : QDialog(parent)
@@ -58,10 +48,10 @@ QWidget *TAboutForm::createInformation()
     picture->setObjectName(QStringLiteral("Picture"));
     picture->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(48, 48));
 
-    OsVersion = valueLabel(QStringLiteral("OsVersion"), QStringLiteral("V3R7M0"), group);
-    HostVersion = valueLabel(QStringLiteral("HostVersion"), QStringLiteral("2.5GA"), group);
-    PatchLevel = valueLabel(QStringLiteral("PatchLevel"), QStringLiteral("None"), group);
-    PatchDate = valueLabel(QStringLiteral("PatchDate"), QStringLiteral("None"), group);
+    OsVersion = namedControl<QLabel>(QStringLiteral("OsVersion"), QStringLiteral("V3R7M0"), group);
+    HostVersion = namedControl<QLabel>(QStringLiteral("HostVersion"), QStringLiteral("2.5GA"), group);
+    PatchLevel = namedControl<QLabel>(QStringLiteral("PatchLevel"), QStringLiteral("None"), group);
+    PatchDate = namedControl<QLabel>(QStringLiteral("PatchDate"), QStringLiteral("None"), group);
 
     auto *levels = new QFormLayout;
     levels->addRow(QStringLiteral("Client version :  7.0"), new QLabel(group));

@@ -9,6 +9,7 @@
 #include "hostaccess/TBsComm.h"
 #include "hostaccess/TBsSysList.h"
 #include "platform/Dialogs.h"
+#include "platform/NamedWidget.h"
 #include "platform/Registry.h"
 
 #include <QCheckBox>
@@ -70,13 +71,6 @@ QGroupBox *group(const QString &title, QLayout *layout, QWidget *parent)
     return box;
 }
 
-template <typename T>
-T *named(T *widget, const char *name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
 } // namespace
 
 TPropForm::TPropForm(ShellWindow *main, const QString &systemName, QWidget *parent)
@@ -84,7 +78,7 @@ TPropForm::TPropForm(ShellWindow *main, const QString &systemName, QWidget *pare
 {
     setObjectName(QStringLiteral("PropForm"));
     setWindowTitle(QStringLiteral("Options"));
-    PageControl1 = named(new QTabWidget(this), "PageControl1");
+    PageControl1 = namedWidget(new QTabWidget(this), "PageControl1");
     PageControl1->addTab(createStartupPage(), QStringLiteral("Startup"));
     PageControl1->addTab(createAppearancePage(), QStringLiteral("Appearance"));
     PageControl1->addTab(createSystemPage(), QStringLiteral("System"));
@@ -94,11 +88,11 @@ TPropForm::TPropForm(ShellWindow *main, const QString &systemName, QWidget *pare
     PageControl1->setTabVisible(3, false);
 
     auto *buttons = new QDialogButtonBox(this);
-    QPushButton *ok = named(buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole), "OK");
+    QPushButton *ok = namedWidget(buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole), "OK");
     ok->setDefault(true);
     QPushButton *cancel =
-        named(buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole), "Cancel");
-    QPushButton *apply = named(buttons->addButton(QStringLiteral("Apply"), QDialogButtonBox::ApplyRole), "Apply");
+        namedWidget(buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole), "Cancel");
+    QPushButton *apply = namedWidget(buttons->addButton(QStringLiteral("Apply"), QDialogButtonBox::ApplyRole), "Apply");
     connect(ok, &QPushButton::clicked, this, &TPropForm::OkClick);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(apply, &QPushButton::clicked, this, &TPropForm::ApplyClick);
@@ -121,15 +115,15 @@ void TPropForm::open(QWidget *parent)
 QWidget *TPropForm::createStartupPage()
 {
     auto *page = new QWidget;
-    AutoConfig = named(new QCheckBox(QStringLiteral("Perform autoconfiguration during startup"), page), "AutoConfig");
+    AutoConfig = namedWidget(new QCheckBox(QStringLiteral("Perform autoconfiguration during startup"), page), "AutoConfig");
     auto *auto_ = new QVBoxLayout;
     auto_->addWidget(AutoConfig);
 
-    Welcome = named(new QRadioButton(QStringLiteral("Management assistant (default)"), page), "Welcome");
-    Navigator = named(new QRadioButton(QStringLiteral("Open dialog"), page), "Navigator");
-    ASsist = named(new QRadioButton(QStringLiteral("User access management wizard"), page), "ASsist");
-    SelectedInterface = named(new QRadioButton(QStringLiteral("Selected interface"), page), "SelectedInterface");
-    Interfaces = named(new QComboBox(page), "Interfaces");
+    Welcome = namedWidget(new QRadioButton(QStringLiteral("Management assistant (default)"), page), "Welcome");
+    Navigator = namedWidget(new QRadioButton(QStringLiteral("Open dialog"), page), "Navigator");
+    ASsist = namedWidget(new QRadioButton(QStringLiteral("User access management wizard"), page), "ASsist");
+    SelectedInterface = namedWidget(new QRadioButton(QStringLiteral("Selected interface"), page), "SelectedInterface");
+    Interfaces = namedWidget(new QComboBox(page), "Interfaces");
     Welcome->setChecked(true);
     auto *choice = new QVBoxLayout;
     for (QWidget *widget : {static_cast<QWidget *>(Welcome), static_cast<QWidget *>(Navigator),
@@ -157,9 +151,9 @@ QWidget *TPropForm::createAppearancePage()
         row->addWidget(edit);
         return group(title, row, page);
     };
-    Gridfont = named(new QLabel(page), "Gridfont");
-    actionfont = named(new QLabel(page), "actionfont");
-    BackColor = named(new QComboBox(page), "BackColor");
+    Gridfont = namedWidget(new QLabel(page), "Gridfont");
+    actionfont = namedWidget(new QLabel(page), "actionfont");
+    BackColor = namedWidget(new QComboBox(page), "BackColor");
     for (Qt::GlobalColor color : {Qt::white, Qt::lightGray, Qt::gray, Qt::darkGray, Qt::black, Qt::red,
                                   Qt::darkRed, Qt::yellow, Qt::darkYellow, Qt::green, Qt::darkGreen,
                                   Qt::cyan, Qt::darkCyan, Qt::blue, Qt::darkBlue, Qt::magenta}) {
@@ -168,7 +162,7 @@ QWidget *TPropForm::createAppearancePage()
     }
     connect(BackColor, &QComboBox::activated, this,
             [this] { setCurrentColor(BackColor->currentData().value<QColor>()); });
-    CurrentColor = named(new QFrame(page), "CurrentColor");
+    CurrentColor = namedWidget(new QFrame(page), "CurrentColor");
     CurrentColor->setFrameShape(QFrame::Panel);
     CurrentColor->setMinimumSize(80, 24);
     CurrentColor->setAutoFillBackground(true);
@@ -187,20 +181,20 @@ QWidget *TPropForm::createAppearancePage()
 QWidget *TPropForm::createSystemPage()
 {
     auto *page = new QWidget;
-    SysName = named(new QLineEdit(page), "SysName");
+    SysName = namedWidget(new QLineEdit(page), "SysName");
     SysName->setReadOnly(true);
-    SysAddr = named(new QLineEdit(page), "SysAddr");
-    SysPort = named(new QLineEdit(page), "SysPort");
+    SysAddr = namedWidget(new QLineEdit(page), "SysAddr");
+    SysPort = namedWidget(new QLineEdit(page), "SysPort");
     auto *connection = new QFormLayout;
     connection->addRow(QStringLiteral("System name:"), SysName);
     connection->addRow(QStringLiteral("IP address:"), SysAddr);
     connection->addRow(QStringLiteral("Server port:"), SysPort);
 
-    ODBCSource = named(new QComboBox(page), "ODBCSource");
+    ODBCSource = namedWidget(new QComboBox(page), "ODBCSource");
     ODBCSource->setEditable(true);
     ODBCSource->setInsertPolicy(QComboBox::InsertAlphabetically);
     ODBCSource->installEventFilter(this);
-    Button6 = named(new QPushButton(QStringLiteral("&New"), page), "Button6");
+    Button6 = namedWidget(new QPushButton(QStringLiteral("&New"), page), "Button6");
     connect(Button6, &QPushButton::clicked, this, &TPropForm::Button6Click);
     auto *report = new QHBoxLayout;
     report->addWidget(new QLabel(QStringLiteral("ODBC data source: "), page));
@@ -217,7 +211,7 @@ QWidget *TPropForm::createSystemPage()
 QWidget *TPropForm::createUserOptionsPage()
 {
     auto *page = new QWidget;
-    ChartTypeDefault = named(new QCheckBox(QStringLiteral("Default to Pie charts (versus Bar charts)"), page),
+    ChartTypeDefault = namedWidget(new QCheckBox(QStringLiteral("Default to Pie charts (versus Bar charts)"), page),
                              "ChartTypeDefault");
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(ChartTypeDefault);
@@ -228,15 +222,15 @@ QWidget *TPropForm::createUserOptionsPage()
 QWidget *TPropForm::createAutoDbaPage()
 {
     auto *page = new QWidget;
-    AutoDbaExecuteAllCheckbox = named(
+    AutoDbaExecuteAllCheckbox = namedWidget(
         new QCheckBox(QStringLiteral("Don't prompt the user for confirmation on right-click Execute menu "
                                      "option in Autonomic DBA "),
                       page),
         "AutoDbaExecuteAllCheckbox");
-    AutoDbaGettingStartedCheckbox = named(
+    AutoDbaGettingStartedCheckbox = namedWidget(
         new QCheckBox(QStringLiteral("Don't prompt the user for help with Getting Started in Autonomic DBA"), page),
         "AutoDbaGettingStartedCheckbox");
-    AutoDbaRowLimit = named(new QLineEdit(shippedRowLimit, page), "AutoDbaRowLimit");
+    AutoDbaRowLimit = namedWidget(new QLineEdit(shippedRowLimit, page), "AutoDbaRowLimit");
     AutoDbaRowLimit->installEventFilter(this);
     AutoDbaRowLimit->installEventFilter(new DigitKeyFilter(AutoDbaRowLimit));
     connect(AutoDbaRowLimit, &QLineEdit::editingFinished, this, &TPropForm::AutoDbaRowLimitExit);

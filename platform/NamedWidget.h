@@ -13,12 +13,12 @@ Widget *namedWidget(Widget *widget, const QString &name)
 
 // A new control of the given kind with its caption, named.
 template<typename Widget>
-Widget *namedControl(const QString &name, const QString &caption, QWidget *parent)
+Widget *namedControl(const QString &name, const QString &caption, QWidget *parent = nullptr)
 {
     return namedWidget(new Widget(caption, parent), name);
 }
 
-inline QPushButton *namedButton(const QString &name, const QString &text, QWidget *parent)
+inline QPushButton *namedButton(const QString &name, const QString &text, QWidget *parent = nullptr)
 {
     return namedWidget(new QPushButton(text, parent), name);
 }

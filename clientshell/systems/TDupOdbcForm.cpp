@@ -1,22 +1,13 @@
 #include "clientshell/systems/TDupOdbcForm.h"
 
+#include "platform/NamedWidget.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-
-namespace {
-
-QRadioButton *radio(const QString &name, const QString &text, QWidget *parent)
-{
-    auto *button = new QRadioButton(text, parent);
-    button->setObjectName(name);
-    return button;
-}
-
-} // namespace
 
 TDupOdbcForm::TDupOdbcForm(const OdbcSources::Values &values, QWidget *parent)
     : QDialog(parent)
@@ -34,10 +25,10 @@ TDupOdbcForm::TDupOdbcForm(const OdbcSources::Values &values, QWidget *parent)
         const QString text = OdbcSources::isSecret(value.name) ? QStringLiteral("********") : value.text;
         OdbcCfg->addTopLevelItem(new QTreeWidgetItem({value.name, text}));
     }
-    Cancel = radio(QStringLiteral("Cancel"), QStringLiteral("Specify another data source name"), this);
+    Cancel = namedControl<QRadioButton>(QStringLiteral("Cancel"), QStringLiteral("Specify another data source name"), this);
     Cancel->setChecked(true);
-    Use = radio(QStringLiteral("Use"), QStringLiteral("Use the existing data source as currently configured"), this);
-    Replace = radio(QStringLiteral("Replace"), QStringLiteral("Replace the existing data source"), this);
+    Use = namedControl<QRadioButton>(QStringLiteral("Use"), QStringLiteral("Use the existing data source as currently configured"), this);
+    Replace = namedControl<QRadioButton>(QStringLiteral("Replace"), QStringLiteral("Replace the existing data source"), this);
     Button2 = new QPushButton(QStringLiteral("Continue"), this);
     Button2->setObjectName(QStringLiteral("Button2"));
     Button2->setDefault(true);

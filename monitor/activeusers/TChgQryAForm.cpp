@@ -4,6 +4,7 @@
 #include "hostaccess/ObjectName.h"
 #include "monitor/activeusers/QueryAttributeChange.h"
 #include "platform/Dialogs.h"
+#include "platform/NamedWidget.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,13 +30,6 @@ QComboBox *combo(QWidget *parent, const char *name, const QStringList &items)
     return box;
 }
 
-QCheckBox *check(QWidget *parent, const char *name, const QString &caption)
-{
-    auto *box = new QCheckBox(caption, parent);
-    box->setObjectName(QString::fromLatin1(name));
-    return box;
-}
-
 } // namespace
 
 TChgQryAForm::TChgQryAForm(const QString &programLibrary, QWidget *parent)
@@ -53,8 +47,9 @@ TChgQryAForm::TChgQryAForm(const QString &programLibrary, QWidget *parent)
     Tasks->setObjectName(QStringLiteral("Tasks"));
     Tasks->setMaxLength(5); // "*SAME", which the list's values beyond the range show
     Tasks->setEnabled(false);
-    AlwAsync = check(parallel, "AlwAsync", QStringLiteral("Allow asy&nchronous query jobs"));
-    ApyRmt = check(parallel, "ApyRmt", QStringLiteral("Apply att&ributes to all systems\nwhen using DB2 multisystem"));
+    AlwAsync = namedControl<QCheckBox>("AlwAsync", QStringLiteral("Allow asy&nchronous query jobs"), parallel);
+    ApyRmt = namedControl<QCheckBox>(
+        "ApyRmt", QStringLiteral("Apply att&ributes to all systems\nwhen using DB2 multisystem"), parallel);
     auto *tasksRow = new QHBoxLayout;
     tasksRow->addWidget(Tasks);
     tasksRow->addWidget(new QLabel(QStringLiteral("(2-9999)"), parallel));
@@ -69,8 +64,8 @@ TChgQryAForm::TChgQryAForm(const QString &programLibrary, QWidget *parent)
 
     QueryLogging = new QGroupBox(QStringLiteral(" Query logging"), this);
     QueryLogging->setObjectName(QStringLiteral("QueryLogging"));
-    Debug = check(QueryLogging, "Debug",
-                  QStringLiteral("&Include SQL and query\noptimizer information in the job log (start debug)"));
+    Debug = namedControl<QCheckBox>(
+        "Debug", QStringLiteral("&Include SQL and query\noptimizer information in the job log (start debug)"), QueryLogging);
     (new QVBoxLayout(QueryLogging))->addWidget(Debug);
 
     body()->addWidget(limits);

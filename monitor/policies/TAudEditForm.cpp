@@ -10,6 +10,7 @@
 #include "monitor/policies/TAudAtr.h"
 #include "platform/Dialogs.h"
 #include "platform/FamilyKey.h"
+#include "platform/NamedWidget.h"
 #include "platform/Registry.h"
 
 #include <QApplication>
@@ -37,13 +38,6 @@ const QString oneWorldExitType = QStringLiteral("ODBC");
 const QString oneWorldInterface = QStringLiteral("IBM Client Access ODBC and Hit Optimized ODBC");
 const QStringList subsets = {QStringLiteral("*USER"), QStringLiteral("*GROUP"), oneWorldSubset};
 
-template<class Widget>
-Widget *named(Widget *widget, const char *name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
 } // namespace
 
 TAudEditForm::TAudEditForm(ToolContext context, QWidget *parent) : PolicyEditForm(std::move(context), parent)
@@ -55,7 +49,7 @@ TAudEditForm::TAudEditForm(ToolContext context, QWidget *parent) : PolicyEditFor
     QWidget *profiles = createProfiles();
     QWidget *periods = createPeriods("Button2");
     QHBoxLayout *buttons = createButtons();
-    ResetOneWorld = named(new QPushButton(QStringLiteral("Reset OneWorld Configuration Info"), this), "Button8");
+    ResetOneWorld = namedWidget(new QPushButton(QStringLiteral("Reset OneWorld Configuration Info"), this), "Button8");
     connect(ResetOneWorld, &QPushButton::clicked, this, &TAudEditForm::ResetOneWorldClick);
     buttons->insertWidget(0, ResetOneWorld);
     layOut(profiles, periods, buttons, createPages());
@@ -80,7 +74,7 @@ TAudEditForm::TAudEditForm(ToolContext context, QWidget *parent) : PolicyEditFor
 QWidget *TAudEditForm::createProfiles()
 {
     auto *group = new QGroupBox(QStringLiteral(" Profiles "), this);
-    ComboBox1 = named(new QComboBox(group), "ComboBox1");
+    ComboBox1 = namedWidget(new QComboBox(group), "ComboBox1");
     ComboBox1->addItems({QStringLiteral("All profiles"), QStringLiteral("Groups only"), QStringLiteral("OneWorld profiles")});
     QHBoxLayout *lists = createProfileLists(
         group, {"Button4", "Button3", QStringLiteral("Retrieve settings"), QStringLiteral("Available profiles")});
@@ -97,18 +91,18 @@ QWidget *TAudEditForm::createProfiles()
 
 QWidget *TAudEditForm::createPages()
 {
-    auto *pages = named(new QTabWidget(this), "PageControl1");
+    auto *pages = namedWidget(new QTabWidget(this), "PageControl1");
 
     auto *activity = new QGroupBox(QStringLiteral("Tracking"), pages);
-    AudConnect = named(new QCheckBox(QStringLiteral("Log connection information"), activity), "AudConnect");
-    AudOpJl = named(new QCheckBox(QStringLiteral("Record interface requests (activity) in joblog"), activity), "AudOpJl");
+    AudConnect = namedWidget(new QCheckBox(QStringLiteral("Log connection information"), activity), "AudConnect");
+    AudOpJl = namedWidget(new QCheckBox(QStringLiteral("Record interface requests (activity) in joblog"), activity), "AudOpJl");
     auto *activityLayout = new QVBoxLayout(activity);
     activityLayout->addWidget(AudConnect);
     activityLayout->addWidget(AudOpJl);
     pages->addTab(activity, QStringLiteral("Activity"));
 
     auto *accounting = new QGroupBox(QStringLiteral("Job accounting"), pages);
-    AcgCde = named(new QLineEdit(QStringLiteral("*SAME"), accounting), "AcgCde");
+    AcgCde = namedWidget(new QLineEdit(QStringLiteral("*SAME"), accounting), "AcgCde");
     AcgCde->setMaxLength(15);
     auto *accountingLayout = new QHBoxLayout(accounting);
     accountingLayout->addWidget(new QLabel(QStringLiteral("Accounting code:"), accounting));
@@ -116,11 +110,11 @@ QWidget *TAudEditForm::createPages()
     pages->addTab(accounting, QStringLiteral("Accounting"));
 
     auto *server = new QGroupBox(QStringLiteral("Joblog"), pages);
-    Debug = named(new QCheckBox(QStringLiteral("Start debug (STRDBG) to collect additional joblog information."), server),
+    Debug = namedWidget(new QCheckBox(QStringLiteral("Start debug (STRDBG) to collect additional joblog information."), server),
                   "Debug");
-    Joblog = named(new QCheckBox(QStringLiteral("Create joblog for each connection"), server), "Joblog");
-    Libq = named(new TBsObjCombo(server), "Libq");
-    Outq = named(new TBsObjCombo(server), "Outq");
+    Joblog = namedWidget(new QCheckBox(QStringLiteral("Create joblog for each connection"), server), "Joblog");
+    Libq = namedWidget(new TBsObjCombo(server), "Libq");
+    Outq = namedWidget(new TBsObjCombo(server), "Outq");
     for (TBsObjCombo *box : {Libq, Outq}) {
         box->setEditable(true);
         box->System = ActiveSystem::connection();
@@ -131,7 +125,7 @@ QWidget *TAudEditForm::createPages()
     Outq->ObjectType = QStringLiteral("*OUTQ");
     Outq->LibraryName = QStringLiteral("*LIBL");
     Outq->setEditText(QStringLiteral("*USRPRF"));
-    OutqLibsOnly = named(new QCheckBox(QStringLiteral("List libraries with output queues only (slower)"), server),
+    OutqLibsOnly = namedWidget(new QCheckBox(QStringLiteral("List libraries with output queues only (slower)"), server),
                          "OutqLibsOnly");
     auto *serverLayout = new QVBoxLayout(server);
     serverLayout->addWidget(Debug);
@@ -146,7 +140,7 @@ QWidget *TAudEditForm::createPages()
     pages->addTab(server, QStringLiteral("Server"));
 
     auto *interfaces = new QGroupBox(QStringLiteral("Interfaces for settings"), pages);
-    Interfaces = named(new QListWidget(interfaces), "Interfaces");
+    Interfaces = namedWidget(new QListWidget(interfaces), "Interfaces");
     auto *interfacesLayout = new QHBoxLayout(interfaces);
     interfacesLayout->addWidget(Interfaces);
     interfacesLayout->addLayout(createMarkAllButtons(interfaces, "Button9", "Button10"));

@@ -3,6 +3,7 @@
 #include "clientshell/widgets/TBsObjCombo.h"
 #include "hostaccess/ActiveSystem.h"
 #include "platform/Dialogs.h"
+#include "platform/NamedWidget.h"
 #include "resources/controls/TThresholdOptionsForm.h"
 #include "resources/templates/TemplateChecks.h"
 
@@ -24,18 +25,11 @@ using Panel = EditorModel::Panel;
 
 namespace {
 
-template<class W>
-W *named(W *widget, const char *name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
 // An editable box with a value list whose typed text stays as typed: no completion
 // from the list, nothing typed added to it.
 QComboBox *choiceBox(const char *name, const QStringList &items, QWidget *parent)
 {
-    auto *box = named(new QComboBox(parent), name);
+    auto *box = namedWidget(new QComboBox(parent), name);
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
     box->setCompleter(nullptr);
@@ -45,7 +39,7 @@ QComboBox *choiceBox(const char *name, const QStringList &items, QWidget *parent
 
 TBsObjCombo *objectBox(const char *name, const QString &type, QWidget *parent)
 {
-    auto *box = named(new TBsObjCombo(parent), name);
+    auto *box = namedWidget(new TBsObjCombo(parent), name);
     box->ObjectType = type;
     box->LibraryName = QStringLiteral("QSYS");
     return box;
@@ -86,7 +80,7 @@ ResourceControlsPage::ResourceControlsPage(EditorModel &model, QWidget *parent)
     setObjectName(QStringLiteral("ResourceControlsTabSheet"));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(buildThresholds());
-    ActionThresholdOptionsPageControl = named(new QTabWidget(this), "ActionThresholdOptionsPageControl");
+    ActionThresholdOptionsPageControl = namedWidget(new QTabWidget(this), "ActionThresholdOptionsPageControl");
     for (int index = 0; index < thresholdCount; ++index) {
         auto *page = new QWidget;
         page->setObjectName(QStringLiteral("Threshold%1TabSheet").arg(index + 1));
@@ -103,14 +97,14 @@ ResourceControlsPage::ResourceControlsPage(EditorModel &model, QWidget *parent)
 
 QWidget *ResourceControlsPage::buildThresholds()
 {
-    auto *group = named(new QGroupBox(QStringLiteral("Threshold ranges (in seconds)"), this),
+    auto *group = namedWidget(new QGroupBox(QStringLiteral("Threshold ranges (in seconds)"), this),
                         "ThresholdRangesGroupBox");
     auto *grid = new QGridLayout(group);
     for (int index = 0; index < thresholdCount; ++index) {
         const QByteArray number = QByteArray::number(index + 1);
         QComboBox *box = choiceBox(QByteArray("ResourceControlThreshold" + number + "ComboBox").constData(),
                                    Thresholds::choices(), group);
-        QLabel *label = named(new QLabel(group), QByteArray("Threshold" + number + "Label").constData());
+        QLabel *label = namedWidget(new QLabel(group), QByteArray("Threshold" + number + "Label").constData());
         // The boxes keep their places while a label is hidden.
         QSizePolicy policy = label->sizePolicy();
         policy.setRetainSizeWhenHidden(true);
@@ -130,7 +124,7 @@ QWidget *ResourceControlsPage::buildThresholds()
 
 QWidget *ResourceControlsPage::buildCarrier()
 {
-    auto *carrier = named(new QWidget, "ActionControls");
+    auto *carrier = namedWidget(new QWidget, "ActionControls");
     auto *layout = new QHBoxLayout(carrier);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(buildActions());
@@ -140,7 +134,7 @@ QWidget *ResourceControlsPage::buildCarrier()
 
 QWidget *ResourceControlsPage::buildActions()
 {
-    auto *actions = named(new QGroupBox(QStringLiteral("Actions")), "ActionsGroupBox");
+    auto *actions = namedWidget(new QGroupBox(QStringLiteral("Actions")), "ActionsGroupBox");
     actions->setLayout(new QGridLayout);
     addAction(Panel::Log, "LogEvent", QStringLiteral("Log threshold exceeded event"));
     addAction(Panel::Message, "SendMessage", QStringLiteral("Send message to message queue"));
@@ -169,8 +163,8 @@ QWidget *ResourceControlsPage::buildActions()
 void ResourceControlsPage::addAction(Panel action, const char *name, const QString &caption)
 {
     Action &entry = m_actions[int(action)];
-    entry.box = named(new QCheckBox, QByteArray(name + QByteArray("CheckBox")).constData());
-    entry.label = named(new QLabel(caption), QByteArray(name + QByteArray("Label")).constData());
+    entry.box = namedWidget(new QCheckBox, QByteArray(name + QByteArray("CheckBox")).constData());
+    entry.label = namedWidget(new QLabel(caption), QByteArray(name + QByteArray("Label")).constData());
     entry.label->setCursor(Qt::PointingHandCursor);
     entry.label->installEventFilter(this);
     entry.box->installEventFilter(this);
@@ -179,7 +173,7 @@ void ResourceControlsPage::addAction(Panel action, const char *name, const QStri
 
 QWidget *ResourceControlsPage::buildPanels()
 {
-    auto *place = named(new QWidget, "ActionDetails");
+    auto *place = namedWidget(new QWidget, "ActionDetails");
     auto *grid = new QGridLayout(place);
     grid->setContentsMargins(0, 0, 0, 0);
     EmptyActionGroupBox = buildPanel(Panel::Empty, "EmptyActionGroupBox");
@@ -200,7 +194,7 @@ QWidget *ResourceControlsPage::buildPanels()
 
 QGroupBox *ResourceControlsPage::buildPanel(Panel panel, const char *name)
 {
-    auto *box = named(new QGroupBox(QStringLiteral("Action Details")), name);
+    auto *box = namedWidget(new QGroupBox(QStringLiteral("Action Details")), name);
     auto *form = new QFormLayout(box);
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     m_panels[int(panel)] = box;
@@ -249,7 +243,7 @@ void ResourceControlsPage::buildChangeJobPanel()
     ThresholdTSEPoolComboBox = choiceBox("ThresholdTSEPoolComboBox", {"*SAME", "*SYSVAL", "*NONE", "*BASE"},
                                          ChangeJobGroupBox);
     ThresholdTSComboBox = choiceBox("ThresholdTSComboBox", {"*SAME", "500", "1000", "2000", "3000"}, ChangeJobGroupBox);
-    ThresholdOptionsButton = named(new QPushButton(QStringLiteral("Options..."), ChangeJobGroupBox),
+    ThresholdOptionsButton = namedWidget(new QPushButton(QStringLiteral("Options..."), ChangeJobGroupBox),
                                    "ThresholdOptionsButton");
     addRow(Panel::ChangeJob, QStringLiteral("Run priority:"), ThresholdPriorityComboBox);
     addRow(Panel::ChangeJob, QStringLiteral("Time slice end pool:"), ThresholdTSEPoolComboBox);
@@ -266,14 +260,14 @@ void ResourceControlsPage::buildChangeQueryPanel()
                                                ChangeQueryGroupBox);
     ChangeQueryParallelDegreeComboBox = choiceBox("ChangeQueryParallelDegreeComboBox", EditorModel::degreeChoices(),
                                                   ChangeQueryGroupBox);
-    ChangeQueryAsyncCheckBox = named(
+    ChangeQueryAsyncCheckBox = namedWidget(
         new QCheckBox(QStringLiteral("Use multiple asyncronous jobs:"), ChangeQueryGroupBox), "ChangeQueryAsyncCheckBox");
-    ChangeQueryOptionsButton = named(new QPushButton(QStringLiteral("Options..."), ChangeQueryGroupBox),
+    ChangeQueryOptionsButton = namedWidget(new QPushButton(QStringLiteral("Options..."), ChangeQueryGroupBox),
                                      "ChangeQueryOptionsButton");
     addRow(Panel::ChangeQuery, QStringLiteral("Parallel processing:"), ChangeQueryParallelismComboBox);
     // The degree follows the parallelism, not the check box alone.
     auto *form = static_cast<QFormLayout *>(ChangeQueryGroupBox->layout());
-    ChangeQueryParallelDegreeLabel = named(new QLabel(QStringLiteral("Degree of parallelism:")),
+    ChangeQueryParallelDegreeLabel = namedWidget(new QLabel(QStringLiteral("Degree of parallelism:")),
                                            "ChangeQueryParallelDegreeLabel");
     form->addRow(ChangeQueryParallelDegreeLabel, ChangeQueryParallelDegreeComboBox);
     form->addRow(ChangeQueryAsyncCheckBox);
@@ -298,10 +292,10 @@ void ResourceControlsPage::buildCallProgramPanel()
 void ResourceControlsPage::buildCancelPanel()
 {
     CancelGroupBox = buildPanel(Panel::Cancel, "CancelGroupBox");
-    ThresholdOptionsFeedback1CheckBox = named(
+    ThresholdOptionsFeedback1CheckBox = namedWidget(
         new QCheckBox(QStringLiteral("Inform user about cancelled request"), CancelGroupBox),
         "ThresholdOptionsFeedback1CheckBox");
-    CancelActionOptionsButton = named(new QPushButton(QStringLiteral("Options..."), CancelGroupBox),
+    CancelActionOptionsButton = namedWidget(new QPushButton(QStringLiteral("Options..."), CancelGroupBox),
                                       "CancelActionOptionsButton");
     static_cast<QFormLayout *>(CancelGroupBox->layout())->addRow(ThresholdOptionsFeedback1CheckBox);
     m_actions[int(Panel::Cancel)].controls << ThresholdOptionsFeedback1CheckBox;

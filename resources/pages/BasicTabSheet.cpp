@@ -1,5 +1,6 @@
 #include "resources/pages/BasicTabSheet.h"
 
+#include "platform/NamedWidget.h"
 #include "resources/editor/EditorModel.h"
 
 #include <QCheckBox>
@@ -17,7 +18,7 @@ BasicTabSheet::BasicTabSheet(EditorModel &model, QWidget *parent)
     InteractiveRadioB =
         jobTypeButton(group, QStringLiteral("Interactive only"), "InteractiveRadioB", QStringLiteral("I"));
     BatchRadioB = jobTypeButton(group, QStringLiteral("Batch only"), "BatchRadioB", QStringLiteral("B"));
-    ActionsLogOnlyCheckBox = named(
+    ActionsLogOnlyCheckBox = namedWidget(
         new QCheckBox(QStringLiteral("Do not implement actions, only log events (simulation mode)"), this),
         "ActionsLogOnlyCheckBox");
     connect(ActionsLogOnlyCheckBox, &QCheckBox::toggled, this,
@@ -31,7 +32,7 @@ BasicTabSheet::BasicTabSheet(EditorModel &model, QWidget *parent)
 QRadioButton *BasicTabSheet::jobTypeButton(QGroupBox *group, const QString &caption, const char *name,
                                            const QString &jobType)
 {
-    auto *button = named(new QRadioButton(caption, group), name);
+    auto *button = namedWidget(new QRadioButton(caption, group), name);
     group->layout()->addWidget(button);
     connect(button, &QRadioButton::toggled, this, [this, jobType](bool on) {
         if (on)

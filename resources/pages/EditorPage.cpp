@@ -1,5 +1,6 @@
 #include "resources/pages/EditorPage.h"
 
+#include "platform/NamedWidget.h"
 #include "resources/editor/EditorModel.h"
 
 #include <QAbstractButton>
@@ -24,7 +25,7 @@ void EditorPage::showPolicy()
 
 QComboBox *EditorPage::comboBox(const QStringList &items, const char *name, QWidget *parent)
 {
-    auto *box = named(new QComboBox(parent), name);
+    auto *box = namedWidget(new QComboBox(parent), name);
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
     box->addItems(items);

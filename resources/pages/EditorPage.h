@@ -25,13 +25,6 @@ public:
 
     void showPolicy();
 
-    // A control with its given name.
-    template <typename T> static T *named(T *widget, const char *name)
-    {
-        widget->setObjectName(QString::fromLatin1(name));
-        return widget;
-    }
-
 protected:
     // The combo boxes of the pages: editable, offering `items`.
     static QComboBox *comboBox(const QStringList &items, const char *name, QWidget *parent);

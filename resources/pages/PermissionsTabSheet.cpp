@@ -1,5 +1,6 @@
 #include "resources/pages/PermissionsTabSheet.h"
 
+#include "platform/NamedWidget.h"
 #include "resources/editor/EditorModel.h"
 
 #include <QGroupBox>
@@ -9,12 +10,12 @@
 
 PermissionsTabSheet::PermissionsTabSheet(EditorModel &model, QWidget *parent)
     : EditorPage(model, parent),
-      PermissionRadioGroup(named(new QGroupBox(QStringLiteral("Permission to use command"), this),
+      PermissionRadioGroup(namedWidget(new QGroupBox(QStringLiteral("Permission to use command"), this),
                                  "PermissionRadioGroup")),
-      allowItem(named(new QRadioButton(QStringLiteral("  Allow use of the command during specified time"),
+      allowItem(namedWidget(new QRadioButton(QStringLiteral("  Allow use of the command during specified time"),
                                        PermissionRadioGroup),
                       "PermissionAllowItem")),
-      disallowItem(named(new QRadioButton(QStringLiteral("  Disallow use of the command during specified time"),
+      disallowItem(namedWidget(new QRadioButton(QStringLiteral("  Disallow use of the command during specified time"),
                                           PermissionRadioGroup),
                          "PermissionDisallowItem"))
 {

@@ -4,6 +4,7 @@
 #include "hostaccess/ActiveSystem.h"
 #include "hostaccess/HostQuery.h"
 #include "platform/Dialogs.h"
+#include "platform/NamedWidget.h"
 #include "resources/editor/EditorModel.h"
 #include "resources/templates/TemplateChecks.h"
 
@@ -38,10 +39,10 @@ ResourcesTabSheet::ResourcesTabSheet(EditorModel &model, QWidget *parent)
                     [](PolicyTemplate &t) -> QString & { return t.defaults.parallel; });
     Tasks = bind(comboBox(EditorModel::degreeChoices(), "Tasks", query),
                  [](PolicyTemplate &t) -> QString & { return t.defaults.tasks; });
-    TasksLabel = named(new QLabel(QStringLiteral("Parallel processing degree:"), query), "TasksLabel");
-    Async = named(new QCheckBox(QStringLiteral("Use multiple asyncronous jobs:"), query), "Async");
+    TasksLabel = namedWidget(new QLabel(QStringLiteral("Parallel processing degree:"), query), "TasksLabel");
+    Async = namedWidget(new QCheckBox(QStringLiteral("Use multiple asyncronous jobs:"), query), "Async");
     bind(Async, [](PolicyTemplate &t) -> bool & { return t.defaults.async; });
-    QAQQINIlib = named(new TBsObjCombo(query), "QAQQINIlib");
+    QAQQINIlib = namedWidget(new TBsObjCombo(query), "QAQQINIlib");
     fitValues(QAQQINIlib);
     QAQQINIlib->LibraryName = QStringLiteral("QSYS");
     QAQQINIlib->ObjectType = QStringLiteral("*LIB");

@@ -1,5 +1,6 @@
 #include "resources/pages/SummaryTabSheet.h"
 
+#include "platform/NamedWidget.h"
 #include "resources/editor/EditorModel.h"
 #include "resources/pages/SummaryRichText.h"
 
@@ -12,11 +13,11 @@
 
 SummaryTabSheet::SummaryTabSheet(EditorModel &model, QWidget *parent)
     : EditorPage(model, parent),
-      SummaryRuleInfoRichEdit(named(new QTextEdit(this), "SummaryRuleInfoRichEdit")),
-      PolicyNameEdit(named(new QLineEdit(this), "PolicyNameEdit")),
-      PolicyDescriptionEdit(named(new QLineEdit(this), "PolicyDescriptionEdit")),
-      SummaryCreateButton(named(new QPushButton(QStringLiteral("Create"), this), "SummaryCreateButton")),
-      SummaryCancelButton(named(new QPushButton(QStringLiteral("Cancel"), this), "SummaryCancelButton"))
+      SummaryRuleInfoRichEdit(namedWidget(new QTextEdit(this), "SummaryRuleInfoRichEdit")),
+      PolicyNameEdit(namedWidget(new QLineEdit(this), "PolicyNameEdit")),
+      PolicyDescriptionEdit(namedWidget(new QLineEdit(this), "PolicyDescriptionEdit")),
+      SummaryCreateButton(namedWidget(new QPushButton(QStringLiteral("Create"), this), "SummaryCreateButton")),
+      SummaryCancelButton(namedWidget(new QPushButton(QStringLiteral("Cancel"), this), "SummaryCancelButton"))
 {
     SummaryRuleInfoRichEdit->setReadOnly(true);
     PolicyNameEdit->setMaxLength(PolicyTemplate::nameLength);

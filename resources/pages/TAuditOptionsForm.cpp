@@ -1,6 +1,7 @@
 #include "resources/pages/TAuditOptionsForm.h"
 
 #include "platform/Dialogs.h"
+#include "platform/NamedWidget.h"
 #include "resources/pages/EditorPage.h"
 
 #include <QCheckBox>
@@ -22,7 +23,7 @@ TAuditOptionsForm::TAuditOptionsForm(QWidget *parent)
     text->setWordWrap(true);
     auto *group = new QGroupBox(QStringLiteral("Audit actions:"), this);
     const auto box = [group](const char *caption, const char *name) {
-        return EditorPage::named(new QCheckBox(QString::fromLatin1(caption), group), name);
+        return namedControl<QCheckBox>(name, caption, group);
     };
     OptionsT1CheckBox = box("Threshold one exceeded", "OptionsT1CheckBox");
     OptionsT2CheckBox = box("Threshold two exceeded", "OptionsT2CheckBox");
@@ -40,7 +41,7 @@ TAuditOptionsForm::TAuditOptionsForm(QWidget *parent)
         grid->addWidget(shown[i], i / 2, i % 2);
 
     const auto button = [this](const char *caption, const char *name) {
-        return EditorPage::named(new QPushButton(QString::fromLatin1(caption), this), name);
+        return namedButton(name, caption, this);
     };
     AdvancedTrackingOKButton = button("OK", "AdvancedTrackingOKButton");
     AdvancedTrackingApplyButton = button("Apply", "AdvancedTrackingApplyButton");

@@ -2,6 +2,7 @@
 
 #include "clientshell/widgets/TBsObjCombo.h"
 #include "hostaccess/ActiveSystem.h"
+#include "platform/NamedWidget.h"
 #include "resources/editor/EditorModel.h"
 #include "resources/pages/TAuditOptionsForm.h"
 
@@ -25,11 +26,11 @@ TrackingTabSheet::TrackingTabSheet(EditorModel &model, QWidget *parent)
     : EditorPage(model, parent)
 {
     auto *use = new QGroupBox(QStringLiteral("Tracking"), this);
-    ConnectionCheckBox = named(
+    ConnectionCheckBox = namedWidget(
         new QCheckBox(QStringLiteral("Log operational detail (commands and SQL statements)"), use), "ConnectionCheckBox");
-    RequestCheckBox = named(new QCheckBox(QStringLiteral("Log each command or SQL statement"), use), "RequestCheckBox");
+    RequestCheckBox = namedWidget(new QCheckBox(QStringLiteral("Log each command or SQL statement"), use), "RequestCheckBox");
     RequestCheckBox->hide();
-    AdvancedTrackingButton = named(new QPushButton(QStringLiteral("Advanced..."), use), "AdvancedTrackingButton");
+    AdvancedTrackingButton = namedWidget(new QPushButton(QStringLiteral("Advanced..."), use), "AdvancedTrackingButton");
     connect(ConnectionCheckBox, &QCheckBox::toggled, this, [this](bool on) {
         if (isShowing())
             return;
@@ -46,20 +47,20 @@ TrackingTabSheet::TrackingTabSheet(EditorModel &model, QWidget *parent)
     useLayout->addWidget(AdvancedTrackingButton);
 
     auto *job = new QGroupBox(QStringLiteral("Job settings"), this);
-    AcgCde = named(new QLineEdit(job), "AcgCde");
+    AcgCde = namedWidget(new QLineEdit(job), "AcgCde");
     AcgCde->setMaxLength(accountingCodeLength);
     AcgCde->setMinimumWidth(AcgCde->fontMetrics().horizontalAdvance(QString(accountingCodeLength + 2, u'W')));
     bind(AcgCde, [](PolicyTemplate &t) -> QString & { return t.tracking.accountingCode; });
-    Debug = named(new QCheckBox(QStringLiteral("Start debug to collect additional joblog information"), job), "Debug");
+    Debug = namedWidget(new QCheckBox(QStringLiteral("Start debug to collect additional joblog information"), job), "Debug");
     bind(Debug, [](PolicyTemplate &t) -> bool & { return t.tracking.debug; });
-    Joblog = named(new QCheckBox(QStringLiteral("Create joblog for each connection"), job), "Joblog");
+    Joblog = namedWidget(new QCheckBox(QStringLiteral("Create joblog for each connection"), job), "Joblog");
     bind(Joblog, [](PolicyTemplate &t) -> bool & { return t.tracking.joblog; });
-    Libq = named(new TBsObjCombo(job), "Libq");
+    Libq = namedWidget(new TBsObjCombo(job), "Libq");
     fitValues(Libq);
     Libq->LibraryName = QStringLiteral("QSYS");
     Libq->ObjectType = QStringLiteral("*LIB");
     bind(Libq, [](PolicyTemplate &t) -> QString & { return t.tracking.outputQueueLibrary; });
-    Outq = named(new TBsObjCombo(job), "Outq");
+    Outq = namedWidget(new TBsObjCombo(job), "Outq");
     fitValues(Outq);
     Outq->ObjectType = QStringLiteral("*OUTQ");
     bind(Outq, [](PolicyTemplate &t) -> QString & { return t.tracking.outputQueue; });

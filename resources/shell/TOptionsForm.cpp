@@ -3,6 +3,7 @@
 #include "clientshell/policies/PolicyOptions.h"
 #include "hostaccess/ActiveSystem.h"
 #include "platform/Dialogs.h"
+#include "platform/NamedWidget.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -14,13 +15,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QLineEdit *edit(const char *name, const QString &text, QWidget *parent)
-{
-    auto *made = new QLineEdit(text, parent);
-    made->setObjectName(QString::fromLatin1(name));
-    return made;
-}
 
 QWidget *page(const char *name, const QString &text, const QString &group, QList<std::pair<QString, QLineEdit *>> rows,
               QWidget *parent)
@@ -46,9 +40,9 @@ QWidget *page(const char *name, const QString &text, const QString &group, QList
 
 TOptionsForm::TOptionsForm(QWidget *parent)
     : QDialog(parent),
-      OptionsDaysEdit(edit("OptionsDaysEdit", QStringLiteral("1"), this)),
-      OptionsHoursEdit(edit("OptionsHoursEdit", QStringLiteral("0"), this)),
-      OptionsJobRestEdit(edit("OptionsJobRestEdit", QStringLiteral("10"), this))
+      OptionsDaysEdit(namedControl<QLineEdit>("OptionsDaysEdit", QStringLiteral("1"), this)),
+      OptionsHoursEdit(namedControl<QLineEdit>("OptionsHoursEdit", QStringLiteral("0"), this)),
+      OptionsJobRestEdit(namedControl<QLineEdit>("OptionsJobRestEdit", QStringLiteral("10"), this))
 {
     setObjectName(QStringLiteral("OptionsForm"));
     setWindowTitle(QStringLiteral("Options"));

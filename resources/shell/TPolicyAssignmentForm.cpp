@@ -1,5 +1,7 @@
 #include "resources/shell/TPolicyAssignmentForm.h"
 
+#include "platform/NamedWidget.h"
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -7,23 +9,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QLabel *named(const char *name, const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
-}
-
-} // namespace
-
 TPolicyAssignmentForm::TPolicyAssignmentForm(const QString &policy, const QString &command, const QString &profile,
                                              const QStringList &frameNames, QWidget *parent)
     : QDialog(parent),
-      PolicyNameLabel(named("PolicyNameLabel", policy, this)),
-      CommandLabel(named("CommandLabel", command, this)),
-      UserProfileLabel(named("UserProfileLabel", profile, this)),
+      PolicyNameLabel(namedControl<QLabel>("PolicyNameLabel", policy, this)),
+      CommandLabel(namedControl<QLabel>("CommandLabel", command, this)),
+      UserProfileLabel(namedControl<QLabel>("UserProfileLabel", profile, this)),
       TimeFrameComboBox(new QComboBox(this))
 {
     setObjectName(QStringLiteral("PolicyAssignmentForm"));

@@ -4,6 +4,7 @@
 #include "hostaccess/TGenId.h"
 #include "hostaccess/UnitOfWork.h"
 #include "platform/Dialogs.h"
+#include "platform/NamedWidget.h"
 #include "resources/frames/FrameStatements.h"
 #include "resources/shell/FrameTimeEdit.h"
 #include "resources/shell/ResourceLists.h"
@@ -19,13 +20,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QPushButton *button(const char *name, const QString &caption, QWidget *parent)
-{
-    auto *made = new QPushButton(caption, parent);
-    made->setObjectName(QString::fromLatin1(name));
-    return made;
-}
 
 QTimeEdit *timeEdit(const char *name, QWidget *parent)
 {
@@ -43,13 +37,13 @@ TTimeFrameForm::TTimeFrameForm(QList<TimeFrame> frames, QString dataLibrary, QWi
       DescriptionMaskEdit(new QLineEdit(this)),
       StartTime(timeEdit("StartTime", this)),
       EndTime(timeEdit("EndTime", this)),
-      AddButton(button("AddButton", QStringLiteral("A&dd"), this)),
-      UpdateButton(button("UpdateButton", QStringLiteral("&Update"), this)),
-      DeleteButton(button("DeleteButton", QStringLiteral("De&lete"), this)),
+      AddButton(namedButton("AddButton", QStringLiteral("A&dd"), this)),
+      UpdateButton(namedButton("UpdateButton", QStringLiteral("&Update"), this)),
+      DeleteButton(namedButton("DeleteButton", QStringLiteral("De&lete"), this)),
       TimeList(new QTreeWidget(this)),
-      OkButton(button("OkButton", QStringLiteral("OK"), this)),
-      CancelButton(button("CancelButton", QStringLiteral("Cancel"), this)),
-      ApplyButton(button("ApplyButton", QStringLiteral("&Apply"), this)),
+      OkButton(namedButton("OkButton", QStringLiteral("OK"), this)),
+      CancelButton(namedButton("CancelButton", QStringLiteral("Cancel"), this)),
+      ApplyButton(namedButton("ApplyButton", QStringLiteral("&Apply"), this)),
       m_list(std::move(frames)),
       m_dataLibrary(std::move(dataLibrary))
 {

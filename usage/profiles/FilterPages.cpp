@@ -10,6 +10,7 @@
 #include "hostaccess/wire/WireConstants.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
+#include "platform/NamedWidget.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -76,13 +77,6 @@ QString trimmedLeft(const QString &text)
     while (start < text.size() && text.at(start).isSpace())
         ++start;
     return text.mid(start);
-}
-
-QPushButton *button(const QString &name, const QString &caption, QWidget *parent)
-{
-    auto *control = new QPushButton(caption, parent);
-    control->setObjectName(name);
-    return control;
 }
 
 QLineEdit *entryBox(const QString &name, int maxLength, bool upperCase, const QString &text, QWidget *parent)
@@ -174,8 +168,8 @@ void FilterPages::buildJobNamePage(QTabWidget *tabs)
     auto *layout = new QGridLayout(JobNameTab);
     JobNameEdit = entryBox(QStringLiteral("JobNameEdit"), 10, true, none, JobNameTab);
     JobNameList = listBox(QStringLiteral("JobNameList"), false, JobNameTab);
-    QPushButton *add = button(QStringLiteral("AddJobB"), QStringLiteral("&Add"), JobNameTab);
-    QPushButton *remove = button(QStringLiteral("RemoveJobB"), QStringLiteral("&Remove"), JobNameTab);
+    QPushButton *add = namedButton(QStringLiteral("AddJobB"), QStringLiteral("&Add"), JobNameTab);
+    QPushButton *remove = namedButton(QStringLiteral("RemoveJobB"), QStringLiteral("&Remove"), JobNameTab);
     layout->addWidget(JobNameEdit, 0, 0);
     layout->addWidget(add, 0, 1);
     layout->addWidget(JobNameList, 1, 0);
@@ -206,8 +200,8 @@ void FilterPages::buildSubsystemPage(QTabWidget *tabs)
     auto *layout = new QGridLayout(SubsystemTab);
     subsystemEdit = entryBox(QStringLiteral("subsystemEdit"), 0, true, allSubsystems, SubsystemTab);
     SubsystemList = listBox(QStringLiteral("SubsystemList"), false, SubsystemTab);
-    QPushButton *add = button(QStringLiteral("AddSbsB"), QStringLiteral("Add"), SubsystemTab);
-    QPushButton *remove = button(QStringLiteral("RemoveSbsB"), QStringLiteral("Remove"), SubsystemTab);
+    QPushButton *add = namedButton(QStringLiteral("AddSbsB"), QStringLiteral("Add"), SubsystemTab);
+    QPushButton *remove = namedButton(QStringLiteral("RemoveSbsB"), QStringLiteral("Remove"), SubsystemTab);
     layout->addWidget(subsystemEdit, 0, 0);
     layout->addWidget(add, 0, 1);
     layout->addWidget(SubsystemList, 1, 0);
@@ -236,8 +230,8 @@ void FilterPages::buildListPage(QTabWidget *tabs, const ListTexts &texts)
     page.selectList->setEnabled(false);
     page.selectList->setSortingEnabled(true);
     page.selectList->sortByColumn(0, Qt::AscendingOrder);
-    page.fillButton = button(QLatin1String(texts.fillName), QLatin1String(texts.fillCaption), page.tab);
-    QPushButton *add = button(prefix + QStringLiteral("AddToFinalList"), QStringLiteral("Add to final list"), page.tab);
+    page.fillButton = namedButton(QLatin1String(texts.fillName), QLatin1String(texts.fillCaption), page.tab);
+    QPushButton *add = namedButton(prefix + QStringLiteral("AddToFinalList"), QStringLiteral("Add to final list"), page.tab);
     layout->addWidget(label, 0, 0, 1, 3);
     int row = 1;
     if (texts.page == Page::IpAddress) {
@@ -295,8 +289,8 @@ void FilterPages::buildFilePage(QTabWidget *tabs)
     fileFilter->ObjectSubtype = QStringLiteral("PF");
     FileFilterList = listBox(QStringLiteral("FileFilterList"), false, FileFilterTab);
     FileFilterList->addItem(anyFile);
-    QPushButton *add = button(QStringLiteral("AddFileFilter"), QStringLiteral("Add"), FileFilterTab);
-    QPushButton *remove = button(QStringLiteral("RemoveFileFilter"), QStringLiteral("Remove"), FileFilterTab);
+    QPushButton *add = namedButton(QStringLiteral("AddFileFilter"), QStringLiteral("Add"), FileFilterTab);
+    QPushButton *remove = namedButton(QStringLiteral("RemoveFileFilter"), QStringLiteral("Remove"), FileFilterTab);
     layout->addWidget(LibraryFilterLabel, 0, 0);
     layout->addWidget(TableFilterLabel, 0, 1);
     layout->addWidget(libraryFilter, 1, 0);

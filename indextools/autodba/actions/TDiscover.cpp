@@ -5,22 +5,12 @@
 #include "indextools/autodba/actions/FilterRules.h"
 #include "indextools/autodba/actions/ObjectFilterPickers.h"
 #include "platform/Dialogs.h"
+#include "platform/NamedWidget.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-QPushButton *button(const QString &name, const QString &text)
-{
-    auto *made = new QPushButton(text);
-    made->setObjectName(name);
-    return made;
-}
-
-} // namespace
 
 TDiscover::TDiscover(QWidget *owner, const QString &objectType)
     : QDialog(owner)
@@ -35,9 +25,9 @@ TDiscover::TDiscover(QWidget *owner, const QString &objectType)
     m_pickers->addTo(grid, 0);
     layout->addLayout(grid);
     auto *buttons = new QHBoxLayout;
-    OkButton = button(QStringLiteral("OkButton"), QStringLiteral("OK"));
-    CancelButton = button(QStringLiteral("CancelButton"), QStringLiteral("Cancel"));
-    HelpButton = button(QStringLiteral("HelpButton"), QStringLiteral("Help"));
+    OkButton = namedButton(QStringLiteral("OkButton"), QStringLiteral("OK"));
+    CancelButton = namedButton(QStringLiteral("CancelButton"), QStringLiteral("Cancel"));
+    HelpButton = namedButton(QStringLiteral("HelpButton"), QStringLiteral("Help"));
     OkButton->setDefault(true);
     for (QPushButton *each : {OkButton, CancelButton, HelpButton})
         buttons->addWidget(each);

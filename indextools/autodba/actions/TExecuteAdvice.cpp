@@ -11,6 +11,7 @@
 #include "indextools/autodba/actions/GridRows.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
+#include "platform/NamedWidget.h"
 #include "platform/Registry.h"
 #include "clientshell/schedules/TGenericScheduleForm.h"
 
@@ -29,13 +30,6 @@ namespace {
 const QString settingName = QStringLiteral("AUTODBA_EXECUTE_ALL");
 const QString aqua = QStringLiteral("aqua");
 const QString fuchsia = QStringLiteral("fuchsia");
-
-QPushButton *button(const QString &name, const QString &text)
-{
-    auto *made = new QPushButton(text);
-    made->setObjectName(name);
-    return made;
-}
 
 QCheckBox *ticked(const QString &name, const QString &text)
 {
@@ -85,10 +79,10 @@ TExecuteAdvice::TExecuteAdvice(QWidget *owner, TBsDataGrid *grid, ToolContext co
     addCountRow(counts, 4, UnrestrictedMemo, QStringLiteral("suggestions (advice) with no restrictions will be executed"));
     layout->addLayout(counts);
     auto *buttons = new QHBoxLayout;
-    ExecuteInBatchButton = button(QStringLiteral("ExecuteInBatchButton"), QStringLiteral("Submit to batch"));
-    ScheduleButton = button(QStringLiteral("ScheduleButton"), QStringLiteral("Schedule"));
-    ExecuteInlineButton = button(QStringLiteral("ExecuteInlineButton"), QStringLiteral("Run now"));
-    CancelButton = button(QStringLiteral("CancelButton"), QStringLiteral("Cancel"));
+    ExecuteInBatchButton = namedButton(QStringLiteral("ExecuteInBatchButton"), QStringLiteral("Submit to batch"));
+    ScheduleButton = namedButton(QStringLiteral("ScheduleButton"), QStringLiteral("Schedule"));
+    ExecuteInlineButton = namedButton(QStringLiteral("ExecuteInlineButton"), QStringLiteral("Run now"));
+    CancelButton = namedButton(QStringLiteral("CancelButton"), QStringLiteral("Cancel"));
     ExecuteInBatchButton->setDefault(true);
     for (QPushButton *each : {ExecuteInBatchButton, ScheduleButton, ExecuteInlineButton, CancelButton})
         buttons->addWidget(each);

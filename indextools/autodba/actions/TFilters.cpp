@@ -5,6 +5,7 @@
 #include "indextools/autodba/actions/FilterRules.h"
 #include "indextools/autodba/actions/ObjectFilterPickers.h"
 #include "platform/Dialogs.h"
+#include "platform/NamedWidget.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -15,13 +16,6 @@
 
 namespace {
 
-QComboBox *fixedList(const QString &name)
-{
-    auto *combo = new QComboBox;
-    combo->setObjectName(name);
-    return combo;
-}
-
 // Replaces a list's items and selects one, without running the dialog's rules.
 void fill(QComboBox *combo, const QStringList &items, const QString &selected)
 {
@@ -29,13 +23,6 @@ void fill(QComboBox *combo, const QStringList &items, const QString &selected)
     combo->clear();
     combo->addItems(items);
     combo->setCurrentIndex(int(items.indexOf(selected)));
-}
-
-QPushButton *button(const QString &name, const QString &text)
-{
-    auto *made = new QPushButton(text);
-    made->setObjectName(name);
-    return made;
 }
 
 } // namespace
@@ -48,12 +35,12 @@ TFilters::TFilters(QWidget *owner, const QString &objectType)
     setWindowTitle(QStringLiteral("Add new Exclude/Include filters"));
     BsObjCombo1 = m_pickers->library();
     BsObjCombo2 = m_pickers->object();
-    CategoryComboBox = fixedList(QStringLiteral("CategoryComboBox"));
+    CategoryComboBox = namedWidget(new QComboBox, QStringLiteral("CategoryComboBox"));
     CategoryComboBox->setMaxVisibleItems(9);
     for (const FilterRules::Category &category : FilterRules::categories())
         CategoryComboBox->addItem(category.text);
-    StageComboBox = fixedList(QStringLiteral("StageComboBox"));
-    FilterComboBox = fixedList(QStringLiteral("FilterComboBox"));
+    StageComboBox = namedWidget(new QComboBox, QStringLiteral("StageComboBox"));
+    FilterComboBox = namedWidget(new QComboBox, QStringLiteral("FilterComboBox"));
     fill(StageComboBox, {QStringLiteral("*DISCOVERY")}, QStringLiteral("*DISCOVERY"));
     fill(FilterComboBox, {QStringLiteral("*INCLUDE")}, QStringLiteral("*INCLUDE"));
 
@@ -68,8 +55,8 @@ TFilters::TFilters(QWidget *owner, const QString &objectType)
     grid->addWidget(new QLabel(QStringLiteral("Filter action: *INCLUDE or *EXCLUDE")), 4, 1);
     layout->addLayout(grid);
     auto *buttons = new QHBoxLayout;
-    OkButton = button(QStringLiteral("OkButton"), QStringLiteral("OK"));
-    CancelButton = button(QStringLiteral("CancelButton"), QStringLiteral("Cancel"));
+    OkButton = namedButton(QStringLiteral("OkButton"), QStringLiteral("OK"));
+    CancelButton = namedButton(QStringLiteral("CancelButton"), QStringLiteral("Cancel"));
     OkButton->setDefault(true);
     buttons->addWidget(OkButton);
     buttons->addWidget(CancelButton);

@@ -4,6 +4,7 @@
 #include "hostaccess/wire/WireConstants.h"
 #include "indextools/autodba/console/SubsetSql.h"
 #include "platform/Application.h"
+#include "platform/NamedWidget.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -16,14 +17,6 @@
 #include <QStyle>
 
 namespace {
-
-QComboBox *namedCombo(const QString &name, QWidget *parent)
-{
-    auto *box = new QComboBox(parent);
-    box->setObjectName(name);
-    box->setEditable(false);
-    return box;
-}
 
 bool isWholeNumberKind(int kind)
 {
@@ -46,9 +39,9 @@ TSubsetFields::TSubsetFields(QWidget *owner, TBsResults *results, QString *sql)
 {
     setObjectName(QStringLiteral("SubsetFields"));
     setWindowTitle(QStringLiteral("Subset Fields"));
-    ColumnList = namedCombo(QStringLiteral("ColumnList"), this);
-    ValuesList1 = namedCombo(QStringLiteral("ValuesList1"), this);
-    ValuesList2 = namedCombo(QStringLiteral("ValuesList2"), this);
+    ColumnList = namedWidget(new QComboBox(this), QStringLiteral("ColumnList"));
+    ValuesList1 = namedWidget(new QComboBox(this), QStringLiteral("ValuesList1"));
+    ValuesList2 = namedWidget(new QComboBox(this), QStringLiteral("ValuesList2"));
     auto *ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("OK"));
     ok->setDefault(true);
