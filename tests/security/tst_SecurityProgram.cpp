@@ -1,8 +1,6 @@
 #include "clientshell/ProgramShell.h"
 #include "clientshell/systems/HostSystems.h"
-#include "clientshell/systems/TConnectForm.h"
 #include "hostaccess/TBsSysList.h"
-#include "hostaccess/forms/TLogin.h"
 #include "hostsim/HostSimulator.h"
 #include "platform/Dialogs.h"
 #include "platform/FamilyKey.h"
@@ -12,11 +10,11 @@
 #include "security/TPolicyForm.h"
 #include "security/TSecEditForm.h"
 #include "clientshell/TReportChild.h"
+#include "tests/fixtures/ShellHost.h"
 #include "tests/fixtures/SqliteDataSource.h"
 
 #include <QAction>
 #include <QCheckBox>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -53,10 +51,9 @@ private:
     std::unique_ptr<ProgramShell> start();
     QStringList openViews() const;
 
-    QTemporaryDir m_registryDir;
     QTemporaryDir m_odbcDir;
-    QTemporaryDir m_hostDir;
-    std::unique_ptr<HostSimulator> m_host;
+    std::unique_ptr<ShellHost> m_fixture;
+    HostSimulator *m_host = nullptr;
     std::unique_ptr<ProgramShell> m_shell;
     QStringList m_boxes;
     QString m_welcomeChoice; // the option the welcome dialog is answered with
@@ -65,23 +62,17 @@ private:
 
 void tst_SecurityProgram::initTestCase()
 {
-    qputenv("PILVARO_REGISTRY", QFile::encodeName(m_registryDir.filePath("registry.db")));
     QVERIFY(SqliteDataSource::prepare(m_odbcDir.path()));
     qApp->setQuitOnLastWindowClosed(false);
-    QVERIFY(HostSimulator::initHost(m_hostDir.path(), nullptr));
-    m_host = std::make_unique<HostSimulator>(m_hostDir.path());
-    QVERIFY(m_host->addUser(user, password));
-    QVERIFY(m_host->start());
+    m_fixture = std::make_unique<ShellHost>(systemName, user, password);
+    QVERIFY2(m_fixture->error().isEmpty(), qPrintable(m_fixture->error()));
+    m_host = &m_fixture->host();
     Registry family;
     QVERIFY(family.openKey(FamilyKey::path(), true));
-    family.writeString(QStringLiteral("InstallDir"), m_hostDir.path());
     family.writeString(QStringLiteral("ReportPath"), QStringLiteral(SHAREDREPORTS "/"));
     QVERIFY(SqliteDataSource::add(m_odbcDir.path(), "PILVARO_GUARD", m_host->libraryFile(HostSimulator::dataLibrary())));
     Registry system;
     QVERIFY(system.openKey(HostSystems::key(systemName), true));
-    system.writeInteger(QStringLiteral("CommType"), 1);
-    system.writeString(QStringLiteral("IpAddress"), QStringLiteral("127.0.0.1"));
-    system.writeString(QStringLiteral("Port"), QString::number(m_host->port()));
     system.writeString(QStringLiteral("Odbc"), QStringLiteral("PILVARO_GUARD"));
 }
 
@@ -95,16 +86,8 @@ void tst_SecurityProgram::init()
         return Dialogs::Ok;
     });
     Dialogs::setModalHook([this](QDialog *dialog) -> int {
-        if (auto *chooser = qobject_cast<TConnectForm *>(dialog)) {
-            chooser->SpeedButton1Click();
-            return chooser->result();
-        }
-        if (auto *login = qobject_cast<TLogin *>(dialog)) {
-            login->SysUser->setText(user);
-            login->SysPwd->setText(password);
-            login->Button1Click();
-            return login->result();
-        }
+        if (const auto answer = ShellHost::signOn(dialog, user, password))
+            return *answer;
         if (auto *welcome = qobject_cast<TMainUasWizForm *>(dialog)) {
             ++m_welcomes;
             if (m_welcomeChoice.isEmpty()) {
@@ -140,10 +123,7 @@ std::unique_ptr<ProgramShell> tst_SecurityProgram::start()
 
 QStringList tst_SecurityProgram::openViews() const
 {
-    QStringList names;
-    for (const QMdiSubWindow *child : m_shell->MdiArea->subWindowList(QMdiArea::CreationOrder))
-        names << child->objectName();
-    return names;
+    return ShellHost::openViews(*m_shell);
 }
 
 void tst_SecurityProgram::startsSignsOnAndOpensThePolicyListFromTheWelcome()

@@ -15,6 +15,7 @@
 #include "platform/Dialogs.h"
 #include "platform/InputFilter.h"
 #include "platform/Registry.h"
+#include "tests/fixtures/ShellHost.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -188,20 +189,12 @@ void tst_TMainForm::answerDialogs()
 {
     Dialogs::setModalHook([this](QDialog *dialog) -> int {
         m_dialogs << QString::fromLatin1(dialog->metaObject()->className());
-        if (auto *chooser = qobject_cast<TConnectForm *>(dialog)) {
-            if (++m_choosers > 1) {
-                m_levelAtSecondChooser = m_signedOn ? m_signedOn->hostLevels().ServerVersion : QString();
-                return QDialog::Rejected;
-            }
-            chooser->SpeedButton1Click();
-            return chooser->result();
+        if (qobject_cast<TConnectForm *>(dialog) && ++m_choosers > 1) {
+            m_levelAtSecondChooser = m_signedOn ? m_signedOn->hostLevels().ServerVersion : QString();
+            return QDialog::Rejected;
         }
-        if (auto *login = qobject_cast<TLogin *>(dialog)) {
-            login->SysUser->setText(m_user);
-            login->SysPwd->setText(m_password);
-            login->Button1Click();
-            return login->result();
-        }
+        if (const auto answer = ShellHost::signOn(dialog, m_user, m_password))
+            return *answer;
         if (auto *welcome = qobject_cast<TInitWizForm *>(dialog))
             return m_welcome(welcome);
         if (qobject_cast<TChgSysForm *>(dialog))

@@ -1,18 +1,13 @@
 #include "tests/explain/ui/ExplainWindowFixture.h"
 
-#include "clientshell/systems/HostSystems.h"
-#include "clientshell/systems/TConnectForm.h"
 #include "clientshell/database/TMainForm.h"
 #include "explain/ui/TSqlExplainForm.h"
-#include "hostaccess/forms/TLogin.h"
 #include "hostaccess/TBsSysList.h"
 #include "hostsim/HostSimulator.h"
-#include "platform/FamilyKey.h"
-#include "platform/Registry.h"
 #include "programs/database/DatabaseProgram.h"
+#include "tests/fixtures/ShellHost.h"
 
 #include <QApplication>
-#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -30,38 +25,17 @@ ExplainWindowFixture::~ExplainWindowFixture() = default;
 
 bool ExplainWindowFixture::start()
 {
-    qputenv("PILVARO_REGISTRY", QFile::encodeName(m_registryDir.filePath("registry.db")));
     qApp->setQuitOnLastWindowClosed(false);
-    if (!HostSimulator::initHost(m_hostDir.path(), nullptr))
+    m_host = std::make_unique<ShellHost>(systemName, user, password);
+    if (!m_host->error().isEmpty())
         return false;
-    m_host = std::make_unique<HostSimulator>(m_hostDir.path());
-    if (!m_host->addUser(user, password) || !m_host->start())
-        return false;
-    Registry family;
-    if (!family.openKey(FamilyKey::path(), true))
-        return false;
-    family.writeString(QStringLiteral("InstallDir"), m_hostDir.path());
-    Registry system;
-    if (!system.openKey(HostSystems::key(systemName), true))
-        return false;
-    system.writeInteger(QStringLiteral("CommType"), 1);
-    system.writeString(QStringLiteral("IpAddress"), QStringLiteral("127.0.0.1"));
-    system.writeString(QStringLiteral("Port"), QString::number(m_host->port()));
     Dialogs::setResponder([this](const Dialogs::Box &box) {
         boxes << box.text;
         return answer;
     });
     Dialogs::setModalHook([this](QDialog *dialog) -> int {
-        if (auto *chooser = qobject_cast<TConnectForm *>(dialog)) {
-            chooser->SpeedButton1Click();
-            return chooser->result();
-        }
-        if (auto *login = qobject_cast<TLogin *>(dialog)) {
-            login->SysUser->setText(user);
-            login->SysPwd->setText(password);
-            login->Button1Click();
-            return login->result();
-        }
+        if (const auto answer = ShellHost::signOn(dialog, user, password))
+            return *answer;
         shownDialogs << QString::fromLatin1(dialog->metaObject()->className());
         return dialogs ? dialogs(dialog) : int(QDialog::Rejected);
     });
@@ -90,7 +64,7 @@ void ExplainWindowFixture::reset()
     answer = Dialogs::Ok;
     dialogs = {};
     indexDialog = {};
-    m_host->clearLog();
+    host().clearLog();
 }
 
 void ExplainWindowFixture::closeWindows()

@@ -2,14 +2,13 @@
 
 #include "clientshell/IdxListRow.h"
 #include "platform/Dialogs.h"
+#include "tests/fixtures/ShellHost.h"
 
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include <functional>
 #include <memory>
 
-class HostSimulator;
 class QDialog;
 class TMainForm;
 class TSqlExplainForm;
@@ -31,9 +30,9 @@ public:
 
     TSqlExplainForm *openWindow(const QString &view = QStringLiteral("PEXPLAIN"));
 
-    HostSimulator &host() { return *m_host; }
+    HostSimulator &host() { return m_host->host(); }
     TMainForm &main() { return *m_main; }
-    QString hostDir() const { return m_hostDir.path(); }
+    QString hostDir() const { return m_host->folder(); }
 
     QStringList boxes;
     Dialogs::Button answer = Dialogs::Ok;
@@ -43,8 +42,6 @@ public:
     std::function<void(QWidget *owner, const QList<IdxListRow> &rows, const QString &category)> indexDialog;
 
 private:
-    QTemporaryDir m_hostDir;
-    QTemporaryDir m_registryDir;
-    std::unique_ptr<HostSimulator> m_host;
+    std::unique_ptr<ShellHost> m_host;
     std::unique_ptr<TMainForm> m_main;
 };

@@ -1,8 +1,6 @@
 #include "clientshell/ProgramShell.h"
-#include "clientshell/systems/TConnectForm.h"
 #include "hostaccess/TBsResults.h"
 #include "hostaccess/TBsSysList.h"
-#include "hostaccess/forms/TLogin.h"
 #include "monitor/activeusers/MonitorDataGrid.h"
 #include "monitor/activeusers/TSysForm.h"
 #include "monitor/charts/TJDEStats.h"
@@ -16,6 +14,7 @@
 #include "platform/Registry.h"
 #include "programs/monitor/MonitorProgram.h"
 #include "tests/fixtures/HostFixture.h"
+#include "tests/fixtures/ShellHost.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -104,16 +103,8 @@ void tst_Dashboard::init()
         return Dialogs::Ok;
     });
     Dialogs::setModalHook([this](QDialog *dialog) -> int {
-        if (auto *chooser = qobject_cast<TConnectForm *>(dialog)) {
-            chooser->SpeedButton1Click();
-            return chooser->result();
-        }
-        if (auto *login = qobject_cast<TLogin *>(dialog)) {
-            login->SysUser->setText(HostFixture::user());
-            login->SysPwd->setText(HostFixture::password());
-            login->Button1Click();
-            return login->result();
-        }
+        if (const auto answer = ShellHost::signOn(dialog, HostFixture::user(), HostFixture::password()))
+            return *answer;
         if (qobject_cast<TMainUasWizForm *>(dialog)) {
             ++m_welcomes;
             return int(QDialog::Rejected);

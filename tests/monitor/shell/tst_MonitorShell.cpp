@@ -1,9 +1,6 @@
 #include "clientshell/ProgramShell.h"
-#include "clientshell/systems/HostSystems.h"
-#include "clientshell/systems/TConnectForm.h"
 #include "hostaccess/TBsResults.h"
 #include "hostaccess/TBsSysList.h"
-#include "hostaccess/forms/TLogin.h"
 #include "hostsim/HostSimulator.h"
 #include "monitor/activeusers/MonitorDataGrid.h"
 #include "monitor/activeusers/TSysForm.h"
@@ -15,6 +12,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FamilyKey.h"
 #include "platform/Registry.h"
+#include "tests/fixtures/ShellHost.h"
 #include "tests/hostsim/HostClient.h"
 
 #include <QAction>
@@ -23,7 +21,6 @@
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
-#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRadioButton>
@@ -68,9 +65,8 @@ private:
     std::unique_ptr<ProgramShell> startSignedOn();
     QStringList openViews() const;
 
-    QTemporaryDir m_registryDir;
-    QTemporaryDir m_hostDir;
-    std::unique_ptr<HostSimulator> m_host;
+    std::unique_ptr<ShellHost> m_fixture;
+    HostSimulator *m_host = nullptr;
     std::unique_ptr<ProgramShell> m_shell;
     QStringList m_boxes;
     // What the welcome does when it shows: the radio button to choose (empty: Cancel).
@@ -81,22 +77,14 @@ private:
 
 void tst_MonitorShell::initTestCase()
 {
-    qputenv("PILVARO_REGISTRY", QFile::encodeName(m_registryDir.filePath("registry.db")));
     qApp->setQuitOnLastWindowClosed(false);
     MonitorShell::setUpApplication();
-    QVERIFY(HostSimulator::initHost(m_hostDir.path(), nullptr));
-    m_host = std::make_unique<HostSimulator>(m_hostDir.path());
-    QVERIFY(m_host->addUser(user, password));
-    QVERIFY(m_host->start());
+    m_fixture = std::make_unique<ShellHost>(systemName, user, password);
+    QVERIFY2(m_fixture->error().isEmpty(), qPrintable(m_fixture->error()));
+    m_host = &m_fixture->host();
     Registry family;
     QVERIFY(family.openKey(FamilyKey::path(), true));
-    family.writeString(QStringLiteral("InstallDir"), m_hostDir.path());
     family.writeString(QStringLiteral("DLOPATH"), QStringLiteral(LAYOUTDIR "/"));
-    Registry system;
-    QVERIFY(system.openKey(HostSystems::key(systemName), true));
-    system.writeInteger(QStringLiteral("CommType"), 1);
-    system.writeString(QStringLiteral("IpAddress"), QStringLiteral("127.0.0.1"));
-    system.writeString(QStringLiteral("Port"), QString::number(m_host->port()));
 }
 
 void tst_MonitorShell::init()
@@ -110,16 +98,8 @@ void tst_MonitorShell::init()
         return Dialogs::Ok;
     });
     Dialogs::setModalHook([this](QDialog *dialog) -> int {
-        if (auto *chooser = qobject_cast<TConnectForm *>(dialog)) {
-            chooser->SpeedButton1Click();
-            return chooser->result();
-        }
-        if (auto *login = qobject_cast<TLogin *>(dialog)) {
-            login->SysUser->setText(user);
-            login->SysPwd->setText(password);
-            login->Button1Click();
-            return login->result();
-        }
+        if (const auto answer = ShellHost::signOn(dialog, user, password))
+            return *answer;
         if (auto *welcome = qobject_cast<TMainUasWizForm *>(dialog)) {
             ++m_welcomes;
             welcome->DoNotShow->setChecked(m_doNotShow);
@@ -155,10 +135,7 @@ std::unique_ptr<ProgramShell> tst_MonitorShell::startSignedOn()
 
 QStringList tst_MonitorShell::openViews() const
 {
-    QStringList names;
-    for (const QMdiSubWindow *child : m_shell->MdiArea->subWindowList(QMdiArea::CreationOrder))
-        names << child->objectName();
-    return names;
+    return ShellHost::openViews(*m_shell);
 }
 
 void tst_MonitorShell::signsOnRegistersItsCatalogueAndWelcomes()

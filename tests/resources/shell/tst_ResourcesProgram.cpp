@@ -2,7 +2,6 @@
 #include "clientshell/ProgramShell.h"
 #include "clientshell/TAboutForm.h"
 #include "clientshell/systems/TConnectForm.h"
-#include "hostaccess/forms/TLogin.h"
 #include "platform/Dialogs.h"
 #include "platform/FamilyKey.h"
 #include "platform/Registry.h"
@@ -16,6 +15,7 @@
 #include "resources/shell/TTimeFrameForm.h"
 #include "resources/shell/TTimeNamePromptForm.h"
 #include "hostaccess/TBsComm.h"
+#include "tests/fixtures/ShellHost.h"
 #include "tests/fixtures/SqliteDataSource.h"
 #include "tests/resources/fixtures/NavigatorHost.h"
 
@@ -619,18 +619,10 @@ void tst_ResourcesProgram::signOn(ProgramShell &shell, Answers &answers)
 {
     int choosers = 0;
     answers.drive = [&choosers](QDialog *dialog) {
-        if (auto *chooser = qobject_cast<TConnectForm *>(dialog)) {
-            // A refused sign-on offers the chooser again: leave it then.
-            if (++choosers > 1)
-                return int(QDialog::Rejected);
-            chooser->SpeedButton1Click();
-        }
-        if (auto *login = qobject_cast<TLogin *>(dialog)) {
-            login->SysUser->setText(HostFixture::user());
-            login->SysPwd->setText(HostFixture::password());
-            login->Button1Click();
-        }
-        return dialog->result();
+        // A refused sign-on offers the chooser again: leave it then.
+        if (qobject_cast<TConnectForm *>(dialog) && ++choosers > 1)
+            return int(QDialog::Rejected);
+        return ShellHost::signOn(dialog, HostFixture::user(), HostFixture::password()).value_or(dialog->result());
     };
     shell.MainTimerTimer();
     answers.drive = {};
