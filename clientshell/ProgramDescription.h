@@ -1,14 +1,15 @@
 #pragma once
 
+#include "clientshell/MenuItem.h"
 #include "clientshell/ShellWindow.h"
 #include "clientshell/ViewRegistry.h"
 
+#include <QList>
 #include <QString>
 
 #include <functional>
 
 class ProgramShell;
-class QMenu;
 
 // What makes a program of the suite out of the shell template: its texts, its registry
 // catalogue, its view table and the tools' windows, its menus and tool bar, its own Help
@@ -22,13 +23,17 @@ struct ProgramDescription
     QString catalogueVersion;
     std::function<void(const QString &version)> registerCatalogue;
     ViewRegistry views;
-    // Adds the program's menus between File and Window, and its tool bar.
-    std::function<void(ProgramShell &shell)> buildMenus;
-    // True when buildMenus makes the whole menu bar itself, File, Window and Help
-    // included: a program whose standard menus differ from the template's.
+    // The program's menus between File and Window.
+    QList<MenuItem> menus;
+    // True when `menus` are the whole menu bar, File, Window and Help included: a
+    // program whose standard menus differ from the template's.
     bool ownsStandardMenus = false;
-    // Adds the program's entries to Help, before About.
-    std::function<void(ProgramShell &shell, QMenu *help)> buildHelp;
+    // The program's entries in Help, before About.
+    QList<MenuItem> helpItems;
+    // The program's tool bar (ToolBar1, fixed in place); none when empty.
+    QList<MenuItem> toolBar;
+    // What the program adds to its window once the menus and tool bar are made.
+    std::function<void(ProgramShell &shell)> buildWindow;
     // What the program shows once a sign-on succeeded.
     std::function<void(ProgramShell &shell)> afterSignOn;
     // What the program does when its main window is asked to close, before its tool

@@ -3,9 +3,12 @@
 #include "clientshell/ReportLauncher.h"
 #include "clientshell/schedules/TCollectOptionForm.h"
 #include "platform/Dialogs.h"
+#include "platform/InputFilter.h"
 
+#include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QToolBar>
 
 ProgramShell::ProgramShell(ProgramDescription description, QWidget *parent)
     : ShellWindow(description.texts, parent),
@@ -17,17 +20,79 @@ ProgramShell::ProgramShell(ProgramDescription description, QWidget *parent)
         m_dispatcher.available = [this](const QString &viewId) { return m_description.available(*this, viewId); };
     }
     m_dispatcher.context = [this] { return toolContext(); };
-    if (!m_description.ownsStandardMenus)
-        createFileMenu();
-    if (m_description.buildMenus)
-        m_description.buildMenus(*this);
-    if (m_description.ownsStandardMenus)
+    buildMenus();
+    if (!m_description.toolBar.isEmpty())
+        addItems(programToolBar(), m_description.toolBar);
+    if (m_description.buildWindow)
+        m_description.buildWindow(*this);
+}
+
+QList<MenuItem> ProgramShell::welcomeAndCloseButtons(MenuItem::Run welcome)
+{
+    return {MenuItem::button(QStringLiteral("WelcomeButton"), QStringLiteral("Welcome screen"), QStyle::SP_DirHomeIcon,
+                             std::move(welcome))
+                .evenWhileBusy(),
+            MenuItem::button(QStringLiteral("SpeedButton2"), QStringLiteral("Close view"), QStyle::SP_DialogCloseButton,
+                             [](ProgramShell &shell) { shell.SpeedButton2Click(); })};
+}
+
+void ProgramShell::buildMenus()
+{
+    if (m_description.ownsStandardMenus) {
+        addItems(menuBar(), m_description.menus);
         return;
+    }
+    createFileMenu();
+    addItems(menuBar(), m_description.menus);
     createWindowMenu();
     QMenu *help = createHelpMenu();
-    if (m_description.buildHelp)
-        m_description.buildHelp(*this, help);
+    addItems(help, m_description.helpItems);
     addAbout(help);
+}
+
+QToolBar *ProgramShell::programToolBar()
+{
+    QToolBar *bar = addToolBar(QStringLiteral("Tools"));
+    bar->setObjectName(QStringLiteral("ToolBar1"));
+    bar->setMovable(false);
+    return bar;
+}
+
+void ProgramShell::addItems(QWidget *to, const QList<MenuItem> &items)
+{
+    for (const MenuItem &item : items) {
+        QAction *action = item.isMenu() ? makeMenu(to, item) : makeCommand(to, item);
+        action->setVisible(item.isVisible());
+        to->addAction(action);
+    }
+}
+
+QAction *ProgramShell::makeMenu(QWidget *to, const MenuItem &item)
+{
+    auto *menu = new QMenu(item.caption(), to);
+    menu->setObjectName(item.name());
+    addItems(menu, item.items());
+    return menu->menuAction();
+}
+
+// Every command of the program's menus and tool bar is chosen here: the one place
+// that holds a command back while host work runs.
+QAction *ProgramShell::makeCommand(QWidget *to, const MenuItem &item)
+{
+    auto *action = new QAction(item.caption(), to);
+    action->setObjectName(item.name());
+    if (item.isSeparator()) {
+        action->setSeparator(true);
+        return action;
+    }
+    if (item.icon()) {
+        action->setIcon(style()->standardIcon(*item.icon()));
+        action->setToolTip(item.caption());
+    }
+    if (item.needs())
+        action->setEnabled(hasCommand(*item.needs()));
+    connect(action, &QAction::triggered, this, [this, item] { item.choose(*this, InputFilter::isInstalled()); });
+    return action;
 }
 
 ProgramShell::~ProgramShell() = default;

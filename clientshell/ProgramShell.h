@@ -5,6 +5,8 @@
 #include "clientshell/ViewDispatcher.h"
 #include "clientshell/ViewRegistry.h"
 
+class QToolBar;
+
 // The main window of a program of the suite, made from the program's description: the
 // shell's start-up, sign-on and common commands, the program's menus and tool bar, and
 // its tools opened by view id. It is also the program's shared state that its tools
@@ -36,6 +38,9 @@ public:
     // Opens a view after the handler's own privilege checks.
     void openCheckedView(const QString &viewId);
     void LoadInitialInterface() override;
+    // The tool bar's first buttons in the programs that have them: the welcome screen,
+    // which runs `welcome`, and close view.
+    static QList<MenuItem> welcomeAndCloseButtons(MenuItem::Run welcome);
     ToolContext toolContext() const override;
 
     // A modal command of the program's tools; does nothing when no tool provides it.
@@ -61,6 +66,12 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void buildMenus();
+    QToolBar *programToolBar();
+    void addItems(QWidget *to, const QList<MenuItem> &items);
+    QAction *makeMenu(QWidget *to, const MenuItem &item);
+    QAction *makeCommand(QWidget *to, const MenuItem &item);
+
     ProgramDescription m_description;
     ViewDispatcher m_dispatcher;
 };

@@ -33,7 +33,6 @@
 #include <QProgressBar>
 #include <QScreen>
 #include <QTimer>
-#include <QToolBar>
 
 namespace {
 
@@ -184,28 +183,6 @@ QAction *ShellWindow::addCommand(QMenu *menu, const QString &name, const QString
 {
     QAction *action = menu->addAction(caption);
     action->setObjectName(name);
-    connect(action, &QAction::triggered, this, std::move(handler));
-    return action;
-}
-
-QToolBar *ShellWindow::addProgramToolBar(std::function<void()> welcome, std::function<void()> closeView)
-{
-    QToolBar *bar = addToolBar(QStringLiteral("Tools"));
-    bar->setObjectName(QStringLiteral("ToolBar1"));
-    bar->setMovable(false);
-    addToolButton(bar, QStringLiteral("WelcomeButton"), QStringLiteral("Welcome screen"), QStyle::SP_DirHomeIcon,
-                  std::move(welcome));
-    addToolButton(bar, QStringLiteral("SpeedButton2"), QStringLiteral("Close view"), QStyle::SP_DialogCloseButton,
-                  std::move(closeView));
-    return bar;
-}
-
-QAction *ShellWindow::addToolButton(QToolBar *bar, const QString &name, const QString &hint,
-                                    QStyle::StandardPixmap icon, std::function<void()> handler)
-{
-    QAction *action = bar->addAction(style()->standardIcon(icon), hint);
-    action->setObjectName(name);
-    action->setToolTip(hint);
     connect(action, &QAction::triggered, this, std::move(handler));
     return action;
 }

@@ -7,7 +7,6 @@
 
 #include <QMainWindow>
 #include <QPointer>
-#include <QStyle>
 
 #include <functional>
 #include <memory>
@@ -18,7 +17,6 @@ class QMdiSubWindow;
 class QMenu;
 class QPrinter;
 class QTimer;
-class QToolBar;
 class Registry;
 class TBsComm;
 class TBsSysList;
@@ -98,16 +96,6 @@ public:
     void Howtousehelp1Click();
     void About1Click();
 
-    // A menu command named `name` (its objectName) that runs `handler`.
-    QAction *addCommand(QMenu *menu, const QString &name, const QString &caption,
-                        std::function<void()> handler);
-    // The program's tool bar (ToolBar1, fixed in place), which starts with the welcome
-    // screen and close view buttons.
-    QToolBar *addProgramToolBar(std::function<void()> welcome, std::function<void()> closeView);
-    // A tool-bar button named `name`, showing `hint` as its text and tip, that runs `handler`.
-    QAction *addToolButton(QToolBar *bar, const QString &name, const QString &hint, QStyle::StandardPixmap icon,
-                           std::function<void()> handler);
-
 protected:
     ShellWindow(Texts texts, QWidget *parent);
 
@@ -126,6 +114,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // A menu command named `name` (its objectName) that runs `handler`.
+    QAction *addCommand(QMenu *menu, const QString &name, const QString &caption,
+                        std::function<void()> handler);
     bool FormCreate();
     void readSettings(const Registry &familyKey);
     bool FormCloseQuery();

@@ -13,10 +13,7 @@
 #include "security/TPolicyForm.h"
 #include "security/Tsecform.h"
 
-#include <QMenu>
-#include <QMenuBar>
 #include <QStyle>
-#include <QToolBar>
 
 namespace SecurityShell {
 
@@ -28,12 +25,6 @@ const QString policiesRefusal = QStringLiteral(
     "You are not authorized to use the security management interface.  Contact your administrator for authorization.");
 const QString reportsRefusal = QStringLiteral(
     "You are not authorized to analyze user access activity.  Contact your administrator for authorization.");
-
-// Commands that start host work do nothing while another is running.
-bool busy()
-{
-    return InputFilter::isInstalled();
-}
 
 TMainUasWizForm::Texts welcomeTexts()
 {
@@ -53,7 +44,7 @@ TMainUasWizForm::Texts welcomeTexts()
 // through the dispatcher.
 void showWelcome(const ViewDispatcher &dispatcher)
 {
-    if (busy() || !dispatcher.context)
+    if (InputFilter::isInstalled() || !dispatcher.context)
         return;
     const ToolContext context = dispatcher.context();
     TMainUasWizForm welcome(welcomeTexts(), [context](const QString &viewId) { context.activateView(viewId); });
@@ -65,71 +56,49 @@ void WelcomeClick(ProgramShell &shell)
     shell.ActivateView(QStringLiteral("ASSIST"));
 }
 
-struct Handlers
+MenuItem::Run openChecked(const QString &viewId)
 {
-    ProgramShell &shell;
-
-    void Accesssecurity1Click() const
-    {
-        if (!busy())
-            shell.openCheckedView(QStringLiteral("ODBCSEC"));
-    }
-    void SpeedButton4Click() const
-    {
-        if (!busy())
-            shell.ActivateView(QStringLiteral("EXPLORE"));
-    }
-    void Controlpanel1Click() const
-    {
-        if (!busy())
-            shell.openCheckedView(QStringLiteral("EXPLORE"));
-    }
-    void Privileges1Click() const
-    {
-        if (!busy())
-            shell.runCommand(Command::Privileges);
-    }
-    void SpeedButton8Click() const
-    {
-        if (!busy())
-            shell.runCommand(Command::Options);
-    }
-};
-
-void buildToolsMenu(ProgramShell &shell, const Handlers &on)
-{
-    QMenu *tools = shell.menuBar()->addMenu(QStringLiteral("&Tools"));
-    tools->setObjectName(QStringLiteral("Tools1"));
-    shell.addCommand(tools, QStringLiteral("Accesssecurity1"), QStringLiteral("ardova/SECURITY"),
-                     [on] { on.Accesssecurity1Click(); });
-    tools->addSeparator();
-    QMenu *tasks = tools->addMenu(QStringLiteral("&Administration tasks"));
-    tasks->setObjectName(QStringLiteral("Administrationtasks1"));
-    shell.addCommand(tasks, QStringLiteral("Welcome1"), QStringLiteral("&Welcome screen"),
-                     [&shell] { WelcomeClick(shell); });
-    shell.addCommand(tasks, QStringLiteral("Controlpanel1"), QStringLiteral("Usage &reports"),
-                     [on] { on.Controlpanel1Click(); });
-    tools->addSeparator();
-    shell.addCommand(tools, QStringLiteral("Privileges1"), QStringLiteral("&Privileges"),
-                     [on] { on.Privileges1Click(); });
-    shell.addCommand(tools, QStringLiteral("Options1"), QStringLiteral("&Options"), [on] { on.SpeedButton8Click(); });
+    return [viewId](ProgramShell &shell) { shell.openCheckedView(viewId); };
 }
 
-void buildToolBar(ProgramShell &shell, const Handlers &on)
+MenuItem::Run run(Command command)
 {
-    QToolBar *bar = shell.addProgramToolBar([&shell] { WelcomeClick(shell); }, [&shell] { shell.SpeedButton2Click(); });
-    const auto button = [&shell, bar](const char *name, const QString &hint, QStyle::StandardPixmap icon,
-                                      std::function<void()> handler) {
-        shell.addToolButton(bar, QString::fromLatin1(name), hint, icon, std::move(handler));
-    };
-    bar->addSeparator();
-    button("AccesssecurityButton", QStringLiteral("ardova/SECURITY"), QStyle::SP_DriveNetIcon,
-           [on] { on.Accesssecurity1Click(); });
-    bar->addSeparator();
-    button("SpeedButton4", QStringLiteral("Tracking reports"), QStyle::SP_FileDialogDetailedView,
-           [on] { on.SpeedButton4Click(); });
-    bar->addSeparator();
-    button("SpeedButton8", QStringLiteral("Options"), QStyle::SP_FileDialogStart, [on] { on.SpeedButton8Click(); });
+    return [command](ProgramShell &shell) { shell.runCommand(command); };
+}
+
+QList<MenuItem> toolsMenu()
+{
+    using Item = MenuItem;
+    return {Item::menu(
+        QStringLiteral("Tools1"), QStringLiteral("&Tools"),
+        {Item::command(QStringLiteral("Accesssecurity1"), QStringLiteral("ardova/SECURITY"),
+                       openChecked(QStringLiteral("ODBCSEC"))),
+         Item::separator(),
+         Item::menu(QStringLiteral("Administrationtasks1"), QStringLiteral("&Administration tasks"),
+                    {Item::command(QStringLiteral("Welcome1"), QStringLiteral("&Welcome screen"), &WelcomeClick)
+                         .evenWhileBusy(),
+                     Item::command(QStringLiteral("Controlpanel1"), QStringLiteral("Usage &reports"),
+                                   openChecked(QStringLiteral("EXPLORE")))}),
+         Item::separator(),
+         Item::command(QStringLiteral("Privileges1"), QStringLiteral("&Privileges"), run(Command::Privileges)),
+         Item::command(QStringLiteral("Options1"), QStringLiteral("&Options"), run(Command::Options))})};
+}
+
+QList<MenuItem> toolBar()
+{
+    using Item = MenuItem;
+    QList<MenuItem> bar = ProgramShell::welcomeAndCloseButtons(&WelcomeClick);
+    bar << Item::separator()
+        << Item::button(QStringLiteral("AccesssecurityButton"), QStringLiteral("ardova/SECURITY"),
+                        QStyle::SP_DriveNetIcon, openChecked(QStringLiteral("ODBCSEC")))
+        << Item::separator()
+        << Item::button(QStringLiteral("SpeedButton4"), QStringLiteral("Tracking reports"),
+                        QStyle::SP_FileDialogDetailedView,
+                        [](ProgramShell &shell) { shell.ActivateView(QStringLiteral("EXPLORE")); })
+        << Item::separator()
+        << Item::button(QStringLiteral("SpeedButton8"), QStringLiteral("Options"), QStyle::SP_FileDialogStart,
+                        run(Command::Options));
+    return bar;
 }
 
 ViewRegistry views()
@@ -169,11 +138,8 @@ ProgramDescription describe()
     description.catalogueVersion = PolicyCatalogue::version();
     description.registerCatalogue = [](const QString &) { PolicyCatalogue::registerIfOlder(); };
     description.views = views();
-    description.buildMenus = [](ProgramShell &shell) {
-        const Handlers on{shell};
-        buildToolsMenu(shell, on);
-        buildToolBar(shell, on);
-    };
+    description.menus = toolsMenu();
+    description.toolBar = toolBar();
     description.afterSignOn = [](ProgramShell &shell) {
         if (TMainUasWizForm::showAfterSignOn())
             WelcomeClick(shell);

@@ -7,12 +7,8 @@
 #include "clientshell/ViewDispatcher.h"
 #include "clientshell/TInitWizForm.h"
 #include "platform/Dialogs.h"
-#include "platform/InputFilter.h"
 
-#include <QMenu>
-#include <QMenuBar>
 #include <QStyle>
-#include <QToolBar>
 
 namespace DatabaseShell {
 
@@ -25,12 +21,6 @@ void openNormally(ProgramShell &shell, const QString &viewId)
 {
     shell.AssistLevel = QStringLiteral("NORMAL");
     shell.ActivateView(viewId);
-}
-
-// Commands that start host work wait while another is running.
-bool busy()
-{
-    return InputFilter::isInstalled();
 }
 
 void welcome(ProgramShell &shell)
@@ -72,116 +62,124 @@ void addOtherIds(ViewRegistry &views)
     views.setFurtherView(QStringLiteral("EXPLAIN"), QStringLiteral("SQL2"));
 }
 
-// The handlers of the menus and the tool bar, by what they open.
-struct Handlers
+void openChecked(ProgramShell &shell, const QString &viewId, bool normal)
 {
-    ProgramShell &shell;
-
-    void usageTracking() const { openNormally(shell, QStringLiteral("DATACOL")); }
-    void indexManager() const { openNormally(shell, QStringLiteral("IDXADV")); }
-    void analysis() const { shell.ActivateView(QStringLiteral("ANZMGR")); }
-    void autoDba() const
-    {
-        if (!busy())
-            openNormally(shell, QStringLiteral("AUTODBA"));
-    }
-    void checked(const QString &viewId, bool normal) const
-    {
-        if (busy())
-            return;
-        if (normal)
-            shell.AssistLevel = QStringLiteral("NORMAL");
-        shell.openCheckedView(viewId);
-    }
-    void explain() const { checked(QStringLiteral("EXPLAIN"), true); }
-    void explorer() const { checked(QStringLiteral("DBE"), true); }
-    void advisor() const { checked(QStringLiteral("IDXADV"), false); }
-    void profiler() const { checked(QStringLiteral("DATACOL"), false); }
-    // The dispatcher asks DBE, then CRTIDX or CRTIDXSCR, before the dialog opens.
-    void createIndex() const { shell.ActivateView(QStringLiteral("IDXWIZ")); }
-    void options() const { shell.runCommand(Command::Options); }
-    void privileges() const { shell.runCommand(Command::Privileges); }
-};
-
-void buildToolsMenu(ProgramShell &shell, const Handlers &on, QList<QAction *> &createIndex,
-                    QList<QAction *> &options, QAction *&privileges)
-{
-    QMenu *tools = shell.menuBar()->addMenu(QStringLiteral("&Tools"));
-    tools->setObjectName(QStringLiteral("Tools1"));
-    const auto add = [&shell](QMenu *menu, const char *name, const QString &caption, std::function<void()> handler) {
-        return shell.addCommand(menu, QString::fromLatin1(name), caption, std::move(handler));
-    };
-
-    QMenu *database = tools->addMenu(QStringLiteral("&Database administration"));
-    database->setObjectName(QStringLiteral("Databaseadministration1"));
-    add(database, "Profiler1", QStringLiteral("Usage &tracking"), [on] { on.profiler(); });
-    add(database, "Advisor1", QStringLiteral("ardova/&INDEX"), [on] { on.advisor(); });
-    add(database, "Analysis1", QStringLiteral("ardova/&ANALYSIS"), [on] { on.analysis(); });
-    add(database, "SQLanalyzer1", QStringLiteral("Visual SQL &Explain"), [on] { on.explain(); });
-    add(database, "Databaseexplorer1", QStringLiteral("Database E&xplorer"), [on] { on.explorer(); });
-    database->addSeparator();
-    createIndex << add(database, "Createindex1", QStringLiteral("&Create index wizard"), [on] { on.createIndex(); });
-
-    QMenu *index = tools->addMenu(QStringLiteral("ardova/INDEX"));
-    index->setObjectName(QStringLiteral("ardovaINDEX1"));
-    add(index, "Profiler2", QStringLiteral("Usage tracking"), [on] { on.profiler(); });
-    add(index, "Advisor2", QStringLiteral("Index manager"), [on] { on.advisor(); });
-    createIndex << add(index, "Createindex2", QStringLiteral("&Create index wizard"), [on] { on.createIndex(); });
-
-    QMenu *analysis = tools->addMenu(QStringLiteral("ardova/ANALYSIS"));
-    analysis->setObjectName(QStringLiteral("ardovaANALYSIS1"));
-    add(analysis, "Profiler3", QStringLiteral("Usage tracking"), [on] { on.profiler(); });
-    add(analysis, "Analyzedata1", QStringLiteral("Analyze data"), [on] { on.analysis(); });
-
-    add(tools, "SQLanalyzer2", QStringLiteral("Visual SQL Explain"), [on] { on.explain(); });
-    add(tools, "AutoDBAMenuItem", QStringLiteral("Autonomic DBA Assistant"), [on] { on.autoDba(); });
-    add(tools, "Databaseexplorer2", QStringLiteral("Database Explorer"), [on] { on.explorer(); });
-    tools->addSeparator();
-    add(tools, "Welcome1", QStringLiteral("&Welcome screen"), [&shell] { welcome(shell); });
-    privileges = add(tools, "Privileges1", QStringLiteral("&Privileges"), [on] { on.privileges(); });
-    options << add(tools, "Options1", QStringLiteral("&Options"), [on] { on.options(); });
+    if (normal)
+        shell.AssistLevel = QStringLiteral("NORMAL");
+    shell.openCheckedView(viewId);
 }
 
-void buildToolBar(ProgramShell &shell, const Handlers &on, QList<QAction *> &options)
+// What the menus and the tool bar do.
+MenuItem::Run open(const QString &viewId)
 {
-    QToolBar *bar = shell.addProgramToolBar([&shell] { welcome(shell); }, [&shell] { shell.SpeedButton2Click(); });
-    const auto button = [&shell, bar](const char *name, const QString &hint, QStyle::StandardPixmap icon,
-                                      std::function<void()> handler) {
-        return shell.addToolButton(bar, QString::fromLatin1(name), hint, icon, std::move(handler));
-    };
-    bar->addSeparator();
-    button("Datacollection1", QStringLiteral("Usage tracking"), QStyle::SP_FileDialogDetailedView,
-           [on] { on.usageTracking(); });
-    button("ToolButton11", QStringLiteral("ardova/INDEX"), QStyle::SP_FileDialogContentsView,
-           [on] { on.indexManager(); });
-    button("SpeedButton9", QStringLiteral("ardova/ANALYSIS"), QStyle::SP_FileDialogInfoView, [on] { on.analysis(); });
-    bar->addSeparator();
-    button("AutoDBAButton", QStringLiteral("Autonomic DBA Assistant"), QStyle::SP_ComputerIcon, [on] { on.autoDba(); });
-    bar->addSeparator();
-    button("SQLanalyzerButton", QStringLiteral("Visual SQL Explain"), QStyle::SP_FileDialogListView,
-           [on] { on.explain(); });
-    button("DatabaseexplorerButton", QStringLiteral("Database Explorer"), QStyle::SP_DriveNetIcon,
-           [on] { on.explorer(); });
-    bar->addSeparator();
-    options << button("SpeedButton8", QStringLiteral("Options"), QStyle::SP_FileDialogStart, [on] { on.options(); });
+    return [viewId](ProgramShell &shell) { openNormally(shell, viewId); };
+}
+MenuItem::Run checked(const QString &viewId, bool normal)
+{
+    return [viewId, normal](ProgramShell &shell) { openChecked(shell, viewId, normal); };
+}
+MenuItem::Run activate(const QString &viewId)
+{
+    return [viewId](ProgramShell &shell) { shell.ActivateView(viewId); };
+}
+MenuItem::Run run(Command command)
+{
+    return [command](ProgramShell &shell) { shell.runCommand(command); };
 }
 
-// Commands whose dialog no linked tool provides are disabled.
-void buildMenus(ProgramShell &shell)
+const QString profiler = QStringLiteral("DATACOL");
+const QString advisor = QStringLiteral("IDXADV");
+const QString analysis = QStringLiteral("ANZMGR");
+const QString explain = QStringLiteral("EXPLAIN");
+const QString explorer = QStringLiteral("DBE");
+
+// The dispatcher asks DBE, then CRTIDX or CRTIDXSCR, before the dialog opens.
+MenuItem createIndexEntry(const QString &name)
 {
-    const Handlers on{shell};
-    QList<QAction *> createIndex;
-    QList<QAction *> options;
-    QAction *privileges = nullptr;
-    buildToolsMenu(shell, on, createIndex, options, privileges);
-    buildToolBar(shell, on, options);
-    const auto enable = [](const QList<QAction *> &actions, bool enabled) {
-        for (QAction *action : actions)
-            action->setEnabled(enabled);
-    };
-    enable(options, shell.hasCommand(Command::Options));
-    enable({privileges}, shell.hasCommand(Command::Privileges));
-    enable(createIndex, shell.hasCommand(Command::CreateIndex));
+    return MenuItem::command(name, QStringLiteral("&Create index wizard"), activate(QStringLiteral("IDXWIZ")))
+        .evenWhileBusy()
+        .needing(Command::CreateIndex);
+}
+
+QList<MenuItem> databaseMenu()
+{
+    using Item = MenuItem;
+    return {Item::command(QStringLiteral("Profiler1"), QStringLiteral("Usage &tracking"), checked(profiler, false)),
+            Item::command(QStringLiteral("Advisor1"), QStringLiteral("ardova/&INDEX"), checked(advisor, false)),
+            Item::command(QStringLiteral("Analysis1"), QStringLiteral("ardova/&ANALYSIS"), activate(analysis))
+                .evenWhileBusy(),
+            Item::command(QStringLiteral("SQLanalyzer1"), QStringLiteral("Visual SQL &Explain"), checked(explain, true)),
+            Item::command(QStringLiteral("Databaseexplorer1"), QStringLiteral("Database E&xplorer"),
+                          checked(explorer, true)),
+            Item::separator(),
+            createIndexEntry(QStringLiteral("Createindex1"))};
+}
+
+QList<MenuItem> toolsMenu()
+{
+    using Item = MenuItem;
+    const auto welcomeScreen = [](ProgramShell &shell) { welcome(shell); };
+    return {Item::menu(QStringLiteral("Tools1"), QStringLiteral("&Tools"),
+                       {Item::menu(QStringLiteral("Databaseadministration1"), QStringLiteral("&Database administration"),
+                                   databaseMenu()),
+                        Item::menu(QStringLiteral("ardovaINDEX1"), QStringLiteral("ardova/INDEX"),
+                                   {Item::command(QStringLiteral("Profiler2"), QStringLiteral("Usage tracking"),
+                                                  checked(profiler, false)),
+                                    Item::command(QStringLiteral("Advisor2"), QStringLiteral("Index manager"),
+                                                  checked(advisor, false)),
+                                    createIndexEntry(QStringLiteral("Createindex2"))}),
+                        Item::menu(QStringLiteral("ardovaANALYSIS1"), QStringLiteral("ardova/ANALYSIS"),
+                                   {Item::command(QStringLiteral("Profiler3"), QStringLiteral("Usage tracking"),
+                                                  checked(profiler, false)),
+                                    Item::command(QStringLiteral("Analyzedata1"), QStringLiteral("Analyze data"),
+                                                  activate(analysis))
+                                        .evenWhileBusy()}),
+                        Item::command(QStringLiteral("SQLanalyzer2"), QStringLiteral("Visual SQL Explain"),
+                                      checked(explain, true)),
+                        Item::command(QStringLiteral("AutoDBAMenuItem"), QStringLiteral("Autonomic DBA Assistant"),
+                                      open(QStringLiteral("AUTODBA"))),
+                        Item::command(QStringLiteral("Databaseexplorer2"), QStringLiteral("Database Explorer"),
+                                      checked(explorer, true)),
+                        Item::separator(),
+                        Item::command(QStringLiteral("Welcome1"), QStringLiteral("&Welcome screen"), welcomeScreen)
+                            .evenWhileBusy(),
+                        Item::command(QStringLiteral("Privileges1"), QStringLiteral("&Privileges"),
+                                      run(Command::Privileges))
+                            .evenWhileBusy()
+                            .needing(Command::Privileges),
+                        Item::command(QStringLiteral("Options1"), QStringLiteral("&Options"), run(Command::Options))
+                            .evenWhileBusy()
+                            .needing(Command::Options)})};
+}
+
+QList<MenuItem> toolBar()
+{
+    using Item = MenuItem;
+    QList<MenuItem> bar = ProgramShell::welcomeAndCloseButtons([](ProgramShell &shell) { welcome(shell); });
+    bar << Item::separator()
+        << Item::button(QStringLiteral("Datacollection1"), QStringLiteral("Usage tracking"),
+                        QStyle::SP_FileDialogDetailedView, open(profiler))
+               .evenWhileBusy()
+        << Item::button(QStringLiteral("ToolButton11"), QStringLiteral("ardova/INDEX"),
+                        QStyle::SP_FileDialogContentsView, open(advisor))
+               .evenWhileBusy()
+        << Item::button(QStringLiteral("SpeedButton9"), QStringLiteral("ardova/ANALYSIS"),
+                        QStyle::SP_FileDialogInfoView, activate(analysis))
+               .evenWhileBusy()
+        << Item::separator()
+        << Item::button(QStringLiteral("AutoDBAButton"), QStringLiteral("Autonomic DBA Assistant"),
+                        QStyle::SP_ComputerIcon, open(QStringLiteral("AUTODBA")))
+        << Item::separator()
+        << Item::button(QStringLiteral("SQLanalyzerButton"), QStringLiteral("Visual SQL Explain"),
+                        QStyle::SP_FileDialogListView, checked(explain, true))
+        << Item::button(QStringLiteral("DatabaseexplorerButton"), QStringLiteral("Database Explorer"),
+                        QStyle::SP_DriveNetIcon, checked(explorer, true))
+        << Item::separator()
+        << Item::button(QStringLiteral("SpeedButton8"), QStringLiteral("Options"), QStyle::SP_FileDialogStart,
+                        run(Command::Options))
+               .evenWhileBusy()
+               .needing(Command::Options);
+    return bar;
 }
 
 } // namespace
@@ -223,11 +221,12 @@ ProgramDescription describe(ViewRegistry views)
     description.catalogueVersion = QStringLiteral("1.0.0.11");
     description.registerCatalogue = &Catalogue::registerIfOlder;
     description.views = std::move(views);
-    description.buildMenus = &buildMenus;
-    description.buildHelp = [](ProgramShell &shell, QMenu *help) {
-        shell.addCommand(help, QStringLiteral("AutoDbaHelp"), QStringLiteral("Getting started with Autonomic &DBA"),
-                         [] { HelpFile::show(HelpFile::autoDbaGettingStarted()); });
-    };
+    description.menus = toolsMenu();
+    description.toolBar = toolBar();
+    description.helpItems = {MenuItem::command(QStringLiteral("AutoDbaHelp"),
+                                               QStringLiteral("Getting started with Autonomic &DBA"),
+                                               [](ProgramShell &) { HelpFile::show(HelpFile::autoDbaGettingStarted()); })
+                                 .evenWhileBusy()};
     description.afterSignOn = &welcome;
     description.available = [](ProgramShell &shell, const QString &viewId) {
         return viewId != QLatin1String("AUTODBA") || AutoDbaAvailability::check(shell.hostLevels().As400Version);

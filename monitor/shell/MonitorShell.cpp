@@ -20,11 +20,8 @@
 #include "platform/Dialogs.h"
 #include "platform/InputFilter.h"
 
-#include <QMenu>
-#include <QMenuBar>
 #include <QPointer>
 #include <QStyle>
-#include <QToolBar>
 
 namespace MonitorShell {
 
@@ -113,60 +110,62 @@ const Tool tools[] = {
      false, QStyle::SP_MessageBoxWarning},
 };
 
-// The six tool commands wait while a host wait runs, and open their tool normally.
-void openTool(ProgramShell &shell, const Tool &tool)
+// The six tools open normally.
+MenuItem::Run openTool(const Tool &tool)
 {
-    if (InputFilter::isInstalled())
-        return;
-    shell.AssistLevel = QStringLiteral("NORMAL");
-    if (tool.checked)
-        shell.openCheckedView(QString::fromLatin1(tool.view));
-    else
-        shell.ActivateView(QString::fromLatin1(tool.view));
+    return [&tool](ProgramShell &shell) {
+        shell.AssistLevel = QStringLiteral("NORMAL");
+        if (tool.checked)
+            shell.openCheckedView(QString::fromLatin1(tool.view));
+        else
+            shell.ActivateView(QString::fromLatin1(tool.view));
+    };
 }
 
-void buildMenus(ProgramShell &shell, MonitorState &state)
+MenuItem::Run run(ViewRegistry::Command command)
 {
-    QMenu *menu = shell.menuBar()->addMenu(QStringLiteral("&Tools"));
-    menu->setObjectName(QStringLiteral("Tools1"));
-    QMenu *monitor = menu->addMenu(QStringLiteral("ardova/MONITOR"));
-    monitor->setObjectName(QStringLiteral("ardovaMONITOR1"));
-    for (const Tool &tool : tools) {
-        shell.addCommand(monitor, QString::fromLatin1(tool.menuName), QString::fromLatin1(tool.menuCaption),
-                         [&shell, &tool] { openTool(shell, tool); });
-    }
-    menu->addSeparator();
-    QMenu *administration = menu->addMenu(QStringLiteral("&Administration tasks"));
-    shell.addCommand(administration, QStringLiteral("Welcome"), QStringLiteral("&Welcome screen"),
-                     [&shell] { welcome(shell); });
-    menu->addSeparator();
-    shell.addCommand(menu, QStringLiteral("Privileges1"), QStringLiteral("&Privileges"),
-                     [&shell] { shell.runCommand(ViewRegistry::Command::Privileges); });
-    shell.addCommand(menu, QStringLiteral("SpeedButton8"), QStringLiteral("&Options"),
-                     [&shell] { shell.runCommand(ViewRegistry::Command::Options); });
+    return [command](ProgramShell &shell) { shell.runCommand(command); };
+}
 
-    QToolBar *bar = shell.addProgramToolBar([&shell] { welcome(shell); }, [&shell] {
-        if (!InputFilter::isInstalled())
-            shell.SpeedButton2Click();
-    });
-    const auto button = [&shell, bar](const char *name, const QString &hint, QStyle::StandardPixmap icon,
-                                      std::function<void()> handler) {
-        shell.addToolButton(bar, QString::fromLatin1(name), hint, icon, std::move(handler));
-    };
-    bar->addSeparator();
-    for (const Tool &tool : tools) {
-        button(tool.buttonName, QString::fromLatin1(tool.hint), tool.icon, [&shell, &tool] { openTool(shell, tool); });
-    }
-    bar->addSeparator();
-    button("DashboardButton", QStringLiteral("Save dashboard dialogue"), QStyle::SP_DialogSaveButton,
-           [&shell] { Dashboard::DashboardClick(shell); });
-    button("JdeIniButton", QStringLiteral("Edit JDE.INI on iSeries"), QStyle::SP_FileIcon, [&shell, &state] {
-        if (!InputFilter::isInstalled())
-            JdeIniEditing::EditJdeIniFile(shell.toolContext(), state, &shell);
-    });
-    bar->addSeparator();
-    button("OptionsButton", QStringLiteral("Options"), QStyle::SP_FileDialogStart,
-           [&shell] { shell.runCommand(ViewRegistry::Command::Options); });
+QList<MenuItem> toolsMenu()
+{
+    using Item = MenuItem;
+    QList<MenuItem> monitor;
+    for (const Tool &tool : tools)
+        monitor << Item::command(QString::fromLatin1(tool.menuName), QString::fromLatin1(tool.menuCaption), openTool(tool));
+    return {Item::menu(
+        QStringLiteral("Tools1"), QStringLiteral("&Tools"),
+        {Item::menu(QStringLiteral("ardovaMONITOR1"), QStringLiteral("ardova/MONITOR"), monitor), Item::separator(),
+         Item::menu(QString(), QStringLiteral("&Administration tasks"),
+                    {Item::command(QStringLiteral("Welcome"), QStringLiteral("&Welcome screen"), &welcome)
+                         .evenWhileBusy()}),
+         Item::separator(),
+         Item::command(QStringLiteral("Privileges1"), QStringLiteral("&Privileges"), run(ViewRegistry::Command::Privileges))
+             .evenWhileBusy(),
+         Item::command(QStringLiteral("SpeedButton8"), QStringLiteral("&Options"), run(ViewRegistry::Command::Options))
+             .evenWhileBusy()})};
+}
+
+QList<MenuItem> toolBar(const std::shared_ptr<MonitorState> &state)
+{
+    using Item = MenuItem;
+    QList<MenuItem> bar = ProgramShell::welcomeAndCloseButtons(&welcome);
+    bar << Item::separator();
+    for (const Tool &tool : tools)
+        bar << Item::button(QString::fromLatin1(tool.buttonName), QString::fromLatin1(tool.hint), tool.icon, openTool(tool));
+    bar << Item::separator()
+        << Item::button(QStringLiteral("DashboardButton"), QStringLiteral("Save dashboard dialogue"),
+                        QStyle::SP_DialogSaveButton, [](ProgramShell &shell) { Dashboard::DashboardClick(shell); })
+               .evenWhileBusy()
+        << Item::button(QStringLiteral("JdeIniButton"), QStringLiteral("Edit JDE.INI on iSeries"), QStyle::SP_FileIcon,
+                        [state](ProgramShell &shell) {
+                            JdeIniEditing::EditJdeIniFile(shell.toolContext(), *state, &shell);
+                        })
+        << Item::separator()
+        << Item::button(QStringLiteral("OptionsButton"), QStringLiteral("Options"), QStyle::SP_FileDialogStart,
+                        run(ViewRegistry::Command::Options))
+               .evenWhileBusy();
+    return bar;
 }
 
 bool available(ProgramShell &shell, const QString &viewId)
@@ -290,12 +289,13 @@ ProgramDescription describe(const std::shared_ptr<MonitorState> &state)
     views.setReusePrompt(QStringLiteral("ACTUSERS"), [state](QWidget *) { return state->DashboardLoaded; });
     views.setFurtherView(QStringLiteral("ACTUSERS"), furtherActiveUsersId);
     state->jdeIniLocation = [](bool askUser) { return JdeIniEditing::GetJdeIniLocation(nullptr, askUser); };
-    description.buildMenus = [state](ProgramShell &shell) {
+    description.menus = toolsMenu();
+    description.toolBar = toolBar(state);
+    description.buildWindow = [state](ProgramShell &shell) {
         state->setOpenMode = [window = QPointer<ProgramShell>(&shell)](const QString &mode) {
             if (window)
                 window->AssistLevel = mode;
         };
-        buildMenus(shell, *state);
     };
     description.afterSignOn = [state](ProgramShell &shell) {
         Dashboard::restore(shell, *state);

@@ -16,7 +16,6 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMenu>
 #include <QMenuBar>
 #include <QSplitter>
 #include <QStyle>
@@ -25,12 +24,6 @@
 namespace ResourcesShell {
 
 namespace {
-
-// Commands that start host work do nothing while another is running.
-bool busy()
-{
-    return InputFilter::isInstalled();
-}
 
 PolicyNavigator *navigatorOf(ProgramShell &shell)
 {
@@ -63,7 +56,7 @@ void buildContent(ProgramShell &shell)
     // A report that fails shows the report error box.
     QObject::connect(navigator, &PolicyNavigator::reportRequested, &shell,
                      [&shell, content, area, showWhileOpen](const QString &name) {
-                         if (busy())
+                         if (InputFilter::isInstalled())
                              return;
                          showReportArea(content, area);
                          ReportLauncher::run(shell.MdiArea,
@@ -75,151 +68,134 @@ void buildContent(ProgramShell &shell)
     shell.setCentralWidget(content);
 }
 
-struct Handlers
+// A command of the navigator's, once a system is signed on to.
+MenuItem::Run onNavigator(std::function<void(ProgramShell &shell, PolicyNavigator &navigator)> work)
 {
-    ProgramShell &shell;
-
-    void run(const std::function<void(PolicyNavigator &)> &work) const
-    {
-        if (!busy() && shell.SystemList->ActSystem())
-            work(*navigatorOf(shell));
-    }
-    void jump(const QString &code) const
-    {
-        run([code](PolicyNavigator &navigator) { navigator.jump(code); });
-    }
-    void DefineWorkdayMenuItemClick() const
-    {
-        run([](PolicyNavigator &navigator) { navigator.DefineWorkdayMenuItemClick(); });
-    }
-    void install(bool install) const
-    {
-        run([this, install](PolicyNavigator &) { TInstallForm::InstallorUninstall(install, &shell); });
-    }
-    void Options1Click() const
-    {
-        run([this](PolicyNavigator &) { TOptionsForm::Options1Click(&shell); });
-    }
-    void AssignPoliciesMenuItemClick() const
-    {
-        run([](PolicyNavigator &navigator) { navigator.AssignPoliciesMenuItemClick(); });
-    }
-    void GlobalReportsClick() const
-    {
-        run([](PolicyNavigator &navigator) {
-            CommandTree *tree = navigator.tree();
-            tree->setCurrentItem(tree->topicNode(NavigatorNode::Kind::Reports));
-            navigator.CommandTreeClick();
-        });
-    }
-};
-
-QMenu *addMenu(ProgramShell &shell, const QString &name, const QString &caption)
-{
-    QMenu *menu = shell.menuBar()->addMenu(caption);
-    menu->setObjectName(name);
-    return menu;
+    return [work = std::move(work)](ProgramShell &shell) {
+        if (shell.SystemList->ActSystem())
+            work(shell, *navigatorOf(shell));
+    };
 }
 
-// An entry the window shows without a command behind it.
-QAction *addUnbound(QMenu *menu, const QString &name, const QString &caption)
+MenuItem::Run jump(const QString &code)
 {
-    QAction *action = menu->addAction(caption);
-    action->setObjectName(name);
-    return action;
+    return onNavigator([code](ProgramShell &, PolicyNavigator &navigator) { navigator.jump(code); });
 }
 
-void buildFileMenu(ProgramShell &shell)
+MenuItem::Run defineWorkday()
 {
-    QMenu *file = addMenu(shell, QStringLiteral("File1"), QStringLiteral("&File"));
-    shell.addCommand(file, QStringLiteral("Connection1"), QStringLiteral("&Change connection..."),
-                     [&shell] { shell.Connection1Click(); });
-    file->addSeparator();
-    shell.addCommand(file, QStringLiteral("Printsetup2"), QStringLiteral("&Print setup..."),
-                     [&shell] { shell.PrintSetup1Click(); });
-    file->addSeparator();
-    shell.addCommand(file, QStringLiteral("Exit2"), QStringLiteral("&Exit"), [&shell] { shell.Exit1Click(); });
+    return onNavigator([](ProgramShell &, PolicyNavigator &navigator) { navigator.DefineWorkdayMenuItemClick(); });
+}
+
+MenuItem::Run install(bool install)
+{
+    return onNavigator([install](ProgramShell &shell, PolicyNavigator &) { TInstallForm::InstallorUninstall(install, &shell); });
+}
+
+MenuItem::Run options()
+{
+    return onNavigator([](ProgramShell &shell, PolicyNavigator &) { TOptionsForm::Options1Click(&shell); });
+}
+
+MenuItem::Run globalReports()
+{
+    return onNavigator([](ProgramShell &, PolicyNavigator &navigator) {
+        CommandTree *tree = navigator.tree();
+        tree->setCurrentItem(tree->topicNode(NavigatorNode::Kind::Reports));
+        navigator.CommandTreeClick();
+    });
+}
+
+// A command of the shell's own, which waits for no host work.
+MenuItem shellCommand(const QString &name, const QString &caption, void (ShellWindow::*handler)())
+{
+    return MenuItem::command(name, caption, [handler](ProgramShell &shell) { (shell.*handler)(); }).evenWhileBusy();
 }
 
 // The window has no tool windows to arrange: its Window entries do nothing.
-void buildWindowAndHelpMenus(ProgramShell &shell)
+QList<MenuItem> standardMenus(QList<MenuItem> programMenus)
 {
-    QMenu *window = addMenu(shell, QStringLiteral("Window1"), QStringLiteral("&Window"));
-    addUnbound(window, QStringLiteral("Tile1"), QStringLiteral("&Tile"));
-    addUnbound(window, QStringLiteral("Cascade1"), QStringLiteral("&Cascade"));
-    addUnbound(window, QStringLiteral("Arrangeicons1"), QStringLiteral("&Arrange icons"));
-    window->addSeparator();
-
-    QMenu *help = addMenu(shell, QStringLiteral("Help1"), QStringLiteral("&Help"));
-    shell.addCommand(help, QStringLiteral("Contents1"), QStringLiteral("&Contents..."),
-                     [&shell] { shell.Contents1Click(); });
-    shell.addCommand(help, QStringLiteral("Searchforhelpon1"), QStringLiteral("&Search for help on..."),
-                     [&shell] { shell.Searchforhelpon1Click(); });
-    shell.addCommand(help, QStringLiteral("Howtousehelp1"), QStringLiteral("&How to use help..."),
-                     [&shell] { shell.Howtousehelp1Click(); });
-    help->addSeparator();
-    shell.addCommand(help, QStringLiteral("About1"), QStringLiteral("&About..."), [&shell] { shell.About1Click(); });
+    using Item = MenuItem;
+    QList<MenuItem> bar{
+        Item::menu(QStringLiteral("File1"), QStringLiteral("&File"),
+                   {shellCommand(QStringLiteral("Connection1"), QStringLiteral("&Change connection..."),
+                                 &ShellWindow::Connection1Click),
+                    Item::separator(),
+                    shellCommand(QStringLiteral("Printsetup2"), QStringLiteral("&Print setup..."),
+                                 &ShellWindow::PrintSetup1Click),
+                    Item::separator(),
+                    shellCommand(QStringLiteral("Exit2"), QStringLiteral("&Exit"), &ShellWindow::Exit1Click)})};
+    bar << programMenus
+        << Item::menu(QStringLiteral("Window1"), QStringLiteral("&Window"),
+                      {Item::command(QStringLiteral("Tile1"), QStringLiteral("&Tile"), {}),
+                       Item::command(QStringLiteral("Cascade1"), QStringLiteral("&Cascade"), {}),
+                       Item::command(QStringLiteral("Arrangeicons1"), QStringLiteral("&Arrange icons"), {}),
+                       Item::separator()})
+        << Item::menu(QStringLiteral("Help1"), QStringLiteral("&Help"),
+                      {shellCommand(QStringLiteral("Contents1"), QStringLiteral("&Contents..."),
+                                    &ShellWindow::Contents1Click),
+                       shellCommand(QStringLiteral("Searchforhelpon1"), QStringLiteral("&Search for help on..."),
+                                    &ShellWindow::Searchforhelpon1Click),
+                       shellCommand(QStringLiteral("Howtousehelp1"), QStringLiteral("&How to use help..."),
+                                    &ShellWindow::Howtousehelp1Click),
+                       Item::separator(),
+                       shellCommand(QStringLiteral("About1"), QStringLiteral("&About..."), &ShellWindow::About1Click)});
+    return bar;
 }
 
-void buildMenus(ProgramShell &shell, const Handlers &on)
+QList<MenuItem> programMenus()
 {
-    buildFileMenu(shell);
-    QMenu *configuration = addMenu(shell, QStringLiteral("Configuration1"), QStringLiteral("&Configuration"));
-    shell.addCommand(configuration, QStringLiteral("DefineWorkdayMenuItem"), QStringLiteral("&Define workday..."),
-                     [on] { on.DefineWorkdayMenuItemClick(); });
-    configuration->addSeparator();
-    shell.addCommand(configuration, QStringLiteral("Installpolicymanager1"),
-                     QStringLiteral("&Install policy manager..."), [on] { on.install(true); });
-    shell.addCommand(configuration, QStringLiteral("Uninstallpolicymanager1"),
-                     QStringLiteral("&Uninstall policy manager..."), [on] { on.install(false); });
-    configuration->addSeparator();
-    shell.addCommand(configuration, QStringLiteral("Options1"), QStringLiteral("&Options..."),
-                     [on] { on.Options1Click(); });
-
-    QMenu *policies = addMenu(shell, QStringLiteral("Policies1"), QStringLiteral("&Policies"));
-    shell.addCommand(policies, QStringLiteral("AssignPoliciesMenuItem"), QStringLiteral("&Assign policies"),
-                     [on] { on.AssignPoliciesMenuItemClick(); });
-    QMenu *define = policies->addMenu(QStringLiteral("&Define policies"));
-    define->setObjectName(QStringLiteral("Definepolicies1"));
+    using Item = MenuItem;
     const std::pair<const char *, const char *> jumps[] = {{"RUNQRY1", "RUN&QRY command..."},
                                                           {"OPNQRYF1", "&OPNQRYF command..."},
                                                           {"SQLstatements1", "S&QL statements (ODBC)..."},
                                                           {"STRSQL1", "&STRSQL command..."},
                                                           {"RUNSQLSTM1", "&RUNSQLSTM command..."}};
+    QList<MenuItem> define;
     for (int i = 0; i < 5; ++i) {
-        const QString code = CommandCode::codes().at(i);
-        shell.addCommand(define, QString::fromLatin1(jumps[i].first), QString::fromLatin1(jumps[i].second),
-                         [on, code] { on.jump(code); });
+        define << Item::command(QString::fromLatin1(jumps[i].first), QString::fromLatin1(jumps[i].second),
+                                jump(CommandCode::codes().at(i)));
     }
-    // Kept in the menu but never shown.
-    policies->addSeparator()->setVisible(false);
-    addUnbound(policies, QStringLiteral("Privileges1"), QStringLiteral("&Privileges..."))->setVisible(false);
-    buildWindowAndHelpMenus(shell);
+    return {Item::menu(QStringLiteral("Configuration1"), QStringLiteral("&Configuration"),
+                       {Item::command(QStringLiteral("DefineWorkdayMenuItem"), QStringLiteral("&Define workday..."),
+                                      defineWorkday()),
+                        Item::separator(),
+                        Item::command(QStringLiteral("Installpolicymanager1"),
+                                      QStringLiteral("&Install policy manager..."), install(true)),
+                        Item::command(QStringLiteral("Uninstallpolicymanager1"),
+                                      QStringLiteral("&Uninstall policy manager..."), install(false)),
+                        Item::separator(),
+                        Item::command(QStringLiteral("Options1"), QStringLiteral("&Options..."), options())}),
+            Item::menu(QStringLiteral("Policies1"), QStringLiteral("&Policies"),
+                       {Item::command(QStringLiteral("AssignPoliciesMenuItem"), QStringLiteral("&Assign policies"),
+                                      onNavigator([](ProgramShell &, PolicyNavigator &navigator) {
+                                          navigator.AssignPoliciesMenuItemClick();
+                                      })),
+                        Item::menu(QStringLiteral("Definepolicies1"), QStringLiteral("&Define policies"), define),
+                        // Kept in the menu but never shown.
+                        Item::separator().hidden(),
+                        Item::command(QStringLiteral("Privileges1"), QStringLiteral("&Privileges..."), {}).hidden()})};
 }
 
-void buildToolBar(ProgramShell &shell, const Handlers &on)
+QList<MenuItem> toolBar()
 {
-    QToolBar *bar = shell.addToolBar(QStringLiteral("Tools"));
-    bar->setObjectName(QStringLiteral("ToolBar1"));
-    bar->setMovable(false);
-    const auto button = [&shell, bar](const QString &name, const QString &hint, QStyle::StandardPixmap icon,
-                                      std::function<void()> handler) {
-        shell.addToolButton(bar, name, hint, icon, std::move(handler));
-    };
+    using Item = MenuItem;
     const QString hints[] = {QStringLiteral("Run Query"), QStringLiteral("Open Query File"), QStringLiteral("ODBC/JDBC"),
                              QStringLiteral("Start SQL"), QStringLiteral("Run SQL Statement")};
+    QList<MenuItem> bar;
     for (int i = 0; i < 5; ++i) {
         const QString code = CommandCode::codes().at(i);
-        button(code + QStringLiteral("SpeedButton"), hints[i], QStyle::SP_FileDialogContentsView,
-               [on, code] { on.jump(code); });
+        bar << Item::button(code + QStringLiteral("SpeedButton"), hints[i], QStyle::SP_FileDialogContentsView,
+                            jump(code));
     }
-    bar->addSeparator();
-    button(QStringLiteral("GlobalReportsSpeedButton"), QStringLiteral("Global reports"),
-           QStyle::SP_FileDialogDetailedView, [on] { on.GlobalReportsClick(); });
-    button(QStringLiteral("RVoptionsSpeedButton"), QStringLiteral("Options"), QStyle::SP_FileDialogStart,
-           [on] { on.Options1Click(); });
-    button(QStringLiteral("DefineWorkdaySpeedButton"), QStringLiteral("Define workday"), QStyle::SP_BrowserReload,
-           [on] { on.DefineWorkdayMenuItemClick(); });
+    bar << Item::separator()
+        << Item::button(QStringLiteral("GlobalReportsSpeedButton"), QStringLiteral("Global reports"),
+                        QStyle::SP_FileDialogDetailedView, globalReports())
+        << Item::button(QStringLiteral("RVoptionsSpeedButton"), QStringLiteral("Options"), QStyle::SP_FileDialogStart,
+                        options())
+        << Item::button(QStringLiteral("DefineWorkdaySpeedButton"), QStringLiteral("Define workday"),
+                        QStyle::SP_BrowserReload, defineWorkday());
+    return bar;
 }
 
 // The window takes no commands from its creation until the first sign-on; its own
@@ -253,11 +229,10 @@ ProgramDescription describe()
     description.catalogueVersion = ResourceReports::version();
     description.ownsStandardMenus = true;
     description.registerCatalogue = [](const QString &) { ResourceReports::registerIfOlder(); };
-    description.buildMenus = [](ProgramShell &shell) {
+    description.menus = standardMenus(programMenus());
+    description.toolBar = toolBar();
+    description.buildWindow = [](ProgramShell &shell) {
         buildContent(shell);
-        const Handlers on{shell};
-        buildMenus(shell, on);
-        buildToolBar(shell, on);
         setStarted(shell, false);
     };
     // Every connection checks the catalogue again, a change of connection too.

@@ -1,20 +1,19 @@
 #include "clientshell/ProgramShell.h"
-#include "clientshell/systems/HostSystems.h"
-#include "clientshell/systems/TConnectForm.h"
 #include "hostaccess/TBsSysList.h"
-#include "hostaccess/forms/TLogin.h"
 #include "hostsim/HostSimulator.h"
+#include "platform/Application.h"
 #include "platform/Dialogs.h"
-#include "platform/FamilyKey.h"
+#include "platform/InputFilter.h"
 #include "platform/Registry.h"
+#include "tests/fixtures/ShellHost.h"
 
 #include <QAction>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QToolBar>
 #include <QtTest>
 
 namespace {
@@ -41,15 +40,17 @@ private slots:
     void anotherProgramsIdsOpenNothing_data();
     void anotherProgramsIdsOpenNothing();
     void itsOwnIdRulesComeFromItsDescription();
+    void menusAndToolBarAreMadeFromTheDescription();
+    void commandsWaitForHostWorkUnlessMarked_data();
+    void commandsWaitForHostWorkUnlessMarked();
 
 private:
     ProgramDescription ledgerProgram();
     std::unique_ptr<ProgramShell> startSignedOn(const std::function<void(ViewRegistry &)> &moreIds = {});
     QStringList openViews() const;
 
-    QTemporaryDir m_registryDir;
-    QTemporaryDir m_hostDir;
-    std::unique_ptr<HostSimulator> m_host;
+    std::unique_ptr<ShellHost> m_fixture;
+    HostSimulator *m_host = nullptr;
     std::unique_ptr<ProgramShell> m_shell;
     QStringList m_boxes;
     QList<ToolContext> m_contexts; // what each view's window was given
@@ -59,20 +60,10 @@ private:
 
 void tst_ProgramShell::initTestCase()
 {
-    qputenv("PILVARO_REGISTRY", QFile::encodeName(m_registryDir.filePath("registry.db")));
     qApp->setQuitOnLastWindowClosed(false);
-    QVERIFY(HostSimulator::initHost(m_hostDir.path(), nullptr));
-    m_host = std::make_unique<HostSimulator>(m_hostDir.path());
-    QVERIFY(m_host->addUser(user, password));
-    QVERIFY(m_host->start());
-    Registry family;
-    QVERIFY(family.openKey(FamilyKey::path(), true));
-    family.writeString(QStringLiteral("InstallDir"), m_hostDir.path());
-    Registry system;
-    QVERIFY(system.openKey(HostSystems::key(systemName), true));
-    system.writeInteger(QStringLiteral("CommType"), 1);
-    system.writeString(QStringLiteral("IpAddress"), QStringLiteral("127.0.0.1"));
-    system.writeString(QStringLiteral("Port"), QString::number(m_host->port()));
+    m_fixture = std::make_unique<ShellHost>(systemName, user, password);
+    QVERIFY2(m_fixture->error().isEmpty(), qPrintable(m_fixture->error()));
+    m_host = &m_fixture->host();
 }
 
 void tst_ProgramShell::init()
@@ -86,16 +77,8 @@ void tst_ProgramShell::init()
         return Dialogs::Ok;
     });
     Dialogs::setModalHook([](QDialog *dialog) -> int {
-        if (auto *chooser = qobject_cast<TConnectForm *>(dialog)) {
-            chooser->SpeedButton1Click();
-            return chooser->result();
-        }
-        if (auto *login = qobject_cast<TLogin *>(dialog)) {
-            login->SysUser->setText(user);
-            login->SysPwd->setText(password);
-            login->Button1Click();
-            return login->result();
-        }
+        if (const auto answer = ShellHost::signOn(dialog, user, password))
+            return *answer;
         return QDialog::Rejected;
     });
 }
@@ -121,11 +104,22 @@ ProgramDescription tst_ProgramShell::ledgerProgram()
             return new QLabel(request.id);
         });
     }
-    program.buildMenus = [](ProgramShell &shell) {
-        QMenu *books = shell.menuBar()->addMenu(QStringLiteral("&Books"));
-        shell.addCommand(books, QStringLiteral("OpenLedger"), QStringLiteral("&Ledger"),
-                         [&shell] { shell.openCheckedView(QStringLiteral("LEDGER")); });
+    const auto open = [](const QString &viewId) {
+        return [viewId](ProgramShell &shell) { shell.openCheckedView(viewId); };
     };
+    program.menus = {MenuItem::menu(
+        QStringLiteral("Books"), QStringLiteral("&Books"),
+        {MenuItem::command(QStringLiteral("OpenLedger"), QStringLiteral("&Ledger"), open(QStringLiteral("LEDGER"))),
+         MenuItem::separator(),
+         MenuItem::menu(QStringLiteral("More"), QStringLiteral("&More"),
+                        {MenuItem::command(QStringLiteral("OpenNotes"), QStringLiteral("&Notes"),
+                                           open(QStringLiteral("NOTES")))
+                             .evenWhileBusy(),
+                         MenuItem::command(QStringLiteral("Settings"), QStringLiteral("&Settings"), {})
+                             .needing(ViewRegistry::Command::Options),
+                         MenuItem::command(QStringLiteral("Secret"), QStringLiteral("S&ecret"), {}).hidden()})})};
+    program.toolBar = {MenuItem::button(QStringLiteral("LedgerButton"), QStringLiteral("Open the ledger"),
+                                        QStyle::SP_FileIcon, open(QStringLiteral("LEDGER")))};
     program.afterSignOn = [this](ProgramShell &) { ++m_signOns; };
     return program;
 }
@@ -140,12 +134,60 @@ std::unique_ptr<ProgramShell> tst_ProgramShell::startSignedOn(const std::functio
     return shell;
 }
 
+void tst_ProgramShell::menusAndToolBarAreMadeFromTheDescription()
+{
+    m_shell = startSignedOn();
+    const QMenu *books = m_shell->menuBar()->findChild<QMenu *>(QStringLiteral("Books"));
+    QVERIFY(books);
+    QStringList bar;
+    for (const QAction *action : m_shell->menuBar()->actions())
+        bar << action->text();
+    QCOMPARE(bar, (QStringList{"&File", "&Books", "&Window", "&Help"}));
+    QStringList entries;
+    for (const QAction *action : books->actions())
+        entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    QCOMPARE(entries, (QStringList{"&Ledger", "-", "&More"}));
+    const auto *more = books->findChild<QMenu *>(QStringLiteral("More"));
+    QCOMPARE(more->actions().size(), 3);
+    // No tool of this program provides the options dialog.
+    QVERIFY(!m_shell->findChild<QAction *>(QStringLiteral("Settings"))->isEnabled());
+    QVERIFY(!m_shell->findChild<QAction *>(QStringLiteral("Secret"))->isVisible());
+    const auto *tools = m_shell->findChild<QToolBar *>(QStringLiteral("ToolBar1"));
+    QVERIFY(tools && !tools->isMovable());
+    const QAction *button = tools->actions().value(0);
+    QCOMPARE(button->objectName(), QStringLiteral("LedgerButton"));
+    QCOMPARE(button->toolTip(), QStringLiteral("Open the ledger"));
+    QVERIFY(!button->icon().isNull());
+}
+
+void tst_ProgramShell::commandsWaitForHostWorkUnlessMarked_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("busy");
+    QTest::addColumn<QStringList>("opened");
+    QTest::newRow("menu entry") << "OpenLedger" << false << QStringList{"LEDGER"};
+    QTest::newRow("menu entry while busy") << "OpenLedger" << true << QStringList{};
+    QTest::newRow("button while busy") << "LedgerButton" << true << QStringList{};
+    QTest::newRow("marked entry while busy") << "OpenNotes" << true << QStringList{"NOTES"};
+}
+
+void tst_ProgramShell::commandsWaitForHostWorkUnlessMarked()
+{
+    QFETCH(QString, command);
+    QFETCH(bool, busy);
+    QFETCH(QStringList, opened);
+    m_shell = startSignedOn();
+    InputFilter filter;
+    if (busy)
+        Application::setInputFilter(&filter);
+    m_shell->findChild<QAction *>(command)->trigger();
+    Application::setInputFilter(nullptr);
+    QCOMPARE(openViews(), opened);
+}
+
 QStringList tst_ProgramShell::openViews() const
 {
-    QStringList names;
-    for (const QMdiSubWindow *child : m_shell->MdiArea->subWindowList(QMdiArea::CreationOrder))
-        names << child->objectName();
-    return names;
+    return ShellHost::openViews(*m_shell);
 }
 
 void tst_ProgramShell::opensBothViewsThroughItsDispatcher()
