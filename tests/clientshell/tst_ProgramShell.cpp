@@ -72,15 +72,7 @@ void tst_ProgramShell::init()
     m_contexts.clear();
     m_requests.clear();
     m_signOns = 0;
-    Dialogs::setResponder([this](const Dialogs::Box &box) {
-        m_boxes << box.text;
-        return Dialogs::Ok;
-    });
-    Dialogs::setModalHook([](QDialog *dialog) -> int {
-        if (const auto answer = ShellHost::signOn(dialog, user, password))
-            return *answer;
-        return QDialog::Rejected;
-    });
+    m_fixture->answerDialogs(&m_boxes);
 }
 
 void tst_ProgramShell::cleanup()

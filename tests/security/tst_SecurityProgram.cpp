@@ -81,25 +81,20 @@ void tst_SecurityProgram::init()
     m_boxes.clear();
     m_welcomes = 0;
     m_welcomeChoice.clear();
-    Dialogs::setResponder([this](const Dialogs::Box &box) {
-        m_boxes << box.text;
-        return Dialogs::Ok;
-    });
-    Dialogs::setModalHook([this](QDialog *dialog) -> int {
-        if (const auto answer = ShellHost::signOn(dialog, user, password))
-            return *answer;
-        if (auto *welcome = qobject_cast<TMainUasWizForm *>(dialog)) {
-            ++m_welcomes;
-            if (m_welcomeChoice.isEmpty()) {
-                welcome->DoNotShow->setChecked(true);
-                welcome->Button1Click();
-                return welcome->result();
-            }
+    // Any other window, such as the policy editor that opens on an empty list, is cancelled.
+    m_fixture->answerDialogs(&m_boxes, [this](QDialog *dialog) -> std::optional<int> {
+        auto *welcome = qobject_cast<TMainUasWizForm *>(dialog);
+        if (!welcome)
+            return std::nullopt;
+        ++m_welcomes;
+        if (m_welcomeChoice.isEmpty()) {
+            welcome->DoNotShow->setChecked(true);
+            welcome->Button1Click();
+        } else {
             welcome->findChild<QRadioButton *>(m_welcomeChoice)->click();
             welcome->Button2Click();
-            return welcome->result();
         }
-        return QDialog::Rejected; // the policy editor that opens on an empty list
+        return welcome->result();
     });
 }
 

@@ -93,25 +93,19 @@ void tst_MonitorShell::init()
     m_welcomeChoice.clear();
     m_doNotShow = false;
     m_welcomes = 0;
-    Dialogs::setResponder([this](const Dialogs::Box &box) {
-        m_boxes << box.text;
-        return Dialogs::Ok;
-    });
-    Dialogs::setModalHook([this](QDialog *dialog) -> int {
-        if (const auto answer = ShellHost::signOn(dialog, user, password))
-            return *answer;
-        if (auto *welcome = qobject_cast<TMainUasWizForm *>(dialog)) {
-            ++m_welcomes;
-            welcome->DoNotShow->setChecked(m_doNotShow);
-            if (m_welcomeChoice.isEmpty()) {
-                welcome->reject();
-            } else {
-                welcome->findChild<QRadioButton *>(m_welcomeChoice)->setChecked(true);
-                welcome->Button2Click();
-            }
-            return welcome->result();
+    m_fixture->answerDialogs(&m_boxes, [this](QDialog *dialog) -> std::optional<int> {
+        auto *welcome = qobject_cast<TMainUasWizForm *>(dialog);
+        if (!welcome)
+            return std::nullopt;
+        ++m_welcomes;
+        welcome->DoNotShow->setChecked(m_doNotShow);
+        if (m_welcomeChoice.isEmpty()) {
+            welcome->reject();
+        } else {
+            welcome->findChild<QRadioButton *>(m_welcomeChoice)->setChecked(true);
+            welcome->Button2Click();
         }
-        return QDialog::Rejected;
+        return welcome->result();
     });
 }
 
