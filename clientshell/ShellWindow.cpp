@@ -178,6 +178,24 @@ void ShellWindow::readSettings(const Registry &familyKey)
     GridColor = ShellSettings::gridColor(familyKey);
 }
 
+ShellWindow::Texts ShellWindow::Texts::ofEdition(const QString &edition)
+{
+    Texts texts{edition,
+                QStringLiteral("A newer version of the Pilvaro client is available.  Install the latest version to "
+                               "ensure proper operation."),
+                QStringLiteral("An error occurred while exchanging information with the server.  Check the iSeries "
+                               "joblog for more information.  The error code is %1.")};
+    texts.edition = edition;
+    return texts;
+}
+
+void ShellWindow::setUpEdition(const QString &edition)
+{
+    // The sign-on and the waits of the host library look at the title.
+    Application::setTitle(edition + QStringLiteral(" - Quillantrex Technology"));
+    Application::setHelpFile(QStringLiteral("ykdbhelp.html"));
+}
+
 QAction *ShellWindow::addCommand(QMenu *menu, const QString &name, const QString &caption,
                                  std::function<void()> handler)
 {

@@ -47,9 +47,15 @@ public:
         // function) lets the sign-on stand.
         std::function<QString(const QString &serverLevel)> serverRefusal;
         QString edition;        // the edition the About box draws in red bold; empty: none
+
+        // The texts of an edition's own program, captioned with the edition's name.
+        static Texts ofEdition(const QString &edition);
     };
 
     ~ShellWindow() override;
+
+    // The application's title and help file for an edition's own program.
+    static void setUpEdition(const QString &edition);
 
     // False when the family key could not be opened (the user has been told): the
     // program then ends.

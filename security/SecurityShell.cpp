@@ -6,7 +6,6 @@
 #include "clientshell/TPrivForm.h"
 #include "clientshell/TPropForm.h"
 #include "clientshell/policies/PolicyCatalogue.h"
-#include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/InputFilter.h"
 #include "clientshell/policies/TMainUasWizForm.h"
@@ -121,20 +120,13 @@ ViewRegistry views()
 
 void setUpApplication()
 {
-    // The sign-on and the waits of the host library look at the title.
-    Application::setTitle(QStringLiteral("ardova/SECURITY - Quillantrex Technology"));
-    Application::setHelpFile(QStringLiteral("ykdbhelp.html"));
+    ShellWindow::setUpEdition(QStringLiteral("ardova/SECURITY"));
 }
 
 ProgramDescription describe()
 {
     ProgramDescription description;
-    description.texts = {QStringLiteral("ardova/SECURITY"),
-                         QStringLiteral("A newer version of the Pilvaro client is available.  Install the latest "
-                                        "version to ensure proper operation."),
-                         QStringLiteral("An error occurred while exchanging information with the server.  Check the "
-                                        "iSeries joblog for more information.  The error code is %1.")};
-    description.texts.edition = QStringLiteral("ardova/SECURITY");
+    description.texts = ShellWindow::Texts::ofEdition(QStringLiteral("ardova/SECURITY"));
     description.catalogueVersion = PolicyCatalogue::version();
     description.registerCatalogue = [](const QString &) { PolicyCatalogue::registerIfOlder(); };
     description.views = views();

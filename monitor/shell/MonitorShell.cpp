@@ -16,7 +16,6 @@
 #include "monitor/dashboard/Dashboard.h"
 #include "monitor/oneworld/JdeIniEditing.h"
 #include "monitor/policies/Taudform.h"
-#include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/InputFilter.h"
 
@@ -189,8 +188,7 @@ bool available(ProgramShell &shell, const QString &viewId)
 
 void setUpApplication()
 {
-    Application::setTitle(QStringLiteral("ardova/MONITOR - Quillantrex Technology"));
-    Application::setHelpFile(QStringLiteral("ykdbhelp.html"));
+    ShellWindow::setUpEdition(QStringLiteral("ardova/MONITOR"));
 }
 
 void addViewTable(ViewRegistry &views)
@@ -259,12 +257,7 @@ static void addDetectorViews(ViewRegistry &views)
 ProgramDescription describe(const std::shared_ptr<MonitorState> &state)
 {
     ProgramDescription description;
-    description.texts = {QStringLiteral("ardova/MONITOR"),
-                         QStringLiteral("A newer version of the Pilvaro client is available.  Install the latest "
-                                        "version to ensure proper operation."),
-                         QStringLiteral("An error occurred while exchanging information with the server.  Check the "
-                                        "iSeries joblog for more information.  The error code is %1.")};
-    description.texts.edition = QStringLiteral("ardova/MONITOR");
+    description.texts = ShellWindow::Texts::ofEdition(QStringLiteral("ardova/MONITOR"));
     description.catalogueVersion = PolicyCatalogue::version();
     // The same catalogue as the security program's.
     description.registerCatalogue = [](const QString &) { PolicyCatalogue::registerIfOlder(); };

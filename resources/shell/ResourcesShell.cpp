@@ -3,7 +3,6 @@
 #include "clientshell/ProgramShell.h"
 #include "clientshell/ReportLauncher.h"
 #include "hostaccess/TBsSysList.h"
-#include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/InputFilter.h"
 #include "resources/shell/CommandTree.h"
@@ -211,21 +210,14 @@ void setStarted(ProgramShell &shell, bool started)
 
 void setUpApplication()
 {
-    // The sign-on and the waits of the host library look at the title.
-    Application::setTitle(QStringLiteral("ardova/RESOURCES - Quillantrex Technology"));
-    Application::setHelpFile(QStringLiteral("ykdbhelp.html"));
+    ShellWindow::setUpEdition(QStringLiteral("ardova/RESOURCES"));
 }
 
 ProgramDescription describe()
 {
     ProgramDescription description;
-    description.texts = {QStringLiteral("ardova/RESOURCES"),
-                         QStringLiteral("A newer version of the Pilvaro client is available.  Install the latest "
-                                        "version to ensure proper operation."),
-                         QStringLiteral("An error occurred while exchanging information with the server.  Check the "
-                                        "iSeries joblog for more information.  The error code is %1."),
-                         &SignOnRules::serverRefusal};
-    description.texts.edition = QStringLiteral("ardova/RESOURCES");
+    description.texts = ShellWindow::Texts::ofEdition(QStringLiteral("ardova/RESOURCES"));
+    description.texts.serverRefusal = &SignOnRules::serverRefusal;
     description.catalogueVersion = ResourceReports::version();
     description.ownsStandardMenus = true;
     description.registerCatalogue = [](const QString &) { ResourceReports::registerIfOlder(); };
