@@ -2,6 +2,7 @@
 
 #include "hostaccess/HostText.h"
 #include "platform/NumberReader.h"
+#include "platform/ValueOrder.h"
 #include "hostaccess/RowStore.h"
 #include "hostaccess/TBsColumn.h"
 
@@ -10,7 +11,6 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <type_traits>
@@ -26,14 +26,6 @@ std::array<quint64, 2> textPrefix(QByteArrayView bytes)
     if (!bytes.isEmpty())
         std::memcpy(first, bytes.data(), size_t(std::min<qsizetype>(bytes.size(), 16)));
     return {qFromBigEndian<quint64>(first), qFromBigEndian<quint64>(first + 8)};
-}
-
-// A number's bits turned so that they order as the numbers do (-0 as 0).
-quint64 numberKey(double number)
-{
-    const auto bits = std::bit_cast<quint64>(number + 0.0);
-    constexpr quint64 sign = quint64(1) << 63;
-    return bits & sign ? ~bits : bits | sign;
 }
 
 // The beginning of `a` that `b` begins with too.
@@ -446,8 +438,7 @@ bool RowSort::radixOrder(Room &room, std::vector<int> &order) const
     // against the beginning that all of them share.
     const qsizetype offset = sharedBeginning(std::min(rows, 64)).size();
     const NumberReader numbers;
-    int numberCount = 0;
-    bool sortable = true;
+    ValueOrder::KindCounter kind;
     QByteArrayView shared;
     // Rows go in last to first, so that the stable sort leaves equal ones reversed.
     forEachText(rows, [this](int i) { return m_rows.storedValue(i, m_field); }, [&](int i, QByteArrayView bytes) {
@@ -458,18 +449,17 @@ bool RowSort::radixOrder(Room &room, std::vector<int> &order) const
         entry.size = int(bytes.size());
         double number = 0;
         const bool isNumber = numbers.read(bytes, &number);
-        numberCount += isNumber;
-        sortable = !(isNumber && std::isnan(number)) && (numberCount == 0 || numberCount == i + 1);
+        kind.add(isNumber ? std::optional<double>(number) : std::nullopt);
         if (isNumber)
-            entry.key = m_numOrder < 0 ? std::array<quint64, 2>{~numberKey(number), ~quint64(0)}
-                                       : std::array<quint64, 2>{numberKey(number), 0};
+            entry.key = m_numOrder < 0 ? std::array<quint64, 2>{~ValueOrder::numberKey(number), ~quint64(0)}
+                                       : std::array<quint64, 2>{ValueOrder::numberKey(number), 0};
         else
             setKey(entry, textPrefix(bytes.sliced(std::min(offset, bytes.size()))));
-        return sortable;
+        return !kind.isMixed();
     });
-    if (!sortable)
+    if (kind.isMixed())
         return false;
-    const bool texts = numberCount == 0;
+    const bool texts = kind.kind() == ValueOrder::Kind::Texts;
     if (texts && shared.size() != offset) // the first rows shared more than all do
         keyTexts(entries, rows, shared.size());
     Entry *const scratch = room.scratch<Entry>();
@@ -603,6 +593,8 @@ std::vector<int> RowSort::mergeOrder(Room &room) const
             c = compareBytes(text(a.row), text(b.row));
         return m_charOrder < 0 ? c > 0 : c < 0;
     };
+    // The value order's comparison (ValueOrder::compare), each kind in its own direction,
+    // on the keys: numbers by their value, texts by their prefixes and then whole.
     mergeSort(keys, other, 0, size_t(rows), [&textLess, numbersDescending](const SortKey &a, const SortKey &b) {
         const bool numbers = a.isNumber & b.isNumber;
         if (!numbers && a.first == b.first)

@@ -11,11 +11,11 @@
 class RowStore;
 class TBsColumn;
 
-// The order of a result set's rows by the values of one field. Two values that both
-// read as numbers (as the user's locale writes them) compare as numbers, any other two
-// as texts byte by byte (a column with value mappings compares its shown texts), each
-// kind in its own direction (1 ascending, -1 descending). Rows that compare equal end
-// in the reverse of their order before.
+// The order of a result set's rows by the values of one field, in the value order of
+// ValueOrder: numbers read as the user's locale writes them, texts compared byte by byte
+// (a column with value mappings compares its shown texts), each kind in its own
+// direction (1 ascending, -1 descending). Rows that compare equal end in the reverse of
+// their order before.
 //
 // A field whose values are all texts, or all numbers, is ordered by a radix sort of
 // 16-byte keys (a number's bits, a text's first bytes); texts that share their first

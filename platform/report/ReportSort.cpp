@@ -7,15 +7,6 @@
 #include <type_traits>
 #include <numeric>
 
-namespace {
-
-int compareNumbers(double a, double b)
-{
-    return a < b ? -1 : (a > b ? 1 : 0);
-}
-
-} // namespace
-
 ReportSort::ReportSort(const ReportData &data, const QList<QPair<int, bool>> &keys)
     : m_rows(data.rows.size())
     , m_keyCount(keys.size())
@@ -48,19 +39,19 @@ ReportSort::ReportSort(const ReportData &data, const QList<QPair<int, bool>> &ke
             std::construct_at(m_values + row * m_keyCount + k, Value{rows.numberOf(row, column, text, numbers), text});
         }
     }
-    m_wordBlock = RowBlock(count * qsizetype(sizeof(double)), RowBlock::Pages::Ready);
-    m_words = reinterpret_cast<double *>(m_wordBlock.data());
-    std::fill(m_words, m_words + count, 0.0);
+    m_wordBlock = RowBlock(count * qsizetype(sizeof(quint64)), RowBlock::Pages::Ready);
+    m_words = reinterpret_cast<quint64 *>(m_wordBlock.data());
+    std::fill(m_words, m_words + count, quint64(0));
     for (qsizetype k = 0; k < m_keyCount; ++k) {
         m_descending.push_back(keys.at(k).second);
-        qsizetype numbers = 0;
+        ValueOrder::KindCounter kind;
         for (qsizetype row = 0; row < m_rows; ++row)
-            numbers += value(row, k).number.has_value();
-        m_kinds.push_back(numbers == m_rows ? Kind::Numbers : numbers == 0 ? Kind::Texts : Kind::Mixed);
-        if (m_kinds.back() == Kind::Numbers) {
+            kind.add(value(row, k).number);
+        m_kinds.push_back(kind.kind());
+        if (m_kinds.back() == ValueOrder::Kind::Numbers) {
             for (qsizetype row = 0; row < m_rows; ++row)
-                m_words[row * m_keyCount + k] = *value(row, k).number;
-        } else if (m_kinds.back() == Kind::Texts) {
+                m_words[row * m_keyCount + k] = ValueOrder::numberKey(*value(row, k).number);
+        } else if (m_kinds.back() == ValueOrder::Kind::Texts) {
             rankTexts(k);
         } else {
             for (qsizetype row = 0; row < m_rows; ++row) {
@@ -82,18 +73,19 @@ void ReportSort::rankTexts(qsizetype key)
     for (qsizetype i = 0; i < texts.size(); ++i)
         ranks[texts.at(i)] = i;
     for (qsizetype row = 0; row < m_rows; ++row)
-        m_words[row * m_keyCount + key] = double(ranks.value(value(row, key).text));
+        m_words[row * m_keyCount + key] = quint64(ranks.value(value(row, key).text));
 }
 
 int ReportSort::compare(qsizetype a, qsizetype b, qsizetype key) const
 {
-    if (m_kinds[size_t(key)] != Kind::Mixed)
-        return compareNumbers(m_words[a * m_keyCount + key], m_words[b * m_keyCount + key]);
+    if (m_kinds[size_t(key)] != ValueOrder::Kind::Mixed) {
+        const quint64 x = m_words[a * m_keyCount + key];
+        const quint64 y = m_words[b * m_keyCount + key];
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
     const Value &x = value(a, key);
     const Value &y = value(b, key);
-    if (x.number && y.number)
-        return compareNumbers(*x.number, *y.number);
-    return x.text.compare(y.text);
+    return ValueOrder::compare(x.number, x.text, y.number, y.text);
 }
 
 std::vector<qsizetype> ReportSort::order() const
@@ -113,7 +105,7 @@ std::vector<qsizetype> ReportSort::order() const
 
 bool ReportSort::sameFirst(qsizetype a, qsizetype b) const
 {
-    if (m_kinds.front() == Kind::Texts) // equal ranks, equal texts
+    if (m_kinds.front() == ValueOrder::Kind::Texts) // equal ranks, equal texts
         return m_words[a * m_keyCount] == m_words[b * m_keyCount];
     return value(a, 0).text == value(b, 0).text;
 }
