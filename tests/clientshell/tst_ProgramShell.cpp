@@ -78,9 +78,7 @@ void tst_ProgramShell::init()
 void tst_ProgramShell::cleanup()
 {
     m_shell.reset();
-    Dialogs::setResponder({});
-    Dialogs::setModalHook({});
-    QVERIFY(m_host->query(QStringLiteral("YKDATA"), QStringLiteral("DELETE FROM YKPRIVUSR")).ok);
+    QVERIFY(m_fixture->endTest());
 }
 
 ProgramDescription tst_ProgramShell::ledgerProgram()

@@ -101,9 +101,7 @@ void tst_SecurityProgram::init()
 void tst_SecurityProgram::cleanup()
 {
     m_shell.reset();
-    Dialogs::setResponder({});
-    Dialogs::setModalHook({});
-    QVERIFY(m_host->query(QStringLiteral("YKDATA"), QStringLiteral("DELETE FROM YKPRIVUSR")).ok);
+    QVERIFY(m_fixture->endTest());
     Registry family;
     QVERIFY(family.openKey(FamilyKey::path(), true));
     family.writeBool(QStringLiteral("NoUasWiz"), false);

@@ -112,9 +112,7 @@ void tst_MonitorShell::init()
 void tst_MonitorShell::cleanup()
 {
     m_shell.reset();
-    Dialogs::setResponder({});
-    Dialogs::setModalHook({});
-    QVERIFY(m_host->query(QStringLiteral("YKDATA"), QStringLiteral("DELETE FROM YKPRIVUSR")).ok);
+    QVERIFY(m_fixture->endTest());
     Registry family;
     QVERIFY(family.openKey(FamilyKey::path(), true));
     family.deleteValue(QStringLiteral("NoUasWiz"));
