@@ -20,9 +20,7 @@ QString schemaTable(const QString &schema)
 bool SchemaObjects::objectsOf(SqliteConnection &db, const QString &library, const QString &schema,
                               const QString &name, QList<Object> *objects, SqlError *error)
 {
-    int expected = 0;
-    if (!countObjects(db, schema, name, &expected, error))
-        return false;
+    const int expected = countObjects(db, schema, name);
     const std::lock_guard lock(m_mutex);
     Places &places = m_libraries[library];
     QList<Object> found;
@@ -99,20 +97,20 @@ bool SchemaObjects::readRows(SqliteConnection &db, const QString &schema, const 
     return true;
 }
 
-// How many objects the name has, from SQLite's schema in memory: the table or view so
-// named, the indexes made over it, or else the index so named (tables and indexes
-// share their names).
-bool SchemaObjects::countObjects(SqliteConnection &db, const QString &schema, const QString &name, int *count,
-                                 SqlError *error)
+// How many objects the name has, from SQLite's schema in memory through its hashed
+// look-ups: the table or view so named, the indexes made over it, or else the index
+// so named (tables and indexes share their names). -1 when it cannot tell: a view
+// that no longer reads (its table is gone) has its rows read afresh.
+int SchemaObjects::countObjects(SqliteConnection &db, const QString &schema, const QString &name)
 {
     ResultTable rows;
+    SqlError error;
     if (!db.run(QStringLiteral("SELECT CASE WHEN ?1 LIKE 'sqlite\\_%' ESCAPE '\\' THEN 0 ELSE "
-                               "(SELECT count(*) FROM pragma_table_list(?1) WHERE schema = ?2 COLLATE NOCASE) "
+                               "EXISTS (SELECT 1 FROM pragma_table_info(?1, ?2)) "
                                "+ (SELECT count(*) FROM pragma_index_list(?1, ?2) WHERE origin = 'c') "
-                               "+ (NOT EXISTS (SELECT 1 FROM pragma_table_list(?1) WHERE schema = ?2 COLLATE NOCASE) "
+                               "+ (NOT EXISTS (SELECT 1 FROM pragma_table_info(?1, ?2)) "
                                "   AND EXISTS (SELECT 1 FROM pragma_index_info(?1, ?2))) END"),
-                {name, schema}, &rows, error))
-        return false;
-    *count = rows.rows.value(0).value(0).toInt();
-    return true;
+                {name, schema}, &rows, &error))
+        return -1;
+    return rows.rows.value(0).value(0).toInt();
 }

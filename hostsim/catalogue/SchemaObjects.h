@@ -12,7 +12,7 @@ struct SqlError;
 // The tables, views and indexes of one name in a library's schema table, read by
 // where they sit in it rather than by a scan of the whole table, which has no index
 // and grows with the library. Where the rows of each name sit is kept from one
-// look-up to the next, per library; the schema's own hashed look-ups (table list,
+// look-up to the next, per library; the schema's own hashed look-ups (table info,
 // index list) say how many objects a name has, so a row that moved where the kept
 // places cannot see it (a renamed object, a dropped object's place taken again)
 // makes the places be read afresh, never a row missed. Used from any session's
@@ -45,8 +45,7 @@ private:
     static bool catchUp(SqliteConnection &db, const QString &schema, Places *places, SqlError *error);
     static bool readRows(SqliteConnection &db, const QString &schema, const QString &name, Places *places,
                          QList<Object> *objects, SqlError *error);
-    static bool countObjects(SqliteConnection &db, const QString &schema, const QString &name, int *count,
-                             SqlError *error);
+    static int countObjects(SqliteConnection &db, const QString &schema, const QString &name);
 
     std::mutex m_mutex;
     QHash<QString, Places> m_libraries;

@@ -44,6 +44,8 @@ void tst_SchemaObjects::sameAsAScan_data()
     QTest::newRow("a table altered") << "CREATE TABLE T (A);" << "ALTER TABLE T ADD COLUMN B;" << QStringList{"T"};
     QTest::newRow("an index over another table")
         << "CREATE TABLE T (A); CREATE TABLE U (A);" << "CREATE INDEX UX ON T (A);" << QStringList{"T", "U", "UX"};
+    QTest::newRow("a view whose table is gone")
+        << "CREATE TABLE T (A); CREATE VIEW V AS SELECT A FROM T;" << "DROP TABLE T;" << QStringList{"T", "V"};
     QTest::newRow("names in another case")
         << "CREATE TABLE \"Mixed\" (X); CREATE INDEX \"mixedx\" ON \"Mixed\" (X);" << ""
         << QStringList{"MIXED", "mixed", "MIXEDX"};
