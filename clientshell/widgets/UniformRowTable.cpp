@@ -1,5 +1,7 @@
 #include "clientshell/widgets/UniformRowTable.h"
 
+#include "clientshell/widgets/GridCellDelegate.h"
+
 #include <QHeaderView>
 #include <QPainter>
 #include <QPaintEvent>
@@ -76,7 +78,8 @@ QRect UniformRowTable::visualRect(const QModelIndex &index) const
 }
 
 // The table view finds where the changed rows are through the vertical header, which
-// holds no row here: it would repaint nothing. The rows in view are repainted here.
+// holds no row here: it would repaint nothing. The cells in view are repainted here,
+// those that would look as they do left alone.
 void UniformRowTable::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles)
 {
     QTableView::dataChanged(topLeft, bottomRight, roles);
@@ -85,7 +88,114 @@ void UniformRowTable::dataChanged(const QModelIndex &topLeft, const QModelIndex 
     const int first = std::max(topLeft.row(), topRow());
     const int last = std::min(bottomRight.row(), topRow() + rowsInViewport());
     if (first <= last)
-        viewport()->update(0, (first - topRow()) * rowHeight(), viewport()->width(), (last - first + 1) * rowHeight());
+        viewport()->update(changedCells(first, last, topLeft.column(), bottomRight.column()));
+}
+
+namespace {
+
+// Rows of rectangles joined into a region: neighbours in a row side by side, rows
+// whose rectangles lie alike one under the other.
+class RegionRows
+{
+public:
+    void addRow(std::vector<QRect> &row)
+    {
+        std::sort(row.begin(), row.end(), [](const QRect &a, const QRect &b) { return a.left() < b.left(); });
+        std::vector<QRect> joined;
+        for (const QRect &rect : row) {
+            if (!joined.empty() && joined.back().right() + 1 == rect.left())
+                joined.back().setRight(rect.right());
+            else
+                joined.push_back(rect);
+        }
+        if (!m_band.empty() && sameColumns(joined) && m_band.front().bottom() + 1 == joined.front().top()) {
+            for (QRect &rect : m_band)
+                rect.setBottom(joined.front().bottom());
+            return;
+        }
+        flush();
+        m_band = std::move(joined);
+    }
+
+    QRegion region()
+    {
+        flush();
+        QRegion region;
+        region.setRects(m_rects.data(), int(m_rects.size()));
+        return region;
+    }
+
+private:
+    bool sameColumns(const std::vector<QRect> &row) const
+    {
+        return std::equal(row.cbegin(), row.cend(), m_band.cbegin(), m_band.cend(), [](const QRect &a, const QRect &b) {
+            return a.left() == b.left() && a.right() == b.right();
+        });
+    }
+
+    void flush()
+    {
+        m_rects.insert(m_rects.end(), m_band.cbegin(), m_band.cend());
+        m_band.clear();
+    }
+
+    std::vector<QRect> m_rects;
+    std::vector<QRect> m_band;
+};
+
+} // namespace
+
+// The cells of the rows and columns given whose look differs from the one painted, or
+// is not known.
+QRegion UniformRowTable::changedCells(int firstRow, int lastRow, int firstColumn, int lastColumn)
+{
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const CellPainting cells = cellPainting(option);
+    const std::vector<int> columns = visibleColumns(0, horizontalHeader()->count() - 1);
+    const int height = rowHeight();
+    RegionRows changed;
+    std::vector<QRect> row;
+    for (int r = firstRow; r <= lastRow; ++r) {
+        const int y = (r - topRow()) * height;
+        option.features.setFlag(QStyleOptionViewItem::Alternate, alternatingRowColors() && r % 2);
+        row.clear();
+        for (const int column : columns) {
+            if (column < firstColumn || column > lastColumn)
+                continue;
+            option.rect = QRect(columnViewportPosition(column), y, columnWidth(column), height);
+            const QModelIndex index = model()->index(r, column, rootIndex());
+            const QByteArray *painted = paintedLook(r, column);
+            const auto *delegate = qobject_cast<const GridCellDelegate *>(itemDelegateForIndex(index));
+            if (painted && !painted->isEmpty() && delegate) {
+                prepareCell(option, cells, index);
+                delegate->look(option, index, m_newLook);
+                if (m_newLook == *painted)
+                    continue;
+            }
+            row.push_back(option.rect);
+        }
+        if (!row.empty())
+            changed.addRow(row);
+    }
+    return changed.region();
+}
+
+// The look kept for a cell in view; null for a cell out of view.
+QByteArray *UniformRowTable::paintedLook(int row, int column)
+{
+    const int columns = model() ? model()->columnCount(rootIndex()) : 0;
+    if (columns != m_lookColumns) {
+        m_looks.clear();
+        m_lookColumns = columns;
+    }
+    const int place = row - topRow();
+    if (place < 0 || place > rowsInViewport() || column < 0 || column >= columns)
+        return nullptr;
+    const size_t at = size_t(place) * size_t(columns) + size_t(column);
+    if (at >= m_looks.size())
+        m_looks.resize(at + 1);
+    return &m_looks[at];
 }
 
 void UniformRowTable::scrollTo(const QModelIndex &index, ScrollHint hint)
@@ -141,6 +251,8 @@ void UniformRowTable::updateGeometries()
 
 void UniformRowTable::scrollContentsBy(int dx, int dy)
 {
+    // The looks are kept by place in the view, and the pixels move.
+    m_looks.clear();
     QTableView::scrollContentsBy(dx, 0);
     if (dy != 0)
         viewport()->update();
@@ -149,6 +261,7 @@ void UniformRowTable::scrollContentsBy(int dx, int dy)
 // The table view learns of a new row count from its header; this one from the model.
 void UniformRowTable::reset()
 {
+    m_looks.clear();
     QTableView::reset();
     scheduleDelayedItemsLayout();
 }
@@ -280,6 +393,24 @@ QRegion UniformRowTable::visualRegionForSelection(const QItemSelection &selectio
     return region;
 }
 
+// The visible columns from visual position `firstVisual` to `lastVisual`, left to right.
+std::vector<int> UniformRowTable::visibleColumns(int firstVisual, int lastVisual) const
+{
+    const QHeaderView *header = horizontalHeader();
+    std::vector<int> columns;
+    for (int visual = firstVisual; visual <= lastVisual; ++visual) {
+        const int column = header->logicalIndex(visual);
+        if (!header->isSectionHidden(column))
+            columns.push_back(column);
+    }
+    return columns;
+}
+
+UniformRowTable::CellPainting UniformRowTable::cellPainting(const QStyleOptionViewItem &option) const
+{
+    return {option.state, option.palette.currentColorGroup(), currentIndex(), hasFocus() || viewport()->hasFocus()};
+}
+
 void UniformRowTable::paintEvent(QPaintEvent *event)
 {
     const int rows = rowCount();
@@ -288,36 +419,32 @@ void UniformRowTable::paintEvent(QPaintEvent *event)
     QStyleOptionViewItem option;
     initViewItemOption(&option);
     QPainter painter(viewport());
-    const QRect area = event->rect();
+    const QRegion &region = event->region();
+    const QRect area = region.boundingRect();
+    const bool whole = region.rectCount() == 1;
     const int firstRow = std::max(0, rowUnder(area.top()));
     const int lastRow = std::min(rows - 1, rowUnder(area.bottom()));
     const QHeaderView *header = horizontalHeader();
-    const int firstColumn = std::max(0, header->visualIndexAt(area.left()));
-    const int lastColumn = header->visualIndexAt(area.right()) < 0 ? header->count() - 1
-                                                                    : header->visualIndexAt(area.right());
-    std::vector<int> columns;
-    for (int visual = firstColumn; visual <= lastColumn; ++visual) {
-        const int column = header->logicalIndex(visual);
-        if (!header->isSectionHidden(column))
-            columns.push_back(column);
-    }
-    const CellPainting cells{option.state, option.palette.currentColorGroup(), currentIndex(),
-                             hasFocus() || viewport()->hasFocus()};
+    const int lastVisual = header->visualIndexAt(area.right());
+    const std::vector<int> columns = visibleColumns(std::max(0, header->visualIndexAt(area.left())),
+                                                    lastVisual < 0 ? header->count() - 1 : lastVisual);
+    const CellPainting cells = cellPainting(option);
     const int height = rowHeight();
     for (int row = firstRow; row <= lastRow; ++row) {
         const int y = (row - topRow()) * height;
         option.features.setFlag(QStyleOptionViewItem::Alternate, alternatingRowColors() && row % 2);
         for (const int column : columns) {
             option.rect = QRect(columnViewportPosition(column), y, columnWidth(column), height);
-            paintCell(painter, option, cells, model()->index(row, column, rootIndex()));
+            if (whole || region.intersects(option.rect))
+                paintCell(painter, option, cells, model()->index(row, column, rootIndex()), paintedLook(row, column));
         }
     }
 }
 
 // `option` comes with the cell's place and row colour; the rest is set here from what
 // every cell starts with.
-void UniformRowTable::paintCell(QPainter &painter, QStyleOptionViewItem &option, const CellPainting &cells,
-                                const QModelIndex &index) const
+void UniformRowTable::prepareCell(QStyleOptionViewItem &option, const CellPainting &cells,
+                                  const QModelIndex &index) const
 {
     option.state = cells.state;
     option.palette.setCurrentColorGroup(cells.group);
@@ -330,6 +457,21 @@ void UniformRowTable::paintCell(QPainter &painter, QStyleOptionViewItem &option,
     }
     if (cells.focus && index == cells.current)
         option.state |= QStyle::State_HasFocus;
+}
+
+// Paints the cell and keeps its look in `look`, when given.
+void UniformRowTable::paintCell(QPainter &painter, QStyleOptionViewItem &option, const CellPainting &cells,
+                                const QModelIndex &index, QByteArray *look) const
+{
+    prepareCell(option, cells, index);
     m_panels.draw(QStyle::PE_PanelItemViewRow, option, &painter, this);
-    itemDelegateForIndex(index)->paint(&painter, option, index);
+    QAbstractItemDelegate *delegate = itemDelegateForIndex(index);
+    const auto *cellsDelegate = look ? qobject_cast<const GridCellDelegate *>(delegate) : nullptr;
+    if (cellsDelegate) {
+        cellsDelegate->paint(&painter, option, index, *look);
+        return;
+    }
+    if (look)
+        look->clear();
+    delegate->paint(&painter, option, index);
 }
