@@ -91,94 +91,46 @@ void UniformRowTable::dataChanged(const QModelIndex &topLeft, const QModelIndex 
         viewport()->update(changedCells(first, last, topLeft.column(), bottomRight.column()));
 }
 
-namespace {
-
-// Rows of rectangles joined into a region: neighbours in a row side by side, rows
-// whose rectangles lie alike one under the other.
-class RegionRows
-{
-public:
-    void addRow(std::vector<QRect> &row)
-    {
-        std::sort(row.begin(), row.end(), [](const QRect &a, const QRect &b) { return a.left() < b.left(); });
-        std::vector<QRect> joined;
-        for (const QRect &rect : row) {
-            if (!joined.empty() && joined.back().right() + 1 == rect.left())
-                joined.back().setRight(rect.right());
-            else
-                joined.push_back(rect);
-        }
-        if (!m_band.empty() && sameColumns(joined) && m_band.front().bottom() + 1 == joined.front().top()) {
-            for (QRect &rect : m_band)
-                rect.setBottom(joined.front().bottom());
-            return;
-        }
-        flush();
-        m_band = std::move(joined);
-    }
-
-    QRegion region()
-    {
-        flush();
-        QRegion region;
-        region.setRects(m_rects.data(), int(m_rects.size()));
-        return region;
-    }
-
-private:
-    bool sameColumns(const std::vector<QRect> &row) const
-    {
-        return std::equal(row.cbegin(), row.cend(), m_band.cbegin(), m_band.cend(), [](const QRect &a, const QRect &b) {
-            return a.left() == b.left() && a.right() == b.right();
-        });
-    }
-
-    void flush()
-    {
-        m_rects.insert(m_rects.end(), m_band.cbegin(), m_band.cend());
-        m_band.clear();
-    }
-
-    std::vector<QRect> m_rects;
-    std::vector<QRect> m_band;
-};
-
-} // namespace
-
 // The cells of the rows and columns given whose look differs from the one painted, or
-// is not known.
+// is not known: for each column, from the first such cell to the last. A sort changes
+// a column's first and last cells in view, so that its cells between are not looked
+// at; the region stays a few rectangles side by side, which the paint clips to cheaply.
 QRegion UniformRowTable::changedCells(int firstRow, int lastRow, int firstColumn, int lastColumn)
 {
     QStyleOptionViewItem option;
     initViewItemOption(&option);
     const CellPainting cells = cellPainting(option);
-    const std::vector<int> columns = visibleColumns(0, horizontalHeader()->count() - 1);
-    const int height = rowHeight();
-    RegionRows changed;
-    std::vector<QRect> row;
-    for (int r = firstRow; r <= lastRow; ++r) {
-        const int y = (r - topRow()) * height;
-        option.features.setFlag(QStyleOptionViewItem::Alternate, alternatingRowColors() && r % 2);
-        row.clear();
-        for (const int column : columns) {
-            if (column < firstColumn || column > lastColumn)
-                continue;
-            option.rect = QRect(columnViewportPosition(column), y, columnWidth(column), height);
-            const QModelIndex index = model()->index(r, column, rootIndex());
-            const QByteArray *painted = paintedLook(r, column);
-            const auto *delegate = qobject_cast<const GridCellDelegate *>(itemDelegateForIndex(index));
-            if (painted && !painted->isEmpty() && delegate) {
-                prepareCell(option, cells, index);
-                delegate->look(option, index, m_newLook);
-                if (m_newLook == *painted)
-                    continue;
-            }
-            row.push_back(option.rect);
-        }
-        if (!row.empty())
-            changed.addRow(row);
+    QRegion changed;
+    for (const int column : visibleColumns(0, horizontalHeader()->count() - 1)) {
+        if (column < firstColumn || column > lastColumn)
+            continue;
+        int top = firstRow;
+        while (top <= lastRow && !lookChanged(option, cells, top, column))
+            ++top;
+        if (top > lastRow)
+            continue;
+        int bottom = lastRow;
+        while (bottom > top && !lookChanged(option, cells, bottom, column))
+            --bottom;
+        changed += QRect(columnViewportPosition(column), (top - topRow()) * rowHeight(), columnWidth(column),
+                         (bottom - top + 1) * rowHeight());
     }
-    return changed.region();
+    return changed;
+}
+
+// Whether the cell would look other than it was painted, or its look is not known.
+bool UniformRowTable::lookChanged(QStyleOptionViewItem &option, const CellPainting &cells, int row, int column)
+{
+    const QByteArray *painted = paintedLook(row, column);
+    const QModelIndex index = model()->index(row, column, rootIndex());
+    const auto *delegate = qobject_cast<const GridCellDelegate *>(itemDelegateForIndex(index));
+    if (!painted || painted->isEmpty() || !delegate)
+        return true;
+    option.rect = QRect(columnViewportPosition(column), (row - topRow()) * rowHeight(), columnWidth(column), rowHeight());
+    option.features.setFlag(QStyleOptionViewItem::Alternate, alternatingRowColors() && row % 2);
+    prepareCell(option, cells, index);
+    delegate->look(option, index, m_newLook);
+    return m_newLook != *painted;
 }
 
 // The look kept for a cell in view; null for a cell out of view.
@@ -421,24 +373,48 @@ void UniformRowTable::paintEvent(QPaintEvent *event)
     QPainter painter(viewport());
     const QRegion &region = event->region();
     const QRect area = region.boundingRect();
-    const bool whole = region.rectCount() == 1;
     const int firstRow = std::max(0, rowUnder(area.top()));
     const int lastRow = std::min(rows - 1, rowUnder(area.bottom()));
     const QHeaderView *header = horizontalHeader();
     const int lastVisual = header->visualIndexAt(area.right());
     const std::vector<int> columns = visibleColumns(std::max(0, header->visualIndexAt(area.left())),
                                                     lastVisual < 0 ? header->count() - 1 : lastVisual);
+    const std::vector<char> touched = touchedCells(region, firstRow, lastRow, columns);
     const CellPainting cells = cellPainting(option);
     const int height = rowHeight();
     for (int row = firstRow; row <= lastRow; ++row) {
         const int y = (row - topRow()) * height;
         option.features.setFlag(QStyleOptionViewItem::Alternate, alternatingRowColors() && row % 2);
-        for (const int column : columns) {
+        for (size_t c = 0; c < columns.size(); ++c) {
+            if (!touched.empty() && !touched[size_t(row - firstRow) * columns.size() + c])
+                continue;
+            const int column = columns[c];
             option.rect = QRect(columnViewportPosition(column), y, columnWidth(column), height);
-            if (whole || region.intersects(option.rect))
-                paintCell(painter, option, cells, model()->index(row, column, rootIndex()), paintedLook(row, column));
+            paintCell(painter, option, cells, model()->index(row, column, rootIndex()), paintedLook(row, column));
         }
     }
+}
+
+// Which of the cells of rows [firstRow, lastRow] by `columns` the region touches, row by
+// row; empty when it is one rectangle, which touches them all.
+std::vector<char> UniformRowTable::touchedCells(const QRegion &region, int firstRow, int lastRow,
+                                                const std::vector<int> &columns) const
+{
+    if (region.rectCount() <= 1)
+        return {};
+    std::vector<char> touched(size_t(lastRow - firstRow + 1) * columns.size(), 0);
+    for (const QRect &rect : region) {
+        const int top = std::max(firstRow, rowUnder(rect.top()));
+        const int bottom = std::min(lastRow, rowUnder(rect.bottom()));
+        for (size_t c = 0; c < columns.size(); ++c) {
+            const int left = columnViewportPosition(columns[c]);
+            if (left > rect.right() || left + columnWidth(columns[c]) <= rect.left())
+                continue;
+            for (int row = top; row <= bottom; ++row)
+                touched[size_t(row - firstRow) * columns.size() + c] = 1;
+        }
+    }
+    return touched;
 }
 
 // `option` comes with the cell's place and row colour; the rest is set here from what

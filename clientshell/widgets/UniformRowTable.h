@@ -14,7 +14,8 @@
 // cost. Its vertical header (hidden) is kept away from the model, since a header keeps
 // a section per row. Rows scroll one at a time; grid lines and row spans are not drawn.
 // Columns are the table view's own. With a GridCellDelegate, a change of data (a sort)
-// repaints only the cells in view whose look it changes.
+// repaints, of each column in view, only the cells from the first to the last whose
+// look it changes.
 class UniformRowTable : public QTableView
 {
     Q_OBJECT
@@ -60,10 +61,13 @@ private:
     };
     CellPainting cellPainting(const QStyleOptionViewItem &option) const;
     std::vector<int> visibleColumns(int firstVisual, int lastVisual) const;
+    std::vector<char> touchedCells(const QRegion &region, int firstRow, int lastRow,
+                                   const std::vector<int> &columns) const;
     void prepareCell(QStyleOptionViewItem &option, const CellPainting &cells, const QModelIndex &index) const;
     void paintCell(QPainter &painter, QStyleOptionViewItem &option, const CellPainting &cells,
                    const QModelIndex &index, QByteArray *look) const;
     QRegion changedCells(int firstRow, int lastRow, int firstColumn, int lastColumn);
+    bool lookChanged(QStyleOptionViewItem &option, const CellPainting &cells, int row, int column);
     QByteArray *paintedLook(int row, int column);
 
     QStandardItemModel m_noRows;
