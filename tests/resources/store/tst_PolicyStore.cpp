@@ -3,6 +3,7 @@
 #include "tests/fixtures/ActiveHost.h"
 #include "tests/fixtures/HostRows.h"
 #include "tests/resources/fixtures/KeptTables.h"
+#include "tests/resources/fixtures/PolicyRefreshes.h"
 #include "tests/resources/fixtures/SampleTemplate.h"
 
 #include <QtTest>
@@ -100,12 +101,7 @@ QStringList tst_PolicyStore::rows(const QString &sql) const
 
 QStringList tst_PolicyStore::refreshed() const
 {
-    QStringList calls;
-    for (const ReceivedCall &call : m_host->host().calls()) {
-        if (call.program == "YKAUDOPR")
-            calls << call.parameters.value("PROFILE").trimmed() + ' ' + call.parameters.value("UPDATETYPE").trimmed();
-    }
-    return calls;
+    return policyRefreshes(m_host->host());
 }
 
 QStringList tst_PolicyStore::held() const

@@ -1,6 +1,7 @@
 #include "resources/writer/PolicyWriter.h"
 #include "tests/fixtures/ActiveHost.h"
 #include "tests/fixtures/HostRows.h"
+#include "tests/resources/fixtures/PolicyRefreshes.h"
 #include "tests/resources/fixtures/SampleTemplate.h"
 
 #include <QtTest>
@@ -98,12 +99,7 @@ QStringList tst_PolicyWriter::assigned()
 
 QStringList tst_PolicyWriter::refreshed()
 {
-    QStringList calls;
-    for (const ReceivedCall &call : m_host->host().calls()) {
-        if (call.program == "YKAUDOPR")
-            calls << call.parameters.value("PROFILE").trimmed() + ' ' + call.parameters.value("UPDATETYPE").trimmed();
-    }
-    return calls;
+    return policyRefreshes(m_host->host());
 }
 
 void tst_PolicyWriter::createWritesEveryRowThenRefreshes()
