@@ -1,6 +1,5 @@
 #include "hostaccess/HostQuery.h"
 
-#include "hostaccess/ActiveSystem.h"
 #include "hostaccess/HostWait.h"
 #include "hostaccess/TBsResults.h"
 #include "hostaccess/TRunCmd.h"
@@ -27,13 +26,29 @@ Outcome outcomeOf(const QueueRunner &queue)
 
 } // namespace
 
-std::unique_ptr<TBsResults> select(const QString &sql)
+std::unique_ptr<TBsResults> select(TBsComm *connection, const QString &sql, int rowLimit, const QString &layout)
 {
     auto results = std::make_unique<TBsResults>();
-    results->BsComm = ActiveSystem::connection();
-    results->SqlStmt = sql;
+    results->BsComm = connection;
+    if (!layout.isEmpty())
+        results->SetDlo(layout);
     results->SqlPath = true;
+    results->SqlStmt = sql;
+    results->RowLimit = rowLimit;
     results->Refresh();
+    return results;
+}
+
+std::unique_ptr<TBsResults> call(TBsComm *connection, const QString &program, TBsDescriptor &parms,
+                                 const QString &library)
+{
+    auto results = std::make_unique<TBsResults>();
+    results->BsComm = connection;
+    results->PgmName = program;
+    results->LibName = library;
+    results->Parms = &parms;
+    results->Refresh();
+    results->Parms = nullptr;
     return results;
 }
 

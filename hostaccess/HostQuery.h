@@ -7,12 +7,14 @@
 #include <memory>
 
 class TBsComm;
+class TBsDescriptor;
 class TBsResults;
 class TProgressForm;
 
-// The host calls the tools make on the main window's active system, each waiting
-// behind the input filter. The plain forms show the host's errors in boxes; the quiet
-// forms show nothing and hand the outcome to the caller, who tells the user.
+// The host calls the tools make, each waiting behind the input filter. Reads go to the
+// connection the tool was given; the queues run on the main window's active system. The
+// plain forms show the host's errors in boxes; the quiet forms show nothing and hand the
+// outcome to the caller, who tells the user.
 namespace HostQuery {
 
 // What a quiet queue ran into.
@@ -32,8 +34,15 @@ enum class Commit {
     Held,       // none: the caller commits or rolls back; the first failure ends the queue
 };
 
-// Host errors have been shown and leave the rows that arrived.
-std::unique_ptr<TBsResults> select(const QString &sql);
+// The rows of an SQL select on `connection`: at most `rowLimit` when above 0, the
+// columns shaped by the layout file `layout` when one is named. Host errors have been
+// shown and leave the rows that arrived (callFailed() tells).
+std::unique_ptr<TBsResults> select(TBsComm *connection, const QString &sql, int rowLimit = 0,
+                                   const QString &layout = QString());
+// The rows the host program returns as records, the same way. `parms` stay the
+// caller's: they carry the out values back, and the rows keep no hold on them.
+std::unique_ptr<TBsResults> call(TBsComm *connection, const QString &program, TBsDescriptor &parms,
+                                 const QString &library = QStringLiteral("*LIBL"));
 // False when one of the statements failed (its error was shown).
 bool execute(const QStringList &statements, Commit commit = Commit::AfterQueue);
 // False when one of the commands failed (its error was shown).

@@ -70,6 +70,7 @@ void measure(BenchHost &bench, int jobs, int rounds)
     addJobs(bench.host(), jobs);
     MonitorState state;
     ToolContext context;
+    context.connection = bench.systems().ActSystem();
     TSysForm form(context, state);
     ActiveUsersBench::showAllJobs(form);
     const int listed = form.ActJobs->ResultSet()->rowCount();
@@ -94,7 +95,7 @@ void measure(BenchHost &bench, int jobs, int rounds)
         }));
         plain.add(secondsOf([&] {
             TBsResults results;
-            results.BsComm = ActiveSystem::connection();
+            results.BsComm = context.connection;
             results.SqlPath = true;
             results.SqlStmt = QStringLiteral("SELECT * FROM QGPL.") + table;
             results.Refresh();

@@ -29,7 +29,7 @@ std::optional<HostList> listOf(const TBsResults *results)
 
 std::optional<HostList> ResourceLists::select(const QString &sql)
 {
-    return listOf(HostQuery::select(sql).get());
+    return listOf(HostQuery::select(ActiveSystem::connection(), sql).get());
 }
 
 std::optional<HostList> ResourceLists::programList(const QString &program, const QString &parameter,

@@ -25,7 +25,7 @@ public:
     enum Tab { ExploreTab, MetadataTab, IndexesTab, ViewsTab, FieldsTab, DependentFilesTab };
 
     // Browses `system`, the active one when none is given.
-    explicit TDBIAForm(QWidget *parent = nullptr, TBsComm *system = nullptr);
+    TDBIAForm(QWidget *parent, TBsComm *system);
     ~TDBIAForm() override;
 
     // The tab and node last shown, and the sort of the list.

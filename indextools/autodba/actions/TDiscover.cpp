@@ -22,9 +22,10 @@ QPushButton *button(const QString &name, const QString &text)
 
 } // namespace
 
-TDiscover::TDiscover(QWidget *owner, const QString &objectType)
+TDiscover::TDiscover(QWidget *owner, TBsComm *connection, const QString &objectType)
     : QDialog(owner)
-    , m_pickers(new ObjectFilterPickers(this, objectType, QStringLiteral("LibraryFilter"), QStringLiteral("ObjectFilter")))
+    , m_pickers(new ObjectFilterPickers(this, connection, objectType, QStringLiteral("LibraryFilter"),
+                                        QStringLiteral("ObjectFilter")))
 {
     setObjectName(QStringLiteral("TDiscover"));
     setWindowTitle(QStringLiteral("Run ad-hoc discovery using the following object filter"));

@@ -11,6 +11,7 @@
 
 class HostSimulator;
 class QDialog;
+class TBsComm;
 class TMainForm;
 class TSqlExplainForm;
 
@@ -33,6 +34,8 @@ public:
 
     HostSimulator &host() { return *m_host; }
     TMainForm &main() { return *m_main; }
+    // The main window's connection, which its explain windows are given.
+    TBsComm *connection() const;
     QString hostDir() const { return m_hostDir.path(); }
 
     QStringList boxes;

@@ -79,6 +79,7 @@ void tst_AuditPolicyEditor::initTestCase()
     QVERIFY(family.writeString(QStringLiteral("DLOPATH"), QStringLiteral(LAYOUTDIR "/")));
     QVERIFY(family.writeString(QStringLiteral("MONITOR_USERSUBSET"), QStringLiteral("*USER")));
     m_context.system = ActiveHost::systemName();
+    m_context.connection = m_host->connection();
     m_context.dataLibrary = HostSimulator::dataLibrary();
     m_context.checkPriv = [](const QString &code) { return code == QLatin1String("EDITUAAUD"); };
 }
