@@ -24,7 +24,7 @@ class TDBIAForm : public QWidget
 public:
     enum Tab { ExploreTab, MetadataTab, IndexesTab, ViewsTab, FieldsTab, DependentFilesTab };
 
-    // Browses `system`, the active one when none is given.
+    // Browses `system`, the connection the window was opened on.
     TDBIAForm(QWidget *parent, TBsComm *system);
     ~TDBIAForm() override;
 
