@@ -379,7 +379,7 @@ bool TSecEditForm::save()
     std::optional<PolicySaver::Cleanup> cleanup;
     if (AuditCheckBox->isChecked())
         cleanup = PolicySaver::Cleanup{OptionsDaysEdit->text(), OptionsHoursEdit->text(), m_resetMinutes};
-    return PolicySaver::SaveSettings(draft(), cleanup);
+    return PolicySaver::SaveSettings(m_context.connection, draft(), cleanup);
 }
 
 void TSecEditForm::done(int result)

@@ -346,7 +346,7 @@ QStringList TAudEditForm::chosenExitTypes() const
 
 bool TAudEditForm::save()
 {
-    return AuditSaver::SaveSettings(draft());
+    return AuditSaver::SaveSettings(m_context.connection, draft());
 }
 
 void TAudEditForm::done(int result)

@@ -42,7 +42,7 @@ bool PolicyWriter::write(const PolicyTemplate &policy, bool update, const QStrin
         return false;
     const QStringList statements = update ? WriterStatements::deleteTemplate(policy.name) + *inserts : *inserts;
     return PolicyCommit::run(
-        statements, writeRefreshes(),
+        ActiveSystem::connection(), statements, writeRefreshes(),
         QStringLiteral("The policy %1 was not saved; the host's policies are as they were.").arg(policy.name));
 }
 
@@ -50,9 +50,9 @@ bool PolicyWriter::deleteTemplate(const QString &name)
 {
     if (!confirmed(QStringLiteral("Delete the policy %1 and its assignments to profiles?").arg(name)))
         return false;
-    return PolicyCommit::run(WriterStatements::deleteTemplate(name) + WriterStatements::deleteAssignments(name),
-                             {{TAuditOperation::all(), TAuditOperation::all()}},
-                             QStringLiteral("The policy %1 was not deleted.").arg(name));
+    return PolicyCommit::run(
+        ActiveSystem::connection(), WriterStatements::deleteTemplate(name) + WriterStatements::deleteAssignments(name),
+        {{TAuditOperation::all(), TAuditOperation::all()}}, QStringLiteral("The policy %1 was not deleted.").arg(name));
 }
 
 bool PolicyWriter::removeAssignment(const QString &profile, const QString &templateName, int timeId,
@@ -64,7 +64,8 @@ bool PolicyWriter::removeAssignment(const QString &profile, const QString &templ
                                  .arg(templateName, profile));
         return false;
     }
-    return PolicyCommit::run(WriterStatements::removeAssignment(profile, templateName, timeId),
+    return PolicyCommit::run(ActiveSystem::connection(),
+                             WriterStatements::removeAssignment(profile, templateName, timeId),
                              {{profile, TAuditOperation::all()}},
                              QStringLiteral("The policy %1 was not removed from %2.").arg(templateName, profile));
 }
