@@ -1,5 +1,6 @@
 #include "hostaccess/HostQuery.h"
 
+#include "hostaccess/ActiveSystem.h"
 #include "hostaccess/HostWait.h"
 #include "hostaccess/TBsResults.h"
 #include "hostaccess/TRunCmd.h"
@@ -71,7 +72,12 @@ bool command(const QStringList &commands)
 
 Outcome executeQuietly(const QStringList &statements, Commit commit)
 {
-    TRunSql queue;
+    return executeQuietly(ActiveSystem::connection(), statements, commit);
+}
+
+Outcome executeQuietly(TBsComm *connection, const QStringList &statements, Commit commit)
+{
+    TRunSql queue(connection);
     queue.ShowErrorMsg = false;
     prepare(queue, statements, commit);
     queue.Execute();

@@ -12,9 +12,9 @@ class TBsResults;
 class TProgressForm;
 
 // The host calls the tools make, each waiting behind the input filter. Reads go to the
-// connection the tool was given; the queues run on the main window's active system. The
-// plain forms show the host's errors in boxes; the quiet forms show nothing and hand the
-// outcome to the caller, who tells the user.
+// connection the tool was given; the queues run on the main window's active system, or
+// on the connection given. The plain forms show the host's errors in boxes; the quiet
+// forms show nothing and hand the outcome to the caller, who tells the user.
 namespace HostQuery {
 
 // What a quiet queue ran into.
@@ -49,6 +49,8 @@ bool execute(const QStringList &statements, Commit commit = Commit::AfterQueue);
 bool command(const QStringList &commands);
 
 Outcome executeQuietly(const QStringList &statements, Commit commit = Commit::AfterQueue);
+// The same on `connection`; none runs nothing, as when no system is connected.
+Outcome executeQuietly(TBsComm *connection, const QStringList &statements, Commit commit = Commit::AfterQueue);
 Outcome commandQuietly(const QStringList &commands);
 
 // Runs `work` on a worker thread and returns once it is done; meanwhile the user

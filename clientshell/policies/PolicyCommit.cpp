@@ -7,7 +7,7 @@
 bool PolicyCommit::run(TBsComm *connection, const QStringList &statements, const QList<Refresh> &refreshes,
                        const QString &failureHead)
 {
-    const UnitOfWork::Outcome outcome = UnitOfWork::run(statements);
+    const UnitOfWork::Outcome outcome = UnitOfWork::run(connection, statements);
     if (!outcome.committed) {
         Dialogs::messageDlg(UnitOfWork::failureText(outcome, failureHead), Dialogs::Icon::Error, Dialogs::Ok);
         return false;
