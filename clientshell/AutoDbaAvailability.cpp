@@ -36,7 +36,7 @@ QList<AutoDbaAvailability::Ptf> AutoDbaAvailability::requiredPtfs(const QString 
     return list;
 }
 
-bool AutoDbaAvailability::check(const QString &level)
+bool AutoDbaAvailability::check(TBsComm *connection, const QString &level)
 {
     if (level < firstSupported) {
         Dialogs::showMessage(QStringLiteral("Autonomic DBA is not supported on ") + level
@@ -45,7 +45,7 @@ bool AutoDbaAvailability::check(const QString &level)
     }
     QString missing;
     for (const Ptf &ptf : requiredPtfs(level)) {
-        if (!CheckPTF(ptf.id, ptf.product))
+        if (!CheckPTF(connection, ptf.id, ptf.product))
             missing += u' ' + ptf.id;
     }
     if (missing.isEmpty())

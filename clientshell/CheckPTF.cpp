@@ -1,6 +1,5 @@
 #include "clientshell/CheckPTF.h"
 
-#include "hostaccess/ActiveSystem.h"
 #include "hostaccess/HostQuery.h"
 #include "platform/ModalWait.h"
 #include "hostaccess/ServerErrorBox.h"
@@ -39,9 +38,8 @@ QString askHost(TBsComm *connection, QString ptf, QString productId)
 
 } // namespace
 
-bool CheckPTF(const QString &ptf, const QString &productId)
+bool CheckPTF(TBsComm *connection, const QString &ptf, const QString &productId)
 {
-    TBsComm *connection = ActiveSystem::connection();
     if (!connection)
         return false;
     QString status;

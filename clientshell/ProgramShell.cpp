@@ -2,6 +2,7 @@
 
 #include "clientshell/ReportLauncher.h"
 #include "clientshell/schedules/TCollectOptionForm.h"
+#include "hostaccess/TBsSysList.h"
 #include "platform/Dialogs.h"
 #include "platform/InputFilter.h"
 
@@ -151,9 +152,9 @@ ToolContext ProgramShell::toolContext() const
         if (self)
             self->ActivateReport4(report, table);
     };
-    context.scheduleProfile = [library = context.programLibrary](QWidget *parent, qint64 profileId,
-                                                                 const QString &caption) {
-        TCollectOptionForm editor(parent);
+    context.scheduleProfile = [library = context.programLibrary, connection = context.connection](
+                                  QWidget *parent, qint64 profileId, const QString &caption) {
+        TCollectOptionForm editor(connection, parent);
         editor.setWindowTitle(caption);
         editor.ProgramLibrary = library;
         editor.ProfileId = int(profileId);
@@ -177,26 +178,32 @@ ToolContext ProgramShell::toolContext() const
 
 QString ProgramShell::ActivateReport(const QString &name, const QString &group, const QString &root)
 {
-    return ReportLauncher::run(MdiArea, {name, OdbcDataSource, group, root, QString()},
-                               ReportLauncher::Errors::ToCaller);
+    return ReportLauncher::run(
+        MdiArea,
+        {name, OdbcDataSource, group, root, QString(), TReportChild::Source::Catalogue, SystemList->ActSystem()},
+        ReportLauncher::Errors::ToCaller);
 }
 
 void ProgramShell::ActivateReport2(const QString &name)
 {
-    ReportLauncher::run(MdiArea, {name, OdbcDataSource, QString(), QString(), QString()},
+    ReportLauncher::run(MdiArea,
+                        {name, OdbcDataSource, QString(), QString(), QString(), TReportChild::Source::Catalogue,
+                         SystemList->ActSystem()},
                         ReportLauncher::Errors::Box);
 }
 
 QString ProgramShell::ActivateReport3(const QString &name, const QString &table)
 {
-    return ReportLauncher::run(MdiArea, {name, OdbcDataSource, QString(), QString(), table},
-                               ReportLauncher::Errors::ToCaller);
+    return ReportLauncher::run(
+        MdiArea,
+        {name, OdbcDataSource, QString(), QString(), table, TReportChild::Source::Catalogue, SystemList->ActSystem()},
+        ReportLauncher::Errors::ToCaller);
 }
 
 void ProgramShell::ActivateReport4(const QString &name, const QString &table)
 {
-    ReportLauncher::run(MdiArea,
-                        {name, OdbcDataSource, QString(), QString(), table,
-                         TReportChild::Source::Analysis},
-                        ReportLauncher::Errors::Box);
+    ReportLauncher::run(
+        MdiArea,
+        {name, OdbcDataSource, QString(), QString(), table, TReportChild::Source::Analysis, SystemList->ActSystem()},
+        ReportLauncher::Errors::Box);
 }

@@ -113,8 +113,8 @@ bool ShellWindow::CheckPriv(const QString &code) const
 ToolContext ShellWindow::toolContext() const
 {
     ToolContext context;
-    const TBsComm *connection = ActiveSystem::connection();
-    context.system = connection ? connection->SystemName() : QString();
+    context.connection = SystemList->ActSystem();
+    context.system = context.connection ? context.connection->SystemName() : QString();
     context.as400Version = m_levels.As400Version;
     context.serverVersion = m_levels.ServerVersion;
     context.programLibrary = m_levels.ProgramLibrary;
@@ -123,7 +123,9 @@ ToolContext ShellWindow::toolContext() const
     context.gridColor = GridColor;
     const QPointer<const ShellWindow> self(this);
     context.checkPriv = [self](const QString &code) { return self && self->CheckPriv(code); };
-    context.checkPtf = [](const QString &ptf, const QString &product) { return CheckPTF(ptf, product); };
+    context.checkPtf = [connection = context.connection](const QString &ptf, const QString &product) {
+        return CheckPTF(connection, ptf, product);
+    };
     return context;
 }
 

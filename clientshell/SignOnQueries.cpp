@@ -1,5 +1,6 @@
 #include "clientshell/SignOnQueries.h"
 
+#include "hostaccess/HostQuery.h"
 #include "hostaccess/SqlText.h"
 #include "hostaccess/TBsComm.h"
 #include "hostaccess/TBsResults.h"
@@ -8,24 +9,16 @@ SignOnQueries::LevelReply SignOnQueries::exchangeLevels(TBsComm *connection,
                                                         const QString &clientLevel)
 {
     LevelExchange exchange(clientLevel, connection->UserId());
-    TBsResults results;
-    results.BsComm = connection;
-    results.PgmName = LevelExchange::program();
-    results.LibName = QStringLiteral("*LIBL");
-    results.Parms = &exchange.parms();
-    results.Refresh();
-    return exchange.reply(*connection, results.callFailed(), results.failureShown());
+    const std::unique_ptr<TBsResults> results = HostQuery::call(connection, LevelExchange::program(), exchange.parms());
+    return exchange.reply(*connection, results->callFailed(), results->failureShown());
 }
 
 std::optional<QList<PrivilegeGate::Row>> SignOnQueries::privileges(TBsComm *connection,
                                                                    const QString &profile)
 {
-    TBsResults results;
-    results.BsComm = connection;
-    results.SqlPath = true;
-    results.SqlStmt =
-        QStringLiteral("SELECT * FROM YKPRIVUSR WHERE USERID = ") + SqlText::quoted(profile);
-    results.Refresh();
+    const std::unique_ptr<TBsResults> found = HostQuery::select(
+        connection, QStringLiteral("SELECT * FROM YKPRIVUSR WHERE USERID = ") + SqlText::quoted(profile));
+    const TBsResults &results = *found;
 
     if (!connection->Connected() || results.callFailed())
         return std::nullopt;

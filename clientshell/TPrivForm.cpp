@@ -3,7 +3,7 @@
 #include "clientshell/ShellWindow.h"
 #include "clientshell/widgets/TMSTreeNode.h"
 #include "clientshell/widgets/TMSTreeView.h"
-#include "hostaccess/ActiveSystem.h"
+#include "hostaccess/HostQuery.h"
 #include "hostaccess/SqlText.h"
 #include "hostaccess/TBsComm.h"
 #include "hostaccess/TBsResults.h"
@@ -35,7 +35,9 @@ QString deleteRows(const QString &profile)
 
 } // namespace
 
-TPrivForm::TPrivForm(QWidget *parent) : QDialog(parent)
+TPrivForm::TPrivForm(TBsComm *connection, QWidget *parent)
+    : QDialog(parent)
+    , m_connection(connection)
 {
     setObjectName(QStringLiteral("PrivForm"));
     setWindowTitle(QStringLiteral("Operation privileges"));
@@ -117,7 +119,7 @@ void TPrivForm::open(QWidget *parent)
                              + QStringLiteral(" does not support privileges."));
         return;
     }
-    TPrivForm form(parent);
+    TPrivForm form(active, parent);
     Dialogs::execModal(&form);
 }
 
@@ -127,12 +129,8 @@ void TPrivForm::LoadUsers()
     QString subset = QStringLiteral("*USER");
     TBsDescriptor parms;
     parms.DefineParm(QStringLiteral("SUBSET"), &subset, Wire::RemoteChar, 10, Wire::UsageIn);
-    TBsResults results;
-    results.BsComm = ActiveSystem::connection();
-    results.PgmName = QStringLiteral("YKLSTUSR");
-    results.LibName = QStringLiteral("*LIBL");
-    results.Parms = &parms;
-    results.Refresh();
+    const std::unique_ptr<TBsResults> found = HostQuery::call(m_connection, QStringLiteral("YKLSTUSR"), parms);
+    const TBsResults &results = *found;
 
     ProfTree->Items().Clear();
     TMSTreeNode *node = ProfTree->Items().Add(nullptr, QStringLiteral("*PUBLIC"));
@@ -147,11 +145,8 @@ void TPrivForm::LoadUsers()
 void TPrivForm::LoadDrivers()
 {
     const Application::BusyCursor busy;
-    TBsResults results;
-    results.BsComm = ActiveSystem::connection();
-    results.SqlPath = true;
-    results.SqlStmt = QStringLiteral("SELECT * FROM YKPRIV");
-    results.Refresh();
+    const std::unique_ptr<TBsResults> found = HostQuery::select(m_connection, QStringLiteral("SELECT * FROM YKPRIV"));
+    const TBsResults &results = *found;
 
     InterfaceList.clear();
     const QSignalBlocker blocker(Interfaces);
@@ -194,11 +189,9 @@ void TPrivForm::ShowSettingsClick()
     if (profiles.isEmpty())
         return;
     Apply->setEnabled(false);
-    TBsResults results;
-    results.BsComm = ActiveSystem::connection();
-    results.SqlPath = true;
-    results.SqlStmt = QStringLiteral("SELECT * FROM YKPRIVUSR WHERE USERID = ") + SqlText::quoted(profiles.first());
-    results.Refresh();
+    const std::unique_ptr<TBsResults> found = HostQuery::select(
+        m_connection, QStringLiteral("SELECT * FROM YKPRIVUSR WHERE USERID = ") + SqlText::quoted(profiles.first()));
+    const TBsResults &results = *found;
     setAll(results.rowCount() > 0 ? Qt::Checked : Qt::PartiallyChecked);
     for (int row = 0; row < results.rowCount(); ++row) {
         const QString type = results.GetValue(QStringLiteral("PRIVTYPE"), row);

@@ -7,6 +7,7 @@
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
+class TBsComm;
 class TMSTreeView;
 
 // "Operation privileges": the host's profiles in a multi-select tree and its catalogue
@@ -18,7 +19,7 @@ class TPrivForm : public QDialog
     Q_OBJECT
 
 public:
-    explicit TPrivForm(QWidget *parent = nullptr);
+    explicit TPrivForm(TBsComm *connection, QWidget *parent = nullptr);
     ~TPrivForm() override;
 
     TMSTreeView *ProfTree = nullptr;
@@ -57,5 +58,6 @@ private:
     bool runForProfile(const QString &profile, const QStringList &statements);
     QStringList insertsFor(const QString &profile) const;
 
+    TBsComm *m_connection;
     QList<Privilege> InterfaceList;
 };

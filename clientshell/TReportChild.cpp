@@ -2,7 +2,6 @@
 
 #include "platform/FamilyKey.h"
 #include "clientshell/TReportLoadForm.h"
-#include "hostaccess/ActiveSystem.h"
 #include "platform/ModalWait.h"
 #include "hostaccess/TBsComm.h"
 #include "platform/Dialogs.h"
@@ -151,7 +150,7 @@ TReportChild::Outcome TReportChild::ActivateReport(const Request &request)
     } else if (ReportDefinition::load(file, &m_definition, &m_error)) {
         if (!table.isEmpty())
             m_definition.table = table;
-        TBsComm *connection = ActiveSystem::connection();
+        const TBsComm *connection = request.connection;
         m_logOn = {request.dataSource, connection ? connection->UserId() : QString(),
                    connection ? connection->Password() : QString()};
         loading.setStatus(QStringLiteral("Retrieving data and formatting report.  Please wait."));

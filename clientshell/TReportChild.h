@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class ReportPreview;
+class TBsComm;
 
 // The report window: looks a report's title and file up in a catalogue, runs the
 // report's query over the system's ODBC data source with the signed-on user, and shows
@@ -29,6 +30,7 @@ public:
         QString root;
         QString table; // replaces the report's first table when not empty
         Source source = Source::Catalogue;
+        TBsComm *connection = nullptr; // whose user and password sign on to the data source
     };
 
     // How a run ended.

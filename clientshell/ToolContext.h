@@ -12,15 +12,19 @@
 
 #include <functional>
 
+class TBsComm;
+
 // What a tool takes from the main window of the program it runs in, given to it when it
-// opens: the connected system, the levels and product libraries the host named at
-// sign-on, how the tool was opened, the grid's look, the privilege gate and the main
-// window's commands. The hand-offs are how one tool opens another without knowing it:
+// opens: the connected system and its connection, which the tool's reads go through
+// (changing the connection closes every tool first), the levels and product libraries
+// the host named at sign-on, how the tool was opened, the grid's look, the privilege
+// gate and the main window's commands. The hand-offs are how one tool opens another without knowing it:
 // the program that links both fills them in. An empty function is a command the
 // program does not offer.
 struct ToolContext
 {
     QString system; // the active system when the tool opened
+    TBsComm *connection = nullptr; // its connection; none when no system is connected
     QString as400Version;
     QString serverVersion = QStringLiteral("DBA1.0.000");
     QString programLibrary;

@@ -27,11 +27,6 @@ Outcome outcomeOf(const QueueRunner &queue)
 
 } // namespace
 
-std::unique_ptr<TBsResults> select(const QString &sql)
-{
-    return select(ActiveSystem::connection(), sql);
-}
-
 std::unique_ptr<TBsResults> select(TBsComm *connection, const QString &sql, int rowLimit, const QString &layout)
 {
     auto results = std::make_unique<TBsResults>();

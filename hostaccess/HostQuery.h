@@ -11,8 +11,9 @@ class TBsDescriptor;
 class TBsResults;
 class TProgressForm;
 
-// The host calls the tools make on the main window's active system, each waiting
-// behind the input filter. The plain forms show the host's errors in boxes; the quiet
+// The host calls the tools make, each waiting behind the input filter. Reads go to the
+// connection the tool was given; the queues run on the main window's active system, or
+// on the connection given. The plain forms show the host's errors in boxes; the quiet
 // forms show nothing and hand the outcome to the caller, who tells the user.
 namespace HostQuery {
 
@@ -33,8 +34,6 @@ enum class Commit {
     Held,       // none: the caller commits or rolls back; the first failure ends the queue
 };
 
-// Host errors have been shown and leave the rows that arrived.
-std::unique_ptr<TBsResults> select(const QString &sql);
 // The rows of an SQL select on `connection`: at most `rowLimit` when above 0, the
 // columns shaped by the layout file `layout` when one is named. Host errors have been
 // shown and leave the rows that arrived (callFailed() tells).

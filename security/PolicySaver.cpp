@@ -5,7 +5,7 @@
 #include "clientshell/policies/TAuditOperation.h"
 #include "platform/Dialogs.h"
 
-bool PolicySaver::SaveSettings(const PolicyDraft &draft, const std::optional<Cleanup> &cleanup)
+bool PolicySaver::SaveSettings(TBsComm *connection, const PolicyDraft &draft, const std::optional<Cleanup> &cleanup)
 {
     QString error;
     const std::optional<PolicySave> save = PolicyStatements::save(draft, &error);
@@ -19,7 +19,8 @@ bool PolicySaver::SaveSettings(const PolicyDraft &draft, const std::optional<Cle
         Dialogs::showMessage(error);
         return false;
     }
-    if (!PolicyCommit::run(statements, save->profiles, TAuditOperation::security(), PolicyCommit::notSaved()))
+    if (!PolicyCommit::run(connection, statements, save->profiles, TAuditOperation::security(),
+                           PolicyCommit::notSaved()))
         return false;
     if (save->telnetNotice)
         Dialogs::showMessage(PolicyStatements::telnetNotice());

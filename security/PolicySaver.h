@@ -10,6 +10,8 @@
 // written as one unit of work on the active system, then the host's policies of each
 // saved profile refreshed, then the Telnet notice. Whatever stops it is shown, and then
 // nothing was written.
+class TBsComm;
+
 class PolicySaver
 {
 public:
@@ -23,5 +25,5 @@ public:
     };
 
     // True when the policies were written (a refresh the host refuses has been shown).
-    static bool SaveSettings(const PolicyDraft &draft, const std::optional<Cleanup> &cleanup);
+    static bool SaveSettings(TBsComm *connection, const PolicyDraft &draft, const std::optional<Cleanup> &cleanup);
 };

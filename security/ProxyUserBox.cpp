@@ -2,7 +2,6 @@
 
 #include "clientshell/policies/PolicyText.h"
 #include "clientshell/widgets/UpperCaseValidator.h"
-#include "hostaccess/ActiveSystem.h"
 #include "hostaccess/TBsComm.h"
 #include "platform/Application.h"
 #include "security/ProxyChoice.h"
@@ -10,7 +9,9 @@
 #include <QLineEdit>
 #include <QPointer>
 
-ProxyUserBox::ProxyUserBox(QWidget *parent) : QComboBox(parent)
+ProxyUserBox::ProxyUserBox(TBsComm *connection, QWidget *parent)
+    : QComboBox(parent)
+    , m_connection(connection)
 {
     setEditable(true);
     // Typed names never become items: a list that is not empty counts as loaded.
@@ -23,16 +24,15 @@ ProxyUserBox::ProxyUserBox(QWidget *parent) : QComboBox(parent)
 
 void ProxyUserBox::DropDownHit()
 {
-    TBsComm *system = ActiveSystem::connection();
-    if (count() > 0 || !system)
+    if (count() > 0 || !m_connection)
         return;
     const Application::BusyCursor busy;
     const QPointer<ProxyUserBox> self(this);
-    const QList<PolicyText::ListedProfile> profiles = PolicyText::listProfiles(QStringLiteral("*USER"));
+    const QList<PolicyText::ListedProfile> profiles = PolicyText::listProfiles(m_connection, QStringLiteral("*USER"));
     if (!self)
         return;
     const QString text = currentText();
-    addItems(ProxyChoice::offered(profiles, system->UserId()));
+    addItems(ProxyChoice::offered(profiles, m_connection->UserId()));
     // An editable box takes its first item as its text; the text stays the user's.
     setCurrentIndex(-1);
     setEditText(text);

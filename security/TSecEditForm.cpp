@@ -2,7 +2,6 @@
 
 #include "clientshell/policies/PolicyOptions.h"
 #include "clientshell/policies/PolicyText.h"
-#include "hostaccess/ActiveSystem.h"
 #include "hostaccess/TBsResults.h"
 #include "platform/Dialogs.h"
 #include "platform/FamilyKey.h"
@@ -147,7 +146,7 @@ QWidget *TSecEditForm::createSecurityPage(QWidget *pages)
     AuthorityGroup = new QGroupBox(QStringLiteral(" User authority "), security);
     AuthorityGroup->setObjectName(QStringLiteral("AuthorityGroup"));
     // The profiles a proxy may be; a typed name is checked when saved.
-    ProxyUser = new ProxyUserBox(AuthorityGroup);
+    ProxyUser = new ProxyUserBox(m_context.connection, AuthorityGroup);
     ProxyUser->setObjectName(QStringLiteral("ProxyUser"));
     ProxyUser->setEditText(QStringLiteral("*NONE"));
     auto *authorityLayout = new QVBoxLayout(AuthorityGroup);
@@ -230,7 +229,8 @@ void TSecEditForm::markAllInterfaces(bool marked)
 
 void TSecEditForm::LoadUsers()
 {
-    const auto profiles = PolicyText::listUsers(GroupsOnly->isChecked() ? QStringLiteral("*GROUP") : QStringLiteral("*USER"));
+    const auto profiles = PolicyText::listUsers(
+        m_context.connection, GroupsOnly->isChecked() ? QStringLiteral("*GROUP") : QStringLiteral("*USER"));
     ProfTree->clear();
     auto *everyone = new QTreeWidgetItem(ProfTree, {QStringLiteral("*PUBLIC")});
     everyone->setIcon(0, ProfileImages::icon(ProfileImages::Group));
@@ -244,7 +244,7 @@ void TSecEditForm::LoadUsers()
 
 void TSecEditForm::addMembers(QTreeWidgetItem *group)
 {
-    for (const auto &[profile, isGroup] : PolicyText::listUsers(group->text(0))) {
+    for (const auto &[profile, isGroup] : PolicyText::listUsers(m_context.connection, group->text(0))) {
         auto *member = new QTreeWidgetItem(group, {profile});
         member->setIcon(0, ProfileImages::forProfile(isGroup));
     }
@@ -270,8 +270,7 @@ void TSecEditForm::interfaceAdded(int row, const QString &description)
 void TSecEditForm::loadOptions()
 {
     QString error;
-    const std::optional<PolicyOptions::Settings> options =
-        PolicyOptions::GetSettings(ActiveSystem::connection(), &error);
+    const std::optional<PolicyOptions::Settings> options = PolicyOptions::GetSettings(m_context.connection, &error);
     if (!options)
         return;
     OptionsDaysEdit->setText(QString::number(options->days()));
@@ -380,7 +379,7 @@ bool TSecEditForm::save()
     std::optional<PolicySaver::Cleanup> cleanup;
     if (AuditCheckBox->isChecked())
         cleanup = PolicySaver::Cleanup{OptionsDaysEdit->text(), OptionsHoursEdit->text(), m_resetMinutes};
-    return PolicySaver::SaveSettings(draft(), cleanup);
+    return PolicySaver::SaveSettings(m_context.connection, draft(), cleanup);
 }
 
 void TSecEditForm::done(int result)

@@ -2,7 +2,6 @@
 
 #include "clientshell/policies/TAuditOperation.h"
 #include "clientshell/widgets/TBsDataGrid.h"
-#include "hostaccess/ActiveSystem.h"
 #include "hostaccess/TBsResults.h"
 #include "hostaccess/UnitOfWork.h"
 #include "platform/Dialogs.h"
@@ -102,7 +101,7 @@ void Tsecform::Delete1Click()
             profiles.clear();
         }
     }
-    TAuditOperation refresh(ActiveSystem::connection());
+    TAuditOperation refresh(m_context.connection);
     for (const QString &profile : profiles)
         refresh.UpdatePolicies(profile, TAuditOperation::security());
     refreshList();

@@ -49,9 +49,9 @@ QString joinStatement(int tables)
     return where.isEmpty() ? statement : statement + QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
 }
 
-void explainAndDraw(const QString &statement, PlanView &view)
+void explainAndDraw(TBsComm *connection, const QString &statement, PlanView &view)
 {
-    ExplainRun run;
+    ExplainRun run(connection);
     const QString sent = ExplainSteps::sentText(statement);
     run.run(sent, ExplainOptions(), QStringLiteral("V07R04M00"));
     const MonitorRows rows = run.monitorRows();
@@ -102,8 +102,8 @@ int main(int argc, char *argv[])
     ModalRecorder errors;
     PlanView view;
     view.resize(1200, 800);
-    compare("explain of a 20-table join, end to end", [&] { explainAndDraw(joinStatement(20), view); },
-            "explain of a one-table query (baseline)", [&] { explainAndDraw(joinStatement(1), view); });
+    compare("explain of a 20-table join, end to end", [&] { explainAndDraw(host.connection(), joinStatement(20), view); },
+            "explain of a one-table query (baseline)", [&] { explainAndDraw(host.connection(), joinStatement(1), view); });
 
     const auto plan = bigPlan();
     compare("drawing a plan of 5,000 steps", [&] {

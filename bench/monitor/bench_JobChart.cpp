@@ -58,6 +58,7 @@ void measure(BenchHost &bench, int jobs, int rounds)
     addJobs(bench.host(), jobs);
     MonitorState state;
     ToolContext context;
+    context.connection = bench.systems().ActSystem();
     TSysForm form(context, state);
     ActiveUsersBench::showAllJobs(form);
     TSysAct *chart = form.OpenColumnChart(QStringLiteral("TEMPSTG"), QStringLiteral("Temporary Storage in KB (Total)"));

@@ -15,7 +15,6 @@
 #include "bench/common/Timings.h"
 #include "clientshell/widgets/TMSTreeNode.h"
 #include "clientshell/widgets/TMSTreeView.h"
-#include "hostaccess/ActiveSystem.h"
 #include "hostaccess/TBsSysList.h"
 #include "hostsim/catalogue/CatalogueFiles.h"
 #include "hostsim/storage/HostStorage.h"
@@ -87,9 +86,9 @@ struct Timing
 };
 
 // On a new window: the node at `path` is reached untimed, then expanded and shown.
-Timing expand(const QStringList &path)
+Timing expand(TBsComm *connection, const QStringList &path)
 {
-    TDBIAForm form;
+    TDBIAForm form(nullptr, connection);
     form.resize(1000, 600);
     form.show();
     auto *tree = form.findChild<TMSTreeView *>(QStringLiteral("DbaTree"));
@@ -163,7 +162,7 @@ int main(int argc, char **argv)
 
     if (!bench.start())
         return 1;
-    ActiveSystem::setSystemList(&bench.systems());
+    TBsComm *connection = bench.systems().ActSystem();
 
     const QString catalogueFile = storage.libraryPath(CatalogueFiles::library());
     const QStringList files = {QStringLiteral("Libraries"), library, QStringLiteral("Physical files")};
@@ -172,7 +171,7 @@ int main(int argc, char **argv)
     bool complete = true;
     const std::vector<std::function<void()>> measures = {
         [&] {
-            const Timing run = expand(files);
+            const Timing run = expand(connection, files);
             complete = complete && run.children == kFiles;
             fileExpand.add(run.expandMs / 1e3);
             fileExplore.add(run.exploreMs / 1e3);
@@ -183,7 +182,7 @@ int main(int argc, char **argv)
             complete = complete && rows == kFiles;
         },
         [&] {
-            const Timing run = expand(fields);
+            const Timing run = expand(connection, fields);
             complete = complete && run.children == kFields;
             fieldExpand.add(run.expandMs / 1e3);
             fieldExplore.add(run.exploreMs / 1e3);
@@ -202,6 +201,5 @@ int main(int argc, char **argv)
     fieldExplore.print("  then its Explore view", 1e3, "ms");
     Timings::printRatio("files expanded / SQLite alone", fileExpand, alone);
     std::printf("cold: the process's first expansion, the signed-on session's first statement\n");
-    ActiveSystem::setSystemList(nullptr);
     return 0;
 }

@@ -229,7 +229,8 @@ ProgramDescription describe(ViewRegistry views)
                                  .evenWhileBusy()};
     description.afterSignOn = &welcome;
     description.available = [](ProgramShell &shell, const QString &viewId) {
-        return viewId != QLatin1String("AUTODBA") || AutoDbaAvailability::check(shell.hostLevels().As400Version);
+        return viewId != QLatin1String("AUTODBA")
+            || AutoDbaAvailability::check(shell.toolContext().connection, shell.hostLevels().As400Version);
     };
     return description;
 }

@@ -1,14 +1,8 @@
 #include "clientshell/policies/PolicyCommit.h"
 
 #include "clientshell/policies/TAuditOperation.h"
-#include "hostaccess/ActiveSystem.h"
 #include "hostaccess/UnitOfWork.h"
 #include "platform/Dialogs.h"
-
-bool PolicyCommit::run(const QStringList &statements, const QList<Refresh> &refreshes, const QString &failureHead)
-{
-    return run(ActiveSystem::connection(), statements, refreshes, failureHead);
-}
 
 bool PolicyCommit::run(TBsComm *connection, const QStringList &statements, const QList<Refresh> &refreshes,
                        const QString &failureHead)
@@ -24,13 +18,13 @@ bool PolicyCommit::run(TBsComm *connection, const QStringList &statements, const
     return true;
 }
 
-bool PolicyCommit::run(const QStringList &statements, const QStringList &profiles, const QString &program,
-                       const QString &failureHead)
+bool PolicyCommit::run(TBsComm *connection, const QStringList &statements, const QStringList &profiles,
+                       const QString &program, const QString &failureHead)
 {
     QList<Refresh> refreshes;
     for (const QString &profile : profiles)
         refreshes.append({profile, program});
-    return run(statements, refreshes, failureHead);
+    return run(connection, statements, refreshes, failureHead);
 }
 
 QString PolicyCommit::notSaved()

@@ -130,8 +130,8 @@ void PolicyEditForm::changed()
 
 void PolicyEditForm::LoadDrivers()
 {
-    const std::unique_ptr<TBsResults> results =
-        HostQuery::select(QStringLiteral("SELECT * FROM YKEXIT WHERE EXITSHOW = 'Y' ORDER BY DESC"));
+    const std::unique_ptr<TBsResults> results = HostQuery::select(
+        m_context.connection, QStringLiteral("SELECT * FROM YKEXIT WHERE EXITSHOW = 'Y' ORDER BY DESC"));
     m_loading = true;
     const int count = results ? results->rowCount() : 0;
     for (int row = 0; row < count; ++row) {
@@ -255,7 +255,7 @@ void PolicyEditForm::Button3Click()
         Dialogs::showMessage(problem);
         return;
     }
-    const std::unique_ptr<TBsResults> results = HostQuery::select(selectStatement(profile));
+    const std::unique_ptr<TBsResults> results = HostQuery::select(m_context.connection, selectStatement(profile));
     if (!results || results->rowCount() == 0)
         return;
     const RetrievedPeriods policy = readPolicy(*results);

@@ -2,7 +2,6 @@
 
 #include "clientshell/policies/PolicyEditForm.h"
 #include "clientshell/widgets/TBsDataGrid.h"
-#include "hostaccess/ActiveSystem.h"
 #include "hostaccess/TBsResults.h"
 #include "platform/Dialogs.h"
 #include "platform/InputFilter.h"
@@ -49,8 +48,8 @@ void PolicyListForm::showView()
 {
     layout()->addWidget(m_view);
     connect(m_view, &QAbstractItemView::doubleClicked, this, &PolicyListForm::Edit1Click);
-    // Creation: the list of the active connection.
-    m_view->System = ActiveSystem::connection();
+    // Creation: the list of the window's connection.
+    m_view->System = m_context.connection;
     refreshList();
     fitColumns();
 }

@@ -39,7 +39,7 @@ protected:
 
     // The grid of the policy rows, named `name`, over the layout `dloPath`.
     TBsDataGrid *createView(const QString &name, const QString &dloPath);
-    // The grid placed under the menus, shown on the active system and filled.
+    // The grid placed under the menus, shown on the window's connection and filled.
     void showView();
     // A command named `name` that runs `handler`.
     QAction *action(const char *name, const QString &text, std::function<void()> handler);

@@ -1,5 +1,6 @@
 #include "clientshell/policies/PolicyOptions.h"
 
+#include "hostaccess/HostQuery.h"
 #include "hostaccess/TBsResults.h"
 #include "hostaccess/UnitOfWork.h"
 
@@ -25,11 +26,8 @@ std::optional<qint64> wholeNumber(const QString &text, const QString &what, QStr
 
 std::optional<PolicyOptions::Settings> PolicyOptions::GetSettings(TBsComm *connection, QString *error)
 {
-    TBsResults results;
-    results.BsComm = connection;
-    results.SqlStmt = QStringLiteral("SELECT * FROM YKRVOPT");
-    results.SqlPath = true;
-    results.Refresh();
+    const std::unique_ptr<TBsResults> found = HostQuery::select(connection, QStringLiteral("SELECT * FROM YKRVOPT"));
+    const TBsResults &results = *found;
     if (results.callFailed()) {
         *error = badResult;
         return std::nullopt;

@@ -1,6 +1,6 @@
 #include "clientshell/policies/PolicyText.h"
 
-#include "hostaccess/ActiveSystem.h"
+#include "hostaccess/HostQuery.h"
 #include "hostaccess/ObjectName.h"
 #include "hostaccess/SqlText.h"
 #include "hostaccess/TBsResults.h"
@@ -38,27 +38,21 @@ QStringList PolicyText::sortedOnce(QStringList profiles)
 
 namespace {
 
-std::unique_ptr<TBsResults> listed(QString subset, std::optional<QString> jdeGroup)
+std::unique_ptr<TBsResults> listed(TBsComm *connection, QString subset, std::optional<QString> jdeGroup)
 {
     TBsDescriptor parameters;
     parameters.DefineParm(QStringLiteral("SUBSET"), &subset, Wire::RemoteChar, 10, Wire::UsageIn);
     if (jdeGroup)
         parameters.DefineParm(QStringLiteral("JDEGROUP"), &*jdeGroup, Wire::RemoteChar, 10, Wire::UsageIn);
-    auto results = std::make_unique<TBsResults>();
-    results->BsComm = ActiveSystem::connection();
-    results->PgmName = QStringLiteral("YKLSTUSR");
-    results->LibName = QStringLiteral("*LIBL");
-    results->Parms = &parameters;
-    results->Refresh();
-    results->Parms = nullptr;
-    return results;
+    return HostQuery::call(connection, QStringLiteral("YKLSTUSR"), parameters);
 }
 
 } // namespace
 
-QList<std::pair<QString, bool>> PolicyText::listUsers(QString subset, std::optional<QString> jdeGroup)
+QList<std::pair<QString, bool>> PolicyText::listUsers(TBsComm *connection, QString subset,
+                                                      std::optional<QString> jdeGroup)
 {
-    const std::unique_ptr<TBsResults> results = listed(std::move(subset), std::move(jdeGroup));
+    const std::unique_ptr<TBsResults> results = listed(connection, std::move(subset), std::move(jdeGroup));
     QList<std::pair<QString, bool>> profiles;
     for (int row = 0; row < results->rowCount(); ++row)
         profiles.append({results->GetValue(QStringLiteral("PROFILE"), row).trimmed(),
@@ -66,9 +60,9 @@ QList<std::pair<QString, bool>> PolicyText::listUsers(QString subset, std::optio
     return profiles;
 }
 
-QList<PolicyText::ListedProfile> PolicyText::listProfiles(QString subset)
+QList<PolicyText::ListedProfile> PolicyText::listProfiles(TBsComm *connection, QString subset)
 {
-    const std::unique_ptr<TBsResults> results = listed(std::move(subset), std::nullopt);
+    const std::unique_ptr<TBsResults> results = listed(connection, std::move(subset), std::nullopt);
     const TBsColumn *special = results->FindColumn(QStringLiteral("SPCAUT"));
     QList<ListedProfile> profiles;
     for (int row = 0; row < results->rowCount(); ++row) {

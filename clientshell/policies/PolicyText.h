@@ -7,6 +7,8 @@
 #include <optional>
 #include <utility>
 
+class TBsComm;
+
 // What the policy editors of the security and monitor programs share around their
 // statements: names checked as host names, lists of literals, the profiles to refresh,
 // and the profile lists of the host (YKLSTUSR).
@@ -20,10 +22,11 @@ QString quotedList(const QStringList &texts);
 // Sorted (ignoring case), each once: the profiles whose policies the host reloads.
 QStringList sortedOnce(QStringList profiles);
 
-// YKLSTUSR on the active system: the profiles of SUBSET ("*USER", "*GROUP", a group's
+// YKLSTUSR on `connection`: the profiles of SUBSET ("*USER", "*GROUP", a group's
 // name, "*ONEWORLD" or, with `jdeGroup`, "*ONEWORLD " and JDEGROUP), each with whether
 // it is a group.
-QList<std::pair<QString, bool>> listUsers(QString subset, std::optional<QString> jdeGroup = std::nullopt);
+QList<std::pair<QString, bool>> listUsers(TBsComm *connection, QString subset,
+                                          std::optional<QString> jdeGroup = std::nullopt);
 
 // A profile as YKLSTUSR lists it, with its special authorities (SPCAUT, blank
 // separated; none where the host does not say).
@@ -33,6 +36,6 @@ struct ListedProfile
     bool isGroup = false;
     QStringList specialAuthorities;
 };
-QList<ListedProfile> listProfiles(QString subset);
+QList<ListedProfile> listProfiles(TBsComm *connection, QString subset);
 
 } // namespace PolicyText

@@ -10,8 +10,9 @@ const QString defaultJobd = QStringLiteral("YKTCP");
 
 } // namespace
 
-TCollectOptionForm::TCollectOptionForm(QWidget *parent)
-    : TScheduleEditor({QStringLiteral("JobName"), QStringLiteral("JobdLib"), QStringLiteral("Jobd")}, parent)
+TCollectOptionForm::TCollectOptionForm(TBsComm *connection, QWidget *parent)
+    : TScheduleEditor(connection, {QStringLiteral("JobName"), QStringLiteral("JobdLib"), QStringLiteral("Jobd")},
+                      parent)
 {
     setObjectName(QStringLiteral("TCollectOptionForm"));
     setWindowTitle(QStringLiteral("Statistics Collection"));

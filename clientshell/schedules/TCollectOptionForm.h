@@ -11,7 +11,7 @@ class TCollectOptionForm : public TScheduleEditor
     Q_OBJECT
 
 public:
-    explicit TCollectOptionForm(QWidget *parent = nullptr);
+    explicit TCollectOptionForm(TBsComm *connection, QWidget *parent = nullptr);
 
     int ProfileId = 0;
     // The start command of the last sample written.

@@ -24,10 +24,10 @@ QString orDefault(const QString &value, const QString &fallback)
 
 } // namespace
 
-TGenericScheduleForm::TGenericScheduleForm(QWidget *parent)
-    : TScheduleEditor({QStringLiteral("JobNameEditBox"), QStringLiteral("JobdLibDropDown"),
-                       QStringLiteral("JobdDropDown")},
-                      parent)
+TGenericScheduleForm::TGenericScheduleForm(TBsComm *connection, QWidget *parent)
+    : TScheduleEditor(
+        connection,
+        {QStringLiteral("JobNameEditBox"), QStringLiteral("JobdLibDropDown"), QStringLiteral("JobdDropDown")}, parent)
 {
     setObjectName(QStringLiteral("TGenericScheduleForm"));
     setWindowTitle(QStringLiteral("Generic Schedule"));

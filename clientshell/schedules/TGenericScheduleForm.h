@@ -13,7 +13,7 @@ class TGenericScheduleForm : public TScheduleEditor
     Q_OBJECT
 
 public:
-    explicit TGenericScheduleForm(QWidget *parent = nullptr);
+    explicit TGenericScheduleForm(TBsComm *connection, QWidget *parent = nullptr);
 
     int ScheduleId = 0;
     QString ScheduleDescription;

@@ -3,7 +3,6 @@
 #include "platform/FamilyKey.h"
 #include "clientshell/widgets/TBsObjCombo.h"
 #include "clientshell/widgets/UpperCaseValidator.h"
-#include "hostaccess/ActiveSystem.h"
 #include "hostaccess/HostQuery.h"
 #include "hostaccess/ObjectName.h"
 #include "hostaccess/TBsResults.h"
@@ -61,8 +60,9 @@ std::unique_ptr<TScdE> newSample(const QString &frequency, const QTime &start, c
 
 } // namespace
 
-TScheduleEditor::TScheduleEditor(const JobControlNames &names, QWidget *parent)
+TScheduleEditor::TScheduleEditor(TBsComm *connection, const JobControlNames &names, QWidget *parent)
     : QDialog(parent)
+    , m_connection(connection)
     , m_layout(new QVBoxLayout(this))
 {
     PageControl = new QTabWidget;
@@ -190,8 +190,8 @@ void TScheduleEditor::showEvent(QShowEvent *event)
         return;
     m_activated = true;
     const Application::BusyCursor busy;
-    m_jobdLib->System = ActiveSystem::connection();
-    m_jobd->System = ActiveSystem::connection();
+    m_jobdLib->System = m_connection;
+    m_jobd->System = m_connection;
     activate();
     setApplyEnabled(false);
 }
@@ -199,11 +199,8 @@ void TScheduleEditor::showEvent(QShowEvent *event)
 bool TScheduleEditor::loadSamples(const QString &select,
                                   const std::function<void(const std::function<QString(const QString &)> &)> &first)
 {
-    TBsResults rows;
-    rows.BsComm = ActiveSystem::connection();
-    rows.SqlPath = true;
-    rows.SqlStmt = select;
-    rows.Refresh();
+    const std::unique_ptr<TBsResults> found = HostQuery::select(m_connection, select);
+    const TBsResults &rows = *found;
     for (int row = 0; row < rows.rowCount(); ++row) {
         const auto value = [&rows, row](const QString &column) { return rows.GetValue(column, row); };
         if (row == 0)

@@ -11,6 +11,7 @@ class QListWidget;
 class QPushButton;
 class QTabWidget;
 class QVBoxLayout;
+class TBsComm;
 class TBsObjCombo;
 
 // What both schedule editors share: the "&Sampling" page with the sample list and
@@ -74,7 +75,7 @@ protected:
         QString jobd;
     };
 
-    TScheduleEditor(const JobControlNames &names, QWidget *parent);
+    TScheduleEditor(TBsComm *connection, const JobControlNames &names, QWidget *parent);
 
     // The rows' entry type, job fields and commands at Apply time.
     virtual ScheduleTarget target() = 0;
@@ -115,6 +116,7 @@ private:
     bool runStatements(const QStringList &statements);
     void warnIfRunning(int row);
 
+    TBsComm *m_connection;
     ScheduleSamples m_samples;
     QVBoxLayout *m_layout = nullptr;
     bool m_activated = false;

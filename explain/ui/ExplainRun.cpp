@@ -1,7 +1,6 @@
 #include "explain/ui/ExplainRun.h"
 
 #include "explain/run/ExplainSteps.h"
-#include "hostaccess/ActiveSystem.h"
 #include "hostaccess/HostQuery.h"
 #include "hostaccess/TBsResults.h"
 #include "hostaccess/wire/TBsDescriptor.h"
@@ -24,8 +23,9 @@ QStringList rowValues(const TBsResults &results, int row)
 
 } // namespace
 
-ExplainRun::ExplainRun()
-    : m_messages(std::make_unique<TBsResults>())
+ExplainRun::ExplainRun(TBsComm *connection)
+    : m_connection(connection)
+    , m_messages(std::make_unique<TBsResults>())
     , m_dbMon(std::make_unique<TBsResults>())
 {
 }
@@ -44,24 +44,14 @@ void ExplainRun::run(const QString &sent, const ExplainOptions &options, const Q
     parms.DefineParm(QStringLiteral("SQLTEXT"), &text, Wire::RemoteChar, StatementLength,
                      Wire::UsageIn);
     parms.DefineParm(QStringLiteral("OPTIONS"), &code, Wire::RemoteChar, 4, Wire::UsageIn);
-    m_messages = std::make_unique<TBsResults>();
-    m_messages->BsComm = ActiveSystem::connection();
-    m_messages->PgmName = QStringLiteral("YKEXPLAIN");
-    m_messages->LibName = QStringLiteral("*LIBL");
-    m_messages->Parms = &parms;
     QElapsedTimer timer;
     timer.start();
-    m_messages->Refresh();
+    m_messages = HostQuery::call(m_connection, QStringLiteral("YKEXPLAIN"), parms);
     m_elapsed = QStringLiteral("CPF427F:)") + QString::number(std::lrint(double(timer.elapsed()) / 1000.0));
-    m_messages->Parms = nullptr;
 
     HostQuery::command(ExplainSteps::finishCommands());
 
-    m_dbMon = std::make_unique<TBsResults>();
-    m_dbMon->BsComm = ActiveSystem::connection();
-    m_dbMon->SqlPath = true;
-    m_dbMon->SqlStmt = ExplainSteps::monitorSelect();
-    m_dbMon->Refresh();
+    m_dbMon = HostQuery::select(m_connection, ExplainSteps::monitorSelect());
 
     // Taken now, before any grid sorts the rows.
     m_msgList.clear();

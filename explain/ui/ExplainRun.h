@@ -8,15 +8,16 @@
 
 #include <memory>
 
+class TBsComm;
 class TBsResults;
 
-// The host side of one explain on the main window's active system: the commands that
+// The host side of one explain on the window's connection: the commands that
 // prepare the job, YKEXPLAIN with the statement and its options, the commands that end
 // it and the re-read of the monitor records. Each step is a modal wait of its own.
 class ExplainRun
 {
 public:
-    ExplainRun();
+    explicit ExplainRun(TBsComm *connection);
     ~ExplainRun();
 
     // Runs the explain of a statement as it is sent (ExplainSteps::sentText).
@@ -33,6 +34,7 @@ public:
     QString elapsedMessage() const { return m_elapsed; }
 
 private:
+    TBsComm *m_connection;
     std::unique_ptr<TBsResults> m_messages;
     std::unique_ptr<TBsResults> m_dbMon;
     QStringList m_msgList;

@@ -18,7 +18,6 @@
 #include "explain/ui/imports/TOpendbsql2Form.h"
 #include "explain/ui/options/TSqlOptForm.h"
 #include "explain/ui/sqltext/SqlPaneColours.h"
-#include "hostaccess/ActiveSystem.h"
 #include "hostaccess/HostQuery.h"
 #include "platform/Application.h"
 #include "platform/PcFileDialog.h"
@@ -55,7 +54,7 @@ TSqlExplainForm::TSqlExplainForm(ToolContext context, QWidget *parent)
     : QMainWindow(parent)
     , m_context(std::move(context))
     , m_options(ExplainOptions::read(m_context.system, m_context.as400Version))
-    , m_run(std::make_unique<ExplainRun>())
+    , m_run(std::make_unique<ExplainRun>(m_context.connection))
 {
     setWindowTitle(QStringLiteral("Visual SQL Explain"));
     resize(584, 443);
@@ -301,9 +300,7 @@ void TSqlExplainForm::explain()
 
     const MonitorRows rows = m_run->monitorRows();
     PlanContext context{statementText(), m_options.Estimate};
-    context.indexType = [](const QString &index, const QString &lib) {
-        return TSqlExplainForm::indexTypeOf(index, lib);
-    };
+    context.indexType = [this](const QString &index, const QString &lib) { return indexTypeOf(index, lib); };
     showBuiltPlan(context, &rows, m_run->elapsedMessage());
 }
 
@@ -318,15 +315,13 @@ void TSqlExplainForm::showBuiltPlan(const PlanContext &context, const MonitorRow
     showPage(m_planView);
 }
 
-QString TSqlExplainForm::indexTypeOf(const QString &index, const QString &lib)
+QString TSqlExplainForm::indexTypeOf(const QString &index, const QString &lib) const
 {
-    TBsResults results;
-    results.BsComm = ActiveSystem::connection();
-    results.SqlPath = true;
-    results.SqlStmt = QStringLiteral("SELECT DISTINCT DBXUNQ FROM QSYS/QADBXREF WHERE DBXFIL = %1 AND DBXLIB = %2")
-                          .arg(SqlText::quoted(index), SqlText::quoted(lib));
-    results.Refresh();
-    return results.rowCount() > 0 ? results.GetValue(QStringLiteral("DBXUNQ"), 0) : QString();
+    const std::unique_ptr<TBsResults> results = HostQuery::select(
+        m_context.connection,
+        QStringLiteral("SELECT DISTINCT DBXUNQ FROM QSYS/QADBXREF WHERE DBXFIL = %1 AND DBXLIB = %2")
+            .arg(SqlText::quoted(index), SqlText::quoted(lib)));
+    return results->rowCount() > 0 ? results->GetValue(QStringLiteral("DBXUNQ"), 0) : QString();
 }
 
 void TSqlExplainForm::UpdateLog()
@@ -367,7 +362,7 @@ void TSqlExplainForm::ToolButton8Click()
     const Application::BusyCursor busy;
     showPage(m_resultGrid);
     m_resultGrid->ResetResults();
-    m_resultGrid->System = ActiveSystem::connection();
+    m_resultGrid->System = m_context.connection;
     m_resultGrid->SqlNaming = m_options.SqlNaming == QLatin1String("1");
     m_resultGrid->SQL = ExplainSteps::sentText(statement);
     m_resultGrid->RowLimit = m_options.RowLimit;
@@ -558,7 +553,7 @@ void TSqlExplainForm::ToolButton23Click()
         return;
     showLoadPanel(true);
     SetLibList();
-    TOpen400SqlForm picker(this);
+    TOpen400SqlForm picker(m_context.connection, this);
     if (Dialogs::execModal(&picker) == QDialog::Accepted) {
         m_sqlText->clear();
         LoadSql(picker.Lib->currentText(), picker.ObjNam, picker.ObjTyp, picker.ObjFile);
@@ -580,11 +575,11 @@ bool TSqlExplainForm::LoadSql(const QString &lib, const QString &obj, const QStr
     {
         const Application::BusyCursor busy;
         if (member)
-            imported = HostImports::LoadSource(lib, file, obj);
+            imported = HostImports::LoadSource(m_context.connection, lib, file, obj);
         else if (objType == QLatin1String("*QRYDFN") || objType == QLatin1String("*QMQRY"))
-            imported = HostImports::LoadQrySql(lib, obj, objType);
+            imported = HostImports::LoadQrySql(m_context.connection, lib, obj, objType);
         else
-            imported = HostImports::LoadPgmSql(lib, obj, objType);
+            imported = HostImports::LoadPgmSql(m_context.connection, lib, obj, objType);
         appendImport(member ? SqlImports::headingLine(lib, file, obj) : SqlImports::headingLine(lib, obj, objType),
                      imported.lines);
         if (m_options.SyntaxColor && !member)
@@ -597,7 +592,7 @@ bool TSqlExplainForm::LoadSql(const QString &lib, const QString &obj, const QStr
 bool TSqlExplainForm::LoadDbSql(const QString &select, int rowLimit)
 {
     const Application::BusyCursor busy;
-    const HostImports::Lines imported = HostImports::LoadDbSql(select, rowLimit);
+    const HostImports::Lines imported = HostImports::LoadDbSql(m_context.connection, select, rowLimit);
     appendImport(QStringLiteral("SQL extracted from database profile"), imported.lines);
     return !imported.failed;
 }
@@ -608,7 +603,7 @@ void TSqlExplainForm::SpeedButton9Click()
         return;
     showLoadPanel(true);
     SetLibList();
-    TOpendbsql2Form dialog(this);
+    TOpendbsql2Form dialog(m_context.connection, this);
     if (Dialogs::execModal(&dialog) == QDialog::Accepted) {
         m_sqlText->clear();
         LoadDbSql(dialog.SourceSql, dialog.MaxSql->text().trimmed().toInt());
@@ -624,7 +619,9 @@ void TSqlExplainForm::ToolButton4Click()
 {
     if (InputFilter::isInstalled())
         return;
-    TSqlOptForm dialog({&m_options, m_sqlText, m_context.as400Version, m_context.programLibrary, m_context.dataLibrary}, this);
+    TSqlOptForm dialog({&m_options, m_sqlText, m_context.as400Version, m_context.programLibrary, m_context.dataLibrary,
+                        m_context.connection},
+                       this);
     Dialogs::execModal(&dialog);
 }
 

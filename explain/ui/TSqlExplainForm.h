@@ -106,7 +106,7 @@ private:
     void UpdateLog();
     void showPage(QWidget *page);
     // The unique-type code of an index from the host's cross-reference file.
-    static QString indexTypeOf(const QString &index, const QString &lib);
+    QString indexTypeOf(const QString &index, const QString &lib) const;
 
     ToolContext m_context;
     ExplainOptions m_options;

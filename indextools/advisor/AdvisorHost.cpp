@@ -1,7 +1,5 @@
 #include "indextools/advisor/AdvisorHost.h"
 
-#include "hostaccess/ActiveSystem.h"
-#include "hostaccess/TBsResults.h"
 #include "hostaccess/TRunCmd.h"
 #include "hostaccess/TRunSql.h"
 #include "platform/Application.h"
@@ -18,18 +16,6 @@ bool runQueue(const QStringList &statements, bool autoCommit)
 }
 
 } // namespace
-
-std::unique_ptr<TBsResults> AdvisorHost::select(const QString &sql, const QString &layout)
-{
-    auto results = std::make_unique<TBsResults>();
-    results->BsComm = ActiveSystem::connection();
-    if (!layout.isEmpty())
-        results->SetDlo(layout);
-    results->SqlStmt = sql;
-    results->SqlPath = true;
-    results->Refresh();
-    return results;
-}
 
 bool AdvisorHost::execute(const QStringList &statements)
 {

@@ -3,16 +3,10 @@
 #include <QString>
 #include <QStringList>
 
-#include <memory>
-
-class TBsResults;
-
-// Host work of the advisor and the index manager on the main window's active system,
-// each waiting behind the input filter; host errors have been shown by the runners.
+// The queues and commands of the advisor and the index manager, each waiting behind
+// the input filter; host errors have been shown by the runners.
 namespace AdvisorHost {
 
-// A select in SQL mode, refreshed; `layout` names its layout file when given.
-std::unique_ptr<TBsResults> select(const QString &sql, const QString &layout = QString());
 // Statements in one queue ending with a COMMIT; false when one of them failed.
 bool execute(const QStringList &statements);
 // Statements in one transaction: committed when all ran, else rolled back.

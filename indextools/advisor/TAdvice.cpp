@@ -19,9 +19,9 @@ TAdvice::TAdvice(qint64 id)
 {
 }
 
-void TAdvice::LoadChildren(TIdxMgrForm &)
+void TAdvice::LoadChildren(TIdxMgrForm &form)
 {
-    load(QStringLiteral("SELECT * FROM YKADVIX WHERE ADVANID = %1 ORDER BY ADVTIME DESC").arg(Id));
+    load(form, QStringLiteral("SELECT * FROM YKADVIX WHERE ADVANID = %1 ORDER BY ADVTIME DESC").arg(Id));
 }
 
 void TAdvice::SelectBitmap(const TBsRow &row, int &index)

@@ -19,7 +19,7 @@ TAdvisorCat::TAdvisorCat()
 
 void TAdvisorCat::LoadChildren(TIdxMgrForm &form)
 {
-    if (!load(QStringLiteral("SELECT * FROM YKADVIXNAM")))
+    if (!load(form, QStringLiteral("SELECT * FROM YKADVIXNAM")))
         return;
     for (int row = 0; row < ResultSet->rowCount(); ++row) {
         const QString id = ResultSet->GetValue(QStringLiteral("ADVANID"), row);

@@ -1,6 +1,7 @@
 #include "indextools/advisor/TDloObj.h"
 
 #include "clientshell/widgets/TBsDataGrid.h"
+#include "hostaccess/HostQuery.h"
 #include "hostaccess/TBsColumn.h"
 #include "hostaccess/TBsResults.h"
 #include "indextools/advisor/AdvisorHost.h"
@@ -19,12 +20,12 @@ TDloObj::TDloObj(const QString &dloName)
 
 TDloObj::~TDloObj() = default;
 
-bool TDloObj::load(const QString &sql)
+bool TDloObj::load(TIdxMgrForm &form, const QString &sql)
 {
     if (ResultSet)
         return false;
     const Application::BusyCursor busy;
-    ResultSet = AdvisorHost::select(sql, DloName);
+    ResultSet = HostQuery::select(form.connection(), sql, 0, DloName);
     return true;
 }
 

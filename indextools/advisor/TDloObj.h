@@ -29,7 +29,7 @@ public:
 protected:
     // Loads once: runs the select (under the busy cursor) when there are no rows yet;
     // false when the rows were there already.
-    bool load(const QString &sql);
+    bool load(TIdxMgrForm &form, const QString &sql);
     // The values of the selected grid rows, in grid order.
     QList<ManagerRow> selectedRows(TIdxMgrForm &form) const;
     // The selected rows to act on: none after saying `noSelection`, or while the host

@@ -365,9 +365,9 @@ void TIdxMgrForm::NewSessionClick()
                  QStringLiteral("You are not authorized to perform index analysis.  Contact your administrator for authorization.")))
         return;
     {
-        TIdxWizForm wizard(this);
+        TIdxWizForm wizard(m_context.connection, this);
         if (Dialogs::execModal(&wizard) == QDialog::Accepted) {
-            TIdxSavForm save(this);
+            TIdxSavForm save(m_context.connection, this);
             save.AnalysisId = wizard.AnalysisId;
             save.SaveName->setText(AdvisorTexts::defaultSessionName(
                 wizard.AllProfile->isChecked(), wizard.profileName(),
@@ -450,7 +450,7 @@ void TIdxMgrForm::SpeedButton6Click()
 {
     if (AdvisorHost::busy())
         return;
-    TIdxOptForm options(this);
+    TIdxOptForm options(m_context.connection, this);
     Dialogs::execModal(&options);
 }
 

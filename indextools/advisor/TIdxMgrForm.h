@@ -47,6 +47,9 @@ public:
     QString ParentNodeClass;
     bool DropIndexEnabled = false;
 
+    // The connection the window was opened on.
+    TBsComm *connection() const { return m_context.connection; }
+
     static TRootObj *objectOf(QTreeWidgetItem *node);
     TRootObj *selectedObject() const;
     // Adds a child node owning `object`.

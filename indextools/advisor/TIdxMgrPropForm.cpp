@@ -1,7 +1,7 @@
 #include "indextools/advisor/TIdxMgrPropForm.h"
 
 #include "hostaccess/TBsResults.h"
-#include "indextools/advisor/AdvisorHost.h"
+#include "hostaccess/HostQuery.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/NamedWidget.h"
@@ -39,8 +39,9 @@ QLabel *label(const QString &name, const QString &text)
 
 } // namespace
 
-TIdxMgrPropForm::TIdxMgrPropForm(QWidget *parent)
+TIdxMgrPropForm::TIdxMgrPropForm(TBsComm *connection, QWidget *parent)
     : PropertiesDialog(parent)
+    , m_connection(connection)
 {
     setObjectName(QStringLiteral("IdxMgrPropForm"));
     IndexSql = memo(QStringLiteral("IndexSql"));
@@ -62,9 +63,9 @@ TIdxMgrPropForm::TIdxMgrPropForm(QWidget *parent)
     PageControl1->addTab(pageWith(QStringLiteral("Schedule information"), schedule), QStringLiteral("Schedule"));
 }
 
-void TIdxMgrPropForm::showFor(QWidget *parent, const ManagerRow &row)
+void TIdxMgrPropForm::showFor(QWidget *parent, TBsComm *connection, const ManagerRow &row)
 {
-    TIdxMgrPropForm dialog(parent);
+    TIdxMgrPropForm dialog(connection, parent);
     dialog.IndexSql->setPlainText(row.value(QStringLiteral("IDXSTMT")));
     dialog.LogId = row.value(QStringLiteral("LOGID"));
     dialog.ScdId = row.value(QStringLiteral("IDXID"));
@@ -90,7 +91,8 @@ void TIdxMgrPropForm::FormActivate()
     const Application::BusyCursor busy;
     QStringList lines;
     if (ManagerTexts::isId(LogId)) {
-        const std::unique_ptr<TBsResults> log = AdvisorHost::select(QStringLiteral("SELECT * FROM YKIXMLOG WHERE LOGID = %1").arg(LogId));
+        const std::unique_ptr<TBsResults> log
+            = HostQuery::select(m_connection, QStringLiteral("SELECT * FROM YKIXMLOG WHERE LOGID = %1").arg(LogId));
         for (int row = 0; row < log->rowCount(); ++row)
             lines << log->GetValue(QStringLiteral("TEXT"), row);
     }
@@ -100,7 +102,8 @@ void TIdxMgrPropForm::FormActivate()
     History->setPlainText(lines.join(u'\n'));
     if (!scheduled())
         return;
-    const std::unique_ptr<TBsResults> entry = AdvisorHost::select(QStringLiteral("SELECT * FROM YKSCD WHERE SCDID = %1").arg(ScdId));
+    const std::unique_ptr<TBsResults> entry
+        = HostQuery::select(m_connection, QStringLiteral("SELECT * FROM YKSCD WHERE SCDID = %1").arg(ScdId));
     if (entry->rowCount() == 0)
         return;
     ScdDate->setText(entry->GetValue(QStringLiteral("SCDDATE"), 0));

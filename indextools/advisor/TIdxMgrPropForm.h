@@ -8,12 +8,14 @@ class QPlainTextEdit;
 class QPushButton;
 
 // The properties of an index build: its statement, its creation log and its schedule.
+class TBsComm;
+
 class TIdxMgrPropForm : public PropertiesDialog
 {
     Q_OBJECT
 
 public:
-    explicit TIdxMgrPropForm(QWidget *parent);
+    TIdxMgrPropForm(TBsComm *connection, QWidget *parent);
 
     QString LogId;
     QString ScdId;
@@ -24,12 +26,14 @@ public:
     QLabel *ScdJob = nullptr;
     QPushButton *Unschedule = nullptr;
 
-    static void showFor(QWidget *parent, const ManagerRow &row);
+    static void showFor(QWidget *parent, TBsComm *connection, const ManagerRow &row);
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    TBsComm *m_connection;
+
     void FormActivate();
     bool scheduled() const;
 

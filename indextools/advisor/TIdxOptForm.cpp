@@ -1,5 +1,6 @@
 #include "indextools/advisor/TIdxOptForm.h"
 
+#include "hostaccess/HostQuery.h"
 #include "hostaccess/TBsResults.h"
 #include "indextools/advisor/AdvisorHost.h"
 #include "indextools/advisor/AdvisorTexts.h"
@@ -24,8 +25,9 @@ QLineEdit *numberBox(const QString &name, const QString &text)
 
 } // namespace
 
-TIdxOptForm::TIdxOptForm(QWidget *parent)
+TIdxOptForm::TIdxOptForm(TBsComm *connection, QWidget *parent)
     : QDialog(parent)
+    , m_connection(connection)
 {
     setObjectName(QStringLiteral("IdxOptForm"));
     setWindowTitle(QStringLiteral("ardova/INDEX options"));
@@ -71,7 +73,8 @@ void TIdxOptForm::showEvent(QShowEvent *event)
 
 void TIdxOptForm::FormActivate()
 {
-    const std::unique_ptr<TBsResults> thresholds = AdvisorHost::select(QStringLiteral("SELECT * FROM YKADVIXTHR"));
+    const std::unique_ptr<TBsResults> thresholds
+        = HostQuery::select(m_connection, QStringLiteral("SELECT * FROM YKADVIXTHR"));
     if (thresholds->rowCount() == 0)
         return;
     ElapsedTime->setText(thresholds->GetValue(QStringLiteral("ADVMINELAP"), 0));

@@ -7,12 +7,14 @@ class QPushButton;
 
 // "ardova/INDEX options": the advisor's thresholds, kept in the one-row host table
 // YKADVIXTHR.
+class TBsComm;
+
 class TIdxOptForm : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit TIdxOptForm(QWidget *parent = nullptr);
+    explicit TIdxOptForm(TBsComm *connection, QWidget *parent = nullptr);
 
     QLineEdit *ElapsedTime = nullptr;
     QLineEdit *RedundantBuilds = nullptr;
@@ -30,6 +32,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    TBsComm *m_connection;
+
     void FormActivate();
 
     bool m_activated = false;

@@ -1,5 +1,6 @@
 #include "indextools/advisor/TIdxSavForm.h"
 
+#include "hostaccess/HostQuery.h"
 #include "hostaccess/TBsResults.h"
 #include "indextools/advisor/AdvisorHost.h"
 #include "indextools/advisor/AdvisorTexts.h"
@@ -13,8 +14,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TIdxSavForm::TIdxSavForm(QWidget *parent)
+TIdxSavForm::TIdxSavForm(TBsComm *connection, QWidget *parent)
     : QDialog(parent)
+    , m_connection(connection)
 {
     setObjectName(QStringLiteral("IdxSavForm"));
     setWindowTitle(QStringLiteral("Save index analysis"));
@@ -45,7 +47,7 @@ void TIdxSavForm::SaveClick()
 {
     const Application::BusyCursor busy;
     const QString name = SaveName->text();
-    if (AdvisorHost::select(AdvisorTexts::sessionNameSelect(name))->rowCount() > 0) {
+    if (HostQuery::select(m_connection, AdvisorTexts::sessionNameSelect(name))->rowCount() > 0) {
         Dialogs::showMessage(QStringLiteral("An analysis session with the specified name already exists.  Choose another name."));
         SaveName->setFocus();
         return;

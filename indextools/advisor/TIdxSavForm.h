@@ -7,12 +7,14 @@ class QPushButton;
 
 // "Save index analysis": names a new analysis session. Names are unique; the dialog
 // closes only once the name is saved, so that every analysed session has one.
+class TBsComm;
+
 class TIdxSavForm : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit TIdxSavForm(QWidget *parent = nullptr);
+    explicit TIdxSavForm(TBsComm *connection, QWidget *parent = nullptr);
 
     qint64 AnalysisId = -1;
     QLineEdit *SaveName = nullptr;
@@ -26,5 +28,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    TBsComm *m_connection;
+
     bool m_saved = false;
 };

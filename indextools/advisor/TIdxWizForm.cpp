@@ -1,9 +1,9 @@
 #include "indextools/advisor/TIdxWizForm.h"
 
 #include "clientshell/widgets/TBsObjCombo.h"
-#include "hostaccess/ActiveSystem.h"
 #include "hostaccess/LayoutFile.h"
 #include "hostaccess/ObjectName.h"
+#include "hostaccess/HostQuery.h"
 #include "hostaccess/TBsResults.h"
 #include "hostaccess/TGenId.h"
 #include "indextools/advisor/AdvisorHost.h"
@@ -40,8 +40,9 @@ QList<int> selectedRows(QTreeWidget *list)
 
 } // namespace
 
-TIdxWizForm::TIdxWizForm(QWidget *parent)
+TIdxWizForm::TIdxWizForm(TBsComm *connection, QWidget *parent)
     : QDialog(parent)
+    , m_connection(connection)
 {
     setObjectName(QStringLiteral("IdxWizForm"));
     setWindowTitle(QStringLiteral("Index advisor wizard"));
@@ -68,7 +69,7 @@ TIdxWizForm::TIdxWizForm(QWidget *parent)
     connect(NextButton, &QPushButton::clicked, this, &TIdxWizForm::NextClick);
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(AdvancedButton, &QPushButton::clicked, this, [this] {
-        TIdxOptForm options(this);
+        TIdxOptForm options(m_connection, this);
         Dialogs::execModal(&options);
     });
     loadIntroduction();
@@ -111,7 +112,7 @@ QWidget *TIdxWizForm::filePage()
 {
     LibName = namedWidget(new TBsObjCombo, QStringLiteral("LibName"));
     LibName->setEditable(true);
-    LibName->System = ActiveSystem::connection();
+    LibName->System = m_connection;
     LibName->LibraryName = QStringLiteral("QSYS");
     LibName->ObjectType = QStringLiteral("*LIB");
     LibName->setEditText(QStringLiteral("QGPL"));
@@ -206,7 +207,8 @@ void TIdxWizForm::ProfileClick()
         return;
     }
     if (ProfileList->topLevelItemCount() == 0) {
-        const std::unique_ptr<TBsResults> profiles = AdvisorHost::select(QStringLiteral("SELECT * FROM YKDBPROF"));
+        const std::unique_ptr<TBsResults> profiles
+            = HostQuery::select(m_connection, QStringLiteral("SELECT * FROM YKDBPROF"));
         for (int row = 0; row < profiles->rowCount(); ++row) {
             ProfileList->addTopLevelItem(new QTreeWidgetItem(
                 {profiles->GetValue(QStringLiteral("DBNAME"), row), profiles->GetValue(QStringLiteral("DBID"), row)}));
@@ -254,7 +256,7 @@ void TIdxWizForm::LoadFiles()
     FileList->clear();
     if (!ObjectName::isValid(library))
         return;
-    const std::unique_ptr<TBsResults> files = AdvisorHost::select(AdvisorTexts::fileListSelect(library));
+    const std::unique_ptr<TBsResults> files = HostQuery::select(m_connection, AdvisorTexts::fileListSelect(library));
     for (int row = 0; row < files->rowCount(); ++row)
         FileList->addItem(files->GetValue(QStringLiteral("DBXFIL"), row));
 }

@@ -18,6 +18,8 @@ class TBsObjCombo;
 // database profile) and the files, and Analyze has the host analyse each
 // (library, file) pair with YKADVIX under one new analysis session id. A result of
 // OK means every pair was analysed; AnalysisId then names the session.
+class TBsComm;
+
 class TIdxWizForm : public QDialog
 {
     Q_OBJECT
@@ -25,7 +27,7 @@ class TIdxWizForm : public QDialog
 public:
     enum Page { IntroPage, ProfilePage, FilePage, AnalyzePage };
 
-    explicit TIdxWizForm(QWidget *parent = nullptr);
+    explicit TIdxWizForm(TBsComm *connection, QWidget *parent = nullptr);
 
     int GlobalId = -1;
     QString LastLib;
@@ -70,6 +72,8 @@ public:
     void BackClick();
 
 private:
+    TBsComm *m_connection;
+
     QWidget *introPage();
     QWidget *profilePage();
     QWidget *filePage();

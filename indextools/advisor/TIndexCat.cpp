@@ -24,9 +24,10 @@ TIndexCat::TIndexCat(qint64 id)
 {
 }
 
-void TIndexCat::LoadChildren(TIdxMgrForm &)
+void TIndexCat::LoadChildren(TIdxMgrForm &form)
 {
-    load(QStringLiteral("SELECT CATID, IDXID, LOGID, DATE(IDXTS) AS IDXDATE, CHAR(TIME(IDXTS),USA) AS IDXTIME, IDXSTS, "
+    load(form,
+         QStringLiteral("SELECT CATID, IDXID, LOGID, DATE(IDXTS) AS IDXDATE, CHAR(TIME(IDXTS),USA) AS IDXTIME, IDXSTS, "
                         "IDXNAME, IDXLIB, IDXPF, IDXPFL, IDXTYPE, IDXDESC, IDXKEYS, IDXSTMT, IDXTS FROM YKIXMIDX "
                         "WHERE CATID = %1")
              .arg(id));
@@ -102,5 +103,5 @@ void TIndexCat::ViewPropClick(TIdxMgrForm &form)
 {
     const QList<ManagerRow> rows = selectedRows(form);
     if (!rows.isEmpty())
-        TIdxMgrPropForm::showFor(&form, rows.first());
+        TIdxMgrPropForm::showFor(&form, form.connection(), rows.first());
 }

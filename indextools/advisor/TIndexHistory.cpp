@@ -19,7 +19,7 @@ TIndexHistory::TIndexHistory()
 
 void TIndexHistory::LoadChildren(TIdxMgrForm &form)
 {
-    if (!load(QStringLiteral("SELECT * FROM YKIXMCAT")))
+    if (!load(form, QStringLiteral("SELECT * FROM YKIXMCAT")))
         return;
     for (int row = 0; row < ResultSet->rowCount(); ++row) {
         const QString id = ResultSet->GetValue(QStringLiteral("CATID"), row);

@@ -77,7 +77,7 @@ bool IndexCreation::runCommands(const QString &step, const QStringList &commands
 bool IndexCreation::select(const QString &step, const QString &sql, QList<QStringList> *rows,
                            const QStringList &columns)
 {
-    const std::unique_ptr<TBsResults> found = HostQuery::select(sql);
+    const std::unique_ptr<TBsResults> found = HostQuery::select(m_settings.connection, sql);
     const TBsResults &results = *found;
     if (results.callFailed())
         return fail(step, QStringLiteral("The host could not read its files."));

@@ -10,12 +10,15 @@
 
 #include <functional>
 
+class TBsComm;
+
 // The host work behind the create-index dialog's Create: the optional script in a
 // source member, the registration of the build in YKIXMCAT/YKIXMIDX, and the build
 // itself (YKCRTIDX now, an IDXCRT scheduler entry for batch or a set time, or
-// RUNSQLSTM over a generated script at server level DBA1.0.000). Every step runs on
-// the main window's active system; the first step that fails ends the work, and
-// failure() says which step it was and what the host answered.
+// RUNSQLSTM over a generated script at server level DBA1.0.000). Reads go to the
+// dialog's connection, statements and commands through the queues; the first step
+// that fails ends the work, and failure() says which step it was and what the host
+// answered.
 class IndexCreation
 {
 public:
@@ -41,6 +44,7 @@ public:
         QString serverVersion;
         QString programLibrary;
         QString dataLibrary;
+        TBsComm *connection = nullptr;
     };
 
     // The server level whose builds run a generated script with RUNSQLSTM.

@@ -5,7 +5,6 @@
 #include "clientshell/widgets/TBsObjCombo.h"
 #include "clientshell/widgets/UpperCaseValidator.h"
 #include "hostaccess/HostQuery.h"
-#include "hostaccess/ActiveSystem.h"
 #include "hostaccess/SqlText.h"
 #include "hostaccess/TBsResults.h"
 #include "hostaccess/TGenId.h"
@@ -39,7 +38,8 @@
 
 namespace {
 
-TBsObjCombo *picker(const QString &name, const QString &type, const QString &library, const QString &text)
+TBsObjCombo *picker(TBsComm *connection, const QString &name, const QString &type, const QString &library,
+                    const QString &text)
 {
     auto *combo = namedWidget(new TBsObjCombo, name);
     combo->setEditable(true);
@@ -47,7 +47,7 @@ TBsObjCombo *picker(const QString &name, const QString &type, const QString &lib
     combo->ObjectType = type;
     combo->LibraryName = library;
     combo->setEditText(text);
-    combo->System = ActiveSystem::connection();
+    combo->System = connection;
     return combo;
 }
 
@@ -90,8 +90,9 @@ QString trimmedText(const QComboBox *combo)
 
 } // namespace
 
-TCrtIdxForm::TCrtIdxForm(QWidget *parent)
+TCrtIdxForm::TCrtIdxForm(TBsComm *connection, QWidget *parent)
     : QDialog(parent)
+    , m_connection(connection)
 {
     setObjectName(QStringLiteral("CrtIdxForm"));
     setWindowTitle(QStringLiteral("Create index wizard"));
@@ -156,8 +157,10 @@ QWidget *TCrtIdxForm::createIntroPage()
 
 QWidget *TCrtIdxForm::createIndexPage()
 {
-    LibName = picker(QStringLiteral("LibName"), QStringLiteral("*LIB"), QStringLiteral("QSYS"), QStringLiteral("QGPL"));
-    FileName = picker(QStringLiteral("FileName"), QStringLiteral("*FILE"), QStringLiteral("QGPL"), QString());
+    LibName = picker(m_connection, QStringLiteral("LibName"), QStringLiteral("*LIB"), QStringLiteral("QSYS"),
+                     QStringLiteral("QGPL"));
+    FileName
+        = picker(m_connection, QStringLiteral("FileName"), QStringLiteral("*FILE"), QStringLiteral("QGPL"), QString());
     // A pick from the list chooses at once; typed text when the picker is left.
     connect(LibName, &QComboBox::activated, this, &TCrtIdxForm::LibNameClick);
     connect(FileName, &QComboBox::activated, this, &TCrtIdxForm::FileNameClick);
@@ -248,7 +251,8 @@ QWidget *TCrtIdxForm::createSummaryPage()
     IdxDesc->setMaxLength(IndexScript::descriptionLength);
     IdxName = namedWidget(new QLineEdit(QStringLiteral("IDXNAME")), QStringLiteral("IdxName"));
     IdxName->setValidator(new UpperCaseValidator(IdxName));
-    IdxLib = picker(QStringLiteral("IdxLib"), QStringLiteral("*LIB"), QStringLiteral("QSYS"), QStringLiteral("IDXLIB"));
+    IdxLib = picker(m_connection, QStringLiteral("IdxLib"), QStringLiteral("*LIB"), QStringLiteral("QSYS"),
+                    QStringLiteral("IDXLIB"));
     TypeLabel = namedWidget(new QLabel, QStringLiteral("TypeLabel"));
     FileLabel = namedWidget(new QLabel, QStringLiteral("FileLabel"));
     LibLabel = namedWidget(new QLabel, QStringLiteral("LibLabel"));
@@ -288,8 +292,10 @@ QWidget *TCrtIdxForm::createSchedPage()
     SchedTime->setDisplayFormat(QStringLiteral("HH:mm:ss"));
     JobName = namedWidget(new QLineEdit(QStringLiteral("CRTIDX")), QStringLiteral("JobName"));
     JobName->setValidator(new UpperCaseValidator(JobName));
-    JobdLib = picker(QStringLiteral("JobdLib"), QStringLiteral("*LIB"), QStringLiteral("QSYS"), QStringLiteral("QGPL"));
-    Jobd = picker(QStringLiteral("Jobd"), QStringLiteral("*JOBD"), QStringLiteral("QGPL"), QStringLiteral("QBATCH"));
+    JobdLib = picker(m_connection, QStringLiteral("JobdLib"), QStringLiteral("*LIB"), QStringLiteral("QSYS"),
+                     QStringLiteral("QGPL"));
+    Jobd = picker(m_connection, QStringLiteral("Jobd"), QStringLiteral("*JOBD"), QStringLiteral("QGPL"),
+                  QStringLiteral("QBATCH"));
     connect(JobdLib, &TBsObjCombo::userChanged, this, [this](const QString &text) {
         Jobd->LibraryName = text.trimmed();
         const QString jobd = Jobd->currentText();
@@ -519,6 +525,7 @@ void TCrtIdxForm::ShowIndexes()
     if (!IndexDefinitionCheck::isName(file) || !IndexDefinitionCheck::isName(library))
         return;
     const std::unique_ptr<TBsResults> found = HostQuery::select(
+        m_connection,
         QStringLiteral(
             "SELECT QADBFDEP.DBFFIL, QADBFDEP.DBFLIB, QADBFDEP.DBFLDP,QADBFDEP.DBFFDP, QADBXREF.DBXATR , "
             "QADBKFLD.DBKFLD,QADBKFLD.DBKPOS, QADBKFLD.DBKORD, DATE(QADBXREF.DBXATS) AS CRTDATE, QADBXREF.DBXUNQ "
@@ -559,9 +566,10 @@ void TCrtIdxForm::LoadFields()
     LibName->setEditText(library);
     if (!IndexDefinitionCheck::isName(file) || !IndexDefinitionCheck::isName(library))
         return;
-    const std::unique_ptr<TBsResults> found =
-        HostQuery::select(QStringLiteral("SELECT DBIFLD, DBITXT, DBIHDG, DBIREM FROM QADBIFLD WHERE DBILIB = %1 AND DBIFIL = %2")
-                             .arg(SqlText::quoted(library), SqlText::quoted(file)));
+    const std::unique_ptr<TBsResults> found = HostQuery::select(
+        m_connection,
+        QStringLiteral("SELECT DBIFLD, DBITXT, DBIHDG, DBIREM FROM QADBIFLD WHERE DBILIB = %1 AND DBIFIL = %2")
+            .arg(SqlText::quoted(library), SqlText::quoted(file)));
     const TBsResults &results = *found;
     for (int row = 0; row < results.rowCount(); ++row) {
         const QString field = results.GetValue(QStringLiteral("DBIFLD"), row);

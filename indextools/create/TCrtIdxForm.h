@@ -15,6 +15,7 @@ class QTextEdit;
 class QTimeEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
+class TBsComm;
 class TBsObjCombo;
 
 // The modal "Create index wizard" that defines one index: the file (with the indexes
@@ -31,7 +32,7 @@ public:
     // index whose build is already scheduled.
     enum Result { Scheduled = QDialog::Accepted + 1 };
 
-    explicit TCrtIdxForm(QWidget *parent = nullptr);
+    explicit TCrtIdxForm(TBsComm *connection, QWidget *parent = nullptr);
 
     // Fills the wizard from a definition (before it is shown) and reads it back.
     void setDefinition(const IdxListRow &row);
@@ -104,6 +105,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    TBsComm *m_connection;
+
     QWidget *createIntroPage();
     QWidget *createIndexPage();
     QWidget *createTypePage();

@@ -5,7 +5,6 @@
 #include "clientshell/widgets/TBsObjCombo.h"
 #include "clientshell/widgets/UpperCaseValidator.h"
 #include "hostaccess/HostQuery.h"
-#include "hostaccess/ActiveSystem.h"
 #include "hostaccess/SqlText.h"
 #include "hostaccess/TBsResults.h"
 #include "hostaccess/forms/TConfirmForm.h"
@@ -58,9 +57,9 @@ QGroupBox *group(const QString &title, QLayout *layout)
 }
 
 // The items of a combo box filled by a select, one per row of the named column.
-void fillFromSelect(QComboBox *combo, const QString &sql, const QString &column)
+void fillFromSelect(TBsComm *connection, QComboBox *combo, const QString &sql, const QString &column)
 {
-    const std::unique_ptr<TBsResults> results = HostQuery::select(sql);
+    const std::unique_ptr<TBsResults> results = HostQuery::select(connection, sql);
     const TBsColumn *found = results->FindColumn(column);
     for (int row = 0; found && row < results->rowCount(); ++row)
         combo->addItem(results->value(*found, row));
@@ -71,7 +70,7 @@ void fillFromSelect(QComboBox *combo, const QString &sql, const QString &column)
 int TIdxCrtMgrForm::open(const ToolContext &context, QWidget *parent, const QList<IdxListRow> &rows,
                          const QString &category, QString *finalCategory)
 {
-    TIdxCrtMgrForm dialog(parent);
+    TIdxCrtMgrForm dialog(context.connection, parent);
     dialog.Levels.As400Version = context.as400Version;
     dialog.Levels.ServerVersion = context.serverVersion;
     dialog.Levels.ProgramLibrary = context.programLibrary;
@@ -87,17 +86,17 @@ int TIdxCrtMgrForm::open(const ToolContext &context, QWidget *parent, const QLis
     return result;
 }
 
-TIdxCrtMgrForm::TIdxCrtMgrForm(QWidget *parent)
+TIdxCrtMgrForm::TIdxCrtMgrForm(TBsComm *connection, QWidget *parent)
     : QDialog(parent)
+    , m_connection(connection)
 {
     setObjectName(QStringLiteral("IdxCrtMgrForm"));
     setWindowTitle(QStringLiteral("Create index"));
     createControls();
     readSettings();
-    TBsComm *system = ActiveSystem::connection();
-    SrcLib->System = system;
-    IdxJobd->System = system;
-    IdxJobdLib->System = system;
+    SrcLib->System = m_connection;
+    IdxJobd->System = m_connection;
+    IdxJobdLib->System = m_connection;
     CrtDate->setDate(QDate::currentDate());
     updateScriptControls();
 }
@@ -425,7 +424,7 @@ void TIdxCrtMgrForm::Button1Click()
     QTreeWidgetItem *item = IdxList->currentItem();
     if (!item || !item->isSelected())
         return;
-    TCrtIdxForm wizard(this);
+    TCrtIdxForm wizard(m_connection, this);
     wizard.Levels = Levels;
     wizard.FastPath = true;
     wizard.setDefinition(IdxListRow{item->text(0), item->data(0, Qt::UserRole).toStringList()});
@@ -435,7 +434,7 @@ void TIdxCrtMgrForm::Button1Click()
 
 void TIdxCrtMgrForm::Button2Click()
 {
-    TCrtIdxForm wizard(this);
+    TCrtIdxForm wizard(m_connection, this);
     wizard.Levels = Levels;
     if (Dialogs::execModal(&wizard) == QDialog::Accepted)
         addRow(wizard.definition());
@@ -453,7 +452,8 @@ void TIdxCrtMgrForm::IdxCatDropDown()
     if (IdxCat->count() > 0)
         return;
     const QString text = IdxCat->currentText();
-    const std::unique_ptr<TBsResults> results = HostQuery::select(QStringLiteral("SELECT * FROM YKIXMCAT"));
+    const std::unique_ptr<TBsResults> results
+        = HostQuery::select(m_connection, QStringLiteral("SELECT * FROM YKIXMCAT"));
     const TBsColumn *name = results->FindColumn(QStringLiteral("CATNAME"));
     const TBsColumn *id = results->FindColumn(QStringLiteral("CATID"));
     m_trackers.clear();
@@ -480,8 +480,9 @@ void TIdxCrtMgrForm::SrcFileDropDown()
     SrcFile->clear();
     const QString library = SrcLib->currentText().trimmed();
     if (IndexDefinitionCheck::isName(library))
-        fillFromSelect(SrcFile,
-                       QStringLiteral("SELECT DBXFIL, DBXTXT FROM QADBXREF WHERE DBXTYP = 'S' AND DBXLIB = %1").arg(SqlText::quoted(library)),
+        fillFromSelect(m_connection, SrcFile,
+                       QStringLiteral("SELECT DBXFIL, DBXTXT FROM QADBXREF WHERE DBXTYP = 'S' AND DBXLIB = %1")
+                           .arg(SqlText::quoted(library)),
                        QStringLiteral("DBXFIL"));
     SrcFile->setEditText(text);
 }
@@ -499,7 +500,7 @@ void TIdxCrtMgrForm::SrcMbrDropDown()
                         .arg(library, file));
         list.Execute();
         if (!list.ErrorOccurred())
-            fillFromSelect(SrcMbr,
+            fillFromSelect(m_connection, SrcMbr,
                            QStringLiteral("SELECT MLNAME AS OBJECTNAME, MLMTXT AS OBJECTDESC, '*MBR' AS OBJECTTYPE "
                                           "FROM QTEMP/MBRLIST"),
                            QStringLiteral("OBJECTNAME"));
@@ -596,6 +597,7 @@ IndexCreation::Settings TIdxCrtMgrForm::creationSettings() const
     settings.serverVersion = Levels.ServerVersion;
     settings.programLibrary = Levels.ProgramLibrary;
     settings.dataLibrary = Levels.DataLibrary;
+    settings.connection = m_connection;
     return settings;
 }
 

@@ -24,6 +24,7 @@ class QTabWidget;
 class QTimeEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
+class TBsComm;
 class TBsObjCombo;
 
 // The modal "Create index" dialog: a list of index definitions that Create builds on
@@ -48,7 +49,7 @@ public:
     static int open(const ToolContext &context, QWidget *parent, const QList<IdxListRow> &rows,
                     const QString &category = QString(), QString *finalCategory = nullptr);
 
-    explicit TIdxCrtMgrForm(QWidget *parent = nullptr);
+    explicit TIdxCrtMgrForm(TBsComm *connection, QWidget *parent = nullptr);
     ~TIdxCrtMgrForm() override;
 
     // Appends one definition: the caption and the seven sub-items (missing sub-items
@@ -107,6 +108,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    TBsComm *m_connection;
+
     void createControls();
     QWidget *createIndexPage();
     QWidget *createDetailsPage();

@@ -1,7 +1,6 @@
 #include "monitor/activeusers/TQtempObjectsGrid.h"
 
 #include "clientshell/ToolContext.h"
-#include "hostaccess/ActiveSystem.h"
 #include "hostaccess/TBsResults.h"
 #include "hostaccess/wire/TBsDescriptor.h"
 #include "clientshell/widgets/TBsDataGrid.h"
@@ -32,6 +31,7 @@ TQtempObjectsGrid::TQtempObjectsGrid(const ToolContext &context, const QString &
     QtempGrid->LibraryName = QStringLiteral("*LIBL");
     QtempGrid->DloPath = QStringLiteral("QtempGrid.DLO");
     QtempGrid->setMultiSelect(true);
+    QtempGrid->System = context.connection;
     QtempGrid->setFont(context.gridFont);
     QtempGrid->DistinctColumns << QStringLiteral("OBJECT") << QStringLiteral("TYPE");
     m_parameters->DefineParm(QStringLiteral("JOB"), &m_job, Wire::RemoteChar, 26, Wire::UsageIn);
@@ -60,7 +60,6 @@ void TQtempObjectsGrid::RefreshClick()
 {
     if (InputFilter::isInstalled())
         return;
-    QtempGrid->System = ActiveSystem::connection();
     QtempGrid->Refresh();
     if (QtempGrid->ResultSet()->rowCount() == 0 && isVisible())
         Dialogs::showMessage(QStringLiteral("There are no objects in QTEMP library for this job at this time."));

@@ -2,7 +2,6 @@
 
 #include "clientshell/MdiPlacement.h"
 #include "clientshell/widgets/TBsGridModel.h"
-#include "hostaccess/ActiveSystem.h"
 #include "hostaccess/HostQuery.h"
 #include "hostaccess/ObjectName.h"
 #include "hostaccess/SqlText.h"
@@ -363,7 +362,7 @@ void TSysForm::FormActivate()
 
 void TSysForm::ListJobs()
 {
-    ActJobs->System = ActiveSystem::connection();
+    ActJobs->System = m_context.connection;
     TimedRefresh();
     ReportNoJobs();
 }
@@ -463,7 +462,7 @@ void TSysForm::showJobDetail(int detail)
     if (!job)
         return;
     const Detail &which = details().at(detail);
-    TJobDataForm viewer(this);
+    TJobDataForm viewer(m_context.connection, this);
     viewer.CommandText = JobCommands::display(*job, which.option);
     viewer.SpooledFile = which.file;
     viewer.setWindowTitle(job->text() + which.suffix);
@@ -475,7 +474,7 @@ void TSysForm::PlanCacheDataDumpClick()
     const std::optional<QualifiedJob> job = selectedJob();
     if (!job)
         return;
-    TRichEditForm viewer(this, job->text(), QStringLiteral("YKCACHEDMP"));
+    TRichEditForm viewer(this, m_context.connection, job->text(), QStringLiteral("YKCACHEDMP"));
     viewer.setWindowTitle(job->text() + QStringLiteral(" - Plan cache data"));
     Dialogs::execModal(&viewer);
 }
@@ -529,9 +528,9 @@ bool TSysForm::GetJdeLogFolder(bool debug, QString &folder)
     }
     std::optional<MonitorState::JdeIniLocation> location;
     if (m_state.jdeIniLocation) {
-        location = m_state.jdeIniLocation(false);
+        location = m_state.jdeIniLocation(m_context.connection, false);
         if (!location)
-            location = m_state.jdeIniLocation(true);
+            location = m_state.jdeIniLocation(m_context.connection, true);
     }
     if (!location || !ObjectName::isValid(location->library.trimmed()) || !ObjectName::isValid(location->file.trimmed())) {
         Dialogs::showMessage(QStringLiteral("You need to set the location of the JDE.INI file first.Check help text "
@@ -546,7 +545,8 @@ bool TSysForm::GetJdeLogFolder(bool debug, QString &folder)
     m_state.JdeAliasCreated = true;
     statements << QStringLiteral("CREATE ALIAS QTEMP/INIFILE FOR ") + member + QStringLiteral(" (JDE)");
     HostQuery::executeQuietly(statements, HostQuery::Commit::Each);
-    const std::unique_ptr<TBsResults> lines = HostQuery::select(QStringLiteral("SELECT SRCDTA FROM QTEMP/INIFILE"));
+    const std::unique_ptr<TBsResults> lines
+        = HostQuery::select(m_context.connection, QStringLiteral("SELECT SRCDTA FROM QTEMP/INIFILE"));
     if (lines->rowCount() == 0) {
         Dialogs::showMessage(QStringLiteral("Failed to retrieve IFS path designating location of JDE server log and "
                                             "debug log files from the ")
@@ -576,7 +576,7 @@ void TSysForm::ShowJdeLog(bool debug, const QString &folder)
             return;
         ServerFolderSet = true;
     }
-    TJdeDataForm viewer(this);
+    TJdeDataForm viewer(m_context.connection, this);
     viewer.FileName = QStringLiteral("jde") + (debug ? QStringLiteral("debug") : QString()) + u'_'
                       + selectedValue(QStringLiteral("JOBNUMBER")) + QStringLiteral(".log");
     viewer.Folder = folder;
@@ -766,7 +766,7 @@ void TSysForm::showChartWindow(QWidget *chart)
 
 TJDEStats *TSysForm::JDEOneWorldvsSystemstats1Click()
 {
-    auto *window = new TJDEStats;
+    auto *window = new TJDEStats(m_context.connection);
     window->setObjectName(QStringLiteral("JDESTATS"));
     window->ShowHostRelease(m_context.as400Version);
     window->refreshList = [this] { Showactiveusers1Click(); };

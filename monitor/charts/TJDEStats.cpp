@@ -1,6 +1,6 @@
 #include "monitor/charts/TJDEStats.h"
 
-#include "hostaccess/ActiveSystem.h"
+#include "hostaccess/HostQuery.h"
 #include "hostaccess/TBsResults.h"
 #include "hostaccess/wire/TBsDescriptor.h"
 #include "monitor/charts/ChartExportForm.h"
@@ -88,7 +88,9 @@ double positiveSumOf(const TBsResults &jobs, const char *column)
 
 } // namespace
 
-TJDEStats::TJDEStats(QWidget *parent) : QWidget(parent)
+TJDEStats::TJDEStats(TBsComm *connection, QWidget *parent)
+    : QWidget(parent)
+    , m_connection(connection)
 {
     setWindowTitle(QStringLiteral("OneWorld vs. System statistics"));
     resize(720, 420);
@@ -202,13 +204,7 @@ TJDEStats::Sums TJDEStats::load(const QString &jobType)
     JobType = jobType;
     TBsDescriptor parameters;
     parameters.DefineParm(QStringLiteral("JOBTYPE"), &JobType, Wire::RemoteChar, 1, Wire::UsageIn);
-    TBsResults jobs;
-    jobs.BsComm = ActiveSystem::connection();
-    jobs.PgmName = QStringLiteral("YKACTODBC");
-    jobs.LibName = QStringLiteral("*LIBL");
-    jobs.Parms = &parameters;
-    jobs.Refresh();
-    return sumsOf(jobs);
+    return sumsOf(*HostQuery::call(m_connection, QStringLiteral("YKACTODBC"), parameters));
 }
 
 void TJDEStats::LoadStats(const QTimer *listTimer)

@@ -16,6 +16,7 @@ class QChartView;
 class QPieSeries;
 class QStackedLayout;
 class QTimer;
+class TBsComm;
 class TBsResults;
 
 // "OneWorld vs. System statistics": the page faults, CPU use and temporary storage of
@@ -29,7 +30,7 @@ class TJDEStats : public QWidget, public RestorableWindow
     Q_OBJECT
 
 public:
-    explicit TJDEStats(QWidget *parent = nullptr);
+    explicit TJDEStats(TBsComm *connection, QWidget *parent = nullptr);
     ~TJDEStats() override;
 
     struct Sums
@@ -90,6 +91,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    TBsComm *m_connection;
     void buildMenu();
     void showKindItems();
     void placePanels();

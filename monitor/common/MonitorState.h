@@ -8,6 +8,7 @@
 #include <optional>
 
 class QWidget;
+class TBsComm;
 
 // What the monitor's main window holds for its tool windows beside the shell's own
 // state: whether a dashboard restore is running, the placement a restore gives the
@@ -43,7 +44,7 @@ struct MonitorState
         QString library;
         QString file;
     };
-    std::function<std::optional<JdeIniLocation>(bool askUser)> jdeIniLocation;
+    std::function<std::optional<JdeIniLocation>(TBsComm *connection, bool askUser)> jdeIniLocation;
 
     // Sets the main window's open mode ("NORMAL" or "WIZARD") that the next tool it
     // opens is given; empty outside a main window.

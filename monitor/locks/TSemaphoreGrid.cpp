@@ -1,7 +1,6 @@
 #include "monitor/locks/TSemaphoreGrid.h"
 
 #include "clientshell/widgets/TBsDataGrid.h"
-#include "hostaccess/ActiveSystem.h"
 #include "hostaccess/TBsResults.h"
 #include "hostaccess/wire/TBsDescriptor.h"
 #include "monitor/locks/SemaphoreCall.h"
@@ -129,7 +128,7 @@ void TSemaphoreGrid::act(const QString &action, qint32 option)
     Dialog dialog(this, count, list);
     if (Dialogs::execModal(&dialog) != QDialog::Accepted || count <= 0)
         return;
-    SemaphoreCall::run(ActiveSystem::connection(), programLibrary(), option, count, list);
+    SemaphoreCall::run(context().connection, programLibrary(), option, count, list);
     RefreshClick();
 }
 

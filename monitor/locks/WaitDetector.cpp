@@ -1,7 +1,6 @@
 #include "monitor/locks/WaitDetector.h"
 
 #include "clientshell/widgets/TBsDataGrid.h"
-#include "hostaccess/ActiveSystem.h"
 #include "hostaccess/TBsResults.h"
 #include "hostaccess/wire/TBsDescriptor.h"
 #include "platform/Application.h"
@@ -71,7 +70,7 @@ void WaitDetector::RefreshClick()
     if (InputFilter::isInstalled())
         return;
     Application::BusyCursor busy;
-    m_grid->System = ActiveSystem::connection();
+    m_grid->System = m_context.connection;
     m_grid->Refresh();
     reportEmpty();
 }

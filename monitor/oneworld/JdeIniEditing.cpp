@@ -9,14 +9,15 @@
 
 #include <QApplication>
 
-std::optional<MonitorState::JdeIniLocation> JdeIniEditing::GetJdeIniLocation(QWidget *owner, bool askUser)
+std::optional<MonitorState::JdeIniLocation> JdeIniEditing::GetJdeIniLocation(QWidget *owner, TBsComm *connection,
+                                                                             bool askUser)
 {
     OneWorldCalls::Location location;
-    const bool stored = OneWorldCalls::readLocation(&location);
+    const bool stored = OneWorldCalls::readLocation(connection, &location);
     if (!askUser)
         return stored ? std::optional<MonitorState::JdeIniLocation>({location.library, location.file}) : std::nullopt;
-    TJDEIniTable dialog(owner, &location.library, &location.file);
-    if (Dialogs::execModal(&dialog) != QDialog::Accepted || !OneWorldCalls::storeLocation(location))
+    TJDEIniTable dialog(owner, connection, &location.library, &location.file);
+    if (Dialogs::execModal(&dialog) != QDialog::Accepted || !OneWorldCalls::storeLocation(connection, location))
         return std::nullopt;
     return MonitorState::JdeIniLocation{location.library, location.file};
 }
@@ -27,7 +28,7 @@ void JdeIniEditing::EditJdeIniFile(const ToolContext &context, MonitorState &sta
                          QStringLiteral("You are not authorized to edit JDE.INI file.  Contact your administrator "
                                         "for authorization.")))
         return;
-    const auto location = GetJdeIniLocation(owner, true);
+    const auto location = GetJdeIniLocation(owner, context.connection, true);
     if (!location)
         return;
     state.JdeIniEdited = true;
@@ -39,7 +40,8 @@ void JdeIniEditing::EditJdeIniFile(const ToolContext &context, MonitorState &sta
                  + QStringLiteral(" (JDE)");
     // A missing alias in a new host job is no error worth a box.
     HostQuery::executeQuietly(alias);
-    const std::unique_ptr<TBsResults> rows = HostQuery::select(QStringLiteral("SELECT SRCDTA FROM QTEMP/INIFILE"));
+    const std::unique_ptr<TBsResults> rows
+        = HostQuery::select(context.connection, QStringLiteral("SELECT SRCDTA FROM QTEMP/INIFILE"));
     if (!rows || rows->rowCount() == 0) {
         Dialogs::showMessage(QStringLiteral(
             "Failed to retrieve member information.  Possible reasons are: selected source physical file does not "

@@ -12,7 +12,7 @@ class QWidget;
 namespace JdeIniEditing {
 
 // The stored location; with `askUser` the user confirms or changes it and it is stored.
-std::optional<MonitorState::JdeIniLocation> GetJdeIniLocation(QWidget *owner, bool askUser);
+std::optional<MonitorState::JdeIniLocation> GetJdeIniLocation(QWidget *owner, TBsComm *connection, bool askUser);
 
 // "Edit JDE.INI on iSeries".
 void EditJdeIniFile(const ToolContext &context, MonitorState &state, QWidget *owner);

@@ -1,6 +1,5 @@
 #include "monitor/oneworld/OneWorldCalls.h"
 
-#include "hostaccess/ActiveSystem.h"
 #include "hostaccess/HostQuery.h"
 #include "hostaccess/TBsCall.h"
 #include "hostaccess/TBsResults.h"
@@ -11,9 +10,8 @@
 namespace {
 
 // One call of a host program in *LIBL; false when it failed (its message was shown).
-bool call(const QString &program, TBsDescriptor &parms)
+bool call(TBsComm *system, const QString &program, TBsDescriptor &parms)
 {
-    TBsComm *system = ActiveSystem::connection();
     bool failed = true;
     if (system) {
         HostQuery::onWorker(system, [&] {
@@ -29,30 +27,25 @@ bool call(const QString &program, TBsDescriptor &parms)
     return !failed;
 }
 
-std::optional<OneWorldCalls::Correlation> correlation(QString option, OneWorldCalls::Correlation values)
+std::optional<OneWorldCalls::Correlation> correlation(TBsComm *connection, QString option,
+                                                      OneWorldCalls::Correlation values)
 {
     TBsDescriptor parms;
     parms.DefineParm(QStringLiteral("OPTION"), &option, Wire::RemoteChar, 1, Wire::UsageIn);
     parms.DefineParm(QStringLiteral("INPUT"), &values.input, Wire::RemoteShort, 2, Wire::UsageOut);
     parms.DefineParm(QStringLiteral("GETOWGROUP"), &values.getOwGroup, Wire::RemoteShort, 2, Wire::UsageOut);
-    if (!call(QStringLiteral("YKOWCFG"), parms))
+    if (!call(connection, QStringLiteral("YKOWCFG"), parms))
         return std::nullopt;
     return values;
 }
 
 // YKLSTUSR with CONFIG and its companions; the rows, or nothing when it failed.
-std::unique_ptr<TBsResults> listUsers(TBsDescriptor &parms)
+std::unique_ptr<TBsResults> listUsers(TBsComm *connection, TBsDescriptor &parms)
 {
-    auto results = std::make_unique<TBsResults>();
-    results->BsComm = ActiveSystem::connection();
-    results->PgmName = QStringLiteral("YKLSTUSR");
-    results->LibName = QStringLiteral("*LIBL");
-    results->Parms = &parms;
-    results->Refresh();
-    return results;
+    return HostQuery::call(connection, QStringLiteral("YKLSTUSR"), parms);
 }
 
-bool location(QString option, OneWorldCalls::Location *values)
+bool location(TBsComm *connection, QString option, OneWorldCalls::Location *values)
 {
     TBsDescriptor parms;
     qint32 returnCode = 0;
@@ -60,7 +53,7 @@ bool location(QString option, OneWorldCalls::Location *values)
     parms.DefineParm(QStringLiteral("LIB"), &values->library, Wire::RemoteChar, 10, Wire::UsageOut);
     parms.DefineParm(QStringLiteral("SRCPF"), &values->file, Wire::RemoteChar, 10, Wire::UsageOut);
     parms.DefineParm(QStringLiteral("RETURNCODE"), &returnCode, Wire::RemoteLong, 4, Wire::UsageOut);
-    const bool called = call(QStringLiteral("YKJDEINI"), parms);
+    const bool called = call(connection, QStringLiteral("YKJDEINI"), parms);
     values->library = values->library.trimmed();
     values->file = values->file.trimmed();
     return called && (option == QLatin1String("R") ? returnCode == 1 : returnCode != 0);
@@ -68,28 +61,28 @@ bool location(QString option, OneWorldCalls::Location *values)
 
 } // namespace
 
-std::optional<OneWorldCalls::Correlation> OneWorldCalls::getCorrelation()
+std::optional<OneWorldCalls::Correlation> OneWorldCalls::getCorrelation(TBsComm *connection)
 {
-    return correlation(QStringLiteral("G"), {});
+    return correlation(connection, QStringLiteral("G"), {});
 }
 
-bool OneWorldCalls::setCorrelation(const Correlation &values)
+bool OneWorldCalls::setCorrelation(TBsComm *connection, const Correlation &values)
 {
-    return correlation(QStringLiteral("S"), values).has_value();
+    return correlation(connection, QStringLiteral("S"), values).has_value();
 }
 
-QString OneWorldCalls::checkConfiguration()
+QString OneWorldCalls::checkConfiguration(TBsComm *connection)
 {
     QString config = QStringLiteral("CHECKCONFIGURATION");
     TBsDescriptor parms;
     parms.DefineParm(QStringLiteral("CONFIG"), &config, Wire::RemoteChar, 18, Wire::UsageIn);
-    const auto rows = listUsers(parms);
+    const auto rows = listUsers(connection, parms);
     if (rows->rowCount() == 0 || rows->GetValue(QStringLiteral("PROFILE"), 0).trimmed() != QLatin1String("ALREADYSET"))
         return QString();
     return rows->GetValue(QStringLiteral("DESC"), 0).trimmed();
 }
 
-bool OneWorldCalls::configure(const QString &library, const QString &table)
+bool OneWorldCalls::configure(TBsComm *connection, const QString &library, const QString &table)
 {
     QString config = QStringLiteral("CONFIGURATION");
     QString jdeLibrary = library;
@@ -98,16 +91,16 @@ bool OneWorldCalls::configure(const QString &library, const QString &table)
     parms.DefineParm(QStringLiteral("CONFIG"), &config, Wire::RemoteChar, 13, Wire::UsageIn);
     parms.DefineParm(QStringLiteral("JDELIB"), &jdeLibrary, Wire::RemoteChar, 10, Wire::UsageIn);
     parms.DefineParm(QStringLiteral("JDETABLE"), &jdeTable, Wire::RemoteChar, 10, Wire::UsageIn);
-    return !listUsers(parms)->callFailed();
+    return !listUsers(connection, parms)->callFailed();
 }
 
-bool OneWorldCalls::readLocation(Location *values)
+bool OneWorldCalls::readLocation(TBsComm *connection, Location *values)
 {
-    return location(QStringLiteral("R"), values);
+    return location(connection, QStringLiteral("R"), values);
 }
 
-bool OneWorldCalls::storeLocation(const Location &values)
+bool OneWorldCalls::storeLocation(TBsComm *connection, const Location &values)
 {
     Location stored = values;
-    return location(QStringLiteral("S"), &stored);
+    return location(connection, QStringLiteral("S"), &stored);
 }

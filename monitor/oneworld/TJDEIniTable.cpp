@@ -1,7 +1,6 @@
 #include "monitor/oneworld/TJDEIniTable.h"
 
 #include "clientshell/widgets/TBsObjCombo.h"
-#include "hostaccess/ActiveSystem.h"
 #include "hostaccess/ObjectName.h"
 #include "platform/Dialogs.h"
 
@@ -10,8 +9,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TJDEIniTable::TJDEIniTable(QWidget *owner, QString *library, QString *file)
-    : QDialog(owner), m_library(library), m_file(file)
+TJDEIniTable::TJDEIniTable(QWidget *owner, TBsComm *connection, QString *library, QString *file)
+    : QDialog(owner)
+    , m_library(library)
+    , m_file(file)
 {
     setObjectName(QStringLiteral("JDEIniTable"));
     setWindowTitle(QStringLiteral("OneWorld(R) JDE.INI source member location"));
@@ -21,7 +22,7 @@ TJDEIniTable::TJDEIniTable(QWidget *owner, QString *library, QString *file)
     FileBox->setObjectName(QStringLiteral("FileBox"));
     for (TBsObjCombo *box : {LibraryBox, FileBox}) {
         box->setEditable(true);
-        box->System = ActiveSystem::connection();
+        box->System = connection;
     }
     LibraryBox->LibraryName = QStringLiteral("QSYS");
     LibraryBox->ObjectType = QStringLiteral("*LIB");

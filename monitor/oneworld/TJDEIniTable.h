@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class TBsComm;
 class TBsObjCombo;
 
 // "OneWorld(R) JDE.INI source member location": the library and source physical file
@@ -12,7 +13,7 @@ class TJDEIniTable : public QDialog
     Q_OBJECT
 
 public:
-    TJDEIniTable(QWidget *owner, QString *library, QString *file);
+    TJDEIniTable(QWidget *owner, TBsComm *connection, QString *library, QString *file);
 
     TBsObjCombo *LibraryBox = nullptr;
     TBsObjCombo *FileBox = nullptr;

@@ -1,7 +1,6 @@
 #include "monitor/oneworld/TJDESecurityTable.h"
 
 #include "clientshell/widgets/TBsObjCombo.h"
-#include "hostaccess/ActiveSystem.h"
 #include "hostaccess/ObjectName.h"
 #include "platform/Dialogs.h"
 
@@ -26,12 +25,12 @@ const QString groupText = QStringLiteral(
     "  - Citrix user ids do not match OneWorld profiles in the security file\r"
     "  - additional SQL query needs to execute once OneWorld profile is captured\r");
 
-TBsObjCombo *objectBox(const char *name, const QString &type, const QString &text, QWidget *parent)
+TBsObjCombo *objectBox(TBsComm *connection, const char *name, const QString &type, const QString &text, QWidget *parent)
 {
     auto *box = new TBsObjCombo(parent);
     box->setObjectName(QString::fromLatin1(name));
     box->setEditable(true);
-    box->System = ActiveSystem::connection();
+    box->System = connection;
     box->LibraryName = QStringLiteral("QSYS");
     box->ObjectType = type;
     box->setEditText(text);
@@ -40,7 +39,10 @@ TBsObjCombo *objectBox(const char *name, const QString &type, const QString &tex
 
 } // namespace
 
-TJDESecurityTable::TJDESecurityTable(QWidget *owner, QString *location) : QDialog(owner), m_location(location)
+TJDESecurityTable::TJDESecurityTable(QWidget *owner, TBsComm *connection, QString *location)
+    : QDialog(owner)
+    , m_connection(connection)
+    , m_location(location)
 {
     setObjectName(QStringLiteral("JDESecurityTable"));
     setWindowTitle(QStringLiteral("Configure OneWorld user correlation method"));
@@ -70,7 +72,7 @@ TJDESecurityTable::TJDESecurityTable(QWidget *owner, QString *location) : QDialo
     }
     // The text's line breaks are carriage returns, which a label shows as breaks only as new lines.
     GroupText->setText(QString(groupText).replace(u'\r', u'\n'));
-    if (const auto stored = OneWorldCalls::getCorrelation()) {
+    if (const auto stored = OneWorldCalls::getCorrelation(m_connection)) {
         m_values = *stored;
         Methods[qBound(0, int(m_values.input), 2)]->setChecked(true);
     }
@@ -111,8 +113,8 @@ QWidget *TJDESecurityTable::createGroupOption()
 QWidget *TJDESecurityTable::createSecurityFile()
 {
     auto *base = new QWidget(this);
-    SecurityLibrary = objectBox("SecurityLibrary", QStringLiteral("*LIB"), QStringLiteral("*LIBL"), base);
-    SecurityFile = objectBox("SecurityFile", QStringLiteral("*FILE"), QStringLiteral("*USRPRF"), base);
+    SecurityLibrary = objectBox(m_connection, "SecurityLibrary", QStringLiteral("*LIB"), QStringLiteral("*LIBL"), base);
+    SecurityFile = objectBox(m_connection, "SecurityFile", QStringLiteral("*FILE"), QStringLiteral("*USRPRF"), base);
     // Leaving the library box points the file box at that library.
     connect(SecurityLibrary->lineEdit(), &QLineEdit::editingFinished, this,
             [this] { SecurityFile->LibraryName = SecurityLibrary->currentText().trimmed(); });
@@ -139,7 +141,7 @@ void TJDESecurityTable::OkClick()
         m_values.input = qint16(method());
         if (m_values.input == 0) {
             m_values.getOwGroup = 0;
-            if (OneWorldCalls::setCorrelation(m_values)) {
+            if (OneWorldCalls::setCorrelation(m_connection, m_values)) {
                 *m_location = noCorrelation();
                 accept();
             }
@@ -169,7 +171,7 @@ void TJDESecurityTable::finish()
         return;
     }
     m_values.getOwGroup = showGroup ? 1 : 0;
-    if (!OneWorldCalls::setCorrelation(m_values))
+    if (!OneWorldCalls::setCorrelation(m_connection, m_values))
         return;
     *m_location = showGroup ? library + u'/' + file : noGroupProfile();
     accept();

@@ -8,6 +8,7 @@ class QCheckBox;
 class QLabel;
 class QRadioButton;
 class QStackedWidget;
+class TBsComm;
 class TBsObjCombo;
 
 // "Configure OneWorld user correlation method": how the host's exit programs match
@@ -24,7 +25,7 @@ public:
     static QString noCorrelation() { return QStringLiteral("no correlation required"); }
     static QString noGroupProfile() { return QStringLiteral("group profile not needed"); }
 
-    TJDESecurityTable(QWidget *owner, QString *location);
+    TJDESecurityTable(QWidget *owner, TBsComm *connection, QString *location);
 
     QStackedWidget *Layers = nullptr; // page 0: method, 1: group option, 2: security file
     QRadioButton *Methods[3] = {};
@@ -42,6 +43,7 @@ private:
     int method() const;
     void finish();
 
+    TBsComm *m_connection;
     QString *m_location;
     OneWorldCalls::Correlation m_values;
 };

@@ -6,7 +6,7 @@
 
 #include <set>
 
-bool AuditSaver::SaveSettings(const AuditDraft &draft)
+bool AuditSaver::SaveSettings(TBsComm *connection, const AuditDraft &draft)
 {
     QString error;
     const std::optional<AuditSave> save = AuditStatements::save(draft, &error);
@@ -14,14 +14,15 @@ bool AuditSaver::SaveSettings(const AuditDraft &draft)
         Dialogs::showMessage(error);
         return false;
     }
-    if (!PolicyCommit::run(save->statements, save->profiles, TAuditOperation::monitor(), PolicyCommit::notSaved()))
+    if (!PolicyCommit::run(connection, save->statements, save->profiles, TAuditOperation::monitor(),
+                           PolicyCommit::notSaved()))
         return false;
     if (save->telnetNotice)
         Dialogs::showMessage(PolicySql::telnetNotice());
     return true;
 }
 
-bool AuditSaver::DeleteRows(const QList<AuditRow> &rows)
+bool AuditSaver::DeleteRows(TBsComm *connection, const QList<AuditRow> &rows)
 {
     QStringList statements;
     std::set<QString> profiles;
@@ -31,6 +32,7 @@ bool AuditSaver::DeleteRows(const QList<AuditRow> &rows)
     }
     if (statements.isEmpty())
         return false;
-    return PolicyCommit::run(statements, QStringList(profiles.begin(), profiles.end()), TAuditOperation::monitor(),
+    return PolicyCommit::run(connection, statements, QStringList(profiles.begin(), profiles.end()),
+                             TAuditOperation::monitor(),
                              QStringLiteral("The policies were not deleted; the host's policy rows are as they were."));
 }

@@ -5,11 +5,13 @@
 // The monitoring policy editor's save and the list's delete: the statements run as one
 // unit of work on the active system, then the host reloads the policies of each changed
 // profile ("MONITOR"). Whatever stops a save is shown, and then nothing was written.
+class TBsComm;
+
 namespace AuditSaver {
 
 // True when the policies were written (a refresh the host refuses has been shown).
-bool SaveSettings(const AuditDraft &draft);
+bool SaveSettings(TBsComm *connection, const AuditDraft &draft);
 // Deletes exactly these rows; true when they were deleted.
-bool DeleteRows(const QList<AuditRow> &rows);
+bool DeleteRows(TBsComm *connection, const QList<AuditRow> &rows);
 
 } // namespace AuditSaver

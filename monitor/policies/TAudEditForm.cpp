@@ -2,7 +2,6 @@
 
 #include "clientshell/policies/PolicyText.h"
 #include "clientshell/widgets/TBsObjCombo.h"
-#include "hostaccess/ActiveSystem.h"
 #include "monitor/oneworld/OneWorldCalls.h"
 #include "monitor/oneworld/TJDESecurityTable.h"
 #include "monitor/policies/AuditRows.h"
@@ -117,7 +116,7 @@ QWidget *TAudEditForm::createPages()
     Outq = namedWidget(new TBsObjCombo(server), "Outq");
     for (TBsObjCombo *box : {Libq, Outq}) {
         box->setEditable(true);
-        box->System = ActiveSystem::connection();
+        box->System = m_context.connection;
     }
     Libq->LibraryName = QStringLiteral("QSYS");
     Libq->ObjectType = QStringLiteral("*LIB");
@@ -185,8 +184,8 @@ void TAudEditForm::outputQueueLeft()
 void TAudEditForm::addMembers(QTreeWidgetItem *group)
 {
     const auto members = subset() == oneWorldSubset
-                             ? PolicyText::listUsers(QStringLiteral("*ONEWORLD "), group->text(0))
-                             : PolicyText::listUsers(group->text(0));
+                             ? PolicyText::listUsers(m_context.connection, QStringLiteral("*ONEWORLD "), group->text(0))
+                             : PolicyText::listUsers(m_context.connection, group->text(0));
     for (const auto &[profile, isGroup] : members) {
         auto *child = new QTreeWidgetItem(group, {profile});
         if (isGroup)
@@ -197,7 +196,7 @@ void TAudEditForm::addMembers(QTreeWidgetItem *group)
 void TAudEditForm::LoadUsers()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const auto profiles = PolicyText::listUsers(subset());
+    const auto profiles = PolicyText::listUsers(m_context.connection, subset());
     ProfTree->clear();
     if (subset() != oneWorldSubset)
         new QTreeWidgetItem(ProfTree, {QStringLiteral("*PUBLIC")});
@@ -247,7 +246,7 @@ bool TAudEditForm::checkOneWorld()
 {
     if (!m_oneWorldLocation.isEmpty())
         return true;
-    const QString stored = OneWorldCalls::checkConfiguration();
+    const QString stored = OneWorldCalls::checkConfiguration(m_context.connection);
     if (!stored.isEmpty()) {
         m_oneWorldLocation = stored;
         return true;
@@ -257,7 +256,7 @@ bool TAudEditForm::checkOneWorld()
 
 bool TAudEditForm::configureOneWorld()
 {
-    TJDESecurityTable dialog(this, &m_oneWorldLocation);
+    TJDESecurityTable dialog(this, m_context.connection, &m_oneWorldLocation);
     if (Dialogs::execModal(&dialog) != QDialog::Accepted) {
         if (m_oneWorldLocation.isEmpty())
             Dialogs::showMessage(QStringLiteral("You must configure OneWorld(R) user library list table location in "
@@ -269,7 +268,8 @@ bool TAudEditForm::configureOneWorld()
         m_oneWorldLocation.clear();
         return false;
     }
-    return OneWorldCalls::configure(m_oneWorldLocation.section(u'/', 0, 0), m_oneWorldLocation.section(u'/', 1));
+    return OneWorldCalls::configure(m_context.connection, m_oneWorldLocation.section(u'/', 0, 0),
+                                    m_oneWorldLocation.section(u'/', 1));
 }
 
 void TAudEditForm::ResetOneWorldClick()
@@ -340,7 +340,7 @@ QStringList TAudEditForm::chosenExitTypes() const
 
 bool TAudEditForm::save()
 {
-    return AuditSaver::SaveSettings(draft());
+    return AuditSaver::SaveSettings(m_context.connection, draft());
 }
 
 void TAudEditForm::done(int result)

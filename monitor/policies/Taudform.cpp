@@ -80,7 +80,7 @@ void Taudform::Delete1Click()
     if (chosen.isEmpty() || !confirmDelete(named, QStringLiteral("monitoring")))
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    AuditSaver::DeleteRows(chosen);
+    AuditSaver::DeleteRows(m_context.connection, chosen);
     QApplication::restoreOverrideCursor();
     refreshList();
 }

@@ -176,8 +176,10 @@ bool available(ProgramShell &shell, const QString &viewId)
     }
     if (viewId == QLatin1String("ACTUSERS")) {
         // Informational: the window opens after it.
-        const QString warning = queryStoragePtfWarning(
-            level, [](const QString &ptf) { return CheckPTF(ptf, QStringLiteral("5722SS1")); });
+        const QString warning
+            = queryStoragePtfWarning(level, [connection = shell.toolContext().connection](const QString &ptf) {
+                  return CheckPTF(connection, ptf, QStringLiteral("5722SS1"));
+              });
         if (!warning.isEmpty())
             Dialogs::showMessage(warning);
     }
@@ -281,7 +283,9 @@ ProgramDescription describe(const std::shared_ptr<MonitorState> &state)
     // Outside a dashboard restore the open active users window is brought to the front.
     views.setReusePrompt(QStringLiteral("ACTUSERS"), [state](QWidget *) { return state->DashboardLoaded; });
     views.setFurtherView(QStringLiteral("ACTUSERS"), furtherActiveUsersId);
-    state->jdeIniLocation = [](bool askUser) { return JdeIniEditing::GetJdeIniLocation(nullptr, askUser); };
+    state->jdeIniLocation = [](TBsComm *connection, bool askUser) {
+        return JdeIniEditing::GetJdeIniLocation(nullptr, connection, askUser);
+    };
     description.menus = toolsMenu();
     description.toolBar = toolBar(state);
     description.buildWindow = [state](ProgramShell &shell) {

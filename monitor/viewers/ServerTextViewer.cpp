@@ -1,6 +1,5 @@
 #include "monitor/viewers/ServerTextViewer.h"
 
-#include "hostaccess/ActiveSystem.h"
 #include "hostaccess/forms/TProgressForm.h"
 #include "platform/Application.h"
 #include "platform/InputFilter.h"
@@ -19,8 +18,11 @@ constexpr int laterTickMs = 2000;
 
 } // namespace
 
-ServerTextViewer::ServerTextViewer(QWidget *parent, const QString &settingsKey, const Progress &progress)
-    : TJoblogDetailsForm(parent, settingsKey), m_progress(progress)
+ServerTextViewer::ServerTextViewer(QWidget *parent, TBsComm *connection, const QString &settingsKey,
+                                   const Progress &progress)
+    : TJoblogDetailsForm(parent, settingsKey)
+    , m_connection(connection)
+    , m_progress(progress)
 {
 }
 
@@ -37,7 +39,7 @@ void ServerTextViewer::RefreshClick()
     Log->setUpdatesEnabled(false);
     m_shownLines = 0;
 
-    load(ActiveSystem::connection());
+    load(m_connection);
 
     Log->moveCursor(QTextCursor::Start);
     Timer->stop();

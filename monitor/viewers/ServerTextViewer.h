@@ -28,7 +28,7 @@ protected:
         int cap; // the timer does not push the bar past it
     };
 
-    ServerTextViewer(QWidget *parent, const QString &settingsKey, const Progress &progress);
+    ServerTextViewer(QWidget *parent, TBsComm *connection, const QString &settingsKey, const Progress &progress);
 
     // Calls the host and adds the text; tells the user when the call failed.
     virtual void load(TBsComm *system) = 0;
@@ -38,6 +38,7 @@ protected:
     int bar() const;
 
 private:
+    TBsComm *m_connection;
     Progress m_progress;
     int m_shownLines = 0;
 };

@@ -12,8 +12,8 @@ constexpr int chunkLength = 1000;
 
 } // namespace
 
-TJdeDataForm::TJdeDataForm(QWidget *parent)
-    : ServerTextViewer(parent, FamilyKey::sub(QStringLiteral("Views\\JDEDATA")),
+TJdeDataForm::TJdeDataForm(TBsComm *connection, QWidget *parent)
+    : ServerTextViewer(parent, connection, FamilyKey::sub(QStringLiteral("Views\\JDEDATA")),
                        {QStringLiteral("Jde log data"), QStringLiteral("Retrieving information from the iSeries"), 90})
 {
     setWindowTitle(QStringLiteral("ardova/MONITOR - OneWorld IFS log"));

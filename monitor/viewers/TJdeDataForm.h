@@ -9,7 +9,7 @@ class TJdeDataForm : public ServerTextViewer
     Q_OBJECT
 
 public:
-    explicit TJdeDataForm(QWidget *parent = nullptr);
+    explicit TJdeDataForm(TBsComm *connection, QWidget *parent = nullptr);
 
     QString FileName; // "jde" or "jdedebug", "_", the job number, ".log"
     QString Folder;   // the IFS folder named in JDE.INI, for the error message

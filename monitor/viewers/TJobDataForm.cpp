@@ -22,8 +22,8 @@ constexpr int spooledLineLength = 137; // three blanks, the spacing digit, 132 o
 
 } // namespace
 
-TJobDataForm::TJobDataForm(QWidget *parent)
-    : ServerTextViewer(parent, FamilyKey::sub(QStringLiteral("Views\\JOBDATA")),
+TJobDataForm::TJobDataForm(TBsComm *connection, QWidget *parent)
+    : ServerTextViewer(parent, connection, FamilyKey::sub(QStringLiteral("Views\\JOBDATA")),
                        {QStringLiteral("Job Attributes"), QStringLiteral("Retrieving information from iSeries"), 60})
 {
     setWindowTitle(QStringLiteral("ardova/MONITOR - Job Data"));

@@ -9,7 +9,7 @@ class TJobDataForm : public ServerTextViewer
     Q_OBJECT
 
 public:
-    explicit TJobDataForm(QWidget *parent = nullptr);
+    explicit TJobDataForm(TBsComm *connection, QWidget *parent = nullptr);
 
     QString CommandText;
     QString SpooledFile; // QPJOBLOG or QPDSPJOB

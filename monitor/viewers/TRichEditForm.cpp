@@ -14,11 +14,11 @@ constexpr int lineLength = 150;
 
 } // namespace
 
-TRichEditForm::TRichEditForm(QWidget *parent, const QString &job, const QString &program)
-    : ServerTextViewer(parent, FamilyKey::sub(QStringLiteral("Views\\RichEdit")),
-                       {QStringLiteral("Server data"), QStringLiteral("Retrieving information from the iSeries"), 90}),
-      m_job(job),
-      m_program(program)
+TRichEditForm::TRichEditForm(QWidget *parent, TBsComm *connection, const QString &job, const QString &program)
+    : ServerTextViewer(parent, connection, FamilyKey::sub(QStringLiteral("Views\\RichEdit")),
+                       {QStringLiteral("Server data"), QStringLiteral("Retrieving information from the iSeries"), 90})
+    , m_job(job)
+    , m_program(program)
 {
     setWindowTitle(QStringLiteral("View server data"));
     Log->setLineWrapMode(QPlainTextEdit::WidgetWidth);

@@ -10,7 +10,7 @@ class TRichEditForm : public ServerTextViewer
     Q_OBJECT
 
 public:
-    TRichEditForm(QWidget *parent, const QString &job, const QString &program);
+    TRichEditForm(QWidget *parent, TBsComm *connection, const QString &job, const QString &program);
 
 protected:
     void load(TBsComm *system) override;

@@ -49,8 +49,9 @@ ViewRegistry views()
     registry.addView(QStringLiteral("IDXADV"), ViewRegistry::Placement::MdiChild, [](const ViewRequest &request, QWidget *parent) {
         return new TIdxMgrForm(request.context, parent);
     });
-    registry.addView(QStringLiteral("DBE"), ViewRegistry::Placement::MdiChild,
-                     [](const ViewRequest &, QWidget *parent) { return new TDBIAForm(parent); });
+    registry.addView(
+        QStringLiteral("DBE"), ViewRegistry::Placement::MdiChild,
+        [](const ViewRequest &request, QWidget *parent) { return new TDBIAForm(parent, request.context.connection); });
     registry.addView(QStringLiteral("AUTODBA"), ViewRegistry::Placement::MdiChild, [](const ViewRequest &request, QWidget *parent) {
         return new TAutoDbaForm(request.context, std::make_unique<ConsoleActions>(), parent);
     });

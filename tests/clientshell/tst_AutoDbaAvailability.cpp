@@ -121,7 +121,7 @@ void tst_AutoDbaAvailability::levelTable()
     m_host->clearLog();
     BoxRecorder boxes;
 
-    QCOMPARE(AutoDbaAvailability::check(level), available);
+    QCOMPARE(AutoDbaAvailability::check(m_host->connection(), level), available);
     QCOMPARE(ptfsAskedFor(), asked);
     QCOMPARE(boxes.texts, message.isEmpty() ? QStringList() : QStringList{message});
 }
@@ -129,11 +129,11 @@ void tst_AutoDbaAvailability::levelTable()
 void tst_AutoDbaAvailability::checkPtfReadsTheHostTable()
 {
     setApplied({"SI99999"}, true);
-    QVERIFY(CheckPTF("SI99999", "5722SS1"));
-    QVERIFY(!CheckPTF("SI99999", "5722999")); // another product's PTF of that id
+    QVERIFY(CheckPTF(m_host->connection(), "SI99999", "5722SS1"));
+    QVERIFY(!CheckPTF(m_host->connection(), "SI99999", "5722999")); // another product's PTF of that id
     setApplied({"SI99999"}, false);
-    QVERIFY(!CheckPTF("SI99999", "5722SS1"));
-    QVERIFY(!CheckPTF("SI00001", "5722SS1")); // never heard of
+    QVERIFY(!CheckPTF(m_host->connection(), "SI99999", "5722SS1"));
+    QVERIFY(!CheckPTF(m_host->connection(), "SI00001", "5722SS1")); // never heard of
 }
 
 void tst_AutoDbaAvailability::failedCallCountsAsNotApplied()
@@ -141,10 +141,10 @@ void tst_AutoDbaAvailability::failedCallCountsAsNotApplied()
     setApplied({"SI99998"}, true);
     BoxRecorder boxes;
     m_host->host().injectServerMessage("CPF9898 Program YKGETPTF ended abnormally.");
-    QVERIFY(!CheckPTF("SI99998", "5722SS1"));
+    QVERIFY(!CheckPTF(m_host->connection(), "SI99998", "5722SS1"));
     QCOMPARE(boxes.texts.size(), 1);
     QVERIFY(boxes.texts.first().contains("CPF9898"));
-    QVERIFY(CheckPTF("SI99998", "5722SS1"));
+    QVERIFY(CheckPTF(m_host->connection(), "SI99998", "5722SS1"));
 }
 
 QTEST_MAIN(tst_AutoDbaAvailability)

@@ -113,7 +113,7 @@ void tst_TPrivForm::select(TPrivForm &form, const QStringList &profiles)
 
 void tst_TPrivForm::opensWithProfilesAndPrivileges()
 {
-    TPrivForm form;
+    TPrivForm form(m_host->connection());
     QCOMPARE(form.windowTitle(), QString("Operation privileges"));
     QStringList profiles;
     for (int i = 0; i < form.ProfTree->topLevelItemCount(); ++i) {
@@ -149,7 +149,7 @@ void tst_TPrivForm::showSettings()
     QFETCH(QString, expected);
     if (!seeded.isEmpty())
         seed("INSERT INTO YKPRIVUSR VALUES " + seeded);
-    TPrivForm form;
+    TPrivForm form(m_host->connection());
     form.show();
     select(form, {"QPGMR"});
     QVERIFY(form.ShowSettings->isEnabled());
@@ -162,7 +162,7 @@ void tst_TPrivForm::showSettings()
 void tst_TPrivForm::applyOneProfile()
 {
     seed("INSERT INTO YKPRIVUSR VALUES ('SQL','QPGMR','NO'),('DBE','OPERGRP','NO')");
-    TPrivForm form;
+    TPrivForm form(m_host->connection());
     form.show();
     select(form, {"QPGMR"});
     form.Interfaces->findChild<QAction *>("SelectAll1")->trigger();
@@ -189,7 +189,7 @@ void tst_TPrivForm::applyOneProfile()
 
 void tst_TPrivForm::applyTwoProfiles()
 {
-    TPrivForm form;
+    TPrivForm form(m_host->connection());
     form.show();
     select(form, {"QPGMR", "OPERGRP"});
     QVERIFY(!form.ShowSettings->isEnabled());
@@ -206,7 +206,7 @@ void tst_TPrivForm::failureInTheMiddleKeepsTheOldRows()
     // The host refuses one of the inserts, after the delete and the first insert ran.
     seed("CREATE TRIGGER YKDATA.REFUSESQL BEFORE INSERT ON YKPRIVUSR WHEN NEW.PRIVTYPE = 'SQL' "
          "AND NEW.USERID = 'QPGMR' BEGIN SELECT RAISE(ABORT, 'refused'); END");
-    TPrivForm form;
+    TPrivForm form(m_host->connection());
     form.show();
     select(form, {"OPERGRP", "QPGMR"});
     form.Interfaces->findChild<QAction *>("SelectNone1")->trigger();
@@ -225,7 +225,7 @@ void tst_TPrivForm::failureInTheMiddleKeepsTheOldRows()
 void tst_TPrivForm::removeDeletesTheRows()
 {
     seed("INSERT INTO YKPRIVUSR VALUES ('DBE','QPGMR','NO'),('DBE','OPERGRP','NO'),('DBE','DBAGRP','NO')");
-    TPrivForm form;
+    TPrivForm form(m_host->connection());
     form.show();
     select(form, {"QPGMR", "OPERGRP"});
     form.Remove->click();

@@ -397,8 +397,8 @@ void tst_TReportChild::securityReportRestoresOdbcValues()
     QTimer timer;
     connect(&timer, &QTimer::timeout, this, watch);
     timer.start(0);
-    const auto outcome = child.ActivateReport(
-        {TReportChild::securityDetailReport(), name, "", "", "", TReportChild::Source::Catalogue});
+    const auto outcome = child.ActivateReport({TReportChild::securityDetailReport(), name, "", "", "",
+                                               TReportChild::Source::Catalogue, m_host->connection()});
     timer.stop();
     QCOMPARE(outcome, TReportChild::Outcome::Shown);
     QCOMPARE(during, QStringList({"1", "0"}));

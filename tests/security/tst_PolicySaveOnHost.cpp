@@ -126,7 +126,7 @@ QStringList tst_PolicySaveOnHost::refreshed()
 
 void tst_PolicySaveOnHost::save(const std::optional<PolicySaver::Cleanup> &cleanup)
 {
-    QVERIFY(PolicySaver::SaveSettings(draft(), cleanup));
+    QVERIFY(PolicySaver::SaveSettings(m_host->connection(), draft(), cleanup));
 }
 
 void tst_PolicySaveOnHost::saveReplacesOnlyThePolicyRows()
@@ -153,7 +153,7 @@ void tst_PolicySaveOnHost::saveWritesTheCleanupPeriodWithThePolicies()
 {
     PolicyDraft telnet = draft();
     telnet.interfaces[2].chosen = true;
-    QVERIFY(PolicySaver::SaveSettings(telnet, PolicySaver::Cleanup{"2", "5", "10"}));
+    QVERIFY(PolicySaver::SaveSettings(m_host->connection(), telnet, PolicySaver::Cleanup{"2", "5", "10"}));
     QCOMPARE(m_host->host().query(HostSimulator::dataLibrary(), "SELECT RVCLNHRS, RVRESET FROM YKRVOPT").rows.size(), 1);
     QCOMPARE(m_host->host().query(HostSimulator::dataLibrary(), "SELECT RVCLNHRS FROM YKRVOPT").rows.value(0).value(0).toInt(),
              53);
@@ -204,7 +204,7 @@ void tst_PolicySaveOnHost::refusedSaveLeavesTheRowsAsTheyWere()
          "AND NEW.EXITTYPE = 'FTP' BEGIN SELECT RAISE(ABORT, 'not authorized'); END");
     PolicyDraft changed = draft();
     TSecAtr::of(changed.periods[0]).allowAccess = true;
-    const bool saved = PolicySaver::SaveSettings(changed, PolicySaver::Cleanup{"1", "0", "10"});
+    const bool saved = PolicySaver::SaveSettings(m_host->connection(), changed, PolicySaver::Cleanup{"1", "0", "10"});
     seed("DROP TRIGGER YKDATA.REFUSEFTP");
     QVERIFY(!saved);
     QCOMPARE(rows(), before);
@@ -241,7 +241,7 @@ void tst_PolicySaveOnHost::badInputWritesNothing()
     PolicyDraft bad = draft();
     bad.profiles << profile;
     const QStringList before = rows();
-    QVERIFY(!PolicySaver::SaveSettings(bad, PolicySaver::Cleanup{days, "0", "10"}));
+    QVERIFY(!PolicySaver::SaveSettings(m_host->connection(), bad, PolicySaver::Cleanup{days, "0", "10"}));
     QCOMPARE(m_boxes->texts, QStringList{box});
     QCOMPARE(m_host->host().statements(), QStringList());
     QCOMPARE(rows(), before);

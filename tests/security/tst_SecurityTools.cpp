@@ -127,6 +127,7 @@ void tst_SecurityTools::cleanup()
 ToolContext tst_SecurityTools::context() const
 {
     ToolContext context;
+    context.connection = m_host->connection();
     context.checkPriv = [](const QString &) { return true; };
     return context;
 }

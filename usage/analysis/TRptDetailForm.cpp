@@ -1,7 +1,7 @@
 #include "usage/analysis/TRptDetailForm.h"
 
 #include "clientshell/widgets/TBsDataGrid.h"
-#include "hostaccess/ActiveSystem.h"
+#include "hostaccess/HostQuery.h"
 #include "hostaccess/TBsResults.h"
 #include "hostaccess/forms/TConfirmForm.h"
 #include "hostaccess/TGenId.h"
@@ -174,18 +174,14 @@ void TRptDetailForm::loadFactColumns()
 {
     auto columns = AnalysisCatalogue::factColumns(FactTable);
     if (!columns && !FactTable.isEmpty()) {
-        TBsResults results;
-        results.BsComm = ActiveSystem::connection();
-        results.SqlStmt = QStringLiteral("SELECT * FROM ") + FactTable;
-        results.SqlPath = true;
-        results.RowLimit = 1;
-        results.Refresh();
+        const std::unique_ptr<TBsResults> results
+            = HostQuery::select(m_context.connection, QStringLiteral("SELECT * FROM ") + FactTable, 1);
         QList<QPair<QString, QString>> read;
-        for (const auto &column : results.ColList)
+        for (const auto &column : results->ColList)
             read.append({column->Name, column->Desc.isEmpty() ? column->Name : column->Desc});
         QString error;
         // Columns that could not be read are asked again next time.
-        if (!results.callFailed() && !read.isEmpty() && !AnalysisCatalogue::writeFactColumns(FactTable, read, &error))
+        if (!results->callFailed() && !read.isEmpty() && !AnalysisCatalogue::writeFactColumns(FactTable, read, &error))
             Dialogs::showMessage(error);
         columns = read;
     }
@@ -328,7 +324,7 @@ void TRptDetailForm::LoadNav(const QString &report)
         grid->DloPath = entry->navDlo;
         navigation->CurrentReport = report;
         status(QStringLiteral("Retrieving data . . ."));
-        grid->System = ActiveSystem::connection();
+        grid->System = m_context.connection;
         grid->Refresh();
         // A navigation without its layout file shows every column it selects.
         if (grid->model()->columnCount() == 0)

@@ -1,7 +1,6 @@
 #include "usage/analysis/TRptSelForm.h"
 
 #include "clientshell/widgets/TBsDataGrid.h"
-#include "hostaccess/ActiveSystem.h"
 #include "hostaccess/TBsResults.h"
 #include "hostaccess/wire/WireConstants.h"
 #include "platform/Application.h"
@@ -46,7 +45,7 @@ TRptSelForm::TRptSelForm(ToolContext context, QWidget *parent)
     setObjectName(QStringLiteral("TRptSelForm"));
     setWindowTitle(QStringLiteral("ardova/ANALYSIS "));
     ResultSet = namedWidget(new TBsDataGrid(this), QStringLiteral("ResultSet"));
-    ResultSet->System = ActiveSystem::connection();
+    ResultSet->System = m_context.connection;
     ResultSet->SqlNaming = false;
     ResultSet->SortNumDescending = true;
     ResultSet->SortCharDescending = false;

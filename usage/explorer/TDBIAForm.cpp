@@ -3,7 +3,6 @@
 #include "clientshell/widgets/TBsDataGrid.h"
 #include "clientshell/widgets/TMSTreeNode.h"
 #include "clientshell/widgets/TMSTreeView.h"
-#include "hostaccess/ActiveSystem.h"
 #include "hostaccess/TBsComm.h"
 #include "usage/explorer/TDbaRoot.h"
 
@@ -39,7 +38,7 @@ TDBIAForm::TDBIAForm(QWidget *parent, TBsComm *system)
     : QWidget(parent)
 {
     buildWindow();
-    FormCreate(system ? system : ActiveSystem::connection());
+    FormCreate(system);
 }
 
 TDBIAForm::~TDBIAForm() = default;

@@ -24,8 +24,8 @@ class TDBIAForm : public QWidget
 public:
     enum Tab { ExploreTab, MetadataTab, IndexesTab, ViewsTab, FieldsTab, DependentFilesTab };
 
-    // Browses `system`, the active one when none is given.
-    explicit TDBIAForm(QWidget *parent = nullptr, TBsComm *system = nullptr);
+    // Browses `system`, the connection the window was opened on.
+    TDBIAForm(QWidget *parent, TBsComm *system);
     ~TDBIAForm() override;
 
     // The tab and node last shown, and the sort of the list.

@@ -4,6 +4,7 @@
 #include "clientshell/widgets/TMSTreeNode.h"
 #include "clientshell/widgets/TMSTreeNodes.h"
 #include "clientshell/widgets/TMSTreeView.h"
+#include "hostaccess/HostQuery.h"
 #include "hostaccess/TBsResults.h"
 
 #include <QHeaderView>
@@ -163,10 +164,5 @@ QTreeWidgetItem *TDbaObject::addRow(const QStringList &texts, int image, TDbaObj
 
 std::unique_ptr<TBsResults> TDbaObject::select(const QString &sql) const
 {
-    auto results = std::make_unique<TBsResults>();
-    results->BsComm = System;
-    results->SqlStmt = sql;
-    results->SqlPath = true;
-    results->Refresh();
-    return results;
+    return HostQuery::select(System, sql);
 }

@@ -1,6 +1,7 @@
 #include "usage/explorer/TDbaSysObject.h"
 
 #include "clientshell/widgets/TMSTreeNode.h"
+#include "hostaccess/HostQuery.h"
 #include "hostaccess/TBsResults.h"
 #include "usage/explorer/IndexGroups.h"
 #include "usage/explorer/ResultValues.h"
@@ -39,28 +40,18 @@ int TDbaSysObject::ReturnFileImage(const QString &attribute)
 
 bool TDbaSysObject::LoadChildrenFromSql(const QString &sql)
 {
-    TBsResults results;
-    results.BsComm = System;
-    results.SqlStmt = sql;
-    results.SqlPath = true;
-    return addChildren(results);
+    return addChildren(*HostQuery::select(System, sql));
 }
 
 bool TDbaSysObject::LoadChildrenFromProgram(const QString &program, const QString &library,
                                             TBsDescriptor *parameters)
 {
-    TBsResults results;
-    results.BsComm = System;
-    results.PgmName = program;
-    results.LibName = library;
-    results.Parms = parameters;
-    return addChildren(results);
+    return addChildren(*HostQuery::call(System, program, *parameters, library));
 }
 
 // The rows that came are added even when the call then failed.
-bool TDbaSysObject::addChildren(TBsResults &results)
+bool TDbaSysObject::addChildren(const TBsResults &results)
 {
-    results.Refresh();
     TreeNode->treeWidget()->setUpdatesEnabled(false);
     beginChildren();
     const ResultValues values(results);

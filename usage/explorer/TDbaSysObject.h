@@ -37,6 +37,6 @@ protected:
                      const QString &nameColumn, const QString &libraryColumn);
 
 private:
-    bool addChildren(TBsResults &results);
+    bool addChildren(const TBsResults &results);
     QStringList rowValues(const TBsResults &results, int row, const QStringList &values, const QString &keys) const;
 };

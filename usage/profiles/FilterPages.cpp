@@ -3,8 +3,7 @@
 #include "clientshell/widgets/DigitKeyFilter.h"
 #include "clientshell/widgets/TBsObjCombo.h"
 #include "clientshell/widgets/UpperCaseValidator.h"
-#include "hostaccess/ActiveSystem.h"
-#include "hostaccess/SqlText.h"
+#include "hostaccess/HostQuery.h"
 #include "hostaccess/TBsResults.h"
 #include "hostaccess/wire/TBsDescriptor.h"
 #include "hostaccess/wire/WireConstants.h"
@@ -27,6 +26,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -45,31 +45,6 @@ const QString none = QStringLiteral("*NONE");
 const QString allSubsystems = QStringLiteral("*ALL");
 const QString anyFile = QStringLiteral("*ANY");
 const QString defaultThreshold = QStringLiteral("*DEFAULT");
-const QString filterInsert = QStringLiteral(
-    "INSERT INTO YKFILTER (FILTERID, FILTERNAME, FILTERCAT,FILTERTYPE, FILTERLEN, FILTERCOMP, FILTERVAL) VALUES(");
-
-// The host program that fills a select list, its parameters and the value column.
-struct ListSource
-{
-    const char *program;
-    QList<QPair<QString, QString>> parms;
-    const char *column;
-};
-
-ListSource sourceOf(FilterRules::Page page)
-{
-    switch (page) {
-    case FilterRules::Page::IpAddress:
-        return {"YKLSTIPS", {}, "IPADDRESS"};
-    case FilterRules::Page::GroupProfile:
-        return {"YKLSTUSR", {{QStringLiteral("SUBSET"), QStringLiteral("*GROUP")}}, "PROFILE"};
-    default:
-        break;
-    }
-    return {"YKLSTOBJ",
-            {{QStringLiteral("LIBRARY"), QStringLiteral("QSYS")}, {QStringLiteral("OBJTYPE"), QStringLiteral("*USRPRF")}},
-            "OBJECTNAME"};
-}
 
 QString trimmedLeft(const QString &text)
 {
@@ -140,41 +115,197 @@ private:
 
 } // namespace
 
+// One entry page. A page with a select list (named by `prefix`) adds with "Add to final
+// list" and removes with the Delete key; one without has Add and Remove buttons of its own.
+struct FilterPages::PageRow {
+    Page page;
+    const char *tabName;
+    const char *caption;
+    const char *editName;
+    const char *listName;
+    const char *initial; // the entry box's text
+    int maxLength; // 0: none
+    bool upperCase;
+    // Without a select list.
+    const char *addName = nullptr;
+    const char *addCaption = nullptr;
+    const char *removeName = nullptr;
+    const char *removeCaption = nullptr;
+    void (FilterPages::*onAdd)() = nullptr;
+    void (FilterPages::*onRemove)() = nullptr;
+    // With one: the prefix of its controls' names, the text above the entry box, the
+    // fill button, the heading, and the host program that lists the values (its
+    // parameters and the column of the values).
+    const char *prefix = nullptr;
+    const char *description = "";
+    const char *fillName = nullptr;
+    const char *fillCaption = nullptr;
+    const char *heading = nullptr;
+    const char *program = nullptr;
+    QList<QPair<QString, QString>> parms;
+    const char *valueColumn = nullptr;
+};
+
+const QList<FilterPages::PageRow> &FilterPages::pageRows()
+{
+    const QList<QPair<QString, QString>> profiles
+        = {{QStringLiteral("LIBRARY"), QStringLiteral("QSYS")}, {QStringLiteral("OBJTYPE"), QStringLiteral("*USRPRF")}};
+    static const QList<PageRow> rows = {
+        {.page = Page::JobName,
+         .tabName = "JobNameTab",
+         .caption = "Job Names",
+         .editName = "JobNameEdit",
+         .listName = "JobNameList",
+         .initial = "*NONE",
+         .maxLength = 10,
+         .upperCase = true,
+         .addName = "AddJobB",
+         .addCaption = "&Add",
+         .removeName = "RemoveJobB",
+         .removeCaption = "&Remove",
+         .onAdd = &FilterPages::AddJobBClick,
+         .onRemove = &FilterPages::RemoveJobBClick},
+        {.page = Page::JobUser,
+         .tabName = "JobUserTab",
+         .caption = "Job Users",
+         .editName = "JobUserEdit",
+         .listName = "JobUserFilterList",
+         .initial = "*NONE",
+         .maxLength = 10,
+         .upperCase = true,
+         .prefix = "JobUser",
+         .fillName = "JobUserShowListButton",
+         .fillCaption = "Show users",
+         .heading = "      User Names",
+         .program = "YKLSTOBJ",
+         .parms = profiles,
+         .valueColumn = "OBJECTNAME"},
+        {.page = Page::Subsystem,
+         .tabName = "SubsystemTab",
+         .caption = "Subsystems",
+         .editName = "subsystemEdit",
+         .listName = "SubsystemList",
+         .initial = "*ALL",
+         .maxLength = 0,
+         .upperCase = true,
+         .addName = "AddSbsB",
+         .addCaption = "Add",
+         .removeName = "RemoveSbsB",
+         .removeCaption = "Remove",
+         .onAdd = &FilterPages::AddSbsBClick,
+         .onRemove = &FilterPages::RemoveSbsBClick},
+        {.page = Page::CurrentUser,
+         .tabName = "CurrentUserTab",
+         .caption = "Current User",
+         .editName = "CurrentUserEdit",
+         .listName = "CurrentUserFilterList",
+         .initial = "*NONE",
+         .maxLength = 10,
+         .upperCase = true,
+         .prefix = "CurrentUser",
+         .description = currentUserText,
+         .fillName = "ShowCurrentUser",
+         .fillCaption = "Show users",
+         .heading = "      User Names",
+         .program = "YKLSTOBJ",
+         .parms = profiles,
+         .valueColumn = "OBJECTNAME"},
+        {.page = Page::IpAddress,
+         .tabName = "IpAddressTab",
+         .caption = "IP Address",
+         .editName = "IpAddressEdit",
+         .listName = "IpAddressFilterList",
+         .initial = "*NONE",
+         .maxLength = 15,
+         .upperCase = false,
+         .prefix = "IpAddress",
+         .fillName = "IpAddressShowListButton",
+         .fillCaption = "Show live IP list",
+         .heading = "      IP Addresses",
+         .program = "YKLSTIPS",
+         .valueColumn = "IPADDRESS"},
+        {.page = Page::GroupProfile,
+         .tabName = "GroupProfileTab",
+         .caption = "Group Profile",
+         .editName = "GroupProfileEdit",
+         .listName = "GroupProfileFilterList",
+         .initial = "*NONE",
+         .maxLength = 10,
+         .upperCase = true,
+         .prefix = "GroupProfile",
+         .description = groupProfileText,
+         .fillName = "GroupProfileShowListButton",
+         .fillCaption = "Show profiles",
+         .heading = "      Profile Names",
+         .program = "YKLSTUSR",
+         .parms = {{QStringLiteral("SUBSET"), QStringLiteral("*GROUP")}},
+         .valueColumn = "PROFILE"},
+    };
+    return rows;
+}
+
+const FilterPages::PageRow &FilterPages::rowOf(Page page)
+{
+    const QList<PageRow> &rows = pageRows();
+    return *std::find_if(rows.begin(), rows.end(), [page](const PageRow &row) { return row.page == page; });
+}
+
 FilterPages::FilterPages(QTabWidget *tabs, const ToolContext &environment, ProfileType profileType)
     : QObject(tabs)
     , m_tabs(tabs)
     , m_context(environment)
     , m_profileType(std::move(profileType))
 {
-    buildJobNamePage(tabs);
-    buildListPage(tabs, {Page::JobUser, "JobUserTab", "Job Users", "JobUser", "JobUserShowListButton", "Show users",
-                         "      User Names", 10, true});
-    buildSubsystemPage(tabs);
-    buildFilePage(tabs);
-    buildThresholdPage(tabs);
-    buildListPage(tabs, {Page::CurrentUser, "CurrentUserTab", "Current User", "CurrentUser", "ShowCurrentUser",
-                         "Show users", "      User Names", 10, true, currentUserText});
-    buildListPage(tabs, {Page::IpAddress, "IpAddressTab", "IP Address", "IpAddress", "IpAddressShowListButton",
-                         "Show live IP list", "      IP Addresses", 15, false});
-    buildListPage(tabs, {Page::GroupProfile, "GroupProfileTab", "Group Profile", "GroupProfile",
-                         "GroupProfileShowListButton", "Show profiles", "      Profile Names", 10, true,
-                         groupProfileText});
+    // The Files and Time Threshold pages follow the subsystems.
+    for (const PageRow &row : pageRows()) {
+        buildPage(tabs, row);
+        if (row.page == Page::Subsystem) {
+            buildFilePage(tabs);
+            buildThresholdPage(tabs);
+        }
+    }
+    JobNameTab = tab(Page::JobName);
+    JobNameEdit = entry(Page::JobName);
+    JobNameList = finalList(Page::JobName);
+    SubsystemTab = tab(Page::Subsystem);
+    subsystemEdit = entry(Page::Subsystem);
+    SubsystemList = finalList(Page::Subsystem);
 }
 
-void FilterPages::buildJobNamePage(QTabWidget *tabs)
+void FilterPages::buildPage(QTabWidget *tabs, const PageRow &row)
 {
-    JobNameTab = new QWidget(tabs);
-    JobNameTab->setObjectName(QStringLiteral("JobNameTab"));
-    auto *layout = new QGridLayout(JobNameTab);
-    JobNameEdit = entryBox(QStringLiteral("JobNameEdit"), 10, true, none, JobNameTab);
-    JobNameList = listBox(QStringLiteral("JobNameList"), false, JobNameTab);
-    QPushButton *add = namedButton(QStringLiteral("AddJobB"), QStringLiteral("&Add"), JobNameTab);
-    QPushButton *remove = namedButton(QStringLiteral("RemoveJobB"), QStringLiteral("&Remove"), JobNameTab);
-    layout->addWidget(JobNameEdit, 0, 0);
+    const bool selecting = row.prefix != nullptr;
+    ListPage page{row.page, new QWidget(tabs)};
+    page.tab->setObjectName(QLatin1String(row.tabName));
+    auto *layout = new QGridLayout(page.tab);
+    page.edit
+        = entryBox(QLatin1String(row.editName), row.maxLength, row.upperCase, QLatin1String(row.initial), page.tab);
+    page.finalList = listBox(QLatin1String(row.listName), selecting, page.tab);
+    if (selecting)
+        addSelectList(page, row, layout);
+    else
+        addOwnButtons(page, row, layout);
+    if (row.page == Page::JobName)
+        addQsqsrvrPanel(page.tab, layout);
+    m_listPages.append(page);
+    tabs->addTab(page.tab, QLatin1String(row.caption));
+}
+
+void FilterPages::addOwnButtons(const ListPage &page, const PageRow &row, QGridLayout *layout)
+{
+    QPushButton *add = namedButton(QLatin1String(row.addName), QLatin1String(row.addCaption), page.tab);
+    QPushButton *remove = namedButton(QLatin1String(row.removeName), QLatin1String(row.removeCaption), page.tab);
+    layout->addWidget(page.edit, 0, 0);
     layout->addWidget(add, 0, 1);
-    layout->addWidget(JobNameList, 1, 0);
+    layout->addWidget(page.finalList, 1, 0);
     layout->addWidget(remove, 1, 1, Qt::AlignTop);
-    QSQSRVRpanel = new QWidget(JobNameTab);
+    connect(add, &QPushButton::clicked, this, row.onAdd);
+    connect(remove, &QPushButton::clicked, this, row.onRemove);
+}
+
+void FilterPages::addQsqsrvrPanel(QWidget *tab, QGridLayout *layout)
+{
+    QSQSRVRpanel = new QWidget(tab);
     QSQSRVRpanel->setObjectName(QStringLiteral("QSQSRVRpanel"));
     auto *panel = new QVBoxLayout(QSQSRVRpanel);
     QSQSRVRcheckbox = new QCheckBox(QStringLiteral("Collect SQL data for any spawned QSQSRVR jobs"), QSQSRVRpanel);
@@ -187,54 +318,26 @@ void FilterPages::buildJobNamePage(QTabWidget *tabs)
     panel->addWidget(note);
     QSQSRVRpanel->hide();
     layout->addWidget(QSQSRVRpanel, 2, 0, 1, 2);
-    connect(add, &QPushButton::clicked, this, &FilterPages::AddJobBClick);
-    connect(remove, &QPushButton::clicked, this, &FilterPages::RemoveJobBClick);
-    m_listPages.append({Page::JobName, JobNameTab, JobNameEdit, JobNameList, nullptr, nullptr});
-    tabs->addTab(JobNameTab, QStringLiteral("Job Names"));
 }
 
-void FilterPages::buildSubsystemPage(QTabWidget *tabs)
+void FilterPages::addSelectList(ListPage &page, const PageRow &row, QGridLayout *layout)
 {
-    SubsystemTab = new QWidget(tabs);
-    SubsystemTab->setObjectName(QStringLiteral("SubsystemTab"));
-    auto *layout = new QGridLayout(SubsystemTab);
-    subsystemEdit = entryBox(QStringLiteral("subsystemEdit"), 0, true, allSubsystems, SubsystemTab);
-    SubsystemList = listBox(QStringLiteral("SubsystemList"), false, SubsystemTab);
-    QPushButton *add = namedButton(QStringLiteral("AddSbsB"), QStringLiteral("Add"), SubsystemTab);
-    QPushButton *remove = namedButton(QStringLiteral("RemoveSbsB"), QStringLiteral("Remove"), SubsystemTab);
-    layout->addWidget(subsystemEdit, 0, 0);
-    layout->addWidget(add, 0, 1);
-    layout->addWidget(SubsystemList, 1, 0);
-    layout->addWidget(remove, 1, 1, Qt::AlignTop);
-    connect(add, &QPushButton::clicked, this, &FilterPages::AddSbsBClick);
-    connect(remove, &QPushButton::clicked, this, &FilterPages::RemoveSbsBClick);
-    m_listPages.append({Page::Subsystem, SubsystemTab, subsystemEdit, SubsystemList, nullptr, nullptr});
-    tabs->addTab(SubsystemTab, QStringLiteral("Subsystems"));
-}
-
-void FilterPages::buildListPage(QTabWidget *tabs, const ListTexts &texts)
-{
-    const QString prefix = QLatin1String(texts.prefix);
-    ListPage page{texts.page, new QWidget(tabs), nullptr, nullptr, nullptr, nullptr};
-    page.tab->setObjectName(QLatin1String(texts.tabName));
-    auto *layout = new QGridLayout(page.tab);
-    auto *label = new QLabel(QString::fromUtf8(texts.description), page.tab);
+    const QString prefix = QLatin1String(row.prefix);
+    auto *label = new QLabel(QString::fromUtf8(row.description), page.tab);
     label->setObjectName(prefix + QStringLiteral("Label1"));
     label->setWordWrap(true);
-    page.edit = entryBox(prefix + QStringLiteral("Edit"), texts.maxLength, texts.upperCase, none, page.tab);
-    page.finalList = listBox(prefix + QStringLiteral("FilterList"), true, page.tab);
     page.selectList = new QTreeWidget(page.tab);
     page.selectList->setObjectName(prefix + QStringLiteral("SelectList"));
     page.selectList->setRootIsDecorated(false);
-    page.selectList->setHeaderLabels({QLatin1String(texts.column)});
+    page.selectList->setHeaderLabels({QLatin1String(row.heading)});
     page.selectList->setEnabled(false);
     page.selectList->setSortingEnabled(true);
     page.selectList->sortByColumn(0, Qt::AscendingOrder);
-    page.fillButton = namedButton(QLatin1String(texts.fillName), QLatin1String(texts.fillCaption), page.tab);
+    page.fillButton = namedButton(QLatin1String(row.fillName), QLatin1String(row.fillCaption), page.tab);
     QPushButton *add = namedButton(prefix + QStringLiteral("AddToFinalList"), QStringLiteral("Add to final list"), page.tab);
     layout->addWidget(label, 0, 0, 1, 3);
-    int row = 1;
-    if (texts.page == Page::IpAddress) {
+    int line = 1;
+    if (row.page == Page::IpAddress) {
         IpAddressRadioGroup = new QGroupBox(page.tab);
         IpAddressRadioGroup->setObjectName(QStringLiteral("IpAddressRadioGroup"));
         auto *modes = new QHBoxLayout(IpAddressRadioGroup);
@@ -245,28 +348,26 @@ void FilterPages::buildListPage(QTabWidget *tabs, const ListTexts &texts)
         modes->addWidget(IpAddressRange);
         IpAddressLabel2 = new QLabel(page.tab);
         IpAddressLabel2->setObjectName(QStringLiteral("IpAddressLabel2"));
-        layout->addWidget(IpAddressRadioGroup, row++, 0, 1, 3);
-        layout->addWidget(IpAddressLabel2, row++, 0, 1, 3);
+        layout->addWidget(IpAddressRadioGroup, line++, 0, 1, 3);
+        layout->addWidget(IpAddressLabel2, line++, 0, 1, 3);
         connect(IpAddressRange, &QRadioButton::clicked, this, &FilterPages::IpAddressRadioGroupClick);
         connect(IpAddressSelections, &QRadioButton::clicked, this, &FilterPages::IpAddressRadioGroupClick);
     }
-    if (texts.page == Page::CurrentUser)
+    if (row.page == Page::CurrentUser)
         CurrentUserLabel1 = label;
-    if (texts.page == Page::GroupProfile)
+    if (row.page == Page::GroupProfile)
         GroupProfileLabel1 = label;
-    layout->addWidget(page.edit, row, 0);
-    layout->addWidget(add, row, 1);
-    layout->addWidget(page.fillButton, row, 2);
-    layout->addWidget(page.finalList, row + 1, 0, 1, 2);
-    layout->addWidget(page.selectList, row + 1, 2);
-    const Page kind = texts.page;
+    layout->addWidget(page.edit, line, 0);
+    layout->addWidget(add, line, 1);
+    layout->addWidget(page.fillButton, line, 2);
+    layout->addWidget(page.finalList, line + 1, 0, 1, 2);
+    layout->addWidget(page.selectList, line + 1, 2);
+    const Page kind = row.page;
     connect(add, &QPushButton::clicked, this, [this, kind] { addToFinalList(kind); });
     connect(page.fillButton, &QPushButton::clicked, this, [this, kind] { PopulateListViewWithItems(kind); });
     connect(page.selectList, &QTreeWidget::itemChanged, this,
             [this, kind](QTreeWidgetItem *item) { checkStateChanged(kind, item); });
     page.finalList->installEventFilter(new DeleteKeyFilter(this, kind));
-    m_listPages.append(page);
-    tabs->addTab(page.tab, QLatin1String(texts.caption));
 }
 
 void FilterPages::buildFilePage(QTabWidget *tabs)
@@ -413,8 +514,8 @@ void FilterPages::CheckFileFilterAvailability()
         LibraryFilterLabel->setText(QStringLiteral("Select or type library name"));
         TableFilterLabel->setText(QStringLiteral("Select or type file name"));
     }
-    libraryFilter->System = ActiveSystem::connection();
-    fileFilter->System = ActiveSystem::connection();
+    libraryFilter->System = m_context.connection;
+    fileFilter->System = m_context.connection;
 }
 
 void FilterPages::CheckTimeThresholdAvailability()
@@ -576,26 +677,24 @@ void FilterPages::PopulateListViewWithItems(Page page)
     list->setEnabled(true);
     const QString caption = fill->text();
     fill->setText(QStringLiteral("Loading list..."));
-    const ListSource source = sourceOf(page);
+    const PageRow &source = rowOf(page);
     QList<QString> values;
     TBsDescriptor parms;
     for (const auto &[name, value] : source.parms)
         values << value.leftJustified(10);
     for (int i = 0; i < source.parms.size(); ++i)
         parms.DefineParm(source.parms[i].first, &values[i], Wire::RemoteChar, 10, Wire::UsageIn);
-    TBsResults results;
+    std::unique_ptr<TBsResults> found;
     {
         const Application::BusyCursor busy;
-        results.BsComm = ActiveSystem::connection();
-        results.PgmName = QLatin1String(source.program);
-        results.LibName = QStringLiteral("*LIBL");
-        results.Parms = &parms;
-        results.Refresh();
+        found = HostQuery::call(m_context.connection, QLatin1String(source.program), parms);
     }
+    const TBsResults &results = *found;
+    const QString column = QLatin1String(source.valueColumn);
     const QStringList chosen = entries(page);
     const QSignalBlocker quiet(list);
-    for (int row = 0; row < results.rowCount() && results.FindColumn(QLatin1String(source.column)); ++row) {
-        const QString value = results.GetValue(QLatin1String(source.column), row);
+    for (int row = 0; row < results.rowCount() && results.FindColumn(column); ++row) {
+        const QString value = results.GetValue(column, row);
         auto *item = new QTreeWidgetItem(list, {u' ' + value});
         const bool checked = chosen.contains(value);
         item->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
@@ -713,95 +812,16 @@ void FilterPages::addFinalEntry(Page page, const QString &value)
     finalList(page)->addItem(trimmedLeft(value));
 }
 
-QString FilterPages::qsqsrvrStatement(qint64 profileId, bool checked)
+FilterRules::Entered FilterPages::entered() const
 {
-    return QStringLiteral("UPDATE YKDBPROF SET QSQSRVR = '") + (checked ? u'Y' : u'N') + QStringLiteral("' WHERE DBID = ")
-           + QString::number(profileId);
-}
-
-QStringList FilterPages::globalFilterStatements(Page page, qint64 profileId) const
-{
-    QString table;
-    switch (page) {
-    case Page::IpAddress:
-        table = QStringLiteral("YKIPADDRSS");
-        break;
-    case Page::CurrentUser:
-        table = QStringLiteral("YKCURUSER");
-        break;
-    case Page::JobUser:
-        table = QStringLiteral("YKJOBUSER");
-        break;
-    default:
-        table = QStringLiteral("YKJOBNAME");
-        break;
-    }
-    QStringList statements;
-    for (const QString &value : entries(page))
-        statements << QStringLiteral("INSERT INTO %1 VALUES(%2,%3)").arg(table).arg(profileId).arg(SqlText::quoted(value));
-    return statements;
-}
-
-QString FilterPages::textRow(qint64 filterId, const QString &kind, const QString &value) const
-{
-    const qsizetype length = value.size() - (value.contains(u'*') ? 1 : 0);
-    return filterInsert + QStringLiteral("%1, '%2','J', 'CH', %3, 1, %4)").arg(filterId).arg(kind).arg(length).arg(
-               SqlText::quoted(value));
-}
-
-QStringList FilterPages::filterRowStatements(qint64 filterId) const
-{
-    QStringList rows;
-    const QStringList subsystems = itemsOf(SubsystemList);
-    if (!subsystems.isEmpty() && subsystems.first() != allSubsystems) {
-        for (const QString &value : subsystems)
-            rows << textRow(filterId, QStringLiteral("JOBSUBSYS"), value);
-    }
-    const QList<QPair<Page, QString>> kinds = {{Page::JobName, QStringLiteral("JOBNAME")},
-                                               {Page::JobUser, QStringLiteral("JOBUSER")},
-                                               {Page::CurrentUser, QStringLiteral("JOBPROFILE")}};
-    for (const auto &[page, kind] : kinds) {
-        for (const QString &value : entries(page))
-            rows << textRow(filterId, kind, value);
-    }
-    const QStringList addresses = entries(Page::IpAddress);
-    const auto expression = [](const QString &address) {
-        return QStringLiteral("ConvertIpToNumeric(%1)").arg(SqlText::quoted(address));
-    };
-    const auto addressRow = [&](int comparison, const QString &value) {
-        return filterInsert
-               + QStringLiteral("%1, 'JOBIP','J', 'UL', LENGTH(%2),%3,%2)").arg(filterId).arg(value).arg(comparison);
-    };
-    if (rangeMode() && addresses.size() == 2) {
-        // The lower bound goes first, whichever was entered first.
-        const bool swapped = FilterRules::ipToNumber(addresses[0]).toLongLong()
-                             > FilterRules::ipToNumber(addresses[1]).toLongLong();
-        const QString low = addresses[swapped ? 1 : 0];
-        const QString high = addresses[swapped ? 0 : 1];
-        rows << addressRow(7, expression(low) + QStringLiteral(" || ',' || ") + expression(high));
-    } else {
-        for (const QString &address : addresses)
-            rows << addressRow(1, expression(address));
-    }
-    for (const QString &value : entries(Page::GroupProfile))
-        rows << textRow(filterId, QStringLiteral("JOBGROUP"), value);
-    return rows;
-}
-
-QString FilterPages::fileFilterInsert(qint64 profileId) const
-{
-    const QString text = FilterRules::fileFilterText(fileEntries(), m_context.as400Version);
-    if (text.isEmpty())
-        return QString();
-    return QStringLiteral("INSERT INTO YKFILTFILE VALUES(%1,%2)").arg(profileId).arg(SqlText::quoted(text));
-}
-
-QString FilterPages::thresholdInsert(qint64 profileId) const
-{
-    const qint64 seconds = FilterRules::thresholdSeconds(TimeThresholdEditBox->text());
-    if (seconds <= 0)
-        return QString();
-    return QStringLiteral("INSERT INTO YKTHRESHLD VALUES(%1,%2)").arg(profileId).arg(seconds);
+    FilterRules::Entered held;
+    for (const ListPage &page : m_listPages)
+        held.lists.insert(page.page, itemsOf(page.finalList));
+    held.ipRange = rangeMode();
+    held.files = fileEntries();
+    held.threshold = TimeThresholdEditBox->text();
+    held.level = m_context.as400Version;
+    return held;
 }
 
 bool FilterPages::thresholdEntered()

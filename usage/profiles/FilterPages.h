@@ -9,6 +9,7 @@
 #include <functional>
 
 class QCheckBox;
+class QGridLayout;
 class QGroupBox;
 class QHBoxLayout;
 class QLabel;
@@ -115,13 +116,8 @@ public:
     // The QSQSRVR gate, run when a job name becomes the list's only entry.
     void qsqsrvrGate();
 
-    // Statements that store the filters.
-    QStringList globalFilterStatements(Page page, qint64 profileId) const;
-    // One statement per YKFILTER row of a Filtered-jobs profile, in the kinds' order.
-    QStringList filterRowStatements(qint64 filterId) const;
-    QString fileFilterInsert(qint64 profileId) const;
-    QString thresholdInsert(qint64 profileId) const;
-    static QString qsqsrvrStatement(qint64 profileId, bool checked);
+    // What the pages hold, for the statements that store it.
+    FilterRules::Entered entered() const;
 
     // Read back stored values.
     void setFileEntries(const QStringList &entries);
@@ -137,29 +133,20 @@ private:
         QTreeWidget *selectList = nullptr;
         QPushButton *fillButton = nullptr;
     };
-    void buildJobNamePage(QTabWidget *tabs);
-    void buildSubsystemPage(QTabWidget *tabs);
-    struct ListTexts
-    {
-        Page page;
-        const char *tabName;
-        const char *caption;
-        const char *prefix; // of the control names
-        const char *fillName;
-        const char *fillCaption;
-        const char *column;
-        int maxLength;
-        bool upperCase;
-        const char *description = ""; // the page's text above its entry box
-    };
-    void buildListPage(QTabWidget *tabs, const ListTexts &texts);
+    struct PageRow;
+    // The entry pages in their order, each with its controls and its select list's source.
+    static const QList<PageRow> &pageRows();
+    static const PageRow &rowOf(Page page);
+    void buildPage(QTabWidget *tabs, const PageRow &row);
+    void addOwnButtons(const ListPage &page, const PageRow &row, QGridLayout *layout);
+    void addSelectList(ListPage &page, const PageRow &row, QGridLayout *layout);
+    void addQsqsrvrPanel(QWidget *tab, QGridLayout *layout);
     void buildFilePage(QTabWidget *tabs);
     void buildThresholdPage(QTabWidget *tabs);
     const ListPage *listPage(Page page) const;
     void checkStateChanged(Page page, QTreeWidgetItem *item);
     bool setListViewCheckbox(Page page, const QString &value, bool checked);
     void removeEntries(Page page, const QList<int> &rows);
-    QString textRow(qint64 filterId, const QString &kind, const QString &value) const;
 
     QTabWidget *m_tabs;
     ToolContext m_context;

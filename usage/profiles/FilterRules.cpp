@@ -1,5 +1,7 @@
 #include "usage/profiles/FilterRules.h"
 
+#include "hostaccess/SqlText.h"
+
 #include <QList>
 
 namespace {
@@ -7,6 +9,33 @@ namespace {
 const QString noneEntry = QStringLiteral("*NONE");
 const QString anyFile = QStringLiteral("*ANY");
 const QString allFiles = QStringLiteral("*ALL");
+const QString allSubsystems = QStringLiteral("*ALL");
+const QString filterInsert = QStringLiteral(
+    "INSERT INTO YKFILTER (FILTERID, FILTERNAME, FILTERCAT,FILTERTYPE, FILTERLEN, FILTERCOMP, FILTERVAL) VALUES(");
+
+// A YKFILTER row of a text value; a generic value's length leaves out its asterisk.
+QString textRow(qint64 filterId, const QString &kind, const QString &value)
+{
+    const qsizetype length = value.size() - (value.contains(u'*') ? 1 : 0);
+    return filterInsert
+        + QStringLiteral("%1, '%2','J', 'CH', %3, 1, %4)")
+              .arg(filterId)
+              .arg(kind)
+              .arg(length)
+              .arg(SqlText::quoted(value));
+}
+
+// A YKFILTER row of an address expression: comparison 1 for one address, 7 for a range.
+QString addressRow(qint64 filterId, int comparison, const QString &value)
+{
+    return filterInsert
+        + QStringLiteral("%1, 'JOBIP','J', 'UL', LENGTH(%2),%3,%2)").arg(filterId).arg(value).arg(comparison);
+}
+
+QString addressExpression(const QString &address)
+{
+    return QStringLiteral("ConvertIpToNumeric(%1)").arg(SqlText::quoted(address));
+}
 
 bool startsName(const QString &text)
 {
@@ -313,4 +342,82 @@ QString FilterRules::inetNtoa(const QString &number)
         .arg((value >> 16) & 0xFF)
         .arg((value >> 8) & 0xFF)
         .arg(value & 0xFF);
+}
+
+QString FilterRules::qsqsrvrStatement(qint64 profileId, bool checked)
+{
+    return QStringLiteral("UPDATE YKDBPROF SET QSQSRVR = '") + (checked ? u'Y' : u'N')
+        + QStringLiteral("' WHERE DBID = ") + QString::number(profileId);
+}
+
+QStringList FilterRules::Entered::globalFilterStatements(Page page, qint64 profileId) const
+{
+    QString table;
+    switch (page) {
+    case Page::IpAddress:
+        table = QStringLiteral("YKIPADDRSS");
+        break;
+    case Page::CurrentUser:
+        table = QStringLiteral("YKCURUSER");
+        break;
+    case Page::JobUser:
+        table = QStringLiteral("YKJOBUSER");
+        break;
+    default:
+        table = QStringLiteral("YKJOBNAME");
+        break;
+    }
+    QStringList statements;
+    for (const QString &value : lists.value(page))
+        statements
+            << QStringLiteral("INSERT INTO %1 VALUES(%2,%3)").arg(table).arg(profileId).arg(SqlText::quoted(value));
+    return statements;
+}
+
+QStringList FilterRules::Entered::filterRowStatements(qint64 filterId) const
+{
+    QStringList rows;
+    const QStringList subsystems = lists.value(Page::Subsystem);
+    if (!subsystems.isEmpty() && subsystems.first() != allSubsystems) {
+        for (const QString &value : subsystems)
+            rows << textRow(filterId, QStringLiteral("JOBSUBSYS"), value);
+    }
+    const QList<QPair<Page, QString>> kinds = {{Page::JobName, QStringLiteral("JOBNAME")},
+                                               {Page::JobUser, QStringLiteral("JOBUSER")},
+                                               {Page::CurrentUser, QStringLiteral("JOBPROFILE")}};
+    for (const auto &[page, kind] : kinds) {
+        for (const QString &value : lists.value(page))
+            rows << textRow(filterId, kind, value);
+    }
+    const QStringList addresses = lists.value(Page::IpAddress);
+    if (ipRange && addresses.size() == 2) {
+        // The lower bound goes first, whichever was entered first.
+        const bool swapped = ipToNumber(addresses[0]).toLongLong() > ipToNumber(addresses[1]).toLongLong();
+        const QString low = addresses[swapped ? 1 : 0];
+        const QString high = addresses[swapped ? 0 : 1];
+        rows << addressRow(filterId, 7,
+                           addressExpression(low) + QStringLiteral(" || ',' || ") + addressExpression(high));
+    } else {
+        for (const QString &address : addresses)
+            rows << addressRow(filterId, 1, addressExpression(address));
+    }
+    for (const QString &value : lists.value(Page::GroupProfile))
+        rows << textRow(filterId, QStringLiteral("JOBGROUP"), value);
+    return rows;
+}
+
+QString FilterRules::Entered::fileFilterInsert(qint64 profileId) const
+{
+    const QString text = fileFilterText(files, level);
+    if (text.isEmpty())
+        return QString();
+    return QStringLiteral("INSERT INTO YKFILTFILE VALUES(%1,%2)").arg(profileId).arg(SqlText::quoted(text));
+}
+
+QString FilterRules::Entered::thresholdInsert(qint64 profileId) const
+{
+    const qint64 seconds = thresholdSeconds(threshold);
+    if (seconds <= 0)
+        return QString();
+    return QStringLiteral("INSERT INTO YKTHRESHLD VALUES(%1,%2)").arg(profileId).arg(seconds);
 }

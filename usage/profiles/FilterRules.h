@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -65,6 +66,25 @@ QList<Ptf> requiredPtfs(Gate gate, const QString &level);
 bool gateApplies(Gate gate, const QString &level);
 // The message naming the missing PTFs (each after one blank).
 QString missingPtfMessage(Gate gate, const QString &level, const QStringList &missing);
+
+// What the filter pages hold, and the statements that store it for a profile.
+struct Entered {
+    QMap<Page, QStringList> lists; // the final list of each entry page, in its order
+    bool ipRange = false; // the two IP addresses bound a range
+    QStringList files; // the Files page's entries
+    QString threshold; // the Time Threshold text
+    QString level; // the host OS level
+
+    // A system-wide profile's rows of one page: YKJOBNAME, YKJOBUSER, YKCURUSER or YKIPADDRSS.
+    QStringList globalFilterStatements(Page page, qint64 profileId) const;
+    // One statement per YKFILTER row of a Filtered-jobs profile, in the kinds' order.
+    QStringList filterRowStatements(qint64 filterId) const;
+    // The YKFILTFILE and YKTHRESHLD rows; empty when there is no filter to store.
+    QString fileFilterInsert(qint64 profileId) const;
+    QString thresholdInsert(qint64 profileId) const;
+};
+// Whether QSQSRVR jobs are collected for the profile.
+QString qsqsrvrStatement(qint64 profileId, bool checked);
 
 // The numeric form of a dotted address as text, and back; empty when it is none.
 QString ipToNumber(const QString &address);

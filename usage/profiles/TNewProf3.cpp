@@ -1,6 +1,5 @@
 #include "usage/profiles/TNewProf3.h"
 
-#include "hostaccess/ActiveSystem.h"
 #include "hostaccess/SqlText.h"
 #include "hostaccess/TBsResults.h"
 #include "hostaccess/TGenId.h"
@@ -359,8 +358,9 @@ bool TNewProf3::CheckFilters()
 
 qint64 TNewProf3::lookUpProfile()
 {
-    const auto rows = HostQuery::select(QStringLiteral("SELECT * FROM YKDBPROF WHERE DBNAME = ")
-                                        + SqlText::quoted(ProfName->text()));
+    const auto rows = HostQuery::select(m_context.connection,
+                                        QStringLiteral("SELECT * FROM YKDBPROF WHERE DBNAME = ")
+                                            + SqlText::quoted(ProfName->text()));
     return rows->rowCount() == 1 ? rows->GetValue(QStringLiteral("DBID"), 0).toLongLong() : -1;
 }
 
@@ -421,17 +421,19 @@ bool TNewProf3::CreateProfile()
                             QStringLiteral("Create failure"), Dialogs::Icon::Error, Dialogs::Ok | Dialogs::Cancel);
         return false;
     }
-    if (!writeStatements({filters->fileFilterInsert(profileId), filters->thresholdInsert(profileId)}, HostQuery::Commit::AfterQueue))
+    const FilterRules::Entered entered = filters->entered();
+    if (!writeStatements({entered.fileFilterInsert(profileId), entered.thresholdInsert(profileId)},
+                         HostQuery::Commit::AfterQueue))
         return false;
     if (type == QLatin1String("J")) {
         if (!AddFilter())
             return false;
         if (filters->QSQSRVRpanel->isVisibleTo(filters->JobNameTab) && filters->QSQSRVRcheckbox->isChecked()
-            && !writeStatements({FilterPages::qsqsrvrStatement(profileId, true)}, HostQuery::Commit::AfterQueue))
+            && !writeStatements({FilterRules::qsqsrvrStatement(profileId, true)}, HostQuery::Commit::AfterQueue))
             return false;
     } else if (type == QLatin1String("A")) {
         for (Page page : {Page::CurrentUser, Page::IpAddress, Page::JobUser, Page::JobName}) {
-            const QStringList rows = filters->globalFilterStatements(page, profileId);
+            const QStringList rows = entered.globalFilterStatements(page, profileId);
             if (filters->isShown(filters->tab(page)) && !rows.isEmpty() && !HostQuery::execute(rows))
                 return false;
         }
@@ -457,7 +459,7 @@ bool TNewProf3::AddFilter()
     const int filterId = generator.GetId();
     if (filterId < 0)
         return false;
-    const QStringList rows = filters->filterRowStatements(filterId);
+    const QStringList rows = filters->entered().filterRowStatements(filterId);
     if (!writeStatements(rows, HostQuery::Commit::Each))
         return false;
     return rows.isEmpty()
@@ -502,12 +504,8 @@ void TNewProf3::jobListRefesh()
     QString name = QStringLiteral("*ALL").leftJustified(10);
     TBsDescriptor parms;
     parms.DefineParm(QStringLiteral("NAME"), &name, Wire::RemoteChar, 10, Wire::UsageIn);
-    TBsResults results;
-    results.BsComm = ActiveSystem::connection();
-    results.PgmName = QStringLiteral("YKLSTJOB");
-    results.LibName = QStringLiteral("*LIBL");
-    results.Parms = &parms;
-    results.Refresh();
+    const std::unique_ptr<TBsResults> found = HostQuery::call(m_context.connection, QStringLiteral("YKLSTJOB"), parms);
+    const TBsResults &results = *found;
     const bool described = results.FindColumn(QStringLiteral("SUBSYSTEM")) && results.FindColumn(QStringLiteral("NAME"));
     for (int row = 0; described && row < results.rowCount(); ++row) {
         if (results.GetValue(QStringLiteral("SUBSYSTEM"), row).isEmpty())

@@ -1,7 +1,6 @@
 #include "usage/profiles/TProfileForm.h"
 
 #include "clientshell/widgets/TBsDataGrid.h"
-#include "hostaccess/ActiveSystem.h"
 #include "hostaccess/TBsColumn.h"
 #include "hostaccess/TBsResults.h"
 #include "hostaccess/forms/TConfirmForm.h"
@@ -95,7 +94,7 @@ TProfileForm::TProfileForm(ToolContext context, QWidget *parent)
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     HistoryLog = new TBsDataGrid(PageControl1);
     HistoryLog->setObjectName(QStringLiteral("HistoryLog"));
-    HistoryLog->System = ActiveSystem::connection();
+    HistoryLog->System = m_context.connection;
     HistoryLog->allowCustomizeMenuOption = false;
     HistoryLog->DloPath = QStringLiteral("dbprof.dlo");
     HistoryLog->RowLimit = 0;
@@ -295,7 +294,7 @@ bool TProfileForm::refresh(bool bySelf)
         const QSignalBlocker quiet(Profiles);
         Profiles->clear();
         m_loading = true;
-        const auto rows = HostQuery::select(QStringLiteral("SELECT * FROM YKDBPROF"));
+        const auto rows = HostQuery::select(m_context.connection, QStringLiteral("SELECT * FROM YKDBPROF"));
         m_loading = false;
         m_loadFailed = rows->callFailed();
         m_leftSinceFailure = false;
@@ -445,10 +444,10 @@ void TProfileForm::SpeedButton1Click()
 
 bool TProfileForm::WarnIfEndingActiveOrStartingInactiveScheduledProfile(qint64 profileId)
 {
-    const auto active = HostQuery::select(ProfileCommands::scheduledProfile(profileId, true));
+    const auto active = HostQuery::select(m_context.connection, ProfileCommands::scheduledProfile(profileId, true));
     if (active->rowCount() > 0) {
         const QString name = active->GetValue(QStringLiteral("DBNAME"), 0);
-        const auto entry = HostQuery::select(ProfileCommands::scheduledEnd(profileId));
+        const auto entry = HostQuery::select(m_context.connection, ProfileCommands::scheduledEnd(profileId));
         if (entry->rowCount() > 0) {
             Dialogs::showMessage(QStringLiteral("Use CHGJOBSCDE JOB(") + entry->GetValue(QStringLiteral("SCDNAME"), 0)
                                  + QStringLiteral(") ENTRYNBR(") + entry->GetValue(QStringLiteral("SCDNBR"), 0)
@@ -461,7 +460,7 @@ bool TProfileForm::WarnIfEndingActiveOrStartingInactiveScheduledProfile(qint64 p
         }
         return true;
     }
-    const auto inactive = HostQuery::select(ProfileCommands::scheduledProfile(profileId, false));
+    const auto inactive = HostQuery::select(m_context.connection, ProfileCommands::scheduledProfile(profileId, false));
     if (inactive->rowCount() == 0)
         return false;
     Dialogs::showMessage(QStringLiteral("You have scheduled profile \"") + inactive->GetValue(QStringLiteral("DBNAME"), 0)
@@ -565,7 +564,8 @@ void TProfileForm::ColDelClick()
                                          history->GetValue(QStringLiteral("DBRUNID"), row).toLongLong(),
                                          history->GetValue(QStringLiteral("DBID"), row).toLongLong(),
                                          QString()};
-        const auto profile = HostQuery::select(ProfileCommands::profileById(collection.profileId));
+        const auto profile
+            = HostQuery::select(m_context.connection, ProfileCommands::profileById(collection.profileId));
         for (int i = 0; i < profile->rowCount(); ++i)
             collection.profileName = profile->GetValue(QStringLiteral("DBNAME"), i);
         dialog.addCollection(collection);
@@ -692,7 +692,7 @@ void TProfileForm::maxsizeButtonClick()
     QString current;
     {
         const Application::BusyCursor busy;
-        const auto config = HostQuery::select(QStringLiteral("SELECT * FROM YKRREPCFG"));
+        const auto config = HostQuery::select(m_context.connection, QStringLiteral("SELECT * FROM YKRREPCFG"));
         if (config->rowCount() > 0)
             current = config->GetValue(QStringLiteral("REPMAXMEG"), 0);
     }

@@ -89,7 +89,7 @@ QString TeditProfile::filterJoin(const QString &kind) const
 
 QStringList TeditProfile::values(const QString &sql) const
 {
-    const auto rows = HostQuery::select(sql);
+    const auto rows = HostQuery::select(m_context.connection, sql);
     QStringList found;
     for (int row = 0; row < rows->rowCount() && !rows->ColList.empty(); ++row)
         found << rows->value(*rows->ColList.front(), row);
@@ -108,11 +108,12 @@ void TeditProfile::readList(int pageIndex, const QString &sql, bool fillSelectLi
 void TeditProfile::readAddresses()
 {
     const auto rows = HostQuery::select(
+        m_context.connection,
         QStringLiteral("SELECT C.FILTERVAL as IP,C.FILTERCOMP ") + filterJoin(QStringLiteral("JOBIP"))
-        + QStringLiteral(" UNION ALL ")
-        + QStringLiteral("SELECT IP,INTEGER(-1) AS FILTERCOMP FROM %1/YKIPADDRSS WHERE DBPROFID = %2")
-              .arg(m_context.dataLibrary)
-              .arg(profileId));
+            + QStringLiteral(" UNION ALL ")
+            + QStringLiteral("SELECT IP,INTEGER(-1) AS FILTERCOMP FROM %1/YKIPADDRSS WHERE DBPROFID = %2")
+                  .arg(m_context.dataLibrary)
+                  .arg(profileId));
     for (int row = 0; row < rows->rowCount(); ++row) {
         const QString comparison = rows->GetValue(QStringLiteral("FILTERCOMP"), row);
         const QString value = rows->GetValue(QStringLiteral("IP"), row);
@@ -214,9 +215,11 @@ void TeditProfile::FormActivate()
 bool TeditProfile::updateFilteredJobs()
 {
     const auto stored = HostQuery::select(
-        QStringLiteral("SELECT C.FILTERNAME, C.FILTERCAT, C.FILTERTYPE, C.FILTERLEN,C.FILTERCOMP, C.FILTERVAL, C.filterid "
-                       "FROM %1/YKDBPROF a,%1/YKFILTPROF b, %1/YKFILTER c WHERE a.dbid = b.dbprofid AND b.filterid = "
-                       "c.filterid AND a.dbid = %2")
+        m_context.connection,
+        QStringLiteral(
+            "SELECT C.FILTERNAME, C.FILTERCAT, C.FILTERTYPE, C.FILTERLEN,C.FILTERCOMP, C.FILTERVAL, C.filterid "
+            "FROM %1/YKDBPROF a,%1/YKFILTPROF b, %1/YKFILTER c WHERE a.dbid = b.dbprofid AND b.filterid = "
+            "c.filterid AND a.dbid = %2")
             .arg(m_context.dataLibrary)
             .arg(profileId));
     qint64 filterId = stored->rowCount() > 0 ? stored->GetValue(QStringLiteral("FILTERID"), 0).toLongLong() : -1;
@@ -231,12 +234,13 @@ bool TeditProfile::updateFilteredJobs()
                                  .arg(m_context.dataLibrary)
                                  .arg(filterId)}))
         return false;
-    const QStringList rows = filters->filterRowStatements(filterId);
+    const QStringList rows = filters->entered().filterRowStatements(filterId);
     for (const QString &row : rows) {
         if (!HostQuery::execute({row}, HostQuery::Commit::Each))
             return false;
     }
-    if (!HostQuery::execute({FilterPages::qsqsrvrStatement(profileId, filters->QSQSRVRcheckbox->isChecked())}, HostQuery::Commit::Each))
+    if (!HostQuery::execute({FilterRules::qsqsrvrStatement(profileId, filters->QSQSRVRcheckbox->isChecked())},
+                            HostQuery::Commit::Each))
         return false;
     if (isNew && !rows.isEmpty())
         return HostQuery::execute({QStringLiteral("INSERT INTO YKFILTPROF (DBPROFID, FILTERID) VALUES(%1, %2)")
@@ -263,7 +267,7 @@ bool TeditProfile::updateSystemWide()
                                      .arg(profileId)},
                                 HostQuery::Commit::Each))
             return false;
-        const QStringList inserts = filters->globalFilterStatements(kind.page, profileId);
+        const QStringList inserts = filters->entered().globalFilterStatements(kind.page, profileId);
         if (!inserts.isEmpty() && !HostQuery::execute(inserts))
             return false;
     }
@@ -287,10 +291,9 @@ void TeditProfile::UpdateProfile()
         return;
     const Application::BusyCursor busy;
     const bool stored = (systemWide() ? updateSystemWide() : updateFilteredJobs())
-                        && rewrite(QStringLiteral("YKFILTFILE"), filters->fileFilterInsert(profileId),
-                                   filters->FileFilterTab)
-                        && rewrite(QStringLiteral("YKTHRESHLD"), filters->thresholdInsert(profileId),
-                                   filters->TimeThresholdTab);
+        && rewrite(QStringLiteral("YKFILTFILE"), filters->entered().fileFilterInsert(profileId), filters->FileFilterTab)
+        && rewrite(QStringLiteral("YKTHRESHLD"), filters->entered().thresholdInsert(profileId),
+                   filters->TimeThresholdTab);
     if (stored)
         accept();
 }

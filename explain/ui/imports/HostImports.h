@@ -4,7 +4,9 @@
 #include <QString>
 #include <QStringList>
 
-// The host work of the explain window's imports on the main window's active system:
+class TBsComm;
+
+// The host work of the explain window's imports on the window's connection:
 // each runs its commands and result sets (modal waits of their own) and gives back
 // the lines for the SQL pane. A failure has been shown to the user by the runner or
 // result set; `failed` says so, and the lines are what arrived.
@@ -17,15 +19,15 @@ struct Lines
 };
 
 // A program, service program or SQL package: its PRTSQLINF listing.
-Lines LoadPgmSql(const QString &library, const QString &object, const QString &objectType);
+Lines LoadPgmSql(TBsComm *connection, const QString &library, const QString &object, const QString &objectType);
 // A Query/400 query or Query Manager query, retrieved as source.
-Lines LoadQrySql(const QString &library, const QString &object, const QString &objectType);
+Lines LoadQrySql(TBsComm *connection, const QString &library, const QString &object, const QString &objectType);
 // A source member, read through an override that is removed afterwards.
-Lines LoadSource(const QString &library, const QString &file, const QString &member);
+Lines LoadSource(TBsComm *connection, const QString &library, const QString &file, const QString &member);
 
 // The statements of a database profile's select (STATEMENT, STMTLEN), each followed by
 // an empty line, and by a note first where it was cut to the limit.
-Lines LoadDbSql(const QString &select, int rowLimit);
+Lines LoadDbSql(TBsComm *connection, const QString &select, int rowLimit);
 
 // The picker's object list: (name, description) pairs.
 struct Object
@@ -33,10 +35,11 @@ struct Object
     QString name;
     QString description;
 };
-QList<Object> objectList(const QString &library, const QString &objectType, const QString &file);
-QStringList sourceFiles(const QString &library);
+QList<Object> objectList(TBsComm *connection, const QString &library, const QString &objectType, const QString &file);
+QStringList sourceFiles(TBsComm *connection, const QString &library);
 
 // One column of a select's rows; `failed` when the select failed.
-QStringList column(const QString &select, const QString &name, int rowLimit = 0, bool *failed = nullptr);
+QStringList column(TBsComm *connection, const QString &select, const QString &name, int rowLimit = 0,
+                   bool *failed = nullptr);
 
 } // namespace HostImports

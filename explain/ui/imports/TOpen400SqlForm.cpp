@@ -5,7 +5,6 @@
 #include "explain/ui/imports/HostImports.h"
 #include "explain/ui/imports/LazyComboBox.h"
 #include "explain/ui/imports/SqlImports.h"
-#include "hostaccess/ActiveSystem.h"
 #include "hostaccess/ObjectName.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
@@ -31,8 +30,9 @@ const QStringList &TOpen400SqlForm::typeChoices()
     return choices;
 }
 
-TOpen400SqlForm::TOpen400SqlForm(QWidget *parent)
+TOpen400SqlForm::TOpen400SqlForm(TBsComm *connection, QWidget *parent)
     : QDialog(parent)
+    , m_connection(connection)
 {
     setWindowTitle(QStringLiteral("Retrieve AS/400 SQL"));
     createControls();
@@ -45,7 +45,7 @@ void TOpen400SqlForm::createControls()
 {
     Lib = new TBsObjCombo(this);
     Lib->setObjectName(QStringLiteral("Lib"));
-    Lib->System = ActiveSystem::connection();
+    Lib->System = m_connection;
     Lib->LibraryName = QStringLiteral("QSYS");
     Lib->ObjectType = QStringLiteral("*LIB");
     Lib->setEditText(QStringLiteral("QGPL"));
@@ -179,7 +179,8 @@ void TOpen400SqlForm::ObjTypeChange()
     if (!ObjectName::isValid(library) || (member && !ObjFile.isEmpty() && !ObjectName::isValid(ObjFile)))
         return;
     const Application::BusyCursor busy;
-    for (const HostImports::Object &object : HostImports::objectList(library, ObjTyp, member ? ObjFile : QString()))
+    for (const HostImports::Object &object :
+         HostImports::objectList(m_connection, library, ObjTyp, member ? ObjFile : QString()))
         new QTreeWidgetItem(ObjView, {object.name, object.description});
 }
 
@@ -189,7 +190,7 @@ void TOpen400SqlForm::FileNameDropDown()
     if (!ObjectName::isValid(library))
         return;
     const Application::BusyCursor busy;
-    FileName->addItems(HostImports::sourceFiles(library));
+    FileName->addItems(HostImports::sourceFiles(m_connection, library));
 }
 
 void TOpen400SqlForm::OpenClick()

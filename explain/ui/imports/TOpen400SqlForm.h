@@ -7,6 +7,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QTreeWidget;
+class TBsComm;
 class TBsObjCombo;
 
 // "Retrieve AS/400 SQL": picks the host object whose SQL the explain window imports, a
@@ -17,7 +18,7 @@ class TOpen400SqlForm : public QDialog
     Q_OBJECT
 
 public:
-    explicit TOpen400SqlForm(QWidget *parent = nullptr);
+    explicit TOpen400SqlForm(TBsComm *connection, QWidget *parent = nullptr);
 
     QString ObjTyp;  // the type code of the choice, such as "*PGM"
     QString ObjNam;  // the object chosen (filled by Open)
@@ -40,6 +41,8 @@ public:
     static const QStringList &typeChoices();
 
 private:
+    TBsComm *m_connection;
+
     void createControls();
     void restoreChoice();
     void writeChoice() const;

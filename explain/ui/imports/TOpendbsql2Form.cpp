@@ -2,7 +2,7 @@
 
 #include "explain/ui/imports/HostImports.h"
 #include "explain/ui/imports/LazyComboBox.h"
-#include "hostaccess/ActiveSystem.h"
+#include "hostaccess/HostQuery.h"
 #include "hostaccess/TBsResults.h"
 #include "hostaccess/TRunSql.h"
 #include "platform/Application.h"
@@ -55,8 +55,9 @@ QString TOpendbsql2Form::key()
     return FamilyKey::sub(QStringLiteral("SqlExplain")) + QLatin1Char('\\');
 }
 
-TOpendbsql2Form::TOpendbsql2Form(QWidget *parent)
+TOpendbsql2Form::TOpendbsql2Form(TBsComm *connection, QWidget *parent)
     : QDialog(parent)
+    , m_connection(connection)
 {
     setWindowTitle(QStringLiteral("Import database profile information"));
     createControls();
@@ -276,19 +277,15 @@ void TOpendbsql2Form::fill(LazyComboBox *list, const QString &select, const QStr
 {
     const Application::BusyCursor busy;
     list->addItem(QStringLiteral("*ALL"));
-    list->addItems(HostImports::column(select, column));
+    list->addItems(HostImports::column(m_connection, select, column));
 }
 
 void TOpendbsql2Form::loadProfiles()
 {
-    TBsResults results;
-    results.BsComm = ActiveSystem::connection();
-    results.SqlPath = true;
-    results.SqlStmt = ProfileImport::profileSelect();
-    results.Refresh();
-    for (int row = 0; row < results.rowCount(); ++row) {
-        auto *item = new QTreeWidgetItem(ProfList, {results.GetValue(QStringLiteral("DBNAME"), row)});
-        item->setData(0, Qt::UserRole, results.GetValue(QStringLiteral("DBID"), row));
+    const std::unique_ptr<TBsResults> results = HostQuery::select(m_connection, ProfileImport::profileSelect());
+    for (int row = 0; row < results->rowCount(); ++row) {
+        auto *item = new QTreeWidgetItem(ProfList, {results->GetValue(QStringLiteral("DBNAME"), row)});
+        item->setData(0, Qt::UserRole, results->GetValue(QStringLiteral("DBID"), row));
     }
     NoProfiles->setVisible(ProfList->topLevelItemCount() == 0);
     if (ProfList->topLevelItemCount() > 0)

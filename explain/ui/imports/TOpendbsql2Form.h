@@ -14,6 +14,7 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class QTreeWidget;
+class TBsComm;
 
 // "Import database profile information": picks statements out of a database profile's
 // collected data by ranking, job, program, file and operations. Import makes the views
@@ -24,7 +25,7 @@ class TOpendbsql2Form : public QDialog
     Q_OBJECT
 
 public:
-    explicit TOpendbsql2Form(QWidget *parent = nullptr);
+    explicit TOpendbsql2Form(TBsComm *connection, QWidget *parent = nullptr);
 
     QString SourceSql;
 
@@ -55,6 +56,8 @@ public:
     ProfileImport::Choice choice() const;
 
 private:
+    TBsComm *m_connection;
+
     void createControls();
     QWidget *sqlPage();
     QWidget *jobPage();

@@ -2,7 +2,6 @@
 
 #include "clientshell/HelpFile.h"
 #include "clientshell/widgets/TBsObjCombo.h"
-#include "hostaccess/ActiveSystem.h"
 #include "platform/Dialogs.h"
 #include "platform/NamedWidget.h"
 #include "platform/WidgetGroup.h"
@@ -130,7 +129,7 @@ QWidget *TSqlOptForm::libraryListPage()
     auto *page = new QWidget;
     NewLib = new TBsObjCombo(page);
     NewLib->setObjectName(QStringLiteral("NewLib"));
-    NewLib->System = ActiveSystem::connection();
+    NewLib->System = m_owner.connection;
     NewLib->LibraryName = QStringLiteral("QSYS");
     NewLib->ObjectType = QStringLiteral("*LIB");
     NewLib->setEditText(QStringLiteral("QGPL"));

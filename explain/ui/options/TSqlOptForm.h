@@ -12,6 +12,7 @@ class QListWidget;
 class QRadioButton;
 class QTabWidget;
 class QTextEdit;
+class TBsComm;
 class TBsObjCombo;
 
 // "SQL Options": the settings with which the explain window explains and runs SQL. It
@@ -29,6 +30,7 @@ public:
         QString As400Version;
         QString ProgramLibrary;
         QString DataLibrary;
+        TBsComm *connection = nullptr; // the library picker's
     };
 
     TSqlOptForm(Owner owner, QWidget *parent = nullptr);

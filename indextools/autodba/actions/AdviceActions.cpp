@@ -167,10 +167,11 @@ QString AdviceActions::GetIndexType(const QString &type)
     return {};
 }
 
-QString AdviceActions::GetUniqueIndexName(const QString &library)
+QString AdviceActions::GetUniqueIndexName(const QString &library) const
 {
-    const auto rows = HostQuery::select(QStringLiteral("SELECT GetUniqueIndexName('") + SqlText::escaped(library)
-                                        + QStringLiteral("') AS IDXNAME FROM YKONEROW"));
+    const auto rows = HostQuery::select(m_context.connection,
+                                        QStringLiteral("SELECT GetUniqueIndexName('") + SqlText::escaped(library)
+                                            + QStringLiteral("') AS IDXNAME FROM YKONEROW"));
     return rows->rowCount() > 0 ? rows->GetValue(QStringLiteral("IDXNAME"), 0).trimmed() : QString();
 }
 
@@ -188,7 +189,8 @@ void AdviceActions::CreateIndexDialog()
         Dialogs::showMessage(QStringLiteral("The advice names no valid library and file; no index can be created from it."));
         return;
     }
-    const auto advice = HostQuery::select(QStringLiteral("SELECT * FROM YKCRTINDEX WHERE ADVID = ") + QString::number(id));
+    const auto advice = HostQuery::select(
+        m_context.connection, QStringLiteral("SELECT * FROM YKCRTINDEX WHERE ADVID = ") + QString::number(id));
     if (advice->rowCount() == 0) {
         Dialogs::showMessage(QStringLiteral("Advice ") + QString::number(id)
                              + QStringLiteral(" is no longer in the advice table."));
@@ -280,7 +282,7 @@ void AdviceActions::ScheduleUndoClick()
     }
     {
         const Application::BusyCursor busy;
-        TGenericScheduleForm editor(m_view.window);
+        TGenericScheduleForm editor(m_context.connection, m_view.window);
         const int scheduleId = editor.GetId();
         if (scheduleId < 0)
             return;
@@ -324,7 +326,7 @@ void AdviceActions::ImplementedClick()
         if (!HostQuery::execute({AdviceStatements::markImplemented(ids, int(selected().size()))}))
             return;
         for (qint64 id : ids) {
-            if (!AutoDbaLog::Log(qint32(id), QStringLiteral("Mark as implemented")))
+            if (!AutoDbaLog::Log(m_context.connection, qint32(id), QStringLiteral("Mark as implemented")))
                 notLogged << id;
         }
     }
@@ -349,7 +351,7 @@ void AdviceActions::DeleteAdviceClick()
         const Application::BusyCursor busy;
         if (!HostQuery::execute({statement}))
             return;
-        logged = AutoDbaLog::Log(AutoExecProgram::NoAdvice, statement);
+        logged = AutoDbaLog::Log(m_context.connection, AutoExecProgram::NoAdvice, statement);
     }
     if (!logged)
         Dialogs::showMessage(QStringLiteral("The advice was deleted, but the entry of the action log could not be written."));
@@ -381,7 +383,7 @@ void AdviceActions::AdHocDiscoveryClick()
     const Privilege advice = AutoDbaPrivileges::generateAdvice();
     if (!allowed(advice.code, advice.refusal))
         return;
-    TDiscover dialog(m_view.window, fileType);
+    TDiscover dialog(m_view.window, m_context.connection, fileType);
     if (Dialogs::execModal(&dialog) == QDialog::Accepted)
         refresh();
 }
@@ -394,7 +396,7 @@ void AdviceActions::ClearAdviceTableClick()
                                   "regenerated via the \"Discover all\" option. Clear will not take a long time to "
                                   "complete but \"Discover all\" option might.\r\n\r\nProceed?")))
         return;
-    TClearAdvice dialog(m_view.window);
+    TClearAdvice dialog(m_view.window, m_context.connection);
     if (!dialog.isEmpty() && Dialogs::execModal(&dialog) == QDialog::Accepted)
         refresh();
 }
@@ -449,7 +451,7 @@ void AdviceActions::DefaultConfigurationClick()
 
 void AdviceActions::runFilterDialog(const QStringList *editRow)
 {
-    TFilters dialog(m_view.window, fileType);
+    TFilters dialog(m_view.window, m_context.connection, fileType);
     if (editRow && !dialog.setEditAttributes(editRow->at(0), editRow->at(1), editRow->at(2), editRow->at(3),
                                              editRow->at(4)))
         return;
@@ -527,7 +529,7 @@ bool AdviceActions::runSchedule(const QString &type, const QString &description,
                                 int scheduleId, const QString &jobName, const QString &jobd, const QString &jobdLib,
                                 bool newId, const QString &flavour)
 {
-    TGenericScheduleForm editor(m_view.window);
+    TGenericScheduleForm editor(m_context.connection, m_view.window);
     if (newId)
         scheduleId = editor.GetId();
     bool saved = false;

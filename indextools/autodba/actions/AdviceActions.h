@@ -75,7 +75,7 @@ public:
 
     static QString GetIndexType(const QString &type);
     // The host's unique index name for a library; empty when it gives none.
-    static QString GetUniqueIndexName(const QString &library);
+    QString GetUniqueIndexName(const QString &library) const;
 
 private:
     QString value(int row, const QString &column) const;

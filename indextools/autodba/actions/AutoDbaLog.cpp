@@ -4,9 +4,9 @@
 
 namespace AutoDbaLog {
 
-bool Log(qint32 advId, const QString &text)
+bool Log(TBsComm *connection, qint32 advId, const QString &text)
 {
-    return AutoExecProgram::logEntry(advId, text).run();
+    return AutoExecProgram::logEntry(advId, text).run(connection);
 }
 
 } // namespace AutoDbaLog

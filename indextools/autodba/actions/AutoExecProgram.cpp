@@ -1,6 +1,5 @@
 #include "indextools/autodba/actions/AutoExecProgram.h"
 
-#include "hostaccess/ActiveSystem.h"
 #include "hostaccess/HostQuery.h"
 #include "hostaccess/TBsCall.h"
 #include "hostaccess/wire/TBsDescriptor.h"
@@ -61,9 +60,8 @@ void AutoExecProgram::define(TBsDescriptor &descriptor, QString *option, qint16 
     }
 }
 
-bool AutoExecProgram::run() const
+bool AutoExecProgram::run(TBsComm *connection) const
 {
-    TBsComm *connection = ActiveSystem::connection();
     if (!connection)
         return false;
     bool yes = false;

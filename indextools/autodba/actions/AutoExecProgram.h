@@ -5,9 +5,10 @@
 
 #include <variant>
 
+class TBsComm;
 class TBsDescriptor;
 
-// One call of the product's program YKAUTOEXEC on the active connection: OPTION
+// One call of the product's program YKAUTOEXEC: OPTION
 // (Char 1), RETCODE (Short, in and out), then the option's own parameters. RETCODE
 // 1 on return means yes: permitted, excluded, carried out, or logged. The call runs
 // on a worker behind the modal wait; host errors show the call's error box.
@@ -43,7 +44,7 @@ public:
 
     // True when RETCODE came back as 1; false when it did not, when the call failed
     // or when no system is connected.
-    bool run() const;
+    bool run(TBsComm *connection) const;
 
 private:
     // Defines the parameters on the given variables.

@@ -118,5 +118,5 @@ void ConsoleActions::permissionToggled(TAutoDbaForm &console, int row, bool chec
 
 QWidget *ConsoleActions::createPermissionSwitch(TAutoDbaForm &console)
 {
-    return new TOffSwitch(&console, console.AutoDbaGrid);
+    return new TOffSwitch(&console, console.AutoDbaGrid, console.context().connection);
 }

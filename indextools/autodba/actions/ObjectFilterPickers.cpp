@@ -1,7 +1,6 @@
 #include "indextools/autodba/actions/ObjectFilterPickers.h"
 
 #include "clientshell/widgets/TBsObjCombo.h"
-#include "hostaccess/ActiveSystem.h"
 #include "platform/Dialogs.h"
 
 #include <QFocusEvent>
@@ -10,11 +9,12 @@
 
 namespace {
 
-TBsObjCombo *picker(const QString &name, const QString &type, const QString &library, const QString &text)
+TBsObjCombo *picker(TBsComm *connection, const QString &name, const QString &type, const QString &library,
+                    const QString &text)
 {
     auto *combo = new TBsObjCombo;
     combo->setObjectName(name);
-    combo->System = ActiveSystem::connection();
+    combo->System = connection;
     combo->ObjectType = type;
     combo->LibraryName = library;
     combo->setEditText(text);
@@ -30,11 +30,12 @@ QLabel *redHint(const QString &text)
 
 } // namespace
 
-ObjectFilterPickers::ObjectFilterPickers(QObject *parent, const QString &objectType, const QString &libraryName,
-                                         const QString &objectName)
+ObjectFilterPickers::ObjectFilterPickers(QObject *parent, TBsComm *connection, const QString &objectType,
+                                         const QString &libraryName, const QString &objectName)
     : QObject(parent)
-    , m_library(picker(libraryName, QStringLiteral("*LIB"), QStringLiteral("QSYS"), QStringLiteral("*ALLUSR")))
-    , m_object(picker(objectName, objectType, QStringLiteral("*ALLUSR"), QStringLiteral("*ALL")))
+    , m_library(
+          picker(connection, libraryName, QStringLiteral("*LIB"), QStringLiteral("QSYS"), QStringLiteral("*ALLUSR")))
+    , m_object(picker(connection, objectName, objectType, QStringLiteral("*ALLUSR"), QStringLiteral("*ALL")))
 {
     m_library->installEventFilter(this);
     m_object->installEventFilter(this);

@@ -3,11 +3,12 @@
 #include <QObject>
 
 class QGridLayout;
+class TBsComm;
 class TBsObjCombo;
 
 // The library and object pickers of the discovery and filter dialogs: libraries of
 // QSYS (default "*ALLUSR") and objects of one type in the chosen library (default
-// "*ALL"), both on the active system. Leaving the library picker points the object
+// "*ALL"), both on the dialog's connection. Leaving the library picker points the object
 // picker at the typed library and resets it to "*ALL"; leaving the object picker
 // empty puts "*ALL" back after saying so.
 class ObjectFilterPickers : public QObject
@@ -15,7 +16,7 @@ class ObjectFilterPickers : public QObject
     Q_OBJECT
 
 public:
-    ObjectFilterPickers(QObject *parent, const QString &objectType, const QString &libraryName,
+    ObjectFilterPickers(QObject *parent, TBsComm *connection, const QString &objectType, const QString &libraryName,
                         const QString &objectName);
 
     TBsObjCombo *library() const { return m_library; }

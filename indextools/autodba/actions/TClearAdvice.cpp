@@ -16,8 +16,9 @@
 #include <QSet>
 #include <QVBoxLayout>
 
-TClearAdvice::TClearAdvice(QWidget *owner)
+TClearAdvice::TClearAdvice(QWidget *owner, TBsComm *connection)
     : QDialog(owner)
+    , m_connection(connection)
 {
     setObjectName(QStringLiteral("TClearAdvice"));
     setWindowTitle(QStringLiteral("Clear advice"));
@@ -45,7 +46,7 @@ TClearAdvice::TClearAdvice(QWidget *owner)
 
 void TClearAdvice::FormCreate()
 {
-    const auto rows = HostQuery::select(QStringLiteral("SELECT UPDTIME FROM YKADVICE GROUP BY UPDTIME"));
+    const auto rows = HostQuery::select(m_connection, QStringLiteral("SELECT UPDTIME FROM YKADVICE GROUP BY UPDTIME"));
     if (rows->rowCount() == 0) {
         Dialogs::showMessage(QStringLiteral("There are no rows in advice table."));
         m_empty = true;
@@ -99,7 +100,7 @@ void TClearAdvice::OKClick()
     {
         const Application::BusyCursor busy;
         cleared = HostQuery::execute({statement(timestamp, all)}, HostQuery::Commit::Each);
-        logged = cleared && AutoDbaLog::Log(AutoExecProgram::NoAdvice, logText(timestamp, all));
+        logged = cleared && AutoDbaLog::Log(m_connection, AutoExecProgram::NoAdvice, logText(timestamp, all));
     }
     if (!cleared)
         return;

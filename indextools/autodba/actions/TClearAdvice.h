@@ -5,6 +5,7 @@
 class QCheckBox;
 class QComboBox;
 class QPushButton;
+class TBsComm;
 
 // "Clear advice": deletes advice up to a chosen update timestamp (advised and
 // external advice only, unless "Clear executed advice as well" is ticked) and logs
@@ -15,7 +16,7 @@ class TClearAdvice : public QDialog
     Q_OBJECT
 
 public:
-    explicit TClearAdvice(QWidget *owner);
+    TClearAdvice(QWidget *owner, TBsComm *connection);
 
     QComboBox *ValuesList1 = nullptr;
     QCheckBox *DoAllCheckbox = nullptr;
@@ -33,6 +34,8 @@ public:
 
 private:
     void FormCreate();
+
+    TBsComm *m_connection;
 
     bool m_empty = false;
 };

@@ -12,9 +12,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TDiscover::TDiscover(QWidget *owner, const QString &objectType)
+TDiscover::TDiscover(QWidget *owner, TBsComm *connection, const QString &objectType)
     : QDialog(owner)
-    , m_pickers(new ObjectFilterPickers(this, objectType, QStringLiteral("LibraryFilter"), QStringLiteral("ObjectFilter")))
+    , m_pickers(new ObjectFilterPickers(this, connection, objectType, QStringLiteral("LibraryFilter"),
+                                        QStringLiteral("ObjectFilter")))
 {
     setObjectName(QStringLiteral("TDiscover"));
     setWindowTitle(QStringLiteral("Run ad-hoc discovery using the following object filter"));

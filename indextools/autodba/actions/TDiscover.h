@@ -4,6 +4,7 @@
 
 class ObjectFilterPickers;
 class QPushButton;
+class TBsComm;
 class TBsObjCombo;
 
 // "Run ad-hoc discovery using the following object filter": runs DISCOVER once over
@@ -14,7 +15,7 @@ class TDiscover : public QDialog
     Q_OBJECT
 
 public:
-    TDiscover(QWidget *owner, const QString &objectType);
+    TDiscover(QWidget *owner, TBsComm *connection, const QString &objectType);
 
     TBsObjCombo *LibraryFilter = nullptr;
     TBsObjCombo *ObjectFilter = nullptr;

@@ -153,16 +153,16 @@ bool TExecuteAdvice::CallAutoExecPgm(const QString &option, const QString &var1,
 {
     const QString library = m_context.programLibrary;
     if (option == QLatin1String("P"))
-        return AutoExecProgram::permission(library, var1).run();
+        return AutoExecProgram::permission(library, var1).run(m_context.connection);
     if (option == QLatin1String("E"))
-        return AutoExecProgram::exclusion(library, var1, var2, var3, var4).run();
+        return AutoExecProgram::exclusion(library, var1, var2, var3, var4).run(m_context.connection);
     if (option == QLatin1String("X")) {
         qint64 id = 0;
         if (!AdviceStatements::parseId(var1, &id) || id != qint32(id)) {
             Dialogs::showMessage(var1 + QStringLiteral(" is not a valid advice id."));
             return false;
         }
-        return AutoExecProgram::execution(library, qint32(id)).run();
+        return AutoExecProgram::execution(library, qint32(id)).run(m_context.connection);
     }
     Dialogs::showMessage(QStringLiteral("Value ") + option + QStringLiteral(" is invalid as input to YKAUTOEXEC program. ")
                          + QStringLiteral("Correct it and try again."));
@@ -343,7 +343,7 @@ TExecuteAdvice::Outcome TExecuteAdvice::ScheduleExecute()
     const Application::BusyCursor busy;
     Outcome outcome;
     outcome.doneText = QStringLiteral("The selected advice was scheduled.");
-    TGenericScheduleForm editor(this);
+    TGenericScheduleForm editor(m_context.connection, this);
     const int scheduleId = editor.GetId();
     if (scheduleId < 0)
         return outcome;

@@ -27,9 +27,10 @@ void fill(QComboBox *combo, const QStringList &items, const QString &selected)
 
 } // namespace
 
-TFilters::TFilters(QWidget *owner, const QString &objectType)
+TFilters::TFilters(QWidget *owner, TBsComm *connection, const QString &objectType)
     : QDialog(owner)
-    , m_pickers(new ObjectFilterPickers(this, objectType, QStringLiteral("BsObjCombo1"), QStringLiteral("BsObjCombo2")))
+    , m_pickers(new ObjectFilterPickers(this, connection, objectType, QStringLiteral("BsObjCombo1"),
+                                        QStringLiteral("BsObjCombo2")))
 {
     setObjectName(QStringLiteral("TFilters"));
     setWindowTitle(QStringLiteral("Add new Exclude/Include filters"));

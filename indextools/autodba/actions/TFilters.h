@@ -5,6 +5,7 @@
 class ObjectFilterPickers;
 class QComboBox;
 class QPushButton;
+class TBsComm;
 class TBsObjCombo;
 
 // "Add new Exclude/Include filters": adds an object filter to one advice category
@@ -17,7 +18,7 @@ class TFilters : public QDialog
     Q_OBJECT
 
 public:
-    TFilters(QWidget *owner, const QString &objectType);
+    TFilters(QWidget *owner, TBsComm *connection, const QString &objectType);
 
     QComboBox *CategoryComboBox = nullptr;
     TBsObjCombo *BsObjCombo1 = nullptr;

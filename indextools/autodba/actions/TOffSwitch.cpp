@@ -38,10 +38,11 @@ QIcon switchPicture(bool on)
 
 } // namespace
 
-TOffSwitch::TOffSwitch(QWidget *owner, TBsDataGrid *grid)
+TOffSwitch::TOffSwitch(QWidget *owner, TBsDataGrid *grid, TBsComm *connection)
     : QWidget(owner)
     , AutoDbaGrid(grid)
     , ImageList1{switchPicture(false), switchPicture(true)}
+    , m_connection(connection)
 {
     setObjectName(QStringLiteral("TOffSwitch"));
     setWindowTitle(QStringLiteral("Set permissions that control automatic execution of advice"));
@@ -73,7 +74,8 @@ QString TOffSwitch::disableCaption()
 
 bool TOffSwitch::GetBigSwitchPermissionSetting()
 {
-    const auto rows = HostQuery::select(QStringLiteral("SELECT CVALUE FROM YKCONFIG WHERE CPROPERTY = 83"));
+    const auto rows
+        = HostQuery::select(m_connection, QStringLiteral("SELECT CVALUE FROM YKCONFIG WHERE CPROPERTY = 83"));
     return rows->rowCount() > 0 && rows->GetValue(QStringLiteral("CVALUE"), 0) == QLatin1String("*YES");
 }
 

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class QPushButton;
+class TBsComm;
 class TBsDataGrid;
 
 // The master permission switch shown above the console's grid in the Permissions
@@ -17,7 +18,7 @@ class TOffSwitch : public QWidget
     Q_OBJECT
 
 public:
-    TOffSwitch(QWidget *owner, TBsDataGrid *grid);
+    TOffSwitch(QWidget *owner, TBsDataGrid *grid, TBsComm *connection);
 
     // The console may free its grid first.
     QPointer<TBsDataGrid> AutoDbaGrid;
@@ -39,6 +40,7 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    TBsComm *m_connection;
     void applyToGrid();
 
     bool m_on = false;

@@ -1,6 +1,5 @@
 #include "indextools/autodba/console/FeedbackCall.h"
 
-#include "hostaccess/ActiveSystem.h"
 #include "hostaccess/HostQuery.h"
 #include "hostaccess/TBsCall.h"
 #include "hostaccess/wire/TBsDescriptor.h"
@@ -14,9 +13,9 @@ namespace FeedbackCall {
 namespace {
 
 // Runs YKFEEDBACK with the parameters `define` adds after OPTION and ADVID.
-bool call(const QString &library, qint16 option, qint32 advid, const std::function<void(TBsDescriptor &)> &define)
+bool call(TBsComm *connection, const QString &library, qint16 option, qint32 advid,
+          const std::function<void(TBsDescriptor &)> &define)
 {
-    TBsComm *connection = ActiveSystem::connection();
     if (!connection)
         return false;
     bool failed = true;
@@ -37,9 +36,9 @@ bool call(const QString &library, qint16 option, qint32 advid, const std::functi
 
 } // namespace
 
-bool unusedIndex(const QString &programLibrary, qint32 advid, UnusedIndex *answer)
+bool unusedIndex(TBsComm *connection, const QString &programLibrary, qint32 advid, UnusedIndex *answer)
 {
-    const bool done = call(programLibrary, 1, advid, [answer](TBsDescriptor &parms) {
+    const bool done = call(connection, programLibrary, 1, advid, [answer](TBsDescriptor &parms) {
         parms.DefineParm(QStringLiteral("MAINT"), &answer->maint, Wire::RemoteChar, 6, Wire::UsageInOut);
         parms.DefineParm(QStringLiteral("UNUSED"), &answer->unused, Wire::RemoteLong, 4, Wire::UsageInOut);
         parms.DefineParm(QStringLiteral("THRESHOLD"), &answer->threshold, Wire::RemoteShort, 2, Wire::UsageInOut);
@@ -51,9 +50,9 @@ bool unusedIndex(const QString &programLibrary, qint32 advid, UnusedIndex *answe
     return done;
 }
 
-bool createIndex(const QString &programLibrary, qint32 advid, CreateIndex *answer)
+bool createIndex(TBsComm *connection, const QString &programLibrary, qint32 advid, CreateIndex *answer)
 {
-    return call(programLibrary, 2, advid, [answer](TBsDescriptor &parms) {
+    return call(connection, programLibrary, 2, advid, [answer](TBsDescriptor &parms) {
         parms.DefineParm(QStringLiteral("DAYSSINCEUSE"), &answer->daysSinceUse, Wire::RemoteLong, 4, Wire::UsageInOut);
         parms.DefineParm(QStringLiteral("QRYUSECOUNT"), &answer->queryUseCount, Wire::RemoteLongLong, 8,
                          Wire::UsageInOut);

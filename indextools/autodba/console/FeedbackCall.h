@@ -2,7 +2,9 @@
 
 #include <QString>
 
-// The host program YKFEEDBACK on the active system: how an action the autonomic DBA
+class TBsComm;
+
+// The host program YKFEEDBACK: how an action the autonomic DBA
 // carried out has fared since. Each call waits behind the modal wait; false when it
 // could not be made or the host reported an error (the call has shown it).
 namespace FeedbackCall {
@@ -25,7 +27,7 @@ struct CreateIndex
     qint32 daysSinceCreation = 0;
 };
 
-bool unusedIndex(const QString &programLibrary, qint32 advid, UnusedIndex *answer);
-bool createIndex(const QString &programLibrary, qint32 advid, CreateIndex *answer);
+bool unusedIndex(TBsComm *connection, const QString &programLibrary, qint32 advid, UnusedIndex *answer);
+bool createIndex(TBsComm *connection, const QString &programLibrary, qint32 advid, CreateIndex *answer);
 
 } // namespace FeedbackCall

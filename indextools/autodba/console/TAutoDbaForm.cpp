@@ -4,7 +4,7 @@
 #include "clientshell/TGettingStarted.h"
 #include "clientshell/widgets/TBsDataGrid.h"
 #include "clientshell/widgets/TThreadedProgressBar.h"
-#include "hostaccess/ActiveSystem.h"
+#include "hostaccess/HostQuery.h"
 #include "hostaccess/TBsResults.h"
 #include "hostaccess/TRunCmd.h"
 #include "hostaccess/TRunSql.h"
@@ -185,7 +185,7 @@ TAutoDbaForm::TAutoDbaForm(ToolContext context, std::unique_ptr<AutoDbaActions> 
     PanelView->setCurrentItem(CurSelect);
     updateCaption();
     AutoDbaGrid->DistinctColumns = {QStringLiteral("ADVID")};
-    AutoDbaGrid->System = ActiveSystem::connection();
+    AutoDbaGrid->System = m_context.connection;
     ChangeDlo(AutoDbaViews::adviceLayout(), AutoDbaViews::allAdvisedSql(), false);
 }
 
@@ -522,7 +522,7 @@ void TAutoDbaForm::ChangeDlo(const QString &layout, const QString &sql, bool che
 {
     const QScopedValueRollback loading(m_loadingRows, true);
     auto results = std::make_unique<TBsResults>();
-    results->BsComm = ActiveSystem::connection();
+    results->BsComm = m_context.connection;
     results->SqlPath = true;
     results->SetDlo(layout);
     results->SqlStmt = sql;
@@ -541,7 +541,7 @@ void TAutoDbaForm::ChangeDlo(const QString &layout, const QString &sql, bool che
     const bool charDescending = keepSort && old->iCharSortOrder < 0;
     const int image = AutoDbaGrid->isDescending() ? 0 : 1;
 
-    AutoDbaGrid->System = ActiveSystem::connection();
+    AutoDbaGrid->System = m_context.connection;
     AutoDbaGrid->SQL = sql;
     AutoDbaGrid->Exchange(layout, results.release(), true);
     StatusBar1->setVisible(AutoDbaGrid->ResultSet()->FindColumn(QStringLiteral("ADVCOUNT")) != nullptr);
@@ -643,14 +643,11 @@ bool TAutoDbaForm::CheckIndexPtfs()
 
 QString TAutoDbaForm::GetAdviceCount()
 {
-    TBsResults count;
-    count.BsComm = ActiveSystem::connection();
-    count.SqlPath = true;
-    count.SqlStmt = AutoDbaViews::adviceCountSql(AutoDbaGrid->DloPath, AutoDbaGrid->SQL);
-    count.Refresh();
-    if (count.rowCount() == 0 || !count.FindColumn(QStringLiteral("TTLADVICE")))
+    const std::unique_ptr<TBsResults> count
+        = HostQuery::select(m_context.connection, AutoDbaViews::adviceCountSql(AutoDbaGrid->DloPath, AutoDbaGrid->SQL));
+    if (count->rowCount() == 0 || !count->FindColumn(QStringLiteral("TTLADVICE")))
         return QStringLiteral(" ");
-    return count.GetValue(QStringLiteral("TTLADVICE"), 0);
+    return count->GetValue(QStringLiteral("TTLADVICE"), 0);
 }
 
 void TAutoDbaForm::SetStatusBarStats()
@@ -824,8 +821,8 @@ void TAutoDbaForm::FeedbackClick()
 void TAutoDbaForm::UnusedIndexFeedback()
 {
     FeedbackCall::UnusedIndex answer;
-    if (!FeedbackCall::unusedIndex(m_context.programLibrary, AutoDbaGrid->GetValue(QStringLiteral("ADVID")).toInt(),
-                                   &answer))
+    if (!FeedbackCall::unusedIndex(m_context.connection, m_context.programLibrary,
+                                   AutoDbaGrid->GetValue(QStringLiteral("ADVID")).toInt(), &answer))
         return;
     TUnusedIndexFeedback window(this);
     window.Maint = answer.maint;
@@ -840,8 +837,8 @@ void TAutoDbaForm::UnusedIndexFeedback()
 void TAutoDbaForm::CreateIndexFeedback()
 {
     FeedbackCall::CreateIndex answer;
-    if (!FeedbackCall::createIndex(m_context.programLibrary, AutoDbaGrid->GetValue(QStringLiteral("ADVID")).toInt(),
-                                   &answer))
+    if (!FeedbackCall::createIndex(m_context.connection, m_context.programLibrary,
+                                   AutoDbaGrid->GetValue(QStringLiteral("ADVID")).toInt(), &answer))
         return;
     TCreateIndexFeedback window(this);
     window.DaysSinceLastUse = answer.daysSinceUse;

@@ -53,7 +53,7 @@ void tst_SampleForms::defaults()
     QVERIFY(!date.Singleton);
 
     // Owned by a start-only editor, the dialogs hide the end.
-    TGenericScheduleForm editor;
+    TGenericScheduleForm editor(nullptr);
     editor.Singleton = true;
     TDateSampleForm startOnly(&editor);
     QVERIFY(startOnly.Singleton);
@@ -128,7 +128,7 @@ void tst_SampleForms::applyChecks()
         boxes << shown.text;
         return answerYes ? Dialogs::Yes : Dialogs::No;
     });
-    TGenericScheduleForm editor;
+    TGenericScheduleForm editor(nullptr);
     editor.Singleton = startOnly;
     std::unique_ptr<QDialog> dialog;
     if (form == QLatin1String("daily"))

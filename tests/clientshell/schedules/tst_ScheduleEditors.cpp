@@ -188,7 +188,7 @@ void tst_ScheduleEditors::collectionScheduleIsStoredAndReadBack()
     DialogDriver driver;
     QStringList texts;
     {
-        TCollectOptionForm editor;
+        TCollectOptionForm editor(m_host.connection());
         editor.ProgramLibrary = programLibrary;
         editor.ProfileId = 5;
         editor.show();
@@ -249,7 +249,7 @@ void tst_ScheduleEditors::collectionScheduleIsStoredAndReadBack()
     QVERIFY(m_host.host().commands().contains(QStringLiteral("CHKOBJ *LIBL/YKTCP *JOBD")));
 
     // Reopened, it shows the same list and job.
-    TCollectOptionForm reopened;
+    TCollectOptionForm reopened(m_host.connection());
     reopened.ProgramLibrary = programLibrary;
     reopened.ProfileId = 5;
     reopened.show();
@@ -284,7 +284,7 @@ void tst_ScheduleEditors::removingARunningSampleStopsItThenDeletesIt()
     QVERIFY(m_host.host().query(HostSimulator::dataLibrary(), QStringLiteral("INSERT INTO YKDTACOL VALUES(6, 0, 71, 72, 1, 0)")).ok);
 
     DialogDriver driver;
-    TCollectOptionForm editor;
+    TCollectOptionForm editor(m_host.connection());
     editor.ProgramLibrary = programLibrary;
     editor.ProfileId = 6;
     editor.show();
@@ -316,7 +316,7 @@ void tst_ScheduleEditors::runOnceStartOnlySchedule()
     int scheduleId = 0;
     QStringList texts;
     {
-        TGenericScheduleForm editor;
+        TGenericScheduleForm editor(m_host.connection());
         editor.ProgramLibrary = programLibrary;
         scheduleId = editor.GetId();
         QVERIFY(scheduleId > 0);
@@ -367,7 +367,7 @@ void tst_ScheduleEditors::runOnceStartOnlySchedule()
     QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM YKSCD")).value(0).value(0), QVariant(2));
 
     // Reopened for the same id with no description: the stored one, quote and all.
-    TGenericScheduleForm reopened;
+    TGenericScheduleForm reopened(m_host.connection());
     reopened.ProgramLibrary = programLibrary;
     reopened.SetUniqueVariables("YKAUTODBA", QString(), "X", QString(), scheduleId, QString(), QString(), QString(),
                                 "RUNONCE");
@@ -403,7 +403,7 @@ void tst_ScheduleEditors::refusedJobDescriptionWritesNothing()
     QFETCH(QString, message);
     QFETCH(QStringList, commands);
     DialogDriver driver;
-    TGenericScheduleForm editor;
+    TGenericScheduleForm editor(m_host.connection());
     editor.ProgramLibrary = programLibrary;
     editor.SetUniqueVariables("AUTODBA", "x", "YKPGM/AUTODBA OPTION(*BOTH)", QString(), 40, "YKAUTODBA", jobd,
                               library, QString());
@@ -422,7 +422,7 @@ void tst_ScheduleEditors::refusedJobDescriptionWritesNothing()
 
 void tst_ScheduleEditors::newScheduleGetsTheDefaults()
 {
-    TGenericScheduleForm editor;
+    TGenericScheduleForm editor(m_host.connection());
     editor.ProgramLibrary = programLibrary;
     editor.SetUniqueVariables("AUTODBA", QString(), "YKPGM/AUTODBA OPTION(*BOTH)", QString(), 41, QString(),
                               QString(), QString(), QString());
@@ -440,7 +440,7 @@ void tst_ScheduleEditors::newScheduleGetsTheDefaults()
 void tst_ScheduleEditors::failedStatementWritesNothingAndStaysOpen()
 {
     DialogDriver driver;
-    TCollectOptionForm editor;
+    TCollectOptionForm editor(m_host.connection());
     editor.ProgramLibrary = programLibrary;
     editor.ProfileId = 8;
     editor.show();
@@ -480,7 +480,7 @@ void tst_ScheduleEditors::failedIdFetchWritesNothing()
             call.sendServerMessage(QStringLiteral("CPF9898"), QStringLiteral("Id generator locked."));
         });
         DialogDriver driver;
-        TGenericScheduleForm editor;
+        TGenericScheduleForm editor(locked.connection());
         editor.ProgramLibrary = programLibrary;
         editor.SetUniqueVariables("AUTODBA", "x", "YKPGM/AUTODBA OPTION(*BOTH)", QString(), 42, "YKAUTODBA",
                                   "YKAUTODBA", programLibrary, QString());
@@ -498,7 +498,7 @@ void tst_ScheduleEditors::failedIdFetchWritesNothing()
 
     // A schedule id that a failed fetch gave is not written either.
     DialogDriver driver;
-    TGenericScheduleForm editor;
+    TGenericScheduleForm editor(m_host.connection());
     editor.ProgramLibrary = programLibrary;
     editor.SetUniqueVariables("AUTODBA", "x", "YKPGM/AUTODBA OPTION(*BOTH)", QString(), -1, "YKAUTODBA", "YKAUTODBA",
                               programLibrary, QString());
@@ -518,7 +518,7 @@ void tst_ScheduleEditors::jobDescriptionLibraryFilterIsRemembered()
     QVERIFY(familyKey.openKey(FamilyKey::path(), true));
     familyKey.deleteValue(QStringLiteral("ISQL_JOBDLIBS_ONLY"));
     {
-        TCollectOptionForm editor;
+        TCollectOptionForm editor(m_host.connection());
         editor.ProgramLibrary = programLibrary;
         QVERIFY(editor.JobdLibsOnly->isChecked());
         QCOMPARE(editor.JobdLib->ObjectSubtype, QStringLiteral("*JOBD"));
@@ -528,7 +528,7 @@ void tst_ScheduleEditors::jobDescriptionLibraryFilterIsRemembered()
         QCOMPARE(editor.JobdLib->currentText(), programLibrary);
         QCOMPARE(editor.Jobd->currentText(), QStringLiteral("YKTCP"));
     }
-    TGenericScheduleForm next;
+    TGenericScheduleForm next(m_host.connection());
     QVERIFY(!next.JobdLibsOnly->isChecked());
     QCOMPARE(next.JobdLibDropDown->ObjectSubtype, QString());
 }
@@ -536,7 +536,7 @@ void tst_ScheduleEditors::jobDescriptionLibraryFilterIsRemembered()
 void tst_ScheduleEditors::leavingTheJobDescriptionBoxes()
 {
     DialogDriver driver;
-    TGenericScheduleForm editor;
+    TGenericScheduleForm editor(m_host.connection());
     editor.ProgramLibrary = programLibrary;
     editor.SetUniqueVariables("AUTODBA", "x", "X", QString(), 43, QString(), QString(), QString(), QString());
     editor.show();
@@ -571,7 +571,7 @@ void tst_ScheduleEditors::entriesAreShownWhole()
         return QStringLiteral("%1 for %2").arg(editor.DateList->viewport()->width()).arg(editor.DateList->sizeHintForColumn(0));
     };
     {
-        TCollectOptionForm editor;
+        TCollectOptionForm editor(m_host.connection());
         editor.ProgramLibrary = programLibrary;
         editor.ProfileId = 7;
         editor.show();
@@ -581,7 +581,7 @@ void tst_ScheduleEditors::entriesAreShownWhole()
         QTRY_VERIFY2(whole(editor), qPrintable(widths(editor)));
         QVERIFY(editor.ApplyClick());
     }
-    TCollectOptionForm reopened;
+    TCollectOptionForm reopened(m_host.connection());
     reopened.ProgramLibrary = programLibrary;
     reopened.ProfileId = 7;
     reopened.show();

@@ -57,6 +57,11 @@ bool ExplainWindowFixture::start()
     return true;
 }
 
+TBsComm *ExplainWindowFixture::connection() const
+{
+    return m_main->SystemList->ActSystem();
+}
+
 void ExplainWindowFixture::reset()
 {
     boxes.clear();

@@ -10,6 +10,7 @@
 #include <memory>
 
 class QDialog;
+class TBsComm;
 class TMainForm;
 class TSqlExplainForm;
 
@@ -32,6 +33,8 @@ public:
 
     HostSimulator &host() { return m_host->host(); }
     TMainForm &main() { return *m_main; }
+    // The main window's connection, which its explain windows are given.
+    TBsComm *connection() const;
     QString hostDir() const { return m_host->folder(); }
 
     QStringList boxes;

@@ -93,7 +93,7 @@ void tst_HostExplain::initTestCase()
 tst_HostExplain::Explained tst_HostExplain::explain(const QString &statement)
 {
     ModalRecorder boxes;
-    ExplainRun run;
+    ExplainRun run(m_host.connection());
     run.run(ExplainSteps::sentText(statement), ExplainOptions(), QStringLiteral("V07R04M00"));
     Explained result{run.MsgList(), run.monitorRows(), {}, {}};
     for (int row = 0; row < run.messageRows().rowCount(); ++row)
@@ -217,7 +217,7 @@ void tst_HostExplain::commandsCheckTheirValues()
 void tst_HostExplain::badStatementIsReported()
 {
     ModalRecorder boxes;
-    ExplainRun run;
+    ExplainRun run(m_host.connection());
     run.run(QStringLiteral("SELECT * FROM QGPL/NOSUCH"), ExplainOptions(), QStringLiteral("V07R04M00"));
     QCOMPARE(boxes.errorTexts.size(), 1);
     QVERIFY2(boxes.errorTexts.first().contains(QLatin1String("NOSUCH")), qPrintable(boxes.errorTexts.first()));

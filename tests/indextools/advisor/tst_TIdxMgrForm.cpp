@@ -52,10 +52,11 @@ const QStringList seededOrderStatements = {
     QStringLiteral("SELECT C.NAME, O.ORDERNO, O.TOTAL FROM SAMPLE/CUSTOMER C JOIN SAMPLE/ORDERS O ON O.CUSTNO = C.CUSTNO "
                    "WHERE C.CUSTNO = 77")};
 
-ToolContext environment(const QString &serverVersion = QStringLiteral("DBA4.0.001"),
-                                    const QString &assistLevel = QStringLiteral("NORMAL"))
+ToolContext environment(TBsComm *connection, const QString &serverVersion = QStringLiteral("DBA4.0.001"),
+                        const QString &assistLevel = QStringLiteral("NORMAL"))
 {
     ToolContext context;
+    context.connection = connection;
     context.serverVersion = serverVersion;
     context.assistLevel = assistLevel;
     context.checkPriv = [](const QString &) { return true; };
@@ -80,9 +81,9 @@ QStringList headings(const TIdxMgrForm &form)
 
 // The optimizer's messages for a statement (first and second level, a line each),
 // through the explain run of the explain window.
-QStringList explained(const QString &statement)
+QStringList explained(TBsComm *connection, const QString &statement)
 {
-    ExplainRun run;
+    ExplainRun run(connection);
     run.run(ExplainSteps::sentText(statement), ExplainOptions(), QStringLiteral("V07R04M00"));
     QStringList texts;
     for (int row = 0; row < run.messageRows().rowCount(); ++row) {
@@ -225,7 +226,7 @@ QStringList tst_TIdxMgrForm::advisorCalls()
 
 std::unique_ptr<TIdxMgrForm> tst_TIdxMgrForm::manager()
 {
-    auto form = std::make_unique<TIdxMgrForm>(environment());
+    auto form = std::make_unique<TIdxMgrForm>(environment(m_host->connection()));
     form->setAttribute(Qt::WA_DeleteOnClose, false);
     return form;
 }
@@ -322,7 +323,7 @@ void tst_TIdxMgrForm::savingRefusesADuplicateNameAndKeepsAnApostrophe()
 {
     rows(QStringLiteral("INSERT INTO YKADVIXNAM VALUES (5, 'Night run')"));
     Driver driver;
-    TIdxSavForm save;
+    TIdxSavForm save(m_host->connection());
     save.AnalysisId = 6;
     save.SaveName->setText(QStringLiteral("Night run"));
     save.SaveClick();
@@ -340,7 +341,7 @@ void tst_TIdxMgrForm::savingRefusesADuplicateNameAndKeepsAnApostrophe()
 void tst_TIdxMgrForm::failedCallIsReportedWithItsFileAndNothingIsKept()
 {
     Driver driver;
-    TIdxWizForm wizard;
+    TIdxWizForm wizard(m_host->connection());
     wizard.SelProfile->setChecked(true);
     wizard.ProfileClick();
     QVERIFY(wizard.ProfileList->topLevelItemCount() > 0);
@@ -358,7 +359,7 @@ void tst_TIdxMgrForm::failedCallIsReportedWithItsFileAndNothingIsKept()
 void tst_TIdxMgrForm::failedIdFetchStopsTheAnalysis()
 {
     Driver driver;
-    TIdxWizForm wizard;
+    TIdxWizForm wizard(m_host->connection());
     m_host->host().injectServerMessage(QStringLiteral("The identifier generator is not available."));
     wizard.AnalyzeClick();
     QCOMPARE(wizard.AnalysisId, qint64(-1));
@@ -373,7 +374,7 @@ void tst_TIdxMgrForm::optionsRefuseWhatIsNoNumberAndKeepTheTable()
 {
     rows(QStringLiteral("INSERT INTO YKADVIXTHR VALUES (3, 1, 90, -1, -1)"));
     Driver driver;
-    TIdxOptForm options;
+    TIdxOptForm options(m_host->connection());
     options.show();
     QCOMPARE(options.ElapsedTime->text(), QStringLiteral("90"));
     QCOMPARE(options.RedundantBuilds->text(), QStringLiteral("3"));
@@ -433,7 +434,7 @@ void tst_TIdxMgrForm::createHandsTheRowOverAndTheIndexIsUsedAfterwards()
     const QString scan = QStringLiteral("Arrival sequence access was used for file ORDERS.");
     const QString newIndex = QStringLiteral("access path ORDERIX001 in library SAMPLE");
     for (const QString &statement : seededOrderStatements) {
-        const QStringList texts = explained(statement);
+        const QStringList texts = explained(m_host->connection(), statement);
         QVERIFY2(!texts.filter(scan).isEmpty() && texts.filter(newIndex, Qt::CaseInsensitive).isEmpty(),
                  qPrintable(texts.join(u'|')));
     }
@@ -461,7 +462,7 @@ void tst_TIdxMgrForm::createHandsTheRowOverAndTheIndexIsUsedAfterwards()
     // The statements it was advised for now explain with the new index used, and the
     // next analysis no longer advises it.
     for (const QString &statement : seededOrderStatements) {
-        const QStringList texts = explained(statement);
+        const QStringList texts = explained(m_host->connection(), statement);
         QVERIFY2(texts.filter(scan).isEmpty() && !texts.filter(newIndex, Qt::CaseInsensitive).isEmpty(),
                  qPrintable(texts.join(u'|')));
     }
@@ -525,13 +526,14 @@ void tst_TIdxMgrForm::buildPropertiesShowLogAndSchedule()
              << properties->ScdTime->text() << properties->ScdJob->text();
         return int(QDialog::Accepted);
     };
-    TIdxMgrPropForm::showFor(nullptr, {{"IDXSTMT", "CREATE INDEX A/B ON A/C (D)"}, {"LOGID", "81"}, {"IDXID", "82"}});
+    TIdxMgrPropForm::showFor(nullptr, m_host->connection(),
+                             {{"IDXSTMT", "CREATE INDEX A/B ON A/C (D)"}, {"LOGID", "81"}, {"IDXID", "82"}});
     QCOMPARE(seen, QStringList({"CREATE INDEX A/B ON A/C (D)", "Index built.\nReady.", "12/24/27", "23:50:00", "CRTIDX"}));
     seen.clear();
-    TIdxMgrPropForm::showFor(nullptr, {{"IDXSTMT", "S"}, {"LOGID", "83"}, {"IDXID", "-1"}});
+    TIdxMgrPropForm::showFor(nullptr, m_host->connection(), {{"IDXSTMT", "S"}, {"LOGID", "83"}, {"IDXID", "-1"}});
     QCOMPARE(seen, QStringList({"S", "No history information available.", "Not scheduled", "N/A", "N/A"}));
     seen.clear();
-    TIdxMgrPropForm::showFor(nullptr, {{"IDXSTMT", "S"}, {"LOGID", "83"}, {"IDXID", "84"}});
+    TIdxMgrPropForm::showFor(nullptr, m_host->connection(), {{"IDXSTMT", "S"}, {"LOGID", "83"}, {"IDXID", "84"}});
     QCOMPARE(seen.at(1), QStringLiteral("Successfully scheduled, awaiting implementation."));
     rows(QStringLiteral("DELETE FROM YKSCD WHERE SCDID = 82"));
 }
@@ -620,7 +622,7 @@ void tst_TIdxMgrForm::wizardShowsItsIntroduction()
     QFETCH(bool, shipped);
     QTemporaryDir empty;
     setLayoutFolder(shipped ? QStringLiteral(LAYOUTDIR) : empty.path() + u'/');
-    TIdxWizForm wizard;
+    TIdxWizForm wizard(m_host->connection());
     setLayoutFolder(QStringLiteral(LAYOUTDIR));
     QCOMPARE(wizard.PageControl1->currentIndex(), int(TIdxWizForm::IntroPage));
     const QTextDocument *intro = wizard.RichEdit1->document();
@@ -639,7 +641,7 @@ void tst_TIdxMgrForm::wizardShowsItsIntroduction()
 void tst_TIdxMgrForm::wizardPagesFollowTheirButtons()
 {
     Driver driver;
-    TIdxWizForm wizard;
+    TIdxWizForm wizard(m_host->connection());
     wizard.LibName->setEditText(QStringLiteral("sample "));
     auto page = [&] {
         return QStringList{QString::number(wizard.PageControl1->currentIndex()),
@@ -705,7 +707,7 @@ void tst_TIdxMgrForm::profilePageLetsGoOnlyWithAProfile()
         }
     });
     Driver driver;
-    TIdxWizForm wizard;
+    TIdxWizForm wizard(m_host->connection());
     wizard.NextClick();
     if (useProfile) {
         wizard.SelProfile->click();
@@ -776,7 +778,7 @@ void tst_TIdxMgrForm::startChooserFollowsTheChoice()
         }
         return chooser->result();
     };
-    TIdxMgrForm form(environment(QStringLiteral("DBA4.0.001"), assistLevel));
+    TIdxMgrForm form(environment(m_host->connection(), QStringLiteral("DBA4.0.001"), assistLevel));
     form.setAttribute(Qt::WA_DeleteOnClose, false);
     form.FormActivate();
     QCOMPARE(driver.windows, windows);
@@ -893,7 +895,7 @@ void tst_TIdxMgrForm::firstLevelServerHasNoHistory()
         category = create->category();
         return createInteractively(create);
     };
-    TIdxMgrForm form(environment(QStringLiteral("DBA1.0.000")));
+    TIdxMgrForm form(environment(m_host->connection(), QStringLiteral("DBA1.0.000")));
     form.setAttribute(Qt::WA_DeleteOnClose, false);
     form.FormActivate();
     QCOMPARE(form.IdxTree->topLevelItemCount(), 1);

@@ -106,7 +106,7 @@ void tst_TCrtIdxForm::introductionIsTheShippedText()
     Registry family;
     QVERIFY(family.openKey(FamilyKey::path(), true));
     QVERIFY(family.writeString(QStringLiteral("DLOPATH"), QStringLiteral(LAYOUTDIR)));
-    TCrtIdxForm wizard;
+    TCrtIdxForm wizard(m_host->connection());
     family.deleteValue(QStringLiteral("DLOPATH"));
 
     const QTextBlock heading = wizard.Intro->document()->firstBlock();
@@ -148,7 +148,7 @@ void tst_TCrtIdxForm::listsTheIndexesAndFieldsOfAFile()
     QFETCH(QStringList, types);
     QFETCH(QStringList, keys);
     QFETCH(QStringList, fields);
-    TCrtIdxForm wizard;
+    TCrtIdxForm wizard(m_host->connection());
     chooseFile(wizard, QStringLiteral("sample"), file.toLower());
     wizard.ShowIndexes();
     QCOMPARE(wizard.FileName->currentText(), file);
@@ -166,7 +166,7 @@ void tst_TCrtIdxForm::listsTheIndexesAndFieldsOfAFile()
 
 void tst_TCrtIdxForm::keyFieldsMoveInOrder()
 {
-    TCrtIdxForm wizard;
+    TCrtIdxForm wizard(m_host->connection());
     chooseFile(wizard, QStringLiteral("SAMPLE"), QStringLiteral("ORDERLINE"));
     wizard.Wizard->setCurrentWidget(wizard.FieldPage);
     select(wizard.FieldList, {QStringLiteral("QTY"), QStringLiteral("ITEMNO"), QStringLiteral("PRICE")});
@@ -197,7 +197,7 @@ void tst_TCrtIdxForm::viewSqlShowsTheStatement()
             shown = viewer->SqlText->toPlainText();
         return int(QDialog::Accepted);
     });
-    TCrtIdxForm wizard;
+    TCrtIdxForm wizard(m_host->connection());
     chooseFile(wizard, QStringLiteral("SAMPLE"), QStringLiteral("ORDERLINE"));
     wizard.Wizard->setCurrentWidget(wizard.FieldPage);
     select(wizard.FieldList, {QStringLiteral("QTY")});
@@ -224,7 +224,7 @@ void tst_TCrtIdxForm::encodedVectorNeedsTheRelease()
 {
     QFETCH(QString, release);
     QFETCH(bool, enabled);
-    TCrtIdxForm wizard;
+    TCrtIdxForm wizard(m_host->connection());
     wizard.Levels.As400Version = release;
     wizard.Wizard->setCurrentWidget(wizard.TypePage);
     QCOMPARE(wizard.EVIType->isEnabled(), enabled);
@@ -232,7 +232,7 @@ void tst_TCrtIdxForm::encodedVectorNeedsTheRelease()
 
 void tst_TCrtIdxForm::changingTheLibraryEmptiesTheChoice()
 {
-    TCrtIdxForm wizard;
+    TCrtIdxForm wizard(m_host->connection());
     chooseFile(wizard, QStringLiteral("SAMPLE"), QStringLiteral("ORDERLINE"));
     wizard.ShowIndexes();
     wizard.Wizard->setCurrentWidget(wizard.FieldPage);
@@ -249,7 +249,7 @@ void tst_TCrtIdxForm::changingTheLibraryEmptiesTheChoice()
 void tst_TCrtIdxForm::scheduleNowWritesABuildThatTheSchedulerRuns()
 {
     Modal modal([](QDialog *) { return int(QDialog::Rejected); });
-    TCrtIdxForm wizard;
+    TCrtIdxForm wizard(m_host->connection());
     wizard.Levels.ProgramLibrary = HostSimulator::programLibrary();
     chooseFile(wizard, QStringLiteral("SAMPLE"), QStringLiteral("ITEM"));
     wizard.Wizard->setCurrentWidget(wizard.FieldPage);
@@ -290,7 +290,7 @@ void tst_TCrtIdxForm::scheduleNowWritesABuildThatTheSchedulerRuns()
 
 void tst_TCrtIdxForm::schedulePageIsReachedByTheKeyboardOnly()
 {
-    TCrtIdxForm wizard;
+    TCrtIdxForm wizard(m_host->connection());
     wizard.show();
     QVERIFY(QTest::qWaitForWindowExposed(&wizard));
     QCOMPARE(wizard.Wizard->currentWidget(), wizard.IntroPage);
@@ -305,7 +305,7 @@ void tst_TCrtIdxForm::schedulePageIsReachedByTheKeyboardOnly()
 
 void tst_TCrtIdxForm::editRewritesEveryItemOfTheRow()
 {
-    TIdxCrtMgrForm dialog;
+    TIdxCrtMgrForm dialog(m_host->connection());
     dialog.addRow({QStringLiteral("CUSTCITY"),
                    {QStringLiteral("SAMPLE"), QStringLiteral("By city"), QStringLiteral("SAMPLE"),
                     QStringLiteral("CUSTOMER"), QStringLiteral("N"), QStringLiteral("CITY DESCEND, NAME"),
@@ -340,7 +340,7 @@ void tst_TCrtIdxForm::editRewritesEveryItemOfTheRow()
 void tst_TCrtIdxForm::longDescriptionSaysWhatIsKept()
 {
     const QString description = QStringLiteral("Advised for the nightly order run by customer and city, twice");
-    TIdxCrtMgrForm dialog;
+    TIdxCrtMgrForm dialog(m_host->connection());
     dialog.addRow({QStringLiteral("CUSTCITY"),
                    {QStringLiteral("SAMPLE"), description, QStringLiteral("SAMPLE"), QStringLiteral("CUSTOMER"),
                     QStringLiteral("B"), QStringLiteral("CITY"), QStringLiteral("0")}});
@@ -361,13 +361,13 @@ void tst_TCrtIdxForm::longDescriptionSaysWhatIsKept()
 void tst_TCrtIdxForm::emptyDialogOpensTheWizardAtOnce()
 {
     Modal modal([](QDialog *) { return int(QDialog::Rejected); });
-    TIdxCrtMgrForm empty;
+    TIdxCrtMgrForm empty(m_host->connection());
     empty.show();
     QTRY_COMPARE(modal.windows, QStringList{QStringLiteral("TCrtIdxForm")});
     QCOMPARE(empty.IdxList->topLevelItemCount(), 0);
     QVERIFY(empty.isVisible());
 
-    TIdxCrtMgrForm filled;
+    TIdxCrtMgrForm filled(m_host->connection());
     filled.addRow({QStringLiteral("A"), {}});
     filled.addRow({QStringLiteral("B"), {}});
     filled.show();
@@ -378,7 +378,7 @@ void tst_TCrtIdxForm::emptyDialogOpensTheWizardAtOnce()
 
 void tst_TCrtIdxForm::removeDropsTheSelectedRow()
 {
-    TIdxCrtMgrForm dialog;
+    TIdxCrtMgrForm dialog(m_host->connection());
     dialog.addRow({QStringLiteral("A"), {}});
     dialog.addRow({QStringLiteral("B"), {}});
     dialog.RemoveClick();

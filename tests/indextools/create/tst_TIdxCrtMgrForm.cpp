@@ -108,7 +108,7 @@ void tst_TIdxCrtMgrForm::cleanup()
 
 std::unique_ptr<TIdxCrtMgrForm> tst_TIdxCrtMgrForm::dialog(const QList<IdxListRow> &rows)
 {
-    auto form = std::make_unique<TIdxCrtMgrForm>();
+    auto form = std::make_unique<TIdxCrtMgrForm>(m_host->connection());
     form->Levels.ServerVersion = QStringLiteral("DBA4.0.001");
     form->Levels.ProgramLibrary = HostSimulator::programLibrary();
     form->Levels.DataLibrary = HostSimulator::dataLibrary();
@@ -422,7 +422,7 @@ void tst_TIdxCrtMgrForm::settingsAreKept()
         first->Button4Click();
         first->reject();
     }
-    TIdxCrtMgrForm second;
+    TIdxCrtMgrForm second(m_host->connection());
     QVERIFY(second.BldBatch->isChecked());
     QCOMPARE(second.IdxJob->text(), QStringLiteral("NIGHTLY"));
     QCOMPARE(second.SrcMbr->currentText(), QStringLiteral("MYMBR"));

@@ -88,6 +88,7 @@ void tst_TSysForm::initTestCase()
     QVERIFY(family.openKey(FamilyKey::path(), true));
     QVERIFY(family.writeString(QStringLiteral("DLOPATH"), QStringLiteral(LAYOUTDIR "/")));
     m_context.system = ActiveHost::systemName();
+    m_context.connection = m_host->connection();
     m_context.programLibrary = HostSimulator::programLibrary();
     m_context.checkPriv = [this](const QString &code) { return m_granted.contains(code); };
     m_context.explainStatements = [this](const QStringList &statements) {

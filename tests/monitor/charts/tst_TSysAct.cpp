@@ -118,6 +118,7 @@ void tst_TSysAct::initTestCase()
     QVERIFY(family.openKey(FamilyKey::path(), true));
     QVERIFY(family.writeString(QStringLiteral("DLOPATH"), QStringLiteral(LAYOUTDIR "/")));
     m_context.system = ActiveHost::systemName();
+    m_context.connection = m_host->connection();
     for (int i = 0; i < ChartedJobs; ++i) {
         auto job = std::make_shared<Job>(FirstNumber + i, QStringLiteral("CHARTER"), QStringLiteral("TEMP%1").arg(i + 1),
                                          Job::Type::Batch, QStringLiteral("QBATCH"));

@@ -16,6 +16,7 @@ QString DetectorFixture::startHost()
         || !family.writeString(QStringLiteral("DLOPATH"), QStringLiteral(LAYOUTDIR "/")))
         return QStringLiteral("the layouts folder cannot be registered");
     m_context.system = ActiveHost::systemName();
+    m_context.connection = m_host->connection();
     m_context.programLibrary = HostSimulator::programLibrary();
     m_context.checkPriv = [this](const QString &code) { return m_granted.contains(code); };
     return {};

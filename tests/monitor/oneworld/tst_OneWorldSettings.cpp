@@ -188,7 +188,7 @@ void tst_OneWorldSettings::correlationDialogStoresWhatWasChosen()
     QFETCH(QString, stored);
     QFETCH(QString, location);
     QString chosen;
-    TJDESecurityTable dialog(nullptr, &chosen);
+    TJDESecurityTable dialog(nullptr, m_host->connection(), &chosen);
     dialog.Methods[method]->setChecked(true);
     for (int click = 0; click < okClicks; ++click) {
         if (dialog.Layers->currentIndex() == 1)
@@ -214,7 +214,7 @@ void tst_OneWorldSettings::correlationDialogStoresWhatWasChosen()
 void tst_OneWorldSettings::correlationDialogFitsTheScreen()
 {
     QString location;
-    TJDESecurityTable dialog(nullptr, &location);
+    TJDESecurityTable dialog(nullptr, m_host->connection(), &location);
     dialog.Layers->setCurrentIndex(1);
     QVERIFY(!dialog.GroupText->text().contains(u'\r'));
     QCOMPARE(dialog.GroupText->text().count(u'\n'), 8);
@@ -224,7 +224,7 @@ void tst_OneWorldSettings::correlationDialogFitsTheScreen()
 void tst_OneWorldSettings::correlationDialogRefusesToFinishIncomplete()
 {
     QString chosen = QStringLiteral("OLDLIB/OLDFILE");
-    TJDESecurityTable dialog(nullptr, &chosen);
+    TJDESecurityTable dialog(nullptr, m_host->connection(), &chosen);
     QCOMPARE(dialog.SecurityLibrary->currentText(), QStringLiteral("OLDLIB"));
     dialog.Methods[2]->setChecked(true);
     dialog.OkClick();
@@ -246,6 +246,7 @@ void tst_OneWorldSettings::correlationDialogRefusesToFinishIncomplete()
 void tst_OneWorldSettings::editorOpensTheMemberThroughTheAlias()
 {
     ToolContext context;
+    context.connection = m_host->connection();
     context.dataLibrary = HostSimulator::dataLibrary();
     context.checkPriv = [](const QString &code) { return code == QLatin1String("EDITJDEINI"); };
     MonitorState state;

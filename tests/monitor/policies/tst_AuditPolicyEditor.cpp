@@ -79,6 +79,7 @@ void tst_AuditPolicyEditor::initTestCase()
     QVERIFY(family.writeString(QStringLiteral("DLOPATH"), QStringLiteral(LAYOUTDIR "/")));
     QVERIFY(family.writeString(QStringLiteral("MONITOR_USERSUBSET"), QStringLiteral("*USER")));
     m_context.system = ActiveHost::systemName();
+    m_context.connection = m_host->connection();
     m_context.dataLibrary = HostSimulator::dataLibrary();
     m_context.checkPriv = [](const QString &code) { return code == QLatin1String("EDITUAAUD"); };
 }
@@ -140,8 +141,9 @@ AuditDraft tst_AuditPolicyEditor::twelveRows() const
 
 void tst_AuditPolicyEditor::saveWritesEveryPeriodProfileAndInterfaceAndKeepsTemplates()
 {
-    QVERIFY(AuditSaver::SaveSettings(twelveRows()));
-    QVERIFY(AuditSaver::SaveSettings(twelveRows())); // a second save replaces the first one's rows
+    QVERIFY(AuditSaver::SaveSettings(m_host->connection(), twelveRows()));
+    // A second save replaces the first one's rows.
+    QVERIFY(AuditSaver::SaveSettings(m_host->connection(), twelveRows()));
     const QStringList saved = rows();
     QCOMPARE(saved.size(), 13);
     QCOMPARE(saved.first(), QStringLiteral("ALICE|00:00:00|00:00:00|ODBC|*SAME|0|0|DAYTIME"));
@@ -160,7 +162,7 @@ void tst_AuditPolicyEditor::savedPolicyIsAuditedAfterTheRefresh()
 {
     AuditDraft alice = twelveRows();
     alice.profiles = {QStringLiteral("ALICE")};
-    QVERIFY(AuditSaver::SaveSettings(alice));
+    QVERIFY(AuditSaver::SaveSettings(m_host->connection(), alice));
     const QString statement = QStringLiteral("SELECT COUNT(*) FROM SAMPLE.ITEM");
     for (const char *user : {"ALICE", "CAROL"}) {
         HostClient client;
@@ -205,7 +207,7 @@ void tst_AuditPolicyEditor::badSettingsWriteNothing()
     TAudAtr::of(middle).accountingCode = code;
     TAudAtr::of(middle).outputQueue = queue;
     TAudAtr::of(middle).outputQueueLibrary = library;
-    QVERIFY(!AuditSaver::SaveSettings(draft));
+    QVERIFY(!AuditSaver::SaveSettings(m_host->connection(), draft));
     QCOMPARE(m_boxes->texts.size(), 1);
     QVERIFY2(m_boxes->texts.first().startsWith(message), qPrintable(m_boxes->texts.first()));
     QCOMPARE(rows(), QStringList{"ALICE|00:00:00|00:00:00|ODBC|*SAME|0|0|DAYTIME"});
@@ -280,7 +282,7 @@ void tst_AuditPolicyEditor::deleteAsksFirstAndRemovesOnlyTheChosenRow()
     AuditDraft alice = twelveRows();
     alice.profiles = {QStringLiteral("ALICE")};
     alice.exitTypes = {QStringLiteral("ODBC")};
-    QVERIFY(AuditSaver::SaveSettings(alice));
+    QVERIFY(AuditSaver::SaveSettings(m_host->connection(), alice));
     m_host->clearLog();
     Taudform list(m_context);
     // Rows in PROFILE, EXITTYPE, STARTTIME order: the 08:00 period is the second.

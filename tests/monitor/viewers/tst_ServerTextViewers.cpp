@@ -76,7 +76,7 @@ void tst_ServerTextViewers::cleanup()
 
 void tst_ServerTextViewers::jobLogListingWithoutPageHeaders()
 {
-    TJobDataForm viewer;
+    TJobDataForm viewer(m_host->connection());
     viewer.CommandText = JobCommands::display(m_job, QStringLiteral("*JOBLOG"));
     viewer.SpooledFile = QStringLiteral("QPJOBLOG");
     viewer.RefreshClick();
@@ -98,7 +98,7 @@ void tst_ServerTextViewers::jobLogListingWithoutPageHeaders()
 
 void tst_ServerTextViewers::planCacheShowsTheJobsStatements()
 {
-    TRichEditForm viewer(nullptr, m_job.text(), QStringLiteral("YKCACHEDMP"));
+    TRichEditForm viewer(nullptr, m_host->connection(), m_job.text(), QStringLiteral("YKCACHEDMP"));
     viewer.RefreshClick();
     QVERIFY2(viewer.Log->toPlainText().contains(statement), qPrintable(viewer.Log->toPlainText()));
     QVERIFY(viewer.isEnabled());
@@ -107,7 +107,7 @@ void tst_ServerTextViewers::planCacheShowsTheJobsStatements()
 
 void tst_ServerTextViewers::unknownServerProgramShowsNothing()
 {
-    TRichEditForm viewer(nullptr, m_job.text(), QStringLiteral("YKQTEMPSTG"));
+    TRichEditForm viewer(nullptr, m_host->connection(), m_job.text(), QStringLiteral("YKQTEMPSTG"));
     viewer.RefreshClick();
     QCOMPARE(viewer.Log->toPlainText(), QString());
     QCOMPARE(viewer.shownLines(), 0);
@@ -124,7 +124,7 @@ void tst_ServerTextViewers::logFileLinesFromTheCurrentDirectory()
     file.close();
     QVERIFY(HostQuery::command({QStringLiteral("cd '/'"), QStringLiteral("cd '/e900/log'")}));
 
-    TJdeDataForm viewer;
+    TJdeDataForm viewer(m_host->connection());
     viewer.FileName = QStringLiteral("jde_") + m_job.number + QStringLiteral(".log");
     viewer.Folder = QStringLiteral("/e900/log");
     viewer.RefreshClick();
@@ -136,7 +136,7 @@ void tst_ServerTextViewers::logFileLinesFromTheCurrentDirectory()
 void tst_ServerTextViewers::missingLogFileSaysWhatFailed()
 {
     QVERIFY(HostQuery::command({QStringLiteral("cd '/'")}));
-    TJdeDataForm viewer;
+    TJdeDataForm viewer(m_host->connection());
     viewer.FileName = QStringLiteral("jdedebug_000001.log");
     viewer.Folder = QStringLiteral("/e900/log");
     viewer.RefreshClick();

@@ -66,6 +66,7 @@ void tst_UnattendedSignOn::consoleListsWhatItCounts()
     const int count = advised.rows.first().first().toInt();
     QVERIFY(count > 0);
     ToolContext environment;
+    environment.connection = m_host.connection();
     environment.checkPriv = [](const QString &) { return true; };
     environment.checkPtf = [](const QString &, const QString &) { return true; };
     TAutoDbaForm console(environment, nullptr);

@@ -113,6 +113,7 @@ QString workloadScript()
 ToolContext tst_AnalysisWindows::environment()
 {
     ToolContext environment;
+    environment.connection = m_host->connection();
     environment.dataLibrary = HostSimulator::dataLibrary();
     environment.activateView = [this](const QString &id) { return m_form->ActivateView(id); };
     environment.activateReport4 = [this](const QString &report, const QString &table) {

@@ -81,7 +81,7 @@ void tst_TDBIAForm::init()
 {
     m_host.clearLog();
     m_boxes = std::make_unique<BoxRecorder>();
-    m_form = std::make_unique<TDBIAForm>();
+    m_form = std::make_unique<TDBIAForm>(nullptr, m_host.connection());
     m_form->resize(900, 500);
     m_form->show();
     m_tree = m_form->findChild<TMSTreeView *>(QStringLiteral("DbaTree"));

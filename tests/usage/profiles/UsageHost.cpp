@@ -30,9 +30,10 @@ UsageHost::UsageHost(HostSimulator &host)
 
 UsageHost::~UsageHost() = default;
 
-ToolContext UsageHost::environment()
+ToolContext UsageHost::environment(TBsComm *connection)
 {
     ToolContext environment;
+    environment.connection = connection;
     environment.programLibrary = HostSimulator::programLibrary();
     environment.dataLibrary = HostSimulator::dataLibrary();
     environment.as400Version = QStringLiteral("V07R04M00");

@@ -9,6 +9,7 @@
 
 class HostClient;
 class HostSimulator;
+class TBsComm;
 
 // The usage-tracking side of an in-process host for window tests: a session of its
 // own for the profile commands, direct reads of the data library, and the schedule
@@ -20,8 +21,8 @@ public:
     ~UsageHost();
 
     bool ready() const { return m_ready; }
-    // The environment of a signed-on main window: every privilege granted.
-    static ToolContext environment();
+    // The environment of a main window signed on through `connection`: every privilege granted.
+    static ToolContext environment(TBsComm *connection);
 
     // The host's message, or empty when the command ran.
     QString command(const QString &text);

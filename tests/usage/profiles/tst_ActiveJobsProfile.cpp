@@ -38,7 +38,7 @@ void tst_ActiveJobsProfile::initTestCase()
 void tst_ActiveJobsProfile::pickedJobIsCollected()
 {
     BoxRecorder boxes;
-    TNewProf3 form(UsageHost::environment());
+    TNewProf3 form(UsageHost::environment(m_host->connection()));
     form.FormActivate();
     form.ProfName->setText(QStringLiteral("FOLLOW QPGMR"));
     form.ActiveJobsB->setChecked(true);

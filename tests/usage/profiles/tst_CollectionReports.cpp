@@ -68,12 +68,12 @@ const QString joined = QStringLiteral("SELECT O.ORDERNO, C.NAME FROM SAMPLE/ORDE
                                       "ON C.CUSTNO = O.CUSTNO WHERE O.ORDERNO < 3");
 
 // One collected workload of `profile`: `runs` of each statement.
-void collect(UsageHost &usage, qint64 profile, const QList<std::pair<QString, int>> &runs)
+void collect(UsageHost &usage, TBsComm *connection, qint64 profile, const QList<std::pair<QString, int>> &runs)
 {
     QCOMPARE(usage.command(ProfileCommands(QStringLiteral("YKPGM")).start(profile)), QString());
     for (const auto &[statement, times] : runs) {
         for (int i = 0; i < times; ++i)
-            QVERIFY(HostQuery::select(statement)->rowCount() > 0);
+            QVERIFY(HostQuery::select(connection, statement)->rowCount() > 0);
     }
     QCOMPARE(usage.command(ProfileCommands(QStringLiteral("YKPGM")).stop(profile)), QString());
 }
@@ -99,10 +99,10 @@ void tst_CollectionReports::initTestCase()
     QVERIFY(m_usage->ready());
     m_usage->removeProfiles();
     m_profile = m_usage->createProfile(QStringLiteral("REPORTED"), QStringLiteral("*ALL"));
-    collect(*m_usage, m_profile, {{collected, 2}});
+    collect(*m_usage, m_host->connection(), m_profile, {{collected, 2}});
     // A workload of single-file and multi-file statements.
     m_joinedProfile = m_usage->createProfile(QStringLiteral("JOINED"), QStringLiteral("*ALL"));
-    collect(*m_usage, m_joinedProfile, {{collected, 2}, {joined, 3}});
+    collect(*m_usage, m_host->connection(), m_joinedProfile, {{collected, 2}, {joined, 3}});
 }
 
 void tst_CollectionReports::init()
@@ -118,7 +118,7 @@ void tst_CollectionReports::init()
 
 std::unique_ptr<TProfileForm> tst_CollectionReports::openForm(const QString &profile)
 {
-    ToolContext environment = UsageHost::environment();
+    ToolContext environment = UsageHost::environment(m_host->connection());
     environment.checkPriv = [this](const QString &code) { return !(m_refuseReports && code == "RPTDBPROF"); };
     environment.activateReport3 = [this](const QString &id, const QString &table) {
         return ReportLauncher::run(&m_area, {id, dataSource, QString(), QString(), table},

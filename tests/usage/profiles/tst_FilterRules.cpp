@@ -1,4 +1,5 @@
-// The filter pages' rules: addresses, entries, file filters, thresholds and PTF gates.
+// The filter pages' rules: addresses, entries, file filters, thresholds, PTF gates and the
+// statements that store the filters.
 
 #include "usage/profiles/FilterRules.h"
 
@@ -9,6 +10,23 @@ using FilterRules::Page;
 
 Q_DECLARE_METATYPE(FilterRules::Page)
 Q_DECLARE_METATYPE(FilterRules::Gate)
+Q_DECLARE_METATYPE(FilterRules::Entered)
+
+namespace {
+
+const QString filterRow = QStringLiteral(
+    "INSERT INTO YKFILTER (FILTERID, FILTERNAME, FILTERCAT,FILTERTYPE, FILTERLEN, FILTERCOMP, FILTERVAL) VALUES(");
+
+FilterRules::Entered entered(QMap<Page, QStringList> lists, bool ipRange = false)
+{
+    FilterRules::Entered held;
+    held.lists = std::move(lists);
+    held.ipRange = ipRange;
+    held.level = QStringLiteral("V05R04M00");
+    return held;
+}
+
+} // namespace
 
 class tst_FilterRules : public QObject
 {
@@ -30,6 +48,10 @@ private slots:
     void ptfGates_data();
     void ptfGates();
     void addressForms();
+    void filterRows_data();
+    void filterRows();
+    void profileRows_data();
+    void profileRows();
 };
 
 void tst_FilterRules::badIp_data()
@@ -264,6 +286,90 @@ void tst_FilterRules::addressForms()
     QCOMPARE(FilterRules::ipToNumber(QStringLiteral("10.0.0.9")), QStringLiteral("167772169"));
     QCOMPARE(FilterRules::inetNtoa(QStringLiteral("167772169")), QStringLiteral("10.0.0.9"));
     QCOMPARE(FilterRules::inetNtoa(QStringLiteral("4294967296")), QString());
+}
+
+// A Filtered-jobs profile's YKFILTER rows: the kinds in their order, a generic name's
+// length without its asterisk, an address range lower bound first, quotes doubled.
+void tst_FilterRules::filterRows_data()
+{
+    QTest::addColumn<FilterRules::Entered>("held");
+    QTest::addColumn<QStringList>("rows");
+
+    QTest::newRow("all subsystems are no filter") << entered({{Page::Subsystem, {"*ALL"}}, {Page::JobName, {"PAY*"}}})
+                                                  << QStringList{filterRow + "9, 'JOBNAME','J', 'CH', 3, 1, 'PAY*')"};
+    QTest::newRow("kinds in their order") << entered({{Page::GroupProfile, {"DBAGRP"}},
+                                                      {Page::CurrentUser, {"QPGMR"}},
+                                                      {Page::JobUser, {"ALICE"}},
+                                                      {Page::Subsystem, {"QBATCH", "QINTER"}}})
+                                          << QStringList{filterRow + "9, 'JOBSUBSYS','J', 'CH', 6, 1, 'QBATCH')",
+                                                         filterRow + "9, 'JOBSUBSYS','J', 'CH', 6, 1, 'QINTER')",
+                                                         filterRow + "9, 'JOBUSER','J', 'CH', 5, 1, 'ALICE')",
+                                                         filterRow + "9, 'JOBPROFILE','J', 'CH', 5, 1, 'QPGMR')",
+                                                         filterRow + "9, 'JOBGROUP','J', 'CH', 6, 1, 'DBAGRP')"};
+    QTest::newRow("addresses one by one")
+        << entered({{Page::IpAddress, {"10.0.0.9", "10.0.0.1"}}})
+        << QStringList{filterRow
+                           + "9, 'JOBIP','J', 'UL', LENGTH(ConvertIpToNumeric('10.0.0.9')),1,"
+                             "ConvertIpToNumeric('10.0.0.9'))",
+                       filterRow
+                           + "9, 'JOBIP','J', 'UL', LENGTH(ConvertIpToNumeric('10.0.0.1')),1,"
+                             "ConvertIpToNumeric('10.0.0.1'))"};
+    const QString range = "ConvertIpToNumeric('10.0.0.1') || ',' || ConvertIpToNumeric('10.0.0.9')";
+    QTest::newRow("a range, the lower bound first")
+        << entered({{Page::IpAddress, {"10.0.0.9", "10.0.0.1"}}}, true)
+        << QStringList{filterRow + "9, 'JOBIP','J', 'UL', LENGTH(" + range + "),7," + range + ")"};
+    QTest::newRow("a quote stays text") << entered({{Page::JobUser, {"O'HARA"}}})
+                                        << QStringList{filterRow + "9, 'JOBUSER','J', 'CH', 6, 1, 'O''HARA')"};
+    QTest::newRow("nothing entered") << entered({}) << QStringList();
+}
+
+void tst_FilterRules::filterRows()
+{
+    QFETCH(FilterRules::Entered, held);
+    QFETCH(QStringList, rows);
+    QCOMPARE(held.filterRowStatements(9), rows);
+}
+
+// A system-wide profile's rows of each page, its file filter, threshold and QSQSRVR option.
+void tst_FilterRules::profileRows_data()
+{
+    QTest::addColumn<QStringList>("statements");
+    QTest::addColumn<QStringList>("expected");
+
+    const FilterRules::Entered held = entered({{Page::JobName, {"PAY*"}},
+                                               {Page::JobUser, {"ALICE", "BOB"}},
+                                               {Page::CurrentUser, {"QPGMR"}},
+                                               {Page::IpAddress, {"10.0.0.1"}}});
+    QTest::newRow("job names") << held.globalFilterStatements(Page::JobName, 7)
+                               << QStringList{"INSERT INTO YKJOBNAME VALUES(7,'PAY*')"};
+    QTest::newRow("job users") << held.globalFilterStatements(Page::JobUser, 7)
+                               << QStringList{"INSERT INTO YKJOBUSER VALUES(7,'ALICE')",
+                                              "INSERT INTO YKJOBUSER VALUES(7,'BOB')"};
+    QTest::newRow("current users") << held.globalFilterStatements(Page::CurrentUser, 7)
+                                   << QStringList{"INSERT INTO YKCURUSER VALUES(7,'QPGMR')"};
+    QTest::newRow("addresses") << held.globalFilterStatements(Page::IpAddress, 7)
+                               << QStringList{"INSERT INTO YKIPADDRSS VALUES(7,'10.0.0.1')"};
+    FilterRules::Entered files = held;
+    files.files = QStringList{"PAYLIB/EMP*", "SALES/ORDERS"};
+    files.threshold = QStringLiteral("90");
+    QTest::newRow("files and threshold") << QStringList{files.fileFilterInsert(7), files.thresholdInsert(7)}
+                                         << QStringList{"INSERT INTO YKFILTFILE VALUES(7,'PAYLIB/EMP* SALES/ORDERS')",
+                                                        "INSERT INTO YKTHRESHLD VALUES(7,90)"};
+    files.files = QStringList{"*ANY"};
+    files.threshold = QStringLiteral("*DEFAULT");
+    QTest::newRow("no file filter, default threshold")
+        << QStringList{files.fileFilterInsert(7), files.thresholdInsert(7)} << QStringList{QString(), QString()};
+    QTest::newRow("QSQSRVR option") << QStringList{FilterRules::qsqsrvrStatement(7, true),
+                                                   FilterRules::qsqsrvrStatement(7, false)}
+                                    << QStringList{"UPDATE YKDBPROF SET QSQSRVR = 'Y' WHERE DBID = 7",
+                                                   "UPDATE YKDBPROF SET QSQSRVR = 'N' WHERE DBID = 7"};
+}
+
+void tst_FilterRules::profileRows()
+{
+    QFETCH(QStringList, statements);
+    QFETCH(QStringList, expected);
+    QCOMPARE(statements, expected);
 }
 
 QTEST_GUILESS_MAIN(tst_FilterRules)

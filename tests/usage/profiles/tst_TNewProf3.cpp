@@ -96,7 +96,7 @@ void tst_TNewProf3::init()
         m_boxes->texts << box.text;
         return m_answer;
     });
-    m_environment = UsageHost::environment();
+    m_environment = UsageHost::environment(m_host->connection());
     m_environment.scheduleProfile = [this](QWidget *, qint64 id, const QString &caption) {
         m_schedules.append({id, caption});
     };
@@ -387,7 +387,7 @@ void tst_TNewProf3::rangeModeTakesTwoAddresses()
     QCOMPARE(m_boxes->texts.last(), QStringLiteral("IP address range requires lower and upper boundary IP addresses be "
                                                    "specified. You already have maximum of 2 required IP address "
                                                    "filters defined."));
-    QCOMPARE(form->filters->filterRowStatements(5).last(),
+    QCOMPARE(form->filters->entered().filterRowStatements(5).last(),
              QStringLiteral("INSERT INTO YKFILTER (FILTERID, FILTERNAME, FILTERCAT,FILTERTYPE, FILTERLEN, FILTERCOMP, "
                             "FILTERVAL) VALUES(5, 'JOBIP','J', 'UL', LENGTH(ConvertIpToNumeric('10.0.0.1') || ',' || "
                             "ConvertIpToNumeric('10.0.0.5')),7,ConvertIpToNumeric('10.0.0.1') || ',' || "

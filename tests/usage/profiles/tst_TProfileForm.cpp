@@ -107,7 +107,7 @@ void tst_TProfileForm::cleanup()
 
 std::unique_ptr<TProfileForm> tst_TProfileForm::openForm()
 {
-    ToolContext environment = UsageHost::environment();
+    ToolContext environment = UsageHost::environment(m_host->connection());
     environment.checkPriv = [this](const QString &code) { return !m_refused.contains(code); };
     auto form = std::make_unique<TProfileForm>(environment);
     form->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -551,7 +551,7 @@ void tst_TProfileForm::failedLoadIsToldAndReadAgainOnReturn()
     area.resize(900, 600);
     area.show();
     QMdiSubWindow *other = MdiPlacement::show(&area, new QWidget, QStringLiteral("OTHER"));
-    auto *form = new TProfileForm(UsageHost::environment());
+    auto *form = new TProfileForm(UsageHost::environment(m_host->connection()));
     m_host->clearLog();
     m_host->host().dropConnectionMidReply();
     QMdiSubWindow *frame = MdiPlacement::show(&area, form, QStringLiteral("DATACOL"));

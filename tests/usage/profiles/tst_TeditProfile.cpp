@@ -61,7 +61,7 @@ void tst_TeditProfile::init()
 {
     m_usage->removeProfiles();
     m_boxes = std::make_unique<BoxRecorder>();
-    m_environment = UsageHost::environment();
+    m_environment = UsageHost::environment(m_host->connection());
 }
 
 void tst_TeditProfile::cleanup()

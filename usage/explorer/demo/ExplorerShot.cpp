@@ -7,7 +7,6 @@
 
 #include "clientshell/widgets/TMSTreeNode.h"
 #include "clientshell/widgets/TMSTreeView.h"
-#include "hostaccess/ActiveSystem.h"
 #include "hostaccess/TBsSysList.h"
 #include "platform/Dialogs.h"
 #include "usage/explorer/TDBIAForm.h"
@@ -53,9 +52,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "database-demo-explorer: cannot sign on to %s\n", argv[1]);
         return 1;
     }
-    ActiveSystem::setSystemList(&systems);
-
-    TDBIAForm explorer;
+    TDBIAForm explorer(nullptr, systems.ActSystem());
     explorer.resize(1100, 560);
     explorer.show();
     auto *tree = explorer.findChild<TMSTreeView *>(QStringLiteral("DbaTree"));
@@ -73,6 +70,5 @@ int main(int argc, char *argv[])
     explorer.findChild<QTabBar *>(QStringLiteral("InfoTab"))->setCurrentIndex(TDBIAForm::FieldsTab);
     tree->setSelected(TMSTreeView::node(node));
     const bool saved = explorer.grab().save(QString::fromLocal8Bit(argv[3]), "PNG");
-    ActiveSystem::setSystemList(nullptr);
     return saved ? 0 : 1;
 }

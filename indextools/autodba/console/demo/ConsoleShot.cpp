@@ -69,6 +69,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     ToolContext environment;
+    environment.connection = systems.ActSystem();
     environment.checkPriv = [](const QString &) { return true; };
     environment.checkPtf = [](const QString &, const QString &) { return true; };
     bool saved = false;

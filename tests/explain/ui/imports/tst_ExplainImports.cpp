@@ -211,7 +211,7 @@ void tst_ExplainImports::pickerReopensWithTheLastChoice()
     pick(QStringLiteral("Source member (*MBR)"), QStringLiteral("QSQLSRC"), QStringLiteral("ITEMSALE"));
     form->ToolButton23Click();
     QCOMPARE(m_listed, (QStringList{"ITEMSALE", "OPENORD"}));
-    TOpen400SqlForm again(form);
+    TOpen400SqlForm again(m_fixture.connection(), form);
     QCOMPARE(again.Lib->currentText(), QStringLiteral("SAMPLE"));
     QCOMPARE(again.FileName->currentText(), QStringLiteral("QSQLSRC"));
     QCOMPARE(again.ObjType->currentText(), QStringLiteral("Source member (*MBR)"));
@@ -230,7 +230,7 @@ void tst_ExplainImports::pickerWithoutSelectionStaysOpen()
 {
     TSqlExplainForm *form = m_fixture.openWindow();
     QVERIFY(form);
-    TOpen400SqlForm picker(form);
+    TOpen400SqlForm picker(m_fixture.connection(), form);
     picker.OpenClick();
     QCOMPARE(m_fixture.boxes, QStringList{"No object is currently selected."});
     QCOMPARE(picker.result(), int(QDialog::Rejected));

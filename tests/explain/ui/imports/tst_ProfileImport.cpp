@@ -172,7 +172,7 @@ void tst_ProfileImport::importListsTheTopStatements()
     QVERIFY(statement.begin().fragment().charFormat().fontWeight() >= QFont::Bold);
 
     // The next import starts from these choices.
-    TOpendbsql2Form again(form);
+    TOpendbsql2Form again(m_fixture.connection(), form);
     QVERIFY(again.findChild<QRadioButton *>(ranking)->isChecked());
     QCOMPARE(again.MaxSql->text(), count);
 }
@@ -236,7 +236,7 @@ void tst_ProfileImport::dropDownsFillOnceAndNarrow()
     addSampleProfile();
     TSqlExplainForm *form = m_fixture.openWindow();
     QVERIFY(form);
-    TOpendbsql2Form dialog(form);
+    TOpendbsql2Form dialog(m_fixture.connection(), form);
     const auto items = [](const QComboBox *box) {
         QStringList texts;
         for (int item = 0; item < box->count(); ++item)
@@ -276,7 +276,7 @@ void tst_ProfileImport::badCountSendsNothing()
     addSampleProfile();
     TSqlExplainForm *form = m_fixture.openWindow();
     QVERIFY(form);
-    TOpendbsql2Form dialog(form);
+    TOpendbsql2Form dialog(m_fixture.connection(), form);
     dialog.MaxSql->setText(QStringLiteral("five"));
     m_fixture.host().clearLog();
     dialog.Button1Click();
@@ -290,7 +290,7 @@ void tst_ProfileImport::noProfileNoImport()
     addSampleProfile();
     TSqlExplainForm *form = m_fixture.openWindow();
     QVERIFY(form);
-    TOpendbsql2Form dialog(form);
+    TOpendbsql2Form dialog(m_fixture.connection(), form);
     QVERIFY(dialog.ImportButton->isEnabled());
     dialog.ProfList->clearSelection();
     QVERIFY(!dialog.ImportButton->isEnabled());

@@ -135,6 +135,7 @@ void tst_AdviceActions::init()
     QVERIFY(family.writeBool(QStringLiteral("AUTODBA_GETTING_STARTED"), true));
     family.deleteValue(QStringLiteral("AUTODBA_EXECUTE_ALL"));
     m_environment = ToolContext();
+    m_environment.connection = m_host.connection();
     m_environment.as400Version = QStringLiteral("V07R04M00");
     m_environment.programLibrary = HostSimulator::programLibrary();
     m_refused.clear();
@@ -825,7 +826,7 @@ void tst_AdviceActions::editedFilterShowsItsOwnStageAndAction()
     QFETCH(QString, filterMarker);
     QFETCH(QString, stage);
     QFETCH(QString, filter);
-    TFilters dialog(nullptr, QStringLiteral("*FILE"));
+    TFilters dialog(nullptr, m_host.connection(), QStringLiteral("*FILE"));
     QVERIFY(dialog.setEditAttributes(code, QStringLiteral("SAMPLE"), QStringLiteral("ORD*"), stageMarker, filterMarker));
     QCOMPARE(dialog.StageComboBox->currentText(), stage);
     QCOMPARE(dialog.FilterComboBox->currentText(), filter);
@@ -929,7 +930,7 @@ void tst_AdviceActions::scheduleIsEditedAndItsSelectedEntryRemoved()
 
 void tst_AdviceActions::logTextIsCutTo3000()
 {
-    QVERIFY(AutoDbaLog::Log(AutoExecProgram::NoAdvice, QString(5000, u'x')));
+    QVERIFY(AutoDbaLog::Log(m_host.connection(), AutoExecProgram::NoAdvice, QString(5000, u'x')));
     const ReceivedCall call = m_host.host().calls().last();
     QCOMPARE(call.program, QStringLiteral("YKAUTOEXEC"));
     QCOMPARE(call.parameters.value(QStringLiteral("STMTLEN")), QStringLiteral("3000"));

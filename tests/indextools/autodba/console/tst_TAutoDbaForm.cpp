@@ -110,6 +110,7 @@ void tst_TAutoDbaForm::init()
     QVERIFY(family.writeBool(QStringLiteral("AUTODBA_GETTING_STARTED"), true));
     family.writeInteger(QStringLiteral("AUTODBA_ROW_LIMIT"), 5000);
     m_environment = ToolContext();
+    m_environment.connection = m_host.connection();
     m_environment.as400Version = QStringLiteral("V07R04M00");
     m_environment.checkPriv = [this](const QString &code) { return !m_refused.contains(code); };
     m_environment.checkPtf = [](const QString &, const QString &) { return true; };
