@@ -1,7 +1,6 @@
 #include "resources/controls/ResourceControlsPage.h"
 
 #include "clientshell/widgets/TBsObjCombo.h"
-#include "hostaccess/ActiveSystem.h"
 #include "platform/Dialogs.h"
 #include "platform/NamedWidget.h"
 #include "resources/controls/TThresholdOptionsForm.h"
@@ -314,10 +313,14 @@ QGroupBox *ResourceControlsPage::panel(Panel panel) const
     return m_panels[int(panel)];
 }
 
-void ResourceControlsPage::showPolicy()
+void ResourceControlsPage::useConnection(TBsComm *connection)
 {
     for (TBsObjCombo *box : {MessageQueueLibrary, MessageQueueName, ProgramLibBsObjCombo, ProgramBsObjCombo})
-        box->System = ActiveSystem::connection();
+        box->System = connection;
+}
+
+void ResourceControlsPage::showPolicy()
+{
     m_showing = true;
     const Thresholds::Outcome &outcome = m_model.thresholds();
     if (outcome.isValid())

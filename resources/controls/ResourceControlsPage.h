@@ -13,6 +13,7 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QTabWidget;
+class TBsComm;
 class TBsObjCombo;
 
 // The Resource Controls page: four threshold boxes and one set of action controls that
@@ -28,6 +29,8 @@ public:
 
     // Controls from the model (after loading or defaults), threshold #1 current.
     void showPolicy();
+    // The connection whose libraries, queues and programs the pickers list.
+    void useConnection(TBsComm *connection);
     // The threshold boxes and the controls of the current threshold into the model.
     void savePolicy();
     // The validation run when the page is entered.

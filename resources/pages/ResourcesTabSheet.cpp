@@ -1,7 +1,6 @@
 #include "resources/pages/ResourcesTabSheet.h"
 
 #include "clientshell/widgets/TBsObjCombo.h"
-#include "hostaccess/ActiveSystem.h"
 #include "hostaccess/HostQuery.h"
 #include "platform/Dialogs.h"
 #include "platform/NamedWidget.h"
@@ -63,9 +62,13 @@ ResourcesTabSheet::ResourcesTabSheet(EditorModel &model, QWidget *parent)
     layout->addStretch();
 }
 
+void ResourcesTabSheet::useConnection(TBsComm *connection)
+{
+    QAQQINIlib->System = connection;
+}
+
 void ResourcesTabSheet::showRest()
 {
-    QAQQINIlib->System = ActiveSystem::connection();
     ParallelChange();
 }
 

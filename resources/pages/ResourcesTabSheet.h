@@ -4,6 +4,7 @@
 
 class QCheckBox;
 class QLabel;
+class TBsComm;
 class TBsObjCombo;
 
 // "Resources Defaults": the job and query settings the policy gives the jobs it
@@ -25,6 +26,9 @@ public:
     QLabel *TasksLabel;
     QCheckBox *Async;
     TBsObjCombo *QAQQINIlib;
+
+    // The connection whose libraries the QAQQINI library box lists.
+    void useConnection(TBsComm *connection);
 
     // Runs the check through the host's command queue; a library without the file, or a
     // text that is no library name, is reported and the box emptied.

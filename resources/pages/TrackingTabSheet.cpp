@@ -1,7 +1,6 @@
 #include "resources/pages/TrackingTabSheet.h"
 
 #include "clientshell/widgets/TBsObjCombo.h"
-#include "hostaccess/ActiveSystem.h"
 #include "platform/NamedWidget.h"
 #include "resources/editor/EditorModel.h"
 #include "resources/pages/TAuditOptionsForm.h"
@@ -83,8 +82,12 @@ void TrackingTabSheet::showRest()
 {
     const QSignalBlocker quiet(ConnectionCheckBox);
     ConnectionCheckBox->setChecked(m_model.policy().tracking.trackUse);
-    Libq->System = Outq->System = ActiveSystem::connection();
     Outq->LibraryName = Libq->currentText();
+}
+
+void TrackingTabSheet::useConnection(TBsComm *connection)
+{
+    Libq->System = Outq->System = connection;
 }
 
 // Another library lists other output queues: the queue is chosen afresh.

@@ -5,6 +5,7 @@
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
+class TBsComm;
 class TBsObjCombo;
 
 // "Tracking": what the policy managers log of the command's use and where the joblog
@@ -25,6 +26,8 @@ public:
     TBsObjCombo *Libq;
     TBsObjCombo *Outq;
 
+    // The connection whose libraries and output queues the pickers list.
+    void useConnection(TBsComm *connection);
     void AdvancedTrackingButtonClick();
 
 protected:

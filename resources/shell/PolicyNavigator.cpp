@@ -1,7 +1,6 @@
 #include "resources/shell/PolicyNavigator.h"
 
 #include "clientshell/policies/TAuditOperation.h"
-#include "hostaccess/ActiveSystem.h"
 #include "platform/Dialogs.h"
 #include "resources/controls/ResourceControlsPage.h"
 #include "resources/navigator/NavigatorTexts.h"
@@ -83,11 +82,9 @@ public:
 
 } // namespace
 
-PolicyNavigator::PolicyNavigator(QWidget *parent)
+PolicyNavigator::PolicyNavigator(PolicyStore::Connection connection, QWidget *parent)
     : QSplitter(Qt::Horizontal, parent),
-      // The one place the navigator takes its connection: the main window's active
-      // system at the moment of each host call.
-      m_store([] { return ActiveSystem::connection(); }),
+      m_store(std::move(connection)),
       m_tree(new CommandTree(this)),
       MainRulePageControl(named(new QTabWidget(this), "MainRulePageControl"))
 {
@@ -373,6 +370,10 @@ void PolicyNavigator::showEditor()
                                                                  m_summary})
         page->showPolicy();
     m_controls->showPolicy();
+    TBsComm *connection = m_store.connection();
+    m_resources->useConnection(connection);
+    m_tracking->useConnection(connection);
+    m_controls->useConnection(connection);
     m_summary->SummaryRuleInfoRichEdit->clear();
     updatePages();
 }
@@ -547,7 +548,7 @@ void PolicyNavigator::showChange()
 
 void PolicyNavigator::DefineWorkdayMenuItemClick()
 {
-    if (!TTimeFrameForm::edit(m_dataLibrary, window()))
+    if (!TTimeFrameForm::edit(m_store.connection(), m_dataLibrary, window()))
         return;
     m_store.readFrames();
     m_store.readLists();

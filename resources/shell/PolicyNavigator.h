@@ -39,12 +39,15 @@ class PolicyNavigator : public QSplitter
 public:
     using Page = PageRules::Page;
 
-    explicit PolicyNavigator(QWidget *parent = nullptr);
+    // `connection` gives the program's connection at the moment of each host call.
+    explicit PolicyNavigator(PolicyStore::Connection connection, QWidget *parent = nullptr);
 
     // After a sign-on: the information texts' folder and the host's data library; loads
     // the lists, the profiles and the tree, afresh after a change of connection.
     void signedOn(const QString &installDir, const QString &dataLibrary);
 
+    // The connection the navigator's host calls and the forms it opens go through now.
+    TBsComm *connection() const { return m_store.connection(); }
     CommandTree *tree() const { return m_tree; }
     QTabWidget *pages() const { return MainRulePageControl; }
     bool isPageVisible(Page page) const;

@@ -46,7 +46,7 @@ void buildContent(ProgramShell &shell)
 {
     auto *content = new QSplitter(Qt::Vertical, &shell);
     content->setObjectName(QStringLiteral("ContentSplitter"));
-    auto *navigator = new PolicyNavigator(content);
+    auto *navigator = new PolicyNavigator([&shell] { return shell.toolContext().connection; }, content);
     content->addWidget(navigator);
     QWidget *area = shell.takeCentralWidget();
     content->addWidget(area);
@@ -88,12 +88,16 @@ MenuItem::Run defineWorkday()
 
 MenuItem::Run install(bool install)
 {
-    return onNavigator([install](ProgramShell &shell, PolicyNavigator &) { TInstallForm::InstallorUninstall(install, &shell); });
+    return onNavigator([install](ProgramShell &shell, PolicyNavigator &navigator) {
+        TInstallForm::InstallorUninstall(install, navigator.connection(), &shell);
+    });
 }
 
 MenuItem::Run options()
 {
-    return onNavigator([](ProgramShell &shell, PolicyNavigator &) { TOptionsForm::Options1Click(&shell); });
+    return onNavigator([](ProgramShell &shell, PolicyNavigator &navigator) {
+        TOptionsForm::Options1Click(navigator.connection(), &shell);
+    });
 }
 
 MenuItem::Run globalReports()

@@ -1,6 +1,5 @@
 #include "resources/shell/TInstallForm.h"
 
-#include "hostaccess/ActiveSystem.h"
 #include "hostaccess/HostQuery.h"
 #include "platform/Dialogs.h"
 #include "resources/store/ResourceLists.h"
@@ -63,10 +62,10 @@ QList<PolicyManagers::Box> TInstallForm::boxes() const
     return states;
 }
 
-void TInstallForm::InstallorUninstall(bool install, QWidget *parent)
+void TInstallForm::InstallorUninstall(bool install, TBsComm *connection, QWidget *parent)
 {
     const std::optional<HostList> exits =
-        ResourceLists::programList(ActiveSystem::connection(), QStringLiteral("YKRVINST"), QStringLiteral("ATTRIB"),
+        ResourceLists::programList(connection, QStringLiteral("YKRVINST"), QStringLiteral("ATTRIB"),
                                    QStringLiteral("dummy     "), 11);
     if (!exits)
         return;

@@ -1,7 +1,6 @@
 #include "resources/shell/TOptionsForm.h"
 
 #include "clientshell/policies/PolicyOptions.h"
-#include "hostaccess/ActiveSystem.h"
 #include "platform/Dialogs.h"
 #include "platform/NamedWidget.h"
 
@@ -88,10 +87,10 @@ void TOptionsForm::store()
     accept();
 }
 
-void TOptionsForm::Options1Click(QWidget *parent)
+void TOptionsForm::Options1Click(TBsComm *connection, QWidget *parent)
 {
     QString error;
-    const std::optional<PolicyOptions::Settings> settings = PolicyOptions::GetSettings(ActiveSystem::connection(), &error);
+    const std::optional<PolicyOptions::Settings> settings = PolicyOptions::GetSettings(connection, &error);
     TOptionsForm form(parent);
     if (settings) {
         form.OptionsDaysEdit->setText(QString::number(settings->days()));

@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class QLineEdit;
+class TBsComm;
 
 // "Options": how long tracking information stays on the host, and how often the host
 // checks for job attributes to reset.
@@ -13,9 +14,9 @@ class TOptionsForm : public QDialog
 public:
     explicit TOptionsForm(QWidget *parent = nullptr);
 
-    // Reads the settings, shows the dialog and stores them on OK or Apply; the dialog
-    // stays open while the host refuses them.
-    static void Options1Click(QWidget *parent);
+    // Reads the settings on `connection`, shows the dialog and stores them on OK or
+    // Apply; the dialog stays open while the host refuses them.
+    static void Options1Click(TBsComm *connection, QWidget *parent);
 
     QLineEdit *OptionsDaysEdit;
     QLineEdit *OptionsHoursEdit;

@@ -1,7 +1,6 @@
 #include "resources/shell/TTimeFrameForm.h"
 
 #include "clientshell/policies/PeriodTime.h"
-#include "hostaccess/ActiveSystem.h"
 #include "hostaccess/TGenId.h"
 #include "hostaccess/UnitOfWork.h"
 #include "platform/Dialogs.h"
@@ -101,9 +100,9 @@ TTimeFrameForm::TTimeFrameForm(QList<TimeFrame> frames, QString dataLibrary, QWi
     fillList();
 }
 
-bool TTimeFrameForm::edit(const QString &dataLibrary, QWidget *parent)
+bool TTimeFrameForm::edit(TBsComm *connection, const QString &dataLibrary, QWidget *parent)
 {
-    const std::optional<HostList> rows = ResourceLists::select(ActiveSystem::connection(), FrameStatements::select());
+    const std::optional<HostList> rows = ResourceLists::select(connection, FrameStatements::select());
     if (!rows)
         return false;
     QStringList problems;

@@ -5,6 +5,7 @@
 #include <QDialog>
 
 class QLineEdit;
+class TBsComm;
 class QPushButton;
 class QTimeEdit;
 class QTreeWidget;
@@ -20,8 +21,8 @@ class TTimeFrameForm : public QDialog
 public:
     TTimeFrameForm(QList<TimeFrame> frames, QString dataLibrary, QWidget *parent = nullptr);
 
-    // Reads YKTIME, shows the dialog; true when it was closed with OK.
-    static bool edit(const QString &dataLibrary, QWidget *parent);
+    // Reads YKTIME on `connection`, shows the dialog; true when it was closed with OK.
+    static bool edit(TBsComm *connection, const QString &dataLibrary, QWidget *parent);
 
     void AddButtonClick();
     void UpdateButtonClick();

@@ -31,6 +31,9 @@ public:
 
     explicit PolicyStore(Connection connection);
 
+    // The connection at this moment; none when no system is connected.
+    TBsComm *connection() const { return m_connection(); }
+
     // Forgets the frames read: after a change of connection they are read again.
     void forgetFrames() { m_framesRead = false; }
 

@@ -521,11 +521,10 @@ void TAutoDbaForm::SetCorrectPermissionsView()
 void TAutoDbaForm::ChangeDlo(const QString &layout, const QString &sql, bool checkBoxes)
 {
     const QScopedValueRollback loading(m_loadingRows, true);
+    // Only the layout's columns: the grid's refresh below gives the results its
+    // connection and statement.
     auto results = std::make_unique<TBsResults>();
-    results->BsComm = m_context.connection;
-    results->SqlPath = true;
     results->SetDlo(layout);
-    results->SqlStmt = sql;
     QStringList names;
     for (const auto &column : results->ColList)
         names << column->Name;

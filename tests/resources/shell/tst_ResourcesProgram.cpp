@@ -2,10 +2,15 @@
 #include "clientshell/ProgramShell.h"
 #include "clientshell/TAboutForm.h"
 #include "clientshell/systems/TConnectForm.h"
+#include "clientshell/widgets/TBsObjCombo.h"
+#include "hostaccess/ActiveSystem.h"
 #include "platform/Dialogs.h"
 #include "platform/FamilyKey.h"
 #include "platform/Registry.h"
+#include "resources/controls/ResourceControlsPage.h"
+#include "resources/pages/ResourcesTabSheet.h"
 #include "resources/pages/SummaryTabSheet.h"
+#include "resources/pages/TrackingTabSheet.h"
 #include "resources/shell/CommandTree.h"
 #include "resources/shell/PolicyNavigator.h"
 #include "resources/shell/ResourcesShell.h"
@@ -115,6 +120,7 @@ private slots:
     void init();
     void cleanup();
     void templatesAppearUnderTheirCommands();
+    void navigatorAndItsPickersUseTheConnectionGiven();
     void clickShowsThePagesOfTheNode_data();
     void clickShowsThePagesOfTheNode();
     void popupFollowsTheNodeAndTheAssignmentItsPages_data();
@@ -203,6 +209,30 @@ void tst_ResourcesProgram::templatesAppearUnderTheirCommands()
     m_fixture.navigator->CommandTreeClick();
     QCOMPARE(childTexts(tree->profileNode("QPGMR")), QStringList{"DAYTIME -- Workday"});
     QCOMPARE(childTexts(tree->profileNode("*PUBLIC")), (QStringList{"NOSTRSQL -- Night", "SCRIPTS -- Night"}));
+}
+
+void tst_ResourcesProgram::navigatorAndItsPickersUseTheConnectionGiven()
+{
+    m_fixture.seed("INSERT INTO YKTEMPLSEC VALUES ('FRESH', 'Read afresh', 'RUNQRY', 1, 1, '*NONE', ' ')");
+    Answers answers;
+    // Without a main window's active system only the navigator's own connection can
+    // reach the host (the next start registers the host again).
+    ActiveSystem::setSystemList(nullptr);
+    PolicyNavigator &navigator = *m_fixture.navigator;
+    TBsComm *connection = m_fixture.host->connection();
+    QCOMPARE(navigator.connection(), connection);
+    navigator.signedOn(QString(), HostSimulator::dataLibrary());
+    QCOMPARE(answers.texts, QStringList());
+    QCOMPARE(childTexts(navigator.tree()->commandNode("RUNQRY")), (QStringList{"BATCHLIMIT", "FRESH"}));
+
+    navigator.tree()->setCurrentItem(m_fixture.find("BATCHLIMIT"));
+    navigator.CommandTreeClick();
+    const ResourceControlsPage *controls = navigator.controlsPage();
+    for (const TBsObjCombo *picker :
+         {navigator.resourcesPage()->QAQQINIlib, navigator.trackingPage()->Libq, navigator.trackingPage()->Outq,
+          controls->MessageQueueLibrary, controls->MessageQueueName, controls->ProgramLibBsObjCombo,
+          controls->ProgramBsObjCombo})
+        QCOMPARE(picker->System, connection);
 }
 
 void tst_ResourcesProgram::clickShowsThePagesOfTheNode_data()
@@ -328,7 +358,7 @@ void tst_ResourcesProgram::framesIncludingOvernightAreWrittenAndReadBack()
         form->AddButtonClick();
         return int(QDialog::Rejected);
     };
-    QVERIFY(!TTimeFrameForm::edit(HostSimulator::dataLibrary(), nullptr));
+    QVERIFY(!TTimeFrameForm::edit(m_fixture.host->connection(), HostSimulator::dataLibrary(), nullptr));
     QCOMPARE(answers.texts.size(), 1);
     QVERIFY2(answers.texts.first().contains("Times about to change:"), qPrintable(answers.texts.first()));
     QCOMPARE(m_fixture.rows("SELECT TIMENAME FROM YKTIME ORDER BY TIMESTART"), (QStringList{"Early", "Late"}));
@@ -595,7 +625,7 @@ void tst_ResourcesProgram::installDialogFollowsTheHostsExits()
         form->CheckBoxes.at(install ? 2 : 0)->setChecked(true);
         return int(QDialog::Accepted);
     };
-    TInstallForm::InstallorUninstall(install, nullptr);
+    TInstallForm::InstallorUninstall(install, m_fixture.navigator->connection(), nullptr);
     QCOMPARE(shownChecked, checked);
     QCOMPARE(shownEnabled, enabled);
     QCOMPARE(answers.texts, QStringList());
@@ -636,9 +666,9 @@ void tst_ResourcesProgram::optionsStoreHoursAndShowThemAsDays()
         form->findChild<QPushButton *>("OptionsApplyButton")->click();
         return form->result();
     };
-    TOptionsForm::Options1Click(nullptr);
+    TOptionsForm::Options1Click(m_fixture.navigator->connection(), nullptr);
     QCOMPARE(m_fixture.rows("SELECT RVCLNHRS, RVRESET FROM YKRVOPT"), QStringList{"30|15"});
-    TOptionsForm::Options1Click(nullptr);
+    TOptionsForm::Options1Click(m_fixture.navigator->connection(), nullptr);
     QCOMPARE(shown.last(), "1|6|15");
     QCOMPARE(answers.texts, QStringList());
 }
