@@ -1,7 +1,7 @@
 #pragma once
 
-#include "hostsim/commands/CommandRunner.h"
 #include "hostsim/jobs/Job.h"
+#include "hostsim/server/CommandRunner.h"
 #include "hostsim/server/RequestGuard.h"
 #include "hostsim/server/SessionObserver.h"
 #include "hostsim/sql/SqlRunner.h"

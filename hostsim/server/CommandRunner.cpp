@@ -1,4 +1,4 @@
-#include "hostsim/commands/CommandRunner.h"
+#include "hostsim/server/CommandRunner.h"
 
 #include "hostsim/authority/HostAuthority.h"
 #include "hostsim/catalogue/ObjectCatalogue.h"
