@@ -30,9 +30,9 @@ class JobQueue;
 class SqliteConnection;
 
 // What every session of one simulator shares: its storage, its settings, the
-// registries and observers that the core and the features fill before it serves, the
-// active jobs, the observation logs and the faults to inject. Thread-safe once it
-// serves.
+// registries and observers that the features (the core's own first) fill before it
+// serves, the active jobs and the observation logs. It installs nothing itself.
+// Thread-safe once it serves.
 class HostContext : public SqlHost
 {
 public:
@@ -41,7 +41,7 @@ public:
     HostContext(const HostContext &) = delete;
     HostContext &operator=(const HostContext &) = delete;
 
-    const HostStorage &storage() const override { return m_storage; }
+    const HostStorage &storage() const { return m_storage; }
     const HostSettings &settings() const { return m_settings; }
     // What all selects hold at once of rows they send when they end.
     HeldRowBudget &heldRows() { return m_heldRows; }
@@ -167,6 +167,14 @@ public:
     bool takeDropReply() { return m_dropNextReply.exchange(false); }
 
 private:
+    // What a job's SQL needs of the libraries: the storage's, with QGPL current.
+    QStringList libraries() const override { return m_storage.libraries(); }
+    QString libraryPath(const QString &library) const override { return m_storage.libraryPath(library); }
+    QString currentLibrary() const override;
+    bool openJobConnection(SqliteConnection *connection, const ObjectAccess *objects, SqlError *error) const override;
+    QString damageNamedIn(const QString &statement) const override { return m_storage.damageNamedIn(statement); }
+    RowSink withNullIndicators(const RowSink &sink) const override;
+
     HostStorage m_storage;
     HostSettings m_settings;
     HostAuthority m_authority;
