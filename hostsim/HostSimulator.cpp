@@ -220,9 +220,7 @@ QStringList HostSimulator::commands() const { return m_context->commands(); }
 void HostSimulator::clearLog() { m_context->clearLog(); }
 qint64 HostSimulator::heldBytes() const { return m_context->heldBytes(); }
 
-void HostSimulator::injectServerMessage(const QString &text) { m_context->injectServerMessage(text); }
-void HostSimulator::setDelay(int milliseconds) { m_context->setDelay(milliseconds); }
-void HostSimulator::dropConnectionMidReply() { m_context->dropNextReply(); }
+void HostSimulator::setSessionFactory(SessionFactory factory) { m_server->setSessionFactory(std::move(factory)); }
 
 void HostSimulator::registerProgram(const QString &name, HandlerFunction handler)
 {

@@ -266,15 +266,3 @@ qint64 HostContext::heldBytes() const
     const std::lock_guard lock(m_mutex);
     return m_calls.bytes() + m_statements.bytes() + m_commands.bytes();
 }
-
-void HostContext::injectServerMessage(const QString &text)
-{
-    const std::lock_guard lock(m_mutex);
-    m_injectedMessage = text;
-}
-
-std::optional<QString> HostContext::takeInjectedMessage()
-{
-    const std::lock_guard lock(m_mutex);
-    return std::exchange(m_injectedMessage, std::nullopt);
-}

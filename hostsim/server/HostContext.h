@@ -21,7 +21,6 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <vector>
 
 class BackgroundWriter;
@@ -159,13 +158,6 @@ public:
     // Bytes the observation logs hold.
     qint64 heldBytes() const;
 
-    void injectServerMessage(const QString &text);
-    std::optional<QString> takeInjectedMessage();
-    void setDelay(int milliseconds) { m_delayMs = milliseconds; }
-    int delay() const { return m_delayMs; }
-    void dropNextReply() { m_dropNextReply = true; }
-    bool takeDropReply() { return m_dropNextReply.exchange(false); }
-
 private:
     // What a job's SQL needs of the libraries: the storage's, with QGPL current.
     QStringList libraries() const override { return m_storage.libraries(); }
@@ -198,12 +190,9 @@ private:
     mutable std::atomic<quint64> m_definitions{0};
     std::atomic<int> m_libraryGeneration{0};
     JobTable m_jobs;
-    std::atomic<int> m_delayMs{0};
-    std::atomic<bool> m_dropNextReply{false};
 
     mutable std::mutex m_mutex;
     BoundedLog<ReceivedCall> m_calls;
     BoundedLog<QString> m_statements;
     BoundedLog<QString> m_commands;
-    std::optional<QString> m_injectedMessage;
 };
