@@ -18,9 +18,9 @@ class TableCounts;
 struct SqlError;
 
 // What a job's SQL runner needs of the host it runs on: its libraries and how many were
-// made while the host runs, the statement log, the definition observers,
-// the kept table counts, the SQL procedures and the authority between users. The server's host context provides it, so the SQL core needs
-// nothing of the server.
+// made while the host runs, the statement log, the definition observers, the kept table
+// counts, the SQL procedures and the authority between users. The server's host context
+// provides it, so the SQL core needs nothing of the server, the storage or the catalogue.
 class SqlHost
 {
 public:
