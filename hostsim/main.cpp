@@ -7,6 +7,7 @@
 //   hostsim serve DIR [--listen ADDR:PORT]    serve it (default 127.0.0.1:9918, loopback only)
 
 #include "hostsim/HostSimulator.h"
+#include "hostsim/users/PasswordHash.h"
 
 #include <QCoreApplication>
 
@@ -97,6 +98,17 @@ QString hostText(const QHostAddress &address)
     return address.protocol() == QAbstractSocket::IPv6Protocol ? u'[' + text + u']' : text;
 }
 
+// The knob that speeds the test suite must not pass unnoticed on a host people sign on to.
+void warnOfWeakHashes(const QString &command)
+{
+    if ((command == QLatin1String("serve") || command == QLatin1String("adduser"))
+        && PasswordHash::workFactor() < PasswordHash::DefaultIterations)
+        std::fprintf(stderr,
+                     "hostsim: passwords are hashed with %d iterations (HOSTSIM_PASSWORD_ITERATIONS), not %d: "
+                     "for tests only\n",
+                     PasswordHash::workFactor(), int(PasswordHash::DefaultIterations));
+}
+
 int serve(int argc, char **argv, const QString &dir, const QStringList &options)
 {
     QHostAddress address(QHostAddress::LocalHost);
@@ -152,6 +164,7 @@ int main(int argc, char **argv)
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
     const QString command = args.value(0);
+    warnOfWeakHashes(command);
     if (command == QLatin1String("init") && args.size() == 2)
         return init(args.at(1));
     if (command == QLatin1String("adduser") && args.size() == 3)

@@ -3,6 +3,7 @@
 #include "hostsim/audit/AuditBook.h"
 #include "hostsim/audit/AuditGuard.h"
 #include "hostsim/authority/HostAuthority.h"
+#include "hostsim/policies/PoliciesFeature.h"
 #include "hostsim/policies/PolicyReloadProgram.h"
 #include "hostsim/server/HostContext.h"
 #include "hostsim/storage/HostNames.h"
@@ -62,9 +63,11 @@ void AuditFeature::install(HostContext &host) const
     // officer, whatever the client checked.
     host.authority().guardTable(HostNames::dataLibrary, QStringLiteral("YKMONAUD"), auditPrivilege(),
                                 HostAuthority::Unlisted::Refused);
-    // What they audit is their record: nobody's SQL changes it.
-    for (const char *table : {"YKAUDLOG", "YKAUDJOBL"})
-        host.authority().guardRecords(HostNames::dataLibrary, QLatin1String(table), auditPrivilege());
+    // What they audit is their record: nobody's SQL changes it. The tracking reports read
+    // the audited requests whole; the audited jobs' logs stay with the auditors.
+    host.authority().guardRecords(HostNames::dataLibrary, QStringLiteral("YKAUDLOG"),
+                                  {auditPrivilege(), PoliciesFeature::reportsPrivilege()});
+    host.authority().guardRecords(HostNames::dataLibrary, QStringLiteral("YKAUDJOBL"), {auditPrivilege()});
     // The policies are applied as the last reload (YKAUDOPR "MONITOR" or "*ALL") read them.
     const auto book = std::make_shared<AuditBook>();
     const auto reload = std::dynamic_pointer_cast<PolicyReloadProgram>(host.programs().find(QStringLiteral("YKAUDOPR")));

@@ -4,6 +4,8 @@
 #include "hostsim/storage/HostNames.h"
 #include "hostsim/storage/HostStorage.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString securityOfficer = QStringLiteral("QSECOFR");
@@ -94,10 +96,13 @@ void HostAuthority::guardReading(const QString &library, const QString &table)
     m_guardedReading.insert(keyOf(library, table));
 }
 
-void HostAuthority::guardRecords(const QString &library, const QString &table, const QString &privilege,
+void HostAuthority::guardRecords(const QString &library, const QString &table, const QStringList &readers,
                                  const QString &profileColumn)
 {
-    m_records.insert(keyOf(library, table), upper(privilege));
+    QStringList privileges;
+    for (const QString &reader : readers)
+        privileges.append(upper(reader));
+    m_records.insert(keyOf(library, table), privileges);
     m_recordTables.append({upper(library), upper(table), upper(profileColumn)});
 }
 
@@ -229,7 +234,9 @@ bool HostAuthority::allows(const QString &user, ObjectOperation operation, const
 {
     if (const auto records = m_records.constFind(keyOf(library, object)); records != m_records.cend())
         return operation == ObjectOperation::Read
-            && (isSecurityOfficer(user) || hasPrivilege(user, *records, Unlisted::Refused));
+            && (isSecurityOfficer(user) || std::any_of(records->cbegin(), records->cend(), [&](const QString &reader) {
+                   return hasPrivilege(user, reader, Unlisted::Refused);
+               }));
     if (isSecurityOfficer(user))
         return true;
     // What a user made in a product library (the tools' work views) is its own, as anywhere.

@@ -49,9 +49,9 @@ public:
     void guardReading(const QString &library, const QString &table);
     // A record the product's own programs keep (a tracking or audit log): no user's SQL
     // or command changes, clears or drops it, the security officer's neither; the
-    // security officer and the profiles holding `privilege` (no row: refused) read it
-    // whole, every other profile the rows `profileColumn` names it in (see OwnRowsTable).
-    void guardRecords(const QString &library, const QString &table, const QString &privilege,
+    // security officer and the profiles holding one of `readers` (no row: refused) read
+    // it whole, every other profile the rows `profileColumn` names it in (see OwnRowsTable).
+    void guardRecords(const QString &library, const QString &table, const QStringList &readers,
                       const QString &profileColumn = QStringLiteral("PROFILE"));
     QList<RecordTable> recordTables() const;
     static bool isProductLibrary(const QString &library);
@@ -126,7 +126,7 @@ private:
     QHash<QString, Guard> m_tableGuards;   // LIB/TABLE
     QHash<QString, Guard> m_libraryGuards; // LIB
     QSet<QString> m_guardedReading;        // LIB/TABLE
-    QHash<QString, QString> m_records;     // LIB/TABLE -> privilege of its readers
+    QHash<QString, QStringList> m_records; // LIB/TABLE -> privileges of its whole readers
     QList<RecordTable> m_recordTables;
     QSet<QString> m_rowWriterTables;       // LIB/TABLE
 

@@ -41,6 +41,11 @@ QString PoliciesFeature::securityPrivilege()
     return QStringLiteral("EDITUASEC");
 }
 
+QString PoliciesFeature::reportsPrivilege()
+{
+    return QStringLiteral("RPTUAAUD");
+}
+
 void PoliciesFeature::install(HostContext &host) const
 {
     // The policies and their options change only for those who hold the privilege, or
@@ -51,9 +56,10 @@ void PoliciesFeature::install(HostContext &host) const
                              HostAuthority::Unlisted::Refused);
     // A proxy that raises authority holds only when a security officer wrote its row.
     authority.keepRowWriters(HostNames::dataLibrary, QStringLiteral("YKMONSEC"));
-    // The tracking logs are the exit programs' record: nobody's SQL changes them.
+    // The tracking logs are the exit programs' record: nobody's SQL changes them. The
+    // tracking reports read them whole.
     for (const char *table : {"YKCONLOG", "YKSQLLOG", "YKOBJLOG"})
-        authority.guardRecords(HostNames::dataLibrary, QLatin1String(table), securityPrivilege());
+        authority.guardRecords(HostNames::dataLibrary, QLatin1String(table), {securityPrivilege(), reportsPrivilege()});
     const auto book = std::make_shared<PolicyBook>(host);
     const auto books = std::make_shared<PolicyBooks>();
     const auto reload = std::make_shared<PolicyReloadProgram>(books);

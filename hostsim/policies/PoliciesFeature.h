@@ -13,6 +13,8 @@ class PoliciesFeature : public HostFeature
 public:
     // The product privilege that lets a profile change the policy tables.
     static QString securityPrivilege();
+    // The tracking reports' privilege: their readers see every profile's tracked access.
+    static QString reportsPrivilege();
 
     bool createTables(const HostStorage &storage, QString *error) const override;
     void install(HostContext &host) const override;

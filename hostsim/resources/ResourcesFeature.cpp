@@ -69,7 +69,7 @@ void ResourcesFeature::install(HostContext &host) const
         host.authority().guardTable(HostNames::dataLibrary, QLatin1String(table), ResourcesFeature::resourcesPrivilege(),
                                     HostAuthority::Unlisted::Refused);
     // The governor's tracking log is its record: nobody's SQL changes it.
-    host.authority().guardRecords(HostNames::dataLibrary, QStringLiteral("YKRVLOG"), ResourcesFeature::resourcesPrivilege());
+    host.authority().guardRecords(HostNames::dataLibrary, QStringLiteral("YKRVLOG"), {ResourcesFeature::resourcesPrivilege()});
     const auto exits = std::make_shared<ExitInstallation>(host.storage());
     host.programs().add(QStringLiteral("YKRVINST"), std::make_shared<ExitListProgram>(exits));
     host.hostCommands().add([](const HostCommand &command, CommandJob &) { return isExitCommand(command); },

@@ -31,7 +31,9 @@
 
 namespace {
 
-const QString object = QStringLiteral("OBJ((QGPL/DEMOLOCK *FILE *EXCL))");
+// A sample file every demo user may read: a host locks only what exists and what the
+// job may use.
+const QString object = QStringLiteral("OBJ((SAMPLE/ORDERS *FILE *EXCL))");
 
 // What the demo does with the dialogs beyond the sign-on.
 int answerOther(QDialog *dialog)

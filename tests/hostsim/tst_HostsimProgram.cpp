@@ -107,7 +107,7 @@ void tst_HostsimProgram::initAddUserServe()
 }
 
 // Passwords are hashed at the full work factor unless the environment asks for fewer
-// (as the test suite does), and never below the least.
+// (as the test suite does), and never below the least; fewer is said on stderr.
 void tst_HostsimProgram::passwordsHashedAtTheWorkFactor()
 {
     QTemporaryDir dir;
@@ -127,6 +127,7 @@ void tst_HostsimProgram::passwordsHashedAtTheWorkFactor()
         tool.closeWriteChannel();
         QVERIFY(tool.waitForFinished(60000));
         QCOMPARE(tool.exitCode(), 0);
+        QCOMPARE(tool.readAllStandardError().contains("for tests only"), iterations < 600000);
     }
     sqlite3 *db = nullptr;
     QCOMPARE(sqlite3_open_v2(QDir(dir.path()).filePath(QStringLiteral("system.db")).toUtf8().constData(), &db,

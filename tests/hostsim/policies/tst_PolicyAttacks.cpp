@@ -25,6 +25,7 @@ const QString victim = QStringLiteral("ALICE");
 const QString officer = QStringLiteral("QSECOFR");
 const QString editor = QStringLiteral("EDITOR");   // holds the security policies' privilege
 const QString auditor = QStringLiteral("AUDITOR"); // holds the monitoring policies' privilege
+const QString reporter = QStringLiteral("REPORTER"); // holds the tracking reports' privilege
 const QDate monday(2026, 12, 14);
 
 QDateTime at(int hour, int minute = 0, int second = 0, int millisecond = 0)
@@ -85,14 +86,15 @@ void tst_PolicyAttacks::initTestCase()
     QString error;
     QVERIFY2(HostSimulator::initHost(m_dir.path(), &error), qPrintable(error));
     HostSimulator setUp(m_dir.path());
-    for (const QString &user : {attacker, victim, officer, editor, auditor, QStringLiteral("ALLOBJ"),
+    for (const QString &user : {attacker, victim, officer, editor, auditor, reporter, QStringLiteral("ALLOBJ"),
                                 QStringLiteral("SECADM")})
         QVERIFY(setUp.addUser(user, password));
     QVERIFY(setUp.setGroup(victim, QStringLiteral("DBAGRP")));
     QVERIFY(setUp.setSpecialAuthorities(QStringLiteral("ALLOBJ"), {QStringLiteral("*ALLOBJ")}));
     QVERIFY(setUp.setSpecialAuthorities(QStringLiteral("SECADM"), {QStringLiteral("*SECADM")}));
     for (const QString &row : {QStringLiteral("('EDITUASEC', 'EDITOR', 'YES')"),
-                               QStringLiteral("('EDITUAAUD', 'AUDITOR', 'YES')")})
+                               QStringLiteral("('EDITUAAUD', 'AUDITOR', 'YES')"),
+                               QStringLiteral("('RPTUAAUD', 'REPORTER', 'YES')")})
         QVERIFY(setUp.query(QStringLiteral("YKDATA"), QStringLiteral("INSERT INTO YKPRIVUSR VALUES %1").arg(row)).ok);
     restart();
 }
@@ -235,6 +237,10 @@ void tst_PolicyAttacks::recordsBelongToTheSimulator_data()
     QTest::newRow("the security privilege reads the tracking log") << editor << "SELECT * FROM YKDATA.YKCONLOG"
                                                                    << "YKCONLOG" << false;
     QTest::newRow("but not the audit log") << editor << "SELECT TEXT FROM YKDATA.YKAUDLOG" << "YKAUDLOG" << true;
+    QTest::newRow("the reports' privilege reads the audited requests")
+        << reporter << "SELECT TEXT FROM YKDATA.YKAUDLOG" << "YKAUDLOG" << false;
+    QTest::newRow("and changes them no more than anyone") << reporter << "DELETE FROM YKDATA.YKAUDLOG" << "YKAUDLOG"
+                                                           << true;
 }
 
 void tst_PolicyAttacks::recordsBelongToTheSimulator()
@@ -282,6 +288,8 @@ void tst_PolicyAttacks::aProfileReadsItsOwnRecords_data()
     QTest::newRow("another profile's own") << victim << marked.arg("YKAUDLOG") << "2";
     QTest::newRow("the privilege reads them all") << auditor << marked.arg("YKAUDLOG") << "3";
     QTest::newRow("the officer reads them all") << officer << marked.arg("YKAUDJOBL") << "3";
+    QTest::newRow("the reports read the requests all") << reporter << marked.arg("YKAUDLOG") << "3";
+    QTest::newRow("but not the jobs' logs") << reporter << marked.arg("YKAUDJOBL") << "0";
     QTest::newRow("a common table named like them")
         << attacker << QStringLiteral("WITH YKAUDLOG AS (SELECT * FROM YKDATA.YKAUDLOG) ") + marked.arg("YKAUDLOG")
         << "SQL0551";

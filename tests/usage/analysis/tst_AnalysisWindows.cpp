@@ -187,6 +187,8 @@ void tst_AnalysisWindows::init()
     m_form->MainTimer->stop();
     m_form->OdbcDataSource = dataSource;
     m_form->show();
+    // Under a window manager the tool windows are placed by the main window's frame.
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     m_host->reactivate();
 }
 
