@@ -29,11 +29,32 @@ Outcome outcomeOf(const QueueRunner &queue)
 
 std::unique_ptr<TBsResults> select(const QString &sql)
 {
+    return select(ActiveSystem::connection(), sql);
+}
+
+std::unique_ptr<TBsResults> select(TBsComm *connection, const QString &sql, int rowLimit, const QString &layout)
+{
     auto results = std::make_unique<TBsResults>();
-    results->BsComm = ActiveSystem::connection();
-    results->SqlStmt = sql;
+    results->BsComm = connection;
+    if (!layout.isEmpty())
+        results->SetDlo(layout);
     results->SqlPath = true;
+    results->SqlStmt = sql;
+    results->RowLimit = rowLimit;
     results->Refresh();
+    return results;
+}
+
+std::unique_ptr<TBsResults> call(TBsComm *connection, const QString &program, TBsDescriptor &parms,
+                                 const QString &library)
+{
+    auto results = std::make_unique<TBsResults>();
+    results->BsComm = connection;
+    results->PgmName = program;
+    results->LibName = library;
+    results->Parms = &parms;
+    results->Refresh();
+    results->Parms = nullptr;
     return results;
 }
 
@@ -56,7 +77,12 @@ bool command(const QStringList &commands)
 
 Outcome executeQuietly(const QStringList &statements, Commit commit)
 {
-    TRunSql queue;
+    return executeQuietly(ActiveSystem::connection(), statements, commit);
+}
+
+Outcome executeQuietly(TBsComm *connection, const QStringList &statements, Commit commit)
+{
+    TRunSql queue(connection);
     queue.ShowErrorMsg = false;
     prepare(queue, statements, commit);
     queue.Execute();

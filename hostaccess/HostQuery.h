@@ -7,6 +7,7 @@
 #include <memory>
 
 class TBsComm;
+class TBsDescriptor;
 class TBsResults;
 class TProgressForm;
 
@@ -34,12 +35,23 @@ enum class Commit {
 
 // Host errors have been shown and leave the rows that arrived.
 std::unique_ptr<TBsResults> select(const QString &sql);
+// The rows of an SQL select on `connection`: at most `rowLimit` when above 0, the
+// columns shaped by the layout file `layout` when one is named. Host errors have been
+// shown and leave the rows that arrived (callFailed() tells).
+std::unique_ptr<TBsResults> select(TBsComm *connection, const QString &sql, int rowLimit = 0,
+                                   const QString &layout = QString());
+// The rows the host program returns as records, the same way. `parms` stay the
+// caller's: they carry the out values back, and the rows keep no hold on them.
+std::unique_ptr<TBsResults> call(TBsComm *connection, const QString &program, TBsDescriptor &parms,
+                                 const QString &library = QStringLiteral("*LIBL"));
 // False when one of the statements failed (its error was shown).
 bool execute(const QStringList &statements, Commit commit = Commit::AfterQueue);
 // False when one of the commands failed (its error was shown).
 bool command(const QStringList &commands);
 
 Outcome executeQuietly(const QStringList &statements, Commit commit = Commit::AfterQueue);
+// The same on `connection`; none runs nothing, as when no system is connected.
+Outcome executeQuietly(TBsComm *connection, const QStringList &statements, Commit commit = Commit::AfterQueue);
 Outcome commandQuietly(const QStringList &commands);
 
 // Runs `work` on a worker thread and returns once it is done; meanwhile the user

@@ -17,7 +17,7 @@ void TRunSql::Execute()
 {
     if (ThreadActive())
         return;
-    TExecSql worker(ActiveSystem::connection(), m_queue, NoCommit, !AutoCommit, ShowErrorMsg);
+    TExecSql worker(m_connection.value_or(ActiveSystem::connection()), m_queue, NoCommit, !AutoCommit, ShowErrorMsg);
     worker.setStopAtFailure(StopOnError);
     run(worker);
 }

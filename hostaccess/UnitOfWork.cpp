@@ -1,13 +1,19 @@
 #include "hostaccess/UnitOfWork.h"
 
+#include "hostaccess/ActiveSystem.h"
 #include "hostaccess/HostQuery.h"
 
 UnitOfWork::Outcome UnitOfWork::run(const QStringList &statements)
 {
+    return run(ActiveSystem::connection(), statements);
+}
+
+UnitOfWork::Outcome UnitOfWork::run(TBsComm *connection, const QStringList &statements)
+{
     using HostQuery::Commit;
-    const HostQuery::Outcome work = HostQuery::executeQuietly(statements, Commit::Held);
-    const HostQuery::Outcome end =
-        HostQuery::executeQuietly({work.ok ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK")}, Commit::Held);
+    const HostQuery::Outcome work = HostQuery::executeQuietly(connection, statements, Commit::Held);
+    const HostQuery::Outcome end = HostQuery::executeQuietly(
+        connection, {work.ok ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK")}, Commit::Held);
     if (!work.ok)
         return {false, work.failedAt < 0 ? QString() : statements.at(work.failedAt), work.message};
     if (!end.ok)

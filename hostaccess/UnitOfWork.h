@@ -3,9 +3,12 @@
 #include <QString>
 #include <QStringList>
 
-// Statements that take effect together or not at all, on the main window's active
-// system: they run in one transaction, the first failure ends it, and what ran before
-// is rolled back. No box is shown: the caller tells the user what failed.
+class TBsComm;
+
+// Statements that take effect together or not at all, on a connection (by default the
+// main window's active system): they run in one transaction, the first failure ends it,
+// and what ran before is rolled back. No box is shown: the caller tells the user what
+// failed.
 class UnitOfWork
 {
 public:
@@ -19,6 +22,8 @@ public:
     };
 
     static Outcome run(const QStringList &statements);
+    // The same on `connection`; none runs nothing, as when no system is connected.
+    static Outcome run(TBsComm *connection, const QStringList &statements);
 
     // What to tell the user of a failed unit: `head` (what was not done), the statement
     // that failed and the host's message.

@@ -8,7 +8,7 @@
 // from fresh processes (the benchmark starts itself once per shape and size), where
 // the click is the first sort the program makes, as when a user first sorts.
 //
-//   bench_TBsDataGrid [rounds]                (default 5)
+//   bench_TBsDataGrid [rounds] [rows...]      (default 5 rounds over 10,000 and 1,000,000 rows)
 //   bench_TBsDataGrid --cold <rows> <column>  (one fresh process's cold runs, printed
 //                                              as "click baseline" in seconds)
 
@@ -172,12 +172,13 @@ double baselineSort(std::vector<std::string> values, bool descending)
     });
 }
 
-// A click on the column's heading, timed to the repaint.
+// A click on the column's heading, timed to the repaint: the window paints what the
+// click left to paint (the cells it changed, the heading), as for a user.
 double click(TBsDataGrid &grid, int column)
 {
     return secondsOf([&] {
         emit grid.horizontalHeader()->sectionClicked(column);
-        paint(grid);
+        QCoreApplication::processEvents();
     });
 }
 
@@ -307,7 +308,11 @@ int main(int argc, char **argv)
         return coldRun(std::atoi(argv[2]), std::atoi(argv[3]));
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
 
-    const std::vector<int> sizes{10'000, 1'000'000};
+    std::vector<int> sizes;
+    for (int i = 2; i < argc; ++i)
+        sizes.push_back(std::max(1, std::atoi(argv[i])));
+    if (sizes.empty())
+        sizes = {10'000, 1'000'000};
     std::vector<GridTimings> timings(sizes.size());
     for (size_t i = 0; i < sizes.size(); ++i) {
         if (!addColdRuns(sizes[i], timings[i])) {

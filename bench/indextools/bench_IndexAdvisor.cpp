@@ -3,9 +3,13 @@
 // and proposing the indexes. The profile's analysis, the all-data analysis (the
 // profile plus as many runs of other profiles) and SQLite alone planning the
 // profile's statements alternate; each prints its first (cold) run, then the median
-// and spread of the rest, and the ratios round by round.
+// and spread of the rest, and the ratios round by round. SQLite alone is its C
+// interface: prepare, step through the plan reading each of its columns, finalize.
+// With `distinct`, every statement is a shape of its own (a constant column named
+// after the statement), as nothing the advisor learnt from one statement serves
+// the next.
 //
-//   bench_IndexAdvisor [statements]
+//   bench_IndexAdvisor [statements] [distinct]
 
 #include "bench/common/Timings.h"
 #include "hostsim/advisor/CollectedWorkload.h"
@@ -18,6 +22,8 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +32,7 @@ namespace {
 
 constexpr int Rows = 100000;
 int Statements = 10000;
+bool Distinct = false;
 constexpr int Rounds = 6; // warm rounds after the cold one
 
 bool exec(SqliteConnection &db, const QString &sql)
@@ -37,8 +44,17 @@ bool exec(SqliteConnection &db, const QString &sql)
     return false;
 }
 
-// Ten statement shapes, each with many literals: every text is distinct.
+QString tenShapes(int i);
+
+// Ten statement shapes, each with many literals: every text is distinct; or, with
+// `Distinct`, each statement a shape of its own.
 QString statement(int i)
+{
+    const QString text = tenShapes(i);
+    return Distinct ? QStringLiteral("SELECT %1 AS K%1, ").arg(i) + text.mid(7) : text;
+}
+
+QString tenShapes(int i)
 {
     const int v = i % 997;
     switch (i % 10) {
@@ -120,13 +136,23 @@ int analyse(SqliteConnection &tables, TableCounts &counts, const QString &dir, q
     return int(advisor.proposals({60, 2, 0}).size());
 }
 
-// SQLite alone asked for the plan of each of the profile's statements: what planning
-// the workload costs before the advisor reads or proposes anything.
-bool planAlone(SqliteConnection &tables)
+// SQLite alone, through its C interface, asked for the plan of each of the profile's
+// statements: what planning the workload costs before the advisor reads or proposes
+// anything.
+bool planAlone(sqlite3 *tables)
 {
     for (int i = 0; i < Statements; ++i) {
-        ResultTable plan;
-        if (!tables.run(QStringLiteral("EXPLAIN QUERY PLAN ") + statement(i).replace(u'/', u'.'), {}, &plan, nullptr))
+        const QByteArray sql = "EXPLAIN QUERY PLAN " + statement(i).replace(u'/', u'.').toUtf8();
+        sqlite3_stmt *plan = nullptr;
+        if (sqlite3_prepare_v2(tables, sql.constData(), int(sql.size()), &plan, nullptr) != SQLITE_OK)
+            return false;
+        int step = SQLITE_ROW;
+        while ((step = sqlite3_step(plan)) == SQLITE_ROW) {
+            for (int c = 0; c < sqlite3_column_count(plan); ++c)
+                sqlite3_column_text(plan, c);
+        }
+        sqlite3_finalize(plan);
+        if (step != SQLITE_DONE)
             return false;
     }
     return true;
@@ -139,6 +165,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     if (argc > 1)
         Statements = std::max(1, std::atoi(argv[1]));
+    Distinct = argc > 2 && QByteArray(argv[2]) == "distinct";
     QTemporaryDir dir;
     SqliteConnection tables;
     QElapsedTimer setup;
@@ -147,8 +174,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "setup failed\n");
         return 1;
     }
-    std::printf("setup: %d rows per table, %d statements per profile, %lld ms\n", Rows, Statements,
-                static_cast<long long>(setup.elapsed()));
+    std::printf("setup: %d rows per table, %d statements per profile (%s), %lld ms\n", Rows, Statements,
+                Distinct ? "each a shape of its own" : "ten shapes", static_cast<long long>(setup.elapsed()));
     Timings profileTimes;
     Timings allTimes;
     Timings aloneTimes;
@@ -157,7 +184,7 @@ int main(int argc, char **argv)
     bool planned = true;
     TableCounts counts;
     for (int i = 0; i <= Rounds; ++i) {
-        aloneTimes.add(secondsOf([&] { planned = planAlone(tables) && planned; }));
+        aloneTimes.add(secondsOf([&] { planned = planAlone(tables.handle()) && planned; }));
         profileTimes.add(secondsOf([&] { profileProposals = analyse(tables, counts, dir.path(), 1); }));
         allTimes.add(secondsOf([&] { allProposals = analyse(tables, counts, dir.path(), -1); }));
     }

@@ -1,7 +1,8 @@
 // The active users window's refresh over 100 and over 10,000 jobs of the host simulator
 // (its own session and batch jobs with a last statement each): the host call, the
 // transfer into the result set and the redraw of the list, beside a plain select of the
-// same rows (a table holding what YKACTODBC returned) into a result set, taken in turns
+// same rows (a table holding what YKACTODBC returned, its columns of the same wire
+// kinds and lengths, so that both move the same bytes) into a result set, taken in turns
 // round by round; and the time of the window's first screen after the rows arrived,
 // which should not grow with the list. Medians and spread are of the warm runs.
 //
@@ -13,8 +14,10 @@
 #include "bench/monitor/ActiveUsersBench.h"
 #include "hostaccess/ActiveSystem.h"
 #include "hostaccess/SqlText.h"
+#include "hostaccess/TBsColumn.h"
 #include "hostaccess/TBsResults.h"
 #include "hostaccess/TBsSysList.h"
+#include "hostaccess/wire/WireConstants.h"
 #include "hostsim/HostSimulator.h"
 #include "hostsim/jobs/Job.h"
 #include "hostsim/jobs/JobTable.h"
@@ -41,12 +44,39 @@ void addJobs(HostSimulator &host, int count)
     });
 }
 
-// A table in QGPL with the list's rows as text, for the plain select.
+// The SQL type the simulator sends as a field of this wire kind and length; empty
+// for a kind it never sends for a column.
+QString sqlTypeOf(const TBsColumn &column)
+{
+    switch (column.NativeType) {
+    case Wire::RemoteChar:
+        return QStringLiteral("CHAR(%1)").arg(column.NativeLen);
+    case Wire::RemoteLong:
+        return QStringLiteral("INTEGER");
+    case Wire::RemoteLongLong:
+        return QStringLiteral("BIGINT");
+    default:
+        return {};
+    }
+}
+
+QString sqlValue(const TBsResults &rows, const TBsColumn &column, int row)
+{
+    const QString value = rows.value(column, row);
+    return column.NativeType == Wire::RemoteChar ? SqlText::quoted(value) : value;
+}
+
+// A table in QGPL holding the list's rows, its columns of the list's own wire kinds
+// and lengths, for the plain select.
 bool copyRows(HostSimulator &host, const TBsResults &rows, const QString &table)
 {
     QStringList columns;
-    for (const auto &column : rows.ColList)
-        columns << column->Name + QStringLiteral(" VARCHAR(2048)");
+    for (const auto &column : rows.ColList) {
+        const QString type = sqlTypeOf(*column);
+        if (type.isEmpty())
+            return false;
+        columns << column->Name + u' ' + type;
+    }
     host.query(QStringLiteral("QGPL"), QStringLiteral("DROP TABLE IF EXISTS ") + table);
     if (!host.query(QStringLiteral("QGPL"), QStringLiteral("CREATE TABLE %1 (%2)").arg(table, columns.join(u','))).ok)
         return false;
@@ -54,7 +84,7 @@ bool copyRows(HostSimulator &host, const TBsResults &rows, const QString &table)
     for (int row = 0; row < rows.rowCount(); ++row) {
         QStringList cells;
         for (const auto &column : rows.ColList)
-            cells << SqlText::quoted(rows.value(*column, row));
+            cells << sqlValue(rows, *column, row);
         values << u'(' + cells.join(u',') + u')';
         if (values.size() == 200 || row == rows.rowCount() - 1) {
             if (!host.query(QStringLiteral("QGPL"), QStringLiteral("INSERT INTO %1 VALUES ").arg(table) + values.join(u',')).ok)
@@ -65,7 +95,35 @@ bool copyRows(HostSimulator &host, const TBsResults &rows, const QString &table)
     return true;
 }
 
-void measure(BenchHost &bench, int jobs, int rounds)
+void selectAll(TBsResults &results, const QString &table)
+{
+    results.BsComm = ActiveSystem::connection();
+    results.SqlPath = true;
+    results.SqlStmt = QStringLiteral("SELECT * FROM QGPL.") + table;
+    results.Refresh();
+}
+
+// Whether the plain select brings the list's fields: same names, kinds and lengths, so
+// that both move the same bytes.
+bool sameFields(const TBsResults &list, const QString &table)
+{
+    TBsResults plain;
+    selectAll(plain, table);
+    if (plain.ColList.size() != list.ColList.size())
+        return false;
+    for (size_t i = 0; i < list.ColList.size(); ++i) {
+        const TBsColumn &a = *list.ColList[i];
+        const TBsColumn &b = *plain.ColList[i];
+        if (a.Name != b.Name || a.NativeType != b.NativeType || a.NativeLen != b.NativeLen) {
+            std::printf("bench_ActiveUsers: %s is %d(%d) in the list, %s %d(%d) in the copy\n", qPrintable(a.Name),
+                        a.NativeType, a.NativeLen, qPrintable(b.Name), b.NativeType, b.NativeLen);
+            return false;
+        }
+    }
+    return plain.rowCount() == list.rowCount();
+}
+
+bool measure(BenchHost &bench, int jobs, int rounds)
 {
     addJobs(bench.host(), jobs);
     MonitorState state;
@@ -76,9 +134,17 @@ void measure(BenchHost &bench, int jobs, int rounds)
     const QString table = QStringLiteral("JOBCOPY%1").arg(jobs);
     if (!copyRows(bench.host(), *form.ActJobs->ResultSet(), table)) {
         std::printf("bench_ActiveUsers: the copy of the list could not be made\n");
-        return;
+        return false;
     }
-    std::printf("\n%d jobs listed, %zu columns\n", listed, form.ActJobs->ResultSet()->ColList.size());
+    if (!sameFields(*form.ActJobs->ResultSet(), table)) {
+        std::printf("bench_ActiveUsers: the copy's fields differ from the list's\n");
+        return false;
+    }
+    int recordLength = 0;
+    for (const auto &column : form.ActJobs->ResultSet()->ColList)
+        recordLength += column->NativeLen;
+    std::printf("\n%d jobs listed, %zu columns, %d bytes a record\n", listed,
+                form.ActJobs->ResultSet()->ColList.size(), recordLength);
 
     Timings window;
     Timings plain;
@@ -94,16 +160,14 @@ void measure(BenchHost &bench, int jobs, int rounds)
         }));
         plain.add(secondsOf([&] {
             TBsResults results;
-            results.BsComm = ActiveSystem::connection();
-            results.SqlPath = true;
-            results.SqlStmt = QStringLiteral("SELECT * FROM QGPL.") + table;
-            results.Refresh();
+            selectAll(results, table);
         }));
     }
     window.print("refresh: call, transfer, redraw", 1000.0, "ms");
     plain.print("plain select of the same rows", 1000.0, "ms");
     Timings::printRatio("refresh / plain select", window, plain);
     firstScreen.print("first screen after the rows", 1000.0, "ms");
+    return true;
 }
 
 } // namespace
@@ -123,8 +187,9 @@ int main(int argc, char *argv[])
         std::printf("box: %s\n", qPrintable(box.text));
         return Dialogs::Ok;
     });
+    bool measured = true;
     for (const int jobs : {100, 10000})
-        measure(bench, jobs, rounds);
+        measured = measure(bench, jobs, rounds) && measured;
     ActiveSystem::setSystemList(nullptr);
-    return 0;
+    return measured ? 0 : 1;
 }

@@ -6,7 +6,8 @@
 // taken in turns, round by round; then the time to export every page of the last one
 // to PDF. Prints the first (cold) run of each, then the median and spread of the
 // others, and the ratio round by round. A small window with a little text is shown
-// first, as the program's window is up before a user runs a report.
+// first, as the program's window is up before a user runs a report; as in the program,
+// the query runs on a worker while the report's window, already shown, paints.
 //
 //   bench_ReportRender [rounds]      (default 7)
 
@@ -20,10 +21,12 @@
 #include "bench/common/Timings.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QLabel>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <sqlite3.h>
 
@@ -119,9 +122,24 @@ int main(int argc, char *argv[])
     std::shared_ptr<ReportDocument> document;
     const auto runReport = [&] {
         firstPage.add(secondsOf([&] {
-            ReportData data;
-            error = ReportQuery::run({dataSource, QStringLiteral("BENCH"), QString()}, definition.statement(), 0, &data);
-            document = std::make_shared<ReportDocument>(definition, data);
+            // As the program runs a report: the query and the document on a worker while
+            // the window, already up, paints.
+            std::shared_ptr<ReportDocument> made;
+            const std::unique_ptr<QThread> worker(QThread::create([&] {
+                ReportData data;
+                error = ReportQuery::run({dataSource, QStringLiteral("BENCH"), QString()}, definition.statement(), 0,
+                                         &data);
+                if (error.isEmpty())
+                    made = std::make_shared<ReportDocument>(definition, data);
+            }));
+            QEventLoop wait;
+            QObject::connect(worker.get(), &QThread::finished, &wait, &QEventLoop::quit);
+            worker->start();
+            wait.exec();
+            worker->wait();
+            if (!made)
+                return;
+            document = std::move(made);
             preview.setDocument(document);
             preview.findChild<QWidget *>(QStringLiteral("ReportPage"))->repaint();
             QCoreApplication::processEvents();

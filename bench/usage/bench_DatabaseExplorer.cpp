@@ -1,12 +1,13 @@
 // Expands, in the database explorer, the file list of a library of 10,000 files and
 // the field list of a file of 1,000 fields, against an in-process host simulator over
-// loopback, and shows each list's Explore view. Beside them SQLite alone runs the
-// explorer's select of the files on the simulator's catalogue file, every value read
-// as text: the floor. The measures take turns, each expansion on a new window; prints
-// the first (cold) run, the median and spread of the others, and the ratio to SQLite
-// alone round by round. Also prints how long the simulator took to catalogue the library.
-// The cold expansion is the first of the process and the session's first statement, as
-// a user meets it: the session signed on and the window open (both untimed) before it.
+// loopback, up to the tree painted with the new nodes, and shows each list's Explore
+// view. Beside them SQLite alone runs the explorer's select of the files on the
+// simulator's catalogue file, every value read as text: the floor. The measures take
+// turns, each expansion on a new window; prints the first (cold) run, the median and
+// spread of the others, and the ratio to SQLite alone round by round. Also prints how
+// long the simulator took to catalogue the library. The cold expansion is the first of
+// the process and the session's first statement, as a user meets it: the session
+// signed on and the window open (both untimed) before it.
 //
 //   bench_DatabaseExplorer [rounds]      (default 7)
 
@@ -21,6 +22,7 @@
 #include "usage/explorer/ExplorerQueries.h"
 #include "usage/explorer/TDBIAForm.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTabBar>
 
@@ -99,6 +101,9 @@ Timing expand(const QStringList &path)
     QElapsedTimer timer;
     timer.start();
     node->setExpanded(true);
+    // Until the user sees the nodes: the tree lays its rows out and paints them.
+    tree->viewport()->repaint();
+    QCoreApplication::processEvents();
     Timing timing;
     timing.expandMs = timer.nsecsElapsed() / 1e6;
     timing.children = node->childCount();

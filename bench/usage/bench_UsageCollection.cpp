@@ -6,7 +6,9 @@
 // run of each is printed apart); prints the median and spread of the time per
 // statement and the ratio, collecting against not collecting, round by round; the
 // same for the CPU time of the whole process (client, session and writer threads),
-// which a loaded machine stretches less than the wall time.
+// which a loaded machine stretches less than the wall time. All that for statements of
+// three shapes, and again for statements each of a shape of its own (a constant
+// column named after the statement), whose analysis nothing learnt before serves.
 //
 //   bench_UsageCollection [statements] [rounds]      (default 100000 and 3)
 
@@ -28,9 +30,18 @@ namespace {
 const QString user = QStringLiteral("BENCHUSR");
 const QString password = QStringLiteral("bench-Pw1");
 
+QString threeShapes(qint64 i);
+
 // Statement `i`: a select by key, a join or a small aggregate, each text distinct (as
-// an application's literals make them), so that nothing recorded is met again.
-QString statement(qint64 i)
+// an application's literals make them), so that nothing recorded is met again; with
+// `ownShape`, each of a shape of its own too.
+QString statement(qint64 i, bool ownShape)
+{
+    const QString text = threeShapes(i);
+    return ownShape ? QStringLiteral("SELECT %1 AS K%1, ").arg(i) + text.mid(7) : text;
+}
+
+QString threeShapes(qint64 i)
 {
     const qint64 key = i + 1;
     switch (i % 3) {
@@ -54,14 +65,14 @@ struct RunTimes
 
 // `count` statements numbered from `first`, then a last read of the data library: it
 // starts once every record of them is written. Both times stay -1 when a statement fails.
-RunTimes run(HostClient &client, qint64 first, int count)
+RunTimes run(HostClient &client, qint64 first, int count, bool ownShapes)
 {
     bool failed = false;
     double lastRead = 0;
     const std::clock_t cpuBefore = std::clock();
     const double seconds = secondsOf([&] {
         for (int i = 0; i < count && !failed; ++i) {
-            failed = !client.select(statement(first + i)).messages.isEmpty();
+            failed = !client.select(statement(first + i, ownShapes)).messages.isEmpty();
             if (failed)
                 std::fprintf(stderr, "statement %d failed\n", i);
         }
@@ -110,39 +121,46 @@ int main(int argc, char **argv)
     const QString start = QStringLiteral("CALL PGM(YKPGM/YKPRFSTR) PARM('%1' '-1')").arg(profile);
     const QString stop = QStringLiteral("CALL PGM(YKPGM/YKPRFEND) PARM('%1' '-1')").arg(profile);
 
-    Timings plain;
-    Timings collecting;
-    Timings plainCpu;
-    Timings collectingCpu;
-    Timings plainLastRead;
-    Timings collectingLastRead;
+    struct Kind
+    {
+        const char *name;
+        bool ownShapes;
+        Timings plain, collecting, plainCpu, collectingCpu, plainLastRead, collectingLastRead;
+    };
+    Kind kinds[] = {{"three shapes", false, {}, {}, {}, {}, {}, {}},
+                    {"each statement a shape of its own", true, {}, {}, {}, {}, {}, {}}};
     std::printf("%d statements a run, %d rounds\n", count, rounds);
     qint64 next = 0;
     for (int round = 0; round <= rounds; ++round) {
-        const RunTimes without = run(session, next, count);
-        next += count;
-        if (!command(admin, start))
-            return 1;
-        const RunTimes with = run(session, next, count);
-        next += count;
-        if (!command(admin, stop) || without.perStatement < 0 || with.perStatement < 0)
-            return 1;
-        plain.add(without.perStatement);
-        collecting.add(with.perStatement);
-        plainCpu.add(without.cpuPerStatement);
-        collectingCpu.add(with.cpuPerStatement);
-        plainLastRead.add(without.lastRead);
-        collectingLastRead.add(with.lastRead);
+        for (Kind &kind : kinds) {
+            const RunTimes without = run(session, next, count, kind.ownShapes);
+            next += count;
+            if (!command(admin, start))
+                return 1;
+            const RunTimes with = run(session, next, count, kind.ownShapes);
+            next += count;
+            if (!command(admin, stop) || without.perStatement < 0 || with.perStatement < 0)
+                return 1;
+            kind.plain.add(without.perStatement);
+            kind.collecting.add(with.perStatement);
+            kind.plainCpu.add(without.cpuPerStatement);
+            kind.collectingCpu.add(with.cpuPerStatement);
+            kind.plainLastRead.add(without.lastRead);
+            kind.collectingLastRead.add(with.lastRead);
+        }
     }
-    plain.print("not collecting, per statement", 1e6, "us");
-    collecting.print("collecting, per statement", 1e6, "us");
-    plainCpu.print("not collecting, CPU per statement", 1e6, "us");
-    collectingCpu.print("collecting, CPU per statement", 1e6, "us");
-    plainLastRead.print("of which the last read", 1e3, "ms");
-    collectingLastRead.print("of which the last read (writer)", 1e3, "ms");
     const QueryResult recorded = host.query(HostSimulator::dataLibrary(), QStringLiteral("SELECT COUNT(*) FROM YKRSDETAIL"));
     std::printf("runs recorded: %s\n", qPrintable(recorded.rows.value(0).value(0).toString()));
-    Timings::printRatio("collecting / not collecting", collecting, plain);
-    Timings::printRatio("CPU, collecting / not collecting", collectingCpu, plainCpu);
+    for (const Kind &kind : kinds) {
+        std::printf("\n%s\n", kind.name);
+        kind.plain.print("not collecting, per statement", 1e6, "us");
+        kind.collecting.print("collecting, per statement", 1e6, "us");
+        kind.plainCpu.print("not collecting, CPU per statement", 1e6, "us");
+        kind.collectingCpu.print("collecting, CPU per statement", 1e6, "us");
+        kind.plainLastRead.print("of which the last read", 1e3, "ms");
+        kind.collectingLastRead.print("of which the last read (writer)", 1e3, "ms");
+        Timings::printRatio("collecting / not collecting", kind.collecting, kind.plain);
+        Timings::printRatio("CPU, collecting / not collecting", kind.collectingCpu, kind.plainCpu);
+    }
     return 0;
 }

@@ -7,12 +7,18 @@
 
 bool PolicyCommit::run(const QStringList &statements, const QList<Refresh> &refreshes, const QString &failureHead)
 {
-    const UnitOfWork::Outcome outcome = UnitOfWork::run(statements);
+    return run(ActiveSystem::connection(), statements, refreshes, failureHead);
+}
+
+bool PolicyCommit::run(TBsComm *connection, const QStringList &statements, const QList<Refresh> &refreshes,
+                       const QString &failureHead)
+{
+    const UnitOfWork::Outcome outcome = UnitOfWork::run(connection, statements);
     if (!outcome.committed) {
         Dialogs::messageDlg(UnitOfWork::failureText(outcome, failureHead), Dialogs::Icon::Error, Dialogs::Ok);
         return false;
     }
-    TAuditOperation reload(ActiveSystem::connection());
+    TAuditOperation reload(connection);
     for (const Refresh &refresh : refreshes)
         reload.UpdatePolicies(refresh.first, refresh.second);
     return true;

@@ -5,8 +5,11 @@
 #include <QString>
 #include <QStringList>
 
+class TBsComm;
+
 // The end of a policy save or delete: the statements run as one unit of work on the
-// active system, then the host reloads the policies that changed.
+// active system (or the connection given), then the host reloads the policies that
+// changed.
 namespace PolicyCommit {
 
 // A policy reload: the profile (or "*ALL") and the update type.
@@ -15,6 +18,9 @@ using Refresh = QPair<QString, QString>;
 // False when the unit of work was not committed: the user has been shown `failureHead`
 // with the host's reason, nothing was reloaded, and the host's rows are as they were.
 bool run(const QStringList &statements, const QList<Refresh> &refreshes, const QString &failureHead);
+// The same on `connection`.
+bool run(TBsComm *connection, const QStringList &statements, const QList<Refresh> &refreshes,
+         const QString &failureHead);
 
 // The same, reloading `program`'s policies (TAuditOperation::security() or monitor())
 // of each profile.

@@ -189,6 +189,12 @@ void LatinTextPainter::paint(QPainter *painter)
     painter->drawGlyphRun(QPointF(), m_run);
 }
 
+void LatinTextPainter::describe(QByteArray &look) const
+{
+    look.append(reinterpret_cast<const char *>(m_glyphs.data()), qsizetype(m_glyphs.size() * sizeof(quint32)));
+    look.append(reinterpret_cast<const char *>(m_positions.data()), qsizetype(m_positions.size() * sizeof(QPointF)));
+}
+
 bool LatinTextPainter::draw(QPainter *painter, const QRect &rect, Qt::Alignment alignment, const QString &text,
                             const QFont &font)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QFont>
 #include <QGlyphRun>
 #include <QRawFont>
@@ -34,6 +35,8 @@ public:
     // Whether every glyph's ink lies inside `rect`, so that drawing needs no clip.
     bool inkWithin(const QRect &rect) const;
     void paint(QPainter *painter);
+    // Appends the glyphs laid out and their places: equal bytes draw the same.
+    void describe(QByteArray &look) const;
 
 private:
     // What a font draws Latin-1 with.

@@ -1,5 +1,7 @@
 #include "clientshell/widgets/UniformRowTable.h"
 
+#include "clientshell/widgets/GridCellDelegate.h"
+
 #include <QHeaderView>
 #include <QPainter>
 #include <QPaintEvent>
@@ -76,7 +78,8 @@ QRect UniformRowTable::visualRect(const QModelIndex &index) const
 }
 
 // The table view finds where the changed rows are through the vertical header, which
-// holds no row here: it would repaint nothing. The rows in view are repainted here.
+// holds no row here: it would repaint nothing. The cells in view are repainted here,
+// those that would look as they do left alone.
 void UniformRowTable::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles)
 {
     QTableView::dataChanged(topLeft, bottomRight, roles);
@@ -85,7 +88,66 @@ void UniformRowTable::dataChanged(const QModelIndex &topLeft, const QModelIndex 
     const int first = std::max(topLeft.row(), topRow());
     const int last = std::min(bottomRight.row(), topRow() + rowsInViewport());
     if (first <= last)
-        viewport()->update(0, (first - topRow()) * rowHeight(), viewport()->width(), (last - first + 1) * rowHeight());
+        viewport()->update(changedCells(first, last, topLeft.column(), bottomRight.column()));
+}
+
+// The cells of the rows and columns given whose look differs from the one painted, or
+// is not known: for each column, from the first such cell to the last. A sort changes
+// a column's first and last cells in view, so that its cells between are not looked
+// at; the region stays a few rectangles side by side, which the paint clips to cheaply.
+QRegion UniformRowTable::changedCells(int firstRow, int lastRow, int firstColumn, int lastColumn)
+{
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const CellPainting cells = cellPainting(option);
+    QRegion changed;
+    for (const int column : visibleColumns(0, horizontalHeader()->count() - 1)) {
+        if (column < firstColumn || column > lastColumn)
+            continue;
+        int top = firstRow;
+        while (top <= lastRow && !lookChanged(option, cells, top, column))
+            ++top;
+        if (top > lastRow)
+            continue;
+        int bottom = lastRow;
+        while (bottom > top && !lookChanged(option, cells, bottom, column))
+            --bottom;
+        changed += QRect(columnViewportPosition(column), (top - topRow()) * rowHeight(), columnWidth(column),
+                         (bottom - top + 1) * rowHeight());
+    }
+    return changed;
+}
+
+// Whether the cell would look other than it was painted, or its look is not known.
+bool UniformRowTable::lookChanged(QStyleOptionViewItem &option, const CellPainting &cells, int row, int column)
+{
+    const QByteArray *painted = paintedLook(row, column);
+    const QModelIndex index = model()->index(row, column, rootIndex());
+    const auto *delegate = qobject_cast<const GridCellDelegate *>(itemDelegateForIndex(index));
+    if (!painted || painted->isEmpty() || !delegate)
+        return true;
+    option.rect = QRect(columnViewportPosition(column), (row - topRow()) * rowHeight(), columnWidth(column), rowHeight());
+    option.features.setFlag(QStyleOptionViewItem::Alternate, alternatingRowColors() && row % 2);
+    prepareCell(option, cells, index);
+    delegate->look(option, index, m_newLook);
+    return m_newLook != *painted;
+}
+
+// The look kept for a cell in view; null for a cell out of view.
+QByteArray *UniformRowTable::paintedLook(int row, int column)
+{
+    const int columns = model() ? model()->columnCount(rootIndex()) : 0;
+    if (columns != m_lookColumns) {
+        m_looks.clear();
+        m_lookColumns = columns;
+    }
+    const int place = row - topRow();
+    if (place < 0 || place > rowsInViewport() || column < 0 || column >= columns)
+        return nullptr;
+    const size_t at = size_t(place) * size_t(columns) + size_t(column);
+    if (at >= m_looks.size())
+        m_looks.resize(at + 1);
+    return &m_looks[at];
 }
 
 void UniformRowTable::scrollTo(const QModelIndex &index, ScrollHint hint)
@@ -141,6 +203,8 @@ void UniformRowTable::updateGeometries()
 
 void UniformRowTable::scrollContentsBy(int dx, int dy)
 {
+    // The looks are kept by place in the view, and the pixels move.
+    m_looks.clear();
     QTableView::scrollContentsBy(dx, 0);
     if (dy != 0)
         viewport()->update();
@@ -149,6 +213,7 @@ void UniformRowTable::scrollContentsBy(int dx, int dy)
 // The table view learns of a new row count from its header; this one from the model.
 void UniformRowTable::reset()
 {
+    m_looks.clear();
     QTableView::reset();
     scheduleDelayedItemsLayout();
 }
@@ -280,6 +345,24 @@ QRegion UniformRowTable::visualRegionForSelection(const QItemSelection &selectio
     return region;
 }
 
+// The visible columns from visual position `firstVisual` to `lastVisual`, left to right.
+std::vector<int> UniformRowTable::visibleColumns(int firstVisual, int lastVisual) const
+{
+    const QHeaderView *header = horizontalHeader();
+    std::vector<int> columns;
+    for (int visual = firstVisual; visual <= lastVisual; ++visual) {
+        const int column = header->logicalIndex(visual);
+        if (!header->isSectionHidden(column))
+            columns.push_back(column);
+    }
+    return columns;
+}
+
+UniformRowTable::CellPainting UniformRowTable::cellPainting(const QStyleOptionViewItem &option) const
+{
+    return {option.state, option.palette.currentColorGroup(), currentIndex(), hasFocus() || viewport()->hasFocus()};
+}
+
 void UniformRowTable::paintEvent(QPaintEvent *event)
 {
     const int rows = rowCount();
@@ -288,36 +371,56 @@ void UniformRowTable::paintEvent(QPaintEvent *event)
     QStyleOptionViewItem option;
     initViewItemOption(&option);
     QPainter painter(viewport());
-    const QRect area = event->rect();
+    const QRegion &region = event->region();
+    const QRect area = region.boundingRect();
     const int firstRow = std::max(0, rowUnder(area.top()));
     const int lastRow = std::min(rows - 1, rowUnder(area.bottom()));
     const QHeaderView *header = horizontalHeader();
-    const int firstColumn = std::max(0, header->visualIndexAt(area.left()));
-    const int lastColumn = header->visualIndexAt(area.right()) < 0 ? header->count() - 1
-                                                                    : header->visualIndexAt(area.right());
-    std::vector<int> columns;
-    for (int visual = firstColumn; visual <= lastColumn; ++visual) {
-        const int column = header->logicalIndex(visual);
-        if (!header->isSectionHidden(column))
-            columns.push_back(column);
-    }
-    const CellPainting cells{option.state, option.palette.currentColorGroup(), currentIndex(),
-                             hasFocus() || viewport()->hasFocus()};
+    const int lastVisual = header->visualIndexAt(area.right());
+    const std::vector<int> columns = visibleColumns(std::max(0, header->visualIndexAt(area.left())),
+                                                    lastVisual < 0 ? header->count() - 1 : lastVisual);
+    const std::vector<char> touched = touchedCells(region, firstRow, lastRow, columns);
+    const CellPainting cells = cellPainting(option);
     const int height = rowHeight();
     for (int row = firstRow; row <= lastRow; ++row) {
         const int y = (row - topRow()) * height;
         option.features.setFlag(QStyleOptionViewItem::Alternate, alternatingRowColors() && row % 2);
-        for (const int column : columns) {
+        for (size_t c = 0; c < columns.size(); ++c) {
+            if (!touched.empty() && !touched[size_t(row - firstRow) * columns.size() + c])
+                continue;
+            const int column = columns[c];
             option.rect = QRect(columnViewportPosition(column), y, columnWidth(column), height);
-            paintCell(painter, option, cells, model()->index(row, column, rootIndex()));
+            paintCell(painter, option, cells, model()->index(row, column, rootIndex()), paintedLook(row, column));
         }
     }
 }
 
+// Which of the cells of rows [firstRow, lastRow] by `columns` the region touches, row by
+// row; empty when it is one rectangle, which touches them all.
+std::vector<char> UniformRowTable::touchedCells(const QRegion &region, int firstRow, int lastRow,
+                                                const std::vector<int> &columns) const
+{
+    if (region.rectCount() <= 1)
+        return {};
+    std::vector<char> touched(size_t(lastRow - firstRow + 1) * columns.size(), 0);
+    for (const QRect &rect : region) {
+        const int top = std::max(firstRow, rowUnder(rect.top()));
+        const int bottom = std::min(lastRow, rowUnder(rect.bottom()));
+        for (size_t c = 0; c < columns.size(); ++c) {
+            const int left = columnViewportPosition(columns[c]);
+            if (left > rect.right() || left + columnWidth(columns[c]) <= rect.left())
+                continue;
+            for (int row = top; row <= bottom; ++row)
+                touched[size_t(row - firstRow) * columns.size() + c] = 1;
+        }
+    }
+    return touched;
+}
+
 // `option` comes with the cell's place and row colour; the rest is set here from what
 // every cell starts with.
-void UniformRowTable::paintCell(QPainter &painter, QStyleOptionViewItem &option, const CellPainting &cells,
-                                const QModelIndex &index) const
+void UniformRowTable::prepareCell(QStyleOptionViewItem &option, const CellPainting &cells,
+                                  const QModelIndex &index) const
 {
     option.state = cells.state;
     option.palette.setCurrentColorGroup(cells.group);
@@ -330,6 +433,21 @@ void UniformRowTable::paintCell(QPainter &painter, QStyleOptionViewItem &option,
     }
     if (cells.focus && index == cells.current)
         option.state |= QStyle::State_HasFocus;
+}
+
+// Paints the cell and keeps its look in `look`, when given.
+void UniformRowTable::paintCell(QPainter &painter, QStyleOptionViewItem &option, const CellPainting &cells,
+                                const QModelIndex &index, QByteArray *look) const
+{
+    prepareCell(option, cells, index);
     m_panels.draw(QStyle::PE_PanelItemViewRow, option, &painter, this);
-    itemDelegateForIndex(index)->paint(&painter, option, index);
+    QAbstractItemDelegate *delegate = itemDelegateForIndex(index);
+    const auto *cellsDelegate = look ? qobject_cast<const GridCellDelegate *>(delegate) : nullptr;
+    if (cellsDelegate) {
+        cellsDelegate->paint(&painter, option, index, *look);
+        return;
+    }
+    if (look)
+        look->clear();
+    delegate->paint(&painter, option, index);
 }

@@ -2,15 +2,20 @@
 
 #include "clientshell/widgets/ItemPanels.h"
 
+#include <QByteArray>
 #include <QStandardItemModel>
 #include <QTableView>
+
+#include <vector>
 
 // A table view whose rows all have one height (the vertical header's default section
 // size) and which keeps nothing per row: where a row lies is computed from its number,
 // so that showing, scrolling and repainting a million rows costs what the visible ones
 // cost. Its vertical header (hidden) is kept away from the model, since a header keeps
 // a section per row. Rows scroll one at a time; grid lines and row spans are not drawn.
-// Columns are the table view's own.
+// Columns are the table view's own. With a GridCellDelegate, a change of data (a sort)
+// repaints, of each column in view, only the cells from the first to the last whose
+// look it changes.
 class UniformRowTable : public QTableView
 {
     Q_OBJECT
@@ -54,9 +59,22 @@ private:
         QModelIndex current;
         bool focus;
     };
+    CellPainting cellPainting(const QStyleOptionViewItem &option) const;
+    std::vector<int> visibleColumns(int firstVisual, int lastVisual) const;
+    std::vector<char> touchedCells(const QRegion &region, int firstRow, int lastRow,
+                                   const std::vector<int> &columns) const;
+    void prepareCell(QStyleOptionViewItem &option, const CellPainting &cells, const QModelIndex &index) const;
     void paintCell(QPainter &painter, QStyleOptionViewItem &option, const CellPainting &cells,
-                   const QModelIndex &index) const;
+                   const QModelIndex &index, QByteArray *look) const;
+    QRegion changedCells(int firstRow, int lastRow, int firstColumn, int lastColumn);
+    bool lookChanged(QStyleOptionViewItem &option, const CellPainting &cells, int row, int column);
+    QByteArray *paintedLook(int row, int column);
 
     QStandardItemModel m_noRows;
     mutable ItemPanels m_panels;
+    // What each cell in view showed when it was last painted, by its place in the view
+    // (row from the top times the column count, plus its column): empty when unknown.
+    std::vector<QByteArray> m_looks;
+    int m_lookColumns = 0;
+    QByteArray m_newLook;
 };

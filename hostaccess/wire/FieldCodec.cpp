@@ -4,6 +4,8 @@
 #include "hostaccess/wire/WireConstants.h"
 #include "hostaccess/wire/WireError.h"
 
+#include <cstring>
+
 using namespace Wire;
 
 namespace {
@@ -45,6 +47,16 @@ QByteArray encodedInteger(qint64 value, int remoteLength)
 }
 
 } // namespace
+
+void FieldCodec::writeChar(char *field, qsizetype remoteLength, QStringView text)
+{
+    const qsizetype kept = qMin(text.size(), remoteLength);
+    for (qsizetype i = 0; i < kept; ++i) {
+        const char16_t c = text[i].unicode();
+        field[i] = c < 0x100 ? char(c) : '?';
+    }
+    std::memset(field + kept, ' ', size_t(remoteLength - kept));
+}
 
 bool FieldCodec::isValidField(int remoteType, int remoteLength)
 {

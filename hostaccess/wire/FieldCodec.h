@@ -30,6 +30,10 @@ public:
     // field); a number field or Byte field must hold the value.
     static WireResult<QByteArray> encodeNumber(qint64 value, int remoteType,
                                               int remoteLength);
+    // Writes text into a Char field of remoteLength bytes in place: the bytes
+    // encodeText gives such a field (Latin-1, a character beyond it as '?', cut to the
+    // field, blank padded), without a copy of the text.
+    static void writeChar(char *field, qsizetype remoteLength, QStringView text);
 
     // Whether a remote kind and length make a field (known kind, a number field of
     // its own width, a VChar of at least its 2 length bytes, no negative length).

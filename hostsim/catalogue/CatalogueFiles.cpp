@@ -97,7 +97,8 @@ bool CatalogueFiles::refresh(QString *error) const
         error);
 }
 
-bool CatalogueFiles::refresh(const QList<SqlAuthorizer::Object> &objects, SqliteConnection *db, QString *error) const
+bool CatalogueFiles::refresh(const QList<SqlAuthorizer::Object> &objects, SqliteConnection *db, SchemaObjects &places,
+                             QString *error) const
 {
     QHash<QString, QStringList> byLibrary;
     const QStringList served = m_storage.servedLibraries();
@@ -117,7 +118,7 @@ bool CatalogueFiles::refresh(const QList<SqlAuthorizer::Object> &objects, Sqlite
             }
             return true;
         },
-        error, db);
+        error, db, &places);
 }
 
 bool CatalogueFiles::describe(const QString &library, const QString &file, const Description &description,
@@ -133,7 +134,7 @@ bool CatalogueFiles::describe(const QString &library, const QString &file, const
 // On a connection of its own QSYS is the main database; on a job's, it is attached by
 // name like every library. The catalogue is written first, which takes its turn and
 // its write lock before anything is read, so that what is read is what is written over.
-bool CatalogueFiles::inTransaction(const Work &work, QString *error, SqliteConnection *db) const
+bool CatalogueFiles::inTransaction(const Work &work, QString *error, SqliteConnection *db, SchemaObjects *places) const
 {
     SqliteConnection own;
     if (!db && !open(&own, error))
@@ -149,7 +150,7 @@ bool CatalogueFiles::inTransaction(const Work &work, QString *error, SqliteConne
         return fail(error, failure.text);
     }
     const auto catalogueOf = [&](const QString &name) {
-        return LibraryCatalogue(connection, name, name == library() ? catalogue : name, catalogue);
+        return LibraryCatalogue(connection, name, name == library() ? catalogue : name, catalogue, places);
     };
     if (!work(catalogueOf, &failure)) {
         connection.execute(QStringLiteral("ROLLBACK"));

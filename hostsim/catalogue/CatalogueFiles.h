@@ -10,6 +10,7 @@
 
 class HostStorage;
 class LibraryCatalogue;
+class SchemaObjects;
 class SqliteConnection;
 struct SqlError;
 
@@ -51,8 +52,10 @@ public:
     // table's indexes, the files built over it), so that the work does not grow with
     // the library. On `db` when given: a connection with every library attached by
     // name and no transaction open, whose schema is current, so that no library's
-    // schema is read afresh.
-    bool refresh(const QList<SqlAuthorizer::Object> &objects, SqliteConnection *db, QString *error = nullptr) const;
+    // schema is read afresh. The objects are found through `places`, kept from one
+    // refresh to the next.
+    bool refresh(const QList<SqlAuthorizer::Object> &objects, SqliteConnection *db, SchemaObjects &places,
+                 QString *error = nullptr) const;
     bool describe(const QString &library, const QString &file, const Description &description,
                   QString *error = nullptr) const;
 
@@ -72,7 +75,8 @@ private:
 
     bool open(SqliteConnection *db, QString *error) const;
     // Runs `work` in one transaction on `db`, or on a connection of its own.
-    bool inTransaction(const Work &work, QString *error, SqliteConnection *db = nullptr) const;
+    bool inTransaction(const Work &work, QString *error, SqliteConnection *db = nullptr,
+                       SchemaObjects *places = nullptr) const;
 
     const HostStorage &m_storage;
 };

@@ -7,6 +7,6 @@ void CatalogueUpkeep::definitionsChanged(const HostStorage &storage, const Defin
 {
     const CatalogueFiles catalogue(storage);
     const bool whole = m_behind.exchange(false) || defined.objects.isEmpty();
-    if (!(whole ? catalogue.refresh() : catalogue.refresh(defined.objects, defined.connection)))
+    if (!(whole ? catalogue.refresh() : catalogue.refresh(defined.objects, defined.connection, m_places)))
         m_behind = true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hostsim/catalogue/SchemaObjects.h"
 #include "hostsim/sql/DefinitionObserver.h"
 
 #include <atomic>
@@ -14,4 +15,5 @@ public:
 
 private:
     std::atomic<bool> m_behind{false}; // an upkeep failed: the next one brings in line all
+    SchemaObjects m_places;
 };

@@ -97,11 +97,12 @@ struct ReadTables
 } // namespace
 
 LibraryCatalogue::LibraryCatalogue(SqliteConnection &db, const QString &library, const QString &schema,
-                                   const QString &catalogue)
+                                   const QString &catalogue, SchemaObjects *places)
     : m_db(db)
     , m_library(library)
     , m_schema(schema)
     , m_catalogue(SqlQuoting::identifier(catalogue))
+    , m_places(places)
 {
 }
 
@@ -123,6 +124,8 @@ QString LibraryCatalogue::qualified(const QString &name) const
 
 bool LibraryCatalogue::readObjects(QList<Object> *objects, SqlError *error, const QString &name)
 {
+    if (m_places && !name.isEmpty())
+        return m_places->objectsOf(m_db, m_library, m_schema, name, objects, error);
     ResultTable rows;
     QString select = QStringLiteral("SELECT type, name, tbl_name, sql FROM %1.sqlite_master "
                                     "WHERE type IN ('table', 'view', 'index') AND sql IS NOT NULL "

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "hostsim/catalogue/CatalogueFiles.h"
+#include "hostsim/catalogue/SchemaObjects.h"
 
 #include <QHash>
 #include <QSet>
@@ -11,11 +12,13 @@ class SqliteConnection;
 struct SqlError;
 
 // The catalogue rows of one library, on a connection with QSYS attached as
-// `catalogue` and the library as `schema`. A helper of CatalogueFiles.
+// `catalogue` and the library as `schema`. A helper of CatalogueFiles. The objects
+// of one name are read through `places` when given, else by a scan of the schema.
 class LibraryCatalogue
 {
 public:
-    LibraryCatalogue(SqliteConnection &db, const QString &library, const QString &schema, const QString &catalogue);
+    LibraryCatalogue(SqliteConnection &db, const QString &library, const QString &schema, const QString &catalogue,
+                     SchemaObjects *places = nullptr);
 
     // Forgets the objects that are gone or changed and describes the new and changed ones.
     bool synchronize(SqlError *error);
@@ -25,14 +28,7 @@ public:
     bool describe(const QString &file, const CatalogueFiles::Description &description, SqlError *error);
 
 private:
-    struct Object
-    {
-        QString type; // table, view, index
-        QString name; // as SQLite keeps it
-        QString table;
-        QString sql;
-        QString hostName() const { return name.toUpper(); }
-    };
+    using Object = SchemaObjects::Object;
     struct Known
     {
         QString shortName;
@@ -77,5 +73,6 @@ private:
     QString m_library;
     QString m_schema;
     QString m_catalogue; // quoted
+    SchemaObjects *m_places;
     QHash<QString, QString> m_shortNames; // host name -> short name of the files seen
 };

@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <charconv>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -108,6 +109,24 @@ bool isAscii(QByteArrayView text)
             return false;
     }
     return true;
+}
+
+// A decimal's text as QByteArray::number(value, 'f', scale) makes it: that rounds a
+// tie away from zero where std::to_chars rounds it to even, so a value that may sit on
+// a tie (a fraction of few binary digits) is left to Qt.
+void writeDecimal(char *field, int length, double value, int scale)
+{
+    const double doubled = std::ldexp(value, scale + 1);
+    const bool mayTie = std::trunc(doubled) == doubled && std::trunc(value) != value;
+    char digits[128];
+    if (!mayTie) {
+        const auto [end, failed] = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, scale);
+        if (failed == std::errc()) {
+            FieldBytes::writePadded(field, length, QByteArrayView(digits, end - digits), ' ');
+            return;
+        }
+    }
+    FieldBytes::writePadded(field, length, QByteArray::number(value, 'f', scale), ' ');
 }
 
 HostMessage notDescribable(const QString &column)
@@ -284,8 +303,7 @@ bool RecordLayout::encodeField(const SqlRow &row, int index, char *field) const
         if (type != SQLITE_INTEGER && type != SQLITE_FLOAT)
             return false;
         // Formatted as values() does, so that ties and negative zero come out alike.
-        const QByteArray number = QByteArray::number(row.real(index), 'f', column.scale);
-        FieldBytes::writePadded(field, described.remoteLength, number, ' ');
+        writeDecimal(field, described.remoteLength, row.real(index), column.scale);
         return true;
     } else if (type == SQLITE_INTEGER) {
         const auto end = std::to_chars(digits, digits + sizeof digits, row.integer(index)).ptr;

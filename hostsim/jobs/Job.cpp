@@ -33,8 +33,8 @@ qint64 microsecondsBetween(const timespec &from, const timespec &to)
 
 Job::Job(int number, const QString &user, const QString &name, Type type, const QString &subsystem)
     : m_qualifiedName(QStringLiteral("%1/%2/%3").arg(number, 6, 10, QLatin1Char('0')).arg(user, name))
-    , m_started(QDateTime::currentDateTime())
 {
+    m_running.start();
     m_status.number = m_qualifiedName.section(u'/', 0, 0);
     m_status.user = user;
     m_status.name = name;
@@ -48,7 +48,7 @@ Job::Status Job::status() const
 {
     const std::lock_guard lock(m_mutex);
     Status status = m_status;
-    status.elapsedMilliseconds = m_started.msecsTo(QDateTime::currentDateTime());
+    status.elapsedMilliseconds = m_running.elapsed();
     if (status.blockedIn == lockWait)
         status.lockWaitMilliseconds += m_blockedFor.elapsed();
     return status;

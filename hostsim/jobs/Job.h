@@ -143,7 +143,7 @@ public:
 
 private:
     const QString m_qualifiedName;
-    const QDateTime m_started;
+    QElapsedTimer m_running; // monotonic: a job's age needs no time zone
     JobLog m_log;
 
     mutable std::mutex m_mutex;

@@ -1,6 +1,7 @@
 #include "hostsim/usage/StatementShape.h"
 
 #include "hostsim/sql/SqlQuoting.h"
+#include "hostsim/sql/SqlRow.h"
 #include "hostsim/sql/SqliteConnection.h"
 #include "hostsim/storage/HostNames.h"
 
@@ -165,17 +166,23 @@ StatementAnalyzer::Object StatementAnalyzer::objectAt(SqliteConnection &connecti
     return object;
 }
 
-// The cursors the program opens name the tables and indexes by root page.
+// The cursors the program opens name the tables and indexes by root page. Only the
+// instructions' names and operands are read, where SQLite holds them: a program has
+// tens of instructions, and values built for all of them cost more than the reading.
 bool StatementAnalyzer::readOpenedObjects(SqliteConnection &connection, const QString &sqlite, StatementShape *shape)
 {
-    ResultTable program;
-    if (!connection.run(QStringLiteral("EXPLAIN ") + sqlite, {}, &program, nullptr))
+    QList<QPair<int, qint64>> cursors; // database, root page
+    RowSink program;
+    program.inPlace = [&cursors](const SqlRow &op) {
+        const QByteArrayView opcode = op.text(1);
+        if (opcode == QByteArrayView("OpenRead") || opcode == QByteArrayView("OpenWrite"))
+            cursors.append({int(op.integer(4)), op.integer(3)});
+        return true;
+    };
+    if (!connection.run(QStringLiteral("EXPLAIN ") + sqlite, {}, program, nullptr))
         return false;
-    for (const QVariantList &op : std::as_const(program.rows)) {
-        const QString opcode = op.value(1).toString();
-        if (opcode != QLatin1String("OpenRead") && opcode != QLatin1String("OpenWrite"))
-            continue;
-        const Object object = objectAt(connection, op.value(4).toInt(), op.value(3).toLongLong());
+    for (const auto &[database, rootPage] : std::as_const(cursors)) {
+        const Object object = objectAt(connection, database, rootPage);
         if (object.name.isEmpty())
             continue;
         QStringList &list = object.isIndex ? shape->indexes : shape->tables;

@@ -8,6 +8,9 @@
 #include "hostsim/server/ProgramCall.h"
 #include "hostsim/workmanagement/JobFilter.h"
 
+#include "hostaccess/wire/FieldBytes.h"
+#include "hostaccess/wire/FieldCodec.h"
+
 #include <functional>
 #include <optional>
 
@@ -23,24 +26,33 @@ struct ListedJob
     bool statementShown = false; // the lister may see the job's SQL
 };
 
+// A field of the list: text for a Char field, a number for a LongLong one, each
+// written straight into the record.
 struct Column
 {
     FieldDescription field;
-    std::function<QString(const ListedJob &)> value;
+    std::function<QString(const ListedJob &)> text;
+    std::function<qint64(const ListedJob &)> number;
+
+    void write(const ListedJob &row, char *at) const
+    {
+        if (number)
+            FieldBytes::writeBigEndian(at, field.remoteLength, number(row));
+        else
+            FieldCodec::writeChar(at, field.remoteLength, text(row));
+    }
 };
 
-QString number(qint64 value) { return QString::number(value); }
 QString yesNo(bool yes) { return yes ? QStringLiteral("*YES") : QStringLiteral("*NO"); }
 
 Column text(const char *name, qint16 length, std::function<QString(const ListedJob &)> value)
 {
-    return {FieldDescription(QLatin1String(name), Wire::RemoteChar, length), std::move(value)};
+    return {FieldDescription(QLatin1String(name), Wire::RemoteChar, length), std::move(value), {}};
 }
 
 Column whole(const char *name, std::function<qint64(const ListedJob &)> value)
 {
-    return {FieldDescription(QLatin1String(name), Wire::RemoteLongLong, 8),
-            [value = std::move(value)](const ListedJob &row) { return number(value(row)); }};
+    return {FieldDescription(QLatin1String(name), Wire::RemoteLongLong, 8), {}, std::move(value)};
 }
 
 // A figure: its value now, at the lister's first list and since its previous list.
@@ -162,19 +174,24 @@ void ActiveJobsProgram::run(ProgramCall &call, HostSession &session)
     const HostAuthority &authority = session.context().authority();
     m_history->startList(lister, active);
     QList<FieldDescription> fields;
-    for (const Column &column : columns())
+    int recordLength = 0;
+    for (const Column &column : columns()) {
         fields << column.field;
+        recordLength += column.field.remoteLength;
+    }
     call.describe(fields);
-    QStringList values;
+    QByteArray record(recordLength, '\0');
     for (const Job::Status &job : std::as_const(jobs)) {
         if (!filter->matches(job))
             continue;
         ListedJob row{job, m_pushed->ownerOf(job.clientAddress, job.clientPort, job.hostAddress, job.hostPort),
                       figuresOf(job), {}, authority.mayControlJob(session.userId(), job.currentUser)};
         row.seen = m_history->see(lister, job.qualifiedName(), row.now);
-        values.clear();
-        for (const Column &column : columns())
-            values << column.value(row);
-        call.addRecord(values);
+        char *at = record.data();
+        for (const Column &column : columns()) {
+            column.write(row, at);
+            at += column.field.remoteLength;
+        }
+        call.addEncodedRecord(record);
     }
 }

@@ -62,6 +62,30 @@ PageSet pagesFor(const NavigatorNode &node)
     return set;
 }
 
+PageSet assignmentPages()
+{
+    PageSet set;
+    set.visible = {Page::Information, Page::Who, Page::Frames, Page::AssignSummary};
+    set.information = QStringLiteral("RVassign");
+    return set;
+}
+
+QList<Page> visiblePages(const View &view)
+{
+    if (view.assigning)
+        return assignmentPages().visible;
+    if (!view.node.visible.contains(Page::Permissions))
+        return view.node.visible;
+    QList<Page> shown;
+    for (Page page : view.node.visible) {
+        const bool option = page == Page::ResourcesDefaults || page == Page::Tracking;
+        if ((option && !view.optionPages) || (page == Page::ResourceControls && !view.resourceControls))
+            continue;
+        shown << page;
+    }
+    return shown;
+}
+
 QString informationOf(const QString &command)
 {
     static const QStringList names{"RVrunqry", "RVopnqryf", "RVodbc", "RVstrsql", "RVrunsqlstm"};

@@ -2,10 +2,8 @@
 
 #include "clientshell/policies/TAuditOperation.h"
 #include "hostaccess/ActiveSystem.h"
-#include "hostaccess/UnitOfWork.h"
 #include "platform/Dialogs.h"
 #include "resources/controls/ResourceControlsPage.h"
-#include "resources/frames/FrameStatements.h"
 #include "resources/navigator/NavigatorTexts.h"
 #include "resources/pages/BasicTabSheet.h"
 #include "resources/pages/PermissionsTabSheet.h"
@@ -14,12 +12,10 @@
 #include "resources/pages/SummaryTabSheet.h"
 #include "resources/pages/TrackingTabSheet.h"
 #include "resources/shell/CommandTree.h"
-#include "resources/shell/ResourceLists.h"
 #include "resources/shell/TPolicyAssignmentForm.h"
 #include "resources/shell/TTimeFrameForm.h"
 #include "resources/startup/ResourceReports.h"
 #include "resources/templates/CommandCode.h"
-#include "resources/writer/PolicyWriter.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -42,9 +38,6 @@ namespace {
 using Kind = NavigatorNode::Kind;
 using Page = PageRules::Page;
 
-// At most this many named frames take part in the assignment; YKTIME may hold more.
-constexpr int assignableFrames = 12;
-
 struct PageText
 {
     Page page;
@@ -62,6 +55,7 @@ const PageText pageTexts[] = {
     {Page::Summary, "SummaryTabSheet", "Summary"},
     {Page::Who, "WhoTabSheet", "Who"},
     {Page::Reports, "ReportsTabSheet", "Reports"},
+    {Page::AssignSummary, "PolicyAssignTabSheet", "Summary"},
 };
 
 template <typename T> T *named(T *widget, const char *name)
@@ -80,14 +74,6 @@ QListWidgetItem *profileItem(const QWidget *widget, const EditorModel::ProfileNo
     return item;
 }
 
-AssignmentTable::Templates templatesByCommand(const PolicyLists &lists)
-{
-    AssignmentTable::Templates templates;
-    for (const QString &code : CommandCode::codes())
-        templates.insert(code, NavigatorTexts::templates(lists.permissions, code));
-    return templates;
-}
-
 class BusyCursor
 {
 public:
@@ -99,6 +85,9 @@ public:
 
 PolicyNavigator::PolicyNavigator(QWidget *parent)
     : QSplitter(Qt::Horizontal, parent),
+      // The one place the navigator takes its connection: the main window's active
+      // system at the moment of each host call.
+      m_store([] { return ActiveSystem::connection(); }),
       m_tree(new CommandTree(this)),
       MainRulePageControl(named(new QTabWidget(this), "MainRulePageControl"))
 {
@@ -113,15 +102,13 @@ PolicyNavigator::PolicyNavigator(QWidget *parent)
         addPage(page, QString::fromLatin1(text.caption));
     }
     m_chooserPanel = buildChooserPanel();
-    m_assignSummaryPage = buildAssignSummaryPage();
-    addPage(m_assignSummaryPage, QStringLiteral("Summary"));
     buildPopup();
-    HideAllTabs();
+    updatePages();
     connect(m_tree, &QTreeWidget::itemClicked, this, [this] { CommandTreeClick(); });
     connect(m_tree, &CommandTree::templateDropped, this, &PolicyNavigator::dropTemplate);
     connect(m_tree, &CommandTree::deletePressed, this, &PolicyNavigator::deletePressed);
     connect(MainRulePageControl, &QTabWidget::currentChanged, this, &PolicyNavigator::MainRulePageControlChange);
-    connect(m_permissions, &PermissionsTabSheet::PermissionRadioGroupClick, this, &PolicyNavigator::ShowOptionTabs);
+    connect(m_permissions, &PermissionsTabSheet::PermissionRadioGroupClick, this, &PolicyNavigator::updatePages);
     connect(m_controls, &ResourceControlsPage::thresholdsChanged, m_summary, &SummaryTabSheet::PolicyNameEditChange);
     connect(m_summary, &SummaryTabSheet::SummaryCreateButtonClick, this, &PolicyNavigator::SummaryCreateButtonClick);
     connect(m_summary, &SummaryTabSheet::SummaryCancelButtonClick, this, &PolicyNavigator::SummaryCancelButtonClick);
@@ -135,8 +122,12 @@ void PolicyNavigator::addPage(QWidget *page, const QString &caption)
 QWidget *PolicyNavigator::buildPage(Page page)
 {
     switch (page) {
-    case Page::Information:
-        break;
+    case Page::Information: {
+        auto *widget = new QWidget(this);
+        InfoRichEdit = named(new QTextBrowser(widget), "InfoRichEdit");
+        (new QVBoxLayout(widget))->addWidget(InfoRichEdit);
+        return widget;
+    }
     case Page::Permissions:
         return m_permissions = new PermissionsTabSheet(m_editor, this);
     case Page::Basic:
@@ -153,11 +144,12 @@ QWidget *PolicyNavigator::buildPage(Page page)
         return buildWhoPage();
     case Page::Reports:
         return buildReportsPage();
+    case Page::AssignSummary:
+        return buildAssignSummaryPage();
+    case Page::Frames:
+        break; // a page per time frame, made as the assignment opens
     }
-    auto *widget = new QWidget(this);
-    InfoRichEdit = named(new QTextBrowser(widget), "InfoRichEdit");
-    (new QVBoxLayout(widget))->addWidget(InfoRichEdit);
-    return widget;
+    return nullptr;
 }
 
 QWidget *PolicyNavigator::buildWhoPage()
@@ -284,11 +276,6 @@ void PolicyNavigator::buildPopup()
     });
 }
 
-QList<QAction *> PolicyNavigator::popupActions() const
-{
-    return m_popup;
-}
-
 bool PolicyNavigator::isPageVisible(Page page) const
 {
     return MainRulePageControl->isTabVisible(MainRulePageControl->indexOf(m_pages.value(page)));
@@ -299,24 +286,39 @@ PolicyNavigator::Page PolicyNavigator::activePage() const
     return m_pages.key(MainRulePageControl->currentWidget(), Page::Information);
 }
 
-void PolicyNavigator::HideAllTabs()
+PolicyNavigator::Page PolicyNavigator::pageOf(QWidget *tab) const
 {
-    m_switching = true;
-    for (int i = 0; i < MainRulePageControl->count(); ++i)
-        MainRulePageControl->setTabVisible(i, false);
-    m_switching = false;
+    return m_framePages.contains(tab) ? Page::Frames : m_pages.key(tab, Page::Information);
 }
 
-void PolicyNavigator::showPage(QWidget *page, bool visible)
+void PolicyNavigator::updatePages()
 {
-    MainRulePageControl->setTabVisible(MainRulePageControl->indexOf(page), visible);
+    m_view.optionPages = m_editor.showsOptionPages();
+    m_view.resourceControls = m_editor.showsResourceControls();
+    const QList<Page> visible = PageRules::visiblePages(m_view);
+    m_switching = true;
+    for (int i = 0; i < MainRulePageControl->count(); ++i)
+        MainRulePageControl->setTabVisible(i, visible.contains(pageOf(MainRulePageControl->widget(i))));
+    m_switching = false;
+    const PageRules::Popup &popup = m_view.node.popup;
+    const bool enabled[] = {popup.newWithDefaults, popup.newUsingSelected, popup.deletePolicy, popup.assignToUser,
+                            popup.removeFromUser};
+    for (int i = 0; i < m_popup.size(); ++i)
+        m_popup.at(i)->setEnabled(enabled[i]);
+}
+
+void PolicyNavigator::setActivePage(Page page)
+{
+    m_switching = true;
+    MainRulePageControl->setCurrentWidget(m_pages.value(page));
+    m_switching = false;
 }
 
 void PolicyNavigator::signedOn(const QString &installDir, const QString &dataLibrary)
 {
     m_installDir = installDir;
     m_dataLibrary = dataLibrary;
-    m_framesLoaded = false;
+    m_store.forgetFrames();
     m_usersPolicies = false;
     m_assignPrepared = false;
     m_preselect = false;
@@ -345,14 +347,9 @@ void PolicyNavigator::CommandTreeClick()
         return;
     const NavigatorNode what = CommandTree::nodeOf(node);
     const PageRules::PageSet set = PageRules::pagesFor(what);
-    HideAllTabs();
-    for (Page page : set.visible)
-        showPage(m_pages.value(page), true);
-    const PageRules::Popup &popup = set.popup;
-    const bool enabled[] = {popup.newWithDefaults, popup.newUsingSelected, popup.deletePolicy, popup.assignToUser,
-                            popup.removeFromUser};
-    for (int i = 0; i < m_popup.size(); ++i)
-        m_popup.at(i)->setEnabled(enabled[i]);
+    m_view.node = set;
+    m_view.assigning = false;
+    updatePages();
     if (set.usersPolicies && !m_usersPolicies)
         putPoliciesUnderUsers();
     if (set.editor == PageRules::PageSet::Editor::Load)
@@ -366,9 +363,7 @@ void PolicyNavigator::CommandTreeClick()
     else if (set.reports == PageRules::PageSet::ReportList::Category)
         fillReports(what.text);
     loadInformation(set.information);
-    m_switching = true;
-    MainRulePageControl->setCurrentWidget(m_pages.value(set.active));
-    m_switching = false;
+    setActivePage(set.active);
 }
 
 // Every editing page from the model; the summary is written when its page is entered.
@@ -379,19 +374,7 @@ void PolicyNavigator::showEditor()
         page->showPolicy();
     m_controls->showPolicy();
     m_summary->SummaryRuleInfoRichEdit->clear();
-    ShowOptionTabs();
-}
-
-// While the command may not be used, its resources and tracking do not apply.
-void PolicyNavigator::ShowOptionTabs()
-{
-    if (!isPageVisible(Page::Permissions))
-        return;
-    m_switching = true;
-    showPage(m_resources, m_editor.showsOptionPages());
-    showPage(m_controls, m_editor.showsResourceControls());
-    showPage(m_tracking, m_editor.showsOptionPages());
-    m_switching = false;
+    updatePages();
 }
 
 void PolicyNavigator::enterSummary()
@@ -438,11 +421,11 @@ void PolicyNavigator::SummaryCreateButtonClick()
     m_controls->savePolicy();
     const PolicyTemplate &policy = m_editor.policy();
     const bool update = m_editor.summaryButton().caption == QLatin1String("Update");
-    if (!PolicyWriter::write(policy, update, m_editor.commandOf(policy.name)))
+    if (!m_store.writeTemplate(policy, update, m_editor.commandOf(policy.name)))
         return;
     const QString name = policy.name;
     const QString command = policy.exitType;
-    refreshAfterChange();
+    showChange();
     m_tree->commandNode(command)->setExpanded(true);
     const QList<QTreeWidgetItem *> written = m_tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
     for (QTreeWidgetItem *node : written) {
@@ -456,9 +439,9 @@ void PolicyNavigator::DeletepolicyMenuItemClick()
 {
     QTreeWidgetItem *node = m_tree->currentItem();
     const NavigatorNode what = CommandTree::nodeOf(node);
-    if (what.kind != Kind::Template || !PolicyWriter::deleteTemplate(what.text))
+    if (what.kind != Kind::Template || !m_store.deleteTemplate(what.text))
         return;
-    refreshAfterChange();
+    showChange();
     QTreeWidgetItem *command = m_tree->commandNode(what.command);
     command->setExpanded(true);
     m_tree->setCurrentItem(command);
@@ -508,27 +491,23 @@ void PolicyNavigator::jump(const QString &code)
 
 bool PolicyNavigator::InitPolicyLists()
 {
-    std::optional<PolicyLists> read = ResourceLists::policyLists();
-    if (!read)
-        return false;
-    m_lists = std::move(*read);
-    m_editor.setLists(m_lists);
-    return true;
+    const bool read = m_store.readLists();
+    m_editor.setLists(m_store.lists());
+    return read;
 }
 
 void PolicyNavigator::InitWholePolicyTree()
 {
+    const AssignmentTable::Templates templates = m_store.templates();
     for (const QString &code : CommandCode::codes())
-        m_tree->setTemplates(code, NavigatorTexts::templates(m_lists.permissions, code));
+        m_tree->setTemplates(code, templates.value(code));
 }
 
 void PolicyNavigator::InitUserTree()
 {
-    const std::optional<HostList> rows = ResourceLists::programList(
-        EditorModel::profileProgram(), QStringLiteral("SUBSET"), EditorModel::profileSubset(), 10);
     QStringList profiles;
     ProfileTree->clear();
-    for (const EditorModel::ProfileNode &node : EditorModel::profileNodes(rows.value_or(HostList()))) {
+    for (const EditorModel::ProfileNode &node : m_store.readProfiles()) {
         profiles << node.name;
         ProfileTree->addItem(profileItem(this, node));
     }
@@ -538,8 +517,8 @@ void PolicyNavigator::InitUserTree()
 
 void PolicyNavigator::putPoliciesUnderUsers()
 {
-    if (!m_framesLoaded)
-        GetTimeFrames();
+    if (!m_store.framesRead())
+        m_store.readFrames();
     QTreeWidgetItem *users = m_tree->topicNode(Kind::Users);
     for (int i = 0; i < users->childCount(); ++i)
         addUserPolicies(users->child(i));
@@ -550,57 +529,32 @@ void PolicyNavigator::addUserPolicies(QTreeWidgetItem *profile)
 {
     QList<std::pair<QString, Assignment>> nodes;
     for (const NavigatorTexts::AssignedPolicy &policy :
-         NavigatorTexts::assigned(profile->text(0), Assignment::fromList(m_lists.assignments), m_frames))
+         NavigatorTexts::assigned(profile->text(0), m_store.assignments(), m_store.frames()))
         nodes.append({policy.text, policy.assignment});
     m_tree->setAssigned(profile, nodes);
 }
 
-bool PolicyNavigator::GetTimeFrames()
+// After a change the store holds the host's lists again: the templates under their
+// commands and the assigned policies under the users again; the assignment pages'
+// choices are refilled when they are next shown.
+void PolicyNavigator::showChange()
 {
-    const std::optional<HostList> rows = ResourceLists::select(FrameStatements::selectByStart());
-    if (!rows)
-        return false;
-    QStringList problems;
-    m_frames = FrameStatements::fromRows(*rows, &problems).mid(0, assignableFrames);
-    m_framesLoaded = true;
-    return true;
-}
-
-// The lists, the templates under their commands and the assigned policies under the
-// users again; the assignment pages' choices are refilled when they are next shown.
-void PolicyNavigator::refreshAfterChange()
-{
-    InitPolicyLists();
+    m_editor.setLists(m_store.lists());
     InitWholePolicyTree();
     putPoliciesUnderUsers();
     m_assignPrepared = false;
-}
-
-void PolicyNavigator::refresh(const QStringList &profiles)
-{
-    TAuditOperation operation(ActiveSystem::connection());
-    for (const QString &profile : profiles)
-        operation.UpdatePolicies(profile, TAuditOperation::all());
-}
-
-bool PolicyNavigator::runUnit(const QStringList &statements, const QString &head)
-{
-    const UnitOfWork::Outcome outcome = UnitOfWork::run(statements);
-    if (!outcome.committed)
-        Dialogs::messageDlg(UnitOfWork::failureText(outcome, head), Dialogs::Icon::Error, Dialogs::Ok);
-    return outcome.committed;
 }
 
 void PolicyNavigator::DefineWorkdayMenuItemClick()
 {
     if (!TTimeFrameForm::edit(m_dataLibrary, window()))
         return;
-    GetTimeFrames();
-    m_assignPrepared = false;
-    refreshAfterChange();
+    m_store.readFrames();
+    m_store.readLists();
+    showChange();
     m_tree->setCurrentItem(m_tree->topLevelItem(0));
     CommandTreeClick();
-    refresh({TAuditOperation::all()});
+    m_store.reloadPolicies({TAuditOperation::all()});
 }
 
 void PolicyNavigator::deletePressed(QTreeWidgetItem *node)
@@ -622,14 +576,9 @@ void PolicyNavigator::Removepolicyfromuser1Click()
 void PolicyNavigator::removeAssignment(QTreeWidgetItem *node)
 {
     const std::optional<Assignment> assignment = CommandTree::assignmentOf(node);
-    if (!assignment)
+    if (!assignment || !m_store.removeAssignment(*assignment))
         return;
-    QList<int> frameIds;
-    for (const TimeFrame &frame : std::as_const(m_frames))
-        frameIds << frame.id;
-    if (!PolicyWriter::removeAssignment(assignment->profile, assignment->templateName, assignment->timeId, frameIds))
-        return;
-    refreshAfterChange();
+    showChange();
     if (QTreeWidgetItem *profile = m_tree->profileNode(assignment->profile))
         profile->setExpanded(true);
 }
@@ -638,34 +587,28 @@ void PolicyNavigator::dropTemplate(QTreeWidgetItem *templateNode, QTreeWidgetIte
 {
     const NavigatorNode policy = CommandTree::nodeOf(templateNode);
     const QString profile = profileNode->text(0);
-    if (!m_framesLoaded)
-        GetTimeFrames();
+    if (!m_store.framesRead())
+        m_store.readFrames();
+    const QList<TimeFrame> &frames = m_store.frames();
     QStringList names;
-    for (const TimeFrame &frame : std::as_const(m_frames))
+    for (const TimeFrame &frame : frames)
         names << frame.name;
     for (;;) {
         TPolicyAssignmentForm form(policy.text, CommandCode::displayName(policy.command), profile, names, window());
         if (Dialogs::execModal(&form) != QDialog::Accepted)
             break;
-        const auto frame = std::find_if(m_frames.cbegin(), m_frames.cend(), [&form](const TimeFrame &f) {
+        const auto frame = std::find_if(frames.cbegin(), frames.cend(), [&form](const TimeFrame &f) {
             return f.name == form.TimeFrameComboBox->currentText();
         });
-        if (frame == m_frames.cend()) {
+        if (frame == frames.cend()) {
             Dialogs::showMessage(QStringLiteral("Please choose a valid timeframe from the list."));
             continue;
         }
-        QString error;
-        const std::optional<QStringList> statements =
-            AssignmentTable::assign(profile, policy.text, frame->id, policy.command, &error);
-        if (!statements) {
-            Dialogs::showMessage(error);
-            break;
-        }
-        if (runUnit(*statements, QStringLiteral("The policy %1 was not assigned to %2.").arg(policy.text, profile))) {
-            refreshAfterChange();
-            refresh({profile});
+        const int timeId = frame->id;
+        if (m_store.assign(profile, policy.text, timeId, policy.command)) {
+            showChange();
             // The tree was filled again: the new assignment is the node shown, with its pages.
-            if (QTreeWidgetItem *assigned = m_tree->assignedNode({profile, frame->id, policy.text, policy.command})) {
+            if (QTreeWidgetItem *assigned = m_tree->assignedNode({profile, timeId, policy.text, policy.command})) {
                 m_tree->setCurrentItem(assigned);
                 CommandTreeClick();
             }
@@ -680,8 +623,9 @@ void PolicyNavigator::prepareAssignment()
 {
     if (m_assignPrepared)
         return;
-    GetTimeFrames();
+    m_store.readFrames();
     InitPolicyLists();
+    const QList<TimeFrame> &frames = m_store.frames();
     for (QWidget *page : std::as_const(m_framePages)) {
         MainRulePageControl->removeTab(MainRulePageControl->indexOf(page));
         if (m_chooserPanel->parent() == page)
@@ -690,28 +634,29 @@ void PolicyNavigator::prepareAssignment()
     }
     m_framePages.clear();
     const int first = MainRulePageControl->indexOf(m_pages.value(Page::Who)) + 1;
-    for (int i = 0; i < m_frames.size(); ++i) {
+    for (int i = 0; i < frames.size(); ++i) {
         auto *page = new QWidget(this);
         page->setObjectName(i == 0 ? QStringLiteral("t1") : QStringLiteral("t%1").arg(i + 1));
         new QVBoxLayout(page);
-        MainRulePageControl->insertTab(first + i, page, m_frames.at(i).name);
+        MainRulePageControl->insertTab(first + i, page, frames.at(i).name);
         m_framePages << page;
     }
-    const AssignmentTable::Templates templates = templatesByCommand(m_lists);
+    const AssignmentTable::Templates templates = m_store.templates();
     for (const QString &code : CommandCode::codes()) {
         QComboBox *box = m_choosers.value(code);
         box->clear();
         box->addItems(templates.value(code));
     }
-    m_table = AssignmentTable(m_frames);
+    m_table = AssignmentTable(frames);
     m_currentFrame = -1;
     m_assignPrepared = true;
 }
 
 void PolicyNavigator::AssignPoliciesMenuItemClick()
 {
-    HideAllTabs();
-    loadInformation(QStringLiteral("RVassign"));
+    m_view.assigning = true;
+    updatePages();
+    loadInformation(PageRules::assignmentPages().information);
     prepareAssignment();
     WhoSelectedUsers->clear();
     if (m_preselect) {
@@ -719,14 +664,8 @@ void PolicyNavigator::AssignPoliciesMenuItemClick()
             WhoSelectedUsers->addItem(node->text(0));
         m_preselect = false;
     }
-    m_switching = true;
-    for (QWidget *page : {m_pages.value(Page::Information), m_pages.value(Page::Who)})
-        showPage(page, true);
-    for (QWidget *page : std::as_const(m_framePages))
-        showPage(page, true);
-    showPage(m_assignSummaryPage, true);
-    MainRulePageControl->setCurrentWidget(m_pages.value(Page::Information));
-    m_switching = false;
+    updatePages();
+    setActivePage(PageRules::assignmentPages().active);
 }
 
 void PolicyNavigator::Assignpoliciestouser1Click()
@@ -745,7 +684,7 @@ void PolicyNavigator::MainRulePageControlChange(int index)
     const int frame = int(m_framePages.indexOf(page));
     if (frame >= 0) {
         enterFrame(frame);
-    } else if (page == m_assignSummaryPage) {
+    } else if (page == m_pages.value(Page::AssignSummary)) {
         showAssignmentSummary();
     } else if (page == m_controls) {
         m_controls->enterPage();
@@ -778,14 +717,14 @@ void PolicyNavigator::SavePolicyInfo()
 {
     if (m_currentFrame < 0)
         return;
-    const int timeId = m_frames.at(m_currentFrame).id;
+    const int timeId = m_store.frames().at(m_currentFrame).id;
     for (const QString &code : CommandCode::codes())
         m_table.choose(timeId, code, m_choosers.value(code)->currentText());
 }
 
 void PolicyNavigator::RestorePolicyInfo()
 {
-    const TimeFrame &frame = m_frames.at(m_currentFrame);
+    const TimeFrame &frame = m_store.frames().at(m_currentFrame);
     for (const QString &code : CommandCode::codes())
         m_choosers.value(code)->setCurrentText(m_table.templateFor(frame.id, code));
     m_frameDescription->setText(QStringLiteral("Policies you choose below will be applied to the time period with "
@@ -799,13 +738,13 @@ void PolicyNavigator::WhoSelectedUser()
         return;
     const QListWidgetItem *item =
         WhoSelectedUsers->currentItem() ? WhoSelectedUsers->currentItem() : WhoSelectedUsers->item(0);
-    m_table.load(item->text(), Assignment::fromList(m_lists.assignments));
+    m_table.load(item->text(), m_store.assignments());
 }
 
 void PolicyNavigator::showAssignmentSummary()
 {
     PoliciesAppliedLabel->hide();
-    auto *users = m_assignSummaryPage->findChild<QListWidget *>(QStringLiteral("PolicyAssignUsersListBox"));
+    auto *users = m_pages.value(Page::AssignSummary)->findChild<QListWidget *>(QStringLiteral("PolicyAssignUsersListBox"));
     users->clear();
     users->addItems(whoProfiles());
     SavePolicyInfo();
@@ -819,25 +758,11 @@ void PolicyNavigator::ApplyPolicyAssociationsButtonClick()
     if (profiles.isEmpty())
         return;
     SavePolicyInfo();
-    // The host's templates and assignments as they are now decide what may be written.
-    if (!InitPolicyLists())
-        return;
-    QString error = m_table.unknownTemplate(templatesByCommand(m_lists));
-    const std::optional<QStringList> statements = error.isEmpty() ? m_table.statements(profiles, &error) : std::nullopt;
-    if (!statements) {
-        Dialogs::showMessage(error);
-        return;
-    }
-    const QStringList replaced = m_table.profilesReplaced(profiles, Assignment::fromList(m_lists.assignments));
-    if (!replaced.isEmpty()
-        && Dialogs::messageDlg(AssignmentTable::replaceQuestion(replaced), Dialogs::Icon::Question,
-                               Dialogs::Yes | Dialogs::No)
-               != Dialogs::Yes)
-        return;
-    if (!runUnit(*statements, QStringLiteral("The policies were not assigned; the host's assignments are as they "
-                                             "were.")))
+    const bool applied = m_store.applyTable(m_table, profiles);
+    // The store read the host's lists again before it wrote.
+    m_editor.setLists(m_store.lists());
+    if (!applied)
         return;
     PoliciesAppliedLabel->show();
-    refreshAfterChange();
-    refresh(AssignmentTable::refreshOrder(profiles));
+    showChange();
 }

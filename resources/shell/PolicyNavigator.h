@@ -2,9 +2,8 @@
 
 #include "resources/assignment/AssignmentTable.h"
 #include "resources/editor/EditorModel.h"
-#include "resources/frames/TimeFrame.h"
 #include "resources/navigator/PageRules.h"
-#include "resources/templates/PolicyTemplate.h"
+#include "resources/store/PolicyStore.h"
 
 #include <QHash>
 #include <QSplitter>
@@ -28,10 +27,11 @@ class QTextEdit;
 class QTreeWidgetItem;
 
 // The resources program's window content: the command tree on the left and the rule
-// pages on the right. A click on a node shows its pages (PageRules) and loads the
-// policy editor's pages; the navigator keeps the host's policy lists, the time frames
-// and the assignment pages' table, writes and deletes templates, and writes
-// assignments by drag and drop and by the assignment pages.
+// pages on the right. A click on a node shows its pages and loads the policy editor's
+// pages; which pages show and which pop-up items are enabled is derived in one place
+// from PageRules. The host's policies, time frames and every change to them go through
+// the policy store; the navigator keeps the assignment pages' table and routes the
+// user's clicks, drops and menu items to the store.
 class PolicyNavigator : public QSplitter
 {
     Q_OBJECT
@@ -49,9 +49,6 @@ public:
     QTabWidget *pages() const { return MainRulePageControl; }
     bool isPageVisible(Page page) const;
     Page activePage() const;
-    QList<QAction *> popupActions() const;
-    const PolicyLists &lists() const { return m_lists; }
-    const QList<TimeFrame> &frames() const { return m_frames; }
     const EditorModel &editor() const { return m_editor; }
     BasicTabSheet *basicPage() const { return m_basic; }
     PermissionsTabSheet *permissionsPage() const { return m_permissions; }
@@ -106,13 +103,14 @@ private:
     void buildPopup();
     void addPage(QWidget *page, const QString &caption);
 
-    void HideAllTabs();
-    void showPage(QWidget *page, bool visible);
+    // The one place that sets which pages show and which pop-up items are enabled.
+    void updatePages();
+    Page pageOf(QWidget *tab) const;
+    void setActivePage(Page page);
     void loadInformation(const QString &name);
     void fillReports(const QString &category);
     void showEditor();
     QString selectedCommand() const;
-    void ShowOptionTabs();
     void enterSummary();
     void ProfileTreeDblClick();
     void RemoveProfileButtonClick();
@@ -123,8 +121,7 @@ private:
     void InitUserTree();
     void putPoliciesUnderUsers();
     void addUserPolicies(QTreeWidgetItem *profile);
-    bool GetTimeFrames();
-    void refreshAfterChange();
+    void showChange();
     void deletePressed(QTreeWidgetItem *node);
     void removeAssignment(QTreeWidgetItem *node);
 
@@ -136,9 +133,8 @@ private:
     void WhoSelectedUser();
     void showAssignmentSummary();
     QStringList whoProfiles() const;
-    bool runUnit(const QStringList &statements, const QString &head);
-    static void refresh(const QStringList &profiles);
 
+    PolicyStore m_store;
     EditorModel m_editor;
     CommandTree *m_tree;
     QTabWidget *MainRulePageControl;
@@ -149,7 +145,6 @@ private:
     ResourceControlsPage *m_controls = nullptr;
     TrackingTabSheet *m_tracking = nullptr;
     SummaryTabSheet *m_summary = nullptr;
-    QWidget *m_assignSummaryPage = nullptr;
     QWidget *m_chooserPanel = nullptr;
     QLabel *m_frameDescription = nullptr;
     QHash<QString, QComboBox *> m_choosers;
@@ -159,9 +154,7 @@ private:
 
     QString m_installDir;
     QString m_dataLibrary;
-    PolicyLists m_lists;
-    QList<TimeFrame> m_frames;
-    bool m_framesLoaded = false;
+    PageRules::View m_view;
     bool m_usersPolicies = false;
     bool m_assignPrepared = false;
     bool m_preselect = false;

@@ -1,8 +1,9 @@
 #include "resources/shell/TInstallForm.h"
 
+#include "hostaccess/ActiveSystem.h"
 #include "hostaccess/HostQuery.h"
 #include "platform/Dialogs.h"
-#include "resources/shell/ResourceLists.h"
+#include "resources/store/ResourceLists.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -65,7 +66,8 @@ QList<PolicyManagers::Box> TInstallForm::boxes() const
 void TInstallForm::InstallorUninstall(bool install, QWidget *parent)
 {
     const std::optional<HostList> exits =
-        ResourceLists::programList(QStringLiteral("YKRVINST"), QStringLiteral("ATTRIB"), QStringLiteral("dummy     "), 11);
+        ResourceLists::programList(ActiveSystem::connection(), QStringLiteral("YKRVINST"), QStringLiteral("ATTRIB"),
+                                   QStringLiteral("dummy     "), 11);
     if (!exits)
         return;
     TInstallForm form(install, PolicyManagers::boxes(*exits, install), parent);

@@ -1,13 +1,14 @@
 #include "resources/shell/TTimeFrameForm.h"
 
 #include "clientshell/policies/PeriodTime.h"
+#include "hostaccess/ActiveSystem.h"
 #include "hostaccess/TGenId.h"
 #include "hostaccess/UnitOfWork.h"
 #include "platform/Dialogs.h"
 #include "resources/frames/FrameStatements.h"
 #include "resources/shell/FrameTimeEdit.h"
-#include "resources/shell/ResourceLists.h"
 #include "resources/shell/TTimeNamePromptForm.h"
+#include "resources/store/ResourceLists.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -108,7 +109,7 @@ TTimeFrameForm::TTimeFrameForm(QList<TimeFrame> frames, QString dataLibrary, QWi
 
 bool TTimeFrameForm::edit(const QString &dataLibrary, QWidget *parent)
 {
-    const std::optional<HostList> rows = ResourceLists::select(FrameStatements::select());
+    const std::optional<HostList> rows = ResourceLists::select(ActiveSystem::connection(), FrameStatements::select());
     if (!rows)
         return false;
     QStringList problems;

@@ -1,7 +1,7 @@
 #include "resources/writer/PolicyWriter.h"
 
 #include "clientshell/policies/TAuditOperation.h"
-#include "hostaccess/ActiveSystem.h"
+#include "hostaccess/HostQuery.h"
 #include "hostaccess/TBsResults.h"
 #include "platform/Dialogs.h"
 #include "resources/templates/CommandCode.h"
@@ -17,7 +17,8 @@ bool confirmed(const QString &question)
 
 } // namespace
 
-bool PolicyWriter::write(const PolicyTemplate &policy, bool update, const QString &existingCommand)
+bool PolicyWriter::write(TBsComm *connection, const PolicyTemplate &policy, bool update,
+                         const QString &existingCommand)
 {
     QString error;
     const std::optional<QStringList> inserts = policy.toStatements(&error);
@@ -26,7 +27,7 @@ bool PolicyWriter::write(const PolicyTemplate &policy, bool update, const QStrin
         return false;
     }
     if (!update) {
-        const std::optional<bool> exists = existsOnHost(policy.name);
+        const std::optional<bool> exists = existsOnHost(connection, policy.name);
         if (!exists)
             return false;
         if (*exists) {
@@ -42,21 +43,22 @@ bool PolicyWriter::write(const PolicyTemplate &policy, bool update, const QStrin
         return false;
     const QStringList statements = update ? WriterStatements::deleteTemplate(policy.name) + *inserts : *inserts;
     return PolicyCommit::run(
-        statements, writeRefreshes(),
+        connection, statements, writeRefreshes(),
         QStringLiteral("The policy %1 was not saved; the host's policies are as they were.").arg(policy.name));
 }
 
-bool PolicyWriter::deleteTemplate(const QString &name)
+bool PolicyWriter::deleteTemplate(TBsComm *connection, const QString &name)
 {
     if (!confirmed(QStringLiteral("Delete the policy %1 and its assignments to profiles?").arg(name)))
         return false;
-    return PolicyCommit::run(WriterStatements::deleteTemplate(name) + WriterStatements::deleteAssignments(name),
+    return PolicyCommit::run(connection,
+                             WriterStatements::deleteTemplate(name) + WriterStatements::deleteAssignments(name),
                              {{TAuditOperation::all(), TAuditOperation::all()}},
                              QStringLiteral("The policy %1 was not deleted.").arg(name));
 }
 
-bool PolicyWriter::removeAssignment(const QString &profile, const QString &templateName, int timeId,
-                                    const QList<int> &frameIds)
+bool PolicyWriter::removeAssignment(TBsComm *connection, const QString &profile, const QString &templateName,
+                                    int timeId, const QList<int> &frameIds)
 {
     if (!frameIds.contains(timeId)) {
         Dialogs::showMessage(QStringLiteral("The time frame of the policy %1 for %2 was not found, so nothing was "
@@ -64,7 +66,7 @@ bool PolicyWriter::removeAssignment(const QString &profile, const QString &templ
                                  .arg(templateName, profile));
         return false;
     }
-    return PolicyCommit::run(WriterStatements::removeAssignment(profile, templateName, timeId),
+    return PolicyCommit::run(connection, WriterStatements::removeAssignment(profile, templateName, timeId),
                              {{profile, TAuditOperation::all()}},
                              QStringLiteral("The policy %1 was not removed from %2.").arg(templateName, profile));
 }
@@ -76,14 +78,10 @@ QList<PolicyWriter::Refresh> PolicyWriter::writeRefreshes()
             {all, TAuditOperation::resources()}, {all, TAuditOperation::monitor()},  {all, all}};
 }
 
-std::optional<bool> PolicyWriter::existsOnHost(const QString &name)
+std::optional<bool> PolicyWriter::existsOnHost(TBsComm *connection, const QString &name)
 {
-    TBsResults results;
-    results.BsComm = ActiveSystem::connection();
-    results.SqlStmt = WriterStatements::duplicateCheck(name);
-    results.SqlPath = true;
-    results.Refresh();
-    if (results.callFailed())
+    const std::unique_ptr<TBsResults> results = HostQuery::select(connection, WriterStatements::duplicateCheck(name));
+    if (results->callFailed())
         return std::nullopt;
-    return results.rowCount() > 0;
+    return results->rowCount() > 0;
 }

@@ -8,8 +8,9 @@
 #include <optional>
 
 struct PolicyTemplate;
+class TBsComm;
 
-// Writes, deletes and unassigns templates on the main window's active system. Each
+// Writes, deletes and unassigns templates on the connection given. Each
 // change is one unit of work: it takes effect whole or not at all, and a failure is
 // shown with the statement that failed. After a change the host reloads its policies.
 class PolicyWriter
@@ -20,13 +21,14 @@ public:
     // Create (`update` false) first asks the host whether a template of that name
     // exists. Update replaces every template of that name, asking first when the one
     // the lists hold (`existingCommand`) is of another command. True when written.
-    static bool write(const PolicyTemplate &policy, bool update, const QString &existingCommand);
+    static bool write(TBsComm *connection, const PolicyTemplate &policy, bool update,
+                      const QString &existingCommand);
     // Asks, then deletes the template and its assignments. True when deleted.
-    static bool deleteTemplate(const QString &name);
+    static bool deleteTemplate(TBsComm *connection, const QString &name);
     // The assignment of a template to a profile for one frame; an assignment whose
     // frame no longer exists is left alone, with a message. True when removed.
-    static bool removeAssignment(const QString &profile, const QString &templateName, int timeId,
-                                 const QList<int> &frameIds);
+    static bool removeAssignment(TBsComm *connection, const QString &profile, const QString &templateName,
+                                 int timeId, const QList<int> &frameIds);
 
     // The refreshes after a template was written: resources and security for its
     // permission, all, resources and monitor for its tracking, then all.
@@ -34,5 +36,5 @@ public:
 
 private:
     // Nothing when the host could not be asked (its error has been shown).
-    static std::optional<bool> existsOnHost(const QString &name);
+    static std::optional<bool> existsOnHost(TBsComm *connection, const QString &name);
 };

@@ -6,6 +6,7 @@
 #include "hostaccess/wire/WireConstants.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QHeaderView>
 #include <QPainter>
 #include <QtTest>
@@ -63,6 +64,58 @@ std::unique_ptr<TBsResults> fixtureRows()
     return results;
 }
 
+// Names to sort by, beside a status every row shares and texts cut short to the same
+// start: after a sort, only the names and numbers look other than they did.
+std::unique_ptr<TBsResults> sortRows()
+{
+    auto results = std::make_unique<TBsResults>();
+    const char *const names[] = {"NAME", "STATUS", "MEMBER", "AMOUNT"};
+    for (int c = 0; c < 4; ++c) {
+        results->describeField(QString::fromLatin1(names[c]), c == 3 ? Wire::RemoteLong : Wire::RemoteChar, 60, c,
+                               13);
+        results->ColList.back()->Visible = true;
+        results->ColList.back()->DspWidth = 90;
+    }
+    RowStore rows;
+    // Sorted by name or by amount, no row stays in its place.
+    const char *const people[] = {"EVANS", "ADAMS", "DAVIS", "BAKER", "CLARK", "FROST"};
+    const int amounts[] = {5, 40, 12, 33, 7, 21};
+    for (int r = 0; r < 6; ++r) {
+        const QByteArray member = "/QSYS.LIB/PRODDTA.LIB/QRPGLESRC.FILE/PGM" + QByteArray::number(r) + ".MBR";
+        const QByteArray amount = QByteArray::number(amounts[r]);
+        const QByteArrayView values[] = {people[r], "ACTIVE", member, amount};
+        rows.appendRow(values, 4);
+    }
+    results->appendRows(std::move(rows));
+    return results;
+}
+
+// The pixels the window holds for `widget` now, as the screen shows them.
+QImage shownPixels(QWidget *widget)
+{
+    QBackingStore *store = widget->window()->backingStore();
+    if (!store || store->paintDevice()->devType() != QInternal::Image)
+        return QImage();
+    const QImage &window = *static_cast<const QImage *>(store->paintDevice());
+    const qreal ratio = window.devicePixelRatio();
+    const QRect place(widget->mapTo(widget->window(), QPoint()) * ratio, widget->size() * ratio);
+    return window.copy(place).convertToFormat(QImage::Format_ARGB32);
+}
+
+// Gathers what a widget is asked to paint.
+class PaintedArea : public QObject
+{
+public:
+    explicit PaintedArea(QWidget *widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            region += static_cast<QPaintEvent *>(event)->region();
+        return false;
+    }
+    QRegion region;
+};
+
 QIcon square(const QColor &color)
 {
     QPixmap pixmap(12, 12);
@@ -86,6 +139,8 @@ private slots:
 
     void gridLooksAsItDid_data();
     void gridLooksAsItDid();
+    void sortRepaintsTheCellsItChanges_data();
+    void sortRepaintsTheCellsItChanges();
 
 private:
     std::unique_ptr<TBsResults> m_results;
@@ -183,6 +238,57 @@ void tst_GridCellDelegate::gridLooksAsItDid()
         shown.save(shownPath);
         QFAIL(qPrintable(QStringLiteral("the grid differs from %1; it was saved as %2").arg(expectedPath, shownPath)));
     }
+}
+
+void tst_GridCellDelegate::sortRepaintsTheCellsItChanges_data()
+{
+    QTest::addColumn<int>("selectedRow"); // rows count from 1; 0 for none
+    QTest::addColumn<bool>("alternate");
+    QTest::addColumn<int>("sortedColumn");
+    QTest::newRow("by name") << 0 << false << 0;
+    QTest::newRow("by number, alternate colours") << 0 << true << 3;
+    QTest::newRow("a selected row, which the sort clears") << 2 << false << 0;
+}
+
+// A sort repaints the cells that look other than they did, and the window then shows
+// what a full paint shows: the shared status and the texts cut to the same start are
+// left as they are, unless their row's look changed.
+void tst_GridCellDelegate::sortRepaintsTheCellsItChanges()
+{
+    QFETCH(int, selectedRow);
+    QFETCH(bool, alternate);
+    QFETCH(int, sortedColumn);
+    const std::unique_ptr<TBsResults> rows = sortRows();
+    m_grid->setAlternatingRowColors(alternate);
+    m_grid->Exchange(QString(), rows.get(), false);
+    m_grid->setColumnWidth(2, 120);
+    // The first sort shows the sort mark, and the headings make room for it.
+    emit m_grid->horizontalHeader()->sectionClicked(sortedColumn == 0 ? 3 : 0);
+    if (selectedRow > 0)
+        m_grid->SetRowState(selectedRow, true);
+    QTRY_VERIFY(m_grid->columnWidth(2) == 120 && !shownPixels(m_grid->viewport()).isNull());
+    QTest::qWait(50);
+    m_grid->viewport()->repaint();
+
+    PaintedArea painted(m_grid->viewport());
+    emit m_grid->horizontalHeader()->sectionClicked(sortedColumn);
+    QTRY_VERIFY(!painted.region.isEmpty());
+    QCoreApplication::processEvents();
+
+    const QRect viewport = m_grid->viewport()->rect();
+    for (int row = 0; row < 6; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            const QRect cell = m_grid->visualRect(m_grid->model()->index(row, column));
+            const bool kept = (column == 1 || column == 2) && row != selectedRow - 1;
+            QVERIFY2(painted.region.intersects(cell) != kept,
+                     qPrintable(QStringLiteral("row %1, column %2").arg(row).arg(column)));
+        }
+    }
+    QVERIFY(!painted.region.intersects(QRect(m_grid->visualRect(m_grid->model()->index(0, 3)).right() + 1, 0,
+                                             viewport.width(), viewport.height())));
+    const QImage shown = shownPixels(m_grid->viewport());
+    m_grid->viewport()->repaint();
+    QCOMPARE(shown, shownPixels(m_grid->viewport()));
 }
 
 QTEST_MAIN(tst_GridCellDelegate)

@@ -414,6 +414,10 @@ void tst_WireMessages::fieldCodec_data()
     QTest::newRow("VChar") << int(RemoteVChar) << 6 << "AB" << QByteArray("000241420000") << "AB";
     QTest::newRow("VChar cut to its field") << int(RemoteVChar) << 4 << "ABCD" << QByteArray("00024142") << "AB";
     QTest::newRow("Char blank padded") << int(RemoteChar) << 4 << "AB" << QByteArray("41422020") << "AB  ";
+    QTest::newRow("Char cut to its field") << int(RemoteChar) << 4 << "ABCDEF" << QByteArray("41424344") << "ABCD";
+    QTest::newRow("Char empty") << int(RemoteChar) << 2 << "" << QByteArray("2020") << "  ";
+    QTest::newRow("Char beyond Latin-1") << int(RemoteChar) << 3 << QStringLiteral(u"\u00e9\u20ac")
+                                         << QByteArray("E93F20") << QStringLiteral(u"\u00e9? ");
     QTest::newRow("Byte zero padded") << int(RemoteByte) << 4 << "AB" << QByteArray("41420000") << "AB";
     QTest::newRow("Short") << int(RemoteShort) << 2 << "-2" << QByteArray("FFFE") << "-2";
     QTest::newRow("Long") << int(RemoteLong) << 4 << "70000" << QByteArray("00011170") << "70000";
@@ -430,6 +434,11 @@ void tst_WireMessages::fieldCodec()
     const QByteArray bytes = QByteArray::fromHex(field);
     QCOMPARE(FieldCodec::encodeText(text, remoteKind, remoteLength).value().toHex(' '), bytes.toHex(' '));
     QCOMPARE(FieldCodec::decodeText(bytes, remoteKind).value(), decoded);
+    if (remoteKind == RemoteChar) {
+        QByteArray inPlace(remoteLength, 'x');
+        FieldCodec::writeChar(inPlace.data(), remoteLength, text);
+        QCOMPARE(inPlace.toHex(' '), bytes.toHex(' '));
+    }
     if (remoteKind != RemoteVChar && remoteKind != RemoteChar && remoteKind != RemoteByte) {
         QCOMPARE(FieldCodec::encodeNumber(text.toLongLong(), remoteKind, remoteLength).value(), bytes);
         QCOMPARE(FieldCodec::decodeNumber(bytes, remoteKind).value(), text.toLongLong());

@@ -32,6 +32,12 @@ void tst_RecordLayout::encodesAsTheValuesDo_data()
     QTest::newRow("real in an integer column") << "INTEGER" << "3.7" << false;
     QTest::newRow("smallest bigint") << "BIGINT" << "-9223372036854775808" << true;
     QTest::newRow("decimal tie") << "DECIMAL(9, 2)" << "0.125" << true;
+    QTest::newRow("negative decimal tie") << "DECIMAL(9, 2)" << "-0.375" << true;
+    QTest::newRow("decimal tie, scale 0") << "DECIMAL(9, 0)" << "2.5" << true;
+    QTest::newRow("decimal just below a tie") << "DECIMAL(9, 2)" << "2.675" << true;
+    QTest::newRow("decimal rounded up") << "DECIMAL(9, 3)" << "1.0005" << true;
+    QTest::newRow("decimal of many digits") << "DECIMAL(31, 2)" << "123456789012345678901.37" << true;
+    QTest::newRow("decimal beyond its digits") << "DECIMAL(9, 2)" << "1e300" << true;
     QTest::newRow("negative zero") << "DECIMAL(9, 2)" << "-0.001" << true;
     QTest::newRow("integer decimal") << "DECIMAL(9, 2)" << "12" << true;
     QTest::newRow("null decimal") << "DECIMAL(9, 2)" << "NULL" << true;

@@ -21,6 +21,8 @@ class tst_PageRules : public QObject
 private slots:
     void pagesFor_data();
     void pagesFor();
+    void visiblePages_data();
+    void visiblePages();
 };
 
 void tst_PageRules::pagesFor_data()
@@ -95,6 +97,47 @@ void tst_PageRules::pagesFor()
     QCOMPARE(set.reports, reports);
     QFETCH(bool, usersPolicies);
     QCOMPARE(set.usersPolicies, usersPolicies);
+}
+
+void tst_PageRules::visiblePages_data()
+{
+    QTest::addColumn<NavigatorNode>("node");
+    QTest::addColumn<bool>("assigning");
+    QTest::addColumn<bool>("optionPages");
+    QTest::addColumn<bool>("resourceControls");
+    QTest::addColumn<QList<Page>>("visible");
+
+    const NavigatorNode runQuery{Kind::Command, "Run Query (RUNQRY)", "RUNQRY"};
+    const NavigatorNode startSql{Kind::Template, "NOSTRSQL", "STRSQL"};
+    const NavigatorNode reports{Kind::Reports, "Reports", ""};
+    const QList<Page> assignment{Page::Information, Page::Who, Page::Frames, Page::AssignSummary};
+
+    QTest::newRow("policy that may be used") << runQuery << false << true << true
+                                             << QList<Page>{Page::Information,       Page::Permissions,
+                                                            Page::Basic,             Page::ResourcesDefaults,
+                                                            Page::ResourceControls,  Page::Tracking,
+                                                            Page::Summary};
+    QTest::newRow("policy that may not be used")
+        << runQuery << false << false << false
+        << QList<Page>{Page::Information, Page::Permissions, Page::Basic, Page::Summary};
+    QTest::newRow("command without resource controls")
+        << startSql << false << true << false
+        << QList<Page>{Page::Information, Page::Permissions, Page::Basic, Page::ResourcesDefaults, Page::Tracking,
+                       Page::Summary};
+    // Pages of other nodes do not follow the editor's policy.
+    QTest::newRow("reports") << reports << false << false << false << QList<Page>{Page::Information, Page::Reports};
+    QTest::newRow("assignment over a policy") << runQuery << true << true << true << assignment;
+    QTest::newRow("assignment over reports") << reports << true << false << false << assignment;
+}
+
+void tst_PageRules::visiblePages()
+{
+    QFETCH(NavigatorNode, node);
+    QFETCH(bool, assigning);
+    QFETCH(bool, optionPages);
+    QFETCH(bool, resourceControls);
+    const View view{PageRules::pagesFor(node), assigning, optionPages, resourceControls};
+    QTEST(PageRules::visiblePages(view), "visible");
 }
 
 QTEST_APPLESS_MAIN(tst_PageRules)

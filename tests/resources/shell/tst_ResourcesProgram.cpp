@@ -117,6 +117,8 @@ private slots:
     void templatesAppearUnderTheirCommands();
     void clickShowsThePagesOfTheNode_data();
     void clickShowsThePagesOfTheNode();
+    void popupFollowsTheNodeAndTheAssignmentItsPages_data();
+    void popupFollowsTheNodeAndTheAssignmentItsPages();
     void framesIncludingOvernightAreWrittenAndReadBack();
     void assignmentPagesWriteEveryTableForEveryProfile();
     void dropOnPublicAssignsAndRemovalTakesItBack();
@@ -242,6 +244,58 @@ void tst_ResourcesProgram::clickShowsThePagesOfTheNode()
     QCOMPARE(m_fixture.navigator->activePage(), active);
     QVERIFY2(m_fixture.navigator->InfoRichEdit->toPlainText().startsWith(information),
              qPrintable(m_fixture.navigator->InfoRichEdit->toPlainText()));
+}
+
+void tst_ResourcesProgram::popupFollowsTheNodeAndTheAssignmentItsPages_data()
+{
+    QTest::addColumn<QString>("node");
+    QTest::addColumn<QStringList>("enabled");
+
+    QTest::newRow("command") << "Run Query (RUNQRY)" << QStringList{"Newpolicywithdefaults1"};
+    QTest::newRow("template") << "BATCHLIMIT"
+                              << QStringList{"Newpolicywithdefaults1", "Newpolicyusingselected1", "Deletepolicy1"};
+    QTest::newRow("profile") << "*PUBLIC" << QStringList{"Assignpoliciestouser1"};
+    QTest::newRow("assigned policy") << "NOSTRSQL -- Night" << QStringList{"Removepolicyfromuser1"};
+    QTest::newRow("report category") << "History" << QStringList();
+}
+
+void tst_ResourcesProgram::popupFollowsTheNodeAndTheAssignmentItsPages()
+{
+    PolicyNavigator &navigator = *m_fixture.navigator;
+    const auto enabledItems = [&navigator] {
+        QStringList names;
+        for (const QAction *action : navigator.findChild<QMenu *>("PolicyPopupMenu")->actions()) {
+            if (action->isEnabled())
+                names << action->objectName();
+        }
+        return names;
+    };
+    const auto visibleTabs = [&navigator] {
+        QStringList captions;
+        for (int i = 0; i < navigator.pages()->count(); ++i) {
+            if (navigator.pages()->isTabVisible(i))
+                captions << navigator.pages()->tabText(i);
+        }
+        return captions;
+    };
+    // The users' nodes get their assigned policies once one of them is clicked.
+    navigator.tree()->setCurrentItem(m_fixture.find("*PUBLIC"));
+    navigator.CommandTreeClick();
+    QFETCH(QString, node);
+    navigator.tree()->setCurrentItem(m_fixture.find(node));
+    navigator.CommandTreeClick();
+    QTEST(enabledItems(), "enabled");
+
+    // The assignment shows its own pages, a page per frame; the pop-up stays the node's.
+    navigator.AssignPoliciesMenuItemClick();
+    QCOMPARE(visibleTabs(), (QStringList{"Information", "Who", "Workday", "Night", "Summary"}));
+    QCOMPARE(navigator.activePage(), Page::Information);
+    QTEST(enabledItems(), "enabled");
+
+    // A click on the node again hides the assignment's pages.
+    navigator.CommandTreeClick();
+    QVERIFY(!visibleTabs().contains("Workday"));
+    QVERIFY(!visibleTabs().contains("Who"));
 }
 
 void tst_ResourcesProgram::framesIncludingOvernightAreWrittenAndReadBack()

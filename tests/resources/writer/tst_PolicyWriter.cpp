@@ -1,6 +1,7 @@
 #include "resources/writer/PolicyWriter.h"
 #include "tests/fixtures/ActiveHost.h"
 #include "tests/fixtures/HostRows.h"
+#include "tests/resources/fixtures/PolicyRefreshes.h"
 #include "tests/resources/fixtures/SampleTemplate.h"
 
 #include <QtTest>
@@ -98,18 +99,13 @@ QStringList tst_PolicyWriter::assigned()
 
 QStringList tst_PolicyWriter::refreshed()
 {
-    QStringList calls;
-    for (const ReceivedCall &call : m_host->host().calls()) {
-        if (call.program == "YKAUDOPR")
-            calls << call.parameters.value("PROFILE").trimmed() + ' ' + call.parameters.value("UPDATETYPE").trimmed();
-    }
-    return calls;
+    return policyRefreshes(m_host->host());
 }
 
 void tst_PolicyWriter::createWritesEveryRowThenRefreshes()
 {
     BoxRecorder boxes;
-    const bool written = PolicyWriter::write(SampleTemplate::everyAction(), false, QString());
+    const bool written = PolicyWriter::write(m_host->connection(), SampleTemplate::everyAction(), false, QString());
     QVERIFY2(written, qPrintable(boxes.texts.join(" | ")));
     QCOMPARE(templateCounts(), "1|1|12|1|RUNQRY");
     QCOMPARE(refreshed(), QStringList({"*ALL RESOURCES", "*ALL SECURITY", "*ALL *ALL", "*ALL RESOURCES", "*ALL MONITOR",
@@ -121,7 +117,7 @@ void tst_PolicyWriter::createStopsAtATemplateOnTheHost()
 {
     seed("INSERT INTO YKTEMPLAUD (TEMPLNAME, EXITTYPE) VALUES ('Bob''s Limit', 'STRSQL')");
     BoxRecorder boxes;
-    QVERIFY(!PolicyWriter::write(SampleTemplate::everyAction(), false, QString()));
+    QVERIFY(!PolicyWriter::write(m_host->connection(), SampleTemplate::everyAction(), false, QString()));
     QCOMPARE(boxes.texts,
              QStringList{"A profile named Bob's Limit already exits. Choose a different name and click Create."});
     QCOMPARE(templateCounts(), "0|0|0|1|");
@@ -144,7 +140,8 @@ void tst_PolicyWriter::updateOfAnotherCommandAsksFirst()
     seed("INSERT INTO YKTEMPLAUD (TEMPLNAME, EXITTYPE) VALUES ('Bob''s Limit', 'STRSQL')");
     QFETCH(Dialogs::Button, answer);
     BoxRecorder boxes(answer);
-    QCOMPARE(PolicyWriter::write(SampleTemplate::everyAction(), true, "STRSQL"), answer == Dialogs::Yes);
+    QCOMPARE(PolicyWriter::write(m_host->connection(), SampleTemplate::everyAction(), true, "STRSQL"),
+             answer == Dialogs::Yes);
     QCOMPARE(boxes.texts, QStringList{"The policy Bob's Limit is a policy for Start SQL (STRSQL). Replace it with this "
                                       "policy for Run Query (RUNQRY)?"});
     QFETCH(QString, counts);
@@ -155,7 +152,7 @@ void tst_PolicyWriter::failedInsertLeavesTheOldTemplate()
 {
     {
         BoxRecorder boxes;
-        QVERIFY(PolicyWriter::write(SampleTemplate::everyAction(), false, QString()));
+        QVERIFY(PolicyWriter::write(m_host->connection(), SampleTemplate::everyAction(), false, QString()));
     }
     seed("CREATE TRIGGER YKDATA.REFUSEAUD BEFORE INSERT ON YKTEMPLAUD WHEN NEW.ACGCDE = 'FAIL' "
          "BEGIN SELECT RAISE(ABORT, 'accounting code refused'); END");
@@ -164,7 +161,7 @@ void tst_PolicyWriter::failedInsertLeavesTheOldTemplate()
     changed.thresholds = {"10", "*NOMAX", "*NOMAX", "*NOMAX"};
     changed.tracking.accountingCode = "FAIL";
     BoxRecorder boxes;
-    QVERIFY(!PolicyWriter::write(changed, true, "RUNQRY"));
+    QVERIFY(!PolicyWriter::write(m_host->connection(), changed, true, "RUNQRY"));
     QCOMPARE(templateCounts(), "1|1|12|1|RUNQRY");
     QCOMPARE(boxes.texts.size(), 1);
     QVERIFY2(boxes.texts.first().startsWith("The policy Bob's Limit was not saved; the host's policies are as they "
@@ -179,7 +176,7 @@ void tst_PolicyWriter::refusedValuesWriteNothing()
     PolicyTemplate bad = SampleTemplate::everyAction();
     bad.actions[0].programName = "X; DLTLIB";
     BoxRecorder boxes;
-    QVERIFY(!PolicyWriter::write(bad, false, QString()));
+    QVERIFY(!PolicyWriter::write(m_host->connection(), bad, false, QString()));
     QCOMPARE(boxes.texts.size(), 1);
     QVERIFY(boxes.texts.first().startsWith("\"X; DLTLIB\" is not a valid program name."));
     QCOMPARE(templateCounts(), "0|0|0|0|");
@@ -202,7 +199,7 @@ void tst_PolicyWriter::deleteAsksThenTakesTheAssignments()
 {
     {
         BoxRecorder boxes;
-        QVERIFY(PolicyWriter::write(SampleTemplate::everyAction(), false, QString()));
+        QVERIFY(PolicyWriter::write(m_host->connection(), SampleTemplate::everyAction(), false, QString()));
     }
     seedAssignment("Bob''s Limit", 4, "ALICE");
     seed("INSERT INTO YKMONAUD (TEMPLNAME, TIMEID, PROFILE, EXITTYPE) VALUES ('OTHER', 4, 'BOB', 'RUNQRY')");
@@ -212,7 +209,7 @@ void tst_PolicyWriter::deleteAsksThenTakesTheAssignments()
     m_host->clearLog();
     QFETCH(Dialogs::Button, answer);
     BoxRecorder boxes(answer);
-    QCOMPARE(PolicyWriter::deleteTemplate("Bob's Limit"), answer == Dialogs::Yes);
+    QCOMPARE(PolicyWriter::deleteTemplate(m_host->connection(), "Bob's Limit"), answer == Dialogs::Yes);
     QCOMPARE(boxes.texts, QStringList{"Delete the policy Bob's Limit and its assignments to profiles?"});
     QFETCH(QStringList, left);
     QCOMPARE(assigned(), left);
@@ -225,7 +222,7 @@ void tst_PolicyWriter::removeOneAssignment()
     seedAssignment("NIGHT", 4, "*PUBLIC");
     seedAssignment("NIGHT", 5, "*PUBLIC");
     BoxRecorder boxes;
-    QVERIFY(PolicyWriter::removeAssignment("*PUBLIC", "NIGHT", 4, {4, 5}));
+    QVERIFY(PolicyWriter::removeAssignment(m_host->connection(), "*PUBLIC", "NIGHT", 4, {4, 5}));
     QCOMPARE(assigned(), QStringList({"AUD|*PUBLIC|NIGHT|5", "RES|*PUBLIC|NIGHT|5", "SEC|*PUBLIC|NIGHT|5"}));
     QCOMPARE(refreshed(), QStringList{"*PUBLIC *ALL"});
     QCOMPARE(boxes.texts, QStringList());
@@ -235,7 +232,7 @@ void tst_PolicyWriter::removeAssignmentOfAMissingFrame()
 {
     seed("INSERT INTO YKMONRES (TEMPLNAME, TIMEID, PROFILE, EXITTYPE) VALUES ('NIGHT', 9, 'ALICE', 'RUNQRY')");
     BoxRecorder boxes;
-    QVERIFY(!PolicyWriter::removeAssignment("ALICE", "NIGHT", 9, {4, 5}));
+    QVERIFY(!PolicyWriter::removeAssignment(m_host->connection(), "ALICE", "NIGHT", 9, {4, 5}));
     QCOMPARE(boxes.texts,
              QStringList{"The time frame of the policy NIGHT for ALICE was not found, so nothing was removed."});
     QCOMPARE(assigned(), QStringList{"RES|ALICE|NIGHT|9"});

@@ -1,6 +1,5 @@
-#include "resources/shell/ResourceLists.h"
+#include "resources/store/ResourceLists.h"
 
-#include "hostaccess/ActiveSystem.h"
 #include "hostaccess/HostQuery.h"
 #include "hostaccess/TBsColumn.h"
 #include "hostaccess/TBsResults.h"
@@ -27,24 +26,18 @@ std::optional<HostList> listOf(const TBsResults *results)
 
 } // namespace
 
-std::optional<HostList> ResourceLists::select(const QString &sql)
+std::optional<HostList> ResourceLists::select(TBsComm *connection, const QString &sql)
 {
-    return listOf(HostQuery::select(sql).get());
+    return listOf(HostQuery::select(connection, sql).get());
 }
 
-std::optional<HostList> ResourceLists::programList(const QString &program, const QString &parameter,
-                                                   const QString &value, int length)
+std::optional<HostList> ResourceLists::programList(TBsComm *connection, const QString &program,
+                                                   const QString &parameter, const QString &value, int length)
 {
     QString text = value;
     TBsDescriptor parameters;
     parameters.DefineParm(parameter, &text, Wire::RemoteChar, length, Wire::UsageIn);
-    TBsResults results;
-    results.BsComm = ActiveSystem::connection();
-    results.PgmName = program;
-    results.LibName = QStringLiteral("*LIBL");
-    results.Parms = &parameters;
-    results.Refresh();
-    return listOf(&results);
+    return listOf(HostQuery::call(connection, program, parameters).get());
 }
 
 QString ResourceLists::permissionsSelect()
@@ -63,7 +56,7 @@ QString ResourceLists::trackingSelect()
     return QStringLiteral("SELECT * FROM YKTEMPLAUD WHERE TEMPLNAME <> ' ' ");
 }
 
-std::optional<PolicyLists> ResourceLists::policyLists()
+std::optional<PolicyLists> ResourceLists::policyLists(TBsComm *connection)
 {
     PolicyLists lists;
     const std::pair<HostList *, QString> reads[] = {{&lists.permissions, permissionsSelect()},
@@ -71,7 +64,7 @@ std::optional<PolicyLists> ResourceLists::policyLists()
                                                     {&lists.tracking, trackingSelect()},
                                                     {&lists.assignments, Assignment::select()}};
     for (const auto &[list, sql] : reads) {
-        std::optional<HostList> read = select(sql);
+        std::optional<HostList> read = select(connection, sql);
         if (!read)
             return std::nullopt;
         *list = std::move(*read);

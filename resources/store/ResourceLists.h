@@ -7,16 +7,18 @@
 
 #include <optional>
 
-// The host lists the resources program reads on the active system: any select, and the
+class TBsComm;
+
+// The host lists the resources program reads on a connection: any select, and the
 // navigator's four policy lists (templates by permission, resources with their actions,
 // tracking, and the assignments). Host errors have been shown when nothing comes back.
 namespace ResourceLists {
 
-std::optional<HostList> select(const QString &sql);
+std::optional<HostList> select(TBsComm *connection, const QString &sql);
 // The records of a host program that takes one character parameter (usage In).
-std::optional<HostList> programList(const QString &program, const QString &parameter, const QString &value,
-                                    int length);
-std::optional<PolicyLists> policyLists();
+std::optional<HostList> programList(TBsComm *connection, const QString &program, const QString &parameter,
+                                    const QString &value, int length);
+std::optional<PolicyLists> policyLists(TBsComm *connection);
 
 QString permissionsSelect();
 QString resourcesSelect();
