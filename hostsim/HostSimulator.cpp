@@ -1,5 +1,6 @@
 #include "hostsim/HostSimulator.h"
 
+#include "hostsim/CoreFeature.h"
 #include "hostsim/advisor/AdvisorFeature.h"
 #include "hostsim/analysis/AnalysisFeature.h"
 #include "hostsim/audit/AuditFeature.h"
@@ -31,9 +32,11 @@
 namespace {
 
 // Every feature of this host, in the order their tables are made: a feature's tables
-// may rest on those of the features before it.
+// may rest on those of the features before it. The core's own comes first: the others'
+// programs may stand in for its programs, and their guards refine its guards.
 const QList<const HostFeature *> &features()
 {
+    static const CoreFeature core;
     static const UsageFeature usage;
     static const ReportsFeature reports;
     static const PoliciesFeature policies;
@@ -50,9 +53,10 @@ const QList<const HostFeature *> &features()
     static const AuditFeature audit;
     static const OneWorldFeature oneWorld;
     static const WaitsFeature waits;
-    static const QList<const HostFeature *> all = {&usage,   &reports, &policies,   &resources, &analysis, &autoDba,
-                                                   &autoDbaActions, &sample,  &indexes,    &sqlSources, &advisor,
-                                                   &explain, &workManagement, &audit, &oneWorld, &waits};
+    static const QList<const HostFeature *> all = {&core, &usage, &reports, &policies, &resources,
+                                                   &analysis, &autoDba, &autoDbaActions, &sample, &indexes,
+                                                   &sqlSources, &advisor, &explain, &workManagement, &audit,
+                                                   &oneWorld, &waits};
     return all;
 }
 
@@ -216,9 +220,7 @@ QStringList HostSimulator::commands() const { return m_context->commands(); }
 void HostSimulator::clearLog() { m_context->clearLog(); }
 qint64 HostSimulator::heldBytes() const { return m_context->heldBytes(); }
 
-void HostSimulator::injectServerMessage(const QString &text) { m_context->injectServerMessage(text); }
-void HostSimulator::setDelay(int milliseconds) { m_context->setDelay(milliseconds); }
-void HostSimulator::dropConnectionMidReply() { m_context->dropNextReply(); }
+void HostSimulator::setSessionFactory(SessionFactory factory) { m_server->setSessionFactory(std::move(factory)); }
 
 void HostSimulator::registerProgram(const QString &name, HandlerFunction handler)
 {

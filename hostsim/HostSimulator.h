@@ -5,6 +5,7 @@
 #include "hostsim/server/HostSettings.h"
 #include "hostsim/server/ProgramCall.h"
 #include "hostsim/server/ReceivedCall.h"
+#include "hostsim/server/SessionFactory.h"
 #include "platform/lock/InstanceLock.h"
 
 #include <QHostAddress>
@@ -31,7 +32,7 @@ struct QueryResult
 
 // The host simulator: a host in a data folder (one SQLite file per library) served
 // over TCP, one session thread per connection: the simulator's core with every
-// feature of the product installed. Observation, fault injection, registerProgram,
+// feature of the product installed. Observation, registerProgram,
 // query and the job table may be used from any thread while it serves; observations
 // cover the latest calls of every session since the last clearLog() (those of ended
 // sessions only when the settings keep them).
@@ -98,14 +99,9 @@ public:
     // Bytes the observation logs hold.
     qint64 heldBytes() const;
 
-    // Fault injection. The next call (of any session) is answered with this server
-    // message and the end-of-call reply; its program does not run.
-    void injectServerMessage(const QString &text);
-    // Every call waits this long before its program runs (0: no delay).
-    void setDelay(int milliseconds);
-    // The next reply of any session is cut: part of its first message is sent,
-    // then the connection is closed.
-    void dropConnectionMidReply();
+    // Connections are served by sessions that `factory` makes (tests' sessions that
+    // fail on purpose). Before start().
+    void setSessionFactory(SessionFactory factory);
 
     // Adds (or replaces) a host program; it runs on the session's thread.
     void registerProgram(const QString &name, HandlerFunction handler);

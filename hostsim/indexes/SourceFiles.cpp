@@ -20,7 +20,7 @@ HostMessage failure(const SqlError &error)
 // a view or a name outside the host's rules is no source file.
 std::optional<QString> sourceTable(const HostStorage &storage, const QString &library, const QString &file)
 {
-    const auto name = SqlQuoting::hostName(file);
+    const auto name = HostNames::sqlIdentifier(file);
     if (!name || !HostNames::isValidName(library) || !storage.libraries().contains(library))
         return std::nullopt;
     ResultTable found;

@@ -1,8 +1,6 @@
 #include "hostsim/server/HostContext.h"
 
-#include "hostsim/catalogue/CatalogueUpkeep.h"
-#include "hostsim/handlers/CorePrograms.h"
-#include "hostsim/scheduler/JobQueue.h"
+#include "hostsim/catalogue/NullIndicators.h"
 #include "hostsim/server/BackgroundWriter.h"
 #include "hostsim/sql/DefinitionObserver.h"
 #include "hostsim/storage/HostNames.h"
@@ -30,19 +28,6 @@ qint64 sizeOf(const ReceivedCall &call)
     return size;
 }
 
-// The product's own tables: its data library's tables are changed by whom the
-// database tools privilege allows; the privileges and the command log by the security
-// officer only (the product's programs write the log), who alone reads the log too.
-void guardProductTables(HostAuthority &authority)
-{
-    authority.guardLibrary(HostNames::dataLibrary, QStringLiteral("DBE"));
-    for (const QString &table : {QStringLiteral("YKPRIV"), QStringLiteral("YKPRIVUSR"), QStringLiteral("YKCMDLOG")})
-        authority.guardTable(HostNames::dataLibrary, table, QString());
-    authority.guardReading(HostNames::dataLibrary, QStringLiteral("YKCMDLOG"));
-    // A schedule entry runs as the user who wrote it.
-    authority.keepRowWriters(HostNames::dataLibrary, QStringLiteral("YKSCD"));
-}
-
 } // namespace
 
 HostContext::HostContext(const QString &dataDir, const HostSettings &settings)
@@ -57,9 +42,6 @@ HostContext::HostContext(const QString &dataDir, const HostSettings &settings)
     , m_statements(settings.logEntries, settings.logBytes)
     , m_commands(settings.logEntries, settings.logBytes)
 {
-    CorePrograms::addTo(m_programs);
-    addDefinitionObserver(std::make_shared<CatalogueUpkeep>());
-    guardProductTables(m_authority);
 }
 
 HostContext::~HostContext() = default;
@@ -134,6 +116,21 @@ void HostContext::waitUntilWritten(const SqliteConnection *job) const
 {
     for (const auto &writer : m_backgroundWriters)
         writer->waitUntilWritten(job);
+}
+
+QString HostContext::currentLibrary() const
+{
+    return HostNames::generalLibrary;
+}
+
+bool HostContext::openJobConnection(SqliteConnection *connection, const ObjectAccess *objects, SqlError *error) const
+{
+    return m_storage.openSession(connection, QString(), error, HostStorage::Access::Confined, objects);
+}
+
+RowSink HostContext::withNullIndicators(const RowSink &sink) const
+{
+    return NullIndicators::around(sink);
 }
 
 std::unique_ptr<ObjectAccess> HostContext::accessFor(const QString &user) const
@@ -268,16 +265,4 @@ qint64 HostContext::heldBytes() const
 {
     const std::lock_guard lock(m_mutex);
     return m_calls.bytes() + m_statements.bytes() + m_commands.bytes();
-}
-
-void HostContext::injectServerMessage(const QString &text)
-{
-    const std::lock_guard lock(m_mutex);
-    m_injectedMessage = text;
-}
-
-std::optional<QString> HostContext::takeInjectedMessage()
-{
-    const std::lock_guard lock(m_mutex);
-    return std::exchange(m_injectedMessage, std::nullopt);
 }

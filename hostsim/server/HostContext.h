@@ -21,7 +21,6 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <vector>
 
 class BackgroundWriter;
@@ -30,9 +29,9 @@ class JobQueue;
 class SqliteConnection;
 
 // What every session of one simulator shares: its storage, its settings, the
-// registries and observers that the core and the features fill before it serves, the
-// active jobs, the observation logs and the faults to inject. Thread-safe once it
-// serves.
+// registries and observers that the features (the core's own first) fill before it
+// serves, the active jobs and the observation logs. It installs nothing itself.
+// Thread-safe once it serves.
 class HostContext : public SqlHost
 {
 public:
@@ -41,7 +40,7 @@ public:
     HostContext(const HostContext &) = delete;
     HostContext &operator=(const HostContext &) = delete;
 
-    const HostStorage &storage() const override { return m_storage; }
+    const HostStorage &storage() const { return m_storage; }
     const HostSettings &settings() const { return m_settings; }
     // What all selects hold at once of rows they send when they end.
     HeldRowBudget &heldRows() { return m_heldRows; }
@@ -159,14 +158,15 @@ public:
     // Bytes the observation logs hold.
     qint64 heldBytes() const;
 
-    void injectServerMessage(const QString &text);
-    std::optional<QString> takeInjectedMessage();
-    void setDelay(int milliseconds) { m_delayMs = milliseconds; }
-    int delay() const { return m_delayMs; }
-    void dropNextReply() { m_dropNextReply = true; }
-    bool takeDropReply() { return m_dropNextReply.exchange(false); }
-
 private:
+    // What a job's SQL needs of the libraries: the storage's, with QGPL current.
+    QStringList libraries() const override { return m_storage.libraries(); }
+    QString libraryPath(const QString &library) const override { return m_storage.libraryPath(library); }
+    QString currentLibrary() const override;
+    bool openJobConnection(SqliteConnection *connection, const ObjectAccess *objects, SqlError *error) const override;
+    QString damageNamedIn(const QString &statement) const override { return m_storage.damageNamedIn(statement); }
+    RowSink withNullIndicators(const RowSink &sink) const override;
+
     HostStorage m_storage;
     HostSettings m_settings;
     HostAuthority m_authority;
@@ -190,12 +190,9 @@ private:
     mutable std::atomic<quint64> m_definitions{0};
     std::atomic<int> m_libraryGeneration{0};
     JobTable m_jobs;
-    std::atomic<int> m_delayMs{0};
-    std::atomic<bool> m_dropNextReply{false};
 
     mutable std::mutex m_mutex;
     BoundedLog<ReceivedCall> m_calls;
     BoundedLog<QString> m_statements;
     BoundedLog<QString> m_commands;
-    std::optional<QString> m_injectedMessage;
 };

@@ -1,6 +1,5 @@
 #include "hostsim/server/HostInitializer.h"
 
-#include "hostsim/scheduler/ScheduleTables.h"
 #include "hostsim/server/HostFeature.h"
 #include "hostsim/storage/HostNames.h"
 #include "hostsim/storage/HostStorage.h"
@@ -47,8 +46,7 @@ bool HostInitializer::run(QString *error) const
         || !m_storage.createLibrary(HostNames::programLibrary, QString(), error)
         || !m_storage.createLibrary(HostNames::dataLibrary,
                                     ProductTables::dataLibrarySchema() + ProductTables::catalogueRows(m_programs), error)
-        || !m_storage.createLibrary(HostNames::generalLibrary, QString(), error)
-        || !ScheduleTables(m_storage).create(error))
+        || !m_storage.createLibrary(HostNames::generalLibrary, QString(), error))
         return false;
     for (const HostFeature *feature : m_features) {
         if (!feature->createTables(m_storage, error))

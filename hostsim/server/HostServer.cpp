@@ -15,6 +15,9 @@ constexpr int MaxRefusing = 16;
 
 HostServer::HostServer(std::shared_ptr<HostContext> context)
     : m_context(std::move(context))
+    , m_sessionFactory([](std::shared_ptr<HostContext> host, qintptr socket) {
+        return std::make_unique<HostSession>(std::move(host), socket);
+    })
 {
 }
 
@@ -116,8 +119,8 @@ void HostServer::startSession(qintptr socket)
         ::close(int(socket));
         return;
     }
-    auto session = std::make_unique<HostSession>(m_context, socket,
-                                                 full ? HostSession::Mode::Refuse : HostSession::Mode::Serve);
+    auto session = full ? std::make_unique<HostSession>(m_context, socket, HostSession::Mode::Refuse)
+                        : m_sessionFactory(m_context, socket);
     HostSession *served = session.get();
     const std::lock_guard lock(m_mutex);
     m_sessions.push_back({std::move(session), std::thread([served] { served->run(); })});

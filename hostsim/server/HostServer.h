@@ -1,5 +1,7 @@
 #pragma once
 
+#include "hostsim/server/SessionFactory.h"
+
 #include <QHostAddress>
 #include <QString>
 
@@ -21,6 +23,9 @@ class HostServer
 public:
     explicit HostServer(std::shared_ptr<HostContext> context);
     ~HostServer();
+
+    // From now on serving sessions are made by `factory`. Before the server starts.
+    void setSessionFactory(SessionFactory factory) { m_sessionFactory = std::move(factory); }
 
     bool start(const QHostAddress &address, quint16 port, QString *error);
     void stop();
@@ -48,6 +53,7 @@ private:
     void reapFinished();
 
     std::shared_ptr<HostContext> m_context;
+    SessionFactory m_sessionFactory;
     std::unique_ptr<QThread> m_thread;
     std::unique_ptr<SessionListener> m_listener;
     bool m_listening = false;

@@ -18,7 +18,6 @@
 #include <cerrno>
 #include <chrono>
 #include <optional>
-#include <thread>
 
 namespace {
 
@@ -296,13 +295,7 @@ bool HostSession::serve(const QByteArray &message)
     const bool wasSignedOn = isSignedOn();
     if (wasSignedOn)
         recordCall(request, compress);
-    if (const auto injected = m_context->takeInjectedMessage()) {
-        call.sendServerMessage(QStringLiteral("CPF9898"), *injected);
-    } else {
-        if (m_context->delay() > 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(m_context->delay()));
-        runGuarded(request, program, call);
-    }
+    runGuarded(request, program, call);
     for (const auto &observer : m_observers)
         observer->endProgram();
     if (!wasSignedOn && isSignedOn())
@@ -389,9 +382,5 @@ void HostSession::recordCall(const CallRequest &request, bool compressed)
 // Replies are compressed when the request was: the client's expander then sees every form.
 bool HostSession::sendReply(const QByteArray &reply, bool compress)
 {
-    if (m_context->takeDropReply()) {
-        writeAll(reply.left(qMax<qsizetype>(1, reply.size() / 2)));
-        return false;
-    }
     return writeAll(compress ? Squish::squishReply(reply) : reply);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "hostsim/commands/CommandRunner.h"
 #include "hostsim/jobs/Job.h"
+#include "hostsim/server/CommandRunner.h"
 #include "hostsim/server/RequestGuard.h"
 #include "hostsim/server/SessionObserver.h"
 #include "hostsim/sql/SqlRunner.h"
@@ -35,7 +35,7 @@ public:
     enum class Mode { Serve, Refuse };
 
     HostSession(std::shared_ptr<HostContext> context, qintptr socket, Mode mode = Mode::Serve);
-    ~HostSession();
+    virtual ~HostSession();
     HostSession(const HostSession &) = delete;
     HostSession &operator=(const HostSession &) = delete;
 
@@ -74,6 +74,14 @@ public:
     // reader (HostProgram::jobStatement); empty when it runs none.
     const QString &servedStatement() const { return m_servedStatement; }
 
+protected:
+    // Runs the request as the guards admit it; false when one refused it (its message sent).
+    virtual bool runGuarded(const CallRequest &request, const std::shared_ptr<HostProgram> &program,
+                            SessionCall &call);
+    // Sends one reply to the client; false when the connection is gone.
+    virtual bool sendReply(const QByteArray &reply, bool compress);
+    bool writeAll(const QByteArray &bytes);
+
 private:
     void release();
     void drainInput();
@@ -81,13 +89,9 @@ private:
     bool waitForInput(int limitMs);
     bool clientConnected();
     bool readMessage(QByteArray *message);
-    bool writeAll(const QByteArray &bytes);
     bool serve(const QByteArray &message);
     void runProgram(const CallRequest &request, const std::shared_ptr<HostProgram> &program, SessionCall &call);
-    // Runs the request as the guards admit it; false when one refused it (its message sent).
-    bool runGuarded(const CallRequest &request, const std::shared_ptr<HostProgram> &program, SessionCall &call);
     void recordCall(const CallRequest &request, bool compressed);
-    bool sendReply(const QByteArray &reply, bool compress);
 
     std::shared_ptr<HostContext> m_context;
     Mode m_mode;

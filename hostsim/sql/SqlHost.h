@@ -3,27 +3,44 @@
 #include "hostsim/sql/DefinitionObserver.h"
 #include "hostsim/sql/ObjectAccess.h"
 #include "hostsim/sql/RecordTable.h"
+#include "hostsim/sql/SqlResult.h"
 
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
-class HostStorage;
 class ProcedureRegistry;
+class SqliteConnection;
 class TableCounts;
+struct SqlError;
 
-// What a job's SQL runner needs of the host it runs on: the libraries' storage and how
-// many were made while the host runs, the statement log, the definition observers,
-// the kept table counts, the SQL procedures and the authority between users. The server's host context provides it, so the SQL core needs
-// nothing of the server.
+// What a job's SQL runner needs of the host it runs on: its libraries and how many were
+// made while the host runs, the statement log, the definition observers, the kept table
+// counts, the SQL procedures and the authority between users. The server's host context
+// provides it, so the SQL core needs nothing of the server, the storage or the catalogue.
 class SqlHost
 {
 public:
     virtual ~SqlHost() = default;
 
-    virtual const HostStorage &storage() const = 0;
+    // The libraries present, in library list order, and the file of each.
+    virtual QStringList libraries() const = 0;
+    virtual QString libraryPath(const QString &library) const = 0;
+    // Where a statement's unqualified new objects go.
+    virtual QString currentLibrary() const = 0;
+    // Opens a job's connection: its QTEMP and every sound library attached, confined to
+    // what `objects` allows.
+    virtual bool openJobConnection(SqliteConnection *connection, const ObjectAccess *objects,
+                                   SqlError *error) const = 0;
+    // The text telling a statement that names a damaged library which library it is;
+    // empty when it names none.
+    virtual QString damageNamedIn(const QString &statement) const = 0;
+    // The sink a select's rows go through on their way to `sink`: the host adds the
+    // null indicators of its catalogue files' nullable columns.
+    virtual RowSink withNullIndicators(const RowSink &sink) const = 0;
     virtual int libraryGeneration() const = 0;
     virtual void recordStatement(const QString &statement) = 0;
     // Objects were defined, altered or dropped, and what defined them is committed.

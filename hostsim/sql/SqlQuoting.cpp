@@ -1,6 +1,5 @@
 #include "hostsim/sql/SqlQuoting.h"
 
-#include "hostsim/storage/HostNames.h"
 
 namespace {
 
@@ -31,11 +30,4 @@ std::optional<QString> SqlQuoting::literalText(const QString &text)
     if (text.size() < 2 || !text.startsWith(u'\'') || !text.endsWith(u'\''))
         return std::nullopt;
     return text.mid(1, text.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
-}
-
-std::optional<QString> SqlQuoting::hostName(const QString &name)
-{
-    if (!HostNames::isValidName(name))
-        return std::nullopt;
-    return identifier(name);
 }

@@ -16,10 +16,6 @@ QString literal(const QString &text);
 QString identifier(const QString &name);
 // "schema"."name"
 QString qualified(const QString &schema, const QString &name);
-// The identifier of a name that the host's rules for object and profile names allow
-// (see HostNames::isValidName); nothing for any other text. For names that come from
-// a request.
-std::optional<QString> hostName(const QString &name);
 
 // What a 'text' literal stands for, its doubled quotes undone; nothing when `text` is
 // not enclosed in single quotes. For literals read from requests and stored commands.

@@ -1,16 +1,13 @@
 #include "hostsim/sql/SqlRunner.h"
 
-#include "hostsim/catalogue/NullIndicators.h"
 #include "hostsim/jobs/Job.h"
 #include "hostsim/jobs/JobWait.h"
 #include "hostsim/sql/OwnRowsTable.h"
 #include "hostsim/sql/SqlHost.h"
 #include "hostsim/sql/ProcedureRegistry.h"
-#include "hostsim/storage/HostStorage.h"
 #include "hostsim/sql/SqlMessages.h"
 #include "hostsim/sql/SqlQuoting.h"
 #include "hostsim/sql/StatementObserver.h"
-#include "hostsim/storage/HostNames.h"
 
 // The preupdate hook is built into the system's SQLite; its header declares it only when asked.
 #define SQLITE_ENABLE_PREUPDATE_HOOK
@@ -98,15 +95,14 @@ bool SqlRunner::open(HostMessage *error)
     const Job::Status status = m_job.status();
     m_user = status.currentUser.isEmpty() ? status.user : status.currentUser;
     m_access = m_context.accessFor(m_user);
-    if (!m_context.storage().openSession(&m_connection, QString(), &failure, HostStorage::Access::Confined,
-                                         m_access.get())) {
+    if (!m_context.openJobConnection(&m_connection, m_access.get(), &failure)) {
         // Half open is not open: the next statement tries again from the start.
         m_connection.close();
         *error = SqlMessages::fromSqlite(failure);
         return false;
     }
     m_libraryGeneration = m_context.libraryGeneration();
-    m_libraries = m_context.storage().libraries();
+    m_libraries = m_context.libraries();
     m_connection.setInterruption([this] { return interrupted(); });
     m_connection.setTurnWait([this](std::unique_lock<std::mutex> &lock, std::condition_variable &changed,
                                     const std::function<bool()> &ready) {
@@ -115,7 +111,7 @@ bool SqlRunner::open(HostMessage *error)
         return wait.wait(lock, changed, ready) == JobWait::Outcome::Ready;
     });
     sqlite3_preupdate_hook(m_connection.handle(), &SqlRunner::rowChanging, this);
-    m_adapter = std::make_unique<SqlAdapter>(m_libraries, HostNames::generalLibrary);
+    m_adapter = std::make_unique<SqlAdapter>(m_libraries, m_context.currentLibrary());
     const OwnRowsTable::Reader reader{[this] { return m_user; }, [this](const RecordTable &record) {
                                           return m_access->allows(ObjectOperation::Read, record.library, record.table);
                                       }};
@@ -134,12 +130,12 @@ void SqlRunner::attachNewLibraries()
     if (generation == m_libraryGeneration || m_connection.inTransaction())
         return;
     const SqliteConnection::Trusted trusted(m_connection);
-    for (const QString &library : m_context.storage().libraries()) {
+    for (const QString &library : m_context.libraries()) {
         SqlError failure;
-        if (!m_libraries.contains(library) && m_connection.attach(m_context.storage().libraryPath(library), library, &failure))
+        if (!m_libraries.contains(library) && m_connection.attach(m_context.libraryPath(library), library, &failure))
             m_libraries << library;
     }
-    m_adapter = std::make_unique<SqlAdapter>(m_libraries, HostNames::generalLibrary);
+    m_adapter = std::make_unique<SqlAdapter>(m_libraries, m_context.currentLibrary());
     m_libraryGeneration = generation;
 }
 
@@ -148,7 +144,7 @@ bool SqlRunner::refuseWaitingLibrary(const QString &statement, HostMessage *erro
 {
     if (m_context.libraryGeneration() == m_libraryGeneration)
         return false;
-    QStringList waiting = m_context.storage().libraries();
+    QStringList waiting = m_context.libraries();
     for (const QString &attached : m_libraries)
         waiting.removeAll(attached);
     const QString library = SqlAdapter::qualifierAmong(statement, waiting);
@@ -223,7 +219,7 @@ bool SqlRunner::runCounted(const QString &statement, Commit commit, int rowLimit
         return called;
     }
     case SqlAdapter::Kind::Query:
-        return runAdapted(statement, Commit::EachStatement, NullIndicators::around(counted(sink, rowLimit, rows)),
+        return runAdapted(statement, Commit::EachStatement, m_context.withNullIndicators(counted(sink, rowLimit, rows)),
                           error);
     case SqlAdapter::Kind::Change:
         break;
@@ -408,7 +404,7 @@ void SqlRunner::rowChanging(void *runner, sqlite3 *, int operation, const char *
 // A statement on a library set aside as damaged is told so, with the file to mend.
 HostMessage SqlRunner::failureOf(const QString &statement, const SqlError &failure) const
 {
-    const QString damage = m_context.storage().damageNamedIn(statement);
+    const QString damage = m_context.damageNamedIn(statement);
     if (damage.isEmpty())
         return SqlMessages::fromSqlite(failure);
     return {QStringLiteral("SQL0901"), QStringLiteral("SQL system error. %1").arg(damage)};

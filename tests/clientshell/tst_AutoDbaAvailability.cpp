@@ -140,7 +140,7 @@ void tst_AutoDbaAvailability::failedCallCountsAsNotApplied()
 {
     setApplied({"SI99998"}, true);
     BoxRecorder boxes;
-    m_host->host().injectServerMessage("CPF9898 Program YKGETPTF ended abnormally.");
+    m_host->faults().injectServerMessage("CPF9898 Program YKGETPTF ended abnormally.");
     QVERIFY(!CheckPTF(m_host->connection(), "SI99998", "5722SS1"));
     QCOMPARE(boxes.texts.size(), 1);
     QVERIFY(boxes.texts.first().contains("CPF9898"));

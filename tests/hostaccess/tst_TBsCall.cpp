@@ -320,7 +320,7 @@ void tst_TBsCall::droppedConnectionEndsCallAndNextReconnects()
     };
 
     BoxRecorder boxes; // the socket may show its own box
-    m_fixture.host().dropConnectionMidReply();
+    m_fixture.faults().dropConnectionMidReply();
     call.Call();
     QVERIFY(call.Error());
     QVERIFY(call.EndOfData());
@@ -349,7 +349,7 @@ void tst_TBsCall::lostConnectionIsOnePlainMessage()
     TBsCall call(m_comm.get());
     call.setProgramName(QStringLiteral("YKECHO"));
     BoxRecorder boxes;
-    m_fixture.host().dropConnectionMidReply();
+    m_fixture.faults().dropConnectionMidReply();
     call.Call();
     QVERIFY(call.Error());
     QCOMPARE(boxes.texts, QStringList{QStringLiteral("The connection to SYSC was lost: the host may have stopped, or "
@@ -361,7 +361,7 @@ void tst_TBsCall::failedReconnectSendsNothing()
 {
     TBsCall call(m_comm.get());
     call.setProgramName(QStringLiteral("YKECHO"));
-    m_fixture.host().dropConnectionMidReply();
+    m_fixture.faults().dropConnectionMidReply();
     {
         BoxRecorder boxes;
         call.Call();

@@ -43,7 +43,7 @@ void tst_TGenId::eachCallGivesANewId()
 void tst_TGenId::hostMessageGivesMinusOne()
 {
     BoxRecorder boxes;
-    m_host.host().injectServerMessage(QStringLiteral("Id generator locked."));
+    m_host.faults().injectServerMessage(QStringLiteral("Id generator locked."));
     QCOMPARE(TGenId().GetId(), -1);
     QCOMPARE(boxes.texts.size(), 2);
     QVERIFY(boxes.texts.first().contains(QLatin1String("Id generator locked.")));

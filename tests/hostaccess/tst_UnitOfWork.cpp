@@ -93,7 +93,7 @@ void tst_UnitOfWork::refusalStopsAndRollsBack()
 
 void tst_UnitOfWork::droppedConnectionChangesNothing()
 {
-    m_host->host().dropConnectionMidReply();
+    m_host->faults().dropConnectionMidReply();
     const UnitOfWork::Outcome outcome = UnitOfWork::run(m_unit);
     QVERIFY(!outcome.committed);
     QCOMPARE(outcome.failedStatement, m_unit.first());

@@ -2,6 +2,7 @@
 // the project's wire codec.
 
 #include "tests/hostsim/HostClient.h"
+#include "tests/hostsim/HostFaults.h"
 
 #include "hostsim/HostSimulator.h"
 #include "hostsim/handlers/RowSender.h"
@@ -105,6 +106,7 @@ private:
 
     QTemporaryDir m_dir;
     std::unique_ptr<HostSimulator> m_host;
+    std::unique_ptr<HostFaults> m_faults;
 };
 
 void tst_HostSimulator::initTestCase()
@@ -114,6 +116,7 @@ void tst_HostSimulator::initTestCase()
     HostSettings settings;
     settings.keepLogsAfterSession = true;
     m_host = std::make_unique<HostSimulator>(m_dir.path(), settings);
+    m_faults = std::make_unique<HostFaults>(*m_host);
     QVERIFY(m_host->addUser(user, password));
     const UserStore users{HostStorage(m_dir.path())};
     QVERIFY(users.addProfile({QStringLiteral("CAROL"), false, QStringLiteral("DBAGRP"), QStringLiteral("Carol")}, &error));
@@ -781,7 +784,7 @@ void tst_HostSimulator::jobLogIsMostRecentFirstWithContinuations()
     QVERIFY(client);
     client->select(QStringLiteral("SELECT * FROM QGPL.NOSUCH"));
     const QString longText = QStringLiteral("A long message. ").repeated(15).trimmed();
-    m_host->injectServerMessage(longText);
+    m_faults->injectServerMessage(longText);
     QCOMPARE(client->call(QStringLiteral("YKGENID"), {{QStringLiteral("ID"), Wire::RemoteLong, 4, 0}}).messages.size(), 1);
     const CallReply reply = client->call(QStringLiteral("YKJOBLOGDT"),
                                          {{QStringLiteral("NUMMSGS"), Wire::RemoteShort, 2, 0},
@@ -1010,7 +1013,7 @@ void tst_HostSimulator::injectedServerMessageReplacesTheNextCall()
 {
     auto client = signedOnClient();
     QVERIFY(client);
-    m_host->injectServerMessage(QStringLiteral("Host is busy."));
+    m_faults->injectServerMessage(QStringLiteral("Host is busy."));
     const CallReply failed = client->select(QStringLiteral("SELECT 1 FROM SYSIBM.SYSDUMMY1"));
     QCOMPARE(failed.messages, QStringList{QStringLiteral("CPF9898 - Host is busy.")});
     QVERIFY(failed.records.isEmpty());
@@ -1023,7 +1026,7 @@ void tst_HostSimulator::droppedReplyEndsOnlyThatConnection()
     auto victim = signedOnClient();
     auto bystander = signedOnClient();
     QVERIFY(victim && bystander);
-    m_host->dropConnectionMidReply();
+    m_faults->dropConnectionMidReply();
     const CallReply cut = victim->select(QStringLiteral("SELECT * FROM SAMPLE.ITEM"));
     QVERIFY(!cut.complete);
     QVERIFY(victim->closedByHost());
@@ -1063,7 +1066,7 @@ void tst_HostSimulator::programLearnsTheClientIsGoneMidReply()
     });
     auto client = signedOnClient();
     QVERIFY(client);
-    m_host->dropConnectionMidReply();
+    m_faults->dropConnectionMidReply();
     const CallReply cut = client->call(QStringLiteral("TSTMANY"), {});
     QVERIFY(!cut.complete);
     QTRY_VERIFY(*added >= 0);

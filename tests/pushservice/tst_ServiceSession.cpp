@@ -198,7 +198,7 @@ void tst_ServiceSession::lostReplyIsAnEvent()
     TPushData push(events);
     push.setConnection(session.connection());
     const QByteArray rows(TcpRows::RowLength, 'r');
-    m_host.host().dropConnectionMidReply();
+    m_host.faults().dropConnectionMidReply();
     QCOMPARE(push.pushData(1, 1, rows.constData(), quint32(rows.size())), 1);
     const QStringList errors = events.messages(Type::Error);
     QCOMPARE(errors.size(), 2);

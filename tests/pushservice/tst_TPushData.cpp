@@ -149,7 +149,7 @@ void tst_TPushData::hostErrorFailsThePush()
     RecordingEventLog events;
     TPushData push(events);
     push.setConnection(m_connection.get());
-    m_host.host().injectServerMessage(QStringLiteral("CPF9801 Object YKIP not found."));
+    m_host.faults().injectServerMessage(QStringLiteral("CPF9801 Object YKIP not found."));
     const QByteArray sent = table(2000);
     QCOMPARE(push.pushData(1, 2000, sent.constData(), quint32(sent.size())), 1);
     QVERIFY(m_pushed.isEmpty());

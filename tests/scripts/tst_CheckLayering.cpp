@@ -15,6 +15,8 @@ private slots:
     void simulatorCoreAndFeatures();
     void links_data();
     void links();
+    void cycles_data();
+    void cycles();
 
 private:
     struct Run
@@ -189,6 +191,55 @@ void tst_CheckLayering::links()
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.output.contains(QStringLiteral("usage/profiles/CMakeLists.txt (usage_profiles): ") + complaint),
                  qPrintable(run.output));
+    }
+}
+
+// The targets' links form a chain: a cycle is named whichever way the links are written.
+void tst_CheckLayering::cycles_data()
+{
+    QTest::addColumn<QByteArray>("lastLinks"); // the CMakeLists.txt text of hostsim_c, the chain's last
+    QTest::addColumn<QString>("cycle");        // empty: no cycle
+
+    QTest::newRow("a chain") << QByteArray("pilvaro_library(hostsim_c SOURCES C.cpp DEPENDS Qt6::Core)\n") << "";
+    QTest::newRow("the last links the first")
+        << QByteArray("pilvaro_library(hostsim_c SOURCES C.cpp DEPENDS hostsim_a)\n")
+        << "hostsim_a -> hostsim_b -> hostsim_c -> hostsim_a";
+    QTest::newRow("a library links itself")
+        << QByteArray("pilvaro_library(hostsim_c SOURCES C.cpp DEPENDS hostsim_c)\n") << "hostsim_c -> hostsim_c";
+    QTest::newRow("through a list")
+        << QByteArray("set(first a)\nlist(TRANSFORM first PREPEND hostsim_ OUTPUT_VARIABLE back)\n"
+                      "pilvaro_library(hostsim_c SOURCES C.cpp DEPENDS ${back})\n")
+        << "hostsim_a -> hostsim_b -> hostsim_c -> hostsim_a";
+    QTest::newRow("through target_link_libraries in a loop")
+        << QByteArray("pilvaro_library(hostsim_c SOURCES C.cpp)\nforeach(part IN ITEMS a)\n"
+                      "  target_link_libraries(hostsim_c PRIVATE hostsim_${part})\nendforeach()\n")
+        << "hostsim_a -> hostsim_b -> hostsim_c -> hostsim_a";
+    QTest::newRow("a program in the cycle")
+        << QByteArray("pilvaro_library(hostsim_c SOURCES C.cpp DEPENDS Qt6::Core)\n"
+                      "add_executable(tool main.cpp)\ntarget_link_libraries(tool PRIVATE hostsim_a)\n"
+                      "target_link_libraries(hostsim_c PUBLIC tool)\n")
+        << "hostsim_a -> hostsim_b -> hostsim_c -> tool -> hostsim_a";
+}
+
+void tst_CheckLayering::cycles()
+{
+    QFETCH(QByteArray, lastLinks);
+    QFETCH(QString, cycle);
+    QTemporaryDir tree;
+    write(tree, QStringLiteral("hostsim/a/CMakeLists.txt"), "pilvaro_library(hostsim_a SOURCES A.cpp DEPENDS hostsim_b)\n");
+    plant(tree, QStringLiteral("hostsim/a/A.cpp"), QStringLiteral("hostsim/b/B.h"));
+    write(tree, QStringLiteral("hostsim/b/CMakeLists.txt"), "pilvaro_library(hostsim_b SOURCES B.cpp DEPENDS hostsim_c)\n");
+    plant(tree, QStringLiteral("hostsim/b/B.h"), QStringLiteral("hostsim/c/C.h"));
+    write(tree, QStringLiteral("hostsim/c/CMakeLists.txt"), lastLinks);
+    plant(tree, QStringLiteral("hostsim/c/C.h"), QStringLiteral("<QString>"));
+
+    const Run run = check(tree);
+    if (cycle.isEmpty()) {
+        QCOMPARE(run.output, QString());
+        QCOMPARE(run.exitCode, 0);
+    } else {
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.output.contains(QStringLiteral("links in a cycle: ") + cycle), qPrintable(run.output));
     }
 }
 

@@ -110,7 +110,7 @@ void tst_TBsDataGrid::init()
 
 void tst_TBsDataGrid::cleanup()
 {
-    m_host->host().setDelay(0);
+    m_host->faults().setDelay(0);
     m_grid.reset();
     m_boxes.reset();
 }
@@ -414,7 +414,7 @@ void tst_TBsDataGrid::gridEmptiesBeforeItsRowsAreDropped()
 {
     refresh(QString());
     QCOMPARE(m_grid->model()->rowCount(), 5);
-    m_host->host().setDelay(200);
+    m_host->faults().setDelay(200);
     int ticks = 0;
     int rowsAheadOfResults = 0;
     QTimer ticker;
@@ -442,7 +442,7 @@ void tst_TBsDataGrid::gridDestroyedDuringRefreshEndsCleanly()
     m_grid->setParent(window.get());
     QPointer<TBsDataGrid> grid = m_grid.release();
     window->show();
-    m_host->host().setDelay(300);
+    m_host->faults().setDelay(300);
     m_host->clearLog();
     QTimer::singleShot(50, [&] { window.reset(); });
     grid->Refresh();
@@ -451,7 +451,7 @@ void tst_TBsDataGrid::gridDestroyedDuringRefreshEndsCleanly()
     QVERIFY(!Application::inputFilter());
     QCOMPARE(m_host->host().statements(), QStringList{kSelect});
 
-    m_host->host().setDelay(0);
+    m_host->faults().setDelay(0);
     TBsResults results;
     results.BsComm = m_host->connection();
     results.SqlPath = true;

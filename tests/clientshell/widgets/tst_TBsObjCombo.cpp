@@ -80,7 +80,7 @@ void tst_TBsObjCombo::init()
 void tst_TBsObjCombo::cleanup()
 {
     m_combo.reset();
-    m_host->host().setDelay(0);
+    m_host->faults().setDelay(0);
     HostFixture::removeSystem(kOffSystem);
     Dialogs::setResponder({});
     Dialogs::setModalHook({});
@@ -171,7 +171,7 @@ void tst_TBsObjCombo::loadKeepsUserInterfaceAlive()
 {
     m_combo->LibraryName = "QSYS";
     m_combo->ObjectType = "*LIB";
-    m_host->host().setDelay(300);
+    m_host->faults().setDelay(300);
     bool ranDuringLoad = false;
     bool inputFiltered = false;
     bool busyCursor = false;
@@ -228,7 +228,7 @@ void tst_TBsObjCombo::hostErrorShowsItsText()
             call.addRecord({"GAMMA"});
         });
     } else {
-        fixture.host().injectServerMessage(text);
+        fixture.faults().injectServerMessage(text);
     }
     m_combo->System = &comm;
     m_combo->LibraryName = "NOSUCH";

@@ -84,7 +84,7 @@ void tst_TJoblogDetailsForm::init()
 
 void tst_TJoblogDetailsForm::cleanup()
 {
-    m_host.host().setDelay(0);
+    m_host.faults().setDelay(0);
     Dialogs::setModalHook({});
 }
 
@@ -93,7 +93,7 @@ void tst_TJoblogDetailsForm::cleanup()
 void tst_TJoblogDetailsForm::loadWaitsWhileTheScreenStaysAlive()
 {
     TJoblogDetailsForm form;
-    m_host.host().setDelay(300);
+    m_host.faults().setDelay(300);
     int ticks = 0;
     int filteredTicks = 0;
     QTimer ticker;
@@ -120,7 +120,7 @@ void tst_TJoblogDetailsForm::listsMessagesMostRecentFirst()
 {
     const QString longText = QStringLiteral("Object NOSUCH not found ") + QString(150, QLatin1Char('x'))
                              + QStringLiteral(" end of message.");
-    m_host.host().injectServerMessage(longText);
+    m_host.faults().injectServerMessage(longText);
     TRunCmd run;
     run.DisplayError = false;
     run.AddCmd(QStringLiteral("SNDPGMMSG MSG('x')"));
@@ -314,7 +314,7 @@ void tst_TJoblogDetailsForm::noActiveSystemSaysSo()
 void tst_TJoblogDetailsForm::keptCallMessageShowsErrorBoxThenJoblog()
 {
     ModalRecorder windows(true);
-    m_host.host().injectServerMessage(QStringLiteral("Not authorized to program."));
+    m_host.faults().injectServerMessage(QStringLiteral("Not authorized to program."));
     qint32 id = 0;
     TBsDescriptor parms;
     parms.DefineParm(QStringLiteral("ID"), &id, Wire::RemoteLong, 4, Wire::UsageOut);

@@ -1,9 +1,11 @@
 // A feature plugs into the core through its registries and observers alone: a core
 // with one test feature installed, served over TCP, reaches the feature's command,
-// procedure and observers, and a core without features still serves SQL.
+// procedure and observers; the core's own feature alone serves SQL, and a core with
+// nothing installed serves nothing.
 
 #include "tests/hostsim/HostClient.h"
 
+#include "hostsim/CoreFeature.h"
 #include "hostsim/HostSimulator.h"
 #include "hostsim/commands/CommandJob.h"
 #include "hostsim/commands/HostCommand.h"
@@ -111,13 +113,15 @@ private slots:
     void initTestCase();
     void featureIsReachedThroughTheCore();
     void definitionsAreToldOnceCommitted();
-    void coreWithoutFeaturesServesSql();
+    void coreFeatureAloneServesSql();
+    void coreWithNothingInstalledServesNothing();
 
 private:
-    // A core over the test's host with `feature` installed (none when null), serving.
-    bool serve(const HostFeature *feature);
+    // A core over the test's host with `features` installed, serving.
+    bool serve(const QList<const HostFeature *> &features);
     std::unique_ptr<HostClient> signedOn() const;
 
+    const CoreFeature m_core;
     QTemporaryDir m_dir;
     Seen m_seen;
     std::shared_ptr<HostContext> m_host;
@@ -131,11 +135,11 @@ void tst_HostFeatures::initTestCase()
     QVERIFY(HostSimulator(m_dir.path()).addUser(user, password));
 }
 
-bool tst_HostFeatures::serve(const HostFeature *feature)
+bool tst_HostFeatures::serve(const QList<const HostFeature *> &features)
 {
     m_server.reset();
     m_host = std::make_shared<HostContext>(m_dir.path());
-    if (feature)
+    for (const HostFeature *feature : features)
         feature->install(*m_host);
     m_server = std::make_unique<HostServer>(m_host);
     QString error;
@@ -153,7 +157,7 @@ std::unique_ptr<HostClient> tst_HostFeatures::signedOn() const
 void tst_HostFeatures::featureIsReachedThroughTheCore()
 {
     const TestFeature feature(m_seen);
-    QVERIFY(serve(&feature));
+    QVERIFY(serve({&m_core, &feature}));
     auto client = signedOn();
     QVERIFY(client);
     QVERIFY(client->command(QStringLiteral("PING TEXT(HELLO)")).messages.isEmpty());
@@ -179,7 +183,7 @@ void tst_HostFeatures::featureIsReachedThroughTheCore()
 void tst_HostFeatures::definitionsAreToldOnceCommitted()
 {
     const TestFeature feature(m_seen);
-    QVERIFY(serve(&feature));
+    QVERIFY(serve({&m_core, &feature}));
     auto client = signedOn();
     QVERIFY(client);
     const int before = m_seen.definitions;
@@ -192,10 +196,10 @@ void tst_HostFeatures::definitionsAreToldOnceCommitted()
     QCOMPARE(m_seen.definitions.load(), before + 2);
 }
 
-// Sign-on, SQL and the core's commands need no feature; a feature's command is not found.
-void tst_HostFeatures::coreWithoutFeaturesServesSql()
+// Sign-on, SQL and the core's commands need no other feature; a feature's command is not found.
+void tst_HostFeatures::coreFeatureAloneServesSql()
 {
-    QVERIFY(serve(nullptr));
+    QVERIFY(serve({&m_core}));
     auto client = signedOn();
     QVERIFY(client);
     const CallReply rows = client->select(QStringLiteral("SELECT COUNT(*) FROM SAMPLE.CUSTOMER"));
@@ -204,6 +208,16 @@ void tst_HostFeatures::coreWithoutFeaturesServesSql()
     QVERIFY(client->command(QStringLiteral("CHKOBJ OBJ(SAMPLE/CUSTOMER) OBJTYPE(*FILE)")).messages.isEmpty());
     QVERIFY(client->command(QStringLiteral("PING TEXT(HELLO)")).messages.value(0).startsWith(QStringLiteral("CPD0030")));
     QVERIFY(client->command(QStringLiteral("STRDBMON OUTFILE(QTEMP/MON)")).messages.value(0).startsWith(QStringLiteral("CPD0030")));
+}
+
+// The core installs nothing itself: without its feature not even the sign-on is there.
+void tst_HostFeatures::coreWithNothingInstalledServesNothing()
+{
+    QVERIFY(serve({}));
+    QVERIFY(m_host->programs().names().isEmpty());
+    HostClient client;
+    QVERIFY(client.connectTo(m_server->port()));
+    QVERIFY(!client.signOn(user, password));
 }
 
 QTEST_GUILESS_MAIN(tst_HostFeatures)

@@ -1,5 +1,6 @@
 #include "hostsim/sql/SqlQuoting.h"
 #include "hostsim/sql/SqliteConnection.h"
+#include "hostsim/storage/HostNames.h"
 
 #include <QtTest>
 
@@ -109,7 +110,7 @@ void tst_SqlQuoting::hostNamesFollowTheHostRules()
 {
     QFETCH(QString, name);
     QFETCH(bool, allowed);
-    const auto quoted = SqlQuoting::hostName(name);
+    const auto quoted = HostNames::sqlIdentifier(name);
     QCOMPARE(quoted.has_value(), allowed);
     if (allowed)
         QCOMPARE(*quoted, u'"' + name + u'"');

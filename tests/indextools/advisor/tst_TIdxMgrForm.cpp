@@ -360,7 +360,7 @@ void tst_TIdxMgrForm::failedIdFetchStopsTheAnalysis()
 {
     Driver driver;
     TIdxWizForm wizard(m_host->connection());
-    m_host->host().injectServerMessage(QStringLiteral("The identifier generator is not available."));
+    m_host->faults().injectServerMessage(QStringLiteral("The identifier generator is not available."));
     wizard.AnalyzeClick();
     QCOMPARE(wizard.AnalysisId, qint64(-1));
     QCOMPARE(wizard.result(), int(QDialog::Rejected));

@@ -238,11 +238,11 @@ void tst_TSysAct::chartTimerWaitsForTheListsNewRows()
     QVERIFY(chart);
     QCOMPARE(chart->points().size(), 11);
     chart->Timer1->start(10);
-    m_host->host().setDelay(300);
+    m_host->faults().setDelay(300);
     int ticks = 0;
     connect(chart->Timer1, &QTimer::timeout, this, [&ticks] { ++ticks; });
     m_form->Showactiveusers1Click();
-    m_host->host().setDelay(0);
+    m_host->faults().setDelay(0);
     chart->Timer1->stop();
     QVERIFY(ticks > 0);
     QCOMPARE(m_boxes, QStringList());

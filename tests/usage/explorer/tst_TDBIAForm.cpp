@@ -405,7 +405,7 @@ void tst_TDBIAForm::failedQueryCanBeRetried()
 {
     TMSTreeNode *physical = node(QStringLiteral("Libraries/SAMPLE/Physical files"));
     QVERIFY(physical);
-    m_host.host().injectServerMessage(QStringLiteral("CPF9999 - The catalogue is not available."));
+    m_host.faults().injectServerMessage(QStringLiteral("CPF9999 - The catalogue is not available."));
     physical->setExpanded(true);
     QCOMPARE(m_boxes->texts.size(), 1);
     QVERIFY(m_boxes->texts.first().contains(QLatin1String("The catalogue is not available.")));

@@ -553,7 +553,7 @@ void tst_TProfileForm::failedLoadIsToldAndReadAgainOnReturn()
     QMdiSubWindow *other = MdiPlacement::show(&area, new QWidget, QStringLiteral("OTHER"));
     auto *form = new TProfileForm(UsageHost::environment(m_host->connection()));
     m_host->clearLog();
-    m_host->host().dropConnectionMidReply();
+    m_host->faults().dropConnectionMidReply();
     QMdiSubWindow *frame = MdiPlacement::show(&area, form, QStringLiteral("DATACOL"));
     QTRY_VERIFY(form->LoadFailed->isVisible());
     QCOMPARE(m_boxes->texts.size() + m_dialogs.size(), 1);

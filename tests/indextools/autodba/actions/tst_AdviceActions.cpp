@@ -378,7 +378,7 @@ void tst_AdviceActions::failedSubmitLeavesTheAdviceAsItWas()
     select(*form, {7001});
     m_onDialog = [this](QDialog *dialog) {
         auto *execute = qobject_cast<TExecuteAdvice *>(dialog);
-        m_host.host().injectServerMessage(QStringLiteral("CPF1338 - Errors occurred on SBMJOB command."));
+        m_host.faults().injectServerMessage(QStringLiteral("CPF1338 - Errors occurred on SBMJOB command."));
         execute->ExecuteInBatchButtonClick();
         return execute->result();
     };
@@ -676,7 +676,7 @@ void tst_AdviceActions::thresholdsPermissionsAndTheMasterSwitch()
     QVERIFY(offSwitch->ImageList1.at(0).pixmap(32).toImage() != offSwitch->ImageList1.at(1).pixmap(32).toImage());
     QVERIFY(form->AutoDbaGrid->isEnabled());
     // A refused update leaves the switch showing what the host holds.
-    m_host.host().injectServerMessage(QStringLiteral("SQL0913 - Row or object YKCONFIG in YKDATA type *FILE in use."));
+    m_host.faults().injectServerMessage(QStringLiteral("SQL0913 - Row or object YKCONFIG in YKDATA type *FILE in use."));
     offSwitch->BitBtn1->click();
     QCOMPARE(rows(QStringLiteral("SELECT CVALUE FROM YKCONFIG WHERE CPROPERTY = 83")).first().first(), QVariant("*YES"));
     QCOMPARE(offSwitch->BitBtn1->text(), QStringLiteral("Disable permissions"));
@@ -787,7 +787,7 @@ void tst_AdviceActions::filtersAreAddedEditedRemovedAndDiscoveryHonoursThem()
     m_onDialog = [&](QDialog *dialog) {
         auto *filters = qobject_cast<TFilters *>(dialog);
         filters->BsObjCombo2->setEditText(QStringLiteral("ORDERLINE2"));
-        m_host.host().injectServerMessage(QStringLiteral("CPF9898 - Filter cannot be added."));
+        m_host.faults().injectServerMessage(QStringLiteral("CPF9898 - Filter cannot be added."));
         filters->Button1Click();
         result = filters->result();
         return int(QDialog::Rejected);

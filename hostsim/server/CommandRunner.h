@@ -7,8 +7,8 @@
 class HostContext;
 class SqlRunner;
 
-// Host commands of one job. The features' registered commands come first; then the
-// core carries out SBMJOB (to a feature's job queue, or at once), CHKOBJ, DLTF, CLRPFM
+// Host commands of one job. The features' registered commands come first (SBMJOB is the
+// scheduler's, which the core feature registers); then the core carries out CHKOBJ, DLTF, CLRPFM
 // and DSPFD of a member list into an output file; the others the product or the
 // system knows are recorded in the command log table YKDATA/YKCMDLOG; anything else
 // is not found.

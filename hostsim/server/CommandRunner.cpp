@@ -1,4 +1,4 @@
-#include "hostsim/commands/CommandRunner.h"
+#include "hostsim/server/CommandRunner.h"
 
 #include "hostsim/authority/HostAuthority.h"
 #include "hostsim/catalogue/ObjectCatalogue.h"
@@ -6,7 +6,6 @@
 #include "hostsim/commands/CommandRegistry.h"
 #include "hostsim/commands/HostCommand.h"
 #include "hostsim/commands/MemberListFile.h"
-#include "hostsim/scheduler/Scheduler.h"
 #include "hostsim/server/HostContext.h"
 #include "hostsim/sql/SqlMessages.h"
 #include "hostsim/sql/SqlRunner.h"
@@ -179,7 +178,6 @@ const CommandRegistry &coreCommands()
 {
     static const CommandRegistry commands = [] {
         CommandRegistry core;
-        core.add(named("SBMJOB"), Scheduler::submitJob);
         core.add(named("CHKOBJ"), checkObject);
         core.add(named("DLTF"), onFile(QStringLiteral("DROP TABLE %1.%2")));
         core.add(named("CLRPFM"), onFile(QStringLiteral("DELETE FROM %1.%2")));
