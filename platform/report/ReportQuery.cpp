@@ -8,12 +8,19 @@
 
 #include <sql.h>
 #include <sqlext.h>
+#include <sqlite3.h>
 
 #include <array>
 #include <optional>
 #include <utility>
 
 namespace {
+
+// The SQLite ODBC driver allocates a copy of every value it reads, and SQLite's memory
+// statistics take a mutex of the whole process on every allocation and every free;
+// nothing in the programs reads them. Only possible before SQLite's first use in the
+// process, hence at load, before any thread runs.
+const bool noSqliteMemoryStatistics = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
 
 // Qt's drivers and ours put the log-on values into the driver's connect text; a value
 // holding one of these would change what that text means.
