@@ -16,11 +16,14 @@
 
 namespace {
 
-// The SQLite ODBC driver allocates a copy of every value it reads, and SQLite's memory
-// statistics take a mutex of the whole process on every allocation and every free;
-// nothing in the programs reads them. Only possible before SQLite's first use in the
-// process, hence at load, before any thread runs.
-const bool noSqliteMemoryStatistics = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+// The SQLite ODBC driver asks for every value's type and text and allocates a copy of
+// it. SQLite's memory statistics take a mutex of the whole process on every allocation
+// and every free, and nothing in the programs reads them; each connection's own mutex
+// is taken on every call, and every connection of the programs is used by one thread
+// at a time (ours are opened without it already). Both can only be left off before
+// SQLite's first use in the process, hence at load, before any thread runs.
+const bool sqliteMutexesLeftOff = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK
+                                  && sqlite3_config(SQLITE_CONFIG_MULTITHREAD) == SQLITE_OK;
 
 // Qt's drivers and ours put the log-on values into the driver's connect text; a value
 // holding one of these would change what that text means.
