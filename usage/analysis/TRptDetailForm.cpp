@@ -254,7 +254,8 @@ void TRptDetailForm::readSettings()
 
 std::unique_ptr<TokenResolver> TRptDetailForm::newResolver() const
 {
-    return std::make_unique<TokenResolver>(m_context.dataLibrary, FactTable, [] { return TGenId().GetId(); });
+    return std::make_unique<TokenResolver>(m_context.dataLibrary, FactTable,
+                                           [this] { return TGenId(m_context.connection).GetId(); });
 }
 
 void TRptDetailForm::status(const QString &text)
@@ -264,11 +265,11 @@ void TRptDetailForm::status(const QString &text)
     m_status->showText(text);
 }
 
-bool TRptDetailForm::runQueue(const QStringList &statements, bool showErrors)
+bool TRptDetailForm::runQueue(const QStringList &statements, bool showErrors) const
 {
     if (statements.isEmpty())
         return true;
-    TRunSql queue;
+    TRunSql queue(m_context.connection);
     queue.AutoCommit = true;
     queue.NoCommit = true;
     queue.ShowErrorMsg = showErrors;
@@ -467,7 +468,7 @@ void TRptDetailForm::UpdateFactTable()
     status(QStringLiteral("Applying current filter conditions . . ."));
     const QString select = m_filters.subsetSelect(OriginalFactTable);
     if (m_filters.hasItems()) {
-        const int id = TGenId().GetId();
+        const int id = TGenId(m_context.connection).GetId();
         if (id >= 0) {
             FactTableIsAView = FilterAsView;
             FactTable = m_context.dataLibrary + QStringLiteral("/V") + QString::number(id);

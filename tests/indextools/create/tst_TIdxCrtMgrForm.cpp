@@ -378,7 +378,7 @@ void tst_TIdxCrtMgrForm::refusals()
 void tst_TIdxCrtMgrForm::staleAliasNeverTakesTheScript()
 {
     Answers answers;
-    TRunSql stale;
+    TRunSql stale(m_host->connection());
     stale.NoCommit = true;
     stale.AddSql(QStringLiteral("CREATE ALIAS QTEMP/IDXSQL FOR YKDATA/YKIDXSRC(OTHER)"));
     stale.Execute();
