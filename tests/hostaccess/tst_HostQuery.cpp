@@ -189,13 +189,14 @@ void tst_HostQuery::writesGoToTheGivenConnection_data()
     QTest::addColumn<Write>("kind");
     QTest::addColumn<QStringList>("programs");
     QTest::addColumn<QStringList>("sent"); // statements, then commands
+    QTest::addColumn<bool>("toldWithout"); // a box says so without a connection (the unit is quiet)
     const QString exec = QStringLiteral("YKSQLEXEC");
-    QTest::newRow("queued statement") << Write::Execute << QStringList{exec, exec}
-                                      << QStringList{insertPart, QStringLiteral("COMMIT")};
-    QTest::newRow("command") << Write::Command << QStringList{QStringLiteral("YKCMD")} << QStringList{sendMessage};
-    QTest::newRow("unit of work") << Write::Unit << QStringList{exec, exec}
-                                  << QStringList{insertPart, QStringLiteral("COMMIT")};
-    QTest::newRow("generated id") << Write::Id << QStringList{QStringLiteral("YKGENID")} << QStringList();
+    const QStringList committed{insertPart, QStringLiteral("COMMIT")};
+    QTest::newRow("queued statement") << Write::Execute << QStringList{exec, exec} << committed << true;
+    QTest::newRow("command") << Write::Command << QStringList{QStringLiteral("YKCMD")} << QStringList{sendMessage}
+                             << true;
+    QTest::newRow("unit of work") << Write::Unit << QStringList{exec, exec} << committed << false;
+    QTest::newRow("generated id") << Write::Id << QStringList{QStringLiteral("YKGENID")} << QStringList() << true;
 }
 
 // With no system active in the main window a write still reaches the host over the
@@ -205,18 +206,18 @@ void tst_HostQuery::writesGoToTheGivenConnection()
     QFETCH(Write, kind);
     QFETCH(QStringList, programs);
     QFETCH(QStringList, sent);
-    ModalRecorder windows;
+    QFETCH(bool, toldWithout);
     BoxRecorder boxes;
     ActiveSystem::setSystemList(nullptr);
     QVERIFY(write(kind, m_host.connection()));
     QCOMPARE(m_host.programsCalled(), programs);
     QCOMPARE(m_host.host().statements() + m_host.host().commands(), sent);
-    QVERIFY(windows.windows.isEmpty());
-    QVERIFY(boxes.texts.isEmpty());
+    QCOMPARE(boxes.texts, QStringList());
 
     m_host.clearLog();
     QVERIFY(!write(kind, nullptr));
     QVERIFY(m_host.host().calls().isEmpty());
+    QCOMPARE(!boxes.texts.isEmpty(), toldWithout);
     QVERIFY(!Application::inputFilter());
 }
 

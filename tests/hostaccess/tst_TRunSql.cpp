@@ -131,6 +131,7 @@ void tst_TRunSql::failuresReachTheCaller()
 // shows the joblog of the queue's connection, with no system active in the main window.
 void tst_TRunSql::detailsShowTheJoblogOnceAtTheEnd()
 {
+    BoxRecorder boxes; // a joblog of no system would say so here
     ModalRecorder windows(true);
     windows.inspect = [](QDialog *dialog) {
         if (auto *joblog = qobject_cast<TJoblogDetailsForm *>(dialog))
@@ -145,6 +146,7 @@ void tst_TRunSql::detailsShowTheJoblogOnceAtTheEnd()
     QCOMPARE(windows.windows,
              (QStringList{QStringLiteral("TShowException"), QStringLiteral("TJoblogDetailsForm")}));
     QCOMPARE(m_host.programsCalled(), QStringList(4, QStringLiteral("YKSQLEXEC")) << QStringLiteral("YKJOBLOGDT"));
+    QCOMPARE(boxes.texts, QStringList());
 }
 
 void tst_TRunSql::noConnectionFails()

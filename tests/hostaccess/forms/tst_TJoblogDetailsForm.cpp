@@ -312,6 +312,7 @@ void tst_TJoblogDetailsForm::noConnectionSaysSo()
 // whichever system the main window has active.
 void tst_TJoblogDetailsForm::keptCallMessageShowsErrorBoxThenJoblog()
 {
+    BoxRecorder boxes; // a joblog of no system would say so here
     ModalRecorder windows(true);
     windows.inspect = [](QDialog *dialog) {
         if (auto *joblog = qobject_cast<TJoblogDetailsForm *>(dialog))
@@ -329,6 +330,7 @@ void tst_TJoblogDetailsForm::keptCallMessageShowsErrorBoxThenJoblog()
     m_host.reactivate();
     QVERIFY(call.Error());
     QCOMPARE(m_host.programsCalled(), (QStringList{QStringLiteral("YKGENID"), QStringLiteral("YKJOBLOGDT")}));
+    QCOMPARE(boxes.texts, QStringList());
     QCOMPARE(windows.windows,
              (QStringList{QStringLiteral("TShowException"), QStringLiteral("TJoblogDetailsForm")}));
     QCOMPARE(windows.errorTexts.size(), 1);
