@@ -252,6 +252,9 @@ void tst_OneWorldSettings::editorOpensTheMemberThroughTheAlias()
     context.connection = m_host->connection();
     context.dataLibrary = HostSimulator::dataLibrary();
     context.checkPriv = [](const QString &code) { return code == QLatin1String("EDITJDEINI"); };
+    // The alias is made in the job that reads through it, whichever system is active.
+    ActiveHost elsewhere;
+    QVERIFY2(elsewhere.error().isEmpty(), qPrintable(elsewhere.error()));
     MonitorState state;
     QStringList shown;
     Dialogs::setModalHook([&shown](QDialog *dialog) {
@@ -278,6 +281,7 @@ void tst_OneWorldSettings::editorOpensTheMemberThroughTheAlias()
                                  + call.parameters.value("SRCPF").trimmed();
     }
     QCOMPARE(locationCalls, (QStringList{"R /", "S JDESYS/INI", "R /", "S JDESYS/INI"}));
+    QCOMPARE(elsewhere.programsCalled(), QStringList());
     QCOMPARE(m_boxes->texts, QStringList());
 }
 
