@@ -5,7 +5,6 @@
 #include "hostaccess/TBsResults.h"
 #include "hostaccess/forms/TConfirmForm.h"
 #include "hostaccess/TGenId.h"
-#include "hostaccess/TRunSql.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/FamilyKey.h"
@@ -269,13 +268,9 @@ bool TRptDetailForm::runQueue(const QStringList &statements, bool showErrors) co
 {
     if (statements.isEmpty())
         return true;
-    TRunSql queue(m_context.connection);
-    queue.AutoCommit = true;
-    queue.NoCommit = true;
-    queue.ShowErrorMsg = showErrors;
-    queue.AddSqlList(statements);
-    queue.Execute();
-    return !queue.ErrorOccurred();
+    using HostQuery::Commit;
+    return showErrors ? HostQuery::execute(m_context.connection, statements, Commit::Each)
+                      : HostQuery::executeQuietly(m_context.connection, statements, Commit::Each).ok;
 }
 
 void TRptDetailForm::PrepSql(const QString &report, QStringList *cleanUp, TokenResolver &tokens)
