@@ -61,6 +61,7 @@ void LatinTextPainter::useFont(const QFont &font)
         return;
     m_font = font;
     m_rawFont = QRawFont::fromFont(font, QFontDatabase::Latin);
+    m_blitter.setFont(m_rawFont);
     m_latin1 = Latin1Glyphs();
     if (!m_rawFont.isValid())
         return;
@@ -183,7 +184,7 @@ bool LatinTextPainter::inkWithin(const QRect &rect) const
 
 void LatinTextPainter::paint(QPainter *painter)
 {
-    if (m_glyphs.empty())
+    if (m_glyphs.empty() || m_blitter.draw(painter, m_glyphs.data(), m_positions.data(), m_glyphs.size()))
         return;
     m_run.setRawData(m_glyphs.data(), m_positions.data(), int(m_glyphs.size()));
     painter->drawGlyphRun(QPointF(), m_run);

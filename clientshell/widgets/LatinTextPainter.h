@@ -1,5 +1,7 @@
 #pragma once
 
+#include "clientshell/widgets/GlyphBlitter.h"
+
 #include <QByteArray>
 #include <QFont>
 #include <QGlyphRun>
@@ -19,7 +21,8 @@ class QRect;
 // Latin-1, with a character the font has no glyph for, or in a font with lines or
 // added spacing, is not drawn; the caller draws it the standard way.
 // The glyphs, advances, pair kerning and ink of the font's Latin-1 characters are
-// looked up once per font, so that laying out a text costs a table look-up a letter.
+// looked up once per font, so that laying out a text costs a table look-up a letter;
+// the glyphs are blended straight into the window's image where GlyphBlitter can.
 class LatinTextPainter
 {
 public:
@@ -65,6 +68,7 @@ private:
     QRawFont m_rawFont;
     Latin1Glyphs m_latin1;
     QGlyphRun m_run;
+    GlyphBlitter m_blitter;
 
     // The text laid out last.
     std::vector<quint32> m_glyphs;

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QHash>
+#include <QImage>
+#include <QPointF>
+#include <QRawFont>
+#include <QRect>
+
+#include <array>
+#include <vector>
+
+class QPainter;
+
+// Draws one font's glyphs straight into the 32-bit image a painter paints on, with the
+// pixels Qt's raster engine gives them, without the engine's work per glyph (finding
+// the glyph's cached image, placing it, blending through a general routine): the
+// glyphs' coverage is taken from the engine itself, once per glyph and place within a
+// pixel, and blended as the engine blends it. Whether the engine blends a colour that
+// way, on a format, is found once by drawing a sample both ways and comparing pixels;
+// where it does not, or the painter transforms, clips or blends otherwise, nothing is
+// drawn and the caller draws the glyphs through the painter.
+class GlyphBlitter
+{
+public:
+    void setFont(const QRawFont &font);
+
+    // Draws `count` glyphs at `positions` (painter coordinates, none negative) in the
+    // painter's pen colour; false, having drawn nothing, where it would not draw them
+    // as the painter does, or they would reach outside what the painter may paint.
+    bool draw(QPainter *painter, const quint32 *glyphs, const QPointF *positions, size_t count);
+
+private:
+    // A glyph's coverage at one place within a pixel, as bytes row by row, and where it
+    // lies from the pixel its position falls in.
+    struct Mask
+    {
+        int left = 0;
+        int top = 0;
+        int width = 0;
+        int height = 0;
+        size_t at = 0; // in m_coverage
+    };
+    // Coverage blended onto one colour, by coverage: most pixels are blended onto the
+    // cell's background.
+    struct Blend
+    {
+        QRgb color = 0;
+        QRgb background = 0;
+        std::array<QRgb, 256> onBackground{};
+    };
+    // A glyph to draw: its mask and the pixel its mask starts at.
+    struct Placed
+    {
+        const Mask *mask;
+        int x;
+        int y;
+    };
+
+    bool place(const quint32 *glyphs, const QPointF *positions, size_t count, QPoint offset);
+    void learnPlacesInPixel();
+    void learnMasks();
+    bool blendsAsPainter(QRgb color, QImage::Format format);
+    void blit(QImage &image, QRgb color);
+    const Blend &blendOf(QRgb color, QRgb background);
+
+    QRawFont m_font;
+    // By 64ths of a pixel: the 64th whose coverage the engine draws there (it draws a
+    // few places within a pixel), -1 until learned.
+    std::array<int, 64> m_placeInPixel{};
+    bool m_placesKnown = false;
+    QHash<quint64, Mask> m_masks; // by glyph, place in pixel and 64th of a pixel down
+    std::vector<uchar> m_coverage;
+    QHash<quint64, bool> m_blendsAsPainter; // by colour and image format
+    std::array<Blend, 4> m_blends;
+    size_t m_nextBlend = 0;
+
+    // The glyphs of the draw in hand.
+    std::vector<quint64> m_keys;
+    std::vector<QPoint> m_pixels;
+    std::vector<quint64> m_unknown;
+    std::vector<Placed> m_placed;
+    QRect m_reach;
+};
