@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -19,11 +20,11 @@ quint32 byteMul(quint32 pixel, quint32 alpha)
     return alphaGreen | redBlue;
 }
 
-// A pixel with `color` blended over it at `coverage`, as the engine blends a glyph.
-QRgb blended(QRgb pixel, QRgb color, uint coverage)
+// A pixel with a glyph's colour at some coverage (`covered`, the colour times the
+// coverage) blended over it, as the engine blends a glyph.
+QRgb blended(QRgb pixel, QRgb covered)
 {
-    const quint32 source = byteMul(color, coverage);
-    return source + byteMul(pixel, 255 - qAlpha(source));
+    return covered + byteMul(pixel, 255 - qAlpha(covered));
 }
 
 quint64 maskKey(quint32 glyph, int placeInPixel, int down)
@@ -69,7 +70,10 @@ void GlyphBlitter::setFont(const QRawFont &font)
     m_font = font;
     m_placesKnown = false;
     m_masks.clear();
+    m_lines.clear();
     m_coverage.clear();
+    m_maskIndex.clear();
+    m_recent.fill({~quint64(0), 0});
     m_blendsAsPainter.clear();
 }
 
@@ -112,6 +116,7 @@ bool GlyphBlitter::place(const quint32 *glyphs, const QPointF *positions, size_t
     if (!m_placesKnown)
         learnPlacesInPixel();
     m_keys.resize(count);
+    m_found.resize(count);
     m_pixels.resize(count);
     m_unknown.clear();
     for (size_t i = 0; i < count; ++i) {
@@ -123,22 +128,48 @@ bool GlyphBlitter::place(const quint32 *glyphs, const QPointF *positions, size_t
         const int y = int(position.y() * 64);
         m_keys[i] = maskKey(glyphs[i], m_placeInPixel[size_t(x & 63)], y & 63);
         m_pixels[i] = QPoint((x >> 6) + offset.x(), (y >> 6) + offset.y());
-        if (!m_masks.contains(m_keys[i]) && std::find(m_unknown.cbegin(), m_unknown.cend(), m_keys[i]) == m_unknown.cend())
+        m_found[i] = maskOf(m_keys[i]);
+        if (m_found[i] < 0 && std::find(m_unknown.cbegin(), m_unknown.cend(), m_keys[i]) == m_unknown.cend())
             m_unknown.push_back(m_keys[i]);
     }
-    if (!m_unknown.empty())
+    if (!m_unknown.empty()) {
         learnMasks();
-    m_placed.clear();
-    m_reach = QRect();
-    for (size_t i = 0; i < count; ++i) {
-        const Mask &mask = *m_masks.constFind(m_keys[i]);
-        if (mask.width == 0)
-            continue;
-        const Placed placed{&mask, m_pixels[i].x() + mask.left, m_pixels[i].y() + mask.top};
-        m_placed.push_back(placed);
-        m_reach |= QRect(placed.x, placed.y, mask.width, mask.height);
+        for (size_t i = 0; i < count; ++i) {
+            if (m_found[i] < 0)
+                m_found[i] = maskOf(m_keys[i]);
+        }
     }
+    m_placed.clear();
+    int left = INT_MAX;
+    int top = INT_MAX;
+    int right = INT_MIN;
+    int bottom = INT_MIN;
+    for (size_t i = 0; i < count; ++i) {
+        const Mask &mask = m_masks[size_t(m_found[i])];
+        if (mask.height == 0)
+            continue;
+        const Placed placed{m_found[i], m_pixels[i].x() + mask.left, m_pixels[i].y() + mask.top};
+        m_placed.push_back(placed);
+        left = std::min(left, placed.x);
+        top = std::min(top, placed.y);
+        right = std::max(right, placed.x + mask.width);
+        bottom = std::max(bottom, placed.y + mask.height);
+    }
+    m_reach = m_placed.empty() ? QRect() : QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
     return true;
+}
+
+// The mask of `key`, or -1 when not learned yet.
+int GlyphBlitter::maskOf(quint64 key)
+{
+    std::pair<quint64, int> &recent = m_recent[size_t((key * 0x9E3779B97F4A7C15ull) >> 54)];
+    if (recent.first == key)
+        return recent.second;
+    const auto found = m_maskIndex.constFind(key);
+    if (found == m_maskIndex.cend())
+        return -1;
+    recent = {key, *found};
+    return *found;
 }
 
 // The engine draws a glyph at a few places within a pixel and rounds a position to one
@@ -199,20 +230,33 @@ void GlyphBlitter::learnMasks()
     const QImage coverage = coverageOf(m_font, glyphs, positions, QSize(int(glyphs.size()) * slot.width, slot.height));
     for (size_t i = 0; i < m_unknown.size(); ++i) {
         const int from = int(i) * slot.width;
-        QRect ink;
+        std::vector<Line> lines;
+        int left = slot.width;
+        int right = 0;
         for (int y = 0; y < slot.height; ++y) {
-            const uchar *line = coverage.constScanLine(y);
-            for (int x = from; x < from + slot.width; ++x) {
-                if (line[x])
-                    ink |= QRect(x, y, 1, 1);
+            const uchar *line = coverage.constScanLine(y) + from;
+            const auto first = std::find_if(line, line + slot.width, [](uchar c) { return c != 0; });
+            const auto last = std::find_if(std::make_reverse_iterator(line + slot.width),
+                                           std::make_reverse_iterator(line), [](uchar c) { return c != 0; });
+            const int skip = int(first - line);
+            const int count = std::max(0, int(last.base() - first));
+            if (count > 0) {
+                left = std::min(left, skip);
+                right = std::max(right, skip + count);
             }
+            lines.push_back({skip, count, m_coverage.size()});
+            m_coverage.insert(m_coverage.end(), first, first + count);
         }
-        Mask mask{ink.x() - from - slot.margin, ink.y() - slot.baseline, ink.width(), ink.height(), m_coverage.size()};
-        for (int y = ink.top(); y <= ink.bottom() && !ink.isEmpty(); ++y) {
-            const uchar *line = coverage.constScanLine(y);
-            m_coverage.insert(m_coverage.end(), line + ink.left(), line + ink.right() + 1);
+        // The mask from its first covered line to its last, from its leftmost covered pixel.
+        const auto top = std::find_if(lines.cbegin(), lines.cend(), [](const Line &l) { return l.count > 0; });
+        const auto bottom = std::find_if(lines.crbegin(), lines.crend(), [](const Line &l) { return l.count > 0; }).base();
+        Mask mask{left - slot.margin, int(top - lines.cbegin()) - slot.baseline, right - left, 0, m_lines.size()};
+        for (auto line = top; line < bottom; ++line) {
+            m_lines.push_back({line->skip - left, line->count, line->at});
+            ++mask.height;
         }
-        m_masks.insert(m_unknown[i], mask);
+        m_maskIndex.insert(m_unknown[i], int(m_masks.size()));
+        m_masks.push_back(mask);
     }
 }
 
@@ -263,15 +307,19 @@ void GlyphBlitter::blit(QImage &image, QRgb color)
     uchar *bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
     const Blend &blend = blendOf(color, reinterpret_cast<const QRgb *>(image.constScanLine(m_reach.y()))[m_reach.x()]);
+    const QRgb background = blend.background;
+    const QRgb *onBackground = blend.onBackground.data();
+    const QRgb *covered = blend.covered.data();
     for (const Placed &placed : m_placed) {
-        const Mask &mask = *placed.mask;
-        const uchar *coverage = m_coverage.data() + mask.at;
-        for (int y = 0; y < mask.height; ++y, coverage += mask.width) {
-            QRgb *line = reinterpret_cast<QRgb *>(bits + (placed.y + y) * stride) + placed.x;
-            for (int x = 0; x < mask.width; ++x) {
+        const Mask &mask = m_masks[size_t(placed.mask)];
+        for (int y = 0; y < mask.height; ++y) {
+            const Line &part = m_lines[mask.lines + size_t(y)];
+            const uchar *coverage = m_coverage.data() + part.at;
+            QRgb *line = reinterpret_cast<QRgb *>(bits + (placed.y + y) * stride) + placed.x + part.skip;
+            const int count = part.count;
+            for (int x = 0; x < count; ++x) {
                 const QRgb pixel = line[x];
-                line[x] = pixel == blend.background ? blend.onBackground[coverage[x]]
-                                                    : blended(pixel, color, coverage[x]);
+                line[x] = pixel == background ? onBackground[coverage[x]] : blended(pixel, covered[coverage[x]]);
             }
         }
     }
@@ -287,7 +335,9 @@ const GlyphBlitter::Blend &GlyphBlitter::blendOf(QRgb color, QRgb background)
     m_nextBlend = (m_nextBlend + 1) % m_blends.size();
     blend.color = color;
     blend.background = background;
-    for (uint coverage = 0; coverage < 256; ++coverage)
-        blend.onBackground[coverage] = blended(background, color, coverage);
+    for (uint coverage = 0; coverage < 256; ++coverage) {
+        blend.covered[coverage] = byteMul(color, coverage);
+        blend.onBackground[coverage] = blended(background, blend.covered[coverage]);
+    }
     return blend;
 }

@@ -30,34 +30,43 @@ public:
     bool draw(QPainter *painter, const quint32 *glyphs, const QPointF *positions, size_t count);
 
 private:
-    // A glyph's coverage at one place within a pixel, as bytes row by row, and where it
-    // lies from the pixel its position falls in.
+    // A glyph's coverage at one place within a pixel, and where it lies from the pixel
+    // its position falls in: for each of its lines, the bytes from its first covered
+    // pixel to its last.
     struct Mask
     {
         int left = 0;
         int top = 0;
         int width = 0;
         int height = 0;
-        size_t at = 0; // in m_coverage
+        size_t lines = 0; // in m_lines
     };
-    // Coverage blended onto one colour, by coverage: most pixels are blended onto the
-    // cell's background.
+    struct Line
+    {
+        int skip; // pixels from the mask's left
+        int count;
+        size_t at; // in m_coverage
+    };
+    // A colour at each coverage, alone and blended onto one background: most pixels
+    // are blended onto the cell's background.
     struct Blend
     {
         QRgb color = 0;
         QRgb background = 0;
+        std::array<QRgb, 256> covered{};
         std::array<QRgb, 256> onBackground{};
     };
     // A glyph to draw: its mask and the pixel its mask starts at.
     struct Placed
     {
-        const Mask *mask;
+        int mask;
         int x;
         int y;
     };
 
     bool place(const quint32 *glyphs, const QPointF *positions, size_t count, QPoint offset);
     void learnPlacesInPixel();
+    int maskOf(quint64 key);
     void learnMasks();
     bool blendsAsPainter(QRgb color, QImage::Format format);
     void blit(QImage &image, QRgb color);
@@ -68,14 +77,21 @@ private:
     // few places within a pixel), -1 until learned.
     std::array<int, 64> m_placeInPixel{};
     bool m_placesKnown = false;
-    QHash<quint64, Mask> m_masks; // by glyph, place in pixel and 64th of a pixel down
+    std::vector<Mask> m_masks;
+    std::vector<Line> m_lines;
     std::vector<uchar> m_coverage;
+    // Masks by glyph, place in pixel and 64th of a pixel down, and the last found (set
+    // up by setFont(), without which nothing is drawn)
+    // (most glyphs of a screen are a few dozen letters at a few places).
+    QHash<quint64, int> m_maskIndex;
+    std::array<std::pair<quint64, int>, 1024> m_recent;
     QHash<quint64, bool> m_blendsAsPainter; // by colour and image format
     std::array<Blend, 4> m_blends;
     size_t m_nextBlend = 0;
 
     // The glyphs of the draw in hand.
     std::vector<quint64> m_keys;
+    std::vector<int> m_found;
     std::vector<QPoint> m_pixels;
     std::vector<quint64> m_unknown;
     std::vector<Placed> m_placed;
