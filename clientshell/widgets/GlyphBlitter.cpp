@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <numeric>
 
 namespace {
 
@@ -146,6 +147,8 @@ bool GlyphBlitter::place(const quint32 *glyphs, const QPointF *positions, size_t
     int bottom = INT_MIN;
     for (size_t i = 0; i < count; ++i) {
         const Mask &mask = m_masks[size_t(m_found[i])];
+        if (!mask.whole)
+            return false;
         if (mask.height == 0)
             continue;
         const Placed placed{m_found[i], m_pixels[i].x() + mask.left, m_pixels[i].y() + mask.top};
@@ -183,6 +186,11 @@ void GlyphBlitter::learnPlacesInPixel()
         const QList<quint32> found = m_font.glyphIndexesForString(QString(c));
         if (!found.isEmpty() && found.front() != 0)
             reference.push_back(found.front());
+    }
+    if (reference.empty()) { // every 64th a place of its own: exact, with more masks to learn
+        std::iota(m_placeInPixel.begin(), m_placeInPixel.end(), 0);
+        m_placesKnown = true;
+        return;
     }
     std::vector<quint32> glyphs;
     std::vector<QPointF> positions;
@@ -251,6 +259,7 @@ void GlyphBlitter::learnMasks()
         const auto top = std::find_if(lines.cbegin(), lines.cend(), [](const Line &l) { return l.count > 0; });
         const auto bottom = std::find_if(lines.crbegin(), lines.crend(), [](const Line &l) { return l.count > 0; }).base();
         Mask mask{left - slot.margin, int(top - lines.cbegin()) - slot.baseline, right - left, 0, m_lines.size()};
+        mask.whole = left > 0 && right < slot.width && (top == lines.cend() || (top != lines.cbegin() && bottom != lines.cend()));
         for (auto line = top; line < bottom; ++line) {
             m_lines.push_back({line->skip - left, line->count, line->at});
             ++mask.height;

@@ -40,6 +40,7 @@ private:
         int width = 0;
         int height = 0;
         size_t lines = 0; // in m_lines
+        bool whole = true; // false when its ink reached the edge of the room it was drawn in
     };
     struct Line
     {
