@@ -7,6 +7,7 @@
 #include <QRect>
 
 #include <array>
+#include <utility>
 #include <vector>
 
 class QPainter;
@@ -75,15 +76,15 @@ private:
 
     QRawFont m_font;
     // By 64ths of a pixel: the 64th whose coverage the engine draws there (it draws a
-    // few places within a pixel), -1 until learned.
+    // few places within a pixel), learned at the first draw.
     std::array<int, 64> m_placeInPixel{};
     bool m_placesKnown = false;
     std::vector<Mask> m_masks;
     std::vector<Line> m_lines;
     std::vector<uchar> m_coverage;
-    // Masks by glyph, place in pixel and 64th of a pixel down, and the last found (set
-    // up by setFont(), without which nothing is drawn)
-    // (most glyphs of a screen are a few dozen letters at a few places).
+    // Masks by glyph, place in pixel and 64th of a pixel down, and the last found in
+    // front of them, emptied by setFont() (without which nothing is drawn): most
+    // glyphs of a screen are a few dozen letters at a few places.
     QHash<quint64, int> m_maskIndex;
     std::array<std::pair<quint64, int>, 1024> m_recent;
     QHash<quint64, bool> m_blendsAsPainter; // by colour and image format
