@@ -50,7 +50,7 @@ private:
     void refuse(const HostMessage &message);
     void fitIntoMessage();
     static QString valueText(const QVariant &value, const Column &column);
-    bool encodeField(const SqlRow &row, int index, char *field) const;
+    bool encodeField(const SqlValue &value, int index, char *field) const;
 
     QList<FieldDescription> m_fields;
     QList<Column> m_columns;

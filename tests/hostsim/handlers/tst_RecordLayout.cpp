@@ -47,6 +47,9 @@ void tst_RecordLayout::encodesAsTheValuesDo_data()
     QTest::newRow("text") << "CHAR(5)" << "'ab'" << true;
     QTest::newRow("text cut to its field") << "CHAR(5)" << "'abcdefgh'" << true;
     QTest::newRow("text beyond ASCII") << "CHAR(5)" << "'h\u00e9\u20acllo'" << false;
+    QTest::newRow("ASCII text of several words") << "CHAR(20)" << "'abcdefghijklmnopq~'" << true;
+    QTest::newRow("beyond ASCII in a later word") << "CHAR(20)" << "'abcdefghij\u00e9klmn'" << false;
+    QTest::newRow("beyond ASCII after the last word") << "CHAR(20)" << "'abcdefghijklmnop\u00e9'" << false;
     QTest::newRow("number as text") << "VARCHAR(8)" << "12" << true;
     QTest::newRow("integer cast into a text column") << "CHAR(8)" << "CAST(12 AS INTEGER)" << true;
     QTest::newRow("null text") << "CHAR(5)" << "NULL" << true;
