@@ -125,7 +125,7 @@ bool isAscii(QByteArrayView text)
 // A decimal's text as QByteArray::number(value, 'f', scale) makes it: that rounds a
 // tie away from zero where std::to_chars rounds it to even, so a value that may sit on
 // a tie (a fraction of few binary digits) is left to Qt.
-void writeDecimal(char *field, int length, double value, int scale)
+void writeDecimal(RecordBuffer &record, int index, double value, int scale)
 {
     const double doubled = std::ldexp(value, scale + 1);
     const bool mayTie = std::trunc(doubled) == doubled && std::trunc(value) != value;
@@ -133,11 +133,11 @@ void writeDecimal(char *field, int length, double value, int scale)
     if (!mayTie) {
         const auto [end, failed] = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, scale);
         if (failed == std::errc()) {
-            FieldBytes::writePadded(field, length, QByteArrayView(digits, end - digits), ' ');
+            record.writeText(index, QByteArrayView(digits, end - digits));
             return;
         }
     }
-    FieldBytes::writePadded(field, length, QByteArray::number(value, 'f', scale), ' ');
+    record.writeText(index, QByteArray::number(value, 'f', scale));
 }
 
 HostMessage notDescribable(const QString &column)
@@ -264,22 +264,13 @@ QStringList RecordLayout::values(const QVariantList &row) const
     return values;
 }
 
-int RecordLayout::recordLength() const
+bool RecordLayout::encode(const SqlRow &row, RecordBuffer &record) const
 {
-    int length = 0;
-    for (const FieldDescription &field : m_fields)
-        length += field.remoteLength;
-    return length;
-}
-
-bool RecordLayout::encode(const SqlRow &row, char *record) const
-{
-    if (row.count() != m_columns.size())
+    if (row.count() != m_columns.size() || record.fieldCount() != m_columns.size())
         return false;
     for (int i = 0; i < m_columns.size(); ++i) {
         if (!encodeField(row.at(i), i, record))
             return false;
-        record += m_fields.at(i).remoteLength;
     }
     return true;
 }
@@ -288,7 +279,7 @@ bool RecordLayout::encode(const SqlRow &row, char *record) const
 // them: integers into number fields, ASCII text, integers and decimals as text into
 // Char fields. Anything else (reals shown as stored, text beyond ASCII, blobs, numbers
 // that do not fit their field) is left to them.
-bool RecordLayout::encodeField(const SqlValue &value, int index, char *field) const
+bool RecordLayout::encodeField(const SqlValue &value, int index, RecordBuffer &record) const
 {
     const Column &column = m_columns.at(index);
     const FieldDescription &described = m_fields.at(index);
@@ -301,7 +292,8 @@ bool RecordLayout::encodeField(const SqlValue &value, int index, char *field) co
         if (width == 0 || described.remoteLength != width
             || (width < 8 && (number < -(qint64(1) << (8 * width - 1)) || number >= qint64(1) << (8 * width - 1))))
             return false;
-        FieldBytes::writeBigEndian(field, width, number);
+        FieldBytes::writeBigEndian(record.field(index), width, number);
+        record.wroteWhole(index);
         return true;
     }
     if (described.remoteType != Wire::RemoteChar)
@@ -314,7 +306,7 @@ bool RecordLayout::encodeField(const SqlValue &value, int index, char *field) co
         if (type != SQLITE_INTEGER && type != SQLITE_FLOAT)
             return false;
         // Formatted as values() does, so that ties and negative zero come out alike.
-        writeDecimal(field, described.remoteLength, value.real(), column.scale);
+        writeDecimal(record, index, value.real(), column.scale);
         return true;
     } else if (type == SQLITE_INTEGER) {
         const auto end = std::to_chars(digits, digits + sizeof digits, value.integer()).ptr;
@@ -326,6 +318,6 @@ bool RecordLayout::encodeField(const SqlValue &value, int index, char *field) co
     } else {
         return false;
     }
-    FieldBytes::writePadded(field, described.remoteLength, text, ' ');
+    record.writeText(index, text);
     return true;
 }
