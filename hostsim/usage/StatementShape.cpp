@@ -1,5 +1,6 @@
 #include "hostsim/usage/StatementShape.h"
 
+#include "hostsim/sql/SqlAdapter.h"
 #include "hostsim/sql/SqlQuoting.h"
 #include "hostsim/sql/SqlRow.h"
 #include "hostsim/sql/SqliteConnection.h"
@@ -7,16 +8,14 @@
 
 #include <QRegularExpression>
 
-#include <algorithm>
-
 #include <sqlite3.h>
 
 namespace {
 
-// Shapes kept per session before the oldest are dropped.
+// Shapes kept before they are all dropped.
 constexpr int maxShapes = 2000;
 
-// Compiled once: a statement's shape is read for every new text a session runs.
+// Compiled once: a statement's shape is read for every new text the sessions run.
 QRegularExpression clause(const char *pattern)
 {
     return QRegularExpression(QLatin1String(pattern), QRegularExpression::CaseInsensitiveOption);
@@ -57,21 +56,6 @@ qsizetype quotedEnd(const QString &text, qsizetype from)
     return at;
 }
 
-bool changesSchema(const QString &sqlite)
-{
-    static const QRegularExpression ddl(QStringLiteral("^\\s*(CREATE|DROP|ALTER)\\b"),
-                                        QRegularExpression::CaseInsensitiveOption);
-    return ddl.match(sqlite).hasMatch();
-}
-
-bool opensDataLibrary(const StatementShape &shape)
-{
-    const QString prefix = HostNames::dataLibrary + u'/';
-    const auto inData = [&prefix](const QString &object) { return object.startsWith(prefix); };
-    return std::any_of(shape.tables.cbegin(), shape.tables.cend(), inData)
-           || std::any_of(shape.indexes.cbegin(), shape.indexes.cend(), inData);
-}
-
 } // namespace
 
 QString StatementAnalyzer::shapeKey(const QString &text)
@@ -105,37 +89,50 @@ void StatementAnalyzer::forget()
     m_databases.clear();
 }
 
-StatementShape StatementAnalyzer::shapeOf(SqliteConnection &connection, const QString &original,
-                                          const std::function<QString()> &toSqlite)
+bool StatementAnalyzer::shapeOf(SqliteConnection &connection, const QString &original, const QString &sqlite,
+                                StatementShape *shape)
 {
-    if (changesSchema(original)) {
+    *shape = StatementShape();
+    // Root pages and plans learnt so far may be other objects' after it.
+    if (SqlAdapter::definesObjects(original)) {
         forget();
-        StatementShape definition;
-        definition.dataLibrary = true;
-        return definition;
+        return true;
     }
-    const QString key = shapeKey(original);
+    const QString key = shapeKey(sqlite);
     const auto known = m_shapes.constFind(key);
-    if (known != m_shapes.cend())
-        return *known;
-    const QString sqlite = toSqlite();
-    StatementShape shape;
-    if (!readOpenedObjects(connection, sqlite, &shape))
-        return shape;
-    readPlan(connection, sqlite, &shape);
+    if (known != m_shapes.cend()) {
+        *shape = *known;
+        return true;
+    }
+    const bool compiled = connection.handle() && readOpenedObjects(connection, sqlite, shape);
+    if (compiled)
+        readPlan(connection, sqlite, shape);
     static const QRegularExpression ordering = clause("\\bORDER\\s+BY\\b");
     static const QRegularExpression grouping = clause("\\bGROUP\\s+BY\\b");
     static const QRegularExpression unioning = clause("\\bUNION\\b");
     static const QRegularExpression subquery = clause("\\(\\s*SELECT\\b");
-    shape.ordering = hasClause(original, ordering);
-    shape.grouping = hasClause(original, grouping);
-    shape.unioning = shape.unioning || hasClause(original, unioning);
-    shape.subquery = shape.subquery || hasClause(original, subquery);
-    shape.dataLibrary = opensDataLibrary(shape);
+    shape->ordering = hasClause(original, ordering);
+    shape->grouping = hasClause(original, grouping);
+    shape->unioning = shape->unioning || hasClause(original, unioning);
+    shape->subquery = shape->subquery || hasClause(original, subquery);
+    if (!compiled)
+        return false;
     if (m_shapes.size() >= maxShapes)
         m_shapes.clear();
-    m_shapes.insert(key, shape);
-    return shape;
+    m_shapes.insert(key, *shape);
+    return true;
+}
+
+QString StatementAnalyzer::databaseName(SqliteConnection &connection, int database)
+{
+    // Database numbers as the program gives them: main, temp, then each library.
+    while (m_databases.size() <= database) {
+        const char *name = sqlite3_db_name(connection.handle(), int(m_databases.size()));
+        m_databases << (name ? QString::fromUtf8(name) : QString());
+        if (!name)
+            break;
+    }
+    return m_databases.value(database);
 }
 
 StatementAnalyzer::Object StatementAnalyzer::objectAt(SqliteConnection &connection, int database, qint64 rootPage)
@@ -144,15 +141,8 @@ StatementAnalyzer::Object StatementAnalyzer::objectAt(SqliteConnection &connecti
     const auto known = m_objects.constFind(key);
     if (known != m_objects.cend())
         return *known;
-    // Database numbers as the program's cursors give them: main, temp, then each library.
-    while (m_databases.size() <= database) {
-        const char *name = sqlite3_db_name(connection.handle(), int(m_databases.size()));
-        m_databases << (name ? QString::fromUtf8(name) : QString());
-        if (!name)
-            break;
-    }
     Object object;
-    const QString schema = m_databases.value(database);
+    const QString schema = databaseName(connection, database);
     ResultTable rows;
     if (!schema.isEmpty() && schema != QLatin1String("main")
         && connection.run(QStringLiteral("SELECT name, type FROM %1.sqlite_master WHERE rootpage = ?").arg(SqlQuoting::identifier(schema)),
@@ -166,31 +156,67 @@ StatementAnalyzer::Object StatementAnalyzer::objectAt(SqliteConnection &connecti
     return object;
 }
 
-// The cursors the program opens name the tables and indexes by root page. Only the
-// instructions' names and operands are read, where SQLite holds them: a program has
-// tens of instructions, and values built for all of them cost more than the reading.
-bool StatementAnalyzer::readOpenedObjects(SqliteConnection &connection, const QString &sqlite, StatementShape *shape)
+// The cursors the program opens name the tables and indexes by root page; its
+// transactions give the schema version of each database it was compiled against. Only
+// the instructions' names and operands are read, where SQLite holds them: a program
+// has tens of instructions, and values built for all of them cost more than the reading.
+bool StatementAnalyzer::readProgram(SqliteConnection &connection, const QString &sqlite, Program *program)
 {
-    QList<QPair<int, qint64>> cursors; // database, root page
-    RowSink program;
-    program.inPlace = [&cursors](const SqlRow &op) {
+    RowSink steps;
+    steps.inPlace = [program](const SqlRow &op) {
         const QByteArrayView opcode = op.text(1);
         if (opcode == QByteArrayView("OpenRead") || opcode == QByteArrayView("OpenWrite"))
-            cursors.append({int(op.integer(4)), op.integer(3)});
+            program->cursors.append({int(op.integer(4)), op.integer(3)});
+        else if (opcode == QByteArrayView("Transaction"))
+            program->schemas.append({int(op.integer(2)), op.integer(4)});
         return true;
     };
-    if (!connection.run(QStringLiteral("EXPLAIN ") + sqlite, {}, program, nullptr))
-        return false;
-    for (const auto &[database, rootPage] : std::as_const(cursors)) {
-        const Object object = objectAt(connection, database, rootPage);
-        if (object.name.isEmpty())
+    return connection.run(QStringLiteral("EXPLAIN ") + sqlite, {}, steps, nullptr);
+}
+
+// A connection reads a database's schema again only when a statement runs on it, and
+// a program is only listed: one compiled against a schema another connection has
+// changed since names root pages that may now be other objects' or none. Such a
+// schema is read again, and what was learnt of objects is forgotten.
+bool StatementAnalyzer::schemasCurrent(SqliteConnection &connection, const QList<QPair<int, qint64>> &schemas)
+{
+    const SqliteConnection::Trusted trusted(connection);
+    bool current = true;
+    for (const auto &[database, version] : schemas) {
+        const QString schema = SqlQuoting::identifier(databaseName(connection, database));
+        ResultTable now;
+        if (connection.run(QStringLiteral("PRAGMA %1.schema_version").arg(schema), {}, &now, nullptr)
+            && now.rows.value(0).value(0).toLongLong() == version)
             continue;
-        QStringList &list = object.isIndex ? shape->indexes : shape->tables;
-        const QString qualified = object.library + u'/' + object.name;
-        if (!list.contains(qualified))
-            list << qualified;
+        current = false;
+        connection.run(QStringLiteral("SELECT 1 FROM %1.sqlite_master LIMIT 1").arg(schema), {}, &now, nullptr);
     }
-    return true;
+    if (!current)
+        forget();
+    return current;
+}
+
+bool StatementAnalyzer::readOpenedObjects(SqliteConnection &connection, const QString &sqlite, StatementShape *shape)
+{
+    // Once more when a schema had changed: the program is then compiled against it.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        Program program;
+        if (!readProgram(connection, sqlite, &program))
+            return false;
+        if (!schemasCurrent(connection, program.schemas))
+            continue;
+        for (const auto &[database, rootPage] : std::as_const(program.cursors)) {
+            const Object object = objectAt(connection, database, rootPage);
+            if (object.name.isEmpty())
+                continue;
+            QStringList &list = object.isIndex ? shape->indexes : shape->tables;
+            const QString qualified = object.library + u'/' + object.name;
+            if (!list.contains(qualified))
+                list << qualified;
+        }
+        return true;
+    }
+    return false;
 }
 
 void StatementAnalyzer::readPlan(SqliteConnection &connection, const QString &sqlite, StatementShape *shape)
