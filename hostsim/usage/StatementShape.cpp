@@ -2,13 +2,15 @@
 
 #include "hostsim/sql/SqlAdapter.h"
 #include "hostsim/sql/SqlQuoting.h"
-#include "hostsim/sql/SqlRow.h"
 #include "hostsim/sql/SqliteConnection.h"
 #include "hostsim/storage/HostNames.h"
 
 #include <QRegularExpression>
 
 #include <sqlite3.h>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -54,6 +56,28 @@ qsizetype quotedEnd(const QString &text, qsizetype from)
         ++at;
     }
     return at;
+}
+
+// Steps one statement of the analysis's own to its end, handing each row to `row`
+// where SQLite holds it: its listings need none of what the connection's run()
+// describes of a job's results. False when it cannot be compiled or fails.
+bool stepThrough(SqliteConnection &connection, const QString &sql, const std::function<void(sqlite3_stmt *)> &row)
+{
+    SqliteConnection::Writes none;
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> statement(
+        connection.prepareKept(sql, 0, &none, nullptr), &sqlite3_finalize);
+    if (!statement)
+        return false;
+    int code;
+    while ((code = sqlite3_step(statement.get())) == SQLITE_ROW)
+        row(statement.get());
+    return code == SQLITE_DONE;
+}
+
+QByteArrayView textOf(sqlite3_stmt *statement, int column)
+{
+    return {reinterpret_cast<const char *>(sqlite3_column_text(statement, column)),
+            qsizetype(sqlite3_column_bytes(statement, column))};
 }
 
 } // namespace
@@ -162,16 +186,13 @@ StatementAnalyzer::Object StatementAnalyzer::objectAt(SqliteConnection &connecti
 // has tens of instructions, and values built for all of them cost more than the reading.
 bool StatementAnalyzer::readProgram(SqliteConnection &connection, const QString &sqlite, Program *program)
 {
-    RowSink steps;
-    steps.inPlace = [program](const SqlRow &op) {
-        const QByteArrayView opcode = op.text(1);
+    return stepThrough(connection, QStringLiteral("EXPLAIN ") + sqlite, [program](sqlite3_stmt *op) {
+        const QByteArrayView opcode = textOf(op, 1);
         if (opcode == QByteArrayView("OpenRead") || opcode == QByteArrayView("OpenWrite"))
-            program->cursors.append({int(op.integer(4)), op.integer(3)});
+            program->cursors.append({sqlite3_column_int(op, 4), sqlite3_column_int64(op, 3)});
         else if (opcode == QByteArrayView("Transaction"))
-            program->schemas.append({int(op.integer(2)), op.integer(4)});
-        return true;
-    };
-    return connection.run(QStringLiteral("EXPLAIN ") + sqlite, {}, steps, nullptr);
+            program->schemas.append({sqlite3_column_int(op, 2), sqlite3_column_int64(op, 4)});
+    });
 }
 
 // A connection reads a database's schema again only when a statement runs on it, and
@@ -184,12 +205,12 @@ bool StatementAnalyzer::schemasCurrent(SqliteConnection &connection, const QList
     bool current = true;
     for (const auto &[database, version] : schemas) {
         const QString schema = SqlQuoting::identifier(databaseName(connection, database));
-        ResultTable now;
-        if (connection.run(QStringLiteral("PRAGMA %1.schema_version").arg(schema), {}, &now, nullptr)
-            && now.rows.value(0).value(0).toLongLong() == version)
+        qint64 now = -1;
+        const auto read = [&now](sqlite3_stmt *row) { now = sqlite3_column_int64(row, 0); };
+        if (stepThrough(connection, QStringLiteral("PRAGMA %1.schema_version").arg(schema), read) && now == version)
             continue;
         current = false;
-        connection.run(QStringLiteral("SELECT 1 FROM %1.sqlite_master LIMIT 1").arg(schema), {}, &now, nullptr);
+        stepThrough(connection, QStringLiteral("SELECT 1 FROM %1.sqlite_master LIMIT 1").arg(schema), read);
     }
     if (!current)
         forget();
@@ -221,28 +242,24 @@ bool StatementAnalyzer::readOpenedObjects(SqliteConnection &connection, const QS
 
 void StatementAnalyzer::readPlan(SqliteConnection &connection, const QString &sqlite, StatementShape *shape)
 {
-    ResultTable plan;
-    if (!connection.run(QStringLiteral("EXPLAIN QUERY PLAN ") + sqlite, {}, &plan, nullptr))
-        return;
     int topLevelLoops = 0;
-    for (const QVariantList &step : std::as_const(plan.rows)) {
-        const QString detail = step.value(3).toString();
-        const bool loop = detail.startsWith(QLatin1String("SCAN ")) || detail.startsWith(QLatin1String("SEARCH "));
-        if (loop && step.value(1).toInt() == 0)
+    stepThrough(connection, QStringLiteral("EXPLAIN QUERY PLAN ") + sqlite, [&](sqlite3_stmt *step) {
+        const QByteArrayView detail = textOf(step, 3);
+        const bool scan = detail.startsWith("SCAN ");
+        if ((scan || detail.startsWith("SEARCH ")) && sqlite3_column_int(step, 1) == 0)
             ++topLevelLoops;
-        if (detail.contains(QLatin1String("AUTOMATIC")))
+        if (detail.contains("AUTOMATIC"))
             ++shape->indexesBuilt;
-        else if (detail.contains(QLatin1String(" INDEX ")))
+        else if (detail.contains(" INDEX "))
             ++shape->indexesUsed;
-        else if (detail.startsWith(QLatin1String("SCAN ")) && !detail.contains(QLatin1String("CONSTANT ROW")))
+        else if (scan && !detail.contains("CONSTANT ROW"))
             ++shape->tableScans;
-        if (detail.contains(QLatin1String("TEMP B-TREE")))
+        if (detail.contains("TEMP B-TREE"))
             ++shape->tempFiles;
-        if (detail.startsWith(QLatin1String("COMPOUND")))
+        if (detail.startsWith("COMPOUND"))
             shape->unioning = true;
-        if (detail.contains(QLatin1String("SCALAR SUBQUERY")) || detail.contains(QLatin1String("LIST SUBQUERY"))
-            || detail.contains(QLatin1String("CORRELATED")))
+        if (detail.contains("SCALAR SUBQUERY") || detail.contains("LIST SUBQUERY") || detail.contains("CORRELATED"))
             shape->subquery = true;
-    }
+    });
     shape->joining = topLevelLoops > 1;
 }
