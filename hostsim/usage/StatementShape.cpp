@@ -110,6 +110,7 @@ void StatementAnalyzer::forget()
 {
     m_shapes.clear();
     m_objects.clear();
+    m_versions.clear();
     m_databases.clear();
 }
 
@@ -217,6 +218,19 @@ bool StatementAnalyzer::schemasCurrent(SqliteConnection &connection, const QList
     return current;
 }
 
+// What was learnt of a database's objects holds for the schema version it was read
+// under: SQLite may have read a schema again by itself since (compiling a statement
+// that named an object it did not know yet).
+void StatementAnalyzer::keepObjectsOf(const QList<QPair<int, qint64>> &schemas)
+{
+    for (const auto &[database, version] : schemas) {
+        if (m_versions.value(database, -1) == version)
+            continue;
+        m_objects.removeIf([database](const auto &object) { return object.key().first == database; });
+        m_versions.insert(database, version);
+    }
+}
+
 bool StatementAnalyzer::readOpenedObjects(SqliteConnection &connection, const QString &sqlite, StatementShape *shape)
 {
     // Once more when a schema had changed: the program is then compiled against it.
@@ -226,6 +240,7 @@ bool StatementAnalyzer::readOpenedObjects(SqliteConnection &connection, const QS
             return false;
         if (!schemasCurrent(connection, program.schemas))
             continue;
+        keepObjectsOf(program.schemas);
         for (const auto &[database, rootPage] : std::as_const(program.cursors)) {
             const Object object = objectAt(connection, database, rootPage);
             if (object.name.isEmpty())

@@ -62,10 +62,12 @@ private:
     // False when the statement cannot be prepared now.
     bool readProgram(SqliteConnection &connection, const QString &sqlite, Program *program);
     bool schemasCurrent(SqliteConnection &connection, const QList<QPair<int, qint64>> &schemas);
+    void keepObjectsOf(const QList<QPair<int, qint64>> &schemas);
     bool readOpenedObjects(SqliteConnection &connection, const QString &sqlite, StatementShape *shape);
     void readPlan(SqliteConnection &connection, const QString &sqlite, StatementShape *shape);
 
     QHash<QString, StatementShape> m_shapes;
     QHash<QPair<int, qint64>, Object> m_objects;
+    QHash<int, qint64> m_versions; // the schema version of each database whose objects are kept
     QStringList m_databases;
 };

@@ -428,35 +428,39 @@ void tst_UsageCollection::runsKeepTheirJobsAndFilesWhateverHappensBeforeTheWrite
 
     QTest::newRow("table kept") << "QGPL" << "";
     QTest::newRow("table dropped") << "QGPL" << "DROP TABLE %1";
-    QTest::newRow("table dropped, another made in its place")
-        << "QGPL" << "DROP TABLE %1; CREATE TABLE OTHER%1 (A INTEGER, B VARCHAR(10))";
+    QTest::newRow("table dropped, others made in its place")
+        << "QGPL" << "DROP TABLE %1; CREATE TABLE OTHER%1 (A INTEGER, B VARCHAR(10)); CREATE INDEX OTHER%1X ON OTHER%1 (A)";
     QTest::newRow("each job's own QTEMP table") << "QTEMP" << "";
 }
 
 // The writer reads a statement's files after the statement ran, on a connection of
 // its own: two jobs running a shape new to both, held back together, each keep their
 // run and its files under the profile whose file filter takes them, whatever became
-// of the table on its file meanwhile (an object now at the table's place is not
-// taken for it), and whatever the writer cannot see (a job's QTEMP).
+// of the table on its file meanwhile (objects now at the table's places are not taken
+// for it), and whatever the writer cannot see (a job's QTEMP).
 void tst_UsageCollection::runsKeepTheirJobsAndFilesWhateverHappensBeforeTheWriterReadsThem()
 {
     QFETCH(QString, library);
     QFETCH(QString, meanwhile);
     const QString table = QStringLiteral("NEW%1").arg(++m_profiles);
     const QString file = library + u'/' + table;
+    const QString neighbour = library + QStringLiteral("/WARM%1").arg(m_profiles);
     std::unique_ptr<HostClient> clients[] = {session(alice), session(carol)};
     const bool own = library == HostNames::tempLibrary;
     for (const auto &client : clients) {
         QVERIFY(client);
         if (!own && &client != &clients[0])
             continue;
-        const CallReply made = client->execute(QStringLiteral("CREATE TABLE %1 (A INTEGER, B VARCHAR(10))").arg(file),
-                                               QStringLiteral("YKSQLEXEC0"));
-        QVERIFY2(made.messages.isEmpty(), qPrintable(made.messages.join(u'|')));
+        for (const QString &definition : {QStringLiteral("CREATE TABLE %1 (A INTEGER, B VARCHAR(10))").arg(file),
+                                          QStringLiteral("CREATE INDEX %1X ON %1 (A)").arg(file),
+                                          QStringLiteral("CREATE TABLE %1 (A INTEGER)").arg(neighbour)}) {
+            const CallReply made = client->execute(definition, QStringLiteral("YKSQLEXEC0"));
+            QVERIFY2(made.messages.isEmpty(), qPrintable(made.messages.join(u'|')));
+        }
+        const QString grant = QStringLiteral("GRTOBJAUT OBJ(%1) OBJTYPE(*FILE) USER(CAROL) AUT(*USE)");
+        for (const QString &granted : {file, neighbour})
+            QCOMPARE(own ? QStringList() : client->command(grant.arg(granted)).messages, QStringList());
     }
-    if (!own)
-        QCOMPARE(clients[0]->command(QStringLiteral("GRTOBJAUT OBJ(%1) OBJTYPE(*FILE) USER(CAROL) AUT(*USE)").arg(file)).messages,
-                 QStringList());
     const qint64 kept = createProfile(QStringLiteral("FILES%1").arg(m_profiles), QStringLiteral("*ALL"));
     const qint64 other = createProfile(QStringLiteral("OTHER%1").arg(m_profiles), QStringLiteral("*ALL"));
     exec(QStringLiteral("INSERT INTO YKFILTFILE VALUES (%1, '%2')").arg(kept).arg(file));
@@ -464,19 +468,19 @@ void tst_UsageCollection::runsKeepTheirJobsAndFilesWhateverHappensBeforeTheWrite
     for (const qint64 id : {kept, other})
         QCOMPARE(command(QStringLiteral("CALL PGM(YKPGM/YKPRFSTR) PARM('%1' '-1')").arg(id)), QString());
 
-    // The writer reads the table as it is now, then is held back.
-    const QString first = QStringLiteral("SELECT B FROM %1").arg(file);
-    const QString second = QStringLiteral("SELECT A, B FROM %1 WHERE A = 1").arg(file);
+    // The writer reads the library as it is now (through a statement on another of its
+    // tables), then is held back.
     for (const auto &client : clients)
-        QVERIFY(client->select(first).messages.isEmpty());
+        QVERIFY(client->select(QStringLiteral("SELECT A FROM %1").arg(neighbour)).messages.isEmpty());
     QVERIFY(clients[0]->select(QStringLiteral("SELECT COUNT(*) FROM YKDATA/YKRPRFDX")).messages.isEmpty());
     SqliteConnection holder;
     SqlError error;
     QVERIFY2(holder.open(m_host->libraryFile(HostSimulator::dataLibrary()), &error)
                  && holder.execute(QStringLiteral("BEGIN IMMEDIATE"), &error),
              qPrintable(error.text));
+    const QString statement = QStringLiteral("SELECT A, B FROM %1 WHERE A = 1").arg(file);
     for (const auto &client : clients)
-        QVERIFY(client->select(second).messages.isEmpty());
+        QVERIFY(client->select(statement).messages.isEmpty());
     if (!meanwhile.isEmpty()) {
         SqliteConnection onFile;
         QVERIFY2(onFile.open(m_host->libraryFile(library), &error)
@@ -486,11 +490,8 @@ void tst_UsageCollection::runsKeepTheirJobsAndFilesWhateverHappensBeforeTheWrite
     QVERIFY(holder.execute(QStringLiteral("ROLLBACK")));
     QCOMPARE(command(QStringLiteral("YKPGM/ENDPRF PROFILE(*ALL)")), QString());
 
-    const QString files = QStringLiteral(": ") + file;
-    QCOMPARE(collectedFiles(kept), (QStringList{QStringLiteral("ALICE: ") + first + files,
-                                                QStringLiteral("CAROL: ") + first + files,
-                                                QStringLiteral("ALICE: ") + second + files,
-                                                QStringLiteral("CAROL: ") + second + files}));
+    const QString run = statement + QStringLiteral(": ") + file;
+    QCOMPARE(collectedFiles(kept), (QStringList{QStringLiteral("ALICE: ") + run, QStringLiteral("CAROL: ") + run}));
     QCOMPARE(collectedFiles(other), QStringList());
 }
 
