@@ -65,9 +65,13 @@ bool DemoProfile::create(QString *error) const
     const QDateTime start(QDate(2025, 11, 3), QTime(8, 0));
     for (const DemoStatement &statement : statements) {
         const QString text = QString::fromLatin1(statement.text);
-        StatementRun each{text, QStringLiteral("ORDENTRY"), JobIdentity::fromJobName(QStringLiteral("104522/QUSER/QZDASOINIT")),
-                          start, qint64(statement.millisecondsPerRun) * 1000, 0, 0,
-                          analyzer.shapeOf(db, text, [&] { return adapter.toSqlite(text); }), {{Id, collection}}};
+        StatementRun each;
+        each.text = text;
+        each.program = QStringLiteral("ORDENTRY");
+        each.job = JobIdentity::fromJobName(QStringLiteral("104522/QUSER/QZDASOINIT"));
+        each.elapsedMicroseconds = qint64(statement.millisecondsPerRun) * 1000;
+        analyzer.shapeOf(db, text, adapter.toSqlite(text), &each.shape);
+        each.runs = {{Id, collection}};
         for (int i = 0; i < statement.runs; ++i) {
             each.started = start.addSecs(i * 97);
             if (!repository.record(each)) {

@@ -32,19 +32,24 @@ RowSink NullIndicators::around(const RowSink &sink)
     if (!sink.columns || !sink.row)
         return sink;
     auto indicated = std::make_shared<QList<int>>();
-    return {[indicated, columns = sink.columns](const QList<ResultColumn> &described) {
-                QList<ResultColumn> all = described;
-                for (int i = 0; i < described.size(); ++i) {
-                    if (isIndicated(described.at(i))) {
-                        *indicated << i;
-                        all << ResultColumn{QStringLiteral("NI") + described.at(i).name, QStringLiteral("CHAR(1)")};
-                    }
-                }
-                columns(all);
-            },
-            [indicated, row = sink.row](const QVariantList &values) { return row(withIndicators(values, *indicated)); },
-            // Rows with indicators are built as values; the others stay where they are.
-            sink.inPlace ? [indicated, row = sink.row, inPlace = sink.inPlace](const SqlRow &values) {
-                return indicated->isEmpty() ? inPlace(values) : row(withIndicators(values.values(), *indicated));
-            } : std::function<bool(const SqlRow &)>()};
+    RowSink indicating = sink;
+    indicating.columns = [indicated, columns = sink.columns](const QList<ResultColumn> &described) {
+        QList<ResultColumn> all = described;
+        for (int i = 0; i < described.size(); ++i) {
+            if (isIndicated(described.at(i))) {
+                *indicated << i;
+                all << ResultColumn{QStringLiteral("NI") + described.at(i).name, QStringLiteral("CHAR(1)")};
+            }
+        }
+        columns(all);
+    };
+    indicating.row = [indicated, row = sink.row](const QVariantList &values) {
+        return row(withIndicators(values, *indicated));
+    };
+    // Rows with indicators are built as values; the others stay where they are.
+    if (sink.inPlace)
+        indicating.inPlace = [indicated, row = sink.row, inPlace = sink.inPlace](const SqlRow &values) {
+            return indicated->isEmpty() ? inPlace(values) : row(withIndicators(values.values(), *indicated));
+        };
+    return indicating;
 }

@@ -34,10 +34,13 @@ struct ResultTable
 // Takes a statement's rows as SQLite steps through them: the columns first, then
 // each row; a row handler answering false reads no more rows. A sink that reads the
 // row where SQLite holds it (no values built) sets `inPlace`, which is then called
-// instead of `row`; a sink wrapping another passes both on.
+// instead of `row`. `prepared`, when set, is told of the statement once SQLite has
+// compiled it, before it waits for its turns to write and before it runs. A sink
+// wrapping another passes on what it does not handle itself.
 struct RowSink
 {
     std::function<void(const QList<ResultColumn> &)> columns;
     std::function<bool(const QVariantList &)> row;
     std::function<bool(const SqlRow &)> inPlace;
+    std::function<void(sqlite3_stmt *)> prepared;
 };

@@ -49,7 +49,8 @@ RowSink counted(const RowSink &sink, int rowLimit, qint64 *rows)
     if (!sink.row)
         return sink;
     const auto more = [rowLimit, rows] { return ++*rows < rowLimit || rowLimit <= 0; };
-    RowSink counting{sink.columns, [row = sink.row, more](const QVariantList &values) { return row(values) && more(); }};
+    RowSink counting = sink;
+    counting.row = [row = sink.row, more](const QVariantList &values) { return row(values) && more(); };
     if (sink.inPlace)
         counting.inPlace = [inPlace = sink.inPlace, more](const SqlRow &row) { return inPlace(row) && more(); };
     return counting;

@@ -248,6 +248,7 @@ int SqliteConnection::authorize(void *self, int action, const char *first, const
     auto *connection = static_cast<SqliteConnection *>(self);
     if (const char *written = writtenSchema(action, first, schema))
         connection->m_writing.append(QByteArray(written));
+    connection->noteTable(action, first, schema);
     connection->m_beginning = connection->m_beginning || (action == SQLITE_TRANSACTION && first
                                                           && sqlite3_stricmp(first, "BEGIN") == 0);
     if (!connection->m_authorizer)
@@ -255,10 +256,25 @@ int SqliteConnection::authorize(void *self, int action, const char *first, const
     return SqlAuthorizer::check(connection->m_authorizer.get(), action, first, second, schema, trigger);
 }
 
+// SQLite asks once for each column read: a table is noted once.
+void SqliteConnection::noteTable(int action, const char *table, const char *schema)
+{
+    if (action != SQLITE_READ && action != SQLITE_INSERT && action != SQLITE_UPDATE && action != SQLITE_DELETE)
+        return;
+    if (!table || !schema || sqlite3_strnicmp(table, "sqlite_", 7) == 0)
+        return;
+    for (const Named &named : std::as_const(m_named)) {
+        if (named.table == table && named.schema == schema)
+            return;
+    }
+    m_named.append({QByteArray(schema), QByteArray(table)});
+}
+
 bool SqliteConnection::prepare(const char *text, int size, unsigned flags, sqlite3_stmt **statement,
                                const char **tail, SqlError *error)
 {
     m_writing.clear();
+    m_named.clear();
     m_beginning = false;
     if (sqlite3_prepare_v3(m_db, text, size, flags, statement, tail) != SQLITE_OK) {
         setError(error, lastError());
@@ -411,6 +427,8 @@ bool SqliteConnection::run(const QString &sql, const QVariantList &bindings, con
         setError(error, {SQLITE_ERROR, QStringLiteral("exactly one statement expected")});
         return false;
     }
+    if (sink.prepared)
+        sink.prepared(raw);
     if (!takeTurns(writtenFiles(raw), error))
         return false;
     for (int i = 0; i < bindings.size(); ++i) {

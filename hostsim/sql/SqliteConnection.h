@@ -107,6 +107,16 @@ public:
     // puts the connection's back with this.
     void restoreAuthorizer();
 
+    // A table the statement last prepared reads or writes (through a view or a
+    // trigger too), under its schema name on this connection.
+    struct Named
+    {
+        QByteArray schema;
+        QByteArray table;
+    };
+    // Those tables, each once; SQLite's own tables are not among them.
+    const QList<Named> &lastPreparedTables() const { return m_named; }
+
     // Each statement started from now on may run `limit`.
     void setTimeLimit(std::chrono::milliseconds limit) { m_timeLimit = limit; }
     std::chrono::milliseconds timeLimit() const { return m_timeLimit; }
@@ -131,11 +141,13 @@ private:
     bool prepare(const char *text, int size, unsigned flags, sqlite3_stmt **statement, const char **tail,
                  SqlError *error);
     Writes writtenFiles(sqlite3_stmt *statement) const;
+    void noteTable(int action, const char *table, const char *schema);
     void endTurns();
 
     sqlite3 *m_db = nullptr;
     std::unique_ptr<SqlAuthorizer> m_authorizer;
     QList<QByteArray> m_writing;  // the schemas the statement last prepared writes
+    QList<Named> m_named;         // the tables it reads or writes
     bool m_beginning = false;     // it begins a transaction
     Writes m_turns;               // the files whose turn the connection holds
     LibraryWriteQueue::Wait m_turnWait;

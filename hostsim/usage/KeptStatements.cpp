@@ -68,3 +68,9 @@ qint64 KeptStatements::value(const QString &sql, const QVariantList &bindings)
     qint64 first = -1;
     return step(sql, bindings, &first) ? first : -1;
 }
+
+qint64 KeptStatements::insert(const QString &sql, const QVariantList &bindings)
+{
+    qint64 first = -1;
+    return step(sql, bindings, &first) ? sqlite3_last_insert_rowid(m_db.handle()) : -1;
+}

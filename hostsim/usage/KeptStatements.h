@@ -27,6 +27,9 @@ public:
     // Runs `sql` to its end: the first column of its first row; -1 when it gives no
     // row or fails.
     qint64 value(const QString &sql, const QVariantList &bindings = {});
+    // Runs an INSERT to its end: the rowid of the row it inserted; -1 when it fails.
+    // Cheaper than RETURNING, which SQLite keeps in a table of its own for each run.
+    qint64 insert(const QString &sql, const QVariantList &bindings);
     // SQLite's message for the last statement that failed.
     QString lastError() const { return m_lastError; }
 

@@ -89,10 +89,13 @@ bool ProfileFilter::matchesFile(const QString &file) const
     return false;
 }
 
-bool ProfileFilter::acceptsStatement(const QStringList &touched, qint64 elapsedMicroseconds) const
+bool ProfileFilter::acceptsTime(qint64 elapsedMicroseconds) const
 {
-    if (thresholdSeconds > 0 && elapsedMicroseconds <= thresholdSeconds * 1000000)
-        return false;
+    return thresholdSeconds <= 0 || elapsedMicroseconds > thresholdSeconds * 1000000;
+}
+
+bool ProfileFilter::acceptsFiles(const QStringList &touched) const
+{
     if (files.isEmpty())
         return true;
     for (const QString &file : touched) {

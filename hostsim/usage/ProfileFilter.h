@@ -33,8 +33,9 @@ public:
     void setFileFilter(const QString &text);
 
     bool acceptsJob(const JobIdentity &job) const;
+    bool acceptsTime(qint64 elapsedMicroseconds) const;
     // `touched` holds LIB/FILE of the tables the statement used.
-    bool acceptsStatement(const QStringList &touched, qint64 elapsedMicroseconds) const;
+    bool acceptsFiles(const QStringList &touched) const;
 
     static bool matchesGeneric(const QString &pattern, const QString &value);
 

@@ -29,6 +29,7 @@ RepositoryWriter::RepositoryWriter(const HostStorage &storage)
     , m_kept(m_db)
     , m_repository(m_db)
     , m_cap(m_db)
+    , m_shapes(storage)
 {
 }
 
@@ -165,31 +166,46 @@ void RepositoryWriter::writeBatch(std::deque<StatementRun> &batch)
         fail(*run, reason);
 }
 
-// False when the run was not written: it belongs to no open collection any more, the
-// size cap is reached, or the write failed (then reported).
+// False when the run was not written: it belongs to no open collection any more, no
+// profile's file filter takes it, the size cap is reached, or the write failed (then
+// reported).
 bool RepositoryWriter::writeOne(StatementRun &run)
 {
     if (!m_runsLoaded) {
         fail(run, QStringLiteral("the open collections cannot be read"));
         return false;
     }
-    QList<QPair<qint64, qint64>> open;
-    for (const auto &collection : std::as_const(run.runs)) {
-        if (m_openRuns.contains(collection.second))
-            open << collection;
-    }
-    if (open.isEmpty())
+    run.runs = keepingRuns(run);
+    if (run.runs.isEmpty())
         return false;
     if (!m_cap.allowsMore()) {
         loadOpenRuns();
         m_collectionsEnded = true;
         return false;
     }
-    run.runs = open;
     if (m_repository.record(run))
         return true;
     fail(run, m_repository.lastError());
     return false;
+}
+
+QList<QPair<qint64, qint64>> RepositoryWriter::keepingRuns(StatementRun &run)
+{
+    QList<const ProfileFilter *> open;
+    for (const ProfileFilter &profile : std::as_const(run.profiles)) {
+        if (m_openRuns.contains(profile.runId))
+            open << &profile;
+    }
+    if (open.isEmpty())
+        return {};
+    if (!m_shapes.read(run.text, run.sqlite, &run.shape))
+        run.shape.tables = run.named;
+    QList<QPair<qint64, qint64>> keeping;
+    for (const ProfileFilter *profile : std::as_const(open)) {
+        if (profile->acceptsFiles(run.shape.tables))
+            keeping.append({profile->profileId, profile->runId});
+    }
+    return keeping;
 }
 
 void RepositoryWriter::catchUp()

@@ -5,6 +5,7 @@
 #include "hostsim/sql/SqliteConnection.h"
 #include "hostsim/usage/KeptStatements.h"
 #include "hostsim/usage/RepositoryCap.h"
+#include "hostsim/usage/StatementShapes.h"
 #include "hostsim/usage/UsageRepository.h"
 
 #include <QList>
@@ -22,7 +23,8 @@ class HostStorage;
 
 // Writes the statement runs every session's collector hands it into the repository
 // of the host's data library, on a thread and connection of its own, so that no
-// session waits for the repository's writes. Each batch (what was queued within
+// session waits for the repository's writes nor for the analysis of a statement's
+// shape, which the writer works out first (see StatementShapes). Each batch (what was queued within
 // GatherTime of its first run, or until someone waits for it, at most MaxBatch runs)
 // is one transaction: few commits, and short, so that other writers to the data
 // library never wait long for its lock. A run is written only under the collection
@@ -74,6 +76,9 @@ private:
     bool open();
     void writeBatch(std::deque<StatementRun> &batch);
     bool writeOne(StatementRun &run);
+    // The collections still open whose profiles' file filters take the run's files,
+    // read once the run is known to belong to one.
+    QList<QPair<qint64, qint64>> keepingRuns(StatementRun &run);
     // Notes what other connections changed in the data library since the last batch.
     void catchUp();
     void loadOpenRuns();
@@ -84,6 +89,7 @@ private:
     KeptStatements m_kept;
     UsageRepository m_repository;
     RepositoryCap m_cap;
+    StatementShapes m_shapes;
     bool m_opened = false;
     qint64 m_dataVersion = -1;
     QSet<qint64> m_openRuns;

@@ -1,22 +1,23 @@
 #include "hostsim/usage/StatementShape.h"
 
+#include "hostsim/sql/SqlAdapter.h"
 #include "hostsim/sql/SqlQuoting.h"
-#include "hostsim/sql/SqlRow.h"
 #include "hostsim/sql/SqliteConnection.h"
 #include "hostsim/storage/HostNames.h"
 
 #include <QRegularExpression>
 
-#include <algorithm>
-
 #include <sqlite3.h>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
-// Shapes kept per session before the oldest are dropped.
+// Shapes kept before they are all dropped.
 constexpr int maxShapes = 2000;
 
-// Compiled once: a statement's shape is read for every new text a session runs.
+// Compiled once: a statement's shape is read for every new text the sessions run.
 QRegularExpression clause(const char *pattern)
 {
     return QRegularExpression(QLatin1String(pattern), QRegularExpression::CaseInsensitiveOption);
@@ -57,19 +58,26 @@ qsizetype quotedEnd(const QString &text, qsizetype from)
     return at;
 }
 
-bool changesSchema(const QString &sqlite)
+// Steps one statement of the analysis's own to its end, handing each row to `row`
+// where SQLite holds it: its listings need none of what the connection's run()
+// describes of a job's results. False when it cannot be compiled or fails.
+bool stepThrough(SqliteConnection &connection, const QString &sql, const std::function<void(sqlite3_stmt *)> &row)
 {
-    static const QRegularExpression ddl(QStringLiteral("^\\s*(CREATE|DROP|ALTER)\\b"),
-                                        QRegularExpression::CaseInsensitiveOption);
-    return ddl.match(sqlite).hasMatch();
+    SqliteConnection::Writes none;
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> statement(
+        connection.prepareKept(sql, 0, &none, nullptr), &sqlite3_finalize);
+    if (!statement)
+        return false;
+    int code;
+    while ((code = sqlite3_step(statement.get())) == SQLITE_ROW)
+        row(statement.get());
+    return code == SQLITE_DONE;
 }
 
-bool opensDataLibrary(const StatementShape &shape)
+QByteArrayView textOf(sqlite3_stmt *statement, int column)
 {
-    const QString prefix = HostNames::dataLibrary + u'/';
-    const auto inData = [&prefix](const QString &object) { return object.startsWith(prefix); };
-    return std::any_of(shape.tables.cbegin(), shape.tables.cend(), inData)
-           || std::any_of(shape.indexes.cbegin(), shape.indexes.cend(), inData);
+    return {reinterpret_cast<const char *>(sqlite3_column_text(statement, column)),
+            qsizetype(sqlite3_column_bytes(statement, column))};
 }
 
 } // namespace
@@ -102,40 +110,54 @@ void StatementAnalyzer::forget()
 {
     m_shapes.clear();
     m_objects.clear();
+    m_versions.clear();
     m_databases.clear();
 }
 
-StatementShape StatementAnalyzer::shapeOf(SqliteConnection &connection, const QString &original,
-                                          const std::function<QString()> &toSqlite)
+bool StatementAnalyzer::shapeOf(SqliteConnection &connection, const QString &original, const QString &sqlite,
+                                StatementShape *shape)
 {
-    if (changesSchema(original)) {
+    *shape = StatementShape();
+    // Root pages and plans learnt so far may be other objects' after it.
+    if (SqlAdapter::definesObjects(original)) {
         forget();
-        StatementShape definition;
-        definition.dataLibrary = true;
-        return definition;
+        return true;
     }
-    const QString key = shapeKey(original);
+    const QString key = shapeKey(sqlite);
     const auto known = m_shapes.constFind(key);
-    if (known != m_shapes.cend())
-        return *known;
-    const QString sqlite = toSqlite();
-    StatementShape shape;
-    if (!readOpenedObjects(connection, sqlite, &shape))
-        return shape;
-    readPlan(connection, sqlite, &shape);
+    if (known != m_shapes.cend()) {
+        *shape = *known;
+        return true;
+    }
+    const bool compiled = connection.handle() && readOpenedObjects(connection, sqlite, shape);
+    if (compiled)
+        readPlan(connection, sqlite, shape);
     static const QRegularExpression ordering = clause("\\bORDER\\s+BY\\b");
     static const QRegularExpression grouping = clause("\\bGROUP\\s+BY\\b");
     static const QRegularExpression unioning = clause("\\bUNION\\b");
     static const QRegularExpression subquery = clause("\\(\\s*SELECT\\b");
-    shape.ordering = hasClause(original, ordering);
-    shape.grouping = hasClause(original, grouping);
-    shape.unioning = shape.unioning || hasClause(original, unioning);
-    shape.subquery = shape.subquery || hasClause(original, subquery);
-    shape.dataLibrary = opensDataLibrary(shape);
+    shape->ordering = hasClause(original, ordering);
+    shape->grouping = hasClause(original, grouping);
+    shape->unioning = shape->unioning || hasClause(original, unioning);
+    shape->subquery = shape->subquery || hasClause(original, subquery);
+    if (!compiled)
+        return false;
     if (m_shapes.size() >= maxShapes)
         m_shapes.clear();
-    m_shapes.insert(key, shape);
-    return shape;
+    m_shapes.insert(key, *shape);
+    return true;
+}
+
+QString StatementAnalyzer::databaseName(SqliteConnection &connection, int database)
+{
+    // Database numbers as the program gives them: main, temp, then each library.
+    while (m_databases.size() <= database) {
+        const char *name = sqlite3_db_name(connection.handle(), int(m_databases.size()));
+        m_databases << (name ? QString::fromUtf8(name) : QString());
+        if (!name)
+            break;
+    }
+    return m_databases.value(database);
 }
 
 StatementAnalyzer::Object StatementAnalyzer::objectAt(SqliteConnection &connection, int database, qint64 rootPage)
@@ -144,15 +166,8 @@ StatementAnalyzer::Object StatementAnalyzer::objectAt(SqliteConnection &connecti
     const auto known = m_objects.constFind(key);
     if (known != m_objects.cend())
         return *known;
-    // Database numbers as the program's cursors give them: main, temp, then each library.
-    while (m_databases.size() <= database) {
-        const char *name = sqlite3_db_name(connection.handle(), int(m_databases.size()));
-        m_databases << (name ? QString::fromUtf8(name) : QString());
-        if (!name)
-            break;
-    }
     Object object;
-    const QString schema = m_databases.value(database);
+    const QString schema = databaseName(connection, database);
     ResultTable rows;
     if (!schema.isEmpty() && schema != QLatin1String("main")
         && connection.run(QStringLiteral("SELECT name, type FROM %1.sqlite_master WHERE rootpage = ?").arg(SqlQuoting::identifier(schema)),
@@ -166,57 +181,100 @@ StatementAnalyzer::Object StatementAnalyzer::objectAt(SqliteConnection &connecti
     return object;
 }
 
-// The cursors the program opens name the tables and indexes by root page. Only the
-// instructions' names and operands are read, where SQLite holds them: a program has
-// tens of instructions, and values built for all of them cost more than the reading.
+// The cursors the program opens name the tables and indexes by root page; its
+// transactions give the schema version of each database it was compiled against. Only
+// the instructions' names and operands are read, where SQLite holds them: a program
+// has tens of instructions, and values built for all of them cost more than the reading.
+bool StatementAnalyzer::readProgram(SqliteConnection &connection, const QString &sqlite, Program *program)
+{
+    return stepThrough(connection, QStringLiteral("EXPLAIN ") + sqlite, [program](sqlite3_stmt *op) {
+        const QByteArrayView opcode = textOf(op, 1);
+        if (opcode == QByteArrayView("OpenRead") || opcode == QByteArrayView("OpenWrite"))
+            program->cursors.append({sqlite3_column_int(op, 4), sqlite3_column_int64(op, 3)});
+        else if (opcode == QByteArrayView("Transaction"))
+            program->schemas.append({sqlite3_column_int(op, 2), sqlite3_column_int64(op, 4)});
+    });
+}
+
+// A connection reads a database's schema again only when a statement runs on it, and
+// a program is only listed: one compiled against a schema another connection has
+// changed since names root pages that may now be other objects' or none. Such a
+// schema is read again, and what was learnt of objects is forgotten.
+bool StatementAnalyzer::schemasCurrent(SqliteConnection &connection, const QList<QPair<int, qint64>> &schemas)
+{
+    const SqliteConnection::Trusted trusted(connection);
+    bool current = true;
+    for (const auto &[database, version] : schemas) {
+        const QString schema = SqlQuoting::identifier(databaseName(connection, database));
+        qint64 now = -1;
+        const auto read = [&now](sqlite3_stmt *row) { now = sqlite3_column_int64(row, 0); };
+        if (stepThrough(connection, QStringLiteral("PRAGMA %1.schema_version").arg(schema), read) && now == version)
+            continue;
+        current = false;
+        stepThrough(connection, QStringLiteral("SELECT 1 FROM %1.sqlite_master LIMIT 1").arg(schema), read);
+    }
+    if (!current)
+        forget();
+    return current;
+}
+
+// What was learnt of a database's objects holds for the schema version it was read
+// under: SQLite may have read a schema again by itself since (compiling a statement
+// that named an object it did not know yet).
+void StatementAnalyzer::keepObjectsOf(const QList<QPair<int, qint64>> &schemas)
+{
+    for (const auto &[database, version] : schemas) {
+        if (m_versions.value(database, -1) == version)
+            continue;
+        m_objects.removeIf([database](const auto &object) { return object.key().first == database; });
+        m_versions.insert(database, version);
+    }
+}
+
 bool StatementAnalyzer::readOpenedObjects(SqliteConnection &connection, const QString &sqlite, StatementShape *shape)
 {
-    QList<QPair<int, qint64>> cursors; // database, root page
-    RowSink program;
-    program.inPlace = [&cursors](const SqlRow &op) {
-        const QByteArrayView opcode = op.text(1);
-        if (opcode == QByteArrayView("OpenRead") || opcode == QByteArrayView("OpenWrite"))
-            cursors.append({int(op.integer(4)), op.integer(3)});
-        return true;
-    };
-    if (!connection.run(QStringLiteral("EXPLAIN ") + sqlite, {}, program, nullptr))
-        return false;
-    for (const auto &[database, rootPage] : std::as_const(cursors)) {
-        const Object object = objectAt(connection, database, rootPage);
-        if (object.name.isEmpty())
+    // Once more when a schema had changed: the program is then compiled against it.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        Program program;
+        if (!readProgram(connection, sqlite, &program))
+            return false;
+        if (!schemasCurrent(connection, program.schemas))
             continue;
-        QStringList &list = object.isIndex ? shape->indexes : shape->tables;
-        const QString qualified = object.library + u'/' + object.name;
-        if (!list.contains(qualified))
-            list << qualified;
+        keepObjectsOf(program.schemas);
+        for (const auto &[database, rootPage] : std::as_const(program.cursors)) {
+            const Object object = objectAt(connection, database, rootPage);
+            if (object.name.isEmpty())
+                continue;
+            QStringList &list = object.isIndex ? shape->indexes : shape->tables;
+            const QString qualified = object.library + u'/' + object.name;
+            if (!list.contains(qualified))
+                list << qualified;
+        }
+        return true;
     }
-    return true;
+    return false;
 }
 
 void StatementAnalyzer::readPlan(SqliteConnection &connection, const QString &sqlite, StatementShape *shape)
 {
-    ResultTable plan;
-    if (!connection.run(QStringLiteral("EXPLAIN QUERY PLAN ") + sqlite, {}, &plan, nullptr))
-        return;
     int topLevelLoops = 0;
-    for (const QVariantList &step : std::as_const(plan.rows)) {
-        const QString detail = step.value(3).toString();
-        const bool loop = detail.startsWith(QLatin1String("SCAN ")) || detail.startsWith(QLatin1String("SEARCH "));
-        if (loop && step.value(1).toInt() == 0)
+    stepThrough(connection, QStringLiteral("EXPLAIN QUERY PLAN ") + sqlite, [&](sqlite3_stmt *step) {
+        const QByteArrayView detail = textOf(step, 3);
+        const bool scan = detail.startsWith("SCAN ");
+        if ((scan || detail.startsWith("SEARCH ")) && sqlite3_column_int(step, 1) == 0)
             ++topLevelLoops;
-        if (detail.contains(QLatin1String("AUTOMATIC")))
+        if (detail.contains("AUTOMATIC"))
             ++shape->indexesBuilt;
-        else if (detail.contains(QLatin1String(" INDEX ")))
+        else if (detail.contains(" INDEX "))
             ++shape->indexesUsed;
-        else if (detail.startsWith(QLatin1String("SCAN ")) && !detail.contains(QLatin1String("CONSTANT ROW")))
+        else if (scan && !detail.contains("CONSTANT ROW"))
             ++shape->tableScans;
-        if (detail.contains(QLatin1String("TEMP B-TREE")))
+        if (detail.contains("TEMP B-TREE"))
             ++shape->tempFiles;
-        if (detail.startsWith(QLatin1String("COMPOUND")))
+        if (detail.startsWith("COMPOUND"))
             shape->unioning = true;
-        if (detail.contains(QLatin1String("SCALAR SUBQUERY")) || detail.contains(QLatin1String("LIST SUBQUERY"))
-            || detail.contains(QLatin1String("CORRELATED")))
+        if (detail.contains("SCALAR SUBQUERY") || detail.contains("LIST SUBQUERY") || detail.contains("CORRELATED"))
             shape->subquery = true;
-    }
+    });
     shape->joining = topLevelLoops > 1;
 }

@@ -1,11 +1,10 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
 #include <QPair>
 #include <QString>
 #include <QStringList>
-
-#include <functional>
 
 class SqliteConnection;
 
@@ -24,22 +23,20 @@ struct StatementShape
     bool joining = false;
     bool unioning = false;
     bool subquery = false;
-    // It opens a table or index of the data library, or creates, drops or alters an
-    // object (what such a statement touches is not read).
-    bool dataLibrary = false;
 };
 
-// Works out statement shapes on a session's connection, keeping each shape (texts
-// that differ only in their literals share one) and which library holds each opened
-// object until the schema changes.
+// Works out statement shapes on a connection to the libraries, keeping each shape
+// (texts that differ only in their literals share one) and which library holds each
+// opened object until told to forget them.
 class StatementAnalyzer
 {
 public:
-    // `original` is the statement as the job sent it; `toSqlite` gives it as the
-    // connection runs it, asked only for a text whose shape is not known yet. The
-    // shape of a statement that cannot be prepared is not kept.
-    StatementShape shapeOf(SqliteConnection &connection, const QString &original,
-                           const std::function<QString()> &toSqlite);
+    // `original` is the statement as the job sent it, `sqlite` as SQLite compiled it
+    // for the job. False when it cannot be compiled here (an object gone, or one of
+    // the job's own QTEMP): `shape` then holds what the text tells, and is not kept.
+    // What a statement that defines objects touches is not read.
+    bool shapeOf(SqliteConnection &connection, const QString &original, const QString &sqlite,
+                 StatementShape *shape);
     void forget();
 
     // The text with its numbers and string literals replaced by '?': statements that
@@ -55,12 +52,22 @@ private:
         QString name;
         bool isIndex = false;
     };
+    struct Program
+    {
+        QList<QPair<int, qint64>> cursors; // database, root page
+        QList<QPair<int, qint64>> schemas; // database, schema version
+    };
+    QString databaseName(SqliteConnection &connection, int database);
     Object objectAt(SqliteConnection &connection, int database, qint64 rootPage);
     // False when the statement cannot be prepared now.
+    bool readProgram(SqliteConnection &connection, const QString &sqlite, Program *program);
+    bool schemasCurrent(SqliteConnection &connection, const QList<QPair<int, qint64>> &schemas);
+    void keepObjectsOf(const QList<QPair<int, qint64>> &schemas);
     bool readOpenedObjects(SqliteConnection &connection, const QString &sqlite, StatementShape *shape);
     void readPlan(SqliteConnection &connection, const QString &sqlite, StatementShape *shape);
 
     QHash<QString, StatementShape> m_shapes;
     QHash<QPair<int, qint64>, Object> m_objects;
+    QHash<int, qint64> m_versions; // the schema version of each database whose objects are kept
     QStringList m_databases;
 };

@@ -26,10 +26,11 @@ RowSink counting(const RowSink &sink, qint64 *rows)
 {
     if (!sink.row)
         return sink;
-    RowSink counted{sink.columns, [row = sink.row, rows](const QVariantList &values) {
-                        ++*rows;
-                        return row(values);
-                    }};
+    RowSink counted = sink;
+    counted.row = [row = sink.row, rows](const QVariantList &values) {
+        ++*rows;
+        return row(values);
+    };
     if (sink.inPlace)
         counted.inPlace = [inPlace = sink.inPlace, rows](const SqlRow &row) {
             ++*rows;
@@ -43,6 +44,30 @@ RowSink counting(const RowSink &sink, qint64 *rows)
 bool mayChangeProfiles(const QString &statement)
 {
     return statement.contains(QLatin1String("YK"), Qt::CaseInsensitive);
+}
+
+bool usesDataLibrary(const QList<SqliteConnection::Named> &tables)
+{
+    static const QByteArray data = HostNames::dataLibrary.toUtf8();
+    return std::any_of(tables.cbegin(), tables.cend(), [](const SqliteConnection::Named &table) {
+        return table.schema.compare(data, Qt::CaseInsensitive) == 0;
+    });
+}
+
+// LIB/FILE of each table, as the repository names files; the connection's own main
+// database holds none of the host's.
+QStringList filesOf(const QList<SqliteConnection::Named> &tables)
+{
+    QStringList files;
+    for (const SqliteConnection::Named &table : tables) {
+        if (table.schema.compare("main", Qt::CaseInsensitive) == 0)
+            continue;
+        const QString library = table.schema.compare("temp", Qt::CaseInsensitive) == 0
+                                    ? HostNames::tempLibrary
+                                    : QString::fromUtf8(table.schema).toUpper();
+        files << library + u'/' + QString::fromUtf8(table.table).toUpper();
+    }
+    return files;
 }
 
 } // namespace
@@ -121,22 +146,14 @@ bool UsageCollector::follows(const JobIdentity &job) const
                        [&job](const ProfileFilter &profile) { return profile.acceptsJob(job); });
 }
 
-QList<QPair<qint64, qint64>> UsageCollector::runsFor(const JobIdentity &job, const QStringList &tables,
-                                                       qint64 elapsed) const
+QList<ProfileFilter> UsageCollector::profilesFor(const JobIdentity &job, qint64 elapsed) const
 {
-    QList<QPair<qint64, qint64>> runs;
+    QList<ProfileFilter> profiles;
     for (const ProfileFilter &profile : m_profiles) {
-        if (profile.acceptsJob(job) && profile.acceptsStatement(tables, elapsed))
-            runs.append({profile.profileId, profile.runId});
+        if (profile.acceptsJob(job) && profile.acceptsTime(elapsed))
+            profiles << profile;
     }
-    return runs;
-}
-
-// What the statement touches (the library list included), compiled as the user
-// compiles it: SQLite carries some statements out while compiling them.
-StatementShape UsageCollector::shapeOf(SqlRunner &runner, const QString &statement)
-{
-    return m_analyzer.shapeOf(runner.connection(), statement, [&runner, &statement] { return runner.toSqlite(statement); });
+    return profiles;
 }
 
 bool UsageCollector::runOnDataLibrary(SqlRunner &runner, const RowSink &sink,
@@ -146,6 +163,26 @@ bool UsageCollector::runOnDataLibrary(SqlRunner &runner, const RowSink &sink,
     const bool ran = run(sink);
     m_writer.noteChange();
     return ran;
+}
+
+RowSink UsageCollector::watching(SqlRunner &runner, const RowSink &sink, bool keepText, Compiled *compiled)
+{
+    RowSink watched = sink;
+    watched.prepared = [this, &runner, keepText, compiled, prepared = sink.prepared](sqlite3_stmt *statement) {
+        compiled->tables = runner.connection().lastPreparedTables();
+        if (keepText)
+            compiled->sqlite = QString::fromUtf8(sqlite3_sql(statement));
+        compiled->dataLibrary = usesDataLibrary(compiled->tables);
+        if (compiled->dataLibrary) {
+            QElapsedTimer waiting;
+            waiting.start();
+            m_writer.waitUntilWritten(&runner.connection());
+            compiled->waitedMicroseconds = waiting.nsecsElapsed() / 1000;
+        }
+        if (prepared)
+            prepared(statement);
+    };
+    return watched;
 }
 
 bool UsageCollector::observe(SqlRunner &runner, const QString &statement, const RowSink &sink,
@@ -162,17 +199,20 @@ bool UsageCollector::observe(SqlRunner &runner, const QString &statement, const 
     const bool followed = anyCollecting && follows(job);
     if (!pending && !followed)
         return mayChangeProfiles(statement) ? runOnDataLibrary(runner, sink, run) : run(sink);
-    const StatementShape shape = shapeOf(runner, statement);
-    if (!followed)
-        return shape.dataLibrary ? runOnDataLibrary(runner, sink, run) : run(sink);
-    const auto collected = [&](const RowSink &observed) {
-        return collect(runner, statement, kind == SqlAdapter::Kind::Change, job, shape, observed, run);
-    };
-    return shape.dataLibrary ? runOnDataLibrary(runner, sink, collected) : collected(sink);
+    const bool defines = SqlAdapter::definesObjects(statement);
+    if (defines)
+        m_writer.waitUntilWritten(&runner.connection());
+    Compiled compiled;
+    const RowSink watched = watching(runner, sink, followed, &compiled);
+    const bool ran = followed ? collect(runner, statement, kind == SqlAdapter::Kind::Change, job, compiled, watched, run)
+                              : run(watched);
+    if (defines || compiled.dataLibrary)
+        m_writer.noteChange();
+    return ran;
 }
 
 bool UsageCollector::collect(SqlRunner &runner, const QString &statement, bool changes, const JobIdentity &job,
-                             const StatementShape &shape, const RowSink &sink,
+                             const Compiled &compiled, const RowSink &sink,
                              const std::function<bool(const RowSink &)> &run)
 {
     StatementRun record;
@@ -182,14 +222,15 @@ bool UsageCollector::collect(SqlRunner &runner, const QString &statement, bool c
     timer.start();
     if (!run(counting(sink, &record.rowsRead)))
         return false;
-    record.elapsedMicroseconds = timer.nsecsElapsed() / 1000;
+    record.elapsedMicroseconds = timer.nsecsElapsed() / 1000 - compiled.waitedMicroseconds;
     if (changes)
         record.rowsWritten = sqlite3_changes64(runner.connection().handle());
-    record.runs = runsFor(job, shape.tables, record.elapsedMicroseconds);
-    if (record.runs.isEmpty())
+    record.profiles = profilesFor(job, record.elapsedMicroseconds);
+    if (record.profiles.isEmpty())
         return true;
-    record.shape = shape;
     record.text = statement;
+    record.sqlite = compiled.sqlite;
+    record.named = filesOf(compiled.tables);
     record.program = m_program;
     record.job = job;
     m_writer.add(std::move(record));

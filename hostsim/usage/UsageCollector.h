@@ -5,7 +5,6 @@
 #include "hostsim/usage/JobIdentity.h"
 #include "hostsim/usage/KeptStatements.h"
 #include "hostsim/usage/ProfileFilter.h"
-#include "hostsim/usage/StatementShape.h"
 
 #include <QHash>
 #include <QList>
@@ -17,16 +16,18 @@ class JobLog;
 class RepositoryWriter;
 
 // The usage collection of one session: while profiles are collecting, each
-// statement the session runs that passes a profile's filters is measured and handed
-// with its job, program, files, counts and times to the host's repository writer.
-// It reads the active profiles on a connection of its own to the data library, so
+// statement the session runs that passes a profile's job and time filters is
+// measured and handed with its job, program, counts and times to the host's
+// repository writer, which works out its files and shape off the session's path and
+// applies the file filters. It reads the active profiles on a connection of its own to the data library, so
 // the job's transaction and its library access play no part, and reads them again
 // whenever a profile, a collection run or a filter changed.
 //
 // It also keeps the order the repository's readers rely on: a request of this
 // session that may read the data library (a host program or command, a procedure, a
-// statement on a data library file) starts once everything the writer was handed
-// before it is written.
+// statement on a data library file, known once SQLite has compiled it) starts once
+// everything the writer was handed before it is written; so does a definition, which
+// may drop what those statements used before the writer reads them.
 class UsageCollector : public SessionObserver
 {
 public:
@@ -49,17 +50,28 @@ public:
                  const std::function<bool(const RowSink &)> &run) override;
 
 private:
+    // What the statement's own compilation told.
+    struct Compiled
+    {
+        QString sqlite; // kept only for a statement that may be recorded
+        QList<SqliteConnection::Named> tables;
+        bool dataLibrary = false;
+        qint64 waitedMicroseconds = 0; // for the writer
+    };
+
     // Whether any profile is collecting, reading them again when they changed: the
     // version of the profiles is read after each change the writer was told of.
     bool collecting();
     bool follows(const JobIdentity &job) const;
-    QList<QPair<qint64, qint64>> runsFor(const JobIdentity &job, const QStringList &tables, qint64 elapsed) const;
+    QList<ProfileFilter> profilesFor(const JobIdentity &job, qint64 elapsed) const;
     JobIdentity identity();
-    StatementShape shapeOf(SqlRunner &runner, const QString &statement);
+    // The sink that, once the statement is compiled, notes in `compiled` what it
+    // compiled to and, when it reads or writes the data library, waits for the writer.
+    RowSink watching(SqlRunner &runner, const RowSink &sink, bool keepText, Compiled *compiled);
     // Runs the statement, measuring it, and hands the run to the writer when a
-    // profile keeps it.
+    // profile may keep it.
     bool collect(SqlRunner &runner, const QString &statement, bool changes, const JobIdentity &job,
-                 const StatementShape &shape, const RowSink &sink, const std::function<bool(const RowSink &)> &run);
+                 const Compiled &compiled, const RowSink &sink, const std::function<bool(const RowSink &)> &run);
     // Runs a statement that may read or change the data library.
     bool runOnDataLibrary(SqlRunner &runner, const RowSink &sink, const std::function<bool(const RowSink &)> &run);
 
@@ -74,7 +86,6 @@ private:
     quint64 m_changes = 0;
     qint64 m_profileVersion = -1;
     QList<ProfileFilter> m_profiles;
-    StatementAnalyzer m_analyzer;
     QString m_program;
     bool m_runsJobStatements = false;
     QHash<QString, QString> m_groups;

@@ -32,7 +32,7 @@ void UsageRepository::forget()
 qint64 UsageRepository::findOrAdd(const QString &find, const QString &add, const QVariantList &bindings)
 {
     const qint64 found = m_kept.value(find, bindings);
-    return found >= 0 ? found : m_kept.value(add, bindings);
+    return found >= 0 ? found : m_kept.insert(add, bindings);
 }
 
 qint64 UsageRepository::statementId(const QString &text)
@@ -40,7 +40,7 @@ qint64 UsageRepository::statementId(const QString &text)
     if (const auto known = m_statements.constFind(text); known != m_statements.cend())
         return *known;
     const qint64 id = findOrAdd(QStringLiteral("SELECT STMTID FROM YKRSTMT WHERE STATEMENT = ?"),
-                                QStringLiteral("INSERT INTO YKRSTMT (STATEMENT) VALUES (?) RETURNING STMTID"), {text});
+                                QStringLiteral("INSERT INTO YKRSTMT (STATEMENT) VALUES (?)"), {text});
     if (m_statements.size() >= maxCachedStatements)
         m_statements.clear();
     if (id >= 0)
@@ -57,7 +57,7 @@ qint64 UsageRepository::jobId(const JobIdentity &job)
     const qint64 id = findOrAdd(QStringLiteral("SELECT JOBID FROM YKRJOB WHERE JOBUSER = ? AND JOBNAME = ? AND JOBNBR = ? "
                                                "AND CURUSER = ? AND CLIENTIP = ?"),
                                 QStringLiteral("INSERT INTO YKRJOB (JOBUSER, JOBNAME, JOBNBR, CURUSER, CLIENTIP) "
-                                               "VALUES (?, ?, ?, ?, ?) RETURNING JOBID"),
+                                               "VALUES (?, ?, ?, ?, ?)"),
                                 values);
     if (id >= 0)
         m_jobs.insert(key, id);
@@ -69,7 +69,7 @@ qint64 UsageRepository::libraryId(const QString &library)
     if (const auto known = m_libraries.constFind(library); known != m_libraries.cend())
         return *known;
     const qint64 id = findOrAdd(QStringLiteral("SELECT LIBID FROM YKRLIB WHERE LIBNAME = ?"),
-                                QStringLiteral("INSERT INTO YKRLIB (LIBNAME) VALUES (?) RETURNING LIBID"), {library});
+                                QStringLiteral("INSERT INTO YKRLIB (LIBNAME) VALUES (?)"), {library});
     if (id >= 0)
         m_libraries.insert(library, id);
     return id;
@@ -81,7 +81,7 @@ qint64 UsageRepository::programId(const QString &program)
         return *known;
     const QVariantList values{program, libraryId(HostNames::programLibrary)};
     const qint64 id = findOrAdd(QStringLiteral("SELECT PGMID FROM YKRPGM WHERE PGMNAME = ? AND PGMLIBID = ?"),
-                                QStringLiteral("INSERT INTO YKRPGM (PGMNAME, PGMLIBID) VALUES (?, ?) RETURNING PGMID"),
+                                QStringLiteral("INSERT INTO YKRPGM (PGMNAME, PGMLIBID) VALUES (?, ?)"),
                                 values);
     if (id >= 0)
         m_programs.insert(program, id);
@@ -94,7 +94,7 @@ qint64 UsageRepository::fileId(const QString &qualified)
         return *known;
     const QVariantList values{qualified.section(u'/', 1), libraryId(qualified.section(u'/', 0, 0))};
     const qint64 id = findOrAdd(QStringLiteral("SELECT FID FROM YKRFILE WHERE FNAME = ? AND FLIBID = ?"),
-                                QStringLiteral("INSERT INTO YKRFILE (FNAME, FLIBID) VALUES (?, ?) RETURNING FID"), values);
+                                QStringLiteral("INSERT INTO YKRFILE (FNAME, FLIBID) VALUES (?, ?)"), values);
     m_kept.run(QStringLiteral("INSERT OR IGNORE INTO YKRPF (PFNAME, PFLIBID) VALUES (?, ?)"), values);
     if (id >= 0)
         m_files.insert(qualified, id);
@@ -117,11 +117,10 @@ bool UsageRepository::record(const StatementRun &run)
         return false;
     }
     const StatementShape &shape = run.shape;
-    const qint64 detail = m_kept.value(
+    const qint64 detail = m_kept.insert(
         QStringLiteral("INSERT INTO YKRSDETAIL (STMTID, PGMID, JOBID, TCPU, STMTSTIM, NBRREAD, NBRWRITE, TETIM, "
                        "NBRTBLSCN, NBREIDXUSE, NBRTIDXBLD, NBRTFILBLD, QTOID, CVNREQD, ORDERING, GROUPING, JOINING, "
-                       "UNIONING, SUBQUERY) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 'N', ?, ?, ?, ?, ?) "
-                       "RETURNING STMTRUNID"),
+                       "UNIONING, SUBQUERY) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 'N', ?, ?, ?, ?, ?)"),
         {statementId(run.text), programId(run.program), jobId(run.job), run.elapsedMicroseconds,
          m_localTime.of(run.started), run.rowsRead, run.rowsWritten,
          run.elapsedMicroseconds, shape.tableScans, shape.indexesUsed, shape.indexesBuilt, shape.tempFiles,

@@ -3,6 +3,7 @@
 #include "hostsim/usage/JobIdentity.h"
 #include "hostsim/usage/KeptStatements.h"
 #include "hostsim/usage/LocalTimeText.h"
+#include "hostsim/usage/ProfileFilter.h"
 #include "hostsim/usage/StatementShape.h"
 
 #include <QDateTime>
@@ -10,19 +11,27 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 
 class SqliteConnection;
 
-// One run of a statement as the repository keeps it.
+// One run of a statement as the repository keeps it. The session hands over the run
+// with the profiles that took its job and its time; the writer works out its shape,
+// and keeps it under those whose file filters take its files.
 struct StatementRun
 {
     QString text;
+    QString sqlite; // as SQLite compiled it for the job
+    // LIB/FILE of the tables its compilation named (QTEMP for the job's own): its
+    // files when the writer cannot compile it.
+    QStringList named;
     QString program;
     JobIdentity job;
     QDateTime started; // UTC
     qint64 elapsedMicroseconds = 0;
     qint64 rowsRead = 0;
     qint64 rowsWritten = 0;
+    QList<ProfileFilter> profiles;
     StatementShape shape;
     QList<QPair<qint64, qint64>> runs; // (profile id, collection run id) it belongs to
 };

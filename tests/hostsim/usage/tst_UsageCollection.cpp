@@ -5,6 +5,7 @@
 
 #include "hostsim/HostSimulator.h"
 #include "hostsim/sql/SqliteConnection.h"
+#include "hostsim/storage/HostNames.h"
 #include "hostsim/storage/HostStorage.h"
 #include "hostsim/users/UserStore.h"
 
@@ -53,6 +54,8 @@ private slots:
     void interactiveStartFollowsTheListedJobs();
     void everyReaderSeesTheStatementsThatRanBefore_data();
     void everyReaderSeesTheStatementsThatRanBefore();
+    void runsKeepTheirJobsAndFilesWhateverHappensBeforeTheWriterReadsThem_data();
+    void runsKeepTheirJobsAndFilesWhateverHappensBeforeTheWriterReadsThem();
     void aStatementThatCannotBeRecordedIsReportedInItsJobLog();
     void aJobChangingTheDataLibraryIsNotKeptWaitingForItself();
     void profileCommandsRefuseWhatTheyCannotDo_data();
@@ -74,6 +77,8 @@ private:
     // Starts the profile, runs the workload in a session of each account, stops it.
     void collect(qint64 profileId, const QList<const Account *> &accounts);
     QStringList collectedStatements(qint64 profileId);
+    // "user: statement: LIB/FILE ..." of every run the profile collected, in the order they ran.
+    QStringList collectedFiles(qint64 profileId);
     QVariant value(const QString &sql);
     void exec(const QString &sql);
 
@@ -167,6 +172,23 @@ QStringList tst_UsageCollection::collectedStatements(qint64 profileId)
         QStringLiteral("SELECT J.CURUSER || ': ' || S.STATEMENT FROM YKRPRFDX X, YKRSDETAIL D, YKRSTMT S, YKRJOB J "
                        "WHERE X.DBID = %1 AND D.STMTRUNID = X.STMTRUNID AND S.STMTID = D.STMTID "
                        "AND J.JOBID = D.JOBID ORDER BY D.STMTRUNID")
+            .arg(profileId));
+    QStringList runs;
+    for (const QVariantList &row : result.rows)
+        runs << row.first().toString();
+    return runs;
+}
+
+QStringList tst_UsageCollection::collectedFiles(qint64 profileId)
+{
+    const QueryResult result = m_host->query(
+        HostSimulator::dataLibrary(),
+        QStringLiteral("SELECT J.CURUSER || ': ' || S.STATEMENT || ':' || COALESCE((SELECT GROUP_CONCAT(' ' || "
+                       "L.LIBNAME || '/' || F.FNAME, '') FROM YKRFIMPL I, YKRFILE F, YKRLIB L WHERE "
+                       "I.STMTRUNID = D.STMTRUNID AND F.FID = I.FID AND L.LIBID = F.FLIBID), '') "
+                       "FROM YKRPRFDX X, YKRSDETAIL D, YKRSTMT S, YKRJOB J WHERE X.DBID = %1 "
+                       "AND D.STMTRUNID = X.STMTRUNID AND S.STMTID = D.STMTID AND J.JOBID = D.JOBID "
+                       "ORDER BY D.STMTRUNID")
             .arg(profileId));
     QStringList runs;
     for (const QVariantList &row : result.rows)
@@ -397,6 +419,80 @@ void tst_UsageCollection::everyReaderSeesTheStatementsThatRanBefore()
         seen = value(count).toInt();
     }
     QCOMPARE(seen, statements);
+}
+
+void tst_UsageCollection::runsKeepTheirJobsAndFilesWhateverHappensBeforeTheWriterReadsThem_data()
+{
+    QTest::addColumn<QString>("library");
+    QTest::addColumn<QString>("meanwhile"); // done to the table on its file before the writer goes on
+
+    QTest::newRow("table kept") << "QGPL" << "";
+    QTest::newRow("table dropped") << "QGPL" << "DROP TABLE %1";
+    QTest::newRow("table dropped, others made in its place")
+        << "QGPL" << "DROP TABLE %1; CREATE TABLE OTHER%1 (A INTEGER, B VARCHAR(10)); CREATE INDEX OTHER%1X ON OTHER%1 (A)";
+    QTest::newRow("each job's own QTEMP table") << "QTEMP" << "";
+}
+
+// The writer reads a statement's files after the statement ran, on a connection of
+// its own: two jobs running a shape new to both, held back together, each keep their
+// run and its files under the profile whose file filter takes them, whatever became
+// of the table on its file meanwhile (objects now at the table's places are not taken
+// for it), and whatever the writer cannot see (a job's QTEMP).
+void tst_UsageCollection::runsKeepTheirJobsAndFilesWhateverHappensBeforeTheWriterReadsThem()
+{
+    QFETCH(QString, library);
+    QFETCH(QString, meanwhile);
+    const QString table = QStringLiteral("NEW%1").arg(++m_profiles);
+    const QString file = library + u'/' + table;
+    const QString neighbour = library + QStringLiteral("/WARM%1").arg(m_profiles);
+    std::unique_ptr<HostClient> clients[] = {session(alice), session(carol)};
+    const bool own = library == HostNames::tempLibrary;
+    for (const auto &client : clients) {
+        QVERIFY(client);
+        if (!own && &client != &clients[0])
+            continue;
+        for (const QString &definition : {QStringLiteral("CREATE TABLE %1 (A INTEGER, B VARCHAR(10))").arg(file),
+                                          QStringLiteral("CREATE INDEX %1X ON %1 (A)").arg(file),
+                                          QStringLiteral("CREATE TABLE %1 (A INTEGER)").arg(neighbour)}) {
+            const CallReply made = client->execute(definition, QStringLiteral("YKSQLEXEC0"));
+            QVERIFY2(made.messages.isEmpty(), qPrintable(made.messages.join(u'|')));
+        }
+        const QString grant = QStringLiteral("GRTOBJAUT OBJ(%1) OBJTYPE(*FILE) USER(CAROL) AUT(*USE)");
+        for (const QString &granted : {file, neighbour})
+            QCOMPARE(own ? QStringList() : client->command(grant.arg(granted)).messages, QStringList());
+    }
+    const qint64 kept = createProfile(QStringLiteral("FILES%1").arg(m_profiles), QStringLiteral("*ALL"));
+    const qint64 other = createProfile(QStringLiteral("OTHER%1").arg(m_profiles), QStringLiteral("*ALL"));
+    exec(QStringLiteral("INSERT INTO YKFILTFILE VALUES (%1, '%2')").arg(kept).arg(file));
+    exec(QStringLiteral("INSERT INTO YKFILTFILE VALUES (%1, 'SAMPLE/ITEM')").arg(other));
+    for (const qint64 id : {kept, other})
+        QCOMPARE(command(QStringLiteral("CALL PGM(YKPGM/YKPRFSTR) PARM('%1' '-1')").arg(id)), QString());
+
+    // The writer reads the library as it is now (through a statement on another of its
+    // tables), then is held back.
+    for (const auto &client : clients)
+        QVERIFY(client->select(QStringLiteral("SELECT A FROM %1").arg(neighbour)).messages.isEmpty());
+    QVERIFY(clients[0]->select(QStringLiteral("SELECT COUNT(*) FROM YKDATA/YKRPRFDX")).messages.isEmpty());
+    SqliteConnection holder;
+    SqlError error;
+    QVERIFY2(holder.open(m_host->libraryFile(HostSimulator::dataLibrary()), &error)
+                 && holder.execute(QStringLiteral("BEGIN IMMEDIATE"), &error),
+             qPrintable(error.text));
+    const QString statement = QStringLiteral("SELECT A, B FROM %1 WHERE A = 1").arg(file);
+    for (const auto &client : clients)
+        QVERIFY(client->select(statement).messages.isEmpty());
+    if (!meanwhile.isEmpty()) {
+        SqliteConnection onFile;
+        QVERIFY2(onFile.open(m_host->libraryFile(library), &error)
+                     && onFile.execute(QString(meanwhile).replace(QStringLiteral("%1"), table), &error),
+                 qPrintable(error.text));
+    }
+    QVERIFY(holder.execute(QStringLiteral("ROLLBACK")));
+    QCOMPARE(command(QStringLiteral("YKPGM/ENDPRF PROFILE(*ALL)")), QString());
+
+    const QString run = statement + QStringLiteral(": ") + file;
+    QCOMPARE(collectedFiles(kept), (QStringList{QStringLiteral("ALICE: ") + run, QStringLiteral("CAROL: ") + run}));
+    QCOMPARE(collectedFiles(other), QStringList());
 }
 
 void tst_UsageCollection::aStatementThatCannotBeRecordedIsReportedInItsJobLog()

@@ -1,0 +1,42 @@
+#include "hostsim/usage/StatementShapes.h"
+
+#include "hostsim/storage/HostStorage.h"
+
+StatementShapes::StatementShapes(const HostStorage &storage)
+    : m_storage(storage)
+{
+}
+
+bool StatementShapes::read(const QString &original, const QString &sqlite, StatementShape *shape)
+{
+    open();
+    return m_analyzer.shapeOf(m_db, original, sqlite, shape)
+           || (m_db.handle() && attachNewLibraries() && m_analyzer.shapeOf(m_db, original, sqlite, shape));
+}
+
+// Confined as a job's connection is, with no user's objects to ask about: the texts
+// it compiles are the jobs'.
+void StatementShapes::open()
+{
+    if (m_db.handle())
+        return;
+    SqlError failure;
+    if (m_storage.openSession(&m_db, QString(), &failure, HostStorage::Access::Confined))
+        m_libraries = m_storage.libraries();
+    else
+        m_db.close();
+}
+
+bool StatementShapes::attachNewLibraries()
+{
+    const SqliteConnection::Trusted trusted(m_db);
+    bool attached = false;
+    for (const QString &library : m_storage.libraries()) {
+        SqlError failure;
+        if (!m_libraries.contains(library) && m_db.attach(m_storage.libraryPath(library), library, &failure)) {
+            m_libraries << library;
+            attached = true;
+        }
+    }
+    return attached;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "hostsim/sql/SqliteConnection.h"
+#include "hostsim/usage/StatementShape.h"
+
+#include <QStringList>
+
+class HostStorage;
+
+// The shapes of the statements the sessions hand to the repository writer, worked out
+// on the writer's thread on a connection of its own to every library, so that no
+// statement waits for the analysis of its own shape. The libraries are seen as they
+// are when the writer gets to a statement: an object dropped since the statement ran
+// is not found, one made since is.
+class StatementShapes
+{
+public:
+    explicit StatementShapes(const HostStorage &storage);
+
+    // False when the statement cannot be compiled here (see StatementAnalyzer::shapeOf).
+    bool read(const QString &original, const QString &sqlite, StatementShape *shape);
+
+private:
+    // Opens the connection when it is not open; it stays closed when the libraries
+    // cannot be opened.
+    void open();
+    // Attaches the libraries made since the connection opened; false when there are none.
+    bool attachNewLibraries();
+
+    const HostStorage &m_storage;
+    SqliteConnection m_db;
+    StatementAnalyzer m_analyzer;
+    QStringList m_libraries;
+};
