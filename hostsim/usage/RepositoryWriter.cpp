@@ -198,7 +198,7 @@ QList<QPair<qint64, qint64>> RepositoryWriter::keepingRuns(StatementRun &run)
     }
     if (open.isEmpty())
         return {};
-    if (!m_shapes.read(run.text, run.sqlite, &run.shape))
+    if (!m_shapes.read(run.text, run.sqlite, run.named, &run.shape))
         run.shape.tables = run.named;
     QList<QPair<qint64, qint64>> keeping;
     for (const ProfileFilter *profile : std::as_const(open)) {

@@ -132,6 +132,17 @@ bool StatementAnalyzer::shapeOf(SqliteConnection &connection, const QString &ori
     const bool compiled = connection.handle() && readOpenedObjects(connection, sqlite, shape);
     if (compiled)
         readPlan(connection, sqlite, shape);
+    readClauses(original, shape);
+    if (!compiled)
+        return false;
+    if (m_shapes.size() >= maxShapes)
+        m_shapes.clear();
+    m_shapes.insert(key, *shape);
+    return true;
+}
+
+void StatementAnalyzer::readClauses(const QString &original, StatementShape *shape)
+{
     static const QRegularExpression ordering = clause("\\bORDER\\s+BY\\b");
     static const QRegularExpression grouping = clause("\\bGROUP\\s+BY\\b");
     static const QRegularExpression unioning = clause("\\bUNION\\b");
@@ -140,12 +151,6 @@ bool StatementAnalyzer::shapeOf(SqliteConnection &connection, const QString &ori
     shape->grouping = hasClause(original, grouping);
     shape->unioning = shape->unioning || hasClause(original, unioning);
     shape->subquery = shape->subquery || hasClause(original, subquery);
-    if (!compiled)
-        return false;
-    if (m_shapes.size() >= maxShapes)
-        m_shapes.clear();
-    m_shapes.insert(key, *shape);
-    return true;
 }
 
 QString StatementAnalyzer::databaseName(SqliteConnection &connection, int database)

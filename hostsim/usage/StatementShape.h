@@ -44,6 +44,8 @@ public:
     // one key. A LIKE pattern keeps its text, since its prefix decides whether an
     // index serves it; quoted names keep theirs.
     static QString shapeKey(const QString &text);
+    // What the text alone tells of `shape`: its ordering, grouping, unions and subqueries.
+    static void readClauses(const QString &original, StatementShape *shape);
 
 private:
     struct Object

@@ -1,14 +1,24 @@
 #include "hostsim/usage/StatementShapes.h"
 
+#include "hostsim/storage/HostNames.h"
 #include "hostsim/storage/HostStorage.h"
+
+#include <algorithm>
 
 StatementShapes::StatementShapes(const HostStorage &storage)
     : m_storage(storage)
 {
 }
 
-bool StatementShapes::read(const QString &original, const QString &sqlite, StatementShape *shape)
+bool StatementShapes::read(const QString &original, const QString &sqlite, const QStringList &named,
+                           StatementShape *shape)
 {
+    const QString jobsOwn = HostNames::tempLibrary + u'/';
+    if (std::any_of(named.cbegin(), named.cend(), [&](const QString &file) { return file.startsWith(jobsOwn); })) {
+        *shape = StatementShape();
+        StatementAnalyzer::readClauses(original, shape);
+        return false;
+    }
     open();
     return m_analyzer.shapeOf(m_db, original, sqlite, shape)
            || (m_db.handle() && attachNewLibraries() && m_analyzer.shapeOf(m_db, original, sqlite, shape));

@@ -17,8 +17,10 @@ class StatementShapes
 public:
     explicit StatementShapes(const HostStorage &storage);
 
-    // False when the statement cannot be compiled here (see StatementAnalyzer::shapeOf).
-    bool read(const QString &original, const QString &sqlite, StatementShape *shape);
+    // False when the statement cannot be compiled here (see StatementAnalyzer::shapeOf),
+    // or when the job's own compilation `named` one of the job's QTEMP files: a name
+    // it resolved to one would resolve here to a library's file of that name.
+    bool read(const QString &original, const QString &sqlite, const QStringList &named, StatementShape *shape);
 
 private:
     // Opens the connection when it is not open; it stays closed when the libraries

@@ -56,6 +56,7 @@ private slots:
     void everyReaderSeesTheStatementsThatRanBefore();
     void runsKeepTheirJobsAndFilesWhateverHappensBeforeTheWriterReadsThem_data();
     void runsKeepTheirJobsAndFilesWhateverHappensBeforeTheWriterReadsThem();
+    void aJobsOwnTableIsNotTakenForALibrarysOfTheSameName();
     void aStatementThatCannotBeRecordedIsReportedInItsJobLog();
     void aJobChangingTheDataLibraryIsNotKeptWaitingForItself();
     void profileCommandsRefuseWhatTheyCannotDo_data();
@@ -493,6 +494,35 @@ void tst_UsageCollection::runsKeepTheirJobsAndFilesWhateverHappensBeforeTheWrite
     const QString run = statement + QStringLiteral(": ") + file;
     QCOMPARE(collectedFiles(kept), (QStringList{QStringLiteral("ALICE: ") + run, QStringLiteral("CAROL: ") + run}));
     QCOMPARE(collectedFiles(other), QStringList());
+}
+
+// A job's QTEMP file hides a library's file of the same name from the job's unqualified
+// statements; the writer, which sees no QTEMP, must not record the library's file.
+void tst_UsageCollection::aJobsOwnTableIsNotTakenForALibrarysOfTheSameName()
+{
+    const QString table = QStringLiteral("SHADOW%1").arg(++m_profiles);
+    const QString own = HostNames::tempLibrary + u'/' + table;
+    const QString library = QStringLiteral("QGPL/") + table;
+    auto client = session(alice);
+    QVERIFY(client);
+    for (const QString &file : {library, own}) {
+        const CallReply made = client->execute(QStringLiteral("CREATE TABLE %1 (A INTEGER)").arg(file),
+                                               QStringLiteral("YKSQLEXEC0"));
+        QVERIFY2(made.messages.isEmpty(), qPrintable(made.messages.join(u'|')));
+    }
+    const qint64 ownFilter = createProfile(QStringLiteral("OWN%1").arg(m_profiles), QStringLiteral("*ALL"));
+    const qint64 libraryFilter = createProfile(QStringLiteral("LIB%1").arg(m_profiles), QStringLiteral("*ALL"));
+    exec(QStringLiteral("INSERT INTO YKFILTFILE VALUES (%1, '%2')").arg(ownFilter).arg(own));
+    exec(QStringLiteral("INSERT INTO YKFILTFILE VALUES (%1, '%2')").arg(libraryFilter).arg(library));
+    for (const qint64 id : {ownFilter, libraryFilter})
+        QCOMPARE(command(QStringLiteral("CALL PGM(YKPGM/YKPRFSTR) PARM('%1' '-1')").arg(id)), QString());
+    const QString statement = QStringLiteral("SELECT A FROM %1").arg(table);
+    const CallReply read = client->select(statement);
+    QVERIFY2(read.messages.isEmpty(), qPrintable(read.messages.join(u'|')));
+    QCOMPARE(command(QStringLiteral("YKPGM/ENDPRF PROFILE(*ALL)")), QString());
+
+    QCOMPARE(collectedFiles(ownFilter), QStringList{QStringLiteral("ALICE: ") + statement + QStringLiteral(": ") + own});
+    QCOMPARE(collectedFiles(libraryFilter), QStringList());
 }
 
 void tst_UsageCollection::aStatementThatCannotBeRecordedIsReportedInItsJobLog()
