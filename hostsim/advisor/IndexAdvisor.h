@@ -1,6 +1,7 @@
 #pragma once
 
 #include "hostsim/advisor/IndexNeed.h"
+#include "hostsim/advisor/PlanNeeds.h"
 #include "hostsim/explain/PlanExplainer.h"
 #include "hostsim/explain/TableStatistics.h"
 #include "hostsim/sql/SqlAdapter.h"
@@ -117,6 +118,7 @@ private:
     TableStatistics m_statistics;
     QHash<QString, Needs> m_shapeNeeds; // by the statement's shape and plan
     Needs m_unshapedNeeds;
+    PlanNeeds::ReadLines m_planLines;
     QHash<QString, Found> m_found;
     QHash<QString, QString> m_fileLibraries; // file -> first library holding it
     bool m_filesRead = false;

@@ -57,6 +57,10 @@ QList<OrderingColumn> OrderingColumns::of(const QString &sqliteText)
 {
     static const QRegularExpression element(
         QStringLiteral("^(?:(\\w+)\\s*\\.\\s*)?([A-Z#@$_][\\w#@$]*)(?:\\s+(ASC|DESC))?(?:\\s+NULLS\\s+(?:FIRST|LAST))?$"));
+    // Most statements order nothing: they are not read further.
+    if (!sqliteText.contains(QLatin1String("ORDER"), Qt::CaseInsensitive)
+        && !sqliteText.contains(QLatin1String("GROUP"), Qt::CaseInsensitive))
+        return {};
     static const QRegularExpression orderBy(QStringLiteral("\\bORDER\\s+BY\\b"));
     static const QRegularExpression groupBy(QStringLiteral("\\bGROUP\\s+BY\\b"));
     const QString top = outermost(plainCode(sqliteText));
