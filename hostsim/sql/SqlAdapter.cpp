@@ -377,7 +377,8 @@ QString SqlAdapter::rewriteUniqueIndexName(const QString &statement) const
 
 bool SqlAdapter::isAliasStatement(const QString &code)
 {
-    if (!code.contains(QLatin1String("ALIAS"), Qt::CaseInsensitive))
+    static const QRegularExpression word(QStringLiteral("ALIAS"), caseless);
+    if (!word.match(code).hasMatch())
         return false;
     static const QRegularExpression alias(QStringLiteral("^\\s*(?:CREATE|DROP)\\s+ALIAS\\b"), caseless);
     return alias.match(code).hasMatch();
