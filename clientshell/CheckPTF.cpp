@@ -28,9 +28,9 @@ QString askHost(TBsComm *connection, QString ptf, QString productId)
     call.setLibraryName(QStringLiteral("*LIBL"));
     call.setParmDescriptor(&parms);
     // A value out of range only means the PTF is not reported applied.
-    call.OnCallError = [](TBsCall *, int error, const QString &text) {
+    call.OnCallError = [connection](TBsCall *, int error, const QString &text) {
         if (error == 0)
-            ServerErrorBox::show(text);
+            ServerErrorBox::show(connection, text);
     };
     call.Call();
     return call.Error() ? QString() : status;

@@ -250,12 +250,12 @@ QStringList TPrivForm::insertsFor(const QString &profile) const
 
 bool TPrivForm::runForProfile(const QString &profile, const QStringList &statements)
 {
-    TRunSql changes;
+    TRunSql changes(m_connection);
     changes.AutoCommit = false;
     changes.ShowErrorMsg = false;
     changes.AddSqlList(statements);
     changes.Execute();
-    TRunSql end;
+    TRunSql end(m_connection);
     end.AutoCommit = false;
     end.AddSql(changes.ErrorOccurred() ? QStringLiteral("ROLLBACK") : QStringLiteral("COMMIT"));
     end.Execute();

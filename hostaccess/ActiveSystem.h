@@ -4,9 +4,9 @@ class QWidget;
 class TBsComm;
 class TBsSysList;
 
-// The main window's system list, which names the active connection that the
-// runners, the id generator and the joblog window use at the moment they start.
-// The main window registers its list once it exists.
+// The main window's system list, which names the active connection the shell hands
+// to the tools it opens, and the window that parents the host's boxes. The main
+// window registers its list once it exists.
 class ActiveSystem
 {
 public:

@@ -1,6 +1,5 @@
 #include "hostaccess/HostQuery.h"
 
-#include "hostaccess/ActiveSystem.h"
 #include "hostaccess/HostWait.h"
 #include "hostaccess/TBsResults.h"
 #include "hostaccess/TRunCmd.h"
@@ -53,26 +52,21 @@ std::unique_ptr<TBsResults> call(TBsComm *connection, const QString &program, TB
     return results;
 }
 
-bool execute(const QStringList &statements, Commit commit)
+bool execute(TBsComm *connection, const QStringList &statements, Commit commit)
 {
-    TRunSql queue;
+    TRunSql queue(connection);
     prepare(queue, statements, commit);
     queue.Execute();
     return !queue.ErrorOccurred();
 }
 
-bool command(const QStringList &commands)
+bool command(TBsComm *connection, const QStringList &commands)
 {
-    TRunCmd queue;
+    TRunCmd queue(connection);
     for (const QString &command : commands)
         queue.AddCmd(command);
     queue.Execute();
     return !queue.ErrorOccurred();
-}
-
-Outcome executeQuietly(const QStringList &statements, Commit commit)
-{
-    return executeQuietly(ActiveSystem::connection(), statements, commit);
 }
 
 Outcome executeQuietly(TBsComm *connection, const QStringList &statements, Commit commit)
@@ -84,9 +78,9 @@ Outcome executeQuietly(TBsComm *connection, const QStringList &statements, Commi
     return outcomeOf(queue);
 }
 
-Outcome commandQuietly(const QStringList &commands)
+Outcome commandQuietly(TBsComm *connection, const QStringList &commands)
 {
-    TRunCmd queue;
+    TRunCmd queue(connection);
     queue.DisplayError = false;
     for (const QString &command : commands)
         queue.AddCmd(command);

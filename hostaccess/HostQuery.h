@@ -11,10 +11,11 @@ class TBsDescriptor;
 class TBsResults;
 class TProgressForm;
 
-// The host calls the tools make, each waiting behind the input filter. Reads go to the
-// connection the tool was given; the queues run on the main window's active system, or
-// on the connection given. The plain forms show the host's errors in boxes; the quiet
-// forms show nothing and hand the outcome to the caller, who tells the user.
+// The host calls the tools make, each waiting behind the input filter, each on the
+// connection the tool was given (none runs nothing, as when no system is connected:
+// the queues then fail with that message). The plain forms show the host's errors in
+// boxes; the quiet forms show nothing and hand the outcome to the caller, who tells
+// the user.
 namespace HostQuery {
 
 // What a quiet queue ran into.
@@ -44,14 +45,12 @@ std::unique_ptr<TBsResults> select(TBsComm *connection, const QString &sql, int 
 std::unique_ptr<TBsResults> call(TBsComm *connection, const QString &program, TBsDescriptor &parms,
                                  const QString &library = QStringLiteral("*LIBL"));
 // False when one of the statements failed (its error was shown).
-bool execute(const QStringList &statements, Commit commit = Commit::AfterQueue);
+bool execute(TBsComm *connection, const QStringList &statements, Commit commit = Commit::AfterQueue);
 // False when one of the commands failed (its error was shown).
-bool command(const QStringList &commands);
+bool command(TBsComm *connection, const QStringList &commands);
 
-Outcome executeQuietly(const QStringList &statements, Commit commit = Commit::AfterQueue);
-// The same on `connection`; none runs nothing, as when no system is connected.
 Outcome executeQuietly(TBsComm *connection, const QStringList &statements, Commit commit = Commit::AfterQueue);
-Outcome commandQuietly(const QStringList &commands);
+Outcome commandQuietly(TBsComm *connection, const QStringList &commands);
 
 // Runs `work` on a worker thread and returns once it is done; meanwhile the user
 // interface waits behind the input filter, and a wait that lasts offers to drop

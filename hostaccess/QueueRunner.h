@@ -4,14 +4,16 @@
 #include <QStringList>
 
 class QueueWorker;
+class TBsComm;
 
 // What the SQL and command queues share: the queue, the wait for their worker on the
-// main window's active system, and the outcome of the last run.
+// connection it runs on, and the outcome of the last run.
 // Names: PascalCase ones are the system's own and kept as it names them; camelCase
 // functions and m_ members are ours.
 class QueueRunner
 {
 public:
+    TBsComm *connection() const { return m_connection; }
     bool ThreadActive() const { return m_threadActive; }
     // Whether a call of the last run failed, and the last server message of that run.
     bool ErrorOccurred() const { return m_error; }
@@ -20,7 +22,7 @@ public:
     int failedAt() const { return m_failedAt; }
 
 protected:
-    QueueRunner() = default;
+    explicit QueueRunner(TBsComm *connection) : m_connection(connection) {}
     ~QueueRunner() = default;
 
     // Runs the worker behind the input filter and takes over its outcome.
@@ -29,6 +31,7 @@ protected:
     QStringList m_queue;
 
 private:
+    TBsComm *m_connection;
     bool m_threadActive = false;
     bool m_error = false;
     int m_failedAt = -1;

@@ -40,7 +40,7 @@ void QueueWorker::run()
     afterQueue();
     BsCall = nullptr;
     if (m_showDetails)
-        ServerErrorBox::showJoblog();
+        ServerErrorBox::showJoblog(BsComm1);
 }
 
 bool QueueWorker::runText(const QString &text)

@@ -18,9 +18,9 @@ bool askHere(const QString &text)
     return Dialogs::execModal(&box) == QDialog::Accepted;
 }
 
-void showJoblogHere()
+void showJoblogHere(TBsComm *connection)
 {
-    TJoblogDetailsForm form(ActiveSystem::mainWindow());
+    TJoblogDetailsForm form(ActiveSystem::mainWindow(), connection);
     Dialogs::execModal(&form);
 }
 
@@ -31,16 +31,16 @@ bool ServerErrorBox::ask(const QString &text)
     return UiThread::run([&] { return askHere(text); });
 }
 
-void ServerErrorBox::showJoblog()
+void ServerErrorBox::showJoblog(TBsComm *connection)
 {
-    UiThread::run([] { showJoblogHere(); });
+    UiThread::run([connection] { showJoblogHere(connection); });
 }
 
-void ServerErrorBox::show(const QString &text)
+void ServerErrorBox::show(TBsComm *connection, const QString &text)
 {
     UiThread::run([&] {
         if (askHere(text))
-            showJoblogHere();
+            showJoblogHere(connection);
     });
 }
 

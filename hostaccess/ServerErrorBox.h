@@ -2,8 +2,11 @@
 
 #include <QString>
 
+class TBsComm;
+
 // How a server message reaches the user: the error box with the host's text and,
-// when the user chooses Details there, the joblog window. Both are created and shown
+// when the user chooses Details there, the joblog window of the connection whose call
+// failed. Both are created and shown
 // on the user-interface thread with the input filter lifted, whichever thread asks;
 // the error box and the joblog window after it are handed over together.
 class ServerErrorBox
@@ -11,10 +14,10 @@ class ServerErrorBox
 public:
     // Shows the error box; true when the user chose Details.
     static bool ask(const QString &text);
-    // Shows the joblog window of the active system modally.
-    static void showJoblog();
-    // The error box, then the joblog window on Details.
-    static void show(const QString &text);
+    // Shows the joblog window of `connection` modally.
+    static void showJoblog(TBsComm *connection);
+    // The error box, then the joblog window of `connection` on Details.
+    static void show(TBsComm *connection, const QString &text);
     // A plain message box (OK), shown on the user-interface thread.
     static void showMessage(const QString &text);
     // Makes TBsCall show its kept server messages this way, and the notices of the

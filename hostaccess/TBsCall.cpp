@@ -299,7 +299,7 @@ void TBsCall::ShowJoblogDetails()
         hook = errorBoxHook();
     }
     if (hook && m_joblogAvailable)
-        hook(text);
+        hook(System(), text);
     else
         Dialogs::messageDlg(text, Dialogs::Icon::Error, Dialogs::Ok);
 }

@@ -29,9 +29,9 @@ public:
     using RecordEvent = std::function<void(TBsCall *sender, QByteArrayView record)>;
     using ErrorEvent = std::function<void(TBsCall *sender, int error, const QString &msg)>;
 
-    // Shows a kept server message: the error box and, on Details, the joblog window.
-    // Runs on the thread of the call.
-    using ErrorBoxHook = std::function<void(const QString &text)>;
+    // Shows a kept server message of a call on `system`: the error box and, on Details,
+    // that system's joblog window. Runs on the thread of the call.
+    using ErrorBoxHook = std::function<void(TBsComm *system, const QString &text)>;
 
     explicit TBsCall(TBsComm *system = nullptr);
     ~TBsCall();

@@ -45,7 +45,7 @@ void TGenCall::run()
     m_failed = !callProgram();
     handOverRows();
     if (showDetails)
-        ServerErrorBox::showJoblog();
+        ServerErrorBox::showJoblog(m_system);
 }
 
 bool TGenCall::callProgram()

@@ -1,6 +1,5 @@
 #include "hostaccess/TRunCmd.h"
 
-#include "hostaccess/ActiveSystem.h"
 #include "hostaccess/TExecCmd.h"
 
 void TRunCmd::AddCmd(const QString &command)
@@ -12,6 +11,6 @@ void TRunCmd::Execute()
 {
     if (ThreadActive())
         return;
-    TExecCmd worker(ActiveSystem::connection(), m_queue, DisplayError);
+    TExecCmd worker(connection(), m_queue, DisplayError);
     run(worker);
 }

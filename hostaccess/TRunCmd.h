@@ -2,7 +2,7 @@
 
 #include "hostaccess/QueueRunner.h"
 
-// A queue of host commands run on the main window's active system through YKCMD,
+// A queue of host commands run on one connection through YKCMD,
 // on a worker thread while the user interface waits behind the input filter. The
 // queue is kept, so a second Execute runs the same commands again. Afterwards
 // ErrorOccurred() and msg() tell whether a command failed.
@@ -11,6 +11,9 @@
 class TRunCmd : public QueueRunner
 {
 public:
+    // Runs on that connection; none runs nothing, as when no system is connected.
+    explicit TRunCmd(TBsComm *connection) : QueueRunner(connection) {}
+
     // False: no error box at all; the errors are only collected.
     bool DisplayError = true;
 

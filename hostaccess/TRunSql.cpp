@@ -1,6 +1,5 @@
 #include "hostaccess/TRunSql.h"
 
-#include "hostaccess/ActiveSystem.h"
 #include "hostaccess/TExecSql.h"
 
 void TRunSql::AddSql(const QString &statement)
@@ -17,7 +16,7 @@ void TRunSql::Execute()
 {
     if (ThreadActive())
         return;
-    TExecSql worker(m_connection.value_or(ActiveSystem::connection()), m_queue, NoCommit, !AutoCommit, ShowErrorMsg);
+    TExecSql worker(connection(), m_queue, NoCommit, !AutoCommit, ShowErrorMsg);
     worker.setStopAtFailure(StopOnError);
     run(worker);
 }

@@ -2,25 +2,18 @@
 
 #include "hostaccess/QueueRunner.h"
 
-#include <optional>
-
-class TBsComm;
-
-// A queue of SQL statements run on one connection (by default the main window's active
-// system), one call each, on a worker thread while the user interface waits behind the
-// input filter. With
-// AutoCommit (and without NoCommit) a "COMMIT" follows the queue; NoCommit runs the
-// statements through YKSQLEXEC0. A statement "END" ends the queue. Afterwards
-// ErrorOccurred() and msg() tell whether a statement (or the commit) failed.
+// A queue of SQL statements run on one connection, one call each, on a worker thread
+// while the user interface waits behind the input filter. With AutoCommit (and without
+// NoCommit) a "COMMIT" follows the queue; NoCommit runs the statements through
+// YKSQLEXEC0. A statement "END" ends the queue. Afterwards ErrorOccurred() and msg()
+// tell whether a statement (or the commit) failed.
 // Names: PascalCase ones are the system's own and kept as it names them; camelCase
 // functions and m_ members are ours.
 class TRunSql : public QueueRunner
 {
 public:
-    // Runs on the main window's active system as it is when the queue starts.
-    TRunSql() = default;
     // Runs on that connection; none runs nothing, as when no system is connected.
-    explicit TRunSql(TBsComm *connection) : m_connection(connection) {}
+    explicit TRunSql(TBsComm *connection) : QueueRunner(connection) {}
 
     bool AutoCommit = true;
     bool NoCommit = false;
@@ -35,7 +28,4 @@ public:
 
     // Runs the queue; returns when it has run. The queue stays as it is.
     void Execute();
-
-private:
-    std::optional<TBsComm *> m_connection;
 };

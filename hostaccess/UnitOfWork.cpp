@@ -1,12 +1,6 @@
 #include "hostaccess/UnitOfWork.h"
 
-#include "hostaccess/ActiveSystem.h"
 #include "hostaccess/HostQuery.h"
-
-UnitOfWork::Outcome UnitOfWork::run(const QStringList &statements)
-{
-    return run(ActiveSystem::connection(), statements);
-}
 
 UnitOfWork::Outcome UnitOfWork::run(TBsComm *connection, const QStringList &statements)
 {

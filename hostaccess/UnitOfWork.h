@@ -5,10 +5,9 @@
 
 class TBsComm;
 
-// Statements that take effect together or not at all, on a connection (by default the
-// main window's active system): they run in one transaction, the first failure ends it,
-// and what ran before is rolled back. No box is shown: the caller tells the user what
-// failed.
+// Statements that take effect together or not at all, on a connection: they run in one
+// transaction, the first failure ends it, and what ran before is rolled back. No box is
+// shown: the caller tells the user what failed.
 class UnitOfWork
 {
 public:
@@ -21,8 +20,7 @@ public:
         QString message; // the host's message
     };
 
-    static Outcome run(const QStringList &statements);
-    // The same on `connection`; none runs nothing, as when no system is connected.
+    // None runs nothing, as when no system is connected.
     static Outcome run(TBsComm *connection, const QStringList &statements);
 
     // What to tell the user of a failed unit: `head` (what was not done), the statement

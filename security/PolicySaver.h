@@ -7,7 +7,7 @@
 #include <optional>
 
 // The policy editor's save: the policy rows (and, with auditing, the clean-up period)
-// written as one unit of work on the active system, then the host's policies of each
+// written as one unit of work on the connection given, then the host's policies of each
 // saved profile refreshed, then the Telnet notice. Whatever stops it is shown, and then
 // nothing was written.
 class TBsComm;

@@ -91,7 +91,7 @@ void Tsecform::Delete1Click()
         if (!confirmDelete(named, QStringLiteral("security")))
             return;
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        const UnitOfWork::Outcome outcome = UnitOfWork::run(statements);
+        const UnitOfWork::Outcome outcome = UnitOfWork::run(m_context.connection, statements);
         QApplication::restoreOverrideCursor();
         if (!outcome.committed) {
             Dialogs::messageDlg(QStringLiteral("The policies were not deleted; the host's policy rows are as they "

@@ -8,7 +8,7 @@
 class TBsComm;
 
 // The end of a policy save or delete: the statements run as one unit of work on the
-// active system, then the host reloads, through the editor's connection, the policies
+// editor's connection, then the host reloads, through that connection, the policies
 // that changed.
 namespace PolicyCommit {
 

@@ -80,13 +80,13 @@ QStringList PolicyOptions::storeStatements(const QString &days, const QString &h
             QStringLiteral("INSERT INTO YKRVOPT (RVCLNHRS,RVRESET) VALUES( %1, %2)").arg(cleanupHours).arg(*minutes)};
 }
 
-bool PolicyOptions::StoreSettings(const QString &days, const QString &hours, const QString &resetMinutes,
-                                  QString *error)
+bool PolicyOptions::StoreSettings(TBsComm *connection, const QString &days, const QString &hours,
+                                  const QString &resetMinutes, QString *error)
 {
     const QStringList statements = storeStatements(days, hours, resetMinutes, error);
     if (statements.isEmpty())
         return false;
-    const UnitOfWork::Outcome outcome = UnitOfWork::run(statements);
+    const UnitOfWork::Outcome outcome = UnitOfWork::run(connection, statements);
     if (!outcome.committed)
         *error = outcome.message;
     return outcome.committed;

@@ -38,8 +38,8 @@ public:
     // written then).
     static QStringList storeStatements(const QString &days, const QString &hours, const QString &resetMinutes,
                                        QString *error);
-    // Stores the settings on the active system as one unit of work; false with the
-    // reason in `error`.
-    static bool StoreSettings(const QString &days, const QString &hours, const QString &resetMinutes,
-                              QString *error);
+    // Stores the settings on `connection` as one unit of work; false with the reason in
+    // `error`.
+    static bool StoreSettings(TBsComm *connection, const QString &days, const QString &hours,
+                              const QString &resetMinutes, QString *error);
 };

@@ -248,7 +248,7 @@ void TScheduleEditor::showEntriesWhole()
 
 int TScheduleEditor::GetId()
 {
-    return TGenId().GetId();
+    return TGenId(m_connection).GetId();
 }
 
 void TScheduleEditor::DailyClick()
@@ -369,7 +369,8 @@ bool TScheduleEditor::checkJobDescription(const ScheduleTarget &target)
         Dialogs::showMessage(qualified + QStringLiteral(" is not a valid job description name."));
         return false;
     }
-    const HostQuery::Outcome check = HostQuery::commandQuietly({QStringLiteral("CHKOBJ ") + qualified + QStringLiteral(" *JOBD")});
+    const HostQuery::Outcome check
+        = HostQuery::commandQuietly(m_connection, {QStringLiteral("CHKOBJ ") + qualified + QStringLiteral(" *JOBD")});
     if (check.ok)
         return true;
     Dialogs::showMessage(QStringLiteral("Error occured verifying existence of ") + qualified
@@ -396,11 +397,11 @@ bool TScheduleEditor::runStatements(const QStringList &statements)
 {
     if (statements.isEmpty())
         return true;
-    TRunSql queue;
+    TRunSql queue(m_connection);
     queue.AutoCommit = false;
     queue.AddSqlList(statements);
     queue.Execute();
-    TRunSql end;
+    TRunSql end(m_connection);
     end.AddSql(queue.ErrorOccurred() ? QStringLiteral("ROLLBACK") : QStringLiteral("COMMIT"));
     end.AutoCommit = false;
     end.Execute();
@@ -419,7 +420,7 @@ bool TScheduleEditor::ApplyClick()
         return false;
     const QStringList stops = m_samples.stopCommands(schedule);
     if (!stops.isEmpty())
-        HostQuery::command(stops);
+        HostQuery::command(m_connection, stops);
     if (!runStatements(m_samples.statements(schedule)))
         return false;
     m_samples.markApplied();

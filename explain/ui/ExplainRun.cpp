@@ -34,7 +34,7 @@ ExplainRun::~ExplainRun() = default;
 
 void ExplainRun::run(const QString &sent, const ExplainOptions &options, const QString &as400Version)
 {
-    HostQuery::command(ExplainSteps::prepareCommands(options, as400Version));
+    HostQuery::command(m_connection, ExplainSteps::prepareCommands(options, as400Version));
 
     qint16 length = qint16(qMin(sent.size(), qsizetype(StatementLength)));
     QString text = sent;
@@ -49,7 +49,7 @@ void ExplainRun::run(const QString &sent, const ExplainOptions &options, const Q
     m_messages = HostQuery::call(m_connection, QStringLiteral("YKEXPLAIN"), parms);
     m_elapsed = QStringLiteral("CPF427F:)") + QString::number(std::lrint(double(timer.elapsed()) / 1000.0));
 
-    HostQuery::command(ExplainSteps::finishCommands());
+    HostQuery::command(m_connection, ExplainSteps::finishCommands());
 
     m_dbMon = HostQuery::select(m_connection, ExplainSteps::monitorSelect());
 

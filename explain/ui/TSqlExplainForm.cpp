@@ -232,7 +232,7 @@ void TSqlExplainForm::SetLibList()
                                                           m_context.dataLibrary);
     if (!command)
         return;
-    HostQuery::command({*command});
+    HostQuery::command(m_context.connection, {*command});
     m_curLibList = m_options.LibList;
 }
 

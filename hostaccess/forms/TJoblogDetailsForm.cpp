@@ -1,6 +1,5 @@
 #include "hostaccess/forms/TJoblogDetailsForm.h"
 
-#include "hostaccess/ActiveSystem.h"
 #include "hostaccess/HostQuery.h"
 #include "hostaccess/TBsCall.h"
 #include "hostaccess/TBsComm.h"
@@ -53,12 +52,13 @@ qint32 valueOfColor(const QColor &color)
 
 } // namespace
 
-TJoblogDetailsForm::TJoblogDetailsForm(QWidget *parent) : TJoblogDetailsForm(parent, appearanceKey)
+TJoblogDetailsForm::TJoblogDetailsForm(QWidget *parent, TBsComm *connection)
+    : TJoblogDetailsForm(parent, connection, appearanceKey)
 {
 }
 
-TJoblogDetailsForm::TJoblogDetailsForm(QWidget *parent, const QString &settingsKey)
-    : QDialog(parent), m_settingsKey(settingsKey)
+TJoblogDetailsForm::TJoblogDetailsForm(QWidget *parent, TBsComm *connection, const QString &settingsKey)
+    : QDialog(parent), m_connection(connection), m_settingsKey(settingsKey)
 {
     setWindowTitle(initialCaption());
     resize(592, 390);
@@ -404,14 +404,13 @@ void TJoblogDetailsForm::TimerTimer()
 
 void TJoblogDetailsForm::RefreshClick()
 {
-    TBsComm *system = ActiveSystem::connection();
-    if (!system) {
+    if (!m_connection) {
         Log->clear();
         StatusBar1->showMessage(noSystemText());
         Dialogs::messageDlg(noSystemText(), Dialogs::Icon::Information, Dialogs::Ok);
         return;
     }
-    loadFrom(system);
+    loadFrom(m_connection);
 }
 
 QString TJoblogDetailsForm::noSystemText()

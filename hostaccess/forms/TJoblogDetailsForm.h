@@ -18,8 +18,8 @@ class QStatusBar;
 class QTimer;
 class TProgressForm;
 
-// The joblog window: the recent messages of the client's server job on the active
-// system, most recent first, in a read-only text view with find, copy, print and
+// The joblog window: the recent messages of the client's server job on one connection
+// (the one whose call failed), most recent first, in a read-only text view with find, copy, print and
 // appearance settings that are kept in the registry. It loads when first shown.
 // Other text viewers are built on its frame: they give their own settings key and
 // override the load (RefreshClick) and the progress timer (TimerTimer).
@@ -30,7 +30,8 @@ class TJoblogDetailsForm : public QDialog
     Q_OBJECT
 
 public:
-    explicit TJoblogDetailsForm(QWidget *parent = nullptr);
+    // The joblog of the server job behind `connection`; none says no system is connected.
+    TJoblogDetailsForm(QWidget *parent, TBsComm *connection);
     ~TJoblogDetailsForm() override;
 
     // The caption while nothing has been loaded.
@@ -68,8 +69,10 @@ public:
     void done(int result) override;
 
 protected:
-    // A viewer on this frame whose text settings live under `settingsKey`.
-    TJoblogDetailsForm(QWidget *parent, const QString &settingsKey);
+    // A viewer on this frame, of `connection`, whose text settings live under `settingsKey`.
+    TJoblogDetailsForm(QWidget *parent, TBsComm *connection, const QString &settingsKey);
+
+    TBsComm *connection() const { return m_connection; }
 
     void showEvent(QShowEvent *event) override;
 
@@ -94,6 +97,7 @@ private:
     void chooseFont();
     void chooseBackground();
 
+    TBsComm *m_connection;
     QString m_settingsKey;
     QLineEdit *m_findText = nullptr;
     QCheckBox *m_matchCase = nullptr;

@@ -6,10 +6,11 @@
 
 namespace {
 
-bool runQueue(const QStringList &statements, bool autoCommit)
+// Each failure shows its box; nothing is committed.
+bool runHeld(TBsComm *connection, const QStringList &statements)
 {
-    TRunSql queue;
-    queue.AutoCommit = autoCommit;
+    TRunSql queue(connection);
+    queue.AutoCommit = false;
     queue.AddSqlList(statements);
     queue.Execute();
     return !queue.ErrorOccurred();
@@ -17,31 +18,26 @@ bool runQueue(const QStringList &statements, bool autoCommit)
 
 } // namespace
 
-bool AdvisorHost::execute(const QStringList &statements)
+bool AdvisorHost::executeAtomically(TBsComm *connection, const QStringList &statements)
 {
-    return runQueue(statements, true);
-}
-
-bool AdvisorHost::executeAtomically(const QStringList &statements)
-{
-    if (runQueue(statements, false))
-        return runQueue({QStringLiteral("COMMIT")}, false);
-    runQueue({QStringLiteral("ROLLBACK")}, false);
+    if (runHeld(connection, statements))
+        return runHeld(connection, {QStringLiteral("COMMIT")});
+    runHeld(connection, {QStringLiteral("ROLLBACK")});
     return false;
 }
 
-bool AdvisorHost::dropIndex(const QString &statement)
+bool AdvisorHost::dropIndex(TBsComm *connection, const QString &statement)
 {
-    TRunSql queue;
+    TRunSql queue(connection);
     queue.NoCommit = true;
     queue.AddSql(statement);
     queue.Execute();
     return !queue.ErrorOccurred() || queue.msg().startsWith(QLatin1String("SQL0204"));
 }
 
-bool AdvisorHost::command(const QString &text, QString *message)
+bool AdvisorHost::command(TBsComm *connection, const QString &text, QString *message)
 {
-    TRunCmd queue;
+    TRunCmd queue(connection);
     queue.AddCmd(text);
     queue.Execute();
     if (message)

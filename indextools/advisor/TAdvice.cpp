@@ -64,7 +64,7 @@ void TAdvice::ViewDropIndex(TIdxMgrForm &form)
          rowsToActOn(form, QStringLiteral("Select a suggested index that you would like to drop."))) {
         const QString drop = ManagerTexts::dropIndex(row.value(QStringLiteral("ADVCRTLIB")), row.value(QStringLiteral("ADVCRTNAME")));
         if (!drop.isEmpty())
-            AdvisorHost::dropIndex(drop);
+            AdvisorHost::dropIndex(form.connection(), drop);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "indextools/advisor/TIdxMgrForm.h"
 
 #include "clientshell/widgets/TBsDataGrid.h"
+#include "hostaccess/HostQuery.h"
 #include "hostaccess/forms/TConfirmForm.h"
 #include "indextools/advisor/AdvisorHost.h"
 #include "indextools/advisor/AdvisorTexts.h"
@@ -293,7 +294,7 @@ void TIdxMgrForm::deleteRows(const QStringList &statements)
 {
     TCleanStatForm box(this);
     box.show();
-    AdvisorHost::execute(statements);
+    HostQuery::execute(m_context.connection, statements);
     box.close();
 }
 

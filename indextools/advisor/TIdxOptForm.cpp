@@ -92,7 +92,7 @@ bool TIdxOptForm::Apply()
         return false;
     }
     const Application::BusyCursor busy;
-    return AdvisorHost::executeAtomically(statements);
+    return AdvisorHost::executeAtomically(m_connection, statements);
 }
 
 void TIdxOptForm::OkClick()

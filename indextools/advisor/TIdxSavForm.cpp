@@ -2,7 +2,6 @@
 
 #include "hostaccess/HostQuery.h"
 #include "hostaccess/TBsResults.h"
-#include "indextools/advisor/AdvisorHost.h"
 #include "indextools/advisor/AdvisorTexts.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
@@ -52,7 +51,7 @@ void TIdxSavForm::SaveClick()
         SaveName->setFocus();
         return;
     }
-    if (!AdvisorHost::execute({AdvisorTexts::sessionNameInsert(AnalysisId, name)})) {
+    if (!HostQuery::execute(m_connection, {AdvisorTexts::sessionNameInsert(AnalysisId, name)})) {
         SaveName->setFocus();
         return;
     }

@@ -303,7 +303,7 @@ void TIdxWizForm::AllLibrariesClick()
 
 int TIdxWizForm::GetId()
 {
-    TGenId generator;
+    TGenId generator(m_connection);
     GlobalId = generator.GetId();
     return GlobalId;
 }
@@ -330,7 +330,7 @@ void TIdxWizForm::AnalyzeClick()
     const QStringList failed = analyse(profileHex);
     if (!failed.isEmpty()) {
         // An incomplete session is not kept: it could never be named.
-        AdvisorHost::execute({AdvisorTexts::sessionAdviceDelete(AnalysisId)});
+        HostQuery::execute(m_connection, {AdvisorTexts::sessionAdviceDelete(AnalysisId)});
         Dialogs::showMessage(QStringLiteral("The index analysis did not complete:\r\n") + failed.join(QStringLiteral("\r\n")));
         return;
     }
@@ -350,7 +350,7 @@ QStringList TIdxWizForm::analyse(const QString &profileHex)
         QString message;
         if (!AdvisorTexts::validPair(pair))
             failed << AdvisorTexts::fileSetText(pair) + QStringLiteral(": not a valid name.");
-        else if (!AdvisorHost::command(AdvisorTexts::advisorCommand(pair, profileHex, session), &message))
+        else if (!AdvisorHost::command(m_connection, AdvisorTexts::advisorCommand(pair, profileHex, session), &message))
             failed << AdvisorTexts::fileSetText(pair) + QStringLiteral(": ") + message;
     }
     return failed;

@@ -1,5 +1,6 @@
 #include "indextools/advisor/TIndexCat.h"
 
+#include "hostaccess/HostQuery.h"
 #include "indextools/advisor/AdvisorHost.h"
 #include "indextools/advisor/TIdxMgrForm.h"
 #include "indextools/advisor/TIdxMgrPropForm.h"
@@ -74,11 +75,12 @@ void TIndexCat::ViewDropIndex(TIdxMgrForm &form)
         const QString library = row.value(QStringLiteral("IDXLIB"));
         const QString drop = ManagerTexts::dropIndex(library, name);
         const QString build = buildKeyValid(row);
-        if (!drop.isEmpty() && AdvisorHost::dropIndex(drop) && !build.isEmpty() && build != QLatin1String("-1"))
+        if (!drop.isEmpty() && AdvisorHost::dropIndex(form.connection(), drop) && !build.isEmpty()
+            && build != QLatin1String("-1"))
             marks << ManagerTexts::markDropped(build, name, library);
     }
     if (!marks.isEmpty())
-        AdvisorHost::execute(marks);
+        HostQuery::execute(form.connection(), marks);
 }
 
 void TIndexCat::TreeDeleteClick(TIdxMgrForm &form)

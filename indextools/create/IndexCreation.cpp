@@ -63,14 +63,14 @@ bool IndexCreation::fail(const QString &step, const QString &reason)
 
 bool IndexCreation::runSql(const QString &step, const QStringList &statements, bool noCommit)
 {
-    const HostQuery::Outcome outcome =
-        HostQuery::executeQuietly(statements, noCommit ? HostQuery::Commit::Each : HostQuery::Commit::AfterQueue);
+    const HostQuery::Outcome outcome = HostQuery::executeQuietly(
+        m_settings.connection, statements, noCommit ? HostQuery::Commit::Each : HostQuery::Commit::AfterQueue);
     return outcome.ok || fail(step, outcome.message);
 }
 
 bool IndexCreation::runCommands(const QString &step, const QStringList &commands)
 {
-    const HostQuery::Outcome outcome = HostQuery::commandQuietly(commands);
+    const HostQuery::Outcome outcome = HostQuery::commandQuietly(m_settings.connection, commands);
     return outcome.ok || fail(step, outcome.message);
 }
 
@@ -94,7 +94,7 @@ bool IndexCreation::select(const QString &step, const QString &sql, QList<QStrin
 
 bool IndexCreation::newId(const QString &step, int *id)
 {
-    TGenId generator;
+    TGenId generator(m_settings.connection);
     *id = generator.GetId();
     return *id >= 0 || fail(step, QStringLiteral("No identifier could be obtained from the host."));
 }
@@ -120,7 +120,9 @@ bool IndexCreation::PrepSourceFile(const QString &library, const QString &file, 
 bool IndexCreation::ensureLibrary(const QString &library, const QString &file)
 {
     const QString step = QStringLiteral("Verifying source file exists.");
-    if (HostQuery::commandQuietly({QStringLiteral("CHKOBJ OBJ(QSYS/%1) OBJTYPE(*LIB)").arg(library)}).ok)
+    if (HostQuery::commandQuietly(m_settings.connection,
+                                  {QStringLiteral("CHKOBJ OBJ(QSYS/%1) OBJTYPE(*LIB)").arg(library)})
+            .ok)
         return true;
     if (!confirm || !confirm(QStringLiteral("Library ") + library + QStringLiteral(" does not exist.")
                              + QStringLiteral("  Would you like to create it?")))
@@ -181,7 +183,7 @@ bool IndexCreation::openAlias(const QString &library, const QString &file, const
     const QString step = QStringLiteral("Verifying source member.");
     if (!runCommands(step, {QStringLiteral("ALCOBJ ") + lockObject(library, file, member) + QStringLiteral(" WAIT(1)")}))
         return false;
-    HostQuery::executeQuietly({QStringLiteral("DROP ALIAS ") + alias}, HostQuery::Commit::Each);
+    HostQuery::executeQuietly(m_settings.connection, {QStringLiteral("DROP ALIAS ") + alias}, HostQuery::Commit::Each);
     QList<QStringList> rows;
     if (!runSql(step, {QStringLiteral("CREATE ALIAS %1 FOR %2(%3)").arg(alias, fileOf(library, file), member)}, true)
         || !select(step, QStringLiteral("SELECT MAX(SRCSEQ) AS ROWNUM FROM IDXSQL"), &rows, {QStringLiteral("ROWNUM")}))

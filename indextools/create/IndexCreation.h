@@ -14,11 +14,10 @@ class TBsComm;
 
 // The host work behind the create-index dialog's Create: the optional script in a
 // source member, the registration of the build in YKIXMCAT/YKIXMIDX, and the build
-// itself (YKCRTIDX now, an IDXCRT scheduler entry for batch or a set time, or
-// RUNSQLSTM over a generated script at server level DBA1.0.000). Reads go to the
-// dialog's connection, statements and commands through the queues; the first step
-// that fails ends the work, and failure() says which step it was and what the host
-// answered.
+// itself (YKCRTIDX now, an IDXCRT scheduler entry for batch or a set time, or RUNSQLSTM
+// over a generated script at server level DBA1.0.000). Reads, statements and commands
+// all go to the dialog's connection; the first step that fails ends the work, and
+// failure() says which step it was and what the host answered.
 class IndexCreation
 {
 public:

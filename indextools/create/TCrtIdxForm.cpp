@@ -695,13 +695,13 @@ void TCrtIdxForm::Button9Click()
     const QString problem = IndexDefinitionCheck::problem(row);
     if (!problem.isEmpty())
         return void(refuse(problem, IdxName));
-    TGenId ids;
+    TGenId ids(m_connection);
     const int statementId = ids.GetId();
     const int scheduleId = statementId < 0 ? -1 : ids.GetId();
     if (scheduleId < 0)
         return;
     const QString programLibrary = Levels.ProgramLibrary;
-    TRunSql queue;
+    TRunSql queue(m_connection);
     queue.ShowErrorMsg = false;
     queue.AddSql(QStringLiteral("INSERT INTO YKSQL VALUES(%1,%2)").arg(statementId).arg(SqlText::quoted(GenSql())));
     queue.AddSql(IndexSchedule::buildEntry(scheduleId, job, SchedDate->date(), SchedTime->time(), FileLabel->text(),

@@ -494,7 +494,7 @@ void TIdxCrtMgrForm::SrcMbrDropDown()
     const QString library = SrcLib->currentText().trimmed();
     const QString file = SrcFile->currentText().trimmed();
     if (IndexDefinitionCheck::isName(library) && IndexDefinitionCheck::isName(file)) {
-        TRunCmd list;
+        TRunCmd list(m_connection);
         list.AddCmd(QStringLiteral("DSPFD FILE(%1/%2) TYPE(*MBRLIST) OUTPUT(*OUTFILE) FILEATR(*PF) "
                                    "OUTFILE(QTEMP/MBRLIST) OUTMBR(*FIRST *REPLACE)")
                         .arg(library, file));

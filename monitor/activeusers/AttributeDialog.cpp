@@ -19,7 +19,7 @@ constexpr int typeRole = Qt::UserRole;
 
 } // namespace
 
-AttributeDialog::AttributeDialog(QWidget *parent) : QDialog(parent)
+AttributeDialog::AttributeDialog(TBsComm *connection, QWidget *parent) : QDialog(parent), m_connection(connection)
 {
     m_body = new QVBoxLayout;
     Button3 = new QPushButton(QStringLiteral("OK"), this);

@@ -6,15 +6,16 @@
 #include <QHash>
 
 class QPushButton;
+class TBsComm;
 class QTreeWidget;
 class QVBoxLayout;
 class QWidget;
 
 // What the two attribute dialogs share: the "Selected users:" list of the jobs the
 // change is for (behind "Details >>"), and OK, Cancel and Apply. Apply sends the
-// changed attributes; OK sends them and closes, unless a value is invalid or the host
-// refused a command (the dialog then stays open and says why); OK with nothing
-// changed closes as Cancel.
+// changed attributes to the connection the dialog was given; OK sends them and closes,
+// unless a value is invalid or the host refused a command (the dialog then stays open
+// and says why); OK with nothing changed closes as Cancel.
 class AttributeDialog : public QDialog
 {
     Q_OBJECT
@@ -41,7 +42,9 @@ public:
     void DetailsClick();
 
 protected:
-    explicit AttributeDialog(QWidget *parent);
+    AttributeDialog(TBsComm *connection, QWidget *parent);
+
+    TBsComm *connection() const { return m_connection; }
 
     // The dialog's controls go here, above the buttons.
     QVBoxLayout *body() const { return m_body; }
@@ -63,6 +66,7 @@ protected:
 private:
     Applied send();
 
+    TBsComm *m_connection;
     QVBoxLayout *m_body = nullptr;
     QHash<QWidget *, bool> m_changed;
 };

@@ -32,8 +32,8 @@ QComboBox *combo(QWidget *parent, const char *name, const QStringList &items)
 
 } // namespace
 
-TChgQryAForm::TChgQryAForm(const QString &programLibrary, QWidget *parent)
-    : AttributeDialog(parent), m_programLibrary(programLibrary)
+TChgQryAForm::TChgQryAForm(TBsComm *connection, const QString &programLibrary, QWidget *parent)
+    : AttributeDialog(connection, parent), m_programLibrary(programLibrary)
 {
     setWindowTitle(QStringLiteral("Change Job Query Attributes"));
     auto *limits = new QGroupBox(QStringLiteral(" Query limits"), this);
@@ -161,5 +161,5 @@ AttributeDialog::Applied TChgQryAForm::apply()
         }
         commands << wanted.command(job.name, kind, m_programLibrary);
     }
-    return HostQuery::command(commands) ? Applied::Sent : Applied::Failed;
+    return HostQuery::command(connection(), commands) ? Applied::Sent : Applied::Failed;
 }

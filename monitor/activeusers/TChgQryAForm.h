@@ -17,7 +17,7 @@ class TChgQryAForm : public AttributeDialog
     Q_OBJECT
 
 public:
-    TChgQryAForm(const QString &programLibrary, QWidget *parent = nullptr);
+    TChgQryAForm(TBsComm *connection, const QString &programLibrary, QWidget *parent = nullptr);
 
     QComboBox *QryLmt = nullptr;
     QComboBox *Parallelism = nullptr;

@@ -9,7 +9,7 @@
 #include <QGroupBox>
 #include <QVBoxLayout>
 
-TJobAttrForm::TJobAttrForm(QWidget *parent) : AttributeDialog(parent)
+TJobAttrForm::TJobAttrForm(TBsComm *connection, QWidget *parent) : AttributeDialog(connection, parent)
 {
     setWindowTitle(QStringLiteral("Change Job Attributes"));
     auto *group = new QGroupBox(QStringLiteral(" Run attributes "), this);
@@ -66,6 +66,6 @@ AttributeDialog::Applied TJobAttrForm::apply()
     bool failed = false;
     // Each job's command runs on its own, so that one refusal does not stop the others.
     for (const Job &job : std::as_const(selected))
-        failed |= !HostQuery::command({wanted.command(job.name)});
+        failed |= !HostQuery::command(connection(), {wanted.command(job.name)});
     return failed ? Applied::Failed : Applied::Sent;
 }

@@ -12,7 +12,7 @@ class TJobAttrForm : public AttributeDialog
     Q_OBJECT
 
 public:
-    explicit TJobAttrForm(QWidget *parent = nullptr);
+    explicit TJobAttrForm(TBsComm *connection, QWidget *parent = nullptr);
 
     QComboBox *RunPty = nullptr;
     QComboBox *TimeSlice = nullptr;

@@ -544,7 +544,7 @@ bool TSysForm::GetJdeLogFolder(bool debug, QString &folder)
         statements << QStringLiteral("DROP ALIAS QTEMP/INIFILE");
     m_state.JdeAliasCreated = true;
     statements << QStringLiteral("CREATE ALIAS QTEMP/INIFILE FOR ") + member + QStringLiteral(" (JDE)");
-    HostQuery::executeQuietly(statements, HostQuery::Commit::Each);
+    HostQuery::executeQuietly(m_context.connection, statements, HostQuery::Commit::Each);
     const std::unique_ptr<TBsResults> lines
         = HostQuery::select(m_context.connection, QStringLiteral("SELECT SRCDTA FROM QTEMP/INIFILE"));
     if (lines->rowCount() == 0) {
@@ -572,7 +572,8 @@ void TSysForm::ShowJdeLog(bool debug, const QString &folder)
                                  + QStringLiteral(" found in JDE.INI file on the iSeries is not a valid folder."));
             return;
         }
-        if (!HostQuery::command({QStringLiteral("cd '/'"), QStringLiteral("cd ") + SqlText::quoted(folder)}))
+        if (!HostQuery::command(m_context.connection,
+                                {QStringLiteral("cd '/'"), QStringLiteral("cd ") + SqlText::quoted(folder)}))
             return;
         ServerFolderSet = true;
     }
@@ -603,7 +604,7 @@ void TSysForm::Changejob1Click()
 {
     if (!JobSelected() || !allowed(refusalTo(QStringLiteral("change job attributes"))))
         return;
-    TJobAttrForm dialog(this);
+    TJobAttrForm dialog(m_context.connection, this);
     fillAttributeDialog(dialog);
     const QString lockWait = selectedValue(QStringLiteral("LOCKWAIT"));
     dialog.RunPty->setEditText(selectedValue(QStringLiteral("RUNPTY")));
@@ -622,7 +623,7 @@ void TSysForm::Changequeryattributes1Click()
 {
     if (!JobSelected() || !allowed(refusalTo(QStringLiteral("change query attributes"))))
         return;
-    TChgQryAForm dialog(m_context.programLibrary, this);
+    TChgQryAForm dialog(m_context.connection, m_context.programLibrary, this);
     fillAttributeDialog(dialog);
     dialog.QryLmt->setEditText(selectedValue(QStringLiteral("QRYLMT")));
     dialog.Parallelism->setEditText(selectedValue(QStringLiteral("PARALLEL")));
@@ -652,7 +653,7 @@ void TSysForm::Holdjob3Click()
         return;
     Application::BusyCursor busy;
     const bool wasHeld = selectedValue(QStringLiteral("HELD")) == held;
-    if (HostQuery::command({wasHeld ? JobCommands::release(*job) : JobCommands::hold(*job)}))
+    if (HostQuery::command(m_context.connection, {wasHeld ? JobCommands::release(*job) : JobCommands::hold(*job)}))
         setHoldCaptions(!wasHeld);
     TimedRefresh();
 }
@@ -677,7 +678,7 @@ void TSysForm::Endjob3Click()
         return;
     {
         Application::BusyCursor busy;
-        HostQuery::command({JobCommands::end(*job)});
+        HostQuery::command(m_context.connection, {JobCommands::end(*job)});
     }
     // The ended job leaves the list at once.
     Showactiveusers1Click();

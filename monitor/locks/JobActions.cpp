@@ -15,7 +15,7 @@ void run(WaitDetector &detector, const QString &action)
     if (detector.selectedRows().size() > 1)
         dialog = std::make_unique<TEndMultiselect>(&detector, action);
     else
-        dialog = std::make_unique<TSelectConfirmForm>(&detector, action, detector.grid());
+        dialog = std::make_unique<TSelectConfirmForm>(&detector, action, detector.grid(), detector.connection());
     if (Dialogs::execModal(dialog.get()) == QDialog::Accepted)
         detector.RefreshClick();
 }

@@ -31,6 +31,7 @@ bool isEnding(const QString &action)
 TEndMultiselect::TEndMultiselect(WaitDetector *owner, const QString &action)
     : QDialog(owner)
     , m_grid(owner->grid())
+    , m_connection(owner->connection())
     , m_action(action.toUpper())
 {
     setWindowTitle(QStringLiteral("End selected jobs"));
@@ -126,7 +127,7 @@ void TEndMultiselect::Button1Click()
     bool done = true;
     if (!texts.isEmpty()) {
         Application::BusyCursor busy;
-        done = HostQuery::command(texts);
+        done = HostQuery::command(m_connection, texts);
     }
     if (done)
         accept();

@@ -7,6 +7,7 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
+class TBsComm;
 class TBsDataGrid;
 class WaitDetector;
 
@@ -44,6 +45,7 @@ private:
     void updateCount();
 
     TBsDataGrid *m_grid;
+    TBsComm *m_connection;
     QString m_action;
     class QGridLayout *m_boxes;
 };

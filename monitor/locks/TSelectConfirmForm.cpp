@@ -31,9 +31,11 @@ bool isMarkedHeld(const QRadioButton *button)
 
 } // namespace
 
-TSelectConfirmForm::TSelectConfirmForm(QWidget *owner, const QString &action, TBsDataGrid *grid)
+TSelectConfirmForm::TSelectConfirmForm(QWidget *owner, const QString &action, TBsDataGrid *grid,
+                                       TBsComm *connection)
     : QDialog(owner)
     , m_grid(grid)
+    , m_connection(connection)
     , m_action(action.toUpper())
 {
     setWindowTitle(QStringLiteral("End job"));
@@ -101,7 +103,7 @@ void TSelectConfirmForm::Button1Click()
     bool done;
     {
         Application::BusyCursor busy;
-        done = HostQuery::command({text});
+        done = HostQuery::command(m_connection, {text});
     }
     if (done)
         accept();

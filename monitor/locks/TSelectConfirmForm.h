@@ -8,6 +8,7 @@
 
 class QPushButton;
 class QRadioButton;
+class TBsComm;
 class TBsDataGrid;
 
 // "End job" (or "Hold/Release Job"): the waiter or the holder job of the grid's
@@ -20,8 +21,8 @@ class TSelectConfirmForm : public QDialog
     Q_OBJECT
 
 public:
-    // `action`: "end" or "hold", in any letter case.
-    TSelectConfirmForm(QWidget *owner, const QString &action, TBsDataGrid *grid);
+    // `action`: "end" or "hold", in any letter case; the command goes to `connection`.
+    TSelectConfirmForm(QWidget *owner, const QString &action, TBsDataGrid *grid, TBsComm *connection);
 
     QRadioButton *Waiter = nullptr;
     QRadioButton *Holder = nullptr;
@@ -36,6 +37,7 @@ public:
 
 private:
     TBsDataGrid *m_grid;
+    TBsComm *m_connection;
     QString m_action;
     std::optional<QualifiedJob> m_waiterJob;
     std::optional<QualifiedJob> m_holderJob;

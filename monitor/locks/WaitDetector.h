@@ -24,6 +24,8 @@ public:
     TBsDataGrid *grid() const { return m_grid; }
     // The main window's program library, where the detectors' action programs lie.
     QString programLibrary() const { return m_context.programLibrary; }
+    // The connection the window was opened on, where its actions go.
+    TBsComm *connection() const { return m_context.connection; }
     // The noun of the listed items in messages: "jobs", or "semaphores".
     QString noun = QStringLiteral("jobs");
 

@@ -39,7 +39,7 @@ void JdeIniEditing::EditJdeIniFile(const ToolContext &context, MonitorState &sta
     alias << QStringLiteral("CREATE ALIAS QTEMP/INIFILE FOR ") + location->library + u'/' + location->file
                  + QStringLiteral(" (JDE)");
     // A missing alias in a new host job is no error worth a box.
-    HostQuery::executeQuietly(alias);
+    HostQuery::executeQuietly(context.connection, alias);
     const std::unique_ptr<TBsResults> rows
         = HostQuery::select(context.connection, QStringLiteral("SELECT SRCDTA FROM QTEMP/INIFILE"));
     if (!rows || rows->rowCount() == 0) {
@@ -52,7 +52,7 @@ void JdeIniEditing::EditJdeIniFile(const ToolContext &context, MonitorState &sta
     QStringList lines;
     for (int row = 0; row < rows->rowCount(); ++row)
         lines << rows->GetValue(QStringLiteral("SRCDTA"), row);
-    TJdeIniEdit editor(owner, location->library, location->file, context.dataLibrary);
+    TJdeIniEdit editor(owner, context.connection, location->library, location->file, context.dataLibrary);
     editor.setLines(lines);
     Dialogs::execModal(&editor);
 }

@@ -47,9 +47,9 @@ QString JdeIniSave::lineProblem(int number, const QString &line)
     return QString();
 }
 
-bool JdeIniSave::run(const QStringList &lines) const
+bool JdeIniSave::run(TBsComm *connection, const QStringList &lines) const
 {
-    const HostQuery::Outcome backup = HostQuery::commandQuietly({backupCommand()});
+    const HostQuery::Outcome backup = HostQuery::commandQuietly(connection, {backupCommand()});
     if (!backup.ok) {
         Dialogs::messageDlg(QStringLiteral("JDE.INI was not saved: its backup into %1/JDEINISRCF member %2 failed, so "
                                            "the member was left as it was.\n\n%3")
@@ -65,23 +65,24 @@ bool JdeIniSave::run(const QStringList &lines) const
         }
         statements << insertStatement(i + 1, lines.at(i));
     }
-    const HostQuery::Outcome cleared =
-        HostQuery::commandQuietly({QStringLiteral("CLRPFM FILE(") + m_library + u'/' + m_file + QStringLiteral(") MBR(JDE)")});
+    const HostQuery::Outcome cleared = HostQuery::commandQuietly(
+        connection, {QStringLiteral("CLRPFM FILE(") + m_library + u'/' + m_file + QStringLiteral(") MBR(JDE)")});
     if (!cleared.ok)
-        return restore(cleared.message);
-    const HostQuery::Outcome written = HostQuery::executeQuietly(statements, HostQuery::Commit::Held);
-    if (written.ok && HostQuery::executeQuietly({QStringLiteral("COMMIT")}, HostQuery::Commit::Held).ok)
+        return restore(connection, cleared.message);
+    const HostQuery::Outcome written = HostQuery::executeQuietly(connection, statements, HostQuery::Commit::Held);
+    if (written.ok && HostQuery::executeQuietly(connection, {QStringLiteral("COMMIT")}, HostQuery::Commit::Held).ok)
         return true;
-    HostQuery::executeQuietly({QStringLiteral("ROLLBACK")}, HostQuery::Commit::Held);
+    HostQuery::executeQuietly(connection, {QStringLiteral("ROLLBACK")}, HostQuery::Commit::Held);
     const QString line = written.failedAt >= 0 ? QStringLiteral("Line %1 could not be written: ").arg(written.failedAt + 1)
                                                : QString();
-    return restore(line + written.message);
+    return restore(connection, line + written.message);
 }
 
 // The member's old lines come back from the day's backup.
-bool JdeIniSave::restore(const QString &why) const
+bool JdeIniSave::restore(TBsComm *connection, const QString &why) const
 {
     const HostQuery::Outcome restored = HostQuery::commandQuietly(
+        connection,
         {QStringLiteral("CPYF FROMFILE(") + m_dataLibrary + QStringLiteral("/JDEINISRCF) TOFILE(") + m_library + u'/'
          + m_file + QStringLiteral(") FROMMBR(") + backupMember() + QStringLiteral(") TOMBR(JDE) MBROPT(*REPLACE)")});
     const QString state = restored.ok

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+class TBsComm;
+
 // Writes the JDE.INI member back without ever losing it: a dated backup into
 // JDEINISRCF of the data library first (a failed backup stops everything), then the
 // member is cleared and the new lines inserted through the QTEMP/INIFILE alias in one
@@ -27,11 +29,11 @@ public:
     // limit, or a character the member cannot hold; empty when it can.
     static QString lineProblem(int number, const QString &line);
 
-    // True when the member holds `lines` afterwards.
-    bool run(const QStringList &lines) const;
+    // True when the member on `connection` holds `lines` afterwards.
+    bool run(TBsComm *connection, const QStringList &lines) const;
 
 private:
-    bool restore(const QString &why) const;
+    bool restore(TBsComm *connection, const QString &why) const;
 
     QString m_library;
     QString m_file;

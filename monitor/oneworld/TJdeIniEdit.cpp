@@ -10,8 +10,9 @@
 #include <QTextBlock>
 #include <QVBoxLayout>
 
-TJdeIniEdit::TJdeIniEdit(QWidget *owner, QString library, QString file, QString dataLibrary)
-    : QDialog(owner), m_library(std::move(library)), m_file(std::move(file)), m_dataLibrary(std::move(dataLibrary))
+TJdeIniEdit::TJdeIniEdit(QWidget *owner, TBsComm *connection, QString library, QString file, QString dataLibrary)
+    : QDialog(owner), m_connection(connection), m_library(std::move(library)), m_file(std::move(file)),
+      m_dataLibrary(std::move(dataLibrary))
 {
     setObjectName(QStringLiteral("JdeIniEdit"));
     setWindowTitle(QStringLiteral("Edit JDE.INI iSeries settings"));
@@ -78,7 +79,7 @@ void TJdeIniEdit::Memo1Change()
 void TJdeIniEdit::Button1Click()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool saved = JdeIniSave(m_library, m_file, m_dataLibrary).run(lines());
+    const bool saved = JdeIniSave(m_library, m_file, m_dataLibrary).run(m_connection, lines());
     QApplication::restoreOverrideCursor();
     if (saved)
         accept();

@@ -4,6 +4,7 @@
 
 class QPlainTextEdit;
 class QPushButton;
+class TBsComm;
 
 // "Edit JDE.INI iSeries settings": the member's lines in a plain editor; Save backs the
 // member up and writes the lines back (JdeIniSave) and closes only when that worked.
@@ -13,7 +14,7 @@ class TJdeIniEdit : public QDialog
     Q_OBJECT
 
 public:
-    TJdeIniEdit(QWidget *owner, QString library, QString file, QString dataLibrary);
+    TJdeIniEdit(QWidget *owner, TBsComm *connection, QString library, QString file, QString dataLibrary);
 
     QPlainTextEdit *Memo1 = nullptr;
     QPushButton *Button1 = nullptr; // Save
@@ -28,6 +29,7 @@ protected:
 private:
     void Memo1Change();
 
+    TBsComm *m_connection;
     QString m_library;
     QString m_file;
     QString m_dataLibrary;

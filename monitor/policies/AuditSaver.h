@@ -3,7 +3,7 @@
 #include "monitor/policies/AuditStatements.h"
 
 // The monitoring policy editor's save and the list's delete: the statements run as one
-// unit of work on the active system, then the host reloads the policies of each changed
+// unit of work on the connection given, then the host reloads the policies of each changed
 // profile ("MONITOR"). Whatever stops a save is shown, and then nothing was written.
 class TBsComm;
 

@@ -20,8 +20,7 @@ constexpr int laterTickMs = 2000;
 
 ServerTextViewer::ServerTextViewer(QWidget *parent, TBsComm *connection, const QString &settingsKey,
                                    const Progress &progress)
-    : TJoblogDetailsForm(parent, settingsKey)
-    , m_connection(connection)
+    : TJoblogDetailsForm(parent, connection, settingsKey)
     , m_progress(progress)
 {
 }
@@ -39,7 +38,7 @@ void ServerTextViewer::RefreshClick()
     Log->setUpdatesEnabled(false);
     m_shownLines = 0;
 
-    load(m_connection);
+    load(connection());
 
     Log->moveCursor(QTextCursor::Start);
     Timer->stop();

@@ -38,7 +38,6 @@ protected:
     int bar() const;
 
 private:
-    TBsComm *m_connection;
     Progress m_progress;
     int m_shownLines = 0;
 };

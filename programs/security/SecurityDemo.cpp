@@ -8,8 +8,8 @@
 //   PILVARO_DEMO_PASSWORD=... PILVARO_DEMO_REFUSED_PASSWORD=... security-demo FOLDER REFUSED_PROFILE
 
 #include "clientshell/ProgramShell.h"
+#include "hostaccess/HostQuery.h"
 #include "hostaccess/TBsComm.h"
-#include "hostaccess/TBsResults.h"
 #include "hostaccess/TBsSysList.h"
 #include "programs/demo/Screenshot.h"
 #include "programs/demo/UnattendedSignOn.h"
@@ -60,17 +60,15 @@ bool savePolicy(ProgramShell &shell, const QString &profile, const QString &pict
     return editor.result() == QDialog::Accepted;
 }
 
-// The refused profile's attempt, on a connection of its own.
+// The refused profile's attempt, on a connection of its own; quiet, since the refusal
+// is expected and nobody is there to answer a box.
 void tryAs(const QString &system, const QString &profile, const QString &password)
 {
     TBsSysList list;
     if (!list.connectSystem(system, profile, password))
         return;
-    TBsResults results;
-    results.BsComm = list.ActSystem();
-    results.SqlStmt = QStringLiteral("SELECT COUNT(*) FROM SAMPLE.ITEM");
-    results.SqlPath = true;
-    results.Refresh();
+    HostQuery::executeQuietly(list.ActSystem(), {QStringLiteral("SELECT COUNT(*) FROM SAMPLE.ITEM")},
+                              HostQuery::Commit::Each);
 }
 
 } // namespace

@@ -64,6 +64,7 @@ ResourcesTabSheet::ResourcesTabSheet(EditorModel &model, QWidget *parent)
 
 void ResourcesTabSheet::useConnection(TBsComm *connection)
 {
+    m_connection = connection;
     QAQQINIlib->System = connection;
 }
 
@@ -89,7 +90,7 @@ void ResourcesTabSheet::QAQQINIlibExit()
     const std::optional<QString> command = EditorModel::qaqqiniCheck(library, &problem);
     QString failure = problem;
     if (command) {
-        const HostQuery::Outcome outcome = HostQuery::commandQuietly({*command});
+        const HostQuery::Outcome outcome = HostQuery::commandQuietly(m_connection, {*command});
         if (!outcome.ok)
             failure = EditorModel::qaqqiniFailure(library, outcome.message);
     }

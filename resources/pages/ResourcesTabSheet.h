@@ -27,10 +27,10 @@ public:
     QCheckBox *Async;
     TBsObjCombo *QAQQINIlib;
 
-    // The connection whose libraries the QAQQINI library box lists.
+    // The connection whose libraries the QAQQINI library box lists, and which checks it.
     void useConnection(TBsComm *connection);
 
-    // Runs the check through the host's command queue; a library without the file, or a
+    // Runs the check through the host's command queue on that connection; a library without the file, or a
     // text that is no library name, is reported and the box emptied.
     void QAQQINIlibExit();
 
@@ -40,5 +40,6 @@ protected:
 private:
     void ParallelChange();
 
+    TBsComm *m_connection = nullptr;
     bool m_checking = false;
 };

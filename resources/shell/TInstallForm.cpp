@@ -74,5 +74,5 @@ void TInstallForm::InstallorUninstall(bool install, TBsComm *connection, QWidget
         return;
     // Each command in its own queue: a failure is shown and the others still run.
     for (const QString &command : PolicyManagers::hostCommands(form.boxes(), install))
-        HostQuery::command({command});
+        HostQuery::command(connection, {command});
 }

@@ -37,11 +37,12 @@ QWidget *page(const char *name, const QString &text, const QString &group, QList
 
 } // namespace
 
-TOptionsForm::TOptionsForm(QWidget *parent)
+TOptionsForm::TOptionsForm(TBsComm *connection, QWidget *parent)
     : QDialog(parent),
       OptionsDaysEdit(namedControl<QLineEdit>("OptionsDaysEdit", QStringLiteral("1"), this)),
       OptionsHoursEdit(namedControl<QLineEdit>("OptionsHoursEdit", QStringLiteral("0"), this)),
-      OptionsJobRestEdit(namedControl<QLineEdit>("OptionsJobRestEdit", QStringLiteral("10"), this))
+      OptionsJobRestEdit(namedControl<QLineEdit>("OptionsJobRestEdit", QStringLiteral("10"), this)),
+      m_connection(connection)
 {
     setObjectName(QStringLiteral("OptionsForm"));
     setWindowTitle(QStringLiteral("Options"));
@@ -79,8 +80,8 @@ TOptionsForm::TOptionsForm(QWidget *parent)
 void TOptionsForm::store()
 {
     QString error;
-    if (!PolicyOptions::StoreSettings(OptionsDaysEdit->text(), OptionsHoursEdit->text(), OptionsJobRestEdit->text(),
-                                      &error)) {
+    if (!PolicyOptions::StoreSettings(m_connection, OptionsDaysEdit->text(), OptionsHoursEdit->text(),
+                                      OptionsJobRestEdit->text(), &error)) {
         Dialogs::messageDlg(error, Dialogs::Icon::Error, Dialogs::Ok);
         return;
     }
@@ -91,7 +92,7 @@ void TOptionsForm::Options1Click(TBsComm *connection, QWidget *parent)
 {
     QString error;
     const std::optional<PolicyOptions::Settings> settings = PolicyOptions::GetSettings(connection, &error);
-    TOptionsForm form(parent);
+    TOptionsForm form(connection, parent);
     if (settings) {
         form.OptionsDaysEdit->setText(QString::number(settings->days()));
         form.OptionsHoursEdit->setText(QString::number(settings->hours()));

@@ -12,7 +12,8 @@ class TOptionsForm : public QDialog
     Q_OBJECT
 
 public:
-    explicit TOptionsForm(QWidget *parent = nullptr);
+    // Stores on `connection`.
+    TOptionsForm(TBsComm *connection, QWidget *parent);
 
     // Reads the settings on `connection`, shows the dialog and stores them on OK or
     // Apply; the dialog stays open while the host refuses them.
@@ -24,4 +25,6 @@ public:
 
 private:
     void store();
+
+    TBsComm *m_connection;
 };

@@ -31,7 +31,7 @@ QTimeEdit *timeEdit(const char *name, QWidget *parent)
 
 } // namespace
 
-TTimeFrameForm::TTimeFrameForm(QList<TimeFrame> frames, QString dataLibrary, QWidget *parent)
+TTimeFrameForm::TTimeFrameForm(TBsComm *connection, QList<TimeFrame> frames, QString dataLibrary, QWidget *parent)
     : QDialog(parent),
       NameMaskEdit(new QLineEdit(this)),
       DescriptionMaskEdit(new QLineEdit(this)),
@@ -44,6 +44,7 @@ TTimeFrameForm::TTimeFrameForm(QList<TimeFrame> frames, QString dataLibrary, QWi
       OkButton(namedButton("OkButton", QStringLiteral("OK"), this)),
       CancelButton(namedButton("CancelButton", QStringLiteral("Cancel"), this)),
       ApplyButton(namedButton("ApplyButton", QStringLiteral("&Apply"), this)),
+      m_connection(connection),
       m_list(std::move(frames)),
       m_dataLibrary(std::move(dataLibrary))
 {
@@ -110,7 +111,7 @@ bool TTimeFrameForm::edit(TBsComm *connection, const QString &dataLibrary, QWidg
     if (!problems.isEmpty())
         Dialogs::showMessage(QStringLiteral("These time periods could not be read and are left out:\n")
                              + problems.join(u'\n'));
-    TTimeFrameForm form(frames, dataLibrary, parent);
+    TTimeFrameForm form(connection, frames, dataLibrary, parent);
     return Dialogs::execModal(&form) == QDialog::Accepted;
 }
 
@@ -134,7 +135,7 @@ bool TTimeFrameForm::take(const TimeFrameList::Proposal &proposal)
     if (proposal.kind == Kind::Confirm
         && Dialogs::messageDlg(proposal.text, Dialogs::Icon::Question, Dialogs::Yes | Dialogs::Cancel) != Dialogs::Yes)
         return false;
-    const auto ids = [] { return TGenId().GetId(); };
+    const auto ids = [this] { return TGenId(m_connection).GetId(); };
     const auto namer = [this](const QTime &start, const QTime &end, const TimeFrameList::IsTaken &isTaken) {
         const auto [name, description] = TTimeNamePromptForm::ask(
             PeriodTime::text(start) + QStringLiteral(" to ") + PeriodTime::text(end), isTaken, this);
@@ -189,7 +190,7 @@ bool TTimeFrameForm::ApplyButtonClick()
         Dialogs::showMessage(error);
         return false;
     }
-    const UnitOfWork::Outcome outcome = UnitOfWork::run(*statements);
+    const UnitOfWork::Outcome outcome = UnitOfWork::run(m_connection, *statements);
     if (!outcome.committed) {
         Dialogs::messageDlg(UnitOfWork::failureText(
                                 outcome, QStringLiteral("The time periods were not saved; the host's time periods "

@@ -19,7 +19,8 @@ class TTimeFrameForm : public QDialog
     Q_OBJECT
 
 public:
-    TTimeFrameForm(QList<TimeFrame> frames, QString dataLibrary, QWidget *parent = nullptr);
+    // Takes its identifiers from and applies to `connection`.
+    TTimeFrameForm(TBsComm *connection, QList<TimeFrame> frames, QString dataLibrary, QWidget *parent = nullptr);
 
     // Reads YKTIME on `connection`, shows the dialog; true when it was closed with OK.
     static bool edit(TBsComm *connection, const QString &dataLibrary, QWidget *parent);
@@ -53,6 +54,7 @@ private:
     void TimeListClick();
     void buttonStates();
 
+    TBsComm *m_connection;
     TimeFrameList m_list;
     QString m_dataLibrary;
 };

@@ -1,6 +1,10 @@
 #include "hostaccess/HostQuery.h"
+#include "hostaccess/ActiveSystem.h"
 #include "hostaccess/TBsResults.h"
+#include "hostaccess/TGenId.h"
+#include "hostaccess/UnitOfWork.h"
 #include "hostaccess/wire/TBsDescriptor.h"
+#include "platform/Application.h"
 #include "tests/fixtures/ActiveHost.h"
 
 #include <QtTest>
@@ -15,10 +19,31 @@ QList<QStringList> allRows(const TBsResults &results)
     return rows;
 }
 
+const QString insertPart = QStringLiteral("INSERT INTO SAMPLE.PARTS VALUES ('nib', 40)");
+const QString sendMessage = QStringLiteral("SNDPGMMSG MSG('written')");
+
+enum class Write { Execute, Command, Unit, Id };
+
+// One write of each kind a tool makes; true when it reports success.
+bool write(Write kind, TBsComm *connection)
+{
+    switch (kind) {
+    case Write::Execute:
+        return HostQuery::execute(connection, {insertPart});
+    case Write::Command:
+        return HostQuery::command(connection, {sendMessage});
+    case Write::Unit:
+        return UnitOfWork::run(connection, {insertPart}).committed;
+    case Write::Id:
+        return TGenId(connection).GetId() >= 0;
+    }
+    return false;
+}
+
 } // namespace
 
-// The reads a tool makes through HostQuery: the rows of a select or of a host program,
-// from the connection the tool was given.
+// The calls a tool makes through HostQuery and the queues: the rows of a select or of
+// a host program, and its writes, on the connection the tool was given.
 class tst_HostQuery : public QObject
 {
     Q_OBJECT
@@ -32,6 +57,8 @@ private slots:
     void readsGoToTheGivenConnection();
     void call_data();
     void call();
+    void writesGoToTheGivenConnection_data();
+    void writesGoToTheGivenConnection();
 
 private:
     ActiveHost m_host;
@@ -62,6 +89,7 @@ void tst_HostQuery::initTestCase()
 
 void tst_HostQuery::init()
 {
+    m_host.reactivate();
     m_host.clearLog();
 }
 
@@ -154,6 +182,43 @@ void tst_HostQuery::call()
     QCOMPARE(call.program, QStringLiteral("YKPARTS"));
     QCOMPARE(call.library, library);
     QCOMPARE(call.parameters.value(QStringLiteral("KIND")).trimmed(), kind);
+}
+
+void tst_HostQuery::writesGoToTheGivenConnection_data()
+{
+    QTest::addColumn<Write>("kind");
+    QTest::addColumn<QStringList>("programs");
+    QTest::addColumn<QStringList>("sent"); // statements, then commands
+    QTest::addColumn<bool>("toldWithout"); // a box says so without a connection (the unit is quiet)
+    const QString exec = QStringLiteral("YKSQLEXEC");
+    const QStringList committed{insertPart, QStringLiteral("COMMIT")};
+    QTest::newRow("queued statement") << Write::Execute << QStringList{exec, exec} << committed << true;
+    QTest::newRow("command") << Write::Command << QStringList{QStringLiteral("YKCMD")} << QStringList{sendMessage}
+                             << true;
+    QTest::newRow("unit of work") << Write::Unit << QStringList{exec, exec} << committed << false;
+    QTest::newRow("generated id") << Write::Id << QStringList{QStringLiteral("YKGENID")} << QStringList() << true;
+}
+
+// With no system active in the main window a write still reaches the host over the
+// connection handed to it; with none handed it fails without reaching any host.
+void tst_HostQuery::writesGoToTheGivenConnection()
+{
+    QFETCH(Write, kind);
+    QFETCH(QStringList, programs);
+    QFETCH(QStringList, sent);
+    QFETCH(bool, toldWithout);
+    BoxRecorder boxes;
+    ActiveSystem::setSystemList(nullptr);
+    QVERIFY(write(kind, m_host.connection()));
+    QCOMPARE(m_host.programsCalled(), programs);
+    QCOMPARE(m_host.host().statements() + m_host.host().commands(), sent);
+    QCOMPARE(boxes.texts, QStringList());
+
+    m_host.clearLog();
+    QVERIFY(!write(kind, nullptr));
+    QVERIFY(m_host.host().calls().isEmpty());
+    QCOMPARE(!boxes.texts.isEmpty(), toldWithout);
+    QVERIFY(!Application::inputFilter());
 }
 
 QTEST_MAIN(tst_HostQuery)

@@ -459,10 +459,15 @@ void tst_TBsCall::errorBoxHookShowsKeptMessage()
     call.setProgramName(QStringLiteral("YKMSGS"));
     call.setParmDescriptor(&parms);
     QStringList hooked;
-    TBsCall::setErrorBoxHook([&](const QString &text) { hooked.append(text); });
+    TBsComm *system = nullptr; // whose joblog Details would show
+    TBsCall::setErrorBoxHook([&](TBsComm *from, const QString &text) {
+        system = from;
+        hooked.append(text);
+    });
     BoxRecorder boxes;
     call.Call();
     QCOMPARE(hooked, QStringList{QStringLiteral("CPF9802 - Last message")});
+    QCOMPARE(system, m_comm.get());
     QVERIFY(boxes.texts.isEmpty());
 
     TBsCall::setErrorBoxHook({}); // without a hook: a plain box

@@ -66,7 +66,7 @@ void tst_TBsComm::signOn()
     BoxRecorder recorder;
     // The suite's error box offers the job log, which a refused sign-on does not have.
     QStringList errorBoxes;
-    TBsCall::setErrorBoxHook([&](const QString &text) { errorBoxes << text; });
+    TBsCall::setErrorBoxHook([&](TBsComm *, const QString &text) { errorBoxes << text; });
     TBsComm comm;
     comm.setSystemName(QStringLiteral("PLAIN"));
     comm.setUserId(HostFixture::user());

@@ -1,4 +1,3 @@
-#include "hostaccess/ActiveSystem.h"
 #include "hostaccess/TGenId.h"
 #include "platform/Application.h"
 #include "tests/fixtures/ActiveHost.h"
@@ -19,7 +18,7 @@ private slots:
 
     void eachCallGivesANewId();
     void hostMessageGivesMinusOne();
-    void noActiveSystemGivesMinusOne();
+    void noConnectionGivesMinusOne();
 
 private:
     ActiveHost m_host;
@@ -28,9 +27,9 @@ private:
 void tst_TGenId::eachCallGivesANewId()
 {
     BoxRecorder boxes;
-    TGenId generator;
+    TGenId generator(m_host.connection());
     const int first = generator.GetId();
-    const int second = TGenId().GetId();
+    const int second = TGenId(m_host.connection()).GetId();
     QVERIFY(first >= 0);
     QVERIFY(second != first);
     QCOMPARE(generator.GlobalId, first);
@@ -44,18 +43,16 @@ void tst_TGenId::hostMessageGivesMinusOne()
 {
     BoxRecorder boxes;
     m_host.faults().injectServerMessage(QStringLiteral("Id generator locked."));
-    QCOMPARE(TGenId().GetId(), -1);
+    QCOMPARE(TGenId(m_host.connection()).GetId(), -1);
     QCOMPARE(boxes.texts.size(), 2);
     QVERIFY(boxes.texts.first().contains(QLatin1String("Id generator locked.")));
     QCOMPARE(boxes.texts.last(), retrieveFailed);
 }
 
-void tst_TGenId::noActiveSystemGivesMinusOne()
+void tst_TGenId::noConnectionGivesMinusOne()
 {
     BoxRecorder boxes;
-    ActiveSystem::setSystemList(nullptr);
-    const int id = TGenId().GetId();
-    m_host.reactivate();
+    const int id = TGenId(nullptr).GetId();
     QCOMPARE(id, -1);
     QCOMPARE(boxes.texts, QStringList{retrieveFailed});
     QVERIFY(m_host.host().calls().isEmpty());

@@ -46,7 +46,7 @@ void tst_TRunCmd::failingCommands()
     QFETCH(bool, details);
     QFETCH(QStringList, windows);
     ModalRecorder recorder(details);
-    TRunCmd run;
+    TRunCmd run(m_host.connection());
     run.DisplayError = displayError;
     run.AddCmd(missingObject);
     run.AddCmd(recorded);
@@ -66,7 +66,7 @@ void tst_TRunCmd::failingCommands()
 void tst_TRunCmd::queueRunsAgainAndEndStopsIt()
 {
     ModalRecorder recorder;
-    TRunCmd run;
+    TRunCmd run(m_host.connection());
     run.AddCmd(recorded);
     run.AddCmd(QStringLiteral("END"));
     run.AddCmd(missingObject);

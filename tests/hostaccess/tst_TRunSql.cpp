@@ -1,5 +1,6 @@
 #include "hostaccess/TRunSql.h"
 #include "hostaccess/ActiveSystem.h"
+#include "hostaccess/forms/TJoblogDetailsForm.h"
 #include "platform/Application.h"
 #include "tests/fixtures/ActiveHost.h"
 
@@ -34,7 +35,7 @@ private slots:
     void failuresReachTheCaller_data();
     void failuresReachTheCaller();
     void detailsShowTheJoblogOnceAtTheEnd();
-    void noActiveSystemFails();
+    void noConnectionFails();
 
 private:
     ActiveHost m_host;
@@ -80,7 +81,7 @@ void tst_TRunSql::queue()
     QFETCH(QStringList, programs);
     QFETCH(QStringList, sent);
     ModalRecorder windows;
-    TRunSql run;
+    TRunSql run(m_host.connection());
     run.AddSqlList(statements);
     run.AutoCommit = autoCommit;
     run.NoCommit = noCommit;
@@ -107,7 +108,7 @@ void tst_TRunSql::failuresReachTheCaller()
     QFETCH(bool, showErrorMsg);
     QFETCH(int, boxes);
     ModalRecorder windows;
-    TRunSql run;
+    TRunSql run(m_host.connection());
     run.ShowErrorMsg = showErrorMsg;
     run.AddSql(badStatement);
     run.AddSql(insertOne);
@@ -120,33 +121,40 @@ void tst_TRunSql::failuresReachTheCaller()
     QCOMPARE(windows.errorTexts.size(), boxes);
     QVERIFY(!windows.windows.contains(QLatin1String("TJoblogDetailsForm")));
 
-    TRunSql good;
+    TRunSql good(m_host.connection());
     good.AddSql(insertTwo);
     good.Execute();
     QVERIFY(!good.ErrorOccurred());
 }
 
-// After Details the later errors are only kept; the joblog window follows the run.
+// After Details the later errors are only kept; the joblog window follows the run and
+// shows the joblog of the queue's connection, with no system active in the main window.
 void tst_TRunSql::detailsShowTheJoblogOnceAtTheEnd()
 {
+    BoxRecorder boxes; // a joblog of no system would say so here
     ModalRecorder windows(true);
-    TRunSql run;
+    windows.inspect = [](QDialog *dialog) {
+        if (auto *joblog = qobject_cast<TJoblogDetailsForm *>(dialog))
+            joblog->RefreshClick();
+    };
+    ActiveSystem::setSystemList(nullptr);
+    TRunSql run(m_host.connection());
     run.AddSqlList({badStatement, badStatement, insertOne});
     run.Execute();
+    m_host.reactivate();
 
     QCOMPARE(windows.windows,
              (QStringList{QStringLiteral("TShowException"), QStringLiteral("TJoblogDetailsForm")}));
-    QCOMPARE(m_host.programsCalled().size(), 4);
+    QCOMPARE(m_host.programsCalled(), QStringList(4, QStringLiteral("YKSQLEXEC")) << QStringLiteral("YKJOBLOGDT"));
+    QCOMPARE(boxes.texts, QStringList());
 }
 
-void tst_TRunSql::noActiveSystemFails()
+void tst_TRunSql::noConnectionFails()
 {
     ModalRecorder windows;
-    ActiveSystem::setSystemList(nullptr);
-    TRunSql run;
+    TRunSql run(nullptr);
     run.AddSql(insertOne);
     run.Execute();
-    m_host.reactivate();
     QVERIFY(run.ErrorOccurred());
     QCOMPARE(windows.errorTexts.size(), 1);
     QVERIFY(m_host.host().calls().isEmpty());

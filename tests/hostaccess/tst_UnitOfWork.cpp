@@ -1,4 +1,3 @@
-#include "hostaccess/ActiveSystem.h"
 #include "hostaccess/UnitOfWork.h"
 #include "tests/fixtures/ActiveHost.h"
 
@@ -43,7 +42,6 @@ void tst_UnitOfWork::init()
 {
     seed("DELETE FROM QGPL.UNITROWS");
     seed("INSERT INTO QGPL.UNITROWS VALUES ('A')");
-    m_host->reactivate();
     m_host->clearLog();
     m_boxes = std::make_unique<BoxRecorder>();
 }
@@ -69,7 +67,7 @@ QStringList tst_UnitOfWork::rows()
 
 void tst_UnitOfWork::allStatementsCommit()
 {
-    const UnitOfWork::Outcome outcome = UnitOfWork::run(m_unit);
+    const UnitOfWork::Outcome outcome = UnitOfWork::run(m_host->connection(), m_unit);
     QVERIFY(outcome.committed);
     QVERIFY(outcome.failedStatement.isEmpty());
     QCOMPARE(rows(), QStringList({"A", "B", "C", "D"}));
@@ -81,7 +79,7 @@ void tst_UnitOfWork::refusalStopsAndRollsBack()
 {
     seed("CREATE TRIGGER QGPL.REFUSEC BEFORE INSERT ON UNITROWS WHEN NEW.NAME = 'C' "
          "BEGIN SELECT RAISE(ABORT, 'refused'); END");
-    const UnitOfWork::Outcome outcome = UnitOfWork::run(m_unit);
+    const UnitOfWork::Outcome outcome = UnitOfWork::run(m_host->connection(), m_unit);
     seed("DROP TRIGGER QGPL.REFUSEC");
     QVERIFY(!outcome.committed);
     QCOMPARE(outcome.failedStatement, m_unit.at(1));
@@ -94,7 +92,7 @@ void tst_UnitOfWork::refusalStopsAndRollsBack()
 void tst_UnitOfWork::droppedConnectionChangesNothing()
 {
     m_host->faults().dropConnectionMidReply();
-    const UnitOfWork::Outcome outcome = UnitOfWork::run(m_unit);
+    const UnitOfWork::Outcome outcome = UnitOfWork::run(m_host->connection(), m_unit);
     QVERIFY(!outcome.committed);
     QCOMPARE(outcome.failedStatement, m_unit.first());
     QCOMPARE(rows(), QStringList{"A"});
@@ -103,8 +101,7 @@ void tst_UnitOfWork::droppedConnectionChangesNothing()
 
 void tst_UnitOfWork::noSystemRunsNothing()
 {
-    ActiveSystem::setSystemList(nullptr);
-    const UnitOfWork::Outcome outcome = UnitOfWork::run(m_unit);
+    const UnitOfWork::Outcome outcome = UnitOfWork::run(nullptr, m_unit);
     QVERIFY(!outcome.committed);
     QVERIFY(outcome.failedStatement.isEmpty());
     QVERIFY(!outcome.message.isEmpty());

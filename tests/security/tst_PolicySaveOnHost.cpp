@@ -188,7 +188,7 @@ void tst_PolicySaveOnHost::deleteRemovesExactlyOneRow()
     m_host->clearLog();
     const QStringList before = rows();
     const PolicyRow gone{"QPGMR", "08:00:00", "17:00:00", "ODBC", "0", "*NONE", "0", "All", "0"};
-    const UnitOfWork::Outcome outcome = UnitOfWork::run({PolicyStatements::deleteRow(gone)});
+    const UnitOfWork::Outcome outcome = UnitOfWork::run(m_host->connection(), {PolicyStatements::deleteRow(gone)});
     QVERIFY2(outcome.committed, qPrintable(outcome.message));
     QStringList expected = before;
     expected.removeOne("QPGMR 08:00:00 17:00:00 ODBC 0 *NONE All");

@@ -5,7 +5,6 @@
 #include "hostaccess/TBsResults.h"
 #include "hostaccess/forms/TConfirmForm.h"
 #include "hostaccess/TGenId.h"
-#include "hostaccess/TRunSql.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/FamilyKey.h"
@@ -254,7 +253,8 @@ void TRptDetailForm::readSettings()
 
 std::unique_ptr<TokenResolver> TRptDetailForm::newResolver() const
 {
-    return std::make_unique<TokenResolver>(m_context.dataLibrary, FactTable, [] { return TGenId().GetId(); });
+    return std::make_unique<TokenResolver>(m_context.dataLibrary, FactTable,
+                                           [this] { return TGenId(m_context.connection).GetId(); });
 }
 
 void TRptDetailForm::status(const QString &text)
@@ -264,17 +264,13 @@ void TRptDetailForm::status(const QString &text)
     m_status->showText(text);
 }
 
-bool TRptDetailForm::runQueue(const QStringList &statements, bool showErrors)
+bool TRptDetailForm::runQueue(const QStringList &statements, bool showErrors) const
 {
     if (statements.isEmpty())
         return true;
-    TRunSql queue;
-    queue.AutoCommit = true;
-    queue.NoCommit = true;
-    queue.ShowErrorMsg = showErrors;
-    queue.AddSqlList(statements);
-    queue.Execute();
-    return !queue.ErrorOccurred();
+    using HostQuery::Commit;
+    return showErrors ? HostQuery::execute(m_context.connection, statements, Commit::Each)
+                      : HostQuery::executeQuietly(m_context.connection, statements, Commit::Each).ok;
 }
 
 void TRptDetailForm::PrepSql(const QString &report, QStringList *cleanUp, TokenResolver &tokens)
@@ -467,7 +463,7 @@ void TRptDetailForm::UpdateFactTable()
     status(QStringLiteral("Applying current filter conditions . . ."));
     const QString select = m_filters.subsetSelect(OriginalFactTable);
     if (m_filters.hasItems()) {
-        const int id = TGenId().GetId();
+        const int id = TGenId(m_context.connection).GetId();
         if (id >= 0) {
             FactTableIsAView = FilterAsView;
             FactTable = m_context.dataLibrary + QStringLiteral("/V") + QString::number(id);

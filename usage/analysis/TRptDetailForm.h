@@ -104,7 +104,7 @@ private:
     void rebuildFilterTree();
     void updateButtons();
     // Runs statements in one queue, each committed at once; errors shown or not.
-    static bool runQueue(const QStringList &statements, bool showErrors);
+    bool runQueue(const QStringList &statements, bool showErrors) const;
     void status(const QString &text);
     QString selectedReport(const QListWidget *list) const;
 

@@ -12,8 +12,10 @@
 
 #include <memory>
 
-DeleteListDialog::DeleteListDialog(const Texts &texts, const QString &listName, CommandFor commandFor, QWidget *parent)
+DeleteListDialog::DeleteListDialog(TBsComm *connection, const Texts &texts, const QString &listName,
+                                   CommandFor commandFor, QWidget *parent)
     : QDialog(parent)
+    , m_connection(connection)
     , m_list(new QTreeWidget(this))
     , m_status(texts.status)
     , m_commandFor(std::move(commandFor))
@@ -52,7 +54,7 @@ void DeleteListDialog::DeleteClick()
     status->showText(m_status);
     int i = 0;
     while (i < m_list->topLevelItemCount()) {
-        TRunCmd queue;
+        TRunCmd queue(m_connection);
         queue.AddCmd(m_commandFor(*m_list->topLevelItem(i)));
         queue.Execute();
         if (queue.ErrorOccurred())

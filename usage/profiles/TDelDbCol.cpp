@@ -11,8 +11,9 @@ enum Hidden { RunId = 5, ProfileId = 6, ProfileName = 7 };
 
 } // namespace
 
-TDelDbCol::TDelDbCol(const ProfileCommands &commands, QWidget *parent)
-    : DeleteListDialog({QStringLiteral("TDelDbCol"), QStringLiteral("Confirm collection delete"),
+TDelDbCol::TDelDbCol(TBsComm *connection, const ProfileCommands &commands, QWidget *parent)
+    : DeleteListDialog(connection,
+                       {QStringLiteral("TDelDbCol"), QStringLiteral("Confirm collection delete"),
                         QStringLiteral("Are you sure you want to delete the following collections?"),
                         {QStringLiteral("Selected Collection"), QStringLiteral("Start Date"),
                          QStringLiteral("Start Time"), QStringLiteral("End Date"), QStringLiteral("End Time")},

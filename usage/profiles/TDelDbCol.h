@@ -3,6 +3,7 @@
 #include "usage/profiles/DeleteListDialog.h"
 
 class ProfileCommands;
+class TBsComm;
 
 // "Confirm collection delete": single collection runs of profiles.
 class TDelDbCol : public DeleteListDialog
@@ -22,7 +23,7 @@ public:
         QString profileName;
     };
 
-    TDelDbCol(const ProfileCommands &commands, QWidget *parent = nullptr);
+    TDelDbCol(TBsComm *connection, const ProfileCommands &commands, QWidget *parent = nullptr);
 
     void addCollection(const Collection &collection);
 };

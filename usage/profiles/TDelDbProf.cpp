@@ -4,8 +4,9 @@
 
 #include <QTreeWidget>
 
-TDelDbProf::TDelDbProf(const ProfileCommands &commands, QWidget *parent)
-    : DeleteListDialog({QStringLiteral("TDelDbProf"), QStringLiteral("Confirm profile delete"),
+TDelDbProf::TDelDbProf(TBsComm *connection, const ProfileCommands &commands, QWidget *parent)
+    : DeleteListDialog(connection,
+                       {QStringLiteral("TDelDbProf"), QStringLiteral("Confirm profile delete"),
                         QStringLiteral("Are you sure you want to delete the following database profiles?"),
                         {QStringLiteral("Selected profiles")},
                         QStringLiteral("Deleting the selected profiles and their associated data may take several "

@@ -3,6 +3,7 @@
 #include "usage/profiles/DeleteListDialog.h"
 
 class ProfileCommands;
+class TBsComm;
 
 // "Confirm profile delete": the profiles to delete with all their data.
 class TDelDbProf : public DeleteListDialog
@@ -10,7 +11,7 @@ class TDelDbProf : public DeleteListDialog
     Q_OBJECT
 
 public:
-    TDelDbProf(const ProfileCommands &commands, QWidget *parent = nullptr);
+    TDelDbProf(TBsComm *connection, const ProfileCommands &commands, QWidget *parent = nullptr);
 
     void addProfile(const QString &name);
 };

@@ -397,7 +397,7 @@ void TNewProf3::OKBtn2Click()
 bool TNewProf3::writeStatements(const QStringList &statements, HostQuery::Commit commit)
 {
     for (const QString &statement : statements) {
-        if (!statement.isEmpty() && !HostQuery::execute({statement}, commit))
+        if (!statement.isEmpty() && !HostQuery::execute(m_context.connection, {statement}, commit))
             return false;
     }
     return true;
@@ -411,9 +411,9 @@ bool TNewProf3::CreateProfile()
     const QString hostType = type == QLatin1String("A")   ? QStringLiteral("*ALL")
                              : type == QLatin1String("J") ? QStringLiteral("*JOBATR")
                                                           : QStringLiteral("*JOBSLCT");
-    if (!HostQuery::command({m_context.programLibrary + QStringLiteral("/CRTPRF PRF('")
-                             + SqlText::escaped(ProfName->text()) + QStringLiteral("')  PRFTYPE(") + hostType
-                             + u')'}))
+    if (!HostQuery::command(m_context.connection, {m_context.programLibrary + QStringLiteral("/CRTPRF PRF('")
+                                                   + SqlText::escaped(ProfName->text()) + QStringLiteral("')  PRFTYPE(")
+                                                   + hostType + u')'}))
         return false;
     profileId = lookUpProfile();
     if (profileId < 0) {
@@ -434,7 +434,8 @@ bool TNewProf3::CreateProfile()
     } else if (type == QLatin1String("A")) {
         for (Page page : {Page::CurrentUser, Page::IpAddress, Page::JobUser, Page::JobName}) {
             const QStringList rows = entered.globalFilterStatements(page, profileId);
-            if (filters->isShown(filters->tab(page)) && !rows.isEmpty() && !HostQuery::execute(rows))
+            if (filters->isShown(filters->tab(page)) && !rows.isEmpty()
+                && !HostQuery::execute(m_context.connection, rows))
                 return false;
         }
     }
@@ -455,7 +456,7 @@ bool TNewProf3::CreateProfile()
 
 bool TNewProf3::AddFilter()
 {
-    TGenId generator;
+    TGenId generator(m_context.connection);
     const int filterId = generator.GetId();
     if (filterId < 0)
         return false;
@@ -471,7 +472,7 @@ bool TNewProf3::AddFilter()
 
 bool TNewProf3::AddJobs()
 {
-    TGenId generator;
+    TGenId generator(m_context.connection);
     const int id = generator.GetId();
     if (id < 0 || !writeStatements({QStringLiteral("INSERT INTO YKFILTPROF (DBPROFID, FILTERID) VALUES(%1, %2)")
                                         .arg(profileId)
@@ -488,10 +489,10 @@ bool TNewProf3::AddJobs()
                 + item->text(2).left(6).leftJustified(6);
         ++count;
     }
-    return HostQuery::command({QStringLiteral("CALL YKJOBPRF PARM('%1' '-1' '%2' '%3')")
-                                   .arg(profileId)
-                                   .arg(count)
-                                   .arg(SqlText::escaped(jobs))});
+    return HostQuery::command(m_context.connection, {QStringLiteral("CALL YKJOBPRF PARM('%1' '-1' '%2' '%3')")
+                                                         .arg(profileId)
+                                                         .arg(count)
+                                                         .arg(SqlText::escaped(jobs))});
 }
 
 void TNewProf3::jobListRefesh()

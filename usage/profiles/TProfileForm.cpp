@@ -436,7 +436,7 @@ void TProfileForm::SpeedButton1Click()
         wizard.filters->SubsystemList->addItem(QStringLiteral("*ALL"));
         if (Dialogs::execModal(&wizard) == QDialog::Accepted) {
             const Application::BusyCursor busy;
-            HostQuery::command({m_commands.start(wizard.profileId)});
+            HostQuery::command(m_context.connection, {m_commands.start(wizard.profileId)});
         }
     }
     refresh(true);
@@ -490,7 +490,7 @@ void TProfileForm::ListButtonxClick()
             status->showText(QStringLiteral("Preparing data for analysis. This may take a few minutes. . ."));
         }
         if (!plan.commands.isEmpty())
-            HostQuery::command(plan.commands);
+            HostQuery::command(m_context.connection, plan.commands);
     }
     refresh(true);
 }
@@ -500,7 +500,7 @@ void TProfileForm::SpeedButton2Click()
     const QList<QTreeWidgetItem *> selected = selectedProfiles();
     if (hostBusy() || selected.isEmpty() || !allowed(QStringLiteral("DLTDBPROF"), deleteRefusal))
         return;
-    TDelDbProf dialog(m_commands, this);
+    TDelDbProf dialog(m_context.connection, m_commands, this);
     int listed = 0;
     for (const QTreeWidgetItem *profile : selected) {
         if (profile->text(StatusColumn) != QLatin1String("Active")) {
@@ -553,7 +553,7 @@ void TProfileForm::ColDelClick()
     }
     if (hostBusy() || rows.isEmpty() || !allowed(QStringLiteral("DLTDBPROF"), collectionRefusal))
         return;
-    TDelDbCol dialog(m_commands, this);
+    TDelDbCol dialog(m_context.connection, m_commands, this);
     const QString firstColumn = history->ColList.empty() ? QString() : history->ColList.front()->Name;
     for (int row : std::as_const(rows)) {
         TDelDbCol::Collection collection{history->GetValue(firstColumn, row),
@@ -607,11 +607,12 @@ void TProfileForm::RunReportClick()
     const QString view = CollectionReports::newViewName();
     const QString &library = m_context.dataLibrary;
     const CollectionReports::Facts facts = CollectionReports::factsOf(report->text(1));
-    if (!HostQuery::execute({CollectionReports::createView(library, view, profileId, runId, facts)}))
+    if (!HostQuery::execute(m_context.connection,
+                            {CollectionReports::createView(library, view, profileId, runId, facts)}))
         return;
     const QString error = m_context.activateReport3(report->text(1), view);
     if (report->data(0, Qt::UserRole).toBool())
-        HostQuery::execute({CollectionReports::dropView(library, view)});
+        HostQuery::execute(m_context.connection, {CollectionReports::dropView(library, view)});
     if (!error.isEmpty())
         Dialogs::showMessage(error);
 }
@@ -646,7 +647,7 @@ void TProfileForm::renameEdited(QTreeWidgetItem *item)
     bool renamed = false;
     if (!newName.isEmpty()) {
         const Application::BusyCursor busy;
-        renamed = HostQuery::command({m_commands.rename(oldName, newName)});
+        renamed = HostQuery::command(m_context.connection, {m_commands.rename(oldName, newName)});
     }
     m_renaming = nullptr;
     if (renamed)
@@ -667,7 +668,7 @@ void TProfileForm::clrClick()
         return;
     {
         const Application::BusyCursor busy;
-        HostQuery::command({m_commands.endAll(), m_commands.clearRepository()});
+        HostQuery::command(m_context.connection, {m_commands.endAll(), m_commands.clearRepository()});
     }
     refresh(true);
 }
@@ -682,7 +683,7 @@ void TProfileForm::crunchClick()
     if (Dialogs::execModal(&confirm) != QDialog::Accepted)
         return;
     const Application::BusyCursor busy;
-    HostQuery::command({m_commands.compress()});
+    HostQuery::command(m_context.connection, {m_commands.compress()});
 }
 
 void TProfileForm::maxsizeButtonClick()
@@ -700,7 +701,7 @@ void TProfileForm::maxsizeButtonClick()
     dialog.eMaxMeg->setText(current);
     if (Dialogs::execModal(&dialog) != QDialog::Accepted || dialog.eMaxMeg->text().trimmed() == current)
         return;
-    HostQuery::execute({m_commands.setMaximumSize(dialog.megabytes())});
+    HostQuery::execute(m_context.connection, {m_commands.setMaximumSize(dialog.megabytes())});
 }
 
 void TProfileForm::Indexadvisor1Click()

@@ -225,30 +225,34 @@ bool TeditProfile::updateFilteredJobs()
     qint64 filterId = stored->rowCount() > 0 ? stored->GetValue(QStringLiteral("FILTERID"), 0).toLongLong() : -1;
     const bool isNew = filterId < 0;
     if (isNew) {
-        TGenId generator;
+        TGenId generator(m_context.connection);
         filterId = generator.GetId();
         if (filterId < 0)
             return false;
     }
-    if (!HostQuery::execute({QStringLiteral("DELETE FROM %1/YKFILTER WHERE FILTERID =%2")
-                                 .arg(m_context.dataLibrary)
-                                 .arg(filterId)}))
+    TBsComm *connection = m_context.connection;
+    if (!HostQuery::execute(connection, {QStringLiteral("DELETE FROM %1/YKFILTER WHERE FILTERID =%2")
+                                             .arg(m_context.dataLibrary)
+                                             .arg(filterId)}))
         return false;
     const QStringList rows = filters->entered().filterRowStatements(filterId);
     for (const QString &row : rows) {
-        if (!HostQuery::execute({row}, HostQuery::Commit::Each))
+        if (!HostQuery::execute(connection, {row}, HostQuery::Commit::Each))
             return false;
     }
-    if (!HostQuery::execute({FilterRules::qsqsrvrStatement(profileId, filters->QSQSRVRcheckbox->isChecked())},
+    if (!HostQuery::execute(connection,
+                            {FilterRules::qsqsrvrStatement(profileId, filters->QSQSRVRcheckbox->isChecked())},
                             HostQuery::Commit::Each))
         return false;
     if (isNew && !rows.isEmpty())
-        return HostQuery::execute({QStringLiteral("INSERT INTO YKFILTPROF (DBPROFID, FILTERID) VALUES(%1, %2)")
+        return HostQuery::execute(connection,
+                                  {QStringLiteral("INSERT INTO YKFILTPROF (DBPROFID, FILTERID) VALUES(%1, %2)")
                                        .arg(profileId)
                                        .arg(filterId)},
                                   HostQuery::Commit::Each);
     if (!isNew && rows.isEmpty())
-        return HostQuery::execute({QStringLiteral("DELETE FROM YKFILTPROF WHERE DBPROFID = %1 AND FILTERID = %2")
+        return HostQuery::execute(connection,
+                                  {QStringLiteral("DELETE FROM YKFILTPROF WHERE DBPROFID = %1 AND FILTERID = %2")
                                        .arg(profileId)
                                        .arg(filterId)},
                                   HostQuery::Commit::Each);
@@ -262,13 +266,14 @@ bool TeditProfile::updateSystemWide()
     for (const SystemWideKind &kind : systemWideKinds) {
         if (!filters->isShown(filters->tab(kind.page)))
             continue;
-        if (!HostQuery::execute({QStringLiteral("DELETE FROM %1 WHERE DBPROFID = %2")
+        if (!HostQuery::execute(m_context.connection,
+                                {QStringLiteral("DELETE FROM %1 WHERE DBPROFID = %2")
                                      .arg(QLatin1String(kind.table))
                                      .arg(profileId)},
                                 HostQuery::Commit::Each))
             return false;
         const QStringList inserts = filters->entered().globalFilterStatements(kind.page, profileId);
-        if (!inserts.isEmpty() && !HostQuery::execute(inserts))
+        if (!inserts.isEmpty() && !HostQuery::execute(m_context.connection, inserts))
             return false;
     }
     return true;
@@ -282,7 +287,7 @@ bool TeditProfile::rewrite(const QString &table, const QString &insert, QWidget 
     QStringList statements{QStringLiteral("DELETE FROM %1 WHERE DBPROFID = %2").arg(table).arg(profileId)};
     if (!insert.isEmpty())
         statements << insert;
-    return HostQuery::execute(statements);
+    return HostQuery::execute(m_context.connection, statements);
 }
 
 void TeditProfile::UpdateProfile()

@@ -45,24 +45,24 @@ Lines LoadPgmSql(TBsComm *connection, const QString &library, const QString &obj
 Lines LoadQrySql(TBsComm *connection, const QString &library, const QString &object, const QString &objectType)
 {
     Lines result;
-    result.failed = !HostQuery::command(SqlImports::queryCommands(library, object, objectType));
+    result.failed = !HostQuery::command(connection, SqlImports::queryCommands(library, object, objectType));
     bool failed = false;
     result.lines
         = SqlImports::ViewQrySql(column(connection, SqlImports::querySelect(), QStringLiteral("DATA"), 0, &failed));
-    result.failed = !HostQuery::command({SqlImports::queryCleanup()}) || failed || result.failed;
+    result.failed = !HostQuery::command(connection, {SqlImports::queryCleanup()}) || failed || result.failed;
     return result;
 }
 
 Lines LoadSource(TBsComm *connection, const QString &library, const QString &file, const QString &member)
 {
     Lines result;
-    if (!HostQuery::command({SqlImports::overrideCommand(library, file, member)}))
+    if (!HostQuery::command(connection, {SqlImports::overrideCommand(library, file, member)}))
         return {{}, true};
     bool failed = false;
     result.lines
         = SqlImports::ViewSource(column(connection, SqlImports::sourceSelect(), QStringLiteral("DATA"), 0, &failed));
     // No override stays in the host job, which other tools share.
-    result.failed = !HostQuery::command({SqlImports::overrideRemoval()}) || failed;
+    result.failed = !HostQuery::command(connection, {SqlImports::overrideRemoval()}) || failed;
     return result;
 }
 
@@ -87,7 +87,7 @@ std::unique_ptr<TBsResults> listedObjects(TBsComm *connection, const QString &li
                                           const QString &file)
 {
     if (objectType == QLatin1String("*MBR")) {
-        if (file.trimmed().isEmpty() || !HostQuery::command({SqlImports::memberListCommand(library, file)}))
+        if (file.trimmed().isEmpty() || !HostQuery::command(connection, {SqlImports::memberListCommand(library, file)}))
             return nullptr;
         return HostQuery::select(connection, SqlImports::memberListSelect());
     }

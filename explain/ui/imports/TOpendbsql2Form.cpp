@@ -378,14 +378,14 @@ ProfileImport::Choice TOpendbsql2Form::choice() const
 bool TOpendbsql2Form::runViews(const QStringList &statements)
 {
     // Views of an earlier import go first; a view that is not there is no fault.
-    TRunSql drops;
+    TRunSql drops(m_connection);
     drops.ShowErrorMsg = false;
     drops.NoCommit = true;
     drops.AddSqlList(ProfileImport::dropStatements());
     drops.Execute();
     // One at a time: the first view that fails is reported and ends the import.
     for (const QString &statement : statements) {
-        TRunSql view;
+        TRunSql view(m_connection);
         view.NoCommit = true;
         view.AddSql(statement);
         view.Execute();

@@ -61,10 +61,10 @@ QString idList(const QList<qint64> &ids)
     return texts.join(QStringLiteral(", "));
 }
 
-bool runCommand(const QString &command)
+bool runCommand(TBsComm *connection, const QString &command)
 {
     const Application::BusyCursor busy;
-    return HostQuery::command({command});
+    return HostQuery::command(connection, {command});
 }
 
 } // namespace
@@ -216,7 +216,7 @@ void AdviceActions::UndoClick()
 {
     if (!proceed() || !allowed(QStringLiteral("AUTOUNDO"), refusal(QStringLiteral("undo Autonomic DBA actions"))))
         return;
-    TRunCmd queue;
+    TRunCmd queue(m_context.connection);
     for (const auto &[row, id] : undoableRows())
         queue.AddCmd(AdviceStatements::undoNow(id));
     if (queue.CmdList().isEmpty()) {
@@ -245,9 +245,9 @@ void AdviceActions::UndoInBatchClick()
     {
         const Application::BusyCursor busy;
         const QList<int> submitted = BusyRun::runEach(
-            m_view.window, submits,
+            m_view.window, m_context.connection, submits,
             QStringLiteral("\"Submit 'Undo Previously Executed Actions' to single threaded batch job queue\""));
-        TRunSql states;
+        TRunSql states(m_context.connection);
         QList<qint64> notSubmitted;
         for (int i = 0; i < rows.size(); ++i) {
             const auto &[row, id] = rows.at(i);
@@ -286,7 +286,7 @@ void AdviceActions::ScheduleUndoClick()
         const int scheduleId = editor.GetId();
         if (scheduleId < 0)
             return;
-        TRunSql states;
+        TRunSql states(m_context.connection);
         for (const auto &[row, id] : rows) {
             const QString state = value(row, QStringLiteral("ACTDONE"));
             const QString returnTo = AdviceState::returnState(value(row, QStringLiteral("PRVACTDONE")), state,
@@ -323,7 +323,7 @@ void AdviceActions::ImplementedClick()
     QList<qint64> notLogged;
     {
         const Application::BusyCursor busy;
-        if (!HostQuery::execute({AdviceStatements::markImplemented(ids, int(selected().size()))}))
+        if (!HostQuery::execute(m_context.connection, {AdviceStatements::markImplemented(ids, int(selected().size()))}))
             return;
         for (qint64 id : ids) {
             if (!AutoDbaLog::Log(m_context.connection, qint32(id), QStringLiteral("Mark as implemented")))
@@ -349,7 +349,7 @@ void AdviceActions::DeleteAdviceClick()
     bool logged = false;
     {
         const Application::BusyCursor busy;
-        if (!HostQuery::execute({statement}))
+        if (!HostQuery::execute(m_context.connection, {statement}))
             return;
         logged = AutoDbaLog::Log(m_context.connection, AutoExecProgram::NoAdvice, statement);
     }
@@ -369,7 +369,7 @@ void AdviceActions::ExecuteNowClick(const QString &node)
     }
     if (!confirmed(found->confirmation))
         return;
-    TRunCmd queue;
+    TRunCmd queue(m_context.connection);
     queue.AddCmd(found->command);
     {
         const Application::BusyCursor busy;
@@ -409,7 +409,7 @@ void AdviceActions::ConfigThresholdClick()
                                                                                           : QStringLiteral("intervals");
     if (!allowed(QStringLiteral("AUTOCFG"), refusal(QStringLiteral("alter Autonomic DBA ") + word)))
         return;
-    TConfigureThreshold dialog(m_view.window, m_view.grid);
+    TConfigureThreshold dialog(m_view.window, m_view.grid, m_context.connection);
     Dialogs::execModal(&dialog);
 }
 
@@ -424,8 +424,8 @@ void AdviceActions::PermissionCheckClick(int row, bool ticked)
     const QString setting = ticked ? QStringLiteral("*YES") : QStringLiteral("*NO");
     {
         const Application::BusyCursor busy;
-        HostQuery::execute({QStringLiteral("UPDATE YKCONFIG SET CVALUE = '") + setting
-                            + QStringLiteral("' WHERE CPROPERTY = ") + QString::number(property)});
+        HostQuery::execute(m_context.connection, {QStringLiteral("UPDATE YKCONFIG SET CVALUE = '") + setting
+                                                  + QStringLiteral("' WHERE CPROPERTY = ") + QString::number(property)});
     }
     refresh();
 }
@@ -436,7 +436,7 @@ void AdviceActions::DefaultConfigurationClick()
         return;
     if (!confirmed(QStringLiteral("This action will reset all Autonomic DBA configuration to shipped defaults.  Proceed?")))
         return;
-    runCommand(QStringLiteral("CALL YKDFTCFG"));
+    runCommand(m_context.connection, QStringLiteral("CALL YKDFTCFG"));
     const bool permissions = m_view.currentNode && m_view.currentNode() == QLatin1String("Permissions");
     if (!permissions) {
         refresh();
@@ -511,7 +511,7 @@ void AdviceActions::RemoveFilterClick()
                                              : names);
         return;
     }
-    runCommand(FilterRules::removeCommand(code, library, object, stage, filter));
+    runCommand(m_context.connection, FilterRules::removeCommand(code, library, object, stage, filter));
     refresh();
 }
 
@@ -521,7 +521,7 @@ void AdviceActions::DefaultFiltersClick()
         return;
     if (!confirmed(QStringLiteral("This action will reset all include/exclude filters to shipped defaults. \r\n\r\nProceed?")))
         return;
-    runCommand(QStringLiteral("CALL YKDFTFLT"));
+    runCommand(m_context.connection, QStringLiteral("CALL YKDFTFLT"));
     refresh();
 }
 
@@ -578,7 +578,7 @@ void AdviceActions::removeSchedules(const QStringList &statements)
 {
     {
         const Application::BusyCursor busy;
-        HostQuery::execute(statements);
+        HostQuery::execute(m_context.connection, statements);
     }
     refresh();
 }

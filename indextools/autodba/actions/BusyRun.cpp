@@ -36,12 +36,12 @@ bool run(QWidget *owner, TRunCmd &queue, const QString &description)
     return runQueue(owner, queue, description);
 }
 
-QList<int> runEach(QWidget *owner, const QStringList &commands, const QString &description)
+QList<int> runEach(QWidget *owner, TBsComm *connection, const QStringList &commands, const QString &description)
 {
     QList<int> succeeded;
     const TThreadedProgressBar::Job job = [&] {
         for (int i = 0; i < commands.size(); ++i) {
-            TRunCmd queue;
+            TRunCmd queue(connection);
             queue.AddCmd(commands.at(i));
             queue.Execute();
             if (!queue.ErrorOccurred())

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 class QWidget;
+class TBsComm;
 class TRunCmd;
 class TRunSql;
 
@@ -14,7 +15,7 @@ class TRunSql;
 namespace BusyRun {
 bool run(QWidget *owner, TRunSql &queue, const QString &description);
 bool run(QWidget *owner, TRunCmd &queue, const QString &description);
-// Runs each command on its own in one busy box; gives the positions of those that
+// Runs each command on its own on `connection` in one busy box; gives the positions of those that
 // succeeded, so that the caller acts only on what the host took.
-QList<int> runEach(QWidget *owner, const QStringList &commands, const QString &description);
+QList<int> runEach(QWidget *owner, TBsComm *connection, const QStringList &commands, const QString &description);
 }

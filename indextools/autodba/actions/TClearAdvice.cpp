@@ -99,7 +99,7 @@ void TClearAdvice::OKClick()
     bool logged = false;
     {
         const Application::BusyCursor busy;
-        cleared = HostQuery::execute({statement(timestamp, all)}, HostQuery::Commit::Each);
+        cleared = HostQuery::execute(m_connection, {statement(timestamp, all)}, HostQuery::Commit::Each);
         logged = cleared && AutoDbaLog::Log(m_connection, AutoExecProgram::NoAdvice, logText(timestamp, all));
     }
     if (!cleared)

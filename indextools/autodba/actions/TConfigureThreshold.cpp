@@ -46,9 +46,10 @@ QTableWidgetItem *cell(const QString &text, bool editable)
 
 } // namespace
 
-TConfigureThreshold::TConfigureThreshold(QWidget *owner, TBsDataGrid *grid)
+TConfigureThreshold::TConfigureThreshold(QWidget *owner, TBsDataGrid *grid, TBsComm *connection)
     : QDialog(owner)
     , AutoDbaGrid(grid)
+    , m_connection(connection)
 {
     setObjectName(QStringLiteral("TConfigureThreshold"));
     setWindowTitle(QStringLiteral("Configure AutoDBA settings"));
@@ -111,7 +112,7 @@ void TConfigureThreshold::OkButtonClick()
         statements << update;
     }
     const Application::BusyCursor busy;
-    if (!HostQuery::execute(statements))
+    if (!HostQuery::execute(m_connection, statements))
         return;
     AutoDbaGrid->Refresh();
     accept();

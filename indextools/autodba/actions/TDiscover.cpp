@@ -14,6 +14,7 @@
 
 TDiscover::TDiscover(QWidget *owner, TBsComm *connection, const QString &objectType)
     : QDialog(owner)
+    , m_connection(connection)
     , m_pickers(new ObjectFilterPickers(this, connection, objectType, QStringLiteral("LibraryFilter"),
                                         QStringLiteral("ObjectFilter")))
 {
@@ -50,7 +51,7 @@ void TDiscover::Button1Click()
 {
     if (!VerifyInput())
         return;
-    TRunCmd queue;
+    TRunCmd queue(m_connection);
     queue.AddCmd(FilterRules::discoverCommand(m_pickers->libraryText(), m_pickers->objectText()));
     if (BusyRun::run(this, queue, QStringLiteral("Ad-hoc Discovery")))
         accept();

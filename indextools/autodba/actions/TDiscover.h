@@ -28,5 +28,6 @@ public:
     void HelpClick();
 
 private:
+    TBsComm *m_connection;
     ObjectFilterPickers *m_pickers;
 };

@@ -319,9 +319,10 @@ TExecuteAdvice::Outcome TExecuteAdvice::ExecuteInBatch()
         Dialogs::showMessage(QStringLiteral("None of the selected rows qualifies for the Execute in Batch operation."));
         return outcome;
     }
-    const QList<int> submitted = BusyRun::runEach(
-        this, submits, QStringLiteral("\"Submit actions to execute to single threaded batch job queue\""));
-    TRunSql states;
+    const QList<int> submitted
+        = BusyRun::runEach(this, m_context.connection, submits,
+                           QStringLiteral("\"Submit actions to execute to single threaded batch job queue\""));
+    TRunSql states(m_context.connection);
     QList<qint64> notSubmitted = ids;
     for (int i : submitted) {
         states.AddSql(AdviceStatements::executeSubmittedUpdate(ids.at(i)));
@@ -347,7 +348,7 @@ TExecuteAdvice::Outcome TExecuteAdvice::ScheduleExecute()
     const int scheduleId = editor.GetId();
     if (scheduleId < 0)
         return outcome;
-    TRunSql states;
+    TRunSql states(m_context.connection);
     for (int row : GridRows::selected(AutoDbaGrid)) {
         qint64 id = 0;
         if (value(row, QStringLiteral("ACTDONE")) == QLatin1String("N")

@@ -29,6 +29,7 @@ void fill(QComboBox *combo, const QStringList &items, const QString &selected)
 
 TFilters::TFilters(QWidget *owner, TBsComm *connection, const QString &objectType)
     : QDialog(owner)
+    , m_connection(connection)
     , m_pickers(new ObjectFilterPickers(this, connection, objectType, QStringLiteral("BsObjCombo1"),
                                         QStringLiteral("BsObjCombo2")))
 {
@@ -174,7 +175,7 @@ void TFilters::Button1Click()
         accept();
         return;
     }
-    TRunCmd add;
+    TRunCmd add(m_connection);
     add.AddCmd(FilterRules::addCommand(FilterRules::ConvertCategory(categoryText()), m_pickers->libraryText(),
                                        m_pickers->objectText(), StageComboBox->currentText(),
                                        FilterComboBox->currentText()));
@@ -182,7 +183,7 @@ void TFilters::Button1Click()
     if (add.ErrorOccurred())
         return;
     if (!preCommand.isEmpty()) {
-        TRunCmd remove;
+        TRunCmd remove(m_connection);
         remove.AddCmd(preCommand);
         remove.Execute();
         if (remove.ErrorOccurred())

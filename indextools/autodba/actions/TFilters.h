@@ -51,5 +51,6 @@ private:
     QString currentRemoveCommand() const;
     bool refuseEdit(const QString &message);
 
+    TBsComm *m_connection;
     ObjectFilterPickers *m_pickers;
 };

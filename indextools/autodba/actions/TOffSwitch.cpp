@@ -102,8 +102,8 @@ void TOffSwitch::Image1Click()
 {
     const QString value = m_on ? QStringLiteral("*NO") : QStringLiteral("*YES");
     const Application::BusyCursor busy;
-    HostQuery::execute({QStringLiteral("UPDATE YKCONFIG SET CVALUE = '") + value
-                        + QStringLiteral("' WHERE CPROPERTY = 83")});
+    HostQuery::execute(m_connection, {QStringLiteral("UPDATE YKCONFIG SET CVALUE = '") + value
+                                      + QStringLiteral("' WHERE CPROPERTY = 83")});
     Refresh();
 }
 

@@ -223,7 +223,7 @@ void tst_PolicyHostCalls::optionsRoundTrip()
     seed("DELETE FROM YKRVOPT");
     seed("INSERT INTO YKRVOPT VALUES (168, 15)");
     QString error;
-    QVERIFY2(PolicyOptions::StoreSettings("0", "30", "10", &error), qPrintable(error));
+    QVERIFY2(PolicyOptions::StoreSettings(m_host->connection(), "0", "30", "10", &error), qPrintable(error));
     QCOMPARE(stored(), QStringList{"30 10"});
     const auto settings = PolicyOptions::GetSettings(m_host->connection(), &error);
     QVERIFY2(settings, qPrintable(error));
@@ -232,7 +232,7 @@ void tst_PolicyHostCalls::optionsRoundTrip()
     QCOMPARE(settings->resetMinutes, 10);
 
     // A bad value writes nothing.
-    QVERIFY(!PolicyOptions::StoreSettings("one", "0", "10", &error));
+    QVERIFY(!PolicyOptions::StoreSettings(m_host->connection(), "one", "0", "10", &error));
     QCOMPARE(stored(), QStringList{"30 10"});
     QCOMPARE(m_boxes->texts, QStringList());
 }

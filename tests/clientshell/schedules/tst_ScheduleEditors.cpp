@@ -448,7 +448,7 @@ void tst_ScheduleEditors::failedStatementWritesNothingAndStaysOpen()
     editor.DailyClick();
 
     // The sample's end row will get the id after next, which a stored row already has.
-    const int taken = TGenId().GetId() + 2;
+    const int taken = TGenId(m_host.connection()).GetId() + 2;
     QVERIFY(m_host.host().query(HostSimulator::dataLibrary(),
                                 QStringLiteral("INSERT INTO YKSCD VALUES(%1, 'X', 'X', '*ONCE', '', '*CURRENT', "
                                                "'*CURRENT', '', 'YKTCP', 'YKPGM', '*JOBD', '', '*CURRENT', 'x','X', '')")
@@ -474,7 +474,7 @@ void tst_ScheduleEditors::failedIdFetchWritesNothing()
 {
     const QString noId = QStringLiteral("Error retrieving object id from the AS/400.");
     {
-        ActiveHost locked; // a host of its own whose id generator fails, now the active system
+        ActiveHost locked; // a host of its own whose id generator fails
         QVERIFY2(locked.error().isEmpty(), qPrintable(locked.error()));
         locked.host().registerProgram(QStringLiteral("YKGENID"), [](ProgramCall &call) {
             call.sendServerMessage(QStringLiteral("CPF9898"), QStringLiteral("Id generator locked."));

@@ -116,9 +116,9 @@ void tst_TThreadedProgressBar::closesWithOkWhenJobEnds()
     QFETCH(QString, text);
     QFETCH(bool, fails);
     QWidget owner;
-    TRunSql sqlQueue;
+    TRunSql sqlQueue(m_host->connection());
     sqlQueue.AddSql(text);
-    TRunCmd commandQueue;
+    TRunCmd commandQueue(m_host->connection());
     commandQueue.AddCmd(text);
     auto *grid = new TBsDataGrid(&owner);
     grid->System = m_host->connection();

@@ -210,7 +210,7 @@ void tst_HostExplain::commandsCheckTheirValues()
     QFETCH(QStringList, commands);
     QFETCH(bool, ok);
     ModalRecorder boxes;
-    QCOMPARE(HostQuery::command(commands), ok);
+    QCOMPARE(HostQuery::command(m_host.connection(), commands), ok);
     QCOMPARE(m_host.host().commands(), commands);
 }
 

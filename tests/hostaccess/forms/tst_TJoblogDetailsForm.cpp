@@ -69,7 +69,7 @@ private slots:
     void commandsGoThroughTheirDialogs();
     void chosenFontSavesItsPitch_data();
     void chosenFontSavesItsPitch();
-    void noActiveSystemSaysSo();
+    void noConnectionSaysSo();
     void keptCallMessageShowsErrorBoxThenJoblog();
 
 private:
@@ -92,7 +92,7 @@ void tst_TJoblogDetailsForm::cleanup()
 // and the input filter holds while the host takes its time.
 void tst_TJoblogDetailsForm::loadWaitsWhileTheScreenStaysAlive()
 {
-    TJoblogDetailsForm form;
+    TJoblogDetailsForm form(nullptr, m_host.connection());
     m_host.faults().setDelay(300);
     int ticks = 0;
     int filteredTicks = 0;
@@ -121,14 +121,14 @@ void tst_TJoblogDetailsForm::listsMessagesMostRecentFirst()
     const QString longText = QStringLiteral("Object NOSUCH not found ") + QString(150, QLatin1Char('x'))
                              + QStringLiteral(" end of message.");
     m_host.faults().injectServerMessage(longText);
-    TRunCmd run;
+    TRunCmd run(m_host.connection());
     run.DisplayError = false;
     run.AddCmd(QStringLiteral("SNDPGMMSG MSG('x')"));
     run.Execute();
     QVERIFY(run.ErrorOccurred());
     m_host.clearLog();
 
-    TJoblogDetailsForm form;
+    TJoblogDetailsForm form(nullptr, m_host.connection());
     form.show();
     QTRY_VERIFY(form.windowTitle() != TJoblogDetailsForm::initialCaption());
 
@@ -168,7 +168,7 @@ void tst_TJoblogDetailsForm::continuedRecordsJoin()
         for (const QString &record : records)
             call.addRecord({record});
     });
-    TJoblogDetailsForm form;
+    TJoblogDetailsForm form(nullptr, m_host.connection());
     form.RefreshClick();
     QCOMPARE(logLines(form), lines);
     QCOMPARE(form.windowTitle(), QStringLiteral("Additional joblog messages, most recent first"));
@@ -177,13 +177,13 @@ void tst_TJoblogDetailsForm::continuedRecordsJoin()
 void tst_TJoblogDetailsForm::appearanceSurvivesReopening()
 {
     {
-        TJoblogDetailsForm form;
+        TJoblogDetailsForm form(nullptr, m_host.connection());
         form.AutoRefresh = false;
         form.show();
         form.findChild<QAction *>(QStringLiteral("As400Default1"))->trigger();
         form.findChild<QAction *>(QStringLiteral("Exit1"))->trigger();
     }
-    TJoblogDetailsForm reopened;
+    TJoblogDetailsForm reopened(nullptr, m_host.connection());
     QCOMPARE(reopened.textColor(), QColor(0, 255, 0));
     QCOMPARE(reopened.backgroundColor(), QColor(Qt::black));
     Registry key;
@@ -199,7 +199,7 @@ void tst_TJoblogDetailsForm::fontStylesFromRegistry()
     key.writeBool(QStringLiteral("FONTBOLD"), true);
     key.writeBool(QStringLiteral("FONTITALIC"), true);
     key.writeInteger(QStringLiteral("FONTSIZE"), 11);
-    TJoblogDetailsForm form;
+    TJoblogDetailsForm form(nullptr, m_host.connection());
     QVERIFY(form.Log->font().bold());
     QVERIFY(form.Log->font().italic());
     QVERIFY(!form.Log->font().underline());
@@ -208,7 +208,7 @@ void tst_TJoblogDetailsForm::fontStylesFromRegistry()
 
 void tst_TJoblogDetailsForm::findSearchesForward()
 {
-    TJoblogDetailsForm form;
+    TJoblogDetailsForm form(nullptr, m_host.connection());
     form.AutoRefresh = false;
     form.Log->setPlainText(QStringLiteral("alpha beta\nBeta gamma\nbetamax"));
 
@@ -249,7 +249,7 @@ void tst_TJoblogDetailsForm::commandsGoThroughTheirDialogs()
         }
         return int(QDialog::Accepted);
     });
-    TJoblogDetailsForm form;
+    TJoblogDetailsForm form(nullptr, m_host.connection());
     form.AutoRefresh = false;
     form.Log->setPlainText(QStringLiteral("CPF9801 Object not found."));
     form.findChild<QAction *>(QStringLiteral("Print1"))->trigger();
@@ -286,7 +286,7 @@ void tst_TJoblogDetailsForm::chosenFontSavesItsPitch()
         return int(QDialog::Accepted);
     });
     {
-        TJoblogDetailsForm form;
+        TJoblogDetailsForm form(nullptr, m_host.connection());
         form.AutoRefresh = false;
         form.show();
         form.findChild<QAction *>(QStringLiteral("Font1"))->trigger();
@@ -297,23 +297,28 @@ void tst_TJoblogDetailsForm::chosenFontSavesItsPitch()
         QCOMPARE(key.readBool(QString::fromLatin1(each)), flag == QLatin1String(each));
 }
 
-void tst_TJoblogDetailsForm::noActiveSystemSaysSo()
+void tst_TJoblogDetailsForm::noConnectionSaysSo()
 {
     BoxRecorder boxes;
-    ActiveSystem::setSystemList(nullptr);
-    TJoblogDetailsForm form;
+    TJoblogDetailsForm form(nullptr, nullptr);
     form.RefreshClick();
-    m_host.reactivate();
     QCOMPARE(boxes.texts, QStringList{TJoblogDetailsForm::noSystemText()});
     QVERIFY(m_host.host().calls().isEmpty());
     QVERIFY(form.isEnabled());
 }
 
 // A call without its own error handler shows its message at the end through the
-// error box; Details there opens the joblog window.
+// error box; Details there opens the joblog window of the call's own connection,
+// whichever system the main window has active.
 void tst_TJoblogDetailsForm::keptCallMessageShowsErrorBoxThenJoblog()
 {
+    BoxRecorder boxes; // a joblog of no system would say so here
     ModalRecorder windows(true);
+    windows.inspect = [](QDialog *dialog) {
+        if (auto *joblog = qobject_cast<TJoblogDetailsForm *>(dialog))
+            joblog->RefreshClick();
+    };
+    ActiveSystem::setSystemList(nullptr);
     m_host.faults().injectServerMessage(QStringLiteral("Not authorized to program."));
     qint32 id = 0;
     TBsDescriptor parms;
@@ -322,7 +327,10 @@ void tst_TJoblogDetailsForm::keptCallMessageShowsErrorBoxThenJoblog()
     call.setProgramName(QStringLiteral("YKGENID"));
     call.setParmDescriptor(&parms);
     call.Call();
+    m_host.reactivate();
     QVERIFY(call.Error());
+    QCOMPARE(m_host.programsCalled(), (QStringList{QStringLiteral("YKGENID"), QStringLiteral("YKJOBLOGDT")}));
+    QCOMPARE(boxes.texts, QStringList());
     QCOMPARE(windows.windows,
              (QStringList{QStringLiteral("TShowException"), QStringLiteral("TJoblogDetailsForm")}));
     QCOMPARE(windows.errorTexts.size(), 1);

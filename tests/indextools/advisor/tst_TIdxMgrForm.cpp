@@ -233,7 +233,8 @@ std::unique_ptr<TIdxMgrForm> tst_TIdxMgrForm::manager()
 
 void tst_TIdxMgrForm::analyse(int session, const QString &name)
 {
-    QVERIFY(AdvisorHost::command(AdvisorTexts::advisorCommand({"*ALL", "*ALL"}, "00000001", AdvisorTexts::hexId(session))));
+    QVERIFY(AdvisorHost::command(m_host->connection(), AdvisorTexts::advisorCommand({"*ALL", "*ALL"}, "00000001",
+                                                                                    AdvisorTexts::hexId(session))));
     rows(QStringLiteral("INSERT INTO YKADVIXNAM VALUES (%1, '%2')").arg(session).arg(name));
 }
 

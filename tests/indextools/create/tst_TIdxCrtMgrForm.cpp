@@ -378,7 +378,7 @@ void tst_TIdxCrtMgrForm::refusals()
 void tst_TIdxCrtMgrForm::staleAliasNeverTakesTheScript()
 {
     Answers answers;
-    TRunSql stale;
+    TRunSql stale(m_host->connection());
     stale.NoCommit = true;
     stale.AddSql(QStringLiteral("CREATE ALIAS QTEMP/IDXSQL FOR YKDATA/YKIDXSRC(OTHER)"));
     stale.Execute();
@@ -430,12 +430,16 @@ void tst_TIdxCrtMgrForm::settingsAreKept()
     QVERIFY(second.SrcFile->isEnabled());
 }
 
+// The member list is written into QTEMP by one command and read back from there: both
+// go to the dialog's connection, whichever system the main window has active.
 void tst_TIdxCrtMgrForm::sourceListsShowTheLibrarysSourceFilesAndMembers()
 {
     HostClient other;
     QVERIFY(other.connectTo(host().port()) && other.signOn(HostFixture::user(), HostFixture::password()));
     QVERIFY(other.command(QStringLiteral("CRTSRCPF FILE(QGPL/QTXTSRC) MBR(FIRST)")).messages.isEmpty());
     QVERIFY(other.command(QStringLiteral("ADDPFM FILE(QGPL/QTXTSRC) MBR(SECOND)")).messages.isEmpty());
+    ActiveHost elsewhere;
+    QVERIFY2(elsewhere.error().isEmpty(), qPrintable(elsewhere.error()));
     auto form = dialog();
     form->GenScript->setChecked(true);
     form->SrcFile->setEditText(QStringLiteral("QTXTSRC"));
@@ -452,6 +456,7 @@ void tst_TIdxCrtMgrForm::sourceListsShowTheLibrarysSourceFilesAndMembers()
         members << form->SrcMbr->itemText(i);
     QCOMPARE(members, (QStringList{"FIRST", "SECOND"}));
     QCOMPARE(form->SrcMbr->currentText(), QStringLiteral("CRTIDX"));
+    QCOMPARE(elsewhere.programsCalled(), QStringList());
 }
 
 // A description longer than an index holds was cut when the index was made, while the

@@ -60,7 +60,9 @@ void tst_OneWorldSettings::initTestCase()
     m_original = member(QStringLiteral("JDESYS.INI"), QStringLiteral("JDE"));
     QVERIFY(m_original.contains(QStringLiteral("JobFile=/JDESYS/log/jde.log")));
     m_boxes = std::make_unique<BoxRecorder>();
-    QVERIFY(HostQuery::executeQuietly({QStringLiteral("CREATE ALIAS QTEMP/INIFILE FOR JDESYS/INI (JDE)")}).ok);
+    QVERIFY(HostQuery::executeQuietly(m_host->connection(),
+                                      {QStringLiteral("CREATE ALIAS QTEMP/INIFILE FOR JDESYS/INI (JDE)")})
+                .ok);
     m_boxes.reset();
 }
 
@@ -114,20 +116,21 @@ void tst_OneWorldSettings::savedMemberIsBackedUpAndWrittenExactly()
 {
     const QStringList edited = {QStringLiteral("[DEBUG]"), QStringLiteral("Comment=O'Neil's 'quoted' line"),
                                 QStringLiteral("JobFile=/JDESYS/log/jde.log"), QString(QChar(u'x')).repeated(228)};
-    QVERIFY(m_save.run(edited));
+    QVERIFY(m_save.run(m_host->connection(), edited));
     QCOMPARE(m_boxes->texts, QStringList());
     QCOMPARE(member(QStringLiteral("JDEINISRCF"), m_save.backupMember()), m_original);
     QCOMPARE(member(QStringLiteral("JDESYS.INI"), QStringLiteral("JDE")), edited);
     QCOMPARE(m_host->host().commands().first(), m_save.backupCommand());
     // Put the original back for the next tests, the same way.
-    QVERIFY(m_save.run(m_original));
+    QVERIFY(m_save.run(m_host->connection(), m_original));
 }
 
 void tst_OneWorldSettings::failingLineLeavesTheMemberAsItWas()
 {
     seed("JDESYS", "CREATE TRIGGER JDESYS.REFUSELINE BEFORE INSERT ON INI WHEN NEW.SRCDTA = 'refused line' "
                    "BEGIN SELECT RAISE(ABORT, 'line refused'); END");
-    QVERIFY(!m_save.run({QStringLiteral("[DEBUG]"), QStringLiteral("refused line"), QStringLiteral("Output=FILE")}));
+    QVERIFY(!m_save.run(m_host->connection(),
+                        {QStringLiteral("[DEBUG]"), QStringLiteral("refused line"), QStringLiteral("Output=FILE")}));
     QCOMPARE(m_boxes->texts.size(), 1);
     QVERIFY2(m_boxes->texts.first().startsWith(QStringLiteral("JDE.INI was not saved. Line 2 could not be written"))
                  && m_boxes->texts.first().contains(QStringLiteral("restored from the backup")),
@@ -137,7 +140,7 @@ void tst_OneWorldSettings::failingLineLeavesTheMemberAsItWas()
 void tst_OneWorldSettings::failingBackupStopsBeforeAnythingIsCleared()
 {
     seed("YKDATA", "UPDATE YKPRIVUSR SET AUTH = 'NO'");
-    QVERIFY(!m_save.run({QStringLiteral("[DEBUG]")}));
+    QVERIFY(!m_save.run(m_host->connection(), {QStringLiteral("[DEBUG]")}));
     QCOMPARE(m_host->host().commands(), QStringList{m_save.backupCommand()});
     QCOMPARE(m_boxes->texts.size(), 1);
     QVERIFY2(m_boxes->texts.first().contains(QStringLiteral("its backup into YKDATA/JDEINISRCF member")),
@@ -163,7 +166,7 @@ void tst_OneWorldSettings::lineThatCannotBeWrittenWholeIsNamed()
 {
     QFETCH(QStringList, lines);
     QFETCH(QString, told);
-    QVERIFY(!m_save.run(lines));
+    QVERIFY(!m_save.run(m_host->connection(), lines));
     QCOMPARE(m_boxes->texts, QStringList{told});
     QVERIFY(m_host->host().statements().filter(QStringLiteral("INSERT")).isEmpty());
 }
@@ -249,6 +252,9 @@ void tst_OneWorldSettings::editorOpensTheMemberThroughTheAlias()
     context.connection = m_host->connection();
     context.dataLibrary = HostSimulator::dataLibrary();
     context.checkPriv = [](const QString &code) { return code == QLatin1String("EDITJDEINI"); };
+    // The alias is made in the job that reads through it, whichever system is active.
+    ActiveHost elsewhere;
+    QVERIFY2(elsewhere.error().isEmpty(), qPrintable(elsewhere.error()));
     MonitorState state;
     QStringList shown;
     Dialogs::setModalHook([&shown](QDialog *dialog) {
@@ -275,6 +281,7 @@ void tst_OneWorldSettings::editorOpensTheMemberThroughTheAlias()
                                  + call.parameters.value("SRCPF").trimmed();
     }
     QCOMPARE(locationCalls, (QStringList{"R /", "S JDESYS/INI", "R /", "S JDESYS/INI"}));
+    QCOMPARE(elsewhere.programsCalled(), QStringList());
     QCOMPARE(m_boxes->texts, QStringList());
 }
 

@@ -122,7 +122,7 @@ void tst_ServerTextViewers::logFileLinesFromTheCurrentDirectory()
     const QByteArray longLine(2500, 'x');
     file.write("first line\n" + longLine + "\n\nlast line without a line feed");
     file.close();
-    QVERIFY(HostQuery::command({QStringLiteral("cd '/'"), QStringLiteral("cd '/e900/log'")}));
+    QVERIFY(HostQuery::command(m_host->connection(), {QStringLiteral("cd '/'"), QStringLiteral("cd '/e900/log'")}));
 
     TJdeDataForm viewer(m_host->connection());
     viewer.FileName = QStringLiteral("jde_") + m_job.number + QStringLiteral(".log");
@@ -135,7 +135,7 @@ void tst_ServerTextViewers::logFileLinesFromTheCurrentDirectory()
 
 void tst_ServerTextViewers::missingLogFileSaysWhatFailed()
 {
-    QVERIFY(HostQuery::command({QStringLiteral("cd '/'")}));
+    QVERIFY(HostQuery::command(m_host->connection(), {QStringLiteral("cd '/'")}));
     TJdeDataForm viewer(m_host->connection());
     viewer.FileName = QStringLiteral("jdedebug_000001.log");
     viewer.Folder = QStringLiteral("/e900/log");

@@ -43,7 +43,7 @@ void tst_UnattendedSignOn::initTestCase()
             return int(QDialog::Rejected);
         });
     });
-    TRunCmd discovery;
+    TRunCmd discovery(m_host.connection());
     discovery.AddCmd(QStringLiteral("AUTODBA OPTION(*DISCOVERY)"));
     discovery.Execute();
     QVERIFY(!discovery.ErrorOccurred());

@@ -332,7 +332,7 @@ void tst_ResourcesProgram::framesIncludingOvernightAreWrittenAndReadBack()
 {
     m_fixture.seed("DELETE FROM YKTIME");
     Answers answers;
-    TTimeFrameForm form({}, HostSimulator::dataLibrary());
+    TTimeFrameForm form(m_fixture.host->connection(), {}, HostSimulator::dataLibrary());
     const auto add = [&form](const QString &name, QTime start, QTime end) {
         form.NameMaskEdit->setText(name);
         form.DescriptionMaskEdit->setText(name + "'s hours");
@@ -489,7 +489,8 @@ void tst_ResourcesProgram::typedPolicyMustBeOneOfTheHost()
 // taken, is named by the user, and a name another frame has is refused.
 void tst_ResourcesProgram::piecesOfASplitFrameHaveNamesOfTheirOwn()
 {
-    TTimeFrameForm form({TimeFrame{7, "Day", "All day", QTime(0, 0, 1), QTime(23, 59, 59)}},
+    TTimeFrameForm form(m_fixture.host->connection(),
+                        {TimeFrame{7, "Day", "All day", QTime(0, 0, 1), QTime(23, 59, 59)}},
                         HostSimulator::dataLibrary());
     Answers answers(Dialogs::Yes);
     QStringList answered{"Day", "Work", "Evening"};
@@ -512,7 +513,8 @@ void tst_ResourcesProgram::piecesOfASplitFrameHaveNamesOfTheirOwn()
 
 void tst_ResourcesProgram::timesAreTypedIntoTheFrameEditor()
 {
-    TTimeFrameForm form({TimeFrame{7, "Day", "Business hours of the head office", QTime(8, 0), QTime(17, 0)}},
+    TTimeFrameForm form(m_fixture.host->connection(),
+                        {TimeFrame{7, "Day", "Business hours of the head office", QTime(8, 0), QTime(17, 0)}},
                         HostSimulator::dataLibrary());
     form.resize(664, 325);
     form.show();

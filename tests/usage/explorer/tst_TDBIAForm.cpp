@@ -391,7 +391,7 @@ void tst_TDBIAForm::indexCreatedLaterShowsWhenTheViewIsShownAgain()
     const QString orders = QStringLiteral("Libraries/SAMPLE/Physical files/ORDERS");
     show(orders, TDBIAForm::IndexesTab);
     QCOMPARE(rows(), QStringList{"ORDERS|SAMPLE|SQL table|DATE|ORDERNO (A)"});
-    TRunSql sql;
+    TRunSql sql(m_host.connection());
     sql.AddSql(QStringLiteral("CREATE INDEX SAMPLE/ORDCUST ON SAMPLE/ORDERS (CUSTNO, ORDERDATE DESC)"));
     sql.Execute();
     m_tabs->setCurrentIndex(TDBIAForm::MetadataTab);

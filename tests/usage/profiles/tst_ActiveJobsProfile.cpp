@@ -70,7 +70,7 @@ void tst_ActiveJobsProfile::pickedJobIsCollected()
                  .toString(),
              QStringLiteral("1"));
     const QString statement = QStringLiteral("UPDATE SAMPLE/ITEM SET PRICE = PRICE WHERE ITEMNO <= 4");
-    TRunSql run;
+    TRunSql run(m_host->connection());
     run.AddSql(statement);
     run.Execute();
     QVERIFY(!run.ErrorOccurred());

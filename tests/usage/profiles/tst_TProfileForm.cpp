@@ -361,7 +361,7 @@ void tst_TProfileForm::deleteKeepsWhatTheHostRefused()
 {
     m_usage->createProfile(QStringLiteral("GONE"), QStringLiteral("*ALL"));
     auto form = openForm();
-    TDelDbProf dialog(ProfileCommands(QStringLiteral("YKPGM")), form.get());
+    TDelDbProf dialog(m_host->connection(), ProfileCommands(QStringLiteral("YKPGM")), form.get());
     dialog.addProfile(QStringLiteral("NOSUCH"));
     dialog.addProfile(QStringLiteral("GONE"));
 

@@ -33,13 +33,13 @@ int runModal(QDialog *dialog)
     return qobject_cast<TThreadedProgressBar *>(dialog) ? dialog->exec() : int(QDialog::Rejected);
 }
 
-bool discover()
+bool discover(TBsComm *connection)
 {
-    TRunSql thresholds;
+    TRunSql thresholds(connection);
     thresholds.AddSql(QStringLiteral("UPDATE YKCONFIG SET CVALUE = '0' WHERE CPROPERTY IN (300, 301, 302, 304, 306)"));
     thresholds.AddSql(QStringLiteral("UPDATE YKCONFIG SET CVALUE = '100' WHERE CPROPERTY = 305"));
     thresholds.Execute();
-    TRunCmd discovery;
+    TRunCmd discovery(connection);
     discovery.AddCmd(QStringLiteral("AUTODBA OPTION(*DISCOVERY)"));
     discovery.Execute();
     return !thresholds.ErrorOccurred() && !discovery.ErrorOccurred();
@@ -64,7 +64,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     ActiveSystem::setSystemList(&systems);
-    if (!discover()) {
+    if (!discover(systems.ActSystem())) {
         std::fprintf(stderr, "database-demo-autodba: discovery failed\n");
         return 1;
     }

@@ -7,6 +7,7 @@
 #include "explain/ui/TSqlWiz1Form.h"
 #include "hostsim/HostSimulator.h"
 #include "platform/Registry.h"
+#include "tests/fixtures/ActiveHost.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -182,6 +183,10 @@ void tst_ExplainImports::importFromHostObject()
     QFETCH(QStringList, commands);
     TSqlExplainForm *form = m_fixture.openWindow();
     QVERIFY(form);
+    // Another system made active changes nothing: the commands go to the window's
+    // connection, where their output in QTEMP is read back.
+    ActiveHost elsewhere;
+    QVERIFY2(elsewhere.error().isEmpty(), qPrintable(elsewhere.error()));
     pane(form)->setPlainText(QStringLiteral("old text"));
     pick(type, file, object);
     m_fixture.host().clearLog();
@@ -191,6 +196,7 @@ void tst_ExplainImports::importFromHostObject()
     QVERIFY2(m_listed.contains(object), qPrintable(m_listed.join(u' ')));
     QCOMPARE(paneLines(form), lines);
     QCOMPARE(m_fixture.host().commands(), commands);
+    QCOMPARE(elsewhere.programsCalled(), QStringList());
     // The heading is underlined, the statements are not.
     const QTextBlock heading = pane(form)->document()->firstBlock();
     QVERIFY(heading.begin().fragment().charFormat().fontUnderline());

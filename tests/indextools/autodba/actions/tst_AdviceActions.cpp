@@ -121,7 +121,7 @@ void tst_AdviceActions::initTestCase()
     // An index counts as unused at once.
     rows(QStringLiteral("UPDATE YKCONFIG SET CVALUE = '0' WHERE CPROPERTY = 300"));
     rows(QStringLiteral("SAMPLE"), QStringLiteral("CREATE INDEX SAMPLE.ORDLNITEM ON ORDERLINE (ITEMNO, QTY)"));
-    TRunCmd discovery;
+    TRunCmd discovery(m_host.connection());
     discovery.AddCmd(QStringLiteral("AUTODBA OPTION(*DISCOVERY)"));
     discovery.Execute();
     QVERIFY(!discovery.ErrorOccurred());
@@ -528,7 +528,7 @@ void tst_AdviceActions::executeAllActionsCarriesOutWhatIsPermitted()
 {
     addCreateIndexAdvice(7001, QStringLiteral("N"));
     rows(QStringLiteral("UPDATE YKCONFIG SET CVALUE = '*YES' WHERE CPROPERTY IN (83, 100)"));
-    TRunCmd include;
+    TRunCmd include(m_host.connection());
     include.AddCmd(QStringLiteral("ADDOBJFLT ACTIONTYPE(*CRTINDEX) OBJFILTER(SAMPLE/ORD*) STAGE(*ACTION) FILTER(*INCLUDE)"));
     include.Execute();
     QVERIFY(!include.ErrorOccurred());
@@ -748,7 +748,7 @@ void tst_AdviceActions::filtersAreAddedEditedRemovedAndDiscoveryHonoursThem()
 
     // A later discovery leaves the excluded index alone.
     rows(QStringLiteral("DELETE FROM YKADVICE WHERE MSGCAT = '*UNUSEDIDX' AND OBJECT = 'ORDLNITEM'"));
-    TRunCmd discovery;
+    TRunCmd discovery(m_host.connection());
     discovery.AddCmd(QStringLiteral("AUTODBA OPTION(*DISCOVERY)"));
     discovery.Execute();
     const QString unusedAdvice = QStringLiteral("SELECT 1 FROM YKADVICE WHERE MSGCAT = '*UNUSEDIDX' AND OBJECT = 'ORDLNITEM'");

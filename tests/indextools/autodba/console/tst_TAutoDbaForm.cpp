@@ -96,7 +96,7 @@ void tst_TAutoDbaForm::initTestCase()
         const QueryResult done = m_host.host().query(QStringLiteral("SAMPLE"), QLatin1String(statement));
         QVERIFY2(done.ok, qPrintable(done.error));
     }
-    TRunCmd discovery;
+    TRunCmd discovery(m_host.connection());
     discovery.AddCmd(QStringLiteral("AUTODBA OPTION(*DISCOVERY)"));
     discovery.Execute();
     QVERIFY(!discovery.ErrorOccurred());
@@ -206,7 +206,7 @@ void tst_TAutoDbaForm::rediscoveryCountsAdviceAgain()
     hostRows(QStringLiteral("INSERT INTO YKADVICE (ADVID, MSGCAT, LIBRARY, OBJECT, ADVBENEFIT, ADVCOUNT, ACTDONE, ADVTEXT, "
                             "ADVHELP, CRTTIME, UPDTIME) VALUES (9000, '*UNUSEDIDX', 'SAMPLE', 'GONE', '3', 1, 'N', ' ', ' ', "
                             "' ', ' ')"));
-    TRunCmd discovery;
+    TRunCmd discovery(m_host.connection());
     discovery.AddCmd(QStringLiteral("AUTODBA OPTION(*DISCOVERY)"));
     discovery.Execute();
     QVERIFY(!discovery.ErrorOccurred());
@@ -225,7 +225,7 @@ void tst_TAutoDbaForm::rediscoveryCountsAdviceAgain()
                  .toInt(),
              0);
     // An ad-hoc discovery over a filter finds only what the filter names.
-    TRunCmd adHoc;
+    TRunCmd adHoc(m_host.connection());
     adHoc.DisplayError = false;
     adHoc.AddCmd(QStringLiteral("DISCOVER FILEFILTER(SAMPLE/CUST*)"));
     adHoc.AddCmd(QStringLiteral("DISCOVER FILEFILTER(SAMPLE/*NONE)"));
@@ -268,7 +268,7 @@ void tst_TAutoDbaForm::objectsDiscoveryCannotExamineAreLogged()
                                                "WHERE DBXLIB = 'SAMPLE' AND DBXFIL = 'BIGORDERS'"));
     QVERIFY2(broken.ok, qPrintable(broken.error));
 
-    TRunCmd discovery;
+    TRunCmd discovery(m_host.connection());
     discovery.AddCmd(QStringLiteral("AUTODBA OPTION(*DISCOVERY)"));
     discovery.Execute();
     QCOMPARE(other.command(QStringLiteral("DLCOBJ ") + lock).messages, QStringList());
