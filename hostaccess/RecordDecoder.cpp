@@ -13,6 +13,49 @@ namespace {
 
 constexpr int LongestNumberText = 20; // the smallest LongLong
 
+constexpr quint64 EachByte = 0x0101010101010101;
+constexpr quint64 HighBits = 0x8080808080808080;
+
+quint64 wordAt(const char *at)
+{
+    quint64 word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
+
+// The text without the blanks and control bytes at its end, eight bytes at a time:
+// fixed fields end in blanks more often than not. A byte is at most a blank when
+// adding 0x5F leaves its high bit clear, which no carry upsets while no high bit is
+// set to begin with.
+QByteArrayView withoutTrailingBlanks(QByteArrayView text)
+{
+    qsizetype end = text.size();
+    while (end >= 8) {
+        const quint64 word = wordAt(text.data() + end - 8);
+        if (((word + 0x5F * EachByte) | word) & HighBits)
+            break;
+        end -= 8;
+    }
+    while (end > 0 && static_cast<unsigned char>(text[end - 1]) <= ' ')
+        --end;
+    return text.first(end);
+}
+
+// The bytes before the first zero byte, looked for eight at a time.
+QByteArrayView beforeZero(QByteArrayView text)
+{
+    const char *at = text.data();
+    const char *const end = at + text.size();
+    for (; end - at >= 8; at += 8) {
+        const quint64 word = wordAt(at);
+        if ((word - EachByte) & ~word & HighBits)
+            break;
+    }
+    while (at < end && *at != '\0')
+        ++at;
+    return text.first(at - text.data());
+}
+
 // The field as the buffer bound to it would hold it, when the table can say. A field
 // that the records do not carry reads as empty.
 bool tableField(const TBsParm &parm, bool inRecords, int bufferSize, int *width)
@@ -80,9 +123,9 @@ QByteArrayView RecordDecoder::value(const Field &field, const char *record, std:
     }
     QByteArrayView text = field.kind == Wire::RemoteVChar ? FieldBytes::vcharText(at, field.length)
                                                           : QByteArrayView(at, field.length);
-    if (const void *zero = std::memchr(text.data(), '\0', size_t(text.size())))
-        text = text.first(static_cast<const char *>(zero) - text.data());
-    return trimmedHostBytes(text);
+    // A zero byte in the blanks at the end cuts nothing those did not: the zero is
+    // looked for in what is left before them.
+    return trimmedHostBytes(beforeZero(withoutTrailingBlanks(text)));
 }
 
 void RecordDecoder::appendRow(QByteArrayView record, RowStore &rows)

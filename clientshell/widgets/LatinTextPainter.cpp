@@ -61,6 +61,7 @@ void LatinTextPainter::useFont(const QFont &font)
         return;
     m_font = font;
     m_rawFont = QRawFont::fromFont(font, QFontDatabase::Latin);
+    m_blitter.setFont(m_rawFont);
     m_latin1 = Latin1Glyphs();
     if (!m_rawFont.isValid())
         return;
@@ -69,10 +70,15 @@ void LatinTextPainter::useFont(const QFont &font)
         all[c] = QChar(c);
     const QList<quint32> glyphs = m_rawFont.glyphIndexesForString(all);
     const QList<QPointF> advances = m_rawFont.advancesForGlyphIndexes(glyphs, QRawFont::SeparateAdvances);
+    const auto inkOf = [this](quint32 glyph) {
+        const QRectF box = m_rawFont.boundingRect(glyph);
+        return Ink{box.left(), box.top(), box.right(), box.bottom(), !box.isNull()};
+    };
+    m_latin1.ink.resize(EllipsisInk);
     for (int c = 0; c < 256 && c < glyphs.size(); ++c) {
         m_latin1.glyph[size_t(c)] = glyphs[c];
         m_latin1.advance[size_t(c)] = advances[c].x();
-        m_latin1.ink[size_t(c)] = m_rawFont.boundingRect(glyphs[c]);
+        m_latin1.ink[size_t(c)] = inkOf(glyphs[c]);
     }
     const QString ellipsisText = m_rawFont.supportsCharacter(QChar(0x2026)) ? QString(QChar(0x2026))
                                                                             : QStringLiteral("...");
@@ -80,7 +86,7 @@ void LatinTextPainter::useFont(const QFont &font)
     m_latin1.ellipsis.assign(ellipsis.cbegin(), ellipsis.cend());
     m_latin1.ellipsisAdvances = xOf(m_rawFont.advancesForGlyphIndexes(ellipsis));
     for (const quint32 glyph : ellipsis)
-        m_latin1.ellipsisInk.push_back(m_rawFont.boundingRect(glyph));
+        m_latin1.ink.push_back(inkOf(glyph));
     m_latin1.ascent = m_rawFont.ascent();
     m_latin1.descent = m_rawFont.descent();
     if (font.kerning())
@@ -115,17 +121,22 @@ bool LatinTextPainter::layOut(const QRect &rect, Qt::Alignment alignment, const 
     m_advances.resize(size_t(length));
     m_inks.resize(size_t(length));
     const bool kerns = !m_latin1.kerning.empty();
+    const QChar *chars = text.constData();
+    qreal width = 0;
     for (qsizetype i = 0; i < length; ++i) {
-        const size_t c = text[i].unicode();
-        m_glyphs[size_t(i)] = m_latin1.glyph[c];
-        if (m_glyphs[size_t(i)] == 0)
+        const size_t c = chars[i].unicode();
+        const quint32 glyph = m_latin1.glyph[c];
+        if (glyph == 0)
             return false;
-        m_advances[size_t(i)] = m_latin1.advance[c];
+        qreal advance = m_latin1.advance[c];
         if (kerns && i + 1 < length)
-            m_advances[size_t(i)] += kerning(c, text[i + 1].unicode());
-        m_inks[size_t(i)] = m_latin1.ink[c];
+            advance += kerning(c, chars[i + 1].unicode());
+        m_glyphs[size_t(i)] = glyph;
+        m_advances[size_t(i)] = advance;
+        m_inks[size_t(i)] = quint16(c);
+        width += advance;
     }
-    m_fullWidth = widthOf(m_advances);
+    m_fullWidth = m_width = width;
     if (m_fullWidth > rect.width())
         elide(rect.width());
     place(rect, alignment);
@@ -135,7 +146,7 @@ bool LatinTextPainter::layOut(const QRect &rect, Qt::Alignment alignment, const 
 // Drops glyphs from the end until those left and the ellipsis fit in `width`.
 void LatinTextPainter::elide(qreal width)
 {
-    qreal used = widthOf(m_advances) + widthOf(m_latin1.ellipsisAdvances);
+    qreal used = m_width + widthOf(m_latin1.ellipsisAdvances);
     while (!m_glyphs.empty() && used > width) {
         used -= m_advances.back();
         m_advances.pop_back();
@@ -144,29 +155,32 @@ void LatinTextPainter::elide(qreal width)
     }
     m_glyphs.insert(m_glyphs.end(), m_latin1.ellipsis.cbegin(), m_latin1.ellipsis.cend());
     m_advances.insert(m_advances.end(), m_latin1.ellipsisAdvances.cbegin(), m_latin1.ellipsisAdvances.cend());
-    m_inks.insert(m_inks.end(), m_latin1.ellipsisInk.cbegin(), m_latin1.ellipsisInk.cend());
+    for (size_t i = 0; i < m_latin1.ellipsis.size(); ++i)
+        m_inks.push_back(quint16(EllipsisInk + i));
+    m_width = widthOf(m_advances);
 }
 
 // The glyphs' positions, and the box of their ink there.
 void LatinTextPainter::place(const QRect &rect, Qt::Alignment alignment)
 {
-    m_positions.resize(m_glyphs.size());
+    const size_t count = m_glyphs.size();
+    m_positions.resize(count);
     qreal left = std::numeric_limits<qreal>::max();
     qreal top = left;
     qreal right = std::numeric_limits<qreal>::lowest();
     qreal bottom = right;
-    QPointF at(startOf(rect, alignment, widthOf(m_advances)),
-               baselineOf(rect, alignment, m_latin1.ascent, m_latin1.descent));
-    for (size_t i = 0; i < m_glyphs.size(); ++i) {
-        m_positions[i] = at;
-        const QRectF &ink = m_inks[i];
-        if (!ink.isNull()) {
-            left = std::min(left, at.x() + ink.left());
-            right = std::max(right, at.x() + ink.right());
-            top = std::min(top, at.y() + ink.top());
-            bottom = std::max(bottom, at.y() + ink.bottom());
+    qreal x = startOf(rect, alignment, m_width);
+    const qreal y = baselineOf(rect, alignment, m_latin1.ascent, m_latin1.descent);
+    for (size_t i = 0; i < count; ++i) {
+        m_positions[i] = QPointF(x, y);
+        const Ink &ink = m_latin1.ink[m_inks[i]];
+        if (ink.any) {
+            left = std::min(left, x + ink.left);
+            right = std::max(right, x + ink.right);
+            top = std::min(top, y + ink.top);
+            bottom = std::max(bottom, y + ink.bottom);
         }
-        at.rx() += m_advances[i];
+        x += m_advances[i];
     }
     m_hasInk = left <= right;
     m_ink = QRectF(QPointF(left, top), QPointF(right, bottom));
@@ -183,7 +197,7 @@ bool LatinTextPainter::inkWithin(const QRect &rect) const
 
 void LatinTextPainter::paint(QPainter *painter)
 {
-    if (m_glyphs.empty())
+    if (m_glyphs.empty() || m_blitter.draw(painter, m_glyphs.data(), m_positions.data(), m_glyphs.size()))
         return;
     m_run.setRawData(m_glyphs.data(), m_positions.data(), int(m_glyphs.size()));
     painter->drawGlyphRun(QPointF(), m_run);

@@ -10,6 +10,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -102,10 +103,20 @@ bool hasBinaryValue(const QList<QVariantList> &rows, int index)
     return false;
 }
 
+// Eight bytes at a time: every text value of a row is checked.
 bool isAscii(QByteArrayView text)
 {
-    for (const char c : text) {
-        if (static_cast<unsigned char>(c) >= 0x80)
+    constexpr quint64 HighBits = 0x8080808080808080;
+    const char *at = text.data();
+    const char *const end = at + text.size();
+    for (; end - at >= 8; at += 8) {
+        quint64 word;
+        std::memcpy(&word, at, sizeof word);
+        if (word & HighBits)
+            return false;
+    }
+    for (; at < end; ++at) {
+        if (static_cast<unsigned char>(*at) >= 0x80)
             return false;
     }
     return true;
@@ -114,7 +125,7 @@ bool isAscii(QByteArrayView text)
 // A decimal's text as QByteArray::number(value, 'f', scale) makes it: that rounds a
 // tie away from zero where std::to_chars rounds it to even, so a value that may sit on
 // a tie (a fraction of few binary digits) is left to Qt.
-void writeDecimal(char *field, int length, double value, int scale)
+void writeDecimal(RecordBuffer &record, int index, double value, int scale)
 {
     const double doubled = std::ldexp(value, scale + 1);
     const bool mayTie = std::trunc(doubled) == doubled && std::trunc(value) != value;
@@ -122,11 +133,11 @@ void writeDecimal(char *field, int length, double value, int scale)
     if (!mayTie) {
         const auto [end, failed] = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, scale);
         if (failed == std::errc()) {
-            FieldBytes::writePadded(field, length, QByteArrayView(digits, end - digits), ' ');
+            record.writeText(index, QByteArrayView(digits, end - digits));
             return;
         }
     }
-    FieldBytes::writePadded(field, length, QByteArray::number(value, 'f', scale), ' ');
+    record.writeText(index, QByteArray::number(value, 'f', scale));
 }
 
 HostMessage notDescribable(const QString &column)
@@ -253,22 +264,13 @@ QStringList RecordLayout::values(const QVariantList &row) const
     return values;
 }
 
-int RecordLayout::recordLength() const
+bool RecordLayout::encode(const SqlRow &row, RecordBuffer &record) const
 {
-    int length = 0;
-    for (const FieldDescription &field : m_fields)
-        length += field.remoteLength;
-    return length;
-}
-
-bool RecordLayout::encode(const SqlRow &row, char *record) const
-{
-    if (row.count() != m_columns.size())
+    if (row.count() != m_columns.size() || record.fieldCount() != m_columns.size())
         return false;
     for (int i = 0; i < m_columns.size(); ++i) {
-        if (!encodeField(row, i, record))
+        if (!encodeField(row.at(i), i, record))
             return false;
-        record += m_fields.at(i).remoteLength;
     }
     return true;
 }
@@ -277,20 +279,21 @@ bool RecordLayout::encode(const SqlRow &row, char *record) const
 // them: integers into number fields, ASCII text, integers and decimals as text into
 // Char fields. Anything else (reals shown as stored, text beyond ASCII, blobs, numbers
 // that do not fit their field) is left to them.
-bool RecordLayout::encodeField(const SqlRow &row, int index, char *field) const
+bool RecordLayout::encodeField(const SqlValue &value, int index, RecordBuffer &record) const
 {
     const Column &column = m_columns.at(index);
     const FieldDescription &described = m_fields.at(index);
-    const int type = row.type(index);
+    const int type = value.type();
     if (column.kind == Kind::Integer) {
         if (type != SQLITE_INTEGER && type != SQLITE_NULL)
             return false;
-        const qint64 value = type == SQLITE_NULL ? 0 : row.integer(index);
+        const qint64 number = type == SQLITE_NULL ? 0 : value.integer();
         const int width = FieldBytes::numberWidth(described.remoteType);
         if (width == 0 || described.remoteLength != width
-            || (width < 8 && (value < -(qint64(1) << (8 * width - 1)) || value >= qint64(1) << (8 * width - 1))))
+            || (width < 8 && (number < -(qint64(1) << (8 * width - 1)) || number >= qint64(1) << (8 * width - 1))))
             return false;
-        FieldBytes::writeBigEndian(field, width, value);
+        FieldBytes::writeBigEndian(record.field(index), width, number);
+        record.wroteWhole(index);
         return true;
     }
     if (described.remoteType != Wire::RemoteChar)
@@ -303,18 +306,18 @@ bool RecordLayout::encodeField(const SqlRow &row, int index, char *field) const
         if (type != SQLITE_INTEGER && type != SQLITE_FLOAT)
             return false;
         // Formatted as values() does, so that ties and negative zero come out alike.
-        writeDecimal(field, described.remoteLength, row.real(index), column.scale);
+        writeDecimal(record, index, value.real(), column.scale);
         return true;
     } else if (type == SQLITE_INTEGER) {
-        const auto end = std::to_chars(digits, digits + sizeof digits, row.integer(index)).ptr;
+        const auto end = std::to_chars(digits, digits + sizeof digits, value.integer()).ptr;
         text = QByteArrayView(digits, end - digits);
     } else if (type == SQLITE_TEXT) {
-        text = row.text(index);
+        text = value.text();
         if (!isAscii(text))
             return false;
     } else {
         return false;
     }
-    FieldBytes::writePadded(field, described.remoteLength, text, ' ');
+    record.writeText(index, text);
     return true;
 }

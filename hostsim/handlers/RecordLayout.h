@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hostsim/handlers/RecordBuffer.h"
 #include "hostsim/jobs/HostMessage.h"
 #include "hostsim/sql/SqlResult.h"
 
@@ -27,12 +28,11 @@ public:
     const std::optional<HostMessage> &refusal() const { return m_refusal; }
     const QList<FieldDescription> &fields() const { return m_fields; }
     QStringList values(const QVariantList &row) const;
-    // Bytes in one record: the fields back to back.
-    int recordLength() const;
-    // Encodes the row straight into `record` (recordLength() bytes) when each of its
-    // values is of a kind encoded here; false when one needs values() and the call's
-    // own encoding, which then give the same bytes or report why they cannot.
-    bool encode(const SqlRow &row, char *record) const;
+    // Encodes the row straight into `record`, a buffer of this layout's fields, when
+    // each of its values is of a kind encoded here; false when one needs values() and
+    // the call's own encoding, which then give the same bytes or report why they
+    // cannot (the buffer is then left for the next row to encode into).
+    bool encode(const SqlRow &row, RecordBuffer &record) const;
 
 private:
     enum class Kind { Text, Integer, Decimal };
@@ -50,7 +50,7 @@ private:
     void refuse(const HostMessage &message);
     void fitIntoMessage();
     static QString valueText(const QVariant &value, const Column &column);
-    bool encodeField(const SqlRow &row, int index, char *field) const;
+    bool encodeField(const SqlValue &value, int index, RecordBuffer &record) const;
 
     QList<FieldDescription> m_fields;
     QList<Column> m_columns;

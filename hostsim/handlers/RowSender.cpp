@@ -67,7 +67,7 @@ void RowSender::start(const QList<ResultColumn> &columns)
         m_refusal = m_layout->refusal();
     else if (m_layout) {
         m_call.describe(m_layout->fields());
-        m_record = QByteArray(m_layout->recordLength(), '\0');
+        m_record = RecordBuffer(m_layout->fields());
     }
     else
         m_held.columns = columns;
@@ -89,8 +89,8 @@ bool RowSender::takeInPlace(const SqlRow &row)
 {
     if (m_refusal || !m_layout)
         return take(row.values());
-    if (m_layout->encode(row, m_record.data()))
-        m_call.addEncodedRecord(m_record);
+    if (m_layout->encode(row, m_record))
+        m_call.addEncodedRecord(m_record.bytes());
     else
         m_call.addRecord(m_layout->values(row.values()));
     return m_call.connected();

@@ -38,7 +38,7 @@ private:
 
     ProgramCall &m_call;
     std::optional<RecordLayout> m_layout;
-    QByteArray m_record; // the record being encoded, reused
+    RecordBuffer m_record; // the record being encoded, reused
     ResultTable m_held;
     qint64 m_maxHeldBytes;
     qint64 m_heldBytes = 0; // reserved from the host's budget

@@ -74,8 +74,12 @@ QStringList ReportLineBuilder::wholeTexts(const ReportDefinition &definition, co
             widest << (group >= 0 && subtotal.size() > grand.size() ? subtotal : grand);
             continue;
         }
-        if (!needsNumber(column) && column.total != Total::Count) {
-            widest << QString();
+        // A column of texts shows them as they are, cut where they must be: only a
+        // count of them, never negative, must show whole.
+        if (!needsNumber(column)) {
+            widest << (column.total == Total::Count
+                           ? format(totalFormat(column), QString(), double(data.rows.size()))
+                           : QString());
             continue;
         }
         double largest = 0;

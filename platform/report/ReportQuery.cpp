@@ -1,16 +1,29 @@
 #include "platform/report/ReportQuery.h"
 
+#include "platform/report/OdbcValues.h"
+#include "platform/report/ReportBlockFetch.h"
+
 #include <QDateTime>
 #include <QList>
 
 #include <sql.h>
 #include <sqlext.h>
+#include <sqlite3.h>
 
 #include <array>
 #include <optional>
 #include <utility>
 
 namespace {
+
+// The SQLite ODBC driver asks for every value's type and text and allocates a copy of
+// it. SQLite's memory statistics take a mutex of the whole process on every allocation
+// and every free, and nothing in the programs reads them; each connection's own mutex
+// is taken on every call, and every connection of the programs is used by one thread
+// at a time (ours are opened without it already). Both can only be left off before
+// SQLite's first use in the process, hence at load, before any thread runs.
+const bool sqliteMutexesLeftOff = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK
+                                  && sqlite3_config(SQLITE_CONFIG_MULTITHREAD) == SQLITE_OK;
 
 // Qt's drivers and ours put the log-on values into the driver's connect text; a value
 // holding one of these would change what that text means.
@@ -78,7 +91,7 @@ private:
 struct Column
 {
     QString name;
-    QMetaType type;
+    ReportBlockFetch::Column read;
 };
 
 QMetaType valueType(SQLSMALLINT sqlType, bool isUnsigned)
@@ -152,7 +165,7 @@ public:
             SQLLEN isUnsigned = SQL_FALSE;
             SQLColAttributeW(m_statement, i, SQL_DESC_UNSIGNED, nullptr, 0, nullptr, &isUnsigned);
             columns->append({fromWide(name.data(), std::min<qsizetype>(nameLength, qsizetype(name.size()) - 1)),
-                             valueType(sqlType, isUnsigned == SQL_TRUE)});
+                             {valueType(sqlType, isUnsigned == SQL_TRUE), size}});
         }
         return true;
     }
@@ -216,23 +229,17 @@ private:
 
     QVariant date(SQLUSMALLINT column)
     {
-        return made<DATE_STRUCT, QDate>(column, SQL_C_DATE, [](const DATE_STRUCT &d) {
-            return QDate(d.year, d.month, d.day);
-        });
+        return made<DATE_STRUCT, QDate>(column, SQL_C_DATE, OdbcValues::dateOf);
     }
 
     QVariant time(SQLUSMALLINT column)
     {
-        return made<TIME_STRUCT, QTime>(column, SQL_C_TIME, [](const TIME_STRUCT &t) {
-            return QTime(t.hour, t.minute, t.second);
-        });
+        return made<TIME_STRUCT, QTime>(column, SQL_C_TIME, OdbcValues::timeOf);
     }
 
     QVariant timestamp(SQLUSMALLINT column)
     {
-        return made<TIMESTAMP_STRUCT, QDateTime>(column, SQL_C_TIMESTAMP, [](const TIMESTAMP_STRUCT &t) {
-            return QDateTime(QDate(t.year, t.month, t.day), QTime(t.hour, t.minute, t.second, int(t.fraction / 1000000)));
-        });
+        return made<TIMESTAMP_STRUCT, QDateTime>(column, SQL_C_TIMESTAMP, OdbcValues::timestampOf);
     }
 
     // Read a piece at a time: a value longer than the buffer comes in parts.
@@ -288,28 +295,49 @@ private:
     std::array<char, 1024> m_binary{};
 };
 
-QString readRows(const Handle &statement, const QString &text, int rowLimit, ReportData *data)
+bool execute(const Handle &statement, const QString &text)
 {
-    if (!SQL_SUCCEEDED(SQLExecDirectW(statement.get(), const_cast<SQLWCHAR *>(wide(text)), SQL_NTS)))
-        return QStringLiteral("The report's query failed: %1").arg(statement.diagnostics());
+    return SQL_SUCCEEDED(SQLExecDirectW(statement.get(), const_cast<SQLWCHAR *>(wide(text)), SQL_NTS));
+}
+
+QString readValueByValue(const Handle &statement, const QList<Column> &columns, int rowLimit, ReportRows &rows)
+{
     RowReader reader(statement.get());
-    QList<Column> columns;
-    if (!reader.describe(&columns))
-        return QStringLiteral("The report's query failed: %1").arg(statement.diagnostics());
-    for (const Column &column : std::as_const(columns))
-        data->columns << column.name;
     for (;;) {
-        if (rowLimit > 0 && data->rows.size() >= rowLimit)
+        if (rowLimit > 0 && rows.size() >= rowLimit)
             return QString();
         const SQLRETURN fetched = SQLFetch(statement.get());
         if (fetched == SQL_NO_DATA)
             return QString();
         if (!SQL_SUCCEEDED(fetched))
             return QStringLiteral("The report's rows could not be read: %1").arg(statement.diagnostics());
-        data->rows.startRow();
+        rows.startRow();
         for (qsizetype i = 0; i < columns.size(); ++i)
-            reader.read(SQLUSMALLINT(i + 1), columns.at(i).type, data->rows);
+            reader.read(SQLUSMALLINT(i + 1), columns.at(i).read.type, rows);
     }
+}
+
+// Blocks of rows first; where a value does not come whole that way, the statement runs
+// again and is read value by value, each value in as many pieces as it takes.
+QString readRows(const Handle &statement, const QString &text, int rowLimit, ReportData *data)
+{
+    if (!execute(statement, text))
+        return QStringLiteral("The report's query failed: %1").arg(statement.diagnostics());
+    QList<Column> columns;
+    if (!RowReader(statement.get()).describe(&columns))
+        return QStringLiteral("The report's query failed: %1").arg(statement.diagnostics());
+    for (const Column &column : std::as_const(columns))
+        data->columns << column.name;
+    QList<ReportBlockFetch::Column> bound;
+    for (const Column &column : std::as_const(columns))
+        bound << column.read;
+    if (ReportBlockFetch(statement.get(), bound).read(rowLimit, data->rows) == ReportBlockFetch::Outcome::Read)
+        return QString();
+    data->rows = ReportRows();
+    SQLFreeStmt(statement.get(), SQL_CLOSE);
+    if (!execute(statement, text))
+        return QStringLiteral("The report's query failed: %1").arg(statement.diagnostics());
+    return readValueByValue(statement, columns, rowLimit, data->rows);
 }
 
 } // namespace

@@ -103,20 +103,47 @@ private slots:
 
 void tst_RecordDecoder::decodesAsTheBuffersDo_data()
 {
+    QTest::addColumn<QList<Field>>("described");
     QTest::addColumn<QByteArray>("record");
     const QByteArray numbers = bigEndian(-7, 2) + bigEndian(2147483647, 4) + bigEndian(LLONG_MIN, 8);
-    QTest::newRow("padded text") << QByteArray("  ab c  " + vchar(" x ", 10) + "ok  " + numbers);
+    QTest::newRow("padded text") << everyKind << QByteArray("  ab c  " + vchar(" x ", 10) + "ok  " + numbers);
     QTest::newRow("zero bytes cut the text")
+        << everyKind
         << QByteArray(QByteArray("ab\0cd   ", 8) + vchar(QByteArray("y\0z", 3), 10) + QByteArray("\0abc", 4) + numbers);
-    QTest::newRow("control bytes are trimmed") << QByteArray("\t\x01 ab \x1f " + vchar("\n", 10) + "\x7f\x80  " + numbers);
-    QTest::newRow("full fields") << QByteArray("abcdefgh" + vchar("12345678", 10) + "wxyz" + numbers);
-    QTest::newRow("empty") << QByteArray(QByteArray(8, ' ') + vchar("", 10) + QByteArray(4, '\0') + QByteArray(14, '\0'));
+    QTest::newRow("control bytes are trimmed")
+        << everyKind << QByteArray("\t\x01 ab \x1f " + vchar("\n", 10) + "\x7f\x80  " + numbers);
+    QTest::newRow("full fields") << everyKind << QByteArray("abcdefgh" + vchar("12345678", 10) + "wxyz" + numbers);
+    QTest::newRow("empty") << everyKind
+                           << QByteArray(QByteArray(8, ' ') + vchar("", 10) + QByteArray(4, '\0') + QByteArray(14, '\0'));
+
+    // Fields of several words, each value in a Char field and in a VChar field: where
+    // the text and the blanks, zeros and bytes beside a blank fall within the words.
+    const QList<Field> long40{{"LONG", Wire::RemoteChar, 40}, {"VLONG", Wire::RemoteVChar, 42}};
+    const auto twice = [](const QByteArray &text) { return QByteArray(text + vchar(text, 42)); };
+    const QByteArray blanks(40, ' ');
+    QTest::newRow("blanks over several words") << long40 << twice("ab" + blanks.first(38));
+    QTest::newRow("only blanks") << long40 << twice(blanks);
+    QTest::newRow("blanks within and at the end")
+        << long40 << twice("a" + blanks.first(17) + "b" + blanks.first(21));
+    QTest::newRow("zero past the first word")
+        << long40 << twice(QByteArray("abcdefghij\0klm", 14) + blanks.first(26));
+    QTest::newRow("zero among the blanks at the end")
+        << long40 << twice(QByteArray("abc") + blanks.first(20) + QByteArray("\0xyz", 4) + blanks.first(13));
+    QTest::newRow("zero right after the text") << long40 << twice(QByteArray("abcdefgh\0", 9) + blanks.first(31));
+    QTest::newRow("bytes just above a blank and high bytes")
+        << long40 << twice(blanks.first(23) + "!" + blanks.first(7) + "\x7f\x80\xa1\xff" + blanks.first(5));
+    QTest::newRow("a high byte ends the text") << long40 << twice(blanks.first(32) + "\xff" + blanks.first(7));
+    QTest::newRow("high bytes end the field") << long40 << twice("x" + blanks.first(37) + "\xa1\xff");
+    QTest::newRow("control bytes over words")
+        << long40 << twice(QByteArray("\x01\x1f\x02\x03\x04\x05\x06\x07\x08x") + QByteArray(30, '\x1f'));
+    QTest::newRow("text that fills the field") << long40 << twice(QByteArray(39, 'x') + 'y');
 }
 
 void tst_RecordDecoder::decodesAsTheBuffersDo()
 {
+    QFETCH(QList<Field>, described);
     QFETCH(QByteArray, record);
-    const BoundFields fields(everyKind);
+    const BoundFields fields(described);
     auto decoder = fields.decoder();
     QVERIFY(decoder);
     RowStore rows;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <vector>
@@ -9,8 +10,10 @@ class TBsColumn;
 class TBsResults;
 
 // A result set's values read by column name, each name looked up once: thousands of
-// rows read the same few columns, in the same order row after row. A name the result
-// lacks is read through GetValue, which says so.
+// rows read the same few columns, in the same order row after row. A value the same as
+// the one read last in its column (an owner, a type, a date) is given as the same
+// shared text instead of a new one. A name the result lacks is read through GetValue,
+// which says so.
 class ResultValues
 {
 public:
@@ -23,9 +26,12 @@ private:
     {
         QByteArray name;
         const TBsColumn *column;
+        bool hasLast = false;
+        QByteArrayView lastBytes; // where the results keep them
+        QString lastText;
     };
 
-    const TBsColumn *columnNamed(const char *name) const;
+    Named &columnNamed(const char *name) const;
 
     const TBsResults &m_results;
     mutable std::vector<Named> m_columns;

@@ -9,6 +9,7 @@
 #include <QBackingStore>
 #include <QHeaderView>
 #include <QPainter>
+#include <QStyledItemDelegate>
 #include <QtTest>
 
 namespace {
@@ -90,6 +91,30 @@ std::unique_ptr<TBsResults> sortRows()
     return results;
 }
 
+// Four rows that each show `text`, in a text column or a number column; a text beyond
+// Latin-1 is shown through the column's substitutions, as host codes are.
+std::unique_ptr<TBsResults> rowsShowing(const QString &text, bool number, int width)
+{
+    auto results = std::make_unique<TBsResults>();
+    results->describeField(QStringLiteral("VALUE"), number ? Wire::RemoteLong : Wire::RemoteChar, 40, 0, 13);
+    TBsColumn &column = *results->ColList.back();
+    column.Visible = true;
+    column.DspWidth = width;
+    QByteArray stored = text.toLatin1();
+    if (QString::fromLatin1(stored) != text) {
+        stored = "X";
+        column.ValueList = QStringList{QStringLiteral("X")};
+        column.SubstList = QStringList{text};
+    }
+    RowStore rows;
+    for (int r = 0; r < 4; ++r) {
+        const QByteArrayView values[] = {stored};
+        rows.appendRow(values, 1);
+    }
+    results->appendRows(std::move(rows));
+    return results;
+}
+
 // The pixels the window holds for `widget` now, as the screen shows them.
 QImage shownPixels(QWidget *widget)
 {
@@ -141,6 +166,8 @@ private slots:
     void gridLooksAsItDid();
     void sortRepaintsTheCellsItChanges_data();
     void sortRepaintsTheCellsItChanges();
+    void cellsPaintAsTheStandardDelegate_data();
+    void cellsPaintAsTheStandardDelegate();
 
 private:
     std::unique_ptr<TBsResults> m_results;
@@ -289,6 +316,67 @@ void tst_GridCellDelegate::sortRepaintsTheCellsItChanges()
     const QImage shown = shownPixels(m_grid->viewport());
     m_grid->viewport()->repaint();
     QCOMPARE(shown, shownPixels(m_grid->viewport()));
+}
+
+void tst_GridCellDelegate::cellsPaintAsTheStandardDelegate_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("number");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("alternate");
+    QTest::addColumn<int>("selectedRow"); // rows count from 1; 0 for none
+    QTest::newRow("name") << "CUSTOMER01" << false << 120 << false << 0;
+    QTest::newRow("letter pairs") << "AVATAR WAVE Tyl" << false << 140 << false << 0;
+    QTest::newRow("cut short") << "A note far too long to show whole" << false << 90 << false << 0;
+    QTest::newRow("cut short, selected, alternate") << "/QSYS.LIB/PRODDTA.LIB/QRPGLESRC.FILE" << false << 100
+                                                    << true << 2;
+    QTest::newRow("number, right-aligned") << "-1234567.89" << true << 120 << false << 0;
+    QTest::newRow("number too wide, widened") << "174290521037" << true << 40 << true << 3;
+    QTest::newRow("selected row") << "ADAMS" << false << 80 << false << 2;
+    QTest::newRow("alternate colours") << "BAKER" << false << 80 << true << 0;
+    QTest::newRow("letters past ASCII") << QString::fromLatin1("\xc5ngstr\xf6m \xc9t\xe9 \xff") << false << 120
+                                        << true << 4;
+    QTest::newRow("beyond Latin-1, selected") << QStringLiteral("\u03a9mega \u20ac 5") << false << 100 << false << 1;
+    QTest::newRow("beyond Latin-1, cut short") << QStringLiteral("\u0416\u00e9 \u03b1\u03b2\u03b3 far too long")
+                                               << false << 70 << true << 0;
+}
+
+// The grid's own painting of a plain cell, with its glyphs blended straight into the
+// window where it can, gives the pixels Qt's standard delegate gives the same cells:
+// the panel through the style, the text drawn and cut short by the painter.
+void tst_GridCellDelegate::cellsPaintAsTheStandardDelegate()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, number);
+    QFETCH(int, width);
+    QFETCH(bool, alternate);
+    QFETCH(int, selectedRow);
+    const std::unique_ptr<TBsResults> rows = rowsShowing(text, number, width);
+    m_grid->setAlternatingRowColors(alternate);
+    m_grid->Exchange(QString(), rows.get(), false);
+    m_grid->horizontalHeader()->setMinimumSectionSize(1);
+    m_grid->setColumnWidth(0, width);
+    if (selectedRow > 0)
+        m_grid->SetRowState(selectedRow, true);
+    // A number cut short widens its column at its first paint; both paint the grid after.
+    m_grid->viewport()->repaint();
+    QCoreApplication::processEvents();
+    m_grid->viewport()->repaint();
+    const QImage ours = shownPixels(m_grid->viewport());
+
+    m_grid->setItemDelegate(new QStyledItemDelegate(m_grid.get()));
+    m_grid->viewport()->repaint();
+    const QImage theirs = shownPixels(m_grid->viewport());
+
+    QVERIFY(!ours.isNull());
+    QVERIFY(m_grid->columnWidth(0) >= width);
+    if (ours != theirs) {
+        const QString oursPath = QDir::temp().filePath(QStringLiteral("cells_ours.png"));
+        const QString theirsPath = QDir::temp().filePath(QStringLiteral("cells_standard.png"));
+        ours.save(oursPath);
+        theirs.save(theirsPath);
+        QFAIL(qPrintable(QStringLiteral("the cells differ: saved as %1 and %2").arg(oursPath, theirsPath)));
+    }
 }
 
 QTEST_MAIN(tst_GridCellDelegate)

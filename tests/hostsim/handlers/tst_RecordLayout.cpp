@@ -1,5 +1,6 @@
-// A settled layout encodes rows where SQLite holds them; the bytes must be those the
-// values and the call's own encoding give, and unusual values must take that way.
+// A settled layout encodes rows where SQLite holds them, into a record buffer used row
+// after row; the bytes must be those the values and the call's own encoding give, and
+// unusual values must take that way.
 
 #include "hostsim/handlers/RecordLayout.h"
 #include "hostsim/sql/SqlRow.h"
@@ -47,12 +48,17 @@ void tst_RecordLayout::encodesAsTheValuesDo_data()
     QTest::newRow("text") << "CHAR(5)" << "'ab'" << true;
     QTest::newRow("text cut to its field") << "CHAR(5)" << "'abcdefgh'" << true;
     QTest::newRow("text beyond ASCII") << "CHAR(5)" << "'h\u00e9\u20acllo'" << false;
+    QTest::newRow("ASCII text of several words") << "CHAR(20)" << "'abcdefghijklmnopq~'" << true;
+    QTest::newRow("beyond ASCII in a later word") << "CHAR(20)" << "'abcdefghij\u00e9klmn'" << false;
+    QTest::newRow("beyond ASCII after the last word") << "CHAR(20)" << "'abcdefghijklmnop\u00e9'" << false;
     QTest::newRow("number as text") << "VARCHAR(8)" << "12" << true;
     QTest::newRow("integer cast into a text column") << "CHAR(8)" << "CAST(12 AS INTEGER)" << true;
     QTest::newRow("null text") << "CHAR(5)" << "NULL" << true;
     QTest::newRow("date") << "DATE" << "'2026-01-02'" << true;
 }
 
+// Into a fresh buffer and into one that held a row of longer values before, whose
+// bytes must not show through.
 void tst_RecordLayout::encodesAsTheValuesDo()
 {
     QFETCH(QString, type);
@@ -61,27 +67,37 @@ void tst_RecordLayout::encodesAsTheValuesDo()
 
     sqlite3 *db = nullptr;
     QCOMPARE(sqlite3_open(":memory:", &db), SQLITE_OK);
-    const QByteArray setup = QStringLiteral("CREATE TABLE T (ID INTEGER, V %1); INSERT INTO T VALUES (1, %2);")
-                                 .arg(type, value)
-                                 .toUtf8();
+    const bool textColumn = type.contains(QLatin1String("CHAR")) || type == QLatin1String("DATE");
+    const QString longer = textColumn ? QStringLiteral("'%1'").arg(QString(30, QLatin1Char('z'))) : QStringLiteral("-9999999");
+    const QByteArray setup =
+        QStringLiteral("CREATE TABLE T (ID INTEGER, V %1); INSERT INTO T VALUES (-123456789, %2), (1, %3);")
+            .arg(type, longer, value)
+            .toUtf8();
     QCOMPARE(sqlite3_exec(db, setup.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_stmt *select = nullptr;
-    QCOMPARE(sqlite3_prepare_v2(db, "SELECT ID, V FROM T", -1, &select, nullptr), SQLITE_OK);
-    QCOMPARE(sqlite3_step(select), SQLITE_ROW);
+    QCOMPARE(sqlite3_prepare_v2(db, "SELECT ID, V FROM T ORDER BY ID", -1, &select, nullptr), SQLITE_OK);
 
     const auto layout = RecordLayout::fromColumns({{QStringLiteral("ID"), QStringLiteral("INTEGER")},
                                                    {QStringLiteral("V"), type}});
     QVERIFY(layout && !layout->refusal());
     const SqlRow row(select, 2);
-    QByteArray encoded(layout->recordLength(), '\x5a');
-    const bool encodedInPlace = layout->encode(row, encoded.data());
+    RecordBuffer reused(layout->fields());
+    QCOMPARE(sqlite3_step(select), SQLITE_ROW);
+    layout->encode(row, reused);
+    QCOMPARE(sqlite3_step(select), SQLITE_ROW);
+    RecordBuffer fresh(layout->fields());
+    const bool encodedInPlace = layout->encode(row, fresh);
+    const bool reusedInPlace = layout->encode(row, reused);
     const auto expected = ReplyBuilder::record(layout->fields(), layout->values(row.values()));
     sqlite3_finalize(select);
     sqlite3_close(db);
 
     QCOMPARE(encodedInPlace, inPlace);
-    if (inPlace)
-        QCOMPARE(encoded.toHex(' '), expected.value().toHex(' '));
+    QCOMPARE(reusedInPlace, inPlace);
+    if (inPlace) {
+        QCOMPARE(fresh.bytes().toHex(' '), expected.value().toHex(' '));
+        QCOMPARE(reused.bytes().toHex(' '), expected.value().toHex(' '));
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_RecordLayout)

@@ -38,6 +38,7 @@ private slots:
     void cellsElidedOnlyWhenTooWide();
     void numbersHeadingsAndTotalsShowWhole_data();
     void numbersHeadingsAndTotalsShowWhole();
+    void countOfTextsShowsWhole();
 };
 
 namespace {
@@ -484,6 +485,25 @@ void tst_ReportEngine::numbersHeadingsAndTotalsShowWhole()
     for (const char *whole : {"Statements", "CPU (ms)", "454,000,000", "908,000,000", "Total ALICE",
                               "Total DBAUSER", "Grand total", "907,999,993", "2026-12-01"})
         QVERIFY2(recorder.texts.contains(QLatin1String(whole)), whole);
+}
+
+// A counted column of texts, some of them negative numbers, in a column narrower than
+// its count: the texts show as they are, the count whole.
+void tst_ReportEngine::countOfTextsShowsWhole()
+{
+    QList<QVariantList> values;
+    for (int i = 0; i < 1000; ++i)
+        values << QVariantList{i % 3 ? QVariant(QStringLiteral("-%1").arg(i % 7)) : QVariant(), "x"};
+    const ReportDocument document(parsed(QStringLiteral("title: T\nsql: SELECT R, S FROM X\n"
+                                                        "column: S | S | 1 | left\n"
+                                                        "column: R | R | 1 | right | text | count\n")),
+                                  rows({"R", "S"}, values));
+    TextRecorder recorder;
+    QPainter painter(&recorder);
+    document.paintPage(painter, document.pageCount() - 1);
+    painter.end();
+    QVERIFY2(recorder.texts.contains(QStringLiteral("666")), qPrintable(recorder.texts.join(u' ')));
+    QVERIFY2(recorder.texts.contains(QStringLiteral("-6")), qPrintable(recorder.texts.join(u' ')));
 }
 
 QTEST_MAIN(tst_ReportEngine)

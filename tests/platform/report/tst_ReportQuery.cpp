@@ -44,6 +44,22 @@ const char *const oddRowsSql =
     "CASE WHEN i % 17 = 0 THEN NULL WHEN i % 100 = 51 THEN CAST(printf('%.*c', 1500, 'b') || 'E' AS BLOB) "
     "ELSE X'0102' END FROM k";
 
+// More rows than a block of rows read at once holds, of every kind: nulls, texts past
+// ASCII that fill their column, negative numbers and decimals, dates and timestamps,
+// bytes; and one text far longer than its column, in a later block.
+const char *const blockRowsSql =
+    "CREATE TABLE X (K INTEGER, C CHAR(6), D DECIMAL(9,2), B BIGINT, F DOUBLE, DT DATE, TS TIMESTAMP, BL BLOB);"
+    "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < 1300) "
+    "INSERT INTO X SELECT i, "
+    "CASE WHEN i = 1100 THEN printf('%.*c', 300, 'c') || 'END' WHEN i % 9 = 0 THEN NULL "
+    "WHEN i % 4 = 0 THEN 'caf\xc3\xa9 \xe2\x82\xac' ELSE printf('%06d', i) END, "
+    "CASE WHEN i % 8 = 0 THEN NULL ELSE (i - 650) * 1.25 END, "
+    "CASE WHEN i % 10 = 0 THEN NULL ELSE (650 - i) * 4294967296 END, "
+    "CASE WHEN i % 12 = 0 THEN NULL ELSE i / 7.0 END, "
+    "CASE WHEN i % 11 = 0 THEN NULL ELSE date('2026-01-01', '-' || i || ' days') END, "
+    "CASE WHEN i % 13 = 0 THEN NULL ELSE datetime('2026-12-01 09:15:30', '+' || i || ' minutes') END, "
+    "CASE WHEN i % 14 = 0 THEN NULL ELSE randomblob(i % 5) END FROM k";
+
 // The rows as Qt's ODBC driver reads them: what reports showed before.
 ReportData readWithQtDriver(const QString &statement)
 {
@@ -125,7 +141,7 @@ void tst_ReportQuery::initTestCase()
     sqlite3 *db = nullptr;
     QCOMPARE(sqlite3_open(file.toUtf8().constData(), &db), SQLITE_OK);
     char *error = nullptr;
-    const QByteArray script = QByteArray(tableSql) + ';' + rowsSql + oddRowsSql;
+    const QByteArray script = QByteArray(tableSql) + ';' + rowsSql + oddRowsSql + ';' + blockRowsSql;
     const int created = sqlite3_exec(db, script.constData(), nullptr, nullptr, &error);
     const QString message = QString::fromUtf8(error);
     sqlite3_free(error);
@@ -137,6 +153,10 @@ void tst_ReportQuery::readsAsQtsDriver_data()
 {
     QTest::addColumn<QString>("statement");
     QTest::newRow("every column") << QStringLiteral("SELECT * FROM T");
+    QTest::newRow("every column but the long text")
+        << QStringLiteral("SELECT C, V, I, B, S, D, D2, N, R, F, DB, DT, TM, TS, TSC, BL FROM T");
+    QTest::newRow("blocks of rows of every kind") << QStringLiteral("SELECT * FROM X WHERE K <> 1100 ORDER BY K");
+    QTest::newRow("a long text in a later block") << QStringLiteral("SELECT * FROM X ORDER BY K");
     QTest::newRow("aggregates and expressions")
         << QStringLiteral("SELECT C, COUNT(*) AS RUNS, SUM(D) AS TOTAL, AVG(R) AS MEAN, SUBSTR(TSC, 1, 13) || 'x' AS "
                           "PERIOD, MAX(DB) FROM T GROUP BY C");
@@ -172,6 +192,10 @@ void tst_ReportQuery::readsLongAndOddValuesWhole_data()
     QTest::newRow("a null text") << every << 0 << 600 << 6 << 1 << QVariant();
     QTest::newRow("the last rows") << every << 0 << 600 << 598 << 2 << QVariant(1797);
     QTest::newRow("stopped at the row limit") << every << 300 << 300 << 299 << 0 << QVariant(300);
+    QTest::newRow("stopped inside a block")
+        << QStringLiteral("SELECT * FROM X ORDER BY K") << 699 << 699 << 698 << 1 << QVariant(QStringLiteral("000699"));
+    QTest::newRow("the long text in a later block") << QStringLiteral("SELECT * FROM X ORDER BY K") << 0 << 1300 << 1099
+                                                    << 1 << QVariant(QString(300, u'c') + QStringLiteral("END"));
     QTest::newRow("long texts only") << QStringLiteral("SELECT V FROM W WHERE V LIKE '%END' ORDER BY K") << 0 << 5 << 4
                                      << 0 << QVariant(QString(1250, u'v') + QStringLiteral("END"));
 }

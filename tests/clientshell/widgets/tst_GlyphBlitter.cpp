@@ -1,0 +1,159 @@
+#include "clientshell/widgets/GlyphBlitter.h"
+
+#include <QGlyphRun>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QtTest>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+// What a case does to the painter before the glyphs are drawn.
+using Setup = std::function<void(QPainter &)>;
+
+// Glyphs of a line of Latin-1 text with its letter pairs, at fractional places; pressed
+// together by `squeeze` (1 as laid out) so that neighbours' edges share pixels.
+struct Line
+{
+    Line(const QRawFont &font, const QString &text, QPointF start, qreal squeeze)
+    {
+        const QList<quint32> found = font.glyphIndexesForString(text);
+        glyphs.assign(found.cbegin(), found.cend());
+        QPointF at = start;
+        for (const QPointF &advance : font.advancesForGlyphIndexes(found, QRawFont::KernedAdvances)) {
+            positions.push_back(at);
+            at.rx() += advance.x() * squeeze;
+        }
+    }
+    std::vector<quint32> glyphs;
+    std::vector<QPointF> positions;
+};
+
+QImage background(QImage::Format format, QRgb color)
+{
+    QImage image(320, 40, format);
+    image.fill(color);
+    return image;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Setup)
+
+class tst_GlyphBlitter : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void drawsThePaintersPixelsOrNothing_data();
+    void drawsThePaintersPixelsOrNothing();
+    void staysWithinTheSystemClip();
+};
+
+void tst_GlyphBlitter::drawsThePaintersPixelsOrNothing_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QRgb>("backgroundColor");
+    QTest::addColumn<QColor>("penColor");
+    QTest::addColumn<QPointF>("start");
+    QTest::addColumn<qreal>("squeeze");
+    QTest::addColumn<Setup>("setup");
+    QTest::addColumn<bool>("drawn");
+
+    const int rgb = QImage::Format_RGB32;
+    const int premultiplied = QImage::Format_ARGB32_Premultiplied;
+    const QRgb white = qRgb(255, 255, 255);
+    const QPointF start(3.3, 24.6);
+    const Setup none = [](QPainter &) {};
+    QTest::newRow("black on white") << rgb << white << QColor(Qt::black) << start << 1.0 << none << true;
+    QTest::newRow("a window's painter, moved") << premultiplied << white << QColor(Qt::black) << start << 1.0
+                                               << Setup([](QPainter &p) { p.translate(17, -6); }) << true;
+    QTest::newRow("white on a selection") << rgb << qRgb(48, 140, 198) << QColor(Qt::white) << QPointF(0.9, 20.1)
+                                          << 1.0 << none << true;
+    QTest::newRow("coloured, edges overlapping") << rgb << qRgb(247, 247, 240) << QColor(120, 20, 60)
+                                                 << QPointF(5.71, 22.5) << 0.55 << none << true;
+    QTest::newRow("moved by part of a pixel") << rgb << white << QColor(Qt::black) << start << 1.0
+                                              << Setup([](QPainter &p) { p.translate(0.5, 0); }) << false;
+    QTest::newRow("scaled") << rgb << white << QColor(Qt::black) << start << 1.0
+                            << Setup([](QPainter &p) { p.scale(1.5, 1.5); }) << false;
+    QTest::newRow("clipped") << rgb << white << QColor(Qt::black) << start << 1.0
+                             << Setup([](QPainter &p) { p.setClipRect(0, 0, 300, 40); }) << false;
+    QTest::newRow("half transparent") << rgb << white << QColor(0, 0, 0, 128) << start << 1.0 << none << false;
+    QTest::newRow("painter half opaque") << rgb << white << QColor(Qt::black) << start << 1.0
+                                         << Setup([](QPainter &p) { p.setOpacity(0.5); }) << false;
+    QTest::newRow("another blend") << rgb << white << QColor(Qt::black) << start << 1.0
+                                   << Setup([](QPainter &p) { p.setCompositionMode(QPainter::CompositionMode_Xor); })
+                                   << false;
+    QTest::newRow("image not premultiplied") << int(QImage::Format_ARGB32) << white << QColor(Qt::black) << start
+                                             << 1.0 << none << false;
+    QTest::newRow("past the image's edge") << rgb << white << QColor(Qt::black) << QPointF(150.2, 24.6) << 1.0
+                                           << none << false;
+    QTest::newRow("left of the origin") << rgb << white << QColor(Qt::black) << QPointF(-2.5, 24.6) << 1.0
+                                        << Setup([](QPainter &p) { p.translate(10, 0); }) << false;
+}
+
+// Where it draws, the image holds exactly what the painter's own glyph run gives; where
+// it refuses, the image is untouched.
+void tst_GlyphBlitter::drawsThePaintersPixelsOrNothing()
+{
+    QFETCH(int, format);
+    QFETCH(QRgb, backgroundColor);
+    QFETCH(QColor, penColor);
+    QFETCH(QPointF, start);
+    QFETCH(qreal, squeeze);
+    QFETCH(Setup, setup);
+    QFETCH(bool, drawn);
+    const QRawFont font = QRawFont::fromFont(QFont());
+    const Line line(font, QString::fromLatin1("AVATAR Wy, fox: 0123456789 \xc9t\xe9 \xff|gj"), start, squeeze);
+    const QImage before = background(QImage::Format(format), backgroundColor);
+
+    QImage byPainter = before.copy();
+    {
+        QPainter painter(&byPainter);
+        setup(painter);
+        painter.setPen(penColor);
+        QGlyphRun run;
+        run.setRawFont(font);
+        run.setRawData(line.glyphs.data(), line.positions.data(), int(line.glyphs.size()));
+        painter.drawGlyphRun(QPointF(), run);
+    }
+    QImage byBlitter = before.copy();
+    GlyphBlitter blitter;
+    blitter.setFont(font);
+    bool blitted = false;
+    {
+        QPainter painter(&byBlitter);
+        setup(painter);
+        painter.setPen(penColor);
+        blitted = blitter.draw(&painter, line.glyphs.data(), line.positions.data(), line.glyphs.size());
+    }
+
+    QCOMPARE(blitted, drawn);
+    QVERIFY(byPainter != before);
+    if (drawn)
+        QCOMPARE(byBlitter, byPainter);
+    else
+        QCOMPARE(byBlitter, before);
+}
+
+// A window's painter may paint only the area being repainted: glyphs reaching past it
+// are left to the painter, which clips them.
+void tst_GlyphBlitter::staysWithinTheSystemClip()
+{
+    const QRawFont font = QRawFont::fromFont(QFont());
+    const Line line(font, QStringLiteral("CLIPPED"), QPointF(4.2, 24.6), 1.0);
+    GlyphBlitter blitter;
+    blitter.setFont(font);
+    for (const bool inside : {true, false}) {
+        QImage image = background(QImage::Format_RGB32, qRgb(255, 255, 255));
+        image.paintEngine()->setSystemClip(QRegion(inside ? QRect(0, 0, 200, 40) : QRect(0, 0, 30, 40)));
+        QPainter painter(&image);
+        painter.setPen(Qt::black);
+        QCOMPARE(blitter.draw(&painter, line.glyphs.data(), line.positions.data(), line.glyphs.size()), inside);
+    }
+}
+
+QTEST_MAIN(tst_GlyphBlitter)
+#include "tst_GlyphBlitter.moc"
