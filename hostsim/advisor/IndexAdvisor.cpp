@@ -26,15 +26,19 @@ QList<QVariantList> trustedRows(SqliteConnection &connection, const QString &sql
     return result.rows;
 }
 
+// Read where SQLite holds the rows: the plan's lines are all the advisor takes.
 QList<PlanNode> queryPlan(SqliteConnection &connection, const QString &statement)
 {
-    ResultTable table;
-    SqlError failure;
     QList<PlanNode> plan;
-    if (!connection.run(QStringLiteral("EXPLAIN QUERY PLAN ") + statement, {}, &table, &failure))
-        return plan;
-    for (const QVariantList &row : table.rows)
-        plan.append({row.value(0).toInt(), row.value(1).toInt(), row.value(3).toString()});
+    RowSink sink;
+    sink.inPlace = [&plan](const SqlRow &row) {
+        const QByteArrayView detail = row.text(3);
+        plan.append({int(row.integer(0)), int(row.integer(1)), QString::fromUtf8(detail.data(), detail.size())});
+        return true;
+    };
+    SqlError failure;
+    if (!connection.run(QStringLiteral("EXPLAIN QUERY PLAN ") + statement, {}, sink, &failure))
+        plan.clear();
     return plan;
 }
 
@@ -46,6 +50,8 @@ bool isNamePart(QChar c)
 // Parameter markers stand for values: the selection they make is the same.
 QString withValues(const QString &sqlite)
 {
+    if (!sqlite.contains(u'?'))
+        return sqlite;
     static const QRegularExpression marker(QStringLiteral("\\?\\d*"));
     return QString(sqlite).replace(marker, QStringLiteral("0"));
 }
@@ -102,7 +108,7 @@ IndexAdvisor::IndexAdvisor(SqliteConnection &connection, const QStringList &libr
     : m_connection(connection)
     , m_libraries(libraries)
     , m_adapter(libraries, HostNames::generalLibrary)
-    , m_statistics(connection, kept)
+    , m_statistics(connection, kept, TableStatistics::DistinctKeys::Sampled)
 {
 }
 
@@ -176,7 +182,7 @@ IndexAdvisor::Needs IndexAdvisor::readNeeds(const QString &sqlite, const QList<P
                                  [this](const QString &file) { return libraryOf(file); },
                                  [this](const TableRef &table) { return m_statistics.columns(table); });
     Needs read;
-    read.needs = PlanNeeds(m_statistics, tables, OrderingColumns::of(sqlite)).read(plan);
+    read.needs = PlanNeeds(m_statistics, tables, OrderingColumns::of(sqlite), &m_planLines).read(plan);
     for (const IndexNeed &need : read.needs)
         read.keys << keyOf(need);
     return read;

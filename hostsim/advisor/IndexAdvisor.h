@@ -1,6 +1,7 @@
 #pragma once
 
 #include "hostsim/advisor/IndexNeed.h"
+#include "hostsim/advisor/PlanNeeds.h"
 #include "hostsim/explain/PlanExplainer.h"
 #include "hostsim/explain/TableStatistics.h"
 #include "hostsim/sql/SqlAdapter.h"
@@ -69,7 +70,10 @@ struct AdvisorThresholds
 //
 // The connection is only read; it must stay open while the advisor lives. The tables'
 // row and distinct-key counts come from `kept` when given (kept there for the next
-// analysis), else they are counted once per analysis.
+// analysis), else they are counted once per analysis. Distinct keys of a table of more
+// than TableStatistics::CountedRows rows are estimated from a sample of about
+// TableStatistics::SampledRows rows, so that a first analysis reads no more of a
+// large table than that for each key set.
 class IndexAdvisor
 {
 public:
@@ -117,6 +121,7 @@ private:
     TableStatistics m_statistics;
     QHash<QString, Needs> m_shapeNeeds; // by the statement's shape and plan
     Needs m_unshapedNeeds;
+    PlanNeeds::ReadLines m_planLines;
     QHash<QString, Found> m_found;
     QHash<QString, QString> m_fileLibraries; // file -> first library holding it
     bool m_filesRead = false;

@@ -8,30 +8,36 @@ namespace {
 // The text with every string literal blanked and names unquoted, upper-cased.
 QString plainCode(const QString &text)
 {
-    QString code;
+    QString code(text.size(), Qt::Uninitialized);
+    QChar *out = code.data();
+    qsizetype length = 0;
     bool inLiteral = false;
     for (const QChar c : text) {
         if (c == u'\'') {
             inLiteral = !inLiteral;
-            code += u' ';
+            out[length++] = u' ';
         } else if (inLiteral) {
-            code += u' ';
+            out[length++] = u' ';
         } else if (c != u'"') {
-            code += c.toUpper();
+            out[length++] = c.toUpper();
         }
     }
+    code.truncate(length);
     return code;
 }
 
 // The part of `code` at parenthesis depth 0, the rest blanked.
 QString outermost(const QString &code)
 {
-    QString top;
+    QString top = code;
+    QChar *out = top.data();
     int depth = 0;
-    for (const QChar c : code) {
+    for (qsizetype i = 0; i < code.size(); ++i) {
+        const QChar c = code.at(i);
         if (c == u'(')
             ++depth;
-        top += depth == 0 ? c : u' ';
+        if (depth != 0)
+            out[i] = u' ';
         if (c == u')' && depth > 0)
             --depth;
     }
@@ -57,6 +63,10 @@ QList<OrderingColumn> OrderingColumns::of(const QString &sqliteText)
 {
     static const QRegularExpression element(
         QStringLiteral("^(?:(\\w+)\\s*\\.\\s*)?([A-Z#@$_][\\w#@$]*)(?:\\s+(ASC|DESC))?(?:\\s+NULLS\\s+(?:FIRST|LAST))?$"));
+    // Most statements order nothing: they are not read further.
+    static const QRegularExpression orders(QStringLiteral("ORDER|GROUP"), QRegularExpression::CaseInsensitiveOption);
+    if (!orders.match(sqliteText).hasMatch())
+        return {};
     static const QRegularExpression orderBy(QStringLiteral("\\bORDER\\s+BY\\b"));
     static const QRegularExpression groupBy(QStringLiteral("\\bGROUP\\s+BY\\b"));
     const QString top = outermost(plainCode(sqliteText));

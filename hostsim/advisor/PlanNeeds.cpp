@@ -30,10 +30,12 @@ void splitConstraints(const QStringList &texts, QStringList *equal, QStringList 
 
 } // namespace
 
-PlanNeeds::PlanNeeds(TableStatistics &statistics, const StatementTables &tables, QList<OrderingColumn> ordering)
+PlanNeeds::PlanNeeds(TableStatistics &statistics, const StatementTables &tables, QList<OrderingColumn> ordering,
+                     ReadLines *readLines)
     : m_statistics(statistics)
     , m_tables(tables)
     , m_ordering(std::move(ordering))
+    , m_readLines(readLines)
 {
 }
 
@@ -52,7 +54,7 @@ void PlanNeeds::readQuery(int parent, bool outermost)
     for (const PlanNode &node : m_plan) {
         if (node.parent != parent || node.id == parent)
             continue;
-        const PlanLine line = ExplainRecipes::read(node.detail);
+        const PlanLine line = lineOf(node.detail);
         if (line.shape == Shape::Compound) {
             for (const PlanNode &part : m_plan) {
                 if (part.parent == node.id)
@@ -75,6 +77,16 @@ void PlanNeeds::readQuery(int parent, bool outermost)
                                 && std::any_of(accesses.begin() + 1, accesses.end(), selects);
     for (int i = 0; i < accesses.size(); ++i)
         consider(accesses.at(i), i > 0 || startElsewhere, outermost && sorted && accesses.size() == 1);
+}
+
+PlanLine PlanNeeds::lineOf(const QString &detail)
+{
+    if (!m_readLines)
+        return ExplainRecipes::read(detail);
+    auto found = m_readLines->constFind(detail);
+    if (found == m_readLines->constEnd())
+        found = m_readLines->insert(detail, ExplainRecipes::read(detail));
+    return *found;
 }
 
 void PlanNeeds::consider(const PlanLine &line, bool joined, bool sorted)

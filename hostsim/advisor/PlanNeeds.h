@@ -5,6 +5,8 @@
 #include "hostsim/explain/ExplainRecipes.h"
 #include "hostsim/explain/PlanExplainer.h"
 
+#include <QHash>
+
 class TableStatistics;
 
 // Reads SQLite's plan of one statement for the accesses that an index would serve
@@ -13,12 +15,18 @@ class TableStatistics;
 class PlanNeeds
 {
 public:
-    PlanNeeds(TableStatistics &statistics, const StatementTables &tables, QList<OrderingColumn> ordering);
+    // The plan lines read, by their text: a workload's plans repeat a few lines.
+    using ReadLines = QHash<QString, ExplainRecipes::PlanLine>;
+
+    // `readLines`, when given, keeps the lines read for the next statement's plan.
+    PlanNeeds(TableStatistics &statistics, const StatementTables &tables, QList<OrderingColumn> ordering,
+              ReadLines *readLines = nullptr);
 
     QList<IndexNeed> read(const QList<PlanNode> &plan);
 
 private:
     void readQuery(int parent, bool outermost);
+    ExplainRecipes::PlanLine lineOf(const QString &detail);
     // `joined`: the file is (or would better be) reached from another file's rows.
     void consider(const ExplainRecipes::PlanLine &line, bool joined, bool sorted);
     // The ordering columns when they all belong to `table`; empty otherwise.
@@ -28,6 +36,7 @@ private:
     TableStatistics &m_statistics;
     const StatementTables &m_tables;
     QList<OrderingColumn> m_ordering;
+    ReadLines *m_readLines = nullptr;
     QList<PlanNode> m_plan;
     QList<IndexNeed> m_needs;
 };

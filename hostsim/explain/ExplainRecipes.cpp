@@ -138,8 +138,9 @@ QString fill(QString text, const QStringList &fields)
 PlanLine read(const QString &detail)
 {
     PlanLine line;
+    const QString text = detail.trimmed();
     for (const ShapeRow &row : shapes()) {
-        const QRegularExpressionMatch match = row.pattern.match(detail.trimmed());
+        const QRegularExpressionMatch match = row.pattern.match(text);
         if (!match.hasMatch())
             continue;
         line.shape = row.shape;

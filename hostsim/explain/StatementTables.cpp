@@ -5,13 +5,19 @@
 
 namespace {
 
-const QSet<QString> &reservedWords()
+bool isReservedWord(QStringView word)
 {
-    static const QSet<QString> words = {
-        "WHERE", "JOIN", "INNER", "LEFT", "RIGHT", "FULL", "CROSS", "OUTER", "ON", "USING", "GROUP", "ORDER",
-        "HAVING", "UNION", "EXCEPT", "INTERSECT", "LIMIT", "OFFSET", "FETCH", "FOR", "NATURAL", "SET", "VALUES",
-        "SELECT", "FROM", "AND", "OR", "NOT", "AS", "WINDOW", "RETURNING", "WITH", "OPTIMIZE", "ALL"};
-    return words;
+    static constexpr QLatin1StringView words[] = {
+        QLatin1StringView("WHERE"),  QLatin1StringView("JOIN"),     QLatin1StringView("INNER"),    QLatin1StringView("LEFT"),
+        QLatin1StringView("RIGHT"),  QLatin1StringView("FULL"),     QLatin1StringView("CROSS"),    QLatin1StringView("OUTER"),
+        QLatin1StringView("ON"),     QLatin1StringView("USING"),    QLatin1StringView("GROUP"),    QLatin1StringView("ORDER"),
+        QLatin1StringView("HAVING"), QLatin1StringView("UNION"),    QLatin1StringView("EXCEPT"),   QLatin1StringView("INTERSECT"),
+        QLatin1StringView("LIMIT"),  QLatin1StringView("OFFSET"),   QLatin1StringView("FETCH"),    QLatin1StringView("FOR"),
+        QLatin1StringView("NATURAL"), QLatin1StringView("SET"),     QLatin1StringView("VALUES"),   QLatin1StringView("SELECT"),
+        QLatin1StringView("FROM"),   QLatin1StringView("AND"),      QLatin1StringView("OR"),       QLatin1StringView("NOT"),
+        QLatin1StringView("AS"),     QLatin1StringView("WINDOW"),   QLatin1StringView("RETURNING"), QLatin1StringView("WITH"),
+        QLatin1StringView("OPTIMIZE"), QLatin1StringView("ALL")};
+    return std::find(std::begin(words), std::end(words), word) != std::end(words);
 }
 
 bool isNameStart(QChar c)
@@ -30,12 +36,19 @@ QString key(const TableRef &table)
 }
 
 // QTEMP is the session's temporary schema.
-bool isTempSchema(const QString &schema)
+bool isTempSchema(QStringView schema)
 {
     return schema == QLatin1String("TEMP") || schema == QLatin1String("MAIN");
 }
 
-const QSet<QString> conditionOperators = {"=", "<", ">", "<=", ">=", "<>", "!=", "LIKE", "BETWEEN", "IN", "IS"};
+bool isConditionOperator(QStringView text)
+{
+    static constexpr QLatin1StringView operators[] = {
+        QLatin1StringView("="),  QLatin1StringView("<"),  QLatin1StringView(">"),    QLatin1StringView("<="),
+        QLatin1StringView(">="), QLatin1StringView("<>"), QLatin1StringView("!="),   QLatin1StringView("LIKE"),
+        QLatin1StringView("BETWEEN"), QLatin1StringView("IN"), QLatin1StringView("IS")};
+    return std::find(std::begin(operators), std::end(operators), text) != std::end(operators);
+}
 
 // A statement's views (within views too) are read up to this many; a definition is
 // never read twice.
@@ -50,19 +63,24 @@ StatementTables::StatementTables(const QString &sqliteText, const QStringList &l
     , m_columnsOf(std::move(columnsOf))
     , m_viewOf(std::move(viewOf))
 {
-    const QList<Token> tokens = tokenize(sqliteText);
+    const QString upper = sqliteText.toUpper();
+    const QList<Token> tokens = tokenize(upper);
     readTables(tokens);
     readConditions(tokens);
 }
 
-QList<StatementTables::Token> StatementTables::tokenize(const QString &text)
+// The tokens are views of `upper`, the text upper-cased once.
+QList<StatementTables::Token> StatementTables::tokenize(const QString &upper)
 {
+    const QStringView text(upper);
     QList<Token> tokens;
-    for (int i = 0; i < text.size();) {
+    tokens.reserve(text.size() / 4);
+    for (qsizetype i = 0; i < text.size();) {
         const QChar c = text.at(i);
         if (c.isSpace()) {
             ++i;
         } else if (c == u'\'') { // a literal: skipped, doubled quotes included
+            const qsizetype start = i;
             for (++i; i < text.size(); ++i) {
                 if (text.at(i) == u'\'' && (i + 1 >= text.size() || text.at(i + 1) != u'\''))
                     break;
@@ -70,24 +88,24 @@ QList<StatementTables::Token> StatementTables::tokenize(const QString &text)
                     ++i;
             }
             ++i;
-            tokens.append({Token::Other, QStringLiteral("'")});
+            tokens.append({Token::Other, text.mid(start, 1)});
         } else if (c == u'"') {
-            const int end = text.indexOf(u'"', i + 1);
-            const int stop = end < 0 ? int(text.size()) : end;
-            tokens.append({Token::Name, text.mid(i + 1, stop - i - 1).toUpper()});
+            const qsizetype end = text.indexOf(u'"', i + 1);
+            const qsizetype stop = end < 0 ? text.size() : end;
+            tokens.append({Token::Name, text.mid(i + 1, stop - i - 1)});
             i = stop + 1;
         } else if (isNameStart(c)) {
-            int j = i;
+            qsizetype j = i;
             while (j < text.size() && isNamePart(text.at(j)))
                 ++j;
-            const QString word = text.mid(i, j - i).toUpper();
-            tokens.append({conditionOperators.contains(word) ? Token::Operator : Token::Name, word});
+            const QStringView word = text.mid(i, j - i);
+            tokens.append({isConditionOperator(word) ? Token::Operator : Token::Name, word});
             i = j;
         } else {
-            const QString two = text.mid(i, 2);
-            const QString op = conditionOperators.contains(two) ? two : QString(c);
-            tokens.append({conditionOperators.contains(op) ? Token::Operator : Token::Other, op});
-            i += int(op.size());
+            const QStringView two = text.mid(i, 2);
+            const QStringView op = isConditionOperator(two) ? two : text.mid(i, 1);
+            tokens.append({isConditionOperator(op) ? Token::Operator : Token::Other, op});
+            i += op.size();
         }
     }
     return tokens;
@@ -101,19 +119,20 @@ TableRef StatementTables::tableAt(const QList<Token> &tokens, int *index) const
     if (tokens.at(i).kind != Token::Name)
         return {};
     if (i + 2 < tokens.size() && tokens.at(i + 1).text == QLatin1String(".") && tokens.at(i + 2).kind == Token::Name) {
-        const QString library = isTempSchema(tokens.at(i).text) ? QStringLiteral("QTEMP") : tokens.at(i).text;
+        const QString library = isTempSchema(tokens.at(i).text) ? QStringLiteral("QTEMP") : tokens.at(i).text.toString();
         if (!m_libraries.contains(library))
             return {};
         *index = i + 2;
-        return {library, tokens.at(i + 2).text};
+        return {library, tokens.at(i + 2).text.toString()};
     }
+    const QString name = tokens.at(i).text.toString();
     if (m_viewLibrary.isEmpty()) {
-        const QString library = m_libraryOf(tokens.at(i).text);
-        return library.isEmpty() ? TableRef{} : TableRef{library, tokens.at(i).text};
+        const QString library = m_libraryOf(name);
+        return library.isEmpty() ? TableRef{} : TableRef{library, name};
     }
     // Inside a view of a library, an unqualified name is of the view's own library,
     // when that holds it (a table or view has columns).
-    const TableRef own{m_viewLibrary, tokens.at(i).text};
+    const TableRef own{m_viewLibrary, name};
     return m_columnsOf(own).isEmpty() ? TableRef{} : own;
 }
 
@@ -130,18 +149,18 @@ void StatementTables::readTables(const QList<Token> &tokens)
         if (next < tokens.size() && tokens.at(next).text == QLatin1String("AS"))
             ++next;
         const bool named =
-            next < tokens.size() && tokens.at(next).kind == Token::Name && !reservedWords().contains(tokens.at(next).text);
+            next < tokens.size() && tokens.at(next).kind == Token::Name && !isReservedWord(tokens.at(next).text);
         if (!definition.isEmpty()) {
             m_views.insert(table.file);
             if (named)
-                m_views.insert(tokens.at(next).text);
+                m_views.insert(tokens.at(next).text.toString());
             readView(table, definition);
         } else {
             if (!m_tables.contains(table))
                 m_tables.append(table);
             m_names.insert(table.file, table);
             if (named)
-                m_names.insert(tokens.at(next).text, table);
+                m_names.insert(tokens.at(next).text.toString(), table);
         }
         i = end;
     }
@@ -153,7 +172,8 @@ void StatementTables::readView(const TableRef &view, const QString &definition)
         return;
     m_views.insert(key(view));
     ++m_viewsRead;
-    const QList<Token> tokens = tokenize(definition);
+    const QString upper = definition.toUpper();
+    const QList<Token> tokens = tokenize(upper);
     const auto select = std::find_if(tokens.begin(), tokens.end(), [](const Token &token) {
         return token.kind == Token::Name && token.text == QLatin1String("AS");
     });
@@ -172,7 +192,7 @@ void StatementTables::readConditions(const QList<Token> &tokens)
     for (int i = 0; i < tokens.size(); ++i) {
         if (tokens.at(i).kind != Token::Name)
             continue;
-        QString qualifier;
+        QStringView qualifier;
         int last = i;
         if (i + 2 < tokens.size() && tokens.at(i + 1).text == QLatin1String(".") && tokens.at(i + 2).kind == Token::Name) {
             qualifier = tokens.at(i).text;
@@ -196,28 +216,32 @@ bool StatementTables::isValue(const Token &token)
     return token.kind == Token::Other && (token.text == QLatin1String("'") || token.text.at(0).isDigit());
 }
 
-void StatementTables::noteColumn(const QString &qualifier, const QString &column, bool equality, bool againstValue)
+void StatementTables::noteColumn(QStringView qualifier, QStringView name, bool equality, bool againstValue)
 {
-    QList<TableRef> candidates;
-    if (!qualifier.isEmpty()) {
-        const TableRef named = m_names.value(qualifier);
-        if (named.isValid())
-            candidates.append(named);
-    } else {
-        candidates = m_tables;
-    }
-    for (const TableRef &table : candidates) {
+    const QString column = name.toString();
+    const auto note = [&](const TableRef &table) {
         if (!m_columnsOf(table).contains(column))
-            continue;
-        QStringList &tested = m_tested[key(table)];
+            return;
+        const QString tableKey = key(table);
+        QStringList &tested = m_tested[tableKey];
         if (!tested.contains(column))
             tested.append(column);
-        QStringList &valued = m_valued[key(table)];
-        if (againstValue && !valued.contains(column))
-            valued.append(column);
+        if (againstValue) {
+            QStringList &valued = m_valued[tableKey];
+            if (!valued.contains(column))
+                valued.append(column);
+        }
         if (equality)
-            m_equal[key(table)].insert(column);
+            m_equal[tableKey].insert(column);
+    };
+    if (qualifier.isEmpty()) {
+        for (const TableRef &table : std::as_const(m_tables))
+            note(table);
+        return;
     }
+    const TableRef named = m_names.value(qualifier.toString());
+    if (named.isValid())
+        note(named);
 }
 
 TableRef StatementTables::resolve(const QString &planName) const

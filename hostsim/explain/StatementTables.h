@@ -53,14 +53,14 @@ private:
     struct Token
     {
         enum Kind { Name, Operator, Other } kind;
-        QString text; // names upper-cased
+        QStringView text; // of the upper-cased text
     };
-    static QList<Token> tokenize(const QString &text);
+    static QList<Token> tokenize(const QString &upper);
     void readTables(const QList<Token> &tokens);
     // The tables and conditions of the view's select, views within it too.
     void readView(const TableRef &view, const QString &definition);
     void readConditions(const QList<Token> &tokens);
-    void noteColumn(const QString &qualifier, const QString &column, bool equality, bool againstValue);
+    void noteColumn(QStringView qualifier, QStringView name, bool equality, bool againstValue);
     static bool isValue(const Token &token);
     TableRef tableAt(const QList<Token> &tokens, int *index) const;
 

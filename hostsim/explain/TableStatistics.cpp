@@ -4,6 +4,8 @@
 #include "hostsim/sql/SqliteConnection.h"
 
 #include <algorithm>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -15,6 +17,14 @@ QString qualified(const TableRef &table)
 QString key(const TableRef &table)
 {
     return table.library + u'.' + table.file;
+}
+
+QString columnList(const QStringList &columns)
+{
+    QStringList names;
+    for (const QString &column : columns)
+        names << SqlQuoting::identifier(column);
+    return names.join(u',');
 }
 
 bool isConstraintIndex(const QString &sqliteName)
@@ -32,9 +42,10 @@ QString IndexInfo::keyText() const
     return parts.join(QStringLiteral(", "));
 }
 
-TableStatistics::TableStatistics(SqliteConnection &connection, TableCounts *kept)
+TableStatistics::TableStatistics(SqliteConnection &connection, TableCounts *kept, DistinctKeys distinctKeys)
     : m_connection(connection)
     , m_kept(kept)
+    , m_distinctKeys(distinctKeys)
 {
 }
 
@@ -43,13 +54,13 @@ QString TableStatistics::schemaOf(const QString &library)
     return library == QLatin1String("QTEMP") ? QStringLiteral("temp") : library;
 }
 
-QList<QVariantList> TableStatistics::rows(const QString &sql)
+QList<QVariantList> TableStatistics::rows(const QString &sql, const QVariantList &bindings)
 {
     // The optimizer's own look at the tables, not the user's SQL.
     const SqliteConnection::Trusted trusted(m_connection);
     ResultTable result;
     SqlError ignored;
-    m_connection.run(sql, {}, &result, &ignored);
+    m_connection.run(sql, bindings, &result, &ignored);
     return result.rows;
 }
 
@@ -137,17 +148,73 @@ double TableStatistics::rowsPerKey(const TableRef &table, const QStringList &key
     const auto found = m_rowsPerKey.constFind(cacheKey);
     if (found != m_rowsPerKey.constEnd())
         return *found;
-    const qint64 distinct = counted(table, table.file + u':' + keys.join(u','), [&] {
-        QStringList names;
-        for (const QString &column : keys)
-            names << SqlQuoting::identifier(column);
-        const QList<QVariantList> result = rows(QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT %1 FROM %2)")
-                                                    .arg(names.join(u','), qualified(table)));
-        return result.isEmpty() ? qint64(0) : result.first().value(0).toLongLong();
+    const bool sampled = m_distinctKeys == DistinctKeys::Sampled && rowCount(table) > CountedRows;
+    const QString countKey = table.file + (sampled ? u'~' : u':') + keys.join(u',');
+    const qint64 distinct = counted(table, countKey, [&] {
+        const qint64 estimate = sampled ? sampledDistinctKeys(table, keys) : -1;
+        return estimate >= 0 ? estimate : distinctKeys(table, keys);
     });
     const double perKey = distinct > 0 ? std::max(1.0, double(rowCount(table)) / double(distinct)) : 1.0;
     m_rowsPerKey.insert(cacheKey, perKey);
     return perKey;
+}
+
+qint64 TableStatistics::distinctKeys(const TableRef &table, const QStringList &keys)
+{
+    const QList<QVariantList> result = rows(QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT %1 FROM %2)")
+                                                .arg(columnList(keys), qualified(table)));
+    return result.isEmpty() ? qint64(0) : result.first().value(0).toLongLong();
+}
+
+// Rows at rowids drawn at random between the lowest and the highest, as many as make
+// about SampledRows rows where the rowids are as dense as the rows (at most ten times
+// that), drawn the same way each time, so that the same data gives the same
+// estimate. From n rows sampled of N, holding d values of which f were met once:
+// n * d / (n - f + f * n / N), an estimator for sampling without replacement that
+// trusts the values met more than once and scales up those met once.
+qint64 TableStatistics::sampledDistinctKeys(const TableRef &table, const QStringList &keys)
+{
+    // A column named ROWID hides the rowid: the rows could not be found by it.
+    if (columns(table).contains(QStringLiteral("ROWID")))
+        return -1;
+    // Apart, as SQLite finds either at an end of the table only when it is alone.
+    const QList<QVariantList> range =
+        rows(QStringLiteral("SELECT (SELECT MIN(rowid) FROM %1), (SELECT MAX(rowid) FROM %1)").arg(qualified(table)));
+    if (range.isEmpty() || range.first().value(0).isNull())
+        return -1;
+    const qint64 low = range.first().value(0).toLongLong();
+    const double span = double(range.first().value(1).toLongLong()) - double(low) + 1;
+    const double all = double(rowCount(table));
+    const int draws = int(std::min(10.0 * SampledRows, SampledRows * span / all));
+    std::minstd_rand draw;
+    std::vector<qint64> rowids;
+    rowids.reserve(draws);
+    for (int i = 0; i < draws; ++i) {
+        const double at = double(draw() - std::minstd_rand::min()) / (double(std::minstd_rand::max() - std::minstd_rand::min()) + 1);
+        rowids.push_back(low + qint64(at * span));
+    }
+    // Each row once, and in order, so that the reads go through the table once.
+    std::sort(rowids.begin(), rowids.end());
+    rowids.erase(std::unique(rowids.begin(), rowids.end()), rowids.end());
+    QByteArray list = "[";
+    for (const qint64 rowid : rowids)
+        list += QByteArray::number(rowid) + ',';
+    list.back() = ']';
+    QStringList sampled;
+    for (const QString &column : keys)
+        sampled << QStringLiteral("T.") + SqlQuoting::identifier(column);
+    const QList<QVariantList> result =
+        rows(QStringLiteral("SELECT TOTAL(F), COUNT(*), TOTAL(F = 1) FROM (SELECT COUNT(*) AS F FROM json_each(?1) AS P "
+                            "JOIN %1 AS T ON T.rowid = P.value GROUP BY %2)")
+                 .arg(qualified(table), sampled.join(u',')),
+             {QString::fromLatin1(list)});
+    const double rowsRead = result.isEmpty() ? 0 : result.first().value(0).toDouble();
+    if (rowsRead <= 0)
+        return -1;
+    const double seen = result.first().value(1).toDouble();
+    const double once = result.first().value(2).toDouble();
+    const double estimate = rowsRead * seen / (rowsRead - once + once * rowsRead / all);
+    return qint64(std::clamp(estimate, seen, all) + 0.5);
 }
 
 qint64 TableStatistics::counted(const TableRef &table, const QString &key, const std::function<qint64()> &count)

@@ -34,7 +34,16 @@ public:
     // The kept counts a set of figures rests on: the epoch of each file's counts.
     using Stamps = QHash<QString, TableCounts::Epoch>;
 
-    explicit TableStatistics(SqliteConnection &connection, TableCounts *kept = nullptr);
+    // How distinct keys are counted: each key set by reading the whole table, or, for
+    // a table of more than CountedRows rows, estimated from about SampledRows rows
+    // drawn at random (a table whose rowids cannot be sampled is still read whole).
+    // Up to CountedRows, reading the table costs about what the sample does.
+    enum class DistinctKeys { Counted, Sampled };
+    static constexpr int SampledRows = 2000;
+    static constexpr int CountedRows = 5 * SampledRows;
+
+    explicit TableStatistics(SqliteConnection &connection, TableCounts *kept = nullptr,
+                             DistinctKeys distinctKeys = DistinctKeys::Counted);
 
     static QString schemaOf(const QString &library);
 
@@ -57,7 +66,10 @@ public:
     bool sawPartialIndex() const { return m_partialIndex; }
 
 private:
-    QList<QVariantList> rows(const QString &sql);
+    QList<QVariantList> rows(const QString &sql, const QVariantList &bindings = {});
+    qint64 distinctKeys(const TableRef &table, const QStringList &keys);
+    // -1 when the table cannot be sampled by its rowids.
+    qint64 sampledDistinctKeys(const TableRef &table, const QStringList &keys);
     IndexInfo readIndex(const TableRef &table, const QString &sqliteName, const QString &hostName);
     IndexInfo ownKey(const TableRef &table);
     // `count` itself, or kept in `m_kept` under `key` for the table's file.
@@ -66,6 +78,7 @@ private:
 
     SqliteConnection &m_connection;
     TableCounts *m_kept = nullptr;
+    DistinctKeys m_distinctKeys = DistinctKeys::Counted;
     QHash<QString, QString> m_files; // schema, upper-cased -> its database file (empty: none)
     QHash<QString, qint64> m_counts;
     QHash<QString, QStringList> m_columns;

@@ -23,12 +23,16 @@ struct Protected
 Protected protectLiterals(const QString &sql)
 {
     Protected result;
+    result.code.reserve(sql.size());
     int i = 0;
     while (i < sql.size()) {
         const QChar quote = sql.at(i);
         if (quote != u'\'' && quote != u'"') {
-            result.code += quote;
-            ++i;
+            int plain = i + 1;
+            while (plain < sql.size() && sql.at(plain) != u'\'' && sql.at(plain) != u'"')
+                ++plain;
+            result.code += QStringView(sql).mid(i, plain - i);
+            i = plain;
             continue;
         }
         int end = i + 1;
@@ -98,6 +102,17 @@ QString rewritten(QString code, const std::vector<Rewrite> &rewrites)
         upper = code.toUpper();
     }
     return code;
+}
+
+// One expression that finds any of the rewrites' words: one look at a statement that
+// holds none, as most do, in place of one search for each word.
+QRegularExpression anyWordOf(const std::vector<Rewrite> &rewrites)
+{
+    QStringList words;
+    for (const Rewrite &each : rewrites)
+        words << QRegularExpression::escape(each.word);
+    words.removeDuplicates();
+    return QRegularExpression(words.join(u'|'), caseless);
 }
 
 QString firstWord(const QString &statement)
@@ -212,7 +227,10 @@ QString SqlAdapter::rewriteCode(QString code) const
         // CHAR(TIME(x), USA): the time as hh:mm AM or PM.
         rewrite("USA", "\\bCHAR\\s*\\(\\s*(TIME\\s*\\([^()]*\\))\\s*,\\s*USA\\s*\\)", "HS_USA_TIME(\\1)"),
     };
-    code = rewriteFetchFirst(rewritten(code, rewrites));
+    static const QRegularExpression anyWord = anyWordOf(rewrites);
+    if (anyWord.match(code).hasMatch())
+        code = rewritten(code, rewrites);
+    code = rewriteFetchFirst(code);
     const QString first = firstWord(code);
     // DROP ... CASCADE/RESTRICT: SQLite drops the object alone.
     if (first == QLatin1String("DROP")) {
@@ -359,7 +377,8 @@ QString SqlAdapter::rewriteUniqueIndexName(const QString &statement) const
 
 bool SqlAdapter::isAliasStatement(const QString &code)
 {
-    if (!code.contains(QLatin1String("ALIAS"), Qt::CaseInsensitive))
+    static const QRegularExpression word(QStringLiteral("ALIAS"), caseless);
+    if (!word.match(code).hasMatch())
         return false;
     static const QRegularExpression alias(QStringLiteral("^\\s*(?:CREATE|DROP)\\s+ALIAS\\b"), caseless);
     return alias.match(code).hasMatch();

@@ -437,11 +437,10 @@ bool SqliteConnection::run(const QString &sql, const QVariantList &bindings, con
             return false;
         }
     }
-    const QList<ResultColumn> columns = describeColumns(statement.get());
+    // Describing the columns reads the statement's text again: only for a sink that asks.
     if (sink.columns)
-        sink.columns(columns);
-    const int columnCount = int(columns.size());
-    const SqlRow row(statement.get(), columnCount);
+        sink.columns(describeColumns(statement.get()));
+    const SqlRow row(statement.get(), sqlite3_column_count(statement.get()));
     int code;
     while ((code = sqlite3_step(statement.get())) == SQLITE_ROW) {
         if (sink.inPlace ? !sink.inPlace(row) : sink.row && !sink.row(row.values()))
