@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <random>
-#include <vector>
 
 namespace {
 
@@ -148,7 +147,7 @@ double TableStatistics::rowsPerKey(const TableRef &table, const QStringList &key
     const auto found = m_rowsPerKey.constFind(cacheKey);
     if (found != m_rowsPerKey.constEnd())
         return *found;
-    const bool sampled = m_distinctKeys == DistinctKeys::Sampled && rowCount(table) > CountedRows;
+    const bool sampled = m_distinctKeys == DistinctKeys::Sampled && rowCount(table) > SampledRows;
     const QString countKey = table.file + (sampled ? u'~' : u':') + keys.join(u',');
     const qint64 distinct = counted(table, countKey, [&] {
         const qint64 estimate = sampled ? sampledDistinctKeys(table, keys) : -1;
@@ -166,54 +165,48 @@ qint64 TableStatistics::distinctKeys(const TableRef &table, const QStringList &k
     return result.isEmpty() ? qint64(0) : result.first().value(0).toLongLong();
 }
 
-// Rows at rowids drawn at random between the lowest and the highest, as many as make
-// about SampledRows rows where the rowids are as dense as the rows (at most ten times
-// that), drawn the same way each time, so that the same data gives the same
-// estimate. From n rows sampled of N, holding d values of which f were met once:
-// n * d / (n - f + f * n / N), an estimator for sampling without replacement that
-// trusts the values met more than once and scales up those met once.
+// Rows at SampledRows places drawn evenly at random between the lowest and the
+// highest rowid (a place in a gap takes the next row; a row met twice counts once),
+// drawn the same way each time, so that the same data gives the same estimate. From
+// n rows sampled of N, holding d values of which f were met once: n * d / (n - f + f
+// * n / N), an estimator for sampling without replacement that trusts the values
+// met more than once and scales up those met once.
 qint64 TableStatistics::sampledDistinctKeys(const TableRef &table, const QStringList &keys)
 {
-    // A column named ROWID hides the rowid: the rows could not be found by it.
+    // A column named ROWID hides the rowid: the places could not be found by it.
     if (columns(table).contains(QStringLiteral("ROWID")))
         return -1;
-    // Apart, as SQLite finds either at an end of the table only when it is alone.
-    const QList<QVariantList> range =
-        rows(QStringLiteral("SELECT (SELECT MIN(rowid) FROM %1), (SELECT MAX(rowid) FROM %1)").arg(qualified(table)));
+    const QList<QVariantList> range = rows(QStringLiteral("SELECT MIN(rowid), MAX(rowid) FROM %1").arg(qualified(table)));
     if (range.isEmpty() || range.first().value(0).isNull())
         return -1;
     const qint64 low = range.first().value(0).toLongLong();
-    const double span = double(range.first().value(1).toLongLong()) - double(low) + 1;
-    const double all = double(rowCount(table));
-    const int draws = int(std::min(10.0 * SampledRows, SampledRows * span / all));
+    const double span = double(range.first().value(1).toLongLong() - low + 1);
     std::minstd_rand draw;
-    std::vector<qint64> rowids;
-    rowids.reserve(draws);
-    for (int i = 0; i < draws; ++i) {
-        const double at = double(draw() - std::minstd_rand::min()) / (double(std::minstd_rand::max() - std::minstd_rand::min()) + 1);
-        rowids.push_back(low + qint64(at * span));
+    QByteArray places = "[";
+    for (int i = 0; i < SampledRows; ++i) {
+        const double at = double(draw() - std::minstd_rand::min()) / double(std::minstd_rand::max() - std::minstd_rand::min() + 1);
+        places += QByteArray::number(low + qint64(at * span)) + (i + 1 < SampledRows ? "," : "]");
     }
-    // Each row once, and in order, so that the reads go through the table once.
-    std::sort(rowids.begin(), rowids.end());
-    rowids.erase(std::unique(rowids.begin(), rowids.end()), rowids.end());
-    QByteArray list = "[";
-    for (const qint64 rowid : rowids)
-        list += QByteArray::number(rowid) + ',';
-    list.back() = ']';
-    QStringList sampled;
+    QStringList sampledColumns;
     for (const QString &column : keys)
-        sampled << QStringLiteral("T.") + SqlQuoting::identifier(column);
-    const QList<QVariantList> result =
-        rows(QStringLiteral("SELECT TOTAL(F), COUNT(*), TOTAL(F = 1) FROM (SELECT COUNT(*) AS F FROM json_each(?1) AS P "
-                            "JOIN %1 AS T ON T.rowid = P.value GROUP BY %2)")
-                 .arg(qualified(table), sampled.join(u',')),
-             {QString::fromLatin1(list)});
-    const double rowsRead = result.isEmpty() ? 0 : result.first().value(0).toDouble();
-    if (rowsRead <= 0)
+        sampledColumns << QStringLiteral("T.") + SqlQuoting::identifier(column);
+    const QString columns = columnList(keys);
+    const QList<QVariantList> result = rows(
+        QStringLiteral("WITH S AS (SELECT DISTINCT T.rowid, %1 FROM json_each(?1) AS P JOIN %2 AS T ON T.rowid = "
+                       "(SELECT rowid FROM %2 WHERE rowid >= P.value ORDER BY rowid LIMIT 1)), "
+                       "V AS (SELECT COUNT(*) AS F FROM S GROUP BY %3) "
+                       "SELECT (SELECT COUNT(*) FROM S), COUNT(*), TOTAL(F = 1) FROM V")
+            .arg(sampledColumns.join(u','), qualified(table), columns),
+        {QString::fromLatin1(places)});
+    if (result.isEmpty())
         return -1;
+    const double sampled = result.first().value(0).toDouble();
     const double seen = result.first().value(1).toDouble();
     const double once = result.first().value(2).toDouble();
-    const double estimate = rowsRead * seen / (rowsRead - once + once * rowsRead / all);
+    if (sampled <= 0)
+        return -1;
+    const double all = double(rowCount(table));
+    const double estimate = sampled * seen / (sampled - once + once * sampled / all);
     return qint64(std::clamp(estimate, seen, all) + 0.5);
 }
 

@@ -35,12 +35,10 @@ public:
     using Stamps = QHash<QString, TableCounts::Epoch>;
 
     // How distinct keys are counted: each key set by reading the whole table, or, for
-    // a table of more than CountedRows rows, estimated from about SampledRows rows
-    // drawn at random (a table whose rowids cannot be sampled is still read whole).
-    // Up to CountedRows, reading the table costs about what the sample does.
+    // a table of more than SampledRows rows, estimated from that many rows spread over
+    // it (a table without rowids is still read whole).
     enum class DistinctKeys { Counted, Sampled };
-    static constexpr int SampledRows = 2000;
-    static constexpr int CountedRows = 5 * SampledRows;
+    static constexpr int SampledRows = 10000;
 
     explicit TableStatistics(SqliteConnection &connection, TableCounts *kept = nullptr,
                              DistinctKeys distinctKeys = DistinctKeys::Counted);

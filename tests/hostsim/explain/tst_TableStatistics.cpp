@@ -45,7 +45,7 @@ void tst_TableStatistics::initTestCase()
          + QStringLiteral("INSERT INTO SHOP.BIG SELECT I * 10, I % 5, I % 1000, I / 2, CASE WHEN I % 10 = 0 THEN I ELSE 0 END, "
                           "I % 40, I % 30 FROM N"));
     exec(QStringLiteral("CREATE TABLE SHOP.SMALL (ID INTEGER PRIMARY KEY, PAIRS INTEGER)"));
-    exec(numbers.arg(TableStatistics::CountedRows) + QStringLiteral("INSERT INTO SHOP.SMALL SELECT I, I / 2 FROM N"));
+    exec(numbers.arg(TableStatistics::SampledRows) + QStringLiteral("INSERT INTO SHOP.SMALL SELECT I, I / 2 FROM N"));
     exec(QStringLiteral("CREATE TABLE SHOP.NAMED (ROWID TEXT, PAIRS INTEGER)"));
     exec(numbers.arg(50000) + QStringLiteral("INSERT INTO SHOP.NAMED SELECT 'R' || I, I / 2 FROM N"));
 }
