@@ -108,7 +108,7 @@ IndexAdvisor::IndexAdvisor(SqliteConnection &connection, const QStringList &libr
     : m_connection(connection)
     , m_libraries(libraries)
     , m_adapter(libraries, HostNames::generalLibrary)
-    , m_statistics(connection, kept, TableStatistics::DistinctKeys::Sampled)
+    , m_statistics(connection, kept)
 {
 }
 

@@ -70,9 +70,7 @@ struct AdvisorThresholds
 //
 // The connection is only read; it must stay open while the advisor lives. The tables'
 // row and distinct-key counts come from `kept` when given (kept there for the next
-// analysis), else they are counted once per analysis. Distinct keys of a table of more
-// than TableStatistics::SampledRows rows are estimated from that many of its rows, so
-// that a first analysis reads no more of a large table than that for each key set.
+// analysis), else they are counted once per analysis.
 class IndexAdvisor
 {
 public:

@@ -4,7 +4,6 @@
 #include "hostsim/sql/SqliteConnection.h"
 
 #include <algorithm>
-#include <random>
 
 namespace {
 
@@ -16,14 +15,6 @@ QString qualified(const TableRef &table)
 QString key(const TableRef &table)
 {
     return table.library + u'.' + table.file;
-}
-
-QString columnList(const QStringList &columns)
-{
-    QStringList names;
-    for (const QString &column : columns)
-        names << SqlQuoting::identifier(column);
-    return names.join(u',');
 }
 
 bool isConstraintIndex(const QString &sqliteName)
@@ -41,10 +32,9 @@ QString IndexInfo::keyText() const
     return parts.join(QStringLiteral(", "));
 }
 
-TableStatistics::TableStatistics(SqliteConnection &connection, TableCounts *kept, DistinctKeys distinctKeys)
+TableStatistics::TableStatistics(SqliteConnection &connection, TableCounts *kept)
     : m_connection(connection)
     , m_kept(kept)
-    , m_distinctKeys(distinctKeys)
 {
 }
 
@@ -53,13 +43,13 @@ QString TableStatistics::schemaOf(const QString &library)
     return library == QLatin1String("QTEMP") ? QStringLiteral("temp") : library;
 }
 
-QList<QVariantList> TableStatistics::rows(const QString &sql, const QVariantList &bindings)
+QList<QVariantList> TableStatistics::rows(const QString &sql)
 {
     // The optimizer's own look at the tables, not the user's SQL.
     const SqliteConnection::Trusted trusted(m_connection);
     ResultTable result;
     SqlError ignored;
-    m_connection.run(sql, bindings, &result, &ignored);
+    m_connection.run(sql, {}, &result, &ignored);
     return result.rows;
 }
 
@@ -147,67 +137,17 @@ double TableStatistics::rowsPerKey(const TableRef &table, const QStringList &key
     const auto found = m_rowsPerKey.constFind(cacheKey);
     if (found != m_rowsPerKey.constEnd())
         return *found;
-    const bool sampled = m_distinctKeys == DistinctKeys::Sampled && rowCount(table) > SampledRows;
-    const QString countKey = table.file + (sampled ? u'~' : u':') + keys.join(u',');
-    const qint64 distinct = counted(table, countKey, [&] {
-        const qint64 estimate = sampled ? sampledDistinctKeys(table, keys) : -1;
-        return estimate >= 0 ? estimate : distinctKeys(table, keys);
+    const qint64 distinct = counted(table, table.file + u':' + keys.join(u','), [&] {
+        QStringList names;
+        for (const QString &column : keys)
+            names << SqlQuoting::identifier(column);
+        const QList<QVariantList> result = rows(QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT %1 FROM %2)")
+                                                    .arg(names.join(u','), qualified(table)));
+        return result.isEmpty() ? qint64(0) : result.first().value(0).toLongLong();
     });
     const double perKey = distinct > 0 ? std::max(1.0, double(rowCount(table)) / double(distinct)) : 1.0;
     m_rowsPerKey.insert(cacheKey, perKey);
     return perKey;
-}
-
-qint64 TableStatistics::distinctKeys(const TableRef &table, const QStringList &keys)
-{
-    const QList<QVariantList> result = rows(QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT %1 FROM %2)")
-                                                .arg(columnList(keys), qualified(table)));
-    return result.isEmpty() ? qint64(0) : result.first().value(0).toLongLong();
-}
-
-// Rows at SampledRows places drawn evenly at random between the lowest and the
-// highest rowid (a place in a gap takes the next row; a row met twice counts once),
-// drawn the same way each time, so that the same data gives the same estimate. From
-// n rows sampled of N, holding d values of which f were met once: n * d / (n - f + f
-// * n / N), an estimator for sampling without replacement that trusts the values
-// met more than once and scales up those met once.
-qint64 TableStatistics::sampledDistinctKeys(const TableRef &table, const QStringList &keys)
-{
-    // A column named ROWID hides the rowid: the places could not be found by it.
-    if (columns(table).contains(QStringLiteral("ROWID")))
-        return -1;
-    const QList<QVariantList> range = rows(QStringLiteral("SELECT MIN(rowid), MAX(rowid) FROM %1").arg(qualified(table)));
-    if (range.isEmpty() || range.first().value(0).isNull())
-        return -1;
-    const qint64 low = range.first().value(0).toLongLong();
-    const double span = double(range.first().value(1).toLongLong() - low + 1);
-    std::minstd_rand draw;
-    QByteArray places = "[";
-    for (int i = 0; i < SampledRows; ++i) {
-        const double at = double(draw() - std::minstd_rand::min()) / double(std::minstd_rand::max() - std::minstd_rand::min() + 1);
-        places += QByteArray::number(low + qint64(at * span)) + (i + 1 < SampledRows ? "," : "]");
-    }
-    QStringList sampledColumns;
-    for (const QString &column : keys)
-        sampledColumns << QStringLiteral("T.") + SqlQuoting::identifier(column);
-    const QString columns = columnList(keys);
-    const QList<QVariantList> result = rows(
-        QStringLiteral("WITH S AS (SELECT DISTINCT T.rowid, %1 FROM json_each(?1) AS P JOIN %2 AS T ON T.rowid = "
-                       "(SELECT rowid FROM %2 WHERE rowid >= P.value ORDER BY rowid LIMIT 1)), "
-                       "V AS (SELECT COUNT(*) AS F FROM S GROUP BY %3) "
-                       "SELECT (SELECT COUNT(*) FROM S), COUNT(*), TOTAL(F = 1) FROM V")
-            .arg(sampledColumns.join(u','), qualified(table), columns),
-        {QString::fromLatin1(places)});
-    if (result.isEmpty())
-        return -1;
-    const double sampled = result.first().value(0).toDouble();
-    const double seen = result.first().value(1).toDouble();
-    const double once = result.first().value(2).toDouble();
-    if (sampled <= 0)
-        return -1;
-    const double all = double(rowCount(table));
-    const double estimate = sampled * seen / (sampled - once + once * sampled / all);
-    return qint64(std::clamp(estimate, seen, all) + 0.5);
 }
 
 qint64 TableStatistics::counted(const TableRef &table, const QString &key, const std::function<qint64()> &count)

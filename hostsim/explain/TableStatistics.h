@@ -34,14 +34,7 @@ public:
     // The kept counts a set of figures rests on: the epoch of each file's counts.
     using Stamps = QHash<QString, TableCounts::Epoch>;
 
-    // How distinct keys are counted: each key set by reading the whole table, or, for
-    // a table of more than SampledRows rows, estimated from that many rows spread over
-    // it (a table without rowids is still read whole).
-    enum class DistinctKeys { Counted, Sampled };
-    static constexpr int SampledRows = 10000;
-
-    explicit TableStatistics(SqliteConnection &connection, TableCounts *kept = nullptr,
-                             DistinctKeys distinctKeys = DistinctKeys::Counted);
+    explicit TableStatistics(SqliteConnection &connection, TableCounts *kept = nullptr);
 
     static QString schemaOf(const QString &library);
 
@@ -64,10 +57,7 @@ public:
     bool sawPartialIndex() const { return m_partialIndex; }
 
 private:
-    QList<QVariantList> rows(const QString &sql, const QVariantList &bindings = {});
-    qint64 distinctKeys(const TableRef &table, const QStringList &keys);
-    // -1 when the table cannot be sampled by its rowids.
-    qint64 sampledDistinctKeys(const TableRef &table, const QStringList &keys);
+    QList<QVariantList> rows(const QString &sql);
     IndexInfo readIndex(const TableRef &table, const QString &sqliteName, const QString &hostName);
     IndexInfo ownKey(const TableRef &table);
     // `count` itself, or kept in `m_kept` under `key` for the table's file.
@@ -76,7 +66,6 @@ private:
 
     SqliteConnection &m_connection;
     TableCounts *m_kept = nullptr;
-    DistinctKeys m_distinctKeys = DistinctKeys::Counted;
     QHash<QString, QString> m_files; // schema, upper-cased -> its database file (empty: none)
     QHash<QString, qint64> m_counts;
     QHash<QString, QStringList> m_columns;
