@@ -135,27 +135,22 @@ bool IndexAdvisor::add(const WorkloadStatement &statement)
     if (plan.isEmpty())
         return false;
     ++m_added;
-    const Needs &found = needsOf(sqlite, plan);
-    double total = 0;
-    for (const IndexNeed &need : found.needs)
-        total += need.costWithout;
-    for (int i = 0; i < found.needs.size(); ++i) {
-        const IndexNeed &need = found.needs.at(i);
-        const double share = total > 0 ? need.costWithout / total : 1.0 / double(found.needs.size());
-        note(need, found.keys.at(i), statement.seconds, statement.runs, share);
-    }
+    Needs &found = needsOf(sqlite, plan);
+    m_statements.append({&found, statement.seconds, statement.runs});
+    for (int i = 0; i < found.needs.size(); ++i)
+        note(found.needs.at(i), found.keys.at(i), statement.runs);
     return true;
 }
 
 // Statements that differ only in their literals and that SQLite plans alike lack the
 // same indexes (what the text says of tables and orderings does not depend on
 // literal values): their needs are read once per analysis.
-const IndexAdvisor::Needs &IndexAdvisor::needsOf(const QString &sqlite, const QList<PlanNode> &plan)
+IndexAdvisor::Needs &IndexAdvisor::needsOf(const QString &sqlite, const QList<PlanNode> &plan)
 {
     // A quoted name may hold a quote that the text's readers take for a literal's.
     if (sqlite.contains(u'"')) {
-        m_unshapedNeeds = readNeeds(sqlite, plan);
-        return m_unshapedNeeds;
+        m_readNeeds.push_back(readNeeds(sqlite, plan));
+        return m_readNeeds.back();
     }
     // Room for the plan's lines, so that the key is made in one piece.
     qsizetype room = 0;
@@ -170,9 +165,11 @@ const IndexAdvisor::Needs &IndexAdvisor::needsOf(const QString &sqlite, const QL
         key += u' ';
         key += node.detail;
     }
-    auto found = m_shapeNeeds.constFind(key);
-    if (found == m_shapeNeeds.constEnd())
-        found = m_shapeNeeds.insert(key, readNeeds(sqlite, plan));
+    Needs *&found = m_shapeNeeds[key];
+    if (!found) {
+        m_readNeeds.push_back(readNeeds(sqlite, plan));
+        found = &m_readNeeds.back();
+    }
     return *found;
 }
 
@@ -196,7 +193,8 @@ QString IndexAdvisor::keyOf(const IndexNeed &need)
     return need.table.library + u'.' + need.table.file + u':' + parts.join(u',');
 }
 
-void IndexAdvisor::note(const IndexNeed &need, const QString &key, double seconds, qint64 runs, double share)
+// What a need adds that no count rests on; its savings wait for the counts (addSavings).
+void IndexAdvisor::note(const IndexNeed &need, const QString &key, qint64 runs)
 {
     Found &found = m_found[key];
     IndexProposal &proposal = found.proposal;
@@ -208,17 +206,64 @@ void IndexAdvisor::note(const IndexNeed &need, const QString &key, double second
         found.equalKeys = need.equalKeys;
     }
     found.joins = found.joins || need.joins;
-    proposal.saving += seconds * share * need.benefit;
-    proposal.buildSeconds += double(runs) * need.buildSeconds;
     if (!found.statements.contains(m_added)) {
         found.statements.insert(m_added);
         proposal.builds += runs;
     }
 }
 
+// Every key set the analysis asks about, counted together: one read of each table
+// whose sets are not counted yet.
+void IndexAdvisor::countKeys()
+{
+    QHash<QString, QList<QStringList>> sets; // "LIB.FILE" -> key sets
+    QHash<QString, TableRef> tables;
+    auto ask = [&](const TableRef &table, const QList<QStringList> &keySets) {
+        const QString name = table.library + u'.' + table.file;
+        tables.insert(name, table);
+        sets[name] += keySets;
+    };
+    for (const Needs &read : m_readNeeds) {
+        for (const IndexNeed &need : read.needs)
+            ask(need.table, PlanNeeds::countedKeys(need));
+    }
+    for (const Found &each : std::as_const(m_found))
+        ask({each.proposal.library, each.proposal.file}, {each.proposal.keys});
+    for (auto table = tables.cbegin(); table != tables.cend(); ++table)
+        m_statistics.countKeys(*table, sets.value(table.key()));
+    for (Needs &read : m_readNeeds) {
+        if (read.costed)
+            continue;
+        for (IndexNeed &need : read.needs)
+            PlanNeeds::cost(m_statistics, &need);
+        read.costed = true;
+    }
+}
+
+// Each statement's recorded time, shared among its needs by their modelled cost.
+void IndexAdvisor::addSavings(QHash<QString, Found> *found)
+{
+    for (const Added &statement : std::as_const(m_statements)) {
+        const Needs &read = *statement.needs;
+        double total = 0;
+        for (const IndexNeed &need : read.needs)
+            total += need.costWithout;
+        for (int i = 0; i < read.needs.size(); ++i) {
+            const IndexNeed &need = read.needs.at(i);
+            const double share = total > 0 ? need.costWithout / total : 1.0 / double(read.needs.size());
+            IndexProposal &proposal = (*found)[read.keys.at(i)].proposal;
+            proposal.saving += statement.seconds * share * need.benefit;
+            proposal.buildSeconds += double(statement.runs) * need.buildSeconds;
+        }
+    }
+}
+
 QList<IndexProposal> IndexAdvisor::proposals(const AdvisorThresholds &thresholds, const QSet<QString> &reservedNames)
 {
-    QList<Found> found = m_found.values();
+    countKeys();
+    QHash<QString, Found> withSavings = m_found;
+    addSavings(&withSavings);
+    QList<Found> found = withSavings.values();
     foldShorter(&found);
     QList<IndexProposal> list;
     QHash<QString, QSet<QString>> taken; // library -> names in use

@@ -135,7 +135,9 @@ void PlanNeeds::consider(const PlanLine &line, bool joined, bool sorted)
         need.descending << column.descending;
         need.ordering = true;
     }
-    cost(&need, line.shape, joined, searched);
+    need.shape = line.shape;
+    need.joined = joined;
+    need.searched = searched;
     m_needs.append(need);
 }
 
@@ -150,12 +152,22 @@ QList<OrderingColumn> PlanNeeds::orderingOf(const TableRef &table)
     return m_ordering;
 }
 
-void PlanNeeds::cost(IndexNeed *need, Shape shape, bool joined, bool sortOnly)
+QList<QStringList> PlanNeeds::countedKeys(const IndexNeed &need)
 {
-    const double rows = double(m_statistics.rowCount(need->table));
+    if (need.equalKeys == 0)
+        return {};
+    return {need.keys.mid(0, need.equalKeys)};
+}
+
+void PlanNeeds::cost(TableStatistics &statistics, IndexNeed *need)
+{
+    const Shape shape = need->shape;
+    const bool joined = need->joined;
+    const bool sortOnly = need->searched;
+    const double rows = double(statistics.rowCount(need->table));
     const QStringList equal = need->keys.mid(0, need->equalKeys);
     const bool ranged = need->keys.size() > need->equalKeys && !need->ordering;
-    double selected = equal.isEmpty() ? rows : m_statistics.rowsPerKey(need->table, equal);
+    double selected = equal.isEmpty() ? rows : statistics.rowsPerKey(need->table, equal);
     if (ranged)
         selected = std::max(1.0, selected / 4);
     const double with = ProbeSeconds + selected * FetchSecondsPerRow;
