@@ -7,7 +7,11 @@
 
 #include <QRegularExpression>
 
+#include <sqlite3.h>
+
 #include <algorithm>
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -26,18 +30,27 @@ QList<QVariantList> trustedRows(SqliteConnection &connection, const QString &sql
     return result.rows;
 }
 
-// Read where SQLite holds the rows: the plan's lines are all the advisor takes.
+// The plan's lines are all the advisor takes: read where SQLite holds them, with no
+// description of columns and no value of each cell.
 QList<PlanNode> queryPlan(SqliteConnection &connection, const QString &statement)
 {
+    const QString sql = QStringLiteral("EXPLAIN QUERY PLAN ") + statement;
+    SqliteConnection::Writes none;
+    sqlite3_stmt *raw = connection.prepareKept(sql, 0, &none, nullptr);
+    if (!raw)
+        return {};
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> explain(raw, &sqlite3_finalize);
+    // One statement only: what follows the first is not planned.
+    if (!sql.toUtf8().sliced(qsizetype(std::strlen(sqlite3_sql(raw)))).trimmed().isEmpty())
+        return {};
     QList<PlanNode> plan;
-    RowSink sink;
-    sink.inPlace = [&plan](const SqlRow &row) {
-        const QByteArrayView detail = row.text(3);
-        plan.append({int(row.integer(0)), int(row.integer(1)), QString::fromUtf8(detail.data(), detail.size())});
-        return true;
-    };
-    SqlError failure;
-    if (!connection.run(QStringLiteral("EXPLAIN QUERY PLAN ") + statement, {}, sink, &failure))
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(raw)) == SQLITE_ROW) {
+        const char *detail = reinterpret_cast<const char *>(sqlite3_column_text(raw, 3));
+        plan.append({sqlite3_column_int(raw, 0), sqlite3_column_int(raw, 1),
+                     QString::fromUtf8(detail, sqlite3_column_bytes(raw, 3))});
+    }
+    if (step != SQLITE_DONE)
         plan.clear();
     return plan;
 }
@@ -107,6 +120,7 @@ QString IndexProposal::createStatement() const
 IndexAdvisor::IndexAdvisor(SqliteConnection &connection, const QStringList &libraries, TableCounts *kept)
     : m_connection(connection)
     , m_libraries(libraries)
+    , m_tableLibraries(QStringList(libraries) << HostNames::tempLibrary)
     , m_adapter(libraries, HostNames::generalLibrary)
     , m_statistics(connection, kept)
 {
@@ -147,6 +161,8 @@ bool IndexAdvisor::add(const WorkloadStatement &statement)
 // literal values): their needs are read once per analysis.
 IndexAdvisor::Needs &IndexAdvisor::needsOf(const QString &sqlite, const QList<PlanNode> &plan)
 {
+    if (!PlanNeeds::mayNeed(plan, &m_planLines))
+        return m_noNeeds;
     // A quoted name may hold a quote that the text's readers take for a literal's.
     if (sqlite.contains(u'"')) {
         m_readNeeds.push_back(readNeeds(sqlite, plan));
@@ -175,7 +191,7 @@ IndexAdvisor::Needs &IndexAdvisor::needsOf(const QString &sqlite, const QList<Pl
 
 IndexAdvisor::Needs IndexAdvisor::readNeeds(const QString &sqlite, const QList<PlanNode> &plan)
 {
-    const StatementTables tables(withValues(sqlite), QStringList(m_libraries) << HostNames::tempLibrary,
+    const StatementTables tables(withValues(sqlite), m_tableLibraries,
                                  [this](const QString &file) { return libraryOf(file); },
                                  [this](const TableRef &table) { return m_statistics.columns(table); });
     Needs read;

@@ -125,8 +125,10 @@ private:
 
     SqliteConnection &m_connection;
     QStringList m_libraries;
+    QStringList m_tableLibraries; // the libraries and QTEMP
     SqlAdapter m_adapter; // the libraries' adapter, copied for each statement
     TableStatistics m_statistics;
+    Needs m_noNeeds;                      // of a plan that lacks no index
     std::deque<Needs> m_readNeeds;       // every statement's, in one place each
     QHash<QString, Needs *> m_shapeNeeds; // by the statement's shape and plan
     QList<Added> m_statements;

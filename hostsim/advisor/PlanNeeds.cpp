@@ -54,7 +54,7 @@ void PlanNeeds::readQuery(int parent, bool outermost)
     for (const PlanNode &node : m_plan) {
         if (node.parent != parent || node.id == parent)
             continue;
-        const PlanLine line = lineOf(node.detail);
+        const PlanLine line = lineOf(node.detail, m_readLines);
         if (line.shape == Shape::Compound) {
             for (const PlanNode &part : m_plan) {
                 if (part.parent == node.id)
@@ -79,13 +79,22 @@ void PlanNeeds::readQuery(int parent, bool outermost)
         consider(accesses.at(i), i > 0 || startElsewhere, outermost && sorted && accesses.size() == 1);
 }
 
-PlanLine PlanNeeds::lineOf(const QString &detail)
+bool PlanNeeds::mayNeed(const QList<PlanNode> &plan, ReadLines *readLines)
 {
-    if (!m_readLines)
+    return std::any_of(plan.begin(), plan.end(), [readLines](const PlanNode &node) {
+        const Shape shape = lineOf(node.detail, readLines).shape;
+        return shape == Shape::TableScan || shape == Shape::IndexOrder || shape == Shape::TemporaryIndex
+               || shape == Shape::OrderSort || shape == Shape::GroupSort;
+    });
+}
+
+PlanLine PlanNeeds::lineOf(const QString &detail, ReadLines *readLines)
+{
+    if (!readLines)
         return ExplainRecipes::read(detail);
-    auto found = m_readLines->constFind(detail);
-    if (found == m_readLines->constEnd())
-        found = m_readLines->insert(detail, ExplainRecipes::read(detail));
+    auto found = readLines->constFind(detail);
+    if (found == readLines->constEnd())
+        found = readLines->insert(detail, ExplainRecipes::read(detail));
     return *found;
 }
 

@@ -25,13 +25,16 @@ public:
               ReadLines *readLines = nullptr);
 
     QList<IndexNeed> read(const QList<PlanNode> &plan);
+    // False when no line of the plan reads a file whole, builds a temporary index or
+    // sorts: the statement then lacks no index, whatever its text says.
+    static bool mayNeed(const QList<PlanNode> &plan, ReadLines *readLines);
     // The key sets whose distinct keys the need's cost asks about.
     static QList<QStringList> countedKeys(const IndexNeed &need);
     static void cost(TableStatistics &statistics, IndexNeed *need);
 
 private:
     void readQuery(int parent, bool outermost);
-    ExplainRecipes::PlanLine lineOf(const QString &detail);
+    static ExplainRecipes::PlanLine lineOf(const QString &detail, ReadLines *readLines);
     // `joined`: the file is (or would better be) reached from another file's rows.
     void consider(const ExplainRecipes::PlanLine &line, bool joined, bool sorted);
     // The ordering columns when they all belong to `table`; empty otherwise.
