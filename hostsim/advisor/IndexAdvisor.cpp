@@ -34,14 +34,19 @@ QList<QVariantList> trustedRows(SqliteConnection &connection, const QString &sql
 // description of columns and no value of each cell.
 QList<PlanNode> queryPlan(SqliteConnection &connection, const QString &statement)
 {
-    const QString sql = QStringLiteral("EXPLAIN QUERY PLAN ") + statement;
+    // The text is made in UTF-8 once: SQLite reads it, and its tail is checked, there.
+    static constexpr QByteArrayView prefix("EXPLAIN QUERY PLAN ");
+    QByteArray sql;
+    sql.reserve(prefix.size() + statement.size() * 3);
+    sql.append(prefix);
+    sql.append(statement.toUtf8());
     SqliteConnection::Writes none;
-    sqlite3_stmt *raw = connection.prepareKept(sql, 0, &none, nullptr);
+    sqlite3_stmt *raw = connection.prepareKept(QByteArrayView(sql), 0, &none, nullptr);
     if (!raw)
         return {};
     const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> explain(raw, &sqlite3_finalize);
     // One statement only: what follows the first is not planned.
-    if (!sql.toUtf8().sliced(qsizetype(std::strlen(sqlite3_sql(raw)))).trimmed().isEmpty())
+    if (!QByteArrayView(sql).sliced(qsizetype(std::strlen(sqlite3_sql(raw)))).trimmed().isEmpty())
         return {};
     QList<PlanNode> plan;
     int step = SQLITE_ROW;

@@ -285,9 +285,13 @@ bool SqliteConnection::prepare(const char *text, int size, unsigned flags, sqlit
 
 sqlite3_stmt *SqliteConnection::prepareKept(const QString &sql, unsigned flags, Writes *writes, SqlError *error)
 {
-    const QByteArray text = sql.toUtf8();
+    return prepareKept(QByteArrayView(sql.toUtf8()), flags, writes, error);
+}
+
+sqlite3_stmt *SqliteConnection::prepareKept(QByteArrayView utf8, unsigned flags, Writes *writes, SqlError *error)
+{
     sqlite3_stmt *statement = nullptr;
-    if (!m_db || !prepare(text.constData(), int(text.size()), flags, &statement, nullptr, error))
+    if (!m_db || !prepare(utf8.data(), int(utf8.size()), flags, &statement, nullptr, error))
         return nullptr;
     *writes = writtenFiles(statement);
     return statement;

@@ -101,6 +101,8 @@ public:
     // the turns at those files, and after it (once the statement is reset) let go of
     // those no transaction writes any more.
     sqlite3_stmt *prepareKept(const QString &sql, unsigned flags, Writes *writes, SqlError *error);
+    // The same for a text already in UTF-8, as SQLite reads it.
+    sqlite3_stmt *prepareKept(QByteArrayView utf8, unsigned flags, Writes *writes, SqlError *error);
     bool takeTurns(const Writes &writes, SqlError *error);
     void endFinishedTurns();
     // SQLite keeps one authorizer per connection: code that sets its own for a while
