@@ -186,6 +186,75 @@ QString unqualifyViewBody(const QString &code)
     return code.left(m.capturedEnd()) + code.mid(m.capturedEnd()).remove(own);
 }
 
+// Names as the host writes them: ASCII letters and #, @, $ first, then digits and _
+// too; a word character is what a word boundary is drawn against.
+bool isWordCharacter(char16_t c)
+{
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_';
+}
+
+bool isNameStart(char16_t c)
+{
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'#' || c == u'@' || c == u'$';
+}
+
+bool isNamePart(char16_t c)
+{
+    return isNameStart(c) || (c >= u'0' && c <= u'9') || c == u'_';
+}
+
+bool isBlank(char16_t c)
+{
+    return c == u' ' || (c >= u'\t' && c <= u'\r');
+}
+
+// After a qualifier's name: blanks, the slash, blanks, and a name (or a quoted one's
+// mark) to follow; where the blanks after the slash end, or -1.
+qsizetype afterSlash(QStringView text, qsizetype at)
+{
+    while (at < text.size() && isBlank(text[at].unicode()))
+        ++at;
+    if (at >= text.size() || text[at] != u'/')
+        return -1;
+    ++at;
+    while (at < text.size() && isBlank(text[at].unicode()))
+        ++at;
+    const bool named = at < text.size() && (isNameStart(text[at].unicode()) || text[at] == literalStart);
+    return named ? at : -1;
+}
+
+// Where a system-named qualifier found in code ends: its name, then the slash and the
+// blanks after it; -1 for none.
+struct SystemQualifier
+{
+    qsizetype nameEnd = -1;
+    qsizetype end = -1;
+};
+
+// A qualifier starting at `at`: *LIBL, *CURLIB or a name of up to ten characters that
+// begins a word, then a slash before a name.
+SystemQualifier systemQualifierAt(QStringView text, qsizetype at)
+{
+    for (const QLatin1StringView special : {QLatin1StringView("*LIBL"), QLatin1StringView("*CURLIB")}) {
+        if (text[at] == u'*' && text.sliced(at).startsWith(special)) {
+            const qsizetype end = afterSlash(text, at + special.size());
+            if (end >= 0)
+                return {at + special.size(), end};
+        }
+    }
+    const char16_t c = text[at].unicode();
+    const bool boundary = at == 0 ? isWordCharacter(c) : isWordCharacter(text[at - 1].unicode()) != isWordCharacter(c);
+    if (!isNameStart(c) || !boundary)
+        return {};
+    qsizetype nameEnd = at + 1;
+    while (nameEnd < text.size() && nameEnd - at < 10 && isNamePart(text[nameEnd].unicode()))
+        ++nameEnd;
+    if (nameEnd < text.size() && isNamePart(text[nameEnd].unicode()))
+        return {};
+    const qsizetype end = afterSlash(text, nameEnd);
+    return end < 0 ? SystemQualifier{} : SystemQualifier{nameEnd, end};
+}
+
 } // namespace
 
 SqlAdapter::SqlAdapter(const QStringList &libraries, const QString &currentLibrary)
@@ -256,28 +325,34 @@ QString SqlAdapter::rewriteCode(QString code) const
 }
 
 // LIB/NAME is system naming only when LIB is a library; anything else is a division.
+// Literals and quoted names are marks here, so every slash left is code.
 QString SqlAdapter::rewriteSystemNames(const QString &code) const
 {
     if (!code.contains(u'/'))
         return code;
-    static const QRegularExpression qualifier(
-        QStringLiteral("(\\*LIBL|\\*CURLIB|\\b[A-Za-z#@$][A-Za-z0-9#@$_]{0,9})\\s*/\\s*"
-                       "(?=[A-Za-z#@$\\x01])"));
+    const QStringView text(code);
     QString out;
     qsizetype last = 0;
-    auto it = qualifier.globalMatch(code);
-    while (it.hasNext()) {
-        const auto m = it.next();
-        const QString name = m.captured(1).toUpper();
-        const bool special = name.startsWith(u'*');
-        if (!special && !m_libraries.contains(name))
+    for (qsizetype at = 0; at < text.size();) {
+        const SystemQualifier found = systemQualifierAt(text, at);
+        if (found.end < 0) {
+            ++at;
             continue;
-        out += code.mid(last, m.capturedStart() - last);
-        if (!special)
-            out += name + u'.';
-        last = m.capturedEnd();
+        }
+        const QString name = text.sliced(at, found.nameEnd - at).toString().toUpper();
+        const bool special = name.startsWith(u'*');
+        if (special || m_libraries.contains(name)) {
+            out += text.sliced(last, at - last);
+            if (!special)
+                out += name + u'.';
+            last = found.end;
+        }
+        at = found.end;
     }
-    return out + code.mid(last);
+    if (last == 0)
+        return code;
+    out += text.sliced(last);
+    return out;
 }
 
 QString SqlAdapter::indexKindOf(const QString &definition)

@@ -22,6 +22,27 @@ void tst_SqlAdapter::toSqlite_data()
     QTest::newRow("system naming with blanks") << QStringLiteral("SELECT * FROM QGPL / T") << QStringLiteral("SELECT * FROM QGPL.T");
     QTest::newRow("library list qualifier") << QStringLiteral("SELECT * FROM *LIBL/T") << QStringLiteral("SELECT * FROM T");
     QTest::newRow("division stays") << QStringLiteral("SELECT A/B FROM T") << QStringLiteral("SELECT A/B FROM T");
+    // System names are found by a scan of their own: only a library's name that begins
+    // a word, before a slash and a name, outside literals and quoted names, is one.
+    QTest::newRow("system naming at the start, lower case") << QStringLiteral("qgpl/t") << QStringLiteral("QGPL.t");
+    QTest::newRow("system naming before and after quoted names")
+        << QStringLiteral("SELECT * FROM SAMPLE/\"my/t\" WHERE \"QGPL\"/X = 1")
+        << QStringLiteral("SELECT * FROM SAMPLE.\"my/t\" WHERE \"QGPL\"/X = 1");
+    QTest::newRow("system naming beside literals with slashes")
+        << QStringLiteral("SELECT 'SAMPLE/T', 'a''/''b' FROM sample /\tT WHERE A = 'QGPL/X'")
+        << QStringLiteral("SELECT 'SAMPLE/T', 'a''/''b' FROM SAMPLE.T WHERE A = 'QGPL/X'");
+    QTest::newRow("system naming in comments too")
+        << QStringLiteral("SELECT * FROM SAMPLE/T /* QGPL/X */ WHERE A = B/2 -- SAMPLE/Y")
+        << QStringLiteral("SELECT * FROM SAMPLE.T /* QGPL.X */ WHERE A = B/2 -- SAMPLE.Y");
+    QTest::newRow("library at the end, or a slash with no name after")
+        << QStringLiteral("SELECT A FROM T WHERE B = C / QGPL OR D = QGPL/") << QStringLiteral("SELECT A FROM T WHERE B = C / QGPL OR D = QGPL/");
+    QTest::newRow("library within a longer name")
+        << QStringLiteral("SELECT * FROM MYQGPL/T, X#QGPL/T, 1QGPL/T, QGPLQGPLQGPL/T")
+        << QStringLiteral("SELECT * FROM MYQGPL/T, X#QGPL/T, 1QGPL/T, QGPLQGPLQGPL/T");
+    QTest::newRow("library list qualifiers in capitals only")
+        << QStringLiteral("SELECT * FROM *libl/T, *CURLIB/U, *LIBL / \"V\"") << QStringLiteral("SELECT * FROM *libl/T, U, \"V\"");
+    QTest::newRow("library after a division and a letter of its own")
+        << QStringLiteral("SELECT A/QGPL/B FROM \u00C9QGPL/T") << QStringLiteral("SELECT A/QGPL.B FROM \u00C9QGPL.T");
     QTest::newRow("correlation name of a delete") << QStringLiteral("DELETE FROM YKSCD A WHERE A.SCDID = 1")
                                                   << QStringLiteral("DELETE FROM YKSCD AS A WHERE A.SCDID = 1");
     QTest::newRow("QTEMP is the job's own database") << QStringLiteral("SELECT * FROM QTEMP/MBRLIST")
