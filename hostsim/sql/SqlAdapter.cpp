@@ -13,6 +13,33 @@ constexpr QChar literalEnd(0x02);
 
 const QRegularExpression::PatternOptions caseless = QRegularExpression::CaseInsensitiveOption;
 
+bool isLetter(char16_t c)
+{
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+}
+
+// A word character is what a word boundary is drawn against. Names as the host writes
+// them: ASCII letters and #, @, $ first, then digits and _ too.
+bool isWordCharacter(char16_t c)
+{
+    return isLetter(c) || (c >= u'0' && c <= u'9') || c == u'_';
+}
+
+bool isNameStart(char16_t c)
+{
+    return isLetter(c) || c == u'#' || c == u'@' || c == u'$';
+}
+
+bool isNamePart(char16_t c)
+{
+    return isNameStart(c) || (c >= u'0' && c <= u'9') || c == u'_';
+}
+
+bool isBlank(char16_t c)
+{
+    return c == u' ' || (c >= u'\t' && c <= u'\r');
+}
+
 // Literals and quoted names are swapped for numbered marks while the code is rewritten.
 struct Protected
 {
@@ -104,21 +131,50 @@ QString rewritten(QString code, const std::vector<Rewrite> &rewrites)
     return code;
 }
 
-// One expression that finds any of the rewrites' words: one look at a statement that
-// holds none, as most do, in place of one search for each word.
-QRegularExpression anyWordOf(const std::vector<Rewrite> &rewrites)
+// Whether `code` may hold one of `words` (upper case ASCII) in any case: surely not
+// when it is all ASCII and holds none. One cheap look at a statement that holds none,
+// as most do, before any expression runs.
+bool mayHoldAny(QStringView code, const QStringList &words)
+{
+    for (qsizetype at = 0; at < code.size(); ++at) {
+        const char16_t c = code[at].unicode();
+        if (c >= 128)
+            return true;
+        const char16_t upper = c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c;
+        for (const QString &word : words) {
+            if (word.front() == upper && code.sliced(at).startsWith(word, Qt::CaseInsensitive))
+                return true;
+        }
+    }
+    return false;
+}
+
+QStringList wordsOf(const std::vector<Rewrite> &rewrites)
 {
     QStringList words;
     for (const Rewrite &each : rewrites)
-        words << QRegularExpression::escape(each.word);
+        words << each.word;
     words.removeDuplicates();
-    return QRegularExpression(words.join(u'|'), caseless);
+    return words;
 }
 
+// The statement's first word (after blanks and opening parentheses), upper case.
 QString firstWord(const QString &statement)
 {
-    static const QRegularExpression word(QStringLiteral("^\\s*\\(*\\s*([A-Za-z]+)"));
-    return word.match(statement).captured(1).toUpper();
+    const QStringView text(statement);
+    qsizetype at = 0;
+    const auto skipBlanks = [&] {
+        while (at < text.size() && isBlank(text[at].unicode()))
+            ++at;
+    };
+    skipBlanks();
+    while (at < text.size() && text[at] == u'(')
+        ++at;
+    skipBlanks();
+    const qsizetype start = at;
+    while (at < text.size() && isLetter(text[at].unicode()))
+        ++at;
+    return text.sliced(start, at - start).toString().toUpper();
 }
 
 QString rewriteFetchFirst(const QString &code)
@@ -184,28 +240,6 @@ QString unqualifyViewBody(const QString &code)
         return code;
     const QRegularExpression own(QStringLiteral("\\b%1\\s*\\.\\s*(?=[A-Za-z#@$\\x01])").arg(m.captured(1)), caseless);
     return code.left(m.capturedEnd()) + code.mid(m.capturedEnd()).remove(own);
-}
-
-// Names as the host writes them: ASCII letters and #, @, $ first, then digits and _
-// too; a word character is what a word boundary is drawn against.
-bool isWordCharacter(char16_t c)
-{
-    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_';
-}
-
-bool isNameStart(char16_t c)
-{
-    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'#' || c == u'@' || c == u'$';
-}
-
-bool isNamePart(char16_t c)
-{
-    return isNameStart(c) || (c >= u'0' && c <= u'9') || c == u'_';
-}
-
-bool isBlank(char16_t c)
-{
-    return c == u' ' || (c >= u'\t' && c <= u'\r');
 }
 
 // After a qualifier's name: blanks, the slash, blanks, and a name (or a quoted one's
@@ -296,8 +330,8 @@ QString SqlAdapter::rewriteCode(QString code) const
         // CHAR(TIME(x), USA): the time as hh:mm AM or PM.
         rewrite("USA", "\\bCHAR\\s*\\(\\s*(TIME\\s*\\([^()]*\\))\\s*,\\s*USA\\s*\\)", "HS_USA_TIME(\\1)"),
     };
-    static const QRegularExpression anyWord = anyWordOf(rewrites);
-    if (anyWord.match(code).hasMatch())
+    static const QStringList words = wordsOf(rewrites);
+    if (mayHoldAny(code, words))
         code = rewritten(code, rewrites);
     code = rewriteFetchFirst(code);
     const QString first = firstWord(code);
@@ -452,8 +486,8 @@ QString SqlAdapter::rewriteUniqueIndexName(const QString &statement) const
 
 bool SqlAdapter::isAliasStatement(const QString &code)
 {
-    static const QRegularExpression word(QStringLiteral("ALIAS"), caseless);
-    if (!word.match(code).hasMatch())
+    static const QStringList word{QStringLiteral("ALIAS")};
+    if (!mayHoldAny(code, word))
         return false;
     static const QRegularExpression alias(QStringLiteral("^\\s*(?:CREATE|DROP)\\s+ALIAS\\b"), caseless);
     return alias.match(code).hasMatch();
