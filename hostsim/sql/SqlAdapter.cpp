@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -136,11 +137,18 @@ QString rewritten(QString code, const std::vector<Rewrite> &rewrites)
 // as most do, before any expression runs.
 bool mayHoldAny(QStringView code, const QStringList &words)
 {
+    quint32 firstLetters = 0;
+    for (const QString &word : words)
+        firstLetters |= 1u << (word.front().unicode() - u'A');
     for (qsizetype at = 0; at < code.size(); ++at) {
         const char16_t c = code[at].unicode();
         if (c >= 128)
             return true;
-        const char16_t upper = c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c;
+        if (!isLetter(c))
+            continue;
+        const char16_t upper = c >= u'a' ? char16_t(c - u'a' + u'A') : c;
+        if (!(firstLetters & (1u << (upper - u'A'))))
+            continue;
         for (const QString &word : words) {
             if (word.front() == upper && code.sliced(at).startsWith(word, Qt::CaseInsensitive))
                 return true;
@@ -368,9 +376,20 @@ QString SqlAdapter::rewriteSystemNames(const QString &code) const
     QString out;
     qsizetype last = 0;
     for (qsizetype at = 0; at < text.size();) {
-        const SystemQualifier found = systemQualifierAt(text, at);
-        if (found.end < 0) {
+        const qsizetype slash = text.indexOf(u'/', at);
+        if (slash < 0)
+            break;
+        // A qualifier holds no slash but its own, and its name or *CURLIB is at most ten
+        // characters before the blanks before it.
+        qsizetype blanks = slash;
+        while (blanks > at && isBlank(text[blanks - 1].unicode()))
+            --blanks;
+        at = std::max(at, blanks - 10);
+        SystemQualifier found;
+        while (at < slash && (found = systemQualifierAt(text, at)).end < 0)
             ++at;
+        if (found.end < 0) {
+            at = slash + 1;
             continue;
         }
         const QString name = text.sliced(at, found.nameEnd - at).toString().toUpper();
