@@ -132,6 +132,19 @@ QString rewritten(QString code, const std::vector<Rewrite> &rewrites)
     return code;
 }
 
+// Whether `text` starts with `word` (upper case ASCII) in any ASCII case.
+bool startsWithWord(QStringView text, QStringView word)
+{
+    if (text.size() < word.size())
+        return false;
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if ((c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c) != word[i].unicode())
+            return false;
+    }
+    return true;
+}
+
 // Whether `code` may hold one of `words` (upper case ASCII) in any case: surely not
 // when it is all ASCII and holds none. One cheap look at a statement that holds none,
 // as most do, before any expression runs.
@@ -150,7 +163,8 @@ bool mayHoldAny(QStringView code, const QStringList &words)
         if (!(firstLetters & (1u << (upper - u'A'))))
             continue;
         for (const QString &word : words) {
-            if (word.front() == upper && code.sliced(at).startsWith(word, Qt::CaseInsensitive))
+            // A character beyond ASCII in the word's place is met later: it answers yes.
+            if (word.front() == upper && startsWithWord(code.sliced(at), word))
                 return true;
         }
     }
