@@ -329,18 +329,18 @@ void insertionSort(Entry *entries, size_t count)
     }
 }
 
-// Calls use(i, text) with the trimmed text valueAt(i), for i below `count`. Values
-// are looked up a batch at a time, so that their scattered bytes are fetched from
-// memory side by side rather than one after the other.
-template<typename ValueAt, typename Use>
-void forEachText(int count, const ValueAt &valueAt, const Use &use)
+// Calls use(i, text) with the trimmed text of value i, for i below `count`, while it
+// returns true. Values are looked up a batch at a time (fill(start, size, values)),
+// so that their scattered bytes are fetched from memory side by side rather than one
+// after the other.
+template<typename Fill, typename Use>
+void forEachText(int count, const Fill &fill, const Use &use)
 {
     constexpr int Batch = 64;
     std::array<QByteArrayView, Batch> batch;
     for (int start = 0; start < count; start += Batch) {
         const int size = std::min(Batch, count - start);
-        for (int k = 0; k < size; ++k)
-            batch[size_t(k)] = valueAt(start + k);
+        fill(start, size, batch.data());
         for (int k = 0; k < size; ++k) {
             if (!use(start + k, trimmedHostBytes(batch[size_t(k)])))
                 return;
@@ -403,6 +403,11 @@ RowSort::RowSort(const RowStore &rows, int field, const TBsColumn &column, int n
 {
 }
 
+void RowSort::storedValues(int start, int size, QByteArrayView *values) const
+{
+    m_rows.storedValues(start, size, m_field, values);
+}
+
 QByteArrayView RowSort::text(int row) const
 {
     return trimmedHostBytes(m_rows.rawValue(row, m_field));
@@ -441,7 +446,13 @@ bool RowSort::radixOrder(Room &room, std::vector<int> &order) const
     ValueOrder::KindCounter kind;
     QByteArrayView shared;
     // Rows go in last to first, so that the stable sort leaves equal ones reversed.
-    forEachText(rows, [this](int i) { return m_rows.storedValue(i, m_field); }, [&](int i, QByteArrayView bytes) {
+    const auto fill = [&](int start, int size, QByteArrayView *values) {
+        // Each entry goes where its row goes: asked for ahead, so that writing it does not wait.
+        for (int k = start; k < start + size; ++k)
+            __builtin_prefetch(entries + (rows - 1 - stored[k]), 1);
+        storedValues(start, size, values);
+    };
+    forEachText(rows, fill, [&](int i, QByteArrayView bytes) {
         const int row = stored[i];
         shared = i == 0 ? bytes : commonBeginning(shared, bytes);
         Entry &entry = entries[rows - 1 - row];
@@ -475,7 +486,8 @@ bool RowSort::radixOrder(Room &room, std::vector<int> &order) const
 QByteArrayView RowSort::sharedBeginning(int count) const
 {
     QByteArrayView shared;
-    forEachText(count, [this](int i) { return m_rows.storedValue(i, m_field); }, [&](int i, QByteArrayView bytes) {
+    const auto fill = [this](int start, int size, QByteArrayView *values) { storedValues(start, size, values); };
+    forEachText(count, fill, [&](int i, QByteArrayView bytes) {
         shared = i == 0 ? bytes : commonBeginning(shared, bytes);
         return true;
     });
@@ -485,8 +497,11 @@ QByteArrayView RowSort::sharedBeginning(int count) const
 // Keys the texts of the entries by their bytes from `from` on.
 void RowSort::keyTexts(Entry *entries, int count, qsizetype from) const
 {
-    const auto valueAt = [this, entries](int i) { return m_rows.rawValue(entries[i].row, m_field); };
-    forEachText(count, valueAt, [&](int i, QByteArrayView bytes) {
+    const auto fill = [this, entries](int start, int size, QByteArrayView *values) {
+        for (int k = 0; k < size; ++k)
+            values[k] = m_rows.rawValue(entries[start + k].row, m_field);
+    };
+    forEachText(count, fill, [&](int i, QByteArrayView bytes) {
         setKey(entries[i], textPrefix(bytes.sliced(std::min(from, bytes.size()))));
         return true;
     });
@@ -556,11 +571,12 @@ std::vector<int> RowSort::mergeOrder(Room &room) const
     const quint64 turn = m_charOrder < 0 ? ~quint64(0) : 0;
     // The keys go where their rows are, all over the room: each is asked for a batch
     // ahead, so that its cache line is on its way when the key is written.
-    const auto valueAt = [&](int i) {
-        __builtin_prefetch(keys + stored[i], 1);
-        return m_rows.storedValue(i, m_field);
+    const auto fill = [&](int start, int size, QByteArrayView *values) {
+        for (int k = start; k < start + size; ++k)
+            __builtin_prefetch(keys + stored[k], 1);
+        storedValues(start, size, values);
     };
-    forEachText(rows, valueAt, [&](int i, QByteArrayView bytes) {
+    forEachText(rows, fill, [&](int i, QByteArrayView bytes) {
         const int row = stored[i];
         double number = 0;
         bool isNumber = false;

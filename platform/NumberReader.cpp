@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
 
 namespace {
 
@@ -90,32 +91,39 @@ bool NumberReader::read(QStringView text, double *number) const
 // A number is a sign, digits with one decimal point, an exponent with its own sign,
 // blanks around; or a word for infinity or "not a number". So a byte that has no place
 // in one, a sign right after a digit or point, a second point, or a leading letter of
-// another word says a text is none.
+// another word says a text is none. A plain decimal passes that scan, so that a text
+// is scanned once before the plain decimal is read.
 NumberReader::Shape NumberReader::shapeOf(QByteArrayView bytes, double *number) const
 {
-    if (m_plainDecimals && isPlainDecimal(bytes)) {
-        const auto [end, error] = std::from_chars(bytes.data(), bytes.data() + bytes.size(), *number);
-        if (error == std::errc() && end == bytes.data() + bytes.size())
-            return Shape::Number;
-    }
     if (bytes.isEmpty())
         return Shape::NotNumber;
     const unsigned char first = static_cast<unsigned char>(bytes.front());
     const bool letter = (first | 0x20) >= 'a' && (first | 0x20) <= 'z';
     if (letter && !startsAWord(bytes))
         return Shape::NotNumber;
-    if (!m_knownSymbols)
-        return Shape::Unsure;
+    if (m_knownSymbols && !mayBeNumber(bytes))
+        return Shape::NotNumber;
+    if (m_plainDecimals && isPlainDecimal(bytes)) {
+        const auto [end, error] = std::from_chars(bytes.data(), bytes.data() + bytes.size(), *number);
+        if (error == std::errc() && end == bytes.data() + bytes.size())
+            return Shape::Number;
+    }
+    return Shape::Unsure;
+}
+
+// False when a byte's role rules a number out.
+bool NumberReader::mayBeNumber(QByteArrayView bytes) const
+{
     Role previous = Never;
     bool point = false;
     for (const char c : bytes) {
         const Role role = m_roles[static_cast<unsigned char>(c)];
         if (role == Never || (role == Sign && (previous == Digit || previous == Point)) || (role == Point && point))
-            return Shape::NotNumber;
+            return false;
         point = point || role == Point;
         previous = role;
     }
-    return Shape::Unsure;
+    return true;
 }
 
 // Digits, with an optional minus sign and one decimal point between digits.
@@ -137,5 +145,9 @@ bool NumberReader::isPlainDecimal(QByteArrayView bytes)
 // Infinity or "not a number", in any case, may be followed by blanks.
 bool NumberReader::startsAWord(QByteArrayView bytes)
 {
-    return bytes.size() >= 3 && (qstrnicmp(bytes.data(), "inf", 3) == 0 || qstrnicmp(bytes.data(), "nan", 3) == 0);
+    if (bytes.size() < 3)
+        return false;
+    const auto lower = [&bytes](int i) { return char(bytes[i] | 0x20); };
+    const char word[3] = {lower(0), lower(1), lower(2)};
+    return std::memcmp(word, "inf", 3) == 0 || std::memcmp(word, "nan", 3) == 0;
 }

@@ -24,6 +24,7 @@ private:
 
     void learnSymbols();
     Shape shapeOf(QByteArrayView bytes, double *number) const;
+    bool mayBeNumber(QByteArrayView bytes) const;
     static bool isPlainDecimal(QByteArrayView bytes);
     static bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
     static bool startsAWord(QByteArrayView bytes);
