@@ -18,20 +18,36 @@
 
 namespace {
 
-// The first 16 bytes of a text, big-endian and padded with the lowest byte, so that
-// they order as the texts do wherever they differ.
-std::array<quint64, 2> textPrefix(QByteArrayView bytes)
+quint64 bigEndianWord(const char *bytes)
 {
-    unsigned char first[16] = {};
-    if (!bytes.isEmpty())
-        std::memcpy(first, bytes.data(), size_t(std::min<qsizetype>(bytes.size(), 16)));
-    return {qFromBigEndian<quint64>(first), qFromBigEndian<quint64>(first + 8)};
+    return qFromBigEndian<quint64>(reinterpret_cast<const uchar *>(bytes));
 }
 
-// The beginning of `a` that `b` begins with too.
+// The first 16 bytes of a text, big-endian and padded with the lowest byte, so that
+// they order as the texts do wherever they differ. A text of 8 bytes or more is read
+// a word at a time, its second word ending where the text does.
+std::array<quint64, 2> textPrefix(QByteArrayView bytes)
+{
+    const qsizetype size = bytes.size();
+    if (size >= 16)
+        return {bigEndianWord(bytes.data()), bigEndianWord(bytes.data() + 8)};
+    if (size > 8)
+        return {bigEndianWord(bytes.data()), bigEndianWord(bytes.data() + size - 8) << (8 * (16 - size))};
+    if (size == 8)
+        return {bigEndianWord(bytes.data()), 0};
+    unsigned char first[8] = {};
+    if (size > 0)
+        std::memcpy(first, bytes.data(), size_t(size));
+    return {qFromBigEndian<quint64>(first), 0};
+}
+
+// The beginning of `a` that `b` begins with too. Most texts of a column that share a
+// beginning share all of it: that is checked first, at once.
 QByteArrayView commonBeginning(QByteArrayView a, QByteArrayView b)
 {
     const qsizetype common = std::min(a.size(), b.size());
+    if (common == a.size() && (common == 0 || std::memcmp(a.data(), b.data(), size_t(common)) == 0))
+        return a;
     return a.first(std::mismatch(a.data(), a.data() + common, b.data()).first - a.data());
 }
 
@@ -517,7 +533,9 @@ void RowSort::orderEqualPrefixes(Run all, Entry *scratch) const
         const Run run = pending.back();
         pending.pop_back();
         for (Entry *first = run.begin; first != run.end;) {
-            Entry *const last = std::find_if(first + 1, run.end, [&](const Entry &e) { return e.key != first->key; });
+            Entry *last = first + 1;
+            while (last != run.end && last->key[0] == first->key[0] && last->key[1] == first->key[1])
+                ++last;
             const bool settled = std::all_of(first, last, [&](const Entry &e) {
                 return e.size <= run.covered && e.size == first->size;
             });

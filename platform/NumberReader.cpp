@@ -59,7 +59,7 @@ void NumberReader::learnSymbols()
     m_knownSymbols = !clash;
 }
 
-bool NumberReader::read(QByteArrayView bytes, double *number) const
+bool NumberReader::readBytes(QByteArrayView bytes, double *number) const
 {
     switch (shapeOf(bytes, number)) {
     case Shape::Number:
@@ -91,24 +91,23 @@ bool NumberReader::read(QStringView text, double *number) const
 // A number is a sign, digits with one decimal point, an exponent with its own sign,
 // blanks around; or a word for infinity or "not a number". So a byte that has no place
 // in one, a sign right after a digit or point, a second point, or a leading letter of
-// another word says a text is none. A plain decimal passes that scan, so that a text
-// is scanned once before the plain decimal is read.
+// another word says a text is none.
 NumberReader::Shape NumberReader::shapeOf(QByteArrayView bytes, double *number) const
 {
+    if (m_plainDecimals && isPlainDecimal(bytes)) {
+        const auto [end, error] = std::from_chars(bytes.data(), bytes.data() + bytes.size(), *number);
+        if (error == std::errc() && end == bytes.data() + bytes.size())
+            return Shape::Number;
+    }
     if (bytes.isEmpty())
         return Shape::NotNumber;
     const unsigned char first = static_cast<unsigned char>(bytes.front());
     const bool letter = (first | 0x20) >= 'a' && (first | 0x20) <= 'z';
     if (letter && !startsAWord(bytes))
         return Shape::NotNumber;
-    if (m_knownSymbols && !mayBeNumber(bytes))
-        return Shape::NotNumber;
-    if (m_plainDecimals && isPlainDecimal(bytes)) {
-        const auto [end, error] = std::from_chars(bytes.data(), bytes.data() + bytes.size(), *number);
-        if (error == std::errc() && end == bytes.data() + bytes.size())
-            return Shape::Number;
-    }
-    return Shape::Unsure;
+    if (!m_knownSymbols)
+        return Shape::Unsure;
+    return mayBeNumber(bytes) ? Shape::Unsure : Shape::NotNumber;
 }
 
 // False when a byte's role rules a number out.

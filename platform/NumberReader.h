@@ -16,13 +16,21 @@ public:
     explicit NumberReader(const QLocale &locale = QLocale::system());
 
     // True when `bytes` (one character per byte) read as a number, put in `number`.
-    bool read(QByteArrayView bytes, double *number) const;
+    bool read(QByteArrayView bytes, double *number) const
+    {
+        // Most texts that are none say so by their first byte: a column's sort asks
+        // for every value.
+        if (m_knownSymbols && !bytes.isEmpty() && m_roles[static_cast<unsigned char>(bytes.front())] == Never)
+            return false;
+        return readBytes(bytes, number);
+    }
     bool read(QStringView text, double *number) const;
 
 private:
     enum class Shape { Number, NotNumber, Unsure };
 
     void learnSymbols();
+    bool readBytes(QByteArrayView bytes, double *number) const;
     Shape shapeOf(QByteArrayView bytes, double *number) const;
     bool mayBeNumber(QByteArrayView bytes) const;
     static bool isPlainDecimal(QByteArrayView bytes);
