@@ -261,18 +261,18 @@ private:
     int m_width = 0;
 };
 
-// Least-significant-digit-first radix sort, stable, of the entries by their keys packed
-// into key[0], in digits of up to `digitBits` bits. `scratch` has room for `count` entries.
-template<typename Entry>
-void packedRadixSort(Entry *entries, size_t count, Entry *scratch, const KeyPacking &packing, int digitBits)
+// Least-significant-digit-first radix sort, stable, of the entries by the low `width`
+// bits of key[0], in digits of up to `digitBits` bits; prepare(entry) readies each
+// entry's key in the first pass. `scratch` has room for `count` entries.
+template<typename Entry, typename Prepare>
+void wordRadixSort(Entry *entries, size_t count, Entry *scratch, int width, int digitBits, const Prepare &prepare)
 {
-    const int width = packing.width();
     const int passes = std::max(1, (width + digitBits - 1) / digitBits);
     const int bits = (width + passes - 1) / passes; // digits of even width
     const quint64 digitMask = (quint64(1) << bits) - 1;
     std::vector<quint32> counts(size_t(passes) << bits);
     for (Entry *entry = entries; entry != entries + count; ++entry) {
-        entry->key = {packing.pack(entry->key), 0};
+        prepare(*entry);
         for (int p = 0; p < passes; ++p)
             ++counts[(size_t(p) << bits) + ((entry->key[0] >> (p * bits)) & digitMask)];
     }
@@ -291,6 +291,61 @@ void packedRadixSort(Entry *entries, size_t count, Entry *scratch, const KeyPack
         std::copy(from, from + count, entries);
 }
 
+// Stable, and with no room to find: for the short runs of equal keys that most
+// columns leave.
+template<typename Entry>
+void insertionSort(Entry *entries, size_t count)
+{
+    for (size_t i = 1; i < count; ++i) {
+        const Entry entry = entries[i];
+        size_t j = i;
+        for (; j > 0 && entry.key < entries[j - 1].key; --j)
+            entries[j] = entries[j - 1];
+        entries[j] = entry;
+    }
+}
+
+// Most significant digit first, for many entries whose packed keys spread: one pass
+// deals the entries out by the highest bits of their keys over about as many buckets
+// as there are entries, and each bucket, a few entries as a rule, is put in order by
+// insertion as it is copied back; a bucket that many share is sorted on its other bits.
+// Two passes over the entries instead of one per digit. Keys that crowd into a few
+// buckets are sorted digit by digit from the lowest instead. Stable either way.
+template<typename Entry>
+void packedRadixSort(Entry *entries, size_t count, Entry *scratch, const KeyPacking &packing)
+{
+    const int width = packing.width();
+    const int bits = std::min(width, int(std::bit_width(count)));
+    const int shift = width - bits;
+    std::vector<quint32> starts((size_t(1) << bits) + 1);
+    for (Entry *entry = entries; entry != entries + count; ++entry) {
+        entry->key = {packing.pack(entry->key), 0};
+        ++starts[(entry->key[0] >> shift) + 1];
+    }
+    quint32 largest = 0;
+    for (size_t d = 1; d < starts.size(); ++d) {
+        largest = std::max(largest, starts[d]);
+        starts[d] += starts[d - 1];
+    }
+    const auto keep = [](const Entry &) {};
+    if (largest > count / 16) {
+        wordRadixSort(entries, count, scratch, width, 11, keep);
+        return;
+    }
+    std::vector<quint32> next(starts.begin(), starts.end() - 1);
+    for (const Entry *entry = entries; entry != entries + count; ++entry)
+        scratch[next[entry->key[0] >> shift]++] = *entry;
+    for (size_t d = 0; d + 1 < starts.size(); ++d) {
+        const size_t begin = starts[d];
+        const size_t size = starts[d + 1] - begin;
+        std::copy(scratch + begin, scratch + begin + size, entries + begin);
+        if (size < 64)
+            insertionSort(entries + begin, size);
+        else
+            wordRadixSort(entries + begin, size, scratch + begin, shift, 8, keep);
+    }
+}
+
 // Stable radix sort of the 16-byte keys. Only the bits where keys differ take part:
 // packed into one word when they fit, so that few passes go over the entries (which
 // are left with that word as their key, equal where the keys were equal), else a pass
@@ -301,8 +356,12 @@ void radixSort(Entry *entries, size_t count, Entry *scratch)
     const std::array<quint64, 2> differ = differingBits(entries, count);
     const KeyPacking packing(differ);
     if (packing.fits()) {
-        // Wider digits make fewer passes, but a histogram the rows hardly fill.
-        packedRadixSort(entries, count, scratch, packing, count >= 2048 ? 11 : 8);
+        if (count >= 2048) {
+            packedRadixSort(entries, count, scratch, packing);
+            return;
+        }
+        const auto pack = [&packing](Entry &entry) { entry.key = {packing.pack(entry.key), 0}; };
+        wordRadixSort(entries, count, scratch, packing.width(), 8, pack);
         return;
     }
     std::array<int, 16> positions; // last byte first
@@ -329,20 +388,6 @@ void radixSort(Entry *entries, size_t count, Entry *scratch)
     }
     if (from != entries)
         std::copy(from, from + count, entries);
-}
-
-// Stable, and with no room to find: for the short runs of equal keys that most
-// columns leave.
-template<typename Entry>
-void insertionSort(Entry *entries, size_t count)
-{
-    for (size_t i = 1; i < count; ++i) {
-        const Entry entry = entries[i];
-        size_t j = i;
-        for (; j > 0 && entry.key < entries[j - 1].key; --j)
-            entries[j] = entries[j - 1];
-        entries[j] = entry;
-    }
 }
 
 // Calls use(i, text) with the trimmed text of value i, for i below `count`, while it
