@@ -356,12 +356,14 @@ void radixSort(Entry *entries, size_t count, Entry *scratch)
     const std::array<quint64, 2> differ = differingBits(entries, count);
     const KeyPacking packing(differ);
     if (packing.fits()) {
-        if (count >= 2048) {
+        // Past 65,536 entries the buckets' counts would no longer stay in the cache:
+        // digits of 11 bits there, of 8 for runs too short to fill their histograms.
+        if (count >= 2048 && count <= 65536) {
             packedRadixSort(entries, count, scratch, packing);
             return;
         }
         const auto pack = [&packing](Entry &entry) { entry.key = {packing.pack(entry.key), 0}; };
-        wordRadixSort(entries, count, scratch, packing.width(), 8, pack);
+        wordRadixSort(entries, count, scratch, packing.width(), count >= 2048 ? 11 : 8, pack);
         return;
     }
     std::array<int, 16> positions; // last byte first
