@@ -23,9 +23,10 @@ QRegularExpression clause(const char *pattern)
     return QRegularExpression(QLatin1String(pattern), QRegularExpression::CaseInsensitiveOption);
 }
 
-bool hasClause(const QString &text, const QRegularExpression &pattern)
+// Most texts lack the clause's word: looking for it costs less than the pattern.
+bool hasClause(const QString &text, QLatin1StringView word, const QRegularExpression &pattern)
 {
-    return pattern.match(text).hasMatch();
+    return text.contains(word, Qt::CaseInsensitive) && pattern.match(text).hasMatch();
 }
 
 bool isNamePart(QChar c)
@@ -147,10 +148,10 @@ void StatementAnalyzer::readClauses(const QString &original, StatementShape *sha
     static const QRegularExpression grouping = clause("\\bGROUP\\s+BY\\b");
     static const QRegularExpression unioning = clause("\\bUNION\\b");
     static const QRegularExpression subquery = clause("\\(\\s*SELECT\\b");
-    shape->ordering = hasClause(original, ordering);
-    shape->grouping = hasClause(original, grouping);
-    shape->unioning = shape->unioning || hasClause(original, unioning);
-    shape->subquery = shape->subquery || hasClause(original, subquery);
+    shape->ordering = hasClause(original, QLatin1StringView("ORDER"), ordering);
+    shape->grouping = hasClause(original, QLatin1StringView("GROUP"), grouping);
+    shape->unioning = shape->unioning || hasClause(original, QLatin1StringView("UNION"), unioning);
+    shape->subquery = shape->subquery || hasClause(original, QLatin1StringView("("), subquery);
 }
 
 QString StatementAnalyzer::databaseName(SqliteConnection &connection, int database)
