@@ -144,6 +144,7 @@ void RepositoryWriter::writeBatch(std::deque<StatementRun> &batch)
 {
     if (!writeAll(batch, UsageRepository::Undo::Transaction))
         writeAll(batch, UsageRepository::Undo::Run);
+    m_shapes.finish();
 }
 
 bool RepositoryWriter::writeAll(std::deque<StatementRun> &batch, UsageRepository::Undo undo)
