@@ -7,7 +7,11 @@
 
 #include <QRegularExpression>
 
+#include <sqlite3.h>
+
 #include <algorithm>
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -26,18 +30,27 @@ QList<QVariantList> trustedRows(SqliteConnection &connection, const QString &sql
     return result.rows;
 }
 
-// Read where SQLite holds the rows: the plan's lines are all the advisor takes.
+// The plan's lines are all the advisor takes: read where SQLite holds them, with no
+// description of columns and no value of each cell.
 QList<PlanNode> queryPlan(SqliteConnection &connection, const QString &statement)
 {
+    const QString sql = QStringLiteral("EXPLAIN QUERY PLAN ") + statement;
+    SqliteConnection::Writes none;
+    sqlite3_stmt *raw = connection.prepareKept(sql, 0, &none, nullptr);
+    if (!raw)
+        return {};
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> explain(raw, &sqlite3_finalize);
+    // One statement only: what follows the first is not planned.
+    if (!sql.toUtf8().sliced(qsizetype(std::strlen(sqlite3_sql(raw)))).trimmed().isEmpty())
+        return {};
     QList<PlanNode> plan;
-    RowSink sink;
-    sink.inPlace = [&plan](const SqlRow &row) {
-        const QByteArrayView detail = row.text(3);
-        plan.append({int(row.integer(0)), int(row.integer(1)), QString::fromUtf8(detail.data(), detail.size())});
-        return true;
-    };
-    SqlError failure;
-    if (!connection.run(QStringLiteral("EXPLAIN QUERY PLAN ") + statement, {}, sink, &failure))
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(raw)) == SQLITE_ROW) {
+        const char *detail = reinterpret_cast<const char *>(sqlite3_column_text(raw, 3));
+        plan.append({sqlite3_column_int(raw, 0), sqlite3_column_int(raw, 1),
+                     QString::fromUtf8(detail, sqlite3_column_bytes(raw, 3))});
+    }
+    if (step != SQLITE_DONE)
         plan.clear();
     return plan;
 }
@@ -107,6 +120,7 @@ QString IndexProposal::createStatement() const
 IndexAdvisor::IndexAdvisor(SqliteConnection &connection, const QStringList &libraries, TableCounts *kept)
     : m_connection(connection)
     , m_libraries(libraries)
+    , m_tableLibraries(QStringList(libraries) << HostNames::tempLibrary)
     , m_adapter(libraries, HostNames::generalLibrary)
     , m_statistics(connection, kept)
 {
@@ -135,27 +149,24 @@ bool IndexAdvisor::add(const WorkloadStatement &statement)
     if (plan.isEmpty())
         return false;
     ++m_added;
-    const Needs &found = needsOf(sqlite, plan);
-    double total = 0;
-    for (const IndexNeed &need : found.needs)
-        total += need.costWithout;
-    for (int i = 0; i < found.needs.size(); ++i) {
-        const IndexNeed &need = found.needs.at(i);
-        const double share = total > 0 ? need.costWithout / total : 1.0 / double(found.needs.size());
-        note(need, found.keys.at(i), statement.seconds, statement.runs, share);
-    }
+    Needs &found = needsOf(sqlite, plan);
+    m_statements.append({&found, statement.seconds, statement.runs});
+    for (int i = 0; i < found.needs.size(); ++i)
+        note(found.needs.at(i), found.keys.at(i), statement.runs);
     return true;
 }
 
 // Statements that differ only in their literals and that SQLite plans alike lack the
 // same indexes (what the text says of tables and orderings does not depend on
 // literal values): their needs are read once per analysis.
-const IndexAdvisor::Needs &IndexAdvisor::needsOf(const QString &sqlite, const QList<PlanNode> &plan)
+IndexAdvisor::Needs &IndexAdvisor::needsOf(const QString &sqlite, const QList<PlanNode> &plan)
 {
+    if (!PlanNeeds::mayNeed(plan, &m_planLines))
+        return m_noNeeds;
     // A quoted name may hold a quote that the text's readers take for a literal's.
     if (sqlite.contains(u'"')) {
-        m_unshapedNeeds = readNeeds(sqlite, plan);
-        return m_unshapedNeeds;
+        m_readNeeds.push_back(readNeeds(sqlite, plan));
+        return m_readNeeds.back();
     }
     // Room for the plan's lines, so that the key is made in one piece.
     qsizetype room = 0;
@@ -170,15 +181,17 @@ const IndexAdvisor::Needs &IndexAdvisor::needsOf(const QString &sqlite, const QL
         key += u' ';
         key += node.detail;
     }
-    auto found = m_shapeNeeds.constFind(key);
-    if (found == m_shapeNeeds.constEnd())
-        found = m_shapeNeeds.insert(key, readNeeds(sqlite, plan));
+    Needs *&found = m_shapeNeeds[key];
+    if (!found) {
+        m_readNeeds.push_back(readNeeds(sqlite, plan));
+        found = &m_readNeeds.back();
+    }
     return *found;
 }
 
 IndexAdvisor::Needs IndexAdvisor::readNeeds(const QString &sqlite, const QList<PlanNode> &plan)
 {
-    const StatementTables tables(withValues(sqlite), QStringList(m_libraries) << HostNames::tempLibrary,
+    const StatementTables tables(withValues(sqlite), m_tableLibraries,
                                  [this](const QString &file) { return libraryOf(file); },
                                  [this](const TableRef &table) { return m_statistics.columns(table); });
     Needs read;
@@ -196,7 +209,8 @@ QString IndexAdvisor::keyOf(const IndexNeed &need)
     return need.table.library + u'.' + need.table.file + u':' + parts.join(u',');
 }
 
-void IndexAdvisor::note(const IndexNeed &need, const QString &key, double seconds, qint64 runs, double share)
+// What a need adds that no count rests on; its savings wait for the counts (addSavings).
+void IndexAdvisor::note(const IndexNeed &need, const QString &key, qint64 runs)
 {
     Found &found = m_found[key];
     IndexProposal &proposal = found.proposal;
@@ -208,17 +222,64 @@ void IndexAdvisor::note(const IndexNeed &need, const QString &key, double second
         found.equalKeys = need.equalKeys;
     }
     found.joins = found.joins || need.joins;
-    proposal.saving += seconds * share * need.benefit;
-    proposal.buildSeconds += double(runs) * need.buildSeconds;
     if (!found.statements.contains(m_added)) {
         found.statements.insert(m_added);
         proposal.builds += runs;
     }
 }
 
+// Every key set the analysis asks about, counted together: one read of each table
+// whose sets are not counted yet.
+void IndexAdvisor::countKeys()
+{
+    QHash<QString, QList<QStringList>> sets; // "LIB.FILE" -> key sets
+    QHash<QString, TableRef> tables;
+    auto ask = [&](const TableRef &table, const QList<QStringList> &keySets) {
+        const QString name = table.library + u'.' + table.file;
+        tables.insert(name, table);
+        sets[name] += keySets;
+    };
+    for (const Needs &read : m_readNeeds) {
+        for (const IndexNeed &need : read.needs)
+            ask(need.table, PlanNeeds::countedKeys(need));
+    }
+    for (const Found &each : std::as_const(m_found))
+        ask({each.proposal.library, each.proposal.file}, {each.proposal.keys});
+    for (auto table = tables.cbegin(); table != tables.cend(); ++table)
+        m_statistics.countKeys(*table, sets.value(table.key()));
+    for (Needs &read : m_readNeeds) {
+        if (read.costed)
+            continue;
+        for (IndexNeed &need : read.needs)
+            PlanNeeds::cost(m_statistics, &need);
+        read.costed = true;
+    }
+}
+
+// Each statement's recorded time, shared among its needs by their modelled cost.
+void IndexAdvisor::addSavings(QHash<QString, Found> *found)
+{
+    for (const Added &statement : std::as_const(m_statements)) {
+        const Needs &read = *statement.needs;
+        double total = 0;
+        for (const IndexNeed &need : read.needs)
+            total += need.costWithout;
+        for (int i = 0; i < read.needs.size(); ++i) {
+            const IndexNeed &need = read.needs.at(i);
+            const double share = total > 0 ? need.costWithout / total : 1.0 / double(read.needs.size());
+            IndexProposal &proposal = (*found)[read.keys.at(i)].proposal;
+            proposal.saving += statement.seconds * share * need.benefit;
+            proposal.buildSeconds += double(statement.runs) * need.buildSeconds;
+        }
+    }
+}
+
 QList<IndexProposal> IndexAdvisor::proposals(const AdvisorThresholds &thresholds, const QSet<QString> &reservedNames)
 {
-    QList<Found> found = m_found.values();
+    countKeys();
+    QHash<QString, Found> withSavings = m_found;
+    addSavings(&withSavings);
+    QList<Found> found = withSavings.values();
     foldShorter(&found);
     QList<IndexProposal> list;
     QHash<QString, QSet<QString>> taken; // library -> names in use

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <deque>
 #include <memory>
 
 class SqliteConnection;
@@ -99,11 +100,21 @@ private:
     {
         QList<IndexNeed> needs;
         QStringList keys;
+        bool costed = false;
     };
-    const Needs &needsOf(const QString &sqlite, const QList<PlanNode> &plan);
+    // A statement added: its needs and its runs.
+    struct Added
+    {
+        Needs *needs = nullptr;
+        double seconds = 0;
+        qint64 runs = 0;
+    };
+    Needs &needsOf(const QString &sqlite, const QList<PlanNode> &plan);
     Needs readNeeds(const QString &sqlite, const QList<PlanNode> &plan);
     static QString keyOf(const IndexNeed &need);
-    void note(const IndexNeed &need, const QString &key, double seconds, qint64 runs, double share);
+    void note(const IndexNeed &need, const QString &key, qint64 runs);
+    void countKeys();
+    void addSavings(QHash<QString, Found> *found);
     QString libraryOf(const QString &file);
     QList<IndexInfo> existingIndexes(const TableRef &table);
     static bool covers(const QStringList &keys, const Found &found);
@@ -114,10 +125,13 @@ private:
 
     SqliteConnection &m_connection;
     QStringList m_libraries;
+    QStringList m_tableLibraries; // the libraries and QTEMP
     SqlAdapter m_adapter; // the libraries' adapter, copied for each statement
     TableStatistics m_statistics;
-    QHash<QString, Needs> m_shapeNeeds; // by the statement's shape and plan
-    Needs m_unshapedNeeds;
+    Needs m_noNeeds;                      // of a plan that lacks no index
+    std::deque<Needs> m_readNeeds;       // every statement's, in one place each
+    QHash<QString, Needs *> m_shapeNeeds; // by the statement's shape and plan
+    QList<Added> m_statements;
     PlanNeeds::ReadLines m_planLines;
     QHash<QString, Found> m_found;
     QHash<QString, QString> m_fileLibraries; // file -> first library holding it

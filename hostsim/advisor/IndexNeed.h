@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hostsim/explain/ExplainRecipes.h"
 #include "hostsim/explain/StatementTables.h"
 
 #include <QList>
@@ -15,6 +16,10 @@ struct IndexNeed
     int equalKeys = 0;       // how many leading keys are tested for equality
     bool ordering = false;   // whether ordering columns close the keys
     bool joins = false;      // whether the keys are probed with another file's values
+    // How the file is reached now, which its cost is modelled from.
+    ExplainRecipes::Shape shape = ExplainRecipes::Shape::TableScan;
+    bool joined = false;     // reached from another file's rows
+    bool searched = false;   // by an index already: only its ordering is lacking
     double costWithout = 0;  // model seconds of the access as it runs now
     double benefit = 0;      // share of that cost the index would save (0 to 1)
     double buildSeconds = 0; // model seconds spent building a temporary index per run

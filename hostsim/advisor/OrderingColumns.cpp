@@ -63,9 +63,11 @@ QList<OrderingColumn> OrderingColumns::of(const QString &sqliteText)
 {
     static const QRegularExpression element(
         QStringLiteral("^(?:(\\w+)\\s*\\.\\s*)?([A-Z#@$_][\\w#@$]*)(?:\\s+(ASC|DESC))?(?:\\s+NULLS\\s+(?:FIRST|LAST))?$"));
-    // Most statements order nothing: they are not read further.
+    // Most statements order nothing: they are not read further. Without quoted names
+    // the clause's words stand as written (a table named ORDERS orders nothing).
     static const QRegularExpression orders(QStringLiteral("ORDER|GROUP"), QRegularExpression::CaseInsensitiveOption);
-    if (!orders.match(sqliteText).hasMatch())
+    static const QRegularExpression clauses(QStringLiteral("(?:ORDER|GROUP)\\s+BY"), QRegularExpression::CaseInsensitiveOption);
+    if (!(sqliteText.contains(u'"') ? orders : clauses).match(sqliteText).hasMatch())
         return {};
     static const QRegularExpression orderBy(QStringLiteral("\\bORDER\\s+BY\\b"));
     static const QRegularExpression groupBy(QStringLiteral("\\bGROUP\\s+BY\\b"));

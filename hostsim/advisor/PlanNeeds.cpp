@@ -54,7 +54,7 @@ void PlanNeeds::readQuery(int parent, bool outermost)
     for (const PlanNode &node : m_plan) {
         if (node.parent != parent || node.id == parent)
             continue;
-        const PlanLine line = lineOf(node.detail);
+        const PlanLine line = lineOf(node.detail, m_readLines);
         if (line.shape == Shape::Compound) {
             for (const PlanNode &part : m_plan) {
                 if (part.parent == node.id)
@@ -79,13 +79,22 @@ void PlanNeeds::readQuery(int parent, bool outermost)
         consider(accesses.at(i), i > 0 || startElsewhere, outermost && sorted && accesses.size() == 1);
 }
 
-PlanLine PlanNeeds::lineOf(const QString &detail)
+bool PlanNeeds::mayNeed(const QList<PlanNode> &plan, ReadLines *readLines)
 {
-    if (!m_readLines)
+    return std::any_of(plan.begin(), plan.end(), [readLines](const PlanNode &node) {
+        const Shape shape = lineOf(node.detail, readLines).shape;
+        return shape == Shape::TableScan || shape == Shape::IndexOrder || shape == Shape::TemporaryIndex
+               || shape == Shape::OrderSort || shape == Shape::GroupSort;
+    });
+}
+
+PlanLine PlanNeeds::lineOf(const QString &detail, ReadLines *readLines)
+{
+    if (!readLines)
         return ExplainRecipes::read(detail);
-    auto found = m_readLines->constFind(detail);
-    if (found == m_readLines->constEnd())
-        found = m_readLines->insert(detail, ExplainRecipes::read(detail));
+    auto found = readLines->constFind(detail);
+    if (found == readLines->constEnd())
+        found = readLines->insert(detail, ExplainRecipes::read(detail));
     return *found;
 }
 
@@ -135,7 +144,9 @@ void PlanNeeds::consider(const PlanLine &line, bool joined, bool sorted)
         need.descending << column.descending;
         need.ordering = true;
     }
-    cost(&need, line.shape, joined, searched);
+    need.shape = line.shape;
+    need.joined = joined;
+    need.searched = searched;
     m_needs.append(need);
 }
 
@@ -150,12 +161,22 @@ QList<OrderingColumn> PlanNeeds::orderingOf(const TableRef &table)
     return m_ordering;
 }
 
-void PlanNeeds::cost(IndexNeed *need, Shape shape, bool joined, bool sortOnly)
+QList<QStringList> PlanNeeds::countedKeys(const IndexNeed &need)
 {
-    const double rows = double(m_statistics.rowCount(need->table));
+    if (need.equalKeys == 0)
+        return {};
+    return {need.keys.mid(0, need.equalKeys)};
+}
+
+void PlanNeeds::cost(TableStatistics &statistics, IndexNeed *need)
+{
+    const Shape shape = need->shape;
+    const bool joined = need->joined;
+    const bool sortOnly = need->searched;
+    const double rows = double(statistics.rowCount(need->table));
     const QStringList equal = need->keys.mid(0, need->equalKeys);
     const bool ranged = need->keys.size() > need->equalKeys && !need->ordering;
-    double selected = equal.isEmpty() ? rows : m_statistics.rowsPerKey(need->table, equal);
+    double selected = equal.isEmpty() ? rows : statistics.rowsPerKey(need->table, equal);
     if (ranged)
         selected = std::max(1.0, selected / 4);
     const double with = ProbeSeconds + selected * FetchSecondsPerRow;

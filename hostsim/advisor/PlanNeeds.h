@@ -11,7 +11,9 @@ class TableStatistics;
 
 // Reads SQLite's plan of one statement for the accesses that an index would serve
 // better: a file read whole for a selection or a join, a temporary index built for a
-// join, and a temporary b-tree built to order the rows of a single-file query.
+// join, and a temporary b-tree built to order the rows of a single-file query. The
+// needs' costs, which rest on the tables' counts, are modelled apart (cost), once the
+// key sets an analysis asks about are known: a table's sets are then counted together.
 class PlanNeeds
 {
 public:
@@ -23,15 +25,20 @@ public:
               ReadLines *readLines = nullptr);
 
     QList<IndexNeed> read(const QList<PlanNode> &plan);
+    // False when no line of the plan reads a file whole, builds a temporary index or
+    // sorts: the statement then lacks no index, whatever its text says.
+    static bool mayNeed(const QList<PlanNode> &plan, ReadLines *readLines);
+    // The key sets whose distinct keys the need's cost asks about.
+    static QList<QStringList> countedKeys(const IndexNeed &need);
+    static void cost(TableStatistics &statistics, IndexNeed *need);
 
 private:
     void readQuery(int parent, bool outermost);
-    ExplainRecipes::PlanLine lineOf(const QString &detail);
+    static ExplainRecipes::PlanLine lineOf(const QString &detail, ReadLines *readLines);
     // `joined`: the file is (or would better be) reached from another file's rows.
     void consider(const ExplainRecipes::PlanLine &line, bool joined, bool sorted);
     // The ordering columns when they all belong to `table`; empty otherwise.
     QList<OrderingColumn> orderingOf(const TableRef &table);
-    void cost(IndexNeed *need, ExplainRecipes::Shape shape, bool joined, bool sortOnly);
 
     TableStatistics &m_statistics;
     const StatementTables &m_tables;

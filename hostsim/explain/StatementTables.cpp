@@ -156,8 +156,8 @@ void StatementTables::readTables(const QList<Token> &tokens)
                 m_views.insert(tokens.at(next).text.toString());
             readView(table, definition);
         } else {
-            if (!m_tables.contains(table))
-                m_tables.append(table);
+            if (std::none_of(m_tables.cbegin(), m_tables.cend(), [&](const Known &known) { return known.table == table; }))
+                m_tables.append({table, key(table), m_columnsOf(table)});
             m_names.insert(table.file, table);
             if (named)
                 m_names.insert(tokens.at(next).text.toString(), table);
@@ -218,30 +218,31 @@ bool StatementTables::isValue(const Token &token)
 
 void StatementTables::noteColumn(QStringView qualifier, QStringView name, bool equality, bool againstValue)
 {
-    const QString column = name.toString();
-    const auto note = [&](const TableRef &table) {
-        if (!m_columnsOf(table).contains(column))
+    const auto note = [&](const Known &known) {
+        if (!known.columns.contains(name))
             return;
-        const QString tableKey = key(table);
-        QStringList &tested = m_tested[tableKey];
+        const QString column = name.toString();
+        QStringList &tested = m_tested[known.key];
         if (!tested.contains(column))
             tested.append(column);
         if (againstValue) {
-            QStringList &valued = m_valued[tableKey];
+            QStringList &valued = m_valued[known.key];
             if (!valued.contains(column))
                 valued.append(column);
         }
         if (equality)
-            m_equal[tableKey].insert(column);
+            m_equal[known.key].insert(column);
     };
     if (qualifier.isEmpty()) {
-        for (const TableRef &table : std::as_const(m_tables))
-            note(table);
+        for (const Known &known : std::as_const(m_tables))
+            note(known);
         return;
     }
     const TableRef named = m_names.value(qualifier.toString());
-    if (named.isValid())
-        note(named);
+    for (const Known &known : std::as_const(m_tables)) {
+        if (named.isValid() && known.table == named)
+            note(known);
+    }
 }
 
 TableRef StatementTables::resolve(const QString &planName) const

@@ -72,8 +72,15 @@ private:
     QString m_viewLibrary; // of the view of a library being read; empty elsewhere
     int m_viewsRead = 0;
     bool m_temporary = false;
+    // A table the statement reads, with what each column it names is checked against.
+    struct Known
+    {
+        TableRef table;
+        QString key; // "LIB.FILE"
+        QStringList columns;
+    };
     QHash<QString, TableRef> m_names; // correlation and file names
-    QList<TableRef> m_tables;
+    QList<Known> m_tables;
     QHash<QString, QStringList> m_tested;    // "LIB.FILE" -> columns
     QHash<QString, QStringList> m_valued;    // "LIB.FILE" -> columns compared with a literal
     QHash<QString, QSet<QString>> m_equal;   // "LIB.FILE" -> columns tested with =

@@ -1,5 +1,6 @@
 #include "hostsim/explain/TableStatistics.h"
 
+#include "hostsim/explain/DistinctKeys.h"
 #include "hostsim/sql/SqlQuoting.h"
 #include "hostsim/sql/SqliteConnection.h"
 
@@ -15,6 +16,11 @@ QString qualified(const TableRef &table)
 QString key(const TableRef &table)
 {
     return table.library + u'.' + table.file;
+}
+
+QString keySetKey(const TableRef &table, const QStringList &keys)
+{
+    return key(table) + u':' + keys.join(u',');
 }
 
 bool isConstraintIndex(const QString &sqliteName)
@@ -68,15 +74,9 @@ QStringList TableStatistics::columns(const TableRef &table)
 
 qint64 TableStatistics::rowCount(const TableRef &table)
 {
-    const auto found = m_counts.constFind(key(table));
-    if (found != m_counts.constEnd())
-        return *found;
-    const qint64 count = counted(table, table.file, [&] {
-        const QList<QVariantList> result = rows(QStringLiteral("SELECT COUNT(*) FROM %1").arg(qualified(table)));
-        return result.isEmpty() ? qint64(0) : result.first().value(0).toLongLong();
-    });
-    m_counts.insert(key(table), count);
-    return count;
+    if (!m_counts.contains(key(table)))
+        countKeys(table, {});
+    return m_counts.value(key(table));
 }
 
 QList<IndexInfo> TableStatistics::indexes(const TableRef &table)
@@ -133,37 +133,75 @@ double TableStatistics::rowsPerKey(const TableRef &table, const QStringList &key
 {
     if (keys.isEmpty())
         return double(std::max<qint64>(1, rowCount(table)));
-    const QString cacheKey = key(table) + u':' + keys.join(u',');
-    const auto found = m_rowsPerKey.constFind(cacheKey);
-    if (found != m_rowsPerKey.constEnd())
-        return *found;
-    const qint64 distinct = counted(table, table.file + u':' + keys.join(u','), [&] {
-        QStringList names;
-        for (const QString &column : keys)
-            names << SqlQuoting::identifier(column);
-        const QList<QVariantList> result = rows(QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT %1 FROM %2)")
-                                                    .arg(names.join(u','), qualified(table)));
-        return result.isEmpty() ? qint64(0) : result.first().value(0).toLongLong();
-    });
-    const double perKey = distinct > 0 ? std::max(1.0, double(rowCount(table)) / double(distinct)) : 1.0;
-    m_rowsPerKey.insert(cacheKey, perKey);
-    return perKey;
+    countKeys(table, {keys});
+    return m_rowsPerKey.value(keySetKey(table, keys));
 }
 
-qint64 TableStatistics::counted(const TableRef &table, const QString &key, const std::function<qint64()> &count)
+void TableStatistics::countKeys(const TableRef &table, const QList<QStringList> &keySets)
+{
+    // Kept under the file's name (its rows) and "FILE:KEY,KEY" (a set's distinct keys).
+    QStringList keys;
+    QList<QStringList> sets;
+    QHash<QString, QStringList> setsByKey;
+    if (!m_counts.contains(key(table)))
+        keys << table.file;
+    for (const QStringList &set : keySets) {
+        if (set.isEmpty() || m_rowsPerKey.contains(keySetKey(table, set)) || sets.contains(set))
+            continue;
+        keys << table.file + u':' + set.join(u',');
+        sets << set;
+        setsByKey.insert(keys.constLast(), set);
+    }
+    if (keys.isEmpty())
+        return;
+    const QList<qint64> values =
+        counted(table, keys, [&](const QStringList &missing) { return countNow(table, missing, setsByKey); });
+    const qsizetype first = keys.size() - sets.size();
+    if (first == 1)
+        m_counts.insert(key(table), std::max<qint64>(0, values.constFirst()));
+    const double rows = double(m_counts.value(key(table)));
+    for (qsizetype i = 0; i < sets.size(); ++i) {
+        const qint64 distinct = values.at(first + i);
+        m_rowsPerKey.insert(keySetKey(table, sets.at(i)), distinct > 0 ? std::max(1.0, rows / double(distinct)) : 1.0);
+    }
+}
+
+// The counts under `keys`, the table's rows first when asked: one read of the table
+// for all of its sets where it can.
+QList<qint64> TableStatistics::countNow(const TableRef &table, const QStringList &keys,
+                                        const QHash<QString, QStringList> &setsByKey)
+{
+    QList<QStringList> sets;
+    for (const QString &each : keys) {
+        if (each != table.file)
+            sets << setsByKey.value(each);
+    }
+    qint64 rowsRead = -1;
+    const QList<qint64> distinct = sets.isEmpty() ? QList<qint64>() : DistinctKeys::count(m_connection, table, sets, &rowsRead);
+    if (sets.size() == keys.size())
+        return distinct;
+    if (rowsRead < 0) {
+        const QList<QVariantList> result = rows(QStringLiteral("SELECT COUNT(*) FROM %1").arg(qualified(table)));
+        rowsRead = result.isEmpty() ? qint64(0) : result.first().value(0).toLongLong();
+    }
+    return QList<qint64>{rowsRead} + distinct;
+}
+
+QList<qint64> TableStatistics::counted(const TableRef &table, const QStringList &keys,
+                                       const std::function<QList<qint64>(const QStringList &)> &count)
 {
     if (!m_kept || m_connection.inTransaction()) {
         m_unkept = true;
-        return count();
+        return count(keys);
     }
     const QString file = fileOf(schemaOf(table.library));
     TableCounts::Epoch epoch = 0;
-    const qint64 value = m_kept->value(file, key, count, &epoch);
+    const QList<qint64> values = m_kept->values(file, keys, count, &epoch);
     // Two epochs of one file: it changed between two counts of this statement.
     if (epoch == 0 || m_stamps.value(file, epoch) != epoch)
         m_unkept = true;
     m_stamps.insert(file, epoch);
-    return value;
+    return values;
 }
 
 std::optional<TableStatistics::Stamps> TableStatistics::keptStamps() const

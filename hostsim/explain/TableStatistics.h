@@ -48,6 +48,10 @@ public:
     IndexInfo index(const TableRef &table, const QString &sqliteName);
     // Rows that share one value of the leading `keys` (at least 1).
     double rowsPerKey(const TableRef &table, const QStringList &keys);
+    // Counts the rows and the distinct keys of every one of `keySets` not counted
+    // yet, together in one read of the table where it can: for an analysis that
+    // knows which key sets it will ask about.
+    void countKeys(const TableRef &table, const QList<QStringList> &keySets);
 
     // The kept counts every count read so far came from; none when one was counted
     // without being kept (a QTEMP table, the connection's own transaction).
@@ -60,8 +64,12 @@ private:
     QList<QVariantList> rows(const QString &sql);
     IndexInfo readIndex(const TableRef &table, const QString &sqliteName, const QString &hostName);
     IndexInfo ownKey(const TableRef &table);
-    // `count` itself, or kept in `m_kept` under `key` for the table's file.
-    qint64 counted(const TableRef &table, const QString &key, const std::function<qint64()> &count);
+    // `count` itself, or kept in `m_kept` under `keys` for the table's file.
+    QList<qint64> counted(const TableRef &table, const QStringList &keys,
+                          const std::function<QList<qint64>(const QStringList &)> &count);
+    // The table's rows (under the file's name) and the distinct keys of the sets
+    // under `keys`, in their order.
+    QList<qint64> countNow(const TableRef &table, const QStringList &keys, const QHash<QString, QStringList> &setsByKey);
     QString fileOf(const QString &schema);
 
     SqliteConnection &m_connection;

@@ -39,6 +39,14 @@ TableCounts::~TableCounts() = default;
 qint64 TableCounts::value(const QString &path, const QString &key, const std::function<qint64()> &count,
                           Epoch *epoch)
 {
+    return values(path, {key}, [&](const QStringList &) { return QList<qint64>{count()}; }, epoch).constFirst();
+}
+
+QList<qint64> TableCounts::values(const QString &path, const QStringList &keys,
+                                  const std::function<QList<qint64>(const QStringList &)> &count, Epoch *epoch)
+{
+    QList<qint64> found(keys.size(), -1); // -1: not kept
+    QStringList missing;
     Epoch started = 0;
     {
         const std::lock_guard lock(m_mutex);
@@ -46,25 +54,41 @@ qint64 TableCounts::value(const QString &path, const QString &key, const std::fu
         if (!file) {
             if (epoch)
                 *epoch = 0;
-            return count();
+            return count(keys);
         }
-        const auto found = file->counts.constFind(key);
-        if (found != file->counts.constEnd()) {
-            if (epoch)
-                *epoch = file->epoch;
-            return *found;
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            const auto kept = file->counts.constFind(keys.at(i));
+            if (kept != file->counts.constEnd())
+                found[i] = *kept;
+            else
+                missing << keys.at(i);
         }
         started = file->epoch;
+        if (missing.isEmpty()) {
+            if (epoch)
+                *epoch = started;
+            return found;
+        }
     }
-    const qint64 counted = count();
+    const QList<qint64> counted = count(missing);
     const std::lock_guard lock(m_mutex);
     File *file = current(path);
-    const bool kept = file && file->epoch == started && counted >= 0;
-    if (kept)
-        file->counts.insert(key, counted);
+    const bool sameData = file && file->epoch == started;
+    bool allKept = sameData;
+    qsizetype next = 0;
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        if (found.at(i) >= 0)
+            continue;
+        const qint64 value = counted.value(next++, -1);
+        found[i] = value;
+        if (sameData && value >= 0)
+            file->counts.insert(keys.at(i), value);
+        else
+            allKept = false;
+    }
     if (epoch)
-        *epoch = kept ? started : 0;
-    return counted;
+        *epoch = allKept ? started : 0;
+    return found;
 }
 
 TableCounts::Epoch TableCounts::epoch(const QString &path)

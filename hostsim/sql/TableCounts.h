@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <map>
@@ -30,6 +32,11 @@ public:
     // is kept unless the file changed while it ran. A negative count is not kept.
     // `epoch`, when given, receives the epoch the count belongs to, 0 when not kept.
     qint64 value(const QString &path, const QString &key, const std::function<qint64()> &count, Epoch *epoch = nullptr);
+    // The counts kept under `keys`, in order; those not kept yet are counted together
+    // by `count` (given them, it returns their counts in their order), so that one
+    // read of a table can serve several counts. Kept as `value` keeps them.
+    QList<qint64> values(const QString &path, const QStringList &keys,
+                         const std::function<QList<qint64>(const QStringList &)> &count, Epoch *epoch = nullptr);
     // The epoch of the file's counts now; 0 when the file cannot be watched.
     Epoch epoch(const QString &path);
 

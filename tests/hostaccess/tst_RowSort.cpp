@@ -83,7 +83,9 @@ QByteArray randomCode(QRandomGenerator &random)
 QByteArray randomNumber(QRandomGenerator &random)
 {
     static const QByteArray forms[] = {"%1", "-%1", "%1.5", "-%1.25", "-0"};
-    return QString::fromLatin1(forms[random.bounded(5)]).arg(random.bounded(40)).toLatin1();
+    const QByteArray form = forms[random.bounded(5)];
+    const int number = random.bounded(40); // drawn for every form, so the sequence stays the same
+    return form.contains('%') ? QString::fromLatin1(form).arg(number).toLatin1() : form;
 }
 
 // Part codes and amounts in one column: numbers, texts that start as numbers do, and

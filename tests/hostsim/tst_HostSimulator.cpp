@@ -13,6 +13,7 @@
 #include "hostaccess/wire/Squish.h"
 
 #include <QDirIterator>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -1080,16 +1081,24 @@ void tst_HostSimulator::stopEndsSessionsEvenInTheMiddleOfAStatement()
     const auto host = newHost(dir.path());
     QVERIFY(host);
     QVERIFY(host->start());
-    HostClient client;
-    QVERIFY(client.connectTo(host->port()));
-    QVERIFY(client.signOn(user, password));
+    // The client lives on the thread that calls: its socket belongs to that thread.
+    bool signedOn = false;
     CallReply reply;
     std::thread caller([&] {
-        reply = client.select(QStringLiteral("SELECT COUNT(*) FROM SAMPLE.ORDERLINE A, SAMPLE.ORDERLINE B"));
+        HostClient client;
+        signedOn = client.connectTo(host->port()) && client.signOn(user, password);
+        if (signedOn)
+            reply = client.select(QStringLiteral("SELECT COUNT(*) FROM SAMPLE.ORDERLINE A, SAMPLE.ORDERLINE B"));
+    });
+    auto stopAndJoin = qScopeGuard([&] {
+        host->stop();
+        caller.join();
     });
     QTRY_COMPARE(host->statements().size(), 1);
     host->stop();
     caller.join();
+    stopAndJoin.dismiss();
+    QVERIFY(signedOn);
     QVERIFY(!reply.complete);
     QCOMPARE(host->sessionCount(), 0);
 }

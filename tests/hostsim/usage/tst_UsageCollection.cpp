@@ -755,9 +755,9 @@ void tst_UsageCollection::deletingAProfileRemovesItsDefinition()
                               "SELECT COUNT(*) FROM YKFILTER WHERE FILTERID = %1",
                               "SELECT COUNT(*) FROM YKTHRESHLD WHERE DBPROFID = %1",
                               "SELECT COUNT(*) FROM YKRPRFDX WHERE DBID = %1",
-                              "SELECT COUNT(*) FROM YKDTACOL WHERE DBID = %1",
-                              "SELECT COUNT(*) FROM YKSCD WHERE SCDID IN (901, 902)"})
+                              "SELECT COUNT(*) FROM YKDTACOL WHERE DBID = %1"})
         QCOMPARE(value(QString::fromLatin1(check).arg(id)).toInt(), 0);
+    QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM YKSCD WHERE SCDID IN (901, 902)")).toInt(), 0);
     QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM YKSCD WHERE SCDID IN (903, 904)")).toInt(), 2);
     exec(QStringLiteral("DELETE FROM YKDTACOL"));
     exec(QStringLiteral("DELETE FROM YKSCD WHERE SCDID IN (903, 904)"));
