@@ -223,6 +223,9 @@ bool StatementAnalyzer::readProgram(SqliteConnection &connection, const QString 
 bool StatementAnalyzer::schemasCurrent(SqliteConnection &connection, const QList<QPair<int, qint64>> &schemas)
 {
     const SqliteConnection::Trusted trusted(connection);
+    // A fault may have ended the snapshot's transaction early.
+    if (m_snapshot && sqlite3_get_autocommit(connection.handle()))
+        endSnapshot();
     bool current = true;
     for (const auto &[database, version] : schemas) {
         const QString schema = SqlQuoting::identifier(databaseName(connection, database));
