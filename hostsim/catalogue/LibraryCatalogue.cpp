@@ -271,7 +271,7 @@ bool LibraryCatalogue::add(const Object &object, const Known *previous, SqlError
         return addViewFields(shortName, object.name, error);
     if (object.type == QLatin1String("table"))
         return addTableFields(shortName, object.name, error) && addTableKeys(shortName, object.name, error);
-    return addTableFields(shortName, object.table, error) && addIndexKeys(shortName, object.name, error)
+    return addTableFields(shortName, object.table, error) && addIndexKeys(shortName, object.name, object.table, error)
            && addDependency(shortNameOf(object.table.toUpper()), shortName, error);
 }
 
@@ -419,19 +419,19 @@ bool LibraryCatalogue::addTableKeys(const QString &file, const QString &table, S
     return true;
 }
 
-// Expression keys have no field and are left out.
-bool LibraryCatalogue::addIndexKeys(const QString &file, const QString &index, SqlError *error)
+// Expression keys have no field and are left out. The index's table comes with it:
+// looking it up in the schema table would read all of that table, which has no index.
+bool LibraryCatalogue::addIndexKeys(const QString &file, const QString &index, const QString &table, SqlError *error)
 {
     ResultTable rows;
-    if (!m_db.run(QStringLiteral("SELECT x.name, x.\"desc\", m.tbl_name FROM pragma_index_xinfo(?, ?) x, %1.sqlite_master m "
-                                 "WHERE x.key = 1 AND x.name IS NOT NULL AND m.name = ? ORDER BY x.seqno")
-                      .arg(SqlQuoting::identifier(m_schema)),
-                  {index, m_schema, index}, &rows, error))
+    if (!m_db.run(QStringLiteral("SELECT name, \"desc\" FROM pragma_index_xinfo(?, ?) "
+                                 "WHERE key = 1 AND name IS NOT NULL ORDER BY seqno"),
+                  {index, m_schema}, &rows, error))
         return false;
     for (int i = 0; i < rows.rows.size(); ++i) {
         const QVariantList &row = rows.rows.at(i);
         const QChar order = row.at(1).toInt() ? u'D' : u'A';
-        if (!addKey(file, i + 1, fieldShortName(row.at(2).toString(), row.at(0).toString()), order, error))
+        if (!addKey(file, i + 1, fieldShortName(table, row.at(0).toString()), order, error))
             return false;
     }
     return true;

@@ -57,7 +57,7 @@ private:
     bool addViewFields(const QString &file, const QString &view, SqlError *error);
     bool addFields(const QString &file, const QList<Field> &fields, SqlError *error);
     bool addTableKeys(const QString &file, const QString &table, SqlError *error);
-    bool addIndexKeys(const QString &file, const QString &index, SqlError *error);
+    bool addIndexKeys(const QString &file, const QString &index, const QString &table, SqlError *error);
     bool addKey(const QString &file, int position, const QString &field, QChar order, SqlError *error);
     bool addDependency(const QString &base, const QString &dependent, SqlError *error);
     bool readViewFields(const QString &view, QList<Field> *fields, QStringList *bases, SqlError *error);
