@@ -18,20 +18,36 @@
 
 namespace {
 
-// The first 16 bytes of a text, big-endian and padded with the lowest byte, so that
-// they order as the texts do wherever they differ.
-std::array<quint64, 2> textPrefix(QByteArrayView bytes)
+quint64 bigEndianWord(const char *bytes)
 {
-    unsigned char first[16] = {};
-    if (!bytes.isEmpty())
-        std::memcpy(first, bytes.data(), size_t(std::min<qsizetype>(bytes.size(), 16)));
-    return {qFromBigEndian<quint64>(first), qFromBigEndian<quint64>(first + 8)};
+    return qFromBigEndian<quint64>(reinterpret_cast<const uchar *>(bytes));
 }
 
-// The beginning of `a` that `b` begins with too.
+// The first 16 bytes of a text, big-endian and padded with the lowest byte, so that
+// they order as the texts do wherever they differ. A text of 8 bytes or more is read
+// a word at a time, its second word ending where the text does.
+std::array<quint64, 2> textPrefix(QByteArrayView bytes)
+{
+    const qsizetype size = bytes.size();
+    if (size >= 16)
+        return {bigEndianWord(bytes.data()), bigEndianWord(bytes.data() + 8)};
+    if (size > 8)
+        return {bigEndianWord(bytes.data()), bigEndianWord(bytes.data() + size - 8) << (8 * (16 - size))};
+    if (size == 8)
+        return {bigEndianWord(bytes.data()), 0};
+    unsigned char first[8] = {};
+    if (size > 0)
+        std::memcpy(first, bytes.data(), size_t(size));
+    return {qFromBigEndian<quint64>(first), 0};
+}
+
+// The beginning of `a` that `b` begins with too. Most texts of a column that share a
+// beginning share all of it: that is checked first, at once.
 QByteArrayView commonBeginning(QByteArrayView a, QByteArrayView b)
 {
     const qsizetype common = std::min(a.size(), b.size());
+    if (common == a.size() && (common == 0 || std::memcmp(a.data(), b.data(), size_t(common)) == 0))
+        return a;
     return a.first(std::mismatch(a.data(), a.data() + common, b.data()).first - a.data());
 }
 
@@ -245,18 +261,18 @@ private:
     int m_width = 0;
 };
 
-// Least-significant-digit-first radix sort, stable, of the entries by their keys packed
-// into key[0], in digits of up to `digitBits` bits. `scratch` has room for `count` entries.
-template<typename Entry>
-void packedRadixSort(Entry *entries, size_t count, Entry *scratch, const KeyPacking &packing, int digitBits)
+// Least-significant-digit-first radix sort, stable, of the entries by the low `width`
+// bits of key[0], in digits of up to `digitBits` bits; prepare(entry) readies each
+// entry's key in the first pass. `scratch` has room for `count` entries.
+template<typename Entry, typename Prepare>
+void wordRadixSort(Entry *entries, size_t count, Entry *scratch, int width, int digitBits, const Prepare &prepare)
 {
-    const int width = packing.width();
     const int passes = std::max(1, (width + digitBits - 1) / digitBits);
     const int bits = (width + passes - 1) / passes; // digits of even width
     const quint64 digitMask = (quint64(1) << bits) - 1;
     std::vector<quint32> counts(size_t(passes) << bits);
     for (Entry *entry = entries; entry != entries + count; ++entry) {
-        entry->key = {packing.pack(entry->key), 0};
+        prepare(*entry);
         for (int p = 0; p < passes; ++p)
             ++counts[(size_t(p) << bits) + ((entry->key[0] >> (p * bits)) & digitMask)];
     }
@@ -275,6 +291,61 @@ void packedRadixSort(Entry *entries, size_t count, Entry *scratch, const KeyPack
         std::copy(from, from + count, entries);
 }
 
+// Stable, and with no room to find: for the short runs of equal keys that most
+// columns leave.
+template<typename Entry>
+void insertionSort(Entry *entries, size_t count)
+{
+    for (size_t i = 1; i < count; ++i) {
+        const Entry entry = entries[i];
+        size_t j = i;
+        for (; j > 0 && entry.key < entries[j - 1].key; --j)
+            entries[j] = entries[j - 1];
+        entries[j] = entry;
+    }
+}
+
+// Most significant digit first, for many entries whose packed keys spread: one pass
+// deals the entries out by the highest bits of their keys over about as many buckets
+// as there are entries, and each bucket, a few entries as a rule, is put in order by
+// insertion as it is copied back; a bucket that many share is sorted on its other bits.
+// Two passes over the entries instead of one per digit. Keys that crowd into a few
+// buckets are sorted digit by digit from the lowest instead. Stable either way.
+template<typename Entry>
+void packedRadixSort(Entry *entries, size_t count, Entry *scratch, const KeyPacking &packing)
+{
+    const int width = packing.width();
+    const int bits = std::min(width, int(std::bit_width(count)));
+    const int shift = width - bits;
+    std::vector<quint32> starts((size_t(1) << bits) + 1);
+    for (Entry *entry = entries; entry != entries + count; ++entry) {
+        entry->key = {packing.pack(entry->key), 0};
+        ++starts[(entry->key[0] >> shift) + 1];
+    }
+    quint32 largest = 0;
+    for (size_t d = 1; d < starts.size(); ++d) {
+        largest = std::max(largest, starts[d]);
+        starts[d] += starts[d - 1];
+    }
+    const auto keep = [](const Entry &) {};
+    if (largest > count / 16) {
+        wordRadixSort(entries, count, scratch, width, 11, keep);
+        return;
+    }
+    std::vector<quint32> next(starts.begin(), starts.end() - 1);
+    for (const Entry *entry = entries; entry != entries + count; ++entry)
+        scratch[next[entry->key[0] >> shift]++] = *entry;
+    for (size_t d = 0; d + 1 < starts.size(); ++d) {
+        const size_t begin = starts[d];
+        const size_t size = starts[d + 1] - begin;
+        std::copy(scratch + begin, scratch + begin + size, entries + begin);
+        if (size < 64)
+            insertionSort(entries + begin, size);
+        else
+            wordRadixSort(entries + begin, size, scratch + begin, shift, 8, keep);
+    }
+}
+
 // Stable radix sort of the 16-byte keys. Only the bits where keys differ take part:
 // packed into one word when they fit, so that few passes go over the entries (which
 // are left with that word as their key, equal where the keys were equal), else a pass
@@ -285,8 +356,14 @@ void radixSort(Entry *entries, size_t count, Entry *scratch)
     const std::array<quint64, 2> differ = differingBits(entries, count);
     const KeyPacking packing(differ);
     if (packing.fits()) {
-        // Wider digits make fewer passes, but a histogram the rows hardly fill.
-        packedRadixSort(entries, count, scratch, packing, count >= 2048 ? 11 : 8);
+        // Past 65,536 entries the buckets' counts would no longer stay in the cache:
+        // digits of 11 bits there, of 8 for runs too short to fill their histograms.
+        if (count >= 2048 && count <= 65536) {
+            packedRadixSort(entries, count, scratch, packing);
+            return;
+        }
+        const auto pack = [&packing](Entry &entry) { entry.key = {packing.pack(entry.key), 0}; };
+        wordRadixSort(entries, count, scratch, packing.width(), count >= 2048 ? 11 : 8, pack);
         return;
     }
     std::array<int, 16> positions; // last byte first
@@ -315,32 +392,18 @@ void radixSort(Entry *entries, size_t count, Entry *scratch)
         std::copy(from, from + count, entries);
 }
 
-// Stable, and with no room to find: for the short runs of equal keys that most
-// columns leave.
-template<typename Entry>
-void insertionSort(Entry *entries, size_t count)
-{
-    for (size_t i = 1; i < count; ++i) {
-        const Entry entry = entries[i];
-        size_t j = i;
-        for (; j > 0 && entry.key < entries[j - 1].key; --j)
-            entries[j] = entries[j - 1];
-        entries[j] = entry;
-    }
-}
-
-// Calls use(i, text) with the trimmed text valueAt(i), for i below `count`. Values
-// are looked up a batch at a time, so that their scattered bytes are fetched from
-// memory side by side rather than one after the other.
-template<typename ValueAt, typename Use>
-void forEachText(int count, const ValueAt &valueAt, const Use &use)
+// Calls use(i, text) with the trimmed text of value i, for i below `count`, while it
+// returns true. Values are looked up a batch at a time (fill(start, size, values)),
+// so that their scattered bytes are fetched from memory side by side rather than one
+// after the other.
+template<typename Fill, typename Use>
+void forEachText(int count, const Fill &fill, const Use &use)
 {
     constexpr int Batch = 64;
     std::array<QByteArrayView, Batch> batch;
     for (int start = 0; start < count; start += Batch) {
         const int size = std::min(Batch, count - start);
-        for (int k = 0; k < size; ++k)
-            batch[size_t(k)] = valueAt(start + k);
+        fill(start, size, batch.data());
         for (int k = 0; k < size; ++k) {
             if (!use(start + k, trimmedHostBytes(batch[size_t(k)])))
                 return;
@@ -403,6 +466,11 @@ RowSort::RowSort(const RowStore &rows, int field, const TBsColumn &column, int n
 {
 }
 
+void RowSort::storedValues(int start, int size, QByteArrayView *values) const
+{
+    m_rows.storedValues(start, size, m_field, values);
+}
+
 QByteArrayView RowSort::text(int row) const
 {
     return trimmedHostBytes(m_rows.rawValue(row, m_field));
@@ -441,7 +509,13 @@ bool RowSort::radixOrder(Room &room, std::vector<int> &order) const
     ValueOrder::KindCounter kind;
     QByteArrayView shared;
     // Rows go in last to first, so that the stable sort leaves equal ones reversed.
-    forEachText(rows, [this](int i) { return m_rows.storedValue(i, m_field); }, [&](int i, QByteArrayView bytes) {
+    const auto fill = [&](int start, int size, QByteArrayView *values) {
+        // Each entry goes where its row goes: asked for ahead, so that writing it does not wait.
+        for (int k = start; k < start + size; ++k)
+            __builtin_prefetch(entries + (rows - 1 - stored[k]), 1);
+        storedValues(start, size, values);
+    };
+    forEachText(rows, fill, [&](int i, QByteArrayView bytes) {
         const int row = stored[i];
         shared = i == 0 ? bytes : commonBeginning(shared, bytes);
         Entry &entry = entries[rows - 1 - row];
@@ -475,7 +549,8 @@ bool RowSort::radixOrder(Room &room, std::vector<int> &order) const
 QByteArrayView RowSort::sharedBeginning(int count) const
 {
     QByteArrayView shared;
-    forEachText(count, [this](int i) { return m_rows.storedValue(i, m_field); }, [&](int i, QByteArrayView bytes) {
+    const auto fill = [this](int start, int size, QByteArrayView *values) { storedValues(start, size, values); };
+    forEachText(count, fill, [&](int i, QByteArrayView bytes) {
         shared = i == 0 ? bytes : commonBeginning(shared, bytes);
         return true;
     });
@@ -485,8 +560,11 @@ QByteArrayView RowSort::sharedBeginning(int count) const
 // Keys the texts of the entries by their bytes from `from` on.
 void RowSort::keyTexts(Entry *entries, int count, qsizetype from) const
 {
-    const auto valueAt = [this, entries](int i) { return m_rows.rawValue(entries[i].row, m_field); };
-    forEachText(count, valueAt, [&](int i, QByteArrayView bytes) {
+    const auto fill = [this, entries](int start, int size, QByteArrayView *values) {
+        for (int k = 0; k < size; ++k)
+            values[k] = m_rows.rawValue(entries[start + k].row, m_field);
+    };
+    forEachText(count, fill, [&](int i, QByteArrayView bytes) {
         setKey(entries[i], textPrefix(bytes.sliced(std::min(from, bytes.size()))));
         return true;
     });
@@ -502,7 +580,9 @@ void RowSort::orderEqualPrefixes(Run all, Entry *scratch) const
         const Run run = pending.back();
         pending.pop_back();
         for (Entry *first = run.begin; first != run.end;) {
-            Entry *const last = std::find_if(first + 1, run.end, [&](const Entry &e) { return e.key != first->key; });
+            Entry *last = first + 1;
+            while (last != run.end && last->key[0] == first->key[0] && last->key[1] == first->key[1])
+                ++last;
             const bool settled = std::all_of(first, last, [&](const Entry &e) {
                 return e.size <= run.covered && e.size == first->size;
             });
@@ -556,11 +636,12 @@ std::vector<int> RowSort::mergeOrder(Room &room) const
     const quint64 turn = m_charOrder < 0 ? ~quint64(0) : 0;
     // The keys go where their rows are, all over the room: each is asked for a batch
     // ahead, so that its cache line is on its way when the key is written.
-    const auto valueAt = [&](int i) {
-        __builtin_prefetch(keys + stored[i], 1);
-        return m_rows.storedValue(i, m_field);
+    const auto fill = [&](int start, int size, QByteArrayView *values) {
+        for (int k = start; k < start + size; ++k)
+            __builtin_prefetch(keys + stored[k], 1);
+        storedValues(start, size, values);
     };
-    forEachText(rows, valueAt, [&](int i, QByteArrayView bytes) {
+    forEachText(rows, fill, [&](int i, QByteArrayView bytes) {
         const int row = stored[i];
         double number = 0;
         bool isNumber = false;

@@ -77,6 +77,7 @@ private:
     };
 
     QByteArrayView text(int row) const;
+    void storedValues(int start, int size, QByteArrayView *values) const;
     bool radixOrder(Room &room, std::vector<int> &order) const;
     QByteArrayView sharedBeginning(int count) const;
     void keyTexts(Entry *entries, int count, qsizetype from) const;

@@ -118,11 +118,16 @@ QByteArrayView RowStore::rawValue(int row, int field) const
     return valueOf(rowAt(row), field);
 }
 
-QByteArrayView RowStore::storedValue(int stored, int field) const
+void RowStore::storedValues(int first, int count, int field, QByteArrayView *values) const
 {
-    if (stored < 0 || stored >= count())
-        return {};
-    return valueOf(storedRowAt(stored), field);
+    if (first < 0 || count <= 0 || first + count > m_count)
+        return;
+    size_t run = size_t(m_chunkRuns[size_t(first) / ChunkRows]);
+    for (int stored = first; stored < first + count; ++stored) {
+        while (run + 1 < m_runs.size() && m_runs[run + 1].firstRow <= stored)
+            ++run;
+        values[stored - first] = valueOf(m_runs[run].base + entry(stored), field);
+    }
 }
 
 QByteArrayView RowStore::valueOf(const char *row, int field)

@@ -48,9 +48,10 @@ public:
     // so that a reader of every row can read memory front to back after a reorder.
     // `rows` holds count() rows.
     void rowsInStoredOrder(std::span<int> rows) const;
-    // The value of the row stored `stored`-th, the same as rawValue(rows[stored], field)
-    // with the rows above, read without looking the row up in the order.
-    QByteArrayView storedValue(int stored, int field) const;
+    // The values of the rows stored `first`-th to `first + count - 1`-th into `values`,
+    // the same as rawValue(rows[stored], field) with the rows above, read without
+    // looking each row up in the order, nor its run.
+    void storedValues(int first, int count, int field, QByteArrayView *values) const;
 
     // Memory held by the store, in bytes.
     qsizetype memoryUsed() const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
 
 namespace {
 
@@ -58,7 +59,7 @@ void NumberReader::learnSymbols()
     m_knownSymbols = !clash;
 }
 
-bool NumberReader::read(QByteArrayView bytes, double *number) const
+bool NumberReader::readBytes(QByteArrayView bytes, double *number) const
 {
     switch (shapeOf(bytes, number)) {
     case Shape::Number:
@@ -106,16 +107,22 @@ NumberReader::Shape NumberReader::shapeOf(QByteArrayView bytes, double *number) 
         return Shape::NotNumber;
     if (!m_knownSymbols)
         return Shape::Unsure;
+    return mayBeNumber(bytes) ? Shape::Unsure : Shape::NotNumber;
+}
+
+// False when a byte's role rules a number out.
+bool NumberReader::mayBeNumber(QByteArrayView bytes) const
+{
     Role previous = Never;
     bool point = false;
     for (const char c : bytes) {
         const Role role = m_roles[static_cast<unsigned char>(c)];
         if (role == Never || (role == Sign && (previous == Digit || previous == Point)) || (role == Point && point))
-            return Shape::NotNumber;
+            return false;
         point = point || role == Point;
         previous = role;
     }
-    return Shape::Unsure;
+    return true;
 }
 
 // Digits, with an optional minus sign and one decimal point between digits.
@@ -137,5 +144,9 @@ bool NumberReader::isPlainDecimal(QByteArrayView bytes)
 // Infinity or "not a number", in any case, may be followed by blanks.
 bool NumberReader::startsAWord(QByteArrayView bytes)
 {
-    return bytes.size() >= 3 && (qstrnicmp(bytes.data(), "inf", 3) == 0 || qstrnicmp(bytes.data(), "nan", 3) == 0);
+    if (bytes.size() < 3)
+        return false;
+    const auto lower = [&bytes](int i) { return char(bytes[i] | 0x20); };
+    const char word[3] = {lower(0), lower(1), lower(2)};
+    return std::memcmp(word, "inf", 3) == 0 || std::memcmp(word, "nan", 3) == 0;
 }

@@ -16,14 +16,31 @@ public:
     explicit NumberReader(const QLocale &locale = QLocale::system());
 
     // True when `bytes` (one character per byte) read as a number, put in `number`.
-    bool read(QByteArrayView bytes, double *number) const;
+    bool read(QByteArrayView bytes, double *number) const
+    {
+        // Most texts that are none hold a byte that no number has: a column's sort asks
+        // for every value, and such a text is told at that byte without a call.
+        if (m_knownSymbols && hasByteOfNoNumber(bytes))
+            return false;
+        return readBytes(bytes, number);
+    }
     bool read(QStringView text, double *number) const;
 
 private:
     enum class Shape { Number, NotNumber, Unsure };
 
     void learnSymbols();
+    bool readBytes(QByteArrayView bytes, double *number) const;
     Shape shapeOf(QByteArrayView bytes, double *number) const;
+    bool mayBeNumber(QByteArrayView bytes) const;
+    bool hasByteOfNoNumber(QByteArrayView bytes) const
+    {
+        for (const char c : bytes) {
+            if (m_roles[static_cast<unsigned char>(c)] == Never)
+                return true;
+        }
+        return false;
+    }
     static bool isPlainDecimal(QByteArrayView bytes);
     static bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
     static bool startsAWord(QByteArrayView bytes);

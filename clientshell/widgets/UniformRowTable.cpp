@@ -15,6 +15,40 @@ UniformRowTable::UniformRowTable(QWidget *parent)
     : QTableView(parent)
 {
     setVerticalScrollMode(ScrollPerItem);
+    takeOverBackground();
+}
+
+// The table fills its background itself, a row at a time just before it paints the
+// row's cells, so that the row's pixels are still at hand when its glyphs are blended
+// onto them, rather than Qt filling the whole area first: for a plain opaque colour,
+// which looks the same filled in parts. Other backgrounds are left to Qt.
+void UniformRowTable::takeOverBackground()
+{
+    QWidget *area = viewport();
+    const QBrush &brush = area->palette().brush(area->backgroundRole());
+    m_fillsBackground = area->autoFillBackground() && brush.style() == Qt::SolidPattern && brush.isOpaque()
+                        && !area->testAttribute(Qt::WA_StyledBackground);
+    area->setAttribute(Qt::WA_OpaquePaintEvent, m_fillsBackground);
+}
+
+bool UniformRowTable::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
+        takeOverBackground();
+    return QTableView::viewportEvent(event);
+}
+
+// Fills what the region holds of `band` with the background, when the table fills it.
+void UniformRowTable::fillBackground(QPainter &painter, const QRegion &region, const QRect &band) const
+{
+    if (!m_fillsBackground)
+        return;
+    const QBrush &brush = viewport()->palette().brush(viewport()->backgroundRole());
+    for (const QRect &rect : region) {
+        const QRect part = rect & band;
+        if (!part.isEmpty())
+            painter.fillRect(part, brush);
+    }
 }
 
 void UniformRowTable::setModel(QAbstractItemModel *model)
@@ -365,13 +399,15 @@ UniformRowTable::CellPainting UniformRowTable::cellPainting(const QStyleOptionVi
 
 void UniformRowTable::paintEvent(QPaintEvent *event)
 {
-    const int rows = rowCount();
-    if (rows == 0)
-        return;
-    QStyleOptionViewItem option;
-    initViewItemOption(&option);
     QPainter painter(viewport());
     const QRegion &region = event->region();
+    const int rows = rowCount();
+    if (rows == 0) {
+        fillBackground(painter, region, viewport()->rect());
+        return;
+    }
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
     const QRect area = region.boundingRect();
     const int firstRow = std::max(0, rowUnder(area.top()));
     const int lastRow = std::min(rows - 1, rowUnder(area.bottom()));
@@ -382,8 +418,10 @@ void UniformRowTable::paintEvent(QPaintEvent *event)
     const std::vector<char> touched = touchedCells(region, firstRow, lastRow, columns);
     const CellPainting cells = cellPainting(option);
     const int height = rowHeight();
+    const int width = viewport()->width();
     for (int row = firstRow; row <= lastRow; ++row) {
         const int y = (row - topRow()) * height;
+        fillBackground(painter, region, QRect(0, y, width, height));
         option.features.setFlag(QStyleOptionViewItem::Alternate, alternatingRowColors() && row % 2);
         for (size_t c = 0; c < columns.size(); ++c) {
             if (!touched.empty() && !touched[size_t(row - firstRow) * columns.size() + c])
@@ -393,6 +431,8 @@ void UniformRowTable::paintEvent(QPaintEvent *event)
             paintCell(painter, option, cells, model()->index(row, column, rootIndex()), paintedLook(row, column));
         }
     }
+    const int below = (lastRow + 1 - topRow()) * height;
+    fillBackground(painter, region, QRect(0, below, width, viewport()->height() - below));
 }
 
 // Which of the cells of rows [firstRow, lastRow] by `columns` the region touches, row by

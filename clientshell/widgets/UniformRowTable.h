@@ -34,6 +34,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
     void updateGeometries() override;
     void scrollContentsBy(int dx, int dy) override;
     int verticalOffset() const override;
@@ -66,6 +67,8 @@ private:
     void prepareCell(QStyleOptionViewItem &option, const CellPainting &cells, const QModelIndex &index) const;
     void paintCell(QPainter &painter, QStyleOptionViewItem &option, const CellPainting &cells,
                    const QModelIndex &index, QByteArray *look) const;
+    void takeOverBackground();
+    void fillBackground(QPainter &painter, const QRegion &region, const QRect &band) const;
     QRegion changedCells(int firstRow, int lastRow, int firstColumn, int lastColumn);
     bool lookChanged(QStyleOptionViewItem &option, const CellPainting &cells, int row, int column);
     QByteArray *paintedLook(int row, int column);
@@ -77,4 +80,5 @@ private:
     std::vector<QByteArray> m_looks;
     int m_lookColumns = 0;
     QByteArray m_newLook;
+    bool m_fillsBackground = false;
 };

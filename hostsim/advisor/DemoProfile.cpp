@@ -74,7 +74,7 @@ bool DemoProfile::create(QString *error) const
         each.runs = {{Id, collection}};
         for (int i = 0; i < statement.runs; ++i) {
             each.started = start.addSecs(i * 97);
-            if (!repository.record(each)) {
+            if (!repository.record(each, UsageRepository::Undo::Run)) {
                 *error = QStringLiteral("Cannot record the sample workload.");
                 return false;
             }

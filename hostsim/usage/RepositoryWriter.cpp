@@ -137,56 +137,88 @@ bool RepositoryWriter::open()
     return m_db.handle() != nullptr;
 }
 
+// Most batches meet no fault: their runs then go in without a savepoint each, which
+// copies every page a run touches. A batch that meets one is undone whole and written
+// again run by run, each run whole or not at all and each fault reported.
 void RepositoryWriter::writeBatch(std::deque<StatementRun> &batch)
+{
+    if (!writeAll(batch, UsageRepository::Undo::Transaction))
+        writeAll(batch, UsageRepository::Undo::Run);
+    m_shapes.finish();
+}
+
+bool RepositoryWriter::writeAll(std::deque<StatementRun> &batch, UsageRepository::Undo undo)
 {
     if (!open() || !m_kept.run(QStringLiteral("BEGIN IMMEDIATE"))) {
         const QString reason =
             m_db.handle() ? m_kept.lastError() : QStringLiteral("the data library cannot be opened");
         for (const StatementRun &run : batch)
             fail(run, reason);
-        return;
+        return true;
     }
     catchUp();
     QList<const StatementRun *> written;
     for (StatementRun &run : batch) {
-        if (writeOne(run))
+        switch (writeOne(run, undo)) {
+        case Outcome::Written:
             written << &run;
+            break;
+        case Outcome::Faulted:
+            if (undo == UsageRepository::Undo::Transaction) {
+                rollBack();
+                return false;
+            }
+            break;
+        case Outcome::NotKept:
+            break;
+        }
     }
     const bool ended = std::exchange(m_collectionsEnded, false);
     if (m_kept.run(QStringLiteral("COMMIT"))) {
         if (ended)
             noteChange();
-        return;
+        return true;
     }
     const QString reason = m_kept.lastError();
+    rollBack();
+    for (const StatementRun *run : std::as_const(written))
+        fail(*run, reason);
+    return true;
+}
+
+// Ids, open collections and the size cap learnt within the transaction are read again.
+void RepositoryWriter::rollBack()
+{
     m_kept.run(QStringLiteral("ROLLBACK"));
     m_repository.forget();
     m_dataVersion = -1;
-    for (const StatementRun *run : std::as_const(written))
-        fail(*run, reason);
+    m_collectionsEnded = false;
 }
 
-// False when the run was not written: it belongs to no open collection any more, no
-// profile's file filter takes it, the size cap is reached, or the write failed (then
-// reported).
-bool RepositoryWriter::writeOne(StatementRun &run)
+// NotKept when the run belongs to no open collection any more, no profile's file
+// filter takes it, or the size cap is reached. A fault is reported only when the run
+// goes in alone: otherwise the batch is written again.
+RepositoryWriter::Outcome RepositoryWriter::writeOne(StatementRun &run, UsageRepository::Undo undo)
 {
+    const bool alone = undo == UsageRepository::Undo::Run;
     if (!m_runsLoaded) {
-        fail(run, QStringLiteral("the open collections cannot be read"));
-        return false;
+        if (alone)
+            fail(run, QStringLiteral("the open collections cannot be read"));
+        return Outcome::Faulted;
     }
     run.runs = keepingRuns(run);
     if (run.runs.isEmpty())
-        return false;
+        return Outcome::NotKept;
     if (!m_cap.allowsMore()) {
         loadOpenRuns();
         m_collectionsEnded = true;
-        return false;
+        return Outcome::NotKept;
     }
-    if (m_repository.record(run))
-        return true;
-    fail(run, m_repository.lastError());
-    return false;
+    if (m_repository.record(run, undo))
+        return Outcome::Written;
+    if (alone)
+        fail(run, m_repository.lastError());
+    return Outcome::Faulted;
 }
 
 QList<QPair<qint64, qint64>> RepositoryWriter::keepingRuns(StatementRun &run)

@@ -72,10 +72,20 @@ private:
         HostMessage message;
     };
 
+    enum class Outcome
+    {
+        Written,
+        NotKept,
+        Faulted,
+    };
+
     void serve();
     bool open();
     void writeBatch(std::deque<StatementRun> &batch);
-    bool writeOne(StatementRun &run);
+    // False when the batch met a fault and was undone, with `undo` Transaction.
+    bool writeAll(std::deque<StatementRun> &batch, UsageRepository::Undo undo);
+    void rollBack();
+    Outcome writeOne(StatementRun &run, UsageRepository::Undo undo);
     // The collections still open whose profiles' file filters take the run's files,
     // read once the run is known to belong to one.
     QList<QPair<qint64, qint64>> keepingRuns(StatementRun &run);

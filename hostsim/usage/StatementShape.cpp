@@ -23,9 +23,10 @@ QRegularExpression clause(const char *pattern)
     return QRegularExpression(QLatin1String(pattern), QRegularExpression::CaseInsensitiveOption);
 }
 
-bool hasClause(const QString &text, const QRegularExpression &pattern)
+// Most texts lack the clause's word: looking for it costs less than the pattern.
+bool hasClause(const QString &text, QLatin1StringView word, const QRegularExpression &pattern)
 {
-    return pattern.match(text).hasMatch();
+    return text.contains(word, Qt::CaseInsensitive) && pattern.match(text).hasMatch();
 }
 
 bool isNamePart(QChar c)
@@ -112,6 +113,19 @@ void StatementAnalyzer::forget()
     m_objects.clear();
     m_versions.clear();
     m_databases.clear();
+    m_snapshotVersions.clear();
+}
+
+void StatementAnalyzer::beginSnapshot()
+{
+    m_snapshot = true;
+    m_snapshotVersions.clear();
+}
+
+void StatementAnalyzer::endSnapshot()
+{
+    m_snapshot = false;
+    m_snapshotVersions.clear();
 }
 
 bool StatementAnalyzer::shapeOf(SqliteConnection &connection, const QString &original, const QString &sqlite,
@@ -147,10 +161,10 @@ void StatementAnalyzer::readClauses(const QString &original, StatementShape *sha
     static const QRegularExpression grouping = clause("\\bGROUP\\s+BY\\b");
     static const QRegularExpression unioning = clause("\\bUNION\\b");
     static const QRegularExpression subquery = clause("\\(\\s*SELECT\\b");
-    shape->ordering = hasClause(original, ordering);
-    shape->grouping = hasClause(original, grouping);
-    shape->unioning = shape->unioning || hasClause(original, unioning);
-    shape->subquery = shape->subquery || hasClause(original, subquery);
+    shape->ordering = hasClause(original, QLatin1StringView("ORDER"), ordering);
+    shape->grouping = hasClause(original, QLatin1StringView("GROUP"), grouping);
+    shape->unioning = shape->unioning || hasClause(original, QLatin1StringView("UNION"), unioning);
+    shape->subquery = shape->subquery || hasClause(original, QLatin1StringView("("), subquery);
 }
 
 QString StatementAnalyzer::databaseName(SqliteConnection &connection, int database)
@@ -204,16 +218,22 @@ bool StatementAnalyzer::readProgram(SqliteConnection &connection, const QString 
 // A connection reads a database's schema again only when a statement runs on it, and
 // a program is only listed: one compiled against a schema another connection has
 // changed since names root pages that may now be other objects' or none. Such a
-// schema is read again, and what was learnt of objects is forgotten.
+// schema is read again, and what was learnt of objects is forgotten. Within a
+// snapshot no other connection's change shows, so each version is read once in it.
 bool StatementAnalyzer::schemasCurrent(SqliteConnection &connection, const QList<QPair<int, qint64>> &schemas)
 {
     const SqliteConnection::Trusted trusted(connection);
+    // A fault may have ended the snapshot's transaction early.
+    if (m_snapshot && sqlite3_get_autocommit(connection.handle()))
+        endSnapshot();
     bool current = true;
     for (const auto &[database, version] : schemas) {
         const QString schema = SqlQuoting::identifier(databaseName(connection, database));
-        qint64 now = -1;
+        qint64 now = m_snapshotVersions.value(database, -1);
         const auto read = [&now](sqlite3_stmt *row) { now = sqlite3_column_int64(row, 0); };
-        if (stepThrough(connection, QStringLiteral("PRAGMA %1.schema_version").arg(schema), read) && now == version)
+        if (now < 0 && stepThrough(connection, QStringLiteral("PRAGMA %1.schema_version").arg(schema), read) && m_snapshot)
+            m_snapshotVersions.insert(database, now);
+        if (now >= 0 && now == version)
             continue;
         current = false;
         stepThrough(connection, QStringLiteral("SELECT 1 FROM %1.sqlite_master LIMIT 1").arg(schema), read);

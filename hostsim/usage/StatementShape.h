@@ -38,6 +38,10 @@ public:
     bool shapeOf(SqliteConnection &connection, const QString &original, const QString &sqlite,
                  StatementShape *shape);
     void forget();
+    // The connection reads every library as one snapshot (an open read transaction)
+    // until endSnapshot(): a library's schema version, read once in it, stays.
+    void beginSnapshot();
+    void endSnapshot();
 
     // The text with its numbers and string literals replaced by '?': statements that
     // differ only in their literals, as an application's statements mostly do, share
@@ -71,5 +75,7 @@ private:
     QHash<QString, StatementShape> m_shapes;
     QHash<QPair<int, qint64>, Object> m_objects;
     QHash<int, qint64> m_versions; // the schema version of each database whose objects are kept
+    bool m_snapshot = false;
+    QHash<int, qint64> m_snapshotVersions; // each database's schema version, as read in the snapshot
     QStringList m_databases;
 };

@@ -3,6 +3,8 @@
 #include "hostsim/storage/HostNames.h"
 #include "hostsim/storage/HostStorage.h"
 
+#include <sqlite3.h>
+
 #include <algorithm>
 
 StatementShapes::StatementShapes(const HostStorage &storage)
@@ -20,8 +22,30 @@ bool StatementShapes::read(const QString &original, const QString &sqlite, const
         return false;
     }
     open();
-    return m_analyzer.shapeOf(m_db, original, sqlite, shape)
-           || (m_db.handle() && attachNewLibraries() && m_analyzer.shapeOf(m_db, original, sqlite, shape));
+    beginSnapshot();
+    if (m_analyzer.shapeOf(m_db, original, sqlite, shape))
+        return true;
+    if (!m_db.handle())
+        return false;
+    // A library is attached only outside a transaction.
+    finish();
+    if (!attachNewLibraries())
+        return false;
+    beginSnapshot();
+    return m_analyzer.shapeOf(m_db, original, sqlite, shape);
+}
+
+void StatementShapes::finish()
+{
+    if (m_db.handle() && !sqlite3_get_autocommit(m_db.handle()))
+        m_db.execute(QStringLiteral("COMMIT"));
+    m_analyzer.endSnapshot();
+}
+
+void StatementShapes::beginSnapshot()
+{
+    if (m_db.handle() && sqlite3_get_autocommit(m_db.handle()) && m_db.execute(QStringLiteral("BEGIN")))
+        m_analyzer.beginSnapshot();
 }
 
 // Confined as a job's connection is, with no user's objects to ask about: the texts

@@ -110,12 +110,30 @@ void UsageRepository::noteIndex(const QString &qualified)
     m_indexes.insert(qualified, true);
 }
 
-bool UsageRepository::record(const StatementRun &run)
+bool UsageRepository::record(const StatementRun &run, Undo undo)
 {
-    if (!m_kept.run(QStringLiteral("SAVEPOINT record"))) {
+    const bool alone = undo == Undo::Run;
+    if (alone && !m_kept.run(QStringLiteral("SAVEPOINT record"))) {
         m_lastError = m_kept.lastError();
         return false;
     }
+    if (!writeRows(run)) {
+        m_lastError = m_kept.lastError();
+        if (alone) {
+            m_kept.run(QStringLiteral("ROLLBACK TO record"));
+            m_kept.run(QStringLiteral("RELEASE record"));
+        }
+        forget();
+        return false;
+    }
+    if (!alone || m_kept.run(QStringLiteral("RELEASE record")))
+        return true;
+    m_lastError = m_kept.lastError();
+    return false;
+}
+
+bool UsageRepository::writeRows(const StatementRun &run)
+{
     const StatementShape &shape = run.shape;
     const qint64 detail = m_kept.insert(
         QStringLiteral("INSERT INTO YKRSDETAIL (STMTID, PGMID, JOBID, TCPU, STMTSTIM, NBRREAD, NBRWRITE, TETIM, "
@@ -138,15 +156,5 @@ bool UsageRepository::record(const StatementRun &run)
     }
     for (const QString &index : shape.indexes)
         noteIndex(index);
-    if (!ok) {
-        m_lastError = m_kept.lastError();
-        m_kept.run(QStringLiteral("ROLLBACK TO record"));
-        m_kept.run(QStringLiteral("RELEASE record"));
-        forget();
-        return false;
-    }
-    if (m_kept.run(QStringLiteral("RELEASE record")))
-        return true;
-    m_lastError = m_kept.lastError();
-    return false;
+    return ok;
 }

@@ -42,15 +42,24 @@ struct StatementRun
 class UsageRepository
 {
 public:
+    // Who undoes a run that fails: its own savepoint, leaving nothing of it behind in
+    // the transaction, or the caller, rolling the whole transaction back.
+    enum class Undo
+    {
+        Run,
+        Transaction,
+    };
+
     explicit UsageRepository(SqliteConnection &db);
 
-    // A run that fails leaves nothing behind in the transaction.
-    bool record(const StatementRun &run);
+    bool record(const StatementRun &run, Undo undo);
     void forget();
     // Why the last run that failed was not written.
     QString lastError() const { return m_lastError; }
 
 private:
+    // False at the first write that fails.
+    bool writeRows(const StatementRun &run);
     qint64 statementId(const QString &text);
     qint64 jobId(const JobIdentity &job);
     qint64 libraryId(const QString &library);

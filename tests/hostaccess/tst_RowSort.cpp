@@ -210,6 +210,8 @@ private slots:
     void reorderedRowsSortAsTheyStand();
     void keptRoomGivesTheSameOrder_data();
     void keptRoomGivesTheSameOrder();
+    void trickyValuesKeepTheValueOrder_data();
+    void trickyValuesKeepTheValueOrder();
 };
 
 // Numbers are read as the user's locale writes them; the pinned orders below are those
@@ -476,6 +478,56 @@ void tst_RowSort::keptRoomGivesTheSameOrder()
         RowStore store;
         fillColumn(store, Kind(kind), 5000, 9);
         QCOMPARE(RowSort(store, 1, column, -1, -1).order(room), RowSort(store, 1, column, -1, -1).order());
+    }
+}
+
+void tst_RowSort::trickyValuesKeepTheValueOrder_data()
+{
+    QTest::addColumn<QList<QByteArray>>("values");
+    QTest::addColumn<int>("rows");
+    // Texts that part at every byte around a key's words (7 to 17 bytes in), or end there.
+    QList<QByteArray> prefixes;
+    for (int length : {7, 8, 9, 15, 16, 17}) {
+        const QByteArray shared = QByteArray("ABCDEFGHIJKLMNOPQ").left(length - 1);
+        prefixes << shared << shared + 'A' << shared + 'B' << shared + 'A' + 'Z' << shared + char(0xE9);
+    }
+    const QList<QByteArray> numbers{"7", "007", "07.0", "-0", "0", "-7", "70", "7.05", "-007.5", "1e3", "1000"};
+    const QList<QByteArray> letterCase{"abc", "ABC", "Abc", "aBC", "ab", "AB", "abcd", "ABCD"};
+    const QList<QByteArray> blanksAndEmpty{"", "", "A B", "A", "AB", "A  B", "B A", "A\x01" "B"};
+    const QList<QByteArray> beyondLatin{"\xe9t\xe9", "ete", "\xc9T\xc9", "\xff", "\xfe\xff", "z", "\x80"};
+    const QList<QByteArray> jobs{"123456/QUSER/QZDASOINIT", "123456/QUSER/QZDASOINIU", "023456/QUSER/QZDASOINIT",
+                                 "123456/QUSER", "123456/QUSER/", "999999/A/B", "000001/QSYS/QSYSARB"};
+    const QList<QByteArray> mixed{"10", "9", "9A", "10A", "", "inf", "-inf", "nan", "NaN", "INFO", "infant", "1,5"};
+    const QList<std::pair<const char *, QList<QByteArray>>> tables{
+        {"shared prefixes", prefixes}, {"numbers of several lengths", numbers}, {"letter case", letterCase},
+        {"blanks and empty", blanksAndEmpty}, {"beyond Latin letters", beyondLatin}, {"job names", jobs},
+        {"numbers, words and texts", mixed}};
+    for (const auto &[name, values] : tables) {
+        // Few rows are sorted by insertion, more by radix sorts of 8 and 11-bit digits.
+        for (int rows : {40, 600, 5000})
+            QTest::addRow("%s, %d rows", name, rows) << values << rows;
+    }
+}
+
+// A column of tricky values, drawn at random, sorts as the value order's plain merge
+// sort does, each way and with each kind in its own direction. A missing value reads
+// as an empty one.
+void tst_RowSort::trickyValuesKeepTheValueOrder()
+{
+    QFETCH(QList<QByteArray>, values);
+    QFETCH(int, rows);
+    QRandomGenerator random(5);
+    RowStore store;
+    QList<QByteArray> column;
+    for (int i = 0; i < rows; ++i) {
+        column.append(values[random.bounded(int(values.size()))]);
+        const QByteArrayView fields[] = {"ID", column.back()};
+        store.appendRow(fields, column.back().isEmpty() && i % 2 ? 1 : 2);
+    }
+    TBsColumn described;
+    for (const auto &[numOrder, charOrder] : {std::pair{1, 1}, {-1, -1}, {1, -1}, {-1, 1}}) {
+        QCOMPARE(RowSort(store, 1, described, numOrder, charOrder).order(),
+                 referenceOrder(column, numOrder, charOrder));
     }
 }
 

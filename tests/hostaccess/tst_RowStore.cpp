@@ -3,6 +3,8 @@
 
 #include <QtTest>
 
+#include <numeric>
+
 namespace {
 
 void append(RowStore &store, const QList<QByteArray> &values)
@@ -98,6 +100,18 @@ void tst_RowStore::batchesKeepTheirOrder()
     const qsizetype rowCost = 2 + 2 + valueSize + 5 + 4;
     QVERIFY2(all.memoryUsed() < next * rowCost * 1.05 + 2 * RowBlock::HugeSize,
              qPrintable(QString::number(all.memoryUsed())));
+
+    // Read in stored order, after a reorder, in reads that start and end within runs.
+    std::vector<int> order(static_cast<size_t>(next));
+    std::iota(order.rbegin(), order.rend(), 0);
+    all.reorder(std::move(order));
+    std::vector<int> stored(static_cast<size_t>(next));
+    all.rowsInStoredOrder(stored);
+    std::vector<QByteArrayView> values(static_cast<size_t>(next));
+    for (int first = 0; first < next; first += 777)
+        all.storedValues(first, std::min(777, next - first), 0, values.data() + first);
+    for (int i = 0; i < next; ++i)
+        QCOMPARE(values[size_t(i)], all.rawValue(stored[size_t(i)], 0));
 }
 
 void tst_RowStore::reorderMovesWholeRows()

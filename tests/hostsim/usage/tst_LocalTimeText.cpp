@@ -1,6 +1,6 @@
 // The repository's local times, one instant after another through one converter, as
 // the writer converts them: each the local time the system gives, across the zone's
-// changes of offset too.
+// changes of offset and of the local day too.
 
 #include "hostsim/usage/LocalTimeText.h"
 
@@ -36,6 +36,9 @@ void tst_LocalTimeText::eachInstantIsTheSystemsLocalTime_data()
     QTest::newRow("out of summer time") << "2026-10-25T00:59:30" << 250 << 400;
     QTest::newRow("over the change in one step") << "2026-10-25T00:59:59.500" << 600 << 3;
     QTest::newRow("back and forth") << "2026-03-29T01:00:30" << -20000 << 6;
+    QTest::newRow("over local midnight") << "2026-07-01T21:59:58" << 333 << 12;
+    QTest::newRow("back over local midnight") << "2026-12-31T23:00:01" << -499 << 6;
+    QTest::newRow("before 1970") << "1969-12-31T22:59:59.250" << 400 << 5;
 }
 
 void tst_LocalTimeText::eachInstantIsTheSystemsLocalTime()

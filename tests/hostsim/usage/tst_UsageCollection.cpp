@@ -58,6 +58,7 @@ private slots:
     void runsKeepTheirJobsAndFilesWhateverHappensBeforeTheWriterReadsThem();
     void aJobsOwnTableIsNotTakenForALibrarysOfTheSameName();
     void aStatementThatCannotBeRecordedIsReportedInItsJobLog();
+    void aRunFailingPartWayLeavesNothingAndSparesTheRunsBesideIt();
     void aJobChangingTheDataLibraryIsNotKeptWaitingForItself();
     void profileCommandsRefuseWhatTheyCannotDo_data();
     void profileCommandsRefuseWhatTheyCannotDo();
@@ -555,6 +556,45 @@ void tst_UsageCollection::aStatementThatCannotBeRecordedIsReportedInItsJobLog()
     QVERIFY(client->select(workload.first()).messages.isEmpty());
     QCOMPARE(command(QStringLiteral("CALL PGM(YKPGM/YKPRFEND) PARM('%1' '-1')").arg(id)), QString());
     QCOMPARE(collectedStatements(id), QStringList{QStringLiteral("ALICE: ") + workload.first()});
+}
+
+// The join fails at its second table's row, after its statement, run and first rows
+// went in, among runs the writer takes in the same batch.
+void tst_UsageCollection::aRunFailingPartWayLeavesNothingAndSparesTheRunsBesideIt()
+{
+    const qint64 id = createProfile(QStringLiteral("PARTWAY"), QStringLiteral("*ALL"));
+    exec(QStringLiteral("INSERT INTO YKCURUSER VALUES (%1, 'ALICE')").arg(id));
+    ResultTable ignored;
+    SqlError error;
+    QVERIFY2(SqliteConnection::runOnce(m_host->libraryFile(HostSimulator::dataLibrary()),
+                                       QStringLiteral("CREATE TRIGGER NOROOM BEFORE INSERT ON YKRFIMPL "
+                                                      "WHEN (SELECT FNAME FROM YKRFILE WHERE FID = NEW.FID) = 'ORDERS' "
+                                                      "BEGIN SELECT RAISE(ABORT, 'no room for orders'); END"),
+                                       {}, &ignored, &error),
+             qPrintable(error.text));
+    const QString join = QStringLiteral("SELECT C.NAME, O.ORDERNO FROM SAMPLE.CUSTOMER C, SAMPLE.ORDERS O "
+                                        "WHERE O.CUSTNO = C.CUSTNO AND C.CUSTNO = 5");
+    const QStringList texts{QStringLiteral("SELECT NAME FROM SAMPLE/CUSTOMER WHERE CUSTNO = 5"), join,
+                            QStringLiteral("SELECT CUSTNO FROM SAMPLE/CUSTOMER WHERE CUSTNO = 6")};
+    QCOMPARE(command(QStringLiteral("CALL PGM(YKPGM/YKPRFSTR) PARM('%1' '-1')").arg(id)), QString());
+    auto client = session(alice);
+    QVERIFY(client);
+    for (const QString &text : texts)
+        QVERIFY(client->select(text).messages.isEmpty());
+    QCOMPARE(command(QStringLiteral("CALL PGM(YKPGM/YKPRFEND) PARM('%1' '-1')").arg(id)), QString());
+
+    QCOMPARE(collectedFiles(id), (QStringList{QStringLiteral("ALICE: ") + texts.at(0) + QStringLiteral(": SAMPLE/CUSTOMER"),
+                                              QStringLiteral("ALICE: ") + texts.at(2) + QStringLiteral(": SAMPLE/CUSTOMER")}));
+    QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM YKRSTMT WHERE STATEMENT = '%1'").arg(join)).toInt(), 0);
+    QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM YKFACTS F, YKRPRFDX X "
+                                  "WHERE X.DBID = %1 AND F.STMTRUNID = X.STMTRUNID").arg(id)).toInt(), 2);
+    const CallReply log = client->call(QStringLiteral("YKJOBLOGDT"),
+                                       {{QStringLiteral("NUMMSGS"), Wire::RemoteShort, 2, 0},
+                                        {QStringLiteral("JOB"), Wire::RemoteChar, 26, QString(26, u' ')}});
+    QString text;
+    for (const QStringList &record : log.records)
+        text += record.first().mid(1);
+    QCOMPARE(text.count(QStringLiteral("no room for orders")), 1);
 }
 
 // A job whose open transaction holds the data library's write lock runs a command:
