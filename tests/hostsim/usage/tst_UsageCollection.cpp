@@ -37,6 +37,18 @@ const QStringList workload = {
     QStringLiteral("UPDATE SAMPLE/ITEM SET PRICE = PRICE WHERE ITEMNO <= 4"),
 };
 
+// The messages of the client's own job log, run together.
+QString jobLogText(HostClient &client)
+{
+    const CallReply log = client.call(QStringLiteral("YKJOBLOGDT"),
+                                      {{QStringLiteral("NUMMSGS"), Wire::RemoteShort, 2, 0},
+                                       {QStringLiteral("JOB"), Wire::RemoteChar, 26, QString(26, u' ')}});
+    QString text;
+    for (const QStringList &record : log.records)
+        text += record.first().mid(1);
+    return text;
+}
+
 } // namespace
 
 class tst_UsageCollection : public QObject
@@ -542,12 +554,7 @@ void tst_UsageCollection::aStatementThatCannotBeRecordedIsReportedInItsJobLog()
     auto client = session(alice);
     QVERIFY(client);
     QVERIFY(client->select(workload.first()).messages.isEmpty());
-    const CallReply log = client->call(QStringLiteral("YKJOBLOGDT"),
-                                       {{QStringLiteral("NUMMSGS"), Wire::RemoteShort, 2, 0},
-                                        {QStringLiteral("JOB"), Wire::RemoteChar, 26, QString(26, u' ')}});
-    QString text;
-    for (const QStringList &record : log.records)
-        text += record.first().mid(1);
+    const QString text = jobLogText(*client);
     QVERIFY2(text.contains(QStringLiteral("could not record a statement")) && text.contains(QStringLiteral("no room left")),
              qPrintable(text));
 
@@ -588,12 +595,7 @@ void tst_UsageCollection::aRunFailingPartWayLeavesNothingAndSparesTheRunsBesideI
     QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM YKRSTMT WHERE STATEMENT = '%1'").arg(join)).toInt(), 0);
     QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM YKFACTS F, YKRPRFDX X "
                                   "WHERE X.DBID = %1 AND F.STMTRUNID = X.STMTRUNID").arg(id)).toInt(), 2);
-    const CallReply log = client->call(QStringLiteral("YKJOBLOGDT"),
-                                       {{QStringLiteral("NUMMSGS"), Wire::RemoteShort, 2, 0},
-                                        {QStringLiteral("JOB"), Wire::RemoteChar, 26, QString(26, u' ')}});
-    QString text;
-    for (const QStringList &record : log.records)
-        text += record.first().mid(1);
+    const QString text = jobLogText(*client);
     QCOMPARE(text.count(QStringLiteral("no room for orders")), 1);
 }
 
