@@ -128,6 +128,7 @@ bool measure(BenchHost &bench, int jobs, int rounds)
     addJobs(bench.host(), jobs);
     MonitorState state;
     ToolContext context;
+    context.connection = bench.systems().ActSystem();
     TSysForm form(context, state);
     ActiveUsersBench::showAllJobs(form);
     const int listed = form.ActJobs->ResultSet()->rowCount();
