@@ -94,6 +94,8 @@ private:
     // "user: statement: LIB/FILE ..." of every run the profile collected, in the order they ran.
     QStringList collectedFiles(qint64 profileId);
     QVariant value(const QString &sql);
+    // The first column of every row the data library's query gives, as text.
+    QStringList firstColumn(const QString &sql);
     void exec(const QString &sql);
 
     QTemporaryDir m_dir;
@@ -146,6 +148,14 @@ QVariant tst_UsageCollection::value(const QString &sql)
     return result.ok && !result.rows.isEmpty() ? result.rows.first().value(0) : QVariant(result.error);
 }
 
+QStringList tst_UsageCollection::firstColumn(const QString &sql)
+{
+    QStringList values;
+    for (const QVariantList &row : m_host->query(HostSimulator::dataLibrary(), sql).rows)
+        values << row.first().toString();
+    return values;
+}
+
 void tst_UsageCollection::exec(const QString &sql)
 {
     const QueryResult result = m_host->query(HostSimulator::dataLibrary(), sql);
@@ -181,22 +191,16 @@ void tst_UsageCollection::collect(qint64 profileId, const QList<const Account *>
 // "user: statement" of every run the profile collected, in the order they ran.
 QStringList tst_UsageCollection::collectedStatements(qint64 profileId)
 {
-    const QueryResult result = m_host->query(
-        HostSimulator::dataLibrary(),
+    return firstColumn(
         QStringLiteral("SELECT J.CURUSER || ': ' || S.STATEMENT FROM YKRPRFDX X, YKRSDETAIL D, YKRSTMT S, YKRJOB J "
                        "WHERE X.DBID = %1 AND D.STMTRUNID = X.STMTRUNID AND S.STMTID = D.STMTID "
                        "AND J.JOBID = D.JOBID ORDER BY D.STMTRUNID")
             .arg(profileId));
-    QStringList runs;
-    for (const QVariantList &row : result.rows)
-        runs << row.first().toString();
-    return runs;
 }
 
 QStringList tst_UsageCollection::collectedFiles(qint64 profileId)
 {
-    const QueryResult result = m_host->query(
-        HostSimulator::dataLibrary(),
+    return firstColumn(
         QStringLiteral("SELECT J.CURUSER || ': ' || S.STATEMENT || ':' || COALESCE((SELECT GROUP_CONCAT(' ' || "
                        "L.LIBNAME || '/' || F.FNAME, '') FROM YKRFIMPL I, YKRFILE F, YKRLIB L WHERE "
                        "I.STMTRUNID = D.STMTRUNID AND F.FID = I.FID AND L.LIBID = F.FLIBID), '') "
@@ -204,10 +208,6 @@ QStringList tst_UsageCollection::collectedFiles(qint64 profileId)
                        "AND D.STMTRUNID = X.STMTRUNID AND S.STMTID = D.STMTID AND J.JOBID = D.JOBID "
                        "ORDER BY D.STMTRUNID")
             .arg(profileId));
-    QStringList runs;
-    for (const QVariantList &row : result.rows)
-        runs << row.first().toString();
-    return runs;
 }
 
 void tst_UsageCollection::collectsExactlyTheStatementsPassingTheFilters_data()
