@@ -1,11 +1,10 @@
 #include "hostsim/advisor/IndexAdvisor.h"
 
 #include "hostsim/advisor/PlanNeeds.h"
+#include "hostsim/explain/StatementTokens.h"
 #include "hostsim/sql/SqlQuoting.h"
 #include "hostsim/sql/SqliteConnection.h"
 #include "hostsim/storage/HostNames.h"
-
-#include <QRegularExpression>
 
 #include <sqlite3.h>
 
@@ -58,51 +57,6 @@ QList<PlanNode> queryPlan(SqliteConnection &connection, const QString &statement
     if (step != SQLITE_DONE)
         plan.clear();
     return plan;
-}
-
-bool isNamePart(QChar c)
-{
-    return c.isLetterOrNumber() || c == u'_' || c == u'#' || c == u'@' || c == u'$';
-}
-
-// Parameter markers stand for values: the selection they make is the same.
-QString withValues(const QString &sqlite)
-{
-    if (!sqlite.contains(u'?'))
-        return sqlite;
-    static const QRegularExpression marker(QStringLiteral("\\?\\d*"));
-    return QString(sqlite).replace(marker, QStringLiteral("0"));
-}
-
-// The text with each string literal as '?' and the digits of each number as ? (with
-// `room` for more): what the advisor reads of a text (its tables, the columns its
-// conditions test, its ordering) is the same for any literal values. Digits that go on
-// a name are part of the name.
-QString withoutLiterals(const QString &text, qsizetype room)
-{
-    QString plain;
-    plain.reserve(text.size() + room);
-    for (qsizetype at = 0; at < text.size();) {
-        const QChar c = text.at(at);
-        if (c == u'\'') {
-            for (++at; at < text.size(); ++at) {
-                if (text.at(at) == u'\'' && (at + 1 >= text.size() || text.at(at + 1) != u'\''))
-                    break;
-                if (text.at(at) == u'\'')
-                    ++at;
-            }
-            ++at;
-            plain += QLatin1String("'?'");
-        } else if (c.isDigit() && (plain.isEmpty() || !isNamePart(plain.back()))) {
-            while (at < text.size() && text.at(at).isDigit())
-                ++at;
-            plain += u'?';
-        } else {
-            plain += c;
-            ++at;
-        }
-    }
-    return plain;
 }
 
 } // namespace
@@ -163,21 +117,24 @@ bool IndexAdvisor::add(const WorkloadStatement &statement)
 
 // Statements that differ only in their literals and that SQLite plans alike lack the
 // same indexes (what the text says of tables and orderings does not depend on
-// literal values): their needs are read once per analysis.
+// literal values): their needs are read once per analysis. The text is read once,
+// into the tokens the key and every reader take.
 IndexAdvisor::Needs &IndexAdvisor::needsOf(const QString &sqlite, const QList<PlanNode> &plan)
 {
     if (!PlanNeeds::mayNeed(plan, &m_planLines))
         return m_noNeeds;
+    // Markers stand for values: the selection they make is the same.
+    const StatementTokens tokens(sqlite, StatementTokens::Markers::AsValues);
     // A quoted name may hold a quote that the text's readers take for a literal's.
-    if (sqlite.contains(u'"')) {
-        m_readNeeds.push_back(readNeeds(sqlite, plan));
+    if (tokens.hasQuotedNames()) {
+        m_readNeeds.push_back(readNeeds(tokens, plan));
         return m_readNeeds.back();
     }
     // Room for the plan's lines, so that the key is made in one piece.
     qsizetype room = 0;
     for (const PlanNode &node : plan)
         room += node.detail.size() + 16;
-    QString key = withoutLiterals(sqlite, room);
+    QString key = tokens.shapeKey(room);
     for (const PlanNode &node : plan) {
         key += u'\n';
         key += QString::number(node.id);
@@ -188,19 +145,18 @@ IndexAdvisor::Needs &IndexAdvisor::needsOf(const QString &sqlite, const QList<Pl
     }
     Needs *&found = m_shapeNeeds[key];
     if (!found) {
-        m_readNeeds.push_back(readNeeds(sqlite, plan));
+        m_readNeeds.push_back(readNeeds(tokens, plan));
         found = &m_readNeeds.back();
     }
     return *found;
 }
 
-IndexAdvisor::Needs IndexAdvisor::readNeeds(const QString &sqlite, const QList<PlanNode> &plan)
+IndexAdvisor::Needs IndexAdvisor::readNeeds(const StatementTokens &tokens, const QList<PlanNode> &plan)
 {
-    const StatementTables tables(withValues(sqlite), m_tableLibraries,
-                                 [this](const QString &file) { return libraryOf(file); },
+    const StatementTables tables(tokens, m_tableLibraries, [this](const QString &file) { return libraryOf(file); },
                                  [this](const TableRef &table) { return m_statistics.columns(table); });
     Needs read;
-    read.needs = PlanNeeds(m_statistics, tables, OrderingColumns::of(sqlite), &m_planLines).read(plan);
+    read.needs = PlanNeeds(m_statistics, tables, OrderingColumns::of(tokens), &m_planLines).read(plan);
     for (const IndexNeed &need : read.needs)
         read.keys << keyOf(need);
     return read;

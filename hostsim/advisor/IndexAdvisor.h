@@ -16,6 +16,7 @@
 #include <memory>
 
 class SqliteConnection;
+class StatementTokens;
 class TableCounts;
 
 // One statement of a workload: its text as the job sent it (host SQL; the collected
@@ -110,7 +111,7 @@ private:
         qint64 runs = 0;
     };
     Needs &needsOf(const QString &sqlite, const QList<PlanNode> &plan);
-    Needs readNeeds(const QString &sqlite, const QList<PlanNode> &plan);
+    Needs readNeeds(const StatementTokens &tokens, const QList<PlanNode> &plan);
     static QString keyOf(const IndexNeed &need);
     void note(const IndexNeed &need, const QString &key, qint64 runs);
     void countKeys();

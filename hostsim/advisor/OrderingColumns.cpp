@@ -1,86 +1,139 @@
 #include "hostsim/advisor/OrderingColumns.h"
 
-#include <QRegularExpression>
-#include <QStringList>
+#include "hostsim/explain/StatementTokens.h"
+
+#include <algorithm>
 
 namespace {
 
-// The text with every string literal blanked and names unquoted, upper-cased.
-QString plainCode(const QString &text)
+using Token = StatementTokens::Token;
+
+bool isWord(const Token &token, QLatin1StringView word)
 {
-    QString code(text.size(), Qt::Uninitialized);
-    QChar *out = code.data();
-    qsizetype length = 0;
-    bool inLiteral = false;
-    for (const QChar c : text) {
-        if (c == u'\'') {
-            inLiteral = !inLiteral;
-            out[length++] = u' ';
-        } else if (inLiteral) {
-            out[length++] = u' ';
-        } else if (c != u'"') {
-            out[length++] = c.toUpper();
-        }
-    }
-    code.truncate(length);
-    return code;
+    return token.kind != Token::Other && token.text == word;
 }
 
-// The part of `code` at parenthesis depth 0, the rest blanked.
-QString outermost(const QString &code)
+bool endsClause(const Token &token)
 {
-    QString top = code;
-    QChar *out = top.data();
+    static constexpr QLatin1StringView words[] = {
+        QLatin1StringView("LIMIT"), QLatin1StringView("OFFSET"),   QLatin1StringView("FETCH"),  QLatin1StringView("HAVING"),
+        QLatin1StringView("ORDER"), QLatin1StringView("FOR"),      QLatin1StringView("OPTIMIZE"), QLatin1StringView("UNION"),
+        QLatin1StringView("EXCEPT"), QLatin1StringView("INTERSECT"), QLatin1StringView("WINDOW")};
+    return token.kind == Token::Name && std::find(std::begin(words), std::end(words), token.text) != std::end(words);
+}
+
+bool isAsciiWordPart(QChar c)
+{
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_';
+}
+
+// A correlation or file name before the dot: letters, digits and _ of ASCII.
+bool isQualifier(const Token &token)
+{
+    return token.kind == Token::Name && !token.text.isEmpty()
+           && std::all_of(token.text.begin(), token.text.end(), isAsciiWordPart);
+}
+
+// A column name as an index key can name it: ASCII, not starting with a digit.
+bool isColumn(const Token &token)
+{
+    const auto part = [](QChar c) { return isAsciiWordPart(c) || c == u'#' || c == u'@' || c == u'$'; };
+    return token.kind == Token::Name && !token.text.isEmpty() && !token.text.front().isDigit()
+           && std::all_of(token.text.begin(), token.text.end(), part);
+}
+
+// A token of the outermost query that names no column: a literal, or anything in
+// parentheses.
+constexpr Token Blank{Token::Other, QStringView()};
+
+bool isBlank(const Token &token)
+{
+    return token.kind == Token::Other && token.text.isEmpty();
+}
+
+// The tokens of the outermost query, each literal and everything in parentheses blank.
+QList<Token> outermost(const QList<Token> &tokens)
+{
+    QList<Token> top;
+    top.reserve(tokens.size());
     int depth = 0;
-    for (qsizetype i = 0; i < code.size(); ++i) {
-        const QChar c = code.at(i);
-        if (c == u'(')
+    for (const Token &token : tokens) {
+        const bool open = token.kind == Token::Other && token.text == u'(';
+        const bool close = token.kind == Token::Other && token.text == u')';
+        if (open)
             ++depth;
-        if (depth != 0)
-            out[i] = u' ';
-        if (c == u')' && depth > 0)
+        top.append(depth == 0 && !StatementTokens::isLiteral(token) ? token : Blank);
+        if (close && depth > 0)
             --depth;
     }
     return top;
 }
 
-// The text of the clause `start` opens, up to the next clause.
-QString clause(const QString &top, const QRegularExpression &start)
+// The list the clause `word` BY opens, up to the next clause.
+QList<Token> clause(const QList<Token> &top, QLatin1StringView word)
 {
-    static const QRegularExpression end(
-        QStringLiteral("\\b(LIMIT|OFFSET|FETCH|HAVING|ORDER|FOR|OPTIMIZE|UNION|EXCEPT|INTERSECT|WINDOW)\\b"));
-    const QRegularExpressionMatch found = start.match(top);
-    if (!found.hasMatch())
-        return {};
-    const QString rest = top.mid(found.capturedEnd());
-    const QRegularExpressionMatch stop = end.match(rest);
-    return stop.hasMatch() ? rest.left(stop.capturedStart()) : rest;
+    for (qsizetype i = 0; i + 1 < top.size(); ++i) {
+        if (!isWord(top.at(i), word) || !isWord(top.at(i + 1), QLatin1StringView("BY")))
+            continue;
+        const auto start = top.begin() + i + 2;
+        return QList<Token>(start, std::find_if(start, top.end(), endsClause));
+    }
+    return {};
+}
+
+// [qualifier .] column [ASC | DESC] [NULLS FIRST | NULLS LAST]
+bool readElement(const QList<Token> &part, QList<OrderingColumn> *columns)
+{
+    qsizetype at = 0;
+    OrderingColumn column;
+    if (part.size() >= 3 && part.at(1).text == u'.' && part.at(1).kind == Token::Other) {
+        if (!isQualifier(part.at(0)))
+            return false;
+        column.qualifier = part.at(0).text.toString();
+        at = 2;
+    }
+    if (at >= part.size() || !isColumn(part.at(at)))
+        return false;
+    column.column = part.at(at++).text.toString();
+    if (at < part.size() && (isWord(part.at(at), QLatin1StringView("ASC")) || isWord(part.at(at), QLatin1StringView("DESC"))))
+        column.descending = part.at(at++).text == QLatin1StringView("DESC");
+    if (at + 1 < part.size() && isWord(part.at(at), QLatin1StringView("NULLS"))
+        && (isWord(part.at(at + 1), QLatin1StringView("FIRST")) || isWord(part.at(at + 1), QLatin1StringView("LAST"))))
+        at += 2;
+    if (at != part.size())
+        return false;
+    columns->append(column);
+    return true;
 }
 
 } // namespace
 
-QList<OrderingColumn> OrderingColumns::of(const QString &sqliteText)
+QList<OrderingColumn> OrderingColumns::of(const StatementTokens &text)
 {
-    static const QRegularExpression element(
-        QStringLiteral("^(?:(\\w+)\\s*\\.\\s*)?([A-Z#@$_][\\w#@$]*)(?:\\s+(ASC|DESC))?(?:\\s+NULLS\\s+(?:FIRST|LAST))?$"));
-    // Most statements order nothing: they are not read further. Without quoted names
-    // the clause's words stand as written (a table named ORDERS orders nothing).
-    static const QRegularExpression orders(QStringLiteral("ORDER|GROUP"), QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression clauses(QStringLiteral("(?:ORDER|GROUP)\\s+BY"), QRegularExpression::CaseInsensitiveOption);
-    if (!(sqliteText.contains(u'"') ? orders : clauses).match(sqliteText).hasMatch())
+    const QList<Token> &tokens = text.tokens();
+    // Most statements order nothing: they are not read further.
+    const bool orders = std::any_of(tokens.begin(), tokens.end(), [](const Token &token) {
+        return isWord(token, QLatin1StringView("ORDER")) || isWord(token, QLatin1StringView("GROUP"));
+    });
+    if (!orders)
         return {};
-    static const QRegularExpression orderBy(QStringLiteral("\\bORDER\\s+BY\\b"));
-    static const QRegularExpression groupBy(QStringLiteral("\\bGROUP\\s+BY\\b"));
-    const QString top = outermost(plainCode(sqliteText));
-    QString list = clause(top, orderBy);
-    if (list.trimmed().isEmpty())
-        list = clause(top, groupBy);
+    const QList<Token> top = outermost(tokens);
+    QList<Token> list = clause(top, QLatin1StringView("ORDER"));
+    if (std::all_of(list.cbegin(), list.cend(), isBlank))
+        list = clause(top, QLatin1StringView("GROUP"));
     QList<OrderingColumn> columns;
-    for (const QString &part : list.split(u',', Qt::SkipEmptyParts)) {
-        const QRegularExpressionMatch match = element.match(part.trimmed());
-        if (!match.hasMatch())
+    QList<Token> part;
+    for (qsizetype i = 0; i <= list.size(); ++i) {
+        const bool ends = i == list.size() || (list.at(i).kind == Token::Other && list.at(i).text == u',');
+        if (!ends) {
+            if (!isBlank(list.at(i)))
+                part.append(list.at(i));
+            continue;
+        }
+        // An element that was only a literal or in parentheses is no column either.
+        if (!readElement(part, &columns))
             return {};
-        columns.append({match.captured(1), match.captured(2), match.captured(3) == QLatin1String("DESC")});
+        part.clear();
     }
     return columns;
 }

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+class StatementTokens;
+
 // One column of a query's ORDER BY or GROUP BY list.
 struct OrderingColumn
 {
@@ -16,6 +18,6 @@ struct OrderingColumn
 // or a position cannot be served by an index key.
 namespace OrderingColumns {
 
-QList<OrderingColumn> of(const QString &sqliteText);
+QList<OrderingColumn> of(const StatementTokens &text);
 
 } // namespace OrderingColumns

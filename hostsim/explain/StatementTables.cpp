@@ -20,16 +20,6 @@ bool isReservedWord(QStringView word)
     return std::find(std::begin(words), std::end(words), word) != std::end(words);
 }
 
-bool isNameStart(QChar c)
-{
-    return c.isLetter() || c == u'_' || c == u'#' || c == u'@' || c == u'$';
-}
-
-bool isNamePart(QChar c)
-{
-    return isNameStart(c) || c.isDigit();
-}
-
 QString key(const TableRef &table)
 {
     return table.library + u'.' + table.file;
@@ -41,15 +31,6 @@ bool isTempSchema(QStringView schema)
     return schema == QLatin1String("TEMP") || schema == QLatin1String("MAIN");
 }
 
-bool isConditionOperator(QStringView text)
-{
-    static constexpr QLatin1StringView operators[] = {
-        QLatin1StringView("="),  QLatin1StringView("<"),  QLatin1StringView(">"),    QLatin1StringView("<="),
-        QLatin1StringView(">="), QLatin1StringView("<>"), QLatin1StringView("!="),   QLatin1StringView("LIKE"),
-        QLatin1StringView("BETWEEN"), QLatin1StringView("IN"), QLatin1StringView("IS")};
-    return std::find(std::begin(operators), std::end(operators), text) != std::end(operators);
-}
-
 // A statement's views (within views too) are read up to this many; a definition is
 // never read twice.
 constexpr int maxViews = 16;
@@ -58,57 +39,20 @@ constexpr int maxViews = 16;
 
 StatementTables::StatementTables(const QString &sqliteText, const QStringList &libraries, LibraryOf libraryOf,
                                  ColumnsOf columnsOf, ViewOf viewOf)
+    : StatementTables(StatementTokens(sqliteText), libraries, std::move(libraryOf), std::move(columnsOf),
+                      std::move(viewOf))
+{
+}
+
+StatementTables::StatementTables(const StatementTokens &text, const QStringList &libraries, LibraryOf libraryOf,
+                                 ColumnsOf columnsOf, ViewOf viewOf)
     : m_libraries(libraries)
     , m_libraryOf(std::move(libraryOf))
     , m_columnsOf(std::move(columnsOf))
     , m_viewOf(std::move(viewOf))
 {
-    const QString upper = sqliteText.toUpper();
-    const QList<Token> tokens = tokenize(upper);
-    readTables(tokens);
-    readConditions(tokens);
-}
-
-// The tokens are views of `upper`, the text upper-cased once.
-QList<StatementTables::Token> StatementTables::tokenize(const QString &upper)
-{
-    const QStringView text(upper);
-    QList<Token> tokens;
-    tokens.reserve(text.size() / 4);
-    for (qsizetype i = 0; i < text.size();) {
-        const QChar c = text.at(i);
-        if (c.isSpace()) {
-            ++i;
-        } else if (c == u'\'') { // a literal: skipped, doubled quotes included
-            const qsizetype start = i;
-            for (++i; i < text.size(); ++i) {
-                if (text.at(i) == u'\'' && (i + 1 >= text.size() || text.at(i + 1) != u'\''))
-                    break;
-                if (text.at(i) == u'\'')
-                    ++i;
-            }
-            ++i;
-            tokens.append({Token::Other, text.mid(start, 1)});
-        } else if (c == u'"') {
-            const qsizetype end = text.indexOf(u'"', i + 1);
-            const qsizetype stop = end < 0 ? text.size() : end;
-            tokens.append({Token::Name, text.mid(i + 1, stop - i - 1)});
-            i = stop + 1;
-        } else if (isNameStart(c)) {
-            qsizetype j = i;
-            while (j < text.size() && isNamePart(text.at(j)))
-                ++j;
-            const QStringView word = text.mid(i, j - i);
-            tokens.append({isConditionOperator(word) ? Token::Operator : Token::Name, word});
-            i = j;
-        } else {
-            const QStringView two = text.mid(i, 2);
-            const QStringView op = isConditionOperator(two) ? two : text.mid(i, 1);
-            tokens.append({isConditionOperator(op) ? Token::Operator : Token::Other, op});
-            i += op.size();
-        }
-    }
-    return tokens;
+    readTables(text.tokens());
+    readConditions(text.tokens());
 }
 
 // A table name at `index` (LIB.FILE or FILE), advancing past it; invalid when the
@@ -172,8 +116,8 @@ void StatementTables::readView(const TableRef &view, const QString &definition)
         return;
     m_views.insert(key(view));
     ++m_viewsRead;
-    const QString upper = definition.toUpper();
-    const QList<Token> tokens = tokenize(upper);
+    const StatementTokens text(definition);
+    const QList<Token> &tokens = text.tokens();
     const auto select = std::find_if(tokens.begin(), tokens.end(), [](const Token &token) {
         return token.kind == Token::Name && token.text == QLatin1String("AS");
     });
@@ -203,17 +147,12 @@ void StatementTables::readConditions(const QList<Token> &tokens)
         if (before || after) {
             const bool equality = (after && tokens.at(last + 1).text == QLatin1String("="))
                                   || (before && tokens.at(i - 1).text == QLatin1String("="));
-            const bool againstValue = (after && last + 2 < tokens.size() && isValue(tokens.at(last + 2)))
-                                      || (before && i >= 2 && isValue(tokens.at(i - 2)));
+            const bool againstValue = (after && last + 2 < tokens.size() && StatementTokens::isValue(tokens.at(last + 2)))
+                                      || (before && i >= 2 && StatementTokens::isValue(tokens.at(i - 2)));
             noteColumn(qualifier, tokens.at(last).text, equality, againstValue);
         }
         i = last;
     }
-}
-
-bool StatementTables::isValue(const Token &token)
-{
-    return token.kind == Token::Other && (token.text == QLatin1String("'") || token.text.at(0).isDigit());
 }
 
 void StatementTables::noteColumn(QStringView qualifier, QStringView name, bool equality, bool againstValue)

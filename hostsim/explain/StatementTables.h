@@ -1,5 +1,7 @@
 #pragma once
 
+#include "hostsim/explain/StatementTokens.h"
+
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -36,6 +38,9 @@ public:
 
     StatementTables(const QString &sqliteText, const QStringList &libraries, LibraryOf libraryOf,
                     ColumnsOf columnsOf, ViewOf viewOf = {});
+    // The text's tokens, when its other readers take them too.
+    StatementTables(const StatementTokens &text, const QStringList &libraries, LibraryOf libraryOf,
+                    ColumnsOf columnsOf, ViewOf viewOf = {});
 
     // The table a plan names: "LIB.FILE", a correlation name or a file name; invalid
     // for a view, whose rows are those of its select.
@@ -50,18 +55,12 @@ public:
     bool testedForEquality(const TableRef &table, const QString &column) const;
 
 private:
-    struct Token
-    {
-        enum Kind { Name, Operator, Other } kind;
-        QStringView text; // of the upper-cased text
-    };
-    static QList<Token> tokenize(const QString &upper);
+    using Token = StatementTokens::Token;
     void readTables(const QList<Token> &tokens);
     // The tables and conditions of the view's select, views within it too.
     void readView(const TableRef &view, const QString &definition);
     void readConditions(const QList<Token> &tokens);
     void noteColumn(QStringView qualifier, QStringView name, bool equality, bool againstValue);
-    static bool isValue(const Token &token);
     TableRef tableAt(const QList<Token> &tokens, int *index) const;
 
     QStringList m_libraries;

@@ -1,0 +1,100 @@
+#include "hostsim/explain/StatementTokens.h"
+
+#include <algorithm>
+
+namespace {
+
+bool isNameStart(QChar c)
+{
+    return c.isLetter() || c == u'_' || c == u'#' || c == u'@' || c == u'$';
+}
+
+bool isNamePart(QChar c)
+{
+    return isNameStart(c) || c.isDigit();
+}
+
+bool isConditionOperator(QStringView text)
+{
+    static constexpr QLatin1StringView operators[] = {
+        QLatin1StringView("="),  QLatin1StringView("<"),  QLatin1StringView(">"),    QLatin1StringView("<="),
+        QLatin1StringView(">="), QLatin1StringView("<>"), QLatin1StringView("!="),   QLatin1StringView("LIKE"),
+        QLatin1StringView("BETWEEN"), QLatin1StringView("IN"), QLatin1StringView("IS")};
+    return std::find(std::begin(operators), std::end(operators), text) != std::end(operators);
+}
+
+// What a marker read as a value stands as: a number.
+constexpr char16_t markerValue[] = u"0";
+
+} // namespace
+
+StatementTokens::StatementTokens(const QString &sqliteText, Markers markers)
+    : m_upper(sqliteText.toUpper())
+{
+    read(markers);
+}
+
+void StatementTokens::read(Markers markers)
+{
+    const QStringView text(m_upper);
+    m_tokens.reserve(text.size() / 4);
+    for (qsizetype i = 0; i < text.size();) {
+        const QChar c = text.at(i);
+        if (c.isSpace()) {
+            ++i;
+        } else if (c == u'\'') { // a literal: skipped, doubled quotes included
+            const qsizetype start = i;
+            for (++i; i < text.size(); ++i) {
+                if (text.at(i) == u'\'' && (i + 1 >= text.size() || text.at(i + 1) != u'\''))
+                    break;
+                if (text.at(i) == u'\'')
+                    ++i;
+            }
+            ++i;
+            m_tokens.append({Token::Other, text.mid(start, 1)});
+        } else if (c == u'"') {
+            const qsizetype end = text.indexOf(u'"', i + 1);
+            const qsizetype stop = end < 0 ? text.size() : end;
+            m_tokens.append({Token::Name, text.mid(i + 1, stop - i - 1)});
+            m_quotedNames = true;
+            i = stop + 1;
+        } else if (isNameStart(c)) {
+            qsizetype j = i;
+            while (j < text.size() && isNamePart(text.at(j)))
+                ++j;
+            const QStringView word = text.mid(i, j - i);
+            m_tokens.append({isConditionOperator(word) ? Token::Operator : Token::Name, word});
+            i = j;
+        } else if (c.isDigit() || (c == u'?' && markers == Markers::AsValues)) {
+            qsizetype j = i + 1;
+            while (j < text.size() && text.at(j).isDigit())
+                ++j;
+            m_tokens.append({Token::Other, c == u'?' ? QStringView(markerValue) : text.mid(i, j - i)});
+            i = j;
+        } else {
+            const QStringView two = text.mid(i, 2);
+            const QStringView op = isConditionOperator(two) ? two : text.mid(i, 1);
+            m_tokens.append({isConditionOperator(op) ? Token::Operator : Token::Other, op});
+            i += op.size();
+        }
+    }
+}
+
+QString StatementTokens::shapeKey(qsizetype room) const
+{
+    QString key;
+    key.reserve(m_upper.size() + room);
+    for (const Token &token : m_tokens) {
+        if (token.kind == Token::Other && token.text.at(0).isDigit())
+            key += u'?';
+        else
+            key += token.text;
+        key += u' ';
+    }
+    return key;
+}
+
+bool StatementTokens::isValue(const Token &token)
+{
+    return token.kind == Token::Other && (token.text == u'\'' || token.text.at(0).isDigit());
+}
