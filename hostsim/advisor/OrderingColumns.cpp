@@ -27,19 +27,24 @@ bool isAsciiWordPart(QChar c)
     return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_';
 }
 
-// A correlation or file name before the dot: letters, digits and _ of ASCII.
-bool isQualifier(const Token &token)
+// A name as the text wrote it, of the characters `part` takes.
+bool isWritten(const StatementTokens &text, const Token &token, bool (*part)(QChar))
 {
-    return token.kind == Token::Name && !token.text.isEmpty()
-           && std::all_of(token.text.begin(), token.text.end(), isAsciiWordPart);
+    return token.kind != Token::Other && !token.text.isEmpty() && std::all_of(token.text.begin(), token.text.end(), part)
+           && !text.isWidened(token);
+}
+
+// A correlation or file name before the dot: letters, digits and _ of ASCII.
+bool isQualifier(const StatementTokens &text, const Token &token)
+{
+    return isWritten(text, token, isAsciiWordPart);
 }
 
 // A column name as an index key can name it: ASCII, not starting with a digit.
-bool isColumn(const Token &token)
+bool isColumn(const StatementTokens &text, const Token &token)
 {
     const auto part = [](QChar c) { return isAsciiWordPart(c) || c == u'#' || c == u'@' || c == u'$'; };
-    return token.kind == Token::Name && !token.text.isEmpty() && !token.text.front().isDigit()
-           && std::all_of(token.text.begin(), token.text.end(), part);
+    return isWritten(text, token, part) && !token.text.front().isDigit();
 }
 
 // A token of the outermost query that names no column: a literal, or anything in
@@ -82,17 +87,17 @@ QList<Token> clause(const QList<Token> &top, QLatin1StringView word)
 }
 
 // [qualifier .] column [ASC | DESC] [NULLS FIRST | NULLS LAST]
-bool readElement(const QList<Token> &part, QList<OrderingColumn> *columns)
+bool readElement(const StatementTokens &text, const QList<Token> &part, QList<OrderingColumn> *columns)
 {
     qsizetype at = 0;
     OrderingColumn column;
     if (part.size() >= 3 && part.at(1).text == u'.' && part.at(1).kind == Token::Other) {
-        if (!isQualifier(part.at(0)))
+        if (!isQualifier(text, part.at(0)))
             return false;
         column.qualifier = part.at(0).text.toString();
         at = 2;
     }
-    if (at >= part.size() || !isColumn(part.at(at)))
+    if (at >= part.size() || !isColumn(text, part.at(at)))
         return false;
     column.column = part.at(at++).text.toString();
     if (at < part.size() && (isWord(part.at(at), QLatin1StringView("ASC")) || isWord(part.at(at), QLatin1StringView("DESC"))))
@@ -131,7 +136,7 @@ QList<OrderingColumn> OrderingColumns::of(const StatementTokens &text)
             continue;
         }
         // An element that was only a literal or in parentheses is no column either.
-        if (!readElement(part, &columns))
+        if (!readElement(text, part, &columns))
             return {};
         part.clear();
     }

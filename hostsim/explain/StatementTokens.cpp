@@ -31,7 +31,31 @@ constexpr char16_t markerValue[] = u"0";
 StatementTokens::StatementTokens(const QString &sqliteText, Markers markers)
     : m_upper(sqliteText.toUpper())
 {
+    if (m_upper.size() != sqliteText.size())
+        noteWidened(sqliteText);
     read(markers);
+}
+
+// Upper-casing maps each character on its own: the text is upper-cased again a
+// character at a time, only when some character became more than one.
+void StatementTokens::noteWidened(const QString &sqliteText)
+{
+    qsizetype at = 0;
+    for (qsizetype i = 0; i < sqliteText.size();) {
+        const qsizetype units = sqliteText.at(i).isHighSurrogate() && i + 1 < sqliteText.size() ? 2 : 1;
+        const qsizetype upper = QStringView(sqliteText).mid(i, units).toString().toUpper().size();
+        for (qsizetype each = 0; upper != units && each < upper; ++each)
+            m_widened.append(at + each);
+        at += upper;
+        i += units;
+    }
+}
+
+bool StatementTokens::isWidened(const Token &token) const
+{
+    const qsizetype start = token.text.data() - m_upper.constData();
+    const auto found = std::lower_bound(m_widened.cbegin(), m_widened.cend(), start);
+    return found != m_widened.cend() && *found < start + token.text.size();
 }
 
 void StatementTokens::read(Markers markers)
@@ -59,8 +83,9 @@ void StatementTokens::read(Markers markers)
             m_quotedNames = true;
             i = stop + 1;
         } else if (isNameStart(c)) {
+            // A marker read as a value goes on a name as a digit would.
             qsizetype j = i;
-            while (j < text.size() && isNamePart(text.at(j)))
+            while (j < text.size() && (isNamePart(text.at(j)) || (text.at(j) == u'?' && markers == Markers::AsValues)))
                 ++j;
             const QStringView word = text.mid(i, j - i);
             m_tokens.append({isConditionOperator(word) ? Token::Operator : Token::Name, word});

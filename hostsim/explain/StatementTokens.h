@@ -28,6 +28,9 @@ public:
 
     const QList<Token> &tokens() const { return m_tokens; }
     bool hasQuotedNames() const { return m_quotedNames; }
+    // Whether the token holds letters that upper-casing made of one letter of the text
+    // (a sharp s became SS): such a name is not as the text wrote it.
+    bool isWidened(const Token &token) const;
     // The tokens with each literal as ' and each number or marker as ?, one blank
     // between: texts with the same key read alike whatever their values.
     QString shapeKey(qsizetype room = 0) const;
@@ -37,8 +40,10 @@ public:
 
 private:
     void read(Markers markers);
+    void noteWidened(const QString &sqliteText);
 
     QString m_upper;
     QList<Token> m_tokens;
     bool m_quotedNames = false;
+    QList<qsizetype> m_widened; // positions in the upper-cased text, in order
 };

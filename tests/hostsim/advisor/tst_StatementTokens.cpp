@@ -130,9 +130,12 @@ void tst_StatementTokens::readersTakeTheTextAsBefore_data()
     QTest::newRow("a literal with a letter of two capitals")
         << QStringLiteral("SELECT * FROM SHOP.CUST WHERE NAME = 'Stra\u00dfe' ORDER BY CITY")
         << QStringLiteral("CUST tested NAME valued NAME equal NAME; order CITY");
+    QTest::newRow("a name with a letter of two capitals")
+        << QStringLiteral("SELECT * FROM SHOP.CUST WHERE CITY = 'x' ORDER BY stra\u00dfe, NAME")
+        << QStringLiteral("CUST tested CITY valued CITY equal CITY; order ");
     QTest::newRow("markers")
-        << QStringLiteral("SELECT * FROM SHOP.ORDERS WHERE STATUS = ?1 AND ? < TOTAL ORDER BY TOTAL")
-        << QStringLiteral("ORDERS tested STATUS,TOTAL valued STATUS,TOTAL equal STATUS; order TOTAL");
+        << QStringLiteral("SELECT * FROM SHOP.ORDERS WHERE STATUS = ?1 AND ? < TOTAL AND ORDERDATE=? ORDER BY TOTAL")
+        << QStringLiteral("ORDERS tested STATUS,TOTAL,ORDERDATE valued STATUS,TOTAL,ORDERDATE equal STATUS,ORDERDATE; order TOTAL");
     QTest::newRow("position")
         << QStringLiteral("SELECT NAME, CITY FROM SHOP.CUST WHERE COUNTRY = 'X' ORDER BY 2")
         << QStringLiteral("CUST tested COUNTRY valued COUNTRY equal COUNTRY; order ");
@@ -184,17 +187,18 @@ void tst_StatementTokens::textsReadAlikeShareAKey_data()
     QTest::addColumn<bool>("alike");
     QTest::newRow("other literals") << "SELECT * FROM T WHERE A = 'x' AND B = 'it''s'"
                                     << "SELECT * FROM T WHERE A = 'yyy' AND B = ''" << true;
-    QTest::newRow("other numbers") << "SELECT * FROM T WHERE A = 1 AND B > 2.5" << "SELECT * FROM T WHERE A = 4711 AND B > 10.25"
-                                   << true;
+    QTest::newRow("other numbers") << "SELECT * FROM T WHERE A = 1 AND B > 2.5"
+                                   << "SELECT * FROM T WHERE A = 4711 AND B > 10.25" << true;
     QTest::newRow("case and blanks") << "select a from t where b = 1" << "SELECT  A\nFROM T\tWHERE B=1" << true;
-    QTest::newRow("a marker stands for a value") << "SELECT * FROM T WHERE A = ?1 AND B = ?" << "SELECT * FROM T WHERE A = 7 AND B = 8"
-                                                 << true;
-    QTest::newRow("literal and number order differently") << "SELECT * FROM T ORDER BY 'x'" << "SELECT * FROM T ORDER BY 1"
-                                                          << false;
+    QTest::newRow("a marker stands for a value") << "SELECT * FROM T WHERE A = ?1 AND B = ?"
+                                                 << "SELECT * FROM T WHERE A = 7 AND B = 8" << true;
+    QTest::newRow("literal and number order differently") << "SELECT * FROM T ORDER BY 'x'"
+                                                          << "SELECT * FROM T ORDER BY 1" << false;
     QTest::newRow("other columns") << "SELECT * FROM T WHERE A = 1" << "SELECT * FROM T WHERE B = 1" << false;
-    QTest::newRow("digits on a name are the name's") << "SELECT * FROM T WHERE A1 = 1" << "SELECT * FROM T WHERE A2 = 1"
-                                                     << false;
-    QTest::newRow("words glued or apart") << "SELECT * FROM T ORDER BY A DESC" << "SELECT * FROM T ORDER BY ADESC" << false;
+    QTest::newRow("digits on a name are the name's") << "SELECT * FROM T WHERE A1 = 1"
+                                                     << "SELECT * FROM T WHERE A2 = 1" << false;
+    QTest::newRow("words glued or apart") << "SELECT * FROM T ORDER BY A DESC"
+                                          << "SELECT * FROM T ORDER BY ADESC" << false;
 }
 
 void tst_StatementTokens::textsReadAlikeShareAKey()
