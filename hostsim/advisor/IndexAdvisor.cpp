@@ -153,7 +153,7 @@ IndexAdvisor::Needs &IndexAdvisor::needsOf(const QString &sqlite, const QList<Pl
 
 IndexAdvisor::Needs IndexAdvisor::readNeeds(const StatementTokens &tokens, const QList<PlanNode> &plan)
 {
-    const StatementTables tables(tokens, m_tableLibraries, [this](const QString &file) { return libraryOf(file); },
+    const StatementTables tables(tokens, m_tableLibraries, [this](QStringView file) { return libraryOf(file); },
                                  [this](const TableRef &table) { return m_statistics.columns(table); });
     Needs read;
     read.needs = PlanNeeds(m_statistics, tables, OrderingColumns::of(tokens), &m_planLines).read(plan);
@@ -329,20 +329,27 @@ void IndexAdvisor::describe(Found *found, const TableRef &table)
                          : QStringLiteral("B");
 }
 
-QString IndexAdvisor::libraryOf(const QString &file)
+QString IndexAdvisor::libraryOf(QStringView file)
 {
     if (!m_filesRead) {
         m_filesRead = true;
         for (const QString &library : m_libraries) {
             for (const QVariantList &row :
                  trustedRows(m_connection, QStringLiteral("SELECT upper(name) FROM %1.sqlite_schema WHERE type IN ('table', 'view')")
-                                               .arg(SqlQuoting::identifier(TableStatistics::schemaOf(library))))) {
-                if (!m_fileLibraries.contains(row.value(0).toString()))
-                    m_fileLibraries.insert(row.value(0).toString(), library);
-            }
+                                               .arg(SqlQuoting::identifier(TableStatistics::schemaOf(library)))))
+                m_fileLibraries.append({row.value(0).toString(), library});
         }
+        // Sorted by file, the first library of each kept: a name of the text is looked
+        // up as it stands there.
+        std::stable_sort(m_fileLibraries.begin(), m_fileLibraries.end(),
+                         [](const auto &a, const auto &b) { return a.first < b.first; });
+        m_fileLibraries.erase(std::unique(m_fileLibraries.begin(), m_fileLibraries.end(),
+                                          [](const auto &a, const auto &b) { return a.first == b.first; }),
+                              m_fileLibraries.end());
     }
-    return m_fileLibraries.value(file);
+    const auto found = std::lower_bound(m_fileLibraries.cbegin(), m_fileLibraries.cend(), file,
+                                        [](const auto &each, QStringView name) { return QStringView(each.first) < name; });
+    return found != m_fileLibraries.cend() && found->first == file ? found->second : QString();
 }
 
 // The user's indexes, the file's constraint keys and its own key.

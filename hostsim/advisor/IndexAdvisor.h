@@ -116,7 +116,7 @@ private:
     void note(const IndexNeed &need, const QString &key, qint64 runs);
     void countKeys();
     void addSavings(QHash<QString, Found> *found);
-    QString libraryOf(const QString &file);
+    QString libraryOf(QStringView file);
     QList<IndexInfo> existingIndexes(const TableRef &table);
     static bool covers(const QStringList &keys, const Found &found);
     void foldShorter(QList<Found> *found);
@@ -135,7 +135,7 @@ private:
     QList<Added> m_statements;
     PlanNeeds::ReadLines m_planLines;
     QHash<QString, Found> m_found;
-    QHash<QString, QString> m_fileLibraries; // file -> first library holding it
+    QList<std::pair<QString, QString>> m_fileLibraries; // file and the first library holding it, by file
     bool m_filesRead = false;
     int m_added = 0;
 };

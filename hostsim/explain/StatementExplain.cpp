@@ -47,7 +47,7 @@ bool StatementExplain::explain(SqlRunner &sql, const QString &statement, Explain
     SchemaNames names(sql.connection(), searchOrder(sql.job().attributes(), sql.libraries()));
     const StatementTables tables(
         sqliteText, sql.libraries() << HostNames::tempLibrary,
-        [&names](const QString &file) { return names.libraryOf(file); },
+        [&names](QStringView file) { return names.libraryOf(file.toString()); },
         [&statistics](const TableRef &table) { return statistics.columns(table); },
         [&names](const TableRef &object) { return names.viewOf(object); });
     *result = PlanExplainer(statistics, tables).explain(plan);

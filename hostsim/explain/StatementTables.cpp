@@ -69,11 +69,12 @@ TableRef StatementTables::tableAt(const QList<Token> &tokens, int *index) const
         *index = i + 2;
         return {library, tokens.at(i + 2).text.toString()};
     }
-    const QString name = tokens.at(i).text.toString();
+    const QStringView word = tokens.at(i).text;
     if (m_viewLibrary.isEmpty()) {
-        const QString library = m_libraryOf(name);
-        return library.isEmpty() ? TableRef{} : TableRef{library, name};
+        const QString library = m_libraryOf(word);
+        return library.isEmpty() ? TableRef{} : TableRef{library, word.toString()};
     }
+    const QString name = word.toString();
     // Inside a view of a library, an unqualified name is of the view's own library,
     // when that holds it (a table or view has columns).
     const TableRef own{m_viewLibrary, name};
@@ -100,11 +101,11 @@ void StatementTables::readTables(const QList<Token> &tokens)
                 m_views.insert(tokens.at(next).text.toString());
             readView(table, definition);
         } else {
-            if (std::none_of(m_tables.cbegin(), m_tables.cend(), [&](const Known &known) { return known.table == table; }))
-                m_tables.append({table, key(table), m_columnsOf(table)});
-            m_names.insert(table.file, table);
+            if (!known(table))
+                m_tables.append({table, m_columnsOf(table), {}, {}, {}});
+            name(table.file, table);
             if (named)
-                m_names.insert(tokens.at(next).text.toString(), table);
+                name(tokens.at(next).text.toString(), table);
         }
         i = end;
     }
@@ -157,31 +158,49 @@ void StatementTables::readConditions(const QList<Token> &tokens)
 
 void StatementTables::noteColumn(QStringView qualifier, QStringView name, bool equality, bool againstValue)
 {
-    const auto note = [&](const Known &known) {
+    const auto note = [&](Known &known) {
         if (!known.columns.contains(name))
             return;
         const QString column = name.toString();
-        QStringList &tested = m_tested[known.key];
-        if (!tested.contains(column))
-            tested.append(column);
-        if (againstValue) {
-            QStringList &valued = m_valued[known.key];
-            if (!valued.contains(column))
-                valued.append(column);
-        }
-        if (equality)
-            m_equal[known.key].insert(column);
+        if (!known.tested.contains(column))
+            known.tested.append(column);
+        if (againstValue && !known.valued.contains(column))
+            known.valued.append(column);
+        if (equality && !known.equal.contains(column))
+            known.equal.append(column);
     };
     if (qualifier.isEmpty()) {
-        for (const Known &known : std::as_const(m_tables))
+        for (Known &known : m_tables)
             note(known);
         return;
     }
-    const TableRef named = m_names.value(qualifier.toString());
-    for (const Known &known : std::as_const(m_tables)) {
-        if (named.isValid() && known.table == named)
+    const TableRef table = named(qualifier);
+    for (Known &known : m_tables) {
+        if (table.isValid() && known.table == table)
             note(known);
     }
+}
+
+const StatementTables::Known *StatementTables::known(const TableRef &table) const
+{
+    const auto found = std::find_if(m_tables.cbegin(), m_tables.cend(), [&](const Known &each) { return each.table == table; });
+    return found == m_tables.cend() ? nullptr : &*found;
+}
+
+TableRef StatementTables::named(QStringView name) const
+{
+    const auto found = std::find_if(m_names.cbegin(), m_names.cend(), [&](const Named &each) { return each.name == name; });
+    return found == m_names.cend() ? TableRef{} : found->table;
+}
+
+// A later table of the same name stands for it from then on.
+void StatementTables::name(const QString &name, const TableRef &table)
+{
+    const auto found = std::find_if(m_names.begin(), m_names.end(), [&](const Named &each) { return each.name == name; });
+    if (found == m_names.end())
+        m_names.append({name, table});
+    else
+        found->table = table;
 }
 
 TableRef StatementTables::resolve(const QString &planName) const
@@ -193,22 +212,24 @@ TableRef StatementTables::resolve(const QString &planName) const
         const TableRef table{library, name.mid(dot + 1)};
         return m_views.contains(key(table)) ? TableRef{} : table;
     }
-    const TableRef named = m_names.value(name);
-    if (named.isValid())
-        return named;
+    const TableRef table = named(name);
+    if (table.isValid())
+        return table;
     if (m_views.contains(name))
         return {};
     const QString library = m_libraryOf(name);
-    const TableRef table = library.isEmpty() ? TableRef{} : TableRef{library, name};
-    return table.isValid() && m_viewOf && !m_viewOf(table).isEmpty() ? TableRef{} : table;
+    const TableRef found = library.isEmpty() ? TableRef{} : TableRef{library, name};
+    return found.isValid() && m_viewOf && !m_viewOf(found).isEmpty() ? TableRef{} : found;
 }
 
 QStringList StatementTables::testedColumns(const TableRef &table, bool againstValues) const
 {
-    return (againstValues ? m_valued : m_tested).value(key(table));
+    const Known *found = known(table);
+    return !found ? QStringList() : againstValues ? found->valued : found->tested;
 }
 
 bool StatementTables::testedForEquality(const TableRef &table, const QString &column) const
 {
-    return m_equal.value(key(table)).contains(column);
+    const Known *found = known(table);
+    return found && found->equal.contains(column);
 }

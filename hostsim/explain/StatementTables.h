@@ -2,7 +2,6 @@
 
 #include "hostsim/explain/StatementTokens.h"
 
-#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -30,7 +29,7 @@ class StatementTables
 public:
     // The library of a table (or view) name, searched in the job's order; empty when
     // no library holds it.
-    using LibraryOf = std::function<QString(const QString &file)>;
+    using LibraryOf = std::function<QString(QStringView file)>;
     using ColumnsOf = std::function<QStringList(const TableRef &table)>;
     // The SQLite text that defines a view ("CREATE VIEW ... AS SELECT ..."); empty
     // for a table.
@@ -71,16 +70,24 @@ private:
     QString m_viewLibrary; // of the view of a library being read; empty elsewhere
     int m_viewsRead = 0;
     bool m_temporary = false;
-    // A table the statement reads, with what each column it names is checked against.
+    // A table the statement reads, with its columns and how its conditions test them. A statement reads a few tables: they are looked up in order.
     struct Known
     {
         TableRef table;
-        QString key; // "LIB.FILE"
         QStringList columns;
+        QStringList tested;
+        QStringList valued; // compared with a literal
+        QStringList equal;  // tested with =
     };
-    QHash<QString, TableRef> m_names; // correlation and file names
+    struct Named
+    {
+        QString name; // a correlation or file name
+        TableRef table;
+    };
+    const Known *known(const TableRef &table) const;
+    TableRef named(QStringView name) const;
+    void name(const QString &name, const TableRef &table);
+
+    QList<Named> m_names; // correlation and file names
     QList<Known> m_tables;
-    QHash<QString, QStringList> m_tested;    // "LIB.FILE" -> columns
-    QHash<QString, QStringList> m_valued;    // "LIB.FILE" -> columns compared with a literal
-    QHash<QString, QSet<QString>> m_equal;   // "LIB.FILE" -> columns tested with =
 };

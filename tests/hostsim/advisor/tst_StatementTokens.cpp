@@ -40,7 +40,7 @@ QString summary(const StatementTables &tables, const QList<OrderingColumn> &orde
     return parts.join(QStringLiteral("; "));
 }
 
-QString libraryOf(const QString &file)
+QString libraryOf(QStringView file)
 {
     static const QStringList files{QStringLiteral("CUST"), QStringLiteral("ORDERS"), QStringLiteral("CLI\u00c9NT")};
     return files.contains(file) ? QStringLiteral("SHOP") : QString();
