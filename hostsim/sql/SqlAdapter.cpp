@@ -201,7 +201,8 @@ QString firstWord(const QString &statement)
 
 QString rewriteFetchFirst(const QString &code)
 {
-    if (!code.contains(QLatin1String("FETCH"), Qt::CaseInsensitive))
+    static const QStringList word{QStringLiteral("FETCH")};
+    if (!mayHoldAny(code, word))
         return code;
     static const QRegularExpression fetch(
         QStringLiteral("\\bFETCH\\s+(?:FIRST|NEXT)\\s+(\\d*)\\s*ROWS?\\s+ONLY\\b"), caseless);
@@ -498,7 +499,8 @@ bool SqlAdapter::parseCall(const QString &statement, QString *routine, QStringLi
 // GetUniqueIndexName('LIB'): the next name IDXnnnnnnn that no object of the library has.
 QString SqlAdapter::rewriteUniqueIndexName(const QString &statement) const
 {
-    if (!statement.contains(QLatin1String("GetUniqueIndexName"), Qt::CaseInsensitive))
+    static const QStringList word{QStringLiteral("GETUNIQUEINDEXNAME")};
+    if (!mayHoldAny(statement, word))
         return statement;
     static const QRegularExpression call(
         QStringLiteral("\\b(?:\\w+\\s*[./]\\s*)?GetUniqueIndexName\\s*\\(\\s*'([^']*)'\\s*\\)"), caseless);

@@ -50,6 +50,11 @@ void tst_SqlAdapter::toSqlite_data()
     QTest::newRow("fetch first n rows") << QStringLiteral("SELECT * FROM T ORDER BY A FETCH FIRST 10 ROWS ONLY")
                                         << QStringLiteral("SELECT * FROM T ORDER BY A LIMIT 10");
     QTest::newRow("fetch first row") << QStringLiteral("select * from t fetch first row only") << QStringLiteral("select * from t LIMIT 1");
+    QTest::newRow("fetch first in mixed case beside letters past ASCII")
+        << QStringLiteral("SELECT NOM FROM T WHERE A = '\u00e9t\u00e9' FeTcH fIrSt 3 ROWS ONLY")
+        << QStringLiteral("SELECT NOM FROM T WHERE A = '\u00e9t\u00e9' LIMIT 3");
+    QTest::newRow("unique index name in lower case") << QStringLiteral("SELECT getuniqueindexname('NOLIB') FROM T")
+                                                     << QStringLiteral("SELECT NULL FROM T");
     QTest::newRow("optimize and isolation dropped")
         << QStringLiteral("SELECT * FROM T OPTIMIZE FOR 5 ROWS FOR READ ONLY WITH UR;") << QStringLiteral("SELECT * FROM T");
     QTest::newRow("special registers") << QStringLiteral("VALUES CURRENT TIMESTAMP, CURRENT DATE, CURRENT_TIME")
