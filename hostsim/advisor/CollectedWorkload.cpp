@@ -1,5 +1,6 @@
 #include "hostsim/advisor/CollectedWorkload.h"
 
+#include "hostsim/sql/SqlRow.h"
 #include "hostsim/sql/SqliteConnection.h"
 
 namespace {
@@ -22,13 +23,14 @@ bool CollectedWorkload::read(SqliteConnection &repository, qint64 profileId, QLi
     }
     sql += QStringLiteral("GROUP BY D.STMTID) A JOIN YKRSTMT S ON S.STMTID = A.STMTID ORDER BY A.STMTID");
     SqlError failure;
-    const bool ok = repository.run(sql, bindings,
-                                   RowSink{{}, [statements](const QVariantList &row) {
-                                               statements->append({row.value(0).toString(), row.value(1).toLongLong(),
-                                                                   row.value(2).toDouble() / MicrosecondsPerSecond});
-                                               return true;
-                                           }},
-                                   &failure);
+    // Each row is read where SQLite holds it: the text from its stored UTF-8.
+    RowSink sink;
+    sink.inPlace = [statements](const SqlRow &row) {
+        const QByteArrayView text = row.text(0);
+        statements->append({QString::fromUtf8(text), row.integer(1), row.real(2) / MicrosecondsPerSecond});
+        return true;
+    };
+    const bool ok = repository.run(sql, bindings, sink, &failure);
     if (!ok)
         *error = failure.text;
     return ok;

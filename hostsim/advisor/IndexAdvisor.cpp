@@ -162,12 +162,25 @@ IndexAdvisor::Needs IndexAdvisor::readNeeds(const StatementTokens &tokens, const
     return read;
 }
 
+// "LIB.FILE:A+,B-", made in one piece.
 QString IndexAdvisor::keyOf(const IndexNeed &need)
 {
-    QStringList parts;
-    for (int i = 0; i < need.keys.size(); ++i)
-        parts << need.keys.at(i) + (need.descending.value(i) ? u'-' : u'+');
-    return need.table.library + u'.' + need.table.file + u':' + parts.join(u',');
+    qsizetype size = need.table.library.size() + need.table.file.size() + 2;
+    for (const QString &key : need.keys)
+        size += key.size() + 2;
+    QString made;
+    made.reserve(size);
+    made += need.table.library;
+    made += u'.';
+    made += need.table.file;
+    made += u':';
+    for (int i = 0; i < need.keys.size(); ++i) {
+        if (i > 0)
+            made += u',';
+        made += need.keys.at(i);
+        made += need.descending.value(i) ? u'-' : u'+';
+    }
+    return made;
 }
 
 // What a need adds that no count rests on; its savings wait for the counts (addSavings).
