@@ -336,9 +336,6 @@ QString SqlAdapter::toSqlite(const QString &statement) const
 QString SqlAdapter::rewriteCode(QString code) const
 {
     code = rewriteSystemNames(code);
-    if (isAliasStatement(code))
-        return rewriteAlias(code);
-    code = rewriteAliasInsert(code);
     static const std::vector<Rewrite> rewrites = {
         rewrite("QTEMP", "\\bQTEMP\\s*\\.\\s*", "temp."),
         rewrite("SYSDUMMY1", "\\bSYSIBM\\s*[./]\\s*SYSDUMMY1\\b", "(SELECT 'Y' AS IBMREQD)"),
@@ -354,9 +351,20 @@ QString SqlAdapter::rewriteCode(QString code) const
         rewrite("USA", "\\bCHAR\\s*\\(\\s*(TIME\\s*\\([^()]*\\))\\s*,\\s*USA\\s*\\)", "HS_USA_TIME(\\1)"),
     };
     static const QStringList words = wordsOf(rewrites);
-    if (mayHoldAny(code, words))
+    // One look for the words that every rewrite up to FETCH FIRST starts from: most
+    // statements hold none, and then none of them is looked for on its own.
+    static const QStringList anyWord = QStringList(words) << QStringLiteral("ALIAS") << QStringLiteral("FETCH");
+    bool worded = mayHoldAny(code, anyWord);
+    if (worded && isAliasStatement(code))
+        return rewriteAlias(code);
+    if (!m_aliases.isEmpty()) {
+        code = rewriteAliasInsert(code);
+        worded = mayHoldAny(code, anyWord);
+    }
+    if (worded && mayHoldAny(code, words))
         code = rewritten(code, rewrites);
-    code = rewriteFetchFirst(code);
+    if (worded)
+        code = rewriteFetchFirst(code);
     const QString first = firstWord(code);
     // DROP ... CASCADE/RESTRICT: SQLite drops the object alone.
     if (first == QLatin1String("DROP")) {
