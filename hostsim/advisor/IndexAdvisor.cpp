@@ -206,12 +206,18 @@ void IndexAdvisor::note(const IndexNeed &need, const QString &key, qint64 runs)
 // whose sets are not counted yet.
 void IndexAdvisor::countKeys()
 {
-    QHash<QString, QList<QStringList>> sets; // "LIB.FILE" -> key sets
+    QHash<QString, QList<QStringList>> sets; // "LIB.FILE" -> key sets, each once
     QHash<QString, TableRef> tables;
+    QSet<std::pair<QString, QStringList>> asked; // the needs of many statements ask alike
     auto ask = [&](const TableRef &table, const QList<QStringList> &keySets) {
         const QString name = table.library + u'.' + table.file;
         tables.insert(name, table);
-        sets[name] += keySets;
+        for (const QStringList &keys : keySets) {
+            if (!asked.contains({name, keys})) {
+                asked.insert({name, keys});
+                sets[name] << keys;
+            }
+        }
     };
     for (const Needs &read : m_readNeeds) {
         for (const IndexNeed &need : read.needs)
