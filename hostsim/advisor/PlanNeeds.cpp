@@ -3,8 +3,6 @@
 #include "hostsim/explain/MachineCosts.h"
 #include "hostsim/explain/TableStatistics.h"
 
-#include <QRegularExpression>
-
 #include <algorithm>
 #include <cmath>
 
@@ -17,14 +15,43 @@ namespace {
 constexpr double OrderingBenefit = 0.5;
 constexpr double MostBenefit = 0.95;
 
-// The plan's constraint texts "A=?", "B>?" split into equality and range columns.
+bool isAsciiWordPart(QChar c)
+{
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_';
+}
+
+bool isAsciiBlank(QChar c)
+{
+    return c == u' ' || (c >= u'\t' && c <= u'\r');
+}
+
+bool startsWithRangeWord(QStringView text)
+{
+    return text.startsWith(u"IS") || text.startsWith(u"IN");
+}
+
+// The plan's constraint texts "A=?", "B>?", "C IS ?" split into equality and range
+// columns: an ASCII name, blanks, then the operator; other texts are left out. A name
+// followed by no operator ends, if anywhere, before the last IS or IN within it.
 void splitConstraints(const QStringList &texts, QStringList *equal, QStringList *range)
 {
-    static const QRegularExpression form(QStringLiteral("^(\\w+)\\s*(=|>|<|>=|<=|IS|IN)"));
-    for (const QString &text : texts) {
-        const QRegularExpressionMatch match = form.match(text.trimmed());
-        if (match.hasMatch())
-            (match.captured(2) == QLatin1String("=") ? equal : range)->append(match.captured(1).toUpper());
+    for (const QString &each : texts) {
+        const QStringView text = QStringView(each).trimmed();
+        qsizetype end = 0;
+        while (end < text.size() && isAsciiWordPart(text[end]))
+            ++end;
+        qsizetype at = end;
+        while (at < text.size() && isAsciiBlank(text[at]))
+            ++at;
+        const QStringView rest = text.sliced(at);
+        const bool equality = rest.startsWith(u'=');
+        if (!equality && !rest.startsWith(u'>') && !rest.startsWith(u'<') && !startsWithRangeWord(rest)) {
+            do
+                --end;
+            while (end > 0 && !startsWithRangeWord(text.sliced(end)));
+        }
+        if (end > 0)
+            (equality ? equal : range)->append(text.first(end).toString().toUpper());
     }
 }
 

@@ -14,13 +14,22 @@ bool isNamePart(QChar c)
     return isNameStart(c) || c.isDigit();
 }
 
+// =, <, >, <=, >=, <>, !=, LIKE, BETWEEN, IN, IS: told by length first, as every
+// character of the text is asked about.
 bool isConditionOperator(QStringView text)
 {
-    static constexpr QLatin1StringView operators[] = {
-        QLatin1StringView("="),  QLatin1StringView("<"),  QLatin1StringView(">"),    QLatin1StringView("<="),
-        QLatin1StringView(">="), QLatin1StringView("<>"), QLatin1StringView("!="),   QLatin1StringView("LIKE"),
-        QLatin1StringView("BETWEEN"), QLatin1StringView("IN"), QLatin1StringView("IS")};
-    return std::find(std::begin(operators), std::end(operators), text) != std::end(operators);
+    switch (text.size()) {
+    case 1:
+        return text[0] == u'=' || text[0] == u'<' || text[0] == u'>';
+    case 2:
+        return text == u"<=" || text == u">=" || text == u"<>" || text == u"!=" || text == u"IN" || text == u"IS";
+    case 4:
+        return text == u"LIKE";
+    case 7:
+        return text == u"BETWEEN";
+    default:
+        return false;
+    }
 }
 
 // What a marker read as a value stands as: a number.
