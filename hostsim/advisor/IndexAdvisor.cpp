@@ -17,6 +17,9 @@ namespace {
 // Few distinct values of one equality key in a large file: an encoded vector index.
 constexpr qint64 EncodedVectorMaxDistinct = 100;
 constexpr qint64 EncodedVectorMinRows = 1000;
+// Statements planned before their needs are read: few enough to keep their texts
+// and plans small beside the workload.
+constexpr qsizetype PlannedAtOnce = 256;
 // Advised index names are the file's first five characters, IX and three digits.
 constexpr int MaxIndexNumber = 999;
 
@@ -103,16 +106,29 @@ bool IndexAdvisor::add(const WorkloadStatement &statement)
 {
     // Each statement is adapted on its own, as it was collected: an alias one of them
     // defines does not carry over to the next.
-    const QString sqlite = SqlAdapter(m_adapter).toSqlite(plannable(statement.text));
-    const QList<PlanNode> plan = queryPlan(m_connection, sqlite);
+    QString sqlite = SqlAdapter(m_adapter).toSqlite(plannable(statement.text));
+    QList<PlanNode> plan = queryPlan(m_connection, sqlite);
     if (plan.isEmpty())
         return false;
-    ++m_added;
-    Needs &found = needsOf(sqlite, plan);
-    m_statements.append({&found, statement.seconds, statement.runs});
-    for (int i = 0; i < found.needs.size(); ++i)
-        note(found.needs.at(i), found.keys.at(i), statement.runs);
+    m_planned.append({std::move(sqlite), std::move(plan), statement.seconds, statement.runs});
+    if (m_planned.size() >= PlannedAtOnce)
+        readPlanned();
     return true;
+}
+
+// The statements planned are read some at a time, after SQLite planned them one after
+// the other: planning is the larger part of a statement's cost, and SQLite plans
+// faster with nothing else between.
+void IndexAdvisor::readPlanned()
+{
+    for (const Planned &each : std::as_const(m_planned)) {
+        ++m_added;
+        Needs &found = needsOf(each.sqlite, each.plan);
+        m_statements.append({&found, each.seconds, each.runs});
+        for (int i = 0; i < found.needs.size(); ++i)
+            note(found.needs.at(i), found.keys.at(i), each.runs);
+    }
+    m_planned.clear();
 }
 
 // Statements that differ only in their literals and that SQLite plans alike lack the
@@ -256,6 +272,7 @@ void IndexAdvisor::addSavings(QHash<QString, Found> *found)
 
 QList<IndexProposal> IndexAdvisor::proposals(const AdvisorThresholds &thresholds, const QSet<QString> &reservedNames)
 {
+    readPlanned();
     countKeys();
     QHash<QString, Found> withSavings = m_found;
     addSavings(&withSavings);

@@ -103,6 +103,14 @@ private:
         QStringList keys;
         bool costed = false;
     };
+    // A statement planned, its needs not read yet.
+    struct Planned
+    {
+        QString sqlite;
+        QList<PlanNode> plan;
+        double seconds = 0;
+        qint64 runs = 0;
+    };
     // A statement added: its needs and its runs.
     struct Added
     {
@@ -110,6 +118,7 @@ private:
         double seconds = 0;
         qint64 runs = 0;
     };
+    void readPlanned();
     Needs &needsOf(const QString &sqlite, const QList<PlanNode> &plan);
     Needs readNeeds(const StatementTokens &tokens, const QList<PlanNode> &plan);
     static QString keyOf(const IndexNeed &need);
@@ -132,6 +141,7 @@ private:
     Needs m_noNeeds;                      // of a plan that lacks no index
     std::deque<Needs> m_readNeeds;       // every statement's, in one place each
     QHash<QString, Needs *> m_shapeNeeds; // by the statement's shape and plan
+    QList<Planned> m_planned;
     QList<Added> m_statements;
     PlanNeeds::ReadLines m_planLines;
     QHash<QString, Found> m_found;
