@@ -110,21 +110,6 @@ NumberReader::Shape NumberReader::shapeOf(QByteArrayView bytes, double *number) 
     return mayBeNumber(bytes) ? Shape::Unsure : Shape::NotNumber;
 }
 
-// False when a byte's role rules a number out.
-bool NumberReader::mayBeNumber(QByteArrayView bytes) const
-{
-    Role previous = Never;
-    bool point = false;
-    for (const char c : bytes) {
-        const Role role = m_roles[static_cast<unsigned char>(c)];
-        if (role == Never || (role == Sign && (previous == Digit || previous == Point)) || (role == Point && point))
-            return false;
-        point = point || role == Point;
-        previous = role;
-    }
-    return true;
-}
-
 // Digits, with an optional minus sign and one decimal point between digits.
 bool NumberReader::isPlainDecimal(QByteArrayView bytes)
 {

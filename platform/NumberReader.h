@@ -18,9 +18,10 @@ public:
     // True when `bytes` (one character per byte) read as a number, put in `number`.
     bool read(QByteArrayView bytes, double *number) const
     {
-        // Most texts that are none hold a byte that no number has: a column's sort asks
-        // for every value, and such a text is told at that byte without a call.
-        if (m_knownSymbols && hasByteOfNoNumber(bytes))
+        // Most texts that are none hold a byte that no number has, or a sign after a
+        // digit (a date): a column's sort asks for every value, and such a text is told
+        // at that byte without a call.
+        if (m_knownSymbols && !mayBeNumber(bytes))
             return false;
         return readBytes(bytes, number);
     }
@@ -32,14 +33,19 @@ private:
     void learnSymbols();
     bool readBytes(QByteArrayView bytes, double *number) const;
     Shape shapeOf(QByteArrayView bytes, double *number) const;
-    bool mayBeNumber(QByteArrayView bytes) const;
-    bool hasByteOfNoNumber(QByteArrayView bytes) const
+    // False when a byte's role rules a number out.
+    bool mayBeNumber(QByteArrayView bytes) const
     {
+        Role previous = Never;
+        bool point = false;
         for (const char c : bytes) {
-            if (m_roles[static_cast<unsigned char>(c)] == Never)
-                return true;
+            const Role role = m_roles[static_cast<unsigned char>(c)];
+            if (role == Never || (role == Sign && (previous == Digit || previous == Point)) || (role == Point && point))
+                return false;
+            point = point || role == Point;
+            previous = role;
         }
-        return false;
+        return true;
     }
     static bool isPlainDecimal(QByteArrayView bytes);
     static bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
