@@ -26,6 +26,9 @@ public:
         return readBytes(bytes, number);
     }
     bool read(QStringView text, double *number) const;
+    // True when no text that begins with `beginning` reads as a number (a column's
+    // shared date, say), so that such texts need not be read.
+    bool refusesTextsBeginning(QByteArrayView beginning) const { return m_knownSymbols && !mayBeNumber(beginning); }
 
 private:
     enum class Shape { Number, NotNumber, Unsure };
@@ -33,7 +36,8 @@ private:
     void learnSymbols();
     bool readBytes(QByteArrayView bytes, double *number) const;
     Shape shapeOf(QByteArrayView bytes, double *number) const;
-    // False when a byte's role rules a number out.
+    // False when a byte's role rules a number out; a text's beginning that it refuses
+    // is refused in every text that begins with it.
     bool mayBeNumber(QByteArrayView bytes) const
     {
         Role previous = Never;
