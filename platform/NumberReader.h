@@ -40,6 +40,9 @@ private:
     // is refused in every text that begins with it.
     bool mayBeNumber(QByteArrayView bytes) const
     {
+        // Names, job names and paths end in a letter: told at once.
+        if (!bytes.isEmpty() && m_roles[static_cast<unsigned char>(bytes.back())] == Never)
+            return false;
         Role previous = Never;
         bool point = false;
         for (const char c : bytes) {
