@@ -94,11 +94,8 @@ bool NumberReader::read(QStringView text, double *number) const
 // another word says a text is none.
 NumberReader::Shape NumberReader::shapeOf(QByteArrayView bytes, double *number) const
 {
-    if (m_plainDecimals && isPlainDecimal(bytes)) {
-        const auto [end, error] = std::from_chars(bytes.data(), bytes.data() + bytes.size(), *number);
-        if (error == std::errc() && end == bytes.data() + bytes.size())
-            return Shape::Number;
-    }
+    if (m_plainDecimals && isPlainDecimal(bytes) && readPlainDecimal(bytes, number))
+        return Shape::Number;
     if (bytes.isEmpty())
         return Shape::NotNumber;
     const unsigned char first = static_cast<unsigned char>(bytes.front());
@@ -124,6 +121,13 @@ bool NumberReader::isPlainDecimal(QByteArrayView bytes)
             return false;
     }
     return true;
+}
+
+// A plain decimal read whole as the C library reads it; false where it is out of range.
+bool NumberReader::readPlainDecimal(QByteArrayView bytes, double *number)
+{
+    const auto [end, error] = std::from_chars(bytes.data(), bytes.data() + bytes.size(), *number);
+    return error == std::errc() && end == bytes.data() + bytes.size();
 }
 
 // Infinity or "not a number", in any case, may be followed by blanks.

@@ -18,10 +18,15 @@ public:
     // True when `bytes` (one character per byte) read as a number, put in `number`.
     bool read(QByteArrayView bytes, double *number) const
     {
-        // Most texts that are none hold a byte that no number has, or a sign after a
-        // digit (a date): a column's sort asks for every value, and such a text is told
-        // at that byte without a call.
-        if (m_knownSymbols && !mayBeNumber(bytes))
+        if (!m_knownSymbols)
+            return readBytes(bytes, number);
+        // Most numbers are plain decimals, read at once; most texts that are none hold a
+        // byte that no number has, or a sign after a digit (a date): a column's sort
+        // asks for every value, and such a text is told at that byte without a call.
+        if (m_plainDecimals && !bytes.isEmpty() && (isDigit(bytes.front()) || bytes.front() == '-')
+            && isPlainDecimal(bytes) && readPlainDecimal(bytes, number))
+            return true;
+        if (!mayBeNumber(bytes))
             return false;
         return readBytes(bytes, number);
     }
@@ -55,6 +60,7 @@ private:
         return true;
     }
     static bool isPlainDecimal(QByteArrayView bytes);
+    static bool readPlainDecimal(QByteArrayView bytes, double *number);
     static bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
     static bool startsAWord(QByteArrayView bytes);
 
