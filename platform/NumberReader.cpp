@@ -94,8 +94,11 @@ bool NumberReader::read(QStringView text, double *number) const
 // another word says a text is none.
 NumberReader::Shape NumberReader::shapeOf(QByteArrayView bytes, double *number) const
 {
-    if (m_plainDecimals && isPlainDecimal(bytes) && readPlainDecimal(bytes, number))
-        return Shape::Number;
+    if (m_plainDecimals && isPlainDecimal(bytes)) {
+        const auto [end, error] = std::from_chars(bytes.data(), bytes.data() + bytes.size(), *number);
+        if (error == std::errc() && end == bytes.data() + bytes.size())
+            return Shape::Number;
+    }
     if (bytes.isEmpty())
         return Shape::NotNumber;
     const unsigned char first = static_cast<unsigned char>(bytes.front());
@@ -105,6 +108,22 @@ NumberReader::Shape NumberReader::shapeOf(QByteArrayView bytes, double *number) 
     if (!m_knownSymbols)
         return Shape::Unsure;
     return mayBeNumber(bytes) ? Shape::Unsure : Shape::NotNumber;
+}
+
+// False when a byte's role rules a number out; a text's beginning that it refuses is
+// refused in every text that begins with it.
+bool NumberReader::mayBeNumber(QByteArrayView bytes) const
+{
+    Role previous = Never;
+    bool point = false;
+    for (const char c : bytes) {
+        const Role role = m_roles[static_cast<unsigned char>(c)];
+        if (role == Never || (role == Sign && (previous == Digit || previous == Point)) || (role == Point && point))
+            return false;
+        point = point || role == Point;
+        previous = role;
+    }
+    return true;
 }
 
 // Digits, with an optional minus sign and one decimal point between digits.
@@ -121,13 +140,6 @@ bool NumberReader::isPlainDecimal(QByteArrayView bytes)
             return false;
     }
     return true;
-}
-
-// A plain decimal read whole as the C library reads it; false where it is out of range.
-bool NumberReader::readPlainDecimal(QByteArrayView bytes, double *number)
-{
-    const auto [end, error] = std::from_chars(bytes.data(), bytes.data() + bytes.size(), *number);
-    return error == std::errc() && end == bytes.data() + bytes.size();
 }
 
 // Infinity or "not a number", in any case, may be followed by blanks.

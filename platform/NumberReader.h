@@ -18,15 +18,9 @@ public:
     // True when `bytes` (one character per byte) read as a number, put in `number`.
     bool read(QByteArrayView bytes, double *number) const
     {
-        if (!m_knownSymbols)
-            return readBytes(bytes, number);
-        // Most numbers are plain decimals, read at once; most texts that are none hold a
-        // byte that no number has, or a sign after a digit (a date): a column's sort
-        // asks for every value, and such a text is told at that byte without a call.
-        if (m_plainDecimals && !bytes.isEmpty() && (isDigit(bytes.front()) || bytes.front() == '-')
-            && isPlainDecimal(bytes) && readPlainDecimal(bytes, number))
-            return true;
-        if (!mayBeNumber(bytes))
+        // Most texts that are none hold a byte that no number has: a column's sort asks
+        // for every value, and such a text is told at that byte without a call.
+        if (m_knownSymbols && hasByteOfNoNumber(bytes))
             return false;
         return readBytes(bytes, number);
     }
@@ -41,26 +35,16 @@ private:
     void learnSymbols();
     bool readBytes(QByteArrayView bytes, double *number) const;
     Shape shapeOf(QByteArrayView bytes, double *number) const;
-    // False when a byte's role rules a number out; a text's beginning that it refuses
-    // is refused in every text that begins with it.
-    bool mayBeNumber(QByteArrayView bytes) const
+    bool mayBeNumber(QByteArrayView bytes) const;
+    bool hasByteOfNoNumber(QByteArrayView bytes) const
     {
-        // Names, job names and paths end in a letter: told at once.
-        if (!bytes.isEmpty() && m_roles[static_cast<unsigned char>(bytes.back())] == Never)
-            return false;
-        Role previous = Never;
-        bool point = false;
         for (const char c : bytes) {
-            const Role role = m_roles[static_cast<unsigned char>(c)];
-            if (role == Never || (role == Sign && (previous == Digit || previous == Point)) || (role == Point && point))
-                return false;
-            point = point || role == Point;
-            previous = role;
+            if (m_roles[static_cast<unsigned char>(c)] == Never)
+                return true;
         }
-        return true;
+        return false;
     }
     static bool isPlainDecimal(QByteArrayView bytes);
-    static bool readPlainDecimal(QByteArrayView bytes, double *number);
     static bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
     static bool startsAWord(QByteArrayView bytes);
 
