@@ -46,16 +46,21 @@ ReportBlockFetch::ReportBlockFetch(SQLHSTMT statement, const QList<Column> &colu
         case QMetaType::QTime: binding.cType = SQL_C_TIME; binding.width = sizeof(TIME_STRUCT); break;
         case QMetaType::QDateTime: binding.cType = SQL_C_TIMESTAMP; binding.width = sizeof(TIMESTAMP_STRUCT); break;
         case QMetaType::QString:
-            binding.cType = SQL_C_WCHAR; // and a terminator
-            binding.width = SQLLEN((roomFor(column.size, defaultChars, mostChars) + 1) * sizeof(SQLWCHAR));
+            // UTF-8, as SQLite keeps it: the driver copies it rather than converting
+            // it a value at a time. Three bytes for each character the column declares
+            // (UTF-16's units take at most that), and a terminator.
+            binding.cType = SQL_C_CHAR;
+            binding.width = SQLLEN(roomFor(column.size, defaultChars, mostChars) * 3 + 1);
             break;
         default:
             binding.cType = SQL_C_BINARY;
             binding.width = SQLLEN(roomFor(column.size, defaultBytes, mostBytes));
             break;
         }
-        binding.values = std::make_unique<char[]>(size_t(binding.width) * rowsPerBlock);
-        binding.indicators = std::make_unique<SQLLEN[]>(rowsPerBlock);
+        // Left as they come: the driver writes what it fills, and pages never written
+        // are never faulted in.
+        binding.values = std::make_unique_for_overwrite<char[]>(size_t(binding.width) * rowsPerBlock);
+        binding.indicators = std::make_unique_for_overwrite<SQLLEN[]>(rowsPerBlock);
         m_bindings.push_back(std::move(binding));
     }
     m_bound = bind();
@@ -126,7 +131,7 @@ void ReportBlockFetch::append(const Binding &binding, SQLULEN row, ReportRows &r
     case QMetaType::QDateTime:
         return rows.addValue(QVariant::fromValue(OdbcValues::timestampOf(stored<TIMESTAMP_STRUCT>(at))));
     case QMetaType::QString:
-        return rows.addText(QStringView(reinterpret_cast<const char16_t *>(at), length / qsizetype(sizeof(SQLWCHAR))));
+        return rows.addUtf8Text(QByteArrayView(at, length));
     default:
         break;
     }

@@ -141,20 +141,25 @@ QStringView ReportRows::textOf(const Cell &cell) const
     return QStringView(textAt(cell.integer), cell.length);
 }
 
-// Puts `text` (and then `more`) at the end of a block with room for both.
-qint64 ReportRows::place(QStringView text, QStringView more)
+qint64 ReportRows::room(qsizetype size)
 {
     Blocks &blocks = writableBlocks();
-    const qsizetype size = text.size() + more.size();
     if (blocks.texts.empty() || charsIn(blocks.texts.back()) - blocks.textsUsed < size) {
         const qsizetype chars = std::max(blocks.texts.empty() ? firstChars : charsPerBlock, size);
         blocks.texts.emplace_back(chars * qsizetype(sizeof(char16_t)));
         blocks.textsUsed = 0;
     }
     const qint64 at = (qint64(blocks.texts.size() - 1) << 32) | blocks.textsUsed;
+    blocks.textsUsed += size;
+    return at;
+}
+
+// Puts `text` (and then `more`) at the end of a block with room for both.
+qint64 ReportRows::place(QStringView text, QStringView more)
+{
+    const qint64 at = room(text.size() + more.size());
     char16_t *const to = std::copy(text.utf16(), text.utf16() + text.size(), textAt(at));
     std::copy(more.utf16(), more.utf16() + more.size(), to);
-    blocks.textsUsed += size;
     return at;
 }
 
@@ -230,6 +235,29 @@ void ReportRows::addText(QStringView text)
     Cell cell;
     cell.integer = place(text, QStringView());
     cell.length = quint32(text.size());
+    cell.kind = Kind::Text;
+    push(cell);
+}
+
+void ReportRows::addUtf8Text(QByteArrayView utf8)
+{
+    if (utf8.size() > longestText)
+        return addText(QString::fromUtf8(utf8));
+    const qint64 at = room(utf8.size());
+    char16_t *const to = textAt(at);
+    unsigned char seen = 0;
+    for (qsizetype i = 0; i < utf8.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(utf8[i]);
+        seen |= byte;
+        to[i] = byte;
+    }
+    if (seen >= 0x80) { // not ASCII after all: the room goes back, the text is decoded
+        writableBlocks().textsUsed -= utf8.size();
+        return addText(QString::fromUtf8(utf8));
+    }
+    Cell cell;
+    cell.integer = at;
+    cell.length = quint32(utf8.size());
     cell.kind = Kind::Text;
     push(cell);
 }

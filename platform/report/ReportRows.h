@@ -3,6 +3,7 @@
 #include "platform/NumberReader.h"
 #include "platform/RowBlock.h"
 
+#include <QByteArrayView>
 #include <QList>
 #include <QMetaType>
 #include <QString>
@@ -60,6 +61,8 @@ public:
     void addNumber(qulonglong value);
     void addNumber(double value);
     void addText(QStringView text);
+    // The same from UTF-8; ASCII, the usual case, is widened where it is kept.
+    void addUtf8Text(QByteArrayView utf8);
     // Appends to the text added last.
     void extendText(QStringView more);
 
@@ -97,6 +100,8 @@ private:
     void push(const Cell &cell);
     void add(Kind kind, qint64 integer);
     qint64 place(QStringView text, QStringView more);
+    // Room for `size` characters at the end of a block with room for them.
+    qint64 room(qsizetype size);
     QStringView textOf(const Cell &cell) const;
     double numberIn(const Cell &cell) const;
 
