@@ -3,6 +3,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <type_traits>
 #include <numeric>
@@ -88,8 +89,48 @@ int ReportSort::compare(qsizetype a, qsizetype b, qsizetype key) const
     return ValueOrder::compare(x.number, x.text, y.number, y.text);
 }
 
+// Each row's keys side by side with its index, sorted by value: no lookups into the
+// rows' words on each comparison, and the index after the keys keeps equal rows in
+// their order, as a stable sort does. A descending key's words are turned over.
+template<size_t KeyCount>
+std::vector<qsizetype> ReportSort::orderByWords() const
+{
+    struct Entry
+    {
+        std::array<quint64, KeyCount> words;
+        qsizetype row;
+        bool operator<(const Entry &other) const
+        {
+            return words != other.words ? words < other.words : row < other.row;
+        }
+    };
+    std::vector<Entry> entries(static_cast<size_t>(m_rows));
+    for (qsizetype row = 0; row < m_rows; ++row) {
+        Entry &entry = entries[size_t(row)];
+        for (size_t k = 0; k < KeyCount; ++k) {
+            const quint64 word = m_words[row * m_keyCount + qsizetype(k)];
+            entry.words[k] = m_descending[k] ? ~word : word;
+        }
+        entry.row = row;
+    }
+    std::sort(entries.begin(), entries.end());
+    std::vector<qsizetype> rows;
+    rows.reserve(entries.size());
+    for (const Entry &entry : entries)
+        rows.push_back(entry.row);
+    return rows;
+}
+
 std::vector<qsizetype> ReportSort::order() const
 {
+    if (std::find(m_kinds.cbegin(), m_kinds.cend(), ValueOrder::Kind::Mixed) == m_kinds.cend()) {
+        switch (m_keyCount) {
+        case 1: return orderByWords<1>();
+        case 2: return orderByWords<2>();
+        case 3: return orderByWords<3>();
+        default: break;
+        }
+    }
     std::vector<qsizetype> rows(static_cast<size_t>(m_rows));
     std::iota(rows.begin(), rows.end(), qsizetype(0));
     std::stable_sort(rows.begin(), rows.end(), [this](qsizetype a, qsizetype b) {
