@@ -320,13 +320,21 @@ QVariant ReportRows::value(qsizetype row, int column) const
 
 bool ReportRows::isNull(qsizetype row, int column) const
 {
-    const Cell *found = cell(row, column);
+    return isNull(cell(row, column));
+}
+
+bool ReportRows::isNull(const Cell *found) const
+{
     return !found || found->kind == Kind::Null || (found->kind == Kind::Other && m_others.at(found->integer).isNull());
 }
 
 bool ReportRows::holdsNumber(qsizetype row, int column) const
 {
-    const Cell *found = cell(row, column);
+    return holdsNumber(cell(row, column));
+}
+
+bool ReportRows::holdsNumber(const Cell *found)
+{
     return found && found->kind != Kind::Null && found->kind != Kind::Text && found->kind != Kind::Other;
 }
 
@@ -349,21 +357,30 @@ QStringView ReportRows::trimmedText(qsizetype row, int column, QString *made) co
     return *made;
 }
 
-std::optional<double> ReportRows::numberOf(qsizetype row, int column, QStringView text,
-                                           const NumberReader &numbers) const
+// Each value is looked up once: a sort and the widths ask this of every row.
+std::optional<double> ReportRows::numberOf(const Cell *found, QStringView text, const NumberReader &numbers) const
 {
-    if (isNull(row, column))
+    if (isNull(found))
         return std::nullopt;
-    if (holdsNumber(row, column))
-        return numberIn(*cell(row, column));
+    if (holdsNumber(found))
+        return numberIn(*found);
     double read = 0;
     return numbers.read(text, &read) ? std::optional<double>(read) : std::nullopt;
 }
 
+std::optional<double> ReportRows::numberOf(qsizetype row, int column, QStringView text,
+                                           const NumberReader &numbers) const
+{
+    return numberOf(cell(row, column), text, numbers);
+}
+
 std::optional<double> ReportRows::numberOf(qsizetype row, int column, const NumberReader &numbers) const
 {
-    if (isNull(row, column) || holdsNumber(row, column))
-        return numberOf(row, column, QStringView(), numbers);
+    const Cell *found = cell(row, column);
+    if (found && found->kind == Kind::Text)
+        return numberOf(found, textOf(*found).trimmed(), numbers);
+    if (isNull(found) || holdsNumber(found))
+        return numberOf(found, QStringView(), numbers);
     QString made;
-    return numberOf(row, column, trimmedText(row, column, &made), numbers);
+    return numberOf(found, trimmedText(row, column, &made), numbers);
 }

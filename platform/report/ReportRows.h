@@ -104,6 +104,9 @@ private:
     qint64 room(qsizetype size);
     QStringView textOf(const Cell &cell) const;
     double numberIn(const Cell &cell) const;
+    bool isNull(const Cell *found) const;
+    static bool holdsNumber(const Cell *found);
+    std::optional<double> numberOf(const Cell *found, QStringView text, const NumberReader &numbers) const;
 
     // The cells and texts, shared by copies until one of them changes.
     struct Blocks

@@ -16,7 +16,7 @@ ReportSort::ReportSort(const ReportData &data, const QList<QPair<int, bool>> &ke
     // A value of a number kind needs its text only where a key mixes numbers and texts,
     // or under the first key, whose texts tell groups apart: elsewhere it is left out.
     const auto needsText = [&rows](qsizetype row, int column, qsizetype key) {
-        return key == 0 || rows.isNull(row, column) || !rows.holdsNumber(row, column);
+        return key == 0 || !rows.holdsNumber(row, column);
     };
     const auto textOf = [&](qsizetype row, int column) {
         QString made;
@@ -101,7 +101,11 @@ std::vector<qsizetype> ReportSort::orderByWords() const
         qsizetype row;
         bool operator<(const Entry &other) const
         {
-            return words != other.words ? words < other.words : row < other.row;
+            for (size_t k = 0; k < KeyCount; ++k) {
+                if (words[k] != other.words[k])
+                    return words[k] < other.words[k];
+            }
+            return row < other.row;
         }
     };
     std::vector<Entry> entries(static_cast<size_t>(m_rows));
