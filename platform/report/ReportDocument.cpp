@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <future>
 #include <optional>
 #include <vector>
 
@@ -177,6 +178,12 @@ void ReportDocument::sortAndCount(const ReportData &data)
     for (const auto &key : m_definition.sort)
         keys.append({indexOf(data.columns, key.column), key.descending});
 
+    // The widths read every value of their columns again, apart from the sort: another
+    // thread reads them while this one sorts (or this one after, where no thread can be
+    // had). Both only read `data`.
+    std::future<QStringList> wholeTexts = std::async(std::launch::async | std::launch::deferred, [&] {
+        return ReportLineBuilder::wholeTexts(m_definition, data, source, group);
+    });
     const ReportSort sort(data, keys);
     std::vector<qsizetype> order = sort.order();
     if (m_definition.limit > 0 && qsizetype(order.size()) > m_definition.limit)
@@ -189,7 +196,7 @@ void ReportDocument::sortAndCount(const ReportData &data)
             ++groups;
     }
     m_lineCount = qsizetype(order.size()) + groups + (m_definition.hasTotals() ? groups + 1 : 0);
-    m_wholeTexts = ReportLineBuilder::wholeTexts(m_definition, data, source, group);
+    m_wholeTexts = wholeTexts.get();
     m_builder = std::make_unique<ReportLineBuilder>(m_definition, data, std::move(order), source, group);
 }
 
