@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QLocale>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -286,6 +287,27 @@ QList<qreal> ReportDocument::columnWidths(qreal available) const
             widths[i] *= scale;
     }
     return widths;
+}
+
+void ReportDocument::prepareFonts(qreal scale)
+{
+    static bool prepared = false;
+    if (prepared)
+        return;
+    prepared = true;
+    QString ascii;
+    for (char16_t c = u' '; c < 0x7F; ++c)
+        ascii += QChar(c);
+    QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    painter.scale(scale, scale);
+    QFont title = reportFont(true);
+    title.setPixelSize(12);
+    for (const QFont &font : {reportFont(false), reportFont(true), title}) {
+        painter.setFont(font);
+        painter.drawText(QPointF(0, 0), ascii);
+        QFontMetricsF(font).horizontalAdvance(ascii);
+    }
 }
 
 void ReportDocument::paintPage(QPainter &painter, int page) const
