@@ -63,18 +63,33 @@ ReportSort::ReportSort(const ReportData &data, const QList<QPair<int, bool>> &ke
     }
 }
 
-// Ranks in the order the texts compare, equal texts alike.
+// Ranks in the order the texts compare, equal texts alike. Each distinct text is
+// numbered as it is first met, one look-up a row; the numbers then become ranks.
 void ReportSort::rankTexts(qsizetype key)
 {
-    QHash<QStringView, qsizetype> ranks;
-    for (qsizetype row = 0; row < m_rows; ++row)
-        ranks.insert(value(row, key).text, 0);
-    QList<QStringView> texts = ranks.keys();
-    std::sort(texts.begin(), texts.end(), [](QStringView a, QStringView b) { return a.compare(b) < 0; });
-    for (qsizetype i = 0; i < texts.size(); ++i)
-        ranks[texts.at(i)] = i;
-    for (qsizetype row = 0; row < m_rows; ++row)
-        m_words[row * m_keyCount + key] = quint64(ranks.value(value(row, key).text));
+    QHash<QStringView, quint64> numbers;
+    QList<QStringView> texts;
+    for (qsizetype row = 0; row < m_rows; ++row) {
+        const QStringView text = value(row, key).text;
+        auto found = numbers.constFind(text);
+        if (found == numbers.cend()) {
+            found = numbers.insert(text, quint64(texts.size()));
+            texts.append(text);
+        }
+        m_words[row * m_keyCount + key] = *found;
+    }
+    std::vector<quint64> byText(size_t(texts.size()));
+    std::iota(byText.begin(), byText.end(), quint64(0));
+    std::sort(byText.begin(), byText.end(), [&texts](quint64 a, quint64 b) {
+        return texts.at(qsizetype(a)).compare(texts.at(qsizetype(b))) < 0;
+    });
+    std::vector<quint64> ranks(byText.size());
+    for (size_t i = 0; i < byText.size(); ++i)
+        ranks[size_t(byText[i])] = quint64(i);
+    for (qsizetype row = 0; row < m_rows; ++row) {
+        quint64 &word = m_words[row * m_keyCount + key];
+        word = ranks[size_t(word)];
+    }
 }
 
 int ReportSort::compare(qsizetype a, qsizetype b, qsizetype key) const
