@@ -123,20 +123,24 @@ std::vector<qsizetype> ReportSort::orderByWords() const
             return row < other.row;
         }
     };
-    std::vector<Entry> entries(static_cast<size_t>(m_rows));
+    static_assert(std::is_trivially_copyable_v<Entry> && std::is_trivially_destructible_v<Entry>);
+    // Megabytes for a big report, written through at once: a block with its pages in place.
+    const RowBlock block(m_rows * qsizetype(sizeof(Entry)), RowBlock::Pages::Ready);
+    Entry *const entries = reinterpret_cast<Entry *>(block.data());
     for (qsizetype row = 0; row < m_rows; ++row) {
-        Entry &entry = entries[size_t(row)];
+        Entry entry;
         for (size_t k = 0; k < KeyCount; ++k) {
             const quint64 word = m_words[row * m_keyCount + qsizetype(k)];
             entry.words[k] = m_descending[k] ? ~word : word;
         }
         entry.row = row;
+        std::construct_at(entries + row, entry);
     }
-    std::sort(entries.begin(), entries.end());
+    std::sort(entries, entries + m_rows);
     std::vector<qsizetype> rows;
-    rows.reserve(entries.size());
-    for (const Entry &entry : entries)
-        rows.push_back(entry.row);
+    rows.reserve(size_t(m_rows));
+    for (qsizetype row = 0; row < m_rows; ++row)
+        rows.push_back(entries[row].row);
     return rows;
 }
 
