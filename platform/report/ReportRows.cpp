@@ -239,27 +239,28 @@ void ReportRows::addText(QStringView text)
     push(cell);
 }
 
-void ReportRows::addUtf8Text(QByteArrayView utf8)
+bool ReportRows::addAsciiText(QByteArrayView ascii)
 {
-    if (utf8.size() > longestText)
-        return addText(QString::fromUtf8(utf8));
-    const qint64 at = room(utf8.size());
+    if (ascii.size() > longestText)
+        return false;
+    const qint64 at = room(ascii.size());
     char16_t *const to = textAt(at);
     unsigned char seen = 0;
-    for (qsizetype i = 0; i < utf8.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(utf8[i]);
+    for (qsizetype i = 0; i < ascii.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(ascii[i]);
         seen |= byte;
         to[i] = byte;
     }
-    if (seen >= 0x80) { // not ASCII after all: the room goes back, the text is decoded
-        writableBlocks().textsUsed -= utf8.size();
-        return addText(QString::fromUtf8(utf8));
+    if (seen >= 0x80) { // not ASCII after all: the room goes back
+        writableBlocks().textsUsed -= ascii.size();
+        return false;
     }
     Cell cell;
     cell.integer = at;
-    cell.length = quint32(utf8.size());
+    cell.length = quint32(ascii.size());
     cell.kind = Kind::Text;
     push(cell);
+    return true;
 }
 
 void ReportRows::extendText(QStringView more)

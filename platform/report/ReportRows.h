@@ -61,8 +61,9 @@ public:
     void addNumber(qulonglong value);
     void addNumber(double value);
     void addText(QStringView text);
-    // The same from UTF-8; ASCII, the usual case, is widened where it is kept.
-    void addUtf8Text(QByteArrayView utf8);
+    // The same from one byte a character, widened where it is kept; false, and nothing
+    // added, when a byte is not ASCII.
+    bool addAsciiText(QByteArrayView ascii);
     // Appends to the text added last.
     void extendText(QStringView more);
 

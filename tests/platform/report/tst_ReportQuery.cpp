@@ -78,7 +78,7 @@ const char *const pageRowsSql =
 
 const char *const pageDefinition =
     "title: Kinds\n"
-    "sql: SELECT K, GRP, TXT, NUM, LOOK, LOOK AS LOOKN, DT, AMT FROM P WHERE K <= %1\n"
+    "sql: SELECT K, GRP, TXT, NUM, LOOK, LOOK AS LOOKN, DT, AMT FROM P WHERE %1\n"
     "sort: NUM desc\n"
     "group: GRP | Group {value}\n"
     "column: TXT | Text | 8 | left | text | count\n"
@@ -269,11 +269,11 @@ void tst_ReportQuery::stopsAtTheRowLimit()
 
 void tst_ReportQuery::pagesShowWhatTheyShowed_data()
 {
-    QTest::addColumn<int>("lastRow");
+    QTest::addColumn<QString>("rows");
     QTest::addColumn<QStringList>("lines");
     // Line kind (0 heading, 1 detail, 2 subtotal, 3 total), then the cells.
     QTest::newRow("every kind, in blocks")
-        << 6 << QStringList{
+        << QStringLiteral("K <= 6") << QStringList{
               QStringLiteral("0:Group "),
               QStringLiteral("1:ñ|-99,999,999,999.9900|abc|abc|1999-01-31|3.00|5"),
               QStringLiteral("2:1|-99,999,999,999.9900|Total |||3.00|5"),
@@ -287,8 +287,16 @@ void tst_ReportQuery::pagesShowWhatTheyShowed_data()
               QStringLiteral("1:|-0.0001|1e3|1,000.0|2026-02-28|0.30|2"),
               QStringLiteral("2:1|12,345,678,901,234.5996|Total Äpfel|1,000.0||-3.48|1"),
               QStringLiteral("3:5|12,245,678,901,242.2754|Grand total|1,000.0||-200,000,000,000,000.50|1")};
+    QTest::newRow("every kind, ASCII texts only")
+        << QStringLiteral("K IN (3, 4, 6)") << QStringList{
+              QStringLiteral("0:Group QPGMR"),
+              QStringLiteral("1:x|7.0000|-12.50|-12.5|2026-01-01|1.50|6"),
+              QStringLiteral("1:ASCII|0.6667|12,5|12,5|||4"),
+              QStringLiteral("1:x||-0|0.0||-1,000,000,000,000,000.00|3"),
+              QStringLiteral("2:3|7.6667|Total QPGMR|0.0||-499,999,999,999,999.25|3"),
+              QStringLiteral("3:3|7.6667|Grand total|0.0||-499,999,999,999,999.25|3")};
     QTest::newRow("and a text longer than its column")
-        << 7 << QStringList{
+        << QStringLiteral("K <= 7") << QStringList{
               QStringLiteral("0:Group "),
               QStringLiteral("1:ñ|-99,999,999,999.9900|abc|abc|1999-01-31|3.00|5"),
               QStringLiteral("2:1|-99,999,999,999.9900|Total |||3.00|5"),
@@ -306,14 +314,15 @@ void tst_ReportQuery::pagesShowWhatTheyShowed_data()
 }
 
 // The lines of the report's pages, cell by cell, are the ones reports gave before
-// their rows were read in blocks of UTF-8 texts: no value lost, moved or misread.
+// their texts were read one byte a character: no value lost, moved or misread, on each
+// road the rows can be read by.
 void tst_ReportQuery::pagesShowWhatTheyShowed()
 {
-    QFETCH(int, lastRow);
+    QFETCH(QString, rows);
     QFETCH(QStringList, lines);
     ReportDefinition definition;
     QString error;
-    QVERIFY2(ReportDefinition::parse(QString::fromUtf8(pageDefinition).arg(lastRow), &definition, &error),
+    QVERIFY2(ReportDefinition::parse(QString::fromUtf8(pageDefinition).arg(rows), &definition, &error),
              qPrintable(error));
     ReportData data;
     error = ReportQuery::run({dataSource, QStringLiteral("QPGMR"), QString()}, definition.statement(), 0, &data);
