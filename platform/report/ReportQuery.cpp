@@ -323,11 +323,14 @@ QString readValueByValue(const Handle &statement, const QList<Column> &columns, 
 // many pieces as it takes.
 QString readRows(const Handle &statement, const QString &text, int rowLimit, ReportData *data)
 {
-    if (!execute(statement, text))
+    const auto failed = [&statement] {
         return QStringLiteral("The report's query failed: %1").arg(statement.diagnostics());
+    };
+    if (!execute(statement, text))
+        return failed();
     QList<Column> columns;
     if (!RowReader(statement.get()).describe(&columns))
-        return QStringLiteral("The report's query failed: %1").arg(statement.diagnostics());
+        return failed();
     for (const Column &column : std::as_const(columns))
         data->columns << column.name;
     QList<ReportBlockFetch::Column> bound;
@@ -342,13 +345,13 @@ QString readRows(const Handle &statement, const QString &text, int rowLimit, Rep
     Fetch::Outcome outcome = Fetch(statement.get(), bound, Fetch::Texts::Ascii).read(rowLimit, data->rows);
     if (outcome == Fetch::Outcome::NotAscii) {
         if (!again())
-            return QStringLiteral("The report's query failed: %1").arg(statement.diagnostics());
+            return failed();
         outcome = Fetch(statement.get(), bound, Fetch::Texts::Utf16).read(rowLimit, data->rows);
     }
     if (outcome == Fetch::Outcome::Read)
         return QString();
     if (!again())
-        return QStringLiteral("The report's query failed: %1").arg(statement.diagnostics());
+        return failed();
     return readValueByValue(statement, columns, rowLimit, data->rows);
 }
 
