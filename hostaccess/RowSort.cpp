@@ -504,8 +504,11 @@ bool RowSort::radixOrder(Room &room, std::vector<int> &order) const
     // Texts are keyed from where they part: a column of dates or paths has its first
     // bytes in common, which would only make ties. A guess from the first rows, checked
     // against the beginning that all of them share.
-    const qsizetype offset = sharedBeginning(std::min(rows, 64)).size();
+    const QByteArrayView beginning = sharedBeginning(std::min(rows, 64));
+    const qsizetype offset = beginning.size();
     const NumberReader numbers;
+    // Texts that hold that beginning, when it rules a number out, are read as none.
+    const bool beginningRefused = offset > 0 && numbers.refusesTextsBeginning(beginning);
     ValueOrder::KindCounter kind;
     QByteArrayView shared;
     // Rows go in last to first, so that the stable sort leaves equal ones reversed.
@@ -522,7 +525,7 @@ bool RowSort::radixOrder(Room &room, std::vector<int> &order) const
         entry.row = row;
         entry.size = int(bytes.size());
         double number = 0;
-        const bool isNumber = numbers.read(bytes, &number);
+        const bool isNumber = !(beginningRefused && shared.size() >= offset) && numbers.read(bytes, &number);
         kind.add(isNumber ? std::optional<double>(number) : std::nullopt);
         if (isNumber)
             entry.key = m_numOrder < 0 ? std::array<quint64, 2>{~ValueOrder::numberKey(number), ~quint64(0)}

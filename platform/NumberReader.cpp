@@ -110,7 +110,8 @@ NumberReader::Shape NumberReader::shapeOf(QByteArrayView bytes, double *number) 
     return mayBeNumber(bytes) ? Shape::Unsure : Shape::NotNumber;
 }
 
-// False when a byte's role rules a number out.
+// False when a byte's role rules a number out; a text's beginning that it refuses is
+// refused in every text that begins with it.
 bool NumberReader::mayBeNumber(QByteArrayView bytes) const
 {
     Role previous = Never;

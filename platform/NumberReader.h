@@ -25,6 +25,9 @@ public:
         return readBytes(bytes, number);
     }
     bool read(QStringView text, double *number) const;
+    // True when no text that begins with `beginning` reads as a number (a column's
+    // shared date, say), so that such texts need not be read.
+    bool refusesTextsBeginning(QByteArrayView beginning) const { return m_knownSymbols && !mayBeNumber(beginning); }
 
 private:
     enum class Shape { Number, NotNumber, Unsure };

@@ -212,6 +212,8 @@ private slots:
     void keptRoomGivesTheSameOrder();
     void trickyValuesKeepTheValueOrder_data();
     void trickyValuesKeepTheValueOrder();
+    void valuesAfterASharedDateKeepTheValueOrder_data();
+    void valuesAfterASharedDateKeepTheValueOrder();
 };
 
 // Numbers are read as the user's locale writes them; the pinned orders below are those
@@ -523,6 +525,40 @@ void tst_RowSort::trickyValuesKeepTheValueOrder()
         column.append(values[random.bounded(int(values.size()))]);
         const QByteArrayView fields[] = {"ID", column.back()};
         store.appendRow(fields, column.back().isEmpty() && i % 2 ? 1 : 2);
+    }
+    TBsColumn described;
+    for (const auto &[numOrder, charOrder] : {std::pair{1, 1}, {-1, -1}, {1, -1}, {-1, 1}}) {
+        QCOMPARE(RowSort(store, 1, described, numOrder, charOrder).order(),
+                 referenceOrder(column, numOrder, charOrder));
+    }
+}
+
+void tst_RowSort::valuesAfterASharedDateKeepTheValueOrder_data()
+{
+    QTest::addColumn<QList<QByteArray>>("later");
+    QTest::newRow("a number sharing the date's first digits") << QList<QByteArray>{"2026"};
+    QTest::newRow("a number of other digits") << QList<QByteArray>{"17", "-3.5"};
+    QTest::newRow("infinity") << QList<QByteArray>{"inf"};
+    QTest::newRow("the shared date alone") << QList<QByteArray>{"2026-03-"};
+    QTest::newRow("less of the date") << QList<QByteArray>{"2026-0", "2026-03"};
+    QTest::newRow("other dates") << QList<QByteArray>{"2025-12-31-23.59.59.999999"};
+}
+
+// Timestamps that share their date, no number then, and past the rows a sort guesses
+// the shared beginning from, values that do not share it: numbers among them make the
+// column mixed, as anywhere else.
+void tst_RowSort::valuesAfterASharedDateKeepTheValueOrder()
+{
+    QFETCH(QList<QByteArray>, later);
+    QRandomGenerator random(9);
+    RowStore store;
+    QList<QByteArray> column;
+    for (int i = 0; i < 300; ++i) {
+        column.append(i >= 100 && i % 7 == 0 ? later[i % later.size()]
+                                             : "2026-03-" + QByteArray::number(random.bounded(10, 29)) + "-10.00."
+                                                   + QByteArray::number(random.bounded(10, 60)) + ".000000");
+        const QByteArrayView fields[] = {"ID", column.back()};
+        store.appendRow(fields, 2);
     }
     TBsColumn described;
     for (const auto &[numOrder, charOrder] : {std::pair{1, 1}, {-1, -1}, {1, -1}, {-1, 1}}) {

@@ -115,6 +115,26 @@ std::unique_ptr<TBsResults> rowsShowing(const QString &text, bool number, int wi
     return results;
 }
 
+// Two rows, keyed "B" and "A", showing `first` and `second`: sorted by the key one way
+// and then the other, the rows trade places.
+std::unique_ptr<TBsResults> tradingRows(const QByteArray &first, const QByteArray &second, bool number)
+{
+    auto results = std::make_unique<TBsResults>();
+    results->describeField(QStringLiteral("KEY"), Wire::RemoteChar, 10, 0, 13);
+    results->describeField(QStringLiteral("VALUE"), number ? Wire::RemoteLong : Wire::RemoteChar, 40, 1, 13);
+    for (const auto &column : results->ColList) {
+        column->Visible = true;
+        column->DspWidth = 110;
+    }
+    RowStore rows;
+    const QByteArrayView firstRow[] = {"B", first};
+    const QByteArrayView secondRow[] = {"A", second};
+    rows.appendRow(firstRow, 2);
+    rows.appendRow(secondRow, 2);
+    results->appendRows(std::move(rows));
+    return results;
+}
+
 // The pixels the window holds for `widget` now, as the screen shows them.
 QImage shownPixels(QWidget *widget)
 {
@@ -168,6 +188,8 @@ private slots:
     void sortRepaintsTheCellsItChanges();
     void cellsPaintAsTheStandardDelegate_data();
     void cellsPaintAsTheStandardDelegate();
+    void sortLeavesNoStalePixels_data();
+    void sortLeavesNoStalePixels();
 
 private:
     std::unique_ptr<TBsResults> m_results;
@@ -377,6 +399,63 @@ void tst_GridCellDelegate::cellsPaintAsTheStandardDelegate()
         theirs.save(theirsPath);
         QFAIL(qPrintable(QStringLiteral("the cells differ: saved as %1 and %2").arg(oursPath, theirsPath)));
     }
+}
+
+void tst_GridCellDelegate::sortLeavesNoStalePixels_data()
+{
+    QTest::addColumn<QByteArray>("first");
+    QTest::addColumn<QByteArray>("second");
+    QTest::addColumn<bool>("number");
+    QTest::addColumn<bool>("alternate");
+    QTest::addColumn<bool>("current");
+    QTest::newRow("a longer text sharing its date") << QByteArray("2026-03-14-10.22.31") << QByteArray("2026-03-14")
+                                                   << false << false << false;
+    QTest::newRow("glyphs of other widths after a shared beginning")
+        << QByteArray("ABCiiiiX") << QByteArray("ABCmmmmX") << false << false << false;
+    QTest::newRow("right-aligned numbers of other lengths") << QByteArray("12345") << QByteArray("9") << true << false
+                                                           << false;
+    QTest::newRow("numbers sharing their last digits") << QByteArray("-4031.25") << QByteArray("131.25") << true
+                                                      << false << false;
+    QTest::newRow("texts cut short at other places") << QByteArray("A note far too long to show whole")
+                                                    << QByteArray("WWWWWWWWWWWWWWWWWWWW") << false << false << false;
+    QTest::newRow("alternate colours") << QByteArray("2026-03-14-10.22") << QByteArray("2026-03-19-17.02") << false
+                                       << true << false;
+    QTest::newRow("the current cell, framed") << QByteArray("123456/QUSER/QZDASOINIT")
+                                              << QByteArray("123457/QUSER/QZRCSRVS") << false << false << true;
+}
+
+// Whatever the texts that trade places share, the window after the sort holds what a
+// full paint of the grid holds: no pixel of the texts before is left.
+void tst_GridCellDelegate::sortLeavesNoStalePixels()
+{
+    QFETCH(QByteArray, first);
+    QFETCH(QByteArray, second);
+    QFETCH(bool, number);
+    QFETCH(bool, alternate);
+    QFETCH(bool, current);
+    const std::unique_ptr<TBsResults> rows = tradingRows(first, second, number);
+    m_grid->setAlternatingRowColors(alternate);
+    m_grid->Exchange(QString(), rows.get(), false);
+    emit m_grid->horizontalHeader()->sectionClicked(0); // descending: as stored
+    if (current) {
+        m_grid->setCurrentIndex(m_grid->model()->index(0, 1));
+        m_grid->activateWindow();
+        m_grid->setFocus();
+        QVERIFY(QTest::qWaitForWindowActive(m_grid.get()));
+        QTRY_VERIFY(m_grid->hasFocus());
+    }
+    QTRY_VERIFY(!shownPixels(m_grid->viewport()).isNull());
+    QTest::qWait(50);
+    m_grid->viewport()->repaint();
+    const QImage before = shownPixels(m_grid->viewport());
+
+    emit m_grid->horizontalHeader()->sectionClicked(0);
+    QCoreApplication::processEvents();
+    QCOMPARE(m_grid->model()->index(0, 1).data().toString(), QString::fromLatin1(second));
+    const QImage shown = shownPixels(m_grid->viewport());
+    QVERIFY(shown != before);
+    m_grid->viewport()->repaint();
+    QCOMPARE(shown, shownPixels(m_grid->viewport()));
 }
 
 QTEST_MAIN(tst_GridCellDelegate)
