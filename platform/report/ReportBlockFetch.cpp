@@ -30,7 +30,7 @@ Stored stored(const char *at)
 
 } // namespace
 
-ReportBlockFetch::ReportBlockFetch(SQLHSTMT statement, const QList<Column> &columns)
+ReportBlockFetch::ReportBlockFetch(SQLHSTMT statement, const QList<Column> &columns, Texts texts)
     : m_statement(statement)
 {
     for (const Column &column : columns) {
@@ -46,16 +46,23 @@ ReportBlockFetch::ReportBlockFetch(SQLHSTMT statement, const QList<Column> &colu
         case QMetaType::QTime: binding.cType = SQL_C_TIME; binding.width = sizeof(TIME_STRUCT); break;
         case QMetaType::QDateTime: binding.cType = SQL_C_TIMESTAMP; binding.width = sizeof(TIMESTAMP_STRUCT); break;
         case QMetaType::QString:
-            binding.cType = SQL_C_WCHAR; // and a terminator
-            binding.width = SQLLEN((roomFor(column.size, defaultChars, mostChars) + 1) * sizeof(SQLWCHAR));
+            // One byte a character leaves room for three, so that a text that is not
+            // ASCII but fits its column comes whole and is told by its bytes; and a
+            // terminator.
+            binding.cType = texts == Texts::Ascii ? SQL_C_CHAR : SQL_C_WCHAR;
+            binding.width = texts == Texts::Ascii
+                                ? SQLLEN(roomFor(column.size, defaultChars, mostChars) * 3 + 1)
+                                : SQLLEN((roomFor(column.size, defaultChars, mostChars) + 1) * sizeof(SQLWCHAR));
             break;
         default:
             binding.cType = SQL_C_BINARY;
             binding.width = SQLLEN(roomFor(column.size, defaultBytes, mostBytes));
             break;
         }
-        binding.values = std::make_unique<char[]>(size_t(binding.width) * rowsPerBlock);
-        binding.indicators = std::make_unique<SQLLEN[]>(rowsPerBlock);
+        // Left as they come: the driver writes what it fills, and pages never written
+        // are never faulted in.
+        binding.values = std::make_unique_for_overwrite<char[]>(size_t(binding.width) * rowsPerBlock);
+        binding.indicators = std::make_unique_for_overwrite<SQLLEN[]>(rowsPerBlock);
         m_bindings.push_back(std::move(binding));
     }
     m_bound = bind();
@@ -100,21 +107,32 @@ ReportBlockFetch::Outcome ReportBlockFetch::read(int rowLimit, ReportRows &rows)
         const SQLULEN take = rowLimit > 0 ? std::min<SQLULEN>(m_fetched, SQLULEN(rowLimit - rows.size())) : m_fetched;
         for (SQLULEN row = 0; row < take; ++row) {
             rows.startRow();
-            for (const Binding &binding : m_bindings)
-                append(binding, row, rows);
+            for (const Binding &binding : m_bindings) {
+                if (!append(binding, row, rows))
+                    return Outcome::NotAscii;
+            }
         }
     }
 }
 
 // Null values are nulls of their kind, as the value-by-value road gives them; a null
 // text is a null of no kind, as Qt's driver gives it.
-void ReportBlockFetch::append(const Binding &binding, SQLULEN row, ReportRows &rows) const
+bool ReportBlockFetch::append(const Binding &binding, SQLULEN row, ReportRows &rows) const
 {
     const SQLLEN length = binding.indicators[row];
     const char *const at = binding.values.get() + size_t(binding.width) * row;
     const int id = binding.type.id();
     if (length == SQL_NULL_DATA)
-        return rows.addNull(id == QMetaType::QString ? QMetaType() : binding.type);
+        rows.addNull(id == QMetaType::QString ? QMetaType() : binding.type);
+    else if (id == QMetaType::QString && binding.cType == SQL_C_CHAR)
+        return rows.addAsciiText(QByteArrayView(at, length));
+    else
+        appendValue(id, at, length, rows);
+    return true;
+}
+
+void ReportBlockFetch::appendValue(int id, const char *at, SQLLEN length, ReportRows &rows)
+{
     switch (id) {
     case QMetaType::Int: return rows.addNumber(int(stored<SQLINTEGER>(at)));
     case QMetaType::UInt: return rows.addNumber(uint(stored<SQLUINTEGER>(at)));

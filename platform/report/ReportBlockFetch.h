@@ -25,15 +25,20 @@ public:
         SQLULEN size = 0; // as the driver describes the column
     };
 
-    enum class Outcome { Read, NotWhole };
+    // How texts are handed over: one byte a character, which the driver copies as it
+    // keeps them and which is the same in every narrow character set where it is
+    // ASCII; or UTF-16, which the driver makes of each.
+    enum class Texts { Ascii, Utf16 };
+    // NotAscii: a text was not ASCII, so the statement is read again with UTF-16 texts.
+    enum class Outcome { Read, NotAscii, NotWhole };
 
-    ReportBlockFetch(SQLHSTMT statement, const QList<Column> &columns);
+    ReportBlockFetch(SQLHSTMT statement, const QList<Column> &columns, Texts texts);
     ~ReportBlockFetch();
     ReportBlockFetch(const ReportBlockFetch &) = delete;
     ReportBlockFetch &operator=(const ReportBlockFetch &) = delete;
 
-    // Appends every row (up to `rowLimit` when it is > 0) to `rows`. On NotWhole, what
-    // `rows` holds is incomplete and the statement's cursor is past it.
+    // Appends every row (up to `rowLimit` when it is > 0) to `rows`. On NotAscii or
+    // NotWhole, what `rows` holds is incomplete and the statement's cursor is past it.
     Outcome read(int rowLimit, ReportRows &rows);
 
 private:
@@ -47,7 +52,9 @@ private:
     };
 
     bool bind();
-    void append(const Binding &binding, SQLULEN row, ReportRows &rows) const;
+    // False when the value is a text that is not ASCII, where texts come as such.
+    bool append(const Binding &binding, SQLULEN row, ReportRows &rows) const;
+    static void appendValue(int id, const char *at, SQLLEN length, ReportRows &rows);
 
     SQLHSTMT m_statement;
     std::vector<Binding> m_bindings;

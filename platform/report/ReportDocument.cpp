@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QLocale>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <future>
 #include <optional>
 #include <vector>
 
@@ -177,6 +179,12 @@ void ReportDocument::sortAndCount(const ReportData &data)
     for (const auto &key : m_definition.sort)
         keys.append({indexOf(data.columns, key.column), key.descending});
 
+    // The widths read every value of their columns again, apart from the sort: another
+    // thread reads them while this one sorts (or this one after, where no thread can be
+    // had). Both only read `data`.
+    std::future<QStringList> wholeTexts = std::async(std::launch::async | std::launch::deferred, [&] {
+        return ReportLineBuilder::wholeTexts(m_definition, data, source, group);
+    });
     const ReportSort sort(data, keys);
     std::vector<qsizetype> order = sort.order();
     if (m_definition.limit > 0 && qsizetype(order.size()) > m_definition.limit)
@@ -189,7 +197,7 @@ void ReportDocument::sortAndCount(const ReportData &data)
             ++groups;
     }
     m_lineCount = qsizetype(order.size()) + groups + (m_definition.hasTotals() ? groups + 1 : 0);
-    m_wholeTexts = ReportLineBuilder::wholeTexts(m_definition, data, source, group);
+    m_wholeTexts = wholeTexts.get();
     m_builder = std::make_unique<ReportLineBuilder>(m_definition, data, std::move(order), source, group);
 }
 
@@ -279,6 +287,27 @@ QList<qreal> ReportDocument::columnWidths(qreal available) const
             widths[i] *= scale;
     }
     return widths;
+}
+
+void ReportDocument::prepareFonts(qreal scale)
+{
+    static bool prepared = false;
+    if (prepared)
+        return;
+    prepared = true;
+    QString ascii;
+    for (char16_t c = u' '; c < 0x7F; ++c)
+        ascii += QChar(c);
+    QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    painter.scale(scale, scale);
+    QFont title = reportFont(true);
+    title.setPixelSize(12);
+    for (const QFont &font : {reportFont(false), reportFont(true), title}) {
+        painter.setFont(font);
+        painter.drawText(QPointF(0, 0), ascii);
+        QFontMetricsF(font).horizontalAdvance(ascii);
+    }
 }
 
 void ReportDocument::paintPage(QPainter &painter, int page) const

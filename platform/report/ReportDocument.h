@@ -52,6 +52,10 @@ public:
     // Lays out up to `count` more lines; false once every line is laid out.
     bool buildMore(int count);
 
+    // Loads the fonts pages are painted with and draws their ASCII characters once at
+    // `scale`, off screen, so that the first page painted finds them ready: the
+    // preview does it while its first report is still being read.
+    static void prepareFonts(qreal scale);
     // Paints one page in points, the page's full rectangle from (0, 0).
     void paintPage(QPainter &painter, int page) const;
     // Paints every page onto a printer or PDF writer, one page each.

@@ -39,8 +39,11 @@ protected:
     {
         QPainter painter(this);
         painter.fillRect(rect(), Qt::white);
-        if (!m_document)
+        if (!m_document) {
+            // The empty page shows while a report is read: its fonts get ready meanwhile.
+            ReportDocument::prepareFonts(m_scale);
             return;
+        }
         const QPageLayout layout = m_document->pageLayout();
         painter.scale(m_scale, m_scale);
         painter.translate(layout.paintRect(QPageLayout::Point).topLeft());

@@ -317,26 +317,41 @@ QString readValueByValue(const Handle &statement, const QList<Column> &columns, 
     }
 }
 
-// Blocks of rows first; where a value does not come whole that way, the statement runs
-// again and is read value by value, each value in as many pieces as it takes.
+// Blocks of rows first, with texts of one byte a character; where a text is not ASCII,
+// the statement runs again and is read in blocks with UTF-16 texts; where a value does
+// not come whole that way, it runs again and is read value by value, each value in as
+// many pieces as it takes.
 QString readRows(const Handle &statement, const QString &text, int rowLimit, ReportData *data)
 {
-    if (!execute(statement, text))
+    const auto failed = [&statement] {
         return QStringLiteral("The report's query failed: %1").arg(statement.diagnostics());
+    };
+    if (!execute(statement, text))
+        return failed();
     QList<Column> columns;
     if (!RowReader(statement.get()).describe(&columns))
-        return QStringLiteral("The report's query failed: %1").arg(statement.diagnostics());
+        return failed();
     for (const Column &column : std::as_const(columns))
         data->columns << column.name;
     QList<ReportBlockFetch::Column> bound;
     for (const Column &column : std::as_const(columns))
         bound << column.read;
-    if (ReportBlockFetch(statement.get(), bound).read(rowLimit, data->rows) == ReportBlockFetch::Outcome::Read)
+    const auto again = [&] {
+        data->rows = ReportRows();
+        SQLFreeStmt(statement.get(), SQL_CLOSE);
+        return execute(statement, text);
+    };
+    using Fetch = ReportBlockFetch;
+    Fetch::Outcome outcome = Fetch(statement.get(), bound, Fetch::Texts::Ascii).read(rowLimit, data->rows);
+    if (outcome == Fetch::Outcome::NotAscii) {
+        if (!again())
+            return failed();
+        outcome = Fetch(statement.get(), bound, Fetch::Texts::Utf16).read(rowLimit, data->rows);
+    }
+    if (outcome == Fetch::Outcome::Read)
         return QString();
-    data->rows = ReportRows();
-    SQLFreeStmt(statement.get(), SQL_CLOSE);
-    if (!execute(statement, text))
-        return QStringLiteral("The report's query failed: %1").arg(statement.diagnostics());
+    if (!again())
+        return failed();
     return readValueByValue(statement, columns, rowLimit, data->rows);
 }
 

@@ -141,20 +141,25 @@ QStringView ReportRows::textOf(const Cell &cell) const
     return QStringView(textAt(cell.integer), cell.length);
 }
 
-// Puts `text` (and then `more`) at the end of a block with room for both.
-qint64 ReportRows::place(QStringView text, QStringView more)
+qint64 ReportRows::room(qsizetype size)
 {
     Blocks &blocks = writableBlocks();
-    const qsizetype size = text.size() + more.size();
     if (blocks.texts.empty() || charsIn(blocks.texts.back()) - blocks.textsUsed < size) {
         const qsizetype chars = std::max(blocks.texts.empty() ? firstChars : charsPerBlock, size);
         blocks.texts.emplace_back(chars * qsizetype(sizeof(char16_t)));
         blocks.textsUsed = 0;
     }
     const qint64 at = (qint64(blocks.texts.size() - 1) << 32) | blocks.textsUsed;
+    blocks.textsUsed += size;
+    return at;
+}
+
+// Puts `text` (and then `more`) at the end of a block with room for both.
+qint64 ReportRows::place(QStringView text, QStringView more)
+{
+    const qint64 at = room(text.size() + more.size());
     char16_t *const to = std::copy(text.utf16(), text.utf16() + text.size(), textAt(at));
     std::copy(more.utf16(), more.utf16() + more.size(), to);
-    blocks.textsUsed += size;
     return at;
 }
 
@@ -234,6 +239,30 @@ void ReportRows::addText(QStringView text)
     push(cell);
 }
 
+bool ReportRows::addAsciiText(QByteArrayView ascii)
+{
+    if (ascii.size() > longestText)
+        return false;
+    const qint64 at = room(ascii.size());
+    char16_t *const to = textAt(at);
+    unsigned char seen = 0;
+    for (qsizetype i = 0; i < ascii.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(ascii[i]);
+        seen |= byte;
+        to[i] = byte;
+    }
+    if (seen >= 0x80) { // not ASCII after all: the room goes back
+        writableBlocks().textsUsed -= ascii.size();
+        return false;
+    }
+    Cell cell;
+    cell.integer = at;
+    cell.length = quint32(ascii.size());
+    cell.kind = Kind::Text;
+    push(cell);
+    return true;
+}
+
 void ReportRows::extendText(QStringView more)
 {
     Blocks &blocks = writableBlocks();
@@ -292,13 +321,21 @@ QVariant ReportRows::value(qsizetype row, int column) const
 
 bool ReportRows::isNull(qsizetype row, int column) const
 {
-    const Cell *found = cell(row, column);
+    return isNull(cell(row, column));
+}
+
+bool ReportRows::isNull(const Cell *found) const
+{
     return !found || found->kind == Kind::Null || (found->kind == Kind::Other && m_others.at(found->integer).isNull());
 }
 
 bool ReportRows::holdsNumber(qsizetype row, int column) const
 {
-    const Cell *found = cell(row, column);
+    return holdsNumber(cell(row, column));
+}
+
+bool ReportRows::holdsNumber(const Cell *found)
+{
     return found && found->kind != Kind::Null && found->kind != Kind::Text && found->kind != Kind::Other;
 }
 
@@ -321,21 +358,30 @@ QStringView ReportRows::trimmedText(qsizetype row, int column, QString *made) co
     return *made;
 }
 
-std::optional<double> ReportRows::numberOf(qsizetype row, int column, QStringView text,
-                                           const NumberReader &numbers) const
+// Each value is looked up once: a sort and the widths ask this of every row.
+std::optional<double> ReportRows::numberOf(const Cell *found, QStringView text, const NumberReader &numbers) const
 {
-    if (isNull(row, column))
+    if (isNull(found))
         return std::nullopt;
-    if (holdsNumber(row, column))
-        return numberIn(*cell(row, column));
+    if (holdsNumber(found))
+        return numberIn(*found);
     double read = 0;
     return numbers.read(text, &read) ? std::optional<double>(read) : std::nullopt;
 }
 
+std::optional<double> ReportRows::numberOf(qsizetype row, int column, QStringView text,
+                                           const NumberReader &numbers) const
+{
+    return numberOf(cell(row, column), text, numbers);
+}
+
 std::optional<double> ReportRows::numberOf(qsizetype row, int column, const NumberReader &numbers) const
 {
-    if (isNull(row, column) || holdsNumber(row, column))
-        return numberOf(row, column, QStringView(), numbers);
+    const Cell *found = cell(row, column);
+    if (found && found->kind == Kind::Text)
+        return numberOf(found, textOf(*found).trimmed(), numbers);
+    if (isNull(found) || holdsNumber(found))
+        return numberOf(found, QStringView(), numbers);
     QString made;
-    return numberOf(row, column, trimmedText(row, column, &made), numbers);
+    return numberOf(found, trimmedText(row, column, &made), numbers);
 }

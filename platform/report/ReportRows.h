@@ -3,6 +3,7 @@
 #include "platform/NumberReader.h"
 #include "platform/RowBlock.h"
 
+#include <QByteArrayView>
 #include <QList>
 #include <QMetaType>
 #include <QString>
@@ -60,6 +61,9 @@ public:
     void addNumber(qulonglong value);
     void addNumber(double value);
     void addText(QStringView text);
+    // The same from one byte a character, widened where it is kept; false, and nothing
+    // added, when a byte is not ASCII.
+    bool addAsciiText(QByteArrayView ascii);
     // Appends to the text added last.
     void extendText(QStringView more);
 
@@ -97,8 +101,13 @@ private:
     void push(const Cell &cell);
     void add(Kind kind, qint64 integer);
     qint64 place(QStringView text, QStringView more);
+    // Room for `size` characters at the end of a block with room for them.
+    qint64 room(qsizetype size);
     QStringView textOf(const Cell &cell) const;
     double numberIn(const Cell &cell) const;
+    bool isNull(const Cell *found) const;
+    static bool holdsNumber(const Cell *found);
+    std::optional<double> numberOf(const Cell *found, QStringView text, const NumberReader &numbers) const;
 
     // The cells and texts, shared by copies until one of them changes.
     struct Blocks

@@ -3,6 +3,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <type_traits>
 #include <numeric>
@@ -15,7 +16,7 @@ ReportSort::ReportSort(const ReportData &data, const QList<QPair<int, bool>> &ke
     // A value of a number kind needs its text only where a key mixes numbers and texts,
     // or under the first key, whose texts tell groups apart: elsewhere it is left out.
     const auto needsText = [&rows](qsizetype row, int column, qsizetype key) {
-        return key == 0 || rows.isNull(row, column) || !rows.holdsNumber(row, column);
+        return key == 0 || !rows.holdsNumber(row, column);
     };
     const auto textOf = [&](qsizetype row, int column) {
         QString made;
@@ -62,18 +63,33 @@ ReportSort::ReportSort(const ReportData &data, const QList<QPair<int, bool>> &ke
     }
 }
 
-// Ranks in the order the texts compare, equal texts alike.
+// Ranks in the order the texts compare, equal texts alike. Each distinct text is
+// numbered as it is first met, one look-up a row; the numbers then become ranks.
 void ReportSort::rankTexts(qsizetype key)
 {
-    QHash<QStringView, qsizetype> ranks;
-    for (qsizetype row = 0; row < m_rows; ++row)
-        ranks.insert(value(row, key).text, 0);
-    QList<QStringView> texts = ranks.keys();
-    std::sort(texts.begin(), texts.end(), [](QStringView a, QStringView b) { return a.compare(b) < 0; });
-    for (qsizetype i = 0; i < texts.size(); ++i)
-        ranks[texts.at(i)] = i;
-    for (qsizetype row = 0; row < m_rows; ++row)
-        m_words[row * m_keyCount + key] = quint64(ranks.value(value(row, key).text));
+    QHash<QStringView, quint64> numbers;
+    QList<QStringView> texts;
+    for (qsizetype row = 0; row < m_rows; ++row) {
+        const QStringView text = value(row, key).text;
+        auto found = numbers.constFind(text);
+        if (found == numbers.cend()) {
+            found = numbers.insert(text, quint64(texts.size()));
+            texts.append(text);
+        }
+        m_words[row * m_keyCount + key] = *found;
+    }
+    std::vector<quint64> byText(size_t(texts.size()));
+    std::iota(byText.begin(), byText.end(), quint64(0));
+    std::sort(byText.begin(), byText.end(), [&texts](quint64 a, quint64 b) {
+        return texts.at(qsizetype(a)).compare(texts.at(qsizetype(b))) < 0;
+    });
+    std::vector<quint64> ranks(byText.size());
+    for (size_t i = 0; i < byText.size(); ++i)
+        ranks[size_t(byText[i])] = quint64(i);
+    for (qsizetype row = 0; row < m_rows; ++row) {
+        quint64 &word = m_words[row * m_keyCount + key];
+        word = ranks[size_t(word)];
+    }
 }
 
 int ReportSort::compare(qsizetype a, qsizetype b, qsizetype key) const
@@ -88,8 +104,56 @@ int ReportSort::compare(qsizetype a, qsizetype b, qsizetype key) const
     return ValueOrder::compare(x.number, x.text, y.number, y.text);
 }
 
+// Each row's keys side by side with its index, sorted by value: no lookups into the
+// rows' words on each comparison, and the index after the keys keeps equal rows in
+// their order, as a stable sort does. A descending key's words are turned over.
+template<size_t KeyCount>
+std::vector<qsizetype> ReportSort::orderByWords() const
+{
+    struct Entry
+    {
+        std::array<quint64, KeyCount> words;
+        qsizetype row;
+        bool operator<(const Entry &other) const
+        {
+            for (size_t k = 0; k < KeyCount; ++k) {
+                if (words[k] != other.words[k])
+                    return words[k] < other.words[k];
+            }
+            return row < other.row;
+        }
+    };
+    static_assert(std::is_trivially_copyable_v<Entry> && std::is_trivially_destructible_v<Entry>);
+    // Megabytes for a big report, written through at once: a block with its pages in place.
+    const RowBlock block(m_rows * qsizetype(sizeof(Entry)), RowBlock::Pages::Ready);
+    Entry *const entries = reinterpret_cast<Entry *>(block.data());
+    for (qsizetype row = 0; row < m_rows; ++row) {
+        Entry entry;
+        for (size_t k = 0; k < KeyCount; ++k) {
+            const quint64 word = m_words[row * m_keyCount + qsizetype(k)];
+            entry.words[k] = m_descending[k] ? ~word : word;
+        }
+        entry.row = row;
+        std::construct_at(entries + row, entry);
+    }
+    std::sort(entries, entries + m_rows);
+    std::vector<qsizetype> rows;
+    rows.reserve(size_t(m_rows));
+    for (qsizetype row = 0; row < m_rows; ++row)
+        rows.push_back(entries[row].row);
+    return rows;
+}
+
 std::vector<qsizetype> ReportSort::order() const
 {
+    if (std::find(m_kinds.cbegin(), m_kinds.cend(), ValueOrder::Kind::Mixed) == m_kinds.cend()) {
+        switch (m_keyCount) {
+        case 1: return orderByWords<1>();
+        case 2: return orderByWords<2>();
+        case 3: return orderByWords<3>();
+        default: break;
+        }
+    }
     std::vector<qsizetype> rows(static_cast<size_t>(m_rows));
     std::iota(rows.begin(), rows.end(), qsizetype(0));
     std::stable_sort(rows.begin(), rows.end(), [this](qsizetype a, qsizetype b) {

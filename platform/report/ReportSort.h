@@ -37,6 +37,8 @@ private:
     const Value &value(qsizetype row, qsizetype key) const { return m_values[row * m_keyCount + key]; }
     void rankTexts(qsizetype key);
     int compare(qsizetype a, qsizetype b, qsizetype key) const;
+    template<size_t KeyCount>
+    std::vector<qsizetype> orderByWords() const;
 
     qsizetype m_rows = 0;
     qsizetype m_keyCount = 0;

@@ -1,3 +1,4 @@
+#include "platform/report/ReportDocument.h"
 #include "platform/report/ReportQuery.h"
 #include "tests/fixtures/SqliteDataSource.h"
 
@@ -59,6 +60,34 @@ const char *const blockRowsSql =
     "CASE WHEN i % 11 = 0 THEN NULL ELSE date('2026-01-01', '-' || i || ' days') END, "
     "CASE WHEN i % 13 = 0 THEN NULL ELSE datetime('2026-12-01 09:15:30', '+' || i || ' minutes') END, "
     "CASE WHEN i % 14 = 0 THEN NULL ELSE randomblob(i % 5) END FROM k";
+
+// A report's values of every kind it shows, grouped and totalled: nulls, texts past
+// ASCII, decimals with more digits than a double keeps, negative and tiny numbers,
+// texts that look like numbers (or nearly), dates and texts in a date column; and one
+// text longer than its column, in a row of its own.
+const char *const pageRowsSql =
+    "CREATE TABLE P (K INTEGER, GRP CHAR(6), TXT VARCHAR(8), NUM DECIMAL(17,4), LOOK CHAR(8), DT DATE, AMT DOUBLE);"
+    "INSERT INTO P VALUES (1, '\xc3\x84pfel', 'caf\xc3\xa9 \xe2\x82\xac', 12345678901234.5678, ' 0042 ', "
+    "'2026-12-01', -7.25);"
+    "INSERT INTO P VALUES (2, '\xc3\x84pfel', NULL, -0.000123456789, '1e3', '2026-02-28', 0.1 + 0.2);"
+    "INSERT INTO P VALUES (3, 'QPGMR', 'x', NULL, '-0', NULL, -1e15);"
+    "INSERT INTO P VALUES (4, 'QPGMR ', 'ASCII', 2.0 / 3, '12,5', 'not a date', NULL);"
+    "INSERT INTO P VALUES (5, NULL, '\xc3\xb1', -99999999999.99, 'abc', '1999-01-31', 3);"
+    "INSERT INTO P VALUES (6, 'QPGMR', 'x', '007', '-12.50', '2026-01-01', '1.5');"
+    "INSERT INTO P VALUES (7, 'QPGMR', printf('%.*c', 40, 'L') || 'END', 1.5, '7', '2026-01-02', 1)";
+
+const char *const pageDefinition =
+    "title: Kinds\n"
+    "sql: SELECT K, GRP, TXT, NUM, LOOK, LOOK AS LOOKN, DT, AMT FROM P WHERE %1\n"
+    "sort: NUM desc\n"
+    "group: GRP | Group {value}\n"
+    "column: TXT | Text | 8 | left | text | count\n"
+    "column: NUM | Number | 18 | right | decimal:4 | sum\n"
+    "column: LOOK | Look | 8 | left\n"
+    "column: LOOKN | Look as number | 8 | right | decimal:1 | max\n"
+    "column: DT | Date | 10 | left\n"
+    "column: AMT | Amount | 12 | right | decimal:2 | avg\n"
+    "column: K | Row | 4 | right | integer | min\n";
 
 // The rows as Qt's ODBC driver reads them: what reports showed before.
 ReportData readWithQtDriver(const QString &statement)
@@ -125,6 +154,8 @@ private slots:
     void readsLongAndOddValuesWhole_data();
     void readsLongAndOddValuesWhole();
     void stopsAtTheRowLimit();
+    void pagesShowWhatTheyShowed_data();
+    void pagesShowWhatTheyShowed();
     void failuresSayWhat_data();
     void failuresSayWhat();
 
@@ -141,7 +172,8 @@ void tst_ReportQuery::initTestCase()
     sqlite3 *db = nullptr;
     QCOMPARE(sqlite3_open(file.toUtf8().constData(), &db), SQLITE_OK);
     char *error = nullptr;
-    const QByteArray script = QByteArray(tableSql) + ';' + rowsSql + oddRowsSql + ';' + blockRowsSql;
+    const QByteArray script = QByteArray(tableSql) + ';' + rowsSql + oddRowsSql + ';' + blockRowsSql + ';'
+                               + pageRowsSql;
     const int created = sqlite3_exec(db, script.constData(), nullptr, nullptr, &error);
     const QString message = QString::fromUtf8(error);
     sqlite3_free(error);
@@ -233,6 +265,73 @@ void tst_ReportQuery::stopsAtTheRowLimit()
     QVERIFY(ReportQuery::run({dataSource, QStringLiteral("QPGMR"), QString()}, QStringLiteral("SELECT C FROM T"), 2, &data)
                 .isEmpty());
     QCOMPARE(data.rows.size(), 2);
+}
+
+void tst_ReportQuery::pagesShowWhatTheyShowed_data()
+{
+    QTest::addColumn<QString>("rows");
+    QTest::addColumn<QStringList>("lines");
+    // Line kind (0 heading, 1 detail, 2 subtotal, 3 total), then the cells.
+    QTest::newRow("every kind, in blocks")
+        << QStringLiteral("K <= 6") << QStringList{
+              QStringLiteral("0:Group "),
+              QStringLiteral("1:ñ|-99,999,999,999.9900|abc|abc|1999-01-31|3.00|5"),
+              QStringLiteral("2:1|-99,999,999,999.9900|Total |||3.00|5"),
+              QStringLiteral("0:Group QPGMR"),
+              QStringLiteral("1:x|7.0000|-12.50|-12.5|2026-01-01|1.50|6"),
+              QStringLiteral("1:ASCII|0.6667|12,5|12,5|||4"),
+              QStringLiteral("1:x||-0|0.0||-1,000,000,000,000,000.00|3"),
+              QStringLiteral("2:3|7.6667|Total QPGMR|0.0||-499,999,999,999,999.25|3"),
+              QStringLiteral("0:Group Äpfel"),
+              QStringLiteral("1:café €|12,345,678,901,234.5996|0042|42.0|2026-12-01|-7.25|1"),
+              QStringLiteral("1:|-0.0001|1e3|1,000.0|2026-02-28|0.30|2"),
+              QStringLiteral("2:1|12,345,678,901,234.5996|Total Äpfel|1,000.0||-3.48|1"),
+              QStringLiteral("3:5|12,245,678,901,242.2754|Grand total|1,000.0||-200,000,000,000,000.50|1")};
+    QTest::newRow("every kind, ASCII texts only")
+        << QStringLiteral("K IN (3, 4, 6)") << QStringList{
+              QStringLiteral("0:Group QPGMR"),
+              QStringLiteral("1:x|7.0000|-12.50|-12.5|2026-01-01|1.50|6"),
+              QStringLiteral("1:ASCII|0.6667|12,5|12,5|||4"),
+              QStringLiteral("1:x||-0|0.0||-1,000,000,000,000,000.00|3"),
+              QStringLiteral("2:3|7.6667|Total QPGMR|0.0||-499,999,999,999,999.25|3"),
+              QStringLiteral("3:3|7.6667|Grand total|0.0||-499,999,999,999,999.25|3")};
+    QTest::newRow("and a text longer than its column")
+        << QStringLiteral("K <= 7") << QStringList{
+              QStringLiteral("0:Group "),
+              QStringLiteral("1:ñ|-99,999,999,999.9900|abc|abc|1999-01-31|3.00|5"),
+              QStringLiteral("2:1|-99,999,999,999.9900|Total |||3.00|5"),
+              QStringLiteral("0:Group QPGMR"),
+              QStringLiteral("1:x|7.0000|-12.50|-12.5|2026-01-01|1.50|6"),
+              QStringLiteral("1:LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLEND|1.5000|7|7.0|2026-01-02|1.00|7"),
+              QStringLiteral("1:ASCII|0.6667|12,5|12,5|||4"),
+              QStringLiteral("1:x||-0|0.0||-1,000,000,000,000,000.00|3"),
+              QStringLiteral("2:4|9.1667|Total QPGMR|7.0||-333,333,333,333,332.50|3"),
+              QStringLiteral("0:Group Äpfel"),
+              QStringLiteral("1:café €|12,345,678,901,234.5996|0042|42.0|2026-12-01|-7.25|1"),
+              QStringLiteral("1:|-0.0001|1e3|1,000.0|2026-02-28|0.30|2"),
+              QStringLiteral("2:1|12,345,678,901,234.5996|Total Äpfel|1,000.0||-3.48|1"),
+              QStringLiteral("3:6|12,245,678,901,243.7754|Grand total|1,000.0||-166,666,666,666,666.91|1")};
+}
+
+// The lines of the report's pages, cell by cell, are the ones reports gave before
+// their texts were read one byte a character: no value lost, moved or misread, on each
+// road the rows can be read by.
+void tst_ReportQuery::pagesShowWhatTheyShowed()
+{
+    QFETCH(QString, rows);
+    QFETCH(QStringList, lines);
+    ReportDefinition definition;
+    QString error;
+    QVERIFY2(ReportDefinition::parse(QString::fromUtf8(pageDefinition).arg(rows), &definition, &error),
+             qPrintable(error));
+    ReportData data;
+    error = ReportQuery::run({dataSource, QStringLiteral("QPGMR"), QString()}, definition.statement(), 0, &data);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    const ReportDocument document(definition, data);
+    QStringList shown;
+    for (const ReportDocument::Line &line : document.lines())
+        shown << QString::number(int(line.kind)) + u':' + line.cells.join(u'|');
+    QCOMPARE(shown, lines);
 }
 
 void tst_ReportQuery::failuresSayWhat_data()

@@ -86,6 +86,8 @@ void tst_ReportSort::ordersAsTheReportsComparison_data()
     QTest::newRow("numbers mixed with texts, descending") << Keys{{4, true}};
     QTest::newRow("number kinds mixed with texts, after the first key") << Keys{{3, false}, {5, false}};
     QTest::newRow("a column the rows lack") << Keys{{9, false}, {2, false}};
+    QTest::newRow("three keys, the middle descending") << Keys{{0, false}, {3, true}, {2, false}};
+    QTest::newRow("four keys") << Keys{{3, false}, {0, true}, {4, false}, {1, true}};
 }
 
 void tst_ReportSort::ordersAsTheReportsComparison()
