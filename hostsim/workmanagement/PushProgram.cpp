@@ -40,5 +40,5 @@ void PushProgram::run(ProgramCall &call, HostSession &session)
     rows.reserve(count);
     for (qint64 row = 0; row < count; ++row)
         rows << TcpRows::readRow(list.constData() + row * TcpRows::RowLength);
-    m_pushed->store(rows, {0, session.userId(), session.jobName(), *pc});
+    m_pushed->store(rows, {0, session.userId(), session.jobName(), *pc}, session.localPort());
 }

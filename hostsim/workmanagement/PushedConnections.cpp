@@ -12,14 +12,14 @@ std::optional<quint32> PushedConnections::addressNumber(const QString &dotted)
     return ntohl(address.s_addr);
 }
 
-int PushedConnections::store(const QList<TcpRows::Row> &rows, const Owner &pusher)
+int PushedConnections::store(const QList<TcpRows::Row> &rows, const Owner &pusher, quint16 hostPort)
 {
     const std::lock_guard lock(m_mutex);
     const quint64 push = ++m_pushes;
     PushOrder &own = m_byPc[pusher.pcAddress];
     int kept = 0;
     for (const TcpRows::Row &row : rows) {
-        if (row.localAddress != pusher.pcAddress)
+        if (row.localAddress != pusher.pcAddress || row.remotePort != hostPort)
             continue;
         const Key key{row.localAddress, row.localPort, row.remoteAddress, row.remotePort};
         Entry &entry = m_connections[key];

@@ -15,7 +15,9 @@
 // connection, the PC process that holds it, with who pushed it, from which job and PC.
 // A PC speaks only for itself: a push keeps only the rows whose local address is the
 // address the pushing session connected from, so no push names, or replaces, another
-// PC's connections. A later push of the same connection replaces the earlier one. Each
+// PC's connections. Of those it keeps only the connections to the host's own port: a
+// PC lists every connection it has, and on a busy PC the others would push out the
+// ones that name sessions. A later push of the same connection replaces the earlier one. Each
 // PC keeps at most MaxConnectionsPerPc rows, its oldest pushes going first; beyond
 // MaxConnections for the host, the PC keeping the most loses its oldest first.
 // Thread-safe.
@@ -36,8 +38,8 @@ public:
     // a<<24 | b<<16 | c<<8 | d of a dotted IPv4 address a.b.c.d; none for any other text.
     static std::optional<quint32> addressNumber(const QString &dotted);
 
-    // Keeps the rows of the pusher's own PC; returns how many.
-    int store(const QList<TcpRows::Row> &rows, const Owner &pusher);
+    // Keeps the rows of the pusher's own PC that lead to `hostPort`; returns how many.
+    int store(const QList<TcpRows::Row> &rows, const Owner &pusher, quint16 hostPort);
     // The PC process of the connection from the client's end to the host's end
     // (dotted IPv4 addresses); none when no push named it or the address is no IPv4.
     std::optional<Owner> ownerOf(const QString &clientAddress, quint16 clientPort, const QString &hostAddress,

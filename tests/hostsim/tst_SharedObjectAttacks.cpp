@@ -295,7 +295,7 @@ void tst_SharedObjectAttacks::pushesOfOnePcEvictNoOther()
         flood.clear();
         for (int row = 0; row < rows; ++row)
             flood.append({TcpRows::Established, addressOf(QHostAddress::LocalHost), quint32(call * rows + row) % 65536,
-                          quint32(0x0A000000 + call), 80, 1});
+                          quint32(0x0A000000 + call), m_host->port(), 1});
         QCOMPARE(mallory->call(QStringLiteral("YKIP"), push(flood, addressOf(QHostAddress::LocalHost))).messages,
                  QStringList());
     }

@@ -37,6 +37,7 @@ private slots:
     void unknownFilterIsRefused();
     void refreshesShowWhatChangedSinceTheLast();
     void pushTiesASessionToItsPcProcess();
+    void aBusyPcsOtherConnectionsLeaveItsSessionsTied();
     void pushOfBadSizesIsRefused();
 
 private:
@@ -250,6 +251,31 @@ void tst_ActiveJobs::pushTiesASessionToItsPcProcess()
     for (const auto &row : list(*watcher, QStringLiteral("S")))
         pids << row.value(QStringLiteral("PCPID"));
     QVERIFY(pids.contains(QStringLiteral("5151")));
+}
+
+// A busy PC pushes its table in several calls, its connections elsewhere far more
+// than the host keeps for one PC: the session's own connection, pushed first, stays.
+void tst_ActiveJobs::aBusyPcsOtherConnectionsLeaveItsSessionsTied()
+{
+    auto watcher = signedOn(user);
+    auto worker = signedOn(other);
+    auto service = signedOn(other);
+    QVERIFY(watcher && worker && service);
+    const QList<TcpRows::Row> own = {
+        {TcpRows::Established, loopback(), worker->localPort(), loopback(), m_sessions.host().port(), 4242}};
+    QVERIFY(push(*service, own, 1).messages.isEmpty());
+    for (quint32 call = 0; call < 4; ++call) {
+        QList<TcpRows::Row> elsewhere;
+        for (quint32 row = 0; row < 1300; ++row)
+            elsewhere.append({TcpRows::TimeWait, loopback(), worker->localPort(), 0xC0A80000 + call * 1300 + row, 443, 0});
+        QVERIFY(push(*service, elsewhere, int(elsewhere.size())).messages.isEmpty());
+    }
+    QStringList pids;
+    for (const auto &row : list(*watcher, QStringLiteral("S"))) {
+        if (row.value(QStringLiteral("IPPORT")).toInt() == worker->localPort())
+            pids << row.value(QStringLiteral("PCPID"));
+    }
+    QCOMPARE(pids, QStringList{QStringLiteral("4242")});
 }
 
 void tst_ActiveJobs::pushOfBadSizesIsRefused()
