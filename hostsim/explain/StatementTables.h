@@ -70,7 +70,8 @@ private:
     QString m_viewLibrary; // of the view of a library being read; empty elsewhere
     int m_viewsRead = 0;
     bool m_temporary = false;
-    // A table the statement reads, with its columns and how its conditions test them. A statement reads a few tables: they are looked up in order.
+    // A table the statement reads, with its columns and how its conditions test them.
+    // A statement reads a few tables: they are looked up in order.
     struct Known
     {
         TableRef table;
