@@ -7,9 +7,20 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <numeric>
 
 namespace {
+
+// Four pixels at a time, in whatever vector registers the machine has.
+using Pixels4 = QRgb __attribute__((vector_size(16)));
+
+Pixels4 load4(const QRgb *pixels)
+{
+    Pixels4 four;
+    std::memcpy(&four, pixels, sizeof four);
+    return four;
+}
 
 // The engine's product of a pixel's four channels and an alpha, rounded as it rounds.
 quint32 byteMul(quint32 pixel, quint32 alpha)
@@ -26,6 +37,37 @@ quint32 byteMul(quint32 pixel, quint32 alpha)
 QRgb blended(QRgb pixel, QRgb covered)
 {
     return covered + byteMul(pixel, 255 - qAlpha(covered));
+}
+
+// Whether `count` pixels all hold `value`: four at a time, the last four overlapping
+// those before where `count` is not a multiple of four.
+bool allAre(const QRgb *pixels, int count, QRgb value)
+{
+    if (count < 4) {
+        QRgb differ = 0;
+        for (int x = 0; x < count; ++x)
+            differ |= pixels[x] ^ value;
+        return differ == 0;
+    }
+    const Pixels4 values = {value, value, value, value};
+    Pixels4 differ = {};
+    for (int x = 0; x + 4 < count; x += 4)
+        differ |= load4(pixels + x) ^ values;
+    differ |= load4(pixels + count - 4) ^ values;
+    return (differ[0] | differ[1] | differ[2] | differ[3]) == 0;
+}
+
+// Copies `count` pixels, four at a time as allAre() reads them.
+void copyPixels(QRgb *to, const QRgb *from, int count)
+{
+    if (count < 4) {
+        for (int x = 0; x < count; ++x)
+            to[x] = from[x];
+        return;
+    }
+    for (int x = 0; x + 4 < count; x += 4)
+        std::memcpy(to + x, from + x, sizeof(Pixels4));
+    std::memcpy(to + count - 4, from + count - 4, sizeof(Pixels4));
 }
 
 quint64 maskKey(quint32 glyph, int placeInPixel, int down)
@@ -317,36 +359,44 @@ void GlyphBlitter::blit(QImage &image, QRgb color)
     const qsizetype stride = image.bytesPerLine();
     const Blend &blend = blendOf(color, reinterpret_cast<const QRgb *>(image.constScanLine(m_reach.y()))[m_reach.x()]);
     const QRgb background = blend.background;
-    const QRgb *onBackground = blend.onBackground.data();
     const QRgb *covered = blend.covered.data();
+    const QRgb *ready = blend.linesOnBackground.data();
     for (const Placed &placed : m_placed) {
         const Mask &mask = m_masks[size_t(placed.mask)];
         for (int y = 0; y < mask.height; ++y) {
             const Line &part = m_lines[mask.lines + size_t(y)];
-            const uchar *coverage = m_coverage.data() + part.at;
-            QRgb *line = reinterpret_cast<QRgb *>(bits + (placed.y + y) * stride) + placed.x + part.skip;
+            QRgb *pixels = reinterpret_cast<QRgb *>(bits + (placed.y + y) * stride) + placed.x + part.skip;
             const int count = part.count;
-            for (int x = 0; x < count; ++x) {
-                const QRgb pixel = line[x];
-                line[x] = pixel == background ? onBackground[coverage[x]] : blended(pixel, covered[coverage[x]]);
+            if (allAre(pixels, count, background)) {
+                copyPixels(pixels, ready + part.at, count);
+                continue;
             }
+            // Glyphs that touch: some of the line's pixels hold another glyph's ink.
+            const uchar *coverage = m_coverage.data() + part.at;
+            for (int x = 0; x < count; ++x)
+                pixels[x] = blended(pixels[x], covered[coverage[x]]);
         }
     }
 }
 
 const GlyphBlitter::Blend &GlyphBlitter::blendOf(QRgb color, QRgb background)
 {
-    for (const Blend &blend : m_blends) {
-        if (blend.color == color && blend.background == background)
-            return blend;
+    auto found = std::find_if(m_blends.begin(), m_blends.end(), [&](const Blend &blend) {
+        return blend.color == color && blend.background == background;
+    });
+    if (found == m_blends.end()) {
+        found = m_blends.begin() + m_nextBlend;
+        m_nextBlend = (m_nextBlend + 1) % m_blends.size();
+        found->color = color;
+        found->background = background;
+        found->linesOnBackground.clear();
+        for (uint coverage = 0; coverage < 256; ++coverage) {
+            found->covered[coverage] = byteMul(color, coverage);
+            found->onBackground[coverage] = blended(background, found->covered[coverage]);
+        }
     }
-    Blend &blend = m_blends[m_nextBlend];
-    m_nextBlend = (m_nextBlend + 1) % m_blends.size();
-    blend.color = color;
-    blend.background = background;
-    for (uint coverage = 0; coverage < 256; ++coverage) {
-        blend.covered[coverage] = byteMul(color, coverage);
-        blend.onBackground[coverage] = blended(background, blend.covered[coverage]);
-    }
-    return blend;
+    // Masks learned since the blend was last used.
+    for (size_t at = found->linesOnBackground.size(); at < m_coverage.size(); ++at)
+        found->linesOnBackground.push_back(found->onBackground[m_coverage[at]]);
+    return *found;
 }

@@ -50,13 +50,16 @@ private:
         size_t at; // in m_coverage
     };
     // A colour at each coverage, alone and blended onto one background: most pixels
-    // are blended onto the cell's background.
+    // are blended onto the cell's background, so every mask's lines are kept blended
+    // onto it too (by m_coverage's order, for the masks learned so far), to be copied
+    // whole where a line falls on background alone.
     struct Blend
     {
         QRgb color = 0;
         QRgb background = 0;
         std::array<QRgb, 256> covered{};
         std::array<QRgb, 256> onBackground{};
+        std::vector<QRgb> linesOnBackground;
     };
     // A glyph to draw: its mask and the pixel its mask starts at.
     struct Placed

@@ -50,6 +50,7 @@ private slots:
     void drawsThePaintersPixelsOrNothing_data();
     void drawsThePaintersPixelsOrNothing();
     void staysWithinTheSystemClip();
+    void keepsEachBlendApartOverManyDraws();
 };
 
 void tst_GlyphBlitter::drawsThePaintersPixelsOrNothing_data()
@@ -74,6 +75,17 @@ void tst_GlyphBlitter::drawsThePaintersPixelsOrNothing_data()
                                           << 1.0 << none << true;
     QTest::newRow("coloured, edges overlapping") << rgb << qRgb(247, 247, 240) << QColor(120, 20, 60)
                                                  << QPointF(5.71, 22.5) << 0.55 << none << true;
+    QTest::newRow("lines partly on another colour")
+        << rgb << white << QColor(Qt::black) << start << 1.0 << Setup([](QPainter &p) {
+               for (int x = 1; x < 320; x += 5)
+                   p.fillRect(x, 0, 2, 40, QColor(200, 30, 90));
+           }) << true;
+    QTest::newRow("over other text") << rgb << white << QColor(20, 60, 120) << start << 0.8 << Setup([](QPainter &p) {
+        p.setPen(QColor(230, 120, 0));
+        p.drawText(QPointF(4.6, 26.2), QStringLiteral("WWW mmm ### 888 ||| @@@ WWW mmm ### 888"));
+    }) << true;
+    QTest::newRow("colours whose blends round apart") << rgb << qRgb(129, 128, 3) << QColor(1, 127, 254) << start
+                                                      << 1.0 << none << true;
     QTest::newRow("moved by part of a pixel") << rgb << white << QColor(Qt::black) << start << 1.0
                                               << Setup([](QPainter &p) { p.translate(0.5, 0); }) << false;
     QTest::newRow("scaled") << rgb << white << QColor(Qt::black) << start << 1.0
@@ -152,6 +164,45 @@ void tst_GlyphBlitter::staysWithinTheSystemClip()
         QPainter painter(&image);
         painter.setPen(Qt::black);
         QCOMPARE(blitter.draw(&painter, line.glyphs.data(), line.positions.data(), line.glyphs.size()), inside);
+    }
+}
+
+// One blitter draws many texts in turns, in more colours on more backgrounds than it
+// keeps blends for, learning glyphs between uses of a blend: every draw gives the
+// painter's pixels.
+void tst_GlyphBlitter::keepsEachBlendApartOverManyDraws()
+{
+    const QRawFont font = QRawFont::fromFont(QFont());
+    GlyphBlitter blitter;
+    blitter.setFont(font);
+    const std::vector<std::pair<QRgb, QColor>> blends = {
+        {qRgb(255, 255, 255), QColor(Qt::black)},  {qRgb(48, 140, 198), QColor(Qt::white)},
+        {qRgb(247, 247, 240), QColor(Qt::black)},  {qRgb(255, 255, 255), QColor(120, 20, 60)},
+        {qRgb(129, 128, 3), QColor(1, 127, 254)},  {qRgb(0, 0, 0), QColor(Qt::white)},
+    };
+    const QStringList texts = {QStringLiteral("ADAMS"), QStringLiteral("2026-03-14-10.22.31"),
+                               QString::fromLatin1("\xc5ngstr\xf6m"), QStringLiteral("123456/QUSER/QZDASOINIT"),
+                               QStringLiteral("qjpgy {[]} ~`^"), QStringLiteral("-1234567.89")};
+    for (int turn = 0; turn < 3 * int(blends.size()); ++turn) {
+        const auto &[backgroundColor, penColor] = blends[size_t(turn) % blends.size()];
+        const Line line(font, texts[turn % texts.size()], QPointF(2.1 + turn * 0.37, 24.6), 1.0);
+        const QImage before = background(QImage::Format_RGB32, backgroundColor);
+        QImage byPainter = before.copy();
+        {
+            QPainter painter(&byPainter);
+            painter.setPen(penColor);
+            QGlyphRun run;
+            run.setRawFont(font);
+            run.setRawData(line.glyphs.data(), line.positions.data(), int(line.glyphs.size()));
+            painter.drawGlyphRun(QPointF(), run);
+        }
+        QImage byBlitter = before.copy();
+        {
+            QPainter painter(&byBlitter);
+            painter.setPen(penColor);
+            QVERIFY(blitter.draw(&painter, line.glyphs.data(), line.positions.data(), line.glyphs.size()));
+        }
+        QCOMPARE(byBlitter, byPainter);
     }
 }
 
