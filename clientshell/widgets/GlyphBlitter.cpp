@@ -39,25 +39,31 @@ QRgb blended(QRgb pixel, QRgb covered)
     return covered + byteMul(pixel, 255 - qAlpha(covered));
 }
 
-// Whether `count` pixels all hold `value`: four at a time, the last four overlapping
-// those before where `count` is not a multiple of four.
-bool allAre(const QRgb *pixels, int count, QRgb value)
+// Whether a box of pixels, `width` by `height` from `first`, all hold `value`: four
+// at a time, the last four of a line overlapping those before where `width` is not a
+// multiple of four.
+bool boxIs(const QRgb *first, qsizetype stride, int width, int height, QRgb value)
 {
-    if (count < 4) {
+    if (width < 4) {
         QRgb differ = 0;
-        for (int x = 0; x < count; ++x)
-            differ |= pixels[x] ^ value;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x)
+                differ |= first[y * stride + x] ^ value;
+        }
         return differ == 0;
     }
     const Pixels4 values = {value, value, value, value};
     Pixels4 differ = {};
-    for (int x = 0; x + 4 < count; x += 4)
-        differ |= load4(pixels + x) ^ values;
-    differ |= load4(pixels + count - 4) ^ values;
+    for (int y = 0; y < height; ++y) {
+        const QRgb *line = first + y * stride;
+        for (int x = 0; x + 4 < width; x += 4)
+            differ |= load4(line + x) ^ values;
+        differ |= load4(line + width - 4) ^ values;
+    }
     return (differ[0] | differ[1] | differ[2] | differ[3]) == 0;
 }
 
-// Copies `count` pixels, four at a time as allAre() reads them.
+// Copies `count` pixels, four at a time as boxIs() reads them.
 void copyPixels(QRgb *to, const QRgb *from, int count)
 {
     if (count < 4) {
@@ -113,7 +119,6 @@ void GlyphBlitter::setFont(const QRawFont &font)
     m_font = font;
     m_placesKnown = false;
     m_masks.clear();
-    m_lines.clear();
     m_coverage.clear();
     m_maskIndex.clear();
     m_recent.fill({~quint64(0), 0});
@@ -280,31 +285,30 @@ void GlyphBlitter::learnMasks()
     const QImage coverage = coverageOf(m_font, glyphs, positions, QSize(int(glyphs.size()) * slot.width, slot.height));
     for (size_t i = 0; i < m_unknown.size(); ++i) {
         const int from = int(i) * slot.width;
-        std::vector<Line> lines;
         int left = slot.width;
         int right = 0;
+        int top = slot.height;
+        int bottom = 0;
         for (int y = 0; y < slot.height; ++y) {
             const uchar *line = coverage.constScanLine(y) + from;
             const auto first = std::find_if(line, line + slot.width, [](uchar c) { return c != 0; });
+            if (first == line + slot.width)
+                continue;
             const auto last = std::find_if(std::make_reverse_iterator(line + slot.width),
                                            std::make_reverse_iterator(line), [](uchar c) { return c != 0; });
-            const int skip = int(first - line);
-            const int count = std::max(0, int(last.base() - first));
-            if (count > 0) {
-                left = std::min(left, skip);
-                right = std::max(right, skip + count);
-            }
-            lines.push_back({skip, count, m_coverage.size()});
-            m_coverage.insert(m_coverage.end(), first, first + count);
+            left = std::min(left, int(first - line));
+            right = std::max(right, int(last.base() - line));
+            top = std::min(top, y);
+            bottom = y + 1;
         }
-        // The mask from its first covered line to its last, from its leftmost covered pixel.
-        const auto top = std::find_if(lines.cbegin(), lines.cend(), [](const Line &l) { return l.count > 0; });
-        const auto bottom = std::find_if(lines.crbegin(), lines.crend(), [](const Line &l) { return l.count > 0; }).base();
-        Mask mask{left - slot.margin, int(top - lines.cbegin()) - slot.baseline, right - left, 0, m_lines.size()};
-        mask.whole = left > 0 && right < slot.width && (top == lines.cend() || (top != lines.cbegin() && bottom != lines.cend()));
-        for (auto line = top; line < bottom; ++line) {
-            m_lines.push_back({line->skip - left, line->count, line->at});
-            ++mask.height;
+        Mask mask;
+        if (top < bottom) {
+            mask = {left - slot.margin, top - slot.baseline, right - left, bottom - top, m_coverage.size()};
+            mask.whole = left > 0 && right < slot.width && top > 0 && bottom < slot.height;
+            for (int y = top; y < bottom; ++y) {
+                const uchar *line = coverage.constScanLine(y) + from;
+                m_coverage.insert(m_coverage.end(), line + left, line + right);
+            }
         }
         m_maskIndex.insert(m_unknown[i], int(m_masks.size()));
         m_masks.push_back(mask);
@@ -355,26 +359,30 @@ bool GlyphBlitter::blendsAsPainter(QRgb color, QImage::Format format)
 // Blends the placed glyphs into `image`, which holds every pixel they reach.
 void GlyphBlitter::blit(QImage &image, QRgb color)
 {
-    uchar *bits = image.bits();
-    const qsizetype stride = image.bytesPerLine();
     const Blend &blend = blendOf(color, reinterpret_cast<const QRgb *>(image.constScanLine(m_reach.y()))[m_reach.x()]);
     const QRgb background = blend.background;
     const QRgb *covered = blend.covered.data();
-    const QRgb *ready = blend.linesOnBackground.data();
+    const QRgb *ready = blend.masksOnBackground.data();
+    const qsizetype stride = image.bytesPerLine() / qsizetype(sizeof(QRgb));
+    QRgb *bits = reinterpret_cast<QRgb *>(image.bits());
     for (const Placed &placed : m_placed) {
         const Mask &mask = m_masks[size_t(placed.mask)];
+        QRgb *first = bits + placed.y * stride + placed.x;
+        const QRgb *onBackground = ready + mask.at;
+        const int width = mask.width;
+        if (boxIs(first, stride, width, mask.height, background)) {
+            for (int y = 0; y < mask.height; ++y)
+                copyPixels(first + y * stride, onBackground + y * width, width);
+            continue;
+        }
+        // Glyphs that touch: some of the box's pixels hold another glyph's ink.
+        const uchar *coverage = m_coverage.data() + mask.at;
         for (int y = 0; y < mask.height; ++y) {
-            const Line &part = m_lines[mask.lines + size_t(y)];
-            QRgb *pixels = reinterpret_cast<QRgb *>(bits + (placed.y + y) * stride) + placed.x + part.skip;
-            const int count = part.count;
-            if (allAre(pixels, count, background)) {
-                copyPixels(pixels, ready + part.at, count);
-                continue;
+            QRgb *line = first + y * stride;
+            for (int x = 0; x < width; ++x) {
+                const int at = y * width + x;
+                line[x] = line[x] == background ? onBackground[at] : blended(line[x], covered[coverage[at]]);
             }
-            // Glyphs that touch: some of the line's pixels hold another glyph's ink.
-            const uchar *coverage = m_coverage.data() + part.at;
-            for (int x = 0; x < count; ++x)
-                pixels[x] = blended(pixels[x], covered[coverage[x]]);
         }
     }
 }
@@ -389,14 +397,14 @@ const GlyphBlitter::Blend &GlyphBlitter::blendOf(QRgb color, QRgb background)
         m_nextBlend = (m_nextBlend + 1) % m_blends.size();
         found->color = color;
         found->background = background;
-        found->linesOnBackground.clear();
+        found->masksOnBackground.clear();
         for (uint coverage = 0; coverage < 256; ++coverage) {
             found->covered[coverage] = byteMul(color, coverage);
             found->onBackground[coverage] = blended(background, found->covered[coverage]);
         }
     }
     // Masks learned since the blend was last used.
-    for (size_t at = found->linesOnBackground.size(); at < m_coverage.size(); ++at)
-        found->linesOnBackground.push_back(found->onBackground[m_coverage[at]]);
+    for (size_t at = found->masksOnBackground.size(); at < m_coverage.size(); ++at)
+        found->masksOnBackground.push_back(found->onBackground[m_coverage[at]]);
     return *found;
 }

@@ -32,34 +32,28 @@ public:
 
 private:
     // A glyph's coverage at one place within a pixel, and where it lies from the pixel
-    // its position falls in: for each of its lines, the bytes from its first covered
-    // pixel to its last.
+    // its position falls in: its box from the first covered line to the last and from
+    // the leftmost covered pixel to the rightmost, line after line.
     struct Mask
     {
         int left = 0;
         int top = 0;
         int width = 0;
         int height = 0;
-        size_t lines = 0; // in m_lines
+        size_t at = 0; // in m_coverage
         bool whole = true; // false when its ink reached the edge of the room it was drawn in
     };
-    struct Line
-    {
-        int skip; // pixels from the mask's left
-        int count;
-        size_t at; // in m_coverage
-    };
     // A colour at each coverage, alone and blended onto one background: most pixels
-    // are blended onto the cell's background, so every mask's lines are kept blended
-    // onto it too (by m_coverage's order, for the masks learned so far), to be copied
-    // whole where a line falls on background alone.
+    // are blended onto the cell's background, so every mask is kept blended onto it
+    // too (by m_coverage's order, for the masks learned so far), to be copied whole
+    // where it falls on background alone (a pixel it does not cover keeps its value).
     struct Blend
     {
         QRgb color = 0;
         QRgb background = 0;
         std::array<QRgb, 256> covered{};
         std::array<QRgb, 256> onBackground{};
-        std::vector<QRgb> linesOnBackground;
+        std::vector<QRgb> masksOnBackground;
     };
     // A glyph to draw: its mask and the pixel its mask starts at.
     struct Placed
@@ -83,7 +77,6 @@ private:
     std::array<int, 64> m_placeInPixel{};
     bool m_placesKnown = false;
     std::vector<Mask> m_masks;
-    std::vector<Line> m_lines;
     std::vector<uchar> m_coverage;
     // Masks by glyph, place in pixel and 64th of a pixel down, and the last found in
     // front of them, emptied by setFont() (without which nothing is drawn): most
