@@ -1,6 +1,7 @@
 #include "clientshell/widgets/UniformRowTable.h"
 
 #include "clientshell/widgets/GridCellDelegate.h"
+#include "clientshell/widgets/ImageBandPrefetch.h"
 
 #include <QHeaderView>
 #include <QPainter>
@@ -419,11 +420,17 @@ void UniformRowTable::paintEvent(QPaintEvent *event)
     const CellPainting cells = cellPainting(option);
     const int height = rowHeight();
     const int width = viewport()->width();
+    ImageBandPrefetch nextBand;
     for (int row = firstRow; row <= lastRow; ++row) {
         const int y = (row - topRow()) * height;
         fillBackground(painter, region, QRect(0, y, width, height));
+        // The next row's fill waits on memory unless its lines are asked for while this
+        // row's cells are painted.
+        nextBand.aim(painter, m_fillsBackground && row < lastRow ? QRect(area.left(), y + height, area.width(), height)
+                                                                 : QRect());
         option.features.setFlag(QStyleOptionViewItem::Alternate, alternatingRowColors() && row % 2);
         for (size_t c = 0; c < columns.size(); ++c) {
+            nextBand.ask(int(c), int(columns.size()));
             if (!touched.empty() && !touched[size_t(row - firstRow) * columns.size() + c])
                 continue;
             const int column = columns[c];

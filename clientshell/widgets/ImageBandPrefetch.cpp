@@ -1,0 +1,38 @@
+#include "clientshell/widgets/ImageBandPrefetch.h"
+
+#include <QImage>
+#include <QPaintEngine>
+#include <QPainter>
+
+#include <algorithm>
+
+void ImageBandPrefetch::aim(QPainter &painter, const QRect &band)
+{
+    m_first = nullptr;
+    QPaintEngine *engine = painter.paintEngine();
+    if (!engine || !engine->paintDevice() || engine->paintDevice()->devType() != QInternal::Image
+        || painter.deviceTransform().type() > QTransform::TxTranslate)
+        return;
+    const QImage &image = *static_cast<const QImage *>(engine->paintDevice());
+    const QRect place = painter.deviceTransform().mapRect(band) & image.rect();
+    if (place.isEmpty() || image.depth() != 32)
+        return;
+    m_stride = image.bytesPerLine();
+    m_first = image.constScanLine(place.y()) + place.x() * 4;
+    m_bytes = qsizetype(place.width()) * 4;
+    m_lines = place.height();
+}
+
+void ImageBandPrefetch::ask(int part, int parts) const
+{
+    if (!m_first)
+        return;
+    constexpr qsizetype CacheLine = 64;
+    const int from = m_lines * part / parts;
+    const int to = m_lines * (part + 1) / parts;
+    for (int y = from; y < to; ++y) {
+        const uchar *line = m_first + y * m_stride;
+        for (qsizetype at = 0; at < m_bytes + CacheLine; at += CacheLine)
+            __builtin_prefetch(line + std::min(at, m_bytes - 1), 1);
+    }
+}
