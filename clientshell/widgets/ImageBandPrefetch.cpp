@@ -4,8 +4,6 @@
 #include <QPaintEngine>
 #include <QPainter>
 
-#include <algorithm>
-
 void ImageBandPrefetch::aim(QPainter &painter, const QRect &band)
 {
     m_first = nullptr;
@@ -32,7 +30,8 @@ void ImageBandPrefetch::ask(int part, int parts) const
     const int to = m_lines * (part + 1) / parts;
     for (int y = from; y < to; ++y) {
         const uchar *line = m_first + y * m_stride;
-        for (qsizetype at = 0; at < m_bytes + CacheLine; at += CacheLine)
-            __builtin_prefetch(line + std::min(at, m_bytes - 1), 1);
+        for (const uchar *at = line; at < line + m_bytes; at += CacheLine)
+            __builtin_prefetch(at, 1);
+        __builtin_prefetch(line + m_bytes - 1, 1);
     }
 }

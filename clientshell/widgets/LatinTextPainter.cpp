@@ -97,15 +97,19 @@ void LatinTextPainter::useFont(const QFont &font)
 
 // Kerning changes a glyph's advance by an amount that depends on the next glyph
 // alone: found for a pair the first time the pair is laid out.
-qreal LatinTextPainter::kerning(size_t first, size_t second)
+inline qreal LatinTextPainter::kerning(size_t first, size_t second)
 {
+    const float change = m_latin1.kerning[first * 256 + second];
+    return std::isnan(change) ? learnKerning(first, second) : qreal(change);
+}
+
+qreal LatinTextPainter::learnKerning(size_t first, size_t second)
+{
+    const quint32 pair[2] = {m_latin1.glyph[first], m_latin1.glyph[second]};
+    QPointF advances[2];
+    m_rawFont.advancesForGlyphIndexes(pair, advances, 2, QRawFont::KernedAdvances);
     float &change = m_latin1.kerning[first * 256 + second];
-    if (std::isnan(change)) {
-        const quint32 pair[2] = {m_latin1.glyph[first], m_latin1.glyph[second]};
-        QPointF advances[2];
-        m_rawFont.advancesForGlyphIndexes(pair, advances, 2, QRawFont::KernedAdvances);
-        change = float(advances[0].x() - m_latin1.advance[first]);
-    }
+    change = float(advances[0].x() - m_latin1.advance[first]);
     return qreal(change);
 }
 

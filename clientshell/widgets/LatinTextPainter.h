@@ -70,6 +70,7 @@ private:
 
     void useFont(const QFont &font);
     qreal kerning(size_t first, size_t second);
+    qreal learnKerning(size_t first, size_t second);
     void elide(qreal width);
     void place(const QRect &rect, Qt::Alignment alignment);
 
