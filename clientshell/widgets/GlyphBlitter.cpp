@@ -54,6 +54,11 @@ bool boxIs(const QRgb *first, qsizetype stride, int width, int height, QRgb valu
     }
     const Pixels4 values = {value, value, value, value};
     Pixels4 differ = {};
+    if (width <= 8) { // most letters: a line is two fours, which may overlap
+        for (const QRgb *line = first; line < first + height * stride; line += stride)
+            differ |= (load4(line) ^ values) | (load4(line + width - 4) ^ values);
+        return (differ[0] | differ[1] | differ[2] | differ[3]) == 0;
+    }
     for (int y = 0; y < height; ++y) {
         const QRgb *line = first + y * stride;
         for (int x = 0; x + 4 < width; x += 4)
@@ -63,17 +68,27 @@ bool boxIs(const QRgb *first, qsizetype stride, int width, int height, QRgb valu
     return (differ[0] | differ[1] | differ[2] | differ[3]) == 0;
 }
 
-// Copies `count` pixels, four at a time as boxIs() reads them.
-void copyPixels(QRgb *to, const QRgb *from, int count)
+// Copies a box of pixels, `width` by `height`, from `from` (line after line) to
+// `first`, four at a time as boxIs() reads them.
+void copyBox(QRgb *first, qsizetype stride, const QRgb *from, int width, int height)
 {
-    if (count < 4) {
-        for (int x = 0; x < count; ++x)
-            to[x] = from[x];
+    if (width < 4) {
+        for (int y = 0; y < height; ++y)
+            std::copy(from + y * width, from + (y + 1) * width, first + y * stride);
         return;
     }
-    for (int x = 0; x + 4 < count; x += 4)
-        std::memcpy(to + x, from + x, sizeof(Pixels4));
-    std::memcpy(to + count - 4, from + count - 4, sizeof(Pixels4));
+    if (width <= 8) {
+        for (QRgb *line = first; line < first + height * stride; line += stride, from += width) {
+            std::memcpy(line, from, sizeof(Pixels4));
+            std::memcpy(line + width - 4, from + width - 4, sizeof(Pixels4));
+        }
+        return;
+    }
+    for (QRgb *line = first; line < first + height * stride; line += stride, from += width) {
+        for (int x = 0; x + 4 < width; x += 4)
+            std::memcpy(line + x, from + x, sizeof(Pixels4));
+        std::memcpy(line + width - 4, from + width - 4, sizeof(Pixels4));
+    }
 }
 
 quint64 maskKey(quint32 glyph, int placeInPixel, int down)
@@ -371,8 +386,7 @@ void GlyphBlitter::blit(QImage &image, QRgb color)
         const QRgb *onBackground = ready + mask.at;
         const int width = mask.width;
         if (boxIs(first, stride, width, mask.height, background)) {
-            for (int y = 0; y < mask.height; ++y)
-                copyPixels(first + y * stride, onBackground + y * width, width);
+            copyBox(first, stride, onBackground, width, mask.height);
             continue;
         }
         // Glyphs that touch: some of the box's pixels hold another glyph's ink.

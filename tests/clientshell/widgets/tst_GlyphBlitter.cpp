@@ -77,8 +77,8 @@ void tst_GlyphBlitter::drawsThePaintersPixelsOrNothing_data()
                                                  << QPointF(5.71, 22.5) << 0.55 << none << true;
     QTest::newRow("lines partly on another colour")
         << rgb << white << QColor(Qt::black) << start << 1.0 << Setup([](QPainter &p) {
-               for (int x = 1; x < 320; x += 5)
-                   p.fillRect(x, 0, 2, 40, QColor(200, 30, 90));
+               for (int x = 1; x < 320; x += 3)
+                   p.fillRect(x, 0, 1, 40, QColor(200, 30, 90));
            }) << true;
     QTest::newRow("over other text") << rgb << white << QColor(20, 60, 120) << start << 0.8 << Setup([](QPainter &p) {
         p.setPen(QColor(230, 120, 0));
