@@ -28,10 +28,12 @@ void ImageBandPrefetch::ask(int part, int parts) const
     constexpr qsizetype CacheLine = 64;
     const int from = m_lines * part / parts;
     const int to = m_lines * (part + 1) / parts;
+    // Into the second level, not the first: a band of a wide window is larger than the
+    // first level, where it would push out the glyphs' masks.
     for (int y = from; y < to; ++y) {
         const uchar *line = m_first + y * m_stride;
         for (const uchar *at = line; at < line + m_bytes; at += CacheLine)
-            __builtin_prefetch(at, 1);
-        __builtin_prefetch(line + m_bytes - 1, 1);
+            __builtin_prefetch(at, 0, 2);
+        __builtin_prefetch(line + m_bytes - 1, 0, 2);
     }
 }
