@@ -138,6 +138,8 @@ void GlyphBlitter::setFont(const QRawFont &font)
     m_maskIndex.clear();
     m_recent.fill({~quint64(0), 0});
     m_blendsAsPainter.clear();
+    for (Blend &blend : m_blends)
+        blend.masksOnBackground.clear(); // the masks of the font before
 }
 
 bool GlyphBlitter::draw(QPainter *painter, const quint32 *glyphs, const QPointF *positions, size_t count)

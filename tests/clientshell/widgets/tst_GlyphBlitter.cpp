@@ -51,6 +51,7 @@ private slots:
     void drawsThePaintersPixelsOrNothing();
     void staysWithinTheSystemClip();
     void keepsEachBlendApartOverManyDraws();
+    void forgetsTheMasksOfAnEarlierFont();
 };
 
 void tst_GlyphBlitter::drawsThePaintersPixelsOrNothing_data()
@@ -200,6 +201,38 @@ void tst_GlyphBlitter::keepsEachBlendApartOverManyDraws()
         {
             QPainter painter(&byBlitter);
             painter.setPen(penColor);
+            QVERIFY(blitter.draw(&painter, line.glyphs.data(), line.positions.data(), line.glyphs.size()));
+        }
+        QCOMPARE(byBlitter, byPainter);
+    }
+}
+
+// A blitter given another font draws that font's glyphs, in the colours it drew the
+// first one's in.
+void tst_GlyphBlitter::forgetsTheMasksOfAnEarlierFont()
+{
+    QFont bold;
+    bold.setBold(true);
+    bold.setPointSizeF(bold.pointSizeF() * 1.4);
+    GlyphBlitter blitter;
+    for (const QFont &font : {QFont(), bold}) {
+        const QRawFont raw = QRawFont::fromFont(font);
+        blitter.setFont(raw);
+        const Line line(raw, QStringLiteral("AVATAR Wy, fox: 0123456789"), QPointF(3.3, 24.6), 1.0);
+        const QImage before = background(QImage::Format_RGB32, qRgb(255, 255, 255));
+        QImage byPainter = before.copy();
+        {
+            QPainter painter(&byPainter);
+            painter.setPen(Qt::black);
+            QGlyphRun run;
+            run.setRawFont(raw);
+            run.setRawData(line.glyphs.data(), line.positions.data(), int(line.glyphs.size()));
+            painter.drawGlyphRun(QPointF(), run);
+        }
+        QImage byBlitter = before.copy();
+        {
+            QPainter painter(&byBlitter);
+            painter.setPen(Qt::black);
             QVERIFY(blitter.draw(&painter, line.glyphs.data(), line.positions.data(), line.glyphs.size()));
         }
         QCOMPARE(byBlitter, byPainter);
