@@ -49,6 +49,7 @@ void TBsResults::Refresh()
     m_failureShown = false;
     m_rows.clear();
     m_sortRoom = RowSort::Room();
+    m_sortKeys = RowSort::Keys();
     // Positions come from this refresh's record descriptions.
     for (const auto &column : ColList)
         column->DataPos = TBsColumn::NotDescribed;
@@ -125,6 +126,7 @@ void TBsResults::describeField(const QString &name, int rmtType, int rmtLen, int
 void TBsResults::appendRows(RowStore &&rows)
 {
     m_rows.append(std::move(rows));
+    m_sortKeys = RowSort::Keys();
 }
 
 TBsColumn *TBsResults::FindColumn(const QString &name) const
@@ -189,7 +191,8 @@ void TBsResults::Sort()
 {
     if (!pSortColumn || m_rows.count() < 2)
         return;
-    m_rows.reorder(RowSort(m_rows, iSortColumn, *pSortColumn, iNumSortOrder, iCharSortOrder).order(m_sortRoom));
+    RowSort::Keys *const keys = m_rows.count() <= ReadiedSortRows ? &m_sortKeys : nullptr;
+    m_rows.reorder(RowSort(m_rows, iSortColumn, *pSortColumn, iNumSortOrder, iCharSortOrder).order(m_sortRoom, keys));
 }
 
 void TBsResults::readySort()

@@ -101,7 +101,7 @@ public:
     // in, so that a first sort (a click on a heading) finds it ready: fresh memory is
     // most of what sorting a small result costs. A shown grid does this when idle.
     void readySort();
-    static constexpr int ReadiedSortRows = 40000; // about 2 MB of room
+    static constexpr int ReadiedSortRows = 40000; // about 2 MB of room, 1 MB of keys a column
 
     // The layout file: SetDlo names it in the DLOPATH folder and loads it. A damaged
     // or unwritable file is reported in a box; the functions then return false.
@@ -136,6 +136,9 @@ private:
 
     RowStore m_rows;
     RowSort::Room m_sortRoom; // kept while the rows stay, let go with them
+    // What sorts read from the rows, for results of up to ReadiedSortRows rows; it
+    // goes whenever the rows do, or more arrive.
+    RowSort::Keys m_sortKeys;
     bool m_threadActive = false;
     bool m_callFailed = false;
     bool m_failureShown = false;
