@@ -457,40 +457,80 @@ T *RowSort::Room::scratch() const
     return reinterpret_cast<T *>(m_block.data() + keysOffset(m_rows) + KeySlot * qsizetype(m_rows));
 }
 
-// A column's values as a sort read them, by stored row, as for an ascending order.
+// A column's values as a sort read them, by stored row, as for an ascending order, in
+// room of KeptSlot bytes a row.
 struct RowSort::Keys::Column
 {
     enum class Held { Nothing, RadixKeys, MergeKeys };
 
     int field;
+    char *room;
     Held held = Held::Nothing;
     // Radix keys: of texts or numbers, and the bytes all texts share, where keys start.
     bool texts = false;
     int shared = 0;
-    std::vector<std::array<quint64, 2>> keys;
-    std::vector<int> sizes;
-    // Merge keys (their rows unused).
-    std::vector<SortKey> sortKeys;
+
+    std::array<quint64, 2> *keys() const { return reinterpret_cast<std::array<quint64, 2> *>(room); }
+    int *sizes(int rows) const { return reinterpret_cast<int *>(room + qsizetype(rows) * 16); }
+    // Merge keys, their rows unused.
+    SortKey *sortKeys() const { return reinterpret_cast<SortKey *>(room); }
 };
+
+namespace {
+
+constexpr qsizetype KeptSlot = 24;
+
+} // namespace
 
 RowSort::Keys::Keys() = default;
 RowSort::Keys::~Keys() = default;
 RowSort::Keys::Keys(Keys &&) noexcept = default;
 RowSort::Keys &RowSort::Keys::operator=(Keys &&) noexcept = default;
 
+void RowSort::Keys::reserve(int rows, int fields)
+{
+    if (rows == m_readiedRows && fields <= m_readiedColumns)
+        return;
+    m_columns.clear();
+    m_blocks.clear();
+    m_columnsInReadied = 0;
+    m_readiedRows = rows;
+    m_readiedColumns = fields;
+    const qsizetype bytes = KeptSlot * qsizetype(rows) * fields;
+    m_blocks.emplace_back(bytes, RowBlock::Pages::Ready);
+    // A block of huge pages is set up as it is touched: touched here rather than by a sort.
+    std::memset(m_blocks.front().data(), 0, size_t(bytes));
+}
+
+void RowSort::Keys::forget()
+{
+    m_columns.clear();
+    m_blocks.erase(m_blocks.begin() + (m_readiedColumns > 0 ? 1 : 0), m_blocks.end());
+    m_columnsInReadied = 0;
+}
+
+// Room for one column's keys: in the readied block while it has room, else its own.
+char *RowSort::Keys::columnRoom(int rows)
+{
+    static_assert(sizeof(SortKey) <= KeptSlot && 16 + sizeof(int) <= KeptSlot && alignof(SortKey) <= 8);
+    if (rows == m_readiedRows && m_columnsInReadied < m_readiedColumns)
+        return m_blocks.front().data() + KeptSlot * qsizetype(rows) * m_columnsInReadied++;
+    return m_blocks.emplace_back(KeptSlot * qsizetype(rows)).data();
+}
+
 RowSort::Keys::Column &RowSort::Keys::column(const RowStore &rows, int field, const NumberReader &numbers)
 {
     // A stale key gives a wrong order: everything goes once the values, or the way the
     // locale writes numbers, are not those the keys were read from.
     if (rows.valuesStamp() != m_stamp || !m_numbers || !numbers.readsAs(*m_numbers)) {
-        m_columns.clear();
+        forget();
         m_stamp = rows.valuesStamp();
         m_numbers = numbers;
     }
     const auto found = std::find_if(m_columns.begin(), m_columns.end(), [field](const Column &c) { return c.field == field; });
     if (found != m_columns.end())
         return *found;
-    return m_columns.emplace_back(Column{field});
+    return m_columns.emplace_back(Column{field, columnRoom(rows.count())});
 }
 
 RowSort::RowSort(const RowStore &rows, int field, const TBsColumn &column, int numOrder, int charOrder)
@@ -625,12 +665,12 @@ void RowSort::keepEntries(const Entry *entries, const int *stored, bool texts, i
 {
     const int rows = m_rows.count();
     const quint64 turn = turnOf(texts ? m_charOrder : m_numOrder);
-    kept.keys.resize(size_t(rows));
-    kept.sizes.resize(size_t(rows));
+    std::array<quint64, 2> *const keys = kept.keys();
+    int *const sizes = kept.sizes(rows);
     for (int i = 0; i < rows; ++i) {
         const Entry &entry = entries[rows - 1 - stored[i]];
-        kept.keys[size_t(i)] = {entry.key[0] ^ turn, entry.key[1] ^ turn};
-        kept.sizes[size_t(i)] = entry.size;
+        keys[i] = {entry.key[0] ^ turn, entry.key[1] ^ turn};
+        sizes[i] = entry.size;
     }
     kept.texts = texts;
     kept.shared = shared;
@@ -642,13 +682,14 @@ void RowSort::keptEntries(Entry *entries, const int *stored, const Keys::Column 
 {
     const int rows = m_rows.count();
     const quint64 turn = turnOf(kept.texts ? m_charOrder : m_numOrder);
+    const std::array<quint64, 2> *const keys = kept.keys();
+    const int *const sizes = kept.sizes(rows);
     constexpr int Ahead = 16;
     for (int i = 0; i < rows; ++i) {
         if (i + Ahead < rows)
             __builtin_prefetch(entries + (rows - 1 - stored[i + Ahead]), 1);
         const int row = stored[i];
-        const std::array<quint64, 2> &key = kept.keys[size_t(i)];
-        entries[rows - 1 - row] = {{key[0] ^ turn, key[1] ^ turn}, row, kept.sizes[size_t(i)]};
+        entries[rows - 1 - row] = {{keys[i][0] ^ turn, keys[i][1] ^ turn}, row, sizes[i]};
     }
 }
 
@@ -784,8 +825,7 @@ void RowSort::readSortKeys(SortKey *keys, const int *stored, std::vector<QString
     const int rows = m_rows.count();
     const bool mapped = !m_column.ValueList.isEmpty();
     const quint64 turn = turnOf(m_charOrder);
-    if (kept)
-        kept->sortKeys.resize(size_t(rows));
+    SortKey *const keptKeys = kept ? kept->sortKeys() : nullptr;
     // The keys go where their rows are, all over the room: each is asked for a batch
     // ahead, so that its cache line is on its way when the key is written.
     const auto fill = [&](int start, int size, QByteArrayView *values) {
@@ -807,8 +847,8 @@ void RowSort::readSortKeys(SortKey *keys, const int *stored, std::vector<QString
         const std::array<quint64, 2> prefix = mapped ? std::array<quint64, 2>{} : textPrefix(bytes);
         const SortKey key{prefix[0], isNumber ? std::bit_cast<quint64>(number) : prefix[1], row,
                           unsigned(bytes.size()), isNumber};
-        if (kept)
-            kept->sortKeys[size_t(i)] = key;
+        if (keptKeys)
+            keptKeys[i] = key;
         keys[row] = {key.first ^ turn, isNumber ? key.second : key.second ^ turn, row, key.size, key.isNumber};
         return true;
     });
@@ -826,7 +866,7 @@ void RowSort::keptSortKeys(SortKey *keys, const int *stored, const Keys::Column 
         if (i + Ahead < rows)
             __builtin_prefetch(keys + stored[i + Ahead], 1);
         const int row = stored[i];
-        const SortKey &key = kept.sortKeys[size_t(i)];
+        const SortKey &key = kept.sortKeys()[i];
         keys[row] = {key.first ^ turn, key.isNumber ? key.second : key.second ^ turn, row, key.size, key.isNumber};
     }
 }

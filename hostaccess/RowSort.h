@@ -69,8 +69,8 @@ public:
     // mixes them each row's merge key (a mapped column's are never kept). Held by stored
     // row and as for an ascending order, so that neither the rows' order since nor the
     // direction matters. A caller that sorts the same rows again and again keeps one
-    // beside them, about 24 bytes a row for each column sorted. It holds for the values
-    // and the locale's way of writing numbers that it was read with, and forgets every
+    // beside them: 24 bytes a row for each column sorted. It holds for the values and
+    // the locale's way of writing numbers that it was read with, and forgets every
     // column once either has changed.
     class Keys
     {
@@ -80,15 +80,26 @@ public:
         Keys(Keys &&) noexcept;
         Keys &operator=(Keys &&) noexcept;
 
+        // Readies the memory that the keys of `fields` columns of `rows` rows take, so
+        // that a column's first sort does not wait for fresh pages to keep its keys.
+        // A caller does it ahead, as for the room; keys kept for other rows go.
+        void reserve(int rows, int fields);
+
     private:
         friend class RowSort;
         struct Column;
 
         Column &column(const RowStore &rows, int field, const NumberReader &numbers);
+        char *columnRoom(int rows);
+        void forget();
 
         quint64 m_stamp = 0;
         std::optional<NumberReader> m_numbers;
         std::vector<Column> m_columns;
+        std::vector<RowBlock> m_blocks; // the readied one first, if any
+        int m_readiedRows = 0;
+        int m_readiedColumns = 0;
+        int m_columnsInReadied = 0;
     };
 
     RowSort(const RowStore &rows, int field, const TBsColumn &column, int numOrder, int charOrder);

@@ -197,8 +197,10 @@ void TBsResults::Sort()
 
 void TBsResults::readySort()
 {
-    if (m_rows.count() >= 2 && m_rows.count() <= ReadiedSortRows)
-        m_sortRoom.reserve(m_rows.count());
+    if (m_rows.count() < 2 || m_rows.count() > ReadiedSortRows)
+        return;
+    m_sortRoom.reserve(m_rows.count());
+    m_sortKeys.reserve(m_rows.count(), m_rows.fieldCount(0));
 }
 
 bool TBsResults::SetDlo(const QString &fileName)

@@ -615,6 +615,7 @@ void tst_RowSort::keptKeysFollowTheValues()
     TBsColumn column;
     RowSort::Room room;
     RowSort::Keys keys;
+    keys.reserve(3000, 1); // the new values' keys go where the old ones were, or elsewhere
     store.reorder(RowSort(store, 1, column, -1, -1).order(room, &keys));
     RowStore other;
     fillColumn(other, Kind(kind), change == AppendRow ? 1 : 3000, 22);
@@ -664,6 +665,7 @@ void tst_RowSort::keptKeysGiveEachSortsOrder()
     TBsColumn column;
     RowSort::Room room;
     RowSort::Keys keys;
+    keys.reserve(5000, 3); // room readied for three columns' keys, the others' found as sorted
     const std::array<int, 3> steps[] = {{3, 1, 1},  {3, -1, -1}, {5, 1, 1},  {0, 1, -1}, {3, 1, 1},  {5, -1, 1},
                                         {1, -1, -1}, {6, 1, 1},  {4, -1, -1}, {2, 1, 1},  {5, 1, -1}, {4, 1, 1},
                                         {6, -1, -1}, {1, 1, 1},  {0, -1, -1}, {2, -1, -1}, {3, 1, 1}};
