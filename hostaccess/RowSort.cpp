@@ -458,7 +458,7 @@ T *RowSort::Room::scratch() const
 }
 
 // A column's values as a sort read them, by stored row, as for an ascending order, in
-// room of KeptSlot bytes a row.
+// room of RowBytes a row.
 struct RowSort::Keys::Column
 {
     enum class Held { Nothing, RadixKeys, MergeKeys };
@@ -476,27 +476,21 @@ struct RowSort::Keys::Column
     SortKey *sortKeys() const { return reinterpret_cast<SortKey *>(room); }
 };
 
-namespace {
-
-constexpr qsizetype KeptSlot = 24;
-
-} // namespace
-
 RowSort::Keys::Keys() = default;
 RowSort::Keys::~Keys() = default;
 RowSort::Keys::Keys(Keys &&) noexcept = default;
 RowSort::Keys &RowSort::Keys::operator=(Keys &&) noexcept = default;
 
-void RowSort::Keys::reserve(int rows, int fields)
+void RowSort::Keys::reserve(int rows, int columns)
 {
-    if (rows == m_readiedRows && fields <= m_readiedColumns)
+    if (rows == m_readiedRows && columns <= m_readiedColumns)
         return;
     m_columns.clear();
     m_blocks.clear();
     m_columnsInReadied = 0;
     m_readiedRows = rows;
-    m_readiedColumns = fields;
-    const qsizetype bytes = KeptSlot * qsizetype(rows) * fields;
+    m_readiedColumns = columns;
+    const qsizetype bytes = RowBytes * qsizetype(rows) * columns;
     m_blocks.emplace_back(bytes, RowBlock::Pages::Ready);
     // A block of huge pages is set up as it is touched: touched here rather than by a sort.
     std::memset(m_blocks.front().data(), 0, size_t(bytes));
@@ -512,10 +506,10 @@ void RowSort::Keys::forget()
 // Room for one column's keys: in the readied block while it has room, else its own.
 char *RowSort::Keys::columnRoom(int rows)
 {
-    static_assert(sizeof(SortKey) <= KeptSlot && 16 + sizeof(int) <= KeptSlot && alignof(SortKey) <= 8);
+    static_assert(sizeof(SortKey) <= RowBytes && 16 + sizeof(int) <= RowBytes && alignof(SortKey) <= 8);
     if (rows == m_readiedRows && m_columnsInReadied < m_readiedColumns)
-        return m_blocks.front().data() + KeptSlot * qsizetype(rows) * m_columnsInReadied++;
-    return m_blocks.emplace_back(KeptSlot * qsizetype(rows)).data();
+        return m_blocks.front().data() + RowBytes * qsizetype(rows) * m_columnsInReadied++;
+    return m_blocks.emplace_back(RowBytes * qsizetype(rows)).data();
 }
 
 RowSort::Keys::Column &RowSort::Keys::column(const RowStore &rows, int field, const NumberReader &numbers)
@@ -659,6 +653,7 @@ quint64 turnOf(int order)
 {
     return order < 0 ? ~quint64(0) : 0;
 }
+
 } // namespace
 
 void RowSort::keepEntries(const Entry *entries, const int *stored, bool texts, int shared, Keys::Column &kept) const

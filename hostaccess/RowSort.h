@@ -69,7 +69,7 @@ public:
     // mixes them each row's merge key (a mapped column's are never kept). Held by stored
     // row and as for an ascending order, so that neither the rows' order since nor the
     // direction matters. A caller that sorts the same rows again and again keeps one
-    // beside them: 24 bytes a row for each column sorted. It holds for the values and
+    // beside them: RowBytes a row for each column sorted. It holds for the values and
     // the locale's way of writing numbers that it was read with, and forgets every
     // column once either has changed.
     class Keys
@@ -80,10 +80,12 @@ public:
         Keys(Keys &&) noexcept;
         Keys &operator=(Keys &&) noexcept;
 
-        // Readies the memory that the keys of `fields` columns of `rows` rows take, so
-        // that a column's first sort does not wait for fresh pages to keep its keys.
-        // A caller does it ahead, as for the room; keys kept for other rows go.
-        void reserve(int rows, int fields);
+        // Readies the memory that the keys of `columns` columns of `rows` rows take, so
+        // that a column's first sort does not wait for fresh pages to keep its keys
+        // (a column sorted past those finds its own). A caller does it ahead, as for
+        // the room; keys kept for other rows go.
+        void reserve(int rows, int columns);
+        static constexpr qsizetype RowBytes = 24; // of a column's keys
 
     private:
         friend class RowSort;

@@ -8,6 +8,8 @@
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 
+#include <algorithm>
+
 TBsResults::TBsResults() = default;
 
 TBsResults::~TBsResults()
@@ -200,7 +202,8 @@ void TBsResults::readySort()
     if (m_rows.count() < 2 || m_rows.count() > ReadiedSortRows)
         return;
     m_sortRoom.reserve(m_rows.count());
-    m_sortKeys.reserve(m_rows.count(), m_rows.fieldCount(0));
+    const auto keptColumns = ReadiedKeysBytes / (RowSort::Keys::RowBytes * m_rows.count());
+    m_sortKeys.reserve(m_rows.count(), int(std::min<qsizetype>(m_rows.fieldCount(0), keptColumns)));
 }
 
 bool TBsResults::SetDlo(const QString &fileName)
