@@ -457,6 +457,76 @@ T *RowSort::Room::scratch() const
     return reinterpret_cast<T *>(m_block.data() + keysOffset(m_rows) + KeySlot * qsizetype(m_rows));
 }
 
+// A column's values as a sort read them, by stored row, as for an ascending order, in
+// room of RowBytes a row.
+struct RowSort::Keys::Column
+{
+    enum class Held { Nothing, RadixKeys, MergeKeys };
+
+    int field;
+    char *room;
+    Held held = Held::Nothing;
+    // Radix keys: of texts or numbers, and the bytes all texts share, where keys start.
+    bool texts = false;
+    int shared = 0;
+
+    std::array<quint64, 2> *keys() const { return reinterpret_cast<std::array<quint64, 2> *>(room); }
+    int *sizes(int rows) const { return reinterpret_cast<int *>(room + qsizetype(rows) * 16); }
+    // Merge keys, their rows unused.
+    SortKey *sortKeys() const { return reinterpret_cast<SortKey *>(room); }
+};
+
+RowSort::Keys::Keys() = default;
+RowSort::Keys::~Keys() = default;
+RowSort::Keys::Keys(Keys &&) noexcept = default;
+RowSort::Keys &RowSort::Keys::operator=(Keys &&) noexcept = default;
+
+void RowSort::Keys::reserve(int rows, int columns)
+{
+    if (rows == m_readiedRows && columns <= m_readiedColumns)
+        return;
+    m_columns.clear();
+    m_blocks.clear();
+    m_columnsInReadied = 0;
+    m_readiedRows = rows;
+    m_readiedColumns = columns;
+    const qsizetype bytes = RowBytes * qsizetype(rows) * columns;
+    m_blocks.emplace_back(bytes, RowBlock::Pages::Ready);
+    // A block of huge pages is set up as it is touched: touched here rather than by a sort.
+    std::memset(m_blocks.front().data(), 0, size_t(bytes));
+}
+
+void RowSort::Keys::forget()
+{
+    m_columns.clear();
+    m_blocks.erase(m_blocks.begin() + (m_readiedColumns > 0 ? 1 : 0), m_blocks.end());
+    m_columnsInReadied = 0;
+}
+
+// Room for one column's keys: in the readied block while it has room, else its own.
+char *RowSort::Keys::columnRoom(int rows)
+{
+    static_assert(sizeof(SortKey) <= RowBytes && 16 + sizeof(int) <= RowBytes && alignof(SortKey) <= 8);
+    if (rows == m_readiedRows && m_columnsInReadied < m_readiedColumns)
+        return m_blocks.front().data() + RowBytes * qsizetype(rows) * m_columnsInReadied++;
+    return m_blocks.emplace_back(RowBytes * qsizetype(rows)).data();
+}
+
+RowSort::Keys::Column &RowSort::Keys::column(const RowStore &rows, int field, const NumberReader &numbers)
+{
+    // A stale key gives a wrong order: everything goes once the values, or the way the
+    // locale writes numbers, are not those the keys were read from.
+    if (rows.valuesStamp() != m_stamp || !m_numbers || !numbers.readsAs(*m_numbers)) {
+        forget();
+        m_stamp = rows.valuesStamp();
+        m_numbers = numbers;
+    }
+    const auto found = std::find_if(m_columns.begin(), m_columns.end(), [field](const Column &c) { return c.field == field; });
+    if (found != m_columns.end())
+        return *found;
+    return m_columns.emplace_back(Column{field, columnRoom(rows.count())});
+}
+
 RowSort::RowSort(const RowStore &rows, int field, const TBsColumn &column, int numOrder, int charOrder)
     : m_rows(rows)
     , m_field(field)
@@ -482,35 +552,68 @@ std::vector<int> RowSort::order() const
     return order(room);
 }
 
-std::vector<int> RowSort::order(Room &room) const
+std::vector<int> RowSort::order(Room &room, Keys *keys) const
 {
     // Rows read in the order they are stored read memory front to back, not all over it.
     const int rows = m_rows.count();
     room.reserve(rows);
     m_rows.rowsInStoredOrder({room.storedOrder(), size_t(rows)});
+    if (!m_column.ValueList.isEmpty())
+        return mergeOrder(room, nullptr);
+    Keys::Column *const kept = keys ? &keys->column(m_rows, m_field, m_numbers) : nullptr;
     std::vector<int> order;
-    if (!(m_column.ValueList.isEmpty() && radixOrder(room, order)))
-        order = mergeOrder(room);
+    if (!radixOrder(room, kept, order))
+        order = mergeOrder(room, kept);
     return order;
 }
 
 // False, leaving `order` alone, when the field mixes numbers with texts or holds a
 // value that reads as "not a number" (which compares with nothing).
-bool RowSort::radixOrder(Room &room, std::vector<int> &order) const
+bool RowSort::radixOrder(Room &room, Keys::Column *kept, std::vector<int> &order) const
 {
+    using Held = Keys::Column::Held;
+    if (kept && kept->held == Held::MergeKeys)
+        return false;
     const int rows = m_rows.count();
     Entry *const entries = room.keys<Entry>();
     const int *const stored = room.storedOrder();
+    bool texts = false;
+    int shared = 0;
+    if (kept && kept->held == Held::RadixKeys) {
+        keptEntries(entries, stored, *kept);
+        texts = kept->texts;
+        shared = kept->shared;
+    } else {
+        if (!readEntries(entries, stored, texts, shared))
+            return false;
+        if (kept)
+            keepEntries(entries, stored, texts, shared, *kept);
+    }
+    Entry *const scratch = room.scratch<Entry>();
+    sortRun(entries, entries + rows, scratch);
+    if (texts)
+        orderEqualPrefixes({entries, entries + rows, shared + 16}, scratch);
+    order.resize(size_t(rows));
+    std::transform(entries, entries + rows, order.begin(), [](const Entry &e) { return e.row; });
+    return true;
+}
+
+// Keys each row's entry from its value, the entry of stored row i at its row's place
+// counted from the end. False when the field mixes numbers with texts; else `texts`
+// tells which it holds, and `shared` how many bytes all texts share (their keys start
+// past them).
+bool RowSort::readEntries(Entry *entries, const int *stored, bool &texts, int &shared) const
+{
+    const int rows = m_rows.count();
     // Texts are keyed from where they part: a column of dates or paths has its first
     // bytes in common, which would only make ties. A guess from the first rows, checked
     // against the beginning that all of them share.
     const QByteArrayView beginning = sharedBeginning(std::min(rows, 64));
     const qsizetype offset = beginning.size();
-    const NumberReader numbers;
     // Texts that hold that beginning, when it rules a number out, are read as none.
-    const bool beginningRefused = offset > 0 && numbers.refusesTextsBeginning(beginning);
+    const bool beginningRefused = offset > 0 && m_numbers.refusesTextsBeginning(beginning);
     ValueOrder::KindCounter kind;
-    QByteArrayView shared;
+    QByteArrayView common;
     // Rows go in last to first, so that the stable sort leaves equal ones reversed.
     const auto fill = [&](int start, int size, QByteArrayView *values) {
         // Each entry goes where its row goes: asked for ahead, so that writing it does not wait.
@@ -520,12 +623,12 @@ bool RowSort::radixOrder(Room &room, std::vector<int> &order) const
     };
     forEachText(rows, fill, [&](int i, QByteArrayView bytes) {
         const int row = stored[i];
-        shared = i == 0 ? bytes : commonBeginning(shared, bytes);
+        common = i == 0 ? bytes : commonBeginning(common, bytes);
         Entry &entry = entries[rows - 1 - row];
         entry.row = row;
         entry.size = int(bytes.size());
         double number = 0;
-        const bool isNumber = !(beginningRefused && shared.size() >= offset) && numbers.read(bytes, &number);
+        const bool isNumber = !(beginningRefused && common.size() >= offset) && m_numbers.read(bytes, &number);
         kind.add(isNumber ? std::optional<double>(number) : std::nullopt);
         if (isNumber)
             entry.key = m_numOrder < 0 ? std::array<quint64, 2>{~ValueOrder::numberKey(number), ~quint64(0)}
@@ -536,16 +639,53 @@ bool RowSort::radixOrder(Room &room, std::vector<int> &order) const
     });
     if (kind.isMixed())
         return false;
-    const bool texts = kind.kind() == ValueOrder::Kind::Texts;
-    if (texts && shared.size() != offset) // the first rows shared more than all do
-        keyTexts(entries, rows, shared.size());
-    Entry *const scratch = room.scratch<Entry>();
-    sortRun(entries, entries + rows, scratch);
-    if (texts)
-        orderEqualPrefixes({entries, entries + rows, int(shared.size()) + 16}, scratch);
-    order.resize(size_t(rows));
-    std::transform(entries, entries + rows, order.begin(), [](const Entry &e) { return e.row; });
+    texts = kind.kind() == ValueOrder::Kind::Texts;
+    shared = int(common.size());
+    if (texts && common.size() != offset) // the first rows shared more than all do
+        keyTexts(entries, rows, common.size());
     return true;
+}
+
+namespace {
+
+// A key's bits as for this direction, or as for an ascending one again.
+quint64 turnOf(int order)
+{
+    return order < 0 ? ~quint64(0) : 0;
+}
+
+} // namespace
+
+void RowSort::keepEntries(const Entry *entries, const int *stored, bool texts, int shared, Keys::Column &kept) const
+{
+    const int rows = m_rows.count();
+    const quint64 turn = turnOf(texts ? m_charOrder : m_numOrder);
+    std::array<quint64, 2> *const keys = kept.keys();
+    int *const sizes = kept.sizes(rows);
+    for (int i = 0; i < rows; ++i) {
+        const Entry &entry = entries[rows - 1 - stored[i]];
+        keys[i] = {entry.key[0] ^ turn, entry.key[1] ^ turn};
+        sizes[i] = entry.size;
+    }
+    kept.texts = texts;
+    kept.shared = shared;
+    kept.held = Keys::Column::Held::RadixKeys;
+}
+
+// The entries as readEntries() leaves them, from the keys kept.
+void RowSort::keptEntries(Entry *entries, const int *stored, const Keys::Column &kept) const
+{
+    const int rows = m_rows.count();
+    const quint64 turn = turnOf(kept.texts ? m_charOrder : m_numOrder);
+    const std::array<quint64, 2> *const keys = kept.keys();
+    const int *const sizes = kept.sizes(rows);
+    constexpr int Ahead = 16;
+    for (int i = 0; i < rows; ++i) {
+        if (i + Ahead < rows)
+            __builtin_prefetch(entries + (rows - 1 - stored[i + Ahead]), 1);
+        const int row = stored[i];
+        entries[rows - 1 - row] = {{keys[i][0] ^ turn, keys[i][1] ^ turn}, row, sizes[i]};
+    }
 }
 
 // The beginning that the texts of the first `count` rows in stored order share.
@@ -628,38 +768,17 @@ void RowSort::sortRun(Entry *begin, Entry *end, Entry *scratch)
         radixSort(begin, size_t(end - begin), scratch);
 }
 
-std::vector<int> RowSort::mergeOrder(Room &room) const
+std::vector<int> RowSort::mergeOrder(Room &room, Keys::Column *kept) const
 {
     const int rows = m_rows.count();
     const bool mapped = !m_column.ValueList.isEmpty();
     std::vector<QString> mappedTexts(mapped ? static_cast<size_t>(rows) : 0);
     SortKey *const keys = room.keys<SortKey>();
     const int *const stored = room.storedOrder();
-    const NumberReader numbers;
-    const quint64 turn = m_charOrder < 0 ? ~quint64(0) : 0;
-    // The keys go where their rows are, all over the room: each is asked for a batch
-    // ahead, so that its cache line is on its way when the key is written.
-    const auto fill = [&](int start, int size, QByteArrayView *values) {
-        for (int k = start; k < start + size; ++k)
-            __builtin_prefetch(keys + stored[k], 1);
-        storedValues(start, size, values);
-    };
-    forEachText(rows, fill, [&](int i, QByteArrayView bytes) {
-        const int row = stored[i];
-        double number = 0;
-        bool isNumber = false;
-        if (mapped) {
-            mappedTexts[size_t(row)] = m_column.GetMap(QString::fromLatin1(bytes));
-            isNumber = numbers.read(mappedTexts[size_t(row)], &number);
-        } else {
-            isNumber = numbers.read(bytes, &number);
-        }
-        // A mapped text is compared whole, never by its key.
-        const std::array<quint64, 2> prefix = mapped ? std::array<quint64, 2>{} : textPrefix(bytes);
-        keys[row] = {prefix[0] ^ turn, isNumber ? std::bit_cast<quint64>(number) : prefix[1] ^ turn, row,
-                     unsigned(bytes.size()), isNumber};
-        return true;
-    });
+    if (kept && kept->held == Keys::Column::Held::MergeKeys)
+        keptSortKeys(keys, stored, *kept);
+    else
+        readSortKeys(keys, stored, mappedTexts, kept);
     SortKey *const other = room.scratch<SortKey>();
     std::copy(keys, keys + rows, other);
     const bool numbersDescending = m_numOrder < 0;
@@ -692,4 +811,57 @@ std::vector<int> RowSort::mergeOrder(Room &room) const
     std::vector<int> order(static_cast<size_t>(rows));
     std::transform(keys, keys + rows, order.begin(), [](const SortKey &k) { return k.row; });
     return order;
+}
+
+// Keys each row from its value, the key of stored row i at its row; a mapped field's
+// shown texts go to `mappedTexts`. With `kept`, the keys are kept there too.
+void RowSort::readSortKeys(SortKey *keys, const int *stored, std::vector<QString> &mappedTexts, Keys::Column *kept) const
+{
+    const int rows = m_rows.count();
+    const bool mapped = !m_column.ValueList.isEmpty();
+    const quint64 turn = turnOf(m_charOrder);
+    SortKey *const keptKeys = kept ? kept->sortKeys() : nullptr;
+    // The keys go where their rows are, all over the room: each is asked for a batch
+    // ahead, so that its cache line is on its way when the key is written.
+    const auto fill = [&](int start, int size, QByteArrayView *values) {
+        for (int k = start; k < start + size; ++k)
+            __builtin_prefetch(keys + stored[k], 1);
+        storedValues(start, size, values);
+    };
+    forEachText(rows, fill, [&](int i, QByteArrayView bytes) {
+        const int row = stored[i];
+        double number = 0;
+        bool isNumber = false;
+        if (mapped) {
+            mappedTexts[size_t(row)] = m_column.GetMap(QString::fromLatin1(bytes));
+            isNumber = m_numbers.read(mappedTexts[size_t(row)], &number);
+        } else {
+            isNumber = m_numbers.read(bytes, &number);
+        }
+        // A mapped text is compared whole, never by its key.
+        const std::array<quint64, 2> prefix = mapped ? std::array<quint64, 2>{} : textPrefix(bytes);
+        const SortKey key{prefix[0], isNumber ? std::bit_cast<quint64>(number) : prefix[1], row,
+                          unsigned(bytes.size()), isNumber};
+        if (keptKeys)
+            keptKeys[i] = key;
+        keys[row] = {key.first ^ turn, isNumber ? key.second : key.second ^ turn, row, key.size, key.isNumber};
+        return true;
+    });
+    if (kept)
+        kept->held = Keys::Column::Held::MergeKeys;
+}
+
+// The keys as readSortKeys() leaves them, from the keys kept.
+void RowSort::keptSortKeys(SortKey *keys, const int *stored, const Keys::Column &kept) const
+{
+    const int rows = m_rows.count();
+    const quint64 turn = turnOf(m_charOrder);
+    constexpr int Ahead = 16;
+    for (int i = 0; i < rows; ++i) {
+        if (i + Ahead < rows)
+            __builtin_prefetch(keys + stored[i + Ahead], 1);
+        const int row = stored[i];
+        const SortKey &key = kept.sortKeys()[i];
+        keys[row] = {key.first ^ turn, key.isNumber ? key.second : key.second ^ turn, row, key.size, key.isNumber};
+    }
 }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "platform/NumberReader.h"
 #include "platform/RowBlock.h"
 
 #include <QByteArrayView>
 #include <QtGlobal>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 class RowStore;
@@ -61,11 +63,53 @@ public:
         int m_rows = 0; // the rows it is laid out for
     };
 
+    // What sorts read from the values of a result's columns, so that sorting a column
+    // again (the other way, or back to it after another) need not read its values
+    // again: of a column of texts or of numbers each row's key and length, of one that
+    // mixes them each row's merge key (a mapped column's are never kept). Held by stored
+    // row and as for an ascending order, so that neither the rows' order since nor the
+    // direction matters. A caller that sorts the same rows again and again keeps one
+    // beside them: RowBytes a row for each column sorted. It holds for the values and
+    // the locale's way of writing numbers that it was read with, and forgets every
+    // column once either has changed.
+    class Keys
+    {
+    public:
+        Keys();
+        ~Keys();
+        Keys(Keys &&) noexcept;
+        Keys &operator=(Keys &&) noexcept;
+
+        // Readies the memory that the keys of `columns` columns of `rows` rows take, so
+        // that a column's first sort does not wait for fresh pages to keep its keys
+        // (a column sorted past those finds its own). A caller does it ahead, as for
+        // the room; keys kept for other rows go.
+        void reserve(int rows, int columns);
+        static constexpr qsizetype RowBytes = 24; // of a column's keys
+
+    private:
+        friend class RowSort;
+        struct Column;
+
+        Column &column(const RowStore &rows, int field, const NumberReader &numbers);
+        char *columnRoom(int rows);
+        void forget();
+
+        quint64 m_stamp = 0;
+        std::optional<NumberReader> m_numbers;
+        std::vector<Column> m_columns;
+        std::vector<RowBlock> m_blocks; // the readied one first, if any
+        int m_readiedRows = 0;
+        int m_readiedColumns = 0;
+        int m_columnsInReadied = 0;
+    };
+
     RowSort(const RowStore &rows, int field, const TBsColumn &column, int numOrder, int charOrder);
 
     // order[i] is the row that goes to place i.
     std::vector<int> order() const;
-    std::vector<int> order(Room &room) const;
+    // With `keys`, what the sort reads is kept there, or taken from there if kept before.
+    std::vector<int> order(Room &room, Keys *keys = nullptr) const;
 
 private:
     // Entries whose texts are equal in their first `covered` bytes.
@@ -78,18 +122,24 @@ private:
 
     QByteArrayView text(int row) const;
     void storedValues(int start, int size, QByteArrayView *values) const;
-    bool radixOrder(Room &room, std::vector<int> &order) const;
+    bool radixOrder(Room &room, Keys::Column *kept, std::vector<int> &order) const;
+    bool readEntries(Entry *entries, const int *stored, bool &texts, int &shared) const;
+    void keepEntries(const Entry *entries, const int *stored, bool texts, int shared, Keys::Column &kept) const;
+    void keptEntries(Entry *entries, const int *stored, const Keys::Column &kept) const;
     QByteArrayView sharedBeginning(int count) const;
     void keyTexts(Entry *entries, int count, qsizetype from) const;
     void orderEqualPrefixes(Run all, Entry *scratch) const;
     Run orderRun(Run run, Entry *scratch) const;
     void setKey(Entry &entry, std::array<quint64, 2> key) const;
     static void sortRun(Entry *begin, Entry *end, Entry *scratch);
-    std::vector<int> mergeOrder(Room &room) const;
+    std::vector<int> mergeOrder(Room &room, Keys::Column *kept) const;
+    void readSortKeys(SortKey *keys, const int *stored, std::vector<QString> &mappedTexts, Keys::Column *kept) const;
+    void keptSortKeys(SortKey *keys, const int *stored, const Keys::Column &kept) const;
 
     const RowStore &m_rows;
     int m_field;
     const TBsColumn &m_column;
     int m_numOrder;
     int m_charOrder;
+    NumberReader m_numbers;
 };

@@ -3,6 +3,7 @@
 #include "hostaccess/TBsRow.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <numeric>
 #include <utility>
@@ -103,6 +104,7 @@ RowStore &RowStore::operator=(RowStore &&other) noexcept
     m_count = std::exchange(other.m_count, 0);
     m_order = std::exchange(other.m_order, {});
     m_memory = std::exchange(other.m_memory, 0);
+    m_stamp = std::exchange(other.m_stamp, freshStamp());
     return *this;
 }
 
@@ -206,6 +208,7 @@ void RowStore::appendRow(const QByteArrayView *values, int count)
     if (!m_order.empty())
         m_order.push_back(m_count);
     ++m_count;
+    m_stamp = freshStamp();
 }
 
 // Room for a row in the last block, or in a new one that starts a new run.
@@ -255,6 +258,7 @@ void RowStore::append(RowStore &&other)
     takeBlocks(other, mergeTail(other));
     indexChunks();
     other.clear();
+    m_stamp = freshStamp();
 }
 
 void RowStore::takeRuns(RowStore &other, int firstRow)
@@ -335,6 +339,13 @@ void RowStore::takeOrder(const RowStore &other, int firstRow)
     }
     for (int r = 0; r < other.m_count; ++r)
         m_order.push_back(firstRow + (other.m_order.empty() ? r : other.m_order[size_t(r)]));
+}
+
+// Stores are filled on worker threads.
+quint64 RowStore::freshStamp()
+{
+    static std::atomic<quint64> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
 }
 
 void RowStore::clear()

@@ -56,6 +56,11 @@ public:
     // Memory held by the store, in bytes.
     qsizetype memoryUsed() const;
 
+    // Tells these values from any that this or another store held: it changes whenever
+    // a row is added or dropped, never with reorder(), and goes with the values when a
+    // store is moved. What was read from the values holds while it stays the same.
+    quint64 valuesStamp() const { return m_stamp; }
+
 private:
     // Rows stored back to back from `base`, the first of them `firstRow`.
     struct Run
@@ -78,6 +83,7 @@ private:
     bool mergeTail(RowStore &other);
     void indexChunks();
     void takeOrder(const RowStore &other, int firstRow);
+    static quint64 freshStamp();
 
     std::vector<RowBlock> m_blocks; // new rows go into the last one
     qsizetype m_used = 0;           // bytes used of the last block
@@ -87,4 +93,5 @@ private:
     int m_count = 0;
     std::vector<int> m_order; // row i is stored row m_order[i]; empty until reordered
     qsizetype m_memory = 0; // of the blocks and entry pages
+    quint64 m_stamp = freshStamp();
 };

@@ -8,6 +8,8 @@
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 
+#include <algorithm>
+
 TBsResults::TBsResults() = default;
 
 TBsResults::~TBsResults()
@@ -49,6 +51,7 @@ void TBsResults::Refresh()
     m_failureShown = false;
     m_rows.clear();
     m_sortRoom = RowSort::Room();
+    m_sortKeys = RowSort::Keys();
     // Positions come from this refresh's record descriptions.
     for (const auto &column : ColList)
         column->DataPos = TBsColumn::NotDescribed;
@@ -125,6 +128,7 @@ void TBsResults::describeField(const QString &name, int rmtType, int rmtLen, int
 void TBsResults::appendRows(RowStore &&rows)
 {
     m_rows.append(std::move(rows));
+    m_sortKeys = RowSort::Keys();
 }
 
 TBsColumn *TBsResults::FindColumn(const QString &name) const
@@ -189,13 +193,17 @@ void TBsResults::Sort()
 {
     if (!pSortColumn || m_rows.count() < 2)
         return;
-    m_rows.reorder(RowSort(m_rows, iSortColumn, *pSortColumn, iNumSortOrder, iCharSortOrder).order(m_sortRoom));
+    RowSort::Keys *const keys = m_rows.count() <= ReadiedSortRows ? &m_sortKeys : nullptr;
+    m_rows.reorder(RowSort(m_rows, iSortColumn, *pSortColumn, iNumSortOrder, iCharSortOrder).order(m_sortRoom, keys));
 }
 
 void TBsResults::readySort()
 {
-    if (m_rows.count() >= 2 && m_rows.count() <= ReadiedSortRows)
-        m_sortRoom.reserve(m_rows.count());
+    if (m_rows.count() < 2 || m_rows.count() > ReadiedSortRows)
+        return;
+    m_sortRoom.reserve(m_rows.count());
+    const auto keptColumns = ReadiedKeysBytes / (RowSort::Keys::RowBytes * m_rows.count());
+    m_sortKeys.reserve(m_rows.count(), int(std::min<qsizetype>(m_rows.fieldCount(0), keptColumns)));
 }
 
 bool TBsResults::SetDlo(const QString &fileName)

@@ -98,10 +98,12 @@ public:
     void SortCharDescending(bool descending);
     void Sort();
     // Sets up, for a result of up to ReadiedSortRows rows, the memory its sort works
-    // in, so that a first sort (a click on a heading) finds it ready: fresh memory is
-    // most of what sorting a small result costs. A shown grid does this when idle.
+    // in and keeps its keys in (for its columns, as many as ReadiedKeysBytes hold), so
+    // that a first sort (a click on a heading) finds it ready: fresh memory is most of
+    // what sorting a small result costs. A shown grid does this when idle.
     void readySort();
-    static constexpr int ReadiedSortRows = 40000; // about 2 MB of room
+    static constexpr int ReadiedSortRows = 40000; // about 2 MB of room, 1 MB of keys a column
+    static constexpr qsizetype ReadiedKeysBytes = qsizetype(4) << 20;
 
     // The layout file: SetDlo names it in the DLOPATH folder and loads it. A damaged
     // or unwritable file is reported in a box; the functions then return false.
@@ -136,6 +138,9 @@ private:
 
     RowStore m_rows;
     RowSort::Room m_sortRoom; // kept while the rows stay, let go with them
+    // What sorts read from the rows, for results of up to ReadiedSortRows rows; it
+    // goes whenever the rows do, or more arrive.
+    RowSort::Keys m_sortKeys;
     bool m_threadActive = false;
     bool m_callFailed = false;
     bool m_failureShown = false;

@@ -59,6 +59,15 @@ void NumberReader::learnSymbols()
     m_knownSymbols = !clash;
 }
 
+bool NumberReader::readsAs(const NumberReader &other) const
+{
+    const QLocale &a = m_locale;
+    const QLocale &b = other.m_locale;
+    return a.decimalPoint() == b.decimalPoint() && a.groupSeparator() == b.groupSeparator()
+        && a.negativeSign() == b.negativeSign() && a.positiveSign() == b.positiveSign()
+        && a.exponential() == b.exponential() && a.zeroDigit() == b.zeroDigit();
+}
+
 bool NumberReader::readBytes(QByteArrayView bytes, double *number) const
 {
     switch (shapeOf(bytes, number)) {

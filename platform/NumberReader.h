@@ -28,6 +28,9 @@ public:
     // True when no text that begins with `beginning` reads as a number (a column's
     // shared date, say), so that such texts need not be read.
     bool refusesTextsBeginning(QByteArrayView beginning) const { return m_knownSymbols && !mayBeNumber(beginning); }
+    // True when `other` reads every text as this reader does: its locale writes numbers
+    // with the same symbols. What was read with one holds for the other.
+    bool readsAs(const NumberReader &other) const;
 
 private:
     enum class Shape { Number, NotNumber, Unsure };

@@ -214,6 +214,9 @@ private slots:
     void trickyValuesKeepTheValueOrder();
     void valuesAfterASharedDateKeepTheValueOrder_data();
     void valuesAfterASharedDateKeepTheValueOrder();
+    void keptKeysFollowTheValues_data();
+    void keptKeysFollowTheValues();
+    void keptKeysGiveEachSortsOrder();
 };
 
 // Numbers are read as the user's locale writes them; the pinned orders below are those
@@ -564,6 +567,112 @@ void tst_RowSort::valuesAfterASharedDateKeepTheValueOrder()
     for (const auto &[numOrder, charOrder] : {std::pair{1, 1}, {-1, -1}, {1, -1}, {-1, 1}}) {
         QCOMPARE(RowSort(store, 1, described, numOrder, charOrder).order(),
                  referenceOrder(column, numOrder, charOrder));
+    }
+}
+
+namespace {
+
+// What happens to a sorted column's values before it is sorted again.
+enum Change { AppendRow, AppendRows, ClearAndRefill, StoreMovedIn, ValuesMovedOut, MappedAndBack };
+
+// A column's order each way, from the keys and from a fresh sort.
+void compareKeptWithFresh(const RowStore &store, const TBsColumn &column, RowSort::Room &room, RowSort::Keys &keys)
+{
+    for (const auto &[numOrder, charOrder] : {std::pair{1, 1}, std::pair{-1, -1}, std::pair{1, -1}}) {
+        QCOMPARE(RowSort(store, 1, column, numOrder, charOrder).order(room, &keys),
+                 RowSort(store, 1, column, numOrder, charOrder).order());
+    }
+}
+
+} // namespace
+
+void tst_RowSort::keptKeysFollowTheValues_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("change");
+    const std::pair<const char *, Change> changes[] = {
+        {"a row appended", AppendRow},          {"rows appended", AppendRows},
+        {"cleared and refilled", ClearAndRefill}, {"another store moved in", StoreMovedIn},
+        {"values moved out", ValuesMovedOut},   {"mapped and back", MappedAndBack}};
+    const std::pair<const char *, Kind> kinds[] = {
+        {"texts", Texts}, {"timestamps", Timestamps}, {"numbers", Numbers}, {"mixed", Mixed}, {"codes", Codes}};
+    for (const auto &[changeName, change] : changes) {
+        for (const auto &[kindName, kind] : kinds)
+            QTest::addRow("%s, %s", changeName, kindName) << int(kind) << int(change);
+    }
+}
+
+// Keys kept from a sort are what the values were: once the values change, whichever
+// way, a sort with them orders as a fresh sort of the new values does. The new values
+// have the same shape and, where they replace the old, their number, so that keys
+// taken for theirs would put them in another order.
+void tst_RowSort::keptKeysFollowTheValues()
+{
+    QFETCH(int, kind);
+    QFETCH(int, change);
+    RowStore store;
+    fillColumn(store, Kind(kind), 3000, 21);
+    TBsColumn column;
+    RowSort::Room room;
+    RowSort::Keys keys;
+    keys.reserve(3000, 1); // the new values' keys go where the old ones were, or elsewhere
+    store.reorder(RowSort(store, 1, column, -1, -1).order(room, &keys));
+    RowStore other;
+    fillColumn(other, Kind(kind), change == AppendRow ? 1 : 3000, 22);
+    switch (Change(change)) {
+    case AppendRow:
+    case AppendRows:
+        store.append(std::move(other));
+        break;
+    case ClearAndRefill:
+        store.clear();
+        fillColumn(store, Kind(kind), 3000, 22);
+        break;
+    case StoreMovedIn:
+        store = std::move(other);
+        break;
+    case ValuesMovedOut:
+        // The keys hold for the values wherever they go, and for nothing left behind.
+        other = std::move(store);
+        compareKeptWithFresh(other, column, room, keys);
+        fillColumn(store, Kind(kind), 3000, 23);
+        break;
+    case MappedAndBack:
+        column.ValueList = {"1", "A", "2026-03-15-10.00.00.000000"};
+        column.SubstList = {"ZZZ", "-5", "0"};
+        compareKeptWithFresh(store, column, room, keys);
+        column.ValueList.clear();
+        column.SubstList.clear();
+        break;
+    }
+    compareKeptWithFresh(store, column, room, keys);
+}
+
+// Sorts by one column and another, each way, the rows reordered after each as a
+// grid's clicks do: each sort with the kept keys orders as a fresh sort.
+void tst_RowSort::keptKeysGiveEachSortsOrder()
+{
+    const Kind kinds[] = {Texts, LongTexts, Paths, Timestamps, Numbers, Mixed, Codes};
+    RowStore store;
+    QRandomGenerator random(31);
+    for (int row = 0; row < 5000; ++row) {
+        QList<QByteArray> values;
+        for (const Kind kind : kinds)
+            values.append(randomValue(kind, random, row));
+        std::vector<QByteArrayView> fields(values.begin(), values.end());
+        store.appendRow(fields.data(), int(fields.size()));
+    }
+    TBsColumn column;
+    RowSort::Room room;
+    RowSort::Keys keys;
+    keys.reserve(5000, 3); // room readied for three columns' keys, the others' found as sorted
+    const std::array<int, 3> steps[] = {{3, 1, 1},  {3, -1, -1}, {5, 1, 1},  {0, 1, -1}, {3, 1, 1},  {5, -1, 1},
+                                        {1, -1, -1}, {6, 1, 1},  {4, -1, -1}, {2, 1, 1},  {5, 1, -1}, {4, 1, 1},
+                                        {6, -1, -1}, {1, 1, 1},  {0, -1, -1}, {2, -1, -1}, {3, 1, 1}};
+    for (const auto &[field, numOrder, charOrder] : steps) {
+        std::vector<int> order = RowSort(store, field, column, numOrder, charOrder).order(room, &keys);
+        QCOMPARE(order, RowSort(store, field, column, numOrder, charOrder).order());
+        store.reorder(std::move(order));
     }
 }
 

@@ -60,6 +60,7 @@ private slots:
     void unsupportedFieldEndsTheCallWithOneReport();
     void sort_data();
     void sort();
+    void sortsAgainAfterTheRowsChange();
     void unknownColumnIsReported();
     void valueMappings_data();
     void valueMappings();
@@ -333,6 +334,53 @@ void tst_TBsResults::sort()
     for (int i = 0; i < results.rowCount(); ++i)
         ids.append(results.RowList().value(i, 0));
     QCOMPARE(ids, order);
+}
+
+namespace {
+
+QStringList columnValues(const TBsResults &results, int position)
+{
+    QStringList values;
+    for (int i = 0; i < results.rowCount(); ++i)
+        values.append(results.RowList().value(i, position));
+    return values;
+}
+
+} // namespace
+
+// Sorts after the host's rows changed, or more rows arrived, order the rows as they are
+// now, not as the rows sorted before were.
+void tst_TBsResults::sortsAgainAfterTheRowsChange()
+{
+    const QString lib = HostSimulator::sampleLibrary();
+    QVERIFY(m_host.host().query(lib, QStringLiteral("CREATE TABLE CODES (CODE VARCHAR(20))")).ok);
+    QVERIFY(m_host.host().query(lib, QStringLiteral("INSERT INTO CODES VALUES ('delta'), ('alpha'), "
+                                                    "('charlie'), ('bravo')")).ok);
+    TBsResults *results = newSelect(QStringLiteral("SELECT CODE FROM SAMPLE.CODES"));
+    results->Refresh();
+    TBsColumn *code = results->FindColumn(QStringLiteral("CODE"));
+    QVERIFY(code);
+    results->SortCharDescending(true);
+    results->SortColumn(0, code);
+    results->SortCharDescending(false);
+    results->SortColumn(0, code);
+    QCOMPARE(columnValues(*results, 0), (QStringList{"alpha", "bravo", "charlie", "delta"}));
+
+    // As many rows, other values: the refresh sorts them again.
+    QVERIFY(m_host.host().query(lib, QStringLiteral("UPDATE CODES SET CODE = 'echo' WHERE CODE = 'alpha'")).ok);
+    QVERIFY(m_host.host().query(lib, QStringLiteral("UPDATE CODES SET CODE = 'able' WHERE CODE = 'delta'")).ok);
+    results->Refresh();
+    QCOMPARE(columnValues(*results, 0), (QStringList{"able", "bravo", "charlie", "echo"}));
+
+    RowStore more;
+    for (const QByteArrayView value : {"zulu", "baker"})
+        more.appendRow(&value, 1);
+    results->appendRows(std::move(more));
+    results->Sort();
+    QCOMPARE(columnValues(*results, 0), (QStringList{"able", "baker", "bravo", "charlie", "echo", "zulu"}));
+    results->SortCharDescending(true);
+    results->Sort();
+    QCOMPARE(columnValues(*results, 0), (QStringList{"zulu", "echo", "charlie", "bravo", "baker", "able"}));
 }
 
 void tst_TBsResults::unknownColumnIsReported()

@@ -52,6 +52,8 @@ private slots:
     void readsTextsOfWiderCharacters_data();
     void readsTextsOfWiderCharacters();
     void readsAsQStringDoesInTheCLocale();
+    void readsAsAnotherOnlyWithItsSymbols_data();
+    void readsAsAnotherOnlyWithItsSymbols();
 };
 
 void tst_NumberReader::readsAsTheLocale_data()
@@ -159,5 +161,40 @@ void tst_NumberReader::readsAsQStringDoesInTheCLocale()
     }
 }
 
+void tst_NumberReader::readsAsAnotherOnlyWithItsSymbols_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<bool>("alike");
+    QTest::newRow("the same locale") << "de_DE" << "de_DE" << true;
+    QTest::newRow("locales that write numbers alike") << "en_US" << "en_GB" << true;
+    QTest::newRow("another decimal point") << "en_US" << "it_IT" << false;
+    QTest::newRow("another group separator") << "de_DE" << "de_AT" << false;
+    QTest::newRow("another minus sign") << "de_AT" << "fi_FI" << false;
+    QTest::newRow("another exponent") << "fi_FI" << "sv_SE" << false;
+    QTest::newRow("other digits") << "en_US" << "ar_EG" << false;
+}
+
+// What was read in one locale holds in the other only when both read every text alike.
+void tst_NumberReader::readsAsAnotherOnlyWithItsSymbols()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(bool, alike);
+    const NumberReader a{QLocale(first)};
+    const NumberReader b{QLocale(second)};
+    QCOMPARE(a.readsAs(b), alike);
+    QCOMPARE(b.readsAs(a), alike);
+    if (!alike)
+        return;
+    for (const QByteArrayView text : {"1,5", "1.5", "1,000", "-2e3", "\xe2\x88\x92" "1"}) {
+        double x = 0;
+        double y = 0;
+        QCOMPARE(a.read(text, &x), b.read(text, &y));
+        QCOMPARE(x, y);
+    }
+}
+
 QTEST_APPLESS_MAIN(tst_NumberReader)
+
 #include "tst_NumberReader.moc"
