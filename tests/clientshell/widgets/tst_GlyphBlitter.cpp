@@ -38,6 +38,36 @@ QImage background(QImage::Format format, QRgb color)
     return image;
 }
 
+// The line drawn over `before` by Qt's painter in `color`, after `setup`.
+QImage drawnByPainter(const QImage &before, const QRawFont &font, const Line &line, const QColor &color,
+                      const Setup &setup = {})
+{
+    QImage image = before.copy();
+    QPainter painter(&image);
+    if (setup)
+        setup(painter);
+    painter.setPen(color);
+    QGlyphRun run;
+    run.setRawFont(font);
+    run.setRawData(line.glyphs.data(), line.positions.data(), int(line.glyphs.size()));
+    painter.drawGlyphRun(QPointF(), run);
+    return image;
+}
+
+// The line drawn over `before` by `blitter` in `color`, after `setup`; `blitted` tells
+// whether the blitter drew it.
+QImage drawnByBlitter(GlyphBlitter &blitter, const QImage &before, const Line &line, const QColor &color,
+                      bool &blitted, const Setup &setup = {})
+{
+    QImage image = before.copy();
+    QPainter painter(&image);
+    if (setup)
+        setup(painter);
+    painter.setPen(color);
+    blitted = blitter.draw(&painter, line.glyphs.data(), line.positions.data(), line.glyphs.size());
+    return image;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Setup)
@@ -122,26 +152,11 @@ void tst_GlyphBlitter::drawsThePaintersPixelsOrNothing()
     const Line line(font, QString::fromLatin1("AVATAR Wy, fox: 0123456789 \xc9t\xe9 \xff|gj"), start, squeeze);
     const QImage before = background(QImage::Format(format), backgroundColor);
 
-    QImage byPainter = before.copy();
-    {
-        QPainter painter(&byPainter);
-        setup(painter);
-        painter.setPen(penColor);
-        QGlyphRun run;
-        run.setRawFont(font);
-        run.setRawData(line.glyphs.data(), line.positions.data(), int(line.glyphs.size()));
-        painter.drawGlyphRun(QPointF(), run);
-    }
-    QImage byBlitter = before.copy();
+    const QImage byPainter = drawnByPainter(before, font, line, penColor, setup);
     GlyphBlitter blitter;
     blitter.setFont(font);
     bool blitted = false;
-    {
-        QPainter painter(&byBlitter);
-        setup(painter);
-        painter.setPen(penColor);
-        blitted = blitter.draw(&painter, line.glyphs.data(), line.positions.data(), line.glyphs.size());
-    }
+    const QImage byBlitter = drawnByBlitter(blitter, before, line, penColor, blitted, setup);
 
     QCOMPARE(blitted, drawn);
     QVERIFY(byPainter != before);
@@ -188,22 +203,10 @@ void tst_GlyphBlitter::keepsEachBlendApartOverManyDraws()
         const auto &[backgroundColor, penColor] = blends[size_t(turn) % blends.size()];
         const Line line(font, texts[turn % texts.size()], QPointF(2.1 + turn * 0.37, 24.6), 1.0);
         const QImage before = background(QImage::Format_RGB32, backgroundColor);
-        QImage byPainter = before.copy();
-        {
-            QPainter painter(&byPainter);
-            painter.setPen(penColor);
-            QGlyphRun run;
-            run.setRawFont(font);
-            run.setRawData(line.glyphs.data(), line.positions.data(), int(line.glyphs.size()));
-            painter.drawGlyphRun(QPointF(), run);
-        }
-        QImage byBlitter = before.copy();
-        {
-            QPainter painter(&byBlitter);
-            painter.setPen(penColor);
-            QVERIFY(blitter.draw(&painter, line.glyphs.data(), line.positions.data(), line.glyphs.size()));
-        }
-        QCOMPARE(byBlitter, byPainter);
+        bool blitted = false;
+        const QImage byBlitter = drawnByBlitter(blitter, before, line, penColor, blitted);
+        QVERIFY(blitted);
+        QCOMPARE(byBlitter, drawnByPainter(before, font, line, penColor));
     }
 }
 
@@ -220,22 +223,10 @@ void tst_GlyphBlitter::forgetsTheMasksOfAnEarlierFont()
         blitter.setFont(raw);
         const Line line(raw, QStringLiteral("AVATAR Wy, fox: 0123456789"), QPointF(3.3, 24.6), 1.0);
         const QImage before = background(QImage::Format_RGB32, qRgb(255, 255, 255));
-        QImage byPainter = before.copy();
-        {
-            QPainter painter(&byPainter);
-            painter.setPen(Qt::black);
-            QGlyphRun run;
-            run.setRawFont(raw);
-            run.setRawData(line.glyphs.data(), line.positions.data(), int(line.glyphs.size()));
-            painter.drawGlyphRun(QPointF(), run);
-        }
-        QImage byBlitter = before.copy();
-        {
-            QPainter painter(&byBlitter);
-            painter.setPen(Qt::black);
-            QVERIFY(blitter.draw(&painter, line.glyphs.data(), line.positions.data(), line.glyphs.size()));
-        }
-        QCOMPARE(byBlitter, byPainter);
+        bool blitted = false;
+        const QImage byBlitter = drawnByBlitter(blitter, before, line, Qt::black, blitted);
+        QVERIFY(blitted);
+        QCOMPARE(byBlitter, drawnByPainter(before, raw, line, Qt::black));
     }
 }
 
