@@ -104,7 +104,7 @@ RowStore &RowStore::operator=(RowStore &&other) noexcept
     m_count = std::exchange(other.m_count, 0);
     m_order = std::exchange(other.m_order, {});
     m_memory = std::exchange(other.m_memory, 0);
-    m_stamp = std::exchange(other.m_stamp, freshStamp());
+    m_stamp = std::exchange(other.m_stamp, 0);
     return *this;
 }
 
@@ -208,7 +208,7 @@ void RowStore::appendRow(const QByteArrayView *values, int count)
     if (!m_order.empty())
         m_order.push_back(m_count);
     ++m_count;
-    m_stamp = freshStamp();
+    m_stamp = 0;
 }
 
 // Room for a row in the last block, or in a new one that starts a new run.
@@ -258,7 +258,7 @@ void RowStore::append(RowStore &&other)
     takeBlocks(other, mergeTail(other));
     indexChunks();
     other.clear();
-    m_stamp = freshStamp();
+    m_stamp = 0;
 }
 
 void RowStore::takeRuns(RowStore &other, int firstRow)
@@ -339,6 +339,13 @@ void RowStore::takeOrder(const RowStore &other, int firstRow)
     }
     for (int r = 0; r < other.m_count; ++r)
         m_order.push_back(firstRow + (other.m_order.empty() ? r : other.m_order[size_t(r)]));
+}
+
+quint64 RowStore::valuesStamp() const
+{
+    if (m_stamp == 0)
+        m_stamp = freshStamp();
+    return m_stamp;
 }
 
 // Stores are filled on worker threads.

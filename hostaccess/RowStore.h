@@ -59,7 +59,7 @@ public:
     // Tells these values from any that this or another store held: it changes whenever
     // a row is added or dropped, never with reorder(), and goes with the values when a
     // store is moved. What was read from the values holds while it stays the same.
-    quint64 valuesStamp() const { return m_stamp; }
+    quint64 valuesStamp() const;
 
 private:
     // Rows stored back to back from `base`, the first of them `firstRow`.
@@ -93,5 +93,7 @@ private:
     int m_count = 0;
     std::vector<int> m_order; // row i is stored row m_order[i]; empty until reordered
     qsizetype m_memory = 0; // of the blocks and entry pages
-    quint64 m_stamp = freshStamp();
+    // 0 once the values changed, until asked for: taking a fresh one is an atomic step,
+    // too dear for every row a fetch adds.
+    mutable quint64 m_stamp = 0;
 };
