@@ -17,9 +17,9 @@
 // address the pushing session connected from, so no push names, or replaces, another
 // PC's connections. Of those it keeps only the connections to the host's own port: a
 // PC lists every connection it has, and on a busy PC the others would push out the
-// ones that name sessions. A later push of the same connection replaces the earlier one. Each
-// PC keeps at most MaxConnectionsPerPc rows, its oldest pushes going first; beyond
-// MaxConnections for the host, the PC keeping the most loses its oldest first.
+// ones that name sessions. A later push of the same connection replaces the earlier
+// one. Each PC keeps at most MaxConnectionsPerPc rows, its oldest pushes going first;
+// beyond MaxConnections for the host, the PC keeping the most loses its oldest first.
 // Thread-safe.
 class PushedConnections
 {

@@ -196,5 +196,4 @@ void tst_NumberReader::readsAsAnotherOnlyWithItsSymbols()
 }
 
 QTEST_APPLESS_MAIN(tst_NumberReader)
-
 #include "tst_NumberReader.moc"
