@@ -1,5 +1,7 @@
 #include "hostsim/explain/DistinctKeys.h"
 
+#include "hostsim/explain/KeyMemory.h"
+#include "hostsim/explain/KeySet.h"
 #include "hostsim/explain/TableStatistics.h"
 #include "hostsim/sql/SqlQuoting.h"
 #include "hostsim/sql/SqliteConnection.h"
@@ -10,72 +12,17 @@
 #include <cmath>
 #include <cstring>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace {
 
-// Keys held in memory at most, all sets together; past it SQLite counts each set,
-// as it can spill to disk.
+// Keys held in memory at most, all sets together, and their bytes; past either SQLite
+// counts each set, as it can spill to disk.
 constexpr std::size_t MaxKeys = 1'000'000;
-
-// The distinct keys of one set: their bytes one after another, and where each begins
-// in a table open-addressed by the key's hash (a node per key costs more than the
-// count).
-class KeySet
-{
-public:
-    // False when the key was there already.
-    bool insert(std::string_view key)
-    {
-        if ((m_count + 1) * 2 > m_slots.size())
-            grow();
-        const std::size_t hash = std::hash<std::string_view>()(key);
-        const std::size_t mask = m_slots.size() - 1;
-        for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
-            Slot &slot = m_slots[at];
-            if (slot.length == Empty) {
-                slot = {hash, m_bytes.size(), std::uint32_t(key.size())};
-                m_bytes.append(key);
-                ++m_count;
-                return true;
-            }
-            if (slot.hash == hash && slot.length == key.size()
-                && std::memcmp(m_bytes.data() + slot.offset, key.data(), key.size()) == 0)
-                return false;
-        }
-    }
-    std::size_t size() const { return m_count; }
-
-private:
-    static constexpr std::uint32_t Empty = 0xffffffff;
-    struct Slot
-    {
-        std::size_t hash = 0;
-        std::size_t offset = 0;
-        std::uint32_t length = Empty;
-    };
-
-    void grow()
-    {
-        std::vector<Slot> old(std::max<std::size_t>(64, m_slots.size() * 2));
-        old.swap(m_slots);
-        const std::size_t mask = m_slots.size() - 1;
-        for (const Slot &slot : old) {
-            if (slot.length == Empty)
-                continue;
-            std::size_t at = slot.hash & mask;
-            while (m_slots[at].length != Empty)
-                at = (at + 1) & mask;
-            m_slots[at] = slot;
-        }
-    }
-
-    std::vector<Slot> m_slots;
-    std::string m_bytes;
-    std::size_t m_count = 0;
-};
+constexpr std::size_t MaxKeyBytes = 64 * 1024 * 1024;
 
 enum class Collation { Binary, NoCase, RightTrim, Other };
 
@@ -175,12 +122,12 @@ qint64 countAlone(SqliteConnection &connection, const TableRef &table, const QSt
     return result.rows.first().value(0).toLongLong();
 }
 
-// One set read in the scan: where its columns stand in the scan's row.
+// One set read in the scan, for the sets asked about that name its columns (in any
+// order: their keys are as many): where its columns stand in the scan's row.
 struct ScannedSet
 {
-    qsizetype set = 0;
+    QList<qsizetype> sets;
     QList<int> columns;
-    KeySet keys;
 };
 
 // The columns the scan reads, each with its collating sequence.
@@ -190,17 +137,23 @@ struct ScannedColumns
     QList<Collation> collations;
 };
 
-// Reads the table once for all `scanned` sets; false when the read failed or would
-// hold too many keys.
-bool scan(SqliteConnection &connection, const TableRef &table, const ScannedColumns &columns, QList<ScannedSet> *scanned,
-          qint64 *rows)
+// The distinct keys of each of the `scanned` sets, in one read of the table; nothing
+// when the read failed or would hold too many keys or bytes.
+std::optional<std::vector<qint64>> scan(SqliteConnection &connection, const TableRef &table, const ScannedColumns &columns,
+                                        const std::vector<ScannedSet> &scanned, qint64 *rows)
 {
+    KeyMemory memory;
+    std::vector<KeySet> keySets;
+    keySets.reserve(scanned.size());
+    for (std::size_t i = 0; i < scanned.size(); ++i)
+        keySets.emplace_back(memory);
     QStringList names;
     for (const QString &column : columns.names)
         names << SqlQuoting::identifier(column);
     sqlite3_stmt *statement = nullptr;
     qint64 read = 0;
     std::size_t held = 0;
+    std::size_t heldBytes = 0;
     // Each column's value is read once a row, whichever sets it is in.
     std::vector<std::string> values(std::size_t(names.size()));
     std::string key;
@@ -212,25 +165,31 @@ bool scan(SqliteConnection &connection, const TableRef &table, const ScannedColu
             values[c].clear();
             appendValue(&values[c], statement, int(c), columns.collations.at(qsizetype(c)));
         }
-        for (ScannedSet &each : *scanned) {
-            const std::string *whole = &values[std::size_t(each.columns.constFirst())];
-            if (each.columns.size() > 1) {
+        for (std::size_t i = 0; i < scanned.size(); ++i) {
+            const QList<int> &set = scanned[i].columns;
+            const std::string *whole = &values[std::size_t(set.constFirst())];
+            if (set.size() > 1) {
                 key.clear();
-                for (const int column : std::as_const(each.columns))
+                for (const int column : set)
                     key += values[std::size_t(column)];
                 whole = &key;
             }
-            if (each.keys.insert(*whole))
+            if (keySets[i].insert(*whole)) {
                 ++held;
+                heldBytes += whole->size();
+            }
         }
-        return held <= MaxKeys;
+        return held <= MaxKeys && heldBytes <= MaxKeyBytes;
     };
     SqlError failure;
     if (!connection.run(QStringLiteral("SELECT %1 FROM %2").arg(names.join(u','), qualified(table)), {}, sink, &failure)
-        || held > MaxKeys)
-        return false;
+        || held > MaxKeys || heldBytes > MaxKeyBytes)
+        return std::nullopt;
     *rows = read;
-    return true;
+    std::vector<qint64> counts;
+    for (const KeySet &each : keySets)
+        counts.push_back(qint64(each.size()));
+    return counts;
 }
 
 } // namespace
@@ -244,11 +203,10 @@ QList<qint64> DistinctKeys::count(SqliteConnection &connection, const TableRef &
     const QByteArray schema = TableStatistics::schemaOf(table.library).toUtf8();
     const QByteArray file = table.file.toUtf8();
     ScannedColumns columns;
-    QList<ScannedSet> scanned;
+    std::vector<ScannedSet> scanned;
     QList<qsizetype> alone;
     for (qsizetype set = 0; set < keySets.size(); ++set) {
-        ScannedSet each;
-        each.set = set;
+        QList<int> placed;
         for (const QString &column : keySets.at(set)) {
             const Collation collation = collationOf(connection.handle(), schema, file, column);
             if (collation == Collation::Other)
@@ -257,22 +215,30 @@ QList<qint64> DistinctKeys::count(SqliteConnection &connection, const TableRef &
                 columns.names << column;
                 columns.collations << collation;
             }
-            each.columns << int(columns.names.indexOf(column));
+            placed << int(columns.names.indexOf(column));
         }
-        if (!keySets.at(set).isEmpty() && each.columns.size() == keySets.at(set).size())
-            scanned << std::move(each);
-        else
+        if (keySets.at(set).isEmpty() || placed.size() != keySets.at(set).size()) {
             alone << set;
+            continue;
+        }
+        std::sort(placed.begin(), placed.end());
+        const auto same = std::find_if(scanned.begin(), scanned.end(), [&](const ScannedSet &each) { return each.columns == placed; });
+        if (same != scanned.end())
+            same->sets << set;
+        else
+            scanned.push_back({{set}, placed});
     }
     QList<qint64> counts(keySets.size(), -1);
-    if (!scanned.isEmpty() && scan(connection, table, columns, &scanned, rows)) {
-        for (const ScannedSet &each : std::as_const(scanned))
-            counts[each.set] = qint64(each.keys.size());
-    } else {
-        for (ScannedSet &each : scanned) {
-            each.keys = KeySet();
-            alone << each.set;
+    const std::optional<std::vector<qint64>> counted =
+        scanned.empty() ? std::nullopt : scan(connection, table, columns, scanned, rows);
+    if (counted) {
+        for (std::size_t i = 0; i < scanned.size(); ++i) {
+            for (const qsizetype set : scanned[i].sets)
+                counts[set] = counted->at(i);
         }
+    } else {
+        for (const ScannedSet &each : scanned)
+            alone << each.sets;
     }
     for (const qsizetype set : std::as_const(alone))
         counts[set] = countAlone(connection, table, keySets.at(set));

@@ -1,6 +1,6 @@
 // YKADVIX on the simulator, called over TCP like the advisor wizard calls it: the
-// advice written for the seeded profile, the scope of files, the thresholds, and
-// the calls it refuses.
+// advice written for the seeded profile, the scope of files, the thresholds, the
+// distinct keys counted afresh once a file changed, and the calls it refuses.
 
 #include "tests/hostsim/HostClient.h"
 
@@ -16,6 +16,7 @@
 namespace {
 
 const QString user = QStringLiteral("ANNA");
+const QString otherUser = QStringLiteral("BERT");
 const QString password = QStringLiteral("s3cret");
 
 QString call(const QString &library, const QString &file, const QString &profile, const QString &session)
@@ -46,12 +47,18 @@ private slots:
     void thresholdsLeaveOutSmallSavings_data();
     void thresholdsLeaveOutSmallSavings();
     void anIndexCreatedIsNoLongerAdvised();
+    void distinctKeysAreCountedAfreshAfterAChange_data();
+    void distinctKeysAreCountedAfreshAfterAChange();
     void refusesCallsItCannotServe_data();
     void refusesCallsItCannotServe();
 
 private:
     QString command(const QString &text);
     QStringList advice(int session);
+    // The distinct keys the session's ORDERIX001 (orders by customer and date) shows,
+    // and those SQLite counts now.
+    qint64 shownDistinct(int session);
+    qint64 distinctNow();
     void exec(const QString &library, const QString &sql);
 
     QTemporaryDir m_dir;
@@ -64,8 +71,10 @@ void tst_AdviseCommand::initTestCase()
     QString error;
     QVERIFY2(HostSimulator::initHost(m_dir.path(), &error), qPrintable(error));
     const UserStore users{HostStorage(m_dir.path())};
-    QVERIFY(users.addProfile({user, false, QString(), QString()}, &error));
-    QVERIFY(users.setPassword(user, password, &error));
+    for (const QString &name : {user, otherUser}) {
+        QVERIFY(users.addProfile({name, false, QString(), QString()}, &error));
+        QVERIFY(users.setPassword(name, password, &error));
+    }
     m_host = std::make_unique<HostSimulator>(m_dir.path());
     QVERIFY(m_host->start());
     QVERIFY(m_client.connectTo(m_host->port()));
@@ -170,6 +179,47 @@ void tst_AdviseCommand::anIndexCreatedIsNoLongerAdvised()
     // The next free name goes to the next index of the file.
     QCOMPARE(advice(7), QStringList({QStringLiteral("SAMPLE/ORDERS(STATUS ASC, ORDERDATE ASC)/B ORDERIX002"),
                                      seeded.at(2), seeded.at(3)}));
+}
+
+qint64 tst_AdviseCommand::shownDistinct(int session)
+{
+    return m_host->query(HostSimulator::dataLibrary(),
+                         QStringLiteral("SELECT ADVDIST FROM YKADVIX WHERE ADVANID = %1 AND ADVCRTNAME = 'ORDERIX001'").arg(session))
+        .rows.value(0).value(0).toLongLong();
+}
+
+qint64 tst_AdviseCommand::distinctNow()
+{
+    return m_host->query(HostSimulator::sampleLibrary(),
+                         QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT CUSTNO, ORDERDATE FROM ORDERS)"))
+        .rows.value(0).value(0).toLongLong();
+}
+
+// The host keeps the distinct keys it counted for the next analysis, until the file
+// changes: whoever changed it, the next analysis counts afresh.
+void tst_AdviseCommand::distinctKeysAreCountedAfreshAfterAChange_data()
+{
+    QTest::addColumn<QString>("changer");
+    QTest::newRow("changed by the analysing user") << user;
+    QTest::newRow("changed by another user") << otherUser;
+}
+
+void tst_AdviseCommand::distinctKeysAreCountedAfreshAfterAChange()
+{
+    QFETCH(QString, changer);
+    QCOMPARE(command(call("SAMPLE", "ORDERS", "00000001", "00000009")), QString());
+    const qint64 before = shownDistinct(9);
+    QCOMPARE(before, distinctNow());
+    const std::unique_ptr<HostClient> changing = HostClient::signedOn(m_host->port(), changer, password);
+    QVERIFY(changing);
+    const CallReply inserted = changing->execute(QStringLiteral(
+        "INSERT INTO SAMPLE/ORDERS SELECT ORDERNO + 100000, CUSTNO, '2031-01-01', STATUS, TOTAL FROM SAMPLE/ORDERS"));
+    QVERIFY2(inserted.messages.isEmpty(), qPrintable(inserted.messages.join(u'|')));
+    QVERIFY(changing->execute(QStringLiteral("COMMIT")).messages.isEmpty());
+    QCOMPARE(command(call("SAMPLE", "ORDERS", "00000001", "0000000A")), QString());
+    QVERIFY(distinctNow() > before);
+    QCOMPARE(shownDistinct(10), distinctNow());
+    exec(HostSimulator::sampleLibrary(), QStringLiteral("DELETE FROM ORDERS WHERE ORDERNO > 100000"));
 }
 
 void tst_AdviseCommand::refusesCallsItCannotServe_data()
