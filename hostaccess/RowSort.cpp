@@ -512,19 +512,33 @@ char *RowSort::Keys::columnRoom(int rows)
     return m_blocks.emplace_back(RowBytes * qsizetype(rows)).data();
 }
 
-RowSort::Keys::Column &RowSort::Keys::column(const RowStore &rows, int field, const NumberReader &numbers)
+// A stale key gives a wrong order: everything goes once the values, or the way the
+// locale writes numbers, are not those the keys were read from.
+void RowSort::Keys::follow(const RowStore &rows, const NumberReader &numbers)
 {
-    // A stale key gives a wrong order: everything goes once the values, or the way the
-    // locale writes numbers, are not those the keys were read from.
     if (rows.valuesStamp() != m_stamp || !m_numbers || !numbers.readsAs(*m_numbers)) {
         forget();
         m_stamp = rows.valuesStamp();
         m_numbers = numbers;
     }
+}
+
+RowSort::Keys::Column &RowSort::Keys::column(const RowStore &rows, int field, const NumberReader &numbers)
+{
+    follow(rows, numbers);
     const auto found = std::find_if(m_columns.begin(), m_columns.end(), [field](const Column &c) { return c.field == field; });
     if (found != m_columns.end())
         return *found;
     return m_columns.emplace_back(Column{field, columnRoom(rows.count())});
+}
+
+RowSort::Keys::Column *RowSort::Keys::readiedColumn(const RowStore &rows, int field, const NumberReader &numbers)
+{
+    follow(rows, numbers);
+    const bool kept = std::any_of(m_columns.begin(), m_columns.end(), [field](const Column &c) { return c.field == field; });
+    if (!kept && (rows.count() != m_readiedRows || m_columnsInReadied >= m_readiedColumns))
+        return nullptr;
+    return &column(rows, field, numbers);
 }
 
 RowSort::RowSort(const RowStore &rows, int field, const TBsColumn &column, int numOrder, int charOrder)
@@ -565,6 +579,27 @@ std::vector<int> RowSort::order(Room &room, Keys *keys) const
     if (!radixOrder(room, kept, order))
         order = mergeOrder(room, kept);
     return order;
+}
+
+bool RowSort::keepKeys(Room &room, Keys &keys) const
+{
+    if (!m_column.ValueList.isEmpty())
+        return false;
+    Keys::Column *const kept = keys.readiedColumn(m_rows, m_field, m_numbers);
+    if (!kept || kept->held != Keys::Column::Held::Nothing)
+        return false;
+    const int rows = m_rows.count();
+    room.reserve(rows);
+    m_rows.rowsInStoredOrder({room.storedOrder(), size_t(rows)});
+    bool texts = false;
+    int shared = 0;
+    if (readEntries(room.keys<Entry>(), room.storedOrder(), texts, shared)) {
+        keepEntries(room.keys<Entry>(), room.storedOrder(), texts, shared, *kept);
+    } else {
+        std::vector<QString> unmapped;
+        readSortKeys(room.keys<SortKey>(), room.storedOrder(), unmapped, kept);
+    }
+    return true;
 }
 
 // False, leaving `order` alone, when the field mixes numbers with texts or holds a

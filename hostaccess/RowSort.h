@@ -92,6 +92,11 @@ public:
         struct Column;
 
         Column &column(const RowStore &rows, int field, const NumberReader &numbers);
+        // The column's keys, kept or to be read into the readied memory; null when they
+        // are not kept and that memory is taken.
+        Column *readiedColumn(const RowStore &rows, int field, const NumberReader &numbers);
+        // Forgets every column when the values or the locale's numbers changed.
+        void follow(const RowStore &rows, const NumberReader &numbers);
         char *columnRoom(int rows);
         void forget();
 
@@ -110,6 +115,11 @@ public:
     std::vector<int> order() const;
     // With `keys`, what the sort reads is kept there, or taken from there if kept before.
     std::vector<int> order(Room &room, Keys *keys = nullptr) const;
+    // Reads into `keys` what a sort of the field reads from its values, sorting nothing,
+    // so that the field's first sort finds it kept: a caller does it ahead, while idle,
+    // in the memory Keys::reserve readied. False when nothing was read: the field's keys
+    // are kept already, are never kept (a mapped field) or find no readied memory left.
+    bool keepKeys(Room &room, Keys &keys) const;
 
 private:
     // Entries whose texts are equal in their first `covered` bytes.

@@ -206,6 +206,18 @@ void TBsResults::readySort()
     m_sortKeys.reserve(m_rows.count(), int(std::min<qsizetype>(m_rows.fieldCount(0), keptColumns)));
 }
 
+bool TBsResults::readSortKeysAhead()
+{
+    if (m_rows.count() < 2 || m_rows.count() > ReadiedSortRows)
+        return false;
+    for (const auto &column : ColList) {
+        if (column->Visible && column->DataPos >= 0
+            && RowSort(m_rows, column->DataPos, *column, iNumSortOrder, iCharSortOrder).keepKeys(m_sortRoom, m_sortKeys))
+            return true;
+    }
+    return false;
+}
+
 bool TBsResults::SetDlo(const QString &fileName)
 {
     DloPath = LayoutFile::folder() + fileName;

@@ -102,6 +102,12 @@ public:
     // that a first sort (a click on a heading) finds it ready: fresh memory is most of
     // what sorting a small result costs. A shown grid does this when idle.
     void readySort();
+    // Reads ahead, for the next shown column not read yet, what its sort reads from its
+    // values (for as many columns as readySort readied memory for), so that a first
+    // click on a heading after the rows arrived finds it kept: reading it is most of
+    // what a first sort of a small result costs. A shown grid calls it while idle, a
+    // column at a time; false once there is no column left to read.
+    bool readSortKeysAhead();
     static constexpr int ReadiedSortRows = 40000; // about 2 MB of room, 1 MB of keys a column
     static constexpr qsizetype ReadiedKeysBytes = qsizetype(4) << 20;
 

@@ -3,16 +3,21 @@
 // screen after the rows arrived and to scroll to the end, and for each key shape a
 // header click (the sort, the reload and the repaint) beside std::stable_sort of the
 // same values as std::string, in the order the grid holds them and in the click's
-// direction, in the same rounds; and the result set's sort alone. The measures take
-// turns round by round; medians and spread are of the warm runs. The cold runs come
-// from fresh processes (the benchmark starts itself once per shape and size), where
-// the click is the first sort the program makes, as when a user first sorts.
+// direction, in the same rounds; and the result set's sort alone. Each round brings a
+// new result of the same shapes, as a refresh does, so that a round's first click on
+// a column is a user's first click after a refresh; once every key shape had its first
+// click, each has a second one, on rows it sorted before (sorted by another column
+// since). The measures take turns round by round;
+// medians and spread are of the rounds after the first. The first clicks of fresh
+// processes (the benchmark starts itself as many times as it has rounds, for each shape
+// and size) are where the click is the first sort the program makes.
 //
 //   bench_TBsDataGrid [rounds] [rows...]      (default 5 rounds over 10,000 and 1,000,000 rows)
-//   bench_TBsDataGrid --cold <rows> <column>  (one fresh process's cold runs, printed
-//                                              as "click baseline" in seconds)
+//   bench_TBsDataGrid --cold <rows> <column> <seed>  (one fresh process's first click and
+//                                              its baseline, printed in seconds)
 
 #include "bench/common/Offscreen.h"
+#include "bench/common/Spread.h"
 #include "bench/common/Timings.h"
 #include "clientshell/widgets/TBsDataGrid.h"
 #include "hostaccess/RowStore.h"
@@ -94,7 +99,8 @@ const Shape shapes[] = {
 };
 constexpr int kColumns = int(std::size(shapes));
 
-std::unique_ptr<TBsResults> makeResults(int rowCount)
+// A result of `rowCount` rows of the shapes above, its values drawn from `seed`.
+std::unique_ptr<TBsResults> makeResults(int rowCount, quint32 seed)
 {
     auto results = std::make_unique<TBsResults>();
     for (int c = 0; c < kColumns; ++c) {
@@ -102,7 +108,7 @@ std::unique_ptr<TBsResults> makeResults(int rowCount)
         results->ColList.back()->Visible = true;
         results->ColList.back()->DspWidth = 80;
     }
-    QRandomGenerator random(42);
+    QRandomGenerator random(seed);
     RowStore rows;
     std::vector<QByteArray> values(kColumns);
     std::vector<QByteArrayView> views(kColumns);
@@ -192,57 +198,81 @@ bool nextClickDescending(TBsDataGrid &grid, int column)
 
 struct ShapeTimings
 {
-    Timings click, resultSort, baseline;
+    // a round's first click on the column, on rows it has not sorted yet, and a second
+    // click once the other columns were clicked, each beside its baseline
+    Spread click, baseline, again, againBaseline, resultSort;
+    Spread coldClick, coldBaseline; // the first click of fresh processes
 };
 
 struct GridTimings
 {
-    Timings firstScreen, scroll;
+    Spread firstScreen, scroll;
     std::vector<ShapeTimings> shapes = std::vector<ShapeTimings>(kColumns);
 };
 
-// One round over one result: the grid shows it, each key shape is sorted by a click
-// and by the baseline on the same values, and the grid scrolls to its end. The clicks
-// and baselines of the first round warm up and are not kept (their cold runs come from
-// fresh processes).
-void measureRound(TBsDataGrid &grid, TBsResults &results, TBsResults &warmUp, GridTimings &timings, int round)
+// A click on `column` and the baseline sort of the same values, in the click's
+// direction, in the order given.
+void clickBeside(TBsDataGrid &grid, const TBsResults &results, int column, bool baselineFirst, Spread &clicks,
+                 Spread &baselines)
 {
-    ShapeTimings discarded;
+    const std::vector<std::string> before = valuesOf(results, column);
+    const bool descending = nextClickDescending(grid, column);
+    if (baselineFirst) {
+        baselines.add(baselineSort(before, descending));
+        clicks.add(click(grid, column));
+    } else {
+        clicks.add(click(grid, column));
+        baselines.add(baselineSort(before, descending));
+    }
+}
+
+// One round over a new result of `rows` rows, as a refresh brings: the grid shows it,
+// each key shape is sorted by a first click, then each by a second one, each click
+// beside the baseline on the same values, and the grid scrolls to its end. The first
+// round warms up and is not kept.
+void measureRound(TBsDataGrid &grid, std::unique_ptr<TBsResults> &shown, int rows, TBsResults &warmUp,
+                  GridTimings &timings, int round)
+{
+    GridTimings discarded;
+    GridTimings &kept = round == 0 ? discarded : timings;
+    std::unique_ptr<TBsResults> results = makeResults(rows, quint32(1000 + round));
     grid.Exchange(QString(), &warmUp, false);
     paint(grid);
-    timings.firstScreen.add(secondsOf([&] {
-        grid.Exchange(QString(), &results, false);
+    shown = std::move(results); // the rows of the round before go
+    kept.firstScreen.add(secondsOf([&] {
+        grid.Exchange(QString(), shown.get(), false);
         grid.repaint(); // the table, its headings and its scroll bars
         QCoreApplication::processEvents();
     }));
     settle();
-    for (int i = 0; i < kColumns; ++i) {
-        const int c = (i + round) % kColumns; // each round starts one shape later
-        if (!shapes[c].sorted)
-            continue;
-        ShapeTimings &shape = round == 0 ? discarded : timings.shapes[size_t(c)];
-        const std::vector<std::string> before = valuesOf(results, c);
-        const bool descending = nextClickDescending(grid, c);
-        if (round % 2 == 0) {
-            shape.baseline.add(baselineSort(before, descending));
-            shape.click.add(click(grid, c));
-        } else {
-            shape.click.add(click(grid, c));
-            shape.baseline.add(baselineSort(before, descending));
+    // Each pass starts one shape later each round: a first click on each key shape,
+    // then a second click on each, on rows sorted by another column since.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 0; i < kColumns; ++i) {
+            const int c = (i + round) % kColumns;
+            if (!shapes[c].sorted)
+                continue;
+            ShapeTimings &shape = kept.shapes[size_t(c)];
+            const bool baselineFirst = (round + pass) % 2 == 0;
+            if (pass == 0) {
+                clickBeside(grid, *shown, c, baselineFirst, shape.click, shape.baseline);
+                continue;
+            }
+            clickBeside(grid, *shown, c, baselineFirst, shape.again, shape.againBaseline);
+            TBsColumn &column = *shown->ColList[size_t(c)];
+            shape.resultSort.add(secondsOf([&] { shown->SortColumn(column.DataPos, &column); }));
         }
-        TBsColumn &column = *results.ColList[size_t(c)];
-        timings.shapes[size_t(c)].resultSort.add(secondsOf([&] { results.SortColumn(column.DataPos, &column); }));
     }
-    timings.scroll.add(secondsOf([&] {
+    kept.scroll.add(secondsOf([&] {
         grid.scrollToBottom();
         paint(grid);
     }));
 }
 
 // One fresh process's first click on a column and its first baseline sort.
-int coldRun(int rows, int column)
+int coldRun(int rows, int column, quint32 seed)
 {
-    const std::unique_ptr<TBsResults> results = makeResults(rows);
+    const std::unique_ptr<TBsResults> results = makeResults(rows, seed);
     const std::unique_ptr<TBsResults> warmUp = warmUpRows(*results);
     TBsDataGrid grid;
     grid.resize(1200, 800);
@@ -261,22 +291,25 @@ int coldRun(int rows, int column)
     return 0;
 }
 
-// The cold runs of each key shape at `rows`, each from a fresh process.
-bool addColdRuns(int rows, GridTimings &timings)
+// `processes` first clicks of each key shape at `rows`, each from a fresh process, the
+// shapes in turns.
+bool addColdRuns(int rows, int processes, GridTimings &timings)
 {
-    for (int c = 0; c < kColumns; ++c) {
-        if (!shapes[c].sorted)
-            continue;
-        QProcess process;
-        process.start(QCoreApplication::applicationFilePath(),
-                      {QStringLiteral("--cold"), QString::number(rows), QString::number(c)});
-        if (!process.waitForFinished(600000) || process.exitCode() != 0)
-            return false;
-        const QList<QByteArray> figures = process.readAllStandardOutput().trimmed().split(' ');
-        if (figures.size() != 2)
-            return false;
-        timings.shapes[size_t(c)].click.add(figures[0].toDouble());
-        timings.shapes[size_t(c)].baseline.add(figures[1].toDouble());
+    for (int p = 0; p < processes; ++p) {
+        for (int c = 0; c < kColumns; ++c) {
+            if (!shapes[c].sorted)
+                continue;
+            QProcess process;
+            process.start(QCoreApplication::applicationFilePath(),
+                          {QStringLiteral("--cold"), QString::number(rows), QString::number(c), QString::number(p + 1)});
+            if (!process.waitForFinished(600000) || process.exitCode() != 0)
+                return false;
+            const QList<QByteArray> figures = process.readAllStandardOutput().trimmed().split(' ');
+            if (figures.size() != 2)
+                return false;
+            timings.shapes[size_t(c)].coldClick.add(figures[0].toDouble());
+            timings.shapes[size_t(c)].coldBaseline.add(figures[1].toDouble());
+        }
     }
     return true;
 }
@@ -284,17 +317,21 @@ bool addColdRuns(int rows, GridTimings &timings)
 void print(int rows, const GridTimings &timings)
 {
     std::printf("%d rows by %d columns\n", rows, kColumns);
-    timings.firstScreen.print("  first screen", 1000, "ms");
-    timings.scroll.print("  scroll to the end", 1000, "ms");
+    timings.firstScreen.print("first screen", "ms", 1000);
+    timings.scroll.print("scroll to the end", "ms", 1000);
     for (int c = 0; c < kColumns; ++c) {
         if (!shapes[c].sorted)
             continue;
         const ShapeTimings &shape = timings.shapes[size_t(c)];
         std::printf("  %s\n", shapes[c].name);
-        shape.click.print("    header-click sort and repaint", 1000, "ms");
-        shape.baseline.print("    std::stable_sort, std::string", 1000, "ms");
-        Timings::printRatio("    click / std::stable_sort", shape.click, shape.baseline);
-        shape.resultSort.print("    result set's sort alone", 1000, "ms");
+        shape.click.print("  first click after a refresh", "ms", 1000);
+        shape.baseline.print("  std::stable_sort, std::string", "ms", 1000);
+        Spread::ratios(shape.click, shape.baseline).print("  first click / std::stable_sort", " ", 1);
+        shape.again.print("  click again, after the others", "ms", 1000);
+        Spread::ratios(shape.again, shape.againBaseline).print("  click again / std::stable_sort", " ", 1);
+        shape.resultSort.print("  result set's sort alone", "ms", 1000);
+        shape.coldClick.print("  fresh process, first click", "ms", 1000);
+        Spread::ratios(shape.coldClick, shape.coldBaseline).print("  fresh process / std::stable_sort", " ", 1);
     }
 }
 
@@ -304,8 +341,8 @@ int main(int argc, char **argv)
 {
     useOffscreenByDefault();
     QApplication app(argc, argv);
-    if (argc == 4 && QByteArray(argv[1]) == "--cold")
-        return coldRun(std::atoi(argv[2]), std::atoi(argv[3]));
+    if (argc == 5 && QByteArray(argv[1]) == "--cold")
+        return coldRun(std::atoi(argv[2]), std::atoi(argv[3]), quint32(std::atoi(argv[4])));
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
 
     std::vector<int> sizes;
@@ -315,15 +352,13 @@ int main(int argc, char **argv)
         sizes = {10'000, 1'000'000};
     std::vector<GridTimings> timings(sizes.size());
     for (size_t i = 0; i < sizes.size(); ++i) {
-        if (!addColdRuns(sizes[i], timings[i])) {
+        if (!addColdRuns(sizes[i], rounds, timings[i])) {
             std::fprintf(stderr, "bench_TBsDataGrid: a cold run failed\n");
             return 1;
         }
     }
-    std::vector<std::unique_ptr<TBsResults>> results;
-    for (int rows : sizes)
-        results.push_back(makeResults(rows));
-    std::unique_ptr<TBsResults> warmUp = warmUpRows(*results.front());
+    std::unique_ptr<TBsResults> warmUp = warmUpRows(*makeResults(1, 1));
+    std::vector<std::unique_ptr<TBsResults>> shown(sizes.size());
 
     TBsDataGrid grid;
     grid.resize(1200, 800);
@@ -331,7 +366,7 @@ int main(int argc, char **argv)
     for (int round = 0; round <= rounds; ++round) {
         for (size_t i = 0; i < sizes.size(); ++i) {
             const size_t at = (i + size_t(round)) % sizes.size();
-            measureRound(grid, *results[at], *warmUp, timings[at], round);
+            measureRound(grid, shown[at], sizes[at], *warmUp, timings[at], round);
         }
     }
     for (size_t i = 0; i < sizes.size(); ++i)

@@ -7,6 +7,7 @@
 // taken in turns round after round once each has run unreported. The build and the
 // freeing together should stay within 3 times the splitting.
 
+#include "bench/common/Spread.h"
 #include "bench/common/Timings.h"
 #include "explain/build/PlanBuilder.h"
 #include "explain/input/FieldSplitter.h"
@@ -95,47 +96,6 @@ qsizetype splitIntoStrings(const QStringList &messages)
     }
     return characters;
 }
-
-// The values of one measure over runs or processes: median and spread.
-class Spread
-{
-public:
-    void add(double value) { m_values.push_back(value); }
-    bool isEmpty() const { return m_values.empty(); }
-    double median() const
-    {
-        std::vector<double> sorted = this->sorted();
-        const size_t half = sorted.size() / 2;
-        return sorted.size() % 2 ? sorted[half] : (sorted[half - 1] + sorted[half]) / 2;
-    }
-    double low() const { return sorted().front(); }
-    double high() const { return sorted().back(); }
-    // "median (low to high)", scaled
-    void print(const char *name, const char *unit, double scale) const
-    {
-        if (m_values.empty())
-            return;
-        std::printf("  %-32s %9.3f %s  (%.3f to %.3f over %zu)\n", name, median() * scale, unit,
-                    low() * scale, high() * scale, m_values.size());
-    }
-    static Spread ratios(const Spread &top, const Spread &bottom)
-    {
-        Spread ratios;
-        for (size_t i = 0; i < top.m_values.size() && i < bottom.m_values.size(); ++i)
-            ratios.add(top.m_values[i] / bottom.m_values[i]);
-        return ratios;
-    }
-
-private:
-    std::vector<double> sorted() const
-    {
-        std::vector<double> values = m_values;
-        std::sort(values.begin(), values.end());
-        return values;
-    }
-
-    std::vector<double> m_values;
-};
 
 struct Measures
 {

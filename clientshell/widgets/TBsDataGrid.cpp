@@ -88,10 +88,13 @@ TBsDataGrid::TBsDataGrid(QWidget *parent)
     horizontalHeader()->viewport()->installEventFilter(this);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &TBsDataGrid::BsColumnClick);
     m_sortReadying.setSingleShot(true);
-    m_sortReadying.setInterval(20);
     connect(&m_sortReadying, &QTimer::timeout, this, [this] {
-        if (isVisible())
-            m_results->readySort();
+        if (!isVisible())
+            return;
+        m_results->readySort();
+        // A column's keys a turn, so that the user's input is never kept waiting long.
+        if (m_results->readSortKeysAhead())
+            m_sortReadying.start(0);
     });
     connect(horizontalHeader(), &QHeaderView::sectionHandleDoubleClicked, this,
             &TBsDataGrid::columnWidthsChanged);
@@ -201,7 +204,7 @@ void TBsDataGrid::LoadData()
     if (checkboxes() && m_checkBoxValues.size() >= 2)
         m_model->loadCheckStates(m_checkBoxValues.at(0), m_checkBoxValues.at(1));
     reselectSavedRow();
-    m_sortReadying.start();
+    m_sortReadying.start(SortReadyingDelay);
 }
 
 void TBsDataGrid::reselectSavedRow()

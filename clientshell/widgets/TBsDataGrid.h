@@ -126,8 +126,10 @@ private:
     std::unique_ptr<TBsResults> m_ownedResults;
     TBsGridModel *m_model;
     // Readies the shown rows' sort a moment after they are loaded, once they are on
-    // screen, so that a first click on a heading does not wait for fresh memory.
+    // screen, and then reads the columns' sort keys ahead, so that a first click on a
+    // heading waits neither for fresh memory nor for reading the values.
     QTimer m_sortReadying;
+    static constexpr int SortReadyingDelay = 20; // ms
     QString m_dloName;
     QStringList m_checkBoxValues;
     std::optional<QStringList> m_currentValues;

@@ -217,6 +217,7 @@ private slots:
     void keptKeysFollowTheValues_data();
     void keptKeysFollowTheValues();
     void keptKeysGiveEachSortsOrder();
+    void keysReadAheadGiveEachSortsOrder();
 };
 
 // Numbers are read as the user's locale writes them; the pinned orders below are those
@@ -669,6 +670,41 @@ void tst_RowSort::keptKeysGiveEachSortsOrder()
     const std::array<int, 3> steps[] = {{3, 1, 1},  {3, -1, -1}, {5, 1, 1},  {0, 1, -1}, {3, 1, 1},  {5, -1, 1},
                                         {1, -1, -1}, {6, 1, 1},  {4, -1, -1}, {2, 1, 1},  {5, 1, -1}, {4, 1, 1},
                                         {6, -1, -1}, {1, 1, 1},  {0, -1, -1}, {2, -1, -1}, {3, 1, 1}};
+    for (const auto &[field, numOrder, charOrder] : steps) {
+        std::vector<int> order = RowSort(store, field, column, numOrder, charOrder).order(room, &keys);
+        QCOMPARE(order, RowSort(store, field, column, numOrder, charOrder).order());
+        store.reorder(std::move(order));
+    }
+}
+
+// Keys read ahead of any sort (as a grid reads them while idle, whichever way its last
+// sort went), for as many columns as the readied memory holds: each sort of a column
+// then orders as a fresh sort, the rows reordered after each.
+void tst_RowSort::keysReadAheadGiveEachSortsOrder()
+{
+    const Kind kinds[] = {Texts, Mixed, Timestamps, Numbers, Codes, Paths};
+    RowStore store;
+    QRandomGenerator random(37);
+    for (int row = 0; row < 4000; ++row) {
+        QList<QByteArray> values;
+        for (const Kind kind : kinds)
+            values.append(randomValue(kind, random, row));
+        std::vector<QByteArrayView> fields(values.begin(), values.end());
+        store.appendRow(fields.data(), int(fields.size()));
+    }
+    TBsColumn column;
+    TBsColumn mapped;
+    mapped.ValueList = {"1", "A"};
+    mapped.SubstList = {"ZZZ", "-5"};
+    RowSort::Room room;
+    RowSort::Keys keys;
+    keys.reserve(4000, 4);
+    QVERIFY(!RowSort(store, 0, mapped, 1, 1).keepKeys(room, keys));
+    for (int field = 0; field < 4; ++field)
+        QVERIFY(RowSort(store, field, column, field % 2 ? -1 : 1, field % 3 ? 1 : -1).keepKeys(room, keys));
+    QVERIFY(!RowSort(store, 1, column, 1, 1).keepKeys(room, keys));  // kept already
+    QVERIFY(!RowSort(store, 4, column, 1, 1).keepKeys(room, keys));  // the readied memory is taken
+    const std::array<int, 3> steps[] = {{1, 1, 1}, {2, -1, -1}, {0, 1, -1}, {3, -1, 1}, {1, -1, -1}, {5, 1, 1}, {0, 1, 1}};
     for (const auto &[field, numOrder, charOrder] : steps) {
         std::vector<int> order = RowSort(store, field, column, numOrder, charOrder).order(room, &keys);
         QCOMPARE(order, RowSort(store, field, column, numOrder, charOrder).order());

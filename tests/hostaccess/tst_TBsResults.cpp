@@ -346,10 +346,19 @@ QStringList columnValues(const TBsResults &results, int position)
     return values;
 }
 
+// What a shown grid does while idle once rows arrived: the sort readied and its keys
+// read ahead.
+void readSortKeysAhead(TBsResults &results)
+{
+    results.readySort();
+    while (results.readSortKeysAhead()) {
+    }
+}
+
 } // namespace
 
 // Sorts after the host's rows changed, or more rows arrived, order the rows as they are
-// now, not as the rows sorted before were.
+// now, not as the rows sorted before were, whether the keys were read ahead or by a sort.
 void tst_TBsResults::sortsAgainAfterTheRowsChange()
 {
     const QString lib = HostSimulator::sampleLibrary();
@@ -358,6 +367,7 @@ void tst_TBsResults::sortsAgainAfterTheRowsChange()
                                                     "('charlie'), ('bravo')")).ok);
     TBsResults *results = newSelect(QStringLiteral("SELECT CODE FROM SAMPLE.CODES"));
     results->Refresh();
+    readSortKeysAhead(*results);
     TBsColumn *code = results->FindColumn(QStringLiteral("CODE"));
     QVERIFY(code);
     results->SortCharDescending(true);
@@ -371,6 +381,11 @@ void tst_TBsResults::sortsAgainAfterTheRowsChange()
     QVERIFY(m_host.host().query(lib, QStringLiteral("UPDATE CODES SET CODE = 'able' WHERE CODE = 'delta'")).ok);
     results->Refresh();
     QCOMPARE(columnValues(*results, 0), (QStringList{"able", "bravo", "charlie", "echo"}));
+    readSortKeysAhead(*results);
+    results->SortCharDescending(true);
+    results->Sort();
+    QCOMPARE(columnValues(*results, 0), (QStringList{"echo", "charlie", "bravo", "able"}));
+    results->SortCharDescending(false);
 
     RowStore more;
     for (const QByteArrayView value : {"zulu", "baker"})
