@@ -2,21 +2,25 @@
 // it, and compares the time with merely splitting the same messages into fields (every
 // field of every message made a string). The cold figures come from fresh processes:
 // each times its first split and its first build and free, in turns (every other one
-// builds first), and says how much more memory it keeps once its plans are freed than it
-// held before its first build. The warm figures come from this process, both measures
-// taken in turns round after round once each has run unreported. The build and the
-// freeing together should stay within 3 times the splitting.
+// builds first), and says the most memory its first build took, against the size of the
+// plan's saved file, and how much more it keeps once its plans are freed than it held
+// before its first build. The warm figures come from this process, both measures taken
+// in turns round after round once each has run unreported. The build and the freeing
+// together should stay within 3 times the splitting.
 
 #include "bench/common/Spread.h"
 #include "bench/common/Timings.h"
 #include "explain/build/PlanBuilder.h"
 #include "explain/input/FieldSplitter.h"
+#include "explain/input/SqpFile.h"
 #include "explain/memory/BlockSupply.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <unistd.h>
 
@@ -78,6 +82,11 @@ Stream makeStream(int messageCount)
     return stream;
 }
 
+QString statementText()
+{
+    return QStringLiteral("SELECT * FROM LIBA/A, LIBA/B, LIBA/I WHERE A.K = B.K");
+}
+
 // Splits every message into its fields, each trimmed and made a string of its own: the
 // least any reader of the fields as strings does, and the baseline of the build.
 qsizetype splitIntoStrings(const QStringList &messages)
@@ -128,7 +137,7 @@ struct Run
 bool buildAndFree(const Stream &stream, Run &run)
 {
     PlanContext context;
-    context.statement = QStringLiteral("SELECT * FROM LIBA/A, LIBA/B, LIBA/I WHERE A.K = B.K");
+    context.statement = statementText();
     context.showBox = [](const QString &) {};
     QElapsedTimer timer;
     timer.start();
@@ -177,6 +186,38 @@ double residentBytes()
     return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) : 0;
 }
 
+// The most memory this process held in RAM since the count was last started again
+// (startPeak), in bytes; 0 when the system does not say.
+double peakResidentBytes()
+{
+    QFile file(QStringLiteral("/proc/self/status"));
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    for (QByteArray line = file.readLine(); !line.isEmpty(); line = file.readLine()) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() * 1024;
+    }
+    return 0;
+}
+
+void startPeak()
+{
+    QFile file(QStringLiteral("/proc/self/clear_refs"));
+    if (file.open(QIODevice::WriteOnly))
+        file.write("5");
+}
+
+// The size of the file the explain window saves the stream's plan in, written here as
+// it writes it; 0 when it could not be written.
+qint64 planFileBytes(const Stream &stream)
+{
+    const QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("plan.sqp"));
+    if (!folder.isValid() || !SqpFile::write(path, {statementText(), stream.messages}).isEmpty())
+        return 0;
+    return QFileInfo(path).size();
+}
+
 // The memory this process holds once the block supply's thread has given back the
 // block it was preparing when the last build ended: a moment later, that block is gone.
 double residentBytesSettled()
@@ -190,22 +231,28 @@ const char coldOption[] = "--cold";
 constexpr int plansAfterTheFirst = 2;
 
 // A fresh process's first split and first build and free, then more plans built and
-// freed; one line: the four times in seconds and the memory kept, in bytes, once the
+// freed; one line: the four times in seconds, the most memory the first build took
+// beyond what the process held before it, and the memory kept, in bytes, once the
 // first plan and once the last plan was freed.
 int coldProcess(int messageCount, bool buildFirst)
 {
     const Stream stream = makeStream(messageCount);
     Run run;
     double before = 0;
+    double peak = 0;
     bool built = true;
-    if (buildFirst) {
+    const auto firstBuild = [&] {
         before = residentBytes();
+        startPeak();
         built = buildAndFree(stream, run);
+        peak = peakResidentBytes() - before;
+    };
+    if (buildFirst) {
+        firstBuild();
         run.split = secondsOf([&stream] { splitIntoStrings(stream.messages); });
     } else {
         run.split = secondsOf([&stream] { splitIntoStrings(stream.messages); });
-        before = residentBytes();
-        built = buildAndFree(stream, run);
+        firstBuild();
     }
     const double keptFirst = residentBytesSettled() - before;
     for (int i = 0; i < plansAfterTheFirst; ++i) {
@@ -213,15 +260,16 @@ int coldProcess(int messageCount, bool buildFirst)
         built = buildAndFree(stream, again) && built;
     }
     const double keptLast = residentBytesSettled() - before;
-    std::printf("%.9f %.9f %.9f %.9f %.0f %.0f\n", run.split, run.buildAndFree, run.build, run.free,
+    std::printf("%.9f %.9f %.9f %.9f %.0f %.0f %.0f\n", run.split, run.buildAndFree, run.build, run.free, peak,
                 keptFirst, keptLast);
     return built ? 0 : 1;
 }
 
-// The cold figures of `processes` fresh processes, with the memory each kept.
-bool measureCold(int messageCount, int processes)
+// The cold figures of `processes` fresh processes, with the memory each took and kept.
+bool measureCold(int messageCount, qint64 fileBytes, int processes)
 {
     Measures measures;
+    Spread peak;
     Spread keptFirst;
     Spread keptLast;
     bool built = true;
@@ -236,19 +284,25 @@ bool measureCold(int messageCount, int processes)
             continue;
         }
         const QList<QByteArray> values = process.readAllStandardOutput().trimmed().split(' ');
-        if (values.size() != 6) {
+        if (values.size() != 7) {
             std::printf("A fresh process said no figures.\n");
             built = false;
             continue;
         }
         add(measures, {values[0].toDouble(), values[1].toDouble(), values[2].toDouble(),
                        values[3].toDouble()});
-        keptFirst.add(values[4].toDouble());
-        keptLast.add(values[5].toDouble());
+        peak.add(values[4].toDouble());
+        keptFirst.add(values[5].toDouble());
+        keptLast.add(values[6].toDouble());
     }
     std::printf("cold, the first build of each of %d fresh processes:\n", processes);
     measures.print();
     constexpr double mib = 1.0 / (1024 * 1024);
+    std::printf("the most memory the first build took, beyond what the process held before it, "
+                "against the plan file of %.2f MiB:\n", double(fileBytes) * mib);
+    peak.print("peak", "MiB", mib);
+    if (fileBytes > 0)
+        peak.print("peak / the plan file", " ", 1.0 / double(fileBytes));
     std::printf("memory kept once the plans are freed, beyond what the process held before its "
                 "first build:\n");
     keptFirst.print("after the first plan", "MiB", mib);
@@ -299,7 +353,7 @@ int main(int argc, char *argv[])
         const Stream stream = makeStream(count);
         std::printf("\n%d messages (%lld characters in fields):\n", int(stream.messages.size()),
                     static_cast<long long>(splitIntoStrings(stream.messages)));
-        built = measureCold(count, processes) && built;
+        built = measureCold(count, planFileBytes(stream), processes) && built;
         built = measureWarm(stream, rounds) && built;
     }
     printLoad("after");

@@ -3,34 +3,56 @@
 #include "hostsim/sql/SqlRow.h"
 #include "hostsim/sql/SqliteConnection.h"
 
+#include <QHash>
+
 namespace {
 
 constexpr double MicrosecondsPerSecond = 1e6;
 
+struct Runs
+{
+    qint64 count = 0;
+    double microseconds = 0;
+};
+
 } // namespace
 
+// The runs are added up per statement here, and the texts then read in the order of
+// their ids: SQLite grouping them would sort every run first, in memory it asks the
+// system for afresh on a first analysis. Both reads are one snapshot.
 bool CollectedWorkload::read(SqliteConnection &repository, qint64 profileId, QList<WorkloadStatement> *statements,
                              QString *error)
 {
-    // The runs are added up per statement before its text is joined: the grouping
-    // then sorts counts, not texts.
-    QString sql = QStringLiteral("SELECT S.STATEMENT, A.RUNS, A.TETIM FROM (SELECT D.STMTID, COUNT(*) AS RUNS, "
-                                 "SUM(D.TETIM) AS TETIM FROM YKRSDETAIL D ");
+    QString runsSql = QStringLiteral("SELECT D.STMTID, D.TETIM FROM YKRSDETAIL D");
     QVariantList bindings;
     if (profileId >= 0) {
-        sql += QStringLiteral("WHERE D.STMTRUNID IN (SELECT STMTRUNID FROM YKRPRFDX WHERE DBID = ?) ");
+        runsSql += QStringLiteral(" WHERE EXISTS (SELECT 1 FROM YKRPRFDX X WHERE X.STMTRUNID = D.STMTRUNID AND X.DBID = ?)");
         bindings << profileId;
     }
-    sql += QStringLiteral("GROUP BY D.STMTID) A JOIN YKRSTMT S ON S.STMTID = A.STMTID ORDER BY A.STMTID");
-    SqlError failure;
-    // Each row is read where SQLite holds it: the text from its stored UTF-8.
-    RowSink sink;
-    sink.inPlace = [statements](const SqlRow &row) {
-        const QByteArrayView text = row.text(0);
-        statements->append({QString::fromUtf8(text), row.integer(1), row.real(2) / MicrosecondsPerSecond});
+    QHash<qint64, Runs> runs;
+    RowSink addRun;
+    addRun.inPlace = [&runs](const SqlRow &row) {
+        Runs &statement = runs[row.integer(0)];
+        ++statement.count;
+        statement.microseconds += row.real(1);
         return true;
     };
-    const bool ok = repository.run(sql, bindings, sink, &failure);
+    // Each text is read where SQLite holds it, from its stored UTF-8, and only when it ran.
+    RowSink addText;
+    addText.inPlace = [&runs, statements](const SqlRow &row) {
+        const auto statement = runs.constFind(row.integer(0));
+        if (statement != runs.cend())
+            statements->append({QString::fromUtf8(row.text(1)), statement->count,
+                                statement->microseconds / MicrosecondsPerSecond});
+        return true;
+    };
+    SqlError failure;
+    const bool ok = repository.execute(QStringLiteral("SAVEPOINT workload"), &failure)
+                    && repository.run(runsSql, bindings, addRun, &failure)
+                    && (runs.isEmpty()
+                        || repository.run(QStringLiteral("SELECT STMTID, STATEMENT FROM YKRSTMT ORDER BY STMTID"), {},
+                                          addText, &failure));
+    repository.execute(QStringLiteral("RELEASE workload"));
     if (!ok)
         *error = failure.text;
     return ok;
