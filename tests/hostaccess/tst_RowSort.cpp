@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <initializer_list>
 #include <numeric>
 
 namespace {
@@ -137,6 +138,19 @@ QList<QByteArray> fillColumn(RowStore &store, Kind kind, int rows, quint32 seed)
         store.appendRow(fields, 2);
     }
     return values;
+}
+
+// `rows` rows of a field of each of the kinds, in their order.
+void fillKinds(RowStore &store, std::initializer_list<Kind> kinds, int rows, quint32 seed)
+{
+    QRandomGenerator random(seed);
+    for (int row = 0; row < rows; ++row) {
+        QList<QByteArray> values;
+        for (const Kind kind : kinds)
+            values.append(randomValue(kind, random, row));
+        std::vector<QByteArrayView> fields(values.begin(), values.end());
+        store.appendRow(fields.data(), int(fields.size()));
+    }
 }
 
 // The merge sort that users know the result of (numbers read as the locale reads
@@ -653,16 +667,8 @@ void tst_RowSort::keptKeysFollowTheValues()
 // grid's clicks do: each sort with the kept keys orders as a fresh sort.
 void tst_RowSort::keptKeysGiveEachSortsOrder()
 {
-    const Kind kinds[] = {Texts, LongTexts, Paths, Timestamps, Numbers, Mixed, Codes};
     RowStore store;
-    QRandomGenerator random(31);
-    for (int row = 0; row < 5000; ++row) {
-        QList<QByteArray> values;
-        for (const Kind kind : kinds)
-            values.append(randomValue(kind, random, row));
-        std::vector<QByteArrayView> fields(values.begin(), values.end());
-        store.appendRow(fields.data(), int(fields.size()));
-    }
+    fillKinds(store, {Texts, LongTexts, Paths, Timestamps, Numbers, Mixed, Codes}, 5000, 31);
     TBsColumn column;
     RowSort::Room room;
     RowSort::Keys keys;
@@ -682,16 +688,8 @@ void tst_RowSort::keptKeysGiveEachSortsOrder()
 // then orders as a fresh sort, the rows reordered after each.
 void tst_RowSort::keysReadAheadGiveEachSortsOrder()
 {
-    const Kind kinds[] = {Texts, Mixed, Timestamps, Numbers, Codes, Paths};
     RowStore store;
-    QRandomGenerator random(37);
-    for (int row = 0; row < 4000; ++row) {
-        QList<QByteArray> values;
-        for (const Kind kind : kinds)
-            values.append(randomValue(kind, random, row));
-        std::vector<QByteArrayView> fields(values.begin(), values.end());
-        store.appendRow(fields.data(), int(fields.size()));
-    }
+    fillKinds(store, {Texts, Mixed, Timestamps, Numbers, Codes, Paths}, 4000, 37);
     TBsColumn column;
     TBsColumn mapped;
     mapped.ValueList = {"1", "A"};
