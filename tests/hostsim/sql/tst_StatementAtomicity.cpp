@@ -68,6 +68,7 @@ private slots:
     void aFailedStatementChangesNothing();
     void aChangeOpeningWithWithIsAChange_data();
     void aChangeOpeningWithWithIsAChange();
+    void rowsKeepTheirWritersThroughAReorganization();
 
 private:
     std::unique_ptr<HostClient> signedOn(const QString &user) const;
@@ -75,7 +76,8 @@ private:
     void writeRows(const Target &target) const;
     // The officer's row as text, and who the host says wrote it.
     QString officersRow(const Target &target) const;
-    QString writerOf(const Target &target) const;
+    QString writerOf(const Target &target) const { return writerOf(target, target.officersRow); }
+    QString writerOf(const Target &target, const QString &key) const;
 
     QTemporaryDir m_dir;
     std::unique_ptr<HostSimulator> m_host;
@@ -133,11 +135,10 @@ QString tst_StatementAtomicity::officersRow(const Target &target) const
     return values.join(u'|');
 }
 
-QString tst_StatementAtomicity::writerOf(const Target &target) const
+QString tst_StatementAtomicity::writerOf(const Target &target, const QString &key) const
 {
     const QueryResult row = m_host->query(
-        QStringLiteral("YKDATA"),
-        QStringLiteral("SELECT ROWID FROM %1 WHERE %2 = %3").arg(target.table, target.key, target.officersRow));
+        QStringLiteral("YKDATA"), QStringLiteral("SELECT ROWID FROM %1 WHERE %2 = %3").arg(target.table, target.key, key));
     ResultTable writer;
     SqlError failure;
     if (!SqliteConnection::runOnce(m_dir.path() + QStringLiteral("/system.db"),
@@ -243,6 +244,33 @@ void tst_StatementAtomicity::aChangeOpeningWithWithIsAChange()
         QCOMPARE(client->execute(QStringLiteral("COMMIT"), program).messages, QStringList());
     client.reset();
     QTRY_COMPARE(writerOf(schedule), attacker);
+}
+
+// The host keeps a row's writer by the row's number: RGZREP, which any user may run,
+// gives the data library's free pages back without numbering the policy rows afresh.
+void tst_StatementAtomicity::rowsKeepTheirWritersThroughAReorganization()
+{
+    QVERIFY(m_host->query(QStringLiteral("YKDATA"), QStringLiteral("DELETE FROM YKMONSEC")).ok);
+    const auto own = signedOn(attacker);
+    const auto officers = signedOn(officer);
+    QVERIFY(own && officers);
+    const auto write = [](HostClient &client, const QString &profile, const QString &proxy) {
+        return client
+            .execute(QStringLiteral("INSERT INTO YKDATA.YKMONSEC (PROFILE, EXITTYPE, PROXYUSER) VALUES (%1, 'ODBC', '%2')")
+                         .arg(profile, proxy),
+                     QStringLiteral("YKSQLEXEC0"))
+            .messages;
+    };
+    // Rows 1, 2 and 3: the attacker's, the officer's, the attacker's naming the officer.
+    QCOMPARE(write(*own, QStringLiteral("'JUNK'"), QStringLiteral("*NONE")), QStringList());
+    QCOMPARE(write(*officers, policy.officersRow, QStringLiteral("*NONE")), QStringList());
+    QCOMPARE(write(*own, policy.ownRow, QStringLiteral("QSECOFR")), QStringList());
+    QCOMPARE(own->execute(QStringLiteral("DELETE FROM YKDATA.YKMONSEC WHERE PROFILE = 'JUNK'"), QStringLiteral("YKSQLEXEC0"))
+                 .messages,
+             QStringList());
+    QCOMPARE(own->command(QStringLiteral("RGZREP")).messages, QStringList());
+    QCOMPARE(writerOf(policy, policy.ownRow), attacker);
+    QCOMPARE(writerOf(policy), officer);
 }
 
 QTEST_GUILESS_MAIN(tst_StatementAtomicity)
