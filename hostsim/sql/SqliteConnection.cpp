@@ -425,6 +425,14 @@ bool SqliteConnection::run(const QString &sql, const QVariantList &bindings, con
 
 namespace {
 const char statementSavepoint[] = "SAVEPOINT hostsim_statement";
+
+// VACUUM runs outside any transaction, as one of its own.
+bool isVacuum(sqlite3_stmt *statement)
+{
+    const QByteArray text = QByteArray(sqlite3_sql(statement)).trimmed();
+    return sqlite3_strnicmp(text.constData(), "VACUUM", 6) == 0;
+}
+
 const char statementRelease[] = "RELEASE hostsim_statement";
 const char statementRollback[] = "ROLLBACK TO hostsim_statement";
 } // namespace
@@ -435,7 +443,7 @@ SqliteConnection::Outcome SqliteConnection::runAtomic(const QString &sql, const 
     bool guarded = false;
     bool transactionWasOpen = false;
     const Starting start = [&](sqlite3_stmt *statement, SqlError *failure) {
-        if (sqlite3_stmt_readonly(statement) || sqlite3_stmt_isexplain(statement))
+        if (sqlite3_stmt_readonly(statement) || sqlite3_stmt_isexplain(statement) || isVacuum(statement))
             return true;
         transactionWasOpen = inTransaction();
         if (openTransaction && !transactionWasOpen) {
