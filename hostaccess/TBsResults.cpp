@@ -96,7 +96,7 @@ bool TBsResults::runWorker(TBsDescriptor *parms)
     Waiting waiting{&worker};
     m_waiting = &waiting;
     m_threadActive = true;
-    HostWait::run(worker, BsComm, nullptr, InputFilter::Variant::Standard, pumping);
+    HostWait::run(worker, BsComm, nullptr, nullptr, InputFilter::Variant::Standard, pumping);
     if (waiting.destroyed)
         return false;
     m_waiting = nullptr;

@@ -141,7 +141,6 @@ void tst_TReportChild::init()
     m_form->MainTimer->stop();
     m_form->OdbcDataSource = dataSource;
     m_form->show();
-    m_host->reactivate();
     m_boxes = new BoxRecorder;
 }
 
