@@ -32,9 +32,11 @@ bool CoreFeature::createTables(const HostStorage &storage, QString *error) const
 
 void CoreFeature::install(HostContext &host) const
 {
-    CorePrograms::addTo(host.programs());
-    host.hostCommands().add([](const HostCommand &command, CommandJob &) { return command.name() == QLatin1String("SBMJOB"); },
-                            Scheduler::submitJob);
-    host.addDefinitionObserver(std::make_shared<CatalogueUpkeep>());
+    HostRegistries &registries = host.registries();
+    CorePrograms::addTo(registries.programs());
+    registries.hostCommands().add(
+        [](const HostCommand &command, CommandJob &) { return command.name() == QLatin1String("SBMJOB"); },
+        Scheduler::submitJob);
+    registries.addDefinitionObserver(std::make_shared<CatalogueUpkeep>());
     guardProductTables(host.authority());
 }

@@ -23,8 +23,8 @@ QString AuditGuard::group()
 RequestGuard::Admission AuditGuard::admit(const CallRequest &request)
 {
     m_records.flush();
-    const auto verdict = m_book->find(m_session.userId(), group(), PolicyGuard::databaseServer(),
-                                      m_session.context().clockTime());
+    const auto verdict
+        = m_book->find(m_session.userId(), group(), PolicyGuard::databaseServer(), m_session.context().clock().time());
     if (!verdict.policy)
         return {};
     const MonitoringPolicy &policy = *verdict.policy;
@@ -59,7 +59,7 @@ void AuditGuard::startAudit(const MonitoringPolicy &policy)
 void AuditGuard::log(const MonitoringPolicy &policy, const QString &kind, const QString &text)
 {
     QString error;
-    const AuditLog::Entry entry{m_session.context().clockTime(), m_session.userId(), m_session.jobName(),
+    const AuditLog::Entry entry{m_session.context().clock().time(), m_session.userId(), m_session.jobName(),
                                 policy.exitType, policy.accountingCode, kind, text};
     if (!AuditLog::add(m_records, entry, &error))
         m_session.jobLog().add({QStringLiteral("CPF9898"), QStringLiteral("Audit not logged: %1").arg(error)});

@@ -8,9 +8,11 @@
 
 void ExplainFeature::install(HostContext &host) const
 {
-    host.programs().add(QStringLiteral("YKEXPLAIN"), std::make_shared<ExplainProgram>());
-    host.hostCommands().add([](const HostCommand &command, CommandJob &) { return ExplainCommands::handles(command); },
-                        [](const HostCommand &command, CommandJob &job, HostMessage *error) {
-                            return ExplainCommands(job.sql).run(command, error);
-                        });
+    HostRegistries &registries = host.registries();
+    registries.programs().add(QStringLiteral("YKEXPLAIN"), std::make_shared<ExplainProgram>());
+    registries.hostCommands().add(
+        [](const HostCommand &command, CommandJob &) { return ExplainCommands::handles(command); },
+        [](const HostCommand &command, CommandJob &job, HostMessage *error) {
+            return ExplainCommands(job.sql).run(command, error);
+        });
 }

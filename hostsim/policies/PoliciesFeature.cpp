@@ -48,6 +48,7 @@ QString PoliciesFeature::reportsPrivilege()
 
 void PoliciesFeature::install(HostContext &host) const
 {
+    HostRegistries &registries = host.registries();
     // The policies and their options change only for those who hold the privilege, or
     // the security officer, whatever the client checked.
     HostAuthority &authority = host.authority();
@@ -67,10 +68,10 @@ void PoliciesFeature::install(HostContext &host) const
                                                            QString *error) {
         return book->reload(connection, profile, error);
     });
-    host.programs().add(QStringLiteral("YKAUDOPR"), reload);
+    registries.programs().add(QStringLiteral("YKAUDOPR"), reload);
     // Every book (the other policy managers add theirs to YKAUDOPR) is read before the
     // first connection: a restart lifts no policy.
-    host.addStartTask([books](HostContext &context, QStringList *warnings) {
+    registries.addStartTask([books](HostContext &context, QStringList *warnings) {
         QString error;
         if (!PolicyLog::addProxyColumn(context.storage(), &error))
             *warnings << QStringLiteral("The operation log could not be brought up to date: %1").arg(error);
@@ -80,10 +81,9 @@ void PoliciesFeature::install(HostContext &host) const
                       << QStringLiteral("Requests of every profile but the security officer's are refused until the "
                                         "policies are reloaded.");
     });
-    host.addRequestGuard([book, books](HostSession &session) {
-        return std::make_unique<PolicyGuard>(session, book, books);
-    });
-    host.addClockTask([](HostContext &context, const QDateTime &now) {
+    registries.addRequestGuard(
+        [book, books](HostSession &session) { return std::make_unique<PolicyGuard>(session, book, books); });
+    host.clock().addTask([](HostContext &context, const QDateTime &now) {
         QString error;
         if (!PolicyLog::cleanUp(context, now, &error))
             qWarning().noquote() << "hostsim: the policy logs were not cleaned up:" << error;

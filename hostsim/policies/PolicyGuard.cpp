@@ -101,7 +101,8 @@ RequestGuard::Admission PolicyGuard::admit(const CallRequest &request)
 {
     m_records.flush();
     const QString user = m_session.userId();
-    const PolicyBook::Verdict verdict = m_book->find(user, group(), databaseServer(), m_session.context().clockTime());
+    const PolicyBook::Verdict verdict
+        = m_book->find(user, group(), databaseServer(), m_session.context().clock().time());
     const bool officer = m_session.context().authority().isSecurityOfficer(user);
     if (!officer) {
         if (auto refused = refusal(verdict))
@@ -127,7 +128,7 @@ void PolicyGuard::sessionEnding()
 void PolicyGuard::logConnection(bool accepted, const QString &reason)
 {
     QString error;
-    const PolicyLog::Connection entry{m_session.context().clockTime(), m_session.userId(), databaseServer(),
+    const PolicyLog::Connection entry{m_session.context().clock().time(), m_session.userId(), databaseServer(),
                                       m_session.clientAddress(), m_session.jobName(), accepted, reason};
     if (PolicyLog::logConnection(m_records, entry, &error))
         m_connectionLogged = m_connectionLogged || accepted;
@@ -138,7 +139,7 @@ void PolicyGuard::logConnection(bool accepted, const QString &reason)
 void PolicyGuard::logOperation(const CallRequest &request, const QString &proxy)
 {
     QString error;
-    const PolicyLog::Operation entry{m_session.context().clockTime(), m_session.userId(), proxy, m_session.jobName(),
+    const PolicyLog::Operation entry{m_session.context().clock().time(), m_session.userId(), proxy, m_session.jobName(),
                                      databaseServer(), operationText(request)};
     if (!PolicyLog::logOperation(m_records, entry, &error))
         m_session.jobLog().add({QStringLiteral("CPF9898"), QStringLiteral("Operation not logged: %1").arg(error)});

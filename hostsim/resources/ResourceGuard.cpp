@@ -80,7 +80,7 @@ RequestGuard::Admission ResourceGuard::admit(const CallRequest &)
     if (statement.isEmpty() || !m_exits->isInstalled(interfaceExit))
         return {};
     const QString user = m_session.userId();
-    const QDateTime now = m_session.context().clockTime();
+    const QDateTime now = m_session.context().clock().time();
     const GovernorBook::Governing governing = m_book->find(user, group(), interfaceCode(), now);
     // A template for interactive jobs only does not govern the server jobs of this protocol.
     if (!governing.policy || !governing.policy->appliesToServerJobs())
@@ -236,7 +236,7 @@ bool ResourceGuard::carryOut(const ThresholdAction &action, const GovernorLog::E
             *failure = QStringLiteral("Program call '%1' not valid.").arg(action.detail);
             return false;
         }
-        m_session.context().recordCommand(QStringLiteral("CALL %1/%2").arg(program->first, program->second));
+        m_session.context().log().recordCommand(QStringLiteral("CALL %1/%2").arg(program->first, program->second));
         return true;
     }
     default:

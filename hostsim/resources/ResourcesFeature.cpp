@@ -63,6 +63,7 @@ bool ResourcesFeature::createTables(const HostStorage &storage, QString *error) 
 
 void ResourcesFeature::install(HostContext &host) const
 {
+    HostRegistries &registries = host.registries();
     // The frames, templates and assignments change only for those who hold the resource
     // policy privilege, or the security officer, whatever the client checked.
     for (const char *table : {"YKTIME", "YKMONRES", "YKTEMPLSEC", "YKTEMPLRES", "YKTEMPLACT", "YKTEMPLAUD"})
@@ -71,11 +72,12 @@ void ResourcesFeature::install(HostContext &host) const
     // The governor's tracking log is its record: nobody's SQL changes it.
     host.authority().guardRecords(HostNames::dataLibrary, QStringLiteral("YKRVLOG"), {ResourcesFeature::resourcesPrivilege()});
     const auto exits = std::make_shared<ExitInstallation>(host.storage());
-    host.programs().add(QStringLiteral("YKRVINST"), std::make_shared<ExitListProgram>(exits));
-    host.hostCommands().add([](const HostCommand &command, CommandJob &) { return isExitCommand(command); },
-                            exitCommand(exits));
+    registries.programs().add(QStringLiteral("YKRVINST"), std::make_shared<ExitListProgram>(exits));
+    registries.hostCommands().add([](const HostCommand &command, CommandJob &) { return isExitCommand(command); },
+                                  exitCommand(exits));
     const auto book = std::make_shared<GovernorBook>();
-    const auto reload = std::dynamic_pointer_cast<PolicyReloadProgram>(host.programs().find(QStringLiteral("YKAUDOPR")));
+    const auto reload
+        = std::dynamic_pointer_cast<PolicyReloadProgram>(registries.programs().find(QStringLiteral("YKAUDOPR")));
     Q_ASSERT(reload); // the policies feature is installed first
     // Templates are shared by profiles: every reload reads all assignments at once.
     reload->addReloader(QStringLiteral("RESOURCES"), [book](SqliteConnection &connection, const QString &, QString *error) {
@@ -83,7 +85,7 @@ void ResourcesFeature::install(HostContext &host) const
     });
     const auto writer = std::make_shared<GovernorLogWriter>(host.storage());
     host.addBackgroundWriter(writer);
-    host.addRequestGuard([book, exits, writer](HostSession &session) {
+    registries.addRequestGuard([book, exits, writer](HostSession &session) {
         return std::make_unique<ResourceGuard>(session, book, exits, writer);
     });
 }
