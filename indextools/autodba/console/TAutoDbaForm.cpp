@@ -30,6 +30,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
+#include <QShortcut>
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -339,10 +340,8 @@ void TAutoDbaForm::createMenu()
     addItem(m_menu, QStringLiteral("ConfigInterval"), QStringLiteral("Configure &interval"), action(A::ConfigInterval));
     m_menu->addSeparator();
     addItem(m_menu, QStringLiteral("EditFilter"), QStringLiteral("Edit fil&ter"), action(A::EditFilter));
-    addItem(m_menu, QStringLiteral("AddFilter"), QStringLiteral("&Add filter"), action(A::AddFilter))
-        ->setShortcut(Qt::Key_Insert);
-    addItem(m_menu, QStringLiteral("RemoveFilter"), QStringLiteral("Re&move filter"), action(A::RemoveFilter))
-        ->setShortcut(Qt::Key_Delete);
+    addItem(m_menu, QStringLiteral("AddFilter"), QStringLiteral("&Add filter"), action(A::AddFilter));
+    addItem(m_menu, QStringLiteral("RemoveFilter"), QStringLiteral("Re&move filter"), action(A::RemoveFilter));
     m_menu->addSeparator();
     addItem(m_menu, QStringLiteral("EditSchedule"), QStringLiteral("E&dit schedule"), action(A::EditSchedule));
     QMenu *add = m_menu->addMenu(QStringLiteral("Add sc&hedule"));
@@ -361,11 +360,27 @@ void TAutoDbaForm::createMenu()
             action(A::RemoveScheduleEntire));
     m_menu->addSeparator();
     addItem(m_menu, QStringLiteral("SubsetByField"), QStringLiteral("&Subset by field"), [this] { SubsetByFieldClick(); });
-    addItem(m_menu, QStringLiteral("Refresh"), QStringLiteral("&Refresh"), [this] { RefreshClick(); })
-        ->setShortcut(Qt::Key_F5);
-    addActions(m_menu->actions());
+    addItem(m_menu, QStringLiteral("Refresh"), QStringLiteral("&Refresh"), [this] { RefreshClick(); });
+    addShortcut(QStringLiteral("AddFilter"), Qt::Key_Insert);
+    addShortcut(QStringLiteral("RemoveFilter"), Qt::Key_Delete);
+    addShortcut(QStringLiteral("Refresh"), Qt::Key_F5);
     connect(m_menu, &QMenu::aboutToShow, this, [this] { m_actions->RightClickMenuPopup(*this); });
     AutoDbaGrid->setPopupMenu(m_menu);
+}
+
+// The key runs the item only where the item is enabled for the view and rows shown
+// now: the menu shows the key, the window takes it.
+void TAutoDbaForm::addShortcut(const QString &item, Qt::Key key)
+{
+    QAction *action = popupItem(item);
+    action->setShortcut(key);
+    auto *shortcut = new QShortcut(QKeySequence(key), this);
+    shortcut->setObjectName(item + QStringLiteral("Key"));
+    connect(shortcut, &QShortcut::activated, this, [this, action] {
+        m_actions->enablePopupItems(*this);
+        if (action->isEnabled())
+            action->trigger();
+    });
 }
 
 QAction *TAutoDbaForm::popupItem(const QString &name) const
