@@ -271,10 +271,6 @@ int TBsDataGrid::rowWithKey(const std::optional<QStringList> &key) const
 
 void TBsDataGrid::SaveSelectedItem()
 {
-    if (DistinctColumns.isEmpty()) {
-        m_savedPlace.reset();
-        return;
-    }
     const int top = verticalScrollBar()->value();
     m_savedPlace = SavedPlace{keyOf(selectedRow()), keyOf(top), top};
 }

@@ -88,7 +88,7 @@ public:
     // does) on list column `index` and takes it off the others.
     void SetSortIndicator(int index, int image);
     // Keeps the user's place for the next LoadData: the selected row and the row at the
-    // top, by their DistinctColumns values.
+    // top, by their DistinctColumns values (the top row by its number without them).
     void SaveSelectedItem();
 
     int LastSortedColumnIndex() const { return m_lastSortedColumn; }
@@ -137,7 +137,8 @@ private:
     QString m_dloName;
     QStringList m_checkBoxValues;
     // The user's place before a reload, by the DistinctColumns values of the selected
-    // row and of the row at the top (its number too, for when it has gone).
+    // row and of the row at the top (its number too, for when it has gone or no columns
+    // tell the rows apart).
     struct SavedPlace
     {
         std::optional<QStringList> selected;

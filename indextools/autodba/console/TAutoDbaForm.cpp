@@ -340,8 +340,10 @@ void TAutoDbaForm::createMenu()
     addItem(m_menu, QStringLiteral("ConfigInterval"), QStringLiteral("Configure &interval"), action(A::ConfigInterval));
     m_menu->addSeparator();
     addItem(m_menu, QStringLiteral("EditFilter"), QStringLiteral("Edit fil&ter"), action(A::EditFilter));
-    addItem(m_menu, QStringLiteral("AddFilter"), QStringLiteral("&Add filter"), action(A::AddFilter));
-    addItem(m_menu, QStringLiteral("RemoveFilter"), QStringLiteral("Re&move filter"), action(A::RemoveFilter));
+    addItem(m_menu, QStringLiteral("AddFilter"), QStringLiteral("&Add filter"), action(A::AddFilter))
+        ->setShortcut(Qt::Key_Insert);
+    addItem(m_menu, QStringLiteral("RemoveFilter"), QStringLiteral("Re&move filter"), action(A::RemoveFilter))
+        ->setShortcut(Qt::Key_Delete);
     m_menu->addSeparator();
     addItem(m_menu, QStringLiteral("EditSchedule"), QStringLiteral("E&dit schedule"), action(A::EditSchedule));
     QMenu *add = m_menu->addMenu(QStringLiteral("Add sc&hedule"));
@@ -360,27 +362,28 @@ void TAutoDbaForm::createMenu()
             action(A::RemoveScheduleEntire));
     m_menu->addSeparator();
     addItem(m_menu, QStringLiteral("SubsetByField"), QStringLiteral("&Subset by field"), [this] { SubsetByFieldClick(); });
-    addItem(m_menu, QStringLiteral("Refresh"), QStringLiteral("&Refresh"), [this] { RefreshClick(); });
-    addShortcut(QStringLiteral("AddFilter"), Qt::Key_Insert);
-    addShortcut(QStringLiteral("RemoveFilter"), Qt::Key_Delete);
-    addShortcut(QStringLiteral("Refresh"), Qt::Key_F5);
+    addItem(m_menu, QStringLiteral("Refresh"), QStringLiteral("&Refresh"), [this] { RefreshClick(); })
+        ->setShortcut(Qt::Key_F5);
+    addKeys();
     connect(m_menu, &QMenu::aboutToShow, this, [this] { m_actions->RightClickMenuPopup(*this); });
     AutoDbaGrid->setPopupMenu(m_menu);
 }
 
-// The key runs the item only where the item is enabled for the view and rows shown
-// now: the menu shows the key, the window takes it.
-void TAutoDbaForm::addShortcut(const QString &item, Qt::Key key)
+// A popup item's key runs it only where the item is enabled for the view and rows shown
+// now, whether or not the popup has opened: the menu shows the key, the window takes it.
+void TAutoDbaForm::addKeys()
 {
-    QAction *action = popupItem(item);
-    action->setShortcut(key);
-    auto *shortcut = new QShortcut(QKeySequence(key), this);
-    shortcut->setObjectName(item + QStringLiteral("Key"));
-    connect(shortcut, &QShortcut::activated, this, [this, action] {
-        m_actions->enablePopupItems(*this);
-        if (action->isEnabled())
-            action->trigger();
-    });
+    for (QAction *item : m_menu->actions()) {
+        if (item->shortcut().isEmpty())
+            continue;
+        auto *key = new QShortcut(item->shortcut(), this);
+        key->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(key, &QShortcut::activated, this, [this, item] {
+            m_actions->enablePopupItems(*this);
+            if (item->isEnabled())
+                item->trigger();
+        });
+    }
 }
 
 QAction *TAutoDbaForm::popupItem(const QString &name) const

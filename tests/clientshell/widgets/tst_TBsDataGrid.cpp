@@ -299,8 +299,10 @@ void tst_TBsDataGrid::refreshKeepsSelectedRowByDistinctColumns()
 void tst_TBsDataGrid::refreshKeepsTheRowsWhereTheUserScrolled_data()
 {
     QTest::addColumn<int>("selected"); // the row selected before, from 1; 0 for none
-    QTest::newRow("scrolled away from the selected row") << 3;
-    QTest::newRow("nothing selected") << 0;
+    QTest::addColumn<bool>("keyed");   // DistinctColumns tell the rows apart
+    QTest::newRow("scrolled away from the selected row") << 3 << true;
+    QTest::newRow("nothing selected") << 0 << true;
+    QTest::newRow("no columns tell the rows apart: the same row number on top") << 0 << false;
 }
 
 // An automatic refresh while the user looks further down the list: rows come and go
@@ -308,8 +310,9 @@ void tst_TBsDataGrid::refreshKeepsTheRowsWhereTheUserScrolled_data()
 void tst_TBsDataGrid::refreshKeepsTheRowsWhereTheUserScrolled()
 {
     QFETCH(int, selected);
+    QFETCH(bool, keyed);
     m_grid->SQL = QStringLiteral("SELECT ID, NAME FROM SAMPLE.GRIDLONG ORDER BY ID");
-    m_grid->DistinctColumns = QStringList{"ID"};
+    m_grid->DistinctColumns = keyed ? QStringList{"ID"} : QStringList();
     refresh(QString());
     if (selected > 0)
         m_grid->SetRowState(selected, true);
@@ -322,8 +325,8 @@ void tst_TBsDataGrid::refreshKeepsTheRowsWhereTheUserScrolled()
     m_grid->Refresh();
     QVERIFY(m_host->host().query("SAMPLE", "DELETE FROM SAMPLE.GRIDLONG WHERE ID < 10").ok);
 
-    QCOMPARE(m_grid->model()->index(m_grid->rowAt(0), 0).data().toString(), topBefore);
-    QCOMPARE(rows->value(), 102);
+    QCOMPARE(m_grid->model()->index(m_grid->rowAt(0), 0).data().toString(), keyed ? topBefore : QStringLiteral("108"));
+    QCOMPARE(rows->value(), keyed ? 102 : 100);
     QCOMPARE(m_grid->selectedRow(), selected > 0 ? selected + 1 : -1);
     if (selected > 0)
         QCOMPARE(m_grid->GetValue("ID"), QString::number(9 + selected));
