@@ -1,9 +1,10 @@
 #include "platform/report/ReportDefinition.h"
 
+#include "platform/FileText.h"
+
 #include <QFile>
 #include <QHash>
 
-#include <algorithm>
 #include <functional>
 
 namespace {
@@ -23,24 +24,12 @@ constexpr int MaxLimit = 1000000;
 constexpr qint64 MaxFileBytes = qint64(1) << 20;
 constexpr qsizetype MaxLineLength = 65536;
 
-// A text in a message: enough to recognise it, never the whole of a long one.
-QString quoted(const QString &text)
-{
-    constexpr qsizetype shown = 40;
-    return u'"' + (text.size() > shown ? text.left(shown) + QStringLiteral("...") : text) + u'"';
-}
-
-bool isText(const QString &line)
-{
-    return std::none_of(line.cbegin(), line.cend(), [](QChar c) { return c.unicode() < 0x20 && c != u'\t'; });
-}
-
 QString readNumber(const QString &value, int minimum, int maximum, int *number)
 {
     bool ok = false;
     const int read = value.toInt(&ok);
     if (!ok || read < minimum || read > maximum)
-        return QStringLiteral("%1 is not a number from %2 to %3").arg(quoted(value)).arg(minimum).arg(maximum);
+        return QStringLiteral("%1 is not a number from %2 to %3").arg(FileText::quoted(value)).arg(minimum).arg(maximum);
     *number = read;
     return QString();
 }
@@ -53,7 +42,7 @@ QString readAlign(const QString &text, Definition::Align *align)
         {"center", Definition::Align::Center}};
     const auto found = names.constFind(text.toLower());
     if (found == names.constEnd())
-        return QStringLiteral("unknown alignment %1").arg(quoted(text));
+        return QStringLiteral("unknown alignment %1").arg(FileText::quoted(text));
     *align = *found;
     return QString();
 }
@@ -71,7 +60,7 @@ QString readFormat(const QString &text, int *decimals)
     }
     if (format.startsWith(QLatin1String("decimal:")))
         return readNumber(format.mid(8), 0, MaxDecimals, decimals);
-    return QStringLiteral("unknown format %1").arg(quoted(text));
+    return QStringLiteral("unknown format %1").arg(FileText::quoted(text));
 }
 
 QString readTotal(const QString &text, Definition::Total *total)
@@ -82,7 +71,7 @@ QString readTotal(const QString &text, Definition::Total *total)
         {"max", Definition::Total::Max}, {"avg", Definition::Total::Average}};
     const auto found = names.constFind(text.toLower());
     if (found == names.constEnd())
-        return QStringLiteral("unknown total %1").arg(quoted(text));
+        return QStringLiteral("unknown total %1").arg(FileText::quoted(text));
     *total = *found;
     return QString();
 }
@@ -208,9 +197,9 @@ bool ReportDefinition::parse(const QString &text, ReportDefinition *definition, 
         const auto reader = readers().constFind(line.left(colon).trimmed().toLower());
         const QString reason = line.size() > MaxLineLength
                                    ? QStringLiteral("the line is longer than %1 characters").arg(MaxLineLength)
-                               : !isText(line) ? QStringLiteral("the line holds characters that are not text")
+                               : !FileText::isText(line) ? QStringLiteral("the line holds characters that are not text")
                                : colon < 0 || reader == readers().constEnd()
-                                   ? QStringLiteral("unknown entry %1").arg(quoted(line.left(colon)))
+                                   ? QStringLiteral("unknown entry %1").arg(FileText::quoted(line.left(colon)))
                                    : (*reader)(read, line.mid(colon + 1).trimmed());
         if (!reason.isEmpty()) {
             *error = QStringLiteral("Line %1: %2.").arg(i + 1).arg(reason);
