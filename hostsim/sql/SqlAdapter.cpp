@@ -19,13 +19,7 @@ bool isLetter(char16_t c)
     return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
 }
 
-// A word character is what a word boundary is drawn against. Names as the host writes
-// them: ASCII letters and #, @, $ first, then digits and _ too.
-bool isWordCharacter(char16_t c)
-{
-    return isLetter(c) || (c >= u'0' && c <= u'9') || c == u'_';
-}
-
+// Names as the host writes them: ASCII letters and #, @, $ first, then digits and _ too.
 bool isNameStart(char16_t c)
 {
     return isLetter(c) || c == u'#' || c == u'@' || c == u'$';
@@ -330,8 +324,8 @@ SystemQualifier systemQualifierAt(QStringView text, qsizetype at)
         }
     }
     const char16_t c = text[at].unicode();
-    const bool boundary = at == 0 ? isWordCharacter(c) : isWordCharacter(text[at - 1].unicode()) != isWordCharacter(c);
-    if (!isNameStart(c) || !boundary)
+    // A name begins where no name part stands before it (# and @ are no word characters).
+    if (!isNameStart(c) || (at > 0 && isNamePart(text[at - 1].unicode())))
         return {};
     qsizetype nameEnd = at + 1;
     while (nameEnd < text.size() && nameEnd - at < 10 && isNamePart(text[nameEnd].unicode()))

@@ -232,17 +232,17 @@ void tst_TBsDataGrid::headingsAndNumbersAreNotCut()
     QCOMPARE(m_grid->columnWidth(1), header->sectionSizeHint(1));
 }
 
-// Down or up, as the mark is drawn at the right end of the section's heading: the
-// rows of its pixels widen downwards for a mark pointing up.
+// Down or up, as the mark is drawn at the right end of the section's heading, past its
+// text: the rows of its pixels widen downwards for a mark pointing up.
 QString tst_TBsDataGrid::markDrawn(int section) const
 {
     QHeaderView *header = m_grid->horizontalHeader();
-    const QImage image = header->grab().toImage();
+    const QImage image = header->viewport()->grab().toImage();
     const int right = header->sectionViewportPosition(section) + header->sectionSize(section);
     QList<int> widths;
     for (int y = 0; y < image.height(); ++y) {
         int dark = 0;
-        for (int x = right - 25; x < right - 2; ++x)
+        for (int x = right - 14; x < right - 2; ++x)
             dark += qGray(image.pixel(x, y)) < 150;
         if (dark > 0)
             widths << dark;

@@ -556,6 +556,10 @@ void tst_AdviceActions::keysRunTheirItemOnlyWhereItIsEnabled()
                                    "FILTER(*EXCLUDE)"}
                      : QStringList());
     QCOMPARE(m_boxes, QStringList());
+    // The host's wait had the focus while the filter went: the window is the user's again.
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    grid->setFocus();
 
     QTest::keyClick(grid, Qt::Key_Insert);
     QCOMPARE(m_dialogs, QStringList{"TFilters"});
