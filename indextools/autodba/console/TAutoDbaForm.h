@@ -109,6 +109,7 @@ private:
     void createTree();
     void createRightPanel();
     void createMenu();
+    void addKeys();
     void dispatch(QTreeWidgetItem *previous);
     bool showViewNode(QTreeWidgetItem *previous);
     bool runActionNode(QTreeWidgetItem *previous);
