@@ -113,3 +113,14 @@ void LibraryWriteQueue::release(const void *writer, const QString &file)
     if (!queue->second.holder)
         all.queues.erase(queue);
 }
+
+bool LibraryWriteQueue::waitsForAnother(const void *writer)
+{
+    Registry &all = registry();
+    const std::lock_guard lock(all.mutex);
+    const auto file = all.waitingFor.constFind(writer);
+    if (file == all.waitingFor.cend())
+        return false;
+    const auto queue = all.queues.find(*file);
+    return queue != all.queues.end() && queue->second.holder && queue->second.holder != writer;
+}

@@ -27,4 +27,6 @@ public:
     static Turn take(const void *writer, const QString &file, const Wait &wait);
     // Hands the turn to the writer that has waited longest.
     static void release(const void *writer, const QString &file);
+    // Whether `writer` waits in line now for a turn another writer holds.
+    static bool waitsForAnother(const void *writer);
 };
