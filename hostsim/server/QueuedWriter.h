@@ -32,11 +32,12 @@
 // The writer waits for a library's write turn for as long as another job holds it.
 // Whoever may read what it writes calls waitUntilWritten() first: it returns once every
 // item handed over before the call is written, and at once while the writer waits in
-// line for a turn another holds or after one of its attempts failed, so that no one
-// waits through the writer for another job's transaction.
+// line behind another job's open transaction or after one of its attempts failed, so
+// that no one waits through the writer for another job's transaction. A turn held for
+// one statement, or by another background writer, ends by itself: that it waits for.
 //
 // A writer derives from it, writes a batch in write(), makes its connections wait for
-// their turns with turnWait(), and calls stop() first in its destructor, while what
+// their turns with waitForTurns(), and calls stop() first in its destructor, while what
 // write() uses still stands.
 template <typename Item>
 class QueuedWriter : public BackgroundWriter
@@ -111,10 +112,11 @@ public:
         const quint64 failures = m_failures;
         ++m_waiting;
         m_wake.notify_one();
-        m_done.wait(lock, [&] {
-            return m_settled >= target || m_failures != failures || m_stopping
-                || (m_turnWaiter && LibraryWriteQueue::waitsForAnother(m_turnWaiter));
-        });
+        // Looked at again now and then as well: the holder of the turn the writer waits
+        // for may leave its transaction open after its statement without telling anyone.
+        while (!(m_settled >= target || m_failures != failures || m_stopping
+                 || (m_turnWaiter && LibraryWriteQueue::waitsForATransaction(m_turnWaiter))))
+            m_done.wait_for(lock, TurnLookInterval);
         --m_waiting;
     }
 
@@ -125,18 +127,21 @@ protected:
     // Whether `next` may be written in one batch with `first` (any may, unless told).
     virtual bool belongsWith(const Item &, const Item &) const { return true; }
 
-    // How `connection`, the writer's, waits for a library's write turn: until it has it or
-    // the writer stops, shown to those waiting for the writer meanwhile.
-    LibraryWriteQueue::Wait turnWait(const SqliteConnection *connection)
+    // `connection`, the writer's, from now on waits for a library's write turn until it
+    // has it or the writer stops, shown to those waiting for the writer meanwhile, and
+    // keeps it for a batch.
+    void waitForTurns(SqliteConnection *connection)
     {
-        return [this, connection](std::unique_lock<std::mutex> &lock, std::condition_variable &changed,
-                                  const std::function<bool()> &ready) {
-            showWaitForTurn(lock, connection);
-            while (!ready() && !m_stopping)
-                changed.wait_for(lock, std::chrono::milliseconds(50));
-            showWaitForTurn(lock, nullptr);
-            return ready();
-        };
+        connection->setTurnWait(
+            [this, connection](std::unique_lock<std::mutex> &lock, std::condition_variable &changed,
+                               const std::function<bool()> &ready) {
+                showWaitForTurn(lock, connection);
+                while (!ready() && !m_stopping)
+                    changed.wait_for(lock, TurnLookInterval);
+                showWaitForTurn(lock, nullptr);
+                return ready();
+            },
+            LibraryWriteQueue::Holder::Batch);
     }
 
     // Writes what it can of what waits, then ends the thread. What could not be
@@ -222,6 +227,7 @@ private:
     }
 
     static constexpr int WriterNiceness = 5;
+    static constexpr std::chrono::milliseconds TurnLookInterval{50};
 
     const Options m_options;
     mutable std::mutex m_mutex;

@@ -226,7 +226,7 @@ SqliteConnection *RecordWriter::connectionTo(const QString &library)
         if (!m_storage.openLibrary(connection.get(), library, nullptr)
             || !connection->execute(HostStorage::writingPragmas(library)))
             return nullptr;
-        connection->setTurnWait(turnWait(connection.get()));
+        waitForTurns(connection.get());
         found = m_libraries.insert(library, connection);
     }
     return found.value().get();

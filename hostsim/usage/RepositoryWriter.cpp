@@ -55,7 +55,7 @@ bool RepositoryWriter::open()
             || !m_db.execute(HostStorage::writingPragmas(QStringLiteral("main")) + QStringLiteral("; PRAGMA temp_store = MEMORY")))
             m_db.close();
         else
-            m_db.setTurnWait(turnWait(&m_db));
+            waitForTurns(&m_db);
     }
     return m_db.handle() != nullptr;
 }
