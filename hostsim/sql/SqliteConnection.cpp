@@ -429,6 +429,8 @@ bool SqliteConnection::run(const QString &sql, const QVariantList &bindings, con
 
 namespace {
 const char statementSavepoint[] = "SAVEPOINT hostsim_statement";
+const char statementRelease[] = "RELEASE hostsim_statement";
+const char statementRollback[] = "ROLLBACK TO hostsim_statement";
 
 // VACUUM runs outside any transaction, as one of its own.
 bool isVacuum(sqlite3_stmt *statement)
@@ -436,9 +438,6 @@ bool isVacuum(sqlite3_stmt *statement)
     const QByteArray text = QByteArray(sqlite3_sql(statement)).trimmed();
     return sqlite3_strnicmp(text.constData(), "VACUUM", 6) == 0;
 }
-
-const char statementRelease[] = "RELEASE hostsim_statement";
-const char statementRollback[] = "ROLLBACK TO hostsim_statement";
 } // namespace
 
 SqliteConnection::Outcome SqliteConnection::runAtomic(const QString &sql, const RowSink &sink, bool openTransaction,
@@ -466,19 +465,19 @@ SqliteConnection::Outcome SqliteConnection::runAtomic(const QString &sql, const 
         endFinishedTurns();
         return Outcome::Ran;
     }
-    return undoStatement(transactionWasOpen, nullptr);
+    return undoStatement(transactionWasOpen);
 }
 
 // A statement that failed (or whose commit failed) is taken back to its savepoint; a
 // transaction it opened itself goes with it.
-SqliteConnection::Outcome SqliteConnection::undoStatement(bool transactionWasOpen, SqlError *error)
+SqliteConnection::Outcome SqliteConnection::undoStatement(bool transactionWasOpen)
 {
     const auto turnsEnd = qScopeGuard([this] { endFinishedTurns(); });
     if (!inTransaction())
         return transactionWasOpen ? Outcome::TransactionUndone : Outcome::Undone;
-    if (!executeOwn(statementRollback, error) || !executeOwn(statementRelease, error)) {
+    if (!executeOwn(statementRollback, nullptr) || !executeOwn(statementRelease, nullptr)) {
         // Nothing of the transaction can be trusted now: it is taken back whole.
-        if (executeOwn("ROLLBACK", error))
+        if (executeOwn("ROLLBACK", nullptr))
             return transactionWasOpen ? Outcome::TransactionUndone : Outcome::Undone;
         return Outcome::Uncertain;
     }

@@ -170,7 +170,7 @@ private:
     // Runs a statement of the connection's own (a savepoint's), leaving what the
     // statement last prepared noted as it was.
     bool executeOwn(const char *sql, SqlError *error);
-    Outcome undoStatement(bool transactionWasOpen, SqlError *error);
+    Outcome undoStatement(bool transactionWasOpen);
     Writes writtenFiles(sqlite3_stmt *statement) const;
     void noteTable(int action, const char *table, const char *schema);
     void endTurns();
