@@ -56,11 +56,11 @@ QString ResourceGuard::interfaceCode()
 }
 
 ResourceGuard::ResourceGuard(HostSession &session, std::shared_ptr<const GovernorBook> book,
-                             std::shared_ptr<ExitInstallation> exits, std::shared_ptr<GovernorLogWriter> writer)
+                             std::shared_ptr<ExitInstallation> exits)
     : m_session(session)
     , m_book(std::move(book))
     , m_exits(std::move(exits))
-    , m_writer(std::move(writer))
+    , m_records(session)
     , m_estimates(session.context().tableCounts())
 {
 }
@@ -73,6 +73,11 @@ QString ResourceGuard::group()
 }
 
 RequestGuard::Admission ResourceGuard::admit(const CallRequest &)
+{
+    return m_records.keep(govern());
+}
+
+RequestGuard::Admission ResourceGuard::govern()
 {
     if (m_book->isEmpty())
         return {};
@@ -219,7 +224,7 @@ bool ResourceGuard::carryOut(const ThresholdAction &action, const GovernorLog::E
                                  .arg(event.estimate)
                                  .arg(event.threshold)
                                  .arg(event.policy);
-        m_writer->add(GovernorLog::message(event.when, queue->first, queue->second, text));
+        m_records.add(GovernorLog::message(event.when, queue->first, queue->second, text));
         return true;
     }
     case u'J':
@@ -247,7 +252,7 @@ bool ResourceGuard::carryOut(const ThresholdAction &action, const GovernorLog::E
 
 void ResourceGuard::log(const GovernorLog::Event &event)
 {
-    m_writer->add(GovernorLog::tracking(event));
+    m_records.add(GovernorLog::tracking(event));
 }
 
 void ResourceGuard::logFailure(const ResourceTemplate &policy, GovernorLog::Event event, const QString &failure)

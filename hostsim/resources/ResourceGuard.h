@@ -4,6 +4,7 @@
 #include "hostsim/resources/GovernorLog.h"
 #include "hostsim/resources/StatementEstimates.h"
 #include "hostsim/server/RequestGuard.h"
+#include "hostsim/server/RequestRecords.h"
 
 #include <memory>
 #include <optional>
@@ -21,7 +22,8 @@ class HostSession;
 // change, program call, cancel. The template's resource defaults become the job's
 // attributes, and a statement estimated above the job's query time limit is refused
 // before it runs. A template that only simulates logs what it would have done and lets
-// the request run. What it logs goes through the governor's own writer.
+// the request run. What it logs of a request is kept before the request runs (not run
+// when it cannot be: see RequestRecords).
 class ResourceGuard : public RequestGuard
 {
 public:
@@ -29,11 +31,12 @@ public:
     static QString interfaceCode();
 
     ResourceGuard(HostSession &session, std::shared_ptr<const GovernorBook> book,
-                  std::shared_ptr<ExitInstallation> exits, std::shared_ptr<GovernorLogWriter> writer);
+                  std::shared_ptr<ExitInstallation> exits);
 
     Admission admit(const CallRequest &request) override;
 
 private:
+    Admission govern();
     QString group();
     int estimate(const QString &statement, const QStringList &libraryList);
     // Whether the job was given the template's defaults now (it keeps them until
@@ -47,7 +50,7 @@ private:
     HostSession &m_session;
     std::shared_ptr<const GovernorBook> m_book;
     std::shared_ptr<ExitInstallation> m_exits;
-    std::shared_ptr<GovernorLogWriter> m_writer;
+    RequestRecords m_records;
     std::optional<QString> m_group;
     StatementEstimates m_estimates;
     QString m_defaultsOf;            // the template whose defaults the job took

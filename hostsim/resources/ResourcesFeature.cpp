@@ -7,7 +7,6 @@
 #include "hostsim/resources/ExitInstallation.h"
 #include "hostsim/resources/ExitListProgram.h"
 #include "hostsim/resources/GovernorBook.h"
-#include "hostsim/resources/GovernorLogWriter.h"
 #include "hostsim/resources/ResourceGuard.h"
 #include "hostsim/resources/ResourceTables.h"
 #include "hostsim/server/HostContext.h"
@@ -83,9 +82,7 @@ void ResourcesFeature::install(HostContext &host) const
     reload->addReloader(QStringLiteral("RESOURCES"), [book](SqliteConnection &connection, const QString &, QString *error) {
         return book->reload(connection, error);
     });
-    const auto writer = std::make_shared<GovernorLogWriter>(host.storage());
-    host.addBackgroundWriter(writer);
-    registries.addRequestGuard([book, exits, writer](HostSession &session) {
-        return std::make_unique<ResourceGuard>(session, book, exits, writer);
+    registries.addRequestGuard([book, exits](HostSession &session) {
+        return std::make_unique<ResourceGuard>(session, book, exits);
     });
 }
