@@ -49,14 +49,35 @@ QString TableStatistics::schemaOf(const QString &library)
     return library == QLatin1String("QTEMP") ? QStringLiteral("temp") : library;
 }
 
-QList<QVariantList> TableStatistics::rows(const QString &sql)
+QList<QVariantList> TableStatistics::rows(const QString &sql, const QVariantList &bindings)
 {
     // The optimizer's own look at the tables, not the user's SQL.
     const SqliteConnection::Trusted trusted(m_connection);
     ResultTable result;
     SqlError ignored;
-    m_connection.run(sql, {}, &result, &ignored);
+    m_connection.run(sql, bindings, &result, &ignored);
     return result.rows;
+}
+
+qint64 TableStatistics::rowsWithin(const TableRef &table, const QString &column, const QVariant &low,
+                                   const QVariant &high, qint64 most)
+{
+    QStringList conditions;
+    QVariantList bindings;
+    for (const auto &[end, op] : {std::pair{&low, ">="}, std::pair{&high, "<="}}) {
+        if (!end->isValid())
+            continue;
+        conditions << SqlQuoting::identifier(column) + u' ' + QLatin1String(op) + QStringLiteral(" ?");
+        bindings << *end;
+    }
+    if (conditions.isEmpty())
+        return -1;
+    const QList<QVariantList> counted =
+        rows(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM %1 WHERE %2 LIMIT %3)")
+                 .arg(qualified(table), conditions.join(QStringLiteral(" AND ")))
+                 .arg(most),
+             bindings);
+    return counted.isEmpty() ? -1 : counted.first().value(0).toLongLong();
 }
 
 QStringList TableStatistics::columns(const TableRef &table)
@@ -85,12 +106,19 @@ QList<IndexInfo> TableStatistics::indexes(const TableRef &table)
     for (const QVariantList &row : rows(QStringLiteral("PRAGMA %1.index_list(%2)")
                                             .arg(SqlQuoting::identifier(schemaOf(table.library)), SqlQuoting::identifier(table.file)))) {
         const QString name = row.value(1).toString();
-        m_partialIndex = m_partialIndex || row.value(4).toInt() == 1;
         if (!isConstraintIndex(name))
             list << readIndex(table, name, name.toUpper());
     }
     std::sort(list.begin(), list.end(), [](const IndexInfo &a, const IndexInfo &b) { return a.name < b.name; });
     return list;
+}
+
+bool TableStatistics::hasPartialIndex(const TableRef &table)
+{
+    const QList<QVariantList> partial = rows(QStringLiteral("SELECT 1 FROM pragma_index_list(%1, %2) WHERE partial")
+                                                 .arg(SqlQuoting::literal(table.file),
+                                                      SqlQuoting::literal(schemaOf(table.library))));
+    return !partial.isEmpty();
 }
 
 IndexInfo TableStatistics::index(const TableRef &table, const QString &sqliteName)

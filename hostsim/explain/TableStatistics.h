@@ -48,6 +48,10 @@ public:
     IndexInfo index(const TableRef &table, const QString &sqliteName);
     // Rows that share one value of the leading `keys` (at least 1).
     double rowsPerKey(const TableRef &table, const QStringList &keys);
+    // The rows whose `column` holds a value from `low` to `high` (an invalid end is
+    // open), counted up to `most`; -1 when they could not be counted.
+    qint64 rowsWithin(const TableRef &table, const QString &column, const QVariant &low, const QVariant &high,
+                      qint64 most);
     // Counts the rows and the distinct keys of every one of `keySets` not counted
     // yet, together in one read of the table where it can: for an analysis that
     // knows which key sets it will ask about.
@@ -56,12 +60,12 @@ public:
     // The kept counts every count read so far came from; none when one was counted
     // without being kept (a QTEMP table, the connection's own transaction).
     std::optional<Stamps> keptStamps() const;
-    // Whether a table read so far has a partial index, whose use depends on the
-    // values a statement compares.
-    bool sawPartialIndex() const { return m_partialIndex; }
+    // Whether the table has a partial index, whose use depends on the values a
+    // statement compares.
+    bool hasPartialIndex(const TableRef &table);
 
 private:
-    QList<QVariantList> rows(const QString &sql);
+    QList<QVariantList> rows(const QString &sql, const QVariantList &bindings = {});
     IndexInfo readIndex(const TableRef &table, const QString &sqliteName, const QString &hostName);
     IndexInfo ownKey(const TableRef &table);
     // `count` itself, or kept in `m_kept` under `keys` for the table's file.
@@ -80,5 +84,4 @@ private:
     QHash<QString, double> m_rowsPerKey;
     Stamps m_stamps;
     bool m_unkept = false;
-    bool m_partialIndex = false;
 };

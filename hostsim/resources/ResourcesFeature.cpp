@@ -10,6 +10,7 @@
 #include "hostsim/resources/GovernorLogWriter.h"
 #include "hostsim/resources/ResourceGuard.h"
 #include "hostsim/resources/ResourceTables.h"
+#include "hostsim/resources/ScriptGovernor.h"
 #include "hostsim/server/HostContext.h"
 #include "hostsim/storage/HostNames.h"
 #include "hostsim/storage/HostStorage.h"
@@ -85,5 +86,12 @@ void ResourcesFeature::install(HostContext &host) const
     host.addBackgroundWriter(writer);
     host.addRequestGuard([book, exits, writer](HostSession &session) {
         return std::make_unique<ResourceGuard>(session, book, exits, writer);
+    });
+    host.addScriptGuard([&host, book, exits, writer](const QString &command,
+                                                     SqlRunner &sql) -> std::unique_ptr<ScriptGuard> {
+        const StatementGovernor::Interface &scripts = StatementGovernor::scripts();
+        if (command != scripts.exit)
+            return nullptr;
+        return std::make_unique<ScriptGovernor>(sql, StatementGovernor(host, scripts, book, exits, writer));
     });
 }

@@ -66,6 +66,11 @@ void HostContext::addRequestGuard(RequestGuardFactory factory)
     m_requestGuards.push_back(std::move(factory));
 }
 
+void HostContext::addScriptGuard(ScriptGuardFactory factory)
+{
+    m_scriptGuards.push_back(std::move(factory));
+}
+
 QDateTime HostContext::clockTime() const
 {
     const std::lock_guard lock(m_clockMutex);

@@ -9,6 +9,7 @@
 #include "hostsim/server/ProgramRegistry.h"
 #include "hostsim/server/ReceivedCall.h"
 #include "hostsim/server/RequestGuard.h"
+#include "hostsim/server/ScriptGuard.h"
 #include "hostsim/server/SessionObserver.h"
 #include "hostsim/sql/ProcedureRegistry.h"
 #include "hostsim/sql/SqlHost.h"
@@ -82,6 +83,10 @@ public:
     // each request it serves once signed on.
     void addRequestGuard(RequestGuardFactory factory);
     const std::vector<RequestGuardFactory> &requestGuards() const { return m_requestGuards; }
+    // Each run of a command that runs SQL of its own input makes one of every
+    // registered factory and asks them before each statement.
+    void addScriptGuard(ScriptGuardFactory factory);
+    const std::vector<ScriptGuardFactory> &scriptGuards() const { return m_scriptGuards; }
     // Objects were defined, altered or dropped, and what defined them is committed.
     void definitionsChanged(const DefinedObjects &defined) const override;
     // How often definitions changed so far: what rests on the objects as they were
@@ -180,6 +185,7 @@ private:
     std::vector<SessionObserverFactory> m_sessionObservers;
     std::vector<std::shared_ptr<DefinitionObserver>> m_definitionObservers;
     std::vector<RequestGuardFactory> m_requestGuards;
+    std::vector<ScriptGuardFactory> m_scriptGuards;
     std::vector<ClockTask> m_clockTasks;
     std::vector<StartTask> m_startTasks;
     mutable std::mutex m_clockMutex;

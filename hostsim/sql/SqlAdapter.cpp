@@ -41,43 +41,72 @@ bool isBlank(char16_t c)
     return c == u' ' || (c >= u'\t' && c <= u'\r');
 }
 
-// Literals and quoted names are swapped for numbered marks while the code is rewritten.
+// Literals, quoted names and comments are swapped for numbered marks while the code
+// is rewritten, each read as SQLite reads it: a doubled quote stands for itself, a
+// bracketed name ends at its bracket, a comment runs to the line's end ("--") or to
+// "*/".
 struct Protected
 {
     QString code;
     QStringList literals;
 };
 
+bool mayStartProtected(char16_t c)
+{
+    return c == u'\'' || c == u'"' || c == u'`' || c == u'[' || c == u'-' || c == u'/';
+}
+
+// Where the protected part that starts at `i` ends; `i` when none starts there.
+qsizetype protectedEnd(QStringView sql, qsizetype i)
+{
+    const QChar c = sql.at(i);
+    const QStringView two = sql.mid(i, 2);
+    if (two == u"--") {
+        const qsizetype end = sql.indexOf(u'\n', i);
+        return end < 0 ? sql.size() : end;
+    }
+    if (two == u"/*") {
+        const qsizetype end = sql.indexOf(u"*/", i + 2);
+        return end < 0 ? sql.size() : end + 2;
+    }
+    if (c == u'[') {
+        const qsizetype end = sql.indexOf(u']', i + 1);
+        return end < 0 ? sql.size() : end + 1;
+    }
+    if (c != u'\'' && c != u'"' && c != u'`')
+        return i;
+    qsizetype end = i + 1;
+    while (end < sql.size()) {
+        if (sql.at(end) == c) {
+            if (end + 1 < sql.size() && sql.at(end + 1) == c) {
+                end += 2;
+                continue;
+            }
+            return end + 1;
+        }
+        ++end;
+    }
+    return sql.size();
+}
+
 Protected protectLiterals(const QString &sql)
 {
     Protected result;
     result.code.reserve(sql.size());
-    int i = 0;
+    qsizetype i = 0;
     while (i < sql.size()) {
-        const QChar quote = sql.at(i);
-        if (quote != u'\'' && quote != u'"') {
-            int plain = i + 1;
-            while (plain < sql.size() && sql.at(plain) != u'\'' && sql.at(plain) != u'"')
-                ++plain;
-            result.code += QStringView(sql).mid(i, plain - i);
-            i = plain;
+        qsizetype end = protectedEnd(sql, i);
+        if (end == i) {
+            end = i + 1;
+            while (end < sql.size() && !mayStartProtected(sql.at(end).unicode()))
+                ++end;
+            result.code += QStringView(sql).mid(i, end - i);
+            i = end;
             continue;
         }
-        int end = i + 1;
-        while (end < sql.size()) {
-            if (sql.at(end) == quote) {
-                if (end + 1 < sql.size() && sql.at(end + 1) == quote) {
-                    end += 2;
-                    continue;
-                }
-                break;
-            }
-            ++end;
-        }
-        const int length = qMin(end + 1, int(sql.size())) - i;
         result.code += literalStart + QString::number(result.literals.size()) + literalEnd;
-        result.literals << sql.mid(i, length);
-        i += length;
+        result.literals << sql.mid(i, end - i);
+        i = end;
     }
     return result;
 }
