@@ -198,9 +198,11 @@ QList<PlanCost::Named> PlanCost::objectsOf(const QString &name, const QString &r
         found.append({Object::Function, *rows});
     if (m_tables.resolve(name).isValid())
         found.append({Object::Table, 0});
+    if (!found.isEmpty() || !upper.contains(QLatin1String("CONSTANT ROW")))
+        return found;
     static const QRegularExpression constants(QStringLiteral("^(?:CONSTANT ROW|(\\d+) CONSTANT ROWS)$"));
     const QRegularExpressionMatch match = constants.match(upper);
-    if (found.isEmpty() && match.hasMatch())
+    if (match.hasMatch())
         found.append({Object::Constants, match.captured(1).isEmpty() ? 1.0 : match.captured(1).toDouble()});
     return found;
 }
@@ -209,12 +211,14 @@ QList<PlanCost::Named> PlanCost::objectsOf(const QString &name, const QString &r
 // something (names may hold blanks), the costliest reading.
 PlanCost::Loop PlanCost::loopOf(const PlanNode &node, const QString &recursion)
 {
-    static const QRegularExpression ends(QStringLiteral(" (?:USING |VIRTUAL TABLE |LEFT-JOIN$)"));
     const qsizetype verb = node.detail.indexOf(u' ');
     const QString rest = node.detail.mid(verb + 1);
+    // Where what SQLite writes after a name may start.
     QList<qsizetype> nameEnds{rest.size()};
-    for (auto it = ends.globalMatch(rest); it.hasNext();)
-        nameEnds.append(it.next().capturedStart());
+    for (const char *after : {" USING ", " VIRTUAL TABLE ", " LEFT-JOIN"}) {
+        for (qsizetype at = rest.indexOf(QLatin1String(after)); at > 0; at = rest.indexOf(QLatin1String(after), at + 1))
+            nameEnds.append(at);
+    }
     std::sort(nameEnds.begin(), nameEnds.end(), std::greater<>());
     for (const qsizetype nameEnd : std::as_const(nameEnds)) {
         const QList<Named> objects = objectsOf(rest.left(nameEnd), recursion);
@@ -266,7 +270,6 @@ PlanCost::Loop PlanCost::loopOver(const Named &object, const QString &verb, cons
 PlanCost::Loop PlanCost::tableLoop(Loop loop)
 {
     const TableRef &table = loop.table;
-    loop.tableRows = double(m_statistics.rowCount(table));
     QStringList equal;
     QString range;
     for (const Constraint &constraint : constraintsOf(loop.line.constraints)) {
@@ -277,6 +280,14 @@ PlanCost::Loop PlanCost::tableLoop(Loop loop)
         else
             range = constraint.column;
     }
+    // The figures it may ask for, counted (or found kept) together.
+    QList<QStringList> keySets{equal};
+    for (const QString &column : m_tables.testedColumns(table, true)) {
+        if (m_tables.testedForEquality(table, column))
+            keySets.append({column});
+    }
+    m_statistics.countKeys(table, keySets);
+    loop.tableRows = double(m_statistics.rowCount(table));
     // Each value of an IN list is searched for on its own.
     double lists = 1;
     for (const QString &column : std::as_const(equal))

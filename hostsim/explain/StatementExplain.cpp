@@ -52,12 +52,14 @@ QList<TableRef> openedTables(const SqliteConnection &connection)
 class Reading
 {
 public:
-    Reading(SqlRunner &sql, const QString &statement, SqlError *failure)
+    // `schema`: what is kept of the job's schema, unless the job is in a transaction.
+    Reading(SqlRunner &sql, const QString &statement, SqlError *failure, SchemaCache *schema = nullptr)
         : m_sqliteText(SqlAdapter(sql.libraries(), HostNames::generalLibrary).toSqlite(statement))
         , m_plan(queryPlan(sql.connection(), m_sqliteText, failure))
         , m_opened(openedTables(sql.connection()))
-        , m_statistics(sql.connection(), &sql.context().tableCounts())
-        , m_names(sql.connection(), searchOrder(sql.job().attributes(), sql.libraries()))
+        , m_schema(sql.connection().inTransaction() ? nullptr : schema)
+        , m_statistics(sql.connection(), &sql.context().tableCounts(), m_schema)
+        , m_names(sql.connection(), searchOrder(sql.job().attributes(), sql.libraries()), m_schema)
         , m_tables(
               m_sqliteText, sql.libraries() << HostNames::tempLibrary,
               [this](QStringView file) { return m_names.libraryOf(file.toString()); },
@@ -84,6 +86,7 @@ private:
     QString m_sqliteText;
     QList<PlanNode> m_plan;
     QList<TableRef> m_opened;
+    SchemaCache *m_schema;
     TableStatistics m_statistics;
     SchemaNames m_names;
     StatementTables m_tables;
@@ -105,10 +108,10 @@ bool StatementExplain::explain(SqlRunner &sql, const QString &statement, Explain
     return true;
 }
 
-double StatementExplain::estimate(SqlRunner &sql, const QString &statement, Basis *basis)
+double StatementExplain::estimate(SqlRunner &sql, const QString &statement, Basis *basis, SchemaCache *schema)
 {
     SqlError failure;
-    Reading reading(sql, statement, &failure);
+    Reading reading(sql, statement, &failure, schema);
     // What SQLite cannot compile fails by itself when it runs.
     if (failure.code != 0)
         return 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "hostsim/explain/PlanExplainer.h"
+#include "hostsim/explain/SchemaCache.h"
 
 #include <optional>
 
@@ -29,7 +30,8 @@ struct Basis
 bool explain(SqlRunner &sql, const QString &statement, ExplainResult *result, SqlError *failure,
              Basis *basis = nullptr);
 // The estimated seconds (infinite: unbounded); 0 for a statement SQLite cannot
-// compile, which fails by itself.
-double estimate(SqlRunner &sql, const QString &statement, Basis *basis);
+// compile, which fails by itself. `schema` keeps what was read of the job's schema for
+// the next estimate (see SchemaCache).
+double estimate(SqlRunner &sql, const QString &statement, Basis *basis, SchemaCache *schema = nullptr);
 
 } // namespace StatementExplain

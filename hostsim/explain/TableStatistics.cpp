@@ -38,10 +38,16 @@ QString IndexInfo::keyText() const
     return parts.join(QStringLiteral(", "));
 }
 
-TableStatistics::TableStatistics(SqliteConnection &connection, TableCounts *kept)
+TableStatistics::TableStatistics(SqliteConnection &connection, TableCounts *kept, SchemaCache *schema)
     : m_connection(connection)
     , m_kept(kept)
+    , m_schema(schema ? *schema : m_own)
 {
+}
+
+SchemaCache &TableStatistics::keptFor(const TableRef &table)
+{
+    return table.library == QLatin1String("QTEMP") ? m_own : m_schema;
 }
 
 QString TableStatistics::schemaOf(const QString &library)
@@ -82,14 +88,15 @@ qint64 TableStatistics::rowsWithin(const TableRef &table, const QString &column,
 
 QStringList TableStatistics::columns(const TableRef &table)
 {
-    const auto found = m_columns.constFind(key(table));
-    if (found != m_columns.constEnd())
+    QHash<QString, QStringList> &kept = keptFor(table).columns;
+    const auto found = kept.constFind(key(table));
+    if (found != kept.constEnd())
         return *found;
     QStringList names;
     for (const QVariantList &row : rows(QStringLiteral("PRAGMA %1.table_info(%2)")
                                             .arg(SqlQuoting::identifier(schemaOf(table.library)), SqlQuoting::identifier(table.file))))
         names << row.value(1).toString().toUpper();
-    m_columns.insert(key(table), names);
+    kept.insert(key(table), names);
     return names;
 }
 
@@ -115,10 +122,15 @@ QList<IndexInfo> TableStatistics::indexes(const TableRef &table)
 
 bool TableStatistics::hasPartialIndex(const TableRef &table)
 {
-    const QList<QVariantList> partial = rows(QStringLiteral("SELECT 1 FROM pragma_index_list(%1, %2) WHERE partial")
-                                                 .arg(SqlQuoting::literal(table.file),
-                                                      SqlQuoting::literal(schemaOf(table.library))));
-    return !partial.isEmpty();
+    QHash<QString, bool> &kept = keptFor(table).partialIndexes;
+    const auto found = kept.constFind(key(table));
+    if (found != kept.constEnd())
+        return *found;
+    const bool partial = !rows(QStringLiteral("SELECT 1 FROM pragma_index_list(%1, %2) WHERE partial")
+                                   .arg(SqlQuoting::literal(table.file), SqlQuoting::literal(schemaOf(table.library))))
+                              .isEmpty();
+    kept.insert(key(table), partial);
+    return partial;
 }
 
 IndexInfo TableStatistics::index(const TableRef &table, const QString &sqliteName)
@@ -241,9 +253,10 @@ std::optional<TableStatistics::Stamps> TableStatistics::keptStamps() const
 
 QString TableStatistics::fileOf(const QString &schema)
 {
-    if (m_files.isEmpty()) {
+    QHash<QString, QString> &files = m_schema.files;
+    if (files.isEmpty()) {
         for (const QVariantList &row : rows(QStringLiteral("PRAGMA database_list")))
-            m_files.insert(row.value(1).toString().toUpper(), row.value(2).toString());
+            files.insert(row.value(1).toString().toUpper(), row.value(2).toString());
     }
-    return m_files.value(schema.toUpper());
+    return files.value(schema.toUpper());
 }

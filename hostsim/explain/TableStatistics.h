@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hostsim/explain/SchemaCache.h"
 #include "hostsim/explain/StatementTables.h"
 #include "hostsim/sql/TableCounts.h"
 
@@ -27,14 +28,16 @@ struct IndexInfo
 // What the optimizer knows of the tables of one statement, read from SQLite: row
 // counts, columns, indexes and how many rows share a key. Figures are read once per
 // explain; with `kept`, row and distinct-key counts of tables in library files come
-// from it and go to it (not while the connection is in a transaction of its own).
+// from it and go to it (not while the connection is in a transaction of its own); with
+// `schema`, the columns and partial indexes of library tables and the libraries' files
+// too.
 class TableStatistics
 {
 public:
     // The kept counts a set of figures rests on: the epoch of each file's counts.
     using Stamps = QHash<QString, TableCounts::Epoch>;
 
-    explicit TableStatistics(SqliteConnection &connection, TableCounts *kept = nullptr);
+    explicit TableStatistics(SqliteConnection &connection, TableCounts *kept = nullptr, SchemaCache *schema = nullptr);
 
     static QString schemaOf(const QString &library);
 
@@ -76,11 +79,14 @@ private:
     QList<qint64> countNow(const TableRef &table, const QStringList &keys, const QHash<QString, QStringList> &setsByKey);
     QString fileOf(const QString &schema);
 
+    // What is kept of a table's schema: the explain's own for QTEMP's.
+    SchemaCache &keptFor(const TableRef &table);
+
     SqliteConnection &m_connection;
     TableCounts *m_kept = nullptr;
-    QHash<QString, QString> m_files; // schema, upper-cased -> its database file (empty: none)
+    SchemaCache m_own;
+    SchemaCache &m_schema;
     QHash<QString, qint64> m_counts;
-    QHash<QString, QStringList> m_columns;
     QHash<QString, double> m_rowsPerKey;
     Stamps m_stamps;
     bool m_unkept = false;

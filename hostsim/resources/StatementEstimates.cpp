@@ -106,6 +106,7 @@ Piece pieceAt(QStringView text, qsizetype i)
 QList<Piece> piecesOf(QStringView text)
 {
     QList<Piece> pieces;
+    pieces.reserve(text.size() / 3 + 1);
     for (qsizetype i = 0; i < text.size();) {
         pieces.append(pieceAt(text, i));
         i = pieces.constLast().end;
@@ -115,7 +116,8 @@ QList<Piece> piecesOf(QStringView text)
 
 bool isWord(QStringView text, const Piece &piece, QLatin1StringView word)
 {
-    return text.mid(piece.start, piece.end - piece.start).compare(word, Qt::CaseInsensitive) == 0;
+    return piece.end - piece.start == word.size()
+           && text.mid(piece.start, word.size()).compare(word, Qt::CaseInsensitive) == 0;
 }
 
 bool isValue(const Piece &piece)
@@ -138,6 +140,7 @@ QList<Significant> significantOf(QStringView text, const QList<Piece> &pieces)
         QLatin1StringView("WINDOW"), QLatin1StringView("UNION"), QLatin1StringView("EXCEPT"),
         QLatin1StringView("INTERSECT"), QLatin1StringView("FOR"), QLatin1StringView("OPTIMIZE")};
     QList<Significant> found;
+    found.reserve(pieces.size() / 2 + 1);
     QList<bool> ordering{false}; // one per level of parentheses
     for (qsizetype i = 0; i < pieces.size(); ++i) {
         const Piece &piece = pieces.at(i);
@@ -236,9 +239,14 @@ QString StatementEstimates::formOf(const QString &statement)
     return form;
 }
 
-QString StatementEstimates::key(const QString &statement, const QStringList &libraryList)
+const QString &StatementEstimates::key(const QString &statement, const QStringList &libraryList)
 {
-    return libraryList.join(u' ') + u'\n' + formOf(statement);
+    if (statement != m_lastStatement || libraryList != m_lastLibraryList || m_lastKey.isEmpty()) {
+        m_lastStatement = statement;
+        m_lastLibraryList = libraryList;
+        m_lastKey = libraryList.join(u' ') + u'\n' + formOf(statement);
+    }
+    return m_lastKey;
 }
 
 std::optional<int> StatementEstimates::find(const QString &statement, const QStringList &libraryList,

@@ -150,8 +150,12 @@ int StatementGovernor::estimate(SqlRunner &sql, const QString &statement, const 
     const quint64 definitions = m_context.definitionsGeneration();
     if (const std::optional<int> kept = m_estimates.find(statement, libraryList, definitions))
         return *kept;
+    // What is read of the job's schema holds while no definition, of the host or of the
+    // job, changes it, nor the libraries it searches.
+    m_schema.restOn(QString::number(definitions) + u' ' + QString::number(sql.definitionsRun()) + u' '
+                    + sql.libraries().join(u',') + u' ' + libraryList.join(u','));
     StatementExplain::Basis basis;
-    const int seconds = wholeSeconds(StatementExplain::estimate(sql, statement, &basis));
+    const int seconds = wholeSeconds(StatementExplain::estimate(sql, statement, &basis, &m_schema));
     m_estimates.keep(statement, libraryList, definitions, seconds, basis);
     return seconds;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hostsim/explain/SchemaCache.h"
 #include "hostsim/jobs/HostMessage.h"
 #include "hostsim/resources/GovernorBook.h"
 #include "hostsim/resources/GovernorLog.h"
@@ -64,5 +65,6 @@ private:
     QString m_user;  // whose group is known
     QString m_group;
     StatementEstimates m_estimates;
+    SchemaCache m_schema;
     bool m_useLogged = false;
 };

@@ -233,7 +233,10 @@ bool SqlRunner::runCounted(const QString &statement, Commit commit, int rowLimit
     *rows = sqlite3_changes64(m_connection.handle());
     m_privilegesPending = m_privilegesPending || statement.contains(QLatin1String("YKPRIVUSR"), Qt::CaseInsensitive);
     tellPrivileges();
-    m_definitionsPending = m_definitionsPending || SqlAdapter::definesObjects(statement);
+    if (SqlAdapter::definesObjects(statement)) {
+        m_definitionsPending = true;
+        ++m_definitionsRun;
+    }
     tellDefinitions();
     noteTempObjects();
     return true;
