@@ -1,5 +1,6 @@
 #include "hostsim/explain/StatementExplain.h"
 
+#include "hostsim/explain/MachineCosts.h"
 #include "hostsim/explain/SchemaNames.h"
 #include "hostsim/jobs/Job.h"
 #include "hostsim/sql/SqlAdapter.h"
@@ -54,7 +55,7 @@ class Reading
 public:
     // `schema`: what is kept of the job's schema, unless the job is in a transaction.
     Reading(SqlRunner &sql, const QString &statement, SqlError *failure, SchemaCache *schema = nullptr)
-        : m_sqliteText(SqlAdapter(sql.libraries(), HostNames::generalLibrary).toSqlite(statement))
+        : m_sqliteText(sqliteText(sql, statement))
         , m_plan(queryPlan(sql.connection(), m_sqliteText, failure))
         , m_opened(openedTables(sql.connection()))
         , m_schema(sql.connection().inTransaction() ? nullptr : schema)
@@ -73,6 +74,15 @@ public:
     TableStatistics &statistics() { return m_statistics; }
     const StatementTables &tables() const { return m_tables; }
 
+    // What SQLite could not compile is read as a scan of every table its text names.
+    double worstCase()
+    {
+        double seconds = 0;
+        for (const TableRef &table : m_tables.tables())
+            seconds += double(m_statistics.rowCount(table)) * MachineCosts::ScanSecondsPerRow;
+        return seconds;
+    }
+
     void describe(StatementExplain::Basis *basis, bool valueSensitive)
     {
         // A partial index is used or not by the values compared.
@@ -83,6 +93,14 @@ public:
     }
 
 private:
+    // The text as the job's SQL runs it, in the libraries it runs it in.
+    static QString sqliteText(SqlRunner &sql, const QString &statement)
+    {
+        sql.attachNewLibraries();
+        return sql.isOpen() ? sql.toSqlite(statement)
+                            : SqlAdapter(sql.libraries(), HostNames::generalLibrary).toSqlite(statement);
+    }
+
     QString m_sqliteText;
     QList<PlanNode> m_plan;
     QList<TableRef> m_opened;
@@ -112,9 +130,12 @@ double StatementExplain::estimate(SqlRunner &sql, const QString &statement, Basi
 {
     SqlError failure;
     Reading reading(sql, statement, &failure, schema);
-    // What SQLite cannot compile fails by itself when it runs.
-    if (failure.code != 0)
-        return 0;
+    // What fails to compile here should fail when it runs too; should it not, it still
+    // gets no cheaper estimate than the tables it names. Such an estimate is not kept.
+    if (failure.code != 0) {
+        basis->stamps = std::nullopt;
+        return reading.worstCase();
+    }
     PlanCost cost(reading.statistics(), reading.tables(), reading.opened());
     const double seconds = cost.estimate(reading.plan());
     reading.describe(basis, cost.valueSensitive());

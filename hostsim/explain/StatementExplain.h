@@ -29,8 +29,8 @@ struct Basis
 
 bool explain(SqlRunner &sql, const QString &statement, ExplainResult *result, SqlError *failure,
              Basis *basis = nullptr);
-// The estimated seconds (infinite: unbounded); 0 for a statement SQLite cannot
-// compile, which fails by itself. `schema` keeps what was read of the job's schema for
+// The estimated seconds (infinite: unbounded); for a statement SQLite cannot compile,
+// a scan of every table it names. `schema` keeps what was read of the job's schema for
 // the next estimate (see SchemaCache).
 double estimate(SqlRunner &sql, const QString &statement, Basis *basis, SchemaCache *schema = nullptr);
 

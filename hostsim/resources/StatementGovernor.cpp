@@ -151,7 +151,8 @@ int StatementGovernor::estimate(SqlRunner &sql, const QString &statement, const 
     if (const std::optional<int> kept = m_estimates.find(statement, libraryList, definitions))
         return *kept;
     // What is read of the job's schema holds while no definition, of the host or of the
-    // job, changes it, nor the libraries it searches.
+    // job, changes it, nor the libraries it searches (a new one attached first).
+    sql.attachNewLibraries();
     m_schema.restOn(QString::number(definitions) + u' ' + QString::number(sql.definitionsRun()) + u' '
                     + sql.libraries().join(u',') + u' ' + libraryList.join(u','));
     StatementExplain::Basis basis;

@@ -123,12 +123,11 @@ bool SqlRunner::open(HostMessage *error)
     return true;
 }
 
-// A library made since the session opened (CRTLIB) joins the end of its library list.
 // Inside a transaction SQLite attaches nothing: the library waits for its end.
 void SqlRunner::attachNewLibraries()
 {
     const int generation = m_context.libraryGeneration();
-    if (generation == m_libraryGeneration || m_connection.inTransaction())
+    if (!m_open || generation == m_libraryGeneration || m_connection.inTransaction())
         return;
     const SqliteConnection::Trusted trusted(m_connection);
     for (const QString &library : m_context.libraries()) {

@@ -59,6 +59,10 @@ public:
     bool run(const QString &statement, Commit commit, int rowLimit, const RowSink &sink, HostMessage *error);
 
     QStringList libraries() const { return m_libraries; }
+    // A library made since the session opened (CRTLIB) joins the end of its library
+    // list, unless a transaction is open: done before each statement runs, and before
+    // one is read for its estimate, so that both see the same libraries.
+    void attachNewLibraries();
     // How many statements that define objects (QTEMP's too, committed or not) the job
     // ran: what was read of its schema holds while this stays the same, the host's
     // definitions too.
@@ -84,7 +88,6 @@ private:
     bool interrupted();
     int timeLimitSeconds() const;
     void noteTempObjects();
-    void attachNewLibraries();
     bool refuseWaitingLibrary(const QString &statement, HostMessage *error) const;
     bool runAdapted(const QString &statement, Commit commit, const RowSink &sink, HostMessage *error);
     HostMessage failureOf(const QString &statement, const SqlError &failure) const;

@@ -78,6 +78,7 @@ private slots:
     void dodgesAreRefusedOnEveryRoad();
     void tricksKeepThePlainStatementsEstimate_data();
     void tricksKeepThePlainStatementsEstimate();
+    void whatTheEstimateCannotCompileIsNoCheaper();
     void boundedFormsRun_data();
     void boundedFormsRun();
     void rangesAreEstimatedByTheirRows();
@@ -827,6 +828,23 @@ void tst_ResourceGovernor::tricksKeepThePlainStatementsEstimate()
     QVERIFY2(refused.first().startsWith(QLatin1String("SQL0666 - Estimated query processing time ")),
              qPrintable(refused.first()));
     QCOMPARE(alice->select(trick).messages, refused);
+}
+
+void tst_ResourceGovernor::whatTheEstimateCannotCompileIsNoCheaper()
+{
+    const auto alice = aliceUnderTwoSeconds();
+    const auto other = signOn("ALICE");
+    QVERIFY(alice && other);
+    // A library another job makes once she signed on is read as her statement runs in it.
+    QCOMPARE(other->command(QStringLiteral("CRTLIB LIB(GOVNEW)")).messages, QStringList());
+    QVERIFY(m_host->query("GOVNEW", "CREATE TABLE GOVNEW.LATE AS SELECT ID FROM QGPL.BIG").ok);
+    const QStringList crossed =
+        alice->select("SELECT COUNT(*) FROM GOVNEW.LATE A, GOVNEW.LATE B, GOVNEW.LATE C").messages;
+    QCOMPARE(crossed.size(), 1);
+    QVERIFY2(crossed.first().startsWith(QLatin1String("SQL0666 - ")), qPrintable(crossed.first()));
+    // A statement SQLite cannot compile costs a scan of what it names: 105,000 rows.
+    QCOMPARE(alice->select("SELECT * FROM QGPL.WIDE, QGPL.BIG2 WHERE").messages,
+             QStringList{"SQL0666 - Estimated query processing time 3 exceeds limit 2."});
 }
 
 void tst_ResourceGovernor::boundedFormsRun_data()
