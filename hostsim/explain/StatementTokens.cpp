@@ -1,6 +1,10 @@
 #include "hostsim/explain/StatementTokens.h"
 
+#include "hostsim/sql/SqliteLexing.h"
+
 #include <algorithm>
+
+using namespace SqliteLexing;
 
 namespace {
 
@@ -14,41 +18,6 @@ bool isNameStart(QChar c)
 bool isNamePart(QChar c)
 {
     return isNameStart(c) || c.isDigit();
-}
-
-// The blanks SQLite skips: ASCII ones only.
-bool isBlank(QChar c)
-{
-    return c == u' ' || (c >= u'\t' && c <= u'\r');
-}
-
-// The end of a comment at `i` ("--" to the line's end, "/*" to "*/" or the text's
-// end), or `i` when none starts there.
-qsizetype commentEnd(QStringView text, qsizetype i)
-{
-    if (text.mid(i, 2) == u"--") {
-        const qsizetype end = text.indexOf(u'\n', i + 2);
-        return end < 0 ? text.size() : end + 1;
-    }
-    if (text.mid(i, 2) == u"/*") {
-        const qsizetype end = text.indexOf(u"*/", i + 2);
-        return end < 0 ? text.size() : end + 2;
-    }
-    return i;
-}
-
-// The end of the quoted text that starts at `i` and closes with `close`; a doubled
-// closing character stands for itself, except in brackets.
-qsizetype quotedEnd(QStringView text, qsizetype i, QChar close)
-{
-    for (qsizetype j = i + 1; j < text.size(); ++j) {
-        if (text.at(j) != close)
-            continue;
-        if (close == u']' || j + 1 >= text.size() || text.at(j + 1) != close)
-            return j + 1;
-        ++j;
-    }
-    return text.size();
 }
 
 // =, <, >, <=, >=, <>, !=, LIKE, BETWEEN, IN, IS: told by length first, as every
@@ -120,8 +89,8 @@ void StatementTokens::read(Markers markers)
             i = quotedEnd(text, start, u'\'');
             m_tokens.append({Token::Other, text.mid(start, 1)});
         } else if (c == u'"' || c == u'`' || c == u'[') {
-            const qsizetype end = quotedEnd(text, i, c == u'[' ? QChar(u']') : c);
-            const bool closed = end > i + 1 && text.at(end - 1) == (c == u'[' ? QChar(u']') : c);
+            const qsizetype end = quotedEnd(text, i, closingOf(c));
+            const bool closed = end > i + 1 && text.at(end - 1) == closingOf(c);
             m_tokens.append({Token::Name, text.mid(i + 1, end - i - (closed ? 2 : 1))});
             m_quotedNames = true;
             i = end;

@@ -1,8 +1,11 @@
 #include "hostsim/resources/StatementEstimates.h"
 
+#include "hostsim/sql/SqliteLexing.h"
 #include "hostsim/sql/TableCounts.h"
 
 #include <algorithm>
+
+using namespace SqliteLexing;
 
 namespace {
 
@@ -17,20 +20,6 @@ struct Piece
 bool isNameCharacter(QChar c)
 {
     return (c.unicode() < 0x80 && c.isLetterOrNumber()) || c == u'_' || c == u'$' || c == u'#' || c == u'@' || c.unicode() >= 0x80;
-}
-
-// The end of the text quoted from `i` to `close`, a doubled closing character standing
-// for itself (but in brackets).
-qsizetype quotedEnd(QStringView text, qsizetype i, QChar close)
-{
-    for (qsizetype j = i + 1; j < text.size(); ++j) {
-        if (text.at(j) != close)
-            continue;
-        if (close == u']' || j + 1 >= text.size() || text.at(j + 1) != close)
-            return j + 1;
-        ++j;
-    }
-    return text.size();
 }
 
 bool isDigit(QChar c)
@@ -71,17 +60,11 @@ Piece pieceAt(QStringView text, qsizetype i)
 {
     const QChar c = text.at(i);
     const QStringView two = text.mid(i, 2);
-    if (two == u"--") {
-        const qsizetype end = text.indexOf(u'\n', i);
-        return {Piece::Comment, i, end < 0 ? text.size() : end};
-    }
-    if (two == u"/*") {
-        const qsizetype end = text.indexOf(u"*/", i + 2);
-        return {Piece::Comment, i, end < 0 ? text.size() : end + 2};
-    }
-    if (c == u' ' || (c >= u'\t' && c <= u'\r')) {
+    if (const qsizetype end = commentEnd(text, i); end > i)
+        return {Piece::Comment, i, end};
+    if (isBlank(c)) {
         qsizetype end = i + 1;
-        while (end < text.size() && (text.at(end) == u' ' || (text.at(end) >= u'\t' && text.at(end) <= u'\r')))
+        while (end < text.size() && isBlank(text.at(end)))
             ++end;
         return {Piece::Blank, i, end};
     }
@@ -90,7 +73,7 @@ Piece pieceAt(QStringView text, qsizetype i)
     if ((c == u'X' || c == u'x') && text.mid(i + 1, 1) == u"'")
         return {Piece::Blob, i, quotedEnd(text, i + 1, u'\'')};
     if (c == u'"' || c == u'`' || c == u'[')
-        return {Piece::Name, i, quotedEnd(text, i, c == u'[' ? QChar(u']') : c)};
+        return {Piece::Name, i, quotedEnd(text, i, closingOf(c))};
     if (isDigit(c) || (c == u'.' && i + 1 < text.size() && isDigit(text.at(i + 1))))
         return {Piece::Number, i, numberEnd(text, i)};
     if (isNameCharacter(c)) {

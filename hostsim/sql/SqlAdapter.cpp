@@ -1,6 +1,7 @@
 #include "hostsim/sql/SqlAdapter.h"
 
 #include "hostsim/sql/SqlQuoting.h"
+#include "hostsim/sql/SqliteLexing.h"
 
 #include <QRegularExpression>
 
@@ -36,11 +37,6 @@ bool isNamePart(char16_t c)
     return isNameStart(c) || (c >= u'0' && c <= u'9') || c == u'_';
 }
 
-bool isBlank(char16_t c)
-{
-    return c == u' ' || (c >= u'\t' && c <= u'\r');
-}
-
 // Literals, quoted names and comments are swapped for numbered marks while the code
 // is rewritten, each read as SQLite reads it: a doubled quote stands for itself, a
 // bracketed name ends at its bracket, a comment runs to the line's end ("--") or to
@@ -59,34 +55,12 @@ bool mayStartProtected(char16_t c)
 // Where the protected part that starts at `i` ends; `i` when none starts there.
 qsizetype protectedEnd(QStringView sql, qsizetype i)
 {
+    if (const qsizetype comment = SqliteLexing::commentEnd(sql, i); comment > i)
+        return comment;
     const QChar c = sql.at(i);
-    const QStringView two = sql.mid(i, 2);
-    if (two == u"--") {
-        const qsizetype end = sql.indexOf(u'\n', i);
-        return end < 0 ? sql.size() : end;
-    }
-    if (two == u"/*") {
-        const qsizetype end = sql.indexOf(u"*/", i + 2);
-        return end < 0 ? sql.size() : end + 2;
-    }
-    if (c == u'[') {
-        const qsizetype end = sql.indexOf(u']', i + 1);
-        return end < 0 ? sql.size() : end + 1;
-    }
-    if (c != u'\'' && c != u'"' && c != u'`')
+    if (c != u'\'' && c != u'"' && c != u'`' && c != u'[')
         return i;
-    qsizetype end = i + 1;
-    while (end < sql.size()) {
-        if (sql.at(end) == c) {
-            if (end + 1 < sql.size() && sql.at(end + 1) == c) {
-                end += 2;
-                continue;
-            }
-            return end + 1;
-        }
-        ++end;
-    }
-    return sql.size();
+    return SqliteLexing::quotedEnd(sql, i, SqliteLexing::closingOf(c));
 }
 
 Protected protectLiterals(const QString &sql)
@@ -215,7 +189,7 @@ QString firstWord(const QString &statement)
     const QStringView text(statement);
     qsizetype at = 0;
     const auto skipBlanks = [&] {
-        while (at < text.size() && isBlank(text[at].unicode()))
+        while (at < text.size() && SqliteLexing::isBlank(text[at]))
             ++at;
     };
     skipBlanks();
@@ -298,12 +272,12 @@ QString unqualifyViewBody(const QString &code)
 // mark) to follow; where the blanks after the slash end, or -1.
 qsizetype afterSlash(QStringView text, qsizetype at)
 {
-    while (at < text.size() && isBlank(text[at].unicode()))
+    while (at < text.size() && SqliteLexing::isBlank(text[at]))
         ++at;
     if (at >= text.size() || text[at] != u'/')
         return -1;
     ++at;
-    while (at < text.size() && isBlank(text[at].unicode()))
+    while (at < text.size() && SqliteLexing::isBlank(text[at]))
         ++at;
     const bool named = at < text.size() && (isNameStart(text[at].unicode()) || text[at] == literalStart);
     return named ? at : -1;
@@ -434,7 +408,7 @@ QString SqlAdapter::rewriteSystemNames(const QString &code) const
         // A qualifier holds no slash but its own, and its name or *CURLIB is at most ten
         // characters before the blanks before it.
         qsizetype blanks = slash;
-        while (blanks > at && isBlank(text[blanks - 1].unicode()))
+        while (blanks > at && SqliteLexing::isBlank(text[blanks - 1]))
             --blanks;
         at = std::max(at, blanks - 10);
         SystemQualifier found;
