@@ -321,6 +321,20 @@ void writeReportViews(const QList<ReportView> &views, const QString &cls, bool d
     }
 }
 
+// The usage-tracking window runs these reports by their keys. A newer catalogue that
+// lacks some of them gets them, and keeps all else it holds.
+void addMissingUsageReports()
+{
+    QList<ReportView> missing;
+    for (const ReportView &view : usageReports()) {
+        Registry key;
+        if (!key.openKeyReadOnly(FamilyKey::sub(QLatin1String("Views\\") + view.key))
+            || key.readString(QStringLiteral("REPORT")).isEmpty())
+            missing << view;
+    }
+    writeReportViews(missing, databaseClass, true);
+}
+
 } // namespace
 
 bool Catalogue::isOlder(const QString &stored, const QString &current)
@@ -340,15 +354,15 @@ QString Catalogue::groupsKey()
 
 void Catalogue::registerIfOlder(const QString &version)
 {
-    // The security and monitor programs' newer catalogue retires the views this one
-    // offers: when they are gone, this catalogue is written again so that its reports run.
-    Registry view;
-    const bool retired = !view.openKeyReadOnly(FamilyKey::sub(QStringLiteral("Views\\Cpubyuser")))
-                         || view.readString(QStringLiteral("REPORT")).isEmpty();
-    if (retired || isOlder(storedVersion(reportsKey()), version))
+    // A catalogue of a higher version (the security and monitor programs') is not written
+    // over: that would make those programs rewrite theirs at their next start, taking
+    // this one's entries away, and so on at every start of either.
+    if (isOlder(storedVersion(reportsKey()), version))
         RegisterReports(version);
-    if (retired || isOlder(storedVersion(groupsKey()), version))
+    if (isOlder(storedVersion(groupsKey()), version))
         RegisterCatagories(version);
+    else
+        addMissingUsageReports();
 }
 
 void Catalogue::RegisterReports(const QString &version)

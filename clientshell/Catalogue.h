@@ -14,7 +14,8 @@ public:
     static bool isOlder(const QString &stored, const QString &current);
 
     // Rewrites the report tree and the groups, categories and views, each only when
-    // its stored Version is older than `version`.
+    // its stored Version is older than `version`. A newer catalogue is kept as it is,
+    // but for this catalogue's usage reports where it lacks them.
     static void registerIfOlder(const QString &version);
 
     // Rewrites Reports\ : Version, then the whole UserAccess tree afresh.

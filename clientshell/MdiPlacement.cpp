@@ -2,13 +2,31 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QToolBar>
 
 #include <algorithm>
+
+namespace {
+
+// The width that shows each of the window's tool bars whole: narrower, the commands at a
+// bar's end open behind its overflow button.
+int toolBarsWidth(const QWidget *window)
+{
+    int width = 0;
+    for (const QToolBar *bar : window->findChildren<QToolBar *>(Qt::FindDirectChildrenOnly)) {
+        if (bar->orientation() == Qt::Horizontal && !bar->isHidden())
+            width = std::max(width, bar->sizeHint().width());
+    }
+    return width;
+}
+
+} // namespace
 
 QMdiSubWindow *MdiPlacement::show(QMdiArea *area, QWidget *window, const QString &name)
 {
     // The area sizes a new child by its hint alone, which forgets the window's own size.
-    const QSize wanted = window->testAttribute(Qt::WA_Resized) ? window->size() : window->sizeHint();
+    QSize wanted = window->testAttribute(Qt::WA_Resized) ? window->size() : window->sizeHint();
+    wanted.setWidth(std::max(wanted.width(), toolBarsWidth(window)));
     QMdiSubWindow *child = area->addSubWindow(window);
     child->setAttribute(Qt::WA_DeleteOnClose);
     child->setObjectName(name);

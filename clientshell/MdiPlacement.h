@@ -8,7 +8,8 @@ class QMdiSubWindow;
 class QWidget;
 
 // Opens a tool window inside the main window's area at the size the window asked for
-// (its own resize, else its size hint) and wholly inside the area; a window the area
+// (its own resize, else its size hint), widened to show its tool bars whole, and wholly
+// inside the area; a window the area
 // cannot hold at that size fills the area. So a window neither opens too small to show
 // its content nor runs off the frame. Beside a maximised window it opens maximised,
 // filling the area, and restores to that place. Every tool window of the shell opens

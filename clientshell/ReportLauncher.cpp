@@ -10,8 +10,8 @@ QString ReportLauncher::errorBoxText()
 {
     return QStringLiteral(
         "Rodaziza Virozov was unable to run the report. It is likely that the ODBC "
-        "configuration is not correct. See the ODBC.DOC file in the Quillantrex install "
-        "directory for the steps to verify your PC is properly configured.");
+        "configuration is not correct. See \"Reports and ODBC\" under Help, Contents for the "
+        "steps to verify your PC is properly configured.");
 }
 
 QString ReportLauncher::run(QMdiArea *area, const TReportChild::Request &request, Errors errors)

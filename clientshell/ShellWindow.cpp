@@ -20,6 +20,7 @@
 #include "platform/InputFilter.h"
 #include "platform/Registry.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -191,11 +192,13 @@ ShellWindow::Texts ShellWindow::Texts::ofEdition(const QString &edition)
     return texts;
 }
 
-void ShellWindow::setUpEdition(const QString &edition)
+void ShellWindow::setUpEdition(const QString &edition, ProgramIcon::Program icon)
 {
     // The sign-on and the waits of the host library look at the title.
     Application::setTitle(edition + QStringLiteral(" - Quillantrex Technology"));
     Application::setHelpFile(QStringLiteral("ykdbhelp.html"));
+    // Every window without an icon of its own, report windows in the area too, shows it.
+    QApplication::setWindowIcon(ProgramIcon::of(icon));
 }
 
 QAction *ShellWindow::addCommand(QMenu *menu, const QString &name, const QString &caption,

@@ -4,6 +4,7 @@
 #include "clientshell/PrivilegeGate.h"
 #include "clientshell/ShellSettings.h"
 #include "clientshell/ToolContext.h"
+#include "platform/ProgramIcon.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -54,8 +55,8 @@ public:
 
     ~ShellWindow() override;
 
-    // The application's title and help file for an edition's own program.
-    static void setUpEdition(const QString &edition);
+    // The application's title, help file and icon for an edition's own program.
+    static void setUpEdition(const QString &edition, ProgramIcon::Program icon);
 
     // False when the family key could not be opened (the user has been told): the
     // program then ends.

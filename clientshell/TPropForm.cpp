@@ -8,7 +8,9 @@
 #include "clientshell/widgets/DigitKeyFilter.h"
 #include "hostaccess/TBsComm.h"
 #include "hostaccess/TBsSysList.h"
+#include "platform/Application.h"
 #include "platform/Dialogs.h"
+#include "platform/ModalWait.h"
 #include "platform/NamedWidget.h"
 #include "platform/Registry.h"
 
@@ -26,8 +28,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace {
 
@@ -39,22 +44,24 @@ qint32 registryColor(const QColor &color)
     return color.red() | (color.green() << 8) | (color.blue() << 16);
 }
 
-void writeFont(Registry &key, const QString &prefix, const ToolFont &tool)
+// The values of a font setting. Read here, on the window's thread: fonts are looked
+// up in the font database.
+QList<Registry::Value> fontValues(const QString &key, const QString &prefix, const ToolFont &tool)
 {
     const QFont &font = tool.font;
     const bool fixed = font.fixedPitch() || QFontInfo(font).fixedPitch();
     const bool variable = !fixed && font.styleHint() != QFont::AnyStyle;
-    key.writeString(prefix, font.family());
-    key.writeInteger(prefix + QLatin1String("CHARSET"), 0);
-    key.writeInteger(prefix + QLatin1String("COLOR"), registryColor(tool.color));
-    key.writeInteger(prefix + QLatin1String("SIZE"), font.pointSize());
-    key.writeBool(prefix + QLatin1String("DEFAULT"), !fixed && !variable);
-    key.writeBool(prefix + QLatin1String("VARIABLE"), variable);
-    key.writeBool(prefix + QLatin1String("FIXED"), fixed);
-    key.writeBool(prefix + QLatin1String("BOLD"), font.bold());
-    key.writeBool(prefix + QLatin1String("ITALIC"), font.italic());
-    key.writeBool(prefix + QLatin1String("UNDERLINE"), font.underline());
-    key.writeBool(prefix + QLatin1String("STRIKEOUT"), font.strikeOut());
+    return {{key, prefix, font.family()},
+            {key, prefix + QLatin1String("CHARSET"), qint32(0)},
+            {key, prefix + QLatin1String("COLOR"), registryColor(tool.color)},
+            {key, prefix + QLatin1String("SIZE"), qint32(font.pointSize())},
+            {key, prefix + QLatin1String("DEFAULT"), !fixed && !variable},
+            {key, prefix + QLatin1String("VARIABLE"), variable},
+            {key, prefix + QLatin1String("FIXED"), fixed},
+            {key, prefix + QLatin1String("BOLD"), font.bold()},
+            {key, prefix + QLatin1String("ITALIC"), font.italic()},
+            {key, prefix + QLatin1String("UNDERLINE"), font.underline()},
+            {key, prefix + QLatin1String("STRIKEOUT"), font.strikeOut()}};
 }
 
 bool isPort(const QString &text)
@@ -424,20 +431,36 @@ QString TPropForm::firstScreen() const
     return m_firstScreen;
 }
 
-void TPropForm::writeFamilyValues()
+QList<Registry::Value> TPropForm::familyValues() const
 {
-    Registry family;
-    if (!family.openKey(FamilyKey::path(), false))
-        return;
-    family.writeBool(QStringLiteral("MONITOR_CHARTS_PIE_DFT"), ChartTypeDefault->isChecked());
-    family.writeBool(QStringLiteral("AUTODBA_EXECUTE_ALL"), AutoDbaExecuteAllCheckbox->isChecked());
-    family.writeBool(QStringLiteral("AUTODBA_GETTING_STARTED"), AutoDbaGettingStartedCheckbox->isChecked());
-    family.writeInteger(rowLimitName, AutoDbaRowLimit->text().toInt());
-    family.writeBool(QStringLiteral("AUTOCONFIG"), AutoConfig->isChecked());
-    family.writeInteger(QStringLiteral("BACKGROUNDCOLOR"), registryColor(m_color));
-    writeFont(family, QStringLiteral("FONT"), m_gridFont);
-    writeFont(family, QStringLiteral("ACTIONFONT"), m_actionFont);
-    family.writeString(QStringLiteral("FirstScreen"), firstScreen());
+    const QString family = FamilyKey::path();
+    return QList<Registry::Value>{
+               {family, QStringLiteral("MONITOR_CHARTS_PIE_DFT"), ChartTypeDefault->isChecked()},
+               {family, QStringLiteral("AUTODBA_EXECUTE_ALL"), AutoDbaExecuteAllCheckbox->isChecked()},
+               {family, QStringLiteral("AUTODBA_GETTING_STARTED"), AutoDbaGettingStartedCheckbox->isChecked()},
+               {family, rowLimitName, qint32(AutoDbaRowLimit->text().toInt())},
+               {family, QStringLiteral("AUTOCONFIG"), AutoConfig->isChecked()},
+               {family, QStringLiteral("BACKGROUNDCOLOR"), registryColor(m_color)}}
+           + fontValues(family, QStringLiteral("FONT"), m_gridFont)
+           + fontValues(family, QStringLiteral("ACTIONFONT"), m_actionFont)
+           + QList<Registry::Value>{{family, QStringLiteral("FirstScreen"), firstScreen()}};
+}
+
+// Another program may hold the store's write lock for a while: the values are written
+// off the window's thread, all or none, while the window waits with the busy cursor.
+bool TPropForm::store(const QList<Registry::Value> &values)
+{
+    QString error;
+    bool stored = false;
+    {
+        const Application::BusyCursor busy;
+        const std::unique_ptr<QThread> worker(
+            QThread::create([&] { stored = Registry::writeTogether(values, &error); }));
+        ModalWait::run(*worker);
+    }
+    if (!stored)
+        Dialogs::showMessage(QStringLiteral("The options were not saved. ") + error);
+    return stored;
 }
 
 bool TPropForm::ApplyClick()
@@ -445,14 +468,19 @@ bool TPropForm::ApplyClick()
     if (!validate())
         return false;
     const QString source = ODBCSource->currentText().trimmed();
-    Registry system;
+    QList<Registry::Value> values;
+    const Registry registry;
     if (!m_system.isEmpty() && HostSystems::checkName(m_system).ok()
-        && system.openKey(HostSystems::key(m_system), false)) {
-        system.writeString(QStringLiteral("IpAddress"), SysAddr->text().trimmed());
-        system.writeString(QStringLiteral("Port"), SysPort->text().trimmed());
-        system.writeString(QStringLiteral("Odbc"), source);
+        && registry.keyExists(HostSystems::key(m_system))) {
+        const QString system = HostSystems::key(m_system);
+        values << Registry::Value{system, QStringLiteral("IpAddress"), SysAddr->text().trimmed()}
+               << Registry::Value{system, QStringLiteral("Port"), SysPort->text().trimmed()}
+               << Registry::Value{system, QStringLiteral("Odbc"), source};
     }
-    writeFamilyValues();
+    if (registry.keyExists(FamilyKey::path()))
+        values << familyValues();
+    if (!store(values))
+        return false;
     if (m_main) {
         m_main->OdbcDataSource = source;
         m_main->GridFont = m_gridFont;

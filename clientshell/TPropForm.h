@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clientshell/ShellSettings.h"
+#include "platform/Registry.h"
 
 #include <QDialog>
 
@@ -82,7 +83,8 @@ private:
     void setFontLabel(QLabel *label, const ToolFont &font);
     void setCurrentColor(const QColor &color);
     bool validate();
-    void writeFamilyValues();
+    QList<Registry::Value> familyValues() const;
+    bool store(const QList<Registry::Value> &values);
     QString firstScreen() const;
 
     ShellWindow *m_main;

@@ -181,6 +181,7 @@ bool HostSimulator::start(const QHostAddress &address, quint16 port, QString *er
     if (!lockFolder(&failure))
         return false;
     m_warnings = m_context->storage().checkLibraries();
+    m_keptFiles.open(m_context->storage());
     if (m_lock.wasAbandoned())
         m_context->recordLostWork(&m_warnings);
     QString unrecorded;
@@ -196,6 +197,7 @@ bool HostSimulator::start(const QHostAddress &address, quint16 port, QString *er
         if (m_server->start(address, port, &failure))
             return true;
     }
+    m_keptFiles.close();
     m_lock.release();
     return false;
 }
@@ -208,6 +210,7 @@ void HostSimulator::stop()
     m_scheduler->stop();
     m_server->stop();
     m_context->waitUntilWritten();
+    m_keptFiles.close();
     m_lock.release();
 }
 int HostSimulator::sessionCount() const { return m_server->sessionCount(); }

@@ -6,6 +6,7 @@
 #include "hostsim/server/ProgramCall.h"
 #include "hostsim/server/ReceivedCall.h"
 #include "hostsim/server/SessionFactory.h"
+#include "hostsim/storage/KeptFiles.h"
 #include "platform/lock/InstanceLock.h"
 
 #include <QHostAddress>
@@ -127,5 +128,6 @@ private:
     std::unique_ptr<HostServer> m_server;
     std::unique_ptr<Scheduler> m_scheduler;
     QStringList m_warnings;
+    KeptFiles m_keptFiles;
     InstanceLock m_lock; // one server per host folder: two would both run its scheduler
 };

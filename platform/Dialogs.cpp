@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 #include <algorithm>
 #include <utility>
@@ -25,14 +27,20 @@ constexpr std::pair<Dialogs::Button, QMessageBox::StandardButton> ButtonMap[] = 
     {Dialogs::NoToAll, QMessageBox::NoToAll},
 };
 
-// A window manager cuts a title longer than its window's bar (which holds its icon and
-// buttons too): a dialog that may grow is made wide enough for its title.
-void widenForTitle(QDialog *dialog)
+// A window manager cuts a title longer than its window's bar, which holds its icon and
+// buttons too: the width a window needs to show its whole title.
+int titleBarWidth(const QWidget *window)
 {
     constexpr int titleBarExtras = 110;
-    QFont bold = dialog->font();
+    QFont bold = window->font();
     bold.setBold(true);
-    const int wanted = QFontMetrics(bold).horizontalAdvance(dialog->windowTitle()) + titleBarExtras;
+    return QFontMetrics(bold).horizontalAdvance(window->windowTitle()) + titleBarExtras;
+}
+
+// A dialog that may grow is made wide enough for its title.
+void widenForTitle(QDialog *dialog)
+{
+    const int wanted = titleBarWidth(dialog);
     if (!dialog->windowTitle().isEmpty() && dialog->width() < wanted && dialog->maximumWidth() >= wanted) {
         dialog->ensurePolished();
         dialog->resize(std::max(wanted, dialog->sizeHint().width()),
@@ -107,6 +115,19 @@ Dialogs::Button answerWithoutScreen(const Dialogs::Box &box)
     return box.defaultButton != Dialogs::NoButton ? box.defaultButton : Dialogs::Ok;
 }
 
+// A message box fixes its own size as it shows, by its layout's least width: a spacer
+// as wide as the title bar needs keeps a short text from cutting a long title.
+void makeRoomForTitle(QMessageBox &box)
+{
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    if (!grid)
+        return;
+    const QMargins margins = grid->contentsMargins();
+    const int width = titleBarWidth(&box) - margins.left() - margins.right();
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
 Dialogs::Button runMessageBox(const Dialogs::Box &box)
 {
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
@@ -118,6 +139,7 @@ Dialogs::Button runMessageBox(const Dialogs::Box &box)
     if (box.defaultButton != Dialogs::NoButton)
         dialog.setDefaultButton(toQt(box.defaultButton));
     dialog.setDetailedText(box.details);
+    makeRoomForTitle(dialog);
     dialog.exec();
     return fromQt(dialog.standardButton(dialog.clickedButton()));
 }

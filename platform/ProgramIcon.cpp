@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include <iterator>
+
 namespace {
 
 void drawDiscs(QPainter &painter, qreal side)
@@ -30,6 +32,60 @@ void drawPush(QPainter &painter, qreal side)
     painter.drawLine(centre - QPointF(0, arm), centre + QPointF(arm * 0.8, -arm * 0.2));
 }
 
+// The security program's mark: a gold padlock.
+void drawLock(QPainter &painter, qreal side)
+{
+    const QColor gold(0xf2, 0xb7, 0x05);
+    painter.setPen(QPen(gold, std::max(1.0, side / 16)));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawArc(QRectF(side * 0.61, side * 0.46, side * 0.26, side * 0.3), 0, 180 * 16);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(gold);
+    painter.drawRoundedRect(QRectF(side * 0.54, side * 0.6, side * 0.4, side * 0.34), side * 0.05, side * 0.05);
+}
+
+// The resources program's mark: a green gauge with its needle.
+void drawGauge(QPainter &painter, qreal side)
+{
+    const QRectF dial(side * 0.5, side * 0.52, side * 0.46, side * 0.46);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0x3c, 0xb0, 0x4a));
+    painter.drawPie(dial, 0, 180 * 16);
+    painter.setPen(QPen(Qt::white, std::max(1.0, side / 14), Qt::SolidLine, Qt::RoundCap));
+    const QPointF hub(dial.center());
+    painter.drawLine(hub, hub + QPointF(dial.width() * 0.3, -dial.height() * 0.35));
+}
+
+// The monitor's mark: a red pulse line.
+void drawPulse(QPainter &painter, qreal side)
+{
+    painter.setPen(QPen(QColor(0xe8, 0x3f, 0x3f), std::max(1.0, side / 12), Qt::SolidLine, Qt::RoundCap,
+                        Qt::RoundJoin));
+    const QPointF points[] = {{side * 0.06, side * 0.8}, {side * 0.36, side * 0.8}, {side * 0.46, side * 0.56},
+                              {side * 0.58, side * 0.96}, {side * 0.68, side * 0.8}, {side * 0.94, side * 0.8}};
+    painter.drawPolyline(points, int(std::size(points)));
+}
+
+void drawMark(ProgramIcon::Program program, QPainter &painter, qreal side)
+{
+    switch (program) {
+    case ProgramIcon::Program::ServiceConfiguration:
+        drawPush(painter, side);
+        break;
+    case ProgramIcon::Program::Security:
+        drawLock(painter, side);
+        break;
+    case ProgramIcon::Program::Resources:
+        drawGauge(painter, side);
+        break;
+    case ProgramIcon::Program::Monitor:
+        drawPulse(painter, side);
+        break;
+    case ProgramIcon::Program::Database:
+        break;
+    }
+}
+
 QPixmap draw(ProgramIcon::Program program, int side)
 {
     QPixmap picture(side, side);
@@ -43,8 +99,7 @@ QPixmap draw(ProgramIcon::Program program, int side)
     painter.setBrush(sky);
     painter.drawRoundedRect(QRectF(0, 0, side, side), side * 0.18, side * 0.18);
     drawDiscs(painter, side);
-    if (program == ProgramIcon::Program::ServiceConfiguration)
-        drawPush(painter, side);
+    drawMark(program, painter, side);
     return picture;
 }
 

@@ -7,7 +7,7 @@
 class ProgramIcon
 {
 public:
-    enum class Program { Database, ServiceConfiguration };
+    enum class Program { Database, ServiceConfiguration, Security, Resources, Monitor };
 
     static QIcon of(Program program);
 };

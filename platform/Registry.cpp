@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <type_traits>
 
 namespace {
 
@@ -93,6 +94,11 @@ bool Registry::Private::storeFailure(const RegistryStore &store)
 {
     if (store.isDamaged())
         return fail(RegistryStore::damagedText(store.path(), store.errorText()));
+    if ((store.errorCode() & 0xff) == SQLITE_BUSY) {
+        return fail(QStringLiteral("Another program kept the registry store %1 locked for writing; try again in a "
+                                   "moment.")
+                        .arg(store.path()));
+    }
     if (store.errorCode() == SQLITE_CONSTRAINT_FOREIGNKEY) {
         return fail(QStringLiteral("The registry key \"%1\" has been deleted.")
                         .arg(displayPath(key.path)));
@@ -433,6 +439,43 @@ bool Registry::writeBool(const QString &name, bool value)
 bool Registry::writeBinary(const QString &name, const QByteArray &value)
 {
     return d->save(name, ValueType::Binary, value);
+}
+
+bool Registry::writeTogether(const QList<Value> &values, QString *error)
+{
+    Registry key;
+    RegistryStore *s = key.d->store();
+    if (!s) {
+        *error = key.lastError();
+        return false;
+    }
+    bool begun = false;
+    const bool committed = s->transaction([&] {
+        begun = true;
+        for (const Value &value : values) {
+            const bool written = key.openKey(value.key, false)
+                                 && std::visit(
+                                     [&](const auto &data) {
+                                         using Data = std::decay_t<decltype(data)>;
+                                         if constexpr (std::is_same_v<Data, QString>)
+                                             return key.writeString(value.name, data);
+                                         else if constexpr (std::is_same_v<Data, bool>)
+                                             return key.writeBool(value.name, data);
+                                         else
+                                             return key.writeInteger(value.name, data);
+                                     },
+                                     value.data);
+            if (!written)
+                return false;
+        }
+        return true;
+    });
+    if (committed)
+        return true;
+    if (!begun || key.lastError().isEmpty()) // the store refused the transaction itself
+        key.d->storeFailure(*s);
+    *error = key.lastError();
+    return false;
 }
 
 QString Registry::lastError() const

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
+#include <variant>
 
 // The configuration store the tools know as "the registry": keys under two roots,
 // each holding named, typed values. Key and value names compare case-insensitively
@@ -73,6 +75,19 @@ public:
 
     // The text of the last failure of this object, in words the user can act on.
     QString lastError() const;
+
+    // One value to write under HKEY_LOCAL_MACHINE: text, a 32-bit integer or a Boolean
+    // (stored as an integer).
+    struct Value
+    {
+        QString key; // the path of a key that exists
+        QString name;
+        std::variant<QString, qint32, bool> data;
+    };
+    // Writes the values in one transaction: every one of them, or none when the store
+    // stays locked by another program past its wait or a write fails; `error` then says
+    // why. It waits as long as a single write may, so a window runs it off its thread.
+    static bool writeTogether(const QList<Value> &values, QString *error);
 
 private:
     struct Private;

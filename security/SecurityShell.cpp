@@ -33,9 +33,10 @@ TMainUasWizForm::Texts welcomeTexts()
                            "AS/400 or iSeries."),
             {Choice{QStringLiteral("A4"), QStringLiteral("Security policies"),
                     QStringLiteral("Define security policies to protect your mission critical data."),
-                    QStringLiteral("ODBCSEC")},
+                    QStringLiteral("ODBCSEC"), QStyle::SP_FileDialogDetailedView},
              Choice{QStringLiteral("A3"), QStringLiteral("Tracking reports"),
-                    QStringLiteral("Run a report to view security and tracking information."), QStringLiteral("EXPLORE")}},
+                    QStringLiteral("Run a report to view security and tracking information."), QStringLiteral("EXPLORE"),
+                    QStyle::SP_FileDialogInfoView}},
             QSize(566, 244)};
 }
 
@@ -120,7 +121,7 @@ ViewRegistry views()
 
 void setUpApplication()
 {
-    ShellWindow::setUpEdition(QStringLiteral("ardova/SECURITY"));
+    ShellWindow::setUpEdition(QStringLiteral("ardova/SECURITY"), ProgramIcon::Program::Security);
 }
 
 ProgramDescription describe()

@@ -95,6 +95,7 @@ QRadioButton *TMainUasWizForm::addChoice(const Choice &choice, QGridLayout *grid
     QWidget *group = grid->parentWidget();
     auto *button = new QRadioButton(choice.caption, group);
     button->setObjectName(choice.name);
+    button->setIcon(style()->standardIcon(choice.picture));
     auto *description = new QLabel(choice.description, group);
     description->setObjectName(choice.name + QLatin1String("Text"));
     description->setWordWrap(true);

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <QStyle>
 
 #include <functional>
 
@@ -23,6 +24,7 @@ public:
         QString caption;
         QString description;
         QString view;
+        QStyle::StandardPixmap picture; // beside the caption
     };
     struct Texts
     {

@@ -52,6 +52,8 @@ public:
         return m_authority.allows(m_user, operation, library, object);
     }
 
+    bool seesStorage() const override { return m_authority.isSecurityOfficer(m_user); }
+
 private:
     const HostAuthority &m_authority;
     const QString m_user;

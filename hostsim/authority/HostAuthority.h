@@ -77,7 +77,7 @@ public:
     std::unique_ptr<ObjectAccess> accessFor(const QString &user) const;
 
     // Changes. The object "*LIB" of a library stands for the library itself.
-    static QString libraryObject() { return QStringLiteral("*LIB"); }
+    static QString libraryObject() { return ObjectAccess::libraryObject(); }
     bool objectCreated(const QString &user, const QString &library, const QString &object);
     bool objectDropped(const QString &library, const QString &object);
     // Its owner and grants go with it.

@@ -6,20 +6,6 @@
 #include "hostsim/users/UserStore.h"
 
 #include <chrono>
-#include <thread>
-
-namespace {
-
-// Waits out the throttle's delay, unless the session is ended meanwhile.
-void waitBeforeChecking(HostSession &session, std::chrono::milliseconds delay)
-{
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point until = Clock::now() + delay;
-    while (!session.isEnding() && Clock::now() < until)
-        std::this_thread::sleep_for(std::min<Clock::duration>(std::chrono::milliseconds(50), until - Clock::now()));
-}
-
-} // namespace
 
 void SignOnProgram::run(ProgramCall &call, HostSession &session)
 {
@@ -33,11 +19,19 @@ void SignOnProgram::run(ProgramCall &call, HostSession &session)
         return;
     }
     SignOnThrottle &throttle = context.signOnThrottle();
-    waitBeforeChecking(session, throttle.delay(user, session.clientAddress()));
+    // Answered at once, so that a peer guessing holds no connection waiting.
+    if (const auto wait = throttle.remaining(user, session.clientAddress()); wait.count() > 0) {
+        call.sendServerMessage(QStringLiteral("CPF9898"),
+                               QStringLiteral("Sign-on of %1 from this address is refused for %2 more seconds after "
+                                              "repeated wrong passwords.")
+                                   .arg(user)
+                                   .arg((wait.count() + 999) / 1000));
+        return;
+    }
     // Guesses only slow the security officer down: a disabled officer would lock the host out.
     const int attempts = context.authority().isSecurityOfficer(user) ? 0 : context.settings().signOnAttempts;
     const UserStore users(context.storage());
-    switch (users.signOn(user, call.text(QStringLiteral("PW")), attempts)) {
+    switch (users.signOn(user, call.text(QStringLiteral("PW")), attempts, context.unwrittenSignOns())) {
     case UserStore::SignOn::Accepted:
         throttle.succeeded(user, session.clientAddress());
         session.setSignedOn(user);

@@ -61,10 +61,24 @@ ObjectLocks::ObjectLocks(const QString &host)
 {
 }
 
+// A job's QTEMP is its own: the same name in two jobs' QTEMP is two objects.
+QString ObjectLocks::keyOf(const QString &object, const QString &job) const
+{
+    if (object.startsWith(QLatin1String("QTEMP/")))
+        return m_host + u'\n' + object + u'\n' + job;
+    return m_host + u'\n' + object;
+}
+
+// The object a key names, as the job that locked it names it.
+QString ObjectLocks::objectOf(const QString &key) const
+{
+    return key.mid(m_host.size() + 1).section(u'\n', 0, 0);
+}
+
 bool ObjectLocks::allocate(const QString &object, const QString &state, const QString &job) const
 {
     const std::lock_guard guard(locks().mutex);
-    QList<Lock> &held = locks().held[m_host + u'\n' + object];
+    QList<Lock> &held = locks().held[keyOf(object, job)];
     if (!isFree(held, state, job))
         return false;
     held.append({job, state});
@@ -74,7 +88,7 @@ bool ObjectLocks::allocate(const QString &object, const QString &state, const QS
 JobWait::Outcome ObjectLocks::allocate(const QString &object, const QString &state, const QString &job,
                                        JobWait &wait) const
 {
-    const QString key = m_host + u'\n' + object;
+    const QString key = keyOf(object, job);
     std::unique_lock guard(locks().mutex);
     Waiter waiter{job, state, {}};
     waiter.since.start();
@@ -94,7 +108,7 @@ void ObjectLocks::deallocate(const QString &object, const QString &state, const 
 {
     {
         const std::lock_guard guard(locks().mutex);
-        const QString key = m_host + u'\n' + object;
+        const QString key = keyOf(object, job);
         QList<Lock> &held = locks().held[key];
         for (qsizetype i = 0; i < held.size(); ++i) {
             if (held.at(i).job == job && held.at(i).state == state) {
@@ -132,7 +146,7 @@ QList<ObjectLocks::Held> ObjectLocks::heldBy(const QString &job) const
             continue;
         for (const Lock &lock : it.value()) {
             if (lock.job == job)
-                held.append({it.key().mid(prefix.size()), lock.state});
+                held.append({objectOf(it.key()), lock.state});
         }
     }
     std::sort(held.begin(), held.end(), [](const Held &a, const Held &b) { return a.object < b.object; });
@@ -147,7 +161,7 @@ QList<ObjectLocks::Conflict> ObjectLocks::conflicts() const
     for (auto it = locks().waiting.cbegin(); it != locks().waiting.cend(); ++it) {
         if (!it.key().startsWith(prefix))
             continue;
-        const QString object = it.key().mid(prefix.size());
+        const QString object = objectOf(it.key());
         for (const Waiter *waiter : it.value()) {
             for (const Lock &lock : locks().held.value(it.key())) {
                 if (::conflicts(lock, waiter->state, waiter->job))

@@ -7,7 +7,8 @@
 #include <QStringList>
 
 // The object locks jobs hold through ALCOBJ until DLCOBJ. An exclusive lock (*EXCL)
-// keeps every other job off the object; the other lock states share it. A job that
+// keeps every other job off the object; the other lock states share it. Objects of
+// QTEMP are each job's own: no job's lock there meets another's. A job that
 // asks for a lock another job's lock conflicts with may wait for it; each such wait
 // is listed with the jobs that hold what it waits for.
 class ObjectLocks
@@ -46,5 +47,8 @@ public:
     QList<Conflict> conflicts() const;
 
 private:
+    QString keyOf(const QString &object, const QString &job) const;
+    QString objectOf(const QString &key) const;
+
     QString m_host;
 };

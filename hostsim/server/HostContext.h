@@ -16,6 +16,7 @@
 #include "hostsim/sql/TableCounts.h"
 #include "hostsim/storage/HostStorage.h"
 #include "hostsim/users/SignOnThrottle.h"
+#include "hostsim/users/UnwrittenSignOns.h"
 
 #include <QDateTime>
 
@@ -47,6 +48,8 @@ public:
     HeldRowBudget &heldRows() { return m_heldRows; }
     // How long each sign-on waits before its password is checked.
     SignOnThrottle &signOnThrottle() { return m_signOnThrottle; }
+    // Sign-on counts waiting for room on the disk (see UserStore::signOn).
+    UnwrittenSignOns &unwrittenSignOns() { return m_unwrittenSignOns; }
     // Who may do what: owners, grants, special authorities and the product privileges
     // that guard the product's tables (features add their guards when they install).
     HostAuthority &authority() { return m_authority; }
@@ -176,6 +179,7 @@ private:
     HostSettings m_settings;
     HostAuthority m_authority;
     SignOnThrottle m_signOnThrottle;
+    UnwrittenSignOns m_unwrittenSignOns;
     HeldRowBudget m_heldRows;
     mutable TableCounts m_tableCounts;
     ProgramRegistry m_programs;

@@ -5,12 +5,18 @@
 #include "hostsim/server/SessionListener.h"
 
 #include <QThread>
+#include <QTimer>
 
+#include <malloc.h>
 #include <unistd.h>
+
+#include <utility>
 
 namespace {
 // Connections beyond the limit that are told so at once; the rest are just closed.
 constexpr int MaxRefusing = 16;
+// How often ended sessions are looked for while no connection comes.
+constexpr int ReapIntervalMs = 1000;
 } // namespace
 
 HostServer::HostServer(std::shared_ptr<HostContext> context)
@@ -40,6 +46,10 @@ bool HostServer::start(const QHostAddress &address, quint16 port, QString *error
     QMetaObject::invokeMethod(
         m_listener.get(),
         [&] {
+            // Ended sessions go, and their memory back to the system, soon after they end.
+            m_reaper = new QTimer(m_listener.get());
+            QObject::connect(m_reaper, &QTimer::timeout, [this] { giveMemoryBack(); });
+            m_reaper->start(ReapIntervalMs);
             m_listening = m_listener->listen(address, port);
             m_port = m_listener->serverPort();
             m_address = m_listener->serverAddress();
@@ -54,7 +64,13 @@ bool HostServer::start(const QHostAddress &address, quint16 port, QString *error
 void HostServer::stop()
 {
     if (m_thread) {
-        QMetaObject::invokeMethod(m_listener.get(), [this] { m_listener->close(); }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            m_listener.get(),
+            [this] {
+                m_listener->close();
+                delete std::exchange(m_reaper, nullptr);
+            },
+            Qt::BlockingQueuedConnection);
         m_thread->quit();
         m_thread->wait();
         m_listener.reset();
@@ -78,7 +94,7 @@ int HostServer::sessionCount() const
     return counts.signedOn + counts.pending + counts.refusing;
 }
 
-HostServer::Counts HostServer::countSessions() const
+HostServer::Counts HostServer::countSessions(const QString &peer) const
 {
     const std::lock_guard lock(m_mutex);
     Counts counts;
@@ -86,21 +102,24 @@ HostServer::Counts HostServer::countSessions() const
         const HostSession &session = *running.session;
         if (session.isFinished() || session.isEnding())
             continue;
-        ++(session.isRefusing() ? counts.refusing : session.hasSignedOn() ? counts.signedOn : counts.pending);
+        const bool pending = !session.isRefusing() && !session.hasSignedOn();
+        ++(session.isRefusing() ? counts.refusing : pending ? counts.pending : counts.signedOn);
+        if (pending && !peer.isEmpty() && running.peer == peer)
+            ++counts.pendingFromPeer;
     }
     return counts;
 }
 
-// Sessions start in the order they connected. A client that sent its sign-on is
-// signing on (the password check takes a while), and one that has just connected gets
-// a moment to start: only clients silent for longer are ended.
-bool HostServer::endOldestPending()
+// Sessions start in the order they connected. A client whose sign-on is being checked
+// (the password check takes a while) is busy, and one that has just connected gets a
+// moment to send it: only clients answered since, or silent for longer, are ended.
+bool HostServer::endOldestPending(const QString &peer)
 {
     const std::lock_guard lock(m_mutex);
     for (Running &running : m_sessions) {
         HostSession &session = *running.session;
         if (!session.isFinished() && !session.isEnding() && !session.isRefusing() && !session.hasSignedOn()
-            && session.isSilent(std::chrono::seconds(1))) {
+            && (peer.isEmpty() || running.peer == peer) && session.isIdle(std::chrono::seconds(1))) {
             session.close();
             return true;
         }
@@ -111,10 +130,21 @@ bool HostServer::endOldestPending()
 void HostServer::startSession(qintptr socket)
 {
     reapFinished();
-    Counts counts = countSessions();
-    if (counts.pending >= m_context->settings().maxPendingConnections && endOldestPending())
+    const HostSettings &settings = m_context->settings();
+    const QString peer = HostSession::peerOf(socket);
+    Counts counts = countSessions(peer);
+    // One peer's connections that have not signed on hold a bounded share: its next one
+    // takes the place of its oldest idle one, or is closed while none is idle.
+    if (counts.pendingFromPeer >= settings.maxPendingPerPeer) {
+        if (!endOldestPending(peer)) {
+            ::close(int(socket));
+            return;
+        }
         --counts.pending;
-    const bool full = counts.signedOn + counts.pending >= m_context->settings().maxConnections;
+    }
+    if (counts.pending >= settings.maxPendingConnections && endOldestPending())
+        --counts.pending;
+    const bool full = counts.signedOn + counts.pending >= settings.maxConnections;
     if (full && counts.refusing >= MaxRefusing) {
         ::close(int(socket));
         return;
@@ -123,7 +153,7 @@ void HostServer::startSession(qintptr socket)
                         : m_sessionFactory(m_context, socket);
     HostSession *served = session.get();
     const std::lock_guard lock(m_mutex);
-    m_sessions.push_back({std::move(session), std::thread([served] { served->run(); })});
+    m_sessions.push_back({std::move(session), std::thread([served] { served->run(); }), peer});
 }
 
 void HostServer::reapFinished()
@@ -140,4 +170,17 @@ void HostServer::reapFinished()
     }
     for (Running &running : finished)
         running.thread.join();
+    m_trimDue = m_trimDue || !finished.empty();
+}
+
+// What the ended sessions' threads freed (their connections' page caches above all)
+// stays with the allocator's arenas until it is trimmed: at most once a second, off
+// the path of a new connection.
+void HostServer::giveMemoryBack()
+{
+    reapFinished();
+    if (!m_trimDue)
+        return;
+    m_trimDue = false;
+    ::malloc_trim(0);
 }

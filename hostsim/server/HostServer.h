@@ -13,11 +13,13 @@
 class HostContext;
 class HostSession;
 class QThread;
+class QTimer;
 class SessionListener;
 
 // Accepts connections on a thread of its own and serves each on a new session thread,
 // up to the settings' number at once; a few connections beyond it are answered with
-// a refusal, the others closed at once.
+// a refusal, the others closed at once. Connections that have not signed on are few,
+// and fewer from any one peer: an idle one gives way to the next.
 class HostServer
 {
 public:
@@ -39,6 +41,7 @@ private:
     {
         std::unique_ptr<HostSession> session;
         std::thread thread;
+        QString peer;
     };
 
     void startSession(qintptr socket);
@@ -47,19 +50,25 @@ private:
         int signedOn = 0;
         int pending = 0; // served, not signed on yet
         int refusing = 0;
+        int pendingFromPeer = 0; // of them, from the peer asked about
     };
-    Counts countSessions() const;
-    bool endOldestPending();
+    Counts countSessions(const QString &peer = {}) const;
+    // Ends the pending connection idle longest (of `peer` when given); false when none
+    // is idle.
+    bool endOldestPending(const QString &peer = {});
     void reapFinished();
+    void giveMemoryBack();
 
     std::shared_ptr<HostContext> m_context;
     SessionFactory m_sessionFactory;
     std::unique_ptr<QThread> m_thread;
     std::unique_ptr<SessionListener> m_listener;
+    QTimer *m_reaper = nullptr; // the listener's child, in its thread
     bool m_listening = false;
     quint16 m_port = 0;
     QHostAddress m_address;
 
     mutable std::mutex m_mutex;
     std::list<Running> m_sessions;
+    bool m_trimDue = false; // sessions ended since the memory was last given back (listener's thread)
 };

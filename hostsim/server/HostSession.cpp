@@ -8,6 +8,8 @@
 #include "hostaccess/wire/CallRequest.h"
 #include "hostaccess/wire/Squish.h"
 
+#include <QScopeGuard>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -249,7 +251,6 @@ bool HostSession::readMessage(QByteArray *message)
         return false;
     m_partial -= message->size();
     m_partialSince = std::chrono::steady_clock::now();
-    m_spoken = true;
     return true;
 }
 
@@ -268,9 +269,29 @@ bool HostSession::writeAll(const QByteArray &bytes)
     return true;
 }
 
+QString HostSession::peerOf(qintptr socket)
+{
+    sockaddr_storage peer{};
+    socklen_t length = sizeof peer;
+    if (::getpeername(int(socket), reinterpret_cast<sockaddr *>(&peer), &length) != 0)
+        return {};
+    char text[INET6_ADDRSTRLEN] = {};
+    const void *address = peer.ss_family == AF_INET6
+        ? static_cast<const void *>(&reinterpret_cast<const sockaddr_in6 *>(&peer)->sin6_addr)
+        : static_cast<const void *>(&reinterpret_cast<const sockaddr_in *>(&peer)->sin_addr);
+    if (peer.ss_family != AF_INET && peer.ss_family != AF_INET6)
+        return {};
+    return QString::fromLatin1(::inet_ntop(peer.ss_family, address, text, sizeof text));
+}
+
 // Answers one request; false ends the session.
 bool HostSession::serve(const QByteArray &message)
 {
+    m_serving = true;
+    const auto served = qScopeGuard([this] {
+        m_answered = true;
+        m_serving = false;
+    });
     auto parsed = CallRequest::parse(message);
     if (!parsed) {
         m_job->log().add({QStringLiteral("CPF3CF2"), parsed.error()});

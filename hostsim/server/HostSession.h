@@ -48,11 +48,14 @@ public:
     bool isEnding() const { return m_ending; }
     // From any thread: whether the session has signed on.
     bool hasSignedOn() const { return m_signedOn; }
-    // From any thread: the client has sent no whole message for `grace` since it connected.
-    bool isSilent(std::chrono::milliseconds grace) const
+    // From any thread: no call is being served, and the client has had an answer or,
+    // silent so far, `grace` to send its first call since it connected.
+    bool isIdle(std::chrono::milliseconds grace) const
     {
-        return !m_spoken && std::chrono::steady_clock::now() - m_connectedAt >= grace;
+        return !m_serving && (m_answered || std::chrono::steady_clock::now() - m_connected >= grace);
     }
+    // The peer a connection comes from, IPv4 or IPv6, as text; empty when it cannot be told.
+    static QString peerOf(qintptr socket);
     bool isRefusing() const { return m_mode == Mode::Refuse; }
 
     QString jobName() const { return m_jobName; }
@@ -104,8 +107,8 @@ private:
     std::atomic<bool> m_finished{false};
     std::atomic<bool> m_ending{false};
     std::atomic<bool> m_signedOn{false};
-    std::atomic<bool> m_spoken{false};
-    const std::chrono::steady_clock::time_point m_connectedAt = std::chrono::steady_clock::now();
+    std::atomic<bool> m_serving{false};
+    std::atomic<bool> m_answered{false};
     std::shared_ptr<Job> m_job;
     const QString m_jobName;
     QString m_userId;

@@ -18,6 +18,9 @@ struct HostSettings
     // Of them, connections not yet signed on: a new connection beyond them ends the one
     // that has waited longest, so that idle peers cannot keep users from signing on.
     int maxPendingConnections = 16;
+    // Connections from one peer (client address) that have not signed on: beyond them
+    // its next connection ends its oldest idle one, or is closed while none is idle.
+    int maxPendingPerPeer = 64;
     // A connection that has not signed on by then is closed.
     int signOnTimeoutMs = 10000;
     // A message that has started to arrive must be whole by then, or the session ends.

@@ -15,6 +15,13 @@ enum class ObjectOperation {
 class ObjectAccess
 {
 public:
+    // The object that stands for a library itself: who may grant on it manages the
+    // library, SQLite's own tables of it included (its statistics, its counters).
+    static QString libraryObject() { return QStringLiteral("*LIB"); }
+
     virtual ~ObjectAccess() = default;
     virtual bool allows(ObjectOperation operation, const QString &library, const QString &object) const = 0;
+    // Whether the user may see how every library is stored (SQLite's page statistics):
+    // the security officer.
+    virtual bool seesStorage() const = 0;
 };

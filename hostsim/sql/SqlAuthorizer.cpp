@@ -116,34 +116,77 @@ QString libraryOf(const char *schema)
     return QString::fromUtf8(schema).toUpper();
 }
 
+// SQLite's own tables (and indexes) in a library: its statistics, its counters.
+bool isInternal(const char *object)
+{
+    return object && sqlite3_strnicmp(object, "sqlite_", 7) == 0;
+}
+
+// The schema tables every definition reads and writes; a defensive connection lets no
+// statement write them directly.
+bool isSchemaTable(const char *object)
+{
+    for (const char *name : {"sqlite_master", "sqlite_schema", "sqlite_temp_master", "sqlite_temp_schema"}) {
+        if (sqlite3_stricmp(object, name) == 0)
+            return true;
+    }
+    return false;
+}
+
+// Virtual tables every connection has that show how any library is stored (how many
+// pages, and so rows, a table holds) or what the connection runs.
+bool isStorageTable(const char *object)
+{
+    return object && (sqlite3_stricmp(object, "dbstat") == 0 || sqlite3_stricmp(object, "sqlite_stmt") == 0);
+}
+
 } // namespace
 
+// SQLite's own tables of a library are the library's: whoever manages it (may grant on
+// it) reads and changes them, no one else, so that nobody changes the statistics or
+// counters other users' statements depend on.
 bool SqlAuthorizer::objectAllowed(ObjectOperation operation, const QString &library, const char *object)
 {
-    // SQLite's own tables are guarded by the policy above.
-    if (!object || sqlite3_strnicmp(object, "sqlite_", 7) == 0)
+    if (!object || isSchemaTable(object))
         return true;
+    const bool internal = isInternal(object);
     const QString name = QString::fromUtf8(object).toUpper();
-    if (m_objects->allows(operation, library, name))
+    if (m_objects->allows(internal ? ObjectOperation::Grant : operation, library,
+                          internal ? ObjectAccess::libraryObject() : name))
         return true;
     m_lastRefused = QStringLiteral(" to object: %1.%2").arg(library, name);
     return false;
 }
 
-// An allowed definition is kept in `objects` for the job to settle.
+// An allowed definition is kept in `objects` for the job to settle; SQLite's own tables
+// (ANALYZE makes one) belong to their library, never to a user.
 bool SqlAuthorizer::noted(ObjectOperation operation, const QString &library, const char *object, QList<Object> *objects)
 {
     if (!objectAllowed(operation, library, object))
         return false;
-    objects->append({library, QString::fromUtf8(object).toUpper()});
+    if (!isInternal(object))
+        objects->append({library, QString::fromUtf8(object).toUpper()});
     return true;
 }
 
 bool SqlAuthorizer::allowsObjects(int action, const char *first, const char *second, const char *schema)
 {
+    if (action == SQLITE_READ && isStorageTable(first)) {
+        if (m_objects && m_objects->seesStorage())
+            return true;
+        m_lastRefused = QStringLiteral(" to object: %1").arg(QString::fromUtf8(first).toUpper());
+        return false;
+    }
     const QString library = action == SQLITE_ALTER_TABLE ? libraryOf(first) : libraryOf(schema);
-    if (!m_objects || library.isEmpty())
+    if (library.isEmpty())
         return true;
+    // A connection that knows no user manages no library.
+    if (!m_objects) {
+        if (action != SQLITE_ANALYZE && action != SQLITE_REINDEX && (!isInternal(first) || isSchemaTable(first)))
+            return true;
+        m_lastRefused = QStringLiteral(" to object: %1.%2").arg(library, QString::fromUtf8(first).toUpper());
+        return false;
+    }
     switch (action) {
     case SQLITE_READ:
         return objectAllowed(ObjectOperation::Read, library, first);
@@ -164,6 +207,12 @@ bool SqlAuthorizer::allowsObjects(int action, const char *first, const char *sec
         return noted(ObjectOperation::Drop, library, first, &m_dropped);
     case SQLITE_ALTER_TABLE:
         return noted(ObjectOperation::Drop, library, second, &m_altered);
+    case SQLITE_ANALYZE:
+        // The library's statistics steer every plan that reads its tables: its manager's.
+        return objectAllowed(ObjectOperation::Read, library, first)
+            && objectAllowed(ObjectOperation::Change, library, "sqlite_stat1");
+    case SQLITE_REINDEX:
+        return objectAllowed(ObjectOperation::Drop, library, first);
     default:
         return true;
     }

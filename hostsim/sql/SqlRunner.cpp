@@ -206,6 +206,9 @@ bool SqlRunner::runCounted(const QString &statement, Commit commit, int rowLimit
     attachNewLibraries();
     if (refuseWaitingLibrary(statement, error))
         return false;
+    // What the simulator's own work changed on the connection since the last statement
+    // (a command's) is changed: the statement's own rows are told apart from it.
+    noteRows(SqliteConnection::Outcome::Ran);
     switch (SqlAdapter::kindOf(statement)) {
     case SqlAdapter::Kind::Commit:
         return endTransaction(QStringLiteral("COMMIT"), error);
@@ -214,19 +217,25 @@ bool SqlRunner::runCounted(const QString &statement, Commit commit, int rowLimit
     case SqlAdapter::Kind::Noop:
         return true;
     case SqlAdapter::Kind::Call: {
+        // A procedure or command is not one unit: what it changed before a failure counts.
         const bool called = runCall(statement, error);
-        noteRows(called);
+        noteRows(SqliteConnection::Outcome::Ran);
         return called;
     }
-    case SqlAdapter::Kind::Query:
-        return runAdapted(statement, Commit::EachStatement, m_context.withNullIndicators(counted(sink, rowLimit, rows)),
-                          error);
+    case SqlAdapter::Kind::Query: {
+        // A query may write too (WITH ... UPDATE): SQLite's compilation tells, not its first word.
+        const auto outcome =
+            runAdapted(statement, commit, m_context.withNullIndicators(counted(sink, rowLimit, rows)), error);
+        noteRows(outcome);
+        return outcome == SqliteConnection::Outcome::Ran;
+    }
     case SqlAdapter::Kind::Change:
         break;
     }
-    const bool ran = runAdapted(statement, commit, sink, error);
+    const auto outcome = runAdapted(statement, commit, sink, error);
+    const bool ran = outcome == SqliteConnection::Outcome::Ran;
     noteDefinitions(statement, ran);
-    noteRows(ran);
+    noteRows(outcome);
     if (!ran)
         return false;
     *rows = sqlite3_changes64(m_connection.handle());
@@ -293,27 +302,34 @@ void SqlRunner::tellDefinitions()
     m_context.definitionsChanged({std::exchange(m_defined, {}), m_connection.handle() ? &m_connection : nullptr});
 }
 
-bool SqlRunner::runAdapted(const QString &statement, Commit commit, const RowSink &sink, HostMessage *error)
+// A statement that fails changes nothing; one whose failure took the job's open
+// transaction with it (a ROLLBACK conflict clause, an interruption, a full disk) leaves
+// nothing of the transaction, and the job is told so.
+SqliteConnection::Outcome SqlRunner::runAdapted(const QString &statement, Commit commit, const RowSink &sink,
+                                                HostMessage *error)
 {
     if (const QString refusal = SqlAdapter::unsupported(statement); !refusal.isEmpty()) {
         *error = {QStringLiteral("SQL0084"), refusal};
-        return false;
+        return SqliteConnection::Outcome::Undone;
     }
     // The job's own statement under the job's limit; the simulator's, on the same
     // connection, under the connection's.
     m_connection.setTimeLimit(std::chrono::seconds(timeLimitSeconds()));
     const auto limitEnds = qScopeGuard([this] { m_connection.setTimeLimit(SqliteConnection::TimeLimit); });
     SqlError failure;
-    if (commit == Commit::InTransaction && !m_connection.inTransaction()
-        && !m_connection.execute(QStringLiteral("BEGIN"), &failure)) {
-        *error = SqlMessages::fromSqlite(failure);
-        return false;
+    const auto outcome = m_connection.runAtomic(m_adapter->toSqlite(statement), sink,
+                                                commit == Commit::InTransaction, &failure);
+    if (outcome == SqliteConnection::Outcome::Ran)
+        return outcome;
+    *error = failureOf(statement, failure);
+    if (outcome == SqliteConnection::Outcome::TransactionUndone) {
+        settleOwnership(false);
+        m_job.log().add({QStringLiteral("CPF9898"),
+                         QStringLiteral("The job's transaction was rolled back: the statement that failed (%1) took "
+                                        "its changes back with it.")
+                             .arg(error->id)});
     }
-    if (!m_connection.run(m_adapter->toSqlite(statement), {}, sink, &failure)) {
-        *error = failureOf(statement, failure);
-        return false;
-    }
-    return true;
+    return outcome;
 }
 
 // What the statement just compiled made or dropped waits for its transaction: a
@@ -378,10 +394,11 @@ void SqlRunner::settleOwnership(bool committed)
     m_changedRows.clear();
 }
 
-// The rows a statement that failed changed are as they were.
-void SqlRunner::noteRows(bool ran)
+// The rows a statement that failed changed are as they were, unless taking them back
+// failed: then they count as changed.
+void SqlRunner::noteRows(SqliteConnection::Outcome outcome)
 {
-    if (ran) {
+    if (outcome == SqliteConnection::Outcome::Ran || outcome == SqliteConnection::Outcome::Uncertain) {
         for (auto table = m_statementRows.cbegin(); table != m_statementRows.cend(); ++table)
             m_changedRows[table.key()].insert(table.value());
     }

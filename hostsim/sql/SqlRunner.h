@@ -19,7 +19,8 @@ class StatementObserver;
 
 // The SQL of one session: its own connection (QTEMP plus every library) and its
 // own transaction. A failing statement leaves the connection and any open
-// transaction as they were before it.
+// transaction as they were before it, whatever its conflict clause, upsert or
+// triggers did on the way (see SqliteConnection::runAtomic).
 class SqlRunner
 {
 public:
@@ -89,13 +90,14 @@ private:
     int timeLimitSeconds() const;
     void noteTempObjects();
     bool refuseWaitingLibrary(const QString &statement, HostMessage *error) const;
-    bool runAdapted(const QString &statement, Commit commit, const RowSink &sink, HostMessage *error);
+    SqliteConnection::Outcome runAdapted(const QString &statement, Commit commit, const RowSink &sink,
+                                         HostMessage *error);
     HostMessage failureOf(const QString &statement, const SqlError &failure) const;
     void tellDefinitions();
     void noteDefinitions(const QString &statement, bool ran);
     void tellPrivileges();
     void settleOwnership(bool committed);
-    void noteRows(bool ran);
+    void noteRows(SqliteConnection::Outcome outcome);
     static void rowChanging(void *runner, sqlite3 *db, int operation, const char *library, const char *table,
                             qint64 before, qint64 after);
 

@@ -420,6 +420,78 @@ bool SqliteConnection::run(const QString &sql, const QVariantList &bindings, Res
 
 bool SqliteConnection::run(const QString &sql, const QVariantList &bindings, const RowSink &sink, SqlError *error)
 {
+    return runStatement(sql, bindings, sink, {}, error);
+}
+
+namespace {
+const char statementSavepoint[] = "SAVEPOINT hostsim_statement";
+
+// VACUUM runs outside any transaction, as one of its own.
+bool isVacuum(sqlite3_stmt *statement)
+{
+    const QByteArray text = QByteArray(sqlite3_sql(statement)).trimmed();
+    return sqlite3_strnicmp(text.constData(), "VACUUM", 6) == 0;
+}
+
+const char statementRelease[] = "RELEASE hostsim_statement";
+const char statementRollback[] = "ROLLBACK TO hostsim_statement";
+} // namespace
+
+SqliteConnection::Outcome SqliteConnection::runAtomic(const QString &sql, const RowSink &sink, bool openTransaction,
+                                                      SqlError *error)
+{
+    bool guarded = false;
+    bool transactionWasOpen = false;
+    const Starting start = [&](sqlite3_stmt *statement, SqlError *failure) {
+        if (sqlite3_stmt_readonly(statement) || sqlite3_stmt_isexplain(statement) || isVacuum(statement))
+            return true;
+        transactionWasOpen = inTransaction();
+        if (openTransaction && !transactionWasOpen) {
+            if (!executeOwn("BEGIN", failure))
+                return false;
+            transactionWasOpen = true;
+        }
+        guarded = executeOwn(statementSavepoint, failure);
+        return guarded;
+    };
+    const bool ran = runStatement(sql, {}, sink, start, error);
+    if (!guarded)
+        return ran ? Outcome::Ran : Outcome::Undone;
+    // The statement is finalized by now: its savepoint can end.
+    if (ran && executeOwn(statementRelease, error)) {
+        endFinishedTurns();
+        return Outcome::Ran;
+    }
+    return undoStatement(transactionWasOpen, nullptr);
+}
+
+// A statement that failed (or whose commit failed) is taken back to its savepoint; a
+// transaction it opened itself goes with it.
+SqliteConnection::Outcome SqliteConnection::undoStatement(bool transactionWasOpen, SqlError *error)
+{
+    const auto turnsEnd = qScopeGuard([this] { endFinishedTurns(); });
+    if (!inTransaction())
+        return transactionWasOpen ? Outcome::TransactionUndone : Outcome::Undone;
+    if (!executeOwn(statementRollback, error) || !executeOwn(statementRelease, error)) {
+        // Nothing of the transaction can be trusted now: it is taken back whole.
+        if (executeOwn("ROLLBACK", error))
+            return transactionWasOpen ? Outcome::TransactionUndone : Outcome::Undone;
+        return Outcome::Uncertain;
+    }
+    return Outcome::Undone;
+}
+
+bool SqliteConnection::executeOwn(const char *sql, SqlError *error)
+{
+    if (sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK)
+        return true;
+    setError(error, lastError());
+    return false;
+}
+
+bool SqliteConnection::runStatement(const QString &sql, const QVariantList &bindings, const RowSink &sink,
+                                    const Starting &starting, SqlError *error)
+{
     const QByteArray text = sql.toUtf8();
     const auto turnsEnd = qScopeGuard([this] { endFinishedTurns(); });
     sqlite3_stmt *raw = nullptr;
@@ -433,7 +505,8 @@ bool SqliteConnection::run(const QString &sql, const QVariantList &bindings, con
     }
     if (sink.prepared)
         sink.prepared(raw);
-    if (!takeTurns(writtenFiles(raw), error))
+    const Writes writes = writtenFiles(raw);
+    if ((starting && !starting(raw, error)) || !takeTurns(writes, error))
         return false;
     for (int i = 0; i < bindings.size(); ++i) {
         if (!bind(statement.get(), i + 1, bindings.at(i))) {

@@ -72,6 +72,22 @@ public:
     // Runs one statement, handing its rows to `sink` one at a time.
     bool run(const QString &sql, const QVariantList &bindings, const RowSink &sink, SqlError *error);
 
+    // What a statement run as one unit (runAtomic) left behind.
+    enum class Outcome {
+        Ran,               // it ran whole
+        Undone,            // it failed and changed nothing
+        TransactionUndone, // it failed and took the open transaction back with it (a ROLLBACK
+                           // conflict clause, an interruption, a full disk)
+        Uncertain,         // it failed and what it had changed could not be taken back
+    };
+    // Runs one statement as run() does, as one unit: a statement that writes runs under a
+    // savepoint of its own, and one that fails is rolled back to it, whatever its conflict
+    // clause (OR FAIL keeps the rows changed before the failure), upsert or triggers did
+    // on the way. With `openTransaction` a statement that writes opens a transaction
+    // first when none is open, and leaves it open; without, it is committed at once
+    // unless a transaction is open.
+    Outcome runAtomic(const QString &sql, const RowSink &sink, bool openTransaction, SqlError *error);
+
     // Runs one statement `count` times, prepared once, with the bindings of each row.
     bool runBatch(const QString &sql, int count, const std::function<QVariantList(int row)> &bindings,
                   SqlError *error);
@@ -142,6 +158,14 @@ private:
     static int checkProgress(void *self);
     bool prepare(const char *text, int size, unsigned flags, sqlite3_stmt **statement, const char **tail,
                  SqlError *error);
+    // Told of the prepared statement before it takes its turns and runs; false ends it unrun.
+    using Starting = std::function<bool(sqlite3_stmt *statement, SqlError *error)>;
+    bool runStatement(const QString &sql, const QVariantList &bindings, const RowSink &sink, const Starting &starting,
+                      SqlError *error);
+    // Runs a statement of the connection's own (a savepoint's), leaving what the
+    // statement last prepared noted as it was.
+    bool executeOwn(const char *sql, SqlError *error);
+    Outcome undoStatement(bool transactionWasOpen, SqlError *error);
     Writes writtenFiles(sqlite3_stmt *statement) const;
     void noteTable(int action, const char *table, const char *schema);
     void endTurns();

@@ -2,6 +2,7 @@
 
 #include "hostsim/commands/HostCommand.h"
 #include "hostsim/sql/SqlMessages.h"
+#include "hostsim/sql/SqlQuoting.h"
 #include "hostsim/sql/SqliteConnection.h"
 #include "hostsim/storage/HostNames.h"
 #include "hostsim/storage/HostStorage.h"
@@ -61,8 +62,9 @@ QString calledProgram(const HostCommand &command)
 
 } // namespace
 
-UsageCommands::UsageCommands(const HostStorage &storage)
+UsageCommands::UsageCommands(const HostStorage &storage, KeepsRowNumbers keepsRowNumbers)
     : m_storage(storage)
+    , m_keepsRowNumbers(std::move(keepsRowNumbers))
 {
 }
 
@@ -252,9 +254,42 @@ bool UsageCommands::reorganize(HostMessage *error)
 {
     SqliteConnection db;
     SqlError failure;
-    if (!db.open(m_storage.libraryPath(HostNames::dataLibrary), &failure) || !db.execute(QStringLiteral("VACUUM"), &failure)) {
+    if (!db.open(m_storage.libraryPath(HostNames::dataLibrary), &failure) || !vacuum(db, &failure)) {
         *error = SqlMessages::fromSqlite(failure);
         return false;
     }
     return true;
+}
+
+// VACUUM numbers the rows of a table that has neither an INTEGER PRIMARY KEY nor an
+// index afresh, and the host keeps who wrote some tables' rows by their numbers (a
+// policy row's writer decides its proxy): such a table has an index while it runs.
+bool UsageCommands::vacuum(SqliteConnection &db, SqlError *failure)
+{
+    ResultTable bare;
+    if (!db.run(QStringLiteral("SELECT T.name, (SELECT name FROM pragma_table_info(T.name) ORDER BY cid LIMIT 1) "
+                               "FROM sqlite_master T WHERE T.type = 'table' AND T.name NOT LIKE 'sqlite!_%' ESCAPE '!' "
+                               "AND NOT EXISTS (SELECT 1 FROM sqlite_master I WHERE I.type = 'index' AND "
+                               "I.tbl_name = T.name)"),
+                {}, &bare, failure))
+        return false;
+    QStringList held;
+    bool ready = true;
+    for (const QVariantList &row : std::as_const(bare.rows)) {
+        const QString table = row.at(0).toString();
+        if (!m_keepsRowNumbers(table.toUpper()))
+            continue;
+        const QString index = SqlQuoting::identifier(QStringLiteral("HSVACUUM_") + table);
+        if (!db.execute(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+                            .arg(index, SqlQuoting::identifier(table), SqlQuoting::identifier(row.at(1).toString())),
+                        failure)) {
+            ready = false;
+            break;
+        }
+        held << index;
+    }
+    const bool vacuumed = ready && db.execute(QStringLiteral("VACUUM"), failure);
+    for (const QString &index : std::as_const(held))
+        db.execute(QStringLiteral("DROP INDEX %1").arg(index));
+    return vacuumed;
 }

@@ -4,9 +4,12 @@
 
 #include <QString>
 
+#include <functional>
+
 class HostCommand;
 class HostStorage;
 class SqliteConnection;
+struct SqlError;
 
 // The usage-tracking commands on the data library's tables: CRTPRF, DLTPRF, RNMPRF,
 // ENDPRF, CLRREP, RGZREP, and the CALLs of YKPRFSTR, YKPRFEND and YKJOBPRF. Each
@@ -15,7 +18,10 @@ class SqliteConnection;
 class UsageCommands
 {
 public:
-    explicit UsageCommands(const HostStorage &storage);
+    // Whether the host keeps who wrote each row of a data library table, by the rows' numbers.
+    using KeepsRowNumbers = std::function<bool(const QString &table)>;
+
+    UsageCommands(const HostStorage &storage, KeepsRowNumbers keepsRowNumbers);
 
     // Whether the command is one of these (a CALL counts when it calls one of the programs).
     static bool handles(const HostCommand &command);
@@ -31,6 +37,8 @@ private:
     bool callProgram(SqliteConnection &db, const HostCommand &command, HostMessage *error);
     bool startJobs(SqliteConnection &db, qint64 profileId, const QStringList &parms, HostMessage *error);
     bool reorganize(HostMessage *error);
+    bool vacuum(SqliteConnection &db, SqlError *failure);
 
     const HostStorage &m_storage;
+    KeepsRowNumbers m_keepsRowNumbers;
 };

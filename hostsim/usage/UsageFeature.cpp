@@ -23,7 +23,11 @@ void UsageFeature::install(HostContext &host) const
     host.programs().add(QStringLiteral("YKLSTJOB"), std::make_shared<ListJobsProgram>());
     host.hostCommands().add([](const HostCommand &command, CommandJob &) { return UsageCommands::handles(command); },
                         [](const HostCommand &command, CommandJob &job, HostMessage *error) {
-                            return UsageCommands(job.host.storage()).run(command, error);
+                            const HostAuthority &authority = job.host.authority();
+                            const auto keeps = [&authority](const QString &table) {
+                                return authority.keepsRowWriters(HostNames::dataLibrary, table);
+                            };
+                            return UsageCommands(job.host.storage(), keeps).run(command, error);
                         });
     host.addSqlFunctions(&UsageTables::registerFunctions);
     const auto writer = std::make_shared<RepositoryWriter>(host.storage());

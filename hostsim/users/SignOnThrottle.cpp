@@ -14,17 +14,19 @@ QString SignOnThrottle::keyOf(const QString &profile, const QString &address)
     return profile.trimmed().toUpper() + u' ' + address;
 }
 
-std::chrono::milliseconds SignOnThrottle::delay(const QString &profile, const QString &address) const
+std::chrono::milliseconds SignOnThrottle::remaining(const QString &profile, const QString &address) const
 {
     const std::lock_guard lock(m_mutex);
-    const int beyond = m_entries.value(keyOf(profile, address)).failures - m_attempts;
+    const Entry entry = m_entries.value(keyOf(profile, address));
+    const int beyond = entry.failures - m_attempts;
     if (beyond < 0 || m_first.count() <= 0)
         return std::chrono::milliseconds(0);
     // Doubled per wrong password past the limit, without overflowing on the way to the longest.
     std::chrono::milliseconds wait = m_first;
     for (int i = 0; i < beyond && wait < m_longest; ++i)
         wait *= 2;
-    return std::min(wait, m_longest);
+    const auto left = entry.last + std::min(wait, m_longest) - Clock::now();
+    return std::max(std::chrono::milliseconds(0), std::chrono::ceil<std::chrono::milliseconds>(left));
 }
 
 void SignOnThrottle::failed(const QString &profile, const QString &address)

@@ -6,13 +6,15 @@
 #include <chrono>
 #include <mutex>
 
-// How long a sign-on waits before its password is checked, so that guessing grows slow
-// without locking anyone out: a profile name tried from a client address waits nothing
-// until `attempts` wrong passwords in a row came from there, then `first`, doubled with
-// each further wrong one up to `longest`; a good sign-on from there starts afresh. A
-// name that is no profile is counted alike, so the waits tell nothing of which exist;
-// tries from another address wait for their own count only. Thread-safe; it keeps at
-// most MaxEntries names and addresses, forgetting the one tried longest ago.
+// How long a profile name tried from a client address is refused unchecked, so that
+// guessing grows slow without locking anyone out: nothing until `attempts` wrong
+// passwords in a row came from there, then `first` after the last wrong one, doubled
+// with each further wrong one up to `longest`; a good sign-on from there starts
+// afresh. A sign-on refused so is answered at once (it holds no connection open) and
+// is not counted. A name that is no profile is counted alike, so the waits tell
+// nothing of which exist; tries from another address wait for their own count only.
+// Thread-safe; it keeps at most MaxEntries names and addresses, forgetting the one
+// tried longest ago.
 class SignOnThrottle
 {
 public:
@@ -21,7 +23,8 @@ public:
 
     SignOnThrottle(int attempts, std::chrono::milliseconds first, std::chrono::milliseconds longest);
 
-    std::chrono::milliseconds delay(const QString &profile, const QString &address) const;
+    // How much longer tries of `profile` from `address` are refused unchecked.
+    std::chrono::milliseconds remaining(const QString &profile, const QString &address) const;
     void failed(const QString &profile, const QString &address);
     void succeeded(const QString &profile, const QString &address);
 

@@ -4,6 +4,7 @@
 #include "hostsim/storage/HostNames.h"
 #include "hostsim/storage/HostStorage.h"
 #include "hostsim/users/PasswordHash.h"
+#include "hostsim/users/UnwrittenSignOns.h"
 
 namespace {
 
@@ -108,11 +109,14 @@ bool UserStore::setGroup(const QString &name, const QString &group, QString *err
     return run(QStringLiteral("UPDATE USERS SET GRPPRF = ? WHERE PROFILE = ?"), {groupName, member}, &ignored, error);
 }
 
-UserStore::SignOn UserStore::signOn(const QString &name, const QString &password, int attempts) const
+UserStore::SignOn UserStore::signOn(const QString &name, const QString &password, int attempts,
+                                    UnwrittenSignOns &unwritten) const
 {
     const QString profile = name.trimmed().toUpper();
+    writeUnwritten(unwritten);
     ResultTable found;
-    if (!run(QStringLiteral("SELECT SALT, HASH, ITERATIONS, STATUS FROM USERS WHERE PROFILE = ? AND HASH IS NOT NULL"),
+    if (!run(QStringLiteral("SELECT SALT, HASH, ITERATIONS, STATUS, FAILURES FROM USERS WHERE PROFILE = ? AND "
+                            "HASH IS NOT NULL"),
              {profile}, &found))
         return SignOn::Unavailable;
     const QVariantList row = found.rows.value(0);
@@ -123,36 +127,55 @@ UserStore::SignOn UserStore::signOn(const QString &name, const QString &password
     if (row.isEmpty())
         return SignOn::Refused;
     if (!matches)
-        return countFailure(profile, attempts);
-    if (row.at(3).toString() == disabled)
+        return countFailure(profile, attempts, unwritten);
+    const int failures = unwritten.failuresInARow(profile, row.at(4).toInt());
+    if (row.at(3).toString() == disabled || (attempts > 0 && failures >= attempts))
         return SignOn::Disabled;
-    return countSuccess(profile, password, hash.iterations());
+    return countSuccess(profile, password, hash.iterations(), failures, unwritten);
 }
 
-// One statement counts and disables, so that guesses in parallel cannot slip past the limit.
-UserStore::SignOn UserStore::countFailure(const QString &profile, int attempts) const
+// One statement counts and disables, so that guesses in parallel cannot slip past the
+// limit; one that cannot be written counts in memory.
+UserStore::SignOn UserStore::countFailure(const QString &profile, int attempts, UnwrittenSignOns &unwritten) const
 {
     ResultTable ignored;
-    // A guess that cannot be counted is not answered either.
     if (!run(QStringLiteral("UPDATE USERS SET FAILURES = FAILURES + 1, "
                             "STATUS = CASE WHEN ? > 0 AND FAILURES + 1 >= ? THEN ? ELSE STATUS END WHERE PROFILE = ?"),
              {attempts, attempts, disabled, profile}, &ignored))
-        return SignOn::Unavailable;
+        unwritten.failed(profile, attempts);
     return SignOn::Refused;
 }
 
-UserStore::SignOn UserStore::countSuccess(const QString &profile, const QString &password, int iterations) const
+// A profile with no failures to reset signs on without a write.
+UserStore::SignOn UserStore::countSuccess(const QString &profile, const QString &password, int iterations,
+                                          int failures, UnwrittenSignOns &unwritten) const
 {
-    ResultTable reset;
-    if (!run(QStringLiteral("UPDATE USERS SET FAILURES = 0 WHERE PROFILE = ? AND STATUS = ? RETURNING PROFILE"),
-             {profile, enabled}, &reset))
-        return SignOn::Unavailable;
-    if (reset.rows.isEmpty())
-        return SignOn::Disabled; // disabled by a guess that came meanwhile
     QString ignored;
     if (iterations < PasswordHash::workFactor())
         storeHash(profile, password, &ignored);
+    if (failures == 0)
+        return SignOn::Accepted;
+    ResultTable reset;
+    if (!run(QStringLiteral("UPDATE USERS SET FAILURES = 0 WHERE PROFILE = ? AND STATUS = ? RETURNING PROFILE"),
+             {profile, enabled}, &reset)) {
+        unwritten.succeeded(profile);
+        return SignOn::Accepted;
+    }
+    if (reset.rows.isEmpty())
+        return SignOn::Disabled; // disabled by a guess that came meanwhile
     return SignOn::Accepted;
+}
+
+void UserStore::writeUnwritten(UnwrittenSignOns &unwritten) const
+{
+    unwritten.writeWith([this](const QString &profile, const UnwrittenSignOns::Count &count) {
+        ResultTable ignored;
+        const QString failures = count.reset ? QStringLiteral("?") : QStringLiteral("FAILURES + ?");
+        return run(QStringLiteral("UPDATE USERS SET FAILURES = %1, STATUS = CASE WHEN ? > 0 AND %1 >= ? THEN ? "
+                                  "ELSE STATUS END WHERE PROFILE = ?")
+                       .arg(failures),
+                   {count.failures, count.attempts, count.failures, count.attempts, disabled, profile}, &ignored);
+    });
 }
 
 bool UserStore::enable(const QString &name, QString *error) const

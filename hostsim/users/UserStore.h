@@ -6,6 +6,7 @@
 #include <QString>
 
 class HostStorage;
+class UnwrittenSignOns;
 
 struct UserProfile
 {
@@ -38,7 +39,10 @@ public:
     // a wrong password is Refused whether the profile is missing, enabled or disabled,
     // at the same work, so that a guess tells nothing of which profiles exist. A good
     // sign-on resets the count and brings an older hash up to the current work factor.
-    SignOn signOn(const QString &name, const QString &password, int attempts) const;
+    // Counts that cannot be written (the disk is full) are kept in `unwritten` and count
+    // all the same; the store needs only to be read then. What `unwritten` holds is
+    // written first, once it can be.
+    SignOn signOn(const QString &name, const QString &password, int attempts, UnwrittenSignOns &unwritten) const;
     // Enables a disabled profile again; false when there is no such profile.
     bool enable(const QString &name, QString *error) const;
     // Adds what a store made by an older simulator lacks.
@@ -51,8 +55,10 @@ public:
 private:
     bool run(const QString &sql, const QVariantList &bindings, ResultTable *rows, QString *error = nullptr) const;
     bool storeHash(const QString &profile, const QString &password, QString *error) const;
-    SignOn countFailure(const QString &profile, int attempts) const;
-    SignOn countSuccess(const QString &profile, const QString &password, int iterations) const;
+    SignOn countFailure(const QString &profile, int attempts, UnwrittenSignOns &unwritten) const;
+    SignOn countSuccess(const QString &profile, const QString &password, int iterations, int failures,
+                        UnwrittenSignOns &unwritten) const;
+    void writeUnwritten(UnwrittenSignOns &unwritten) const;
     QList<UserProfile> select(const QString &condition, const QVariantList &bindings) const;
 
     QString m_path;

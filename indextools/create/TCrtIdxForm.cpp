@@ -23,6 +23,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QShortcut>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,6 +36,8 @@
 #include <QTimeEdit>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -56,8 +59,9 @@ QTreeWidget *list(const QString &name, const QStringList &headings, const QList<
     auto *tree = namedWidget(new QTreeWidget, name);
     tree->setRootIsDecorated(false);
     tree->setHeaderLabels(headings);
+    // A column is never narrower than its heading.
     for (int i = 0; i < widths.size(); ++i)
-        tree->setColumnWidth(i, widths.at(i));
+        tree->setColumnWidth(i, std::max(widths.at(i), tree->header()->sectionSizeHint(i)));
     return tree;
 }
 

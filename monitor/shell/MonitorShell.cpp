@@ -44,22 +44,23 @@ TMainUasWizForm::Texts welcomeTexts()
             {Choice{QStringLiteral("A1"), QStringLiteral("Monitor current user activity"),
                     QStringLiteral("Monitor users and diagnose problems with applications accessing your system from "
                                    "the network."),
-                    QStringLiteral("ACTUSERS")},
+                    QStringLiteral("ACTUSERS"), QStyle::SP_ComputerIcon},
              Choice{QStringLiteral("A6"), QStringLiteral("Monitor policies"),
                     QStringLiteral("Define policies that assist problem diagnosis with network applications."),
-                    QStringLiteral("ODBCAUDIT")},
+                    QStringLiteral("ODBCAUDIT"), QStyle::SP_FileDialogDetailedView},
              Choice{QStringLiteral("A8"), QStringLiteral("Detect locks"),
                     QStringLiteral("Detect locks on your system and take actions to resolve them."),
-                    QStringLiteral("LOCKDETECT")},
+                    QStringLiteral("LOCKDETECT"), QStyle::SP_MessageBoxWarning},
              Choice{QStringLiteral("A9"), QStringLiteral("Analyze SQL queries"),
-                    QStringLiteral("Analyze your SQL statements to get  maximum performance."), QStringLiteral("EXPLAIN")},
+                    QStringLiteral("Analyze your SQL statements to get  maximum performance."), QStringLiteral("EXPLAIN"),
+                    QStyle::SP_FileDialogContentsView},
              Choice{QStringLiteral("A10"), QStringLiteral("Detect semaphore waits"),
                     QStringLiteral("Detect, analyze and release jobs in semaphore wait state."),
-                    QStringLiteral("SEMDETECT")},
+                    QStringLiteral("SEMDETECT"), QStyle::SP_BrowserReload},
              Choice{QStringLiteral("A11"), QStringLiteral("Detect mutex waits"),
                     QStringLiteral("Detect and analyze jobs in mutex wait state and take action to resolve the "
                                    "situation."),
-                    QStringLiteral("MTXDETECT")}},
+                    QStringLiteral("MTXDETECT"), QStyle::SP_BrowserStop}},
             {}};
 }
 
@@ -190,7 +191,7 @@ bool available(ProgramShell &shell, const QString &viewId)
 
 void setUpApplication()
 {
-    ShellWindow::setUpEdition(QStringLiteral("ardova/MONITOR"));
+    ShellWindow::setUpEdition(QStringLiteral("ardova/MONITOR"), ProgramIcon::Program::Monitor);
 }
 
 void addViewTable(ViewRegistry &views)

@@ -54,7 +54,7 @@ int main(int argc, char *argv[])
     main.resize(1200, 760);
     main.show();
 
-    main.ActivateReport2(QStringLiteral("Cpubyuser"));
+    main.ActivateReport2(QStringLiteral("conlogbydate"));
     QMdiSubWindow *report = main.MdiArea->activeSubWindow();
     if (!report)
         return 1;

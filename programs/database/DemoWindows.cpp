@@ -1,6 +1,6 @@
 // database-demo-windows: the database program signed on without a person at the
 // keyboard (as database-demo-signon does), which opens the autonomic DBA console, the
-// index manager and the CPU-by-user report from the main window, each at the size it
+// index manager and the connection history report from the main window, each at the size it
 // opens at, and saves a picture of the main window with each into the folder named on
 // the command line: console-window.png, index-manager.png, report-window.png. The
 // index manager's first activation runs the index advisor over all data when the host
@@ -58,7 +58,7 @@ bool photograph(TMainForm &main, const QString &folder)
     if (!openIndexManager(main) || !Screenshot::save(main, into.filePath(QStringLiteral("index-manager.png"))))
         return false;
     closeWindows(main);
-    main.ActivateReport2(QStringLiteral("Cpubyuser"));
+    main.ActivateReport2(QStringLiteral("conlogbydate"));
     return main.MdiArea->activeSubWindow()
            && Screenshot::save(main, into.filePath(QStringLiteral("report-window.png")));
 }

@@ -56,6 +56,7 @@ void EditorModel::reset(const QString &exitType)
     fresh.thresholds = m_policy.thresholds;
     m_policy = fresh;
     m_current = 0;
+    m_readFromHost = false;
     validateThresholds();
 }
 
@@ -63,7 +64,18 @@ void EditorModel::load(const QString &name)
 {
     reset(commandOf(name));
     m_policy = PolicyTemplate::fromRows(name, m_lists, m_policy);
+    m_readFromHost = true;
     validateThresholds();
+}
+
+PolicyTemplate EditorModel::policyToWrite() const
+{
+    PolicyTemplate written = m_policy;
+    if (!m_readFromHost && !showsResourceControls()) {
+        written.thresholds.fill(Thresholds::noMax());
+        written.actions = {};
+    }
+    return written;
 }
 
 void EditorModel::startNew(const QString &exitType)

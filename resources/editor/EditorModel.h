@@ -53,6 +53,10 @@ public:
 
     const PolicyTemplate &policy() const { return m_policy; }
     PolicyTemplate &policy() { return m_policy; }
+    // The policy as the writer takes it. Thresholds and actions the pages do not show
+    // are written as they were read, so that an update keeps them; a policy begun with
+    // the page defaults has none of its own, and writes every threshold "*NOMAX".
+    PolicyTemplate policyToWrite() const;
 
     // The lists last read of the host: the templates that exist, and what loading reads.
     void setLists(const PolicyLists &lists) { m_lists = lists; }
@@ -123,4 +127,5 @@ private:
     PolicyLists m_lists;
     Thresholds::Outcome m_thresholds;
     int m_current = 0;
+    bool m_readFromHost = false; // loaded, or begun from a loaded template
 };

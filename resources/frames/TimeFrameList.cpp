@@ -62,6 +62,16 @@ QString lineOf(const TimeFrame &frame)
     return PeriodTime::text(frame.start) + tab + PeriodTime::text(frame.end);
 }
 
+// Names compare as the host compares the fixed-length TIMENAME: trailing blanks do not
+// count, case does.
+QStringView hostName(const QString &name)
+{
+    QStringView view(name);
+    while (view.endsWith(u' '))
+        view.chop(1);
+    return view;
+}
+
 TimeFrameList::Proposal refused(const QString &text)
 {
     return {TimeFrameList::Proposal::Kind::Refused, text, {}, {}};
@@ -181,8 +191,10 @@ bool TimeFrameList::isNameUsed(const QString &name) const
 
 bool TimeFrameList::isNameUsed(const QList<TimeFrame> &frames, const QString &name)
 {
-    return name.trimmed().isEmpty()
-           || std::any_of(frames.begin(), frames.end(), [&](const TimeFrame &frame) { return frame.name == name; });
+    const QStringView wanted = hostName(name);
+    return name.trimmed().isEmpty() || std::any_of(frames.begin(), frames.end(), [&](const TimeFrame &frame) {
+               return hostName(frame.name) == wanted;
+           });
 }
 
 void TimeFrameList::sort(QList<TimeFrame> &frames)

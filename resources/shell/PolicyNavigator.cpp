@@ -420,15 +420,13 @@ void PolicyNavigator::SummaryCreateButtonClick()
 {
     const BusyCursor busy;
     m_controls->savePolicy();
-    const PolicyTemplate &policy = m_editor.policy();
+    const PolicyTemplate policy = m_editor.policyToWrite();
     const bool update = m_editor.summaryButton().caption == QLatin1String("Update");
     if (!m_store.writeTemplate(policy, update, m_editor.commandOf(policy.name)))
         return;
-    const QString name = policy.name;
-    const QString command = policy.exitType;
     showChange();
-    m_tree->commandNode(command)->setExpanded(true);
-    const QList<QTreeWidgetItem *> written = m_tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+    m_tree->commandNode(policy.exitType)->setExpanded(true);
+    const QList<QTreeWidgetItem *> written = m_tree->findItems(policy.name, Qt::MatchExactly | Qt::MatchRecursive);
     for (QTreeWidgetItem *node : written) {
         if (CommandTree::nodeOf(node).kind == Kind::Template)
             m_tree->setCurrentItem(node);

@@ -214,7 +214,7 @@ void setStarted(ProgramShell &shell, bool started)
 
 void setUpApplication()
 {
-    ShellWindow::setUpEdition(QStringLiteral("ardova/RESOURCES"));
+    ShellWindow::setUpEdition(QStringLiteral("ardova/RESOURCES"), ProgramIcon::Program::Resources);
 }
 
 ProgramDescription describe()

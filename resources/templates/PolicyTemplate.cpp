@@ -299,8 +299,7 @@ bool PolicyTemplate::hasResourceControls() const
 
 std::optional<QStringList> PolicyTemplate::toStatements(QString *error) const
 {
-    const Thresholds::Boxes unused{Thresholds::noMax(), Thresholds::noMax(), Thresholds::noMax(), Thresholds::noMax()};
-    const Thresholds::Outcome checked = Thresholds::validate(hasResourceControls() ? thresholds : unused);
+    const Thresholds::Outcome checked = Thresholds::validate(thresholds);
     *error = problemOf(*this, checked);
     if (error->isEmpty() && !checked.isValid())
         *error = QStringLiteral("Enter all four thresholds on the Resource Controls page.");

@@ -78,10 +78,9 @@ struct PolicyTemplate
     bool hasResourceControls() const;
 
     // The INSERTs of the template: YKTEMPLSEC, YKTEMPLRES, then YKTEMPLACT for the
-    // actions of each finite threshold (L, M, J, Q, C, E), then YKTEMPLAUD. Without
-    // resource controls the thresholds are written as "*NOMAX", with no actions, so
-    // that the host governs nothing by them. Names and numbers are checked first:
-    // without a value the reason is in `error` and nothing may be written.
+    // actions of each finite threshold (L, M, J, Q, C, E), then YKTEMPLAUD, whether or
+    // not the command shows them. Names and numbers are checked first: without a value
+    // the reason is in `error` and nothing may be written.
     std::optional<QStringList> toStatements(QString *error) const;
 
     // The template of that name as the lists hold it, over `base` for what they lack.

@@ -6,6 +6,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Registry.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontDialog>
@@ -13,8 +14,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 #include <QtTest>
+
+#include <sqlite3.h>
+
+#include <cstdio>
 
 // The Options dialog over a private registry store and private unixODBC files.
 class tst_TPropForm : public QObject
@@ -35,6 +43,8 @@ private slots:
     void unknownFirstScreenIsKept();
     void dataSourcesMatchDriverFileInAnyCase();
     void newDataSourceComesFromTheOdbcDialog();
+    void lockedRegistryHoldsUpNoWindow_data();
+    void lockedRegistryHoldsUpNoWindow();
 
 private:
     void writeFile(const QString &name, const QByteArray &text);
@@ -47,8 +57,23 @@ private:
 };
 
 namespace {
+
 const QString systemName = QStringLiteral("SYSOPT");
+
+// Child mode: another program that holds the registry store's write lock for a while.
+int holdWriteLock(int milliseconds)
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open(QFile::encodeName(Registry::storePath()).constData(), &db) != SQLITE_OK
+        || sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return 1;
+    std::fputs("held\n", stdout);
+    std::fflush(stdout);
+    QThread::msleep(milliseconds);
+    return sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK ? 0 : 1;
 }
+
+} // namespace
 
 void tst_TPropForm::writeFile(const QString &name, const QByteArray &text)
 {
@@ -334,5 +359,60 @@ void tst_TPropForm::newDataSourceComesFromTheOdbcDialog()
     QCOMPARE(form.ODBCSource->currentText(), QString("YK_NEW"));
 }
 
-QTEST_MAIN(tst_TPropForm)
+void tst_TPropForm::lockedRegistryHoldsUpNoWindow_data()
+{
+    QTest::addColumn<int>("heldFor");
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("lock given back during the wait") << 1500 << true;
+    QTest::newRow("lock held past the wait") << 15000 << false;
+}
+
+// Another program holds the store's write lock as OK is clicked: the window goes on
+// handling its events under the busy cursor; the options are stored once the lock is
+// given back, or, when the wait ends first, nothing is and the dialog keeps them.
+void tst_TPropForm::lockedRegistryHoldsUpNoWindow()
+{
+    QFETCH(int, heldFor);
+    QFETCH(bool, stored);
+    QProcess holder;
+    holder.start(QCoreApplication::applicationFilePath(), {"--hold-write-lock", QString::number(heldFor)});
+    QVERIFY(holder.waitForReadyRead(10000));
+    TPropForm form(nullptr, systemName);
+    form.SysAddr->setText("10.4.4.4");
+    form.AutoDbaRowLimit->setText("600");
+    int ticks = 0;
+    bool busy = false;
+    QTimer ticker;
+    connect(&ticker, &QTimer::timeout, this, [&] {
+        ++ticks;
+        busy = busy || (QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor);
+    });
+    ticker.start(100);
+    QCOMPARE(form.ApplyClick(), stored);
+    ticker.stop();
+    holder.kill();
+    holder.waitForFinished();
+    QVERIFY2(ticks >= 3, qPrintable(QString::number(ticks)));
+    QVERIFY(busy);
+    QCOMPARE(systemValue("IpAddress"), stored ? "10.4.4.4" : "10.1.1.1");
+    QCOMPARE(familyValue("AUTODBA_ROW_LIMIT"), stored ? "600" : "(absent)");
+    if (stored) {
+        QCOMPARE(m_boxes, QStringList());
+    } else {
+        QCOMPARE(m_boxes.size(), 1);
+        QVERIFY2(m_boxes.first().startsWith("The options were not saved. Another program kept the registry store "),
+                 qPrintable(m_boxes.first()));
+        QCOMPARE(form.SysAddr->text(), "10.4.4.4");
+    }
+}
+
+int main(int argc, char *argv[])
+{
+    if (argc == 3 && qstrcmp(argv[1], "--hold-write-lock") == 0)
+        return holdWriteLock(QByteArray(argv[2]).toInt());
+    QApplication app(argc, argv);
+    tst_TPropForm test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_TPropForm.moc"

@@ -41,6 +41,7 @@ private slots:
     void emptyReportPathUsesTheBareFileName();
     void errorsReachTheLauncher_data();
     void errorsReachTheLauncher();
+    void errorBoxNamesAnInstalledHelpTopic();
     void passwordIsNeverWritten();
     void securityReportRestoresOdbcValues_data();
     void securityReportRestoresOdbcValues();
@@ -328,6 +329,20 @@ void tst_TReportChild::errorsReachTheLauncher()
     QVERIFY(m_form->isEnabled());
     QVERIFY(!qApp->findChild<TReportLoadForm *>());
     QVERIFY(m_host->host().query(HostSimulator::dataLibrary(), "SELECT * FROM RPTA").ok);
+}
+
+// The box sends the user to a topic of the help file every program installs.
+void tst_TReportChild::errorBoxNamesAnInstalledHelpTopic()
+{
+    const QRegularExpressionMatch named =
+        QRegularExpression(QStringLiteral("See \"([^\"]+)\" under Help, Contents")).match(ReportLauncher::errorBoxText());
+    QVERIFY2(named.hasMatch(), qPrintable(ReportLauncher::errorBoxText()));
+    QFile help(QStringLiteral(HELPFILE));
+    QVERIFY(help.open(QIODevice::ReadOnly));
+    const QString topics = QString::fromUtf8(help.readAll());
+    QVERIFY2(topics.contains(QRegularExpression("<h2 id=\"[a-z-]+\">" + QRegularExpression::escape(named.captured(1))
+                                                + "</h2>")),
+             qPrintable(named.captured(1)));
 }
 
 void tst_TReportChild::passwordIsNeverWritten()

@@ -99,7 +99,10 @@ void tst_HostsimProgram::initAddUserServe()
     QCOMPARE(runTool({QStringLiteral("enableuser"), dir.path(), QStringLiteral("NOBODY")}, {}, &errors), 1);
     QVERIFY(errors.contains("User profile NOBODY not found."));
     QCOMPARE(runTool({QStringLiteral("enableuser"), dir.path(), QStringLiteral("tester")}), 0);
-    QVERIFY(guesser.signOn(QStringLiteral("TESTER"), QStringLiteral("pass word")));
+    // The guesses still hold this address off for a second, and tries refused meanwhile
+    // are not counted. Each try signs on a connection of its own: QTRY_VERIFY asks again
+    // once it holds.
+    QTRY_VERIFY_WITH_TIMEOUT(HostClient::signedOn(port, QStringLiteral("TESTER"), QStringLiteral("pass word")), 10000);
 
     server.terminate();
     QVERIFY(server.waitForFinished(30000));

@@ -12,6 +12,7 @@
 #include "hostaccess/wire/WireConstants.h"
 #include "hostsim/HostSimulator.h"
 #include "hostsim/jobs/Job.h"
+#include "hostsim/jobs/ObjectLocks.h"
 
 #include <QDir>
 #include <QFile>
@@ -70,6 +71,7 @@ private slots:
     void pushesOfOnePcEvictNoOther();
     void waitsNeedTheAuthorityOfWhatTheyWaitOn_data();
     void waitsNeedTheAuthorityOfWhatTheyWaitOn();
+    void qtempLocksAreEachJobsOwn();
     void waitObjectsAreBounded_data();
     void waitObjectsAreBounded();
     void mutexesGoWithTheirOwnersLastJob();
@@ -339,6 +341,31 @@ void tst_SharedObjectAttacks::waitsNeedTheAuthorityOfWhatTheyWaitOn()
     QCOMPARE(semaphoreValues(300), QStringLiteral("3"));
 }
 
+// The same name in two jobs' QTEMP is two objects: one job's exclusive lock holds no
+// other job up, while two locks of one job's QTEMP object still meet.
+void tst_SharedObjectAttacks::qtempLocksAreEachJobsOwn()
+{
+    auto alice = signedOn(victim);
+    auto mallory = signedOn(attacker);
+    QVERIFY(alice && mallory);
+    const QString lock = QStringLiteral("ALCOBJ OBJ((QTEMP/TMPX *FILE *EXCL)) WAIT(0)");
+    for (HostClient *client : {mallory.get(), alice.get()}) {
+        QCOMPARE(client->execute(QStringLiteral("CREATE TABLE QTEMP.TMPX (A INTEGER)"), QStringLiteral("YKSQLEXEC0"))
+                     .messages,
+                 QStringList());
+        QCOMPARE(client->command(lock).messages, QStringList());
+    }
+    const auto job = [this](const QString &user) {
+        for (const auto &each : m_host->jobs().list()) {
+            if (each->status().currentUser == user)
+                return each->qualifiedName();
+        }
+        return QString();
+    };
+    QCOMPARE(ObjectLocks(m_host->dataDir()).heldBy(job(victim)).value(0).object, QStringLiteral("QTEMP/TMPX "));
+    QVERIFY(ObjectLocks(m_host->dataDir()).conflicts().isEmpty());
+}
+
 void tst_SharedObjectAttacks::waitObjectsAreBounded_data()
 {
     QTest::addColumn<QStringList>("commands"); // "USER command" each; the last one is refused with `message`
@@ -451,6 +478,8 @@ void tst_SharedObjectAttacks::signOnAnswersTellNothingOfProfiles()
         QVERIFY(client.connectTo(m_host->port()));
         QVERIFY(!client.signOn(QStringLiteral("BOB"), QStringLiteral("guess %1").arg(guess)));
     }
+    // Past the throttle's few milliseconds here: the password is checked again.
+    QTest::qWait(10);
     HostClient client;
     QVERIFY(client.connectTo(m_host->port()));
     const CallReply reply = client.call(QStringLiteral("YKSIGNON"), {{"USERID", Wire::RemoteVChar, 12, profile},
@@ -474,8 +503,14 @@ void tst_SharedObjectAttacks::guessesNeverLockTheOfficerOut()
 // statement once it can; here another file stands where a library's write-ahead log goes.
 void tst_SharedObjectAttacks::aSessionGetsItsDatabaseBack()
 {
+    {
+        // The host keeps the libraries it started with open: one made since is not.
+        auto maker = signedOn(attacker);
+        QVERIFY(maker);
+        QCOMPARE(maker->command(QStringLiteral("CRTLIB LIB(LATELIB)")).messages, QStringList());
+    }
     QTRY_COMPARE(m_host->jobs().list().size(), 0);
-    const QString wal = m_host->libraryFile(QStringLiteral("QGPL")) + QStringLiteral("-wal");
+    const QString wal = m_host->libraryFile(QStringLiteral("LATELIB")) + QStringLiteral("-wal");
     if (QFileInfo::exists(wal))
         QSKIP("a connection of the host keeps the library open");
     QVERIFY(QDir().mkdir(wal));

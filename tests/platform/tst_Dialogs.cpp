@@ -61,6 +61,7 @@ private slots:
     void realModalRunReturnsItsResult();
     void modalWindowShowsItsWholeTitle_data();
     void modalWindowShowsItsWholeTitle();
+    void messageBoxShowsItsWholeTitle();
     void boxWithoutScreenTakesTheDefault();
 };
 
@@ -280,6 +281,23 @@ void tst_Dialogs::modalWindowShowsItsWholeTitle()
         QCOMPARE(shownWidth, fixedWidth);
     else
         QCOMPARE(shownWidth, std::max(200, titleWidth + 110));
+}
+
+// A box with a short text under a long program title ("The indexes were created.").
+void tst_Dialogs::messageBoxShowsItsWholeTitle()
+{
+    const QString title = QStringLiteral("ardova/RESOURCES - Quillantrex Technology");
+    int shownWidth = 0;
+    int titleWidth = 0;
+    whenBoxIsUp([&](QMessageBox *box) {
+        shownWidth = box->width();
+        QFont bold = box->font();
+        bold.setBold(true);
+        titleWidth = QFontMetrics(bold).horizontalAdvance(title);
+        box->button(QMessageBox::Ok)->click();
+    });
+    Dialogs::messageBox("The indexes were created.", title, Dialogs::Icon::None, Dialogs::Ok);
+    QVERIFY2(shownWidth >= titleWidth + 110, qPrintable(QString("%1 for %2").arg(shownWidth).arg(titleWidth)));
 }
 
 void tst_Dialogs::boxWithoutScreenTakesTheDefault()

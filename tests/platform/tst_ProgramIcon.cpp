@@ -13,13 +13,19 @@ private slots:
 
 void tst_ProgramIcon::eachProgramHasItsOwnPicture()
 {
-    const QIcon database = ProgramIcon::of(ProgramIcon::Program::Database);
-    const QIcon service = ProgramIcon::of(ProgramIcon::Program::ServiceConfiguration);
+    using Program = ProgramIcon::Program;
+    const QList<Program> programs{Program::Database, Program::ServiceConfiguration, Program::Security,
+                                  Program::Resources, Program::Monitor};
     for (const int side : {16, 32, 48}) {
-        QVERIFY(database.availableSizes().contains(QSize(side, side)));
-        const QImage picture = database.pixmap(side).toImage();
-        QVERIFY(picture.pixelColor(side / 2, side / 2).alpha() > 0);
-        QVERIFY(picture != service.pixmap(side).toImage());
+        QList<QImage> pictures;
+        for (const Program program : programs) {
+            const QIcon icon = ProgramIcon::of(program);
+            QVERIFY(icon.availableSizes().contains(QSize(side, side)));
+            const QImage picture = icon.pixmap(side).toImage();
+            QVERIFY(picture.pixelColor(side / 2, side / 2).alpha() > 0);
+            QVERIFY2(!pictures.contains(picture), qPrintable(QString("program %1 at %2").arg(int(program)).arg(side)));
+            pictures << picture;
+        }
     }
 }
 

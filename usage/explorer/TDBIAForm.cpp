@@ -4,6 +4,7 @@
 #include "clientshell/widgets/TMSTreeNode.h"
 #include "clientshell/widgets/TMSTreeView.h"
 #include "hostaccess/TBsComm.h"
+#include "usage/explorer/ExploreLayout.h"
 #include "usage/explorer/TDbaRoot.h"
 
 #include <QHeaderView>
@@ -148,19 +149,7 @@ void TDBIAForm::showView()
     default:
         break;
     }
-    showTextsWhole();
-}
-
-// A view's widths are the least its columns get: each widens to show its heading and
-// its texts whole (a view may be filled before the list has its width).
-void TDBIAForm::showTextsWhole()
-{
-    QHeaderView *header = Explore->header();
-    for (int column = 0; column < Explore->columnCount(); ++column) {
-        const int given = header->sectionSize(column);
-        Explore->resizeColumnToContents(column);
-        header->resizeSection(column, std::max(given, header->sectionSize(column)));
-    }
+    ExploreLayout::of(Explore)->showTextsWhole();
 }
 
 void TDBIAForm::ExploreDblClick(QTreeWidgetItem *row)

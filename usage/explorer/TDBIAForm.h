@@ -39,7 +39,6 @@ private:
     void buildWindow();
     void FormCreate(TBsComm *system);
     void showView();
-    void showTextsWhole();
     void DbaTreeExpanding(TMSTreeNode *node, bool *allow);
     // Loads the node's children; a node left without any loses its expand button,
     // unless the host could not be asked.

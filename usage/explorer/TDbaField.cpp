@@ -6,7 +6,7 @@
 void TDbaField::LoadMetadata()
 {
     ClearView();
-    setColumns(ExploreColumns::metadata(listWidth()));
+    setColumns(&ExploreColumns::metadata);
     const auto results = select(ExplorerQueries::fieldMetadata(LibName, FileName, ShortName));
     if (results->rowCount() == 0)
         return;

@@ -20,7 +20,7 @@ bool TDbaFile::LoadChildren()
 void TDbaFile::LoadMetadata()
 {
     ClearView();
-    setColumns(ExploreColumns::metadata(listWidth()));
+    setColumns(&ExploreColumns::metadata);
     const auto results = select(ExplorerQueries::fileMetadata(LibName, ShortName));
     if (results->rowCount() == 0)
         return;

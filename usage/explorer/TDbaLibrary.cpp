@@ -41,7 +41,7 @@ bool TDbaLibrary::LoadChildren()
 void TDbaLibrary::LoadMetadata()
 {
     ClearView();
-    setColumns(ExploreColumns::metadata(listWidth()));
+    setColumns(&ExploreColumns::metadata);
     addRow({QStringLiteral("Name"), TreeNode->Text()}, -1);
     addRow({QStringLiteral("Description"), Description}, -1);
 }

@@ -7,7 +7,6 @@
 #include "hostaccess/HostQuery.h"
 #include "hostaccess/TBsResults.h"
 
-#include <QHeaderView>
 #include <QTreeWidget>
 
 #include <utility>
@@ -114,7 +113,7 @@ bool TDbaObject::LoadChildren()
 void TDbaObject::LoadExplore()
 {
     ClearView();
-    setColumns(ExploreColumns::children(listWidth()));
+    setColumns(&ExploreColumns::children);
     for (int i = 0; i < TreeNode->childCount(); ++i) {
         TDbaObject *child = of(TreeNode->child(i));
         addRow({child->TreeNode->Text(), child->Description}, child->TreeNode->ImageIndex(), child);
@@ -124,7 +123,7 @@ void TDbaObject::LoadExplore()
 void TDbaObject::showNoInformation()
 {
     ClearView();
-    setColumns(ExploreColumns::noInformation(listWidth()));
+    setColumns(&ExploreColumns::noInformation);
     addRow({QStringLiteral("No information for this item")}, -1);
 }
 
@@ -135,20 +134,14 @@ void TDbaObject::LoadViews() { showNoInformation(); }
 void TDbaObject::LoadFields() { showNoInformation(); }
 void TDbaObject::LoadDepFiles() { showNoInformation(); }
 
-int TDbaObject::listWidth() const
-{
-    return Explore->viewport()->width();
-}
-
 void TDbaObject::setColumns(const QList<ExploreColumns::Column> &columns)
 {
-    QStringList titles;
-    for (const ExploreColumns::Column &column : columns)
-        titles << column.title;
-    Explore->setColumnCount(int(columns.size()));
-    Explore->setHeaderLabels(titles);
-    for (int i = 0; i < columns.size(); ++i)
-        Explore->header()->resizeSection(i, columns.at(i).width);
+    ExploreLayout::of(Explore)->setColumns(columns);
+}
+
+void TDbaObject::setColumns(ExploreLayout::ByWidth columns)
+{
+    ExploreLayout::of(Explore)->setColumns(columns);
 }
 
 QTreeWidgetItem *TDbaObject::addRow(const QStringList &texts, int image, TDbaObject *object)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "usage/explorer/ExploreColumns.h"
+#include "usage/explorer/ExploreLayout.h"
 
 #include <QList>
 #include <QString>
@@ -75,11 +76,11 @@ protected:
     void endChildren();
 
     void setColumns(const QList<ExploreColumns::Column> &columns);
+    void setColumns(ExploreLayout::ByWidth columns);
     QTreeWidgetItem *addRow(const QStringList &texts, int image, TDbaObject *object = nullptr);
     void showNoInformation();
     // Runs a select on the node's system; the error box has shown any failure.
     std::unique_ptr<TBsResults> select(const QString &sql) const;
-    int listWidth() const;
 
 private:
     TMSTreeNode *addNode(const QString &caption);

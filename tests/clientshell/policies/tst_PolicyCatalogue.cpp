@@ -22,10 +22,13 @@ private slots:
     void retiredEntries();
     void olderCatalogueIsRewrittenWithoutItsRetiredEntries();
     void currentCatalogueIsLeftAlone();
+    void programsTakingTurnsKeepTheirOwnReports_data();
     void programsTakingTurnsKeepTheirOwnReports();
 
 private:
     static QStringList names(const QString &path, bool values);
+    // Every value at and below the key, as "path|name=value".
+    static QStringList everyValue(const QString &path);
     static QString value(const QString &path, const QString &name);
 
     QTemporaryDir m_registryDir;
@@ -363,20 +366,56 @@ void tst_PolicyCatalogue::currentCatalogueIsLeftAlone()
     QVERIFY(!names("Reports\\UserAccess", false).contains("Connection"));
 }
 
-// On one PC the database program and the security program start in turn: each finds
-// the reports it offers, though the security catalogue retires the database's views.
+void tst_PolicyCatalogue::programsTakingTurnsKeepTheirOwnReports_data()
+{
+    QTest::addColumn<bool>("databaseFirst");
+    QTest::newRow("database program first") << true;
+    QTest::newRow("monitor program first") << false;
+}
+
+// On one PC the database program and the monitor (or security) program start in turn,
+// or run at once: once each has started, no start of either changes the catalogue, and
+// each finds the reports it runs.
 void tst_PolicyCatalogue::programsTakingTurnsKeepTheirOwnReports()
 {
-    for (int turn = 0; turn < 2; ++turn) {
-        Catalogue::registerIfOlder(QStringLiteral("1.0.0.11"));
-        QCOMPARE(value("Views\\Cpubyuser", "REPORT"), QStringLiteral("RAWCPU1.RPT"));
-        PolicyCatalogue::registerIfOlder();
-        QCOMPARE(value("Views\\CURSEC", "REPORT"), QStringLiteral("CURSEC.RPT"));
-        QCOMPARE(value("Views\\Cpubyuser", "REPORT"), QStringLiteral("<absent>"));
-        // A report looked up meanwhile leaves the view's key behind, empty.
-        Registry lookedUp;
-        QVERIFY(lookedUp.openKey(FamilyKey::sub("Views\\Cpubyuser"), true));
+    QFETCH(bool, databaseFirst);
+    void (*const database)() = [] { Catalogue::registerIfOlder(QStringLiteral("1.0.0.11")); };
+    void (*const monitor)() = [] { PolicyCatalogue::registerIfOlder(); };
+    if (databaseFirst) {
+        database();
+        monitor();
+    } else {
+        monitor();
+        database();
     }
+    const auto stored = [] {
+        return everyValue(QStringLiteral("Groups")) + everyValue(QStringLiteral("Cat"))
+               + everyValue(QStringLiteral("Views")) + everyValue(QStringLiteral("Reports"));
+    };
+    const QStringList settled = stored();
+    for (int turn = 0; turn < 2; ++turn) {
+        for (void (*start)() : {database, monitor}) {
+            start();
+            QCOMPARE(stored(), settled);
+        }
+    }
+    QCOMPARE(value("Groups", "Version"), QStringLiteral("1.0.0.21"));
+    QCOMPARE(value("Views\\CURSEC", "REPORT"), QStringLiteral("CURSEC.RPT"));
+    // The usage-tracking window's reports: each of the database program's 24.
+    int usageReports = 0;
+    for (const QString &view : names("Views", false))
+        usageReports += value("Views\\" + view, "DROPVIEW") == QLatin1String("Yes") ? 1 : 0;
+    QCOMPARE(usageReports, 24);
+}
+
+QStringList tst_PolicyCatalogue::everyValue(const QString &path)
+{
+    QStringList found;
+    for (const QString &name : names(path, true))
+        found << path + u'|' + name + u'=' + value(path, name);
+    for (const QString &key : names(path, false))
+        found << everyValue(path + u'\\' + key);
+    return found;
 }
 
 QTEST_MAIN(tst_PolicyCatalogue)

@@ -29,6 +29,7 @@
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QToolBar>
 #include <QtTest>
 
 namespace {
@@ -64,6 +65,7 @@ private slots:
     void temporaryIndexHandsItsRowToTheDialog();
     void keyListKeepsItsLength();
     void assistantOpensCentred();
+    void opensShowingEveryToolBarCommand();
     void hintGivesWayToWindowsAndFocus_data();
     void hintGivesWayToWindowsAndFocus();
     void commentLinesAreShownNotSent();
@@ -387,6 +389,25 @@ void tst_TSqlExplainForm::assistantOpensCentred()
     const QPoint screen = QGuiApplication::primaryScreen()->availableGeometry().center();
     QVERIFY2((centre - screen).manhattanLength() <= 2,
              qPrintable(QStringLiteral("%1,%2").arg(centre.x()).arg(centre.y())));
+}
+
+// Run query and Show SQL Plan were behind the tool bar's overflow button.
+void tst_TSqlExplainForm::opensShowingEveryToolBarCommand()
+{
+    m_fixture.main().ActivateView(QStringLiteral("PEXPLAIN"));
+    QMdiSubWindow *child = m_fixture.main().MdiArea->activeSubWindow();
+    QVERIFY(child && !child->isMaximized());
+    const auto *bar = child->widget()->findChild<QToolBar *>(QStringLiteral("ToolBar1"));
+    QVERIFY(bar);
+    const auto hidden = [bar] {
+        QStringList texts;
+        for (QAction *action : bar->actions()) {
+            if (!action->isSeparator() && !bar->widgetForAction(action)->isVisible())
+                texts << action->text();
+        }
+        return texts;
+    };
+    QTRY_COMPARE(hidden(), QStringList());
 }
 
 void tst_TSqlExplainForm::hintGivesWayToWindowsAndFocus_data()

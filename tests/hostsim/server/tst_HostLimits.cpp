@@ -33,6 +33,7 @@ private slots:
     void logsKeepTheLatestEntriesAndEndWithTheirSession();
     void connectionsBeyondTheLimitAreRefused();
     void idlePeersCannotKeepUsersOut();
+    void signOnFloodKeepsNoUserOut();
     void silentConnectionsAreClosed_data();
     void silentConnectionsAreClosed();
     void signedOnSessionWaitsForItsNextCall();
@@ -171,6 +172,39 @@ void tst_HostLimits::idlePeersCannotKeepUsersOut()
              QStringList{QStringLiteral("1000")});
 }
 
+// A peer that floods the host with wrong sign-ons (past the throttle's limit, so that the
+// host refuses them) from one address, keeping every connection open, holds only a few
+// places: a refused sign-on is answered at once, and its idle connection gives way to
+// the next. A user from another address signs on all along.
+void tst_HostLimits::signOnFloodKeepsNoUserOut()
+{
+    HostSettings settings;
+    settings.maxConnections = 40;
+    auto host = startHost(settings);
+    QVERIFY(host);
+    const QHostAddress victimsPc(QStringLiteral("127.0.0.2"));
+    auto working = std::make_unique<HostClient>();
+    QVERIFY(working->connectTo(host->port(), victimsPc) && working->signOn(user, password));
+    const QList<CallParm> guess = {{QStringLiteral("USERID"), Wire::RemoteVChar, 12, QStringLiteral("NOBODY")},
+                                   {QStringLiteral("PW"), Wire::RemoteVChar, 130, QStringLiteral("guess")}};
+    std::vector<std::unique_ptr<HostClient>> flood;
+    int signedOn = 0;
+    for (int i = 0; i < 200; ++i) {
+        flood.push_back(std::make_unique<HostClient>());
+        if (flood.back()->connectTo(host->port()))
+            flood.back()->send(QStringLiteral("YKSIGNON"), guess);
+        if (i % 20 != 19)
+            continue;
+        HostClient victim;
+        QVERIFY(victim.connectTo(host->port(), victimsPc));
+        signedOn += victim.signOn(user, password) ? 1 : 0;
+        QCOMPARE(working->select(QStringLiteral("SELECT COUNT(*) FROM SAMPLE.ITEM")).column(0),
+                 QStringList{QStringLiteral("1000")});
+    }
+    QCOMPARE(signedOn, 10);
+    QTRY_VERIFY(host->sessionCount() <= 1 + settings.maxPendingConnections);
+}
+
 void tst_HostLimits::silentConnectionsAreClosed_data()
 {
     QTest::addColumn<bool>("signOn");
@@ -293,6 +327,13 @@ void tst_HostLimits::wrongPasswordsDisableTheProfile()
     for (int guess = 1; guess <= 5; ++guess)
         QCOMPARE(signOn(guesser, QStringLiteral("guess %1").arg(guess)),
                  QStringLiteral("CPF22E2 - Password not correct for user profile GUESSED."));
+    // Tries are refused unchecked, at once, for a second after the fifth wrong one.
+    QElapsedTimer answered;
+    answered.start();
+    QCOMPARE(signOn(guesser, right), QStringLiteral("CPF9898 - Sign-on of GUESSED from this address is refused for 1 "
+                                                    "more seconds after repeated wrong passwords."));
+    QVERIFY(answered.elapsed() < 900);
+    QTest::qWait(1000);
     const QString disabled = QStringLiteral("CPF22E3 - User profile GUESSED is disabled.");
     QCOMPARE(signOn(guesser, right), disabled);
     HostClient owner;

@@ -2,6 +2,7 @@
 #include "hostsim/sql/SqliteConnection.h"
 #include "hostsim/storage/HostStorage.h"
 #include "hostsim/users/PasswordHash.h"
+#include "hostsim/users/UnwrittenSignOns.h"
 #include "hostsim/users/UserStore.h"
 
 #include <QFile>
@@ -24,11 +25,13 @@ private slots:
     void consecutiveFailuresDisableTheProfile();
     void storageFailureIsNeitherAcceptedNorRefused_data();
     void storageFailureIsNeitherAcceptedNorRefused();
+    void aStoreTakingNoWritesCountsInMemory();
     void olderHashIsUpgradedAtTheNextGoodSignOn();
     void storeOfAnOlderSimulatorIsUpgraded();
 
 private:
     QTemporaryDir m_dir;
+    UnwrittenSignOns m_unwritten;
 };
 
 void tst_UserStore::initTestCase()
@@ -46,9 +49,9 @@ void tst_UserStore::passwordIsKeptOnlyAsSaltedHash()
     const QString secret = QStringLiteral("Plain-Text-Secret-42");
     QVERIFY(users.setPassword(QStringLiteral("dave"), secret, &error));
     QVERIFY(users.setPassword(QStringLiteral("erin"), secret, &error));
-    QCOMPARE(users.signOn(QStringLiteral("DAVE"), secret, 5), UserStore::SignOn::Accepted);
-    QCOMPARE(users.signOn(QStringLiteral("DAVE"), secret.toLower(), 5), UserStore::SignOn::Refused);
-    QCOMPARE(users.signOn(QStringLiteral("NOBODY"), secret, 5), UserStore::SignOn::Refused);
+    QCOMPARE(users.signOn(QStringLiteral("DAVE"), secret, 5, m_unwritten), UserStore::SignOn::Accepted);
+    QCOMPARE(users.signOn(QStringLiteral("DAVE"), secret.toLower(), 5, m_unwritten), UserStore::SignOn::Refused);
+    QCOMPARE(users.signOn(QStringLiteral("NOBODY"), secret, 5, m_unwritten), UserStore::SignOn::Refused);
     QDir folder(m_dir.path());
     for (const QString &name : folder.entryList({QStringLiteral("*")}, QDir::Files)) {
         QFile file(folder.filePath(name));
@@ -74,8 +77,8 @@ void tst_UserStore::changedPasswordReplacesTheOld()
     QVERIFY(users.addProfile({QStringLiteral("FRANK"), false, QStringLiteral("DBAGRP"), QStringLiteral("Frank")}, &error));
     QVERIFY(users.setPassword(QStringLiteral("FRANK"), QStringLiteral("one"), &error));
     QVERIFY(users.setPassword(QStringLiteral("FRANK"), QStringLiteral("two"), &error));
-    QCOMPARE(users.signOn(QStringLiteral("FRANK"), QStringLiteral("one"), 5), UserStore::SignOn::Refused);
-    QCOMPARE(users.signOn(QStringLiteral("FRANK"), QStringLiteral("two"), 5), UserStore::SignOn::Accepted);
+    QCOMPARE(users.signOn(QStringLiteral("FRANK"), QStringLiteral("one"), 5, m_unwritten), UserStore::SignOn::Refused);
+    QCOMPARE(users.signOn(QStringLiteral("FRANK"), QStringLiteral("two"), 5, m_unwritten), UserStore::SignOn::Accepted);
     QCOMPARE(users.profile(QStringLiteral("FRANK")).group, QStringLiteral("DBAGRP"));
 }
 
@@ -131,29 +134,25 @@ void tst_UserStore::consecutiveFailuresDisableTheProfile()
     QVERIFY(users.enable(name, &error));
     for (int i = 0; i < passwords.size(); ++i) {
         const QString attempt = passwords.at(i) == u"+"_s ? right : passwords.at(i);
-        QCOMPARE(users.signOn(name, attempt, attempts), outcomes.at(i));
+        QCOMPARE(users.signOn(name, attempt, attempts, m_unwritten), outcomes.at(i));
     }
     // Another profile is not touched; enabling lets the right password in again.
-    QCOMPARE(users.signOn(QStringLiteral("DAVE"), QStringLiteral("Plain-Text-Secret-42"), 5), UserStore::SignOn::Accepted);
+    QCOMPARE(users.signOn(QStringLiteral("DAVE"), QStringLiteral("Plain-Text-Secret-42"), 5, m_unwritten), UserStore::SignOn::Accepted);
     QVERIFY(users.enable(name, &error));
-    QCOMPARE(users.signOn(name, right, 5), UserStore::SignOn::Accepted);
+    QCOMPARE(users.signOn(name, right, 5, m_unwritten), UserStore::SignOn::Accepted);
     QVERIFY(!users.enable(QStringLiteral("NOBODY"), &error));
     QCOMPARE(error, QStringLiteral("User profile NOBODY not found."));
 }
 
 void tst_UserStore::storageFailureIsNeitherAcceptedNorRefused_data()
 {
-    QTest::addColumn<bool>("readable"); // else the store is gone; when readable, no write succeeds
     QTest::addColumn<QString>("password");
-    QTest::newRow("right password, store full") << true << QStringLiteral("the right one");
-    QTest::newRow("wrong password, store full") << true << QStringLiteral("a guess");
-    QTest::newRow("right password, store gone") << false << QStringLiteral("the right one");
-    QTest::newRow("wrong password, store gone") << false << QStringLiteral("a guess");
+    QTest::newRow("right password, store gone") << QStringLiteral("the right one");
+    QTest::newRow("wrong password, store gone") << QStringLiteral("a guess");
 }
 
 void tst_UserStore::storageFailureIsNeitherAcceptedNorRefused()
 {
-    QFETCH(bool, readable);
     QFETCH(QString, password);
     const HostStorage storage(m_dir.path());
     const UserStore users{storage};
@@ -161,25 +160,55 @@ void tst_UserStore::storageFailureIsNeitherAcceptedNorRefused()
     QString error;
     QVERIFY(users.setPassword(name, QStringLiteral("the right one"), &error));
     const QString store = storage.systemDatabasePath();
-    const QString fullDisk = QStringLiteral("CREATE TRIGGER FULL BEFORE UPDATE ON USERS "
-                                            "BEGIN SELECT RAISE(FAIL, 'database or disk is full'); END");
+    QVERIFY(QFile::rename(store, store + u".away"_s));
+    for (int attempt = 0; attempt < 6; ++attempt)
+        QCOMPARE(users.signOn(name, password, 5, m_unwritten), UserStore::SignOn::Unavailable);
+    QVERIFY(QFile::rename(store + u".away"_s, store));
+    // Nothing was counted: the profile is enabled and its password still lets it in.
     ResultTable none;
     SqlError failure;
-    if (readable)
-        QVERIFY2(SqliteConnection::runOnce(store, fullDisk, {}, &none, &failure), qPrintable(failure.text));
-    else
-        QVERIFY(QFile::rename(store, store + u".away"_s));
-    for (int attempt = 0; attempt < 6; ++attempt)
-        QCOMPARE(users.signOn(name, password, 5), UserStore::SignOn::Unavailable);
-    if (readable)
-        QVERIFY(SqliteConnection::runOnce(store, u"DROP TRIGGER FULL"_s, {}, &none, &failure));
-    else
-        QVERIFY(QFile::rename(store + u".away"_s, store));
-    // Nothing was counted: the profile is enabled and its password still lets it in.
     QVERIFY(SqliteConnection::runOnce(store, u"SELECT FAILURES, STATUS FROM USERS WHERE PROFILE = ?"_s, {name}, &none,
                                       &failure));
     QCOMPARE(none.rows.value(0), (QVariantList{qint64(0), u"*ENABLED"_s}));
-    QCOMPARE(users.signOn(name, QStringLiteral("the right one"), 5), UserStore::SignOn::Accepted);
+    QCOMPARE(users.signOn(name, QStringLiteral("the right one"), 5, m_unwritten), UserStore::SignOn::Accepted);
+}
+
+// A store that is read but takes no write (the disk is full) still lets users in, and
+// counts wrong passwords in memory until it takes writes again.
+void tst_UserStore::aStoreTakingNoWritesCountsInMemory()
+{
+    const HostStorage storage(m_dir.path());
+    const UserStore users{storage};
+    const QString name = QStringLiteral("JUDY");
+    const QString right = QStringLiteral("the right one");
+    QString error;
+    QVERIFY(users.setPassword(name, right, &error));
+    const QString store = storage.systemDatabasePath();
+    ResultTable rows;
+    SqlError failure;
+    const auto stored = [&] {
+        SqliteConnection::runOnce(store, u"SELECT FAILURES, STATUS FROM USERS WHERE PROFILE = ?"_s, {name}, &rows,
+                                  &failure);
+        return rows.rows.value(0);
+    };
+    QVERIFY(SqliteConnection::runOnce(store, u"UPDATE USERS SET FAILURES = 2 WHERE PROFILE = ?"_s, {name}, &rows,
+                                      &failure));
+    const QString fullDisk = QStringLiteral("CREATE TRIGGER FULL BEFORE UPDATE ON USERS "
+                                            "BEGIN SELECT RAISE(FAIL, 'database or disk is full'); END");
+    QVERIFY2(SqliteConnection::runOnce(store, fullDisk, {}, &rows, &failure), qPrintable(failure.text));
+    // The good sign-on's reset and the next wrong passwords wait in memory; the fifth in
+    // a row disables the profile there.
+    QCOMPARE(users.signOn(name, right, 5, m_unwritten), UserStore::SignOn::Accepted);
+    for (int attempt = 0; attempt < 5; ++attempt)
+        QCOMPARE(users.signOn(name, QStringLiteral("a guess"), 5, m_unwritten), UserStore::SignOn::Refused);
+    QCOMPARE(users.signOn(name, right, 5, m_unwritten), UserStore::SignOn::Disabled);
+    QCOMPARE(stored(), (QVariantList{qint64(2), u"*ENABLED"_s}));
+    QVERIFY(SqliteConnection::runOnce(store, u"DROP TRIGGER FULL"_s, {}, &rows, &failure));
+    // The next sign-on, of anyone, writes them first.
+    QCOMPARE(users.signOn(QStringLiteral("NOBODY"), right, 5, m_unwritten), UserStore::SignOn::Refused);
+    QCOMPARE(stored(), (QVariantList{qint64(5), u"*DISABLED"_s}));
+    QVERIFY(users.enable(name, &error));
+    QCOMPARE(users.signOn(name, right, 5, m_unwritten), UserStore::SignOn::Accepted);
 }
 
 namespace {
@@ -208,13 +237,13 @@ void tst_UserStore::olderHashIsUpgradedAtTheNextGoodSignOn()
     QVERIFY(SqliteConnection::runOnce(HostStorage(m_dir.path()).systemDatabasePath(),
                                       QStringLiteral("INSERT INTO USERS (PROFILE, ITERATIONS, SALT, HASH) VALUES (?, ?, ?, ?)"),
                                       {name, old.iterations(), old.salt(), old.hash()}, &ignored, &failure));
-    QCOMPARE(users.signOn(name, QStringLiteral("wrong"), 5), UserStore::SignOn::Refused);
+    QCOMPARE(users.signOn(name, QStringLiteral("wrong"), 5, m_unwritten), UserStore::SignOn::Refused);
     QCOMPARE(storedHash(m_dir.path(), name).value(0).toInt(), older);
-    QCOMPARE(users.signOn(name, secret, 5), UserStore::SignOn::Accepted);
+    QCOMPARE(users.signOn(name, secret, 5, m_unwritten), UserStore::SignOn::Accepted);
     const QVariantList upgraded = storedHash(m_dir.path(), name);
     QCOMPARE(upgraded.value(0).toInt(), PasswordHash::workFactor());
     QVERIFY(upgraded.value(1).toByteArray() != old.hash());
-    QCOMPARE(users.signOn(name, secret, 5), UserStore::SignOn::Accepted);
+    QCOMPARE(users.signOn(name, secret, 5, m_unwritten), UserStore::SignOn::Accepted);
 }
 
 // A store without the status columns gets them, its profiles enabled.
@@ -234,7 +263,7 @@ void tst_UserStore::storeOfAnOlderSimulatorIsUpgraded()
     QVERIFY(users.setPassword(QStringLiteral("JACK"), QStringLiteral("pw"), &error));
     HostSimulator host(dir.path());
     QVERIFY(host.start());
-    QCOMPARE(users.signOn(QStringLiteral("JACK"), QStringLiteral("pw"), 5), UserStore::SignOn::Accepted);
+    QCOMPARE(users.signOn(QStringLiteral("JACK"), QStringLiteral("pw"), 5, m_unwritten), UserStore::SignOn::Accepted);
     QVERIFY(users.upgrade(&error));
 }
 

@@ -19,6 +19,7 @@
 #include <QTextEdit>
 #include <QTimeEdit>
 #include <QTreeWidget>
+#include <QHeaderView>
 #include <QtTest>
 
 #include <functional>
@@ -74,6 +75,7 @@ class tst_TCrtIdxForm : public QObject
 private slots:
     void initTestCase();
     void introductionIsTheShippedText();
+    void listsShowTheirHeadingsWhole();
     void listsTheIndexesAndFieldsOfAFile_data();
     void listsTheIndexesAndFieldsOfAFile();
     void keyFieldsMoveInOrder();
@@ -114,6 +116,19 @@ void tst_TCrtIdxForm::introductionIsTheShippedText()
     QCOMPARE(heading.begin().fragment().charFormat().fontWeight(), int(QFont::Bold));
     QVERIFY(!wizard.Intro->toPlainText().contains(QLatin1String("\\rtf")));
     QVERIFY(wizard.Intro->toPlainText().contains(QLatin1String("View SQL")));
+}
+
+// "Creation date" was cut in its column.
+void tst_TCrtIdxForm::listsShowTheirHeadingsWhole()
+{
+    TCrtIdxForm wizard(m_host->connection());
+    for (const QTreeWidget *list : wizard.findChildren<QTreeWidget *>()) {
+        const QHeaderView *header = list->header();
+        for (int column = 0; column < list->columnCount(); ++column) {
+            QVERIFY2(header->sectionSize(column) >= header->sectionSizeHint(column),
+                     qPrintable(list->objectName() + ": " + list->headerItem()->text(column)));
+        }
+    }
 }
 
 void tst_TCrtIdxForm::chooseFile(TCrtIdxForm &wizard, const QString &library, const QString &file)

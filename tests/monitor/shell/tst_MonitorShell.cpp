@@ -73,6 +73,7 @@ private:
     QString m_welcomeChoice;
     bool m_doNotShow = false;
     int m_welcomes = 0;
+    QStringList m_withoutPicture; // the welcome's choices shown without their pictures
 };
 
 void tst_MonitorShell::initTestCase()
@@ -93,11 +94,16 @@ void tst_MonitorShell::init()
     m_welcomeChoice.clear();
     m_doNotShow = false;
     m_welcomes = 0;
+    m_withoutPicture.clear();
     m_fixture->answerDialogs(&m_boxes, [this](QDialog *dialog) -> std::optional<int> {
         auto *welcome = qobject_cast<TMainUasWizForm *>(dialog);
         if (!welcome)
             return std::nullopt;
         ++m_welcomes;
+        for (const QRadioButton *choice : welcome->findChildren<QRadioButton *>()) {
+            if (choice->icon().pixmap(choice->iconSize()).isNull())
+                m_withoutPicture << choice->objectName();
+        }
         welcome->DoNotShow->setChecked(m_doNotShow);
         if (m_welcomeChoice.isEmpty()) {
             welcome->reject();
@@ -137,6 +143,7 @@ void tst_MonitorShell::signsOnRegistersItsCatalogueAndWelcomes()
     QVERIFY(m_shell->SystemList->ActSystem());
     QCOMPARE(m_shell->windowTitle(), QStringLiteral("ardova/MONITOR - ") + systemName);
     QCOMPARE(m_welcomes, 1);
+    QCOMPARE(m_withoutPicture, QStringList());
     QCOMPARE(openViews(), QStringList{QStringLiteral("ACTUSERS")});
     QCOMPARE(m_shell->AssistLevel, QStringLiteral("WIZARD"));
     auto *users = m_shell->findChild<TSysForm *>();

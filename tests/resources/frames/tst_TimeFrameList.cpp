@@ -104,7 +104,8 @@ void tst_TimeFrameList::splitOfTheWholeDayAsksForTheLastName()
 void tst_TimeFrameList::aPieceIsNamedUntilItsNameIsFree()
 {
     TimeFrameList list({frame(7, "Day", "00:00:01", "23:59:59")});
-    QStringList answers{"Day", "Work", "Evening"};
+    // The host ignores trailing blanks in a name: "Work " is "Work".
+    QStringList answers{"Day", "Work ", "Evening"};
     QStringList taken;
     const auto namer = [&](const QTime &, const QTime &, const TimeFrameList::IsTaken &isTaken) {
         const QString name = answers.takeFirst();
@@ -115,7 +116,7 @@ void tst_TimeFrameList::aPieceIsNamedUntilItsNameIsFree()
     Host host;
     QString error;
     QVERIFY(list.accept(list.proposeAdd(frame(-1, "Work", "08:00:00", "17:00:00")), host.ids(), namer, &error));
-    QCOMPARE(taken, (QStringList{"Day", "Work"}));
+    QCOMPARE(taken, (QStringList{"Day", "Work "}));
     QCOMPARE(texts(list.frames()),
              (QStringList{"7 Day 00:00-08:00", "100 Work 08:00-17:00", "101 Evening 17:00-23:59"}));
 }
@@ -190,6 +191,8 @@ void tst_TimeFrameList::refusals_data()
     QTest::newRow("same times") << frame(-1, "Other", "22:00:00", "06:00:00") << "Time range already exists";
     QTest::newRow("name taken") << frame(-1, "Night", "08:00:00", "09:00:00")
                                 << "Name for time range already exists. Please enter a unique name.";
+    QTest::newRow("name taken but for trailing blanks") << frame(-1, "Night  ", "08:00:00", "09:00:00")
+                                                       << "Name for time range already exists. Please enter a unique name.";
     QTest::newRow("blank name") << frame(-1, " ", "08:00:00", "09:00:00")
                                 << "Name for time range already exists. Please enter a unique name.";
 }

@@ -137,6 +137,7 @@ private slots:
     void disallowedCommandHidesItsOptionPages();
     void hiddenResourceControlsWriteNoThresholds_data();
     void hiddenResourceControlsWriteNoThresholds();
+    void updateKeepsEveryRowButTheDescription();
     void qaqqiniLibraryIsCheckedOnTheHost_data();
     void qaqqiniLibraryIsCheckedOnTheHost();
     void advancedTrackingCancelKeepsTheFlags();
@@ -571,6 +572,43 @@ void tst_PolicyEditor::hiddenResourceControlsWriteNoThresholds()
                             "YKTEMPLRES WHERE TEMPLNAME = 'UNSEEN'"),
              QStringList{"0|0|0|0|0|0|0|0"});
     QCOMPARE(m_fixture.rows("SELECT COUNT(*) FROM YKTEMPLACT WHERE TEMPLNAME = 'UNSEEN'"), QStringList{"0"});
+}
+
+// Each template the host ships, its description changed and updated: every row of its
+// four tables and of its assignments is as it was, thresholds and actions the pages do
+// not show (ODBC, STRSQL and RUNSQLSTM have no Resource Controls page) included.
+void tst_PolicyEditor::updateKeepsEveryRowButTheDescription()
+{
+    const QString assignments =
+        " UNION ALL SELECT '%1', TEMPLNAME, PROFILE, TIMEID, EXITTYPE, '', '', '', '', '', '', '', '', '', '', '', "
+        "'', '', '', '', '', '', '', '' FROM %1 WHERE TEMPLNAME = '%2'";
+    const auto rowsOf = [&](const QString &name) {
+        QString sql = templateRows.arg(name);
+        for (const char *table : {"YKMONRES", "YKMONSEC", "YKMONAUD"})
+            sql += assignments.arg(QLatin1String(table), name);
+        QStringList rows = m_fixture.rows(sql);
+        rows.sort();
+        return rows;
+    };
+    const QStringList shipped = m_fixture.rows("SELECT TEMPLNAME FROM YKTEMPLSEC ORDER BY TEMPLNAME");
+    QVERIFY(shipped.contains("SQLGOVERN"));
+    for (const QString &name : shipped) {
+        const QString description = m_fixture.rows("SELECT TEMPLDESC FROM YKTEMPLSEC WHERE TEMPLNAME = '" + name + "'")
+                                        .value(0);
+        QStringList expected = rowsOf(name);
+        expected.replaceInStrings('|' + description + '|', "|Changed here|");
+        click(name);
+        SummaryTabSheet *summary = m_fixture.navigator->summaryPage();
+        enter(summary);
+        type(summary->PolicyDescriptionEdit, "Changed here");
+        QCOMPARE(summary->SummaryCreateButton->text(), "Update");
+        Answers answers;
+        summary->SummaryCreateButton->click();
+        QVERIFY2(answers.texts.isEmpty(), qPrintable(name + ": " + answers.texts.join('\n')));
+        const QStringList written = rowsOf(name);
+        QVERIFY2(written == expected, qPrintable(name + ":\n" + written.join('\n') + "\ninstead of\n"
+                                                 + expected.join('\n')));
+    }
 }
 
 void tst_PolicyEditor::qaqqiniLibraryIsCheckedOnTheHost_data()

@@ -6,6 +6,7 @@
 #include "hostaccess/ActiveSystem.h"
 #include "platform/Dialogs.h"
 #include "platform/FamilyKey.h"
+#include "platform/ProgramIcon.h"
 #include "platform/Registry.h"
 #include "resources/controls/ResourceControlsPage.h"
 #include "resources/pages/ResourcesTabSheet.h"
@@ -557,6 +558,9 @@ void tst_ResourcesProgram::firstReportOpensAtAReadableSize()
     QCOMPARE(reports.size(), 1);
     QVERIFY2(reports.first()->width() >= 500 && reports.first()->height() >= 250,
              qPrintable(QString("%1x%2").arg(reports.first()->width()).arg(reports.first()->height())));
+    // Under the program's icon, not the toolkit's.
+    QCOMPARE(reports.first()->windowIcon().pixmap(16).toImage(),
+             ProgramIcon::of(ProgramIcon::Program::Resources).pixmap(16).toImage());
 }
 
 void tst_ResourcesProgram::deletedFrameTakesOnlyItsAssignments()

@@ -54,6 +54,7 @@ private slots:
     void sameNodeAndTabAskNothing();
     void doubleClickMovesToTheRowsNode();
     void dispatcherOpensTheExplorerByEitherId();
+    void columnsFollowTheListsWidth();
     void screenshotShowsTheWindow();
 
 private:
@@ -471,6 +472,34 @@ void tst_TDBIAForm::dispatcherOpensTheExplorerByEitherId()
     QCOMPARE(child->objectName(), QStringLiteral("DBE"));
     QVERIFY(qobject_cast<TDBIAForm *>(child->widget()));
     QCOMPARE(child->widget()->windowTitle(), QStringLiteral("Database Explorer"));
+}
+
+// Opened beside a maximised window, the explorer opens maximised: the columns that share
+// out the list's width fill the list it has then, and follow it when it is restored.
+void tst_TDBIAForm::columnsFollowTheListsWidth()
+{
+    QMdiArea area;
+    area.resize(1500, 900);
+    area.show();
+    QVERIFY(QTest::qWaitForWindowActive(&area));
+    QMdiSubWindow *other = area.addSubWindow(new QWidget);
+    other->showMaximized();
+    area.setActiveSubWindow(other);
+    PrivilegeGate gate;
+    const ViewRegistry registry = DatabaseProgram::views();
+    ViewDispatcher dispatcher(&area, gate, registry);
+    dispatcher.ActivateView(QStringLiteral("DBE"));
+    QMdiSubWindow *child = area.activeSubWindow();
+    QVERIFY(child != other && child->isMaximized());
+    auto *list = child->widget()->findChild<QTreeWidget *>(QStringLiteral("Explore"));
+    const auto filled = [list] {
+        const int width = list->header()->sectionSize(0) + list->header()->sectionSize(1);
+        return QString("%1 of %2").arg(width).arg(list->viewport()->width());
+    };
+    const auto wholeWidth = [list] { return QString("%1 of %1").arg(list->viewport()->width()); };
+    QTRY_COMPARE(filled(), wholeWidth());
+    child->showNormal();
+    QTRY_COMPARE(filled(), wholeWidth());
 }
 
 // Set PILVARO_SHOTS to a folder to keep a picture of the explorer with a file's fields.
