@@ -51,11 +51,8 @@ void showProgress(TProgressForm *progress, int position)
 // Fills the sign-on dialog from the system's key: last user, saved password.
 void fillSignOn(TLogin &login, Registry &systemKey)
 {
-    login.SysUser->setText(systemKey.readString(QStringLiteral("LASTUSER")));
-    login.SysPwd->setText(TLogin::Decrypt(systemKey));
+    login.offerSavedPassword(systemKey.readString(QStringLiteral("LASTUSER")), TLogin::Decrypt(systemKey));
     (login.SysUser->text().isEmpty() ? login.SysUser : login.SysPwd)->setFocus();
-    if (!login.SysPwd->text().isEmpty())
-        login.Remember->setChecked(true);
 }
 
 } // namespace

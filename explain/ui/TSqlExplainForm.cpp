@@ -274,6 +274,10 @@ bool TSqlExplainForm::explainStatement()
         Dialogs::showMessage(problem);
         return false;
     }
+    if (const qsizetype length = ExplainSteps::sentText(statement).size(); length > ExplainSteps::MaxStatementLength) {
+        Dialogs::showMessage(ExplainSteps::tooLong(length));
+        return false;
+    }
     if (!ExplainSteps::isQuery(statement)
         && Dialogs::messageDlg(QStringLiteral("This statement is not a query.  The AS/400 may carry it out while it "
                                               "builds the plan.  Do you want to explain it?"),

@@ -5,6 +5,7 @@
 #include "hostsim/policies/PolicyGuard.h"
 #include "hostsim/policies/PolicyLog.h"
 #include "hostsim/policies/PolicyReloadProgram.h"
+#include "hostsim/policies/ProxyRule.h"
 #include "hostsim/server/HostContext.h"
 #include "hostsim/storage/HostNames.h"
 #include "hostsim/storage/HostStorage.h"
@@ -54,8 +55,12 @@ void PoliciesFeature::install(HostContext &host) const
     for (const char *table : {"YKMONSEC", "YKEXIT", "YKRVOPT"})
         authority.guardTable(HostNames::dataLibrary, QLatin1String(table), securityPrivilege(),
                              HostAuthority::Unlisted::Refused);
-    // A proxy that raises authority holds only when a security officer wrote its row.
-    authority.keepRowWriters(HostNames::dataLibrary, QStringLiteral("YKMONSEC"));
+    // A proxy that raises authority holds only when a security officer wrote its row;
+    // a unit of work that names a proxy the guard would refuse is refused at its COMMIT.
+    authority.keepRowWriters(HostNames::dataLibrary, QStringLiteral("YKMONSEC"),
+                             [&host](SqliteConnection &connection, const QString &writer, const QList<qint64> &rows) {
+                                 return ProxyRule::refusedRows(host, connection, writer, rows);
+                             });
     // The tracking logs are the exit programs' record: nobody's SQL changes them. The
     // tracking reports read them whole.
     for (const char *table : {"YKCONLOG", "YKSQLLOG", "YKOBJLOG"})

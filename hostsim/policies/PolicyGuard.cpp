@@ -2,6 +2,7 @@
 
 #include "hostsim/authority/HostAuthority.h"
 #include "hostsim/policies/PolicyLog.h"
+#include "hostsim/policies/ProxyRule.h"
 #include "hostsim/server/HostContext.h"
 #include "hostsim/server/HostSession.h"
 #include "hostsim/users/UserStore.h"
@@ -11,11 +12,6 @@
 namespace {
 
 const QString refusedReason = QStringLiteral("Access refused by security policy");
-
-HostMessage notAuthorizedTo(const QString &profile)
-{
-    return {QStringLiteral("CPF2217"), QStringLiteral("Not authorized to user profile %1.").arg(profile)};
-}
 
 } // namespace
 
@@ -50,20 +46,11 @@ QString PolicyGuard::group()
     return *m_group;
 }
 
-// Whether the proxy may be used now: a user profile (no group), and one that raises no
-// authority unless a security officer named it.
+// Whether the proxy may be used now, by the authorities its profile holds now.
 std::optional<HostMessage> PolicyGuard::proxyRefusal(const SecurityPolicy &policy) const
 {
-    if (!policy.proxyExists)
-        return HostMessage{QStringLiteral("CPF2204"), QStringLiteral("User profile %1 not found.").arg(policy.proxyUser)};
-    const HostAuthority &authority = m_session.context().authority();
-    const bool raises = authority.isSecurityOfficer(policy.proxyUser)
-        || authority.hasSpecialAuthority(policy.proxyUser, SpecialAuthority::AllObject)
-        || authority.hasSpecialAuthority(policy.proxyUser, SpecialAuthority::SecurityAdministrator);
-    // A group profile signs on as nobody: no request runs as one.
-    if (policy.proxyIsGroup || (raises && !policy.proxyNamedByOfficer))
-        return notAuthorizedTo(policy.proxyUser);
-    return std::nullopt;
+    return ProxyRule::refusal(m_session.context(), {policy.proxyUser, policy.proxyExists, policy.proxyIsGroup},
+                              policy.proxyNamedByOfficer);
 }
 
 std::optional<HostMessage> PolicyGuard::refusal(const PolicyBook::Verdict &verdict)

@@ -71,6 +71,11 @@ public:
     bool keepsRowWriters(const QString &library, const QString &table) const override;
     void rowsChanged(const QString &user, const QString &library, const QString &table,
                      const QHash<qint64, bool> &rows) override;
+    std::optional<HostMessage> refusedRows(SqliteConnection &connection, const QString &writer, const QString &library,
+                                           const QString &table, const QList<qint64> &rows) const override
+    {
+        return m_authority.refusedRows(connection, writer, library, table, rows);
+    }
     QList<RecordTable> recordTables() const override { return m_authority.recordTables(); }
     void addJobQueue(std::shared_ptr<const JobQueue> queue);
     const std::vector<std::shared_ptr<const JobQueue>> &jobQueues() const { return m_jobQueues; }

@@ -20,13 +20,7 @@ bool isLetter(char16_t c)
     return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
 }
 
-// A word character is what a word boundary is drawn against. Names as the host writes
-// them: ASCII letters and #, @, $ first, then digits and _ too.
-bool isWordCharacter(char16_t c)
-{
-    return isLetter(c) || (c >= u'0' && c <= u'9') || c == u'_';
-}
-
+// Names as the host writes them: ASCII letters and #, @, $ first, then digits and _ too.
 bool isNameStart(char16_t c)
 {
     return isLetter(c) || c == u'#' || c == u'@' || c == u'$';
@@ -35,6 +29,36 @@ bool isNameStart(char16_t c)
 bool isNamePart(char16_t c)
 {
     return isNameStart(c) || (c >= u'0' && c <= u'9') || c == u'_';
+}
+
+// A name that holds # or @, or starts with $, is a host name but no SQLite one (SQLite
+// reads those characters as the start of a parameter): it is quoted, in upper case as
+// the host folds an ordinary name. A host variable (:NAME) stays as it is.
+QString quoteHostNames(const QString &code)
+{
+    if (!code.contains(u'#') && !code.contains(u'@') && !code.contains(u'$'))
+        return code;
+    QString out;
+    out.reserve(code.size() + 8);
+    qsizetype at = 0;
+    while (at < code.size()) {
+        if (!isNamePart(code[at].unicode())) {
+            out += code[at++];
+            continue;
+        }
+        qsizetype end = at + 1;
+        while (end < code.size() && isNamePart(code[end].unicode()))
+            ++end;
+        const QStringView word = QStringView(code).sliced(at, end - at);
+        const bool hostName = isNameStart(word.front().unicode()) && (at == 0 || code[at - 1] != u':')
+                              && (word.contains(u'#') || word.contains(u'@') || word.front() == u'$');
+        if (hostName)
+            out += u'"' + word.toString().toUpper() + u'"';
+        else
+            out += word;
+        at = end;
+    }
+    return out;
 }
 
 // Literals, quoted names and comments are swapped for numbered marks while the code
@@ -303,8 +327,8 @@ SystemQualifier systemQualifierAt(QStringView text, qsizetype at)
         }
     }
     const char16_t c = text[at].unicode();
-    const bool boundary = at == 0 ? isWordCharacter(c) : isWordCharacter(text[at - 1].unicode()) != isWordCharacter(c);
-    if (!isNameStart(c) || !boundary)
+    // A name begins where no name part stands before it (# and @ are no word characters).
+    if (!isNameStart(c) || (at > 0 && isNamePart(text[at - 1].unicode())))
         return {};
     qsizetype nameEnd = at + 1;
     while (nameEnd < text.size() && nameEnd - at < 10 && isNamePart(text[nameEnd].unicode()))
@@ -333,7 +357,7 @@ QString SqlAdapter::toSqlite(const QString &statement) const
         text.chop(1);
     text = rewriteUniqueIndexName(text);
     const Protected parts = protectLiterals(text);
-    return restoreLiterals(rewriteCode(parts.code), parts.literals);
+    return restoreLiterals(quoteHostNames(rewriteCode(parts.code)), parts.literals);
 }
 
 QString SqlAdapter::rewriteCode(QString code) const
@@ -474,7 +498,9 @@ QString SqlAdapter::unsupported(const QString &statement)
 
 QString SqlAdapter::qualifierAmong(const QString &statement, const QStringList &libraries)
 {
-    static const QRegularExpression qualifier(QStringLiteral("\\b([A-Za-z#@$][A-Za-z0-9#@$_]{0,9})\\s*[./]\\s*[A-Za-z#@$]"));
+    // A word boundary is never drawn before # or @: a name begins where no name part stands before it.
+    static const QRegularExpression qualifier(
+        QStringLiteral("(?<![A-Za-z0-9#@$_])([A-Za-z#@$][A-Za-z0-9#@$_]{0,9})\\s*[./]\\s*[A-Za-z#@$\\x01]"));
     const QString code = protectLiterals(statement).code;
     for (auto it = qualifier.globalMatch(code); it.hasNext();) {
         const QString name = it.next().captured(1).toUpper();

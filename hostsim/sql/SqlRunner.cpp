@@ -432,6 +432,16 @@ HostMessage SqlRunner::failureOf(const QString &statement, const SqlError &failu
 
 bool SqlRunner::endTransaction(const QString &verb, HostMessage *error)
 {
+    // Rows a rule of their table refuses are not committed: the transaction ends as a
+    // rollback, with the rule's message.
+    if (verb == QLatin1String("COMMIT")) {
+        if (const std::optional<HostMessage> refused = refusedRows()) {
+            HostMessage ignored;
+            endTransaction(QStringLiteral("ROLLBACK"), &ignored);
+            *error = *refused;
+            return false;
+        }
+    }
     SqlError failure;
     if (m_connection.inTransaction() && !m_connection.execute(verb, &failure)) {
         *error = SqlMessages::fromSqlite(failure);
@@ -441,6 +451,24 @@ bool SqlRunner::endTransaction(const QString &verb, HostMessage *error)
     tellPrivileges();
     tellDefinitions();
     return true;
+}
+
+std::optional<HostMessage> SqlRunner::refusedRows()
+{
+    if (!m_connection.inTransaction())
+        return std::nullopt;
+    for (auto table = m_changedRows.cbegin(); table != m_changedRows.cend(); ++table) {
+        QList<qint64> written;
+        for (auto row = table.value().cbegin(); row != table.value().cend(); ++row) {
+            if (row.value())
+                written << row.key();
+        }
+        if (written.isEmpty())
+            continue;
+        if (auto refused = m_context.refusedRows(m_connection, m_user, table.key().first, table.key().second, written))
+            return refused;
+    }
+    return std::nullopt;
 }
 
 bool SqlRunner::runCall(const QString &statement, HostMessage *error)

@@ -86,6 +86,8 @@ private:
                     HostMessage *error);
     bool runCall(const QString &statement, HostMessage *error);
     bool endTransaction(const QString &verb, HostMessage *error);
+    // The refusal of the rows the open transaction wrote, by their tables' rules.
+    std::optional<HostMessage> refusedRows();
     bool interrupted();
     int timeLimitSeconds() const;
     void noteTempObjects();

@@ -30,6 +30,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
+#include <QShortcut>
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -363,9 +364,26 @@ void TAutoDbaForm::createMenu()
     addItem(m_menu, QStringLiteral("SubsetByField"), QStringLiteral("&Subset by field"), [this] { SubsetByFieldClick(); });
     addItem(m_menu, QStringLiteral("Refresh"), QStringLiteral("&Refresh"), [this] { RefreshClick(); })
         ->setShortcut(Qt::Key_F5);
-    addActions(m_menu->actions());
+    addKeys();
     connect(m_menu, &QMenu::aboutToShow, this, [this] { m_actions->RightClickMenuPopup(*this); });
     AutoDbaGrid->setPopupMenu(m_menu);
+}
+
+// A popup item's key runs it only where the item is enabled for the view and rows shown
+// now, whether or not the popup has opened: the menu shows the key, the window takes it.
+void TAutoDbaForm::addKeys()
+{
+    for (QAction *item : m_menu->actions()) {
+        if (item->shortcut().isEmpty())
+            continue;
+        auto *key = new QShortcut(item->shortcut(), this);
+        key->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(key, &QShortcut::activated, this, [this, item] {
+            m_actions->enablePopupItems(*this);
+            if (item->isEnabled())
+                item->trigger();
+        });
+    }
 }
 
 QAction *TAutoDbaForm::popupItem(const QString &name) const

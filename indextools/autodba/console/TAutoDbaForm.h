@@ -105,6 +105,7 @@ private:
     void createRightPanel();
     void createMenu();
     QAction *addItem(QMenu *menu, const QString &name, const QString &caption, std::function<void()> handler);
+    void addKeys();
     void dispatch(QTreeWidgetItem *previous);
     bool showViewNode(QTreeWidgetItem *previous);
     bool runActionNode(QTreeWidgetItem *previous);

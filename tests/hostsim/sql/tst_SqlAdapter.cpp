@@ -36,9 +36,10 @@ void tst_SqlAdapter::toSqlite_data()
         << QStringLiteral("SELECT * FROM SAMPLE.T /* QGPL/X ' */ WHERE A = B/2 -- SAMPLE/Y '\nAND C = QGPL.Z");
     QTest::newRow("library at the end, or a slash with no name after")
         << QStringLiteral("SELECT A FROM T WHERE B = C / QGPL OR D = QGPL/") << QStringLiteral("SELECT A FROM T WHERE B = C / QGPL OR D = QGPL/");
+    // A name with # is quoted for SQLite, which reads # as the start of a parameter.
     QTest::newRow("library within a longer name")
         << QStringLiteral("SELECT * FROM MYQGPL/T, X#QGPL/T, 1QGPL/T, QGPLQGPLQGPL/T")
-        << QStringLiteral("SELECT * FROM MYQGPL/T, X#QGPL/T, 1QGPL/T, QGPLQGPLQGPL/T");
+        << QStringLiteral("SELECT * FROM MYQGPL/T, \"X#QGPL\"/T, 1QGPL/T, QGPLQGPLQGPL/T");
     QTest::newRow("library list qualifiers in capitals only")
         << QStringLiteral("SELECT * FROM *libl/T, *CURLIB/U, *LIBL / \"V\"") << QStringLiteral("SELECT * FROM *libl/T, U, \"V\"");
     QTest::newRow("library after a division and a letter of its own")
