@@ -1,7 +1,7 @@
-#include "hostsim/HostSimulator.h"
+#include "tests/hostsim/resources/GovernorTest.h"
+
 #include "hostsim/jobs/Job.h"
 #include "hostsim/jobs/JobTable.h"
-#include "tests/hostsim/HostClient.h"
 
 #include "platform/report/ReportDefinition.h"
 
@@ -9,47 +9,17 @@
 
 #include <QtTest>
 
-namespace {
-
-const QString password = QStringLiteral("Pass-word1");
-const QDate monday(2026, 12, 14);
-
-// Statements by the sample library's estimates: 1, 2 and 3 seconds.
-const QString light = QStringLiteral("SELECT COUNT(*) FROM SAMPLE.ITEM");
-const QString medium = QStringLiteral("SELECT COUNT(*) FROM SAMPLE.ORDERLINE");
-const QString heavy = QStringLiteral("SELECT COUNT(*) FROM SAMPLE.ORDERLINE A JOIN SAMPLE.ORDERS B ON A.QTY = B.CUSTNO");
-
-QDateTime at(int hour)
-{
-    return QDateTime(monday, QTime(hour, 0));
-}
-
-QString actionRow(const QString &policy, int threshold, const QString &values)
-{
-    return QStringLiteral("INSERT INTO YKTEMPLACT (TEMPLNAME, THRESHOLD, ACTION, ACTIONDET, ACTIONPTY, ACTIONTS, "
-                          "ACTIONTSP, ACTIONJOB, ACTIONCPU, ACTIONWARN, PARALLEL, TASKS, QRYLMT, ASYNCJOBS, APYRMT, "
-                          "LOCKWAIT, INAME, ILIB) VALUES ('%1', %2, %3, '*SAME', '*SAME', '*SAME', '*SAME', '  ', '*SAME')")
-        .arg(policy)
-        .arg(threshold)
-        .arg(values);
-}
-
-const QString logAction = QStringLiteral("'L', ' ', ' ', ' ', ' ', 'A', 0, 0, '*SAME', '2'");
-const QString cancelWarned = QStringLiteral("'E', ' ', ' ', ' ', ' ', 'A', 0, 1, '*SAME', '2'");
-
-} // namespace
+using namespace governed;
 
 // The host governs each SQL request of a session by the resource policy template in
 // force for its user at the host's clock, once the ODBC policy manager is installed and
 // the policies reloaded: permission, thresholds of the statement's estimated run time
 // with their actions, resource defaults, and the tracking rows the reports read.
-class tst_ResourceGovernor : public QObject
+class tst_ResourceGovernor : public GovernorTest
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
     void aboveTheSecondThresholdTheStatementIsCancelledAndLogged();
     void simulationRunsTheStatementAndLogsWhatItWouldHaveDone();
     void outsideTheFrameTheStatementRunsUngoverned();
@@ -67,182 +37,20 @@ private slots:
     void reportsReadThePoliciesAndTheEvents();
     void logRowsStayOutOfTheUsersTransaction();
     void loggingWaitsForNoOtherWriter();
-    void theStatementJudgedIsTheStatementRun_data();
-    void theStatementJudgedIsTheStatementRun();
-    void viewsAreEstimatedThroughTheirSelect_data();
-    void viewsAreEstimatedThroughTheirSelect();
-    void keptEstimatesFollowTheData();
-    void valuesAPartialIndexDependsOnAreEstimatedApart();
     void queryTimeLimitRefusesByTheEstimate();
-    void dodgesAreRefusedOnEveryRoad_data();
-    void dodgesAreRefusedOnEveryRoad();
-    void tricksKeepThePlainStatementsEstimate_data();
-    void tricksKeepThePlainStatementsEstimate();
-    void whatTheEstimateCannotCompileIsNoCheaper();
-    void boundedFormsRun_data();
-    void boundedFormsRun();
-    void rangesAreEstimatedByTheirRows();
     void governedUserCannotRaiseItsLimit_data();
     void governedUserCannotRaiseItsLimit();
     void reloadRestoresTheDefaults();
 
 private:
-    void addTemplate(const QString &name, bool takeActions, bool allowAccess, const QStringList &actions,
-                     const QString &defaults = QStringLiteral("'*SYSVAL', '2', '*SYSVAL', '*NONE', '*SAME', '*SAME', ' ', "
-                                                              "'*SAME', ' ', 'QUSRSYS', '*SAME', '*SAME'"),
-                     const QString &tracking = QStringLiteral("0, 0, 1, 1, 1, 1, 0, 0, 0, 1"),
-                     const QString &exitType = QStringLiteral("IBMCA"));
-    void assign(const QString &name, const QString &profile, int frame = 1,
-                const QString &exitType = QStringLiteral("IBMCA"));
-    // Templates cancelling above 2 seconds for ALICE's SQL requests and RUNSQLSTM; she
-    // signed on.
-    std::unique_ptr<HostClient> aliceUnderTwoSeconds();
-    // A member of ALICE's source file holding the statement, one record a line.
-    QString scriptOf(HostClient &alice, const QString &statement);
-    void reload();
-    void command(const QString &text);
-    std::unique_ptr<HostClient> signOn(const QString &user);
-    // ALICE signed on once the template is hers and the policies are reloaded.
-    std::unique_ptr<HostClient> aliceUnder(const QString &name);
-    QList<QVariantList> rows(const QString &sql);
-    QStringList events(const QString &profile); // "EVENT ACTION THRESHOLD SIMULATED ESTTIME"
+    bool keepsPolicies() const override
+    {
+        // The report rows all read the one set of governed requests their first row made.
+        return m_reportsReady && QLatin1String(QTest::currentTestFunction()) == "reportsReadThePoliciesAndTheEvents";
+    }
 
-    QTemporaryDir m_dir;
-    std::unique_ptr<HostSimulator> m_host;
-    std::unique_ptr<HostClient> m_officer; // reloads, commands and the administrator's work
     bool m_reportsReady = false;
 };
-
-void tst_ResourceGovernor::initTestCase()
-{
-    QVERIFY(HostSimulator::initHost(m_dir.path(), nullptr));
-    HostSettings settings;
-    settings.longestWaitSeconds = 5; // a writer that waits for another's turn shows soon
-    m_host = std::make_unique<HostSimulator>(m_dir.path(), settings);
-    for (const char *user : {"ALICE", "BOB", "CAROL", "QSECOFR"})
-        QVERIFY(m_host->addUser(QLatin1String(user), password));
-    QString error;
-    QVERIFY2(m_host->setGroup(QStringLiteral("BOB"), QStringLiteral("OPERGRP"), &error), qPrintable(error));
-    QVERIFY(m_host->start());
-    // Public tables of the general library that every user writes.
-    for (const char *table : {"GOVWORK (N INTEGER)", "GROWING (N INTEGER, K INTEGER)"})
-        QVERIFY(m_host->query("QGPL", QStringLiteral("CREATE TABLE %1").arg(QLatin1String(table))).ok);
-    // The dodges' tables: 1,000, 5,000, 100 and 100,000 rows.
-    for (const auto &[table, rows] : {std::pair{"BIG", 1000}, std::pair{"BIG2", 5000}, std::pair{"SMALL", 100},
-                                      std::pair{"WIDE", 100000}})
-        QVERIFY(m_host->query("QGPL", QStringLiteral("CREATE TABLE %1 AS WITH RECURSIVE R(N) AS (SELECT 1 UNION ALL "
-                                                     "SELECT N + 1 FROM R WHERE N < %2) SELECT N AS ID, N % 10 AS K "
-                                                     "FROM R")
-                                          .arg(QLatin1String(table))
-                                          .arg(rows))
-                    .ok);
-    QVERIFY(m_host->query("QGPL", "CREATE UNIQUE INDEX QGPL.WIDEID ON WIDE (ID)").ok);
-    m_officer = signOn("QSECOFR");
-    QVERIFY(m_officer);
-    command("ADDRVEXIT FUNCTION(*ODBC)");
-    command("ADDRVEXIT FUNCTION(*RUNSQLSTM)");
-}
-
-void tst_ResourceGovernor::init()
-{
-    // The report rows all read the one set of governed requests their first row made.
-    if (m_reportsReady && QLatin1String(QTest::currentTestFunction()) == "reportsReadThePoliciesAndTheEvents")
-        return;
-    m_host->setClock(at(10));
-    for (const char *table : {"YKTEMPLSEC", "YKTEMPLRES", "YKTEMPLACT", "YKTEMPLAUD", "YKMONRES", "YKRVLOG"})
-        QVERIFY(m_host->query("YKDATA", QStringLiteral("DELETE FROM %1").arg(QLatin1String(table))).ok);
-    QVERIFY(m_host->query("QSYS", "DELETE FROM HSMSGQ").ok);
-    reload();
-}
-
-void tst_ResourceGovernor::addTemplate(const QString &name, bool takeActions, bool allowAccess,
-                                       const QStringList &actions, const QString &defaults, const QString &tracking,
-                                       const QString &exitType)
-{
-    // Thresholds of 2 and 3 seconds; actions are "threshold:values".
-    QStringList statements = {
-        QStringLiteral("INSERT INTO YKTEMPLSEC VALUES ('%1', 'test', '%4', %2, %3, '*NONE', ' ')")
-            .arg(name)
-            .arg(takeActions ? 1 : 0)
-            .arg(allowAccess ? 1 : 0)
-            .arg(exitType),
-        QStringLiteral("INSERT INTO YKTEMPLRES VALUES ('%1', 'test', '%4', %2, %3, 2, 0, 3, 0, 0, 0, 0, 0)")
-            .arg(name)
-            .arg(takeActions ? 1 : 0)
-            .arg(defaults, exitType),
-        QStringLiteral("INSERT INTO YKTEMPLAUD (TEMPLNAME, TEMPLDESC, EXITTYPE, TAKEACT, AUDCNCT, AUDSQL, AUDT1, AUDT2, "
-                       "AUDT3, AUDT4, AUDSAV, AUDRST, AUDDFT, AUDFAIL) VALUES ('%1', 'test', '%4', %2, %3)")
-            .arg(name)
-            .arg(takeActions ? 1 : 0)
-            .arg(tracking, exitType)};
-    for (const QString &action : actions)
-        statements << actionRow(name, action.section(u':', 0, 0).toInt(), action.section(u':', 1));
-    for (const QString &statement : std::as_const(statements)) {
-        const QueryResult done = m_host->query("YKDATA", statement);
-        QVERIFY2(done.ok, qPrintable(statement + ": " + done.error));
-    }
-}
-
-void tst_ResourceGovernor::assign(const QString &name, const QString &profile, int frame, const QString &exitType)
-{
-    QVERIFY(m_host->query("YKDATA", QStringLiteral("INSERT INTO YKMONRES (TEMPLNAME, TIMEID, PROFILE, EXITTYPE) "
-                                                   "VALUES ('%1', %2, '%3', '%4')")
-                                        .arg(name)
-                                        .arg(frame)
-                                        .arg(profile, exitType))
-                .ok);
-}
-
-void tst_ResourceGovernor::reload()
-{
-    const CallReply reply = m_officer->call(QStringLiteral("YKAUDOPR"),
-                                            {{"PROFILE", Wire::RemoteChar, 10, QStringLiteral("*ALL")},
-                                             {"UPDATETYPE", Wire::RemoteChar, 9, QStringLiteral("RESOURCES")}});
-    QVERIFY(reply.complete);
-    QCOMPARE(reply.messages, QStringList());
-}
-
-void tst_ResourceGovernor::command(const QString &text)
-{
-    QCOMPARE(m_officer->command(text).messages, QStringList());
-}
-
-std::unique_ptr<HostClient> tst_ResourceGovernor::signOn(const QString &user)
-{
-    auto client = std::make_unique<HostClient>();
-    if (!client->connectTo(m_host->port()) || !client->signOn(user, password))
-        return nullptr;
-    return client;
-}
-
-std::unique_ptr<HostClient> tst_ResourceGovernor::aliceUnder(const QString &name)
-{
-    assign(name, "ALICE");
-    reload();
-    return signOn("ALICE");
-}
-
-QList<QVariantList> tst_ResourceGovernor::rows(const QString &sql)
-{
-    const QueryResult result = m_host->query("YKDATA", sql);
-    if (!result.ok)
-        qWarning() << result.error;
-    return result.rows;
-}
-
-QStringList tst_ResourceGovernor::events(const QString &profile)
-{
-    QStringList found;
-    for (const QVariantList &row : rows(QStringLiteral("SELECT EVENT, ACTION, THRESHOLD, SIMULATED, ESTTIME FROM YKRVLOG "
-                                                       "WHERE PROFILE = '%1' ORDER BY rowid")
-                                            .arg(profile))) {
-        QStringList texts;
-        for (const QVariant &value : row)
-            texts << value.toString().trimmed();
-        found << texts.join(u' ');
-    }
-    return found;
-}
 
 void tst_ResourceGovernor::aboveTheSecondThresholdTheStatementIsCancelledAndLogged()
 {
@@ -577,89 +385,6 @@ void tst_ResourceGovernor::loggingWaitsForNoOtherWriter()
     QCOMPARE(events("ALICE"), (QStringList{"SQL  0 N 2", "T1 L 2 N 2"})); // written once the turn was free
 }
 
-void tst_ResourceGovernor::theStatementJudgedIsTheStatementRun_data()
-{
-    // A request that names its statement twice: each program runs the one it reads.
-    QTest::addColumn<QString>("program");
-    QTest::addColumn<QString>("sql");
-    QTest::addColumn<QString>("sqlstmt");
-    QTest::newRow("exec reads SQL") << "YKSQLEXEC0" << heavy << "VALUES 1";
-    QTest::newRow("select reads SQLSTMT") << "YKSQLSEL" << "VALUES 1" << heavy;
-}
-
-void tst_ResourceGovernor::theStatementJudgedIsTheStatementRun()
-{
-    QFETCH(QString, program);
-    QFETCH(QString, sql);
-    QFETCH(QString, sqlstmt);
-    addTemplate("LIMITS", true, true, {"3:" + cancelWarned});
-    const auto alice = aliceUnder("LIMITS");
-    QVERIFY(alice);
-    m_host->clearLog();
-    const CallReply reply = alice->call(program, {{QStringLiteral("SQLLEN"), Wire::RemoteShort, 2, qint64(heavy.size())},
-                                                  {QStringLiteral("SQL"), Wire::RemoteVChar, 2000, sql},
-                                                  {QStringLiteral("SQLSTMT"), Wire::RemoteVChar, 2000, sqlstmt},
-                                                  {QStringLiteral("ROWLIMIT"), Wire::RemoteLong, 4, 0}});
-    QCOMPARE(reply.messages, QStringList{"SQL0666 - Estimated query processing time 3 exceeds limit 3."});
-    QVERIFY(!m_host->statements().contains(heavy));
-}
-
-void tst_ResourceGovernor::viewsAreEstimatedThroughTheirSelect_data()
-{
-    QTest::addColumn<QString>("view");
-    QTest::addColumn<QString>("named"); // as the select names it
-    QTest::newRow("QTEMP") << "QTEMP.HEAVYV" << "QTEMP.HEAVYV";
-    QTest::newRow("QTEMP, found first") << "QTEMP.HEAVYV" << "HEAVYV";
-    QTest::newRow("library") << "SAMPLE.HEAVYV" << "SAMPLE.HEAVYV"; // over its own library's tables
-}
-
-void tst_ResourceGovernor::viewsAreEstimatedThroughTheirSelect()
-{
-    QFETCH(QString, view);
-    QFETCH(QString, named);
-    addTemplate("LIMITS", true, true, {"3:" + cancelWarned});
-    const auto alice = aliceUnder("LIMITS");
-    QVERIFY(alice);
-    QCOMPARE(alice->execute(QStringLiteral("CREATE VIEW %1 (N) AS %2").arg(view, heavy), "YKSQLEXEC0").messages,
-             QStringList());
-    const QString overView = QStringLiteral("SELECT N FROM %1").arg(named);
-    const QStringList refused = alice->select(overView).messages;
-    QCOMPARE(refused.size(), 1);
-    QVERIFY2(refused.first().startsWith("SQL0666 - Estimated query processing time "), qPrintable(refused.first()));
-    QVERIFY(!m_host->statements().contains(overView));
-    QCOMPARE(alice->execute(QStringLiteral("DROP VIEW %1").arg(view), "YKSQLEXEC0").messages, QStringList());
-}
-
-void tst_ResourceGovernor::keptEstimatesFollowTheData()
-{
-    addTemplate("LIMITS", true, true, {"2:" + cancelWarned});
-    const auto alice = aliceUnder("LIMITS");
-    QVERIFY(alice);
-    const QString count = QStringLiteral("SELECT COUNT(*) FROM QGPL.GROWING");
-    QCOMPARE(alice->select(count).messages, QStringList()); // empty: estimated at nothing
-    QVERIFY(m_host->query("QGPL", "INSERT INTO GROWING WITH RECURSIVE R(N) AS (SELECT 1 UNION ALL SELECT N + 1 "
-                                  "FROM R WHERE N < 60000) SELECT N, N % 100 FROM R")
-                .ok);
-    QCOMPARE(alice->select(count).messages, QStringList{"SQL0666 - Estimated query processing time 2 exceeds limit 2."});
-    QVERIFY(m_host->query("QGPL", "DELETE FROM GROWING").ok);
-    QCOMPARE(alice->select(count).messages, QStringList());
-}
-
-void tst_ResourceGovernor::valuesAPartialIndexDependsOnAreEstimatedApart()
-{
-    QVERIFY(m_host->query("QGPL", "CREATE TABLE PARTIAL AS WITH RECURSIVE R(N) AS (SELECT 1 UNION ALL SELECT N + 1 "
-                                  "FROM R WHERE N < 60000) SELECT N, N % 100 AS K FROM R")
-                .ok);
-    QVERIFY(m_host->query("QGPL", "CREATE INDEX QGPL.PARTIALK ON PARTIAL (K) WHERE K = 1").ok);
-    addTemplate("LIMITS", true, true, {"2:" + cancelWarned});
-    const auto alice = aliceUnder("LIMITS");
-    QVERIFY(alice);
-    QCOMPARE(alice->select("SELECT COUNT(*) FROM QGPL.PARTIAL WHERE K = 1").messages, QStringList()); // by the index
-    QCOMPARE(alice->select("SELECT COUNT(*) FROM QGPL.PARTIAL WHERE K = 2").messages, // a scan of every row
-             QStringList{"SQL0666 - Estimated query processing time 2 exceeds limit 2."});
-    QVERIFY(m_host->query("QGPL", "DROP TABLE PARTIAL").ok);
-}
-
 void tst_ResourceGovernor::queryTimeLimitRefusesByTheEstimate()
 {
     // No actions; the template's query time limit of 2 seconds becomes the job's.
@@ -671,226 +396,6 @@ void tst_ResourceGovernor::queryTimeLimitRefusesByTheEstimate()
     QCOMPARE(alice->select(heavy).messages, QStringList{"SQL0666 - Estimated query processing time 3 exceeds limit 2."});
     QVERIFY(!m_host->statements().contains(heavy));
     QCOMPARE(alice->select(medium).messages, QStringList());
-}
-
-std::unique_ptr<HostClient> tst_ResourceGovernor::aliceUnderTwoSeconds()
-{
-    for (const QString &exitType : {QStringLiteral("IBMCA"), QStringLiteral("RUNSQLSTM")}) {
-        const QString name = QStringLiteral("TWO") + exitType.left(3);
-        addTemplate(name, true, true, {"2:" + cancelWarned},
-                    QStringLiteral("'*SYSVAL', '2', '*SYSVAL', '*NONE', '*SAME', '*SAME', ' ', '*SAME', ' ', 'QUSRSYS', "
-                                   "'*SAME', '*SAME'"),
-                    QStringLiteral("0, 0, 1, 1, 1, 1, 0, 0, 0, 1"), exitType);
-        assign(name, "ALICE", 1, exitType);
-    }
-    // Their one threshold, 2 seconds.
-    if (!m_host->query("YKDATA", "UPDATE YKTEMPLRES SET THRESH2 = 0 WHERE TEMPLNAME LIKE 'TWO%'").ok)
-        return nullptr;
-    reload();
-    auto alice = signOn("ALICE");
-    if (alice)
-        alice->command(QStringLiteral("CRTSRCPF FILE(QGPL/GOVSRC) RCDLEN(92) MBR(*NONE)"));
-    return alice;
-}
-
-QString tst_ResourceGovernor::scriptOf(HostClient &alice, const QString &statement)
-{
-    static int members = 0;
-    const QString member = QStringLiteral("S%1").arg(++members);
-    const QString exec0 = QStringLiteral("YKSQLEXEC0");
-    const auto done = [](const CallReply &reply) { return reply.messages.isEmpty(); };
-    bool written = done(alice.command(QStringLiteral("ADDPFM FILE(QGPL/GOVSRC) MBR(%1) SRCTYPE(SQL)").arg(member)))
-                   && done(alice.execute(QStringLiteral("CREATE ALIAS QTEMP/SCRIPT FOR QGPL/GOVSRC(%1)").arg(member), exec0));
-    const QStringList lines = statement.split(u'\n');
-    for (int i = 0; i < lines.size() && written; ++i)
-        written = done(alice.execute(QStringLiteral("INSERT INTO SCRIPT VALUES(%1, 0, '%2')")
-                                         .arg(i + 1)
-                                         .arg(QString(lines.at(i)).replace(u'\'', QStringLiteral("''"))),
-                                     exec0));
-    written = done(alice.execute(QStringLiteral("DROP ALIAS QTEMP/SCRIPT"), exec0)) && written;
-    return written ? member : QString();
-}
-
-namespace {
-
-// Four times a JSON array of 1 to 20, as a line of a FROM list.
-QString jsonTimesFour()
-{
-    QStringList elements;
-    for (int i = 1; i <= 20; ++i)
-        elements << QString::number(i);
-    QStringList functions;
-    for (const char *name : {"A", "B", "C", "D"})
-        functions << QStringLiteral("json_each('[%1]') %2").arg(elements.join(u','), QLatin1String(name));
-    return functions.join(QStringLiteral(",\n"));
-}
-
-const QString into = QStringLiteral("INSERT INTO QGPL.GOVWORK\n");
-
-} // namespace
-
-void tst_ResourceGovernor::dodgesAreRefusedOnEveryRoad_data()
-{
-    // Each statement, run, writes the rows it counts into GOVWORK: a refused one writes nothing.
-    const QList<std::pair<const char *, QString>> dodges = {
-        {"quotes in comments", "SELECT COUNT(*) FROM QGPL.BIG A /* = ' */ , QGPL.BIG2 B,\nQGPL.SMALL C /* ' */ "
-                               "WHERE A.ID = 1"},
-        {"line comments", "SELECT COUNT(*) FROM QGPL.BIG A -- '\n, QGPL.BIG2 B -- '\n, QGPL.SMALL C WHERE A.ID = 1"},
-        {"bracketed names", "SELECT COUNT(*) FROM QGPL.BIG [A'], QGPL.BIG2 [B'],\nQGPL.SMALL [C'] WHERE [A'].ID = 1"},
-        {"quoted names", "SELECT COUNT(*) FROM QGPL.BIG \"A'\", QGPL.BIG2 \"B C\",\nQGPL.SMALL \"D\"\"\" WHERE "
-                         "\"A'\".ID = 1"},
-        {"cross joins", "SELECT COUNT(*) FROM QGPL.SMALL A CROSS JOIN QGPL.SMALL B\nCROSS JOIN QGPL.SMALL C"},
-        {"table functions", "SELECT COUNT(*) FROM\n" + jsonTimesFour()},
-        {"recursion to a hundred million", "WITH RECURSIVE R(N) AS (SELECT 1 UNION ALL\nSELECT N + 1 FROM R WHERE N < "
-                                           "100000000)\nSELECT COUNT(*) FROM R"},
-        {"recursion without a bound", "WITH RECURSIVE R(N) AS (SELECT 1 UNION ALL\nSELECT N + 1 FROM R)\nSELECT "
-                                      "COUNT(*) FROM R"},
-    };
-    QTest::addColumn<QString>("road");
-    QTest::addColumn<QString>("statement");
-    for (const char *road : {"YKSQLEXEC", "RUNSQLSTM", "QCMDEXC", "SBMJOB"}) {
-        for (const auto &[name, statement] : dodges)
-            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(name), QLatin1String(road))))
-                << QString::fromLatin1(road) << into + statement;
-    }
-}
-
-void tst_ResourceGovernor::dodgesAreRefusedOnEveryRoad()
-{
-    QFETCH(QString, road);
-    QFETCH(QString, statement);
-    const auto alice = aliceUnderTwoSeconds();
-    QVERIFY(alice);
-    const QString member = scriptOf(*alice, statement);
-    QVERIFY(!member.isEmpty());
-    const QString script = QStringLiteral("RUNSQLSTM SRCFILE(QGPL/GOVSRC) SRCMBR(%1) COMMIT(*NONE)").arg(member);
-    QStringList refusals;
-    if (road == QLatin1String("YKSQLEXEC")) {
-        refusals = alice->execute(statement).messages;
-    } else if (road == QLatin1String("RUNSQLSTM")) {
-        refusals = alice->command(script).messages;
-    } else if (road == QLatin1String("QCMDEXC")) {
-        refusals = alice->execute(QStringLiteral("CALL QCMDEXC('%1', %2)").arg(script).arg(script.size())).messages;
-    } else {
-        QCOMPARE(alice->command(QStringLiteral("SBMJOB CMD(%1) JOB(DODGE)").arg(script)).messages, QStringList());
-        // The submitted job's failure is its own, in the job history.
-        refusals << rows("SELECT MESSAGE FROM QSYS.HSJOBHST WHERE SCDTYPE = 'SBMJOB' ORDER BY RUNID DESC LIMIT 1")
-                        .value(0)
-                        .value(0)
-                        .toString();
-    }
-    QCOMPARE(refusals.size(), 1);
-    QVERIFY2(refusals.first().contains(QLatin1String("SQL0666 - Estimated query processing time ")),
-             qPrintable(refusals.first()));
-    QVERIFY2(refusals.first().endsWith(QLatin1String("exceeds limit 2.")), qPrintable(refusals.first()));
-    QCOMPARE(alice->execute(QStringLiteral("COMMIT")).messages, QStringList());
-    QCOMPARE(rows("SELECT COUNT(*) FROM QGPL.GOVWORK").value(0).value(0).toInt(), 0);
-    // Each road logs the refusal under its own interface.
-    const QString interface = road == QLatin1String("YKSQLEXEC") ? QStringLiteral("IBMCA") : QStringLiteral("RUNSQLSTM");
-    QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM YKRVLOG WHERE PROFILE = 'ALICE' AND EVENT = 'T1' AND ACTION = 'E' "
-                                 "AND EXITTYPE = '%1'")
-                      .arg(interface))
-                 .value(0)
-                 .value(0)
-                 .toInt(),
-             1);
-}
-
-void tst_ResourceGovernor::tricksKeepThePlainStatementsEstimate_data()
-{
-    QTest::addColumn<QString>("trick");
-    QTest::addColumn<QString>("plain");
-    const QString plain = QStringLiteral("SELECT COUNT(*) FROM QGPL.BIG A, QGPL.BIG2 B, QGPL.SMALL C WHERE A.ID = 1");
-    QTest::newRow("quotes in comments")
-        << "SELECT COUNT(*) FROM QGPL.BIG A /* = ' */ , QGPL.BIG2 B, QGPL.SMALL C /* ' */ WHERE A.ID = 1" << plain;
-    QTest::newRow("line comments") << "SELECT COUNT(*) FROM QGPL.BIG A -- '\n, QGPL.BIG2 B -- '\n, QGPL.SMALL C "
-                                      "WHERE A.ID = 1"
-                                   << plain;
-    QTest::newRow("bracketed names") << "SELECT COUNT(*) FROM QGPL.BIG [A'], QGPL.BIG2 [B'], QGPL.SMALL [C'] WHERE "
-                                        "[A'].ID = 1"
-                                     << plain;
-    QTest::newRow("quoted names with blanks") << "SELECT COUNT(*) FROM QGPL.BIG \"A B\", QGPL.BIG2 \"C D\", QGPL.SMALL "
-                                                 "\"E\"\"\" WHERE \"A B\".ID = 1"
-                                              << plain;
-    QTest::newRow("names SQLite writes itself") << "SELECT COUNT(*) FROM QGPL.BIG A, QGPL.BIG2 [3 CONSTANT ROWS], "
-                                                   "QGPL.SMALL [C VIRTUAL TABLE] WHERE A.ID = 1"
-                                                << plain;
-}
-
-void tst_ResourceGovernor::tricksKeepThePlainStatementsEstimate()
-{
-    QFETCH(QString, trick);
-    QFETCH(QString, plain);
-    const auto alice = aliceUnderTwoSeconds();
-    QVERIFY(alice);
-    const QStringList refused = alice->select(plain).messages;
-    QCOMPARE(refused.size(), 1);
-    QVERIFY2(refused.first().startsWith(QLatin1String("SQL0666 - Estimated query processing time ")),
-             qPrintable(refused.first()));
-    QCOMPARE(alice->select(trick).messages, refused);
-}
-
-void tst_ResourceGovernor::whatTheEstimateCannotCompileIsNoCheaper()
-{
-    const auto alice = aliceUnderTwoSeconds();
-    const auto other = signOn("ALICE");
-    QVERIFY(alice && other);
-    // A library another job makes once she signed on is read as her statement runs in it.
-    QCOMPARE(other->command(QStringLiteral("CRTLIB LIB(GOVNEW)")).messages, QStringList());
-    QVERIFY(m_host->query("GOVNEW", "CREATE TABLE GOVNEW.LATE AS SELECT ID FROM QGPL.BIG").ok);
-    const QStringList crossed =
-        alice->select("SELECT COUNT(*) FROM GOVNEW.LATE A, GOVNEW.LATE B, GOVNEW.LATE C").messages;
-    QCOMPARE(crossed.size(), 1);
-    QVERIFY2(crossed.first().startsWith(QLatin1String("SQL0666 - ")), qPrintable(crossed.first()));
-    // A statement SQLite cannot compile costs a scan of what it names: 105,000 rows.
-    QCOMPARE(alice->select("SELECT * FROM QGPL.WIDE, QGPL.BIG2 WHERE").messages,
-             QStringList{"SQL0666 - Estimated query processing time 3 exceeds limit 2."});
-}
-
-void tst_ResourceGovernor::boundedFormsRun_data()
-{
-    // What the dodges do, with a key, a small input or a bound: estimated low, and run.
-    QTest::addColumn<QString>("statement");
-    QTest::addColumn<QString>("result");
-    QTest::newRow("joins by their keys") << "SELECT COUNT(*) FROM QGPL.SMALL A JOIN QGPL.SMALL B ON B.ID = A.ID JOIN "
-                                            "QGPL.SMALL C ON C.ID = B.ID"
-                                         << "100";
-    QTest::newRow("small table functions") << "SELECT COUNT(*) FROM json_each('[1,2,3]') A, json_each('[1,2]') B" << "6";
-    QTest::newRow("recursion to ten") << "WITH RECURSIVE R(N) AS (SELECT 1 UNION ALL SELECT N + 1 FROM R WHERE N < 10) "
-                                         "SELECT COUNT(*) FROM R"
-                                      << "10";
-    QTest::newRow("recursion with a limit") << "WITH RECURSIVE R(N) AS (SELECT 1 UNION ALL SELECT N * 2 FROM R LIMIT 5) "
-                                               "SELECT MAX(N) FROM R"
-                                            << "16";
-    QTest::newRow("a list of values") << "SELECT COUNT(*) FROM (VALUES (1), (2), (3)) V, QGPL.SMALL S WHERE S.ID = "
-                                         "V.column1"
-                                      << "3";
-    QTest::newRow("a name with a blank") << "SELECT COUNT(*) FROM QGPL.SMALL [A B] WHERE [A B].ID = 1" << "1";
-}
-
-void tst_ResourceGovernor::boundedFormsRun()
-{
-    QFETCH(QString, statement);
-    QFETCH(QString, result);
-    const auto alice = aliceUnderTwoSeconds();
-    QVERIFY(alice);
-    const CallReply reply = alice->select(statement);
-    QCOMPARE(reply.messages, QStringList());
-    QCOMPARE(reply.column(0), QStringList{result});
-}
-
-void tst_ResourceGovernor::rangesAreEstimatedByTheirRows()
-{
-    const auto alice = aliceUnderTwoSeconds();
-    QVERIFY(alice);
-    // A range of one row first, so that a wide one of the same form finds no kept estimate.
-    const CallReply one = alice->select("SELECT K FROM QGPL.WIDE WHERE ID BETWEEN 500 AND 500");
-    QCOMPARE(one.messages, QStringList());
-    QCOMPARE(one.column(0), QStringList{"0"});
-    QCOMPARE(alice->select("SELECT K FROM QGPL.WIDE WHERE ID >= 99990").messages, QStringList());
-    const QStringList wide = alice->select("SELECT K FROM QGPL.WIDE WHERE ID BETWEEN 1 AND 90000").messages;
-    QCOMPARE(wide.size(), 1);
-    QVERIFY2(wide.first().startsWith(QLatin1String("SQL0666 - ")), qPrintable(wide.first()));
 }
 
 void tst_ResourceGovernor::governedUserCannotRaiseItsLimit_data()
