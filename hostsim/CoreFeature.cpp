@@ -6,6 +6,7 @@
 #include "hostsim/scheduler/ScheduleTables.h"
 #include "hostsim/scheduler/Scheduler.h"
 #include "hostsim/server/HostContext.h"
+#include "hostsim/server/RecordWriter.h"
 #include "hostsim/storage/HostNames.h"
 
 namespace {
@@ -37,4 +38,6 @@ void CoreFeature::install(HostContext &host) const
                             Scheduler::submitJob);
     host.addDefinitionObserver(std::make_shared<CatalogueUpkeep>());
     guardProductTables(host.authority());
+    // Records kept before the last stop go into their libraries first.
+    host.addStartTask([](HostContext &context, QStringList *warnings) { context.records().resume(warnings); });
 }

@@ -86,7 +86,11 @@ std::optional<HostMessage> PolicyGuard::refusal(const PolicyBook::Verdict &verdi
 
 RequestGuard::Admission PolicyGuard::admit(const CallRequest &request)
 {
-    m_records.flush();
+    return m_records.keep(decide(request));
+}
+
+RequestGuard::Admission PolicyGuard::decide(const CallRequest &request)
+{
     const QString user = m_session.userId();
     const PolicyBook::Verdict verdict = m_book->find(user, group(), databaseServer(), m_session.context().clockTime());
     const bool officer = m_session.context().authority().isSecurityOfficer(user);
@@ -106,27 +110,15 @@ RequestGuard::Admission PolicyGuard::admit(const CallRequest &request)
     return admission;
 }
 
-void PolicyGuard::sessionEnding()
-{
-    m_records.finish();
-}
-
 void PolicyGuard::logConnection(bool accepted, const QString &reason)
 {
-    QString error;
-    const PolicyLog::Connection entry{m_session.context().clockTime(), m_session.userId(), databaseServer(),
-                                      m_session.clientAddress(), m_session.jobName(), accepted, reason};
-    if (PolicyLog::logConnection(m_records, entry, &error))
-        m_connectionLogged = m_connectionLogged || accepted;
-    else
-        m_session.jobLog().add({QStringLiteral("CPF9898"), QStringLiteral("Connection not logged: %1").arg(error)});
+    m_records.add(PolicyLog::connection({m_session.context().clockTime(), m_session.userId(), databaseServer(),
+                                         m_session.clientAddress(), m_session.jobName(), accepted, reason}));
+    m_connectionLogged = m_connectionLogged || accepted;
 }
 
 void PolicyGuard::logOperation(const CallRequest &request, const QString &proxy)
 {
-    QString error;
-    const PolicyLog::Operation entry{m_session.context().clockTime(), m_session.userId(), proxy, m_session.jobName(),
-                                     databaseServer(), operationText(request)};
-    if (!PolicyLog::logOperation(m_records, entry, &error))
-        m_session.jobLog().add({QStringLiteral("CPF9898"), QStringLiteral("Operation not logged: %1").arg(error)});
+    m_records.add(PolicyLog::operation({m_session.context().clockTime(), m_session.userId(), proxy,
+                                        m_session.jobName(), databaseServer(), operationText(request)}));
 }

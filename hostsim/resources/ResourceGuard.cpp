@@ -4,9 +4,10 @@
 #include "hostsim/server/HostSession.h"
 
 ResourceGuard::ResourceGuard(HostSession &session, std::shared_ptr<const GovernorBook> book,
-                             std::shared_ptr<ExitInstallation> exits, std::shared_ptr<GovernorLogWriter> writer)
+                             std::shared_ptr<ExitInstallation> exits)
     : m_session(session)
-    , m_governor(session.context(), StatementGovernor::requests(), std::move(book), std::move(exits), std::move(writer))
+    , m_governor(session.context(), StatementGovernor::requests(), std::move(book), std::move(exits),
+                 RequestRecords(session))
 {
 }
 

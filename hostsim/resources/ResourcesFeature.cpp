@@ -7,7 +7,6 @@
 #include "hostsim/resources/ExitInstallation.h"
 #include "hostsim/resources/ExitListProgram.h"
 #include "hostsim/resources/GovernorBook.h"
-#include "hostsim/resources/GovernorLogWriter.h"
 #include "hostsim/resources/ResourceGuard.h"
 #include "hostsim/resources/ResourceTables.h"
 #include "hostsim/resources/ScriptGovernor.h"
@@ -82,16 +81,15 @@ void ResourcesFeature::install(HostContext &host) const
     reload->addReloader(QStringLiteral("RESOURCES"), [book](SqliteConnection &connection, const QString &, QString *error) {
         return book->reload(connection, error);
     });
-    const auto writer = std::make_shared<GovernorLogWriter>(host.storage());
-    host.addBackgroundWriter(writer);
-    host.addRequestGuard([book, exits, writer](HostSession &session) {
-        return std::make_unique<ResourceGuard>(session, book, exits, writer);
+    host.addRequestGuard([book, exits](HostSession &session) {
+        return std::make_unique<ResourceGuard>(session, book, exits);
     });
-    host.addScriptGuard([&host, book, exits, writer](const QString &command,
+    host.addScriptGuard([&host, book, exits](const QString &command,
                                                      SqlRunner &sql) -> std::unique_ptr<ScriptGuard> {
         const StatementGovernor::Interface &scripts = StatementGovernor::scripts();
         if (command != scripts.exit)
             return nullptr;
-        return std::make_unique<ScriptGovernor>(sql, StatementGovernor(host, scripts, book, exits, writer));
+        return std::make_unique<ScriptGovernor>(
+            sql, StatementGovernor(host, scripts, book, exits, RequestRecords(host, sql)));
     });
 }

@@ -4,7 +4,6 @@
 #include "hostsim/explain/StatementExplain.h"
 #include "hostsim/jobs/Job.h"
 #include "hostsim/resources/ExitInstallation.h"
-#include "hostsim/resources/GovernorLogWriter.h"
 #include "hostsim/resources/JobAdjustment.h"
 #include "hostsim/server/HostContext.h"
 #include "hostsim/sql/SqlRunner.h"
@@ -72,12 +71,12 @@ const StatementGovernor::Interface &StatementGovernor::scripts()
 }
 
 StatementGovernor::StatementGovernor(HostContext &context, Interface interface, std::shared_ptr<const GovernorBook> book,
-                                     std::shared_ptr<ExitInstallation> exits, std::shared_ptr<GovernorLogWriter> writer)
+                                     std::shared_ptr<ExitInstallation> exits, RequestRecords records)
     : m_context(context)
     , m_interface(std::move(interface))
     , m_book(std::move(book))
     , m_exits(std::move(exits))
-    , m_writer(std::move(writer))
+    , m_records(std::move(records))
     , m_estimates(context.tableCounts())
 {
 }
@@ -92,6 +91,11 @@ QString StatementGovernor::groupOf(const QString &user)
 }
 
 std::optional<HostMessage> StatementGovernor::judge(const QString &statement, SqlRunner &sql, const QString &user)
+{
+    return m_records.keep({decide(statement, sql, user), {}}).refusal;
+}
+
+std::optional<HostMessage> StatementGovernor::decide(const QString &statement, SqlRunner &sql, const QString &user)
 {
     if (m_book->isEmpty() || statement.trimmed().isEmpty() || !m_exits->isInstalled(m_interface.exit))
         return std::nullopt;
@@ -241,7 +245,7 @@ bool StatementGovernor::carryOut(SqlRunner &sql, const ThresholdAction &action, 
                                  .arg(event.estimate)
                                  .arg(event.threshold)
                                  .arg(event.policy);
-        m_writer->add(GovernorLog::message(event.when, queue->first, queue->second, text));
+        m_records.add(GovernorLog::message(event.when, queue->first, queue->second, text));
         return true;
     }
     case u'J':
@@ -269,7 +273,7 @@ bool StatementGovernor::carryOut(SqlRunner &sql, const ThresholdAction &action, 
 
 void StatementGovernor::log(const GovernorLog::Event &event)
 {
-    m_writer->add(GovernorLog::tracking(event));
+    m_records.add(GovernorLog::tracking(event));
 }
 
 void StatementGovernor::logFailure(SqlRunner &sql, const ResourceTemplate &policy, GovernorLog::Event event,

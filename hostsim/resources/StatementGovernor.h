@@ -5,12 +5,12 @@
 #include "hostsim/resources/GovernorBook.h"
 #include "hostsim/resources/GovernorLog.h"
 #include "hostsim/resources/StatementEstimates.h"
+#include "hostsim/server/RequestRecords.h"
 
 #include <memory>
 #include <optional>
 
 class ExitInstallation;
-class GovernorLogWriter;
 class HostContext;
 class SqlRunner;
 
@@ -24,7 +24,8 @@ class SqlRunner;
 // resource defaults become the job's attributes (again after each reload of the
 // policies), and a statement estimated above the job's query time limit is refused
 // before it runs. A template that only simulates logs what it would have done and lets
-// the statement run. What it logs goes through the governor's own writer.
+// the statement run. What it logs of a statement is kept before the statement runs, or
+// the statement does not run (see RequestRecords).
 class StatementGovernor
 {
 public:
@@ -39,13 +40,14 @@ public:
     static const Interface &scripts();
 
     StatementGovernor(HostContext &context, Interface interface, std::shared_ptr<const GovernorBook> book,
-                      std::shared_ptr<ExitInstallation> exits, std::shared_ptr<GovernorLogWriter> writer);
+                      std::shared_ptr<ExitInstallation> exits, RequestRecords records);
 
     // The refusal of the statement `sql`'s job is about to run for `user`; none when it
     // may run.
     std::optional<HostMessage> judge(const QString &statement, SqlRunner &sql, const QString &user);
 
 private:
+    std::optional<HostMessage> decide(const QString &statement, SqlRunner &sql, const QString &user);
     QString groupOf(const QString &user);
     int estimate(SqlRunner &sql, const QString &statement, const QStringList &libraryList);
     // Whether the job was given the template's defaults now (it keeps them until
@@ -61,7 +63,7 @@ private:
     Interface m_interface;
     std::shared_ptr<const GovernorBook> m_book;
     std::shared_ptr<ExitInstallation> m_exits;
-    std::shared_ptr<GovernorLogWriter> m_writer;
+    RequestRecords m_records;
     QString m_user;  // whose group is known
     QString m_group;
     StatementEstimates m_estimates;

@@ -2,6 +2,7 @@
 
 #include "hostsim/catalogue/NullIndicators.h"
 #include "hostsim/server/BackgroundWriter.h"
+#include "hostsim/server/RecordWriter.h"
 #include "hostsim/sql/DefinitionObserver.h"
 #include "hostsim/storage/HostNames.h"
 
@@ -42,6 +43,8 @@ HostContext::HostContext(const QString &dataDir, const HostSettings &settings)
     , m_statements(settings.logEntries, settings.logBytes)
     , m_commands(settings.logEntries, settings.logBytes)
 {
+    m_records = std::make_shared<RecordWriter>(m_storage);
+    m_backgroundWriters.push_back(m_records);
 }
 
 HostContext::~HostContext() = default;

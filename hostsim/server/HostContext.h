@@ -27,6 +27,7 @@
 
 class BackgroundWriter;
 class DefinitionObserver;
+class RecordWriter;
 class JobQueue;
 class SqliteConnection;
 
@@ -101,7 +102,11 @@ public:
     // (a kept estimate) holds while this stays the same.
     quint64 definitionsGeneration() const { return m_definitions.load(); }
 
-    // Writers that work on the product's data library on threads of their own.
+    // The host's records (the exit programs' logs, the governor's): kept before a
+    // request runs, whatever another job holds (see RecordWriter).
+    RecordWriter &records() const { return *m_records; }
+    // Writers that work on the product's data library on threads of their own (the
+    // record writer is one).
     void addBackgroundWriter(std::shared_ptr<BackgroundWriter> writer);
     // Returns once every background writer has written what it was handed so far
     // (see BackgroundWriter::waitUntilWritten for `job`).
@@ -201,6 +206,7 @@ private:
     QDateTime m_clockTime = QDateTime::currentDateTime();
     // After the storage, so that they stop (writing what is queued) while it still stands.
     std::vector<std::shared_ptr<BackgroundWriter>> m_backgroundWriters;
+    std::shared_ptr<RecordWriter> m_records;
     std::atomic<int> m_jobNumber;
     mutable std::atomic<quint64> m_definitions{0};
     std::atomic<int> m_libraryGeneration{0};

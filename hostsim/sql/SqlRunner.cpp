@@ -105,10 +105,11 @@ bool SqlRunner::open(HostMessage *error)
     m_libraryGeneration = m_context.libraryGeneration();
     m_libraries = m_context.libraries();
     m_connection.setInterruption([this] { return interrupted(); });
+    // A record wait, as a host's: up to the job's default wait time, as it stands then.
     m_connection.setTurnWait([this](std::unique_lock<std::mutex> &lock, std::condition_variable &changed,
                                     const std::function<bool()> &ready) {
         JobWait wait(&m_job, [this] { return !m_cancelled && stillWanted(); }, QStringLiteral("LCKW"),
-                     m_context.longestWaitSeconds());
+                     *JobWait::seconds({}, m_job.status().defaultWait, m_context.longestWaitSeconds()));
         return wait.wait(lock, changed, ready) == JobWait::Outcome::Ready;
     });
     sqlite3_preupdate_hook(m_connection.handle(), &SqlRunner::rowChanging, this);
