@@ -226,9 +226,13 @@ bool HostAuthority::hasPrivilege(const QString &user, const QString &privilege, 
 
 bool HostAuthority::mayControlJob(const QString &user, const QString &jobUser) const
 {
+    return upper(user) == upper(jobUser) || hasJobControl(user);
+}
+
+bool HostAuthority::hasJobControl(const QString &user) const
+{
     // The security officer may do everything, other users' jobs included.
-    return upper(user) == upper(jobUser) || hasSpecialAuthority(user, SpecialAuthority::JobControl)
-           || isSecurityOfficer(user);
+    return hasSpecialAuthority(user, SpecialAuthority::JobControl) || isSecurityOfficer(user);
 }
 
 bool HostAuthority::allows(const QString &user, ObjectOperation operation, const QString &library,

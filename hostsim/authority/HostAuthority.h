@@ -68,6 +68,8 @@ public:
     bool hasPrivilege(const QString &user, const QString &privilege, Unlisted unlisted = Unlisted::Granted) const;
     // Holding, releasing, ending or changing a job: its own user, or *JOBCTL.
     bool mayControlJob(const QString &user, const QString &jobUser) const;
+    // *JOBCTL (the security officer holds every authority).
+    bool hasJobControl(const QString &user) const;
     bool allows(const QString &user, ObjectOperation operation, const QString &library, const QString &object) const;
     // What a refused command answers: CPF2189.
     static HostMessage refusal(const QString &library, const QString &object, const QString &type = QStringLiteral("*FILE"));

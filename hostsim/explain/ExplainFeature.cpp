@@ -1,5 +1,6 @@
 #include "hostsim/explain/ExplainFeature.h"
 
+#include "hostsim/authority/HostAuthority.h"
 #include "hostsim/commands/CommandJob.h"
 #include "hostsim/commands/HostCommand.h"
 #include "hostsim/explain/ExplainCommands.h"
@@ -13,6 +14,6 @@ void ExplainFeature::install(HostContext &host) const
     registries.hostCommands().add(
         [](const HostCommand &command, CommandJob &) { return ExplainCommands::handles(command); },
         [](const HostCommand &command, CommandJob &job, HostMessage *error) {
-            return ExplainCommands(job.sql).run(command, error);
+            return ExplainCommands(job.sql, job.host.authority().hasJobControl(job.userId)).run(command, error);
         });
 }

@@ -9,6 +9,7 @@
 #include "hostsim/resources/GovernorBook.h"
 #include "hostsim/resources/ResourceGuard.h"
 #include "hostsim/resources/ResourceTables.h"
+#include "hostsim/resources/ScriptGovernor.h"
 #include "hostsim/server/HostContext.h"
 #include "hostsim/storage/HostNames.h"
 #include "hostsim/storage/HostStorage.h"
@@ -84,5 +85,13 @@ void ResourcesFeature::install(HostContext &host) const
     });
     registries.addRequestGuard([book, exits](HostSession &session) {
         return std::make_unique<ResourceGuard>(session, book, exits);
+    });
+    registries.addScriptGuard([&host, book, exits](const QString &command,
+                                                     SqlRunner &sql) -> std::unique_ptr<ScriptGuard> {
+        const StatementGovernor::Interface &scripts = StatementGovernor::scripts();
+        if (command != scripts.exit)
+            return nullptr;
+        return std::make_unique<ScriptGovernor>(
+            sql, StatementGovernor(host, scripts, book, exits, RequestRecords(host, sql)));
     });
 }

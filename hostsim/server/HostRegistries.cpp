@@ -15,6 +15,11 @@ void HostRegistries::addRequestGuard(RequestGuardFactory factory)
     m_requestGuards.push_back(std::move(factory));
 }
 
+void HostRegistries::addScriptGuard(ScriptGuardFactory factory)
+{
+    m_scriptGuards.push_back(std::move(factory));
+}
+
 void HostRegistries::addDefinitionObserver(std::shared_ptr<DefinitionObserver> observer)
 {
     m_definitionObservers.push_back(std::move(observer));

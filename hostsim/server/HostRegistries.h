@@ -3,6 +3,7 @@
 #include "hostsim/commands/CommandRegistry.h"
 #include "hostsim/server/ProgramRegistry.h"
 #include "hostsim/server/RequestGuard.h"
+#include "hostsim/server/ScriptGuard.h"
 #include "hostsim/server/SessionObserver.h"
 #include "hostsim/sql/ProcedureRegistry.h"
 
@@ -39,6 +40,10 @@ public:
     // serves once signed on.
     void addRequestGuard(RequestGuardFactory factory);
     const std::vector<RequestGuardFactory> &requestGuards() const { return m_requestGuards; }
+    // Each run of a command that runs SQL of its own input makes one of every script
+    // guard factory and asks them before each statement.
+    void addScriptGuard(ScriptGuardFactory factory);
+    const std::vector<ScriptGuardFactory> &scriptGuards() const { return m_scriptGuards; }
     void addDefinitionObserver(std::shared_ptr<DefinitionObserver> observer);
     const std::vector<std::shared_ptr<DefinitionObserver>> &definitionObservers() const
     {
@@ -59,6 +64,7 @@ private:
     std::vector<std::shared_ptr<const JobQueue>> m_jobQueues;
     std::vector<SessionObserverFactory> m_sessionObservers;
     std::vector<RequestGuardFactory> m_requestGuards;
+    std::vector<ScriptGuardFactory> m_scriptGuards;
     std::vector<std::shared_ptr<DefinitionObserver>> m_definitionObservers;
     std::vector<StartTask> m_startTasks;
 };

@@ -3,11 +3,21 @@
 #include "hostsim/server/HostContext.h"
 #include "hostsim/server/HostSession.h"
 #include "hostsim/server/RecordWriter.h"
+#include "hostsim/sql/SqlRunner.h"
 
 #include <utility>
 
 RequestRecords::RequestRecords(HostSession &session)
-    : m_session(session)
+    : m_host(session.context())
+    , m_user([&session] { return session.userId(); })
+    , m_jobLog([&session]() -> JobLog & { return session.jobLog(); })
+{
+}
+
+RequestRecords::RequestRecords(HostContext &host, SqlRunner &sql)
+    : m_host(host)
+    , m_user([&sql] { return sql.user(); })
+    , m_jobLog([&sql]() -> JobLog & { return sql.job().log(); })
 {
 }
 
@@ -19,11 +29,10 @@ void RequestRecords::add(HostRecord record)
 RequestGuard::Admission RequestRecords::keep(RequestGuard::Admission admission)
 {
     QString error;
-    HostContext &host = m_session.context();
-    if (host.records().keep(std::exchange(m_records, {}), &error))
+    if (m_host.records().keep(std::exchange(m_records, {}), &error))
         return admission;
-    if (admission.refusal || host.authority().isSecurityOfficer(m_session.userId())) {
-        m_session.jobLog().add({QStringLiteral("CPF9898"), QStringLiteral("Record not written: %1").arg(error)});
+    if (admission.refusal || m_host.authority().isSecurityOfficer(m_user())) {
+        m_jobLog().add({QStringLiteral("CPF9898"), QStringLiteral("Record not written: %1").arg(error)});
         return admission;
     }
     return {HostMessage{QStringLiteral("CPF9898"),

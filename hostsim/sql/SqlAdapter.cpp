@@ -1,6 +1,7 @@
 #include "hostsim/sql/SqlAdapter.h"
 
 #include "hostsim/sql/SqlQuoting.h"
+#include "hostsim/sql/SqliteLexing.h"
 
 #include <QRegularExpression>
 
@@ -28,11 +29,6 @@ bool isNameStart(char16_t c)
 bool isNamePart(char16_t c)
 {
     return isNameStart(c) || (c >= u'0' && c <= u'9') || c == u'_';
-}
-
-bool isBlank(char16_t c)
-{
-    return c == u' ' || (c >= u'\t' && c <= u'\r');
 }
 
 // A name that holds # or @, or starts with $, is a host name but no SQLite one (SQLite
@@ -65,43 +61,50 @@ QString quoteHostNames(const QString &code)
     return out;
 }
 
-// Literals and quoted names are swapped for numbered marks while the code is rewritten.
+// Literals, quoted names and comments are swapped for numbered marks while the code
+// is rewritten, each read as SQLite reads it: a doubled quote stands for itself, a
+// bracketed name ends at its bracket, a comment runs to the line's end ("--") or to
+// "*/".
 struct Protected
 {
     QString code;
     QStringList literals;
 };
 
+bool mayStartProtected(char16_t c)
+{
+    return c == u'\'' || c == u'"' || c == u'`' || c == u'[' || c == u'-' || c == u'/';
+}
+
+// Where the protected part that starts at `i` ends; `i` when none starts there.
+qsizetype protectedEnd(QStringView sql, qsizetype i)
+{
+    if (const qsizetype comment = SqliteLexing::commentEnd(sql, i); comment > i)
+        return comment;
+    const QChar c = sql.at(i);
+    if (c != u'\'' && c != u'"' && c != u'`' && c != u'[')
+        return i;
+    return SqliteLexing::quotedEnd(sql, i, SqliteLexing::closingOf(c));
+}
+
 Protected protectLiterals(const QString &sql)
 {
     Protected result;
     result.code.reserve(sql.size());
-    int i = 0;
+    qsizetype i = 0;
     while (i < sql.size()) {
-        const QChar quote = sql.at(i);
-        if (quote != u'\'' && quote != u'"') {
-            int plain = i + 1;
-            while (plain < sql.size() && sql.at(plain) != u'\'' && sql.at(plain) != u'"')
-                ++plain;
-            result.code += QStringView(sql).mid(i, plain - i);
-            i = plain;
+        qsizetype end = protectedEnd(sql, i);
+        if (end == i) {
+            end = i + 1;
+            while (end < sql.size() && !mayStartProtected(sql.at(end).unicode()))
+                ++end;
+            result.code += QStringView(sql).mid(i, end - i);
+            i = end;
             continue;
         }
-        int end = i + 1;
-        while (end < sql.size()) {
-            if (sql.at(end) == quote) {
-                if (end + 1 < sql.size() && sql.at(end + 1) == quote) {
-                    end += 2;
-                    continue;
-                }
-                break;
-            }
-            ++end;
-        }
-        const int length = qMin(end + 1, int(sql.size())) - i;
         result.code += literalStart + QString::number(result.literals.size()) + literalEnd;
-        result.literals << sql.mid(i, length);
-        i += length;
+        result.literals << sql.mid(i, end - i);
+        i = end;
     }
     return result;
 }
@@ -210,7 +213,7 @@ QString firstWord(const QString &statement)
     const QStringView text(statement);
     qsizetype at = 0;
     const auto skipBlanks = [&] {
-        while (at < text.size() && isBlank(text[at].unicode()))
+        while (at < text.size() && SqliteLexing::isBlank(text[at]))
             ++at;
     };
     skipBlanks();
@@ -293,12 +296,12 @@ QString unqualifyViewBody(const QString &code)
 // mark) to follow; where the blanks after the slash end, or -1.
 qsizetype afterSlash(QStringView text, qsizetype at)
 {
-    while (at < text.size() && isBlank(text[at].unicode()))
+    while (at < text.size() && SqliteLexing::isBlank(text[at]))
         ++at;
     if (at >= text.size() || text[at] != u'/')
         return -1;
     ++at;
-    while (at < text.size() && isBlank(text[at].unicode()))
+    while (at < text.size() && SqliteLexing::isBlank(text[at]))
         ++at;
     const bool named = at < text.size() && (isNameStart(text[at].unicode()) || text[at] == literalStart);
     return named ? at : -1;
@@ -429,7 +432,7 @@ QString SqlAdapter::rewriteSystemNames(const QString &code) const
         // A qualifier holds no slash but its own, and its name or *CURLIB is at most ten
         // characters before the blanks before it.
         qsizetype blanks = slash;
-        while (blanks > at && isBlank(text[blanks - 1].unicode()))
+        while (blanks > at && SqliteLexing::isBlank(text[blanks - 1]))
             --blanks;
         at = std::max(at, blanks - 10);
         SystemQualifier found;

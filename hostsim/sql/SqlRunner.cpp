@@ -124,12 +124,11 @@ bool SqlRunner::open(HostMessage *error)
     return true;
 }
 
-// A library made since the session opened (CRTLIB) joins the end of its library list.
 // Inside a transaction SQLite attaches nothing: the library waits for its end.
 void SqlRunner::attachNewLibraries()
 {
     const int generation = m_context.libraryGeneration();
-    if (generation == m_libraryGeneration || m_connection.inTransaction())
+    if (!m_open || generation == m_libraryGeneration || m_connection.inTransaction())
         return;
     const SqliteConnection::Trusted trusted(m_connection);
     for (const QString &library : m_context.libraries()) {
@@ -243,7 +242,10 @@ bool SqlRunner::runCounted(const QString &statement, Commit commit, int rowLimit
     *rows = sqlite3_changes64(m_connection.handle());
     m_privilegesPending = m_privilegesPending || statement.contains(QLatin1String("YKPRIVUSR"), Qt::CaseInsensitive);
     tellPrivileges();
-    m_definitionsPending = m_definitionsPending || SqlAdapter::definesObjects(statement);
+    if (SqlAdapter::definesObjects(statement)) {
+        m_definitionsPending = true;
+        ++m_definitionsRun;
+    }
     tellDefinitions();
     noteTempObjects();
     return true;
