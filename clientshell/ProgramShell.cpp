@@ -1,12 +1,11 @@
 #include "clientshell/ProgramShell.h"
 
+#include "clientshell/MenuBuilder.h"
 #include "clientshell/ReportLauncher.h"
 #include "clientshell/schedules/TCollectOptionForm.h"
 #include "hostaccess/TBsSysList.h"
 #include "platform/Dialogs.h"
-#include "platform/InputFilter.h"
 
-#include <QAction>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
@@ -59,41 +58,13 @@ QToolBar *ProgramShell::programToolBar()
     return bar;
 }
 
+// The items' commands are handed this shell; MenuBuilder holds them back while host work runs.
 void ProgramShell::addItems(QWidget *to, const QList<MenuItem> &items)
 {
-    for (const MenuItem &item : items) {
-        QAction *action = item.isMenu() ? makeMenu(to, item) : makeCommand(to, item);
-        action->setVisible(item.isVisible());
-        to->addAction(action);
-    }
-}
-
-QAction *ProgramShell::makeMenu(QWidget *to, const MenuItem &item)
-{
-    auto *menu = new QMenu(item.caption(), to);
-    menu->setObjectName(item.name());
-    addItems(menu, item.items());
-    return menu->menuAction();
-}
-
-// Every command of the program's menus and tool bar is chosen here: the one place
-// that holds a command back while host work runs.
-QAction *ProgramShell::makeCommand(QWidget *to, const MenuItem &item)
-{
-    auto *action = new QAction(item.caption(), to);
-    action->setObjectName(item.name());
-    if (item.isSeparator()) {
-        action->setSeparator(true);
-        return action;
-    }
-    if (item.icon()) {
-        action->setIcon(style()->standardIcon(*item.icon()));
-        action->setToolTip(item.caption());
-    }
-    if (item.needs())
-        action->setEnabled(hasCommand(*item.needs()));
-    connect(action, &QAction::triggered, this, [this, item] { item.choose(*this, InputFilter::isInstalled()); });
-    return action;
+    QList<ToolCommand> bound;
+    for (const MenuItem &item : items)
+        bound << item.boundTo(*this);
+    MenuBuilder(this, [this](ViewRegistry::Command command) { return hasCommand(command); }).add(to, bound);
 }
 
 ProgramShell::~ProgramShell() = default;

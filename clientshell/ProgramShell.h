@@ -69,8 +69,6 @@ private:
     void buildMenus();
     QToolBar *programToolBar();
     void addItems(QWidget *to, const QList<MenuItem> &items);
-    QAction *makeMenu(QWidget *to, const MenuItem &item);
-    QAction *makeCommand(QWidget *to, const MenuItem &item);
 
     ProgramDescription m_description;
     ViewDispatcher m_dispatcher;

@@ -33,7 +33,11 @@ QString ReportLauncher::run(QMdiArea *area, const TReportChild::Request &request
         return QString();
     if (errors == Errors::ToCaller)
         return error;
-    // What the data source said stays behind Show Details, for whoever sets it right.
-    Dialogs::show({QString(), errorBoxText(), Dialogs::Icon::Error, Dialogs::Ok, Dialogs::NoButton, error});
+    // A report that never reached the data source says why itself; what the data source
+    // said stays behind Show Details, for whoever sets it right.
+    if (outcome == TReportChild::Outcome::Refused)
+        Dialogs::messageDlg(error, Dialogs::Icon::Error, Dialogs::Ok);
+    else
+        Dialogs::show({QString(), errorBoxText(), Dialogs::Icon::Error, Dialogs::Ok, Dialogs::NoButton, error});
     return QString();
 }

@@ -3,12 +3,12 @@
 #include "clientshell/CheckPTF.h"
 #include "platform/FamilyKey.h"
 #include "clientshell/HelpFile.h"
+#include "clientshell/MenuBuilder.h"
 #include "clientshell/systems/HostSystems.h"
 #include "clientshell/SignOnQueries.h"
 #include "clientshell/TAboutForm.h"
 #include "clientshell/systems/TConnectForm.h"
 #include "clientshell/TSplashForm.h"
-#include "hostaccess/ActiveSystem.h"
 #include "hostaccess/ServerErrorBox.h"
 #include "hostaccess/TBsComm.h"
 #include "hostaccess/TBsSysList.h"
@@ -17,7 +17,6 @@
 #include "hostaccess/forms/TProgressForm.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
-#include "platform/InputFilter.h"
 #include "platform/Registry.h"
 
 #include <QApplication>
@@ -51,11 +50,8 @@ void showProgress(TProgressForm *progress, int position)
 // Fills the sign-on dialog from the system's key: last user, saved password.
 void fillSignOn(TLogin &login, Registry &systemKey)
 {
-    login.SysUser->setText(systemKey.readString(QStringLiteral("LASTUSER")));
-    login.SysPwd->setText(TLogin::Decrypt(systemKey));
+    login.offerSavedPassword(systemKey.readString(QStringLiteral("LASTUSER")), TLogin::Decrypt(systemKey));
     (login.SysUser->text().isEmpty() ? login.SysUser : login.SysPwd)->setFocus();
-    if (!login.SysPwd->text().isEmpty())
-        login.Remember->setChecked(true);
 }
 
 } // namespace
@@ -77,7 +73,6 @@ ShellWindow::ShellWindow(Texts texts, QWidget *parent)
     SystemList = new TBsSysList(this);
     SystemList->setObjectName(QStringLiteral("SystemList"));
     SystemList->hide();
-    ActiveSystem::setSystemList(SystemList);
 
     MainTimer = new QTimer(this);
     MainTimer->setObjectName(QStringLiteral("MainTimer"));
@@ -93,7 +88,6 @@ ShellWindow::ShellWindow(Texts texts, QWidget *parent)
 ShellWindow::~ShellWindow()
 {
     MainTimer->stop();
-    ActiveSystem::setSystemList(nullptr);
 }
 
 bool ShellWindow::isUsable() const
@@ -201,60 +195,61 @@ void ShellWindow::setUpEdition(const QString &edition, ProgramIcon::Program icon
     QApplication::setWindowIcon(ProgramIcon::of(icon));
 }
 
-QAction *ShellWindow::addCommand(QMenu *menu, const QString &name, const QString &caption,
-                                 std::function<void()> handler)
+QMenu *ShellWindow::addStandardMenu(const QString &name, const QString &caption, const QList<ToolCommand> &items)
 {
-    QAction *action = menu->addAction(caption);
-    action->setObjectName(name);
-    connect(action, &QAction::triggered, this, std::move(handler));
-    return action;
+    MenuBuilder(this).add(menuBar(), {ToolCommand::menu(name, caption, items)});
+    return menuBar()->actions().last()->menu();
 }
 
+// Of the shell's own commands, those that open a dialog wait for host work.
 QMenu *ShellWindow::createFileMenu()
 {
-    QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
-    file->setObjectName(QStringLiteral("File1"));
-    addCommand(file, QStringLiteral("Close1"), QStringLiteral("&Close"),
-               [this] { SpeedButton2Click(); });
-    addCommand(file, QStringLiteral("Connection1"), QStringLiteral("Change co&nnection"),
-               [this] { Connection1Click(); });
-    addCommand(file, QStringLiteral("PrintSetup1"), QStringLiteral("&Print setup"),
-               [this] { PrintSetup1Click(); });
-    addCommand(file, QStringLiteral("Exit1"), QStringLiteral("&Exit"), [this] { Exit1Click(); });
-    return file;
+    return addStandardMenu(
+        QStringLiteral("File1"), QStringLiteral("&File"),
+        {ToolCommand::command(QStringLiteral("Close1"), QStringLiteral("&Close"), [this] { SpeedButton2Click(); }),
+         ToolCommand::command(QStringLiteral("Connection1"), QStringLiteral("Change co&nnection"),
+                              [this] { Connection1Click(); })
+             .evenWhileBusy(),
+         ToolCommand::command(QStringLiteral("PrintSetup1"), QStringLiteral("&Print setup"),
+                              [this] { PrintSetup1Click(); }),
+         ToolCommand::command(QStringLiteral("Exit1"), QStringLiteral("&Exit"), [this] { Exit1Click(); })
+             .evenWhileBusy()});
 }
 
 QMenu *ShellWindow::createWindowMenu()
 {
-    m_windowMenu = menuBar()->addMenu(QStringLiteral("&Window"));
-    m_windowMenu->setObjectName(QStringLiteral("Window1"));
-    addCommand(m_windowMenu, QStringLiteral("Tile1"), QStringLiteral("&Tile"),
-               [this] { Tile1Click(); });
-    addCommand(m_windowMenu, QStringLiteral("Cascade1"), QStringLiteral("&Cascade"),
-               [this] { Cascade1Click(); });
-    addCommand(m_windowMenu, QStringLiteral("Arrange1"), QStringLiteral("&Arrange icons"),
-               [this] { Arrange1Click(); });
+    m_windowMenu = addStandardMenu(
+        QStringLiteral("Window1"), QStringLiteral("&Window"),
+        {ToolCommand::command(QStringLiteral("Tile1"), QStringLiteral("&Tile"), [this] { Tile1Click(); })
+             .evenWhileBusy(),
+         ToolCommand::command(QStringLiteral("Cascade1"), QStringLiteral("&Cascade"), [this] { Cascade1Click(); })
+             .evenWhileBusy(),
+         ToolCommand::command(QStringLiteral("Arrange1"), QStringLiteral("&Arrange icons"), [this] { Arrange1Click(); })
+             .evenWhileBusy()});
     connect(m_windowMenu, &QMenu::aboutToShow, this, &ShellWindow::FocusView);
     return m_windowMenu;
 }
 
 QMenu *ShellWindow::createHelpMenu()
 {
-    QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
-    help->setObjectName(QStringLiteral("Help1"));
-    addCommand(help, QStringLiteral("Contents1"), QStringLiteral("&Contents"),
-               [this] { Contents1Click(); });
-    addCommand(help, QStringLiteral("Searchforhelpon1"), QStringLiteral("&Search for help on..."),
-               [this] { Searchforhelpon1Click(); });
-    addCommand(help, QStringLiteral("Howtousehelp1"), QStringLiteral("&How to use help"),
-               [this] { Howtousehelp1Click(); });
-    return help;
+    return addStandardMenu(QStringLiteral("Help1"), QStringLiteral("&Help"),
+                           {ToolCommand::command(QStringLiteral("Contents1"), QStringLiteral("&Contents"),
+                                                 [this] { Contents1Click(); })
+                                .evenWhileBusy(),
+                            ToolCommand::command(QStringLiteral("Searchforhelpon1"),
+                                                 QStringLiteral("&Search for help on..."),
+                                                 [this] { Searchforhelpon1Click(); })
+                                .evenWhileBusy(),
+                            ToolCommand::command(QStringLiteral("Howtousehelp1"), QStringLiteral("&How to use help"),
+                                                 [this] { Howtousehelp1Click(); })
+                                .evenWhileBusy()});
 }
 
 void ShellWindow::addAbout(QMenu *help)
 {
-    help->addSeparator();
-    addCommand(help, QStringLiteral("About1"), QStringLiteral("&About"), [this] { About1Click(); });
+    MenuBuilder(this).add(help, {ToolCommand::separator(), ToolCommand::command(QStringLiteral("About1"),
+                                                                                QStringLiteral("&About"),
+                                                                                [this] { About1Click(); })});
 }
 
 void ShellWindow::MainTimerTimer()
@@ -297,16 +292,12 @@ bool ShellWindow::closeChildren()
 
 void ShellWindow::SpeedButton2Click()
 {
-    if (InputFilter::isInstalled())
-        return;
     if (QMdiSubWindow *active = MdiArea->activeSubWindow())
         active->close();
 }
 
 void ShellWindow::PrintSetup1Click()
 {
-    if (InputFilter::isInstalled())
-        return;
     QPageSetupDialog dialog(m_printer.get(), this);
     Dialogs::execModal(&dialog);
 }
@@ -378,8 +369,6 @@ void ShellWindow::Howtousehelp1Click()
 
 void ShellWindow::About1Click()
 {
-    if (InputFilter::isInstalled())
-        return;
     TAboutForm about(this);
     about.updateVers(m_levels);
     about.highlightEdition(m_texts.edition);

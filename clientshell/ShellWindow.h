@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clientshell/HostLevels.h"
+#include "clientshell/MenuEntry.h"
 #include "clientshell/PrivilegeGate.h"
 #include "clientshell/ShellSettings.h"
 #include "clientshell/ToolContext.h"
@@ -121,9 +122,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    // A menu command named `name` (its objectName) that runs `handler`.
-    QAction *addCommand(QMenu *menu, const QString &name, const QString &caption,
-                        std::function<void()> handler);
+    // A menu of the menu bar named `name` (its objectName) holding `items`.
+    QMenu *addStandardMenu(const QString &name, const QString &caption, const QList<ToolCommand> &items);
     bool FormCreate();
     void readSettings(const Registry &familyKey);
     bool FormCloseQuery();

@@ -8,7 +8,7 @@
 #include "hostaccess/TBsComm.h"
 #include "hostaccess/TBsResults.h"
 #include "hostaccess/TBsSysList.h"
-#include "hostaccess/TRunSql.h"
+#include "hostaccess/UnitOfWork.h"
 #include "hostaccess/wire/TBsDescriptor.h"
 #include "hostaccess/wire/WireConstants.h"
 #include "platform/Application.h"
@@ -250,19 +250,11 @@ QStringList TPrivForm::insertsFor(const QString &profile) const
 
 bool TPrivForm::runForProfile(const QString &profile, const QStringList &statements)
 {
-    TRunSql changes(m_connection);
-    changes.AutoCommit = false;
-    changes.ShowErrorMsg = false;
-    changes.AddSqlList(statements);
-    changes.Execute();
-    TRunSql end(m_connection);
-    end.AutoCommit = false;
-    end.AddSql(changes.ErrorOccurred() ? QStringLiteral("ROLLBACK") : QStringLiteral("COMMIT"));
-    end.Execute();
-    if (!changes.ErrorOccurred() && !end.ErrorOccurred())
+    const UnitOfWork::Outcome outcome = UnitOfWork::run(m_connection, statements, {.stopAtFailure = false});
+    if (outcome.committed)
         return true;
     Dialogs::messageDlg(QStringLiteral("The privileges of %1 could not be changed and stay as they were.\n\n%2")
-                            .arg(profile, changes.ErrorOccurred() ? changes.msg() : end.msg()),
+                            .arg(profile, outcome.message),
                         Dialogs::Icon::Error, Dialogs::Ok);
     return false;
 }

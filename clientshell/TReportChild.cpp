@@ -141,7 +141,8 @@ TReportChild::Outcome TReportChild::ActivateReport(const Request &request)
     loading.show();
     loading.setStatus(QStringLiteral("Loading report engine.  Please wait."));
 
-    Outcome outcome = Outcome::Failed;
+    // Nothing reaches the data source until the report's definition and table are sound.
+    Outcome outcome = Outcome::Refused;
     const QString table = tableFor(request);
     if (entry.file.isEmpty()) {
         m_error = QStringLiteral("No report file is registered for %1.").arg(request.name);

@@ -37,7 +37,8 @@ public:
     enum class Outcome {
         Shown,   // the preview shows the report
         Stopped, // nothing ran; the user has been told why
-        Failed,  // the report could not run: see lastError()
+        Refused, // nothing ran: no definition could be read, or the table is no name; see lastError()
+        Failed,  // the report's query could not run: see lastError()
     };
 
     explicit TReportChild(QWidget *parent = nullptr);

@@ -14,8 +14,6 @@ namespace {
 void prepare(TRunSql &queue, const QStringList &statements, Commit commit)
 {
     queue.NoCommit = commit == Commit::Each;
-    queue.AutoCommit = commit != Commit::Held;
-    queue.StopOnError = commit == Commit::Held;
     queue.AddSqlList(statements);
 }
 
@@ -88,10 +86,10 @@ Outcome commandQuietly(TBsComm *connection, const QStringList &commands)
     return outcomeOf(queue);
 }
 
-void onWorker(TBsComm *connection, const std::function<void()> &work, TProgressForm *progress)
+void onWorker(TBsComm *connection, const std::function<void()> &work, TProgressForm *progress, QWidget *parent)
 {
     const std::unique_ptr<QThread> worker(QThread::create(work));
-    HostWait::run(*worker, connection, progress);
+    HostWait::run(*worker, connection, parent, progress);
 }
 
 } // namespace HostQuery

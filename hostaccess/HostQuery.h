@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+class QWidget;
 class TBsComm;
 class TBsDescriptor;
 class TBsResults;
@@ -28,11 +29,11 @@ struct Outcome
     QString message; // the host's message
 };
 
-// How the statements of a queue are committed.
+// How the statements of a queue are committed (UnitOfWork holds the commit of
+// statements that take effect together).
 enum class Commit {
     AfterQueue, // a "COMMIT" follows the queue
     Each,       // each is committed at once (YKSQLEXEC0)
-    Held,       // none: the caller commits or rolls back; the first failure ends the queue
 };
 
 // The rows of an SQL select on `connection`: at most `rowLimit` when above 0, the
@@ -54,7 +55,9 @@ Outcome commandQuietly(TBsComm *connection, const QStringList &commands);
 
 // Runs `work` on a worker thread and returns once it is done; meanwhile the user
 // interface waits behind the input filter, and a wait that lasts offers to drop
-// `connection` (in `progress` when given). `work` must not touch widgets.
-void onWorker(TBsComm *connection, const std::function<void()> &work, TProgressForm *progress = nullptr);
+// `connection` (in `progress` when given, else in a box over the caller's window
+// `parent`). `work` must not touch widgets.
+void onWorker(TBsComm *connection, const std::function<void()> &work, TProgressForm *progress = nullptr,
+              QWidget *parent = nullptr);
 
 } // namespace HostQuery

@@ -1,6 +1,5 @@
 #include "hostaccess/HostWait.h"
 
-#include "hostaccess/ActiveSystem.h"
 #include "hostaccess/TBsComm.h"
 #include "hostaccess/forms/TProgressForm.h"
 #include "platform/Application.h"
@@ -34,16 +33,17 @@ QString HostWait::waitingText(const TBsComm &connection)
         .arg(connection.SystemName(), connection.ipAddress(), connection.port());
 }
 
-void HostWait::run(QThread &worker, TBsComm *connection, TProgressForm *progress,
+void HostWait::run(QThread &worker, TBsComm *connection, QWidget *parent, TProgressForm *progress,
                    InputFilter::Variant variant, ModalWait::Pumping pumping)
 {
     ModalWait wait(variant, pumping);
+    const QPointer<QWidget> owner = parent ? parent->window() : QApplication::activeWindow();
     QPointer<TProgressForm> box = progress;
     std::unique_ptr<TProgressForm> ownBox;
     if (connection && canOffer()) {
         wait.whenLasting(offerAfter, [&] {
             if (!box) {
-                ownBox = std::make_unique<TProgressForm>(ActiveSystem::mainWindow());
+                ownBox = std::make_unique<TProgressForm>(owner);
                 ownBox->setWindowTitle(Application::title());
                 box = ownBox.get();
             }

@@ -3,6 +3,7 @@
 #include "platform/ModalWait.h"
 
 class QThread;
+class QWidget;
 class TBsComm;
 class TProgressForm;
 
@@ -17,8 +18,9 @@ public:
     static constexpr int OfferAfterMs = 10000;
 
     // Starts `worker` and returns once it has finished. The progress box, when
-    // given, carries the offer.
-    static void run(QThread &worker, TBsComm *connection, TProgressForm *progress = nullptr,
+    // given, carries the offer; else a box of its own over the caller's window
+    // `parent` (none: the window active as the wait starts, where the user acted).
+    static void run(QThread &worker, TBsComm *connection, QWidget *parent, TProgressForm *progress = nullptr,
                     InputFilter::Variant variant = InputFilter::Variant::Standard,
                     ModalWait::Pumping pumping = ModalWait::Pumping::WaitForEach);
 

@@ -2,6 +2,7 @@
 
 #include "hostaccess/TBsResults.h"
 #include "platform/FamilyKey.h"
+#include "platform/FileText.h"
 #include "platform/Registry.h"
 
 #include <QFile>
@@ -18,18 +19,6 @@ const QString continuation = QStringLiteral("+");
 // Far beyond any layout: an SQL text the host takes is under 32 000 characters.
 constexpr qint64 MaxFileBytes = qint64(8) << 20;
 constexpr qsizetype MaxLineLength = 65536;
-
-// A value quoted in a message: enough to recognise it, never the whole of a long one.
-QString quotedValue(const QString &value)
-{
-    constexpr qsizetype shown = 40;
-    return u'"' + (value.size() > shown ? value.left(shown) + QStringLiteral("...") : value) + u'"';
-}
-
-bool isText(const QString &line)
-{
-    return std::none_of(line.cbegin(), line.cend(), [](QChar c) { return c.unicode() < 0x20 && c != u'\t'; });
-}
 
 QStringList textLines(const QString &text)
 {
@@ -86,7 +75,7 @@ public:
     // False with `error` set at a damaged line.
     bool readLine(const QString &line, int lineNumber, QString *error)
     {
-        if (line.size() > MaxLineLength || !isText(line)) {
+        if (line.size() > MaxLineLength || !FileText::isText(line)) {
             *error = QStringLiteral("The layout file %1 is damaged: line %2 %3.")
                          .arg(m_path)
                          .arg(lineNumber)
@@ -153,7 +142,7 @@ private:
             if (!ok) {
                 *error = QStringLiteral("The layout file %1 is damaged: the width %2 on "
                                         "line %3 is not a whole number.")
-                             .arg(m_path, quotedValue(value))
+                             .arg(m_path, FileText::quoted(value))
                              .arg(lineNumber);
                 return false;
             }

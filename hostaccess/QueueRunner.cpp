@@ -6,7 +6,7 @@
 void QueueRunner::run(QueueWorker &worker)
 {
     m_threadActive = true;
-    HostWait::run(worker, worker.connection());
+    HostWait::run(worker, worker.connection(), nullptr);
     m_threadActive = false;
     m_error = worker.ErrorOccurred();
     m_failedAt = worker.failedAt();

@@ -1,12 +1,13 @@
 #include "hostaccess/ServerErrorBox.h"
 
-#include "hostaccess/ActiveSystem.h"
 #include "hostaccess/TBsCall.h"
 #include "hostaccess/forms/TJoblogDetailsForm.h"
 #include "hostaccess/forms/TShowException.h"
 #include "hostaccess/wire/WireMessages.h"
 #include "platform/Dialogs.h"
 #include "platform/UiThread.h"
+
+#include <QApplication>
 
 namespace {
 
@@ -18,9 +19,10 @@ bool askHere(const QString &text)
     return Dialogs::execModal(&box) == QDialog::Accepted;
 }
 
+// Over the window the user works in, as every box is.
 void showJoblogHere(TBsComm *connection)
 {
-    TJoblogDetailsForm form(ActiveSystem::mainWindow(), connection);
+    TJoblogDetailsForm form(QApplication::activeWindow(), connection);
     Dialogs::execModal(&form);
 }
 

@@ -96,7 +96,7 @@ bool TBsResults::runWorker(TBsDescriptor *parms)
     Waiting waiting{&worker};
     m_waiting = &waiting;
     m_threadActive = true;
-    HostWait::run(worker, BsComm, nullptr, InputFilter::Variant::Standard, pumping);
+    HostWait::run(worker, BsComm, nullptr, nullptr, InputFilter::Variant::Standard, pumping);
     if (waiting.destroyed)
         return false;
     m_waiting = nullptr;
@@ -229,9 +229,12 @@ bool TBsResults::LoadFormat()
     if (DloPath.isEmpty())
         return true;
     QString error;
-    if (LayoutFile::read(DloPath, *this, &error))
+    if (LayoutFile::read(DloPath, *this, &error)) {
+        m_unreadFormat.clear();
         return true;
-    Dialogs::showMessage(error);
+    }
+    m_unreadFormat = DloPath;
+    Dialogs::showMessage(error + QStringLiteral(" Nothing is saved over it."));
     return false;
 }
 
@@ -239,6 +242,12 @@ bool TBsResults::SaveFormat()
 {
     if (DloPath.isEmpty())
         return true;
+    if (formatUnread()) {
+        Dialogs::showMessage(QStringLiteral("The layout was not saved: the layout file %1 could not be read, and is "
+                                            "left as it is.")
+                                 .arg(DloPath));
+        return false;
+    }
     QString error;
     if (LayoutFile::write(DloPath, *this, &error))
         return true;

@@ -112,10 +112,13 @@ public:
     static constexpr qsizetype ReadiedKeysBytes = qsizetype(4) << 20;
 
     // The layout file: SetDlo names it in the DLOPATH folder and loads it. A damaged
-    // or unwritable file is reported in a box; the functions then return false.
+    // or unwritable file is reported in a box; the functions then return false. A file
+    // that failed to load is never written over (what was read of it is not the whole
+    // layout): SaveFormat refuses, saying so, until it loads.
     bool SetDlo(const QString &fileName);
     bool LoadFormat();
     bool SaveFormat();
+    bool formatUnread() const { return !DloPath.isEmpty() && DloPath == m_unreadFormat; }
     static QString RtnVal(const QString &line);
 
     // The host program that runs an SQL text.
@@ -147,6 +150,7 @@ private:
     // What sorts read from the rows, for results of up to ReadiedSortRows rows; it
     // goes whenever the rows do, or more arrive.
     RowSort::Keys m_sortKeys;
+    QString m_unreadFormat; // the layout file whose load failed last
     bool m_threadActive = false;
     bool m_callFailed = false;
     bool m_failureShown = false;

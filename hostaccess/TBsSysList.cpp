@@ -47,7 +47,7 @@ bool TBsSysList::connectSystem(const QString &system, const QString &user,
     comm->setSystemName(system);
     comm->setUserId(user);
     comm->setPassword(password);
-    HostQuery::onWorker(comm.get(), [&comm] { comm->Connect(); }, progress);
+    HostQuery::onWorker(comm.get(), [&comm] { comm->Connect(); }, progress, this);
     if (!comm->Connected())
         return false;
 

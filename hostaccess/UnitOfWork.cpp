@@ -1,18 +1,39 @@
 #include "hostaccess/UnitOfWork.h"
 
-#include "hostaccess/HostQuery.h"
+#include "hostaccess/TRunSql.h"
+
+namespace {
+
+// Runs the statements with the commit held: nothing after the queue commits it.
+void runHeld(TRunSql &queue, const QStringList &statements, UnitOfWork::Options options)
+{
+    queue.AutoCommit = false;
+    queue.ShowErrorMsg = options.showErrors;
+    queue.StopOnError = options.stopAtFailure;
+    queue.AddSqlList(statements);
+    queue.Execute();
+}
+
+} // namespace
 
 UnitOfWork::Outcome UnitOfWork::run(TBsComm *connection, const QStringList &statements)
 {
-    using HostQuery::Commit;
-    const HostQuery::Outcome work = HostQuery::executeQuietly(connection, statements, Commit::Held);
-    const HostQuery::Outcome end = HostQuery::executeQuietly(
-        connection, {work.ok ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK")}, Commit::Held);
-    if (!work.ok)
-        return {false, work.failedAt < 0 ? QString() : statements.at(work.failedAt), work.message};
-    if (!end.ok)
-        return {false, QStringLiteral("COMMIT"), end.message};
-    return {true, QString(), QString()};
+    return run(connection, statements, Options());
+}
+
+UnitOfWork::Outcome UnitOfWork::run(TBsComm *connection, const QStringList &statements, Options options)
+{
+    TRunSql work(connection);
+    runHeld(work, statements, options);
+    TRunSql end(connection);
+    runHeld(end, {work.ErrorOccurred() ? QStringLiteral("ROLLBACK") : QStringLiteral("COMMIT")}, options);
+    if (work.ErrorOccurred()) {
+        const int failedAt = work.failedAt();
+        return {false, failedAt < 0 ? QString() : statements.at(failedAt), failedAt, work.msg()};
+    }
+    if (end.ErrorOccurred())
+        return {false, QStringLiteral("COMMIT"), -1, end.msg()};
+    return {true, QString(), -1, QString()};
 }
 
 QString UnitOfWork::failureText(const Outcome &outcome, const QString &head)

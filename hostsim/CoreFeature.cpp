@@ -6,6 +6,7 @@
 #include "hostsim/scheduler/ScheduleTables.h"
 #include "hostsim/scheduler/Scheduler.h"
 #include "hostsim/server/HostContext.h"
+#include "hostsim/server/RecordWriter.h"
 #include "hostsim/storage/HostNames.h"
 
 namespace {
@@ -32,9 +33,13 @@ bool CoreFeature::createTables(const HostStorage &storage, QString *error) const
 
 void CoreFeature::install(HostContext &host) const
 {
-    CorePrograms::addTo(host.programs());
-    host.hostCommands().add([](const HostCommand &command, CommandJob &) { return command.name() == QLatin1String("SBMJOB"); },
-                            Scheduler::submitJob);
-    host.addDefinitionObserver(std::make_shared<CatalogueUpkeep>());
+    HostRegistries &registries = host.registries();
+    CorePrograms::addTo(registries.programs());
+    registries.hostCommands().add(
+        [](const HostCommand &command, CommandJob &) { return command.name() == QLatin1String("SBMJOB"); },
+        Scheduler::submitJob);
+    registries.addDefinitionObserver(std::make_shared<CatalogueUpkeep>());
     guardProductTables(host.authority());
+    // Records kept before the last stop go into their libraries first.
+    registries.addStartTask([](HostContext &context, QStringList *warnings) { context.records().resume(warnings); });
 }

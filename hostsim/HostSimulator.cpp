@@ -85,7 +85,7 @@ HostSimulator::~HostSimulator()
 bool HostSimulator::initHost(const QString &dir, QString *error)
 {
     const auto host = withFeatures(dir, {});
-    return HostInitializer(host->storage(), host->programs().names(), features()).run(error);
+    return HostInitializer(host->storage(), host->registries().programs().names(), features()).run(error);
 }
 
 QString HostSimulator::programLibrary() { return HostNames::programLibrary; }
@@ -217,17 +217,17 @@ int HostSimulator::sessionCount() const { return m_server->sessionCount(); }
 JobTable &HostSimulator::jobs() { return m_context->jobs(); }
 QString HostSimulator::dataDir() const { return m_context->storage().dataDir(); }
 
-QList<ReceivedCall> HostSimulator::calls() const { return m_context->calls(); }
-QStringList HostSimulator::statements() const { return m_context->statements(); }
-QStringList HostSimulator::commands() const { return m_context->commands(); }
-void HostSimulator::clearLog() { m_context->clearLog(); }
-qint64 HostSimulator::heldBytes() const { return m_context->heldBytes(); }
+QList<ReceivedCall> HostSimulator::calls() const { return m_context->log().calls(); }
+QStringList HostSimulator::statements() const { return m_context->log().statements(); }
+QStringList HostSimulator::commands() const { return m_context->log().commands(); }
+void HostSimulator::clearLog() { m_context->log().clear(); }
+qint64 HostSimulator::heldBytes() const { return m_context->log().heldBytes(); }
 
 void HostSimulator::setSessionFactory(SessionFactory factory) { m_server->setSessionFactory(std::move(factory)); }
 
 void HostSimulator::registerProgram(const QString &name, HandlerFunction handler)
 {
-    m_context->programs().add(name, std::move(handler));
+    m_context->registries().programs().add(name, std::move(handler));
 }
 
 QueryResult HostSimulator::query(const QString &library, const QString &sql) const

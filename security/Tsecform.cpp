@@ -5,16 +5,11 @@
 #include "hostaccess/TBsResults.h"
 #include "hostaccess/UnitOfWork.h"
 #include "platform/Dialogs.h"
-#include "platform/InputFilter.h"
 #include "security/PolicyRows.h"
 #include "security/PolicyStatements.h"
 #include "security/TSecEditForm.h"
 
-#include <QAction>
 #include <QApplication>
-#include <QMenu>
-#include <QLayout>
-#include <QMenuBar>
 
 #include <set>
 
@@ -37,19 +32,10 @@ Tsecform::Tsecform(ToolContext context, QWidget *parent)
 
 void Tsecform::buildMenus()
 {
-    auto *menus = new QMenuBar(this);
-    menus->setObjectName(QStringLiteral("MainMenu1"));
-    layout()->setMenuBar(menus);
-    QMenu *security = menus->addMenu(QStringLiteral("&Security"));
-    security->setObjectName(QStringLiteral("Security1"));
-    QAction *deleteRows = action("Delete1", QStringLiteral("&Delete"), [this] { Delete1Click(); });
-    deleteRows->setShortcut(Qt::Key_Delete);
-    deleteRows->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    addAction(deleteRows);
-    security->addAction(action("Refresh1", QStringLiteral("&Refresh"), [this] { Refresh1Click(); }));
-    security->addSeparator();
-    security->addAction(action("Edit1", QStringLiteral("Start policy &editor"), [this] { Edit1Click(); }));
-    security->addAction(deleteRows);
+    createMenu(QStringLiteral("Security1"), QStringLiteral("&Security"),
+               {refreshCommand(QStringLiteral("Refresh1"), QStringLiteral("&Refresh")), ToolCommand::separator(),
+                editCommand(QStringLiteral("Edit1"), QStringLiteral("Start policy &editor")),
+                deleteCommand(QStringLiteral("Delete1"), QStringLiteral("&Delete")).withKeysAnywhere(Qt::Key_Delete)});
     createPopup(true);
     createToolBar(QStringLiteral("Refresh"));
 }
@@ -69,8 +55,6 @@ std::unique_ptr<PolicyEditForm> Tsecform::createEditor()
 
 void Tsecform::Delete1Click()
 {
-    if (InputFilter::isInstalled())
-        return;
     if (!m_context.allowed(QStringLiteral("EDITUASEC"),
                            QStringLiteral("You are not authorized to delete security policies.  Contact your "
                                           "administrator for authorization.")))

@@ -191,9 +191,7 @@ double click(TBsDataGrid &grid, int column)
 // The descending flag the next click on `column` will use.
 bool nextClickDescending(TBsDataGrid &grid, int column)
 {
-    const QHeaderView &header = *grid.horizontalHeader();
-    return !(header.isSortIndicatorShown() && header.sortIndicatorSection() == column
-             && header.sortIndicatorOrder() == Qt::DescendingOrder);
+    return !(grid.LastSortedColumnIndex() == column && grid.isDescending());
 }
 
 struct ShapeTimings

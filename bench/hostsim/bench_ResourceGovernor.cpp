@@ -2,12 +2,14 @@
 // assignments, with the ODBC policy manager installed and the policies reloaded, one
 // session whose user has a template assigned (thresholds its statements do not reach, so
 // that only the governing itself is measured: finding the template, the statement's
-// estimate, the job's defaults) and one session of a user with none run statements over
-// loopback against a table of 1,000,000 rows. Every statement's text is new, as an
-// application's are: four kinds of statement, each with values never sent before. The
-// first (cold) round starts on a host that has counted nothing, so it includes counting
-// the table. Rounds alternate which session runs first; prints the cold round, the median
-// and spread of the rest per statement, and their ratio round by round.
+// estimate, the job's defaults) and one session of a user with none run the same
+// statements over loopback, uncompressed, against a table of 1,000,000 rows. First every
+// statement is of a shape never sent before (its columns, conditions, ordering and limit
+// differ from every other's, so the governor explains each), then of four known shapes
+// with values never sent before (the governor finds the estimate it kept). The first
+// (cold) round starts on a host that has counted nothing, so it includes counting the
+// table. Rounds alternate which session runs first; prints the cold round, the median and
+// spread of the rest per statement, and their ratio round by round.
 //
 //   bench_ResourceGovernor [statements per round] [rounds] [rows]   (default 400, 15, 1000000)
 
@@ -25,8 +27,12 @@
 #include <QDateTime>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -50,14 +56,78 @@ const char *const kinds[] = {
     "SELECT SUM(AMOUNT) FROM QGPL.BIG WHERE CUSTNO = :CUST AND ID >= :ID",
 };
 
-// The text of the `n`th statement of the whole run: its kind and its values.
-QString statementText(qint64 n, qint64 rows)
+// The parts a statement of a new shape is put together from.
+const char *const columns[] = {"ID", "CUSTNO", "AMOUNT", "NOTE"};
+const char *const selections[] = {"ID = :ID", "CUSTNO = :CUST", "CUSTNO = :CUST AND AMOUNT > :AMOUNT",
+                                  "CUSTNO = :CUST AND ID >= :ID"};
+const char *const further[] = {"", " AND AMOUNT < :AMOUNT", " AND NOTE LIKE 'note :ID%'", " AND ID <> :ID"};
+const char *const orderings[] = {"", " ORDER BY ID", " ORDER BY AMOUNT DESC", " ORDER BY 1"};
+const char *const limits[] = {"", " LIMIT 10", " LIMIT 20", " LIMIT 50", " LIMIT 100", " LIMIT 200", " LIMIT 500"};
+
+QString withValues(QString text, qint64 n, qint64 rows)
 {
-    return QString::fromLatin1(kinds[n % 4])
-        .replace(QStringLiteral(":ID"), QString::number((n * 7919) % rows + 1))
+    return text.replace(QStringLiteral(":ID"), QString::number((n * 7919) % rows + 1))
         .replace(QStringLiteral(":CUST"), QString::number(n % (rows / 100) + 1))
         .replace(QStringLiteral(":AMOUNT"), QString::number(n % 997));
 }
+
+// The text of the `n`th statement of a known kind: its kind and its values.
+QString knownShape(qint64 n, qint64 rows)
+{
+    return withValues(QString::fromLatin1(kinds[n % 4]), n, rows);
+}
+
+// The `n`th statement of a new shape: its columns (an ordered choice of them), its
+// conditions, its ordering and its limit differ from those of every statement before.
+class NewShapes
+{
+public:
+    NewShapes()
+    {
+        // Every ordered choice of the columns, each at most once.
+        std::vector<QStringList> lists{{}};
+        for (size_t at = 0; at < lists.size(); ++at) {
+            for (const char *column : columns) {
+                if (!lists.at(at).contains(QLatin1String(column)))
+                    lists.push_back(QStringList(lists.at(at)) << QLatin1String(column));
+            }
+        }
+        lists.erase(lists.begin());
+        for (const QStringList &list : lists) {
+            for (int where = 0; where < 4; ++where)
+                for (int more = 0; more < 4; ++more)
+                    for (int order = 0; order < 4; ++order)
+                        for (int limit = 0; limit < 7; ++limit)
+                            m_shapes.push_back({list.join(QStringLiteral(", ")), where, more, order, limit});
+        }
+        // Shuffled once, the same way for every run.
+        std::mt19937 random(20261217);
+        std::shuffle(m_shapes.begin(), m_shapes.end(), random);
+    }
+
+    size_t size() const { return m_shapes.size(); }
+
+    QString text(qint64 n, qint64 rows) const
+    {
+        const Shape &shape = m_shapes.at(size_t(n) % m_shapes.size());
+        return withValues(QStringLiteral("SELECT %1 FROM QGPL.BIG WHERE %2%3%4%5")
+                              .arg(shape.columns, QLatin1String(selections[shape.where]),
+                                   QLatin1String(further[shape.more]), QLatin1String(orderings[shape.order]),
+                                   QLatin1String(limits[shape.limit])),
+                          n, rows);
+    }
+
+private:
+    struct Shape
+    {
+        QString columns;
+        int where;
+        int more;
+        int order;
+        int limit;
+    };
+    std::vector<Shape> m_shapes;
+};
 
 bool makeTable(HostSimulator &host, qint64 rows)
 {
@@ -124,24 +194,44 @@ bool prepare(HostSimulator &host, qint64 rows)
     return true;
 }
 
-// Seconds per statement of `count` new statements from the `next`th on, or -1 when one
-// failed.
-double run(HostClient &session, int count, qint64 *next, qint64 rows)
+// Seconds per statement of `texts`, or -1 when one failed.
+double run(HostClient &session, const QStringList &texts)
 {
-    QStringList texts;
-    for (int i = 0; i < count; ++i)
-        texts << statementText((*next)++, rows);
     bool failed = false;
     const double seconds = secondsOf([&] {
-        for (int i = 0; i < count && !failed; ++i) {
+        for (int i = 0; i < texts.size() && !failed; ++i) {
             const CallReply reply = session.select(texts.at(i));
             if (!reply.messages.isEmpty()) {
-                std::fprintf(stderr, "%s\n", qPrintable(reply.messages.join(u'|')));
+                std::fprintf(stderr, "%s: %s\n", qPrintable(texts.at(i)), qPrintable(reply.messages.join(u'|')));
                 failed = true;
             }
         }
     });
-    return failed ? -1 : seconds / count;
+    return failed ? -1 : seconds / double(texts.size());
+}
+
+// Rounds of the same statements for both sessions, in alternating order; false when a
+// statement failed.
+bool compare(const char *title, HostClient &governed, HostClient &free, int rounds,
+             const std::function<QStringList(int round)> &statements)
+{
+    Timings governedTimes;
+    Timings freeTimes;
+    for (int round = 0; round <= rounds; ++round) {
+        const QStringList texts = statements(round);
+        const bool governedFirst = round % 2 == 0;
+        const double first = run(governedFirst ? governed : free, texts);
+        const double second = run(governedFirst ? free : governed, texts);
+        if (first < 0 || second < 0)
+            return false;
+        governedTimes.add(governedFirst ? first : second);
+        freeTimes.add(governedFirst ? second : first);
+    }
+    std::printf("%s\n", title);
+    governedTimes.print("  a governed statement", 1e6, "us");
+    freeTimes.print("  an ungoverned statement", 1e6, "us");
+    Timings::printRatio("  governed / ungoverned", governedTimes, freeTimes);
+    return true;
 }
 
 } // namespace
@@ -164,24 +254,28 @@ int main(int argc, char **argv)
     if (!prepare(host, rows) || !signedOn(governed, host, QStringLiteral("GOVERNED"))
         || !signedOn(free, host, QStringLiteral("FREE")))
         return 1;
-    std::printf("%lld rows, %d new statements a round\n", rows, count);
-    Timings governedTimes;
-    Timings freeTimes;
-    qint64 next = 0;
-    for (int round = 0; round <= rounds; ++round) {
-        const bool governedFirst = round % 2 == 0;
-        const double first = run(governedFirst ? governed : free, count, &next, rows);
-        const double second = run(governedFirst ? free : governed, count, &next, rows);
-        if (first < 0 || second < 0)
-            return 1;
-        governedTimes.add(governedFirst ? first : second);
-        freeTimes.add(governedFirst ? second : first);
+    std::printf("%lld rows, %d statements a round, the same for both sessions\n", rows, count);
+    const NewShapes shapes;
+    if (size_t(count) * size_t(rounds + 1) > shapes.size()) {
+        std::fprintf(stderr, "at most %zu statements of new shapes\n", shapes.size());
+        return 1;
     }
-    governedTimes.print("a governed statement", 1e6, "us");
-    freeTimes.print("an ungoverned statement", 1e6, "us");
-    Timings::printRatio("governed / ungoverned", governedTimes, freeTimes);
-    std::printf("governed statements per second: %.0f, ungoverned: %.0f\n", 1.0 / governedTimes.median(),
-                1.0 / freeTimes.median());
+    const auto newShapes = [&](int round) {
+        QStringList texts;
+        for (int i = 0; i < count; ++i)
+            texts << shapes.text(qint64(round) * count + i, rows);
+        return texts;
+    };
+    qint64 next = 0;
+    const auto knownShapes = [&](int) {
+        QStringList texts;
+        for (int i = 0; i < count; ++i)
+            texts << knownShape(next++, rows);
+        return texts;
+    };
+    if (!compare("every statement of a new shape:", governed, free, rounds, newShapes)
+        || !compare("known shapes, new values:", governed, free, rounds, knownShapes))
+        return 1;
     // The governor did govern: its template's query time limit is the governed job's.
     for (const auto &job : host.jobs().list()) {
         const QString user = job->status().currentUser;

@@ -12,7 +12,6 @@
 #include "bench/common/Offscreen.h"
 #include "bench/common/Timings.h"
 #include "bench/monitor/ActiveUsersBench.h"
-#include "hostaccess/ActiveSystem.h"
 #include "hostaccess/SqlText.h"
 #include "hostaccess/TBsColumn.h"
 #include "hostaccess/TBsResults.h"
@@ -95,9 +94,9 @@ bool copyRows(HostSimulator &host, const TBsResults &rows, const QString &table)
     return true;
 }
 
-void selectAll(TBsResults &results, const QString &table)
+void selectAll(TBsComm *connection, TBsResults &results, const QString &table)
 {
-    results.BsComm = ActiveSystem::connection();
+    results.BsComm = connection;
     results.SqlPath = true;
     results.SqlStmt = QStringLiteral("SELECT * FROM QGPL.") + table;
     results.Refresh();
@@ -105,10 +104,10 @@ void selectAll(TBsResults &results, const QString &table)
 
 // Whether the plain select brings the list's fields: same names, kinds and lengths, so
 // that both move the same bytes.
-bool sameFields(const TBsResults &list, const QString &table)
+bool sameFields(TBsComm *connection, const TBsResults &list, const QString &table)
 {
     TBsResults plain;
-    selectAll(plain, table);
+    selectAll(connection, plain, table);
     if (plain.ColList.size() != list.ColList.size())
         return false;
     for (size_t i = 0; i < list.ColList.size(); ++i) {
@@ -137,7 +136,7 @@ bool measure(BenchHost &bench, int jobs, int rounds)
         std::printf("bench_ActiveUsers: the copy of the list could not be made\n");
         return false;
     }
-    if (!sameFields(*form.ActJobs->ResultSet(), table)) {
+    if (!sameFields(context.connection, *form.ActJobs->ResultSet(), table)) {
         std::printf("bench_ActiveUsers: the copy's fields differ from the list's\n");
         return false;
     }
@@ -161,7 +160,7 @@ bool measure(BenchHost &bench, int jobs, int rounds)
         }));
         plain.add(secondsOf([&] {
             TBsResults results;
-            selectAll(results, table);
+            selectAll(context.connection, results, table);
         }));
     }
     window.print("refresh: call, transfer, redraw", 1000.0, "ms");
@@ -180,7 +179,6 @@ int main(int argc, char *argv[])
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
     if (!bench.init() || !bench.start())
         return 1;
-    ActiveSystem::setSystemList(&bench.systems());
     Registry family;
     family.openKey(FamilyKey::path(), true);
     family.writeString(QStringLiteral("DLOPATH"), QStringLiteral(LAYOUTDIR "/"));
@@ -191,6 +189,5 @@ int main(int argc, char *argv[])
     bool measured = true;
     for (const int jobs : {100, 10000})
         measured = measure(bench, jobs, rounds) && measured;
-    ActiveSystem::setSystemList(nullptr);
     return measured ? 0 : 1;
 }

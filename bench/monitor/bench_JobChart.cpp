@@ -13,7 +13,6 @@
 #include "bench/common/Timings.h"
 #include "bench/monitor/ActiveUsersBench.h"
 #include "clientshell/widgets/TBsDataGrid.h"
-#include "hostaccess/ActiveSystem.h"
 #include "hostaccess/TBsResults.h"
 #include "hostaccess/TBsSysList.h"
 #include "hostsim/HostSimulator.h"
@@ -114,7 +113,6 @@ int main(int argc, char *argv[])
     const int rounds = argc > 2 ? std::max(1, atoi(argv[2])) : 9;
     if (!bench.init() || !bench.start())
         return 1;
-    ActiveSystem::setSystemList(&bench.systems());
     Registry family;
     family.openKey(FamilyKey::path(), true);
     family.writeString(QStringLiteral("DLOPATH"), QStringLiteral(LAYOUTDIR "/"));
@@ -123,6 +121,5 @@ int main(int argc, char *argv[])
         return Dialogs::Ok;
     });
     measure(bench, jobs, rounds);
-    ActiveSystem::setSystemList(nullptr);
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "clientshell/policies/PolicyListForm.h"
 
+#include "clientshell/MenuBuilder.h"
 #include "clientshell/policies/PolicyEditForm.h"
 #include "clientshell/widgets/TBsDataGrid.h"
 #include "hostaccess/TBsResults.h"
@@ -7,6 +8,7 @@
 #include "platform/InputFilter.h"
 
 #include <QAction>
+#include <QMenuBar>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QMenu>
@@ -66,23 +68,37 @@ void PolicyListForm::fitColumns()
     resize(std::max(width(), std::min(wanted, room)), height());
 }
 
-QAction *PolicyListForm::action(const char *name, const QString &text, std::function<void()> handler)
+ToolCommand PolicyListForm::refreshCommand(const QString &name, const QString &caption)
 {
-    auto *item = new QAction(text, this);
-    item->setObjectName(QString::fromLatin1(name));
-    connect(item, &QAction::triggered, this, std::move(handler));
-    return item;
+    return ToolCommand::command(name, caption, [this] { Refresh1Click(); });
+}
+
+ToolCommand PolicyListForm::editCommand(const QString &name, const QString &caption)
+{
+    return ToolCommand::command(name, caption, [this] { Edit1Click(); });
+}
+
+ToolCommand PolicyListForm::deleteCommand(const QString &name, const QString &caption)
+{
+    return ToolCommand::command(name, caption, [this] { Delete1Click(); });
+}
+
+void PolicyListForm::createMenu(const QString &name, const QString &caption, const QList<ToolCommand> &items)
+{
+    auto *menus = new QMenuBar(this);
+    menus->setObjectName(QStringLiteral("MainMenu1"));
+    layout()->setMenuBar(menus);
+    MenuBuilder(this).add(menus, {ToolCommand::menu(name, caption, items)});
 }
 
 void PolicyListForm::createPopup(bool separated)
 {
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    PopupMenu1->addAction(action("Edit2", QStringLiteral("Start policy &editor"), [this] { Edit1Click(); }));
-    PopupMenu1->addAction(action("Refresh2", QStringLiteral("&Refresh"), [this] { Refresh1Click(); }));
+    QList<ToolCommand> items{editCommand(QStringLiteral("Edit2"), QStringLiteral("Start policy &editor")),
+                             refreshCommand(QStringLiteral("Refresh2"), QStringLiteral("&Refresh"))};
     if (separated)
-        PopupMenu1->addSeparator();
-    PopupMenu1->addAction(action("Delete2", QStringLiteral("&Delete"), [this] { Delete1Click(); }));
+        items << ToolCommand::separator();
+    items << deleteCommand(QStringLiteral("Delete2"), QStringLiteral("&Delete"));
+    PopupMenu1 = MenuBuilder(this).popup(QStringLiteral("PopupMenu1"), items);
     m_view->setPopupMenu(PopupMenu1);
 }
 
@@ -90,19 +106,14 @@ void PolicyListForm::createToolBar(const QString &refreshHint)
 {
     auto *bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("ToolBar1"));
-    const auto button = [this, bar](const char *name, const QString &hint, QStyle::StandardPixmap icon,
-                                    std::function<void()> handler) {
-        QAction *item = bar->addAction(style()->standardIcon(icon), hint);
-        item->setObjectName(QString::fromLatin1(name));
-        item->setToolTip(hint);
-        connect(item, &QAction::triggered, this, std::move(handler));
-    };
-    button("SpeedButton1", QStringLiteral("Delete selected policies"), QStyle::SP_TrashIcon,
-           [this] { Delete1Click(); });
-    button("SpeedButton2", QStringLiteral("Start policy editor"), QStyle::SP_FileDialogDetailedView,
-           [this] { Edit1Click(); });
-    bar->addSeparator();
-    button("SpeedButton3", refreshHint, QStyle::SP_BrowserReload, [this] { Refresh1Click(); });
+    MenuBuilder(this).add(
+        bar, {ToolCommand::button(QStringLiteral("SpeedButton1"), QStringLiteral("Delete selected policies"),
+                                  QStyle::SP_TrashIcon, [this] { Delete1Click(); }),
+              ToolCommand::button(QStringLiteral("SpeedButton2"), QStringLiteral("Start policy editor"),
+                                  QStyle::SP_FileDialogDetailedView, [this] { Edit1Click(); }),
+              ToolCommand::separator(),
+              ToolCommand::button(QStringLiteral("SpeedButton3"), refreshHint, QStyle::SP_BrowserReload,
+                                  [this] { Refresh1Click(); })});
     static_cast<QVBoxLayout *>(layout())->addWidget(bar);
 }
 
@@ -149,23 +160,21 @@ void PolicyListForm::styleView()
     m_view->setFont(m_context.gridFont);
 }
 
+// An empty list opens the editor, unless host work runs meanwhile.
 void PolicyListForm::FormActivate()
 {
     styleView();
-    if (m_view->ResultSet()->rowCount() == 0 && isVisible())
+    if (m_view->ResultSet()->rowCount() == 0 && isVisible() && !InputFilter::isInstalled())
         Edit1Click();
 }
 
 void PolicyListForm::Refresh1Click()
 {
-    if (!InputFilter::isInstalled())
-        refreshList();
+    refreshList();
 }
 
 void PolicyListForm::Edit1Click()
 {
-    if (InputFilter::isInstalled())
-        return;
     if (!m_context.allowed(m_editRight.privilege, m_editRight.refusal))
         return;
     {

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "clientshell/MenuEntry.h"
 #include "clientshell/ToolContext.h"
 
 #include <QWidget>
 
-#include <functional>
 #include <memory>
 
 class PolicyEditForm;
@@ -41,8 +41,13 @@ protected:
     TBsDataGrid *createView(const QString &name, const QString &dloPath);
     // The grid placed under the menus, shown on the window's connection and filled.
     void showView();
-    // A command named `name` that runs `handler`.
-    QAction *action(const char *name, const QString &text, std::function<void()> handler);
+    // The list's commands, each named `name` with its caption; MenuBuilder holds them
+    // back while host work runs.
+    ToolCommand refreshCommand(const QString &name, const QString &caption);
+    ToolCommand editCommand(const QString &name, const QString &caption);
+    ToolCommand deleteCommand(const QString &name, const QString &caption);
+    // The list's menu bar with its one menu.
+    void createMenu(const QString &name, const QString &caption, const QList<ToolCommand> &items);
     // The grid's pop-up menu; `separated`: a separator above its delete.
     void createPopup(bool separated);
     // Delete, editor and refresh buttons; `refreshHint` is the refresh button's hint.

@@ -7,7 +7,7 @@
 #include "hostaccess/ObjectName.h"
 #include "hostaccess/TBsResults.h"
 #include "hostaccess/TGenId.h"
-#include "hostaccess/TRunSql.h"
+#include "hostaccess/UnitOfWork.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/Registry.h"
@@ -395,17 +395,8 @@ bool TScheduleEditor::fetchIds(const ScheduleTarget &target)
 // All statements or none: a failure rolls back what the others did.
 bool TScheduleEditor::runStatements(const QStringList &statements)
 {
-    if (statements.isEmpty())
-        return true;
-    TRunSql queue(m_connection);
-    queue.AutoCommit = false;
-    queue.AddSqlList(statements);
-    queue.Execute();
-    TRunSql end(m_connection);
-    end.AddSql(queue.ErrorOccurred() ? QStringLiteral("ROLLBACK") : QStringLiteral("COMMIT"));
-    end.AutoCommit = false;
-    end.Execute();
-    return !queue.ErrorOccurred() && !end.ErrorOccurred();
+    return statements.isEmpty()
+           || UnitOfWork::run(m_connection, statements, {.stopAtFailure = false, .showErrors = true}).committed;
 }
 
 bool TScheduleEditor::ApplyClick()

@@ -16,6 +16,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 
 namespace {
@@ -75,6 +76,7 @@ TBsDataGrid::TBsDataGrid(QWidget *parent)
     // A number is never shown cut: its column widens once the paint is over.
     cells->onNumberCut = [this](int column, int width) {
         QMetaObject::invokeMethod(this, [this, column, width] {
+            const QScopedValueRollback widening(m_widening, true);
             if (columnWidth(column) < width)
                 setColumnWidth(column, width);
         }, Qt::QueuedConnection);
@@ -96,8 +98,14 @@ TBsDataGrid::TBsDataGrid(QWidget *parent)
         if (m_results->readSortKeysAhead())
             m_sortReadying.start(0);
     });
+    // Only what the user resizes is written to the layout file: a drag on the header,
+    // or a double click on a section's edge.
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section) {
+        if (m_headerPressed && !m_widening)
+            m_draggedSections.insert(section);
+    });
     connect(horizontalHeader(), &QHeaderView::sectionHandleDoubleClicked, this,
-            &TBsDataGrid::columnWidthsChanged);
+            [this](int section) { columnWidthsChanged({section}); });
 }
 
 TBsDataGrid::~TBsDataGrid()
@@ -207,50 +215,67 @@ void TBsDataGrid::LoadData()
     m_sortReadying.start(SortReadyingDelay);
 }
 
+// The saved row is selected again and the saved top row put back at the top, without
+// scrolling to the selection: a list refreshed while the user looks elsewhere in it
+// stays where the user scrolled.
 void TBsDataGrid::reselectSavedRow()
 {
-    const std::optional<QStringList> saved = std::exchange(m_currentValues, std::nullopt);
-    if (DistinctColumns.isEmpty() || !saved || saved->size() != DistinctColumns.size())
+    const std::optional<SavedPlace> saved = std::exchange(m_savedPlace, std::nullopt);
+    if (!saved)
         return;
+    const int selected = rowWithKey(saved->selected);
+    const int top = rowWithKey(saved->top);
+    const int scroll = horizontalScrollBar()->value();
+    if (selected >= 0)
+        selectionModel()->setCurrentIndex(m_model->index(selected, 0),
+                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    // The scroll range follows the new rows once their layout has run.
+    executeDelayedItemsLayout();
+    verticalScrollBar()->setValue(top >= 0 ? top : saved->topRow);
+    horizontalScrollBar()->setValue(scroll);
+}
+
+std::optional<QStringList> TBsDataGrid::keyOf(int row) const
+{
+    if (row < 0 || row >= m_results->rowCount() || DistinctColumns.isEmpty())
+        return std::nullopt;
+    QStringList values;
+    for (const QString &name : DistinctColumns) {
+        const TBsColumn *column = m_results->FindColumn(name);
+        if (!column)
+            return std::nullopt;
+        values << m_results->value(*column, row);
+    }
+    return values;
+}
+
+int TBsDataGrid::rowWithKey(const std::optional<QStringList> &key) const
+{
+    if (!key)
+        return -1;
     std::vector<const TBsColumn *> columns;
     for (const QString &name : DistinctColumns) {
         const TBsColumn *column = m_results->FindColumn(name);
         if (!column)
-            return;
+            return -1;
         columns.push_back(column);
     }
+    if (columns.size() != size_t(key->size()))
+        return -1;
     for (int row = 0; row < m_results->rowCount(); ++row) {
         bool same = true;
         for (size_t i = 0; same && i < columns.size(); ++i)
-            same = m_results->value(*columns[i], row) == saved->at(qsizetype(i));
-        if (same) {
-            const QModelIndex cell = m_model->index(row, 0);
-            selectionModel()->setCurrentIndex(
-                cell, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-            scrollTo(cell, QAbstractItemView::EnsureVisible);
-            return;
-        }
+            same = m_results->value(*columns[i], row) == key->at(qsizetype(i));
+        if (same)
+            return row;
     }
+    return -1;
 }
 
 void TBsDataGrid::SaveSelectedItem()
 {
-    int row = selectedRow();
-    if (row < 0) {
-        // Nothing selected: the row at the top, when the list was scrolled down.
-        const int top = indexAt(QPoint(1, 1)).row();
-        row = top > 0 && top < m_results->rowCount() ? top : -1;
-    }
-    if (row < 0) {
-        m_currentValues.reset();
-        return;
-    }
-    QStringList values;
-    for (const QString &name : DistinctColumns) {
-        const TBsColumn *column = m_results->FindColumn(name);
-        values << (column ? m_results->value(*column, row) : QString());
-    }
-    m_currentValues = values;
+    const int top = verticalScrollBar()->value();
+    m_savedPlace = SavedPlace{keyOf(selectedRow()), keyOf(top), top};
 }
 
 int TBsDataGrid::selectedRow() const
@@ -372,7 +397,9 @@ void TBsDataGrid::SetSortIndicator(int index, int image)
     }
     m_lastSortedColumn = index;
     horizontalHeader()->setSortIndicatorShown(true);
-    horizontalHeader()->setSortIndicator(index, image == 0 ? Qt::DescendingOrder : Qt::AscendingOrder);
+    // The header draws its down mark for Qt's ascending order: the list's descending sort
+    // shows the mark pointing down, as its images do.
+    horizontalHeader()->setSortIndicator(index, image == 0 ? Qt::AscendingOrder : Qt::DescendingOrder);
 }
 
 void TBsDataGrid::BsColumnClick(int section)
@@ -389,6 +416,9 @@ void TBsDataGrid::BsColumnClick(int section)
     m_results->SortNumDescending(m_descending);
     m_results->SortColumn(column->DataPos, column);
     LoadData();
+    // A sort moves the rows: the selected one is shown where it went.
+    if (const int selected = selectedRow(); selected >= 0)
+        scrollTo(m_model->index(selected, 0), QAbstractItemView::EnsureVisible);
     horizontalScrollBar()->setValue(scroll);
     SetSortIndicator(section, m_imageToShow);
 }
@@ -478,21 +508,29 @@ void TBsDataGrid::EditValue()
 
 bool TBsDataGrid::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == horizontalHeader()->viewport() && event->type() == QEvent::MouseButtonRelease)
-        columnWidthsChanged();
+    if (watched == horizontalHeader()->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            m_headerPressed = true;
+            m_draggedSections.clear();
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            m_headerPressed = false;
+            columnWidthsChanged(std::exchange(m_draggedSections, {}));
+        }
+    }
     return UniformRowTable::eventFilter(watched, event);
 }
 
-void TBsDataGrid::columnWidthsChanged()
+// A layout file that could not be read keeps its widths: the load said so.
+void TBsDataGrid::columnWidthsChanged(const QSet<int> &sections)
 {
     bool changed = false;
-    for (int section = 0; section < m_model->columnCount(); ++section) {
+    for (int section : sections) {
         TBsColumn *column = m_model->column(section);
-        if (column->DspWidth != columnWidth(section)) {
+        if (column && column->DspWidth != columnWidth(section)) {
             column->DspWidth = columnWidth(section);
             changed = true;
         }
     }
-    if (changed)
+    if (changed && !m_results->formatUnread())
         SaveDloFormat();
 }

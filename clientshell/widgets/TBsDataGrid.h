@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 #include <QTimer>
 
@@ -86,6 +87,8 @@ public:
     // Puts sort mark `image` (0 descending, 1 ascending; -1 toggles as a header click
     // does) on list column `index` and takes it off the others.
     void SetSortIndicator(int index, int image);
+    // Keeps the user's place for the next LoadData: the selected row and the row at the
+    // top, by their DistinctColumns values (the top row by its number without them).
     void SaveSelectedItem();
 
     int LastSortedColumnIndex() const { return m_lastSortedColumn; }
@@ -116,9 +119,12 @@ private:
     int GetSortImageIndicator(int index);
     void PrepColumnDataForClipboard(const QPoint &pos);
     void addGridMenuItems();
-    void columnWidthsChanged();
+    // The user resized these list columns: their widths go to the layout file.
+    void columnWidthsChanged(const QSet<int> &sections);
     void reloadKeepingSelection();
     void reselectSavedRow();
+    std::optional<QStringList> keyOf(int row) const;
+    int rowWithKey(const std::optional<QStringList> &key) const;
     void copyListWidthsToColumns();
     void takeResults(TBsResults *results, bool owned);
 
@@ -132,7 +138,16 @@ private:
     static constexpr int SortReadyingDelay = 20; // ms
     QString m_dloName;
     QStringList m_checkBoxValues;
-    std::optional<QStringList> m_currentValues;
+    // The user's place before a reload, by the DistinctColumns values of the selected
+    // row and of the row at the top (its number too, for when it has gone or no columns
+    // tell the rows apart).
+    struct SavedPlace
+    {
+        std::optional<QStringList> selected;
+        std::optional<QStringList> top;
+        int topRow = 0;
+    };
+    std::optional<SavedPlace> m_savedPlace;
     QList<QIcon> m_images;
     QPointer<QMenu> m_popup;
     QString m_copiedText;
@@ -140,4 +155,8 @@ private:
     int m_lastSortedColumn = -1;
     bool m_descending = true;
     int m_imageToShow = 0;
+    // A mouse button is down on the header, and the sections it resized meanwhile.
+    bool m_headerPressed = false;
+    QSet<int> m_draggedSections;
+    bool m_widening = false; // a number too wide for its column widens it
 };

@@ -39,7 +39,7 @@ bool TBsObjCombo::loadList()
     const Application::BusyCursor busy;
     TObjLst worker(this);
     m_threadActive = true;
-    HostWait::run(worker, System);
+    HostWait::run(worker, System, this);
     if (!self)
         return false;
     m_threadActive = false;

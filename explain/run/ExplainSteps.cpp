@@ -89,6 +89,13 @@ QString sentText(const QString &statement)
     return text;
 }
 
+QString tooLong(qsizetype length)
+{
+    return QStringLiteral("The statement is %1 characters long; an explain takes at most %2. Nothing was sent.")
+        .arg(length)
+        .arg(MaxStatementLength);
+}
+
 bool isQuery(const QString &statement)
 {
     static const QRegularExpression query(QStringLiteral("^\\s*\\(*\\s*(SELECT|WITH|VALUES)\\b"),

@@ -24,6 +24,10 @@ QString statementText(const QString &text);
 QString withoutComments(const QString &text);
 // As sent: carriage returns, line feeds and a final semicolon become blanks.
 QString sentText(const QString &statement);
+// The longest statement YKEXPLAIN takes, as sent; and what is said of a longer one,
+// before anything is sent.
+constexpr int MaxStatementLength = 28000;
+QString tooLong(qsizetype length);
 // Whether the statement only reads (a query); the others are confirmed first.
 bool isQuery(const QString &statement);
 

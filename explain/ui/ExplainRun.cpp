@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int StatementLength = 28000;
-
 QStringList rowValues(const TBsResults &results, int row)
 {
     QStringList values;
@@ -36,12 +34,12 @@ void ExplainRun::run(const QString &sent, const ExplainOptions &options, const Q
 {
     HostQuery::command(m_connection, ExplainSteps::prepareCommands(options, as400Version));
 
-    qint16 length = qint16(qMin(sent.size(), qsizetype(StatementLength)));
+    qint16 length = qint16(qMin(sent.size(), qsizetype(ExplainSteps::MaxStatementLength)));
     QString text = sent;
     QString code = ExplainSteps::optionsCode(options);
     TBsDescriptor parms;
     parms.DefineParm(QStringLiteral("LEN"), &length, Wire::RemoteShort, 2, Wire::UsageIn);
-    parms.DefineParm(QStringLiteral("SQLTEXT"), &text, Wire::RemoteChar, StatementLength,
+    parms.DefineParm(QStringLiteral("SQLTEXT"), &text, Wire::RemoteChar, ExplainSteps::MaxStatementLength,
                      Wire::UsageIn);
     parms.DefineParm(QStringLiteral("OPTIONS"), &code, Wire::RemoteChar, 4, Wire::UsageIn);
     QElapsedTimer timer;

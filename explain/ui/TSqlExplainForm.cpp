@@ -1,5 +1,6 @@
 #include "explain/ui/TSqlExplainForm.h"
 
+#include "clientshell/MenuBuilder.h"
 #include "clientshell/widgets/TBsDataGrid.h"
 #include "clientshell/widgets/TBsObjCombo.h"
 #include "explain/run/ExplainSteps.h"
@@ -21,7 +22,6 @@
 #include "hostaccess/HostQuery.h"
 #include "platform/Application.h"
 #include "platform/PcFileDialog.h"
-#include "platform/InputFilter.h"
 #include "hostaccess/SqlText.h"
 #include "hostaccess/TBsResults.h"
 #include "platform/Dialogs.h"
@@ -69,32 +69,40 @@ TSqlExplainForm::~TSqlExplainForm()
     SaveSettings();
 }
 
-QAction *TSqlExplainForm::command(const QString &name, const QString &caption, void (TSqlExplainForm::*handler)())
+ToolCommand TSqlExplainForm::command(const QString &name, const QString &caption, void (TSqlExplainForm::*handler)())
 {
-    auto *action = new QAction(caption, this);
-    action->setObjectName(name);
-    connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
-    return action;
+    return ToolCommand::command(name, caption, [this, handler] { (this->*handler)(); });
 }
 
 void TSqlExplainForm::createControls()
 {
     auto *tools = addToolBar(QStringLiteral("Explain"));
     tools->setObjectName(QStringLiteral("ToolBar1"));
-    tools->addAction(command(QStringLiteral("ToolButton20"), QStringLiteral("Import from PC file"), &TSqlExplainForm::ToolButton20Click));
-    tools->addAction(command(QStringLiteral("ToolButton23"), QStringLiteral("Import from AS/400 object"), &TSqlExplainForm::ToolButton23Click));
-    tools->addAction(command(QStringLiteral("SpeedButton9"), QStringLiteral("Import from database profile"), &TSqlExplainForm::SpeedButton9Click));
-    tools->addSeparator();
-    tools->addAction(command(QStringLiteral("ToolButton21"), QStringLiteral("Save to PC file"), &TSqlExplainForm::ToolButton21Click));
-    tools->addSeparator();
-    tools->addAction(command(QStringLiteral("ToolButton8"), QStringLiteral("Run query"), &TSqlExplainForm::ToolButton8Click));
-    tools->addAction(command(QStringLiteral("ToolButton2"), QStringLiteral("Show SQL Plan"), &TSqlExplainForm::ToolButton2Click));
-    tools->addSeparator();
-    tools->addAction(command(QStringLiteral("SpeedButton1"), QStringLiteral("Create index"), &TSqlExplainForm::SpeedButton1Click));
-    tools->addSeparator();
-    tools->addAction(command(QStringLiteral("ToolButton4"), QStringLiteral("SQL options"), &TSqlExplainForm::ToolButton4Click));
-    tools->addSeparator();
-    tools->addAction(command(QStringLiteral("ToolButton18"), QStringLiteral("Clear SQL"), &TSqlExplainForm::ToolButton18Click));
+    const MenuBuilder commands(this);
+    const ToolCommand separator = ToolCommand::separator();
+    commands.add(tools, {command(QStringLiteral("ToolButton20"), QStringLiteral("Import from PC file"),
+                                 &TSqlExplainForm::ToolButton20Click),
+                         command(QStringLiteral("ToolButton23"), QStringLiteral("Import from AS/400 object"),
+                                 &TSqlExplainForm::ToolButton23Click),
+                         command(QStringLiteral("SpeedButton9"), QStringLiteral("Import from database profile"),
+                                 &TSqlExplainForm::SpeedButton9Click),
+                         separator,
+                         command(QStringLiteral("ToolButton21"), QStringLiteral("Save to PC file"),
+                                 &TSqlExplainForm::ToolButton21Click),
+                         separator,
+                         command(QStringLiteral("ToolButton8"), QStringLiteral("Run query"),
+                                 &TSqlExplainForm::ToolButton8Click),
+                         command(QStringLiteral("ToolButton2"), QStringLiteral("Show SQL Plan"),
+                                 &TSqlExplainForm::ToolButton2Click),
+                         separator,
+                         command(QStringLiteral("SpeedButton1"), QStringLiteral("Create index"),
+                                 &TSqlExplainForm::SpeedButton1Click),
+                         separator,
+                         command(QStringLiteral("ToolButton4"), QStringLiteral("SQL options"),
+                                 &TSqlExplainForm::ToolButton4Click),
+                         separator,
+                         command(QStringLiteral("ToolButton18"), QStringLiteral("Clear SQL"),
+                                 &TSqlExplainForm::ToolButton18Click)});
 
     auto *splitter = new QSplitter(Qt::Vertical, this);
     splitter->setObjectName(QStringLiteral("Splitter1"));
@@ -102,13 +110,15 @@ void TSqlExplainForm::createControls()
     m_sqlText->setObjectName(QStringLiteral("SQLText"));
     m_sqlText->setAcceptRichText(false);
     m_sqlText->setContextMenuPolicy(Qt::ActionsContextMenu);
-    m_sqlText->addAction(command(QStringLiteral("ShowSQLplan1"), QStringLiteral("&Show SQL plan"), &TSqlExplainForm::ToolButton2Click));
-    m_sqlText->addAction(command(QStringLiteral("Runquery1"), QStringLiteral("&Run query"), &TSqlExplainForm::ToolButton8Click));
-    auto *separator = new QAction(m_sqlText);
-    separator->setSeparator(true);
-    m_sqlText->addAction(separator);
-    m_sqlText->addAction(command(QStringLiteral("ImportfromPCfile1"), QStringLiteral("&Import from PC file"), &TSqlExplainForm::ToolButton20Click));
-    m_sqlText->addAction(command(QStringLiteral("ImportfromAS4001"), QStringLiteral("Import from &AS/400"), &TSqlExplainForm::ToolButton23Click));
+    commands.add(m_sqlText, {command(QStringLiteral("ShowSQLplan1"), QStringLiteral("&Show SQL plan"),
+                                     &TSqlExplainForm::ToolButton2Click),
+                             command(QStringLiteral("Runquery1"), QStringLiteral("&Run query"),
+                                     &TSqlExplainForm::ToolButton8Click),
+                             separator,
+                             command(QStringLiteral("ImportfromPCfile1"), QStringLiteral("&Import from PC file"),
+                                     &TSqlExplainForm::ToolButton20Click),
+                             command(QStringLiteral("ImportfromAS4001"), QStringLiteral("Import from &AS/400"),
+                                     &TSqlExplainForm::ToolButton23Click)});
     // Ctrl+V and Shift+Insert paste through the colouring while the pane has the focus.
     m_colours = new SqlPaneColours(m_sqlText, [this] { return m_options.SyntaxColor; });
     m_loadPanel = new QLabel(QStringLiteral("Loading SQL.  Please wait."), m_sqlText);
@@ -146,25 +156,41 @@ void TSqlExplainForm::createControls()
 
 void TSqlExplainForm::createMenus()
 {
-    QMenu *sql = menuBar()->addMenu(QStringLiteral("&SQL"));
-    sql->addAction(command(QStringLiteral("ImportPCfile1"), QStringLiteral("Import &PC file"), &TSqlExplainForm::ToolButton20Click));
-    sql->addAction(command(QStringLiteral("ImportfromAS4002"), QStringLiteral("Import from AS/400"), &TSqlExplainForm::ToolButton23Click));
-    sql->addAction(command(QStringLiteral("Importdatabaseprofileinformation1"), QStringLiteral("Import &database profile information"), &TSqlExplainForm::SpeedButton9Click));
-    sql->addAction(command(QStringLiteral("ImportanexistingSQLplan1"), QStringLiteral("&Import an existing SQL plan"), &TSqlExplainForm::ImportanexistingSQLplan1Click));
-    sql->addSeparator();
-    sql->addAction(command(QStringLiteral("SaveSQLtexttoPCfile1"), QStringLiteral("&Save SQL text to PC file"), &TSqlExplainForm::ToolButton21Click));
-    sql->addAction(command(QStringLiteral("SaveSQLplan1"), QStringLiteral("Save current S&QL plan"), &TSqlExplainForm::SaveSQLplan1Click));
-    sql->addSeparator();
-    sql->addAction(command(QStringLiteral("NewSQLwindow1"), QStringLiteral("&New SQL window"), &TSqlExplainForm::NewSQLwindow1Click));
-    sql->addSeparator();
-    sql->addAction(command(QStringLiteral("ClearSQLwindow1"), QStringLiteral("&Clear SQL window"), &TSqlExplainForm::ToolButton18Click));
-    QMenu *explain = menuBar()->addMenu(QStringLiteral("&Explain"));
-    explain->addAction(command(QStringLiteral("ShowSQLPlan1"), QStringLiteral("Show SQL &Plan"), &TSqlExplainForm::ToolButton2Click));
-    explain->addAction(command(QStringLiteral("ShowResults1"), QStringLiteral("Show &Results"), &TSqlExplainForm::ToolButton8Click));
-    explain->addSeparator();
-    explain->addAction(command(QStringLiteral("Createindex1"), QStringLiteral("Create &index"), &TSqlExplainForm::SpeedButton1Click));
-    explain->addSeparator();
-    explain->addAction(command(QStringLiteral("Options1"), QStringLiteral("&Options"), &TSqlExplainForm::ToolButton4Click));
+    const ToolCommand separator = ToolCommand::separator();
+    MenuBuilder(this).add(
+        menuBar(),
+        {ToolCommand::menu(
+             QString(), QStringLiteral("&SQL"),
+             {command(QStringLiteral("ImportPCfile1"), QStringLiteral("Import &PC file"),
+                      &TSqlExplainForm::ToolButton20Click),
+              command(QStringLiteral("ImportfromAS4002"), QStringLiteral("Import from AS/400"),
+                      &TSqlExplainForm::ToolButton23Click),
+              command(QStringLiteral("Importdatabaseprofileinformation1"),
+                      QStringLiteral("Import &database profile information"), &TSqlExplainForm::SpeedButton9Click),
+              command(QStringLiteral("ImportanexistingSQLplan1"), QStringLiteral("&Import an existing SQL plan"),
+                      &TSqlExplainForm::ImportanexistingSQLplan1Click),
+              separator,
+              command(QStringLiteral("SaveSQLtexttoPCfile1"), QStringLiteral("&Save SQL text to PC file"),
+                      &TSqlExplainForm::ToolButton21Click),
+              command(QStringLiteral("SaveSQLplan1"), QStringLiteral("Save current S&QL plan"),
+                      &TSqlExplainForm::SaveSQLplan1Click),
+              separator,
+              command(QStringLiteral("NewSQLwindow1"), QStringLiteral("&New SQL window"),
+                      &TSqlExplainForm::NewSQLwindow1Click),
+              separator,
+              command(QStringLiteral("ClearSQLwindow1"), QStringLiteral("&Clear SQL window"),
+                      &TSqlExplainForm::ToolButton18Click)}),
+         ToolCommand::menu(
+             QString(), QStringLiteral("&Explain"),
+             {command(QStringLiteral("ShowSQLPlan1"), QStringLiteral("Show SQL &Plan"),
+                      &TSqlExplainForm::ToolButton2Click),
+              command(QStringLiteral("ShowResults1"), QStringLiteral("Show &Results"),
+                      &TSqlExplainForm::ToolButton8Click),
+              separator,
+              command(QStringLiteral("Createindex1"), QStringLiteral("Create &index"),
+                      &TSqlExplainForm::SpeedButton1Click),
+              separator,
+              command(QStringLiteral("Options1"), QStringLiteral("&Options"), &TSqlExplainForm::ToolButton4Click)})});
 }
 
 void TSqlExplainForm::ShowAssist()
@@ -268,10 +294,12 @@ bool TSqlExplainForm::explainStatement()
     case ExplainSteps::CommandWord::None:
         break;
     }
-    if (InputFilter::isInstalled())
-        return false;
     if (const QString problem = m_options.check(); !problem.isEmpty()) {
         Dialogs::showMessage(problem);
+        return false;
+    }
+    if (const qsizetype length = ExplainSteps::sentText(statement).size(); length > ExplainSteps::MaxStatementLength) {
+        Dialogs::showMessage(ExplainSteps::tooLong(length));
         return false;
     }
     if (!ExplainSteps::isQuery(statement)
@@ -349,7 +377,7 @@ void TSqlExplainForm::MsgClick()
 
 void TSqlExplainForm::ToolButton8Click()
 {
-    if (InputFilter::isInstalled() || !mayAnalyze())
+    if (!mayAnalyze())
         return;
     const bool estimate = m_options.Estimate;
     m_options.Estimate = true;
@@ -372,8 +400,7 @@ void TSqlExplainForm::ToolButton8Click()
 
 void TSqlExplainForm::ToolButton18Click()
 {
-    if (!InputFilter::isInstalled())
-        m_sqlText->clear();
+    m_sqlText->clear();
 }
 
 void TSqlExplainForm::NewSQLwindow1Click()
@@ -390,7 +417,7 @@ void TSqlExplainForm::ClearPlan()
 
 void TSqlExplainForm::SpeedButton1Click()
 {
-    if (InputFilter::isInstalled() || !mayCreateIndexes())
+    if (!mayCreateIndexes())
         return;
     openIndexDialog({}, QString());
 }
@@ -468,8 +495,6 @@ void TSqlExplainForm::appendImport(const QString &heading, const QStringList &li
 
 void TSqlExplainForm::ToolButton20Click()
 {
-    if (InputFilter::isInstalled())
-        return;
     const QString path = SqlTextFile::askOpen(this);
     if (path.isEmpty())
         return;
@@ -487,8 +512,6 @@ void TSqlExplainForm::ToolButton20Click()
 
 void TSqlExplainForm::ToolButton21Click()
 {
-    if (InputFilter::isInstalled())
-        return;
     const QString path = SqlTextFile::askSave(this, m_defaultFileName);
     if (path.isEmpty())
         return;
@@ -508,8 +531,6 @@ PcFileDialog::Kind planFile(const QString &title)
 
 void TSqlExplainForm::SaveSQLplan1Click()
 {
-    if (InputFilter::isInstalled())
-        return;
     const QString path = PcFileDialog::askSave(this, planFile(QStringLiteral("Save SQL plan")), QStringLiteral("SQLPLAN.SQP"));
     if (path.isEmpty())
         return;
@@ -521,8 +542,6 @@ void TSqlExplainForm::SaveSQLplan1Click()
 // nor the estimated time of this window's last explain, which belong to another statement.
 void TSqlExplainForm::ImportanexistingSQLplan1Click()
 {
-    if (InputFilter::isInstalled())
-        return;
     const QString path = PcFileDialog::askOpen(this, planFile(QStringLiteral("Import saved SQL plan")));
     if (path.isEmpty())
         return;
@@ -549,7 +568,7 @@ void TSqlExplainForm::ImportanexistingSQLplan1Click()
 
 void TSqlExplainForm::ToolButton23Click()
 {
-    if (InputFilter::isInstalled() || !mayImport())
+    if (!mayImport())
         return;
     showLoadPanel(true);
     SetLibList();
@@ -599,7 +618,7 @@ bool TSqlExplainForm::LoadDbSql(const QString &select, int rowLimit)
 
 void TSqlExplainForm::SpeedButton9Click()
 {
-    if (InputFilter::isInstalled() || !mayImport())
+    if (!mayImport())
         return;
     showLoadPanel(true);
     SetLibList();
@@ -617,8 +636,6 @@ void TSqlExplainForm::SpeedButton9Click()
 
 void TSqlExplainForm::ToolButton4Click()
 {
-    if (InputFilter::isInstalled())
-        return;
     TSqlOptForm dialog({&m_options, m_sqlText, m_context.as400Version, m_context.programLibrary, m_context.dataLibrary,
                         m_context.connection},
                        this);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clientshell/IdxListRow.h"
+#include "clientshell/MenuEntry.h"
 #include "clientshell/ToolContext.h"
 #include "explain/run/ExplainOptions.h"
 #include "explain/input/PlanContext.h"
@@ -82,7 +83,7 @@ protected:
 private:
     void createControls();
     void createMenus();
-    QAction *command(const QString &name, const QString &caption, void (TSqlExplainForm::*handler)());
+    ToolCommand command(const QString &name, const QString &caption, void (TSqlExplainForm::*handler)());
     QString statementText() const;
     bool mayAnalyze() const;
     bool mayImport() const;

@@ -441,7 +441,7 @@ void TJoblogDetailsForm::loadFrom(TBsComm *system)
     bool failed = true;
     HostQuery::onWorker(system, [&] {
         failed = callJoblog(system, messageCount, job, records);
-    }, Progress);
+    }, Progress, this);
     for (const QString &record : std::as_const(records))
         LoadJoblogDetails(record);
     if (failed) {

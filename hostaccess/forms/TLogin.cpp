@@ -60,6 +60,30 @@ TLogin::TLogin(QWidget *parent)
 
     connect(Button1, &QPushButton::clicked, this, &TLogin::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TLogin::Button2Click);
+    connect(SysUser, &QLineEdit::textEdited, this, &TLogin::userEdited);
+}
+
+void TLogin::offerSavedPassword(const QString &user, const QString &password)
+{
+    m_savedUser = user;
+    m_savedPassword = password;
+    SysUser->setText(user);
+    userEdited(user);
+}
+
+void TLogin::userEdited(const QString &user)
+{
+    if (m_savedPassword.isEmpty())
+        return;
+    const bool own = user == m_savedUser;
+    if (own)
+        SysPwd->setText(m_savedPassword);
+    else if (SysPwd->text() == m_savedPassword)
+        SysPwd->clear();
+    else
+        return;
+    if (Remember->isEnabled())
+        Remember->setChecked(own);
 }
 
 QWidget *TLogin::createLoginPage()

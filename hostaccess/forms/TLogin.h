@@ -41,6 +41,11 @@ public:
     // True after creation; the system list clears it when it runs the dialog.
     bool ChangeSys = true;
 
+    // Puts `user` and the password saved for that user in the fields, with "&Save
+    // password" ticked. A saved password is that user's alone: while another user name
+    // is typed, the password field is emptied and the box unticked (unless it is forced).
+    void offerSavedPassword(const QString &user, const QString &password);
+
     // Connect: may also be called without showing the dialog.
     void Button1Click();
     void Button2Click();
@@ -64,6 +69,9 @@ private:
     QWidget *createLoginPage();
     QWidget *createConnectPage();
     void rememberCredentials();
+    void userEdited(const QString &user);
 
     QTabWidget *m_pages = nullptr;
+    QString m_savedUser;
+    QString m_savedPassword;
 };

@@ -17,9 +17,9 @@ bool AdvisorFeature::createTables(const HostStorage &storage, QString *error) co
 void AdvisorFeature::install(HostContext &host) const
 {
     // The analyses use the tables' counts the host keeps.
-    host.hostCommands().add([](const HostCommand &command, CommandJob &) { return AdviseCommand::handles(command); },
-                            [](const HostCommand &command, CommandJob &job, HostMessage *error) {
-                                return AdviseCommand(job.host.storage(), job.sql, job.host.tableCounts())
-                                    .run(command, error);
-                            });
+    host.registries().hostCommands().add(
+        [](const HostCommand &command, CommandJob &) { return AdviseCommand::handles(command); },
+        [](const HostCommand &command, CommandJob &job, HostMessage *error) {
+            return AdviseCommand(job.host.storage(), job.sql, job.host.tableCounts()).run(command, error);
+        });
 }

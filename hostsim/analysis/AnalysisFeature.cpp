@@ -13,5 +13,5 @@ bool AnalysisFeature::createTables(const HostStorage &storage, QString *error) c
 
 void AnalysisFeature::install(HostContext &host) const
 {
-    host.procedures().add(AnalysisProcedures::dropRoutine, &AnalysisProcedures::run);
+    host.registries().procedures().add(AnalysisProcedures::dropRoutine, &AnalysisProcedures::run);
 }

@@ -59,6 +59,7 @@ bool AuditFeature::createTables(const HostStorage &storage, QString *error) cons
 
 void AuditFeature::install(HostContext &host) const
 {
+    HostRegistries &registries = host.registries();
     // Monitoring policies change only for those who hold the privilege, or the security
     // officer, whatever the client checked.
     host.authority().guardTable(HostNames::dataLibrary, QStringLiteral("YKMONAUD"), auditPrivilege(),
@@ -70,14 +71,15 @@ void AuditFeature::install(HostContext &host) const
     host.authority().guardRecords(HostNames::dataLibrary, QStringLiteral("YKAUDJOBL"), {auditPrivilege()});
     // The policies are applied as the last reload (YKAUDOPR "MONITOR" or "*ALL") read them.
     const auto book = std::make_shared<AuditBook>();
-    const auto reload = std::dynamic_pointer_cast<PolicyReloadProgram>(host.programs().find(QStringLiteral("YKAUDOPR")));
+    const auto reload
+        = std::dynamic_pointer_cast<PolicyReloadProgram>(registries.programs().find(QStringLiteral("YKAUDOPR")));
     Q_ASSERT(reload); // the policies feature is installed first
     reload->addReloader(QStringLiteral("MONITOR"), [book](SqliteConnection &connection, const QString &profile,
                                                           QString *error) {
         return book->reload(connection, profile, error);
     });
-    host.addRequestGuard([book](HostSession &session) { return std::make_unique<AuditGuard>(session, book); });
-    host.addStartTask([](HostContext &context, QStringList *warnings) {
+    registries.addRequestGuard([book](HostSession &session) { return std::make_unique<AuditGuard>(session, book); });
+    registries.addStartTask([](HostContext &context, QStringList *warnings) {
         QString error;
         if (!addProfileColumn(context.storage(), &error))
             *warnings << QStringLiteral("The kept job logs could not be brought up to date: %1").arg(error);

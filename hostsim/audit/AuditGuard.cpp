@@ -4,6 +4,7 @@
 #include "hostsim/policies/PolicyGuard.h"
 #include "hostsim/server/HostContext.h"
 #include "hostsim/server/HostSession.h"
+#include "hostsim/server/RecordWriter.h"
 #include "hostsim/users/UserStore.h"
 
 #include <QDebug>
@@ -22,11 +23,16 @@ QString AuditGuard::group()
 
 RequestGuard::Admission AuditGuard::admit(const CallRequest &request)
 {
-    m_records.flush();
+    audit(request);
+    return m_records.keep({});
+}
+
+void AuditGuard::audit(const CallRequest &request)
+{
     const auto verdict = m_book->find(m_session.userId(), group(), PolicyGuard::databaseServer(),
-                                      m_session.context().clockTime());
+                                      m_session.context().clock().time());
     if (!verdict.policy)
-        return {};
+        return;
     const MonitoringPolicy &policy = *verdict.policy;
     if (!m_started)
         startAudit(policy);
@@ -36,7 +42,6 @@ RequestGuard::Admission AuditGuard::admit(const CallRequest &request)
                                QStringLiteral("*INFO"));
     if (policy.requestsInJobLog || policy.auditStatements)
         log(policy, QStringLiteral("REQUEST"), text);
-    return {};
 }
 
 void AuditGuard::startAudit(const MonitoringPolicy &policy)
@@ -58,20 +63,17 @@ void AuditGuard::startAudit(const MonitoringPolicy &policy)
 
 void AuditGuard::log(const MonitoringPolicy &policy, const QString &kind, const QString &text)
 {
-    QString error;
-    const AuditLog::Entry entry{m_session.context().clockTime(), m_session.userId(), m_session.jobName(),
-                                policy.exitType, policy.accountingCode, kind, text};
-    if (!AuditLog::add(m_records, entry, &error))
-        m_session.jobLog().add({QStringLiteral("CPF9898"), QStringLiteral("Audit not logged: %1").arg(error)});
+    m_records.add(AuditLog::row({m_session.context().clock().time(), m_session.userId(), m_session.jobName(),
+                                   policy.exitType, policy.accountingCode, kind, text}));
 }
 
 void AuditGuard::sessionEnding()
 {
-    m_records.finish();
     if (!m_jobLogKept)
         return;
     QString error;
-    if (!AuditLog::keepJobLog(m_session.context(), m_session.jobName(), m_session.userId(), *m_jobLogKept,
-                              m_session.jobLog().entries(), &error))
+    if (!m_session.context().records().keep(AuditLog::jobLog(m_session.jobName(), m_session.userId(), *m_jobLogKept,
+                                                             m_session.jobLog().entries()),
+                                            &error))
         qWarning().noquote() << "hostsim: the job log of" << m_session.jobName() << "was not kept:" << error;
 }

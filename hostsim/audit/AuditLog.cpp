@@ -2,39 +2,28 @@
 
 #include "hostsim/audit/AuditBook.h"
 #include "hostsim/policies/PolicyLog.h"
-#include "hostsim/policies/RecordLog.h"
-#include "hostsim/server/HostContext.h"
-#include "hostsim/sql/SqliteConnection.h"
 #include "hostsim/storage/HostNames.h"
-#include "hostsim/storage/HostStorage.h"
 
-bool AuditLog::add(RecordLog &log, const Entry &entry, QString *error)
+HostRecord AuditLog::row(const Entry &entry)
 {
     const QString time = PolicyLog::timestamp(entry.when);
-    return log.add(QStringLiteral("INSERT INTO YKDATA.YKAUDLOG (LOGTIME, LOGDATE, PROFILE, JOBNAME, EXITTYPE, ACGCDE, "
-                                  "KIND, TEXT) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                   {time, time.left(10), entry.profile, entry.job, entry.exitType, entry.accountingCode, entry.kind,
-                    entry.text.left(2000)},
-                   error);
+    return {HostNames::dataLibrary,
+            QStringLiteral("INSERT INTO YKDATA.YKAUDLOG (LOGTIME, LOGDATE, PROFILE, JOBNAME, EXITTYPE, ACGCDE, KIND, TEXT) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+            {time, time.left(10), entry.profile, entry.job, entry.exitType, entry.accountingCode, entry.kind,
+             entry.text.left(2000)}};
 }
 
-bool AuditLog::keepJobLog(const HostContext &host, const QString &job, const QString &profile,
-                          const MonitoringPolicy &policy, const QList<JobLog::Entry> &entries, QString *error)
+QList<HostRecord> AuditLog::jobLog(const QString &job, const QString &profile, const MonitoringPolicy &policy,
+                                   const QList<JobLog::Entry> &entries)
 {
-    const QString path = host.storage().libraryPath(HostNames::dataLibrary);
+    QList<HostRecord> rows;
     int sequence = 0;
-    for (const JobLog::Entry &entry : entries) {
-        ResultTable ignored;
-        SqlError failure;
-        if (!SqliteConnection::runOnce(path,
-                                       QStringLiteral("INSERT INTO YKAUDJOBL (JOBNAME, SEQ, OUTQ, LIBQ, LOGTIME, MSGID, "
-                                                      "TEXT, PROFILE) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                                       {job, ++sequence, policy.outputQueue, policy.outputQueueLibrary,
-                                        PolicyLog::timestamp(entry.time), entry.message.id, entry.message.text, profile},
-                                       &ignored, &failure)) {
-            *error = failure.text;
-            return false;
-        }
-    }
-    return true;
+    for (const JobLog::Entry &entry : entries)
+        rows.append({HostNames::dataLibrary,
+                     QStringLiteral("INSERT INTO YKDATA.YKAUDJOBL (JOBNAME, SEQ, OUTQ, LIBQ, LOGTIME, MSGID, TEXT, PROFILE) "
+                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                     {job, ++sequence, policy.outputQueue, policy.outputQueueLibrary, PolicyLog::timestamp(entry.time),
+                      entry.message.id, entry.message.text, profile}});
+    return rows;
 }

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "hostsim/jobs/JobLog.h"
+#include "hostsim/server/HostRecord.h"
 
 #include <QDateTime>
 #include <QString>
 
-class HostContext;
-class RecordLog;
 struct MonitoringPolicy;
 
 // What the monitoring policies record in the data library for the audit reports: each
@@ -25,11 +24,10 @@ struct Entry
     QString text;
 };
 
-// Written apart from the session's transaction (see RecordLog).
-bool add(RecordLog &log, const Entry &entry, QString *error);
-// Written on a connection of its own: the session's is closing. `profile` is the
-// signed-on user whose job it was.
-bool keepJobLog(const HostContext &host, const QString &job, const QString &profile, const MonitoringPolicy &policy,
-                const QList<JobLog::Entry> &entries, QString *error);
+// The rows, kept as the host's records (see RecordWriter). `profile` is the signed-on
+// user whose job it was.
+HostRecord row(const Entry &entry);
+QList<HostRecord> jobLog(const QString &job, const QString &profile, const MonitoringPolicy &policy,
+                         const QList<JobLog::Entry> &entries);
 
 } // namespace AuditLog

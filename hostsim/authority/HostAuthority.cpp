@@ -226,9 +226,13 @@ bool HostAuthority::hasPrivilege(const QString &user, const QString &privilege, 
 
 bool HostAuthority::mayControlJob(const QString &user, const QString &jobUser) const
 {
+    return upper(user) == upper(jobUser) || hasJobControl(user);
+}
+
+bool HostAuthority::hasJobControl(const QString &user) const
+{
     // The security officer may do everything, other users' jobs included.
-    return upper(user) == upper(jobUser) || hasSpecialAuthority(user, SpecialAuthority::JobControl)
-           || isSecurityOfficer(user);
+    return hasSpecialAuthority(user, SpecialAuthority::JobControl) || isSecurityOfficer(user);
 }
 
 bool HostAuthority::allows(const QString &user, ObjectOperation operation, const QString &library,
@@ -451,9 +455,17 @@ void HostAuthority::groupsChanged()
     m_groups.clear();
 }
 
-void HostAuthority::keepRowWriters(const QString &library, const QString &table)
+void HostAuthority::keepRowWriters(const QString &library, const QString &table, RowRule rule)
 {
-    m_rowWriterTables.insert(keyOf(library, table));
+    m_rowWriterTables.insert(keyOf(library, table), std::move(rule));
+}
+
+std::optional<HostMessage> HostAuthority::refusedRows(SqliteConnection &connection, const QString &writer,
+                                                      const QString &library, const QString &table,
+                                                      const QList<qint64> &rows) const
+{
+    const RowRule rule = m_rowWriterTables.value(keyOf(library, table));
+    return rule ? rule(connection, upper(writer), rows) : std::nullopt;
 }
 
 bool HostAuthority::keepsRowWriters(const QString &library, const QString &table) const

@@ -10,10 +10,13 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 class HostStorage;
+class SqliteConnection;
 
 // The authority between the host's users. Each user owns the libraries and objects it
 // creates, and reads, changes or drops another user's only when the owner (or a
@@ -65,6 +68,8 @@ public:
     bool hasPrivilege(const QString &user, const QString &privilege, Unlisted unlisted = Unlisted::Granted) const;
     // Holding, releasing, ending or changing a job: its own user, or *JOBCTL.
     bool mayControlJob(const QString &user, const QString &jobUser) const;
+    // *JOBCTL (the security officer holds every authority).
+    bool hasJobControl(const QString &user) const;
     bool allows(const QString &user, ObjectOperation operation, const QString &library, const QString &object) const;
     // What a refused command answers: CPF2189.
     static HostMessage refusal(const QString &library, const QString &object, const QString &type = QStringLiteral("*FILE"));
@@ -91,11 +96,19 @@ public:
     // A profile's group profile may have changed.
     void groupsChanged();
 
+    // The refusal of rows a user is about to commit into a table (read on the user's
+    // connection, which sees them); nothing when they may stand.
+    using RowRule = std::function<std::optional<HostMessage>(SqliteConnection &connection, const QString &writer,
+                                                              const QList<qint64> &rows)>;
+
     // Who wrote each row of a table whose rows hold work to run later as their writer
     // (the job schedule): the rows a job wrote are its user's once committed. A row
-    // no user wrote (the simulator's own) has no writer.
-    void keepRowWriters(const QString &library, const QString &table);
+    // no user wrote (the simulator's own) has no writer. With a rule, a transaction
+    // whose rows the rule refuses is rolled back at its COMMIT.
+    void keepRowWriters(const QString &library, const QString &table, RowRule rule = {});
     bool keepsRowWriters(const QString &library, const QString &table) const;
+    std::optional<HostMessage> refusedRows(SqliteConnection &connection, const QString &writer, const QString &library,
+                                           const QString &table, const QList<qint64> &rows) const;
     bool rowsWritten(const QString &user, const QString &library, const QString &table, const QList<qint64> &rows);
     bool rowsDeleted(const QString &library, const QString &table, const QList<qint64> &rows);
     // False when the record cannot be read: nothing may then run as anyone.
@@ -128,7 +141,7 @@ private:
     QSet<QString> m_guardedReading;        // LIB/TABLE
     QHash<QString, QStringList> m_records; // LIB/TABLE -> privileges of its whole readers
     QList<RecordTable> m_recordTables;
-    QSet<QString> m_rowWriterTables;       // LIB/TABLE
+    QHash<QString, RowRule> m_rowWriterTables; // LIB/TABLE -> its rule, if any
 
     mutable std::mutex m_mutex;
     mutable bool m_loaded = false;

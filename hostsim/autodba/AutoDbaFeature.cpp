@@ -13,11 +13,13 @@ bool AutoDbaFeature::createTables(const HostStorage &storage, QString *error) co
 
 void AutoDbaFeature::install(HostContext &host) const
 {
-    host.programs().add(QStringLiteral("YKFEEDBACK"), std::make_shared<FeedbackProgram>());
-    host.hostCommands().add([](const HostCommand &command, CommandJob &) { return AutoDbaCommands::handles(command); },
-                        [](const HostCommand &command, CommandJob &job, HostMessage *error) {
-                            return AutoDbaCommands(job.host.storage(), job.jobName,
-                                                   std::chrono::milliseconds(job.host.settings().discoveryTimeLimitMs))
-                                .run(command, error);
-                        });
+    HostRegistries &registries = host.registries();
+    registries.programs().add(QStringLiteral("YKFEEDBACK"), std::make_shared<FeedbackProgram>());
+    registries.hostCommands().add(
+        [](const HostCommand &command, CommandJob &) { return AutoDbaCommands::handles(command); },
+        [](const HostCommand &command, CommandJob &job, HostMessage *error) {
+            return AutoDbaCommands(job.host.storage(), job.jobName,
+                                   std::chrono::milliseconds(job.host.settings().discoveryTimeLimitMs))
+                .run(command, error);
+        });
 }

@@ -17,12 +17,14 @@ bool AutoDbaExecFeature::createTables(const HostStorage &storage, QString *error
 
 void AutoDbaExecFeature::install(HostContext &host) const
 {
-    host.programs().add(QStringLiteral("YKAUTOEXEC"), std::make_shared<AutoExecHostProgram>());
-    host.hostCommands().add([](const HostCommand &command, CommandJob &) { return AutoDbaExecCommands::handles(command); },
-                        [](const HostCommand &command, CommandJob &job, HostMessage *error) {
-                            return AutoDbaExecCommands(job.host.storage(), job.userId, job.jobName).run(command, error);
-                        });
-    host.addJobQueue(std::make_shared<AutoDbaJobQueue>());
+    HostRegistries &registries = host.registries();
+    registries.programs().add(QStringLiteral("YKAUTOEXEC"), std::make_shared<AutoExecHostProgram>());
+    registries.hostCommands().add(
+        [](const HostCommand &command, CommandJob &) { return AutoDbaExecCommands::handles(command); },
+        [](const HostCommand &command, CommandJob &job, HostMessage *error) {
+            return AutoDbaExecCommands(job.host.storage(), job.userId, job.jobName).run(command, error);
+        });
+    registries.addJobQueue(std::make_shared<AutoDbaJobQueue>());
     host.authority().keepRowWriters(HostNames::systemLibrary, QStringLiteral("HSJOBQ"));
     AutoDbaCommands::setExecutor([](const HostStorage &storage, HostMessage *error) {
         AdviceExecutor executor(storage, QStringLiteral("QPGMR"), QStringLiteral("YKAUTODBA"));

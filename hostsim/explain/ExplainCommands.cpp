@@ -39,8 +39,9 @@ bool thisJob(const HostCommand &command, HostMessage *error)
 
 } // namespace
 
-ExplainCommands::ExplainCommands(SqlRunner &sql)
+ExplainCommands::ExplainCommands(SqlRunner &sql, bool jobControl)
     : m_sql(sql)
+    , m_jobControl(jobControl)
 {
 }
 
@@ -157,7 +158,7 @@ bool ExplainCommands::changeQueryAttributes(const HostCommand &command, HostMess
     if (!thisJob(command, error))
         return false;
     JobAttributes changed = m_sql.job().attributes();
-    if (!QueryAttributeChange::apply(command, m_sql.libraries(), &changed, error))
+    if (!QueryAttributeChange::apply(command, m_sql.libraries(), m_jobControl, &changed, error))
         return false;
     m_sql.job().setAttributes(changed);
     return true;

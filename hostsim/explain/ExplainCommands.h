@@ -14,7 +14,8 @@ class SqlRunner;
 class ExplainCommands
 {
 public:
-    explicit ExplainCommands(SqlRunner &sql);
+    // `jobControl`: the user running the commands holds job control authority.
+    ExplainCommands(SqlRunner &sql, bool jobControl);
 
     // CHGQRYA of another job than the one running it is work management's.
     static bool handles(const HostCommand &command);
@@ -31,4 +32,5 @@ private:
                              HostMessage *error) const;
 
     SqlRunner &m_sql;
+    bool m_jobControl;
 };

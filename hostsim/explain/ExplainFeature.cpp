@@ -1,5 +1,6 @@
 #include "hostsim/explain/ExplainFeature.h"
 
+#include "hostsim/authority/HostAuthority.h"
 #include "hostsim/commands/CommandJob.h"
 #include "hostsim/commands/HostCommand.h"
 #include "hostsim/explain/ExplainCommands.h"
@@ -8,9 +9,11 @@
 
 void ExplainFeature::install(HostContext &host) const
 {
-    host.programs().add(QStringLiteral("YKEXPLAIN"), std::make_shared<ExplainProgram>());
-    host.hostCommands().add([](const HostCommand &command, CommandJob &) { return ExplainCommands::handles(command); },
-                        [](const HostCommand &command, CommandJob &job, HostMessage *error) {
-                            return ExplainCommands(job.sql).run(command, error);
-                        });
+    HostRegistries &registries = host.registries();
+    registries.programs().add(QStringLiteral("YKEXPLAIN"), std::make_shared<ExplainProgram>());
+    registries.hostCommands().add(
+        [](const HostCommand &command, CommandJob &) { return ExplainCommands::handles(command); },
+        [](const HostCommand &command, CommandJob &job, HostMessage *error) {
+            return ExplainCommands(job.sql, job.host.authority().hasJobControl(job.userId)).run(command, error);
+        });
 }

@@ -53,7 +53,7 @@ void ExplainProgram::run(ProgramCall &call, HostSession &session)
         return;
     }
     SqlRunner &sql = session.sql();
-    session.context().recordStatement(statement);
+    session.context().log().recordStatement(statement);
     SqlError failure;
     ExplainResult result;
     if (!StatementExplain::explain(sql, statement, &result, &failure)) {

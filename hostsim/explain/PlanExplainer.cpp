@@ -15,9 +15,11 @@ namespace {
 // A hash join entry carries its step number in one digit.
 constexpr int MaxHashInputs = 9;
 
+// Figures past what a record holds (an unbounded estimate) show as the most it holds.
 QString whole(double value)
 {
-    return QString::number(qint64(std::llround(value)));
+    constexpr double most = 9.2e18;
+    return QString::number(std::isnan(value) || value >= most ? qint64(most) : qint64(std::llround(value)));
 }
 
 QString decimal(double seconds)
@@ -27,30 +29,12 @@ QString decimal(double seconds)
 
 QString mins(double seconds)
 {
-    return QString::number(qint64(seconds) / 60);
+    return whole(std::floor(seconds / 60));
 }
 
 QString secs(double seconds)
 {
-    return whole(seconds - 60.0 * double(qint64(seconds) / 60));
-}
-
-struct Constraint
-{
-    QString column;
-    bool equality;
-};
-
-QList<Constraint> constraintsOf(const QStringList &texts)
-{
-    static const QRegularExpression form(QStringLiteral("^(\\w+)\\s*(=|>|<|>=|<=|IS|IN)"));
-    QList<Constraint> list;
-    for (const QString &text : texts) {
-        const QRegularExpressionMatch match = form.match(text.trimmed());
-        if (match.hasMatch())
-            list.append({match.captured(1).toUpper(), match.captured(2) == QLatin1String("=")});
-    }
-    return list;
+    return whole(std::isfinite(seconds) ? std::fmod(seconds, 60.0) : 0.0);
 }
 
 } // namespace
@@ -76,9 +60,10 @@ struct PlanExplainer::Access
     QString joinMethod;
 };
 
-PlanExplainer::PlanExplainer(TableStatistics &statistics, const StatementTables &tables)
+PlanExplainer::PlanExplainer(TableStatistics &statistics, const StatementTables &tables, QList<TableRef> opened)
     : m_statistics(statistics)
     , m_tables(tables)
+    , m_cost(statistics, tables, std::move(opened))
 {
 }
 
@@ -86,11 +71,10 @@ ExplainResult PlanExplainer::explain(const QList<PlanNode> &plan)
 {
     m_plan = plan;
     m_result = {};
-    m_seconds = 0;
     m_tempFiles = 0;
+    m_result.seconds = m_cost.estimate(plan);
     explainQuery(0);
-    add(QStringLiteral("CPF427F"), {whole(std::ceil(m_seconds))});
-    m_result.seconds = m_seconds;
+    add(QStringLiteral("CPF427F"), {whole(std::ceil(m_result.seconds))});
     return m_result;
 }
 
@@ -104,29 +88,29 @@ QList<PlanNode> PlanExplainer::children(int parent) const
     return list;
 }
 
-double PlanExplainer::explainQuery(int parent)
+void PlanExplainer::explainQuery(int parent)
 {
     QList<Access> accesses;
     QList<TempFile> temps;
     QList<Shape> sorts;
-    double rows = 0;
     for (const PlanNode &node : children(parent)) {
         const PlanLine line = read(node.detail);
-        if (line.shape == Shape::Compound) {
+        const PlanCost::Loop *loop = m_cost.loop(node.id);
+        if (loop) {
+            if (loop->table.isValid())
+                accesses.append(access(*loop));
+        } else if (line.shape == Shape::Compound) {
             for (const PlanNode &part : children(node.id))
-                rows += explainQuery(part.id);
+                explainQuery(part.id);
         } else if (line.shape == Shape::Subquery) {
             // The subquery's result goes to a temporary file that the query reads.
+            explainQuery(node.id);
             const TempFile temp{QStringLiteral("*QUERY%1").arg(++m_tempFiles, 4, 10, QLatin1Char('0')),
-                                explainQuery(node.id)};
+                                m_cost.rowsOf(node.id)};
             add(QStringLiteral("CPI4324"), {temp.name, QStringLiteral("QTEMP"), QStringLiteral("*FIRST"), QString(),
                                             QStringLiteral("0"), QStringLiteral("0")},
                 {{QStringLiteral("QQTMPR"), whole(temp.rows)}});
             temps.append(temp);
-        } else if (isAccess(line.shape)) {
-            Access found = access(line);
-            if (found.table.isValid())
-                accesses.append(found);
         } else if (!groupingCode(line.shape).isEmpty()) {
             sorts.append(line.shape);
         }
@@ -135,80 +119,56 @@ double PlanExplainer::explainQuery(int parent)
         advise(each);
     if (accesses.size() == 1 && temps.isEmpty()) {
         emitAccess(accesses.first(), Role::Single, 1, true);
-        rows = accesses.first().selected;
     } else if (accesses.isEmpty() && temps.size() == 1) {
         emitTempScan(temps.first(), temps.first().rows);
-        rows = temps.first().rows;
     } else if (!accesses.isEmpty() || !temps.isEmpty()) {
         const bool scansInside = std::any_of(accesses.begin() + 1, accesses.end(), [](const Access &each) {
             return each.line.shape == Shape::TableScan || each.line.shape == Shape::IndexOrder;
         });
         const bool hashing = (scansInside || !temps.isEmpty()) && accesses.size() + temps.size() <= MaxHashInputs;
-        rows = hashing ? joinByHashing(accesses, temps) : joinNestedLoop(accesses);
+        if (hashing)
+            joinByHashing(accesses, temps);
+        else
+            joinNestedLoop(accesses);
     }
     for (Shape sort : sorts)
-        emitSort(sort, rows);
-    return rows;
+        emitSort(sort, m_cost.rowsOf(parent));
 }
 
-double PlanExplainer::selection(const TableRef &table, const QStringList &tested)
-{
-    const double rows = double(m_statistics.rowCount(table));
-    if (tested.isEmpty())
-        return rows;
-    for (const QString &column : tested) {
-        if (m_tables.testedForEquality(table, column))
-            return m_statistics.rowsPerKey(table, {column});
-    }
-    return std::max(rows > 0 ? 1.0 : 0.0, rows / 4);
-}
-
-PlanExplainer::Access PlanExplainer::access(const PlanLine &line)
+PlanExplainer::Access PlanExplainer::access(const PlanCost::Loop &loop)
 {
     Access found;
-    found.line = line;
-    found.table = m_tables.resolve(line.table);
-    if (!found.table.isValid())
-        return found;
-    found.rows = m_statistics.rowCount(found.table);
+    found.line = loop.line;
+    found.table = loop.table;
+    found.rows = qint64(loop.tableRows);
+    found.selected = loop.selected;
+    found.seconds = loop.buildSeconds + loop.passSeconds;
     found.tested = m_tables.testedColumns(found.table, true);
     found.joined = m_tables.testedColumns(found.table);
-    const QList<Constraint> constraints = constraintsOf(line.constraints);
-    QStringList equal;
-    QStringList keys;
-    for (const Constraint &constraint : constraints) {
-        keys << constraint.column;
-        if (constraint.equality && equal.size() + 1 == keys.size())
-            equal << constraint.column;
-    }
-    const bool range = equal.size() < keys.size();
-    switch (line.shape) {
+    switch (found.line.shape) {
     case Shape::TableScan: {
         const QList<IndexInfo> indexes = m_statistics.indexes(found.table);
         const bool usable = std::any_of(indexes.begin(), indexes.end(), [&](const IndexInfo &index) {
             return !index.keys.isEmpty() && found.tested.contains(index.keys.first());
         });
         found.reason = indexes.isEmpty() ? QStringLiteral("T1") : usable ? QStringLiteral("T3") : QStringLiteral("T2");
-        found.selected = selection(found.table, found.tested);
-        found.seconds = double(found.rows) * ScanSecondsPerRow;
         break;
     }
     case Shape::IndexOrder:
-        found.index = m_statistics.index(found.table, line.index);
-        found.selected = selection(found.table, found.tested);
-        found.seconds = double(found.rows) * ScanSecondsPerRow * 1.5;
+        found.index = m_statistics.index(found.table, found.line.index);
         break;
-    case Shape::TemporaryIndex:
+    case Shape::TemporaryIndex: {
+        static const QRegularExpression comparison(QStringLiteral("[=<>]"));
+        QStringList keys;
+        for (const QString &constraint : std::as_const(found.line.constraints))
+            keys << constraint.section(comparison, 0, 0).trimmed().toUpper();
         found.index = {QStringLiteral("*N"), QStringLiteral("*N"), keys, QList<bool>(keys.size(), false)};
         found.keyPositioning = true;
-        found.selected = std::max(1.0, m_statistics.rowsPerKey(found.table, equal) / (range ? 4 : 1));
-        found.seconds = double(found.rows) * BuildSecondsPerRow;
         break;
+    }
     default: // the searches of an index or of the file's own key
-        found.index = m_statistics.index(found.table, line.index);
+        found.index = m_statistics.index(found.table, found.line.index);
         found.keyPositioning = true;
-        found.selected = std::max(1.0, m_statistics.rowsPerKey(found.table, equal) / (range ? 4 : 1));
-        found.seconds = ProbeSeconds + found.selected * FetchSecondsPerRow;
         break;
     }
     return found;
@@ -238,19 +198,17 @@ void PlanExplainer::advise(const Access &access)
         add(QStringLiteral("CPI432F"), {table.file, table.library, table.file, access.tested.join(QStringLiteral(", "))});
 }
 
-double PlanExplainer::joinNestedLoop(QList<Access> &accesses)
+void PlanExplainer::joinNestedLoop(QList<Access> &accesses)
 {
     double rows = 0;
     for (int i = 0; i < accesses.size(); ++i) {
         Access &each = accesses[i];
         if (i > 0 && (each.line.shape == Shape::TableScan || each.line.shape == Shape::IndexOrder)) {
-            // An inner file read whole for every outer record gets a temporary index.
+            // An inner file read whole for every outer record shows as a temporary index.
             const QStringList keys = each.joined.isEmpty() ? m_statistics.columns(each.table).mid(0, 1) : each.joined;
             each.line.shape = Shape::TemporaryIndex;
             each.index = {QStringLiteral("*N"), QStringLiteral("*N"), keys, QList<bool>(keys.size(), false)};
             each.keyPositioning = true;
-            each.selected = std::max(1.0, m_statistics.rowsPerKey(each.table, keys.mid(0, 1)));
-            each.seconds = double(each.rows) * BuildSecondsPerRow;
         }
         if (each.line.shape == Shape::TemporaryIndex)
             buildIndex(each);
@@ -262,10 +220,9 @@ double PlanExplainer::joinNestedLoop(QList<Access> &accesses)
         each.joinMethod = QStringLiteral("NL");
         emitAccess(each, i == 0 ? Role::JoinFirst : Role::JoinInner, i + 1, false);
     }
-    return rows;
 }
 
-double PlanExplainer::joinByHashing(QList<Access> &accesses, const QList<TempFile> &temps)
+void PlanExplainer::joinByHashing(QList<Access> &accesses, const QList<TempFile> &temps)
 {
     QStringList entries;
     auto entry = [&](const QString &library, const QString &file, const QString &member) {
@@ -277,18 +234,18 @@ double PlanExplainer::joinByHashing(QList<Access> &accesses, const QList<TempFil
     for (const TempFile &temp : temps)
         entry(QStringLiteral("QTEMP"), temp.name, QStringLiteral("*FIRST"));
     add(QStringLiteral("CPI4333"), entries);
-    double rows = 0;
+    // Inputs without a key between them join every row with every row.
+    double rows = 1;
     for (Access &each : accesses) {
-        rows = std::max(rows, each.selected);
+        rows *= std::max(1.0, each.selected);
         each.joinRows = rows;
         each.joinMethod = QStringLiteral("HJ");
         emitAccess(each, Role::HashInput, 0, true);
     }
     for (const TempFile &temp : temps) {
-        rows = std::max(rows, temp.rows);
+        rows *= std::max(1.0, temp.rows);
         emitTempScan(temp, rows);
     }
-    return rows;
 }
 
 void PlanExplainer::buildIndex(const Access &access)
@@ -305,7 +262,6 @@ void PlanExplainer::buildIndex(const Access &access)
          {QStringLiteral("QQDSS"), QStringLiteral("Y")},
          {QStringLiteral("QQKP"), QStringLiteral("Y")},
          {QStringLiteral("QQEPT"), decimal(access.seconds)}});
-    m_seconds += access.seconds;
 }
 
 void PlanExplainer::emitAccess(const Access &access, Role role, int position, bool withBuild)
@@ -347,7 +303,6 @@ void PlanExplainer::emitAccess(const Access &access, Role role, int position, bo
             add(id, fields, record);
         }
     }
-    m_seconds += access.seconds;
 }
 
 void PlanExplainer::emitTempScan(const TempFile &temp, double joinRows)
@@ -364,7 +319,6 @@ void PlanExplainer::emitTempScan(const TempFile &temp, double joinRows)
          {QStringLiteral("QQC22"), QStringLiteral("HJ")},
          {QStringLiteral("QQC23"), QStringLiteral("IN")},
          {QStringLiteral("QQAJN"), whole(joinRows)}});
-    m_seconds += temp.rows * ScanSecondsPerRow;
 }
 
 void PlanExplainer::emitSort(Shape shape, double rows)
@@ -378,7 +332,6 @@ void PlanExplainer::emitSort(Shape shape, double rows)
          {QStringLiteral("QQI4"), QStringLiteral("16")},
          {QStringLiteral("QQI5"), QStringLiteral("64")},
          {QStringLiteral("ELAPSED"), decimal(seconds)}});
-    m_seconds += seconds;
 }
 
 void PlanExplainer::add(const QString &id, const QStringList &fields, MonitorRecord record)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "hostsim/explain/ExplainRecipes.h"
+#include "hostsim/explain/PlanCost.h"
+#include "hostsim/explain/PlanNode.h"
 #include "hostsim/explain/StatementTables.h"
 #include "hostsim/explain/TableStatistics.h"
 
@@ -8,14 +10,6 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
-
-// One line of SQLite's EXPLAIN QUERY PLAN.
-struct PlanNode
-{
-    int id = 0;
-    int parent = 0;
-    QString detail;
-};
 
 // One optimizer message as YKEXPLAIN returns it.
 struct ExplainMessage
@@ -35,19 +29,23 @@ struct ExplainResult
 {
     QList<ExplainMessage> messages;
     QList<MonitorRecord> records; // in the order the messages pair with them
-    double seconds = 0;           // the estimated run time
+    double seconds = 0;           // the estimated run time (infinite: unbounded)
 };
 
 // Derives the optimizer's messages and monitor records for a statement from SQLite's
 // own plan of it and the tables' statistics, the way the host optimizer reports its
 // decisions: table scans, index use, temporary indexes, nested-loop and hash joins,
-// sorts and groupings, temporary files for subqueries, and index advice.
+// sorts and groupings, temporary files for subqueries, and index advice. The figures
+// (rows, seconds, the estimate) are the plan's cost (PlanCost).
 class PlanExplainer
 {
 public:
-    PlanExplainer(TableStatistics &statistics, const StatementTables &tables);
+    // `opened`: the tables SQLite's compilation of the statement opened.
+    PlanExplainer(TableStatistics &statistics, const StatementTables &tables, QList<TableRef> opened);
 
     ExplainResult explain(const QList<PlanNode> &plan);
+    // After explain(): see PlanCost::valueSensitive.
+    bool valueSensitive() const { return m_cost.valueSensitive(); }
 
 private:
     struct Access;
@@ -58,13 +56,12 @@ private:
     };
 
     QList<PlanNode> children(int parent) const;
-    // Explains one query (the lines under `parent`); returns the rows it gives.
-    double explainQuery(int parent);
-    Access access(const ExplainRecipes::PlanLine &line);
+    // Explains one query (the lines under `parent`).
+    void explainQuery(int parent);
+    Access access(const PlanCost::Loop &loop);
     void advise(const Access &access);
-    double selection(const TableRef &table, const QStringList &tested);
-    double joinNestedLoop(QList<Access> &accesses);
-    double joinByHashing(QList<Access> &accesses, const QList<TempFile> &temps);
+    void joinNestedLoop(QList<Access> &accesses);
+    void joinByHashing(QList<Access> &accesses, const QList<TempFile> &temps);
     void buildIndex(const Access &access);
     void emitAccess(const Access &access, ExplainRecipes::Role role, int position, bool withBuild);
     void emitTempScan(const TempFile &temp, double joinRows);
@@ -73,8 +70,8 @@ private:
 
     TableStatistics &m_statistics;
     const StatementTables &m_tables;
+    PlanCost m_cost;
     QList<PlanNode> m_plan;
     ExplainResult m_result;
-    double m_seconds = 0;
     int m_tempFiles = 0;
 };

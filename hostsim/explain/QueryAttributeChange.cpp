@@ -42,13 +42,25 @@ bool readYesNo(const HostCommand &command, const QString &keyword, bool *value, 
     return true;
 }
 
-bool readTimeLimit(const HostCommand &command, JobAttributes *changed, HostMessage *error)
+// A limit in seconds, or no limit (*NOMAX, and *SYSVAL, which sets none).
+bool raises(const QString &limit, const QString &policyLimit)
+{
+    return !policyLimit.isEmpty() && (!isNumber(limit) || limit.toLongLong() > policyLimit.toLongLong());
+}
+
+bool readTimeLimit(const HostCommand &command, bool jobControl, JobAttributes *changed, HostMessage *error)
 {
     if (!command.hasKeyword(QStringLiteral("QRYTIMLMT")))
         return true;
     const QString limit = command.value(QStringLiteral("QRYTIMLMT"));
     if (limit != QLatin1String("*NOMAX") && limit != QLatin1String("*SYSVAL") && limit != same && !isNumber(limit)) {
         *error = notValid(limit, QStringLiteral("QRYTIMLMT"));
+        return false;
+    }
+    if (limit != same && !jobControl && raises(limit, changed->policyTimeLimit)) {
+        *error = {QStringLiteral("CPF1344"),
+                  QStringLiteral("Not authorized to raise the query time limit %1 that a resource policy set.")
+                      .arg(changed->policyTimeLimit)};
         return false;
     }
     if (limit != same)
@@ -111,11 +123,11 @@ bool readOptionsLibrary(const HostCommand &command, const QStringList &libraries
 
 } // namespace
 
-bool QueryAttributeChange::apply(const HostCommand &command, const QStringList &libraries, JobAttributes *attributes,
-                                 HostMessage *error)
+bool QueryAttributeChange::apply(const HostCommand &command, const QStringList &libraries, bool jobControl,
+                                 JobAttributes *attributes, HostMessage *error)
 {
     JobAttributes changed = *attributes;
-    if (!readTimeLimit(command, &changed, error) || !readDegree(command, &changed, error)
+    if (!readTimeLimit(command, jobControl, &changed, error) || !readDegree(command, &changed, error)
         || !readAsync(command, &changed, error) || !readOptionsLibrary(command, libraries, &changed, error)
         || !readYesNo(command, QStringLiteral("APYRMT"), &changed.applyRemote, error)
         || !readYesNo(command, QStringLiteral("LOGSQL"), &changed.logSql, error))

@@ -15,16 +15,17 @@ QString viewKey(const QString &library, const QString &name)
 
 } // namespace
 
-SchemaNames::SchemaNames(SqliteConnection &connection, QStringList order)
+SchemaNames::SchemaNames(SqliteConnection &connection, QStringList order, SchemaCache *cache)
     : m_connection(connection)
     , m_order(std::move(order))
+    , m_cache(cache ? *cache : m_own)
 {
 }
 
 QString SchemaNames::libraryOf(const QString &name)
 {
-    const auto known = m_libraries.constFind(name);
-    if (known != m_libraries.constEnd())
+    const auto known = m_cache.libraries.constFind(name);
+    if (known != m_cache.libraries.constEnd())
         return *known;
     QString found;
     for (const QString &library : std::as_const(m_order)) {
@@ -36,13 +37,13 @@ QString SchemaNames::libraryOf(const QString &name)
     if (found.isEmpty()) {
         readViews();
         for (const QString &library : std::as_const(m_order)) {
-            if (m_views.contains(viewKey(library, name))) {
+            if (m_cache.views->contains(viewKey(library, name))) {
                 found = library;
                 break;
             }
         }
     }
-    m_libraries.insert(name, found);
+    m_cache.libraries.insert(name, found);
     return found;
 }
 
@@ -51,7 +52,7 @@ QString SchemaNames::viewOf(const TableRef &object)
     if (holdsTable(object.library, object.file))
         return QString();
     readViews();
-    return m_views.value(viewKey(object.library, object.file));
+    return m_cache.views->value(viewKey(object.library, object.file));
 }
 
 // SQLite finds a table of the schema in memory without a statement (but no view).
@@ -65,8 +66,9 @@ bool SchemaNames::holdsTable(const QString &library, const QString &name) const
 
 void SchemaNames::readViews()
 {
-    if (std::exchange(m_viewsRead, true))
+    if (m_cache.views)
         return;
+    m_cache.views.emplace();
     QStringList parts;
     for (const QString &library : std::as_const(m_order))
         parts << QStringLiteral("SELECT %1, name, sql FROM %2.sqlite_schema WHERE type = 'view'")
@@ -77,5 +79,5 @@ void SchemaNames::readViews()
     SqlError ignored;
     m_connection.run(parts.join(QStringLiteral(" UNION ALL ")), {}, &rows, &ignored);
     for (const QVariantList &row : std::as_const(rows.rows))
-        m_views.insert(viewKey(row.value(0).toString(), row.value(1).toString()), row.value(2).toString());
+        m_cache.views->insert(viewKey(row.value(0).toString(), row.value(1).toString()), row.value(2).toString());
 }

@@ -50,9 +50,12 @@ StatementTables::StatementTables(const StatementTokens &text, const QStringList 
     , m_libraryOf(std::move(libraryOf))
     , m_columnsOf(std::move(columnsOf))
     , m_viewOf(std::move(viewOf))
+    , m_text(&text)
+    , m_common(text)
 {
     readTables(text.tokens());
     readConditions(text.tokens());
+    m_text = nullptr;
 }
 
 // A table name at `index` (LIB.FILE or FILE), advancing past it; invalid when the
@@ -84,6 +87,15 @@ TableRef StatementTables::tableAt(const QList<Token> &tokens, int *index) const
 void StatementTables::readTables(const QList<Token> &tokens)
 {
     for (int i = 0; i < tokens.size(); ++i) {
+        if (readFunction(tokens, i))
+            continue;
+        const bool qualified = i + 1 < tokens.size() && tokens.at(i + 1).text == QLatin1String(".");
+        if (tokens.at(i).kind == Token::Name && !qualified && m_common.contains(tokens.at(i).text)) {
+            const int next = i + 1 < tokens.size() && tokens.at(i + 1).text == QLatin1String("AS") ? i + 2 : i + 1;
+            if (next < tokens.size() && tokens.at(next).kind == Token::Name && !isReservedWord(tokens.at(next).text))
+                m_commonNames.insert(nameOf(tokens.at(next)), tokens.at(i).text.toString());
+            continue;
+        }
         int end = i;
         const TableRef table = tableAt(tokens, &end);
         if (!table.isValid() || (end + 1 < tokens.size() && tokens.at(end + 1).text == QLatin1String("(")))
@@ -98,14 +110,14 @@ void StatementTables::readTables(const QList<Token> &tokens)
         if (!definition.isEmpty()) {
             m_views.insert(table.file);
             if (named)
-                m_views.insert(tokens.at(next).text.toString());
+                m_views.insert(nameOf(tokens.at(next)));
             readView(table, definition);
         } else {
             if (!known(table))
                 m_tables.append({table, m_columnsOf(table), {}, {}, {}});
             name(table.file, table);
             if (named)
-                name(tokens.at(next).text.toString(), table);
+                name(nameOf(tokens.at(next)), table);
         }
         i = end;
     }
@@ -119,6 +131,7 @@ void StatementTables::readView(const TableRef &view, const QString &definition)
     ++m_viewsRead;
     const StatementTokens text(definition);
     const QList<Token> &tokens = text.tokens();
+    const StatementTokens *outerText = std::exchange(m_text, &text);
     const auto select = std::find_if(tokens.begin(), tokens.end(), [](const Token &token) {
         return token.kind == Token::Name && token.text == QLatin1String("AS");
     });
@@ -130,11 +143,13 @@ void StatementTables::readView(const TableRef &view, const QString &definition)
     readTables(body);
     readConditions(body);
     m_viewLibrary = outer;
+    m_text = outerText;
 }
 
 void StatementTables::readConditions(const QList<Token> &tokens)
 {
     for (int i = 0; i < tokens.size(); ++i) {
+        m_loose = m_loose || tokens.at(i).text == QLatin1String("OR") || tokens.at(i).text == QLatin1String("NOT");
         if (tokens.at(i).kind != Token::Name)
             continue;
         QStringView qualifier;
@@ -145,18 +160,53 @@ void StatementTables::readConditions(const QList<Token> &tokens)
         }
         const bool before = i > 0 && tokens.at(i - 1).kind == Token::Operator;
         const bool after = last + 1 < tokens.size() && tokens.at(last + 1).kind == Token::Operator;
-        if (before || after) {
-            const bool equality = (after && tokens.at(last + 1).text == QLatin1String("="))
-                                  || (before && tokens.at(i - 1).text == QLatin1String("="));
-            const bool againstValue = (after && last + 2 < tokens.size() && StatementTokens::isValue(tokens.at(last + 2)))
-                                      || (before && i >= 2 && StatementTokens::isValue(tokens.at(i - 2)));
-            noteColumn(qualifier, tokens.at(last).text, equality, againstValue);
-        }
+        if (before || after)
+            noteColumn(qualifier, tokens.at(last).text, useAt(tokens, i, last));
         i = last;
     }
 }
 
-void StatementTables::noteColumn(QStringView qualifier, QStringView name, bool equality, bool againstValue)
+// The condition around the column written from token `first` to `last`: the operator
+// after it (or before it), and the literals it is compared with.
+StatementTables::Use StatementTables::useAt(const QList<Token> &tokens, int first, int last) const
+{
+    Use use;
+    const auto value = [&](int index, int *end = nullptr) {
+        qsizetype next = index + 1;
+        const QVariant found = m_text && index < tokens.size() ? m_text->valueAt(index, &next) : QVariant();
+        if (end)
+            *end = int(next);
+        return found;
+    };
+    const bool after = last + 1 < tokens.size() && tokens.at(last + 1).kind == Token::Operator;
+    const QStringView op = after ? tokens.at(last + 1).text : tokens.at(first - 1).text;
+    const int other = after ? last + 2 : first - 2;
+    use.equality = op == QLatin1String("=");
+    use.againstValue = other >= 0 && other < tokens.size() && StatementTokens::isValue(tokens.at(other));
+    use.pattern = op == QLatin1String("LIKE");
+    if (op == QLatin1String("BETWEEN") && after) {
+        int and_ = last + 2;
+        use.low = value(last + 2, &and_);
+        use.high = and_ < tokens.size() && tokens.at(and_).text == QLatin1String("AND") ? value(and_ + 1) : QVariant();
+        use.otherwise = !use.low.isValid() || !use.high.isValid();
+        return use;
+    }
+    if (op == QLatin1String("IN") && after && other < tokens.size() && tokens.at(other).text == QLatin1String("(")) {
+        for (int i = other + 1; i < tokens.size() && StatementTokens::isValue(tokens.at(i)); i += 2) {
+            ++use.inList;
+            if (i + 1 >= tokens.size() || tokens.at(i + 1).text != QLatin1String(","))
+                break;
+        }
+    }
+    const bool below = after ? op.startsWith(u'<') && op != QLatin1String("<>") : op.startsWith(u'>');
+    const bool above = after ? op.startsWith(u'>') : op.startsWith(u'<') && op != QLatin1String("<>");
+    const QVariant compared = other >= 0 && (below || above) ? value(other) : QVariant();
+    (below ? use.high : use.low) = compared;
+    use.otherwise = !compared.isValid();
+    return use;
+}
+
+void StatementTables::noteColumn(QStringView qualifier, QStringView name, const Use &use)
 {
     const auto note = [&](Known &known) {
         if (!known.columns.contains(name))
@@ -164,10 +214,23 @@ void StatementTables::noteColumn(QStringView qualifier, QStringView name, bool e
         const QString column = name.toString();
         if (!known.tested.contains(column))
             known.tested.append(column);
-        if (againstValue && !known.valued.contains(column))
+        if (use.againstValue && !known.valued.contains(column))
             known.valued.append(column);
-        if (equality && !known.equal.contains(column))
+        if (use.equality && !known.equal.contains(column))
             known.equal.append(column);
+        const auto found = known.uses.find(column);
+        if (found == known.uses.end()) {
+            known.uses.insert(column, use);
+            return;
+        }
+        // A second bound of the same side, or any other use, leaves no range.
+        Use &all = *found;
+        all.otherwise = all.otherwise || use.otherwise || (all.low.isValid() && use.low.isValid())
+                        || (all.high.isValid() && use.high.isValid());
+        all.low = all.low.isValid() ? all.low : use.low;
+        all.high = all.high.isValid() ? all.high : use.high;
+        all.inList = std::max(all.inList, use.inList);
+        all.pattern = all.pattern || use.pattern;
     };
     if (qualifier.isEmpty()) {
         for (Known &known : m_tables)
@@ -206,15 +269,16 @@ void StatementTables::name(const QString &name, const TableRef &table)
 TableRef StatementTables::resolve(const QString &planName) const
 {
     const QString name = planName.toUpper();
-    const int dot = name.indexOf(u'.');
-    if (dot > 0) {
-        const QString library = isTempSchema(name.left(dot)) ? QStringLiteral("QTEMP") : name.left(dot);
-        const TableRef table{library, name.mid(dot + 1)};
-        return m_views.contains(key(table)) ? TableRef{} : table;
-    }
+    // A correlation name first: a quoted one may hold a dot.
     const TableRef table = named(name);
     if (table.isValid())
         return table;
+    const int dot = name.indexOf(u'.');
+    if (dot > 0) {
+        const QString library = isTempSchema(name.left(dot)) ? QStringLiteral("QTEMP") : name.left(dot);
+        const TableRef qualified{library, name.mid(dot + 1)};
+        return m_views.contains(key(qualified)) || !known(qualified) ? TableRef{} : qualified;
+    }
     if (m_views.contains(name))
         return {};
     const QString library = m_libraryOf(name);
@@ -232,4 +296,90 @@ bool StatementTables::testedForEquality(const TableRef &table, const QString &co
 {
     const Known *found = known(table);
     return found && found->equal.contains(column);
+}
+
+QString StatementTables::nameOf(const Token &token) const
+{
+    return m_text ? m_text->name(token) : token.text.toString();
+}
+
+QList<TableRef> StatementTables::tables() const
+{
+    QList<TableRef> list;
+    for (const Known &each : m_tables)
+        list << each.table;
+    return list;
+}
+
+QString StatementTables::commonTableOf(const QString &planName) const
+{
+    const QString name = planName.toUpper();
+    if (m_common.contains(name))
+        return name;
+    return m_commonNames.value(name);
+}
+
+std::optional<double> StatementTables::functionRows(const QString &planName) const
+{
+    const auto found = m_functions.constFind(planName.toUpper());
+    return found == m_functions.constEnd() ? std::nullopt : std::optional<double>(*found);
+}
+
+std::optional<StatementTables::Range> StatementTables::rangeOf(const TableRef &table, const QString &column) const
+{
+    const Known *found = known(table);
+    const auto use = found ? found->uses.constFind(column) : QHash<QString, Use>::const_iterator();
+    if (!found || use == found->uses.constEnd() || m_loose || use->otherwise || use->equality || use->inList > 0
+        || use->pattern || (!use->low.isValid() && !use->high.isValid()))
+        return std::nullopt;
+    return Range{use->low, use->high};
+}
+
+int StatementTables::inListValues(const TableRef &table, const QString &column) const
+{
+    const Known *found = known(table);
+    return found ? found->uses.value(column).inList : 0;
+}
+
+bool StatementTables::matchedByPattern(const TableRef &table, const QString &column) const
+{
+    const Known *found = known(table);
+    return found && found->uses.value(column).pattern;
+}
+
+// name(arguments) [AS] [correlation] in a FROM list. JSON text written as literals
+// holds at most one element for every two of its characters.
+bool StatementTables::readFunction(const QList<Token> &tokens, int index)
+{
+    const bool listed = index > 0
+                        && (tokens.at(index - 1).text == QLatin1String("FROM") || tokens.at(index - 1).text == QLatin1String("JOIN")
+                            || tokens.at(index - 1).text == QLatin1String(","));
+    if (!listed || tokens.at(index).kind != Token::Name || index + 1 >= tokens.size()
+        || tokens.at(index + 1).text != QLatin1String("("))
+        return false;
+    const QString name = tokens.at(index).text.toString();
+    int close = index + 2;
+    qsizetype literalLength = 0;
+    bool literal = true;
+    for (int depth = 1; close < tokens.size(); ++close) {
+        const Token &token = tokens.at(close);
+        if (token.text == QLatin1String("(") && token.kind == Token::Other)
+            ++depth;
+        else if (token.text == QLatin1String(")") && token.kind == Token::Other && --depth == 0)
+            break;
+        if (StatementTokens::isLiteral(token) && m_text)
+            literalLength += m_text->literal(token).size();
+        else if (token.text != QLatin1String(","))
+            literal = false;
+    }
+    const bool json = name.startsWith(QLatin1String("JSON_"));
+    const double rows = json && literal && literalLength > 0 ? std::max(1.0, double(literalLength + 1) / 2)
+                                                             : ComputedFunctionRows;
+    m_functions.insert(name, std::max(rows, m_functions.value(name)));
+    int next = close + 1;
+    if (next < tokens.size() && tokens.at(next).text == QLatin1String("AS"))
+        ++next;
+    if (next < tokens.size() && tokens.at(next).kind == Token::Name && !isReservedWord(tokens.at(next).text))
+        m_functions.insert(nameOf(tokens.at(next)), rows);
+    return true;
 }

@@ -1,13 +1,16 @@
 #pragma once
 
+#include "hostsim/explain/CommonTables.h"
 #include "hostsim/explain/StatementTokens.h"
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 // A table of the host: its library and file name (an SQL table has one member,
 // named after the file).
@@ -19,11 +22,12 @@ struct TableRef
     bool operator==(const TableRef &other) const = default;
 };
 
-// What a statement says about its tables, read from its SQLite text: which table a
-// name of the query plan stands for (a correlation name, a qualified or an
-// unqualified name), and which columns its selection and join conditions test. A view
-// is read as the select it stands for (its tables and conditions are the statement's),
-// so that the plan's lines inside it name known tables; the view itself is no table.
+// What a statement says about its tables, read from its SQLite text as SQLite reads it:
+// which table a name of the query plan stands for (a correlation name, a qualified or an
+// unqualified name), which common table or table function, and which columns its
+// selection and join conditions test, and how. A view is read as the select it stands
+// for (its tables and conditions are the statement's), so that the plan's lines inside
+// it name known tables; the view itself is no table.
 class StatementTables
 {
 public:
@@ -53,14 +57,57 @@ public:
     QStringList testedColumns(const TableRef &table, bool againstValues = false) const;
     bool testedForEquality(const TableRef &table, const QString &column) const;
 
+    // Every table the statement names, through its views too.
+    QList<TableRef> tables() const;
+    // The common table of the statement a plan name stands for (its own name or a
+    // correlation name of it), upper case; empty for none.
+    QString commonTableOf(const QString &planName) const;
+    std::optional<double> commonTableBound(const QString &name) const { return m_common.rowBound(name); }
+    // The rows a table function that the plan names gives at most in one call: for one
+    // over literal JSON text, half its length; for any other, a fixed figure. None when
+    // the name is no table function.
+    std::optional<double> functionRows(const QString &planName) const;
+    // The values a condition keeps the column within, when every condition on it
+    // compares it with a literal by <, <=, >, >= or BETWEEN and the statement holds
+    // no OR or NOT (an invalid end is open); none otherwise.
+    struct Range
+    {
+        QVariant low;
+        QVariant high;
+    };
+    std::optional<Range> rangeOf(const TableRef &table, const QString &column) const;
+    // The values of the IN lists the column is compared with, at most (0: none).
+    int inListValues(const TableRef &table, const QString &column) const;
+    // Whether a condition compares the column with a pattern (LIKE, GLOB).
+    bool matchedByPattern(const TableRef &table, const QString &column) const;
+
+    // The rows counted for a table function whose input the statement computes.
+    static constexpr double ComputedFunctionRows = 1000;
+
 private:
     using Token = StatementTokens::Token;
     void readTables(const QList<Token> &tokens);
     // The tables and conditions of the view's select, views within it too.
     void readView(const TableRef &view, const QString &definition);
     void readConditions(const QList<Token> &tokens);
-    void noteColumn(QStringView qualifier, QStringView name, bool equality, bool againstValue);
+    // How one condition uses a column.
+    struct Use
+    {
+        bool equality = false;
+        bool againstValue = false;
+        QVariant low;  // a literal it is kept at or above
+        QVariant high; // at or below
+        bool otherwise = false; // compared in any other way, or with no literal
+        int inList = 0;         // values of the IN list it is compared with
+        bool pattern = false;
+    };
+    Use useAt(const QList<Token> &tokens, int first, int last) const;
+    void noteColumn(QStringView qualifier, QStringView name, const Use &use);
     TableRef tableAt(const QList<Token> &tokens, int *index) const;
+    // A correlation name as SQLite names it.
+    QString nameOf(const Token &token) const;
+    // A table function at `index` (its name before a parenthesis in a FROM list).
+    bool readFunction(const QList<Token> &tokens, int index);
 
     QStringList m_libraries;
     LibraryOf m_libraryOf;
@@ -79,6 +126,7 @@ private:
         QStringList tested;
         QStringList valued; // compared with a literal
         QStringList equal;  // tested with =
+        QHash<QString, Use> uses; // of each column, all its conditions together
     };
     struct Named
     {
@@ -91,4 +139,9 @@ private:
 
     QList<Named> m_names; // correlation and file names
     QList<Known> m_tables;
+    const StatementTokens *m_text = nullptr; // while the statement is read
+    CommonTables m_common;
+    QHash<QString, QString> m_commonNames; // a correlation name of a common table -> its name
+    QHash<QString, double> m_functions;   // a table function's name or correlation name -> its rows
+    bool m_loose = false;                 // the statement holds an OR or a NOT
 };

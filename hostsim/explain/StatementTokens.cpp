@@ -1,12 +1,18 @@
 #include "hostsim/explain/StatementTokens.h"
 
+#include "hostsim/sql/SqliteLexing.h"
+
 #include <algorithm>
+
+using namespace SqliteLexing;
 
 namespace {
 
+// SQLite's own reading: a name goes on with letters, digits, _ and $ and every
+// character past ASCII; the host's names may also hold # and @.
 bool isNameStart(QChar c)
 {
-    return c.isLetter() || c == u'_' || c == u'#' || c == u'@' || c == u'$';
+    return c.isLetter() || c == u'_' || c == u'#' || c == u'@' || c == u'$' || c.unicode() >= 0x80;
 }
 
 bool isNamePart(QChar c)
@@ -38,7 +44,8 @@ constexpr char16_t markerValue[] = u"0";
 } // namespace
 
 StatementTokens::StatementTokens(const QString &sqliteText, Markers markers)
-    : m_upper(sqliteText.toUpper())
+    : m_text(sqliteText)
+    , m_upper(sqliteText.toUpper())
 {
     if (m_upper.size() != sqliteText.size())
         noteWidened(sqliteText);
@@ -73,24 +80,20 @@ void StatementTokens::read(Markers markers)
     m_tokens.reserve(text.size() / 4);
     for (qsizetype i = 0; i < text.size();) {
         const QChar c = text.at(i);
-        if (c.isSpace()) {
+        if (const qsizetype end = commentEnd(text, i); end > i) {
+            i = end;
+        } else if (isBlank(c)) {
             ++i;
-        } else if (c == u'\'') { // a literal: skipped, doubled quotes included
-            const qsizetype start = i;
-            for (++i; i < text.size(); ++i) {
-                if (text.at(i) == u'\'' && (i + 1 >= text.size() || text.at(i + 1) != u'\''))
-                    break;
-                if (text.at(i) == u'\'')
-                    ++i;
-            }
-            ++i;
+        } else if (c == u'\'' || (c == u'X' && text.mid(i + 1, 1) == u"'")) { // a literal, a blob's too
+            const qsizetype start = c == u'X' ? i + 1 : i;
+            i = quotedEnd(text, start, u'\'');
             m_tokens.append({Token::Other, text.mid(start, 1)});
-        } else if (c == u'"') {
-            const qsizetype end = text.indexOf(u'"', i + 1);
-            const qsizetype stop = end < 0 ? text.size() : end;
-            m_tokens.append({Token::Name, text.mid(i + 1, stop - i - 1)});
+        } else if (c == u'"' || c == u'`' || c == u'[') {
+            const qsizetype end = quotedEnd(text, i, closingOf(c));
+            const bool closed = end > i + 1 && text.at(end - 1) == closingOf(c);
+            m_tokens.append({Token::Name, text.mid(i + 1, end - i - (closed ? 2 : 1))});
             m_quotedNames = true;
-            i = stop + 1;
+            i = end;
         } else if (isNameStart(c)) {
             // A marker read as a value goes on a name as a digit would.
             qsizetype j = i;
@@ -126,6 +129,53 @@ QString StatementTokens::shapeKey(qsizetype room) const
         key += u' ';
     }
     return key;
+}
+
+QStringView StatementTokens::literal(const Token &token) const
+{
+    const qsizetype start = positionOf(token);
+    return QStringView(m_upper).mid(start, quotedEnd(m_upper, start, u'\'') - start);
+}
+
+QString StatementTokens::name(const Token &token) const
+{
+    const qsizetype start = positionOf(token);
+    const QChar quote = start > 0 && start <= m_upper.size() ? m_upper.at(start - 1) : QChar();
+    QString text = token.text.toString();
+    if (quote == u'"' || quote == u'`')
+        text.replace(QString(2, quote), QString(quote));
+    return text;
+}
+
+QVariant StatementTokens::valueAt(qsizetype index, qsizetype *end) const
+{
+    if (index < 0 || index >= m_tokens.size() || m_text.size() != m_upper.size())
+        return {};
+    const Token &token = m_tokens.at(index);
+    if (isLiteral(token)) {
+        if (end)
+            *end = index + 1;
+        const QStringView written = QStringView(m_text).mid(positionOf(token), literal(token).size());
+        if (written.size() < 2 || !written.endsWith(u'\''))
+            return {};
+        return written.mid(1, written.size() - 2).toString().replace(QStringLiteral("''"), QStringLiteral("'"));
+    }
+    if (token.kind != Token::Other || token.text.isEmpty() || !token.text.front().isDigit() || token.text.utf16() == markerValue)
+        return {};
+    qsizetype next = index + 1;
+    QString number = token.text.toString();
+    if (next + 1 < m_tokens.size() && m_tokens.at(next).text == u'.' && m_tokens.at(next + 1).text.front().isDigit()
+        && m_tokens.at(next + 1).kind == Token::Other) {
+        number += u'.' + m_tokens.at(next + 1).text.toString();
+        next += 2;
+    }
+    if (next < m_tokens.size() && m_tokens.at(next).kind == Token::Name && m_tokens.at(next).text.front() == u'E')
+        return {}; // an exponent: not read
+    if (end)
+        *end = next;
+    bool whole = false;
+    const qint64 integer = number.toLongLong(&whole);
+    return whole ? QVariant(integer) : QVariant(number.toDouble());
 }
 
 bool StatementTokens::isValue(const Token &token)

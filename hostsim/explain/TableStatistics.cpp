@@ -38,10 +38,16 @@ QString IndexInfo::keyText() const
     return parts.join(QStringLiteral(", "));
 }
 
-TableStatistics::TableStatistics(SqliteConnection &connection, TableCounts *kept)
+TableStatistics::TableStatistics(SqliteConnection &connection, TableCounts *kept, SchemaCache *schema)
     : m_connection(connection)
     , m_kept(kept)
+    , m_schema(schema ? *schema : m_own)
 {
+}
+
+SchemaCache &TableStatistics::keptFor(const TableRef &table)
+{
+    return table.library == QLatin1String("QTEMP") ? m_own : m_schema;
 }
 
 QString TableStatistics::schemaOf(const QString &library)
@@ -49,26 +55,48 @@ QString TableStatistics::schemaOf(const QString &library)
     return library == QLatin1String("QTEMP") ? QStringLiteral("temp") : library;
 }
 
-QList<QVariantList> TableStatistics::rows(const QString &sql)
+QList<QVariantList> TableStatistics::rows(const QString &sql, const QVariantList &bindings)
 {
     // The optimizer's own look at the tables, not the user's SQL.
     const SqliteConnection::Trusted trusted(m_connection);
     ResultTable result;
     SqlError ignored;
-    m_connection.run(sql, {}, &result, &ignored);
+    m_connection.run(sql, bindings, &result, &ignored);
     return result.rows;
+}
+
+qint64 TableStatistics::rowsWithin(const TableRef &table, const QString &column, const QVariant &low,
+                                   const QVariant &high, qint64 most)
+{
+    QStringList conditions;
+    QVariantList bindings;
+    for (const auto &[end, op] : {std::pair{&low, ">="}, std::pair{&high, "<="}}) {
+        if (!end->isValid())
+            continue;
+        conditions << SqlQuoting::identifier(column) + u' ' + QLatin1String(op) + QStringLiteral(" ?");
+        bindings << *end;
+    }
+    if (conditions.isEmpty())
+        return -1;
+    const QList<QVariantList> counted =
+        rows(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM %1 WHERE %2 LIMIT %3)")
+                 .arg(qualified(table), conditions.join(QStringLiteral(" AND ")))
+                 .arg(most),
+             bindings);
+    return counted.isEmpty() ? -1 : counted.first().value(0).toLongLong();
 }
 
 QStringList TableStatistics::columns(const TableRef &table)
 {
-    const auto found = m_columns.constFind(key(table));
-    if (found != m_columns.constEnd())
+    QHash<QString, QStringList> &kept = keptFor(table).columns;
+    const auto found = kept.constFind(key(table));
+    if (found != kept.constEnd())
         return *found;
     QStringList names;
     for (const QVariantList &row : rows(QStringLiteral("PRAGMA %1.table_info(%2)")
                                             .arg(SqlQuoting::identifier(schemaOf(table.library)), SqlQuoting::identifier(table.file))))
         names << row.value(1).toString().toUpper();
-    m_columns.insert(key(table), names);
+    kept.insert(key(table), names);
     return names;
 }
 
@@ -85,12 +113,24 @@ QList<IndexInfo> TableStatistics::indexes(const TableRef &table)
     for (const QVariantList &row : rows(QStringLiteral("PRAGMA %1.index_list(%2)")
                                             .arg(SqlQuoting::identifier(schemaOf(table.library)), SqlQuoting::identifier(table.file)))) {
         const QString name = row.value(1).toString();
-        m_partialIndex = m_partialIndex || row.value(4).toInt() == 1;
         if (!isConstraintIndex(name))
             list << readIndex(table, name, name.toUpper());
     }
     std::sort(list.begin(), list.end(), [](const IndexInfo &a, const IndexInfo &b) { return a.name < b.name; });
     return list;
+}
+
+bool TableStatistics::hasPartialIndex(const TableRef &table)
+{
+    QHash<QString, bool> &kept = keptFor(table).partialIndexes;
+    const auto found = kept.constFind(key(table));
+    if (found != kept.constEnd())
+        return *found;
+    const bool partial = !rows(QStringLiteral("SELECT 1 FROM pragma_index_list(%1, %2) WHERE partial")
+                                   .arg(SqlQuoting::literal(table.file), SqlQuoting::literal(schemaOf(table.library))))
+                              .isEmpty();
+    kept.insert(key(table), partial);
+    return partial;
 }
 
 IndexInfo TableStatistics::index(const TableRef &table, const QString &sqliteName)
@@ -213,9 +253,10 @@ std::optional<TableStatistics::Stamps> TableStatistics::keptStamps() const
 
 QString TableStatistics::fileOf(const QString &schema)
 {
-    if (m_files.isEmpty()) {
+    QHash<QString, QString> &files = m_schema.files;
+    if (files.isEmpty()) {
         for (const QVariantList &row : rows(QStringLiteral("PRAGMA database_list")))
-            m_files.insert(row.value(1).toString().toUpper(), row.value(2).toString());
+            files.insert(row.value(1).toString().toUpper(), row.value(2).toString());
     }
-    return m_files.value(schema.toUpper());
+    return files.value(schema.toUpper());
 }

@@ -18,6 +18,10 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <memory>
+#include <optional>
+#include <vector>
+
 namespace {
 
 const QSet<QString> ownCommands = {QStringLiteral("CRTLIB"), QStringLiteral("ADDPFM"), QStringLiteral("ALCOBJ"),
@@ -38,6 +42,16 @@ QPair<QString, QString> fileName(const QString &qualified)
     if (library.startsWith(u'*'))
         library = HostNames::generalLibrary;
     return {library, file};
+}
+
+// The refusal of the first guard that refuses the statement.
+std::optional<HostMessage> refusalOf(const std::vector<std::unique_ptr<ScriptGuard>> &guards, const QString &statement)
+{
+    for (const auto &guard : guards) {
+        if (std::optional<HostMessage> refusal = guard->admit(statement))
+            return refusal;
+    }
+    return std::nullopt;
 }
 
 bool isBuildCall(const HostCommand &command)
@@ -250,9 +264,15 @@ bool IndexCommands::runScript(const HostCommand &command, HostMessage *error)
         return false;
     }
     IndexStatements statements(m_context, m_sql);
+    std::vector<std::unique_ptr<ScriptGuard>> guards;
+    for (const ScriptGuardFactory &make : m_context.registries().scriptGuards()) {
+        if (auto guard = make(command.name(), m_sql))
+            guards.push_back(std::move(guard));
+    }
     for (const QString &statement : IndexStatements::split(sources.lines(library, file, member).join(u'\n'))) {
-        HostMessage failure;
-        if (!statements.run(statement, &failure)) {
+        const std::optional<HostMessage> refusal = refusalOf(guards, statement);
+        HostMessage failure = refusal.value_or(HostMessage{});
+        if (refusal || !statements.run(statement, &failure)) {
             *error = {QStringLiteral("SQL9010"), QStringLiteral("RUNSQLSTM command failed.  ") + failure.formatted()};
             return false;
         }

@@ -12,7 +12,7 @@ bool IndexesFeature::createTables(const HostStorage &storage, QString *error) co
 
 void IndexesFeature::install(HostContext &host) const
 {
-    host.hostCommands().add(
+    host.registries().hostCommands().add(
         [](const HostCommand &command, CommandJob &job) { return IndexCommands::handles(command, job.host.storage()); },
         [](const HostCommand &command, CommandJob &job, HostMessage *error) {
             return IndexCommands(job.host, job.sql).run(command, job.jobName, error);

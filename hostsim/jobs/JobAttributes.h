@@ -15,6 +15,12 @@ struct JobAttributes
     bool monitorActive() const { return !monitorFile.isEmpty(); }
 
     QString queryTimeLimit = QStringLiteral("*SYSVAL"); // *NOMAX, *SYSVAL or seconds
+    // The limit in seconds a resource policy set (empty: none): the job's own commands
+    // may lower its limit below it, but raise it only with job control authority.
+    QString policyTimeLimit;
+    // The resource policy whose defaults the job took, with the load of the policies
+    // it came from: another policy, or a reload, gives them again.
+    QString policyDefaults;
     QString degree = QStringLiteral("*SYSVAL");
     int tasks = 0; // with DEGREE(*NBRTASKS n)
     QString optionsLibrary;

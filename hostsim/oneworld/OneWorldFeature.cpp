@@ -137,6 +137,7 @@ bool OneWorldFeature::createTables(const HostStorage &storage, QString *error) c
 
 void OneWorldFeature::install(HostContext &host) const
 {
+    HostRegistries &registries = host.registries();
     // Host-wide OneWorld settings and the JDE.INI backups change only with the privilege.
     for (const char *table : {"YKOWSET", "JDEINISRCF"})
         host.authority().guardTable(HostNames::dataLibrary, QLatin1String(table), OneWorldSettings::privilege(),
@@ -145,10 +146,11 @@ void OneWorldFeature::install(HostContext &host) const
     // SQL, alias or command; everyone reads them.
     host.authority().guardLibrary(OneWorldUsersProgram::systemLibrary(), OneWorldSettings::privilege(),
                                   HostAuthority::Unlisted::Refused);
-    host.programs().add(QStringLiteral("YKJDEINI"), std::make_shared<JdeIniLocationProgram>());
-    host.programs().add(QStringLiteral("YKOWCFG"), std::make_shared<CorrelationProgram>());
-    host.programs().add(QStringLiteral("YKLSTUSR"),
-                        std::make_shared<OneWorldUsersProgram>(host.programs().find(QStringLiteral("YKLSTUSR"))));
-    host.hostCommands().add(CopyFileCommand::handles, CopyFileCommand::run);
+    registries.programs().add(QStringLiteral("YKJDEINI"), std::make_shared<JdeIniLocationProgram>());
+    registries.programs().add(QStringLiteral("YKOWCFG"), std::make_shared<CorrelationProgram>());
+    registries.programs().add(
+        QStringLiteral("YKLSTUSR"),
+        std::make_shared<OneWorldUsersProgram>(registries.programs().find(QStringLiteral("YKLSTUSR"))));
+    registries.hostCommands().add(CopyFileCommand::handles, CopyFileCommand::run);
     writeJobLogs(host);
 }

@@ -5,6 +5,7 @@
 #include "hostsim/policies/PolicyGuard.h"
 #include "hostsim/policies/PolicyLog.h"
 #include "hostsim/policies/PolicyReloadProgram.h"
+#include "hostsim/policies/ProxyRule.h"
 #include "hostsim/server/HostContext.h"
 #include "hostsim/storage/HostNames.h"
 #include "hostsim/storage/HostStorage.h"
@@ -48,14 +49,19 @@ QString PoliciesFeature::reportsPrivilege()
 
 void PoliciesFeature::install(HostContext &host) const
 {
+    HostRegistries &registries = host.registries();
     // The policies and their options change only for those who hold the privilege, or
     // the security officer, whatever the client checked.
     HostAuthority &authority = host.authority();
     for (const char *table : {"YKMONSEC", "YKEXIT", "YKRVOPT"})
         authority.guardTable(HostNames::dataLibrary, QLatin1String(table), securityPrivilege(),
                              HostAuthority::Unlisted::Refused);
-    // A proxy that raises authority holds only when a security officer wrote its row.
-    authority.keepRowWriters(HostNames::dataLibrary, QStringLiteral("YKMONSEC"));
+    // A proxy that raises authority holds only when a security officer wrote its row;
+    // a unit of work that names a proxy the guard would refuse is refused at its COMMIT.
+    authority.keepRowWriters(HostNames::dataLibrary, QStringLiteral("YKMONSEC"),
+                             [&host](SqliteConnection &connection, const QString &writer, const QList<qint64> &rows) {
+                                 return ProxyRule::refusedRows(host, connection, writer, rows);
+                             });
     // The tracking logs are the exit programs' record: nobody's SQL changes them. The
     // tracking reports read them whole.
     for (const char *table : {"YKCONLOG", "YKSQLLOG", "YKOBJLOG"})
@@ -67,10 +73,10 @@ void PoliciesFeature::install(HostContext &host) const
                                                            QString *error) {
         return book->reload(connection, profile, error);
     });
-    host.programs().add(QStringLiteral("YKAUDOPR"), reload);
+    registries.programs().add(QStringLiteral("YKAUDOPR"), reload);
     // Every book (the other policy managers add theirs to YKAUDOPR) is read before the
     // first connection: a restart lifts no policy.
-    host.addStartTask([books](HostContext &context, QStringList *warnings) {
+    registries.addStartTask([books](HostContext &context, QStringList *warnings) {
         QString error;
         if (!PolicyLog::addProxyColumn(context.storage(), &error))
             *warnings << QStringLiteral("The operation log could not be brought up to date: %1").arg(error);
@@ -80,10 +86,9 @@ void PoliciesFeature::install(HostContext &host) const
                       << QStringLiteral("Requests of every profile but the security officer's are refused until the "
                                         "policies are reloaded.");
     });
-    host.addRequestGuard([book, books](HostSession &session) {
-        return std::make_unique<PolicyGuard>(session, book, books);
-    });
-    host.addClockTask([](HostContext &context, const QDateTime &now) {
+    registries.addRequestGuard(
+        [book, books](HostSession &session) { return std::make_unique<PolicyGuard>(session, book, books); });
+    host.clock().addTask([](HostContext &context, const QDateTime &now) {
         QString error;
         if (!PolicyLog::cleanUp(context, now, &error))
             qWarning().noquote() << "hostsim: the policy logs were not cleaned up:" << error;

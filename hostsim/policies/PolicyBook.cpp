@@ -1,8 +1,8 @@
 #include "hostsim/policies/PolicyBook.h"
 
+#include "hostsim/policies/ProxyRule.h"
 #include "hostsim/server/HostContext.h"
 #include "hostsim/storage/HostNames.h"
-#include "hostsim/users/UserStore.h"
 
 PolicyBook::PolicyBook(const HostContext &host)
     : m_host(host)
@@ -16,8 +16,8 @@ SecurityPolicy PolicyBook::fromRow(const QVariantList &row) const
                           row.at(5).toInt() != 0, text(6), row.at(7).toInt() != 0, row.at(8).toInt()};
     if (!policy.hasProxy())
         return policy;
-    const UserProfile proxy = UserStore(m_host.storage()).profile(policy.proxyUser);
-    policy.proxyExists = !proxy.name.isEmpty();
+    const ProxyRule::Proxy proxy = ProxyRule::of(m_host, policy.proxyUser);
+    policy.proxyExists = proxy.exists;
     policy.proxyIsGroup = proxy.isGroup;
     QString writer;
     policy.proxyNamedByOfficer = m_host.authority().rowWriter(HostNames::dataLibrary, QStringLiteral("YKMONSEC"),

@@ -2,6 +2,7 @@
 
 #include "hostsim/authority/HostAuthority.h"
 #include "hostsim/policies/PolicyLog.h"
+#include "hostsim/policies/ProxyRule.h"
 #include "hostsim/server/HostContext.h"
 #include "hostsim/server/HostSession.h"
 #include "hostsim/users/UserStore.h"
@@ -11,11 +12,6 @@
 namespace {
 
 const QString refusedReason = QStringLiteral("Access refused by security policy");
-
-HostMessage notAuthorizedTo(const QString &profile)
-{
-    return {QStringLiteral("CPF2217"), QStringLiteral("Not authorized to user profile %1.").arg(profile)};
-}
 
 } // namespace
 
@@ -50,20 +46,11 @@ QString PolicyGuard::group()
     return *m_group;
 }
 
-// Whether the proxy may be used now: a user profile (no group), and one that raises no
-// authority unless a security officer named it.
+// Whether the proxy may be used now, by the authorities its profile holds now.
 std::optional<HostMessage> PolicyGuard::proxyRefusal(const SecurityPolicy &policy) const
 {
-    if (!policy.proxyExists)
-        return HostMessage{QStringLiteral("CPF2204"), QStringLiteral("User profile %1 not found.").arg(policy.proxyUser)};
-    const HostAuthority &authority = m_session.context().authority();
-    const bool raises = authority.isSecurityOfficer(policy.proxyUser)
-        || authority.hasSpecialAuthority(policy.proxyUser, SpecialAuthority::AllObject)
-        || authority.hasSpecialAuthority(policy.proxyUser, SpecialAuthority::SecurityAdministrator);
-    // A group profile signs on as nobody: no request runs as one.
-    if (policy.proxyIsGroup || (raises && !policy.proxyNamedByOfficer))
-        return notAuthorizedTo(policy.proxyUser);
-    return std::nullopt;
+    return ProxyRule::refusal(m_session.context(), {policy.proxyUser, policy.proxyExists, policy.proxyIsGroup},
+                              policy.proxyNamedByOfficer);
 }
 
 std::optional<HostMessage> PolicyGuard::refusal(const PolicyBook::Verdict &verdict)
@@ -99,9 +86,14 @@ std::optional<HostMessage> PolicyGuard::refusal(const PolicyBook::Verdict &verdi
 
 RequestGuard::Admission PolicyGuard::admit(const CallRequest &request)
 {
-    m_records.flush();
+    return m_records.keep(decide(request));
+}
+
+RequestGuard::Admission PolicyGuard::decide(const CallRequest &request)
+{
     const QString user = m_session.userId();
-    const PolicyBook::Verdict verdict = m_book->find(user, group(), databaseServer(), m_session.context().clockTime());
+    const PolicyBook::Verdict verdict
+        = m_book->find(user, group(), databaseServer(), m_session.context().clock().time());
     const bool officer = m_session.context().authority().isSecurityOfficer(user);
     if (!officer) {
         if (auto refused = refusal(verdict))
@@ -119,27 +111,15 @@ RequestGuard::Admission PolicyGuard::admit(const CallRequest &request)
     return admission;
 }
 
-void PolicyGuard::sessionEnding()
-{
-    m_records.finish();
-}
-
 void PolicyGuard::logConnection(bool accepted, const QString &reason)
 {
-    QString error;
-    const PolicyLog::Connection entry{m_session.context().clockTime(), m_session.userId(), databaseServer(),
-                                      m_session.clientAddress(), m_session.jobName(), accepted, reason};
-    if (PolicyLog::logConnection(m_records, entry, &error))
-        m_connectionLogged = m_connectionLogged || accepted;
-    else
-        m_session.jobLog().add({QStringLiteral("CPF9898"), QStringLiteral("Connection not logged: %1").arg(error)});
+    m_records.add(PolicyLog::connection({m_session.context().clock().time(), m_session.userId(), databaseServer(),
+                                         m_session.clientAddress(), m_session.jobName(), accepted, reason}));
+    m_connectionLogged = m_connectionLogged || accepted;
 }
 
 void PolicyGuard::logOperation(const CallRequest &request, const QString &proxy)
 {
-    QString error;
-    const PolicyLog::Operation entry{m_session.context().clockTime(), m_session.userId(), proxy, m_session.jobName(),
-                                     databaseServer(), operationText(request)};
-    if (!PolicyLog::logOperation(m_records, entry, &error))
-        m_session.jobLog().add({QStringLiteral("CPF9898"), QStringLiteral("Operation not logged: %1").arg(error)});
+    m_records.add(PolicyLog::operation({m_session.context().clock().time(), m_session.userId(), proxy,
+                                        m_session.jobName(), databaseServer(), operationText(request)}));
 }

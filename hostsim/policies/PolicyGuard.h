@@ -2,8 +2,8 @@
 
 #include "hostsim/policies/PolicyBook.h"
 #include "hostsim/policies/PolicyBooks.h"
-#include "hostsim/policies/RecordLog.h"
 #include "hostsim/server/RequestGuard.h"
+#include "hostsim/server/RequestRecords.h"
 
 #include <memory>
 
@@ -12,8 +12,9 @@ class HostSession;
 // The exit program of the host's own request protocol, the database-server interface:
 // every request of a signed-on session is checked against the policies in force for
 // its user at the host's clock. A refused request ends with the host's message and is
-// logged; an allowed one may run as a proxy profile and is logged when audited. The
-// first allowed request of a session that policies govern is logged as its connection.
+// logged; an allowed one may run as a proxy profile and is logged when audited, before
+// it runs (not run when it cannot be: see RequestRecords). The first allowed request
+// of a session that policies govern is logged as its connection.
 // A security officer (see HostAuthority) is never refused, so that no policy locks the
 // host out; everyone else is refused while a policy book could not be read.
 //
@@ -32,9 +33,9 @@ public:
     PolicyGuard(HostSession &session, std::shared_ptr<const PolicyBook> book, std::shared_ptr<const PolicyBooks> books);
 
     Admission admit(const CallRequest &request) override;
-    void sessionEnding() override;
 
 private:
+    Admission decide(const CallRequest &request);
     QString group();
     std::optional<HostMessage> refusal(const PolicyBook::Verdict &verdict);
     std::optional<HostMessage> proxyRefusal(const SecurityPolicy &policy) const;
@@ -44,7 +45,7 @@ private:
     HostSession &m_session;
     std::shared_ptr<const PolicyBook> m_book;
     std::shared_ptr<const PolicyBooks> m_books;
-    RecordLog m_records;
+    RequestRecords m_records;
     std::optional<QString> m_group; // the user's group, read once
     bool m_connectionLogged = false;
 };

@@ -1,46 +1,33 @@
 #include "hostsim/policies/PolicyLog.h"
 
-#include "hostsim/policies/RecordLog.h"
 #include "hostsim/server/HostContext.h"
 #include "hostsim/sql/SqliteConnection.h"
 #include "hostsim/storage/HostNames.h"
 #include "hostsim/storage/HostStorage.h"
-
-bool PolicyLog::insert(SqliteConnection &session, const QString &sql, const QVariantList &values, QString *error)
-{
-    const SqliteConnection::Trusted trusted(session);
-    ResultTable ignored;
-    SqlError failure;
-    if (session.run(sql, values, &ignored, &failure))
-        return true;
-    *error = failure.text;
-    return false;
-}
 
 QString PolicyLog::timestamp(const QDateTime &when)
 {
     return when.toString(QStringLiteral("yyyy-MM-dd-hh.mm.ss.zzz000"));
 }
 
-bool PolicyLog::logConnection(RecordLog &log, const Connection &entry, QString *error)
+HostRecord PolicyLog::connection(const Connection &entry)
 {
     const QString time = timestamp(entry.when);
-    return log.add(QStringLiteral("INSERT INTO YKDATA.YKCONLOG (LOGTIME, LOGDATE, PROFILE, EXITTYPE, CLIENTIP, JOBNAME, "
+    return {HostNames::dataLibrary,
+            QStringLiteral("INSERT INTO YKDATA.YKCONLOG (LOGTIME, LOGDATE, PROFILE, EXITTYPE, CLIENTIP, JOBNAME, "
                                   "ACCEPTED, REASON) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                   {time, time.left(10), entry.profile, entry.exitType, entry.clientAddress, entry.job,
-                    entry.accepted ? QStringLiteral("Y") : QStringLiteral("N"), entry.reason},
-                   error);
+            {time, time.left(10), entry.profile, entry.exitType, entry.clientAddress, entry.job,
+             entry.accepted ? QStringLiteral("Y") : QStringLiteral("N"), entry.reason}};
 }
 
-bool PolicyLog::logOperation(RecordLog &log, const Operation &entry, QString *error)
+HostRecord PolicyLog::operation(const Operation &entry)
 {
     const QString time = timestamp(entry.when);
-    return log.add(QStringLiteral("INSERT INTO YKDATA.YKSQLLOG (LOGTIME, LOGDATE, PROFILE, JOBNAME, EXITTYPE, STATEMENT, "
+    return {HostNames::dataLibrary,
+            QStringLiteral("INSERT INTO YKDATA.YKSQLLOG (LOGTIME, LOGDATE, PROFILE, JOBNAME, EXITTYPE, STATEMENT, "
                                   "LIBNAME, FILENAME, CPUMS, ELAPSEDMS, AUXIO, ROWSRET, TEMPIDX, CANCELED, QRYLIMIT, "
                                   "ESTTIME, PROXYUSER) VALUES (?, ?, ?, ?, ?, ?, '', '', 0, 0, 0, 0, 0, 'N', 0, 0, ?)"),
-                   {time, time.left(10), entry.profile, entry.job, entry.exitType, entry.text.left(2000),
-                    entry.proxyUser},
-                   error);
+            {time, time.left(10), entry.profile, entry.job, entry.exitType, entry.text.left(2000), entry.proxyUser}};
 }
 
 bool PolicyLog::addProxyColumn(const HostStorage &storage, QString *error)

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "hostsim/server/HostRecord.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QVariantList>
 
 class HostContext;
 class HostStorage;
-class RecordLog;
-class SqliteConnection;
 
 // What the host's exit programs log in the data library for the tracking reports: each
 // connection through an interface, accepted or refused (YKCONLOG), and each audited
@@ -36,12 +36,9 @@ struct Operation
     QString text;
 };
 
-// Written through the session's connection, so that a log row never waits for the
-// session's own open transaction.
-bool insert(SqliteConnection &session, const QString &sql, const QVariantList &values, QString *error);
-// Written apart from the session's transaction (see RecordLog).
-bool logConnection(RecordLog &log, const Connection &entry, QString *error);
-bool logOperation(RecordLog &log, const Operation &entry, QString *error);
+// The rows, kept as the host's records (see RecordWriter).
+HostRecord connection(const Connection &entry);
+HostRecord operation(const Operation &entry);
 
 // YKSQLLOG's column of the proxy profile, which a host made before it lacks; the
 // hosts made since have it.

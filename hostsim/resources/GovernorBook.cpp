@@ -167,6 +167,7 @@ bool GovernorBook::reload(SqliteConnection &connection, QString *error)
     }
     const std::lock_guard lock(m_mutex);
     m_assignments = assignments;
+    ++m_loads;
     return true;
 }
 
@@ -180,9 +181,11 @@ GovernorBook::Governing GovernorBook::find(const QString &user, const QString &g
                                            const QDateTime &when) const
 {
     std::shared_ptr<const Assignments> assignments;
+    quint64 load = 0;
     {
         const std::lock_guard lock(m_mutex);
         assignments = m_assignments;
+        load = m_loads;
     }
     const QTime time = when.time();
     for (const QString &profile : {user, group, QStringLiteral("*PUBLIC")}) {
@@ -194,7 +197,7 @@ GovernorBook::Governing GovernorBook::find(const QString &user, const QString &g
         for (const Assignment &assignment : *found) {
             if (assignment.exitType == exitType && assignment.policy->exitType == exitType
                 && assignment.frame.covers(time))
-                return {assignment.policy, assignment.frame.id};
+                return {assignment.policy, assignment.frame.id, load};
         }
     }
     return {};

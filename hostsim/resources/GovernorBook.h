@@ -23,6 +23,7 @@ public:
     {
         std::shared_ptr<const ResourceTemplate> policy; // none: the request is not governed
         int timeId = 0;
+        quint64 load = 0; // which reload of the policies it comes from
     };
 
     // Reads every template, frame and assignment through `connection`.
@@ -44,4 +45,5 @@ private:
 
     mutable std::mutex m_mutex;
     std::shared_ptr<const Assignments> m_assignments = std::make_shared<Assignments>();
+    quint64 m_loads = 0;
 };

@@ -3,7 +3,7 @@
 #include "hostsim/policies/PolicyLog.h"
 #include "hostsim/storage/HostNames.h"
 
-GovernorLogWriter::Row GovernorLog::tracking(const Event &event)
+HostRecord GovernorLog::tracking(const Event &event)
 {
     const QString time = PolicyLog::timestamp(event.when);
     return {HostNames::dataLibrary,
@@ -16,7 +16,7 @@ GovernorLogWriter::Row GovernorLog::tracking(const Event &event)
              event.detail.left(256)}};
 }
 
-GovernorLogWriter::Row GovernorLog::message(const QDateTime &when, const QString &library, const QString &queue,
+HostRecord GovernorLog::message(const QDateTime &when, const QString &library, const QString &queue,
                                             const QString &text)
 {
     return {HostNames::systemLibrary,

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "hostsim/resources/GovernorLogWriter.h"
+#include "hostsim/server/HostRecord.h"
 
 #include <QDateTime>
 #include <QString>
 
 // What the resource governor writes: its tracking rows (YKRVLOG), which the resources
 // program's reports read, and the messages of its message-queue action (QSYS/HSMSGQ).
-// They go through the governor's own writer (GovernorLogWriter), never the session's
+// They are kept as the host's records (see RecordWriter), never through the session's
 // connection: a session's transaction neither holds them up nor takes them back.
 namespace GovernorLog {
 
@@ -28,8 +28,8 @@ struct Event
     QString detail;
 };
 
-GovernorLogWriter::Row tracking(const Event &event);
+HostRecord tracking(const Event &event);
 
-GovernorLogWriter::Row message(const QDateTime &when, const QString &library, const QString &queue, const QString &text);
+HostRecord message(const QDateTime &when, const QString &library, const QString &queue, const QString &text);
 
 } // namespace GovernorLog

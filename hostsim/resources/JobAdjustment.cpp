@@ -56,6 +56,7 @@ bool setTimeLimit(JobAttributes &attributes, const QString &limit, QString *fail
         return false;
     }
     attributes.queryTimeLimit = limit;
+    attributes.policyTimeLimit = limit == QLatin1String("*NOMAX") ? QString() : limit;
     return true;
 }
 

@@ -7,9 +7,9 @@
 #include "hostsim/resources/ExitInstallation.h"
 #include "hostsim/resources/ExitListProgram.h"
 #include "hostsim/resources/GovernorBook.h"
-#include "hostsim/resources/GovernorLogWriter.h"
 #include "hostsim/resources/ResourceGuard.h"
 #include "hostsim/resources/ResourceTables.h"
+#include "hostsim/resources/ScriptGovernor.h"
 #include "hostsim/server/HostContext.h"
 #include "hostsim/storage/HostNames.h"
 #include "hostsim/storage/HostStorage.h"
@@ -63,6 +63,7 @@ bool ResourcesFeature::createTables(const HostStorage &storage, QString *error) 
 
 void ResourcesFeature::install(HostContext &host) const
 {
+    HostRegistries &registries = host.registries();
     // The frames, templates and assignments change only for those who hold the resource
     // policy privilege, or the security officer, whatever the client checked.
     for (const char *table : {"YKTIME", "YKMONRES", "YKTEMPLSEC", "YKTEMPLRES", "YKTEMPLACT", "YKTEMPLAUD"})
@@ -71,19 +72,26 @@ void ResourcesFeature::install(HostContext &host) const
     // The governor's tracking log is its record: nobody's SQL changes it.
     host.authority().guardRecords(HostNames::dataLibrary, QStringLiteral("YKRVLOG"), {ResourcesFeature::resourcesPrivilege()});
     const auto exits = std::make_shared<ExitInstallation>(host.storage());
-    host.programs().add(QStringLiteral("YKRVINST"), std::make_shared<ExitListProgram>(exits));
-    host.hostCommands().add([](const HostCommand &command, CommandJob &) { return isExitCommand(command); },
-                            exitCommand(exits));
+    registries.programs().add(QStringLiteral("YKRVINST"), std::make_shared<ExitListProgram>(exits));
+    registries.hostCommands().add([](const HostCommand &command, CommandJob &) { return isExitCommand(command); },
+                                  exitCommand(exits));
     const auto book = std::make_shared<GovernorBook>();
-    const auto reload = std::dynamic_pointer_cast<PolicyReloadProgram>(host.programs().find(QStringLiteral("YKAUDOPR")));
+    const auto reload
+        = std::dynamic_pointer_cast<PolicyReloadProgram>(registries.programs().find(QStringLiteral("YKAUDOPR")));
     Q_ASSERT(reload); // the policies feature is installed first
     // Templates are shared by profiles: every reload reads all assignments at once.
     reload->addReloader(QStringLiteral("RESOURCES"), [book](SqliteConnection &connection, const QString &, QString *error) {
         return book->reload(connection, error);
     });
-    const auto writer = std::make_shared<GovernorLogWriter>(host.storage());
-    host.addBackgroundWriter(writer);
-    host.addRequestGuard([book, exits, writer](HostSession &session) {
-        return std::make_unique<ResourceGuard>(session, book, exits, writer);
+    registries.addRequestGuard([book, exits](HostSession &session) {
+        return std::make_unique<ResourceGuard>(session, book, exits);
+    });
+    registries.addScriptGuard([&host, book, exits](const QString &command,
+                                                     SqlRunner &sql) -> std::unique_ptr<ScriptGuard> {
+        const StatementGovernor::Interface &scripts = StatementGovernor::scripts();
+        if (command != scripts.exit)
+            return nullptr;
+        return std::make_unique<ScriptGovernor>(
+            sql, StatementGovernor(host, scripts, book, exits, RequestRecords(host, sql)));
     });
 }

@@ -13,9 +13,9 @@ class TableCounts;
 // The estimates a session's governor made (the job's plan cache), kept while what
 // they rest on holds: an estimate stands while the kept counts it read keep their
 // epochs and no object was defined since (`definitions`, the host's generation). It
-// is found by the statement with the values it compares written as markers, since
-// the host's plans do not depend on them (but for a partial index: then by the text
-// itself), and by the job's library list. An estimate that read what is not kept
+// is found by the statement's form (formOf), since the host's plans do not depend on
+// the values it writes as markers (but for an estimate that rests on the values
+// themselves: then by the text itself), and by the job's library list. An estimate that read what is not kept
 // (QTEMP objects, counts of the job's own transaction) is not kept.
 class StatementEstimates
 {
@@ -28,8 +28,10 @@ public:
     void keep(const QString &statement, const QStringList &libraryList, quint64 definitions, int seconds,
               const StatementExplain::Basis &basis);
 
-    // The statement with each literal that follows a comparison operator written as
-    // a marker of its kind ("?" a number, "'?'" a string).
+    // The statement with each value written as a marker of its kind ("?" a number,
+    // "'?'" a string, "X'?'" a blob), but for those the plan may rest on: an ordering's
+    // column number, a LIMIT, and both sides of a comparison of two values. The text is
+    // read as SQLite reads it; comments and quoted names stay as written.
     static QString formOf(const QString &statement);
 
 private:
@@ -41,8 +43,13 @@ private:
         quint64 definitions = 0;
         bool valueSensitive = false;
     };
-    static QString key(const QString &statement, const QStringList &libraryList);
+    // The key of the statement's estimate; that of the last statement asked about is
+    // kept, since a statement whose estimate is not found is kept next.
+    const QString &key(const QString &statement, const QStringList &libraryList);
 
     TableCounts &m_counts;
     QHash<QString, Entry> m_entries;
+    QString m_lastStatement;
+    QStringList m_lastLibraryList;
+    QString m_lastKey;
 };

@@ -48,7 +48,7 @@ Scheduler::Scheduler(HostContext &context)
     : m_context(context)
     , m_clock(QDateTime::currentDateTime())
 {
-    m_context.setClockTime(m_clock);
+    m_context.clock().setTime(m_clock);
 }
 
 Scheduler::~Scheduler()
@@ -60,7 +60,7 @@ void Scheduler::setClock(const QDateTime &now)
 {
     const std::lock_guard lock(m_clockMutex);
     m_clock = now;
-    m_context.setClockTime(now);
+    m_context.clock().setTime(now);
 }
 
 QDateTime Scheduler::clock() const
@@ -140,12 +140,11 @@ QList<ScheduledRun> Scheduler::advance(const QDateTime &to, Missed missed)
     std::stable_sort(due.begin(), due.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     for (const auto &[time, entry] : due)
         runs << runEntry(entry, time);
-    for (const auto &queue : m_context.jobQueues())
+    for (const auto &queue : m_context.registries().jobQueues())
         runs += queue->runWaiting(m_context, to);
     noteChecked(to);
     m_clock = to;
-    m_context.setClockTime(to);
-    m_context.runClockTasks(to);
+    m_context.clock().moveTo(m_context, to);
     return runs;
 }
 
@@ -200,7 +199,7 @@ void Scheduler::noteChecked(const QDateTime &time)
 bool Scheduler::submitJob(const HostCommand &command, CommandJob &job, HostMessage *error)
 {
     const QString queueName = HostCommand::qualifiedName(command.value(QStringLiteral("JOBQ"))).second;
-    for (const auto &queue : job.host.jobQueues()) {
+    for (const auto &queue : job.host.registries().jobQueues()) {
         if (queue->name() == queueName)
             return queue->submit(command, job, error);
     }

@@ -199,7 +199,7 @@ CommandRunner::CommandRunner(HostContext &context, SqlRunner &sql)
 
 bool CommandRunner::run(const QString &text, const QString &jobName, const QString &userId, HostMessage *error)
 {
-    m_context.recordCommand(text);
+    m_context.log().recordCommand(text);
     const HostContext::DataLibraryAccess dataLibrary(m_context, &m_sql.connection());
     const HostCommand command = HostCommand::parse(text);
     if (!command.isValid()) {
@@ -207,7 +207,7 @@ bool CommandRunner::run(const QString &text, const QString &jobName, const QStri
         return false;
     }
     CommandJob job{m_context, m_sql, jobName, userId};
-    for (const CommandRegistry *commands : {&std::as_const(m_context).hostCommands(), &coreCommands()}) {
+    for (const CommandRegistry *commands : {&std::as_const(m_context).registries().hostCommands(), &coreCommands()}) {
         if (const auto run = commands->find(command, job))
             return run(command, job, error);
     }

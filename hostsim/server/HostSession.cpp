@@ -89,11 +89,11 @@ HostSession::HostSession(std::shared_ptr<HostContext> context, qintptr socket, M
     , m_sql(*m_context, *m_job)
     , m_commands(*m_context, m_sql)
 {
-    for (const SessionObserverFactory &make : m_context->sessionObservers()) {
+    for (const SessionObserverFactory &make : m_context->registries().sessionObservers()) {
         m_observers.push_back(make(*this));
         m_sql.addObserver(m_observers.back().get());
     }
-    for (const RequestGuardFactory &make : m_context->requestGuards())
+    for (const RequestGuardFactory &make : m_context->registries().requestGuards())
         m_guards.push_back(make(*this));
     m_sql.setCommandHook([this](const QString &command, HostMessage *error) { return runCommand(command, error); });
     m_sql.setStillWanted([this] { return clientConnected(); });
@@ -114,7 +114,7 @@ HostSession::~HostSession()
 
 void HostSession::run()
 {
-    const HostContext::JobScope job(m_jobName);
+    const ObservationLog::JobScope job(m_jobName);
     QByteArray message;
     while (readMessage(&message) && m_job->waitWhileHeld() && serve(message)) {
     }
@@ -123,7 +123,7 @@ void HostSession::run()
         guard->sessionEnding();
     m_context->waitUntilWritten();
     release();
-    m_context->sessionEnded(m_jobName);
+    m_context->log().sessionEnded(m_jobName);
     // The job's locks and its place among the active jobs end with it.
     m_job->setEnding({});
     ObjectLocks(m_context->storage().dataDir()).releaseJob(m_jobName);
@@ -299,7 +299,7 @@ bool HostSession::serve(const QByteArray &message)
     }
     CallRequest request = std::move(parsed).value();
     const bool compress = message.size() > 3 && message.at(3) == char(Wire::CompressedFlag);
-    const auto program = m_context->programs().find(request.program);
+    const auto program = m_context->registries().programs().find(request.program);
     for (const auto &observer : m_observers)
         observer->startProgram(request.program, program && program->runsJobStatements(), m_sql.connection());
     // Nothing is kept for a caller who has not signed on: no job log, no call log entry.
@@ -397,7 +397,7 @@ void HostSession::recordCall(const CallRequest &request, bool compressed)
         const auto text = request.text(name);
         received.parameters.insert(name, text ? text.value() : QString());
     }
-    m_context->recordCall(received);
+    m_context->log().recordCall(received);
 }
 
 // Replies are compressed when the request was: the client's expander then sees every form.

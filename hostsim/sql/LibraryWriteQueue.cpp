@@ -19,6 +19,7 @@ struct Queue
 {
     const void *holder = nullptr;
     std::thread::id holderThread;
+    bool heldOpen = false; // by the holder's open transaction
     std::deque<Ticket *> waiting;
 };
 
@@ -52,6 +53,7 @@ struct Registry
     void handOn(Queue &queue)
     {
         queue.holder = nullptr;
+        queue.heldOpen = false;
         if (queue.waiting.empty())
             return;
         Ticket *next = queue.waiting.front();
@@ -112,4 +114,24 @@ void LibraryWriteQueue::release(const void *writer, const QString &file)
     all.handOn(queue->second);
     if (!queue->second.holder)
         all.queues.erase(queue);
+}
+
+void LibraryWriteQueue::holdOpen(const void *writer, const QString &file)
+{
+    Registry &all = registry();
+    const std::lock_guard lock(all.mutex);
+    const auto queue = all.queues.find(file);
+    if (queue != all.queues.end() && queue->second.holder == writer)
+        queue->second.heldOpen = true;
+}
+
+bool LibraryWriteQueue::waitsForATransaction(const void *writer)
+{
+    Registry &all = registry();
+    const std::lock_guard lock(all.mutex);
+    const auto file = all.waitingFor.constFind(writer);
+    if (file == all.waitingFor.cend())
+        return false;
+    const auto queue = all.queues.find(*file);
+    return queue != all.queues.end() && queue->second.holder != writer && queue->second.heldOpen;
 }

@@ -22,9 +22,19 @@ public:
                                     const std::function<bool()> &ready)>;
 
     enum class Turn { Taken, GaveUp, Deadlock };
+    // Who keeps a turn: a job, for as long as its transaction stays open, or a
+    // background writer, for one batch.
+    enum class Holder { Job, Batch };
 
     // Waits for `writer`'s turn at `file`; `writer` must not hold it already.
     static Turn take(const void *writer, const QString &file, const Wait &wait);
     // Hands the turn to the writer that has waited longest.
     static void release(const void *writer, const QString &file);
+    // `writer` keeps its turn at `file` past the statement that took it, in a
+    // transaction left open: it may keep it for as long as its job likes.
+    static void holdOpen(const void *writer, const QString &file);
+    // Whether `writer` waits in line now for a turn that another keeps in an open
+    // transaction; one taken for a statement, or for a background writer's batch,
+    // ends by itself.
+    static bool waitsForATransaction(const void *writer);
 };

@@ -1,6 +1,7 @@
 #include "hostsim/sql/SqlAdapter.h"
 
 #include "hostsim/sql/SqlQuoting.h"
+#include "hostsim/sql/SqliteLexing.h"
 
 #include <QRegularExpression>
 
@@ -19,13 +20,7 @@ bool isLetter(char16_t c)
     return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
 }
 
-// A word character is what a word boundary is drawn against. Names as the host writes
-// them: ASCII letters and #, @, $ first, then digits and _ too.
-bool isWordCharacter(char16_t c)
-{
-    return isLetter(c) || (c >= u'0' && c <= u'9') || c == u'_';
-}
-
+// Names as the host writes them: ASCII letters and #, @, $ first, then digits and _ too.
 bool isNameStart(char16_t c)
 {
     return isLetter(c) || c == u'#' || c == u'@' || c == u'$';
@@ -36,48 +31,80 @@ bool isNamePart(char16_t c)
     return isNameStart(c) || (c >= u'0' && c <= u'9') || c == u'_';
 }
 
-bool isBlank(char16_t c)
+// A name that holds # or @, or starts with $, is a host name but no SQLite one (SQLite
+// reads those characters as the start of a parameter): it is quoted, in upper case as
+// the host folds an ordinary name. A host variable (:NAME) stays as it is.
+QString quoteHostNames(const QString &code)
 {
-    return c == u' ' || (c >= u'\t' && c <= u'\r');
+    if (!code.contains(u'#') && !code.contains(u'@') && !code.contains(u'$'))
+        return code;
+    QString out;
+    out.reserve(code.size() + 8);
+    qsizetype at = 0;
+    while (at < code.size()) {
+        if (!isNamePart(code[at].unicode())) {
+            out += code[at++];
+            continue;
+        }
+        qsizetype end = at + 1;
+        while (end < code.size() && isNamePart(code[end].unicode()))
+            ++end;
+        const QStringView word = QStringView(code).sliced(at, end - at);
+        const bool hostName = isNameStart(word.front().unicode()) && (at == 0 || code[at - 1] != u':')
+                              && (word.contains(u'#') || word.contains(u'@') || word.front() == u'$');
+        if (hostName)
+            out += u'"' + word.toString().toUpper() + u'"';
+        else
+            out += word;
+        at = end;
+    }
+    return out;
 }
 
-// Literals and quoted names are swapped for numbered marks while the code is rewritten.
+// Literals, quoted names and comments are swapped for numbered marks while the code
+// is rewritten, each read as SQLite reads it: a doubled quote stands for itself, a
+// bracketed name ends at its bracket, a comment runs to the line's end ("--") or to
+// "*/".
 struct Protected
 {
     QString code;
     QStringList literals;
 };
 
+bool mayStartProtected(char16_t c)
+{
+    return c == u'\'' || c == u'"' || c == u'`' || c == u'[' || c == u'-' || c == u'/';
+}
+
+// Where the protected part that starts at `i` ends; `i` when none starts there.
+qsizetype protectedEnd(QStringView sql, qsizetype i)
+{
+    if (const qsizetype comment = SqliteLexing::commentEnd(sql, i); comment > i)
+        return comment;
+    const QChar c = sql.at(i);
+    if (c != u'\'' && c != u'"' && c != u'`' && c != u'[')
+        return i;
+    return SqliteLexing::quotedEnd(sql, i, SqliteLexing::closingOf(c));
+}
+
 Protected protectLiterals(const QString &sql)
 {
     Protected result;
     result.code.reserve(sql.size());
-    int i = 0;
+    qsizetype i = 0;
     while (i < sql.size()) {
-        const QChar quote = sql.at(i);
-        if (quote != u'\'' && quote != u'"') {
-            int plain = i + 1;
-            while (plain < sql.size() && sql.at(plain) != u'\'' && sql.at(plain) != u'"')
-                ++plain;
-            result.code += QStringView(sql).mid(i, plain - i);
-            i = plain;
+        qsizetype end = protectedEnd(sql, i);
+        if (end == i) {
+            end = i + 1;
+            while (end < sql.size() && !mayStartProtected(sql.at(end).unicode()))
+                ++end;
+            result.code += QStringView(sql).mid(i, end - i);
+            i = end;
             continue;
         }
-        int end = i + 1;
-        while (end < sql.size()) {
-            if (sql.at(end) == quote) {
-                if (end + 1 < sql.size() && sql.at(end + 1) == quote) {
-                    end += 2;
-                    continue;
-                }
-                break;
-            }
-            ++end;
-        }
-        const int length = qMin(end + 1, int(sql.size())) - i;
         result.code += literalStart + QString::number(result.literals.size()) + literalEnd;
-        result.literals << sql.mid(i, length);
-        i += length;
+        result.literals << sql.mid(i, end - i);
+        i = end;
     }
     return result;
 }
@@ -186,7 +213,7 @@ QString firstWord(const QString &statement)
     const QStringView text(statement);
     qsizetype at = 0;
     const auto skipBlanks = [&] {
-        while (at < text.size() && isBlank(text[at].unicode()))
+        while (at < text.size() && SqliteLexing::isBlank(text[at]))
             ++at;
     };
     skipBlanks();
@@ -269,12 +296,12 @@ QString unqualifyViewBody(const QString &code)
 // mark) to follow; where the blanks after the slash end, or -1.
 qsizetype afterSlash(QStringView text, qsizetype at)
 {
-    while (at < text.size() && isBlank(text[at].unicode()))
+    while (at < text.size() && SqliteLexing::isBlank(text[at]))
         ++at;
     if (at >= text.size() || text[at] != u'/')
         return -1;
     ++at;
-    while (at < text.size() && isBlank(text[at].unicode()))
+    while (at < text.size() && SqliteLexing::isBlank(text[at]))
         ++at;
     const bool named = at < text.size() && (isNameStart(text[at].unicode()) || text[at] == literalStart);
     return named ? at : -1;
@@ -300,8 +327,8 @@ SystemQualifier systemQualifierAt(QStringView text, qsizetype at)
         }
     }
     const char16_t c = text[at].unicode();
-    const bool boundary = at == 0 ? isWordCharacter(c) : isWordCharacter(text[at - 1].unicode()) != isWordCharacter(c);
-    if (!isNameStart(c) || !boundary)
+    // A name begins where no name part stands before it (# and @ are no word characters).
+    if (!isNameStart(c) || (at > 0 && isNamePart(text[at - 1].unicode())))
         return {};
     qsizetype nameEnd = at + 1;
     while (nameEnd < text.size() && nameEnd - at < 10 && isNamePart(text[nameEnd].unicode()))
@@ -330,7 +357,7 @@ QString SqlAdapter::toSqlite(const QString &statement) const
         text.chop(1);
     text = rewriteUniqueIndexName(text);
     const Protected parts = protectLiterals(text);
-    return restoreLiterals(rewriteCode(parts.code), parts.literals);
+    return restoreLiterals(quoteHostNames(rewriteCode(parts.code)), parts.literals);
 }
 
 QString SqlAdapter::rewriteCode(QString code) const
@@ -405,7 +432,7 @@ QString SqlAdapter::rewriteSystemNames(const QString &code) const
         // A qualifier holds no slash but its own, and its name or *CURLIB is at most ten
         // characters before the blanks before it.
         qsizetype blanks = slash;
-        while (blanks > at && isBlank(text[blanks - 1].unicode()))
+        while (blanks > at && SqliteLexing::isBlank(text[blanks - 1]))
             --blanks;
         at = std::max(at, blanks - 10);
         SystemQualifier found;
@@ -471,7 +498,9 @@ QString SqlAdapter::unsupported(const QString &statement)
 
 QString SqlAdapter::qualifierAmong(const QString &statement, const QStringList &libraries)
 {
-    static const QRegularExpression qualifier(QStringLiteral("\\b([A-Za-z#@$][A-Za-z0-9#@$_]{0,9})\\s*[./]\\s*[A-Za-z#@$]"));
+    // A word boundary is never drawn before # or @: a name begins where no name part stands before it.
+    static const QRegularExpression qualifier(
+        QStringLiteral("(?<![A-Za-z0-9#@$_])([A-Za-z#@$][A-Za-z0-9#@$_]{0,9})\\s*[./]\\s*[A-Za-z#@$\\x01]"));
     const QString code = protectLiterals(statement).code;
     for (auto it = qualifier.globalMatch(code); it.hasNext();) {
         const QString name = it.next().captured(1).toUpper();

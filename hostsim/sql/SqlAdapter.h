@@ -5,7 +5,8 @@
 #include <QStringList>
 
 // Turns the DB2 for i forms the tools send into SQLite. Only text outside string
-// literals and quoted names is touched. Libraries are attached databases named
+// literals, quoted (or bracketed) names and comments is touched, each read as SQLite
+// reads it. Libraries are attached databases named
 // after the library; QTEMP is the session's `temp` database.
 class SqlAdapter
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hostsim/jobs/HostMessage.h"
 #include "hostsim/sql/DefinitionObserver.h"
 #include "hostsim/sql/ObjectAccess.h"
 #include "hostsim/sql/RecordTable.h"
@@ -11,6 +12,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 class ProcedureRegistry;
 class SqliteConnection;
@@ -63,6 +65,11 @@ public:
     virtual bool keepsRowWriters(const QString &library, const QString &table) const = 0;
     virtual void rowsChanged(const QString &user, const QString &library, const QString &table,
                              const QHash<qint64, bool> &rows) = 0;
+    // Rows `writer` is about to commit into such a table, as its connection sees them:
+    // the refusal of the table's rule (see HostAuthority::keepRowWriters), else nothing.
+    virtual std::optional<HostMessage> refusedRows(SqliteConnection &connection, const QString &writer,
+                                                   const QString &library, const QString &table,
+                                                   const QList<qint64> &rows) const = 0;
     // The product's records, which a job reads as OwnRowsTable shows them.
     virtual QList<RecordTable> recordTables() const = 0;
 };

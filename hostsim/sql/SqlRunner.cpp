@@ -105,10 +105,11 @@ bool SqlRunner::open(HostMessage *error)
     m_libraryGeneration = m_context.libraryGeneration();
     m_libraries = m_context.libraries();
     m_connection.setInterruption([this] { return interrupted(); });
+    // A record wait, as a host's: up to the job's default wait time, as it stands then.
     m_connection.setTurnWait([this](std::unique_lock<std::mutex> &lock, std::condition_variable &changed,
                                     const std::function<bool()> &ready) {
         JobWait wait(&m_job, [this] { return !m_cancelled && stillWanted(); }, QStringLiteral("LCKW"),
-                     m_context.longestWaitSeconds());
+                     *JobWait::seconds({}, m_job.status().defaultWait, m_context.longestWaitSeconds()));
         return wait.wait(lock, changed, ready) == JobWait::Outcome::Ready;
     });
     sqlite3_preupdate_hook(m_connection.handle(), &SqlRunner::rowChanging, this);
@@ -123,12 +124,11 @@ bool SqlRunner::open(HostMessage *error)
     return true;
 }
 
-// A library made since the session opened (CRTLIB) joins the end of its library list.
 // Inside a transaction SQLite attaches nothing: the library waits for its end.
 void SqlRunner::attachNewLibraries()
 {
     const int generation = m_context.libraryGeneration();
-    if (generation == m_libraryGeneration || m_connection.inTransaction())
+    if (!m_open || generation == m_libraryGeneration || m_connection.inTransaction())
         return;
     const SqliteConnection::Trusted trusted(m_connection);
     for (const QString &library : m_context.libraries()) {
@@ -242,7 +242,10 @@ bool SqlRunner::runCounted(const QString &statement, Commit commit, int rowLimit
     *rows = sqlite3_changes64(m_connection.handle());
     m_privilegesPending = m_privilegesPending || statement.contains(QLatin1String("YKPRIVUSR"), Qt::CaseInsensitive);
     tellPrivileges();
-    m_definitionsPending = m_definitionsPending || SqlAdapter::definesObjects(statement);
+    if (SqlAdapter::definesObjects(statement)) {
+        m_definitionsPending = true;
+        ++m_definitionsRun;
+    }
     tellDefinitions();
     noteTempObjects();
     return true;
@@ -430,6 +433,16 @@ HostMessage SqlRunner::failureOf(const QString &statement, const SqlError &failu
 
 bool SqlRunner::endTransaction(const QString &verb, HostMessage *error)
 {
+    // Rows a rule of their table refuses are not committed: the transaction ends as a
+    // rollback, with the rule's message.
+    if (verb == QLatin1String("COMMIT")) {
+        if (const std::optional<HostMessage> refused = refusedRows()) {
+            HostMessage ignored;
+            endTransaction(QStringLiteral("ROLLBACK"), &ignored);
+            *error = *refused;
+            return false;
+        }
+    }
     SqlError failure;
     if (m_connection.inTransaction() && !m_connection.execute(verb, &failure)) {
         *error = SqlMessages::fromSqlite(failure);
@@ -439,6 +452,24 @@ bool SqlRunner::endTransaction(const QString &verb, HostMessage *error)
     tellPrivileges();
     tellDefinitions();
     return true;
+}
+
+std::optional<HostMessage> SqlRunner::refusedRows()
+{
+    if (!m_connection.inTransaction())
+        return std::nullopt;
+    for (auto table = m_changedRows.cbegin(); table != m_changedRows.cend(); ++table) {
+        QList<qint64> written;
+        for (auto row = table.value().cbegin(); row != table.value().cend(); ++row) {
+            if (row.value())
+                written << row.key();
+        }
+        if (written.isEmpty())
+            continue;
+        if (auto refused = m_context.refusedRows(m_connection, m_user, table.key().first, table.key().second, written))
+            return refused;
+    }
+    return std::nullopt;
 }
 
 bool SqlRunner::runCall(const QString &statement, HostMessage *error)

@@ -60,6 +60,14 @@ public:
     bool run(const QString &statement, Commit commit, int rowLimit, const RowSink &sink, HostMessage *error);
 
     QStringList libraries() const { return m_libraries; }
+    // A library made since the session opened (CRTLIB) joins the end of its library
+    // list, unless a transaction is open: done before each statement runs, and before
+    // one is read for its estimate, so that both see the same libraries.
+    void attachNewLibraries();
+    // How many statements that define objects (QTEMP's too, committed or not) the job
+    // ran: what was read of its schema holds while this stays the same, the host's
+    // definitions too.
+    quint64 definitionsRun() const { return m_definitionsRun; }
     // The user the job's SQL runs as (see HostAuthority).
     QString user() const { return m_user; }
     // From now on the job's SQL runs with `user`'s authority (a proxy profile for one
@@ -78,10 +86,11 @@ private:
                     HostMessage *error);
     bool runCall(const QString &statement, HostMessage *error);
     bool endTransaction(const QString &verb, HostMessage *error);
+    // The refusal of the rows the open transaction wrote, by their tables' rules.
+    std::optional<HostMessage> refusedRows();
     bool interrupted();
     int timeLimitSeconds() const;
     void noteTempObjects();
-    void attachNewLibraries();
     bool refuseWaitingLibrary(const QString &statement, HostMessage *error) const;
     SqliteConnection::Outcome runAdapted(const QString &statement, Commit commit, const RowSink &sink,
                                          HostMessage *error);
@@ -107,6 +116,7 @@ private:
     std::vector<StatementObserver *> m_observers;
     bool m_open = false;
     bool m_definitionsPending = false; // a definition ran since the observers were told
+    quint64 m_definitionsRun = 0;
     bool m_privilegesPending = false;  // the product privileges changed since the authority was told
     // Objects made and dropped in the open transaction: owned or forgotten at COMMIT.
     QList<SqlAuthorizer::Object> m_created;

@@ -338,12 +338,16 @@ bool SqliteConnection::takeTurns(const Writes &writes, SqlError *error)
 
 // A turn ends with its file's write transaction: at once for a statement of its own,
 // at COMMIT or ROLLBACK in a transaction, and when a statement that took it never
-// came to write.
+// came to write. A job's turn kept past its statement is told to the queue: those who
+// wait behind it may wait for as long as the job likes.
 void SqliteConnection::endFinishedTurns()
 {
     m_turns.removeIf([this](const Written &turn) {
-        if (m_db && sqlite3_txn_state(m_db, turn.schema.constData()) == SQLITE_TXN_WRITE)
+        if (m_db && sqlite3_txn_state(m_db, turn.schema.constData()) == SQLITE_TXN_WRITE) {
+            if (m_turnHolder == LibraryWriteQueue::Holder::Job)
+                LibraryWriteQueue::holdOpen(this, turn.file);
             return false;
+        }
         LibraryWriteQueue::release(this, turn.file);
         return true;
     });
@@ -425,6 +429,8 @@ bool SqliteConnection::run(const QString &sql, const QVariantList &bindings, con
 
 namespace {
 const char statementSavepoint[] = "SAVEPOINT hostsim_statement";
+const char statementRelease[] = "RELEASE hostsim_statement";
+const char statementRollback[] = "ROLLBACK TO hostsim_statement";
 
 // VACUUM runs outside any transaction, as one of its own.
 bool isVacuum(sqlite3_stmt *statement)
@@ -432,9 +438,6 @@ bool isVacuum(sqlite3_stmt *statement)
     const QByteArray text = QByteArray(sqlite3_sql(statement)).trimmed();
     return sqlite3_strnicmp(text.constData(), "VACUUM", 6) == 0;
 }
-
-const char statementRelease[] = "RELEASE hostsim_statement";
-const char statementRollback[] = "ROLLBACK TO hostsim_statement";
 } // namespace
 
 SqliteConnection::Outcome SqliteConnection::runAtomic(const QString &sql, const RowSink &sink, bool openTransaction,
@@ -462,19 +465,19 @@ SqliteConnection::Outcome SqliteConnection::runAtomic(const QString &sql, const 
         endFinishedTurns();
         return Outcome::Ran;
     }
-    return undoStatement(transactionWasOpen, nullptr);
+    return undoStatement(transactionWasOpen);
 }
 
 // A statement that failed (or whose commit failed) is taken back to its savepoint; a
 // transaction it opened itself goes with it.
-SqliteConnection::Outcome SqliteConnection::undoStatement(bool transactionWasOpen, SqlError *error)
+SqliteConnection::Outcome SqliteConnection::undoStatement(bool transactionWasOpen)
 {
     const auto turnsEnd = qScopeGuard([this] { endFinishedTurns(); });
     if (!inTransaction())
         return transactionWasOpen ? Outcome::TransactionUndone : Outcome::Undone;
-    if (!executeOwn(statementRollback, error) || !executeOwn(statementRelease, error)) {
+    if (!executeOwn(statementRollback, nullptr) || !executeOwn(statementRelease, nullptr)) {
         // Nothing of the transaction can be trusted now: it is taken back whole.
-        if (executeOwn("ROLLBACK", error))
+        if (executeOwn("ROLLBACK", nullptr))
             return transactionWasOpen ? Outcome::TransactionUndone : Outcome::Undone;
         return Outcome::Uncertain;
     }

@@ -108,8 +108,13 @@ public:
     };
     using Writes = QList<Written>;
 
-    // From now on the connection waits for its turns to write as `wait` does.
-    void setTurnWait(LibraryWriteQueue::Wait wait) { m_turnWait = std::move(wait); }
+    // From now on the connection waits for its turns to write as `wait` does, and
+    // keeps them as `holder` does.
+    void setTurnWait(LibraryWriteQueue::Wait wait, LibraryWriteQueue::Holder holder = LibraryWriteQueue::Holder::Job)
+    {
+        m_turnWait = std::move(wait);
+        m_turnHolder = holder;
+    }
     // From now on it waits for locks and turns up to `milliseconds` (see open).
     void setBusyTimeout(int milliseconds);
     // For callers that keep a statement and step it themselves: prepares it (SQLite's
@@ -165,7 +170,7 @@ private:
     // Runs a statement of the connection's own (a savepoint's), leaving what the
     // statement last prepared noted as it was.
     bool executeOwn(const char *sql, SqlError *error);
-    Outcome undoStatement(bool transactionWasOpen, SqlError *error);
+    Outcome undoStatement(bool transactionWasOpen);
     Writes writtenFiles(sqlite3_stmt *statement) const;
     void noteTable(int action, const char *table, const char *schema);
     void endTurns();
@@ -177,6 +182,7 @@ private:
     bool m_beginning = false;     // it begins a transaction
     Writes m_turns;               // the files whose turn the connection holds
     LibraryWriteQueue::Wait m_turnWait;
+    LibraryWriteQueue::Holder m_turnHolder = LibraryWriteQueue::Holder::Job;
     std::chrono::milliseconds m_timeLimit = TimeLimit;
     std::chrono::steady_clock::time_point m_deadline;
     std::function<bool()> m_interrupted;

@@ -14,16 +14,18 @@ bool SqlSourcesFeature::createTables(const HostStorage &storage, QString *error)
 
 void SqlSourcesFeature::install(HostContext &host) const
 {
-    host.programs().add(QStringLiteral("YKSPDSPCMD"), std::make_shared<SqlListingProgram>());
-    host.hostCommands().add(
+    HostRegistries &registries = host.registries();
+    registries.programs().add(QStringLiteral("YKSPDSPCMD"), std::make_shared<SqlListingProgram>());
+    registries.hostCommands().add(
         [](const HostCommand &command, CommandJob &job) {
             return SourceCommands(job.sql, job.host.storage()).handles(command);
         },
         [](const HostCommand &command, CommandJob &job, HostMessage *error) {
             return SourceCommands(job.sql, job.host.storage()).run(command, error);
         });
-    host.hostCommands().add([](const HostCommand &command, CommandJob &) { return ClearLibraryCommand::handles(command); },
-                        [](const HostCommand &command, CommandJob &job, HostMessage *error) {
-                            return ClearLibraryCommand(job.sql, job.host.storage(), job.host.authority()).run(command, error);
-                        });
+    registries.hostCommands().add(
+        [](const HostCommand &command, CommandJob &) { return ClearLibraryCommand::handles(command); },
+        [](const HostCommand &command, CommandJob &job, HostMessage *error) {
+            return ClearLibraryCommand(job.sql, job.host.storage(), job.host.authority()).run(command, error);
+        });
 }

@@ -24,6 +24,11 @@ QString HostStorage::systemDatabasePath() const
     return m_dataDir + QStringLiteral("/system.db");
 }
 
+QString HostStorage::recordFilePath() const
+{
+    return m_dataDir + QStringLiteral("/records.db");
+}
+
 QString HostStorage::libraryPath(const QString &library) const
 {
     return m_dataDir + QStringLiteral("/libraries/") + library.toUpper() + QStringLiteral(".db");

@@ -14,8 +14,9 @@ class ObjectAccess;
 class SqliteConnection;
 
 // Where a host keeps its data: DIR/system.db (user profiles with their password
-// hashes, the id generator; never attached to a session) and one SQLite file per
-// library in DIR/libraries/NAME.db.
+// hashes, the id generator; never attached to a session), DIR/records.db (the host's
+// records on their way into their libraries: see RecordWriter; never attached either)
+// and one SQLite file per library in DIR/libraries/NAME.db.
 class HostStorage
 {
 public:
@@ -46,6 +47,7 @@ public:
 
     QString dataDir() const { return m_dataDir; }
     QString systemDatabasePath() const;
+    QString recordFilePath() const;
     QString libraryPath(const QString &library) const;
     // Runs `script` (statements separated by semicolons) in one transaction on the
     // library's file; false with the file and SQLite's text in `error`.

@@ -3,29 +3,11 @@
 #include "hostsim/storage/HostNames.h"
 #include "hostsim/storage/HostStorage.h"
 
-#include <sqlite3.h>
-#include <sys/resource.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <iterator>
 #include <utility>
 
-namespace {
-
-// The writer's work can wait a little: a session woken on the processor the writer
-// runs on then gets it at once, instead of after the writer's time slice.
-constexpr int WriterNiceness = 5;
-
-void yieldToSessions()
-{
-    ::setpriority(PRIO_PROCESS, id_t(::gettid()), WriterNiceness);
-}
-
-} // namespace
-
 RepositoryWriter::RepositoryWriter(const HostStorage &storage)
-    : m_storage(storage)
+    : QueuedWriter({size_t(MaxBatch), GatherTime, true})
+    , m_storage(storage)
     , m_kept(m_db)
     , m_repository(m_db)
     , m_cap(m_db)
@@ -35,42 +17,7 @@ RepositoryWriter::RepositoryWriter(const HostStorage &storage)
 
 RepositoryWriter::~RepositoryWriter()
 {
-    {
-        const std::lock_guard lock(m_mutex);
-        m_stopping = true;
-    }
-    m_wake.notify_all();
-    if (m_thread.joinable())
-        m_thread.join();
-}
-
-void RepositoryWriter::add(StatementRun run)
-{
-    {
-        const std::lock_guard lock(m_mutex);
-        if (!m_thread.joinable())
-            m_thread = std::thread([this] { serve(); });
-        m_queue.push_back(std::move(run));
-        ++m_added;
-        // The writer is woken for the first run of a batch, and early for a full one.
-        if (m_queue.size() != 1 && m_queue.size() < size_t(MaxBatch))
-            return;
-    }
-    m_wake.notify_one();
-}
-
-void RepositoryWriter::waitUntilWritten(const SqliteConnection *job)
-{
-    if (!hasPending()
-        || (job && job->handle()
-            && sqlite3_txn_state(job->handle(), HostNames::dataLibrary.toLatin1().constData()) == SQLITE_TXN_WRITE))
-        return;
-    std::unique_lock lock(m_mutex);
-    const quint64 target = m_added;
-    ++m_waiting;
-    m_wake.notify_one();
-    m_done.wait(lock, [&] { return m_written >= target; });
-    --m_waiting;
+    stop();
 }
 
 void RepositoryWriter::recordLostWork(QStringList *warnings)
@@ -85,7 +32,7 @@ void RepositoryWriter::recordLostWork(QStringList *warnings)
 QList<HostMessage> RepositoryWriter::takeFaults(const QString &job)
 {
     QList<HostMessage> taken;
-    const std::lock_guard lock(m_mutex);
+    const std::lock_guard lock(m_faultMutex);
     for (auto fault = m_faults.begin(); fault != m_faults.end();) {
         if (fault->job != job) {
             ++fault;
@@ -98,32 +45,6 @@ QList<HostMessage> RepositoryWriter::takeFaults(const QString &job)
     return taken;
 }
 
-void RepositoryWriter::serve()
-{
-    yieldToSessions();
-    for (;;) {
-        std::deque<StatementRun> batch;
-        {
-            std::unique_lock lock(m_mutex);
-            m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
-            m_wake.wait_for(lock, GatherTime, [this] {
-                return m_stopping || m_waiting > 0 || m_queue.size() >= size_t(MaxBatch);
-            });
-            if (m_queue.empty())
-                return;
-            const size_t count = std::min(m_queue.size(), size_t(MaxBatch));
-            std::move(m_queue.begin(), m_queue.begin() + qsizetype(count), std::back_inserter(batch));
-            m_queue.erase(m_queue.begin(), m_queue.begin() + qsizetype(count));
-        }
-        writeBatch(batch);
-        {
-            const std::lock_guard lock(m_mutex);
-            m_written += batch.size();
-        }
-        m_done.notify_all();
-    }
-}
-
 bool RepositoryWriter::open()
 {
     if (!m_opened) {
@@ -133,6 +54,8 @@ bool RepositoryWriter::open()
         if (!m_db.open(m_storage.libraryPath(HostNames::dataLibrary), nullptr)
             || !m_db.execute(HostStorage::writingPragmas(QStringLiteral("main")) + QStringLiteral("; PRAGMA temp_store = MEMORY")))
             m_db.close();
+        else
+            waitForTurns(&m_db);
     }
     return m_db.handle() != nullptr;
 }
@@ -140,11 +63,12 @@ bool RepositoryWriter::open()
 // Most batches meet no fault: their runs then go in without a savepoint each, which
 // copies every page a run touches. A batch that meets one is undone whole and written
 // again run by run, each run whole or not at all and each fault reported.
-void RepositoryWriter::writeBatch(std::deque<StatementRun> &batch)
+bool RepositoryWriter::write(std::deque<StatementRun> &batch)
 {
     if (!writeAll(batch, UsageRepository::Undo::Transaction))
         writeAll(batch, UsageRepository::Undo::Run);
     m_shapes.finish();
+    return true;
 }
 
 bool RepositoryWriter::writeAll(std::deque<StatementRun> &batch, UsageRepository::Undo undo)
@@ -263,13 +187,17 @@ void RepositoryWriter::loadOpenRuns()
         m_openRuns.insert(row.value(0).toLongLong());
 }
 
+HostMessage RepositoryWriter::fault(const JobIdentity &job, const QString &reason)
+{
+    return {QStringLiteral("CPF9898"),
+            QStringLiteral("Usage tracking could not record a statement of job %1: %2").arg(job.qualified(), reason)};
+}
+
 void RepositoryWriter::fail(const StatementRun &run, const QString &reason)
 {
-    const QString job = run.job.qualified();
-    const std::lock_guard lock(m_mutex);
+    const std::lock_guard lock(m_faultMutex);
     if (m_faults.size() >= MaxFaults)
         m_faults.removeFirst();
-    m_faults << Fault{job, {QStringLiteral("CPF9898"),
-                            QStringLiteral("Usage tracking could not record a statement of job %1: %2").arg(job, reason)}};
+    m_faults << Fault{run.job.qualified(), fault(run.job, reason)};
     m_faultCount = int(m_faults.size());
 }

@@ -233,6 +233,8 @@ bool UsageCollector::collect(SqlRunner &runner, const QString &statement, bool c
     record.named = filesOf(compiled.tables);
     record.program = m_program;
     record.job = job;
-    m_writer.add(std::move(record));
+    if (!m_writer.add(std::move(record)))
+        m_jobLog.add(RepositoryWriter::fault(
+            job, QStringLiteral("%1 statements wait to be written").arg(RepositoryWriter::MaxPending)));
     return true;
 }

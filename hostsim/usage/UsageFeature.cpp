@@ -19,20 +19,22 @@ bool UsageFeature::createTables(const HostStorage &storage, QString *error) cons
 
 void UsageFeature::install(HostContext &host) const
 {
-    host.programs().add(QStringLiteral("YKLSTIPS"), std::make_shared<ListAddressesProgram>());
-    host.programs().add(QStringLiteral("YKLSTJOB"), std::make_shared<ListJobsProgram>());
-    host.hostCommands().add([](const HostCommand &command, CommandJob &) { return UsageCommands::handles(command); },
-                        [](const HostCommand &command, CommandJob &job, HostMessage *error) {
-                            const HostAuthority &authority = job.host.authority();
-                            const auto keeps = [&authority](const QString &table) {
-                                return authority.keepsRowWriters(HostNames::dataLibrary, table);
-                            };
-                            return UsageCommands(job.host.storage(), keeps).run(command, error);
-                        });
+    HostRegistries &registries = host.registries();
+    registries.programs().add(QStringLiteral("YKLSTIPS"), std::make_shared<ListAddressesProgram>());
+    registries.programs().add(QStringLiteral("YKLSTJOB"), std::make_shared<ListJobsProgram>());
+    registries.hostCommands().add(
+        [](const HostCommand &command, CommandJob &) { return UsageCommands::handles(command); },
+        [](const HostCommand &command, CommandJob &job, HostMessage *error) {
+            const HostAuthority &authority = job.host.authority();
+            const auto keeps = [&authority](const QString &table) {
+                return authority.keepsRowWriters(HostNames::dataLibrary, table);
+            };
+            return UsageCommands(job.host.storage(), keeps).run(command, error);
+        });
     host.addSqlFunctions(&UsageTables::registerFunctions);
     const auto writer = std::make_shared<RepositoryWriter>(host.storage());
     host.addBackgroundWriter(writer);
-    host.addSessionObserver([writer](HostSession &session) {
+    registries.addSessionObserver([writer](HostSession &session) {
         return std::make_unique<UsageCollector>(session.context().storage(), *writer, session.jobLog(), [&session] {
             JobIdentity job = JobIdentity::fromJobName(session.jobName());
             job.currentUser = session.userId();

@@ -12,6 +12,7 @@
 
 void WaitsFeature::install(HostContext &host) const
 {
+    HostRegistries &registries = host.registries();
     const HostAuthority &authority = host.authority();
     // Who may act on a user's semaphore set or mutex: that user, or who controls its jobs.
     const auto mayAct = [&authority](const QString &user, const QString &owner) {
@@ -23,11 +24,12 @@ void WaitsFeature::install(HostContext &host) const
     const auto semaphores = std::make_shared<SemaphoreSets>(mayAct, settings.semaphoreSetsPerUser,
                                                             settings.semaphoreSetsPerHost);
     const auto commands = std::make_shared<WaitCommands>(mutexes, semaphores);
-    host.hostCommands().add([](const HostCommand &command, CommandJob &) { return WaitCommands::handles(command); },
-                            [commands](const HostCommand &command, CommandJob &job, HostMessage *error) {
-                                return commands->run(command, job, error);
-                            });
-    host.programs().add(QStringLiteral("YKLOCKCF"), std::make_shared<LockWaitsProgram>());
-    host.programs().add(QStringLiteral("YKMTXWAIT"), std::make_shared<MutexWaitsProgram>(mutexes));
-    host.programs().add(QStringLiteral("YKSEMWAIT"), std::make_shared<SemaphoreProgram>(semaphores));
+    registries.hostCommands().add(
+        [](const HostCommand &command, CommandJob &) { return WaitCommands::handles(command); },
+        [commands](const HostCommand &command, CommandJob &job, HostMessage *error) {
+            return commands->run(command, job, error);
+        });
+    registries.programs().add(QStringLiteral("YKLOCKCF"), std::make_shared<LockWaitsProgram>());
+    registries.programs().add(QStringLiteral("YKMTXWAIT"), std::make_shared<MutexWaitsProgram>(mutexes));
+    registries.programs().add(QStringLiteral("YKSEMWAIT"), std::make_shared<SemaphoreProgram>(semaphores));
 }

@@ -75,7 +75,8 @@ bool changeQueryAttributes(const HostCommand &command, CommandJob &requester, Ho
     if (!job)
         return false;
     JobAttributes attributes = job->attributes();
-    if (!QueryAttributeChange::apply(command, requester.sql.libraries(), &attributes, error))
+    if (!QueryAttributeChange::apply(command, requester.sql.libraries(),
+                                     requester.host.authority().hasJobControl(requester.userId), &attributes, error))
         return false;
     job->setAttributes(attributes);
     return true;

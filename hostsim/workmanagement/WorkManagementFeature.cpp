@@ -20,16 +20,18 @@ bool WorkManagementFeature::createTables(const HostStorage &storage, QString *er
 
 void WorkManagementFeature::install(HostContext &host) const
 {
-    host.hostCommands().add([](const HostCommand &command, CommandJob &) { return JobCommands::handles(command); },
-                            JobCommands::run);
+    HostRegistries &registries = host.registries();
+    registries.hostCommands().add(
+        [](const HostCommand &command, CommandJob &) { return JobCommands::handles(command); }, JobCommands::run);
     const auto pushed = std::make_shared<PushedConnections>();
-    host.programs().add(QStringLiteral("YKACTODBC"), std::make_shared<ActiveJobsProgram>(pushed));
-    host.programs().add(QStringLiteral("YKIP"), std::make_shared<PushProgram>(pushed));
-    host.programs().add(QStringLiteral("YKSPDSPCMD"),
-                        std::make_shared<DisplayCommandProgram>(host.programs().find(QStringLiteral("YKSPDSPCMD"))));
-    host.programs().add(QStringLiteral("YKCACHEDMP"), std::make_shared<PlanCacheProgram>());
-    host.programs().add(QStringLiteral("YKQTEMPSTG"), std::make_shared<TempObjectsProgram>());
-    host.programs().add(QStringLiteral("YKJDELOG"), std::make_shared<ServerLogProgram>());
+    registries.programs().add(QStringLiteral("YKACTODBC"), std::make_shared<ActiveJobsProgram>(pushed));
+    registries.programs().add(QStringLiteral("YKIP"), std::make_shared<PushProgram>(pushed));
+    registries.programs().add(
+        QStringLiteral("YKSPDSPCMD"),
+        std::make_shared<DisplayCommandProgram>(registries.programs().find(QStringLiteral("YKSPDSPCMD"))));
+    registries.programs().add(QStringLiteral("YKCACHEDMP"), std::make_shared<PlanCacheProgram>());
+    registries.programs().add(QStringLiteral("YKQTEMPSTG"), std::make_shared<TempObjectsProgram>());
+    registries.programs().add(QStringLiteral("YKJDELOG"), std::make_shared<ServerLogProgram>());
     if (host.settings().seedJobs)
         SeededJobs::addTo(host);
 }

@@ -2,29 +2,6 @@
 
 #include "hostaccess/TRunCmd.h"
 #include "hostaccess/TRunSql.h"
-#include "platform/Application.h"
-
-namespace {
-
-// Each failure shows its box; nothing is committed.
-bool runHeld(TBsComm *connection, const QStringList &statements)
-{
-    TRunSql queue(connection);
-    queue.AutoCommit = false;
-    queue.AddSqlList(statements);
-    queue.Execute();
-    return !queue.ErrorOccurred();
-}
-
-} // namespace
-
-bool AdvisorHost::executeAtomically(TBsComm *connection, const QStringList &statements)
-{
-    if (runHeld(connection, statements))
-        return runHeld(connection, {QStringLiteral("COMMIT")});
-    runHeld(connection, {QStringLiteral("ROLLBACK")});
-    return false;
-}
 
 bool AdvisorHost::dropIndex(TBsComm *connection, const QString &statement)
 {
@@ -43,9 +20,4 @@ bool AdvisorHost::command(TBsComm *connection, const QString &text, QString *mes
     if (message)
         *message = queue.msg();
     return !queue.ErrorOccurred();
-}
-
-bool AdvisorHost::busy()
-{
-    return Application::inputFilter() != nullptr;
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
 class TBsComm;
 
@@ -10,13 +9,9 @@ class TBsComm;
 // runners.
 namespace AdvisorHost {
 
-// Statements in one transaction: committed when all ran, else rolled back.
-bool executeAtomically(TBsComm *connection, const QStringList &statements);
 // One DROP INDEX through YKSQLEXEC0; true when the index was dropped or no longer exists.
 bool dropIndex(TBsComm *connection, const QString &statement);
 // One command; false with the host's message in `message` when it failed.
 bool command(TBsComm *connection, const QString &text, QString *message = nullptr);
-// Whether another host wait holds the input filter.
-bool busy();
 
 } // namespace AdvisorHost

@@ -4,7 +4,6 @@
 #include "hostaccess/HostQuery.h"
 #include "hostaccess/TBsColumn.h"
 #include "hostaccess/TBsResults.h"
-#include "indextools/advisor/AdvisorHost.h"
 #include "indextools/advisor/TIdxMgrForm.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
@@ -68,7 +67,7 @@ QList<ManagerRow> TDloObj::rowsToActOn(TIdxMgrForm &form, const QString &noSelec
         Dialogs::showMessage(noSelection);
         return {};
     }
-    return AdvisorHost::busy() ? QList<ManagerRow>() : rows;
+    return rows;
 }
 
 void TDloObj::createSelected(TIdxMgrForm &form, const QString &noSelection,

@@ -1,9 +1,9 @@
 #include "indextools/advisor/TIdxMgrForm.h"
 
+#include "clientshell/MenuBuilder.h"
 #include "clientshell/widgets/TBsDataGrid.h"
 #include "hostaccess/HostQuery.h"
 #include "hostaccess/forms/TConfirmForm.h"
-#include "indextools/advisor/AdvisorHost.h"
 #include "indextools/advisor/AdvisorTexts.h"
 #include "indextools/advisor/TAdvisorCat.h"
 #include "indextools/advisor/TCleanStatForm.h"
@@ -123,88 +123,97 @@ TIdxMgrForm::~TIdxMgrForm()
     IdxTree->clear();
 }
 
-QAction *TIdxMgrForm::command(const QString &name, const QString &text, void (TIdxMgrForm::*handler)())
+ToolCommand TIdxMgrForm::command(const QString &name, const QString &text, void (TIdxMgrForm::*handler)())
 {
-    auto *action = namedWidget(new QAction(text, this), name);
-    connect(action, &QAction::triggered, this, handler);
-    return action;
+    return ToolCommand::command(name, text, [this, handler] { (this->*handler)(); });
 }
 
 void TIdxMgrForm::buildCommands()
 {
-    CreateAction = command(QStringLiteral("Createselectedindex1"), QStringLiteral("&Create selected index"),
-                           &TIdxMgrForm::CreateIndexClick);
-    CreateAction->setShortcut(Qt::Key_F6);
-    DropAction = command(QStringLiteral("Dropindex1"), QStringLiteral("Dro&p selected index"), &TIdxMgrForm::Dropindex1Click);
-    DropAction->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Delete));
-    QAction *refresh = command(QStringLiteral("Refresh1"), QStringLiteral("&Refresh"), &TIdxMgrForm::Refresh1Click);
-    refresh->setShortcut(Qt::Key_F5);
-    DeleteAction = command(QStringLiteral("Deleteindexadvice1"), QStringLiteral("&Delete index advice"),
-                           &TIdxMgrForm::DeleteButtonClick);
-    DeleteAction->setShortcut(Qt::Key_Delete);
-    QAction *options = command(QStringLiteral("Options1"), QStringLiteral("Options"), &TIdxMgrForm::SpeedButton6Click);
-    QAction *advisor = command(QStringLiteral("IndexAdvisor1"), QStringLiteral("&Index Advisor"), &TIdxMgrForm::NewSessionClick);
-    QAction *wizard = command(QStringLiteral("Createindex1"), QStringLiteral("Create index"), &TIdxMgrForm::SpeedButton4Click);
-    for (QAction *action : {CreateAction, DropAction, refresh, DeleteAction, options, advisor, wizard})
-        addAction(action);
+    const ToolCommand advisor
+        = command(QStringLiteral("IndexAdvisor1"), QStringLiteral("&Index Advisor"), &TIdxMgrForm::NewSessionClick);
+    const ToolCommand wizard
+        = command(QStringLiteral("Createindex1"), QStringLiteral("Create index"), &TIdxMgrForm::SpeedButton4Click);
+    const MenuBuilder commands(this);
     auto *menus = new QMenuBar;
-    ActionsMenu = menus->addMenu(QStringLiteral("&Actions"));
-    ActionsMenu->addActions({CreateAction, DropAction, refresh, DeleteAction, options});
-    menus->addMenu(QStringLiteral("&Wizards"))->addActions({advisor, wizard});
+    commands.add(
+        menus,
+        {ToolCommand::menu(QString(), QStringLiteral("&Actions"),
+                           {command(QStringLiteral("Createselectedindex1"), QStringLiteral("&Create selected index"),
+                                    &TIdxMgrForm::CreateIndexClick)
+                                .withShortcut(Qt::Key_F6),
+                            command(QStringLiteral("Dropindex1"), QStringLiteral("Dro&p selected index"),
+                                    &TIdxMgrForm::Dropindex1Click)
+                                .withShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Delete)),
+                            command(QStringLiteral("Refresh1"), QStringLiteral("&Refresh"), &TIdxMgrForm::Refresh1Click)
+                                .withShortcut(Qt::Key_F5),
+                            command(QStringLiteral("Deleteindexadvice1"), QStringLiteral("&Delete index advice"),
+                                    &TIdxMgrForm::DeleteButtonClick)
+                                .withShortcut(Qt::Key_Delete),
+                            command(QStringLiteral("Options1"), QStringLiteral("Options"),
+                                    &TIdxMgrForm::SpeedButton6Click)}),
+         ToolCommand::menu(QString(), QStringLiteral("&Wizards"), {advisor, wizard})});
+    ActionsMenu = menus->actions().first()->menu();
+    CreateAction = menus->findChild<QAction *>(QStringLiteral("Createselectedindex1"));
+    DropAction = menus->findChild<QAction *>(QStringLiteral("Dropindex1"));
+    DeleteAction = menus->findChild<QAction *>(QStringLiteral("Deleteindexadvice1"));
     connect(ActionsMenu, &QMenu::aboutToShow, this, [this] {
         CreateAction->setEnabled(CreateButton->isEnabled());
         DropAction->setEnabled(DropIndexEnabled);
         DeleteAction->setEnabled(DeleteButton->isEnabled());
     });
-    TreePopup = new QMenu(this);
-    TreePopup->addAction(QStringLiteral("&Index Advisor"), this, &TIdxMgrForm::NewSessionClick);
-    TreePopup->addAction(QStringLiteral("Create index &wizard"), this, &TIdxMgrForm::SpeedButton4Click);
-    QAction *treeDelete = TreePopup->addAction(QStringLiteral("&Delete"), this, &TIdxMgrForm::DeleteButtonClick);
-    TreePopup->addAction(QStringLiteral("&Expand"), this, [this] {
-        if (QTreeWidgetItem *node = IdxTree->currentItem())
-            node->setExpanded(true);
-    });
+    const auto unnamed = [](const QString &caption, std::function<void()> run) {
+        return ToolCommand::command(QString(), caption, std::move(run));
+    };
+    TreePopup = commands.popup(QString(),
+                               {unnamed(QStringLiteral("&Index Advisor"), [this] { NewSessionClick(); }),
+                                unnamed(QStringLiteral("Create index &wizard"), [this] { SpeedButton4Click(); }),
+                                unnamed(QStringLiteral("&Delete"), [this] { DeleteButtonClick(); }),
+                                unnamed(QStringLiteral("&Expand"), [this] {
+                                    if (QTreeWidgetItem *node = IdxTree->currentItem())
+                                        node->setExpanded(true);
+                                })});
+    QAction *treeDelete = TreePopup->actions().at(2);
     connect(TreePopup, &QMenu::aboutToShow, this, [this, treeDelete] {
         IdxTreeClick();
         treeDelete->setEnabled(DeleteButton->isEnabled());
     });
-    ListPopup = new QMenu(this);
-    QAction *listCreate = ListPopup->addAction(QStringLiteral("&Create index"), this, &TIdxMgrForm::CreateIndexClick);
-    QAction *listDrop = ListPopup->addAction(QStringLiteral("Drop index"), this, &TIdxMgrForm::Dropindex1Click);
-    ListPopup->addAction(QStringLiteral("&Properties"), this, [this] {
-        if (TRootObj *object = selectedObject())
-            object->ViewPropClick(*this);
-    });
-    QAction *listDelete = ListPopup->addAction(QStringLiteral("&Delete"), this, &TIdxMgrForm::DeleteButtonClick);
-    connect(ListPopup, &QMenu::aboutToShow, this, [this, listCreate, listDrop, listDelete] {
+    ListPopup = commands.popup(QString(), {unnamed(QStringLiteral("&Create index"), [this] { CreateIndexClick(); }),
+                                           unnamed(QStringLiteral("Drop index"), [this] { Dropindex1Click(); }),
+                                           unnamed(QStringLiteral("&Properties"),
+                                                   [this] {
+                                                       if (TRootObj *object = selectedObject())
+                                                           object->ViewPropClick(*this);
+                                                   }),
+                                           unnamed(QStringLiteral("&Delete"), [this] { DeleteButtonClick(); })});
+    const QList<QAction *> listItems = ListPopup->actions();
+    connect(ListPopup, &QMenu::aboutToShow, this, [this, listItems] {
         IdxListClick();
         LastView = QStringLiteral("LIST");
-        listCreate->setEnabled(CreateButton->isEnabled());
-        listDrop->setEnabled(DropIndexEnabled);
-        listDelete->setEnabled(DeleteButton->isEnabled());
+        listItems.at(0)->setEnabled(CreateButton->isEnabled());
+        listItems.at(1)->setEnabled(DropIndexEnabled);
+        listItems.at(3)->setEnabled(DeleteButton->isEnabled());
     });
     IdxTree->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(IdxTree, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         TreePopup->popup(IdxTree->viewport()->mapToGlobal(at));
     });
     IdxList->setPopupMenu(ListPopup);
-    CreateButton = namedButton(QStringLiteral("CreateButton"), QStringLiteral("Create selected index"), nullptr);
-    DeleteButton = namedButton(QStringLiteral("DeleteButton"), QStringLiteral("Delete"), nullptr);
-    QPushButton *advisorButton = namedButton(QStringLiteral("NewSession"), QStringLiteral("Index Advisor"), nullptr);
-    QPushButton *wizardButton = namedButton(QStringLiteral("SpeedButton4"), QStringLiteral("Create index wizard"), nullptr);
-    QPushButton *optionsButton = namedButton(QStringLiteral("SpeedButton6"), QStringLiteral("Options"), nullptr);
-    optionsButton->setVisible(false);
+    auto *tools = new QHBoxLayout;
+    commands.addButtons(
+        tools, {command(QStringLiteral("NewSession"), QStringLiteral("Index Advisor"), &TIdxMgrForm::NewSessionClick),
+                command(QStringLiteral("SpeedButton4"), QStringLiteral("Create index wizard"),
+                        &TIdxMgrForm::SpeedButton4Click),
+                command(QStringLiteral("CreateButton"), QStringLiteral("Create selected index"),
+                        &TIdxMgrForm::CreateIndexClick),
+                command(QStringLiteral("DeleteButton"), QStringLiteral("Delete"), &TIdxMgrForm::DeleteButtonClick),
+                command(QStringLiteral("SpeedButton6"), QStringLiteral("Options"), &TIdxMgrForm::SpeedButton6Click)
+                    .hidden()});
+    tools->addStretch();
+    CreateButton = findChild<QPushButton *>(QStringLiteral("CreateButton"));
+    DeleteButton = findChild<QPushButton *>(QStringLiteral("DeleteButton"));
     CreateButton->setEnabled(false);
     DeleteButton->setEnabled(false);
-    connect(CreateButton, &QPushButton::clicked, this, &TIdxMgrForm::CreateIndexClick);
-    connect(DeleteButton, &QPushButton::clicked, this, &TIdxMgrForm::DeleteButtonClick);
-    connect(advisorButton, &QPushButton::clicked, this, &TIdxMgrForm::NewSessionClick);
-    connect(wizardButton, &QPushButton::clicked, this, &TIdxMgrForm::SpeedButton4Click);
-    connect(optionsButton, &QPushButton::clicked, this, &TIdxMgrForm::SpeedButton6Click);
-    auto *tools = new QHBoxLayout;
-    for (QPushButton *button : {advisorButton, wizardButton, CreateButton, DeleteButton, optionsButton})
-        tools->addWidget(button);
-    tools->addStretch();
     auto *layout = new QVBoxLayout(this);
     layout->setMenuBar(menus);
     layout->addLayout(tools);
@@ -360,8 +369,6 @@ void TIdxMgrForm::IdxListClick()
 void TIdxMgrForm::NewSessionClick()
 {
     CaptureCurrentNodes();
-    if (AdvisorHost::busy())
-        return;
     if (!allowed({QStringLiteral("CRTIDXADV")},
                  QStringLiteral("You are not authorized to perform index analysis.  Contact your administrator for authorization.")))
         return;
@@ -398,8 +405,6 @@ void TIdxMgrForm::SpeedButton4Click()
     if (!allowedToCreate(createRefusal))
         return;
     CaptureCurrentNodes();
-    if (AdvisorHost::busy())
-        return;
     QString category;
     if (TIdxCrtMgrForm::open(m_context, this, {}, QString(), &category) == QDialog::Accepted) {
         CurrentNodeText = category;
@@ -449,8 +454,6 @@ void TIdxMgrForm::Refresh1Click()
 
 void TIdxMgrForm::SpeedButton6Click()
 {
-    if (AdvisorHost::busy())
-        return;
     TIdxOptForm options(m_context.connection, this);
     Dialogs::execModal(&options);
 }

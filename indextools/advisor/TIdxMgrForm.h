@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clientshell/IdxListRow.h"
+#include "clientshell/MenuEntry.h"
 #include "clientshell/ToolContext.h"
 
 #include <QList>
@@ -84,7 +85,7 @@ protected:
 
 private:
     void buildCommands();
-    QAction *command(const QString &name, const QString &text, void (TIdxMgrForm::*handler)());
+    ToolCommand command(const QString &name, const QString &text, void (TIdxMgrForm::*handler)());
     void ResetSelectedNode();
     QTreeWidgetItem *findNode(const QString &text, const QString &className) const;
     bool allowed(const QStringList &codes, const QString &refusal) const;

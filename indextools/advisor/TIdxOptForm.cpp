@@ -2,7 +2,7 @@
 
 #include "hostaccess/HostQuery.h"
 #include "hostaccess/TBsResults.h"
-#include "indextools/advisor/AdvisorHost.h"
+#include "hostaccess/UnitOfWork.h"
 #include "indextools/advisor/AdvisorTexts.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
@@ -92,7 +92,8 @@ bool TIdxOptForm::Apply()
         return false;
     }
     const Application::BusyCursor busy;
-    return AdvisorHost::executeAtomically(m_connection, statements);
+    // Each failure shows its box; nothing is committed then.
+    return UnitOfWork::run(m_connection, statements, {.stopAtFailure = false, .showErrors = true}).committed;
 }
 
 void TIdxOptForm::OkClick()

@@ -1,5 +1,6 @@
 #include "monitor/activeusers/TQtempObjectsGrid.h"
 
+#include "clientshell/MenuBuilder.h"
 #include "clientshell/ToolContext.h"
 #include "hostaccess/TBsResults.h"
 #include "hostaccess/wire/TBsDescriptor.h"
@@ -7,8 +8,6 @@
 #include "platform/Dialogs.h"
 #include "platform/InputFilter.h"
 
-#include <QAction>
-#include <QMenu>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -19,11 +18,11 @@ TQtempObjectsGrid::TQtempObjectsGrid(const ToolContext &context, const QString &
 {
     setWindowTitle(caption);
     resize(640, 360);
+    const auto refresh = [this] { RefreshClick(); };
     auto *bar = new QToolBar(this);
-    QAction *refresh = bar->addAction(QStringLiteral("Refresh (F5)"));
-    refresh->setObjectName(QStringLiteral("ToolButton1"));
-    refresh->setShortcut(Qt::Key_F5);
-    connect(refresh, &QAction::triggered, this, &TQtempObjectsGrid::RefreshClick);
+    const MenuBuilder commands(this);
+    commands.add(bar, {ToolCommand::command(QStringLiteral("ToolButton1"), QStringLiteral("Refresh (F5)"), refresh)
+                           .withShortcut(Qt::Key_F5)});
 
     QtempGrid = new TBsDataGrid(this);
     QtempGrid->setObjectName(QStringLiteral("QtempGrid"));
@@ -36,11 +35,8 @@ TQtempObjectsGrid::TQtempObjectsGrid(const ToolContext &context, const QString &
     QtempGrid->DistinctColumns << QStringLiteral("OBJECT") << QStringLiteral("TYPE");
     m_parameters->DefineParm(QStringLiteral("JOB"), &m_job, Wire::RemoteChar, 26, Wire::UsageIn);
     QtempGrid->ParameterDescriptor = m_parameters.get();
-    auto *popup = new QMenu(this);
-    QAction *again = popup->addAction(QStringLiteral("Re&fresh"));
-    again->setObjectName(QStringLiteral("Refresh1"));
-    connect(again, &QAction::triggered, this, &TQtempObjectsGrid::RefreshClick);
-    QtempGrid->setPopupMenu(popup);
+    QtempGrid->setPopupMenu(commands.popup(
+        QString(), {ToolCommand::command(QStringLiteral("Refresh1"), QStringLiteral("Re&fresh"), refresh)}));
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -53,13 +49,15 @@ TQtempObjectsGrid::~TQtempObjectsGrid() = default;
 void TQtempObjectsGrid::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    QTimer::singleShot(0, this, &TQtempObjectsGrid::RefreshClick);
+    // The first filling waits for no other host work.
+    QTimer::singleShot(0, this, [this] {
+        if (!InputFilter::isInstalled())
+            RefreshClick();
+    });
 }
 
 void TQtempObjectsGrid::RefreshClick()
 {
-    if (InputFilter::isInstalled())
-        return;
     QtempGrid->Refresh();
     if (QtempGrid->ResultSet()->rowCount() == 0 && isVisible())
         Dialogs::showMessage(QStringLiteral("There are no objects in QTEMP library for this job at this time."));

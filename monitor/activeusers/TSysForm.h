@@ -1,22 +1,19 @@
 #pragma once
 
 #include "clientshell/ToolContext.h"
-#include "monitor/activeusers/QualifiedJob.h"
 #include "monitor/common/RestorableWindow.h"
 
 #include <QList>
-#include <QPointer>
 #include <QWidget>
 
 #include <memory>
-#include <optional>
 
+class JobListCharts;
 class MonitorDataGrid;
+class SelectedJobActions;
 class QAction;
 class QMenu;
-class QMenuBar;
 class QTimer;
-class QToolBar;
 class TBsDescriptor;
 class TJDEStats;
 class TSysAct;
@@ -51,6 +48,15 @@ public:
         QString layout;
     };
     static const QList<DataView> &dataViews();
+    // The "&View job" items: the DSPJOB option, in the order of the menu.
+    struct Detail
+    {
+        QString caption;
+        QString option;
+        QString file;
+        QString suffix;
+    };
+    static const QList<Detail> &details();
 
     MonitorDataGrid *ActJobs = nullptr;
     QTimer *Timer1 = nullptr;
@@ -61,9 +67,6 @@ public:
     QString JobType = QStringLiteral("S");
     qint32 RefreshInterval = 0; // milliseconds; 0 = by hand only
     qint64 LongestRefresh = 0;  // milliseconds
-    QString JdeLogFolder;
-    QString JdeDebugFolder;
-    bool ServerFolderSet = false;
 
     void ListJobs();
     void Showactiveusers1Click();
@@ -110,50 +113,23 @@ public:
     void Font1Click();
     void Backgroundcolor1Click();
 
-    // The external plan-view program (registry value PlanViewCommand of the family
-    // key); empty: its command is hidden.
-    static QString planViewCommand();
-
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    struct Detail
-    {
-        QString caption;
-        QString option;
-        QString file;
-        QString suffix;
-    };
-    static const QList<Detail> &details();
-
-    void buildMenus(QMenuBar *bar);
-    void buildToolBar(QToolBar *bar);
-    void buildPopup();
-    QMenu *addDetailItems(QMenu *menu, const QString &suffix);
-    QMenu *addLogItems(QMenu *menu, const QString &caption, const QString &suffix);
-    QAction *addAction(QMenu *menu, const QString &name, const QString &caption, void (TSysForm::*handler)());
+    void buildCommands();
     void setHoldCaptions(bool held);
-    // The selected row's job; nothing (after telling the user) without a selected
-    // row or with a job name not in its shape.
-    std::optional<QualifiedJob> selectedJob();
-    bool allowed(const QString &refusal) const;
-    void fillAttributeDialog(class AttributeDialog &dialog);
-    QString selectedValue(const QString &column) const;
     QStringList lastStatements() const;
-    // Shows a chart window of this list in the main window's area, or on its own.
-    void showChartWindow(QWidget *chart);
     static int checkedIndex(const QList<QAction *> &items, int count);
 
     ToolContext m_context;
     MonitorState &m_state;
     std::unique_ptr<TBsDescriptor> m_parameters;
+    std::unique_ptr<SelectedJobActions> m_actions;
+    std::unique_ptr<JobListCharts> m_charts;
     QList<QAction *> m_filterItems; // two per filter: tool bar menu, Options menu
     QList<QAction *> m_viewItems;   // two per view
     QList<QAction *> m_holdItems;   // Actions menu, grid menu
-    QList<QPointer<TSysAct>> m_charts;
-    QList<QPointer<TJDEStats>> m_statistics;
-    QAction *m_planView = nullptr;
     bool m_shown = false;
     bool m_noJobsCheckPending = false;
     bool m_reportingNoJobs = false;

@@ -6,7 +6,7 @@
 #include "monitor/charts/ChartExportForm.h"
 #include "monitor/charts/ChartLegend.h"
 #include "monitor/charts/ChartModel.h"
-#include "monitor/charts/MenuItem.h"
+#include "monitor/charts/NamedAction.h"
 #include "monitor/charts/TExplodePieSlice.h"
 #include "platform/Dialogs.h"
 #include "platform/InputFilter.h"
@@ -155,29 +155,29 @@ void TJDEStats::buildMenu()
 {
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    addMenuItem(PopupMenu1, QStringLiteral("Print1"), QStringLiteral("Print"), this, [this] { Print1Click(); });
-    m_barExport = addMenuItem(PopupMenu1, QStringLiteral("ExportCopyChart1"), QStringLiteral("Export/Copy Chart"), this,
-                          [this] { ExportChart(); });
+    addNamedAction(PopupMenu1, QStringLiteral("Print1"), QStringLiteral("Print"), this, [this] { Print1Click(); });
+    m_barExport = addNamedAction(PopupMenu1, QStringLiteral("ExportCopyChart1"), QStringLiteral("Export/Copy Chart"),
+                                 this, [this] { ExportChart(); });
     QMenu *pieExport = PopupMenu1->addMenu(QStringLiteral("Export/Copy Chart"));
     pieExport->setObjectName(QStringLiteral("ExportCopyChart2"));
     m_pieExport = pieExport->menuAction();
-    addMenuItem(pieExport, QStringLiteral("AsIs1"), QStringLiteral("As Is"), this, [this] { ExportChart(); });
+    addNamedAction(pieExport, QStringLiteral("AsIs1"), QStringLiteral("As Is"), this, [this] { ExportChart(); });
     QMenu *explode = PopupMenu1->addMenu(QStringLiteral("Explode Pie Slice"));
     explode->setObjectName(QStringLiteral("ExplodePieSlice1"));
     m_explode = explode->menuAction();
     for (Pie pie : {PageFaultRate, CPUUsage, TemporaryStorage}) {
         const QString caption = QString::fromLatin1(pieCaptions[pie]);
         const QString name = QString(caption).remove(u' ');
-        addMenuItem(pieExport, name + u'1', caption, this, [this, pie] { ExportPie(pie); });
-        addMenuItem(explode, name + u'2', caption, this, [this, pie] { ExplodePieSlice(pie); });
+        addNamedAction(pieExport, name + u'1', caption, this, [this, pie] { ExportPie(pie); });
+        addNamedAction(explode, name + u'2', caption, this, [this, pie] { ExplodePieSlice(pie); });
     }
-    addMenuItem(PopupMenu1, QStringLiteral("Refresh1"), QStringLiteral("Refresh"), this, [this] {
+    addNamedAction(PopupMenu1, QStringLiteral("Refresh1"), QStringLiteral("Refresh"), this, [this] {
         if (refreshList)
             refreshList();
     });
     PopupMenu1->addSeparator();
     for (const QString &kind : {QStringLiteral("Pie"), QStringLiteral("Bar")})
-        addMenuItem(PopupMenu1, kind + u'1', kind, this, [this, kind] { Switch(kind); })->setCheckable(true);
+        addNamedAction(PopupMenu1, kind + u'1', kind, this, [this, kind] { Switch(kind); })->setCheckable(true);
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, PopupMenu1,
             [this](const QPoint &pos) { PopupMenu1->popup(mapToGlobal(pos)); });

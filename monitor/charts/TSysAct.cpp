@@ -5,7 +5,7 @@
 #include "hostaccess/TBsResults.h"
 #include "monitor/charts/ChartExportForm.h"
 #include "monitor/charts/ChartLegend.h"
-#include "monitor/charts/MenuItem.h"
+#include "monitor/charts/NamedAction.h"
 #include "monitor/charts/TExplodePieSlice.h"
 #include "monitor/common/MonitorState.h"
 #include "platform/Dialogs.h"
@@ -160,18 +160,18 @@ TSysAct::~TSysAct() = default;
 
 void TSysAct::addCommonItems(QMenu *menu, const QString &suffix)
 {
-    QAction *pie = addMenuItem(menu, QStringLiteral("Piechart") + suffix, QStringLiteral("Pie &Chart"), this,
-                           [this] { SwitchChart(QStringLiteral("pie")); });
-    QAction *bars = addMenuItem(menu, QStringLiteral("Bars") + suffix, QStringLiteral("&Bars"), this,
-                            [this] { SwitchChart(QStringLiteral("bar")); });
+    QAction *pie = addNamedAction(menu, QStringLiteral("Piechart") + suffix, QStringLiteral("Pie &Chart"), this,
+                              [this] { SwitchChart(QStringLiteral("pie")); });
+    QAction *bars = addNamedAction(menu, QStringLiteral("Bars") + suffix, QStringLiteral("&Bars"), this,
+                               [this] { SwitchChart(QStringLiteral("bar")); });
     pie->setCheckable(true);
     bars->setCheckable(true);
     m_pieItems << pie;
     m_barItems << bars;
     menu->addSeparator();
-    addMenuItem(menu, QStringLiteral("Print") + suffix, QStringLiteral("&Print"), this, [this] { Print1Click(); });
+    addNamedAction(menu, QStringLiteral("Print") + suffix, QStringLiteral("&Print"), this, [this] { Print1Click(); });
     // F5 itself comes through keyReleaseEvent: the list's window holds the shortcut.
-    addMenuItem(menu, QStringLiteral("Refresh") + suffix, QStringLiteral("&Refresh"), this, [this] {
+    addNamedAction(menu, QStringLiteral("Refresh") + suffix, QStringLiteral("&Refresh"), this, [this] {
         if (refreshList)
             refreshList();
     });
@@ -185,12 +185,12 @@ void TSysAct::buildMenus(QMenuBar *bar)
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     addCommonItems(PopupMenu1, QStringLiteral("2"));
-    ExplodeBiggestPieSlice1 = addMenuItem(PopupMenu1, QStringLiteral("ExplodeBiggestPieSlice1"),
-                                      QStringLiteral("Explode Biggest Pie Slice"), this, [this] { ExplodeBiggestPieSlice1Click(); });
-    addMenuItem(PopupMenu1, QStringLiteral("ExportCharttoFile1"), QStringLiteral("Export/Copy Chart"), this,
-            [this] { ExportCharttoFile1Click(); });
+    ExplodeBiggestPieSlice1 = addNamedAction(PopupMenu1, QStringLiteral("ExplodeBiggestPieSlice1"),
+                                         QStringLiteral("Explode Biggest Pie Slice"), this, [this] { ExplodeBiggestPieSlice1Click(); });
+    addNamedAction(PopupMenu1, QStringLiteral("ExportCharttoFile1"), QStringLiteral("Export/Copy Chart"), this,
+               [this] { ExportCharttoFile1Click(); });
     PopupMenu1->addSeparator();
-    Examinedetails1 = addMenuItem(PopupMenu1, QStringLiteral("Examinedetails1"), examineCaption, this, [this] {
+    Examinedetails1 = addNamedAction(PopupMenu1, QStringLiteral("Examinedetails1"), examineCaption, this, [this] {
         if (examineJob)
             examineJob(ExamineJob);
     });

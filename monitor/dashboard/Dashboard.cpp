@@ -4,6 +4,7 @@
 #include "hostaccess/TBsComm.h"
 #include "hostaccess/TBsSysList.h"
 #include "hostaccess/forms/TProgressForm.h"
+#include "monitor/activeusers/RefreshInterval.h"
 #include "monitor/activeusers/TSysForm.h"
 #include "monitor/charts/TJDEStats.h"
 #include "monitor/charts/TSysAct.h"
@@ -140,6 +141,18 @@ void reopen(ProgramShell &shell, MonitorState &state, const Entry &entry)
     }
 }
 
+// How an active users window's interval that is no whole number of seconds was taken;
+// empty for any other entry.
+QString retimedInterval(const Entry &entry)
+{
+    const qint32 taken = RefreshInterval::clamped(entry.interval);
+    if (entry.kind != Entry::Kind::ActiveUsers || taken == entry.interval)
+        return QString();
+    return QStringLiteral("%1 ms was taken as %2")
+        .arg(entry.interval)
+        .arg(taken == 0 ? QStringLiteral("manual refresh") : QStringLiteral("%1 s").arg(taken / 1000));
+}
+
 void focus(MonitorState &state, ProgramShell &shell)
 {
     QWidget *window = state.WindowToFocus;
@@ -200,14 +213,20 @@ void restore(ProgramShell &shell, MonitorState &state)
         progress.setObjectName(QStringLiteral("DashboardProgress"));
         progress.Bar->setValue(80);
         progress.show();
+        QStringList retimed;
         for (const Entry &entry : parsed.entries) {
             ShowRestoreProgress(progress, loadingText(entry));
             state.PendingPlacement = placementOf(entry);
             reopen(shell, state, entry);
             state.PendingPlacement.reset();
+            if (const QString taken = retimedInterval(entry); !taken.isEmpty())
+                retimed << taken;
         }
         if (!parsed.error.isEmpty())
             Dialogs::showMessage(corrupted(file.path(), QStringLiteral("in the line of user ") + user + u' ' + parsed.error));
+        if (!retimed.isEmpty())
+            Dialogs::showMessage(QStringLiteral("Refresh intervals are whole seconds: in the dashboard of user %1, %2.")
+                                     .arg(user, retimed.join(QStringLiteral("; "))));
     }
     focus(state, shell);
     state.PendingPlacement.reset();

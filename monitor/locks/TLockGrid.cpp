@@ -4,8 +4,6 @@
 #include "hostaccess/wire/TBsDescriptor.h"
 #include "monitor/locks/JobActions.h"
 
-#include <QMenu>
-#include <QToolBar>
 
 TLockGrid::TLockGrid(const ToolContext &context, QWidget *parent)
     : WaitDetector(context, QStringLiteral("ardova/MONITOR - Lock detector"), QStringLiteral("LockGrid"),
@@ -15,14 +13,12 @@ TLockGrid::TLockGrid(const ToolContext &context, QWidget *parent)
     LockGrid->DloPath = QStringLiteral("LOCKGRID.DLO");
     for (auto [name, variable] : {std::pair{"JOBNAME", &JobName}, {"JOBUSER", &JobUser}, {"JOBNUM", &JobNumber}})
         parameters().DefineParm(QLatin1String(name), variable, Wire::RemoteChar, 11, Wire::UsageIn);
-    QAction *refresh = toolBar()->addAction(QStringLiteral("Refresh (F5)"));
-    refresh->setObjectName(QStringLiteral("ToolButton1"));
-    connect(refresh, &QAction::triggered, this, &TLockGrid::RefreshClick);
-    addCommand(popup(), QStringLiteral("HoldJob1"), QStringLiteral("Hold/Release Job"),
-               static_cast<void (WaitDetector::*)()>(&TLockGrid::HoldJob1Click));
-    addCommand(popup(), QStringLiteral("EndJob1"), QStringLiteral("End Job"),
-               static_cast<void (WaitDetector::*)()>(&TLockGrid::EndJob1Click));
-    addCommand(popup(), QStringLiteral("RefreshF51"), QStringLiteral("Refresh (F5)"), &WaitDetector::RefreshClick);
+    buildCommands({ToolCommand::command(QStringLiteral("HoldJob1"), QStringLiteral("Hold/Release Job"),
+                                        [this] { HoldJob1Click(); }),
+                   ToolCommand::command(QStringLiteral("EndJob1"), QStringLiteral("End Job"),
+                                        [this] { EndJob1Click(); }),
+                   refreshCommand(QStringLiteral("RefreshF51"), QStringLiteral("Refresh (F5)"))},
+                  {refreshCommand(QStringLiteral("ToolButton1"), QStringLiteral("Refresh (F5)"))});
     RefreshClick();
 }
 

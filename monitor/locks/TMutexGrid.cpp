@@ -4,8 +4,6 @@
 #include "hostaccess/wire/TBsDescriptor.h"
 #include "monitor/locks/JobActions.h"
 
-#include <QMenu>
-#include <QToolBar>
 
 TMutexGrid::TMutexGrid(const ToolContext &context, QWidget *parent)
     : WaitDetector(context, QStringLiteral("ardova/MONITOR - Mutex detector"), QStringLiteral("MutexGrid"),
@@ -14,17 +12,13 @@ TMutexGrid::TMutexGrid(const ToolContext &context, QWidget *parent)
 {
     MutexGrid->DloPath = QStringLiteral("MTXGRID.DLO");
     parameters().DefineParm(QStringLiteral("OPTION"), &Option, Wire::RemoteLong, 4, Wire::UsageIn);
-    const auto end = static_cast<void (WaitDetector::*)()>(&TMutexGrid::EndSelectedJobs);
-    withShortcut(addCommand(popup(), QStringLiteral("Deletemutexsets1"), QStringLiteral("&End job(s)"), end),
-                 Qt::Key_Delete);
+    const auto end = [this] { EndSelectedJobs(); };
     // F5 refreshes through the window's key handling.
-    addCommand(popup(), QStringLiteral("RefreshF51"), QStringLiteral("Re&fresh"), &WaitDetector::RefreshClick);
-    QAction *refresh = toolBar()->addAction(QStringLiteral("Refresh (F5)"));
-    refresh->setObjectName(QStringLiteral("RefreshButton"));
-    connect(refresh, &QAction::triggered, this, &TMutexGrid::RefreshClick);
-    QAction *endJobs = toolBar()->addAction(QStringLiteral("End selected job(s)"));
-    endJobs->setObjectName(QStringLiteral("DeleteButton"));
-    connect(endJobs, &QAction::triggered, this, &TMutexGrid::EndSelectedJobs);
+    buildCommands({ToolCommand::command(QStringLiteral("Deletemutexsets1"), QStringLiteral("&End job(s)"), end)
+                       .withKeysAnywhere(Qt::Key_Delete),
+                   refreshCommand(QStringLiteral("RefreshF51"), QStringLiteral("Re&fresh"))},
+                  {refreshCommand(QStringLiteral("RefreshButton"), QStringLiteral("Refresh (F5)")),
+                   ToolCommand::command(QStringLiteral("DeleteButton"), QStringLiteral("End selected job(s)"), end)});
     RefreshClick();
 }
 

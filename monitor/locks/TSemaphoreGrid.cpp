@@ -10,9 +10,6 @@
 #include "platform/Dialogs.h"
 
 #include <QActionGroup>
-#include <QMenu>
-#include <QToolBar>
-#include <QToolButton>
 
 namespace {
 
@@ -29,55 +26,43 @@ TSemaphoreGrid::TSemaphoreGrid(const ToolContext &context, QWidget *parent)
     SemGrid->DloPath = waitersLayout;
     parameters().DefineParm(QStringLiteral("OPTION"), &Option, Wire::RemoteLong, 4, Wire::UsageIn);
 
-    const auto handler = [](void (TSemaphoreGrid::*method)()) { return static_cast<void (WaitDetector::*)()>(method); };
-    const auto addViews = [&](QMenu *menu, const QString &suffix) {
-        m_waiterItems << addCommand(menu, QStringLiteral("Semaphorewaiters") + suffix, QStringLiteral("&Semaphore waiters"),
-                                    handler(&TSemaphoreGrid::Semaphorewaiters1Click));
-        m_allItems << addCommand(menu, QStringLiteral("Listallsemaphores") + suffix,
-                                 QStringLiteral("&List all semaphores"), handler(&TSemaphoreGrid::Listallsemaphores1Click));
+    const auto views = [this](const QString &suffix) {
+        return QList<ToolCommand>{ToolCommand::command(QStringLiteral("Semaphorewaiters") + suffix,
+                                                       QStringLiteral("&Semaphore waiters"),
+                                                       [this] { Semaphorewaiters1Click(); })
+                                      .checkable(),
+                                  ToolCommand::command(QStringLiteral("Listallsemaphores") + suffix,
+                                                       QStringLiteral("&List all semaphores"),
+                                                       [this] { Listallsemaphores1Click(); })
+                                      .checkable()};
     };
-    auto *views = new QMenu(this);
-    views->setObjectName(QStringLiteral("PopupMenu2"));
-    addViews(views, QStringLiteral("1"));
-    QMenu *switchView = popup()->addMenu(QStringLiteral("&Switch view"));
-    switchView->setObjectName(QStringLiteral("SwitchView1"));
-    addViews(switchView, QStringLiteral("2"));
-    // Per menu, choosing the checked view again leaves it checked.
-    for (int i = 0; i < m_waiterItems.size(); ++i) {
-        auto *group = new QActionGroup(this);
-        for (QAction *item : {m_waiterItems.at(i), m_allItems.at(i)}) {
-            item->setCheckable(true);
-            group->addAction(item);
-        }
-    }
-
-    Postvaluestosemaphores1 = withShortcut(addCommand(popup(), QStringLiteral("Postvaluestosemaphores1"),
-                                                      QStringLiteral("&Release job(s)"),
-                                                      handler(&TSemaphoreGrid::Postvaluestosemaphores1Click)),
-                                           Qt::Key_F2);
-    withShortcut(addCommand(popup(), QStringLiteral("DeleteSemaphoreSets1"), QStringLiteral("&Delete semaphore set(s)"),
-                            handler(&TSemaphoreGrid::DeleteSemaphoreSets1Click)),
-                 Qt::Key_Delete);
+    const auto post = [this] { Postvaluestosemaphores1Click(); };
+    const auto remove = [this] { DeleteSemaphoreSets1Click(); };
     // F5 refreshes through the window's key handling.
-    addCommand(popup(), QStringLiteral("RefreshF51"), QStringLiteral("Re&fresh"), &WaitDetector::RefreshClick);
-
-    auto *switchButton = new QToolButton(toolBar());
-    switchButton->setObjectName(QStringLiteral("SwitchViewButton"));
-    switchButton->setText(QStringLiteral("Switch view"));
-    switchButton->setMenu(views);
-    switchButton->setPopupMode(QToolButton::InstantPopup);
-    toolBar()->addWidget(switchButton);
-    PostButton = toolBar()->addAction(QStringLiteral("Release jobs"));
-    PostButton->setObjectName(QStringLiteral("PostButton"));
-    PostButton->setToolTip(QStringLiteral(
-        "Release jobs in semaphore wait state by posting an appropriate wait value to the semaphore"));
-    connect(PostButton, &QAction::triggered, this, &TSemaphoreGrid::Postvaluestosemaphores1Click);
-    QAction *refresh = toolBar()->addAction(QStringLiteral("Refresh (F5)"));
-    refresh->setObjectName(QStringLiteral("RefreshButton"));
-    connect(refresh, &QAction::triggered, this, &TSemaphoreGrid::RefreshClick);
-    QAction *remove = toolBar()->addAction(QStringLiteral("Delete selected semaphore set(s)"));
-    remove->setObjectName(QStringLiteral("DeleteButton"));
-    connect(remove, &QAction::triggered, this, &TSemaphoreGrid::DeleteSemaphoreSets1Click);
+    buildCommands(
+        {ToolCommand::menu(QStringLiteral("SwitchView1"), QStringLiteral("&Switch view"), views(QStringLiteral("2"))),
+         ToolCommand::command(QStringLiteral("Postvaluestosemaphores1"), QStringLiteral("&Release job(s)"), post)
+             .withKeysAnywhere(Qt::Key_F2),
+         ToolCommand::command(QStringLiteral("DeleteSemaphoreSets1"), QStringLiteral("&Delete semaphore set(s)"), remove)
+             .withKeysAnywhere(Qt::Key_Delete),
+         refreshCommand(QStringLiteral("RefreshF51"), QStringLiteral("Re&fresh"))},
+        {ToolCommand::dropDown(QStringLiteral("SwitchViewButton"), QStringLiteral("Switch view"), {},
+                               ToolCommand::menu(QStringLiteral("PopupMenu2"), QString(), views(QStringLiteral("1")))),
+         ToolCommand::command(QStringLiteral("PostButton"), QStringLiteral("Release jobs"), post)
+             .withTip(QStringLiteral(
+                 "Release jobs in semaphore wait state by posting an appropriate wait value to the semaphore")),
+         refreshCommand(QStringLiteral("RefreshButton"), QStringLiteral("Refresh (F5)")),
+         ToolCommand::command(QStringLiteral("DeleteButton"), QStringLiteral("Delete selected semaphore set(s)"), remove)});
+    PostButton = findChild<QAction *>(QStringLiteral("PostButton"));
+    Postvaluestosemaphores1 = findChild<QAction *>(QStringLiteral("Postvaluestosemaphores1"));
+    // Per menu, choosing the checked view again leaves it checked.
+    for (const QString suffix : {QStringLiteral("1"), QStringLiteral("2")}) {
+        m_waiterItems << findChild<QAction *>(QStringLiteral("Semaphorewaiters") + suffix);
+        m_allItems << findChild<QAction *>(QStringLiteral("Listallsemaphores") + suffix);
+        auto *group = new QActionGroup(this);
+        group->addAction(m_waiterItems.last());
+        group->addAction(m_allItems.last());
+    }
 
     for (QAction *item : std::as_const(m_waiterItems))
         item->setChecked(true);

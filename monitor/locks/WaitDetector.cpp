@@ -1,11 +1,11 @@
 #include "monitor/locks/WaitDetector.h"
 
+#include "clientshell/MenuBuilder.h"
 #include "clientshell/widgets/TBsDataGrid.h"
 #include "hostaccess/TBsResults.h"
 #include "hostaccess/wire/TBsDescriptor.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
-#include "platform/InputFilter.h"
 
 #include <QKeyEvent>
 #include <QMenu>
@@ -48,27 +48,20 @@ WaitDetector::WaitDetector(const ToolContext &context, const QString &caption, c
 
 WaitDetector::~WaitDetector() = default;
 
-QAction *WaitDetector::addCommand(QMenu *menu, const QString &name, const QString &caption,
-                                  void (WaitDetector::*handler)())
+void WaitDetector::buildCommands(const QList<ToolCommand> &popupItems, const QList<ToolCommand> &toolItems)
 {
-    QAction *action = menu->addAction(caption);
-    action->setObjectName(name);
-    connect(action, &QAction::triggered, this, handler);
-    return action;
+    const MenuBuilder commands(this);
+    commands.add(m_popup, popupItems);
+    commands.add(m_toolBar, toolItems);
 }
 
-QAction *WaitDetector::withShortcut(QAction *action, const QKeySequence &key)
+ToolCommand WaitDetector::refreshCommand(const QString &name, const QString &caption)
 {
-    action->setShortcut(key);
-    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    addAction(action);
-    return action;
+    return ToolCommand::command(name, caption, [this] { RefreshClick(); });
 }
 
 void WaitDetector::RefreshClick()
 {
-    if (InputFilter::isInstalled())
-        return;
     Application::BusyCursor busy;
     m_grid->System = m_context.connection;
     m_grid->Refresh();
@@ -101,8 +94,6 @@ QList<int> WaitDetector::selectedRows() const
 
 bool WaitDetector::mayAct(const QString &noSelection, const QString &refusal)
 {
-    if (InputFilter::isInstalled())
-        return false;
     if (m_grid->selectedRow() < 0) {
         Dialogs::showMessage(noSelection);
         return false;

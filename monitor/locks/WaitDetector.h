@@ -1,5 +1,6 @@
 #pragma once
 
+#include "clientshell/MenuEntry.h"
 #include "clientshell/ToolContext.h"
 
 #include <QList>
@@ -13,9 +14,9 @@ class TBsDataGrid;
 class TBsDescriptor;
 
 // What the lock, mutex and semaphore detectors share: one read-only, multi-select grid
-// filled by a host program, refreshed by hand (the refresh does nothing while another
-// host wait runs), the empty-list message after each refresh and on the first
-// showing, and the checks before an action on the selected rows.
+// filled by a host program, refreshed by hand, the empty-list message after each
+// refresh and on the first showing, and the checks before an action on the selected
+// rows.
 class WaitDetector : public QWidget
 {
     Q_OBJECT
@@ -40,15 +41,13 @@ protected:
     ~WaitDetector() override;
 
     TBsDescriptor &parameters() { return *m_parameters; }
-    QToolBar *toolBar() const { return m_toolBar; }
-    QMenu *popup() const { return m_popup; }
     const ToolContext &context() const { return m_context; }
-    // An item of the grid's menu (and, with a tool caption, of the tool bar).
-    QAction *addCommand(QMenu *menu, const QString &name, const QString &caption, void (WaitDetector::*handler)());
-    // A key that runs `action` anywhere in the window.
-    QAction *withShortcut(QAction *action, const QKeySequence &key);
-    // Before an action: false while a host wait runs (silently), without a selected
-    // row (after `noSelection`) or without the right (after `refusal`).
+    // The grid's menu and the tool bar, from their items (MenuBuilder holds the
+    // commands back while host work runs).
+    void buildCommands(const QList<ToolCommand> &popupItems, const QList<ToolCommand> &toolItems);
+    ToolCommand refreshCommand(const QString &name, const QString &caption);
+    // Before an action: false without a selected row (after `noSelection`) or without
+    // the right (after `refusal`).
     bool mayAct(const QString &noSelection, const QString &refusal);
 
     void showEvent(QShowEvent *event) override;

@@ -1,7 +1,6 @@
 #include "monitor/oneworld/JdeIniEditing.h"
 
-#include "hostaccess/HostQuery.h"
-#include "hostaccess/TBsResults.h"
+#include "monitor/common/JdeIniReader.h"
 #include "monitor/oneworld/OneWorldCalls.h"
 #include "monitor/oneworld/TJDEIniTable.h"
 #include "monitor/oneworld/TJdeIniEdit.h"
@@ -32,26 +31,14 @@ void JdeIniEditing::EditJdeIniFile(const ToolContext &context, MonitorState &sta
     if (!location)
         return;
     state.JdeIniEdited = true;
-    QStringList alias;
-    if (state.JdeAliasCreated)
-        alias << QStringLiteral("DROP ALIAS QTEMP/INIFILE");
-    state.JdeAliasCreated = true;
-    alias << QStringLiteral("CREATE ALIAS QTEMP/INIFILE FOR ") + location->library + u'/' + location->file
-                 + QStringLiteral(" (JDE)");
-    // A missing alias in a new host job is no error worth a box.
-    HostQuery::executeQuietly(context.connection, alias);
-    const std::unique_ptr<TBsResults> rows
-        = HostQuery::select(context.connection, QStringLiteral("SELECT SRCDTA FROM QTEMP/INIFILE"));
-    if (!rows || rows->rowCount() == 0) {
+    const QStringList lines = JdeIniReader::read(context.connection, state, *location);
+    if (lines.isEmpty()) {
         Dialogs::showMessage(QStringLiteral(
             "Failed to retrieve member information.  Possible reasons are: selected source physical file does not "
             "exist, selected file has no JDE member, selected JDE member has no data.  Resolution: select the source "
             "physical file that contains JDE member with data in it."));
         return;
     }
-    QStringList lines;
-    for (int row = 0; row < rows->rowCount(); ++row)
-        lines << rows->GetValue(QStringLiteral("SRCDTA"), row);
     TJdeIniEdit editor(owner, context.connection, location->library, location->file, context.dataLibrary);
     editor.setLines(lines);
     Dialogs::execModal(&editor);

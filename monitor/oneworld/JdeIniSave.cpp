@@ -2,6 +2,7 @@
 
 #include "hostaccess/HostQuery.h"
 #include "hostaccess/SqlText.h"
+#include "hostaccess/UnitOfWork.h"
 #include "platform/Dialogs.h"
 
 #include <algorithm>
@@ -69,10 +70,9 @@ bool JdeIniSave::run(TBsComm *connection, const QStringList &lines) const
         connection, {QStringLiteral("CLRPFM FILE(") + m_library + u'/' + m_file + QStringLiteral(") MBR(JDE)")});
     if (!cleared.ok)
         return restore(connection, cleared.message);
-    const HostQuery::Outcome written = HostQuery::executeQuietly(connection, statements, HostQuery::Commit::Held);
-    if (written.ok && HostQuery::executeQuietly(connection, {QStringLiteral("COMMIT")}, HostQuery::Commit::Held).ok)
+    const UnitOfWork::Outcome written = UnitOfWork::run(connection, statements);
+    if (written.committed)
         return true;
-    HostQuery::executeQuietly(connection, {QStringLiteral("ROLLBACK")}, HostQuery::Commit::Held);
     const QString line = written.failedAt >= 0 ? QStringLiteral("Line %1 could not be written: ").arg(written.failedAt + 1)
                                                : QString();
     return restore(connection, line + written.message);

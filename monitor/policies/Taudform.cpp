@@ -6,13 +6,8 @@
 #include "monitor/policies/AuditSaver.h"
 #include "monitor/policies/TAudEditForm.h"
 #include "platform/Dialogs.h"
-#include "platform/InputFilter.h"
 
-#include <QAction>
 #include <QApplication>
-#include <QMenu>
-#include <QLayout>
-#include <QMenuBar>
 
 namespace {
 
@@ -35,22 +30,12 @@ Taudform::Taudform(ToolContext context, QWidget *parent)
 
 void Taudform::buildMenus()
 {
-    auto *menus = new QMenuBar(this);
-    menus->setObjectName(QStringLiteral("MainMenu1"));
-    layout()->setMenuBar(menus);
-    QMenu *policies = menus->addMenu(QStringLiteral("&Policies"));
-    policies->setObjectName(QStringLiteral("Policies1"));
-    QAction *refresh = action("Refresh1", QStringLiteral("&Refresh"), [this] { Refresh1Click(); });
-    refresh->setShortcut(Qt::Key_F5);
-    QAction *edit = action("Edit1", QStringLiteral("Start &policy editor"), [this] { Edit1Click(); });
-    edit->setShortcut(Qt::CTRL | Qt::Key_N);
-    QAction *deleteRows = action("Delete1", QStringLiteral("&Delete settings"), [this] { Delete1Click(); });
-    deleteRows->setShortcut(Qt::Key_Delete);
-    for (QAction *item : {refresh, edit, deleteRows}) {
-        item->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(item);
-        policies->addAction(item);
-    }
+    createMenu(QStringLiteral("Policies1"), QStringLiteral("&Policies"),
+               {refreshCommand(QStringLiteral("Refresh1"), QStringLiteral("&Refresh")).withKeysAnywhere(Qt::Key_F5),
+                editCommand(QStringLiteral("Edit1"), QStringLiteral("Start &policy editor"))
+                    .withKeysAnywhere(Qt::CTRL | Qt::Key_N),
+                deleteCommand(QStringLiteral("Delete1"), QStringLiteral("&Delete settings"))
+                    .withKeysAnywhere(Qt::Key_Delete)});
     createPopup(false);
     createToolBar(QStringLiteral("Refresh (F5)"));
 }
@@ -62,8 +47,6 @@ std::unique_ptr<PolicyEditForm> Taudform::createEditor()
 
 void Taudform::Delete1Click()
 {
-    if (InputFilter::isInstalled())
-        return;
     if (!m_context.allowed(privilege, QStringLiteral("You are not authorized to delete audit and tracking policies.  "
                                                      "Contact your administrator for authorization.")))
         return;

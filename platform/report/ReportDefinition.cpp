@@ -1,5 +1,7 @@
 #include "platform/report/ReportDefinition.h"
 
+#include "platform/FileText.h"
+
 #include <QFile>
 #include <QHash>
 
@@ -17,13 +19,17 @@ using LineReader = std::function<QString(Definition &, const QString &value)>;
 constexpr int MaxWidth = 250;
 constexpr int MaxDecimals = 15;
 constexpr int MaxLimit = 1000000;
+// Far beyond any report: a definition is a few dozen short lines. A file past them is
+// refused before it is read, a line before it is parsed.
+constexpr qint64 MaxFileBytes = qint64(1) << 20;
+constexpr qsizetype MaxLineLength = 65536;
 
 QString readNumber(const QString &value, int minimum, int maximum, int *number)
 {
     bool ok = false;
     const int read = value.toInt(&ok);
     if (!ok || read < minimum || read > maximum)
-        return QStringLiteral("\"%1\" is not a number from %2 to %3").arg(value).arg(minimum).arg(maximum);
+        return QStringLiteral("%1 is not a number from %2 to %3").arg(FileText::quoted(value)).arg(minimum).arg(maximum);
     *number = read;
     return QString();
 }
@@ -36,7 +42,7 @@ QString readAlign(const QString &text, Definition::Align *align)
         {"center", Definition::Align::Center}};
     const auto found = names.constFind(text.toLower());
     if (found == names.constEnd())
-        return QStringLiteral("unknown alignment \"%1\"").arg(text);
+        return QStringLiteral("unknown alignment %1").arg(FileText::quoted(text));
     *align = *found;
     return QString();
 }
@@ -54,7 +60,7 @@ QString readFormat(const QString &text, int *decimals)
     }
     if (format.startsWith(QLatin1String("decimal:")))
         return readNumber(format.mid(8), 0, MaxDecimals, decimals);
-    return QStringLiteral("unknown format \"%1\"").arg(text);
+    return QStringLiteral("unknown format %1").arg(FileText::quoted(text));
 }
 
 QString readTotal(const QString &text, Definition::Total *total)
@@ -65,7 +71,7 @@ QString readTotal(const QString &text, Definition::Total *total)
         {"max", Definition::Total::Max}, {"avg", Definition::Total::Average}};
     const auto found = names.constFind(text.toLower());
     if (found == names.constEnd())
-        return QStringLiteral("unknown total \"%1\"").arg(text);
+        return QStringLiteral("unknown total %1").arg(FileText::quoted(text));
     *total = *found;
     return QString();
 }
@@ -189,8 +195,11 @@ bool ReportDefinition::parse(const QString &text, ReportDefinition *definition, 
             continue;
         const qsizetype colon = line.indexOf(u':');
         const auto reader = readers().constFind(line.left(colon).trimmed().toLower());
-        const QString reason = colon < 0 || reader == readers().constEnd()
-                                   ? QStringLiteral("unknown entry \"%1\"").arg(line.left(colon))
+        const QString reason = line.size() > MaxLineLength
+                                   ? QStringLiteral("the line is longer than %1 characters").arg(MaxLineLength)
+                               : !FileText::isText(line) ? QStringLiteral("the line holds characters that are not text")
+                               : colon < 0 || reader == readers().constEnd()
+                                   ? QStringLiteral("unknown entry %1").arg(FileText::quoted(line.left(colon)))
                                    : (*reader)(read, line.mid(colon + 1).trimmed());
         if (!reason.isEmpty()) {
             *error = QStringLiteral("Line %1: %2.").arg(i + 1).arg(reason);
@@ -211,6 +220,12 @@ bool ReportDefinition::load(const QString &path, ReportDefinition *definition, Q
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         *error = QStringLiteral("The report file %1 cannot be read: %2.").arg(path, file.errorString());
+        return false;
+    }
+    if (file.size() > MaxFileBytes) {
+        *error = QStringLiteral("The report file %1 is not a valid report definition: it is larger than %2 MB.")
+                     .arg(path)
+                     .arg(MaxFileBytes >> 20);
         return false;
     }
     QString reason;

@@ -79,11 +79,14 @@ bool ServiceConfiguration::ConnectLogin(const QString &system)
         return false;
     login.SysName->setText(m_systemName);
     Registry key;
-    if (key.openKey(TBsComm::systemKey(m_systemName), true))
-        login.SysUser->setText(key.readString(QStringLiteral("LASTUSER")));
-    // The service's stored password is offered for the system it signs on to.
-    if (m_systemName == servicesSystem && !login.SysUser->text().isEmpty())
-        login.SysPwd->setText(ServicePassword::read(ServicePaths::passwordFile(), nullptr).value_or(QString()));
+    const QString user = key.openKey(TBsComm::systemKey(m_systemName), true)
+        ? key.readString(QStringLiteral("LASTUSER"))
+        : QString();
+    // The service's stored password is offered for the system and user it signs on as.
+    const QString password = m_systemName == servicesSystem && !user.isEmpty()
+        ? ServicePassword::read(ServicePaths::passwordFile(), nullptr).value_or(QString())
+        : QString();
+    login.offerSavedPassword(user, password);
     if (!login.SysUser->text().isEmpty())
         login.SysPwd->setFocus();
 

@@ -109,10 +109,16 @@ MenuItem::Run globalReports()
     });
 }
 
-// A command of the shell's own, which waits for no host work.
+// A command of the shell's own that opens a dialog: it waits for host work.
+MenuItem shellDialog(const QString &name, const QString &caption, void (ShellWindow::*handler)())
+{
+    return MenuItem::command(name, caption, [handler](ProgramShell &shell) { (shell.*handler)(); });
+}
+
+// A command of the shell's own that waits for no host work.
 MenuItem shellCommand(const QString &name, const QString &caption, void (ShellWindow::*handler)())
 {
-    return MenuItem::command(name, caption, [handler](ProgramShell &shell) { (shell.*handler)(); }).evenWhileBusy();
+    return shellDialog(name, caption, handler).evenWhileBusy();
 }
 
 // The window has no tool windows to arrange: its Window entries do nothing.
@@ -124,8 +130,8 @@ QList<MenuItem> standardMenus(QList<MenuItem> programMenus)
                    {shellCommand(QStringLiteral("Connection1"), QStringLiteral("&Change connection..."),
                                  &ShellWindow::Connection1Click),
                     Item::separator(),
-                    shellCommand(QStringLiteral("Printsetup2"), QStringLiteral("&Print setup..."),
-                                 &ShellWindow::PrintSetup1Click),
+                    shellDialog(QStringLiteral("Printsetup2"), QStringLiteral("&Print setup..."),
+                                &ShellWindow::PrintSetup1Click),
                     Item::separator(),
                     shellCommand(QStringLiteral("Exit2"), QStringLiteral("&Exit"), &ShellWindow::Exit1Click)})};
     bar << programMenus
@@ -142,7 +148,7 @@ QList<MenuItem> standardMenus(QList<MenuItem> programMenus)
                        shellCommand(QStringLiteral("Howtousehelp1"), QStringLiteral("&How to use help..."),
                                     &ShellWindow::Howtousehelp1Click),
                        Item::separator(),
-                       shellCommand(QStringLiteral("About1"), QStringLiteral("&About..."), &ShellWindow::About1Click)});
+                       shellDialog(QStringLiteral("About1"), QStringLiteral("&About..."), &ShellWindow::About1Click)});
     return bar;
 }
 

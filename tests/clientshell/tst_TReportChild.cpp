@@ -42,6 +42,8 @@ private slots:
     void errorsReachTheLauncher_data();
     void errorsReachTheLauncher();
     void errorBoxNamesAnInstalledHelpTopic();
+    void damagedDefinitionIsRefusedAtOnce_data();
+    void damagedDefinitionIsRefusedAtOnce();
     void passwordIsNeverWritten();
     void securityReportRestoresOdbcValues_data();
     void securityReportRestoresOdbcValues();
@@ -142,7 +144,6 @@ void tst_TReportChild::init()
     m_form->MainTimer->stop();
     m_form->OdbcDataSource = dataSource;
     m_form->show();
-    m_host->reactivate();
     m_boxes = new BoxRecorder;
 }
 
@@ -318,7 +319,11 @@ void tst_TReportChild::errorsReachTheLauncher()
     m_form->OdbcDataSource = source;
     const QString passed = run(launcher, name, "", "", table);
     if (launcher == 2 || launcher == 4) {
-        QCOMPARE(m_boxes->texts, QStringList{ReportLauncher::errorBoxText()});
+        // A report whose query never ran says why itself, not as the data source's failure.
+        const bool refused = name == QLatin1String("MISSING");
+        QCOMPARE(m_boxes->texts.size(), 1);
+        QVERIFY2(refused ? m_boxes->texts.first().startsWith(error) : m_boxes->texts.first() == ReportLauncher::errorBoxText(),
+                 qPrintable(m_boxes->texts.first()));
         QCOMPARE(passed, QString());
     } else {
         QCOMPARE(m_boxes->texts, QStringList());
@@ -343,6 +348,48 @@ void tst_TReportChild::errorBoxNamesAnInstalledHelpTopic()
     QVERIFY2(topics.contains(QRegularExpression("<h2 id=\"[a-z-]+\">" + QRegularExpression::escape(named.captured(1))
                                                 + "</h2>")),
              qPrintable(named.captured(1)));
+}
+
+void tst_TReportChild::damagedDefinitionIsRefusedAtOnce_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("told");
+    const QByteArray rest = "\nsql: SELECT USERID FROM RPTA\ncolumn: USERID | User | 10 | left\n";
+    QTest::newRow("a valid definition with a 50 MB title")
+        << "title: " + QByteArray(50 << 20, 't') + rest << "it is larger than 1 MB.";
+    QTest::newRow("a 50 MB line") << QByteArray(50 << 20, 'x') << "it is larger than 1 MB.";
+    QTest::newRow("a line too long") << "title: " + QByteArray(100000, 't') + rest
+                                     << "Line 1: the line is longer than 65536 characters.";
+    QByteArray noise(4096, 0);
+    quint32 seed = 11;
+    for (char &byte : noise) {
+        seed = seed * 1103515245 + 12345;
+        byte = char(seed >> 16);
+    }
+    QTest::newRow("random bytes") << noise << "holds characters that are not text.";
+    QTest::newRow("a long unknown entry") << "title: T" + rest + QByteArray(60000, 'k') + ": v\n"
+                                          << "Line 4: unknown entry \"" + QString(40, u'k') + "...\".";
+}
+
+// A definition too large or no definition at all is refused before anything runs, in a
+// box of its own that says why in a few words (no data source was at fault).
+void tst_TReportChild::damagedDefinitionIsRefusedAtOnce()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, told);
+    writeFile(m_reports + "DAMAGED.RPT", bytes);
+    writeEntry(family("Views\\DAMAGED"), {"NAME", "Damaged", "REPORT", "DAMAGED.RPT"});
+    QElapsedTimer timer;
+    timer.start();
+    m_form->ActivateReport2("DAMAGED");
+    QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+    QCOMPARE(m_boxes->texts.size(), 1);
+    const QString box = m_boxes->texts.first();
+    QVERIFY2(box.startsWith("The report file " + m_reports + "DAMAGED.RPT is not a valid report definition"), qPrintable(box));
+    QVERIFY2(box.endsWith(told), qPrintable(box));
+    QVERIFY2(box.size() < m_reports.size() + 150, qPrintable(box));
+    QVERIFY(!openChild());
+    QFile::remove(m_reports + "DAMAGED.RPT");
 }
 
 void tst_TReportChild::passwordIsNeverWritten()

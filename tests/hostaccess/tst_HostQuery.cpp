@@ -1,5 +1,4 @@
 #include "hostaccess/HostQuery.h"
-#include "hostaccess/ActiveSystem.h"
 #include "hostaccess/TBsResults.h"
 #include "hostaccess/TGenId.h"
 #include "hostaccess/UnitOfWork.h"
@@ -89,7 +88,6 @@ void tst_HostQuery::initTestCase()
 
 void tst_HostQuery::init()
 {
-    m_host.reactivate();
     m_host.clearLog();
 }
 
@@ -123,7 +121,7 @@ void tst_HostQuery::select()
     QCOMPARE(call.parameters.value(QStringLiteral("ROWLIMIT")), QString::number(rowLimit));
 }
 
-// Another system being the main window's active one changes nothing of a tool's reads.
+// Another system connected beside it changes nothing of a tool's reads.
 void tst_HostQuery::readsGoToTheGivenConnection()
 {
     {
@@ -138,7 +136,6 @@ void tst_HostQuery::readsGoToTheGivenConnection()
         QCOMPARE(m_host.programsCalled(), (QStringList{"YKSQLSEL", "YKPARTS"}));
         QVERIFY(other.programsCalled().isEmpty());
     }
-    m_host.reactivate();
 }
 
 void tst_HostQuery::call_data()
@@ -199,8 +196,8 @@ void tst_HostQuery::writesGoToTheGivenConnection_data()
     QTest::newRow("generated id") << Write::Id << QStringList{QStringLiteral("YKGENID")} << QStringList() << true;
 }
 
-// With no system active in the main window a write still reaches the host over the
-// connection handed to it; with none handed it fails without reaching any host.
+// A write reaches the host over the connection handed to it; with none handed it
+// fails without reaching any host.
 void tst_HostQuery::writesGoToTheGivenConnection()
 {
     QFETCH(Write, kind);
@@ -208,7 +205,6 @@ void tst_HostQuery::writesGoToTheGivenConnection()
     QFETCH(QStringList, sent);
     QFETCH(bool, toldWithout);
     BoxRecorder boxes;
-    ActiveSystem::setSystemList(nullptr);
     QVERIFY(write(kind, m_host.connection()));
     QCOMPARE(m_host.programsCalled(), programs);
     QCOMPARE(m_host.host().statements() + m_host.host().commands(), sent);

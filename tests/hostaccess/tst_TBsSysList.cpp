@@ -224,6 +224,7 @@ void tst_TBsSysList::silentHostCanBeDisconnected()
     bool clicked = false;
     QString offer;
     QWidget *offeredIn = nullptr;
+    QWidget *offeredOver = nullptr;
     QTimer ticker;
     ticker.setInterval(10);
     connect(&ticker, &QTimer::timeout, [&] {
@@ -233,6 +234,7 @@ void tst_TBsSysList::silentHostCanBeDisconnected()
             return;
         clicked = true;
         offeredIn = drop->window();
+        offeredOver = offeredIn->parentWidget();
         offer = offeredIn->findChild<QLabel *>(QStringLiteral("Status"))->text();
         QTest::mouseClick(drop, Qt::LeftButton);
     });
@@ -246,7 +248,9 @@ void tst_TBsSysList::silentHostCanBeDisconnected()
     QVERIFY(!connected);
     QVERIFY(clicked);
     QVERIFY2(window.paints - paintsBefore >= 5, qPrintable(QString::number(window.paints)));
+    // A box of the wait's own stands over the window the sign-on was started from.
     QCOMPARE(offeredIn == &progress, withProgressBox);
+    QCOMPARE(offeredOver, &window);
     QCOMPARE(offer, QStringLiteral("Waiting for SILENT (address 127.0.0.1, port %1) to answer.")
                         .arg(silent.serverPort()));
     QCOMPARE(boxes.texts, QStringList{QStringLiteral("The connection to SILENT was dropped.  The next request to "

@@ -1,5 +1,4 @@
 #include "hostaccess/TRunSql.h"
-#include "hostaccess/ActiveSystem.h"
 #include "hostaccess/forms/TJoblogDetailsForm.h"
 #include "platform/Application.h"
 #include "tests/fixtures/ActiveHost.h"
@@ -128,7 +127,7 @@ void tst_TRunSql::failuresReachTheCaller()
 }
 
 // After Details the later errors are only kept; the joblog window follows the run and
-// shows the joblog of the queue's connection, with no system active in the main window.
+// shows the joblog of the queue's connection.
 void tst_TRunSql::detailsShowTheJoblogOnceAtTheEnd()
 {
     BoxRecorder boxes; // a joblog of no system would say so here
@@ -137,11 +136,9 @@ void tst_TRunSql::detailsShowTheJoblogOnceAtTheEnd()
         if (auto *joblog = qobject_cast<TJoblogDetailsForm *>(dialog))
             joblog->RefreshClick();
     };
-    ActiveSystem::setSystemList(nullptr);
     TRunSql run(m_host.connection());
     run.AddSqlList({badStatement, badStatement, insertOne});
     run.Execute();
-    m_host.reactivate();
 
     QCOMPARE(windows.windows,
              (QStringList{QStringLiteral("TShowException"), QStringLiteral("TJoblogDetailsForm")}));

@@ -498,8 +498,19 @@ void tst_HostSimulator::libraryMadeInATransactionIsUsedOnceItEnds_data()
 {
     QTest::addColumn<QString>("change"); // what the transaction holds when the library is made
     QTest::addColumn<QString>("end");
-    QTest::newRow("an update of no row, committed") << "UPDATE QGPL/TRX SET TEXT = 'none' WHERE ID = -1" << "COMMIT";
-    QTest::newRow("an inserted row, rolled back") << "INSERT INTO QGPL/TRX VALUES (7, 'undone')" << "ROLLBACK";
+    QTest::addColumn<QString>("library");
+    QTest::addColumn<QString>("table"); // the library's table, as statements name it
+    QTest::newRow("an update of no row, committed")
+        << "UPDATE QGPL/TRX SET TEXT = 'none' WHERE ID = -1" << "COMMIT" << "LATELIB" << "LATELIB/LATE";
+    QTest::newRow("an inserted row, rolled back")
+        << "INSERT INTO QGPL/TRX VALUES (7, 'undone')" << "ROLLBACK" << "LATELIB" << "LATELIB/LATE";
+    // The host's names may start with #, @ or $: statements name them as any other.
+    QTest::newRow("a library named with #, system naming")
+        << "UPDATE QGPL/TRX SET TEXT = 'none' WHERE ID = -1" << "COMMIT" << "#TXLIB3" << "#TXLIB3/LATE";
+    QTest::newRow("a library named with @, SQL naming")
+        << "INSERT INTO QGPL/TRX VALUES (7, 'undone')" << "ROLLBACK" << "@TXLIB" << "@txlib.Late#1";
+    QTest::newRow("a library named with $") << "UPDATE QGPL/TRX SET TEXT = 'x' WHERE ID = -1" << "COMMIT"
+                                            << "$LIB" << "$LIB.LATE";
 }
 
 // On a host of its own: the library stays.
@@ -507,6 +518,8 @@ void tst_HostSimulator::libraryMadeInATransactionIsUsedOnceItEnds()
 {
     QFETCH(QString, change);
     QFETCH(QString, end);
+    QFETCH(QString, library);
+    QFETCH(QString, table);
     QTemporaryDir dir;
     const auto host = newHost(dir.path());
     QVERIFY(host);
@@ -515,15 +528,15 @@ void tst_HostSimulator::libraryMadeInATransactionIsUsedOnceItEnds()
     HostClient client;
     QVERIFY(client.connectTo(host->port()) && client.signOn(user, password));
     QVERIFY(client.execute(change).messages.isEmpty());
-    QCOMPARE(client.command(QStringLiteral("CRTLIB LIB(LATELIB)")).messages, QStringList());
-    const QString create = QStringLiteral("CREATE TABLE LATELIB/LATE (ID INTEGER)");
+    QCOMPARE(client.command(QStringLiteral("CRTLIB LIB(%1)").arg(library)).messages, QStringList());
+    const QString create = QStringLiteral("CREATE TABLE %1 (ID INTEGER)").arg(table);
     QCOMPARE(client.execute(create).messages,
-             QStringList{"SQL0084 - Library LATELIB was created after this job's transaction began: it can be used "
-                         "once the transaction ends with COMMIT or ROLLBACK."});
+             QStringList{"SQL0084 - Library " + library + " was created after this job's transaction began: it can "
+                         "be used once the transaction ends with COMMIT or ROLLBACK."});
     QVERIFY(client.execute(end).messages.isEmpty());
     QCOMPARE(client.execute(create).messages, QStringList());
-    QCOMPARE(client.execute(QStringLiteral("INSERT INTO LATELIB/LATE VALUES (1)")).messages, QStringList());
-    QCOMPARE(client.select(QStringLiteral("SELECT COUNT(*) FROM LATELIB/LATE")).column(0), QStringList{"1"});
+    QCOMPARE(client.execute(QStringLiteral("INSERT INTO %1 VALUES (1)").arg(table)).messages, QStringList());
+    QCOMPARE(client.select(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).column(0), QStringList{"1"});
     QVERIFY(client.execute(QStringLiteral("COMMIT")).messages.isEmpty());
 }
 

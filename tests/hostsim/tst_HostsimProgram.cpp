@@ -19,6 +19,7 @@ private slots:
     void initAddUserServe();
     void passwordsHashedAtTheWorkFactor();
     void aKilledServerLeavesNoSilentGap();
+    void aKillLosesNoRecordOfAnAnsweredStatement();
     void stopsPromptlyWhileAStatementRuns();
     void refusesBadArguments_data();
     void refusesBadArguments();
@@ -27,7 +28,24 @@ private:
     // Starts `hostsim serve DIR` on a free loopback port; 0 when it did not start.
     static quint16 serve(QProcess &server, const QString &dir);
     static int runTool(const QStringList &arguments, const QByteArray &input = QByteArray(), QByteArray *errors = nullptr);
+    // The first column of a select on a library file of a host no server serves.
+    static QStringList column(const QString &file, const QString &select);
 };
+
+QStringList tst_HostsimProgram::column(const QString &file, const QString &select)
+{
+    QStringList values;
+    sqlite3 *db = nullptr;
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
+        && sqlite3_prepare_v2(db, select.toUtf8().constData(), -1, &statement, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(statement) == SQLITE_ROW)
+            values << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0))).trimmed();
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return values;
+}
 
 int tst_HostsimProgram::runTool(const QStringList &arguments, const QByteArray &input, QByteArray *errors)
 {
@@ -201,6 +219,68 @@ void tst_HostsimProgram::aKilledServerLeavesNoSilentGap()
              (QStringList{QStringLiteral("Y"), QStringLiteral("N")}));
     server.terminate();
     QVERIFY(server.waitForFinished(30000));
+}
+
+// kill -9 in the middle of a stream of audited and governed statements, while another
+// job's open transaction holds the data library: after a restart every answered
+// statement is in the operation log and the governor's log, each once.
+void tst_HostsimProgram::aKillLosesNoRecordOfAnAnsweredStatement()
+{
+    QTemporaryDir dir;
+    QCOMPARE(runTool({QStringLiteral("init"), dir.path()}), 0);
+    for (const char *user : {"qsecofr", "audited"})
+        QCOMPARE(runTool({QStringLiteral("adduser"), dir.path(), QLatin1String(user)}, "pass word\n"), 0);
+    QProcess server;
+    const quint16 port = serve(server, dir.path());
+    const auto officer = HostClient::signedOn(port, QStringLiteral("QSECOFR"), QStringLiteral("pass word"));
+    QVERIFY(officer);
+    const auto ran = [](const CallReply &reply) {
+        if (!reply.messages.isEmpty())
+            qWarning() << reply.messages;
+        return reply.messages.isEmpty();
+    };
+    for (const char *policy :
+         {"INSERT INTO YKDATA.YKMONSEC (PROFILE, STARTTIME, ENDTIME, EXITTYPE, ALWACCESS, AUDOP) "
+          "VALUES ('AUDITED', '00:00:00', '00:00:00', 'ODBC', 1, 1)",
+          "INSERT INTO YKDATA.YKTIME VALUES (99, 'All day', 'All day', '00:00:00', '00:00:00')",
+          "INSERT INTO YKDATA.YKTEMPLSEC VALUES ('KILLED', 'kill', 'IBMCA', 1, 1, '*NONE', ' ')",
+          "INSERT INTO YKDATA.YKTEMPLAUD (TEMPLNAME, TEMPLDESC, EXITTYPE, AUDSQL) VALUES ('KILLED', 'kill', 'IBMCA', 1)",
+          "INSERT INTO YKDATA.YKMONRES VALUES ('KILLED', 99, 'AUDITED', 'IBMCA')"})
+        QVERIFY(ran(officer->execute(QLatin1String(policy), QStringLiteral("YKSQLEXEC0"))));
+    QVERIFY(ran(officer->command(QStringLiteral("ADDRVEXIT FUNCTION(*ODBC)"))));
+    QVERIFY(ran(officer->call(QStringLiteral("YKAUDOPR"), {{"PROFILE", Wire::RemoteChar, 10, QStringLiteral("*ALL")},
+                                                          {"UPDATETYPE", Wire::RemoteChar, 9, QStringLiteral("*ALL")}})));
+    // The officer's open transaction holds the data library's write turn from now on.
+    QVERIFY(ran(officer->execute(QStringLiteral("UPDATE YKDATA.YKSCD SET SCDDSP = SCDDSP"))));
+    const auto audited = HostClient::signedOn(port, QStringLiteral("AUDITED"), QStringLiteral("pass word"));
+    QVERIFY(audited);
+    QStringList answered;
+    for (int i = 0; i < 300; ++i) {
+        const QString statement = QStringLiteral("SELECT COUNT(*) + %1 FROM SAMPLE.ITEM").arg(i);
+        QVERIFY(ran(audited->select(statement)));
+        answered << statement;
+    }
+    // Mid-stream: one more is on its way.
+    const QString unanswered = QStringLiteral("SELECT COUNT(*) + 300 FROM SAMPLE.ITEM");
+    QVERIFY(audited->send(QStringLiteral("YKSQLSEL"), {{QStringLiteral("SQLLEN"), Wire::RemoteShort, 2,
+                                                        qint64(unanswered.size())},
+                                                       {QStringLiteral("SQLSTMT"), Wire::RemoteVChar, 100, unanswered},
+                                                       {QStringLiteral("ROWLIMIT"), Wire::RemoteLong, 4, qint64(0)}}));
+    server.kill();
+    QVERIFY(server.waitForFinished(30000));
+
+    // A clean stop after the restart writes what it moves.
+    QVERIFY(serve(server, dir.path()) != 0);
+    server.terminate();
+    QVERIFY(server.waitForFinished(30000));
+    const QString library = dir.path() + QStringLiteral("/libraries/YKDATA.db");
+    for (const char *log : {"YKSQLLOG WHERE PROFILE = 'AUDITED'", "YKRVLOG WHERE PROFILE = 'AUDITED' AND EVENT = 'SQL'"}) {
+        QStringList kept = column(library, QStringLiteral("SELECT STATEMENT FROM %1 AND STATEMENT LIKE 'SELECT COUNT(*) + %' "
+                                                          "ORDER BY ROWID")
+                                               .arg(QLatin1String(log)));
+        kept.removeAll(unanswered); // answered or not
+        QCOMPARE(kept, answered);
+    }
 }
 
 // A stop request ends the statement a session is running instead of waiting for it:

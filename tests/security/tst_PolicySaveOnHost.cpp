@@ -1,4 +1,5 @@
 #include "clientshell/policies/PeriodTime.h"
+#include "clientshell/policies/PolicyCommit.h"
 #include "hostaccess/TBsResults.h"
 #include "hostaccess/UnitOfWork.h"
 #include "security/PolicyRows.h"
@@ -26,7 +27,7 @@ PolicyDraft draft()
     PolicyDraft draft;
     draft.profiles = {"QPGMR", "ALICE"};
     draft.periods = {period("08:00:00", "17:00:00", "All", false, "*NONE"),
-                     period("17:00:00", "00:00:00", "All", true, "QSECOFR")};
+                     period("17:00:00", "00:00:00", "All", true, "QUSER")};
     draft.interfaces = {{"ODBC", true, "0"}, {"FTP", true, "0"}, {"TELNET", false, "0"}};
     return draft;
 }
@@ -52,6 +53,7 @@ private slots:
     void retrieveReadsWhatWasSaved();
     void deleteRemovesExactlyOneRow();
     void refusedSaveLeavesTheRowsAsTheyWere();
+    void raisingProxyIsRefusedWithTheHostsReason();
     void badInputWritesNothing_data();
     void badInputWritesNothing();
 
@@ -135,14 +137,14 @@ void tst_PolicySaveOnHost::saveReplacesOnlyThePolicyRows()
     save(); // a second save replaces the first one's rows
     QCOMPARE(rows(), QStringList({
                          "ALICE 08:00:00 17:00:00 FTP 0 *NONE All",
-                         "ALICE 17:00:00 00:00:00 FTP 1 QSECOFR All",
+                         "ALICE 17:00:00 00:00:00 FTP 1 QUSER All",
                          "ALICE 08:00:00 17:00:00 ODBC 0 *NONE All",
-                         "ALICE 17:00:00 00:00:00 ODBC 1 QSECOFR All",
+                         "ALICE 17:00:00 00:00:00 ODBC 1 QUSER All",
                          "QPGMR 08:00:00 17:00:00 FTP 0 *NONE All",
-                         "QPGMR 17:00:00 00:00:00 FTP 1 QSECOFR All",
+                         "QPGMR 17:00:00 00:00:00 FTP 1 QUSER All",
                          "QPGMR 08:00:00 17:00:00 ODBC 0 *NONE All",
                          "QPGMR 08:00:00 17:00:00 ODBC 1 *NONE All BATCHLIMIT",
-                         "QPGMR 17:00:00 00:00:00 ODBC 1 QSECOFR All",
+                         "QPGMR 17:00:00 00:00:00 ODBC 1 QUSER All",
                          "QPGMR 00:00:00 00:00:00 TELNET 1 *NONE Saturday",
                      }));
     QCOMPARE(refreshed(), QStringList({"ALICE SECURITY", "QPGMR SECURITY", "ALICE SECURITY", "QPGMR SECURITY"}));
@@ -178,7 +180,7 @@ void tst_PolicySaveOnHost::retrieveReadsWhatWasSaved()
     for (const Period &period : policy.periods)
         periods << period.day + ' ' + PeriodTime::hostText(period.start) + '-' + PeriodTime::hostText(period.end) + ' '
                        + TSecAtr::of(period).proxyUser;
-    QCOMPARE(periods, QStringList({"All 08:00:00-17:00:00 *NONE", "All 17:00:00-00:00:00 QSECOFR"}));
+    QCOMPARE(periods, QStringList({"All 08:00:00-17:00:00 *NONE", "All 17:00:00-00:00:00 QUSER"}));
 }
 
 // The template assignment with the same profile, start and interface stays.
@@ -218,6 +220,24 @@ void tst_PolicySaveOnHost::refusedSaveLeavesTheRowsAsTheyWere()
                                                "were.\n\nThe statement that failed:\n" + failedInsert + "\n\n"),
              qPrintable(m_boxes->texts.first()));
     QVERIFY(m_boxes->texts.first().contains("not authorized"));
+}
+
+// A writer who is no security officer names the officer as a proxy: the host refuses
+// the save, and the box says why in the host's words.
+void tst_PolicySaveOnHost::raisingProxyIsRefusedWithTheHostsReason()
+{
+    save();
+    const QStringList before = rows();
+    m_host->clearLog();
+    PolicyDraft raising = draft();
+    TSecAtr::of(raising.periods[1]).proxyUser = QStringLiteral("QSECOFR");
+    QVERIFY(!PolicySaver::SaveSettings(m_host->connection(), raising, std::nullopt));
+    QCOMPARE(rows(), before);
+    QCOMPARE(refreshed(), QStringList());
+    QCOMPARE(m_boxes->texts.size(), 1);
+    QVERIFY2(m_boxes->texts.first().startsWith(PolicyCommit::notSaved())
+                 && m_boxes->texts.first().endsWith("CPF2217 - Not authorized to user profile QSECOFR."),
+             qPrintable(m_boxes->texts.first()));
 }
 
 void tst_PolicySaveOnHost::badInputWritesNothing_data()

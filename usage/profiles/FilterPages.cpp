@@ -2,76 +2,31 @@
 
 #include "clientshell/widgets/DigitKeyFilter.h"
 #include "clientshell/widgets/TBsObjCombo.h"
-#include "clientshell/widgets/UpperCaseValidator.h"
-#include "hostaccess/HostQuery.h"
-#include "hostaccess/TBsResults.h"
-#include "hostaccess/wire/TBsDescriptor.h"
-#include "hostaccess/wire/WireConstants.h"
-#include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/NamedWidget.h"
+#include "usage/profiles/FilterGates.h"
+#include "usage/profiles/FilterListPage.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <memory>
 
 namespace {
-
-const char *const currentUserText =
-    "Specify current profile names you wish to include in the database profile. Current user job attribute is often "
-    "different from job user and can be seen via DSPJOB OPTION(*STSA) command under \"Current user profile\" line. If "
-    "you do not specify any current user then all jobs will be considered. You can add additional criteria on the "
-    "other tabs.";
-const char *const groupProfileText =
-    "Specify group profile names you wish to include in the database profile. Group Profiles of the job's Current User "
-    "attribute that match your configuration will be collected upon. If you do not specify any group profile, all jobs "
-    "will be considered. You can add additional criteria on the other tabs.";
 
 const QString none = QStringLiteral("*NONE");
 const QString allSubsystems = QStringLiteral("*ALL");
 const QString anyFile = QStringLiteral("*ANY");
 const QString defaultThreshold = QStringLiteral("*DEFAULT");
-
-QString trimmedLeft(const QString &text)
-{
-    qsizetype start = 0;
-    while (start < text.size() && text.at(start).isSpace())
-        ++start;
-    return text.mid(start);
-}
-
-QLineEdit *entryBox(const QString &name, int maxLength, bool upperCase, const QString &text, QWidget *parent)
-{
-    auto *edit = new QLineEdit(text, parent);
-    edit->setObjectName(name);
-    if (maxLength > 0)
-        edit->setMaxLength(maxLength);
-    if (upperCase)
-        edit->setValidator(new UpperCaseValidator(edit));
-    return edit;
-}
-
-QListWidget *listBox(const QString &name, bool multi, QWidget *parent)
-{
-    auto *list = new QListWidget(parent);
-    list->setObjectName(name);
-    list->setSelectionMode(multi ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
-    return list;
-}
 
 QStringList itemsOf(const QListWidget *list)
 {
@@ -89,166 +44,8 @@ void removeCurrent(QListWidget *list)
         std::unique_ptr<QListWidgetItem>(list->takeItem(row));
 }
 
-// The Delete key in a final list removes its selected entries.
-class DeleteKeyFilter : public QObject
-{
-public:
-    DeleteKeyFilter(FilterPages *pages, FilterRules::Page page)
-        : QObject(pages)
-        , m_pages(pages)
-        , m_page(page)
-    {
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete)
-            m_pages->DeleteSelectedItems(m_page);
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    FilterPages *m_pages;
-    FilterRules::Page m_page;
-};
-
 } // namespace
 
-// One entry page. A page with a select list (named by `prefix`) adds with "Add to final
-// list" and removes with the Delete key; one without has Add and Remove buttons of its own.
-struct FilterPages::PageRow {
-    Page page;
-    const char *tabName;
-    const char *caption;
-    const char *editName;
-    const char *listName;
-    const char *initial; // the entry box's text
-    int maxLength; // 0: none
-    bool upperCase;
-    // Without a select list.
-    const char *addName = nullptr;
-    const char *addCaption = nullptr;
-    const char *removeName = nullptr;
-    const char *removeCaption = nullptr;
-    void (FilterPages::*onAdd)() = nullptr;
-    void (FilterPages::*onRemove)() = nullptr;
-    // With one: the prefix of its controls' names, the text above the entry box, the
-    // fill button, the heading, and the host program that lists the values (its
-    // parameters and the column of the values).
-    const char *prefix = nullptr;
-    const char *description = "";
-    const char *fillName = nullptr;
-    const char *fillCaption = nullptr;
-    const char *heading = nullptr;
-    const char *program = nullptr;
-    QList<QPair<QString, QString>> parms;
-    const char *valueColumn = nullptr;
-};
-
-const QList<FilterPages::PageRow> &FilterPages::pageRows()
-{
-    const QList<QPair<QString, QString>> profiles
-        = {{QStringLiteral("LIBRARY"), QStringLiteral("QSYS")}, {QStringLiteral("OBJTYPE"), QStringLiteral("*USRPRF")}};
-    static const QList<PageRow> rows = {
-        {.page = Page::JobName,
-         .tabName = "JobNameTab",
-         .caption = "Job Names",
-         .editName = "JobNameEdit",
-         .listName = "JobNameList",
-         .initial = "*NONE",
-         .maxLength = 10,
-         .upperCase = true,
-         .addName = "AddJobB",
-         .addCaption = "&Add",
-         .removeName = "RemoveJobB",
-         .removeCaption = "&Remove",
-         .onAdd = &FilterPages::AddJobBClick,
-         .onRemove = &FilterPages::RemoveJobBClick},
-        {.page = Page::JobUser,
-         .tabName = "JobUserTab",
-         .caption = "Job Users",
-         .editName = "JobUserEdit",
-         .listName = "JobUserFilterList",
-         .initial = "*NONE",
-         .maxLength = 10,
-         .upperCase = true,
-         .prefix = "JobUser",
-         .fillName = "JobUserShowListButton",
-         .fillCaption = "Show users",
-         .heading = "      User Names",
-         .program = "YKLSTOBJ",
-         .parms = profiles,
-         .valueColumn = "OBJECTNAME"},
-        {.page = Page::Subsystem,
-         .tabName = "SubsystemTab",
-         .caption = "Subsystems",
-         .editName = "subsystemEdit",
-         .listName = "SubsystemList",
-         .initial = "*ALL",
-         .maxLength = 0,
-         .upperCase = true,
-         .addName = "AddSbsB",
-         .addCaption = "Add",
-         .removeName = "RemoveSbsB",
-         .removeCaption = "Remove",
-         .onAdd = &FilterPages::AddSbsBClick,
-         .onRemove = &FilterPages::RemoveSbsBClick},
-        {.page = Page::CurrentUser,
-         .tabName = "CurrentUserTab",
-         .caption = "Current User",
-         .editName = "CurrentUserEdit",
-         .listName = "CurrentUserFilterList",
-         .initial = "*NONE",
-         .maxLength = 10,
-         .upperCase = true,
-         .prefix = "CurrentUser",
-         .description = currentUserText,
-         .fillName = "ShowCurrentUser",
-         .fillCaption = "Show users",
-         .heading = "      User Names",
-         .program = "YKLSTOBJ",
-         .parms = profiles,
-         .valueColumn = "OBJECTNAME"},
-        {.page = Page::IpAddress,
-         .tabName = "IpAddressTab",
-         .caption = "IP Address",
-         .editName = "IpAddressEdit",
-         .listName = "IpAddressFilterList",
-         .initial = "*NONE",
-         .maxLength = 15,
-         .upperCase = false,
-         .prefix = "IpAddress",
-         .fillName = "IpAddressShowListButton",
-         .fillCaption = "Show live IP list",
-         .heading = "      IP Addresses",
-         .program = "YKLSTIPS",
-         .valueColumn = "IPADDRESS"},
-        {.page = Page::GroupProfile,
-         .tabName = "GroupProfileTab",
-         .caption = "Group Profile",
-         .editName = "GroupProfileEdit",
-         .listName = "GroupProfileFilterList",
-         .initial = "*NONE",
-         .maxLength = 10,
-         .upperCase = true,
-         .prefix = "GroupProfile",
-         .description = groupProfileText,
-         .fillName = "GroupProfileShowListButton",
-         .fillCaption = "Show profiles",
-         .heading = "      Profile Names",
-         .program = "YKLSTUSR",
-         .parms = {{QStringLiteral("SUBSET"), QStringLiteral("*GROUP")}},
-         .valueColumn = "PROFILE"},
-    };
-    return rows;
-}
-
-const FilterPages::PageRow &FilterPages::rowOf(Page page)
-{
-    const QList<PageRow> &rows = pageRows();
-    return *std::find_if(rows.begin(), rows.end(), [page](const PageRow &row) { return row.page == page; });
-}
 
 FilterPages::FilterPages(QTabWidget *tabs, const ToolContext &environment, ProfileType profileType)
     : QObject(tabs)
@@ -257,55 +54,46 @@ FilterPages::FilterPages(QTabWidget *tabs, const ToolContext &environment, Profi
     , m_profileType(std::move(profileType))
 {
     // The Files and Time Threshold pages follow the subsystems.
-    for (const PageRow &row : pageRows()) {
-        buildPage(tabs, row);
-        if (row.page == Page::Subsystem) {
+    for (const Page page : FilterListPage::order()) {
+        auto *listPage = new FilterListPage(tabs, page, m_profileType, this);
+        m_listPages << listPage;
+        if (page == Page::JobName)
+            addQsqsrvrPanel(listPage);
+        if (page == Page::Subsystem) {
             buildFilePage(tabs);
             buildThresholdPage(tabs);
         }
     }
-    JobNameTab = tab(Page::JobName);
-    JobNameEdit = entry(Page::JobName);
-    JobNameList = finalList(Page::JobName);
-    SubsystemTab = tab(Page::Subsystem);
-    subsystemEdit = entry(Page::Subsystem);
-    SubsystemList = finalList(Page::Subsystem);
+    const FilterListPage *jobNames = listPage(Page::JobName);
+    JobNameTab = jobNames->tab;
+    JobNameEdit = jobNames->edit;
+    JobNameList = jobNames->finalList;
+    connect(jobNames->addButton, &QPushButton::clicked, this, &FilterPages::AddJobBClick);
+    connect(jobNames->removeButton, &QPushButton::clicked, this, &FilterPages::RemoveJobBClick);
+    const FilterListPage *subsystems = listPage(Page::Subsystem);
+    SubsystemTab = subsystems->tab;
+    subsystemEdit = subsystems->edit;
+    SubsystemList = subsystems->finalList;
+    connect(subsystems->addButton, &QPushButton::clicked, this, &FilterPages::AddSbsBClick);
+    connect(subsystems->removeButton, &QPushButton::clicked, this, &FilterPages::RemoveSbsBClick);
+    const FilterListPage *addresses = listPage(Page::IpAddress);
+    IpAddressRadioGroup = addresses->IpAddressRadioGroup;
+    IpAddressSelections = addresses->IpAddressSelections;
+    IpAddressRange = addresses->IpAddressRange;
+    IpAddressLabel2 = addresses->IpAddressLabel2;
+    connect(IpAddressRange, &QRadioButton::clicked, this, &FilterPages::IpAddressRadioGroupClick);
+    connect(IpAddressSelections, &QRadioButton::clicked, this, &FilterPages::IpAddressRadioGroupClick);
+    CurrentUserLabel1 = listPage(Page::CurrentUser)->description;
+    GroupProfileLabel1 = listPage(Page::GroupProfile)->description;
+    for (FilterListPage *each : m_listPages) {
+        if (each->fillButton)
+            connect(each->fillButton, &QPushButton::clicked, this, [this, each] { PopulateListViewWithItems(each->page()); });
+    }
 }
 
-void FilterPages::buildPage(QTabWidget *tabs, const PageRow &row)
+void FilterPages::addQsqsrvrPanel(FilterListPage *page)
 {
-    const bool selecting = row.prefix != nullptr;
-    ListPage page{row.page, new QWidget(tabs)};
-    page.tab->setObjectName(QLatin1String(row.tabName));
-    auto *layout = new QGridLayout(page.tab);
-    page.edit
-        = entryBox(QLatin1String(row.editName), row.maxLength, row.upperCase, QLatin1String(row.initial), page.tab);
-    page.finalList = listBox(QLatin1String(row.listName), selecting, page.tab);
-    if (selecting)
-        addSelectList(page, row, layout);
-    else
-        addOwnButtons(page, row, layout);
-    if (row.page == Page::JobName)
-        addQsqsrvrPanel(page.tab, layout);
-    m_listPages.append(page);
-    tabs->addTab(page.tab, QLatin1String(row.caption));
-}
-
-void FilterPages::addOwnButtons(const ListPage &page, const PageRow &row, QGridLayout *layout)
-{
-    QPushButton *add = namedButton(QLatin1String(row.addName), QLatin1String(row.addCaption), page.tab);
-    QPushButton *remove = namedButton(QLatin1String(row.removeName), QLatin1String(row.removeCaption), page.tab);
-    layout->addWidget(page.edit, 0, 0);
-    layout->addWidget(add, 0, 1);
-    layout->addWidget(page.finalList, 1, 0);
-    layout->addWidget(remove, 1, 1, Qt::AlignTop);
-    connect(add, &QPushButton::clicked, this, row.onAdd);
-    connect(remove, &QPushButton::clicked, this, row.onRemove);
-}
-
-void FilterPages::addQsqsrvrPanel(QWidget *tab, QGridLayout *layout)
-{
-    QSQSRVRpanel = new QWidget(tab);
+    QSQSRVRpanel = new QWidget(page->tab);
     QSQSRVRpanel->setObjectName(QStringLiteral("QSQSRVRpanel"));
     auto *panel = new QVBoxLayout(QSQSRVRpanel);
     QSQSRVRcheckbox = new QCheckBox(QStringLiteral("Collect SQL data for any spawned QSQSRVR jobs"), QSQSRVRpanel);
@@ -317,57 +105,7 @@ void FilterPages::addQsqsrvrPanel(QWidget *tab, QGridLayout *layout)
     panel->addWidget(QSQSRVRcheckbox);
     panel->addWidget(note);
     QSQSRVRpanel->hide();
-    layout->addWidget(QSQSRVRpanel, 2, 0, 1, 2);
-}
-
-void FilterPages::addSelectList(ListPage &page, const PageRow &row, QGridLayout *layout)
-{
-    const QString prefix = QLatin1String(row.prefix);
-    auto *label = new QLabel(QString::fromUtf8(row.description), page.tab);
-    label->setObjectName(prefix + QStringLiteral("Label1"));
-    label->setWordWrap(true);
-    page.selectList = new QTreeWidget(page.tab);
-    page.selectList->setObjectName(prefix + QStringLiteral("SelectList"));
-    page.selectList->setRootIsDecorated(false);
-    page.selectList->setHeaderLabels({QLatin1String(row.heading)});
-    page.selectList->setEnabled(false);
-    page.selectList->setSortingEnabled(true);
-    page.selectList->sortByColumn(0, Qt::AscendingOrder);
-    page.fillButton = namedButton(QLatin1String(row.fillName), QLatin1String(row.fillCaption), page.tab);
-    QPushButton *add = namedButton(prefix + QStringLiteral("AddToFinalList"), QStringLiteral("Add to final list"), page.tab);
-    layout->addWidget(label, 0, 0, 1, 3);
-    int line = 1;
-    if (row.page == Page::IpAddress) {
-        IpAddressRadioGroup = new QGroupBox(page.tab);
-        IpAddressRadioGroup->setObjectName(QStringLiteral("IpAddressRadioGroup"));
-        auto *modes = new QHBoxLayout(IpAddressRadioGroup);
-        IpAddressSelections = new QRadioButton(QStringLiteral("IP Address selections"), IpAddressRadioGroup);
-        IpAddressRange = new QRadioButton(QStringLiteral("IP Address range"), IpAddressRadioGroup);
-        IpAddressSelections->setChecked(true);
-        modes->addWidget(IpAddressSelections);
-        modes->addWidget(IpAddressRange);
-        IpAddressLabel2 = new QLabel(page.tab);
-        IpAddressLabel2->setObjectName(QStringLiteral("IpAddressLabel2"));
-        layout->addWidget(IpAddressRadioGroup, line++, 0, 1, 3);
-        layout->addWidget(IpAddressLabel2, line++, 0, 1, 3);
-        connect(IpAddressRange, &QRadioButton::clicked, this, &FilterPages::IpAddressRadioGroupClick);
-        connect(IpAddressSelections, &QRadioButton::clicked, this, &FilterPages::IpAddressRadioGroupClick);
-    }
-    if (row.page == Page::CurrentUser)
-        CurrentUserLabel1 = label;
-    if (row.page == Page::GroupProfile)
-        GroupProfileLabel1 = label;
-    layout->addWidget(page.edit, line, 0);
-    layout->addWidget(add, line, 1);
-    layout->addWidget(page.fillButton, line, 2);
-    layout->addWidget(page.finalList, line + 1, 0, 1, 2);
-    layout->addWidget(page.selectList, line + 1, 2);
-    const Page kind = row.page;
-    connect(add, &QPushButton::clicked, this, [this, kind] { addToFinalList(kind); });
-    connect(page.fillButton, &QPushButton::clicked, this, [this, kind] { PopulateListViewWithItems(kind); });
-    connect(page.selectList, &QTreeWidget::itemChanged, this,
-            [this, kind](QTreeWidgetItem *item) { checkStateChanged(kind, item); });
-    page.finalList->installEventFilter(new DeleteKeyFilter(this, kind));
+    page->layout->addWidget(QSQSRVRpanel, page->nextRow, 0, 1, 2);
 }
 
 void FilterPages::buildFilePage(QTabWidget *tabs)
@@ -388,7 +126,8 @@ void FilterPages::buildFilePage(QTabWidget *tabs)
     fileFilter->setObjectName(QStringLiteral("fileFilter"));
     fileFilter->ObjectType = QStringLiteral("*FILE");
     fileFilter->ObjectSubtype = QStringLiteral("PF");
-    FileFilterList = listBox(QStringLiteral("FileFilterList"), false, FileFilterTab);
+    FileFilterList = namedWidget(new QListWidget(FileFilterTab), QStringLiteral("FileFilterList"));
+    FileFilterList->setSelectionMode(QAbstractItemView::SingleSelection);
     FileFilterList->addItem(anyFile);
     QPushButton *add = namedButton(QStringLiteral("AddFileFilter"), QStringLiteral("Add"), FileFilterTab);
     QPushButton *remove = namedButton(QStringLiteral("RemoveFileFilter"), QStringLiteral("Remove"), FileFilterTab);
@@ -411,7 +150,9 @@ void FilterPages::buildThresholdPage(QTabWidget *tabs)
     TimeThresholdTab->setObjectName(QStringLiteral("TimeThresholdTab"));
     auto *layout = new QVBoxLayout(TimeThresholdTab);
     layout->addWidget(new QLabel(QStringLiteral("Enter positive integer value up to 2147483647 seconds"), TimeThresholdTab));
-    TimeThresholdEditBox = entryBox(QStringLiteral("TimeThresholdEditBox"), 10, false, defaultThreshold, TimeThresholdTab);
+    TimeThresholdEditBox
+        = namedWidget(new QLineEdit(defaultThreshold, TimeThresholdTab), QStringLiteral("TimeThresholdEditBox"));
+    TimeThresholdEditBox->setMaxLength(10);
     TimeThresholdEditBox->installEventFilter(new DigitKeyFilter(TimeThresholdEditBox));
     layout->addWidget(TimeThresholdEditBox);
     layout->addStretch();
@@ -419,11 +160,11 @@ void FilterPages::buildThresholdPage(QTabWidget *tabs)
     tabs->addTab(TimeThresholdTab, QStringLiteral("Time Threshold"));
 }
 
-const FilterPages::ListPage *FilterPages::listPage(Page page) const
+FilterListPage *FilterPages::listPage(Page page) const
 {
-    for (const ListPage &candidate : m_listPages) {
-        if (candidate.page == page)
-            return &candidate;
+    for (FilterListPage *candidate : m_listPages) {
+        if (candidate->page() == page)
+            return candidate;
     }
     return nullptr;
 }
@@ -455,7 +196,7 @@ QPushButton *FilterPages::fillButton(Page page) const
 
 QStringList FilterPages::entries(Page page) const
 {
-    return itemsOf(finalList(page));
+    return listPage(page)->entries();
 }
 
 QStringList FilterPages::fileEntries() const
@@ -465,7 +206,7 @@ QStringList FilterPages::fileEntries() const
 
 bool FilterPages::rangeMode() const
 {
-    return IpAddressRange->isChecked();
+    return listPage(Page::IpAddress)->rangeMode();
 }
 
 bool FilterPages::isShown(QWidget *page) const
@@ -487,28 +228,14 @@ void FilterPages::CheckFilterAvailability(Page page, const QString &profileType)
     setShown(tab(page), profileType.startsWith(u'A') || profileType.startsWith(u'J'));
 }
 
-// Each missing PTF is named after one blank; a failed check counts as missing.
-static QStringList missingPtfs(const ToolContext &environment, FilterRules::Gate gate)
-{
-    QStringList missing;
-    for (const FilterRules::Ptf &ptf : FilterRules::requiredPtfs(gate, environment.as400Version)) {
-        if (!environment.checkPtf || !environment.checkPtf(ptf.id, ptf.product))
-            missing << ptf.id;
-    }
-    return missing;
-}
-
 void FilterPages::CheckFileFilterAvailability()
 {
-    using FilterRules::Gate;
-    const QString level = m_context.as400Version;
-    if (!FilterRules::gateApplies(Gate::Files, level)) {
+    const FilterGates::Verdict verdict = FilterGates::check(FilterRules::Gate::Files, m_context);
+    if (verdict.kind == FilterGates::Verdict::Kind::MissingPtfs)
+        Dialogs::showMessage(verdict.message);
+    if (verdict.kind != FilterGates::Verdict::Kind::Offered)
         setShown(FileFilterTab, false);
-    } else if (const QStringList missing = missingPtfs(m_context, Gate::Files); !missing.isEmpty()) {
-        Dialogs::showMessage(FilterRules::missingPtfMessage(Gate::Files, level, missing));
-        setShown(FileFilterTab, false);
-    }
-    const bool generic = level >= FilterRules::genericLevel;
+    const bool generic = m_context.as400Version >= FilterRules::genericLevel;
     FileFilterDefault = generic ? QStringLiteral("*ALL") : QString();
     if (!generic) {
         LibraryFilterLabel->setText(QStringLiteral("Select or type library name"));
@@ -520,106 +247,33 @@ void FilterPages::CheckFileFilterAvailability()
 
 void FilterPages::CheckTimeThresholdAvailability()
 {
-    using FilterRules::Gate;
-    const QString level = m_context.as400Version;
-    if (!FilterRules::gateApplies(Gate::TimeThreshold, level)) {
+    const FilterGates::Verdict verdict = FilterGates::check(FilterRules::Gate::TimeThreshold, m_context);
+    if (verdict.kind == FilterGates::Verdict::Kind::MissingPtfs)
+        Dialogs::showMessage(verdict.message);
+    if (verdict.kind != FilterGates::Verdict::Kind::Offered)
         setShown(TimeThresholdTab, false);
-    } else if (const QStringList missing = missingPtfs(m_context, Gate::TimeThreshold); !missing.isEmpty()) {
-        Dialogs::showMessage(FilterRules::missingPtfMessage(Gate::TimeThreshold, level, missing));
-        setShown(TimeThresholdTab, false);
-    }
 }
 
 void FilterPages::qsqsrvrGate()
 {
-    using FilterRules::Gate;
-    const QString level = m_context.as400Version;
-    if (!FilterRules::gateApplies(Gate::Qsqsrvr, level) || entries(Page::JobName).value(0) == QLatin1String("QSQSRVR"))
+    if (entries(Page::JobName).value(0) == QLatin1String("QSQSRVR"))
         return;
-    const QStringList missing = missingPtfs(m_context, Gate::Qsqsrvr);
-    if (!missing.isEmpty())
-        Dialogs::showMessage(FilterRules::missingPtfMessage(Gate::Qsqsrvr, level, missing));
-    QSQSRVRpanel->setVisible(missing.isEmpty());
+    const FilterGates::Verdict verdict = FilterGates::check(FilterRules::Gate::Qsqsrvr, m_context);
+    if (verdict.kind == FilterGates::Verdict::Kind::BelowRelease)
+        return;
+    if (verdict.kind == FilterGates::Verdict::Kind::MissingPtfs)
+        Dialogs::showMessage(verdict.message);
+    QSQSRVRpanel->setVisible(verdict.kind == FilterGates::Verdict::Kind::Offered);
 }
 
 void FilterPages::addToFinalList(Page page)
 {
-    QLineEdit *edit = entry(page);
-    const QString refusal = FilterRules::entryRefusal(page, edit->text(), m_profileType(), edit->maxLength(),
-                                                      finalList(page)->count());
-    if (!refusal.isEmpty())
-        Dialogs::showMessage(refusal);
-    else
-        IncorporateItem(true, edit->text(), page, selectList(page) != nullptr);
-    edit->setText(none);
-}
-
-bool FilterPages::setListViewCheckbox(Page page, const QString &value, bool checked)
-{
-    QTreeWidget *list = selectList(page);
-    for (int i = 0; list && i < list->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *item = list->topLevelItem(i);
-        if (trimmedLeft(item->text(0)) == trimmedLeft(value)) {
-            item->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
-            return true;
-        }
-    }
-    return false;
-}
-
-bool FilterPages::IncorporateItem(bool checked, const QString &text, Page page, bool throughSelectList)
-{
-    const QString value = trimmedLeft(text);
-    QListWidget *list = finalList(page);
-    const auto present = list->findItems(value, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (!present.isEmpty()) {
-        if (!checked)
-            std::unique_ptr<QListWidgetItem>(list->takeItem(list->row(present.first())));
-        return true;
-    }
-    if (!checked)
-        return true;
-    const QString refusal = FilterRules::additionRefusal(page, m_profileType(), list->count(),
-                                                         page == Page::IpAddress && rangeMode());
-    if (!refusal.isEmpty()) {
-        Dialogs::showMessage(refusal);
-        return false;
-    }
-    if (!throughSelectList || !setListViewCheckbox(page, value, true))
-        list->addItem(value);
-    return true;
-}
-
-// A changed check box adds or removes its value; a refused addition unchecks it again.
-void FilterPages::checkStateChanged(Page page, QTreeWidgetItem *item)
-{
-    const bool checked = item->checkState(0) == Qt::Checked;
-    if (item->data(0, Qt::UserRole).toBool() == checked)
-        return;
-    item->setData(0, Qt::UserRole, checked);
-    if (!IncorporateItem(checked, item->text(0), page, false))
-        item->setCheckState(0, checked ? Qt::Unchecked : Qt::Checked);
-}
-
-void FilterPages::removeEntries(Page page, const QList<int> &rows)
-{
-    QListWidget *list = finalList(page);
-    for (auto row = rows.crbegin(); row != rows.crend(); ++row) {
-        const QString value = list->item(*row)->text();
-        if (!setListViewCheckbox(page, value, false))
-            std::unique_ptr<QListWidgetItem>(list->takeItem(*row));
-    }
+    listPage(page)->addToFinalList();
 }
 
 void FilterPages::DeleteSelectedItems(Page page)
 {
-    QListWidget *list = finalList(page);
-    QList<int> rows;
-    for (int i = 0; i < list->count(); ++i) {
-        if (list->item(i)->isSelected())
-            rows << i;
-    }
-    removeEntries(page, rows);
+    listPage(page)->DeleteSelectedItems();
 }
 
 void FilterPages::IpAddressRadioGroupClick()
@@ -651,60 +305,17 @@ void FilterPages::IpAddressRadioGroupClick()
     QList<int> rows;
     for (int i = answer == Dialogs::Yes ? 0 : 2; i < count; ++i)
         rows << i;
-    removeEntries(Page::IpAddress, rows);
+    listPage(Page::IpAddress)->removeEntries(rows);
 }
 
 void FilterPages::ClearFinalFilterList(Page page)
 {
-    QListWidget *list = finalList(page);
-    if (list->count() <= 1)
-        return;
-    const bool clearAll = Dialogs::messageDlg(FilterRules::onlyOneQuestion(page), Dialogs::Icon::Question,
-                                              Dialogs::Yes | Dialogs::No)
-                          == Dialogs::Yes;
-    QList<int> rows;
-    for (int i = clearAll ? 0 : 1; i < list->count(); ++i)
-        rows << i;
-    removeEntries(page, rows);
+    listPage(page)->ClearFinalFilterList();
 }
 
 void FilterPages::PopulateListViewWithItems(Page page)
 {
-    QTreeWidget *list = selectList(page);
-    QPushButton *fill = fillButton(page);
-    if (list->isEnabled())
-        return;
-    list->setEnabled(true);
-    const QString caption = fill->text();
-    fill->setText(QStringLiteral("Loading list..."));
-    const PageRow &source = rowOf(page);
-    QList<QString> values;
-    TBsDescriptor parms;
-    for (const auto &[name, value] : source.parms)
-        values << value.leftJustified(10);
-    for (int i = 0; i < source.parms.size(); ++i)
-        parms.DefineParm(source.parms[i].first, &values[i], Wire::RemoteChar, 10, Wire::UsageIn);
-    std::unique_ptr<TBsResults> found;
-    {
-        const Application::BusyCursor busy;
-        found = HostQuery::call(m_context.connection, QLatin1String(source.program), parms);
-    }
-    const TBsResults &results = *found;
-    const QString column = QLatin1String(source.valueColumn);
-    const QStringList chosen = entries(page);
-    const QSignalBlocker quiet(list);
-    for (int row = 0; row < results.rowCount() && results.FindColumn(column); ++row) {
-        const QString value = results.GetValue(column, row);
-        auto *item = new QTreeWidgetItem(list, {u' ' + value});
-        const bool checked = chosen.contains(value);
-        item->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
-        item->setData(0, Qt::UserRole, checked);
-    }
-    if (list->topLevelItemCount() > 0)
-        list->setCurrentItem(list->topLevelItem(0));
-    list->header()->setStretchLastSection(true);
-    fill->setText(caption);
-    fill->setEnabled(false);
+    listPage(page)->PopulateListViewWithItems(m_context.connection);
 }
 
 void FilterPages::AddJobBClick()
@@ -809,14 +420,14 @@ void FilterPages::setFileEntries(const QStringList &stored)
 
 void FilterPages::addFinalEntry(Page page, const QString &value)
 {
-    finalList(page)->addItem(trimmedLeft(value));
+    listPage(page)->addFinalEntry(value);
 }
 
 FilterRules::Entered FilterPages::entered() const
 {
     FilterRules::Entered held;
-    for (const ListPage &page : m_listPages)
-        held.lists.insert(page.page, itemsOf(page.finalList));
+    for (const FilterListPage *page : m_listPages)
+        held.lists.insert(page->page(), page->entries());
     held.ipRange = rangeMode();
     held.files = fileEntries();
     held.threshold = TimeThresholdEditBox->text();

@@ -8,8 +8,8 @@
 
 #include <functional>
 
+class FilterListPage;
 class QCheckBox;
-class QGridLayout;
 class QGroupBox;
 class QHBoxLayout;
 class QLabel;
@@ -19,14 +19,15 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class QTreeWidget;
-class QTreeWidgetItem;
 class QWidget;
 class TBsObjCombo;
 
 // The filter pages that the profile definition wizard and the profile editor share:
 // Job Names (with the QSQSRVR option), Job Users, Subsystems, Files, Time Threshold,
 // Current User, IP Address and Group Profile, with their entry rules, select lists,
-// release and PTF gates and the statements that store them.
+// release and PTF gates and the statements that store them. Each entry page is a
+// FilterListPage; what the host lists comes from FilterValueLists and the gates'
+// verdicts from FilterGates.
 class FilterPages : public QObject
 {
     Q_OBJECT
@@ -110,7 +111,6 @@ public:
     // False, with the message shown and "*DEFAULT" put in, when the time threshold is empty.
     bool thresholdEntered();
 
-    bool IncorporateItem(bool checked, const QString &value, Page page, bool throughSelectList);
     // Asks to cut a list down to its first entry (system wide allows one); true unless cancelled.
     void ClearFinalFilterList(Page page);
     // The QSQSRVR gate, run when a job name becomes the list's only entry.
@@ -124,33 +124,13 @@ public:
     void addFinalEntry(Page page, const QString &value);
 
 private:
-    struct ListPage
-    {
-        Page page;
-        QWidget *tab = nullptr;
-        QLineEdit *edit = nullptr;
-        QListWidget *finalList = nullptr;
-        QTreeWidget *selectList = nullptr;
-        QPushButton *fillButton = nullptr;
-    };
-    struct PageRow;
-    // The entry pages in their order, each with its controls and its select list's source.
-    static const QList<PageRow> &pageRows();
-    static const PageRow &rowOf(Page page);
-    void buildPage(QTabWidget *tabs, const PageRow &row);
-    void addOwnButtons(const ListPage &page, const PageRow &row, QGridLayout *layout);
-    void addSelectList(ListPage &page, const PageRow &row, QGridLayout *layout);
-    void addQsqsrvrPanel(QWidget *tab, QGridLayout *layout);
+    void addQsqsrvrPanel(FilterListPage *page);
     void buildFilePage(QTabWidget *tabs);
     void buildThresholdPage(QTabWidget *tabs);
-    const ListPage *listPage(Page page) const;
-    void checkStateChanged(Page page, QTreeWidgetItem *item);
-    bool setListViewCheckbox(Page page, const QString &value, bool checked);
-    void removeEntries(Page page, const QList<int> &rows);
+    FilterListPage *listPage(Page page) const;
 
     QTabWidget *m_tabs;
     ToolContext m_context;
     ProfileType m_profileType;
-    QList<ListPage> m_listPages;
-    bool m_settingCheck = false;
+    QList<FilterListPage *> m_listPages;
 };

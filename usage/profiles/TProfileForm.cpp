@@ -1,11 +1,13 @@
 #include "usage/profiles/TProfileForm.h"
 
+#include "clientshell/MenuBuilder.h"
 #include "clientshell/widgets/TBsDataGrid.h"
 #include "hostaccess/TBsColumn.h"
 #include "hostaccess/TBsResults.h"
 #include "hostaccess/forms/TConfirmForm.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
+#include "platform/InputFilter.h"
 #include "usage/profiles/CollectionReports.h"
 #include "hostaccess/HostQuery.h"
 #include "usage/profiles/ProfileTexts.h"
@@ -33,7 +35,6 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolBar>
-#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -150,19 +151,16 @@ void TProfileForm::buildReportList()
         auto *item = new QTreeWidgetItem(ReportList, {report.title, report.id});
         item->setData(0, Qt::UserRole, report.dropView);
     }
-    auto *run = action(QStringLiteral("RunReport"), QStringLiteral("&Run report"), &TProfileForm::RunReportClick);
-    ReportList->addAction(run);
+    MenuBuilder(this).add(ReportList, {command(QStringLiteral("RunReport"), QStringLiteral("&Run report"),
+                                                &TProfileForm::RunReportClick)});
     ReportList->setContextMenuPolicy(Qt::ActionsContextMenu);
     connect(ReportList, &QTreeWidget::itemActivated, this, [this] { RunReportClick(); });
     PageControl1->addTab(ReportList, QStringLiteral("Collection reports"));
 }
 
-QAction *TProfileForm::action(const QString &name, const QString &text, void (TProfileForm::*handler)())
+ToolCommand TProfileForm::command(const QString &name, const QString &text, void (TProfileForm::*handler)())
 {
-    auto *item = new QAction(text, this);
-    item->setObjectName(name);
-    connect(item, &QAction::triggered, this, handler);
-    return item;
+    return ToolCommand::command(name, text, [this, handler] { (this->*handler)(); });
 }
 
 void TProfileForm::buildMenus()
@@ -170,85 +168,60 @@ void TProfileForm::buildMenus()
     auto *menus = new QMenuBar(this);
     menus->setObjectName(QStringLiteral("MainMenu1"));
     layout()->setMenuBar(menus);
-    QMenu *profile = menus->addMenu(QStringLiteral("&Profile"));
-    QAction *refresh = action(QStringLiteral("Refresh1"), QStringLiteral("&Refresh"), &TProfileForm::RefreshClick);
-    refresh->setShortcut(Qt::Key_F5);
-    refresh->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    m_delete = action(QStringLiteral("Delete1"), QStringLiteral("&Delete"), &TProfileForm::SpeedButton2Click);
-    m_delete->setShortcut(Qt::Key_Delete);
-    m_delete->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    addAction(refresh);
-    addAction(m_delete);
-    profile->addAction(refresh);
-    profile->addSeparator();
-    profile->addAction(action(QStringLiteral("New1"), QStringLiteral("&New"), &TProfileForm::SpeedButton1Click));
-    profile->addAction(m_delete);
-    profile->addSeparator();
-    profile->addAction(action(QStringLiteral("Indexadvisor1"), QStringLiteral("&ardova/INDEX"),
-                              &TProfileForm::Indexadvisor1Click));
-    QMenu *collection = menus->addMenu(QStringLiteral("&Data collection"));
-    collection->addAction(action(QStringLiteral("Startstop1"), QStringLiteral("&Start/stop"),
-                                 &TProfileForm::ListButtonxClick));
-    collection->addAction(action(QStringLiteral("Schedule1"), QStringLiteral("&Schedule"), &TProfileForm::SpeedButton5Click));
+    const ToolCommand separator = ToolCommand::separator();
+    const MenuBuilder commands(this);
+    commands.add(
+        menus,
+        {ToolCommand::menu(
+             QString(), QStringLiteral("&Profile"),
+             {command(QStringLiteral("Refresh1"), QStringLiteral("&Refresh"), &TProfileForm::RefreshClick)
+                  .withKeysAnywhere(Qt::Key_F5),
+              separator, command(QStringLiteral("New1"), QStringLiteral("&New"), &TProfileForm::SpeedButton1Click),
+              command(QStringLiteral("Delete1"), QStringLiteral("&Delete"), &TProfileForm::SpeedButton2Click)
+                  .withKeysAnywhere(Qt::Key_Delete),
+              separator,
+              command(QStringLiteral("Indexadvisor1"), QStringLiteral("&ardova/INDEX"), &TProfileForm::Indexadvisor1Click)}),
+         ToolCommand::menu(
+             QString(), QStringLiteral("&Data collection"),
+             {command(QStringLiteral("Startstop1"), QStringLiteral("&Start/stop"), &TProfileForm::ListButtonxClick),
+              command(QStringLiteral("Schedule1"), QStringLiteral("&Schedule"), &TProfileForm::SpeedButton5Click)})});
+    m_delete = findChild<QAction *>(QStringLiteral("Delete1"));
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    QAction *start = action(QStringLiteral("Start1"), QStringLiteral("&Start/stop"), &TProfileForm::ListButtonxClick);
-    PopupMenu1->addAction(start);
-    QAction *schedule = action(QStringLiteral("Schedule2"), QStringLiteral("S&chedule"), &TProfileForm::SpeedButton5Click);
-    PopupMenu1->addAction(schedule);
-    m_startActions << start << schedule;
-    PopupMenu1->addSeparator();
-    PopupMenu1->addAction(action(QStringLiteral("New2"), QStringLiteral("&New"), &TProfileForm::SpeedButton1Click));
-    PopupMenu1->addAction(action(QStringLiteral("N5"), QStringLiteral("&Rename"), &TProfileForm::N5Click));
-    PopupMenu1->addAction(action(QStringLiteral("Delete2"), QStringLiteral("&Delete"), &TProfileForm::SpeedButton2Click));
-    PopupMenu1->addSeparator();
-    PopupMenu1->addAction(action(QStringLiteral("Refresh2"), QStringLiteral("&Refresh"), &TProfileForm::RefreshClick));
-    QAction *edit = action(QStringLiteral("editPopup"), QStringLiteral("&Edit Profile"),
-                           &TProfileForm::editProfileButtonClick);
-    edit->setVisible(false);
-    PopupMenu1->addAction(edit);
-    m_editActions << edit;
-
-    PopupCol = new QMenu(this);
-    PopupCol->setObjectName(QStringLiteral("PopupCol"));
-    PopupCol->addAction(action(QStringLiteral("ColDel"), QStringLiteral("&Delete"), &TProfileForm::ColDelClick));
+    PopupMenu1 = commands.popup(
+        QStringLiteral("PopupMenu1"),
+        {command(QStringLiteral("Start1"), QStringLiteral("&Start/stop"), &TProfileForm::ListButtonxClick),
+         command(QStringLiteral("Schedule2"), QStringLiteral("S&chedule"), &TProfileForm::SpeedButton5Click), separator,
+         command(QStringLiteral("New2"), QStringLiteral("&New"), &TProfileForm::SpeedButton1Click),
+         command(QStringLiteral("N5"), QStringLiteral("&Rename"), &TProfileForm::N5Click),
+         command(QStringLiteral("Delete2"), QStringLiteral("&Delete"), &TProfileForm::SpeedButton2Click), separator,
+         command(QStringLiteral("Refresh2"), QStringLiteral("&Refresh"), &TProfileForm::RefreshClick),
+         command(QStringLiteral("editPopup"), QStringLiteral("&Edit Profile"), &TProfileForm::editProfileButtonClick)
+             .hidden()});
+    PopupCol = commands.popup(QStringLiteral("PopupCol"), {command(QStringLiteral("ColDel"), QStringLiteral("&Delete"),
+                                                                    &TProfileForm::ColDelClick)});
 }
 
 void TProfileForm::buildCommands(QToolBar *tools)
 {
-    const struct
-    {
-        const char *name;
-        const char *hint;
-        void (TProfileForm::*handler)();
-    } buttons[] = {
-        {"SpeedButton1", "New profile", &TProfileForm::SpeedButton1Click},
-        {"SpeedButton2", "Remove profile", &TProfileForm::SpeedButton2Click},
-        {"Refresh", "Refresh", &TProfileForm::RefreshClick},
-        {"SpeedButton8", "Start/stop data collection", &TProfileForm::ListButtonxClick},
-        {"SpeedButton5", "Schedule data collection", &TProfileForm::SpeedButton5Click},
-        {"editProfileButton", "Edit profile", &TProfileForm::editProfileButtonClick},
-        {"maxsizeButton", "Set maximum disk space", &TProfileForm::maxsizeButtonClick},
-        {"crunch", "Compress collection files", &TProfileForm::crunchClick},
-        {"clr", "Delete profile data", &TProfileForm::clrClick},
-    };
-    for (const auto &button : buttons) {
-        QAction *command = action(QLatin1String(button.name), QLatin1String(button.hint), button.handler);
-        auto *control = new QToolButton(tools);
-        control->setObjectName(QLatin1String(button.name));
-        control->setDefaultAction(command);
-        tools->addWidget(control);
-        if (button.handler == &TProfileForm::ListButtonxClick)
-            m_startActions << command;
-        if (button.handler == &TProfileForm::editProfileButtonClick)
-            m_editActions << command;
-    }
-}
-
-bool TProfileForm::hostBusy()
-{
-    return Application::inputFilter() != nullptr;
+    MenuBuilder(this).add(
+        tools,
+        {command(QStringLiteral("SpeedButton1"), QStringLiteral("New profile"), &TProfileForm::SpeedButton1Click),
+         command(QStringLiteral("SpeedButton2"), QStringLiteral("Remove profile"), &TProfileForm::SpeedButton2Click),
+         command(QStringLiteral("Refresh"), QStringLiteral("Refresh"), &TProfileForm::RefreshClick),
+         command(QStringLiteral("SpeedButton8"), QStringLiteral("Start/stop data collection"),
+                 &TProfileForm::ListButtonxClick),
+         command(QStringLiteral("SpeedButton5"), QStringLiteral("Schedule data collection"),
+                 &TProfileForm::SpeedButton5Click),
+         command(QStringLiteral("editProfileButton"), QStringLiteral("Edit profile"),
+                 &TProfileForm::editProfileButtonClick),
+         command(QStringLiteral("maxsizeButton"), QStringLiteral("Set maximum disk space"),
+                 &TProfileForm::maxsizeButtonClick),
+         command(QStringLiteral("crunch"), QStringLiteral("Compress collection files"), &TProfileForm::crunchClick),
+         command(QStringLiteral("clr"), QStringLiteral("Delete profile data"), &TProfileForm::clrClick)});
+    for (const char *name : {"Start1", "Schedule2", "SpeedButton8"})
+        m_startActions << findChild<QAction *>(QLatin1String(name));
+    for (const char *name : {"editPopup", "editProfileButton"})
+        m_editActions << findChild<QAction *>(QLatin1String(name));
 }
 
 bool TProfileForm::allowed(const QString &privilege, const QString &refusal) const
@@ -271,8 +244,7 @@ QList<QTreeWidgetItem *> TProfileForm::selectedProfiles() const
 
 void TProfileForm::RefreshClick()
 {
-    if (!hostBusy())
-        refresh(false);
+    refresh(false);
 }
 
 void TProfileForm::addProfileRow(const QString &name, const QString &status, const QString &type, const QString &id)
@@ -400,7 +372,7 @@ void TProfileForm::watchActivation()
         const bool returned = !before.testFlag(Qt::WindowActive) && now.testFlag(Qt::WindowActive);
         if (left && m_loadFailed && !m_loading)
             m_leftSinceFailure = true;
-        if (returned && m_leftSinceFailure && !hostBusy()) {
+        if (returned && m_leftSinceFailure && !InputFilter::isInstalled()) {
             m_leftSinceFailure = false;
             QMetaObject::invokeMethod(this, &TProfileForm::FormActivate, Qt::QueuedConnection);
         }
@@ -425,7 +397,7 @@ void TProfileForm::FormActivate()
 
 void TProfileForm::SpeedButton1Click()
 {
-    if (hostBusy() || !allowed(QStringLiteral("CRTDBPROF"), createRefusal))
+    if (!allowed(QStringLiteral("CRTDBPROF"), createRefusal))
         return;
     {
         TNewProf3 wizard(m_context, this);
@@ -472,7 +444,7 @@ bool TProfileForm::WarnIfEndingActiveOrStartingInactiveScheduledProfile(qint64 p
 
 void TProfileForm::ListButtonxClick()
 {
-    if (hostBusy() || !allowed(QStringLiteral("STRDBPROF"), controlRefusal))
+    if (!allowed(QStringLiteral("STRDBPROF"), controlRefusal))
         return;
     {
         const Application::BusyCursor busy;
@@ -498,7 +470,7 @@ void TProfileForm::ListButtonxClick()
 void TProfileForm::SpeedButton2Click()
 {
     const QList<QTreeWidgetItem *> selected = selectedProfiles();
-    if (hostBusy() || selected.isEmpty() || !allowed(QStringLiteral("DLTDBPROF"), deleteRefusal))
+    if (selected.isEmpty() || !allowed(QStringLiteral("DLTDBPROF"), deleteRefusal))
         return;
     TDelDbProf dialog(m_context.connection, m_commands, this);
     int listed = 0;
@@ -519,8 +491,6 @@ void TProfileForm::SpeedButton2Click()
 
 void TProfileForm::editProfileButtonClick()
 {
-    if (hostBusy())
-        return;
     if (selectedProfiles().isEmpty()) {
         Dialogs::showMessage(QStringLiteral("Please select (highlight) a profile first."));
         return;
@@ -536,7 +506,7 @@ void TProfileForm::editProfileButtonClick()
 void TProfileForm::SpeedButton5Click()
 {
     const QList<QTreeWidgetItem *> selected = selectedProfiles();
-    if (hostBusy() || selected.isEmpty() || !allowed(QStringLiteral("STRDBPROF"), controlRefusal))
+    if (selected.isEmpty() || !allowed(QStringLiteral("STRDBPROF"), controlRefusal))
         return;
     if (m_context.scheduleProfile)
         m_context.scheduleProfile(this, idOf(selected.first()),
@@ -551,7 +521,7 @@ void TProfileForm::ColDelClick()
         if (HistoryLog->GetRowState(row))
             rows << row - 1;
     }
-    if (hostBusy() || rows.isEmpty() || !allowed(QStringLiteral("DLTDBPROF"), collectionRefusal))
+    if (rows.isEmpty() || !allowed(QStringLiteral("DLTDBPROF"), collectionRefusal))
         return;
     TDelDbCol dialog(m_context.connection, m_commands, this);
     const QString firstColumn = history->ColList.empty() ? QString() : history->ColList.front()->Name;
@@ -596,7 +566,7 @@ void TProfileForm::RunReportClick()
     const QTreeWidgetItem *report = ReportList->currentItem();
     qint64 profileId = 0;
     qint64 runId = 0;
-    if (hostBusy() || !report)
+    if (!report)
         return;
     if (!selectedCollection(&profileId, &runId)) {
         Dialogs::showMessage(QStringLiteral("Please select (highlight) a collection on the Collection history tab first."));
@@ -620,7 +590,7 @@ void TProfileForm::RunReportClick()
 void TProfileForm::N5Click()
 {
     QTreeWidgetItem *profile = Profiles->currentItem();
-    if (!profile || hostBusy())
+    if (!profile)
         return;
     m_deleteMenuItem = m_delete;
     m_delete->setShortcut(QKeySequence());
@@ -706,6 +676,5 @@ void TProfileForm::maxsizeButtonClick()
 
 void TProfileForm::Indexadvisor1Click()
 {
-    if (!hostBusy())
-        m_context.activateView(QStringLiteral("IDXADV"));
+    m_context.activateView(QStringLiteral("IDXADV"));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "usage/profiles/ProfileCommands.h"
+#include "clientshell/MenuEntry.h"
 #include "clientshell/ToolContext.h"
 
 #include <QPointer>
@@ -75,14 +76,12 @@ private:
     void buildReportList();
     // Profile and run ids of the first selected collection; false when none.
     bool selectedCollection(qint64 *profileId, qint64 *runId) const;
-    QAction *action(const QString &name, const QString &text, void (TProfileForm::*handler)());
+    ToolCommand command(const QString &name, const QString &text, void (TProfileForm::*handler)());
     // False when the list could not be read (the host's error has been shown).
     bool refresh(bool bySelf);
     void watchActivation();
     void addProfileRow(const QString &name, const QString &status, const QString &type, const QString &id);
     QList<QTreeWidgetItem *> selectedProfiles() const;
-    // Host commands and changes are not started while another host wait runs.
-    static bool hostBusy();
     bool allowed(const QString &privilege, const QString &refusal) const;
     void setEditAllowed(bool allowed);
     void renameEdited(QTreeWidgetItem *item);

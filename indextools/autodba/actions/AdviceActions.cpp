@@ -13,8 +13,8 @@
 #include "indextools/autodba/actions/AutoExecProgram.h"
 #include "indextools/autodba/actions/BusyRun.h"
 #include "indextools/autodba/actions/ExecuteNow.h"
-#include "indextools/autodba/actions/FilterRules.h"
 #include "indextools/autodba/actions/GridRows.h"
+#include "indextools/autodba/actions/ObjectFilterRules.h"
 #include "indextools/autodba/actions/TClearAdvice.h"
 #include "indextools/autodba/actions/TConfigureThreshold.h"
 #include "indextools/autodba/actions/TDiscover.h"
@@ -489,8 +489,8 @@ void AdviceActions::RemoveFilterClick()
     const int row = selected().first();
     const QString stageMarker = value(row, QStringLiteral("STAGE"));
     const QString filterMarker = value(row, QStringLiteral("FILTER"));
-    const QString stage = FilterRules::stageOfMarker(stageMarker);
-    const QString filter = FilterRules::filterOfMarker(filterMarker);
+    const QString stage = ObjectFilterRules::stageOfMarker(stageMarker);
+    const QString filter = ObjectFilterRules::filterOfMarker(filterMarker);
     const QString support = QStringLiteral(" is invalid input to RemoveFilterClick procedure. Contact Quillantrex "
                                            "Technology support.");
     if (stage.isEmpty()) {
@@ -504,14 +504,14 @@ void AdviceActions::RemoveFilterClick()
     const QString code = value(row, QStringLiteral("ACTIONTYPE"));
     const QString library = value(row, QStringLiteral("LIBRARY"));
     const QString object = value(row, QStringLiteral("OBJECT"));
-    const QString names = FilterRules::verifyDiscover(library, object);
-    if (!FilterRules::isValidCode(code) || !names.isEmpty()) {
+    const QString names = ObjectFilterRules::verifyDiscover(library, object);
+    if (!ObjectFilterRules::isValidCode(code) || !names.isEmpty()) {
         Dialogs::showMessage(names.isEmpty() ? code + QStringLiteral(" is an invalid filter category. Contact "
                                                                      "Quillantrex Technology support.")
                                              : names);
         return;
     }
-    runCommand(m_context.connection, FilterRules::removeCommand(code, library, object, stage, filter));
+    runCommand(m_context.connection, ObjectFilterRules::removeCommand(code, library, object, stage, filter));
     refresh();
 }
 

@@ -1,24 +1,16 @@
 #include "indextools/autodba/actions/BusyRun.h"
 
-#include "clientshell/widgets/TThreadedProgressBar.h"
 #include "hostaccess/TRunCmd.h"
 #include "hostaccess/TRunSql.h"
+#include "indextools/autodba/console/ConsoleBusyBox.h"
 #include "platform/Dialogs.h"
 
 namespace {
 
-template <typename Job>
-void runBox(QWidget *owner, Job job, const QString &description)
-{
-    TThreadedProgressBar box(owner, job);
-    box.setWindowTitle(QStringLiteral("Currently running ") + description + QStringLiteral(" ....."));
-    Dialogs::execModal(&box);
-}
-
 template <typename Queue>
 bool runQueue(QWidget *owner, Queue &queue, const QString &description)
 {
-    runBox(owner, &queue, description);
+    ConsoleBusyBox::run(owner, &queue, description);
     return !queue.ErrorOccurred();
 }
 
@@ -48,7 +40,7 @@ QList<int> runEach(QWidget *owner, TBsComm *connection, const QStringList &comma
                 succeeded << i;
         }
     };
-    runBox(owner, job, description);
+    ConsoleBusyBox::run(owner, job, description);
     return succeeded;
 }
 

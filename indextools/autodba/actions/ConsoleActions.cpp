@@ -58,6 +58,21 @@ void enable(TAutoDbaForm &console, const char *name, bool enabled)
         item->setEnabled(enabled);
 }
 
+void enableItems(TAutoDbaForm &console, const PopupRules::Items &state)
+{
+    enable(console, "Execute", state.execute);
+    enable(console, "Undo", state.undo);
+    enable(console, "Feedback", state.feedback);
+    enable(console, "Implemented", state.implemented);
+    enable(console, "DeleteAdvice", state.deleteAdvice);
+    enable(console, "ConfigThreshold", state.configThreshold);
+    enable(console, "ConfigInterval", state.configInterval);
+    enable(console, "EditFilter", state.editFilter);
+    enable(console, "RemoveFilter", state.removeFilter);
+    enable(console, "EditSchedule", state.editSchedule);
+    enable(console, "RemoveSchedule", state.removeSchedule);
+}
+
 } // namespace
 
 AdviceActions ConsoleActions::actionsOf(TAutoDbaForm &console)
@@ -91,17 +106,7 @@ void ConsoleActions::RightClickMenuPopup(TAutoDbaForm &console)
         items.first()->deleteLater();
     }
     const PopupRules::Items state = actionsOf(console).popupItems();
-    enable(console, "Execute", state.execute);
-    enable(console, "Undo", state.undo);
-    enable(console, "Feedback", state.feedback);
-    enable(console, "Implemented", state.implemented);
-    enable(console, "DeleteAdvice", state.deleteAdvice);
-    enable(console, "ConfigThreshold", state.configThreshold);
-    enable(console, "ConfigInterval", state.configInterval);
-    enable(console, "EditFilter", state.editFilter);
-    enable(console, "RemoveFilter", state.removeFilter);
-    enable(console, "EditSchedule", state.editSchedule);
-    enable(console, "RemoveSchedule", state.removeSchedule);
+    enableItems(console, state);
     if (!state.createIndex)
         return;
     auto *createIndex = new QAction(QStringLiteral("Create inde&x"), menu);
@@ -109,6 +114,11 @@ void ConsoleActions::RightClickMenuPopup(TAutoDbaForm &console)
     QObject::connect(createIndex, &QAction::triggered, &console,
                      [this, &console] { run(AutoDbaAction::CreateIndex, console); });
     menu->insertAction(menu->actions().value(0), createIndex);
+}
+
+void ConsoleActions::enablePopupItems(TAutoDbaForm &console)
+{
+    enableItems(console, actionsOf(console).popupItems());
 }
 
 void ConsoleActions::permissionToggled(TAutoDbaForm &console, int row, bool checked)

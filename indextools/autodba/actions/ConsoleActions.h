@@ -11,6 +11,7 @@ class ConsoleActions : public AutoDbaActions
 public:
     void run(AutoDbaAction action, TAutoDbaForm &console) override;
     void RightClickMenuPopup(TAutoDbaForm &console) override;
+    void enablePopupItems(TAutoDbaForm &console) override;
     void permissionToggled(TAutoDbaForm &console, int row, bool checked) override;
     QWidget *createPermissionSwitch(TAutoDbaForm &console) override;
 

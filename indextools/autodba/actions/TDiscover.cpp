@@ -2,8 +2,8 @@
 
 #include "hostaccess/TRunCmd.h"
 #include "indextools/autodba/actions/BusyRun.h"
-#include "indextools/autodba/actions/FilterRules.h"
 #include "indextools/autodba/actions/ObjectFilterPickers.h"
+#include "indextools/autodba/actions/ObjectFilterRules.h"
 #include "platform/Dialogs.h"
 #include "platform/NamedWidget.h"
 
@@ -41,7 +41,7 @@ TDiscover::TDiscover(QWidget *owner, TBsComm *connection, const QString &objectT
 
 bool TDiscover::VerifyInput()
 {
-    const QString message = FilterRules::verifyDiscover(m_pickers->libraryText(), m_pickers->objectText());
+    const QString message = ObjectFilterRules::verifyDiscover(m_pickers->libraryText(), m_pickers->objectText());
     if (!message.isEmpty())
         Dialogs::showMessage(message);
     return message.isEmpty();
@@ -52,7 +52,7 @@ void TDiscover::Button1Click()
     if (!VerifyInput())
         return;
     TRunCmd queue(m_connection);
-    queue.AddCmd(FilterRules::discoverCommand(m_pickers->libraryText(), m_pickers->objectText()));
+    queue.AddCmd(ObjectFilterRules::discoverCommand(m_pickers->libraryText(), m_pickers->objectText()));
     if (BusyRun::run(this, queue, QStringLiteral("Ad-hoc Discovery")))
         accept();
 }

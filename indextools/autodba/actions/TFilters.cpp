@@ -2,8 +2,8 @@
 
 #include "clientshell/widgets/TBsObjCombo.h"
 #include "hostaccess/TRunCmd.h"
-#include "indextools/autodba/actions/FilterRules.h"
 #include "indextools/autodba/actions/ObjectFilterPickers.h"
+#include "indextools/autodba/actions/ObjectFilterRules.h"
 #include "platform/Dialogs.h"
 #include "platform/NamedWidget.h"
 
@@ -39,7 +39,7 @@ TFilters::TFilters(QWidget *owner, TBsComm *connection, const QString &objectTyp
     BsObjCombo2 = m_pickers->object();
     CategoryComboBox = namedWidget(new QComboBox, QStringLiteral("CategoryComboBox"));
     CategoryComboBox->setMaxVisibleItems(9);
-    for (const FilterRules::Category &category : FilterRules::categories())
+    for (const ObjectFilterRules::Category &category : ObjectFilterRules::categories())
         CategoryComboBox->addItem(category.text);
     StageComboBox = namedWidget(new QComboBox, QStringLiteral("StageComboBox"));
     FilterComboBox = namedWidget(new QComboBox, QStringLiteral("FilterComboBox"));
@@ -78,12 +78,12 @@ QString TFilters::categoryText() const
 
 bool TFilters::indexAdvice() const
 {
-    return categoryText() == FilterRules::indexAdviceDiscovery();
+    return categoryText() == ObjectFilterRules::indexAdviceDiscovery();
 }
 
 void TFilters::CategoryChanged()
 {
-    const FilterRules::Choices choices = FilterRules::forCategory(categoryText());
+    const ObjectFilterRules::Choices choices = ObjectFilterRules::forCategory(categoryText());
     fill(StageComboBox, choices.stages, choices.stage);
     fill(FilterComboBox, choices.filters, choices.filter);
 }
@@ -92,7 +92,7 @@ void TFilters::StageChanged()
 {
     if (indexAdvice())
         return;
-    const FilterRules::Choices choices = FilterRules::forStage(StageComboBox->currentText());
+    const ObjectFilterRules::Choices choices = ObjectFilterRules::forStage(StageComboBox->currentText());
     fill(FilterComboBox, choices.filters, choices.filter);
 }
 
@@ -100,7 +100,7 @@ void TFilters::FilterChanged()
 {
     if (indexAdvice())
         return;
-    const FilterRules::Choices choices = FilterRules::forFilter(FilterComboBox->currentText());
+    const ObjectFilterRules::Choices choices = ObjectFilterRules::forFilter(FilterComboBox->currentText());
     fill(StageComboBox, choices.stages, choices.stage);
 }
 
@@ -113,30 +113,30 @@ bool TFilters::refuseEdit(const QString &message)
 bool TFilters::setEditAttributes(const QString &code, const QString &library, const QString &object,
                                  const QString &stageMarker, const QString &filterMarker)
 {
-    CategoryComboBox->setCurrentIndex(FilterRules::ConvertToCategory(code));
+    CategoryComboBox->setCurrentIndex(ObjectFilterRules::ConvertToCategory(code));
     BsObjCombo1->setEditText(library);
     BsObjCombo2->setEditText(object);
     BsObjCombo2->LibraryName = library;
-    const QString stage = FilterRules::stageOfMarker(stageMarker);
+    const QString stage = ObjectFilterRules::stageOfMarker(stageMarker);
     if (stage.isEmpty())
         return refuseEdit(QStringLiteral("Stage ") + stageMarker
                           + QStringLiteral(" is invalid input to setEditAttributes procedure. Contact Quillantrex "
                                            "Technology support."));
-    const QString filter = FilterRules::filterOfMarker(filterMarker);
+    const QString filter = ObjectFilterRules::filterOfMarker(filterMarker);
     if (filter.isEmpty())
         return refuseEdit(QStringLiteral("Filter ") + filterMarker
                           + QStringLiteral(" is invalid input to setEditAttributes procedure. Contact Quillantrex "
                                            "Technology support."));
     // The old filter's texts go into the command that removes it.
-    const QString names = FilterRules::verifyDiscover(library, object);
-    if (!FilterRules::isValidCode(code) || !names.isEmpty())
+    const QString names = ObjectFilterRules::verifyDiscover(library, object);
+    if (!ObjectFilterRules::isValidCode(code) || !names.isEmpty())
         return refuseEdit(names.isEmpty() ? code + QStringLiteral(" is an invalid filter category. Contact Quillantrex "
                                                                   "Technology support.")
                                           : names);
-    FilterRules::Choices choices = FilterRules::forCategory(categoryText());
+    ObjectFilterRules::Choices choices = ObjectFilterRules::forCategory(categoryText());
     if (!indexAdvice()) {
-        choices.filters = FilterRules::forStage(stage).filters;
-        choices.stages = FilterRules::forFilter(filter).stages;
+        choices.filters = ObjectFilterRules::forStage(stage).filters;
+        choices.stages = ObjectFilterRules::forFilter(filter).stages;
     }
     // The row's own values are shown even where the rules would not offer them now (a
     // discovery include of another category): they name the filter that is replaced.
@@ -152,15 +152,16 @@ bool TFilters::setEditAttributes(const QString &code, const QString &library, co
 
 QString TFilters::currentRemoveCommand() const
 {
-    return FilterRules::removeCommand(FilterRules::ConvertCategory(categoryText()), m_pickers->libraryText(),
-                                      m_pickers->objectText(), StageComboBox->currentText(),
-                                      FilterComboBox->currentText());
+    return ObjectFilterRules::removeCommand(ObjectFilterRules::ConvertCategory(categoryText()),
+                                            m_pickers->libraryText(), m_pickers->objectText(),
+                                            StageComboBox->currentText(), FilterComboBox->currentText());
 }
 
 bool TFilters::VerifyInput()
 {
-    const QString message = FilterRules::verifyFilter(categoryText(), m_pickers->libraryText(), m_pickers->objectText(),
-                                                      StageComboBox->currentText(), FilterComboBox->currentText());
+    const QString message
+        = ObjectFilterRules::verifyFilter(categoryText(), m_pickers->libraryText(), m_pickers->objectText(),
+                                          StageComboBox->currentText(), FilterComboBox->currentText());
     if (!message.isEmpty())
         Dialogs::showMessage(message);
     return message.isEmpty();
@@ -176,9 +177,9 @@ void TFilters::Button1Click()
         return;
     }
     TRunCmd add(m_connection);
-    add.AddCmd(FilterRules::addCommand(FilterRules::ConvertCategory(categoryText()), m_pickers->libraryText(),
-                                       m_pickers->objectText(), StageComboBox->currentText(),
-                                       FilterComboBox->currentText()));
+    add.AddCmd(ObjectFilterRules::addCommand(ObjectFilterRules::ConvertCategory(categoryText()),
+                                             m_pickers->libraryText(), m_pickers->objectText(),
+                                             StageComboBox->currentText(), FilterComboBox->currentText()));
     add.Execute();
     if (add.ErrorOccurred())
         return;

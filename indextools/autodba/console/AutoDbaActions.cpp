@@ -13,6 +13,10 @@ void AutoDbaActions::RightClickMenuPopup(TAutoDbaForm &)
 {
 }
 
+void AutoDbaActions::enablePopupItems(TAutoDbaForm &)
+{
+}
+
 void AutoDbaActions::permissionToggled(TAutoDbaForm &, int, bool)
 {
     Dialogs::showMessage(notYetAvailable());

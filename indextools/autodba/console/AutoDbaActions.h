@@ -51,9 +51,13 @@ public:
     virtual ~AutoDbaActions();
 
     virtual void run(AutoDbaAction action, TAutoDbaForm &console);
-    // The grid's popup menu is about to open: enable its items (found by their
-    // object names in console.RightClickMenu()) for the view and the selection.
+    // The grid's popup menu is about to open: enable its items and offer what only
+    // the rows selected allow.
     virtual void RightClickMenuPopup(TAutoDbaForm &console);
+    // Enables the popup's items (found by their object names in
+    // console.RightClickMenu()) for the view and the rows selected now; a key runs
+    // its item only after this.
+    virtual void enablePopupItems(TAutoDbaForm &console);
     // The user ticked or cleared a row's check box (Permissions and Miscellaneous
     // settings views); `row` counts from 0.
     virtual void permissionToggled(TAutoDbaForm &console, int row, bool checked);

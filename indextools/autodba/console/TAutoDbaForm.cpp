@@ -1,156 +1,44 @@
 #include "indextools/autodba/console/TAutoDbaForm.h"
 
-#include "platform/FamilyKey.h"
+#include "clientshell/MenuBuilder.h"
 #include "clientshell/TGettingStarted.h"
 #include "clientshell/widgets/TBsDataGrid.h"
-#include "clientshell/widgets/TThreadedProgressBar.h"
-#include "hostaccess/HostQuery.h"
 #include "hostaccess/TBsResults.h"
-#include "hostaccess/TRunCmd.h"
-#include "hostaccess/TRunSql.h"
+#include "indextools/autodba/console/AdviceCounts.h"
+#include "indextools/autodba/console/AdviceLinks.h"
+#include "indextools/autodba/console/AdviceStatusBar.h"
+#include "indextools/autodba/console/AutoDbaCommands.h"
 #include "indextools/autodba/console/AutoDbaHints.h"
-#include "indextools/autodba/console/CategoryPictures.h"
+#include "indextools/autodba/console/AutoDbaTree.h"
 #include "indextools/autodba/console/AutoDbaViews.h"
-#include "indextools/autodba/console/FeedbackCall.h"
 #include "indextools/autodba/console/IndexPtfs.h"
+#include "indextools/autodba/console/KeptSort.h"
 #include "indextools/autodba/console/TCreateIndexFeedback.h"
 #include "indextools/autodba/console/TSubsetFields.h"
 #include "indextools/autodba/console/TUnusedIndexFeedback.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
+#include "platform/FamilyKey.h"
 #include "platform/HintTimings.h"
 #include "platform/InputFilter.h"
 #include "platform/Registry.h"
 
-#include <QApplication>
 #include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
-#include <QStyledItemDelegate>
+#include <QShortcut>
 #include <QToolButton>
-#include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <functional>
 
 namespace {
 
-const QString moneyGreen = QStringLiteral("#C0DCC0");
 const QString subsetMark = QStringLiteral(" - subset view");
-
-struct TreeRoot
-{
-    QString text;
-    QStringList children;
-};
-
-const QList<TreeRoot> &treeRoots()
-{
-    static const QList<TreeRoot> roots = {
-        {QStringLiteral("View advice"),
-         {QStringLiteral("All advised"), QStringLiteral("Implemented advice"), QStringLiteral("View undone actions"),
-          QStringLiteral("View external advice"), QStringLiteral("Subset by field")}},
-        {QStringLiteral("Configure Autonomic DBA"),
-         {QStringLiteral("Thresholds"), QStringLiteral("Permissions"), QStringLiteral("Intervals"),
-          QStringLiteral("Miscellaneous settings"), QStringLiteral("Default configuration")}},
-        {QStringLiteral("Filters"),
-         {QStringLiteral("Work with filters"), QStringLiteral("Add new filter"), QStringLiteral("Default filters")}},
-        {QStringLiteral("Schedule"),
-         {QStringLiteral("View scheduled actions"), QStringLiteral("Discover all"), QStringLiteral("Execute all actions"),
-          QStringLiteral("Discover and execute all actions"), QStringLiteral("Undo all")}},
-        {QStringLiteral("Execute now"),
-         {QStringLiteral("Discover all"), QStringLiteral("Execute all actions"),
-          QStringLiteral("Discover and execute all actions"), QStringLiteral("Undo all"),
-          QStringLiteral("Clear advice table"), QStringLiteral("Ad-hoc discovery")}},
-        {QStringLiteral("Logs"), {QStringLiteral("View action log"), QStringLiteral("View error log")}},
-    };
-    return roots;
-}
-
-// The action of a tree action node, by its parent's text and its own.
-bool actionOfNode(const QString &parent, const QString &text, AutoDbaAction *action)
-{
-    using A = AutoDbaAction;
-    static const QHash<QString, A> actions = {
-        {QStringLiteral("Configure Autonomic DBA/Default configuration"), A::DefaultConfiguration},
-        {QStringLiteral("Filters/Add new filter"), A::AddNewFilter},
-        {QStringLiteral("Filters/Default filters"), A::DefaultFilters},
-        {QStringLiteral("Schedule/Discover all"), A::ScheduleDiscoverAll},
-        {QStringLiteral("Schedule/Execute all actions"), A::ScheduleExecuteAll},
-        {QStringLiteral("Schedule/Discover and execute all actions"), A::ScheduleDiscoverAndExecuteAll},
-        {QStringLiteral("Schedule/Undo all"), A::ScheduleUndoAll},
-        {QStringLiteral("Execute now/Discover all"), A::DiscoverAll},
-        {QStringLiteral("Execute now/Execute all actions"), A::ExecuteAll},
-        {QStringLiteral("Execute now/Discover and execute all actions"), A::DiscoverAndExecuteAll},
-        {QStringLiteral("Execute now/Undo all"), A::UndoAll},
-        {QStringLiteral("Execute now/Clear advice table"), A::ClearAdviceTable},
-        {QStringLiteral("Execute now/Ad-hoc discovery"), A::AdHocDiscovery},
-    };
-    const auto found = actions.constFind(parent + u'/' + text);
-    if (found == actions.constEnd())
-        return false;
-    *action = *found;
-    return true;
-}
-
-QString parentText(const QTreeWidgetItem *item)
-{
-    return item && item->parent() ? item->parent()->text(0) : QString();
-}
-
-// The nodes' pictures: standard icons drawn at 32 by 32, one per root's kind; the
-// categories have their own.
-QIcon nodeIcon(const QString &root, int depth)
-{
-    static const QHash<QString, QStyle::StandardPixmap> pictures = {
-        {QStringLiteral("View advice"), QStyle::SP_FileDialogDetailedView},
-        {QStringLiteral("Configure Autonomic DBA"), QStyle::SP_FileDialogListView},
-        {QStringLiteral("Filters"), QStyle::SP_FileDialogContentsView},
-        {QStringLiteral("Schedule"), QStyle::SP_BrowserReload},
-        {QStringLiteral("Execute now"), QStyle::SP_MediaPlay},
-        {QStringLiteral("Logs"), QStyle::SP_FileIcon},
-    };
-    return QApplication::style()->standardIcon(depth == 0 ? pictures.value(root, QStyle::SP_DirIcon)
-                                                          : QStyle::SP_ArrowRight);
-}
-
-// Tree rows as high as the node pictures plus 4.
-class NodeRowDelegate : public QStyledItemDelegate
-{
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        QSize size = QStyledItemDelegate::sizeHint(option, index);
-        if (const auto *view = qobject_cast<const QAbstractItemView *>(option.widget))
-            size.setHeight(view->iconSize().height() + 4);
-        return size;
-    }
-};
-
-// Link cells: blue and underlined; other cells as the grid draws them.
-class LinkDelegate : public QStyledItemDelegate
-{
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-protected:
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        if (index.column() > 0 && option->text.contains(TAutoDbaForm::linkPrefix())) {
-            option->font.setUnderline(true);
-            option->palette.setColor(QPalette::Text, Qt::blue);
-        }
-    }
-};
 
 } // namespace
 
@@ -209,58 +97,10 @@ void TAutoDbaForm::createTree()
     panelLayout->addWidget(SpeedButton1);
     panelLayout->addStretch();
 
-    PanelView = new QTreeWidget(this);
-    PanelView->setObjectName(QStringLiteral("PanelView"));
-    PanelView->setHeaderHidden(true);
-    PanelView->setIconSize(QSize(32, 32));
-    PanelView->setItemDelegate(new NodeRowDelegate(PanelView));
-    PanelView->setUniformRowHeights(true);
-    PanelView->setMouseTracking(true);
+    PanelView = new AutoDbaTree(this);
     PanelView->viewport()->installEventFilter(this);
     PanelView->installEventFilter(this);
-    for (const TreeRoot &root : treeRoots()) {
-        auto *top = new QTreeWidgetItem(PanelView, {root.text});
-        top->setIcon(0, nodeIcon(root.text, 0));
-        for (const QString &child : root.children) {
-            auto *item = new QTreeWidgetItem(top, {child});
-            item->setIcon(0, nodeIcon(root.text, 1));
-            if (child != QLatin1String("All advised") && child != QLatin1String("Implemented advice"))
-                continue;
-            for (const AutoDbaViews::Category &category : AutoDbaViews::categories())
-                (new QTreeWidgetItem(item, {category.node}))->setIcon(0, CategoryPictures::of(category.msgcat));
-        }
-        const bool expanded = root.text == QLatin1String("View advice") || root.text == QLatin1String("Schedule")
-                              || root.text == QLatin1String("Execute now");
-        if (expanded)
-            top->setExpanded(true);
-    }
-    node(QStringLiteral("View advice/All advised"))->setExpanded(true);
-    PanelView->setMinimumWidth(treeWidth());
     connect(PanelView, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { PanelViewClick(item); });
-}
-
-// Wide enough for every node's label at its depth, expanded or not, beside a scroll bar.
-const QStringList &TAutoDbaForm::statusCaptions()
-{
-    static const QStringList captions = {QStringLiteral("Total advised:   "), QStringLiteral("Total displayed:   "),
-                                         QStringLiteral("High:            "), QStringLiteral("Medium:          "),
-                                         QStringLiteral("Low:             ")};
-    return captions;
-}
-
-int TAutoDbaForm::treeWidth() const
-{
-    const QFontMetrics metrics(PanelView->font());
-    int widest = 0;
-    std::function<void(const QTreeWidgetItem *, int)> measure = [&](const QTreeWidgetItem *item, int depth) {
-        const int label = metrics.horizontalAdvance(item->text(0)) + PanelView->iconSize().width() + 16;
-        widest = std::max(widest, (depth + 1) * PanelView->indentation() + label);
-        for (int i = 0; i < item->childCount(); ++i)
-            measure(item->child(i), depth + 1);
-    };
-    for (int i = 0; i < PanelView->topLevelItemCount(); ++i)
-        measure(PanelView->topLevelItem(i), 0);
-    return widest + 2 * PanelView->frameWidth() + PanelView->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
 }
 
 void TAutoDbaForm::createRightPanel()
@@ -272,8 +112,8 @@ void TAutoDbaForm::createRightPanel()
     AutoDbaGrid->setMultiSelect(true);
     AutoDbaGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     AutoDbaGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    AutoDbaGrid->setItemDelegate(new LinkDelegate(AutoDbaGrid));
-    AutoDbaGrid->setMouseTracking(true);
+    m_links = new AdviceLinks(AutoDbaGrid, [this] { return selectedRows(); },
+                              [this](const QUrl &url) { return openUrl(url); });
     AutoDbaGrid->viewport()->installEventFilter(this);
     if (m_context.gridFont != QFont())
         AutoDbaGrid->setFont(m_context.gridFont);
@@ -284,21 +124,7 @@ void TAutoDbaForm::createRightPanel()
                     checkStateChanged(first.row());
             });
 
-    // Under the tree and the grid, so that its counts have the window's whole width.
-    StatusBar1 = new QWidget(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setAutoFillBackground(true);
-    StatusBar1->setStyleSheet(QStringLiteral("background-color: %1; font-family: Tahoma; font-weight: bold;").arg(moneyGreen));
-    auto *bar = new QHBoxLayout(StatusBar1);
-    bar->setContentsMargins(2, 2, 2, 2);
-    for (int i = 0; i < 5; ++i) {
-        auto *panel = new QLabel(StatusBar1);
-        panel->setObjectName(QStringLiteral("Panel%1").arg(i));
-        // Equal shares of the bar's width, each never narrower than its text.
-        panel->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
-        bar->addWidget(panel, 1);
-        m_panels << panel;
-    }
+    StatusBar1 = new AdviceStatusBar(this);
 
     auto *layout = new QVBoxLayout(RightPanel);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -311,61 +137,29 @@ void TAutoDbaForm::createRightPanel()
     layout->addWidget(AutoDbaGrid, 1);
 }
 
-QAction *TAutoDbaForm::addItem(QMenu *menu, const QString &name, const QString &caption, std::function<void()> handler)
-{
-    QAction *item = menu->addAction(caption);
-    item->setObjectName(name);
-    connect(item, &QAction::triggered, this, std::move(handler));
-    return item;
-}
-
 void TAutoDbaForm::createMenu()
 {
-    using A = AutoDbaAction;
-    m_menu = new QMenu(this);
-    m_menu->setObjectName(QStringLiteral("RightClickMenu"));
-    const auto action = [this](A which) { return [this, which] { runAction(which); }; };
-    addItem(m_menu, QStringLiteral("Execute"), QStringLiteral("&Execute action"), action(A::Execute));
-    QMenu *undo = m_menu->addMenu(QStringLiteral("&Undo"));
-    undo->menuAction()->setObjectName(QStringLiteral("Undo"));
-    addItem(undo, QStringLiteral("Inline2"), QStringLiteral("&Inline"), action(A::UndoInline));
-    addItem(undo, QStringLiteral("Inbatch2"), QStringLiteral("In &batch"), action(A::UndoInBatch));
-    addItem(undo, QStringLiteral("Schedule1"), QStringLiteral("&Schedule"), action(A::UndoSchedule));
-    addItem(m_menu, QStringLiteral("Feedback"), QStringLiteral("&Feedback"), [this] { FeedbackClick(); });
-    addItem(m_menu, QStringLiteral("Implemented"), QStringLiteral("&Mark as implemented"), action(A::Implemented));
-    addItem(m_menu, QStringLiteral("DeleteAdvice"), QStringLiteral("&Delete advice"), action(A::DeleteAdvice));
-    m_menu->addSeparator();
-    addItem(m_menu, QStringLiteral("ConfigThreshold"), QStringLiteral("&Configure threshold"), action(A::ConfigThreshold));
-    addItem(m_menu, QStringLiteral("ConfigInterval"), QStringLiteral("Configure &interval"), action(A::ConfigInterval));
-    m_menu->addSeparator();
-    addItem(m_menu, QStringLiteral("EditFilter"), QStringLiteral("Edit fil&ter"), action(A::EditFilter));
-    addItem(m_menu, QStringLiteral("AddFilter"), QStringLiteral("&Add filter"), action(A::AddFilter))
-        ->setShortcut(Qt::Key_Insert);
-    addItem(m_menu, QStringLiteral("RemoveFilter"), QStringLiteral("Re&move filter"), action(A::RemoveFilter))
-        ->setShortcut(Qt::Key_Delete);
-    m_menu->addSeparator();
-    addItem(m_menu, QStringLiteral("EditSchedule"), QStringLiteral("E&dit schedule"), action(A::EditSchedule));
-    QMenu *add = m_menu->addMenu(QStringLiteral("Add sc&hedule"));
-    add->menuAction()->setObjectName(QStringLiteral("AddSchedule"));
-    addItem(add, QStringLiteral("AddScheduleDiscoverAll"), QStringLiteral("Discover all"), action(A::ScheduleDiscoverAll));
-    addItem(add, QStringLiteral("AddScheduleExecuteAll"), QStringLiteral("Execute all actions"),
-            action(A::ScheduleExecuteAll));
-    addItem(add, QStringLiteral("AddScheduleDiscoverAndExecuteAll"), QStringLiteral("Discover and execute all actions"),
-            action(A::ScheduleDiscoverAndExecuteAll));
-    addItem(add, QStringLiteral("AddScheduleUndoAll"), QStringLiteral("Undo all"), action(A::ScheduleUndoAll));
-    QMenu *remove = m_menu->addMenu(QStringLiteral("Rem&ove schedule"));
-    remove->menuAction()->setObjectName(QStringLiteral("RemoveSchedule"));
-    addItem(remove, QStringLiteral("RmvScdSelectedEntries"), QStringLiteral("Selected entries"),
-            action(A::RemoveScheduleSelected));
-    addItem(remove, QStringLiteral("RmvScdEntireDefinition"), QStringLiteral("Selected and any associated entries"),
-            action(A::RemoveScheduleEntire));
-    m_menu->addSeparator();
-    addItem(m_menu, QStringLiteral("SubsetByField"), QStringLiteral("&Subset by field"), [this] { SubsetByFieldClick(); });
-    addItem(m_menu, QStringLiteral("Refresh"), QStringLiteral("&Refresh"), [this] { RefreshClick(); })
-        ->setShortcut(Qt::Key_F5);
-    addActions(m_menu->actions());
+    m_menu = MenuBuilder(this).popup(QStringLiteral("RightClickMenu"), AutoDbaCommands::popup(*this));
+    addKeys();
     connect(m_menu, &QMenu::aboutToShow, this, [this] { m_actions->RightClickMenuPopup(*this); });
     AutoDbaGrid->setPopupMenu(m_menu);
+}
+
+// A popup item's key runs it only where the item is enabled for the view and rows shown
+// now, whether or not the popup has opened: the menu shows the key, the window takes it.
+void TAutoDbaForm::addKeys()
+{
+    for (QAction *item : m_menu->actions()) {
+        if (item->shortcut().isEmpty())
+            continue;
+        auto *key = new QShortcut(item->shortcut(), this);
+        key->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(key, &QShortcut::activated, this, [this, item] {
+            m_actions->enablePopupItems(*this);
+            if (item->isEnabled())
+                item->trigger();
+        });
+    }
 }
 
 QAction *TAutoDbaForm::popupItem(const QString &name) const
@@ -380,20 +174,7 @@ void TAutoDbaForm::runAction(AutoDbaAction action)
 
 QTreeWidgetItem *TAutoDbaForm::node(const QString &path) const
 {
-    QTreeWidgetItem *current = nullptr;
-    for (const QString &text : path.split(u'/')) {
-        QTreeWidgetItem *next = nullptr;
-        const int count = current ? current->childCount() : PanelView->topLevelItemCount();
-        for (int i = 0; i < count && !next; ++i) {
-            QTreeWidgetItem *candidate = current ? current->child(i) : PanelView->topLevelItem(i);
-            if (candidate->text(0) == text)
-                next = candidate;
-        }
-        if (!next)
-            return nullptr;
-        current = next;
-    }
-    return current;
+    return PanelView->node(path);
 }
 
 QList<int> TAutoDbaForm::selectedRows() const
@@ -407,7 +188,7 @@ QList<int> TAutoDbaForm::selectedRows() const
 
 QString TAutoDbaForm::statusText(int panel) const
 {
-    return m_panels.value(panel) ? m_panels.at(panel)->text() : QString();
+    return StatusBar1->text(panel);
 }
 
 void TAutoDbaForm::showEvent(QShowEvent *event)
@@ -467,7 +248,7 @@ void TAutoDbaForm::restoreNode(QTreeWidgetItem *previous)
 bool TAutoDbaForm::showViewNode(QTreeWidgetItem *previous)
 {
     AutoDbaViews::View view;
-    if (!AutoDbaViews::viewOf(CurSelect->text(0), parentText(CurSelect), &view))
+    if (!AutoDbaViews::viewOf(CurSelect->text(0), AutoDbaTree::parentText(CurSelect), &view))
         return false;
     if (!view.privilege.isEmpty() && m_context.checkPriv && !m_context.checkPriv(view.privilege)) {
         Dialogs::showMessage(view.refusal);
@@ -490,7 +271,7 @@ void TAutoDbaForm::PanelViewKeyUp(const QKeyEvent &key)
     QTreeWidgetItem *current = PanelView->currentItem();
     AutoDbaViews::View view;
     if (key.isAutoRepeat() || !current || current == CurSelect
-        || !AutoDbaViews::viewOf(current->text(0), parentText(current), &view))
+        || !AutoDbaViews::viewOf(current->text(0), AutoDbaTree::parentText(current), &view))
         return;
     PanelViewClick(current);
 }
@@ -498,10 +279,10 @@ void TAutoDbaForm::PanelViewKeyUp(const QKeyEvent &key)
 bool TAutoDbaForm::runActionNode(QTreeWidgetItem *previous)
 {
     const QString text = CurSelect->text(0);
-    const QString parent = parentText(CurSelect);
+    const QString parent = AutoDbaTree::parentText(CurSelect);
     AutoDbaAction action;
     const bool subset = parent == QLatin1String("View advice") && text == QLatin1String("Subset by field");
-    if (!subset && !actionOfNode(parent, text, &action))
+    if (!subset && !AutoDbaTree::actionOf(CurSelect, &action))
         return false;
     restoreNode(previous);
     if (subset)
@@ -532,46 +313,14 @@ void TAutoDbaForm::ChangeDlo(const QString &layout, const QString &sql, bool che
     AutoDbaGrid->setCheckboxes(checkBoxes);
     AutoDbaGrid->fillCheckBoxValues({QStringLiteral("CVALUE"), QStringLiteral("*YES")});
 
-    const TBsResults *old = AutoDbaGrid->ResultSet();
-    const bool keepSort = layout == AutoDbaGrid->DloPath && AutoDbaGrid->LastSortedColumnIndex() >= 0 && old
-                          && old->pSortColumn;
-    const QString sortName = keepSort ? old->pSortColumn->Name : QString();
-    const bool numDescending = keepSort && old->iNumSortOrder < 0;
-    const bool charDescending = keepSort && old->iCharSortOrder < 0;
-    const int image = AutoDbaGrid->isDescending() ? 0 : 1;
-
+    const KeptSort sort = KeptSort::of(*AutoDbaGrid, layout);
     AutoDbaGrid->System = m_context.connection;
     AutoDbaGrid->SQL = sql;
     AutoDbaGrid->Exchange(layout, results.release(), true);
     StatusBar1->setVisible(AutoDbaGrid->ResultSet()->FindColumn(QStringLiteral("ADVCOUNT")) != nullptr);
     Subsetted = false;
     RefreshClick();
-    if (keepSort)
-        carrySortOver(sortName, numDescending, charDescending, image);
-}
-
-void TAutoDbaForm::carrySortOver(const QString &columnName, bool numDescending, bool charDescending, int image)
-{
-    TBsResults *results = AutoDbaGrid->ResultSet();
-    TBsColumn *column = results->FindColumn(columnName);
-    if (!column || column->DataPos == TBsColumn::NotDescribed)
-        return;
-    int listIndex = -1;
-    int visible = 0;
-    for (const auto &candidate : results->ColList) {
-        if (candidate.get() == column)
-            listIndex = column->Visible ? visible : -1;
-        visible += candidate->Visible ? 1 : 0;
-    }
-    if (listIndex < 0)
-        return;
-    AutoDbaGrid->SortNumDescending = numDescending;
-    AutoDbaGrid->SortCharDescending = charDescending;
-    results->SortNumDescending(numDescending);
-    results->SortCharDescending(charDescending);
-    results->SortColumn(column->DataPos, column);
-    AutoDbaGrid->LoadData();
-    AutoDbaGrid->SetSortIndicator(listIndex, image);
+    sort.restore(*AutoDbaGrid);
 }
 
 int TAutoDbaForm::AutoDbaRowLimit()
@@ -592,33 +341,6 @@ void TAutoDbaForm::RefreshClick()
     RunCommand(AutoDbaGrid, QStringLiteral("advice grid refresh"));
     if (!StatusBar1->isHidden())
         SetStatusBarStats();
-}
-
-namespace {
-
-template<typename Job>
-void runInBusyBox(QWidget *owner, Job *job, const QString &title)
-{
-    TThreadedProgressBar busy(owner, job);
-    busy.setWindowTitle(QStringLiteral("Currently running ") + title + QStringLiteral(" ....."));
-    Dialogs::execModal(&busy);
-}
-
-} // namespace
-
-void TAutoDbaForm::RunCommand(TBsDataGrid *grid, const QString &title)
-{
-    runInBusyBox(this, grid, title);
-}
-
-void TAutoDbaForm::RunCommand(TRunSql *queue, const QString &title)
-{
-    runInBusyBox(this, queue, title);
-}
-
-void TAutoDbaForm::RunCommand(TRunCmd *queue, const QString &title)
-{
-    runInBusyBox(this, queue, title);
 }
 
 bool TAutoDbaForm::ProceedWithRequest()
@@ -642,35 +364,19 @@ bool TAutoDbaForm::CheckIndexPtfs()
 
 QString TAutoDbaForm::GetAdviceCount()
 {
-    const std::unique_ptr<TBsResults> count
-        = HostQuery::select(m_context.connection, AutoDbaViews::adviceCountSql(AutoDbaGrid->DloPath, AutoDbaGrid->SQL));
-    if (count->rowCount() == 0 || !count->FindColumn(QStringLiteral("TTLADVICE")))
-        return QStringLiteral(" ");
-    return count->GetValue(QStringLiteral("TTLADVICE"), 0);
+    return AdviceCounts::total(m_context.connection, AutoDbaGrid->DloPath, AutoDbaGrid->SQL);
 }
 
 void TAutoDbaForm::SetStatusBarStats()
 {
     const TBsResults *results = AutoDbaGrid->ResultSet();
-    int counts[3] = {0, 0, 0};
-    QStringList unrecognised;
-    const TBsColumn *benefit = results->FindColumn(QStringLiteral("ADVBENEFIT"));
-    for (int row = 0; benefit && row < results->rowCount(); ++row) {
-        const QString value = results->value(*benefit, row);
-        const int level = value.toInt();
-        if ((value == QLatin1String("1") || value == QLatin1String("2") || value == QLatin1String("3")))
-            ++counts[level - 1];
-        else if (!unrecognised.contains(value))
-            unrecognised << value;
-    }
+    const AdviceCounts::ByBenefit counts = AdviceCounts::byBenefit(*results);
     // One message per refresh, however many rows carry an unknown benefit.
-    if (!unrecognised.isEmpty())
-        Dialogs::showMessage(QStringLiteral("Priority ") + unrecognised.join(QStringLiteral(", "))
-                             + QStringLiteral(" is unrecognized. Report error to Quillantrex Technology support."));
-    const QStringList values = {GetAdviceCount(), QString::number(results->rowCount()), QString::number(counts[0]),
-                                QString::number(counts[1]), QString::number(counts[2])};
-    for (int i = 0; i < m_panels.size(); ++i)
-        m_panels[i]->setText(statusCaptions().at(i) + values.at(i));
+    if (const QString unknown = AdviceCounts::unrecognisedMessage(counts); !unknown.isEmpty())
+        Dialogs::showMessage(unknown);
+    const QStringList values = {GetAdviceCount(), QString::number(results->rowCount()), QString::number(counts.high),
+                                QString::number(counts.medium), QString::number(counts.low)};
+    StatusBar1->showCounts(values);
 }
 
 QString TAutoDbaForm::ComputeHint() const
@@ -707,7 +413,7 @@ bool TAutoDbaForm::eventFilter(QObject *watched, QEvent *event)
     } else if (watched == PanelView && event->type() == QEvent::KeyRelease) {
         PanelViewKeyUp(*static_cast<QKeyEvent *>(event));
     } else if (watched == AutoDbaGrid->viewport() && event->type() == QEvent::MouseMove) {
-        gridMouseMove(static_cast<QMouseEvent *>(event)->position().toPoint());
+        m_links->mouseMoved(static_cast<QMouseEvent *>(event)->position().toPoint());
     } else if (watched == AutoDbaGrid->viewport() && event->type() == QEvent::MouseButtonRelease) {
         gridMouseUp(static_cast<QMouseEvent *>(event)->position().toPoint());
     }
@@ -720,29 +426,12 @@ void TAutoDbaForm::SpeedButton1Click()
     display = !display;
 }
 
-bool TAutoDbaForm::isLinkCell(int row, int column) const
-{
-    return row >= 0 && column > 0 && AutoDbaGrid->cellText(row, column).contains(linkPrefix());
-}
-
-void TAutoDbaForm::gridMouseMove(const QPoint &pos)
-{
-    const QModelIndex cell = AutoDbaGrid->indexAt(pos);
-    if (cell.isValid() && isLinkCell(cell.row(), cell.column()))
-        AutoDbaGrid->viewport()->setCursor(Qt::PointingHandCursor);
-    else if (AutoDbaGrid->viewport()->cursor().shape() == Qt::PointingHandCursor)
-        AutoDbaGrid->viewport()->unsetCursor();
-}
-
 void TAutoDbaForm::gridMouseUp(const QPoint &pos)
 {
     if (AutoDbaGrid->ResultSet()->rowCount() == 0 || HandlingMouseUp)
         return;
     HandlingMouseUp = true;
-    const QModelIndex cell = AutoDbaGrid->indexAt(pos);
-    const QList<int> rows = selectedRows();
-    if (cell.isValid() && !rows.isEmpty() && isLinkCell(rows.first(), cell.column()))
-        Hyperlink(cell.column());
+    m_links->clicked(pos);
     HandlingMouseUp = false;
 }
 
@@ -759,25 +448,12 @@ void TAutoDbaForm::checkStateChanged(int row)
 
 QString TAutoDbaForm::linkPrefix()
 {
-    Registry family;
-    const QString fallback = QStringLiteral("https://www.quillantrex.com/");
-    return family.openKeyReadOnly(FamilyKey::path())
-               ? family.readString(QStringLiteral("AUTODBA_LINK_PREFIX"), fallback)
-               : fallback;
+    return AdviceLinks::prefix();
 }
 
 void TAutoDbaForm::Hyperlink(int column)
 {
-    for (const int row : selectedRows()) {
-        const QString text = AutoDbaGrid->cellText(row, column).trimmed();
-        const QUrl url(text, QUrl::StrictMode);
-        // Only web addresses open; anything else in a cell could start a program.
-        const bool web = url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
-        if (!web || !openUrl(url)) {
-            Dialogs::showMessage(QStringLiteral("The address ") + text + QStringLiteral(" could not be opened."));
-            return;
-        }
-    }
+    m_links->open(column);
 }
 
 void TAutoDbaForm::SubsetByFieldClick()
@@ -808,43 +484,12 @@ void TAutoDbaForm::FeedbackClick()
         return;
     }
     const QString category = AutoDbaGrid->GetValue(QStringLiteral("MSGCAT"));
+    const qint32 advid = AutoDbaGrid->GetValue(QStringLiteral("ADVID")).toInt();
     if (category == QLatin1String("*UNUSEDIDX"))
-        UnusedIndexFeedback();
+        TUnusedIndexFeedback::open(this, m_context.connection, m_context.programLibrary, advid);
     else if (category == QLatin1String("*CRTINDEX"))
-        CreateIndexFeedback();
+        TCreateIndexFeedback::open(this, m_context.connection, m_context.programLibrary, advid);
     else
         Dialogs::showMessage(QStringLiteral("Category ") + category + QStringLiteral(" is not executable, hence there is no ")
                              + QStringLiteral("feedback for it.  Select different category."));
-}
-
-void TAutoDbaForm::UnusedIndexFeedback()
-{
-    FeedbackCall::UnusedIndex answer;
-    if (!FeedbackCall::unusedIndex(m_context.connection, m_context.programLibrary,
-                                   AutoDbaGrid->GetValue(QStringLiteral("ADVID")).toInt(), &answer))
-        return;
-    TUnusedIndexFeedback window(this);
-    window.Maint = answer.maint;
-    window.Unused = answer.unused;
-    window.Threshold = answer.threshold;
-    window.Valid = answer.valid;
-    window.Percent = answer.percent;
-    window.FormActivate();
-    Dialogs::execModal(&window);
-}
-
-void TAutoDbaForm::CreateIndexFeedback()
-{
-    FeedbackCall::CreateIndex answer;
-    if (!FeedbackCall::createIndex(m_context.connection, m_context.programLibrary,
-                                   AutoDbaGrid->GetValue(QStringLiteral("ADVID")).toInt(), &answer))
-        return;
-    TCreateIndexFeedback window(this);
-    window.DaysSinceLastUse = answer.daysSinceUse;
-    window.TimesUsedByQuery = answer.queryUseCount;
-    window.TimesUsedByQueryForStats = answer.queryStatCount;
-    window.DaysUsed = answer.daysUsed;
-    window.DaysSinceCreation = answer.daysSinceCreation;
-    window.FormActivate();
-    Dialogs::execModal(&window);
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "indextools/autodba/console/AdviceStatusBar.h"
 #include "indextools/autodba/console/AutoDbaActions.h"
+#include "indextools/autodba/console/AutoDbaTree.h"
+#include "indextools/autodba/console/ConsoleBusyBox.h"
 #include "clientshell/ToolContext.h"
 
 #include <QList>
@@ -9,9 +12,9 @@
 #include <functional>
 #include <memory>
 
+class AdviceLinks;
 class QAction;
 class QKeyEvent;
-class QLabel;
 class QMenu;
 class QToolButton;
 class QTreeWidget;
@@ -37,10 +40,10 @@ public:
 
     QWidget *Panel1;
     QToolButton *SpeedButton1;
-    QTreeWidget *PanelView;
+    AutoDbaTree *PanelView;
     QWidget *RightPanel;
     TBsDataGrid *AutoDbaGrid;
-    QWidget *StatusBar1;
+    AdviceStatusBar *StatusBar1;
     QWidget *offSwitch = nullptr;
 
     bool display = true;
@@ -61,10 +64,13 @@ public:
     void RefreshClick();
     void ChangeDlo(const QString &layout, const QString &sql, bool checkBoxes);
     void SetCorrectPermissionsView();
-    // Runs the job in the busy box titled "Currently running " + title + " .....".
-    void RunCommand(TBsDataGrid *grid, const QString &title);
-    void RunCommand(TRunSql *queue, const QString &title);
-    void RunCommand(TRunCmd *queue, const QString &title);
+    // Runs the job (the grid's refresh, a TRunSql or a TRunCmd) in the busy box titled
+    // "Currently running " + title + " .....".
+    template<typename Job>
+    void RunCommand(Job *job, const QString &title)
+    {
+        ConsoleBusyBox::run(this, job, title);
+    }
     bool ProceedWithRequest();
     static int AutoDbaRowLimit();
     bool CheckIndexPtfs();
@@ -76,6 +82,8 @@ public:
     void SpeedButton1Click();
     void Hyperlink(int column);
     void FormActivate();
+    // What a tree action node or a grid menu item does.
+    void runAction(AutoDbaAction action);
 
     // A tree click on the selected node; `underMouse` is the node under the mouse
     // (the selected one for the Enter key).
@@ -99,30 +107,21 @@ protected:
 
 private:
     void createTree();
-    int treeWidth() const;
-    // The status bar's panels' captions, before their counts.
-    static const QStringList &statusCaptions();
     void createRightPanel();
     void createMenu();
-    QAction *addItem(QMenu *menu, const QString &name, const QString &caption, std::function<void()> handler);
+    void addKeys();
     void dispatch(QTreeWidgetItem *previous);
     bool showViewNode(QTreeWidgetItem *previous);
     bool runActionNode(QTreeWidgetItem *previous);
     void restoreNode(QTreeWidgetItem *previous);
     void updateCaption();
-    void carrySortOver(const QString &columnName, bool numDescending, bool charDescending, int image);
     void gridMouseUp(const QPoint &pos);
-    void gridMouseMove(const QPoint &pos);
     void checkStateChanged(int row);
-    void runAction(AutoDbaAction action);
-    void UnusedIndexFeedback();
-    void CreateIndexFeedback();
-    bool isLinkCell(int row, int column) const;
 
     ToolContext m_context;
     std::unique_ptr<AutoDbaActions> m_actions;
     QMenu *m_menu = nullptr;
-    QList<QLabel *> m_panels;
+    AdviceLinks *m_links = nullptr;
     // Rows are being loaded: check states set by the load are no user's toggles.
     bool m_loadingRows = false;
 };

@@ -536,7 +536,7 @@ void tst_TMainForm::filterInstalledStopsGuardedCommands()
 
     trigger(*form, "SQLanalyzer1");
     trigger(*form, "Databaseexplorer1");
-    form->About1Click();
+    trigger(*form, "About1");
     trigger(*form, "Datacollection1"); // the toolbar's usage tracking does not look at the filter
     Application::setInputFilter(nullptr);
 

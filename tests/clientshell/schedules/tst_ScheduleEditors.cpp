@@ -494,7 +494,6 @@ void tst_ScheduleEditors::failedIdFetchWritesNothing()
                  QStringList{QStringLiteral("SELECT * FROM YKSCDCOLV WHERE SCHEDULEID = 42")});
         QCOMPARE(editor.samples().newSamples().size(), 1);
     }
-    m_host.reactivate();
 
     // A schedule id that a failed fetch gave is not written either.
     DialogDriver driver;

@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTemporaryDir>
 #include <QTest>
@@ -33,10 +34,15 @@ const char kLayout[] = "[COLUMNS]\r\n"
                        "NAME=CODE\r\nDESC=Status\r\nWIDTH=70\r\nVISIBLE=TRUE\r\n"
                        "VALUE=A\r\nREPLACE=Active\r\nVALUE=X\r\nREPLACE=Closed\r\n";
 
-QString readFile(const QString &path)
+QByteArray readBytes(const QString &path)
 {
     QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString readFile(const QString &path)
+{
+    return QString::fromUtf8(readBytes(path));
 }
 
 } // namespace
@@ -55,12 +61,17 @@ private slots:
     void headingsAndNumbersAreNotCut();
     void headerClicksSortDescendingFirst();
     void refreshKeepsSelectedRowByDistinctColumns();
+    void refreshKeepsTheRowsWhereTheUserScrolled_data();
+    void refreshKeepsTheRowsWhereTheUserScrolled();
     void copyCellPutsSelectedRowsOnClipboard();
     void viewCellContentShowsGatheredText();
     void popupItemsAreAddedOnce_data();
     void popupItemsAreAddedOnce();
     void widthIsSavedOnlyWithLayoutFile_data();
     void widthIsSavedOnlyWithLayoutFile();
+    void sortWritesNothingAndAResizeOnlyItsWidth();
+    void damagedLayoutIsNeverWrittenOver_data();
+    void damagedLayoutIsNeverWrittenOver();
     void customizeHidesAndMovesColumns();
     void cancelledCustomizeChangesNothing();
     void getValueWithoutSelectionSaysSo();
@@ -73,6 +84,10 @@ private:
     void writeLayout(const char *content = kLayout);
     void refresh(const QString &dlo = QStringLiteral("GRID.DLO"));
     QStringList column(int section) const;
+    // The user drags the edge of a heading: the section takes `width` while the button is down.
+    void dragSection(int section, int width);
+    void clickHeading(int section);
+    QString markDrawn(int section) const;
     QString layoutPath() const { return m_dir.path() + QStringLiteral("/GRID.DLO"); }
 
     std::unique_ptr<ActiveHost> m_host;
@@ -90,6 +105,10 @@ void tst_TBsDataGrid::initTestCase()
     const QStringList rows{"1,'ADAMS','A'", "2,'BAKER','X'", "3,'CLARK','A'", "4,'DAVIS','B'", "5,'EVANS','X'"};
     for (const QString &row : rows)
         QVERIFY(host.query("SAMPLE", "INSERT INTO SAMPLE.GRIDT VALUES (" + row + ")").ok);
+    // Rows enough to scroll through.
+    QVERIFY(host.query("SAMPLE", "CREATE TABLE SAMPLE.GRIDLONG (ID INTEGER, NAME CHAR(10))").ok);
+    QVERIFY(host.query("SAMPLE", "WITH RECURSIVE N(I) AS (SELECT 10 UNION ALL SELECT I + 1 FROM N WHERE I < 209) "
+                                 "INSERT INTO SAMPLE.GRIDLONG SELECT I, 'ROW' || I FROM N").ok);
     Registry registry;
     QVERIFY(registry.openKey("\\SOFTWARE\\Quillantrex\\Corvellinthra", true));
     QVERIFY(registry.writeString("DLOPATH", m_dir.path() + "/"));
@@ -137,6 +156,26 @@ QStringList tst_TBsDataGrid::column(int section) const
     for (int row = 0; row < m_grid->model()->rowCount(); ++row)
         texts << m_grid->model()->index(row, section).data().toString();
     return texts;
+}
+
+void tst_TBsDataGrid::dragSection(int section, int width)
+{
+    QWidget *header = m_grid->horizontalHeader()->viewport();
+    const QPointF at(m_grid->horizontalHeader()->sectionViewportPosition(section + 1) - 1, 5);
+    QMouseEvent press(QEvent::MouseButtonPress, at, header->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(header, &press);
+    m_grid->horizontalHeader()->resizeSection(section, width);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, header->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(header, &release);
+}
+
+void tst_TBsDataGrid::clickHeading(int section)
+{
+    QHeaderView *header = m_grid->horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(section) + 5, header->height() / 2));
 }
 
 void tst_TBsDataGrid::showsSelectThroughLayoutFile()
@@ -193,32 +232,52 @@ void tst_TBsDataGrid::headingsAndNumbersAreNotCut()
     QCOMPARE(m_grid->columnWidth(1), header->sectionSizeHint(1));
 }
 
+// Down or up, as the mark is drawn at the right end of the section's heading, past its
+// text: the rows of its pixels widen downwards for a mark pointing up.
+QString tst_TBsDataGrid::markDrawn(int section) const
+{
+    QHeaderView *header = m_grid->horizontalHeader();
+    const QImage image = header->viewport()->grab().toImage();
+    const int right = header->sectionViewportPosition(section) + header->sectionSize(section);
+    QList<int> widths;
+    for (int y = 0; y < image.height(); ++y) {
+        int dark = 0;
+        for (int x = right - 14; x < right - 2; ++x)
+            dark += qGray(image.pixel(x, y)) < 150;
+        if (dark > 0)
+            widths << dark;
+    }
+    if (widths.size() < 2 || widths.first() == widths.last())
+        return QStringLiteral("none");
+    return widths.first() > widths.last() ? QStringLiteral("down") : QStringLiteral("up");
+}
+
 void tst_TBsDataGrid::headerClicksSortDescendingFirst()
 {
     refresh(QString());
     QHeaderView *header = m_grid->horizontalHeader();
-    auto click = [&](int section) {
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                          QPoint(header->sectionViewportPosition(section) + 5, header->height() / 2));
-    };
+    header->resizeSection(0, 80);
 
-    click(1);
+    clickHeading(1);
     QCOMPARE(column(1), (QStringList{"EVANS", "DAVIS", "CLARK", "BAKER", "ADAMS"}));
     QCOMPARE(header->sortIndicatorSection(), 1);
-    QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    QVERIFY(m_grid->isDescending());
+    QCOMPARE(markDrawn(1), QStringLiteral("down"));
 
-    click(1);
+    clickHeading(1);
     QCOMPARE(column(1), (QStringList{"ADAMS", "BAKER", "CLARK", "DAVIS", "EVANS"}));
-    QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    QVERIFY(!m_grid->isDescending());
+    QCOMPARE(markDrawn(1), QStringLiteral("up"));
 
-    click(0);
+    clickHeading(0);
     QCOMPARE(column(0), (QStringList{"5", "4", "3", "2", "1"}));
     QCOMPARE(header->sortIndicatorSection(), 0);
-    QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    QCOMPARE(markDrawn(0), QStringLiteral("down"));
+    QCOMPARE(markDrawn(1), QStringLiteral("none"));
 
     m_grid->Refresh(); // the mark stays where the user put it
     QCOMPARE(header->sortIndicatorSection(), 0);
-    QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    QCOMPARE(markDrawn(0), QStringLiteral("down"));
 }
 
 void tst_TBsDataGrid::refreshKeepsSelectedRowByDistinctColumns()
@@ -235,6 +294,42 @@ void tst_TBsDataGrid::refreshKeepsSelectedRowByDistinctColumns()
     QCOMPARE(m_grid->selectedRow(), 3);
     QCOMPARE(m_grid->GetValue("NAME"), QStringLiteral("CLARK"));
     QVERIFY(m_host->host().query("SAMPLE", "DELETE FROM SAMPLE.GRIDT WHERE ID = 0").ok);
+}
+
+void tst_TBsDataGrid::refreshKeepsTheRowsWhereTheUserScrolled_data()
+{
+    QTest::addColumn<int>("selected"); // the row selected before, from 1; 0 for none
+    QTest::addColumn<bool>("keyed");   // DistinctColumns tell the rows apart
+    QTest::newRow("scrolled away from the selected row") << 3 << true;
+    QTest::newRow("nothing selected") << 0 << true;
+    QTest::newRow("no columns tell the rows apart: the same row number on top") << 0 << false;
+}
+
+// An automatic refresh while the user looks further down the list: rows come and go
+// above, the same rows stay in view and the selection stays, not scrolled to.
+void tst_TBsDataGrid::refreshKeepsTheRowsWhereTheUserScrolled()
+{
+    QFETCH(int, selected);
+    QFETCH(bool, keyed);
+    m_grid->SQL = QStringLiteral("SELECT ID, NAME FROM SAMPLE.GRIDLONG ORDER BY ID");
+    m_grid->DistinctColumns = keyed ? QStringList{"ID"} : QStringList();
+    refresh(QString());
+    if (selected > 0)
+        m_grid->SetRowState(selected, true);
+    QScrollBar *rows = m_grid->verticalScrollBar();
+    rows->setValue(100);
+    const QString topBefore = m_grid->model()->index(m_grid->rowAt(0), 0).data().toString();
+    QCOMPARE(topBefore, QStringLiteral("110"));
+
+    QVERIFY(m_host->host().query("SAMPLE", "INSERT INTO SAMPLE.GRIDLONG VALUES (1, 'FIRST'), (2, 'SECOND')").ok);
+    m_grid->Refresh();
+    QVERIFY(m_host->host().query("SAMPLE", "DELETE FROM SAMPLE.GRIDLONG WHERE ID < 10").ok);
+
+    QCOMPARE(m_grid->model()->index(m_grid->rowAt(0), 0).data().toString(), keyed ? topBefore : QStringLiteral("108"));
+    QCOMPARE(rows->value(), keyed ? 102 : 100);
+    QCOMPARE(m_grid->selectedRow(), selected > 0 ? selected + 1 : -1);
+    if (selected > 0)
+        QCOMPARE(m_grid->GetValue("ID"), QString::number(9 + selected));
 }
 
 void tst_TBsDataGrid::copyCellPutsSelectedRowsOnClipboard()
@@ -322,15 +417,76 @@ void tst_TBsDataGrid::widthIsSavedOnlyWithLayoutFile()
     m_grid->DloPath = dlo;
     const QString before = readFile(layoutPath());
 
-    m_grid->horizontalHeader()->resizeSection(0, 222);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(m_grid->horizontalHeader()->viewport(), &release);
+    dragSection(0, 222);
 
     const QString after = readFile(layoutPath());
     QCOMPARE(after.contains("WIDTH=222"), written);
     if (!written)
         QCOMPARE(after, before);
+}
+
+// A click on a heading sorts and writes nothing, however the headings widened their
+// columns; a resize writes the width of the column resized and no other.
+void tst_TBsDataGrid::sortWritesNothingAndAResizeOnlyItsWidth()
+{
+    writeLayout("[COLUMNS]\r\n"
+                "NAME=NAME\r\nDESC=The customer's full name as the host keeps it\r\nWIDTH=20\r\nVISIBLE=TRUE\r\n"
+                "NAME=CODE\r\nDESC=Status\r\nWIDTH=70\r\nVISIBLE=TRUE\r\n");
+    const QByteArray installed = readBytes(layoutPath());
+    refresh();
+    QVERIFY(m_grid->columnWidth(0) > 20); // as wide as its heading
+    clickHeading(0);
+    clickHeading(1);
+    QCOMPARE(column(1).first(), QStringLiteral("X")); // sorted on CODE, descending
+    QCOMPARE(readBytes(layoutPath()), installed);
+
+    dragSection(1, 90);
+    const QString file = readFile(layoutPath());
+    QVERIFY2(file.contains("WIDTH=20\r\n") && file.contains("WIDTH=90\r\n"), qPrintable(file));
+    QCOMPARE(m_boxes->texts, QStringList());
+}
+
+void tst_TBsDataGrid::damagedLayoutIsNeverWrittenOver_data()
+{
+    QTest::addColumn<QByteArray>("layout");
+    QTest::newRow("a control byte in a line")
+        << QByteArray("[COLUMNS]\r\nNAME=NAME\r\nDESC=Customer name\r\nWIDTH=150\r\nVISIBLE=TRUE\r\n"
+                      "NAME=CODE\r\nDESC=St\x01tus\r\nWIDTH=70\r\nVISIBLE=TRUE\r\n"
+                      "NAME=ID\r\nDESC=Number\r\nWIDTH=40\r\nVISIBLE=TRUE\r\n");
+    QTest::newRow("a width that is no number")
+        << QByteArray("[COLUMNS]\r\nNAME=NAME\r\nDESC=Customer name\r\nWIDTH=150\r\nVISIBLE=TRUE\r\n"
+                      "NAME=CODE\r\nDESC=Status\r\nWIDTH=wide\r\nVISIBLE=TRUE\r\n");
+}
+
+// What was read of a damaged layout file is not the layout: a resize, Customize with
+// Save and a sort leave the file byte for byte as it was.
+void tst_TBsDataGrid::damagedLayoutIsNeverWrittenOver()
+{
+    QFETCH(QByteArray, layout);
+    writeLayout(layout.constData());
+    refresh();
+    QCOMPARE(m_boxes->texts.size(), 1);
+    QVERIFY2(m_boxes->texts.first().contains("is damaged") && m_boxes->texts.first().endsWith("Nothing is saved over it."),
+             qPrintable(m_boxes->texts.first()));
+
+    dragSection(0, 222);
+    QCOMPARE(readBytes(layoutPath()), layout);
+    QCOMPARE(m_boxes->texts.size(), 1);
+
+    Dialogs::setModalHook([](QDialog *dialog) {
+        dialog->show();
+        dialog->findChild<QPushButton *>("Button8")->click(); // Save
+        return dialog->result();
+    });
+    m_grid->EditValue();
+    QCOMPARE(readBytes(layoutPath()), layout);
+    QCOMPARE(m_boxes->texts.size(), 2);
+    QCOMPARE(m_boxes->texts.last(), "The layout was not saved: the layout file " + layoutPath()
+                                        + " could not be read, and is left as it is.");
+
+    clickHeading(0);
+    QCOMPARE(readBytes(layoutPath()), layout);
+    QCOMPARE(m_boxes->texts.size(), 2);
 }
 
 void tst_TBsDataGrid::customizeHidesAndMovesColumns()

@@ -269,6 +269,11 @@ void tst_TSqlExplainForm::wordsAndBadOptionsSendNothing_data()
     QTest::newRow("a library list that is no list")
         << "SELECT 1 FROM SAMPLE/ITEM" << "SAMPLE) QRYTIMLMT(*NOMAX"
         << QStringList{"SAMPLE) in the library list is not a valid library name."};
+    // The host's field holds 28000 characters: a longer text was cut, then refused as SQL.
+    const QString longStatement = "SELECT * FROM SAMPLE/ITEM WHERE ITEMNO IN (" + QString("1, ").repeated(10000) + "2)";
+    QTest::newRow("a statement longer than an explain takes")
+        << longStatement << "*DEFAULT"
+        << QStringList{ExplainSteps::tooLong(longStatement.size())};
 }
 
 void tst_TSqlExplainForm::wordsAndBadOptionsSendNothing()

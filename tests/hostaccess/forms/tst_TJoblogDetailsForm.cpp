@@ -1,4 +1,3 @@
-#include "hostaccess/ActiveSystem.h"
 #include "hostaccess/TBsCall.h"
 #include "hostaccess/wire/TBsDescriptor.h"
 #include "hostaccess/forms/TJoblogDetailsForm.h"
@@ -308,8 +307,7 @@ void tst_TJoblogDetailsForm::noConnectionSaysSo()
 }
 
 // A call without its own error handler shows its message at the end through the
-// error box; Details there opens the joblog window of the call's own connection,
-// whichever system the main window has active.
+// error box; Details there opens the joblog window of the call's own connection.
 void tst_TJoblogDetailsForm::keptCallMessageShowsErrorBoxThenJoblog()
 {
     BoxRecorder boxes; // a joblog of no system would say so here
@@ -318,7 +316,6 @@ void tst_TJoblogDetailsForm::keptCallMessageShowsErrorBoxThenJoblog()
         if (auto *joblog = qobject_cast<TJoblogDetailsForm *>(dialog))
             joblog->RefreshClick();
     };
-    ActiveSystem::setSystemList(nullptr);
     m_host.faults().injectServerMessage(QStringLiteral("Not authorized to program."));
     qint32 id = 0;
     TBsDescriptor parms;
@@ -327,7 +324,6 @@ void tst_TJoblogDetailsForm::keptCallMessageShowsErrorBoxThenJoblog()
     call.setProgramName(QStringLiteral("YKGENID"));
     call.setParmDescriptor(&parms);
     call.Call();
-    m_host.reactivate();
     QVERIFY(call.Error());
     QCOMPARE(m_host.programsCalled(), (QStringList{QStringLiteral("YKGENID"), QStringLiteral("YKJOBLOGDT")}));
     QCOMPARE(boxes.texts, QStringList());

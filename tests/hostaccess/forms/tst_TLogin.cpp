@@ -55,6 +55,8 @@ private slots:
     void emptyPasswordIsNotSaved();
     void refusedSignOnClosesWithCancel();
     void progressBoxFollowsSignOn();
+    void savedPasswordBelongsToItsUser_data();
+    void savedPasswordBelongsToItsUser();
     void storedPassword_data();
     void storedPassword();
     void odbcDefaultLibrary_data();
@@ -187,6 +189,39 @@ void tst_TLogin::progressBoxFollowsSignOn()
 
     progress.close(); // the user cannot close it
     QVERIFY(progress.isVisible());
+}
+
+void tst_TLogin::savedPasswordBelongsToItsUser_data()
+{
+    QTest::addColumn<QStringList>("typed"); // user names typed in turn over the offered one
+    QTest::addColumn<bool>("forced");       // Save password ticked and locked, as the service's set-up has it
+    QTest::addColumn<bool>("offered");      // the password is in its field at the end
+    QTest::newRow("its own user") << QStringList() << false << true;
+    QTest::newRow("another user") << QStringList{"other"} << false << false;
+    QTest::newRow("another user, then its own again") << QStringList{"other", "svcuser"} << false << true;
+    QTest::newRow("another user, Save password forced") << QStringList{"dbauser"} << true << false;
+}
+
+// The password saved at a sign-on is offered for the user it was saved for, never for a
+// name typed over it (a set-up program and the tools share the registry's system key).
+void tst_TLogin::savedPasswordBelongsToItsUser()
+{
+    QFETCH(QStringList, typed);
+    QFETCH(bool, forced);
+    QFETCH(bool, offered);
+    TLogin login;
+    if (forced) {
+        login.Remember->setChecked(true);
+        login.Remember->setEnabled(false);
+    }
+    login.offerSavedPassword(QStringLiteral("SVCUSER"), QStringLiteral("Saved1"));
+    login.show();
+    for (const QString &user : typed) {
+        login.SysUser->selectAll();
+        QTest::keyClicks(login.SysUser, user);
+    }
+    QCOMPARE(login.SysPwd->text(), offered ? QStringLiteral("Saved1") : QString());
+    QCOMPARE(login.Remember->isChecked(), offered || forced);
 }
 
 void tst_TLogin::storedPassword_data()

@@ -98,7 +98,16 @@ void tst_StatementTokens::readersTakeTheTextAsBefore_data()
         << QStringLiteral("CUST tested CITY valued CITY equal CITY; order ");
     QTest::newRow("comment after the ordering")
         << QStringLiteral("SELECT NAME FROM SHOP.CUST WHERE COUNTRY = 'C' ORDER BY NAME /* last */")
-        << QStringLiteral("CUST tested COUNTRY valued COUNTRY equal COUNTRY; order ");
+        << QStringLiteral("CUST tested COUNTRY valued COUNTRY equal COUNTRY; order NAME");
+    QTest::newRow("quotes in comments")
+        << QStringLiteral("SELECT * FROM SHOP.CUST C /* = ' */ , SHOP.ORDERS O /* ' */ WHERE O.CUSTNO = 1 -- it's\n"
+                          "AND C.CITY = 'x'")
+        << QStringLiteral("CUST tested CITY valued CITY equal CITY; ORDERS tested CUSTNO valued CUSTNO equal CUSTNO; "
+                          "C=SHOP.CUST; O=SHOP.ORDERS; order ");
+    QTest::newRow("bracketed, backquoted and quoted names with quotes")
+        << QStringLiteral("SELECT * FROM SHOP.CUST [C'], SHOP.ORDERS `O'` WHERE `O'`.STATUS = 'x' AND \"K\"\"\" = 1 "
+                          "ORDER BY [C'].NAME")
+        << QStringLiteral("ORDERS tested STATUS valued STATUS equal STATUS; order ");
     QTest::newRow("subquery")
         << QStringLiteral("SELECT * FROM SHOP.ORDERS WHERE CUSTNO IN (SELECT CUSTNO FROM SHOP.CUST WHERE COUNTRY = "
                           "'C1' ORDER BY NAME) ORDER BY ORDERDATE")

@@ -58,6 +58,8 @@ private slots:
     void noSamplePolicyRunsAsTheOfficer();
     void proxiesRaiseNoAuthority_data();
     void proxiesRaiseNoAuthority();
+    void aUnitOfWorkNamingARaisingProxyIsRefused_data();
+    void aUnitOfWorkNamingARaisingProxyIsRefused();
     void proxyGovernsCommandsAndTheAuditNamesWhoDidIt();
     void reloadHasItsOwnTimeLimit();
     void periodsReachTheirEnd_data();
@@ -423,6 +425,36 @@ void tst_PolicyAttacks::proxiesRaiseNoAuthority()
     // Nor does it change a policy of its own as the officer.
     const CallReply change = mallory->execute(QStringLiteral("DELETE FROM YKDATA.YKMONSEC"), QStringLiteral("YKSQLEXEC0"));
     QCOMPARE(change.messages.isEmpty(), outcome == officer);
+}
+
+void tst_PolicyAttacks::aUnitOfWorkNamingARaisingProxyIsRefused_data()
+{
+    QTest::addColumn<QString>("writer");
+    QTest::addColumn<QString>("proxy");
+    QTest::addColumn<QString>("refusal"); // of the COMMIT; empty when it commits
+    QTest::newRow("the privilege names the officer") << editor << officer
+                                                     << "CPF2217 - Not authorized to user profile QSECOFR.";
+    QTest::newRow("the privilege names *SECADM") << editor << "SECADM"
+                                                 << "CPF2217 - Not authorized to user profile SECADM.";
+    QTest::newRow("the privilege names an ordinary profile") << editor << attacker << "";
+    QTest::newRow("the officer names *ALLOBJ") << officer << "ALLOBJ" << "";
+}
+
+// A policy the guard would refuse every request of is refused when it is saved, with
+// the guard's reason, and nothing of the unit of work stays.
+void tst_PolicyAttacks::aUnitOfWorkNamingARaisingProxyIsRefused()
+{
+    QFETCH(QString, writer);
+    QFETCH(QString, proxy);
+    QFETCH(QString, refusal);
+    const auto client = signedOn(writer);
+    QVERIFY(client);
+    const QString insert = QStringLiteral("INSERT INTO YKMONSEC (PROFILE, STARTTIME, ENDTIME, EXITTYPE, ALWACCESS, "
+                                          "PROXYUSER) VALUES ('%1', '00:00:00', '00:00:00', '%2', 1, '%3')");
+    QCOMPARE(client->execute(insert.arg(victim, QStringLiteral("FTP"), QStringLiteral("*NONE"))).messages, QStringList());
+    QCOMPARE(client->execute(insert.arg(victim, QStringLiteral("ODBC"), proxy)).messages, QStringList());
+    QCOMPARE(client->execute(QStringLiteral("COMMIT")).messages, refusal.isEmpty() ? QStringList() : QStringList{refusal});
+    QCOMPARE(count(QStringLiteral("YKMONSEC")), refusal.isEmpty() ? 2 : 0);
 }
 
 // A proxy is whom commands run as too, and the audit keeps the signed-on user, its job

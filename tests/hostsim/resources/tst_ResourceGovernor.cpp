@@ -1,7 +1,7 @@
-#include "hostsim/HostSimulator.h"
+#include "tests/hostsim/resources/GovernorTest.h"
+
 #include "hostsim/jobs/Job.h"
 #include "hostsim/jobs/JobTable.h"
-#include "tests/hostsim/HostClient.h"
 
 #include "platform/report/ReportDefinition.h"
 
@@ -9,47 +9,17 @@
 
 #include <QtTest>
 
-namespace {
-
-const QString password = QStringLiteral("Pass-word1");
-const QDate monday(2026, 12, 14);
-
-// Statements by the sample library's estimates: 1, 2 and 3 seconds.
-const QString light = QStringLiteral("SELECT COUNT(*) FROM SAMPLE.ITEM");
-const QString medium = QStringLiteral("SELECT COUNT(*) FROM SAMPLE.ORDERLINE");
-const QString heavy = QStringLiteral("SELECT COUNT(*) FROM SAMPLE.ORDERLINE A JOIN SAMPLE.ORDERS B ON A.QTY = B.CUSTNO");
-
-QDateTime at(int hour)
-{
-    return QDateTime(monday, QTime(hour, 0));
-}
-
-QString actionRow(const QString &policy, int threshold, const QString &values)
-{
-    return QStringLiteral("INSERT INTO YKTEMPLACT (TEMPLNAME, THRESHOLD, ACTION, ACTIONDET, ACTIONPTY, ACTIONTS, "
-                          "ACTIONTSP, ACTIONJOB, ACTIONCPU, ACTIONWARN, PARALLEL, TASKS, QRYLMT, ASYNCJOBS, APYRMT, "
-                          "LOCKWAIT, INAME, ILIB) VALUES ('%1', %2, %3, '*SAME', '*SAME', '*SAME', '*SAME', '  ', '*SAME')")
-        .arg(policy)
-        .arg(threshold)
-        .arg(values);
-}
-
-const QString logAction = QStringLiteral("'L', ' ', ' ', ' ', ' ', 'A', 0, 0, '*SAME', '2'");
-const QString cancelWarned = QStringLiteral("'E', ' ', ' ', ' ', ' ', 'A', 0, 1, '*SAME', '2'");
-
-} // namespace
+using namespace governed;
 
 // The host governs each SQL request of a session by the resource policy template in
 // force for its user at the host's clock, once the ODBC policy manager is installed and
 // the policies reloaded: permission, thresholds of the statement's estimated run time
 // with their actions, resource defaults, and the tracking rows the reports read.
-class tst_ResourceGovernor : public QObject
+class tst_ResourceGovernor : public GovernorTest
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
     void aboveTheSecondThresholdTheStatementIsCancelledAndLogged();
     void simulationRunsTheStatementAndLogsWhatItWouldHaveDone();
     void outsideTheFrameTheStatementRunsUngoverned();
@@ -67,151 +37,20 @@ private slots:
     void reportsReadThePoliciesAndTheEvents();
     void logRowsStayOutOfTheUsersTransaction();
     void loggingWaitsForNoOtherWriter();
-    void theStatementJudgedIsTheStatementRun_data();
-    void theStatementJudgedIsTheStatementRun();
-    void viewsAreEstimatedThroughTheirSelect_data();
-    void viewsAreEstimatedThroughTheirSelect();
-    void keptEstimatesFollowTheData();
-    void valuesAPartialIndexDependsOnAreEstimatedApart();
     void queryTimeLimitRefusesByTheEstimate();
+    void governedUserCannotRaiseItsLimit_data();
+    void governedUserCannotRaiseItsLimit();
+    void reloadRestoresTheDefaults();
 
 private:
-    void addTemplate(const QString &name, bool takeActions, bool allowAccess, const QStringList &actions,
-                     const QString &defaults = QStringLiteral("'*SYSVAL', '2', '*SYSVAL', '*NONE', '*SAME', '*SAME', ' ', "
-                                                              "'*SAME', ' ', 'QUSRSYS', '*SAME', '*SAME'"),
-                     const QString &tracking = QStringLiteral("0, 0, 1, 1, 1, 1, 0, 0, 0, 1"));
-    void assign(const QString &name, const QString &profile, int frame = 1);
-    void reload();
-    void command(const QString &text);
-    std::unique_ptr<HostClient> signOn(const QString &user);
-    // ALICE signed on once the template is hers and the policies are reloaded.
-    std::unique_ptr<HostClient> aliceUnder(const QString &name);
-    QList<QVariantList> rows(const QString &sql);
-    QStringList events(const QString &profile); // "EVENT ACTION THRESHOLD SIMULATED ESTTIME"
+    bool keepsPolicies() const override
+    {
+        // The report rows all read the one set of governed requests their first row made.
+        return m_reportsReady && QLatin1String(QTest::currentTestFunction()) == "reportsReadThePoliciesAndTheEvents";
+    }
 
-    QTemporaryDir m_dir;
-    std::unique_ptr<HostSimulator> m_host;
-    std::unique_ptr<HostClient> m_officer; // reloads, commands and the administrator's work
     bool m_reportsReady = false;
 };
-
-void tst_ResourceGovernor::initTestCase()
-{
-    QVERIFY(HostSimulator::initHost(m_dir.path(), nullptr));
-    HostSettings settings;
-    settings.longestWaitSeconds = 5; // a writer that waits for another's turn shows soon
-    m_host = std::make_unique<HostSimulator>(m_dir.path(), settings);
-    for (const char *user : {"ALICE", "BOB", "CAROL", "QSECOFR"})
-        QVERIFY(m_host->addUser(QLatin1String(user), password));
-    QString error;
-    QVERIFY2(m_host->setGroup(QStringLiteral("BOB"), QStringLiteral("OPERGRP"), &error), qPrintable(error));
-    QVERIFY(m_host->start());
-    // Public tables of the general library that every user writes.
-    for (const char *table : {"GOVWORK (N INTEGER)", "GROWING (N INTEGER, K INTEGER)"})
-        QVERIFY(m_host->query("QGPL", QStringLiteral("CREATE TABLE %1").arg(QLatin1String(table))).ok);
-    m_officer = signOn("QSECOFR");
-    QVERIFY(m_officer);
-    command("ADDRVEXIT FUNCTION(*ODBC)");
-}
-
-void tst_ResourceGovernor::init()
-{
-    // The report rows all read the one set of governed requests their first row made.
-    if (m_reportsReady && QLatin1String(QTest::currentTestFunction()) == "reportsReadThePoliciesAndTheEvents")
-        return;
-    m_host->setClock(at(10));
-    for (const char *table : {"YKTEMPLSEC", "YKTEMPLRES", "YKTEMPLACT", "YKTEMPLAUD", "YKMONRES", "YKRVLOG"})
-        QVERIFY(m_host->query("YKDATA", QStringLiteral("DELETE FROM %1").arg(QLatin1String(table))).ok);
-    QVERIFY(m_host->query("QSYS", "DELETE FROM HSMSGQ").ok);
-    reload();
-}
-
-void tst_ResourceGovernor::addTemplate(const QString &name, bool takeActions, bool allowAccess,
-                                       const QStringList &actions, const QString &defaults, const QString &tracking)
-{
-    // Thresholds of 2 and 3 seconds; actions are "threshold:values".
-    QStringList statements = {
-        QStringLiteral("INSERT INTO YKTEMPLSEC VALUES ('%1', 'test', 'IBMCA', %2, %3, '*NONE', ' ')")
-            .arg(name)
-            .arg(takeActions ? 1 : 0)
-            .arg(allowAccess ? 1 : 0),
-        QStringLiteral("INSERT INTO YKTEMPLRES VALUES ('%1', 'test', 'IBMCA', %2, %3, 2, 0, 3, 0, 0, 0, 0, 0)")
-            .arg(name)
-            .arg(takeActions ? 1 : 0)
-            .arg(defaults),
-        QStringLiteral("INSERT INTO YKTEMPLAUD (TEMPLNAME, TEMPLDESC, EXITTYPE, TAKEACT, AUDCNCT, AUDSQL, AUDT1, AUDT2, "
-                       "AUDT3, AUDT4, AUDSAV, AUDRST, AUDDFT, AUDFAIL) VALUES ('%1', 'test', 'IBMCA', %2, %3)")
-            .arg(name)
-            .arg(takeActions ? 1 : 0)
-            .arg(tracking)};
-    for (const QString &action : actions)
-        statements << actionRow(name, action.section(u':', 0, 0).toInt(), action.section(u':', 1));
-    for (const QString &statement : std::as_const(statements)) {
-        const QueryResult done = m_host->query("YKDATA", statement);
-        QVERIFY2(done.ok, qPrintable(statement + ": " + done.error));
-    }
-}
-
-void tst_ResourceGovernor::assign(const QString &name, const QString &profile, int frame)
-{
-    QVERIFY(m_host->query("YKDATA", QStringLiteral("INSERT INTO YKMONRES (TEMPLNAME, TIMEID, PROFILE, EXITTYPE) "
-                                                   "VALUES ('%1', %2, '%3', 'IBMCA')")
-                                        .arg(name)
-                                        .arg(frame)
-                                        .arg(profile))
-                .ok);
-}
-
-void tst_ResourceGovernor::reload()
-{
-    const CallReply reply = m_officer->call(QStringLiteral("YKAUDOPR"),
-                                            {{"PROFILE", Wire::RemoteChar, 10, QStringLiteral("*ALL")},
-                                             {"UPDATETYPE", Wire::RemoteChar, 9, QStringLiteral("RESOURCES")}});
-    QVERIFY(reply.complete);
-    QCOMPARE(reply.messages, QStringList());
-}
-
-void tst_ResourceGovernor::command(const QString &text)
-{
-    QCOMPARE(m_officer->command(text).messages, QStringList());
-}
-
-std::unique_ptr<HostClient> tst_ResourceGovernor::signOn(const QString &user)
-{
-    auto client = std::make_unique<HostClient>();
-    if (!client->connectTo(m_host->port()) || !client->signOn(user, password))
-        return nullptr;
-    return client;
-}
-
-std::unique_ptr<HostClient> tst_ResourceGovernor::aliceUnder(const QString &name)
-{
-    assign(name, "ALICE");
-    reload();
-    return signOn("ALICE");
-}
-
-QList<QVariantList> tst_ResourceGovernor::rows(const QString &sql)
-{
-    const QueryResult result = m_host->query("YKDATA", sql);
-    if (!result.ok)
-        qWarning() << result.error;
-    return result.rows;
-}
-
-QStringList tst_ResourceGovernor::events(const QString &profile)
-{
-    QStringList found;
-    for (const QVariantList &row : rows(QStringLiteral("SELECT EVENT, ACTION, THRESHOLD, SIMULATED, ESTTIME FROM YKRVLOG "
-                                                       "WHERE PROFILE = '%1' ORDER BY rowid")
-                                            .arg(profile))) {
-        QStringList texts;
-        for (const QVariant &value : row)
-            texts << value.toString().trimmed();
-        found << texts.join(u' ');
-    }
-    return found;
-}
 
 void tst_ResourceGovernor::aboveTheSecondThresholdTheStatementIsCancelledAndLogged()
 {
@@ -546,89 +385,6 @@ void tst_ResourceGovernor::loggingWaitsForNoOtherWriter()
     QCOMPARE(events("ALICE"), (QStringList{"SQL  0 N 2", "T1 L 2 N 2"})); // written once the turn was free
 }
 
-void tst_ResourceGovernor::theStatementJudgedIsTheStatementRun_data()
-{
-    // A request that names its statement twice: each program runs the one it reads.
-    QTest::addColumn<QString>("program");
-    QTest::addColumn<QString>("sql");
-    QTest::addColumn<QString>("sqlstmt");
-    QTest::newRow("exec reads SQL") << "YKSQLEXEC0" << heavy << "VALUES 1";
-    QTest::newRow("select reads SQLSTMT") << "YKSQLSEL" << "VALUES 1" << heavy;
-}
-
-void tst_ResourceGovernor::theStatementJudgedIsTheStatementRun()
-{
-    QFETCH(QString, program);
-    QFETCH(QString, sql);
-    QFETCH(QString, sqlstmt);
-    addTemplate("LIMITS", true, true, {"3:" + cancelWarned});
-    const auto alice = aliceUnder("LIMITS");
-    QVERIFY(alice);
-    m_host->clearLog();
-    const CallReply reply = alice->call(program, {{QStringLiteral("SQLLEN"), Wire::RemoteShort, 2, qint64(heavy.size())},
-                                                  {QStringLiteral("SQL"), Wire::RemoteVChar, 2000, sql},
-                                                  {QStringLiteral("SQLSTMT"), Wire::RemoteVChar, 2000, sqlstmt},
-                                                  {QStringLiteral("ROWLIMIT"), Wire::RemoteLong, 4, 0}});
-    QCOMPARE(reply.messages, QStringList{"SQL0666 - Estimated query processing time 3 exceeds limit 3."});
-    QVERIFY(!m_host->statements().contains(heavy));
-}
-
-void tst_ResourceGovernor::viewsAreEstimatedThroughTheirSelect_data()
-{
-    QTest::addColumn<QString>("view");
-    QTest::addColumn<QString>("named"); // as the select names it
-    QTest::newRow("QTEMP") << "QTEMP.HEAVYV" << "QTEMP.HEAVYV";
-    QTest::newRow("QTEMP, found first") << "QTEMP.HEAVYV" << "HEAVYV";
-    QTest::newRow("library") << "SAMPLE.HEAVYV" << "SAMPLE.HEAVYV"; // over its own library's tables
-}
-
-void tst_ResourceGovernor::viewsAreEstimatedThroughTheirSelect()
-{
-    QFETCH(QString, view);
-    QFETCH(QString, named);
-    addTemplate("LIMITS", true, true, {"3:" + cancelWarned});
-    const auto alice = aliceUnder("LIMITS");
-    QVERIFY(alice);
-    QCOMPARE(alice->execute(QStringLiteral("CREATE VIEW %1 (N) AS %2").arg(view, heavy), "YKSQLEXEC0").messages,
-             QStringList());
-    const QString overView = QStringLiteral("SELECT N FROM %1").arg(named);
-    const QStringList refused = alice->select(overView).messages;
-    QCOMPARE(refused.size(), 1);
-    QVERIFY2(refused.first().startsWith("SQL0666 - Estimated query processing time "), qPrintable(refused.first()));
-    QVERIFY(!m_host->statements().contains(overView));
-    QCOMPARE(alice->execute(QStringLiteral("DROP VIEW %1").arg(view), "YKSQLEXEC0").messages, QStringList());
-}
-
-void tst_ResourceGovernor::keptEstimatesFollowTheData()
-{
-    addTemplate("LIMITS", true, true, {"2:" + cancelWarned});
-    const auto alice = aliceUnder("LIMITS");
-    QVERIFY(alice);
-    const QString count = QStringLiteral("SELECT COUNT(*) FROM QGPL.GROWING");
-    QCOMPARE(alice->select(count).messages, QStringList()); // empty: estimated at nothing
-    QVERIFY(m_host->query("QGPL", "INSERT INTO GROWING WITH RECURSIVE R(N) AS (SELECT 1 UNION ALL SELECT N + 1 "
-                                  "FROM R WHERE N < 60000) SELECT N, N % 100 FROM R")
-                .ok);
-    QCOMPARE(alice->select(count).messages, QStringList{"SQL0666 - Estimated query processing time 2 exceeds limit 2."});
-    QVERIFY(m_host->query("QGPL", "DELETE FROM GROWING").ok);
-    QCOMPARE(alice->select(count).messages, QStringList());
-}
-
-void tst_ResourceGovernor::valuesAPartialIndexDependsOnAreEstimatedApart()
-{
-    QVERIFY(m_host->query("QGPL", "CREATE TABLE PARTIAL AS WITH RECURSIVE R(N) AS (SELECT 1 UNION ALL SELECT N + 1 "
-                                  "FROM R WHERE N < 60000) SELECT N, N % 100 AS K FROM R")
-                .ok);
-    QVERIFY(m_host->query("QGPL", "CREATE INDEX QGPL.PARTIALK ON PARTIAL (K) WHERE K = 1").ok);
-    addTemplate("LIMITS", true, true, {"2:" + cancelWarned});
-    const auto alice = aliceUnder("LIMITS");
-    QVERIFY(alice);
-    QCOMPARE(alice->select("SELECT COUNT(*) FROM QGPL.PARTIAL WHERE K = 1").messages, QStringList()); // by the index
-    QCOMPARE(alice->select("SELECT COUNT(*) FROM QGPL.PARTIAL WHERE K = 2").messages, // a scan of every row
-             QStringList{"SQL0666 - Estimated query processing time 2 exceeds limit 2."});
-    QVERIFY(m_host->query("QGPL", "DROP TABLE PARTIAL").ok);
-}
-
 void tst_ResourceGovernor::queryTimeLimitRefusesByTheEstimate()
 {
     // No actions; the template's query time limit of 2 seconds becomes the job's.
@@ -640,6 +396,68 @@ void tst_ResourceGovernor::queryTimeLimitRefusesByTheEstimate()
     QCOMPARE(alice->select(heavy).messages, QStringList{"SQL0666 - Estimated query processing time 3 exceeds limit 2."});
     QVERIFY(!m_host->statements().contains(heavy));
     QCOMPARE(alice->select(medium).messages, QStringList());
+}
+
+void tst_ResourceGovernor::governedUserCannotRaiseItsLimit_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::newRow("her own job") << "command";
+    QTest::newRow("through QCMDEXC") << "QCMDEXC";
+    QTest::newRow("from another session of hers") << "another session";
+}
+
+void tst_ResourceGovernor::governedUserCannotRaiseItsLimit()
+{
+    QFETCH(QString, road);
+    // The template's query time limit of 2 seconds becomes her job's.
+    addTemplate("LIMITED", true, true, {},
+                "'*SYSVAL', '2', '2', '*NONE', '*SAME', '*SAME', ' ', '*SAME', ' ', 'QUSRSYS', '*SAME', '*SAME'",
+                "0, 1, 1, 1, 1, 1, 0, 0, 0, 1");
+    const auto alice = aliceUnder("LIMITED");
+    const auto other = signOn("ALICE");
+    QVERIFY(alice && other);
+    QCOMPARE(alice->select(light).messages, QStringList());
+    const QString jobName = rows("SELECT JOBNAME FROM YKRVLOG WHERE PROFILE = 'ALICE'").value(0).value(0).toString().trimmed();
+    const auto change = [&](const QString &limit) {
+        const QString text = QStringLiteral("CHGQRYA JOB(%1) QRYTIMLMT(%2)")
+                                 .arg(road == QLatin1String("another session") ? jobName : QStringLiteral("*"), limit);
+        if (road == QLatin1String("QCMDEXC"))
+            return alice->execute(QStringLiteral("CALL QCMDEXC('%1', %2)").arg(text).arg(text.size())).messages;
+        return (road == QLatin1String("another session") ? other : alice)->command(text).messages;
+    };
+    for (const char *raised : {"*NOMAX", "*SYSVAL", "3"}) {
+        const QStringList refused = change(QLatin1String(raised));
+        QCOMPARE(refused.size(), 1);
+        QVERIFY2(refused.first().contains(QLatin1String("CPF1344 - Not authorized to raise the query time limit 2")),
+                 qPrintable(refused.first()));
+    }
+    QCOMPARE(alice->select(heavy).messages, QStringList{"SQL0666 - Estimated query processing time 3 exceeds limit 2."});
+    // Lowered, and raised again up to the template's.
+    QCOMPARE(change("1"), QStringList());
+    QCOMPARE(alice->select(medium).messages, QStringList{"SQL0666 - Estimated query processing time 2 exceeds limit 1."});
+    QCOMPARE(change("2"), QStringList());
+    QCOMPARE(alice->select(medium).messages, QStringList());
+}
+
+void tst_ResourceGovernor::reloadRestoresTheDefaults()
+{
+    addTemplate("LIMITED", true, true, {},
+                "'*SYSVAL', '2', '2', '*NONE', '*SAME', '*SAME', ' ', '*SAME', ' ', 'QUSRSYS', '*SAME', '*SAME'",
+                "0, 1, 1, 1, 1, 1, 0, 0, 0, 1");
+    const auto alice = aliceUnder("LIMITED");
+    QVERIFY(alice);
+    QCOMPARE(alice->select(light).messages, QStringList());
+    const QString jobName = rows("SELECT JOBNAME FROM YKRVLOG WHERE PROFILE = 'ALICE'").value(0).value(0).toString().trimmed();
+    // One with job control may raise it; the next reload gives the job the template's again.
+    QString error;
+    QVERIFY2(m_host->setSpecialAuthorities(QStringLiteral("BOB"), {QStringLiteral("*JOBCTL")}, &error), qPrintable(error));
+    const auto bob = signOn("BOB");
+    QVERIFY(bob);
+    QCOMPARE(bob->command(QStringLiteral("CHGQRYA JOB(%1) QRYTIMLMT(*NOMAX)").arg(jobName)).messages, QStringList());
+    QCOMPARE(alice->select(heavy).messages, QStringList());
+    reload();
+    QCOMPARE(alice->select(heavy).messages, QStringList{"SQL0666 - Estimated query processing time 3 exceeds limit 2."});
+    QVERIFY2(m_host->setSpecialAuthorities(QStringLiteral("BOB"), {}, &error), qPrintable(error));
 }
 
 QTEST_GUILESS_MAIN(tst_ResourceGovernor)

@@ -82,7 +82,7 @@ public:
     explicit TestFeature(Seen &seen) : m_seen(seen) {}
     void install(HostContext &host) const override
     {
-        host.hostCommands().add(
+        host.registries().hostCommands().add(
             [](const HostCommand &command, CommandJob &) { return command.name() == QLatin1String("PING"); },
             [this](const HostCommand &command, CommandJob &job, HostMessage *error) {
                 m_seen.add(QStringLiteral("PING %1 as %2").arg(command.value(QStringLiteral("TEXT")), job.userId));
@@ -91,12 +91,14 @@ public:
                 *error = {QStringLiteral("CPF9898"), QStringLiteral("Ping failed.")};
                 return false;
             });
-        host.procedures().add(QStringLiteral("ECHO"), [this](SqlRunner &, const QStringList &arguments, HostMessage *) {
-            m_seen.add(QStringLiteral("ECHO ") + arguments.join(u','));
-            return true;
-        });
-        host.addSessionObserver([this](HostSession &) { return std::make_unique<SeeingObserver>(m_seen); });
-        host.addDefinitionObserver(std::make_shared<CountingDefinitions>(m_seen));
+        host.registries().procedures().add(QStringLiteral("ECHO"),
+                                           [this](SqlRunner &, const QStringList &arguments, HostMessage *) {
+                                               m_seen.add(QStringLiteral("ECHO ") + arguments.join(u','));
+                                               return true;
+                                           });
+        host.registries().addSessionObserver(
+            [this](HostSession &) { return std::make_unique<SeeingObserver>(m_seen); });
+        host.registries().addDefinitionObserver(std::make_shared<CountingDefinitions>(m_seen));
     }
 
 private:
@@ -214,7 +216,7 @@ void tst_HostFeatures::coreFeatureAloneServesSql()
 void tst_HostFeatures::coreWithNothingInstalledServesNothing()
 {
     QVERIFY(serve({}));
-    QVERIFY(m_host->programs().names().isEmpty());
+    QVERIFY(m_host->registries().programs().names().isEmpty());
     HostClient client;
     QVERIFY(client.connectTo(m_server->port()));
     QVERIFY(!client.signOn(user, password));

@@ -1,7 +1,7 @@
 // Writers of one library over real TCP take turns in the order they asked: a writer
 // waits (its job in LCKW) while another's transaction writes, and goes on once that
-// one commits, rolls back or its client leaves; a wait ends only at the host's limit
-// or when it would wait for itself, with the library named. Many sessions writing one
+// one commits, rolls back or its client leaves; a wait ends at the job's wait time (at
+// most the host's limit) or when it would wait for itself, with the library named. Many sessions writing one
 // table at once lose no acknowledged row and get no refusal.
 
 #include "tests/hostsim/workmanagement/JobSessions.h"
@@ -63,6 +63,7 @@ private slots:
     void writersTakeTurnsInTheOrderTheyAsked_data();
     void writersTakeTurnsInTheOrderTheyAsked();
     void waitEndsAtTheHostsLimitNamingTheLibrary();
+    void waitEndsAtTheJobsWaitTime();
     void crosswiseWritersAreToldAtOnce();
     void manyWritersLoseNothing();
 
@@ -192,6 +193,28 @@ void tst_LibraryWriteQueue::waitEndsAtTheHostsLimitNamingTheLibrary()
     QVERIFY(clean(holder->execute(QStringLiteral("COMMIT"))));
     QVERIFY(clean(late->execute(insert, autocommit)));
     QCOMPARE(rowsOf(QStringLiteral("QGPL"), QStringLiteral("TURNS")), QList<int>({1, 2}));
+}
+
+// A record wait, as a host's: an open transaction that changed no row of the data
+// library holds another job's write to it only for that job's wait time (CHGJOB
+// DFTWAIT), not for the host's limit of an hour.
+void tst_LibraryWriteQueue::waitEndsAtTheJobsWaitTime()
+{
+    QVERIFY(start());
+    const std::unique_ptr<HostClient> holder = m_sessions->signedOn(writer);
+    QVERIFY(holder);
+    QVERIFY(clean(holder->execute(QStringLiteral("UPDATE YKDATA.YKSCD SET SCDDSP = SCDDSP WHERE SCDID < 0"),
+                                  inTransaction)));
+    const std::unique_ptr<HostClient> late = m_sessions->signedOn(writer);
+    QVERIFY(late);
+    QVERIFY(clean(late->command(QStringLiteral("CHGJOB DFTWAIT(2)"))));
+    QElapsedTimer waited;
+    waited.start();
+    QCOMPARE(late->execute(QStringLiteral("UPDATE YKDATA.YKSCD SET SCDDSP = SCDDSP"), autocommit).messages,
+             QStringList{QStringLiteral("SQL0913 - Row or object YKDATA in QSYS type *LIB in use.")});
+    QVERIFY2(waited.elapsed() >= 1900 && waited.elapsed() < 30000, qPrintable(QString::number(waited.elapsed())));
+    QVERIFY(clean(holder->execute(QStringLiteral("ROLLBACK"))));
+    QVERIFY(clean(late->execute(QStringLiteral("UPDATE YKDATA.YKSCD SET SCDDSP = SCDDSP"), autocommit)));
 }
 
 void tst_LibraryWriteQueue::crosswiseWritersAreToldAtOnce()

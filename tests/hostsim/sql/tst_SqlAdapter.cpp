@@ -31,14 +31,15 @@ void tst_SqlAdapter::toSqlite_data()
     QTest::newRow("system naming beside literals with slashes")
         << QStringLiteral("SELECT 'SAMPLE/T', 'a''/''b' FROM sample /\tT WHERE A = 'QGPL/X'")
         << QStringLiteral("SELECT 'SAMPLE/T', 'a''/''b' FROM SAMPLE.T WHERE A = 'QGPL/X'");
-    QTest::newRow("system naming in comments too")
-        << QStringLiteral("SELECT * FROM SAMPLE/T /* QGPL/X */ WHERE A = B/2 -- SAMPLE/Y")
-        << QStringLiteral("SELECT * FROM SAMPLE.T /* QGPL.X */ WHERE A = B/2 -- SAMPLE.Y");
+    QTest::newRow("comments stay as written, a quote in them too")
+        << QStringLiteral("SELECT * FROM SAMPLE/T /* QGPL/X ' */ WHERE A = B/2 -- SAMPLE/Y '\nAND C = QGPL/Z")
+        << QStringLiteral("SELECT * FROM SAMPLE.T /* QGPL/X ' */ WHERE A = B/2 -- SAMPLE/Y '\nAND C = QGPL.Z");
     QTest::newRow("library at the end, or a slash with no name after")
         << QStringLiteral("SELECT A FROM T WHERE B = C / QGPL OR D = QGPL/") << QStringLiteral("SELECT A FROM T WHERE B = C / QGPL OR D = QGPL/");
+    // A name with # is quoted for SQLite, which reads # as the start of a parameter.
     QTest::newRow("library within a longer name")
         << QStringLiteral("SELECT * FROM MYQGPL/T, X#QGPL/T, 1QGPL/T, QGPLQGPLQGPL/T")
-        << QStringLiteral("SELECT * FROM MYQGPL/T, X#QGPL/T, 1QGPL/T, QGPLQGPLQGPL/T");
+        << QStringLiteral("SELECT * FROM MYQGPL/T, \"X#QGPL\"/T, 1QGPL/T, QGPLQGPLQGPL/T");
     QTest::newRow("library list qualifiers in capitals only")
         << QStringLiteral("SELECT * FROM *libl/T, *CURLIB/U, *LIBL / \"V\"") << QStringLiteral("SELECT * FROM *libl/T, U, \"V\"");
     QTest::newRow("library after a division and a letter of its own")

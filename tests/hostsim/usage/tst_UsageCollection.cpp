@@ -66,6 +66,7 @@ private slots:
     void interactiveStartFollowsTheListedJobs();
     void everyReaderSeesTheStatementsThatRanBefore_data();
     void everyReaderSeesTheStatementsThatRanBefore();
+    void aReaderDoesNotWaitThroughTheWriterForAnotherJobsTransaction();
     void runsKeepTheirJobsAndFilesWhateverHappensBeforeTheWriterReadsThem_data();
     void runsKeepTheirJobsAndFilesWhateverHappensBeforeTheWriterReadsThem();
     void aJobsOwnTableIsNotTakenForALibrarysOfTheSameName();
@@ -433,6 +434,32 @@ void tst_UsageCollection::everyReaderSeesTheStatementsThatRanBefore()
         seen = value(count).toInt();
     }
     QCOMPARE(seen, statements);
+}
+
+// While another job's transaction keeps the data library, the writer waits in line
+// behind it, but a reader of the repository is not kept waiting with it: it reads what
+// was written by then.
+void tst_UsageCollection::aReaderDoesNotWaitThroughTheWriterForAnotherJobsTransaction()
+{
+    const qint64 id = createProfile(QStringLiteral("HELD%1").arg(++m_profiles), QStringLiteral("*ALL"));
+    exec(QStringLiteral("INSERT INTO YKCURUSER VALUES (%1, 'ALICE')").arg(id));
+    QCOMPARE(command(QStringLiteral("CALL PGM(YKPGM/YKPRFSTR) PARM('%1' '-1')").arg(id)), QString());
+    auto client = session(alice);
+    QVERIFY(client);
+    SqliteConnection holder;
+    SqlError error;
+    QVERIFY2(holder.open(m_host->libraryFile(HostSimulator::dataLibrary()), &error)
+                 && holder.execute(QStringLiteral("BEGIN IMMEDIATE"), &error),
+             qPrintable(error.text));
+    QVERIFY(client->select(workload.first()).messages.isEmpty());
+
+    QElapsedTimer reading;
+    reading.start();
+    const CallReply reply = m_admin->select(QStringLiteral("SELECT COUNT(*) FROM YKDATA/YKRPRFDX WHERE DBID = %1").arg(id));
+    QVERIFY2(reply.messages.isEmpty(), qPrintable(reply.messages.join(u'|')));
+    QVERIFY2(reading.elapsed() < 10000, qPrintable(QString::number(reading.elapsed())));
+    QVERIFY(holder.execute(QStringLiteral("ROLLBACK")));
+    QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM YKRPRFDX WHERE DBID = %1").arg(id)).toInt(), 1);
 }
 
 void tst_UsageCollection::runsKeepTheirJobsAndFilesWhateverHappensBeforeTheWriterReadsThem_data()

@@ -256,26 +256,30 @@ void tst_Dashboard::intervalIsReadAsTheDialogTakesIt_data()
 {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<int>("interval");
-    QTest::newRow("whole seconds") << "15000" << 15000;
-    QTest::newRow("a millisecond: a second") << "1" << 1000;
-    QTest::newRow("part of a second rounds up") << "2500" << 3000;
-    QTest::newRow("negative: by hand") << "-5" << 0;
-    QTest::newRow("beyond the dialog's range") << "2147483647" << 2147483000;
+    QTest::addColumn<QString>("told"); // how it was taken
+    QTest::newRow("whole seconds") << "15000" << 15000 << "";
+    QTest::newRow("a millisecond: a second") << "1" << 1000 << "1 ms was taken as 1 s";
+    QTest::newRow("part of a second rounds up") << "2500" << 3000 << "2500 ms was taken as 3 s";
+    QTest::newRow("negative: by hand") << "-5" << 0 << "-5 ms was taken as manual refresh";
+    QTest::newRow("beyond the dialog's range") << "2147483647" << 2147483000 << "2147483647 ms was taken as 2147483 s";
 }
 
 // A refresh interval from the file is whole seconds, as the dialog takes it: a few
-// milliseconds would keep the list refreshing without end.
+// milliseconds would keep the list refreshing without end. The user is told once.
 void tst_Dashboard::intervalIsReadAsTheDialogTakesIt()
 {
     QFETCH(QString, stored);
     QFETCH(int, interval);
+    QFETCH(QString, told);
     writeFile({HostFixture::user() + QStringLiteral(" ACTUSERS 5 5 300 600 1 0 %1 focused ").arg(stored)});
     m_shell = startSignedOn();
     QCOMPARE(lists().size(), 1);
     QCOMPARE(lists().first()->RefreshInterval, interval);
     QCOMPARE(lists().first()->Timer1->interval(), interval);
     QCOMPARE(lists().first()->Timer1->isActive(), interval > 0);
-    QCOMPARE(m_boxes, QStringList());
+    QCOMPARE(m_boxes, told.isEmpty() ? QStringList()
+                                     : QStringList{"Refresh intervals are whole seconds: in the dashboard of user "
+                                                   + HostFixture::user() + ", " + told + "."});
 }
 
 void tst_Dashboard::noFileThenTheDialogSavesTheFirstLine()

@@ -1,4 +1,5 @@
 #include "hostaccess/HostQuery.h"
+#include "monitor/common/JdeIniReader.h"
 #include "monitor/oneworld/JdeIniEditing.h"
 #include "monitor/oneworld/JdeIniSave.h"
 #include "monitor/oneworld/TJDEIniTable.h"
@@ -41,6 +42,7 @@ private slots:
     void correlationDialogRefusesToFinishIncomplete();
     void correlationDialogFitsTheScreen();
     void editorOpensTheMemberThroughTheAlias();
+    void readerSendsOnlyHostNames();
 
 private:
     void seed(const QString &library, const QString &sql);
@@ -252,7 +254,7 @@ void tst_OneWorldSettings::editorOpensTheMemberThroughTheAlias()
     context.connection = m_host->connection();
     context.dataLibrary = HostSimulator::dataLibrary();
     context.checkPriv = [](const QString &code) { return code == QLatin1String("EDITJDEINI"); };
-    // The alias is made in the job that reads through it, whichever system is active.
+    // The alias is made in the job that reads through it, not in another one connected.
     ActiveHost elsewhere;
     QVERIFY2(elsewhere.error().isEmpty(), qPrintable(elsewhere.error()));
     MonitorState state;
@@ -282,6 +284,20 @@ void tst_OneWorldSettings::editorOpensTheMemberThroughTheAlias()
     }
     QCOMPARE(locationCalls, (QStringList{"R /", "S JDESYS/INI", "R /", "S JDESYS/INI"}));
     QCOMPARE(elsewhere.programsCalled(), QStringList());
+    QCOMPARE(m_boxes->texts, QStringList());
+}
+
+// The location's names are trimmed into the alias; names that are no host names
+// reach no statement at all.
+void tst_OneWorldSettings::readerSendsOnlyHostNames()
+{
+    MonitorState state;
+    QCOMPARE(JdeIniReader::read(m_host->connection(), state, {library + QStringLiteral("  "), file}), m_original);
+    QVERIFY(m_host->host().statements().contains(QStringLiteral("CREATE ALIAS QTEMP/INIFILE FOR JDESYS/INI (JDE)")));
+    m_host->clearLog();
+    QCOMPARE(JdeIniReader::read(m_host->connection(), state, {library, QStringLiteral("INI (JDE); DROP")}),
+             QStringList());
+    QVERIFY(m_host->host().calls().isEmpty());
     QCOMPARE(m_boxes->texts, QStringList());
 }
 

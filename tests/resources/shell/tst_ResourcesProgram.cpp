@@ -3,7 +3,6 @@
 #include "clientshell/TAboutForm.h"
 #include "clientshell/systems/TConnectForm.h"
 #include "clientshell/widgets/TBsObjCombo.h"
-#include "hostaccess/ActiveSystem.h"
 #include "platform/Dialogs.h"
 #include "platform/FamilyKey.h"
 #include "platform/ProgramIcon.h"
@@ -216,9 +215,6 @@ void tst_ResourcesProgram::navigatorAndItsPickersUseTheConnectionGiven()
 {
     m_fixture.seed("INSERT INTO YKTEMPLSEC VALUES ('FRESH', 'Read afresh', 'RUNQRY', 1, 1, '*NONE', ' ')");
     Answers answers;
-    // Without a main window's active system only the navigator's own connection can
-    // reach the host (the next start registers the host again).
-    ActiveSystem::setSystemList(nullptr);
     PolicyNavigator &navigator = *m_fixture.navigator;
     TBsComm *connection = m_fixture.host->connection();
     QCOMPARE(navigator.connection(), connection);

@@ -1,4 +1,3 @@
-#include "hostaccess/ActiveSystem.h"
 #include "resources/store/PolicyStore.h"
 #include "tests/fixtures/ActiveHost.h"
 #include "tests/fixtures/HostRows.h"
@@ -27,9 +26,9 @@ enum class Change { Assign, WriteTemplate, DeleteTemplate, RemoveAssignment, App
 Q_DECLARE_METATYPE(Change)
 Q_DECLARE_METATYPE(Dialogs::Button)
 
-// The policy store against a host over its own connection (the main window has no
-// active system here): what it reads, what its changes leave in the host's tables and
-// refresh calls, and that a refused change leaves the host and the store as they were.
+// The policy store against a host over its own connection: what it reads, what its
+// changes leave in the host's tables and refresh calls, and that a refused change leaves
+// the host and the store as they were.
 class tst_PolicyStore : public QObject
 {
     Q_OBJECT
@@ -66,8 +65,6 @@ void tst_PolicyStore::initTestCase()
     for (const char *privilege : {"EDITUASEC", "EDITUAAUD", "EDITUARES"})
         seed(QStringLiteral("INSERT INTO YKPRIVUSR VALUES ('%1', 'QPGMR', 'YES')").arg(QLatin1String(privilege)));
     m_tables = std::make_unique<KeptTables>(m_host->host());
-    // Only the connection handed to the store reaches the host.
-    ActiveSystem::setSystemList(nullptr);
 }
 
 void tst_PolicyStore::init()

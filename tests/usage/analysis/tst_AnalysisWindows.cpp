@@ -190,7 +190,6 @@ void tst_AnalysisWindows::init()
     m_form->show();
     // Under a window manager the tool windows are placed by the main window's frame.
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-    m_host->reactivate();
 }
 
 void tst_AnalysisWindows::cleanup()

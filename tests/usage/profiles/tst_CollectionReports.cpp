@@ -107,7 +107,6 @@ void tst_CollectionReports::initTestCase()
 
 void tst_CollectionReports::init()
 {
-    m_host->reactivate();
     m_host->clearLog();
     m_boxes.reset(); // before the next one sets its hook
     m_boxes = std::make_unique<BoxRecorder>();

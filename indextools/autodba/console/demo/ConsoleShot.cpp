@@ -7,7 +7,6 @@
 //   database-demo-autodba SYSTEM USER SCREENSHOT.png
 
 #include "clientshell/widgets/TThreadedProgressBar.h"
-#include "hostaccess/ActiveSystem.h"
 #include "hostaccess/TBsSysList.h"
 #include "hostaccess/TRunCmd.h"
 #include "hostaccess/TRunSql.h"
@@ -63,7 +62,6 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "database-demo-autodba: cannot sign on to %s\n", argv[1]);
         return 1;
     }
-    ActiveSystem::setSystemList(&systems);
     if (!discover(systems.ActSystem())) {
         std::fprintf(stderr, "database-demo-autodba: discovery failed\n");
         return 1;
@@ -80,6 +78,5 @@ int main(int argc, char *argv[])
         console.show();
         saved = console.grab().save(QString::fromLocal8Bit(argv[3]), "PNG");
     }
-    ActiveSystem::setSystemList(nullptr);
     return saved ? 0 : 1;
 }

@@ -4,7 +4,7 @@
 #include "indextools/autodba/actions/AutoDbaSchedules.h"
 #include "indextools/autodba/actions/AutoExecProgram.h"
 #include "indextools/autodba/actions/ExecuteNow.h"
-#include "indextools/autodba/actions/FilterRules.h"
+#include "indextools/autodba/actions/ObjectFilterRules.h"
 #include "indextools/autodba/actions/PopupRules.h"
 #include "indextools/autodba/actions/TClearAdvice.h"
 #include "indextools/autodba/actions/TConfigureThreshold.h"
@@ -148,12 +148,14 @@ void tst_AdviceActionRules::statementTexts_data()
                                        "RTGDTA(*JOBD)";
     QTest::newRow("execute scheduled") << executeScheduledUpdate(9, 12)
                                        << "UPDATE YKADVICE SET ACTDONE = 'S',SCDID = 12 WHERE ADVID = 9";
-    QTest::newRow("filter add") << FilterRules::addCommand("*UNUSEDIDX", "LIB1", "FILE1", "*ACTION", "*EXCLUDE")
+    QTest::newRow("filter add") << ObjectFilterRules::addCommand("*UNUSEDIDX", "LIB1", "FILE1", "*ACTION", "*EXCLUDE")
                                 << "ADDOBJFLT ACTIONTYPE(*UNUSEDIDX) OBJFILTER(LIB1/FILE1) STAGE(*ACTION) FILTER(*EXCLUDE)";
-    QTest::newRow("filter remove") << FilterRules::removeCommand("*RGZINDEX", "LIB*", "*ALL", "*DISCOVERY", "*EXCLUDE")
-                                   << "RMVOBJFLT ACTIONTYPE(*RGZINDEX) OBJFILTER(LIB*/*ALL) STAGE(*DISCOVERY) "
-                                      "FILTER(*EXCLUDE)";
-    QTest::newRow("discover") << FilterRules::discoverCommand("*ALLUSR", "*ALL") << "DISCOVER FILEFILTER(*ALLUSR/*ALL)";
+    QTest::newRow("filter remove")
+        << ObjectFilterRules::removeCommand("*RGZINDEX", "LIB*", "*ALL", "*DISCOVERY", "*EXCLUDE")
+        << "RMVOBJFLT ACTIONTYPE(*RGZINDEX) OBJFILTER(LIB*/*ALL) STAGE(*DISCOVERY) "
+           "FILTER(*EXCLUDE)";
+    QTest::newRow("discover") << ObjectFilterRules::discoverCommand("*ALLUSR", "*ALL")
+                              << "DISCOVER FILEFILTER(*ALLUSR/*ALL)";
 }
 
 void tst_AdviceActionRules::statementTexts()
@@ -277,23 +279,23 @@ void tst_AdviceActionRules::filterVerification()
     QFETCH(QString, object);
     QFETCH(QString, stage);
     QFETCH(QString, filter);
-    QTEST(FilterRules::verifyFilter(category, library, object, stage, filter), "message");
+    QTEST(ObjectFilterRules::verifyFilter(category, library, object, stage, filter), "message");
 }
 
 void tst_AdviceActionRules::filterChoicesAndCategories()
 {
-    const FilterRules::Choices unused = FilterRules::forCategory("Unused index");
+    const ObjectFilterRules::Choices unused = ObjectFilterRules::forCategory("Unused index");
     QCOMPARE(unused.stage, "*ACTION");
     QCOMPARE(unused.filter, "*EXCLUDE");
-    QCOMPARE(FilterRules::forStage("*DISCOVERY").filters, QStringList{"*EXCLUDE"});
-    QCOMPARE(FilterRules::forFilter("*INCLUDE").stages, QStringList{"*ACTION"});
-    QCOMPARE(FilterRules::ConvertCategory("Clustered index"), "*RGZINDEX");
-    QCOMPARE(FilterRules::ConvertCategory("Nothing"), "*INVALID_INPUT");
-    QCOMPARE(FilterRules::ConvertToCategory("*UNUSEDAIX"), 9);
-    QCOMPARE(FilterRules::ConvertToCategory("*NOPE"), -1);
-    QCOMPARE(FilterRules::verifyDiscover("*XYZ", "*ALL"),
+    QCOMPARE(ObjectFilterRules::forStage("*DISCOVERY").filters, QStringList{"*EXCLUDE"});
+    QCOMPARE(ObjectFilterRules::forFilter("*INCLUDE").stages, QStringList{"*ACTION"});
+    QCOMPARE(ObjectFilterRules::ConvertCategory("Clustered index"), "*RGZINDEX");
+    QCOMPARE(ObjectFilterRules::ConvertCategory("Nothing"), "*INVALID_INPUT");
+    QCOMPARE(ObjectFilterRules::ConvertToCategory("*UNUSEDAIX"), 9);
+    QCOMPARE(ObjectFilterRules::ConvertToCategory("*NOPE"), -1);
+    QCOMPARE(ObjectFilterRules::verifyDiscover("*XYZ", "*ALL"),
              "*XYZ is an invalid special value for library name. Correct it and try again.");
-    QCOMPARE(FilterRules::verifyDiscover("ABC*", "*ALL"), QString());
+    QCOMPARE(ObjectFilterRules::verifyDiscover("ABC*", "*ALL"), QString());
 }
 
 void tst_AdviceActionRules::indexTypes_data()

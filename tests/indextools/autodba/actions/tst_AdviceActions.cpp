@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTimeEdit>
 #include <QTreeWidget>
@@ -58,6 +59,8 @@ private slots:
     void scheduledUndoCancelledChangesNothing();
     void markAndDeleteChangeOnlyTheSelectedRows();
     void popupOffersCreateIndexOnce();
+    void keysRunTheirItemOnlyWhereItIsEnabled_data();
+    void keysRunTheirItemOnlyWhereItIsEnabled();
     void createIndexRefusesAnUnknownType();
     void executeAllActionsCarriesOutWhatIsPermitted();
     void executeWithoutPromptSubmitsAtOnce();
@@ -511,6 +514,60 @@ void tst_AdviceActions::popupOffersCreateIndexOnce()
     QCOMPARE(handed.subItems, (QStringList{"SAMPLE", "Autonomic DBA advised index", "SAMPLE", "ORDERS", "B",
                                            "CUSTNO, ORDERDATE DESC", "0"}));
     QCOMPARE(category, QStringLiteral("Autonomic DBA advised index"));
+}
+
+void tst_AdviceActions::keysRunTheirItemOnlyWhereItIsEnabled_data()
+{
+    QTest::addColumn<QString>("view");
+    const QString filters = QStringLiteral("Filters/Work with filters");
+    for (const char *view :
+         {"View advice/All advised", "View advice/All advised/Create index", "View advice/All advised/Unused index",
+          "View advice/Implemented advice", "View advice/View undone actions", "View advice/View external advice",
+          "Configure Autonomic DBA/Thresholds", "Configure Autonomic DBA/Permissions",
+          "Configure Autonomic DBA/Intervals", "Configure Autonomic DBA/Miscellaneous settings",
+          "Filters/Work with filters", "Schedule/View scheduled actions", "Logs/View action log",
+          "Logs/View error log"})
+        QTest::newRow(view) << QString::fromLatin1(view);
+}
+
+// Ins, Del and F5 in each view of a console whose popup menu never opened: Del removes
+// the selected filter in the filters view and does nothing anywhere else; Ins adds a
+// filter and F5 refreshes everywhere.
+void tst_AdviceActions::keysRunTheirItemOnlyWhereItIsEnabled()
+{
+    QFETCH(QString, view);
+    rows(QStringLiteral("INSERT INTO YKEXCLUDE VALUES ('*SOINDEX', 'KEYTEST', '*ALL', 'D', 'E')"));
+    const auto cleanUp = qScopeGuard([this] { rows(QStringLiteral("DELETE FROM YKEXCLUDE WHERE LIBRARY = 'KEYTEST'")); });
+    const auto form = openForm(view);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    TBsDataGrid *grid = form->AutoDbaGrid;
+    grid->setFocus();
+    const bool filters = view == QLatin1String("Filters/Work with filters");
+    const int row = filters ? rowOf(*form, QStringLiteral("LIBRARY"), QStringLiteral("KEYTEST")) : 0;
+    QVERIFY(row >= 0);
+    grid->SetRowState(row + 1, true);
+    m_host.clearLog();
+    m_boxes.clear();
+
+    QTest::keyClick(grid, Qt::Key_Delete);
+    QCOMPARE(m_host.host().commands(),
+             filters ? QStringList{"RMVOBJFLT ACTIONTYPE(*SOINDEX) OBJFILTER(KEYTEST/*ALL) STAGE(*DISCOVERY) "
+                                   "FILTER(*EXCLUDE)"}
+                     : QStringList());
+    QCOMPARE(m_boxes, QStringList());
+    // The host's wait had the focus while the filter went: the window is the user's again.
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    grid->setFocus();
+
+    QTest::keyClick(grid, Qt::Key_Insert);
+    QCOMPARE(m_dialogs, QStringList{"TFilters"});
+
+    m_host.clearLog();
+    QTest::keyClick(grid, Qt::Key_F5);
+    QVERIFY(!m_host.host().statements().isEmpty());
+    QCOMPARE(m_boxes, QStringList());
 }
 
 void tst_AdviceActions::createIndexRefusesAnUnknownType()

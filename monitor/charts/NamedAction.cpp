@@ -1,10 +1,10 @@
-#include "monitor/charts/MenuItem.h"
+#include "monitor/charts/NamedAction.h"
 
 #include <QAction>
 #include <QMenu>
 
-QAction *addMenuItem(QMenu *menu, const QString &name, const QString &caption, QObject *receiver,
-                     std::function<void()> handler)
+QAction *addNamedAction(QMenu *menu, const QString &name, const QString &caption, QObject *receiver,
+                        std::function<void()> handler)
 {
     QAction *item = menu->addAction(caption);
     item->setObjectName(name);

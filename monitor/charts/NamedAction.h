@@ -9,5 +9,5 @@ class QMenu;
 class QObject;
 
 // A menu item named `name` that runs `handler` while `receiver` lives.
-QAction *addMenuItem(QMenu *menu, const QString &name, const QString &caption, QObject *receiver,
-                     std::function<void()> handler);
+QAction *addNamedAction(QMenu *menu, const QString &name, const QString &caption, QObject *receiver,
+                        std::function<void()> handler);

@@ -1,4 +1,4 @@
-#include "indextools/autodba/actions/FilterRules.h"
+#include "indextools/autodba/actions/ObjectFilterRules.h"
 
 #include "hostaccess/ObjectName.h"
 
@@ -55,7 +55,7 @@ QString filterCommand(const QString &verb, const QString &code, const QString &l
 
 QString stageFilterRules(const QString &categoryText, const QString &stage, const QString &filter)
 {
-    const bool indexAdvice = categoryText == FilterRules::indexAdviceDiscovery();
+    const bool indexAdvice = categoryText == ObjectFilterRules::indexAdviceDiscovery();
     if (filter == include && stage == discovery && !indexAdvice)
         return QStringLiteral("At this time, only allowable *INCLUDE *DISCOVERY filter is 'Index advice discovery'. ")
                + correctIt;
@@ -88,7 +88,7 @@ QString leadingWildcardRules(const QString &library, const QString &stage, const
 
 } // namespace
 
-namespace FilterRules {
+namespace ObjectFilterRules {
 
 const QList<Category> &categories()
 {
@@ -209,4 +209,4 @@ QString discoverCommand(const QString &library, const QString &object)
     return QStringLiteral("DISCOVER FILEFILTER(") + library + u'/' + object + u')';
 }
 
-} // namespace FilterRules
+} // namespace ObjectFilterRules

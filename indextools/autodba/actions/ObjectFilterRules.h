@@ -6,7 +6,7 @@
 // The object filters of the autonomic DBA: the advice categories of the filter
 // dialog with their codes, the choices of stage and filter action that follow each
 // other, the checks of the filter and discovery dialogs, and the host commands.
-namespace FilterRules {
+namespace ObjectFilterRules {
 
 struct Category
 {
@@ -56,4 +56,4 @@ QString removeCommand(const QString &code, const QString &library, const QString
                       const QString &filter);
 QString discoverCommand(const QString &library, const QString &object);
 
-} // namespace FilterRules
+} // namespace ObjectFilterRules
