@@ -56,7 +56,7 @@ TSemaphoreGrid::TSemaphoreGrid(const ToolContext &context, QWidget *parent)
     PostButton = findChild<QAction *>(QStringLiteral("PostButton"));
     Postvaluestosemaphores1 = findChild<QAction *>(QStringLiteral("Postvaluestosemaphores1"));
     // Per menu, choosing the checked view again leaves it checked.
-    for (const QString suffix : {QStringLiteral("1"), QStringLiteral("2")}) {
+    for (const QString &suffix : {QStringLiteral("1"), QStringLiteral("2")}) {
         m_waiterItems << findChild<QAction *>(QStringLiteral("Semaphorewaiters") + suffix);
         m_allItems << findChild<QAction *>(QStringLiteral("Listallsemaphores") + suffix);
         auto *group = new QActionGroup(this);

@@ -121,7 +121,7 @@ void tst_FilterHostWork::gatesAskTheHostForEachPtf()
     QFETCH(QStringList, asked);
     QFETCH(Kind, kind);
     QFETCH(QString, message);
-    for (const QString &ptf : {"SI12727", "SI28951", "SI28953"})
+    for (const QString &ptf : {QStringLiteral("SI12727"), QStringLiteral("SI28951"), QStringLiteral("SI28953")})
         QVERIFY(m_host->host().setPtfApplied(QStringLiteral("5722SS1"), ptf, true));
     QVERIFY(m_host->host().setPtfApplied(QStringLiteral("5722SS1"), QStringLiteral("SI28952"), false));
     ToolContext context = UsageHost::environment(m_host->connection());
