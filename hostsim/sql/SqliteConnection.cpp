@@ -332,6 +332,7 @@ bool SqliteConnection::takeTurns(const Writes &writes, SqlError *error)
             return false;
         }
         m_turns << written;
+        m_turnsToldOpen = false;
     }
     return true;
 }
@@ -339,18 +340,21 @@ bool SqliteConnection::takeTurns(const Writes &writes, SqlError *error)
 // A turn ends with its file's write transaction: at once for a statement of its own,
 // at COMMIT or ROLLBACK in a transaction, and when a statement that took it never
 // came to write. A job's turn kept past its statement is told to the queue: those who
-// wait behind it may wait for as long as the job likes.
+// wait behind it may wait for as long as the job likes (told once, not after each
+// statement of the transaction).
 void SqliteConnection::endFinishedTurns()
 {
     m_turns.removeIf([this](const Written &turn) {
-        if (m_db && sqlite3_txn_state(m_db, turn.schema.constData()) == SQLITE_TXN_WRITE) {
-            if (m_turnHolder == LibraryWriteQueue::Holder::Job)
-                LibraryWriteQueue::holdOpen(this, turn.file);
+        if (m_db && sqlite3_txn_state(m_db, turn.schema.constData()) == SQLITE_TXN_WRITE)
             return false;
-        }
         LibraryWriteQueue::release(this, turn.file);
         return true;
     });
+    if (m_turnsToldOpen || m_turnHolder != LibraryWriteQueue::Holder::Job)
+        return;
+    for (const Written &turn : std::as_const(m_turns))
+        LibraryWriteQueue::holdOpen(this, turn.file);
+    m_turnsToldOpen = true;
 }
 
 void SqliteConnection::endTurns()

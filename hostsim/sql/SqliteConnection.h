@@ -181,6 +181,7 @@ private:
     QList<Named> m_named;         // the tables it reads or writes
     bool m_beginning = false;     // it begins a transaction
     Writes m_turns;               // the files whose turn the connection holds
+    bool m_turnsToldOpen = false; // the queue knows each of them is kept past its statement
     LibraryWriteQueue::Wait m_turnWait;
     LibraryWriteQueue::Holder m_turnHolder = LibraryWriteQueue::Holder::Job;
     std::chrono::milliseconds m_timeLimit = TimeLimit;
