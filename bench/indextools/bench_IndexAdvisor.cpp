@@ -5,6 +5,7 @@
 // profile's statements alternate; each prints its first (cold) run, then the median
 // and spread of the rest, and the ratios round by round. SQLite alone is its C
 // interface: prepare, step through the plan reading each of its columns, finalize.
+// The advice of the last analyses is printed whole, to compare two builds' advice.
 // With `distinct`, every statement is a shape of its own (a constant column named
 // after the statement), as nothing the advisor learnt from one statement serves
 // the next.
@@ -119,21 +120,32 @@ bool fillRepository(const QString &dir)
     return exec(repo, QStringLiteral("COMMIT"));
 }
 
-// One analysis; the number of proposals made, -1 when the repository cannot be read.
-// The tables' counts are kept in `counts` from one analysis to the next, as the host
-// keeps them.
-int analyse(SqliteConnection &tables, TableCounts &counts, const QString &dir, qint64 profile)
+// One analysis into `made`; false when the repository cannot be read. The tables'
+// counts are kept in `counts` from one analysis to the next, as the host keeps them.
+bool analyse(SqliteConnection &tables, TableCounts &counts, const QString &dir, qint64 profile,
+             QList<IndexProposal> *made)
 {
     SqliteConnection repo;
     SqlError error;
     QList<WorkloadStatement> workload;
     QString readError;
     if (!repo.open(dir + QStringLiteral("/REPO"), &error) || !CollectedWorkload::read(repo, profile, &workload, &readError))
-        return -1;
+        return false;
     IndexAdvisor advisor(tables, {QStringLiteral("BENCH")}, &counts);
     for (const WorkloadStatement &each : workload)
         advisor.add(each);
-    return int(advisor.proposals({60, 2, 0}).size());
+    *made = advisor.proposals({60, 2, 0});
+    return true;
+}
+
+// The advice whole, so that two builds' advice can be compared line by line.
+void printAdvice(const char *analysis, const QList<IndexProposal> &proposals)
+{
+    std::printf("proposals, %s: %lld\n", analysis, static_cast<long long>(proposals.size()));
+    for (const IndexProposal &each : proposals)
+        std::printf("  %s; saving %.6f s, builds %lld (%.6f s), statements %d, distinct %lld\n",
+                    qPrintable(each.createStatement()), each.saving, static_cast<long long>(each.builds),
+                    each.buildSeconds, each.statements, static_cast<long long>(each.distinct));
 }
 
 // SQLite alone, through its C interface, asked for the plan of each of the profile's
@@ -179,16 +191,17 @@ int main(int argc, char **argv)
     Timings profileTimes;
     Timings allTimes;
     Timings aloneTimes;
-    int profileProposals = 0;
-    int allProposals = 0;
+    QList<IndexProposal> profileProposals;
+    QList<IndexProposal> allProposals;
+    bool read = true;
     bool planned = true;
     TableCounts counts;
     for (int i = 0; i <= Rounds; ++i) {
         aloneTimes.add(secondsOf([&] { planned = planAlone(tables.handle()) && planned; }));
-        profileTimes.add(secondsOf([&] { profileProposals = analyse(tables, counts, dir.path(), 1); }));
-        allTimes.add(secondsOf([&] { allProposals = analyse(tables, counts, dir.path(), -1); }));
+        profileTimes.add(secondsOf([&] { read = analyse(tables, counts, dir.path(), 1, &profileProposals) && read; }));
+        allTimes.add(secondsOf([&] { read = analyse(tables, counts, dir.path(), -1, &allProposals) && read; }));
     }
-    if (profileProposals < 0 || allProposals < 0 || !planned) {
+    if (!read || !planned) {
         std::fprintf(stderr, "the repository could not be read or a statement not planned\n");
         return 1;
     }
@@ -197,6 +210,7 @@ int main(int argc, char **argv)
     allTimes.print("all data (twice the statements)", 1000.0, "ms");
     Timings::printRatio("profile / SQLite alone", profileTimes, aloneTimes);
     Timings::printRatio("all data / profile", allTimes, profileTimes);
-    std::printf("proposals: profile %d, all data %d\n", profileProposals, allProposals);
+    printAdvice("profile", profileProposals);
+    printAdvice("all data", allProposals);
     return 0;
 }
