@@ -142,10 +142,8 @@ IndexAdvisor::Needs &IndexAdvisor::needsOf(const QString &sqlite, const QList<Pl
     // Markers stand for values: the selection they make is the same.
     const StatementTokens tokens(sqlite, StatementTokens::Markers::AsValues);
     // A quoted name may hold a quote that the text's readers take for a literal's.
-    if (tokens.hasQuotedNames()) {
-        m_readNeeds.push_back(readNeeds(tokens, plan));
-        return m_readNeeds.back();
-    }
+    if (tokens.hasQuotedNames())
+        return keep(readNeeds(tokens, plan));
     // Room for the plan's lines, so that the key is made in one piece.
     qsizetype room = 0;
     for (const PlanNode &node : plan)
@@ -160,8 +158,37 @@ IndexAdvisor::Needs &IndexAdvisor::needsOf(const QString &sqlite, const QList<Pl
         key += node.detail;
     }
     Needs *&found = m_shapeNeeds[key];
+    if (!found)
+        found = &keep(readNeeds(tokens, plan));
+    return *found;
+}
+
+// Statements of many shapes lack the same indexes: needs alike are kept, and later
+// costed, once.
+IndexAdvisor::Needs &IndexAdvisor::keep(Needs read)
+{
+    if (read.needs.isEmpty())
+        return m_noNeeds;
+    // Each need's key (its file, keys and directions) after its length, then what its
+    // cost rests on.
+    QString alike;
+    for (int i = 0; i < read.needs.size(); ++i) {
+        const IndexNeed &need = read.needs.at(i);
+        const QString &key = read.keys.at(i);
+        alike += QString::number(key.size());
+        alike += u':';
+        alike += key;
+        alike += QString::number(need.equalKeys);
+        alike += u'/';
+        alike += QString::number(int(need.shape));
+        alike += need.ordering ? u'o' : u'-';
+        alike += need.joins ? u'j' : u'-';
+        alike += need.joined ? u'r' : u'-';
+        alike += need.searched ? u's' : u'-';
+    }
+    Needs *&found = m_alikeNeeds[alike];
     if (!found) {
-        m_readNeeds.push_back(readNeeds(tokens, plan));
+        m_readNeeds.push_back(std::move(read));
         found = &m_readNeeds.back();
     }
     return *found;

@@ -121,6 +121,7 @@ private:
     void readPlanned();
     Needs &needsOf(const QString &sqlite, const QList<PlanNode> &plan);
     Needs readNeeds(const StatementTokens &tokens, const QList<PlanNode> &plan);
+    Needs &keep(Needs read);
     static QString keyOf(const IndexNeed &need);
     void note(const IndexNeed &need, const QString &key, qint64 runs);
     void countKeys();
@@ -139,7 +140,8 @@ private:
     SqlAdapter m_adapter; // the libraries' adapter, copied for each statement
     TableStatistics m_statistics;
     Needs m_noNeeds;                      // of a plan that lacks no index
-    std::deque<Needs> m_readNeeds;       // every statement's, in one place each
+    std::deque<Needs> m_readNeeds;       // every statement's, in one place each alike
+    QHash<QString, Needs *> m_alikeNeeds; // by what the needs are
     QHash<QString, Needs *> m_shapeNeeds; // by the statement's shape and plan
     QList<Planned> m_planned;
     QList<Added> m_statements;

@@ -212,19 +212,18 @@ void StatementTables::noteColumn(QStringView qualifier, QStringView name, const 
         if (!known.columns.contains(name))
             return;
         const QString column = name.toString();
-        if (!known.tested.contains(column))
-            known.tested.append(column);
         if (use.againstValue && !known.valued.contains(column))
             known.valued.append(column);
         if (use.equality && !known.equal.contains(column))
             known.equal.append(column);
-        const auto found = known.uses.find(column);
-        if (found == known.uses.end()) {
-            known.uses.insert(column, use);
+        const qsizetype at = known.tested.indexOf(column);
+        if (at < 0) {
+            known.tested.append(column);
+            known.uses.append(use);
             return;
         }
         // A second bound of the same side, or any other use, leaves no range.
-        Use &all = *found;
+        Use &all = known.uses[at];
         all.otherwise = all.otherwise || use.otherwise || (all.low.isValid() && use.low.isValid())
                         || (all.high.isValid() && use.high.isValid());
         all.low = all.low.isValid() ? all.low : use.low;
@@ -328,8 +327,8 @@ std::optional<double> StatementTables::functionRows(const QString &planName) con
 std::optional<StatementTables::Range> StatementTables::rangeOf(const TableRef &table, const QString &column) const
 {
     const Known *found = known(table);
-    const auto use = found ? found->uses.constFind(column) : QHash<QString, Use>::const_iterator();
-    if (!found || use == found->uses.constEnd() || m_loose || use->otherwise || use->equality || use->inList > 0
+    const Use *use = found ? found->useOf(column) : nullptr;
+    if (!use || m_loose || use->otherwise || use->equality || use->inList > 0
         || use->pattern || (!use->low.isValid() && !use->high.isValid()))
         return std::nullopt;
     return Range{use->low, use->high};
@@ -338,13 +337,21 @@ std::optional<StatementTables::Range> StatementTables::rangeOf(const TableRef &t
 int StatementTables::inListValues(const TableRef &table, const QString &column) const
 {
     const Known *found = known(table);
-    return found ? found->uses.value(column).inList : 0;
+    const Use *use = found ? found->useOf(column) : nullptr;
+    return use ? use->inList : 0;
 }
 
 bool StatementTables::matchedByPattern(const TableRef &table, const QString &column) const
 {
     const Known *found = known(table);
-    return found && found->uses.value(column).pattern;
+    const Use *use = found ? found->useOf(column) : nullptr;
+    return use && use->pattern;
+}
+
+const StatementTables::Use *StatementTables::Known::useOf(const QString &column) const
+{
+    const qsizetype at = tested.indexOf(column);
+    return at < 0 ? nullptr : &uses.at(at);
 }
 
 // name(arguments) [AS] [correlation] in a FROM list. JSON text written as literals

@@ -126,7 +126,9 @@ private:
         QStringList tested;
         QStringList valued; // compared with a literal
         QStringList equal;  // tested with =
-        QHash<QString, Use> uses; // of each column, all its conditions together
+        QList<Use> uses;    // of each tested column, in its place there: all its conditions together
+        // The uses of `column`; none when no condition tests it.
+        const Use *useOf(const QString &column) const;
     };
     struct Named
     {
