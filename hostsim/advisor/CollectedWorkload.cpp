@@ -26,7 +26,9 @@ bool CollectedWorkload::read(SqliteConnection &repository, qint64 profileId, QLi
     QString runsSql = QStringLiteral("SELECT D.STMTID, D.TETIM FROM YKRSDETAIL D");
     QVariantList bindings;
     if (profileId >= 0) {
-        runsSql += QStringLiteral(" WHERE EXISTS (SELECT 1 FROM YKRPRFDX X WHERE X.STMTRUNID = D.STMTRUNID AND X.DBID = ?)");
+        // The profile's runs listed once, then each reached by its key: no look-up per run
+        // of the other profiles, and the runs still come in the order of their ids.
+        runsSql += QStringLiteral(" WHERE D.STMTRUNID IN (SELECT X.STMTRUNID FROM YKRPRFDX X WHERE X.DBID = ?)");
         bindings << profileId;
     }
     QHash<qint64, Runs> runs;

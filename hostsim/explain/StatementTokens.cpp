@@ -77,7 +77,7 @@ bool StatementTokens::isWidened(const Token &token) const
 void StatementTokens::read(Markers markers)
 {
     const QStringView text(m_upper);
-    m_tokens.reserve(text.size() / 4);
+    m_tokens.reserve(text.size() / 3 + 8);
     for (qsizetype i = 0; i < text.size();) {
         const QChar c = text.at(i);
         if (const qsizetype end = commentEnd(text, i); end > i) {

@@ -113,6 +113,12 @@ Protected protectLiterals(const QString &sql)
 QString restoreLiterals(const QString &code, const QStringList &literals)
 {
     QString out;
+    if (!literals.isEmpty()) {
+        qsizetype size = code.size();
+        for (const QString &literal : literals)
+            size += literal.size();
+        out.reserve(size);
+    }
     qsizetype last = 0;
     for (qsizetype start = code.indexOf(literalStart); start >= 0; start = code.indexOf(literalStart, start + 1)) {
         qsizetype end = start + 1;
@@ -424,6 +430,7 @@ QString SqlAdapter::rewriteSystemNames(const QString &code) const
         return code;
     const QStringView text(code);
     QString out;
+    out.reserve(code.size());
     qsizetype last = 0;
     for (qsizetype at = 0; at < text.size();) {
         const qsizetype slash = text.indexOf(u'/', at);
