@@ -1,8 +1,10 @@
 // The simulator's index advice engine on a real SQLite library: which indexes it
 // proposes for which statements, in which key order, and what it leaves out.
 
+#include "hostsim/advisor/CollectedWorkload.h"
 #include "hostsim/advisor/IndexAdvisor.h"
 #include "hostsim/sql/SqliteConnection.h"
+#include "hostsim/usage/UsageTables.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -39,6 +41,8 @@ private slots:
     void thresholdsFilterTheProposals();
     void namesAreFreeAndStatementsCreateThem();
     void refusesWhatSqliteCannotPlan();
+    void readsTheWorkloadOfOneProfile_data();
+    void readsTheWorkloadOfOneProfile();
 
 private:
     QList<IndexProposal> advise(const QStringList &texts, const AdvisorThresholds &thresholds = {});
@@ -256,6 +260,52 @@ void tst_IndexAdvisor::refusesWhatSqliteCannotPlan()
     QVERIFY(!advisor.add({QStringLiteral("SELEC * FROM"), 1, 1.0}));
     QVERIFY(!advisor.add({QString(), 1, 1.0}));
     QVERIFY(advisor.proposals().isEmpty());
+}
+
+void tst_IndexAdvisor::readsTheWorkloadOfOneProfile_data()
+{
+    QTest::addColumn<qint64>("profile");
+    QTest::addColumn<QStringList>("expected"); // "text runs seconds", by statement id
+    QTest::newRow("every run") << qint64(-1) << QStringList{"A 2 5", "B 3 10", "C 1 6"};
+    QTest::newRow("a profile, a run listed twice in it") << qint64(1) << QStringList{"A 2 5", "B 1 2"};
+    QTest::newRow("another profile") << qint64(2) << QStringList{"B 2 8", "C 1 6"};
+    QTest::newRow("a profile without runs") << qint64(3) << QStringList();
+}
+
+// The runs of the statements a profile lists, each once, added up per statement;
+// a statement none of whose runs the profile lists is left out.
+void tst_IndexAdvisor::readsTheWorkloadOfOneProfile()
+{
+    QFETCH(qint64, profile);
+    QFETCH(QStringList, expected);
+    SqliteConnection repository;
+    SqlError error;
+    QVERIFY2(repository.open(QStringLiteral(":memory:"), &error), qPrintable(error.text));
+    QVERIFY2(repository.execute(UsageTables::schema(), &error), qPrintable(error.text));
+    QVERIFY2(repository.execute(QStringLiteral("INSERT INTO YKRSTMT VALUES (1, 'A'), (2, 'B'), (3, 'C'), (4, 'D')"), &error),
+             qPrintable(error.text));
+    // Runs 1 to 6 of A, B, B, A, B, C, taking 1 to 6 seconds; D never ran.
+    const int statementOfRun[] = {1, 2, 2, 1, 2, 3};
+    for (int run = 1; run <= 6; ++run) {
+        QVERIFY2(repository.execute(QStringLiteral("INSERT INTO YKRSDETAIL VALUES (%1, %2, 1, 1, 0, '2025-01-01 00:00:00', "
+                                                   "0, 0, %3, 1, 0, 0, 0, 0, 'N', 'N', 'N', 'N', 'N', 'N')")
+                                        .arg(run)
+                                        .arg(statementOfRun[run - 1])
+                                        .arg(run * 1000000),
+                                    &error),
+                 qPrintable(error.text));
+    }
+    QVERIFY2(repository.execute(QStringLiteral("INSERT INTO YKRPRFDX VALUES (1, 1, 1), (2, 1, 1), (4, 1, 1), (2, 1, 2), "
+                                               "(3, 2, 1), (5, 2, 1), (6, 2, 1)"),
+                                &error),
+             qPrintable(error.text));
+    QList<WorkloadStatement> workload;
+    QString readError;
+    QVERIFY2(CollectedWorkload::read(repository, profile, &workload, &readError), qPrintable(readError));
+    QStringList read;
+    for (const WorkloadStatement &each : workload)
+        read << QStringLiteral("%1 %2 %3").arg(each.text).arg(each.runs).arg(each.seconds);
+    QCOMPARE(read, expected);
 }
 
 QTEST_GUILESS_MAIN(tst_IndexAdvisor)
