@@ -169,22 +169,13 @@ IndexAdvisor::Needs &IndexAdvisor::keep(Needs read)
 {
     if (read.needs.isEmpty())
         return m_noNeeds;
-    // Each need's key (its file, keys and directions) after its length, then what its
-    // cost rests on.
-    QString alike;
+    // Each need's key (its file, keys and directions) and what its cost rests on.
+    Alike alike;
+    alike.reserve(read.needs.size());
     for (int i = 0; i < read.needs.size(); ++i) {
         const IndexNeed &need = read.needs.at(i);
-        const QString &key = read.keys.at(i);
-        alike += QString::number(key.size());
-        alike += u':';
-        alike += key;
-        alike += QString::number(need.equalKeys);
-        alike += u'/';
-        alike += QString::number(int(need.shape));
-        alike += need.ordering ? u'o' : u'-';
-        alike += need.joins ? u'j' : u'-';
-        alike += need.joined ? u'r' : u'-';
-        alike += need.searched ? u's' : u'-';
+        const int flags = (need.ordering ? 1 : 0) | (need.joins ? 2 : 0) | (need.joined ? 4 : 0) | (need.searched ? 8 : 0);
+        alike.append({read.keys.at(i), need.equalKeys << 16 | int(need.shape) << 8 | flags});
     }
     Needs *&found = m_alikeNeeds[alike];
     if (!found) {
@@ -197,7 +188,7 @@ IndexAdvisor::Needs &IndexAdvisor::keep(Needs read)
 IndexAdvisor::Needs IndexAdvisor::readNeeds(const StatementTokens &tokens, const QList<PlanNode> &plan)
 {
     const StatementTables tables(tokens, m_tableLibraries, [this](QStringView file) { return libraryOf(file); },
-                                 [this](const TableRef &table) { return m_statistics.columns(table); });
+                                 [this](const TableRef &table) { return columnsOf(table); });
     Needs read;
     read.needs = PlanNeeds(m_statistics, tables, OrderingColumns::of(tokens), &m_planLines).read(plan);
     for (const IndexNeed &need : read.needs)
@@ -413,6 +404,17 @@ QString IndexAdvisor::libraryOf(QStringView file)
     const auto found = std::lower_bound(m_fileLibraries.cbegin(), m_fileLibraries.cend(), file,
                                         [](const auto &each, QStringView name) { return QStringView(each.first) < name; });
     return found != m_fileLibraries.cend() && found->first == file ? found->second : QString();
+}
+
+// A workload names few tables, each in most of its statements: their columns are kept
+// here, found without a key made for each look-up.
+QStringList IndexAdvisor::columnsOf(const TableRef &table)
+{
+    const auto found = std::find_if(m_columns.cbegin(), m_columns.cend(), [&](const auto &each) { return each.first == table; });
+    if (found != m_columns.cend())
+        return found->second;
+    m_columns.append({table, m_statistics.columns(table)});
+    return m_columns.constLast().second;
 }
 
 // The user's indexes, the file's constraint keys and its own key.

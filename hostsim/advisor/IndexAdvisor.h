@@ -127,6 +127,7 @@ private:
     void countKeys();
     void addSavings(QHash<QString, Found> *found);
     QString libraryOf(QStringView file);
+    QStringList columnsOf(const TableRef &table);
     QList<IndexInfo> existingIndexes(const TableRef &table);
     static bool covers(const QStringList &keys, const Found &found);
     void foldShorter(QList<Found> *found);
@@ -141,13 +142,16 @@ private:
     TableStatistics m_statistics;
     Needs m_noNeeds;                      // of a plan that lacks no index
     std::deque<Needs> m_readNeeds;       // every statement's, in one place each alike
-    QHash<QString, Needs *> m_alikeNeeds; // by what the needs are
+    // Each need's key and what its cost rests on (its equality keys, plan shape, flags).
+    using Alike = QList<std::pair<QString, int>>;
+    QHash<Alike, Needs *> m_alikeNeeds;
     QHash<QString, Needs *> m_shapeNeeds; // by the statement's shape and plan
     QList<Planned> m_planned;
     QList<Added> m_statements;
     PlanNeeds::ReadLines m_planLines;
     QHash<QString, Found> m_found;
     QList<std::pair<QString, QString>> m_fileLibraries; // file and the first library holding it, by file
+    QList<std::pair<TableRef, QStringList>> m_columns;
     bool m_filesRead = false;
     int m_added = 0;
 };

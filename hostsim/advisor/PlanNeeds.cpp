@@ -95,15 +95,17 @@ void PlanNeeds::readQuery(int parent, bool outermost)
             sorted = true;
         }
     }
+    QList<TableRef> tables;
+    tables.reserve(accesses.size());
+    for (const PlanLine &line : std::as_const(accesses))
+        tables.append(m_tables.resolve(line.table));
     // A join that reads its first file whole although another file selects rows would
     // rather start from that file and reach the first one by its join columns.
-    auto selects = [this](const PlanLine &line) {
-        return !m_tables.testedColumns(m_tables.resolve(line.table), true).isEmpty();
-    };
-    const bool startElsewhere = !accesses.isEmpty() && !selects(accesses.first())
-                                && std::any_of(accesses.begin() + 1, accesses.end(), selects);
+    auto selects = [this](const TableRef &table) { return !m_tables.testedColumns(table, true).isEmpty(); };
+    const bool startElsewhere = !tables.isEmpty() && !selects(tables.first())
+                                && std::any_of(tables.begin() + 1, tables.end(), selects);
     for (int i = 0; i < accesses.size(); ++i)
-        consider(accesses.at(i), i > 0 || startElsewhere, outermost && sorted && accesses.size() == 1);
+        consider(accesses.at(i), tables.at(i), i > 0 || startElsewhere, outermost && sorted && accesses.size() == 1);
 }
 
 bool PlanNeeds::mayNeed(const QList<PlanNode> &plan, ReadLines *readLines)
@@ -125,9 +127,8 @@ PlanLine PlanNeeds::lineOf(const QString &detail, ReadLines *readLines)
     return *found;
 }
 
-void PlanNeeds::consider(const PlanLine &line, bool joined, bool sorted)
+void PlanNeeds::consider(const PlanLine &line, const TableRef &table, bool joined, bool sorted)
 {
-    const TableRef table = m_tables.resolve(line.table);
     if (!table.isValid())
         return;
     QStringList equal;

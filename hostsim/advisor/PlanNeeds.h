@@ -35,8 +35,9 @@ public:
 private:
     void readQuery(int parent, bool outermost);
     static ExplainRecipes::PlanLine lineOf(const QString &detail, ReadLines *readLines);
-    // `joined`: the file is (or would better be) reached from another file's rows.
-    void consider(const ExplainRecipes::PlanLine &line, bool joined, bool sorted);
+    // `table`: the file the line reads, as the statement names it. `joined`: the file is
+    // (or would better be) reached from another file's rows.
+    void consider(const ExplainRecipes::PlanLine &line, const TableRef &table, bool joined, bool sorted);
     // The ordering columns when they all belong to `table`; empty otherwise.
     QList<OrderingColumn> orderingOf(const TableRef &table);
 

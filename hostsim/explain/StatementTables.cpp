@@ -276,7 +276,7 @@ TableRef StatementTables::resolve(const QString &planName) const
     if (dot > 0) {
         const QString library = isTempSchema(name.left(dot)) ? QStringLiteral("QTEMP") : name.left(dot);
         const TableRef qualified{library, name.mid(dot + 1)};
-        return m_views.contains(key(qualified)) || !known(qualified) ? TableRef{} : qualified;
+        return !known(qualified) || (!m_views.isEmpty() && m_views.contains(key(qualified))) ? TableRef{} : qualified;
     }
     if (m_views.contains(name))
         return {};
@@ -320,8 +320,8 @@ QString StatementTables::commonTableOf(const QString &planName) const
 
 std::optional<double> StatementTables::functionRows(const QString &planName) const
 {
-    const auto found = m_functions.constFind(planName.toUpper());
-    return found == m_functions.constEnd() ? std::nullopt : std::optional<double>(*found);
+    const qsizetype at = functionAt(planName.toUpper());
+    return at < 0 ? std::nullopt : std::optional<double>(m_functions.at(at).rows);
 }
 
 std::optional<StatementTables::Range> StatementTables::rangeOf(const TableRef &table, const QString &column) const
@@ -382,11 +382,28 @@ bool StatementTables::readFunction(const QList<Token> &tokens, int index)
     const bool json = name.startsWith(QLatin1String("JSON_"));
     const double rows = json && literal && literalLength > 0 ? std::max(1.0, double(literalLength + 1) / 2)
                                                              : ComputedFunctionRows;
-    m_functions.insert(name, std::max(rows, m_functions.value(name)));
+    noteFunction(name, rows, true);
     int next = close + 1;
     if (next < tokens.size() && tokens.at(next).text == QLatin1String("AS"))
         ++next;
     if (next < tokens.size() && tokens.at(next).kind == Token::Name && !isReservedWord(tokens.at(next).text))
-        m_functions.insert(nameOf(tokens.at(next)), rows);
+        noteFunction(nameOf(tokens.at(next)), rows, false);
     return true;
+}
+
+qsizetype StatementTables::functionAt(const QString &name) const
+{
+    const auto found =
+        std::find_if(m_functions.cbegin(), m_functions.cend(), [&](const Function &each) { return each.name == name; });
+    return found == m_functions.cend() ? -1 : found - m_functions.cbegin();
+}
+
+// `most`: a name called twice gives the rows of its larger call; else the last call's.
+void StatementTables::noteFunction(const QString &name, double rows, bool most)
+{
+    const qsizetype at = functionAt(name);
+    if (at < 0)
+        m_functions.append({name, rows});
+    else
+        m_functions[at].rows = most ? std::max(rows, m_functions.at(at).rows) : rows;
 }

@@ -144,6 +144,14 @@ private:
     const StatementTokens *m_text = nullptr; // while the statement is read
     CommonTables m_common;
     QHash<QString, QString> m_commonNames; // a correlation name of a common table -> its name
-    QHash<QString, double> m_functions;   // a table function's name or correlation name -> its rows
+    // A table function's name or correlation name and its rows; a statement calls few.
+    struct Function
+    {
+        QString name;
+        double rows = 0;
+    };
+    qsizetype functionAt(const QString &name) const; // -1 for none
+    void noteFunction(const QString &name, double rows, bool most);
+    QList<Function> m_functions;
     bool m_loose = false;                 // the statement holds an OR or a NOT
 };
