@@ -49,11 +49,12 @@ bool CollectedWorkload::read(SqliteConnection &repository, qint64 profileId, QLi
         return true;
     };
     SqlError failure;
-    const bool ok = repository.execute(QStringLiteral("SAVEPOINT workload"), &failure)
-                    && repository.run(runsSql, bindings, addRun, &failure)
-                    && (runs.isEmpty()
-                        || repository.run(QStringLiteral("SELECT STMTID, STATEMENT FROM YKRSTMT ORDER BY STMTID"), {},
-                                          addText, &failure));
+    bool ok = repository.execute(QStringLiteral("SAVEPOINT workload"), &failure)
+              && repository.run(runsSql, bindings, addRun, &failure);
+    if (ok && !runs.isEmpty()) {
+        statements->reserve(statements->size() + runs.size());
+        ok = repository.run(QStringLiteral("SELECT STMTID, STATEMENT FROM YKRSTMT ORDER BY STMTID"), {}, addText, &failure);
+    }
     repository.execute(QStringLiteral("RELEASE workload"));
     if (!ok)
         *error = failure.text;

@@ -94,7 +94,7 @@ QString IndexAdvisor::plannable(const QString &collected)
 {
     QString text = collected;
     text.replace(QStringLiteral(": H"), QStringLiteral(" ? "));
-    if (text.left(7).toUpper() == QLatin1String("DECLARE")) {
+    if (text.startsWith(QLatin1String("DECLARE"), Qt::CaseInsensitive)) {
         const qsizetype select = text.toUpper().indexOf(QLatin1String("SELECT"));
         if (select >= 0)
             text = text.mid(select);

@@ -2,6 +2,9 @@
 
 qsizetype SqliteLexing::commentEnd(QStringView text, qsizetype i)
 {
+    // Asked at every token: most start no comment.
+    if (i >= text.size() || (text[i] != u'-' && text[i] != u'/'))
+        return i;
     const QStringView two = text.mid(i, 2);
     if (two == u"--") {
         const qsizetype end = text.indexOf(u'\n', i + 2);
