@@ -19,9 +19,9 @@
 #include "tests/hostsim/HostClient.h"
 
 #include "hostsim/HostSimulator.h"
-#include "hostsim/storage/HostStorage.h"
 #include "hostsim/jobs/Job.h"
 #include "hostsim/jobs/JobTable.h"
+#include "hostsim/storage/HostStorage.h"
 
 #include "hostaccess/wire/WireConstants.h"
 
@@ -225,7 +225,8 @@ double planCompile(sqlite3 *db, const QStringList &texts)
         for (const QString &text : texts) {
             const QByteArray sql = QByteArrayLiteral("EXPLAIN QUERY PLAN ") + text.toUtf8();
             sqlite3_stmt *statement = nullptr;
-            failed = failed || sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &statement, nullptr) != SQLITE_OK;
+            failed = failed
+                     || sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &statement, nullptr) != SQLITE_OK;
             while (sqlite3_step(statement) == SQLITE_ROW) {
             }
             sqlite3_finalize(statement);
@@ -234,12 +235,17 @@ double planCompile(sqlite3 *db, const QStringList &texts)
     return failed ? -1 : seconds / double(texts.size());
 }
 
-// The plan's compilation alone, round by round, against the ungoverned statements' median.
-bool printFloor(const QString &library, int rounds, double ungoverned, const std::function<QStringList(int round)> &statements)
+// The plan's compilation alone, round by round, against the ungoverned statements'
+// median. Compiled one after another, with nothing else between them, the statements
+// find SQLite's code and data in the processor's caches: a floor, lower than the same
+// compilation costs amid a session's other work.
+bool printFloor(const QString &library, int rounds, double ungoverned,
+                const std::function<QStringList(int round)> &statements)
 {
     sqlite3 *db = nullptr;
-    const QByteArray attach = "ATTACH " + ("'" + library.toUtf8().replace('\'', "''") + "'") + " AS QGPL";
-    bool ok = sqlite3_open(":memory:", &db) == SQLITE_OK && sqlite3_exec(db, attach.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    const QByteArray attach = "ATTACH '" + library.toUtf8().replace('\'', "''") + "' AS QGPL";
+    bool ok = sqlite3_open(":memory:", &db) == SQLITE_OK
+              && sqlite3_exec(db, attach.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
     Timings compile;
     for (int round = 0; ok && round <= rounds; ++round) {
         const double seconds = planCompile(db, statements(round));
