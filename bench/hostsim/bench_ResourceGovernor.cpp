@@ -9,7 +9,10 @@
 // with values never sent before (the governor finds the estimate it kept). The first
 // (cold) round starts on a host that has counted nothing, so it includes counting the
 // table. Rounds alternate which session runs first; prints the cold round, the median and
-// spread of the rest per statement, and their ratio round by round.
+// spread of the rest per statement, and their ratio round by round. Then the floor of the
+// new shapes' ratio: SQLite's own compilation of each statement's plan through its C
+// interface on the same file, which an estimate cannot do without (this SQLite gives no
+// plan of a statement compiled to run, so the plan costs a compilation of its own).
 //
 //   bench_ResourceGovernor [statements per round] [rounds] [rows]   (default 400, 15, 1000000)
 
@@ -18,6 +21,7 @@
 #include "hostsim/HostSimulator.h"
 #include "hostsim/jobs/Job.h"
 #include "hostsim/jobs/JobTable.h"
+#include "hostsim/storage/HostStorage.h"
 
 #include "hostaccess/wire/WireConstants.h"
 
@@ -26,6 +30,8 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QTemporaryDir>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -210,10 +216,57 @@ double run(HostClient &session, const QStringList &texts)
     return failed ? -1 : seconds / double(texts.size());
 }
 
+// Seconds per statement that SQLite's C interface takes to compile and read the plan of
+// each of `texts` on `db`, or -1 when one failed.
+double planCompile(sqlite3 *db, const QStringList &texts)
+{
+    bool failed = false;
+    const double seconds = secondsOf([&] {
+        for (const QString &text : texts) {
+            const QByteArray sql = QByteArrayLiteral("EXPLAIN QUERY PLAN ") + text.toUtf8();
+            sqlite3_stmt *statement = nullptr;
+            failed = failed
+                     || sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &statement, nullptr) != SQLITE_OK;
+            while (sqlite3_step(statement) == SQLITE_ROW) {
+            }
+            sqlite3_finalize(statement);
+        }
+    });
+    return failed ? -1 : seconds / double(texts.size());
+}
+
+// The plan's compilation alone, round by round, against the ungoverned statements'
+// median. Compiled one after another, with nothing else between them, the statements
+// find SQLite's code and data in the processor's caches: a floor, lower than the same
+// compilation costs amid a session's other work.
+bool printFloor(const QString &library, int rounds, double ungoverned,
+                const std::function<QStringList(int round)> &statements)
+{
+    sqlite3 *db = nullptr;
+    const QByteArray attach = "ATTACH '" + library.toUtf8().replace('\'', "''") + "' AS QGPL";
+    bool ok = sqlite3_open(":memory:", &db) == SQLITE_OK
+              && sqlite3_exec(db, attach.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    Timings compile;
+    for (int round = 0; ok && round <= rounds; ++round) {
+        const double seconds = planCompile(db, statements(round));
+        ok = seconds >= 0;
+        compile.add(seconds);
+    }
+    if (!ok)
+        std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
+    sqlite3_close(db);
+    if (!ok)
+        return false;
+    compile.print("  SQLite compiling the plan alone", 1e6, "us");
+    std::printf("%-34s %9.2f    (an ungoverned statement and one compilation more)\n", "  the floor of the ratio",
+                (ungoverned + compile.median()) / ungoverned);
+    return true;
+}
+
 // Rounds of the same statements for both sessions, in alternating order; false when a
-// statement failed.
+// statement failed. `ungoverned`, when given, receives the ungoverned statements' median.
 bool compare(const char *title, HostClient &governed, HostClient &free, int rounds,
-             const std::function<QStringList(int round)> &statements)
+             const std::function<QStringList(int round)> &statements, double *ungoverned = nullptr)
 {
     Timings governedTimes;
     Timings freeTimes;
@@ -231,6 +284,8 @@ bool compare(const char *title, HostClient &governed, HostClient &free, int roun
     governedTimes.print("  a governed statement", 1e6, "us");
     freeTimes.print("  an ungoverned statement", 1e6, "us");
     Timings::printRatio("  governed / ungoverned", governedTimes, freeTimes);
+    if (ungoverned)
+        *ungoverned = freeTimes.median();
     return true;
 }
 
@@ -273,7 +328,9 @@ int main(int argc, char **argv)
             texts << knownShape(next++, rows);
         return texts;
     };
-    if (!compare("every statement of a new shape:", governed, free, rounds, newShapes)
+    double ungoverned = 0;
+    if (!compare("every statement of a new shape:", governed, free, rounds, newShapes, &ungoverned)
+        || !printFloor(HostStorage(host.dataDir()).libraryPath(QStringLiteral("QGPL")), rounds, ungoverned, newShapes)
         || !compare("known shapes, new values:", governed, free, rounds, knownShapes))
         return 1;
     // The governor did govern: its template's query time limit is the governed job's.

@@ -13,12 +13,14 @@ namespace {
 
 QList<PlanNode> queryPlan(SqliteConnection &connection, const QString &statement, SqlError *error)
 {
-    ResultTable table;
     QList<PlanNode> plan;
-    if (!connection.run(QStringLiteral("EXPLAIN QUERY PLAN ") + statement, {}, &table, error))
-        return plan;
-    for (const QVariantList &row : table.rows)
-        plan.append({row.value(0).toInt(), row.value(1).toInt(), row.value(3).toString()});
+    RowSink lines;
+    lines.inPlace = [&plan](const SqlRow &row) {
+        plan.append({int(row.integer(0)), int(row.integer(1)), QString::fromUtf8(row.text(3))});
+        return true;
+    };
+    if (!connection.run(QStringLiteral("EXPLAIN QUERY PLAN ") + statement, {}, lines, error))
+        plan.clear();
     return plan;
 }
 

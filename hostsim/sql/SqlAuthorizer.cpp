@@ -171,6 +171,9 @@ bool SqlAuthorizer::noted(ObjectOperation operation, const QString &library, con
 
 bool SqlAuthorizer::allowsObjects(int action, const char *first, const char *second, const char *schema)
 {
+    const bool read = action == SQLITE_READ && first && schema;
+    if (read && m_readObject == first && m_readSchema == schema)
+        return true;
     if (action == SQLITE_READ && isStorageTable(first)) {
         if (m_objects && m_objects->seesStorage())
             return true;
@@ -189,7 +192,13 @@ bool SqlAuthorizer::allowsObjects(int action, const char *first, const char *sec
     }
     switch (action) {
     case SQLITE_READ:
-        return objectAllowed(ObjectOperation::Read, library, first);
+        if (!objectAllowed(ObjectOperation::Read, library, first))
+            return false;
+        if (read) {
+            m_readSchema = schema;
+            m_readObject = first;
+        }
+        return true;
     case SQLITE_INSERT:
     case SQLITE_UPDATE:
     case SQLITE_DELETE:
@@ -221,26 +230,18 @@ bool SqlAuthorizer::allowsObjects(int action, const char *first, const char *sec
 bool SqlAuthorizer::allows(int action, const char *first, const char *second)
 {
     const Rule *rule = ruleFor(action);
-    bool allowed = false;
+    if (rule && rule->verdict == Verdict::Allow)
+        return true;
+    if (rule && rule->verdict == Verdict::ListedPragma && listed(listedPragmas, first))
+        return true;
+    if (rule && rule->verdict == Verdict::UnlistedFunction && !listed(refusedFunctions, second))
+        return true;
+    // Refused: what is named in the refusal.
     QString operation = rule ? QString::fromLatin1(rule->operation) : QStringLiteral("this operation");
-    if (rule) {
-        switch (rule->verdict) {
-        case Verdict::Allow:
-            allowed = true;
-            break;
-        case Verdict::Deny:
-            break;
-        case Verdict::ListedPragma:
-            allowed = listed(listedPragmas, first);
-            operation += u' ' + QString::fromUtf8(first).toUpper();
-            break;
-        case Verdict::UnlistedFunction:
-            allowed = !listed(refusedFunctions, second);
-            operation = QString::fromUtf8(second).toUpper();
-            break;
-        }
-    }
-    if (!allowed)
-        m_lastRefused = QStringLiteral(": ") + operation;
-    return allowed;
+    if (rule && rule->verdict == Verdict::ListedPragma)
+        operation += u' ' + QString::fromUtf8(first).toUpper();
+    else if (rule && rule->verdict == Verdict::UnlistedFunction)
+        operation = QString::fromUtf8(second).toUpper();
+    m_lastRefused = QStringLiteral(": ") + operation;
+    return false;
 }

@@ -2,6 +2,7 @@
 
 #include "hostsim/sql/ObjectAccess.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -32,6 +33,12 @@ public:
     static int check(void *self, int action, const char *first, const char *second, const char *schema,
                      const char *trigger);
 
+    // A statement is about to be compiled: what was allowed for the last one is asked again.
+    void startStatement()
+    {
+        m_readSchema.clear();
+        m_readObject.clear();
+    }
     // Lifts the policy, for the simulator's own work on a session's connection.
     void setTrusted(bool trusted) { m_trusted = trusted; }
     // What the last refusal refused, as SQLite's error text: "not authorized: ATTACH",
@@ -51,6 +58,10 @@ private:
 
     const ObjectAccess *m_objects;
     bool m_trusted = false;
+    // The library object the statement being compiled was last allowed to read: SQLite
+    // asks once for every column it reads.
+    QByteArray m_readSchema;
+    QByteArray m_readObject;
     QString m_lastRefused;
     QList<Object> m_created;
     QList<Object> m_dropped;

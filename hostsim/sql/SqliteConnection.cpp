@@ -276,6 +276,8 @@ bool SqliteConnection::prepare(const char *text, int size, unsigned flags, sqlit
     m_writing.clear();
     m_named.clear();
     m_beginning = false;
+    if (m_authorizer)
+        m_authorizer->startStatement();
     if (sqlite3_prepare_v3(m_db, text, size, flags, statement, tail) != SQLITE_OK) {
         setError(error, lastError());
         return false;

@@ -239,6 +239,14 @@ void tst_Authority::ownerGrantsAndRevokes()
     QCOMPARE(read.column(0), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
     QCOMPARE(reader->execute(QStringLiteral("DELETE FROM OWNLIB.LEDGER"), QStringLiteral("YKSQLEXEC0")).messages,
              QStringList{refused});
+    // Every table a statement reads is asked about, after any number of columns of another.
+    QCOMPARE(maker->execute(QStringLiteral("CREATE TABLE OWNLIB.PRIVATE (AMOUNT INTEGER)"), QStringLiteral("YKSQLEXEC0"))
+                 .messages,
+             QStringList());
+    QCOMPARE(reader->select(QStringLiteral("SELECT L.AMOUNT, L.AMOUNT + 1 FROM OWNLIB.LEDGER L JOIN OWNLIB.PRIVATE P "
+                                           "ON P.AMOUNT = L.AMOUNT"))
+                 .messages,
+             QStringList{refusedObject.arg(QStringLiteral("PRIVATE"), QStringLiteral("OWNLIB"))});
 
     QCOMPARE(maker->command(QStringLiteral("RVKOBJAUT OBJ(OWNLIB/LEDGER) OBJTYPE(*FILE) USER(OTHER)")).messages,
              QStringList());
