@@ -154,11 +154,15 @@ void StepArena::release(void *step) noexcept
         return;
     }
     if (StepArena *current = t_current; current && arena == current->m_blocks) {
-        // A step the build itself replaces leaves room for the next step of its size.
-        if (header->size <= largestRecycled)
-            current->recycle(header);
-        STEP_POISON(header, header->size);
+        // A step the build itself replaces leaves room for the next step of its size; a
+        // list it grew, room to fill.
         --current->m_made;
+        if (header->size > largestRecycled) {
+            current->setAside(header);
+            return;
+        }
+        current->recycle(header);
+        STEP_POISON(header, header->size);
         return;
     }
     STEP_POISON(header, header->size);
@@ -181,6 +185,31 @@ void StepArena::recycle(void *room)
     head = room;
 }
 
+void StepArena::setAside(void *room)
+{
+    // The room keeps its size where its header has it; its arena gives way to the link.
+    auto *const header = static_cast<Header *>(room);
+    *static_cast<void **>(room) = m_setAside;
+    m_setAside = room;
+    STEP_POISON(header + 1, header->size - sizeof(Header));
+}
+
+bool StepArena::bumpIntoSetAside(std::size_t size)
+{
+    for (void **link = &m_setAside; *link; link = static_cast<void **>(*link)) {
+        char *const room = static_cast<char *>(*link);
+        const std::size_t roomSize = reinterpret_cast<Header *>(room)->size;
+        if (roomSize < size)
+            continue;
+        *link = *reinterpret_cast<void **>(room);
+        STEP_UNPOISON(room, roomSize);
+        m_next = room;
+        m_end = room + roomSize;
+        return true;
+    }
+    return false;
+}
+
 void *StepArena::take(std::size_t size)
 {
     if (const std::size_t unit = size / unitSize; unit < m_recycled.size() && m_recycled[unit]) {
@@ -194,7 +223,7 @@ void *StepArena::take(std::size_t size)
 
 char *StepArena::bump(std::size_t size)
 {
-    if (std::size_t(m_end - m_next) < size)
+    if (std::size_t(m_end - m_next) < size && !bumpIntoSetAside(size))
         addBlock(size);
     char *taken = m_next;
     m_next += size;

@@ -18,7 +18,7 @@ public:
     class Scope;
 
     // Room comes in units of the heap's alignment. Room freed while the scope is open
-    // is used again for steps, up to this size.
+    // is used again for steps of its size, up to this size; larger room is filled anew.
     static constexpr std::size_t unitSize = 16;
     static constexpr std::size_t largestRecycled = 1024;
 
@@ -52,6 +52,8 @@ private:
     void *take(std::size_t size);
     char *bump(std::size_t size);
     void recycle(void *room);
+    void setAside(void *room);
+    bool bumpIntoSetAside(std::size_t size);
     void addBlock(std::size_t atLeast);
 
     Blocks *m_blocks = nullptr; // none until the first step or text
@@ -62,6 +64,10 @@ private:
     // at one list only. Each list runs through the freed room itself, so recycling
     // grows nothing.
     std::array<void *, largestRecycled / unitSize + 1> m_recycled{};
+    // Larger room freed while the scope is open, the old room of a list that grew: once
+    // the current block is full, steps and texts fill it before a new block is taken.
+    // Linked through the rooms, as the recycled room is.
+    void *m_setAside = nullptr;
     // The steps made and not freed in the build, counted here and settled once with
     // the shared count when the scope closes.
     std::size_t m_made = 0;
