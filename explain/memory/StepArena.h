@@ -17,9 +17,10 @@ class StepArena
 public:
     class Scope;
 
-    // Room comes in units of the heap's alignment. Room freed while the scope is open
-    // is used again for steps of its size, up to this size; larger room is filled anew.
-    static constexpr std::size_t unitSize = 16;
+    // Room comes in words, the widest alignment of what lives here: pointers, counts and
+    // texts. Room freed while the scope is open is used again for steps of its size, up
+    // to this size; larger room is filled anew.
+    static constexpr std::size_t unitSize = 8;
     static constexpr std::size_t largestRecycled = 1024;
 
     // While one is open on a thread, the steps freed on it outside their build are
@@ -35,7 +36,8 @@ public:
     };
 
     static void *allocate(std::size_t size);
-    static void release(void *step) noexcept;
+    // size as allocate was asked for it.
+    static void release(void *step, std::size_t size) noexcept;
     // Room for a text the steps keep, given back with the arena's blocks; null outside a
     // scope and for a text longer than a quarter of a block.
     static void *allocateText(std::size_t size);
@@ -51,8 +53,8 @@ private:
 
     void *take(std::size_t size);
     char *bump(std::size_t size);
-    void recycle(void *room);
-    void setAside(void *room);
+    void recycle(void *room, std::size_t size);
+    void setAside(void *room, std::size_t size);
     bool bumpIntoSetAside(std::size_t size);
     void addBlock(std::size_t atLeast);
 

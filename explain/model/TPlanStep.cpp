@@ -29,9 +29,9 @@ void *TPlanStep::operator new(std::size_t size)
     return StepArena::allocate(size);
 }
 
-void TPlanStep::operator delete(void *step) noexcept
+void TPlanStep::operator delete(void *step, std::size_t size) noexcept
 {
-    StepArena::release(step);
+    StepArena::release(step, size);
 }
 
 bool TPlanStep::showTime()

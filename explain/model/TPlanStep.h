@@ -36,7 +36,8 @@ public:
 
     // Steps made while a build runs come from its arena (see StepArena).
     static void *operator new(std::size_t size);
-    static void operator delete(void *step) noexcept;
+    // Sized: a step's class gives its size, which its room does not keep.
+    static void operator delete(void *step, std::size_t size) noexcept;
 
     // The exact class name of the kind ("TTableScan"); the plan searches by it.
     const char *className() const { return m_kind->className; }
