@@ -9,9 +9,10 @@
 #include <new>
 
 namespace {
-// Two blocks ready keep the build from waiting for the kernel to back a block; more
-// would only be handed back unused when the build ends.
-constexpr std::size_t aheadBlocks = 2;
+// One block ready keeps the build from waiting for the kernel to back a block: the
+// thread backs the next in a fraction of the time the build takes to fill one. More
+// would only be handed back unused when the build ends, after counting in its peak.
+constexpr std::size_t aheadBlocks = 1;
 
 // A mapped block aligned to its size, so that the kernel can back it with one huge page.
 static_assert(BlockSupply::blockSize == std::size_t(RowBlock::HugeSize));

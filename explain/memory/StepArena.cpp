@@ -35,11 +35,17 @@ struct Deferred
 };
 thread_local Deferred t_deferred;
 
-// Before each step: its arena's blocks (null for the heap) and its size, 16 bytes to keep
-// the step aligned as the heap would.
+// Before each step: its arena's blocks, null for the heap. Whoever frees a step knows its
+// size: a step's class, a list's length.
 struct alignas(StepArena::unitSize) Header
 {
     StepArena::Blocks *arena;
+};
+
+// Room set aside: the next such room and this one's size, in its first words.
+struct SetAside
+{
+    void *next;
     std::size_t size;
 };
 
@@ -54,7 +60,7 @@ BlockLink *linkOf(char *block)
     return reinterpret_cast<BlockLink *>(block);
 }
 
-// Room rounded up to keep what follows aligned as the heap would.
+// Room rounded up to keep what follows aligned.
 std::size_t aligned(std::size_t size)
 {
     return (size + alignof(Header) - 1) / alignof(Header) * alignof(Header);
@@ -128,10 +134,10 @@ void *StepArena::allocate(std::size_t size)
     const std::size_t total = sizeof(Header) + aligned(size);
     StepArena *arena = total <= largestFromBlocks ? t_current : nullptr;
     if (!arena)
-        return std::construct_at(static_cast<Header *>(::operator new(total)), nullptr, total) + 1;
+        return std::construct_at(static_cast<Header *>(::operator new(total)), nullptr) + 1;
     void *room = arena->take(total);
     ++arena->m_made;
-    return std::construct_at(static_cast<Header *>(room), arena->m_blocks, total) + 1;
+    return std::construct_at(static_cast<Header *>(room), arena->m_blocks) + 1;
 }
 
 void *StepArena::allocateText(std::size_t size)
@@ -143,25 +149,30 @@ void *StepArena::allocateText(std::size_t size)
     return arena->bump(rounded);
 }
 
-void StepArena::release(void *step) noexcept
+void StepArena::release(void *step, std::size_t size) noexcept
 {
     if (!step)
         return;
     Header *header = headerOf(step);
+    const std::size_t total = sizeof(Header) + aligned(size);
     Blocks *arena = header->arena;
     if (!arena) {
         ::operator delete(header);
         return;
     }
     if (StepArena *current = t_current; current && arena == current->m_blocks) {
-        // A step the build itself replaces leaves room for the next step of its size.
-        if (header->size <= largestRecycled)
-            current->recycle(header);
-        STEP_POISON(header, header->size);
+        // A step the build itself replaces leaves room for the next step of its size; a
+        // list it grew, room to fill.
         --current->m_made;
+        if (total > largestRecycled) {
+            current->setAside(header, total);
+            return;
+        }
+        current->recycle(header, total);
+        STEP_POISON(header, total);
         return;
     }
-    STEP_POISON(header, header->size);
+    STEP_POISON(header, total);
     if (t_deferred.depth == 0) {
         arena->drop(1);
         return;
@@ -173,12 +184,36 @@ void StepArena::release(void *step) noexcept
     ++t_deferred.count;
 }
 
-void StepArena::recycle(void *room)
+void StepArena::recycle(void *room, std::size_t size)
 {
     // The room's first word, where its arena was, links it to the room freed before.
-    void *&head = m_recycled[static_cast<Header *>(room)->size / unitSize];
+    void *&head = m_recycled[size / unitSize];
     *static_cast<void **>(room) = head;
     head = room;
+}
+
+void StepArena::setAside(void *room, std::size_t size)
+{
+    static_assert(sizeof(SetAside) <= largestRecycled);
+    std::construct_at(static_cast<SetAside *>(room), m_setAside, size);
+    m_setAside = room;
+    STEP_POISON(static_cast<SetAside *>(room) + 1, size - sizeof(SetAside));
+}
+
+bool StepArena::bumpIntoSetAside(std::size_t size)
+{
+    for (void **link = &m_setAside; *link; link = &static_cast<SetAside *>(*link)->next) {
+        char *const room = static_cast<char *>(*link);
+        const std::size_t roomSize = reinterpret_cast<SetAside *>(room)->size;
+        if (roomSize < size)
+            continue;
+        *link = reinterpret_cast<SetAside *>(room)->next;
+        STEP_UNPOISON(room, roomSize);
+        m_next = room;
+        m_end = room + roomSize;
+        return true;
+    }
+    return false;
 }
 
 void *StepArena::take(std::size_t size)
@@ -194,7 +229,7 @@ void *StepArena::take(std::size_t size)
 
 char *StepArena::bump(std::size_t size)
 {
-    if (std::size_t(m_end - m_next) < size)
+    if (std::size_t(m_end - m_next) < size && !bumpIntoSetAside(size))
         addBlock(size);
     char *taken = m_next;
     m_next += size;

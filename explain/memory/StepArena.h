@@ -17,9 +17,10 @@ class StepArena
 public:
     class Scope;
 
-    // Room comes in units of the heap's alignment. Room freed while the scope is open
-    // is used again for steps, up to this size.
-    static constexpr std::size_t unitSize = 16;
+    // Room comes in words, the widest alignment of what lives here: pointers, counts and
+    // texts. Room freed while the scope is open is used again for steps of its size, up
+    // to this size; larger room is filled anew.
+    static constexpr std::size_t unitSize = 8;
     static constexpr std::size_t largestRecycled = 1024;
 
     // While one is open on a thread, the steps freed on it outside their build are
@@ -35,7 +36,8 @@ public:
     };
 
     static void *allocate(std::size_t size);
-    static void release(void *step) noexcept;
+    // size as allocate was asked for it.
+    static void release(void *step, std::size_t size) noexcept;
     // Room for a text the steps keep, given back with the arena's blocks; null outside a
     // scope and for a text longer than a quarter of a block.
     static void *allocateText(std::size_t size);
@@ -51,7 +53,9 @@ private:
 
     void *take(std::size_t size);
     char *bump(std::size_t size);
-    void recycle(void *room);
+    void recycle(void *room, std::size_t size);
+    void setAside(void *room, std::size_t size);
+    bool bumpIntoSetAside(std::size_t size);
     void addBlock(std::size_t atLeast);
 
     Blocks *m_blocks = nullptr; // none until the first step or text
@@ -62,6 +66,10 @@ private:
     // at one list only. Each list runs through the freed room itself, so recycling
     // grows nothing.
     std::array<void *, largestRecycled / unitSize + 1> m_recycled{};
+    // Larger room freed while the scope is open, the old room of a list that grew: once
+    // the current block is full, steps and texts fill it before a new block is taken.
+    // Linked through the rooms, as the recycled room is.
+    void *m_setAside = nullptr;
     // The steps made and not freed in the build, counted here and settled once with
     // the shared count when the scope closes.
     std::size_t m_made = 0;

@@ -20,8 +20,10 @@ struct StepArenaAllocator
     {
     }
 
+    static_assert(alignof(T) <= StepArena::unitSize);
+
     T *allocate(std::size_t n) { return static_cast<T *>(StepArena::allocate(n * sizeof(T))); }
-    void deallocate(T *room, std::size_t) noexcept { StepArena::release(room); }
+    void deallocate(T *room, std::size_t n) noexcept { StepArena::release(room, n * sizeof(T)); }
 
     friend bool operator==(const StepArenaAllocator &, const StepArenaAllocator &) { return true; }
 };

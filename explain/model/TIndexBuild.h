@@ -9,6 +9,7 @@ class TIndexBuild : public TPlanStep
 public:
     TIndexBuild();
 
+    bool EviNeeded = false; // first: it takes the room the step's own fields leave over
     PlanText NamedFile;
     PlanText NamedLib;
     PlanText NamedMbr;
@@ -20,5 +21,4 @@ public:
     PlanText KeyFields;
     PlanText SortLib;
     PlanText SortFile;
-    bool EviNeeded = false;
 };

@@ -9,7 +9,8 @@ PlanText joinDesc()
 
 TJoin::TJoin()
 {
-    setKind({"TJoin", u"Join"_pt, 12, 300, 80, 80, joinDesc()});
+    static const Kind kind{"TJoin", u"Join"_pt, 12, 300, 80, 80, joinDesc()};
+    setKind(kind);
 }
 
 TJoin::~TJoin()
@@ -31,24 +32,31 @@ void TJoin::releaseOwned(std::vector<StepPtr> &pending)
 
 THashJoin::THashJoin()
 {
-    setKind({"THashJoin", u"Hash join"_pt, 13, 300, 80, 80, joinDesc()});
+    static const Kind kind{"THashJoin", u"Hash join"_pt, 13, 300, 80, 80, joinDesc()};
+    setKind(kind);
 }
 
 TUnion::TUnion()
 {
-    setKind({"TUnion", u"Union"_pt, 20, 300, 80, 80,
-             u"Combine the results of several independent query steps."_pt});
+    static const Kind kind{
+        "TUnion", u"Union"_pt, 20, 300, 80, 80,
+        u"Combine the results of several independent query steps."_pt};
+    setKind(kind);
 }
 
 TUnknownRelationship::TUnknownRelationship()
 {
-    setKind({"TUnknownRelationship", u"Unknown relationship"_pt, 23, 300, 60, 60,
-             u"The relationship between the associated query steps cannot be determined based "
-             u"on the available information."_pt});
+    static const Kind kind{
+        "TUnknownRelationship", u"Unknown relationship"_pt, 23, 300, 60, 60,
+        u"The relationship between the associated query steps cannot be determined based "
+        u"on the available information."_pt};
+    setKind(kind);
 }
 
 TBitmapPrep::TBitmapPrep()
 {
-    setKind({"TBitmapPrep", u"Bitmap processing"_pt, 26, 300, 80, 80,
-             u"Create a bitmap to assist in accessing records faster."_pt});
+    static const Kind kind{
+        "TBitmapPrep", u"Bitmap processing"_pt, 26, 300, 80, 80,
+        u"Create a bitmap to assist in accessing records faster."_pt};
+    setKind(kind);
 }

@@ -6,9 +6,15 @@ namespace {
 bool g_showTime = false;
 }
 
-TPlanStep::TPlanStep()
+const TPlanStep::Kind &TPlanStep::plainKind()
 {
-    HintSize.setCoords(0, 0, 300, 80);
+    static const Kind kind{"TPlanStep", {}, 0, 300, 80, 80, {}};
+    return kind;
+}
+
+TPlanStep::TPlanStep()
+    : m_kind(&plainKind())
+{
 }
 
 TPlanStep::~TPlanStep()
@@ -23,9 +29,9 @@ void *TPlanStep::operator new(std::size_t size)
     return StepArena::allocate(size);
 }
 
-void TPlanStep::operator delete(void *step) noexcept
+void TPlanStep::operator delete(void *step, std::size_t size) noexcept
 {
-    StepArena::release(step);
+    StepArena::release(step, size);
 }
 
 bool TPlanStep::showTime()
@@ -38,13 +44,30 @@ void TPlanStep::setShowTime(bool on)
     g_showTime = on;
 }
 
+const PlanText &TPlanStep::Operation() const
+{
+    return m_kind->operation;
+}
+
+const PlanText &TPlanStep::Desc() const
+{
+    return m_kind->desc;
+}
+
+int TPlanStep::Icon() const
+{
+    return m_kind->icon;
+}
+
+QRect TPlanStep::HintSize() const
+{
+    return QRect(QPoint(0, 0), QPoint(m_kind->width, m_tall ? m_kind->tallHeight : m_kind->height));
+}
+
 void TPlanStep::setKind(const Kind &kind)
 {
-    m_className = kind.className;
-    Operation = kind.operation;
-    Desc = kind.desc;
-    Icon = kind.icon;
-    HintSize.setCoords(0, 0, kind.width, showTime() ? kind.tallHeight : kind.height);
+    m_kind = &kind;
+    m_tall = showTime();
 }
 
 void TPlanStep::releaseOwned(std::vector<StepPtr> &pending)

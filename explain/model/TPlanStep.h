@@ -21,7 +21,12 @@ using StepPtr = std::unique_ptr<TPlanStep>;
 // functions and m_ members are ours.
 class TPlanStep
 {
-    const char *m_className = "TPlanStep";
+protected:
+    struct Kind;
+
+private:
+    // What the kind fixes, shared by every step of the kind: a step keeps only its own.
+    const Kind *m_kind;
 
 public:
     TPlanStep();
@@ -31,10 +36,11 @@ public:
 
     // Steps made while a build runs come from its arena (see StepArena).
     static void *operator new(std::size_t size);
-    static void operator delete(void *step) noexcept;
+    // Sized: a step's class gives its size, which its room does not keep.
+    static void operator delete(void *step, std::size_t size) noexcept;
 
     // The exact class name of the kind ("TTableScan"); the plan searches by it.
-    const char *className() const { return m_className; }
+    const char *className() const { return m_kind->className; }
 
     // The show-time switch shared by every explain window: a step made while it is on
     // gets the taller hint of its kind.
@@ -45,14 +51,17 @@ public:
     // step they pass, and find them in the step's first bytes.
     StepPtr Step;
     StepPtr AuxPlan;
-    PlanText Operation;
-    PlanText Desc;
-    int Icon = 0;
-    Qt::GlobalColor Color = Qt::black;
-    QRect HintSize; // left and top 0, right the hint's width, bottom its height
     PlanText Source;
     PlanText Minutes;
     PlanText Seconds;
+    Qt::GlobalColor Color = Qt::black;
+
+    // The kind's name, picture and description.
+    const PlanText &Operation() const;
+    const PlanText &Desc() const;
+    int Icon() const;
+    // Left and top 0, right the hint's width, bottom its height.
+    QRect HintSize() const;
 
 protected:
     struct Kind
@@ -65,12 +74,18 @@ protected:
         int tallHeight; // the height while the show-time switch is on
         PlanText desc;
     };
+    // kind outlives every step: each kind keeps its own in a static.
     void setKind(const Kind &kind);
 
     // Moves every step this one owns into pending, so that freeing a long chain takes
     // no deep recursion.
     virtual void releaseOwned(std::vector<StepPtr> &pending);
     static void freeAll(std::vector<StepPtr> &pending);
+
+private:
+    static const Kind &plainKind();
+
+    bool m_tall = false; // made while the show-time switch was on
 };
 
 // What every parallel kind adds to its serial kind: the number of tasks, the

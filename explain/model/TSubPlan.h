@@ -15,7 +15,10 @@ public:
 
     // A build makes and drops sub-plans by the ten thousand: they share the steps' arena.
     static void *operator new(std::size_t size) { return StepArena::allocate(size); }
-    static void operator delete(void *subPlan) noexcept { StepArena::release(subPlan); }
+    static void operator delete(void *subPlan, std::size_t size) noexcept
+    {
+        StepArena::release(subPlan, size);
+    }
 
     PlanText RefFile;
     PlanText RefLib;

@@ -9,6 +9,7 @@ class TTableScan : public TPlanStep
 public:
     TTableScan();
 
+    bool DataSpace = false; // first: it takes the room the step's own fields leave over
     PlanText NamedFile;
     PlanText NamedLib;
     PlanText NamedMbr;
@@ -18,7 +19,6 @@ public:
     PlanText NumberRecords;
     PlanText RecordsSelected;
     PlanText PercentRows;
-    bool DataSpace = false;
     PlanText Reason;
     PlanText RecordSize;
     PlanText JoinRecords;

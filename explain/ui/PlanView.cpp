@@ -126,7 +126,7 @@ void PlanView::drawPictures(const PlanLayout &layout)
         TPlanImage *image = nullptr;
         switch (picture.kind) {
         case PlanPicture::Kind::Step:
-            image = new TPlanImage(PlanPictures::stepPicture(picture.step->Icon, picture.step->Operation,
+            image = new TPlanImage(PlanPictures::stepPicture(picture.step->Icon(), picture.step->Operation(),
                                                              QColor(picture.step->Color), scale),
                                    picture.step);
             break;

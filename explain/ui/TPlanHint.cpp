@@ -19,7 +19,7 @@ QSize TPlanHint::CalcHintRect(const TPlanStep &step)
         const auto &join = static_cast<const TJoin &>(step);
         return {300, join.NumberRecords.isEmpty() ? 60 : 100 + 20 * int(join.JoinInfo.size())};
     }
-    return {step.HintSize.right(), step.HintSize.bottom()};
+    return {step.HintSize().right(), step.HintSize().bottom()};
 }
 
 void TPlanHint::ActivateHintData(const QPoint &globalPos, const TPlanStep *step, bool showTime)
@@ -77,19 +77,19 @@ int TPlanHint::drawStep(QPainter *painter, int width) const
     const int step = fontMetrics().height() + 9;
 
     const int flags = Qt::AlignHCenter | Qt::TextWordWrap;
-    QRect used = boldMetrics.boundingRect(area, flags, Step->Operation);
+    QRect used = boldMetrics.boundingRect(area, flags, Step->Operation());
     if (painter) {
         painter->setFont(bold);
         painter->setPen(QColor(Step->Color));
-        painter->drawText(area, flags, Step->Operation);
+        painter->drawText(area, flags, Step->Operation());
         painter->setPen(palette().color(QPalette::ToolTipText));
     }
     int y = area.top() + used.height() + 4;
     const QRect descArea(area.left(), y, area.width(), area.height());
-    used = fontMetrics().boundingRect(descArea, Qt::TextWordWrap, Step->Desc);
+    used = fontMetrics().boundingRect(descArea, Qt::TextWordWrap, Step->Desc());
     if (painter) {
         painter->setFont(font());
-        painter->drawText(descArea, Qt::TextWordWrap, Step->Desc);
+        painter->drawText(descArea, Qt::TextWordWrap, Step->Desc());
     }
     y += used.height();
     if (!PlanHintText::hasFacts(*Step))

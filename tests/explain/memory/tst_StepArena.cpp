@@ -14,6 +14,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <latch>
 #include <memory>
@@ -45,6 +46,7 @@ private slots:
     void stepsFreedElsewhereWhileTheBuildRuns();
     void buildsOnSeveralThreadsAtOnce();
     void listsOfAnyLengthOutliveTheBuild();
+    void aGrownListsOldRoomIsFilled();
 };
 
 void tst_StepArena::stepsOutliveTheBuild()
@@ -90,7 +92,7 @@ void tst_StepArena::freedRoomGoesToTheSameSize()
     const StepPtr next = sameKind ? StepPtr(std::make_unique<TTableScan>())
                                   : StepPtr(std::make_unique<TSort>());
     QCOMPARE(static_cast<const void *>(next.get()) == room, reused);
-    QCOMPARE(next->Operation, sameKind ? QStringLiteral("Table scan") : QStringLiteral("Sort"));
+    QCOMPARE(next->Operation(), sameKind ? QStringLiteral("Table scan") : QStringLiteral("Sort"));
 }
 
 void tst_StepArena::heapStepsStayOnTheHeap()
@@ -161,7 +163,7 @@ void tst_StepArena::stepsFreedElsewhereWhileTheBuildRuns()
     auto scan = std::make_unique<TTableScan>();
     scan->NamedFile = QStringLiteral("AFTER");
     QCOMPARE(scan->NamedFile, QStringLiteral("AFTER"));
-    QCOMPARE(scan->Operation, QStringLiteral("Table scan"));
+    QCOMPARE(scan->Operation(), QStringLiteral("Table scan"));
 }
 
 void tst_StepArena::buildsOnSeveralThreadsAtOnce()
@@ -195,7 +197,7 @@ void tst_StepArena::buildsOnSeveralThreadsAtOnce()
 }
 
 // A build's lists grow in its arena and, past a quarter of a block, on the heap; both
-// kinds of room outlive the build, and a list's old room is not handed to a step.
+// kinds of room outlive the build.
 void tst_StepArena::listsOfAnyLengthOutliveTheBuild()
 {
     using List = std::vector<std::uint64_t, StepArenaAllocator<std::uint64_t>>;
@@ -217,6 +219,35 @@ void tst_StepArena::listsOfAnyLengthOutliveTheBuild()
     steps.clear();
     kept.push_back(4); // grown once more, with no build open
     QCOMPARE(kept[500000], std::uint64_t(500000));
+}
+
+// The room a list leaves behind as it grows is filled by the steps made after it, before
+// the build takes a new block: the build's long lists would otherwise leave blocks of
+// room unused until it ends.
+void tst_StepArena::aGrownListsOldRoomIsFilled()
+{
+    const StepArena::Scope build;
+    StepList<std::uint64_t> list;
+    std::vector<std::pair<const char *, const char *>> oldRooms;
+    for (std::uint64_t i = 0; i < 8192; ++i) {
+        if (list.size() == list.capacity() && !list.empty()) {
+            const auto *const room = reinterpret_cast<const char *>(list.data());
+            oldRooms.emplace_back(room, room + list.capacity() * sizeof(std::uint64_t));
+        }
+        list.push_back(i);
+    }
+    // More steps than a block holds.
+    std::vector<StepPtr> steps;
+    bool filled = false;
+    for (int i = 0; i < 20000 && !filled; ++i) {
+        steps.push_back(std::make_unique<TSort>());
+        const auto *const at = reinterpret_cast<const char *>(steps.back().get());
+        filled = std::any_of(oldRooms.begin(), oldRooms.end(),
+                             [at](const auto &room) { return at >= room.first && at < room.second; });
+    }
+    QVERIFY(filled);
+    QCOMPARE(list[8191], std::uint64_t(8191));
+    QCOMPARE(steps.front()->className(), "TSort");
 }
 
 QTEST_APPLESS_MAIN(tst_StepArena)

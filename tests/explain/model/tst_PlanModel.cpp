@@ -98,18 +98,18 @@ void tst_PlanModel::kinds()
     TPlanStep::setShowTime(false);
     const StepPtr step = factory();
     QCOMPARE(QString::fromLatin1(step->className()), QString::fromLatin1(QTest::currentDataTag()));
-    QCOMPARE(step->Operation, operation);
-    QCOMPARE(step->Icon, icon);
-    QVERIFY2(step->Desc.view().startsWith(descStart), qPrintable(step->Desc.toString()));
+    QCOMPARE(step->Operation(), operation);
+    QCOMPARE(step->Icon(), icon);
+    QVERIFY2(step->Desc().view().startsWith(descStart), qPrintable(step->Desc().toString()));
     QCOMPARE(step->Color, Qt::black);
     QVERIFY(!step->AuxPlan && !step->Step);
-    QCOMPARE(step->HintSize.left(), 0);
-    QCOMPARE(step->HintSize.top(), 0);
-    QCOMPARE(step->HintSize.right(), width);
-    QCOMPARE(step->HintSize.bottom(), height);
+    QCOMPARE(step->HintSize().left(), 0);
+    QCOMPARE(step->HintSize().top(), 0);
+    QCOMPARE(step->HintSize().right(), width);
+    QCOMPARE(step->HintSize().bottom(), height);
 
     TPlanStep::setShowTime(true);
-    QCOMPARE(factory()->HintSize.bottom(), tallHeight);
+    QCOMPARE(factory()->HintSize().bottom(), tallHeight);
     TPlanStep::setShowTime(false);
 }
 
@@ -135,8 +135,8 @@ void tst_PlanModel::showTimeAppliesToNewSteps()
     TPlanStep::setShowTime(true);
     const TTableScan after;
     TPlanStep::setShowTime(false);
-    QCOMPARE(before.HintSize.bottom(), 220);
-    QCOMPARE(after.HintSize.bottom(), 240);
+    QCOMPARE(before.HintSize().bottom(), 220);
+    QCOMPARE(after.HintSize().bottom(), 240);
 }
 
 // A plan owns everything below it; a chain far longer than the stack allows for
