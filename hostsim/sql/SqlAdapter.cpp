@@ -358,6 +358,7 @@ SqlAdapter::SqlAdapter(const QStringList &libraries, const QString &currentLibra
 
 QString SqlAdapter::toSqlite(const QString &statement) const
 {
+    m_aliasChange.reset();
     QString text = statement.trimmed();
     while (text.endsWith(u';'))
         text.chop(1);
@@ -583,7 +584,7 @@ QString SqlAdapter::rewriteAlias(const QString &code) const
     static const QRegularExpression drop(QStringLiteral("^\\s*DROP\\s+ALIAS\\s+(?:(?:QTEMP|temp)\\.)?(\\w+)\\s*$"), caseless);
     if (const auto m = drop.match(code); m.hasMatch()) {
         const QString name = m.captured(1).toUpper();
-        m_aliases.remove(name);
+        m_aliasChange = AliasChange{name, std::nullopt};
         return QStringLiteral("DROP VIEW temp.%1").arg(SqlQuoting::identifier(name));
     }
     const auto m = create.match(code);
@@ -591,13 +592,23 @@ QString SqlAdapter::rewriteAlias(const QString &code) const
         return code.trimmed();
     const QString name = m.captured(1).toUpper();
     const Alias target{m.captured(2).toUpper(), m.captured(3).toUpper(), m.captured(4).toUpper()};
-    if (!m_aliases.contains(name))
-        m_aliases.insert(name, target);
+    m_aliasChange = AliasChange{name, target};
     const QString file = SqlQuoting::qualified(target.library, target.file);
     if (target.member.isEmpty())
         return QStringLiteral("CREATE TEMP VIEW %1 AS SELECT * FROM %2").arg(SqlQuoting::identifier(name), file);
     return QStringLiteral("CREATE TEMP VIEW %1 AS SELECT SRCSEQ, SRCDAT, SRCDTA FROM %2 WHERE SRCMBR = %3")
         .arg(SqlQuoting::identifier(name), file, SqlQuoting::literal(target.member));
+}
+
+void SqlAdapter::keepAliasChange() const
+{
+    if (!m_aliasChange)
+        return;
+    if (m_aliasChange->target)
+        m_aliases.insert(m_aliasChange->name, *m_aliasChange->target);
+    else
+        m_aliases.remove(m_aliasChange->name);
+    m_aliasChange.reset();
 }
 
 QString SqlAdapter::rewriteAliasInsert(const QString &code) const

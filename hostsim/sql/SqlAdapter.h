@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // Turns the DB2 for i forms the tools send into SQLite. Only text outside string
 // literals, quoted (or bracketed) names and comments is touched, each read as SQLite
 // reads it. Libraries are attached databases named
@@ -18,6 +20,9 @@ public:
     SqlAdapter(const QStringList &libraries, const QString &currentLibrary);
 
     QString toSqlite(const QString &statement) const;
+    // Keeps what the alias statement last adapted does to the session's aliases, once it
+    // has run: one that failed, was refused or was only explained changes none of them.
+    void keepAliasChange() const;
 
     static Kind kindOf(const QString &statement);
     // Why the simulator refuses a statement it does not support; empty for the others.
@@ -42,6 +47,13 @@ private:
         QString member;
     };
 
+    // An alias made (with its target) or dropped (without one).
+    struct AliasChange
+    {
+        QString name;
+        std::optional<Alias> target;
+    };
+
     QString rewriteCode(QString code) const;
     QString rewriteSystemNames(const QString &code) const;
     QString rewriteUniqueIndexName(const QString &statement) const;
@@ -53,4 +65,5 @@ private:
     QString m_currentLibrary;
     // The aliases the session created: they live with its QTEMP.
     mutable QHash<QString, Alias> m_aliases;
+    mutable std::optional<AliasChange> m_aliasChange;
 };

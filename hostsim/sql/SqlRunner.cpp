@@ -320,8 +320,10 @@ SqliteConnection::Outcome SqlRunner::runAdapted(const QString &statement, Commit
     SqlError failure;
     const auto outcome = m_connection.runAtomic(m_adapter->toSqlite(statement), sink,
                                                 commit == Commit::InTransaction, &failure);
-    if (outcome == SqliteConnection::Outcome::Ran)
+    if (outcome == SqliteConnection::Outcome::Ran) {
+        m_adapter->keepAliasChange();
         return outcome;
+    }
     *error = failureOf(statement, failure);
     if (outcome == SqliteConnection::Outcome::TransactionUndone) {
         settleOwnership(false);

@@ -3,6 +3,8 @@
 #include "tests/fixtures/HostRows.h"
 #include "tests/hostsim/HostClient.h"
 
+#include "hostaccess/wire/WireConstants.h"
+
 #include <QtTest>
 
 #include <memory>
@@ -17,6 +19,7 @@ private slots:
     void initTestCase();
     void sourceFileMembersAndTheirList();
     void aliasesSendRowsToTheirMember();
+    void anAliasChangesOnlyOnceItsStatementRan();
     void exclusiveLockKeepsOtherJobsOff();
     void runSqlStatementRunsAMembersScript();
     void submittedJobRunsAndIsRecorded();
@@ -102,6 +105,41 @@ void tst_IndexHostCommands::aliasesSendRowsToTheirMember()
              (QStringList{"ONE|1|first of one", "ONE|2|second of one", "TWO|1|first of two"}));
     QCOMPARE(session->execute(QStringLiteral("DROP ALIAS QTEMP/IDXSQL"), exec0).messages, QStringList());
     QCOMPARE(session->execute(QStringLiteral("DROP ALIAS QTEMP/IDXSQL"), exec0).messages.size(), 1);
+}
+
+void tst_IndexHostCommands::anAliasChangesOnlyOnceItsStatementRan()
+{
+    auto session = client();
+    QVERIFY(session);
+    session->command(QStringLiteral("CRTSRCPF FILE(QGPL/PHANTOM) RCDLEN(92) MBR(*NONE) TEXT(*BLANK)"));
+    session->command(QStringLiteral("ADDPFM FILE(QGPL/PHANTOM) MBR(ONE) SRCTYPE(SQL)"));
+    const QString exec0 = QStringLiteral("YKSQLEXEC0");
+    const auto explain = [&session](const QString &statement) {
+        session->call(QStringLiteral("YKEXPLAIN"), {{"SQLTEXT", Wire::RemoteChar, qint16(statement.size()), statement},
+                                                    {"LEN", Wire::RemoteLong, 4, statement.size()},
+                                                    {"OPTIONS", Wire::RemoteChar, 4, "1111"}});
+    };
+    QCOMPARE(session->execute(QStringLiteral("CREATE TABLE QTEMP/MINE (SRCSEQ DECIMAL(6, 2), SRCDAT DECIMAL(6, 0), "
+                                             "SRCDTA VARCHAR(80))"),
+                              exec0)
+                 .messages,
+             QStringList());
+    // An alias over the job's own table is refused, and one only explained is not made:
+    // the job's rows still go to its own table.
+    QCOMPARE(session->execute(QStringLiteral("CREATE ALIAS QTEMP/MINE FOR QGPL/PHANTOM(ONE)"), exec0).messages.size(), 1);
+    explain(QStringLiteral("CREATE ALIAS QTEMP/MINE FOR QGPL/PHANTOM(ONE)"));
+    QCOMPARE(session->execute(QStringLiteral("INSERT INTO QTEMP/MINE VALUES(1,0,'my own')"), exec0).messages,
+             QStringList());
+    QCOMPARE(session->select(QStringLiteral("SELECT SRCDTA FROM QTEMP/MINE")).column(0), QStringList{"my own"});
+    QCOMPARE(rows(QStringLiteral("QGPL"), QStringLiteral("SELECT SRCDTA FROM QGPL.PHANTOM")), QStringList());
+    // A DROP ALIAS only explained leaves the alias as it was.
+    QCOMPARE(session->execute(QStringLiteral("CREATE ALIAS QTEMP/ONE FOR QGPL/PHANTOM(ONE)"), exec0).messages,
+             QStringList());
+    explain(QStringLiteral("DROP ALIAS QTEMP/ONE"));
+    QCOMPARE(session->execute(QStringLiteral("INSERT INTO ONE VALUES(1,0,'through the alias')"), exec0).messages,
+             QStringList());
+    QCOMPARE(rows(QStringLiteral("QGPL"), QStringLiteral("SELECT SRCMBR, SRCSEQ, SRCDTA FROM QGPL.PHANTOM")),
+             QStringList{"ONE|1|through the alias"});
 }
 
 void tst_IndexHostCommands::exclusiveLockKeepsOtherJobsOff()
