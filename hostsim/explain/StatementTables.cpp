@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -29,6 +30,35 @@ QString key(const TableRef &table)
 bool isTempSchema(QStringView schema)
 {
     return schema == QLatin1String("TEMP") || schema == QLatin1String("MAIN");
+}
+
+// Whether each token is a comma between the items of a FROM list (at the list's own
+// depth of parentheses): a call after one is a table function, after any other comma a
+// value of a select list, an argument or a key.
+QList<bool> fromItemCommas(const QList<StatementTokens::Token> &tokens)
+{
+    using Token = StatementTokens::Token;
+    static constexpr QLatin1StringView listEnds[] = {
+        QLatin1StringView("WHERE"),  QLatin1StringView("GROUP"),  QLatin1StringView("HAVING"),    QLatin1StringView("ORDER"),
+        QLatin1StringView("LIMIT"),  QLatin1StringView("WINDOW"), QLatin1StringView("UNION"),     QLatin1StringView("EXCEPT"),
+        QLatin1StringView("INTERSECT"), QLatin1StringView("SELECT"), QLatin1StringView("VALUES"), QLatin1StringView("SET"),
+        QLatin1StringView("RETURNING")};
+    QList<bool> commas(tokens.size(), false);
+    std::vector<bool> inList{false}; // one for each open parenthesis
+    for (qsizetype i = 0; i < tokens.size(); ++i) {
+        const Token &token = tokens.at(i);
+        if (token.kind == Token::Other && token.text == u"(")
+            inList.push_back(false);
+        else if (token.kind == Token::Other && token.text == u")" && inList.size() > 1)
+            inList.pop_back();
+        else if (token.kind == Token::Other && token.text == u",")
+            commas[i] = inList.back();
+        else if (token.kind == Token::Name && token.text == QLatin1StringView("FROM"))
+            inList.back() = true;
+        else if (token.kind == Token::Name && std::find(std::begin(listEnds), std::end(listEnds), token.text) != std::end(listEnds))
+            inList.back() = false;
+    }
+    return commas;
 }
 
 // A statement's views (within views too) are read up to this many; a definition is
@@ -86,8 +116,9 @@ TableRef StatementTables::tableAt(const QList<Token> &tokens, int *index) const
 
 void StatementTables::readTables(const QList<Token> &tokens)
 {
+    const QList<bool> itemCommas = fromItemCommas(tokens);
     for (int i = 0; i < tokens.size(); ++i) {
-        if (readFunction(tokens, i))
+        if (readFunction(tokens, i, i > 0 && itemCommas.at(i - 1)))
             continue;
         const bool qualified = i + 1 < tokens.size() && tokens.at(i + 1).text == QLatin1String(".");
         if (tokens.at(i).kind == Token::Name && !qualified && m_common.contains(tokens.at(i).text)) {
@@ -356,11 +387,12 @@ const StatementTables::Use *StatementTables::Known::useOf(const QString &column)
 
 // name(arguments) [AS] [correlation] in a FROM list. JSON text written as literals
 // holds at most one element for every two of its characters.
-bool StatementTables::readFunction(const QList<Token> &tokens, int index)
+bool StatementTables::readFunction(const QList<Token> &tokens, int index, bool afterItemComma)
 {
-    const bool listed = index > 0
-                        && (tokens.at(index - 1).text == QLatin1String("FROM") || tokens.at(index - 1).text == QLatin1String("JOIN")
-                            || tokens.at(index - 1).text == QLatin1String(","));
+    const bool listed = afterItemComma
+                        || (index > 0
+                            && (tokens.at(index - 1).text == QLatin1String("FROM")
+                                || tokens.at(index - 1).text == QLatin1String("JOIN")));
     if (!listed || tokens.at(index).kind != Token::Name || index + 1 >= tokens.size()
         || tokens.at(index + 1).text != QLatin1String("("))
         return false;

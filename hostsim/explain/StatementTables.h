@@ -106,8 +106,9 @@ private:
     TableRef tableAt(const QList<Token> &tokens, int *index) const;
     // A correlation name as SQLite names it.
     QString nameOf(const Token &token) const;
-    // A table function at `index` (its name before a parenthesis in a FROM list).
-    bool readFunction(const QList<Token> &tokens, int index);
+    // A table function at `index` (its name before a parenthesis in a FROM list, after
+    // FROM, JOIN or a comma between the list's items).
+    bool readFunction(const QList<Token> &tokens, int index, bool afterItemComma);
 
     QStringList m_libraries;
     LibraryOf m_libraryOf;

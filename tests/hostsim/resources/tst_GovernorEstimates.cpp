@@ -270,6 +270,9 @@ void tst_GovernorEstimates::boundedFormsRun_data()
                                          "V.column1"
                                       << "3";
     QTest::newRow("a name with a blank") << "SELECT COUNT(*) FROM QGPL.SMALL [A B] WHERE [A B].ID = 1" << "1";
+    QTest::newRow("values named as the tables") << "SELECT COUNT(*), MAX(A.K) B, MAX(A.K) C FROM QGPL.BIG A, "
+                                                   "QGPL.WIDE B, QGPL.WIDE C WHERE B.ID = A.ID AND C.ID = A.ID"
+                                                << "1000";
 }
 
 void tst_GovernorEstimates::boundedFormsRun()
