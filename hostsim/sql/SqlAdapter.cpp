@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -348,8 +349,14 @@ SystemQualifier systemQualifierAt(QStringView text, qsizetype at)
 } // namespace
 
 SqlAdapter::SqlAdapter(const QStringList &libraries, const QString &currentLibrary)
-    : m_currentLibrary(currentLibrary.toUpper())
 {
+    setLibraries(libraries, currentLibrary);
+}
+
+void SqlAdapter::setLibraries(const QStringList &libraries, const QString &currentLibrary)
+{
+    m_currentLibrary = currentLibrary.toUpper();
+    m_libraries.clear();
     for (const QString &library : libraries)
         m_libraries << library.toUpper();
     if (!m_libraries.contains(QStringLiteral("QTEMP")))
@@ -600,15 +607,34 @@ QString SqlAdapter::rewriteAlias(const QString &code) const
         .arg(SqlQuoting::identifier(name), file, SqlQuoting::literal(target.member));
 }
 
-void SqlAdapter::keepAliasChange() const
+void SqlAdapter::keepAliasChange(bool inTransaction)
 {
     if (!m_aliasChange)
         return;
-    if (m_aliasChange->target)
-        m_aliases.insert(m_aliasChange->name, *m_aliasChange->target);
+    const AliasChange change = *std::exchange(m_aliasChange, std::nullopt);
+    if (inTransaction) {
+        const auto before = m_aliases.constFind(change.name);
+        m_transactionUndo.append(
+            {change.name, before == m_aliases.constEnd() ? std::nullopt : std::optional<Alias>(*before)});
+    }
+    apply(change);
+}
+
+void SqlAdapter::endTransaction(bool committed)
+{
+    if (!committed) {
+        for (auto undo = m_transactionUndo.crbegin(); undo != m_transactionUndo.crend(); ++undo)
+            apply(*undo);
+    }
+    m_transactionUndo.clear();
+}
+
+void SqlAdapter::apply(const AliasChange &change)
+{
+    if (change.target)
+        m_aliases.insert(change.name, *change.target);
     else
-        m_aliases.remove(m_aliasChange->name);
-    m_aliasChange.reset();
+        m_aliases.remove(change.name);
 }
 
 QString SqlAdapter::rewriteAliasInsert(const QString &code) const

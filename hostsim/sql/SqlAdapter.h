@@ -18,11 +18,16 @@ public:
     // `libraries`: every library that may qualify a name (upper case). Tables and
     // views created without a library go to `currentLibrary`.
     SqlAdapter(const QStringList &libraries, const QString &currentLibrary);
+    // The libraries as they stand now; the session's aliases stay.
+    void setLibraries(const QStringList &libraries, const QString &currentLibrary);
 
     QString toSqlite(const QString &statement) const;
     // Keeps what the alias statement last adapted does to the session's aliases, once it
     // has run: one that failed, was refused or was only explained changes none of them.
-    void keepAliasChange() const;
+    // One run inside a transaction holds until it ends: a rollback takes it back, as it
+    // takes back the alias's view.
+    void keepAliasChange(bool inTransaction);
+    void endTransaction(bool committed);
 
     static Kind kindOf(const QString &statement);
     // Why the simulator refuses a statement it does not support; empty for the others.
@@ -47,7 +52,8 @@ private:
         QString member;
     };
 
-    // An alias made (with its target) or dropped (without one).
+    // An alias made (with its target) or dropped (without one); as an undo, the alias
+    // the name stood for before (none when it stood for none).
     struct AliasChange
     {
         QString name;
@@ -60,10 +66,13 @@ private:
     static bool isAliasStatement(const QString &code);
     QString rewriteAlias(const QString &code) const;
     QString rewriteAliasInsert(const QString &code) const;
+    void apply(const AliasChange &change);
 
     QStringList m_libraries;
     QString m_currentLibrary;
     // The aliases the session created: they live with its QTEMP.
     mutable QHash<QString, Alias> m_aliases;
     mutable std::optional<AliasChange> m_aliasChange;
+    // What the open transaction changed, to undo latest first.
+    QList<AliasChange> m_transactionUndo;
 };

@@ -136,7 +136,7 @@ void SqlRunner::attachNewLibraries()
         if (!m_libraries.contains(library) && m_connection.attach(m_context.libraryPath(library), library, &failure))
             m_libraries << library;
     }
-    m_adapter = std::make_unique<SqlAdapter>(m_libraries, m_context.currentLibrary());
+    m_adapter->setLibraries(m_libraries, m_context.currentLibrary());
     m_libraryGeneration = generation;
 }
 
@@ -321,7 +321,7 @@ SqliteConnection::Outcome SqlRunner::runAdapted(const QString &statement, Commit
     const auto outcome = m_connection.runAtomic(m_adapter->toSqlite(statement), sink,
                                                 commit == Commit::InTransaction, &failure);
     if (outcome == SqliteConnection::Outcome::Ran) {
-        m_adapter->keepAliasChange();
+        m_adapter->keepAliasChange(m_connection.inTransaction());
         return outcome;
     }
     *error = failureOf(statement, failure);
@@ -376,9 +376,11 @@ void SqlRunner::noteDefinitions(const QString &statement, bool ran)
 }
 
 // Once committed, the job's user owns what it made, and what it dropped has no owner
-// or grants left; a rollback leaves both as they were.
+// or grants left; a rollback leaves both, and the job's aliases, as they were.
 void SqlRunner::settleOwnership(bool committed)
 {
+    if (m_adapter)
+        m_adapter->endTransaction(committed);
     if (committed) {
         for (const SqlAuthorizer::Object &object : std::as_const(m_dropped))
             m_context.objectDropped(object.library, object.object);

@@ -132,12 +132,20 @@ void tst_IndexHostCommands::anAliasChangesOnlyOnceItsStatementRan()
              QStringList());
     QCOMPARE(session->select(QStringLiteral("SELECT SRCDTA FROM QTEMP/MINE")).column(0), QStringList{"my own"});
     QCOMPARE(rows(QStringLiteral("QGPL"), QStringLiteral("SELECT SRCDTA FROM QGPL.PHANTOM")), QStringList());
-    // A DROP ALIAS only explained leaves the alias as it was.
+    // A DROP ALIAS only explained, and a library another job made meanwhile, leave the
+    // alias as it was.
     QCOMPARE(session->execute(QStringLiteral("CREATE ALIAS QTEMP/ONE FOR QGPL/PHANTOM(ONE)"), exec0).messages,
              QStringList());
     explain(QStringLiteral("DROP ALIAS QTEMP/ONE"));
+    auto other = client();
+    QVERIFY(other);
+    QCOMPARE(other->command(QStringLiteral("CRTLIB LIB(ALIASLIB)")).messages, QStringList());
     QCOMPARE(session->execute(QStringLiteral("INSERT INTO ONE VALUES(1,0,'through the alias')"), exec0).messages,
              QStringList());
+    // An alias made in a transaction that was rolled back is gone with its view.
+    QCOMPARE(session->execute(QStringLiteral("CREATE ALIAS QTEMP/GONE FOR QGPL/PHANTOM(ONE)")).messages, QStringList());
+    QCOMPARE(session->execute(QStringLiteral("ROLLBACK")).messages, QStringList());
+    QCOMPARE(session->execute(QStringLiteral("INSERT INTO GONE VALUES(2,0,'rolled back')"), exec0).messages.size(), 1);
     QCOMPARE(rows(QStringLiteral("QGPL"), QStringLiteral("SELECT SRCMBR, SRCSEQ, SRCDTA FROM QGPL.PHANTOM")),
              QStringList{"ONE|1|through the alias"});
 }
