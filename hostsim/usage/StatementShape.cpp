@@ -9,6 +9,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -139,11 +140,12 @@ bool StatementAnalyzer::shapeOf(SqliteConnection &connection, const QString &ori
     }
     const QString key = shapeKey(sqlite);
     const auto known = m_shapes.constFind(key);
-    if (known != m_shapes.cend()) {
-        *shape = *known;
+    if (known != m_shapes.cend() && versionsHold(connection, known->schemas)) {
+        *shape = known->shape;
         return true;
     }
-    const bool compiled = connection.handle() && readOpenedObjects(connection, sqlite, shape);
+    Schemas schemas;
+    const bool compiled = connection.handle() && readOpenedObjects(connection, sqlite, shape, &schemas);
     if (compiled)
         readPlan(connection, sqlite, shape);
     readClauses(original, shape);
@@ -151,7 +153,7 @@ bool StatementAnalyzer::shapeOf(SqliteConnection &connection, const QString &ori
         return false;
     if (m_shapes.size() >= maxShapes)
         m_shapes.clear();
-    m_shapes.insert(key, *shape);
+    m_shapes.insert(key, {*shape, schemas});
     return true;
 }
 
@@ -220,33 +222,52 @@ bool StatementAnalyzer::readProgram(SqliteConnection &connection, const QString 
 // changed since names root pages that may now be other objects' or none. Such a
 // schema is read again, and what was learnt of objects is forgotten. Within a
 // snapshot no other connection's change shows, so each version is read once in it.
-bool StatementAnalyzer::schemasCurrent(SqliteConnection &connection, const QList<QPair<int, qint64>> &schemas)
+bool StatementAnalyzer::schemasCurrent(SqliteConnection &connection, const Schemas &schemas)
 {
-    const SqliteConnection::Trusted trusted(connection);
-    // A fault may have ended the snapshot's transaction early.
-    if (m_snapshot && sqlite3_get_autocommit(connection.handle()))
-        endSnapshot();
     bool current = true;
     for (const auto &[database, version] : schemas) {
-        const QString schema = SqlQuoting::identifier(databaseName(connection, database));
-        qint64 now = m_snapshotVersions.value(database, -1);
-        const auto read = [&now](sqlite3_stmt *row) { now = sqlite3_column_int64(row, 0); };
-        if (now < 0 && stepThrough(connection, QStringLiteral("PRAGMA %1.schema_version").arg(schema), read) && m_snapshot)
-            m_snapshotVersions.insert(database, now);
+        const qint64 now = schemaVersion(connection, database);
         if (now >= 0 && now == version)
             continue;
         current = false;
-        stepThrough(connection, QStringLiteral("SELECT 1 FROM %1.sqlite_master LIMIT 1").arg(schema), read);
+        const SqliteConnection::Trusted trusted(connection);
+        const QString schema = SqlQuoting::identifier(databaseName(connection, database));
+        stepThrough(connection, QStringLiteral("SELECT 1 FROM %1.sqlite_master LIMIT 1").arg(schema),
+                    [](sqlite3_stmt *) {});
     }
     if (!current)
         forget();
     return current;
 }
 
+bool StatementAnalyzer::versionsHold(SqliteConnection &connection, const Schemas &schemas)
+{
+    return std::all_of(schemas.cbegin(), schemas.cend(), [&](const QPair<int, qint64> &schema) {
+        const qint64 now = schemaVersion(connection, schema.first);
+        return now >= 0 && now == schema.second;
+    });
+}
+
+qint64 StatementAnalyzer::schemaVersion(SqliteConnection &connection, int database)
+{
+    const SqliteConnection::Trusted trusted(connection);
+    // A fault may have ended the snapshot's transaction early.
+    if (m_snapshot && sqlite3_get_autocommit(connection.handle()))
+        endSnapshot();
+    qint64 now = m_snapshotVersions.value(database, -1);
+    if (now >= 0)
+        return now;
+    const QString schema = SqlQuoting::identifier(databaseName(connection, database));
+    const auto read = [&now](sqlite3_stmt *row) { now = sqlite3_column_int64(row, 0); };
+    if (stepThrough(connection, QStringLiteral("PRAGMA %1.schema_version").arg(schema), read) && m_snapshot)
+        m_snapshotVersions.insert(database, now);
+    return now;
+}
+
 // What was learnt of a database's objects holds for the schema version it was read
 // under: SQLite may have read a schema again by itself since (compiling a statement
 // that named an object it did not know yet).
-void StatementAnalyzer::keepObjectsOf(const QList<QPair<int, qint64>> &schemas)
+void StatementAnalyzer::keepObjectsOf(const Schemas &schemas)
 {
     for (const auto &[database, version] : schemas) {
         if (m_versions.value(database, -1) == version)
@@ -256,7 +277,8 @@ void StatementAnalyzer::keepObjectsOf(const QList<QPair<int, qint64>> &schemas)
     }
 }
 
-bool StatementAnalyzer::readOpenedObjects(SqliteConnection &connection, const QString &sqlite, StatementShape *shape)
+bool StatementAnalyzer::readOpenedObjects(SqliteConnection &connection, const QString &sqlite, StatementShape *shape,
+                                          Schemas *schemas)
 {
     // Once more when a schema had changed: the program is then compiled against it.
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -266,6 +288,7 @@ bool StatementAnalyzer::readOpenedObjects(SqliteConnection &connection, const QS
         if (!schemasCurrent(connection, program.schemas))
             continue;
         keepObjectsOf(program.schemas);
+        *schemas = program.schemas;
         for (const auto &[database, rootPage] : std::as_const(program.cursors)) {
             const Object object = objectAt(connection, database, rootPage);
             if (object.name.isEmpty())

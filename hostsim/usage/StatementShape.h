@@ -58,21 +58,33 @@ private:
         QString name;
         bool isIndex = false;
     };
+    using Schemas = QList<QPair<int, qint64>>; // database, schema version
     struct Program
     {
         QList<QPair<int, qint64>> cursors; // database, root page
-        QList<QPair<int, qint64>> schemas; // database, schema version
+        Schemas schemas;
+    };
+    // A shape holds for the schemas it was read under: another job's new index may
+    // change the plan of a text already seen.
+    struct KeptShape
+    {
+        StatementShape shape;
+        Schemas schemas;
     };
     QString databaseName(SqliteConnection &connection, int database);
     Object objectAt(SqliteConnection &connection, int database, qint64 rootPage);
     // False when the statement cannot be prepared now.
     bool readProgram(SqliteConnection &connection, const QString &sqlite, Program *program);
-    bool schemasCurrent(SqliteConnection &connection, const QList<QPair<int, qint64>> &schemas);
-    void keepObjectsOf(const QList<QPair<int, qint64>> &schemas);
-    bool readOpenedObjects(SqliteConnection &connection, const QString &sqlite, StatementShape *shape);
+    // A database's schema version now (read once in a snapshot); -1 when unread.
+    qint64 schemaVersion(SqliteConnection &connection, int database);
+    bool versionsHold(SqliteConnection &connection, const Schemas &schemas);
+    bool schemasCurrent(SqliteConnection &connection, const Schemas &schemas);
+    void keepObjectsOf(const Schemas &schemas);
+    bool readOpenedObjects(SqliteConnection &connection, const QString &sqlite, StatementShape *shape,
+                           Schemas *schemas);
     void readPlan(SqliteConnection &connection, const QString &sqlite, StatementShape *shape);
 
-    QHash<QString, StatementShape> m_shapes;
+    QHash<QString, KeptShape> m_shapes;
     QHash<QPair<int, qint64>, Object> m_objects;
     QHash<int, qint64> m_versions; // the schema version of each database whose objects are kept
     bool m_snapshot = false;

@@ -63,6 +63,7 @@ private slots:
     void collectsExactlyTheStatementsPassingTheFilters();
     void runsCarryTheirCountsJobProgramAndFiles();
     void statementsDifferingOnlyInLiteralsShareTheirShapeNotTheirNames();
+    void aKeptShapeFollowsAnIndexAnotherJobMade();
     void interactiveStartFollowsTheListedJobs();
     void everyReaderSeesTheStatementsThatRanBefore_data();
     void everyReaderSeesTheStatementsThatRanBefore();
@@ -363,6 +364,31 @@ void tst_UsageCollection::statementsDifferingOnlyInLiteralsShareTheirShapeNotThe
         QCOMPARE(runs.rows.at(i).value(1).toString().trimmed(), files.at(i));
         QCOMPARE(runs.rows.at(i).value(2).toString(), ordering.at(i));
     }
+}
+
+// A DBA's job, not collected, adds the index the advice asked for: the next run of a
+// shape already seen is recorded with the plan SQLite now makes.
+void tst_UsageCollection::aKeptShapeFollowsAnIndexAnotherJobMade()
+{
+    auto client = session(alice);
+    QVERIFY(client);
+    const CallReply made = client->execute(QStringLiteral("CREATE TABLE QGPL/ADVISED (A INTEGER, B VARCHAR(10))"),
+                                           QStringLiteral("YKSQLEXEC0"));
+    QVERIFY2(made.messages.isEmpty(), qPrintable(made.messages.join(u'|')));
+    const qint64 id = createProfile(QStringLiteral("ADVISED"), QStringLiteral("*ALL"));
+    exec(QStringLiteral("INSERT INTO YKCURUSER VALUES (%1, 'ALICE')").arg(id));
+    QCOMPARE(command(QStringLiteral("CALL PGM(YKPGM/YKPRFSTR) PARM('%1' '-1')").arg(id)), QString());
+    QVERIFY(client->select(QStringLiteral("SELECT B FROM QGPL/ADVISED WHERE A = 1")).messages.isEmpty());
+    const QString count = QStringLiteral("SELECT COUNT(*) FROM YKDATA/YKRPRFDX WHERE DBID = %1").arg(id);
+    QCOMPARE(m_admin->select(count).column(0), QStringList{"1"}); // read once the writer wrote it
+    QVERIFY(m_host->query(QStringLiteral("QGPL"), QStringLiteral("CREATE INDEX QGPL.ADVISEDA ON ADVISED (A)")).ok);
+    QVERIFY(client->select(QStringLiteral("SELECT B FROM QGPL/ADVISED WHERE A = 2")).messages.isEmpty());
+    QCOMPARE(command(QStringLiteral("CALL PGM(YKPGM/YKPRFEND) PARM('%1' '-1')").arg(id)), QString());
+    QCOMPARE(firstColumn(QStringLiteral("SELECT D.NBRTBLSCN || ' ' || D.NBREIDXUSE FROM YKRPRFDX X, YKRSDETAIL D "
+                                        "WHERE X.DBID = %1 AND D.STMTRUNID = X.STMTRUNID ORDER BY D.STMTRUNID")
+                             .arg(id)),
+             (QStringList{"1 0", "0 1"}));
+    QCOMPARE(firstColumn(QStringLiteral("SELECT IDXNAME FROM YKRIDX WHERE IDXNAME = 'ADVISEDA'")), QStringList{"ADVISEDA"});
 }
 
 void tst_UsageCollection::interactiveStartFollowsTheListedJobs()
