@@ -191,27 +191,35 @@ StatementAnalyzer::Object StatementAnalyzer::objectAt(SqliteConnection &connecti
     const QString schema = databaseName(connection, database);
     ResultTable rows;
     if (!schema.isEmpty() && schema != QLatin1String("main")
-        && connection.run(QStringLiteral("SELECT name, type FROM %1.sqlite_master WHERE rootpage = ?").arg(SqlQuoting::identifier(schema)),
+        && connection.run(QStringLiteral("SELECT name, type, tbl_name FROM %1.sqlite_master WHERE rootpage = ?")
+                              .arg(SqlQuoting::identifier(schema)),
                           {rootPage}, &rows, nullptr)
         && !rows.rows.isEmpty()) {
         object.library = schema == QLatin1String("temp") ? HostNames::tempLibrary : schema.toUpper();
         object.name = rows.rows.first().value(0).toString().toUpper();
         object.isIndex = rows.rows.first().value(1).toString() == QLatin1String("index");
+        if (object.isIndex)
+            object.table = rows.rows.first().value(2).toString().toUpper();
     }
     m_objects.insert(key, object);
     return object;
 }
 
-// The cursors the program opens name the tables and indexes by root page; its
+// The cursors the program opens name the tables and indexes by root page, as do the
+// instructions that empty a whole table (a DELETE without WHERE opens none); its
 // transactions give the schema version of each database it was compiled against. Only
 // the instructions' names and operands are read, where SQLite holds them: a program
 // has tens of instructions, and values built for all of them cost more than the reading.
 bool StatementAnalyzer::readProgram(SqliteConnection &connection, const QString &sqlite, Program *program)
 {
     return stepThrough(connection, QStringLiteral("EXPLAIN ") + sqlite, [program](sqlite3_stmt *op) {
+        // Columns: address, opcode, P1, P2, P3, ...
         const QByteArrayView opcode = textOf(op, 1);
-        if (opcode == QByteArrayView("OpenRead") || opcode == QByteArrayView("OpenWrite"))
+        if (opcode == QByteArrayView("OpenRead") || opcode == QByteArrayView("OpenWrite")
+            || opcode == QByteArrayView("ReopenIdx"))
             program->cursors.append({sqlite3_column_int(op, 4), sqlite3_column_int64(op, 3)});
+        else if (opcode == QByteArrayView("Clear"))
+            program->cursors.append({sqlite3_column_int(op, 3), sqlite3_column_int64(op, 2)});
         else if (opcode == QByteArrayView("Transaction"))
             program->schemas.append({sqlite3_column_int(op, 2), sqlite3_column_int64(op, 4)});
     });
@@ -293,10 +301,15 @@ bool StatementAnalyzer::readOpenedObjects(SqliteConnection &connection, const QS
             const Object object = objectAt(connection, database, rootPage);
             if (object.name.isEmpty())
                 continue;
-            QStringList &list = object.isIndex ? shape->indexes : shape->tables;
-            const QString qualified = object.library + u'/' + object.name;
-            if (!list.contains(qualified))
-                list << qualified;
+            const auto note = [&object](QStringList &list, const QString &name) {
+                const QString qualified = object.library + u'/' + name;
+                if (!list.contains(qualified))
+                    list << qualified;
+            };
+            // A table read only through an index (a count, covered columns) is read all the same.
+            if (object.isIndex)
+                note(shape->indexes, object.name);
+            note(shape->tables, object.isIndex ? object.table : object.name);
         }
         return true;
     }

@@ -57,11 +57,12 @@ private:
         QString library;
         QString name;
         bool isIndex = false;
+        QString table; // an index's table
     };
     using Schemas = QList<QPair<int, qint64>>; // database, schema version
     struct Program
     {
-        QList<QPair<int, qint64>> cursors; // database, root page
+        QList<QPair<int, qint64>> cursors; // database, root page of what it reads, writes or empties
         Schemas schemas;
     };
     // A shape holds for the schemas it was read under: another job's new index may

@@ -64,6 +64,7 @@ private slots:
     void runsCarryTheirCountsJobProgramAndFiles();
     void statementsDifferingOnlyInLiteralsShareTheirShapeNotTheirNames();
     void aKeptShapeFollowsAnIndexAnotherJobMade();
+    void aFileReadOnlyThroughItsIndexesIsTheRunsFile();
     void interactiveStartFollowsTheListedJobs();
     void everyReaderSeesTheStatementsThatRanBefore_data();
     void everyReaderSeesTheStatementsThatRanBefore();
@@ -389,6 +390,38 @@ void tst_UsageCollection::aKeptShapeFollowsAnIndexAnotherJobMade()
                              .arg(id)),
              (QStringList{"1 0", "0 1"}));
     QCOMPARE(firstColumn(QStringLiteral("SELECT IDXNAME FROM YKRIDX WHERE IDXNAME = 'ADVISEDA'")), QStringList{"ADVISEDA"});
+}
+
+// SQLite counts rows, reads covered columns and picks either of two indexes without
+// opening the table itself, and empties a whole table without opening it at all: each
+// such run is still of that file, with the indexes it read.
+void tst_UsageCollection::aFileReadOnlyThroughItsIndexesIsTheRunsFile()
+{
+    auto client = session(alice);
+    QVERIFY(client);
+    for (const char *definition : {"CREATE TABLE QGPL/COVERED (A INTEGER, B INTEGER)",
+                                   "CREATE INDEX QGPL/COVEREDA ON QGPL/COVERED (A)",
+                                   "CREATE INDEX QGPL/COVEREDB ON QGPL/COVERED (B)"}) {
+        const CallReply made = client->execute(QLatin1String(definition), QStringLiteral("YKSQLEXEC0"));
+        QVERIFY2(made.messages.isEmpty(), qPrintable(made.messages.join(u'|')));
+    }
+    const qint64 id = createProfile(QStringLiteral("COVERED"), QStringLiteral("*ALL"));
+    exec(QStringLiteral("INSERT INTO YKCURUSER VALUES (%1, 'ALICE')").arg(id));
+    QCOMPARE(command(QStringLiteral("CALL PGM(YKPGM/YKPRFSTR) PARM('%1' '-1')").arg(id)), QString());
+    const QStringList statements{"SELECT COUNT(*) FROM QGPL/COVERED", "SELECT A FROM QGPL/COVERED WHERE A > 1",
+                                 "SELECT A, B FROM QGPL/COVERED WHERE A = 1 OR B = 2", "DELETE FROM QGPL/COVERED"};
+    QStringList expected;
+    for (const QString &statement : statements) {
+        const CallReply reply = statement.startsWith(QLatin1String("SELECT"))
+                                    ? client->select(statement)
+                                    : client->execute(statement, QStringLiteral("YKSQLEXEC0"));
+        QVERIFY2(reply.messages.isEmpty(), qPrintable(reply.messages.join(u'|')));
+        expected << QStringLiteral("ALICE: %1: QGPL/COVERED").arg(statement);
+    }
+    QCOMPARE(command(QStringLiteral("CALL PGM(YKPGM/YKPRFEND) PARM('%1' '-1')").arg(id)), QString());
+    QCOMPARE(collectedFiles(id), expected);
+    QCOMPARE(firstColumn(QStringLiteral("SELECT IDXNAME FROM YKRIDX WHERE IDXNAME LIKE 'COVERED%' ORDER BY 1")),
+             (QStringList{"COVEREDA", "COVEREDB"}));
 }
 
 void tst_UsageCollection::interactiveStartFollowsTheListedJobs()
