@@ -3,6 +3,7 @@
 #include "hostsim/sql/SqlAdapter.h"
 #include "hostsim/sql/SqlQuoting.h"
 #include "hostsim/sql/SqliteConnection.h"
+#include "hostsim/sql/SqliteLexing.h"
 #include "hostsim/storage/HostNames.h"
 
 #include <QRegularExpression>
@@ -22,6 +23,26 @@ constexpr int maxShapes = 2000;
 QRegularExpression clause(const char *pattern)
 {
     return QRegularExpression(QLatin1String(pattern), QRegularExpression::CaseInsensitiveOption);
+}
+
+// The text with its literals, quoted names and comments blanked: a clause's words
+// written inside one make no clause.
+QString codeOf(const QString &text)
+{
+    QString code = text;
+    for (qsizetype i = 0; i < text.size();) {
+        const QChar c = text.at(i);
+        qsizetype end = SqliteLexing::commentEnd(text, i);
+        if (end == i && (c == u'\'' || c == u'"' || c == u'`' || c == u'['))
+            end = SqliteLexing::quotedEnd(text, i, SqliteLexing::closingOf(c));
+        if (end == i) {
+            ++i;
+            continue;
+        }
+        std::fill(code.begin() + i, code.begin() + end, u' ');
+        i = end;
+    }
+    return code;
 }
 
 // Most texts lack the clause's word: looking for it costs less than the pattern.
@@ -163,10 +184,11 @@ void StatementAnalyzer::readClauses(const QString &original, StatementShape *sha
     static const QRegularExpression grouping = clause("\\bGROUP\\s+BY\\b");
     static const QRegularExpression unioning = clause("\\bUNION\\b");
     static const QRegularExpression subquery = clause("\\(\\s*SELECT\\b");
-    shape->ordering = hasClause(original, QLatin1StringView("ORDER"), ordering);
-    shape->grouping = hasClause(original, QLatin1StringView("GROUP"), grouping);
-    shape->unioning = shape->unioning || hasClause(original, QLatin1StringView("UNION"), unioning);
-    shape->subquery = shape->subquery || hasClause(original, QLatin1StringView("("), subquery);
+    const QString code = codeOf(original);
+    shape->ordering = hasClause(code, QLatin1StringView("ORDER"), ordering);
+    shape->grouping = hasClause(code, QLatin1StringView("GROUP"), grouping);
+    shape->unioning = shape->unioning || hasClause(code, QLatin1StringView("UNION"), unioning);
+    shape->subquery = shape->subquery || hasClause(code, QLatin1StringView("("), subquery);
 }
 
 QString StatementAnalyzer::databaseName(SqliteConnection &connection, int database)

@@ -65,6 +65,7 @@ private slots:
     void statementsDifferingOnlyInLiteralsShareTheirShapeNotTheirNames();
     void aKeptShapeFollowsAnIndexAnotherJobMade();
     void aFileReadOnlyThroughItsIndexesIsTheRunsFile();
+    void clauseWordsInLiteralsAndCommentsMakeNoClause();
     void interactiveStartFollowsTheListedJobs();
     void everyReaderSeesTheStatementsThatRanBefore_data();
     void everyReaderSeesTheStatementsThatRanBefore();
@@ -422,6 +423,25 @@ void tst_UsageCollection::aFileReadOnlyThroughItsIndexesIsTheRunsFile()
     QCOMPARE(collectedFiles(id), expected);
     QCOMPARE(firstColumn(QStringLiteral("SELECT IDXNAME FROM YKRIDX WHERE IDXNAME LIKE 'COVERED%' ORDER BY 1")),
              (QStringList{"COVEREDA", "COVEREDB"}));
+}
+
+void tst_UsageCollection::clauseWordsInLiteralsAndCommentsMakeNoClause()
+{
+    auto client = session(alice);
+    QVERIFY(client);
+    const CallReply made = client->execute(QStringLiteral("CREATE TABLE QGPL/WORDED (A INTEGER, B VARCHAR(20))"),
+                                           QStringLiteral("YKSQLEXEC0"));
+    QVERIFY2(made.messages.isEmpty(), qPrintable(made.messages.join(u'|')));
+    const qint64 id = createProfile(QStringLiteral("WORDED"), QStringLiteral("*ALL"));
+    exec(QStringLiteral("INSERT INTO YKCURUSER VALUES (%1, 'ALICE')").arg(id));
+    QCOMPARE(command(QStringLiteral("CALL PGM(YKPGM/YKPRFSTR) PARM('%1' '-1')").arg(id)), QString());
+    QVERIFY(client->select(QStringLiteral("SELECT A FROM QGPL/WORDED WHERE B = 'ORDER BY A' /* (SELECT */ "
+                                          "-- GROUP BY A UNION")).messages.isEmpty());
+    QCOMPARE(command(QStringLiteral("CALL PGM(YKPGM/YKPRFEND) PARM('%1' '-1')").arg(id)), QString());
+    QCOMPARE(firstColumn(QStringLiteral("SELECT D.ORDERING || D.GROUPING || D.UNIONING || D.SUBQUERY "
+                                        "FROM YKRPRFDX X, YKRSDETAIL D WHERE X.DBID = %1 AND D.STMTRUNID = X.STMTRUNID")
+                             .arg(id)),
+             QStringList{"NNNN"});
 }
 
 void tst_UsageCollection::interactiveStartFollowsTheListedJobs()
