@@ -94,6 +94,9 @@ private:
     qint64 createProfile(const QString &name, const QString &type);
     // Starts the profile, runs the workload in a session of each account, stops it.
     void collect(qint64 profileId, const QList<const Account *> &accounts);
+    // Runs `definitions` in ALICE's `client`, each committed, then starts a new profile
+    // `name` of ALICE's statements: its id, or 0 when a step failed.
+    qint64 aliceCollects(HostClient &client, const QString &name, const QStringList &definitions);
     QStringList collectedStatements(qint64 profileId);
     // "user: statement: LIB/FILE ..." of every run the profile collected, in the order they ran.
     QStringList collectedFiles(qint64 profileId);
@@ -190,6 +193,22 @@ void tst_UsageCollection::collect(qint64 profileId, const QList<const Account *>
         }
     }
     QCOMPARE(command(QStringLiteral("CALL PGM(YKPGM/YKPRFEnd) PARM('%1' '-1')").arg(profileId)), QString());
+}
+
+qint64 tst_UsageCollection::aliceCollects(HostClient &client, const QString &name, const QStringList &definitions)
+{
+    for (const QString &definition : definitions) {
+        const QStringList messages = client.execute(definition, QStringLiteral("YKSQLEXEC0")).messages;
+        if (!messages.isEmpty()) {
+            qWarning() << messages;
+            return 0;
+        }
+    }
+    const qint64 id = createProfile(name, QStringLiteral("*ALL"));
+    const bool started =
+        m_host->query(HostSimulator::dataLibrary(), QStringLiteral("INSERT INTO YKCURUSER VALUES (%1, 'ALICE')").arg(id)).ok
+        && command(QStringLiteral("CALL PGM(YKPGM/YKPRFSTR) PARM('%1' '-1')").arg(id)).isEmpty();
+    return started ? id : 0;
 }
 
 // "user: statement" of every run the profile collected, in the order they ran.
@@ -374,12 +393,9 @@ void tst_UsageCollection::aKeptShapeFollowsAnIndexAnotherJobMade()
 {
     auto client = session(alice);
     QVERIFY(client);
-    const CallReply made = client->execute(QStringLiteral("CREATE TABLE QGPL/ADVISED (A INTEGER, B VARCHAR(10))"),
-                                           QStringLiteral("YKSQLEXEC0"));
-    QVERIFY2(made.messages.isEmpty(), qPrintable(made.messages.join(u'|')));
-    const qint64 id = createProfile(QStringLiteral("ADVISED"), QStringLiteral("*ALL"));
-    exec(QStringLiteral("INSERT INTO YKCURUSER VALUES (%1, 'ALICE')").arg(id));
-    QCOMPARE(command(QStringLiteral("CALL PGM(YKPGM/YKPRFSTR) PARM('%1' '-1')").arg(id)), QString());
+    const qint64 id =
+        aliceCollects(*client, QStringLiteral("ADVISED"), {QStringLiteral("CREATE TABLE QGPL/ADVISED (A INTEGER, B VARCHAR(10))")});
+    QVERIFY(id > 0);
     QVERIFY(client->select(QStringLiteral("SELECT B FROM QGPL/ADVISED WHERE A = 1")).messages.isEmpty());
     const QString count = QStringLiteral("SELECT COUNT(*) FROM YKDATA/YKRPRFDX WHERE DBID = %1").arg(id);
     QCOMPARE(m_admin->select(count).column(0), QStringList{"1"}); // read once the writer wrote it
@@ -400,15 +416,11 @@ void tst_UsageCollection::aFileReadOnlyThroughItsIndexesIsTheRunsFile()
 {
     auto client = session(alice);
     QVERIFY(client);
-    for (const char *definition : {"CREATE TABLE QGPL/COVERED (A INTEGER, B INTEGER)",
-                                   "CREATE INDEX QGPL/COVEREDA ON QGPL/COVERED (A)",
-                                   "CREATE INDEX QGPL/COVEREDB ON QGPL/COVERED (B)"}) {
-        const CallReply made = client->execute(QLatin1String(definition), QStringLiteral("YKSQLEXEC0"));
-        QVERIFY2(made.messages.isEmpty(), qPrintable(made.messages.join(u'|')));
-    }
-    const qint64 id = createProfile(QStringLiteral("COVERED"), QStringLiteral("*ALL"));
-    exec(QStringLiteral("INSERT INTO YKCURUSER VALUES (%1, 'ALICE')").arg(id));
-    QCOMPARE(command(QStringLiteral("CALL PGM(YKPGM/YKPRFSTR) PARM('%1' '-1')").arg(id)), QString());
+    const qint64 id = aliceCollects(*client, QStringLiteral("COVERED"),
+                                    {QStringLiteral("CREATE TABLE QGPL/COVERED (A INTEGER, B INTEGER)"),
+                                     QStringLiteral("CREATE INDEX QGPL/COVEREDA ON QGPL/COVERED (A)"),
+                                     QStringLiteral("CREATE INDEX QGPL/COVEREDB ON QGPL/COVERED (B)")});
+    QVERIFY(id > 0);
     const QStringList statements{"SELECT COUNT(*) FROM QGPL/COVERED", "SELECT A FROM QGPL/COVERED WHERE A > 1",
                                  "SELECT A, B FROM QGPL/COVERED WHERE A = 1 OR B = 2", "DELETE FROM QGPL/COVERED"};
     QStringList expected;
@@ -429,12 +441,9 @@ void tst_UsageCollection::clauseWordsInLiteralsAndCommentsMakeNoClause()
 {
     auto client = session(alice);
     QVERIFY(client);
-    const CallReply made = client->execute(QStringLiteral("CREATE TABLE QGPL/WORDED (A INTEGER, B VARCHAR(20))"),
-                                           QStringLiteral("YKSQLEXEC0"));
-    QVERIFY2(made.messages.isEmpty(), qPrintable(made.messages.join(u'|')));
-    const qint64 id = createProfile(QStringLiteral("WORDED"), QStringLiteral("*ALL"));
-    exec(QStringLiteral("INSERT INTO YKCURUSER VALUES (%1, 'ALICE')").arg(id));
-    QCOMPARE(command(QStringLiteral("CALL PGM(YKPGM/YKPRFSTR) PARM('%1' '-1')").arg(id)), QString());
+    const qint64 id =
+        aliceCollects(*client, QStringLiteral("WORDED"), {QStringLiteral("CREATE TABLE QGPL/WORDED (A INTEGER, B VARCHAR(20))")});
+    QVERIFY(id > 0);
     QVERIFY(client->select(QStringLiteral("SELECT A FROM QGPL/WORDED WHERE B = 'ORDER BY A' /* (SELECT */ "
                                           "-- GROUP BY A UNION")).messages.isEmpty());
     QCOMPARE(command(QStringLiteral("CALL PGM(YKPGM/YKPRFEND) PARM('%1' '-1')").arg(id)), QString());
