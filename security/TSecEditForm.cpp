@@ -29,6 +29,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const QString subsetValue = QStringLiteral("USERSUBSET");
@@ -340,14 +342,20 @@ void TSecEditForm::markInterface(int row, bool marked)
         XStringGrid1->item(row, 0)->setText(m_retrievedPorts.value(m_exitTypes.at(row)));
 }
 
+// A row with a port means "Exclude access to the system" with specified ports. The
+// ports are shown with the first period that excludes: a period that allows keeps its
+// own setting, which the form would otherwise store into it as an exclusion.
 void TSecEditForm::policyShown(const RetrievedPeriods &)
 {
-    // A row with a port means "Exclude access to the system" with specified ports.
-    if (!m_retrievedPorts.isEmpty()) {
-        ExcludeOdbc->setChecked(true);
-        SpecifiedPorts->setChecked(true);
-        AllowODBCClick();
-    }
+    if (m_retrievedPorts.isEmpty())
+        return;
+    const auto excludes = std::find_if(m_periods.cbegin(), m_periods.cend(),
+                                       [](const Period &period) { return !TSecAtr::of(period).allowAccess; });
+    if (excludes == m_periods.cend())
+        return;
+    TimeList->setCurrentItem(TimeList->topLevelItem(int(excludes - m_periods.cbegin())));
+    SpecifiedPorts->setChecked(true);
+    AllowODBCClick();
 }
 
 PolicyDraft TSecEditForm::draft() const

@@ -62,6 +62,8 @@ private slots:
     void proxiesOfferedToTheWriter();
     void profilesShowTheirImages();
     void retrieveSaysWhichRowsItLeavesOut();
+    void retrievedPolicySavedUnchanged_data();
+    void retrievedPolicySavedUnchanged();
 
 private:
     ToolContext context() const;
@@ -493,6 +495,46 @@ void tst_SecurityTools::retrieveSaysWhichRowsItLeavesOut()
     QCOMPARE(m_boxes, QStringList{"A policy row of ALICE for the interface ODBC (25:00:00 to 17:00:00, All) cannot "
                                   "be read and is left out."});
     QCOMPARE(editor.TimeList->topLevelItemCount(), 1);
+}
+
+void tst_SecurityTools::retrievedPolicySavedUnchanged_data()
+{
+    QTest::addColumn<QStringList>("rows"); // start, end, access, port of ALICE's ODBC rows
+    QTest::newRow("allowed, then excluded but for a port")
+        << QStringList{"'00:00:00', '12:00:00', 1, 8471", "'12:00:00', '00:00:00', 0, 8471"};
+    QTest::newRow("excluded but for a port, then allowed")
+        << QStringList{"'00:00:00', '12:00:00', 0, 8471", "'12:00:00', '00:00:00', 1, 8471"};
+    QTest::newRow("allowed, with a port named") << QStringList{"'00:00:00', '00:00:00', 1, 23"};
+}
+
+// A policy retrieved and saved at once is written back as the host held it: a period
+// that allows is not shown, and so saved, as an exclusion because some row names a port.
+void tst_SecurityTools::retrievedPolicySavedUnchanged()
+{
+    QFETCH(QStringList, rows);
+    for (const QString &row : rows)
+        QVERIFY(m_host->host()
+                    .query("YKDATA", QStringLiteral("INSERT INTO YKMONSEC (PROFILE, EXITTYPE, DAYOFWEEK, STARTTIME, "
+                                                    "ENDTIME, ALWACCESS, LOCALPORT) VALUES ('ALICE', 'ODBC', 'All', %1)")
+                                         .arg(row))
+                    .ok);
+    const QString stored = QStringLiteral("STARTTIME || ' ' || ENDTIME || ' ' || ALWACCESS || ' ' || LOCALPORT");
+    const auto held = [&] {
+        QStringList values;
+        for (const QVariantList &row :
+             m_host->host().query("YKDATA", QStringLiteral("SELECT %1 FROM YKMONSEC WHERE PROFILE = 'ALICE' "
+                                                           "ORDER BY STARTTIME").arg(stored)).rows)
+            values << row.value(0).toString();
+        return values;
+    };
+    const QStringList before = held();
+    TSecEditForm editor(context());
+    editor.chooseProfile("ALICE");
+    editor.Button3Click();
+    editor.Button1Click();
+    QCOMPARE(editor.result(), int(QDialog::Accepted));
+    QVERIFY2(m_boxes.isEmpty(), qPrintable(m_boxes.join(u'|')));
+    QCOMPARE(held(), before);
 }
 
 QTEST_MAIN(tst_SecurityTools)
