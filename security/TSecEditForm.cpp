@@ -39,7 +39,6 @@ const QString subsetValue = QStringLiteral("USERSUBSET");
 
 TSecEditForm::TSecEditForm(ToolContext context, QWidget *parent)
     : PolicyEditForm(std::move(context), parent)
-    , m_resetMinutes(QString::number(PolicyOptions::DefaultResetMinutes))
 {
     setObjectName(QStringLiteral("SecEditForm"));
     setWindowTitle(QStringLiteral("Edit ardova/SECURITY policy"));
@@ -271,10 +270,15 @@ void TSecEditForm::interfaceAdded(int row, const QString &description)
 
 void TSecEditForm::loadOptions()
 {
+    // An empty table: the boxes' own seven days and the options dialog's reset minutes.
+    const PolicyOptions::Settings defaults{7 * 24, PolicyOptions::DefaultResetMinutes};
     QString error;
-    const std::optional<PolicyOptions::Settings> options = PolicyOptions::GetSettings(m_context.connection, &error);
-    if (!options)
+    const std::optional<PolicyOptions::Settings> options =
+        PolicyOptions::GetSettingsOr(m_context.connection, defaults, &error);
+    if (!options) {
+        m_optionsUnread = error;
         return;
+    }
     OptionsDaysEdit->setText(QString::number(options->days()));
     OptionsHoursEdit->setText(QString::number(options->hours()));
     m_resetMinutes = QString::number(options->resetMinutes);
@@ -385,8 +389,17 @@ QStringList TSecEditForm::chosenExitTypes() const
 bool TSecEditForm::save()
 {
     std::optional<PolicySaver::Cleanup> cleanup;
-    if (AuditCheckBox->isChecked())
+    if (AuditCheckBox->isChecked()) {
+        // The clean-up period is stored with the job-reset minutes in one row, rewritten
+        // whole: a row that could not be read is not overwritten.
+        if (!m_optionsUnread.isEmpty()) {
+            Dialogs::showMessage(QStringLiteral("The policies were not saved: an audited policy stores its clean-up "
+                                                "period in YKRVOPT, whose options could not be read.\n\n")
+                                 + m_optionsUnread);
+            return false;
+        }
         cleanup = PolicySaver::Cleanup{OptionsDaysEdit->text(), OptionsHoursEdit->text(), m_resetMinutes};
+    }
     return PolicySaver::SaveSettings(m_context.connection, draft(), cleanup);
 }
 

@@ -68,5 +68,8 @@ private:
     // Handed back unchanged when the options are stored; the dialog's default when
     // YKRVOPT holds no row.
     QString m_resetMinutes;
+    // Why YKRVOPT's row could not be read when the dialog opened; empty when it was read
+    // or the table held none.
+    QString m_optionsUnread;
     QMap<QString, QString> m_retrievedPorts; // of the policy read last
 };

@@ -22,9 +22,14 @@ std::optional<qint64> wholeNumber(const QString &text, const QString &what, QStr
     return std::nullopt;
 }
 
-} // namespace
+// The columns and rows of "SELECT * FROM YKRVOPT"; none when the host refused it.
+struct Table
+{
+    QStringList columns;
+    QList<QStringList> rows;
+};
 
-std::optional<PolicyOptions::Settings> PolicyOptions::GetSettings(TBsComm *connection, QString *error)
+std::optional<Table> read(TBsComm *connection, QString *error)
 {
     const std::unique_ptr<TBsResults> found = HostQuery::select(connection, QStringLiteral("SELECT * FROM YKRVOPT"));
     const TBsResults &results = *found;
@@ -32,17 +37,33 @@ std::optional<PolicyOptions::Settings> PolicyOptions::GetSettings(TBsComm *conne
         *error = badResult;
         return std::nullopt;
     }
-    QStringList columns;
+    Table table;
     for (const auto &column : results.ColList)
-        columns << column->Name;
-    QList<QStringList> rows;
+        table.columns << column->Name;
     for (int row = 0; row < results.rowCount(); ++row) {
         QStringList values;
         for (const auto &column : results.ColList)
             values << results.value(*column, row);
-        rows << values;
+        table.rows << values;
     }
-    return fromRow(columns, rows, error);
+    return table;
+}
+
+} // namespace
+
+std::optional<PolicyOptions::Settings> PolicyOptions::GetSettings(TBsComm *connection, QString *error)
+{
+    const std::optional<Table> table = read(connection, error);
+    return table ? fromRow(table->columns, table->rows, error) : std::nullopt;
+}
+
+std::optional<PolicyOptions::Settings> PolicyOptions::GetSettingsOr(TBsComm *connection, const Settings &defaults,
+                                                                    QString *error)
+{
+    const std::optional<Table> table = read(connection, error);
+    if (table && table->rows.isEmpty())
+        return defaults;
+    return table ? fromRow(table->columns, table->rows, error) : std::nullopt;
 }
 
 std::optional<PolicyOptions::Settings> PolicyOptions::fromRow(const QStringList &columns,

@@ -29,6 +29,10 @@ public:
     // The row of "SELECT * FROM YKRVOPT" on the connection. Without a value the reason
     // is in `error` (a host error has been shown in its box by then).
     static std::optional<Settings> GetSettings(TBsComm *connection, QString *error);
+    // The same for an editor that stores the row again: `defaults` when the table holds
+    // no row; without a value when it holds one that cannot be read, which a store
+    // would overwrite.
+    static std::optional<Settings> GetSettingsOr(TBsComm *connection, const Settings &defaults, QString *error);
     // The settings of the values of such a row (columns and values in result order).
     static std::optional<Settings> fromRow(const QStringList &columns, const QList<QStringList> &rows,
                                            QString *error);

@@ -56,6 +56,8 @@ private slots:
     void portCellTakesOnlyDigits_data();
     void portCellTakesOnlyDigits();
     void auditedSaveWithoutOptionsRow();
+    void auditedSaveKeepsOptionsItCouldNotRead_data();
+    void auditedSaveKeepsOptionsItCouldNotRead();
     void interfacesClearAndSetAll();
     void proxyPickerOffersWhatTheHostAccepts();
     void proxiesOfferedToTheWriter_data();
@@ -350,6 +352,48 @@ void tst_SecurityTools::auditedSaveWithoutOptionsRow()
     QCOMPARE(editor.result(), int(QDialog::Accepted));
     QCOMPARE(takeRows(profile, "DISTINCT AUDOP"), QStringList{"1"});
     QCOMPARE(options(), (QList<QVariantList>{{7 * 24, 10}}));
+}
+
+void tst_SecurityTools::auditedSaveKeepsOptionsItCouldNotRead_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::newRow("a second row") << "INSERT INTO YKRVOPT VALUES (48, 30)";
+    QTest::newRow("minutes below 0") << "UPDATE YKRVOPT SET RVRESET = -1";
+}
+
+// The clean-up period is stored with the job-reset minutes the editor read when it
+// opened: options it could not read are not overwritten with its defaults, and the
+// policies are not saved without them.
+void tst_SecurityTools::auditedSaveKeepsOptionsItCouldNotRead()
+{
+    QFETCH(QString, damage);
+    const auto options = [this] {
+        QStringList rows;
+        for (const QVariantList &row :
+             m_host->host().query("YKDATA", "SELECT RVCLNHRS, RVRESET FROM YKRVOPT ORDER BY 1").rows)
+            rows << row.value(0).toString() + u' ' + row.value(1).toString();
+        return rows;
+    };
+    const QStringList shipped = options();
+    const auto restore = qScopeGuard([&] {
+        m_host->host().query("YKDATA", "DELETE FROM YKRVOPT");
+        for (const QString &row : shipped)
+            m_host->host().query("YKDATA", QStringLiteral("INSERT INTO YKRVOPT VALUES (%1)")
+                                               .arg(QString(row).replace(u' ', u',')));
+    });
+    QVERIFY(m_host->host().query("YKDATA", damage).ok);
+    const QStringList damaged = options();
+    const QString profile = QStringLiteral("AUDITED");
+    TSecEditForm editor(context());
+    QVERIFY2(m_boxes.isEmpty(), qPrintable(m_boxes.join(u'|')));
+    editor.chooseProfile(profile);
+    editor.AuditCheckBox->click();
+    editor.Button1Click();
+    QCOMPARE(editor.result(), int(QDialog::Rejected)); // still open
+    QCOMPARE(m_boxes.size(), 1);
+    QVERIFY2(m_boxes.first().contains("YKRVOPT"), qPrintable(m_boxes.first()));
+    QCOMPARE(options(), damaged);
+    QCOMPARE(takeRows(profile, "COUNT(*)"), QStringList{"0"});
 }
 
 // Clear all and Set all mark every interface, in the list and in the port grid, and
