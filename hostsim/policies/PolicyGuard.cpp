@@ -104,7 +104,9 @@ RequestGuard::Admission PolicyGuard::decide(const CallRequest &request)
         logConnection(true, QString());
     const std::optional<SecurityPolicy> &policy = verdict.policy;
     Admission admission;
-    if (policy && policy->allowAccess && policy->hasProxy() && !proxyRefusal(*policy))
+    // An officer lowered to a proxy another writer named could no longer mend the policies.
+    if (policy && policy->allowAccess && policy->hasProxy() && !proxyRefusal(*policy)
+        && (!officer || policy->proxyNamedByOfficer))
         admission.runAs = policy->proxyUser;
     if (policy && policy->audit)
         logOperation(request, admission.runAs.isEmpty() ? QStringLiteral("*NONE") : admission.runAs);

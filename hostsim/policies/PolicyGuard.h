@@ -15,8 +15,9 @@ class HostSession;
 // logged; an allowed one may run as a proxy profile and is logged when audited, before
 // it runs (not run when it cannot be: see RequestRecords). The first allowed request
 // of a session that policies govern is logged as its connection.
-// A security officer (see HostAuthority) is never refused, so that no policy locks the
-// host out; everyone else is refused while a policy book could not be read.
+// A security officer (see HostAuthority) is never refused, and runs as a proxy only
+// when a security officer wrote the row that names it, so that no policy locks the host
+// out; everyone else is refused while a policy book could not be read.
 //
 // A proxy is a user profile (no group) the request runs as, commands and SQL alike.
 // Only a security officer may name as proxy the security officer or a profile with

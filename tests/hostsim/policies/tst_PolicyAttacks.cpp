@@ -60,6 +60,8 @@ private slots:
     void proxiesRaiseNoAuthority();
     void aUnitOfWorkNamingARaisingProxyIsRefused_data();
     void aUnitOfWorkNamingARaisingProxyIsRefused();
+    void noWritersProxyLowersTheOfficer_data();
+    void noWritersProxyLowersTheOfficer();
     void proxyGovernsCommandsAndTheAuditNamesWhoDidIt();
     void reloadHasItsOwnTimeLimit();
     void periodsReachTheirEnd_data();
@@ -455,6 +457,32 @@ void tst_PolicyAttacks::aUnitOfWorkNamingARaisingProxyIsRefused()
     QCOMPARE(client->execute(insert.arg(victim, QStringLiteral("ODBC"), proxy)).messages, QStringList());
     QCOMPARE(client->execute(QStringLiteral("COMMIT")).messages, refusal.isEmpty() ? QStringList() : QStringList{refusal});
     QCOMPARE(count(QStringLiteral("YKMONSEC")), refusal.isEmpty() ? 2 : 0);
+}
+
+void tst_PolicyAttacks::noWritersProxyLowersTheOfficer_data()
+{
+    QTest::addColumn<QString>("writer");
+    QTest::addColumn<QString>("profile"); // whose policy names the proxy
+    QTest::addColumn<QString>("officerRunsAs");
+    QTest::newRow("the privilege names a proxy for everyone") << editor << "*PUBLIC" << officer;
+    QTest::newRow("the privilege names a proxy for the officer") << editor << officer << officer;
+    QTest::newRow("the officer names one for the officer") << officer << officer << attacker;
+}
+
+// The security officer runs as a proxy only when an officer wrote the policy that names
+// it: one the privilege wrote would leave the officer unable to mend the policies.
+void tst_PolicyAttacks::noWritersProxyLowersTheOfficer()
+{
+    QFETCH(QString, writer);
+    QFETCH(QString, profile);
+    QFETCH(QString, officerRunsAs);
+    writePolicy(writer, profile, true, attacker);
+    reload(profile);
+    auto qsecofr = signedOn(officer);
+    QVERIFY(qsecofr);
+    QCOMPARE(runsAs(*qsecofr), officerRunsAs);
+    const CallReply mend = qsecofr->execute(QStringLiteral("DELETE FROM YKDATA.YKMONSEC"), QStringLiteral("YKSQLEXEC0"));
+    QCOMPARE(mend.messages.isEmpty(), officerRunsAs == officer);
 }
 
 // A proxy is whom commands run as too, and the audit keeps the signed-on user, its job
