@@ -64,6 +64,7 @@ private slots:
     void batchJobsTakeTheHostsQueryCommand();
     void shortIntervalWarnsAndRecommends();
     void logsComeFromTheFoldersJdeIniNames();
+    void qtempObjectsOfAJobWithTheLongestName();
 
 private:
     // The row of the second session's job, selected; -1 when it is not listed.
@@ -544,6 +545,32 @@ void tst_TSysForm::logsComeFromTheFoldersJdeIniNames()
     m_form->OneWorldlogfile1Click();
     QCOMPARE(shown, (QStringList{"standard log line", "debug log line", "standard log line"}));
     QCOMPARE(m_boxes, QStringList());
+}
+
+// A job name of ten-character user and job names is 28 characters long, all of which
+// name the job.
+void tst_TSysForm::qtempObjectsOfAJobWithTheLongestName()
+{
+    auto server = std::make_shared<Job>(777003, QStringLiteral("JDEPROXYUS"), QStringLiteral("QZDASOINIT"),
+                                        Job::Type::Server, QStringLiteral("QUSRWRK"));
+    server->setCurrentUser(HostFixture::user());
+    server->setTempObjects({{QStringLiteral("PICKS"), QStringLiteral("PF")}}, 4096);
+    m_host->host().jobs().add(server);
+    const auto remove = qScopeGuard([&] { m_host->host().jobs().remove(*server); });
+    m_form->ToolButton6Click(QStringLiteral("A"));
+    const int row = rowOf(server->qualifiedName());
+    QVERIFY(row >= 0);
+    m_form->ActJobs->SetRowState(row + 1, true);
+    QString listed;
+    m_driveDialog = [&listed](QDialog *dialog) {
+        if (auto *qtemp = qobject_cast<TQtempObjectsGrid *>(dialog)) {
+            qtemp->RefreshClick();
+            listed = qtemp->QtempGrid->ResultSet()->GetValue(QStringLiteral("OBJECT"), 0);
+        }
+        return int(QDialog::Rejected);
+    };
+    m_form->QtempObjectsListClick();
+    QCOMPARE(listed, QStringLiteral("PICKS"));
 }
 
 QTEST_MAIN(tst_TSysForm)
