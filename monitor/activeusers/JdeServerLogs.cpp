@@ -26,14 +26,16 @@ bool JdeServerLogs::read(const MonitorState::JdeIniLocation &location)
     if (lines.isEmpty())
         return false;
     JdeIniFolders::read(lines, m_logFolder, m_debugFolder);
-    m_entered = false;
+    m_entered.clear();
     return true;
 }
 
 bool JdeServerLogs::enter(const QString &folder)
 {
-    m_entered = HostQuery::command(m_connection, {QStringLiteral("cd '/'"), QStringLiteral("cd ") + SqlText::quoted(folder)});
-    return m_entered;
+    const bool entered =
+        HostQuery::command(m_connection, {QStringLiteral("cd '/'"), QStringLiteral("cd ") + SqlText::quoted(folder)});
+    m_entered = entered ? folder : QString();
+    return entered;
 }
 
 QString JdeServerLogs::fileName(bool debug, const QString &jobNumber)

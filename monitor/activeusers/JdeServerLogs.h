@@ -9,8 +9,8 @@ class TBsComm;
 // Where the OneWorld server logs lie on the host, as the JDE.INI member names them, and
 // the host job's current directory set to their folder, on the active users window's
 // connection. The folders are read from the member once and kept until the member is
-// edited (the monitor's state tells); after each reading the directory is set again
-// once.
+// edited (the monitor's state tells); after each reading the directory is set again,
+// once for each folder in turn.
 class JdeServerLogs
 {
 public:
@@ -24,8 +24,8 @@ public:
     bool read(const MonitorState::JdeIniLocation &location);
     QString folder(bool debug) const { return debug ? m_debugFolder : m_logFolder; }
 
-    // Whether the host job's current directory was set since the last reading.
-    bool entered() const { return m_entered; }
+    // Whether the host job's current directory was set to `folder` since the last reading.
+    bool entered(const QString &folder) const { return !m_entered.isEmpty() && m_entered == folder; }
     // Makes `folder` the current directory of the connection's host job; false when the
     // host refused (its error has been shown).
     bool enter(const QString &folder);
@@ -38,5 +38,5 @@ private:
     MonitorState &m_state;
     QString m_logFolder;
     QString m_debugFolder;
-    bool m_entered = false;
+    QString m_entered; // the folder made current; empty when none
 };

@@ -153,7 +153,7 @@ void SelectedJobActions::ShowJdeLog(bool debug, const QString &folder)
 {
     if (!m_list.JobSelected())
         return;
-    if (!m_logs.entered()) {
+    if (!m_logs.entered(folder)) {
         if (!JdeIniFolders::isUsable(folder)) {
             Dialogs::showMessage(QStringLiteral("The IFS path ") + folder
                                  + QStringLiteral(" found in JDE.INI file on the iSeries is not a valid folder."));

@@ -33,7 +33,8 @@ TQtempObjectsGrid::TQtempObjectsGrid(const ToolContext &context, const QString &
     QtempGrid->System = context.connection;
     QtempGrid->setFont(context.gridFont);
     QtempGrid->DistinctColumns << QStringLiteral("OBJECT") << QStringLiteral("TYPE");
-    m_parameters->DefineParm(QStringLiteral("JOB"), &m_job, Wire::RemoteChar, 26, Wire::UsageIn);
+    // number/user/name: up to 6 + 1 + 10 + 1 + 10 characters.
+    m_parameters->DefineParm(QStringLiteral("JOB"), &m_job, Wire::RemoteChar, 28, Wire::UsageIn);
     QtempGrid->ParameterDescriptor = m_parameters.get();
     QtempGrid->setPopupMenu(commands.popup(
         QString(), {ToolCommand::command(QStringLiteral("Refresh1"), QStringLiteral("Re&fresh"), refresh)}));

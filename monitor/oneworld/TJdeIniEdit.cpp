@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 TJdeIniEdit::TJdeIniEdit(QWidget *owner, TBsComm *connection, QString library, QString file, QString dataLibrary)
@@ -46,9 +47,13 @@ void TJdeIniEdit::setLines(const QStringList &lines)
     m_cutting = false;
 }
 
+// Read line by line: the memo's whole text turns no-break spaces into blanks.
 QStringList TJdeIniEdit::lines() const
 {
-    return Memo1->toPlainText().split(u'\n');
+    QStringList lines;
+    for (QTextBlock line = Memo1->document()->begin(); line.isValid(); line = line.next())
+        lines << line.text();
+    return lines;
 }
 
 void TJdeIniEdit::resizeEvent(QResizeEvent *event)

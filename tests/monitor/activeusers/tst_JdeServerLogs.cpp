@@ -72,16 +72,16 @@ void tst_JdeServerLogs::folderIsEnteredOnceAfterEachReading()
     MonitorState state;
     JdeServerLogs logs(m_host->connection(), state);
     QVERIFY(logs.read(m_member));
-    QVERIFY(!logs.entered());
+    QVERIFY(!logs.entered(m_folder));
     m_host->clearLog();
     QVERIFY(logs.enter(logs.folder(false)));
-    QVERIFY(logs.entered());
+    QVERIFY(logs.entered(m_folder));
     QCOMPARE(m_host->host().commands(), (QStringList{"cd '/'", "cd '/JDESYS/log'"}));
 
     QVERIFY(logs.read(m_member));
-    QVERIFY(!logs.entered());
+    QVERIFY(!logs.entered(m_folder));
     QVERIFY(!logs.enter(QStringLiteral("/JDESYS/nosuchfolder")));
-    QVERIFY(!logs.entered());
+    QVERIFY(!logs.entered(QStringLiteral("/JDESYS/nosuchfolder")));
     QCOMPARE(m_boxes->texts.size(), 1);
 }
 

@@ -6,6 +6,7 @@
 #include "monitor/activeusers/TChgQryAForm.h"
 #include "monitor/activeusers/TJobAttrForm.h"
 #include "monitor/activeusers/TQtempObjectsGrid.h"
+#include "monitor/viewers/TJdeDataForm.h"
 #include "monitor/viewers/TJobDataForm.h"
 #include "monitor/viewers/TRichEditForm.h"
 #include "clientshell/widgets/TBsDataGrid.h"
@@ -26,6 +27,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QtTest>
 
@@ -61,6 +63,8 @@ private slots:
     void viewersOpenForTheSelectedJob();
     void batchJobsTakeTheHostsQueryCommand();
     void shortIntervalWarnsAndRecommends();
+    void logsComeFromTheFoldersJdeIniNames();
+    void qtempObjectsOfAJobWithTheLongestName();
 
 private:
     // The row of the second session's job, selected; -1 when it is not listed.
@@ -497,6 +501,76 @@ void tst_TSysForm::shortIntervalWarnsAndRecommends()
     QCOMPARE(m_boxes.size(), 1);
     QVERIFY(m_boxes.first().contains(QStringLiteral("Recommended value is 17 seconds.")));
     QCOMPARE(m_form->RefreshInterval, 5000); // the user confirmed it
+}
+
+// JDE.INI may put the debug log in a folder of its own: each log is read in its folder,
+// whichever was opened first.
+void tst_TSysForm::logsComeFromTheFoldersJdeIniNames()
+{
+    auto ube = std::make_shared<Job>(777002, HostFixture::user(), QStringLiteral("R0911"), Job::Type::Batch,
+                                     QStringLiteral("QBATCH"));
+    m_host->host().jobs().add(ube);
+    const QDir ifs(QFileInfo(m_host->host().libraryFile(QStringLiteral("QGPL"))).dir().filePath(QStringLiteral("../ifs")));
+    QVERIFY(ifs.mkpath(QStringLiteral("JDESYS/debug")));
+    const QList<std::pair<QString, QByteArray>> logs = {{"JDESYS/log/jde_777002.log", "standard log line"},
+                                                       {"JDESYS/debug/jdedebug_777002.log", "debug log line"}};
+    for (const auto &[path, text] : logs) {
+        QFile file(ifs.filePath(path));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(text) == text.size());
+    }
+    const QString debugLine = QStringLiteral("UPDATE INI SET SRCDTA = '%1' WHERE SRCDTA LIKE 'DebugFile=%'");
+    QVERIFY(m_host->host().query(QStringLiteral("JDESYS"), debugLine.arg("DebugFile=/JDESYS/debug/jdedebug.log")).ok);
+    m_state.jdeIniLocation = [](TBsComm *, bool) {
+        return std::optional<MonitorState::JdeIniLocation>({QStringLiteral("JDESYS"), QStringLiteral("INI")});
+    };
+    const auto restore = qScopeGuard([&] {
+        m_state.jdeIniLocation = {};
+        m_host->host().jobs().remove(*ube);
+        m_host->host().query(QStringLiteral("JDESYS"), debugLine.arg("DebugFile=/JDESYS/log/jdedebug.log"));
+    });
+    m_form->ToolButton6Click(QStringLiteral("A"));
+    const int row = rowOf(ube->qualifiedName());
+    QVERIFY(row >= 0);
+    m_form->ActJobs->SetRowState(row + 1, true);
+    QStringList shown;
+    m_driveDialog = [&shown](QDialog *dialog) {
+        if (auto *log = qobject_cast<TJdeDataForm *>(dialog)) {
+            log->RefreshClick();
+            shown << log->Log->toPlainText();
+        }
+        return int(QDialog::Rejected);
+    };
+    m_form->OneWorldlogfile1Click();
+    m_form->OneWorlddebuglogfile1Click();
+    m_form->OneWorldlogfile1Click();
+    QCOMPARE(shown, (QStringList{"standard log line", "debug log line", "standard log line"}));
+    QCOMPARE(m_boxes, QStringList());
+}
+
+// A job name of ten-character user and job names is 28 characters long, all of which
+// name the job.
+void tst_TSysForm::qtempObjectsOfAJobWithTheLongestName()
+{
+    auto server = std::make_shared<Job>(777003, QStringLiteral("JDEPROXYUS"), QStringLiteral("QZDASOINIT"),
+                                        Job::Type::Server, QStringLiteral("QUSRWRK"));
+    server->setCurrentUser(HostFixture::user());
+    server->setTempObjects({{QStringLiteral("PICKS"), QStringLiteral("PF")}}, 4096);
+    m_host->host().jobs().add(server);
+    const auto remove = qScopeGuard([&] { m_host->host().jobs().remove(*server); });
+    m_form->ToolButton6Click(QStringLiteral("A"));
+    const int row = rowOf(server->qualifiedName());
+    QVERIFY(row >= 0);
+    m_form->ActJobs->SetRowState(row + 1, true);
+    QString listed;
+    m_driveDialog = [&listed](QDialog *dialog) {
+        if (auto *qtemp = qobject_cast<TQtempObjectsGrid *>(dialog)) {
+            qtemp->RefreshClick();
+            listed = qtemp->QtempGrid->ResultSet()->GetValue(QStringLiteral("OBJECT"), 0);
+        }
+        return int(QDialog::Rejected);
+    };
+    m_form->QtempObjectsListClick();
+    QCOMPARE(listed, QStringLiteral("PICKS"));
 }
 
 QTEST_MAIN(tst_TSysForm)

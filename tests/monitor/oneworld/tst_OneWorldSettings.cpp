@@ -42,6 +42,8 @@ private slots:
     void correlationDialogRefusesToFinishIncomplete();
     void correlationDialogFitsTheScreen();
     void editorOpensTheMemberThroughTheAlias();
+    void untouchedLinesAreSavedAsRead_data();
+    void untouchedLinesAreSavedAsRead();
     void readerSendsOnlyHostNames();
 
 private:
@@ -285,6 +287,38 @@ void tst_OneWorldSettings::editorOpensTheMemberThroughTheAlias()
     QCOMPARE(locationCalls, (QStringList{"R /", "S JDESYS/INI", "R /", "S JDESYS/INI"}));
     QCOMPARE(elsewhere.programsCalled(), QStringList());
     QCOMPARE(m_boxes->texts, QStringList());
+}
+
+void tst_OneWorldSettings::untouchedLinesAreSavedAsRead_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::newRow("a no-break space") << QStringLiteral("Comment=Sales\u00a0Dept");
+    QTest::newRow("a tab") << QStringLiteral("Comment=Sales\tDept");
+}
+
+// Opening the member and saving it as it is writes back every line as it was read.
+void tst_OneWorldSettings::untouchedLinesAreSavedAsRead()
+{
+    QFETCH(QString, line);
+    const QStringList stored = m_original + QStringList{line};
+    QVERIFY(m_save.run(m_host->connection(), stored));
+    ToolContext context;
+    context.connection = m_host->connection();
+    context.dataLibrary = HostSimulator::dataLibrary();
+    context.checkPriv = [](const QString &code) { return code == QLatin1String("EDITJDEINI"); };
+    MonitorState state;
+    state.JdeAliasCreated = true; // made by initTestCase in this job
+    Dialogs::setModalHook([](QDialog *dialog) {
+        if (auto *location = qobject_cast<TJDEIniTable *>(dialog))
+            location->OkClick();
+        else if (auto *editor = qobject_cast<TJdeIniEdit *>(dialog))
+            editor->Button1->click();
+        return dialog->result();
+    });
+    JdeIniEditing::EditJdeIniFile(context, state, nullptr);
+    QCOMPARE(member(QStringLiteral("JDESYS.INI"), QStringLiteral("JDE")), stored);
+    QCOMPARE(m_boxes->texts, QStringList());
+    QVERIFY(m_save.run(m_host->connection(), m_original));
 }
 
 // The location's names are trimmed into the alias; names that are no host names
