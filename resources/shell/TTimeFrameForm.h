@@ -20,7 +20,7 @@ class TTimeFrameForm : public QDialog
 
 public:
     // Takes its identifiers from and applies to `connection`.
-    TTimeFrameForm(TBsComm *connection, QList<TimeFrame> frames, QString dataLibrary, QWidget *parent = nullptr);
+    TTimeFrameForm(TBsComm *connection, TimeFrameList frames, QString dataLibrary, QWidget *parent = nullptr);
 
     // Reads YKTIME on `connection`, shows the dialog; true when it was closed with OK.
     static bool edit(TBsComm *connection, const QString &dataLibrary, QWidget *parent);

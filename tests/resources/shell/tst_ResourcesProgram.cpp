@@ -135,6 +135,7 @@ private slots:
     void timesAreTypedIntoTheFrameEditor();
     void firstReportOpensAtAReadableSize();
     void deletedFrameTakesOnlyItsAssignments();
+    void frameTheEditorCannotReadStaysWithItsAssignments();
     void installDialogFollowsTheHostsExits_data();
     void installDialogFollowsTheHostsExits();
     void hostRefusesAUserWithoutThePrivilege();
@@ -329,7 +330,7 @@ void tst_ResourcesProgram::framesIncludingOvernightAreWrittenAndReadBack()
 {
     m_fixture.seed("DELETE FROM YKTIME");
     Answers answers;
-    TTimeFrameForm form(m_fixture.host->connection(), {}, HostSimulator::dataLibrary());
+    TTimeFrameForm form(m_fixture.host->connection(), TimeFrameList(), HostSimulator::dataLibrary());
     const auto add = [&form](const QString &name, QTime start, QTime end) {
         form.NameMaskEdit->setText(name);
         form.DescriptionMaskEdit->setText(name + "'s hours");
@@ -487,7 +488,7 @@ void tst_ResourcesProgram::typedPolicyMustBeOneOfTheHost()
 void tst_ResourcesProgram::piecesOfASplitFrameHaveNamesOfTheirOwn()
 {
     TTimeFrameForm form(m_fixture.host->connection(),
-                        {TimeFrame{7, "Day", "All day", QTime(0, 0, 1), QTime(23, 59, 59)}},
+                        TimeFrameList({TimeFrame{7, "Day", "All day", QTime(0, 0, 1), QTime(23, 59, 59)}}),
                         HostSimulator::dataLibrary());
     Answers answers(Dialogs::Yes);
     QStringList answered{"Day", "Work", "Evening"};
@@ -511,7 +512,8 @@ void tst_ResourcesProgram::piecesOfASplitFrameHaveNamesOfTheirOwn()
 void tst_ResourcesProgram::timesAreTypedIntoTheFrameEditor()
 {
     TTimeFrameForm form(m_fixture.host->connection(),
-                        {TimeFrame{7, "Day", "Business hours of the head office", QTime(8, 0), QTime(17, 0)}},
+                        TimeFrameList({TimeFrame{7, "Day", "Business hours of the head office", QTime(8, 0),
+                                                 QTime(17, 0)}}),
                         HostSimulator::dataLibrary());
     form.resize(664, 325);
     form.show();
@@ -589,6 +591,40 @@ void tst_ResourcesProgram::deletedFrameTakesOnlyItsAssignments()
     QCOMPARE(m_fixture.rows(otherPrograms), kept);
     QCOMPARE(m_fixture.refreshed(), QStringList{"*ALL *ALL"});
     QCOMPARE(childTexts(m_fixture.navigator->tree()->profileNode("*PUBLIC")), QStringList());
+}
+
+void tst_ResourcesProgram::frameTheEditorCannotReadStaysWithItsAssignments()
+{
+    // Written by SQL with an end the editor cannot read; its assignment is in all three tables.
+    m_fixture.seed("INSERT INTO YKTIME VALUES (3, 'Odd', 'Until the end of the day', '18:00:00', '24:00:00')");
+    for (const char *table : {"YKMONAUD", "YKMONRES", "YKMONSEC"})
+        m_fixture.seed(QStringLiteral("INSERT INTO %1 (TEMPLNAME, TIMEID, PROFILE, EXITTYPE) VALUES ('SQLGOVERN', 3, "
+                                      "'QPGMR', 'IBMCA')")
+                           .arg(QLatin1String(table)));
+    const QString oddAssignments = "SELECT 'AUD', TEMPLNAME FROM YKMONAUD WHERE TIMEID = 3 UNION ALL SELECT 'RES', "
+                                   "TEMPLNAME FROM YKMONRES WHERE TIMEID = 3 UNION ALL SELECT 'SEC', TEMPLNAME FROM "
+                                   "YKMONSEC WHERE TIMEID = 3 ORDER BY 1";
+    Answers answers(Dialogs::Yes);
+    QStringList shown;
+    answers.drive = [&shown](QDialog *dialog) {
+        auto *form = qobject_cast<TTimeFrameForm *>(dialog);
+        for (int i = 0; i < form->TimeList->topLevelItemCount(); ++i)
+            shown << form->TimeList->topLevelItem(i)->text(0);
+        form->TimeList->setCurrentItem(form->TimeList->findItems("Night", Qt::MatchExactly).first());
+        form->DeleteButtonClick();
+        form->OkButtonClick();
+        return form->result();
+    };
+    m_fixture.navigator->DefineWorkdayMenuItemClick();
+    QCOMPARE(shown, (QStringList{"Workday", "Night"}));
+    QCOMPARE(answers.texts.size(), 2);
+    QVERIFY2(answers.texts.first().contains("The time frame Odd (18:00:00 to 24:00:00) could not be read."),
+             qPrintable(answers.texts.first()));
+    // Night went as asked; the frame that was not shown stays as it was, with its assignments.
+    QCOMPARE(m_fixture.rows("SELECT TIMEID, TIMENAME, TIMESTART, TIMEEND FROM YKTIME ORDER BY TIMEID"),
+             (QStringList{"1|Workday|08:00:00|17:00:00", "3|Odd|18:00:00|24:00:00"}));
+    QCOMPARE(m_fixture.rows(oddAssignments), (QStringList{"AUD|SQLGOVERN", "RES|SQLGOVERN", "SEC|SQLGOVERN"}));
+    QCOMPARE(m_fixture.rows("SELECT COUNT(*) FROM YKMONRES WHERE TIMEID = 2"), QStringList{"0"});
 }
 
 void tst_ResourcesProgram::installDialogFollowsTheHostsExits_data()
