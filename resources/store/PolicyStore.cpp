@@ -26,7 +26,7 @@ bool PolicyStore::readFrames()
     if (!rows)
         return false;
     QStringList problems;
-    m_frames = FrameStatements::fromRows(*rows, &problems).mid(0, assignableFrames);
+    m_frames = FrameStatements::fromRows(*rows, &problems);
     m_framesRead = true;
     return true;
 }

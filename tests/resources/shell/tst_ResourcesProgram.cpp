@@ -128,6 +128,7 @@ private slots:
     void framesIncludingOvernightAreWrittenAndReadBack();
     void assignmentPagesWriteEveryTableForEveryProfile();
     void dropOnPublicAssignsAndRemovalTakesItBack();
+    void assignmentBeyondTheTwelfthFrameIsNamedAndRemoved();
     void applyAsksBeforeReplacingAnotherProfilesPolicies_data();
     void applyAsksBeforeReplacingAnotherProfilesPolicies();
     void typedPolicyMustBeOneOfTheHost();
@@ -433,6 +434,35 @@ void tst_ResourcesProgram::dropOnPublicAssignsAndRemovalTakesItBack()
     QCOMPARE(m_fixture.rows(assignments), QStringList());
     QCOMPARE(m_fixture.refreshed(), QStringList{"*PUBLIC *ALL"});
     QCOMPARE(childTexts(m_fixture.navigator->tree()->profileNode("*PUBLIC")), QStringList());
+}
+
+// Eleven frames that start before Workday make Night the thirteenth: it takes no part in
+// the assignment pages, yet its assignments hold on the host.
+void tst_ResourcesProgram::assignmentBeyondTheTwelfthFrameIsNamedAndRemoved()
+{
+    for (int hour = 0; hour < 11; ++hour)
+        m_fixture.seed(QString("INSERT INTO YKTIME VALUES (%1, 'Early%1', ' ', '%2:00:00', '%2:30:00')")
+                           .arg(hour + 10)
+                           .arg(hour, 2, 10, QChar('0')));
+    m_fixture.navigator->signedOn(QString(), HostSimulator::dataLibrary());
+    CommandTree *tree = m_fixture.navigator->tree();
+    tree->setCurrentItem(tree->profileNode("*PUBLIC"));
+    m_fixture.navigator->CommandTreeClick();
+    QCOMPARE(childTexts(tree->profileNode("*PUBLIC")), (QStringList{"NOSTRSQL -- Night", "SCRIPTS -- Night"}));
+
+    Answers answers;
+    m_fixture.host->clearLog();
+    tree->setCurrentItem(m_fixture.find("NOSTRSQL -- Night"));
+    m_fixture.navigator->Removepolicyfromuser1Click();
+    QCOMPARE(answers.texts, QStringList());
+    QCOMPARE(m_fixture.rows("SELECT TEMPLNAME, TIMEID FROM YKMONRES WHERE PROFILE = '*PUBLIC'"),
+             QStringList{"SCRIPTS|2"});
+    QCOMPARE(m_fixture.refreshed(), QStringList{"*PUBLIC *ALL"});
+    QCOMPARE(childTexts(tree->profileNode("*PUBLIC")), QStringList{"SCRIPTS -- Night"});
+
+    // The assignment pages still offer the first twelve frames.
+    m_fixture.navigator->AssignPoliciesMenuItemClick();
+    QCOMPARE(m_fixture.navigator->framePages().size(), PolicyStore::assignableFrames);
 }
 
 void tst_ResourcesProgram::applyAsksBeforeReplacingAnotherProfilesPolicies_data()
