@@ -114,7 +114,7 @@ bool TTimeFrameForm::edit(TBsComm *connection, const QString &dataLibrary, QWidg
                                             "on the host as they are:\n")
                              + problems.join(u'\n'));
     TTimeFrameForm form(connection, TimeFrameList(std::move(frames), std::move(unread)), dataLibrary, parent);
-    return Dialogs::execModal(&form) == QDialog::Accepted;
+    return Dialogs::execModal(&form) == QDialog::Accepted || form.m_written;
 }
 
 TimeFrame TTimeFrameForm::typed() const
@@ -201,6 +201,7 @@ bool TTimeFrameForm::ApplyButtonClick()
         return false;
     }
     m_list.markWritten();
+    m_written = true;
     buttonStates();
     return true;
 }

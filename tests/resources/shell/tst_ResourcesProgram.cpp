@@ -137,6 +137,7 @@ private slots:
     void firstReportOpensAtAReadableSize();
     void deletedFrameTakesOnlyItsAssignments();
     void frameTheEditorCannotReadStaysWithItsAssignments();
+    void framesAppliedBeforeCancelAreTakenUp();
     void installDialogFollowsTheHostsExits_data();
     void installDialogFollowsTheHostsExits();
     void hostRefusesAUserWithoutThePrivilege();
@@ -655,6 +656,26 @@ void tst_ResourcesProgram::frameTheEditorCannotReadStaysWithItsAssignments()
              (QStringList{"1|Workday|08:00:00|17:00:00", "3|Odd|18:00:00|24:00:00"}));
     QCOMPARE(m_fixture.rows(oddAssignments), (QStringList{"AUD|SQLGOVERN", "RES|SQLGOVERN", "SEC|SQLGOVERN"}));
     QCOMPARE(m_fixture.rows("SELECT COUNT(*) FROM YKMONRES WHERE TIMEID = 2"), QStringList{"0"});
+}
+
+// Cancel after Apply: the frames written stand, so the host and the window take them up.
+void tst_ResourcesProgram::framesAppliedBeforeCancelAreTakenUp()
+{
+    Answers answers(Dialogs::Yes);
+    answers.drive = [](QDialog *dialog) {
+        auto *form = qobject_cast<TTimeFrameForm *>(dialog);
+        form->TimeList->setCurrentItem(form->TimeList->findItems("Night", Qt::MatchExactly).first());
+        form->DeleteButtonClick();
+        form->ApplyButtonClick();
+        form->CancelButton->click();
+        return form->result();
+    };
+    m_fixture.navigator->DefineWorkdayMenuItemClick();
+    QCOMPARE(m_fixture.rows("SELECT TIMENAME FROM YKTIME"), QStringList{"Workday"});
+    QCOMPARE(m_fixture.refreshed(), QStringList{"*ALL *ALL"});
+    QCOMPARE(childTexts(m_fixture.navigator->tree()->profileNode("*PUBLIC")), QStringList());
+    m_fixture.navigator->AssignPoliciesMenuItemClick();
+    QCOMPARE(m_fixture.navigator->framePages().size(), 1);
 }
 
 void tst_ResourcesProgram::installDialogFollowsTheHostsExits_data()
