@@ -12,6 +12,9 @@ QString problemOf(const TimeFrame &frame)
 {
     if (frame.name.trimmed().isEmpty())
         return QStringLiteral("Every time frame needs a name.");
+    // The host's lists come back trimmed: such a name would read back as another's.
+    if (frame.name.front().isSpace())
+        return QStringLiteral("The name of a time frame cannot begin with a blank.");
     if (frame.name.size() > TimeFrame::nameLength)
         return QStringLiteral("The name of the time frame %1 is longer than 18 characters.").arg(frame.name);
     if (frame.description.size() > TimeFrame::descriptionLength)

@@ -99,6 +99,9 @@ void tst_FrameStatements::refused_data()
                                   << "The host named \"PV DATA\" as its data library, which is no library name.";
     QTest::newRow("long name") << "PVDATA" << frame(4, QString(19, 'N'), "", "22:00:00", "06:00:00")
                                << "The name of the time frame NNNNNNNNNNNNNNNNNNN is longer than 18 characters.";
+    // Read back trimmed, " Night" could not be told from Night where it is assigned.
+    QTest::newRow("name after a blank") << "PVDATA" << frame(4, " Night", "", "22:00:00", "06:00:00")
+                                        << "The name of a time frame cannot begin with a blank.";
     QTest::newRow("long description") << "PVDATA" << frame(4, "Night", QString(257, 'd'), "22:00:00", "06:00:00")
                                       << "The description of the time frame Night is longer than 256 characters.";
 }
