@@ -315,7 +315,7 @@ void PolicyNavigator::signedOn(const QString &installDir, const QString &dataLib
 {
     m_installDir = installDir;
     m_dataLibrary = dataLibrary;
-    m_store.forgetFrames();
+    m_store.forget();
     m_usersPolicies = false;
     m_assignPrepared = false;
     m_preselect = false;

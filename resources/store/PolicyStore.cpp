@@ -11,6 +11,13 @@
 
 PolicyStore::PolicyStore(Connection connection) : m_connection(std::move(connection)) {}
 
+void PolicyStore::forget()
+{
+    m_lists = {};
+    m_frames.clear();
+    m_framesRead = false;
+}
+
 bool PolicyStore::readLists()
 {
     std::optional<PolicyLists> read = ResourceLists::policyLists(m_connection());

@@ -34,8 +34,9 @@ public:
     // The connection at this moment; none when no system is connected.
     TBsComm *connection() const { return m_connection(); }
 
-    // Forgets the frames read: after a change of connection they are read again.
-    void forgetFrames() { m_framesRead = false; }
+    // Forgets the lists and frames read: after a change of connection they are read
+    // again, and what cannot be read then is no longer the other connection's.
+    void forget();
 
     // Reads the four policy lists; false (the lists kept) when the host gave no rows.
     bool readLists();

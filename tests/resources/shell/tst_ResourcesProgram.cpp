@@ -19,6 +19,7 @@
 #include "resources/shell/TPolicyAssignmentForm.h"
 #include "resources/shell/TTimeFrameForm.h"
 #include "resources/shell/TTimeNamePromptForm.h"
+#include "resources/templates/CommandCode.h"
 #include "hostaccess/TBsComm.h"
 #include "tests/fixtures/ShellHost.h"
 #include "tests/fixtures/SqliteDataSource.h"
@@ -121,6 +122,7 @@ private slots:
     void cleanup();
     void templatesAppearUnderTheirCommands();
     void navigatorAndItsPickersUseTheConnectionGiven();
+    void signOnShowsNoListsItCouldNotRead();
     void clickShowsThePagesOfTheNode_data();
     void clickShowsThePagesOfTheNode();
     void popupFollowsTheNodeAndTheAssignmentItsPages_data();
@@ -233,6 +235,25 @@ void tst_ResourcesProgram::navigatorAndItsPickersUseTheConnectionGiven()
           controls->MessageQueueLibrary, controls->MessageQueueName, controls->ProgramLibBsObjCombo,
           controls->ProgramBsObjCombo})
         QCOMPARE(picker->System, connection);
+}
+
+// A sign-on (a change of connection too) whose lists cannot be read shows none: the
+// lists of the connection before are no system's policies now.
+void tst_ResourcesProgram::signOnShowsNoListsItCouldNotRead()
+{
+    m_fixture.spoil(); // a table renamed
+    CommandTree *tree = m_fixture.navigator->tree();
+    QCOMPARE(childTexts(tree->commandNode("RUNQRY")), QStringList{"BATCHLIMIT"});
+    m_fixture.seed("ALTER TABLE YKDATA.YKTEMPLSEC RENAME TO YKTEMPLSEX");
+    m_fixture.seed("DELETE FROM YKTIME");
+    Answers answers;
+    m_fixture.navigator->signedOn(QString(), HostSimulator::dataLibrary());
+    QCOMPARE(answers.windows, QStringList{"TShowException"}); // the host's error
+    for (const QString &code : CommandCode::codes())
+        QCOMPARE(childTexts(tree->commandNode(code)), QStringList());
+    tree->setCurrentItem(tree->profileNode("*PUBLIC"));
+    m_fixture.navigator->CommandTreeClick();
+    QCOMPARE(childTexts(tree->profileNode("*PUBLIC")), QStringList());
 }
 
 void tst_ResourcesProgram::clickShowsThePagesOfTheNode_data()
