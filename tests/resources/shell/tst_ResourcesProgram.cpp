@@ -144,6 +144,7 @@ private slots:
     void installDialogFollowsTheHostsExits();
     void hostRefusesAUserWithoutThePrivilege();
     void optionsStoreHoursAndShowThemAsDays();
+    void optionsNotReadAreNotWrittenBlindly();
     void deleteKeyOnATemplateAsksFirst_data();
     void deleteKeyOnATemplateAsksFirst();
     void menusInTheirOrder_data();
@@ -781,6 +782,28 @@ void tst_ResourcesProgram::optionsStoreHoursAndShowThemAsDays()
     TOptionsForm::Options1Click(m_fixture.navigator->connection(), nullptr);
     QCOMPARE(shown.last(), "1|6|15");
     QCOMPARE(answers.texts, QStringList());
+}
+
+// Two rows, where the host keeps one: the dialog says so and offers no values of its own
+// that OK would store over the host's.
+void tst_ResourcesProgram::optionsNotReadAreNotWrittenBlindly()
+{
+    m_fixture.seed("INSERT INTO YKRVOPT VALUES (720, 15)");
+    const QStringList before = m_fixture.rows("SELECT RVCLNHRS, RVRESET FROM YKRVOPT ORDER BY 1");
+    Answers answers;
+    QStringList shown;
+    answers.drive = [&shown](QDialog *dialog) {
+        auto *form = qobject_cast<TOptionsForm *>(dialog);
+        shown << form->OptionsDaysEdit->text() + '|' + form->OptionsHoursEdit->text() + '|'
+                     + form->OptionsJobRestEdit->text();
+        form->findChild<QPushButton *>("OptionsOKButton")->click();
+        return form->result();
+    };
+    TOptionsForm::Options1Click(m_fixture.navigator->connection(), nullptr);
+    QCOMPARE(shown, QStringList{"||"});
+    QCOMPARE(answers.texts, (QStringList{"Bad result set result from YKRVOPT",
+                                         "'' is not a valid number of days. Enter a whole number of 0 or more."}));
+    QCOMPARE(m_fixture.rows("SELECT RVCLNHRS, RVRESET FROM YKRVOPT ORDER BY 1"), before);
 }
 
 void tst_ResourcesProgram::deleteKeyOnATemplateAsksFirst_data()
