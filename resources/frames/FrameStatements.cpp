@@ -12,6 +12,9 @@ QString problemOf(const TimeFrame &frame)
 {
     if (frame.name.trimmed().isEmpty())
         return QStringLiteral("Every time frame needs a name.");
+    // The host's lists come back trimmed: such a name would read back as another's.
+    if (frame.name.front().isSpace())
+        return QStringLiteral("The name of a time frame cannot begin with a blank.");
     if (frame.name.size() > TimeFrame::nameLength)
         return QStringLiteral("The name of the time frame %1 is longer than 18 characters.").arg(frame.name);
     if (frame.description.size() > TimeFrame::descriptionLength)
@@ -35,6 +38,15 @@ QString insert(const TimeFrame &frame, const QString &dataLibrary)
            + SqlText::quoted(PeriodTime::hostText(frame.end)) + u')';
 }
 
+// " (4,12)": the ids as the list of an IN.
+QString idList(const QList<int> &ids)
+{
+    QStringList texts;
+    for (int id : ids)
+        texts << QString::number(id);
+    return QStringLiteral(" (") + texts.join(u',') + u')';
+}
+
 } // namespace
 
 QString FrameStatements::select()
@@ -47,7 +59,7 @@ QString FrameStatements::selectByStart()
     return QStringLiteral("SELECT * FROM YKTIME ORDER BY TIMESTART");
 }
 
-QList<TimeFrame> FrameStatements::fromRows(const HostList &rows, QStringList *problems)
+QList<TimeFrame> FrameStatements::fromRows(const HostList &rows, QStringList *problems, QList<int> *unread)
 {
     QList<TimeFrame> frames;
     for (int row = 0; row < rows.size(); ++row) {
@@ -55,11 +67,14 @@ QList<TimeFrame> FrameStatements::fromRows(const HostList &rows, QStringList *pr
         bool idRead = false;
         const TimeFrame frame{value("TIMEID").toInt(&idRead), value("TIMENAME"), value("TIMEDESC"),
                               PeriodTime::parse(value("TIMESTART")), PeriodTime::parse(value("TIMEEND"))};
-        if (idRead && frame.start.isValid() && frame.end.isValid())
+        if (idRead && frame.start.isValid() && frame.end.isValid()) {
             frames << frame;
-        else
-            *problems << QStringLiteral("The time frame %1 (%2 to %3) could not be read.")
-                             .arg(frame.name, value("TIMESTART"), value("TIMEEND"));
+            continue;
+        }
+        *problems << QStringLiteral("The time frame %1 (%2 to %3) could not be read.")
+                         .arg(frame.name, value("TIMESTART"), value("TIMEEND"));
+        if (idRead && unread)
+            *unread << frame.id;
     }
     return frames;
 }
@@ -76,14 +91,14 @@ std::optional<QStringList> FrameStatements::apply(const TimeFrameList &list, con
         return std::nullopt;
     QStringList statements;
     if (!list.deletions().isEmpty()) {
-        QStringList ids;
-        for (int id : list.deletions())
-            ids << QString::number(id);
-        const QString in = QStringLiteral(" WHERE TIMEID IN (") + ids.join(u',') + u')';
+        const QString in = QStringLiteral(" WHERE TIMEID IN") + idList(list.deletions());
         for (const char *table : {"YKMONAUD", "YKMONSEC", "YKMONRES", "YKTIME  "})
             statements << QStringLiteral("DELETE FROM ") + QLatin1String(table) + in;
     }
-    statements << QStringLiteral("DELETE FROM ") + dataLibrary + QStringLiteral("/YKTIME");
+    QString rewrite = QStringLiteral("DELETE FROM ") + dataLibrary + QStringLiteral("/YKTIME");
+    if (!list.unread().isEmpty())
+        rewrite += QStringLiteral(" WHERE TIMEID NOT IN") + idList(list.unread());
+    statements << rewrite;
     for (const TimeFrame &frame : list.frames())
         statements << insert(frame, dataLibrary);
     return statements + orphans(dataLibrary);

@@ -18,14 +18,14 @@ namespace FrameStatements {
 QString select();        // in the host's order
 QString selectByStart(); // by TIMESTART
 
-// The frames of the rows of YKTIME; a row whose times cannot be read is left out and
-// named in `problems`.
-QList<TimeFrame> fromRows(const HostList &rows, QStringList *problems);
+// The frames of the rows of YKTIME; a row whose times cannot be read is left out, named
+// in `problems` and its id kept in `unread`.
+QList<TimeFrame> fromRows(const HostList &rows, QStringList *problems, QList<int> *unread = nullptr);
 
 // The statements that write the list: the assignments and rows of the frames deleted
-// since it was read, YKTIME rewritten in the data library, and the assignments of
-// frames no longer there. Nothing with the reason in `error` when a name or the data
-// library is refused.
+// since it was read, YKTIME rewritten in the data library but for the rows the list
+// could not read, and the assignments of frames no longer there. Nothing with the
+// reason in `error` when a name or the data library is refused.
 std::optional<QStringList> apply(const TimeFrameList &list, const QString &dataLibrary, QString *error);
 
 // The assignments of templates to frames that no longer exist; the rows of the security

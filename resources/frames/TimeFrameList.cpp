@@ -79,7 +79,8 @@ TimeFrameList::Proposal refused(const QString &text)
 
 } // namespace
 
-TimeFrameList::TimeFrameList(QList<TimeFrame> frames) : m_frames(std::move(frames))
+TimeFrameList::TimeFrameList(QList<TimeFrame> frames, QList<int> unread)
+    : m_frames(std::move(frames)), m_unread(std::move(unread))
 {
     sort(m_frames);
 }

@@ -42,7 +42,9 @@ public:
         QList<TimeFrame> added; // the new frame, then the piece after a split
     };
 
-    explicit TimeFrameList(QList<TimeFrame> frames = {});
+    // `unread`: the ids of the frames of YKTIME whose rows could not be read; the list
+    // leaves them on the host as they are.
+    explicit TimeFrameList(QList<TimeFrame> frames = {}, QList<int> unread = {});
 
     // Sorted by start, then end.
     const QList<TimeFrame> &frames() const { return m_frames; }
@@ -58,6 +60,7 @@ public:
     void remove(int row);
     // The ids of the frames deleted since the list was read or last written.
     const QList<int> &deletions() const { return m_deletions; }
+    const QList<int> &unread() const { return m_unread; }
     // Whether the list differs from what was read or last written.
     bool changed() const { return m_changed; }
     void markWritten();
@@ -71,5 +74,6 @@ private:
 
     QList<TimeFrame> m_frames;
     QList<int> m_deletions;
+    QList<int> m_unread;
     bool m_changed = false;
 };

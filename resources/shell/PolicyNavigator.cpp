@@ -315,7 +315,7 @@ void PolicyNavigator::signedOn(const QString &installDir, const QString &dataLib
 {
     m_installDir = installDir;
     m_dataLibrary = dataLibrary;
-    m_store.forgetFrames();
+    m_store.forget();
     m_usersPolicies = false;
     m_assignPrepared = false;
     m_preselect = false;
@@ -588,7 +588,7 @@ void PolicyNavigator::dropTemplate(QTreeWidgetItem *templateNode, QTreeWidgetIte
     const QString profile = profileNode->text(0);
     if (!m_store.framesRead())
         m_store.readFrames();
-    const QList<TimeFrame> &frames = m_store.frames();
+    const QList<TimeFrame> frames = m_store.assignable();
     QStringList names;
     for (const TimeFrame &frame : frames)
         names << frame.name;
@@ -624,7 +624,7 @@ void PolicyNavigator::prepareAssignment()
         return;
     m_store.readFrames();
     InitPolicyLists();
-    const QList<TimeFrame> &frames = m_store.frames();
+    const QList<TimeFrame> frames = m_store.assignable();
     for (QWidget *page : std::as_const(m_framePages)) {
         MainRulePageControl->removeTab(MainRulePageControl->indexOf(page));
         if (m_chooserPanel->parent() == page)
@@ -716,14 +716,14 @@ void PolicyNavigator::SavePolicyInfo()
 {
     if (m_currentFrame < 0)
         return;
-    const int timeId = m_store.frames().at(m_currentFrame).id;
+    const int timeId = m_table.frames().at(m_currentFrame).id;
     for (const QString &code : CommandCode::codes())
         m_table.choose(timeId, code, m_choosers.value(code)->currentText());
 }
 
 void PolicyNavigator::RestorePolicyInfo()
 {
-    const TimeFrame &frame = m_store.frames().at(m_currentFrame);
+    const TimeFrame &frame = m_table.frames().at(m_currentFrame);
     for (const QString &code : CommandCode::codes())
         m_choosers.value(code)->setCurrentText(m_table.templateFor(frame.id, code));
     m_frameDescription->setText(QStringLiteral("Policies you choose below will be applied to the time period with "

@@ -97,7 +97,10 @@ void TOptionsForm::Options1Click(TBsComm *connection, QWidget *parent)
         form.OptionsDaysEdit->setText(QString::number(settings->days()));
         form.OptionsHoursEdit->setText(QString::number(settings->hours()));
         form.OptionsJobRestEdit->setText(QString::number(settings->resetMinutes));
-    } else if (!error.isEmpty()) {
+    } else {
+        // No values of the dialog's own that OK would store over the host's unread ones.
+        for (QLineEdit *box : {form.OptionsDaysEdit, form.OptionsHoursEdit, form.OptionsJobRestEdit})
+            box->clear();
         Dialogs::showMessage(error);
     }
     Dialogs::execModal(&form);

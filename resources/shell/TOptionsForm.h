@@ -16,7 +16,8 @@ public:
     TOptionsForm(TBsComm *connection, QWidget *parent);
 
     // Reads the settings on `connection`, shows the dialog and stores them on OK or
-    // Apply; the dialog stays open while the host refuses them.
+    // Apply; the dialog stays open while the host refuses them. Settings that could not
+    // be read leave the boxes empty, to be typed afresh.
     static void Options1Click(TBsComm *connection, QWidget *parent);
 
     QLineEdit *OptionsDaysEdit;

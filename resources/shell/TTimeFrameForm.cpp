@@ -31,7 +31,7 @@ QTimeEdit *timeEdit(const char *name, QWidget *parent)
 
 } // namespace
 
-TTimeFrameForm::TTimeFrameForm(TBsComm *connection, QList<TimeFrame> frames, QString dataLibrary, QWidget *parent)
+TTimeFrameForm::TTimeFrameForm(TBsComm *connection, TimeFrameList frames, QString dataLibrary, QWidget *parent)
     : QDialog(parent),
       NameMaskEdit(new QLineEdit(this)),
       DescriptionMaskEdit(new QLineEdit(this)),
@@ -107,12 +107,14 @@ bool TTimeFrameForm::edit(TBsComm *connection, const QString &dataLibrary, QWidg
     if (!rows)
         return false;
     QStringList problems;
-    const QList<TimeFrame> frames = FrameStatements::fromRows(*rows, &problems);
+    QList<int> unread;
+    QList<TimeFrame> frames = FrameStatements::fromRows(*rows, &problems, &unread);
     if (!problems.isEmpty())
-        Dialogs::showMessage(QStringLiteral("These time periods could not be read and are left out:\n")
+        Dialogs::showMessage(QStringLiteral("These time periods could not be read; they are not shown here and stay "
+                                            "on the host as they are:\n")
                              + problems.join(u'\n'));
-    TTimeFrameForm form(connection, frames, dataLibrary, parent);
-    return Dialogs::execModal(&form) == QDialog::Accepted;
+    TTimeFrameForm form(connection, TimeFrameList(std::move(frames), std::move(unread)), dataLibrary, parent);
+    return Dialogs::execModal(&form) == QDialog::Accepted || form.m_written;
 }
 
 TimeFrame TTimeFrameForm::typed() const
@@ -199,6 +201,7 @@ bool TTimeFrameForm::ApplyButtonClick()
         return false;
     }
     m_list.markWritten();
+    m_written = true;
     buttonStates();
     return true;
 }

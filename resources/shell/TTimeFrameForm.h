@@ -20,9 +20,10 @@ class TTimeFrameForm : public QDialog
 
 public:
     // Takes its identifiers from and applies to `connection`.
-    TTimeFrameForm(TBsComm *connection, QList<TimeFrame> frames, QString dataLibrary, QWidget *parent = nullptr);
+    TTimeFrameForm(TBsComm *connection, TimeFrameList frames, QString dataLibrary, QWidget *parent = nullptr);
 
-    // Reads YKTIME on `connection`, shows the dialog; true when it was closed with OK.
+    // Reads YKTIME on `connection`, shows the dialog; true when it was closed with OK, or
+    // with Cancel after Apply wrote the frames.
     static bool edit(TBsComm *connection, const QString &dataLibrary, QWidget *parent);
 
     void AddButtonClick();
@@ -57,4 +58,5 @@ private:
     TBsComm *m_connection;
     TimeFrameList m_list;
     QString m_dataLibrary;
+    bool m_written = false;
 };

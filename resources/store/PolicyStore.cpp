@@ -11,6 +11,13 @@
 
 PolicyStore::PolicyStore(Connection connection) : m_connection(std::move(connection)) {}
 
+void PolicyStore::forget()
+{
+    m_lists = {};
+    m_frames.clear();
+    m_framesRead = false;
+}
+
 bool PolicyStore::readLists()
 {
     std::optional<PolicyLists> read = ResourceLists::policyLists(m_connection());
@@ -26,7 +33,7 @@ bool PolicyStore::readFrames()
     if (!rows)
         return false;
     QStringList problems;
-    m_frames = FrameStatements::fromRows(*rows, &problems).mid(0, assignableFrames);
+    m_frames = FrameStatements::fromRows(*rows, &problems);
     m_framesRead = true;
     return true;
 }

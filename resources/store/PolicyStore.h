@@ -34,12 +34,13 @@ public:
     // The connection at this moment; none when no system is connected.
     TBsComm *connection() const { return m_connection(); }
 
-    // Forgets the frames read: after a change of connection they are read again.
-    void forgetFrames() { m_framesRead = false; }
+    // Forgets the lists and frames read: after a change of connection they are read
+    // again, and what cannot be read then is no longer the other connection's.
+    void forget();
 
     // Reads the four policy lists; false (the lists kept) when the host gave no rows.
     bool readLists();
-    // Reads the named frames in the order of their start; false (the frames kept) when
+    // Reads every named frame in the order of their start; false (the frames kept) when
     // the host gave no rows.
     bool readFrames();
     bool framesRead() const { return m_framesRead; }
@@ -47,7 +48,10 @@ public:
     QList<EditorModel::ProfileNode> readProfiles() const;
 
     const PolicyLists &lists() const { return m_lists; }
+    // Every frame read: the frames assignments name, and may be removed from.
     const QList<TimeFrame> &frames() const { return m_frames; }
+    // The first frames by start: those the assignment pages and a drop offer.
+    QList<TimeFrame> assignable() const { return m_frames.mid(0, assignableFrames); }
     QList<Assignment> assignments() const;
     // The templates of each command on the host, in the permission list's order.
     AssignmentTable::Templates templates() const;

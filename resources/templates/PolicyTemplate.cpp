@@ -42,6 +42,9 @@ QString problemOf(const PolicyTemplate &t, const Thresholds::Outcome &thresholds
     using namespace TemplateChecks;
     if (t.name.trimmed().isEmpty())
         return QStringLiteral("Enter a name for the policy.");
+    // The host's lists come back trimmed: such a name would read back as another's.
+    if (t.name.front().isSpace())
+        return QStringLiteral("A policy name cannot begin with a blank.");
     if (t.name.size() > PolicyTemplate::nameLength)
         return QStringLiteral("A policy name has at most 18 characters.");
     if (t.description.size() > PolicyTemplate::descriptionLength)

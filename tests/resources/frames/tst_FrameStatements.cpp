@@ -30,6 +30,7 @@ class tst_FrameStatements : public QObject
 private slots:
     void applyWithDeletions();
     void applyWithoutDeletions();
+    void applyKeepsTheRowsNotRead();
     void refused_data();
     void refused();
     void rowsReadBack();
@@ -68,6 +69,25 @@ void tst_FrameStatements::applyWithoutDeletions()
                           }) + orphans);
 }
 
+void tst_FrameStatements::applyKeepsTheRowsNotRead()
+{
+    TimeFrameList list({frame(4, "Night", "", "22:00:00", "06:00:00"), frame(9, "Day", "", "06:00:00", "22:00:00")},
+                       {5, 7});
+    list.remove(1); // Night
+    QString error;
+    const auto statements = FrameStatements::apply(list, "PVDATA", &error);
+    QVERIFY2(statements, qPrintable(error));
+    QCOMPARE(*statements, QStringList({
+                              "DELETE FROM YKMONAUD WHERE TIMEID IN (4)",
+                              "DELETE FROM YKMONSEC WHERE TIMEID IN (4)",
+                              "DELETE FROM YKMONRES WHERE TIMEID IN (4)",
+                              "DELETE FROM YKTIME   WHERE TIMEID IN (4)",
+                              "DELETE FROM PVDATA/YKTIME WHERE TIMEID NOT IN (5,7)",
+                              "INSERT INTO PVDATA/YKTIME (TIMEID, TIMENAME, TIMEDESC, TIMESTART, TIMEEND) "
+                              "VALUES(9,'Day','','06:00:00','22:00:00')",
+                          }) + orphans);
+}
+
 void tst_FrameStatements::refused_data()
 {
     QTest::addColumn<QString>("library");
@@ -79,6 +99,9 @@ void tst_FrameStatements::refused_data()
                                   << "The host named \"PV DATA\" as its data library, which is no library name.";
     QTest::newRow("long name") << "PVDATA" << frame(4, QString(19, 'N'), "", "22:00:00", "06:00:00")
                                << "The name of the time frame NNNNNNNNNNNNNNNNNNN is longer than 18 characters.";
+    // Read back trimmed, " Night" could not be told from Night where it is assigned.
+    QTest::newRow("name after a blank") << "PVDATA" << frame(4, " Night", "", "22:00:00", "06:00:00")
+                                        << "The name of a time frame cannot begin with a blank.";
     QTest::newRow("long description") << "PVDATA" << frame(4, "Night", QString(257, 'd'), "22:00:00", "06:00:00")
                                       << "The description of the time frame Night is longer than 256 characters.";
 }
@@ -101,10 +124,12 @@ void tst_FrameStatements::rowsReadBack()
                          {"5", "Broken", "", "25:00:00", "06:00:00"},
                          {"6", "Day", "", "6:00:00", "22:00:00"}}};
     QStringList problems;
-    const QList<TimeFrame> frames = FrameStatements::fromRows(rows, &problems);
+    QList<int> unread;
+    const QList<TimeFrame> frames = FrameStatements::fromRows(rows, &problems, &unread);
     QCOMPARE(frames, (QList<TimeFrame>{frame(4, "Night", "Bob's shift", "22:00:00", "06:00:00"),
                                        frame(6, "Day", "", "06:00:00", "22:00:00")}));
     QCOMPARE(problems, QStringList{"The time frame Broken (25:00:00 to 06:00:00) could not be read."});
+    QCOMPARE(unread, QList<int>{5});
 }
 
 QTEST_APPLESS_MAIN(tst_FrameStatements)

@@ -130,6 +130,7 @@ private slots:
     void updateOfAnotherCommandsTemplateAsksFirst();
     void deleteAsksThenRemovesTemplateAndAssignments_data();
     void deleteAsksThenRemovesTemplateAndAssignments();
+    void nameBeginningWithABlankIsRefused();
     void newUsingSelectedCopiesAllButNameAndDescription();
     void cancelStartsAfreshWithTheDefaults();
     void summaryButtonFollowsNameAndThresholds_data();
@@ -434,6 +435,25 @@ void tst_PolicyEditor::deleteAsksThenRemovesTemplateAndAssignments()
     QCOMPARE(m_fixture.rows("SELECT COUNT(*) FROM YKMONRES WHERE TEMPLNAME = 'BATCHLIMIT'"), QStringList{deleted ? "0" : "1"});
     QCOMPARE(m_fixture.find("BATCHLIMIT") != nullptr, !deleted);
     QCOMPARE(m_fixture.rows("SELECT COUNT(*) FROM YKTEMPLSEC WHERE TEMPLNAME = 'DAYTIME'"), QStringList{"1"});
+}
+
+// The host's lists come back trimmed: " DAYTIME" would read back as DAYTIME, whose
+// delete would then take the other policy and its assignments.
+void tst_PolicyEditor::nameBeginningWithABlankIsRefused()
+{
+    const QStringList before = m_fixture.rows(templateRows.arg("DAYTIME"));
+    click("Open Query File (OPNQRYF)");
+    m_fixture.navigator->NewpolicyMenuItemClick();
+    SummaryTabSheet *summary = m_fixture.navigator->summaryPage();
+    type(summary->PolicyNameEdit, " DAYTIME");
+    QCOMPARE(summary->SummaryCreateButton->text(), "Create");
+    Answers answers;
+    summary->SummaryCreateButton->click();
+    QCOMPARE(answers.texts, QStringList{"A policy name cannot begin with a blank."});
+    QCOMPARE(m_fixture.rows("SELECT COUNT(*) FROM YKTEMPLSEC WHERE TEMPLNAME LIKE ' %'"), QStringList{"0"});
+    QCOMPARE(m_fixture.rows(templateRows.arg("DAYTIME")), before);
+    QCOMPARE(m_fixture.navigator->tree()->commandNode("OPNQRYF")->childCount(), 1);
+    QCOMPARE(m_fixture.refreshed(), QStringList());
 }
 
 void tst_PolicyEditor::newUsingSelectedCopiesAllButNameAndDescription()

@@ -19,6 +19,7 @@
 #include "resources/shell/TPolicyAssignmentForm.h"
 #include "resources/shell/TTimeFrameForm.h"
 #include "resources/shell/TTimeNamePromptForm.h"
+#include "resources/templates/CommandCode.h"
 #include "hostaccess/TBsComm.h"
 #include "tests/fixtures/ShellHost.h"
 #include "tests/fixtures/SqliteDataSource.h"
@@ -121,6 +122,7 @@ private slots:
     void cleanup();
     void templatesAppearUnderTheirCommands();
     void navigatorAndItsPickersUseTheConnectionGiven();
+    void signOnShowsNoListsItCouldNotRead();
     void clickShowsThePagesOfTheNode_data();
     void clickShowsThePagesOfTheNode();
     void popupFollowsTheNodeAndTheAssignmentItsPages_data();
@@ -128,6 +130,7 @@ private slots:
     void framesIncludingOvernightAreWrittenAndReadBack();
     void assignmentPagesWriteEveryTableForEveryProfile();
     void dropOnPublicAssignsAndRemovalTakesItBack();
+    void assignmentBeyondTheTwelfthFrameIsNamedAndRemoved();
     void applyAsksBeforeReplacingAnotherProfilesPolicies_data();
     void applyAsksBeforeReplacingAnotherProfilesPolicies();
     void typedPolicyMustBeOneOfTheHost();
@@ -135,10 +138,13 @@ private slots:
     void timesAreTypedIntoTheFrameEditor();
     void firstReportOpensAtAReadableSize();
     void deletedFrameTakesOnlyItsAssignments();
+    void frameTheEditorCannotReadStaysWithItsAssignments();
+    void framesAppliedBeforeCancelAreTakenUp();
     void installDialogFollowsTheHostsExits_data();
     void installDialogFollowsTheHostsExits();
     void hostRefusesAUserWithoutThePrivilege();
     void optionsStoreHoursAndShowThemAsDays();
+    void optionsNotReadAreNotWrittenBlindly();
     void deleteKeyOnATemplateAsksFirst_data();
     void deleteKeyOnATemplateAsksFirst();
     void menusInTheirOrder_data();
@@ -230,6 +236,25 @@ void tst_ResourcesProgram::navigatorAndItsPickersUseTheConnectionGiven()
           controls->MessageQueueLibrary, controls->MessageQueueName, controls->ProgramLibBsObjCombo,
           controls->ProgramBsObjCombo})
         QCOMPARE(picker->System, connection);
+}
+
+// A sign-on (a change of connection too) whose lists cannot be read shows none: the
+// lists of the connection before are no system's policies now.
+void tst_ResourcesProgram::signOnShowsNoListsItCouldNotRead()
+{
+    m_fixture.spoil(); // a table renamed
+    CommandTree *tree = m_fixture.navigator->tree();
+    QCOMPARE(childTexts(tree->commandNode("RUNQRY")), QStringList{"BATCHLIMIT"});
+    m_fixture.seed("ALTER TABLE YKDATA.YKTEMPLSEC RENAME TO YKTEMPLSEX");
+    m_fixture.seed("DELETE FROM YKTIME");
+    Answers answers;
+    m_fixture.navigator->signedOn(QString(), HostSimulator::dataLibrary());
+    QCOMPARE(answers.windows, QStringList{"TShowException"}); // the host's error
+    for (const QString &code : CommandCode::codes())
+        QCOMPARE(childTexts(tree->commandNode(code)), QStringList());
+    tree->setCurrentItem(tree->profileNode("*PUBLIC"));
+    m_fixture.navigator->CommandTreeClick();
+    QCOMPARE(childTexts(tree->profileNode("*PUBLIC")), QStringList());
 }
 
 void tst_ResourcesProgram::clickShowsThePagesOfTheNode_data()
@@ -329,7 +354,7 @@ void tst_ResourcesProgram::framesIncludingOvernightAreWrittenAndReadBack()
 {
     m_fixture.seed("DELETE FROM YKTIME");
     Answers answers;
-    TTimeFrameForm form(m_fixture.host->connection(), {}, HostSimulator::dataLibrary());
+    TTimeFrameForm form(m_fixture.host->connection(), TimeFrameList(), HostSimulator::dataLibrary());
     const auto add = [&form](const QString &name, QTime start, QTime end) {
         form.NameMaskEdit->setText(name);
         form.DescriptionMaskEdit->setText(name + "'s hours");
@@ -434,6 +459,35 @@ void tst_ResourcesProgram::dropOnPublicAssignsAndRemovalTakesItBack()
     QCOMPARE(childTexts(m_fixture.navigator->tree()->profileNode("*PUBLIC")), QStringList());
 }
 
+// Eleven frames that start before Workday make Night the thirteenth: it takes no part in
+// the assignment pages, yet its assignments hold on the host.
+void tst_ResourcesProgram::assignmentBeyondTheTwelfthFrameIsNamedAndRemoved()
+{
+    for (int hour = 0; hour < 11; ++hour)
+        m_fixture.seed(QString("INSERT INTO YKTIME VALUES (%1, 'Early%1', ' ', '%2:00:00', '%2:30:00')")
+                           .arg(hour + 10)
+                           .arg(hour, 2, 10, QChar('0')));
+    m_fixture.navigator->signedOn(QString(), HostSimulator::dataLibrary());
+    CommandTree *tree = m_fixture.navigator->tree();
+    tree->setCurrentItem(tree->profileNode("*PUBLIC"));
+    m_fixture.navigator->CommandTreeClick();
+    QCOMPARE(childTexts(tree->profileNode("*PUBLIC")), (QStringList{"NOSTRSQL -- Night", "SCRIPTS -- Night"}));
+
+    Answers answers;
+    m_fixture.host->clearLog();
+    tree->setCurrentItem(m_fixture.find("NOSTRSQL -- Night"));
+    m_fixture.navigator->Removepolicyfromuser1Click();
+    QCOMPARE(answers.texts, QStringList());
+    QCOMPARE(m_fixture.rows("SELECT TEMPLNAME, TIMEID FROM YKMONRES WHERE PROFILE = '*PUBLIC'"),
+             QStringList{"SCRIPTS|2"});
+    QCOMPARE(m_fixture.refreshed(), QStringList{"*PUBLIC *ALL"});
+    QCOMPARE(childTexts(tree->profileNode("*PUBLIC")), QStringList{"SCRIPTS -- Night"});
+
+    // The assignment pages still offer the first twelve frames.
+    m_fixture.navigator->AssignPoliciesMenuItemClick();
+    QCOMPARE(m_fixture.navigator->framePages().size(), PolicyStore::assignableFrames);
+}
+
 void tst_ResourcesProgram::applyAsksBeforeReplacingAnotherProfilesPolicies_data()
 {
     QTest::addColumn<Dialogs::Button>("answer");
@@ -487,7 +541,7 @@ void tst_ResourcesProgram::typedPolicyMustBeOneOfTheHost()
 void tst_ResourcesProgram::piecesOfASplitFrameHaveNamesOfTheirOwn()
 {
     TTimeFrameForm form(m_fixture.host->connection(),
-                        {TimeFrame{7, "Day", "All day", QTime(0, 0, 1), QTime(23, 59, 59)}},
+                        TimeFrameList({TimeFrame{7, "Day", "All day", QTime(0, 0, 1), QTime(23, 59, 59)}}),
                         HostSimulator::dataLibrary());
     Answers answers(Dialogs::Yes);
     QStringList answered{"Day", "Work", "Evening"};
@@ -511,7 +565,8 @@ void tst_ResourcesProgram::piecesOfASplitFrameHaveNamesOfTheirOwn()
 void tst_ResourcesProgram::timesAreTypedIntoTheFrameEditor()
 {
     TTimeFrameForm form(m_fixture.host->connection(),
-                        {TimeFrame{7, "Day", "Business hours of the head office", QTime(8, 0), QTime(17, 0)}},
+                        TimeFrameList({TimeFrame{7, "Day", "Business hours of the head office", QTime(8, 0),
+                                                 QTime(17, 0)}}),
                         HostSimulator::dataLibrary());
     form.resize(664, 325);
     form.show();
@@ -589,6 +644,60 @@ void tst_ResourcesProgram::deletedFrameTakesOnlyItsAssignments()
     QCOMPARE(m_fixture.rows(otherPrograms), kept);
     QCOMPARE(m_fixture.refreshed(), QStringList{"*ALL *ALL"});
     QCOMPARE(childTexts(m_fixture.navigator->tree()->profileNode("*PUBLIC")), QStringList());
+}
+
+void tst_ResourcesProgram::frameTheEditorCannotReadStaysWithItsAssignments()
+{
+    // Written by SQL with an end the editor cannot read; its assignment is in all three tables.
+    m_fixture.seed("INSERT INTO YKTIME VALUES (3, 'Odd', 'Until the end of the day', '18:00:00', '24:00:00')");
+    for (const char *table : {"YKMONAUD", "YKMONRES", "YKMONSEC"})
+        m_fixture.seed(QStringLiteral("INSERT INTO %1 (TEMPLNAME, TIMEID, PROFILE, EXITTYPE) VALUES ('SQLGOVERN', 3, "
+                                      "'QPGMR', 'IBMCA')")
+                           .arg(QLatin1String(table)));
+    const QString oddAssignments = "SELECT 'AUD', TEMPLNAME FROM YKMONAUD WHERE TIMEID = 3 UNION ALL SELECT 'RES', "
+                                   "TEMPLNAME FROM YKMONRES WHERE TIMEID = 3 UNION ALL SELECT 'SEC', TEMPLNAME FROM "
+                                   "YKMONSEC WHERE TIMEID = 3 ORDER BY 1";
+    Answers answers(Dialogs::Yes);
+    QStringList shown;
+    answers.drive = [&shown](QDialog *dialog) {
+        auto *form = qobject_cast<TTimeFrameForm *>(dialog);
+        for (int i = 0; i < form->TimeList->topLevelItemCount(); ++i)
+            shown << form->TimeList->topLevelItem(i)->text(0);
+        form->TimeList->setCurrentItem(form->TimeList->findItems("Night", Qt::MatchExactly).first());
+        form->DeleteButtonClick();
+        form->OkButtonClick();
+        return form->result();
+    };
+    m_fixture.navigator->DefineWorkdayMenuItemClick();
+    QCOMPARE(shown, (QStringList{"Workday", "Night"}));
+    QCOMPARE(answers.texts.size(), 2);
+    QVERIFY2(answers.texts.first().contains("The time frame Odd (18:00:00 to 24:00:00) could not be read."),
+             qPrintable(answers.texts.first()));
+    // Night went as asked; the frame that was not shown stays as it was, with its assignments.
+    QCOMPARE(m_fixture.rows("SELECT TIMEID, TIMENAME, TIMESTART, TIMEEND FROM YKTIME ORDER BY TIMEID"),
+             (QStringList{"1|Workday|08:00:00|17:00:00", "3|Odd|18:00:00|24:00:00"}));
+    QCOMPARE(m_fixture.rows(oddAssignments), (QStringList{"AUD|SQLGOVERN", "RES|SQLGOVERN", "SEC|SQLGOVERN"}));
+    QCOMPARE(m_fixture.rows("SELECT COUNT(*) FROM YKMONRES WHERE TIMEID = 2"), QStringList{"0"});
+}
+
+// Cancel after Apply: the frames written stand, so the host and the window take them up.
+void tst_ResourcesProgram::framesAppliedBeforeCancelAreTakenUp()
+{
+    Answers answers(Dialogs::Yes);
+    answers.drive = [](QDialog *dialog) {
+        auto *form = qobject_cast<TTimeFrameForm *>(dialog);
+        form->TimeList->setCurrentItem(form->TimeList->findItems("Night", Qt::MatchExactly).first());
+        form->DeleteButtonClick();
+        form->ApplyButtonClick();
+        form->CancelButton->click();
+        return form->result();
+    };
+    m_fixture.navigator->DefineWorkdayMenuItemClick();
+    QCOMPARE(m_fixture.rows("SELECT TIMENAME FROM YKTIME"), QStringList{"Workday"});
+    QCOMPARE(m_fixture.refreshed(), QStringList{"*ALL *ALL"});
+    QCOMPARE(childTexts(m_fixture.navigator->tree()->profileNode("*PUBLIC")), QStringList());
+    m_fixture.navigator->AssignPoliciesMenuItemClick();
+    QCOMPARE(m_fixture.navigator->framePages().size(), 1);
 }
 
 void tst_ResourcesProgram::installDialogFollowsTheHostsExits_data()
@@ -673,6 +782,28 @@ void tst_ResourcesProgram::optionsStoreHoursAndShowThemAsDays()
     TOptionsForm::Options1Click(m_fixture.navigator->connection(), nullptr);
     QCOMPARE(shown.last(), "1|6|15");
     QCOMPARE(answers.texts, QStringList());
+}
+
+// Two rows, where the host keeps one: the dialog says so and offers no values of its own
+// that OK would store over the host's.
+void tst_ResourcesProgram::optionsNotReadAreNotWrittenBlindly()
+{
+    m_fixture.seed("INSERT INTO YKRVOPT VALUES (720, 15)");
+    const QStringList before = m_fixture.rows("SELECT RVCLNHRS, RVRESET FROM YKRVOPT ORDER BY 1");
+    Answers answers;
+    QStringList shown;
+    answers.drive = [&shown](QDialog *dialog) {
+        auto *form = qobject_cast<TOptionsForm *>(dialog);
+        shown << form->OptionsDaysEdit->text() + '|' + form->OptionsHoursEdit->text() + '|'
+                     + form->OptionsJobRestEdit->text();
+        form->findChild<QPushButton *>("OptionsOKButton")->click();
+        return form->result();
+    };
+    TOptionsForm::Options1Click(m_fixture.navigator->connection(), nullptr);
+    QCOMPARE(shown, QStringList{"||"});
+    QCOMPARE(answers.texts, (QStringList{"Bad result set result from YKRVOPT",
+                                         "'' is not a valid number of days. Enter a whole number of 0 or more."}));
+    QCOMPARE(m_fixture.rows("SELECT RVCLNHRS, RVRESET FROM YKRVOPT ORDER BY 1"), before);
 }
 
 void tst_ResourcesProgram::deleteKeyOnATemplateAsksFirst_data()

@@ -39,7 +39,7 @@ private slots:
     void cleanup();
     void cleanupTestCase();
     void readsTheHostsPolicies();
-    void readsAtMostTwelveFramesByStart();
+    void readsTwelveAssignableFramesByStart();
     void changesReachTheHost_data();
     void changesReachTheHost();
     void refusedChangeLeavesEverything_data();
@@ -136,7 +136,7 @@ void tst_PolicyStore::readsTheHostsPolicies()
     QCOMPARE(boxes.texts, QStringList());
 }
 
-void tst_PolicyStore::readsAtMostTwelveFramesByStart()
+void tst_PolicyStore::readsTwelveAssignableFramesByStart()
 {
     seed("DELETE FROM YKTIME");
     // Fourteen frames, inserted latest first.
@@ -145,9 +145,12 @@ void tst_PolicyStore::readsAtMostTwelveFramesByStart()
                  .arg(hour + 1)
                  .arg(hour, 2, 10, QChar('0')));
     QVERIFY(m_store->readFrames());
-    QCOMPARE(m_store->frames().size(), PolicyStore::assignableFrames);
-    QCOMPARE(m_store->frames().first().name, "H1");
-    QCOMPARE(m_store->frames().last().name, "H12");
+    QCOMPARE(m_store->assignable().size(), PolicyStore::assignableFrames);
+    QCOMPARE(m_store->assignable().first().name, "H1");
+    QCOMPARE(m_store->assignable().last().name, "H12");
+    // Every frame is still read, so that an assignment to a later one is named.
+    QCOMPARE(m_store->frames().size(), 14);
+    QCOMPARE(m_store->frames().last().name, "H14");
 }
 
 bool tst_PolicyStore::make(Change change)

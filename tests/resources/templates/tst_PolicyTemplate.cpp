@@ -95,6 +95,8 @@ void tst_PolicyTemplate::refused_data()
                                 << "Enter a name for the policy.";
     QTest::newRow("name of 19") << Change([](PolicyTemplate &t) { t.name = QString(19, 'N'); })
                                 << "A policy name has at most 18 characters.";
+    QTest::newRow("name after a blank") << Change([](PolicyTemplate &t) { t.name = " DAYTIME"; })
+                                        << "A policy name cannot begin with a blank.";
     QTest::newRow("no command") << Change([](PolicyTemplate &t) { t.exitType = "FTP"; })
                                 << "Choose the command or interface of the policy under Policies.";
     QTest::newRow("priority out of range") << Change([](PolicyTemplate &t) { t.defaults.jobPriority = "100"; })
