@@ -45,9 +45,11 @@ bool ServiceConfiguration::run()
 
 bool ServiceConfiguration::Connect()
 {
+    m_service = serviceAccount();
     for (;;) {
         TConnectForm chooser(m_window.get(), m_levels.DataLibrary);
         if (Dialogs::execModal(&chooser) != QDialog::Accepted) {
+            restoreServiceUser();
             Dialogs::showMessage(ServiceTexts::connectFailed(m_systemName));
             return false;
         }
@@ -68,13 +70,7 @@ bool ServiceConfiguration::ConnectLogin(const QString &system)
     login.Remember->setChecked(true);
     login.Remember->setEnabled(false);
 
-    Registry systems;
-    if (!systems.openKey(FamilyKey::systems(), true))
-        return false;
-    const QString servicesSystem = systems.readString(QStringLiteral("LASTSYSTEM"));
-    if (!system.isEmpty())
-        systems.writeString(QStringLiteral("LASTSYSTEM"), system);
-    m_systemName = system.isEmpty() ? servicesSystem : system;
+    m_systemName = system.isEmpty() ? m_service.system : system;
     if (m_systemName.isEmpty())
         return false;
     login.SysName->setText(m_systemName);
@@ -82,15 +78,37 @@ bool ServiceConfiguration::ConnectLogin(const QString &system)
     const QString user = key.openKey(TBsComm::systemKey(m_systemName), true)
         ? key.readString(QStringLiteral("LASTUSER"))
         : QString();
-    // The service's stored password is offered for the system and user it signs on as.
-    const QString password = m_systemName == servicesSystem && !user.isEmpty()
+    // The service's stored password is offered only for the system and user it signs on
+    // as: an earlier sign-on that failed may have left another user here.
+    const bool servicesOwn = m_systemName == m_service.system && user == m_service.user;
+    const QString password = servicesOwn && !user.isEmpty()
         ? ServicePassword::read(ServicePaths::passwordFile(), nullptr).value_or(QString())
         : QString();
     login.offerSavedPassword(user, password);
     if (!login.SysUser->text().isEmpty())
         login.SysPwd->setFocus();
 
-    return Dialogs::execModal(&login) == QDialog::Accepted && exchangeLevels() && savePassword();
+    return Dialogs::execModal(&login) == QDialog::Accepted && exchangeLevels() && saveServiceAccount();
+}
+
+ServiceConfiguration::Account ServiceConfiguration::serviceAccount()
+{
+    Registry systems;
+    Account account;
+    if (systems.openKeyReadOnly(FamilyKey::systems()))
+        account.system = systems.readString(QStringLiteral("LASTSYSTEM"));
+    Registry key;
+    if (!account.system.isEmpty() && key.openKeyReadOnly(TBsComm::systemKey(account.system)))
+        account.user = key.readString(QStringLiteral("LASTUSER"));
+    return account;
+}
+
+// Each sign-on dialog wrote the user it tried as LASTUSER of its system.
+void ServiceConfiguration::restoreServiceUser()
+{
+    Registry key;
+    if (!m_service.system.isEmpty() && key.openKey(TBsComm::systemKey(m_service.system), false))
+        key.writeString(QStringLiteral("LASTUSER"), m_service.user);
 }
 
 // As the sign-on of the tools, without privileges or data sources.
@@ -111,12 +129,17 @@ bool ServiceConfiguration::exchangeLevels()
     return true;
 }
 
-bool ServiceConfiguration::savePassword()
+bool ServiceConfiguration::saveServiceAccount()
 {
     QString error;
-    if (ServicePassword::write(ServicePaths::passwordFile(), SystemList->ActSystem()->Password(), &error))
+    if (!ServicePassword::write(ServicePaths::passwordFile(), SystemList->ActSystem()->Password(), &error))
+        return refuse(error);
+    Registry systems;
+    if (systems.openKey(FamilyKey::systems(), true)
+        && systems.writeString(QStringLiteral("LASTSYSTEM"), m_systemName)) {
         return true;
-    return refuse(error);
+    }
+    return refuse(systems.lastError());
 }
 
 bool ServiceConfiguration::refuse(const QString &message)

@@ -14,7 +14,8 @@ class TBsSysList;
 // the sign-on dialog (with Save password forced) until the administrator signs on or
 // cancels the chooser, then the push interval. The signed-on system becomes the
 // service's (LASTSYSTEM), its user the service's user (LASTUSER), and the password
-// goes into the service's password file.
+// goes into the service's password file, all three only once a sign-on succeeded: a
+// configuration that signs on nowhere leaves the service signing on as before.
 class ServiceConfiguration
 {
 public:
@@ -35,8 +36,17 @@ public:
     TBsSysList *SystemList = nullptr;
 
 private:
+    // The system and user the service signs on as.
+    struct Account
+    {
+        QString system;
+        QString user;
+    };
+
+    static Account serviceAccount();
+    void restoreServiceUser();
     bool exchangeLevels();
-    bool savePassword();
+    bool saveServiceAccount();
     // Shows `message` (unless empty: the user was told) and disconnects; false.
     bool refuse(const QString &message);
 
@@ -44,4 +54,5 @@ private:
     std::unique_ptr<QWidget> m_window;
     HostLevels m_levels;
     QString m_systemName;
+    Account m_service;
 };

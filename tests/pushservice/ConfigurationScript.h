@@ -19,6 +19,7 @@ class ConfigurationScript
 public:
     QString system;          // empty: the chooser is closed
     int choices = 1000;      // times the chooser chooses before it is closed
+    QString user;            // empty: signs on as the user offered
     QString password;        // empty: signs on with the password offered
     QString passwordOffered; // what the sign-on dialog opened with
     int interval = 30;       // 0: the interval dialog is cancelled
@@ -56,6 +57,8 @@ private:
         } else if (auto *login = qobject_cast<TLogin *>(dialog)) {
             saveForced = login->Remember->isChecked() && !login->Remember->isEnabled();
             passwordOffered = login->SysPwd->text();
+            if (!user.isEmpty())
+                login->SysUser->setText(user);
             if (!password.isEmpty())
                 login->SysPwd->setText(password);
             login->Button1Click();

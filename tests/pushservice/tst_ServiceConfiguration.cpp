@@ -4,8 +4,10 @@
 #include "hostaccess/TBsSysList.h"
 #include "platform/FamilyKey.h"
 #include "platform/Registry.h"
+#include "platform/service/RecordingEventLog.h"
 #include "pushservice/PushInterval.h"
 #include "pushservice/ServicePassword.h"
+#include "pushservice/ServiceSession.h"
 #include "pushservice/ServiceTexts.h"
 #include "pushservice/config/ServiceConfiguration.h"
 #include "pushservice/config/TInterval.h"
@@ -54,6 +56,8 @@ private slots:
     void configures();
     void reconfigurationOffersTheStoredPassword();
     void failedSignOnBringsTheChooserBack();
+    void failedConfigurationKeepsTheServicesSignOn_data();
+    void failedConfigurationKeepsTheServicesSignOn();
     void closingTheChooserFails();
 
 private:
@@ -212,6 +216,48 @@ void tst_ServiceConfiguration::failedSignOnBringsTheChooserBack()
     QVERIFY(!script.windows.contains(QStringLiteral("TInterval")));
     QCOMPARE(script.boxes.last(), ServiceTexts::connectFailed(systemName));
     QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("password"))));
+}
+
+void tst_ServiceConfiguration::failedConfigurationKeepsTheServicesSignOn_data()
+{
+    QTest::addColumn<QString>("system");
+    QTest::addColumn<QString>("user");
+    QTest::newRow("another system") << "SYSX" << HostFixture::user();
+    QTest::newRow("another user") << systemName << "BOB";
+}
+
+// Two sign-ons that fail, then the chooser is closed: the service still signs on to its
+// system as its user with its password, and the second sign-on, for a system or user
+// the service does not sign on as, was not offered the service's password.
+void tst_ServiceConfiguration::failedConfigurationKeepsTheServicesSignOn()
+{
+    QFETCH(QString, system);
+    QFETCH(QString, user);
+    m_host.configureSystem(QStringLiteral("SYSX"));
+    Registry key;
+    QVERIFY(key.openKey(TBsComm::systemKey(systemName), true));
+    key.writeString(QStringLiteral("LASTUSER"), HostFixture::user());
+    const QString passwordFile = m_dir.filePath(QStringLiteral("password"));
+    QVERIFY(ServicePassword::write(passwordFile, HostFixture::password(), nullptr));
+    {
+        ConfigurationScript script;
+        script.system = system;
+        script.user = user;
+        script.password = QStringLiteral("wrong");
+        script.choices = 2;
+        ServiceConfiguration configuration;
+        QVERIFY(!configuration.run());
+        QCOMPARE(script.windows.count(QStringLiteral("TLogin")), 2);
+        QCOMPARE(script.passwordOffered, QString());
+    }
+    HostFixture::removeSystem(QStringLiteral("SYSX"));
+
+    m_host.host().clearLog();
+    RecordingEventLog events;
+    ServiceSession service(events, passwordFile);
+    QVERIFY(service.connect());
+    QCOMPARE(service.systemName(), systemName);
+    QCOMPARE(m_host.host().calls().value(0).parameters.value(QStringLiteral("USERID")), HostFixture::user());
 }
 
 void tst_ServiceConfiguration::closingTheChooserFails()

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -53,6 +54,7 @@ private slots:
     void installConfigures();
     void refusedEnableLeavesNoUnit();
     void uninstall();
+    void unitPassesSystemdVerify_data();
     void unitPassesSystemdVerify();
 
 private:
@@ -196,15 +198,49 @@ void tst_ServiceInstaller::uninstall()
 }
 
 // The unit as installation writes it, for the daemon as built.
+void tst_ServiceInstaller::unitPassesSystemdVerify_data()
+{
+    // The folders of the daemon and of its store and password file; empty: as built.
+    QTest::addColumn<QString>("daemonFolder");
+    QTest::addColumn<QString>("storeFolder");
+    QTest::newRow("as built") << QString() << QString();
+    QTest::newRow("a blank") << "Pilvaro Tools" << "Pilvaro Tools";
+    QTest::newRow("a percent sign") << "100%tools" << "100%tools";
+    // systemd runs no program whose path has these.
+    QTest::newRow("quotes and a backslash in the store's") << QString() << "it's \\\"new\"";
+}
+
+// Wherever the daemon, its store and its password file are, systemd runs that daemon
+// with that store: nothing in their paths splits them or reads as a specifier.
 void tst_ServiceInstaller::unitPassesSystemdVerify()
 {
+    QFETCH(QString, daemonFolder);
+    QFETCH(QString, storeFolder);
     const QString analyze = QStandardPaths::findExecutable(QStringLiteral("systemd-analyze"));
     QVERIFY2(!analyze.isEmpty(), "systemd-analyze is missing (scripts/install-deps installs it)");
+    const QByteArray registry = qgetenv("QUILLANTREX_REGISTRY");
+    const QByteArray password = qgetenv("QUILLANTREX_PASSWORD_FILE");
+    const auto restore = qScopeGuard([&] {
+        qputenv("QUILLANTREX_REGISTRY", registry);
+        qputenv("QUILLANTREX_PASSWORD_FILE", password);
+    });
+    QString daemon = QStringLiteral(DAEMON);
+    if (!daemonFolder.isEmpty()) {
+        const QDir folder(m_dir.filePath(daemonFolder));
+        QVERIFY(folder.mkpath(QStringLiteral(".")));
+        daemon = folder.filePath(QStringLiteral("quillantrexd"));
+        QVERIFY(QFile::exists(daemon) || QFile::link(QStringLiteral(DAEMON), daemon));
+    }
+    if (!storeFolder.isEmpty()) {
+        const QDir folder(m_dir.filePath(storeFolder));
+        qputenv("QUILLANTREX_REGISTRY", QFile::encodeName(folder.filePath(QStringLiteral("registry.db"))));
+        qputenv("QUILLANTREX_PASSWORD_FILE", QFile::encodeName(folder.filePath(QStringLiteral("password"))));
+    }
     const QString path = m_dir.filePath(QStringLiteral("verify/quillantrex.service"));
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(UnitFile::text(QStringLiteral(DAEMON)).toUtf8());
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(UnitFile::text(daemon).toUtf8());
     file.close();
 
     QProcess verify;
