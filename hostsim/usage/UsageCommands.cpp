@@ -219,11 +219,53 @@ bool UsageCommands::callProgram(SqliteConnection &db, const HostCommand &command
     if (id < 0)
         return false;
     const QString program = calledProgram(command);
+    const qint64 row = parms.value(1).trimmed().toLongLong();
     if (program == QLatin1String("YKPRFSTR"))
-        return store.start(id, error);
+        return store.start(id, error) && noteStartingSample(store, id, row, error);
     if (program == QLatin1String("YKPRFEND"))
-        return store.end(id, error);
+        return endCollection(store, id, row, error);
     return startJobs(db, id, parms, error);
+}
+
+// A collection started by a schedule sample's start row (YKDTACOL's STARTID) is that
+// sample's; any other start (row -1) is no sample's.
+bool UsageCommands::noteStartingSample(UsageStore &store, qint64 profileId, qint64 row, HostMessage *error)
+{
+    return store.exec(QStringLiteral("UPDATE YKDTACOL SET STARTSTS = CASE WHEN STARTID = ?2 THEN 1 ELSE 0 END "
+                                     "WHERE DBID = ?1"),
+                      {profileId, row}, error);
+}
+
+// A sample's end row ends the collection its own start began, and nothing while
+// another sample's period, or none, is in progress: removing a sample that waits for
+// its day must not end the period that runs. Row -1, or a row of no sample, ends
+// whatever collection the profile has.
+bool UsageCommands::endCollection(UsageStore &store, qint64 profileId, qint64 row, HostMessage *error)
+{
+    ResultTable samples;
+    ResultTable profile;
+    if (!store.select(QStringLiteral("SELECT ENDID = ?2, STARTSTS FROM YKDTACOL WHERE DBID = ?1 "
+                                     "AND (ENDID = ?2 OR STARTSTS = 1)"),
+                      {profileId, row}, &samples, error)
+        || !store.select(QStringLiteral("SELECT DBSTATUS FROM YKDBPROF WHERE DBID = ?"), {profileId}, &profile, error))
+        return false;
+    bool named = false;
+    bool namedStarted = false;
+    bool otherStarted = false;
+    for (const QVariantList &sample : std::as_const(samples.rows)) {
+        const bool started = sample.at(1).toLongLong() == 1;
+        if (sample.at(0).toLongLong() != 0) {
+            named = true;
+            namedStarted = started;
+        } else {
+            otherStarted = otherStarted || started;
+        }
+    }
+    const bool collecting = profile.rows.value(0).value(0).toString() != QLatin1String("0");
+    if (named && !namedStarted && (otherStarted || !collecting))
+        return true;
+    return store.end(profileId, error)
+           && store.exec(QStringLiteral("UPDATE YKDTACOL SET STARTSTS = 0 WHERE DBID = ?"), {profileId}, error);
 }
 
 // YKJOBPRF: the jobs an interactive-start profile follows, then its collection starts.
