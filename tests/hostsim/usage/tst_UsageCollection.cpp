@@ -78,6 +78,8 @@ private slots:
     void aJobChangingTheDataLibraryIsNotKeptWaitingForItself();
     void profileCommandsRefuseWhatTheyCannotDo_data();
     void profileCommandsRefuseWhatTheyCannotDo();
+    void profileCommandsNeedTheRightToChangeTheUsageTables_data();
+    void profileCommandsNeedTheRightToChangeTheUsageTables();
     void deletingACollectionRemovesOnlyItsData();
     void clearingTheRepositoryKeepsTheProfiles();
     void reachingTheSizeCapEndsTheCollections_data();
@@ -770,6 +772,46 @@ void tst_UsageCollection::profileCommandsRefuseWhatTheyCannotDo()
     const QString answer = command(text);
     QVERIFY2(answer.contains(message), qPrintable(answer));
     QCOMPARE(value(QStringLiteral("SELECT GROUP_CONCAT(DBID || DBNAME || DBSTATUS) FROM YKDBPROF")).toString(), before);
+}
+
+void tst_UsageCollection::profileCommandsNeedTheRightToChangeTheUsageTables_data()
+{
+    QTest::addColumn<QString>("commandText"); // %1 the profile KEPT, %2 its run
+
+    QTest::newRow("create") << "YKPGM/CRTPRF PRF('MINE')  PRFTYPE(*ALL)";
+    QTest::newRow("delete") << "YKPGM/DLTPRF PRF('KEPT')";
+    QTest::newRow("delete a collection") << "YKPGM/DLTPRF PRF('KEPT') COLLECTION('%2')";
+    QTest::newRow("rename") << "YKPGM/RNMPRF OLDPRF('KEPT') NEWPRF('MINE')";
+    QTest::newRow("start") << "CALL PGM(YKPGM/YKPRFSTR) PARM('%1' '-1')";
+    QTest::newRow("start with jobs") << "CALL YKJOBPRF PARM('%1' '-1' '0' '')";
+    QTest::newRow("clear the repository") << "YKPGM/CLRREP";
+}
+
+// CAROL may not change YKDATA's tables (DBE refused): the profile commands change
+// nothing for her, as her own SQL would not.
+void tst_UsageCollection::profileCommandsNeedTheRightToChangeTheUsageTables()
+{
+    QFETCH(QString, commandText);
+    if (value(QStringLiteral("SELECT COUNT(*) FROM YKDBPROF WHERE DBNAME = 'KEPT'")).toInt() == 0) {
+        const qint64 kept = createProfile(QStringLiteral("KEPT"), QStringLiteral("*ALL"));
+        collect(kept, {&alice});
+    }
+    const qint64 kept = value(QStringLiteral("SELECT DBID FROM YKDBPROF WHERE DBNAME = 'KEPT'")).toLongLong();
+    const qint64 run = value(QStringLiteral("SELECT DBRUNID FROM YKDBRUNS WHERE DBID = %1").arg(kept)).toLongLong();
+    QVERIFY(run > 0);
+    const QString state = QStringLiteral("SELECT (SELECT GROUP_CONCAT(DBID || DBNAME || DBSTATUS) FROM YKDBPROF) || '|' "
+                                         "|| (SELECT COUNT(*) FROM YKDBRUNS) || '|' || (SELECT COUNT(*) FROM YKRSDETAIL)");
+    const QString before = value(state).toString();
+    exec(QStringLiteral("INSERT INTO YKPRIVUSR VALUES ('DBE', 'CAROL', 'NO')"));
+    const std::unique_ptr<HostClient> refused = session(carol);
+    QVERIFY(refused);
+    const QStringList messages = refused->command(QString(commandText)
+                                                      .replace(QStringLiteral("%1"), QString::number(kept))
+                                                      .replace(QStringLiteral("%2"), QString::number(run)))
+                                     .messages;
+    exec(QStringLiteral("DELETE FROM YKPRIVUSR WHERE USERID = 'CAROL'"));
+    QCOMPARE(messages, QStringList{QStringLiteral("CPF2189 - Not authorized to object YKDBPROF in YKDATA type *FILE.")});
+    QCOMPARE(value(state).toString(), before);
 }
 
 void tst_UsageCollection::deletingACollectionRemovesOnlyItsData()
