@@ -52,6 +52,14 @@ const QStringList definitionStatements = {
 // Each job of YKJOBPRF's list: name, user and number, 10, 10 and 6 characters.
 constexpr int jobEntryLength = 26;
 
+// The tools show a profile's name trimmed and name it back so: one that begins with a
+// blank (or a control character) would be listed as another profile's, and the
+// commands for it would reach that one.
+bool isValidProfileName(const QString &name)
+{
+    return !name.isEmpty() && name.front().unicode() > ' ' && name.size() <= 50;
+}
+
 // CALL PGM(LIB/NAME) or CALL NAME.
 QString calledProgram(const HostCommand &command)
 {
@@ -117,7 +125,7 @@ bool UsageCommands::createProfile(SqliteConnection &db, const HostCommand &comma
 {
     const QString name = command.value(QStringLiteral("PRF"));
     const QString type = profileTypes.value(command.value(QStringLiteral("PRFTYPE")));
-    if (name.trimmed().isEmpty() || name.size() > 50 || type.isEmpty()) {
+    if (!isValidProfileName(name) || type.isEmpty()) {
         *error = UsageStore::failure(QStringLiteral("Profile name or type not valid for CRTPRF."));
         return false;
     }
@@ -177,7 +185,7 @@ bool UsageCommands::renameProfile(SqliteConnection &db, const HostCommand &comma
     if (id < 0)
         return false;
     HostMessage missing;
-    if (newName.trimmed().isEmpty() || newName.size() > 50 || store.profileByName(newName, &missing) >= 0) {
+    if (!isValidProfileName(newName) || store.profileByName(newName, &missing) >= 0) {
         *error = UsageStore::failure(QStringLiteral("Database profile %1 already exists or is not a valid name.").arg(newName));
         return false;
     }

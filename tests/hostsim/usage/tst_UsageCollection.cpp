@@ -745,6 +745,9 @@ void tst_UsageCollection::profileCommandsRefuseWhatTheyCannotDo_data()
     QTest::newRow("delete active collection") << "YKPGM/DLTPRF PRF('BUSY') COLLECTION('%2')" << "is active";
     QTest::newRow("delete other profile's collection") << "YKPGM/DLTPRF PRF('KEEP') COLLECTION('%2')" << "not found";
     QTest::newRow("rename onto existing") << "YKPGM/RNMPRF OLDPRF('KEEP') NEWPRF('BUSY')" << "already exists";
+    // The tools show names trimmed: " KEEP" would be listed as KEEP, and delete KEEP.
+    QTest::newRow("leading blank") << "YKPGM/CRTPRF PRF(' KEEP')  PRFTYPE(*ALL)" << "not valid";
+    QTest::newRow("rename to a leading blank") << "YKPGM/RNMPRF OLDPRF('BUSY') NEWPRF(' FRESH')" << "not a valid name";
     QTest::newRow("start active") << "CALL PGM(YKPGM/YKPRFSTR) PARM('%1' '-1')" << "already collecting";
     QTest::newRow("end inactive") << "CALL PGM(YKPGM/YKPRFEND) PARM('%3' '-1')" << "not collecting";
     QTest::newRow("start unknown id") << "CALL PGM(YKPGM/YKPRFSTR) PARM('x1' '-1')" << "not found";
