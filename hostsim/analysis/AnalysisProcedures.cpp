@@ -1,5 +1,6 @@
 #include "hostsim/analysis/AnalysisProcedures.h"
 
+#include "hostsim/sql/DefinitionObserver.h"
 #include "hostsim/sql/ObjectAccess.h"
 #include "hostsim/sql/SqlHost.h"
 #include "hostsim/sql/SqlMessages.h"
@@ -10,6 +11,7 @@
 #include <QRegularExpression>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -100,6 +102,32 @@ private:
     SqlError m_failure;
 };
 
+// A generated object is its maker's as any other: all or nothing, every object that
+// would go must be the caller's to drop.
+std::optional<HostMessage> refusal(SqlRunner &runner, const QList<Object> &objects)
+{
+    const std::unique_ptr<ObjectAccess> access = runner.context().accessFor(runner.user());
+    for (const Object &object : objects) {
+        if (!access->allows(ObjectOperation::Drop, HostNames::dataLibrary, object.name))
+            return HostMessage{QStringLiteral("SQL0551"), QStringLiteral("Not authorized to object %1 in %2 type *FILE.")
+                                                              .arg(object.name, HostNames::dataLibrary)};
+    }
+    return std::nullopt;
+}
+
+// What went has no owner left, and the catalogue files stop describing it, as after a
+// DROP statement: once it is committed (a rollback would bring it back), on the job's
+// connection, whose schema is then current.
+void settle(SqlRunner &runner, DefinedObjects *dropped)
+{
+    if (dropped->objects.isEmpty() || runner.connection().inTransaction())
+        return;
+    for (const SqlAuthorizer::Object &object : std::as_const(dropped->objects))
+        runner.context().objectDropped(object.library, object.object);
+    dropped->connection = &runner.connection();
+    runner.context().definitionsChanged(*dropped);
+}
+
 } // namespace
 
 bool AnalysisProcedures::run(SqlRunner &runner, const QStringList &arguments, HostMessage *error)
@@ -121,27 +149,27 @@ bool AnalysisProcedures::run(SqlRunner &runner, const QStringList &arguments, Ho
         return false;
     }
     SqliteConnection &db = runner.connection();
-    SqliteConnection::Trusted trusted(db);
-    Dropper dropper(db);
-    if (dropper.kindOf(name) != type)
-        return true;
-    // A generated object is its maker's as any other: all or nothing, every object
-    // that would go must be the caller's to drop.
-    const QList<Object> objects = dropper.plan(type, name, option == QLatin1String("CASCADE"));
-    const std::unique_ptr<ObjectAccess> access = runner.context().accessFor(runner.user());
-    for (const Object &object : objects) {
-        if (!access->allows(ObjectOperation::Drop, HostNames::dataLibrary, object.name)) {
-            *error = {QStringLiteral("SQL0551"), QStringLiteral("Not authorized to object %1 in %2 type *FILE.")
-                                                     .arg(object.name, HostNames::dataLibrary)};
+    DefinedObjects dropped;
+    bool ok = true;
+    {
+        SqliteConnection::Trusted trusted(db);
+        Dropper dropper(db);
+        if (dropper.kindOf(name) != type)
+            return true;
+        const QList<Object> objects = dropper.plan(type, name, option == QLatin1String("CASCADE"));
+        if (const auto refused = refusal(runner, objects)) {
+            *error = *refused;
             return false;
         }
-    }
-    for (const Object &object : objects) {
-        if (!dropper.drop(object)) {
-            *error = SqlMessages::fromSqlite(dropper.failure());
-            return false;
+        for (const Object &object : objects) {
+            ok = dropper.drop(object);
+            if (!ok) {
+                *error = SqlMessages::fromSqlite(dropper.failure());
+                break;
+            }
+            dropped.objects.append({HostNames::dataLibrary, object.name});
         }
-        runner.context().objectDropped(HostNames::dataLibrary, object.name);
     }
-    return true;
+    settle(runner, &dropped);
+    return ok;
 }

@@ -175,6 +175,9 @@ void tst_AnalysisHost::generatedObjectsAreDropped()
     for (const QString &drop : drops)
         QCOMPARE(execute(drop), QString());
     QCOMPARE(value("SELECT COUNT(*) FROM YKDATA.sqlite_master WHERE name IN ('V501','V502')").toInt(), 0);
+    // Nor does the catalogue describe them any longer.
+    QCOMPARE(m_host->query("QSYS", "SELECT COUNT(*) FROM QADBXREF WHERE DBXFIL IN ('V501','V502')").rows,
+             (QList<QVariantList>{{0}}));
 }
 
 void tst_AnalysisHost::procedureDropsOnlyGeneratedObjects_data()
