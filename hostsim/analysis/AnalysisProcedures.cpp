@@ -1,11 +1,17 @@
 #include "hostsim/analysis/AnalysisProcedures.h"
 
+#include "hostsim/sql/DefinitionObserver.h"
+#include "hostsim/sql/ObjectAccess.h"
+#include "hostsim/sql/SqlHost.h"
 #include "hostsim/sql/SqlMessages.h"
 #include "hostsim/sql/SqlRunner.h"
 #include "hostsim/sql/SqlQuoting.h"
 #include "hostsim/storage/HostNames.h"
 
 #include <QRegularExpression>
+
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -28,6 +34,12 @@ bool isGeneratedName(const QString &name)
     static const QRegularExpression generated(QStringLiteral("^V[0-9]{1,9}$"));
     return generated.match(name).hasMatch();
 }
+
+struct Object
+{
+    QString kind; // VIEW, TABLE or INDEX
+    QString name;
+};
 
 class Dropper
 {
@@ -63,15 +75,23 @@ public:
         return views;
     }
 
-    bool drop(const QString &kind, const QString &name, bool cascade)
+    // What dropping the object drops, in the order it goes: with cascade, the views
+    // built on it (and on them) first.
+    QList<Object> plan(const QString &kind, const QString &name, bool cascade)
     {
+        QList<Object> objects;
         if (cascade) {
-            for (const QString &view : viewsOver(name)) {
-                if (!drop(QStringLiteral("VIEW"), view.toUpper(), true))
-                    return false;
-            }
+            for (const QString &view : viewsOver(name))
+                objects += plan(QStringLiteral("VIEW"), view.toUpper(), true);
         }
-        return m_db.execute(QStringLiteral("DROP %1 IF EXISTS %2").arg(kind, SqlQuoting::qualified(HostNames::dataLibrary, name)),
+        objects.append({kind, name});
+        return objects;
+    }
+
+    bool drop(const Object &object)
+    {
+        return m_db.execute(QStringLiteral("DROP %1 IF EXISTS %2")
+                                .arg(object.kind, SqlQuoting::qualified(HostNames::dataLibrary, object.name)),
                             &m_failure);
     }
 
@@ -81,6 +101,32 @@ private:
     SqliteConnection &m_db;
     SqlError m_failure;
 };
+
+// A generated object is its maker's as any other: all or nothing, every object that
+// would go must be the caller's to drop.
+std::optional<HostMessage> refusal(SqlRunner &runner, const QList<Object> &objects)
+{
+    const std::unique_ptr<ObjectAccess> access = runner.context().accessFor(runner.user());
+    for (const Object &object : objects) {
+        if (!access->allows(ObjectOperation::Drop, HostNames::dataLibrary, object.name))
+            return HostMessage{QStringLiteral("SQL0551"), QStringLiteral("Not authorized to object %1 in %2 type *FILE.")
+                                                              .arg(object.name, HostNames::dataLibrary)};
+    }
+    return std::nullopt;
+}
+
+// What went has no owner left, and the catalogue files stop describing it, as after a
+// DROP statement: once it is committed (a rollback would bring it back), on the job's
+// connection, whose schema is then current.
+void settle(SqlRunner &runner, DefinedObjects *dropped)
+{
+    if (dropped->objects.isEmpty() || runner.connection().inTransaction())
+        return;
+    for (const SqlAuthorizer::Object &object : std::as_const(dropped->objects))
+        runner.context().objectDropped(object.library, object.object);
+    dropped->connection = &runner.connection();
+    runner.context().definitionsChanged(*dropped);
+}
 
 } // namespace
 
@@ -103,12 +149,27 @@ bool AnalysisProcedures::run(SqlRunner &runner, const QStringList &arguments, Ho
         return false;
     }
     SqliteConnection &db = runner.connection();
-    SqliteConnection::Trusted trusted(db);
-    Dropper dropper(db);
-    if (dropper.kindOf(name) != type)
-        return true;
-    if (dropper.drop(type, name, option == QLatin1String("CASCADE")))
-        return true;
-    *error = SqlMessages::fromSqlite(dropper.failure());
-    return false;
+    DefinedObjects dropped;
+    bool ok = true;
+    {
+        SqliteConnection::Trusted trusted(db);
+        Dropper dropper(db);
+        if (dropper.kindOf(name) != type)
+            return true;
+        const QList<Object> objects = dropper.plan(type, name, option == QLatin1String("CASCADE"));
+        if (const auto refused = refusal(runner, objects)) {
+            *error = *refused;
+            return false;
+        }
+        for (const Object &object : objects) {
+            ok = dropper.drop(object);
+            if (!ok) {
+                *error = SqlMessages::fromSqlite(dropper.failure());
+                break;
+            }
+            dropped.objects.append({HostNames::dataLibrary, object.name});
+        }
+    }
+    settle(runner, &dropped);
+    return ok;
 }

@@ -52,6 +52,14 @@ const QStringList definitionStatements = {
 // Each job of YKJOBPRF's list: name, user and number, 10, 10 and 6 characters.
 constexpr int jobEntryLength = 26;
 
+// The tools show a profile's name trimmed and name it back so: one that begins with a
+// blank (or a control character) would be listed as another profile's, and the
+// commands for it would reach that one.
+bool isValidProfileName(const QString &name)
+{
+    return !name.isEmpty() && name.front().unicode() > ' ' && name.size() <= 50;
+}
+
 // CALL PGM(LIB/NAME) or CALL NAME.
 QString calledProgram(const HostCommand &command)
 {
@@ -117,7 +125,7 @@ bool UsageCommands::createProfile(SqliteConnection &db, const HostCommand &comma
 {
     const QString name = command.value(QStringLiteral("PRF"));
     const QString type = profileTypes.value(command.value(QStringLiteral("PRFTYPE")));
-    if (name.trimmed().isEmpty() || name.size() > 50 || type.isEmpty()) {
+    if (!isValidProfileName(name) || type.isEmpty()) {
         *error = UsageStore::failure(QStringLiteral("Profile name or type not valid for CRTPRF."));
         return false;
     }
@@ -177,7 +185,7 @@ bool UsageCommands::renameProfile(SqliteConnection &db, const HostCommand &comma
     if (id < 0)
         return false;
     HostMessage missing;
-    if (newName.trimmed().isEmpty() || newName.size() > 50 || store.profileByName(newName, &missing) >= 0) {
+    if (!isValidProfileName(newName) || store.profileByName(newName, &missing) >= 0) {
         *error = UsageStore::failure(QStringLiteral("Database profile %1 already exists or is not a valid name.").arg(newName));
         return false;
     }
@@ -219,11 +227,53 @@ bool UsageCommands::callProgram(SqliteConnection &db, const HostCommand &command
     if (id < 0)
         return false;
     const QString program = calledProgram(command);
+    const qint64 row = parms.value(1).trimmed().toLongLong();
     if (program == QLatin1String("YKPRFSTR"))
-        return store.start(id, error);
+        return store.start(id, error) && noteStartingSample(store, id, row, error);
     if (program == QLatin1String("YKPRFEND"))
-        return store.end(id, error);
+        return endCollection(store, id, row, error);
     return startJobs(db, id, parms, error);
+}
+
+// A collection started by a schedule sample's start row (YKDTACOL's STARTID) is that
+// sample's; any other start (row -1) is no sample's.
+bool UsageCommands::noteStartingSample(UsageStore &store, qint64 profileId, qint64 row, HostMessage *error)
+{
+    return store.exec(QStringLiteral("UPDATE YKDTACOL SET STARTSTS = CASE WHEN STARTID = ?2 THEN 1 ELSE 0 END "
+                                     "WHERE DBID = ?1"),
+                      {profileId, row}, error);
+}
+
+// A sample's end row ends the collection its own start began, and nothing while
+// another sample's period, or none, is in progress: removing a sample that waits for
+// its day must not end the period that runs. Row -1, or a row of no sample, ends
+// whatever collection the profile has.
+bool UsageCommands::endCollection(UsageStore &store, qint64 profileId, qint64 row, HostMessage *error)
+{
+    ResultTable samples;
+    ResultTable profile;
+    if (!store.select(QStringLiteral("SELECT ENDID = ?2, STARTSTS FROM YKDTACOL WHERE DBID = ?1 "
+                                     "AND (ENDID = ?2 OR STARTSTS = 1)"),
+                      {profileId, row}, &samples, error)
+        || !store.select(QStringLiteral("SELECT DBSTATUS FROM YKDBPROF WHERE DBID = ?"), {profileId}, &profile, error))
+        return false;
+    bool named = false;
+    bool namedStarted = false;
+    bool otherStarted = false;
+    for (const QVariantList &sample : std::as_const(samples.rows)) {
+        const bool started = sample.at(1).toLongLong() == 1;
+        if (sample.at(0).toLongLong() != 0) {
+            named = true;
+            namedStarted = started;
+        } else {
+            otherStarted = otherStarted || started;
+        }
+    }
+    const bool collecting = profile.rows.value(0).value(0).toString() != QLatin1String("0");
+    if (named && !namedStarted && (otherStarted || !collecting))
+        return true;
+    return store.end(profileId, error)
+           && store.exec(QStringLiteral("UPDATE YKDTACOL SET STARTSTS = 0 WHERE DBID = ?"), {profileId}, error);
 }
 
 // YKJOBPRF: the jobs an interactive-start profile follows, then its collection starts.

@@ -9,6 +9,7 @@
 class HostCommand;
 class HostStorage;
 class SqliteConnection;
+class UsageStore;
 struct SqlError;
 
 // The usage-tracking commands on the data library's tables: CRTPRF, DLTPRF, RNMPRF,
@@ -35,6 +36,8 @@ private:
     bool endProfiles(SqliteConnection &db, const HostCommand &command, HostMessage *error);
     bool clearRepository(SqliteConnection &db, HostMessage *error);
     bool callProgram(SqliteConnection &db, const HostCommand &command, HostMessage *error);
+    static bool noteStartingSample(UsageStore &store, qint64 profileId, qint64 row, HostMessage *error);
+    static bool endCollection(UsageStore &store, qint64 profileId, qint64 row, HostMessage *error);
     bool startJobs(SqliteConnection &db, qint64 profileId, const QStringList &parms, HostMessage *error);
     bool reorganize(HostMessage *error);
     bool vacuum(SqliteConnection &db, SqlError *failure);

@@ -1,5 +1,6 @@
 #include "hostsim/usage/UsageFeature.h"
 
+#include "hostsim/authority/HostAuthority.h"
 #include "hostsim/commands/CommandJob.h"
 #include "hostsim/server/HostContext.h"
 #include "hostsim/server/HostSession.h"
@@ -26,6 +27,13 @@ void UsageFeature::install(HostContext &host) const
         [](const HostCommand &command, CommandJob &) { return UsageCommands::handles(command); },
         [](const HostCommand &command, CommandJob &job, HostMessage *error) {
             const HostAuthority &authority = job.host.authority();
+            // They change the usage tables for the job's user, so only for who may
+            // change them with SQL.
+            const QString profiles = QStringLiteral("YKDBPROF");
+            if (!authority.allows(job.userId, ObjectOperation::Change, HostNames::dataLibrary, profiles)) {
+                *error = HostAuthority::refusal(HostNames::dataLibrary, profiles);
+                return false;
+            }
             const auto keeps = [&authority](const QString &table) {
                 return authority.keepsRowWriters(HostNames::dataLibrary, table);
             };

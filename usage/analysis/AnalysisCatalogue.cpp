@@ -32,7 +32,10 @@ bool fail(const Registry &key, QString *error)
     return false;
 }
 
-// Reads one required flag or integer after another; the first missing one stops the rest.
+// Reads the required flags and integers one after another. One that is missing or of
+// another type keeps the value it had and is reported (the first such); the others are
+// still read, so that whoever writes the settings back does not put defaults over
+// values that are stored and sound.
 class RequiredReader
 {
 public:
@@ -48,20 +51,18 @@ public:
         if (const auto value = next(name))
             *into = *value;
     }
-    void text(const QString &name, QString *into)
-    {
-        if (m_ok)
-            *into = m_key.readString(name);
-    }
+    void text(const QString &name, QString *into) { *into = m_key.readString(name); }
     bool ok() const { return m_ok; }
 
 private:
     std::optional<qint32> next(const QString &name)
     {
-        if (!m_ok)
-            return std::nullopt;
-        const auto value = AnalysisCatalogue::requiredInteger(m_key, name, m_error);
-        m_ok = value.has_value();
+        QString error;
+        const auto value = AnalysisCatalogue::requiredInteger(m_key, name, &error);
+        if (!value && m_ok) {
+            *m_error = error;
+            m_ok = false;
+        }
         return value;
     }
 
@@ -254,7 +255,7 @@ bool AnalysisCatalogue::readSettings(AnalysisSettings *into, QString *error)
     read.integer(QStringLiteral("RowLimit"), &into->rowLimit);
     read.text(QStringLiteral("FactTable"), &into->factTable);
     read.text(QStringLiteral("InitialReport"), &into->initialReport);
-    if (read.ok() && key.valueExists(QStringLiteral("DropView")))
+    if (key.valueExists(QStringLiteral("DropView")))
         into->dropView = key.readBool(QStringLiteral("DropView"));
     return read.ok();
 }

@@ -37,8 +37,9 @@ public:
     // AssociatedReports list and the names of any other values there.
     static QStringList associatedNames(const QString &description);
 
-    // Reads the settings in the options dialog's order, stopping at the first
-    // required one that is missing; `into` keeps its defaults from there on.
+    // Reads the settings in the options dialog's order; a required one that is missing
+    // or of another type keeps its value in `into`, the first such is the error, and
+    // the others are read all the same.
     static bool readSettings(AnalysisSettings *into, QString *error);
     // FactTable and InitialReport (texts: missing reads as empty), and DropView.
     static AnalysisSettings readSessionSettings();

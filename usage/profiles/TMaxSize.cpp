@@ -56,5 +56,7 @@ void TMaxSize::bOKClick()
         eMaxMeg->setFocus();
         return;
     }
+    if (store && !store(megabytes()))
+        return;
     accept();
 }

@@ -356,11 +356,18 @@ bool TNewProf3::CheckFilters()
     return true;
 }
 
+// The profile list shows names trimmed, and the host refuses one that begins with a
+// blank: the profile is made and found under the name without its surrounding blanks.
+QString TNewProf3::profileName() const
+{
+    return ProfName->text().trimmed();
+}
+
 qint64 TNewProf3::lookUpProfile()
 {
     const auto rows = HostQuery::select(m_context.connection,
                                         QStringLiteral("SELECT * FROM YKDBPROF WHERE DBNAME = ")
-                                            + SqlText::quoted(ProfName->text()));
+                                            + SqlText::quoted(profileName()));
     return rows->rowCount() == 1 ? rows->GetValue(QStringLiteral("DBID"), 0).toLongLong() : -1;
 }
 
@@ -412,7 +419,7 @@ bool TNewProf3::CreateProfile()
                              : type == QLatin1String("J") ? QStringLiteral("*JOBATR")
                                                           : QStringLiteral("*JOBSLCT");
     if (!HostQuery::command(m_context.connection, {m_context.programLibrary + QStringLiteral("/CRTPRF PRF('")
-                                                   + SqlText::escaped(ProfName->text()) + QStringLiteral("')  PRFTYPE(")
+                                                   + SqlText::escaped(profileName()) + QStringLiteral("')  PRFTYPE(")
                                                    + hostType + u')'}))
         return false;
     profileId = lookUpProfile();
@@ -440,7 +447,7 @@ bool TNewProf3::CreateProfile()
         }
     }
     if (SchedOpt->isChecked() && m_context.scheduleProfile)
-        m_context.scheduleProfile(this, profileId, QStringLiteral("Schedule - ") + ProfName->text().trimmed());
+        m_context.scheduleProfile(this, profileId, QStringLiteral("Schedule - ") + profileName());
     if (CreateOpt->isChecked() || type == QLatin1String("O")) {
         if (type == QLatin1String("O") && !AddJobs())
             return false;

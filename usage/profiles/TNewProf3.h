@@ -68,6 +68,7 @@ private:
     void move(int step);
     bool ProfileAlreadyExists();
     // The profile's id by name; -1 when not exactly one row has it.
+    QString profileName() const;
     qint64 lookUpProfile();
     bool CreateProfile();
     bool AddFilter();

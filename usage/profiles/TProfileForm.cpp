@@ -669,9 +669,12 @@ void TProfileForm::maxsizeButtonClick()
     }
     TMaxSize dialog(this);
     dialog.eMaxMeg->setText(current);
-    if (Dialogs::execModal(&dialog) != QDialog::Accepted || dialog.eMaxMeg->text().trimmed() == current)
-        return;
-    HostQuery::execute(m_context.connection, {m_commands.setMaximumSize(dialog.megabytes())});
+    dialog.store = [this, &dialog, &current](qint64 megabytes) {
+        const Application::BusyCursor busy;
+        return dialog.eMaxMeg->text().trimmed() == current
+               || HostQuery::execute(m_context.connection, {m_commands.setMaximumSize(megabytes)});
+    };
+    Dialogs::execModal(&dialog);
 }
 
 void TProfileForm::Indexadvisor1Click()

@@ -22,6 +22,7 @@
 #include <QtTest>
 
 #include <deque>
+#include <memory>
 
 namespace {
 
@@ -140,6 +141,8 @@ private slots:
     void init();
     void collectionScheduleIsStoredAndReadBack();
     void removingARunningSampleStopsItThenDeletesIt();
+    void removingASampleEndsOnlyItsOwnPeriod_data();
+    void removingASampleEndsOnlyItsOwnPeriod();
     void runOnceStartOnlySchedule();
     void refusedJobDescriptionWritesNothing_data();
     void refusedJobDescriptionWritesNothing();
@@ -307,6 +310,56 @@ void tst_ScheduleEditors::removingARunningSampleStopsItThenDeletesIt()
     QCOMPARE(m_host.programsCalled().mid(0, 3), (QStringList{"YKCMD", "YKCMD", "YKSQLEXEC"}));
     QVERIFY(rows(QStringLiteral("SELECT * FROM YKSCD")).isEmpty());
     QVERIFY(rows(QStringLiteral("SELECT * FROM YKDTACOL")).isEmpty());
+}
+
+void tst_ScheduleEditors::removingASampleEndsOnlyItsOwnPeriod_data()
+{
+    QTest::addColumn<int>("removed"); // the sample's row in the list
+    QTest::addColumn<QString>("status"); // the profile's DBSTATUS afterwards
+    QTest::newRow("the sample whose period runs") << 0 << "0";
+    QTest::newRow("a sample still to come") << 1 << "1";
+}
+
+// Profile 9 has two periods on one day; the host's scheduler has started the first.
+void tst_ScheduleEditors::removingASampleEndsOnlyItsOwnPeriod()
+{
+    QFETCH(int, removed);
+    QFETCH(QString, status);
+    const QString data = HostSimulator::dataLibrary();
+    for (const char *table : {"YKDBRUNS", "YKDBPROF"})
+        QVERIFY(m_host.host().query(data, QStringLiteral("DELETE FROM %1 WHERE DBID = 9").arg(table)).ok);
+    QVERIFY(m_host.host()
+                .query(data, QStringLiteral("INSERT INTO YKDBPROF (DBID, DBNAME, DBSTATUS, PRFTYPE) "
+                                            "VALUES (9, 'TWOPERIODS', '0', 'A')"))
+                .ok);
+    const auto profileStatus = [this] { return rows(QStringLiteral("SELECT DBSTATUS FROM YKDBPROF WHERE DBID = 9")); };
+    DialogDriver driver;
+    const auto editor = [this] {
+        auto opened = std::make_unique<TCollectOptionForm>(m_host.connection());
+        opened->ProgramLibrary = programLibrary;
+        opened->ProfileId = 9;
+        opened->show();
+        return opened;
+    };
+    {
+        const auto first = editor();
+        driver.steps = {oneDate(m_day, QTime(8, 0), QTime(12, 0)), oneDate(m_day, QTime(14, 0), QTime(16, 0))};
+        first->DateClick();
+        first->DateClick();
+        QVERIFY(first->ApplyClick());
+    }
+    m_host.host().setClock(QDateTime(m_day, QTime(7, 0)));
+    QCOMPARE(m_host.host().advanceClock(QDateTime(m_day, QTime(9, 0))).size(), 1);
+    QCOMPARE(profileStatus(), (QList<QVariantList>{{"1"}}));
+
+    const auto second = editor();
+    second->DateList->setCurrentRow(removed);
+    second->RemoveClick();
+    second->OkClick();
+    QCOMPARE(second->result(), int(QDialog::Accepted));
+    QCOMPARE(driver.shown.count(QStringLiteral("TShowException")), 0);
+    QCOMPARE(profileStatus(), (QList<QVariantList>{{status}}));
+    QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM YKDTACOL WHERE DBID = 9")), (QList<QVariantList>{{1}}));
 }
 
 void tst_ScheduleEditors::runOnceStartOnlySchedule()

@@ -26,6 +26,8 @@ private slots:
     void generatedObjectsAreDropped();
     void procedureDropsOnlyGeneratedObjects_data();
     void procedureDropsOnlyGeneratedObjects();
+    void procedureDropsOnlyTheCallersObjects_data();
+    void procedureDropsOnlyTheCallersObjects();
     void tableModeSubsetIsFilled();
     void viewsOverViewsReadWithoutTheHost();
 
@@ -36,11 +38,14 @@ private:
     QTemporaryDir m_dir;
     std::unique_ptr<HostSimulator> m_host;
     std::unique_ptr<HostClient> m_client;
+    std::unique_ptr<HostClient> m_other; // a second user's session
 };
 
 namespace {
 const QString user = QStringLiteral("ANALYST");
 const QString password = QStringLiteral("An4lyst-pw");
+const QString otherUser = QStringLiteral("BOB");
+const QString otherPassword = QStringLiteral("B0b-secret");
 } // namespace
 
 void tst_AnalysisHost::initTestCase()
@@ -51,10 +56,14 @@ void tst_AnalysisHost::initTestCase()
     const UserStore users{HostStorage(m_dir.path())};
     QVERIFY(users.addProfile({user, false, QString(), QString()}, &error));
     QVERIFY(users.setPassword(user, password, &error));
+    QVERIFY(users.addProfile({otherUser, false, QString(), QString()}, &error));
+    QVERIFY(users.setPassword(otherUser, otherPassword, &error));
     QVERIFY(m_host->start());
     m_client = std::make_unique<HostClient>();
     QVERIFY(m_client->connectTo(m_host->port(), QHostAddress::LocalHost));
     QVERIFY(m_client->signOn(user, password));
+    m_other = HostClient::signedOn(m_host->port(), otherUser, otherPassword);
+    QVERIFY(m_other);
 }
 
 // The host's message for a statement of the session, empty when it ran.
@@ -166,6 +175,9 @@ void tst_AnalysisHost::generatedObjectsAreDropped()
     for (const QString &drop : drops)
         QCOMPARE(execute(drop), QString());
     QCOMPARE(value("SELECT COUNT(*) FROM YKDATA.sqlite_master WHERE name IN ('V501','V502')").toInt(), 0);
+    // Nor does the catalogue describe them any longer.
+    QCOMPARE(m_host->query("QSYS", "SELECT COUNT(*) FROM QADBXREF WHERE DBXFIL IN ('V501','V502')").rows,
+             (QList<QVariantList>{{0}}));
 }
 
 void tst_AnalysisHost::procedureDropsOnlyGeneratedObjects_data()
@@ -188,6 +200,32 @@ void tst_AnalysisHost::procedureDropsOnlyGeneratedObjects()
     QVERIFY(value("SELECT COUNT(*) FROM YKFACTS").toInt() > 0);
     QCOMPARE(value("SELECT COUNT(*) FROM YKDATA.sqlite_master WHERE name = 'V503'").toInt(), 1);
     QCOMPARE(execute("CALL DropZelObjectIfExists('V503','VIEW','CASCADE')"), QString());
+}
+
+void tst_AnalysisHost::procedureDropsOnlyTheCallersObjects_data()
+{
+    QTest::addColumn<bool>("otherCalls"); // else the maker calls, with the other's view over its own
+    QTest::newRow("another user's view") << true;
+    QTest::newRow("another user's view over the caller's") << false;
+}
+
+// A generated object is its maker's, as any other it made: the procedure drops nothing
+// of another user's, and nothing at all when a view it would cascade to is another's.
+void tst_AnalysisHost::procedureDropsOnlyTheCallersObjects()
+{
+    QFETCH(bool, otherCalls);
+    QCOMPARE(execute("CREATE VIEW YKDATA/V511 AS (SELECT * FROM YKFACTS)"), QString());
+    QCOMPARE(m_other->execute("CREATE VIEW YKDATA/V512 AS (SELECT * FROM YKDATA/V511)", "YKSQLEXEC0").messages,
+             QStringList());
+    const QString call = QStringLiteral("CALL DropZelObjectIfExists('V511','VIEW','CASCADE')");
+    const QStringList refusal = otherCalls ? m_other->execute(call, "YKSQLEXEC0").messages : QStringList{execute(call)};
+    QCOMPARE(refusal.join(u'|'), QStringLiteral("SQL0551 - Not authorized to object %1 in YKDATA type *FILE.")
+                                     .arg(otherCalls ? "V511" : "V512"));
+    QCOMPARE(value("SELECT COUNT(*) FROM YKDATA.sqlite_master WHERE name IN ('V511','V512')").toInt(), 2);
+    QCOMPARE(m_other->execute("CALL DropZelObjectIfExists('V512','VIEW','CASCADE')", "YKSQLEXEC0").messages,
+             QStringList());
+    QCOMPARE(execute(call), QString());
+    QCOMPARE(value("SELECT COUNT(*) FROM YKDATA.sqlite_master WHERE name IN ('V511','V512')").toInt(), 0);
 }
 
 void tst_AnalysisHost::tableModeSubsetIsFilled()

@@ -78,6 +78,8 @@ private slots:
     void aJobChangingTheDataLibraryIsNotKeptWaitingForItself();
     void profileCommandsRefuseWhatTheyCannotDo_data();
     void profileCommandsRefuseWhatTheyCannotDo();
+    void profileCommandsNeedTheRightToChangeTheUsageTables_data();
+    void profileCommandsNeedTheRightToChangeTheUsageTables();
     void deletingACollectionRemovesOnlyItsData();
     void clearingTheRepositoryKeepsTheProfiles();
     void reachingTheSizeCapEndsTheCollections_data();
@@ -743,6 +745,9 @@ void tst_UsageCollection::profileCommandsRefuseWhatTheyCannotDo_data()
     QTest::newRow("delete active collection") << "YKPGM/DLTPRF PRF('BUSY') COLLECTION('%2')" << "is active";
     QTest::newRow("delete other profile's collection") << "YKPGM/DLTPRF PRF('KEEP') COLLECTION('%2')" << "not found";
     QTest::newRow("rename onto existing") << "YKPGM/RNMPRF OLDPRF('KEEP') NEWPRF('BUSY')" << "already exists";
+    // The tools show names trimmed: " KEEP" would be listed as KEEP, and delete KEEP.
+    QTest::newRow("leading blank") << "YKPGM/CRTPRF PRF(' KEEP')  PRFTYPE(*ALL)" << "not valid";
+    QTest::newRow("rename to a leading blank") << "YKPGM/RNMPRF OLDPRF('BUSY') NEWPRF(' FRESH')" << "not a valid name";
     QTest::newRow("start active") << "CALL PGM(YKPGM/YKPRFSTR) PARM('%1' '-1')" << "already collecting";
     QTest::newRow("end inactive") << "CALL PGM(YKPGM/YKPRFEND) PARM('%3' '-1')" << "not collecting";
     QTest::newRow("start unknown id") << "CALL PGM(YKPGM/YKPRFSTR) PARM('x1' '-1')" << "not found";
@@ -770,6 +775,46 @@ void tst_UsageCollection::profileCommandsRefuseWhatTheyCannotDo()
     const QString answer = command(text);
     QVERIFY2(answer.contains(message), qPrintable(answer));
     QCOMPARE(value(QStringLiteral("SELECT GROUP_CONCAT(DBID || DBNAME || DBSTATUS) FROM YKDBPROF")).toString(), before);
+}
+
+void tst_UsageCollection::profileCommandsNeedTheRightToChangeTheUsageTables_data()
+{
+    QTest::addColumn<QString>("commandText"); // %1 the profile KEPT, %2 its run
+
+    QTest::newRow("create") << "YKPGM/CRTPRF PRF('MINE')  PRFTYPE(*ALL)";
+    QTest::newRow("delete") << "YKPGM/DLTPRF PRF('KEPT')";
+    QTest::newRow("delete a collection") << "YKPGM/DLTPRF PRF('KEPT') COLLECTION('%2')";
+    QTest::newRow("rename") << "YKPGM/RNMPRF OLDPRF('KEPT') NEWPRF('MINE')";
+    QTest::newRow("start") << "CALL PGM(YKPGM/YKPRFSTR) PARM('%1' '-1')";
+    QTest::newRow("start with jobs") << "CALL YKJOBPRF PARM('%1' '-1' '0' '')";
+    QTest::newRow("clear the repository") << "YKPGM/CLRREP";
+}
+
+// CAROL may not change YKDATA's tables (DBE refused): the profile commands change
+// nothing for her, as her own SQL would not.
+void tst_UsageCollection::profileCommandsNeedTheRightToChangeTheUsageTables()
+{
+    QFETCH(QString, commandText);
+    if (value(QStringLiteral("SELECT COUNT(*) FROM YKDBPROF WHERE DBNAME = 'KEPT'")).toInt() == 0) {
+        const qint64 kept = createProfile(QStringLiteral("KEPT"), QStringLiteral("*ALL"));
+        collect(kept, {&alice});
+    }
+    const qint64 kept = value(QStringLiteral("SELECT DBID FROM YKDBPROF WHERE DBNAME = 'KEPT'")).toLongLong();
+    const qint64 run = value(QStringLiteral("SELECT DBRUNID FROM YKDBRUNS WHERE DBID = %1").arg(kept)).toLongLong();
+    QVERIFY(run > 0);
+    const QString state = QStringLiteral("SELECT (SELECT GROUP_CONCAT(DBID || DBNAME || DBSTATUS) FROM YKDBPROF) || '|' "
+                                         "|| (SELECT COUNT(*) FROM YKDBRUNS) || '|' || (SELECT COUNT(*) FROM YKRSDETAIL)");
+    const QString before = value(state).toString();
+    exec(QStringLiteral("INSERT INTO YKPRIVUSR VALUES ('DBE', 'CAROL', 'NO')"));
+    const std::unique_ptr<HostClient> refused = session(carol);
+    QVERIFY(refused);
+    const QStringList messages = refused->command(QString(commandText)
+                                                      .replace(QStringLiteral("%1"), QString::number(kept))
+                                                      .replace(QStringLiteral("%2"), QString::number(run)))
+                                     .messages;
+    exec(QStringLiteral("DELETE FROM YKPRIVUSR WHERE USERID = 'CAROL'"));
+    QCOMPARE(messages, QStringList{QStringLiteral("CPF2189 - Not authorized to object YKDBPROF in YKDATA type *FILE.")});
+    QCOMPARE(value(state).toString(), before);
 }
 
 void tst_UsageCollection::deletingACollectionRemovesOnlyItsData()

@@ -31,7 +31,8 @@ private slots:
     void loadReportWithoutNavigationKeepsTheFreshLayout();
     void preprocessingListShowsTwoColumns();
     void optionsStopAtANonNumber();
-    void missingSettingLeavesDefaults();
+    void damagedSettingLeavesTheOthersAsStored_data();
+    void damagedSettingLeavesTheOthersAsStored();
     void reportsWindowListsCategoriesReversed();
     void installKeepsTheUsersOptions();
 
@@ -253,17 +254,33 @@ void tst_AnalysisCatalogue::optionsStopAtANonNumber()
     QVERIFY(!settings.showFilterMessage);
 }
 
-void tst_AnalysisCatalogue::missingSettingLeavesDefaults()
+void tst_AnalysisCatalogue::damagedSettingLeavesTheOthersAsStored_data()
 {
+    QTest::addColumn<bool>("missing"); // else stored as a text
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing") << true << "Failed to get data for 'PlayFilterSound'";
+    QTest::newRow("of another type") << false << "Invalid data type for 'PlayFilterSound'";
+}
+
+// The dialog says which setting it could not read and shows it at the form's default;
+// the settings stored beside it are shown, and written back, as they are.
+void tst_AnalysisCatalogue::damagedSettingLeavesTheOthersAsStored()
+{
+    QFETCH(bool, missing);
+    QFETCH(QString, message);
     writeInteger(AnalysisCatalogue::settingsPath(), "RowLimit", 77);
     writeInteger(AnalysisCatalogue::settingsPath(), "ShowFilterMessage", 0);
     Registry settings;
     QVERIFY(settings.openKey(AnalysisCatalogue::settingsPath(), true));
-    settings.deleteValue("PlayFilterSound");
+    QVERIFY(missing ? settings.deleteValue("PlayFilterSound") : settings.writeString("PlayFilterSound", "yes"));
     TAnzOptForm dialog;
-    QCOMPARE(m_boxes, QStringList{"Failed to get data for 'PlayFilterSound'"});
-    QVERIFY(!dialog.ShowFilterMsg->isChecked()); // read before the missing one
-    QCOMPARE(dialog.RowLimit->text(), "200");     // read after it: the form's default
+    QCOMPARE(m_boxes, QStringList{message});
+    QVERIFY(!dialog.ShowFilterMsg->isChecked()); // read before the damaged one
+    QVERIFY(!dialog.PlayFilterSound->isChecked()); // the form's default
+    QCOMPARE(dialog.RowLimit->text(), "77");      // read after it
+    QVERIFY(dialog.Apply());
+    QCOMPARE(settings.readInteger("RowLimit"), 77);
+    QCOMPARE(settings.readInteger("ShowFilterMessage"), 0);
 }
 
 void tst_AnalysisCatalogue::reportsWindowListsCategoriesReversed()

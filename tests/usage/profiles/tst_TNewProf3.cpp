@@ -294,6 +294,9 @@ void tst_TNewProf3::scheduleChoiceOpensTheScheduleEditor()
     form->OKBtn2Click();
     QCOMPARE(form->result(), int(QDialog::Rejected));
     QCOMPARE(m_schedules, (QList<QPair<qint64, QString>>{{form->profileId, QStringLiteral("Schedule - NIGHTLY")}}));
+    // Made under the name the profile list shows, which names it back to the host.
+    QCOMPARE(rows(QStringLiteral("SELECT '[' || DBNAME || ']' FROM YKDBPROF WHERE DBID = %1").arg(form->profileId)),
+             QStringList{"[NIGHTLY]"});
 }
 
 void tst_TNewProf3::systemWideKeepsOneValuePerKind_data()

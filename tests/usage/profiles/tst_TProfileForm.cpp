@@ -7,6 +7,8 @@
 #include "platform/FamilyKey.h"
 #include "clientshell/MdiPlacement.h"
 #include "clientshell/widgets/TBsDataGrid.h"
+#include "hostsim/HostSimulator.h"
+#include "hostsim/sql/SqliteConnection.h"
 #include "hostaccess/TBsResults.h"
 #include "hostaccess/forms/TConfirmForm.h"
 #include "platform/Registry.h"
@@ -55,6 +57,7 @@ private slots:
     void deleteCollectionRemovesTheSelectedRun();
     void deleteAllDataKeepsTheProfiles();
     void maximumSizeTakesOnlyAPositiveNumber();
+    void maximumSizeTheHostRefusesKeepsTheDialogOpen();
     void refusedPrivilegesChangeNothing_data();
     void refusedPrivilegesChangeNothing();
     void fixedTypesCannotBeEditedOrStarted();
@@ -471,6 +474,39 @@ void tst_TProfileForm::maximumSizeTakesOnlyAPositiveNumber()
     QCOMPARE(m_boxes->texts.size(), 2);
     QCOMPARE(m_usage->value(QStringLiteral("SELECT REPMAXMEG FROM YKRREPCFG")).toInt(), 750);
     QVERIFY(m_host->host().statements().contains(QStringLiteral("UPDATE YKDATA/YKRREPCFG SET REPMAXMEG =750")));
+    m_usage->value(QStringLiteral("UPDATE YKRREPCFG SET REPMAXMEG = 500"));
+}
+
+void tst_TProfileForm::maximumSizeTheHostRefusesKeepsTheDialogOpen()
+{
+    auto form = openForm();
+    m_dialogs.clear();
+    // The host refuses the new size: its table takes no update.
+    const auto onDataFile = [this](const QString &sql) {
+        ResultTable ignored;
+        SqlError error;
+        return SqliteConnection::runOnce(m_host->host().libraryFile(HostSimulator::dataLibrary()), sql, {}, &ignored,
+                                         &error);
+    };
+    QVERIFY(onDataFile(QStringLiteral("CREATE TRIGGER NOCAP BEFORE UPDATE ON YKRREPCFG BEGIN SELECT RAISE(ABORT, 'no'); END")));
+    bool keptOpen = false;
+    m_onDialog = [&](QDialog *dialog) {
+        auto *size = qobject_cast<TMaxSize *>(dialog);
+        if (!size)
+            return int(QDialog::Rejected); // the host's error window
+        size->eMaxMeg->setText(QStringLiteral("800"));
+        size->bOKClick();
+        keptOpen = size->result() != QDialog::Accepted;
+        onDataFile(QStringLiteral("DROP TRIGGER NOCAP"));
+        size->bOKClick();
+        return size->result();
+    };
+
+    form->maxsizeButtonClick();
+
+    QVERIFY(keptOpen);
+    QCOMPARE(m_dialogs, (QStringList{QStringLiteral("TMaxSize"), QStringLiteral("TShowException")}));
+    QCOMPARE(m_usage->value(QStringLiteral("SELECT REPMAXMEG FROM YKRREPCFG")).toInt(), 800);
     m_usage->value(QStringLiteral("UPDATE YKRREPCFG SET REPMAXMEG = 500"));
 }
 
