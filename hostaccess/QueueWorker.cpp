@@ -2,6 +2,7 @@
 
 #include "hostaccess/ServerErrorBox.h"
 #include "hostaccess/TBsCall.h"
+#include "hostaccess/TBsComm.h"
 #include "hostaccess/wire/TBsDescriptor.h"
 
 QueueWorker::QueueWorker(TBsComm *system, const QStringList &queue, const QString &program,
@@ -45,6 +46,12 @@ void QueueWorker::run()
 
 bool QueueWorker::runText(const QString &text)
 {
+    // What ran before a lost connection went with the host's job: the texts after it
+    // (and a commit) must not take effect without it on a new one.
+    if (m_connectionLost) {
+        m_error = true;
+        return false;
+    }
     if (text.size() > MaxTextLength) {
         serverMessage(QStringLiteral("The text is %1 characters long; the host accepts at "
                                      "most %2:\n%3")
@@ -56,6 +63,8 @@ bool QueueWorker::runText(const QString &text)
     m_length = qint16(text.size());
     m_text = text;
     BsCall->Call();
+    if (!BsComm1->Connected())
+        m_connectionLost = true;
     if (BsCall->Error())
         m_error = true;
     return !BsCall->Error();

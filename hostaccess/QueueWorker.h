@@ -11,7 +11,9 @@ class TBsComm;
 // The worker of a queue of SQL statements or host commands: one call of the queue's
 // host program per text, in order, on one connection; a text "END" ends the queue.
 // Failures stop the queue only when it was told to stop at the first one (failedAt()
-// then names it); each server message is kept as the last message
+// then names it), except a lost connection: every text after it fails unsent, the
+// commit too, rather than run on a new connection without the work that went with
+// the old one; each server message is kept as the last message
 // and, as the subclass decides, shown in the error box on the user-interface
 // thread. Choosing Details there shows the joblog window once the queue has run.
 // Names: PascalCase ones are the system's own and kept as it names them; camelCase
@@ -63,5 +65,6 @@ private:
     std::atomic<bool> m_error = false;
     bool m_showDetails = false;
     bool m_stopAtFailure = false;
+    bool m_connectionLost = false; // in this run: the texts after it fail unsent
     int m_failedAt = -1;
 };

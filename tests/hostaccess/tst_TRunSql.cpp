@@ -35,8 +35,12 @@ private slots:
     void failuresReachTheCaller();
     void detailsShowTheJoblogOnceAtTheEnd();
     void noConnectionFails();
+    void lostConnectionEndsTheQueue_data();
+    void lostConnectionEndsTheQueue();
 
 private:
+    QStringList loggedRows();
+
     ActiveHost m_host;
 };
 
@@ -155,6 +159,53 @@ void tst_TRunSql::noConnectionFails()
     QVERIFY(run.ErrorOccurred());
     QCOMPARE(windows.errorTexts.size(), 1);
     QVERIFY(m_host.host().calls().isEmpty());
+}
+
+QStringList tst_TRunSql::loggedRows()
+{
+    QStringList rows;
+    const QueryResult result = m_host.host().query(HostSimulator::sampleLibrary(),
+                                                   QStringLiteral("SELECT N FROM RUNLOG ORDER BY N"));
+    for (const QVariantList &row : result.rows)
+        rows << row.value(0).toString();
+    return rows;
+}
+
+void tst_TRunSql::lostConnectionEndsTheQueue_data()
+{
+    QTest::addColumn<bool>("autoCommit");
+    QTest::addColumn<QString>("commitBox");
+    QTest::newRow("autocommit") << true << QStringLiteral("Error during autocommit processing.");
+    QTest::newRow("autocommit off") << false << QString();
+}
+
+// The statements before the loss went with the host's job; those after it must not run
+// on a new one, where they (and a commit) would take effect without them.
+void tst_TRunSql::lostConnectionEndsTheQueue()
+{
+    QFETCH(bool, autoCommit);
+    QFETCH(QString, commitBox);
+    QVERIFY(m_host.host().query(HostSimulator::sampleLibrary(), QStringLiteral("DELETE FROM RUNLOG")).ok);
+    m_host.clearLog();
+    BoxRecorder boxes;
+    ModalRecorder windows;
+    TRunSql run(m_host.connection());
+    run.AutoCommit = autoCommit;
+    run.AddSqlList({insertOne, insertTwo, QStringLiteral("INSERT INTO SAMPLE.RUNLOG VALUES (3)")});
+    m_host.faults().dropConnectionMidReply();
+    run.Execute();
+
+    QVERIFY(run.ErrorOccurred());
+    QCOMPARE(loggedRows(), QStringList());
+    QCOMPARE(m_host.programsCalled(), QStringList{QStringLiteral("YKSQLEXEC")});
+    QCOMPARE(boxes.texts.contains(commitBox), !commitBox.isEmpty());
+    QTRY_COMPARE(m_host.host().sessionCount(), 0);
+
+    TRunSql next(m_host.connection());
+    next.AddSql(insertTwo);
+    next.Execute();
+    QVERIFY(!next.ErrorOccurred());
+    QCOMPARE(loggedRows(), QStringList{QStringLiteral("2")});
 }
 
 QTEST_MAIN(tst_TRunSql)
