@@ -184,6 +184,8 @@ void TLogin::Button1Click()
     const bool connected = SystemList
         && SystemList->connectSystem(SysName->text(), SysUser->text(), SysPwd->text(),
                                      Progress);
+    if (connected)
+        savePassword();
     done(connected ? QDialog::Accepted : QDialog::Rejected);
 }
 
@@ -192,18 +194,30 @@ void TLogin::Button2Click()
     done(QDialog::Rejected);
 }
 
+bool TLogin::savesPassword() const
+{
+    return Remember->isChecked() && !SysPwd->text().isEmpty();
+}
+
 // Registry failures on the way do not stop the sign-on.
 void TLogin::rememberCredentials()
 {
     Registry key;
     if (!key.openKey(TBsComm::systemKey(SysName->text()), true))
         return;
+    // The saved password is LASTUSER's: kept only while the same user signs on.
+    const bool sameUser = key.readString(lastUserValue) == SysUser->text();
     key.writeString(lastUserValue, SysUser->text());
-    const QString password = SysPwd->text();
-    if (Remember->isChecked() && !password.isEmpty())
-        WriteEncryptedPassword(Encrypt(password, SysName->text()), key);
-    else
+    if (!savesPassword() || !sameUser)
         key.deleteValue(passwordValue);
+}
+
+// Only a password the host took: a mistyped one would replace the one that worked.
+void TLogin::savePassword()
+{
+    Registry key;
+    if (savesPassword() && key.openKey(TBsComm::systemKey(SysName->text()), true))
+        WriteEncryptedPassword(Encrypt(SysPwd->text(), SysName->text()), key);
 }
 
 QByteArray TLogin::Encrypt(const QString &password, const QString &system)

@@ -15,9 +15,9 @@ class TBsSysList;
 class TProgressForm;
 
 // The sign-on dialog "Connect To" of one system. Its Connect button remembers the
-// user name (LASTUSER) and, when asked, the password (PID, encrypted) in the system's
-// registry key, signs on through the system list and closes with Accepted when
-// connected, else Rejected.
+// user name (LASTUSER) in the system's registry key, signs on through the system list
+// and closes with Accepted when connected, else Rejected; a password it was asked to
+// save (PID, encrypted) is saved once the host took it.
 // Names: the published members keep the names the system gives them (PascalCase such as
 // SysName, SysUser); the internals are ours (camelCase, m_ members).
 class TLogin : public QDialog
@@ -68,7 +68,9 @@ public:
 private:
     QWidget *createLoginPage();
     QWidget *createConnectPage();
+    bool savesPassword() const;
     void rememberCredentials();
+    void savePassword();
     void userEdited(const QString &user);
 
     QTabWidget *m_pages = nullptr;

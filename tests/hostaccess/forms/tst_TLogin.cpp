@@ -54,6 +54,8 @@ private slots:
     void uncheckingSaveRemovesPassword();
     void emptyPasswordIsNotSaved();
     void refusedSignOnClosesWithCancel();
+    void refusedSignOnKeepsTheSavedPassword_data();
+    void refusedSignOnKeepsTheSavedPassword();
     void progressBoxFollowsSignOn();
     void savedPasswordBelongsToItsUser_data();
     void savedPasswordBelongsToItsUser();
@@ -64,7 +66,8 @@ private slots:
 
 private:
     // Fills the dialog as a user would and presses "&Connect".
-    int signOn(const QString &password, bool remember, TBsSysList &list);
+    int signOn(const QString &password, bool remember, TBsSysList &list,
+               const QString &user = HostFixture::user());
 
     HostFixture m_fixture;
     QTemporaryDir m_odbcDir;
@@ -90,13 +93,13 @@ void tst_TLogin::init()
     m_fixture.host().clearLog();
 }
 
-int tst_TLogin::signOn(const QString &password, bool remember, TBsSysList &list)
+int tst_TLogin::signOn(const QString &password, bool remember, TBsSysList &list, const QString &user)
 {
     TLogin login;
     login.SystemList = &list;
     login.SysName->setText(systemName);
     login.show();
-    QTest::keyClicks(login.SysUser, HostFixture::user().toLower());
+    QTest::keyClicks(login.SysUser, user.toLower());
     login.SysPwd->setText(password);
     login.Remember->setChecked(remember);
     login.Button1->click();
@@ -165,6 +168,33 @@ void tst_TLogin::refusedSignOnClosesWithCancel()
     QVERIFY2(boxes.texts.first().contains(QStringLiteral("Password not correct for user profile")),
              qPrintable(boxes.texts.first()));
     QVERIFY(m_fixture.host().calls().isEmpty());
+}
+
+void tst_TLogin::refusedSignOnKeepsTheSavedPassword_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("its user mistyped") << HostFixture::user() << true;
+    QTest::newRow("another user") << QStringLiteral("OTHERUSR") << false;
+}
+
+// A mistyped password is no password to offer next time in place of the one that
+// worked; and the saved one is kept only while it belongs to the last user entered.
+void tst_TLogin::refusedSignOnKeepsTheSavedPassword()
+{
+    QFETCH(QString, user);
+    QFETCH(bool, kept);
+    TBsSysList list;
+    QCOMPARE(signOn(HostFixture::password(), true, list), int(QDialog::Accepted));
+    {
+        BoxRecorder boxes;
+        QCOMPARE(signOn(QStringLiteral("mistyped"), true, list, user), int(QDialog::Rejected));
+    }
+
+    Registry key;
+    QVERIFY(key.openKeyReadOnly(TBsComm::systemKey(systemName)));
+    QCOMPARE(key.readString(QStringLiteral("LASTUSER")), user);
+    QCOMPARE(TLogin::Decrypt(key), kept ? HostFixture::password() : QString());
 }
 
 void tst_TLogin::progressBoxFollowsSignOn()
