@@ -225,9 +225,14 @@ bool LayoutFile::write(const QString &path, const TBsResults &results, QString *
         lines.append(QStringLiteral("WIDTH=") + QString::number(column->DspWidth));
         lines.append(column->Visible ? QStringLiteral("VISIBLE=TRUE")
                                      : QStringLiteral("VISIBLE=FALSE"));
-        for (qsizetype i = 0; i < column->ValueList.size(); ++i) {
-            addEntry(lines, QStringLiteral("VALUE"), column->ValueList.at(i));
-            addEntry(lines, QStringLiteral("REPLACE"), column->SubstList.value(i));
+        // Pairs as read: a value without its text is written without one, not mapped
+        // to an empty text.
+        const qsizetype mappings = std::max(column->ValueList.size(), column->SubstList.size());
+        for (qsizetype i = 0; i < mappings; ++i) {
+            if (i < column->ValueList.size())
+                addEntry(lines, QStringLiteral("VALUE"), column->ValueList.at(i));
+            if (i < column->SubstList.size())
+                addEntry(lines, QStringLiteral("REPLACE"), column->SubstList.at(i));
         }
     }
 

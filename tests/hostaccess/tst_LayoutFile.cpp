@@ -51,6 +51,7 @@ private slots:
     void setDloReadsFromTheLayoutFolder();
     void missingFileLeavesResultSetAlone();
     void lineBreaksInOneLineValuesBecomeBlanks();
+    void unpairedValueSurvivesASave();
 
 private:
     QString path() const { return m_dir.filePath(QStringLiteral("TEST.DLO")); }
@@ -265,6 +266,26 @@ void tst_LayoutFile::lineBreaksInOneLineValuesBecomeBlanks()
     QCOMPARE(read.ColList.size(), size_t(1));
     QCOMPARE(read.ColList.front()->Desc, QStringLiteral("Two NAME=lines"));
     QCOMPARE(read.ColList.front()->ValueList, QStringList{QStringLiteral("x y")});
+}
+
+// A save writes back the mappings it read: a value without its text stays unmapped,
+// not mapped to an empty text.
+void tst_LayoutFile::unpairedValueSurvivesASave()
+{
+    const QByteArray file = "[COLUMNS]\r\nNAME=C\r\nDESC=C\r\nWIDTH=64\r\nVISIBLE=TRUE\r\n"
+                            "VALUE=Y\r\nREPLACE=Yes\r\nVALUE=N\r\n";
+    writeAll(path(), file);
+    TBsResults read;
+    QString error;
+    QVERIFY(LayoutFile::read(path(), read, &error));
+    QCOMPARE(read.ColList.front()->GetMap(QStringLiteral("N")), QStringLiteral("N"));
+    QVERIFY2(LayoutFile::write(path(), read, &error), qPrintable(error));
+
+    TBsResults again;
+    QVERIFY(LayoutFile::read(path(), again, &error));
+    QCOMPARE(again.ColList.front()->GetMap(QStringLiteral("N")), QStringLiteral("N"));
+    QCOMPARE(again.ColList.front()->GetMap(QStringLiteral("Y")), QStringLiteral("Yes"));
+    QCOMPARE(readAll(path()).toUtf8(), file);
 }
 
 QTEST_MAIN(tst_LayoutFile)
