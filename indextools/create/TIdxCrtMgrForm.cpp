@@ -603,7 +603,9 @@ IndexCreation::Settings TIdxCrtMgrForm::creationSettings() const
 
 void TIdxCrtMgrForm::Button3Click()
 {
-    if (!ScriptOnly->isChecked() && CheckPriv && !CheckPriv(QStringLiteral("CRTIDX"))) {
+    // "Script only" holds only with a script: without one the indexes are created.
+    const bool scriptOnly = GenScript->isChecked() && ScriptOnly->isChecked();
+    if (!scriptOnly && CheckPriv && !CheckPriv(QStringLiteral("CRTIDX"))) {
         Dialogs::showMessage(QStringLiteral("You can only create index scripts.  You are not authorized to create "
                                             "indexes using Pilvaro.  Contact your administrator for authorization."));
         return;

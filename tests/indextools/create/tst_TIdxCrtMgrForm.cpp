@@ -334,6 +334,12 @@ void tst_TIdxCrtMgrForm::refusals_data()
     QTest::newRow("no right to create") << "noright"
                                         << "You can only create index scripts.  You are not authorized to create "
                                            "indexes using Pilvaro.  Contact your administrator for authorization.";
+    // "Save the creation script only" ticked while no script is asked for creates the
+    // indexes: it is no way past the right.
+    QTest::newRow("no right, script only without a script")
+        << "scriptonly"
+        << "You can only create index scripts.  You are not authorized to create "
+           "indexes using Pilvaro.  Contact your administrator for authorization.";
     QTest::newRow("no member") << "nomember" << "A source file member name must be specified.";
     QTest::newRow("bad library name") << "badlib" << "Q GPL is not a valid name.";
     QTest::newRow("no job for batch") << "nojob" << "A job name must be specified.";
@@ -350,8 +356,9 @@ void tst_TIdxCrtMgrForm::refusals()
     Answers answers;
     auto form = dialog(setting == QLatin1String("noindex") ? QList<IdxListRow>{} : twoIndexes);
     form->GenScript->setChecked(setting == QLatin1String("nomember") || setting == QLatin1String("badlib"));
-    if (setting == QLatin1String("noright"))
+    if (setting == QLatin1String("noright") || setting == QLatin1String("scriptonly"))
         form->CheckPriv = [](const QString &) { return false; };
+    form->ScriptOnly->setChecked(setting == QLatin1String("scriptonly"));
     if (setting == QLatin1String("nomember"))
         form->SrcMbr->setEditText(QStringLiteral("  "));
     if (setting == QLatin1String("badlib"))
