@@ -78,6 +78,17 @@ bool AutoDbaExecCommands::handles(const HostCommand &command)
     return commandNames.contains(command.name());
 }
 
+QString AutoDbaExecCommands::changedTable(const HostCommand &command)
+{
+    const QString name = command.name();
+    if (name == QLatin1String("CALL"))
+        return calledProgram(command) == QLatin1String("YKDFTCFG") ? QStringLiteral("YKCONFIG")
+                                                                    : QStringLiteral("YKEXCLUDE");
+    if (name == QLatin1String("ADDOBJFLT") || name == QLatin1String("RMVOBJFLT"))
+        return QStringLiteral("YKEXCLUDE");
+    return QStringLiteral("YKADVICE");
+}
+
 bool AutoDbaExecCommands::run(const HostCommand &command, HostMessage *error)
 {
     const QString name = command.name();

@@ -18,6 +18,8 @@ public:
     AutoDbaExecCommands(const HostStorage &storage, const QString &user, const QString &job);
 
     static bool handles(const HostCommand &command);
+    // The table of the data library a handled command changes.
+    static QString changedTable(const HostCommand &command);
     bool run(const HostCommand &command, HostMessage *error);
 
 private:

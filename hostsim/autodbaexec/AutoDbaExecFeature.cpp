@@ -1,5 +1,6 @@
 #include "hostsim/autodbaexec/AutoDbaExecFeature.h"
 
+#include "hostsim/authority/HostAuthority.h"
 #include "hostsim/autodba/AutoDbaCommands.h"
 #include "hostsim/autodbaexec/AdviceExecutor.h"
 #include "hostsim/autodbaexec/AutoDbaExecCommands.h"
@@ -22,6 +23,13 @@ void AutoDbaExecFeature::install(HostContext &host) const
     registries.hostCommands().add(
         [](const HostCommand &command, CommandJob &) { return AutoDbaExecCommands::handles(command); },
         [](const HostCommand &command, CommandJob &job, HostMessage *error) {
+            // They change the product's tables on a connection of their own, so only
+            // for who may change those tables with SQL.
+            const QString table = AutoDbaExecCommands::changedTable(command);
+            if (!job.host.authority().allows(job.userId, ObjectOperation::Change, HostNames::dataLibrary, table)) {
+                *error = HostAuthority::refusal(HostNames::dataLibrary, table);
+                return false;
+            }
             return AutoDbaExecCommands(job.host.storage(), job.userId, job.jobName).run(command, error);
         });
     registries.addJobQueue(std::make_shared<AutoDbaJobQueue>());

@@ -1,9 +1,11 @@
 #include "hostsim/autodbaexec/AutoExecHostProgram.h"
 
+#include "hostsim/authority/HostAuthority.h"
 #include "hostsim/autodbaexec/AdviceExecutor.h"
 #include "hostsim/server/HostContext.h"
 #include "hostsim/server/HostSession.h"
 #include "hostsim/server/ProgramCall.h"
+#include "hostsim/storage/HostNames.h"
 
 namespace {
 
@@ -31,6 +33,18 @@ void AutoExecHostProgram::run(ProgramCall &call, HostSession &session)
     const QString option = call.text(QStringLiteral("OPTION")).trimmed();
     if (!QStringList{QStringLiteral("L"), QStringLiteral("P"), QStringLiteral("E"), QStringLiteral("X")}.contains(option)) {
         call.sendServerMessage(QStringLiteral("CPF9898"), QStringLiteral("Option %1 of YKAUTOEXEC not valid.").arg(option));
+        return;
+    }
+    // Carrying out advice and logging change the product's tables on a connection of the
+    // executor's own: only for who may change them with SQL.
+    const QString changed = option == QLatin1String("X")   ? QStringLiteral("YKADVICE")
+                            : option == QLatin1String("L") ? QStringLiteral("YKACTLOG")
+                                                           : QString();
+    if (!changed.isEmpty()
+        && !session.context().authority().allows(call.userId(), ObjectOperation::Change, HostNames::dataLibrary,
+                                                 changed)) {
+        const HostMessage refused = HostAuthority::refusal(HostNames::dataLibrary, changed);
+        call.sendServerMessage(refused.id, refused.text);
         return;
     }
     AdviceExecutor executor(session.context().storage(), call.userId(), call.jobName());

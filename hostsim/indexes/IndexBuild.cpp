@@ -68,6 +68,22 @@ bool IndexBuild::write(const QString &sql, const QVariantList &bindings, HostMes
     return read(sql, bindings, &ignored, error);
 }
 
+// A row no user wrote is the simulator's own; one another user wrote or changed would
+// have its statement run with this job's authority.
+bool IndexBuild::writtenByJobUser(const QString &table, qint64 row, HostMessage *error) const
+{
+    QString writer;
+    if (!m_context.authority().rowWriter(HostNames::dataLibrary, table, row, &writer)) {
+        *error = {QStringLiteral("CPF9898"), QStringLiteral("The writer of a row of %1 cannot be read.").arg(table)};
+        return false;
+    }
+    if (writer.isEmpty() || writer.compare(m_sql.user(), Qt::CaseInsensitive) == 0)
+        return true;
+    *error = {QStringLiteral("CPF9898"),
+              QStringLiteral("A row of %1 was written by another user than %2: it is not run.").arg(table, m_sql.user())};
+    return false;
+}
+
 bool IndexBuild::createOne(const Registered &index, bool dropFirst, QStringList *log, HostMessage *error)
 {
     IndexStatements statements(m_context, m_sql);
@@ -92,14 +108,19 @@ bool IndexBuild::createOne(const Registered &index, bool dropFirst, QStringList 
 
 bool IndexBuild::buildRegistered(qint64 buildId, bool dropFirst, HostMessage *error)
 {
+    const QString registry = QStringLiteral("YKIXMIDX");
     QList<QVariantList> rows;
-    if (!read(QStringLiteral("SELECT IDXNAME, IDXLIB, IDXDESC, IDXSTMT FROM %1 WHERE IDXID = ? ORDER BY rowid")
-                  .arg(table(QStringLiteral("YKIXMIDX"))),
+    if (!read(QStringLiteral("SELECT IDXNAME, IDXLIB, IDXDESC, IDXSTMT, rowid FROM %1 WHERE IDXID = ? ORDER BY rowid")
+                  .arg(table(registry)),
               {buildId}, &rows, error))
         return false;
     if (rows.isEmpty()) {
         *error = {QStringLiteral("CPF9898"), QStringLiteral("No indexes are registered under build %1.").arg(buildId)};
         return false;
+    }
+    for (const QVariantList &row : std::as_const(rows)) {
+        if (!writtenByJobUser(registry, row.value(4).toLongLong(), error))
+            return false;
     }
     QString idError;
     const qint64 logId = IdGenerator(m_context.storage()).next(&idError);
@@ -137,13 +158,16 @@ bool IndexBuild::buildRegistered(qint64 buildId, bool dropFirst, HostMessage *er
 
 bool IndexBuild::buildStatement(qint64 statementId, HostMessage *error)
 {
+    const QString statements = QStringLiteral("YKSQL");
     QList<QVariantList> rows;
-    if (!read(QStringLiteral("SELECT SQLSTMT FROM %1 WHERE SQLID = ?").arg(table(QStringLiteral("YKSQL"))), {statementId},
-              &rows, error))
+    if (!read(QStringLiteral("SELECT SQLSTMT FROM %1 WHERE SQLID = ?").arg(table(statements)), {statementId}, &rows,
+              error))
         return false;
     if (rows.isEmpty()) {
         *error = {QStringLiteral("CPF9898"), QStringLiteral("Statement %1 not found.").arg(statementId)};
         return false;
     }
+    if (!writtenByJobUser(statements, statementId, error))
+        return false;
     return IndexStatements(m_context, m_sql).run(rows.first().first().toString(), error);
 }

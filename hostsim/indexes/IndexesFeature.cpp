@@ -4,6 +4,7 @@
 #include "hostsim/indexes/IndexCommands.h"
 #include "hostsim/indexes/IndexTables.h"
 #include "hostsim/server/HostContext.h"
+#include "hostsim/storage/HostNames.h"
 
 bool IndexesFeature::createTables(const HostStorage &storage, QString *error) const
 {
@@ -12,6 +13,10 @@ bool IndexesFeature::createTables(const HostStorage &storage, QString *error) co
 
 void IndexesFeature::install(HostContext &host) const
 {
+    // YKCRTIDX runs the statements these rows hold as the job that calls it: it runs
+    // only those its own user wrote.
+    for (const char *table : {"YKIXMIDX", "YKSQL"})
+        host.authority().keepRowWriters(HostNames::dataLibrary, QLatin1String(table));
     host.registries().hostCommands().add(
         [](const HostCommand &command, CommandJob &job) { return IndexCommands::handles(command, job.host.storage()); },
         [](const HostCommand &command, CommandJob &job, HostMessage *error) {

@@ -464,10 +464,21 @@ void TIdxCrtMgrForm::IdxCatDropDown()
     IdxCat->setEditText(text);
 }
 
+void TIdxCrtMgrForm::forgetCategories()
+{
+    const QString text = IdxCat->currentText();
+    IdxCat->clear();
+    m_trackers.clear();
+    IdxCat->setEditText(text);
+}
+
+// The text as it stands names the category: one matched before gives its identifier
+// to no other text, which registration makes a category of its own.
 void TIdxCrtMgrForm::IdxCatExit()
 {
     IdxCatDropDown();
     const QString typed = IdxCat->currentText().toUpper();
+    CatId = -1;
     for (int i = 0; i < IdxCat->count() && i < m_trackers.size(); ++i) {
         if (IdxCat->itemText(i).toUpper() == typed)
             CatId = m_trackers.at(i).CatId;
@@ -603,7 +614,9 @@ IndexCreation::Settings TIdxCrtMgrForm::creationSettings() const
 
 void TIdxCrtMgrForm::Button3Click()
 {
-    if (!ScriptOnly->isChecked() && CheckPriv && !CheckPriv(QStringLiteral("CRTIDX"))) {
+    // "Script only" holds only with a script: without one the indexes are created.
+    const bool scriptOnly = GenScript->isChecked() && ScriptOnly->isChecked();
+    if (!scriptOnly && CheckPriv && !CheckPriv(QStringLiteral("CRTIDX"))) {
         Dialogs::showMessage(QStringLiteral("You can only create index scripts.  You are not authorized to create "
                                             "indexes using Pilvaro.  Contact your administrator for authorization."));
         return;
@@ -624,6 +637,9 @@ void TIdxCrtMgrForm::Button3Click()
         return Dialogs::execModal(&box) == QDialog::Accepted;
     };
     const bool done = creation.ProcessIndex();
+    // A category registration made is read with the others at the next Create.
+    if (creation.CatId != CatId)
+        forgetCategories();
     CatId = creation.CatId;
     ScdId = creation.ScdId;
     status.hide();

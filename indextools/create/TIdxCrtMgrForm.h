@@ -120,6 +120,7 @@ private:
     void FormActivate();
     void IdxCatDropDown();
     void IdxCatExit();
+    void forgetCategories();
     void IdxJobdLibExit();
     void SrcFileDropDown();
     void SrcMbrDropDown();

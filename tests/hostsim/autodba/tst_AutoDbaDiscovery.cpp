@@ -1,9 +1,11 @@
 // Autonomic DBA discovery over TCP to an in-process simulator, against an index whose
 // selection, re-read by discovery, never ends: discovery keeps no other job from
-// writing while it reads, and its time limit ends it.
+// writing while it reads, and its time limit ends it. The product's commands change
+// its tables only for a user who may change them with SQL.
 
 #include "tests/hostsim/HostClient.h"
 
+#include "hostaccess/wire/WireConstants.h"
 #include "hostsim/HostSimulator.h"
 #include "hostsim/jobs/Job.h"
 
@@ -19,6 +21,22 @@ namespace {
 const QString password = QStringLiteral("their-own-1");
 const QString discoverer = QStringLiteral("DISCOVERER");
 const QString writer = QStringLiteral("WRITER");
+const QString refused = QStringLiteral("REFUSED"); // DBE refused
+
+// YKAUTOEXEC with an option and its parameters for advice 1.
+CallReply autoExec(HostClient &client, const QString &option)
+{
+    const QString logText = QStringLiteral("Logged by hand");
+    QList<CallParm> parms{{QStringLiteral("OPTION"), Wire::RemoteChar, 1, option},
+                          {QStringLiteral("RETCODE"), Wire::RemoteShort, 2, 0}};
+    if (option == QLatin1String("X"))
+        parms << CallParm{QStringLiteral("VAR1"), Wire::RemoteLong, 4, 1};
+    else
+        parms << CallParm{QStringLiteral("ADVID"), Wire::RemoteLong, 4, 1}
+              << CallParm{QStringLiteral("STMTLEN"), Wire::RemoteLong, 4, int(logText.size())}
+              << CallParm{QStringLiteral("STATEMENT"), Wire::RemoteChar, qint16(logText.size()), logText};
+    return client.call(QStringLiteral("YKAUTOEXEC"), parms);
+}
 
 } // namespace
 
@@ -29,6 +47,8 @@ class tst_AutoDbaDiscovery : public QObject
 private slots:
     void initTestCase();
     void endlessDiscoveryEndsAtItsLimitAndBlocksNoWriter();
+    void commandsNeedTheRightToChangeTheirTables_data();
+    void commandsNeedTheRightToChangeTheirTables();
 
 private:
     std::unique_ptr<HostClient> signedOn(const QString &user) const;
@@ -47,6 +67,7 @@ void tst_AutoDbaDiscovery::initTestCase()
     m_host = std::make_unique<HostSimulator>(m_dir.path(), settings);
     QVERIFY(m_host->addUser(discoverer, password));
     QVERIFY(m_host->addUser(writer, password));
+    QVERIFY(m_host->addUser(refused, password));
     QVERIFY(m_host->start());
     auto client = signedOn(writer);
     QVERIFY(client);
@@ -117,6 +138,74 @@ void tst_AutoDbaDiscovery::endlessDiscoveryEndsAtItsLimitAndBlocksNoWriter()
              qPrintable(objects.join(u' ')));
     QCOMPARE(m_host->query(QStringLiteral("QGPL"), QStringLiteral("SELECT COUNT(*) FROM NOTES")).rows.value(0).value(0).toInt(),
              1);
+}
+
+void tst_AutoDbaDiscovery::commandsNeedTheRightToChangeTheirTables_data()
+{
+    QTest::addColumn<QString>("commandText");
+    QTest::addColumn<QString>("table"); // the command's, named by the refusal
+
+    QTest::newRow("discover") << "DISCOVER FILEFILTER(QGPL/NOTES)" << "YKADVICE";
+    QTest::newRow("carry out all permitted advice") << "AUTODBA OPTION(*ACTIONS)" << "YKADVICE";
+    QTest::newRow("default configuration") << "CALL YKDFTCFG" << "YKCONFIG";
+    QTest::newRow("default filters") << "CALL YKDFTFLT" << "YKEXCLUDE";
+    QTest::newRow("add a filter") << "ADDOBJFLT ACTIONTYPE(*CRTINDEX) OBJFILTER(QGPL/NOTES) STAGE(*ACTION) "
+                                     "FILTER(*EXCLUDE)"
+                                  << "YKEXCLUDE";
+    QTest::newRow("remove a filter") << "RMVOBJFLT ACTIONTYPE(*CRTINDEX) OBJFILTER(SAMPLE/ORDERS) STAGE(*ACTION) "
+                                        "FILTER(*EXCLUDE)"
+                                     << "YKEXCLUDE";
+    QTest::newRow("undo all") << "UNDO ACTIONKEY(*ALL)" << "YKADVICE";
+    QTest::newRow("carry out submitted advice") << "ACTIONBCH ADVID(1)" << "YKADVICE";
+    QTest::newRow("carry out scheduled advice") << "ACTIONSCD SCDID(1)" << "YKADVICE";
+    // YKAUTOEXEC's options: carry out advice 1, and write an entry of the action log.
+    QTest::newRow("carry out advice by program") << "YKAUTOEXEC X" << "YKADVICE";
+    QTest::newRow("action log entry") << "YKAUTOEXEC L" << "YKACTLOG";
+}
+
+// REFUSED may not change YKDATA's tables (DBE refused): the commands change nothing for
+// it, as its own SQL would not.
+void tst_AutoDbaDiscovery::commandsNeedTheRightToChangeTheirTables()
+{
+    QFETCH(QString, commandText);
+    QFETCH(QString, table);
+    const auto run = [this](const QString &sql) {
+        const QueryResult result = m_host->query(HostSimulator::dataLibrary(), sql);
+        QVERIFY2(result.ok, qPrintable(sql + u' ' + result.error));
+    };
+    run(QStringLiteral("UPDATE YKCONFIG SET CVALUE = '7' WHERE CPROPERTY = 300"));
+    run(QStringLiteral("DELETE FROM YKEXCLUDE"));
+    run(QStringLiteral("INSERT INTO YKEXCLUDE VALUES ('*CRTINDEX', 'SAMPLE', 'ORDERS', 'A', 'E')"));
+    // Advice submitted to batch (1) and scheduled under schedule 1 (2).
+    run(QStringLiteral("DELETE FROM YKADVICE"));
+    run(QStringLiteral("DELETE FROM YKADVCRT"));
+    for (const QString &advice : {QStringLiteral("1, 'B', 0"), QStringLiteral("2, 'S', 1")}) {
+        const QString id = advice.section(u',', 0, 0);
+        run(QStringLiteral("INSERT INTO YKADVICE (ADVID, MSGCAT, LIBRARY, OBJECT, ADVBENEFIT, ADVCOUNT, ACTDONE, "
+                           "PRVACTDONE, ADVTEXT, ADVHELP, CRTTIME, UPDTIME, SCDID) VALUES (%1, '*CRTINDEX', 'SAMPLE', "
+                           "'ORDERS', 'H', 1, %2, 'N', 'Index over ORDERS', '', '2026-12-17-10.00.00.000000', "
+                           "'2026-12-17-10.00.00.000000', %3)")
+                .arg(id, advice.section(u',', 1, 1).trimmed(), advice.section(u',', 2, 2).trimmed()));
+        run(QStringLiteral("INSERT INTO YKADVCRT (ADVID, IDXTYPE, IDXKEYS, TIMESADV, ESTSAVED) VALUES (%1, 'RADIX', "
+                           "'CUSTNO', 1, 1)")
+                .arg(id));
+    }
+    const QString state = QStringLiteral(
+        "SELECT (SELECT GROUP_CONCAT(CPROPERTY || '=' || CVALUE) FROM YKCONFIG) || '|' || (SELECT "
+        "GROUP_CONCAT(ACTIONTYPE || LIBRARY || OBJECT || STAGE || FILTER) FROM YKEXCLUDE) || '|' || (SELECT "
+        "COUNT(*) || GROUP_CONCAT(ADVID || ACTDONE) FROM YKADVICE) || '|' || (SELECT COUNT(*) FROM YKERRLOG) || '|' "
+        "|| (SELECT COUNT(*) FROM YKACTLOG)");
+    const auto current = [&] { return m_host->query(HostSimulator::dataLibrary(), state).rows.value(0).value(0); };
+    const QVariant before = current();
+    run(QStringLiteral("INSERT INTO YKPRIVUSR VALUES ('DBE', 'REFUSED', 'NO')"));
+    auto client = signedOn(refused);
+    QVERIFY(client);
+    const QStringList messages = commandText.startsWith(QLatin1String("YKAUTOEXEC"))
+                                     ? autoExec(*client, commandText.section(u' ', 1)).messages
+                                     : client->command(commandText).messages;
+    run(QStringLiteral("DELETE FROM YKPRIVUSR WHERE USERID = 'REFUSED'"));
+    QCOMPARE(messages, QStringList{QStringLiteral("CPF2189 - Not authorized to object %1 in YKDATA type *FILE.").arg(table)});
+    QCOMPARE(current(), before);
 }
 
 QTEST_GUILESS_MAIN(tst_AutoDbaDiscovery)

@@ -28,6 +28,8 @@ private slots:
     void uniqueIndexNamesAreFree();
     void libraryIsCreatedOnce();
     void sourceFileMadeBySqlHasItsMembers();
+    void buildsRunOnlyStatementsTheirUserWrote_data();
+    void buildsRunOnlyStatementsTheirUserWrote();
 
 private:
     std::unique_ptr<HostClient> client();
@@ -295,6 +297,84 @@ void tst_IndexHostCommands::sourceFileMadeBySqlHasItsMembers()
              QStringList());
     QCOMPARE(session->select(QStringLiteral("SELECT MLNAME FROM QTEMP/MBRLIST ORDER BY MLNAME")).column(0),
              (QStringList{"EMPTY", "FILLED"}));
+}
+
+
+// A scheduled build runs as the user who wrote its entry, and YKCRTIDX runs the
+// statements kept for it: another user who changes or adds to them must not have its
+// SQL run with the entry's user's authority. %1 is each case's number.
+void tst_IndexHostCommands::buildsRunOnlyStatementsTheirUserWrote_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("kept");    // the victim's statement row
+    QTest::addColumn<QString>("type");    // of the victim's entry
+    QTest::addColumn<QString>("command"); // the entry's command
+    QTest::addColumn<QString>("tamper");  // the attacker's statement; empty: none
+    const QString registered = QStringLiteral(
+        "INSERT INTO YKIXMIDX VALUES(1, 90%1, -1, CURRENT TIMESTAMP, 'SCHEDULED', 'LEDGERX%1', 'ALICELIB', "
+        "'LEDGER%1', 'ALICELIB', 'B', 'Ledger', 'AMOUNT ASC', 'CREATE INDEX ALICELIB/LEDGERX%1 ON "
+        "ALICELIB/LEDGER%1(AMOUNT ASC)')");
+    const QString build = QStringLiteral("CALL PGM(YKPGM/YKCRTIDX) PARM(''''90%1'''' *NO)");
+    const QString kept = QStringLiteral(
+        "INSERT INTO YKSQL VALUES(80%1, 'CREATE INDEX ALICELIB/LEDGERX%1 ON ALICELIB/LEDGER%1(AMOUNT)')");
+    const QString statement = QStringLiteral("CALL PGM(YKPGM/YKCRTIDX) PARM(80%1 90%1)");
+    const QString emptied = QStringLiteral("'DELETE FROM ALICELIB/LEDGER%1'");
+    QTest::newRow("own registered build") << 1 << registered << "IDXCRT" << build << QString();
+    QTest::newRow("registered statement changed") << 2 << registered << "IDXCRT" << build
+                                                  << "UPDATE YKIXMIDX SET IDXSTMT = " + emptied + " WHERE IDXID = 90%1";
+    QTest::newRow("index added to the build")
+        << 3 << registered << "IDXCRT" << build
+        << "INSERT INTO YKIXMIDX VALUES(1, 90%1, -1, CURRENT TIMESTAMP, 'SCHEDULED', 'MINE', 'ALICELIB', 'LEDGER%1', "
+           "'ALICELIB', 'B', '', 'AMOUNT', " + emptied + ")";
+    QTest::newRow("own kept statement") << 4 << kept << "IDXBUILD" << statement << QString();
+    QTest::newRow("kept statement changed") << 5 << kept << "IDXBUILD" << statement
+                                            << "UPDATE YKSQL SET SQLSTMT = " + emptied + " WHERE SQLID = 80%1";
+}
+
+void tst_IndexHostCommands::buildsRunOnlyStatementsTheirUserWrote()
+{
+    QFETCH(int, number);
+    QFETCH(QString, kept);
+    QFETCH(QString, type);
+    QFETCH(QString, command);
+    QFETCH(QString, tamper);
+    const QString password = QStringLiteral("Ledger-1");
+    QVERIFY(host().addUser(QStringLiteral("ALICE"), password));
+    QVERIFY(host().addUser(QStringLiteral("MALLORY"), password));
+    auto alice = HostClient::signedOn(host().port(), QStringLiteral("ALICE"), password);
+    auto mallory = HostClient::signedOn(host().port(), QStringLiteral("MALLORY"), password);
+    QVERIFY(alice && mallory);
+    alice->command(QStringLiteral("CRTLIB ALICELIB TYPE(*PROD) TEXT(*BLANK)"));
+    const QStringList aliceWrites{
+        QStringLiteral("CREATE TABLE ALICELIB/LEDGER%1 (AMOUNT INTEGER)"),
+        QStringLiteral("INSERT INTO ALICELIB/LEDGER%1 VALUES(10), (20)"),
+        kept,
+        QStringLiteral("INSERT INTO YKSCD VALUES(90%1, '") + type
+            + QStringLiteral("', 'CRTIDX', '*ONCE', '', '*CURRENT', '*CURRENT', '', 'QBATCH', 'QGPL', '*JOBD', '', "
+                             "'*CURRENT', '*NONE', '")
+            + command + QStringLiteral("', '')")};
+    const QString committed = QStringLiteral("YKSQLEXEC0");
+    for (const QString &statement : aliceWrites)
+        QCOMPARE(alice->execute(statement.arg(number), committed).messages, QStringList());
+    if (!tamper.isEmpty())
+        QCOMPARE(mallory->execute(tamper.arg(number), committed).messages, QStringList());
+
+    const QDateTime due = QDateTime(QDate(2027, 3, 1), QTime(number, 0));
+    host().setClock(due);
+    ScheduledRun run;
+    for (const ScheduledRun &each : host().advanceClock(due.addSecs(60))) {
+        if (each.scheduleId == 900 + number)
+            run = each;
+    }
+    QCOMPARE(run.scheduleId, 900 + number);
+    QCOMPARE(rows(QStringLiteral("ALICELIB"), QStringLiteral("SELECT COUNT(*) FROM LEDGER%1").arg(number)),
+             QStringList{"2"});
+    QCOMPARE(run.completed, tamper.isEmpty());
+    QCOMPARE(run.message.contains(QStringLiteral("was written by another user than ALICE")), !tamper.isEmpty());
+    QCOMPARE(rows(QStringLiteral("QSYS"), QStringLiteral("SELECT DBXFIL FROM QADBXREF WHERE DBXLIB = 'ALICELIB' AND "
+                                                         "DBXATR = 'IX' AND DBXFIL = 'LEDGERX%1'")
+                                              .arg(number)),
+             tamper.isEmpty() ? QStringList{QStringLiteral("LEDGERX%1").arg(number)} : QStringList());
 }
 
 QTEST_MAIN(tst_IndexHostCommands)

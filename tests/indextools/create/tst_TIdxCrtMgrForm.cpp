@@ -79,6 +79,7 @@ private slots:
     void oldServerLevelRunsTheGeneratedScript();
     void failingCreateKeepsTheDialogOpen();
     void categoryInOtherCaseReusesItsIdentifier();
+    void categoryTypedLastIsTheOneRegistered();
     void refusals_data();
     void refusals();
     void staleAliasNeverTakesTheScript();
@@ -327,6 +328,55 @@ void tst_TIdxCrtMgrForm::categoryInOtherCaseReusesItsIdentifier()
              QList<QVariantList>{{QStringLiteral("Bob's builds")}});
 }
 
+// The category is the text the box holds at Create: one matched on the way (leaving the
+// box, or a Create that failed after registering) gives its identifier to no other text.
+void tst_TIdxCrtMgrForm::categoryTypedLastIsTheOneRegistered()
+{
+    Answers answers;
+    QVERIFY(host().query(HostSimulator::dataLibrary(), QStringLiteral("INSERT INTO YKIXMCAT VALUES (77, 'Nightly Builds')")).ok);
+    const auto leaveCategory = [](TIdxCrtMgrForm &form) {
+        QFocusEvent leave(QEvent::FocusOut);
+        QCoreApplication::sendEvent(form.IdxCat, &leave);
+    };
+    const auto categoryOf = [this](const QString &index) {
+        return rows(HostSimulator::dataLibrary(),
+                    QStringLiteral("SELECT C.CATNAME FROM YKIXMIDX I JOIN YKIXMCAT C ON C.CATID = I.CATID WHERE "
+                                   "I.IDXNAME = '%1'")
+                        .arg(index));
+    };
+    auto form = dialog({definition(QStringLiteral("CUSTNAME"), QStringLiteral("CUSTOMER"), QStringLiteral("NAME"))});
+    form->setCategory(QStringLiteral("Nightly Builds"));
+    leaveCategory(*form);
+    form->setCategory(QStringLiteral("Weekly builds"));
+    form->Button3Click();
+    QCOMPARE(form->result(), int(QDialog::Accepted));
+    QCOMPARE(categoryOf(QStringLiteral("CUSTNAME")), QList<QVariantList>{{QStringLiteral("Weekly builds")}});
+
+    // A build that failed once registered its new category; the next Create under
+    // another text registers under that text.
+    auto retried = dialog({definition(QStringLiteral("BADIDX"), QStringLiteral("ORDERS"), QStringLiteral("NOSUCH ASC"))});
+    retried->setCategory(QStringLiteral("First try"));
+    retried->Button3Click();
+    QCOMPARE(retried->result(), int(QDialog::Rejected));
+    retried->IdxList->clear();
+    retried->addRow(definition(QStringLiteral("ORDCUST"), QStringLiteral("ORDERS"), QStringLiteral("CUSTNO")));
+    retried->setCategory(QStringLiteral("Second try"));
+    retried->Button3Click();
+    QCOMPARE(retried->result(), int(QDialog::Accepted));
+    QCOMPARE(categoryOf(QStringLiteral("ORDCUST")), QList<QVariantList>{{QStringLiteral("Second try")}});
+    // Back to the first text: its category is reused, not made twice.
+    retried->IdxList->clear();
+    retried->addRow(definition(QStringLiteral("ORDDATE"), QStringLiteral("ORDERS"), QStringLiteral("ORDERDATE")));
+    retried->setCategory(QStringLiteral("First try"));
+    retried->Button3Click();
+    QCOMPARE(categoryOf(QStringLiteral("ORDDATE")), QList<QVariantList>{{QStringLiteral("First try")}});
+    QCOMPARE(rows(HostSimulator::dataLibrary(), QStringLiteral("SELECT COUNT(*) FROM YKIXMCAT WHERE CATNAME = 'First try'"))
+                 .value(0)
+                 .value(0)
+                 .toInt(),
+             1);
+}
+
 void tst_TIdxCrtMgrForm::refusals_data()
 {
     QTest::addColumn<QString>("setting");
@@ -334,6 +384,12 @@ void tst_TIdxCrtMgrForm::refusals_data()
     QTest::newRow("no right to create") << "noright"
                                         << "You can only create index scripts.  You are not authorized to create "
                                            "indexes using Pilvaro.  Contact your administrator for authorization.";
+    // "Save the creation script only" ticked while no script is asked for creates the
+    // indexes: it is no way past the right.
+    QTest::newRow("no right, script only without a script")
+        << "scriptonly"
+        << "You can only create index scripts.  You are not authorized to create "
+           "indexes using Pilvaro.  Contact your administrator for authorization.";
     QTest::newRow("no member") << "nomember" << "A source file member name must be specified.";
     QTest::newRow("bad library name") << "badlib" << "Q GPL is not a valid name.";
     QTest::newRow("no job for batch") << "nojob" << "A job name must be specified.";
@@ -350,8 +406,9 @@ void tst_TIdxCrtMgrForm::refusals()
     Answers answers;
     auto form = dialog(setting == QLatin1String("noindex") ? QList<IdxListRow>{} : twoIndexes);
     form->GenScript->setChecked(setting == QLatin1String("nomember") || setting == QLatin1String("badlib"));
-    if (setting == QLatin1String("noright"))
+    if (setting == QLatin1String("noright") || setting == QLatin1String("scriptonly"))
         form->CheckPriv = [](const QString &) { return false; };
+    form->ScriptOnly->setChecked(setting == QLatin1String("scriptonly"));
     if (setting == QLatin1String("nomember"))
         form->SrcMbr->setEditText(QStringLiteral("  "));
     if (setting == QLatin1String("badlib"))
