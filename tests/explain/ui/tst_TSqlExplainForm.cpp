@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QGraphicsSimpleTextItem>
+#include <QHeaderView>
 #include <QListWidget>
 #include <QMenu>
 #include <QMdiArea>
@@ -54,6 +55,7 @@ private slots:
     void cleanup();
     void explainSendsTheRunAndDrawsThePlan_data();
     void explainSendsTheRunAndDrawsThePlan();
+    void logHelpFollowsItsMessageWhateverTheGridsOrder();
     void hoverShowsTheHostsFigures();
     void headingStaysCentredAsTheWindowGrows();
     void runQueryFillsTheGridToTheRowLimit();
@@ -170,6 +172,31 @@ void tst_TSqlExplainForm::explainSendsTheRunAndDrawsThePlan()
     QCOMPARE(log->count(), form->MsgList().size());
     log->setCurrentRow(0);
     QVERIFY(form->findChild<QTextEdit *>(QStringLiteral("MsgHelp"))->toPlainText().startsWith(form->MsgList().first().left(7) + " - "));
+}
+
+// The execution log grid sorts the message rows in place when a heading is clicked; the
+// "SQL log" page's help followed the row number, so it showed another message's help.
+void tst_TSqlExplainForm::logHelpFollowsItsMessageWhateverTheGridsOrder()
+{
+    TSqlExplainForm *form = explain(QStringLiteral(
+        "SELECT NAME FROM SAMPLE/CUSTOMER WHERE CUSTNO IN (SELECT CUSTNO FROM SAMPLE/ORDERS WHERE TOTAL > 900)"));
+    QVERIFY(form);
+    auto *log = form->findChild<QListWidget *>(QStringLiteral("Msg"));
+    auto *help = form->findChild<QTextEdit *>(QStringLiteral("MsgHelp"));
+    QVERIFY(log->count() > 2);
+    auto *grid = form->findChild<TBsDataGrid *>(QStringLiteral("LogGrid"));
+    grid->AddAllColumns(); // as a layout that shows the columns has them
+    QCOMPARE(grid->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("1STLEVEL"));
+    // The first click sorts one way, the second the other: one of them moves the rows.
+    for (int click = 0; click < 2; ++click) {
+        emit grid->horizontalHeader()->sectionClicked(0);
+        for (int row = 0; row < log->count(); ++row) {
+            log->setCurrentRow(row);
+            const QString shown = help->toPlainText();
+            QVERIFY2(shown.startsWith(form->MsgList().at(row).left(7) + " - " + log->item(row)->text() + u'\n'),
+                     qPrintable(QStringLiteral("%1: %2").arg(row).arg(shown)));
+        }
+    }
 }
 
 void tst_TSqlExplainForm::hoverShowsTheHostsFigures()
