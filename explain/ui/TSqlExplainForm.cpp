@@ -549,6 +549,13 @@ void TSqlExplainForm::ImportanexistingSQLplan1Click()
         Dialogs::showMessage(error);
         return;
     }
+    // Its statement is one an explain sent; a longer line holds the pane for minutes.
+    if (saved->LastSql.size() > ExplainSteps::MaxStatementLength) {
+        Dialogs::showMessage(
+            QStringLiteral("The file %1 is not a saved SQL plan: its statement is longer than an explain takes.")
+                .arg(path));
+        return;
+    }
     m_sqlText->clear();
     m_defaultFileName = path;
     m_lastSql = saved->LastSql;

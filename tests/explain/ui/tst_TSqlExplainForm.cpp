@@ -74,6 +74,7 @@ private slots:
     void savedPlanComesBackWithoutTheHost();
     void savedPlanEdgeCases_data();
     void savedPlanEdgeCases();
+    void fileWithALongerStatementThanAnExplainSendsIsRefused();
 
 private:
     TSqlExplainForm *openWindow(const QString &view = QStringLiteral("PEXPLAIN"));
@@ -630,6 +631,41 @@ void tst_TSqlExplainForm::savedPlanEdgeCases()
     QVERIFY(form->MsgList().isEmpty());
     QVERIFY(!form->Plan());
     QVERIFY(form->planView()->stepImages().isEmpty());
+}
+
+// The first line of a saved plan is a statement an explain sent. A file whose first line
+// ran to megabytes held the window for minutes while the pane laid it out.
+void tst_TSqlExplainForm::fileWithALongerStatementThanAnExplainSendsIsRefused()
+{
+    const QString statement = QStringLiteral("SELECT * FROM SAMPLE/CUSTOMER WHERE CITY = 'LYON'");
+    TSqlExplainForm *form = explain(statement);
+    QVERIFY(form && form->Plan());
+    const QStringList kept = kinds(*form->planView());
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("LONG.SQP"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    const QByteArray longest = "SELECT " + QByteArray(ExplainSteps::MaxStatementLength - 7, 'A');
+    file.write(longest + "B\r\n");
+    file.close();
+    chooseFile(path);
+    form->ImportanexistingSQLplan1Click();
+    QCOMPARE(m_fixture.boxes,
+             QStringList{QStringLiteral("The file %1 is not a saved SQL plan: its statement is longer than an "
+                                        "explain takes.").arg(path)});
+    QCOMPARE(form->findChild<QTextEdit *>(QStringLiteral("SQLText"))->toPlainText(), statement);
+    QCOMPARE(form->LastSql(), statement);
+    QCOMPARE(kinds(*form->planView()), kept);
+
+    // A statement of the longest length an explain sends comes back.
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(longest + "\r\n");
+    file.close();
+    m_fixture.boxes.clear();
+    chooseFile(path);
+    form->ImportanexistingSQLplan1Click();
+    QVERIFY2(m_fixture.boxes.isEmpty(), qPrintable(m_fixture.boxes.join(u'\n')));
+    QCOMPARE(form->LastSql(), QString::fromLatin1(longest));
 }
 
 QTEST_MAIN(tst_TSqlExplainForm)
