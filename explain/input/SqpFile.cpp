@@ -1,6 +1,7 @@
 #include "explain/input/SqpFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 
@@ -35,6 +36,11 @@ QString SqpFile::write(const QString &path, const SavedPlan &plan)
 
 std::optional<SavedPlan> SqpFile::read(const QString &path, QString *error)
 {
+    // A pipe may never open and a device never end.
+    if (const QFileInfo info(path); info.exists() && !info.isFile()) {
+        *error = QStringLiteral("The file %1 is not a saved SQL plan.").arg(path);
+        return std::nullopt;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         *error = QStringLiteral("The SQL plan %1 could not be read: %2").arg(path, file.errorString());

@@ -356,23 +356,21 @@ void TSqlExplainForm::UpdateLog()
 {
     m_msg->clear();
     m_msgHelp->clear();
+    // Each item keeps its own help: the log grid sorts the rows in place.
     const TBsResults &rows = m_run->messageRows();
     for (int row = 0; row < rows.rowCount(); ++row) {
-        auto *item = new QListWidgetItem(rows.GetValue(QStringLiteral("1STLEVEL"), row), m_msg);
-        item->setData(Qt::UserRole, row);
+        const QString firstLevel = rows.GetValue(QStringLiteral("1STLEVEL"), row);
+        auto *item = new QListWidgetItem(firstLevel, m_msg);
+        item->setData(Qt::UserRole, Extract(rows.GetValue(QStringLiteral("REPLACEMENT"), row), 0)
+                                        + QStringLiteral(" - ") + firstLevel + QStringLiteral("\n \n")
+                                        + rows.GetValue(QStringLiteral("2NDLEVEL"), row));
     }
 }
 
 void TSqlExplainForm::MsgClick()
 {
-    const QListWidgetItem *item = m_msg->currentItem();
-    if (!item)
-        return;
-    const TBsResults &rows = m_run->messageRows();
-    const int row = item->data(Qt::UserRole).toInt();
-    m_msgHelp->setPlainText(Extract(rows.GetValue(QStringLiteral("REPLACEMENT"), row), 0) + QStringLiteral(" - ")
-                            + rows.GetValue(QStringLiteral("1STLEVEL"), row) + QStringLiteral("\n \n")
-                            + rows.GetValue(QStringLiteral("2NDLEVEL"), row));
+    if (const QListWidgetItem *item = m_msg->currentItem())
+        m_msgHelp->setPlainText(item->data(Qt::UserRole).toString());
 }
 
 void TSqlExplainForm::ToolButton8Click()
@@ -549,6 +547,13 @@ void TSqlExplainForm::ImportanexistingSQLplan1Click()
     const std::optional<SavedPlan> saved = SqpFile::read(path, &error);
     if (!saved) {
         Dialogs::showMessage(error);
+        return;
+    }
+    // Its statement is one an explain sent; a longer line holds the pane for minutes.
+    if (saved->LastSql.size() > ExplainSteps::MaxStatementLength) {
+        Dialogs::showMessage(
+            QStringLiteral("The file %1 is not a saved SQL plan: its statement is longer than an explain takes.")
+                .arg(path));
         return;
     }
     m_sqlText->clear();

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 class tst_SqpFile : public QObject
 {
     Q_OBJECT
@@ -153,14 +155,18 @@ void tst_SqpFile::brokenFiles_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("pipe");
     QTest::addColumn<QString>("error");
-    QTest::newRow("missing") << QStringLiteral("missing.SQP") << QByteArray() << qint64(-1)
+    QTest::newRow("missing") << QStringLiteral("missing.SQP") << QByteArray() << qint64(-1) << false
                              << QStringLiteral("The SQL plan %1 could not be read: ");
     QTest::newRow("binary") << QStringLiteral("binary.SQP") << QByteArray("SELECT\r\n\0\x01", 10)
-                            << qint64(0) << QStringLiteral("The file %1 is not a saved SQL plan.");
+                            << qint64(0) << false << QStringLiteral("The file %1 is not a saved SQL plan.");
     QTest::newRow("too large") << QStringLiteral("large.SQP") << QByteArray()
-                               << SqpFile::maxFileSize + 1
+                               << SqpFile::maxFileSize + 1 << false
                                << QStringLiteral("The file %1 is not a saved SQL plan: it is too large.");
+    // Opening a named pipe waits for a writer that never comes: the window hung.
+    QTest::newRow("named pipe") << QStringLiteral("pipe.SQP") << QByteArray() << qint64(-1) << true
+                                << QStringLiteral("The file %1 is not a saved SQL plan.");
 }
 
 void tst_SqpFile::brokenFiles()
@@ -168,8 +174,11 @@ void tst_SqpFile::brokenFiles()
     QFETCH(QString, name);
     QFETCH(QByteArray, bytes);
     QFETCH(qint64, size);
+    QFETCH(bool, pipe);
     QFETCH(QString, error);
     const QString file = path(name);
+    if (pipe)
+        QCOMPARE(mkfifo(QFile::encodeName(file).constData(), 0600), 0);
     if (size >= 0) {
         QFile out(file);
         QVERIFY(out.open(QIODevice::WriteOnly));

@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QGraphicsSimpleTextItem>
+#include <QHeaderView>
 #include <QListWidget>
 #include <QMenu>
 #include <QMdiArea>
@@ -54,6 +55,7 @@ private slots:
     void cleanup();
     void explainSendsTheRunAndDrawsThePlan_data();
     void explainSendsTheRunAndDrawsThePlan();
+    void logHelpFollowsItsMessageWhateverTheGridsOrder();
     void hoverShowsTheHostsFigures();
     void headingStaysCentredAsTheWindowGrows();
     void runQueryFillsTheGridToTheRowLimit();
@@ -72,6 +74,7 @@ private slots:
     void savedPlanComesBackWithoutTheHost();
     void savedPlanEdgeCases_data();
     void savedPlanEdgeCases();
+    void fileWithALongerStatementThanAnExplainSendsIsRefused();
 
 private:
     TSqlExplainForm *openWindow(const QString &view = QStringLiteral("PEXPLAIN"));
@@ -170,6 +173,31 @@ void tst_TSqlExplainForm::explainSendsTheRunAndDrawsThePlan()
     QCOMPARE(log->count(), form->MsgList().size());
     log->setCurrentRow(0);
     QVERIFY(form->findChild<QTextEdit *>(QStringLiteral("MsgHelp"))->toPlainText().startsWith(form->MsgList().first().left(7) + " - "));
+}
+
+// The execution log grid sorts the message rows in place when a heading is clicked; the
+// "SQL log" page's help followed the row number, so it showed another message's help.
+void tst_TSqlExplainForm::logHelpFollowsItsMessageWhateverTheGridsOrder()
+{
+    TSqlExplainForm *form = explain(QStringLiteral(
+        "SELECT NAME FROM SAMPLE/CUSTOMER WHERE CUSTNO IN (SELECT CUSTNO FROM SAMPLE/ORDERS WHERE TOTAL > 900)"));
+    QVERIFY(form);
+    auto *log = form->findChild<QListWidget *>(QStringLiteral("Msg"));
+    auto *help = form->findChild<QTextEdit *>(QStringLiteral("MsgHelp"));
+    QVERIFY(log->count() > 2);
+    auto *grid = form->findChild<TBsDataGrid *>(QStringLiteral("LogGrid"));
+    grid->AddAllColumns(); // as a layout that shows the columns has them
+    QCOMPARE(grid->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("1STLEVEL"));
+    // The first click sorts one way, the second the other: one of them moves the rows.
+    for (int click = 0; click < 2; ++click) {
+        emit grid->horizontalHeader()->sectionClicked(0);
+        for (int row = 0; row < log->count(); ++row) {
+            log->setCurrentRow(row);
+            const QString shown = help->toPlainText();
+            QVERIFY2(shown.startsWith(form->MsgList().at(row).left(7) + " - " + log->item(row)->text() + u'\n'),
+                     qPrintable(QStringLiteral("%1: %2").arg(row).arg(shown)));
+        }
+    }
 }
 
 void tst_TSqlExplainForm::hoverShowsTheHostsFigures()
@@ -603,6 +631,41 @@ void tst_TSqlExplainForm::savedPlanEdgeCases()
     QVERIFY(form->MsgList().isEmpty());
     QVERIFY(!form->Plan());
     QVERIFY(form->planView()->stepImages().isEmpty());
+}
+
+// The first line of a saved plan is a statement an explain sent. A file whose first line
+// ran to megabytes held the window for minutes while the pane laid it out.
+void tst_TSqlExplainForm::fileWithALongerStatementThanAnExplainSendsIsRefused()
+{
+    const QString statement = QStringLiteral("SELECT * FROM SAMPLE/CUSTOMER WHERE CITY = 'LYON'");
+    TSqlExplainForm *form = explain(statement);
+    QVERIFY(form && form->Plan());
+    const QStringList kept = kinds(*form->planView());
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("LONG.SQP"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    const QByteArray longest = "SELECT " + QByteArray(ExplainSteps::MaxStatementLength - 7, 'A');
+    file.write(longest + "B\r\n");
+    file.close();
+    chooseFile(path);
+    form->ImportanexistingSQLplan1Click();
+    QCOMPARE(m_fixture.boxes,
+             QStringList{QStringLiteral("The file %1 is not a saved SQL plan: its statement is longer than an "
+                                        "explain takes.").arg(path)});
+    QCOMPARE(form->findChild<QTextEdit *>(QStringLiteral("SQLText"))->toPlainText(), statement);
+    QCOMPARE(form->LastSql(), statement);
+    QCOMPARE(kinds(*form->planView()), kept);
+
+    // A statement of the longest length an explain sends comes back.
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(longest + "\r\n");
+    file.close();
+    m_fixture.boxes.clear();
+    chooseFile(path);
+    form->ImportanexistingSQLplan1Click();
+    QVERIFY2(m_fixture.boxes.isEmpty(), qPrintable(m_fixture.boxes.join(u'\n')));
+    QCOMPARE(form->LastSql(), QString::fromLatin1(longest));
 }
 
 QTEST_MAIN(tst_TSqlExplainForm)
