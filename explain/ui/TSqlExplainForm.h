@@ -118,7 +118,6 @@ private:
     QString m_overallTime;
     QString m_curLibList;
     QString m_defaultFileName = QStringLiteral("AS400.SQL");
-    bool m_saved = false;
 
     QTextEdit *m_sqlText = nullptr;
     SqlPaneColours *m_colours = nullptr;
