@@ -33,26 +33,32 @@ bool isTableName(const QString &text)
     return name.match(text).hasMatch();
 }
 
-// The data source's values as they were, put back exactly after the run.
+// The values the report changes, put back as they were after the run; the rest of the
+// data source (a password another program saved in it, say) is left as it is.
 class OdbcValuesGuard
 {
 public:
-    explicit OdbcValuesGuard(const QString &dataSource)
-        : m_dataSource(dataSource), m_values(OdbcSources::values(Scope::User, dataSource))
+    OdbcValuesGuard(const QString &dataSource, const QStringList &keys)
+        : m_dataSource(dataSource)
     {
+        for (const QString &key : keys)
+            m_saved.append({key, OdbcSources::hasValue(Scope::User, dataSource, key)
+                                     ? std::optional(OdbcSources::value(Scope::User, dataSource, key))
+                                     : std::nullopt});
     }
     ~OdbcValuesGuard()
     {
-        if (OdbcSources::values(Scope::User, m_dataSource) == m_values)
-            return;
-        OdbcSources::replaceDataSource(
-            Scope::User, m_dataSource,
-            OdbcSources::value(Scope::User, OdbcSources::listSection(), m_dataSource), m_values);
+        for (const auto &[key, text] : m_saved) {
+            if (!text)
+                OdbcSources::removeValue(Scope::User, m_dataSource, key);
+            else if (OdbcSources::value(Scope::User, m_dataSource, key) != *text)
+                OdbcSources::writeValue(Scope::User, m_dataSource, key, *text);
+        }
     }
 
 private:
     QString m_dataSource;
-    OdbcSources::Values m_values;
+    QList<std::pair<QString, std::optional<QString>>> m_saved;
 };
 
 const QString noDataSource =
@@ -119,11 +125,13 @@ TReportChild::Outcome TReportChild::ActivateReport(const Request &request)
             Dialogs::showMessage(noDataSource);
             return Outcome::Stopped;
         }
-        restore.emplace(request.dataSource);
-        if (OdbcSources::value(Scope::User, request.dataSource, QStringLiteral("AllowProcCalls")) != QLatin1String("1"))
-            OdbcSources::writeValue(Scope::User, request.dataSource, QStringLiteral("AllowProcCalls"), QStringLiteral("1"));
-        if (OdbcSources::value(Scope::User, request.dataSource, QStringLiteral("ExtendedDynamic"), QStringLiteral("1")) != QLatin1String("0"))
-            OdbcSources::writeValue(Scope::User, request.dataSource, QStringLiteral("ExtendedDynamic"), QStringLiteral("0"));
+        const QString allowProcCalls = QStringLiteral("AllowProcCalls");
+        const QString extendedDynamic = QStringLiteral("ExtendedDynamic");
+        restore.emplace(request.dataSource, QStringList{allowProcCalls, extendedDynamic});
+        if (OdbcSources::value(Scope::User, request.dataSource, allowProcCalls) != QLatin1String("1"))
+            OdbcSources::writeValue(Scope::User, request.dataSource, allowProcCalls, QStringLiteral("1"));
+        if (OdbcSources::value(Scope::User, request.dataSource, extendedDynamic, QStringLiteral("1")) != QLatin1String("0"))
+            OdbcSources::writeValue(Scope::User, request.dataSource, extendedDynamic, QStringLiteral("0"));
     }
 
     const Entry entry = lookUp(request);

@@ -369,6 +369,16 @@ OdbcSources::Status OdbcSources::writeValue(Scope scope, const QString &name, co
     return writeProfile(name, &key, &text);
 }
 
+OdbcSources::Status OdbcSources::removeValue(Scope scope, const QString &name, const QString &key)
+{
+    if (Status status = checkWritable(scope, name, {{key, QString()}}); !status.ok())
+        return status;
+    if (!dataSourceExists(scope, name))
+        return failure(QStringLiteral("The data source %1 does not exist.").arg(name));
+    ConfigMode mode(scope);
+    return writeProfile(name, &key, nullptr);
+}
+
 OdbcSources::Status OdbcSources::removeDataSource(Scope scope, const QString &name)
 {
     if (Status status = checkName(name); !status.ok())

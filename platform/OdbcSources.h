@@ -96,6 +96,8 @@ public:
     // Sets one value of an existing data source.
     static Status writeValue(Scope scope, const QString &name, const QString &key,
                              const QString &text);
+    // Removes one value of an existing data source; its other values stay as they are.
+    static Status removeValue(Scope scope, const QString &name, const QString &key);
     // Removes a data source and its entry in the list section.
     static Status removeDataSource(Scope scope, const QString &name);
 

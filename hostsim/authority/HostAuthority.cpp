@@ -190,23 +190,38 @@ bool HostAuthority::hasSpecialAuthority(const QString &user, SpecialAuthority au
     return hasSpecialLocked(user, authority);
 }
 
-// The AUTH of the first YKPRIVUSR row naming the user and the privilege, as the
-// client's gate reads it; empty when none does. Read on a connection of its own.
+// A profile's YKPRIVUSR rows, privilege -> the AUTH of the first row naming it; none
+// when they cannot be read. Read on a connection of its own.
+std::optional<QHash<QString, QString>> HostAuthority::privilegeRowsOf(const QString &profile) const
+{
+    SqlError failure;
+    ResultTable rows;
+    if (!SqliteConnection::runOnce(m_dataLibraryPath,
+                                   QStringLiteral("SELECT PRIVTYPE, AUTH FROM YKPRIVUSR WHERE UPPER(TRIM(USERID)) = ? "
+                                                  "ORDER BY ROWID DESC"),
+                                   {profile}, &rows, &failure))
+        return std::nullopt;
+    // Read backwards so that the first row naming a privilege is the one kept.
+    QHash<QString, QString> read;
+    for (const QVariantList &row : rows.rows)
+        read.insert(upper(row.at(0).toString()), upper(row.at(1).toString()));
+    return read;
+}
+
+// The AUTH of the first row naming the privilege for the profile the level exchange
+// gives the client's gate: the user's own rows, or its group's when only the group
+// has rows. Empty when none does.
 QString HostAuthority::privilegeRow(const QString &user, const QString &privilege) const
 {
     if (!m_privileges.contains(user)) {
-        SqlError failure;
-        ResultTable rows;
-        QHash<QString, QString> read;
-        if (!SqliteConnection::runOnce(m_dataLibraryPath,
-                                       QStringLiteral("SELECT PRIVTYPE, AUTH FROM YKPRIVUSR WHERE UPPER(TRIM(USERID)) = ? "
-                                                      "ORDER BY ROWID DESC"),
-                                       {user}, &rows, &failure))
+        std::optional<QHash<QString, QString>> rows = privilegeRowsOf(user);
+        if (rows && rows->isEmpty()) {
+            if (const QString group = groupLocked(user); !group.isEmpty())
+                rows = privilegeRowsOf(group);
+        }
+        if (!rows)
             return QStringLiteral("NO"); // unreadable: nothing is granted
-        // Read backwards so that the first row naming a privilege is the one kept.
-        for (const QVariantList &row : rows.rows)
-            read.insert(upper(row.at(0).toString()), upper(row.at(1).toString()));
-        m_privileges.insert(user, read);
+        m_privileges.insert(user, *rows);
     }
     return m_privileges.value(user).value(privilege);
 }
@@ -453,6 +468,8 @@ void HostAuthority::groupsChanged()
 {
     const std::lock_guard lock(m_mutex);
     m_groups.clear();
+    // A member's privileges may have been its old group's.
+    m_privileges.clear();
 }
 
 void HostAuthority::keepRowWriters(const QString &library, const QString &table, RowRule rule)

@@ -65,6 +65,7 @@ public:
     // Questions any program, command or job action asks about a user.
     bool isSecurityOfficer(const QString &user) const;
     bool hasSpecialAuthority(const QString &user, SpecialAuthority authority) const;
+    // A user without YKPRIVUSR rows of its own has its group profile's, as at sign-on.
     bool hasPrivilege(const QString &user, const QString &privilege, Unlisted unlisted = Unlisted::Granted) const;
     // Holding, releasing, ending or changing a job: its own user, or *JOBCTL.
     bool mayControlJob(const QString &user, const QString &jobUser) const;
@@ -132,6 +133,7 @@ private:
     int grantedLocked(const QString &user, const QString &library, const QString &object) const;
     QString groupLocked(const QString &user) const;
     bool hasSpecialLocked(const QString &user, SpecialAuthority authority) const;
+    std::optional<QHash<QString, QString>> privilegeRowsOf(const QString &profile) const;
     QString privilegeRow(const QString &user, const QString &privilege) const;
 
     const QString m_systemPath;
@@ -148,6 +150,6 @@ private:
     mutable QHash<QString, QString> m_owners;               // LIB/OBJECT -> owner
     mutable QHash<QString, QHash<QString, int>> m_grants;   // LIB/OBJECT -> user -> ObjectAuthority
     mutable QHash<QString, QSet<int>> m_special;            // user -> SpecialAuthority
-    mutable QHash<QString, QHash<QString, QString>> m_privileges; // user -> privilege -> AUTH, as read
+    mutable QHash<QString, QHash<QString, QString>> m_privileges; // user -> privilege -> AUTH, its own or its group's
     mutable QHash<QString, QString> m_groups;                     // user -> group profile, as read
 };

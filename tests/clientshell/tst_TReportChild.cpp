@@ -425,15 +425,18 @@ void tst_TReportChild::securityReportRestoresOdbcValues_data()
 {
     QTest::addColumn<QString>("allowProcCalls"); // "-" for absent
     QTest::addColumn<QString>("extendedDynamic");
-    QTest::newRow("both absent") << "-" << "-";
-    QTest::newRow("both to change") << "0" << "1";
-    QTest::newRow("already right") << "1" << "0";
+    QTest::addColumn<bool>("passwordSaved"); // by another program, in the data source
+    QTest::newRow("both absent") << "-" << "-" << false;
+    QTest::newRow("both to change") << "0" << "1" << false;
+    QTest::newRow("already right") << "1" << "0" << false;
+    QTest::newRow("password saved in it") << "0" << "1" << true;
 }
 
 void tst_TReportChild::securityReportRestoresOdbcValues()
 {
     QFETCH(QString, allowProcCalls);
     QFETCH(QString, extendedDynamic);
+    QFETCH(bool, passwordSaved);
     const QString name = "PILVARO_SEC_" + QString(QTest::currentDataTag()).replace(' ', '_');
     OdbcSources::Values values = {{"Driver", "SQLite3"},
                                   {"Database", m_host->host().libraryFile("YKDATA")}};
@@ -442,6 +445,19 @@ void tst_TReportChild::securityReportRestoresOdbcValues()
     if (extendedDynamic != "-")
         values.append({"ExtendedDynamic", extendedDynamic});
     QVERIFY(OdbcSources::createDataSource(Scope::User, name, "SQLite3", values).ok());
+    if (passwordSaved) {
+        // This program never writes a password: another program put it there.
+        QFile ini(OdbcSources::iniPath(Scope::User));
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        const QByteArray section = "[" + name.toUtf8() + "]\n";
+        QByteArray text = ini.readAll();
+        ini.close();
+        QVERIFY(text.contains(section));
+        text.replace(section, section + "Password=kept-by-another\n");
+        writeFile(ini.fileName(), text);
+        values.prepend({"Password", "kept-by-another"});
+        QCOMPARE(OdbcSources::values(Scope::User, name), values);
+    }
 
     // While the report loads, the data source allows procedure calls without
     // extended dynamic support.

@@ -55,6 +55,8 @@ private slots:
     void laterWorkRunsAsWhoeverHandedItIn();
     void groupGrantsCountAfterTheUsersOwn_data();
     void groupGrantsCountAfterTheUsersOwn();
+    void groupPrivilegesHoldForMembersWithoutRows_data();
+    void groupPrivilegesHoldForMembersWithoutRows();
     void renamedTableKeepsItsOwnerAndGrants();
     void monitorFileNeedsTheAuthorityToMakeIt_data();
     void monitorFileNeedsTheAuthorityToMakeIt();
@@ -497,6 +499,54 @@ void tst_Authority::groupGrantsCountAfterTheUsersOwn()
 
     QCOMPARE(grant(QStringLiteral("OWNLIB/LEDGER"), user, QString()), QStringList());
     QCOMPARE(grant(groupOn, QStringLiteral("DBAGRP"), QString()), QStringList());
+}
+
+// A member without privilege rows of its own has its group's, as the level exchange
+// names the group for the client's gate: plain SQL gets no more than the tools.
+void tst_Authority::groupPrivilegesHoldForMembersWithoutRows_data()
+{
+    QTest::addColumn<QString>("groupRows");  // VALUES of DBAGRP's rows
+    QTest::addColumn<QString>("memberRows"); // VALUES of MEMBER's rows, none when empty
+    QTest::addColumn<bool>("changes");
+
+    QTest::newRow("no rows at all") << QString() << QString() << true;
+    QTest::newRow("group refused") << QStringLiteral("('DBE', 'DBAGRP', 'NO')") << QString() << false;
+    QTest::newRow("group allowed") << QStringLiteral("('DBE', 'DBAGRP', 'YES')") << QString() << true;
+    QTest::newRow("own allowance before the group's refusal")
+        << QStringLiteral("('DBE', 'DBAGRP', 'NO')") << QStringLiteral("('DBE', 'MEMBER', 'YES')") << true;
+    QTest::newRow("own rows on other privileges before the group's refusal")
+        << QStringLiteral("('DBE', 'DBAGRP', 'NO')") << QStringLiteral("('CONNECT', 'MEMBER', 'YES')") << true;
+}
+
+void tst_Authority::groupPrivilegesHoldForMembersWithoutRows()
+{
+    QFETCH(QString, groupRows);
+    QFETCH(QString, memberRows);
+    QFETCH(bool, changes);
+    HostClient *security = session(officer);
+    QVERIFY(security);
+    const auto setRows = [security](const QString &profile, const QString &rows) {
+        QStringList messages = security->execute(QStringLiteral("DELETE FROM YKDATA.YKPRIVUSR WHERE USERID = '%1'")
+                                                     .arg(profile),
+                                                 QStringLiteral("YKSQLEXEC0"))
+                                   .messages;
+        if (!rows.isEmpty())
+            messages += security->execute(QStringLiteral("INSERT INTO YKDATA.YKPRIVUSR VALUES ") + rows,
+                                          QStringLiteral("YKSQLEXEC0"))
+                            .messages;
+        return messages;
+    };
+    QCOMPARE(setRows(QStringLiteral("DBAGRP"), groupRows), QStringList());
+    QCOMPARE(setRows(QStringLiteral("MEMBER"), memberRows), QStringList());
+
+    HostClient *member = session(QStringLiteral("MEMBER"));
+    QVERIFY(member);
+    QCOMPARE(member->execute(QStringLiteral("UPDATE YKDATA.YKOBJCAT SET TEXT = TEXT"), QStringLiteral("YKSQLEXEC0"))
+                 .messages,
+             changes ? QStringList() : QStringList{refusedObject.arg(QStringLiteral("YKOBJCAT"), QStringLiteral("YKDATA"))});
+
+    QCOMPARE(setRows(QStringLiteral("DBAGRP"), QString()), QStringList());
+    QCOMPARE(setRows(QStringLiteral("MEMBER"), QString()), QStringList());
 }
 
 // An owner's table renamed is still its own, with the grants it gave.
