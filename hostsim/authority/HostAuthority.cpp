@@ -266,6 +266,15 @@ bool HostAuthority::allows(const QString &user, ObjectOperation operation, const
     return allowsUserObject(user, operation, library, object);
 }
 
+bool HostAuthority::allows(const QString &user, ObjectOperation operation, const QString &library,
+                           const QString &object, HostMessage *refused) const
+{
+    if (allows(user, operation, library, object))
+        return true;
+    *refused = refusal(library, object);
+    return false;
+}
+
 bool HostAuthority::allowsProduct(const QString &user, ObjectOperation operation, const QString &library,
                                   const QString &object) const
 {

@@ -72,6 +72,9 @@ public:
     // *JOBCTL (the security officer holds every authority).
     bool hasJobControl(const QString &user) const;
     bool allows(const QString &user, ObjectOperation operation, const QString &library, const QString &object) const;
+    // The same, with the refusal (CPF2189) in `refused` when it does not allow.
+    bool allows(const QString &user, ObjectOperation operation, const QString &library, const QString &object,
+                HostMessage *refused) const;
     // What a refused command answers: CPF2189.
     static HostMessage refusal(const QString &library, const QString &object, const QString &type = QStringLiteral("*FILE"));
     // Empty when no user owns it (public).

@@ -22,11 +22,9 @@ void AutoDbaFeature::install(HostContext &host) const
         [](const HostCommand &command, CommandJob &job, HostMessage *error) {
             // They write the advice on a connection of their own, so only for who may
             // change it with SQL.
-            const QString advice = QStringLiteral("YKADVICE");
-            if (!job.host.authority().allows(job.userId, ObjectOperation::Change, HostNames::dataLibrary, advice)) {
-                *error = HostAuthority::refusal(HostNames::dataLibrary, advice);
+            if (!job.host.authority().allows(job.userId, ObjectOperation::Change, HostNames::dataLibrary,
+                                             QStringLiteral("YKADVICE"), error))
                 return false;
-            }
             return AutoDbaCommands(job.host.storage(), job.jobName,
                                    std::chrono::milliseconds(job.host.settings().discoveryTimeLimitMs))
                 .run(command, error);

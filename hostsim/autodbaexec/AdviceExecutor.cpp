@@ -172,10 +172,8 @@ bool AdviceExecutor::define(const QString &library, const QString &file, const Q
         *error = {QStringLiteral("CPF9810"), QStringLiteral("Library %1 not found.").arg(library)};
         return false;
     }
-    if (!m_authority.allows(m_user, ObjectOperation::Drop, library, file)) {
-        *error = HostAuthority::refusal(library, file);
+    if (!m_authority.allows(m_user, ObjectOperation::Drop, library, file, error))
         return false;
-    }
     SqliteConnection db;
     SqlError failure;
     if (!db.open(m_storage.libraryPath(library), &failure) || !db.execute(ddl, &failure)) {

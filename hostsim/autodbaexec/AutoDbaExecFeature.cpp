@@ -25,11 +25,9 @@ void AutoDbaExecFeature::install(HostContext &host) const
         [](const HostCommand &command, CommandJob &job, HostMessage *error) {
             // They change the product's tables on a connection of their own, so only
             // for who may change those tables with SQL.
-            const QString table = AutoDbaExecCommands::changedTable(command);
-            if (!job.host.authority().allows(job.userId, ObjectOperation::Change, HostNames::dataLibrary, table)) {
-                *error = HostAuthority::refusal(HostNames::dataLibrary, table);
+            if (!job.host.authority().allows(job.userId, ObjectOperation::Change, HostNames::dataLibrary,
+                                             AutoDbaExecCommands::changedTable(command), error))
                 return false;
-            }
             return AutoDbaExecCommands(job.host.storage(), job.userId, job.jobName).run(command, error);
         });
     registries.addJobQueue(std::make_shared<AutoDbaJobQueue>());

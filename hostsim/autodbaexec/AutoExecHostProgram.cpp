@@ -40,10 +40,10 @@ void AutoExecHostProgram::run(ProgramCall &call, HostSession &session)
     const QString changed = option == QLatin1String("X")   ? QStringLiteral("YKADVICE")
                             : option == QLatin1String("L") ? QStringLiteral("YKACTLOG")
                                                            : QString();
+    HostMessage refused;
     if (!changed.isEmpty()
         && !session.context().authority().allows(call.userId(), ObjectOperation::Change, HostNames::dataLibrary,
-                                                 changed)) {
-        const HostMessage refused = HostAuthority::refusal(HostNames::dataLibrary, changed);
+                                                 changed, &refused)) {
         call.sendServerMessage(refused.id, refused.text);
         return;
     }

@@ -173,10 +173,7 @@ bool IndexCommands::clearMember(const HostCommand &command, HostMessage *error)
 bool IndexCommands::allowed(ObjectOperation operation, const QString &library, const QString &file,
                             HostMessage *error) const
 {
-    if (m_context.authority().allows(m_sql.user(), operation, library, file))
-        return true;
-    *error = HostAuthority::refusal(library, file);
-    return false;
+    return m_context.authority().allows(m_sql.user(), operation, library, file, error);
 }
 
 // The members of a source file into the output file, replacing its rows.

@@ -29,11 +29,9 @@ void UsageFeature::install(HostContext &host) const
             const HostAuthority &authority = job.host.authority();
             // They change the usage tables for the job's user, so only for who may
             // change them with SQL.
-            const QString profiles = QStringLiteral("YKDBPROF");
-            if (!authority.allows(job.userId, ObjectOperation::Change, HostNames::dataLibrary, profiles)) {
-                *error = HostAuthority::refusal(HostNames::dataLibrary, profiles);
+            if (!authority.allows(job.userId, ObjectOperation::Change, HostNames::dataLibrary,
+                                  QStringLiteral("YKDBPROF"), error))
                 return false;
-            }
             const auto keeps = [&authority](const QString &table) {
                 return authority.keepsRowWriters(HostNames::dataLibrary, table);
             };
