@@ -104,8 +104,7 @@ QWidget *TSecEditForm::createPages()
     connect(ProxyUser, &ProxyUserBox::userChanged, this, &TSecEditForm::AllowODBCClick);
     connect(AuditCheckBox, &QCheckBox::clicked, this, &TSecEditForm::AllowODBCClick);
     connect(SpecifiedPorts, &QCheckBox::clicked, this, [this] {
-        XStringGrid1->setVisible(SpecifiedPorts->isChecked());
-        Interfaces->setVisible(!SpecifiedPorts->isChecked());
+        showPortsOrInterfaces();
         changed();
     });
     connect(Interfaces, &QListWidget::itemChanged, this, &TSecEditForm::changed);
@@ -315,10 +314,16 @@ void TSecEditForm::AllowODBCClick()
     SpecifiedPorts->setVisible(!allow);
     if (allow)
         SpecifiedPorts->setChecked(false);
-    XStringGrid1->setVisible(SpecifiedPorts->isChecked());
-    Interfaces->setVisible(!SpecifiedPorts->isChecked());
+    showPortsOrInterfaces();
     OptionsDaysEdit->setEnabled(AuditCheckBox->isChecked());
     OptionsHoursEdit->setEnabled(AuditCheckBox->isChecked());
+}
+
+// The port grid stands in for the interface list while ports are specified.
+void TSecEditForm::showPortsOrInterfaces()
+{
+    XStringGrid1->setVisible(SpecifiedPorts->isChecked());
+    Interfaces->setVisible(!SpecifiedPorts->isChecked());
 }
 
 QIcon TSecEditForm::chosenIcon() const
@@ -348,11 +353,16 @@ void TSecEditForm::markInterface(int row, bool marked)
 
 // A row with a port means "Exclude access to the system" with specified ports. The
 // ports are shown with the first period that excludes: a period that allows keeps its
-// own setting, which the form would otherwise store into it as an exclusion.
+// own setting, which the form would otherwise store into it as an exclusion. A policy
+// without ports is shown without them: the ports of the policy retrieved before would
+// otherwise narrow its exclusions to those ports at the next save.
 void TSecEditForm::policyShown(const RetrievedPeriods &)
 {
-    if (m_retrievedPorts.isEmpty())
+    if (m_retrievedPorts.isEmpty()) {
+        SpecifiedPorts->setChecked(false);
+        showPortsOrInterfaces();
         return;
+    }
     const auto excludes = std::find_if(m_periods.cbegin(), m_periods.cend(),
                                        [](const Period &period) { return !TSecAtr::of(period).allowAccess; });
     if (excludes == m_periods.cend())

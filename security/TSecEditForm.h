@@ -64,6 +64,7 @@ private:
     void LoadUsers();
     void loadOptions();
     void AllowODBCClick();
+    void showPortsOrInterfaces();
 
     // Handed back unchanged when the options are stored; the dialog's default when
     // YKRVOPT holds no row.

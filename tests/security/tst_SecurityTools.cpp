@@ -66,6 +66,7 @@ private slots:
     void retrieveSaysWhichRowsItLeavesOut();
     void retrievedPolicySavedUnchanged_data();
     void retrievedPolicySavedUnchanged();
+    void policyWithoutPortsTakesNoneOfTheOneBefore();
 
 private:
     ToolContext context() const;
@@ -579,6 +580,31 @@ void tst_SecurityTools::retrievedPolicySavedUnchanged()
     QCOMPARE(editor.result(), int(QDialog::Accepted));
     QVERIFY2(m_boxes.isEmpty(), qPrintable(m_boxes.join(u'|')));
     QCOMPARE(held(), before);
+}
+
+// BOB is refused on every port. Retrieving him after ALICE, refused but for port 8471,
+// shows and saves his policy, not hers: the ports she was shown with stay hers.
+void tst_SecurityTools::policyWithoutPortsTakesNoneOfTheOneBefore()
+{
+    QVERIFY(m_host->host().query("YKDATA", "DELETE FROM YKMONSEC WHERE PROFILE = 'BOB'").ok);
+    for (const QString &row : {QStringLiteral("'ALICE', 8471"), QStringLiteral("'BOB', 0")})
+        QVERIFY(m_host->host()
+                    .query("YKDATA", QStringLiteral("INSERT INTO YKMONSEC (PROFILE, LOCALPORT, EXITTYPE, DAYOFWEEK, "
+                                                    "STARTTIME, ENDTIME, ALWACCESS) "
+                                                    "VALUES (%1, 'ODBC', 'All', '00:00:00', '00:00:00', 0)")
+                                         .arg(row))
+                    .ok);
+    TSecEditForm editor(context());
+    editor.chooseProfile("ALICE");
+    editor.Button3Click();
+    QVERIFY(editor.SpecifiedPorts->isChecked());
+    editor.chooseProfile("BOB");
+    editor.Button3Click();
+    QVERIFY(!editor.SpecifiedPorts->isChecked());
+    editor.Button1Click();
+    QCOMPARE(editor.result(), int(QDialog::Accepted));
+    QCOMPARE(takeRows("BOB", "LOCALPORT || ' ' || EXITTYPE"), QStringList{"0 ODBC"});
+    QCOMPARE(takeRows("ALICE", "LOCALPORT || ' ' || EXITTYPE"), QStringList{"0 ODBC"});
 }
 
 QTEST_MAIN(tst_SecurityTools)
