@@ -183,6 +183,20 @@ void TPrivForm::setAll(Qt::CheckState state)
         setState(Interfaces->item(i), state);
 }
 
+QList<Qt::CheckState> TPrivForm::checkStates() const
+{
+    QList<Qt::CheckState> states;
+    for (int i = 0; i < Interfaces->count(); ++i)
+        states << Interfaces->item(i)->checkState();
+    return states;
+}
+
+void TPrivForm::setStates(const QList<Qt::CheckState> &states)
+{
+    for (int i = 0; i < Interfaces->count() && i < states.size(); ++i)
+        setState(Interfaces->item(i), states.at(i));
+}
+
 void TPrivForm::ShowSettingsClick()
 {
     const QStringList profiles = selectedProfiles();
@@ -266,8 +280,11 @@ void TPrivForm::ApplyClick()
     if (profiles.isEmpty())
         return;
     const Application::BusyCursor busy;
+    bool allWritten = true;
     for (const QString &profile : profiles)
-        runForProfile(profile, QStringList{deleteRows(profile)} + insertsFor(profile));
+        allWritten = runForProfile(profile, QStringList{deleteRows(profile)} + insertsFor(profile)) && allWritten;
+    // Settings the host refused are still only on screen: they can be applied again.
+    Apply->setEnabled(!allWritten);
 }
 
 void TPrivForm::Button1Click()
@@ -275,8 +292,13 @@ void TPrivForm::Button1Click()
     const QStringList profiles = selectedProfiles();
     if (profiles.isEmpty())
         return;
+    const QList<Qt::CheckState> shown = checkStates();
     setAll(Qt::PartiallyChecked);
+    bool allRemoved = true;
     for (const QString &profile : profiles)
-        runForProfile(profile, {deleteRows(profile)});
+        allRemoved = runForProfile(profile, {deleteRows(profile)}) && allRemoved;
+    // Rows the host kept are shown as they were, not as removed.
+    if (!allRemoved)
+        setStates(shown);
     Apply->setEnabled(false);
 }

@@ -52,6 +52,8 @@ private:
 
     QStringList selectedProfiles() const;
     void setAll(Qt::CheckState state);
+    QList<Qt::CheckState> checkStates() const;
+    void setStates(const QList<Qt::CheckState> &states);
     void setState(QListWidgetItem *item, Qt::CheckState state);
     // Runs one profile's statements as one transaction; false (rolled back, the user
     // told) when any failed.

@@ -30,6 +30,7 @@ private slots:
     void applyTwoProfiles();
     void failureInTheMiddleKeepsTheOldRows();
     void removeDeletesTheRows();
+    void failedRemoveShowsTheRowsKept();
     void oldHostLevelOpensNothing();
 
 private:
@@ -220,6 +221,7 @@ void tst_TPrivForm::failureInTheMiddleKeepsTheOldRows()
     QVERIFY2(m_boxes->texts.first().startsWith("The privileges of QPGMR could not be changed and stay as they were."),
              qPrintable(m_boxes->texts.first()));
     QVERIFY(m_host->host().statements().contains("ROLLBACK"));
+    QVERIFY(form.Apply->isEnabled()); // what was not written can be applied again
 }
 
 void tst_TPrivForm::removeDeletesTheRows()
@@ -232,6 +234,22 @@ void tst_TPrivForm::removeDeletesTheRows()
     QCOMPARE(rows(), QStringList{"DBE/DBAGRP/NO"});
     QCOMPARE(states(form), QStringList(privilegeCount(), "G"));
     QVERIFY(!form.Apply->isEnabled());
+}
+
+void tst_TPrivForm::failedRemoveShowsTheRowsKept()
+{
+    seed("INSERT INTO YKPRIVUSR VALUES ('DBE','QPGMR','NO'),('CONNECT','QPGMR','YES')");
+    seed("CREATE TRIGGER YKDATA.KEEPROWS BEFORE DELETE ON YKPRIVUSR BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    TPrivForm form(m_host->connection());
+    form.show();
+    select(form, {"QPGMR"});
+    form.ShowSettings->click();
+    const QStringList shown = states(form);
+    form.Remove->click();
+    seed("DROP TRIGGER YKDATA.KEEPROWS");
+    QCOMPARE(rows(), QStringList({"CONNECT/QPGMR/YES", "DBE/QPGMR/NO"}));
+    QCOMPARE(m_boxes->texts.size(), 1);
+    QCOMPARE(states(form), shown);
 }
 
 void tst_TPrivForm::oldHostLevelOpensNothing()
