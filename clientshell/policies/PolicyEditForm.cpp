@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -56,6 +57,7 @@ QHBoxLayout *PolicyEditForm::createProfileLists(QGroupBox *group, const ProfileC
     connect(ProfTree, &QTreeWidget::itemDoubleClicked, this, &PolicyEditForm::Button4Click);
     connect(remove, &QPushButton::clicked, this, &PolicyEditForm::Button7Click);
     connect(SelectedUsers, &QListWidget::itemDoubleClicked, this, &PolicyEditForm::Button7Click);
+    SelectedUsers->installEventFilter(this);
     connect(retrieve, &QPushButton::clicked, this, &PolicyEditForm::Button3Click);
     connect(ProfTree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *node) {
         // A group's members, asked of the host when it is first opened.
@@ -223,6 +225,17 @@ void PolicyEditForm::Button4Click()
             new QListWidgetItem(node->icon(0), node->text(0), SelectedUsers);
     }
     Apply->setEnabled(true);
+}
+
+// The space key in the chosen profiles removes the selected ones, as "<< Remove" does.
+bool PolicyEditForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == SelectedUsers && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space) {
+        Button7Click();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void PolicyEditForm::Button7Click()

@@ -54,6 +54,7 @@ protected:
     };
 
     PolicyEditForm(ToolContext context, QWidget *parent);
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     // The tree of profiles, "Add >>", "<< Remove", the retrieve button and the chosen
     // profiles, made in `group`: the tree and the buttons are laid out in the row

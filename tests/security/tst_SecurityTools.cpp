@@ -67,6 +67,7 @@ private slots:
     void retrievedPolicySavedUnchanged_data();
     void retrievedPolicySavedUnchanged();
     void policyWithoutPortsTakesNoneOfTheOneBefore();
+    void spaceRemovesTheSelectedProfiles();
 
 private:
     ToolContext context() const;
@@ -605,6 +606,22 @@ void tst_SecurityTools::policyWithoutPortsTakesNoneOfTheOneBefore()
     QCOMPARE(editor.result(), int(QDialog::Accepted));
     QCOMPARE(takeRows("BOB", "LOCALPORT || ' ' || EXITTYPE"), QStringList{"0 ODBC"});
     QCOMPARE(takeRows("ALICE", "LOCALPORT || ' ' || EXITTYPE"), QStringList{"0 ODBC"});
+}
+
+void tst_SecurityTools::spaceRemovesTheSelectedProfiles()
+{
+    TSecEditForm editor(context());
+    editor.show();
+    editor.chooseProfile("BOB");
+    editor.chooseProfile("ALICE");
+    editor.SelectedUsers->setFocus();
+    QTest::keyClick(editor.SelectedUsers, Qt::Key_Space);
+    QCOMPARE(editor.SelectedUsers->count(), 1);
+    QCOMPARE(editor.SelectedUsers->item(0)->text(), QString("BOB"));
+    editor.SelectedUsers->item(0)->setSelected(true);
+    QTest::keyClick(editor.SelectedUsers, Qt::Key_Space);
+    QCOMPARE(editor.SelectedUsers->count(), 0);
+    QVERIFY(!editor.Apply->isEnabled());
 }
 
 QTEST_MAIN(tst_SecurityTools)
