@@ -60,6 +60,10 @@ public:
 
     QString jobName() const { return m_jobName; }
     QString userId() const { return m_userId; }
+    // The profile the request being served works as: a policy's proxy profile, else the
+    // signed-on user. Its authority, not the signed-on user's, judges what the request
+    // may see and change.
+    QString requestUser() const { return m_sql.user(); }
     // The client's IPv4 address, dotted; empty when it is none.
     QString clientAddress() const { return m_clientAddress; }
     // The host's port the client connected to.

@@ -97,14 +97,14 @@ void SemaphoreProgram::change(ProgramCall &call, HostSession &session, int optio
         QList<qint32> ids;
         for (qint64 i = 0; i < count; ++i)
             ids << integerAt(list, i * recordLength);
-        done = m_sets->remove(ids, session.userId(), &error);
+        done = m_sets->remove(ids, session.requestUser(), &error);
     } else {
         QList<SemaphoreSets::Post> posts;
         for (qint64 i = 0; i < count; ++i) {
             const qsizetype at = i * recordLength;
             posts.append({integerAt(list, at), integerAt(list, at + 4), integerAt(list, at + 8)});
         }
-        done = m_sets->post(posts, session.userId(), &error);
+        done = m_sets->post(posts, session.requestUser(), &error);
     }
     if (!done)
         CallHelpers::sendMessage(call, error);

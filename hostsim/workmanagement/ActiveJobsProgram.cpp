@@ -185,7 +185,7 @@ void ActiveJobsProgram::run(ProgramCall &call, HostSession &session)
         if (!filter->matches(job))
             continue;
         ListedJob row{job, m_pushed->ownerOf(job.clientAddress, job.clientPort, job.hostAddress, job.hostPort),
-                      figuresOf(job), {}, authority.mayControlJob(session.userId(), job.currentUser)};
+                      figuresOf(job), {}, authority.mayControlJob(session.requestUser(), job.currentUser)};
         row.seen = m_history->see(lister, job.qualifiedName(), row.now);
         char *at = record.data();
         for (const Column &column : columns()) {

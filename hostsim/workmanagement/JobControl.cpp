@@ -56,7 +56,7 @@ std::shared_ptr<Job> JobControl::controlled(const CommandJob &job, const QString
 std::shared_ptr<Job> JobControl::controlled(ProgramCall &call, HostSession &session, const QString &named)
 {
     HostMessage error;
-    auto job = controlled(session.context(), named, session.jobName(), session.userId(), &error);
+    auto job = controlled(session.context(), named, session.jobName(), session.requestUser(), &error);
     if (!job)
         CallHelpers::sendMessage(call, error);
     return job;

@@ -26,7 +26,8 @@ const QStringList headings = {"Semaphore Set ID", "Semaphore Number", "Wait Valu
 // One semaphore and wait value of the waiters.
 struct Entry
 {
-    QString key; // set id, number and wait value, blank separated
+    QStringList values; // set id, number and wait value, as the list has them
+    QString key;        // the three blank separated
     int selected = 0;
     int all = 0;
 };
@@ -87,9 +88,9 @@ void TMultiSemPost::fill()
 {
     Application::BusyCursor busy;
     const TBsResults &results = *m_owner->grid()->ResultSet();
-    const auto keyOf = [&results](int row) {
-        return results.GetValue(QStringLiteral("SSID"), row) + u' ' + results.GetValue(QStringLiteral("SEMNUM"), row)
-               + u' ' + results.GetValue(QStringLiteral("SEMWTVALUE"), row);
+    const auto valuesOf = [&results](int row) {
+        return QStringList{results.GetValue(QStringLiteral("SSID"), row), results.GetValue(QStringLiteral("SEMNUM"), row),
+                           results.GetValue(QStringLiteral("SEMWTVALUE"), row)};
     };
     QList<Entry> entries;
     const auto find = [&entries](const QString &key) {
@@ -97,29 +98,29 @@ void TMultiSemPost::fill()
                    - entries.cbegin());
     };
     for (int row = 0; row < results.rowCount(); ++row) {
-        const QString key = keyOf(row);
+        const QStringList values = valuesOf(row);
+        const QString key = values.join(u' ');
         const int at = find(key);
         if (at == entries.size())
-            entries.append({key, 0, 1});
+            entries.append({values, key, 0, 1});
         else
             ++entries[at].all;
     }
-    // Noted once each, shown in the text order of key and position.
-    QStringList noted;
+    // Noted once each, shown in the text order of key and position. The position is
+    // kept beside the text, not read back from it: a value may hold a blank of its own.
+    QList<std::pair<QString, int>> noted;
     for (const int row : m_owner->selectedRows()) {
-        const int at = find(keyOf(row));
+        const int at = find(valuesOf(row).join(u' '));
         if (at == entries.size())
             continue;
         if (entries[at].selected++ == 0)
-            noted << entries.at(at).key + u' ' + QString::number(at);
+            noted.append({entries.at(at).key + u' ' + QString::number(at), at});
     }
-    noted.sort();
+    std::sort(noted.begin(), noted.end());
     XStringGrid1->setRowCount(int(noted.size()));
     for (int row = 0; row < noted.size(); ++row) {
-        const Entry &entry = entries.at(noted.at(row).section(u' ', 3, 3).toInt());
-        const QStringList words = entry.key.split(u' ');
-        const QStringList cells = {words.value(0), words.value(1), words.value(2), QString::number(entry.selected),
-                                   QString::number(entry.all)};
+        const Entry &entry = entries.at(noted.at(row).second);
+        const QStringList cells = entry.values + QStringList{QString::number(entry.selected), QString::number(entry.all)};
         for (int column = 0; column < Columns; ++column) {
             auto *item = new QTableWidgetItem(cells.at(column));
             if (column == Release) {

@@ -7,6 +7,8 @@
 #include "hostsim/jobs/Job.h"
 
 #include <QDir>
+#include <QScopeGuard>
+#include <QtEndian>
 #include <QtTest>
 
 #include <memory>
@@ -34,6 +36,7 @@ private slots:
     void endedSessionClosesAndRollsBack();
     void onlyItsUserOrJobControlActs_data();
     void onlyItsUserOrJobControlActs();
+    void aPolicysProxyIsTheAuthorityOfItsPrograms();
     void badValuesChangeNothing_data();
     void badValuesChangeNothing();
     void changesShowInTheList();
@@ -159,6 +162,69 @@ void tst_JobActions::onlyItsUserOrJobControlActs()
     QCOMPARE(after.attributes.queryTimeLimit, before.attributes.queryTimeLimit);
     QVERIFY(!job->isEnded());
     QVERIFY(work->select(QStringLiteral("SELECT 1")).complete);
+}
+
+// A policy that runs the operator as a plain profile takes its job control away from
+// the programs it calls as from its commands: another user's job displays, QTEMP list,
+// last statement and semaphore sets are the plain profile's to see and change no more.
+void tst_JobActions::aPolicysProxyIsTheAuthorityOfItsPrograms()
+{
+    auto work = signedOn(worker);
+    const std::shared_ptr<Job> job = lastJob();
+    QVERIFY(work && job);
+    QVERIFY(work->select(QStringLiteral("SELECT COUNT(*) FROM SAMPLE.ITEM")).messages.isEmpty());
+    QCOMPARE(work->command(QStringLiteral("CRTSEMSET SSID(31) VALUE(0)")).messages, QStringList());
+    const QueryResult policy = m_sessions.host().query(
+        QStringLiteral("YKDATA"), QStringLiteral("INSERT INTO YKMONSEC (PROFILE, STARTTIME, ENDTIME, EXITTYPE, ALWACCESS, "
+                                                 "PROXYUSER, AUDOP, DAYOFWEEK, LOCALPORT) VALUES ('%1', '00:00:00', "
+                                                 "'23:59:59', 'ODBC', 1, '%2', 0, 'All', 0)")
+                                      .arg(operatorProfile, stranger));
+    QVERIFY2(policy.ok, qPrintable(policy.error));
+    const auto dropPolicy = qScopeGuard([this] {
+        m_sessions.host().query(QStringLiteral("YKDATA"),
+                                QStringLiteral("DELETE FROM YKMONSEC WHERE PROFILE = '%1'").arg(operatorProfile));
+    });
+    auto officerSession = signedOn(officer);
+    QVERIFY(officerSession);
+    QCOMPARE(officerSession
+                 ->call(QStringLiteral("YKAUDOPR"), {{"PROFILE", Wire::RemoteChar, 10, operatorProfile},
+                                                    {"UPDATETYPE", Wire::RemoteChar, 9, QStringLiteral("SECURITY")}})
+                 .messages,
+             QStringList());
+
+    auto control = signedOn(operatorProfile);
+    QVERIFY(control);
+    const QString name = job->qualifiedName();
+    const QString refused = QStringLiteral("CPF1344 - Not authorized to control job %1.").arg(name);
+    QCOMPARE(control->command(QStringLiteral("HLDJOB JOB(%1)").arg(name)).messages, QStringList{refused});
+    QCOMPARE(control->call(QStringLiteral("YKQTEMPSTG"), {{QStringLiteral("JOB"), Wire::RemoteChar, 28, name}}).messages,
+             QStringList{refused});
+    const QString display = QStringLiteral("DSPJOB JOB(%1) OUTPUT(*PRINT) OPTION(*JOBLOG)").arg(name);
+    QCOMPARE(control->call(QStringLiteral("YKSPDSPCMD"),
+                           {{QStringLiteral("LEN"), Wire::RemoteShort, 2, int(display.size())},
+                            {QStringLiteral("CMD"), Wire::RemoteChar, 512, display},
+                            {QStringLiteral("CMDFILE"), Wire::RemoteChar, 10, QStringLiteral("QPJOBLOG")}})
+                 .messages,
+             QStringList{refused});
+    const CallReply listed =
+        control->call(QStringLiteral("YKACTODBC"), {{QStringLiteral("JOBTYPE"), Wire::RemoteChar, 1, QStringLiteral("S")}});
+    bool found = false;
+    for (const auto &record : listed.namedRecords()) {
+        if (record.value(QStringLiteral("QUALJOB")) == name) {
+            found = true;
+            QCOMPARE(record.value(QStringLiteral("LASTSQL")), QString());
+        }
+    }
+    QVERIFY(found);
+    char set[4];
+    qToBigEndian(qint32(31), set);
+    const CallReply deleted = control->call(QStringLiteral("YKSEMWAIT"),
+                                            {{QStringLiteral("OPTION"), Wire::RemoteLong, 4, 3},
+                                             {QStringLiteral("LISTCOUNT"), Wire::RemoteLong, 4, 1},
+                                             {QStringLiteral("LIST"), Wire::RemoteByte, 4, QByteArray(set, 4)}});
+    QCOMPARE(deleted.messages, QStringList{QStringLiteral("CPF9802 - Not authorized to semaphore set 31.")});
+    QCOMPARE(work->command(QStringLiteral("CRTSEMSET SSID(31) VALUE(0)")).messages,
+             QStringList{QStringLiteral("CPF9870 - Semaphore set 31 already exists.")});
 }
 
 void tst_JobActions::badValuesChangeNothing_data()

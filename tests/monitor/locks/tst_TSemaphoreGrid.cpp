@@ -6,6 +6,8 @@
 
 #include "clientshell/widgets/TBsDataGrid.h"
 #include "hostaccess/TBsResults.h"
+#include "hostsim/handlers/CallHelpers.h"
+#include "hostsim/server/ProgramCall.h"
 #include "monitor/locks/TMultiSemDlt.h"
 #include "monitor/locks/TMultiSemPost.h"
 #include "monitor/locks/TSemaphoreGrid.h"
@@ -59,6 +61,7 @@ private slots:
     void postReleasesTheChosenWaitersAndDeleteEndsTheRest();
     void badCountsSendNothing_data();
     void badCountsSendNothing();
+    void aValueThatIsNoNumberIsShownAndRefusedAsSent();
     void allSetsViewDeletesButDoesNotPost();
     void aListLongerThanOneRequestIsRefused();
 
@@ -255,6 +258,41 @@ void tst_TSemaphoreGrid::badCountsSendNothing()
     QCOMPARE(m_boxes, message.isEmpty() ? QStringList() : QStringList{message});
     QCOMPARE(m_host->programsCalled(), QStringList());
     QCOMPARE(waitersListed(), 2);
+}
+
+// A list whose wait value is no number, as a faulty host might send it: the post dialog
+// shows each value as it came and refuses it, rather than reading its words as other
+// values and posting those.
+void tst_TSemaphoreGrid::aValueThatIsNoNumberIsShownAndRefusedAsSent()
+{
+    m_host->host().registerProgram(QStringLiteral("HSSEMROWS"), [](ProgramCall &call) {
+        const auto text = [](const char *name) { return FieldDescription(QLatin1String(name), Wire::RemoteChar, 8); };
+        CallHelpers::sendRows(call, {text("SSID"), text("SEMNUM"), text("SEMWTVALUE")},
+                              {{"7", "0", "2 0"}, {"7", "1", "2"}});
+    });
+    TSemaphoreGrid form(m_context);
+    form.SemGrid->ProgramName = QStringLiteral("HSSEMROWS");
+    form.RefreshClick();
+    QCOMPARE(form.SemGrid->ResultSet()->rowCount(), 2);
+    form.SemGrid->SetRowState(1, true);
+    form.SemGrid->SetRowState(2, true);
+    QStringList shown;
+    m_driveDialog = [&](QDialog *dialog) {
+        auto *post = qobject_cast<TMultiSemPost *>(dialog);
+        if (!post)
+            return other(dialog);
+        for (int row = 0; row < post->XStringGrid1->rowCount(); ++row)
+            shown << rowOf(post->XStringGrid1, row).join(u'|');
+        post->Button1Click();
+        return post->result();
+    };
+    m_boxes.clear();
+    m_host->clearLog();
+    form.Postvaluestosemaphores1Click();
+    QCOMPARE(shown, (QStringList{QStringLiteral("7|0|2 0|1|1"), QStringLiteral("7|1|2|1|1")}));
+    QCOMPARE(m_boxes, QStringList{QStringLiteral("Row 1, \"Wait Value\": \"2 0\" is not a whole number from "
+                                                 "-2147483648 to 2147483647.  Nothing was sent.")});
+    QCOMPARE(actionCalls().size(), 0);
 }
 
 void tst_TSemaphoreGrid::allSetsViewDeletesButDoesNotPost()
