@@ -525,13 +525,15 @@ bool AutoDbaDiscovery::store(SqliteConnection &db, const QList<Advice> &found, b
                                        "ADVTEXT = ? WHERE ADVID = ?"),
                         {now, advice.benefit, advice.text, id}, &ignored, &failure);
         } else {
-            id = number(db, QStringLiteral("SELECT COALESCE(MAX(ADVID), 0) + 1 FROM YKADVICE"));
-            ok = db.run(QStringLiteral("INSERT INTO YKADVICE (ADVID, MSGCAT, LIBRARY, OBJECT, ADVBENEFIT, ADVCOUNT, "
-                                       "ACTDONE, ADVTEXT, ADVHELP, CRTTIME, UPDTIME) VALUES (?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?)"),
-                        {id, advice.msgcat, advice.library, advice.object, advice.benefit,
+            ResultTable inserted;
+            ok = db.run(QStringLiteral("INSERT INTO YKADVICE (MSGCAT, LIBRARY, OBJECT, ADVBENEFIT, ADVCOUNT, ACTDONE, "
+                                       "ADVTEXT, ADVHELP, CRTTIME, UPDTIME) VALUES (?, ?, ?, ?, 1, ?, ?, ?, ?, ?) "
+                                       "RETURNING ADVID"),
+                        {advice.msgcat, advice.library, advice.object, advice.benefit,
                          isExecutable(advice.msgcat) ? QStringLiteral("N") : QStringLiteral("M"), advice.text,
                          helpLink(advice.msgcat), now, now},
-                        &ignored, &failure);
+                        &inserted, &failure);
+            id = inserted.rows.value(0).value(0).toLongLong();
         }
         QVariantList detail{id};
         detail += advice.detail;
