@@ -6,6 +6,7 @@
 #include "hostsim/sql/SqlMessages.h"
 #include "hostsim/sql/SqlQuoting.h"
 #include "hostsim/sql/SqliteConnection.h"
+#include "hostsim/sql/SqliteLexing.h"
 #include "hostsim/storage/HostNames.h"
 #include "hostsim/storage/HostStorage.h"
 
@@ -58,6 +59,39 @@ bool matches(const QString &pattern, const QString &name, bool isLibrary)
     if (pattern.endsWith(u'*'))
         return name.startsWith(pattern.chopped(1));
     return pattern == name;
+}
+
+bool isNameCharacter(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_' || c == u'$';
+}
+
+// The selection of a partial index: what follows the WHERE of its definition as SQLite
+// reads it (not in a literal, a quoted name or a comment, nor within parentheses);
+// empty when it has none. SQLite checked it when the index was made: it reads the
+// index's table only. A " WHERE " inside a literal is the user's text, never SQL.
+QString selectionOf(const QString &definition)
+{
+    int depth = 0;
+    for (qsizetype i = 0; i < definition.size();) {
+        const QChar c = definition.at(i);
+        if (const qsizetype comment = SqliteLexing::commentEnd(definition, i); comment > i) {
+            i = comment;
+        } else if (c == u'\'' || c == u'"' || c == u'`' || c == u'[') {
+            i = SqliteLexing::quotedEnd(definition, i, SqliteLexing::closingOf(c));
+        } else if (isNameCharacter(c)) {
+            qsizetype end = i;
+            while (end < definition.size() && isNameCharacter(definition.at(end)))
+                ++end;
+            if (depth == 0 && QStringView(definition).mid(i, end - i).compare(u"WHERE", Qt::CaseInsensitive) == 0)
+                return definition.mid(end).trimmed();
+            i = end;
+        } else {
+            depth += c == u'(' ? 1 : (c == u')' ? -1 : 0);
+            ++i;
+        }
+    }
+    return {};
 }
 
 QString timestamp()
@@ -224,15 +258,15 @@ public:
     // Percent of the file's rows a select/omit index leaves out; -1 when it has no selection.
     int omitted(const AccessPath &path) const
     {
-        const qsizetype where = path.definition.lastIndexOf(QLatin1String(" WHERE "), -1, Qt::CaseInsensitive);
-        if (where < 0 || path.attribute != QLatin1String("IX"))
+        const QString selection = selectionOf(path.definition);
+        if (selection.isEmpty() || path.attribute != QLatin1String("IX"))
             return -1;
         const qint64 total = rowCount(path);
         if (total == 0)
             return 0;
         const qint64 selected = count(QStringLiteral("SELECT COUNT(*) FROM %1.%2 WHERE %3")
                                           .arg(SqlQuoting::identifier(path.baseLibrary), SqlQuoting::identifier(path.baseFile),
-                                               path.definition.mid(where + 7)));
+                                               selection));
         return int(100 - selected * 100 / total);
     }
 
@@ -439,7 +473,7 @@ QList<AutoDbaDiscovery::Advice> AutoDbaDiscovery::find(SqliteConnection &db, con
         if (omitted >= 0 && omitted >= finder.setting(301, 10))
             add(QStringLiteral("*SOINDEX"), path, benefitByRatio(omitted / 25.0),
                 QStringLiteral("Select/omit index leaves out %1% of the rows; use dynamic selection.").arg(omitted),
-                {path.baseFile, omitted, path.definition.section(QStringLiteral(" WHERE "), -1)});
+                {path.baseFile, omitted, selectionOf(path.definition)});
         for (const AccessPath &other : paths) {
             const bool sameFile = other.baseLibrary == path.baseLibrary && other.baseFile == path.baseFile;
             const bool shares = other.keys.size() >= path.keys.size() && other.keys.mid(0, path.keys.size()) == path.keys;
@@ -525,13 +559,15 @@ bool AutoDbaDiscovery::store(SqliteConnection &db, const QList<Advice> &found, b
                                        "ADVTEXT = ? WHERE ADVID = ?"),
                         {now, advice.benefit, advice.text, id}, &ignored, &failure);
         } else {
-            id = number(db, QStringLiteral("SELECT COALESCE(MAX(ADVID), 0) + 1 FROM YKADVICE"));
-            ok = db.run(QStringLiteral("INSERT INTO YKADVICE (ADVID, MSGCAT, LIBRARY, OBJECT, ADVBENEFIT, ADVCOUNT, "
-                                       "ACTDONE, ADVTEXT, ADVHELP, CRTTIME, UPDTIME) VALUES (?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?)"),
-                        {id, advice.msgcat, advice.library, advice.object, advice.benefit,
+            ResultTable inserted;
+            ok = db.run(QStringLiteral("INSERT INTO YKADVICE (MSGCAT, LIBRARY, OBJECT, ADVBENEFIT, ADVCOUNT, ACTDONE, "
+                                       "ADVTEXT, ADVHELP, CRTTIME, UPDTIME) VALUES (?, ?, ?, ?, 1, ?, ?, ?, ?, ?) "
+                                       "RETURNING ADVID"),
+                        {advice.msgcat, advice.library, advice.object, advice.benefit,
                          isExecutable(advice.msgcat) ? QStringLiteral("N") : QStringLiteral("M"), advice.text,
                          helpLink(advice.msgcat), now, now},
-                        &ignored, &failure);
+                        &inserted, &failure);
+            id = inserted.rows.value(0).value(0).toLongLong();
         }
         QVariantList detail{id};
         detail += advice.detail;

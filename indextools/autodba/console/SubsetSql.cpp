@@ -71,6 +71,19 @@ bool ShouldSwap(const QString &lower, const QString &upper, bool *numeric)
     return QString::compare(lower, upper, Qt::CaseSensitive) > 0;
 }
 
+void bounds(const QStringList &values, QString *lower, QString *upper, bool *numeric)
+{
+    *lower = values.value(0);
+    *upper = values.value(0);
+    for (const QString &value : values) {
+        if (ShouldSwap(*lower, value, numeric))
+            *lower = value;
+        if (ShouldSwap(value, *upper, numeric))
+            *upper = value;
+    }
+    ShouldSwap(*lower, *upper, numeric);
+}
+
 QString rewrite(const QString &sql, const QString &column, const QString &lower, const QString &upper, bool quoted)
 {
     const QString masked = outsideLiterals(sql);

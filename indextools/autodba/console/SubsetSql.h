@@ -17,6 +17,10 @@ QStringList distinctSorted(const QStringList &values);
 // Whether lower is greater than upper; `numeric` tells whether both are numbers.
 bool ShouldSwap(const QString &lower, const QString &upper, bool *numeric);
 
+// The smallest and the largest of the values, compared as ShouldSwap compares;
+// `numeric` tells whether those two are both numbers.
+void bounds(const QStringList &values, QString *lower, QString *upper, bool *numeric);
+
 // The statement narrowed to `column` BETWEEN the bounds, before any ORDER BY part and
 // joined with AND to a WHERE part. WHERE and ORDER BY count only outside string
 // literals. Unquoted bounds must be numbers; quoted ones go through the SQL literal

@@ -1,5 +1,6 @@
 #include "indextools/autodba/console/TSubsetFields.h"
 
+#include "hostaccess/HostText.h"
 #include "hostaccess/TBsResults.h"
 #include "hostaccess/wire/WireConstants.h"
 #include "indextools/autodba/console/SubsetSql.h"
@@ -28,6 +29,18 @@ bool isPlainInteger(const QString &text)
 {
     static const QRegularExpression integer(QStringLiteral("^-?[0-9]+$"));
     return integer.match(text).hasMatch();
+}
+
+// Every raw value the column shows as `text`: a mapping may show several values
+// alike, and the range must hold every row shown with the text chosen.
+QStringList rawValues(const TBsColumn &column, const QString &text)
+{
+    QStringList values;
+    for (const QString &value : column.ValueList) {
+        if (column.GetMap(value).compare(text, Qt::CaseInsensitive) == 0)
+            values << trimmedHostText(value);
+    }
+    return values.isEmpty() ? QStringList{column.UnMap(text)} : values;
 }
 
 } // namespace
@@ -112,11 +125,11 @@ void TSubsetFields::OKClick()
         reject();
         return;
     }
-    QString lower = column->UnMap(ValuesList1->currentText());
-    QString upper = column->UnMap(ValuesList2->currentText());
+    QString lower;
+    QString upper;
     bool numeric = false;
-    if (SubsetSql::ShouldSwap(lower, upper, &numeric))
-        std::swap(lower, upper);
+    SubsetSql::bounds(rawValues(*column, ValuesList1->currentText()) + rawValues(*column, ValuesList2->currentText()),
+                      &lower, &upper, &numeric);
     const bool quoted = !(numeric && isWholeNumberKind(column->NativeType) && isPlainInteger(lower)
                           && isPlainInteger(upper));
     *sqlStmt = SubsetSql::rewrite(ResultSet->SqlStmt, column->Name, lower, upper, quoted);

@@ -1,7 +1,7 @@
-// Autonomic DBA discovery over TCP to an in-process simulator, against an index whose
-// selection, re-read by discovery, never ends: discovery keeps no other job from
-// writing while it reads, and its time limit ends it. The product's commands change
-// its tables only for a user who may change them with SQL.
+// Autonomic DBA discovery over TCP to an in-process simulator, against a file whose
+// clustering takes far longer to read than discovery may take: discovery keeps no
+// other job from writing while it reads, and its time limit ends it. The
+// product's commands change its tables only for a user who may change them with SQL.
 
 #include "tests/hostsim/HostClient.h"
 
@@ -46,9 +46,10 @@ class tst_AutoDbaDiscovery : public QObject
 
 private slots:
     void initTestCase();
-    void endlessDiscoveryEndsAtItsLimitAndBlocksNoWriter();
+    void longDiscoveryEndsAtItsLimitAndBlocksNoWriter();
     void commandsNeedTheRightToChangeTheirTables_data();
     void commandsNeedTheRightToChangeTheirTables();
+    void aLiteralInAnIndexSelectionIsNeverRun();
 
 private:
     std::unique_ptr<HostClient> signedOn(const QString &user) const;
@@ -63,7 +64,7 @@ void tst_AutoDbaDiscovery::initTestCase()
     QString error;
     QVERIFY2(HostSimulator::initHost(m_dir.path(), &error), qPrintable(error));
     HostSettings settings;
-    settings.discoveryTimeLimitMs = 3000;
+    settings.discoveryTimeLimitMs = 1000;
     m_host = std::make_unique<HostSimulator>(m_dir.path(), settings);
     QVERIFY(m_host->addUser(discoverer, password));
     QVERIFY(m_host->addUser(writer, password));
@@ -74,13 +75,18 @@ void tst_AutoDbaDiscovery::initTestCase()
     QCOMPARE(client->execute(QStringLiteral("CREATE TABLE QGPL.NOTES (LINE VARCHAR(40))"), QStringLiteral("YKSQLEXEC0"))
                  .messages,
              QStringList());
-    // The text after the definition's last " WHERE " is a selection that counts forever.
-    QCOMPARE(client->execute(QStringLiteral("CREATE INDEX SAMPLE.ENDLESS ON ORDERS (CUSTNO) WHERE CUSTNO <> "
-                                            "' WHERE 1 = (WITH RECURSIVE C(X) AS (SELECT 1 UNION ALL SELECT X + 1 FROM C) "
-                                            "SELECT MAX(X) FROM C) --'"),
-                             QStringLiteral("YKSQLEXEC0"))
-                 .messages,
-             QStringList());
+    // A file whose clustering takes far longer to read than discovery may take: its rows
+    // are sorted by the keys of a select/omit index, which cannot give that order itself.
+    for (const char *statement :
+         {"CREATE TABLE SAMPLE.SLOW (V INTEGER)",
+          "INSERT INTO SAMPLE.SLOW WITH RECURSIVE C(X) AS (SELECT 1 UNION ALL SELECT X + 1 FROM C WHERE X < 3000000) "
+          "SELECT (X * 7919) % 3000017 FROM C",
+          "CREATE INDEX SAMPLE.ENDLESS ON SLOW (V) WHERE V >= 0"})
+        QCOMPARE(client->execute(QLatin1String(statement), QStringLiteral("YKSQLEXEC0")).messages, QStringList());
+    // Clustering is read without recorded reads through the index.
+    const QueryResult clustering = m_host->query(HostSimulator::dataLibrary(),
+                                                 QStringLiteral("UPDATE YKCONFIG SET CVALUE = '0' WHERE CPROPERTY = 306"));
+    QVERIFY2(clustering.ok, qPrintable(clustering.error));
 }
 
 std::unique_ptr<HostClient> tst_AutoDbaDiscovery::signedOn(const QString &user) const
@@ -98,8 +104,10 @@ bool tst_AutoDbaDiscovery::discoveryWorking() const
     return false;
 }
 
-void tst_AutoDbaDiscovery::endlessDiscoveryEndsAtItsLimitAndBlocksNoWriter()
+void tst_AutoDbaDiscovery::longDiscoveryEndsAtItsLimitAndBlocksNoWriter()
 {
+    auto client = signedOn(writer);
+    QVERIFY(client);
     std::atomic<bool> ended{false};
     QStringList discovered{QStringLiteral("no sign-on")};
     std::thread discovering([&] {
@@ -112,11 +120,8 @@ void tst_AutoDbaDiscovery::endlessDiscoveryEndsAtItsLimitAndBlocksNoWriter()
             discovering.join();
     });
     QTRY_VERIFY_WITH_TIMEOUT(discoveryWorking() || ended, 30000);
-    // Let the discovery reach the selection it re-reads.
+    // Let the discovery reach the file it sorts.
     QTest::qWait(300);
-
-    auto client = signedOn(writer);
-    QVERIFY(client);
     QCOMPARE(client->execute(QStringLiteral("INSERT INTO QGPL.NOTES VALUES ('written meanwhile')"),
                              QStringLiteral("YKSQLEXEC0"))
                  .messages,
@@ -206,6 +211,35 @@ void tst_AutoDbaDiscovery::commandsNeedTheRightToChangeTheirTables()
     run(QStringLiteral("DELETE FROM YKPRIVUSR WHERE USERID = 'REFUSED'"));
     QCOMPARE(messages, QStringList{QStringLiteral("CPF2189 - Not authorized to object %1 in YKDATA type *FILE.").arg(table)});
     QCOMPARE(current(), before);
+}
+
+// The selection of a select/omit index is re-read by discovery, which may read every
+// library. Text inside a literal of the selection is the index maker's, not SQL: the
+// advice never tells what a table its maker may not read holds.
+void tst_AutoDbaDiscovery::aLiteralInAnIndexSelectionIsNeverRun()
+{
+    auto owner = signedOn(writer);
+    QVERIFY(owner);
+    QCOMPARE(owner->command(QStringLiteral("CRTLIB LIB(SECRETS)")).messages, QStringList());
+    for (const char *statement : {"CREATE TABLE SECRETS.PIN (V INTEGER)", "INSERT INTO SECRETS.PIN VALUES (7)"})
+        QCOMPARE(owner->execute(QLatin1String(statement), QStringLiteral("YKSQLEXEC0")).messages, QStringList());
+    auto snoop = signedOn(discoverer);
+    QVERIFY(snoop);
+    QVERIFY(!snoop->select(QStringLiteral("SELECT V FROM SECRETS.PIN")).messages.isEmpty());
+    // Every order has a number other than the literal: the index leaves out no row. The
+    // literal's tail would leave out every row when the secret is 7.
+    QCOMPARE(snoop->execute(QStringLiteral("CREATE INDEX SAMPLE.PEEK ON ORDERS (ORDERNO) WHERE ORDERNO <> "
+                                           "' WHERE (SELECT V FROM SECRETS.PIN) <> 7 --'"),
+                            QStringLiteral("YKSQLEXEC0"))
+                 .messages,
+             QStringList());
+    QCOMPARE(snoop->command(QStringLiteral("DISCOVER FILEFILTER(SAMPLE/PEEK)")).messages, QStringList());
+    QCOMPARE(m_host->query(HostSimulator::dataLibrary(),
+                           QStringLiteral("SELECT COUNT(*) FROM YKSLTOMTIX WHERE OBJECT = 'PEEK'"))
+                 .rows.value(0)
+                 .value(0)
+                 .toInt(),
+             0);
 }
 
 QTEST_GUILESS_MAIN(tst_AutoDbaDiscovery)

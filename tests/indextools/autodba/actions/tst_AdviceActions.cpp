@@ -77,6 +77,7 @@ private slots:
     void schedulesAreAddedAndRemoved();
     void scheduleIsEditedAndItsSelectedEntryRemoved();
     void logTextIsCutTo3000();
+    void clearedAdviceKeepsItsHistoryToItself();
 
 private:
     std::unique_ptr<TAutoDbaForm> openForm(const QString &path = QString());
@@ -993,6 +994,59 @@ void tst_AdviceActions::logTextIsCutTo3000()
     QCOMPARE(call.parameters.value(QStringLiteral("STMTLEN")), QStringLiteral("3000"));
     QCOMPARE(rows(QStringLiteral("SELECT LENGTH(STATEMENT) FROM YKACTLOG")).first().first().toInt(), 3000);
     QVERIFY(m_boxes.isEmpty());
+}
+
+void tst_AdviceActions::clearedAdviceKeepsItsHistoryToItself()
+{
+    const auto command = [this](const QString &text) {
+        TRunCmd queue(m_host.connection());
+        queue.AddCmd(text);
+        queue.Execute();
+        QVERIFY2(!queue.ErrorOccurred(), qPrintable(text));
+    };
+    // Unused index advice over a new index of its own.
+    const auto advise = [&](const QString &index, const QString &column) {
+        rows(QStringLiteral("SAMPLE"), QStringLiteral("CREATE INDEX SAMPLE.%1 ON ITEM (%2)").arg(index, column));
+        command(QStringLiteral("DISCOVER FILEFILTER(SAMPLE/%1)").arg(index));
+        const QList<QVariantList> found = rows(
+            QStringLiteral("SELECT ADVID FROM YKADVICE WHERE MSGCAT = '*UNUSEDIDX' AND OBJECT = '%1'").arg(index));
+        return found.isEmpty() ? qint64(-1) : found.first().first().toLongLong();
+    };
+    const auto removed = qScopeGuard([this] {
+        rows(QStringLiteral("DELETE FROM YKADVICE WHERE OBJECT IN ('CLEAREDIX', 'LATERIX')"));
+        for (const char *index : {"CLEAREDIX", "LATERIX"})
+            rows(QStringLiteral("SAMPLE"), QStringLiteral("DROP INDEX IF EXISTS SAMPLE.%1").arg(QLatin1String(index)));
+    });
+    // The autonomic DBA drops an unused index; then its advice is cleared with the
+    // executed advice, which gives up undoing it.
+    const qint64 cleared = advise(QStringLiteral("CLEAREDIX"), QStringLiteral("ONHAND"));
+    QVERIFY(cleared > 0);
+    command(QStringLiteral("ACTIONBCH ADVID(%1)").arg(cleared));
+    QVERIFY(!indexExists(QStringLiteral("CLEAREDIX")));
+    rows(QStringLiteral("UPDATE YKADVICE SET UPDTIME = '2001-01-01-00.00.00.000000' WHERE ADVID = %1").arg(cleared));
+    const auto form = openForm();
+    m_onDialog = [](QDialog *dialog) {
+        auto *clear = qobject_cast<TClearAdvice *>(dialog);
+        clear->ValuesList1->setCurrentText(QStringLiteral("2001-01-01-00.00.00.000000"));
+        clear->DoAllCheckbox->click();
+        clear->OKClick();
+        return clear->result();
+    };
+    run(*form, AutoDbaAction::ClearAdviceTable);
+    QCOMPARE(state(cleared), QStringLiteral("(gone)"));
+
+    // Advice found afterwards is marked as implemented, and the mark undone.
+    const qint64 later = advise(QStringLiteral("LATERIX"), QStringLiteral("PRICE"));
+    QVERIFY(later > 0);
+    rows(QStringLiteral("UPDATE YKADVICE SET ACTDONE = 'I' WHERE ADVID = %1").arg(later));
+    command(QStringLiteral("UNDO ACTIONKEY(%1)").arg(later));
+    QCOMPARE(state(later), QStringLiteral("N"));
+    QVERIFY(!indexExists(QStringLiteral("CLEAREDIX")));
+    // The action log's entry of the cleared advice names no advice found later.
+    const QList<QVariantList> logged
+        = rows(QStringLiteral("SELECT OBJECT FROM YKACTLOGV WHERE STATEMENT = 'DROP INDEX SAMPLE/CLEAREDIX'"));
+    QCOMPARE(logged.size(), 1);
+    QCOMPARE(logged.first().first().toString().trimmed(), QString());
 }
 
 QTEST_MAIN(tst_AdviceActions)

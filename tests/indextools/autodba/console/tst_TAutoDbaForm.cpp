@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTreeWidgetItemIterator>
 #include <QTreeWidget>
 #include <QToolTip>
@@ -54,6 +55,7 @@ private slots:
     void createIndexNodeFollowsThePtfs_data();
     void createIndexNodeFollowsThePtfs();
     void subsetTwiceNarrowsTwice();
+    void subsetOnAShownTextHoldsEveryRowShownWithIt();
     void actionNodeLeadsToTheActions();
     void unusedIndexFeedback();
     void createIndexFeedback();
@@ -576,6 +578,37 @@ void tst_TAutoDbaForm::subsetTwiceNarrowsTwice()
     QCOMPARE(form->AutoDbaGrid->ResultSet()->rowCount(), all);
     QCOMPARE(form->windowTitle(), QStringLiteral("Autonomic DBA - Unused index"));
     QVERIFY(!form->Subsetted);
+}
+
+void tst_TAutoDbaForm::subsetOnAShownTextHoldsEveryRowShownWithIt()
+{
+    // Undo is scheduled for advice that was carried out (1) and for advice that was
+    // marked as implemented (2): the view shows both as "Undo scheduled". Undone advice
+    // (U) is shown otherwise.
+    for (const auto &[id, state] : {std::pair{9101, "1"}, std::pair{9102, "2"}, std::pair{9103, "U"}})
+        hostRows(QStringLiteral("INSERT INTO YKADVICE (ADVID, MSGCAT, LIBRARY, OBJECT, ADVBENEFIT, ADVCOUNT, ACTDONE, "
+                                "ADVTEXT, ADVHELP, CRTTIME, UPDTIME) VALUES (%1, '*UNUSEDIDX', 'SAMPLE', 'ORDLNITEM', '1', "
+                                "1, '%2', 'x', ' ', '2026-12-01-09.00.00.000000', '2026-12-01-09.00.00.000000')")
+                     .arg(id)
+                     .arg(QLatin1String(state)));
+    const auto removed = qScopeGuard([this] { hostRows(QStringLiteral("DELETE FROM YKADVICE WHERE ADVID > 9100")); });
+    const auto form = openForm();
+    click(*form, QStringLiteral("View advice/Implemented advice"));
+    m_onDialog = [](QDialog *dialog) {
+        auto *subset = qobject_cast<TSubsetFields *>(dialog);
+        subset->ColumnList->setCurrentText(QStringLiteral("State"));
+        subset->ValuesList1->setCurrentText(QStringLiteral("Undo scheduled"));
+        subset->ValuesList2->setCurrentText(QStringLiteral("Undo scheduled"));
+        subset->OKClick();
+        return subset->result();
+    };
+    click(*form, QStringLiteral("View advice/Subset by field"));
+    QStringList shown;
+    const TBsResults *results = form->AutoDbaGrid->ResultSet();
+    for (int row = 0; row < results->rowCount(); ++row)
+        shown << results->GetValue(QStringLiteral("ADVID"), row);
+    shown.sort();
+    QCOMPARE(shown, (QStringList{"9101", "9102"}));
 }
 
 void tst_TAutoDbaForm::actionNodeLeadsToTheActions()
