@@ -28,6 +28,7 @@
 #include "platform/Registry.h"
 
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -171,6 +172,8 @@ private slots:
     void menusFollowTheButtons();
     void doubleClicksOpenWhatTheRowStandsFor_data();
     void doubleClicksOpenWhatTheRowStandsFor();
+    void doubleClickedRowSelectsItsOwnNode_data();
+    void doubleClickedRowSelectsItsOwnNode();
     void firstLevelServerHasNoHistory();
 
 private:
@@ -883,6 +886,39 @@ void tst_TIdxMgrForm::doubleClicksOpenWhatTheRowStandsFor()
     QCOMPARE(form->IdxTree->currentItem()->text(0), selected);
     QCOMPARE(seen, shown);
     QCOMPARE(driver.messages, QStringList());
+}
+
+// A double-clicked session or category row selects the node of that session or
+// category, wherever a sort put the row in the grid.
+void tst_TIdxMgrForm::doubleClickedRowSelectsItsOwnNode_data()
+{
+    QTest::addColumn<QString>("root");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("wanted");
+    QTest::newRow("sessions sorted by name") << "Analysis sessions" << "ADVNAM" << "Beta session";
+    QTest::newRow("categories sorted by name") << "History" << "CATNAME" << "Beta builds";
+}
+
+void tst_TIdxMgrForm::doubleClickedRowSelectsItsOwnNode()
+{
+    QFETCH(QString, root);
+    QFETCH(QString, column);
+    QFETCH(QString, wanted);
+    rows(QStringLiteral("INSERT INTO YKADVIXNAM VALUES (61, 'Alpha session'), (62, 'Beta session')"));
+    rows(QStringLiteral("INSERT INTO YKIXMCAT VALUES (63, 'Alpha builds'), (64, 'Beta builds')"));
+    Driver driver;
+    auto form = manager();
+    form->FormActivate();
+    form->IdxTree->setCurrentItem(node(*form, root));
+    form->IdxTreeClick();
+    // The first click sorts descending: Beta before Alpha, unlike the nodes.
+    emit form->IdxList->horizontalHeader()->sectionClicked(0);
+    QCOMPARE(form->IdxList->ResultSet()->GetValue(column, 0), wanted);
+    selectRows(*form, column, {wanted});
+    form->IdxList->setCurrentIndex(form->IdxList->selectionModel()->selectedRows().value(0));
+    emit form->IdxList->doubleClicked(form->IdxList->currentIndex());
+    QCOMPARE(form->IdxTree->currentItem()->text(0), wanted);
+    QCOMPARE(driver.windows, QStringList());
 }
 
 void tst_TIdxMgrForm::firstLevelServerHasNoHistory()
