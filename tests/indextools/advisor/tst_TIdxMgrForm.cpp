@@ -155,6 +155,7 @@ private slots:
     void failedCallIsReportedWithItsFileAndNothingIsKept();
     void failedIdFetchStopsTheAnalysis();
     void optionsRefuseWhatIsNoNumberAndKeepTheTable();
+    void optionsNotReadAreNotWrittenBack();
     void buttonsFollowTheNodeClass();
     void createHandsTheRowOverAndTheIndexIsUsedAfterwards();
     void droppingOneIndexOfABuildLeavesTheOther();
@@ -391,6 +392,23 @@ void tst_TIdxMgrForm::optionsRefuseWhatIsNoNumberAndKeepTheTable()
     QCOMPARE(options.result(), int(QDialog::Accepted));
     QCOMPARE(rows(QStringLiteral("SELECT * FROM YKADVIXTHR")), QList<QVariantList>({{3, 4, 90, -1, -1}}));
     QVERIFY(m_host->host().statements().contains(QStringLiteral("COMMIT")));
+}
+
+// Values the dialog could not read are its defaults, not what the host keeps: OK
+// must not put them in place of the stored ones.
+void tst_TIdxMgrForm::optionsNotReadAreNotWrittenBack()
+{
+    rows(QStringLiteral("INSERT INTO YKADVIXTHR VALUES (5, 3, 600, -1, -1)"));
+    Driver driver;
+    TIdxOptForm options(m_host->connection());
+    m_host->faults().injectServerMessage(QStringLiteral("CPF9898 The host is busy."));
+    options.show();
+    QCOMPARE(options.ElapsedTime->text(), QStringLiteral("60"));
+    options.OkClick();
+    QCOMPARE(options.result(), int(QDialog::Rejected));
+    QCOMPARE(rows(QStringLiteral("SELECT * FROM YKADVIXTHR")), QList<QVariantList>({{5, 3, 600, -1, -1}}));
+    QCOMPARE(driver.messages.value(driver.messages.size() - 1),
+             QStringLiteral("The advisor parameters could not be read from the host.  They are not changed."));
 }
 
 void tst_TIdxMgrForm::buttonsFollowTheNodeClass()
