@@ -152,6 +152,7 @@ private slots:
     void analysisSendsOneCallPerPairAndNamesTheSessionOnce();
     void longSessionNameScrollsRatherThanBeingCut();
     void savingRefusesADuplicateNameAndKeepsAnApostrophe();
+    void sessionTheHostWillNotNameCanBeGivenUp();
     void failedCallIsReportedWithItsFileAndNothingIsKept();
     void failedIdFetchStopsTheAnalysis();
     void optionsRefuseWhatIsNoNumberAndKeepTheTable();
@@ -341,6 +342,33 @@ void tst_TIdxMgrForm::savingRefusesADuplicateNameAndKeepsAnApostrophe()
     save.SaveClick();
     QCOMPARE(save.result(), int(QDialog::Accepted));
     QCOMPARE(column(QStringLiteral("SELECT ADVNAM FROM YKADVIXNAM WHERE ADVANID = 6")), QStringList{"Bob's run"});
+}
+
+// A name the host refuses to store must not hold the user in the dialog for good:
+// the session can then be given up, and its advice, which no name leads to, goes.
+void tst_TIdxMgrForm::sessionTheHostWillNotNameCanBeGivenUp()
+{
+    QVERIFY(AdvisorHost::command(m_host->connection(),
+                                 AdvisorTexts::advisorCommand({"*ALL", "*ALL"}, "00000001", AdvisorTexts::hexId(8))));
+    QVERIFY(!rows(QStringLiteral("SELECT * FROM YKADVIX WHERE ADVANID = 8")).isEmpty());
+    Driver driver;
+    TIdxSavForm save(m_host->connection());
+    save.AnalysisId = 8;
+    save.SaveName->setText(QStringLiteral("Refused run"));
+    save.show();
+    // Closing before a save was tried stays refused.
+    QVERIFY(!save.close());
+    QVERIFY(!save.CancelButton->isVisibleTo(&save));
+    rows(QStringLiteral("INSERT INTO YKPRIVUSR VALUES ('DBE', '%1', 'NO')").arg(ActiveHost::user()));
+    save.SaveClick();
+    rows(QStringLiteral("DELETE FROM YKPRIVUSR WHERE USERID = '%1'").arg(ActiveHost::user()));
+    QCOMPARE(save.result(), int(QDialog::Rejected));
+    QVERIFY(save.CancelButton->isVisibleTo(&save));
+    save.CancelButton->click();
+    QCOMPARE(save.result(), int(QDialog::Rejected));
+    QVERIFY(save.isHidden());
+    QCOMPARE(rows(QStringLiteral("SELECT * FROM YKADVIXNAM")), QList<QVariantList>());
+    QCOMPARE(rows(QStringLiteral("SELECT * FROM YKADVIX WHERE ADVANID = 8")), QList<QVariantList>());
 }
 
 void tst_TIdxMgrForm::failedCallIsReportedWithItsFileAndNothingIsKept()
