@@ -3,6 +3,7 @@
 #include "hostsim/advisor/AdviseCommand.h"
 #include "hostsim/advisor/AdvisorTables.h"
 #include "hostsim/advisor/DemoProfile.h"
+#include "hostsim/authority/HostAuthority.h"
 #include "hostsim/commands/CommandJob.h"
 #include "hostsim/server/HostContext.h"
 #include "hostsim/storage/HostNames.h"
@@ -20,6 +21,11 @@ void AdvisorFeature::install(HostContext &host) const
     host.registries().hostCommands().add(
         [](const HostCommand &command, CommandJob &) { return AdviseCommand::handles(command); },
         [](const HostCommand &command, CommandJob &job, HostMessage *error) {
+            // It writes the advice on a connection of its own, so only for who may
+            // change it with SQL.
+            if (!job.host.authority().allows(job.userId, ObjectOperation::Change, HostNames::dataLibrary,
+                                             QStringLiteral("YKADVIX"), error))
+                return false;
             return AdviseCommand(job.host.storage(), job.sql, job.host.tableCounts()).run(command, error);
         });
 }

@@ -11,6 +11,7 @@ public:
     qint64 Id;
 
     QString className() const override { return QStringLiteral("TAdvice"); }
+    std::optional<qint64> nodeId() const override { return Id; }
     void LoadChildren(TIdxMgrForm &form) override;
     void SelectBitmap(const TBsRow &row, int &index) override;
     void TreeClick(TIdxMgrForm &form) override;

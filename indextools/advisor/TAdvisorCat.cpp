@@ -15,6 +15,7 @@ constexpr int SessionImage = 7;
 TAdvisorCat::TAdvisorCat()
     : TDloObj(QStringLiteral("IXACAT.DLO"))
 {
+    ChildIdColumn = QStringLiteral("ADVANID");
 }
 
 void TAdvisorCat::LoadChildren(TIdxMgrForm &form)
@@ -22,7 +23,7 @@ void TAdvisorCat::LoadChildren(TIdxMgrForm &form)
     if (!load(form, QStringLiteral("SELECT * FROM YKADVIXNAM")))
         return;
     for (int row = 0; row < ResultSet->rowCount(); ++row) {
-        const QString id = ResultSet->GetValue(QStringLiteral("ADVANID"), row);
+        const QString id = ResultSet->GetValue(ChildIdColumn, row);
         if (!ManagerTexts::isId(id))
             continue;
         form.addNode(BaseNode, std::make_unique<TAdvice>(id.toLongLong()),

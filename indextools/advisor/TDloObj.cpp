@@ -60,6 +60,20 @@ QString TDloObj::value(const TBsRow &row, const QString &column) const
     return found ? ResultSet->value(*found, row.index()) : QString();
 }
 
+QTreeWidgetItem *TDloObj::childOfRow(int row) const
+{
+    const TBsColumn *column = ResultSet && !ChildIdColumn.isEmpty() ? ResultSet->FindColumn(ChildIdColumn) : nullptr;
+    const QString id = column ? ResultSet->value(*column, row) : QString();
+    if (!ManagerTexts::isId(id))
+        return nullptr;
+    for (int i = 0; i < BaseNode->childCount(); ++i) {
+        const TRootObj *child = TIdxMgrForm::objectOf(BaseNode->child(i));
+        if (child && child->nodeId() == id.toLongLong())
+            return BaseNode->child(i);
+    }
+    return nullptr;
+}
+
 QList<ManagerRow> TDloObj::rowsToActOn(TIdxMgrForm &form, const QString &noSelection) const
 {
     const QList<ManagerRow> rows = selectedRows(form);

@@ -39,4 +39,11 @@ protected:
     void createSelected(TIdxMgrForm &form, const QString &noSelection,
                         IdxListRow (*definition)(const ManagerRow &row)) const;
     QString value(const TBsRow &row, const QString &column) const;
+    // The child whose identifier the row holds in `ChildIdColumn`: the rows may be
+    // sorted, and a row without an identifier has no child.
+    QTreeWidgetItem *childOfRow(int row) const override;
+
+    // The column of the rows that holds their child nodes' identifiers; empty for a
+    // node whose rows have no child nodes.
+    QString ChildIdColumn;
 };

@@ -75,7 +75,8 @@ void TIdxOptForm::FormActivate()
 {
     const std::unique_ptr<TBsResults> thresholds
         = HostQuery::select(m_connection, QStringLiteral("SELECT * FROM YKADVIXTHR"));
-    if (thresholds->rowCount() == 0)
+    m_unread = thresholds->callFailed();
+    if (m_unread || thresholds->rowCount() == 0)
         return;
     ElapsedTime->setText(thresholds->GetValue(QStringLiteral("ADVMINELAP"), 0));
     RedundantBuilds->setText(thresholds->GetValue(QStringLiteral("ADVMINBLD"), 0));
@@ -84,6 +85,11 @@ void TIdxOptForm::FormActivate()
 
 bool TIdxOptForm::Apply()
 {
+    if (m_unread) {
+        Dialogs::showMessage(
+            QStringLiteral("The advisor parameters could not be read from the host.  They are not changed."));
+        return false;
+    }
     QString refusal;
     const QStringList statements =
         AdvisorTexts::thresholdStatements(ElapsedTime->text(), RedundantBuilds->text(), EviSuggest->text(), &refusal);

@@ -24,7 +24,8 @@ public:
     QPushButton *ApplyButton = nullptr;
 
     // Writes the three values; false (with the reason shown) when one is no whole
-    // number or the host refused them, the table then as it was.
+    // number, the stored ones could not be read or the host refused them, the table
+    // then as it was.
     bool Apply();
     void OkClick();
 
@@ -37,4 +38,6 @@ private:
     void FormActivate();
 
     bool m_activated = false;
+    // The boxes show their defaults, not what the host keeps.
+    bool m_unread = false;
 };

@@ -40,6 +40,7 @@ TIdxSavForm::TIdxSavForm(TBsComm *connection, QWidget *parent)
     layout->addLayout(form);
     layout->addLayout(buttons);
     connect(SaveButton, &QPushButton::clicked, this, &TIdxSavForm::SaveClick);
+    connect(CancelButton, &QPushButton::clicked, this, &TIdxSavForm::reject);
 }
 
 void TIdxSavForm::SaveClick()
@@ -52,6 +53,9 @@ void TIdxSavForm::SaveClick()
         return;
     }
     if (!HostQuery::execute(m_connection, {AdvisorTexts::sessionNameInsert(AnalysisId, name)})) {
+        // Its box said why; a host that will not store the name must not keep the user here.
+        m_refused = true;
+        CancelButton->setVisible(true);
         SaveName->setFocus();
         return;
     }
@@ -59,15 +63,24 @@ void TIdxSavForm::SaveClick()
     accept();
 }
 
+void TIdxSavForm::giveUp()
+{
+    const Application::BusyCursor busy;
+    HostQuery::execute(m_connection, {AdvisorTexts::sessionAdviceDelete(AnalysisId)});
+    QDialog::reject();
+}
+
 void TIdxSavForm::reject()
 {
     if (m_saved)
         QDialog::reject();
+    else if (m_refused)
+        giveUp();
 }
 
 void TIdxSavForm::closeEvent(QCloseEvent *event)
 {
-    if (m_saved)
+    if (m_saved || m_refused)
         QDialog::closeEvent(event);
     else
         event->ignore();

@@ -6,7 +6,8 @@ class QLineEdit;
 class QPushButton;
 
 // "Save index analysis": names a new analysis session. Names are unique; the dialog
-// closes only once the name is saved, so that every analysed session has one.
+// closes only once the name is saved, so that every analysed session has one, or,
+// once the host refused to store a name, by giving the session up.
 class TBsComm;
 
 class TIdxSavForm : public QDialog
@@ -19,7 +20,7 @@ public:
     qint64 AnalysisId = -1;
     QLineEdit *SaveName = nullptr;
     QPushButton *SaveButton = nullptr;
-    QPushButton *CancelButton = nullptr; // kept invisible
+    QPushButton *CancelButton = nullptr; // shown once the host refused a name
 
     void SaveClick();
 
@@ -30,5 +31,9 @@ protected:
 private:
     TBsComm *m_connection;
 
+    // Removes the session's advice, which no name leads to, and closes.
+    void giveUp();
+
     bool m_saved = false;
+    bool m_refused = false;
 };

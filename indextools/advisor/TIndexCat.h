@@ -11,6 +11,7 @@ public:
     qint64 id;
 
     QString className() const override { return QStringLiteral("TIndexCat"); }
+    std::optional<qint64> nodeId() const override { return id; }
     void LoadChildren(TIdxMgrForm &form) override;
     void SelectBitmap(const TBsRow &row, int &index) override;
     void TreeClick(TIdxMgrForm &form) override;

@@ -15,6 +15,7 @@ constexpr int CategoryImage = 2;
 TIndexHistory::TIndexHistory()
     : TDloObj(QStringLiteral("IXAHIST.DLO"))
 {
+    ChildIdColumn = QStringLiteral("CATID");
 }
 
 void TIndexHistory::LoadChildren(TIdxMgrForm &form)
@@ -22,7 +23,7 @@ void TIndexHistory::LoadChildren(TIdxMgrForm &form)
     if (!load(form, QStringLiteral("SELECT * FROM YKIXMCAT")))
         return;
     for (int row = 0; row < ResultSet->rowCount(); ++row) {
-        const QString id = ResultSet->GetValue(QStringLiteral("CATID"), row);
+        const QString id = ResultSet->GetValue(ChildIdColumn, row);
         if (!ManagerTexts::isId(id))
             continue;
         form.addNode(BaseNode, std::make_unique<TIndexCat>(id.toLongLong()),

@@ -23,9 +23,9 @@ void TRootObj::TreeDblClick(TIdxMgrForm &)
 void TRootObj::ViewDblClick(TIdxMgrForm &form)
 {
     const QList<int> rows = form.selectedRows();
-    if (rows.isEmpty() || rows.first() >= BaseNode->childCount())
+    QTreeWidgetItem *child = rows.isEmpty() ? nullptr : childOfRow(rows.first());
+    if (!child)
         return;
-    QTreeWidgetItem *child = BaseNode->child(rows.first());
     form.IdxTree->setCurrentItem(child);
     child->setExpanded(true);
     form.IdxTree->setFocus();

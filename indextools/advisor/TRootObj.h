@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class QTreeWidget;
 class QTreeWidgetItem;
 class TBsDataGrid;
@@ -19,6 +21,8 @@ public:
     QTreeWidget *IdxTree = nullptr;
 
     virtual QString className() const = 0;
+    // The identifier of the host row the node stands for; none for a root.
+    virtual std::optional<qint64> nodeId() const { return std::nullopt; }
     virtual void LoadChildren(TIdxMgrForm &form) = 0;
     virtual void LoadExplore(TIdxMgrForm &form) = 0;
     virtual void TreeClick(TIdxMgrForm &form);
@@ -30,4 +34,8 @@ public:
     virtual void TreeDeleteClick(TIdxMgrForm &form);
     virtual void ViewDeleteClick(TIdxMgrForm &form);
     virtual void ViewPropClick(TIdxMgrForm &form);
+
+protected:
+    // The child node that a grid row stands for; none when no child does.
+    virtual QTreeWidgetItem *childOfRow(int row) const = 0;
 };

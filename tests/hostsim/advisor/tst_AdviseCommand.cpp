@@ -51,6 +51,7 @@ private slots:
     void distinctKeysAreCountedAfreshAfterAChange();
     void refusesCallsItCannotServe_data();
     void refusesCallsItCannotServe();
+    void userRefusedTheAdviceTablesWritesNoAdvice();
 
 private:
     QString command(const QString &text);
@@ -245,6 +246,28 @@ void tst_AdviseCommand::refusesCallsItCannotServe()
     QCOMPARE(command(text), message);
     QCOMPARE(m_host->query(HostSimulator::dataLibrary(), QStringLiteral("SELECT COUNT(*) FROM YKADVIX")).rows,
              QList<QVariantList>({{0}}));
+}
+
+// The program writes YKADVIX for its caller: a user the DBE privilege refuses changes
+// no advice with it, another user's session included.
+void tst_AdviseCommand::userRefusedTheAdviceTablesWritesNoAdvice()
+{
+    QCOMPARE(command(call("*ALL", "*ALL", "00000001", "0000000B")), QString());
+    const QStringList before = advice(11);
+    QVERIFY(!before.isEmpty());
+    exec(HostSimulator::dataLibrary(), QStringLiteral("DELETE FROM YKADVIX WHERE ADVANID = 11 AND ADVPF = 'ITEM'"));
+    const QStringList kept = advice(11);
+    exec(HostSimulator::dataLibrary(), QStringLiteral("INSERT INTO YKPRIVUSR VALUES ('DBE', '%1', 'NO')").arg(otherUser));
+    const std::unique_ptr<HostClient> refused = HostClient::signedOn(m_host->port(), otherUser, password);
+    QVERIFY(refused);
+    const QString message = refused->command(call("*ALL", "*ALL", "00000001", "0000000B")).messages.join(u'|');
+    const QString other = refused->command(call("SAMPLE", "*ALL", "FFFFFFFF", "0000000C")).messages.join(u'|');
+    exec(HostSimulator::dataLibrary(), QStringLiteral("DELETE FROM YKPRIVUSR WHERE USERID = '%1'").arg(otherUser));
+    const QString refusal = QStringLiteral("CPF2189 - Not authorized to object YKADVIX in YKDATA type *FILE.");
+    QCOMPARE(message, refusal);
+    QCOMPARE(other, refusal);
+    QCOMPARE(advice(11), kept);
+    QCOMPARE(advice(12), QStringList());
 }
 
 QTEST_GUILESS_MAIN(tst_AdviseCommand)

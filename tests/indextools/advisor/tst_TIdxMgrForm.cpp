@@ -28,6 +28,7 @@
 #include "platform/Registry.h"
 
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -151,9 +152,11 @@ private slots:
     void analysisSendsOneCallPerPairAndNamesTheSessionOnce();
     void longSessionNameScrollsRatherThanBeingCut();
     void savingRefusesADuplicateNameAndKeepsAnApostrophe();
+    void sessionTheHostWillNotNameCanBeGivenUp();
     void failedCallIsReportedWithItsFileAndNothingIsKept();
     void failedIdFetchStopsTheAnalysis();
     void optionsRefuseWhatIsNoNumberAndKeepTheTable();
+    void optionsNotReadAreNotWrittenBack();
     void buttonsFollowTheNodeClass();
     void createHandsTheRowOverAndTheIndexIsUsedAfterwards();
     void droppingOneIndexOfABuildLeavesTheOther();
@@ -171,6 +174,8 @@ private slots:
     void menusFollowTheButtons();
     void doubleClicksOpenWhatTheRowStandsFor_data();
     void doubleClicksOpenWhatTheRowStandsFor();
+    void doubleClickedRowSelectsItsOwnNode_data();
+    void doubleClickedRowSelectsItsOwnNode();
     void firstLevelServerHasNoHistory();
 
 private:
@@ -339,6 +344,33 @@ void tst_TIdxMgrForm::savingRefusesADuplicateNameAndKeepsAnApostrophe()
     QCOMPARE(column(QStringLiteral("SELECT ADVNAM FROM YKADVIXNAM WHERE ADVANID = 6")), QStringList{"Bob's run"});
 }
 
+// A name the host refuses to store must not hold the user in the dialog for good:
+// the session can then be given up, and its advice, which no name leads to, goes.
+void tst_TIdxMgrForm::sessionTheHostWillNotNameCanBeGivenUp()
+{
+    QVERIFY(AdvisorHost::command(m_host->connection(),
+                                 AdvisorTexts::advisorCommand({"*ALL", "*ALL"}, "00000001", AdvisorTexts::hexId(8))));
+    QVERIFY(!rows(QStringLiteral("SELECT * FROM YKADVIX WHERE ADVANID = 8")).isEmpty());
+    Driver driver;
+    TIdxSavForm save(m_host->connection());
+    save.AnalysisId = 8;
+    save.SaveName->setText(QStringLiteral("Refused run"));
+    save.show();
+    // Closing before a save was tried stays refused.
+    QVERIFY(!save.close());
+    QVERIFY(!save.CancelButton->isVisibleTo(&save));
+    rows(QStringLiteral("INSERT INTO YKPRIVUSR VALUES ('DBE', '%1', 'NO')").arg(ActiveHost::user()));
+    save.SaveClick();
+    rows(QStringLiteral("DELETE FROM YKPRIVUSR WHERE USERID = '%1'").arg(ActiveHost::user()));
+    QCOMPARE(save.result(), int(QDialog::Rejected));
+    QVERIFY(save.CancelButton->isVisibleTo(&save));
+    save.CancelButton->click();
+    QCOMPARE(save.result(), int(QDialog::Rejected));
+    QVERIFY(save.isHidden());
+    QCOMPARE(rows(QStringLiteral("SELECT * FROM YKADVIXNAM")), QList<QVariantList>());
+    QCOMPARE(rows(QStringLiteral("SELECT * FROM YKADVIX WHERE ADVANID = 8")), QList<QVariantList>());
+}
+
 void tst_TIdxMgrForm::failedCallIsReportedWithItsFileAndNothingIsKept()
 {
     Driver driver;
@@ -388,6 +420,23 @@ void tst_TIdxMgrForm::optionsRefuseWhatIsNoNumberAndKeepTheTable()
     QCOMPARE(options.result(), int(QDialog::Accepted));
     QCOMPARE(rows(QStringLiteral("SELECT * FROM YKADVIXTHR")), QList<QVariantList>({{3, 4, 90, -1, -1}}));
     QVERIFY(m_host->host().statements().contains(QStringLiteral("COMMIT")));
+}
+
+// Values the dialog could not read are its defaults, not what the host keeps: OK
+// must not put them in place of the stored ones.
+void tst_TIdxMgrForm::optionsNotReadAreNotWrittenBack()
+{
+    rows(QStringLiteral("INSERT INTO YKADVIXTHR VALUES (5, 3, 600, -1, -1)"));
+    Driver driver;
+    TIdxOptForm options(m_host->connection());
+    m_host->faults().injectServerMessage(QStringLiteral("CPF9898 The host is busy."));
+    options.show();
+    QCOMPARE(options.ElapsedTime->text(), QStringLiteral("60"));
+    options.OkClick();
+    QCOMPARE(options.result(), int(QDialog::Rejected));
+    QCOMPARE(rows(QStringLiteral("SELECT * FROM YKADVIXTHR")), QList<QVariantList>({{5, 3, 600, -1, -1}}));
+    QCOMPARE(driver.messages.value(driver.messages.size() - 1),
+             QStringLiteral("The advisor parameters could not be read from the host.  They are not changed."));
 }
 
 void tst_TIdxMgrForm::buttonsFollowTheNodeClass()
@@ -883,6 +932,39 @@ void tst_TIdxMgrForm::doubleClicksOpenWhatTheRowStandsFor()
     QCOMPARE(form->IdxTree->currentItem()->text(0), selected);
     QCOMPARE(seen, shown);
     QCOMPARE(driver.messages, QStringList());
+}
+
+// A double-clicked session or category row selects the node of that session or
+// category, wherever a sort put the row in the grid.
+void tst_TIdxMgrForm::doubleClickedRowSelectsItsOwnNode_data()
+{
+    QTest::addColumn<QString>("root");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("wanted");
+    QTest::newRow("sessions sorted by name") << "Analysis sessions" << "ADVNAM" << "Beta session";
+    QTest::newRow("categories sorted by name") << "History" << "CATNAME" << "Beta builds";
+}
+
+void tst_TIdxMgrForm::doubleClickedRowSelectsItsOwnNode()
+{
+    QFETCH(QString, root);
+    QFETCH(QString, column);
+    QFETCH(QString, wanted);
+    rows(QStringLiteral("INSERT INTO YKADVIXNAM VALUES (61, 'Alpha session'), (62, 'Beta session')"));
+    rows(QStringLiteral("INSERT INTO YKIXMCAT VALUES (63, 'Alpha builds'), (64, 'Beta builds')"));
+    Driver driver;
+    auto form = manager();
+    form->FormActivate();
+    form->IdxTree->setCurrentItem(node(*form, root));
+    form->IdxTreeClick();
+    // The first click sorts descending: Beta before Alpha, unlike the nodes.
+    emit form->IdxList->horizontalHeader()->sectionClicked(0);
+    QCOMPARE(form->IdxList->ResultSet()->GetValue(column, 0), wanted);
+    selectRows(*form, column, {wanted});
+    form->IdxList->setCurrentIndex(form->IdxList->selectionModel()->selectedRows().value(0));
+    emit form->IdxList->doubleClicked(form->IdxList->currentIndex());
+    QCOMPARE(form->IdxTree->currentItem()->text(0), wanted);
+    QCOMPARE(driver.windows, QStringList());
 }
 
 void tst_TIdxMgrForm::firstLevelServerHasNoHistory()
