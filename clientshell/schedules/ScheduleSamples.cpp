@@ -2,6 +2,7 @@
 
 #include "clientshell/schedules/ScheduleRow.h"
 #include "clientshell/schedules/ScheduleText.h"
+#include "hostaccess/SqlText.h"
 
 namespace {
 
@@ -117,8 +118,12 @@ void ScheduleSamples::readBack(const std::function<QString(const QString &column
     auto sample = std::make_unique<TScdE>();
     sample->Frq = value(QStringLiteral("STRSCDFRQ"));
     sample->Day = value(QStringLiteral("STRSCDDAY"));
+    // The date and the omitted dates go back into statements as they were read: what
+    // they hold is text, whoever stored it.
     const QString date = ScheduleText::unquoted(value(QStringLiteral("STRSCDDATE")).trimmed());
-    sample->Date = date == none || date.isEmpty() ? date : QStringLiteral("''") + date + QStringLiteral("''");
+    sample->Date = date == none || date.isEmpty()
+                       ? date
+                       : QStringLiteral("''") + SqlText::escaped(date) + QStringLiteral("''");
     sample->Time = ScheduleText::unquoted(value(QStringLiteral("STRSCDTIME")));
     sample->EndTime = ScheduleText::unquoted(value(QStringLiteral("ENDSCDTIME")));
     sample->Week = value(QStringLiteral("STRSCDWEEK"));
@@ -129,7 +134,7 @@ void ScheduleSamples::readBack(const std::function<QString(const QString &column
     append(std::move(sample), value(QStringLiteral("STRSCDDSP")));
     for (const QString &piece : omitted) {
         auto omit = std::make_unique<TScdE>();
-        omit->Omit = u'\'' + piece + u'\'';
+        omit->Omit = SqlText::escaped(piece);
         const QDate day = ScheduleText::parseHostDate(ScheduleText::unquoted(piece));
         append(std::move(omit), ScheduleText::omitText(day));
     }
