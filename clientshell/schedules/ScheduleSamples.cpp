@@ -160,19 +160,21 @@ QStringList ScheduleSamples::stopCommands(const ScheduleTarget &target) const
     return commands;
 }
 
-void ScheduleSamples::appendDeletes(const TScdE &entry, const ScheduleTarget &target, QStringList *statements)
+void ScheduleSamples::appendDeletes(const TScdE &entry, const ScheduleTarget &target, bool withLink,
+                                    QStringList *statements)
 {
     *statements << ScheduleRow::deleteStatement(entry.StartScdId);
     if (target.twoRows)
         *statements << ScheduleRow::deleteStatement(entry.EndScdId);
-    *statements << target.linkDelete(entry);
+    if (withLink)
+        *statements << target.linkDelete(entry);
 }
 
 QStringList ScheduleSamples::statements(const ScheduleTarget &target) const
 {
     QStringList result;
     for (const auto &removed : m_deleted)
-        appendDeletes(*removed, target, &result);
+        appendDeletes(*removed, target, true, &result);
     for (int row = 0; row < count(); ++row) {
         if (kindOf(text(row)) != Kind::OmittedDate && entry(row).Changed)
             appendRows(row, target, &result);
@@ -183,9 +185,11 @@ QStringList ScheduleSamples::statements(const ScheduleTarget &target) const
 void ScheduleSamples::appendRows(int row, const ScheduleTarget &target, QStringList *statements) const
 {
     const TScdE &sample = entry(row);
+    const bool link = sample.NewEntry || target.relinkChanged;
     if (!sample.NewEntry)
-        appendDeletes(sample, target, statements);
-    *statements << target.linkInsert(sample);
+        appendDeletes(sample, target, link, statements);
+    if (link)
+        *statements << target.linkInsert(sample);
     QString omits;
     for (int omit = row + 1; omit < count() && kindOf(text(omit)) == Kind::OmittedDate; ++omit)
         omits += entry(omit).Omit.trimmed() + u' ';

@@ -155,6 +155,7 @@ private slots:
     void entriesAreShownWhole();
     void storedSampleIsWrittenBackAsStored_data();
     void storedSampleIsWrittenBackAsStored();
+    void changingARunningSampleKeepsItsPeriod();
 
 private:
     QList<QVariantList> rows(const QString &select);
@@ -686,6 +687,51 @@ void tst_ScheduleEditors::storedSampleIsWrittenBackAsStored()
 
     QCOMPARE(rows(QStringLiteral("SELECT SCDID, SCDDATE, SCDOMIT FROM YKSCD")),
              (QList<QVariantList>{{71, date, quoted(m_day) + u' ' + omits}}));
+}
+
+// Profile 10 collects in a weekly period that the host's scheduler has started; the
+// user adds an omitted date to it, applies, then removes the profile's other sample.
+void tst_ScheduleEditors::changingARunningSampleKeepsItsPeriod()
+{
+    const QString data = HostSimulator::dataLibrary();
+    for (const char *table : {"YKDBRUNS", "YKDBPROF"})
+        QVERIFY(m_host.host().query(data, QStringLiteral("DELETE FROM %1 WHERE DBID = 10").arg(table)).ok);
+    QVERIFY(m_host.host()
+                .query(data, QStringLiteral("INSERT INTO YKDBPROF (DBID, DBNAME, DBSTATUS, PRFTYPE) "
+                                            "VALUES (10, 'RUNNING', '0', 'A')"))
+                .ok);
+    const auto profileStatus = [this] { return rows(QStringLiteral("SELECT DBSTATUS FROM YKDBPROF WHERE DBID = 10")); };
+    DialogDriver driver;
+    const auto editor = [this] {
+        auto opened = std::make_unique<TCollectOptionForm>(m_host.connection());
+        opened->ProgramLibrary = programLibrary;
+        opened->ProfileId = 10;
+        opened->show();
+        return opened;
+    };
+    {
+        const auto first = editor();
+        driver.steps = {daily(dayNames, QTime(8, 0), QTime(12, 0)), oneDate(m_day, QTime(14, 0), QTime(16, 0))};
+        first->DailyClick();
+        first->DateClick();
+        QVERIFY(first->ApplyClick());
+    }
+    m_host.host().setClock(QDateTime(m_day, QTime(7, 0)));
+    QCOMPARE(m_host.host().advanceClock(QDateTime(m_day, QTime(9, 0))).size(), 1);
+    QCOMPARE(profileStatus(), (QList<QVariantList>{{"1"}}));
+
+    const auto second = editor();
+    driver.steps = {omit(m_day.addDays(7))};
+    second->DateList->setCurrentRow(0);
+    second->ExcludeClick();
+    QVERIFY(second->ApplyClick());
+    second->DateList->setCurrentRow(2);
+    QVERIFY(ScheduleSamples::kindOf(second->DateList->currentItem()->text()) == ScheduleSamples::Kind::OneDate);
+    second->RemoveClick();
+    QVERIFY(second->ApplyClick());
+    QCOMPARE(driver.shown.count(QStringLiteral("TShowException")), 0);
+    QCOMPARE(profileStatus(), (QList<QVariantList>{{"1"}}));
+    QCOMPARE(rows(QStringLiteral("SELECT STARTSTS FROM YKDTACOL WHERE DBID = 10")), (QList<QVariantList>{{1}}));
 }
 
 QTEST_MAIN(tst_ScheduleEditors)
