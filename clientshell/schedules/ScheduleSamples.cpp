@@ -2,6 +2,7 @@
 
 #include "clientshell/schedules/ScheduleRow.h"
 #include "clientshell/schedules/ScheduleText.h"
+#include "hostaccess/SqlText.h"
 
 namespace {
 
@@ -117,8 +118,12 @@ void ScheduleSamples::readBack(const std::function<QString(const QString &column
     auto sample = std::make_unique<TScdE>();
     sample->Frq = value(QStringLiteral("STRSCDFRQ"));
     sample->Day = value(QStringLiteral("STRSCDDAY"));
+    // The date and the omitted dates go back into statements as they were read: what
+    // they hold is text, whoever stored it.
     const QString date = ScheduleText::unquoted(value(QStringLiteral("STRSCDDATE")).trimmed());
-    sample->Date = date == none || date.isEmpty() ? date : QStringLiteral("''") + date + QStringLiteral("''");
+    sample->Date = date == none || date.isEmpty()
+                       ? date
+                       : QStringLiteral("''") + SqlText::escaped(date) + QStringLiteral("''");
     sample->Time = ScheduleText::unquoted(value(QStringLiteral("STRSCDTIME")));
     sample->EndTime = ScheduleText::unquoted(value(QStringLiteral("ENDSCDTIME")));
     sample->Week = value(QStringLiteral("STRSCDWEEK"));
@@ -129,7 +134,7 @@ void ScheduleSamples::readBack(const std::function<QString(const QString &column
     append(std::move(sample), value(QStringLiteral("STRSCDDSP")));
     for (const QString &piece : omitted) {
         auto omit = std::make_unique<TScdE>();
-        omit->Omit = u'\'' + piece + u'\'';
+        omit->Omit = SqlText::escaped(piece);
         const QDate day = ScheduleText::parseHostDate(ScheduleText::unquoted(piece));
         append(std::move(omit), ScheduleText::omitText(day));
     }
@@ -155,19 +160,21 @@ QStringList ScheduleSamples::stopCommands(const ScheduleTarget &target) const
     return commands;
 }
 
-void ScheduleSamples::appendDeletes(const TScdE &entry, const ScheduleTarget &target, QStringList *statements)
+void ScheduleSamples::appendDeletes(const TScdE &entry, const ScheduleTarget &target, bool withLink,
+                                    QStringList *statements)
 {
     *statements << ScheduleRow::deleteStatement(entry.StartScdId);
     if (target.twoRows)
         *statements << ScheduleRow::deleteStatement(entry.EndScdId);
-    *statements << target.linkDelete(entry);
+    if (withLink)
+        *statements << target.linkDelete(entry);
 }
 
 QStringList ScheduleSamples::statements(const ScheduleTarget &target) const
 {
     QStringList result;
     for (const auto &removed : m_deleted)
-        appendDeletes(*removed, target, &result);
+        appendDeletes(*removed, target, true, &result);
     for (int row = 0; row < count(); ++row) {
         if (kindOf(text(row)) != Kind::OmittedDate && entry(row).Changed)
             appendRows(row, target, &result);
@@ -178,9 +185,11 @@ QStringList ScheduleSamples::statements(const ScheduleTarget &target) const
 void ScheduleSamples::appendRows(int row, const ScheduleTarget &target, QStringList *statements) const
 {
     const TScdE &sample = entry(row);
+    const bool link = sample.NewEntry || target.relinkChanged;
     if (!sample.NewEntry)
-        appendDeletes(sample, target, statements);
-    *statements << target.linkInsert(sample);
+        appendDeletes(sample, target, link, statements);
+    if (link)
+        *statements << target.linkInsert(sample);
     QString omits;
     for (int omit = row + 1; omit < count() && kindOf(text(omit)) == Kind::OmittedDate; ++omit)
         omits += entry(omit).Omit.trimmed() + u' ';

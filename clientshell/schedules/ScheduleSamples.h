@@ -21,6 +21,9 @@ struct ScheduleTarget
     QString jobd;
     QString jobdLib;
     bool twoRows = true; // a start row and an end row per sample; else start rows only
+    // A stored sample that changes gets its link row anew; else the link row stays as
+    // it is, with what the host keeps in it.
+    bool relinkChanged = true;
     std::function<QString(const TScdE &)> startCommand; // as the column holds it
     std::function<QString(const TScdE &)> endCommand;
     std::function<QString(const TScdE &)> linkInsert;
@@ -82,7 +85,8 @@ private:
     // The start and end of a one-date sample's period.
     std::pair<QDateTime, QDateTime> periodOf(int row) const;
     void appendRows(int row, const ScheduleTarget &target, QStringList *statements) const;
-    static void appendDeletes(const TScdE &entry, const ScheduleTarget &target, QStringList *statements);
+    static void appendDeletes(const TScdE &entry, const ScheduleTarget &target, bool withLink,
+                              QStringList *statements);
 
     std::vector<Item> m_items;
     std::vector<std::unique_ptr<TScdE>> m_deleted;

@@ -52,6 +52,8 @@ ScheduleTarget TCollectOptionForm::target()
     schedule.job = JobName->text();
     schedule.jobd = Jobd->currentText();
     schedule.jobdLib = JobdLib->currentText();
+    // The host marks the sample whose collection it started in the link row.
+    schedule.relinkChanged = false;
     schedule.startCommand = [this](const TScdE &sample) {
         StartCommand = profileCall(QStringLiteral("YKPRFSTR"), sample.StartScdId);
         return StartCommand;

@@ -337,15 +337,20 @@ void TRptDetailForm::LoadReport(const QString &report)
     status(QStringLiteral("Loading report . . ."));
     const bool own = report != CurrentReport;
     QStringList ownCleanUp;
+    QString table = LastToken;
     if (own) {
+        // The navigation's object stays the one its own report reads.
+        const QString navigationToken = LastToken;
         LastToken.clear();
         status(QStringLiteral("Subsetting report data . . ."));
         const auto tokens = newResolver();
         PrepSql(report, &ownCleanUp, *tokens);
+        table = LastToken;
+        LastToken = navigationToken;
     }
     status(QStringLiteral("Formatting report . . ."));
     if (m_context.activateReport4)
-        m_context.activateReport4(report, LastToken);
+        m_context.activateReport4(report, table);
     if (own && !ownCleanUp.isEmpty()) {
         status(QStringLiteral("Completing report processing . . ."));
         runQueue(ownCleanUp, false);

@@ -2,6 +2,7 @@
 #include "platform/FamilyKey.h"
 #include "hostaccess/TGenId.h"
 #include "hostsim/HostSimulator.h"
+#include "hostaccess/SqlText.h"
 #include "platform/Dialogs.h"
 #include "platform/Registry.h"
 #include "tests/fixtures/ActiveHost.h"
@@ -152,6 +153,9 @@ private slots:
     void jobDescriptionLibraryFilterIsRemembered();
     void leavingTheJobDescriptionBoxes();
     void entriesAreShownWhole();
+    void storedSampleIsWrittenBackAsStored_data();
+    void storedSampleIsWrittenBackAsStored();
+    void changingARunningSampleKeepsItsPeriod();
 
 private:
     QList<QVariantList> rows(const QString &select);
@@ -639,6 +643,95 @@ void tst_ScheduleEditors::entriesAreShownWhole()
     reopened.show();
     QCOMPARE(reopened.DateList->count(), 1);
     QTRY_VERIFY2(whole(reopened), qPrintable(widths(reopened)));
+}
+
+void tst_ScheduleEditors::storedSampleIsWrittenBackAsStored_data()
+{
+    // What another user stored in a sample's date or omitted dates, read back and
+    // written again when the sample changes: texts that would end their literal, to
+    // join two texts or to add a row of schedule 999 to the statement.
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("omits");
+    QTest::newRow("date") << "'01/'||'05'" << "";
+    QTest::newRow("omitted date") << "*NONE"
+                                  << "'x'),(999,'YKAUTODBA','YKGENERIC','*WEEKLY','(*MON)','*NONE','''08:00:00''',"
+                                     "'','YKTCP','*LIBL','*JOBD','','*CURRENT','t','c','y' ";
+}
+
+void tst_ScheduleEditors::storedSampleIsWrittenBackAsStored()
+{
+    QFETCH(QString, date);
+    QFETCH(QString, omits);
+    const QString text = QStringLiteral("Mon - 08:00:00 AM");
+    QVERIFY(m_host.host()
+                .query(HostSimulator::dataLibrary(),
+                       QStringLiteral("INSERT INTO YKSCD VALUES(71, 'YKAUTODBA', 'YKGENERIC', '*WEEKLY', '(*MON)', %1, "
+                                      "'''08:00:00''', '', 'YKTCP', '*LIBL', '*JOBD', '', '*CURRENT', %2, 'CMD', %3)")
+                           .arg(SqlText::quoted(date), SqlText::quoted(text), SqlText::quoted(omits)))
+                .ok);
+    QVERIFY(m_host.host()
+                .query(HostSimulator::dataLibrary(), QStringLiteral("INSERT INTO YKSCDCOL VALUES(44, 71, 71, 'x', ' ')"))
+                .ok);
+
+    DialogDriver driver;
+    TGenericScheduleForm editor(m_host.connection());
+    editor.ProgramLibrary = programLibrary;
+    editor.SetUniqueVariables("YKAUTODBA", "x", "CMD", QString(), 44, QString(), QString(), QString(), QString());
+    editor.show();
+    QCOMPARE(editor.samples().text(0), text);
+    driver.steps = {omit(m_day)};
+    editor.DateList->setCurrentRow(0);
+    editor.ExcludeClick();
+    editor.OkClick();
+    QCOMPARE(editor.result(), int(QDialog::Accepted));
+
+    QCOMPARE(rows(QStringLiteral("SELECT SCDID, SCDDATE, SCDOMIT FROM YKSCD")),
+             (QList<QVariantList>{{71, date, quoted(m_day) + u' ' + omits}}));
+}
+
+// Profile 10 collects in a weekly period that the host's scheduler has started; the
+// user adds an omitted date to it, applies, then removes the profile's other sample.
+void tst_ScheduleEditors::changingARunningSampleKeepsItsPeriod()
+{
+    const QString data = HostSimulator::dataLibrary();
+    for (const char *table : {"YKDBRUNS", "YKDBPROF"})
+        QVERIFY(m_host.host().query(data, QStringLiteral("DELETE FROM %1 WHERE DBID = 10").arg(table)).ok);
+    QVERIFY(m_host.host()
+                .query(data, QStringLiteral("INSERT INTO YKDBPROF (DBID, DBNAME, DBSTATUS, PRFTYPE) "
+                                            "VALUES (10, 'RUNNING', '0', 'A')"))
+                .ok);
+    const auto profileStatus = [this] { return rows(QStringLiteral("SELECT DBSTATUS FROM YKDBPROF WHERE DBID = 10")); };
+    DialogDriver driver;
+    const auto editor = [this] {
+        auto opened = std::make_unique<TCollectOptionForm>(m_host.connection());
+        opened->ProgramLibrary = programLibrary;
+        opened->ProfileId = 10;
+        opened->show();
+        return opened;
+    };
+    {
+        const auto first = editor();
+        driver.steps = {daily(dayNames, QTime(8, 0), QTime(12, 0)), oneDate(m_day, QTime(14, 0), QTime(16, 0))};
+        first->DailyClick();
+        first->DateClick();
+        QVERIFY(first->ApplyClick());
+    }
+    m_host.host().setClock(QDateTime(m_day, QTime(7, 0)));
+    QCOMPARE(m_host.host().advanceClock(QDateTime(m_day, QTime(9, 0))).size(), 1);
+    QCOMPARE(profileStatus(), (QList<QVariantList>{{"1"}}));
+
+    const auto second = editor();
+    driver.steps = {omit(m_day.addDays(7))};
+    second->DateList->setCurrentRow(0);
+    second->ExcludeClick();
+    QVERIFY(second->ApplyClick());
+    second->DateList->setCurrentRow(2);
+    QVERIFY(ScheduleSamples::kindOf(second->DateList->currentItem()->text()) == ScheduleSamples::Kind::OneDate);
+    second->RemoveClick();
+    QVERIFY(second->ApplyClick());
+    QCOMPARE(driver.shown.count(QStringLiteral("TShowException")), 0);
+    QCOMPARE(profileStatus(), (QList<QVariantList>{{"1"}}));
+    QCOMPARE(rows(QStringLiteral("SELECT STARTSTS FROM YKDTACOL WHERE DBID = 10")), (QList<QVariantList>{{1}}));
 }
 
 QTEST_MAIN(tst_ScheduleEditors)

@@ -53,6 +53,7 @@ private slots:
     void refusedFiltersAreReported();
     void runKeepsTheWindowWhereItWas();
     void toolWindowOpensClearOfTheMenusAndKeepsItsPlace();
+    void navigationReportAfterAnotherReport();
 
 private:
     ToolContext environment();
@@ -526,6 +527,22 @@ void tst_AnalysisWindows::toolWindowOpensClearOfTheMenusAndKeepsItsPlace()
     form->Actions->setCurrentWidget(form->AnalysisPage);
     form->RunButtonClick();
     QCOMPARE(form->pos(), chosen);
+}
+
+// The navigation's report after another report's run: still over the navigation's
+// view, which the other report neither took nor dropped.
+void tst_AnalysisWindows::navigationReportAfterAnotherReport()
+{
+    open();
+    const QString navigated = detail()->CurrentReport;
+    const QString view = detail()->LastToken;
+    QVERIFY2(view.startsWith("YKDATA/V"), qPrintable(view));
+    detail()->LoadReport("Statements by user");
+    detail()->LoadReport(navigated);
+    QCOMPARE(m_reportTables.size(), 2);
+    QVERIFY(m_reportTables.first() != view);
+    QCOMPARE(m_reportTables.last(), view);
+    QCOMPARE(m_boxes, QStringList());
 }
 
 void tst_AnalysisWindows::refusedFiltersAreReported_data()
