@@ -60,6 +60,7 @@ private slots:
     void cellsLookAsTheStandardDelegateDraws();
     void headingsAndNumbersAreNotCut();
     void headerClicksSortDescendingFirst();
+    void sortMarkStaysWithItsColumnThroughCustomize();
     void refreshKeepsSelectedRowByDistinctColumns();
     void refreshKeepsTheRowsWhereTheUserScrolled_data();
     void refreshKeepsTheRowsWhereTheUserScrolled();
@@ -278,6 +279,34 @@ void tst_TBsDataGrid::headerClicksSortDescendingFirst()
     m_grid->Refresh(); // the mark stays where the user put it
     QCOMPARE(header->sortIndicatorSection(), 0);
     QCOMPARE(markDrawn(0), QStringLiteral("down"));
+}
+
+// Customize moves the sorted column: the mark goes with it, and a click on the column
+// that took its place sorts that column, descending first.
+void tst_TBsDataGrid::sortMarkStaysWithItsColumnThroughCustomize()
+{
+    refresh(QString()); // ID, NAME, CODE
+    clickHeading(2);    // CODE, descending
+    QCOMPARE(column(2), (QStringList{"X", "X", "B", "A", "A"}));
+    Dialogs::setModalHook([](QDialog *dialog) {
+        dialog->show();
+        auto *list = dialog->findChild<QListWidget *>("ColumnList");
+        list->setCurrentRow(2);
+        dialog->findChild<QPushButton *>("Button1")->click(); // CODE before NAME
+        dialog->findChild<QPushButton *>("Button8")->click(); // Save
+        return dialog->result();
+    });
+    m_grid->EditValue();
+
+    QCOMPARE(column(1), (QStringList{"X", "X", "B", "A", "A"}));
+    QCOMPARE(m_grid->horizontalHeader()->sortIndicatorSection(), 1);
+    QCOMPARE(m_grid->LastSortedColumnIndex(), 1);
+    QCOMPARE(markDrawn(1), QStringLiteral("down"));
+    QCOMPARE(markDrawn(2), QStringLiteral("none"));
+
+    clickHeading(2); // NAME
+    QCOMPARE(column(2), (QStringList{"EVANS", "DAVIS", "CLARK", "BAKER", "ADAMS"}));
+    QVERIFY(m_grid->isDescending());
 }
 
 void tst_TBsDataGrid::refreshKeepsSelectedRowByDistinctColumns()
