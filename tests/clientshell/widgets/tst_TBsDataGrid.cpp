@@ -61,6 +61,7 @@ private slots:
     void headingsAndNumbersAreNotCut();
     void headerClicksSortDescendingFirst();
     void sortMarkStaysWithItsColumnThroughCustomize();
+    void refreshSortsByTheSortColumnWhereverItArrives();
     void refreshKeepsSelectedRowByDistinctColumns();
     void refreshKeepsTheRowsWhereTheUserScrolled_data();
     void refreshKeepsTheRowsWhereTheUserScrolled();
@@ -307,6 +308,20 @@ void tst_TBsDataGrid::sortMarkStaysWithItsColumnThroughCustomize()
     clickHeading(2); // NAME
     QCOMPARE(column(2), (QStringList{"EVANS", "DAVIS", "CLARK", "BAKER", "ADAMS"}));
     QVERIFY(m_grid->isDescending());
+}
+
+// A refresh whose statement names the columns in another order sorts the rows again by
+// the column the user sorted, not by whatever value now lies where its value lay.
+void tst_TBsDataGrid::refreshSortsByTheSortColumnWhereverItArrives()
+{
+    refresh(QString()); // ID, NAME, CODE
+    clickHeading(2);    // CODE, descending
+    m_grid->SQL = QStringLiteral("SELECT CODE, NAME, ID FROM SAMPLE.GRIDT");
+    m_grid->Refresh();
+
+    QCOMPARE(m_grid->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("CODE"));
+    QCOMPARE(column(2), (QStringList{"X", "X", "B", "A", "A"}));
+    QCOMPARE(markDrawn(2), QStringLiteral("down"));
 }
 
 void tst_TBsDataGrid::refreshKeepsSelectedRowByDistinctColumns()
