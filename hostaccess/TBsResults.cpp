@@ -57,8 +57,11 @@ void TBsResults::Refresh()
         column->DataPos = TBsColumn::NotDescribed;
     if (!(SqlPath ? runSql() : runWorker(Parms)))
         return;
-    if (pSortColumn)
+    // The sort column's value may lie elsewhere in this refresh's rows.
+    if (pSortColumn) {
+        iSortColumn = pSortColumn->DataPos;
         Sort();
+    }
 }
 
 bool TBsResults::runSql()

@@ -50,6 +50,12 @@ private:
 
 constexpr int kMappingColumnWidth = 185;
 
+// The mappings of a column: a raw value and its text at the same position of both lists.
+qsizetype pairCount(const TBsColumn &column)
+{
+    return std::min(column.ValueList.size(), column.SubstList.size());
+}
+
 } // namespace
 
 TBsCustCol::TBsCustCol(QWidget *parent)
@@ -288,8 +294,8 @@ void TBsCustCol::EditColumnChange()
     const TBsColumn *column = m_mappedColumn;
     if (!column)
         return;
-    for (int i = 0; i < column->ValueList.size(); ++i)
-        new QTreeWidgetItem(m_mappingList, {column->ValueList.at(i), column->SubstList.value(i)});
+    for (qsizetype i = 0; i < pairCount(*column); ++i)
+        new QTreeWidgetItem(m_mappingList, {column->ValueList.at(i), column->SubstList.at(i)});
     if (m_mappingList->topLevelItemCount() > 0)
         m_mappingList->setCurrentItem(m_mappingList->topLevelItem(0));
     MappingListClick();
@@ -356,12 +362,19 @@ void TBsCustCol::SaveMapping()
     TBsColumn *column = m_mappedColumn;
     if (!column)
         return;
+    // A value or text without its other half (as a layout file may hold it) maps
+    // nothing and is not listed; it stays after the pairs as it was.
+    const qsizetype pairs = pairCount(*column);
+    const QStringList valuesLeft = column->ValueList.mid(pairs);
+    const QStringList textsLeft = column->SubstList.mid(pairs);
     column->ValueList.clear();
     column->SubstList.clear();
     for (int i = 0; i < m_mappingList->topLevelItemCount(); ++i) {
         column->ValueList << m_mappingList->topLevelItem(i)->text(0);
         column->SubstList << m_mappingList->topLevelItem(i)->text(1);
     }
+    column->ValueList << valuesLeft;
+    column->SubstList << textsLeft;
 }
 
 void TBsCustCol::ExitProc()

@@ -190,8 +190,7 @@ void TBsDataGrid::Refresh()
     LoadHeadings();
     LoadData();
     horizontalScrollBar()->setValue(scroll);
-    if (m_lastSortedColumn >= 0)
-        SetSortIndicator(m_lastSortedColumn, m_imageToShow);
+    restoreSortMark();
 }
 
 void TBsDataGrid::LoadHeadings()
@@ -323,6 +322,7 @@ void TBsDataGrid::takeResults(TBsResults *results, bool owned)
     }
     m_results = results;
     m_lastSortedColumn = -1;
+    m_markedColumn = nullptr;
 }
 
 void TBsDataGrid::ResetResults()
@@ -362,8 +362,23 @@ void TBsDataGrid::reloadKeepingSelection()
     SaveSelectedItem();
     LoadHeadings();
     LoadData();
-    if (m_lastSortedColumn >= 0 && m_lastSortedColumn < m_model->columnCount())
-        SetSortIndicator(m_lastSortedColumn, m_imageToShow);
+    restoreSortMark();
+}
+
+// A sorted column that is no longer shown takes its mark along: a click then starts
+// afresh on whichever column it hits.
+void TBsDataGrid::restoreSortMark()
+{
+    if (m_lastSortedColumn < 0)
+        return;
+    const int section = m_model->sectionOf(m_markedColumn);
+    if (section < 0) {
+        m_lastSortedColumn = -1;
+        m_markedColumn = nullptr;
+        horizontalHeader()->setSortIndicatorShown(false);
+        return;
+    }
+    SetSortIndicator(section, m_imageToShow);
 }
 
 void TBsDataGrid::SaveDloFormat()
@@ -396,6 +411,7 @@ void TBsDataGrid::SetSortIndicator(int index, int image)
         m_descending = image == 0;
     }
     m_lastSortedColumn = index;
+    m_markedColumn = m_model->column(index);
     horizontalHeader()->setSortIndicatorShown(true);
     // The header draws its down mark for Qt's ascending order: the list's descending sort
     // shows the mark pointing down, as its images do.

@@ -14,6 +14,7 @@
 #include <optional>
 
 class QMenu;
+class TBsColumn;
 class TBsComm;
 class TBsDescriptor;
 class TBsGridModel;
@@ -122,6 +123,7 @@ private:
     // The user resized these list columns: their widths go to the layout file.
     void columnWidthsChanged(const QSet<int> &sections);
     void reloadKeepingSelection();
+    void restoreSortMark();
     void reselectSavedRow();
     std::optional<QStringList> keyOf(int row) const;
     int rowWithKey(const std::optional<QStringList> &key) const;
@@ -153,6 +155,9 @@ private:
     QString m_copiedText;
     int m_columnOffset = 0;
     int m_lastSortedColumn = -1;
+    // The column the mark was put on: it keeps the mark wherever Customize or
+    // AddAllColumns moves it. Compared, never read: it goes with its result set.
+    const TBsColumn *m_markedColumn = nullptr;
     bool m_descending = true;
     int m_imageToShow = 0;
     // A mouse button is down on the header, and the sections it resized meanwhile.

@@ -6,6 +6,8 @@
 #include "hostaccess/TBsRow.h"
 #include "hostaccess/wire/WireConstants.h"
 
+#include <algorithm>
+
 namespace {
 
 bool isNumberKind(int remoteKind)
@@ -71,6 +73,12 @@ void TBsGridModel::resetCheckStates()
 TBsColumn *TBsGridModel::column(int section) const
 {
     return section >= 0 && size_t(section) < m_columns.size() ? m_columns[size_t(section)] : nullptr;
+}
+
+int TBsGridModel::sectionOf(const TBsColumn *column) const
+{
+    const auto found = std::find(m_columns.begin(), m_columns.end(), column);
+    return column && found != m_columns.end() ? int(found - m_columns.begin()) : -1;
 }
 
 void TBsGridModel::setCheckable(bool checkable)

@@ -27,6 +27,8 @@ public:
     void reloadRows();
 
     TBsColumn *column(int section) const;
+    // The section that shows the column; -1 when it is not shown.
+    int sectionOf(const TBsColumn *column) const;
     TBsResults *results() const { return m_results; }
 
     // Check boxes: the rows' states as the grid loaded them, changed by the user.

@@ -51,6 +51,8 @@ private slots:
     void originalValuesAreDistinctInRowOrder();
     void badWidthKeepsTheOldWidth();
     void uncheckedColumnsFollowTheShownOnes();
+    void unpairedValuesStayUnmapped_data();
+    void unpairedValuesStayUnmapped();
 
 private:
     template<typename T>
@@ -206,6 +208,47 @@ void tst_TBsCustCol::uncheckedColumnsFollowTheShownOnes()
     QCOMPARE(names(*m_results), (QStringList{"ID", "NOTE", "CODE"}));
     QVERIFY(!m_results->FindColumn("CODE")->Visible);
     QVERIFY(m_results->FindColumn("NOTE")->Visible);
+}
+
+void tst_TBsCustCol::unpairedValuesStayUnmapped_data()
+{
+    QTest::addColumn<QStringList>("values");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<bool>("addPair");
+
+    QTest::newRow("value without text, pairs left alone") << QStringList{"1", "2"} << QStringList{"One"} << false;
+    QTest::newRow("value without text, a pair added") << QStringList{"1", "2"} << QStringList{"One"} << true;
+    QTest::newRow("text without value, a pair added") << QStringList{"1"} << QStringList{"One", "Two"} << true;
+}
+
+// A layout file may hold a VALUE line without its REPLACE (or the reverse): the value
+// shows as itself. Customizing the column, its pairs edited or not, keeps it so.
+void tst_TBsCustCol::unpairedValuesStayUnmapped()
+{
+    QFETCH(QStringList, values);
+    QFETCH(QStringList, texts);
+    QFETCH(bool, addPair);
+
+    TBsColumn &id = *m_results->ColList.at(0);
+    id.ValueList = values;
+    id.SubstList = texts;
+    m_dialog = std::make_unique<TBsCustCol>();
+    m_dialog->ResultSet = m_results.get();
+    m_dialog->show(); // shows ID's pairs
+    const int listed = find<QTreeWidget>("MappingList")->topLevelItemCount();
+    if (addPair)
+        addMapping("3", "Three");
+    chooseEditColumn(1); // stores ID's pairs
+    click("Button8");    // and again at Save
+
+    QCOMPARE(id.GetMap("1"), QStringLiteral("One"));
+    QCOMPARE(id.GetMap("2"), QStringLiteral("2"));
+    QCOMPARE(id.GetMap("3"), addPair ? QStringLiteral("Three") : QStringLiteral("3"));
+    QCOMPARE(listed, 1); // only what maps
+    if (!addPair) {
+        QCOMPARE(id.ValueList, values);
+        QCOMPARE(id.SubstList, texts);
+    }
 }
 
 QTEST_MAIN(tst_TBsCustCol)

@@ -60,6 +60,8 @@ private slots:
     void cellsLookAsTheStandardDelegateDraws();
     void headingsAndNumbersAreNotCut();
     void headerClicksSortDescendingFirst();
+    void sortMarkStaysWithItsColumnThroughCustomize();
+    void refreshSortsByTheSortColumnWhereverItArrives();
     void refreshKeepsSelectedRowByDistinctColumns();
     void refreshKeepsTheRowsWhereTheUserScrolled_data();
     void refreshKeepsTheRowsWhereTheUserScrolled();
@@ -278,6 +280,48 @@ void tst_TBsDataGrid::headerClicksSortDescendingFirst()
     m_grid->Refresh(); // the mark stays where the user put it
     QCOMPARE(header->sortIndicatorSection(), 0);
     QCOMPARE(markDrawn(0), QStringLiteral("down"));
+}
+
+// Customize moves the sorted column: the mark goes with it, and a click on the column
+// that took its place sorts that column, descending first.
+void tst_TBsDataGrid::sortMarkStaysWithItsColumnThroughCustomize()
+{
+    refresh(QString()); // ID, NAME, CODE
+    clickHeading(2);    // CODE, descending
+    QCOMPARE(column(2), (QStringList{"X", "X", "B", "A", "A"}));
+    Dialogs::setModalHook([](QDialog *dialog) {
+        dialog->show();
+        auto *list = dialog->findChild<QListWidget *>("ColumnList");
+        list->setCurrentRow(2);
+        dialog->findChild<QPushButton *>("Button1")->click(); // CODE before NAME
+        dialog->findChild<QPushButton *>("Button8")->click(); // Save
+        return dialog->result();
+    });
+    m_grid->EditValue();
+
+    QCOMPARE(column(1), (QStringList{"X", "X", "B", "A", "A"}));
+    QCOMPARE(m_grid->horizontalHeader()->sortIndicatorSection(), 1);
+    QCOMPARE(m_grid->LastSortedColumnIndex(), 1);
+    QCOMPARE(markDrawn(1), QStringLiteral("down"));
+    QCOMPARE(markDrawn(2), QStringLiteral("none"));
+
+    clickHeading(2); // NAME
+    QCOMPARE(column(2), (QStringList{"EVANS", "DAVIS", "CLARK", "BAKER", "ADAMS"}));
+    QVERIFY(m_grid->isDescending());
+}
+
+// A refresh whose statement names the columns in another order sorts the rows again by
+// the column the user sorted, not by whatever value now lies where its value lay.
+void tst_TBsDataGrid::refreshSortsByTheSortColumnWhereverItArrives()
+{
+    refresh(QString()); // ID, NAME, CODE
+    clickHeading(2);    // CODE, descending
+    m_grid->SQL = QStringLiteral("SELECT CODE, NAME, ID FROM SAMPLE.GRIDT");
+    m_grid->Refresh();
+
+    QCOMPARE(m_grid->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("CODE"));
+    QCOMPARE(column(2), (QStringList{"X", "X", "B", "A", "A"}));
+    QCOMPARE(markDrawn(2), QStringLiteral("down"));
 }
 
 void tst_TBsDataGrid::refreshKeepsSelectedRowByDistinctColumns()
