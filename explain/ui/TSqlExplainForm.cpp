@@ -36,6 +36,7 @@
 #include <QMenuBar>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QToolBar>
 
@@ -222,7 +223,8 @@ void TSqlExplainForm::ShowAssist()
 QString TSqlExplainForm::statementText() const
 {
     const QTextCursor cursor = m_sqlText->textCursor();
-    const QString text = cursor.hasSelection() ? cursor.selectedText().replace(QChar::ParagraphSeparator, u'\n') : m_sqlText->toPlainText();
+    // A selection is read as the whole pane is: its line breaks and blanks as they show.
+    const QString text = cursor.hasSelection() ? QTextDocumentFragment(cursor).toPlainText() : m_sqlText->toPlainText();
     return ExplainSteps::statementText(ExplainSteps::withoutComments(text));
 }
 

@@ -71,6 +71,8 @@ private slots:
     void hintGivesWayToWindowsAndFocus_data();
     void hintGivesWayToWindowsAndFocus();
     void commentLinesAreShownNotSent();
+    void selectionIsSentAsThePaneShowsIt_data();
+    void selectionIsSentAsThePaneShowsIt();
     void savedPlanComesBackWithoutTheHost();
     void savedPlanEdgeCases_data();
     void savedPlanEdgeCases();
@@ -539,6 +541,43 @@ void tst_TSqlExplainForm::commentLinesAreShownNotSent()
     QVERIFY(!sent.contains(QStringLiteral("--")));
     QVERIFY(form->Plan());
     QVERIFY(pane->toPlainText().contains(QStringLiteral("-- Open orders of the big customers")));
+}
+
+// A selection read the pane's line breaks within a paragraph (Shift+Enter) and its
+// no-break blanks as they are stored: the host was sent "?" and a byte no statement holds
+// where the pane showed a line break and a blank.
+void tst_TSqlExplainForm::selectionIsSentAsThePaneShowsIt_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("selected");
+    const QString lineBreak = QStringLiteral("SELECT *") + QChar(QChar::LineSeparator) + QStringLiteral("FROM SAMPLE/ITEM");
+    const QString blank = QStringLiteral("SELECT") + QChar(QChar::Nbsp) + QStringLiteral("* FROM SAMPLE/ITEM");
+    QTest::newRow("line break within a paragraph, selected") << lineBreak << true;
+    QTest::newRow("line break within a paragraph, whole pane") << lineBreak << false;
+    QTest::newRow("no-break blank, selected") << blank << true;
+    QTest::newRow("no-break blank, whole pane") << blank << false;
+}
+
+void tst_TSqlExplainForm::selectionIsSentAsThePaneShowsIt()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, selected);
+    TSqlExplainForm *form = openWindow();
+    QVERIFY(form);
+    auto *pane = form->findChild<QTextEdit *>(QStringLiteral("SQLText"));
+    pane->setPlainText(text);
+    if (selected)
+        pane->selectAll();
+    m_fixture.host().clearLog();
+    form->ToolButton2Click();
+    QVERIFY2(m_fixture.boxes.isEmpty(), qPrintable(m_fixture.boxes.join(u'\n')));
+    const QList<ReceivedCall> calls = m_fixture.host().calls();
+    const auto call = std::find_if(calls.begin(), calls.end(),
+                                   [](const ReceivedCall &c) { return c.program == QLatin1String("YKEXPLAIN"); });
+    QVERIFY(call != calls.end());
+    QCOMPARE(call->parameters.value(QStringLiteral("SQLTEXT")).trimmed(), QStringLiteral("SELECT * FROM SAMPLE/ITEM"));
+    QCOMPARE(form->LastSql(), QStringLiteral("SELECT * FROM SAMPLE/ITEM"));
+    QVERIFY(form->Plan());
 }
 
 void tst_TSqlExplainForm::savedPlanComesBackWithoutTheHost()
