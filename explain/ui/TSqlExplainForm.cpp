@@ -304,6 +304,10 @@ bool TSqlExplainForm::explainStatement()
         Dialogs::showMessage(ExplainSteps::tooLong(length));
         return false;
     }
+    if (const QString problem = ExplainSteps::foreignCharacter(statement); !problem.isEmpty()) {
+        Dialogs::showMessage(problem);
+        return false;
+    }
     if (!ExplainSteps::isQuery(statement)
         && Dialogs::messageDlg(QStringLiteral("This statement is not a query.  The AS/400 may carry it out while it "
                                               "builds the plan.  Do you want to explain it?"),

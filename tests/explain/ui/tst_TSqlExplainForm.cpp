@@ -304,6 +304,12 @@ void tst_TSqlExplainForm::wordsAndBadOptionsSendNothing_data()
     QTest::newRow("a statement longer than an explain takes")
         << longStatement << "*DEFAULT"
         << QStringList{ExplainSteps::tooLong(longStatement.size())};
+    // The host takes one byte a character: it was sent "?" for each of these quotes, and
+    // explained a statement with two parameter markers.
+    QTest::newRow("a character the host's character set lacks")
+        << QStringLiteral("SELECT * FROM SAMPLE/CUSTOMER WHERE CITY = \u2018LYON\u2019") << "*DEFAULT"
+        << QStringList{QStringLiteral("The statement holds the character \u2018 at position 44, which the AS/400 "
+                                      "cannot take. Nothing was sent.")};
 }
 
 void tst_TSqlExplainForm::wordsAndBadOptionsSendNothing()
