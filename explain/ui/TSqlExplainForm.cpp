@@ -260,8 +260,9 @@ void TSqlExplainForm::SetLibList()
                                                           m_context.dataLibrary);
     if (!command)
         return;
-    HostQuery::command(m_context.connection, {*command});
-    m_curLibList = m_options.LibList;
+    // A list the host refused is not the job's: the next action sends it again.
+    if (HostQuery::command(m_context.connection, {*command}))
+        m_curLibList = m_options.LibList;
 }
 
 void TSqlExplainForm::showPage(QWidget *page)

@@ -13,6 +13,7 @@
 #include "explain/ui/TPlanImage.h"
 #include "explain/ui/TSqlExplainForm.h"
 #include "explain/ui/TSqlWiz1Form.h"
+#include "hostaccess/HostQuery.h"
 #include "hostaccess/TBsResults.h"
 #include "hostsim/HostSimulator.h"
 #include "platform/Dialogs.h"
@@ -60,6 +61,7 @@ private slots:
     void headingStaysCentredAsTheWindowGrows();
     void runQueryFillsTheGridToTheRowLimit();
     void optionsSurviveCloseAndReopenPerSystem();
+    void libraryListTheHostRefusedIsSetAgain();
     void wordsAndBadOptionsSendNothing_data();
     void wordsAndBadOptionsSendNothing();
     void statementsThatChangeDataAreConfirmed();
@@ -287,6 +289,33 @@ void tst_TSqlExplainForm::optionsSurviveCloseAndReopenPerSystem()
     again->ToolButton2Click();
     QCOMPARE(m_fixture.host().commands(), commandsOfRun());
     again->options() = ExplainOptions();
+}
+
+// The window noted a library list as set in the host job though the host refused it:
+// later explains sent no list, and named the tables of the job's old list without a word.
+void tst_TSqlExplainForm::libraryListTheHostRefusedIsSetAgain()
+{
+    TSqlExplainForm *form = openWindow();
+    QVERIFY(form);
+    form->options().LibList = QStringLiteral("LATERLIB");
+    const QString setList = QStringLiteral("CHGLIBL LIBL(LATERLIB QTEMP YKPGM YKDATA)");
+    form->findChild<QTextEdit *>(QStringLiteral("SQLText"))->setPlainText(QStringLiteral("SELECT * FROM SAMPLE/ITEM"));
+    m_fixture.host().clearLog();
+    form->ToolButton2Click();
+    QCOMPARE(m_fixture.host().commands().first(), setList);
+    QCOMPARE(m_fixture.shownDialogs, QStringList{"TShowException"}); // the host's refusal
+
+    QVERIFY(HostQuery::command(m_fixture.connection(), {QStringLiteral("CRTLIB LIB(LATERLIB)")}));
+    m_fixture.host().clearLog();
+    m_fixture.shownDialogs.clear();
+    form->ToolButton2Click();
+    QCOMPARE(m_fixture.host().commands().first(), setList);
+    QVERIFY(m_fixture.shownDialogs.isEmpty());
+    // Set now: the next explain leaves it.
+    m_fixture.host().clearLog();
+    form->ToolButton2Click();
+    QCOMPARE(m_fixture.host().commands(), commandsOfRun());
+    form->options() = ExplainOptions();
 }
 
 void tst_TSqlExplainForm::wordsAndBadOptionsSendNothing_data()
