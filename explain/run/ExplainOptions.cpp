@@ -123,7 +123,7 @@ ExplainOptions ExplainOptions::read(const QString &system, const QString &as400V
     const bool stored = hasSettings(as400Version) && registry.valueExists(QStringLiteral("REMOTE"));
     for (const SettingField &setting : settingFields()) {
         options.*setting.field = !hasSettings(as400Version) ? QString()
-                                 : stored ? registry.readString(QString::fromLatin1(setting.value))
+                                 : stored ? registry.readString(QString::fromLatin1(setting.value), defaultSetting)
                                           : defaultSetting;
     }
     Registry common;

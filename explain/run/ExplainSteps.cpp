@@ -96,6 +96,20 @@ QString tooLong(qsizetype length)
         .arg(MaxStatementLength);
 }
 
+QString foreignCharacter(const QString &statement)
+{
+    for (qsizetype at = 0; at < statement.size(); ++at) {
+        if (statement.at(at).unicode() <= 0xFF)
+            continue;
+        const qsizetype length = statement.at(at).isHighSurrogate() && at + 1 < statement.size() ? 2 : 1;
+        return QStringLiteral("The statement holds the character %1 at position %2, which the AS/400 cannot take. "
+                              "Nothing was sent.")
+            .arg(statement.mid(at, length))
+            .arg(at + 1);
+    }
+    return QString();
+}
+
 bool isQuery(const QString &statement)
 {
     static const QRegularExpression query(QStringLiteral("^\\s*\\(*\\s*(SELECT|WITH|VALUES)\\b"),

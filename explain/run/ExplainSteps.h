@@ -28,6 +28,9 @@ QString sentText(const QString &statement);
 // before anything is sent.
 constexpr int MaxStatementLength = 28000;
 QString tooLong(qsizetype length);
+// What is said of a statement holding a character that the host's one-byte character set
+// lacks, which would reach it as "?", before anything is sent; empty when there is none.
+QString foreignCharacter(const QString &statement);
 // Whether the statement only reads (a query); the others are confirmed first.
 bool isQuery(const QString &statement);
 

@@ -36,6 +36,7 @@
 #include <QMenuBar>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QToolBar>
 
@@ -222,7 +223,8 @@ void TSqlExplainForm::ShowAssist()
 QString TSqlExplainForm::statementText() const
 {
     const QTextCursor cursor = m_sqlText->textCursor();
-    const QString text = cursor.hasSelection() ? cursor.selectedText().replace(QChar::ParagraphSeparator, u'\n') : m_sqlText->toPlainText();
+    // A selection is read as the whole pane is: its line breaks and blanks as they show.
+    const QString text = cursor.hasSelection() ? QTextDocumentFragment(cursor).toPlainText() : m_sqlText->toPlainText();
     return ExplainSteps::statementText(ExplainSteps::withoutComments(text));
 }
 
@@ -258,8 +260,9 @@ void TSqlExplainForm::SetLibList()
                                                           m_context.dataLibrary);
     if (!command)
         return;
-    HostQuery::command(m_context.connection, {*command});
-    m_curLibList = m_options.LibList;
+    // A list the host refused is not the job's: the next action sends it again.
+    if (HostQuery::command(m_context.connection, {*command}))
+        m_curLibList = m_options.LibList;
 }
 
 void TSqlExplainForm::showPage(QWidget *page)
@@ -300,6 +303,10 @@ bool TSqlExplainForm::explainStatement()
     }
     if (const qsizetype length = ExplainSteps::sentText(statement).size(); length > ExplainSteps::MaxStatementLength) {
         Dialogs::showMessage(ExplainSteps::tooLong(length));
+        return false;
+    }
+    if (const QString problem = ExplainSteps::foreignCharacter(statement); !problem.isEmpty()) {
+        Dialogs::showMessage(problem);
         return false;
     }
     if (!ExplainSteps::isQuery(statement)

@@ -57,6 +57,8 @@ bool ExplainCommands::handles(const HostCommand &command)
 
 bool ExplainCommands::run(const HostCommand &command, HostMessage *error)
 {
+    // A library made since the job started is the job's as for its statements.
+    m_sql.attachNewLibraries();
     const QString name = command.name();
     if (name == QLatin1String("STRDBMON"))
         return startMonitor(command, error);

@@ -54,6 +54,7 @@ private slots:
     void optionsAreCheckedBeforeTheyAreSent_data();
     void optionsAreCheckedBeforeTheyAreSent();
     void optionsPerSystem();
+    void settingMissingFromTheRegistryIsItsDefault();
 
 private:
     QTemporaryDir m_registry;
@@ -280,6 +281,25 @@ void tst_ExplainSteps::optionsPerSystem()
     // Another system keeps its own options; an old host reads no settings.
     QCOMPARE(ExplainOptions::read(QStringLiteral("SYSB"), newHost).LibList, QStringLiteral("*DEFAULT"));
     QCOMPARE(ExplainOptions::read(QStringLiteral("SYSA"), oldHost).udf, QString());
+}
+
+// Of the nine settings only those stored were read as stored; a missing one was read as
+// empty, so every explain sent it as VALUE() and the host refused it, and closing the
+// window wrote the empty value back.
+void tst_ExplainSteps::settingMissingFromTheRegistryIsItsDefault()
+{
+    ExplainOptions stored;
+    stored.force = QStringLiteral("*YES");
+    stored.write(QStringLiteral("SYSC"), newHost);
+    Registry registry;
+    QVERIFY(registry.openKey(ExplainOptions::key(QStringLiteral("SYSC")), false));
+    QVERIFY(registry.deleteValue(QStringLiteral("UDF")));
+
+    const ExplainOptions read = ExplainOptions::read(QStringLiteral("SYSC"), newHost);
+    QCOMPARE(read.force, QStringLiteral("*YES"));
+    QCOMPARE(read.udf, QStringLiteral("*DEFAULT"));
+    QVERIFY(read.check().isEmpty());
+    QVERIFY(ExplainSteps::prepareCommands(read, newHost).contains(setini("UDF_TIME_OUT", "*DEFAULT")));
 }
 
 QTEST_MAIN(tst_ExplainSteps)

@@ -203,6 +203,9 @@ void tst_HostExplain::commandsCheckTheirValues_data()
     QTest::newRow("time limit not a number") << QStringList{"CHGQRYA QRYTIMLMT(SOON)"} << false;
     QTest::newRow("library list of libraries") << QStringList{"CHGLIBL LIBL(SAMPLE QTEMP YKPGM YKDATA)"} << true;
     QTest::newRow("unknown library") << QStringList{"CHGLIBL LIBL(NOSUCHLIB QTEMP)"} << false;
+    // Every statement of the job may name a library made since it signed on; so may its list.
+    QTest::newRow("a library made since sign-on")
+        << QStringList{"CRTLIB LIB(MADELATER)", "CHGLIBL LIBL(MADELATER QTEMP)", "CHGLIBL LIBL(QGPL QTEMP)"} << true;
 }
 
 void tst_HostExplain::commandsCheckTheirValues()

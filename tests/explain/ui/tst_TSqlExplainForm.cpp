@@ -13,6 +13,7 @@
 #include "explain/ui/TPlanImage.h"
 #include "explain/ui/TSqlExplainForm.h"
 #include "explain/ui/TSqlWiz1Form.h"
+#include "hostaccess/HostQuery.h"
 #include "hostaccess/TBsResults.h"
 #include "hostsim/HostSimulator.h"
 #include "platform/Dialogs.h"
@@ -60,6 +61,7 @@ private slots:
     void headingStaysCentredAsTheWindowGrows();
     void runQueryFillsTheGridToTheRowLimit();
     void optionsSurviveCloseAndReopenPerSystem();
+    void libraryListTheHostRefusedIsSetAgain();
     void wordsAndBadOptionsSendNothing_data();
     void wordsAndBadOptionsSendNothing();
     void statementsThatChangeDataAreConfirmed();
@@ -71,6 +73,8 @@ private slots:
     void hintGivesWayToWindowsAndFocus_data();
     void hintGivesWayToWindowsAndFocus();
     void commentLinesAreShownNotSent();
+    void selectionIsSentAsThePaneShowsIt_data();
+    void selectionIsSentAsThePaneShowsIt();
     void savedPlanComesBackWithoutTheHost();
     void savedPlanEdgeCases_data();
     void savedPlanEdgeCases();
@@ -287,6 +291,33 @@ void tst_TSqlExplainForm::optionsSurviveCloseAndReopenPerSystem()
     again->options() = ExplainOptions();
 }
 
+// The window noted a library list as set in the host job though the host refused it:
+// later explains sent no list, and named the tables of the job's old list without a word.
+void tst_TSqlExplainForm::libraryListTheHostRefusedIsSetAgain()
+{
+    TSqlExplainForm *form = openWindow();
+    QVERIFY(form);
+    form->options().LibList = QStringLiteral("LATERLIB");
+    const QString setList = QStringLiteral("CHGLIBL LIBL(LATERLIB QTEMP YKPGM YKDATA)");
+    form->findChild<QTextEdit *>(QStringLiteral("SQLText"))->setPlainText(QStringLiteral("SELECT * FROM SAMPLE/ITEM"));
+    m_fixture.host().clearLog();
+    form->ToolButton2Click();
+    QCOMPARE(m_fixture.host().commands().first(), setList);
+    QCOMPARE(m_fixture.shownDialogs, QStringList{"TShowException"}); // the host's refusal
+
+    QVERIFY(HostQuery::command(m_fixture.connection(), {QStringLiteral("CRTLIB LIB(LATERLIB)")}));
+    m_fixture.host().clearLog();
+    m_fixture.shownDialogs.clear();
+    form->ToolButton2Click();
+    QCOMPARE(m_fixture.host().commands().first(), setList);
+    QVERIFY(m_fixture.shownDialogs.isEmpty());
+    // Set now: the next explain leaves it.
+    m_fixture.host().clearLog();
+    form->ToolButton2Click();
+    QCOMPARE(m_fixture.host().commands(), commandsOfRun());
+    form->options() = ExplainOptions();
+}
+
 void tst_TSqlExplainForm::wordsAndBadOptionsSendNothing_data()
 {
     QTest::addColumn<QString>("text");
@@ -302,6 +333,12 @@ void tst_TSqlExplainForm::wordsAndBadOptionsSendNothing_data()
     QTest::newRow("a statement longer than an explain takes")
         << longStatement << "*DEFAULT"
         << QStringList{ExplainSteps::tooLong(longStatement.size())};
+    // The host takes one byte a character: it was sent "?" for each of these quotes, and
+    // explained a statement with two parameter markers.
+    QTest::newRow("a character the host's character set lacks")
+        << QStringLiteral("SELECT * FROM SAMPLE/CUSTOMER WHERE CITY = \u2018LYON\u2019") << "*DEFAULT"
+        << QStringList{QStringLiteral("The statement holds the character \u2018 at position 44, which the AS/400 "
+                                      "cannot take. Nothing was sent.")};
 }
 
 void tst_TSqlExplainForm::wordsAndBadOptionsSendNothing()
@@ -539,6 +576,43 @@ void tst_TSqlExplainForm::commentLinesAreShownNotSent()
     QVERIFY(!sent.contains(QStringLiteral("--")));
     QVERIFY(form->Plan());
     QVERIFY(pane->toPlainText().contains(QStringLiteral("-- Open orders of the big customers")));
+}
+
+// A selection read the pane's line breaks within a paragraph (Shift+Enter) and its
+// no-break blanks as they are stored: the host was sent "?" and a byte no statement holds
+// where the pane showed a line break and a blank.
+void tst_TSqlExplainForm::selectionIsSentAsThePaneShowsIt_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("selected");
+    const QString lineBreak = QStringLiteral("SELECT *") + QChar(QChar::LineSeparator) + QStringLiteral("FROM SAMPLE/ITEM");
+    const QString blank = QStringLiteral("SELECT") + QChar(QChar::Nbsp) + QStringLiteral("* FROM SAMPLE/ITEM");
+    QTest::newRow("line break within a paragraph, selected") << lineBreak << true;
+    QTest::newRow("line break within a paragraph, whole pane") << lineBreak << false;
+    QTest::newRow("no-break blank, selected") << blank << true;
+    QTest::newRow("no-break blank, whole pane") << blank << false;
+}
+
+void tst_TSqlExplainForm::selectionIsSentAsThePaneShowsIt()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, selected);
+    TSqlExplainForm *form = openWindow();
+    QVERIFY(form);
+    auto *pane = form->findChild<QTextEdit *>(QStringLiteral("SQLText"));
+    pane->setPlainText(text);
+    if (selected)
+        pane->selectAll();
+    m_fixture.host().clearLog();
+    form->ToolButton2Click();
+    QVERIFY2(m_fixture.boxes.isEmpty(), qPrintable(m_fixture.boxes.join(u'\n')));
+    const QList<ReceivedCall> calls = m_fixture.host().calls();
+    const auto call = std::find_if(calls.begin(), calls.end(),
+                                   [](const ReceivedCall &c) { return c.program == QLatin1String("YKEXPLAIN"); });
+    QVERIFY(call != calls.end());
+    QCOMPARE(call->parameters.value(QStringLiteral("SQLTEXT")).trimmed(), QStringLiteral("SELECT * FROM SAMPLE/ITEM"));
+    QCOMPARE(form->LastSql(), QStringLiteral("SELECT * FROM SAMPLE/ITEM"));
+    QVERIFY(form->Plan());
 }
 
 void tst_TSqlExplainForm::savedPlanComesBackWithoutTheHost()
