@@ -491,16 +491,20 @@ void TIdxMgrForm::RefreshAdvisor()
 void TIdxMgrForm::ResetSelectedNode()
 {
     QTreeWidgetItem *node = CurrentNodeClass.isEmpty() ? nullptr : findNode(CurrentNodeText, CurrentNodeClass);
+    // The create-index dialog takes a category typed in other letters for the one that exists.
+    if (!node && CurrentNodeClass == QLatin1String("TIndexCat"))
+        node = findNode(CurrentNodeText, CurrentNodeClass, Qt::CaseInsensitive);
     if (!node && !CurrentNodeClass.isEmpty())
         node = findNode(ParentNodeText, ParentNodeClass);
     selectNode(node ? node : IdxTree->topLevelItem(0));
 }
 
-QTreeWidgetItem *TIdxMgrForm::findNode(const QString &text, const QString &className) const
+QTreeWidgetItem *TIdxMgrForm::findNode(const QString &text, const QString &className,
+                                       Qt::CaseSensitivity sensitivity) const
 {
     for (QTreeWidgetItemIterator it(IdxTree); *it; ++it) {
         TRootObj *object = objectOf(*it);
-        if ((*it)->text(0) == text && object && object->className() == className)
+        if ((*it)->text(0).compare(text, sensitivity) == 0 && object && object->className() == className)
             return *it;
     }
     return nullptr;

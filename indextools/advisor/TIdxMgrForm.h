@@ -87,7 +87,8 @@ private:
     void buildCommands();
     ToolCommand command(const QString &name, const QString &text, void (TIdxMgrForm::*handler)());
     void ResetSelectedNode();
-    QTreeWidgetItem *findNode(const QString &text, const QString &className) const;
+    QTreeWidgetItem *findNode(const QString &text, const QString &className,
+                              Qt::CaseSensitivity sensitivity = Qt::CaseSensitive) const;
     bool allowed(const QStringList &codes, const QString &refusal) const;
     bool allowedToCreate(const QString &refusal) const;
     void selectNode(QTreeWidgetItem *node);

@@ -177,6 +177,7 @@ private slots:
     void doubleClickedRowSelectsItsOwnNode_data();
     void doubleClickedRowSelectsItsOwnNode();
     void firstLevelServerHasNoHistory();
+    void categoryTypedInOtherLettersIsSelectedAfterCreate();
 
 private:
     std::unique_ptr<TIdxMgrForm> manager();
@@ -991,6 +992,26 @@ void tst_TIdxMgrForm::firstLevelServerHasNoHistory()
     QCOMPARE(column(QStringLiteral("SELECT IDXNAME FROM YKIXMIDX")), QStringList{"OLDIX001"});
     // The new build's category has no node here: the first root is selected again.
     QCOMPARE(form.IdxTree->currentItem(), form.IdxTree->topLevelItem(0));
+}
+
+// The create-index dialog takes a category typed in other letters for the one that
+// exists, and registers the builds there: the manager selects that category after.
+void tst_TIdxMgrForm::categoryTypedInOtherLettersIsSelectedAfterCreate()
+{
+    analyse(71, QStringLiteral("Letters"));
+    rows(QStringLiteral("INSERT INTO YKIXMCAT VALUES (70, 'Night builds')"));
+    Driver driver;
+    driver.handlers["TIdxCrtMgrForm"] = [&](QDialog *dialog) {
+        auto *create = static_cast<TIdxCrtMgrForm *>(dialog);
+        create->addRow({QStringLiteral("CASEIX001"), {"SAMPLE", "Case", "SAMPLE", "ITEM", "B", "ONHAND ASC", "0"}});
+        create->setCategory(QStringLiteral("NIGHT BUILDS"));
+        return createInteractively(create);
+    };
+    auto form = manager();
+    form->FormActivate();
+    form->SpeedButton4Click();
+    QCOMPARE(column(QStringLiteral("SELECT CATID FROM YKIXMIDX WHERE IDXNAME = 'CASEIX001'")), QStringList{"70"});
+    QCOMPARE(form->IdxTree->currentItem()->text(0), QStringLiteral("Night builds"));
 }
 
 QTEST_MAIN(tst_TIdxMgrForm)
