@@ -44,6 +44,7 @@ private slots:
     void commandsWriteOnlyWhatTheirUserMay();
     void aFailedCommandChangesNothing_data();
     void aFailedCommandChangesNothing();
+    void aSourceFileMadeAgainStartsAfresh();
 
 private:
     std::unique_ptr<HostClient> signedOn(const QString &user, const QHostAddress &from = QHostAddress()) const;
@@ -70,7 +71,7 @@ void tst_ObjectCommandAttacks::initTestCase()
 void tst_ObjectCommandAttacks::cleanup()
 {
     // What the victim made goes with each case: every case starts on the same host.
-    for (const char *file : {"QGPL.ALICEDATA", "QGPL.ALICESRC", "QGPL.SHORTSRC", "ALIB.SHARED"})
+    for (const char *file : {"QGPL.ALICEDATA", "QGPL.ALICESRC", "QGPL.ALICECRT", "QGPL.SHORTSRC", "ALIB.SHARED"})
         m_host->query(QStringLiteral("QGPL"), QStringLiteral("DROP TABLE IF EXISTS %1").arg(QLatin1String(file)));
     QTRY_COMPARE(m_host->jobs().list().size(), 0);
 }
@@ -138,6 +139,12 @@ void tst_ObjectCommandAttacks::commandsWriteOnlyWhatTheirUserMay_data()
         << "QSYS"
         << "SELECT (SELECT COUNT(*) FROM HSSRCMBR WHERE SMFILE = 'ALICESRC'), "
            "(SELECT GROUP_CONCAT(SRCMBR) FROM QGPL.ALICESRC)";
+    QTest::newRow("a source file another user made, dropped")
+        << QStringList{"CMD CRTSRCPF FILE(QGPL/ALICECRT) MBR(NOTES)"} << QStringList{"CMD DLTF FILE(QGPL/ALICECRT)"}
+        << "QGPL" << schemaOf.arg(QLatin1String("QGPL"), QLatin1String("ALICECRT"));
+    QTest::newRow("a source file another user made, read")
+        << QStringList{"CMD CRTSRCPF FILE(QGPL/ALICECRT) MBR(NOTES)"}
+        << QStringList{"SELECT SRCDTA FROM QGPL.ALICECRT"} << "QGPL" << schemaOf.arg(QLatin1String("QGPL"), QLatin1String("ALICECRT"));
     // Granted *ALL on the file, not the right to make files in its library.
     QTest::newRow("a member list over a file it may drop but not make again")
         << QStringList{"CREATE TABLE ALIB.SHARED (N INTEGER)", "INSERT INTO ALIB.SHARED VALUES (7)",
@@ -199,6 +206,18 @@ void tst_ObjectCommandAttacks::aFailedCommandChangesNothing()
     QVERIFY(reply.complete);
     QCOMPARE(reply.messages.size(), 1);
     QCOMPARE(snapshot(library, watched), before);
+}
+
+// A source file deleted and made again has none of the first one's members.
+void tst_ObjectCommandAttacks::aSourceFileMadeAgainStartsAfresh()
+{
+    const auto alice = signedOn(victim);
+    QVERIFY(alice);
+    for (const char *command : {"CRTSRCPF FILE(QGPL/ALICECRT) MBR(OLD)", "DLTF FILE(QGPL/ALICECRT)",
+                                "CRTSRCPF FILE(QGPL/ALICECRT) MBR(NEW)",
+                                "DSPFD FILE(QGPL/ALICECRT) TYPE(*MBRLIST) OUTPUT(*OUTFILE) OUTFILE(QTEMP/MBRS)"})
+        QCOMPARE(alice->command(QLatin1String(command)).messages.join(u'\n'), QString());
+    QCOMPARE(alice->select(QStringLiteral("SELECT MLNAME FROM QTEMP/MBRS")).column(0), QStringList{"NEW"});
 }
 
 QTEST_GUILESS_MAIN(tst_ObjectCommandAttacks)
