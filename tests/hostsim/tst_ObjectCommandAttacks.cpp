@@ -71,7 +71,7 @@ void tst_ObjectCommandAttacks::initTestCase()
 void tst_ObjectCommandAttacks::cleanup()
 {
     // What the victim made goes with each case: every case starts on the same host.
-    for (const char *file : {"QGPL.ALICEDATA", "QGPL.ALICESRC", "QGPL.ALICECRT", "QGPL.SHORTSRC", "ALIB.SHARED"})
+    for (const char *file : {"QGPL.ALICEDATA", "QGPL.ALICESRC", "QGPL.ALICECRT", "QGPL.ALICELIST", "QGPL.SHORTSRC", "ALIB.SHARED"})
         m_host->query(QStringLiteral("QGPL"), QStringLiteral("DROP TABLE IF EXISTS %1").arg(QLatin1String(file)));
     QTRY_COMPARE(m_host->jobs().list().size(), 0);
 }
@@ -145,6 +145,9 @@ void tst_ObjectCommandAttacks::commandsWriteOnlyWhatTheirUserMay_data()
     QTest::newRow("a source file another user made, read")
         << QStringList{"CMD CRTSRCPF FILE(QGPL/ALICECRT) MBR(NOTES)"}
         << QStringList{"SELECT SRCDTA FROM QGPL.ALICECRT"} << "QGPL" << schemaOf.arg(QLatin1String("QGPL"), QLatin1String("ALICECRT"));
+    QTest::newRow("a member list another user wrote, dropped")
+        << QStringList{"CMD DSPFD FILE(SAMPLE/ITEM) TYPE(*MBRLIST) OUTPUT(*OUTFILE) OUTFILE(QGPL/ALICELIST)"}
+        << QStringList{"CMD DLTF FILE(QGPL/ALICELIST)"} << "QGPL" << schemaOf.arg(QLatin1String("QGPL"), QLatin1String("ALICELIST"));
     // Granted *ALL on the file, not the right to make files in its library.
     QTest::newRow("a member list over a file it may drop but not make again")
         << QStringList{"CREATE TABLE ALIB.SHARED (N INTEGER)", "INSERT INTO ALIB.SHARED VALUES (7)",
