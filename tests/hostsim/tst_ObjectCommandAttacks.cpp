@@ -20,11 +20,14 @@ const QString attacker = QStringLiteral("MALLORY");
 const QString victim = QStringLiteral("ALICE");
 const QHostAddress anotherPc(QStringLiteral("127.0.0.2"));
 
-// A request: SQL, or a command after "CMD ".
+// A request: SQL committed at once, SQL kept in the job's transaction after "TXN ", or a
+// command after "CMD ".
 CallReply send(HostClient &client, const QString &request)
 {
     if (request.startsWith(QLatin1String("CMD ")))
         return client.command(request.mid(4));
+    if (request.startsWith(QLatin1String("TXN ")))
+        return client.execute(request.mid(4));
     if (request.startsWith(QLatin1String("SELECT")))
         return client.select(request);
     return client.execute(request, QStringLiteral("YKSQLEXEC0"));
@@ -148,6 +151,11 @@ void tst_ObjectCommandAttacks::commandsWriteOnlyWhatTheirUserMay_data()
     QTest::newRow("a member list another user wrote, dropped")
         << QStringList{"CMD DSPFD FILE(SAMPLE/ITEM) TYPE(*MBRLIST) OUTPUT(*OUTFILE) OUTFILE(QGPL/ALICELIST)"}
         << QStringList{"CMD DLTF FILE(QGPL/ALICELIST)"} << "QGPL" << schemaOf.arg(QLatin1String("QGPL"), QLatin1String("ALICELIST"));
+    QTest::newRow("another user's file, after a clearing of its library was rolled back")
+        << QStringList{aliceData, aliceRow, "TXN INSERT INTO QGPL.ALICEDATA VALUES (43)", "CMD CLRLIB LIB(QGPL)",
+                       "ROLLBACK"}
+        << QStringList{"SELECT N FROM QGPL.ALICEDATA"} << "QGPL"
+        << "SELECT (SELECT sql FROM QGPL.sqlite_master WHERE name = 'ALICEDATA'), (SELECT GROUP_CONCAT(N) FROM ALICEDATA)";
     // Granted *ALL on the file, not the right to make files in its library.
     QTest::newRow("a member list over a file it may drop but not make again")
         << QStringList{"CREATE TABLE ALIB.SHARED (N INTEGER)", "INSERT INTO ALIB.SHARED VALUES (7)",
