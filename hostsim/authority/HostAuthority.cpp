@@ -376,6 +376,11 @@ bool HostAuthority::objectCreated(const QString &user, const QString &library, c
                  {upper(library), upper(object), upper(user)});
 }
 
+bool HostAuthority::fileMade(const QString &user, const QString &library, const QString &file)
+{
+    return isGuardedLibrary(library) || objectCreated(user, library, file);
+}
+
 bool HostAuthority::objectDropped(const QString &library, const QString &object)
 {
     const std::lock_guard lock(m_mutex);

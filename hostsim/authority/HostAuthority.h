@@ -86,6 +86,10 @@ public:
     // Changes. The object "*LIB" of a library stands for the library itself.
     static QString libraryObject() { return ObjectAccess::libraryObject(); }
     bool objectCreated(const QString &user, const QString &library, const QString &object);
+    // A file a command made for `user` on a connection of its own (a source file): the
+    // user's, unless it lies in a guarded library, where it stays under the library's
+    // privileges whoever made it.
+    bool fileMade(const QString &user, const QString &library, const QString &file);
     bool objectDropped(const QString &library, const QString &object);
     // Its owner and grants go with it.
     bool objectRenamed(const QString &library, const QString &object, const QString &newName);

@@ -3,10 +3,11 @@
 #include "hostsim/sql/SqlQuoting.h"
 #include "hostsim/sql/SqliteConnection.h"
 
-bool MemberListFile::write(SqliteConnection &job, const QString &schema, const QString &outFile,
-                           const QString &library, const QString &file, const QStringList &members, SqlError *failure)
+namespace {
+
+bool replace(SqliteConnection &job, const QString &target, const QString &library, const QString &file,
+             const QStringList &members, SqlError *failure)
 {
-    const QString target = SqlQuoting::qualified(schema, outFile);
     if (!job.execute(QStringLiteral("DROP TABLE IF EXISTS %1; CREATE TABLE %1 (MLLIB CHAR(10) COLLATE RTRIM, "
                                     "MLFILE CHAR(10) COLLATE RTRIM, MLNAME CHAR(10) COLLATE RTRIM, "
                                     "MLMTXT CHAR(50) COLLATE RTRIM)")
@@ -20,4 +21,19 @@ bool MemberListFile::write(SqliteConnection &job, const QString &schema, const Q
             return false;
     }
     return true;
+}
+
+} // namespace
+
+// Replaced whole or left as it was: a user may drop the old file yet not make the new one.
+bool MemberListFile::write(SqliteConnection &job, const QString &schema, const QString &outFile,
+                           const QString &library, const QString &file, const QStringList &members, SqlError *failure)
+{
+    SqlError written;
+    const QString target = SqlQuoting::qualified(schema, outFile);
+    if (job.allOrNothing([&] { return replace(job, target, library, file, members, &written); }, failure))
+        return true;
+    if (written.code != 0 || !written.text.isEmpty())
+        *failure = written;
+    return false;
 }

@@ -140,6 +140,7 @@ bool IndexCommands::createSourceFile(const HostCommand &command, HostMessage *er
     const SourceFiles sources(m_context.storage());
     if (!sources.createFile(library, file, QString(), error))
         return false;
+    m_context.authority().fileMade(m_sql.user(), library, file);
     const QString member = command.value(QStringLiteral("MBR"));
     if (member.isEmpty() || member == QLatin1String("*NONE"))
         return true;

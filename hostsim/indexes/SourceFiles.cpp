@@ -156,7 +156,10 @@ bool SourceFiles::createFile(const QString &library, const QString &file, const 
         *error = {QStringLiteral("CPF5813"), QStringLiteral("File %1 in library %2 already exists.").arg(file, library)};
         return false;
     }
-    return runSystem(QStringLiteral("INSERT INTO HSSRCPF VALUES (?, ?)"), {library, file}, nullptr, error)
+    // A deleted file of this name left its rows behind: the new one starts afresh.
+    return runSystem(QStringLiteral("DELETE FROM HSSRCMBR WHERE SMLIB = ? AND SMFILE = ?"), {library, file}, nullptr,
+                     error)
+           && runSystem(QStringLiteral("INSERT OR REPLACE INTO HSSRCPF VALUES (?, ?)"), {library, file}, nullptr, error)
            && catalogueAsSourceFile(library, file, error)
            && CatalogueFiles(m_storage).describe(library, file, {QStringLiteral("PF"), text, {}});
 }

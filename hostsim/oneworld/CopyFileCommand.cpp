@@ -59,9 +59,7 @@ bool prepareTarget(const HostCommand &command, CommandJob &job, const Member &fr
         // A file made for the copy holds the records whole, as long as the source's.
         if (!sources.createFile(to.library, to.file, QString(), error, sources.dataLength(from.library, from.file)))
             return false;
-        // A file made in a product library stays under the library's privileges, whoever made it.
-        if (!authority.isGuardedLibrary(to.library))
-            authority.objectCreated(job.userId, to.library, to.file);
+        authority.fileMade(job.userId, to.library, to.file);
     } else if (!authority.allows(job.userId, ObjectOperation::Change, to.library, to.file)) {
         *error = HostAuthority::refusal(to.library, to.file);
         return false;

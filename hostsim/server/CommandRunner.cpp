@@ -208,8 +208,11 @@ bool CommandRunner::run(const QString &text, const QString &jobName, const QStri
     }
     CommandJob job{m_context, m_sql, jobName, userId};
     for (const CommandRegistry *commands : {&std::as_const(m_context).registries().hostCommands(), &coreCommands()}) {
-        if (const auto run = commands->find(command, job))
-            return run(command, job, error);
+        if (const auto run = commands->find(command, job)) {
+            const bool done = run(command, job, error);
+            m_sql.commandDefined(done);
+            return done;
+        }
     }
     if (recordedCommands.contains(command.name()))
         return record(text, jobName, userId, error);

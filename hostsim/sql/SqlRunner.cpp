@@ -337,12 +337,13 @@ SqliteConnection::Outcome SqlRunner::runAdapted(const QString &statement, Commit
 
 // What the statement just compiled made or dropped waits for its transaction: a
 // statement that failed changed nothing.
-void SqlRunner::noteDefinitions(const QString &statement, bool ran)
+bool SqlRunner::noteDefinitions(const QString &statement, bool ran)
 {
     QList<SqlAuthorizer::Object> created;
     QList<SqlAuthorizer::Object> dropped;
     QList<SqlAuthorizer::Object> altered;
     m_connection.takeDefinitions(&created, &dropped, &altered);
+    const bool defined = !created.isEmpty() || !dropped.isEmpty() || !altered.isEmpty();
     const auto same = [](const SqlAuthorizer::Object &a, const SqlAuthorizer::Object &b) {
         return a.library == b.library && a.object == b.object;
     };
@@ -373,6 +374,17 @@ void SqlRunner::noteDefinitions(const QString &statement, bool ran)
     }
     if (!m_connection.inTransaction())
         settleOwnership(true);
+    return defined;
+}
+
+void SqlRunner::commandDefined(bool ran)
+{
+    if (!m_open || !noteDefinitions(QString(), ran) || !ran)
+        return;
+    m_definitionsPending = true;
+    ++m_definitionsRun;
+    tellDefinitions();
+    noteTempObjects();
 }
 
 // Once committed, the job's user owns what it made, and what it dropped has no owner

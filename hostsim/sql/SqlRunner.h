@@ -59,6 +59,11 @@ public:
     // `sink` as they are read.
     bool run(const QString &statement, Commit commit, int rowLimit, const RowSink &sink, HostMessage *error);
 
+    // What a host command's own work defined on the job's connection, with the job's
+    // authority: owned, forgotten and told once committed, as the job's statements'
+    // definitions are; nothing of a command that failed.
+    void commandDefined(bool ran);
+
     QStringList libraries() const { return m_libraries; }
     // A library made since the session opened (CRTLIB) joins the end of its library
     // list, unless a transaction is open: done before each statement runs, and before
@@ -96,7 +101,8 @@ private:
                                          HostMessage *error);
     HostMessage failureOf(const QString &statement, const SqlError &failure) const;
     void tellDefinitions();
-    void noteDefinitions(const QString &statement, bool ran);
+    // Whether the statement defined anything.
+    bool noteDefinitions(const QString &statement, bool ran);
     void tellPrivileges();
     void settleOwnership(bool committed);
     void noteRows(SqliteConnection::Outcome outcome);

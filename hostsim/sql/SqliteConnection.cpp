@@ -474,6 +474,16 @@ SqliteConnection::Outcome SqliteConnection::runAtomic(const QString &sql, const 
     return undoStatement(transactionWasOpen);
 }
 
+bool SqliteConnection::allOrNothing(const std::function<bool()> &work, SqlError *error)
+{
+    if (!execute(QStringLiteral("SAVEPOINT hostsim_work"), error))
+        return false;
+    const bool done = work();
+    if (!done)
+        execute(QStringLiteral("ROLLBACK TO hostsim_work"));
+    return execute(QStringLiteral("RELEASE hostsim_work"), done ? error : nullptr) && done;
+}
+
 // A statement that failed (or whose commit failed) is taken back to its savepoint; a
 // transaction it opened itself goes with it.
 SqliteConnection::Outcome SqliteConnection::undoStatement(bool transactionWasOpen)

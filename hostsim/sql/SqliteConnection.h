@@ -88,6 +88,11 @@ public:
     // unless a transaction is open.
     Outcome runAtomic(const QString &sql, const RowSink &sink, bool openTransaction, SqlError *error);
 
+    // Runs the simulator's work of several statements as one unit, under a savepoint:
+    // when `work` fails, what it changed on this connection is rolled back. Committed
+    // at once unless a transaction is open.
+    bool allOrNothing(const std::function<bool()> &work, SqlError *error);
+
     // Runs one statement `count` times, prepared once, with the bindings of each row.
     bool runBatch(const QString &sql, int count, const std::function<QVariantList(int row)> &bindings,
                   SqlError *error);

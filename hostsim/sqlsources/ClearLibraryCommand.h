@@ -3,7 +3,6 @@
 #include "hostsim/jobs/HostMessage.h"
 
 class HostCommand;
-class HostStorage;
 class HostAuthority;
 class SqlRunner;
 
@@ -13,15 +12,15 @@ class SqlRunner;
 class ClearLibraryCommand
 {
 public:
-    ClearLibraryCommand(SqlRunner &sql, const HostStorage &storage, HostAuthority &authority);
+    ClearLibraryCommand(SqlRunner &sql, HostAuthority &authority);
 
     static bool handles(const HostCommand &command);
     bool run(const HostCommand &command, HostMessage *error);
 
 private:
     bool execute(const QString &sql, const QVariantList &bindings, HostMessage *error);
+    bool forgetObjectsOf(const QString &library, HostMessage *error);
 
     SqlRunner &m_sql;
     HostAuthority &m_authority;
-    const HostStorage &m_storage;
 };

@@ -2,6 +2,7 @@
 
 #include "hostsim/catalogue/CatalogueFiles.h"
 #include "hostsim/commands/HostCommand.h"
+#include "hostsim/commands/MemberListFile.h"
 #include "hostsim/indexes/SourceFiles.h"
 #include "hostsim/sql/SqlMessages.h"
 #include "hostsim/sql/SqlRunner.h"
@@ -78,6 +79,12 @@ bool SourceCommands::run(const HostCommand &command, HostMessage *error)
 bool SourceCommands::execute(const QString &sql, const QVariantList &bindings, HostMessage *error)
 {
     const SqliteConnection::Trusted trusted(m_sql.connection());
+    return writeAsUser(sql, bindings, error);
+}
+
+// On the job's connection, with its user's authority.
+bool SourceCommands::writeAsUser(const QString &sql, const QVariantList &bindings, HostMessage *error)
+{
     SqlError failure;
     ResultTable ignored;
     if (!m_sql.connection().run(sql, bindings, &ignored, &failure)) {
@@ -177,20 +184,32 @@ bool SourceCommands::retrieveQuery(const HostCommand &command, HostMessage *erro
                   QStringLiteral("Object %1 in library %2 type %3 not found.").arg(query.second, query.first, types.first())};
         return false;
     }
-    if (!execute(QStringLiteral("DELETE FROM %1 WHERE SRCMBR = ?").arg(SqlQuoting::qualified(schema, file.second)), {member}, error))
-        return false;
-    // A library's source file knows its members.
-    const SourceFiles members(m_storage);
-    if (schema != QLatin1String("temp") && !members.memberExists(file.first, file.second, member)
-        && !members.addMember(file.first, file.second, member, QStringLiteral("QMQRY"), error))
-        return false;
+    const QString target = SqlQuoting::qualified(schema, file.second);
     const QStringList lines = SqlListing::retrieve(query.first, query.second, found->type, found->statement, 79);
+    QStringList records;
+    QVariantList bindings;
     for (int line = 0; line < lines.size(); ++line) {
-        if (!execute(QStringLiteral("INSERT INTO %1 VALUES (?, ?, 0, ?)").arg(SqlQuoting::qualified(schema, file.second)),
-                     {member, line + 1, lines.at(line)}, error))
-            return false;
+        records << QStringLiteral("(?, ?, 0, ?)");
+        bindings << member << line + 1 << lines.at(line);
     }
-    return true;
+    // The member is written as the job's user writes the file, whole or not at all; a
+    // library's source file knows its members.
+    HostMessage refused;
+    SqlError failure;
+    if (m_sql.connection().allOrNothing(
+            [&] {
+                const SourceFiles members(m_storage);
+                return writeAsUser(QStringLiteral("DELETE FROM %1 WHERE SRCMBR = ?").arg(target), {member}, &refused)
+                       && (records.isEmpty()
+                           || writeAsUser(QStringLiteral("INSERT INTO %1 VALUES %2").arg(target, records.join(u',')),
+                                          bindings, &refused))
+                       && (schema == QLatin1String("temp") || members.memberExists(file.first, file.second, member)
+                           || members.addMember(file.first, file.second, member, QStringLiteral("QMQRY"), &refused));
+            },
+            &failure))
+        return true;
+    *error = refused.id.isEmpty() ? SqlMessages::fromSqlite(failure) : refused;
+    return false;
 }
 
 bool SourceCommands::overrideFile(const HostCommand &command, HostMessage *error)
@@ -257,13 +276,21 @@ bool SourceCommands::listMembers(const HostCommand &command, HostMessage *error)
         *error = notValid(QStringLiteral("OUTFILE"));
         return false;
     }
-    const QString target = SqlQuoting::qualified(outSchema, out.second);
-    return execute(QStringLiteral("DROP TABLE IF EXISTS %1").arg(target), {}, error)
-           && execute(QStringLiteral("CREATE TABLE %1 (MLLIB CHAR(10) COLLATE RTRIM, MLFILE CHAR(10) COLLATE RTRIM, "
-                                     "MLNAME CHAR(10) COLLATE RTRIM, MLMTXT CHAR(50) COLLATE RTRIM)")
-                          .arg(target),
-                      {}, error)
-           && execute(QStringLiteral("INSERT INTO %1 SELECT DISTINCT ?, ?, SRCMBR, '' FROM %2 ORDER BY SRCMBR")
-                          .arg(target, SqlQuoting::qualified(schema, file.second)),
-                      {file.first, file.second}, error);
+    ResultTable found;
+    SqlError failure;
+    if (!m_sql.connection().run(QStringLiteral("SELECT DISTINCT SRCMBR FROM %1 ORDER BY SRCMBR")
+                                    .arg(SqlQuoting::qualified(schema, file.second)),
+                                {}, &found, &failure)) {
+        *error = SqlMessages::fromSqlite(failure);
+        return false;
+    }
+    QStringList members;
+    for (const QVariantList &row : std::as_const(found.rows))
+        members << row.value(0).toString();
+    // The output file is replaced as the job's user would replace it.
+    if (!MemberListFile::write(m_sql.connection(), outSchema, out.second, file.first, file.second, members, &failure)) {
+        *error = SqlMessages::fromSqlite(failure);
+        return false;
+    }
+    return true;
 }

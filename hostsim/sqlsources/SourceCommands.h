@@ -30,7 +30,9 @@ private:
 
     // The schema of an existing source file, or empty with the error set.
     QString sourceFile(const QString &library, const QString &file, HostMessage *error);
+    // The simulator's own statement, trusted.
     bool execute(const QString &sql, const QVariantList &bindings, HostMessage *error);
+    bool writeAsUser(const QString &sql, const QVariantList &bindings, HostMessage *error);
 
     SqlRunner &m_sql;
     const HostStorage &m_storage;

@@ -26,6 +26,6 @@ void SqlSourcesFeature::install(HostContext &host) const
     registries.hostCommands().add(
         [](const HostCommand &command, CommandJob &) { return ClearLibraryCommand::handles(command); },
         [](const HostCommand &command, CommandJob &job, HostMessage *error) {
-            return ClearLibraryCommand(job.sql, job.host.storage(), job.host.authority()).run(command, error);
+            return ClearLibraryCommand(job.sql, job.host.authority()).run(command, error);
         });
 }

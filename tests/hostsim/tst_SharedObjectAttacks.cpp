@@ -199,6 +199,9 @@ void tst_SharedObjectAttacks::oneWorldFilesChangeOnlyWithTheirPrivilege_data()
                        "CMD CPYF FROMFILE(QGPL/EVIL) TOFILE(JDESYS/INI) FROMMBR(JDE) TOMBR(JDE) MBROPT(*REPLACE)"}
         << true;
     QTest::newRow("JDE.INI cleared") << attacker << QStringList{"CMD CLRPFM FILE(JDESYS/INI) MBR(JDE)"} << true;
+    QTest::newRow("JDE.INI replaced by a retrieved query")
+        << attacker
+        << QStringList{"CMD RTVQMQRY QMQRY(SAMPLE/ORDQM) SRCFILE(JDESYS/INI) SRCMBR(JDE) ALWQRYDFN(*NO)"} << true;
     QTest::newRow("JDE.INI written through an alias")
         << attacker
         << QStringList{"CREATE ALIAS QTEMP/MYINI FOR JDESYS/INI (JDE)",
