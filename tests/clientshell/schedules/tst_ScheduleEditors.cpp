@@ -159,6 +159,10 @@ private slots:
 
 private:
     QList<QVariantList> rows(const QString &select);
+    // A profile of the given id with no runs, not collecting.
+    bool freshProfile(int id, const QString &name);
+    // The collection schedule editor of the profile, shown.
+    std::unique_ptr<TCollectOptionForm> collectionEditor(int profileId);
     QVariantList entry(const QVariant &id);
 
     ActiveHost m_host;
@@ -183,6 +187,29 @@ QList<QVariantList> tst_ScheduleEditors::rows(const QString &select)
     if (!result.ok)
         qWarning("%s", qPrintable(result.error));
     return result.rows;
+}
+
+bool tst_ScheduleEditors::freshProfile(int id, const QString &name)
+{
+    const QString data = HostSimulator::dataLibrary();
+    for (const char *table : {"YKDBRUNS", "YKDBPROF"}) {
+        if (!m_host.host().query(data, QStringLiteral("DELETE FROM %1 WHERE DBID = %2").arg(table).arg(id)).ok)
+            return false;
+    }
+    return m_host.host()
+        .query(data, QStringLiteral("INSERT INTO YKDBPROF (DBID, DBNAME, DBSTATUS, PRFTYPE) VALUES (%1, '%2', '0', 'A')")
+                         .arg(id)
+                         .arg(name))
+        .ok;
+}
+
+std::unique_ptr<TCollectOptionForm> tst_ScheduleEditors::collectionEditor(int profileId)
+{
+    auto opened = std::make_unique<TCollectOptionForm>(m_host.connection());
+    opened->ProgramLibrary = programLibrary;
+    opened->ProfileId = profileId;
+    opened->show();
+    return opened;
 }
 
 QVariantList tst_ScheduleEditors::entry(const QVariant &id)
@@ -329,22 +356,10 @@ void tst_ScheduleEditors::removingASampleEndsOnlyItsOwnPeriod()
 {
     QFETCH(int, removed);
     QFETCH(QString, status);
-    const QString data = HostSimulator::dataLibrary();
-    for (const char *table : {"YKDBRUNS", "YKDBPROF"})
-        QVERIFY(m_host.host().query(data, QStringLiteral("DELETE FROM %1 WHERE DBID = 9").arg(table)).ok);
-    QVERIFY(m_host.host()
-                .query(data, QStringLiteral("INSERT INTO YKDBPROF (DBID, DBNAME, DBSTATUS, PRFTYPE) "
-                                            "VALUES (9, 'TWOPERIODS', '0', 'A')"))
-                .ok);
+    QVERIFY(freshProfile(9, QStringLiteral("TWOPERIODS")));
     const auto profileStatus = [this] { return rows(QStringLiteral("SELECT DBSTATUS FROM YKDBPROF WHERE DBID = 9")); };
     DialogDriver driver;
-    const auto editor = [this] {
-        auto opened = std::make_unique<TCollectOptionForm>(m_host.connection());
-        opened->ProgramLibrary = programLibrary;
-        opened->ProfileId = 9;
-        opened->show();
-        return opened;
-    };
+    const auto editor = [this] { return collectionEditor(9); };
     {
         const auto first = editor();
         driver.steps = {oneDate(m_day, QTime(8, 0), QTime(12, 0)), oneDate(m_day, QTime(14, 0), QTime(16, 0))};
@@ -693,22 +708,10 @@ void tst_ScheduleEditors::storedSampleIsWrittenBackAsStored()
 // user adds an omitted date to it, applies, then removes the profile's other sample.
 void tst_ScheduleEditors::changingARunningSampleKeepsItsPeriod()
 {
-    const QString data = HostSimulator::dataLibrary();
-    for (const char *table : {"YKDBRUNS", "YKDBPROF"})
-        QVERIFY(m_host.host().query(data, QStringLiteral("DELETE FROM %1 WHERE DBID = 10").arg(table)).ok);
-    QVERIFY(m_host.host()
-                .query(data, QStringLiteral("INSERT INTO YKDBPROF (DBID, DBNAME, DBSTATUS, PRFTYPE) "
-                                            "VALUES (10, 'RUNNING', '0', 'A')"))
-                .ok);
+    QVERIFY(freshProfile(10, QStringLiteral("RUNNING")));
     const auto profileStatus = [this] { return rows(QStringLiteral("SELECT DBSTATUS FROM YKDBPROF WHERE DBID = 10")); };
     DialogDriver driver;
-    const auto editor = [this] {
-        auto opened = std::make_unique<TCollectOptionForm>(m_host.connection());
-        opened->ProgramLibrary = programLibrary;
-        opened->ProfileId = 10;
-        opened->show();
-        return opened;
-    };
+    const auto editor = [this] { return collectionEditor(10); };
     {
         const auto first = editor();
         driver.steps = {daily(dayNames, QTime(8, 0), QTime(12, 0)), oneDate(m_day, QTime(14, 0), QTime(16, 0))};

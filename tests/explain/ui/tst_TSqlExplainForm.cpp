@@ -34,6 +34,8 @@
 #include <QToolBar>
 #include <QtTest>
 
+#include <optional>
+
 namespace {
 
 QStringList kinds(const PlanView &view)
@@ -84,6 +86,8 @@ private:
     TSqlExplainForm *openWindow(const QString &view = QStringLiteral("PEXPLAIN"));
     TSqlExplainForm *explain(const QString &statement);
     QStringList commandsOfRun() const;
+    // The explain program's call as the host received it, if it was called.
+    std::optional<ReceivedCall> explainCall();
     // Answers the next file dialog with `path` and notes its title.
     void chooseFile(const QString &path, QString *title = nullptr);
 
@@ -149,6 +153,16 @@ QStringList tst_TSqlExplainForm::commandsOfRun() const
     return ExplainSteps::prepareCommands(ExplainOptions(), QStringLiteral("V07R04M00")) + ExplainSteps::finishCommands();
 }
 
+std::optional<ReceivedCall> tst_TSqlExplainForm::explainCall()
+{
+    const QList<ReceivedCall> calls = m_fixture.host().calls();
+    const auto call = std::find_if(calls.begin(), calls.end(),
+                                   [](const ReceivedCall &c) { return c.program == QLatin1String("YKEXPLAIN"); });
+    if (call == calls.end())
+        return std::nullopt;
+    return *call;
+}
+
 void tst_TSqlExplainForm::explainSendsTheRunAndDrawsThePlan()
 {
     QFETCH(QString, statement);
@@ -157,10 +171,8 @@ void tst_TSqlExplainForm::explainSendsTheRunAndDrawsThePlan()
     QVERIFY(form);
     QVERIFY2(m_fixture.boxes.isEmpty(), qPrintable(m_fixture.boxes.join(u'\n')));
     QCOMPARE(m_fixture.host().commands(), commandsOfRun());
-    const QList<ReceivedCall> calls = m_fixture.host().calls();
-    const auto call = std::find_if(calls.begin(), calls.end(),
-                                   [](const ReceivedCall &c) { return c.program == QLatin1String("YKEXPLAIN"); });
-    QVERIFY(call != calls.end());
+    const std::optional<ReceivedCall> call = explainCall();
+    QVERIFY(call);
     const QString sent = form->LastSql();
     QVERIFY(!sent.contains(u'\n') && !sent.contains(u';'));
     QCOMPARE(sent.simplified(), QString(statement).remove(u';').simplified());
@@ -567,10 +579,8 @@ void tst_TSqlExplainForm::commentLinesAreShownNotSent()
     m_fixture.host().clearLog();
     form->ToolButton2Click();
     QVERIFY2(m_fixture.boxes.isEmpty(), qPrintable(m_fixture.boxes.join(u'\n')));
-    const QList<ReceivedCall> calls = m_fixture.host().calls();
-    const auto call = std::find_if(calls.begin(), calls.end(),
-                                   [](const ReceivedCall &c) { return c.program == QLatin1String("YKEXPLAIN"); });
-    QVERIFY(call != calls.end());
+    const std::optional<ReceivedCall> call = explainCall();
+    QVERIFY(call);
     const QString sent = call->parameters.value(QStringLiteral("SQLTEXT")).trimmed();
     QVERIFY2(sent.startsWith(QStringLiteral("SELECT O.ORDERNO")), qPrintable(sent));
     QVERIFY(!sent.contains(QStringLiteral("--")));
@@ -606,10 +616,8 @@ void tst_TSqlExplainForm::selectionIsSentAsThePaneShowsIt()
     m_fixture.host().clearLog();
     form->ToolButton2Click();
     QVERIFY2(m_fixture.boxes.isEmpty(), qPrintable(m_fixture.boxes.join(u'\n')));
-    const QList<ReceivedCall> calls = m_fixture.host().calls();
-    const auto call = std::find_if(calls.begin(), calls.end(),
-                                   [](const ReceivedCall &c) { return c.program == QLatin1String("YKEXPLAIN"); });
-    QVERIFY(call != calls.end());
+    const std::optional<ReceivedCall> call = explainCall();
+    QVERIFY(call);
     QCOMPARE(call->parameters.value(QStringLiteral("SQLTEXT")).trimmed(), QStringLiteral("SELECT * FROM SAMPLE/ITEM"));
     QCOMPARE(form->LastSql(), QStringLiteral("SELECT * FROM SAMPLE/ITEM"));
     QVERIFY(form->Plan());
