@@ -47,6 +47,13 @@ TClearAdvice::TClearAdvice(QWidget *owner, TBsComm *connection)
 void TClearAdvice::FormCreate()
 {
     const auto rows = HostQuery::select(m_connection, QStringLiteral("SELECT UPDTIME FROM YKADVICE GROUP BY UPDTIME"));
+    // A read that failed is not called an empty table: the host's box, or this one, says why.
+    if (rows->callFailed()) {
+        if (!rows->failureShown())
+            Dialogs::showMessage(QStringLiteral("The advice table could not be read, so nothing was cleared."));
+        m_empty = true;
+        return;
+    }
     if (rows->rowCount() == 0) {
         Dialogs::showMessage(QStringLiteral("There are no rows in advice table."));
         m_empty = true;

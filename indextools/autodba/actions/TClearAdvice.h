@@ -9,8 +9,8 @@ class TBsComm;
 
 // "Clear advice": deletes advice up to a chosen update timestamp (advised and
 // external advice only, unless "Clear executed advice as well" is ticked) and logs
-// it. Its creation reads the timestamps; with none, it has said so and is not to be
-// shown (isEmpty()). Ends with OK once the delete ran; stays open when it failed.
+// it. Its creation reads the timestamps; with none, or none read, it has said so and is
+// not to be shown (isEmpty()). Ends with OK once the delete ran; stays open when it failed.
 class TClearAdvice : public QDialog
 {
     Q_OBJECT

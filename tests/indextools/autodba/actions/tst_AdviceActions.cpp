@@ -70,6 +70,7 @@ private slots:
     void thresholdsPermissionsAndTheMasterSwitch();
     void defaultConfigurationResetsTheSettings();
     void clearAdviceDeletesUpToTheTimestampAndLogs();
+    void clearAdviceWhoseReadFailedSaysNoMore();
     void filtersAreAddedEditedRemovedAndDiscoveryHonoursThem();
     void editedFilterShowsItsOwnStageAndAction_data();
     void editedFilterShowsItsOwnStageAndAction();
@@ -781,6 +782,21 @@ void tst_AdviceActions::clearAdviceDeletesUpToTheTimestampAndLogs()
         "DELETE FROM YKADVICE WHERE UPDTIME <= '2026-12-04-09.00.00.000000' AND ACTDONE IN ('N','M')")));
     QCOMPARE(rows(QStringLiteral("SELECT STATEMENT FROM YKACTLOG")).first().first(),
              QVariant("Cleared all advice advised on or before 2026-12-04-09.00.00.000000"));
+}
+
+// The host's error box says why the advice could not be read: the dialog does not go on
+// to call the table empty.
+void tst_AdviceActions::clearAdviceWhoseReadFailedSaysNoMore()
+{
+    addCreateIndexAdvice(7001, QStringLiteral("N"), 3);
+    const auto form = openForm();
+    m_onDialog = [](QDialog *) { return int(QDialog::Accepted); };
+    rows(QStringLiteral("ALTER TABLE YKADVICE RENAME TO YKADVICEAWAY"));
+    const auto restored = qScopeGuard([this] { rows(QStringLiteral("ALTER TABLE YKADVICEAWAY RENAME TO YKADVICE")); });
+    run(*form, AutoDbaAction::ClearAdviceTable);
+    QVERIFY2(m_dialogs.contains(QStringLiteral("TShowException")), qPrintable(m_dialogs.join(u'|')));
+    QVERIFY2(!m_boxes.contains(QStringLiteral("There are no rows in advice table.")), qPrintable(m_boxes.join(u'|')));
+    QVERIFY(!m_dialogs.contains(QStringLiteral("TClearAdvice")));
 }
 
 void tst_AdviceActions::filtersAreAddedEditedRemovedAndDiscoveryHonoursThem()
