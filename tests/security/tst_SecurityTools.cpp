@@ -196,6 +196,11 @@ void tst_SecurityTools::savedRefusalIsEnforcedAndReported()
     const QString refused = aliceOutcome(9);
     QVERIFY2(refused.contains("refused by security policy"), qPrintable(refused));
     QCOMPARE(aliceOutcome(18), QString());
+    // The host moves its records into YKCONLOG after answering; its own read waits for
+    // them, the report's read through the data source does not.
+    const QueryResult rejected = m_host->host().query(
+        "YKDATA", "SELECT COUNT(*) FROM YKCONLOG WHERE PROFILE = 'ALICE' AND ACCEPTED = 'N'");
+    QVERIFY(rejected.rows.value(0).value(0).toInt() >= 1);
 
     ReportDefinition definition;
     QString error;

@@ -294,6 +294,9 @@ void tst_MonitoringPolicies::connectionReportsShowTheAudit()
         QVERIFY(client);
         QCOMPARE(client->select(statement).messages, QStringList());
     }
+    // The host moves its records into their tables after answering; its own read waits
+    // for them, the report's read through the data source does not.
+    QVERIFY(m_host->query("YKDATA", "SELECT 1").ok);
 
     ReportDefinition definition;
     QString error;
