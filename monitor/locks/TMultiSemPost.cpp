@@ -27,7 +27,6 @@ const QStringList headings = {"Semaphore Set ID", "Semaphore Number", "Wait Valu
 struct Entry
 {
     QStringList values; // set id, number and wait value, as the list has them
-    QString key;        // the three blank separated
     int selected = 0;
     int all = 0;
 };
@@ -93,16 +92,16 @@ void TMultiSemPost::fill()
                            results.GetValue(QStringLiteral("SEMWTVALUE"), row)};
     };
     QList<Entry> entries;
-    const auto find = [&entries](const QString &key) {
-        return int(std::find_if(entries.cbegin(), entries.cend(), [&key](const Entry &entry) { return entry.key == key; })
+    const auto find = [&entries](const QStringList &values) {
+        return int(std::find_if(entries.cbegin(), entries.cend(),
+                                [&values](const Entry &entry) { return entry.values == values; })
                    - entries.cbegin());
     };
     for (int row = 0; row < results.rowCount(); ++row) {
         const QStringList values = valuesOf(row);
-        const QString key = values.join(u' ');
-        const int at = find(key);
+        const int at = find(values);
         if (at == entries.size())
-            entries.append({values, key, 0, 1});
+            entries.append({values, 0, 1});
         else
             ++entries[at].all;
     }
@@ -110,11 +109,11 @@ void TMultiSemPost::fill()
     // kept beside the text, not read back from it: a value may hold a blank of its own.
     QList<std::pair<QString, int>> noted;
     for (const int row : m_owner->selectedRows()) {
-        const int at = find(valuesOf(row).join(u' '));
+        const int at = find(valuesOf(row));
         if (at == entries.size())
             continue;
         if (entries[at].selected++ == 0)
-            noted.append({entries.at(at).key + u' ' + QString::number(at), at});
+            noted.append({entries.at(at).values.join(u' ') + u' ' + QString::number(at), at});
     }
     std::sort(noted.begin(), noted.end());
     XStringGrid1->setRowCount(int(noted.size()));
