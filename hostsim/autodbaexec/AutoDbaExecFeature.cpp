@@ -33,7 +33,7 @@ void AutoDbaExecFeature::install(HostContext &host) const
     registries.addJobQueue(std::make_shared<AutoDbaJobQueue>());
     host.authority().keepRowWriters(HostNames::systemLibrary, QStringLiteral("HSJOBQ"));
     AutoDbaCommands::setExecutor([](const HostStorage &storage, HostMessage *error) {
-        AdviceExecutor executor(storage, QStringLiteral("QPGMR"), QStringLiteral("YKAUTODBA"));
+        AdviceExecutor executor(storage, HostNames::batchProfile, QStringLiteral("YKAUTODBA"));
         if (!executor.open(error))
             return false;
         executor.executePermitted();

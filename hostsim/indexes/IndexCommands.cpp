@@ -191,6 +191,8 @@ bool IndexCommands::listMembers(const HostCommand &command, HostMessage *error)
         *error = badName(outFile);
         return false;
     }
+    if (!allowed(ObjectOperation::Read, library, file, error))
+        return false;
     SqlError failure;
     if (!MemberListFile::write(m_sql.connection(), QStringLiteral("temp"), outFile, library, file,
                                SourceFiles(m_context.storage()).members(library, file), &failure)) {

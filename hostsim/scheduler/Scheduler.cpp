@@ -214,7 +214,7 @@ bool Scheduler::submitJob(const HostCommand &command, CommandJob &job, HostMessa
 QString Scheduler::jobUser()
 {
     // The profile that owns the product's job descriptions: the simulator's own work.
-    return QStringLiteral("QPGMR");
+    return HostNames::batchProfile;
 }
 
 ScheduledRun Scheduler::runJob(HostContext &context, const QString &jobName, const QString &user, qint64 scheduleId,

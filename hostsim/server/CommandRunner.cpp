@@ -10,6 +10,7 @@
 #include "hostsim/sql/SqlMessages.h"
 #include "hostsim/sql/SqlRunner.h"
 #include "hostsim/storage/HostNames.h"
+#include "hostsim/users/UserStore.h"
 
 #include <QDateTime>
 #include <QSet>
@@ -135,9 +136,11 @@ bool resolveGranted(const HostCommand &command, const CommandJob &job, QString *
     return false;
 }
 
-bool checkGrantee(const QString &user, HostMessage *error)
+// A grant to a name no profile has would go to whoever is later given that name.
+bool checkGrantee(const CommandJob &job, const QString &user, HostMessage *error)
 {
-    if (HostNames::isValidName(user))
+    if (user == HostNames::batchProfile
+        || (HostNames::isValidName(user) && !UserStore(job.host.storage()).profile(user).name.isEmpty()))
         return true;
     *error = {QStringLiteral("CPF2204"), QStringLiteral("User profile %1 not found.").arg(user)};
     return false;
@@ -148,7 +151,7 @@ bool grantAuthority(const HostCommand &command, CommandJob &job, HostMessage *er
     QString library;
     QString object;
     const QString user = command.value(QStringLiteral("USER"));
-    if (!resolveGranted(command, job, &library, &object, error) || !checkGrantee(user, error))
+    if (!resolveGranted(command, job, &library, &object, error) || !checkGrantee(job, user, error))
         return false;
     const auto authority = ObjectAuthorities::fromName(command.value(QStringLiteral("AUT")));
     if (!authority) {
@@ -164,7 +167,7 @@ bool revokeAuthority(const HostCommand &command, CommandJob &job, HostMessage *e
     QString library;
     QString object;
     const QString user = command.value(QStringLiteral("USER"));
-    return resolveGranted(command, job, &library, &object, error) && checkGrantee(user, error)
+    return resolveGranted(command, job, &library, &object, error) && checkGrantee(job, user, error)
         && job.host.authority().revoke(job.userId, library, object, user, error);
 }
 

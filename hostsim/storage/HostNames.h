@@ -19,5 +19,7 @@ inline const QString sampleLibrary = QStringLiteral("SAMPLE");
 inline const QString systemLibrary = QStringLiteral("QSYS");
 inline const QString generalLibrary = QStringLiteral("QGPL");
 inline const QString tempLibrary = QStringLiteral("QTEMP");
+// The profile the host's own batch work runs as; it signs on as nobody.
+inline const QString batchProfile = QStringLiteral("QPGMR");
 
 } // namespace HostNames

@@ -48,6 +48,8 @@ private slots:
     void aFailedCommandChangesNothing_data();
     void aFailedCommandChangesNothing();
     void aSourceFileMadeAgainStartsAfresh();
+    void aMemberListNeedsTheRightToReadItsFile();
+    void authorityGoesOnlyToProfilesThatExist();
 
 private:
     std::unique_ptr<HostClient> signedOn(const QString &user, const QHostAddress &from = QHostAddress()) const;
@@ -74,7 +76,8 @@ void tst_ObjectCommandAttacks::initTestCase()
 void tst_ObjectCommandAttacks::cleanup()
 {
     // What the victim made goes with each case: every case starts on the same host.
-    for (const char *file : {"QGPL.ALICEDATA", "QGPL.ALICESRC", "QGPL.ALICECRT", "QGPL.ALICELIST", "QGPL.SHORTSRC", "ALIB.SHARED"})
+    for (const char *file : {"QGPL.ALICEDATA", "QGPL.ALICESRC", "QGPL.ALICECRT", "QGPL.ALICELIST", "QGPL.SHORTSRC", "ALIB.SHARED",
+                             "QGPL.MALLORYF"})
         m_host->query(QStringLiteral("QGPL"), QStringLiteral("DROP TABLE IF EXISTS %1").arg(QLatin1String(file)));
     QTRY_COMPARE(m_host->jobs().list().size(), 0);
 }
@@ -229,6 +232,46 @@ void tst_ObjectCommandAttacks::aSourceFileMadeAgainStartsAfresh()
                                 "DSPFD FILE(QGPL/ALICECRT) TYPE(*MBRLIST) OUTPUT(*OUTFILE) OUTFILE(QTEMP/MBRS)"})
         QCOMPARE(alice->command(QLatin1String(command)).messages.join(u'\n'), QString());
     QCOMPARE(alice->select(QStringLiteral("SELECT MLNAME FROM QTEMP/MBRS")).column(0), QStringList{"NEW"});
+}
+
+void tst_ObjectCommandAttacks::aMemberListNeedsTheRightToReadItsFile()
+{
+    const auto alice = signedOn(victim);
+    QVERIFY(alice);
+    QCOMPARE(alice->command(QStringLiteral("CRTSRCPF FILE(QGPL/ALICECRT) MBR(PAYRAISES)")).messages, QStringList());
+    const auto mallory = signedOn(attacker, anotherPc);
+    QVERIFY(mallory);
+    const CallReply listed = mallory->command(
+        QStringLiteral("DSPFD FILE(QGPL/ALICECRT) TYPE(*MBRLIST) OUTPUT(*OUTFILE) OUTFILE(QTEMP/STOLEN)"));
+    QCOMPARE(listed.messages.size(), 1);
+    QVERIFY(!mallory->select(QStringLiteral("SELECT MLNAME FROM QTEMP/STOLEN")).column(0).contains("PAYRAISES"));
+    QCOMPARE(alice->command(QStringLiteral("GRTOBJAUT OBJ(QGPL/ALICECRT) OBJTYPE(*FILE) USER(MALLORY) AUT(*USE)")).messages,
+             QStringList());
+    QCOMPARE(mallory->command(QStringLiteral("DSPFD FILE(QGPL/ALICECRT) TYPE(*MBRLIST) OUTPUT(*OUTFILE) "
+                                             "OUTFILE(QTEMP/GRANTED)"))
+                 .messages,
+             QStringList());
+    QCOMPARE(mallory->select(QStringLiteral("SELECT MLNAME FROM QTEMP/GRANTED")).column(0), QStringList{"PAYRAISES"});
+}
+
+// A grant to a name no profile has yet would be inherited by whoever is later given it.
+void tst_ObjectCommandAttacks::authorityGoesOnlyToProfilesThatExist()
+{
+    const auto mallory = signedOn(attacker, anotherPc);
+    QVERIFY(mallory);
+    QCOMPARE(mallory->execute(QStringLiteral("CREATE TABLE QGPL.MALLORYF (N INTEGER)"), QStringLiteral("YKSQLEXEC0"))
+                 .messages,
+             QStringList());
+    const CallReply granted =
+        mallory->command(QStringLiteral("GRTOBJAUT OBJ(QGPL/MALLORYF) OBJTYPE(*FILE) USER(NEWHIRE) AUT(*ALL)"));
+    QCOMPARE(granted.messages.size(), 1);
+    QVERIFY2(granted.messages.constFirst().startsWith(QLatin1String("CPF2204")), qPrintable(granted.messages.constFirst()));
+    QVERIFY(m_host->addUser(QStringLiteral("NEWHIRE"), password));
+    const auto newHire = signedOn(QStringLiteral("NEWHIRE"));
+    QVERIFY(newHire);
+    QCOMPARE(newHire->select(QStringLiteral("SELECT N FROM QGPL.MALLORYF")).messages.size(), 1);
+    QCOMPARE(mallory->command(QStringLiteral("GRTOBJAUT OBJ(QGPL/MALLORYF) OBJTYPE(*FILE) USER(ALICE) AUT(*USE)")).messages,
+             QStringList());
 }
 
 QTEST_GUILESS_MAIN(tst_ObjectCommandAttacks)
