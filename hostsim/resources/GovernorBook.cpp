@@ -16,6 +16,16 @@ QString key(const QVariant &value)
     return text(value).toUpper();
 }
 
+// A template's name compares as the host compares TEMPLNAME: with its case, trailing
+// blanks not counted.
+QString nameOf(const QVariant &value)
+{
+    QString name = value.toString();
+    while (name.endsWith(u' '))
+        name.chop(1);
+    return name;
+}
+
 bool flag(const QVariant &value)
 {
     return value.toInt() != 0;
@@ -47,10 +57,10 @@ private:
 
 std::shared_ptr<ResourceTemplate> &templateOf(Templates &templates, const QVariant &name)
 {
-    auto &policy = templates[key(name)];
+    auto &policy = templates[nameOf(name)];
     if (!policy) {
         policy = std::make_shared<ResourceTemplate>();
-        policy->name = key(name);
+        policy->name = nameOf(name);
     }
     return policy;
 }
@@ -103,7 +113,7 @@ bool readTemplates(Reader &reader, Templates &templates)
                                       "TASKS, ASYNCJOBS, ACTIONWARN, ACTIONJOB FROM YKDATA.YKTEMPLACT WHERE TEMPLNAME <> ' ' "
                                       "ORDER BY rowid"),
                        [&](const QVariantList &row) {
-                           const auto found = templates.find(key(row.value(0)));
+                           const auto found = templates.find(nameOf(row.value(0)));
                            if (found == templates.end())
                                return;
                            // Actions belong to the first threshold of their value.
@@ -117,7 +127,7 @@ bool readTemplates(Reader &reader, Templates &templates)
         && reader.read(QStringLiteral("SELECT TEMPLNAME, AUDCNCT, AUDSQL, AUDT1, AUDT2, AUDT3, AUDT4, AUDDFT, AUDFAIL "
                                       "FROM YKDATA.YKTEMPLAUD WHERE TEMPLNAME <> ' '"),
                        [&](const QVariantList &row) {
-                           const auto found = templates.find(key(row.value(0)));
+                           const auto found = templates.find(nameOf(row.value(0)));
                            if (found == templates.end())
                                return;
                            ResourceTemplate &policy = *found.value();
@@ -156,7 +166,7 @@ bool GovernorBook::reload(SqliteConnection &connection, QString *error)
         && reader.read(QStringLiteral("SELECT PROFILE, TEMPLNAME, EXITTYPE, TIMEID FROM YKDATA.YKMONRES "
                                       "WHERE TEMPLNAME <> ' '"),
                        [&](const QVariantList &row) {
-                           const auto policy = templates.value(key(row.value(1)));
+                           const auto policy = templates.value(nameOf(row.value(1)));
                            const auto frame = frames.find(row.value(3).toInt());
                            if (policy && frame != frames.end())
                                (*assignments)[key(row.value(0))] << Assignment{policy, key(row.value(2)), *frame};

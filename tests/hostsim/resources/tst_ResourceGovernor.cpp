@@ -26,6 +26,8 @@ private slots:
     void disallowedInterfaceRefusesTheRequest();
     void userBeforeGroupBeforePublic_data();
     void userBeforeGroupBeforePublic();
+    void namesThatDifferInCaseAreTwoTemplates_data();
+    void namesThatDifferInCaseAreTwoTemplates();
     void nothingIsGovernedWithoutThePolicyManagerOrBeforeTheReload();
     void jobTypesSelectWhatGovernsServerJobs_data();
     void jobTypesSelectWhatGovernsServerJobs();
@@ -153,6 +155,34 @@ void tst_ResourceGovernor::userBeforeGroupBeforePublic()
     const auto client = signOn(user);
     QVERIFY(client);
     QCOMPARE(!client->select(light).messages.isEmpty(), refused);
+}
+
+void tst_ResourceGovernor::namesThatDifferInCaseAreTwoTemplates_data()
+{
+    // TEMPLNAME compares with its case: each user is governed by the template assigned.
+    QTest::addColumn<bool>("deniedFirst"); // the disallowing template written before the other
+    QTest::newRow("denying one first") << true;
+    QTest::newRow("denying one last") << false;
+}
+
+void tst_ResourceGovernor::namesThatDifferInCaseAreTwoTemplates()
+{
+    QFETCH(bool, deniedFirst);
+    if (deniedFirst)
+        addTemplate("Strict", true, false, {});
+    addTemplate("STRICT", true, true, {});
+    if (!deniedFirst)
+        addTemplate("Strict", true, false, {});
+    assign("Strict", "ALICE");
+    assign("STRICT", "CAROL");
+    reload();
+    const auto alice = signOn("ALICE");
+    const auto carol = signOn("CAROL");
+    QVERIFY(alice && carol);
+    QCOMPARE(alice->select(light).messages,
+             QStringList{"CPF9898 - User profile ALICE is not allowed to use SQL statements (ODBC/JDBC) at this time: "
+                         "refused by resource policy Strict."});
+    QCOMPARE(carol->select(light).messages, QStringList());
 }
 
 void tst_ResourceGovernor::nothingIsGovernedWithoutThePolicyManagerOrBeforeTheReload()
