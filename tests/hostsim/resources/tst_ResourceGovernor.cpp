@@ -26,8 +26,8 @@ private slots:
     void disallowedInterfaceRefusesTheRequest();
     void userBeforeGroupBeforePublic_data();
     void userBeforeGroupBeforePublic();
-    void namesThatDifferInCaseAreTwoTemplates_data();
-    void namesThatDifferInCaseAreTwoTemplates();
+    void eachTemplateGovernsByItsOwnRows_data();
+    void eachTemplateGovernsByItsOwnRows();
     void nothingIsGovernedWithoutThePolicyManagerOrBeforeTheReload();
     void jobTypesSelectWhatGovernsServerJobs_data();
     void jobTypesSelectWhatGovernsServerJobs();
@@ -157,24 +157,34 @@ void tst_ResourceGovernor::userBeforeGroupBeforePublic()
     QCOMPARE(!client->select(light).messages.isEmpty(), refused);
 }
 
-void tst_ResourceGovernor::namesThatDifferInCaseAreTwoTemplates_data()
+void tst_ResourceGovernor::eachTemplateGovernsByItsOwnRows_data()
 {
-    // TEMPLNAME compares with its case: each user is governed by the template assigned.
-    QTest::addColumn<bool>("deniedFirst"); // the disallowing template written before the other
-    QTest::newRow("denying one first") << true;
-    QTest::newRow("denying one last") << false;
+    // TEMPLNAME compares with its case, and a name may stand for a template of each
+    // command: each user is governed by the template assigned to it.
+    QTest::addColumn<QString>("other");        // the allowing template's name
+    QTest::addColumn<QString>("otherCommand"); // and command
+    QTest::addColumn<bool>("deniedFirst");     // the disallowing template written before the other
+    QTest::newRow("case, denying one first") << "STRICT" << "IBMCA" << true;
+    QTest::newRow("case, denying one last") << "STRICT" << "IBMCA" << false;
+    QTest::newRow("another command's, denying one first") << "Strict" << "RUNQRY" << true;
+    QTest::newRow("another command's, denying one last") << "Strict" << "RUNQRY" << false;
 }
 
-void tst_ResourceGovernor::namesThatDifferInCaseAreTwoTemplates()
+void tst_ResourceGovernor::eachTemplateGovernsByItsOwnRows()
 {
+    QFETCH(QString, other);
+    QFETCH(QString, otherCommand);
     QFETCH(bool, deniedFirst);
+    const QString defaults = "'*SYSVAL', '2', '*SYSVAL', '*NONE', '*SAME', '*SAME', ' ', '*SAME', ' ', 'QUSRSYS', "
+                             "'*SAME', '*SAME'";
+    const QString tracking = "0, 0, 1, 1, 1, 1, 0, 0, 0, 1";
     if (deniedFirst)
         addTemplate("Strict", true, false, {});
-    addTemplate("STRICT", true, true, {});
+    addTemplate(other, true, true, {}, defaults, tracking, otherCommand);
     if (!deniedFirst)
         addTemplate("Strict", true, false, {});
     assign("Strict", "ALICE");
-    assign("STRICT", "CAROL");
+    assign(other, "CAROL", 1, otherCommand);
     reload();
     const auto alice = signOn("ALICE");
     const auto carol = signOn("CAROL");
