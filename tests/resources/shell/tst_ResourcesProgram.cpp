@@ -749,12 +749,20 @@ void tst_ResourcesProgram::hostRefusesAUserWithoutThePrivilege()
 {
     m_fixture.seed("DELETE FROM YKPRIVUSR WHERE USERID = 'QPGMR'");
     Answers answers;
-    answers.drive = [](QDialog *dialog) {
-        qobject_cast<TPolicyAssignmentForm *>(dialog)->TimeFrameComboBox->setCurrentText("Night");
+    // The dialog whose assignment the host refused comes back with the frame chosen;
+    // the user then cancels it.
+    QStringList chosen;
+    answers.drive = [&chosen](QDialog *dialog) {
+        QComboBox *frames = qobject_cast<TPolicyAssignmentForm *>(dialog)->TimeFrameComboBox;
+        chosen << frames->currentText();
+        if (chosen.size() > 1)
+            return int(QDialog::Rejected);
+        frames->setCurrentText("Night");
         return int(QDialog::Accepted);
     };
     const QStringList before = m_fixture.rows(assignments);
     m_fixture.navigator->dropTemplate(m_fixture.find("DAYTIME"), m_fixture.navigator->tree()->profileNode("*PUBLIC"));
+    QCOMPARE(chosen, (QStringList{"Workday", "Night"}));
     QCOMPARE(answers.texts.size(), 1);
     QVERIFY2(answers.texts.first().startsWith("The policy DAYTIME was not assigned to *PUBLIC."),
              qPrintable(answers.texts.first()));
