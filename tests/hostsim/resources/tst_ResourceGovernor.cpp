@@ -28,6 +28,7 @@ private slots:
     void userBeforeGroupBeforePublic();
     void eachTemplateGovernsByItsOwnRows_data();
     void eachTemplateGovernsByItsOwnRows();
+    void defaultsFollowTheTemplateOfEachInterface();
     void nothingIsGovernedWithoutThePolicyManagerOrBeforeTheReload();
     void jobTypesSelectWhatGovernsServerJobs_data();
     void jobTypesSelectWhatGovernsServerJobs();
@@ -193,6 +194,29 @@ void tst_ResourceGovernor::eachTemplateGovernsByItsOwnRows()
              QStringList{"CPF9898 - User profile ALICE is not allowed to use SQL statements (ODBC/JDBC) at this time: "
                          "refused by resource policy Strict."});
     QCOMPARE(carol->select(light).messages, QStringList());
+}
+
+void tst_ResourceGovernor::defaultsFollowTheTemplateOfEachInterface()
+{
+    // One name for the SQL requests (limit 5 seconds) and the scripts (limit 2).
+    const QString defaults = "'*SYSVAL', '2', '%1', '*NONE', '*SAME', '*SAME', ' ', '*SAME', ' ', 'QUSRSYS', '*SAME', "
+                             "'*SAME'";
+    const QString tracking = "0, 0, 1, 1, 1, 1, 0, 0, 0, 1";
+    for (const auto &[exitType, limit] : {std::pair{"IBMCA", "5"}, std::pair{"RUNSQLSTM", "2"}}) {
+        addTemplate("SHARED", true, true, {}, defaults.arg(QLatin1String(limit)), tracking, QLatin1String(exitType));
+        assign("SHARED", "ALICE", 1, QLatin1String(exitType));
+    }
+    reload();
+    const auto alice = signOn("ALICE");
+    QVERIFY(alice);
+    alice->command(QStringLiteral("CRTSRCPF FILE(QGPL/GOVSRC) RCDLEN(92) MBR(*NONE)"));
+    QCOMPARE(alice->select(heavy).messages, QStringList()); // 3 seconds, within the requests' 5
+    const QString member = scriptOf(*alice, "INSERT INTO QGPL.GOVWORK\n" + heavy);
+    QVERIFY(!member.isEmpty());
+    const QStringList refused =
+        alice->command(QStringLiteral("RUNSQLSTM SRCFILE(QGPL/GOVSRC) SRCMBR(%1) COMMIT(*NONE)").arg(member)).messages;
+    QCOMPARE(refused.size(), 1);
+    QVERIFY2(refused.first().endsWith(QLatin1String("exceeds limit 2.")), qPrintable(refused.first()));
 }
 
 void tst_ResourceGovernor::nothingIsGovernedWithoutThePolicyManagerOrBeforeTheReload()
