@@ -4,6 +4,7 @@
 
 namespace {
 
+// By name and command: a name may stand for a template of each command.
 using Templates = QHash<QString, std::shared_ptr<ResourceTemplate>>;
 
 QString text(const QVariant &value)
@@ -14,6 +15,16 @@ QString text(const QVariant &value)
 QString key(const QVariant &value)
 {
     return text(value).toUpper();
+}
+
+// A template's name compares as the host compares TEMPLNAME: with its case, trailing
+// blanks not counted.
+QString nameOf(const QVariant &value)
+{
+    QString name = value.toString();
+    while (name.endsWith(u' '))
+        name.chop(1);
+    return name;
 }
 
 bool flag(const QVariant &value)
@@ -45,12 +56,18 @@ private:
     QString m_error;
 };
 
-std::shared_ptr<ResourceTemplate> &templateOf(Templates &templates, const QVariant &name)
+QString templateKey(const QVariant &name, const QVariant &exitType)
 {
-    auto &policy = templates[key(name)];
+    return nameOf(name) + u'/' + key(exitType);
+}
+
+std::shared_ptr<ResourceTemplate> &templateOf(Templates &templates, const QVariant &name, const QVariant &exitType)
+{
+    auto &policy = templates[templateKey(name, exitType)];
     if (!policy) {
         policy = std::make_shared<ResourceTemplate>();
-        policy->name = key(name);
+        policy->name = nameOf(name);
+        policy->exitType = key(exitType);
     }
     return policy;
 }
@@ -76,8 +93,7 @@ bool readTemplates(Reader &reader, Templates &templates)
     return reader.read(QStringLiteral("SELECT TEMPLNAME, EXITTYPE, TAKEACT, ALWACCESS FROM YKDATA.YKTEMPLSEC "
                                       "WHERE TEMPLNAME <> ' '"),
                        [&](const QVariantList &row) {
-                           auto &policy = templateOf(templates, row.value(0));
-                           policy->exitType = key(row.value(1));
+                           auto &policy = templateOf(templates, row.value(0), row.value(1));
                            policy->takeActions = flag(row.value(2));
                            policy->allowAccess = flag(row.value(3));
                        })
@@ -85,8 +101,7 @@ bool readTemplates(Reader &reader, Templates &templates)
                                       "ACTIONDTS, ILIB, THRESH1, THRESH2, THRESH3, THRESH4, JOBTYPE FROM YKDATA.YKTEMPLRES "
                                       "WHERE TEMPLNAME <> ' '"),
                        [&](const QVariantList &row) {
-                           auto &policy = templateOf(templates, row.value(0));
-                           policy->exitType = key(row.value(1));
+                           auto &policy = templateOf(templates, row.value(0), row.value(1));
                            policy->takeActions = flag(row.value(2));
                            policy->parallel = key(row.value(3));
                            policy->tasks = text(row.value(4));
@@ -103,21 +118,23 @@ bool readTemplates(Reader &reader, Templates &templates)
                                       "TASKS, ASYNCJOBS, ACTIONWARN, ACTIONJOB FROM YKDATA.YKTEMPLACT WHERE TEMPLNAME <> ' ' "
                                       "ORDER BY rowid"),
                        [&](const QVariantList &row) {
-                           const auto found = templates.find(key(row.value(0)));
-                           if (found == templates.end())
-                               return;
-                           // Actions belong to the first threshold of their value.
-                           for (Threshold &threshold : found.value()->thresholds) {
-                               if (threshold.seconds > 0 && threshold.seconds == row.value(1).toInt()) {
-                                   threshold.actions << actionOf(row);
-                                   break;
+                           // An action row names no command: it is the template's of that name
+                           // for every command. Actions belong to the first threshold of their value.
+                           for (const std::shared_ptr<ResourceTemplate> &policy : std::as_const(templates)) {
+                               if (policy->name != nameOf(row.value(0)))
+                                   continue;
+                               for (Threshold &threshold : policy->thresholds) {
+                                   if (threshold.seconds > 0 && threshold.seconds == row.value(1).toInt()) {
+                                       threshold.actions << actionOf(row);
+                                       break;
+                                   }
                                }
                            }
                        })
-        && reader.read(QStringLiteral("SELECT TEMPLNAME, AUDCNCT, AUDSQL, AUDT1, AUDT2, AUDT3, AUDT4, AUDDFT, AUDFAIL "
-                                      "FROM YKDATA.YKTEMPLAUD WHERE TEMPLNAME <> ' '"),
+        && reader.read(QStringLiteral("SELECT TEMPLNAME, AUDCNCT, AUDSQL, AUDT1, AUDT2, AUDT3, AUDT4, AUDDFT, AUDFAIL, "
+                                      "EXITTYPE FROM YKDATA.YKTEMPLAUD WHERE TEMPLNAME <> ' '"),
                        [&](const QVariantList &row) {
-                           const auto found = templates.find(key(row.value(0)));
+                           const auto found = templates.find(templateKey(row.value(0), row.value(9)));
                            if (found == templates.end())
                                return;
                            ResourceTemplate &policy = *found.value();
@@ -156,7 +173,7 @@ bool GovernorBook::reload(SqliteConnection &connection, QString *error)
         && reader.read(QStringLiteral("SELECT PROFILE, TEMPLNAME, EXITTYPE, TIMEID FROM YKDATA.YKMONRES "
                                       "WHERE TEMPLNAME <> ' '"),
                        [&](const QVariantList &row) {
-                           const auto policy = templates.value(key(row.value(1)));
+                           const auto policy = templates.value(templateKey(row.value(1), row.value(2)));
                            const auto frame = frames.find(row.value(3).toInt());
                            if (policy && frame != frames.end())
                                (*assignments)[key(row.value(0))] << Assignment{policy, key(row.value(2)), *frame};

@@ -169,7 +169,8 @@ bool StatementGovernor::applyDefaults(SqlRunner &sql, const GovernorBook::Govern
                                       GovernorLog::Event event)
 {
     const ResourceTemplate &policy = *governing.policy;
-    const QString taken = policy.name + u' ' + QString::number(governing.load);
+    // A name may stand for a template of each interface: the command tells them apart.
+    const QString taken = policy.name + u' ' + policy.exitType + u' ' + QString::number(governing.load);
     Job &job = sql.job();
     if (job.attributes().policyDefaults == taken)
         return false;

@@ -30,6 +30,7 @@
 #include <QTextEdit>
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -37,6 +38,10 @@ namespace {
 int answerOther(QDialog *dialog)
 {
     if (auto *assignment = qobject_cast<TPolicyAssignmentForm *>(dialog)) {
+        // Once: the dialog comes back when the host refuses the assignment.
+        static bool answered = false;
+        if (std::exchange(answered, true))
+            return QDialog::Rejected;
         assignment->TimeFrameComboBox->setCurrentText(QStringLiteral("Workday"));
         return QDialog::Accepted;
     }

@@ -67,12 +67,18 @@ QList<TimeFrame> FrameStatements::fromRows(const HostList &rows, QStringList *pr
         bool idRead = false;
         const TimeFrame frame{value("TIMEID").toInt(&idRead), value("TIMENAME"), value("TIMEDESC"),
                               PeriodTime::parse(value("TIMESTART")), PeriodTime::parse(value("TIMEEND"))};
-        if (idRead && frame.start.isValid() && frame.end.isValid()) {
+        // Id 0 is the frame of rows that belong to none (the security and monitor
+        // programs' own): as a frame's it would take those rows with it.
+        if (idRead && frame.id > 0 && frame.start.isValid() && frame.end.isValid()) {
             frames << frame;
             continue;
         }
-        *problems << QStringLiteral("The time frame %1 (%2 to %3) could not be read.")
-                         .arg(frame.name, value("TIMESTART"), value("TIMEEND"));
+        *problems << (idRead && frame.id <= 0
+                          ? QStringLiteral("The time frame %1 (%2 to %3) has the id %4, which is no time frame's.")
+                                .arg(frame.name, value("TIMESTART"), value("TIMEEND"))
+                                .arg(frame.id)
+                          : QStringLiteral("The time frame %1 (%2 to %3) could not be read.")
+                                .arg(frame.name, value("TIMESTART"), value("TIMEEND")));
         if (idRead && unread)
             *unread << frame.id;
     }

@@ -18,8 +18,8 @@ namespace FrameStatements {
 QString select();        // in the host's order
 QString selectByStart(); // by TIMESTART
 
-// The frames of the rows of YKTIME; a row whose times cannot be read is left out, named
-// in `problems` and its id kept in `unread`.
+// The frames of the rows of YKTIME; a row whose times cannot be read, or whose id is not
+// above 0, is left out, named in `problems` and its id kept in `unread`.
 QList<TimeFrame> fromRows(const HostList &rows, QStringList *problems, QList<int> *unread = nullptr);
 
 // The statements that write the list: the assignments and rows of the frames deleted

@@ -592,8 +592,12 @@ void PolicyNavigator::dropTemplate(QTreeWidgetItem *templateNode, QTreeWidgetIte
     QStringList names;
     for (const TimeFrame &frame : frames)
         names << frame.name;
+    // A frame whose assignment the host refused is offered again, chosen as it was.
+    QString refused;
     for (;;) {
         TPolicyAssignmentForm form(policy.text, CommandCode::displayName(policy.command), profile, names, window());
+        if (!refused.isEmpty())
+            form.TimeFrameComboBox->setCurrentText(refused);
         if (Dialogs::execModal(&form) != QDialog::Accepted)
             break;
         const auto frame = std::find_if(frames.cbegin(), frames.cend(), [&form](const TimeFrame &f) {
@@ -604,13 +608,15 @@ void PolicyNavigator::dropTemplate(QTreeWidgetItem *templateNode, QTreeWidgetIte
             continue;
         }
         const int timeId = frame->id;
-        if (m_store.assign(profile, policy.text, timeId, policy.command)) {
-            showChange();
-            // The tree was filled again: the new assignment is the node shown, with its pages.
-            if (QTreeWidgetItem *assigned = m_tree->assignedNode({profile, timeId, policy.text, policy.command})) {
-                m_tree->setCurrentItem(assigned);
-                CommandTreeClick();
-            }
+        if (!m_store.assign(profile, policy.text, timeId, policy.command)) {
+            refused = frame->name;
+            continue;
+        }
+        showChange();
+        // The tree was filled again: the new assignment is the node shown, with its pages.
+        if (QTreeWidgetItem *assigned = m_tree->assignedNode({profile, timeId, policy.text, policy.command})) {
+            m_tree->setCurrentItem(assigned);
+            CommandTreeClick();
         }
         break;
     }

@@ -26,6 +26,9 @@ private slots:
     void disallowedInterfaceRefusesTheRequest();
     void userBeforeGroupBeforePublic_data();
     void userBeforeGroupBeforePublic();
+    void eachTemplateGovernsByItsOwnRows_data();
+    void eachTemplateGovernsByItsOwnRows();
+    void defaultsFollowTheTemplateOfEachInterface();
     void nothingIsGovernedWithoutThePolicyManagerOrBeforeTheReload();
     void jobTypesSelectWhatGovernsServerJobs_data();
     void jobTypesSelectWhatGovernsServerJobs();
@@ -153,6 +156,67 @@ void tst_ResourceGovernor::userBeforeGroupBeforePublic()
     const auto client = signOn(user);
     QVERIFY(client);
     QCOMPARE(!client->select(light).messages.isEmpty(), refused);
+}
+
+void tst_ResourceGovernor::eachTemplateGovernsByItsOwnRows_data()
+{
+    // TEMPLNAME compares with its case, and a name may stand for a template of each
+    // command: each user is governed by the template assigned to it.
+    QTest::addColumn<QString>("other");        // the allowing template's name
+    QTest::addColumn<QString>("otherCommand"); // and command
+    QTest::addColumn<bool>("deniedFirst");     // the disallowing template written before the other
+    QTest::newRow("case, denying one first") << "STRICT" << "IBMCA" << true;
+    QTest::newRow("case, denying one last") << "STRICT" << "IBMCA" << false;
+    QTest::newRow("another command's, denying one first") << "Strict" << "RUNQRY" << true;
+    QTest::newRow("another command's, denying one last") << "Strict" << "RUNQRY" << false;
+}
+
+void tst_ResourceGovernor::eachTemplateGovernsByItsOwnRows()
+{
+    QFETCH(QString, other);
+    QFETCH(QString, otherCommand);
+    QFETCH(bool, deniedFirst);
+    const QString defaults = "'*SYSVAL', '2', '*SYSVAL', '*NONE', '*SAME', '*SAME', ' ', '*SAME', ' ', 'QUSRSYS', "
+                             "'*SAME', '*SAME'";
+    const QString tracking = "0, 0, 1, 1, 1, 1, 0, 0, 0, 1";
+    if (deniedFirst)
+        addTemplate("Strict", true, false, {});
+    addTemplate(other, true, true, {}, defaults, tracking, otherCommand);
+    if (!deniedFirst)
+        addTemplate("Strict", true, false, {});
+    assign("Strict", "ALICE");
+    assign(other, "CAROL", 1, otherCommand);
+    reload();
+    const auto alice = signOn("ALICE");
+    const auto carol = signOn("CAROL");
+    QVERIFY(alice && carol);
+    QCOMPARE(alice->select(light).messages,
+             QStringList{"CPF9898 - User profile ALICE is not allowed to use SQL statements (ODBC/JDBC) at this time: "
+                         "refused by resource policy Strict."});
+    QCOMPARE(carol->select(light).messages, QStringList());
+}
+
+void tst_ResourceGovernor::defaultsFollowTheTemplateOfEachInterface()
+{
+    // One name for the SQL requests (limit 5 seconds) and the scripts (limit 2).
+    const QString defaults = "'*SYSVAL', '2', '%1', '*NONE', '*SAME', '*SAME', ' ', '*SAME', ' ', 'QUSRSYS', '*SAME', "
+                             "'*SAME'";
+    const QString tracking = "0, 0, 1, 1, 1, 1, 0, 0, 0, 1";
+    for (const auto &[exitType, limit] : {std::pair{"IBMCA", "5"}, std::pair{"RUNSQLSTM", "2"}}) {
+        addTemplate("SHARED", true, true, {}, defaults.arg(QLatin1String(limit)), tracking, QLatin1String(exitType));
+        assign("SHARED", "ALICE", 1, QLatin1String(exitType));
+    }
+    reload();
+    const auto alice = signOn("ALICE");
+    QVERIFY(alice);
+    alice->command(QStringLiteral("CRTSRCPF FILE(QGPL/GOVSRC) RCDLEN(92) MBR(*NONE)"));
+    QCOMPARE(alice->select(heavy).messages, QStringList()); // 3 seconds, within the requests' 5
+    const QString member = scriptOf(*alice, "INSERT INTO QGPL.GOVWORK\n" + heavy);
+    QVERIFY(!member.isEmpty());
+    const QStringList refused =
+        alice->command(QStringLiteral("RUNSQLSTM SRCFILE(QGPL/GOVSRC) SRCMBR(%1) COMMIT(*NONE)").arg(member)).messages;
+    QCOMPARE(refused.size(), 1);
+    QVERIFY2(refused.first().endsWith(QLatin1String("exceeds limit 2.")), qPrintable(refused.first()));
 }
 
 void tst_ResourceGovernor::nothingIsGovernedWithoutThePolicyManagerOrBeforeTheReload()

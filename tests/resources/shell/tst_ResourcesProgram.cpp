@@ -139,6 +139,7 @@ private slots:
     void firstReportOpensAtAReadableSize();
     void deletedFrameTakesOnlyItsAssignments();
     void frameTheEditorCannotReadStaysWithItsAssignments();
+    void frameOfIdZeroLeavesTheOtherProgramsRows();
     void framesAppliedBeforeCancelAreTakenUp();
     void installDialogFollowsTheHostsExits_data();
     void installDialogFollowsTheHostsExits();
@@ -680,6 +681,43 @@ void tst_ResourcesProgram::frameTheEditorCannotReadStaysWithItsAssignments()
     QCOMPARE(m_fixture.rows("SELECT COUNT(*) FROM YKMONRES WHERE TIMEID = 2"), QStringList{"0"});
 }
 
+// Id 0 is the frame of the security and monitor programs' rows, which belong to no
+// frame: a YKTIME row of that id is no frame the editor may delete.
+void tst_ResourcesProgram::frameOfIdZeroLeavesTheOtherProgramsRows()
+{
+    m_fixture.seed("INSERT INTO YKTIME VALUES (0, 'Zero', 'Written by SQL', '01:00:00', '02:00:00')");
+    m_fixture.seed("INSERT INTO YKMONSEC (PROFILE, STARTTIME, ENDTIME, EXITTYPE) VALUES ('QPGMR', '00:00:00', '00:00:00', "
+                   "'ODBC')");
+    m_fixture.seed("INSERT INTO YKMONAUD (PROFILE, EXITTYPE) VALUES ('QPGMR', 'ODBC')");
+    const QString otherPrograms = "SELECT 'AUD', PROFILE, EXITTYPE FROM YKMONAUD WHERE TEMPLNAME = ' ' UNION ALL "
+                                  "SELECT 'SEC', PROFILE, EXITTYPE FROM YKMONSEC WHERE TEMPLNAME = ' ' ORDER BY 1, 2, 3";
+    const QStringList kept = m_fixture.rows(otherPrograms);
+    QVERIFY(kept.contains("SEC|QPGMR|ODBC"));
+    Answers answers(Dialogs::Yes);
+    QStringList shown;
+    answers.drive = [&shown](QDialog *dialog) {
+        auto *form = qobject_cast<TTimeFrameForm *>(dialog);
+        for (int i = 0; i < form->TimeList->topLevelItemCount(); ++i)
+            shown << form->TimeList->topLevelItem(i)->text(0);
+        if (const QList<QTreeWidgetItem *> zero = form->TimeList->findItems("Zero", Qt::MatchExactly); !zero.isEmpty()) {
+            form->TimeList->setCurrentItem(zero.first());
+            form->DeleteButtonClick();
+        }
+        form->OkButtonClick();
+        return form->result();
+    };
+    m_fixture.navigator->DefineWorkdayMenuItemClick();
+    QCOMPARE(shown, (QStringList{"Workday", "Night"}));
+    QVERIFY2(answers.texts.value(0).contains("The time frame Zero (01:00:00 to 02:00:00) has the id 0, which is no time frame's."),
+             qPrintable(answers.texts.value(0)));
+    QCOMPARE(m_fixture.rows(otherPrograms), kept);
+    QCOMPARE(m_fixture.rows("SELECT TIMEID, TIMENAME FROM YKTIME ORDER BY TIMEID"),
+             (QStringList{"0|Zero", "1|Workday", "2|Night"}));
+    // Nor is it offered for an assignment.
+    m_fixture.navigator->AssignPoliciesMenuItemClick();
+    QCOMPARE(m_fixture.navigator->framePages().size(), 2);
+}
+
 // Cancel after Apply: the frames written stand, so the host and the window take them up.
 void tst_ResourcesProgram::framesAppliedBeforeCancelAreTakenUp()
 {
@@ -749,12 +787,20 @@ void tst_ResourcesProgram::hostRefusesAUserWithoutThePrivilege()
 {
     m_fixture.seed("DELETE FROM YKPRIVUSR WHERE USERID = 'QPGMR'");
     Answers answers;
-    answers.drive = [](QDialog *dialog) {
-        qobject_cast<TPolicyAssignmentForm *>(dialog)->TimeFrameComboBox->setCurrentText("Night");
+    // The dialog whose assignment the host refused comes back with the frame chosen;
+    // the user then cancels it.
+    QStringList chosen;
+    answers.drive = [&chosen](QDialog *dialog) {
+        QComboBox *frames = qobject_cast<TPolicyAssignmentForm *>(dialog)->TimeFrameComboBox;
+        chosen << frames->currentText();
+        if (chosen.size() > 1)
+            return int(QDialog::Rejected);
+        frames->setCurrentText("Night");
         return int(QDialog::Accepted);
     };
     const QStringList before = m_fixture.rows(assignments);
     m_fixture.navigator->dropTemplate(m_fixture.find("DAYTIME"), m_fixture.navigator->tree()->profileNode("*PUBLIC"));
+    QCOMPARE(chosen, (QStringList{"Workday", "Night"}));
     QCOMPARE(answers.texts.size(), 1);
     QVERIFY2(answers.texts.first().startsWith("The policy DAYTIME was not assigned to *PUBLIC."),
              qPrintable(answers.texts.first()));
