@@ -64,13 +64,6 @@ QList<Registry::Value> fontValues(const QString &key, const QString &prefix, con
             {key, prefix + QLatin1String("STRIKEOUT"), font.strikeOut()}};
 }
 
-bool isPort(const QString &text)
-{
-    bool ok = false;
-    const uint port = text.toUInt(&ok);
-    return ok && port >= 1 && port <= 65535;
-}
-
 QGroupBox *group(const QString &title, QLayout *layout, QWidget *parent)
 {
     auto *box = new QGroupBox(title, parent);
@@ -406,8 +399,8 @@ bool TPropForm::validate()
             Dialogs::showMessage(QStringLiteral("IP address is required."));
             return false;
         }
-        if (!isPort(SysPort->text().trimmed())) {
-            Dialogs::showMessage(QStringLiteral("Port must be a number from 1 to 65535."));
+        if (const HostSystems::Status status = HostSystems::checkPort(SysPort->text()); !status.ok()) {
+            Dialogs::showMessage(status.error);
             return false;
         }
     }

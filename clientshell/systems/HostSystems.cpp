@@ -2,6 +2,7 @@
 
 #include "platform/FamilyKey.h"
 #include "hostaccess/TBsComm.h"
+#include "hostaccess/TSockets.h"
 #include "platform/Registry.h"
 
 #include <QRegularExpression>
@@ -70,6 +71,16 @@ HostSystems::Status HostSystems::checkName(const QString &name)
                     .arg(name.simplified())};
     }
     return {};
+}
+
+HostSystems::Status HostSystems::checkPort(const QString &port)
+{
+    const QString text = port.trimmed();
+    bool number = false;
+    const int value = text.toInt(&number);
+    if (number ? value >= 1 && value <= 65535 : TSockets::servicePort(text) >= 0)
+        return {};
+    return {QStringLiteral("Port must be a number from 1 to 65535 or a TCP service name.")};
 }
 
 HostSystems::Status HostSystems::writeConnection(const QString &system, const Connection &connection)

@@ -38,6 +38,7 @@ private slots:
     void rowLimitTakesDigitsOnly();
     void refusedValueWritesNothing_data();
     void refusedValueWritesNothing();
+    void servicePortIsKept();
     void applyRoundTripsEveryValue();
     void unknownFirstScreenIsKept_data();
     void unknownFirstScreenIsKept();
@@ -201,10 +202,11 @@ void tst_TPropForm::refusedValueWritesNothing_data()
                                << "0 is an invalid input value. Autonomic DBA row limit will default "
                                   "to 5000 row limit (shipped value).";
     QTest::newRow("no address") << " " << "9919" << "100" << "REPORTS" << "IP address is required.";
-    QTest::newRow("port not a number") << "10.2.2.2" << "99x" << "100" << "REPORTS"
-                                       << "Port must be a number from 1 to 65535.";
+    QTest::newRow("port neither number nor service") << "10.2.2.2" << "99x" << "100" << "REPORTS"
+                                                     << "Port must be a number from 1 to 65535 or a TCP "
+                                                        "service name.";
     QTest::newRow("port too large") << "10.2.2.2" << "65536" << "100" << "REPORTS"
-                                    << "Port must be a number from 1 to 65535.";
+                                    << "Port must be a number from 1 to 65535 or a TCP service name.";
     QTest::newRow("data source breaking a connection string")
         << "10.2.2.2" << "9919" << "100" << "A;DSN=B" << "";
 }
@@ -230,6 +232,19 @@ void tst_TPropForm::refusedValueWritesNothing()
     QCOMPARE(systemValue("Odbc"), QString("REPORTS"));
     QCOMPARE(familyValue("AUTOCONFIG"), QString("(absent)"));
     QCOMPARE(familyValue("AUTODBA_ROW_LIMIT"), QString("(absent)"));
+}
+
+// A system whose port is a service name, as the system's properties and the connection
+// take it: the options are saved and the port stays.
+void tst_TPropForm::servicePortIsKept()
+{
+    QVERIFY(HostSystems::writeText(systemName, "Port", "ssh").ok());
+    TPropForm form(nullptr, systemName);
+    form.AutoDbaRowLimit->setText("700");
+    QVERIFY(form.ApplyClick());
+    QCOMPARE(m_boxes, QStringList());
+    QCOMPARE(systemValue("Port"), QString("ssh"));
+    QCOMPARE(familyValue("AUTODBA_ROW_LIMIT"), QString("700"));
 }
 
 void tst_TPropForm::applyRoundTripsEveryValue()
