@@ -75,9 +75,11 @@ HostSystems::Status HostSystems::checkName(const QString &name)
 
 HostSystems::Status HostSystems::checkPort(const QString &port)
 {
+    // Digits only, as the connection reads a number: no sign, no blanks inside.
+    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
     const QString text = port.trimmed();
-    bool number = false;
-    const int value = text.toInt(&number);
+    const bool number = digits.match(text).hasMatch();
+    const uint value = text.toUInt();
     if (number ? value >= 1 && value <= 65535 : TSockets::servicePort(text) >= 0)
         return {};
     return {QStringLiteral("Port must be a number from 1 to 65535 or a TCP service name.")};
