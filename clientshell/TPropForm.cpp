@@ -250,12 +250,15 @@ void TPropForm::FormCreate()
 {
     SysName->setText(m_system);
     Registry system;
-    if (!m_system.isEmpty() && HostSystems::checkName(m_system).ok()
-        && system.openKeyReadOnly(HostSystems::key(m_system))) {
+    m_systemLoaded = !m_system.isEmpty() && HostSystems::checkName(m_system).ok()
+                     && system.openKeyReadOnly(HostSystems::key(m_system));
+    if (m_systemLoaded) {
         SysAddr->setText(system.readString(QStringLiteral("IpAddress")));
         SysPort->setText(system.readString(QStringLiteral("Port")));
         if (system.valueExists(QStringLiteral("Odbc")))
             ODBCSource->setEditText(system.readString(QStringLiteral("Odbc")));
+    } else {
+        takeNoConnectionData();
     }
 
     AutoConfig->setChecked(true);
@@ -394,7 +397,9 @@ bool TPropForm::validate()
         AutoDbaRowLimitExit();
         return false;
     }
-    if (!m_system.isEmpty()) {
+    if (!systemStillConfigured())
+        return false;
+    if (m_systemLoaded) {
         if (SysAddr->text().trimmed().isEmpty()) {
             Dialogs::showMessage(QStringLiteral("IP address is required."));
             return false;
@@ -410,6 +415,26 @@ bool TPropForm::validate()
         return false;
     }
     return true;
+}
+
+// Nothing is written to a system that is not configured: its key is not made here.
+void TPropForm::takeNoConnectionData()
+{
+    m_systemLoaded = false;
+    for (QWidget *field : {static_cast<QWidget *>(SysAddr), static_cast<QWidget *>(SysPort),
+                           static_cast<QWidget *>(ODBCSource), static_cast<QWidget *>(Button6)})
+        field->setEnabled(false);
+}
+
+bool TPropForm::systemStillConfigured()
+{
+    if (!m_systemLoaded || Registry().keyExists(HostSystems::key(m_system)))
+        return true;
+    takeNoConnectionData();
+    Dialogs::showMessage(QStringLiteral("The system %1 is no longer configured.  Its connection information "
+                                        "was not saved.")
+                             .arg(m_system));
+    return false;
 }
 
 QString TPropForm::firstScreen() const
@@ -463,8 +488,7 @@ bool TPropForm::ApplyClick()
     const QString source = ODBCSource->currentText().trimmed();
     QList<Registry::Value> values;
     const Registry registry;
-    if (!m_system.isEmpty() && HostSystems::checkName(m_system).ok()
-        && registry.keyExists(HostSystems::key(m_system))) {
+    if (m_systemLoaded) {
         const QString system = HostSystems::key(m_system);
         values << Registry::Value{system, QStringLiteral("IpAddress"), SysAddr->text().trimmed()}
                << Registry::Value{system, QStringLiteral("Port"), SysPort->text().trimmed()}
@@ -475,7 +499,8 @@ bool TPropForm::ApplyClick()
     if (!store(values))
         return false;
     if (m_main) {
-        m_main->OdbcDataSource = source;
+        if (m_systemLoaded)
+            m_main->OdbcDataSource = source;
         m_main->GridFont = m_gridFont;
         m_main->ActionFont = m_actionFont;
         m_main->GridColor = m_color;

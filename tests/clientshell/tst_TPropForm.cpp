@@ -39,6 +39,8 @@ private slots:
     void refusedValueWritesNothing_data();
     void refusedValueWritesNothing();
     void servicePortIsKept();
+    void removedSystemTakesNoConnectionData();
+    void systemRemovedWhileOpenIsToldOnce();
     void applyRoundTripsEveryValue();
     void unknownFirstScreenIsKept_data();
     void unknownFirstScreenIsKept();
@@ -245,6 +247,43 @@ void tst_TPropForm::servicePortIsKept()
     QCOMPARE(m_boxes, QStringList());
     QCOMPARE(systemValue("Port"), QString("ssh"));
     QCOMPARE(familyValue("AUTODBA_ROW_LIMIT"), QString("700"));
+}
+
+// The active system's key is gone (another program's chooser removed it): nothing typed
+// on the System page could be stored, so the page takes nothing and the other options
+// are saved.
+void tst_TPropForm::removedSystemTakesNoConnectionData()
+{
+    QVERIFY(HostSystems::remove(systemName).ok());
+    TPropForm form(nullptr, systemName);
+    QCOMPARE(form.SysName->text(), systemName);
+    for (QWidget *field : {static_cast<QWidget *>(form.SysAddr), static_cast<QWidget *>(form.SysPort),
+                           static_cast<QWidget *>(form.ODBCSource), static_cast<QWidget *>(form.Button6)})
+        QVERIFY2(!field->isEnabled(), qPrintable(field->objectName()));
+    form.AutoDbaRowLimit->setText("800");
+    QVERIFY(form.ApplyClick());
+    QCOMPARE(m_boxes, QStringList());
+    QCOMPARE(familyValue("AUTODBA_ROW_LIMIT"), QString("800"));
+    QVERIFY(!Registry().keyExists(HostSystems::key(systemName)));
+}
+
+// Removed while the dialog is open: the typed address is not dropped in silence. The
+// dialog says so and stays; the next OK saves the other options.
+void tst_TPropForm::systemRemovedWhileOpenIsToldOnce()
+{
+    TPropForm form(nullptr, systemName);
+    form.SysAddr->setText("10.6.6.6");
+    form.AutoDbaRowLimit->setText("800");
+    QVERIFY(HostSystems::remove(systemName).ok());
+    QVERIFY(!form.ApplyClick());
+    QCOMPARE(m_boxes, QStringList{"The system SYSOPT is no longer configured.  Its connection information "
+                                  "was not saved."});
+    QCOMPARE(familyValue("AUTODBA_ROW_LIMIT"), QString("(absent)"));
+    QVERIFY(!form.SysAddr->isEnabled());
+    QVERIFY(form.ApplyClick());
+    QCOMPARE(m_boxes.size(), 1);
+    QCOMPARE(familyValue("AUTODBA_ROW_LIMIT"), QString("800"));
+    QVERIFY(!Registry().keyExists(HostSystems::key(systemName)));
 }
 
 void tst_TPropForm::applyRoundTripsEveryValue()
