@@ -52,7 +52,7 @@ QList<Registry::Value> fontValues(const QString &key, const QString &prefix, con
     const bool fixed = font.fixedPitch() || QFontInfo(font).fixedPitch();
     const bool variable = !fixed && font.styleHint() != QFont::AnyStyle;
     return {{key, prefix, font.family()},
-            {key, prefix + QLatin1String("CHARSET"), qint32(0)},
+            {key, prefix + QLatin1String("CHARSET"), tool.charset},
             {key, prefix + QLatin1String("COLOR"), registryColor(tool.color)},
             {key, prefix + QLatin1String("SIZE"), qint32(font.pointSize())},
             {key, prefix + QLatin1String("DEFAULT"), !fixed && !variable},

@@ -42,6 +42,7 @@ private slots:
     void removedSystemTakesNoConnectionData();
     void systemRemovedWhileOpenIsToldOnce();
     void applyRoundTripsEveryValue();
+    void storedCharacterSetsAreKept();
     void unknownFirstScreenIsKept_data();
     void unknownFirstScreenIsKept();
     void dataSourcesMatchDriverFileInAnyCase();
@@ -350,6 +351,22 @@ void tst_TPropForm::applyRoundTripsEveryValue()
     QCOMPARE(again.AutoDbaRowLimit->text(), QString("750"));
     QVERIFY(again.ASsist->isChecked());
     QCOMPARE(again.Gridfont->text(), main.GridFont.font.family());
+}
+
+// The character sets are not applied to the fonts, yet they are settings of their own:
+// saving the options writes back what is stored.
+void tst_TPropForm::storedCharacterSetsAreKept()
+{
+    Registry family;
+    QVERIFY(family.openKey(FamilyKey::path(), false));
+    QVERIFY(family.writeInteger("FONTCHARSET", 238));
+    QVERIFY(family.writeInteger("ACTIONFONTCHARSET", 161));
+    TMainForm main;
+    main.MainTimer->stop();
+    TPropForm form(&main, systemName);
+    QVERIFY(form.ApplyClick());
+    QCOMPARE(familyValue("FONTCHARSET"), QString("238"));
+    QCOMPARE(familyValue("ACTIONFONTCHARSET"), QString("161"));
 }
 
 void tst_TPropForm::unknownFirstScreenIsKept_data()
