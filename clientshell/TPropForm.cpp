@@ -399,15 +399,16 @@ bool TPropForm::validate()
     }
     if (!systemStillConfigured())
         return false;
-    if (m_systemLoaded) {
-        if (SysAddr->text().trimmed().isEmpty()) {
-            Dialogs::showMessage(QStringLiteral("IP address is required."));
-            return false;
-        }
-        if (const HostSystems::Status status = HostSystems::checkPort(SysPort->text()); !status.ok()) {
-            Dialogs::showMessage(status.error);
-            return false;
-        }
+    // The System page's values are checked only where they are written.
+    if (!m_systemLoaded)
+        return true;
+    if (SysAddr->text().trimmed().isEmpty()) {
+        Dialogs::showMessage(QStringLiteral("IP address is required."));
+        return false;
+    }
+    if (const HostSystems::Status status = HostSystems::checkPort(SysPort->text()); !status.ok()) {
+        Dialogs::showMessage(status.error);
+        return false;
     }
     const QString source = ODBCSource->currentText().trimmed();
     if (const OdbcSources::Status status = OdbcSources::checkName(source); !source.isEmpty() && !status.ok()) {

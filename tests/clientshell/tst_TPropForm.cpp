@@ -269,11 +269,13 @@ void tst_TPropForm::removedSystemTakesNoConnectionData()
 }
 
 // Removed while the dialog is open: the typed address is not dropped in silence. The
-// dialog says so and stays; the next OK saves the other options.
+// dialog says so and stays; the next OK saves the other options, whatever the page,
+// which takes no more input, still holds.
 void tst_TPropForm::systemRemovedWhileOpenIsToldOnce()
 {
     TPropForm form(nullptr, systemName);
     form.SysAddr->setText("10.6.6.6");
+    form.ODBCSource->setEditText("A;DSN=B");
     form.AutoDbaRowLimit->setText("800");
     QVERIFY(HostSystems::remove(systemName).ok());
     QVERIFY(!form.ApplyClick());
