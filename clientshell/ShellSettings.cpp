@@ -49,11 +49,13 @@ QString ShellSettings::installDirectory(const Registry &familyKey)
 }
 
 // The character set of a FONTCHARSET value is not applied: Qt chooses glyphs per
-// character, so a font has no character set to select.
+// character, so a font has no character set to select. It is kept, so that saving
+// the options writes back what is stored.
 ToolFont ShellSettings::readFont(const Registry &familyKey, const QString &prefix,
                                  const ToolFont &base)
 {
     ToolFont result = base;
+    result.charset = familyKey.readInteger(prefix + QLatin1String("CHARSET"), base.charset);
     const QString face = familyKey.readString(prefix);
     if (!face.isEmpty())
         result.font.setFamily(face);

@@ -7,11 +7,12 @@
 class Registry;
 
 // A font of the tools as the family key describes it: the face, size and style
-// travel in QFont, the colour beside it.
+// travel in QFont, the colour and the stored character set beside it.
 struct ToolFont
 {
     QFont font;
     QColor color = Qt::black;
+    qint32 charset = 0; // kept as stored, not applied (see readFont)
 };
 
 // The main window's settings under the family key: the install folder, the grid and

@@ -52,7 +52,7 @@ QList<Registry::Value> fontValues(const QString &key, const QString &prefix, con
     const bool fixed = font.fixedPitch() || QFontInfo(font).fixedPitch();
     const bool variable = !fixed && font.styleHint() != QFont::AnyStyle;
     return {{key, prefix, font.family()},
-            {key, prefix + QLatin1String("CHARSET"), qint32(0)},
+            {key, prefix + QLatin1String("CHARSET"), tool.charset},
             {key, prefix + QLatin1String("COLOR"), registryColor(tool.color)},
             {key, prefix + QLatin1String("SIZE"), qint32(font.pointSize())},
             {key, prefix + QLatin1String("DEFAULT"), !fixed && !variable},
@@ -62,13 +62,6 @@ QList<Registry::Value> fontValues(const QString &key, const QString &prefix, con
             {key, prefix + QLatin1String("ITALIC"), font.italic()},
             {key, prefix + QLatin1String("UNDERLINE"), font.underline()},
             {key, prefix + QLatin1String("STRIKEOUT"), font.strikeOut()}};
-}
-
-bool isPort(const QString &text)
-{
-    bool ok = false;
-    const uint port = text.toUInt(&ok);
-    return ok && port >= 1 && port <= 65535;
 }
 
 QGroupBox *group(const QString &title, QLayout *layout, QWidget *parent)
@@ -257,12 +250,15 @@ void TPropForm::FormCreate()
 {
     SysName->setText(m_system);
     Registry system;
-    if (!m_system.isEmpty() && HostSystems::checkName(m_system).ok()
-        && system.openKeyReadOnly(HostSystems::key(m_system))) {
+    m_systemLoaded = !m_system.isEmpty() && HostSystems::checkName(m_system).ok()
+                     && system.openKeyReadOnly(HostSystems::key(m_system));
+    if (m_systemLoaded) {
         SysAddr->setText(system.readString(QStringLiteral("IpAddress")));
         SysPort->setText(system.readString(QStringLiteral("Port")));
         if (system.valueExists(QStringLiteral("Odbc")))
             ODBCSource->setEditText(system.readString(QStringLiteral("Odbc")));
+    } else {
+        takeNoConnectionData();
     }
 
     AutoConfig->setChecked(true);
@@ -401,15 +397,18 @@ bool TPropForm::validate()
         AutoDbaRowLimitExit();
         return false;
     }
-    if (!m_system.isEmpty()) {
-        if (SysAddr->text().trimmed().isEmpty()) {
-            Dialogs::showMessage(QStringLiteral("IP address is required."));
-            return false;
-        }
-        if (!isPort(SysPort->text().trimmed())) {
-            Dialogs::showMessage(QStringLiteral("Port must be a number from 1 to 65535."));
-            return false;
-        }
+    if (!systemStillConfigured())
+        return false;
+    // The System page's values are checked only where they are written.
+    if (!m_systemLoaded)
+        return true;
+    if (SysAddr->text().trimmed().isEmpty()) {
+        Dialogs::showMessage(QStringLiteral("IP address is required."));
+        return false;
+    }
+    if (const HostSystems::Status status = HostSystems::checkPort(SysPort->text()); !status.ok()) {
+        Dialogs::showMessage(status.error);
+        return false;
     }
     const QString source = ODBCSource->currentText().trimmed();
     if (const OdbcSources::Status status = OdbcSources::checkName(source); !source.isEmpty() && !status.ok()) {
@@ -417,6 +416,26 @@ bool TPropForm::validate()
         return false;
     }
     return true;
+}
+
+// Nothing is written to a system that is not configured: its key is not made here.
+void TPropForm::takeNoConnectionData()
+{
+    m_systemLoaded = false;
+    for (QWidget *field : {static_cast<QWidget *>(SysAddr), static_cast<QWidget *>(SysPort),
+                           static_cast<QWidget *>(ODBCSource), static_cast<QWidget *>(Button6)})
+        field->setEnabled(false);
+}
+
+bool TPropForm::systemStillConfigured()
+{
+    if (!m_systemLoaded || Registry().keyExists(HostSystems::key(m_system)))
+        return true;
+    takeNoConnectionData();
+    Dialogs::showMessage(QStringLiteral("The system %1 is no longer configured.  Its connection information "
+                                        "was not saved.")
+                             .arg(m_system));
+    return false;
 }
 
 QString TPropForm::firstScreen() const
@@ -470,8 +489,7 @@ bool TPropForm::ApplyClick()
     const QString source = ODBCSource->currentText().trimmed();
     QList<Registry::Value> values;
     const Registry registry;
-    if (!m_system.isEmpty() && HostSystems::checkName(m_system).ok()
-        && registry.keyExists(HostSystems::key(m_system))) {
+    if (m_systemLoaded) {
         const QString system = HostSystems::key(m_system);
         values << Registry::Value{system, QStringLiteral("IpAddress"), SysAddr->text().trimmed()}
                << Registry::Value{system, QStringLiteral("Port"), SysPort->text().trimmed()}
@@ -482,7 +500,8 @@ bool TPropForm::ApplyClick()
     if (!store(values))
         return false;
     if (m_main) {
-        m_main->OdbcDataSource = source;
+        if (m_systemLoaded)
+            m_main->OdbcDataSource = source;
         m_main->GridFont = m_gridFont;
         m_main->ActionFont = m_actionFont;
         m_main->GridColor = m_color;

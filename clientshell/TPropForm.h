@@ -83,12 +83,17 @@ private:
     void setFontLabel(QLabel *label, const ToolFont &font);
     void setCurrentColor(const QColor &color);
     bool validate();
+    // Whether the active system's key is still there to take the System page's values;
+    // when it is not, the page takes nothing more.
+    bool systemStillConfigured();
+    void takeNoConnectionData();
     QList<Registry::Value> familyValues() const;
     bool store(const QList<Registry::Value> &values);
     QString firstScreen() const;
 
     ShellWindow *m_main;
     QString m_system;
+    bool m_systemLoaded = false; // the System page shows the active system's key
     QString m_firstScreen;
     ToolFont m_gridFont;
     ToolFont m_actionFont;

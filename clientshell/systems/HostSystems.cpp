@@ -2,6 +2,7 @@
 
 #include "platform/FamilyKey.h"
 #include "hostaccess/TBsComm.h"
+#include "hostaccess/TSockets.h"
 #include "platform/Registry.h"
 
 #include <QRegularExpression>
@@ -70,6 +71,18 @@ HostSystems::Status HostSystems::checkName(const QString &name)
                     .arg(name.simplified())};
     }
     return {};
+}
+
+HostSystems::Status HostSystems::checkPort(const QString &port)
+{
+    // Digits only, as the connection reads a number: no sign, no blanks inside.
+    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+    const QString text = port.trimmed();
+    const bool number = digits.match(text).hasMatch();
+    const uint value = text.toUInt();
+    if (number ? value >= 1 && value <= 65535 : TSockets::servicePort(text) >= 0)
+        return {};
+    return {QStringLiteral("Port must be a number from 1 to 65535 or a TCP service name.")};
 }
 
 HostSystems::Status HostSystems::writeConnection(const QString &system, const Connection &connection)

@@ -33,6 +33,9 @@ public:
     // Refuses a name that is empty or would change what the registry path of the
     // system or an ODBC connection string means.
     static Status checkName(const QString &name);
+    // Refuses a port the connection could not use: it takes a number from 1 to 65535
+    // or a TCP service name.
+    static Status checkPort(const QString &port);
 
     // Writes CommType 1, IpAddress, Port and Compress, creating the key.
     static Status writeConnection(const QString &system, const Connection &connection);

@@ -5,7 +5,6 @@
 #include "platform/NamedWidget.h"
 #include "clientshell/systems/OdbcProviders.h"
 #include "clientshell/systems/TCfgOdbcForm.h"
-#include "hostaccess/TSockets.h"
 #include "platform/Dialogs.h"
 #include "platform/Registry.h"
 
@@ -18,18 +17,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
-
-namespace {
-
-// What the connection accepts: a port number or a TCP service name.
-bool isPort(const QString &text)
-{
-    bool number = false;
-    const int port = text.toInt(&number);
-    return number ? port >= 1 && port <= 65535 : TSockets::servicePort(text) >= 0;
-}
-
-} // namespace
 
 TSYSPROP::TSYSPROP(QWidget *parent)
     : QDialog(parent)
@@ -165,8 +152,8 @@ bool TSYSPROP::Validate()
         return refuse(QStringLiteral("Port is required."));
     if (const HostSystems::Status status = HostSystems::checkName(name); !status.ok())
         return refuse(status.error);
-    if (!isPort(Port->text().trimmed()))
-        return refuse(QStringLiteral("Port must be a number from 1 to 65535 or a TCP service name."));
+    if (const HostSystems::Status status = HostSystems::checkPort(Port->text()); !status.ok())
+        return refuse(status.error);
     if (isOtherConfiguredSystem(name)) {
         return refuse(QStringLiteral("The system %1 is already configured.  Choose Properties for that "
                                      "system to change it.")

@@ -38,7 +38,11 @@ private slots:
     void rowLimitTakesDigitsOnly();
     void refusedValueWritesNothing_data();
     void refusedValueWritesNothing();
+    void servicePortIsKept();
+    void removedSystemTakesNoConnectionData();
+    void systemRemovedWhileOpenIsToldOnce();
     void applyRoundTripsEveryValue();
+    void storedCharacterSetsAreKept();
     void unknownFirstScreenIsKept_data();
     void unknownFirstScreenIsKept();
     void dataSourcesMatchDriverFileInAnyCase();
@@ -201,10 +205,11 @@ void tst_TPropForm::refusedValueWritesNothing_data()
                                << "0 is an invalid input value. Autonomic DBA row limit will default "
                                   "to 5000 row limit (shipped value).";
     QTest::newRow("no address") << " " << "9919" << "100" << "REPORTS" << "IP address is required.";
-    QTest::newRow("port not a number") << "10.2.2.2" << "99x" << "100" << "REPORTS"
-                                       << "Port must be a number from 1 to 65535.";
+    QTest::newRow("port neither number nor service") << "10.2.2.2" << "99x" << "100" << "REPORTS"
+                                                     << "Port must be a number from 1 to 65535 or a TCP "
+                                                        "service name.";
     QTest::newRow("port too large") << "10.2.2.2" << "65536" << "100" << "REPORTS"
-                                    << "Port must be a number from 1 to 65535.";
+                                    << "Port must be a number from 1 to 65535 or a TCP service name.";
     QTest::newRow("data source breaking a connection string")
         << "10.2.2.2" << "9919" << "100" << "A;DSN=B" << "";
 }
@@ -230,6 +235,58 @@ void tst_TPropForm::refusedValueWritesNothing()
     QCOMPARE(systemValue("Odbc"), QString("REPORTS"));
     QCOMPARE(familyValue("AUTOCONFIG"), QString("(absent)"));
     QCOMPARE(familyValue("AUTODBA_ROW_LIMIT"), QString("(absent)"));
+}
+
+// A system whose port is a service name, as the system's properties and the connection
+// take it: the options are saved and the port stays.
+void tst_TPropForm::servicePortIsKept()
+{
+    QVERIFY(HostSystems::writeText(systemName, "Port", "ssh").ok());
+    TPropForm form(nullptr, systemName);
+    form.AutoDbaRowLimit->setText("700");
+    QVERIFY(form.ApplyClick());
+    QCOMPARE(m_boxes, QStringList());
+    QCOMPARE(systemValue("Port"), QString("ssh"));
+    QCOMPARE(familyValue("AUTODBA_ROW_LIMIT"), QString("700"));
+}
+
+// The active system's key is gone (another program's chooser removed it): nothing typed
+// on the System page could be stored, so the page takes nothing and the other options
+// are saved.
+void tst_TPropForm::removedSystemTakesNoConnectionData()
+{
+    QVERIFY(HostSystems::remove(systemName).ok());
+    TPropForm form(nullptr, systemName);
+    QCOMPARE(form.SysName->text(), systemName);
+    for (QWidget *field : {static_cast<QWidget *>(form.SysAddr), static_cast<QWidget *>(form.SysPort),
+                           static_cast<QWidget *>(form.ODBCSource), static_cast<QWidget *>(form.Button6)})
+        QVERIFY2(!field->isEnabled(), qPrintable(field->objectName()));
+    form.AutoDbaRowLimit->setText("800");
+    QVERIFY(form.ApplyClick());
+    QCOMPARE(m_boxes, QStringList());
+    QCOMPARE(familyValue("AUTODBA_ROW_LIMIT"), QString("800"));
+    QVERIFY(!Registry().keyExists(HostSystems::key(systemName)));
+}
+
+// Removed while the dialog is open: the typed address is not dropped in silence. The
+// dialog says so and stays; the next OK saves the other options, whatever the page,
+// which takes no more input, still holds.
+void tst_TPropForm::systemRemovedWhileOpenIsToldOnce()
+{
+    TPropForm form(nullptr, systemName);
+    form.SysAddr->setText("10.6.6.6");
+    form.ODBCSource->setEditText("A;DSN=B");
+    form.AutoDbaRowLimit->setText("800");
+    QVERIFY(HostSystems::remove(systemName).ok());
+    QVERIFY(!form.ApplyClick());
+    QCOMPARE(m_boxes, QStringList{"The system SYSOPT is no longer configured.  Its connection information "
+                                  "was not saved."});
+    QCOMPARE(familyValue("AUTODBA_ROW_LIMIT"), QString("(absent)"));
+    QVERIFY(!form.SysAddr->isEnabled());
+    QVERIFY(form.ApplyClick());
+    QCOMPARE(m_boxes.size(), 1);
+    QCOMPARE(familyValue("AUTODBA_ROW_LIMIT"), QString("800"));
+    QVERIFY(!Registry().keyExists(HostSystems::key(systemName)));
 }
 
 void tst_TPropForm::applyRoundTripsEveryValue()
@@ -296,6 +353,22 @@ void tst_TPropForm::applyRoundTripsEveryValue()
     QCOMPARE(again.AutoDbaRowLimit->text(), QString("750"));
     QVERIFY(again.ASsist->isChecked());
     QCOMPARE(again.Gridfont->text(), main.GridFont.font.family());
+}
+
+// The character sets are not applied to the fonts, yet they are settings of their own:
+// saving the options writes back what is stored.
+void tst_TPropForm::storedCharacterSetsAreKept()
+{
+    Registry family;
+    QVERIFY(family.openKey(FamilyKey::path(), false));
+    QVERIFY(family.writeInteger("FONTCHARSET", 238));
+    QVERIFY(family.writeInteger("ACTIONFONTCHARSET", 161));
+    TMainForm main;
+    main.MainTimer->stop();
+    TPropForm form(&main, systemName);
+    QVERIFY(form.ApplyClick());
+    QCOMPARE(familyValue("FONTCHARSET"), QString("238"));
+    QCOMPARE(familyValue("ACTIONFONTCHARSET"), QString("161"));
 }
 
 void tst_TPropForm::unknownFirstScreenIsKept_data()

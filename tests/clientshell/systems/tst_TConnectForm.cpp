@@ -241,6 +241,7 @@ void tst_TConnectForm::propertiesRefusals_data()
     const QString badPort = "Port must be a number from 1 to 65535 or a TCP service name.";
     QTest::newRow("port neither number nor service") << "AS2" << "10.0.0.1" << "99x" << "" << badPort;
     QTest::newRow("port zero") << "AS2" << "10.0.0.1" << "0" << "" << badPort;
+    QTest::newRow("port with a sign") << "AS2" << "10.0.0.1" << "+9918" << "" << badPort;
     QTest::newRow("port too big") << "AS2" << "10.0.0.1" << "65536" << "" << badPort;
     QTest::newRow("name with a backslash") << "AS2\\Sub" << "10.0.0.1" << "9918" << ""
                                            << "The system name \"AS2\\Sub\" cannot be used.  A system name "
