@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sqlite3.h>
+
 namespace {
 
 const QString systemName = QStringLiteral("SYSC");
@@ -38,6 +40,34 @@ void setInterval(const QVariant &value)
                    : (void)key.writeInteger(QStringLiteral("INTERVAL"), value.toInt());
 }
 
+// While it lives, the registry store refuses every write of the value `name`, as a
+// store does whose disk is full or that another program keeps locked.
+class RefusedValue
+{
+public:
+    explicit RefusedValue(const QString &name)
+    {
+        const QString refusal = QStringLiteral(" ON registry_values WHEN NEW.fold = '%1' "
+                                               "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END;")
+                                    .arg(name.toCaseFolded());
+        run(QStringLiteral("CREATE TRIGGER refuse_insert BEFORE INSERT") + refusal
+            + QStringLiteral("CREATE TRIGGER refuse_update BEFORE UPDATE") + refusal);
+    }
+    ~RefusedValue() { run(QStringLiteral("DROP TRIGGER refuse_insert; DROP TRIGGER refuse_update;")); }
+    RefusedValue(const RefusedValue &) = delete;
+    RefusedValue &operator=(const RefusedValue &) = delete;
+
+private:
+    static void run(const QString &sql)
+    {
+        sqlite3 *db = nullptr;
+        if (sqlite3_open(QFile::encodeName(Registry::storePath()).constData(), &db) != SQLITE_OK
+            || sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            qFatal("The registry store cannot be changed: %s", sqlite3_errmsg(db));
+        sqlite3_close(db);
+    }
+};
+
 } // namespace
 
 // The configuration with the administrator at the desktop, against an in-process host.
@@ -53,6 +83,8 @@ private slots:
     void interactiveInterval_data();
     void interactiveInterval();
     void noSystemConfigured();
+    void intervalNotStoredIsNoConfiguration_data();
+    void intervalNotStoredIsNoConfiguration();
     void configures();
     void reconfigurationOffersTheStoredPassword();
     void failedSignOnBringsTheChooserBack();
@@ -155,6 +187,43 @@ void tst_ServiceConfiguration::noSystemConfigured()
     QCOMPARE(PushInterval::get(dialog, [](const QString &text) { Dialogs::showMessage(text); }),
              PushInterval::NoSystem);
     QCOMPARE(script.boxes, QStringList{ServiceTexts::noSystemConfigured()});
+}
+
+void tst_ServiceConfiguration::intervalNotStoredIsNoConfiguration_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<int>("chosen"); // 0: cancelled
+    QTest::newRow("stored, OK") << QVariant(40) << 60;
+    QTest::newRow("none, OK") << QVariant() << 25;
+    QTest::newRow("none, cancelled") << QVariant() << 0;
+}
+
+// An interval the store refused is no configuration: the administrator is told why,
+// and the service keeps what it had.
+void tst_ServiceConfiguration::intervalNotStoredIsNoConfiguration()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(int, chosen);
+    setInterval(stored);
+    Registry key;
+    QVERIFY(key.openKey(TBsComm::systemKey(systemName), true));
+    key.writeString(QStringLiteral("LASTUSER"), HostFixture::user());
+    ConfigurationScript script;
+    script.system = systemName;
+    script.password = HostFixture::password();
+    script.interval = chosen;
+    {
+        const RefusedValue refused(QStringLiteral("INTERVAL"));
+        ServiceConfiguration configuration;
+        QVERIFY(!configuration.run());
+    }
+    QCOMPARE(script.windows.last(), QStringLiteral("TInterval"));
+    QCOMPARE(intervalValue(), stored);
+    QCOMPARE(script.boxes.size(), 1);
+    QVERIFY2(script.boxes.first().startsWith(ServiceTexts::intervalNotSaved(QString())),
+             qPrintable(script.boxes.first()));
+    QVERIFY2(script.boxes.first().contains(QStringLiteral("database or disk is full")),
+             qPrintable(script.boxes.first()));
 }
 
 // The chosen system and its user become the service's, the password goes to the
