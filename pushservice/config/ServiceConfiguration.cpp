@@ -8,6 +8,7 @@
 #include "hostaccess/forms/TProgressForm.h"
 #include "platform/Dialogs.h"
 #include "platform/FamilyKey.h"
+#include "platform/PrivateFiles.h"
 #include "platform/Registry.h"
 #include "pushservice/PushInterval.h"
 #include "pushservice/ServicePassword.h"
@@ -16,7 +17,31 @@
 #include "pushservice/config/TInterval.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QLineEdit>
+
+#include <optional>
+
+namespace {
+
+// What the file holds, to put back; none when there is no file.
+std::optional<QByteArray> contentsOf(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
+}
+
+void putBack(const QString &path, const std::optional<QByteArray> &contents)
+{
+    if (contents)
+        PrivateFiles::replaceFile(path, *contents, nullptr);
+    else
+        QFile::remove(path);
+}
+
+} // namespace
 
 ServiceConfiguration::ServiceConfiguration(QWidget *owner)
     : m_window(std::make_unique<QWidget>(owner, Qt::Window))
@@ -129,17 +154,25 @@ bool ServiceConfiguration::exchangeLevels()
     return true;
 }
 
+// The password, then the system with its user in one go: the sign-on dialog's own
+// write of the user may have failed unseen. When the store refuses them, the password
+// file gets back what it held, so that the service signs on as before.
 bool ServiceConfiguration::saveServiceAccount()
 {
+    const TBsComm *connection = SystemList->ActSystem();
+    const QString passwordFile = ServicePaths::passwordFile();
+    const std::optional<QByteArray> previous = contentsOf(passwordFile);
     QString error;
-    if (!ServicePassword::write(ServicePaths::passwordFile(), SystemList->ActSystem()->Password(), &error))
+    if (!ServicePassword::write(passwordFile, connection->Password(), &error))
         return refuse(error);
-    Registry systems;
-    if (systems.openKey(FamilyKey::systems(), true)
-        && systems.writeString(QStringLiteral("LASTSYSTEM"), m_systemName)) {
+    if (Registry::writeTogether(
+            {{FamilyKey::systems(), QStringLiteral("LASTSYSTEM"), m_systemName},
+             {TBsComm::systemKey(m_systemName), QStringLiteral("LASTUSER"), connection->UserId()}},
+            &error)) {
         return true;
     }
-    return refuse(systems.lastError());
+    putBack(passwordFile, previous);
+    return refuse(error);
 }
 
 bool ServiceConfiguration::refuse(const QString &message)

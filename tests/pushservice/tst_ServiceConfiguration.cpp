@@ -23,6 +23,8 @@
 namespace {
 
 const QString systemName = QStringLiteral("SYSC");
+const QString otherUser = QStringLiteral("BOB");
+const QString otherPassword = QStringLiteral("b0b-Pw");
 
 QVariant intervalValue()
 {
@@ -90,6 +92,8 @@ private slots:
     void failedSignOnBringsTheChooserBack();
     void failedConfigurationKeepsTheServicesSignOn_data();
     void failedConfigurationKeepsTheServicesSignOn();
+    void refusedAccountKeepsTheServicesSignOn_data();
+    void refusedAccountKeepsTheServicesSignOn();
     void closingTheChooserFails();
 
 private:
@@ -104,6 +108,8 @@ void tst_ServiceConfiguration::initTestCase()
     Registry family;
     QVERIFY(family.openKey(FamilyKey::path(), true));
     family.writeBool(QStringLiteral("AUTOCONFIG"), false);
+    QString error;
+    QVERIFY2(m_host.host().addUser(otherUser, otherPassword, &error), qPrintable(error));
 }
 
 void tst_ServiceConfiguration::init()
@@ -320,6 +326,48 @@ void tst_ServiceConfiguration::failedConfigurationKeepsTheServicesSignOn()
         QCOMPARE(script.passwordOffered, QString());
     }
     HostFixture::removeSystem(QStringLiteral("SYSX"));
+
+    m_host.host().clearLog();
+    RecordingEventLog events;
+    ServiceSession service(events, passwordFile);
+    QVERIFY(service.connect());
+    QCOMPARE(service.systemName(), systemName);
+    QCOMPARE(m_host.host().calls().value(0).parameters.value(QStringLiteral("USERID")), HostFixture::user());
+}
+
+void tst_ServiceConfiguration::refusedAccountKeepsTheServicesSignOn_data()
+{
+    QTest::addColumn<QString>("refused");
+    QTest::newRow("system refused") << "LASTSYSTEM";
+    QTest::newRow("user refused") << "LASTUSER";
+}
+
+// Another user signs on for the service, and the store refuses to make them the
+// service's: the administrator is told, and the service still signs on as its user with
+// its password.
+void tst_ServiceConfiguration::refusedAccountKeepsTheServicesSignOn()
+{
+    QFETCH(QString, refused);
+    Registry key;
+    QVERIFY(key.openKey(TBsComm::systemKey(systemName), true));
+    key.writeString(QStringLiteral("LASTUSER"), HostFixture::user());
+    const QString passwordFile = m_dir.filePath(QStringLiteral("password"));
+    QVERIFY(ServicePassword::write(passwordFile, HostFixture::password(), nullptr));
+    {
+        ConfigurationScript script;
+        script.system = systemName;
+        script.user = otherUser;
+        script.password = otherPassword;
+        script.choices = 1;
+        const RefusedValue refusal(refused);
+        ServiceConfiguration configuration;
+        QVERIFY(!configuration.run());
+        QCOMPARE(script.windows.count(QStringLiteral("TLogin")), 1);
+        QVERIFY(!script.windows.contains(QStringLiteral("TInterval")));
+        QVERIFY2(script.boxes.first().contains(QStringLiteral("database or disk is full")),
+                 qPrintable(script.boxes.join(u'\n')));
+    }
+    QCOMPARE(ServicePassword::read(passwordFile, nullptr), std::optional<QString>(HostFixture::password()));
 
     m_host.host().clearLog();
     RecordingEventLog events;
