@@ -14,34 +14,11 @@
 #include "pushservice/ServicePassword.h"
 #include "pushservice/ServicePaths.h"
 #include "pushservice/ServiceTexts.h"
+#include "pushservice/config/FileBeforeChange.h"
 #include "pushservice/config/TInterval.h"
 
 #include <QCheckBox>
-#include <QFile>
 #include <QLineEdit>
-
-#include <optional>
-
-namespace {
-
-// What the file holds, to put back; none when there is no file.
-std::optional<QByteArray> contentsOf(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return file.readAll();
-}
-
-void putBack(const QString &path, const std::optional<QByteArray> &contents)
-{
-    if (contents)
-        PrivateFiles::replaceFile(path, *contents, nullptr);
-    else
-        QFile::remove(path);
-}
-
-} // namespace
 
 ServiceConfiguration::ServiceConfiguration(QWidget *owner)
     : m_window(std::make_unique<QWidget>(owner, Qt::Window))
@@ -161,7 +138,7 @@ bool ServiceConfiguration::saveServiceAccount()
 {
     const TBsComm *connection = SystemList->ActSystem();
     const QString passwordFile = ServicePaths::passwordFile();
-    const std::optional<QByteArray> previous = contentsOf(passwordFile);
+    const FileBeforeChange previous(passwordFile);
     QString error;
     if (!ServicePassword::write(passwordFile, connection->Password(), &error))
         return refuse(error);
@@ -171,7 +148,9 @@ bool ServiceConfiguration::saveServiceAccount()
             &error)) {
         return true;
     }
-    putBack(passwordFile, previous);
+    previous.putBack([](const QString &path, const QByteArray &contents) {
+        PrivateFiles::replaceFile(path, contents, nullptr);
+    });
     return refuse(error);
 }
 
