@@ -8,6 +8,16 @@ namespace {
 
 const QString intervalValue = QStringLiteral("INTERVAL");
 
+// The interval as written. An interval the administrator chose and the store refused
+// is no configuration; the service goes on with its interval all the same.
+int stored(Registry &key, int interval, bool interactive, const PushInterval::Report &report)
+{
+    if (key.writeInteger(intervalValue, interval) || !interactive)
+        return interval;
+    report(ServiceTexts::intervalNotSaved(key.lastError()));
+    return PushInterval::NotSaved;
+}
+
 } // namespace
 
 int PushInterval::get(const Dialog &dialog, const Report &report)
@@ -26,12 +36,11 @@ int PushInterval::get(const Dialog &dialog, const Report &report)
     if (key.valueExists(intervalValue)) {
         int interval = key.readInteger(intervalValue);
         if (interactive && dialog(interval))
-            key.writeInteger(intervalValue, interval);
+            return stored(key, interval, interactive, report);
         return interval;
     }
     int interval = Default;
     if (interactive)
         dialog(interval);
-    key.writeInteger(intervalValue, interval);
-    return interval;
+    return stored(key, interval, interactive, report);
 }

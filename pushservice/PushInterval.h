@@ -18,10 +18,13 @@ public:
     static constexpr int Default = 15;
     // What the interactive configuration returns when no system is configured.
     static constexpr int NoSystem = -1;
+    // What it returns when the store refused the interval chosen.
+    static constexpr int NotSaved = -2;
 
     // Without a dialog (the service): the stored interval, 15 written when none is
     // stored. With one (the interactive configuration): the dialog is shown on the
     // stored interval, or on 15 when none is stored, and the result written; NoSystem
-    // when no system is configured.
+    // when no system is configured, NotSaved (told through `report`) when the result
+    // could not be written.
     static int get(const Dialog &dialog, const Report &report);
 };

@@ -151,6 +151,11 @@ inline QString restartFailed()
         + unit + QStringLiteral(" followed by: systemctl start ") + unit + QStringLiteral(").");
 }
 
+inline QString intervalNotSaved(const QString &reason)
+{
+    return QStringLiteral("The push data interval could not be saved: ") + reason;
+}
+
 inline QString connectFailed(const QString &system)
 {
     return QStringLiteral("Failed to connect to the iSeries ") + system + QLatin1Char('.');

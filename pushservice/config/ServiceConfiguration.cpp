@@ -8,11 +8,13 @@
 #include "hostaccess/forms/TProgressForm.h"
 #include "platform/Dialogs.h"
 #include "platform/FamilyKey.h"
+#include "platform/PrivateFiles.h"
 #include "platform/Registry.h"
 #include "pushservice/PushInterval.h"
 #include "pushservice/ServicePassword.h"
 #include "pushservice/ServicePaths.h"
 #include "pushservice/ServiceTexts.h"
+#include "pushservice/config/FileBeforeChange.h"
 #include "pushservice/config/TInterval.h"
 
 #include <QCheckBox>
@@ -129,17 +131,27 @@ bool ServiceConfiguration::exchangeLevels()
     return true;
 }
 
+// The password, then the system with its user in one go: the sign-on dialog's own
+// write of the user may have failed unseen. When the store refuses them, the password
+// file gets back what it held, so that the service signs on as before.
 bool ServiceConfiguration::saveServiceAccount()
 {
+    const TBsComm *connection = SystemList->ActSystem();
+    const QString passwordFile = ServicePaths::passwordFile();
+    const FileBeforeChange previous(passwordFile);
     QString error;
-    if (!ServicePassword::write(ServicePaths::passwordFile(), SystemList->ActSystem()->Password(), &error))
+    if (!ServicePassword::write(passwordFile, connection->Password(), &error))
         return refuse(error);
-    Registry systems;
-    if (systems.openKey(FamilyKey::systems(), true)
-        && systems.writeString(QStringLiteral("LASTSYSTEM"), m_systemName)) {
+    if (Registry::writeTogether(
+            {{FamilyKey::systems(), QStringLiteral("LASTSYSTEM"), m_systemName},
+             {TBsComm::systemKey(m_systemName), QStringLiteral("LASTUSER"), connection->UserId()}},
+            &error)) {
         return true;
     }
-    return refuse(systems.lastError());
+    previous.putBack([](const QString &path, const QByteArray &contents) {
+        PrivateFiles::replaceFile(path, contents, nullptr);
+    });
+    return refuse(error);
 }
 
 bool ServiceConfiguration::refuse(const QString &message)

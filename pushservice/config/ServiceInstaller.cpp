@@ -10,6 +10,7 @@
 #include "pushservice/ServicePaths.h"
 #include "pushservice/ServiceTexts.h"
 #include "pushservice/UnitFile.h"
+#include "pushservice/config/FileBeforeChange.h"
 #include "pushservice/config/ServiceConfiguration.h"
 
 #include <QDir>
@@ -36,10 +37,12 @@ bool ServiceInstaller::install(const QString &executable, bool interactive, bool
     DebugSetting::create();
 
     QString error;
-    if (!ensurePasswordFile(&error) || !writeUnit(executable, &error))
+    // Installed again, the unit that was there stays when the new one cannot be enabled.
+    const FileBeforeChange installed(UnitFile::path());
+    if (!ensurePasswordFile(&error) || !writeUnit(UnitFile::path(), UnitFile::text(executable).toUtf8(), &error))
         return fail(QStringLiteral("installed"), error);
     if (!m_control.reload(&error) || !m_control.enableUnitFiles({ServiceIdentity::unitName()}, &error)) {
-        QFile::remove(UnitFile::path());
+        installed.putBack([](const QString &path, const QByteArray &unit) { writeUnit(path, unit, nullptr); });
         QString ignored;
         m_control.reload(&ignored);
         return fail(QStringLiteral("installed"), error);
@@ -66,18 +69,17 @@ bool ServiceInstaller::uninstall(bool silent)
 }
 
 // systemd reads the unit as root; everyone may read what it holds.
-bool ServiceInstaller::writeUnit(const QString &executable, QString *error)
+bool ServiceInstaller::writeUnit(const QString &path, const QByteArray &unit, QString *error)
 {
-    const QString path = UnitFile::path();
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(UnitFile::text(executable).toUtf8()) >= 0
-        && file.commit()) {
+    if (file.open(QIODevice::WriteOnly) && file.write(unit) >= 0 && file.commit()) {
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
                                         | QFile::ReadOther);
         return true;
     }
-    *error = QStringLiteral("The unit file %1 cannot be written: %2.").arg(path, file.errorString());
+    if (error)
+        *error = QStringLiteral("The unit file %1 cannot be written: %2.").arg(path, file.errorString());
     return false;
 }
 

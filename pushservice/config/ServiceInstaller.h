@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 class ServiceControl;
@@ -20,7 +21,7 @@ public:
     bool uninstall(bool silent);
 
 private:
-    bool writeUnit(const QString &executable, QString *error);
+    static bool writeUnit(const QString &path, const QByteArray &unit, QString *error);
     bool ensurePasswordFile(QString *error);
     bool fail(const QString &what, const QString &error);
 

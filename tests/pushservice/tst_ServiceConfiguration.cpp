@@ -18,9 +18,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sqlite3.h>
+
 namespace {
 
 const QString systemName = QStringLiteral("SYSC");
+const QString otherUser = QStringLiteral("BOB");
+const QString otherPassword = QStringLiteral("b0b-Pw");
 
 QVariant intervalValue()
 {
@@ -38,6 +42,34 @@ void setInterval(const QVariant &value)
                    : (void)key.writeInteger(QStringLiteral("INTERVAL"), value.toInt());
 }
 
+// While it lives, the registry store refuses every write of the value `name`, as a
+// store does whose disk is full or that another program keeps locked.
+class RefusedValue
+{
+public:
+    explicit RefusedValue(const QString &name)
+    {
+        const QString refusal = QStringLiteral(" ON registry_values WHEN NEW.fold = '%1' "
+                                               "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END;")
+                                    .arg(name.toCaseFolded());
+        run(QStringLiteral("CREATE TRIGGER refuse_insert BEFORE INSERT") + refusal
+            + QStringLiteral("CREATE TRIGGER refuse_update BEFORE UPDATE") + refusal);
+    }
+    ~RefusedValue() { run(QStringLiteral("DROP TRIGGER refuse_insert; DROP TRIGGER refuse_update;")); }
+    RefusedValue(const RefusedValue &) = delete;
+    RefusedValue &operator=(const RefusedValue &) = delete;
+
+private:
+    static void run(const QString &sql)
+    {
+        sqlite3 *db = nullptr;
+        if (sqlite3_open(QFile::encodeName(Registry::storePath()).constData(), &db) != SQLITE_OK
+            || sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            qFatal("The registry store cannot be changed: %s", sqlite3_errmsg(db));
+        sqlite3_close(db);
+    }
+};
+
 } // namespace
 
 // The configuration with the administrator at the desktop, against an in-process host.
@@ -53,11 +85,15 @@ private slots:
     void interactiveInterval_data();
     void interactiveInterval();
     void noSystemConfigured();
+    void intervalNotStoredIsNoConfiguration_data();
+    void intervalNotStoredIsNoConfiguration();
     void configures();
     void reconfigurationOffersTheStoredPassword();
     void failedSignOnBringsTheChooserBack();
     void failedConfigurationKeepsTheServicesSignOn_data();
     void failedConfigurationKeepsTheServicesSignOn();
+    void refusedAccountKeepsTheServicesSignOn_data();
+    void refusedAccountKeepsTheServicesSignOn();
     void closingTheChooserFails();
 
 private:
@@ -72,6 +108,8 @@ void tst_ServiceConfiguration::initTestCase()
     Registry family;
     QVERIFY(family.openKey(FamilyKey::path(), true));
     family.writeBool(QStringLiteral("AUTOCONFIG"), false);
+    QString error;
+    QVERIFY2(m_host.host().addUser(otherUser, otherPassword, &error), qPrintable(error));
 }
 
 void tst_ServiceConfiguration::init()
@@ -155,6 +193,43 @@ void tst_ServiceConfiguration::noSystemConfigured()
     QCOMPARE(PushInterval::get(dialog, [](const QString &text) { Dialogs::showMessage(text); }),
              PushInterval::NoSystem);
     QCOMPARE(script.boxes, QStringList{ServiceTexts::noSystemConfigured()});
+}
+
+void tst_ServiceConfiguration::intervalNotStoredIsNoConfiguration_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<int>("chosen"); // 0: cancelled
+    QTest::newRow("stored, OK") << QVariant(40) << 60;
+    QTest::newRow("none, OK") << QVariant() << 25;
+    QTest::newRow("none, cancelled") << QVariant() << 0;
+}
+
+// An interval the store refused is no configuration: the administrator is told why,
+// and the service keeps what it had.
+void tst_ServiceConfiguration::intervalNotStoredIsNoConfiguration()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(int, chosen);
+    setInterval(stored);
+    Registry key;
+    QVERIFY(key.openKey(TBsComm::systemKey(systemName), true));
+    key.writeString(QStringLiteral("LASTUSER"), HostFixture::user());
+    ConfigurationScript script;
+    script.system = systemName;
+    script.password = HostFixture::password();
+    script.interval = chosen;
+    {
+        const RefusedValue refused(QStringLiteral("INTERVAL"));
+        ServiceConfiguration configuration;
+        QVERIFY(!configuration.run());
+    }
+    QCOMPARE(script.windows.last(), QStringLiteral("TInterval"));
+    QCOMPARE(intervalValue(), stored);
+    QCOMPARE(script.boxes.size(), 1);
+    QVERIFY2(script.boxes.first().startsWith(ServiceTexts::intervalNotSaved(QString())),
+             qPrintable(script.boxes.first()));
+    QVERIFY2(script.boxes.first().contains(QStringLiteral("database or disk is full")),
+             qPrintable(script.boxes.first()));
 }
 
 // The chosen system and its user become the service's, the password goes to the
@@ -251,6 +326,48 @@ void tst_ServiceConfiguration::failedConfigurationKeepsTheServicesSignOn()
         QCOMPARE(script.passwordOffered, QString());
     }
     HostFixture::removeSystem(QStringLiteral("SYSX"));
+
+    m_host.host().clearLog();
+    RecordingEventLog events;
+    ServiceSession service(events, passwordFile);
+    QVERIFY(service.connect());
+    QCOMPARE(service.systemName(), systemName);
+    QCOMPARE(m_host.host().calls().value(0).parameters.value(QStringLiteral("USERID")), HostFixture::user());
+}
+
+void tst_ServiceConfiguration::refusedAccountKeepsTheServicesSignOn_data()
+{
+    QTest::addColumn<QString>("refused");
+    QTest::newRow("system refused") << "LASTSYSTEM";
+    QTest::newRow("user refused") << "LASTUSER";
+}
+
+// Another user signs on for the service, and the store refuses to make them the
+// service's: the administrator is told, and the service still signs on as its user with
+// its password.
+void tst_ServiceConfiguration::refusedAccountKeepsTheServicesSignOn()
+{
+    QFETCH(QString, refused);
+    Registry key;
+    QVERIFY(key.openKey(TBsComm::systemKey(systemName), true));
+    key.writeString(QStringLiteral("LASTUSER"), HostFixture::user());
+    const QString passwordFile = m_dir.filePath(QStringLiteral("password"));
+    QVERIFY(ServicePassword::write(passwordFile, HostFixture::password(), nullptr));
+    {
+        ConfigurationScript script;
+        script.system = systemName;
+        script.user = otherUser;
+        script.password = otherPassword;
+        script.choices = 1;
+        const RefusedValue refusal(refused);
+        ServiceConfiguration configuration;
+        QVERIFY(!configuration.run());
+        QCOMPARE(script.windows.count(QStringLiteral("TLogin")), 1);
+        QVERIFY(!script.windows.contains(QStringLiteral("TInterval")));
+        QVERIFY2(script.boxes.first().contains(QStringLiteral("database or disk is full")),
+                 qPrintable(script.boxes.join(u'\n')));
+    }
+    QCOMPARE(ServicePassword::read(passwordFile, nullptr), std::optional<QString>(HostFixture::password()));
 
     m_host.host().clearLog();
     RecordingEventLog events;

@@ -53,6 +53,7 @@ private slots:
     void installWithoutAScreen();
     void installConfigures();
     void refusedEnableLeavesNoUnit();
+    void refusedReinstallKeepsTheInstalledUnit();
     void uninstall();
     void unitPassesSystemdVerify_data();
     void unitPassesSystemdVerify();
@@ -182,6 +183,25 @@ void tst_ServiceInstaller::refusedEnableLeavesNoUnit()
     QVERIFY(!installer.install(QStringLiteral("/usr/sbin/quillantrexd"), false, true));
     QCOMPARE(script.boxes.last(), QStringLiteral("Quillantrex Service could not be installed: Access denied."));
     QVERIFY(!QFile::exists(unitPath()));
+    QCOMPARE(m_manager->calls().last(), QStringLiteral("Reload"));
+}
+
+// Installed again where the manager refuses: the unit that was installed is still there.
+void tst_ServiceInstaller::refusedReinstallKeepsTheInstalledUnit()
+{
+    ConfigurationScript script;
+    ServiceInstaller installer(*m_control);
+    QVERIFY(installer.install(QStringLiteral("/usr/sbin/quillantrexd"), false, true));
+    QFile installed(unitPath());
+    QVERIFY(installed.open(QIODevice::ReadOnly));
+    const QByteArray unit = installed.readAll();
+    installed.close();
+    m_manager->failNext(QStringLiteral("EnableUnitFiles"), QStringLiteral("org.freedesktop.DBus.Error.AccessDenied"),
+                        QStringLiteral("Access denied."));
+    QVERIFY(!installer.install(QStringLiteral("/opt/other/quillantrexd"), false, true));
+    QCOMPARE(script.boxes.last(), QStringLiteral("Quillantrex Service could not be installed: Access denied."));
+    QVERIFY(installed.open(QIODevice::ReadOnly));
+    QCOMPARE(installed.readAll(), unit);
     QCOMPARE(m_manager->calls().last(), QStringLiteral("Reload"));
 }
 
