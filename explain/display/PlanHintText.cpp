@@ -196,9 +196,13 @@ QList<ConsideredFile> indexesConsidered(const QStringList &MsgList)
         if (id != QLatin1String("CPI432C") && id != QLatin1String("CPI432A"))
             continue;
         ConsideredFile file{Extract(message, 2) + u'/' + Extract(message, 1), {}, id == QLatin1String("CPI432A")};
+        // Split once: picking entry j out of the list anew for every j took time growing
+        // with the cube of a long list. The list ends at its first empty entry.
         const QString list = Extract(message, 11) + u',';
-        for (int j = 0; !ExtractDelim(QStringLiteral(","), list, j).isEmpty(); ++j) {
-            const QString entry = ExtractDelim(QStringLiteral(","), list, j);
+        for (const QStringView piece : QStringView(list).tokenize(u',')) {
+            const QString entry = trimBlanks(piece);
+            if (entry.isEmpty())
+                break;
             QString code = ExtractDelim(QStringLiteral("  "), entry, 1) + u' ';
             code = ExtractDelim(QStringLiteral(" "), entry, 1).isEmpty() ? code.trimmed()
                                                                          : ExtractDelim(QStringLiteral(" "), code, 1);

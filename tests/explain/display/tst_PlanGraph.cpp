@@ -243,6 +243,17 @@ void tst_PlanGraph::indexesConsidered()
     QVERIFY(!files.at(0).timedOut);
     QVERIFY(files.at(1).timedOut);
     QCOMPARE(PlanHintText::reasonText("19"), PlanHintText::reasonText("8"));
+
+    // A table with a great many indexes (or a saved plan that says so): every one is
+    // listed, an empty entry ends the list.
+    QString many;
+    for (int i = 0; i < 20000; ++i)
+        many += QStringLiteral("IX%1  %2, ").arg(i).arg(i % 25);
+    const auto crowded = PlanHintText::indexesConsidered(
+        {"CPI432C:)T4:)LIB:):):):):):):):):)" + many + ", IXAFTER  0"});
+    QCOMPARE(crowded.size(), 1);
+    QCOMPARE(crowded.at(0).indexes.size(), 20000);
+    QCOMPARE(crowded.at(0).indexes.last(), Entry("IX19999", "Reason 24"));
 }
 
 QTEST_MAIN(tst_PlanGraph)
