@@ -59,7 +59,8 @@ QList<Line> tableScan(const TTableScan &scan, bool showTime)
 QList<Line> indexAccess(const TIndexAccess &access, bool showTime)
 {
     QList<Line> lines{
-        {QStringLiteral("Key fields:"), access.KeyFields.isEmpty() ? QStringLiteral("Unknown") : access.KeyFields.toString()},
+        {QStringLiteral("Key fields:"), access.KeyFields.isEmpty() ? QStringLiteral("Unknown") : access.KeyFields.toString(),
+         QString(), true},
         {QStringLiteral("Index:"), access.IdxFile == QLatin1String("*N")
                                        ? QStringLiteral("Temporary")
                                        : qualified(access.IdxLib, access.IdxFile, access.IdxMbr)},
@@ -77,7 +78,7 @@ QList<Line> indexAccess(const TIndexAccess &access, bool showTime)
 
 QList<Line> indexBuild(const TIndexBuild &build, bool showTime)
 {
-    QList<Line> lines{{QStringLiteral("Key fields:"), build.KeyFields},
+    QList<Line> lines{{QStringLiteral("Key fields:"), build.KeyFields, QString(), true},
                       {QStringLiteral("Created from file:"), qualified(build.ScanLib, build.ScanFile, build.ScanMbr)}};
     if (build.NumberRecords != QLatin1String("0")) {
         lines.append({QStringLiteral("Estimated rows in index:"), build.NumberRecords});
