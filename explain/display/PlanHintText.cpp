@@ -59,7 +59,8 @@ QList<Line> tableScan(const TTableScan &scan, bool showTime)
 QList<Line> indexAccess(const TIndexAccess &access, bool showTime)
 {
     QList<Line> lines{
-        {QStringLiteral("Key fields:"), access.KeyFields.isEmpty() ? QStringLiteral("Unknown") : access.KeyFields.toString()},
+        {QStringLiteral("Key fields:"), access.KeyFields.isEmpty() ? QStringLiteral("Unknown") : access.KeyFields.toString(),
+         QString(), true},
         {QStringLiteral("Index:"), access.IdxFile == QLatin1String("*N")
                                        ? QStringLiteral("Temporary")
                                        : qualified(access.IdxLib, access.IdxFile, access.IdxMbr)},
@@ -77,7 +78,7 @@ QList<Line> indexAccess(const TIndexAccess &access, bool showTime)
 
 QList<Line> indexBuild(const TIndexBuild &build, bool showTime)
 {
-    QList<Line> lines{{QStringLiteral("Key fields:"), build.KeyFields},
+    QList<Line> lines{{QStringLiteral("Key fields:"), build.KeyFields, QString(), true},
                       {QStringLiteral("Created from file:"), qualified(build.ScanLib, build.ScanFile, build.ScanMbr)}};
     if (build.NumberRecords != QLatin1String("0")) {
         lines.append({QStringLiteral("Estimated rows in index:"), build.NumberRecords});
@@ -196,9 +197,13 @@ QList<ConsideredFile> indexesConsidered(const QStringList &MsgList)
         if (id != QLatin1String("CPI432C") && id != QLatin1String("CPI432A"))
             continue;
         ConsideredFile file{Extract(message, 2) + u'/' + Extract(message, 1), {}, id == QLatin1String("CPI432A")};
+        // Split once: picking entry j out of the list anew for every j took time growing
+        // with the cube of a long list. The list ends at its first empty entry.
         const QString list = Extract(message, 11) + u',';
-        for (int j = 0; !ExtractDelim(QStringLiteral(","), list, j).isEmpty(); ++j) {
-            const QString entry = ExtractDelim(QStringLiteral(","), list, j);
+        for (const QStringView piece : QStringView(list).tokenize(u',')) {
+            const QString entry = trimBlanks(piece);
+            if (entry.isEmpty())
+                break;
             QString code = ExtractDelim(QStringLiteral("  "), entry, 1) + u' ';
             code = ExtractDelim(QStringLiteral(" "), entry, 1).isEmpty() ? code.trimmed()
                                                                          : ExtractDelim(QStringLiteral(" "), code, 1);

@@ -17,6 +17,7 @@ struct Line
     QString label; // bold at the left
     QString value; // at 152
     QString unit;  // "minutes" or "seconds" at 185
+    bool wraps = false; // the value is word-wrapped in the hint's width (key fields)
 };
 
 // With the show-time switch off only index builds, temporary files and sorts show

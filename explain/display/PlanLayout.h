@@ -40,7 +40,28 @@ public:
     int ActualHeight = 0;
 
 private:
+    // A chain being laid out: where its next picture goes, and what its step waits for.
+    struct ChainFrame
+    {
+        enum Phase {
+            Walking,       // along the chain
+            Joining,       // the step is a join: its chains, one after another
+            AuxiliaryNext, // the step's auxiliary chain is laid out: the rest of the chain
+            Done,          // the step ends the chain once its chains are laid out
+        };
+        const TPlanStep *step;
+        int x;
+        int row;
+        Phase phase;
+        int next; // Joining: the joined chains laid out so far
+    };
+
     void add(PlanPicture picture) { m_pictures.push_back(picture); }
+    void startChain(std::vector<ChainFrame> &frames, const TPlanStep *chain, int x, int y);
+    void walkChain(ChainFrame &frame, int &y);
+    void joinNext(std::vector<ChainFrame> &frames, size_t top, int &y);
+    void restBelowAuxiliary(std::vector<ChainFrame> &frames, size_t top, int &y);
+    void endStep(const ChainFrame &frame, int y);
     void DrawJoinArrow(int index, int count, int x, int row, int joinRow);
 
     std::vector<PlanPicture> m_pictures;

@@ -208,25 +208,32 @@ bool PlanResolver::ResolveSMPResults()
 
 bool PlanResolver::ApplySmpToSubplan(StepPtr &Target, StepPtr &Smp, bool InBitmap)
 {
-    // Iterative along the chain, recursive into auxiliary and joined chains.
-    for (StepPtr *slot = &Target; *slot;) {
-        if (applyDirectly(*slot, Smp, InBitmap))
-            return true;
-        TPlanStep *step = slot->get();
-        if (isExactly<TPEviScan>(Smp.get()) && step->AuxPlan
-            && ApplySmpToSubplan(step->AuxPlan, Smp, true))
-            return true;
-        if (step->Step) {
-            slot = &step->Step;
+    // Depth first: a step's auxiliary chain before the rest of its chain, a join's chains
+    // in order. The slots still to search wait on a stack of their own, as joins nest as
+    // deep as the messages make them, far deeper than the thread's stack goes.
+    struct Pending
+    {
+        StepPtr *slot;
+        bool inBitmap;
+    };
+    QVarLengthArray<Pending, 16> stack{{&Target, InBitmap}};
+    while (!stack.empty()) {
+        const Pending pending = stack.back();
+        stack.pop_back();
+        StepPtr &slot = *pending.slot;
+        if (!slot)
             continue;
+        if (applyDirectly(slot, Smp, pending.inBitmap))
+            return true;
+        TPlanStep *step = slot.get();
+        if (step->Step) {
+            stack.push_back({&step->Step, pending.inBitmap});
+        } else if (auto *join = dynamic_cast<TJoin *>(step)) {
+            for (auto joined = join->JoinSteps.rbegin(); joined != join->JoinSteps.rend(); ++joined)
+                stack.push_back({&*joined, pending.inBitmap});
         }
-        if (auto *join = dynamic_cast<TJoin *>(step)) {
-            for (StepPtr &joined : join->JoinSteps) {
-                if (ApplySmpToSubplan(joined, Smp, InBitmap))
-                    return true;
-            }
-        }
-        return false;
+        if (isExactly<TPEviScan>(Smp.get()) && step->AuxPlan)
+            stack.push_back({&step->AuxPlan, true});
     }
     return false;
 }

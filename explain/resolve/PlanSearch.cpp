@@ -7,6 +7,7 @@
 #include "explain/resolve/KindCache.h"
 
 #include <QByteArray>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <vector>
@@ -28,58 +29,89 @@ Family familyOf(const TPlanStep *step)
     });
 }
 
+// Where a walk starts again: the first step of a joined chain, with what the walk that
+// reached the join carried on.
+template<class Carried>
+struct Pending
+{
+    TPlanStep *step;
+    Carried carried;
+};
+
+// Most chains join a few others at most: the stack stays in place until one nests deeper.
+template<class Carried>
+using PendingStack = QVarLengthArray<Pending<Carried>, 16>;
+
+// Puts the joined chains of join on the stack so that the first comes off first.
+template<class Carried>
+void pushJoined(PendingStack<Carried> &stack, const TPlanStep *join, Carried carried)
+{
+    const auto &joined = static_cast<const TJoin *>(join)->JoinSteps;
+    for (auto it = joined.rbegin(); it != joined.rend(); ++it)
+        stack.push_back({it->get(), carried});
+}
+
 template<class Match>
 TPlanStep *search(TPlanStep *step, const Match &matches, bool ToEnd, const TPlanStep *After)
 {
-    // Iterative along the chain, recursive only into joined chains.
-    while (step) {
-        // Steps lie apart in memory: the next one is asked for while this one is read.
-        __builtin_prefetch(step->Step.get());
-        if (matches(step)) {
-            if (After) {
-                if (step == After)
-                    After = nullptr;
-            } else if (!ToEnd || !step->Step) {
-                return step;
+    // A join ends the walk of its chain and its joined chains are searched in order,
+    // each with the After the walk had at the join. Kept on a stack of its own: joins
+    // nest as deep as the messages make them, far deeper than the thread's stack goes.
+    PendingStack<const TPlanStep *> stack{{step, After}};
+    while (!stack.empty()) {
+        step = stack.back().step;
+        After = stack.back().carried;
+        stack.pop_back();
+        while (step) {
+            // Steps lie apart in memory: the next one is asked for while this one is read.
+            __builtin_prefetch(step->Step.get());
+            if (matches(step)) {
+                if (After) {
+                    if (step == After)
+                        After = nullptr;
+                } else if (!ToEnd || !step->Step) {
+                    return step;
+                }
+            } else if (familyOf(step) == Family::Join) {
+                pushJoined(stack, step, After);
+                break;
             }
-        } else if (familyOf(step) == Family::Join) {
-            const auto *join = static_cast<const TJoin *>(step);
-            for (const StepPtr &joined : join->JoinSteps) {
-                if (TPlanStep *found = search(joined.get(), matches, ToEnd, After))
-                    return found;
-            }
-            return nullptr;
+            step = step->Step.get();
         }
-        step = step->Step.get();
     }
     return nullptr;
 }
 
 // The walk of search for several searches at once, each a bit of what matches gives: a
-// search stops where it would alone, and records the first end it finds.
+// search stops where it would alone, and records the first end it finds. The searches
+// are apart from each other, so the joined chains may wait on a stack while the walk
+// goes on below the join for the searches that matched the join itself.
 template<class Match>
 void searchEnds(TPlanStep *step, const Match &matches, unsigned wanted, TPlanStep *(&found)[2])
 {
-    while (step && wanted) {
-        __builtin_prefetch(step->Step.get());
-        const unsigned matched = matches(step) & wanted;
-        if (matched && !step->Step) {
-            for (unsigned search = 0; search < 2; ++search) {
-                if (matched & (1u << search))
-                    found[search] = step;
+    PendingStack<unsigned> stack{{step, wanted}};
+    while (!stack.empty()) {
+        step = stack.back().step;
+        const unsigned unfound = (found[0] ? 0u : 1u) | (found[1] ? 0u : 2u);
+        wanted = stack.back().carried & unfound;
+        stack.pop_back();
+        while (step && wanted) {
+            __builtin_prefetch(step->Step.get());
+            const unsigned matched = matches(step) & wanted;
+            if (matched && !step->Step) {
+                for (unsigned search = 0; search < 2; ++search) {
+                    if (matched & (1u << search))
+                        found[search] = step;
+                }
+                wanted &= ~matched;
             }
-            wanted &= ~matched;
-        }
-        const unsigned unmatched = wanted & ~matched;
-        if (unmatched && familyOf(step) == Family::Join) {
-            const auto *join = static_cast<const TJoin *>(step);
-            for (const StepPtr &joined : join->JoinSteps) {
-                const unsigned unfound = (found[0] ? 0u : 1u) | (found[1] ? 0u : 2u);
-                searchEnds(joined.get(), matches, unmatched & unfound, found);
+            const unsigned unmatched = wanted & ~matched;
+            if (unmatched && familyOf(step) == Family::Join) {
+                pushJoined(stack, step, unmatched);
+                wanted &= ~unmatched;
             }
-            wanted &= ~unmatched;
+            step = step->Step.get();
         }
-        step = step->Step.get();
     }
 }
 

@@ -68,6 +68,15 @@ void TPlanHint::drawText(QPainter *painter, const QFont &font, int x, int y, con
     painter->drawText(x, y + QFontMetrics(font).ascent(), text);
 }
 
+int TPlanHint::drawWrapped(QPainter *painter, const QRect &area, const QString &text) const
+{
+    if (painter) {
+        painter->setFont(font());
+        painter->drawText(area, Qt::TextWordWrap, text);
+    }
+    return fontMetrics().boundingRect(area, Qt::TextWordWrap, text).height();
+}
+
 int TPlanHint::drawStep(QPainter *painter, int width) const
 {
     const QRect area(2, 2, width - 2, 10000);
@@ -103,6 +112,10 @@ int TPlanHint::drawStep(QPainter *painter, int width) const
     const int unitX = valueX + std::max(33, fontMetrics().horizontalAdvance(QStringLiteral("00.00")) + 6);
     for (const PlanHintText::Line &line : lines) {
         drawText(painter, bold, area.left(), y, line.label);
+        if (line.wraps) {
+            y += std::max(step, drawWrapped(painter, QRect(valueX, y, width - valueX - 2, area.height()), line.value) + 9);
+            continue;
+        }
         drawText(painter, font(), valueX, y, line.value);
         drawText(painter, font(), unitX, y, line.unit);
         y += step;

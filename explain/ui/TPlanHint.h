@@ -32,6 +32,8 @@ private:
     // the bottom of the last line.
     int drawStep(QPainter *painter, int width) const;
     void drawText(QPainter *painter, const QFont &font, int x, int y, const QString &text) const;
+    // Word-wrapped in area; returns the height the text takes.
+    int drawWrapped(QPainter *painter, const QRect &area, const QString &text) const;
 
     bool m_showTime = false;
 };

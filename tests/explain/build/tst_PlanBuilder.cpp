@@ -3,6 +3,9 @@
 #include "tests/explain/PlanFixture.h"
 
 #include "explain/build/PlanBuilder.h"
+#include "explain/model/TJoin.h"
+#include "explain/model/TTableScan.h"
+#include "explain/model/TTempFile.h"
 #include "platform/Dialogs.h"
 #include "tests/explain/PlanDump.h"
 
@@ -62,6 +65,7 @@ private slots:
     void edgeCases();
     void hashJoinReadsAtMost32Entries();
     void longStream();
+    void deeplyNestedJoins();
     void incompleteMessages_data();
     void incompleteMessages();
     void boxesGoThroughDialogs();
@@ -372,6 +376,42 @@ void tst_PlanBuilder::longStream()
     QStringList boxes;
     QCOMPARE(fixture.build(&boxes), expected);
     QCOMPARE(boxes, QStringList{integrityBox});
+}
+
+// Each temporary file takes over the join before it and the next join scans it, so
+// the joins nest one in another, as deep as a long stream (or a saved plan) goes. The
+// passes search the whole nest for the two chains left over and the parallel step.
+void tst_PlanBuilder::deeplyNestedJoins()
+{
+    const int depth = 300000;
+    QStringList messages{scan(QStringLiteral("CPI4329"), QStringLiteral("A"))};
+    for (int i = 0; i < depth; ++i)
+        messages << QStringLiteral("CPI4324:)TMP:)QTEMP:)TMP:):)0:)1")
+                 << QStringLiteral("CPI4327:)*N:)QTEMP:)TMP:):):):)TMP:)QTEMP:)TMP");
+    messages << scan(QStringLiteral("CPI4329"), QStringLiteral("B"))
+             << QStringLiteral("CPI4330:)Z:)LIBA:)Z:):):)2:)Z:)LIBA:)Z:)TABLE");
+    QStringList boxes;
+    PlanContext context;
+    context.showBox = [&boxes](const QString &text) { boxes.append(text); };
+    PlanBuilder builder(context);
+    const std::unique_ptr<TSqlPlan> plan = builder.BuildPlan(messages);
+
+    QCOMPARE(boxes.size(), 2); // the parallel step found no scan of Z; two chains united
+    QVERIFY(boxes.first().startsWith(QStringLiteral("Some of the SMP information")));
+    QVERIFY(plan && isExactly<TUnion>(plan->Step.get()));
+    const auto &chains = static_cast<const TJoin &>(*plan->Step).JoinSteps;
+    QCOMPARE(chains.size(), size_t(2));
+    QCOMPARE(static_cast<const TTableScan &>(*chains[1]).NamedFile, QStringLiteral("B"));
+    int joins = 0;
+    const TPlanStep *step = chains[0].get();
+    for (; isExactly<TJoin>(step); ++joins) {
+        const TPlanStep *scanned = static_cast<const TJoin &>(*step).JoinSteps.front().get();
+        QVERIFY(isExactly<TTableScan>(scanned) && isExactly<TTempFile>(scanned->Step.get()));
+        step = scanned->Step->Step.get();
+    }
+    QCOMPARE(joins, depth);
+    QVERIFY(isExactly<TTableScan>(step));
+    QCOMPARE(static_cast<const TTableScan &>(*step).NamedFile, QStringLiteral("A"));
 }
 
 void tst_PlanBuilder::incompleteMessages_data()

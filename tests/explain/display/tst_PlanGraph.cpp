@@ -6,6 +6,7 @@
 #include "explain/model/TSort.h"
 #include "explain/model/TSqlPlan.h"
 #include "explain/model/TTableScan.h"
+#include "explain/model/TTempFile.h"
 
 #include <QtTest>
 
@@ -62,6 +63,7 @@ private slots:
     void chainRunsLeftToRight();
     void joinSitsOnTheMiddleBand();
     void auxiliaryChainAndTheRestOneBandLower();
+    void deeplyNestedJoins();
     void hintFacts_data();
     void hintFacts();
     void joinHintTable();
@@ -117,6 +119,35 @@ void tst_PlanGraph::auxiliaryChainAndTheRestOneBandLower()
                           "TBitmapPrep 218 40", "JoinArrow 282 40->0 1/2", "TEviScan 346 0",
                           "JoinArrow 282 40->80 2/2", "TIndexOnlyScan 346 80", "JoinArrow 218 80->160 8/8",
                           "TTableScan 282 160"}));
+}
+
+// Joins nested as a long stream nests them (each temporary file over the join before
+// it): every join takes the nest and one scan, so each adds a band.
+void tst_PlanGraph::deeplyNestedJoins()
+{
+    const int depth = 150000;
+    TSqlPlan plan;
+    TPlanStep *above = &plan;
+    for (int i = 0; i < depth; ++i) {
+        auto *join = append<TJoin>(above);
+        auto *scan = joinTo<TTableScan>(join);
+        joinTo<TTableScan>(join);
+        above = append<TTempFile>(scan);
+    }
+    append<TTableScan>(above);
+    PlanLayout layout;
+    int y = 0;
+    QCOMPARE(layout.SubPlanLevels(&plan), depth + 1);
+    layout.ShowSubPlan(&plan, 10, y);
+    QCOMPARE(y, depth * PlanLayout::Band);
+    QCOMPARE(layout.ActualHeight, y + PlanLayout::Picture);
+    // Root and arrow; join, its arrow, scan, arrow, temporary file, arrow, and the other
+    // chain's arrow and scan at each level; the bottom scan.
+    QCOMPARE(layout.pictures().size(), size_t(2 + 8 * depth + 1));
+    const PlanPicture &last = layout.pictures().back();
+    QVERIFY(isExactly<TTableScan>(last.step));
+    QCOMPARE(last.row, y); // the outermost join's other chain, below the nest's bands
+    QCOMPARE(last.x, 10 + 128 + 128);
 }
 
 void tst_PlanGraph::hintFacts_data()
@@ -212,6 +243,17 @@ void tst_PlanGraph::indexesConsidered()
     QVERIFY(!files.at(0).timedOut);
     QVERIFY(files.at(1).timedOut);
     QCOMPARE(PlanHintText::reasonText("19"), PlanHintText::reasonText("8"));
+
+    // A table with a great many indexes (or a saved plan that says so): every one is
+    // listed, an empty entry ends the list.
+    QString many;
+    for (int i = 0; i < 20000; ++i)
+        many += QStringLiteral("IX%1  %2, ").arg(i).arg(i % 25);
+    const auto crowded = PlanHintText::indexesConsidered(
+        {"CPI432C:)T4:)LIB:):):):):):):):):)" + many + ", IXAFTER  0"});
+    QCOMPARE(crowded.size(), 1);
+    QCOMPARE(crowded.at(0).indexes.size(), 20000);
+    QCOMPARE(crowded.at(0).indexes.last(), Entry("IX19999", "Reason 24"));
 }
 
 QTEST_MAIN(tst_PlanGraph)

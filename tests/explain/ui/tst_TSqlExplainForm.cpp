@@ -4,6 +4,7 @@
 #include "clientshell/widgets/TBsDataGrid.h"
 #include "explain/display/PlanHintText.h"
 #include "explain/IndexHandOff.h"
+#include "explain/model/TIndexAccess.h"
 #include "explain/model/TIndexBuild.h"
 #include "explain/model/TSqlPlan.h"
 #include "explain/run/ExplainSteps.h"
@@ -74,6 +75,7 @@ private slots:
     void opensShowingEveryToolBarCommand();
     void hintGivesWayToWindowsAndFocus_data();
     void hintGivesWayToWindowsAndFocus();
+    void hintShowsEveryKeyField();
     void commentLinesAreShownNotSent();
     void selectionIsSentAsThePaneShowsIt_data();
     void selectionIsSentAsThePaneShowsIt();
@@ -561,6 +563,29 @@ void tst_TSqlExplainForm::chooseFile(const QString &path, QString *title)
         static_cast<QDialog *>(files)->accept();
         return files->result();
     };
+}
+
+// An index over many keys: the hint grows to show the whole list, wrapped in the
+// values' column, where it went on in one line past the hint's right edge.
+void tst_TSqlExplainForm::hintShowsEveryKeyField()
+{
+    QStringList keys;
+    for (int i = 1; i <= 40; ++i)
+        keys << QStringLiteral("COLUMN%1 ASCEND").arg(i);
+    TIndexScan access;
+    access.KeyFields = keys.join(QStringLiteral(", "));
+    TIndexBuild build;
+    build.KeyFields = access.KeyFields;
+    TPlanHint hint;
+    const int valuesWidth = 400 - 152 - 2;
+    const int listHeight =
+        hint.fontMetrics().boundingRect(QRect(0, 0, valuesWidth, 10000), Qt::TextWordWrap, access.KeyFields).height();
+    for (const TPlanStep *step : {static_cast<const TPlanStep *>(&access), static_cast<const TPlanStep *>(&build)}) {
+        hint.ActivateHintData({}, step, false);
+        QCOMPARE(hint.width(), 400);
+        QVERIFY2(hint.height() > listHeight, step->className());
+    }
+    hint.ActivateHintData({}, nullptr, false);
 }
 
 void tst_TSqlExplainForm::commentLinesAreShownNotSent()
