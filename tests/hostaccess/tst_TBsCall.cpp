@@ -108,6 +108,7 @@ private slots:
     void errorBoxHookShowsKeptMessage();
     void truncatedTextIsShownAndSent();
     void callStartedInsideAnotherIsNotSent();
+    void outputTheFieldCannotHoldFailsTheCall();
 
 private:
     bool echoAsNumber(const QString &sent, qint32 &number);
@@ -538,6 +539,33 @@ void tst_TBsCall::callStartedInsideAnotherIsNotSent()
     joblog.RefreshClick();
     QCOMPARE(m_fixture.host().calls().last().program, QStringLiteral("YKJOBLOGDT"));
     QVERIFY(joblog.Log->toPlainText().contains(QStringLiteral("Last message")));
+}
+
+// The host doubles 20000 into the caller's Short: what it cannot return must fail the
+// call, not leave the caller reading back the value it sent as the host's answer.
+void tst_TBsCall::outputTheFieldCannotHoldFailsTheCall()
+{
+    qint16 number = 20000;
+    TBsDescriptor parms;
+    parms.DefineParm(QStringLiteral("XNUM"), &number, Wire::RemoteShort, 2, Wire::UsageInOut);
+    TBsCall call(m_comm.get());
+    call.setProgramName(QStringLiteral("YKECHO"));
+    call.setParmDescriptor(&parms);
+    QStringList errors;
+    call.OnCallError = [&](TBsCall *, int, const QString &text) { errors.append(text); };
+    call.Call();
+
+    QVERIFY(call.Error());
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors.first().startsWith(QStringLiteral("CPF9898 - Output XNUM of YKECHO could not be returned")),
+             qPrintable(errors.first()));
+    QVERIFY(m_comm->Connected());
+
+    number = 300;
+    errors.clear();
+    call.Call();
+    QVERIFY(!call.Error());
+    QCOMPARE(number, qint16(600));
 }
 
 QTEST_MAIN(tst_TBsCall)
