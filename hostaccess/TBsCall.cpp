@@ -9,6 +9,7 @@
 
 #include <QMutex>
 #include <QMutexLocker>
+#include <QScopeGuard>
 #include <utility>
 
 namespace {
@@ -111,25 +112,49 @@ void TBsCall::Call()
         m_error = true;
         return;
     }
-    // A lost connection is connected and signed on again here.
-    if (!m_system->Connected())
-        m_system->Connect();
-    if (!m_system->Connected() || !sendRequest()) {
+    if (!holdConnection()) {
         m_error = true;
         reportAbandoned();
         return;
     }
-
-    m_endOfData = false;
-    if (OnProgramCall)
-        OnProgramCall(this);
-    while (!m_endOfData && Read()) {
+    {
+        const auto release = qScopeGuard([this] { m_system->endCall(); });
+        if (!sendRequest()) {
+            m_error = true;
+        } else {
+            m_endOfData = false;
+            if (OnProgramCall)
+                OnProgramCall(this);
+            while (!m_endOfData && Read()) {
+            }
+        }
+        m_endOfData = true;
+        m_records.reset();
     }
-    m_endOfData = true;
-    m_records.reset();
     if (!m_msgText.isEmpty())
         ShowJoblogDetails();
     reportAbandoned();
+}
+
+// Connects (a lost connection signs on again here) and takes the connection for this
+// call's replies. Another call still reading its replies means this one was started
+// from inside it: neither a reconnect, which would close its socket, nor a request.
+bool TBsCall::holdConnection()
+{
+    const QString program = m_program.toUpper();
+    std::optional<QString> holder = m_system->callInProgress();
+    if (!holder) {
+        if (!m_system->Connected())
+            m_system->Connect();
+        if (!m_system->Connected())
+            return false;
+        if (m_system->beginCall(program))
+            return true;
+        holder = m_system->callInProgress();
+    }
+    abandon(QStringLiteral("%1 was not called: %2 is still answering the call of %3.")
+                .arg(program, m_system->SystemName(), holder.value_or(QString())));
+    return false;
 }
 
 bool TBsCall::sendRequest()

@@ -64,7 +64,8 @@ public:
     // replies until the end of the call. Returns only when the call is over. Never
     // throws: what cannot be encoded or read ends the call with Error() set and its
     // text in OnCallError (or a box), and a reply that cannot be read drops the
-    // connection as a socket failure would.
+    // connection as a socket failure would. A call started while another call on the
+    // connection still reads its replies sends nothing and ends with Error() set.
     void Call();
     // Shows the kept server message through the error box hook and forgets it.
     void ShowJoblogDetails();
@@ -87,6 +88,7 @@ public:
     ErrorEvent OnCallError;
 
 private:
+    bool holdConnection();
     bool sendRequest();
     bool Read();
     bool describe(const QByteArray &message, bool named);

@@ -178,6 +178,29 @@ bool TBsComm::SignOn()
     return !call.Error();
 }
 
+bool TBsComm::beginCall(const QString &program)
+{
+    const std::lock_guard lock(m_callMutex);
+    if (m_callHeld)
+        return false;
+    m_callHeld = true;
+    m_callProgram = program;
+    return true;
+}
+
+void TBsComm::endCall()
+{
+    const std::lock_guard lock(m_callMutex);
+    m_callHeld = false;
+    m_callProgram.clear();
+}
+
+std::optional<QString> TBsComm::callInProgress() const
+{
+    const std::lock_guard lock(m_callMutex);
+    return m_callHeld ? std::optional<QString>(m_callProgram) : std::nullopt;
+}
+
 void TBsComm::Send(QByteArray message)
 {
     fire(OnCommActive);

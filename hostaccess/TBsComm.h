@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 class TBsCall;
 class TSockets;
@@ -15,8 +16,9 @@ class TSockets;
 // and receives whole messages. A failing socket marks the connection not connected;
 // the next TBsCall::Call then connects and signs on again.
 //
-// No lock on the calls: one call at a time runs on a connection, on a worker
-// thread while the user interface waits. Only abort() comes from another thread.
+// One call at a time runs on a connection, on a worker thread while the user
+// interface waits; a call started while another still reads its replies is refused
+// (beginCall). Only abort() comes from another thread.
 // Names: the published members keep the names the system gives them (PascalCase such as
 // Connected, OnCommError); the internals are ours (camelCase, m_ members).
 class TBsComm
@@ -69,6 +71,16 @@ public:
     // The YKSIGNON call with the connection's user and password; true when accepted.
     bool SignOn();
 
+    // One call at a time reads its replies on a connection. A box shown in the middle
+    // of a call runs events, and what they start (the joblog window of Details, a
+    // timer's refresh) must not send on the connection meanwhile: each call would read
+    // the other's replies. beginCall() holds the connection for the call of `program`
+    // and is false while another call holds it; endCall() lets it go.
+    bool beginCall(const QString &program);
+    void endCall();
+    // The program whose call holds the connection; none while no call does.
+    std::optional<QString> callInProgress() const;
+
     // Sends one request message (compressed here when the system's Compress is on).
     // A failure marks the connection not connected and is reported.
     void Send(QByteArray message);
@@ -117,4 +129,7 @@ private:
     std::mutex m_socketMutex;
     std::unique_ptr<TSockets> m_socket;
     bool m_connecting = false;
+    mutable std::mutex m_callMutex;
+    bool m_callHeld = false;
+    QString m_callProgram;
 };

@@ -38,7 +38,9 @@ public:
     virtual QByteArray bytes(const QString &name) const = 0;
 
     // Writes an output into the named parameter's field of the end-of-call data area,
-    // encoded by its remote kind; unknown names are ignored.
+    // encoded by its remote kind; unknown names are ignored. A value the field cannot
+    // hold (a number out of its range, text that is no number) fails the call with a
+    // server message.
     virtual void setOutput(const QString &name, const QString &text) = 0;
     virtual void setOutput(const QString &name, qint64 value) = 0;
 

@@ -82,12 +82,22 @@ qint64 SessionCall::number(const QString &name, bool *ok) const
 
 void SessionCall::setOutput(const QString &name, const QString &text)
 {
-    m_request.setText(name, text);
+    outputWritten(name, m_request.setText(name, text));
 }
 
 void SessionCall::setOutput(const QString &name, qint64 value)
 {
-    m_request.setNumber(name, value);
+    outputWritten(name, m_request.setNumber(name, value));
+}
+
+// An output the client's field cannot hold fails the call: the client would otherwise
+// read back the value it sent as the host's answer. Names the client did not send are
+// no output.
+void SessionCall::outputWritten(const QString &name, const WireStatus &written)
+{
+    if (!written && hasParameter(name))
+        sendServerMessage(replyFailedId, QStringLiteral("Output %1 of %2 could not be returned: %3")
+                                             .arg(name.trimmed(), program(), written.error()));
 }
 
 void SessionCall::describe(const QList<FieldDescription> &fields, const QString &formatName)

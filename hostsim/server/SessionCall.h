@@ -51,6 +51,7 @@ public:
     bool finish();
 
 private:
+    void outputWritten(const QString &name, const WireStatus &written);
     void flushRecords();
     void queue(const WireResult<QByteArray> &reply);
     void send(const QByteArray &reply);

@@ -1,13 +1,16 @@
 #include "hostaccess/ServerErrorBox.h"
 #include "hostaccess/TBsCall.h"
 #include "hostaccess/TBsComm.h"
+#include "hostaccess/forms/TJoblogDetailsForm.h"
 #include "hostaccess/wire/TBsDescriptor.h"
 #include "hostaccess/wire/WireConstants.h"
 #include "platform/Registry.h"
+#include "tests/fixtures/ActiveHost.h"
 #include "tests/fixtures/HostFixture.h"
 #include "tests/fixtures/LocalVariable.h"
 
 #include <QtEndian>
+#include <QPlainTextEdit>
 #include <QtTest>
 
 namespace {
@@ -104,6 +107,8 @@ private slots:
     void unreadableReplyDropsConnection();
     void errorBoxHookShowsKeptMessage();
     void truncatedTextIsShownAndSent();
+    void callStartedInsideAnotherIsNotSent();
+    void outputTheFieldCannotHoldFailsTheCall();
 
 private:
     bool echoAsNumber(const QString &sent, qint32 &number);
@@ -495,6 +500,72 @@ void tst_TBsCall::truncatedTextIsShownAndSent()
     QCOMPARE(out, QStringLiteral("ABCDEFGHIJ"));
     QCOMPARE(m_fixture.host().calls().last().parameters.value(QStringLiteral("IVALUE")),
              QStringLiteral("ABCDEFGHIJ"));
+}
+
+// A box shown in the middle of a call runs events: Details there (as the PTF check
+// offers it) opens the joblog window, whose call on the same connection must not be
+// sent while the first one's replies are still coming, or each reads the other's.
+void tst_TBsCall::callStartedInsideAnotherIsNotSent()
+{
+    qint32 result = 0;
+    TBsDescriptor parms;
+    parms.DefineParm(QStringLiteral("RESULT"), &result, Wire::RemoteLong, 4, Wire::UsageOut);
+    TBsCall call(m_comm.get());
+    call.setProgramName(QStringLiteral("YKMSGS"));
+    call.setParmDescriptor(&parms);
+    call.OnCallError = [this](TBsCall *, int error, const QString &text) {
+        if (error == 0)
+            ServerErrorBox::show(m_comm.get(), text);
+    };
+    BoxRecorder boxes;
+    ModalRecorder windows(true);
+    windows.inspect = [](QDialog *dialog) {
+        if (auto *joblog = qobject_cast<TJoblogDetailsForm *>(dialog))
+            joblog->RefreshClick();
+    };
+    call.Call();
+
+    QCOMPARE(result, 7);
+    QCOMPARE(windows.errorTexts,
+             (QStringList{QStringLiteral("CPF9801 - First message"), QStringLiteral("CPF9802 - Last message")}));
+    QVERIFY(!boxes.texts.isEmpty());
+    QCOMPARE(boxes.texts.first(), QStringLiteral("YKJOBLOGDT was not called: SYSC is still answering the call of "
+                                                 "YKMSGS."));
+    QCOMPARE(m_fixture.host().calls().size(), 1);
+    QVERIFY(m_comm->Connected());
+
+    // Once the call is over, the joblog is there to be read.
+    TJoblogDetailsForm joblog(nullptr, m_comm.get());
+    joblog.RefreshClick();
+    QCOMPARE(m_fixture.host().calls().last().program, QStringLiteral("YKJOBLOGDT"));
+    QVERIFY(joblog.Log->toPlainText().contains(QStringLiteral("Last message")));
+}
+
+// The host doubles 20000 into the caller's Short: what it cannot return must fail the
+// call, not leave the caller reading back the value it sent as the host's answer.
+void tst_TBsCall::outputTheFieldCannotHoldFailsTheCall()
+{
+    qint16 number = 20000;
+    TBsDescriptor parms;
+    parms.DefineParm(QStringLiteral("XNUM"), &number, Wire::RemoteShort, 2, Wire::UsageInOut);
+    TBsCall call(m_comm.get());
+    call.setProgramName(QStringLiteral("YKECHO"));
+    call.setParmDescriptor(&parms);
+    QStringList errors;
+    call.OnCallError = [&](TBsCall *, int, const QString &text) { errors.append(text); };
+    call.Call();
+
+    QVERIFY(call.Error());
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors.first().startsWith(QStringLiteral("CPF9898 - Output XNUM of YKECHO could not be returned")),
+             qPrintable(errors.first()));
+    QVERIFY(m_comm->Connected());
+
+    number = 300;
+    errors.clear();
+    call.Call();
+    QVERIFY(!call.Error());
+    QCOMPARE(number, qint16(600));
 }
 
 QTEST_MAIN(tst_TBsCall)
