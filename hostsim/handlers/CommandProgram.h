@@ -7,4 +7,5 @@ class CommandProgram : public HostProgram
 {
 public:
     void run(ProgramCall &call, HostSession &session) override;
+    std::optional<QString> requestText(const ProgramCall &call) const override;
 };

@@ -20,8 +20,11 @@ QString PolicyGuard::databaseServer()
     return QStringLiteral("ODBC");
 }
 
-QString PolicyGuard::operationText(const CallRequest &request)
+QString PolicyGuard::operationText(const HostSession &session, const CallRequest &request)
 {
+    // Never another of the call's texts, nor one past the length the program reads.
+    if (const std::optional<QString> &served = session.servedRequest())
+        return served->trimmed();
     for (const char *name : {"SQLSTMT", "SQL", "CMD"}) {
         const auto text = request.text(QLatin1String(name));
         if (text)
@@ -123,5 +126,5 @@ void PolicyGuard::logConnection(bool accepted, const QString &reason)
 void PolicyGuard::logOperation(const CallRequest &request, const QString &proxy)
 {
     m_records.add(PolicyLog::operation({m_session.context().clock().time(), m_session.userId(), proxy,
-                                        m_session.jobName(), databaseServer(), operationText(request)}));
+                                        m_session.jobName(), databaseServer(), operationText(m_session, request)}));
 }

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <array>
+
 // What a signed-on user may do through SQL on a session's connection, as a host
 // would allow it: tables, views and indexes of the attached libraries and QTEMP,
 // every kind of DML and query, built-in and registered functions. Nothing reaches
@@ -38,6 +40,16 @@ public:
     {
         m_readSchema.clear();
         m_readObject.clear();
+        m_statementStart = {m_created.size(), m_dropped.size(), m_altered.size()};
+    }
+    // The statement just compiled defines nothing (it only explains, or it did not
+    // compile): what was noted of it is forgotten, so that no later statement's
+    // definitions take it along.
+    void forgetStatement()
+    {
+        m_created.resize(m_statementStart[0]);
+        m_dropped.resize(m_statementStart[1]);
+        m_altered.resize(m_statementStart[2]);
     }
     // Lifts the policy, for the simulator's own work on a session's connection.
     void setTrusted(bool trusted) { m_trusted = trusted; }
@@ -66,4 +78,5 @@ private:
     QList<Object> m_created;
     QList<Object> m_dropped;
     QList<Object> m_altered;
+    std::array<qsizetype, 3> m_statementStart{}; // created, dropped, altered before the statement
 };

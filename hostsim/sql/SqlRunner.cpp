@@ -228,6 +228,7 @@ bool SqlRunner::runCounted(const QString &statement, Commit commit, int rowLimit
         const auto outcome =
             runAdapted(statement, commit, m_context.withNullIndicators(counted(sink, rowLimit, rows)), error);
         noteRows(outcome);
+        tellPrivileges();
         return outcome == SqliteConnection::Outcome::Ran;
     }
     case SqlAdapter::Kind::Change:
@@ -429,6 +430,10 @@ void SqlRunner::rowChanging(void *runner, sqlite3 *, int operation, const char *
 {
     auto *self = static_cast<SqlRunner *>(runner);
     const std::pair<QString, QString> key{QString::fromUtf8(library).toUpper(), QString::fromUtf8(table).toUpper()};
+    // Whatever statement wrote them (one that starts as a query too), the privileges are
+    // read again once its transaction ends.
+    if (key.second == QLatin1String("YKPRIVUSR"))
+        self->m_privilegesPending = true;
     if (!self->m_context.keepsRowWriters(key.first, key.second))
         return;
     QHash<qint64, bool> &rows = self->m_statementRows[key];

@@ -279,9 +279,15 @@ bool SqliteConnection::prepare(const char *text, int size, unsigned flags, sqlit
     if (m_authorizer)
         m_authorizer->startStatement();
     if (sqlite3_prepare_v3(m_db, text, size, flags, statement, tail) != SQLITE_OK) {
+        if (m_authorizer)
+            m_authorizer->forgetStatement();
         setError(error, lastError());
         return false;
     }
+    // An explained definition is only planned: a display of another job's plans, or a
+    // user's EXPLAIN of a DROP, takes no owner away.
+    if (m_authorizer && *statement && sqlite3_stmt_isexplain(*statement) != 0)
+        m_authorizer->forgetStatement();
     return true;
 }
 

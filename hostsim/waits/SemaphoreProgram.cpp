@@ -87,7 +87,8 @@ void SemaphoreProgram::change(ProgramCall &call, HostSession &session, int optio
     const int recordLength = option == Delete ? 4 : 12;
     const qint64 count = call.number(QStringLiteral("LISTCOUNT"));
     const QByteArray list = call.bytes(QStringLiteral("LIST"));
-    if (count < 0 || count * recordLength > list.size()) {
+    // Divided, not multiplied: a count near 64 bits must not wrap to a length the list holds.
+    if (count < 0 || count > list.size() / recordLength) {
         CallHelpers::sendMessage(call, WaitingJobs::notValid(number(count), QStringLiteral("LISTCOUNT")));
         return;
     }

@@ -57,6 +57,8 @@ private slots:
     void groupGrantsCountAfterTheUsersOwn();
     void groupPrivilegesHoldForMembersWithoutRows_data();
     void groupPrivilegesHoldForMembersWithoutRows();
+    void privilegeChangesHoldHoweverWritten_data();
+    void privilegeChangesHoldHoweverWritten();
     void renamedTableKeepsItsOwnerAndGrants();
     void monitorFileNeedsTheAuthorityToMakeIt_data();
     void monitorFileNeedsTheAuthorityToMakeIt();
@@ -547,6 +549,46 @@ void tst_Authority::groupPrivilegesHoldForMembersWithoutRows()
 
     QCOMPARE(setRows(QStringLiteral("DBAGRP"), QString()), QStringList());
     QCOMPARE(setRows(QStringLiteral("MEMBER"), QString()), QStringList());
+}
+
+// The officer takes a privilege back by a statement that does not start with a
+// change word: the host must judge the holder by the rows as they now stand, in
+// autocommit and once a transaction commits.
+void tst_Authority::privilegeChangesHoldHoweverWritten_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::newRow("autocommit") << QStringLiteral("YKSQLEXEC0");
+    QTest::newRow("committed transaction") << QStringLiteral("YKSQLEXEC");
+}
+
+void tst_Authority::privilegeChangesHoldHoweverWritten()
+{
+    QFETCH(QString, program);
+    HostClient *security = session(officer);
+    HostClient *holder = session(QStringLiteral("BYSTANDER"));
+    QVERIFY(security && holder);
+    const auto run = [](HostClient &client, const QString &statement,
+                        const QString &through = QStringLiteral("YKSQLEXEC0")) {
+        return client.execute(statement, through).messages;
+    };
+    const QString change = QStringLiteral("UPDATE YKDATA.YKOBJCAT SET TEXT = TEXT");
+    // No row of its own: the privilege is held, and the host has read so.
+    QCOMPARE(run(*holder, change), QStringList());
+
+    QCOMPARE(run(*security,
+                 QStringLiteral("WITH R(U) AS (VALUES ('BYSTANDER')) INSERT INTO YKDATA.YKPRIVUSR SELECT 'DBE', U, 'NO' "
+                                "FROM R"),
+                 program),
+             QStringList());
+    QCOMPARE(run(*security, QStringLiteral("COMMIT"), program), QStringList());
+    QCOMPARE(run(*holder, change), QStringList{refusedObject.arg(QStringLiteral("YKOBJCAT"), QStringLiteral("YKDATA"))});
+    // (Read after: the simulator's own query makes the host read the privileges again.)
+    QCOMPARE(count(QStringLiteral("YKDATA"),
+                   QStringLiteral("SELECT COUNT(*) FROM YKPRIVUSR WHERE USERID = 'BYSTANDER' AND AUTH = 'NO'")),
+             1);
+
+    QCOMPARE(run(*security, QStringLiteral("DELETE FROM YKDATA.YKPRIVUSR WHERE USERID = 'BYSTANDER'")), QStringList());
+    QCOMPARE(run(*holder, change), QStringList());
 }
 
 // An owner's table renamed is still its own, with the grants it gave.

@@ -40,6 +40,8 @@ QString firstMessage(const CallReply &reply)
 
 } // namespace
 
+Q_DECLARE_METATYPE(CallParm)
+
 class tst_PolicyAttacks : public QObject
 {
     Q_OBJECT
@@ -63,6 +65,8 @@ private slots:
     void noWritersProxyLowersTheOfficer_data();
     void noWritersProxyLowersTheOfficer();
     void proxyGovernsCommandsAndTheAuditNamesWhoDidIt();
+    void theAuditKeepsWhatTheRequestRan_data();
+    void theAuditKeepsWhatTheRequestRan();
     void reloadHasItsOwnTimeLimit();
     void periodsReachTheirEnd_data();
     void periodsReachTheirEnd();
@@ -506,6 +510,62 @@ void tst_PolicyAttacks::proxyGovernsCommandsAndTheAuditNamesWhoDidIt()
     const QList<QVariantList> audit =
         query(QStringLiteral("SELECT PROFILE, PROXYUSER, JOBNAME FROM YKSQLLOG WHERE STATEMENT LIKE 'CRTSEMSET%'")).rows;
     QCOMPARE(audit, (QList<QVariantList>{{attacker, victim, job}}));
+}
+
+void tst_PolicyAttacks::theAuditKeepsWhatTheRequestRan_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QList<CallParm>>("parms");
+    QTest::addColumn<QString>("ran");
+    const QString emptying = QStringLiteral("DELETE FROM QGPL.AUDITED");
+    const QString harmless = emptying + QStringLiteral(" WHERE 1 = 0");
+    const QString decoy = QStringLiteral("SELECT 1 FROM SYSIBM.SYSDUMMY1");
+    QTest::newRow("a statement behind a decoy of the other name")
+        << "YKSQLEXEC0"
+        << QList<CallParm>{{"SQL", Wire::RemoteVChar, 200, emptying}, {"SQLSTMT", Wire::RemoteVChar, 200, decoy}}
+        << emptying;
+    QTest::newRow("a statement cut by its length")
+        << "YKSQLEXEC0"
+        << QList<CallParm>{{"SQLLEN", Wire::RemoteShort, 2, qint64(emptying.size())},
+                           {"SQL", Wire::RemoteVChar, 200, harmless}}
+        << emptying;
+    const QString command = QStringLiteral("CLRPFM FILE(QGPL/AUDITED)");
+    QTest::newRow("a command behind a decoy statement")
+        << "YKCMD"
+        << QList<CallParm>{{"CMD", Wire::RemoteVChar, 200, command}, {"SQL", Wire::RemoteVChar, 200, decoy}}
+        << command;
+    QTest::newRow("a command cut by its length")
+        << "YKCMD"
+        << QList<CallParm>{{"CMDLEN", Wire::RemoteShort, 2, qint64(command.size())},
+                           {"CMD", Wire::RemoteVChar, 200, command + QStringLiteral(" MBR(NONE)")}}
+        << command;
+}
+
+// An audited request is recorded as its program runs it: no other parameter, and no
+// text past the length the program reads, stands in for what ran.
+void tst_PolicyAttacks::theAuditKeepsWhatTheRequestRan()
+{
+    QFETCH(QString, program);
+    QFETCH(QList<CallParm>, parms);
+    QFETCH(QString, ran);
+    for (const QString &setUp : {QStringLiteral("DROP TABLE IF EXISTS AUDITED"), QStringLiteral("CREATE TABLE AUDITED (A INTEGER)"),
+                                 QStringLiteral("INSERT INTO AUDITED VALUES (1)")}) {
+        const QueryResult done = m_host->query(QStringLiteral("QGPL"), setUp);
+        QVERIFY2(done.ok, qPrintable(done.error));
+    }
+    QVERIFY(query(QStringLiteral("DELETE FROM YKSQLLOG")).ok);
+    writePolicy(officer, attacker, true, QStringLiteral("*NONE"), true);
+    reload(attacker);
+    auto mallory = signedOn(attacker);
+    QVERIFY(mallory);
+
+    const CallReply reply = mallory->call(program, parms);
+    QVERIFY(reply.complete);
+    QCOMPARE(reply.messages, QStringList());
+    QCOMPARE(m_host->query(QStringLiteral("QGPL"), QStringLiteral("SELECT COUNT(*) FROM AUDITED")).rows,
+             (QList<QVariantList>{{0}}));
+    QCOMPARE(query(QStringLiteral("SELECT STATEMENT FROM YKSQLLOG WHERE PROFILE = 'MALLORY'")).rows,
+             (QList<QVariantList>{{ran}}));
 }
 
 // The reload reads the policies on a connection of its own, each statement under its

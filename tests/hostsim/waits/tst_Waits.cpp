@@ -40,10 +40,14 @@ QByteArray records(const QList<qint32> &integers)
     return bytes;
 }
 
-QList<CallParm> semaphoreAction(qint32 option, qint32 count, const QByteArray &list)
+// A count given as text goes as the host reads a number in a text field.
+QList<CallParm> semaphoreAction(qint32 option, const QVariant &count, const QByteArray &list)
 {
+    const CallParm counted = count.typeId() == QMetaType::QString
+        ? CallParm{QStringLiteral("LISTCOUNT"), Wire::RemoteVChar, 24, count}
+        : CallParm{QStringLiteral("LISTCOUNT"), Wire::RemoteLong, 4, count};
     return {{QStringLiteral("OPTION"), Wire::RemoteLong, 4, option},
-            {QStringLiteral("LISTCOUNT"), Wire::RemoteLong, 4, count},
+            counted,
             {QStringLiteral("LIST"), Wire::RemoteByte, qint16(qMax<qsizetype>(1, list.size())), list}};
 }
 
@@ -389,29 +393,35 @@ void tst_Waits::badListsChangeNothing_data()
 {
     QTest::addColumn<QString>("user");
     QTest::addColumn<qint32>("option");
-    QTest::addColumn<qint32>("count");
+    QTest::addColumn<QVariant>("count");
     QTest::addColumn<QByteArray>("list");
     QTest::addColumn<QString>("message");
     const QByteArray good = records({20, 0, 1});
-    QTest::newRow("count beyond the list") << worker << 4 << 2 << good << QStringLiteral("CPD0084 - Value '2' for parameter LISTCOUNT not valid.");
-    QTest::newRow("negative count") << worker << 3 << -1 << records({20}) << QStringLiteral("CPD0084 - Value '-1' for parameter LISTCOUNT not valid.");
-    QTest::newRow("an unknown set after a good one") << worker << 4 << 2 << good + records({99, 0, 1})
+    QTest::newRow("count beyond the list") << worker << 4 << QVariant(2) << good << QStringLiteral("CPD0084 - Value '2' for parameter LISTCOUNT not valid.");
+    QTest::newRow("negative count") << worker << 3 << QVariant(-1) << records({20}) << QStringLiteral("CPD0084 - Value '-1' for parameter LISTCOUNT not valid.");
+    QTest::newRow("an unknown set after a good one") << worker << 4 << QVariant(2) << good + records({99, 0, 1})
                                                      << QStringLiteral("CPF9801 - Semaphore set 99 not found.");
-    QTest::newRow("a number beyond the set") << worker << 4 << 2 << good + records({20, 1, 1})
+    QTest::newRow("a number beyond the set") << worker << 4 << QVariant(2) << good + records({20, 1, 1})
                                              << QStringLiteral("CPF9801 - Semaphore 1 of set 20 not found.");
-    QTest::newRow("a value below 1") << worker << 4 << 2 << good + records({20, 0, 0})
+    QTest::newRow("a value below 1") << worker << 4 << QVariant(2) << good + records({20, 0, 0})
                                      << QStringLiteral("CPD0084 - Value '0' for parameter VALUE not valid.");
-    QTest::newRow("a sum beyond 32 bits") << worker << 4 << 2 << good + records({20, 0, 2147483647})
+    QTest::newRow("a sum beyond 32 bits") << worker << 4 << QVariant(2) << good + records({20, 0, 2147483647})
                                           << QStringLiteral("CPD0084 - Value '2147483647' for parameter VALUE not valid.");
-    QTest::newRow("another user's set") << stranger << 3 << 1 << records({20}) << QStringLiteral("CPF9802 - Not authorized to semaphore set 20.");
-    QTest::newRow("an unknown option") << worker << 5 << 0 << QByteArray() << QStringLiteral("CPD0084 - Value '5' for parameter OPTION not valid.");
+    QTest::newRow("another user's set") << stranger << 3 << QVariant(1) << records({20}) << QStringLiteral("CPF9802 - Not authorized to semaphore set 20.");
+    // Counts whose records' length passes 64 bits and wraps to what the list holds.
+    QTest::newRow("a delete count past 64 bits") << worker << 3 << QVariant(QStringLiteral("4611686018427387904"))
+                                                << records({20})
+                                                << QStringLiteral("CPD0084 - Value '4611686018427387904' for parameter LISTCOUNT not valid.");
+    QTest::newRow("a post count past 64 bits") << worker << 4 << QVariant(QStringLiteral("1537228672809129302")) << good
+                                              << QStringLiteral("CPD0084 - Value '1537228672809129302' for parameter LISTCOUNT not valid.");
+    QTest::newRow("an unknown option") << worker << 5 << QVariant(0) << QByteArray() << QStringLiteral("CPD0084 - Value '5' for parameter OPTION not valid.");
 }
 
 void tst_Waits::badListsChangeNothing()
 {
     QFETCH(QString, user);
     QFETCH(qint32, option);
-    QFETCH(qint32, count);
+    QFETCH(QVariant, count);
     QFETCH(QByteArray, list);
     QFETCH(QString, message);
     auto caller = signedOn(user);

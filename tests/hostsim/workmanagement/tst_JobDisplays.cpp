@@ -58,6 +58,7 @@ private slots:
     void listingRequestsAreChecked();
     void planCacheListsRecentStatementsWithPlans();
     void planCacheOfAJobInTheMiddleOfAChangeDoesNotWait();
+    void plannedDropLeavesTheOwnerInPlace();
     void qtempObjectsAreTheJobsOwn();
     void logFileComesFromTheCurrentDirectory();
 
@@ -249,6 +250,44 @@ void tst_JobDisplays::planCacheOfAJobInTheMiddleOfAChangeDoesNotWait()
     QVERIFY(reply.messages.isEmpty());
     const QString text = reply.column(0).join(u'\n');
     QVERIFY2(!text.contains(QStringLiteral("No plan")) && text.contains(QStringLiteral("SCAN QGPL.WORK")), qPrintable(text));
+}
+
+// A definition only planned takes no owner away: another job's DROP, refused to it and
+// planned for the officer's display, once the officer's own next change commits; the
+// owner's own EXPLAIN of a DROP, once its next one does.
+void tst_JobDisplays::plannedDropLeavesTheOwnerInPlace()
+{
+    auto work = signedOn(worker);
+    auto intruder = signedOn(stranger);
+    const std::shared_ptr<Job> job = lastJob();
+    auto control = signedOn(officer);
+    QVERIFY(work && intruder && job && control);
+    const QString refused = QStringLiteral("SQL0551 - Not authorized to object PAYSLIP in QGPL type *FILE.");
+    QCOMPARE(work->execute(QStringLiteral("CREATE TABLE QGPL.PAYSLIP (AMOUNT INTEGER)"), QStringLiteral("YKSQLEXEC0"))
+                 .messages,
+             QStringList());
+    QCOMPARE(intruder->execute(QStringLiteral("DROP TABLE QGPL.PAYSLIP"), QStringLiteral("YKSQLEXEC0")).messages,
+             QStringList{refused});
+
+    const CallReply plans = control->call(QStringLiteral("YKCACHEDMP"),
+                                          {{QStringLiteral("JOB"), Wire::RemoteChar, 28, job->qualifiedName()}});
+    QVERIFY(plans.messages.isEmpty());
+    QVERIFY2(plans.column(0).join(u'\n').contains(QStringLiteral("DROP TABLE QGPL.PAYSLIP")),
+             qPrintable(plans.column(0).join(u'\n')));
+    QCOMPARE(control->execute(QStringLiteral("CREATE TABLE QGPL.OFFICERS (A INTEGER)"), QStringLiteral("YKSQLEXEC0"))
+                 .messages,
+             QStringList());
+
+    QCOMPARE(intruder->select(QStringLiteral("SELECT * FROM QGPL.PAYSLIP")).messages, QStringList{refused});
+    QCOMPARE(work->select(QStringLiteral("SELECT * FROM QGPL.PAYSLIP")).messages, QStringList());
+
+    // Nor does the owner's own EXPLAIN of the drop leave the table to everyone.
+    QCOMPARE(work->execute(QStringLiteral("EXPLAIN QUERY PLAN DROP TABLE QGPL.PAYSLIP"), QStringLiteral("YKSQLEXEC0"))
+                 .messages,
+             QStringList());
+    QCOMPARE(work->execute(QStringLiteral("CREATE TABLE QGPL.WORKERS (A INTEGER)"), QStringLiteral("YKSQLEXEC0")).messages,
+             QStringList());
+    QCOMPARE(intruder->select(QStringLiteral("SELECT * FROM QGPL.PAYSLIP")).messages, QStringList{refused});
 }
 
 void tst_JobDisplays::qtempObjectsAreTheJobsOwn()
