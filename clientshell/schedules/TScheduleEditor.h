@@ -120,4 +120,6 @@ private:
     ScheduleSamples m_samples;
     QVBoxLayout *m_layout = nullptr;
     bool m_activated = false;
+    // The job page was edited since the last Apply: every sample's rows name the job.
+    bool m_jobEdited = false;
 };
