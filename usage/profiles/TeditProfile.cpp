@@ -87,9 +87,10 @@ QString TeditProfile::filterJoin(const QString &kind) const
         .arg(profileId);
 }
 
-QStringList TeditProfile::values(const QString &sql) const
+QStringList TeditProfile::values(const QString &sql)
 {
     const auto rows = HostQuery::select(m_context.connection, sql);
+    m_readFailed = m_readFailed || rows->callFailed();
     QStringList found;
     for (int row = 0; row < rows->rowCount() && !rows->ColList.empty(); ++row)
         found << rows->value(*rows->ColList.front(), row);
@@ -114,6 +115,7 @@ void TeditProfile::readAddresses()
             + QStringLiteral("SELECT IP,INTEGER(-1) AS FILTERCOMP FROM %1/YKIPADDRSS WHERE DBPROFID = %2")
                   .arg(m_context.dataLibrary)
                   .arg(profileId));
+    m_readFailed = m_readFailed || rows->callFailed();
     for (int row = 0; row < rows->rowCount(); ++row) {
         const QString comparison = rows->GetValue(QStringLiteral("FILTERCOMP"), row);
         const QString value = rows->GetValue(QStringLiteral("IP"), row);
@@ -194,6 +196,14 @@ void TeditProfile::FormActivate()
             == QLatin1String("Y"));
     }
     readFilesAndThreshold();
+    // An update writes every page over what is stored, also what could not be read.
+    if (m_readFailed) {
+        hide();
+        Dialogs::showMessage(
+            QStringLiteral("The profile's filters could not be read from the host.  The profile is left as it is."));
+        reject();
+        return;
+    }
     int first = -1;
     for (int i = 0; i < NewProfPage->count() && first < 0; ++i) {
         if (NewProfPage->isTabVisible(i))
@@ -222,6 +232,9 @@ bool TeditProfile::updateFilteredJobs()
             "c.filterid AND a.dbid = %2")
             .arg(m_context.dataLibrary)
             .arg(profileId));
+    // Without the stored filter id a new one would be linked beside it.
+    if (stored->callFailed())
+        return false;
     qint64 filterId = stored->rowCount() > 0 ? stored->GetValue(QStringLiteral("FILTERID"), 0).toLongLong() : -1;
     const bool isNew = filterId < 0;
     if (isNew) {

@@ -30,8 +30,9 @@ protected:
 private:
     bool systemWide() const { return profileType == QLatin1String("A"); }
     QString filterJoin(const QString &kind) const;
-    // The values of the first column of a select.
-    QStringList values(const QString &sql) const;
+    // The values of the first column of a select; a select the host did not answer
+    // marks the read failed.
+    QStringList values(const QString &sql);
     void readList(int page, const QString &sql, bool fillSelectList);
     void readAddresses();
     void readFilesAndThreshold();
@@ -41,4 +42,6 @@ private:
 
     ToolContext m_context;
     bool m_activated = false;
+    // A stored value could not be read back: the pages do not hold what is stored.
+    bool m_readFailed = false;
 };

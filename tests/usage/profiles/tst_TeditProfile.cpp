@@ -36,11 +36,15 @@ private slots:
     void lostFilterRowsGetANewId();
     void hiddenPagesKeepTheirStoredValues();
     void oldReleaseClosesSystemWideEditor();
+    void filtersNotReadAreNotWrittenOver_data();
+    void filtersNotReadAreNotWrittenOver();
 
 private:
     qint64 createFiltered();
     std::unique_ptr<TeditProfile> editor(qint64 id, const QString &type);
     QStringList rows(const QString &sql);
+    // Every filter row of every profile.
+    QStringList storedFilters();
 
     std::unique_ptr<ActiveHost> m_host;
     std::unique_ptr<UsageHost> m_usage;
@@ -238,6 +242,60 @@ void tst_TeditProfile::oldReleaseClosesSystemWideEditor()
     QCOMPARE(m_boxes->texts, QStringList{QStringLiteral(
                                  "\"System wide\" filters are not available on V05R01M00 release of the iSeries server "
                                  "operating system.  When you upgrade your OS this option will be automatically enabled.")});
+}
+
+QStringList tst_TeditProfile::storedFilters()
+{
+    QStringList stored;
+    for (const char *table : {"YKFILTER", "YKFILTPROF", "YKJOBNAME", "YKJOBUSER", "YKCURUSER", "YKIPADDRSS",
+                              "YKFILTFILE", "YKTHRESHLD"})
+        stored << QLatin1String(table) + u':'
+                      + rows(QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2").arg(QLatin1String(table))).join(u';');
+    return stored;
+}
+
+void tst_TeditProfile::filtersNotReadAreNotWrittenOver_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<bool>("atOpening"); // else the update's look-up of the filter id fails
+    QTest::newRow("system wide, opening") << "A" << true;
+    QTest::newRow("filtered jobs, opening") << "J" << true;
+    QTest::newRow("filtered jobs, update") << "J" << false;
+}
+
+// A read of the stored filters that the host does not answer leaves them as they are:
+// the editor neither shows them as empty nor writes such an empty list over them.
+void tst_TeditProfile::filtersNotReadAreNotWrittenOver()
+{
+    QFETCH(QString, type);
+    QFETCH(bool, atOpening);
+    qint64 id = 0;
+    if (type == QLatin1String("J")) {
+        id = createFiltered();
+    } else {
+        id = m_usage->createProfile(QStringLiteral("WIDE"), QStringLiteral("*ALL"));
+        m_usage->value(QStringLiteral("INSERT INTO YKCURUSER VALUES (%1, 'QPGMR')").arg(id));
+        m_usage->value(QStringLiteral("INSERT INTO YKJOBUSER VALUES (%1, 'QUSER')").arg(id));
+    }
+    const QStringList before = storedFilters();
+    TeditProfile form(m_environment, type);
+    form.profileId = id;
+    form.show();
+    if (atOpening)
+        m_host->faults().injectServerMessage(QStringLiteral("CPF9898 The host could not read the file."));
+    form.FormActivate();
+    if (!atOpening)
+        m_host->faults().injectServerMessage(QStringLiteral("CPF9898 The host could not read the file."));
+    if (form.isVisible())
+        form.UpdateProfile();
+
+    QVERIFY(form.result() != QDialog::Accepted);
+    QCOMPARE(storedFilters(), before);
+    if (atOpening) {
+        QVERIFY(!form.isVisible());
+        QVERIFY(m_boxes->texts.contains(QStringLiteral(
+            "The profile's filters could not be read from the host.  The profile is left as it is.")));
+    }
 }
 
 QTEST_MAIN(tst_TeditProfile)
