@@ -158,6 +158,7 @@ private slots:
     void changingARunningSampleKeepsItsPeriod();
     void changedJobAloneIsStored_data();
     void changedJobAloneIsStored();
+    void changedDescriptionAloneIsStored();
 
 private:
     QList<QVariantList> rows(const QString &select);
@@ -781,6 +782,39 @@ void tst_ScheduleEditors::changedJobAloneIsStored()
     QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM YKDTACOL WHERE DBID = 11")), (QList<QVariantList>{{1}}));
     const auto reopened = collectionEditor(11);
     QCOMPARE(edit(*reopened)->text(), typed);
+}
+
+// The user renames a stored generic schedule and presses OK: its link rows carry the
+// new description, and the editor shows it when opened again.
+void tst_ScheduleEditors::changedDescriptionAloneIsStored()
+{
+    DialogDriver driver;
+    const auto open = [this] {
+        auto editor = std::make_unique<TGenericScheduleForm>(m_host.connection());
+        editor->ProgramLibrary = programLibrary;
+        editor->SetUniqueVariables("YKAUTODBA", "Weekly advice", "CMD", QString(), 46, QString(), QString(),
+                                   QString(), QString());
+        editor->show();
+        return editor;
+    };
+    {
+        const auto first = open();
+        driver.steps = {daily({"Mon"}, QTime(8, 0), QTime(8, 0))};
+        first->DailyClick();
+        QVERIFY(first->ApplyClick());
+    }
+    {
+        const auto second = open();
+        second->DescriptiveName->selectAll();
+        QTest::keyClicks(second->DescriptiveName, QStringLiteral("Monday's advice"));
+        QVERIFY(second->ApplyButton->isEnabled());
+        second->OkClick();
+        QCOMPARE(second->result(), int(QDialog::Accepted));
+    }
+    QCOMPARE(rows(QStringLiteral("SELECT SCDDESC FROM YKSCDCOL WHERE SCHEDULEID = 46")),
+             (QList<QVariantList>{{"Monday's advice"}}));
+    QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM YKSCD")), (QList<QVariantList>{{1}}));
+    QCOMPARE(open()->DescriptiveName->text(), QStringLiteral("Monday's advice"));
 }
 
 QTEST_MAIN(tst_ScheduleEditors)
