@@ -36,9 +36,10 @@ private:
     void readList(int page, const QString &sql, bool fillSelectList);
     void readAddresses();
     void readFilesAndThreshold();
-    bool updateFilteredJobs();
-    bool updateSystemWide();
-    bool rewrite(const QString &table, const QString &insert, QWidget *page);
+    // Each appends its statements of the update; false when the update cannot be made.
+    bool updateFilteredJobs(QStringList *statements);
+    void updateSystemWide(QStringList *statements) const;
+    void rewrite(const QString &table, const QString &insert, QWidget *page, QStringList *statements) const;
 
     ToolContext m_context;
     bool m_activated = false;

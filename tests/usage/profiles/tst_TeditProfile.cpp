@@ -38,6 +38,8 @@ private slots:
     void oldReleaseClosesSystemWideEditor();
     void filtersNotReadAreNotWrittenOver_data();
     void filtersNotReadAreNotWrittenOver();
+    void refusedRowLeavesTheStoredFilters_data();
+    void refusedRowLeavesTheStoredFilters();
 
 private:
     qint64 createFiltered();
@@ -296,6 +298,51 @@ void tst_TeditProfile::filtersNotReadAreNotWrittenOver()
         QVERIFY(m_boxes->texts.contains(QStringLiteral(
             "The profile's filters could not be read from the host.  The profile is left as it is.")));
     }
+}
+
+void tst_TeditProfile::refusedRowLeavesTheStoredFilters_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("table"); // where the host refuses the row of BADNAME
+    QTest::newRow("filtered jobs") << "J" << "YKFILTER";
+    QTest::newRow("system wide") << "A" << "YKJOBNAME";
+}
+
+// The host refuses one row of an update (here a trigger, as another job's lock would):
+// the profile keeps every filter it had, not the rows written before the refusal.
+void tst_TeditProfile::refusedRowLeavesTheStoredFilters()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, table);
+    qint64 id = 0;
+    if (type == QLatin1String("J")) {
+        id = createFiltered();
+    } else {
+        id = m_usage->createProfile(QStringLiteral("WIDE"), QStringLiteral("*ALL"));
+        m_usage->value(QStringLiteral("INSERT INTO YKCURUSER VALUES (%1, 'QPGMR')").arg(id));
+        m_usage->value(QStringLiteral("INSERT INTO YKJOBNAME VALUES (%1, 'PAYROLL')").arg(id));
+        m_usage->value(QStringLiteral("INSERT INTO YKTHRESHLD VALUES (%1, 9)").arg(id));
+    }
+    const QString column = table == QLatin1String("YKFILTER") ? QStringLiteral("FILTERVAL") : QStringLiteral("JOBNAME");
+    m_usage->value(QStringLiteral("CREATE TRIGGER YKDATA.REFUSEBAD BEFORE INSERT ON %1 WHEN NEW.%2 = 'BADNAME' "
+                                  "BEGIN SELECT RAISE(ABORT, 'Row refused.'); END")
+                       .arg(table, column));
+    const QStringList before = storedFilters();
+    auto form = editor(id, type);
+    if (type == QLatin1String("A")) {
+        form->filters->JobNameList->setCurrentRow(0);
+        form->filters->RemoveJobBClick();
+    }
+    form->filters->JobNameEdit->setText(QStringLiteral("BADNAME"));
+    form->filters->AddJobBClick();
+    form->filters->TimeThresholdEditBox->setText(QStringLiteral("60"));
+
+    form->UpdateProfile();
+    m_usage->value(QStringLiteral("DROP TRIGGER YKDATA.REFUSEBAD"));
+
+    QVERIFY(form->result() != QDialog::Accepted);
+    QVERIFY(!m_boxes->texts.isEmpty());
+    QCOMPARE(storedFilters(), before);
 }
 
 QTEST_MAIN(tst_TeditProfile)
