@@ -208,6 +208,14 @@ void ScheduleSamples::appendRows(int row, const ScheduleTarget &target, QStringL
     *statements << end.insertStatement();
 }
 
+void ScheduleSamples::markAllChanged()
+{
+    for (Item &item : m_items) {
+        if (kindOf(item.text) != Kind::OmittedDate)
+            item.entry->Changed = true;
+    }
+}
+
 void ScheduleSamples::markApplied()
 {
     m_deleted.clear();

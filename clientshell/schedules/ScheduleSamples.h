@@ -73,6 +73,8 @@ public:
     QStringList stopCommands(const ScheduleTarget &target) const;
     QStringList statements(const ScheduleTarget &target) const;
     void markApplied();
+    // Every sample is to be written again at Apply: the job its rows name changed.
+    void markAllChanged();
     bool hasDeleted() const { return !m_deleted.empty(); }
 
 private:

@@ -53,6 +53,8 @@ TGenericScheduleForm::TGenericScheduleForm(TBsComm *connection, QWidget *parent)
     bold.setBold(true);
     DescriptiveName->setFont(bold);
     DescriptiveNameLabel->setBuddy(DescriptiveName);
+    // Every link row holds the description, so a new one is written like a new job.
+    connect(DescriptiveName, &QLineEdit::textEdited, this, &TGenericScheduleForm::jobChanged);
     layout->addWidget(DescriptiveNameLabel);
     layout->addWidget(DescriptiveName);
     addHeader(header);

@@ -218,6 +218,7 @@ void TScheduleEditor::setApplyEnabled(bool enabled)
 
 void TScheduleEditor::jobChanged()
 {
+    m_jobEdited = true;
     setApplyEnabled(true);
 }
 
@@ -409,12 +410,15 @@ bool TScheduleEditor::ApplyClick()
     const ScheduleTarget schedule = target();
     if (!checkJobDescription(schedule) || !fetchIds(schedule))
         return false;
+    if (m_jobEdited)
+        m_samples.markAllChanged();
     const QStringList stops = m_samples.stopCommands(schedule);
     if (!stops.isEmpty())
         HostQuery::command(m_connection, stops);
     if (!runStatements(m_samples.statements(schedule)))
         return false;
     m_samples.markApplied();
+    m_jobEdited = false;
     setApplyEnabled(false);
     return true;
 }

@@ -94,7 +94,8 @@ protected:
     void setApplyEnabled(bool enabled);
     void refreshList(int select);
     void showEntriesWhole();
-    // Enables "&Apply"; the job page's edits call it.
+    // Enables "&Apply" and has every sample written again then; the edits of what all
+    // rows hold (the job page, the generic editor's description) call it.
     void jobChanged();
 
     // Monthly samples spell Monday "(*Mon)" (the collection editor's host entries).
@@ -120,4 +121,6 @@ private:
     ScheduleSamples m_samples;
     QVBoxLayout *m_layout = nullptr;
     bool m_activated = false;
+    // The job page was edited since the last Apply: every sample's rows name the job.
+    bool m_jobEdited = false;
 };

@@ -620,9 +620,11 @@ void TProfileForm::renameEdited(QTreeWidgetItem *item)
         renamed = HostQuery::command(m_context.connection, {m_commands.rename(oldName, newName)});
     }
     m_renaming = nullptr;
-    if (renamed)
+    if (renamed) {
+        // The list shows the name as the host keeps it, which is the name later commands send.
         item->setData(NameColumn, Qt::UserRole, newName);
-    else
+        item->setText(NameColumn, newName);
+    } else
         QMetaObject::invokeMethod(this, [this] { refresh(true); }, Qt::QueuedConnection);
 }
 

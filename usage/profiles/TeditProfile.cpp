@@ -2,6 +2,7 @@
 
 #include "hostaccess/TBsResults.h"
 #include "hostaccess/TGenId.h"
+#include "hostaccess/UnitOfWork.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "usage/profiles/FilterPages.h"
@@ -87,9 +88,10 @@ QString TeditProfile::filterJoin(const QString &kind) const
         .arg(profileId);
 }
 
-QStringList TeditProfile::values(const QString &sql) const
+QStringList TeditProfile::values(const QString &sql)
 {
     const auto rows = HostQuery::select(m_context.connection, sql);
+    m_readFailed = m_readFailed || rows->callFailed();
     QStringList found;
     for (int row = 0; row < rows->rowCount() && !rows->ColList.empty(); ++row)
         found << rows->value(*rows->ColList.front(), row);
@@ -114,6 +116,7 @@ void TeditProfile::readAddresses()
             + QStringLiteral("SELECT IP,INTEGER(-1) AS FILTERCOMP FROM %1/YKIPADDRSS WHERE DBPROFID = %2")
                   .arg(m_context.dataLibrary)
                   .arg(profileId));
+    m_readFailed = m_readFailed || rows->callFailed();
     for (int row = 0; row < rows->rowCount(); ++row) {
         const QString comparison = rows->GetValue(QStringLiteral("FILTERCOMP"), row);
         const QString value = rows->GetValue(QStringLiteral("IP"), row);
@@ -194,6 +197,14 @@ void TeditProfile::FormActivate()
             == QLatin1String("Y"));
     }
     readFilesAndThreshold();
+    // An update writes every page over what is stored, also what could not be read.
+    if (m_readFailed) {
+        hide();
+        Dialogs::showMessage(
+            QStringLiteral("The profile's filters could not be read from the host.  The profile is left as it is."));
+        reject();
+        return;
+    }
     int first = -1;
     for (int i = 0; i < NewProfPage->count() && first < 0; ++i) {
         if (NewProfPage->isTabVisible(i))
@@ -212,7 +223,7 @@ void TeditProfile::FormActivate()
     NewProfPage->setCurrentIndex(qMax(first, 0));
 }
 
-bool TeditProfile::updateFilteredJobs()
+bool TeditProfile::updateFilteredJobs(QStringList *statements)
 {
     const auto stored = HostQuery::select(
         m_context.connection,
@@ -222,6 +233,9 @@ bool TeditProfile::updateFilteredJobs()
             "c.filterid AND a.dbid = %2")
             .arg(m_context.dataLibrary)
             .arg(profileId));
+    // Without the stored filter id a new one would be linked beside it.
+    if (stored->callFailed())
+        return false;
     qint64 filterId = stored->rowCount() > 0 ? stored->GetValue(QStringLiteral("FILTERID"), 0).toLongLong() : -1;
     const bool isNew = filterId < 0;
     if (isNew) {
@@ -230,64 +244,40 @@ bool TeditProfile::updateFilteredJobs()
         if (filterId < 0)
             return false;
     }
-    TBsComm *connection = m_context.connection;
-    if (!HostQuery::execute(connection, {QStringLiteral("DELETE FROM %1/YKFILTER WHERE FILTERID =%2")
-                                             .arg(m_context.dataLibrary)
-                                             .arg(filterId)}))
-        return false;
+    *statements << QStringLiteral("DELETE FROM %1/YKFILTER WHERE FILTERID =%2").arg(m_context.dataLibrary).arg(filterId);
     const QStringList rows = filters->entered().filterRowStatements(filterId);
-    for (const QString &row : rows) {
-        if (!HostQuery::execute(connection, {row}, HostQuery::Commit::Each))
-            return false;
-    }
-    if (!HostQuery::execute(connection,
-                            {FilterRules::qsqsrvrStatement(profileId, filters->QSQSRVRcheckbox->isChecked())},
-                            HostQuery::Commit::Each))
-        return false;
+    *statements << rows << FilterRules::qsqsrvrStatement(profileId, filters->QSQSRVRcheckbox->isChecked());
     if (isNew && !rows.isEmpty())
-        return HostQuery::execute(connection,
-                                  {QStringLiteral("INSERT INTO YKFILTPROF (DBPROFID, FILTERID) VALUES(%1, %2)")
-                                       .arg(profileId)
-                                       .arg(filterId)},
-                                  HostQuery::Commit::Each);
+        *statements << QStringLiteral("INSERT INTO YKFILTPROF (DBPROFID, FILTERID) VALUES(%1, %2)")
+                           .arg(profileId)
+                           .arg(filterId);
     if (!isNew && rows.isEmpty())
-        return HostQuery::execute(connection,
-                                  {QStringLiteral("DELETE FROM YKFILTPROF WHERE DBPROFID = %1 AND FILTERID = %2")
-                                       .arg(profileId)
-                                       .arg(filterId)},
-                                  HostQuery::Commit::Each);
+        *statements << QStringLiteral("DELETE FROM YKFILTPROF WHERE DBPROFID = %1 AND FILTERID = %2")
+                           .arg(profileId)
+                           .arg(filterId);
     return true;
 }
 
-bool TeditProfile::updateSystemWide()
+void TeditProfile::updateSystemWide(QStringList *statements) const
 {
     if (m_context.as400Version < FilterRules::genericLevel)
-        return true;
+        return;
     for (const SystemWideKind &kind : systemWideKinds) {
         if (!filters->isShown(filters->tab(kind.page)))
             continue;
-        if (!HostQuery::execute(m_context.connection,
-                                {QStringLiteral("DELETE FROM %1 WHERE DBPROFID = %2")
-                                     .arg(QLatin1String(kind.table))
-                                     .arg(profileId)},
-                                HostQuery::Commit::Each))
-            return false;
-        const QStringList inserts = filters->entered().globalFilterStatements(kind.page, profileId);
-        if (!inserts.isEmpty() && !HostQuery::execute(m_context.connection, inserts))
-            return false;
+        *statements << QStringLiteral("DELETE FROM %1 WHERE DBPROFID = %2").arg(QLatin1String(kind.table)).arg(profileId)
+                    << filters->entered().globalFilterStatements(kind.page, profileId);
     }
-    return true;
 }
 
 // A page a gate hid keeps what is stored: the user could neither see nor change it.
-bool TeditProfile::rewrite(const QString &table, const QString &insert, QWidget *page)
+void TeditProfile::rewrite(const QString &table, const QString &insert, QWidget *page, QStringList *statements) const
 {
     if (!filters->isShown(page))
-        return true;
-    QStringList statements{QStringLiteral("DELETE FROM %1 WHERE DBPROFID = %2").arg(table).arg(profileId)};
+        return;
+    *statements << QStringLiteral("DELETE FROM %1 WHERE DBPROFID = %2").arg(table).arg(profileId);
     if (!insert.isEmpty())
-        statements << insert;
-    return HostQuery::execute(m_context.connection, statements);
+        *statements << insert;
 }
 
 void TeditProfile::UpdateProfile()
@@ -295,10 +285,17 @@ void TeditProfile::UpdateProfile()
     if (!filters->thresholdEntered())
         return;
     const Application::BusyCursor busy;
-    const bool stored = (systemWide() ? updateSystemWide() : updateFilteredJobs())
-        && rewrite(QStringLiteral("YKFILTFILE"), filters->entered().fileFilterInsert(profileId), filters->FileFilterTab)
-        && rewrite(QStringLiteral("YKTHRESHLD"), filters->entered().thresholdInsert(profileId),
-                   filters->TimeThresholdTab);
-    if (stored)
+    QStringList statements;
+    if (systemWide())
+        updateSystemWide(&statements);
+    else if (!updateFilteredJobs(&statements))
+        return;
+    const FilterRules::Entered entered = filters->entered();
+    rewrite(QStringLiteral("YKFILTFILE"), entered.fileFilterInsert(profileId), filters->FileFilterTab, &statements);
+    rewrite(QStringLiteral("YKTHRESHLD"), entered.thresholdInsert(profileId), filters->TimeThresholdTab, &statements);
+    // Every row is deleted before it is written again: a row the host refuses must
+    // not leave the profile without the filters it had.
+    if (statements.isEmpty()
+        || UnitOfWork::run(m_context.connection, statements, {.stopAtFailure = true, .showErrors = true}).committed)
         accept();
 }

@@ -30,15 +30,19 @@ protected:
 private:
     bool systemWide() const { return profileType == QLatin1String("A"); }
     QString filterJoin(const QString &kind) const;
-    // The values of the first column of a select.
-    QStringList values(const QString &sql) const;
+    // The values of the first column of a select; a select the host did not answer
+    // marks the read failed.
+    QStringList values(const QString &sql);
     void readList(int page, const QString &sql, bool fillSelectList);
     void readAddresses();
     void readFilesAndThreshold();
-    bool updateFilteredJobs();
-    bool updateSystemWide();
-    bool rewrite(const QString &table, const QString &insert, QWidget *page);
+    // Each appends its statements of the update; false when the update cannot be made.
+    bool updateFilteredJobs(QStringList *statements);
+    void updateSystemWide(QStringList *statements) const;
+    void rewrite(const QString &table, const QString &insert, QWidget *page, QStringList *statements) const;
 
     ToolContext m_context;
     bool m_activated = false;
+    // A stored value could not be read back: the pages do not hold what is stored.
+    bool m_readFailed = false;
 };

@@ -156,6 +156,9 @@ private slots:
     void storedSampleIsWrittenBackAsStored_data();
     void storedSampleIsWrittenBackAsStored();
     void changingARunningSampleKeepsItsPeriod();
+    void changedJobAloneIsStored_data();
+    void changedJobAloneIsStored();
+    void changedDescriptionAloneIsStored();
 
 private:
     QList<QVariantList> rows(const QString &select);
@@ -735,6 +738,83 @@ void tst_ScheduleEditors::changingARunningSampleKeepsItsPeriod()
     QCOMPARE(driver.shown.count(QStringLiteral("TShowException")), 0);
     QCOMPARE(profileStatus(), (QList<QVariantList>{{"1"}}));
     QCOMPARE(rows(QStringLiteral("SELECT STARTSTS FROM YKDTACOL WHERE DBID = 10")), (QList<QVariantList>{{1}}));
+}
+
+void tst_ScheduleEditors::changedJobAloneIsStored_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("column");
+    QTest::newRow("job name") << "JobName" << "NIGHTJOB" << "SCDNAME";
+    QTest::newRow("job description") << "Jobd" << "YKAUTODBA" << "SCDJOBD";
+}
+
+// The user changes only a job value of a stored schedule and presses OK: the rows of
+// its sample carry the new value, and the editor shows it when opened again.
+void tst_ScheduleEditors::changedJobAloneIsStored()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, column);
+    QVERIFY(freshProfile(11, QStringLiteral("NIGHTLY")));
+    const auto edit = [&box](TCollectOptionForm &editor) {
+        QWidget *found = editor.findChild<QWidget *>(box);
+        auto *combo = qobject_cast<TBsObjCombo *>(found);
+        return combo ? combo->lineEdit() : qobject_cast<QLineEdit *>(found);
+    };
+    DialogDriver driver;
+    {
+        const auto first = collectionEditor(11);
+        driver.steps = {daily({"Mon"}, QTime(8, 0), QTime(12, 0))};
+        first->DailyClick();
+        QVERIFY(first->ApplyClick());
+    }
+    {
+        const auto second = collectionEditor(11);
+        edit(*second)->selectAll();
+        QTest::keyClicks(edit(*second), typed);
+        QVERIFY(second->ApplyButton->isEnabled());
+        second->OkClick();
+        QCOMPARE(second->result(), int(QDialog::Accepted));
+    }
+    QCOMPARE(driver.boxes, QStringList());
+    QCOMPARE(rows(QStringLiteral("SELECT %1 FROM YKSCD").arg(column)), (QList<QVariantList>{{typed}, {typed}}));
+    QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM YKDTACOL WHERE DBID = 11")), (QList<QVariantList>{{1}}));
+    const auto reopened = collectionEditor(11);
+    QCOMPARE(edit(*reopened)->text(), typed);
+}
+
+// The user renames a stored generic schedule and presses OK: its link rows carry the
+// new description, and the editor shows it when opened again.
+void tst_ScheduleEditors::changedDescriptionAloneIsStored()
+{
+    DialogDriver driver;
+    const auto open = [this] {
+        auto editor = std::make_unique<TGenericScheduleForm>(m_host.connection());
+        editor->ProgramLibrary = programLibrary;
+        editor->SetUniqueVariables("YKAUTODBA", "Weekly advice", "CMD", QString(), 46, QString(), QString(),
+                                   QString(), QString());
+        editor->show();
+        return editor;
+    };
+    {
+        const auto first = open();
+        driver.steps = {daily({"Mon"}, QTime(8, 0), QTime(8, 0))};
+        first->DailyClick();
+        QVERIFY(first->ApplyClick());
+    }
+    {
+        const auto second = open();
+        second->DescriptiveName->selectAll();
+        QTest::keyClicks(second->DescriptiveName, QStringLiteral("Monday's advice"));
+        QVERIFY(second->ApplyButton->isEnabled());
+        second->OkClick();
+        QCOMPARE(second->result(), int(QDialog::Accepted));
+    }
+    QCOMPARE(rows(QStringLiteral("SELECT SCDDESC FROM YKSCDCOL WHERE SCHEDULEID = 46")),
+             (QList<QVariantList>{{"Monday's advice"}}));
+    QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM YKSCD")), (QList<QVariantList>{{1}}));
+    QCOMPARE(open()->DescriptiveName->text(), QStringLiteral("Monday's advice"));
 }
 
 QTEST_MAIN(tst_ScheduleEditors)

@@ -398,6 +398,23 @@ void tst_TProfileForm::renameSendsTheNameWithItsQuote()
     QCOMPARE(form->Profiles->findItems(QStringLiteral("TAKEN"), Qt::MatchExactly).size(), 1);
     QVERIFY(itemNamed(*form, QStringLiteral("Bob's")));
     QCOMPARE(m_dialogs, QStringList{QStringLiteral("TShowException")});
+
+    // A name typed with blanks around it is stored without them, and the list shows
+    // it so: deleting it then reaches the renamed profile.
+    form->N5Click();
+    QTreeWidgetItem *renamed = itemNamed(*form, QStringLiteral("Bob's"));
+    renamed->setText(TProfileForm::NameColumn, QStringLiteral("  NEW "));
+    QCOMPARE(m_usage->value(QStringLiteral("SELECT COUNT(*) FROM YKDBPROF WHERE DBNAME = 'NEW'")).toInt(), 1);
+    form->Profiles->clearSelection();
+    renamed->setSelected(true);
+    m_onDialog = [](QDialog *dialog) {
+        if (auto *confirm = qobject_cast<TDelDbProf *>(dialog))
+            confirm->DeleteClick();
+        return dialog->result();
+    };
+    form->SpeedButton2Click();
+    QCOMPARE(m_usage->value(QStringLiteral("SELECT COUNT(*) FROM YKDBPROF WHERE DBNAME = 'NEW'")).toInt(), 0);
+    QVERIFY(!itemNamed(*form, QStringLiteral("NEW")));
 }
 
 void tst_TProfileForm::deleteCollectionRemovesTheSelectedRun()

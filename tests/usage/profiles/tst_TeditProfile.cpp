@@ -36,11 +36,17 @@ private slots:
     void lostFilterRowsGetANewId();
     void hiddenPagesKeepTheirStoredValues();
     void oldReleaseClosesSystemWideEditor();
+    void filtersNotReadAreNotWrittenOver_data();
+    void filtersNotReadAreNotWrittenOver();
+    void refusedRowLeavesTheStoredFilters_data();
+    void refusedRowLeavesTheStoredFilters();
 
 private:
     qint64 createFiltered();
     std::unique_ptr<TeditProfile> editor(qint64 id, const QString &type);
     QStringList rows(const QString &sql);
+    // Every filter row of every profile.
+    QStringList storedFilters();
 
     std::unique_ptr<ActiveHost> m_host;
     std::unique_ptr<UsageHost> m_usage;
@@ -238,6 +244,105 @@ void tst_TeditProfile::oldReleaseClosesSystemWideEditor()
     QCOMPARE(m_boxes->texts, QStringList{QStringLiteral(
                                  "\"System wide\" filters are not available on V05R01M00 release of the iSeries server "
                                  "operating system.  When you upgrade your OS this option will be automatically enabled.")});
+}
+
+QStringList tst_TeditProfile::storedFilters()
+{
+    QStringList stored;
+    for (const char *table : {"YKFILTER", "YKFILTPROF", "YKJOBNAME", "YKJOBUSER", "YKCURUSER", "YKIPADDRSS",
+                              "YKFILTFILE", "YKTHRESHLD"})
+        stored << QLatin1String(table) + u':'
+                      + rows(QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2").arg(QLatin1String(table))).join(u';');
+    return stored;
+}
+
+void tst_TeditProfile::filtersNotReadAreNotWrittenOver_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<bool>("atOpening"); // else the update's look-up of the filter id fails
+    QTest::newRow("system wide, opening") << "A" << true;
+    QTest::newRow("filtered jobs, opening") << "J" << true;
+    QTest::newRow("filtered jobs, update") << "J" << false;
+}
+
+// A read of the stored filters that the host does not answer leaves them as they are:
+// the editor neither shows them as empty nor writes such an empty list over them.
+void tst_TeditProfile::filtersNotReadAreNotWrittenOver()
+{
+    QFETCH(QString, type);
+    QFETCH(bool, atOpening);
+    qint64 id = 0;
+    if (type == QLatin1String("J")) {
+        id = createFiltered();
+    } else {
+        id = m_usage->createProfile(QStringLiteral("WIDE"), QStringLiteral("*ALL"));
+        m_usage->value(QStringLiteral("INSERT INTO YKCURUSER VALUES (%1, 'QPGMR')").arg(id));
+        m_usage->value(QStringLiteral("INSERT INTO YKJOBUSER VALUES (%1, 'QUSER')").arg(id));
+    }
+    const QStringList before = storedFilters();
+    TeditProfile form(m_environment, type);
+    form.profileId = id;
+    form.show();
+    if (atOpening)
+        m_host->faults().injectServerMessage(QStringLiteral("CPF9898 The host could not read the file."));
+    form.FormActivate();
+    if (!atOpening)
+        m_host->faults().injectServerMessage(QStringLiteral("CPF9898 The host could not read the file."));
+    if (form.isVisible())
+        form.UpdateProfile();
+
+    QVERIFY(form.result() != QDialog::Accepted);
+    QCOMPARE(storedFilters(), before);
+    if (atOpening) {
+        QVERIFY(!form.isVisible());
+        QVERIFY(m_boxes->texts.contains(QStringLiteral(
+            "The profile's filters could not be read from the host.  The profile is left as it is.")));
+    }
+}
+
+void tst_TeditProfile::refusedRowLeavesTheStoredFilters_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("table"); // where the host refuses the row of BADNAME
+    QTest::newRow("filtered jobs") << "J" << "YKFILTER";
+    QTest::newRow("system wide") << "A" << "YKJOBNAME";
+}
+
+// The host refuses one row of an update (here a trigger, as another job's lock would):
+// the profile keeps every filter it had, not the rows written before the refusal.
+void tst_TeditProfile::refusedRowLeavesTheStoredFilters()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, table);
+    qint64 id = 0;
+    if (type == QLatin1String("J")) {
+        id = createFiltered();
+    } else {
+        id = m_usage->createProfile(QStringLiteral("WIDE"), QStringLiteral("*ALL"));
+        m_usage->value(QStringLiteral("INSERT INTO YKCURUSER VALUES (%1, 'QPGMR')").arg(id));
+        m_usage->value(QStringLiteral("INSERT INTO YKJOBNAME VALUES (%1, 'PAYROLL')").arg(id));
+        m_usage->value(QStringLiteral("INSERT INTO YKTHRESHLD VALUES (%1, 9)").arg(id));
+    }
+    const QString column = table == QLatin1String("YKFILTER") ? QStringLiteral("FILTERVAL") : QStringLiteral("JOBNAME");
+    m_usage->value(QStringLiteral("CREATE TRIGGER YKDATA.REFUSEBAD BEFORE INSERT ON %1 WHEN NEW.%2 = 'BADNAME' "
+                                  "BEGIN SELECT RAISE(ABORT, 'Row refused.'); END")
+                       .arg(table, column));
+    const QStringList before = storedFilters();
+    auto form = editor(id, type);
+    if (type == QLatin1String("A")) {
+        form->filters->JobNameList->setCurrentRow(0);
+        form->filters->RemoveJobBClick();
+    }
+    form->filters->JobNameEdit->setText(QStringLiteral("BADNAME"));
+    form->filters->AddJobBClick();
+    form->filters->TimeThresholdEditBox->setText(QStringLiteral("60"));
+
+    form->UpdateProfile();
+    m_usage->value(QStringLiteral("DROP TRIGGER YKDATA.REFUSEBAD"));
+
+    QVERIFY(form->result() != QDialog::Accepted);
+    QVERIFY(!m_boxes->texts.isEmpty());
+    QCOMPARE(storedFilters(), before);
 }
 
 QTEST_MAIN(tst_TeditProfile)
