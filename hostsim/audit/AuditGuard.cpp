@@ -36,7 +36,7 @@ void AuditGuard::audit(const CallRequest &request)
     const MonitoringPolicy &policy = *verdict.policy;
     if (!m_started)
         startAudit(policy);
-    const QString text = PolicyGuard::operationText(request);
+    const QString text = PolicyGuard::operationText(m_session, request);
     if (policy.requestsInJobLog)
         m_session.jobLog().add({QStringLiteral("CPI9801"), QStringLiteral("Database server request: %1").arg(text)},
                                QStringLiteral("*INFO"));

@@ -4,10 +4,14 @@
 #include "hostsim/server/HostSession.h"
 #include "hostsim/server/ProgramCall.h"
 
+QString CommandProgram::hostCommand(const ProgramCall &call) const
+{
+    return CallHelpers::lengthBoundText(call, {QStringLiteral("CMD")}, QStringLiteral("CMDLEN"));
+}
+
 void CommandProgram::run(ProgramCall &call, HostSession &session)
 {
     HostMessage error;
-    if (!session.runCommand(CallHelpers::lengthBoundText(call, {QStringLiteral("CMD")}, QStringLiteral("CMDLEN")),
-                            &error))
+    if (!session.runCommand(hostCommand(call), &error))
         CallHelpers::sendMessage(call, error);
 }

@@ -7,4 +7,5 @@ class CommandProgram : public HostProgram
 {
 public:
     void run(ProgramCall &call, HostSession &session) override;
+    QString hostCommand(const ProgramCall &call) const override;
 };

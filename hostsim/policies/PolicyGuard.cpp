@@ -20,12 +20,13 @@ QString PolicyGuard::databaseServer()
     return QStringLiteral("ODBC");
 }
 
-QString PolicyGuard::operationText(const CallRequest &request)
+// What ran, not what else the request carries: a parameter the program does not run,
+// or text past the length it runs, would otherwise stand in the record for what ran.
+QString PolicyGuard::operationText(const HostSession &session, const CallRequest &request)
 {
-    for (const char *name : {"SQLSTMT", "SQL", "CMD"}) {
-        const auto text = request.text(QLatin1String(name));
-        if (text)
-            return text.value().trimmed();
+    for (const QString &text : {session.servedStatement(), session.servedCommand()}) {
+        if (!text.trimmed().isEmpty())
+            return text.trimmed();
     }
     return request.program;
 }
@@ -123,5 +124,5 @@ void PolicyGuard::logConnection(bool accepted, const QString &reason)
 void PolicyGuard::logOperation(const CallRequest &request, const QString &proxy)
 {
     m_records.add(PolicyLog::operation({m_session.context().clock().time(), m_session.userId(), proxy,
-                                        m_session.jobName(), databaseServer(), operationText(request)}));
+                                        m_session.jobName(), databaseServer(), operationText(m_session, request)}));
 }

@@ -28,8 +28,9 @@ class PolicyGuard : public RequestGuard
 public:
     // The interface key of the host's request protocol in YKEXIT and YKMONSEC.
     static QString databaseServer();
-    // The statement or command a request carries, else the program it calls.
-    static QString operationText(const CallRequest &request);
+    // The statement or command the request being served runs, as its program reads it,
+    // else the program it calls.
+    static QString operationText(const HostSession &session, const CallRequest &request);
 
     PolicyGuard(HostSession &session, std::shared_ptr<const PolicyBook> book, std::shared_ptr<const PolicyBooks> books);
 

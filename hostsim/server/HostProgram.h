@@ -20,4 +20,7 @@ public:
     // one reader both use); empty when the program runs none. What the request guards
     // judge is this text.
     virtual QString jobStatement(const ProgramCall &) const { return QString(); }
+    // The host command the call runs, read as run() reads it; empty when it runs none.
+    // An audited request is recorded by this text or its job statement.
+    virtual QString hostCommand(const ProgramCall &) const { return QString(); }
 };

@@ -80,6 +80,9 @@ public:
     // The SQL statement the request being served runs, read by its program's own
     // reader (HostProgram::jobStatement); empty when it runs none.
     const QString &servedStatement() const { return m_servedStatement; }
+    // The host command the request being served runs, read by its program's own
+    // reader (HostProgram::hostCommand); empty when it runs none.
+    const QString &servedCommand() const { return m_servedCommand; }
 
 protected:
     // Runs the request as the guards admit it; false when one refused it (its message sent).
@@ -123,5 +126,6 @@ private:
     std::vector<std::unique_ptr<SessionObserver>> m_observers;
     std::vector<std::unique_ptr<RequestGuard>> m_guards;
     QString m_servedStatement;
+    QString m_servedCommand;
     MessageFramer m_framer;
 };

@@ -63,6 +63,8 @@ private slots:
     void noWritersProxyLowersTheOfficer_data();
     void noWritersProxyLowersTheOfficer();
     void proxyGovernsCommandsAndTheAuditNamesWhoDidIt();
+    void auditRecordsWhatRan_data();
+    void auditRecordsWhatRan();
     void reloadHasItsOwnTimeLimit();
     void periodsReachTheirEnd_data();
     void periodsReachTheirEnd();
@@ -506,6 +508,51 @@ void tst_PolicyAttacks::proxyGovernsCommandsAndTheAuditNamesWhoDidIt()
     const QList<QVariantList> audit =
         query(QStringLiteral("SELECT PROFILE, PROXYUSER, JOBNAME FROM YKSQLLOG WHERE STATEMENT LIKE 'CRTSEMSET%'")).rows;
     QCOMPARE(audit, (QList<QVariantList>{{attacker, victim, job}}));
+}
+
+void tst_PolicyAttacks::auditRecordsWhatRan_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("textName");
+    QTest::addColumn<QString>("lengthName");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("ran"); // the text cut to its length
+    QTest::addColumn<QString>("decoy"); // in SQLSTMT beside the text, when given
+    const QString count = QStringLiteral("SELECT COUNT(*) FROM SAMPLE.ITEM");
+    QTest::newRow("SQL beside SQLSTMT") << "YKSQLEXEC" << "SQL" << "SQLLEN" << count << count
+                                        << "SELECT 'nothing' FROM SYSIBM.SYSDUMMY1";
+    QTest::newRow("a statement cut to SQLLEN") << "YKSQLSEL" << "SQLSTMT" << "SQLLEN" << count + " WHERE 1 = 0" << count
+                                               << QString();
+    QTest::newRow("a command cut to CMDLEN") << "YKCMD" << "CMD" << "CMDLEN"
+                                             << "CRTSEMSET SSID(4713) VALUE(1)   DSPSEMSET" << "CRTSEMSET SSID(4713) VALUE(1)"
+                                             << QString();
+}
+
+// An audited profile's operations are recorded as they ran: no parameter beside the
+// one the program runs, and no text past its length, puts another text in the record.
+void tst_PolicyAttacks::auditRecordsWhatRan()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, textName);
+    QFETCH(QString, lengthName);
+    QFETCH(QString, text);
+    QFETCH(QString, ran);
+    QFETCH(QString, decoy);
+    QVERIFY(query(QStringLiteral("DELETE FROM YKSQLLOG")).ok);
+    writePolicy(officer, attacker, true, QStringLiteral("*NONE"), true);
+    reload(attacker);
+    auto mallory = signedOn(attacker);
+    QVERIFY(mallory);
+    QList<CallParm> parms{{lengthName, Wire::RemoteShort, 2, qint64(ran.size())},
+                          {textName, Wire::RemoteVChar, 2000, text}};
+    if (!decoy.isEmpty())
+        parms.append({QStringLiteral("SQLSTMT"), Wire::RemoteVChar, 2000, decoy});
+    const CallReply reply = mallory->call(program, parms);
+    QVERIFY(reply.complete);
+    QCOMPARE(reply.messages, QStringList());
+    const QList<QVariantList> audit =
+        query(QStringLiteral("SELECT PROFILE, STATEMENT FROM YKSQLLOG ORDER BY LOGTIME")).rows;
+    QCOMPARE(audit, (QList<QVariantList>{{attacker, ran}}));
 }
 
 // The reload reads the policies on a connection of its own, each statement under its
