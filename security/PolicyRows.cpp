@@ -4,6 +4,8 @@
 #include "hostaccess/TBsResults.h"
 #include "security/TSecAtr.h"
 
+#include <algorithm>
+
 namespace {
 
 // What makes two interfaces' periods alike: times, day and settings, in any order.
@@ -20,6 +22,29 @@ std::shared_ptr<PeriodData> settingsOf(const PolicyRow &row)
     settings->proxyUser = row.proxyUser.toUpper();
     settings->auditOperations = row.audit == QLatin1String("1");
     return settings;
+}
+
+// The editor holds one port per interface, which a save gives all its periods: where
+// the exclusions of an interface spare different ports, some would spare another.
+QStringList portProblems(const QList<PolicyRow> &rows)
+{
+    QMap<QString, QStringList> spared; // EXITTYPE -> the ports its exclusions spare
+    for (const PolicyRow &row : rows) {
+        QStringList &ports = spared[row.exitType];
+        if (row.allowAccess == QLatin1String("0") && !ports.contains(row.localPort))
+            ports << row.localPort;
+    }
+    QStringList problems;
+    for (auto interface = spared.begin(); interface != spared.end(); ++interface) {
+        if (interface.value().size() < 2)
+            continue;
+        std::sort(interface.value().begin(), interface.value().end(),
+                  [](const QString &a, const QString &b) { return a.toInt() < b.toInt(); });
+        problems << QStringLiteral("The excluded periods of %1 for the interface %2 spare different ports (%3). "
+                                   "Saving gives every period of the interface the port shown.")
+                        .arg(rows.first().profile, interface.key(), interface.value().join(QStringLiteral(", ")));
+    }
+    return problems;
 }
 
 } // namespace
@@ -46,7 +71,9 @@ RetrievedPolicy PolicyRows::read(const QList<PolicyRow> &rows)
         reader.add({row.profile, row.exitType, row.startTime, row.endTime, row.dayOfWeek, signature(row)},
                    [&row] { return settingsOf(row); });
     }
-    return RetrievedPolicy{reader.result(), ports};
+    RetrievedPolicy policy{reader.result(), ports};
+    policy.problems << portProblems(rows);
+    return policy;
 }
 
 QString PolicyRows::differingWarning(const RetrievedPolicy &policy)

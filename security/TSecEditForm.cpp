@@ -343,12 +343,13 @@ RetrievedPeriods TSecEditForm::readPolicy(const TBsResults &results)
     return policy;
 }
 
+// Every port cell shows the retrieved policy's port, *ALL (0) where its rows name none:
+// a port left from the policy shown before would spare that port at the next save.
 void TSecEditForm::markInterface(int row, bool marked)
 {
     PolicyEditForm::markInterface(row, marked);
     XStringGrid1->item(row, 1)->setCheckState(marked ? Qt::Checked : Qt::Unchecked);
-    if (m_retrievedPorts.contains(m_exitTypes.at(row)))
-        XStringGrid1->item(row, 0)->setText(m_retrievedPorts.value(m_exitTypes.at(row)));
+    XStringGrid1->item(row, 0)->setText(m_retrievedPorts.value(m_exitTypes.at(row), QStringLiteral("0")));
 }
 
 // A row with a port means "Exclude access to the system" with specified ports. The

@@ -4,7 +4,7 @@
 #include "hostsim/server/HostSession.h"
 #include "hostsim/server/ProgramCall.h"
 
-std::optional<QString> CommandProgram::requestText(const ProgramCall &call) const
+QString CommandProgram::hostCommand(const ProgramCall &call) const
 {
     return CallHelpers::lengthBoundText(call, {QStringLiteral("CMD")}, QStringLiteral("CMDLEN"));
 }
@@ -12,6 +12,6 @@ std::optional<QString> CommandProgram::requestText(const ProgramCall &call) cons
 void CommandProgram::run(ProgramCall &call, HostSession &session)
 {
     HostMessage error;
-    if (!session.runCommand(*requestText(call), &error))
+    if (!session.runCommand(hostCommand(call), &error))
         CallHelpers::sendMessage(call, error);
 }

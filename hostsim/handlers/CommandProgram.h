@@ -7,5 +7,5 @@ class CommandProgram : public HostProgram
 {
 public:
     void run(ProgramCall &call, HostSession &session) override;
-    std::optional<QString> requestText(const ProgramCall &call) const override;
+    QString hostCommand(const ProgramCall &call) const override;
 };

@@ -20,15 +20,13 @@ QString PolicyGuard::databaseServer()
     return QStringLiteral("ODBC");
 }
 
+// What ran, not what else the request carries: a parameter the program does not run,
+// or text past the length it runs, would otherwise stand in the record for what ran.
 QString PolicyGuard::operationText(const HostSession &session, const CallRequest &request)
 {
-    // Never another of the call's texts, nor one past the length the program reads.
-    if (const std::optional<QString> &served = session.servedRequest())
-        return served->trimmed();
-    for (const char *name : {"SQLSTMT", "SQL", "CMD"}) {
-        const auto text = request.text(QLatin1String(name));
-        if (text)
-            return text.value().trimmed();
+    for (const QString &text : {session.servedStatement(), session.servedCommand()}) {
+        if (!text.trimmed().isEmpty())
+            return text.trimmed();
     }
     return request.program;
 }

@@ -28,8 +28,8 @@ class PolicyGuard : public RequestGuard
 public:
     // The interface key of the host's request protocol in YKEXIT and YKMONSEC.
     static QString databaseServer();
-    // The statement or command the request runs (as its program reads it, when the
-    // program runs one of the call's texts), else the program it calls.
+    // The statement or command the request being served runs, as its program reads it,
+    // else the program it calls.
     static QString operationText(const HostSession &session, const CallRequest &request);
 
     PolicyGuard(HostSession &session, std::shared_ptr<const PolicyBook> book, std::shared_ptr<const PolicyBooks> books);

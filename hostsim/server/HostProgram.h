@@ -2,8 +2,6 @@
 
 #include <QString>
 
-#include <optional>
-
 class HostSession;
 class ProgramCall;
 
@@ -22,10 +20,7 @@ public:
     // one reader both use); empty when the program runs none. What the request guards
     // judge is this text.
     virtual QString jobStatement(const ProgramCall &) const { return QString(); }
-    // What the call runs, read as run() reads it (its statement or command): what the
-    // request guards record of it. None when the program runs no text of the call.
-    virtual std::optional<QString> requestText(const ProgramCall &call) const
-    {
-        return runsJobStatements() ? std::optional(jobStatement(call)) : std::nullopt;
-    }
+    // The host command the call runs, read as run() reads it; empty when it runs none.
+    // An audited request is recorded by this text or its job statement.
+    virtual QString hostCommand(const ProgramCall &) const { return QString(); }
 };

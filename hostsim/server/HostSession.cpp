@@ -354,7 +354,7 @@ bool HostSession::runGuarded(const CallRequest &request, const std::shared_ptr<H
     QString runAs;
     if (isSignedOn()) {
         m_servedStatement = program ? program->jobStatement(call) : QString();
-        m_servedRequest = program ? program->requestText(call) : std::nullopt;
+        m_servedCommand = program ? program->hostCommand(call) : QString();
         for (const auto &guard : m_guards) {
             const RequestGuard::Admission admission = guard->admit(request);
             if (admission.refusal) {

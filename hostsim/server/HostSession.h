@@ -13,7 +13,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <optional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -81,9 +80,9 @@ public:
     // The SQL statement the request being served runs, read by its program's own
     // reader (HostProgram::jobStatement); empty when it runs none.
     const QString &servedStatement() const { return m_servedStatement; }
-    // The statement or command the request being served runs, read by its program's own
-    // reader (HostProgram::requestText); none when it runs no text of the call.
-    const std::optional<QString> &servedRequest() const { return m_servedRequest; }
+    // The host command the request being served runs, read by its program's own
+    // reader (HostProgram::hostCommand); empty when it runs none.
+    const QString &servedCommand() const { return m_servedCommand; }
 
 protected:
     // Runs the request as the guards admit it; false when one refused it (its message sent).
@@ -127,6 +126,6 @@ private:
     std::vector<std::unique_ptr<SessionObserver>> m_observers;
     std::vector<std::unique_ptr<RequestGuard>> m_guards;
     QString m_servedStatement;
-    std::optional<QString> m_servedRequest;
+    QString m_servedCommand;
     MessageFramer m_framer;
 };

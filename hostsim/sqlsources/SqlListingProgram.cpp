@@ -14,10 +14,14 @@ const QStringList listedTypes = {QStringLiteral("*PGM"), QStringLiteral("*SRVPGM
 
 } // namespace
 
+QString SqlListingProgram::hostCommand(const ProgramCall &call) const
+{
+    return CallHelpers::lengthBoundText(call, {QStringLiteral("CMD")}, QStringLiteral("LEN"));
+}
+
 void SqlListingProgram::run(ProgramCall &call, HostSession &session)
 {
-    const HostCommand command = HostCommand::parse(CallHelpers::lengthBoundText(call, {QStringLiteral("CMD")},
-                                                                                QStringLiteral("LEN")));
+    const HostCommand command = HostCommand::parse(hostCommand(call));
     if (!command.isValid()) {
         CallHelpers::sendMessage(call, {QStringLiteral("CPD0013"), command.error()});
         return;

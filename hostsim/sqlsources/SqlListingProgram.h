@@ -9,4 +9,5 @@ class SqlListingProgram : public HostProgram
 {
 public:
     void run(ProgramCall &call, HostSession &session) override;
+    QString hostCommand(const ProgramCall &call) const override;
 };

@@ -13,9 +13,14 @@ DisplayCommandProgram::DisplayCommandProgram(std::shared_ptr<HostProgram> others
 {
 }
 
+QString DisplayCommandProgram::hostCommand(const ProgramCall &call) const
+{
+    return CallHelpers::lengthBoundText(call, {QStringLiteral("CMD")}, QStringLiteral("LEN")).trimmed();
+}
+
 void DisplayCommandProgram::run(ProgramCall &call, HostSession &session)
 {
-    const QString text = CallHelpers::lengthBoundText(call, {QStringLiteral("CMD")}, QStringLiteral("LEN")).trimmed();
+    const QString text = hostCommand(call);
     const HostCommand command = HostCommand::parse(text);
     if (command.name() != QLatin1String("DSPJOB") && m_others) {
         m_others->run(call, session);

@@ -14,6 +14,7 @@ public:
     explicit DisplayCommandProgram(std::shared_ptr<HostProgram> others);
 
     void run(ProgramCall &call, HostSession &session) override;
+    QString hostCommand(const ProgramCall &call) const override;
 
 private:
     std::shared_ptr<HostProgram> m_others;

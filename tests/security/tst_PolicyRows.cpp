@@ -39,6 +39,8 @@ private slots:
     void interfacesWithPeriodsOfTheirOwn_data();
     void interfacesWithPeriodsOfTheirOwn();
     void portsMeanExclusion();
+    void exclusionsSparingDifferentPorts_data();
+    void exclusionsSparingDifferentPorts();
     void unreadableRowsAreLeftOut();
 };
 
@@ -99,6 +101,36 @@ void tst_PolicyRows::portsMeanExclusion()
     QCOMPARE(policy.ports, (QMap<QString, QString>{{"FTP", "21"}}));
     QCOMPARE(policy.interfaces, QStringList({"FTP", "TELNET"}));
     QCOMPARE(policy.differing, QStringList());
+}
+
+void tst_PolicyRows::exclusionsSparingDifferentPorts_data()
+{
+    QTest::addColumn<QStringList>("rows"); // access and port of each ODBC period
+    QTest::addColumn<QStringList>("problems");
+    QTest::newRow("one without a port, one with")
+        << QStringList{"0 0", "0 8471"}
+        << QStringList{"The excluded periods of QPGMR for the interface ODBC spare different ports (0, 8471). Saving "
+                       "gives every period of the interface the port shown."};
+    QTest::newRow("two ports") << QStringList{"0 8471", "0 21"}
+                               << QStringList{"The excluded periods of QPGMR for the interface ODBC spare different "
+                                              "ports (21, 8471). Saving gives every period of the interface the port "
+                                              "shown."};
+    QTest::newRow("one port, and an allowed period") << QStringList{"1 0", "0 8471", "0 8471"} << QStringList();
+}
+
+// The editor holds one port per interface: periods that spare different ports cannot be
+// shown, and a save would give them all the one shown, so the retrieve says so.
+void tst_PolicyRows::exclusionsSparingDifferentPorts()
+{
+    QFETCH(QStringList, rows);
+    QFETCH(QStringList, problems);
+    QList<PolicyRow> read;
+    for (int period = 0; period < rows.size(); ++period) {
+        const QStringList values = rows.at(period).split(u' ');
+        read << row("ODBC", QStringLiteral("%1:00:00").arg(period + 10), QStringLiteral("%1:00:00").arg(period + 11),
+                    "All", values.at(0), "*NONE", "0", values.at(1));
+    }
+    QCOMPARE(PolicyRows::read(read).problems, problems);
 }
 
 void tst_PolicyRows::unreadableRowsAreLeftOut()

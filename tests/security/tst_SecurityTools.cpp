@@ -66,7 +66,8 @@ private slots:
     void retrieveSaysWhichRowsItLeavesOut();
     void retrievedPolicySavedUnchanged_data();
     void retrievedPolicySavedUnchanged();
-    void policyWithoutPortsTakesNoneOfTheOneBefore();
+    void retrievedPolicyTakesNoPortOfTheOneBefore_data();
+    void retrievedPolicyTakesNoPortOfTheOneBefore();
     void spaceRemovesTheSelectedProfiles();
 
 private:
@@ -588,29 +589,50 @@ void tst_SecurityTools::retrievedPolicySavedUnchanged()
     QCOMPARE(held(), before);
 }
 
-// BOB is refused on every port. Retrieving him after ALICE, refused but for port 8471,
-// shows and saves his policy, not hers: the ports she was shown with stay hers.
-void tst_SecurityTools::policyWithoutPortsTakesNoneOfTheOneBefore()
+void tst_SecurityTools::retrievedPolicyTakesNoPortOfTheOneBefore_data()
 {
+    QTest::addColumn<QStringList>("bobRows"); // EXITTYPE and LOCALPORT of each of BOB's exclusions
+    QTest::addColumn<bool>("specifiedPorts");
+    QTest::newRow("no port") << QStringList{"ODBC 0"} << false;
+    QTest::newRow("a port on another interface") << QStringList{"FTP 21", "ODBC 0"} << true;
+}
+
+// BOB is refused on every port of ODBC. Retrieving him after ALICE, refused but for
+// port 8471 of ODBC, shows and saves his policy, not hers: the ports she was shown with
+// stay hers.
+void tst_SecurityTools::retrievedPolicyTakesNoPortOfTheOneBefore()
+{
+    QFETCH(QStringList, bobRows);
+    QFETCH(bool, specifiedPorts);
     QVERIFY(m_host->host().query("YKDATA", "DELETE FROM YKMONSEC WHERE PROFILE = 'BOB'").ok);
-    for (const QString &row : {QStringLiteral("'ALICE', 8471"), QStringLiteral("'BOB', 0")})
-        QVERIFY(m_host->host()
-                    .query("YKDATA", QStringLiteral("INSERT INTO YKMONSEC (PROFILE, LOCALPORT, EXITTYPE, DAYOFWEEK, "
-                                                    "STARTTIME, ENDTIME, ALWACCESS) "
-                                                    "VALUES (%1, 'ODBC', 'All', '00:00:00', '00:00:00', 0)")
-                                         .arg(row))
-                    .ok);
+    const auto exclude = [this](const QString &profile, const QString &row) {
+        const QStringList values = row.split(u' ');
+        return m_host->host()
+            .query("YKDATA", QStringLiteral("INSERT INTO YKMONSEC (PROFILE, EXITTYPE, LOCALPORT, DAYOFWEEK, "
+                                            "STARTTIME, ENDTIME, ALWACCESS) "
+                                            "VALUES ('%1', '%2', %3, 'All', '00:00:00', '00:00:00', 0)")
+                                 .arg(profile, values.at(0), values.at(1)))
+            .ok;
+    };
+    QVERIFY(exclude("ALICE", "ODBC 8471"));
+    for (const QString &row : bobRows)
+        QVERIFY(exclude("BOB", row));
     TSecEditForm editor(context());
     editor.chooseProfile("ALICE");
     editor.Button3Click();
     QVERIFY(editor.SpecifiedPorts->isChecked());
     editor.chooseProfile("BOB");
     editor.Button3Click();
-    QVERIFY(!editor.SpecifiedPorts->isChecked());
+    QCOMPARE(editor.SpecifiedPorts->isChecked(), specifiedPorts);
     editor.Button1Click();
     QCOMPARE(editor.result(), int(QDialog::Accepted));
-    QCOMPARE(takeRows("BOB", "LOCALPORT || ' ' || EXITTYPE"), QStringList{"0 ODBC"});
-    QCOMPARE(takeRows("ALICE", "LOCALPORT || ' ' || EXITTYPE"), QStringList{"0 ODBC"});
+    QVERIFY2(m_boxes.isEmpty(), qPrintable(m_boxes.join(u'|')));
+    // Both are chosen: she is saved with his policy.
+    for (const char *profile : {"BOB", "ALICE"}) {
+        QStringList saved = takeRows(profile, "EXITTYPE || ' ' || LOCALPORT");
+        saved.sort();
+        QCOMPARE(saved, bobRows);
+    }
 }
 
 void tst_SecurityTools::spaceRemovesTheSelectedProfiles()
