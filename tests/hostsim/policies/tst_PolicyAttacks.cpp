@@ -517,28 +517,35 @@ void tst_PolicyAttacks::theAuditKeepsWhatTheRequestRan_data()
     QTest::addColumn<QString>("program");
     QTest::addColumn<QList<CallParm>>("parms");
     QTest::addColumn<QString>("ran");
+    QTest::addColumn<int>("rowsLeft"); // in the audited file
     const QString emptying = QStringLiteral("DELETE FROM QGPL.AUDITED");
     const QString harmless = emptying + QStringLiteral(" WHERE 1 = 0");
     const QString decoy = QStringLiteral("SELECT 1 FROM SYSIBM.SYSDUMMY1");
     QTest::newRow("a statement behind a decoy of the other name")
         << "YKSQLEXEC0"
         << QList<CallParm>{{"SQL", Wire::RemoteVChar, 200, emptying}, {"SQLSTMT", Wire::RemoteVChar, 200, decoy}}
-        << emptying;
+        << emptying << 0;
     QTest::newRow("a statement cut by its length")
         << "YKSQLEXEC0"
         << QList<CallParm>{{"SQLLEN", Wire::RemoteShort, 2, qint64(emptying.size())},
                            {"SQL", Wire::RemoteVChar, 200, harmless}}
-        << emptying;
+        << emptying << 0;
     const QString command = QStringLiteral("CLRPFM FILE(QGPL/AUDITED)");
     QTest::newRow("a command behind a decoy statement")
         << "YKCMD"
         << QList<CallParm>{{"CMD", Wire::RemoteVChar, 200, command}, {"SQL", Wire::RemoteVChar, 200, decoy}}
-        << command;
+        << command << 0;
     QTest::newRow("a command cut by its length")
         << "YKCMD"
         << QList<CallParm>{{"CMDLEN", Wire::RemoteShort, 2, qint64(command.size())},
                            {"CMD", Wire::RemoteVChar, 200, command + QStringLiteral(" MBR(NONE)")}}
-        << command;
+        << command << 0;
+    const QString query = QStringLiteral("SELECT A FROM QGPL.AUDITED");
+    QTest::newRow("a query cut by its length")
+        << "YKSQLSEL"
+        << QList<CallParm>{{"SQLLEN", Wire::RemoteShort, 2, qint64(query.size())},
+                           {"SQLSTMT", Wire::RemoteVChar, 200, query + QStringLiteral(" WHERE 1 = 0")}}
+        << query << 1;
 }
 
 // An audited request is recorded as its program runs it: no other parameter, and no
@@ -548,6 +555,7 @@ void tst_PolicyAttacks::theAuditKeepsWhatTheRequestRan()
     QFETCH(QString, program);
     QFETCH(QList<CallParm>, parms);
     QFETCH(QString, ran);
+    QFETCH(int, rowsLeft);
     for (const QString &setUp : {QStringLiteral("DROP TABLE IF EXISTS AUDITED"), QStringLiteral("CREATE TABLE AUDITED (A INTEGER)"),
                                  QStringLiteral("INSERT INTO AUDITED VALUES (1)")}) {
         const QueryResult done = m_host->query(QStringLiteral("QGPL"), setUp);
@@ -563,7 +571,7 @@ void tst_PolicyAttacks::theAuditKeepsWhatTheRequestRan()
     QVERIFY(reply.complete);
     QCOMPARE(reply.messages, QStringList());
     QCOMPARE(m_host->query(QStringLiteral("QGPL"), QStringLiteral("SELECT COUNT(*) FROM AUDITED")).rows,
-             (QList<QVariantList>{{0}}));
+             (QList<QVariantList>{{rowsLeft}}));
     QCOMPARE(query(QStringLiteral("SELECT STATEMENT FROM YKSQLLOG WHERE PROFILE = 'MALLORY'")).rows,
              (QList<QVariantList>{{ran}}));
 }
