@@ -41,8 +41,9 @@ bool isValid(const Member &member, HostMessage *error)
     return true;
 }
 
-// The target file and member exist afterwards, the member emptied when asked.
-bool prepareTarget(const HostCommand &command, CommandJob &job, const Member &from, const Member &to,
+// The target file and member exist afterwards; `replace` tells whether the member's
+// records are to be replaced.
+bool prepareTarget(const HostCommand &command, CommandJob &job, const Member &from, const Member &to, bool *replace,
                    HostMessage *error)
 {
     const SourceFiles sources(job.host.storage());
@@ -66,9 +67,9 @@ bool prepareTarget(const HostCommand &command, CommandJob &job, const Member &fr
     }
     if (!sources.memberExists(to.library, to.file, to.member))
         return sources.addMember(to.library, to.file, to.member, QStringLiteral("TXT"), error);
-    if (command.value(QStringLiteral("MBROPT")) == QLatin1String("*REPLACE"))
-        return sources.clearMember(to.library, to.file, to.member, error);
-    if (command.value(QStringLiteral("MBROPT")) == QLatin1String("*ADD"))
+    // The old records go with the writing of the new ones, so that a failed copy keeps them.
+    *replace = command.value(QStringLiteral("MBROPT")) == QLatin1String("*REPLACE");
+    if (*replace || command.value(QStringLiteral("MBROPT")) == QLatin1String("*ADD"))
         return true;
     *error = {QStringLiteral("CPF2864"), QStringLiteral("Not authorized to add records to member %1 of file %2 in "
                                                         "library %3: MBROPT(*REPLACE) or MBROPT(*ADD) needed.")
@@ -115,22 +116,26 @@ bool fitsTarget(const HostStorage &storage, const QList<QVariantList> &records, 
     return true;
 }
 
-bool writeRecords(const HostStorage &storage, const QList<QVariantList> &records, const Member &to, HostMessage *error)
+// All or nothing, one record a statement: a member may hold more records than one
+// statement can bind values for.
+bool writeRecords(const HostStorage &storage, const QList<QVariantList> &records, const Member &to, bool replace,
+                  HostMessage *error)
 {
-    if (records.isEmpty())
+    if (records.isEmpty() && !replace)
         return true;
-    QStringList values;
-    QVariantList bindings;
-    for (const QVariantList &record : records) {
-        values << QStringLiteral("(?, ?, ?, ?)");
-        bindings << to.member << record;
-    }
+    const QString table = SqlQuoting::identifier(to.file);
+    SqliteConnection connection;
     ResultTable ignored;
     SqlError failure;
-    if (!SqliteConnection::runOnce(storage.libraryPath(to.library),
-                                   QStringLiteral("INSERT INTO %1 (SRCMBR, SRCSEQ, SRCDAT, SRCDTA) VALUES %2")
-                                       .arg(SqlQuoting::identifier(to.file), values.join(u',')),
-                                   bindings, &ignored, &failure)) {
+    const auto write = [&] {
+        return (!replace
+                || connection.run(QStringLiteral("DELETE FROM %1 WHERE SRCMBR = ?").arg(table), {to.member}, &ignored,
+                                  &failure))
+               && connection.runBatch(
+                   QStringLiteral("INSERT INTO %1 (SRCMBR, SRCSEQ, SRCDAT, SRCDTA) VALUES (?, ?, ?, ?)").arg(table),
+                   int(records.size()), [&](int row) { return QVariantList{to.member} + records.at(row); }, &failure);
+    };
+    if (!connection.open(storage.libraryPath(to.library), &failure) || !connection.allOrNothing(write, &failure)) {
         *error = SqlMessages::fromSqlite(failure);
         return false;
     }
@@ -165,6 +170,8 @@ bool CopyFileCommand::run(const HostCommand &command, CommandJob &job, HostMessa
     }
     const HostStorage &storage = job.host.storage();
     const auto records = recordsOf(storage, from, error);
-    return records && fitsTarget(storage, *records, from, to, error) && prepareTarget(command, job, from, to, error)
-           && writeRecords(storage, *records, to, error);
+    bool replace = false;
+    return records && fitsTarget(storage, *records, from, to, error)
+           && prepareTarget(command, job, from, to, &replace, error)
+           && writeRecords(storage, *records, to, replace, error);
 }

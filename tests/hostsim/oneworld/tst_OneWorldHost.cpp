@@ -31,6 +31,7 @@ private slots:
     void init();
     void jdeIniIsReadBackedUpAndRewritten();
     void backupNeedsThePrivilegeAndChangesNothingWithoutIt();
+    void memberIsReplacedWholeOrNotAtAll();
     void settingsChangeOnlyWithThePrivilege_data();
     void settingsChangeOnlyWithThePrivilege();
     void oneWorldGroupsAndTheirUsers();
@@ -160,6 +161,38 @@ void tst_OneWorldHost::backupNeedsThePrivilegeAndChangesNothingWithoutIt()
              before);
     if (before)
         QCOMPARE(rows("YKDATA", "SELECT COUNT(*) FROM JDEINISRCF WHERE SRCMBR = 'JDE010127'").value(0).value(0).toInt(), 0);
+}
+
+// CPYF MBROPT(*REPLACE) over a kept member: a copy that fails midway leaves the member
+// as it was, and a member of more records than one statement can bind is copied whole.
+void tst_OneWorldHost::memberIsReplacedWholeOrNotAtAll()
+{
+    const auto client = signOn(privilegedUser);
+    QVERIFY(client);
+    const QString copy = QStringLiteral("CPYF FROMFILE(%1) TOFILE(YKDATA/JDEINISRCF) FROMMBR(%2) TOMBR(%3) "
+                                        "MBROPT(*REPLACE) CRTFILE(*YES)");
+    for (const QString member : {"BIG", "KEPT"})
+        QCOMPARE(client->command(copy.arg("JDESYS/INI", "JDE", member)).messages, QStringList());
+    QVERIFY(m_host->query("YKDATA", "WITH RECURSIVE N(I) AS (SELECT 1000 UNION ALL SELECT I + 1 FROM N WHERE I < 70000) "
+                                    "INSERT INTO JDEINISRCF (SRCMBR, SRCSEQ, SRCDAT, SRCDTA) "
+                                    "SELECT 'BIG', I, 261215, 'Line' || I FROM N")
+                .ok);
+    const QString member = QStringLiteral("SELECT SRCSEQ, SRCDAT, SRCDTA FROM JDEINISRCF WHERE SRCMBR = '%1' ORDER BY SRCSEQ");
+    const QList<QVariantList> big = rows("YKDATA", member.arg("BIG"));
+    const QList<QVariantList> kept = rows("YKDATA", member.arg("KEPT"));
+    QVERIFY(big.size() > 69000 && !kept.isEmpty());
+
+    QVERIFY(m_host->query("YKDATA", "CREATE TRIGGER YKDATA.REFUSELINE BEFORE INSERT ON JDEINISRCF WHEN NEW.SRCDTA = "
+                                    "'Line65000' BEGIN SELECT RAISE(ABORT, 'line refused'); END")
+                .ok);
+    const QStringList refused = client->command(copy.arg("YKDATA/JDEINISRCF", "BIG", "KEPT")).messages;
+    QVERIFY(m_host->query("YKDATA", "DROP TRIGGER YKDATA.REFUSELINE").ok);
+    QVERIFY(!refused.isEmpty());
+    QCOMPARE(rows("YKDATA", member.arg("KEPT")), kept);
+
+    const QStringList messages = client->command(copy.arg("YKDATA/JDEINISRCF", "BIG", "KEPT")).messages;
+    QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
+    QCOMPARE(rows("YKDATA", member.arg("KEPT")), big);
 }
 
 void tst_OneWorldHost::settingsChangeOnlyWithThePrivilege_data()
