@@ -74,6 +74,7 @@ TJDESecurityTable::TJDESecurityTable(QWidget *owner, TBsComm *connection, QStrin
     GroupText->setText(QString(groupText).replace(u'\r', u'\n'));
     if (const auto stored = OneWorldCalls::getCorrelation(m_connection)) {
         m_values = *stored;
+        m_read = true;
         Methods[qBound(0, int(m_values.input), 2)]->setChecked(true);
     }
 }
@@ -137,6 +138,12 @@ int TJDESecurityTable::method() const
 
 void TJDESecurityTable::OkClick()
 {
+    // The dialog shows a method the host did not tell as "do not correlate": it is not stored.
+    if (!m_read) {
+        Dialogs::showMessage(notRead());
+        reject();
+        return;
+    }
     if (Layers->currentIndex() == 0) {
         m_values.input = qint16(method());
         if (m_values.input == 0) {

@@ -15,7 +15,8 @@ class TBsObjCombo;
 // OneWorld users with database jobs (YKOWCFG), asked in up to three steps, and the
 // OneWorld security location it hands back to its caller: "no correlation required",
 // "group profile not needed" or library "/" file. It closes with OK only once the
-// host took the settings and the location is complete.
+// host took the settings and the location is complete; when the stored settings could
+// not be read, OK stores nothing and closes as Cancel does.
 // Names: PascalCase ones are the system's own and kept as it names them.
 class TJDESecurityTable : public QDialog
 {
@@ -24,6 +25,10 @@ class TJDESecurityTable : public QDialog
 public:
     static QString noCorrelation() { return QStringLiteral("no correlation required"); }
     static QString noGroupProfile() { return QStringLiteral("group profile not needed"); }
+    static QString notRead()
+    {
+        return QStringLiteral("The correlation method stored on the host could not be read.  It was left as it is.");
+    }
 
     TJDESecurityTable(QWidget *owner, TBsComm *connection, QString *location);
 
@@ -46,4 +51,5 @@ private:
     TBsComm *m_connection;
     QString *m_location;
     OneWorldCalls::Correlation m_values;
+    bool m_read = false; // the stored method was read, so OK may store the one chosen
 };

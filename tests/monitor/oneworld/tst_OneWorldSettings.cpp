@@ -40,6 +40,7 @@ private slots:
     void correlationDialogStoresWhatWasChosen_data();
     void correlationDialogStoresWhatWasChosen();
     void correlationDialogRefusesToFinishIncomplete();
+    void correlationNotReadIsNotWrittenOver();
     void correlationDialogFitsTheScreen();
     void editorOpensTheMemberThroughTheAlias();
     void untouchedLinesAreSavedAsRead_data();
@@ -226,6 +227,26 @@ void tst_OneWorldSettings::correlationDialogFitsTheScreen()
     QVERIFY(!dialog.GroupText->text().contains(u'\r'));
     QCOMPARE(dialog.GroupText->text().count(u'\n'), 8);
     QVERIFY2(dialog.sizeHint().width() < 1024, qPrintable(QString::number(dialog.sizeHint().width())));
+}
+
+// A stored method the host did not answer is not shown as "do not correlate" and stored
+// so by OK: the dialog closes without storing, and the caller's location stays.
+void tst_OneWorldSettings::correlationNotReadIsNotWrittenOver()
+{
+    seed("YKDATA", "UPDATE YKOWSET SET CORRELATE = 2, GETOWGROUP = 1");
+    QString chosen = QStringLiteral("OLDLIB/OLDFILE");
+    m_host->faults().injectServerMessage(QStringLiteral("CPF9898 The host could not read the settings."));
+    TJDESecurityTable dialog(nullptr, m_host->connection(), &chosen);
+    dialog.OkClick();
+
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QCOMPARE(chosen, QStringLiteral("OLDLIB/OLDFILE"));
+    QVERIFY(!correlationCalls().join(u',').contains(u'S'));
+    const QueryResult settings =
+        m_host->host().query(QStringLiteral("YKDATA"), QStringLiteral("SELECT CORRELATE, GETOWGROUP FROM YKOWSET"));
+    QCOMPARE(settings.rows, (QList<QVariantList>{{2, 1}}));
+    QCOMPARE(m_boxes->texts.size(), 2);
+    QCOMPARE(m_boxes->texts.last(), TJDESecurityTable::notRead());
 }
 
 void tst_OneWorldSettings::correlationDialogRefusesToFinishIncomplete()
