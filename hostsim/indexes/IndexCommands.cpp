@@ -259,6 +259,9 @@ bool IndexCommands::runScript(const HostCommand &command, HostMessage *error)
     const auto [library, file] = fileName(command.value(QStringLiteral("SRCFILE")));
     const QString member = command.value(QStringLiteral("SRCMBR"));
     const SourceFiles sources(m_context.storage());
+    // The member is read on the simulator's own connection: the job's right to read it is asked first.
+    if (!allowed(ObjectOperation::Read, library, file, error))
+        return false;
     if (!sources.memberExists(library, file, member)) {
         *error = SourceFiles::memberNotFound(library, file, member);
         return false;

@@ -383,6 +383,7 @@ void TIdxMgrForm::NewSessionClick()
             Dialogs::execModal(&save);
             CurrentNodeClass = QStringLiteral("TAdvice");
             CurrentNodeText = save.SaveName->text();
+            CurrentNodeId = std::nullopt;
             ParentNodeClass.clear();
             ParentNodeText.clear();
         }
@@ -409,6 +410,7 @@ void TIdxMgrForm::SpeedButton4Click()
     if (TIdxCrtMgrForm::open(m_context, this, {}, QString(), &category) == QDialog::Accepted) {
         CurrentNodeText = category;
         CurrentNodeClass = QStringLiteral("TIndexCat");
+        CurrentNodeId = std::nullopt;
         ParentNodeText = QStringLiteral("History");
         ParentNodeClass = QStringLiteral("TIndexHistory");
     }
@@ -464,6 +466,7 @@ void TIdxMgrForm::CaptureCurrentNodes()
     const QTreeWidgetItem *parent = node ? node->parent() : nullptr;
     CurrentNodeText = node ? node->text(0) : QString();
     CurrentNodeClass = node ? objectOf(const_cast<QTreeWidgetItem *>(node))->className() : QString();
+    CurrentNodeId = node ? objectOf(const_cast<QTreeWidgetItem *>(node))->nodeId() : std::nullopt;
     ParentNodeText = parent ? parent->text(0) : QString();
     ParentNodeClass = parent ? objectOf(const_cast<QTreeWidgetItem *>(parent))->className() : QString();
 }
@@ -490,9 +493,13 @@ void TIdxMgrForm::RefreshAdvisor()
 
 void TIdxMgrForm::ResetSelectedNode()
 {
-    QTreeWidgetItem *node = CurrentNodeClass.isEmpty() ? nullptr : findNode(CurrentNodeText, CurrentNodeClass);
+    // A node of the same name may be another session or category: a node captured with its
+    // id is found by it, or not at all.
+    QTreeWidgetItem *node = CurrentNodeClass.isEmpty() ? nullptr
+                            : CurrentNodeId        ? findNode(CurrentNodeClass, *CurrentNodeId)
+                                                   : findNode(CurrentNodeText, CurrentNodeClass);
     // The create-index dialog takes a category typed in other letters for the one that exists.
-    if (!node && CurrentNodeClass == QLatin1String("TIndexCat"))
+    if (!node && !CurrentNodeId && CurrentNodeClass == QLatin1String("TIndexCat"))
         node = findNode(CurrentNodeText, CurrentNodeClass, Qt::CaseInsensitive);
     if (!node && !CurrentNodeClass.isEmpty())
         node = findNode(ParentNodeText, ParentNodeClass);
@@ -505,6 +512,16 @@ QTreeWidgetItem *TIdxMgrForm::findNode(const QString &text, const QString &class
     for (QTreeWidgetItemIterator it(IdxTree); *it; ++it) {
         TRootObj *object = objectOf(*it);
         if ((*it)->text(0).compare(text, sensitivity) == 0 && object && object->className() == className)
+            return *it;
+    }
+    return nullptr;
+}
+
+QTreeWidgetItem *TIdxMgrForm::findNode(const QString &className, qint64 id) const
+{
+    for (QTreeWidgetItemIterator it(IdxTree); *it; ++it) {
+        const TRootObj *object = objectOf(*it);
+        if (object && object->className() == className && object->nodeId() == id)
             return *it;
     }
     return nullptr;

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -44,6 +45,8 @@ public:
     QString LastView;
     QString CurrentNodeText;
     QString CurrentNodeClass;
+    // The captured node's own id, when its class has one: names need not be unique.
+    std::optional<qint64> CurrentNodeId;
     QString ParentNodeText;
     QString ParentNodeClass;
     bool DropIndexEnabled = false;
@@ -89,6 +92,7 @@ private:
     void ResetSelectedNode();
     QTreeWidgetItem *findNode(const QString &text, const QString &className,
                               Qt::CaseSensitivity sensitivity = Qt::CaseSensitive) const;
+    QTreeWidgetItem *findNode(const QString &className, qint64 id) const;
     bool allowed(const QStringList &codes, const QString &refusal) const;
     bool allowedToCreate(const QString &refusal) const;
     void selectNode(QTreeWidgetItem *node);

@@ -22,6 +22,7 @@ private slots:
     void anAliasChangesOnlyOnceItsStatementRan();
     void exclusiveLockKeepsOtherJobsOff();
     void runSqlStatementRunsAMembersScript();
+    void runSqlStatementNeedsTheRightToReadItsFile();
     void submittedJobRunsAndIsRecorded();
     void indexKindsShowInTheCatalogue_data();
     void indexKindsShowInTheCatalogue();
@@ -197,6 +198,34 @@ void tst_IndexHostCommands::runSqlStatementRunsAMembersScript()
         session->command(QStringLiteral("RUNSQLSTM SRCFILE(QGPL/SCRIPTS) SRCMBR(IDX) COMMIT(*NONE) NAMING(*SYS)")).messages;
     QCOMPARE(failed.size(), 1);
     QVERIFY2(failed.first().contains(QStringLiteral("RUNSQLSTM command failed")), qPrintable(failed.first()));
+}
+
+// A source file is its maker's: RUNSQLSTM reads its member as any other read would.
+void tst_IndexHostCommands::runSqlStatementNeedsTheRightToReadItsFile()
+{
+    const QString password = QStringLiteral("Script-1");
+    QVERIFY(host().addUser(QStringLiteral("CAROL"), password));
+    QVERIFY(host().addUser(QStringLiteral("TRUDY"), password));
+    auto carol = HostClient::signedOn(host().port(), QStringLiteral("CAROL"), password);
+    auto trudy = HostClient::signedOn(host().port(), QStringLiteral("TRUDY"), password);
+    QVERIFY(carol && trudy);
+    const QString exec0 = QStringLiteral("YKSQLEXEC0");
+    QCOMPARE(carol->command(QStringLiteral("CRTSRCPF FILE(QGPL/CAROLSRC) RCDLEN(92) MBR(PLAN) TEXT(*BLANK)")).messages,
+             QStringList());
+    QCOMPARE(carol->execute(QStringLiteral("CREATE ALIAS QTEMP/P FOR QGPL/CAROLSRC(PLAN)"), exec0).messages, QStringList());
+    QCOMPARE(carol->execute(QStringLiteral("INSERT INTO P VALUES(1,0,'CREATE TABLE QGPL/CAROLPLAN (NOTE VARCHAR(30) "
+                                           "DEFAULT ''LAYOFFS IN MAY'')')"),
+                            exec0)
+                 .messages,
+             QStringList());
+    const QString run = QStringLiteral("RUNSQLSTM SRCFILE(QGPL/CAROLSRC) SRCMBR(PLAN) COMMIT(*NONE) NAMING(*SYS)");
+    const QString made = QStringLiteral("SELECT DBXFIL FROM QADBXREF WHERE DBXLIB = 'QGPL' AND DBXFIL = 'CAROLPLAN'");
+    QCOMPARE(trudy->command(run).messages.size(), 1);
+    QCOMPARE(rows(QStringLiteral("QSYS"), made), QStringList());
+    QCOMPARE(carol->command(QStringLiteral("GRTOBJAUT OBJ(QGPL/CAROLSRC) OBJTYPE(*FILE) USER(TRUDY) AUT(*USE)")).messages,
+             QStringList());
+    QCOMPARE(trudy->command(run).messages, QStringList());
+    QCOMPARE(rows(QStringLiteral("QSYS"), made), QStringList{"CAROLPLAN"});
 }
 
 void tst_IndexHostCommands::submittedJobRunsAndIsRecorded()

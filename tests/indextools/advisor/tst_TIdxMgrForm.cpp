@@ -178,6 +178,8 @@ private slots:
     void doubleClickedRowSelectsItsOwnNode();
     void firstLevelServerHasNoHistory();
     void categoryTypedInOtherLettersIsSelectedAfterCreate();
+    void refreshKeepsTheNodeOfTheSameNameThatWasSelected_data();
+    void refreshKeepsTheNodeOfTheSameNameThatWasSelected();
 
 private:
     std::unique_ptr<TIdxMgrForm> manager();
@@ -1012,6 +1014,47 @@ void tst_TIdxMgrForm::categoryTypedInOtherLettersIsSelectedAfterCreate()
     form->SpeedButton4Click();
     QCOMPARE(column(QStringLiteral("SELECT CATID FROM YKIXMIDX WHERE IDXNAME = 'CASEIX001'")), QStringList{"70"});
     QCOMPARE(form->IdxTree->currentItem()->text(0), QStringLiteral("Night builds"));
+}
+
+// Two users may name a session or a category alike: a refresh (or a drop or delete in
+// the grid) keeps the node the user had, so that Delete then removes that one.
+void tst_TIdxMgrForm::refreshKeepsTheNodeOfTheSameNameThatWasSelected_data()
+{
+    QTest::addColumn<QString>("root");
+    QTest::addColumn<QString>("named");  // two rows of the same name, ids 81 and 82
+    QTest::addColumn<QString>("kept");   // the ids left after deleting node 82
+    QTest::newRow("sessions") << "Analysis sessions" << "INSERT INTO YKADVIXNAM VALUES (81, 'Nightly'), (82, 'Nightly')"
+                              << "SELECT ADVANID FROM YKADVIXNAM";
+    QTest::newRow("categories") << "History" << "INSERT INTO YKIXMCAT VALUES (81, 'Nightly'), (82, 'Nightly')"
+                                << "SELECT CATID FROM YKIXMCAT";
+}
+
+void tst_TIdxMgrForm::refreshKeepsTheNodeOfTheSameNameThatWasSelected()
+{
+    QFETCH(QString, root);
+    QFETCH(QString, named);
+    QFETCH(QString, kept);
+    analyse(80, QStringLiteral("Other session"));
+    rows(named);
+    Driver driver;
+    driver.handlers["TConfirmForm"] = confirm;
+    auto form = manager();
+    form->FormActivate();
+    QTreeWidgetItem *parent = node(*form, root);
+    parent->setExpanded(true);
+    QTreeWidgetItem *second = nullptr;
+    for (int i = 0; i < parent->childCount(); ++i) {
+        if (TIdxMgrForm::objectOf(parent->child(i))->nodeId() == 82)
+            second = parent->child(i);
+    }
+    QVERIFY(second);
+    form->IdxTree->setCurrentItem(second);
+    form->IdxTreeClick();
+    form->Refresh1Click();
+    QCOMPARE(TIdxMgrForm::objectOf(form->IdxTree->currentItem())->nodeId(), std::optional<qint64>(82));
+    form->DeleteButtonClick();
+    QVERIFY(column(kept).contains(QStringLiteral("81")));
+    QVERIFY(!column(kept).contains(QStringLiteral("82")));
 }
 
 QTEST_MAIN(tst_TIdxMgrForm)
