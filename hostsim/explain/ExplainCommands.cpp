@@ -120,7 +120,7 @@ bool ExplainCommands::mayWriteMonitorFile(const QString &library, const QString 
     SqlError failure;
     {
         const SqliteConnection::Trusted trusted(m_sql.connection());
-        if (!m_sql.connection().run(QStringLiteral("SELECT 1 FROM %1 WHERE type = 'table' AND name = ? COLLATE NOCASE")
+        if (!m_sql.connection().run(QStringLiteral("SELECT type FROM %1 WHERE name = ? COLLATE NOCASE")
                                         .arg(SqlQuoting::qualified(TableStatistics::schemaOf(library),
                                                                    QStringLiteral("sqlite_master"))),
                                     {file}, &found, &failure)) {
@@ -129,6 +129,11 @@ bool ExplainCommands::mayWriteMonitorFile(const QString &library, const QString 
         }
     }
     *exists = !found.rows.isEmpty();
+    // A view or index of the name is no file to write rows to, nor one the monitor makes.
+    if (*exists && found.rows.first().value(0).toString() != QLatin1String("table")) {
+        *error = notValid(library + u'/' + file, QStringLiteral("OUTFILE"));
+        return false;
+    }
     if (library == HostNames::tempLibrary)
         return true;
     const ObjectOperation needed = !*exists ? ObjectOperation::Create
