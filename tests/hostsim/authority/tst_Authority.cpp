@@ -63,6 +63,7 @@ private slots:
     void monitorFileNeedsTheAuthorityToMakeIt_data();
     void monitorFileNeedsTheAuthorityToMakeIt();
     void monitorFileIsNoOtherUsersView();
+    void monitorFileIsNotTheJobsOwnRecordRows();
 
 private:
     std::unique_ptr<HostClient> signedOn(const QString &user) const;
@@ -686,6 +687,20 @@ void tst_Authority::monitorFileIsNoOtherUsersView()
     QCOMPARE(starter->execute(QStringLiteral("DROP VIEW QGPL.KEPTVIEW"), QStringLiteral("YKSQLEXEC0")).messages,
              QStringList{refusedObject.arg(QStringLiteral("KEPTVIEW"), QStringLiteral("QGPL"))});
     QCOMPARE(maker->select(QStringLiteral("SELECT * FROM QGPL.KEPTVIEW")).messages, QStringList());
+}
+
+// A job's QTEMP table of a record's own rows is the simulator's: a monitor replacing it
+// let the user drop what took its place and read every user's rows of the record.
+void tst_Authority::monitorFileIsNotTheJobsOwnRecordRows()
+{
+    HostClient *starter = session(other);
+    QVERIFY(starter);
+    const auto rows = [&] { return starter->select(QStringLiteral("SELECT COUNT(*) AS N FROM YKSQLLOG")).column(0); };
+    const QStringList own = rows();
+    QCOMPARE(starter->command(QStringLiteral("STRDBMON OUTFILE(QTEMP/YKSQLLOG) OUTMBR(*FIRST *REPLACE)")).messages,
+             QStringList{QStringLiteral("CPD0084 - Value 'QTEMP/YKSQLLOG' for parameter OUTFILE not valid.")});
+    starter->execute(QStringLiteral("DROP TABLE QTEMP.YKSQLLOG"), QStringLiteral("YKSQLEXEC0"));
+    QCOMPARE(rows(), own);
 }
 
 QTEST_GUILESS_MAIN(tst_Authority)
