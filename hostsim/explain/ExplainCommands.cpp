@@ -6,6 +6,7 @@
 #include "hostsim/explain/QueryAttributeChange.h"
 #include "hostsim/explain/TableStatistics.h"
 #include "hostsim/jobs/Job.h"
+#include "hostsim/sql/OwnRowsTable.h"
 #include "hostsim/sql/SqlHost.h"
 #include "hostsim/sql/SqlMessages.h"
 #include "hostsim/sql/SqlQuoting.h"
@@ -120,15 +121,22 @@ bool ExplainCommands::mayWriteMonitorFile(const QString &library, const QString 
     SqlError failure;
     {
         const SqliteConnection::Trusted trusted(m_sql.connection());
-        if (!m_sql.connection().run(QStringLiteral("SELECT 1 FROM %1 WHERE type = 'table' AND name = ? COLLATE NOCASE")
-                                        .arg(SqlQuoting::qualified(TableStatistics::schemaOf(library),
-                                                                   QStringLiteral("sqlite_master"))),
+        const QString master
+            = SqlQuoting::qualified(TableStatistics::schemaOf(library), QStringLiteral("sqlite_master"));
+        if (!m_sql.connection().run(QStringLiteral("SELECT type = 'table' AND %1 FROM %2 WHERE name = ? COLLATE NOCASE")
+                                        .arg(OwnRowsTable::tempObjectsFilter(), master),
                                     {file}, &found, &failure)) {
             *error = SqlMessages::fromSqlite(failure);
             return false;
         }
     }
     *exists = !found.rows.isEmpty();
+    // A view or index of the name is no file to write rows to, nor one the monitor makes;
+    // nor is the simulator's own table of a record's rows in the job's QTEMP.
+    if (*exists && found.rows.first().value(0).toInt() != 1) {
+        *error = notValid(library + u'/' + file, QStringLiteral("OUTFILE"));
+        return false;
+    }
     if (library == HostNames::tempLibrary)
         return true;
     const ObjectOperation needed = !*exists ? ObjectOperation::Create

@@ -62,6 +62,8 @@ private slots:
     void renamedTableKeepsItsOwnerAndGrants();
     void monitorFileNeedsTheAuthorityToMakeIt_data();
     void monitorFileNeedsTheAuthorityToMakeIt();
+    void monitorFileIsNoOtherUsersView();
+    void monitorFileIsNotTheJobsOwnRecordRows();
 
 private:
     std::unique_ptr<HostClient> signedOn(const QString &user) const;
@@ -668,6 +670,37 @@ void tst_Authority::monitorFileNeedsTheAuthorityToMakeIt()
         QCOMPARE(outsider->select(QStringLiteral("SELECT * FROM %1.%2").arg(library, file)).messages,
                  QStringList{refusedObject.arg(file, library)});
     }
+}
+
+// A view of the name is no file the monitor makes: starting a monitor over another user's
+// view gave the starter that view as its own, to drop, while its maker lost it.
+void tst_Authority::monitorFileIsNoOtherUsersView()
+{
+    HostClient *maker = session(granted);
+    HostClient *starter = session(other);
+    QVERIFY(maker && starter);
+    for (const char *statement :
+         {"CREATE TABLE QGPL.KEPTBASE (A INTEGER)", "CREATE VIEW QGPL.KEPTVIEW AS SELECT * FROM QGPL.KEPTBASE"})
+        QCOMPARE(maker->execute(QString::fromLatin1(statement), QStringLiteral("YKSQLEXEC0")).messages, QStringList());
+    QCOMPARE(starter->command(QStringLiteral("STRDBMON OUTFILE(QGPL/KEPTVIEW) OUTMBR(*FIRST)")).messages,
+             QStringList{QStringLiteral("CPD0084 - Value 'QGPL/KEPTVIEW' for parameter OUTFILE not valid.")});
+    QCOMPARE(starter->execute(QStringLiteral("DROP VIEW QGPL.KEPTVIEW"), QStringLiteral("YKSQLEXEC0")).messages,
+             QStringList{refusedObject.arg(QStringLiteral("KEPTVIEW"), QStringLiteral("QGPL"))});
+    QCOMPARE(maker->select(QStringLiteral("SELECT * FROM QGPL.KEPTVIEW")).messages, QStringList());
+}
+
+// A job's QTEMP table of a record's own rows is the simulator's: a monitor replacing it
+// let the user drop what took its place and read every user's rows of the record.
+void tst_Authority::monitorFileIsNotTheJobsOwnRecordRows()
+{
+    HostClient *starter = session(other);
+    QVERIFY(starter);
+    const auto rows = [&] { return starter->select(QStringLiteral("SELECT COUNT(*) AS N FROM YKSQLLOG")).column(0); };
+    const QStringList own = rows();
+    QCOMPARE(starter->command(QStringLiteral("STRDBMON OUTFILE(QTEMP/YKSQLLOG) OUTMBR(*FIRST *REPLACE)")).messages,
+             QStringList{QStringLiteral("CPD0084 - Value 'QTEMP/YKSQLLOG' for parameter OUTFILE not valid.")});
+    starter->execute(QStringLiteral("DROP TABLE QTEMP.YKSQLLOG"), QStringLiteral("YKSQLEXEC0"));
+    QCOMPARE(rows(), own);
 }
 
 QTEST_GUILESS_MAIN(tst_Authority)
