@@ -17,6 +17,8 @@ struct IndexShape
     QString file;
     bool unique = false;
     QStringList keys;
+    // No selection, and every key one that `keyColumn` takes: what undo can build again.
+    bool plain = false;
 };
 
 constexpr int masterPermission = 83;
@@ -36,39 +38,51 @@ HostMessage message(const QString &text)
     return {QStringLiteral("CPF9898"), text};
 }
 
-// "NAME" or "NAME DESC" from one key of an advised key list; empty when it is neither.
+// "NAME", "NAME COLLATE NOCASE" or "NAME DESC" from one key of an advised or kept key
+// list; empty when it is none of them.
 QString keyColumn(const QString &key)
 {
-    static const QRegularExpression rule(QStringLiteral("^([A-Z#@$_][A-Z0-9#@$_]{0,127})( +(ASC|DESC))?$"));
+    static const QRegularExpression rule(
+        QStringLiteral("^([A-Z#@$_][A-Z0-9#@$_]{0,127})( +COLLATE +(BINARY|NOCASE|RTRIM))?( +(ASC|DESC))?$"));
     const QRegularExpressionMatch match = rule.match(key.trimmed().toUpper());
     if (!match.hasMatch())
         return {};
-    return SqlQuoting::identifier(match.captured(1)) + (match.captured(3) == QLatin1String("DESC") ? QStringLiteral(" DESC") : QString());
+    return SqlQuoting::identifier(match.captured(1))
+           + (match.captured(3).isEmpty() ? QString() : QStringLiteral(" COLLATE ") + match.captured(3))
+           + (match.captured(5) == QLatin1String("DESC") ? QStringLiteral(" DESC") : QString());
 }
 
-// An index as undo keeps it: its file, whether it is unique, its keys ("NAME" or
-// "NAME DESC"); false when it is missing or has a key that is not a named column.
+// An index as undo keeps it: its file, whether it is unique, its keys as `keyColumn`
+// reads them; false when it is missing or has a key that is not a named column.
 bool indexShape(const QString &libraryFile, const QString &index, IndexShape *shape)
 {
     SqliteConnection db;
     SqlError failure;
     ResultTable found;
     ResultTable keys;
+    ResultTable list;
     if (!db.open(libraryFile, &failure)
         || !db.run(QStringLiteral("SELECT tbl_name, sql LIKE 'CREATE UNIQUE%', name FROM sqlite_master WHERE type = 'index' "
                                   "AND name = ? COLLATE NOCASE"),
                    {index}, &found, &failure)
         || found.rows.isEmpty()
-        || !db.run(QStringLiteral("SELECT name, \"desc\" FROM pragma_index_xinfo(?) WHERE key = 1 ORDER BY seqno"),
-                   {found.rows.first().at(2)}, &keys, &failure))
+        || !db.run(QStringLiteral("SELECT name, \"desc\", coll FROM pragma_index_xinfo(?) WHERE key = 1 ORDER BY seqno"),
+                   {found.rows.first().at(2)}, &keys, &failure)
+        || !db.run(QStringLiteral("SELECT partial FROM pragma_index_list(?) WHERE name = ?"),
+                   {found.rows.first().at(0), found.rows.first().at(2)}, &list, &failure))
         return false;
+    shape->plain = list.rows.size() == 1 && list.rows.first().at(0).toInt() == 0;
     shape->file = found.rows.first().at(0).toString().toUpper();
     shape->unique = found.rows.first().at(1).toInt() == 1;
     shape->keys.clear();
     for (const QVariantList &key : keys.rows) {
         if (key.at(0).isNull())
             return false;
-        shape->keys << key.at(0).toString().toUpper() + (key.at(1).toInt() == 1 ? QStringLiteral(" DESC") : QString());
+        const QString collation = key.at(2).toString().toUpper();
+        shape->keys << key.at(0).toString().toUpper()
+                           + (collation == QLatin1String("BINARY") ? QString() : QStringLiteral(" COLLATE ") + collation)
+                           + (key.at(1).toInt() == 1 ? QStringLiteral(" DESC") : QString());
+        shape->plain = shape->plain && !keyColumn(shape->keys.last()).isEmpty();
     }
     return !shape->keys.isEmpty() && HostNames::isValidName(shape->file);
 }
@@ -236,9 +250,9 @@ bool AdviceExecutor::dropIndex(qint64 advId, const Advice &advice, HostMessage *
     }
     const QString ddl = found.rows.first().at(1).toString();
     IndexShape shape;
-    if (!indexShape(m_storage.libraryPath(advice.library), advice.object, &shape)) {
-        *error = message(QStringLiteral("Index %1 in %2 is not built over named columns of one file: undo could not "
-                                        "build it again, so it is kept.")
+    if (!indexShape(m_storage.libraryPath(advice.library), advice.object, &shape) || !shape.plain) {
+        *error = message(QStringLiteral("Index %1 in %2 is not built over named columns of one file without a "
+                                        "selection: undo could not build it again, so it is kept.")
                              .arg(advice.object, advice.library));
         return false;
     }
