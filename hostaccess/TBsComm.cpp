@@ -181,9 +181,8 @@ bool TBsComm::SignOn()
 bool TBsComm::beginCall(const QString &program)
 {
     const std::lock_guard lock(m_callMutex);
-    if (m_callHeld)
+    if (m_callProgram)
         return false;
-    m_callHeld = true;
     m_callProgram = program;
     return true;
 }
@@ -191,14 +190,13 @@ bool TBsComm::beginCall(const QString &program)
 void TBsComm::endCall()
 {
     const std::lock_guard lock(m_callMutex);
-    m_callHeld = false;
-    m_callProgram.clear();
+    m_callProgram.reset();
 }
 
 std::optional<QString> TBsComm::callInProgress() const
 {
     const std::lock_guard lock(m_callMutex);
-    return m_callHeld ? std::optional<QString>(m_callProgram) : std::nullopt;
+    return m_callProgram;
 }
 
 void TBsComm::Send(QByteArray message)

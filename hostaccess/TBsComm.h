@@ -130,6 +130,5 @@ private:
     std::unique_ptr<TSockets> m_socket;
     bool m_connecting = false;
     mutable std::mutex m_callMutex;
-    bool m_callHeld = false;
-    QString m_callProgram;
+    std::optional<QString> m_callProgram; // the call holding the connection
 };
