@@ -47,7 +47,14 @@ void TIdxSavForm::SaveClick()
 {
     const Application::BusyCursor busy;
     const QString name = SaveName->text();
-    if (HostQuery::select(m_connection, AdvisorTexts::sessionNameSelect(name))->rowCount() > 0) {
+    const std::unique_ptr<TBsResults> sameName = HostQuery::select(m_connection, AdvisorTexts::sessionNameSelect(name));
+    if (sameName->callFailed()) {
+        // Unchecked, the name might be another session's.
+        Dialogs::showMessage(QStringLiteral("The names of the analysis sessions could not be read.  The name was not saved."));
+        SaveName->setFocus();
+        return;
+    }
+    if (sameName->rowCount() > 0) {
         Dialogs::showMessage(QStringLiteral("An analysis session with the specified name already exists.  Choose another name."));
         SaveName->setFocus();
         return;

@@ -153,6 +153,7 @@ private slots:
     void longSessionNameScrollsRatherThanBeingCut();
     void savingRefusesADuplicateNameAndKeepsAnApostrophe();
     void sessionTheHostWillNotNameCanBeGivenUp();
+    void nameThatCouldNotBeCheckedIsNotSaved();
     void failedCallIsReportedWithItsFileAndNothingIsKept();
     void failedIdFetchStopsTheAnalysis();
     void optionsRefuseWhatIsNoNumberAndKeepTheTable();
@@ -372,6 +373,30 @@ void tst_TIdxMgrForm::sessionTheHostWillNotNameCanBeGivenUp()
     QVERIFY(save.isHidden());
     QCOMPARE(rows(QStringLiteral("SELECT * FROM YKADVIXNAM")), QList<QVariantList>());
     QCOMPARE(rows(QStringLiteral("SELECT * FROM YKADVIX WHERE ADVANID = 8")), QList<QVariantList>());
+}
+
+// A duplicate check the host did not answer proves nothing: the name is not stored
+// under it, and the dialog stays open for another try.
+void tst_TIdxMgrForm::nameThatCouldNotBeCheckedIsNotSaved()
+{
+    rows(QStringLiteral("INSERT INTO YKADVIXNAM VALUES (5, 'Night run')"));
+    Driver driver;
+    TIdxSavForm save(m_host->connection());
+    save.AnalysisId = 6;
+    save.SaveName->setText(QStringLiteral("Night run"));
+    m_host->faults().injectServerMessage(QStringLiteral("CPF9898 - The host is busy."));
+    save.SaveClick();
+    QCOMPARE(save.result(), int(QDialog::Rejected));
+    QVERIFY(!save.close());
+    QCOMPARE(column(QStringLiteral("SELECT ADVANID FROM YKADVIXNAM WHERE ADVNAM = 'Night run'")), QStringList{"5"});
+    QVERIFY2(driver.messages.contains(
+                 QStringLiteral("The names of the analysis sessions could not be read.  The name was not saved.")),
+             qPrintable(driver.messages.join(u'|')));
+
+    save.SaveClick();
+    QCOMPARE(driver.messages.last(),
+             QStringLiteral("An analysis session with the specified name already exists.  Choose another name."));
+    QCOMPARE(column(QStringLiteral("SELECT COUNT(*) FROM YKADVIXNAM")), QStringList{"1"});
 }
 
 void tst_TIdxMgrForm::failedCallIsReportedWithItsFileAndNothingIsKept()
