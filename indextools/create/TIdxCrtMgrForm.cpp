@@ -447,13 +447,15 @@ void TIdxCrtMgrForm::RemoveClick()
         delete IdxList->takeTopLevelItem(IdxList->indexOfTopLevelItem(item));
 }
 
-void TIdxCrtMgrForm::IdxCatDropDown()
+bool TIdxCrtMgrForm::IdxCatDropDown()
 {
     if (IdxCat->count() > 0)
-        return;
+        return true;
     const QString text = IdxCat->currentText();
     const std::unique_ptr<TBsResults> results
         = HostQuery::select(m_connection, QStringLiteral("SELECT * FROM YKIXMCAT"));
+    if (results->callFailed())
+        return false;
     const TBsColumn *name = results->FindColumn(QStringLiteral("CATNAME"));
     const TBsColumn *id = results->FindColumn(QStringLiteral("CATID"));
     m_trackers.clear();
@@ -462,6 +464,7 @@ void TIdxCrtMgrForm::IdxCatDropDown()
         m_trackers << TTracker{results->value(*id, row).toInt()};
     }
     IdxCat->setEditText(text);
+    return true;
 }
 
 void TIdxCrtMgrForm::forgetCategories()
@@ -474,15 +477,17 @@ void TIdxCrtMgrForm::forgetCategories()
 
 // The text as it stands names the category: one matched before gives its identifier
 // to no other text, which registration makes a category of its own.
-void TIdxCrtMgrForm::IdxCatExit()
+bool TIdxCrtMgrForm::IdxCatExit()
 {
-    IdxCatDropDown();
-    const QString typed = IdxCat->currentText().toUpper();
     CatId = -1;
+    if (!IdxCatDropDown())
+        return false;
+    const QString typed = IdxCat->currentText().toUpper();
     for (int i = 0; i < IdxCat->count() && i < m_trackers.size(); ++i) {
         if (IdxCat->itemText(i).toUpper() == typed)
             CatId = m_trackers.at(i).CatId;
     }
+    return true;
 }
 
 void TIdxCrtMgrForm::SrcFileDropDown()
@@ -627,7 +632,14 @@ void TIdxCrtMgrForm::Button3Click()
     TidxCrtStsForm status(this);
     status.setAction(QStringLiteral("Processing index creation details"));
     status.show();
-    IdxCatExit();
+    if (!IdxCatExit()) {
+        // A category the host did not list may hold the typed name: registering would
+        // make it twice.
+        status.hide();
+        busy.reset();
+        Dialogs::showMessage(QStringLiteral("The history categories could not be read.  Nothing was created."));
+        return;
+    }
     IndexCreation creation(creationSettings());
     creation.CatId = CatId;
     creation.status = [&status](const QString &text) { status.setAction(text); };

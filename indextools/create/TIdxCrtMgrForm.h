@@ -118,8 +118,9 @@ private:
     void writeJobSettings() const;
     void updateScriptControls();
     void FormActivate();
-    void IdxCatDropDown();
-    void IdxCatExit();
+    // False when the host did not list the categories.
+    bool IdxCatDropDown();
+    bool IdxCatExit();
     void forgetCategories();
     void IdxJobdLibExit();
     void SrcFileDropDown();

@@ -80,6 +80,7 @@ private slots:
     void failingCreateKeepsTheDialogOpen();
     void categoryInOtherCaseReusesItsIdentifier();
     void categoryTypedLastIsTheOneRegistered();
+    void unreadCategoriesMakeNoSecondOfTheName();
     void refusals_data();
     void refusals();
     void staleAliasNeverTakesTheScript();
@@ -375,6 +376,28 @@ void tst_TIdxCrtMgrForm::categoryTypedLastIsTheOneRegistered()
                  .value(0)
                  .toInt(),
              1);
+}
+
+// Categories the host did not list may hold the typed one: Create then registers
+// nothing, rather than a second category of the same name.
+void tst_TIdxCrtMgrForm::unreadCategoriesMakeNoSecondOfTheName()
+{
+    Answers answers;
+    QVERIFY(host().query(HostSimulator::dataLibrary(), QStringLiteral("INSERT INTO YKIXMCAT VALUES (77, 'Nightly builds')")).ok);
+    auto form = dialog({definition(QStringLiteral("CUSTNAME"), QStringLiteral("CUSTOMER"), QStringLiteral("NAME"))});
+    m_host->faults().injectServerMessage(QStringLiteral("CPF9898 - The host is busy."));
+    form->Button3Click();
+    QCOMPARE(form->result(), int(QDialog::Rejected));
+    QCOMPARE(rows(HostSimulator::dataLibrary(), QStringLiteral("SELECT CATID FROM YKIXMCAT")), QList<QVariantList>{{77}});
+    QCOMPARE(rows(HostSimulator::dataLibrary(), QStringLiteral("SELECT COUNT(*) FROM YKIXMIDX")), QList<QVariantList>{{0}});
+    QVERIFY2(answers.messages.contains(QStringLiteral("The history categories could not be read.  Nothing was created.")),
+             qPrintable(answers.messages.join(u'|')));
+
+    form->Button3Click();
+    QCOMPARE(form->result(), int(QDialog::Accepted));
+    QCOMPARE(form->CatId, 77);
+    QCOMPARE(rows(HostSimulator::dataLibrary(), QStringLiteral("SELECT DISTINCT CATID FROM YKIXMIDX")),
+             QList<QVariantList>{{77}});
 }
 
 void tst_TIdxCrtMgrForm::refusals_data()
