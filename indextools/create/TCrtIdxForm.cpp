@@ -8,7 +8,7 @@
 #include "hostaccess/SqlText.h"
 #include "hostaccess/TBsResults.h"
 #include "hostaccess/TGenId.h"
-#include "hostaccess/TRunSql.h"
+#include "hostaccess/UnitOfWork.h"
 #include "indextools/create/IndexDefinitionCheck.h"
 #include "indextools/create/IndexKeys.h"
 #include "indextools/create/IndexSchedule.h"
@@ -705,14 +705,13 @@ void TCrtIdxForm::Button9Click()
     if (scheduleId < 0)
         return;
     const QString programLibrary = Levels.ProgramLibrary;
-    TRunSql queue(m_connection);
-    queue.ShowErrorMsg = false;
-    queue.AddSql(QStringLiteral("INSERT INTO YKSQL VALUES(%1,%2)").arg(statementId).arg(SqlText::quoted(GenSql())));
-    queue.AddSql(IndexSchedule::buildEntry(scheduleId, job, SchedDate->date(), SchedTime->time(), FileLabel->text(),
-                                           LibLabel->text(),
-                                           IndexSchedule::buildCommand(programLibrary, statementId, scheduleId)));
-    queue.Execute();
-    if (queue.ErrorOccurred())
-        return void(refuse(QStringLiteral("The index build could not be scheduled:  ") + queue.msg(), nullptr));
+    // The statement is of use only to its entry: both are stored or neither.
+    const UnitOfWork::Outcome stored = UnitOfWork::run(
+        m_connection,
+        {QStringLiteral("INSERT INTO YKSQL VALUES(%1,%2)").arg(statementId).arg(SqlText::quoted(GenSql())),
+         IndexSchedule::buildEntry(scheduleId, job, SchedDate->date(), SchedTime->time(), FileLabel->text(),
+                                   LibLabel->text(), IndexSchedule::buildCommand(programLibrary, statementId, scheduleId))});
+    if (!stored.committed)
+        return void(refuse(QStringLiteral("The index build could not be scheduled:  ") + stored.message, nullptr));
     done(Scheduled);
 }

@@ -84,6 +84,7 @@ private slots:
     void encodedVectorNeedsTheRelease();
     void changingTheLibraryEmptiesTheChoice();
     void scheduleNowWritesABuildThatTheSchedulerRuns();
+    void refusedEntryLeavesNoStatement();
     void schedulePageIsReachedByTheKeyboardOnly();
     void editRewritesEveryItemOfTheRow();
     void longDescriptionSaysWhatIsKept();
@@ -92,6 +93,7 @@ private slots:
 
 private:
     void chooseFile(TCrtIdxForm &wizard, const QString &library, const QString &file);
+    void defineBuildForTomorrow(TCrtIdxForm &wizard);
 
     std::unique_ptr<ActiveHost> m_host;
 };
@@ -265,15 +267,8 @@ void tst_TCrtIdxForm::scheduleNowWritesABuildThatTheSchedulerRuns()
 {
     Modal modal([](QDialog *) { return int(QDialog::Rejected); });
     TCrtIdxForm wizard(m_host->connection());
-    wizard.Levels.ProgramLibrary = HostSimulator::programLibrary();
-    chooseFile(wizard, QStringLiteral("SAMPLE"), QStringLiteral("ITEM"));
-    wizard.Wizard->setCurrentWidget(wizard.FieldPage);
-    select(wizard.FieldList, {QStringLiteral("CATEGORY")});
-    wizard.AscendClick();
-    wizard.IdxName->setText(QStringLiteral("ITEMCAT"));
-    wizard.IdxLib->setEditText(QStringLiteral("SAMPLE"));
-    const QDate tomorrow = QDate::currentDate().addDays(1);
-    wizard.SchedDate->setDate(tomorrow);
+    defineBuildForTomorrow(wizard);
+    const QDate tomorrow = wizard.SchedDate->date();
     wizard.Button9Click();
     QVERIFY2(modal.messages.isEmpty(), qPrintable(modal.messages.join(u'\n')));
     QCOMPARE(wizard.result(), int(TCrtIdxForm::Scheduled));
@@ -301,6 +296,42 @@ void tst_TCrtIdxForm::scheduleNowWritesABuildThatTheSchedulerRuns()
                         QStringLiteral("SELECT DBXATR FROM QADBXREF WHERE DBXLIB = 'SAMPLE' AND DBXFIL = 'ITEMCAT'"))
                  .rows,
              QList<QVariantList>{{QStringLiteral("IX")}});
+}
+
+// An index over SAMPLE/ITEM (CATEGORY) to build tomorrow at the default time.
+void tst_TCrtIdxForm::defineBuildForTomorrow(TCrtIdxForm &wizard)
+{
+    wizard.Levels.ProgramLibrary = HostSimulator::programLibrary();
+    chooseFile(wizard, QStringLiteral("SAMPLE"), QStringLiteral("ITEM"));
+    wizard.Wizard->setCurrentWidget(wizard.FieldPage);
+    select(wizard.FieldList, {QStringLiteral("CATEGORY")});
+    wizard.AscendClick();
+    wizard.IdxName->setText(QStringLiteral("ITEMCAT"));
+    wizard.IdxLib->setEditText(QStringLiteral("SAMPLE"));
+    wizard.SchedDate->setDate(QDate::currentDate().addDays(1));
+}
+
+// The statement row is only of use to its schedule entry: when the host takes no
+// entry, it keeps no statement either.
+void tst_TCrtIdxForm::refusedEntryLeavesNoStatement()
+{
+    Modal modal([](QDialog *) { return int(QDialog::Rejected); });
+    HostSimulator &host = m_host->host();
+    const QueryResult refusing = host.query(
+        HostSimulator::dataLibrary(), QStringLiteral("CREATE TRIGGER YKDATA.REFUSEBUILD BEFORE INSERT ON YKSCD WHEN NEW.SCDTYPE = "
+                                                     "'IDXBUILD' BEGIN SELECT RAISE(ABORT, 'no builds today'); END"));
+    QVERIFY2(refusing.ok, qPrintable(refusing.error));
+    const QString countStatements = QStringLiteral("SELECT COUNT(*) FROM YKSQL");
+    const QList<QVariantList> before = host.query(HostSimulator::dataLibrary(), countStatements).rows;
+    TCrtIdxForm wizard(m_host->connection());
+    defineBuildForTomorrow(wizard);
+    wizard.Button9Click();
+    QVERIFY(host.query(HostSimulator::dataLibrary(), QStringLiteral("DROP TRIGGER YKDATA.REFUSEBUILD")).ok);
+    QCOMPARE(wizard.result(), int(QDialog::Rejected));
+    QCOMPARE(modal.messages.size(), 1);
+    QVERIFY2(modal.messages.first().startsWith(QLatin1String("The index build could not be scheduled:  ")),
+             qPrintable(modal.messages.first()));
+    QCOMPARE(host.query(HostSimulator::dataLibrary(), countStatements).rows, before);
 }
 
 void tst_TCrtIdxForm::schedulePageIsReachedByTheKeyboardOnly()
