@@ -2,6 +2,8 @@
 
 #include "hostaccess/SqlText.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 constexpr int pieceLength = 79;
@@ -27,12 +29,20 @@ QString fileName(const IdxListRow &row)
     return qualified(value(row, IndexScript::FileLibrary), value(row, IndexScript::File));
 }
 
+// The category as comment text: a star and a slash side by side, which would end the
+// comment (or open one within it) and let the rest run as SQL, get a blank between.
+QString commentText(QString text)
+{
+    static const QRegularExpression starSlash(QStringLiteral("(\\*(?=/)|/(?=\\*))"));
+    return text.replace(starSlash, QStringLiteral("\\1 "));
+}
+
 // "/*  <category>" padded by 25 blanks and closed; a long category is cut so that the
 // heading still fits one source record with its closing "*/".
 QString heading(const QString &category)
 {
     const QString close = QStringLiteral("*/");
-    const QString open = QStringLiteral("/*  ") + category;
+    const QString open = QStringLiteral("/*  ") + commentText(category);
     const int room = IndexScript::recordLength - int(close.size()) - 1;
     if (open.size() > room)
         return open.left(room) + u' ' + close;

@@ -77,6 +77,7 @@ private slots:
     void batchAndScheduleWriteOneEntryThatTheSchedulerBuilds();
     void scriptOnlyWritesOnlyTheMember();
     void oldServerLevelRunsTheGeneratedScript();
+    void categoryStaysInsideTheScriptsComment();
     void failingCreateKeepsTheDialogOpen();
     void categoryInOtherCaseReusesItsIdentifier();
     void categoryTypedLastIsTheOneRegistered();
@@ -91,6 +92,8 @@ private slots:
 
 private:
     std::unique_ptr<TIdxCrtMgrForm> dialog(const QList<IdxListRow> &rows = twoIndexes);
+    // YKIXMIDX as a host of server level "DBA1.0.000" has it.
+    void useOldServerLevel();
     QList<QVariantList> rows(const QString &library, const QString &sql);
     HostSimulator &host() { return m_host->host(); }
 
@@ -263,15 +266,20 @@ void tst_TIdxCrtMgrForm::scriptOnlyWritesOnlyTheMember()
              0);
 }
 
-void tst_TIdxCrtMgrForm::oldServerLevelRunsTheGeneratedScript()
+void tst_TIdxCrtMgrForm::useOldServerLevel()
 {
-    Answers answers;
     QVERIFY(host().query(HostSimulator::dataLibrary(), QStringLiteral("DROP TABLE YKIXMIDX")).ok);
     QVERIFY(host().query(HostSimulator::dataLibrary(),
                          QStringLiteral("CREATE TABLE YKDATA.YKIXMIDX (CATID INTEGER, IDXID INTEGER, IDXNAME CHAR(10), "
                                         "IDXLIB CHAR(10), IDXPFL CHAR(10), IDXPF CHAR(10), IDXTYPE CHAR(1), "
                                         "IDXKEYS VARCHAR(2000))"))
                 .ok);
+}
+
+void tst_TIdxCrtMgrForm::oldServerLevelRunsTheGeneratedScript()
+{
+    Answers answers;
+    useOldServerLevel();
     auto form = dialog();
     form->Levels.ServerVersion = QStringLiteral("DBA1.0.000");
     form->Button3Click();
@@ -290,6 +298,22 @@ void tst_TIdxCrtMgrForm::oldServerLevelRunsTheGeneratedScript()
                                                          "DBXFIL IN ('CUSTCITY', 'ORDSTAT') ORDER BY DBXFIL")),
              (QList<QVariantList>{{QStringLiteral("CUSTCITY"), QStringLiteral("Index over CUSTOMER")},
                                   {QStringLiteral("ORDSTAT"), QStringLiteral("Index over ORDERS")}}));
+}
+
+// The category heads the script inside a comment; whatever it holds stays there when
+// the script runs.
+void tst_TIdxCrtMgrForm::categoryStaysInsideTheScriptsComment()
+{
+    Answers answers;
+    useOldServerLevel();
+    auto form = dialog({definition(QStringLiteral("CUSTNAME"), QStringLiteral("CUSTOMER"), QStringLiteral("NAME"))});
+    form->Levels.ServerVersion = QStringLiteral("DBA1.0.000");
+    form->setCategory(QStringLiteral("Nightly */ DROP TABLE SAMPLE/ITEM; /* builds"));
+    form->Button3Click();
+    QCOMPARE(answers.messages, QStringList{"The indexes were created."});
+    QCOMPARE(rows(QStringLiteral("QSYS"), QStringLiteral("SELECT COUNT(*) FROM QADBXREF WHERE DBXLIB = 'SAMPLE' AND "
+                                                         "DBXFIL IN ('ITEM', 'CUSTNAME')")),
+             QList<QVariantList>{{2}});
 }
 
 void tst_TIdxCrtMgrForm::failingCreateKeepsTheDialogOpen()
