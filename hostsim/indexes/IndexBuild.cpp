@@ -122,8 +122,14 @@ bool IndexBuild::buildRegistered(qint64 buildId, bool dropFirst, HostMessage *er
         if (!writtenByJobUser(registry, row.value(4).toLongLong(), error))
             return false;
     }
+    // -1 is the log id of every build not yet run: one logged under it would show as theirs.
     QString idError;
     const qint64 logId = IdGenerator(m_context.storage()).next(&idError);
+    if (logId < 0) {
+        *error = {QStringLiteral("CPF9898"),
+                  QStringLiteral("No log id could be issued for build %1: %2").arg(buildId).arg(idError)};
+        return false;
+    }
     int failed = 0;
     HostMessage firstFailure;
     for (const QVariantList &row : std::as_const(rows)) {

@@ -4,6 +4,7 @@
 #include "tests/hostsim/HostClient.h"
 
 #include "hostaccess/wire/WireConstants.h"
+#include "hostsim/sql/SqliteConnection.h"
 
 #include <QtTest>
 
@@ -31,6 +32,7 @@ private slots:
     void sourceFileMadeBySqlHasItsMembers();
     void buildsRunOnlyStatementsTheirUserWrote_data();
     void buildsRunOnlyStatementsTheirUserWrote();
+    void buildWithoutALogIdChangesNothing();
 
 private:
     std::unique_ptr<HostClient> client();
@@ -404,6 +406,38 @@ void tst_IndexHostCommands::buildsRunOnlyStatementsTheirUserWrote()
                                                          "DBXATR = 'IX' AND DBXFIL = 'LEDGERX%1'")
                                               .arg(number)),
              tamper.isEmpty() ? QStringList{QStringLiteral("LEDGERX%1").arg(number)} : QStringList());
+}
+
+// A build's log is found by the id YKCRTIDX gives it; -1 is every unbuilt row's, so a
+// build that gets no id of its own must not run and log under it.
+void tst_IndexHostCommands::buildWithoutALogIdChangesNothing()
+{
+    auto session = client();
+    QVERIFY(session);
+    QCOMPARE(session
+                 ->execute(QStringLiteral("INSERT INTO YKIXMIDX VALUES(1, 991, -1, CURRENT TIMESTAMP, 'UNKNOWN', 'ITEMLOG', "
+                                          "'SAMPLE', 'ITEM', 'SAMPLE', 'B', '', 'CATEGORY ASC', 'CREATE INDEX "
+                                          "SAMPLE/ITEMLOG ON SAMPLE/ITEM(CATEGORY ASC)')"),
+                           QStringLiteral("YKSQLEXEC0"))
+                 .messages,
+             QStringList());
+    const QString ids = host().dataDir() + QStringLiteral("/system.db");
+    ResultTable kept;
+    ResultTable ignored;
+    SqlError failure;
+    QVERIFY(SqliteConnection::runOnce(ids, QStringLiteral("SELECT LASTID FROM IDGEN"), {}, &kept, &failure));
+    QVERIFY(SqliteConnection::runOnce(ids, QStringLiteral("DELETE FROM IDGEN"), {}, &ignored, &failure));
+    const QStringList messages = session->command(QStringLiteral("CALL PGM(YKCRTIDX) PARM('991' *NO)")).messages;
+    QVERIFY(SqliteConnection::runOnce(ids, QStringLiteral("INSERT INTO IDGEN VALUES (?)"), {kept.rows.value(0).value(0)},
+                                      &ignored, &failure));
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(rows(QStringLiteral("QSYS"),
+                  QStringLiteral("SELECT COUNT(*) FROM QADBXREF WHERE DBXLIB = 'SAMPLE' AND DBXFIL = 'ITEMLOG'")),
+             QStringList{"0"});
+    QCOMPARE(rows(HostSimulator::dataLibrary(), QStringLiteral("SELECT LOGID, IDXSTS FROM YKIXMIDX WHERE IDXID = 991")),
+             QStringList{"-1|UNKNOWN"});
+    QCOMPARE(rows(HostSimulator::dataLibrary(), QStringLiteral("SELECT COUNT(*) FROM YKIXMLOG WHERE LOGID < 0")),
+             QStringList{"0"});
 }
 
 QTEST_MAIN(tst_IndexHostCommands)
