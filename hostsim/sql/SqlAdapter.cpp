@@ -501,13 +501,23 @@ SqlAdapter::Kind SqlAdapter::kindOf(const QString &statement)
     return Kind::Change;
 }
 
-// An alias is a temporary view of the session: one in a library would outlive it.
 QString SqlAdapter::unsupported(const QString &statement)
 {
+    // An alias is a temporary view of the session: one in a library would outlive it.
     static const QRegularExpression libraryAlias(
         QStringLiteral("^\\s*CREATE\\s+ALIAS\\s+(?!QTEMP\\s*[./])\\w+\\s*[./]"), caseless);
     if (libraryAlias.match(statement).hasMatch())
         return QStringLiteral("CREATE ALIAS in a library is not supported: only an alias in QTEMP can be made.");
+    // SQLite keeps an index in its table's file: named elsewhere, it would not be where
+    // its name says, and a DROP INDEX by that name would find nothing.
+    static const QRegularExpression index(
+        QStringLiteral("^\\s*CREATE\\s+(?:UNIQUE\\s+(?:WHERE\\s+NOT\\s+NULL\\s+)?|ENCODED\\s+VECTOR\\s+)?INDEX\\s+"
+                       "(\\w+)\\s*[./]\\s*\\w+\\s+ON\\s+(\\w+)\\s*[./]"),
+        caseless);
+    const auto m = index.match(statement);
+    if (m.hasMatch() && m.captured(1).compare(m.captured(2), Qt::CaseInsensitive) != 0)
+        return QStringLiteral("CREATE INDEX in another library than its table's is not supported: name the table's "
+                              "library for the index.");
     return QString();
 }
 

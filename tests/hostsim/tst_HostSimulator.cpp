@@ -548,6 +548,15 @@ void tst_HostSimulator::unsupportedStatementsSaySo_data()
     QTest::newRow("alias in a library, system naming") << "CREATE ALIAS QGPL/XA FOR QGPL/TRX" << alias;
     QTest::newRow("alias in a library, SQL naming") << "create alias qgpl.xa for qgpl.trx" << alias;
     QTest::newRow("alias in QTEMP") << "CREATE ALIAS QTEMP/XA FOR QGPL/TRX" << QString();
+    // SQLite keeps an index with its table: one named in another library would not be
+    // found there, and a DROP INDEX by its name would report it missing.
+    const QString index = "SQL0084 - CREATE INDEX in another library than its table's is not supported: name the "
+                          "table's library for the index.";
+    QTest::newRow("index in another library, system naming") << "CREATE INDEX QGPL/XI ON SAMPLE/ORDERS(CUSTNO)" << index;
+    QTest::newRow("index in another library, SQL naming")
+        << "create unique where not null index qgpl.xi on sample.orders (orderno)" << index;
+    QTest::newRow("encoded vector index in another library")
+        << "CREATE ENCODED VECTOR INDEX QGPL/XI ON SAMPLE/ORDERS(STATUS)" << index;
 }
 
 void tst_HostSimulator::unsupportedStatementsSaySo()
