@@ -186,8 +186,10 @@ bool IndexCreation::openAlias(const QString &library, const QString &file, const
     HostQuery::executeQuietly(m_settings.connection, {QStringLiteral("DROP ALIAS ") + alias}, HostQuery::Commit::Each);
     QList<QStringList> rows;
     if (!runSql(step, {QStringLiteral("CREATE ALIAS %1 FOR %2(%3)").arg(alias, fileOf(library, file), member)}, true)
-        || !select(step, QStringLiteral("SELECT MAX(SRCSEQ) AS ROWNUM FROM IDXSQL"), &rows, {QStringLiteral("ROWNUM")}))
+        || !select(step, QStringLiteral("SELECT MAX(SRCSEQ) AS ROWNUM FROM IDXSQL"), &rows, {QStringLiteral("ROWNUM")})) {
+        releaseMember(library, file, member);
         return false;
+    }
     const QString highest = rows.isEmpty() ? QString() : rows.first().first().trimmed();
     firstSequence = highest.isEmpty() ? 1 : int(highest.toDouble()) + 1;
     return true;
@@ -205,8 +207,17 @@ bool IndexCreation::GenSource(const QString &library, const QString &file, bool 
     for (const QString &line : IndexScript::lines(m_settings.category, m_settings.rows, includeDrops))
         statements << QStringLiteral("INSERT INTO IDXSQL VALUES(%1,0,%2)").arg(sequence++).arg(SqlText::quoted(line));
     statements << QStringLiteral("DROP ALIAS ") + alias;
-    return runSql(step, statements, true)
-           && runCommands(step, {QStringLiteral("DLCOBJ ") + lockObject(library, file, member)});
+    const bool written = runSql(step, statements, true);
+    const HostQuery::Outcome released = releaseMember(library, file, member);
+    return written && (released.ok || fail(step, released.message));
+}
+
+// However the script went: a lock kept would hold the member for as long as the
+// connection lasts.
+HostQuery::Outcome IndexCreation::releaseMember(const QString &library, const QString &file, const QString &member)
+{
+    return HostQuery::commandQuietly(m_settings.connection,
+                                     {QStringLiteral("DLCOBJ ") + lockObject(library, file, member)});
 }
 
 bool IndexCreation::RegisterIndex()

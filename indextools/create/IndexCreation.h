@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clientshell/IdxListRow.h"
+#include "hostaccess/HostQuery.h"
 #include "indextools/create/IndexSchedule.h"
 
 #include <QDate>
@@ -85,6 +86,7 @@ private:
     bool ensureSourceFile(const QString &library, const QString &file);
     bool ensureMember(const QString &library, const QString &file, const QString &member, bool append);
     bool openAlias(const QString &library, const QString &file, const QString &member, int &firstSequence);
+    HostQuery::Outcome releaseMember(const QString &library, const QString &file, const QString &member);
     bool build(const QString &generatedMember);
     QString buildCommand(const QString &generatedMember) const;
     bool atScriptLevel() const { return m_settings.serverVersion == scriptLevel(); }

@@ -1,9 +1,11 @@
 #include "clientshell/widgets/TBsObjCombo.h"
 #include "hostaccess/forms/TConfirmForm.h"
 #include "hostsim/HostSimulator.h"
+#include "indextools/create/IndexCreation.h"
 #include "indextools/create/IndexScript.h"
 #include "indextools/create/TIdxCrtMgrForm.h"
 #include "platform/Dialogs.h"
+#include "hostaccess/HostQuery.h"
 #include "hostaccess/TRunSql.h"
 #include "tests/fixtures/ActiveHost.h"
 #include "tests/hostsim/HostClient.h"
@@ -86,6 +88,8 @@ private slots:
     void refusals();
     void staleAliasNeverTakesTheScript();
     void lockedMemberStopsTheScript();
+    void failedScriptReleasesItsMember_data();
+    void failedScriptReleasesItsMember();
     void settingsAreKept();
     void sourceListsShowTheLibrarysSourceFilesAndMembers();
     void longDescriptionShowsWhatTheIndexKeeps();
@@ -513,6 +517,48 @@ void tst_TIdxCrtMgrForm::lockedMemberStopsTheScript()
              qPrintable(answers.messages.first()));
     QCOMPARE(rows(QStringLiteral("QGPL"), QStringLiteral("SELECT COUNT(*) FROM QGPL.QTXTSRC")).value(0).value(0).toInt(), 0);
     QCOMPARE(rows(HostSimulator::dataLibrary(), QStringLiteral("SELECT COUNT(*) FROM YKIXMIDX")).value(0).value(0).toInt(), 0);
+}
+
+void tst_TIdxCrtMgrForm::failedScriptReleasesItsMember_data()
+{
+    QTest::addColumn<bool>("refuseLines");
+    QTest::addColumn<QString>("step");
+    QTest::newRow("lines refused") << true << "Adding SQL statements to script.";
+    // A table of the job's takes the alias's name.
+    QTest::newRow("alias refused") << false << "Verifying source member.";
+}
+
+// The member is locked while the script goes in; a script that failed must not keep
+// it locked for as long as the connection lasts.
+void tst_TIdxCrtMgrForm::failedScriptReleasesItsMember()
+{
+    QFETCH(bool, refuseLines);
+    QFETCH(QString, step);
+    if (!refuseLines)
+        QVERIFY(HostQuery::execute(m_host->connection(), {QStringLiteral("CREATE TABLE QTEMP/IDXSQL (A INTEGER)")}));
+    IndexCreation::Settings settings;
+    settings.rows = twoIndexes;
+    settings.category = category;
+    settings.genScript = true;
+    settings.scriptOnly = true;
+    settings.srcLib = QStringLiteral("QGPL");
+    settings.srcFile = QStringLiteral("QTXTSRC");
+    settings.srcMbr = QStringLiteral("CRTIDX");
+    settings.connection = m_host->connection();
+    IndexCreation creation(settings);
+    creation.confirm = [](const QString &) { return true; };
+    creation.status = [this, refuseLines](const QString &text) {
+        if (refuseLines && text == QLatin1String("Adding SQL statements to script."))
+            m_host->faults().injectServerMessage(QStringLiteral("CPF9898 - The host is busy."));
+    };
+    QVERIFY(!creation.ProcessIndex());
+    QVERIFY2(creation.failure().startsWith(QStringLiteral("Index creation stopped at \"%1\"").arg(step)),
+             qPrintable(creation.failure()));
+
+    HostClient other;
+    QVERIFY(other.connectTo(host().port()) && other.signOn(HostFixture::user(), HostFixture::password()));
+    QCOMPARE(other.command(QStringLiteral("ALCOBJ OBJ((QGPL/QTXTSRC *FILE *EXCL CRTIDX)) WAIT(1)")).messages,
+             QStringList());
 }
 
 void tst_TIdxCrtMgrForm::settingsAreKept()
