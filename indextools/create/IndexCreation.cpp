@@ -4,12 +4,14 @@
 #include "hostaccess/SqlText.h"
 #include "hostaccess/TBsResults.h"
 #include "hostaccess/TGenId.h"
+#include "hostaccess/UnitOfWork.h"
 #include "indextools/create/IndexScript.h"
 
 namespace {
 
 const QString alias = QStringLiteral("QTEMP/IDXSQL");
 const QString generatedFile = QStringLiteral("YKIDXSRC");
+const QString registrationStep = QStringLiteral("Saving index history information");
 
 QString fileOf(const QString &library, const QString &file)
 {
@@ -222,13 +224,20 @@ HostQuery::Outcome IndexCreation::releaseMember(const QString &library, const QS
 
 bool IndexCreation::RegisterIndex()
 {
-    const QString step = QStringLiteral("Saving index history information");
-    setStatus(step);
     QStringList statements;
+    return registration(&statements) && runSql(registrationStep, statements, false);
+}
+
+bool IndexCreation::registration(QStringList *statements)
+{
+    const QString &step = registrationStep;
+    setStatus(step);
     if (CatId < 0) {
         if (!newId(step, &CatId))
             return false;
-        statements << QStringLiteral("INSERT INTO YKIXMCAT VALUES( %1,%2)").arg(CatId).arg(SqlText::quoted(m_settings.category));
+        *statements << QStringLiteral("INSERT INTO YKIXMCAT VALUES( %1,%2)")
+                           .arg(CatId)
+                           .arg(SqlText::quoted(m_settings.category));
     }
     if (!newId(step, &ScdId))
         return false;
@@ -237,19 +246,19 @@ bool IndexCreation::RegisterIndex()
         const auto text = [&row](IndexScript::SubItem item) { return SqlText::quoted(trimmed(row, item)); };
         const QString name = SqlText::quoted(row.caption.trimmed());
         if (atScriptLevel())
-            statements << QStringLiteral("INSERT INTO YKIXMIDX VALUES( %1,%2,%3,%4,%5,%6,%7,%8)")
-                              .arg(QString::number(CatId), QString::number(ScdId), name, text(IndexScript::IndexLibrary),
-                                   text(IndexScript::FileLibrary), text(IndexScript::File), text(IndexScript::TypeCode),
-                                   text(IndexScript::KeyList));
+            *statements << QStringLiteral("INSERT INTO YKIXMIDX VALUES( %1,%2,%3,%4,%5,%6,%7,%8)")
+                               .arg(QString::number(CatId), QString::number(ScdId), name, text(IndexScript::IndexLibrary),
+                                    text(IndexScript::FileLibrary), text(IndexScript::File), text(IndexScript::TypeCode),
+                                    text(IndexScript::KeyList));
         else
-            statements << QStringLiteral("INSERT INTO YKIXMIDX VALUES( %1,%2, -1 , CURRENT TIMESTAMP, '%3',%4,%5,%6,%7,%8,%9,")
-                                  .arg(QString::number(CatId), QString::number(ScdId), state, name,
-                                       text(IndexScript::IndexLibrary), text(IndexScript::File),
-                                       text(IndexScript::FileLibrary), text(IndexScript::TypeCode),
-                                       SqlText::quoted(IndexScript::comment(row)))
-                              + text(IndexScript::KeyList) + u',' + SqlText::quoted(IndexScript::GenSql(row)) + u')';
+            *statements << QStringLiteral("INSERT INTO YKIXMIDX VALUES( %1,%2, -1 , CURRENT TIMESTAMP, '%3',%4,%5,%6,%7,%8,%9,")
+                                   .arg(QString::number(CatId), QString::number(ScdId), state, name,
+                                        text(IndexScript::IndexLibrary), text(IndexScript::File),
+                                        text(IndexScript::FileLibrary), text(IndexScript::TypeCode),
+                                        SqlText::quoted(IndexScript::comment(row)))
+                               + text(IndexScript::KeyList) + u',' + SqlText::quoted(IndexScript::GenSql(row)) + u')';
     }
-    return runSql(step, statements, false);
+    return true;
 }
 
 QString IndexCreation::buildCommand(const QString &generatedMember) const
@@ -262,24 +271,32 @@ QString IndexCreation::buildCommand(const QString &generatedMember) const
     return IndexSchedule::scheduledCommand(m_settings.programLibrary, ScdId, m_settings.dropAll);
 }
 
-bool IndexCreation::build(const QString &generatedMember)
+bool IndexCreation::buildNow(const QString &generatedMember)
 {
+    const QString step = QStringLiteral("Creating indexes.");
+    setStatus(step);
+    return runCommands(step, {buildCommand(generatedMember)});
+}
+
+// A build registered as scheduled awaits its entry's run: both are stored or neither,
+// so that no build shows as awaiting a run that will never come.
+bool IndexCreation::registerAndSchedule(const QString &generatedMember)
+{
+    const int category = CatId;
+    QStringList statements;
+    if (!registration(&statements))
+        return false;
+    const bool batch = m_settings.mode == Mode::Batch;
+    const QString step = batch ? QStringLiteral("Submitting index creation.") : QStringLiteral("Scheduling index creation.");
+    setStatus(step);
     const QString command = buildCommand(generatedMember);
-    switch (m_settings.mode) {
-    case Mode::Interactive:
-        setStatus(QStringLiteral("Creating indexes."));
-        return runCommands(QStringLiteral("Creating indexes."), {command});
-    case Mode::Batch:
-        setStatus(QStringLiteral("Submitting index creation."));
-        return runSql(QStringLiteral("Submitting index creation."),
-                      {IndexSchedule::batchEntry(ScdId, m_settings.job, command)}, false);
-    case Mode::Schedule:
-        setStatus(QStringLiteral("Scheduling index creation."));
-        return runSql(QStringLiteral("Scheduling index creation."),
-                      {IndexSchedule::onceEntry(ScdId, m_settings.job, m_settings.date, m_settings.time, command)},
-                      false);
-    }
-    return false;
+    statements << (batch ? IndexSchedule::batchEntry(ScdId, m_settings.job, command)
+                         : IndexSchedule::onceEntry(ScdId, m_settings.job, m_settings.date, m_settings.time, command));
+    const UnitOfWork::Outcome stored = UnitOfWork::run(m_settings.connection, statements);
+    if (stored.committed)
+        return true;
+    CatId = category;
+    return fail(step, stored.message);
 }
 
 bool IndexCreation::ProcessIndex()
@@ -297,7 +314,9 @@ bool IndexCreation::ProcessIndex()
     QString generated = QStringLiteral("*GEN");
     if (atScriptLevel() && !GenSource(m_settings.dataLibrary, generatedFile, false, false, generated))
         return false;
-    return RegisterIndex() && build(generated);
+    if (m_settings.mode == Mode::Interactive)
+        return RegisterIndex() && buildNow(generated);
+    return registerAndSchedule(generated);
 }
 
 QString IndexCreation::doneText() const

@@ -87,7 +87,10 @@ private:
     bool ensureMember(const QString &library, const QString &file, const QString &member, bool append);
     bool openAlias(const QString &library, const QString &file, const QString &member, int &firstSequence);
     HostQuery::Outcome releaseMember(const QString &library, const QString &file, const QString &member);
-    bool build(const QString &generatedMember);
+    // Status, identifiers and the statements of the history rows.
+    bool registration(QStringList *statements);
+    bool buildNow(const QString &generatedMember);
+    bool registerAndSchedule(const QString &generatedMember);
     QString buildCommand(const QString &generatedMember) const;
     bool atScriptLevel() const { return m_settings.serverVersion == scriptLevel(); }
 

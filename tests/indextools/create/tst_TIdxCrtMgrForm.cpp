@@ -77,6 +77,8 @@ private slots:
     void interactiveCreateWithScriptIntoNewMember();
     void batchAndScheduleWriteOneEntryThatTheSchedulerBuilds_data();
     void batchAndScheduleWriteOneEntryThatTheSchedulerBuilds();
+    void refusedEntryRegistersNoBuild_data();
+    void refusedEntryRegistersNoBuild();
     void scriptOnlyWritesOnlyTheMember();
     void oldServerLevelRunsTheGeneratedScript();
     void categoryStaysInsideTheScriptsComment();
@@ -242,6 +244,38 @@ void tst_TIdxCrtMgrForm::batchAndScheduleWriteOneEntryThatTheSchedulerBuilds()
                  .value(0)
                  .toInt(),
              2);
+}
+
+void tst_TIdxCrtMgrForm::refusedEntryRegistersNoBuild_data()
+{
+    QTest::addColumn<bool>("batch");
+    QTest::addColumn<QString>("step");
+    QTest::newRow("submit to batch") << true << "Submitting index creation.";
+    QTest::newRow("schedule tomorrow") << false << "Scheduling index creation.";
+}
+
+// A build registered as scheduled tells the index manager it awaits its run: without
+// its schedule entry it would never run, so neither is kept.
+void tst_TIdxCrtMgrForm::refusedEntryRegistersNoBuild()
+{
+    QFETCH(bool, batch);
+    QFETCH(QString, step);
+    Answers answers;
+    const QueryResult refusing = host().query(
+        HostSimulator::dataLibrary(), QStringLiteral("CREATE TRIGGER YKDATA.REFUSEBUILD BEFORE INSERT ON YKSCD BEGIN "
+                                                     "SELECT RAISE(ABORT, 'no builds today'); END"));
+    QVERIFY2(refusing.ok, qPrintable(refusing.error));
+    auto form = dialog();
+    (batch ? form->BldBatch : form->BldScd)->setChecked(true);
+    form->CrtDate->setDate(QDate::currentDate().addDays(1));
+    form->Button3Click();
+    QCOMPARE(form->result(), int(QDialog::Rejected));
+    QCOMPARE(answers.messages.size(), 1);
+    QVERIFY2(answers.messages.first().startsWith(QStringLiteral("Index creation stopped at \"%1\"").arg(step)),
+             qPrintable(answers.messages.first()));
+    for (const QString table : {"YKIXMCAT", "YKIXMIDX", "YKIXMSCDS", "YKSCD"})
+        QCOMPARE(rows(HostSimulator::dataLibrary(), QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)),
+                 QList<QVariantList>{{0}});
 }
 
 void tst_TIdxCrtMgrForm::scriptOnlyWritesOnlyTheMember()
