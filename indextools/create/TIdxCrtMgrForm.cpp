@@ -482,9 +482,10 @@ bool TIdxCrtMgrForm::IdxCatExit()
     CatId = -1;
     if (!IdxCatDropDown())
         return false;
-    const QString typed = IdxCat->currentText().toUpper();
+    // Registration stores the text without blanks around it: it is compared so.
+    const QString typed = IdxCat->currentText().trimmed().toUpper();
     for (int i = 0; i < IdxCat->count() && i < m_trackers.size(); ++i) {
-        if (IdxCat->itemText(i).toUpper() == typed)
+        if (IdxCat->itemText(i).trimmed().toUpper() == typed)
             CatId = m_trackers.at(i).CatId;
     }
     return true;

@@ -83,6 +83,7 @@ private slots:
     void oldServerLevelRunsTheGeneratedScript();
     void categoryStaysInsideTheScriptsComment();
     void failingCreateKeepsTheDialogOpen();
+    void categoryInOtherCaseReusesItsIdentifier_data();
     void categoryInOtherCaseReusesItsIdentifier();
     void categoryTypedLastIsTheOneRegistered();
     void unreadCategoriesMakeNoSecondOfTheName();
@@ -369,12 +370,21 @@ void tst_TIdxCrtMgrForm::failingCreateKeepsTheDialogOpen()
     QCOMPARE(form->rows().size(), 1);
 }
 
+void tst_TIdxCrtMgrForm::categoryInOtherCaseReusesItsIdentifier_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("other case") << "NIGHTLY BUILDS";
+    // The category is registered without them.
+    QTest::newRow("blanks around") << "  Nightly Builds ";
+}
+
 void tst_TIdxCrtMgrForm::categoryInOtherCaseReusesItsIdentifier()
 {
+    QFETCH(QString, typed);
     Answers answers;
     QVERIFY(host().query(HostSimulator::dataLibrary(), QStringLiteral("INSERT INTO YKIXMCAT VALUES (77, 'Nightly Builds')")).ok);
     auto form = dialog();
-    form->setCategory(QStringLiteral("NIGHTLY BUILDS"));
+    form->setCategory(typed);
     form->Button3Click();
     QCOMPARE(form->result(), int(QDialog::Accepted));
     QCOMPARE(form->CatId, 77);
