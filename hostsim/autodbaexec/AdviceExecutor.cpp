@@ -22,9 +22,10 @@ struct IndexShape
 };
 
 constexpr int masterPermission = 83;
-const QStringList undoable = {QStringLiteral("Y"), QStringLiteral("I"), QStringLiteral("S"), QStringLiteral("B"),
-                              QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
-                              QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8")};
+const QStringList undoScheduled = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")};
+const QStringList undoSubmitted = {QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8")};
+const QStringList undoable = QStringList{QStringLiteral("Y"), QStringLiteral("I"), QStringLiteral("S"), QStringLiteral("B")}
+                             + undoScheduled + undoSubmitted;
 // States of advice that the autonomic DBA carried out, directly or awaiting its undo.
 const QStringList executed = {QStringLiteral("Y"), QStringLiteral("1"), QStringLiteral("5")};
 
@@ -85,6 +86,32 @@ bool indexShape(const QString &libraryFile, const QString &index, IndexShape *sh
         shape->plain = shape->plain && !keyColumn(shape->keys.last()).isEmpty();
     }
     return !shape->keys.isEmpty() && HostNames::isValidName(shape->file);
+}
+
+QStringList executableStates(AdviceExecutor::Request request)
+{
+    switch (request) {
+    case AdviceExecutor::Request::Batch:
+        return {QStringLiteral("B")};
+    case AdviceExecutor::Request::Schedule:
+        return {QStringLiteral("S")};
+    case AdviceExecutor::Request::Now:
+        break;
+    }
+    return {QStringLiteral("N"), QStringLiteral("B"), QStringLiteral("S")};
+}
+
+QStringList undoableStates(AdviceExecutor::Request request)
+{
+    switch (request) {
+    case AdviceExecutor::Request::Batch:
+        return undoSubmitted;
+    case AdviceExecutor::Request::Schedule:
+        return undoScheduled;
+    case AdviceExecutor::Request::Now:
+        break;
+    }
+    return undoable;
 }
 
 int permissionProperty(const QString &category)
@@ -291,13 +318,13 @@ bool AdviceExecutor::fail(qint64 advId, const Advice &advice, const HostMessage 
     return false;
 }
 
-bool AdviceExecutor::execute(qint64 advId, HostMessage *error)
+bool AdviceExecutor::execute(qint64 advId, Request request, HostMessage *error)
 {
     Advice advice;
     if (!read(advId, &advice, error))
         return false;
     HostMessage failure;
-    if (!QStringList{QStringLiteral("N"), QStringLiteral("B"), QStringLiteral("S")}.contains(advice.state))
+    if (!executableStates(request).contains(advice.state))
         return fail(advId, advice,
                     message(QStringLiteral("Advice %1 cannot be carried out in state %2.").arg(advId).arg(advice.state)), error);
     if (!isExecutable(advice.category))
@@ -370,13 +397,17 @@ bool AdviceExecutor::rebuildIndex(const QVariantList &undo, HostMessage *error)
                   error);
 }
 
-bool AdviceExecutor::undo(qint64 advId, HostMessage *error)
+bool AdviceExecutor::undo(qint64 advId, Request request, HostMessage *error)
 {
     Advice advice;
     if (!read(advId, &advice, error))
         return false;
     if (!undoable.contains(advice.state))
         return fail(advId, advice, message(QStringLiteral("Advice %1 has no action to undo.").arg(advId)), error);
+    if (!undoableStates(request).contains(advice.state))
+        return fail(advId, advice,
+                    message(QStringLiteral("Advice %1 in state %2 no longer waits for this undo.").arg(advId).arg(advice.state)),
+                    error);
     bool reversed = false;
     HostMessage failure;
     if (!reverse(advId, &reversed, &failure))
@@ -414,7 +445,7 @@ void AdviceExecutor::executePermitted()
         const QString messageId = QStringLiteral("ADB%1").arg(permissionProperty(category), 4, 10, QLatin1Char('0'));
         HostMessage ignored;
         if (permitted(messageId) && !excluded(category, row.at(2).toString(), row.at(3).toString(), QStringLiteral("A")))
-            execute(row.at(0).toLongLong(), &ignored);
+            execute(row.at(0).toLongLong(), Request::Now, &ignored);
     }
 }
 

@@ -26,8 +26,11 @@ private slots:
     void initTestCase();
     void undoGivesBackTheDroppedIndexAsItWas_data();
     void undoGivesBackTheDroppedIndexAsItWas();
+    void waitingJobActsOnlyOnAdviceStillWaitingForIt_data();
+    void waitingJobActsOnlyOnAdviceStillWaitingForIt();
 
 private:
+    QString state(qint64 advId) const;
     QString indexDefinition(const QString &file, const QString &index) const;
 
     QTemporaryDir m_dir;
@@ -103,7 +106,7 @@ void tst_AdviceUndo::undoGivesBackTheDroppedIndexAsItWas()
     auto client = HostClient::signedOn(m_host->port(), owner, password);
     QVERIFY(client);
     setUp << QStringLiteral("INSERT INTO YKDATA.YKADVICE (ADVID, MSGCAT, LIBRARY, OBJECT, ADVBENEFIT, ADVCOUNT, ACTDONE, "
-                            "ADVTEXT, ADVHELP, CRTTIME, UPDTIME) VALUES (%1, '*UNUSEDIDX', 'QGPL', '%2', 'H', 1, 'N', '', "
+                            "ADVTEXT, ADVHELP, CRTTIME, UPDTIME) VALUES (%1, '*UNUSEDIDX', 'QGPL', '%2', 'H', 1, 'B', '', "
                             "'', '', '')")
                  .arg(advId)
                  .arg(index);
@@ -120,13 +123,83 @@ void tst_AdviceUndo::undoGivesBackTheDroppedIndexAsItWas()
     };
     // Advice that was carried out says so; advice that was not says why and keeps its index.
     QCOMPARE(messages.isEmpty(), carriedOut);
-    QCOMPARE(state(), carriedOut ? QStringLiteral("Y") : QStringLiteral("N"));
+    QCOMPARE(state(), carriedOut ? QStringLiteral("Y") : QStringLiteral("B"));
     if (carriedOut) {
         QCOMPARE(indexDefinition(file, index), QString());
         QCOMPARE(client->command(QStringLiteral("UNDO ACTIONKEY(%1)").arg(advId)).messages, QStringList());
         QCOMPARE(state(), QStringLiteral("U"));
     }
     QCOMPARE(indexDefinition(file, index), before);
+}
+
+QString tst_AdviceUndo::state(qint64 advId) const
+{
+    return m_host->query(HostSimulator::dataLibrary(), QStringLiteral("SELECT ACTDONE FROM YKADVICE WHERE ADVID = %1").arg(advId))
+        .rows.value(0)
+        .value(0)
+        .toString();
+}
+
+void tst_AdviceUndo::waitingJobActsOnlyOnAdviceStillWaitingForIt_data()
+{
+    // What the user does while the job waits in the queue: statements and commands, in order.
+    QTest::addColumn<QStringList>("meanwhile");
+    QTest::addColumn<QString>("finalState");
+    QTest::addColumn<bool>("indexKept");
+    const QString submitExecute = QStringLiteral("SBMJOB CMD(ACTIONBCH ADVID(%1)) JOB(YKAUTOBCH) JOBD(YKAUTODBA) "
+                                                 "JOBQ(YKAUTODBA) RTGDTA(*JOBD)");
+    const QString submitUndo = QStringLiteral("SBMJOB CMD(UNDOBCH ADVID(%1)) JOB(YKUNDOBCH) JOBD(YKAUTODBA) "
+                                              "JOBQ(YKAUTODBA) RTGDTA(*JOBD)");
+    QTest::newRow("execution submitted, then undone")
+        << QStringList{submitExecute, QStringLiteral("UPDATE YKDATA.YKADVICE SET ACTDONE = 'B' WHERE ADVID = %1"),
+                       QStringLiteral("UNDO ACTIONKEY(%1)")}
+        << QStringLiteral("N") << true;
+    QTest::newRow("execution submitted and left waiting")
+        << QStringList{submitExecute, QStringLiteral("UPDATE YKDATA.YKADVICE SET ACTDONE = 'B' WHERE ADVID = %1")}
+        << QStringLiteral("Y") << false;
+    QTest::newRow("undo of a marked advice submitted, then undone and carried out")
+        << QStringList{QStringLiteral("UPDATE YKDATA.YKADVICE SET ACTDONE = 'I' WHERE ADVID = %1"), submitUndo,
+                       QStringLiteral("UPDATE YKDATA.YKADVICE SET PRVACTDONE = 'N', ACTDONE = '6' WHERE ADVID = %1"),
+                       QStringLiteral("UNDO ACTIONKEY(%1)"),
+                       QStringLiteral("UPDATE YKDATA.YKADVICE SET ACTDONE = 'B' WHERE ADVID = %1"),
+                       QStringLiteral("ACTIONBCH ADVID(%1)")}
+        << QStringLiteral("Y") << false;
+}
+
+void tst_AdviceUndo::waitingJobActsOnlyOnAdviceStillWaitingForIt()
+{
+    QFETCH(QStringList, meanwhile);
+    QFETCH(QString, finalState);
+    QFETCH(bool, indexKept);
+    static qint64 advId = 100;
+    ++advId;
+    const QString file = QStringLiteral("WAITF%1").arg(advId);
+    const QString index = QStringLiteral("WAITI%1").arg(advId);
+    auto client = HostClient::signedOn(m_host->port(), owner, password);
+    QVERIFY(client);
+    const QStringList setUp = {
+        QStringLiteral("CREATE TABLE QGPL.%1 (ID INTEGER)").arg(file),
+        QStringLiteral("CREATE INDEX QGPL.%1 ON %2 (ID)").arg(index, file),
+        QStringLiteral("INSERT INTO YKDATA.YKADVICE (ADVID, MSGCAT, LIBRARY, OBJECT, ADVBENEFIT, ADVCOUNT, ACTDONE, "
+                       "ADVTEXT, ADVHELP, CRTTIME, UPDTIME) VALUES (%1, '*UNUSEDIDX', 'QGPL', '%2', 'H', 1, 'N', '', "
+                       "'', '', '')")
+            .arg(advId)
+            .arg(index)};
+    for (const QString &statement : setUp)
+        QCOMPARE(client->execute(statement, QStringLiteral("YKSQLEXEC0")).messages, QStringList());
+    for (const QString &step : meanwhile) {
+        const QString text = step.arg(advId);
+        const CallReply reply = text.startsWith(QLatin1String("UPDATE"))
+                                    ? client->execute(text, QStringLiteral("YKSQLEXEC0"))
+                                    : client->command(text);
+        QVERIFY2(reply.messages.isEmpty(), qPrintable(text + u' ' + reply.messages.join(u' ')));
+    }
+
+    const QDateTime now(QDate(2026, 3, 2), QTime(1, 0));
+    m_host->setClock(now);
+    QCOMPARE(m_host->advanceClock(now.addSecs(1)).size(), 1);
+    QCOMPARE(state(advId), finalState);
+    QCOMPARE(!indexDefinition(file, index).isEmpty(), indexKept);
 }
 
 QTEST_GUILESS_MAIN(tst_AdviceUndo)

@@ -1037,6 +1037,7 @@ void tst_AdviceActions::clearedAdviceKeepsItsHistoryToItself()
     // executed advice, which gives up undoing it.
     const qint64 cleared = advise(QStringLiteral("CLEAREDIX"), QStringLiteral("ONHAND"));
     QVERIFY(cleared > 0);
+    rows(QStringLiteral("UPDATE YKADVICE SET ACTDONE = 'B' WHERE ADVID = %1").arg(cleared));
     command(QStringLiteral("ACTIONBCH ADVID(%1)").arg(cleared));
     QVERIFY(!indexExists(QStringLiteral("CLEAREDIX")));
     rows(QStringLiteral("UPDATE YKADVICE SET UPDTIME = '2001-01-01-00.00.00.000000' WHERE ADVID = %1").arg(cleared));
