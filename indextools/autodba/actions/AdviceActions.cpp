@@ -61,6 +61,19 @@ QString idList(const QList<qint64> &ids)
     return texts.join(QStringLiteral(", "));
 }
 
+QList<qint64> without(QList<qint64> ids, const QList<qint64> &removed)
+{
+    for (qint64 id : removed)
+        ids.removeAll(id);
+    return ids;
+}
+
+QString changedMeanwhile(const QList<qint64> &ids, const QString &what)
+{
+    return QStringLiteral("Advice ") + idList(ids) + QStringLiteral(" was changed on the host since it was shown and was not ")
+           + what + u'.';
+}
+
 bool runCommand(TBsComm *connection, const QString &command)
 {
     const Application::BusyCursor busy;
@@ -133,6 +146,17 @@ QList<qint64> AdviceActions::markableIds() const
             ids << id;
     }
     return ids;
+}
+
+std::optional<QList<qint64>> AdviceActions::adviceNow(const QList<qint64> &ids, const QString &condition) const
+{
+    const auto found = HostQuery::select(m_context.connection, AdviceStatements::adviceWhere(ids, condition));
+    if (found->callFailed())
+        return std::nullopt;
+    QList<qint64> now;
+    for (int row = 0; row < found->rowCount(); ++row)
+        now << found->GetValue(QStringLiteral("ADVID"), row).trimmed().toLongLong();
+    return now;
 }
 
 void AdviceActions::ExecuteClick()
@@ -321,15 +345,19 @@ void AdviceActions::ImplementedClick()
         return;
     }
     QList<qint64> notLogged;
+    QList<qint64> marked;
     {
         const Application::BusyCursor busy;
         if (!HostQuery::execute(m_context.connection, {AdviceStatements::markImplemented(ids, int(selected().size()))}))
             return;
-        for (qint64 id : ids) {
+        marked = adviceNow(ids, QStringLiteral(" AND ACTDONE = 'I'")).value_or(ids);
+        for (qint64 id : std::as_const(marked)) {
             if (!AutoDbaLog::Log(m_context.connection, qint32(id), QStringLiteral("Mark as implemented")))
                 notLogged << id;
         }
     }
+    if (marked.size() < ids.size())
+        Dialogs::showMessage(changedMeanwhile(without(ids, marked), QStringLiteral("marked as implemented")));
     if (!notLogged.isEmpty())
         Dialogs::showMessage(QStringLiteral("The action log entry of advice ") + idList(notLogged)
                              + QStringLiteral(" could not be written."));
@@ -346,13 +374,18 @@ void AdviceActions::DeleteAdviceClick()
         return;
     }
     const QString statement = AdviceStatements::deleteAdvice(ids, int(selected().size()));
-    bool logged = false;
+    bool logged = true;
+    QList<qint64> kept;
     {
         const Application::BusyCursor busy;
         if (!HostQuery::execute(m_context.connection, {statement}))
             return;
-        logged = AutoDbaLog::Log(m_context.connection, AutoExecProgram::NoAdvice, statement);
+        kept = adviceNow(ids, QString()).value_or(QList<qint64>());
+        if (kept.size() < ids.size())
+            logged = AutoDbaLog::Log(m_context.connection, AutoExecProgram::NoAdvice, statement);
     }
+    if (!kept.isEmpty())
+        Dialogs::showMessage(changedMeanwhile(kept, QStringLiteral("deleted")));
     if (!logged)
         Dialogs::showMessage(QStringLiteral("The advice was deleted, but the entry of the action log could not be written."));
     refresh();
