@@ -15,6 +15,7 @@ namespace {
 
 const QString password = QStringLiteral("undo-it-1");
 const QString owner = QStringLiteral("OWNER");
+const QString other = QStringLiteral("OTHER");
 
 } // namespace
 
@@ -28,6 +29,8 @@ private slots:
     void undoGivesBackTheDroppedIndexAsItWas();
     void waitingJobActsOnlyOnAdviceStillWaitingForIt_data();
     void waitingJobActsOnlyOnAdviceStillWaitingForIt();
+    void actionsRunAsTheUserWhoAsksForThem_data();
+    void actionsRunAsTheUserWhoAsksForThem();
 
 private:
     QString state(qint64 advId) const;
@@ -43,6 +46,7 @@ void tst_AdviceUndo::initTestCase()
     QVERIFY2(HostSimulator::initHost(m_dir.path(), &error), qPrintable(error));
     m_host = std::make_unique<HostSimulator>(m_dir.path());
     QVERIFY(m_host->addUser(owner, password));
+    QVERIFY(m_host->addUser(other, password));
     QVERIFY(m_host->start());
 }
 
@@ -200,6 +204,52 @@ void tst_AdviceUndo::waitingJobActsOnlyOnAdviceStillWaitingForIt()
     QCOMPARE(m_host->advanceClock(now.addSecs(1)).size(), 1);
     QCOMPARE(state(advId), finalState);
     QCOMPARE(!indexDefinition(file, index).isEmpty(), indexKept);
+}
+
+void tst_AdviceUndo::actionsRunAsTheUserWhoAsksForThem_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<bool>("dropped");
+    // The owner let the host's batch profile manage the file; another user may not.
+    QTest::newRow("another user") << other << false;
+    QTest::newRow("the owner") << owner << true;
+}
+
+void tst_AdviceUndo::actionsRunAsTheUserWhoAsksForThem()
+{
+    QFETCH(QString, user);
+    QFETCH(bool, dropped);
+    static qint64 advId = 200;
+    ++advId;
+    const QString file = QStringLiteral("GUARDF%1").arg(advId);
+    const QString index = QStringLiteral("GUARDI%1").arg(advId);
+    auto ownerClient = HostClient::signedOn(m_host->port(), owner, password);
+    QVERIFY(ownerClient);
+    for (const QString &statement : {QStringLiteral("CREATE TABLE QGPL.%1 (ID INTEGER)").arg(file),
+                                     QStringLiteral("CREATE INDEX QGPL.%1 ON %2 (ID)").arg(index, file)})
+        QCOMPARE(ownerClient->execute(statement, QStringLiteral("YKSQLEXEC0")).messages, QStringList());
+    QCOMPARE(ownerClient->command(QStringLiteral("GRTOBJAUT OBJ(QGPL/%1) OBJTYPE(*FILE) USER(QPGMR) AUT(*ALL)").arg(file))
+                 .messages,
+             QStringList());
+
+    auto client = HostClient::signedOn(m_host->port(), user, password);
+    QVERIFY(client);
+    for (const QString &statement :
+         {QStringLiteral("INSERT INTO YKDATA.YKADVICE (ADVID, MSGCAT, LIBRARY, OBJECT, ADVBENEFIT, ADVCOUNT, ACTDONE, "
+                         "ADVTEXT, ADVHELP, CRTTIME, UPDTIME) VALUES (%1, '*UNUSEDIDX', 'QGPL', '%2', 'H', 1, 'N', '', "
+                         "'', '', '')")
+              .arg(advId)
+              .arg(index),
+          QStringLiteral("UPDATE YKDATA.YKCONFIG SET CVALUE = '*YES' WHERE CPROPERTY IN (83, 101)"),
+          QStringLiteral("DELETE FROM YKDATA.YKEXCLUDE WHERE ACTIONTYPE = '*UNUSEDIDX' AND STAGE = 'A'")})
+        QCOMPARE(client->execute(statement, QStringLiteral("YKSQLEXEC0")).messages, QStringList());
+    const auto shipped = qScopeGuard([this] {
+        m_host->query(HostSimulator::dataLibrary(),
+                      QStringLiteral("UPDATE YKCONFIG SET CVALUE = '*NO' WHERE CPROPERTY IN (83, 101)"));
+    });
+    QCOMPARE(client->command(QStringLiteral("AUTODBA OPTION(*ACTIONS)")).messages, QStringList());
+    QCOMPARE(state(advId), dropped ? QStringLiteral("Y") : QStringLiteral("N"));
+    QCOMPARE(indexDefinition(file, index).isEmpty(), dropped);
 }
 
 QTEST_GUILESS_MAIN(tst_AdviceUndo)
