@@ -207,6 +207,21 @@ bool AdviceExecutor::read(qint64 advId, Advice *advice, HostMessage *error)
     return true;
 }
 
+bool AdviceExecutor::mayTake(qint64 advId, Request request, HostMessage *error) const
+{
+    QString writer;
+    if (request == Request::Now)
+        return true;
+    if (!m_authority.rowWriter(HostNames::dataLibrary, QStringLiteral("YKADVICE"), advId, &writer)) {
+        *error = message(QStringLiteral("The writer of advice %1 cannot be read.").arg(advId));
+        return false;
+    }
+    if (writer.isEmpty() || writer.compare(m_user, Qt::CaseInsensitive) == 0)
+        return true;
+    *error = message(QStringLiteral("Advice %1 was written by another user than %2: it is not acted on.").arg(advId).arg(m_user));
+    return false;
+}
+
 bool AdviceExecutor::define(const QString &library, const QString &file, const QString &ddl, HostMessage *error)
 {
     if (!HostNames::isValidName(library) || !m_storage.libraries().contains(library)) {
@@ -324,6 +339,8 @@ bool AdviceExecutor::execute(qint64 advId, Request request, HostMessage *error)
     if (!read(advId, &advice, error))
         return false;
     HostMessage failure;
+    if (!mayTake(advId, request, &failure))
+        return fail(advId, advice, failure, error);
     if (!executableStates(request).contains(advice.state))
         return fail(advId, advice,
                     message(QStringLiteral("Advice %1 cannot be carried out in state %2.").arg(advId).arg(advice.state)), error);
@@ -410,6 +427,8 @@ bool AdviceExecutor::undo(qint64 advId, Request request, HostMessage *error)
                     error);
     bool reversed = false;
     HostMessage failure;
+    if (!mayTake(advId, request, &failure))
+        return fail(advId, advice, failure, error);
     if (!reverse(advId, &reversed, &failure))
         return fail(advId, advice, failure, error);
     QString state = QStringLiteral("U");

@@ -66,6 +66,9 @@ private:
     };
 
     bool read(qint64 advId, Advice *advice, HostMessage *error);
+    // Whether the advice may be acted on for the request: at once always; by a queued
+    // job only when its user, or no user, wrote the advice row last.
+    bool mayTake(qint64 advId, Request request, HostMessage *error) const;
     bool createIndex(qint64 advId, const Advice &advice, HostMessage *error);
     bool dropIndex(qint64 advId, const Advice &advice, HostMessage *error);
     bool reverse(qint64 advId, bool *reversed, HostMessage *error);

@@ -31,6 +31,8 @@ private slots:
     void waitingJobActsOnlyOnAdviceStillWaitingForIt();
     void actionsRunAsTheUserWhoAsksForThem_data();
     void actionsRunAsTheUserWhoAsksForThem();
+    void queuedWorkTakesNoAdviceAnotherUserWrote_data();
+    void queuedWorkTakesNoAdviceAnotherUserWrote();
 
 private:
     QString state(qint64 advId) const;
@@ -250,6 +252,66 @@ void tst_AdviceUndo::actionsRunAsTheUserWhoAsksForThem()
     QCOMPARE(client->command(QStringLiteral("AUTODBA OPTION(*ACTIONS)")).messages, QStringList());
     QCOMPARE(state(advId), dropped ? QStringLiteral("Y") : QStringLiteral("N"));
     QCOMPARE(indexDefinition(file, index).isEmpty(), dropped);
+}
+
+void tst_AdviceUndo::queuedWorkTakesNoAdviceAnotherUserWrote_data()
+{
+    // What the owner queues, and what another user writes into the advice before it runs.
+    QTest::addColumn<QString>("queued");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("batch job, its advice turned to another index")
+        << QStringLiteral("SBMJOB CMD(ACTIONBCH ADVID(%1)) JOB(YKAUTOBCH) JOBD(YKAUTODBA) JOBQ(YKAUTODBA) RTGDTA(*JOBD)")
+        << QStringLiteral("UPDATE YKDATA.YKADVICE SET OBJECT = '%2' WHERE ADVID = %1");
+    QTest::newRow("schedule, advice put under it")
+        << QStringLiteral("ACTIONSCD SCDID(%1)") << QStringLiteral("UPDATE YKDATA.YKADVICE SET OBJECT = '%2', ACTDONE = 'S', "
+                                                                  "SCDID = %1 WHERE ADVID = %1");
+}
+
+void tst_AdviceUndo::queuedWorkTakesNoAdviceAnotherUserWrote()
+{
+    QFETCH(QString, queued);
+    QFETCH(QString, written);
+    static qint64 advId = 300;
+    ++advId;
+    const QString file = QStringLiteral("KEEPF%1").arg(advId);
+    const QString unused = QStringLiteral("UNUSED%1").arg(advId);
+    const QString kept = QStringLiteral("KEPT%1").arg(advId);
+    auto ownerClient = HostClient::signedOn(m_host->port(), owner, password);
+    QVERIFY(ownerClient);
+    for (const QString &statement : {QStringLiteral("CREATE TABLE QGPL.%1 (ID INTEGER, NAME CHAR(10))").arg(file),
+                                     QStringLiteral("CREATE INDEX QGPL.%1 ON %2 (ID)").arg(unused, file),
+                                     QStringLiteral("CREATE INDEX QGPL.%1 ON %2 (NAME)").arg(kept, file)})
+        QCOMPARE(ownerClient->execute(statement, QStringLiteral("YKSQLEXEC0")).messages, QStringList());
+    // Advice the host found about the owner's unused index; the owner submits it.
+    QVERIFY(m_host->query(HostSimulator::dataLibrary(),
+                          QStringLiteral("INSERT INTO YKADVICE (ADVID, MSGCAT, LIBRARY, OBJECT, ADVBENEFIT, ADVCOUNT, "
+                                         "ACTDONE, ADVTEXT, ADVHELP, CRTTIME, UPDTIME) VALUES (%1, '*UNUSEDIDX', 'QGPL', "
+                                         "'%2', 'H', 1, 'N', '', '', '', '')")
+                              .arg(advId)
+                              .arg(unused))
+                .ok);
+    const bool batch = queued.startsWith(QLatin1String("SBMJOB"));
+    if (batch) {
+        QCOMPARE(ownerClient->command(queued.arg(advId)).messages, QStringList());
+        QCOMPARE(ownerClient->execute(QStringLiteral("UPDATE YKDATA.YKADVICE SET ACTDONE = 'B' WHERE ADVID = %1").arg(advId),
+                                      QStringLiteral("YKSQLEXEC0"))
+                     .messages,
+                 QStringList());
+    }
+
+    auto otherClient = HostClient::signedOn(m_host->port(), other, password);
+    QVERIFY(otherClient);
+    QCOMPARE(otherClient->execute(written.arg(advId).arg(kept), QStringLiteral("YKSQLEXEC0")).messages, QStringList());
+    if (batch) {
+        const QDateTime now(QDate(2026, 3, 2), QTime(1, 0));
+        m_host->setClock(now);
+        QCOMPARE(m_host->advanceClock(now.addSecs(1)).size(), 1);
+    } else {
+        ownerClient->command(queued.arg(advId));
+    }
+    QVERIFY(!indexDefinition(file, kept).isEmpty());
+    QVERIFY(!indexDefinition(file, unused).isEmpty());
+    QCOMPARE(state(advId), batch ? QStringLiteral("B") : QStringLiteral("S"));
 }
 
 QTEST_GUILESS_MAIN(tst_AdviceUndo)
