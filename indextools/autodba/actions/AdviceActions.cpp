@@ -6,6 +6,7 @@
 #include "hostaccess/TBsResults.h"
 #include "hostaccess/TRunCmd.h"
 #include "hostaccess/TRunSql.h"
+#include "indextools/autodba/actions/AdviceOnHost.h"
 #include "indextools/autodba/actions/AdviceState.h"
 #include "indextools/autodba/actions/AdviceStatements.h"
 #include "indextools/autodba/actions/AutoDbaLog.h"
@@ -59,19 +60,6 @@ QString idList(const QList<qint64> &ids)
     for (qint64 id : ids)
         texts << QString::number(id);
     return texts.join(QStringLiteral(", "));
-}
-
-QList<qint64> without(QList<qint64> ids, const QList<qint64> &removed)
-{
-    for (qint64 id : removed)
-        ids.removeAll(id);
-    return ids;
-}
-
-QString changedMeanwhile(const QList<qint64> &ids, const QString &what)
-{
-    return QStringLiteral("Advice ") + idList(ids) + QStringLiteral(" was changed on the host since it was shown and was not ")
-           + what + u'.';
 }
 
 bool runCommand(TBsComm *connection, const QString &command)
@@ -146,17 +134,6 @@ QList<qint64> AdviceActions::markableIds() const
             ids << id;
     }
     return ids;
-}
-
-std::optional<QList<qint64>> AdviceActions::adviceNow(const QList<qint64> &ids, const QString &condition) const
-{
-    const auto found = HostQuery::select(m_context.connection, AdviceStatements::adviceWhere(ids, condition));
-    if (found->callFailed())
-        return std::nullopt;
-    QList<qint64> now;
-    for (int row = 0; row < found->rowCount(); ++row)
-        now << found->GetValue(QStringLiteral("ADVID"), row).trimmed().toLongLong();
-    return now;
 }
 
 void AdviceActions::ExecuteClick()
@@ -350,14 +327,15 @@ void AdviceActions::ImplementedClick()
         const Application::BusyCursor busy;
         if (!HostQuery::execute(m_context.connection, {AdviceStatements::markImplemented(ids, int(selected().size()))}))
             return;
-        marked = adviceNow(ids, QStringLiteral(" AND ACTDONE = 'I'")).value_or(ids);
+        marked = AdviceOnHost::meeting(m_context.connection, ids, QStringLiteral(" AND ACTDONE = 'I'")).value_or(ids);
         for (qint64 id : std::as_const(marked)) {
             if (!AutoDbaLog::Log(m_context.connection, qint32(id), QStringLiteral("Mark as implemented")))
                 notLogged << id;
         }
     }
     if (marked.size() < ids.size())
-        Dialogs::showMessage(changedMeanwhile(without(ids, marked), QStringLiteral("marked as implemented")));
+        Dialogs::showMessage(
+            AdviceOnHost::changedMeanwhile(AdviceOnHost::without(ids, marked), QStringLiteral("marked as implemented")));
     if (!notLogged.isEmpty())
         Dialogs::showMessage(QStringLiteral("The action log entry of advice ") + idList(notLogged)
                              + QStringLiteral(" could not be written."));
@@ -380,12 +358,12 @@ void AdviceActions::DeleteAdviceClick()
         const Application::BusyCursor busy;
         if (!HostQuery::execute(m_context.connection, {statement}))
             return;
-        kept = adviceNow(ids, QString()).value_or(QList<qint64>());
+        kept = AdviceOnHost::meeting(m_context.connection, ids, QString()).value_or(QList<qint64>());
         if (kept.size() < ids.size())
             logged = AutoDbaLog::Log(m_context.connection, AutoExecProgram::NoAdvice, statement);
     }
     if (!kept.isEmpty())
-        Dialogs::showMessage(changedMeanwhile(kept, QStringLiteral("deleted")));
+        Dialogs::showMessage(AdviceOnHost::changedMeanwhile(kept, QStringLiteral("deleted")));
     if (!logged)
         Dialogs::showMessage(QStringLiteral("The advice was deleted, but the entry of the action log could not be written."));
     refresh();

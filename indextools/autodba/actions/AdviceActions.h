@@ -8,7 +8,6 @@
 #include <QString>
 
 #include <functional>
-#include <optional>
 
 class QWidget;
 class TBsDataGrid;
@@ -87,9 +86,6 @@ private:
     // Rows whose state is Y, I, S or B with their ids, in row order.
     QList<std::pair<int, qint64>> undoableRows() const;
     QList<qint64> markableIds() const;
-    // Those of `ids` whose advice rows meet `condition` now; no answer when the host
-    // could not tell (its error was shown).
-    std::optional<QList<qint64>> adviceNow(const QList<qint64> &ids, const QString &condition) const;
     void runFilterDialog(const QStringList *editRow);
     bool runSchedule(const QString &type, const QString &description, const QString &startCommand, int scheduleId,
                      const QString &jobName, const QString &jobd, const QString &jobdLib, bool newId,

@@ -93,7 +93,7 @@ QString executeSubmit(qint64 advId)
 QString executeScheduledUpdate(qint64 advId, int scheduleId)
 {
     return QStringLiteral("UPDATE YKADVICE SET ACTDONE = 'S',SCDID = ") + QString::number(scheduleId)
-           + QStringLiteral(" WHERE ADVID = ") + number(advId);
+           + QStringLiteral(" WHERE ADVID = ") + number(advId) + QStringLiteral(" AND ACTDONE = 'N'");
 }
 
 bool parseId(const QString &text, qint64 *id)

@@ -22,7 +22,7 @@ QString deleteAdvice(const QList<qint64> &ids, int selectedCount);
 QString adviceWhere(const QList<qint64> &ids, const QString &condition);
 QString executeSubmittedUpdate(qint64 advId); // while the advice is still N
 QString executeSubmit(qint64 advId);
-QString executeScheduledUpdate(qint64 advId, int scheduleId);
+QString executeScheduledUpdate(qint64 advId, int scheduleId); // while the advice is still N
 // The id of a row's ADVID text; false when it is no whole number.
 bool parseId(const QString &text, qint64 *id);
 

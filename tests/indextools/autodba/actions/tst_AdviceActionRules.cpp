@@ -147,7 +147,7 @@ void tst_AdviceActionRules::statementTexts_data()
                                     << "SBMJOB CMD(ACTIONBCH ADVID(9)) JOB(YKAUTOBCH) JOBD(YKAUTODBA) JOBQ(YKAUTODBA) "
                                        "RTGDTA(*JOBD)";
     QTest::newRow("execute scheduled") << executeScheduledUpdate(9, 12)
-                                       << "UPDATE YKADVICE SET ACTDONE = 'S',SCDID = 12 WHERE ADVID = 9";
+                                       << "UPDATE YKADVICE SET ACTDONE = 'S',SCDID = 12 WHERE ADVID = 9 AND ACTDONE = 'N'";
     QTest::newRow("filter add") << ObjectFilterRules::addCommand("*UNUSEDIDX", "LIB1", "FILE1", "*ACTION", "*EXCLUDE")
                                 << "ADDOBJFLT ACTIONTYPE(*UNUSEDIDX) OBJFILTER(LIB1/FILE1) STAGE(*ACTION) FILTER(*EXCLUDE)";
     QTest::newRow("filter remove")

@@ -56,6 +56,7 @@ private slots:
     void batchDropsTheUnusedIndexAndBatchUndoRebuildsIt();
     void failedSubmitLeavesTheAdviceAsItWas();
     void scheduledExecuteRunsOnTheSimulatedClock();
+    void scheduleLeavesAdviceCarriedOutMeanwhile();
     void scheduledUndoCancelledChangesNothing();
     void markAndDeleteChangeOnlyTheSelectedRows();
     void markAndDeleteLeaveAdviceCarriedOutMeanwhile_data();
@@ -432,6 +433,31 @@ void tst_AdviceActions::scheduledExecuteRunsOnTheSimulatedClock()
     QVERIFY2(runs.first().completed, qPrintable(runs.first().message));
     QVERIFY(indexExists(QStringLiteral("YKAI007001")));
     QCOMPARE(state(7001), QStringLiteral("Y"));
+}
+
+void tst_AdviceActions::scheduleLeavesAdviceCarriedOutMeanwhile()
+{
+    addCreateIndexAdvice(7001, QStringLiteral("N"));
+    addCreateIndexAdvice(7002, QStringLiteral("N"));
+    const auto form = openForm();
+    select(*form, {7001, 7002});
+    // The grid still shows both as advised when a batch job carries the first out.
+    rows(QStringLiteral("UPDATE YKADVICE SET ACTDONE = 'B' WHERE ADVID = 7001"));
+    TRunCmd job(m_host.connection());
+    job.AddCmd(QStringLiteral("ACTIONBCH ADVID(7001)"));
+    job.Execute();
+    QVERIFY(!job.ErrorOccurred());
+    m_onDialog = [](QDialog *dialog) {
+        if (auto *execute = qobject_cast<TExecuteAdvice *>(dialog)) {
+            execute->ScheduleExecuteClick();
+            return execute->result();
+        }
+        return scheduleTomorrow(dialog);
+    };
+    run(*form, AutoDbaAction::Execute);
+    QCOMPARE(state(7001), QStringLiteral("Y"));
+    QCOMPARE(state(7002), QStringLiteral("S"));
+    QCOMPARE(m_boxes, QStringList{"Advice 7001 was changed on the host since it was shown and was not scheduled."});
 }
 
 void tst_AdviceActions::scheduledUndoCancelledChangesNothing()
