@@ -26,9 +26,10 @@ void AutoDbaCommands::setExecutor(Executor handler)
     executor() = std::move(handler);
 }
 
-AutoDbaCommands::AutoDbaCommands(const HostStorage &storage, const QString &job,
+AutoDbaCommands::AutoDbaCommands(const HostStorage &storage, const QString &user, const QString &job,
                                  std::chrono::milliseconds discoveryLimit)
     : m_storage(storage)
+    , m_user(user)
     , m_job(job)
     , m_discoveryLimit(discoveryLimit)
 {
@@ -75,7 +76,7 @@ bool AutoDbaCommands::run(const HostCommand &command, HostMessage *error)
 bool AutoDbaCommands::runActions(HostMessage *error)
 {
     if (executor())
-        return executor()(m_storage, error);
+        return executor()(m_storage, m_user, m_job, error);
     if (!anyActionPermitted())
         return true;
     *error = {QStringLiteral("CPF9898"), QStringLiteral("Autonomic DBA actions cannot be carried out on this host.")};

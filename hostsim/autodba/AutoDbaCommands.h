@@ -14,12 +14,15 @@ class HostStorage;
 class AutoDbaCommands
 {
 public:
-    // Carries out the advice that permissions and filters allow.
-    using Executor = std::function<bool(const HostStorage &storage, HostMessage *error)>;
+    // Carries out the advice that permissions and filters allow, as `user` in `job`.
+    using Executor = std::function<bool(const HostStorage &storage, const QString &user, const QString &job,
+                                        HostMessage *error)>;
     static void setExecutor(Executor executor);
 
-    // `job`: the job the command runs in; a discovery ends after `discoveryLimit`.
-    AutoDbaCommands(const HostStorage &storage, const QString &job, std::chrono::milliseconds discoveryLimit);
+    // `user` and `job`: whom the command runs for and the job it runs in; a discovery
+    // ends after `discoveryLimit`.
+    AutoDbaCommands(const HostStorage &storage, const QString &user, const QString &job,
+                    std::chrono::milliseconds discoveryLimit);
 
     static bool handles(const HostCommand &command);
     bool run(const HostCommand &command, HostMessage *error);
@@ -29,6 +32,7 @@ private:
     bool anyActionPermitted() const;
 
     const HostStorage &m_storage;
+    QString m_user;
     QString m_job;
     std::chrono::milliseconds m_discoveryLimit;
 };

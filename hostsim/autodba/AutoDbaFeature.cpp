@@ -25,7 +25,7 @@ void AutoDbaFeature::install(HostContext &host) const
             if (!job.host.authority().allows(job.userId, ObjectOperation::Change, HostNames::dataLibrary,
                                              QStringLiteral("YKADVICE"), error))
                 return false;
-            return AutoDbaCommands(job.host.storage(), job.jobName,
+            return AutoDbaCommands(job.host.storage(), job.userId, job.jobName,
                                    std::chrono::milliseconds(job.host.settings().discoveryTimeLimitMs))
                 .run(command, error);
         });

@@ -22,9 +22,10 @@ struct IndexShape
 };
 
 constexpr int masterPermission = 83;
-const QStringList undoable = {QStringLiteral("Y"), QStringLiteral("I"), QStringLiteral("S"), QStringLiteral("B"),
-                              QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
-                              QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8")};
+const QStringList undoScheduled = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")};
+const QStringList undoSubmitted = {QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8")};
+const QStringList undoable = QStringList{QStringLiteral("Y"), QStringLiteral("I"), QStringLiteral("S"), QStringLiteral("B")}
+                             + undoScheduled + undoSubmitted;
 // States of advice that the autonomic DBA carried out, directly or awaiting its undo.
 const QStringList executed = {QStringLiteral("Y"), QStringLiteral("1"), QStringLiteral("5")};
 
@@ -85,6 +86,32 @@ bool indexShape(const QString &libraryFile, const QString &index, IndexShape *sh
         shape->plain = shape->plain && !keyColumn(shape->keys.last()).isEmpty();
     }
     return !shape->keys.isEmpty() && HostNames::isValidName(shape->file);
+}
+
+QStringList executableStates(AdviceExecutor::Request request)
+{
+    switch (request) {
+    case AdviceExecutor::Request::Batch:
+        return {QStringLiteral("B")};
+    case AdviceExecutor::Request::Schedule:
+        return {QStringLiteral("S")};
+    case AdviceExecutor::Request::Now:
+        break;
+    }
+    return {QStringLiteral("N"), QStringLiteral("B"), QStringLiteral("S")};
+}
+
+QStringList undoableStates(AdviceExecutor::Request request)
+{
+    switch (request) {
+    case AdviceExecutor::Request::Batch:
+        return undoSubmitted;
+    case AdviceExecutor::Request::Schedule:
+        return undoScheduled;
+    case AdviceExecutor::Request::Now:
+        break;
+    }
+    return undoable;
 }
 
 int permissionProperty(const QString &category)
@@ -178,6 +205,21 @@ bool AdviceExecutor::read(qint64 advId, Advice *advice, HostMessage *error)
     *advice = {row.at(0).toString().trimmed(), row.at(1).toString().trimmed(), row.at(2).toString().trimmed(),
                row.at(3).toString().trimmed(), row.at(4).toString().trimmed()};
     return true;
+}
+
+bool AdviceExecutor::mayTake(qint64 advId, Request request, HostMessage *error) const
+{
+    QString writer;
+    if (request == Request::Now)
+        return true;
+    if (!m_authority.rowWriter(HostNames::dataLibrary, QStringLiteral("YKADVICE"), advId, &writer)) {
+        *error = message(QStringLiteral("The writer of advice %1 cannot be read.").arg(advId));
+        return false;
+    }
+    if (writer.isEmpty() || writer.compare(m_user, Qt::CaseInsensitive) == 0)
+        return true;
+    *error = message(QStringLiteral("Advice %1 was written by another user than %2: it is not acted on.").arg(advId).arg(m_user));
+    return false;
 }
 
 bool AdviceExecutor::define(const QString &library, const QString &file, const QString &ddl, HostMessage *error)
@@ -291,13 +333,15 @@ bool AdviceExecutor::fail(qint64 advId, const Advice &advice, const HostMessage 
     return false;
 }
 
-bool AdviceExecutor::execute(qint64 advId, HostMessage *error)
+bool AdviceExecutor::execute(qint64 advId, Request request, HostMessage *error)
 {
     Advice advice;
     if (!read(advId, &advice, error))
         return false;
     HostMessage failure;
-    if (!QStringList{QStringLiteral("N"), QStringLiteral("B"), QStringLiteral("S")}.contains(advice.state))
+    if (!mayTake(advId, request, &failure))
+        return fail(advId, advice, failure, error);
+    if (!executableStates(request).contains(advice.state))
         return fail(advId, advice,
                     message(QStringLiteral("Advice %1 cannot be carried out in state %2.").arg(advId).arg(advice.state)), error);
     if (!isExecutable(advice.category))
@@ -370,15 +414,21 @@ bool AdviceExecutor::rebuildIndex(const QVariantList &undo, HostMessage *error)
                   error);
 }
 
-bool AdviceExecutor::undo(qint64 advId, HostMessage *error)
+bool AdviceExecutor::undo(qint64 advId, Request request, HostMessage *error)
 {
     Advice advice;
     if (!read(advId, &advice, error))
         return false;
     if (!undoable.contains(advice.state))
         return fail(advId, advice, message(QStringLiteral("Advice %1 has no action to undo.").arg(advId)), error);
+    if (!undoableStates(request).contains(advice.state))
+        return fail(advId, advice,
+                    message(QStringLiteral("Advice %1 in state %2 no longer waits for this undo.").arg(advId).arg(advice.state)),
+                    error);
     bool reversed = false;
     HostMessage failure;
+    if (!mayTake(advId, request, &failure))
+        return fail(advId, advice, failure, error);
     if (!reverse(advId, &reversed, &failure))
         return fail(advId, advice, failure, error);
     QString state = QStringLiteral("U");
@@ -414,7 +464,7 @@ void AdviceExecutor::executePermitted()
         const QString messageId = QStringLiteral("ADB%1").arg(permissionProperty(category), 4, 10, QLatin1Char('0'));
         HostMessage ignored;
         if (permitted(messageId) && !excluded(category, row.at(2).toString(), row.at(3).toString(), QStringLiteral("A")))
-            execute(row.at(0).toLongLong(), &ignored);
+            execute(row.at(0).toLongLong(), Request::Now, &ignored);
     }
 }
 

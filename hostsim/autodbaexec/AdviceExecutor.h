@@ -31,12 +31,19 @@ public:
     // *INCLUDE filter of that stage does.
     bool excluded(const QString &category, const QString &library, const QString &object, const QString &stage);
 
-    // Carries out advice that is advised (N), submitted (B) or scheduled (S).
-    bool execute(qint64 advId, HostMessage *error);
+    // Who asks for an action: the user at once, or a batch job or a schedule that acts
+    // only on advice still in the state it was submitted or scheduled in, so that what
+    // was undone or carried out meanwhile is left alone.
+    enum class Request { Now, Batch, Schedule };
+
+    // Carries out advice that is advised (N), submitted (B) or scheduled (S); a batch
+    // job only B, a schedule only S.
+    bool execute(qint64 advId, Request request, HostMessage *error);
     // Undoes advice that was carried out, marked, scheduled or submitted (or is
-    // waiting for its undo job): an index it created is dropped, one it dropped is
-    // built again; executed advice becomes U, the rest returns to PRVACTDONE.
-    bool undo(qint64 advId, HostMessage *error);
+    // waiting for its undo: a batch job only 5 to 8, a schedule only 1 to 4): an index
+    // it created is dropped, one it dropped is built again; executed advice becomes U,
+    // the rest returns to PRVACTDONE.
+    bool undo(qint64 advId, Request request, HostMessage *error);
     // Carries out every advised piece of advice that permissions and filters allow;
     // what fails goes to the error log.
     void executePermitted();
@@ -59,6 +66,9 @@ private:
     };
 
     bool read(qint64 advId, Advice *advice, HostMessage *error);
+    // Whether the advice may be acted on for the request: at once always; by a queued
+    // job only when its user, or no user, wrote the advice row last.
+    bool mayTake(qint64 advId, Request request, HostMessage *error) const;
     bool createIndex(qint64 advId, const Advice &advice, HostMessage *error);
     bool dropIndex(qint64 advId, const Advice &advice, HostMessage *error);
     bool reverse(qint64 advId, bool *reversed, HostMessage *error);

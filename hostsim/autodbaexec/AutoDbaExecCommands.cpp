@@ -106,7 +106,8 @@ bool AutoDbaExecCommands::run(const HostCommand &command, HostMessage *error)
     qint64 id = 0;
     if (!number(command, QStringLiteral("ADVID"), &id, error) || !executor.open(error))
         return false;
-    return name == QLatin1String("ACTIONBCH") ? executor.execute(id, error) : executor.undo(id, error);
+    return name == QLatin1String("ACTIONBCH") ? executor.execute(id, AdviceExecutor::Request::Batch, error)
+                                              : executor.undo(id, AdviceExecutor::Request::Batch, error);
 }
 
 bool AutoDbaExecCommands::undo(const HostCommand &command, HostMessage *error)
@@ -114,11 +115,13 @@ bool AutoDbaExecCommands::undo(const HostCommand &command, HostMessage *error)
     AdviceExecutor executor(m_storage, m_user, m_job);
     if (!executor.open(error))
         return false;
-    const auto undoOne = [&executor](qint64 id, HostMessage *failure) { return executor.undo(id, failure); };
+    const auto undoOne = [&executor](qint64 id, HostMessage *failure) {
+        return executor.undo(id, AdviceExecutor::Request::Now, failure);
+    };
     if (command.argument(QStringLiteral("ACTIONKEY"), 0) == QLatin1String("*ALL"))
         return forEach(executor.adviceWhere(QStringLiteral("ACTDONE IN ('Y', 'I', 'S', 'B')"), {}), undoOne, error);
     qint64 id = 0;
-    return number(command, QStringLiteral("ACTIONKEY"), &id, error) && executor.undo(id, error);
+    return number(command, QStringLiteral("ACTIONKEY"), &id, error) && executor.undo(id, AdviceExecutor::Request::Now, error);
 }
 
 bool AutoDbaExecCommands::forSchedule(const HostCommand &command, bool execute, HostMessage *error)
@@ -131,7 +134,8 @@ bool AutoDbaExecCommands::forSchedule(const HostCommand &command, bool execute, 
     const QList<qint64> ids = executor.adviceWhere(QStringLiteral("SCDID = ? AND ACTDONE IN ") + states, {scheduleId});
     return forEach(ids,
                    [&executor, execute](qint64 id, HostMessage *failure) {
-                       return execute ? executor.execute(id, failure) : executor.undo(id, failure);
+                       return execute ? executor.execute(id, AdviceExecutor::Request::Schedule, failure)
+                                      : executor.undo(id, AdviceExecutor::Request::Schedule, failure);
                    },
                    error);
 }

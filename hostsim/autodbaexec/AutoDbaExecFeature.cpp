@@ -32,8 +32,12 @@ void AutoDbaExecFeature::install(HostContext &host) const
         });
     registries.addJobQueue(std::make_shared<AutoDbaJobQueue>());
     host.authority().keepRowWriters(HostNames::systemLibrary, QStringLiteral("HSJOBQ"));
-    AutoDbaCommands::setExecutor([](const HostStorage &storage, HostMessage *error) {
-        AdviceExecutor executor(storage, HostNames::batchProfile, QStringLiteral("YKAUTODBA"));
+    // A queued job carries out advice with its user's authority: only advice that user wrote last.
+    host.authority().keepRowWriters(HostNames::dataLibrary, QStringLiteral("YKADVICE"));
+    // Each action is the user's who asked for it, as every other way of carrying out advice.
+    AutoDbaCommands::setExecutor([](const HostStorage &storage, const QString &user, const QString &job,
+                                    HostMessage *error) {
+        AdviceExecutor executor(storage, user, job);
         if (!executor.open(error))
             return false;
         executor.executePermitted();

@@ -23,7 +23,7 @@ bool answer(AdviceExecutor &executor, ProgramCall &call)
     if (option == QLatin1String("E"))
         return executor.excluded(text("VAR1"), text("VAR2"), text("VAR3"), text("VAR4"));
     HostMessage ignored;
-    return option == QLatin1String("X") && executor.execute(call.number(QStringLiteral("VAR1")), &ignored);
+    return option == QLatin1String("X") && executor.execute(call.number(QStringLiteral("VAR1")), AdviceExecutor::Request::Now, &ignored);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "hostaccess/TBsResults.h"
 #include "hostaccess/TRunCmd.h"
 #include "hostaccess/TRunSql.h"
+#include "indextools/autodba/actions/AdviceOnHost.h"
 #include "indextools/autodba/actions/AdviceState.h"
 #include "indextools/autodba/actions/AdviceStatements.h"
 #include "indextools/autodba/actions/AutoDbaLog.h"
@@ -321,15 +322,20 @@ void AdviceActions::ImplementedClick()
         return;
     }
     QList<qint64> notLogged;
+    QList<qint64> marked;
     {
         const Application::BusyCursor busy;
         if (!HostQuery::execute(m_context.connection, {AdviceStatements::markImplemented(ids, int(selected().size()))}))
             return;
-        for (qint64 id : ids) {
+        marked = AdviceOnHost::meeting(m_context.connection, ids, QStringLiteral(" AND ACTDONE = 'I'")).value_or(ids);
+        for (qint64 id : std::as_const(marked)) {
             if (!AutoDbaLog::Log(m_context.connection, qint32(id), QStringLiteral("Mark as implemented")))
                 notLogged << id;
         }
     }
+    if (marked.size() < ids.size())
+        Dialogs::showMessage(
+            AdviceOnHost::changedMeanwhile(AdviceOnHost::without(ids, marked), QStringLiteral("marked as implemented")));
     if (!notLogged.isEmpty())
         Dialogs::showMessage(QStringLiteral("The action log entry of advice ") + idList(notLogged)
                              + QStringLiteral(" could not be written."));
@@ -346,13 +352,18 @@ void AdviceActions::DeleteAdviceClick()
         return;
     }
     const QString statement = AdviceStatements::deleteAdvice(ids, int(selected().size()));
-    bool logged = false;
+    bool logged = true;
+    QList<qint64> kept;
     {
         const Application::BusyCursor busy;
         if (!HostQuery::execute(m_context.connection, {statement}))
             return;
-        logged = AutoDbaLog::Log(m_context.connection, AutoExecProgram::NoAdvice, statement);
+        kept = AdviceOnHost::meeting(m_context.connection, ids, QString()).value_or(QList<qint64>());
+        if (kept.size() < ids.size())
+            logged = AutoDbaLog::Log(m_context.connection, AutoExecProgram::NoAdvice, statement);
     }
+    if (!kept.isEmpty())
+        Dialogs::showMessage(AdviceOnHost::changedMeanwhile(kept, QStringLiteral("deleted")));
     if (!logged)
         Dialogs::showMessage(QStringLiteral("The advice was deleted, but the entry of the action log could not be written."));
     refresh();

@@ -11,6 +11,10 @@ QString number(qint64 value)
     return QString::number(value);
 }
 
+// Advice that was carried out, scheduled or submitted since the grid showed it as
+// advised keeps its state.
+const QString stillAdvised = QStringLiteral(" AND ACTDONE IN ('N','M')");
+
 QString submit(const QString &command, const QString &job)
 {
     return QStringLiteral("SBMJOB CMD(") + command + QStringLiteral(") JOB(") + job
@@ -61,12 +65,18 @@ QString idCondition(const QList<qint64> &ids, int selectedCount)
 
 QString markImplemented(const QList<qint64> &ids, int selectedCount)
 {
-    return QStringLiteral("UPDATE YKADVICE SET ACTDONE = 'I' WHERE ADVID ") + idCondition(ids, selectedCount);
+    return QStringLiteral("UPDATE YKADVICE SET ACTDONE = 'I' WHERE ADVID ") + idCondition(ids, selectedCount)
+           + stillAdvised;
 }
 
 QString deleteAdvice(const QList<qint64> &ids, int selectedCount)
 {
-    return QStringLiteral("DELETE FROM YKADVICE WHERE ADVID") + idCondition(ids, selectedCount);
+    return QStringLiteral("DELETE FROM YKADVICE WHERE ADVID") + idCondition(ids, selectedCount) + stillAdvised;
+}
+
+QString adviceWhere(const QList<qint64> &ids, const QString &condition)
+{
+    return QStringLiteral("SELECT ADVID FROM YKADVICE WHERE ADVID") + idCondition(ids, 0) + condition;
 }
 
 QString executeSubmittedUpdate(qint64 advId)
@@ -83,7 +93,7 @@ QString executeSubmit(qint64 advId)
 QString executeScheduledUpdate(qint64 advId, int scheduleId)
 {
     return QStringLiteral("UPDATE YKADVICE SET ACTDONE = 'S',SCDID = ") + QString::number(scheduleId)
-           + QStringLiteral(" WHERE ADVID = ") + number(advId);
+           + QStringLiteral(" WHERE ADVID = ") + number(advId) + QStringLiteral(" AND ACTDONE = 'N'");
 }
 
 bool parseId(const QString &text, qint64 *id)

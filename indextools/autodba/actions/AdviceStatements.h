@@ -15,11 +15,14 @@ QString undoSubmit(qint64 advId);
 QString undoScheduledUpdate(qint64 advId, const QString &returnTo, const QString &newState, int scheduleId);
 // " = id" when one row was selected, else " IN (ids)"; `ids` holds the qualifying ones.
 QString idCondition(const QList<qint64> &ids, int selectedCount);
+// Both change only advice still advised (N or M) on the host.
 QString markImplemented(const QList<qint64> &ids, int selectedCount);
 QString deleteAdvice(const QList<qint64> &ids, int selectedCount);
+// The select of those of `ids` whose rows meet `condition` (empty, or " AND ...").
+QString adviceWhere(const QList<qint64> &ids, const QString &condition);
 QString executeSubmittedUpdate(qint64 advId); // while the advice is still N
 QString executeSubmit(qint64 advId);
-QString executeScheduledUpdate(qint64 advId, int scheduleId);
+QString executeScheduledUpdate(qint64 advId, int scheduleId); // while the advice is still N
 // The id of a row's ADVID text; false when it is no whole number.
 bool parseId(const QString &text, qint64 *id);
 

@@ -4,6 +4,7 @@
 #include "clientshell/widgets/TBsDataGrid.h"
 #include "hostaccess/forms/TProgressForm.h"
 #include "hostaccess/TRunSql.h"
+#include "indextools/autodba/actions/AdviceOnHost.h"
 #include "indextools/autodba/actions/AdviceState.h"
 #include "indextools/autodba/actions/AdviceStatements.h"
 #include "indextools/autodba/actions/AutoExecProgram.h"
@@ -349,11 +350,14 @@ TExecuteAdvice::Outcome TExecuteAdvice::ScheduleExecute()
     if (scheduleId < 0)
         return outcome;
     TRunSql states(m_context.connection);
+    QList<qint64> ids;
     for (int row : GridRows::selected(AutoDbaGrid)) {
         qint64 id = 0;
         if (value(row, QStringLiteral("ACTDONE")) == QLatin1String("N")
-            && AdviceStatements::parseId(value(row, QStringLiteral("ADVID")), &id) && qualifies(row))
+            && AdviceStatements::parseId(value(row, QStringLiteral("ADVID")), &id) && qualifies(row)) {
             states.AddSql(AdviceStatements::executeScheduledUpdate(id, scheduleId));
+            ids << id;
+        }
     }
     if (states.SqlList().isEmpty()) {
         Dialogs::showMessage(
@@ -371,6 +375,18 @@ TExecuteAdvice::Outcome TExecuteAdvice::ScheduleExecute()
     }
     outcome.done = true;
     outcome.failed = !BusyRun::run(this, states, QStringLiteral("\"Coordinate advice with schedule\""));
+    if (outcome.failed)
+        return outcome;
+    // Advice carried out or scheduled since the grid showed it keeps its state.
+    const QList<qint64> scheduled
+        = AdviceOnHost::meeting(m_context.connection, ids,
+                                QStringLiteral(" AND ACTDONE = 'S' AND SCDID = ") + QString::number(scheduleId))
+              .value_or(ids);
+    const QList<qint64> left = AdviceOnHost::without(ids, scheduled);
+    if (!left.isEmpty()) {
+        outcome.failed = true;
+        Dialogs::showMessage(AdviceOnHost::changedMeanwhile(left, QStringLiteral("scheduled")));
+    }
     return outcome;
 }
 

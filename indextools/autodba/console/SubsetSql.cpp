@@ -2,6 +2,7 @@
 
 #include "hostaccess/SqlText.h"
 
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -32,6 +33,49 @@ QString outsideLiterals(const QString &sql)
             masked[i] = u' ';
     }
     return masked;
+}
+
+// Where the select list of the masked text ends: at its FROM outside parentheses.
+qsizetype selectListEnd(const QString &masked, qsizetype from)
+{
+    int depth = 0;
+    for (qsizetype i = from; i + 5 < masked.size(); ++i) {
+        const QChar c = masked.at(i);
+        depth += c == u'(' ? 1 : (c == u')' ? -1 : 0);
+        if (depth == 0 && c.isSpace() && masked.mid(i + 1, 4).compare(QLatin1String("FROM"), Qt::CaseInsensitive) == 0
+            && masked.at(i + 5).isSpace())
+            return i;
+    }
+    return -1;
+}
+
+// The expression that the select list names `column` ("<expression> AS <column>"),
+// else the column itself: WHERE reads the table's columns, never the names the select
+// list gives, so CVALUE there would be the text column and not INTEGER(CVALUE).
+QString columnExpression(const QString &sql, const QString &column)
+{
+    static const QRegularExpression select(QStringLiteral("^\\s*SELECT\\s"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression named(QStringLiteral("^(.*\\S)\\s+AS\\s+(\\w+)\\s*$"),
+                                          QRegularExpression::CaseInsensitiveOption
+                                              | QRegularExpression::DotMatchesEverythingOption);
+    const QString masked = outsideLiterals(sql);
+    const QRegularExpressionMatch head = select.match(masked);
+    const qsizetype end = head.hasMatch() ? selectListEnd(masked, head.capturedEnd()) : -1;
+    if (end < 0)
+        return column;
+    int depth = 0;
+    qsizetype itemStart = head.capturedEnd();
+    for (qsizetype i = itemStart; i <= end; ++i) {
+        const QChar c = i < end ? masked.at(i) : QChar(u',');
+        depth += c == u'(' ? 1 : (c == u')' ? -1 : 0);
+        if (depth != 0 || c != u',')
+            continue;
+        const QRegularExpressionMatch item = named.match(masked.mid(itemStart, i - itemStart));
+        if (item.hasMatch() && item.captured(2).compare(column, Qt::CaseInsensitive) == 0)
+            return sql.mid(itemStart + item.capturedStart(1), item.capturedLength(1)).trimmed();
+        itemStart = i + 1;
+    }
+    return column;
 }
 
 } // namespace
@@ -94,7 +138,7 @@ QString rewrite(const QString &sql, const QString &column, const QString &lower,
     QString text = head
                    + (maskedHead.contains(QLatin1String("WHERE"), Qt::CaseInsensitive) ? QStringLiteral(" AND ")
                                                                                         : QStringLiteral(" WHERE "))
-                   + column + QStringLiteral(" BETWEEN ") + bound(lower) + QStringLiteral(" AND ") + bound(upper);
+                   + columnExpression(sql, column) + QStringLiteral(" BETWEEN ") + bound(lower) + QStringLiteral(" AND ") + bound(upper);
     if (orderBy >= 0)
         text += u' ' + sql.mid(orderBy);
     return text;

@@ -23,8 +23,9 @@ void bounds(const QStringList &values, QString *lower, QString *upper, bool *num
 
 // The statement narrowed to `column` BETWEEN the bounds, before any ORDER BY part and
 // joined with AND to a WHERE part. WHERE and ORDER BY count only outside string
-// literals. Unquoted bounds must be numbers; quoted ones go through the SQL literal
-// helper.
+// literals. A column that the select list gives to an expression ("INTEGER(CVALUE) AS
+// CVALUE") is narrowed by that expression. Unquoted bounds must be numbers; quoted ones
+// go through the SQL literal helper.
 QString rewrite(const QString &sql, const QString &column, const QString &lower, const QString &upper,
                 bool quoted);
 

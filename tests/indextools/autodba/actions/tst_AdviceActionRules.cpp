@@ -134,20 +134,20 @@ void tst_AdviceActionRules::statementTexts_data()
     QTest::newRow("a quote in a state stays in its literal")
         << undoSubmittedUpdate(3, "'", "6", "Y")
         << "UPDATE YKADVICE SET PRVACTDONE = '''', ACTDONE = '6' WHERE ADVID = 3 AND ACTDONE = 'Y'";
-    QTest::newRow("mark one row") << markImplemented({17}, 1) << "UPDATE YKADVICE SET ACTDONE = 'I' WHERE ADVID  = 17";
+    QTest::newRow("mark one row") << markImplemented({17}, 1) << "UPDATE YKADVICE SET ACTDONE = 'I' WHERE ADVID  = 17 AND ACTDONE IN ('N','M')";
     QTest::newRow("mark of several rows")
-        << markImplemented({17, 20}, 3) << "UPDATE YKADVICE SET ACTDONE = 'I' WHERE ADVID  IN (17,20)";
+        << markImplemented({17, 20}, 3) << "UPDATE YKADVICE SET ACTDONE = 'I' WHERE ADVID  IN (17,20) AND ACTDONE IN ('N','M')";
     QTest::newRow("mark one of several rows")
-        << markImplemented({20}, 2) << "UPDATE YKADVICE SET ACTDONE = 'I' WHERE ADVID  IN (20)";
-    QTest::newRow("delete one") << deleteAdvice({5}, 1) << "DELETE FROM YKADVICE WHERE ADVID = 5";
-    QTest::newRow("delete several") << deleteAdvice({5, 6}, 2) << "DELETE FROM YKADVICE WHERE ADVID IN (5,6)";
+        << markImplemented({20}, 2) << "UPDATE YKADVICE SET ACTDONE = 'I' WHERE ADVID  IN (20) AND ACTDONE IN ('N','M')";
+    QTest::newRow("delete one") << deleteAdvice({5}, 1) << "DELETE FROM YKADVICE WHERE ADVID = 5 AND ACTDONE IN ('N','M')";
+    QTest::newRow("delete several") << deleteAdvice({5, 6}, 2) << "DELETE FROM YKADVICE WHERE ADVID IN (5,6) AND ACTDONE IN ('N','M')";
     QTest::newRow("execute in batch") << executeSubmittedUpdate(9)
                                       << "UPDATE YKADVICE SET ACTDONE = 'B' WHERE ADVID = 9 AND ACTDONE = 'N'";
     QTest::newRow("execute submit") << executeSubmit(9)
                                     << "SBMJOB CMD(ACTIONBCH ADVID(9)) JOB(YKAUTOBCH) JOBD(YKAUTODBA) JOBQ(YKAUTODBA) "
                                        "RTGDTA(*JOBD)";
     QTest::newRow("execute scheduled") << executeScheduledUpdate(9, 12)
-                                       << "UPDATE YKADVICE SET ACTDONE = 'S',SCDID = 12 WHERE ADVID = 9";
+                                       << "UPDATE YKADVICE SET ACTDONE = 'S',SCDID = 12 WHERE ADVID = 9 AND ACTDONE = 'N'";
     QTest::newRow("filter add") << ObjectFilterRules::addCommand("*UNUSEDIDX", "LIB1", "FILE1", "*ACTION", "*EXCLUDE")
                                 << "ADDOBJFLT ACTIONTYPE(*UNUSEDIDX) OBJFILTER(LIB1/FILE1) STAGE(*ACTION) FILTER(*EXCLUDE)";
     QTest::newRow("filter remove")

@@ -56,8 +56,11 @@ private slots:
     void batchDropsTheUnusedIndexAndBatchUndoRebuildsIt();
     void failedSubmitLeavesTheAdviceAsItWas();
     void scheduledExecuteRunsOnTheSimulatedClock();
+    void scheduleLeavesAdviceCarriedOutMeanwhile();
     void scheduledUndoCancelledChangesNothing();
     void markAndDeleteChangeOnlyTheSelectedRows();
+    void markAndDeleteLeaveAdviceCarriedOutMeanwhile_data();
+    void markAndDeleteLeaveAdviceCarriedOutMeanwhile();
     void popupOffersCreateIndexOnce();
     void keysRunTheirItemOnlyWhereItIsEnabled_data();
     void keysRunTheirItemOnlyWhereItIsEnabled();
@@ -432,6 +435,31 @@ void tst_AdviceActions::scheduledExecuteRunsOnTheSimulatedClock()
     QCOMPARE(state(7001), QStringLiteral("Y"));
 }
 
+void tst_AdviceActions::scheduleLeavesAdviceCarriedOutMeanwhile()
+{
+    addCreateIndexAdvice(7001, QStringLiteral("N"));
+    addCreateIndexAdvice(7002, QStringLiteral("N"));
+    const auto form = openForm();
+    select(*form, {7001, 7002});
+    // The grid still shows both as advised when a batch job carries the first out.
+    rows(QStringLiteral("UPDATE YKADVICE SET ACTDONE = 'B' WHERE ADVID = 7001"));
+    TRunCmd job(m_host.connection());
+    job.AddCmd(QStringLiteral("ACTIONBCH ADVID(7001)"));
+    job.Execute();
+    QVERIFY(!job.ErrorOccurred());
+    m_onDialog = [](QDialog *dialog) {
+        if (auto *execute = qobject_cast<TExecuteAdvice *>(dialog)) {
+            execute->ScheduleExecuteClick();
+            return execute->result();
+        }
+        return scheduleTomorrow(dialog);
+    };
+    run(*form, AutoDbaAction::Execute);
+    QCOMPARE(state(7001), QStringLiteral("Y"));
+    QCOMPARE(state(7002), QStringLiteral("S"));
+    QCOMPARE(m_boxes, QStringList{"Advice 7001 was changed on the host since it was shown and was not scheduled."});
+}
+
 void tst_AdviceActions::scheduledUndoCancelledChangesNothing()
 {
     addCreateIndexAdvice(7001, QStringLiteral("Y"));
@@ -471,7 +499,7 @@ void tst_AdviceActions::markAndDeleteChangeOnlyTheSelectedRows()
     select(*form, {7001, 7003});
     run(*form, AutoDbaAction::Implemented);
     QVERIFY(m_host.host().statements().contains(
-        QStringLiteral("UPDATE YKADVICE SET ACTDONE = 'I' WHERE ADVID  IN (7001,7003)")));
+        QStringLiteral("UPDATE YKADVICE SET ACTDONE = 'I' WHERE ADVID  IN (7001,7003) AND ACTDONE IN ('N','M')")));
     QCOMPARE(state(7001), QStringLiteral("I"));
     QCOMPARE(state(7002), QStringLiteral("N"));
     QCOMPARE(state(7003), QStringLiteral("I"));
@@ -483,8 +511,46 @@ void tst_AdviceActions::markAndDeleteChangeOnlyTheSelectedRows()
     QCOMPARE(state(7002), QStringLiteral("(gone)"));
     QCOMPARE(state(7001), QStringLiteral("I"));
     QVERIFY(!rows(QStringLiteral("SELECT 1 FROM YKACTLOG WHERE ADVID = -2147483648 AND "
-                                 "STATEMENT = 'DELETE FROM YKADVICE WHERE ADVID = 7002'"))
+                                 "STATEMENT = 'DELETE FROM YKADVICE WHERE ADVID = 7002 AND ACTDONE IN (''N'',''M'')'"))
                  .isEmpty());
+}
+
+void tst_AdviceActions::markAndDeleteLeaveAdviceCarriedOutMeanwhile_data()
+{
+    QTest::addColumn<int>("action");
+    QTest::addColumn<QString>("report");
+    QTest::newRow("mark as implemented") << int(AutoDbaAction::Implemented)
+                                         << QStringLiteral("Advice 7001 was changed on the host since it was shown and "
+                                                           "was not marked as implemented.");
+    QTest::newRow("delete advice") << int(AutoDbaAction::DeleteAdvice)
+                                   << QStringLiteral("Advice 7001 was changed on the host since it was shown and was "
+                                                     "not deleted.");
+}
+
+void tst_AdviceActions::markAndDeleteLeaveAdviceCarriedOutMeanwhile()
+{
+    QFETCH(int, action);
+    QFETCH(QString, report);
+    addCreateIndexAdvice(7001, QStringLiteral("N"));
+    addCreateIndexAdvice(7002, QStringLiteral("N"));
+    const auto form = openForm();
+    select(*form, {7001, 7002});
+    // The grid still shows both as advised when a batch job carries the first out.
+    rows(QStringLiteral("UPDATE YKADVICE SET ACTDONE = 'B' WHERE ADVID = 7001"));
+    TRunCmd job(m_host.connection());
+    job.AddCmd(QStringLiteral("ACTIONBCH ADVID(7001)"));
+    job.Execute();
+    QVERIFY(!job.ErrorOccurred());
+    QCOMPARE(state(7001), QStringLiteral("Y"));
+
+    run(*form, AutoDbaAction(action));
+    QCOMPARE(state(7001), QStringLiteral("Y"));
+    QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM YKACTUNDO WHERE ADVID = 7001")), (QList<QVariantList>{{1}}));
+    QCOMPARE(state(7002), action == int(AutoDbaAction::Implemented) ? QStringLiteral("I") : QStringLiteral("(gone)"));
+    QCOMPARE(m_boxes.value(m_boxes.size() - 1), report);
+    // Only what was marked is logged as marked.
+    QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM YKACTLOG WHERE ADVID = 7001 AND STATEMENT = 'Mark as implemented'")),
+             (QList<QVariantList>{{0}}));
 }
 
 void tst_AdviceActions::popupOffersCreateIndexOnce()
@@ -1037,6 +1103,7 @@ void tst_AdviceActions::clearedAdviceKeepsItsHistoryToItself()
     // executed advice, which gives up undoing it.
     const qint64 cleared = advise(QStringLiteral("CLEAREDIX"), QStringLiteral("ONHAND"));
     QVERIFY(cleared > 0);
+    rows(QStringLiteral("UPDATE YKADVICE SET ACTDONE = 'B' WHERE ADVID = %1").arg(cleared));
     command(QStringLiteral("ACTIONBCH ADVID(%1)").arg(cleared));
     QVERIFY(!indexExists(QStringLiteral("CLEAREDIX")));
     rows(QStringLiteral("UPDATE YKADVICE SET UPDTIME = '2001-01-01-00.00.00.000000' WHERE ADVID = %1").arg(cleared));

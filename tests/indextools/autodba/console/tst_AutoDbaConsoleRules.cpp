@@ -249,6 +249,14 @@ void tst_AutoDbaConsoleRules::rewrite_data()
     QTest::newRow("where only inside a literal")
         << "SELECT * FROM T ORDER BY 'WHERE'" << "B" << "1" << "2" << false
         << "SELECT * FROM T  WHERE B BETWEEN 1 AND 2 ORDER BY 'WHERE'";
+    QTest::newRow("a name the select list gives an expression")
+        << "SELECT CPROPERTY, INTEGER(CVALUE) AS CVALUE, CDESCR FROM ykconfig WHERE CPROPERTY between 300 AND 499"
+        << "CVALUE" << "9" << "100" << false
+        << "SELECT CPROPERTY, INTEGER(CVALUE) AS CVALUE, CDESCR FROM ykconfig WHERE CPROPERTY between 300 AND 499 AND "
+           "INTEGER(CVALUE) BETWEEN 9 AND 100";
+    QTest::newRow("a name given only inside a literal or a nested select")
+        << "SELECT A, (SELECT B AS C FROM U), 'X AS C' FROM T" << "C" << "1" << "2" << false
+        << "SELECT A, (SELECT B AS C FROM U), 'X AS C' FROM T WHERE C BETWEEN 1 AND 2";
     QTest::newRow("subset of a subset")
         << "SELECT * FROM YKADVICEV WHERE ACTDONE IN ('N','M')  AND ADVID BETWEEN 1 AND 5 ORDER BY ADVBENEFIT"
         << "LIBRARY" << "A" << "S" << true

@@ -56,6 +56,8 @@ private slots:
     void createIndexNodeFollowsThePtfs();
     void subsetTwiceNarrowsTwice();
     void subsetOnAShownTextHoldsEveryRowShownWithIt();
+    void subsetOfANumberKeptAsTextComparesNumbers_data();
+    void subsetOfANumberKeptAsTextComparesNumbers();
     void actionNodeLeadsToTheActions();
     void unusedIndexFeedback();
     void createIndexFeedback();
@@ -609,6 +611,56 @@ void tst_TAutoDbaForm::subsetOnAShownTextHoldsEveryRowShownWithIt()
         shown << results->GetValue(QStringLiteral("ADVID"), row);
     shown.sort();
     QCOMPARE(shown, (QStringList{"9101", "9102"}));
+}
+
+void tst_TAutoDbaForm::subsetOfANumberKeptAsTextComparesNumbers_data()
+{
+    // The views show INTEGER(CVALUE) AS CVALUE; YKCONFIG keeps CVALUE as text.
+    QTest::addColumn<QString>("view");
+    QTest::addColumn<int>("first");
+    QTest::newRow("thresholds") << QStringLiteral("Configure Autonomic DBA/Thresholds") << 300;
+    QTest::newRow("intervals") << QStringLiteral("Configure Autonomic DBA/Intervals") << 500;
+}
+
+void tst_TAutoDbaForm::subsetOfANumberKeptAsTextComparesNumbers()
+{
+    QFETCH(QString, view);
+    QFETCH(int, first);
+    const QList<QVariantList> kept
+        = hostRows(QStringLiteral("SELECT CPROPERTY, CVALUE FROM YKCONFIG WHERE CPROPERTY IN (%1, %2, %3)")
+                       .arg(first)
+                       .arg(first + 1)
+                       .arg(first + 2));
+    QCOMPARE(kept.size(), 3);
+    const auto restored = qScopeGuard([&] {
+        for (const QVariantList &row : kept)
+            hostRows(QStringLiteral("UPDATE YKCONFIG SET CVALUE = '%1' WHERE CPROPERTY = %2")
+                         .arg(row.at(1).toString(), row.at(0).toString()));
+    });
+    const QStringList values = {QStringLiteral("9"), QStringLiteral("10"), QStringLiteral("100")};
+    for (int i = 0; i < values.size(); ++i)
+        hostRows(QStringLiteral("UPDATE YKCONFIG SET CVALUE = '%1' WHERE CPROPERTY = %2").arg(values.at(i)).arg(first + i));
+    const auto form = openForm();
+    click(*form, view);
+    m_onDialog = [](QDialog *dialog) {
+        auto *subset = qobject_cast<TSubsetFields *>(dialog);
+        subset->ColumnList->setCurrentText(QStringLiteral("Value"));
+        subset->ValuesList1->setCurrentText(QStringLiteral("9"));
+        subset->ValuesList2->setCurrentText(QStringLiteral("100"));
+        subset->OKClick();
+        return subset->result();
+    };
+    click(*form, QStringLiteral("View advice/Subset by field"));
+    QVERIFY(form->Subsetted);
+    const int expected = hostRows(QStringLiteral("SELECT COUNT(*) FROM YKCONFIG WHERE CPROPERTY BETWEEN %1 AND %2 AND "
+                                                 "CAST(CVALUE AS INTEGER) BETWEEN 9 AND 100")
+                                      .arg(first)
+                                      .arg(first == 300 ? 499 : 599))
+                             .first()
+                             .first()
+                             .toInt();
+    QVERIFY(expected >= 3);
+    QCOMPARE(form->AutoDbaGrid->ResultSet()->rowCount(), expected);
 }
 
 void tst_TAutoDbaForm::actionNodeLeadsToTheActions()
