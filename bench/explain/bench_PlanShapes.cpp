@@ -6,8 +6,10 @@
 //
 // bench_PlanShapes <shape> <messages> [draw]; shape is one of: tempfiles (temporary
 // files that no message reads), parallel (parallel steps that apply to no step),
-// parallel1 (the same, all for one file), nest
-// (temporary files each taking over the join before them, nesting the joins).
+// parallel1 (the same, all for one file), scans (scans that no message joins, united
+// at the end), nest
+// (temporary files each taking over the join before them, nesting the joins), nest2
+// (the same, each join also joining an index access, so that the nest grows downwards).
 
 #include "bench/common/Offscreen.h"
 #include "explain/build/PlanBuilder.h"
@@ -22,6 +24,7 @@
 #include <QGraphicsItem>
 #include <QImage>
 #include <QPainter>
+#include <QScrollBar>
 
 #include <cstdio>
 
@@ -35,15 +38,28 @@ QStringList stream(const QString &shape, int count)
     } else if (shape == QLatin1String("parallel")) {
         for (int i = 0; i < count; ++i)
             messages << QStringLiteral("CPI4330:)Z%1:)LIBA:)Z%1:):):)2:)Z%1:)LIBA:)Z%1:)TABLE").arg(i);
+    } else if (shape == QLatin1String("scans")) {
+        for (int i = 0; i < count; ++i)
+            messages << QStringLiteral("CPI4329:)A%1:)LIBA:)A%1:):):):)A%1:)LIBA:)A%1").arg(i);
     } else if (shape == QLatin1String("parallel1")) {
         for (int i = 0; i < count; ++i)
             messages << QStringLiteral("CPI4330:)Z:)LIBA:)Z:):):)2:)Z:)LIBA:)Z:)TABLE");
+    } else if (shape == QLatin1String("parallelscans")) {
+        for (int i = 0; i < count / 2; ++i)
+            messages << QStringLiteral("CPI4329:)A%1:)LIBA:)A%1:):):):)A%1:)LIBA:)A%1").arg(i)
+                     << QStringLiteral("CPI4330:)Z%1:)LIBA:)Z%1:):):)2:)Z%1:)LIBA:)Z%1:)TABLE").arg(i);
     } else if (shape == QLatin1String("nest")) {
         messages << QStringLiteral("CPI4329:)A:)LIBA:)A:):):):)A:)LIBA:)A");
         for (int i = 0; i < count / 2; ++i)
             messages << QStringLiteral("CPI4324:)TMP:)QTEMP:)TMP:):)0:)1")
                      << QStringLiteral("CPI4327:)*N:)QTEMP:)TMP:):):):)TMP:)QTEMP:)TMP");
         messages << QStringLiteral("CPI4329:)B:)LIBA:)B:):):):)B:)LIBA:)B");
+    } else if (shape == QLatin1String("nest2")) {
+        messages << QStringLiteral("CPI4329:)A:)LIBA:)A:):):):)A:)LIBA:)A");
+        for (int i = 0; i < count / 3; ++i)
+            messages << QStringLiteral("CPI4324:)TMP:)QTEMP:)TMP:):)0:)1")
+                     << QStringLiteral("CPI4327:)*N:)QTEMP:)TMP:):):):)TMP:)QTEMP:)TMP")
+                     << QStringLiteral("CPI4326:)B%1:)LIBA:)B%1:)IX%1:)LIBA:)IX%1:):):):):)2:)*NO:):):):):)K").arg(i);
     }
     return messages;
 }
@@ -71,7 +87,7 @@ int main(int argc, char *argv[])
     useOffscreenByDefault();
     QApplication app(argc, argv);
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s tempfiles|parallel|parallel1|nest <messages> [draw]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s tempfiles|parallel|parallel1|parallelscans|scans|nest|nest2 <messages> [draw]\n", argv[0]);
         return 2;
     }
     const QString shape = QString::fromLatin1(argv[1]);
@@ -87,7 +103,7 @@ int main(int argc, char *argv[])
     const double built = timer.nsecsElapsed() / 1e9;
     std::printf("%s, %lld messages: built in %.3f s, %d boxes, plan %s\n", argv[1],
                 qlonglong(messages.size()), built, boxes,
-                shape != QLatin1String("nest") || messages.size() <= 10002 ? digest(PlanDump::dump(plan.get())).constData() : "(not taken)");
+                !shape.startsWith(QLatin1String("nest")) || messages.size() <= 10002 ? digest(PlanDump::dump(plan.get())).constData() : "(not taken)");
     if (argc < 4)
         return 0;
     PlanView view;
@@ -96,14 +112,31 @@ int main(int argc, char *argv[])
     timer.restart();
     view.ShowPlan(plan.get(), QStringLiteral("1-3 minutes"), messages, true);
     const double shown = timer.nsecsElapsed() / 1e9;
-    QImage image(view.viewport()->size(), QImage::Format_ARGB32);
-    QPainter painter(&image);
-    view.viewport()->render(&painter);
-    painter.end();
-    const double painted = timer.nsecsElapsed() / 1e9;
-    std::printf("drawn in %.3f s, first paint after %.3f s; scene %s, paint %s\n", shown,
-                painted, digest(sceneText(view)).constData(),
-                digest(QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(image.constBits()),
-                                                      image.sizeInBytes()).toBase64())).constData());
+    if (qEnvironmentVariableIsSet("PLANSHAPES_EVENTS")) {
+        QCoreApplication::processEvents();
+        std::printf("events after %.3f s\n", timer.nsecsElapsed() / 1e9);
+    }
+    // The first paint, then the pictures at the middle and at the end of the drawing.
+    QByteArray painting;
+    double painted = 0;
+    for (const double at : {0.0, 0.5, 1.0}) {
+        view.horizontalScrollBar()->setValue(int(view.horizontalScrollBar()->maximum() * at));
+        view.verticalScrollBar()->setValue(int(view.verticalScrollBar()->maximum() * at));
+        QImage image(view.viewport()->size(), QImage::Format_ARGB32);
+        QPainter painter(&image);
+        view.viewport()->render(&painter);
+        painter.end();
+        if (at == 0.0)
+            painted = timer.nsecsElapsed() / 1e9;
+        if (qEnvironmentVariableIsSet("PLANSHAPES_EVENTS"))
+            std::printf("paint at %.1f after %.3f s\n", at, timer.nsecsElapsed() / 1e9);
+        if (qEnvironmentVariableIsSet("PLANSHAPES_IMAGES"))
+            image.save(QStringLiteral("/tmp/planshape_%1.png").arg(at));
+        painting += QByteArray(reinterpret_cast<const char *>(image.constBits()), image.sizeInBytes());
+    }
+    const double all = timer.nsecsElapsed() / 1e9;
+    std::printf("drawn in %.3f s, first paint after %.3f s, three paints after %.3f s; scene %s, paint %s\n",
+                shown, painted, all, digest(sceneText(view)).constData(),
+                QCryptographicHash::hash(painting, QCryptographicHash::Sha1).toHex().left(16).constData());
     return 0;
 }
