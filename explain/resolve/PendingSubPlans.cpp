@@ -9,13 +9,6 @@
 
 #include <algorithm>
 
-namespace {
-bool isEntry(const TSubPlan *entry, const auto &shelved)
-{
-    return shelved.entry == entry;
-}
-} // namespace
-
 PendingSubPlans::Category PendingSubPlans::categoryOf(const TSubPlan &subPlan)
 {
     if (dynamic_cast<const TSubPlanJoin *>(&subPlan))
@@ -69,6 +62,15 @@ void PendingSubPlans::insertInOrder(Shelf &shelf, const Shelved &shelved)
     shelf.insert(at, shelved);
 }
 
+PendingSubPlans::Shelf::iterator PendingSubPlans::find(Shelf &shelf, quint64 order)
+{
+    const auto at = std::lower_bound(shelf.begin(), shelf.end(), order,
+                                     [](const Shelved &other, quint64 order) {
+                                         return other.order < order;
+                                     });
+    return at != shelf.end() && at->order == order ? at : shelf.end();
+}
+
 PendingSubPlans::Shelves &PendingSubPlans::shelvesFor(const Name &name)
 {
     auto at = m_byName.find(name);
@@ -92,9 +94,7 @@ void PendingSubPlans::shelve(TSubPlan *subPlan, const Filing &filing)
         return; // never taken by name
     const Shelved shelved{filing.order, subPlan};
     insertInOrder(shelvesFor(nameOf(*subPlan))[filing.category], shelved);
-    if (filing.category == TempFile
-        && std::none_of(m_tempFiles.cbegin(), m_tempFiles.cend(),
-                        [subPlan](const Shelved &s) { return isEntry(subPlan, s); }))
+    if (filing.category == TempFile && find(m_tempFiles, filing.order) == m_tempFiles.end())
         insertInOrder(m_tempFiles, shelved);
 }
 
@@ -107,10 +107,8 @@ void PendingSubPlans::unshelve(TSubPlan *subPlan, const Filing &filing)
         return;
     Shelves &shelves = m_shelves[*at];
     Shelf &shelf = shelves[filing.category];
-    if (!shelf.empty() && shelf.back().entry == subPlan)
-        shelf.pop_back();
-    else
-        std::erase_if(shelf, [subPlan](const Shelved &s) { return isEntry(subPlan, s); });
+    if (const auto on = find(shelf, filing.order); on != shelf.end())
+        shelf.erase(on);
     if (std::all_of(shelves.begin(), shelves.end(), [](const Shelf &s) { return s.empty(); })) {
         m_freeShelves.push_back(*at);
         m_byName.erase(at);
@@ -151,7 +149,8 @@ std::unique_ptr<TSubPlan> PendingSubPlans::takeAt(int i)
     m_entries.erase(m_entries.begin() + i);
     m_filings.erase(m_filings.begin() + i);
     unshelve(entry.get(), filing);
-    std::erase_if(m_tempFiles, [&entry](const Shelved &s) { return isEntry(entry.get(), s); });
+    if (const auto on = find(m_tempFiles, filing.order); on != m_tempFiles.end())
+        m_tempFiles.erase(on);
     if (filing.category == Joined)
         --m_joinCount;
     return entry;
@@ -165,7 +164,7 @@ PendingSubPlans::SubPlans PendingSubPlans::takeAll()
     m_freeShelves.clear();
     m_tempFiles.clear();
     m_joinCount = 0;
-    return std::exchange(m_entries, {});
+    return m_entries.takeAll();
 }
 
 PendingSubPlans::SubPlans PendingSubPlans::takeJoins()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "explain/memory/StepArenaAllocator.h"
+#include "explain/memory/StepQueue.h"
 #include "explain/memory/TextHash.h"
 #include "explain/model/TSubPlan.h"
 
@@ -85,18 +86,20 @@ private:
         quint64 order;
         TSubPlan *entry;
     };
-    using Shelf = StepList<Shelved>;
+    using Shelf = StepQueue<Shelved>;
     using Shelves = std::array<Shelf, CategoryCount>;
 
     static Category stepCategory(const TPlanStep *first);
     static Name nameOf(const TSubPlan &subPlan);
     static void insertInOrder(Shelf &shelf, const Shelved &shelved);
+    // Where the entry of this order is on the shelf, or end when it is not there.
+    static Shelf::iterator find(Shelf &shelf, quint64 order);
     Shelves &shelvesFor(const Name &name);
     void shelve(TSubPlan *subPlan, const Filing &filing);
     void unshelve(TSubPlan *subPlan, const Filing &filing);
 
-    SubPlans m_entries;
-    StepList<Filing> m_filings; // one for each entry, in order
+    StepQueue<std::unique_ptr<TSubPlan>> m_entries;
+    StepQueue<Filing> m_filings; // one for each entry, in order
     // The shelves of each name, each shelf in list order. The index holds only where
     // they are, so that its entries stay small to probe and to move.
     QHash<Name, quint32> m_byName;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "explain/memory/StepArenaAllocator.h"
+#include "explain/memory/StepQueue.h"
 #include "explain/resolve/PlanBuildState.h"
 #include "explain/resolve/PlanSearch.h"
 
@@ -60,5 +60,5 @@ private:
     PlanBuildState &m_state;
     bool m_keepFacts = false;
     // One for each pending sub-plan while the facts are kept.
-    StepList<Facts> m_facts;
+    StepQueue<Facts> m_facts;
 };

@@ -38,6 +38,7 @@ void PlanView::ClearPlan()
     m_scene->clear();
     m_heading = nullptr;
     m_scene->setSceneRect(QRectF());
+    setSceneRect(QRectF());
     SelectedStep = nullptr;
     m_width = 0;
     m_height = 0;
@@ -92,7 +93,14 @@ void PlanView::ShowPlan(const TSqlPlan *plan, const QString &OverallTime, const 
     y = AddText(OverallTime, false, false, 200, y);
     if (IdxInfo)
         drawIndexesConsidered(MsgList, y);
-    m_scene->setSceneRect(0, 0, m_width, m_height);
+    // The scene indexes its pictures in a square, cut as often across as down: over
+    // the drawing's own area, a long chain far wider than high lay in slivers a pixel
+    // high, each picture in hundreds of them, and a chain of 800,000 pictures took
+    // 20 s and gigabytes to index before its first paint. The view scrolls over the
+    // drawing alone.
+    const int side = std::max(m_width, m_height);
+    m_scene->setSceneRect(0, 0, side, side);
+    setSceneRect(0, 0, m_width, m_height);
 }
 
 int PlanView::drawIndexesConsidered(const QStringList &MsgList, int y)

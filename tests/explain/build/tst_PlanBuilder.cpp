@@ -65,6 +65,8 @@ private slots:
     void edgeCases();
     void hashJoinReadsAtMost32Entries();
     void longStream();
+    void longStreamsOfLeftOverChains_data();
+    void longStreamsOfLeftOverChains();
     void deeplyNestedJoins();
     void incompleteMessages_data();
     void incompleteMessages();
@@ -376,6 +378,63 @@ void tst_PlanBuilder::longStream()
     QStringList boxes;
     QCOMPARE(fixture.build(&boxes), expected);
     QCOMPARE(boxes, QStringList{integrityBox});
+}
+
+// Thousands of chains that no message takes: the passes take them from the front of
+// the pending list one at a time, each under the next temporary file or dropped as a
+// parallel step that applies to nothing.
+void tst_PlanBuilder::longStreamsOfLeftOverChains_data()
+{
+    const int count = 5000;
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QStringList>("boxes");
+    const QString root = QStringLiteral("TSqlPlan SqlStmt=SELECT * FROM T\n");
+
+    QStringList files;
+    QString chain = root;
+    for (int k = 0; k < count; ++k) {
+        files << QStringLiteral("CPI4324:)T%1:)QTEMP:)T%1:):)0:)%2").arg(k).arg(k % 7);
+        chain += QStringLiteral("TTempFile <CPI4324> Named=QTEMP/T%1.T%1; Minutes=0; Seconds=%2\n")
+                     .arg(count - 1 - k).arg((count - 1 - k) % 7);
+    }
+    // Each file is read by the next one: the last file heads the chain.
+    QTest::newRow("temporary files that no message reads") << files << chain << QStringList();
+
+    const QString smpBox = QStringLiteral(
+        "Some of the SMP information could not be displayed in the SQL plan because it was "
+        "incomplete or inaccurate.  See messages CPI4330 and CPI4331 in the SQL log tab for "
+        "information on SMP.");
+    for (const bool oneFile : {false, true}) {
+        QStringList parallel;
+        for (int k = 0; k < count; ++k) {
+            const QString file = oneFile ? QStringLiteral("Z") : QStringLiteral("Z%1").arg(k);
+            parallel << QStringLiteral("CPI4330:)%1:)LIBA:)%1:)R%2:)4:)%2:)%1:)LIBA:)%1:)TABLE")
+                            .arg(file).arg(k + 1);
+        }
+        // The first stays as the plan; every later one finds no scan and is dropped.
+        const QString first = oneFile ? QStringLiteral("Z") : QStringLiteral("Z0");
+        QTest::newRow(oneFile ? "parallel steps of one file that apply to nothing"
+                              : "parallel steps that apply to nothing")
+            << parallel
+            << root + QStringLiteral("TPTableScan <CPI4330> Named=LIBA/%1.%1; Scan=LIBA/%1.%1; "
+                                     "DataSpace=off; Tasks=1; OptTask=4; ParallelReason=R1\n")
+                          .arg(first)
+            << QStringList{smpBox};
+    }
+}
+
+void tst_PlanBuilder::longStreamsOfLeftOverChains()
+{
+    QFETCH(QStringList, messages);
+    QFETCH(QString, expected);
+    QFETCH(QStringList, boxes);
+    PlanFixture fixture;
+    fixture.sql = QStringLiteral("SELECT * FROM T");
+    fixture.messages = messages;
+    QStringList shown;
+    QCOMPARE(fixture.build(&shown), expected);
+    QCOMPARE(shown, boxes);
 }
 
 // Each temporary file takes over the join before it and the next join scans it, so

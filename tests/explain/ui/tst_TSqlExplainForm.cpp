@@ -7,6 +7,7 @@
 #include "explain/model/TIndexAccess.h"
 #include "explain/model/TIndexBuild.h"
 #include "explain/model/TSqlPlan.h"
+#include "explain/model/TTableScan.h"
 #include "explain/run/ExplainSteps.h"
 #include "explain/ui/PlanView.h"
 #include "explain/ui/TDupSqlForm.h"
@@ -28,6 +29,7 @@
 #include <QMenu>
 #include <QMdiArea>
 #include <QScreen>
+#include <QScrollBar>
 #include <QMdiSubWindow>
 #include <QTabWidget>
 #include <QTextBlock>
@@ -62,6 +64,7 @@ private slots:
     void logHelpFollowsItsMessageWhateverTheGridsOrder();
     void hoverShowsTheHostsFigures();
     void headingStaysCentredAsTheWindowGrows();
+    void longChainScrollsToItsLastPicture();
     void runQueryFillsTheGridToTheRowLimit();
     void optionsSurviveCloseAndReopenPerSystem();
     void libraryListTheHostRefusedIsSetAgain();
@@ -266,6 +269,33 @@ void tst_TSqlExplainForm::headingStaysCentredAsTheWindowGrows()
     frame->showMaximized();
     QTRY_VERIFY(view->viewport()->width() > narrow);
     QVERIFY2(offCentre() <= 1, qPrintable(QString::number(offCentre())));
+}
+
+// A chain far longer than high, as long streams draw them: the scroll bars reach the
+// drawing's end and no further, and the last picture there shows its step's hint.
+void tst_TSqlExplainForm::longChainScrollsToItsLastPicture()
+{
+    TSqlPlan plan;
+    TPlanStep *last = &plan;
+    for (int i = 0; i < 3000; ++i) {
+        last->Step = std::make_unique<TTableScan>();
+        last = last->Step.get();
+    }
+    PlanView view;
+    view.resize(800, 400);
+    view.show();
+    view.ShowPlan(&plan, QStringLiteral("1-3 minutes"), {}, false);
+    QCOMPARE(view.ActualWidth(), 10 + 3000 * 128 + 64 + 10);
+    QCOMPARE(view.horizontalScrollBar()->maximum(), view.ActualWidth() - view.viewport()->width());
+    QCOMPARE(view.verticalScrollBar()->maximum(), std::max(0, view.ActualHeight() - view.viewport()->height()));
+    view.horizontalScrollBar()->setValue(view.horizontalScrollBar()->maximum());
+    const TPlanImage *picture = view.stepImages().last();
+    QCOMPARE(picture->Step, last);
+    const QPoint at = view.mapFromScene(picture->sceneBoundingRect().center());
+    QVERIFY(view.viewport()->rect().contains(at));
+    QMouseEvent move(QEvent::MouseMove, at, view.viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view.viewport(), &move);
+    QCOMPARE(view.hint()->Step, last);
 }
 
 void tst_TSqlExplainForm::runQueryFillsTheGridToTheRowLimit()
