@@ -10,10 +10,22 @@
 #include "platform/FamilyKey.h"
 #include "platform/Registry.h"
 
+#include <algorithm>
+
 QString TBsComm::systemKey(const QString &system)
 {
     return FamilyKey::systems() + QLatin1Char('\\') + system;
 }
+
+namespace {
+
+// Text travels one byte a character.
+bool isLatin1(const QString &text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() <= 0xFF; });
+}
+
+} // namespace
 
 TBsComm::TBsComm() = default;
 
@@ -83,6 +95,12 @@ void TBsComm::Connect()
         return;
     if (m_userId.isEmpty() || m_password.isEmpty()) {
         Dialogs::showMessage(QStringLiteral("User id and password required."));
+        return;
+    }
+    // Refused here, before the call would name the character and its place.
+    if (!isLatin1(m_password)) {
+        Dialogs::showMessage(
+            QStringLiteral("The password holds a character that the AS/400 cannot take.  Nothing was sent."));
         return;
     }
     fire(OnCommActive);
