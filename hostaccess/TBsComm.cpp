@@ -2,6 +2,7 @@
 
 #include "hostaccess/TBsCall.h"
 #include "hostaccess/TSockets.h"
+#include "hostaccess/wire/FieldBytes.h"
 #include "hostaccess/wire/MessageFramer.h"
 #include "hostaccess/wire/Squish.h"
 #include "hostaccess/wire/TBsDescriptor.h"
@@ -10,22 +11,10 @@
 #include "platform/FamilyKey.h"
 #include "platform/Registry.h"
 
-#include <algorithm>
-
 QString TBsComm::systemKey(const QString &system)
 {
     return FamilyKey::systems() + QLatin1Char('\\') + system;
 }
-
-namespace {
-
-// Text travels one byte a character.
-bool isLatin1(const QString &text)
-{
-    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() <= 0xFF; });
-}
-
-} // namespace
 
 TBsComm::TBsComm() = default;
 
@@ -98,7 +87,7 @@ void TBsComm::Connect()
         return;
     }
     // Refused here, before the call would name the character and its place.
-    if (!isLatin1(m_password)) {
+    if (FieldBytes::firstBeyondLatin1(m_password) >= 0) {
         Dialogs::showMessage(
             QStringLiteral("The password holds a character that the AS/400 cannot take.  Nothing was sent."));
         return;

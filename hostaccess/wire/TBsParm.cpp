@@ -179,16 +179,14 @@ namespace {
 // as "?" in place of what was typed: the call is not sent.
 QByteArray latin1Text(const TBsParm &parm, const QString &text)
 {
-    for (qsizetype at = 0; at < text.size(); ++at) {
-        if (text.at(at).unicode() <= 0xFF)
-            continue;
-        const qsizetype length = text.at(at).isHighSurrogate() && at + 1 < text.size() ? 2 : 1;
-        throw WireError(QStringLiteral("Parameter %1 holds the character \"%2\" at position %3, which the AS/400 "
-                                       "cannot take.  Nothing was sent.")
-                            .arg(parm.name(), text.mid(at, length))
-                            .arg(at + 1));
-    }
-    return text.toLatin1();
+    const qsizetype at = FieldBytes::firstBeyondLatin1(text);
+    if (at < 0)
+        return text.toLatin1();
+    const qsizetype length = text.at(at).isHighSurrogate() && at + 1 < text.size() ? 2 : 1;
+    throw WireError(QStringLiteral("Parameter %1 holds the character \"%2\" at position %3, which the AS/400 "
+                                   "cannot take.  Nothing was sent.")
+                        .arg(parm.name(), text.mid(at, length))
+                        .arg(at + 1));
 }
 
 // The variable as text: a String's bytes, a CStr up to its terminator (never past its
