@@ -2,6 +2,7 @@
 
 #include "hostaccess/TBsCall.h"
 #include "hostaccess/TSockets.h"
+#include "hostaccess/wire/FieldBytes.h"
 #include "hostaccess/wire/MessageFramer.h"
 #include "hostaccess/wire/Squish.h"
 #include "hostaccess/wire/TBsDescriptor.h"
@@ -83,6 +84,12 @@ void TBsComm::Connect()
         return;
     if (m_userId.isEmpty() || m_password.isEmpty()) {
         Dialogs::showMessage(QStringLiteral("User id and password required."));
+        return;
+    }
+    // Refused here, before the call would name the character and its place.
+    if (FieldBytes::firstBeyondLatin1(m_password) >= 0) {
+        Dialogs::showMessage(
+            QStringLiteral("The password holds a character that the AS/400 cannot take.  Nothing was sent."));
         return;
     }
     fire(OnCommActive);

@@ -19,6 +19,7 @@ struct State
     QString helpFile;
     QPointer<QObject> filter;
     quint64 filterChanges = 0;
+    int lifted = 0; // FilterLifted objects that lifted a filter
 };
 
 State &state()
@@ -84,6 +85,12 @@ QObject *Application::inputFilter()
     return state().filter;
 }
 
+bool Application::isInputFilterLifted()
+{
+    QMutexLocker lock(&state().mutex);
+    return state().lifted > 0;
+}
+
 quint64 Application::inputFilterChanges()
 {
     QMutexLocker lock(&state().mutex);
@@ -97,14 +104,23 @@ quint64 Application::inputFilterChanges()
 Application::FilterLifted::FilterLifted()
     : m_saved(inputFilter())
 {
-    if (m_saved) {
-        setInputFilter(nullptr);
-        m_liftedAt = inputFilterChanges();
-    }
+    if (!m_saved)
+        return;
+    setInputFilter(nullptr);
+    m_liftedAt = inputFilterChanges();
+    m_lifted = true;
+    QMutexLocker lock(&state().mutex);
+    ++state().lifted;
 }
 
 Application::FilterLifted::~FilterLifted()
 {
+    if (!m_lifted)
+        return;
+    {
+        QMutexLocker lock(&state().mutex);
+        --state().lifted;
+    }
     if (m_saved && inputFilterChanges() == m_liftedAt)
         setInputFilter(m_saved);
 }

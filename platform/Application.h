@@ -25,6 +25,8 @@ public:
     // application). Installing replaces any previous one; nullptr removes it.
     static void setInputFilter(QObject *filter);
     static QObject *inputFilter();
+    // Whether a box or window has lifted the input filter of a wait still going on.
+    static bool isInputFilterLifted();
 
     // Lifts the input filter for its lifetime and puts it back afterwards, so that a
     // box or window shown during a wait can be used.
@@ -39,6 +41,7 @@ public:
     private:
         QPointer<QObject> m_saved;
         quint64 m_liftedAt = 0;
+        bool m_lifted = false;
     };
 
     // Handles pending events and returns (ProcessMessages).

@@ -19,6 +19,11 @@ bool InputFilter::isInstalled()
     return Application::inputFilter() != nullptr;
 }
 
+bool InputFilter::isWaitInProgress()
+{
+    return isInstalled() || Application::isInputFilterLifted();
+}
+
 void InputFilter::allow(QWidget *window)
 {
     m_allowed.append(window);

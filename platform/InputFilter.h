@@ -35,6 +35,10 @@ public:
     // Whether a host wait holds the application's input filter: guarded commands
     // then do nothing.
     static bool isInstalled();
+    // Whether a host wait is in progress: its filter installed, or lifted for a box
+    // shown during it. What starts host work by itself (a timer's refresh) waits for
+    // it to end: its call would find the connection busy.
+    static bool isWaitInProgress();
 
 private:
     bool swallows(const QWidget *widget, const QMouseEvent *event);

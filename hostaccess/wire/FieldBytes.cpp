@@ -87,6 +87,15 @@ void FieldBytes::writeBigEndian(char *field, qsizetype length, qint64 value)
     }
 }
 
+qsizetype FieldBytes::firstBeyondLatin1(QStringView text)
+{
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        if (text[at].unicode() > 0xFF)
+            return at;
+    }
+    return -1;
+}
+
 QByteArrayView FieldBytes::upToZero(QByteArrayView bytes)
 {
     const qsizetype zero = bytes.indexOf('\0');

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QStringView>
 
 // The byte-level encodings of fields, shared by TBsParm and FieldCodec. Failures throw
 // WireError: text that is no number (conversion), a value that does not fit (range
@@ -22,6 +23,10 @@ public:
     // the leading bytes must only extend the sign).
     static qint64 readBigEndian(QByteArrayView bytes);
     static void writeBigEndian(char *field, qsizetype length, qint64 value);
+
+    // Text travels one byte a character: the position of the first character beyond
+    // Latin-1, which has no byte; -1 when there is none.
+    static qsizetype firstBeyondLatin1(QStringView text);
 
     // The bytes before the first zero byte.
     static QByteArrayView upToZero(QByteArrayView bytes);

@@ -175,6 +175,20 @@ void TBsParm::SetConversion()
 
 namespace {
 
+// A String's bytes, one a character. A character beyond Latin-1 would reach the host
+// as "?" in place of what was typed: the call is not sent.
+QByteArray latin1Text(const TBsParm &parm, const QString &text)
+{
+    const qsizetype at = FieldBytes::firstBeyondLatin1(text);
+    if (at < 0)
+        return text.toLatin1();
+    const qsizetype length = text.at(at).isHighSurrogate() && at + 1 < text.size() ? 2 : 1;
+    throw WireError(QStringLiteral("Parameter %1 holds the character \"%2\" at position %3, which the AS/400 "
+                                   "cannot take.  Nothing was sent.")
+                        .arg(parm.name(), text.mid(at, length))
+                        .arg(at + 1));
+}
+
 // The variable as text: a String's bytes, a CStr up to its terminator (never past its
 // buffer), an array up to its length or first zero byte, a number as decimal text.
 QByteArray localText(const TBsParm &parm)
@@ -182,7 +196,7 @@ QByteArray localText(const TBsParm &parm)
     const char *buffer = static_cast<const char *>(parm.iLclBuf);
     switch (parm.iLclType) {
     case LocalString:
-        return static_cast<const QString *>(parm.iLclBuf)->toLatin1();
+        return latin1Text(parm, *static_cast<const QString *>(parm.iLclBuf));
     case LocalCStr:
         return QByteArray(buffer, qsizetype(parm.iLclLen > 0 ? strnlen(buffer, size_t(parm.iLclLen))
                                                              : strlen(buffer)));

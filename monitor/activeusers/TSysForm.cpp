@@ -183,9 +183,10 @@ void TSysForm::ListJobs()
     ReportNoJobs();
 }
 
+// Also the refresh timer's tick: one under a box of other host work is dropped.
 void TSysForm::Showactiveusers1Click()
 {
-    if (InputFilter::isInstalled())
+    if (InputFilter::isWaitInProgress())
         return;
     Application::BusyCursor busy;
     ListJobs();

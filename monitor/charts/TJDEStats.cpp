@@ -96,9 +96,10 @@ TJDEStats::TJDEStats(TBsComm *connection, QWidget *parent)
     resize(720, 420);
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
-    // A tick while another host wait runs is dropped, as the list's own timer drops it.
+    // A tick while another host wait runs (a box of it up too) is dropped, as the
+    // list's own timer drops it.
     connect(Timer1, &QTimer::timeout, this, [this] {
-        if (!InputFilter::isInstalled())
+        if (!InputFilter::isWaitInProgress())
             LoadStats();
     });
 

@@ -107,6 +107,7 @@ private slots:
     void unreadableReplyDropsConnection();
     void errorBoxHookShowsKeptMessage();
     void truncatedTextIsShownAndSent();
+    void textBeyondLatin1IsNotSent();
     void callStartedInsideAnotherIsNotSent();
     void outputTheFieldCannotHoldFailsTheCall();
 
@@ -500,6 +501,32 @@ void tst_TBsCall::truncatedTextIsShownAndSent()
     QCOMPARE(out, QStringLiteral("ABCDEFGHIJ"));
     QCOMPARE(m_fixture.host().calls().last().parameters.value(QStringLiteral("IVALUE")),
              QStringLiteral("ABCDEFGHIJ"));
+}
+
+// A name typed with a character the host has no byte for would arrive with "?" for
+// it; the call is not sent, and the connection goes on.
+void tst_TBsCall::textBeyondLatin1IsNotSent()
+{
+    QString in = QStringLiteral(u"NIGHT\u2013RUN");
+    QString out;
+    TBsDescriptor parms;
+    parms.DefineParm(QStringLiteral("IVALUE"), &in, Wire::RemoteChar, 10, Wire::UsageIn);
+    parms.DefineParm(QStringLiteral("OVALUE"), &out, Wire::RemoteChar, 10, Wire::UsageOut);
+    TBsCall call(m_comm.get());
+    call.setProgramName(QStringLiteral("YKECHO"));
+    call.setParmDescriptor(&parms);
+    BoxRecorder boxes;
+    call.Call();
+
+    QVERIFY(call.Error());
+    QCOMPARE(boxes.texts, QStringList{QStringLiteral(u"Parameter IVALUE holds the character \"\u2013\" at position 6, "
+                                                     u"which the AS/400 cannot take.  Nothing was sent.")});
+    QVERIFY(m_fixture.host().calls().isEmpty());
+    QVERIFY(m_comm->Connected());
+    in = QStringLiteral("NIGHT-RUN");
+    call.Call();
+    QVERIFY(!call.Error());
+    QCOMPARE(out, QStringLiteral("NIGHT-RUN "));
 }
 
 // A box shown in the middle of a call runs events: Details there (as the PTF check

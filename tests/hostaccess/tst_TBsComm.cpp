@@ -105,6 +105,10 @@ void tst_TBsComm::refusedBeforeConnecting_data()
     QTest::newRow("key without CommType")
         << "NOTYPE" << "pw" << "Communication configuration required for NOTYPE.";
     QTest::newRow("no password") << "PLAIN" << "" << "User id and password required.";
+    // Which character, and where, would tell the password.
+    QTest::newRow("password beyond Latin-1")
+        << "PLAIN" << QStringLiteral(u"s3cret-\u20ac")
+        << "The password holds a character that the AS/400 cannot take.  Nothing was sent.";
 }
 
 void tst_TBsComm::refusedBeforeConnecting()

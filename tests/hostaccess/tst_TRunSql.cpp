@@ -37,6 +37,8 @@ private slots:
     void noConnectionFails();
     void lostConnectionEndsTheQueue_data();
     void lostConnectionEndsTheQueue();
+    void textBeyondLatin1IsNotSent_data();
+    void textBeyondLatin1IsNotSent();
 
 private:
     QStringList loggedRows();
@@ -49,6 +51,8 @@ void tst_TRunSql::initTestCase()
     QVERIFY2(m_host.error().isEmpty(), qPrintable(m_host.error()));
     QVERIFY(m_host.host().query(HostSimulator::sampleLibrary(),
                                 QStringLiteral("CREATE TABLE RUNLOG (N INTEGER)")).ok);
+    QVERIFY(m_host.host().query(HostSimulator::sampleLibrary(),
+                                QStringLiteral("CREATE TABLE RUNTEXT (T VARCHAR(20))")).ok);
 }
 
 void tst_TRunSql::queue_data()
@@ -206,6 +210,49 @@ void tst_TRunSql::lostConnectionEndsTheQueue()
     next.Execute();
     QVERIFY(!next.ErrorOccurred());
     QCOMPARE(loggedRows(), QStringList{QStringLiteral("2")});
+}
+
+void tst_TRunSql::textBeyondLatin1IsNotSent_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("refused"); // the character the host cannot take; empty: none
+    QTest::newRow("Latin-1 travels as typed") << QStringLiteral(u"Zo\u00eb") << QString();
+    QTest::newRow("euro sign") << QStringLiteral(u"5 \u20ac") << QStringLiteral(u"\u20ac");
+    QTest::newRow("beyond 16 bits") << QStringLiteral(u"ok \U0001F600") << QStringLiteral(u"\U0001F600");
+}
+
+// One byte a character is all the host takes: a character beyond Latin-1 would be
+// stored as "?" in place of what the user typed, so its statement is not sent.
+void tst_TRunSql::textBeyondLatin1IsNotSent()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, refused);
+    QVERIFY(m_host.host().query(HostSimulator::sampleLibrary(), QStringLiteral("DELETE FROM RUNTEXT")).ok);
+    m_host.clearLog();
+    ModalRecorder windows;
+    const QString statement = "INSERT INTO SAMPLE.RUNTEXT VALUES ('" + value + "')";
+    TRunSql run(m_host.connection());
+    run.AddSql(statement);
+    run.Execute();
+
+    QStringList stored;
+    for (const QVariantList &row :
+         m_host.host().query(HostSimulator::sampleLibrary(), QStringLiteral("SELECT T FROM RUNTEXT")).rows)
+        stored << row.value(0).toString();
+    if (refused.isEmpty()) {
+        QCOMPARE(stored, QStringList{value});
+        QVERIFY(!run.ErrorOccurred());
+        QCOMPARE(windows.errorTexts, QStringList());
+        return;
+    }
+    QCOMPARE(stored, QStringList());
+    QCOMPARE(sentTexts(m_host.host()), QStringList{QStringLiteral("COMMIT")});
+    QVERIFY(run.ErrorOccurred());
+    QCOMPARE(windows.errorTexts,
+             QStringList{QStringLiteral("Parameter SQL holds the character \"%1\" at position %2, which the AS/400 "
+                                        "cannot take.  Nothing was sent.")
+                             .arg(refused)
+                             .arg(statement.indexOf(refused) + 1)});
 }
 
 QTEST_MAIN(tst_TRunSql)

@@ -78,6 +78,7 @@ void tst_Application::filterLifted()
     {
         const Application::FilterLifted lifted;
         QCOMPARE(Application::inputFilter(), nullptr);
+        QCOMPARE(Application::isInputFilterLifted(), installed); // the wait goes on
         if (meanwhile == "nested lift") {
             const Application::FilterLifted inner;
         } else if (meanwhile == "remove") {
@@ -92,6 +93,7 @@ void tst_Application::filterLifted()
     }
     QObject *expected = after == "wait" ? waitFilter : after == "other" ? &other : nullptr;
     QCOMPARE(Application::inputFilter(), expected);
+    QVERIFY(!Application::isInputFilterLifted());
 }
 
 void tst_Application::handleMessageWaitsForAnEvent()

@@ -1,5 +1,6 @@
 #include "hostaccess/TBsResults.h"
 #include "hostaccess/forms/TConfirmForm.h"
+#include "hostaccess/forms/TShowException.h"
 #include "hostsim/jobs/Job.h"
 #include "hostsim/jobs/JobTable.h"
 #include "monitor/activeusers/MonitorDataGrid.h"
@@ -13,6 +14,7 @@
 #include <QPlainTextEdit>
 #include "monitor/activeusers/TRefreshTimeForm.h"
 #include "monitor/activeusers/TSysForm.h"
+#include "monitor/charts/TJDEStats.h"
 #include "monitor/common/MonitorState.h"
 #include "tests/fixtures/ActiveHost.h"
 #include "tests/hostsim/HostClient.h"
@@ -53,6 +55,8 @@ private slots:
     void cleanup();
     void listsTheSecondSessionUnderItsFilters();
     void holdMakesTheSessionWaitUntilRelease();
+    void refreshTickUnderAnErrorBoxWaitsForTheAction_data();
+    void refreshTickUnderAnErrorBoxWaitsForTheAction();
     void endJobClosesTheSessionAndTheListDropsIt();
     void changedQueryTimeLimitCancelsTheNextLongStatement();
     void changedJobAttributesOnlyForEachSelectedJob();
@@ -216,6 +220,41 @@ void tst_TSysForm::holdMakesTheSessionWaitUntilRelease()
     QCOMPARE(m_form->findChild<QAction *>(QStringLiteral("Holdjob3"))->text(), QStringLiteral("&Hold job"));
     QCOMPARE(commandsSent(), (QStringList{"HLDJOB JOB(" + m_secondJob + ")", "RLSJOB JOB(" + m_secondJob + ")"}));
     QCOMPARE(m_boxes, QStringList());
+}
+
+void tst_TSysForm::refreshTickUnderAnErrorBoxWaitsForTheAction_data()
+{
+    QTest::addColumn<bool>("statistics");
+    QTest::newRow("the list's refresh") << false;
+    QTest::newRow("the OneWorld statistics' refresh") << true;
+}
+
+// A refresh timer ticking while the error box of a job action is up (the action's
+// wait has lifted its input filter for the box) starts no call of its own: the user
+// sees the action's one box, not a refused call's box at each tick.
+void tst_TSysForm::refreshTickUnderAnErrorBoxWaitsForTheAction()
+{
+    QFETCH(bool, statistics);
+    QTimer *timer = statistics ? m_form->JDEOneWorldvsSystemstats1Click()->Timer1 : m_form->Timer1;
+    QVERIFY(selectSecondSession() >= 0);
+    const QString refusal = QStringLiteral("CPF1352 - Function not done. Job in transition condition.");
+    m_host->faults().injectServerMessage(refusal);
+    QStringList errorBoxes;
+    bool ticked = false;
+    m_driveDialog = [&](QDialog *dialog) {
+        if (auto *box = qobject_cast<TShowException *>(dialog)) {
+            errorBoxes << box->FirstLevelText->text();
+            if (errorBoxes.size() == 1)
+                ticked = QMetaObject::invokeMethod(timer, "timeout");
+        }
+        return int(QDialog::Rejected);
+    };
+    m_form->Holdjob3Click();
+    QVERIFY(ticked);
+    QVERIFY2(errorBoxes.size() == 1, qPrintable(errorBoxes.join(QStringLiteral(" | "))));
+    QVERIFY2(errorBoxes.first().contains(refusal), qPrintable(errorBoxes.first()));
+    QCOMPARE(m_boxes, QStringList());
+    QVERIFY(rowOf(m_secondJob) >= 0);
 }
 
 void tst_TSysForm::endJobClosesTheSessionAndTheListDropsIt()
