@@ -33,6 +33,8 @@ private slots:
     void cleanup();
 
     void heldSessionWaitsUntilReleased();
+    void aJobDoesNotHoldItself_data();
+    void aJobDoesNotHoldItself();
     void endedSessionClosesAndRollsBack();
     void onlyItsUserOrJobControlActs_data();
     void onlyItsUserOrJobControlActs();
@@ -99,6 +101,27 @@ void tst_JobActions::heldSessionWaitsUntilReleased()
     QVERIFY(reply.complete);
     QVERIFY(reply.messages.isEmpty());
     QCOMPARE(m_sessions.host().query(QStringLiteral("QGPL"), QStringLiteral("SELECT COUNT(*) FROM WORK")).rows.value(0).value(0).toInt(), 1);
+}
+
+void tst_JobActions::aJobDoesNotHoldItself_data()
+{
+    QTest::addColumn<QString>("named"); // %1 is the job itself
+    QTest::newRow("by its name") << "%1";
+    QTest::newRow("as *") << "*";
+}
+
+// Nothing could release a job held by its own request: its next call would wait for good.
+void tst_JobActions::aJobDoesNotHoldItself()
+{
+    QFETCH(QString, named);
+    auto work = signedOn(worker);
+    const std::shared_ptr<Job> job = lastJob();
+    QVERIFY(work && job);
+    const QString command = QStringLiteral("HLDJOB JOB(") + QString(named).replace(QStringLiteral("%1"), job->qualifiedName()) + u')';
+    QCOMPARE(work->command(command).messages,
+             QStringList{QStringLiteral("CPF1340 - Job %1 cannot hold itself.").arg(job->qualifiedName())});
+    QVERIFY(!job->status().held);
+    QVERIFY(work->select(QStringLiteral("SELECT 1")).messages.isEmpty());
 }
 
 void tst_JobActions::endedSessionClosesAndRollsBack()

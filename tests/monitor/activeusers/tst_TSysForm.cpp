@@ -53,6 +53,7 @@ private slots:
     void cleanup();
     void listsTheSecondSessionUnderItsFilters();
     void holdMakesTheSessionWaitUntilRelease();
+    void holdingTheMonitorsOwnJobIsRefused();
     void endJobClosesTheSessionAndTheListDropsIt();
     void changedQueryTimeLimitCancelsTheNextLongStatement();
     void changedJobAttributesOnlyForEachSelectedJob();
@@ -216,6 +217,32 @@ void tst_TSysForm::holdMakesTheSessionWaitUntilRelease()
     QCOMPARE(m_form->findChild<QAction *>(QStringLiteral("Holdjob3"))->text(), QStringLiteral("&Hold job"));
     QCOMPARE(commandsSent(), (QStringList{"HLDJOB JOB(" + m_secondJob + ")", "RLSJOB JOB(" + m_secondJob + ")"}));
     QCOMPARE(m_boxes, QStringList());
+}
+
+// The job serving the monitor's own connection, held, would keep every later call of
+// the monitor waiting: the host refuses, the monitor says so and goes on.
+void tst_TSysForm::holdingTheMonitorsOwnJobIsRefused()
+{
+    m_form->Showactiveusers1Click();
+    const QString ownJob = m_host->host().calls().last().job;
+    QVERIFY(ownJob != m_secondJob);
+    const int row = rowOf(ownJob);
+    QVERIFY(row >= 0);
+    m_form->ActJobs->clearSelection();
+    m_form->ActJobs->SetRowState(row + 1, true);
+    m_host->clearLog();
+    ModalRecorder errors;
+
+    m_form->Holdjob3Click();
+    QCOMPARE(commandsSent(), QStringList{"HLDJOB JOB(" + ownJob + ")"});
+    QCOMPARE(errors.errorTexts.size(), 1);
+    QVERIFY2(errors.errorTexts.first().contains(QStringLiteral("CPF1340")), qPrintable(errors.errorTexts.first()));
+    QVERIFY(!m_host->host().jobs().find(ownJob)->status().held);
+    QCOMPARE(m_form->findChild<QAction *>(QStringLiteral("Holdjob3"))->text(), QStringLiteral("&Hold job"));
+    // The refresh that followed answered, and so does the next.
+    QCOMPARE(m_host->programsCalled(), (QStringList{"YKCMD", "YKACTODBC"}));
+    m_form->Showactiveusers1Click();
+    QCOMPARE(m_form->ActJobs->ResultSet()->GetValue(QStringLiteral("HELD"), rowOf(ownJob)), QStringLiteral("No"));
 }
 
 void tst_TSysForm::endJobClosesTheSessionAndTheListDropsIt()
