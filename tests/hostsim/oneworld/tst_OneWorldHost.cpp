@@ -32,6 +32,8 @@ private slots:
     void jdeIniIsReadBackedUpAndRewritten();
     void backupNeedsThePrivilegeAndChangesNothingWithoutIt();
     void memberIsReplacedWholeOrNotAtAll();
+    void aFailedCopyLeavesNoTargetItMade_data();
+    void aFailedCopyLeavesNoTargetItMade();
     void settingsChangeOnlyWithThePrivilege_data();
     void settingsChangeOnlyWithThePrivilege();
     void oneWorldGroupsAndTheirUsers();
@@ -193,6 +195,57 @@ void tst_OneWorldHost::memberIsReplacedWholeOrNotAtAll()
     const QStringList messages = client->command(copy.arg("YKDATA/JDEINISRCF", "BIG", "KEPT")).messages;
     QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
     QCOMPARE(rows("YKDATA", member.arg("KEPT")), big);
+}
+
+void tst_OneWorldHost::aFailedCopyLeavesNoTargetItMade_data()
+{
+    QTest::addColumn<QString>("target");  // the file the copy writes, in YKDATA
+    QTest::addColumn<QString>("refusal"); // a trigger that makes the copy fail after the target is made
+    QTest::addColumn<QString>("library"); // the trigger's
+    QTest::newRow("new member") << "JDEINISRCF"
+                                << "CREATE TRIGGER YKDATA.REFUSECOPY BEFORE INSERT ON JDEINISRCF WHEN NEW.SRCMBR = "
+                                   "'JDE010227' BEGIN SELECT RAISE(ABORT, 'copy refused'); END"
+                                << "YKDATA";
+    QTest::newRow("new file") << "JDENEWSRCF"
+                              << "CREATE TRIGGER QSYS.REFUSECOPY BEFORE INSERT ON HSSRCMBR WHEN NEW.SMFILE = "
+                                 "'JDENEWSRCF' BEGIN SELECT RAISE(ABORT, 'copy refused'); END"
+                              << "QSYS";
+}
+
+// A statement that fails changes nothing: a copy that made its target file or member
+// and then failed takes them away again, instead of leaving them empty.
+void tst_OneWorldHost::aFailedCopyLeavesNoTargetItMade()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, refusal);
+    QFETCH(QString, library);
+    const auto client = signOn(privilegedUser);
+    QVERIFY(client);
+    const QString copy = QStringLiteral("CPYF FROMFILE(JDESYS/INI) TOFILE(YKDATA/%1) FROMMBR(JDE) TOMBR(%2) "
+                                        "MBROPT(*REPLACE) CRTFILE(*YES) FROMRCD(1)");
+    QCOMPARE(client->command(copy.arg(QStringLiteral("JDEINISRCF"), QStringLiteral("JDE010127"))).messages, QStringList());
+    QVERIFY(m_host->query(library, refusal).ok);
+    const QStringList messages = client->command(copy.arg(target, QStringLiteral("JDE010227"))).messages;
+    QVERIFY(m_host->query(library, QStringLiteral("DROP TRIGGER %1.REFUSECOPY").arg(library)).ok);
+    QVERIFY(!messages.isEmpty());
+
+    const QString members = QStringLiteral("SELECT SMFILE, SMNAME FROM HSSRCMBR WHERE SMLIB = 'YKDATA' AND SMNAME IN "
+                                           "('JDE010127', 'JDE010227') ORDER BY SMFILE, SMNAME");
+    QCOMPARE(rows("QSYS", members), (QList<QVariantList>{{"JDEINISRCF", "JDE010127"}}));
+    QCOMPARE(rows("QSYS", "SELECT COUNT(*) FROM HSSRCPF WHERE SPLIB = 'YKDATA' AND SPFILE = 'JDENEWSRCF'"),
+             (QList<QVariantList>{{0}}));
+    QCOMPARE(rows("YKDATA", "SELECT COUNT(*) FROM sqlite_master WHERE name = 'JDENEWSRCF'"), (QList<QVariantList>{{0}}));
+    QCOMPARE(rows("QSYS", "SELECT COUNT(*) FROM QADBXREF WHERE DBXLIB = 'YKDATA' AND DBXFIL = 'JDENEWSRCF'"),
+             (QList<QVariantList>{{0}}));
+    // Nothing of the failed copy stands in the way of the next one.
+    QCOMPARE(client->command(copy.arg(target, QStringLiteral("JDE010227"))).messages, QStringList());
+    QCOMPARE(rows("YKDATA", QStringLiteral("SELECT COUNT(*) FROM %1 WHERE SRCMBR = 'JDE010227'").arg(target)),
+             rows("JDESYS", "SELECT COUNT(*) FROM INI WHERE SRCMBR = 'JDE'"));
+
+    QVERIFY(m_host->query("QSYS", "DELETE FROM HSSRCMBR WHERE SMLIB = 'YKDATA' AND SMNAME IN ('JDE010127', 'JDE010227')").ok);
+    QVERIFY(m_host->query("QSYS", "DELETE FROM HSSRCPF WHERE SPLIB = 'YKDATA' AND SPFILE = 'JDENEWSRCF'").ok);
+    QVERIFY(m_host->query("YKDATA", "DELETE FROM JDEINISRCF WHERE SRCMBR IN ('JDE010127', 'JDE010227')").ok);
+    QVERIFY(m_host->query("YKDATA", "DROP TABLE IF EXISTS JDENEWSRCF").ok);
 }
 
 void tst_OneWorldHost::settingsChangeOnlyWithThePrivilege_data()
