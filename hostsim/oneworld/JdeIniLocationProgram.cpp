@@ -46,7 +46,7 @@ void JdeIniLocationProgram::run(ProgramCall &call, HostSession &session)
     if (option == QLatin1String("R"))
         done = readLocation(session.context(), call, &error);
     else if (option == QLatin1String("S"))
-        done = storeLocation(session.context(), call, session.userId(), &error);
+        done = storeLocation(session.context(), call, session.requestUser(), &error);
     call.setOutput(QStringLiteral("RETURNCODE"), done ? 1 : 0);
     if (!done)
         CallHelpers::sendMessage(call, error);

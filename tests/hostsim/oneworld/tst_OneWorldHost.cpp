@@ -36,6 +36,7 @@ private slots:
     void aFailedCopyLeavesNoTargetItMade();
     void settingsChangeOnlyWithThePrivilege_data();
     void settingsChangeOnlyWithThePrivilege();
+    void aProxyWithoutThePrivilegeChangesNoSettings();
     void oneWorldGroupsAndTheirUsers();
     void theLogsJdeIniNamesAreReadable();
 
@@ -291,6 +292,50 @@ void tst_OneWorldHost::settingsChangeOnlyWithThePrivilege()
                                          {{"CONFIG", Wire::RemoteChar, 18, QStringLiteral("CHECKCONFIGURATION")}});
     QCOMPARE(check.column(0), changed ? QStringList{"ALREADYSET"} : QStringList{});
     QCOMPARE(check.column(2), changed ? QStringList{"JDESYS/F98OWSEC"} : QStringList{});
+}
+
+// A policy that runs the privileged user as a plain profile takes the privilege away
+// from the settings programs as from its SQL: they judge the request by the proxy.
+void tst_OneWorldHost::aProxyWithoutThePrivilegeChangesNoSettings()
+{
+    const auto restart = [this] {
+        m_host.reset();
+        m_host = std::make_unique<HostSimulator>(m_dir.path());
+        return m_host->start();
+    };
+    QVERIFY(m_host->query("YKDATA", QStringLiteral("INSERT INTO YKMONSEC (PROFILE, STARTTIME, ENDTIME, EXITTYPE, "
+                                                   "ALWACCESS, PROXYUSER, AUDOP, DAYOFWEEK, LOCALPORT) VALUES ('%1', "
+                                                   "'00:00:00', '23:59:59', 'ODBC', 1, '%2', 0, 'All', 0)")
+                                        .arg(privilegedUser, plainUser))
+                .ok);
+    QVERIFY(restart());
+    const auto client = signOn(privilegedUser);
+    QVERIFY(client);
+    const CallReply correlation = client->call(QStringLiteral("YKOWCFG"),
+                                               {{"OPTION", Wire::RemoteChar, 1, QStringLiteral("S")},
+                                                {"INPUT", Wire::RemoteShort, 2, 2},
+                                                {"GETOWGROUP", Wire::RemoteShort, 2, 1}});
+    const CallReply security = client->call(QStringLiteral("YKLSTUSR"),
+                                            {{"CONFIG", Wire::RemoteChar, 13, QStringLiteral("CONFIGURATION")},
+                                             {"JDELIB", Wire::RemoteChar, 10, QStringLiteral("JDESYS")},
+                                             {"JDETABLE", Wire::RemoteChar, 10, QStringLiteral("F98OWSEC")}});
+    const CallReply location = client->call(QStringLiteral("YKJDEINI"),
+                                            {{"OPTION", Wire::RemoteChar, 1, QStringLiteral("S")},
+                                             {"LIB", Wire::RemoteChar, 10, QStringLiteral("QGPL")},
+                                             {"SRCPF", Wire::RemoteChar, 10, QStringLiteral("QTXTSRC")},
+                                             {"RETURNCODE", Wire::RemoteLong, 4, 0}});
+    const QList<QVariantList> stored =
+        rows("YKDATA", "SELECT INILIB, INIFILE, CORRELATE, GETOWGROUP, SECLIB, SECFILE FROM YKOWSET");
+    QVERIFY(m_host->query("YKDATA", QStringLiteral("DELETE FROM YKMONSEC WHERE PROFILE = '%1'").arg(privilegedUser)).ok);
+    QVERIFY(restart());
+
+    const QString refused = QStringLiteral("CPF9801 - User %1 is not allowed to change the OneWorld settings of this host.")
+                                .arg(plainUser);
+    QCOMPARE(correlation.messages, QStringList{refused});
+    QCOMPARE(security.messages, QStringList{refused});
+    QCOMPARE(location.messages, QStringList{refused});
+    QCOMPARE(location.number("RETURNCODE"), 0);
+    QCOMPARE(stored, (QList<QVariantList>{{"JDESYS", "INI", 0, 0, "", ""}}));
 }
 
 void tst_OneWorldHost::oneWorldGroupsAndTheirUsers()
