@@ -35,6 +35,7 @@ private slots:
     void heldSessionWaitsUntilReleased();
     void aJobDoesNotHoldItself_data();
     void aJobDoesNotHoldItself();
+    void stoppingTheHostEndsAHeldSession();
     void endedSessionClosesAndRollsBack();
     void onlyItsUserOrJobControlActs_data();
     void onlyItsUserOrJobControlActs();
@@ -122,6 +123,24 @@ void tst_JobActions::aJobDoesNotHoldItself()
              QStringList{QStringLiteral("CPF1340 - Job %1 cannot hold itself.").arg(job->qualifiedName())});
     QVERIFY(!job->status().held);
     QVERIFY(work->select(QStringLiteral("SELECT 1")).messages.isEmpty());
+}
+
+// A held session waits with its next call for a release; the host's stop does not wait
+// for that release, which may never come.
+void tst_JobActions::stoppingTheHostEndsAHeldSession()
+{
+    auto work = signedOn(worker);
+    const std::shared_ptr<Job> job = lastJob();
+    auto control = signedOn(officer);
+    QVERIFY(work && job && control);
+    QVERIFY(control->command(QStringLiteral("HLDJOB JOB(%1)").arg(job->qualifiedName())).messages.isEmpty());
+    const QList<CallParm> parms = {{QStringLiteral("SQL"), Wire::RemoteVChar, 20000, QStringLiteral("SELECT 1")}};
+    QVERIFY(work->send(QStringLiteral("YKSQLSEL"), parms));
+    QTRY_VERIFY(job->status().waitingWhileHeld);
+
+    m_sessions.stop();
+    QVERIFY(job->isEnded());
+    QVERIFY(work->closedByHost());
 }
 
 void tst_JobActions::endedSessionClosesAndRollsBack()
