@@ -37,6 +37,8 @@ private slots:
     void settingsChangeOnlyWithThePrivilege_data();
     void settingsChangeOnlyWithThePrivilege();
     void aProxyWithoutThePrivilegeChangesNoSettings();
+    void aStoreKeepsWhatAnotherStoreChanged_data();
+    void aStoreKeepsWhatAnotherStoreChanged();
     void oneWorldGroupsAndTheirUsers();
     void theLogsJdeIniNamesAreReadable();
 
@@ -336,6 +338,56 @@ void tst_OneWorldHost::aProxyWithoutThePrivilegeChangesNoSettings()
     QCOMPARE(location.messages, QStringList{refused});
     QCOMPARE(location.number("RETURNCODE"), 0);
     QCOMPARE(stored, (QList<QVariantList>{{"JDESYS", "INI", 0, 0, "", ""}}));
+}
+
+void tst_OneWorldHost::aStoreKeepsWhatAnotherStoreChanged_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QList<CallParm>>("parameters");
+    QTest::addColumn<QString>("other");  // what another store changes meanwhile
+    QTest::addColumn<QVariantList>("stored"); // INILIB, INIFILE, CORRELATE, GETOWGROUP, SECLIB, SECFILE afterwards
+    QTest::newRow("correlation") << "YKOWCFG"
+                                 << QList<CallParm>{{"OPTION", Wire::RemoteChar, 1, QStringLiteral("S")},
+                                                    {"INPUT", Wire::RemoteShort, 2, 2},
+                                                    {"GETOWGROUP", Wire::RemoteShort, 2, 1}}
+                                 << "INILIB = 'QGPL', INIFILE = 'QTXTSRC'"
+                                 << QVariantList{"QGPL", "QTXTSRC", 2, 1, "", ""};
+    QTest::newRow("JDE.INI location") << "YKJDEINI"
+                                      << QList<CallParm>{{"OPTION", Wire::RemoteChar, 1, QStringLiteral("S")},
+                                                         {"LIB", Wire::RemoteChar, 10, QStringLiteral("QGPL")},
+                                                         {"SRCPF", Wire::RemoteChar, 10, QStringLiteral("QTXTSRC")},
+                                                         {"RETURNCODE", Wire::RemoteLong, 4, 0}}
+                                      << "CORRELATE = 2, GETOWGROUP = 1"
+                                      << QVariantList{"QGPL", "QTXTSRC", 2, 1, "", ""};
+    QTest::newRow("security file") << "YKLSTUSR"
+                                   << QList<CallParm>{{"CONFIG", Wire::RemoteChar, 13, QStringLiteral("CONFIGURATION")},
+                                                      {"JDELIB", Wire::RemoteChar, 10, QStringLiteral("JDESYS")},
+                                                      {"JDETABLE", Wire::RemoteChar, 10, QStringLiteral("F98OWSEC")}}
+                                   << "CORRELATE = 2, GETOWGROUP = 1"
+                                   << QVariantList{"JDESYS", "INI", 2, 1, "JDESYS", "F98OWSEC"};
+}
+
+// The three settings programs each store their own part of the one settings row. A
+// store that wrote back the whole row as it had read it took back what another store
+// changed meanwhile; a trigger stands in for that other store, made between this
+// store's read and its write.
+void tst_OneWorldHost::aStoreKeepsWhatAnotherStoreChanged()
+{
+    QFETCH(QString, program);
+    QFETCH(QList<CallParm>, parameters);
+    QFETCH(QString, other);
+    QFETCH(QVariantList, stored);
+    const auto client = signOn(privilegedUser);
+    QVERIFY(client);
+    QVERIFY(m_host->query("YKDATA", QStringLiteral("CREATE TRIGGER YKDATA.MEANWHILE BEFORE UPDATE ON YKOWSET BEGIN "
+                                                   "UPDATE YKOWSET SET %1; END")
+                                        .arg(other))
+                .ok);
+    const QStringList messages = client->call(program, parameters).messages;
+    QVERIFY(m_host->query("YKDATA", "DROP TRIGGER YKDATA.MEANWHILE").ok);
+    QCOMPARE(messages, QStringList());
+    QCOMPARE(rows("YKDATA", "SELECT INILIB, INIFILE, CORRELATE, GETOWGROUP, SECLIB, SECFILE FROM YKOWSET"),
+             QList<QVariantList>{stored});
 }
 
 void tst_OneWorldHost::oneWorldGroupsAndTheirUsers()
