@@ -57,6 +57,8 @@ private slots:
     void endJobClosesTheSessionAndTheListDropsIt();
     void changedQueryTimeLimitCancelsTheNextLongStatement();
     void changedJobAttributesOnlyForEachSelectedJob();
+    void attributesAppliedBeforeClosingShowInTheList_data();
+    void attributesAppliedBeforeClosingShowInTheList();
     void invalidValuesKeepTheDialogsOpen();
     void refreshIntervalRefusesBadEntries();
     void refusedPrivilegeSendsNothing();
@@ -336,6 +338,38 @@ void tst_TSysForm::changedJobAttributesOnlyForEachSelectedJob()
     std::sort(sent.begin(), sent.end());
     QCOMPARE(sent, expected);
     QCOMPARE(m_host->host().jobs().find(thirdJob)->status().defaultWait, 60);
+}
+
+void tst_TSysForm::attributesAppliedBeforeClosingShowInTheList_data()
+{
+    QTest::addColumn<bool>("ok"); // else Cancel
+    QTest::newRow("OK") << true;
+    QTest::newRow("Cancel") << false;
+}
+
+// Apply sends at once; OK then has nothing left to send, and Cancel takes nothing back:
+// either way the list shows what the host holds now.
+void tst_TSysForm::attributesAppliedBeforeClosingShowInTheList()
+{
+    QFETCH(bool, ok);
+    QVERIFY(selectSecondSession() >= 0);
+    m_driveDialog = [ok](QDialog *dialog) {
+        auto *attributes = qobject_cast<TJobAttrForm *>(dialog);
+        if (!attributes)
+            return int(QDialog::Rejected);
+        attributes->LockWait->setEditText(QStringLiteral("120"));
+        attributes->ApplyClick();
+        if (ok)
+            attributes->Button3Click();
+        else
+            attributes->Button2->click();
+        return attributes->result();
+    };
+    m_form->Changejob1Click();
+    QCOMPARE(commandsSent(), QStringList{"CHGJOB JOB(" + m_secondJob + ") DFTWAIT(120) "});
+    QCOMPARE(m_host->host().jobs().find(m_secondJob)->status().defaultWait, 120);
+    QCOMPARE(m_form->ActJobs->ResultSet()->GetValue(QStringLiteral("LOCKWAIT"), rowOf(m_secondJob)),
+             QStringLiteral("120"));
 }
 
 void tst_TSysForm::invalidValuesKeepTheDialogsOpen()
