@@ -157,11 +157,36 @@ bool SourceFiles::createFile(const QString &library, const QString &file, const 
         return false;
     }
     // A deleted file of this name left its rows behind: the new one starts afresh.
-    return runSystem(QStringLiteral("DELETE FROM HSSRCMBR WHERE SMLIB = ? AND SMFILE = ?"), {library, file}, nullptr,
-                     error)
-           && runSystem(QStringLiteral("INSERT OR REPLACE INTO HSSRCPF VALUES (?, ?)"), {library, file}, nullptr, error)
-           && catalogueAsSourceFile(library, file, error)
-           && CatalogueFiles(m_storage).describe(library, file, {QStringLiteral("PF"), text, {}});
+    const bool made =
+        runSystem(QStringLiteral("DELETE FROM HSSRCMBR WHERE SMLIB = ? AND SMFILE = ?"), {library, file}, nullptr, error)
+        && runSystem(QStringLiteral("INSERT OR REPLACE INTO HSSRCPF VALUES (?, ?)"), {library, file}, nullptr, error)
+        && catalogueAsSourceFile(library, file, error);
+    if (!made) {
+        dropFile(library, file);
+        return false;
+    }
+    return CatalogueFiles(m_storage).describe(library, file, {QStringLiteral("PF"), text, {}});
+}
+
+bool SourceFiles::removeMember(const QString &library, const QString &file, const QString &member) const
+{
+    return runSystem(QStringLiteral("DELETE FROM HSSRCMBR WHERE SMLIB = ? AND SMFILE = ? AND SMNAME = ?"),
+                     {library, file, member}, nullptr, nullptr);
+}
+
+bool SourceFiles::dropFile(const QString &library, const QString &file) const
+{
+    ResultTable ignored;
+    SqlError sqlError;
+    const bool dropped = SqliteConnection::runOnce(m_storage.libraryPath(library),
+                                                   QStringLiteral("DROP TABLE IF EXISTS %1").arg(SqlQuoting::identifier(file)),
+                                                   {}, &ignored, &sqlError);
+    return dropped
+           && runSystem(QStringLiteral("DELETE FROM HSSRCMBR WHERE SMLIB = ? AND SMFILE = ?"), {library, file}, nullptr,
+                        nullptr)
+           && runSystem(QStringLiteral("DELETE FROM HSSRCPF WHERE SPLIB = ? AND SPFILE = ?"), {library, file}, nullptr,
+                        nullptr)
+           && CatalogueFiles(m_storage).refresh();
 }
 
 int SourceFiles::dataLength(const QString &library, const QString &file) const

@@ -37,6 +37,10 @@ public:
     bool addMember(const QString &library, const QString &file, const QString &member, const QString &type,
                    HostMessage *error) const;
     bool clearMember(const QString &library, const QString &file, const QString &member, HostMessage *error) const;
+    // Take back what a command made before it failed: a member it added, a file it made
+    // (with its members and its place in the catalogue).
+    bool removeMember(const QString &library, const QString &file, const QString &member) const;
+    bool dropFile(const QString &library, const QString &file) const;
 
     static HostMessage fileNotFound(const QString &library, const QString &file);
     static HostMessage memberNotFound(const QString &library, const QString &file, const QString &member);

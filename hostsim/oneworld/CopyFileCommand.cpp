@@ -41,10 +41,17 @@ bool isValid(const Member &member, HostMessage *error)
     return true;
 }
 
+// What the copy made of its target before writing to it.
+struct Made
+{
+    bool file = false;
+    bool member = false;
+};
+
 // The target file and member exist afterwards; `replace` tells whether the member's
-// records are to be replaced.
+// records are to be replaced, `made` what was made for the copy.
 bool prepareTarget(const HostCommand &command, CommandJob &job, const Member &from, const Member &to, bool *replace,
-                   HostMessage *error)
+                   Made *made, HostMessage *error)
 {
     const SourceFiles sources(job.host.storage());
     HostAuthority &authority = job.host.authority();
@@ -60,13 +67,16 @@ bool prepareTarget(const HostCommand &command, CommandJob &job, const Member &fr
         // A file made for the copy holds the records whole, as long as the source's.
         if (!sources.createFile(to.library, to.file, QString(), error, sources.dataLength(from.library, from.file)))
             return false;
+        made->file = true;
         authority.fileMade(job.userId, to.library, to.file);
     } else if (!authority.allows(job.userId, ObjectOperation::Change, to.library, to.file)) {
         *error = HostAuthority::refusal(to.library, to.file);
         return false;
     }
-    if (!sources.memberExists(to.library, to.file, to.member))
-        return sources.addMember(to.library, to.file, to.member, QStringLiteral("TXT"), error);
+    if (!sources.memberExists(to.library, to.file, to.member)) {
+        made->member = sources.addMember(to.library, to.file, to.member, QStringLiteral("TXT"), error);
+        return made->member;
+    }
     // The old records go with the writing of the new ones, so that a failed copy keeps them.
     *replace = command.value(QStringLiteral("MBROPT")) == QLatin1String("*REPLACE");
     if (*replace || command.value(QStringLiteral("MBROPT")) == QLatin1String("*ADD"))
@@ -171,7 +181,18 @@ bool CopyFileCommand::run(const HostCommand &command, CommandJob &job, HostMessa
     const HostStorage &storage = job.host.storage();
     const auto records = recordsOf(storage, from, error);
     bool replace = false;
-    return records && fitsTarget(storage, *records, from, to, error)
-           && prepareTarget(command, job, from, to, &replace, error)
-           && writeRecords(storage, *records, to, replace, error);
+    Made made;
+    if (records && fitsTarget(storage, *records, from, to, error)
+        && prepareTarget(command, job, from, to, &replace, &made, error)
+        && writeRecords(storage, *records, to, replace, error))
+        return true;
+    // A copy that fails changes nothing: what it made for itself goes again.
+    const SourceFiles sources(storage);
+    if (made.file) {
+        sources.dropFile(to.library, to.file);
+        job.host.authority().objectDropped(to.library, to.file);
+    } else if (made.member) {
+        sources.removeMember(to.library, to.file, to.member);
+    }
+    return false;
 }

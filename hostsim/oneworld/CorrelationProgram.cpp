@@ -18,7 +18,7 @@ void CorrelationProgram::run(ProgramCall &call, HostSession &session)
         values.correlation = int(call.number(QStringLiteral("INPUT"), &inputOk));
         values.showGroup = int(call.number(QStringLiteral("GETOWGROUP"), &groupOk));
         if (inputOk && groupOk) {
-            done = settings.write(session.userId(), values, &error);
+            done = settings.write(session.requestUser(), OneWorldSettings::Part::Correlation, values, &error);
         } else {
             error = {QStringLiteral("CPD0084"), QStringLiteral("INPUT and GETOWGROUP must be numbers.")};
             done = false;

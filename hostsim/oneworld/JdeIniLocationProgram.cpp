@@ -27,13 +27,10 @@ bool readLocation(const HostContext &host, ProgramCall &call, HostMessage *error
 
 bool storeLocation(const HostContext &host, ProgramCall &call, const QString &user, HostMessage *error)
 {
-    const OneWorldSettings settings(host);
     OneWorldSettings::Values values;
-    if (!settings.read(&values, error))
-        return false;
     values.iniLibrary = call.text(QStringLiteral("LIB")).trimmed().toUpper();
     values.iniFile = call.text(QStringLiteral("SRCPF")).trimmed().toUpper();
-    return settings.write(user, values, error);
+    return OneWorldSettings(host).write(user, OneWorldSettings::Part::IniLocation, values, error);
 }
 
 } // namespace
@@ -46,7 +43,7 @@ void JdeIniLocationProgram::run(ProgramCall &call, HostSession &session)
     if (option == QLatin1String("R"))
         done = readLocation(session.context(), call, &error);
     else if (option == QLatin1String("S"))
-        done = storeLocation(session.context(), call, session.userId(), &error);
+        done = storeLocation(session.context(), call, session.requestUser(), &error);
     call.setOutput(QStringLiteral("RETURNCODE"), done ? 1 : 0);
     if (!done)
         CallHelpers::sendMessage(call, error);

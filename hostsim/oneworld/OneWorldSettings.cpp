@@ -7,6 +7,8 @@
 #include "hostsim/storage/HostNames.h"
 #include "hostsim/storage/HostStorage.h"
 
+#include <optional>
+
 QString OneWorldSettings::privilege()
 {
     return QStringLiteral("EDITJDEINI");
@@ -42,7 +44,46 @@ bool OneWorldSettings::read(Values *values, HostMessage *error) const
     return true;
 }
 
-bool OneWorldSettings::write(const QString &user, const Values &values, HostMessage *error) const
+namespace {
+
+struct Columns
+{
+    QString sql;
+    QVariantList values;
+};
+
+Columns columnsOf(OneWorldSettings::Part part, const OneWorldSettings::Values &values)
+{
+    switch (part) {
+    case OneWorldSettings::Part::IniLocation:
+        return {QStringLiteral("INILIB = ?, INIFILE = ?"), {values.iniLibrary, values.iniFile}};
+    case OneWorldSettings::Part::Correlation:
+        return {QStringLiteral("CORRELATE = ?, GETOWGROUP = ?"), {values.correlation, values.showGroup}};
+    case OneWorldSettings::Part::SecurityFile:
+        return {QStringLiteral("SECLIB = ?, SECFILE = ?"), {values.securityLibrary, values.securityFile}};
+    }
+    return {};
+}
+
+std::optional<HostMessage> problemOf(OneWorldSettings::Part part, const OneWorldSettings::Values &values)
+{
+    if (part == OneWorldSettings::Part::Correlation) {
+        if (values.correlation >= 0 && values.correlation <= 2 && values.showGroup >= 0 && values.showGroup <= 1)
+            return std::nullopt;
+        return HostMessage{QStringLiteral("CPD0084"), QStringLiteral("Correlation method %1 with group option %2 not valid.")
+                                                          .arg(values.correlation)
+                                                          .arg(values.showGroup)};
+    }
+    for (const QVariant &name : columnsOf(part, values).values) {
+        if (!name.toString().isEmpty() && !HostNames::isValidName(name.toString()))
+            return HostMessage{QStringLiteral("CPD0071"), QStringLiteral("Value %1 is not a valid name.").arg(name.toString())};
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+bool OneWorldSettings::write(const QString &user, Part part, const Values &values, HostMessage *error) const
 {
     if (!m_host.authority().isSecurityOfficer(user)
         && !m_host.authority().hasPrivilege(user, privilege(), HostAuthority::Unlisted::Refused)) {
@@ -50,27 +91,17 @@ bool OneWorldSettings::write(const QString &user, const Values &values, HostMess
                   QStringLiteral("User %1 is not allowed to change the OneWorld settings of this host.").arg(user)};
         return false;
     }
-    for (const QString &name : {values.iniLibrary, values.iniFile, values.securityLibrary, values.securityFile}) {
-        if (!name.isEmpty() && !HostNames::isValidName(name)) {
-            *error = {QStringLiteral("CPD0071"), QStringLiteral("Value %1 is not a valid name.").arg(name)};
-            return false;
-        }
-    }
-    if (values.correlation < 0 || values.correlation > 2 || values.showGroup < 0 || values.showGroup > 1) {
-        *error = {QStringLiteral("CPD0084"), QStringLiteral("Correlation method %1 with group option %2 not valid.")
-                                                 .arg(values.correlation)
-                                                 .arg(values.showGroup)};
+    if (const auto problem = problemOf(part, values)) {
+        *error = *problem;
         return false;
     }
-    const QString path = m_host.storage().libraryPath(HostNames::dataLibrary);
+    const Columns columns = columnsOf(part, values);
     ResultTable ignored;
     SqlError failure;
     // The one row is made with the host.
-    if (!SqliteConnection::runOnce(path, QStringLiteral("UPDATE YKOWSET SET INILIB = ?, INIFILE = ?, CORRELATE = ?, "
-                                                        "GETOWGROUP = ?, SECLIB = ?, SECFILE = ?"),
-                                   {values.iniLibrary, values.iniFile, values.correlation, values.showGroup,
-                                    values.securityLibrary, values.securityFile},
-                                   &ignored, &failure)) {
+    if (!SqliteConnection::runOnce(m_host.storage().libraryPath(HostNames::dataLibrary),
+                                   QStringLiteral("UPDATE YKOWSET SET ") + columns.sql, columns.values, &ignored,
+                                   &failure)) {
         *error = SqlMessages::fromSqlite(failure);
         return false;
     }

@@ -30,9 +30,13 @@ public:
 
     explicit OneWorldSettings(const HostContext &host);
 
+    // The part of the settings each program stores.
+    enum class Part { IniLocation, Correlation, SecurityFile };
+
     bool read(Values *values, HostMessage *error) const;
-    // Refused (CPF2189-like) to a user without the privilege.
-    bool write(const QString &user, const Values &values, HostMessage *error) const;
+    // Stores `part` of `values` in one statement, so that a store of another part made
+    // meanwhile stands. Refused (CPF2189-like) to a user without the privilege.
+    bool write(const QString &user, Part part, const Values &values, HostMessage *error) const;
 
 private:
     const HostContext &m_host;

@@ -53,7 +53,7 @@ void configure(ProgramCall &call, HostSession &session, const QString &request)
     } else if (request == QLatin1String("CONFIGURATION")) {
         values.securityLibrary = call.text(QStringLiteral("JDELIB")).trimmed().toUpper();
         values.securityFile = call.text(QStringLiteral("JDETABLE")).trimmed().toUpper();
-        if (!settings.write(session.userId(), values, &error)) {
+        if (!settings.write(session.requestUser(), OneWorldSettings::Part::SecurityFile, values, &error)) {
             CallHelpers::sendMessage(call, error);
             return;
         }

@@ -83,7 +83,7 @@ void HostServer::stop()
         sessions.swap(m_sessions);
     }
     for (Running &running : sessions)
-        running.session->close();
+        running.session->end();
     for (Running &running : sessions)
         running.thread.join();
 }

@@ -150,6 +150,13 @@ void HostSession::setSignedOn(const QString &userId)
         observer->signedOn();
 }
 
+void HostSession::end()
+{
+    // A job that is not (or no longer) among the active ones has no ending of its own.
+    if (!m_job->end())
+        close();
+}
+
 void HostSession::close()
 {
     m_ending = true;

@@ -43,6 +43,9 @@ public:
     void run();
     // Ends the session from any thread: its connection is shut down.
     void close();
+    // Ends the session and its job from any thread, so that a held job waits no longer
+    // for a release.
+    void end();
     bool isFinished() const { return m_finished; }
     // Closed by the host (see close), from any thread.
     bool isEnding() const { return m_ending; }

@@ -87,7 +87,13 @@ bool holdOrRelease(const HostCommand &command, CommandJob &requester, HostMessag
     const auto job = JobControl::controlled(requester, command.value(QStringLiteral("JOB")), error);
     if (!job)
         return false;
-    if (command.name() == QLatin1String("HLDJOB"))
+    const bool hold = command.name() == QLatin1String("HLDJOB");
+    // Nothing would release a job held by its own request: its next call would wait for good.
+    if (hold && job->qualifiedName() == requester.jobName) {
+        *error = {QStringLiteral("CPF1340"), QStringLiteral("Job %1 cannot hold itself.").arg(job->qualifiedName())};
+        return false;
+    }
+    if (hold)
         job->hold();
     else
         job->release();

@@ -138,8 +138,10 @@ AttributeDialog::Applied AttributeDialog::send()
     Application::BusyCursor busy;
     Apply->setEnabled(false);
     const Applied applied = apply();
-    if (applied == Applied::Sent)
+    if (applied == Applied::Sent) {
         forgetChanges();
+        m_sent = true;
+    }
     Apply->setEnabled(applied == Applied::Failed || applied == Applied::Nothing);
     return applied;
 }

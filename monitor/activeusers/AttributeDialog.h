@@ -38,6 +38,8 @@ public:
     void clearChanges();
 
     Applied ApplyClick();
+    // Whether an apply of this dialog reached the host, whichever button closed it.
+    bool hasSent() const { return m_sent; }
     void Button3Click();
     void DetailsClick();
 
@@ -69,4 +71,5 @@ private:
     TBsComm *m_connection;
     QVBoxLayout *m_body = nullptr;
     QHash<QWidget *, bool> m_changed;
+    bool m_sent = false;
 };

@@ -184,6 +184,14 @@ void SelectedJobActions::fillAttributeDialog(AttributeDialog &dialog)
     }
 }
 
+void SelectedJobActions::showAttributeDialog(AttributeDialog &dialog)
+{
+    // A change applied before Cancel (or before an OK with nothing left to send) is on
+    // the host too.
+    if (Dialogs::execModal(&dialog) == QDialog::Accepted || dialog.hasSent())
+        m_list.TimedRefresh();
+}
+
 void SelectedJobActions::changeJob()
 {
     if (!m_list.JobSelected() || !allowed(refusalTo(QStringLiteral("change job attributes"))))
@@ -199,8 +207,7 @@ void SelectedJobActions::changeJob()
                                                                                               : QStringLiteral("*NO"));
     dialog.TimeSlice->setEditText(selectedValue(QStringLiteral("TIMESLICE")));
     dialog.clearChanges();
-    if (Dialogs::execModal(&dialog) == QDialog::Accepted)
-        m_list.TimedRefresh();
+    showAttributeDialog(dialog);
 }
 
 void SelectedJobActions::changeQuery()
@@ -220,8 +227,7 @@ void SelectedJobActions::changeQuery()
     dialog.Debug->setChecked(selectedValue(QStringLiteral("DEBUG")) == QStringLiteral("*YES"));
     dialog.FormActivate();
     dialog.clearChanges();
-    if (Dialogs::execModal(&dialog) == QDialog::Accepted)
-        m_list.TimedRefresh();
+    showAttributeDialog(dialog);
 }
 
 void SelectedJobActions::holdOrRelease()

@@ -50,6 +50,8 @@ private:
     bool allowed(const QString &refusal) const;
     // Every selected row's job, for the dialogs that change them all.
     void fillAttributeDialog(AttributeDialog &dialog);
+    // Shows it; the list is shown anew when the dialog closed with OK or sent anything.
+    void showAttributeDialog(AttributeDialog &dialog);
 
     TSysForm &m_list;
     ToolContext m_context;

@@ -23,9 +23,10 @@ std::optional<MonitorState::JdeIniLocation> JdeIniEditing::GetJdeIniLocation(QWi
 
 void JdeIniEditing::EditJdeIniFile(const ToolContext &context, MonitorState &state, QWidget *owner)
 {
-    if (!context.allowed(QStringLiteral("EDITJDEINI"),
-                         QStringLiteral("You are not authorized to edit JDE.INI file.  Contact your administrator "
-                                        "for authorization.")))
+    const QString refusal = QStringLiteral("You are not authorized to edit JDE.INI file.  Contact your administrator "
+                                           "for authorization.");
+    // The monitor's own privilege first, as every tool of the monitor asks it.
+    if (!context.allowed(QStringLiteral("UAE"), refusal) || !context.allowed(QStringLiteral("EDITJDEINI"), refusal))
         return;
     const auto location = GetJdeIniLocation(owner, context.connection, true);
     if (!location)

@@ -32,8 +32,13 @@ private slots:
     void jdeIniIsReadBackedUpAndRewritten();
     void backupNeedsThePrivilegeAndChangesNothingWithoutIt();
     void memberIsReplacedWholeOrNotAtAll();
+    void aFailedCopyLeavesNoTargetItMade_data();
+    void aFailedCopyLeavesNoTargetItMade();
     void settingsChangeOnlyWithThePrivilege_data();
     void settingsChangeOnlyWithThePrivilege();
+    void aProxyWithoutThePrivilegeChangesNoSettings();
+    void aStoreKeepsWhatAnotherStoreChanged_data();
+    void aStoreKeepsWhatAnotherStoreChanged();
     void oneWorldGroupsAndTheirUsers();
     void theLogsJdeIniNamesAreReadable();
 
@@ -195,6 +200,57 @@ void tst_OneWorldHost::memberIsReplacedWholeOrNotAtAll()
     QCOMPARE(rows("YKDATA", member.arg("KEPT")), big);
 }
 
+void tst_OneWorldHost::aFailedCopyLeavesNoTargetItMade_data()
+{
+    QTest::addColumn<QString>("target");  // the file the copy writes, in YKDATA
+    QTest::addColumn<QString>("refusal"); // a trigger that makes the copy fail after the target is made
+    QTest::addColumn<QString>("library"); // the trigger's
+    QTest::newRow("new member") << "JDEINISRCF"
+                                << "CREATE TRIGGER YKDATA.REFUSECOPY BEFORE INSERT ON JDEINISRCF WHEN NEW.SRCMBR = "
+                                   "'JDE010227' BEGIN SELECT RAISE(ABORT, 'copy refused'); END"
+                                << "YKDATA";
+    QTest::newRow("new file") << "JDENEWSRCF"
+                              << "CREATE TRIGGER QSYS.REFUSECOPY BEFORE INSERT ON HSSRCMBR WHEN NEW.SMFILE = "
+                                 "'JDENEWSRCF' BEGIN SELECT RAISE(ABORT, 'copy refused'); END"
+                              << "QSYS";
+}
+
+// A statement that fails changes nothing: a copy that made its target file or member
+// and then failed takes them away again, instead of leaving them empty.
+void tst_OneWorldHost::aFailedCopyLeavesNoTargetItMade()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, refusal);
+    QFETCH(QString, library);
+    const auto client = signOn(privilegedUser);
+    QVERIFY(client);
+    const QString copy = QStringLiteral("CPYF FROMFILE(JDESYS/INI) TOFILE(YKDATA/%1) FROMMBR(JDE) TOMBR(%2) "
+                                        "MBROPT(*REPLACE) CRTFILE(*YES) FROMRCD(1)");
+    QCOMPARE(client->command(copy.arg(QStringLiteral("JDEINISRCF"), QStringLiteral("JDE010127"))).messages, QStringList());
+    QVERIFY(m_host->query(library, refusal).ok);
+    const QStringList messages = client->command(copy.arg(target, QStringLiteral("JDE010227"))).messages;
+    QVERIFY(m_host->query(library, QStringLiteral("DROP TRIGGER %1.REFUSECOPY").arg(library)).ok);
+    QVERIFY(!messages.isEmpty());
+
+    const QString members = QStringLiteral("SELECT SMFILE, SMNAME FROM HSSRCMBR WHERE SMLIB = 'YKDATA' AND SMNAME IN "
+                                           "('JDE010127', 'JDE010227') ORDER BY SMFILE, SMNAME");
+    QCOMPARE(rows("QSYS", members), (QList<QVariantList>{{"JDEINISRCF", "JDE010127"}}));
+    QCOMPARE(rows("QSYS", "SELECT COUNT(*) FROM HSSRCPF WHERE SPLIB = 'YKDATA' AND SPFILE = 'JDENEWSRCF'"),
+             (QList<QVariantList>{{0}}));
+    QCOMPARE(rows("YKDATA", "SELECT COUNT(*) FROM sqlite_master WHERE name = 'JDENEWSRCF'"), (QList<QVariantList>{{0}}));
+    QCOMPARE(rows("QSYS", "SELECT COUNT(*) FROM QADBXREF WHERE DBXLIB = 'YKDATA' AND DBXFIL = 'JDENEWSRCF'"),
+             (QList<QVariantList>{{0}}));
+    // Nothing of the failed copy stands in the way of the next one.
+    QCOMPARE(client->command(copy.arg(target, QStringLiteral("JDE010227"))).messages, QStringList());
+    QCOMPARE(rows("YKDATA", QStringLiteral("SELECT COUNT(*) FROM %1 WHERE SRCMBR = 'JDE010227'").arg(target)),
+             rows("JDESYS", "SELECT COUNT(*) FROM INI WHERE SRCMBR = 'JDE'"));
+
+    QVERIFY(m_host->query("QSYS", "DELETE FROM HSSRCMBR WHERE SMLIB = 'YKDATA' AND SMNAME IN ('JDE010127', 'JDE010227')").ok);
+    QVERIFY(m_host->query("QSYS", "DELETE FROM HSSRCPF WHERE SPLIB = 'YKDATA' AND SPFILE = 'JDENEWSRCF'").ok);
+    QVERIFY(m_host->query("YKDATA", "DELETE FROM JDEINISRCF WHERE SRCMBR IN ('JDE010127', 'JDE010227')").ok);
+    QVERIFY(m_host->query("YKDATA", "DROP TABLE IF EXISTS JDENEWSRCF").ok);
+}
+
 void tst_OneWorldHost::settingsChangeOnlyWithThePrivilege_data()
 {
     QTest::addColumn<QString>("user");
@@ -238,6 +294,100 @@ void tst_OneWorldHost::settingsChangeOnlyWithThePrivilege()
                                          {{"CONFIG", Wire::RemoteChar, 18, QStringLiteral("CHECKCONFIGURATION")}});
     QCOMPARE(check.column(0), changed ? QStringList{"ALREADYSET"} : QStringList{});
     QCOMPARE(check.column(2), changed ? QStringList{"JDESYS/F98OWSEC"} : QStringList{});
+}
+
+// A policy that runs the privileged user as a plain profile takes the privilege away
+// from the settings programs as from its SQL: they judge the request by the proxy.
+void tst_OneWorldHost::aProxyWithoutThePrivilegeChangesNoSettings()
+{
+    const auto restart = [this] {
+        m_host.reset();
+        m_host = std::make_unique<HostSimulator>(m_dir.path());
+        return m_host->start();
+    };
+    QVERIFY(m_host->query("YKDATA", QStringLiteral("INSERT INTO YKMONSEC (PROFILE, STARTTIME, ENDTIME, EXITTYPE, "
+                                                   "ALWACCESS, PROXYUSER, AUDOP, DAYOFWEEK, LOCALPORT) VALUES ('%1', "
+                                                   "'00:00:00', '23:59:59', 'ODBC', 1, '%2', 0, 'All', 0)")
+                                        .arg(privilegedUser, plainUser))
+                .ok);
+    QVERIFY(restart());
+    const auto client = signOn(privilegedUser);
+    QVERIFY(client);
+    const CallReply correlation = client->call(QStringLiteral("YKOWCFG"),
+                                               {{"OPTION", Wire::RemoteChar, 1, QStringLiteral("S")},
+                                                {"INPUT", Wire::RemoteShort, 2, 2},
+                                                {"GETOWGROUP", Wire::RemoteShort, 2, 1}});
+    const CallReply security = client->call(QStringLiteral("YKLSTUSR"),
+                                            {{"CONFIG", Wire::RemoteChar, 13, QStringLiteral("CONFIGURATION")},
+                                             {"JDELIB", Wire::RemoteChar, 10, QStringLiteral("JDESYS")},
+                                             {"JDETABLE", Wire::RemoteChar, 10, QStringLiteral("F98OWSEC")}});
+    const CallReply location = client->call(QStringLiteral("YKJDEINI"),
+                                            {{"OPTION", Wire::RemoteChar, 1, QStringLiteral("S")},
+                                             {"LIB", Wire::RemoteChar, 10, QStringLiteral("QGPL")},
+                                             {"SRCPF", Wire::RemoteChar, 10, QStringLiteral("QTXTSRC")},
+                                             {"RETURNCODE", Wire::RemoteLong, 4, 0}});
+    const QList<QVariantList> stored =
+        rows("YKDATA", "SELECT INILIB, INIFILE, CORRELATE, GETOWGROUP, SECLIB, SECFILE FROM YKOWSET");
+    QVERIFY(m_host->query("YKDATA", QStringLiteral("DELETE FROM YKMONSEC WHERE PROFILE = '%1'").arg(privilegedUser)).ok);
+    QVERIFY(restart());
+
+    const QString refused = QStringLiteral("CPF9801 - User %1 is not allowed to change the OneWorld settings of this host.")
+                                .arg(plainUser);
+    QCOMPARE(correlation.messages, QStringList{refused});
+    QCOMPARE(security.messages, QStringList{refused});
+    QCOMPARE(location.messages, QStringList{refused});
+    QCOMPARE(location.number("RETURNCODE"), 0);
+    QCOMPARE(stored, (QList<QVariantList>{{"JDESYS", "INI", 0, 0, "", ""}}));
+}
+
+void tst_OneWorldHost::aStoreKeepsWhatAnotherStoreChanged_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QList<CallParm>>("parameters");
+    QTest::addColumn<QString>("other");  // what another store changes meanwhile
+    QTest::addColumn<QVariantList>("stored"); // INILIB, INIFILE, CORRELATE, GETOWGROUP, SECLIB, SECFILE afterwards
+    QTest::newRow("correlation") << "YKOWCFG"
+                                 << QList<CallParm>{{"OPTION", Wire::RemoteChar, 1, QStringLiteral("S")},
+                                                    {"INPUT", Wire::RemoteShort, 2, 2},
+                                                    {"GETOWGROUP", Wire::RemoteShort, 2, 1}}
+                                 << "INILIB = 'QGPL', INIFILE = 'QTXTSRC'"
+                                 << QVariantList{"QGPL", "QTXTSRC", 2, 1, "", ""};
+    QTest::newRow("JDE.INI location") << "YKJDEINI"
+                                      << QList<CallParm>{{"OPTION", Wire::RemoteChar, 1, QStringLiteral("S")},
+                                                         {"LIB", Wire::RemoteChar, 10, QStringLiteral("QGPL")},
+                                                         {"SRCPF", Wire::RemoteChar, 10, QStringLiteral("QTXTSRC")},
+                                                         {"RETURNCODE", Wire::RemoteLong, 4, 0}}
+                                      << "CORRELATE = 2, GETOWGROUP = 1"
+                                      << QVariantList{"QGPL", "QTXTSRC", 2, 1, "", ""};
+    QTest::newRow("security file") << "YKLSTUSR"
+                                   << QList<CallParm>{{"CONFIG", Wire::RemoteChar, 13, QStringLiteral("CONFIGURATION")},
+                                                      {"JDELIB", Wire::RemoteChar, 10, QStringLiteral("JDESYS")},
+                                                      {"JDETABLE", Wire::RemoteChar, 10, QStringLiteral("F98OWSEC")}}
+                                   << "CORRELATE = 2, GETOWGROUP = 1"
+                                   << QVariantList{"JDESYS", "INI", 2, 1, "JDESYS", "F98OWSEC"};
+}
+
+// The three settings programs each store their own part of the one settings row. A
+// store that wrote back the whole row as it had read it took back what another store
+// changed meanwhile; a trigger stands in for that other store, made between this
+// store's read and its write.
+void tst_OneWorldHost::aStoreKeepsWhatAnotherStoreChanged()
+{
+    QFETCH(QString, program);
+    QFETCH(QList<CallParm>, parameters);
+    QFETCH(QString, other);
+    QFETCH(QVariantList, stored);
+    const auto client = signOn(privilegedUser);
+    QVERIFY(client);
+    QVERIFY(m_host->query("YKDATA", QStringLiteral("CREATE TRIGGER YKDATA.MEANWHILE BEFORE UPDATE ON YKOWSET BEGIN "
+                                                   "UPDATE YKOWSET SET %1; END")
+                                        .arg(other))
+                .ok);
+    const QStringList messages = client->call(program, parameters).messages;
+    QVERIFY(m_host->query("YKDATA", "DROP TRIGGER YKDATA.MEANWHILE").ok);
+    QCOMPARE(messages, QStringList());
+    QCOMPARE(rows("YKDATA", "SELECT INILIB, INIFILE, CORRELATE, GETOWGROUP, SECLIB, SECFILE FROM YKOWSET"),
+             QList<QVariantList>{stored});
 }
 
 void tst_OneWorldHost::oneWorldGroupsAndTheirUsers()

@@ -33,6 +33,9 @@ private slots:
     void cleanup();
 
     void heldSessionWaitsUntilReleased();
+    void aJobDoesNotHoldItself_data();
+    void aJobDoesNotHoldItself();
+    void stoppingTheHostEndsAHeldSession();
     void endedSessionClosesAndRollsBack();
     void onlyItsUserOrJobControlActs_data();
     void onlyItsUserOrJobControlActs();
@@ -99,6 +102,45 @@ void tst_JobActions::heldSessionWaitsUntilReleased()
     QVERIFY(reply.complete);
     QVERIFY(reply.messages.isEmpty());
     QCOMPARE(m_sessions.host().query(QStringLiteral("QGPL"), QStringLiteral("SELECT COUNT(*) FROM WORK")).rows.value(0).value(0).toInt(), 1);
+}
+
+void tst_JobActions::aJobDoesNotHoldItself_data()
+{
+    QTest::addColumn<QString>("named"); // %1 is the job itself
+    QTest::newRow("by its name") << "%1";
+    QTest::newRow("as *") << "*";
+}
+
+// Nothing could release a job held by its own request: its next call would wait for good.
+void tst_JobActions::aJobDoesNotHoldItself()
+{
+    QFETCH(QString, named);
+    auto work = signedOn(worker);
+    const std::shared_ptr<Job> job = lastJob();
+    QVERIFY(work && job);
+    const QString command = QStringLiteral("HLDJOB JOB(") + QString(named).replace(QStringLiteral("%1"), job->qualifiedName()) + u')';
+    QCOMPARE(work->command(command).messages,
+             QStringList{QStringLiteral("CPF1340 - Job %1 cannot hold itself.").arg(job->qualifiedName())});
+    QVERIFY(!job->status().held);
+    QVERIFY(work->select(QStringLiteral("SELECT 1")).messages.isEmpty());
+}
+
+// A held session waits with its next call for a release; the host's stop does not wait
+// for that release, which may never come.
+void tst_JobActions::stoppingTheHostEndsAHeldSession()
+{
+    auto work = signedOn(worker);
+    const std::shared_ptr<Job> job = lastJob();
+    auto control = signedOn(officer);
+    QVERIFY(work && job && control);
+    QVERIFY(control->command(QStringLiteral("HLDJOB JOB(%1)").arg(job->qualifiedName())).messages.isEmpty());
+    const QList<CallParm> parms = {{QStringLiteral("SQL"), Wire::RemoteVChar, 20000, QStringLiteral("SELECT 1")}};
+    QVERIFY(work->send(QStringLiteral("YKSQLSEL"), parms));
+    QTRY_VERIFY(job->status().waitingWhileHeld);
+
+    m_sessions.stop();
+    QVERIFY(job->isEnded());
+    QVERIFY(work->closedByHost());
 }
 
 void tst_JobActions::endedSessionClosesAndRollsBack()

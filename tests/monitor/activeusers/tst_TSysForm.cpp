@@ -57,9 +57,12 @@ private slots:
     void holdMakesTheSessionWaitUntilRelease();
     void refreshTickUnderAnErrorBoxWaitsForTheAction_data();
     void refreshTickUnderAnErrorBoxWaitsForTheAction();
+    void holdingTheMonitorsOwnJobIsRefused();
     void endJobClosesTheSessionAndTheListDropsIt();
     void changedQueryTimeLimitCancelsTheNextLongStatement();
     void changedJobAttributesOnlyForEachSelectedJob();
+    void attributesAppliedBeforeClosingShowInTheList_data();
+    void attributesAppliedBeforeClosingShowInTheList();
     void invalidValuesKeepTheDialogsOpen();
     void refreshIntervalRefusesBadEntries();
     void refusedPrivilegeSendsNothing();
@@ -257,6 +260,32 @@ void tst_TSysForm::refreshTickUnderAnErrorBoxWaitsForTheAction()
     QVERIFY(rowOf(m_secondJob) >= 0);
 }
 
+// The job serving the monitor's own connection, held, would keep every later call of
+// the monitor waiting: the host refuses, the monitor says so and goes on.
+void tst_TSysForm::holdingTheMonitorsOwnJobIsRefused()
+{
+    m_form->Showactiveusers1Click();
+    const QString ownJob = m_host->host().calls().last().job;
+    QVERIFY(ownJob != m_secondJob);
+    const int row = rowOf(ownJob);
+    QVERIFY(row >= 0);
+    m_form->ActJobs->clearSelection();
+    m_form->ActJobs->SetRowState(row + 1, true);
+    m_host->clearLog();
+    ModalRecorder errors;
+
+    m_form->Holdjob3Click();
+    QCOMPARE(commandsSent(), QStringList{"HLDJOB JOB(" + ownJob + ")"});
+    QCOMPARE(errors.errorTexts.size(), 1);
+    QVERIFY2(errors.errorTexts.first().contains(QStringLiteral("CPF1340")), qPrintable(errors.errorTexts.first()));
+    QVERIFY(!m_host->host().jobs().find(ownJob)->status().held);
+    QCOMPARE(m_form->findChild<QAction *>(QStringLiteral("Holdjob3"))->text(), QStringLiteral("&Hold job"));
+    // The refresh that followed answered, and so does the next.
+    QCOMPARE(m_host->programsCalled(), (QStringList{"YKCMD", "YKACTODBC"}));
+    m_form->Showactiveusers1Click();
+    QCOMPARE(m_form->ActJobs->ResultSet()->GetValue(QStringLiteral("HELD"), rowOf(ownJob)), QStringLiteral("No"));
+}
+
 void tst_TSysForm::endJobClosesTheSessionAndTheListDropsIt()
 {
     QVERIFY(selectSecondSession() >= 0);
@@ -348,6 +377,38 @@ void tst_TSysForm::changedJobAttributesOnlyForEachSelectedJob()
     std::sort(sent.begin(), sent.end());
     QCOMPARE(sent, expected);
     QCOMPARE(m_host->host().jobs().find(thirdJob)->status().defaultWait, 60);
+}
+
+void tst_TSysForm::attributesAppliedBeforeClosingShowInTheList_data()
+{
+    QTest::addColumn<bool>("ok"); // else Cancel
+    QTest::newRow("OK") << true;
+    QTest::newRow("Cancel") << false;
+}
+
+// Apply sends at once; OK then has nothing left to send, and Cancel takes nothing back:
+// either way the list shows what the host holds now.
+void tst_TSysForm::attributesAppliedBeforeClosingShowInTheList()
+{
+    QFETCH(bool, ok);
+    QVERIFY(selectSecondSession() >= 0);
+    m_driveDialog = [ok](QDialog *dialog) {
+        auto *attributes = qobject_cast<TJobAttrForm *>(dialog);
+        if (!attributes)
+            return int(QDialog::Rejected);
+        attributes->LockWait->setEditText(QStringLiteral("120"));
+        attributes->ApplyClick();
+        if (ok)
+            attributes->Button3Click();
+        else
+            attributes->Button2->click();
+        return attributes->result();
+    };
+    m_form->Changejob1Click();
+    QCOMPARE(commandsSent(), QStringList{"CHGJOB JOB(" + m_secondJob + ") DFTWAIT(120) "});
+    QCOMPARE(m_host->host().jobs().find(m_secondJob)->status().defaultWait, 120);
+    QCOMPARE(m_form->ActJobs->ResultSet()->GetValue(QStringLiteral("LOCKWAIT"), rowOf(m_secondJob)),
+             QStringLiteral("120"));
 }
 
 void tst_TSysForm::invalidValuesKeepTheDialogsOpen()

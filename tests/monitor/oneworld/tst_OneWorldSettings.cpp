@@ -43,6 +43,8 @@ private slots:
     void correlationNotReadIsNotWrittenOver();
     void correlationDialogFitsTheScreen();
     void editorOpensTheMemberThroughTheAlias();
+    void editorNeedsBothPrivileges_data();
+    void editorNeedsBothPrivileges();
     void untouchedLinesAreSavedAsRead_data();
     void untouchedLinesAreSavedAsRead();
     void readerSendsOnlyHostNames();
@@ -276,7 +278,7 @@ void tst_OneWorldSettings::editorOpensTheMemberThroughTheAlias()
     ToolContext context;
     context.connection = m_host->connection();
     context.dataLibrary = HostSimulator::dataLibrary();
-    context.checkPriv = [](const QString &code) { return code == QLatin1String("EDITJDEINI"); };
+    context.checkPriv = [](const QString &code) { return code == QLatin1String("UAE") || code == QLatin1String("EDITJDEINI"); };
     // The alias is made in the job that reads through it, not in another one connected.
     ActiveHost elsewhere;
     QVERIFY2(elsewhere.error().isEmpty(), qPrintable(elsewhere.error()));
@@ -310,6 +312,37 @@ void tst_OneWorldSettings::editorOpensTheMemberThroughTheAlias()
     QCOMPARE(m_boxes->texts, QStringList());
 }
 
+void tst_OneWorldSettings::editorNeedsBothPrivileges_data()
+{
+    QTest::addColumn<QStringList>("granted");
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("both") << QStringList{"UAE", "EDITJDEINI"} << true;
+    QTest::newRow("no UAE") << QStringList{"EDITJDEINI"} << false;
+    QTest::newRow("no EDITJDEINI") << QStringList{"UAE"} << false;
+}
+
+void tst_OneWorldSettings::editorNeedsBothPrivileges()
+{
+    QFETCH(QStringList, granted);
+    QFETCH(bool, opened);
+    ToolContext context;
+    context.connection = m_host->connection();
+    context.dataLibrary = HostSimulator::dataLibrary();
+    context.checkPriv = [&granted](const QString &code) { return granted.contains(code); };
+    MonitorState state;
+    QStringList windows;
+    Dialogs::setModalHook([&windows](QDialog *dialog) {
+        windows << QString::fromLatin1(dialog->metaObject()->className());
+        return int(QDialog::Rejected);
+    });
+    JdeIniEditing::EditJdeIniFile(context, state, nullptr);
+    QCOMPARE(windows, opened ? QStringList{"TJDEIniTable"} : QStringList());
+    QCOMPARE(m_host->programsCalled(), opened ? QStringList{"YKJDEINI"} : QStringList());
+    QCOMPARE(m_boxes->texts, opened ? QStringList() : QStringList{QStringLiteral(
+                                                          "You are not authorized to edit JDE.INI file.  Contact your "
+                                                          "administrator for authorization.")});
+}
+
 void tst_OneWorldSettings::untouchedLinesAreSavedAsRead_data()
 {
     QTest::addColumn<QString>("line");
@@ -326,7 +359,7 @@ void tst_OneWorldSettings::untouchedLinesAreSavedAsRead()
     ToolContext context;
     context.connection = m_host->connection();
     context.dataLibrary = HostSimulator::dataLibrary();
-    context.checkPriv = [](const QString &code) { return code == QLatin1String("EDITJDEINI"); };
+    context.checkPriv = [](const QString &code) { return code == QLatin1String("UAE") || code == QLatin1String("EDITJDEINI"); };
     MonitorState state;
     state.JdeAliasCreated = true; // made by initTestCase in this job
     Dialogs::setModalHook([](QDialog *dialog) {
