@@ -77,7 +77,7 @@ bool PolicyStore::deleteTemplate(const QString &name)
 bool PolicyStore::removeAssignment(const Assignment &assignment)
 {
     if (!PolicyWriter::removeAssignment(m_connection(), assignment.profile, assignment.templateName,
-                                        assignment.timeId, frameIds()))
+                                        assignment.exitType, assignment.timeId, frameIds()))
         return false;
     readLists();
     return true;

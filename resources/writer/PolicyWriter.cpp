@@ -58,7 +58,7 @@ bool PolicyWriter::deleteTemplate(TBsComm *connection, const QString &name)
 }
 
 bool PolicyWriter::removeAssignment(TBsComm *connection, const QString &profile, const QString &templateName,
-                                    int timeId, const QList<int> &frameIds)
+                                    const QString &exitType, int timeId, const QList<int> &frameIds)
 {
     if (!frameIds.contains(timeId)) {
         Dialogs::showMessage(QStringLiteral("The time frame of the policy %1 for %2 was not found, so nothing was "
@@ -66,7 +66,7 @@ bool PolicyWriter::removeAssignment(TBsComm *connection, const QString &profile,
                                  .arg(templateName, profile));
         return false;
     }
-    return PolicyCommit::run(connection, WriterStatements::removeAssignment(profile, templateName, timeId),
+    return PolicyCommit::run(connection, WriterStatements::removeAssignment(profile, templateName, exitType, timeId),
                              {{profile, TAuditOperation::all()}},
                              QStringLiteral("The policy %1 was not removed from %2.").arg(templateName, profile));
 }

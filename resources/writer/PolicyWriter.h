@@ -25,10 +25,11 @@ public:
                       const QString &existingCommand);
     // Asks, then deletes the template and its assignments. True when deleted.
     static bool deleteTemplate(TBsComm *connection, const QString &name);
-    // The assignment of a template to a profile for one frame; an assignment whose
-    // frame no longer exists is left alone, with a message. True when removed.
+    // The assignment of a template to a profile for one command and frame; an
+    // assignment whose frame no longer exists is left alone, with a message. True when
+    // removed.
     static bool removeAssignment(TBsComm *connection, const QString &profile, const QString &templateName,
-                                 int timeId, const QList<int> &frameIds);
+                                 const QString &exitType, int timeId, const QList<int> &frameIds);
 
     // The refreshes after a template was written: resources and security for its
     // permission, all, resources and monitor for its tracking, then all.

@@ -36,11 +36,12 @@ QStringList WriterStatements::deleteAssignments(const QString &name)
     return deleteByName(assignmentTables(), name);
 }
 
-QStringList WriterStatements::removeAssignment(const QString &profile, const QString &templateName, int timeId)
+QStringList WriterStatements::removeAssignment(const QString &profile, const QString &templateName,
+                                               const QString &exitType, int timeId)
 {
     QStringList statements = deleteByName(assignmentTables(), templateName);
     for (QString &statement : statements)
         statement += QStringLiteral(" AND PROFILE = ") + SqlText::quoted(profile) + QStringLiteral(" AND TIMEID = ")
-                     + QString::number(timeId);
+                     + QString::number(timeId) + QStringLiteral(" AND EXITTYPE = ") + SqlText::quoted(exitType);
     return statements;
 }

@@ -13,7 +13,9 @@ QString duplicateCheck(const QString &name);
 QStringList deleteTemplate(const QString &name);
 // Every assignment of the template to a profile, in the three policy tables.
 QStringList deleteAssignments(const QString &name);
-// The assignment of the template to the profile for one time frame.
-QStringList removeAssignment(const QString &profile, const QString &templateName, int timeId);
+// The assignment of the template to the profile for one command and time frame (a
+// name may stand for a template of each command).
+QStringList removeAssignment(const QString &profile, const QString &templateName, const QString &exitType,
+                             int timeId);
 
 } // namespace WriterStatements

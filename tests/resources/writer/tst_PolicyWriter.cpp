@@ -46,7 +46,7 @@ private slots:
 
 private:
     void seed(const QString &sql);
-    void seedAssignment(const QString &templ, int timeId, const QString &profile);
+    void seedAssignment(const QString &templ, int timeId, const QString &profile, const QString &command = "RUNQRY");
     QString templateCounts();
     QStringList assigned();
     QStringList refreshed();
@@ -78,9 +78,9 @@ void tst_PolicyWriter::seed(const QString &sql)
 }
 
 // The same assignment in the three policy tables.
-void tst_PolicyWriter::seedAssignment(const QString &templ, int timeId, const QString &profile)
+void tst_PolicyWriter::seedAssignment(const QString &templ, int timeId, const QString &profile, const QString &command)
 {
-    const QString values = QString("'%1', %2, '%3', 'RUNQRY'").arg(templ).arg(timeId).arg(profile);
+    const QString values = QString("'%1', %2, '%3', '%4'").arg(templ).arg(timeId).arg(profile, command);
     seed("INSERT INTO YKMONAUD (TEMPLNAME, TIMEID, PROFILE, EXITTYPE) VALUES (" + values + ")");
     seed("INSERT INTO YKMONRES (TEMPLNAME, TIMEID, PROFILE, EXITTYPE) VALUES (" + values + ")");
     seed("INSERT INTO YKMONSEC (TEMPLNAME, TIMEID, PROFILE, EXITTYPE, STARTTIME, ENDTIME) VALUES (" + values
@@ -221,9 +221,15 @@ void tst_PolicyWriter::removeOneAssignment()
 {
     seedAssignment("NIGHT", 4, "*PUBLIC");
     seedAssignment("NIGHT", 5, "*PUBLIC");
+    // The host's other template of that name, for another command, assigned for the same frame.
+    seedAssignment("NIGHT", 4, "*PUBLIC", "OPNQRYF");
     BoxRecorder boxes;
-    QVERIFY(PolicyWriter::removeAssignment(m_host->connection(), "*PUBLIC", "NIGHT", 4, {4, 5}));
-    QCOMPARE(assigned(), QStringList({"AUD|*PUBLIC|NIGHT|5", "RES|*PUBLIC|NIGHT|5", "SEC|*PUBLIC|NIGHT|5"}));
+    QVERIFY(PolicyWriter::removeAssignment(m_host->connection(), "*PUBLIC", "NIGHT", "RUNQRY", 4, {4, 5}));
+    QCOMPARE(assigned(), QStringList({"AUD|*PUBLIC|NIGHT|4", "AUD|*PUBLIC|NIGHT|5", "RES|*PUBLIC|NIGHT|4",
+                                      "RES|*PUBLIC|NIGHT|5", "SEC|*PUBLIC|NIGHT|4", "SEC|*PUBLIC|NIGHT|5"}));
+    QCOMPARE(HostRows::select(m_host->host(), HostSimulator::dataLibrary(),
+                              "SELECT DISTINCT EXITTYPE FROM YKMONRES WHERE TIMEID = 4", HostRows::trimmed),
+             QStringList{"OPNQRYF"});
     QCOMPARE(refreshed(), QStringList{"*PUBLIC *ALL"});
     QCOMPARE(boxes.texts, QStringList());
 }
@@ -232,7 +238,7 @@ void tst_PolicyWriter::removeAssignmentOfAMissingFrame()
 {
     seed("INSERT INTO YKMONRES (TEMPLNAME, TIMEID, PROFILE, EXITTYPE) VALUES ('NIGHT', 9, 'ALICE', 'RUNQRY')");
     BoxRecorder boxes;
-    QVERIFY(!PolicyWriter::removeAssignment(m_host->connection(), "ALICE", "NIGHT", 9, {4, 5}));
+    QVERIFY(!PolicyWriter::removeAssignment(m_host->connection(), "ALICE", "NIGHT", "RUNQRY", 9, {4, 5}));
     QCOMPARE(boxes.texts,
              QStringList{"The time frame of the policy NIGHT for ALICE was not found, so nothing was removed."});
     QCOMPARE(assigned(), QStringList{"RES|ALICE|NIGHT|9"});

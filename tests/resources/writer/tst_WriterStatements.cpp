@@ -24,10 +24,13 @@ void tst_WriterStatements::statements()
              QStringList({"DELETE FROM YKMONAUD WHERE TEMPLNAME = 'NIGHT'",
                           "DELETE FROM YKMONRES WHERE TEMPLNAME = 'NIGHT'",
                           "DELETE FROM YKMONSEC WHERE TEMPLNAME = 'NIGHT'"}));
-    QCOMPARE(WriterStatements::removeAssignment("*PUBLIC", "NIGHT", 7),
-             QStringList({"DELETE FROM YKMONAUD WHERE TEMPLNAME = 'NIGHT' AND PROFILE = '*PUBLIC' AND TIMEID = 7",
-                          "DELETE FROM YKMONRES WHERE TEMPLNAME = 'NIGHT' AND PROFILE = '*PUBLIC' AND TIMEID = 7",
-                          "DELETE FROM YKMONSEC WHERE TEMPLNAME = 'NIGHT' AND PROFILE = '*PUBLIC' AND TIMEID = 7"}));
+    QCOMPARE(WriterStatements::removeAssignment("*PUBLIC", "NIGHT", "RUNQRY", 7),
+             QStringList({"DELETE FROM YKMONAUD WHERE TEMPLNAME = 'NIGHT' AND PROFILE = '*PUBLIC' AND TIMEID = 7 "
+                          "AND EXITTYPE = 'RUNQRY'",
+                          "DELETE FROM YKMONRES WHERE TEMPLNAME = 'NIGHT' AND PROFILE = '*PUBLIC' AND TIMEID = 7 "
+                          "AND EXITTYPE = 'RUNQRY'",
+                          "DELETE FROM YKMONSEC WHERE TEMPLNAME = 'NIGHT' AND PROFILE = '*PUBLIC' AND TIMEID = 7 "
+                          "AND EXITTYPE = 'RUNQRY'"}));
 }
 
 QTEST_APPLESS_MAIN(tst_WriterStatements)
