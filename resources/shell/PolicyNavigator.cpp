@@ -438,7 +438,7 @@ void PolicyNavigator::DeletepolicyMenuItemClick()
 {
     QTreeWidgetItem *node = m_tree->currentItem();
     const NavigatorNode what = CommandTree::nodeOf(node);
-    if (what.kind != Kind::Template || !m_store.deleteTemplate(what.text))
+    if (what.kind != Kind::Template || !m_store.deleteTemplate(what.text, what.command))
         return;
     showChange();
     QTreeWidgetItem *command = m_tree->commandNode(what.command);

@@ -66,9 +66,9 @@ bool PolicyStore::writeTemplate(const PolicyTemplate &policy, bool update, const
     return true;
 }
 
-bool PolicyStore::deleteTemplate(const QString &name)
+bool PolicyStore::deleteTemplate(const QString &name, const QString &exitType)
 {
-    if (!PolicyWriter::deleteTemplate(m_connection(), name))
+    if (!PolicyWriter::deleteTemplate(m_connection(), name, exitType))
         return false;
     readLists();
     return true;

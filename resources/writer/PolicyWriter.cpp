@@ -47,12 +47,13 @@ bool PolicyWriter::write(TBsComm *connection, const PolicyTemplate &policy, bool
         QStringLiteral("The policy %1 was not saved; the host's policies are as they were.").arg(policy.name));
 }
 
-bool PolicyWriter::deleteTemplate(TBsComm *connection, const QString &name)
+bool PolicyWriter::deleteTemplate(TBsComm *connection, const QString &name, const QString &exitType)
 {
     if (!confirmed(QStringLiteral("Delete the policy %1 and its assignments to profiles?").arg(name)))
         return false;
     return PolicyCommit::run(connection,
-                             WriterStatements::deleteTemplate(name) + WriterStatements::deleteAssignments(name),
+                             WriterStatements::deleteTemplate(name, exitType)
+                                 + WriterStatements::deleteAssignments(name, exitType),
                              {{TAuditOperation::all(), TAuditOperation::all()}},
                              QStringLiteral("The policy %1 was not deleted.").arg(name));
 }

@@ -23,8 +23,9 @@ public:
     // the lists hold (`existingCommand`) is of another command. True when written.
     static bool write(TBsComm *connection, const PolicyTemplate &policy, bool update,
                       const QString &existingCommand);
-    // Asks, then deletes the template and its assignments. True when deleted.
-    static bool deleteTemplate(TBsComm *connection, const QString &name);
+    // Asks, then deletes the template of that command and its assignments. True when
+    // deleted.
+    static bool deleteTemplate(TBsComm *connection, const QString &name, const QString &exitType);
     // The assignment of a template to a profile for one command and frame; an
     // assignment whose frame no longer exists is left alone, with a message. True when
     // removed.

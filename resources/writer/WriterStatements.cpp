@@ -31,9 +31,25 @@ QStringList WriterStatements::deleteTemplate(const QString &name)
     return deleteByName({"YKTEMPLAUD", "YKTEMPLRES", "YKTEMPLACT", "YKTEMPLSEC"}, name);
 }
 
-QStringList WriterStatements::deleteAssignments(const QString &name)
+QStringList WriterStatements::deleteTemplate(const QString &name, const QString &exitType)
 {
-    return deleteByName(assignmentTables(), name);
+    const QString ofCommand = QStringLiteral(" AND EXITTYPE = ") + SqlText::quoted(exitType);
+    QStringList statements = deleteByName({"YKTEMPLAUD", "YKTEMPLRES", "YKTEMPLSEC"}, name);
+    for (QString &statement : statements)
+        statement += ofCommand;
+    QString actions = deleteByName({"YKTEMPLACT"}, name).constFirst();
+    for (const char *table : {"YKTEMPLAUD", "YKTEMPLRES", "YKTEMPLSEC"})
+        actions += QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM ") + QLatin1String(table)
+                   + QStringLiteral(" WHERE TEMPLNAME = ") + SqlText::quoted(name) + u')';
+    return statements << actions;
+}
+
+QStringList WriterStatements::deleteAssignments(const QString &name, const QString &exitType)
+{
+    QStringList statements = deleteByName(assignmentTables(), name);
+    for (QString &statement : statements)
+        statement += QStringLiteral(" AND EXITTYPE = ") + SqlText::quoted(exitType);
+    return statements;
 }
 
 QStringList WriterStatements::removeAssignment(const QString &profile, const QString &templateName,

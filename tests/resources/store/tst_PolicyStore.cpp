@@ -161,7 +161,7 @@ bool tst_PolicyStore::make(Change change)
     case Change::WriteTemplate:
         return m_store->writeTemplate(SampleTemplate::everyAction(), false, QString());
     case Change::DeleteTemplate:
-        return m_store->deleteTemplate("BATCHLIMIT");
+        return m_store->deleteTemplate("BATCHLIMIT", "RUNQRY");
     case Change::RemoveAssignment:
         return m_store->removeAssignment({"QPGMR", 1, "DAYTIME", "OPNQRYF"});
     case Change::ApplyTable: {

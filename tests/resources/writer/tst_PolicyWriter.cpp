@@ -41,6 +41,7 @@ private slots:
     void refusedValuesWriteNothing();
     void deleteAsksThenTakesTheAssignments_data();
     void deleteAsksThenTakesTheAssignments();
+    void deleteLeavesTheSameNamedTemplateOfAnotherCommand();
     void removeOneAssignment();
     void removeAssignmentOfAMissingFrame();
 
@@ -209,12 +210,31 @@ void tst_PolicyWriter::deleteAsksThenTakesTheAssignments()
     m_host->clearLog();
     QFETCH(Dialogs::Button, answer);
     BoxRecorder boxes(answer);
-    QCOMPARE(PolicyWriter::deleteTemplate(m_host->connection(), "Bob's Limit"), answer == Dialogs::Yes);
+    QCOMPARE(PolicyWriter::deleteTemplate(m_host->connection(), "Bob's Limit", "RUNQRY"), answer == Dialogs::Yes);
     QCOMPARE(boxes.texts, QStringList{"Delete the policy Bob's Limit and its assignments to profiles?"});
     QFETCH(QStringList, left);
     QCOMPARE(assigned(), left);
     QCOMPARE(templateCounts(), answer == Dialogs::Yes ? "0|0|0|0|" : "1|1|12|1|RUNQRY");
     QCOMPARE(refreshed(), answer == Dialogs::Yes ? QStringList{"*ALL *ALL"} : QStringList());
+}
+
+// The host keeps a template per name and command: deleting the RUNQRY one leaves the
+// OPNQRYF one, its assignments and the action rows it still reads.
+void tst_PolicyWriter::deleteLeavesTheSameNamedTemplateOfAnotherCommand()
+{
+    {
+        BoxRecorder boxes;
+        QVERIFY(PolicyWriter::write(m_host->connection(), SampleTemplate::everyAction(), false, QString()));
+    }
+    seed("INSERT INTO YKTEMPLSEC (TEMPLNAME, EXITTYPE) VALUES ('Bob''s Limit', 'OPNQRYF')");
+    seed("INSERT INTO YKTEMPLRES (TEMPLNAME, EXITTYPE, THRESH1, NUMACT1) VALUES ('Bob''s Limit', 'OPNQRYF', 30, 6)");
+    seed("INSERT INTO YKTEMPLAUD (TEMPLNAME, EXITTYPE) VALUES ('Bob''s Limit', 'OPNQRYF')");
+    seedAssignment("Bob''s Limit", 4, "ALICE");
+    seedAssignment("Bob''s Limit", 4, "BOB", "OPNQRYF");
+    BoxRecorder boxes(Dialogs::Yes);
+    QVERIFY(PolicyWriter::deleteTemplate(m_host->connection(), "Bob's Limit", "RUNQRY"));
+    QCOMPARE(templateCounts(), "1|1|12|1|OPNQRYF");
+    QCOMPARE(assigned(), QStringList({"AUD|BOB|Bob's Limit|4", "RES|BOB|Bob's Limit|4", "SEC|BOB|Bob's Limit|4"}));
 }
 
 void tst_PolicyWriter::removeOneAssignment()
