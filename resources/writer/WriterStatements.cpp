@@ -57,7 +57,8 @@ QStringList WriterStatements::removeAssignment(const QString &profile, const QSt
 {
     QStringList statements = deleteByName(assignmentTables(), templateName);
     for (QString &statement : statements)
-        statement += QStringLiteral(" AND PROFILE = ") + SqlText::quoted(profile) + QStringLiteral(" AND TIMEID = ")
+        statement += QStringLiteral(" AND UPPER(TRIM(PROFILE)) = ") + SqlText::quoted(profile)
+                     + QStringLiteral(" AND TIMEID = ")
                      + QString::number(timeId) + QStringLiteral(" AND EXITTYPE = ") + SqlText::quoted(exitType);
     return statements;
 }
