@@ -60,10 +60,10 @@ void EditorModel::reset(const QString &exitType)
     validateThresholds();
 }
 
-void EditorModel::load(const QString &name)
+void EditorModel::load(const QString &name, const QString &exitType)
 {
-    reset(commandOf(name));
-    m_policy = PolicyTemplate::fromRows(name, m_lists, m_policy);
+    reset(exitType);
+    m_policy = PolicyTemplate::fromRows(name, exitType, m_lists, m_policy);
     m_readFromHost = true;
     validateThresholds();
 }
@@ -85,9 +85,9 @@ void EditorModel::startNew(const QString &exitType)
     m_policy.description = newDescription();
 }
 
-void EditorModel::startNewFrom(const QString &name)
+void EditorModel::startNewFrom(const QString &name, const QString &exitType)
 {
-    load(name);
+    load(name, exitType);
     m_policy.name = newName();
     m_policy.description = newDescription();
 }

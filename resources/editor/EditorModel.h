@@ -65,12 +65,12 @@ public:
     // The pages' defaults for a policy of that command; the simulation choice and the
     // threshold boxes keep what they hold.
     void reset(const QString &exitType);
-    // The defaults, then the template of that name from the lists.
-    void load(const QString &name);
+    // The defaults, then the template of that name and command from the lists.
+    void load(const QString &name, const QString &exitType);
     // A new policy with the defaults, or with everything of a template but its name
     // and description.
     void startNew(const QString &exitType);
-    void startNewFrom(const QString &name);
+    void startNewFrom(const QString &name, const QString &exitType);
 
     // Pages: the resource defaults, resource controls and tracking pages show while the
     // command may be used, and resource controls only for Run Query and Open Query File.

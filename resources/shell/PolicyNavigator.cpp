@@ -350,7 +350,7 @@ void PolicyNavigator::CommandTreeClick()
     if (set.usersPolicies && !m_usersPolicies)
         putPoliciesUnderUsers();
     if (set.editor == PageRules::PageSet::Editor::Load)
-        m_editor.load(what.text);
+        m_editor.load(what.text, what.command);
     else if (set.editor == PageRules::PageSet::Editor::Defaults)
         m_editor.reset(what.command);
     if (set.editor != PageRules::PageSet::Editor::Keep)
@@ -404,7 +404,7 @@ void PolicyNavigator::NewpolicyusingselectedMenuItemClick()
     const NavigatorNode node = CommandTree::nodeOf(m_tree->currentItem());
     if (node.kind != Kind::Template)
         return;
-    m_editor.startNewFrom(node.text);
+    m_editor.startNewFrom(node.text, node.command);
     showEditor();
     enterSummary();
     m_summary->focusName();
