@@ -225,18 +225,19 @@ EditorModel::Button EditorModel::summaryButton() const
 {
     const QString &name = m_policy.name;
     const bool named = !name.isEmpty() && name != newName();
-    return {commandOf(name).isEmpty() ? QStringLiteral("Create") : QStringLiteral("Update"),
+    return {commandsOf(name).isEmpty() ? QStringLiteral("Create") : QStringLiteral("Update"),
             named && Thresholds::validate(m_policy.thresholds).isValid()};
 }
 
-QString EditorModel::commandOf(const QString &name) const
+QStringList EditorModel::commandsOf(const QString &name) const
 {
     const HostList &permissions = m_lists.permissions;
+    QStringList commands;
     for (int row = 0; row < permissions.size(); ++row) {
         if (permissions.value(row, QStringLiteral("TEMPLNAME")) == name)
-            return permissions.value(row, QStringLiteral("EXITTYPE"));
+            commands << permissions.value(row, QStringLiteral("EXITTYPE"));
     }
-    return QString();
+    return commands;
 }
 
 SummaryLines EditorModel::summary() const

@@ -114,8 +114,9 @@ public:
     // "Update" when a template of the name box's name exists (of any command); enabled
     // while the name is given and the thresholds are valid.
     Button summaryButton() const;
-    // The command of the existing template of that name; empty when there is none.
-    QString commandOf(const QString &name) const;
+    // The commands of the existing templates of that name (a name may stand for a
+    // template of each command); empty when there is none.
+    QStringList commandsOf(const QString &name) const;
 
     SummaryLines summary() const;
 

@@ -422,7 +422,7 @@ void PolicyNavigator::SummaryCreateButtonClick()
     m_controls->savePolicy();
     const PolicyTemplate policy = m_editor.policyToWrite();
     const bool update = m_editor.summaryButton().caption == QLatin1String("Update");
-    if (!m_store.writeTemplate(policy, update, m_editor.commandOf(policy.name)))
+    if (!m_store.writeTemplate(policy, update, m_editor.commandsOf(policy.name)))
         return;
     showChange();
     m_tree->commandNode(policy.exitType)->setExpanded(true);

@@ -58,9 +58,9 @@ AssignmentTable::Templates PolicyStore::templates() const
     return templates;
 }
 
-bool PolicyStore::writeTemplate(const PolicyTemplate &policy, bool update, const QString &existingCommand)
+bool PolicyStore::writeTemplate(const PolicyTemplate &policy, bool update, const QStringList &existingCommands)
 {
-    if (!PolicyWriter::write(m_connection(), policy, update, existingCommand))
+    if (!PolicyWriter::write(m_connection(), policy, update, existingCommands))
         return false;
     readLists();
     return true;

@@ -57,7 +57,7 @@ public:
     AssignmentTable::Templates templates() const;
 
     // Writes the policy (see PolicyWriter::write), then reads the lists again.
-    bool writeTemplate(const PolicyTemplate &policy, bool update, const QString &existingCommand);
+    bool writeTemplate(const PolicyTemplate &policy, bool update, const QStringList &existingCommands);
     // Asks, then deletes the template of that command and its assignments, then reads
     // the lists again.
     bool deleteTemplate(const QString &name, const QString &exitType);

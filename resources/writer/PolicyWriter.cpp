@@ -18,7 +18,7 @@ bool confirmed(const QString &question)
 } // namespace
 
 bool PolicyWriter::write(TBsComm *connection, const PolicyTemplate &policy, bool update,
-                         const QString &existingCommand)
+                         const QStringList &existingCommands)
 {
     QString error;
     const std::optional<QStringList> inserts = policy.toStatements(&error);
@@ -36,9 +36,14 @@ bool PolicyWriter::write(TBsComm *connection, const PolicyTemplate &policy, bool
             return false;
         }
     }
-    if (update && !existingCommand.isEmpty() && existingCommand != policy.exitType
+    QStringList others;
+    for (const QString &command : existingCommands) {
+        if (command != policy.exitType)
+            others << CommandCode::displayName(command);
+    }
+    if (update && !others.isEmpty()
         && !confirmed(QStringLiteral("The policy %1 is a policy for %2. Replace it with this policy for %3?")
-                          .arg(policy.name, CommandCode::displayName(existingCommand),
+                          .arg(policy.name, others.join(QStringLiteral(" and ")),
                                CommandCode::displayName(policy.exitType))))
         return false;
     const QStringList statements = update ? WriterStatements::deleteTemplate(policy.name) + *inserts : *inserts;

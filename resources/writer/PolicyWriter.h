@@ -19,10 +19,11 @@ public:
     using Refresh = PolicyCommit::Refresh;
 
     // Create (`update` false) first asks the host whether a template of that name
-    // exists. Update replaces every template of that name, asking first when the one
-    // the lists hold (`existingCommand`) is of another command. True when written.
+    // exists. Update replaces every template of that name, asking first when the lists
+    // hold one of another command (`existingCommands`: the commands they hold it for).
+    // True when written.
     static bool write(TBsComm *connection, const PolicyTemplate &policy, bool update,
-                      const QString &existingCommand);
+                      const QStringList &existingCommands);
     // Asks, then deletes the template of that command and its assignments. True when
     // deleted.
     static bool deleteTemplate(TBsComm *connection, const QString &name, const QString &exitType);

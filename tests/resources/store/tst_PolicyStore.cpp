@@ -160,7 +160,7 @@ bool tst_PolicyStore::make(Change change)
     case Change::Assign:
         return m_store->assign("QPGMR", "BATCHLIMIT", 2, "RUNQRY");
     case Change::WriteTemplate:
-        return m_store->writeTemplate(SampleTemplate::everyAction(), false, QString());
+        return m_store->writeTemplate(SampleTemplate::everyAction(), false, {});
     case Change::DeleteTemplate:
         return m_store->deleteTemplate("BATCHLIMIT", "RUNQRY");
     case Change::RemoveAssignment:

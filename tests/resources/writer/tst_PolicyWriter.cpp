@@ -37,6 +37,7 @@ private slots:
     void createStopsAtATemplateOnTheHost();
     void updateOfAnotherCommandAsksFirst_data();
     void updateOfAnotherCommandAsksFirst();
+    void updateOfATemplateNamedForTwoCommandsAsksFirst();
     void failedInsertLeavesTheOldTemplate();
     void refusedValuesWriteNothing();
     void deleteAsksThenTakesTheAssignments_data();
@@ -106,7 +107,7 @@ QStringList tst_PolicyWriter::refreshed()
 void tst_PolicyWriter::createWritesEveryRowThenRefreshes()
 {
     BoxRecorder boxes;
-    const bool written = PolicyWriter::write(m_host->connection(), SampleTemplate::everyAction(), false, QString());
+    const bool written = PolicyWriter::write(m_host->connection(), SampleTemplate::everyAction(), false, {});
     QVERIFY2(written, qPrintable(boxes.texts.join(" | ")));
     QCOMPARE(templateCounts(), "1|1|12|1|RUNQRY");
     QCOMPARE(refreshed(), QStringList({"*ALL RESOURCES", "*ALL SECURITY", "*ALL *ALL", "*ALL RESOURCES", "*ALL MONITOR",
@@ -118,7 +119,7 @@ void tst_PolicyWriter::createStopsAtATemplateOnTheHost()
 {
     seed("INSERT INTO YKTEMPLAUD (TEMPLNAME, EXITTYPE) VALUES ('Bob''s Limit', 'STRSQL')");
     BoxRecorder boxes;
-    QVERIFY(!PolicyWriter::write(m_host->connection(), SampleTemplate::everyAction(), false, QString()));
+    QVERIFY(!PolicyWriter::write(m_host->connection(), SampleTemplate::everyAction(), false, {}));
     QCOMPARE(boxes.texts,
              QStringList{"A profile named Bob's Limit already exits. Choose a different name and click Create."});
     QCOMPARE(templateCounts(), "0|0|0|1|");
@@ -141,7 +142,7 @@ void tst_PolicyWriter::updateOfAnotherCommandAsksFirst()
     seed("INSERT INTO YKTEMPLAUD (TEMPLNAME, EXITTYPE) VALUES ('Bob''s Limit', 'STRSQL')");
     QFETCH(Dialogs::Button, answer);
     BoxRecorder boxes(answer);
-    QCOMPARE(PolicyWriter::write(m_host->connection(), SampleTemplate::everyAction(), true, "STRSQL"),
+    QCOMPARE(PolicyWriter::write(m_host->connection(), SampleTemplate::everyAction(), true, {"STRSQL"}),
              answer == Dialogs::Yes);
     QCOMPARE(boxes.texts, QStringList{"The policy Bob's Limit is a policy for Start SQL (STRSQL). Replace it with this "
                                       "policy for Run Query (RUNQRY)?"});
@@ -149,11 +150,31 @@ void tst_PolicyWriter::updateOfAnotherCommandAsksFirst()
     QCOMPARE(templateCounts(), counts);
 }
 
+// Update replaces every template of the name: that of another command goes only when
+// the user says so, whichever command the lists name first.
+void tst_PolicyWriter::updateOfATemplateNamedForTwoCommandsAsksFirst()
+{
+    {
+        BoxRecorder boxes;
+        QVERIFY(PolicyWriter::write(m_host->connection(), SampleTemplate::everyAction(), false, {}));
+    }
+    seed("INSERT INTO YKTEMPLSEC (TEMPLNAME, EXITTYPE) VALUES ('Bob''s Limit', 'STRSQL')");
+    m_host->clearLog();
+    BoxRecorder boxes(Dialogs::No);
+    QVERIFY(!PolicyWriter::write(m_host->connection(), SampleTemplate::everyAction(), true, {"RUNQRY", "STRSQL"}));
+    QCOMPARE(boxes.texts, QStringList{"The policy Bob's Limit is a policy for Start SQL (STRSQL). Replace it with this "
+                                      "policy for Run Query (RUNQRY)?"});
+    QCOMPARE(HostRows::select(m_host->host(), HostSimulator::dataLibrary(),
+                              "SELECT EXITTYPE FROM YKTEMPLSEC ORDER BY 1", HostRows::trimmed),
+             QStringList({"RUNQRY", "STRSQL"}));
+    QCOMPARE(refreshed(), QStringList());
+}
+
 void tst_PolicyWriter::failedInsertLeavesTheOldTemplate()
 {
     {
         BoxRecorder boxes;
-        QVERIFY(PolicyWriter::write(m_host->connection(), SampleTemplate::everyAction(), false, QString()));
+        QVERIFY(PolicyWriter::write(m_host->connection(), SampleTemplate::everyAction(), false, {}));
     }
     seed("CREATE TRIGGER YKDATA.REFUSEAUD BEFORE INSERT ON YKTEMPLAUD WHEN NEW.ACGCDE = 'FAIL' "
          "BEGIN SELECT RAISE(ABORT, 'accounting code refused'); END");
@@ -162,7 +183,7 @@ void tst_PolicyWriter::failedInsertLeavesTheOldTemplate()
     changed.thresholds = {"10", "*NOMAX", "*NOMAX", "*NOMAX"};
     changed.tracking.accountingCode = "FAIL";
     BoxRecorder boxes;
-    QVERIFY(!PolicyWriter::write(m_host->connection(), changed, true, "RUNQRY"));
+    QVERIFY(!PolicyWriter::write(m_host->connection(), changed, true, {"RUNQRY"}));
     QCOMPARE(templateCounts(), "1|1|12|1|RUNQRY");
     QCOMPARE(boxes.texts.size(), 1);
     QVERIFY2(boxes.texts.first().startsWith("The policy Bob's Limit was not saved; the host's policies are as they "
@@ -177,7 +198,7 @@ void tst_PolicyWriter::refusedValuesWriteNothing()
     PolicyTemplate bad = SampleTemplate::everyAction();
     bad.actions[0].programName = "X; DLTLIB";
     BoxRecorder boxes;
-    QVERIFY(!PolicyWriter::write(m_host->connection(), bad, false, QString()));
+    QVERIFY(!PolicyWriter::write(m_host->connection(), bad, false, {}));
     QCOMPARE(boxes.texts.size(), 1);
     QVERIFY(boxes.texts.first().startsWith("\"X; DLTLIB\" is not a valid program name."));
     QCOMPARE(templateCounts(), "0|0|0|0|");
@@ -200,7 +221,7 @@ void tst_PolicyWriter::deleteAsksThenTakesTheAssignments()
 {
     {
         BoxRecorder boxes;
-        QVERIFY(PolicyWriter::write(m_host->connection(), SampleTemplate::everyAction(), false, QString()));
+        QVERIFY(PolicyWriter::write(m_host->connection(), SampleTemplate::everyAction(), false, {}));
     }
     seedAssignment("Bob''s Limit", 4, "ALICE");
     seed("INSERT INTO YKMONAUD (TEMPLNAME, TIMEID, PROFILE, EXITTYPE) VALUES ('OTHER', 4, 'BOB', 'RUNQRY')");
@@ -224,7 +245,7 @@ void tst_PolicyWriter::deleteLeavesTheSameNamedTemplateOfAnotherCommand()
 {
     {
         BoxRecorder boxes;
-        QVERIFY(PolicyWriter::write(m_host->connection(), SampleTemplate::everyAction(), false, QString()));
+        QVERIFY(PolicyWriter::write(m_host->connection(), SampleTemplate::everyAction(), false, {}));
     }
     seed("INSERT INTO YKTEMPLSEC (TEMPLNAME, EXITTYPE) VALUES ('Bob''s Limit', 'OPNQRYF')");
     seed("INSERT INTO YKTEMPLRES (TEMPLNAME, EXITTYPE, THRESH1, NUMACT1) VALUES ('Bob''s Limit', 'OPNQRYF', 30, 6)");
