@@ -3,10 +3,18 @@
 #include "clientshell/policies/PolicyText.h"
 #include "hostaccess/SqlText.h"
 
+namespace {
+
+// The host applies a row to the profile its PROFILE names upper-cased and trimmed: the
+// editors read and replace every such row, or one they do not show stays in force.
+const QString hostsProfile = QStringLiteral("UPPER(TRIM(PROFILE))");
+
+} // namespace
+
 QString PolicySql::select(const QString &table, const QString &profile)
 {
-    return QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE TEMPLNAME = ' ' AND PROFILE = ")
-           + SqlText::quoted(profile) + QStringLiteral(" ORDER BY EXITTYPE");
+    return QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE TEMPLNAME = ' ' AND ") + hostsProfile
+           + QStringLiteral(" = ") + SqlText::quoted(profile.trimmed().toUpper()) + QStringLiteral(" ORDER BY EXITTYPE");
 }
 
 QString PolicySql::deleteRow(const QString &table, const QString &profile, const QString &startTime,
@@ -47,8 +55,8 @@ PolicyWrite PolicySql::write(const QString &table, const QStringList &profiles, 
                              const QStringList &exitTypes, const Insert &insert)
 {
     PolicyWrite result;
-    result.statements << QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE PROFILE IN (")
-                             + PolicyText::quotedList(profiles) + QStringLiteral(") AND EXITTYPE IN (")
+    result.statements << QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ") + hostsProfile
+                             + QStringLiteral(" IN (") + PolicyText::quotedList(profiles) + QStringLiteral(") AND EXITTYPE IN (")
                              + PolicyText::quotedList(exitTypes) + QStringLiteral(") AND TEMPLNAME = ' '");
     for (const Period &period : periods) {
         for (const QString &profile : profiles) {

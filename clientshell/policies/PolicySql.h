@@ -25,7 +25,8 @@ struct PolicyWrite
 // through the literal helper; template assignments (a TEMPLNAME) are never touched.
 namespace PolicySql {
 
-// The rows of one profile that an editor retrieves, by EXITTYPE.
+// The rows of one profile that an editor retrieves, by EXITTYPE: every row the host
+// applies to it, whatever the case of its PROFILE (so the save's delete takes them).
 QString select(const QString &table, const QString &profile);
 
 // The DELETE of exactly one policy row (a template assignment of the same profile stays).

@@ -65,11 +65,14 @@ bool ExitInstallation::setInstalled(const QString &command, bool installed, QStr
 bool ExitInstallation::isInstalled(const QString &command)
 {
     const std::lock_guard lock(m_mutex);
-    if (!m_installed) {
+    const std::optional<qint64> version = libraryVersion();
+    if (!m_installed || !version || version != m_readAt) {
         QList<Exit> exits;
         QString ignored;
+        // What could not be read is read again next time; what was read last holds meanwhile.
         if (!this->exits(&exits, &ignored))
-            return false; // read again next time
+            return m_installed && m_installed->contains(command);
+        m_readAt = version;
         m_installed.emplace();
         for (const Exit &exit : std::as_const(exits)) {
             if (exit.program != QLatin1String("*NONE"))
@@ -77,4 +80,15 @@ bool ExitInstallation::isInstalled(const QString &command)
         }
     }
     return m_installed->contains(command);
+}
+
+std::optional<qint64> ExitInstallation::libraryVersion()
+{
+    SqlError failure;
+    if (!m_watching)
+        m_watching = m_watch.open(m_storage.libraryPath(HostNames::systemLibrary), &failure);
+    ResultTable rows;
+    if (!m_watching || !m_watch.run(QStringLiteral("PRAGMA data_version"), {}, &rows, &failure) || rows.rows.isEmpty())
+        return std::nullopt;
+    return rows.rows.constFirst().value(0).toLongLong();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "hostsim/sql/SqliteConnection.h"
+
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -12,7 +14,8 @@ class HostStorage;
 
 // Which commands and interfaces have the resource policy manager installed: the host
 // enforces resource policies only where it is (QSYS/HSRVEXIT). Shared by all sessions
-// of a host; what is installed is read once and then kept beside the table.
+// of a host; what is installed is kept beside the table and read again once the
+// library's file has changed (the commands, or the security officer's SQL).
 class ExitInstallation
 {
 public:
@@ -33,7 +36,14 @@ public:
     bool isInstalled(const QString &command);
 
 private:
+    // The library file's data version, which every commit of another connection
+    // changes; none when it cannot be asked.
+    std::optional<qint64> libraryVersion();
+
     const HostStorage &m_storage;
     std::mutex m_mutex;
+    SqliteConnection m_watch; // asks the version only
+    bool m_watching = false;
+    std::optional<qint64> m_readAt; // the version when the table was last read
     std::optional<QSet<QString>> m_installed;
 };

@@ -60,10 +60,10 @@ void EditorModel::reset(const QString &exitType)
     validateThresholds();
 }
 
-void EditorModel::load(const QString &name)
+void EditorModel::load(const QString &name, const QString &exitType)
 {
-    reset(commandOf(name));
-    m_policy = PolicyTemplate::fromRows(name, m_lists, m_policy);
+    reset(exitType);
+    m_policy = PolicyTemplate::fromRows(name, exitType, m_lists, m_policy);
     m_readFromHost = true;
     validateThresholds();
 }
@@ -85,9 +85,9 @@ void EditorModel::startNew(const QString &exitType)
     m_policy.description = newDescription();
 }
 
-void EditorModel::startNewFrom(const QString &name)
+void EditorModel::startNewFrom(const QString &name, const QString &exitType)
 {
-    load(name);
+    load(name, exitType);
     m_policy.name = newName();
     m_policy.description = newDescription();
 }
@@ -225,18 +225,19 @@ EditorModel::Button EditorModel::summaryButton() const
 {
     const QString &name = m_policy.name;
     const bool named = !name.isEmpty() && name != newName();
-    return {commandOf(name).isEmpty() ? QStringLiteral("Create") : QStringLiteral("Update"),
+    return {commandsOf(name).isEmpty() ? QStringLiteral("Create") : QStringLiteral("Update"),
             named && Thresholds::validate(m_policy.thresholds).isValid()};
 }
 
-QString EditorModel::commandOf(const QString &name) const
+QStringList EditorModel::commandsOf(const QString &name) const
 {
     const HostList &permissions = m_lists.permissions;
+    QStringList commands;
     for (int row = 0; row < permissions.size(); ++row) {
         if (permissions.value(row, QStringLiteral("TEMPLNAME")) == name)
-            return permissions.value(row, QStringLiteral("EXITTYPE"));
+            commands << permissions.value(row, QStringLiteral("EXITTYPE"));
     }
-    return QString();
+    return commands;
 }
 
 SummaryLines EditorModel::summary() const

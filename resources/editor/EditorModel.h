@@ -65,12 +65,12 @@ public:
     // The pages' defaults for a policy of that command; the simulation choice and the
     // threshold boxes keep what they hold.
     void reset(const QString &exitType);
-    // The defaults, then the template of that name from the lists.
-    void load(const QString &name);
+    // The defaults, then the template of that name and command from the lists.
+    void load(const QString &name, const QString &exitType);
     // A new policy with the defaults, or with everything of a template but its name
     // and description.
     void startNew(const QString &exitType);
-    void startNewFrom(const QString &name);
+    void startNewFrom(const QString &name, const QString &exitType);
 
     // Pages: the resource defaults, resource controls and tracking pages show while the
     // command may be used, and resource controls only for Run Query and Open Query File.
@@ -114,8 +114,9 @@ public:
     // "Update" when a template of the name box's name exists (of any command); enabled
     // while the name is given and the thresholds are valid.
     Button summaryButton() const;
-    // The command of the existing template of that name; empty when there is none.
-    QString commandOf(const QString &name) const;
+    // The commands of the existing templates of that name (a name may stand for a
+    // template of each command); empty when there is none.
+    QStringList commandsOf(const QString &name) const;
 
     SummaryLines summary() const;
 

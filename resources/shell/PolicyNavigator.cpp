@@ -350,7 +350,7 @@ void PolicyNavigator::CommandTreeClick()
     if (set.usersPolicies && !m_usersPolicies)
         putPoliciesUnderUsers();
     if (set.editor == PageRules::PageSet::Editor::Load)
-        m_editor.load(what.text);
+        m_editor.load(what.text, what.command);
     else if (set.editor == PageRules::PageSet::Editor::Defaults)
         m_editor.reset(what.command);
     if (set.editor != PageRules::PageSet::Editor::Keep)
@@ -404,7 +404,7 @@ void PolicyNavigator::NewpolicyusingselectedMenuItemClick()
     const NavigatorNode node = CommandTree::nodeOf(m_tree->currentItem());
     if (node.kind != Kind::Template)
         return;
-    m_editor.startNewFrom(node.text);
+    m_editor.startNewFrom(node.text, node.command);
     showEditor();
     enterSummary();
     m_summary->focusName();
@@ -422,7 +422,7 @@ void PolicyNavigator::SummaryCreateButtonClick()
     m_controls->savePolicy();
     const PolicyTemplate policy = m_editor.policyToWrite();
     const bool update = m_editor.summaryButton().caption == QLatin1String("Update");
-    if (!m_store.writeTemplate(policy, update, m_editor.commandOf(policy.name)))
+    if (!m_store.writeTemplate(policy, update, m_editor.commandsOf(policy.name)))
         return;
     showChange();
     m_tree->commandNode(policy.exitType)->setExpanded(true);
@@ -438,7 +438,7 @@ void PolicyNavigator::DeletepolicyMenuItemClick()
 {
     QTreeWidgetItem *node = m_tree->currentItem();
     const NavigatorNode what = CommandTree::nodeOf(node);
-    if (what.kind != Kind::Template || !m_store.deleteTemplate(what.text))
+    if (what.kind != Kind::Template || !m_store.deleteTemplate(what.text, what.command))
         return;
     showChange();
     QTreeWidgetItem *command = m_tree->commandNode(what.command);

@@ -58,17 +58,17 @@ AssignmentTable::Templates PolicyStore::templates() const
     return templates;
 }
 
-bool PolicyStore::writeTemplate(const PolicyTemplate &policy, bool update, const QString &existingCommand)
+bool PolicyStore::writeTemplate(const PolicyTemplate &policy, bool update, const QStringList &existingCommands)
 {
-    if (!PolicyWriter::write(m_connection(), policy, update, existingCommand))
+    if (!PolicyWriter::write(m_connection(), policy, update, existingCommands))
         return false;
     readLists();
     return true;
 }
 
-bool PolicyStore::deleteTemplate(const QString &name)
+bool PolicyStore::deleteTemplate(const QString &name, const QString &exitType)
 {
-    if (!PolicyWriter::deleteTemplate(m_connection(), name))
+    if (!PolicyWriter::deleteTemplate(m_connection(), name, exitType))
         return false;
     readLists();
     return true;
@@ -77,7 +77,7 @@ bool PolicyStore::deleteTemplate(const QString &name)
 bool PolicyStore::removeAssignment(const Assignment &assignment)
 {
     if (!PolicyWriter::removeAssignment(m_connection(), assignment.profile, assignment.templateName,
-                                        assignment.timeId, frameIds()))
+                                        assignment.exitType, assignment.timeId, frameIds()))
         return false;
     readLists();
     return true;

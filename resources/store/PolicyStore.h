@@ -57,9 +57,10 @@ public:
     AssignmentTable::Templates templates() const;
 
     // Writes the policy (see PolicyWriter::write), then reads the lists again.
-    bool writeTemplate(const PolicyTemplate &policy, bool update, const QString &existingCommand);
-    // Asks, then deletes the template and its assignments, then reads the lists again.
-    bool deleteTemplate(const QString &name);
+    bool writeTemplate(const PolicyTemplate &policy, bool update, const QStringList &existingCommands);
+    // Asks, then deletes the template of that command and its assignments, then reads
+    // the lists again.
+    bool deleteTemplate(const QString &name, const QString &exitType);
     // Removes one assignment (one whose frame is gone is left, with a message), then
     // reads the lists again.
     bool removeAssignment(const Assignment &assignment);

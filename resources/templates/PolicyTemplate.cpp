@@ -199,11 +199,12 @@ QString trackingInsert(const PolicyTemplate &t, const QString &head)
 }
 
 // The rows of a list whose TEMPLNAME is the name, in list order.
-QList<int> rowsOf(const HostList &list, const QString &name)
+QList<int> rowsOf(const HostList &list, const QString &name, const QString &exitType)
 {
     QList<int> rows;
     for (int row = 0; row < list.size(); ++row) {
-        if (list.value(row, QStringLiteral("TEMPLNAME")) == name)
+        const QString command = list.value(row, QStringLiteral("EXITTYPE"));
+        if (list.value(row, QStringLiteral("TEMPLNAME")) == name && (command.isEmpty() || command == exitType))
             rows << row;
     }
     return rows;
@@ -323,18 +324,18 @@ std::optional<QStringList> PolicyTemplate::toStatements(QString *error) const
     return statements;
 }
 
-PolicyTemplate PolicyTemplate::fromRows(const QString &name, const PolicyLists &lists, PolicyTemplate base)
+PolicyTemplate PolicyTemplate::fromRows(const QString &name, const QString &exitType, const PolicyLists &lists,
+                                        PolicyTemplate base)
 {
     PolicyTemplate t = std::move(base);
     t.name = name;
-    for (int row : rowsOf(lists.permissions, name)) {
-        t.exitType = lists.permissions.value(row, QStringLiteral("EXITTYPE"));
+    t.exitType = exitType;
+    for (int row : rowsOf(lists.permissions, name, exitType))
         t.allowAccess = lists.permissions.value(row, QStringLiteral("ALWACCESS")) != zero;
-    }
     t.actions = {};
-    for (int row : rowsOf(lists.resources, name))
+    for (int row : rowsOf(lists.resources, name, exitType))
         readResources(lists.resources, row, t);
-    for (int row : rowsOf(lists.tracking, name))
+    for (int row : rowsOf(lists.tracking, name, exitType))
         readTracking(lists.tracking, row, t.tracking);
     return t;
 }

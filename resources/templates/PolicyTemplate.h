@@ -83,11 +83,14 @@ struct PolicyTemplate
     // the reason is in `error` and nothing may be written.
     std::optional<QStringList> toStatements(QString *error) const;
 
-    // The template of that name as the lists hold it, over `base` for what they lack.
+    // The template of that name and command as the lists hold it, over `base` for what
+    // they lack (a name may stand for a template of each command; a list without an
+    // EXITTYPE column is read by name).
     // A stored threshold of 0 reads back as "*NOMAX" and a CPU use of 0 as "*NONE". The
     // view of resources with actions holds a row per action; a template without actions
     // has one row there with a blank ACTION, which brings its resource values only.
-    static PolicyTemplate fromRows(const QString &name, const PolicyLists &lists, PolicyTemplate base);
+    static PolicyTemplate fromRows(const QString &name, const QString &exitType, const PolicyLists &lists,
+                                   PolicyTemplate base);
 
     friend bool operator==(const PolicyTemplate &, const PolicyTemplate &) = default;
 };

@@ -18,7 +18,7 @@ bool confirmed(const QString &question)
 } // namespace
 
 bool PolicyWriter::write(TBsComm *connection, const PolicyTemplate &policy, bool update,
-                         const QString &existingCommand)
+                         const QStringList &existingCommands)
 {
     QString error;
     const std::optional<QStringList> inserts = policy.toStatements(&error);
@@ -36,9 +36,14 @@ bool PolicyWriter::write(TBsComm *connection, const PolicyTemplate &policy, bool
             return false;
         }
     }
-    if (update && !existingCommand.isEmpty() && existingCommand != policy.exitType
+    QStringList others;
+    for (const QString &command : existingCommands) {
+        if (command != policy.exitType)
+            others << CommandCode::displayName(command);
+    }
+    if (update && !others.isEmpty()
         && !confirmed(QStringLiteral("The policy %1 is a policy for %2. Replace it with this policy for %3?")
-                          .arg(policy.name, CommandCode::displayName(existingCommand),
+                          .arg(policy.name, others.join(QStringLiteral(" and ")),
                                CommandCode::displayName(policy.exitType))))
         return false;
     const QStringList statements = update ? WriterStatements::deleteTemplate(policy.name) + *inserts : *inserts;
@@ -47,18 +52,19 @@ bool PolicyWriter::write(TBsComm *connection, const PolicyTemplate &policy, bool
         QStringLiteral("The policy %1 was not saved; the host's policies are as they were.").arg(policy.name));
 }
 
-bool PolicyWriter::deleteTemplate(TBsComm *connection, const QString &name)
+bool PolicyWriter::deleteTemplate(TBsComm *connection, const QString &name, const QString &exitType)
 {
     if (!confirmed(QStringLiteral("Delete the policy %1 and its assignments to profiles?").arg(name)))
         return false;
     return PolicyCommit::run(connection,
-                             WriterStatements::deleteTemplate(name) + WriterStatements::deleteAssignments(name),
+                             WriterStatements::deleteTemplate(name, exitType)
+                                 + WriterStatements::deleteAssignments(name, exitType),
                              {{TAuditOperation::all(), TAuditOperation::all()}},
                              QStringLiteral("The policy %1 was not deleted.").arg(name));
 }
 
 bool PolicyWriter::removeAssignment(TBsComm *connection, const QString &profile, const QString &templateName,
-                                    int timeId, const QList<int> &frameIds)
+                                    const QString &exitType, int timeId, const QList<int> &frameIds)
 {
     if (!frameIds.contains(timeId)) {
         Dialogs::showMessage(QStringLiteral("The time frame of the policy %1 for %2 was not found, so nothing was "
@@ -66,7 +72,7 @@ bool PolicyWriter::removeAssignment(TBsComm *connection, const QString &profile,
                                  .arg(templateName, profile));
         return false;
     }
-    return PolicyCommit::run(connection, WriterStatements::removeAssignment(profile, templateName, timeId),
+    return PolicyCommit::run(connection, WriterStatements::removeAssignment(profile, templateName, exitType, timeId),
                              {{profile, TAuditOperation::all()}},
                              QStringLiteral("The policy %1 was not removed from %2.").arg(templateName, profile));
 }

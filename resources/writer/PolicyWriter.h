@@ -19,16 +19,19 @@ public:
     using Refresh = PolicyCommit::Refresh;
 
     // Create (`update` false) first asks the host whether a template of that name
-    // exists. Update replaces every template of that name, asking first when the one
-    // the lists hold (`existingCommand`) is of another command. True when written.
+    // exists. Update replaces every template of that name, asking first when the lists
+    // hold one of another command (`existingCommands`: the commands they hold it for).
+    // True when written.
     static bool write(TBsComm *connection, const PolicyTemplate &policy, bool update,
-                      const QString &existingCommand);
-    // Asks, then deletes the template and its assignments. True when deleted.
-    static bool deleteTemplate(TBsComm *connection, const QString &name);
-    // The assignment of a template to a profile for one frame; an assignment whose
-    // frame no longer exists is left alone, with a message. True when removed.
+                      const QStringList &existingCommands);
+    // Asks, then deletes the template of that command and its assignments. True when
+    // deleted.
+    static bool deleteTemplate(TBsComm *connection, const QString &name, const QString &exitType);
+    // The assignment of a template to a profile for one command and frame; an
+    // assignment whose frame no longer exists is left alone, with a message. True when
+    // removed.
     static bool removeAssignment(TBsComm *connection, const QString &profile, const QString &templateName,
-                                 int timeId, const QList<int> &frameIds);
+                                 const QString &exitType, int timeId, const QList<int> &frameIds);
 
     // The refreshes after a template was written: resources and security for its
     // permission, all, resources and monitor for its tracking, then all.

@@ -31,16 +31,34 @@ QStringList WriterStatements::deleteTemplate(const QString &name)
     return deleteByName({"YKTEMPLAUD", "YKTEMPLRES", "YKTEMPLACT", "YKTEMPLSEC"}, name);
 }
 
-QStringList WriterStatements::deleteAssignments(const QString &name)
+QStringList WriterStatements::deleteTemplate(const QString &name, const QString &exitType)
 {
-    return deleteByName(assignmentTables(), name);
+    const QString ofCommand = QStringLiteral(" AND EXITTYPE = ") + SqlText::quoted(exitType);
+    QStringList statements = deleteByName({"YKTEMPLAUD", "YKTEMPLRES", "YKTEMPLSEC"}, name);
+    for (QString &statement : statements)
+        statement += ofCommand;
+    QString actions = deleteByName({"YKTEMPLACT"}, name).constFirst();
+    for (const char *table : {"YKTEMPLAUD", "YKTEMPLRES", "YKTEMPLSEC"})
+        actions += QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM ") + QLatin1String(table)
+                   + QStringLiteral(" WHERE TEMPLNAME = ") + SqlText::quoted(name) + u')';
+    return statements << actions;
 }
 
-QStringList WriterStatements::removeAssignment(const QString &profile, const QString &templateName, int timeId)
+QStringList WriterStatements::deleteAssignments(const QString &name, const QString &exitType)
+{
+    QStringList statements = deleteByName(assignmentTables(), name);
+    for (QString &statement : statements)
+        statement += QStringLiteral(" AND EXITTYPE = ") + SqlText::quoted(exitType);
+    return statements;
+}
+
+QStringList WriterStatements::removeAssignment(const QString &profile, const QString &templateName,
+                                               const QString &exitType, int timeId)
 {
     QStringList statements = deleteByName(assignmentTables(), templateName);
     for (QString &statement : statements)
-        statement += QStringLiteral(" AND PROFILE = ") + SqlText::quoted(profile) + QStringLiteral(" AND TIMEID = ")
-                     + QString::number(timeId);
+        statement += QStringLiteral(" AND UPPER(TRIM(PROFILE)) = ") + SqlText::quoted(profile)
+                     + QStringLiteral(" AND TIMEID = ")
+                     + QString::number(timeId) + QStringLiteral(" AND EXITTYPE = ") + SqlText::quoted(exitType);
     return statements;
 }

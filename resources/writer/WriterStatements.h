@@ -11,9 +11,15 @@ namespace WriterStatements {
 QString duplicateCheck(const QString &name);
 // Every row of the templates of that name in the four template tables.
 QStringList deleteTemplate(const QString &name);
-// Every assignment of the template to a profile, in the three policy tables.
-QStringList deleteAssignments(const QString &name);
-// The assignment of the template to the profile for one time frame.
-QStringList removeAssignment(const QString &profile, const QString &templateName, int timeId);
+// The rows of the template of that name for one command (a name may stand for a
+// template of each command); the action rows, which name no command, go with the last
+// template of the name.
+QStringList deleteTemplate(const QString &name, const QString &exitType);
+// Every assignment of the template of that command to a profile, in the three policy tables.
+QStringList deleteAssignments(const QString &name, const QString &exitType);
+// The assignment of the template to the profile for one command and time frame (a
+// name may stand for a template of each command).
+QStringList removeAssignment(const QString &profile, const QString &templateName, const QString &exitType,
+                             int timeId);
 
 } // namespace WriterStatements

@@ -42,6 +42,7 @@ private slots:
     void exclusionsSparingDifferentPorts_data();
     void exclusionsSparingDifferentPorts();
     void unreadableRowsAreLeftOut();
+    void periodsEndingBeforeTheyStartAreLeftOut();
 };
 
 void tst_PolicyRows::samePeriodsEverywhere()
@@ -146,6 +147,26 @@ void tst_PolicyRows::unreadableRowsAreLeftOut()
                           "and is left out.",
                           "A policy row of QPGMR for the interface ODBC (08:00:00 to 17:00:00, Someday) cannot be "
                           "read and is left out."}));
+}
+
+// The host applies a period from its start to its end (midnight being the end of the
+// day): one that does not end after it starts holds at no time, whatever the editor
+// would show.
+void tst_PolicyRows::periodsEndingBeforeTheyStartAreLeftOut()
+{
+    const RetrievedPolicy policy = PolicyRows::read({
+        row("ODBC", "22:00:00", "06:00:00", "All", "0"),
+        row("ODBC", "10:00:00", "10:00:00", "All", "0"),
+        row("ODBC", "06:00:00", "22:00:00", "All"),
+        row("ODBC", "22:00:00", "00:00:00", "All"),
+    });
+    QCOMPARE(shown(policy.periods), QStringList({"All 06:00:00 AM-10:00:00 PM allow *NONE",
+                                                 "All 10:00:00 PM-12:00:00 AM allow *NONE"}));
+    QCOMPARE(policy.problems,
+             QStringList({"A policy row of QPGMR for the interface ODBC (22:00:00 to 06:00:00, All) does not end "
+                          "after it starts, so the host applies it at no time; it is left out.",
+                          "A policy row of QPGMR for the interface ODBC (10:00:00 to 10:00:00, All) does not end "
+                          "after it starts, so the host applies it at no time; it is left out."}));
 }
 
 QTEST_APPLESS_MAIN(tst_PolicyRows)

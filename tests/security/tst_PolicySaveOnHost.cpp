@@ -33,7 +33,7 @@ PolicyDraft draft()
 }
 
 const QString rowsQuery = "SELECT PROFILE, STARTTIME, ENDTIME, EXITTYPE, ALWACCESS, PROXYUSER, DAYOFWEEK, TEMPLNAME "
-                          "FROM YKMONSEC WHERE PROFILE IN ('QPGMR', 'ALICE') ORDER BY 1, 4, 2, 8";
+                          "FROM YKMONSEC WHERE UPPER(PROFILE) IN ('QPGMR', 'ALICE') ORDER BY 1, 4, 2, 8";
 
 } // namespace
 
@@ -51,6 +51,7 @@ private slots:
     void saveReplacesOnlyThePolicyRows();
     void saveWritesTheCleanupPeriodWithThePolicies();
     void retrieveReadsWhatWasSaved();
+    void profileRowsAreTheHostsWhateverTheirCase();
     void deleteRemovesExactlyOneRow();
     void refusedSaveLeavesTheRowsAsTheyWere();
     void raisingProxyIsRefusedWithTheHostsReason();
@@ -62,6 +63,7 @@ private:
     QStringList rows();
     QStringList refreshed(); // "PROFILE UPDATETYPE" of each YKAUDOPR call
     void save(const std::optional<PolicySaver::Cleanup> &cleanup = std::nullopt);
+    RetrievedPolicy retrieve(const QString &profile);
 
     std::unique_ptr<ActiveHost> m_host;
     std::unique_ptr<BoxRecorder> m_boxes;
@@ -82,7 +84,7 @@ void tst_PolicySaveOnHost::init()
     m_host->host().setClock(QDateTime(QDate(2026, 12, 14), QTime(7, 0)));
     seed("DELETE FROM YKRVOPT");
     seed("INSERT INTO YKRVOPT VALUES (168, 10)");
-    seed("DELETE FROM YKMONSEC WHERE PROFILE IN ('QPGMR', 'ALICE')");
+    seed("DELETE FROM YKMONSEC WHERE UPPER(PROFILE) IN ('QPGMR', 'ALICE')");
     // A policy row of an interface the save leaves alone, and a template assignment of
     // the resources program with the same key as a row the save replaces.
     seed("INSERT INTO YKMONSEC (PROFILE, STARTTIME, ENDTIME, EXITTYPE, DAYOFWEEK, LOCALPORT) "
@@ -163,16 +165,22 @@ void tst_PolicySaveOnHost::saveWritesTheCleanupPeriodWithThePolicies()
     QCOMPARE(m_boxes->texts, QStringList{PolicyStatements::telnetNotice()});
 }
 
+RetrievedPolicy tst_PolicySaveOnHost::retrieve(const QString &profile)
+{
+    TBsResults results;
+    results.BsComm = m_host->connection();
+    results.SqlStmt = PolicyStatements::select(profile);
+    results.SqlPath = true;
+    results.Refresh();
+    if (results.callFailed())
+        qWarning() << "retrieve failed";
+    return PolicyRows::read(PolicyRows::fromResults(results));
+}
+
 void tst_PolicySaveOnHost::retrieveReadsWhatWasSaved()
 {
     save();
-    TBsResults results;
-    results.BsComm = m_host->connection();
-    results.SqlStmt = PolicyStatements::select("QPGMR");
-    results.SqlPath = true;
-    results.Refresh();
-    QVERIFY(!results.callFailed());
-    const RetrievedPolicy policy = PolicyRows::read(PolicyRows::fromResults(results));
+    const RetrievedPolicy policy = retrieve("QPGMR");
     QCOMPARE(policy.interfaces, QStringList({"FTP", "ODBC", "TELNET"}));
     QCOMPARE(policy.differing, QStringList{"TELNET"});
     QCOMPARE(policy.ports, (QMap<QString, QString>{{"TELNET", "23"}}));
@@ -181,6 +189,23 @@ void tst_PolicySaveOnHost::retrieveReadsWhatWasSaved()
         periods << period.day + ' ' + PeriodTime::hostText(period.start) + '-' + PeriodTime::hostText(period.end) + ' '
                        + TSecAtr::of(period).proxyUser;
     QCOMPARE(periods, QStringList({"All 08:00:00-17:00:00 *NONE", "All 17:00:00-00:00:00 QUSER"}));
+}
+
+// The host applies a row written "alice" to ALICE: the retrieve shows it, and a save
+// replaces it with what was shown.
+void tst_PolicySaveOnHost::profileRowsAreTheHostsWhateverTheirCase()
+{
+    seed("INSERT INTO YKMONSEC (PROFILE, STARTTIME, ENDTIME, EXITTYPE, ALWACCESS, DAYOFWEEK) "
+         "VALUES ('alice', '18:00:00', '00:00:00', 'ODBC', 0, 'All')");
+    const RetrievedPolicy policy = retrieve("ALICE");
+    QCOMPARE(policy.interfaces, QStringList{"ODBC"});
+    QCOMPARE(policy.periods.size(), 1);
+    QVERIFY(!TSecAtr::of(policy.periods.first()).allowAccess);
+    PolicyDraft alice = draft();
+    alice.profiles = {"ALICE"};
+    QVERIFY(PolicySaver::SaveSettings(m_host->connection(), alice, std::nullopt));
+    QCOMPARE(rows().filter(QRegularExpression("^alice ")), QStringList());
+    QCOMPARE(rows().filter(QRegularExpression("^ALICE ")).size(), 4);
 }
 
 // The template assignment with the same profile, start and interface stays.

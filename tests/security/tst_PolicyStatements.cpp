@@ -55,7 +55,7 @@ void tst_PolicyStatements::twoProfilesTwoPeriodsThreeInterfaces()
     const auto save = PolicyStatements::save(draft(), &error);
     QVERIFY2(save, qPrintable(error));
     const QStringList expected{
-        "DELETE FROM YKMONSEC WHERE PROFILE IN ('QPGMR','ALICE') AND EXITTYPE IN ('ODBC','FTP','TELNET') "
+        "DELETE FROM YKMONSEC WHERE UPPER(TRIM(PROFILE)) IN ('QPGMR','ALICE') AND EXITTYPE IN ('ODBC','FTP','TELNET') "
         "AND TEMPLNAME = ' '",
         insert + "'QPGMR','08:00:00','17:00:00','ODBC',1,'*NONE', 0,'Monday',0)",
         insert + "'QPGMR','08:00:00','17:00:00','FTP',1,'*NONE', 0,'Monday',0)",
@@ -88,7 +88,7 @@ void tst_PolicyStatements::portsOnlyWithSpecifiedPorts()
     const auto save = PolicyStatements::save(ports, &error);
     QVERIFY2(save, qPrintable(error));
     QCOMPARE(save->statements,
-             (QStringList{"DELETE FROM YKMONSEC WHERE PROFILE IN ('QPGMR') AND EXITTYPE IN ('ODBC','TELNET') "
+             (QStringList{"DELETE FROM YKMONSEC WHERE UPPER(TRIM(PROFILE)) IN ('QPGMR') AND EXITTYPE IN ('ODBC','TELNET') "
                           "AND TEMPLNAME = ' '",
                           insert + "'QPGMR','00:00:00','00:00:00','ODBC',0,'*NONE', 0,'All',8471)",
                           insert + "'QPGMR','00:00:00','00:00:00','TELNET',0,'*NONE', 0,'All',23)"}));
@@ -183,7 +183,7 @@ void tst_PolicyStatements::hostTextsStayLiterals()
     const auto save = PolicyStatements::save(odd, &error);
     QVERIFY2(save, qPrintable(error));
     QCOMPARE(save->statements,
-             (QStringList{"DELETE FROM YKMONSEC WHERE PROFILE IN ('*PUBLIC') AND EXITTYPE IN ('O''X','A;B--') "
+             (QStringList{"DELETE FROM YKMONSEC WHERE UPPER(TRIM(PROFILE)) IN ('*PUBLIC') AND EXITTYPE IN ('O''X','A;B--') "
                           "AND TEMPLNAME = ' '",
                           insert + "'*PUBLIC','09:00:00','10:00:00','O''X',1,'*NONE', 0,'All',0)",
                           insert + "'*PUBLIC','09:00:00','10:00:00','A;B--',1,'*NONE', 0,'All',0)"}));
@@ -200,7 +200,7 @@ void tst_PolicyStatements::deleteMatchesTheWholeKey()
 void tst_PolicyStatements::selectDoublesQuotes()
 {
     QCOMPARE(PolicyStatements::select("A'B"),
-             QString("SELECT * FROM YKMONSEC WHERE TEMPLNAME = ' ' AND PROFILE = 'A''B' ORDER BY EXITTYPE"));
+             QString("SELECT * FROM YKMONSEC WHERE TEMPLNAME = ' ' AND UPPER(TRIM(PROFILE)) = 'A''B' ORDER BY EXITTYPE"));
 }
 
 QTEST_APPLESS_MAIN(tst_PolicyStatements)

@@ -30,6 +30,7 @@ private slots:
     void eachTemplateGovernsByItsOwnRows();
     void defaultsFollowTheTemplateOfEachInterface();
     void nothingIsGovernedWithoutThePolicyManagerOrBeforeTheReload();
+    void thePolicyManagersAreWhatTheHostsTableSays();
     void jobTypesSelectWhatGovernsServerJobs_data();
     void jobTypesSelectWhatGovernsServerJobs();
     void actionsAndDefaultsChangeTheJob();
@@ -231,6 +232,38 @@ void tst_ResourceGovernor::nothingIsGovernedWithoutThePolicyManagerOrBeforeTheRe
     command("RMVRVEXIT FUNCTION(*ODBC)");
     QCOMPARE(alice->select(light).messages, QStringList());
     command("ADDRVEXIT FUNCTION(*ODBC)");
+    QVERIFY(!alice->select(light).messages.isEmpty());
+}
+
+// The security officer may change QSYS/HSRVEXIT with SQL as with the commands: the
+// governor follows the table that YKRVINST and the install dialog show.
+void tst_ResourceGovernor::thePolicyManagersAreWhatTheHostsTableSays()
+{
+    addTemplate("NOSQL", true, false, {});
+    assign("NOSQL", "ALICE");
+    reload();
+    const auto alice = signOn("ALICE");
+    QVERIFY(alice);
+    const auto installed = [this] {
+        return m_officer->select(QStringLiteral("SELECT PROGRAM FROM QSYS.HSRVEXIT WHERE COMMAND = 'ODBC'"))
+            .column(0)
+            .value(0)
+            .trimmed();
+    };
+    QVERIFY(!alice->select(light).messages.isEmpty());
+    QCOMPARE(m_officer->execute(QStringLiteral("UPDATE QSYS.HSRVEXIT SET PROGRAM = '*NONE', LIBRARY = ' ' "
+                                               "WHERE COMMAND = 'ODBC'"))
+                 .messages,
+             QStringList());
+    QCOMPARE(m_officer->execute(QStringLiteral("COMMIT")).messages, QStringList());
+    QCOMPARE(installed(), QStringLiteral("*NONE"));
+    QCOMPARE(alice->select(light).messages, QStringList());
+    QCOMPARE(m_officer->execute(QStringLiteral("UPDATE QSYS.HSRVEXIT SET PROGRAM = 'YKRVEXIT', LIBRARY = 'YKPGM' "
+                                               "WHERE COMMAND = 'ODBC'"))
+                 .messages,
+             QStringList());
+    QCOMPARE(m_officer->execute(QStringLiteral("COMMIT")).messages, QStringList());
+    QCOMPARE(installed(), QStringLiteral("YKRVEXIT"));
     QVERIFY(!alice->select(light).messages.isEmpty());
 }
 

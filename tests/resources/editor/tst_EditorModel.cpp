@@ -45,7 +45,7 @@ void tst_EditorModel::defaultsKeepSimulationAndThresholds()
 {
     EditorModel model;
     model.setLists(SampleTemplate::everyActionLists());
-    model.load("Bob's Limit");
+    model.load("Bob's Limit", "RUNQRY");
     model.policy().takeActions = false;
     model.setCurrentThreshold(1);
     model.reset("OPNQRYF");
@@ -61,11 +61,11 @@ void tst_EditorModel::loadAndNewFromSelected()
 {
     EditorModel model;
     model.setLists(SampleTemplate::everyActionLists());
-    model.load("Bob's Limit");
+    model.load("Bob's Limit", "RUNQRY");
     QVERIFY(model.policy() == SampleTemplate::everyAction());
     QCOMPARE(model.thresholds().labels, (Thresholds::Boxes{"to 119", "and higher", "", ""}));
 
-    model.startNewFrom("Bob's Limit");
+    model.startNewFrom("Bob's Limit", "RUNQRY");
     PolicyTemplate expected = SampleTemplate::everyAction();
     expected.name = "<New Policy>";
     expected.description = "<New Policy Description>";

@@ -44,6 +44,7 @@ private slots:
     void changesReachTheHost();
     void refusedChangeLeavesEverything_data();
     void refusedChangeLeavesEverything();
+    void assignmentsAreTheHostsWhateverTheCaseOfTheirProfile();
 
 private:
     void seed(const QString &sql);
@@ -159,9 +160,9 @@ bool tst_PolicyStore::make(Change change)
     case Change::Assign:
         return m_store->assign("QPGMR", "BATCHLIMIT", 2, "RUNQRY");
     case Change::WriteTemplate:
-        return m_store->writeTemplate(SampleTemplate::everyAction(), false, QString());
+        return m_store->writeTemplate(SampleTemplate::everyAction(), false, {});
     case Change::DeleteTemplate:
-        return m_store->deleteTemplate("BATCHLIMIT");
+        return m_store->deleteTemplate("BATCHLIMIT", "RUNQRY");
     case Change::RemoveAssignment:
         return m_store->removeAssignment({"QPGMR", 1, "DAYTIME", "OPNQRYF"});
     case Change::ApplyTable: {
@@ -274,6 +275,33 @@ void tst_PolicyStore::refusedChangeLeavesEverything()
     QCOMPARE(rows(policyRows), before);
     QCOMPARE(refreshed(), QStringList());
     QCOMPARE(held(), heldBefore);
+}
+
+// The governor applies a row written "qpgmr" to QPGMR: the store shows it as QPGMR's,
+// and assigning or removing QPGMR's policy for that frame replaces it.
+void tst_PolicyStore::assignmentsAreTheHostsWhateverTheCaseOfTheirProfile()
+{
+    const QString lowered = "VALUES ('BATCHLIMIT', 2, 'qpgmr', 'RUNQRY')";
+    for (const char *table : {"YKMONRES", "YKMONAUD"})
+        seed(QStringLiteral("INSERT INTO %1 (TEMPLNAME, TIMEID, PROFILE, EXITTYPE) ").arg(QLatin1String(table)) + lowered);
+    seed("INSERT INTO YKMONSEC (TEMPLNAME, TIMEID, PROFILE, EXITTYPE, STARTTIME, ENDTIME) VALUES ('BATCHLIMIT', 2, "
+         "'qpgmr', 'RUNQRY', '00:00:00', '00:00:00')");
+    QVERIFY(m_store->readLists());
+    QVERIFY(m_store->readFrames());
+    const Assignment night{"QPGMR", 2, "BATCHLIMIT", "RUNQRY"};
+    QVERIFY(m_store->assignments().contains(night));
+    const QString nightRows = "SELECT 'RES', PROFILE FROM YKMONRES WHERE TIMEID = 2 AND EXITTYPE = 'RUNQRY' UNION ALL "
+                              "SELECT 'AUD', PROFILE FROM YKMONAUD WHERE TIMEID = 2 AND EXITTYPE = 'RUNQRY' UNION ALL "
+                              "SELECT 'SEC', PROFILE FROM YKMONSEC WHERE TIMEID = 2 AND EXITTYPE = 'RUNQRY' ORDER BY 1";
+    BoxRecorder boxes(Dialogs::Yes);
+    QVERIFY(m_store->assign("QPGMR", "BATCHLIMIT", 2, "RUNQRY"));
+    QCOMPARE(rows(nightRows), QStringList({"AUD|QPGMR", "RES|QPGMR", "SEC|QPGMR"}));
+    for (const char *table : {"YKMONRES", "YKMONAUD"})
+        seed(QStringLiteral("UPDATE %1 SET PROFILE = 'qpgmr' WHERE TIMEID = 2 AND EXITTYPE = 'RUNQRY'").arg(QLatin1String(table)));
+    QVERIFY(m_store->readLists());
+    QVERIFY(m_store->removeAssignment(night));
+    QCOMPARE(rows(nightRows), QStringList());
+    QCOMPARE(boxes.texts, QStringList());
 }
 
 QTEST_MAIN(tst_PolicyStore)

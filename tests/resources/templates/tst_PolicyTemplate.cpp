@@ -28,6 +28,7 @@ private slots:
     void readsBackTheSameTemplate();
     void templateWithoutActionsKeepsItsResources();
     void actionsOfNoThresholdAreIgnored();
+    void sameNameOfAnotherCommandLendsNothing();
 };
 
 void tst_PolicyTemplate::statementsOfEveryAction()
@@ -138,7 +139,8 @@ void tst_PolicyTemplate::refused()
 
 void tst_PolicyTemplate::readsBackTheSameTemplate()
 {
-    const PolicyTemplate read = PolicyTemplate::fromRows("Bob's Limit", SampleTemplate::everyActionLists(), PolicyTemplate());
+    const PolicyTemplate read =
+        PolicyTemplate::fromRows("Bob's Limit", "RUNQRY", SampleTemplate::everyActionLists(), PolicyTemplate());
     QCOMPARE(read.thresholds, SampleTemplate::everyAction().thresholds);
     QCOMPARE(read.actions[0], SampleTemplate::everyAction().actions[0]);
     QCOMPARE(read.actions[1], SampleTemplate::everyAction().actions[1]);
@@ -153,7 +155,7 @@ void tst_PolicyTemplate::templateWithoutActionsKeepsItsResources()
     row.replace(lists.resources.columns.indexOf("THRESHOLD"), "30");
     row.replace(lists.resources.columns.indexOf("ACTION"), "");
     lists.resources.rows = {row};
-    const PolicyTemplate read = PolicyTemplate::fromRows("Bob's Limit", lists, PolicyTemplate());
+    const PolicyTemplate read = PolicyTemplate::fromRows("Bob's Limit", "RUNQRY", lists, PolicyTemplate());
     PolicyTemplate expected = SampleTemplate::everyAction();
     expected.actions = {};
     QVERIFY(read == expected);
@@ -167,11 +169,41 @@ void tst_PolicyTemplate::actionsOfNoThresholdAreIgnored()
     PolicyTemplate base;
     base.takeActions = false;
     base.jobType = "I";
-    const PolicyTemplate read = PolicyTemplate::fromRows("Bob's Limit", lists, base);
+    const PolicyTemplate read = PolicyTemplate::fromRows("Bob's Limit", "RUNQRY", lists, base);
     QCOMPARE(read.actions, (std::array<ActionSlot, 4>()));
     QCOMPARE(read.defaults, SampleTemplate::everyAction().defaults);
     QVERIFY(read.takeActions);
     QCOMPARE(read.jobType, "B");
+}
+
+// The host keeps a template per name and command: the template of another command of
+// the same name, listed first or last, lends the one read nothing.
+void tst_PolicyTemplate::sameNameOfAnotherCommandLendsNothing()
+{
+    PolicyLists lists = SampleTemplate::everyActionLists();
+    lists.permissions.rows << QStringList{"Bob's Limit", "Start SQL", "STRSQL", "0", "0", "*NONE", "I"};
+    lists.resources.columns << "EXITTYPE";
+    const QList<QStringList> actions = lists.resources.rows;
+    lists.resources.rows.clear();
+    // The view joins the action rows of the name to each template of it.
+    for (const char *command : {"STRSQL", "RUNQRY"}) {
+        for (QStringList row : actions) {
+            if (QLatin1String(command) == QLatin1String("STRSQL")) {
+                row.replace(lists.resources.columns.indexOf("TEMPLDESC"), "Start SQL");
+                row.replace(lists.resources.columns.indexOf("TAKEACT"), "0");
+                row.replace(lists.resources.columns.indexOf("JOBPTYP"), "99");
+            }
+            lists.resources.rows << row + QStringList{QLatin1String(command)};
+        }
+    }
+    QStringList tracking = lists.tracking.rows.first();
+    tracking.replace(lists.tracking.columns.indexOf("EXITTYPE"), "STRSQL");
+    tracking.replace(lists.tracking.columns.indexOf("ACGCDE"), "OTHER");
+    lists.tracking.rows << tracking;
+    const PolicyTemplate read = PolicyTemplate::fromRows("Bob's Limit", "RUNQRY", lists, PolicyTemplate());
+    QCOMPARE(read.exitType, "RUNQRY");
+    QCOMPARE(read.actions, SampleTemplate::everyAction().actions);
+    QVERIFY(read == SampleTemplate::everyAction());
 }
 
 QTEST_APPLESS_MAIN(tst_PolicyTemplate)

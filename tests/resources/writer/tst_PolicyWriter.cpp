@@ -37,16 +37,18 @@ private slots:
     void createStopsAtATemplateOnTheHost();
     void updateOfAnotherCommandAsksFirst_data();
     void updateOfAnotherCommandAsksFirst();
+    void updateOfATemplateNamedForTwoCommandsAsksFirst();
     void failedInsertLeavesTheOldTemplate();
     void refusedValuesWriteNothing();
     void deleteAsksThenTakesTheAssignments_data();
     void deleteAsksThenTakesTheAssignments();
+    void deleteLeavesTheSameNamedTemplateOfAnotherCommand();
     void removeOneAssignment();
     void removeAssignmentOfAMissingFrame();
 
 private:
     void seed(const QString &sql);
-    void seedAssignment(const QString &templ, int timeId, const QString &profile);
+    void seedAssignment(const QString &templ, int timeId, const QString &profile, const QString &command = "RUNQRY");
     QString templateCounts();
     QStringList assigned();
     QStringList refreshed();
@@ -78,9 +80,9 @@ void tst_PolicyWriter::seed(const QString &sql)
 }
 
 // The same assignment in the three policy tables.
-void tst_PolicyWriter::seedAssignment(const QString &templ, int timeId, const QString &profile)
+void tst_PolicyWriter::seedAssignment(const QString &templ, int timeId, const QString &profile, const QString &command)
 {
-    const QString values = QString("'%1', %2, '%3', 'RUNQRY'").arg(templ).arg(timeId).arg(profile);
+    const QString values = QString("'%1', %2, '%3', '%4'").arg(templ).arg(timeId).arg(profile, command);
     seed("INSERT INTO YKMONAUD (TEMPLNAME, TIMEID, PROFILE, EXITTYPE) VALUES (" + values + ")");
     seed("INSERT INTO YKMONRES (TEMPLNAME, TIMEID, PROFILE, EXITTYPE) VALUES (" + values + ")");
     seed("INSERT INTO YKMONSEC (TEMPLNAME, TIMEID, PROFILE, EXITTYPE, STARTTIME, ENDTIME) VALUES (" + values
@@ -105,7 +107,7 @@ QStringList tst_PolicyWriter::refreshed()
 void tst_PolicyWriter::createWritesEveryRowThenRefreshes()
 {
     BoxRecorder boxes;
-    const bool written = PolicyWriter::write(m_host->connection(), SampleTemplate::everyAction(), false, QString());
+    const bool written = PolicyWriter::write(m_host->connection(), SampleTemplate::everyAction(), false, {});
     QVERIFY2(written, qPrintable(boxes.texts.join(" | ")));
     QCOMPARE(templateCounts(), "1|1|12|1|RUNQRY");
     QCOMPARE(refreshed(), QStringList({"*ALL RESOURCES", "*ALL SECURITY", "*ALL *ALL", "*ALL RESOURCES", "*ALL MONITOR",
@@ -117,7 +119,7 @@ void tst_PolicyWriter::createStopsAtATemplateOnTheHost()
 {
     seed("INSERT INTO YKTEMPLAUD (TEMPLNAME, EXITTYPE) VALUES ('Bob''s Limit', 'STRSQL')");
     BoxRecorder boxes;
-    QVERIFY(!PolicyWriter::write(m_host->connection(), SampleTemplate::everyAction(), false, QString()));
+    QVERIFY(!PolicyWriter::write(m_host->connection(), SampleTemplate::everyAction(), false, {}));
     QCOMPARE(boxes.texts,
              QStringList{"A profile named Bob's Limit already exits. Choose a different name and click Create."});
     QCOMPARE(templateCounts(), "0|0|0|1|");
@@ -140,7 +142,7 @@ void tst_PolicyWriter::updateOfAnotherCommandAsksFirst()
     seed("INSERT INTO YKTEMPLAUD (TEMPLNAME, EXITTYPE) VALUES ('Bob''s Limit', 'STRSQL')");
     QFETCH(Dialogs::Button, answer);
     BoxRecorder boxes(answer);
-    QCOMPARE(PolicyWriter::write(m_host->connection(), SampleTemplate::everyAction(), true, "STRSQL"),
+    QCOMPARE(PolicyWriter::write(m_host->connection(), SampleTemplate::everyAction(), true, {"STRSQL"}),
              answer == Dialogs::Yes);
     QCOMPARE(boxes.texts, QStringList{"The policy Bob's Limit is a policy for Start SQL (STRSQL). Replace it with this "
                                       "policy for Run Query (RUNQRY)?"});
@@ -148,11 +150,31 @@ void tst_PolicyWriter::updateOfAnotherCommandAsksFirst()
     QCOMPARE(templateCounts(), counts);
 }
 
+// Update replaces every template of the name: that of another command goes only when
+// the user says so, whichever command the lists name first.
+void tst_PolicyWriter::updateOfATemplateNamedForTwoCommandsAsksFirst()
+{
+    {
+        BoxRecorder boxes;
+        QVERIFY(PolicyWriter::write(m_host->connection(), SampleTemplate::everyAction(), false, {}));
+    }
+    seed("INSERT INTO YKTEMPLSEC (TEMPLNAME, EXITTYPE) VALUES ('Bob''s Limit', 'STRSQL')");
+    m_host->clearLog();
+    BoxRecorder boxes(Dialogs::No);
+    QVERIFY(!PolicyWriter::write(m_host->connection(), SampleTemplate::everyAction(), true, {"RUNQRY", "STRSQL"}));
+    QCOMPARE(boxes.texts, QStringList{"The policy Bob's Limit is a policy for Start SQL (STRSQL). Replace it with this "
+                                      "policy for Run Query (RUNQRY)?"});
+    QCOMPARE(HostRows::select(m_host->host(), HostSimulator::dataLibrary(),
+                              "SELECT EXITTYPE FROM YKTEMPLSEC ORDER BY 1", HostRows::trimmed),
+             QStringList({"RUNQRY", "STRSQL"}));
+    QCOMPARE(refreshed(), QStringList());
+}
+
 void tst_PolicyWriter::failedInsertLeavesTheOldTemplate()
 {
     {
         BoxRecorder boxes;
-        QVERIFY(PolicyWriter::write(m_host->connection(), SampleTemplate::everyAction(), false, QString()));
+        QVERIFY(PolicyWriter::write(m_host->connection(), SampleTemplate::everyAction(), false, {}));
     }
     seed("CREATE TRIGGER YKDATA.REFUSEAUD BEFORE INSERT ON YKTEMPLAUD WHEN NEW.ACGCDE = 'FAIL' "
          "BEGIN SELECT RAISE(ABORT, 'accounting code refused'); END");
@@ -161,7 +183,7 @@ void tst_PolicyWriter::failedInsertLeavesTheOldTemplate()
     changed.thresholds = {"10", "*NOMAX", "*NOMAX", "*NOMAX"};
     changed.tracking.accountingCode = "FAIL";
     BoxRecorder boxes;
-    QVERIFY(!PolicyWriter::write(m_host->connection(), changed, true, "RUNQRY"));
+    QVERIFY(!PolicyWriter::write(m_host->connection(), changed, true, {"RUNQRY"}));
     QCOMPARE(templateCounts(), "1|1|12|1|RUNQRY");
     QCOMPARE(boxes.texts.size(), 1);
     QVERIFY2(boxes.texts.first().startsWith("The policy Bob's Limit was not saved; the host's policies are as they "
@@ -176,7 +198,7 @@ void tst_PolicyWriter::refusedValuesWriteNothing()
     PolicyTemplate bad = SampleTemplate::everyAction();
     bad.actions[0].programName = "X; DLTLIB";
     BoxRecorder boxes;
-    QVERIFY(!PolicyWriter::write(m_host->connection(), bad, false, QString()));
+    QVERIFY(!PolicyWriter::write(m_host->connection(), bad, false, {}));
     QCOMPARE(boxes.texts.size(), 1);
     QVERIFY(boxes.texts.first().startsWith("\"X; DLTLIB\" is not a valid program name."));
     QCOMPARE(templateCounts(), "0|0|0|0|");
@@ -199,7 +221,7 @@ void tst_PolicyWriter::deleteAsksThenTakesTheAssignments()
 {
     {
         BoxRecorder boxes;
-        QVERIFY(PolicyWriter::write(m_host->connection(), SampleTemplate::everyAction(), false, QString()));
+        QVERIFY(PolicyWriter::write(m_host->connection(), SampleTemplate::everyAction(), false, {}));
     }
     seedAssignment("Bob''s Limit", 4, "ALICE");
     seed("INSERT INTO YKMONAUD (TEMPLNAME, TIMEID, PROFILE, EXITTYPE) VALUES ('OTHER', 4, 'BOB', 'RUNQRY')");
@@ -209,7 +231,7 @@ void tst_PolicyWriter::deleteAsksThenTakesTheAssignments()
     m_host->clearLog();
     QFETCH(Dialogs::Button, answer);
     BoxRecorder boxes(answer);
-    QCOMPARE(PolicyWriter::deleteTemplate(m_host->connection(), "Bob's Limit"), answer == Dialogs::Yes);
+    QCOMPARE(PolicyWriter::deleteTemplate(m_host->connection(), "Bob's Limit", "RUNQRY"), answer == Dialogs::Yes);
     QCOMPARE(boxes.texts, QStringList{"Delete the policy Bob's Limit and its assignments to profiles?"});
     QFETCH(QStringList, left);
     QCOMPARE(assigned(), left);
@@ -217,13 +239,38 @@ void tst_PolicyWriter::deleteAsksThenTakesTheAssignments()
     QCOMPARE(refreshed(), answer == Dialogs::Yes ? QStringList{"*ALL *ALL"} : QStringList());
 }
 
+// The host keeps a template per name and command: deleting the RUNQRY one leaves the
+// OPNQRYF one, its assignments and the action rows it still reads.
+void tst_PolicyWriter::deleteLeavesTheSameNamedTemplateOfAnotherCommand()
+{
+    {
+        BoxRecorder boxes;
+        QVERIFY(PolicyWriter::write(m_host->connection(), SampleTemplate::everyAction(), false, {}));
+    }
+    seed("INSERT INTO YKTEMPLSEC (TEMPLNAME, EXITTYPE) VALUES ('Bob''s Limit', 'OPNQRYF')");
+    seed("INSERT INTO YKTEMPLRES (TEMPLNAME, EXITTYPE, THRESH1, NUMACT1) VALUES ('Bob''s Limit', 'OPNQRYF', 30, 6)");
+    seed("INSERT INTO YKTEMPLAUD (TEMPLNAME, EXITTYPE) VALUES ('Bob''s Limit', 'OPNQRYF')");
+    seedAssignment("Bob''s Limit", 4, "ALICE");
+    seedAssignment("Bob''s Limit", 4, "BOB", "OPNQRYF");
+    BoxRecorder boxes(Dialogs::Yes);
+    QVERIFY(PolicyWriter::deleteTemplate(m_host->connection(), "Bob's Limit", "RUNQRY"));
+    QCOMPARE(templateCounts(), "1|1|12|1|OPNQRYF");
+    QCOMPARE(assigned(), QStringList({"AUD|BOB|Bob's Limit|4", "RES|BOB|Bob's Limit|4", "SEC|BOB|Bob's Limit|4"}));
+}
+
 void tst_PolicyWriter::removeOneAssignment()
 {
     seedAssignment("NIGHT", 4, "*PUBLIC");
     seedAssignment("NIGHT", 5, "*PUBLIC");
+    // The host's other template of that name, for another command, assigned for the same frame.
+    seedAssignment("NIGHT", 4, "*PUBLIC", "OPNQRYF");
     BoxRecorder boxes;
-    QVERIFY(PolicyWriter::removeAssignment(m_host->connection(), "*PUBLIC", "NIGHT", 4, {4, 5}));
-    QCOMPARE(assigned(), QStringList({"AUD|*PUBLIC|NIGHT|5", "RES|*PUBLIC|NIGHT|5", "SEC|*PUBLIC|NIGHT|5"}));
+    QVERIFY(PolicyWriter::removeAssignment(m_host->connection(), "*PUBLIC", "NIGHT", "RUNQRY", 4, {4, 5}));
+    QCOMPARE(assigned(), QStringList({"AUD|*PUBLIC|NIGHT|4", "AUD|*PUBLIC|NIGHT|5", "RES|*PUBLIC|NIGHT|4",
+                                      "RES|*PUBLIC|NIGHT|5", "SEC|*PUBLIC|NIGHT|4", "SEC|*PUBLIC|NIGHT|5"}));
+    QCOMPARE(HostRows::select(m_host->host(), HostSimulator::dataLibrary(),
+                              "SELECT DISTINCT EXITTYPE FROM YKMONRES WHERE TIMEID = 4", HostRows::trimmed),
+             QStringList{"OPNQRYF"});
     QCOMPARE(refreshed(), QStringList{"*PUBLIC *ALL"});
     QCOMPARE(boxes.texts, QStringList());
 }
@@ -232,7 +279,7 @@ void tst_PolicyWriter::removeAssignmentOfAMissingFrame()
 {
     seed("INSERT INTO YKMONRES (TEMPLNAME, TIMEID, PROFILE, EXITTYPE) VALUES ('NIGHT', 9, 'ALICE', 'RUNQRY')");
     BoxRecorder boxes;
-    QVERIFY(!PolicyWriter::removeAssignment(m_host->connection(), "ALICE", "NIGHT", 9, {4, 5}));
+    QVERIFY(!PolicyWriter::removeAssignment(m_host->connection(), "ALICE", "NIGHT", "RUNQRY", 9, {4, 5}));
     QCOMPARE(boxes.texts,
              QStringList{"The time frame of the policy NIGHT for ALICE was not found, so nothing was removed."});
     QCOMPARE(assigned(), QStringList{"RES|ALICE|NIGHT|9"});

@@ -20,14 +20,24 @@ void tst_WriterStatements::statements()
                           "DELETE FROM YKTEMPLRES WHERE TEMPLNAME = 'Bob''s'",
                           "DELETE FROM YKTEMPLACT WHERE TEMPLNAME = 'Bob''s'",
                           "DELETE FROM YKTEMPLSEC WHERE TEMPLNAME = 'Bob''s'"}));
-    QCOMPARE(WriterStatements::deleteAssignments("NIGHT"),
-             QStringList({"DELETE FROM YKMONAUD WHERE TEMPLNAME = 'NIGHT'",
-                          "DELETE FROM YKMONRES WHERE TEMPLNAME = 'NIGHT'",
-                          "DELETE FROM YKMONSEC WHERE TEMPLNAME = 'NIGHT'"}));
-    QCOMPARE(WriterStatements::removeAssignment("*PUBLIC", "NIGHT", 7),
-             QStringList({"DELETE FROM YKMONAUD WHERE TEMPLNAME = 'NIGHT' AND PROFILE = '*PUBLIC' AND TIMEID = 7",
-                          "DELETE FROM YKMONRES WHERE TEMPLNAME = 'NIGHT' AND PROFILE = '*PUBLIC' AND TIMEID = 7",
-                          "DELETE FROM YKMONSEC WHERE TEMPLNAME = 'NIGHT' AND PROFILE = '*PUBLIC' AND TIMEID = 7"}));
+    QCOMPARE(WriterStatements::deleteTemplate("Bob's", "STRSQL"),
+             QStringList({"DELETE FROM YKTEMPLAUD WHERE TEMPLNAME = 'Bob''s' AND EXITTYPE = 'STRSQL'",
+                          "DELETE FROM YKTEMPLRES WHERE TEMPLNAME = 'Bob''s' AND EXITTYPE = 'STRSQL'",
+                          "DELETE FROM YKTEMPLSEC WHERE TEMPLNAME = 'Bob''s' AND EXITTYPE = 'STRSQL'",
+                          "DELETE FROM YKTEMPLACT WHERE TEMPLNAME = 'Bob''s' AND NOT EXISTS (SELECT 1 FROM YKTEMPLAUD "
+                          "WHERE TEMPLNAME = 'Bob''s') AND NOT EXISTS (SELECT 1 FROM YKTEMPLRES WHERE TEMPLNAME = "
+                          "'Bob''s') AND NOT EXISTS (SELECT 1 FROM YKTEMPLSEC WHERE TEMPLNAME = 'Bob''s')"}));
+    QCOMPARE(WriterStatements::deleteAssignments("NIGHT", "RUNQRY"),
+             QStringList({"DELETE FROM YKMONAUD WHERE TEMPLNAME = 'NIGHT' AND EXITTYPE = 'RUNQRY'",
+                          "DELETE FROM YKMONRES WHERE TEMPLNAME = 'NIGHT' AND EXITTYPE = 'RUNQRY'",
+                          "DELETE FROM YKMONSEC WHERE TEMPLNAME = 'NIGHT' AND EXITTYPE = 'RUNQRY'"}));
+    QCOMPARE(WriterStatements::removeAssignment("*PUBLIC", "NIGHT", "RUNQRY", 7),
+             QStringList({"DELETE FROM YKMONAUD WHERE TEMPLNAME = 'NIGHT' AND UPPER(TRIM(PROFILE)) = '*PUBLIC' AND "
+                          "TIMEID = 7 AND EXITTYPE = 'RUNQRY'",
+                          "DELETE FROM YKMONRES WHERE TEMPLNAME = 'NIGHT' AND UPPER(TRIM(PROFILE)) = '*PUBLIC' AND "
+                          "TIMEID = 7 AND EXITTYPE = 'RUNQRY'",
+                          "DELETE FROM YKMONSEC WHERE TEMPLNAME = 'NIGHT' AND UPPER(TRIM(PROFILE)) = '*PUBLIC' AND "
+                          "TIMEID = 7 AND EXITTYPE = 'RUNQRY'"}));
 }
 
 QTEST_APPLESS_MAIN(tst_WriterStatements)
