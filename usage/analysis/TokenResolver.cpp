@@ -17,12 +17,15 @@ QString TokenResolver::tokenAt(const QString &statement, int start)
 QString TokenResolver::ResolveTableReference(const QString &statement, QStringList *cleanUp)
 {
     QString resolved = statement;
-    for (int at = resolved.indexOf(u'&'); at >= 0; at = resolved.indexOf(u'&')) {
+    for (int at = resolved.indexOf(u'&'); at >= 0;) {
         const QString raw = tokenAt(resolved, at);
-        const QString name = MapToken(raw.trimmed(), resolved, cleanUp);
-        // A name that failed stays out of the statement: it then fails on the host
-        // instead of looping here.
-        resolved.replace(at, raw.size(), name.isEmpty() ? QStringLiteral("*NONE") : name);
+        const QString mapped = MapToken(raw.trimmed(), resolved, cleanUp);
+        // A name that failed stays out of the statement: it then fails on the host.
+        const QString name = mapped.isEmpty() ? QStringLiteral("*NONE") : mapped;
+        resolved.replace(at, raw.size(), name);
+        // A name's own "&" (a fact table or library so named) is no token: resolving
+        // it again would never end.
+        at = resolved.indexOf(u'&', at + name.size());
     }
     return resolved;
 }

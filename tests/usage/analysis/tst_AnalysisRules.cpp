@@ -18,6 +18,8 @@ private slots:
     void cleanUpByObjectType_data();
     void cleanUpByObjectType();
     void noIdLeavesNoObjectName();
+    void namesHoldingAmpersandStayAsTheyAre_data();
+    void namesHoldingAmpersandStayAsTheyAre();
     void subsetStatement_data();
     void subsetStatement();
     void tableModeStatements();
@@ -118,6 +120,31 @@ void tst_AnalysisRules::noIdLeavesNoObjectName()
     QCOMPARE(tokens.ResolveTableReference("SELECT * FROM &T1", &cleanUp), "SELECT * FROM *NONE");
     QVERIFY(tokens.failed());
     QVERIFY(cleanUp.isEmpty());
+}
+
+void tst_AnalysisRules::namesHoldingAmpersandStayAsTheyAre_data()
+{
+    QTest::addColumn<QString>("dataLibrary");
+    QTest::addColumn<QString>("factTable");
+    QTest::addColumn<QString>("resolved");
+    QTest::newRow("fact table holding a token") << "YKDATA" << "YK&F" << "SELECT * FROM YK&F, YKDATA/V100";
+    QTest::newRow("fact table named as the token") << "YKDATA" << "&FACTS" << "SELECT * FROM &FACTS, YKDATA/V100";
+    QTest::newRow("data library holding an ampersand") << "YK&D" << "YKFACTS" << "SELECT * FROM YKFACTS, YK&D/V100";
+}
+
+// A stored name is put into the statement once, never read again for tokens: its
+// own "&" would otherwise give it a wrong object or never end.
+void tst_AnalysisRules::namesHoldingAmpersandStayAsTheyAre()
+{
+    QFETCH(QString, dataLibrary);
+    QFETCH(QString, factTable);
+    int next = 100;
+    TokenResolver tokens(dataLibrary, factTable, [&next] { return next < 110 ? next++ : -1; });
+    QStringList cleanUp;
+    QFETCH(QString, resolved);
+    QCOMPARE(tokens.ResolveTableReference("SELECT * FROM &FACTS, &T1", &cleanUp), resolved);
+    QCOMPARE(next, 101);
+    QVERIFY(!tokens.failed());
 }
 
 void tst_AnalysisRules::subsetStatement_data()
