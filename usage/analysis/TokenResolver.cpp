@@ -8,8 +8,9 @@ TokenResolver::TokenResolver(QString dataLibrary, QString factTable, NewId newId
 QString TokenResolver::tokenAt(const QString &statement, int start)
 {
     int end = start + 1;
-    static const QString stops = QStringLiteral(" ,.)");
-    while (end < statement.size() && !stops.contains(statement.at(end)))
+    static const QString stops = QStringLiteral(",.)");
+    // A statement typed on several lines breaks them where a blank would stand.
+    while (end < statement.size() && !statement.at(end).isSpace() && !stops.contains(statement.at(end)))
         ++end;
     return statement.mid(start, end - start);
 }
@@ -19,7 +20,7 @@ QString TokenResolver::ResolveTableReference(const QString &statement, QStringLi
     QString resolved = statement;
     for (int at = resolved.indexOf(u'&'); at >= 0;) {
         const QString raw = tokenAt(resolved, at);
-        const QString mapped = MapToken(raw.trimmed(), resolved, cleanUp);
+        const QString mapped = MapToken(raw, resolved, cleanUp);
         // A name that failed stays out of the statement: it then fails on the host.
         const QString name = mapped.isEmpty() ? QStringLiteral("*NONE") : mapped;
         resolved.replace(at, raw.size(), name);

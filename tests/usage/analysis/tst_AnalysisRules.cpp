@@ -60,6 +60,11 @@ void tst_AnalysisRules::resolvesTokens_data()
     QTest::newRow("comma and bracket end a token")
         << "SELECT * FROM &A,&B WHERE X IN (SELECT Y FROM &A)"
         << "SELECT * FROM YKDATA/V100,YKDATA/V101 WHERE X IN (SELECT Y FROM YKDATA/V100)" << "YKDATA/V101";
+    QTest::newRow("a line break ends a token")
+        << "CREATE VIEW &T1 AS (SELECT * FROM &FACTS\nWHERE NBRTBLSCN > 0)"
+        << "CREATE VIEW YKDATA/V100 AS (SELECT * FROM YKFACTS\nWHERE NBRTBLSCN > 0)" << "YKDATA/V100";
+    QTest::newRow("a tab ends a token") << "SELECT * FROM &T1\tWHERE A = 1" << "SELECT * FROM YKDATA/V100\tWHERE A = 1"
+                                        << "YKDATA/V100";
     QTest::newRow("token at the end")
         << "CREATE VIEW &T1 AS (SELECT * FROM &FACTS)" << "CREATE VIEW YKDATA/V100 AS (SELECT * FROM YKFACTS)"
         << "YKDATA/V100";
