@@ -77,6 +77,8 @@ ScheduleTarget TCollectOptionForm::target()
 
 void TCollectOptionForm::resetJobTexts()
 {
+    // The job description shown is no longer the stored one: Apply writes it to every row.
+    jobChanged();
     JobdLib->setEditText(ProgramLibrary);
     Jobd->LibraryName = ProgramLibrary;
     Jobd->setEditText(defaultJobd);

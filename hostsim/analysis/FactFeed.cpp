@@ -42,7 +42,12 @@ QString triggers()
                           "CREATE TRIGGER YKFACTFEED AFTER INSERT ON YKRFIMPL BEGIN %2"
                           "UPDATE YKFACTS SET FLIB = %3, FNAME = %4 WHERE STMTRUNID = NEW.STMTRUNID AND FNAME = ' '; END;"
                           "CREATE TRIGGER YKFACTDROP AFTER DELETE ON YKRSDETAIL BEGIN "
-                          "DELETE FROM YKFACTS WHERE STMTRUNID = OLD.STMTRUNID; END;")
+                          "DELETE FROM YKFACTS WHERE STMTRUNID = OLD.STMTRUNID; END;"
+                          // A run another profile run shares keeps its detail: its facts
+                          // of the deleted profile run go on their own.
+                          "CREATE TRIGGER YKFACTLEAVE AFTER DELETE ON YKRPRFDX BEGIN "
+                          "DELETE FROM YKFACTS WHERE STMTRUNID = OLD.STMTRUNID AND DBID = OLD.DBID "
+                          "AND DBRUNID = OLD.DBRUNID; END;")
         .arg(facts(QStringLiteral("' '"), QStringLiteral("' '"),
                    QStringLiteral("X.DBID = NEW.DBID AND X.DBRUNID = NEW.DBRUNID")),
              facts(file, library,

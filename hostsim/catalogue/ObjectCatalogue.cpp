@@ -26,13 +26,32 @@ ObjectCatalogue::ObjectCatalogue(SqliteConnection &session, const QStringList &l
 QList<HostObject> ObjectCatalogue::list(const QString &library, const QString &type,
                                         const QString &attribute) const
 {
+    const QString wantedType = type.trimmed().toUpper();
+    const QString wantedAttribute = attribute.trimmed().toUpper();
+    if (wantedType == QLatin1String("*LIB") && isObjectType(wantedAttribute))
+        return librariesHolding(library, wantedAttribute);
     QList<HostObject> result;
     for (const QString &name : librariesFor(library.trimmed().toUpper())) {
         for (const HostObject &object : objectsOf(name)) {
-            if (matchesFilter(object.type, type.trimmed().toUpper())
-                && matchesFilter(object.attribute, attribute.trimmed().toUpper()))
+            if (matchesFilter(object.type, wantedType) && matchesFilter(object.attribute, wantedAttribute))
                 result << object;
         }
+    }
+    return result;
+}
+
+bool ObjectCatalogue::isObjectType(const QString &attribute)
+{
+    return attribute.startsWith(u'*') && attribute != QLatin1String("*ALL");
+}
+
+// Libraries narrowed by an object type: those that hold such an object, each once.
+QList<HostObject> ObjectCatalogue::librariesHolding(const QString &library, const QString &type) const
+{
+    QList<HostObject> result;
+    for (const HostObject &candidate : list(library, QStringLiteral("*LIB"), QString())) {
+        if (!list(candidate.name, type, QString()).isEmpty())
+            result << candidate;
     }
     return result;
 }

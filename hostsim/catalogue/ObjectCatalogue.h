@@ -25,12 +25,15 @@ public:
     ObjectCatalogue(SqliteConnection &session, const QStringList &libraries, const HostStorage &storage);
 
     // `library` may be a name or *LIBL, *USRLIBL, *ALL, *ALLUSR, *CURLIB; `type` and
-    // `attribute` may be *ALL (or empty).
+    // `attribute` may be *ALL (or empty). Libraries (*LIB) with an object type as their
+    // attribute are those that hold an object of that type.
     QList<HostObject> list(const QString &library, const QString &type, const QString &attribute) const;
     bool libraryExists(const QString &library) const;
     bool exists(const QString &library, const QString &name, const QString &type) const;
 
 private:
+    static bool isObjectType(const QString &attribute);
+    QList<HostObject> librariesHolding(const QString &library, const QString &type) const;
     QStringList librariesFor(const QString &library) const;
     QList<HostObject> objectsOf(const QString &library) const;
     QList<HostObject> filesOf(const QString &library) const;

@@ -933,6 +933,9 @@ void tst_HostSimulator::listObjects_data()
     QTest::newRow("job descriptions of the library list") << QStringLiteral("*LIBL") << QStringLiteral("*JOBD") << QString()
                                                           << QStringList{QStringLiteral("YKAUTODBA"), QStringLiteral("YKJOBD"), QStringLiteral("YKTCP"),
                                                                          QStringLiteral("QDFTJOBD")};
+    QTest::newRow("libraries holding job descriptions, each once")
+        << QStringLiteral("QSYS") << QStringLiteral("*LIB") << QStringLiteral("*JOBD")
+        << QStringList{QStringLiteral("YKPGM"), QStringLiteral("QGPL")};
     QTest::newRow("missing library") << QStringLiteral("NOLIB") << QStringLiteral("*FILE") << QString() << QStringList{};
 }
 

@@ -172,10 +172,17 @@ bool AnalysisCatalogue::writeList(Registry &key, const QString &name, const QStr
     Registry list;
     if (!list.openKey(listPath, true))
         return false;
-    for (const QString &old : list.valueNames())
-        list.deleteValue(old);
+    // Only the old entries that were read as the list go: values beyond its first gap
+    // and values named otherwise were never shown, so they are kept as stored.
+    int read = 0;
+    while (list.valueExists(QString::number(read + 1)))
+        ++read;
     for (int n = 0; n < items.size(); ++n) {
         if (!list.writeString(QString::number(n + 1), items.at(n)))
+            return false;
+    }
+    for (int n = int(items.size()) + 1; n <= read; ++n) {
+        if (!list.deleteValue(QString::number(n)))
             return false;
     }
     return true;

@@ -225,9 +225,15 @@ void TRptDetailForm::firstShowing()
     if (m_context.activateView)
         m_context.activateView(QStringLiteral("ANZDETAIL"));
     readSettings();
-    // Restored filters count from the first navigation on.
-    if (FactTableNeedsUpdating)
-        UpdateFactTable();
+    // Restored filters count from the first navigation on; facts they could not be
+    // applied to are not shown as if they had been, but the lists are there to go on.
+    if (FactTableNeedsUpdating && !UpdateFactTable()) {
+        CurrentReport = InitialReport;
+        if (TRptSelForm *navigation = navigationWindow())
+            navigation->CurrentReport = InitialReport;
+        fillCategoryLists();
+        return;
+    }
     LoadNav(InitialReport);
 }
 
@@ -445,7 +451,7 @@ void TRptDetailForm::updateButtons()
     PropButton->setEnabled(page != FilterPage);
 }
 
-void TRptDetailForm::UpdateFactTable()
+bool TRptDetailForm::UpdateFactTable()
 {
     const bool dropView = AnalysisCatalogue::readSessionSettings().dropsGeneratedObjects();
     CurrentReport.clear();
@@ -464,24 +470,32 @@ void TRptDetailForm::UpdateFactTable()
     FactTableDrop.clear();
     FactTable = OriginalFactTable;
     FactTableIsAView = true;
-    FactTableNeedsUpdating = false;
     status(QStringLiteral("Applying current filter conditions . . ."));
-    const QString select = m_filters.subsetSelect(OriginalFactTable);
-    if (m_filters.hasItems()) {
-        const int id = TGenId(m_context.connection).GetId();
-        if (id >= 0) {
-            FactTableIsAView = FilterAsView;
-            FactTable = m_context.dataLibrary + QStringLiteral("/V") + QString::number(id);
-            if (dropView)
-                FactTableDrop = (FilterAsView ? QStringLiteral("DROP VIEW ") : QStringLiteral("DROP TABLE ")) + FactTable
-                                + QStringLiteral(" CASCADE");
-            if (!runQueue(m_filters.subsetStatements(FactTable, select, FilterAsView), true))
-                FactTableNeedsUpdating = true; // tried again at the next run
-        } else {
-            FactTableNeedsUpdating = true;
-        }
-    }
+    const bool built = !m_filters.hasItems() || buildSubset(dropView);
+    // Tried again at the next run.
+    FactTableNeedsUpdating = !built;
     m_status.reset();
+    return built;
+}
+
+bool TRptDetailForm::buildSubset(bool dropView)
+{
+    const int id = TGenId(m_context.connection).GetId();
+    if (id < 0)
+        return false;
+    const QString subset = m_context.dataLibrary + QStringLiteral("/V") + QString::number(id);
+    const QString drop = (FilterAsView ? QStringLiteral("DROP VIEW ") : QStringLiteral("DROP TABLE ")) + subset
+                         + QStringLiteral(" CASCADE");
+    if (!runQueue(m_filters.subsetStatements(subset, m_filters.subsetSelect(OriginalFactTable), FilterAsView), true)) {
+        // A table made but not filled is no subset: it goes, and nothing reads it.
+        runQueue({drop}, false);
+        return false;
+    }
+    FactTableIsAView = FilterAsView;
+    FactTable = subset;
+    if (dropView)
+        FactTableDrop = drop;
+    return true;
 }
 
 QString TRptDetailForm::selectedReport(const QListWidget *list) const
@@ -494,10 +508,9 @@ void TRptDetailForm::RunButtonClick()
 {
     const Application::BusyCursor busy;
     hide();
-    if (FactTableNeedsUpdating)
-        UpdateFactTable();
+    const bool filtered = !FactTableNeedsUpdating || UpdateFactTable();
     const bool analysis = Actions->currentWidget() == AnalysisPage;
-    if (analysis || Actions->currentWidget() == ReportsPage) {
+    if (filtered && (analysis || Actions->currentWidget() == ReportsPage)) {
         const QString report = selectedReport(analysis ? NavList : ReportList);
         bool proceed = !report.isEmpty();
         if (!proceed)

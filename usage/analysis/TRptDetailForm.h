@@ -39,7 +39,9 @@ public:
     FilterOutcome AddFilter(const QString &column, const FilterCondition &value, const QString &caption);
     void LoadNav(const QString &report);
     void LoadReport(const QString &report);
-    void UpdateFactTable();
+    // False when the subset of the filters could not be built (the host's error was
+    // shown): the facts are then not to be read as filtered.
+    bool UpdateFactTable();
     // The end of the session: saves the filters and drops what was generated.
     void closeSession();
 
@@ -99,6 +101,8 @@ private:
     TRptSelForm *navigationWindow() const;
     void bringNavigationToFront();
     std::unique_ptr<TokenResolver> newResolver() const;
+    // Makes the filters' subset of the facts under a new name; nothing half made stays.
+    bool buildSubset(bool dropView);
     void PrepSql(const QString &report, QStringList *cleanUp, TokenResolver &tokens);
     void fillCategoryLists();
     void rebuildFilterTree();

@@ -231,8 +231,8 @@ void TRptSelForm::SpeedButton1Click()
         return;
     {
         const Application::BusyCursor busy;
-        if (form->FactTableNeedsUpdating)
-            form->UpdateFactTable();
+        if (form->FactTableNeedsUpdating && !form->UpdateFactTable())
+            return;
         form->LoadNav(CurrentReport);
     }
     if (ResultSet->ResultSet()->rowCount() == 0 && isVisible())

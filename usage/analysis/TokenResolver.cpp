@@ -8,8 +8,9 @@ TokenResolver::TokenResolver(QString dataLibrary, QString factTable, NewId newId
 QString TokenResolver::tokenAt(const QString &statement, int start)
 {
     int end = start + 1;
-    static const QString stops = QStringLiteral(" ,.)");
-    while (end < statement.size() && !stops.contains(statement.at(end)))
+    static const QString stops = QStringLiteral(",.)");
+    // A statement typed on several lines breaks them where a blank would stand.
+    while (end < statement.size() && !statement.at(end).isSpace() && !stops.contains(statement.at(end)))
         ++end;
     return statement.mid(start, end - start);
 }
@@ -17,12 +18,15 @@ QString TokenResolver::tokenAt(const QString &statement, int start)
 QString TokenResolver::ResolveTableReference(const QString &statement, QStringList *cleanUp)
 {
     QString resolved = statement;
-    for (int at = resolved.indexOf(u'&'); at >= 0; at = resolved.indexOf(u'&')) {
+    for (int at = resolved.indexOf(u'&'); at >= 0;) {
         const QString raw = tokenAt(resolved, at);
-        const QString name = MapToken(raw.trimmed(), resolved, cleanUp);
-        // A name that failed stays out of the statement: it then fails on the host
-        // instead of looping here.
-        resolved.replace(at, raw.size(), name.isEmpty() ? QStringLiteral("*NONE") : name);
+        const QString mapped = MapToken(raw, resolved, cleanUp);
+        // A name that failed stays out of the statement: it then fails on the host.
+        const QString name = mapped.isEmpty() ? QStringLiteral("*NONE") : mapped;
+        resolved.replace(at, raw.size(), name);
+        // A name's own "&" (a fact table or library so named) is no token: resolving
+        // it again would never end.
+        at = resolved.indexOf(u'&', at + name.size());
     }
     return resolved;
 }

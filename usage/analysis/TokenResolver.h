@@ -33,7 +33,8 @@ public:
     // The statements that drop a generated object, chosen by the statement's second
     // blank-separated word.
     static QStringList cleanUpFor(const QString &statement, const QString &name);
-    // The token at `start` (an "&"), up to a blank, comma, period or ")".
+    // The token at `start` (an "&"), up to a blank (or other white space), comma,
+    // period or ")".
     static QString tokenAt(const QString &statement, int start);
 
 private:

@@ -159,6 +159,7 @@ private slots:
     void changedJobAloneIsStored_data();
     void changedJobAloneIsStored();
     void changedDescriptionAloneIsStored();
+    void libraryFilterResetIsStoredLikeAnEdit();
 
 private:
     QList<QVariantList> rows(const QString &select);
@@ -815,6 +816,34 @@ void tst_ScheduleEditors::changedDescriptionAloneIsStored()
              (QList<QVariantList>{{"Monday's advice"}}));
     QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM YKSCD")), (QList<QVariantList>{{1}}));
     QCOMPARE(open()->DescriptiveName->text(), QStringLiteral("Monday's advice"));
+}
+
+// The library filter box puts the program library's job description in place of the
+// stored one: OK stores what is shown, for every sample alike.
+void tst_ScheduleEditors::libraryFilterResetIsStoredLikeAnEdit()
+{
+    QVERIFY(freshProfile(12, QStringLiteral("FILTERED")));
+    DialogDriver driver;
+    {
+        const auto first = collectionEditor(12);
+        driver.steps = {daily({"Mon"}, QTime(8, 0), QTime(12, 0))};
+        first->DailyClick();
+        QVERIFY(first->ApplyClick());
+    }
+    {
+        const auto second = collectionEditor(12);
+        QCOMPARE(second->JobdLib->currentText(), QStringLiteral("*LIBL"));
+        second->JobdLibsOnly->click();
+        QCOMPARE(second->JobdLib->currentText(), programLibrary);
+        driver.steps = {daily({"Tue"}, QTime(13, 0), QTime(14, 0))};
+        second->DailyClick();
+        second->OkClick();
+        QCOMPARE(second->result(), int(QDialog::Accepted));
+    }
+    QCOMPARE(driver.boxes, QStringList());
+    QCOMPARE(rows(QStringLiteral("SELECT DISTINCT SCDLIBD FROM YKSCD")), (QList<QVariantList>{{programLibrary}}));
+    QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM YKSCD")), (QList<QVariantList>{{4}}));
+    QCOMPARE(collectionEditor(12)->JobdLib->currentText(), programLibrary);
 }
 
 QTEST_MAIN(tst_ScheduleEditors)

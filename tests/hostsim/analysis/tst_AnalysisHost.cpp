@@ -22,6 +22,7 @@ private slots:
     void collectionFeedsTheFacts();
     void factsHoldEachFileAndEachRunOnce_data();
     void factsHoldEachFileAndEachRunOnce();
+    void deletedCollectionLeavesNoFactsOfAStatementShared();
     void generatedObjectsAreDropped_data();
     void generatedObjectsAreDropped();
     void procedureDropsOnlyGeneratedObjects_data();
@@ -154,6 +155,41 @@ void tst_AnalysisHost::factsHoldEachFileAndEachRunOnce()
                  .toString());
     QCOMPARE(value("SELECT COUNT(*) FROM YKRUNFACTS WHERE DBID = " + id).toInt(), 2);
     QCOMPARE(m_client->command("YKPGM/DLTPRF PRF('" + name + "')").messages, QStringList());
+}
+
+// Two profiles collect the same statement run at once; deleting one's collection
+// takes its facts, though the run's detail stays for the other.
+void tst_AnalysisHost::deletedCollectionLeavesNoFactsOfAStatementShared()
+{
+    QList<qint64> profiles;
+    for (const QString name : {"SHAREDA", "SHAREDB"}) {
+        QCOMPARE(m_client->command("YKPGM/CRTPRF PRF('" + name + "')  PRFTYPE(*ALL)").messages, QStringList());
+        profiles << value("SELECT DBID FROM YKDBPROF WHERE DBNAME = '" + name + "'").toLongLong();
+        QVERIFY(profiles.last() > 0);
+        QCOMPARE(m_client->command(QStringLiteral("CALL PGM(YKPGM/YKPRFSTR) PARM('%1' '-1')").arg(profiles.last()))
+                     .messages,
+                 QStringList());
+    }
+    HostClient worker;
+    QVERIFY(worker.connectTo(m_host->port(), QHostAddress::LocalHost));
+    QVERIFY(worker.signOn(user, password));
+    QCOMPARE(worker.select("SELECT NAME FROM SAMPLE.CUSTOMER WHERE CUSTNO = 4").messages, QStringList());
+    for (const qint64 profile : profiles)
+        QCOMPARE(m_client->command(QStringLiteral("CALL PGM(YKPGM/YKPRFEND) PARM('%1' '-1')").arg(profile)).messages,
+                 QStringList());
+    const auto facts = [this](qint64 profile) {
+        return value(QStringLiteral("SELECT COUNT(*) FROM YKFACTS WHERE DBID = %1").arg(profile)).toInt();
+    };
+    QCOMPARE(facts(profiles.at(0)), 1);
+    QCOMPARE(facts(profiles.at(1)), 1);
+    const qint64 run = value(QStringLiteral("SELECT DBRUNID FROM YKDBRUNS WHERE DBID = %1").arg(profiles.at(0))).toLongLong();
+    QCOMPARE(m_client->command(QStringLiteral("YKPGM/DLTPRF PRF('SHAREDA') COLLECTION('%1')").arg(run)).messages,
+             QStringList());
+    QCOMPARE(facts(profiles.at(0)), 0);
+    QCOMPARE(facts(profiles.at(1)), 1);
+    QCOMPARE(m_client->command("YKPGM/DLTPRF PRF('SHAREDA')").messages, QStringList());
+    QCOMPARE(m_client->command("YKPGM/DLTPRF PRF('SHAREDB')").messages, QStringList());
+    QCOMPARE(facts(profiles.at(1)), 0);
 }
 
 void tst_AnalysisHost::generatedObjectsAreDropped_data()

@@ -24,6 +24,7 @@ private slots:
     void init();
     void cleanup();
     void listsShrinkAndCategoriesFollow();
+    void applyKeepsListValuesItDidNotShow();
     void dloNumberRisesWithEachOpening();
     void applyChecksInOrder_data();
     void applyChecksInOrder();
@@ -108,6 +109,28 @@ void tst_AnalysisCatalogue::listsShrinkAndCategoriesFollow()
     QVERIFY(!AnalysisCatalogue::reportsOf("A").contains("R"));
     QVERIFY(AnalysisCatalogue::reportsOf("B").contains("R"));
     QVERIFY(AnalysisCatalogue::reportsOf("C").contains("R"));
+}
+
+// Properties and OK over a report whose lists hold values the dialog does not show (an
+// association named by its value, an entry past a gap in the numbers): they stay.
+void tst_AnalysisCatalogue::applyKeepsListValuesItDidNotShow()
+{
+    QString error;
+    QVERIFY(AnalysisCatalogue::writeReport(entry("R", {"A"}, {"S1", "S2", "S3"}), &error));
+    Registry list;
+    QVERIFY(list.openKey(AnalysisCatalogue::reportPath("R") + "\\AssociatedReports", true));
+    QVERIFY(list.writeString("Other report", "1"));
+    QVERIFY(list.openKey(AnalysisCatalogue::reportPath("R") + "\\SQL", true));
+    QVERIFY(list.writeString("5", "S5"));
+    TRegRptForm dialog(environment(&m_refused));
+    dialog.LoadReport("R");
+    QCOMPARE(dialog.SqlList->count(), 3);
+    delete dialog.SqlList->takeItem(2);
+    QVERIFY(dialog.Apply());
+    QCOMPARE(AnalysisCatalogue::associatedNames("R"), QStringList{"Other report"});
+    QCOMPARE(AnalysisCatalogue::readReport("R", &error)->sql, (QStringList{"S1", "S2"}));
+    QVERIFY(!list.valueExists("3"));
+    QCOMPARE(list.readString("5"), "S5");
 }
 
 void tst_AnalysisCatalogue::dloNumberRisesWithEachOpening()

@@ -18,6 +18,8 @@ private slots:
     void cleanUpByObjectType_data();
     void cleanUpByObjectType();
     void noIdLeavesNoObjectName();
+    void namesHoldingAmpersandStayAsTheyAre_data();
+    void namesHoldingAmpersandStayAsTheyAre();
     void subsetStatement_data();
     void subsetStatement();
     void tableModeStatements();
@@ -58,6 +60,11 @@ void tst_AnalysisRules::resolvesTokens_data()
     QTest::newRow("comma and bracket end a token")
         << "SELECT * FROM &A,&B WHERE X IN (SELECT Y FROM &A)"
         << "SELECT * FROM YKDATA/V100,YKDATA/V101 WHERE X IN (SELECT Y FROM YKDATA/V100)" << "YKDATA/V101";
+    QTest::newRow("a line break ends a token")
+        << "CREATE VIEW &T1 AS (SELECT * FROM &FACTS\nWHERE NBRTBLSCN > 0)"
+        << "CREATE VIEW YKDATA/V100 AS (SELECT * FROM YKFACTS\nWHERE NBRTBLSCN > 0)" << "YKDATA/V100";
+    QTest::newRow("a tab ends a token") << "SELECT * FROM &T1\tWHERE A = 1" << "SELECT * FROM YKDATA/V100\tWHERE A = 1"
+                                        << "YKDATA/V100";
     QTest::newRow("token at the end")
         << "CREATE VIEW &T1 AS (SELECT * FROM &FACTS)" << "CREATE VIEW YKDATA/V100 AS (SELECT * FROM YKFACTS)"
         << "YKDATA/V100";
@@ -118,6 +125,31 @@ void tst_AnalysisRules::noIdLeavesNoObjectName()
     QCOMPARE(tokens.ResolveTableReference("SELECT * FROM &T1", &cleanUp), "SELECT * FROM *NONE");
     QVERIFY(tokens.failed());
     QVERIFY(cleanUp.isEmpty());
+}
+
+void tst_AnalysisRules::namesHoldingAmpersandStayAsTheyAre_data()
+{
+    QTest::addColumn<QString>("dataLibrary");
+    QTest::addColumn<QString>("factTable");
+    QTest::addColumn<QString>("resolved");
+    QTest::newRow("fact table holding a token") << "YKDATA" << "YK&F" << "SELECT * FROM YK&F, YKDATA/V100";
+    QTest::newRow("fact table named as the token") << "YKDATA" << "&FACTS" << "SELECT * FROM &FACTS, YKDATA/V100";
+    QTest::newRow("data library holding an ampersand") << "YK&D" << "YKFACTS" << "SELECT * FROM YKFACTS, YK&D/V100";
+}
+
+// A stored name is put into the statement once, never read again for tokens: its
+// own "&" would otherwise give it a wrong object or never end.
+void tst_AnalysisRules::namesHoldingAmpersandStayAsTheyAre()
+{
+    QFETCH(QString, dataLibrary);
+    QFETCH(QString, factTable);
+    int next = 100;
+    TokenResolver tokens(dataLibrary, factTable, [&next] { return next < 110 ? next++ : -1; });
+    QStringList cleanUp;
+    QFETCH(QString, resolved);
+    QCOMPARE(tokens.ResolveTableReference("SELECT * FROM &FACTS, &T1", &cleanUp), resolved);
+    QCOMPARE(next, 101);
+    QVERIFY(!tokens.failed());
 }
 
 void tst_AnalysisRules::subsetStatement_data()

@@ -29,6 +29,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScopeGuard>
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <QtTest>
@@ -54,6 +55,8 @@ private slots:
     void runKeepsTheWindowWhereItWas();
     void toolWindowOpensClearOfTheMenusAndKeepsItsPlace();
     void navigationReportAfterAnotherReport();
+    void failedSubsetIsNotTheFacts();
+    void restoredFiltersThatFailLeaveTheListsToWorkWith();
 
 private:
     ToolContext environment();
@@ -73,6 +76,7 @@ private:
     std::unique_ptr<ActiveHost> m_host;
     std::unique_ptr<TMainForm> m_form;
     QStringList m_boxes;
+    QStringList m_modals; // the class of every modal dialog shown
     QStringList m_reportTables;
     int m_restoreAnswer = QDialog::Rejected;
 };
@@ -180,7 +184,9 @@ void tst_AnalysisWindows::init()
         m_boxes << box.text;
         return Dialogs::Ok;
     });
+    m_modals.clear();
     Dialogs::setModalHook([this](QDialog *dialog) {
+        m_modals << QString::fromLatin1(dialog->metaObject()->className());
         if (qobject_cast<TFiltForm *>(dialog))
             return m_restoreAnswer;
         return int(QDialog::Accepted); // the "no filters" confirmation goes on
@@ -575,6 +581,81 @@ void tst_AnalysisWindows::refusedFiltersAreReported()
     QCOMPARE(m_boxes, QStringList{message});
     QVERIFY(!detail()->filters().hasItems());
     QVERIFY(!detail()->FactTableNeedsUpdating);
+}
+
+// The fact table gained a column since its filter columns were read: in table mode the
+// subset's table is made, but filling it fails. The run stops there: no empty table is
+// read as the filtered facts, and nothing half made stays on the host.
+void tst_AnalysisWindows::failedSubsetIsNotTheFacts()
+{
+    const QString factsKey = AnalysisCatalogue::root() + "\\Facts\\" + InitialCatalogue::factTable();
+    Registry facts;
+    Registry settings;
+    QVERIFY(facts.openKey(factsKey, false));
+    QVERIFY(settings.openKey(AnalysisCatalogue::settingsPath(), false));
+    const QString added = facts.readString("LOCKWAIT");
+    const auto restore = qScopeGuard([&] {
+        facts.writeString("LOCKWAIT", added);
+        settings.writeBool("FilterManagement", true);
+    });
+    QVERIFY(facts.deleteValue("LOCKWAIT"));
+    QVERIFY(settings.writeBool("FilterManagement", false));
+    open();
+    const QStringList unfiltered = gridColumn("STATEMENT");
+    QVERIFY(!unfiltered.isEmpty());
+    QCOMPARE(detail()->AddFilter("DBID", FilterCondition({{"DBID", workload, true}}), "Profile " + workload),
+             TRptDetailForm::FilterOutcome::Added);
+    detail()->Actions->setCurrentWidget(detail()->AnalysisPage);
+    choose(detail()->NavList, "Top statements by CPU");
+    detail()->RunButtonClick();
+    const auto hostErrors = [this] { return m_modals.count("TShowException"); };
+    QCOMPARE(hostErrors(), 1); // the failed INSERT's
+    QCOMPARE(detail()->FactTable, InitialCatalogue::factTable());
+    QVERIFY(detail()->FactTableNeedsUpdating);
+    QCOMPARE(generatedObjects(), 0);
+    QCOMPARE(gridColumn("STATEMENT"), unfiltered);
+    navigation()->SpeedButton1Click();
+    QCOMPARE(hostErrors(), 2); // tried again, failed again, said so
+    QCOMPARE(gridColumn("STATEMENT"), unfiltered);
+}
+
+// As above, with the filters restored from the last session: the first navigation is
+// not shown, but the window offers its navigations and reports, and once the filter
+// is gone a Run shows the facts.
+void tst_AnalysisWindows::restoredFiltersThatFailLeaveTheListsToWorkWith()
+{
+    open();
+    QCOMPARE(detail()->AddFilter("DBID", FilterCondition({{"DBID", workload, true}}), "Profile " + workload),
+             TRptDetailForm::FilterOutcome::Added);
+    closeSession();
+    const QString factsKey = AnalysisCatalogue::root() + "\\Facts\\" + InitialCatalogue::factTable();
+    Registry facts;
+    Registry settings;
+    QVERIFY(facts.openKey(factsKey, false));
+    QVERIFY(settings.openKey(AnalysisCatalogue::settingsPath(), false));
+    const QString added = facts.readString("LOCKWAIT");
+    const auto restore = qScopeGuard([&] {
+        facts.writeString("LOCKWAIT", added);
+        settings.writeBool("FilterManagement", true);
+    });
+    QVERIFY(facts.deleteValue("LOCKWAIT"));
+    QVERIFY(settings.writeBool("FilterManagement", false));
+    m_restoreAnswer = QDialog::Accepted;
+    QVERIFY(m_form->ActivateView("ANZMGR"));
+    QTRY_COMPARE(m_modals.count("TShowException"), 1);
+    QVERIFY(detail()->filters().hasItems());
+    QVERIFY(!detail()->NavList->findItems("Top statements by CPU", Qt::MatchExactly).isEmpty());
+    QCOMPARE(generatedObjects(), 0);
+
+    detail()->Actions->setCurrentWidget(detail()->FilterPage);
+    detail()->FilterTree->setCurrentItem(detail()->FilterTree->topLevelItem(0));
+    detail()->DelButtonClick();
+    detail()->Actions->setCurrentWidget(detail()->AnalysisPage);
+    choose(detail()->NavList, "Top statements by CPU");
+    detail()->RunButtonClick();
+    QCOMPARE(navigation()->windowTitle(), "Top statements by CPU");
+    QVERIFY(!gridColumn("STATEMENT").isEmpty());
+    QCOMPARE(m_modals.count("TShowException"), 1);
 }
 
 QTEST_MAIN(tst_AnalysisWindows)
