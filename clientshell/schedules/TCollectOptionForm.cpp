@@ -80,7 +80,6 @@ void TCollectOptionForm::resetJobTexts()
     // The job description shown is no longer the stored one: Apply writes it to every row.
     jobChanged();
     JobdLib->setEditText(ProgramLibrary);
-    Jobd->LibraryName = ProgramLibrary;
     Jobd->setEditText(defaultJobd);
 }
 

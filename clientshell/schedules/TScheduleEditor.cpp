@@ -358,7 +358,10 @@ void TScheduleEditor::JobdLibsOnlyClick()
 {
     m_jobdLib->ObjectSubtype = JobdLibsOnly->isChecked() ? jobdType : QString();
     m_jobdLib->clear();
+    m_jobd->clear();
     resetJobTexts();
+    // The job descriptions offered are those of the library shown again.
+    m_jobd->LibraryName = m_jobdLib->currentText();
 }
 
 bool TScheduleEditor::checkJobDescription(const ScheduleTarget &target)

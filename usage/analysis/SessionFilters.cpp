@@ -11,10 +11,12 @@ QString pairValue(const char *name, int n)
     return QLatin1String(name) + QString::number(n);
 }
 
-// A key name may not hold the path separator.
+// A key name may not hold the path separator, which is written as %5C (and a % as
+// %25), so that no two values share a key. The value is read back from the key's
+// pairs, not from its name.
 QString keyName(const FilterCondition &value)
 {
-    return value.sql().replace(u'\\', u'/');
+    return value.sql().replace(u'%', QStringLiteral("%25")).replace(u'\\', QStringLiteral("%5C"));
 }
 
 bool writeItem(const TFilter &filter, const TFilterItem &item)

@@ -160,6 +160,7 @@ private slots:
     void changedJobAloneIsStored();
     void changedDescriptionAloneIsStored();
     void libraryFilterResetIsStoredLikeAnEdit();
+    void libraryFilterResetListsTheShownLibrarysJobDescriptions();
 
 private:
     QList<QVariantList> rows(const QString &select);
@@ -844,6 +845,31 @@ void tst_ScheduleEditors::libraryFilterResetIsStoredLikeAnEdit()
     QCOMPARE(rows(QStringLiteral("SELECT DISTINCT SCDLIBD FROM YKSCD")), (QList<QVariantList>{{programLibrary}}));
     QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM YKSCD")), (QList<QVariantList>{{4}}));
     QCOMPARE(collectionEditor(12)->JobdLib->currentText(), programLibrary);
+}
+
+// After the library filter box put the library back, the job description box lists
+// that library's job descriptions, not those of the library typed before.
+void tst_ScheduleEditors::libraryFilterResetListsTheShownLibrarysJobDescriptions()
+{
+    DialogDriver driver;
+    TGenericScheduleForm editor(m_host.connection());
+    editor.ProgramLibrary = programLibrary;
+    editor.SetUniqueVariables("AUTODBA", "x", "X", QString(), 47, QString(), QString(), QString(), QString());
+    editor.show();
+    editor.JobdLibDropDown->setEditText(QStringLiteral("QGPL"));
+    QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(editor.JobdLibDropDown, &leave);
+    editor.JobdDropDown->DropDownHit();
+    QCOMPARE(editor.JobdDropDown->itemText(0), QStringLiteral("QDFTJOBD"));
+    editor.JobdLibsOnly->click();
+    QCOMPARE(editor.JobdLibDropDown->currentText(), programLibrary);
+    QCOMPARE(editor.JobdDropDown->currentText(), QStringLiteral("YKTCP"));
+    editor.JobdDropDown->DropDownHit();
+    QStringList listed;
+    for (int i = 0; i < editor.JobdDropDown->count(); ++i)
+        listed << editor.JobdDropDown->itemText(i);
+    QCOMPARE(listed, (QStringList{"YKAUTODBA", "YKJOBD", "YKTCP"}));
+    QCOMPARE(editor.JobdDropDown->currentText(), QStringLiteral("YKTCP"));
 }
 
 QTEST_MAIN(tst_ScheduleEditors)

@@ -3,7 +3,9 @@
 #include "platform/Dialogs.h"
 #include "platform/Registry.h"
 #include "usage/analysis/AnalysisCatalogue.h"
+#include "usage/analysis/FilterModel.h"
 #include "usage/analysis/InitialCatalogue.h"
+#include "usage/analysis/SessionFilters.h"
 #include "usage/analysis/TAnzOptForm.h"
 #include "usage/analysis/TRegRptForm.h"
 #include "usage/analysis/TRptMainForm.h"
@@ -25,6 +27,7 @@ private slots:
     void cleanup();
     void listsShrinkAndCategoriesFollow();
     void applyKeepsListValuesItDidNotShow();
+    void sessionFiltersKeepEveryValue();
     void dloNumberRisesWithEachOpening();
     void applyChecksInOrder_data();
     void applyChecksInOrder();
@@ -131,6 +134,24 @@ void tst_AnalysisCatalogue::applyKeepsListValuesItDidNotShow()
     QCOMPARE(AnalysisCatalogue::readReport("R", &error)->sql, (QStringList{"S1", "S2"}));
     QVERIFY(!list.valueExists("3"));
     QCOMPARE(list.readString("5"), "S5");
+}
+
+// Values that differ only where a key name cannot hold the path separator are two
+// filters of the next session, each with its own caption.
+void tst_AnalysisCatalogue::sessionFiltersKeepEveryValue()
+{
+    FilterModel model;
+    model.setColumns({{"FNAME", "File"}});
+    const QStringList values{"A\\B", "A/B", "A%5CB"};
+    for (const QString &value : values)
+        QCOMPARE(model.add("FNAME", FilterCondition({{"FNAME", value, false}}), "caption " + value),
+                 FilterModel::Added::Added);
+    QVERIFY(SessionFilters::save(model));
+    QStringList restored;
+    for (const RowFilter::Filter &filter : SessionFilters::restore())
+        restored << filter.value.pairs().value(0).value + " | " + filter.caption;
+    restored.sort();
+    QCOMPARE(restored, (QStringList{"A%5CB | caption A%5CB", "A/B | caption A/B", "A\\B | caption A\\B"}));
 }
 
 void tst_AnalysisCatalogue::dloNumberRisesWithEachOpening()
