@@ -19,9 +19,11 @@ void PolicyRowReader::add(const Row &row, const std::function<std::shared_ptr<Pe
                                  .arg(row.profile, row.exitType, row.startTime, row.endTime, row.dayOfWeek);
         return;
     }
-    // The host applies a period from its start to its end, an end of midnight being the
-    // end of the day: shown, one that ends before it starts would seem to hold overnight.
-    if (period.end != QTime(0, 0) && period.end <= period.start) {
+    // The host applies a period from its start to its end, an end of midnight or of the
+    // day's last second being the end of the day: shown, one that ends before it starts
+    // would seem to hold overnight.
+    const bool endOfDay = period.end == QTime(0, 0) || period.end == QTime(23, 59, 59);
+    if (!endOfDay && period.end <= period.start) {
         m_policy.problems << QStringLiteral("A policy row of %1 for the interface %2 (%3 to %4, %5) does not end "
                                             "after it starts, so the host applies it at no time; it is left out.")
                                  .arg(row.profile, row.exitType, row.startTime, row.endTime, row.dayOfWeek);

@@ -5,12 +5,13 @@
 QList<Assignment> Assignment::fromList(const HostList &rows)
 {
     QList<Assignment> assignments;
-    // The governor applies a row to the profile its PROFILE names upper-cased and trimmed.
+    // The governor applies a row to the profile and command its PROFILE and EXITTYPE name
+    // upper-cased and trimmed.
     for (int row = 0; row < rows.size(); ++row)
         assignments << Assignment{rows.value(row, QStringLiteral("PROFILE")).trimmed().toUpper(),
                                   rows.value(row, QStringLiteral("TIMEID")).toInt(),
                                   rows.value(row, QStringLiteral("TEMPLNAME")),
-                                  rows.value(row, QStringLiteral("EXITTYPE"))};
+                                  rows.value(row, QStringLiteral("EXITTYPE")).trimmed().toUpper()};
     return assignments;
 }
 

@@ -17,7 +17,7 @@ struct Assignment
     friend bool operator==(const Assignment &, const Assignment &) = default;
 
     // The rows of "SELECT PROFILE, TIMEID, TEMPLNAME, EXITTYPE FROM YKMONRES ...", each
-    // under the profile the host applies it to (PROFILE upper-cased and trimmed).
+    // under the profile and command the host applies it to (upper-cased and trimmed).
     static QList<Assignment> fromList(const HostList &rows);
     static QString select();
 };

@@ -28,14 +28,14 @@ QString templateProblem(const QString &templateName)
     return QStringLiteral("The policy name %1 is longer than 18 characters.").arg(templateName);
 }
 
-// The rows of one profile, frame and command deleted (each the host applies to the
-// profile, whatever the case of its PROFILE) and, for a template, written again.
+// The rows of one profile, frame and command deleted (each the host applies to them,
+// whatever the case of its PROFILE and EXITTYPE) and, for a template, written again.
 QStringList replaceRows(const QString &profile, int timeId, const QString &exitType, const QString &templateName)
 {
     static const QStringList tables{"YKMONAUD", "YKMONRES", "YKMONSEC"};
     const QString condition = QStringLiteral("WHERE TIMEID = ") + QString::number(timeId)
                               + QStringLiteral(" AND UPPER(TRIM(PROFILE)) = ") + SqlText::quoted(profile)
-                              + QStringLiteral(" AND EXITTYPE = ") + SqlText::quoted(exitType);
+                              + QStringLiteral(" AND UPPER(TRIM(EXITTYPE)) = ") + SqlText::quoted(exitType);
     QStringList statements;
     for (const QString &table : tables)
         statements << QStringLiteral("DELETE FROM ") + table + u' ' + condition;

@@ -59,6 +59,7 @@ QStringList WriterStatements::removeAssignment(const QString &profile, const QSt
     for (QString &statement : statements)
         statement += QStringLiteral(" AND UPPER(TRIM(PROFILE)) = ") + SqlText::quoted(profile)
                      + QStringLiteral(" AND TIMEID = ")
-                     + QString::number(timeId) + QStringLiteral(" AND EXITTYPE = ") + SqlText::quoted(exitType);
+                     + QString::number(timeId) + QStringLiteral(" AND UPPER(TRIM(EXITTYPE)) = ")
+                     + SqlText::quoted(exitType);
     return statements;
 }

@@ -149,9 +149,9 @@ void tst_PolicyRows::unreadableRowsAreLeftOut()
                           "read and is left out."}));
 }
 
-// The host applies a period from its start to its end (midnight being the end of the
-// day): one that does not end after it starts holds at no time, whatever the editor
-// would show.
+// The host applies a period from its start to its end (midnight, or the day's last
+// second, being the end of the day): one that does not end after it starts holds at no
+// time, whatever the editor would show.
 void tst_PolicyRows::periodsEndingBeforeTheyStartAreLeftOut()
 {
     const RetrievedPolicy policy = PolicyRows::read({
@@ -159,9 +159,11 @@ void tst_PolicyRows::periodsEndingBeforeTheyStartAreLeftOut()
         row("ODBC", "10:00:00", "10:00:00", "All", "0"),
         row("ODBC", "06:00:00", "22:00:00", "All"),
         row("ODBC", "22:00:00", "00:00:00", "All"),
+        row("ODBC", "23:59:59", "23:59:59", "All"),
     });
     QCOMPARE(shown(policy.periods), QStringList({"All 06:00:00 AM-10:00:00 PM allow *NONE",
-                                                 "All 10:00:00 PM-12:00:00 AM allow *NONE"}));
+                                                 "All 10:00:00 PM-12:00:00 AM allow *NONE",
+                                                 "All 11:59:59 PM-11:59:59 PM allow *NONE"}));
     QCOMPARE(policy.problems,
              QStringList({"A policy row of QPGMR for the interface ODBC (22:00:00 to 06:00:00, All) does not end "
                           "after it starts, so the host applies it at no time; it is left out.",

@@ -24,7 +24,7 @@ QList<Assignment> assignments()
 
 QString deletes(int timeId, const QString &profile, const QString &code)
 {
-    const QString condition = QString(" WHERE TIMEID = %1 AND UPPER(TRIM(PROFILE)) = '%2' AND EXITTYPE = '%3'")
+    const QString condition = QString(" WHERE TIMEID = %1 AND UPPER(TRIM(PROFILE)) = '%2' AND UPPER(TRIM(EXITTYPE)) = '%3'")
                                   .arg(timeId).arg(profile, code);
     return "DELETE FROM YKMONAUD" + condition + "|DELETE FROM YKMONRES" + condition + "|DELETE FROM YKMONSEC"
            + condition;
@@ -93,7 +93,7 @@ void tst_AssignmentTable::statementsForEveryProfileFrameAndCommand()
     QCOMPARE(statements->mid(0, 18).join('|'), expectedStart);
     QCOMPARE(statements->mid(30, 3).join('|'), deletes(5, "ALICE", "IBMCA"));
     QCOMPARE(statements->last(), "DELETE FROM YKMONSEC WHERE TIMEID = 5 AND UPPER(TRIM(PROFILE)) = '*PUBLIC' AND "
-                                 "EXITTYPE = 'RUNSQLSTM'");
+                                 "UPPER(TRIM(EXITTYPE)) = 'RUNSQLSTM'");
     QCOMPARE(AssignmentTable::refreshOrder({"QPGMR", "ALICE", "QPGMR", "*PUBLIC"}),
              (QStringList{"*PUBLIC", "ALICE", "QPGMR"}));
 }

@@ -436,7 +436,7 @@ void tst_ResourceControlsPage::showingALoadedPolicySavesNothingOverIt()
     Fixture::click(page.CallProgramCheckBox);
 
     fixture.model.setLists(SampleTemplate::everyActionLists());
-    fixture.model.load(QStringLiteral("Bob's Limit"));
+    fixture.model.load(QStringLiteral("Bob's Limit"), QStringLiteral("RUNQRY"));
     const PolicyTemplate loaded = fixture.model.policy();
     page.showPolicy();
     QVERIFY(fixture.model.policy() == loaded);

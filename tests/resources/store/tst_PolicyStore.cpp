@@ -44,7 +44,8 @@ private slots:
     void changesReachTheHost();
     void refusedChangeLeavesEverything_data();
     void refusedChangeLeavesEverything();
-    void assignmentsAreTheHostsWhateverTheCaseOfTheirProfile();
+    void assignmentsAreTheHostsWhateverTheirCase_data();
+    void assignmentsAreTheHostsWhateverTheirCase();
 
 private:
     void seed(const QString &sql);
@@ -277,27 +278,40 @@ void tst_PolicyStore::refusedChangeLeavesEverything()
     QCOMPARE(held(), heldBefore);
 }
 
-// The governor applies a row written "qpgmr" to QPGMR: the store shows it as QPGMR's,
-// and assigning or removing QPGMR's policy for that frame replaces it.
-void tst_PolicyStore::assignmentsAreTheHostsWhateverTheCaseOfTheirProfile()
+void tst_PolicyStore::assignmentsAreTheHostsWhateverTheirCase_data()
 {
-    const QString lowered = "VALUES ('BATCHLIMIT', 2, 'qpgmr', 'RUNQRY')";
+    QTest::addColumn<QString>("profile"); // as the rows name them
+    QTest::addColumn<QString>("command");
+    QTest::newRow("profile in lower case") << "qpgmr" << "RUNQRY";
+    QTest::newRow("command in lower case") << "QPGMR" << "runqry";
+}
+
+// The governor applies a row written "qpgmr" or "runqry" to QPGMR's Run Query: the store
+// shows it so, and assigning or removing QPGMR's policy for that frame replaces it.
+void tst_PolicyStore::assignmentsAreTheHostsWhateverTheirCase()
+{
+    QFETCH(QString, profile);
+    QFETCH(QString, command);
+    const QString written = QString("VALUES ('BATCHLIMIT', 2, '%1', '%2')").arg(profile, command);
     for (const char *table : {"YKMONRES", "YKMONAUD"})
-        seed(QStringLiteral("INSERT INTO %1 (TEMPLNAME, TIMEID, PROFILE, EXITTYPE) ").arg(QLatin1String(table)) + lowered);
-    seed("INSERT INTO YKMONSEC (TEMPLNAME, TIMEID, PROFILE, EXITTYPE, STARTTIME, ENDTIME) VALUES ('BATCHLIMIT', 2, "
-         "'qpgmr', 'RUNQRY', '00:00:00', '00:00:00')");
+        seed(QStringLiteral("INSERT INTO %1 (TEMPLNAME, TIMEID, PROFILE, EXITTYPE) ").arg(QLatin1String(table)) + written);
+    seed(QString("INSERT INTO YKMONSEC (TEMPLNAME, TIMEID, PROFILE, EXITTYPE, STARTTIME, ENDTIME) VALUES ('BATCHLIMIT', "
+                 "2, '%1', '%2', '00:00:00', '00:00:00')")
+             .arg(profile, command));
     QVERIFY(m_store->readLists());
     QVERIFY(m_store->readFrames());
     const Assignment night{"QPGMR", 2, "BATCHLIMIT", "RUNQRY"};
     QVERIFY(m_store->assignments().contains(night));
-    const QString nightRows = "SELECT 'RES', PROFILE FROM YKMONRES WHERE TIMEID = 2 AND EXITTYPE = 'RUNQRY' UNION ALL "
-                              "SELECT 'AUD', PROFILE FROM YKMONAUD WHERE TIMEID = 2 AND EXITTYPE = 'RUNQRY' UNION ALL "
-                              "SELECT 'SEC', PROFILE FROM YKMONSEC WHERE TIMEID = 2 AND EXITTYPE = 'RUNQRY' ORDER BY 1";
+    const QString nightRows =
+        "SELECT 'RES', PROFILE, EXITTYPE FROM YKMONRES WHERE TIMEID = 2 AND UPPER(EXITTYPE) = 'RUNQRY' UNION ALL "
+        "SELECT 'AUD', PROFILE, EXITTYPE FROM YKMONAUD WHERE TIMEID = 2 AND UPPER(EXITTYPE) = 'RUNQRY' UNION ALL "
+        "SELECT 'SEC', PROFILE, EXITTYPE FROM YKMONSEC WHERE TIMEID = 2 AND UPPER(EXITTYPE) = 'RUNQRY' ORDER BY 1";
     BoxRecorder boxes(Dialogs::Yes);
     QVERIFY(m_store->assign("QPGMR", "BATCHLIMIT", 2, "RUNQRY"));
-    QCOMPARE(rows(nightRows), QStringList({"AUD|QPGMR", "RES|QPGMR", "SEC|QPGMR"}));
+    QCOMPARE(rows(nightRows), QStringList({"AUD|QPGMR|RUNQRY", "RES|QPGMR|RUNQRY", "SEC|QPGMR|RUNQRY"}));
     for (const char *table : {"YKMONRES", "YKMONAUD"})
-        seed(QStringLiteral("UPDATE %1 SET PROFILE = 'qpgmr' WHERE TIMEID = 2 AND EXITTYPE = 'RUNQRY'").arg(QLatin1String(table)));
+        seed(QStringLiteral("UPDATE %1 SET PROFILE = '%2', EXITTYPE = '%3' WHERE TIMEID = 2 AND EXITTYPE = 'RUNQRY'")
+                 .arg(QLatin1String(table), profile, command));
     QVERIFY(m_store->readLists());
     QVERIFY(m_store->removeAssignment(night));
     QCOMPARE(rows(nightRows), QStringList());

@@ -33,11 +33,11 @@ void tst_WriterStatements::statements()
                           "DELETE FROM YKMONSEC WHERE TEMPLNAME = 'NIGHT' AND EXITTYPE = 'RUNQRY'"}));
     QCOMPARE(WriterStatements::removeAssignment("*PUBLIC", "NIGHT", "RUNQRY", 7),
              QStringList({"DELETE FROM YKMONAUD WHERE TEMPLNAME = 'NIGHT' AND UPPER(TRIM(PROFILE)) = '*PUBLIC' AND "
-                          "TIMEID = 7 AND EXITTYPE = 'RUNQRY'",
+                          "TIMEID = 7 AND UPPER(TRIM(EXITTYPE)) = 'RUNQRY'",
                           "DELETE FROM YKMONRES WHERE TEMPLNAME = 'NIGHT' AND UPPER(TRIM(PROFILE)) = '*PUBLIC' AND "
-                          "TIMEID = 7 AND EXITTYPE = 'RUNQRY'",
+                          "TIMEID = 7 AND UPPER(TRIM(EXITTYPE)) = 'RUNQRY'",
                           "DELETE FROM YKMONSEC WHERE TEMPLNAME = 'NIGHT' AND UPPER(TRIM(PROFILE)) = '*PUBLIC' AND "
-                          "TIMEID = 7 AND EXITTYPE = 'RUNQRY'"}));
+                          "TIMEID = 7 AND UPPER(TRIM(EXITTYPE)) = 'RUNQRY'"}));
 }
 
 QTEST_APPLESS_MAIN(tst_WriterStatements)
