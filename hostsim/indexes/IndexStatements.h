@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class HostContext;
 class SqlRunner;
 
@@ -22,7 +24,15 @@ public:
     static QStringList split(const QString &script);
 
 private:
-    void commentIndex(const QString &statement);
+    // A COMMENT ON INDEX: the index named and its text as the catalogue keeps it.
+    struct Comment
+    {
+        QString library;
+        QString index;
+        QString text;
+    };
+    static std::optional<Comment> commentOf(const QString &statement);
+    bool mayDescribe(const Comment &comment, HostMessage *error) const;
 
     HostContext &m_context;
     SqlRunner &m_sql;

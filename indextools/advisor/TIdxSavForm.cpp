@@ -49,9 +49,10 @@ void TIdxSavForm::SaveClick()
     const QString name = SaveName->text();
     const std::unique_ptr<TBsResults> sameName = HostQuery::select(m_connection, AdvisorTexts::sessionNameSelect(name));
     if (sameName->callFailed()) {
-        // Unchecked, the name might be another session's.
+        // Unchecked, the name might be another session's; a host that cannot tell must
+        // not keep the user here either.
         Dialogs::showMessage(QStringLiteral("The names of the analysis sessions could not be read.  The name was not saved."));
-        SaveName->setFocus();
+        allowGivingUp();
         return;
     }
     if (sameName->rowCount() > 0) {
@@ -61,13 +62,18 @@ void TIdxSavForm::SaveClick()
     }
     if (!HostQuery::execute(m_connection, {AdvisorTexts::sessionNameInsert(AnalysisId, name)})) {
         // Its box said why; a host that will not store the name must not keep the user here.
-        m_refused = true;
-        CancelButton->setVisible(true);
-        SaveName->setFocus();
+        allowGivingUp();
         return;
     }
     m_saved = true;
     accept();
+}
+
+void TIdxSavForm::allowGivingUp()
+{
+    m_refused = true;
+    CancelButton->setVisible(true);
+    SaveName->setFocus();
 }
 
 void TIdxSavForm::giveUp()

@@ -20,7 +20,7 @@ public:
     qint64 AnalysisId = -1;
     QLineEdit *SaveName = nullptr;
     QPushButton *SaveButton = nullptr;
-    QPushButton *CancelButton = nullptr; // shown once the host refused a name
+    QPushButton *CancelButton = nullptr; // shown once the host refused or could not check a name
 
     void SaveClick();
 
@@ -31,6 +31,8 @@ protected:
 private:
     TBsComm *m_connection;
 
+    // Shows Cancel, which gives the session up.
+    void allowGivingUp();
     // Removes the session's advice, which no name leads to, and closes.
     void giveUp();
 

@@ -24,6 +24,8 @@ private slots:
     void exclusiveLockKeepsOtherJobsOff();
     void runSqlStatementRunsAMembersScript();
     void runSqlStatementNeedsTheRightToReadItsFile();
+    void commentDescribesOnlyAnIndexItsUserMayAlter_data();
+    void commentDescribesOnlyAnIndexItsUserMayAlter();
     void submittedJobRunsAndIsRecorded();
     void indexKindsShowInTheCatalogue_data();
     void indexKindsShowInTheCatalogue();
@@ -228,6 +230,52 @@ void tst_IndexHostCommands::runSqlStatementNeedsTheRightToReadItsFile()
              QStringList());
     QCOMPARE(trudy->command(run).messages, QStringList());
     QCOMPARE(rows(QStringLiteral("QSYS"), made), QStringList{"CAROLPLAN"});
+}
+
+void tst_IndexHostCommands::commentDescribesOnlyAnIndexItsUserMayAlter_data()
+{
+    QTest::addColumn<QString>("object");
+    QTest::addColumn<bool>("described");
+    QTest::newRow("another user's table") << "PAYROLL" << false;
+    QTest::newRow("another user's index") << "PAYROLLX" << false;
+    QTest::newRow("own index") << "NOTESX" << true;
+}
+
+// A script's COMMENT ON INDEX gives the index its text in the catalogue: it must not
+// re-describe a table as an index, nor an object its user may not alter.
+void tst_IndexHostCommands::commentDescribesOnlyAnIndexItsUserMayAlter()
+{
+    QFETCH(QString, object);
+    QFETCH(bool, described);
+    const QString password = QStringLiteral("Comment-1");
+    host().addUser(QStringLiteral("PEGGY"), password);
+    host().addUser(QStringLiteral("VICTOR"), password);
+    auto peggy = HostClient::signedOn(host().port(), QStringLiteral("PEGGY"), password);
+    auto victor = HostClient::signedOn(host().port(), QStringLiteral("VICTOR"), password);
+    QVERIFY(peggy && victor);
+    const QString exec0 = QStringLiteral("YKSQLEXEC0");
+    for (const char *statement :
+         {"CREATE TABLE QGPL/PAYROLL (SALARY INTEGER)", "CREATE INDEX QGPL/PAYROLLX ON QGPL/PAYROLL (SALARY)"})
+        peggy->execute(QString::fromLatin1(statement), exec0);
+    for (const char *statement : {"CREATE TABLE QGPL/NOTES (NOTE INTEGER)", "CREATE INDEX QGPL/NOTESX ON QGPL/NOTES (NOTE)"})
+        victor->execute(QString::fromLatin1(statement), exec0);
+    const QString catalogued =
+        QStringLiteral("SELECT DBXATR || '|' || DBXTXT FROM QADBXREF WHERE DBXLIB = 'QGPL' AND DBXFIL = '%1'").arg(object);
+    const QStringList before = rows(QStringLiteral("QSYS"), catalogued);
+    QCOMPARE(before.size(), 1);
+
+    victor->command(QStringLiteral("CRTSRCPF FILE(QGPL/VICSRC) RCDLEN(92) MBR(NOTE) TEXT(*BLANK)"));
+    QCOMPARE(victor->execute(QStringLiteral("CREATE ALIAS QTEMP/V FOR QGPL/VICSRC(NOTE)"), exec0).messages, QStringList());
+    QCOMPARE(victor->command(QStringLiteral("CLRPFM FILE(QGPL/VICSRC) MBR(NOTE)")).messages, QStringList());
+    QCOMPARE(victor->execute(QStringLiteral("INSERT INTO V VALUES(1,0,'COMMENT ON INDEX QGPL/%1 IS ''Victor was here''')")
+                                 .arg(object),
+                             exec0)
+                 .messages,
+             QStringList());
+    const QStringList messages =
+        victor->command(QStringLiteral("RUNSQLSTM SRCFILE(QGPL/VICSRC) SRCMBR(NOTE) COMMIT(*NONE) NAMING(*SYS)")).messages;
+    QCOMPARE(rows(QStringLiteral("QSYS"), catalogued), described ? QStringList{"IX|Victor was here"} : before);
+    QCOMPARE(messages.isEmpty(), described);
 }
 
 void tst_IndexHostCommands::submittedJobRunsAndIsRecorded()

@@ -384,10 +384,13 @@ void tst_TIdxMgrForm::nameThatCouldNotBeCheckedIsNotSaved()
     TIdxSavForm save(m_host->connection());
     save.AnalysisId = 6;
     save.SaveName->setText(QStringLiteral("Night run"));
+    save.show();
     m_host->faults().injectServerMessage(QStringLiteral("CPF9898 - The host is busy."));
     save.SaveClick();
     QCOMPARE(save.result(), int(QDialog::Rejected));
-    QVERIFY(!save.close());
+    QVERIFY(save.isVisible());
+    // A host that cannot tell does not keep the user here.
+    QVERIFY(save.CancelButton->isVisibleTo(&save));
     QCOMPARE(column(QStringLiteral("SELECT ADVANID FROM YKADVIXNAM WHERE ADVNAM = 'Night run'")), QStringList{"5"});
     QVERIFY2(driver.messages.contains(
                  QStringLiteral("The names of the analysis sessions could not be read.  The name was not saved.")),
