@@ -6,10 +6,11 @@
 //
 // bench_PlanShapes <shape> <messages> [draw]; shape is one of: tempfiles (temporary
 // files that no message reads), parallel (parallel steps that apply to no step),
-// parallel1 (the same, all for one file), scans (scans that no message joins, united
-// at the end), nest
-// (temporary files each taking over the join before them, nesting the joins), nest2
-// (the same, each join also joining an index access, so that the nest grows downwards).
+// parallel1 (the same, all for one file), parallelscans (scans each followed by a
+// parallel step for another file), parallelmatch (scans and parallel steps of a few
+// files, most of which apply), scans (scans that no message joins, united at the end),
+// nest (temporary files each taking over the join before them, nesting the joins),
+// nest2 (the same, each join also joining an index access, so the nest grows downwards).
 
 #include "bench/common/Offscreen.h"
 #include "explain/build/PlanBuilder.h"
@@ -48,6 +49,10 @@ QStringList stream(const QString &shape, int count)
         for (int i = 0; i < count / 2; ++i)
             messages << QStringLiteral("CPI4329:)A%1:)LIBA:)A%1:):):):)A%1:)LIBA:)A%1").arg(i)
                      << QStringLiteral("CPI4330:)Z%1:)LIBA:)Z%1:):):)2:)Z%1:)LIBA:)Z%1:)TABLE").arg(i);
+    } else if (shape == QLatin1String("parallelmatch")) {
+        for (int i = 0; i < count / 2; ++i)
+            messages << QStringLiteral("CPI4329:)A%1:)LIBA:)A%1:):):):)A%1:)LIBA:)A%1").arg(i % 50)
+                     << QStringLiteral("CPI4330:)A%1:)LIBA:)A%1:):):)2:)A%1:)LIBA:)A%1:)TABLE").arg(i % 70);
     } else if (shape == QLatin1String("nest")) {
         messages << QStringLiteral("CPI4329:)A:)LIBA:)A:):):):)A:)LIBA:)A");
         for (int i = 0; i < count / 2; ++i)
@@ -87,7 +92,7 @@ int main(int argc, char *argv[])
     useOffscreenByDefault();
     QApplication app(argc, argv);
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s tempfiles|parallel|parallel1|parallelscans|scans|nest|nest2 <messages> [draw]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s tempfiles|parallel|parallel1|parallelscans|parallelmatch|scans|nest|nest2 <messages> [draw]\n", argv[0]);
         return 2;
     }
     const QString shape = QString::fromLatin1(argv[1]);

@@ -48,6 +48,15 @@ int PendingSubPlans::indexOf(const TSubPlan *subPlan) const
     return -1;
 }
 
+int PendingSubPlans::indexOfOrder(quint64 order) const
+{
+    const auto at = std::lower_bound(m_filings.begin(), m_filings.end(), order,
+                                     [](const Filing &filing, quint64 order) {
+                                         return filing.order < order;
+                                     });
+    return at != m_filings.end() && at->order == order ? int(at - m_filings.begin()) : -1;
+}
+
 void PendingSubPlans::insertInOrder(Shelf &shelf, const Shelved &shelved)
 {
     if (shelf.empty() || shelf.back().order < shelved.order) {

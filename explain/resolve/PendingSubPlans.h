@@ -41,6 +41,10 @@ public:
     TSubPlan *at(int i) const { return m_entries[size_t(i)].get(); }
     TSubPlan *last() const { return m_entries.empty() ? nullptr : m_entries.back().get(); }
     int indexOf(const TSubPlan *subPlan) const;
+    // Each entry's place in list order, kept while other entries come and go.
+    quint64 orderAt(int i) const { return m_filings[size_t(i)].order; }
+    // Where the entry of that order is now; -1 once it has been taken.
+    int indexOfOrder(quint64 order) const;
 
     void append(std::unique_ptr<TSubPlan> subPlan);
     std::unique_ptr<TSubPlan> takeAt(int i);

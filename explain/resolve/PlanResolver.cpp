@@ -1,5 +1,6 @@
 #include "explain/resolve/PlanResolver.h"
 
+#include "explain/input/FieldSplitter.h"
 #include "explain/model/TIndexAccess.h"
 #include "explain/model/TJoin.h"
 #include "explain/model/TSort.h"
@@ -188,22 +189,101 @@ bool PlanResolver::ResolveTempTables()
 bool PlanResolver::ResolveSMPResults()
 {
     PendingSubPlans &list = m_state.SubPlanList;
-    for (int i = 1; i < list.size(); ++i) {
+    for (int i = m_keepFacts ? std::max(1, m_smpFrom) : 1; i < list.size(); ++i) {
         if (!factsOf(i).parallel)
             continue;
+        m_smpFrom = i;
         StepPtr &smp = list.at(i)->Step;
-        bool applied = false;
-        for (int j = 0; j < i && !applied; ++j) {
-            applied = smp && ApplySmpToSubplan(list.at(j)->Step, smp, false);
-            if (applied)
-                forget(j);
-        }
-        if (!applied)
+        if (!smp || !applyToEarlier(i, smp))
             m_state.UnknownSMPInformation = true;
         take(i);
         return true;
     }
     return false;
+}
+
+// Applies the parallel step of the sub-plan at i to the first sub-plan before it that
+// takes it.
+bool PlanResolver::applyToEarlier(int i, StepPtr &Smp)
+{
+    PendingSubPlans &list = m_state.SubPlanList;
+    const StepList<quint64> *candidates = m_keepFacts ? targetsOf(*Smp) : nullptr;
+    if (!candidates) {
+        for (int j = 0; j < i; ++j) {
+            if (ApplySmpToSubplan(list.at(j)->Step, Smp, false)) {
+                forget(j);
+                return true;
+            }
+        }
+        return false;
+    }
+    const quint64 before = list.orderAt(i);
+    for (const quint64 order : *candidates) {
+        if (order >= before)
+            break;
+        const int j = list.indexOfOrder(order);
+        if (j >= 0 && ApplySmpToSubplan(list.at(j)->Step, Smp, false)) {
+            forget(j);
+            return true;
+        }
+    }
+    return false;
+}
+
+// The sub-plans that may take the parallel step, in list order; null when every one
+// must be asked, as a name ending in "*" matches many files.
+const StepList<quint64> *PlanResolver::targetsOf(const TPlanStep &Smp)
+{
+    const bool scan = isExactly<TPTableScan>(&Smp);
+    const auto *access = dynamic_cast<const TIndexAccess *>(&Smp);
+    if (!scan && !access)
+        return nullptr;
+    const QStringView file = scan ? static_cast<const TPTableScan &>(Smp).ScanFile.view() : access->NamedFile.view();
+    const QStringView lib = scan ? static_cast<const TPTableScan &>(Smp).ScanLib.view() : access->NamedLib.view();
+    if (file.endsWith(QLatin1Char('*')) || lib.endsWith(QLatin1Char('*')))
+        return nullptr;
+    if (!m_knowTargets)
+        learnTargets();
+    const auto &targets = scan ? m_scansOf : m_indexesOf;
+    const auto found = targets.constFind({trimmedView(file).toString(), trimmedView(lib).toString()});
+    static const StepList<quint64> none;
+    return found == targets.cend() ? &none : &*found;
+}
+
+void PlanResolver::learnTargets()
+{
+    m_knowTargets = true;
+    const PendingSubPlans &list = m_state.SubPlanList;
+    std::vector<const TPlanStep *> steps;
+    for (int i = 0; i < list.size(); ++i) {
+        const quint64 order = list.orderAt(i);
+        const auto note = [order](StepList<quint64> &orders) {
+            if (orders.empty() || orders.back() != order)
+                orders.push_back(order);
+        };
+        // Every step of the chain, of its joins and of its auxiliary chains; a parallel
+        // step takes no other.
+        steps.assign(1, list.at(i)->Step.get());
+        while (!steps.empty()) {
+            const TPlanStep *step = steps.back();
+            steps.pop_back();
+            if (!step)
+                continue;
+            const auto *scan = dynamic_cast<const TTableScan *>(step);
+            const auto *access = dynamic_cast<const TIndexAccess *>(step);
+            if (scan && !isParallelSource(step->Source))
+                note(m_scansOf[{trimmedView(scan->ScanFile).toString(), trimmedView(scan->ScanLib).toString()}]);
+            if (access && !isParallelSource(step->Source))
+                note(m_indexesOf[{trimmedView(access->NamedFile).toString(),
+                                  trimmedView(access->NamedLib).toString()}]);
+            steps.push_back(step->Step.get());
+            steps.push_back(step->AuxPlan.get());
+            if (const auto *join = dynamic_cast<const TJoin *>(step)) {
+                for (const StepPtr &joined : join->JoinSteps)
+                    steps.push_back(joined.get());
+            }
+        }
+    }
 }
 
 bool PlanResolver::ApplySmpToSubplan(StepPtr &Target, StepPtr &Smp, bool InBitmap)
@@ -323,11 +403,15 @@ void PlanResolver::ResolveUnions()
         const auto forgetAll = qScopeGuard([this] {
             m_keepFacts = false;
             m_facts.clear();
+            m_knowTargets = false;
+            m_scansOf.clear();
+            m_indexesOf.clear();
         });
         repeatWhileShrinking(expected, &PlanResolver::ResolveHashJoin);
         repeatWhileShrinking(expected, &PlanResolver::ResolveIntermediateResults);
         repeatWhileShrinking(expected, &PlanResolver::ResolveTempTables);
         m_state.UnknownSMPInformation = false;
+        m_smpFrom = 1;
         repeatWhileShrinking(expected, &PlanResolver::ResolveSMPResults);
     }
     if (m_state.UnknownSMPInformation)

@@ -4,7 +4,11 @@
 #include "explain/resolve/PlanBuildState.h"
 #include "explain/resolve/PlanSearch.h"
 
+#include <QHash>
+#include <QString>
+
 #include <memory>
+#include <utility>
 
 // The passes that tie pending sub-plans together: the chains of a nested-loop join
 // into one join step, hash-join inputs into their slots, temporary results and files
@@ -39,6 +43,9 @@ private:
     bool applyDirectly(StepPtr &Target, StepPtr &Smp, bool InBitmap);
     bool applyToScan(StepPtr &Target, StepPtr &Smp);
     bool applyToIndex(StepPtr &Target, StepPtr &Smp);
+    bool applyToEarlier(int i, StepPtr &Smp);
+    const StepList<quint64> *targetsOf(const TPlanStep &Smp);
+    void learnTargets();
     void repeatWhileShrinking(int expected, bool (PlanResolver::*pass)());
     void uniteRemaining();
 
@@ -61,4 +68,14 @@ private:
     bool m_keepFacts = false;
     // One for each pending sub-plan while the facts are kept.
     StepQueue<Facts> m_facts;
+    // While the facts are kept: the parallel pass goes on from the parallel sub-plan it
+    // took last, as the ones before it hold none; and it asks only the sub-plans whose
+    // chains hold a table scan, or an index access, of the file a parallel step names
+    // (by their order in the list, under the file and library trimmed), learnt when it
+    // first finds one. Steps it replaces keep their names.
+    int m_smpFrom = 1;
+    bool m_knowTargets = false;
+    using FileKey = std::pair<QString, QString>;
+    QHash<FileKey, StepList<quint64>> m_scansOf;
+    QHash<FileKey, StepList<quint64>> m_indexesOf;
 };

@@ -380,9 +380,9 @@ void tst_PlanBuilder::longStream()
     QCOMPARE(boxes, QStringList{integrityBox});
 }
 
-// Thousands of chains that no message takes: the passes take them from the front of
-// the pending list one at a time, each under the next temporary file or dropped as a
-// parallel step that applies to nothing.
+// Thousands of chains left when the messages end: the passes take them one at a time,
+// each under the next temporary file, or a parallel step applied to the first earlier
+// chain that scans its file or dropped when none does.
 void tst_PlanBuilder::longStreamsOfLeftOverChains_data()
 {
     const int count = 5000;
@@ -421,6 +421,32 @@ void tst_PlanBuilder::longStreamsOfLeftOverChains_data()
                                      "DataSpace=off; Tasks=1; OptTask=4; ParallelReason=R1\n")
                           .arg(first)
             << QStringList{smpBox};
+    }
+
+    // Scans, each followed by a parallel step: for a file no scan reads (every scan is
+    // asked and none takes it), or for a file scanned earlier, each file three times:
+    // the first replaces the file's scan, the others find no serial scan of it left.
+    for (const bool matching : {false, true}) {
+        QStringList messages;
+        QStringList chains(count / 2);
+        for (int k = 0; k < count / 2; ++k) {
+            const QString file = QStringLiteral("A%1").arg(k);
+            messages << scan(QStringLiteral("CPI4329"), file);
+            chains[k] = QStringLiteral("  join %1\n    TTableScan <CPI4329> Named=LIBA/%2.%2; Scan=LIBA/%2.%2; "
+                                       "DataSpace=on\n").arg(k + 1).arg(file);
+            const int target = k / 3;
+            const QString parallelFile = matching ? QStringLiteral("A%1").arg(target) : QStringLiteral("Z%1").arg(k);
+            messages << QStringLiteral("CPI4330:)%1:)LIBA:)%1:)R%2:)4:)%2:)%1:)LIBA:)%1:)TABLE")
+                            .arg(parallelFile).arg(k + 1);
+            if (matching && k % 3 == 0)
+                chains[target] = QStringLiteral("  join %1\n    TPTableScan <CPI4330> Named=LIBA/%2.%2; "
+                                                "Scan=LIBA/%2.%2; DataSpace=off; Tasks=%3; OptTask=4; "
+                                                "ParallelReason=R%3\n").arg(target + 1).arg(parallelFile).arg(k + 1);
+        }
+        QTest::newRow(matching ? "scans, each followed by a parallel step for a file scanned before"
+                               : "scans, each followed by a parallel step for another file")
+            << messages << root + QStringLiteral("TUnion\n") + chains.join(QString())
+            << QStringList{smpBox, integrityBox};
     }
 }
 
