@@ -95,6 +95,8 @@ QStringList executableStates(AdviceExecutor::Request request)
         return {QStringLiteral("B")};
     case AdviceExecutor::Request::Schedule:
         return {QStringLiteral("S")};
+    case AdviceExecutor::Request::Permitted:
+        return {QStringLiteral("N")};
     case AdviceExecutor::Request::Now:
         break;
     }
@@ -109,6 +111,7 @@ QStringList undoableStates(AdviceExecutor::Request request)
     case AdviceExecutor::Request::Schedule:
         return undoScheduled;
     case AdviceExecutor::Request::Now:
+    case AdviceExecutor::Request::Permitted:
         break;
     }
     return undoable;
@@ -464,7 +467,7 @@ void AdviceExecutor::executePermitted()
         const QString messageId = QStringLiteral("ADB%1").arg(permissionProperty(category), 4, 10, QLatin1Char('0'));
         HostMessage ignored;
         if (permitted(messageId) && !excluded(category, row.at(2).toString(), row.at(3).toString(), QStringLiteral("A")))
-            execute(row.at(0).toLongLong(), Request::Now, &ignored);
+            execute(row.at(0).toLongLong(), Request::Permitted, &ignored);
     }
 }
 

@@ -33,8 +33,9 @@ public:
 
     // Who asks for an action: the user at once, or a batch job or a schedule that acts
     // only on advice still in the state it was submitted or scheduled in, so that what
-    // was undone or carried out meanwhile is left alone.
-    enum class Request { Now, Batch, Schedule };
+    // was undone or carried out meanwhile is left alone; or a run over every permitted
+    // advice, which acts only on advice that is advised.
+    enum class Request { Now, Batch, Schedule, Permitted };
 
     // Carries out advice that is advised (N), submitted (B) or scheduled (S); a batch
     // job only B, a schedule only S.
@@ -67,7 +68,8 @@ private:
 
     bool read(qint64 advId, Advice *advice, HostMessage *error);
     // Whether the advice may be acted on for the request: at once always; by a queued
-    // job only when its user, or no user, wrote the advice row last.
+    // job or a run over every permitted advice only when its user, or no user, wrote the
+    // advice row last.
     bool mayTake(qint64 advId, Request request, HostMessage *error) const;
     bool createIndex(qint64 advId, const Advice &advice, HostMessage *error);
     bool dropIndex(qint64 advId, const Advice &advice, HostMessage *error);

@@ -210,16 +210,20 @@ void tst_AdviceUndo::waitingJobActsOnlyOnAdviceStillWaitingForIt()
 
 void tst_AdviceUndo::actionsRunAsTheUserWhoAsksForThem_data()
 {
-    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("writer"); // writes the advice and the settings
+    QTest::addColumn<QString>("runner"); // runs AUTODBA OPTION(*ACTIONS)
     QTest::addColumn<bool>("dropped");
-    // The owner let the host's batch profile manage the file; another user may not.
-    QTest::newRow("another user") << other << false;
-    QTest::newRow("the owner") << owner << true;
+    // The owner let the host's batch profile manage the file; another user may not,
+    // nor have the owner's run carry out advice that user wrote.
+    QTest::newRow("another user") << other << other << false;
+    QTest::newRow("the owner") << owner << owner << true;
+    QTest::newRow("the owner's run, advice another user wrote") << other << owner << false;
 }
 
 void tst_AdviceUndo::actionsRunAsTheUserWhoAsksForThem()
 {
-    QFETCH(QString, user);
+    QFETCH(QString, writer);
+    QFETCH(QString, runner);
     QFETCH(bool, dropped);
     static qint64 advId = 200;
     ++advId;
@@ -234,7 +238,7 @@ void tst_AdviceUndo::actionsRunAsTheUserWhoAsksForThem()
                  .messages,
              QStringList());
 
-    auto client = HostClient::signedOn(m_host->port(), user, password);
+    auto client = HostClient::signedOn(m_host->port(), writer, password);
     QVERIFY(client);
     for (const QString &statement :
          {QStringLiteral("INSERT INTO YKDATA.YKADVICE (ADVID, MSGCAT, LIBRARY, OBJECT, ADVBENEFIT, ADVCOUNT, ACTDONE, "
@@ -249,7 +253,9 @@ void tst_AdviceUndo::actionsRunAsTheUserWhoAsksForThem()
         m_host->query(HostSimulator::dataLibrary(),
                       QStringLiteral("UPDATE YKCONFIG SET CVALUE = '*NO' WHERE CPROPERTY IN (83, 101)"));
     });
-    QCOMPARE(client->command(QStringLiteral("AUTODBA OPTION(*ACTIONS)")).messages, QStringList());
+    auto runs = HostClient::signedOn(m_host->port(), runner, password);
+    QVERIFY(runs);
+    QCOMPARE(runs->command(QStringLiteral("AUTODBA OPTION(*ACTIONS)")).messages, QStringList());
     QCOMPARE(state(advId), dropped ? QStringLiteral("Y") : QStringLiteral("N"));
     QCOMPARE(indexDefinition(file, index).isEmpty(), dropped);
 }
