@@ -240,35 +240,70 @@ void AdviceActions::UndoInBatchClick()
         Dialogs::showMessage(noUndo);
         return;
     }
-    QStringList submits;
-    for (const auto &[row, id] : rows)
-        submits << AdviceStatements::undoSubmit(id);
     {
         const Application::BusyCursor busy;
-        const QList<int> submitted = BusyRun::runEach(
-            m_view.window, m_context.connection, submits,
-            QStringLiteral("\"Submit 'Undo Previously Executed Actions' to single threaded batch job queue\""));
+        // The state comes first: the undo job takes only advice submitted for it, and it
+        // may start as soon as it is submitted.
         TRunSql states(m_context.connection);
-        QList<qint64> notSubmitted;
-        for (int i = 0; i < rows.size(); ++i) {
-            const auto &[row, id] = rows.at(i);
-            if (!submitted.contains(i)) {
-                notSubmitted << id;
-                continue;
-            }
+        QList<qint64> ids;
+        QHash<qint64, QString> withdrawals;
+        for (const auto &[row, id] : rows) {
             const QString state = value(row, QStringLiteral("ACTDONE"));
             const QString returnTo = AdviceState::returnState(value(row, QStringLiteral("PRVACTDONE")), state,
                                                               value(row, QStringLiteral("MSGCAT")));
-            states.AddSql(AdviceStatements::undoSubmittedUpdate(
-                id, returnTo, AdviceState::undoSubmittedState(state, returnTo), state));
+            const QString submittedState = AdviceState::undoSubmittedState(state, returnTo);
+            states.AddSql(AdviceStatements::undoSubmittedUpdate(id, returnTo, submittedState, state));
+            withdrawals.insert(id, AdviceStatements::undoSubmitWithdrawn(id, submittedState, state,
+                                                                         value(row, QStringLiteral("PRVACTDONE"))));
+            ids << id;
         }
-        if (!states.SqlList().isEmpty())
-            BusyRun::run(m_view.window, states, QStringLiteral("\"Set advice state to Undo Submitted in Batch\""));
-        if (!notSubmitted.isEmpty())
-            Dialogs::showMessage(QStringLiteral("The undo job of advice ") + idList(notSubmitted)
-                                 + QStringLiteral(" could not be submitted; that advice was left as it was."));
+        const std::optional<QList<qint64>> marked =
+            BusyRun::run(m_view.window, states, QStringLiteral("\"Set advice state to Undo Submitted in Batch\""))
+                ? AdviceOnHost::meeting(m_context.connection, ids, QStringLiteral(" AND ACTDONE IN ('5','6','7','8')"))
+                : std::nullopt;
+        if (!marked)
+            withdrawUndo(withdrawals.values());
+        else
+            submitUndo(*marked, ids, withdrawals);
     }
     refresh();
+}
+
+// Submits the undo job of each advice set to its undo-submitted state; the advice
+// whose job could not be submitted is set back as it was.
+void AdviceActions::submitUndo(const QList<qint64> &marked, const QList<qint64> &ids,
+                               const QHash<qint64, QString> &withdrawals)
+{
+    if (marked.size() < ids.size())
+        Dialogs::showMessage(AdviceOnHost::changedMeanwhile(AdviceOnHost::without(ids, marked),
+                                                            QStringLiteral("submitted to be undone")));
+    QStringList submits;
+    for (qint64 id : marked)
+        submits << AdviceStatements::undoSubmit(id);
+    const QList<int> submitted =
+        BusyRun::runEach(m_view.window, m_context.connection, submits,
+                         QStringLiteral("\"Submit 'Undo Previously Executed Actions' to single threaded batch job queue\""));
+    QList<qint64> notSubmitted;
+    QStringList reverts;
+    for (int i = 0; i < marked.size(); ++i) {
+        if (!submitted.contains(i)) {
+            notSubmitted << marked.at(i);
+            reverts << withdrawals.value(marked.at(i));
+        }
+    }
+    if (!notSubmitted.isEmpty())
+        Dialogs::showMessage(QStringLiteral("The undo job of advice ") + idList(notSubmitted)
+                             + (withdrawUndo(reverts)
+                                    ? QStringLiteral(" could not be submitted; that advice was left as it was.")
+                                    : QStringLiteral(" could not be submitted, and its state could not be set back.")));
+}
+
+bool AdviceActions::withdrawUndo(const QStringList &reverts)
+{
+    TRunSql queue(m_context.connection);
+    for (const QString &revert : reverts)
+        queue.AddSql(revert);
+    return BusyRun::run(m_view.window, queue, QStringLiteral("\"Set advice state back\""));
 }
 
 void AdviceActions::ScheduleUndoClick()

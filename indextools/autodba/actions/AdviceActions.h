@@ -3,6 +3,7 @@
 #include "clientshell/ToolContext.h"
 #include "indextools/autodba/actions/PopupRules.h"
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -91,6 +92,8 @@ private:
                      const QString &jobName, const QString &jobd, const QString &jobdLib, bool newId,
                      const QString &flavour);
     void removeSchedules(const QStringList &statements);
+    void submitUndo(const QList<qint64> &marked, const QList<qint64> &ids, const QHash<qint64, QString> &withdrawals);
+    bool withdrawUndo(const QStringList &reverts);
 
     ConsoleView m_view;
     ToolContext m_context;

@@ -42,6 +42,12 @@ QString undoSubmittedUpdate(qint64 advId, const QString &returnTo, const QString
            + QStringLiteral(" AND ACTDONE = '") + SqlText::escaped(state) + u'\'';
 }
 
+QString undoSubmitWithdrawn(qint64 advId, const QString &submittedState, const QString &state, const QString &previous)
+{
+    return stateUpdate(previous, state) + QStringLiteral("' WHERE ADVID = ") + number(advId)
+           + QStringLiteral(" AND ACTDONE = '") + SqlText::escaped(submittedState) + u'\'';
+}
+
 QString undoSubmit(qint64 advId)
 {
     return submit(QStringLiteral("UNDOBCH ADVID(") + number(advId) + u')', QStringLiteral("YKUNDOBCH"));
@@ -83,6 +89,12 @@ QString executeSubmittedUpdate(qint64 advId)
 {
     return QStringLiteral("UPDATE YKADVICE SET ACTDONE = 'B' WHERE ADVID = ") + number(advId)
            + QStringLiteral(" AND ACTDONE = 'N'");
+}
+
+QString executeSubmitWithdrawn(qint64 advId)
+{
+    return QStringLiteral("UPDATE YKADVICE SET ACTDONE = 'N' WHERE ADVID = ") + number(advId)
+           + QStringLiteral(" AND ACTDONE = 'B'");
 }
 
 QString executeSubmit(qint64 advId)

@@ -305,14 +305,11 @@ TExecuteAdvice::Outcome TExecuteAdvice::ExecuteInBatch()
 {
     const Application::BusyCursor busy;
     QList<qint64> ids;
-    QStringList submits;
     for (int row : GridRows::selected(AutoDbaGrid)) {
         qint64 id = 0;
         if (value(row, QStringLiteral("ACTDONE")) == QLatin1String("N")
-            && AdviceStatements::parseId(value(row, QStringLiteral("ADVID")), &id) && qualifies(row)) {
+            && AdviceStatements::parseId(value(row, QStringLiteral("ADVID")), &id) && qualifies(row))
             ids << id;
-            submits << AdviceStatements::executeSubmit(id);
-        }
     }
     Outcome outcome;
     outcome.doneText = QStringLiteral("The selected advice was submitted to the batch job queue.");
@@ -320,24 +317,61 @@ TExecuteAdvice::Outcome TExecuteAdvice::ExecuteInBatch()
         Dialogs::showMessage(QStringLiteral("None of the selected rows qualifies for the Execute in Batch operation."));
         return outcome;
     }
-    const QList<int> submitted
-        = BusyRun::runEach(this, m_context.connection, submits,
-                           QStringLiteral("\"Submit actions to execute to single threaded batch job queue\""));
+    // The state comes first: the batch job carries out only advice submitted to batch,
+    // and it may start as soon as it is submitted.
     TRunSql states(m_context.connection);
-    QList<qint64> notSubmitted = ids;
-    for (int i : submitted) {
-        states.AddSql(AdviceStatements::executeSubmittedUpdate(ids.at(i)));
-        notSubmitted.removeOne(ids.at(i));
-    }
-    outcome.done = !submitted.isEmpty();
-    if (outcome.done && !BusyRun::run(this, states, QStringLiteral("\"Set advice state to Submitted to Batch\"")))
+    for (qint64 id : std::as_const(ids))
+        states.AddSql(AdviceStatements::executeSubmittedUpdate(id));
+    const std::optional<QList<qint64>> marked =
+        BusyRun::run(this, states, QStringLiteral("\"Set advice state to Submitted to Batch\""))
+            ? AdviceOnHost::meeting(m_context.connection, ids, QStringLiteral(" AND ACTDONE = 'B'"))
+            : std::nullopt;
+    if (!marked) {
+        // Advice the queue did set is not left at B without a job.
+        withdraw(ids);
         outcome.failed = true;
-    if (!notSubmitted.isEmpty()) {
-        outcome.failed = true;
-        Dialogs::showMessage(QStringLiteral("The batch job of advice ") + idList(notSubmitted)
-                             + QStringLiteral(" could not be submitted; that advice was left as it was."));
+        return outcome;
     }
+    if (marked->size() < ids.size()) {
+        outcome.failed = true;
+        Dialogs::showMessage(AdviceOnHost::changedMeanwhile(AdviceOnHost::without(ids, *marked),
+                                                            QStringLiteral("submitted to the batch job queue")));
+    }
+    if (!marked->isEmpty())
+        submitMarked(*marked, outcome);
     return outcome;
+}
+
+// Submits the batch job of each advice set to B; the advice whose job could not be
+// submitted is set back to N.
+void TExecuteAdvice::submitMarked(const QList<qint64> &marked, Outcome &outcome)
+{
+    QStringList submits;
+    for (qint64 id : marked)
+        submits << AdviceStatements::executeSubmit(id);
+    const QList<int> submitted = BusyRun::runEach(
+        this, m_context.connection, submits, QStringLiteral("\"Submit actions to execute to single threaded batch job queue\""));
+    outcome.done = !submitted.isEmpty();
+    QList<qint64> notSubmitted;
+    for (int i = 0; i < marked.size(); ++i) {
+        if (!submitted.contains(i))
+            notSubmitted << marked.at(i);
+    }
+    if (notSubmitted.isEmpty())
+        return;
+    outcome.failed = true;
+    Dialogs::showMessage(QStringLiteral("The batch job of advice ") + idList(notSubmitted)
+                         + (withdraw(notSubmitted)
+                                ? QStringLiteral(" could not be submitted; that advice was left as it was.")
+                                : QStringLiteral(" could not be submitted, and its state could not be set back.")));
+}
+
+bool TExecuteAdvice::withdraw(const QList<qint64> &ids)
+{
+    TRunSql reverts(m_context.connection);
+    for (qint64 id : ids)
+        reverts.AddSql(AdviceStatements::executeSubmitWithdrawn(id));
+    return BusyRun::run(this, reverts, QStringLiteral("\"Set advice state back to Advised\""));
 }
 
 TExecuteAdvice::Outcome TExecuteAdvice::ScheduleExecute()

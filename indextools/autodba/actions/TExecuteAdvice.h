@@ -78,6 +78,8 @@ private:
     void finish(const Outcome &outcome);
     Outcome ExecuteAll();
     Outcome ExecuteInBatch();
+    void submitMarked(const QList<qint64> &marked, Outcome &outcome);
+    bool withdraw(const QList<qint64> &ids);
     Outcome ScheduleExecute();
 
     ToolContext m_context;

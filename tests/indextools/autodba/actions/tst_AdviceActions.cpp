@@ -55,6 +55,7 @@ private slots:
     void runNowCreatesTheIndexAndUndoDropsIt();
     void batchDropsTheUnusedIndexAndBatchUndoRebuildsIt();
     void failedSubmitLeavesTheAdviceAsItWas();
+    void failedUndoSubmitLeavesTheAdviceAsItWas();
     void scheduledExecuteRunsOnTheSimulatedClock();
     void scheduleLeavesAdviceCarriedOutMeanwhile();
     void scheduledUndoCancelledChangesNothing();
@@ -96,6 +97,9 @@ private:
     void run(TAutoDbaForm &form, AutoDbaAction action);
     // The scheduler's next advance: it runs the jobs waiting in the batch job queue.
     QList<ScheduledRun> runBatchJobs();
+    // Whether a call sending `first` (in any parameter) came before any sending `second`.
+    bool sentBefore(const QString &first, const QString &second);
+    void refuseJobs();
     // The schedule editor gets one date sample at `when`, then OK.
     static std::function<int(QDialog *)> scheduleAt(const QDateTime &when);
     static int scheduleTomorrow(QDialog *dialog) { return scheduleAt(tomorrowAtTen)(dialog); }
@@ -182,6 +186,7 @@ void tst_AdviceActions::init()
 
 void tst_AdviceActions::cleanup()
 {
+    rows(QStringLiteral("QSYS"), QStringLiteral("DROP TRIGGER IF EXISTS QSYS.YKTESTREFUSE"));
     Dialogs::setResponder(nullptr);
     Dialogs::setModalHook(nullptr);
 }
@@ -347,6 +352,8 @@ void tst_AdviceActions::batchDropsTheUnusedIndexAndBatchUndoRebuildsIt()
     QCOMPARE(m_host.host().commands().first(),
              QStringLiteral("SBMJOB CMD(ACTIONBCH ADVID(%1)) JOB(YKAUTOBCH) JOBD(YKAUTODBA) JOBQ(YKAUTODBA) RTGDTA(*JOBD)")
                  .arg(id));
+    // The job takes only advice at B and may start at once: the state is set first.
+    QVERIFY(sentBefore(QStringLiteral("SET ACTDONE = 'B'"), QStringLiteral("SBMJOB CMD(ACTIONBCH")));
     QCOMPARE(m_boxes, QStringList{"The selected advice was submitted to the batch job queue."});
     // The job waits in the queue until the scheduler's next advance.
     QCOMPARE(state(id), QStringLiteral("B"));
@@ -372,6 +379,7 @@ void tst_AdviceActions::batchDropsTheUnusedIndexAndBatchUndoRebuildsIt()
                  .arg(id));
     QCOMPARE(rows(QStringLiteral("SELECT ACTDONE, PRVACTDONE FROM YKADVICE WHERE ADVID = %1").arg(id)),
              (QList<QVariantList>{{"5", "N"}}));
+    QVERIFY(sentBefore(QStringLiteral("ACTDONE = '5'"), QStringLiteral("SBMJOB CMD(UNDOBCH")));
     QVERIFY(!indexExists(QStringLiteral("ORDLNITEM")));
     QCOMPARE(runBatchJobs().size(), 1);
     QVERIFY(indexExists(QStringLiteral("ORDLNITEM")));
@@ -384,9 +392,9 @@ void tst_AdviceActions::failedSubmitLeavesTheAdviceAsItWas()
     addCreateIndexAdvice(7001, QStringLiteral("N"));
     const auto form = openForm();
     select(*form, {7001});
-    m_onDialog = [this](QDialog *dialog) {
+    refuseJobs();
+    m_onDialog = [](QDialog *dialog) {
         auto *execute = qobject_cast<TExecuteAdvice *>(dialog);
-        m_host.faults().injectServerMessage(QStringLiteral("CPF1338 - Errors occurred on SBMJOB command."));
         execute->ExecuteInBatchButtonClick();
         return execute->result();
     };
@@ -395,8 +403,45 @@ void tst_AdviceActions::failedSubmitLeavesTheAdviceAsItWas()
     QVERIFY(!indexExists(QStringLiteral("YKAI007001")));
     QVERIFY(m_boxes.contains(QStringLiteral("The batch job of advice 7001 could not be submitted; that advice was left "
                                             "as it was.")));
-    for (const QString &statement : m_host.host().statements())
-        QVERIFY2(!statement.startsWith(QStringLiteral("UPDATE YKADVICE")), qPrintable(statement));
+    QVERIFY(sentBefore(QStringLiteral("SET ACTDONE = 'B'"), QStringLiteral("SET ACTDONE = 'N' WHERE ADVID = 7001 AND ACTDONE = 'B'")));
+}
+
+void tst_AdviceActions::failedUndoSubmitLeavesTheAdviceAsItWas()
+{
+    addCreateIndexAdvice(7001, QStringLiteral("I"));
+    rows(QStringLiteral("UPDATE YKADVICE SET PRVACTDONE = 'N' WHERE ADVID = 7001"));
+    const auto form = openForm(QStringLiteral("View advice/Implemented advice"));
+    select(*form, {7001});
+    refuseJobs();
+    run(*form, AutoDbaAction::UndoInBatch);
+    QCOMPARE(rows(QStringLiteral("SELECT ACTDONE, PRVACTDONE FROM YKADVICE WHERE ADVID = 7001")),
+             (QList<QVariantList>{{"I", "N"}}));
+    QVERIFY(m_boxes.contains(QStringLiteral("The undo job of advice 7001 could not be submitted; that advice was left "
+                                            "as it was.")));
+    QCOMPARE(runBatchJobs().size(), 0);
+}
+
+bool tst_AdviceActions::sentBefore(const QString &first, const QString &second)
+{
+    const QList<ReceivedCall> calls = m_host.host().calls();
+    const auto place = [&calls](const QString &text) {
+        for (int i = 0; i < calls.size(); ++i) {
+            for (const QString &value : calls.at(i).parameters) {
+                if (value.contains(text))
+                    return i;
+            }
+        }
+        return -1;
+    };
+    const int firstPlace = place(first);
+    return firstPlace >= 0 && firstPlace < place(second);
+}
+
+// A test trigger: every job submitted to a job queue is refused until cleanup.
+void tst_AdviceActions::refuseJobs()
+{
+    rows(QStringLiteral("QSYS"), QStringLiteral("CREATE TRIGGER QSYS.YKTESTREFUSE BEFORE INSERT ON HSJOBQ BEGIN "
+                                                "SELECT RAISE(ABORT, 'The job queue is held.'); END"));
 }
 
 void tst_AdviceActions::scheduledExecuteRunsOnTheSimulatedClock()
