@@ -79,6 +79,7 @@ private slots:
     void jobLogIsMostRecentFirstWithContinuations();
     void levelExchange();
     void privilegeProfileIsTheGroupWhenOnlyItHasRows();
+    void privilegeProfileIsTheUserWhateverCaseItsRowsAreIn();
     void listUsers_data();
     void listUsers();
     void listObjects_data();
@@ -869,6 +870,26 @@ void tst_HostSimulator::privilegeProfileIsTheGroupWhenOnlyItHasRows()
              QStringLiteral("DBAGRP"));
     const CallReply rows = client.select(QStringLiteral("SELECT * FROM YKPRIVUSR WHERE USERID = 'DBAGRP     '"));
     QCOMPARE(rows.column(2), QStringList{QStringLiteral("YES")});
+}
+
+// The host reads a row of 'carol' as CAROL's: the level exchange names the profile
+// whose rows the host judges the user by.
+void tst_HostSimulator::privilegeProfileIsTheUserWhateverCaseItsRowsAreIn()
+{
+    QVERIFY(m_host->query(QStringLiteral("YKDATA"),
+                          QStringLiteral("INSERT INTO YKPRIVUSR VALUES ('DBE', 'DBAGRP', 'YES'), ('DBE', 'carol', 'NO')"))
+                .ok);
+    const auto rowsGo = qScopeGuard([this] {
+        m_host->query(QStringLiteral("YKDATA"),
+                      QStringLiteral("DELETE FROM YKPRIVUSR WHERE PRIVTYPE = 'DBE' AND USERID IN ('DBAGRP', 'carol')"));
+    });
+    HostClient client;
+    QVERIFY(client.connectTo(m_host->port()) && client.signOn(QStringLiteral("CAROL"), QStringLiteral("c")));
+    QCOMPARE(client.execute(QStringLiteral("UPDATE YKDATA.YKOBJCAT SET TEXT = TEXT"), QStringLiteral("YKSQLEXEC0")).messages,
+             QStringList{QStringLiteral("SQL0551 - Not authorized to object YKOBJCAT in YKDATA type *FILE.")});
+    const CallParm privProf{QStringLiteral("PRIVPROF"), Wire::RemoteChar, 11, QStringLiteral("CAROL")};
+    QCOMPARE(client.call(QStringLiteral("YKGETINF"), {privProf}).output(QStringLiteral("PRIVPROF")).trimmed(),
+             QStringLiteral("CAROL"));
 }
 
 void tst_HostSimulator::listUsers_data()
