@@ -51,6 +51,8 @@ private slots:
     void db2Forms();
     void rowLimit_data();
     void rowLimit();
+    void rowLimitBeyondALong_data();
+    void rowLimitBeyondALong();
     void messagesStayWithinTheReceiveBuffer_data();
     void messagesStayWithinTheReceiveBuffer();
     void onlyRowsLaidOutByTheirValuesAreCapped_data();
@@ -383,6 +385,34 @@ void tst_HostSimulator::rowLimit()
     QCOMPARE(reply.records.last().first(), QString::number(rows));
     // Every message holds whole records: the codec refuses any other.
     QVERIFY(reply.replyTypes.count(Wire::DataRecordsReply) >= (rows > 300 ? 2 : 1));
+}
+
+// A limit sent in a field wider than the client's is read as sent, not cut down to a
+// smaller one.
+void tst_HostSimulator::rowLimitBeyondALong_data()
+{
+    QTest::addColumn<qint64>("limit");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("2^32 + 1") << (qint64(1) << 32) + 1 << 1000;
+    QTest::newRow("2^32 + 25") << (qint64(1) << 32) + 25 << 1000;
+    QTest::newRow("2^31") << (qint64(1) << 31) << 1000;
+    QTest::newRow("25") << qint64(25) << 25;
+}
+
+void tst_HostSimulator::rowLimitBeyondALong()
+{
+    QFETCH(qint64, limit);
+    QFETCH(int, rows);
+    auto client = signedOnClient();
+    QVERIFY(client);
+    const QString statement = QStringLiteral("SELECT * FROM SAMPLE.ITEM ORDER BY ITEMNO");
+    const CallReply reply = client->call(QStringLiteral("YKSQLSEL"),
+                                         {{QStringLiteral("SQLLEN"), Wire::RemoteShort, 2, qint64(statement.size())},
+                                          {QStringLiteral("SQLSTMT"), Wire::RemoteVChar, 32000, statement},
+                                          {QStringLiteral("ROWLIMIT"), Wire::RemoteLongLong, 8, limit}});
+    QVERIFY(reply.complete);
+    QCOMPARE(reply.messages, QStringList());
+    QCOMPARE(reply.records.size(), rows);
 }
 
 void tst_HostSimulator::onlyRowsLaidOutByTheirValuesAreCapped_data()
