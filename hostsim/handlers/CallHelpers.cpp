@@ -5,6 +5,8 @@
 #include "hostsim/server/HostSession.h"
 #include "hostsim/server/ProgramCall.h"
 
+#include <limits>
+
 QString CallHelpers::lengthBoundText(const ProgramCall &call, const QStringList &textNames,
                                      const QString &lengthName)
 {
@@ -20,6 +22,12 @@ QString CallHelpers::lengthBoundText(const ProgramCall &call, const QStringList 
     if (ok && length > 0 && length < text.size())
         text.truncate(length);
     return text;
+}
+
+int CallHelpers::rowLimit(const ProgramCall &call)
+{
+    const qint64 limit = call.number(QStringLiteral("ROWLIMIT"));
+    return limit > 0 && limit <= std::numeric_limits<int>::max() ? int(limit) : 0;
 }
 
 void CallHelpers::sendMessage(ProgramCall &call, const HostMessage &message)

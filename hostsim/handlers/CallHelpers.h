@@ -23,6 +23,8 @@ namespace CallHelpers {
 QString lengthBoundText(const ProgramCall &call, const QStringList &textNames, const QString &lengthName);
 
 void sendMessage(ProgramCall &call, const HostMessage &message);
+// The call's ROWLIMIT: 0 (every row) for one beyond what a limit counts or below 0.
+int rowLimit(const ProgramCall &call);
 // Runs a statement; its rows (at most rowLimit when above 0; none without a row
 // limit) go to the call as a record description and records, a failure as a message.
 void runStatement(ProgramCall &call, HostSession &session, const QString &statement, SqlRunner::Commit commit,

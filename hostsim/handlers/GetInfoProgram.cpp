@@ -23,11 +23,13 @@ QHash<QString, QString> systemValues(SqliteConnection &connection)
     return values;
 }
 
+// Named as the host's gate reads the rows: a row of 'alice' is ALICE's.
 bool hasPrivilegeRows(SqliteConnection &connection, const QString &profile)
 {
     ResultTable rows;
     SqlError failure;
-    connection.run(QStringLiteral("SELECT 1 FROM %1.YKPRIVUSR WHERE USERID = ? LIMIT 1").arg(HostNames::dataLibrary),
+    connection.run(QStringLiteral("SELECT 1 FROM %1.YKPRIVUSR WHERE UPPER(TRIM(USERID)) = ? LIMIT 1")
+                       .arg(HostNames::dataLibrary),
                    {profile}, &rows, &failure);
     return !rows.rows.isEmpty();
 }

@@ -15,6 +15,6 @@ void SqlExecProgram::run(ProgramCall &call, HostSession &session)
     // Rows come back only when the caller asked for them with a row limit.
     std::optional<int> rowLimit;
     if (call.hasParameter(QStringLiteral("ROWLIMIT")))
-        rowLimit = int(call.number(QStringLiteral("ROWLIMIT")));
+        rowLimit = CallHelpers::rowLimit(call);
     CallHelpers::runStatement(call, session, statement, m_commit, rowLimit);
 }

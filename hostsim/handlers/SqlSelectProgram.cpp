@@ -12,6 +12,5 @@ QString SqlSelectProgram::jobStatement(const ProgramCall &call) const
 void SqlSelectProgram::run(ProgramCall &call, HostSession &session)
 {
     const QString statement = jobStatement(call);
-    CallHelpers::runStatement(call, session, statement, SqlRunner::Commit::InTransaction,
-                              int(call.number(QStringLiteral("ROWLIMIT"))));
+    CallHelpers::runStatement(call, session, statement, SqlRunner::Commit::InTransaction, CallHelpers::rowLimit(call));
 }

@@ -9,6 +9,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 HostMessage failure(const SqlError &error)
@@ -32,6 +34,20 @@ std::optional<QString> sourceTable(const HostStorage &storage, const QString &li
         || found.rows.isEmpty())
         return std::nullopt;
     return name;
+}
+
+// Whether the library, read as it is now, holds no table of the name; false when it
+// cannot be read (a damaged library keeps its members).
+bool tableIsGone(const HostStorage &storage, const QString &library, const QString &file)
+{
+    ResultTable found;
+    SqlError ignored;
+    return HostNames::isValidName(library) && storage.libraries().contains(library)
+        && SqliteConnection::runOnce(storage.libraryPath(library),
+                                     QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? "
+                                                    "COLLATE NOCASE"),
+                                     {file}, &found, &ignored)
+        && found.rows.isEmpty();
 }
 
 } // namespace
@@ -215,6 +231,25 @@ bool SourceFiles::catalogueAsSourceFile(const QString &library, const QString &f
     }
     return runSystem(QStringLiteral("UPDATE QADBXREF SET DBXTYP = 'S' WHERE DBXLIB = ? AND DBXFIL = ?"),
                      {library, file}, nullptr, error);
+}
+
+void SourceFiles::forgetDeleted(const QList<SqlAuthorizer::Object> &touched) const
+{
+    QList<QVariantList> known;
+    if (!runSystem(QStringLiteral("SELECT SPLIB, SPFILE FROM HSSRCPF UNION SELECT SMLIB, SMFILE FROM HSSRCMBR"), {},
+                   &known, nullptr))
+        return;
+    for (const QVariantList &row : std::as_const(known)) {
+        const QString library = row.value(0).toString();
+        const QString file = row.value(1).toString();
+        const bool named = touched.isEmpty() || std::any_of(touched.cbegin(), touched.cend(), [&](const auto &object) {
+                               return object.library == library && object.object == file;
+                           });
+        if (!named || !tableIsGone(m_storage, library, file))
+            continue;
+        runSystem(QStringLiteral("DELETE FROM HSSRCMBR WHERE SMLIB = ? AND SMFILE = ?"), {library, file}, nullptr, nullptr);
+        runSystem(QStringLiteral("DELETE FROM HSSRCPF WHERE SPLIB = ? AND SPFILE = ?"), {library, file}, nullptr, nullptr);
+    }
 }
 
 bool SourceFiles::addMember(const QString &library, const QString &file, const QString &member, const QString &type,

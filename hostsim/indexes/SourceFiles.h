@@ -1,6 +1,7 @@
 #pragma once
 
 #include "hostsim/jobs/HostMessage.h"
+#include "hostsim/sql/SqlAuthorizer.h"
 
 #include <QString>
 #include <QStringList>
@@ -41,6 +42,9 @@ public:
     // (with its members and its place in the catalogue).
     bool removeMember(const QString &library, const QString &file, const QString &member) const;
     bool dropFile(const QString &library, const QString &file) const;
+    // Forgets the source files of `touched` (of every library served, when it names
+    // none) whose table is gone, and their members.
+    void forgetDeleted(const QList<SqlAuthorizer::Object> &touched) const;
 
     static HostMessage fileNotFound(const QString &library, const QString &file);
     static HostMessage memberNotFound(const QString &library, const QString &file, const QString &member);

@@ -164,7 +164,7 @@ bool SqlAuthorizer::noted(ObjectOperation operation, const QString &library, con
 {
     if (!objectAllowed(operation, library, object))
         return false;
-    if (!isInternal(object))
+    if (m_compiling && !isInternal(object))
         objects->append({library, QString::fromUtf8(object).toUpper()});
     return true;
 }

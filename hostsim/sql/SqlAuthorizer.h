@@ -6,7 +6,9 @@
 #include <QList>
 #include <QString>
 
+#include <algorithm>
 #include <array>
+#include <functional>
 
 // What a signed-on user may do through SQL on a session's connection, as a host
 // would allow it: tables, views and indexes of the attached libraries and QTEMP,
@@ -51,8 +53,19 @@ public:
         m_dropped.resize(m_statementStart[1]);
         m_altered.resize(m_statementStart[2]);
     }
+    // Definitions are noted only while a statement is compiled for its run: SQLite
+    // compiling it again on its own, once the schema changed, makes it no other.
+    void setCompiling(bool compiling) { m_compiling = compiling; }
+    // The statement last compiled makes none of the objects `exists` finds: a definition
+    // that finds its object there (IF NOT EXISTS) makes nothing, and takes it from no one.
+    void forgetExisting(const std::function<bool(const Object &)> &exists)
+    {
+        m_created.erase(std::remove_if(m_created.begin() + m_statementStart[0], m_created.end(), exists),
+                        m_created.end());
+    }
     // Lifts the policy, for the simulator's own work on a session's connection.
     void setTrusted(bool trusted) { m_trusted = trusted; }
+    bool isTrusted() const { return m_trusted; }
     // What the last refusal refused, as SQLite's error text: "not authorized: ATTACH",
     // "not authorized to object: LIB.FILE".
     QString lastRefused() const { return m_lastRefused; }
@@ -70,6 +83,7 @@ private:
 
     const ObjectAccess *m_objects;
     bool m_trusted = false;
+    bool m_compiling = false;
     // The library object the statement being compiled was last allowed to read: SQLite
     // asks once for every column it reads.
     QByteArray m_readSchema;

@@ -278,6 +278,12 @@ bool SqliteConnection::prepare(const char *text, int size, unsigned flags, sqlit
     m_beginning = false;
     if (m_authorizer)
         m_authorizer->startStatement();
+    const auto compiled = qScopeGuard([this] {
+        if (m_authorizer)
+            m_authorizer->setCompiling(false);
+    });
+    if (m_authorizer)
+        m_authorizer->setCompiling(true);
     if (sqlite3_prepare_v3(m_db, text, size, flags, statement, tail) != SQLITE_OK) {
         if (m_authorizer)
             m_authorizer->forgetStatement();
@@ -375,14 +381,35 @@ void SqliteConnection::endTurns()
 SqliteConnection::Trusted::Trusted(SqliteConnection &connection)
     : m_connection(connection)
 {
-    if (m_connection.m_authorizer)
+    if (m_connection.m_authorizer) {
+        m_wasTrusted = m_connection.m_authorizer->isTrusted();
         m_connection.m_authorizer->setTrusted(true);
+    }
 }
 
 SqliteConnection::Trusted::~Trusted()
 {
     if (m_connection.m_authorizer)
-        m_connection.m_authorizer->setTrusted(false);
+        m_connection.m_authorizer->setTrusted(m_wasTrusted);
+}
+
+// Asked once the statement holds its turns, so that no other job changes what it finds
+// before the statement runs.
+void SqliteConnection::forgetExistingObjects()
+{
+    if (!m_authorizer)
+        return;
+    const Trusted trusted(*this);
+    m_authorizer->forgetExisting([this](const SqlAuthorizer::Object &object) {
+        const QByteArray sql = QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE name = ?1 COLLATE NOCASE")
+                                   .arg(SqlQuoting::identifier(object.library))
+                                   .toUtf8();
+        sqlite3_stmt *raw = nullptr;
+        sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &raw, nullptr);
+        const StatementPtr found(raw);
+        // A name that cannot be looked up is taken as there: nothing is made of a doubt.
+        return !found || !bind(raw, 1, object.object) || sqlite3_step(raw) != SQLITE_DONE;
+    });
 }
 
 bool SqliteConnection::attach(const QString &path, const QString &schema, SqlError *error)
@@ -411,6 +438,7 @@ bool SqliteConnection::execute(const QString &sql, SqlError *error)
         }
         if (!takeTurns(writtenFiles(raw), error))
             return false;
+        forgetExistingObjects();
         int code;
         while ((code = sqlite3_step(statement.get())) == SQLITE_ROW) {
         }
@@ -533,6 +561,7 @@ bool SqliteConnection::runStatement(const QString &sql, const QVariantList &bind
     const Writes writes = writtenFiles(raw);
     if ((starting && !starting(raw, error)) || !takeTurns(writes, error))
         return false;
+    forgetExistingObjects();
     for (int i = 0; i < bindings.size(); ++i) {
         if (!bind(statement.get(), i + 1, bindings.at(i))) {
             setError(error, lastError());

@@ -61,6 +61,7 @@ public:
 
     private:
         SqliteConnection &m_connection;
+        bool m_wasTrusted = false; // scopes nest: the outer one stays trusted
     };
 
     // Runs a script of statements without results.
@@ -177,6 +178,8 @@ private:
     bool executeOwn(const char *sql, SqlError *error);
     Outcome undoStatement(bool transactionWasOpen);
     Writes writtenFiles(sqlite3_stmt *statement) const;
+    // The statement last prepared makes no object that is there already.
+    void forgetExistingObjects();
     void noteTable(int action, const char *table, const char *schema);
     void endTurns();
 

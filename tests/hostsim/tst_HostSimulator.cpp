@@ -51,6 +51,8 @@ private slots:
     void db2Forms();
     void rowLimit_data();
     void rowLimit();
+    void rowLimitBeyondALong_data();
+    void rowLimitBeyondALong();
     void messagesStayWithinTheReceiveBuffer_data();
     void messagesStayWithinTheReceiveBuffer();
     void onlyRowsLaidOutByTheirValuesAreCapped_data();
@@ -79,6 +81,7 @@ private slots:
     void jobLogIsMostRecentFirstWithContinuations();
     void levelExchange();
     void privilegeProfileIsTheGroupWhenOnlyItHasRows();
+    void privilegeProfileIsTheUserWhateverCaseItsRowsAreIn();
     void listUsers_data();
     void listUsers();
     void listObjects_data();
@@ -382,6 +385,34 @@ void tst_HostSimulator::rowLimit()
     QCOMPARE(reply.records.last().first(), QString::number(rows));
     // Every message holds whole records: the codec refuses any other.
     QVERIFY(reply.replyTypes.count(Wire::DataRecordsReply) >= (rows > 300 ? 2 : 1));
+}
+
+// A limit sent in a field wider than the client's is read as sent, not cut down to a
+// smaller one.
+void tst_HostSimulator::rowLimitBeyondALong_data()
+{
+    QTest::addColumn<qint64>("limit");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("2^32 + 1") << (qint64(1) << 32) + 1 << 1000;
+    QTest::newRow("2^32 + 25") << (qint64(1) << 32) + 25 << 1000;
+    QTest::newRow("2^31") << (qint64(1) << 31) << 1000;
+    QTest::newRow("25") << qint64(25) << 25;
+}
+
+void tst_HostSimulator::rowLimitBeyondALong()
+{
+    QFETCH(qint64, limit);
+    QFETCH(int, rows);
+    auto client = signedOnClient();
+    QVERIFY(client);
+    const QString statement = QStringLiteral("SELECT * FROM SAMPLE.ITEM ORDER BY ITEMNO");
+    const CallReply reply = client->call(QStringLiteral("YKSQLSEL"),
+                                         {{QStringLiteral("SQLLEN"), Wire::RemoteShort, 2, qint64(statement.size())},
+                                          {QStringLiteral("SQLSTMT"), Wire::RemoteVChar, 32000, statement},
+                                          {QStringLiteral("ROWLIMIT"), Wire::RemoteLongLong, 8, limit}});
+    QVERIFY(reply.complete);
+    QCOMPARE(reply.messages, QStringList());
+    QCOMPARE(reply.records.size(), rows);
 }
 
 void tst_HostSimulator::onlyRowsLaidOutByTheirValuesAreCapped_data()
@@ -878,6 +909,26 @@ void tst_HostSimulator::privilegeProfileIsTheGroupWhenOnlyItHasRows()
              QStringLiteral("DBAGRP"));
     const CallReply rows = client.select(QStringLiteral("SELECT * FROM YKPRIVUSR WHERE USERID = 'DBAGRP     '"));
     QCOMPARE(rows.column(2), QStringList{QStringLiteral("YES")});
+}
+
+// The host reads a row of 'carol' as CAROL's: the level exchange names the profile
+// whose rows the host judges the user by.
+void tst_HostSimulator::privilegeProfileIsTheUserWhateverCaseItsRowsAreIn()
+{
+    QVERIFY(m_host->query(QStringLiteral("YKDATA"),
+                          QStringLiteral("INSERT INTO YKPRIVUSR VALUES ('DBE', 'DBAGRP', 'YES'), ('DBE', 'carol', 'NO')"))
+                .ok);
+    const auto rowsGo = qScopeGuard([this] {
+        m_host->query(QStringLiteral("YKDATA"),
+                      QStringLiteral("DELETE FROM YKPRIVUSR WHERE PRIVTYPE = 'DBE' AND USERID IN ('DBAGRP', 'carol')"));
+    });
+    HostClient client;
+    QVERIFY(client.connectTo(m_host->port()) && client.signOn(QStringLiteral("CAROL"), QStringLiteral("c")));
+    QCOMPARE(client.execute(QStringLiteral("UPDATE YKDATA.YKOBJCAT SET TEXT = TEXT"), QStringLiteral("YKSQLEXEC0")).messages,
+             QStringList{QStringLiteral("SQL0551 - Not authorized to object YKOBJCAT in YKDATA type *FILE.")});
+    const CallParm privProf{QStringLiteral("PRIVPROF"), Wire::RemoteChar, 11, QStringLiteral("CAROL")};
+    QCOMPARE(client.call(QStringLiteral("YKGETINF"), {privProf}).output(QStringLiteral("PRIVPROF")).trimmed(),
+             QStringLiteral("CAROL"));
 }
 
 void tst_HostSimulator::listUsers_data()

@@ -4,7 +4,10 @@
 
 #include "tests/hostsim/HostClient.h"
 
+#include "hostaccess/wire/WireConstants.h"
 #include "hostsim/HostSimulator.h"
+#include "hostsim/jobs/Job.h"
+#include "hostsim/jobs/JobTable.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -60,6 +63,9 @@ private slots:
     void privilegeChangesHoldHoweverWritten_data();
     void privilegeChangesHoldHoweverWritten();
     void renamedTableKeepsItsOwnerAndGrants();
+    void anObjectThatIsThereIsNotMadeAgain_data();
+    void anObjectThatIsThereIsNotMadeAgain();
+    void anObjectMadeWhileTheDefinitionWaitsIsNotTaken();
     void monitorFileNeedsTheAuthorityToMakeIt_data();
     void monitorFileNeedsTheAuthorityToMakeIt();
     void monitorFileIsNoOtherUsersView();
@@ -623,6 +629,85 @@ void tst_Authority::renamedTableKeepsItsOwnerAndGrants()
         QCOMPARE(stranger->select(QStringLiteral("SELECT * FROM QGPL.") + table).messages,
                  QStringList{refusedObject.arg(table, QStringLiteral("QGPL"))});
     QCOMPARE(reader->select(QStringLiteral("SELECT * FROM QGPL.LATEST")).messages, QStringList());
+}
+
+// A definition that finds its object already there (IF NOT EXISTS) makes nothing, so
+// that it takes nobody's object and nobody's grants on it.
+void tst_Authority::anObjectThatIsThereIsNotMadeAgain_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("library");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("statement");
+    // Written so that the current library is not put before IF.
+    QTest::newRow("another user's table, as a table")
+        << other << QStringLiteral("QGPL") << QStringLiteral("KEEPSAKE")
+        << QStringLiteral("CREATE TABLE/* again */IF NOT EXISTS QGPL.KEEPSAKE (A INTEGER)");
+    QTest::newRow("another user's table, as a view")
+        << other << QStringLiteral("QGPL") << QStringLiteral("MEMENTO")
+        << QStringLiteral("CREATE VIEW/* again */IF NOT EXISTS QGPL.MEMENTO AS SELECT 1 AS A");
+    QTest::newRow("a product table") << keeper << QStringLiteral("YKDATA") << QStringLiteral("YKOBJCAT")
+                                     << QStringLiteral("CREATE TABLE/* again */IF NOT EXISTS YKDATA.YKOBJCAT (A INTEGER)");
+}
+
+void tst_Authority::anObjectThatIsThereIsNotMadeAgain()
+{
+    QFETCH(QString, user);
+    QFETCH(QString, library);
+    QFETCH(QString, table);
+    QFETCH(QString, statement);
+    HostClient *maker = session(owner);
+    HostClient *taker = session(user);
+    HostClient *reader = session(granted);
+    QVERIFY(maker && taker && reader);
+    const auto run = [](HostClient &client, const QString &sql) {
+        return client.execute(sql, QStringLiteral("YKSQLEXEC0")).messages;
+    };
+    const bool owned = library == QLatin1String("QGPL");
+    if (owned) {
+        QCOMPARE(run(*maker, QStringLiteral("CREATE TABLE QGPL.%1 (A INTEGER)").arg(table)), QStringList());
+        QCOMPARE(maker->command(QStringLiteral("GRTOBJAUT OBJ(QGPL/%1) OBJTYPE(*FILE) USER(GRANTED) AUT(*USE)").arg(table))
+                     .messages,
+                 QStringList());
+    }
+
+    QCOMPARE(run(*taker, statement), QStringList());
+    const QStringList refused{refusedObject.arg(table, library)};
+    QCOMPARE(messagesOf(user, Operation::Drop, library, table), refused);
+    if (owned) {
+        QCOMPARE(taker->select(QStringLiteral("SELECT * FROM QGPL.") + table).messages, refused);
+        QCOMPARE(reader->select(QStringLiteral("SELECT * FROM QGPL.") + table).messages, QStringList());
+    }
+    QCOMPARE(count(library, QStringLiteral("SELECT COUNT(*) FROM %1.sqlite_master WHERE name = '%2'").arg(library, table)), 1);
+}
+
+// The object is not there when the definition is compiled, but another job makes it
+// while the definition waits for its turn at the library: it finds it there then.
+void tst_Authority::anObjectMadeWhileTheDefinitionWaitsIsNotTaken()
+{
+    auto maker = signedOn(owner);
+    auto taker = signedOn(other);
+    QVERIFY(maker && taker);
+    QCOMPARE(maker->execute(QStringLiteral("CREATE TABLE QGPL.LATECOMER (A INTEGER)")).messages, QStringList());
+    const QString statement = QStringLiteral("CREATE TABLE/* again */IF NOT EXISTS QGPL.LATECOMER (A INTEGER)");
+    const QList<CallParm> parms = {{QStringLiteral("SQLLEN"), Wire::RemoteShort, 2, qint64(statement.size())},
+                                   {QStringLiteral("SQL"), Wire::RemoteVChar, 20000, statement}};
+    const QString program = QStringLiteral("YKSQLEXEC0");
+    QVERIFY(taker->send(program, parms));
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            const QList<std::shared_ptr<Job>> jobs = m_host->jobs().list();
+            return std::any_of(jobs.cbegin(), jobs.cend(), [](const std::shared_ptr<Job> &job) {
+                return job->status().currentUser == other && job->status().blockedIn == QLatin1String("LCKW");
+            });
+        },
+        30000));
+    QCOMPARE(maker->execute(QStringLiteral("COMMIT")).messages, QStringList());
+    QCOMPARE(taker->receive(program, parms).messages, QStringList());
+
+    const QStringList refused{refusedObject.arg(QStringLiteral("LATECOMER"), QStringLiteral("QGPL"))};
+    QCOMPARE(taker->select(QStringLiteral("SELECT * FROM QGPL.LATECOMER")).messages, refused);
+    QCOMPARE(maker->select(QStringLiteral("SELECT * FROM QGPL.LATECOMER")).messages, QStringList());
 }
 
 // The database monitor's output file is made, replaced or added to only by a user who

@@ -26,6 +26,8 @@ private slots:
     void runSqlStatementNeedsTheRightToReadItsFile();
     void commentDescribesOnlyAnIndexItsUserMayAlter_data();
     void commentDescribesOnlyAnIndexItsUserMayAlter();
+    void aDeletedSourceFilesMembersGoWithIt_data();
+    void aDeletedSourceFilesMembersGoWithIt();
     void submittedJobRunsAndIsRecorded();
     void indexKindsShowInTheCatalogue_data();
     void indexKindsShowInTheCatalogue();
@@ -276,6 +278,49 @@ void tst_IndexHostCommands::commentDescribesOnlyAnIndexItsUserMayAlter()
         victor->command(QStringLiteral("RUNSQLSTM SRCFILE(QGPL/VICSRC) SRCMBR(NOTE) COMMIT(*NONE) NAMING(*SYS)")).messages;
     QCOMPARE(rows(QStringLiteral("QSYS"), catalogued), described ? QStringList{"IX|Victor was here"} : before);
     QCOMPARE(messages.isEmpty(), described);
+}
+
+// Another user's table made later under a deleted source file's name has none of that
+// file's members, whichever way the file was deleted.
+void tst_IndexHostCommands::aDeletedSourceFilesMembersGoWithIt_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("deletion");
+    QTest::addColumn<QString>("program");
+    QTest::newRow("DLTF") << QStringLiteral("GONESRC1") << QStringLiteral("DLTF FILE(QGPL/GONESRC1)") << QString();
+    QTest::newRow("DROP TABLE") << QStringLiteral("GONESRC2") << QStringLiteral("DROP TABLE QGPL.GONESRC2")
+                                << QStringLiteral("YKSQLEXEC0");
+}
+
+void tst_IndexHostCommands::aDeletedSourceFilesMembersGoWithIt()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, deletion);
+    QFETCH(QString, program);
+    const QString password = QStringLiteral("Script-1");
+    QVERIFY(host().addUser(QStringLiteral("CAROL"), password));
+    QVERIFY(host().addUser(QStringLiteral("TRUDY"), password));
+    auto carol = HostClient::signedOn(host().port(), QStringLiteral("CAROL"), password);
+    auto trudy = HostClient::signedOn(host().port(), QStringLiteral("TRUDY"), password);
+    QVERIFY(carol && trudy);
+    QCOMPARE(carol->command(QStringLiteral("CRTSRCPF FILE(QGPL/%1) RCDLEN(92) MBR(LAYOFFS) TEXT(*BLANK)").arg(file))
+                 .messages,
+             QStringList());
+    QCOMPARE((program.isEmpty() ? carol->command(deletion) : carol->execute(deletion, program)).messages, QStringList());
+
+    QCOMPARE(trudy->execute(QStringLiteral("CREATE TABLE QGPL.%1 (SRCMBR CHAR(10), SRCSEQ NUMERIC(6, 2), "
+                                           "SRCDAT NUMERIC(6, 0), SRCDTA CHAR(80))")
+                                .arg(file),
+                            QStringLiteral("YKSQLEXEC0"))
+                 .messages,
+             QStringList());
+    QCOMPARE(trudy->command(QStringLiteral("DSPFD FILE(QGPL/%1) TYPE(*MBRLIST) OUTPUT(*OUTFILE) OUTFILE(QTEMP/MBRS)")
+                                .arg(file))
+                 .messages,
+             QStringList());
+    QCOMPARE(trudy->select(QStringLiteral("SELECT MLNAME FROM QTEMP.MBRS")).column(0), QStringList());
+    QCOMPARE(trudy->command(QStringLiteral("ADDPFM FILE(QGPL/%1) MBR(LAYOFFS) SRCTYPE(SQL)").arg(file)).messages,
+             QStringList());
 }
 
 void tst_IndexHostCommands::submittedJobRunsAndIsRecorded()
